@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/abstract_interface.h"
+
+struct main_input_framest;
+enum main_input_result : int32_t;
 struct buildingst;
 struct building_civzonest;
 struct building_siegeenginest;
@@ -20,6 +24,11 @@ inline constexpr int16_t TRAP_LEVER = 0;
 inline constexpr int16_t TRAP_PRESSURE_PLATE = 1;
 
 struct sheet_framest;
+
+// Bits of a trade depot's request word (`depot_value1`): a trader is asked
+// for, and anyone may trade rather than only the broker.
+inline constexpr int32_t DEPOT_TRADER_REQUESTED = 0x1;
+inline constexpr int32_t DEPOT_ANYONE_TRADES = 0x2;
 
 // Furnaces, workshops, levers and pressure plates (and kinds past the known
 // ones) show the Tasks / Workers / Work orders tabs.
@@ -48,6 +57,18 @@ building_lower_areast building_lower_area(const buildingst &b, int32_t top, int3
 // The tab strip and the Tasks, Workers or Work orders body; true when the
 // add-task menu stood in for the body (no lower area then).
 bool render_building_task_tabs(sheet_framest &f, buildingst &b);
+
+// The add-task menu: whether it is open, the entries a page holds, and its
+// drawing in place of the tab body.
+bool job_menu_open();
+int32_t job_menu_page(const sheet_framest &f);
+void render_building_job_menu(sheet_framest &f);
+
+// The building sheet's clicks: "Add new task" and the add-task menu, the
+// trade depot's buttons (the move-goods and trade screens, the trader
+// options) and the display furniture's item chooser. Other sheets' input
+// goes on.
+main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &keys);
 
 // A standard button of `width` columns from (row, column) with its label two
 // columns in; the frame is the active option's unless `slot` names another.

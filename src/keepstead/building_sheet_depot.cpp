@@ -26,11 +26,6 @@ constexpr int16_t BRING_ITEM_TO_DEPOT_JOB = 15;
 constexpr int32_t RESPONSIBILITY_TRADE = 5;
 constexpr uint32_t JOB_FLAG_HIDDEN_NAME = 1u << 16;
 
-// The trader request word: bit 0 a trader is requested, bit 1 anyone may
-// trade rather than the broker alone.
-constexpr int32_t DEPOT_TRADER_REQUESTED = 0x1;
-constexpr int32_t DEPOT_ANYONE_TRADES = 0x2;
-
 // The unit of the first broker of the keepstead's government, when the
 // broker's figure is on the map.
 const unitst *keepstead_broker() {

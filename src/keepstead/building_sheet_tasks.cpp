@@ -149,7 +149,10 @@ bool render_building_task_tabs(sheet_framest &f, buildingst &b) {
   draw_sheet_tab(f.top + 4, f.left + 1, f.left + 9, "Tasks", tab == 0, false);
   draw_sheet_tab(f.top + 4, f.left + 10, f.left + 20, "Workers", tab == 1, false);
   draw_sheet_tab(f.top + 4, f.left + 21, f.left + 35, "Work orders", tab == 2, false);
-  // The add-task menu joins with the job menus.
+  if (job_menu_open()) {
+    render_building_job_menu(f);
+    return true;
+  }
   if (tab == 1) draw_workers(f, b);
   else if (tab == 2) render_work_orders_tab(f, b);
   else draw_tasks(f, b);

@@ -58,6 +58,7 @@ void game_interfacest::reset(int32_t mode)
     main_mode = 0;
     designation_tool = 0;
     build_menu.reset();
+    building_job_menu.reset();
     material_choice_scroll = 0;
     material_choice_dragging = 0;
     material_filter.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keepstead/build_menu.h"
+#include "keepstead/job_menu.h"
 #include "keepstead/report_panel.h"
 #include "keepstead/button_help.h"
 #include "keepstead/depot_goods_panel.h"
@@ -295,6 +296,8 @@ struct game_interfacest {
     uint8_t designation_rectangle = 0;
     // The building menu of main mode 0.
     build_menust build_menu;
+    // The add-job menu of the workshop or furnace on the sheet.
+    building_job_menust building_job_menu;
     // The material list of main mode 2: its first row shown, its scroll bar
     // being dragged, and its filter text with whether it is being typed.
     int32_t material_choice_scroll = 0;

@@ -22,6 +22,7 @@ struct sheet_framest {
   int32_t left = 0, right = 0, top = 0, bottom = 0;
   uint32_t time = 0;
   int32_t mouse_col = -1, mouse_row = -1;
+  int32_t area_left = 0;  // the first column of the interface area beside the sheet
   // The blink phase: on while the time modulo 1000 is above 499.
   bool blink_on() const { return time % 1000 > 499; }
 };

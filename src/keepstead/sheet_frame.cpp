@@ -216,6 +216,8 @@ void draw_strip(const sheet_framest &f) {
 
 }  // namespace
 
+void draw_sheet_frame(int32_t top, int32_t left, int32_t bottom, int32_t right) { frame_rect(top, left, bottom, right); }
+
 void view_sheet_rect(const view_sheetst &sheet, int32_t area_left, int32_t area_right, int32_t &left,
                      int32_t &right, int32_t &top, int32_t &bottom) {
   (void)area_left;
@@ -270,6 +272,7 @@ void render_view_sheet(view_sheetst &sheet, uint32_t time, int32_t area_left, in
   sheet_framest f;
   f.sheet = &sheet;
   f.time = time;
+  f.area_left = area_left;
   if (enabler.mouse_in_grid) gps.get_mouse_pos(f.mouse_col, f.mouse_row);
   if (sheet.link_mode) {
     draw_link_prompt(f, area_left);

@@ -24,6 +24,9 @@ void render_view_sheet(view_sheetst &sheet, uint32_t time, int32_t area_left, in
 void view_sheet_rect(const view_sheetst &sheet, int32_t area_left, int32_t area_right, int32_t &left,
                      int32_t &right, int32_t &top, int32_t &bottom);
 
+// A box framed and filled like the sheet itself.
+void draw_sheet_frame(int32_t top, int32_t left, int32_t bottom, int32_t right);
+
 // Whether a lever's link may go to the building: a linkable kind, fully built,
 // neither forbidden nor hidden, not already linked to the source.
 bool link_target_allowed(const buildingst &target, int32_t source_building_id);

@@ -82,5 +82,12 @@ void filter_task_list(task_chooser_panelst &chooser);
 // to the world's list under the next id.
 work_orderst *new_work_order(const task_chooser_panelst &chooser, const task_record &task);
 
+// Opens the chooser for one workshop (its id) or for every workshop (-1) on
+// the task rows it takes over: each row named and made searchable, grouped by
+// the workshop or furnace kind it is done in ("All tasks" first when for
+// every workshop; for one workshop only its own kind), empty kinds left out,
+// and the first category chosen.
+void open_task_chooser(task_chooser_panelst &chooser, int32_t building_id, std::vector<task_record *> &&tasks);
+
 // The chooser's input of a frame (the keepstead's chain).
 main_input_result task_chooser_input(main_input_framest &frame, ui_key_set &keys);

@@ -122,4 +122,20 @@ main_input_result trade_screen_input(main_input_framest &frame, ui_key_set &keys
 // grid rows (three a shown group header or listed entry), and each group's
 // mark (1 every entry marked, 2 not all).
 void recount_trade_rows(trade_panelst &panel, int32_t side);
+// Each shown group's mark: 0 nothing counted, 1 every counted entry marked,
+// 2 some not; an unmarked entry inside a marked bin goes with the bin and is
+// not counted.
 void update_trade_group_marks(trade_panelst &panel, int32_t side);
+
+// The lists from the depot's goods (the merchants' of this caravan's
+// civilisation, the keepstead's), sorted by kind, grouped, bins followed by
+// their contents; filters, scrolls to the top and recounts each side.
+void rebuild_trade_goods(trade_panelst &panel);
+// The groups the side's search text shows (by an item's or a bin content's
+// name or the kind's), then the side's marks.
+void apply_trade_filter(trade_panelst &panel, int32_t side);
+// The broker's first look: practice in appraisal for each of the merchants'
+// goods not seen before; every good of both sides is then seen.
+void trade_first_look(trade_panelst &panel);
+// Whatever of the two the screen asks for before it is shown.
+void prepare_trade_lists(trade_panelst &panel);

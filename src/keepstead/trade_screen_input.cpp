@@ -333,19 +333,9 @@ void recount_trade_rows(trade_panelst &panel, int32_t side) {
   panel.row_count[side] = rows;
 }
 
-void update_trade_group_marks(trade_panelst &panel, int32_t side) {
-  panel.group_marks[side].assign(panel.group_type[side].size(), 1);
-  for (size_t group = 0; group < panel.group_type[side].size(); ++group)
-    for (size_t i = 0; i < panel.goods[side].size(); ++i) {
-      const itemst *item = panel.goods[side][i];
-      if (item && !content_entry(panel, side, i) && same_group(panel, side, group, *item) &&
-          !(panel.goods_flags[side][i] & TRADE_ENTRY_MARKED))
-        panel.group_marks[side][group] = 2;
-    }
-}
-
 main_input_result trade_screen_input(main_input_framest &frame, ui_key_set &keys) {
   trade_panelst &panel = game.main_interface.trade_panel;
+  prepare_trade_lists(panel);
   const int32_t lc = frame.left_col + 4, rc = frame.right_col - 28;
   for (int32_t s = 0; s < 2; ++s) {
     if (panel.goods_flags[s].size() < panel.goods[s].size()) panel.goods_flags[s].resize(panel.goods[s].size(), 0);

@@ -181,6 +181,12 @@ struct view_sheetst {
   uint8_t order_amount_edit = 0;
   std::string order_amount_text;
   int32_t order_amount_order_id = -1;
+  // A workshop's add-task menu: the search text and whether it is being
+  // typed, and the list's scroll.
+  std::string task_menu_filter;
+  uint8_t task_menu_filter_edit = 0;
+  int32_t task_menu_scroll = 0;
+  uint8_t task_menu_scroll_flag = 0;
 
   // Location, engraving and creature-kind sheets.
   std::string place_title;

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int16_t BRING_ITEM_TO_DEPOT_JOB = 15;
-constexpr int32_t CARAVAN_FLAG_DONE_TRADING = 1 << 8;
 constexpr int32_t SHOP_OWNED_TIME_CAP = 200000000;
 
 // A caravan that has arrived or stands at the depot and is not done.

@@ -268,6 +268,23 @@ int32_t count_matching_items(const item_match_criteriast &criteria, int32_t &tot
   return int32_t(seen.size());
 }
 
+item_match_criteriast requirement_criteria(const job_item_requirementst &req)
+{
+  item_match_criteriast c;
+  c.item_type = req.item_type;
+  c.item_subtype = req.item_subtype;
+  c.mat_type = req.mat_type;
+  c.mat_index = req.mat_index;
+  c.use_mat_index = req.mat_index != -1;
+  c.flags1 = req.flags1;
+  c.flags2 = req.flags2;
+  c.use_flags2 = req.flags2 != 0;
+  c.flags3 = req.flags3;
+  c.use_flags3 = req.flags3 != 0;
+  c.candidates = req.item_list != -1 ? req.item_list : item_type_list_number(req.item_type);
+  return c;
+}
+
 void describe_job_item(const item_match_criteriast &criteria, std::string &text, int16_t count)
 {
   text.clear();

@@ -102,6 +102,10 @@ bool job_item_matches_item(const item_match_criteriast &criteria, const itemst &
 // their summed amount in `total_amount`.
 int32_t count_matching_items(const item_match_criteriast &criteria, int32_t &total_amount);
 
+// The criteria a requirement asks of an item: its kind, material, flag words
+// (each applied when set) and the world item list it names, else its kind's.
+item_match_criteriast requirement_criteria(const job_item_requirementst &req);
+
 // Replaces `text` with the words for the criteria and a count: the count
 // (above 1), the property words, the material and class words, the tool use
 // and the item noun.

@@ -69,18 +69,7 @@ void take_out_of_cage(unitst &infant)
 // workshop by the worker.
 item_match_criteriast criteria_of(const job_item_requirementst &req, const unitst &u, int16_t x, int16_t y, int16_t z)
 {
-    item_match_criteriast c;
-    c.item_type = req.item_type;
-    c.item_subtype = req.item_subtype;
-    c.mat_type = req.mat_type;
-    c.mat_index = req.mat_index;
-    c.use_mat_index = req.mat_index != -1;
-    c.flags1 = req.flags1;
-    c.flags2 = req.flags2;
-    c.use_flags2 = req.flags2 != 0;
-    c.flags3 = req.flags3;
-    c.use_flags3 = req.flags3 != 0;
-    c.candidates = req.item_list != -1 ? req.item_list : item_type_list_number(req.item_type);
+    item_match_criteriast c = requirement_criteria(req);
     c.origin_x = x, c.origin_y = y, c.origin_z = z;
     c.searcher = &u;
     return c;

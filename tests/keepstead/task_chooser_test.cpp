@@ -2,6 +2,8 @@
 // chooser's reset, and choosing a task to make a work order.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "core/enabler.h"
 #include "defs/inorganic_raw.h"
 #include "defs/item/itemdef_tool.h"
@@ -16,6 +18,8 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/task_chooser.h"
 #include "keepstead/work_order.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "world/world.h"
 
 namespace {
@@ -191,6 +195,63 @@ TEST_F(task_chooser, AnotherCategoryEmptiesTheFilterAndHiddenTasksTakeNoRows) {
   EXPECT_EQ(chooser.workshop_id, 12);
   EXPECT_EQ(chooser.selected_category, 0);
   EXPECT_TRUE(chooser.task_categories.empty());
+}
+
+}  // namespace
+
+namespace {
+
+task_record *task_row(int16_t job_type, uint32_t material_category = 0) {
+  auto *task = new task_record();
+  task->job_type = job_type;
+  task->specification[2] = int32_t(material_category);
+  return task;
+}
+
+// Gem cutting and raw glass share nothing with melting; job 10 belongs to no
+// workshop and is listed under "All tasks" only.
+TEST(TaskChooserOpening, AllTasksFirstThenOneCategoryPerKindInFirstUse) {
+  int32_t gem_type = -1, gem_subtype = -1, melt_type = -1, melt_subtype = -1;
+  get_task_workshop(84, -1, -1, -1, 0, gem_type, gem_subtype);
+  get_task_workshop(90, -1, -1, -1, 0, melt_type, melt_subtype);
+  ASSERT_NE(gem_type, -1);
+  ASSERT_NE(melt_type, -1);
+  ASSERT_FALSE(gem_type == melt_type && gem_subtype == melt_subtype);
+  task_chooser_panelst chooser;
+  chooser.filter = "old";
+  open_task_chooser(chooser, -1, {task_row(10), task_row(84), task_row(90), task_row(84)});
+  EXPECT_TRUE(chooser.open);
+  EXPECT_EQ(chooser.workshop_id, -1);
+  EXPECT_TRUE(chooser.filter.empty());
+  ASSERT_EQ(chooser.task_categories.size(), 3u);
+  EXPECT_EQ(chooser.task_categories[0]->name, "All tasks");
+  EXPECT_EQ(chooser.task_categories[0]->tasks.size(), 4u);
+  EXPECT_EQ(chooser.task_categories[1]->building_type, gem_type);
+  EXPECT_EQ(chooser.task_categories[1]->building_subtype, gem_subtype);
+  EXPECT_EQ(chooser.task_categories[1]->tasks.size(), 2u);
+  EXPECT_FALSE(chooser.task_categories[1]->name.empty());
+  EXPECT_EQ(chooser.task_categories[2]->building_type, melt_type);
+  EXPECT_EQ(chooser.selected_category, 0);
+  const task_record &cut = *chooser.task_categories[1]->tasks[0];
+  EXPECT_FALSE(cut.display_name.empty());
+  std::string lower = cut.display_name;
+  for (char &c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(cut.search_text, lower);
+  for (const task_record *task : chooser.task_categories[0]->tasks) EXPECT_TRUE(task->shown);
+
+  // For one workshop: its own kind only, no "All tasks".
+  building_furnacest furnace;
+  furnace.id = 812;
+  furnace.set_subtype(int16_t(melt_subtype));
+  world.building_handler.all.push_back(&furnace);
+  if (melt_type == furnace.get_type()) {
+    open_task_chooser(chooser, furnace.id, {task_row(84), task_row(90)});
+    ASSERT_EQ(chooser.task_categories.size(), 1u);
+    EXPECT_EQ(chooser.task_categories[0]->building_type, melt_type);
+    EXPECT_EQ(chooser.all_tasks.size(), 2u);
+  }
+  world.building_handler.all.pop_back();
+  task_chooser_reset(chooser);
 }
 
 }  // namespace

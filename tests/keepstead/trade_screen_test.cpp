@@ -3,6 +3,7 @@
 // into lines, and marks that carry into a bin's contents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "history/entity.h"
@@ -214,6 +215,97 @@ TEST_F(trade_fixture, MarkingABinMarksItsListedContentsButNotTheOtherWay) {
   EXPECT_EQ(panel.goods_flags[1], (std::vector<uint8_t>{0, 2, 2}));
   toggle_trade_mark(panel, 1, 2);
   EXPECT_EQ(panel.goods_flags[1], (std::vector<uint8_t>{0, 2, 3}));
+}
+
+// The depot's goods: the keepstead's, this caravan's and another
+// civilisation's trader goods, a passing item and one not in the building.
+struct trade_goods_fixture : trade_fixture {
+  test_creature_item &good(int32_t id, const std::string &label, int16_t type, uint32_t flags, int16_t role = 0) {
+    test_creature_item &item = records.add_item(id, label, type);
+    item.flags |= flags;
+    auto *held = new building_itemst();
+    held->item = &item;
+    held->use_mode = role;
+    depot.contained_items.push_back(held);
+    return item;
+  }
+  ~trade_goods_fixture() override {
+    for (building_itemst *held : depot.contained_items) delete held;
+    depot.contained_items.clear();
+  }
+};
+
+TEST_F(trade_goods_fixture, TheListsTakeTheDepotsGoodsSortedWithBinContentsAfterTheirBin) {
+  const uint32_t here = ITEM_FLAG_IN_BUILDING, traders = ITEM_FLAG_IN_BUILDING | ITEM_FLAG_TRADER;
+  good(701, "ours crown", ITEM_TYPE_CROWN, here);
+  good(702, "their crown", ITEM_TYPE_CROWN, traders).add_general_ref(GENERAL_REF_ENTITY_ITEMOWNER, 40);
+  good(703, "foreign crown", ITEM_TYPE_CROWN, traders).add_general_ref(GENERAL_REF_ENTITY_ITEMOWNER, 41);
+  good(704, "loose crown", ITEM_TYPE_CROWN, 0);
+  good(705, "passing crown", ITEM_TYPE_CROWN, here, 2);
+  test_creature_item &bin = good(706, "oak bin", ITEM_TYPE_BIN, here | ITEM_FLAG_HAS_CONTENTS);
+  records.add_item(707, "first ring", ITEM_TYPE_RING);
+  records.add_item(708, "second ring", ITEM_TYPE_RING);
+  records.add_item(709, "golden amulet", ITEM_TYPE_AMULET);
+  for (int32_t id : {707, 708, 709}) bin.add_general_ref(GENERAL_REF_CONTAINS_ITEM, id);
+  panel.rebuild_lists = 1;
+  panel.scroll[1] = 9;
+  prepare_trade_lists(panel);
+  EXPECT_FALSE(panel.rebuild_lists);
+  ASSERT_EQ(panel.goods[0].size(), 1u) << "another civilisation's goods are on neither side";
+  EXPECT_EQ(panel.goods[0][0]->id, 702);
+  ASSERT_EQ(panel.goods[1].size(), 5u);
+  std::vector<int32_t> ids;
+  for (const itemst *item : panel.goods[1]) ids.push_back(item->id);
+  std::vector<int32_t> expected{706, 709, 708, 707};
+  if (ITEM_TYPE_BIN < ITEM_TYPE_CROWN) expected.push_back(701);
+  else expected.insert(expected.begin(), 701);
+  EXPECT_EQ(ids, expected) << "contents follow the bin in reverse order of its references";
+  EXPECT_EQ(panel.group_type[1].size(), 2u) << "contents make no groups";
+  EXPECT_EQ(panel.scroll[1], 0);
+  EXPECT_EQ(panel.row_count[1], 3 * 2 + 3 * 5);
+  EXPECT_EQ(panel.row_count[0], 3 + 3);
+
+  const size_t bin_at = size_t(std::find(ids.begin(), ids.end(), 706) - ids.begin());
+  panel.goods_flags[1][bin_at] |= TRADE_ENTRY_CONTENTS_HIDDEN;
+  recount_trade_rows(panel, 1);
+  EXPECT_EQ(panel.row_count[1], 3 * 2 + 3 * 2) << "a folded bin lists none of its contents";
+
+  // Only a content's name matches: the bin's group shows.
+  panel.filter_text[1] = "AMULET";
+  apply_trade_filter(panel, 1);
+  const size_t bin_group = panel.group_type[1][0] == ITEM_TYPE_BIN ? 0 : 1;
+  EXPECT_TRUE(panel.group_shown[1][bin_group]);
+  EXPECT_FALSE(panel.group_shown[1][1 - bin_group]);
+  panel.filter_text[1].clear();
+  apply_trade_filter(panel, 1);
+  EXPECT_TRUE(panel.group_shown[1][0] && panel.group_shown[1][1]);
+
+  // Marks: the bin marked and its contents not still reads all marked.
+  panel.goods_flags[1][bin_at] = TRADE_ENTRY_MARKED;
+  update_trade_group_marks(panel, 1);
+  EXPECT_EQ(panel.group_marks[1][bin_group], 1);
+  EXPECT_EQ(panel.group_marks[1][1 - bin_group], 2);
+  panel.goods_flags[1][bin_at] = 0;
+  panel.goods_flags[1][bin_at + 1] |= TRADE_ENTRY_MARKED;
+  update_trade_group_marks(panel, 1);
+  EXPECT_EQ(panel.group_marks[1][bin_group], 2) << "an unmarked bin counts";
+}
+
+TEST_F(trade_goods_fixture, TheFirstLookSeesEachGoodOnceAndOnlyWithABroker) {
+  good(702, "their crown", ITEM_TYPE_CROWN, ITEM_FLAG_IN_BUILDING | ITEM_FLAG_TRADER)
+      .add_general_ref(GENERAL_REF_ENTITY_ITEMOWNER, 40);
+  good(701, "ours crown", ITEM_TYPE_CROWN, ITEM_FLAG_IN_BUILDING);
+  rebuild_trade_goods(panel);
+  panel.broker = nullptr;
+  trade_first_look(panel);
+  EXPECT_TRUE(caravan.appraised_items.empty()) << "no broker, nothing seen";
+  panel.broker = &broker;
+  panel.appraise_pending = 1;
+  prepare_trade_lists(panel);
+  EXPECT_FALSE(panel.appraise_pending);
+  EXPECT_EQ(caravan.appraised_items, (std::vector<int32_t>{702, 701}));
+  trade_first_look(panel);
+  EXPECT_EQ(caravan.appraised_items.size(), 2u) << "each good once per caravan";
 }
 
 TEST_F(trade_fixture, TheScreenOpensOnlyWithACaravanAtTheDepot) {

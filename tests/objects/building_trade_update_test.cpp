@@ -41,7 +41,11 @@ TEST_F(TradeUpdateTest, DepotHaulingJobsGoOnceTheLastCaravanStopsTrading)
   plotinfo.caravans.push_back(caravan);
   depot.update_tick();
   EXPECT_EQ(depot.jobs.size(), 2u) << "a caravan still trades";
-  caravan->flags |= 1 << 8;
+  // A tribute caravan and a robbed one still trade: only the done flag ends it.
+  caravan->flags |= CARAVAN_FLAG_TRIBUTE | CARAVAN_FLAG_ROBBED;
+  depot.update_tick();
+  EXPECT_EQ(depot.jobs.size(), 2u) << "tribute is not the end of trading";
+  caravan->flags |= CARAVAN_FLAG_DONE_TRADING;
   depot.update_tick();
   ASSERT_EQ(depot.jobs.size(), 1u) << "done trading, finished or not";
   EXPECT_EQ(depot.jobs[0], other);

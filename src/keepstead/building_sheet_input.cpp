@@ -1,0 +1,315 @@
+// The building sheet's clicks on the rectangles its drawing lays out: the
+// task tabs, a task row's buttons, "Pull lever", the workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
+// the search box, the leave key), the trade depot's move-goods and trade
+// buttons and its three trader options, the forbid and permit buttons of
+// doors and hatches, a siege engine's orders and facing, a hive's toggles, an
+// animal trap's bait, and the display furniture's "Assign new display items".
+#include <algorithm>
+#include <string>
+
+#include "core/enabler.h"
+#include "keepstead/building_sheet.h"
+#include "keepstead/depot_goods_panel.h"
+#include "keepstead/display_items_panel.h"
+#include "keepstead/game.h"
+#include "keepstead/job_menu.h"
+#include "keepstead/main_input.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/sheet_render.h"
+#include "keepstead/trade_screen.h"
+#include "keepstead/visit_records.h"
+#include "keepstead/work_order.h"
+#include "objects/building_kinds.h"
+#include "objects/item_kinds.h"
+#include "objects/general_ref.h"
+#include "objects/job.h"
+#include "objects/building_handler.h"
+#include "ui/text_entry.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t TRADE_AT_DEPOT_JOB = 197;
+constexpr size_t MAX_BUILDING_TASKS = 10;
+constexpr int16_t PULL_LEVER_JOB = 147;
+
+bool inside(const main_input_framest &frame, int32_t first_col, int32_t last_col, int32_t first_row,
+            int32_t last_row) {
+  return frame.mouse_col >= first_col && frame.mouse_col <= last_col && frame.mouse_row >= first_row &&
+         frame.mouse_row <= last_row;
+}
+
+main_input_result job_menu_input(main_input_framest &frame, ui_key_set &keys, view_sheetst &sheet,
+                                 const sheet_framest &f) {
+  building_job_menust &menu = building_job_menu();
+  // While the search box is typed in, the frame's keys go to it and the list
+  // follows the text.
+  if (sheet.task_menu_filter_edit && !frame.leave_pressed(keys)) {
+    if (edit_text_field_typed(sheet.task_menu_filter, 256, TEXT_ENTRY_ANY, keys)) {
+      build_job_menu_display_list(sheet.task_menu_filter);
+      sheet.task_menu_scroll = 0;
+    }
+    keys.clear();
+  }
+  if (frame.leave_pressed(keys)) {
+    if (back_out_of_job_menu(sheet.task_menu_filter)) sheet.task_menu_scroll = 0;
+    sheet.task_menu_filter_edit = 0;
+    enabler.mouse_right_click = false;
+    return MAIN_INPUT_DONE;
+  }
+  if (!enabler.mouse_in_grid || !enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
+  const int32_t S = f.top + 7, L = f.left + 2, P = std::max(job_menu_page(f), 0);
+  const int32_t count = int32_t(menu.display_list.size());
+  const int32_t R = f.right - 2 - (count > P ? 2 : 0);
+  if (inside(frame, f.right - 11, f.right - 2, f.top + 4, f.top + 6)) {
+    enabler.mouse_left_click = false;
+    if (back_out_of_job_menu(sheet.task_menu_filter)) sheet.task_menu_scroll = 0;
+    sheet.task_menu_filter_edit = 0;
+    return MAIN_INPUT_DONE;
+  }
+  if (inside(frame, L, f.right - 2, S, S + 2)) {
+    enabler.mouse_left_click = false;
+    sheet.task_menu_filter_edit = !sheet.task_menu_filter_edit;
+    return MAIN_INPUT_DONE;
+  }
+  const int32_t first = std::max(std::min(sheet.task_menu_scroll, count - P), 0);
+  for (int32_t i = first, e = S + 3; i < first + P && i < count; ++i, e += 3) {
+    if (!inside(frame, L, R, e, e + 2)) continue;
+    enabler.mouse_left_click = false;
+    if (press_job_menu_entry(*menu.display_list[size_t(i)], sheet.task_menu_filter)) sheet.task_menu_scroll = 0;
+    sheet.task_menu_filter_edit = 0;
+    return MAIN_INPUT_DONE;
+  }
+  return MAIN_INPUT_GO_ON;
+}
+
+void set_trader_request(building_tradedepotst &depot, int32_t request) {
+  const bool was = (depot.depot_value1 & DEPOT_TRADER_REQUESTED) != 0;
+  depot.depot_value1 = request;
+  const bool now = (request & DEPOT_TRADER_REQUESTED) != 0;
+  if (now && !was) {
+    jobst *job = new_job();
+    job->job_type = TRADE_AT_DEPOT_JOB;
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, depot.id);
+    depot.jobs.push_back(job);
+  } else if (!now && was) {
+    for (size_t i = depot.jobs.size(); i-- > 0;)
+      if (depot.jobs[i] != nullptr && depot.jobs[i]->job_type == TRADE_AT_DEPOT_JOB) delete_job(depot.jobs[i]);
+  }
+}
+
+bool depot_click(const main_input_framest &frame, const sheet_framest &f, building_tradedepotst &depot) {
+  const int32_t x0 = f.left + 2;
+  int32_t r = f.top + 7;
+  game_interfacest &gi = game.main_interface;
+  const bool move_goods = caravans_can_move_goods(plotinfo), trade = caravans_can_trade(plotinfo);
+  if (move_goods) {
+    if (inside(frame, x0, x0 + 26, r, r + 2)) {
+      open_depot_goods_panel(gi.building_items_panel, depot);
+      return true;
+    }
+    r += 3;
+  }
+  if (trade) {
+    if (inside(frame, x0, x0 + 13, r, r + 2)) {
+      if (depot.find_present_trader() != nullptr) open_trade_screen(gi.trade_panel, depot);
+      return true;
+    }
+    r += 3;
+  }
+  if (!move_goods && !trade) r += 3;
+  r += 3;
+  const int32_t requests[3] = {DEPOT_TRADER_REQUESTED, DEPOT_TRADER_REQUESTED | DEPOT_ANYONE_TRADES,
+                               depot.depot_value1 & ~DEPOT_TRADER_REQUESTED};
+  for (int32_t k = 0; k < 3; ++k, r += 3) {
+    if (!inside(frame, x0, x0 + 27, r, r + 2)) continue;
+    set_trader_request(depot, requests[k]);
+    return true;
+  }
+  return false;
+}
+
+// The Tasks / Workers / Work orders strip; choosing Work orders lists the
+// workshop's own orders afresh and drops the list's scroll and edits.
+bool task_tab_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, buildingst &b) {
+  const int32_t tabs[3][2] = {{f.left + 1, f.left + 9}, {f.left + 10, f.left + 20}, {f.left + 21, f.left + 35}};
+  for (int32_t tab = 0; tab < 3; ++tab) {
+    if (!inside(frame, tabs[tab][0], tabs[tab][1], f.top + 4, f.top + 5)) continue;
+    sheet.tab = tab;
+    if (tab == 2) {
+      sheet.work_order_ids.clear();
+      for (const work_orderst *order : world.work_orders)
+        if (order && order->workshop_id == b.id) sheet.work_order_ids.push_back(order->id);
+      sheet.work_order_scroll = 0;
+      sheet.work_order_scroll_flag = 0;
+      sheet.general_orders_edit = 0;
+      sheet.order_amount_edit = 0;
+    }
+    return true;
+  }
+  return false;
+}
+
+// A door's or hatch's forbid and permit buttons: nothing while intruders or
+// mechanisms hold it; forbidding only a closed, passable passage. The tile's
+// occupancy follows a door, and the walk groups are relabelled.
+bool passage_click(const main_input_framest &frame, const sheet_framest &f, buildingst &b, uint16_t &flags) {
+  const int32_t x1 = f.right - 2, y0 = f.top + 7;
+  const bool forbid = inside(frame, x1 - 5, x1 - 3, y0, y0 + 2), permit = inside(frame, x1 - 2, x1, y0, y0 + 2);
+  if (!forbid && !permit) return false;
+  if (flags & (DOOR_FLAG_TAKEN_BY_INVADERS | DOOR_FLAG_USED_BY_INTRUDER | DOOR_FLAG_MECHANISM)) return true;
+  if (forbid && !(flags & DOOR_FLAG_FORBIDDEN) && (flags & DOOR_FLAG_CLOSED)) flags |= DOOR_FLAG_FORBIDDEN;
+  else if (permit && (flags & DOOR_FLAG_FORBIDDEN)) flags &= uint16_t(~DOOR_FLAG_FORBIDDEN);
+  else return true;
+  if (b.get_type() == BUILDING_TYPE_DOOR) b.set_tile_occupancy(b.centerx, b.centery);
+  world.walk_groups_dirty = true;
+  return true;
+}
+
+// A siege engine's five order buttons (right to left: not in use, keep
+// loaded, stand ready, practice, fire at will) and a bolt thrower's eight
+// facings. Not in use and keep loaded drop the firing jobs still waiting.
+bool siege_click(const main_input_framest &frame, const sheet_framest &f, building_siegeenginest &engine) {
+  static const int8_t orders[5] = {3, 4, 2, 1, 0};
+  static const int16_t fire_jobs[3] = {137, 138, 247};
+  const int32_t x0 = f.left + 2, x1 = f.right - 2, y0 = f.top + 7;
+  for (int32_t k = 0; k < 5; ++k) {
+    if (!inside(frame, x1 - 14 + 3 * k, x1 - 12 + 3 * k, y0, y0 + 2)) continue;
+    engine.engine_bytes[2] = orders[k];
+    if (orders[k] <= 1 && engine.engine_type >= 0 && engine.engine_type < 3)
+      for (size_t i = engine.jobs.size(); i-- > 0;)
+        if (engine.jobs[i] && engine.jobs[i]->job_type == fire_jobs[engine.engine_type]) delete_job(engine.jobs[i]);
+    return true;
+  }
+  if (engine.engine_type != 2) return false;
+  for (int32_t i = 0; i < 8; ++i)
+    if (inside(frame, x0 + 4 * i, x0 + 4 * i + 3, y0 + 6, y0 + 8)) {
+      engine.engine_bytes[0] = int8_t(i);
+      return true;
+    }
+  return false;
+}
+
+// A hive's two toggles: install a colony (bit 0), gather products (bit 1).
+bool hive_click(const main_input_framest &frame, const sheet_framest &f, building_hivest &hive) {
+  const int32_t x0 = f.left + 2, y0 = f.top + 7;
+  for (int32_t k = 0; k < 2; ++k)
+    if (inside(frame, x0, x0 + 2, y0 - 1 + 3 * k, y0 + 1 + 3 * k)) {
+      hive.hive_values[0] ^= 1 << k;
+      return true;
+    }
+  return false;
+}
+
+// An empty animal trap's bait buttons: meat, fish, a large gem, nothing.
+bool bait_click(const main_input_framest &frame, const sheet_framest &f, building_animaltrapst &trap) {
+  if (trap.contained_items.size() != 1) return false;
+  static const int16_t baits[4] = {ITEM_TYPE_MEAT, ITEM_TYPE_FISH, ITEM_TYPE_GEM, -1};
+  const int32_t x0 = f.left + 2, y0 = f.top + 7;
+  for (int32_t j = 0; j < 4; ++j)
+    if (inside(frame, x0 + 3 * j, x0 + 3 * j + 2, y0 + 4, y0 + 6)) {
+      trap.trap_flags = uint16_t(baits[j]);
+      return true;
+    }
+  return false;
+}
+
+// The buttons of a task row: repeat, do first, raise priority, suspend. A
+// task made for a work order keeps its own repeat.
+bool task_row_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, buildingst &b) {
+  if (sheet.tab == 1 || sheet.tab == 2) return false;
+  const int32_t y0 = f.top + 7, R = f.right;
+  const int32_t n = (frame.mouse_row - y0) / 3;
+  if (frame.mouse_row < y0 || n >= int32_t(b.jobs.size()) || !b.jobs[size_t(n)]) return false;
+  jobst &job = *b.jobs[size_t(n)];
+  const int32_t r = y0 + 3 * n;
+  const auto on = [&](int32_t column) { return inside(frame, column, column + 2, r, r + 2); };
+  if (on(R - 20)) {
+    if (!(job.flags & JOB_FLAG_BY_WORK_ORDER)) job.flags ^= JOB_FLAG_REPEAT;
+  } else if (on(R - 17)) {
+    job.flags ^= JOB_FLAG_TOP_PRIORITY;
+  } else if (n >= 1 && on(R - 14)) {
+    // The first task shows no raise button.
+    std::swap(b.jobs[size_t(n)], b.jobs[size_t(n - 1)]);
+  } else if (on(R - 8)) {
+    job.flags ^= JOB_FLAG_SUSPENDED;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// "Pull lever": a pull job at the lever's centre.
+bool pull_lever_click(const main_input_framest &frame, const sheet_framest &f, buildingst &lever) {
+  if (lever.jobs.size() >= MAX_BUILDING_TASKS) return false;
+  const int32_t r = f.top + 7 + 3 * int32_t(lever.jobs.size());
+  if (!inside(frame, f.right - 13, f.right - 2, r, r + 2)) return false;
+  jobst *job = new_job();
+  job->job_type = PULL_LEVER_JOB;
+  job->pos.x = int16_t(lever.centerx);
+  job->pos.y = int16_t(lever.centery);
+  job->pos.z = int16_t(lever.z);
+  job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, lever.id);
+  lever.jobs.push_back(job);
+  return true;
+}
+
+bool add_task_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet,
+                    buildingst &b) {
+  if (sheet.tab == 1 || sheet.tab == 2) return false;
+  if (b.jobs.size() >= MAX_BUILDING_TASKS) return false;
+  if (b.get_type() == BUILDING_TYPE_TRAP) return false;
+  const int32_t r = f.top + 7 + 3 * int32_t(b.jobs.size());
+  if (!inside(frame, f.right - 25, f.right - 12, r, r + 2)) return false;
+  sheet.task_menu_filter.clear();
+  sheet.task_menu_filter_edit = 0;
+  sheet.task_menu_scroll = 0;
+  sheet.task_menu_scroll_flag = 0;
+  sheet_state_clear();
+  open_job_menu(b);
+  return true;
+}
+
+}  // namespace
+
+main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &keys) {
+  view_sheetst &sheet = game.main_interface.view_sheet;
+  if (sheet.kind != VIEW_SHEET_BUILDING) return MAIN_INPUT_GO_ON;
+  buildingst *b = find_building(sheet.id);
+  if (b == nullptr || !b->is_actual()) return MAIN_INPUT_GO_ON;
+  sheet_framest f;
+  f.sheet = &sheet;
+  f.mouse_col = frame.mouse_col;
+  f.mouse_row = frame.mouse_row;
+  view_sheet_rect(sheet, frame.left_col, frame.right_col, f.left, f.right, f.top, f.bottom);
+  const bool status = b->get_stage() < b->get_stage_count() || b->has_destroy_job() || b->has_mood_job();
+  if (status) return MAIN_INPUT_GO_ON;
+  if (building_has_task_tabs(*b) && job_menu_open()) return job_menu_input(frame, keys, sheet, f);
+  if (!enabler.mouse_in_grid || !enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
+  bool acted = false;
+  if (building_has_task_tabs(*b)) {
+    acted = task_tab_click(frame, f, sheet, *b) || task_row_click(frame, f, sheet, *b);
+    const bool lever = b->get_type() == BUILDING_TYPE_TRAP && b->get_subtype() == TRAP_LEVER;
+    if (!acted && lever && sheet.tab != 1 && sheet.tab != 2) acted = pull_lever_click(frame, f, *b);
+    else if (!acted) acted = add_task_click(frame, f, sheet, *b);
+  }
+  else if (b->get_type() == BUILDING_TYPE_TRADEDEPOT)
+    acted = depot_click(frame, f, static_cast<building_tradedepotst &>(*b));
+  else if (b->get_type() == BUILDING_TYPE_DOOR)
+    acted = passage_click(frame, f, *b, static_cast<building_doorst &>(*b).door_flags);
+  else if (b->get_type() == BUILDING_TYPE_HATCH)
+    acted = passage_click(frame, f, *b, static_cast<building_hatchst &>(*b).door_flags);
+  else if (b->get_type() == BUILDING_TYPE_SIEGEENGINE)
+    acted = siege_click(frame, f, static_cast<building_siegeenginest &>(*b));
+  else if (b->get_type() == BUILDING_TYPE_HIVE)
+    acted = hive_click(frame, f, static_cast<building_hivest &>(*b));
+  else if (b->get_type() == BUILDING_TYPE_ANIMALTRAP)
+    acted = bait_click(frame, f, static_cast<building_animaltrapst &>(*b));
+  else if (b->get_type() == BUILDING_TYPE_DISPLAY_FURNITURE && inside(frame, f.left + 2, f.left + 29, f.top + 28, f.top + 30)) {
+    open_display_item_panel(game.main_interface.display_items_panel, static_cast<building_display_furniturest &>(*b));
+    acted = true;
+  }
+  if (!acted) return MAIN_INPUT_GO_ON;
+  enabler.mouse_left_click = false;
+  return MAIN_INPUT_DONE;
+}

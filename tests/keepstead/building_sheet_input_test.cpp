@@ -1,0 +1,325 @@
+// The building sheet's clicks: the trade depot's buttons and trader options,
+// "Add new task" and the add-task menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/enabler.h"
+#include "keepstead/building_sheet.h"
+#include "keepstead/game.h"
+#include "keepstead/job_menu.h"
+#include "keepstead/main_input.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/sheet_render.h"
+#include "keepstead/visit_records.h"
+#include "keepstead/work_order.h"
+#include "render/support/screen_fixture.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "world/world.h"
+
+namespace {
+
+template <typename B>
+struct sheet_input_fixture : testing::Test {
+  scoped_screen screen{200, 70, false};
+  B building;
+  main_input_framest frame;
+  ui_key_set keys;
+  view_sheetst &sheet = game.main_interface.view_sheet;
+  int32_t left = 0, right = 0, top = 0, bottom = 0;
+
+  sheet_input_fixture()
+  {
+    game.main_interface.reset(0);
+    building.id = 700;
+    building.set_stage(building.get_stage_count());
+    world.building_handler.all.push_back(&building);
+    sheet.open = true;
+    sheet.kind = VIEW_SHEET_BUILDING;
+    sheet.id = building.id;
+    frame.left_col = 0;
+    frame.right_col = 199;
+    frame.grid_cols = 200;
+    frame.grid_rows = 70;
+    view_sheet_rect(sheet, frame.left_col, frame.right_col, left, right, top, bottom);
+  }
+  ~sheet_input_fixture() override
+  {
+    for (size_t i = building.jobs.size(); i-- > 0;) delete_job(building.jobs[i]);
+    building.jobs.clear();
+    auto &all = world.building_handler.all;
+    all.erase(std::remove(all.begin(), all.end(), &building), all.end());
+    game.main_interface.reset(0);
+    world.job_handler.clear();
+    enabler.mouse_left_click = enabler.mouse_in_grid = false;
+  }
+  main_input_result click(int32_t col, int32_t row)
+  {
+    frame.mouse_col = col;
+    frame.mouse_row = row;
+    enabler.mouse_in_grid = enabler.mouse_left_click = true;
+    const main_input_result result = building_sheet_input(frame, keys);
+    enabler.mouse_left_click = false;
+    return result;
+  }
+  int32_t jobs_of(int16_t type) const
+  {
+    return int32_t(std::count_if(building.jobs.begin(), building.jobs.end(),
+                                 [type](const jobst *j) { return j && j->job_type == type; }));
+  }
+};
+
+struct DepotSheetInput : sheet_input_fixture<building_tradedepotst> {
+  DepotSheetInput() { plotinfo.caravans.push_back(new caravan_recordst{40, 2, 0}); }
+  ~DepotSheetInput() override
+  {
+    for (caravan_recordst *c : plotinfo.caravans) delete c;
+    plotinfo.caravans.clear();
+    close_all_panels(0);
+  }
+};
+
+TEST_F(DepotSheetInput, MoveGoodsOpensThePanelAndTradeWaitsForTheTrader)
+{
+  const int32_t x0 = left + 2, y0 = top + 7;
+  EXPECT_EQ(click(x0 + 13, y0 + 4), MAIN_INPUT_DONE) << "the trade button";
+  EXPECT_FALSE(game.main_interface.trade_panel.open) << "no trader at the depot yet";
+  EXPECT_EQ(click(x0 + 26, y0 + 1), MAIN_INPUT_DONE);
+  EXPECT_TRUE(game.main_interface.building_items_panel.open);
+  EXPECT_EQ(game.main_interface.building_items_panel.depot, &building);
+}
+
+TEST_F(DepotSheetInput, TheTraderOptionsSetTheWordAndTheTradeJob)
+{
+  // Both buttons show: the options start four button rows down.
+  const int32_t x0 = left + 2, options = top + 7 + 9;
+  building.depot_value1 = DEPOT_ANYONE_TRADES;
+  EXPECT_EQ(click(x0 + 27, options + 1), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.depot_value1, DEPOT_TRADER_REQUESTED);
+  EXPECT_EQ(jobs_of(197), 1);
+  click(x0, options + 3);
+  EXPECT_EQ(building.depot_value1, DEPOT_TRADER_REQUESTED | DEPOT_ANYONE_TRADES);
+  EXPECT_EQ(jobs_of(197), 1) << "still requested: no second job";
+  click(x0, options + 6);
+  EXPECT_EQ(building.depot_value1, DEPOT_ANYONE_TRADES) << "only bit 0 is cleared";
+  EXPECT_EQ(jobs_of(197), 0);
+  EXPECT_EQ(click(x0 + 28, options + 1), MAIN_INPUT_GO_ON) << "past the buttons";
+}
+
+using WorkshopSheetInput = sheet_input_fixture<building_workshopst>;
+
+TEST_F(WorkshopSheetInput, AddNewTaskClearsTheSearchAndTheMenuTakesClicks)
+{
+  sheet.tab = 0;
+  sheet.task_menu_filter = "bed";
+  sheet.task_menu_scroll = 3;
+  EXPECT_EQ(click(right - 20, top + 8), MAIN_INPUT_DONE);
+  EXPECT_TRUE(sheet.task_menu_filter.empty());
+  EXPECT_EQ(sheet.task_menu_scroll, 0);
+
+  // A menu of two tasks: clicking the search box starts typing, clicking the
+  // second entry queues it and, the sheet being open, closes the menu.
+  const auto task = [&](int32_t type) {
+    auto *button = new interface_button_building_new_jobst();
+    button->building = &building;
+    button->job_type = type;
+    return button;
+  };
+  auto *bed = task(69);
+  task(70);
+  refresh_job_menu_labels();
+  build_job_menu_display_list("");
+  ASSERT_TRUE(job_menu_open());
+  const int32_t S = top + 7, L = left + 2;
+  EXPECT_EQ(click(L + 3, S + 1), MAIN_INPUT_DONE);
+  EXPECT_TRUE(sheet.task_menu_filter_edit);
+  const auto &shown = building_job_menu().display_list;
+  const int32_t jobs_before = int32_t(building.jobs.size());
+  const int32_t second = shown[1] == bed ? 69 : 70;
+  EXPECT_EQ(click(L + 3, S + 3 + 3 + 1), MAIN_INPUT_DONE);
+  ASSERT_EQ(int32_t(building.jobs.size()), jobs_before + 1);
+  EXPECT_EQ(building.jobs.back()->job_type, second);
+  EXPECT_FALSE(job_menu_open());
+
+  // Typing narrows the list.
+  task(70);
+  task(69);
+  refresh_job_menu_labels();
+  build_job_menu_display_list("");
+  const size_t listed = building_job_menu().display_list.size();
+  sheet.task_menu_filter_edit = 1;
+  const std::string narrow = building_job_menu().display_list[0]->label.substr(0, 3);
+  std::snprintf(enabler.last_text_input, sizeof enabler.last_text_input, "%s", narrow.c_str());
+  frame.mouse_col = frame.mouse_row = -1;
+  building_sheet_input(frame, keys);
+  EXPECT_EQ(sheet.task_menu_filter, narrow);
+  EXPECT_LE(building_job_menu().display_list.size(), listed);
+  for (const interface_button_buildingst *b : building_job_menu().display_list)
+    EXPECT_NE(b->label.find(narrow), std::string::npos);
+  sheet.task_menu_filter_edit = 0;
+  sheet_state_clear();
+
+  // Cancel closes a menu without a back button.
+  new interface_button_building_new_jobst();
+  build_job_menu_display_list("");
+  EXPECT_EQ(click(right - 5, top + 5), MAIN_INPUT_DONE);
+  EXPECT_FALSE(job_menu_open());
+}
+
+TEST_F(WorkshopSheetInput, TheWorkOrdersTabListsTheShopsOwnOrdersAfresh)
+{
+  work_orderst ours, theirs;
+  ours.id = 5, ours.workshop_id = building.id;
+  theirs.id = 6, theirs.workshop_id = 12;
+  world.work_orders = {&ours, &theirs};
+  sheet.tab = 0;
+  sheet.work_order_ids = {99};
+  sheet.work_order_scroll = 4;
+  sheet.order_amount_edit = 1;
+  EXPECT_EQ(click(left + 25, top + 5), MAIN_INPUT_DONE);
+  EXPECT_EQ(sheet.tab, 2);
+  EXPECT_EQ(sheet.work_order_ids, std::vector<int32_t>{5});
+  EXPECT_EQ(sheet.work_order_scroll, 0);
+  EXPECT_FALSE(sheet.order_amount_edit);
+  EXPECT_EQ(click(left + 12, top + 4), MAIN_INPUT_DONE);
+  EXPECT_EQ(sheet.tab, 1);
+  world.work_orders.clear();
+}
+
+using HatchSheetInput = sheet_input_fixture<building_hatchst>;
+
+TEST_F(HatchSheetInput, ForbidOnlyAClosedPassagePermitOnlyAForbiddenOneNeverWhenHeld)
+{
+  const int32_t forbid = right - 2 - 4, permit = right - 2 - 1, row = top + 8;
+  const struct {
+    uint16_t before;
+    int32_t column;
+    uint16_t after;
+    bool relabel;
+  } cases[] = {
+      {DOOR_FLAG_CLOSED, forbid, DOOR_FLAG_CLOSED | DOOR_FLAG_FORBIDDEN, true},
+      {0, forbid, 0, false},  // open: forbidding waits for it to close
+      {DOOR_FLAG_CLOSED | DOOR_FLAG_FORBIDDEN, permit, DOOR_FLAG_CLOSED, true},
+      {DOOR_FLAG_CLOSED, permit, DOOR_FLAG_CLOSED, false},
+      {DOOR_FLAG_CLOSED | DOOR_FLAG_TAKEN_BY_INVADERS, forbid, DOOR_FLAG_CLOSED | DOOR_FLAG_TAKEN_BY_INVADERS, false},
+      {DOOR_FLAG_FORBIDDEN | DOOR_FLAG_MECHANISM, permit, DOOR_FLAG_FORBIDDEN | DOOR_FLAG_MECHANISM, false},
+  };
+  for (const auto &c : cases) {
+    building.door_flags = c.before;
+    world.walk_groups_dirty = false;
+    EXPECT_EQ(click(c.column, row), MAIN_INPUT_DONE);
+    EXPECT_EQ(building.door_flags, c.after) << c.before << " at " << c.column - left;
+    EXPECT_EQ(world.walk_groups_dirty, c.relabel) << c.before;
+  }
+  world.walk_groups_dirty = false;
+}
+
+using SiegeSheetInput = sheet_input_fixture<building_siegeenginest>;
+
+TEST_F(SiegeSheetInput, OrdersAndFacingAndStoppingDropsTheWaitingShots)
+{
+  building.engine_type = 2;  // a bolt thrower
+  building.engine_bytes[2] = 3;
+  jobst *shot = new_job();
+  shot->job_type = 247;
+  shot->add_general_ref(GENERAL_REF_BUILDING_HOLDER, building.id);
+  building.jobs.push_back(shot);
+  const int32_t x1 = right - 2, y0 = top + 7;
+  EXPECT_EQ(click(x1 - 14 + 3 * 2, y0 + 1), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.engine_bytes[2], 2) << "stand ready keeps the shot";
+  EXPECT_EQ(jobs_of(247), 1);
+  EXPECT_EQ(click(x1 - 14 + 3 * 3 + 2, y0 + 2), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.engine_bytes[2], 1);
+  EXPECT_EQ(jobs_of(247), 0) << "keep loaded drops it";
+  EXPECT_EQ(click(left + 2 + 4 * 5 + 1, y0 + 7), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.engine_bytes[0], 5);
+  building.engine_type = 0;
+  EXPECT_EQ(click(left + 2 + 4 * 3, y0 + 7), MAIN_INPUT_GO_ON) << "a catapult has no facing buttons";
+}
+
+using HiveSheetInput = sheet_input_fixture<building_hivest>;
+
+TEST_F(HiveSheetInput, TheTwoTogglesFlipTheirBits)
+{
+  building.hive_values[0] = 0;
+  EXPECT_EQ(click(left + 3, top + 6), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.hive_values[0], 1);
+  EXPECT_EQ(click(left + 4, top + 11), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.hive_values[0], 3);
+  click(left + 2, top + 8);
+  EXPECT_EQ(building.hive_values[0], 2);
+}
+
+using TrapSheetInput = sheet_input_fixture<building_animaltrapst>;
+
+TEST_F(TrapSheetInput, AnEmptyTrapsBaitButtonsSetTheBait)
+{
+  building_itemst self;
+  building.contained_items.push_back(&self);
+  const int32_t x0 = left + 2, row = top + 12;
+  const int16_t expected[4] = {ITEM_TYPE_MEAT, ITEM_TYPE_FISH, ITEM_TYPE_GEM, -1};
+  for (int32_t j = 3; j >= 0; --j) {
+    EXPECT_EQ(click(x0 + 3 * j + 1, row), MAIN_INPUT_DONE);
+    EXPECT_EQ(int16_t(building.trap_flags), expected[j]);
+  }
+  building.contained_items.push_back(&self);
+  EXPECT_EQ(click(x0 + 1, row), MAIN_INPUT_GO_ON) << "a baited trap shows no buttons";
+  building.contained_items.clear();
+}
+
+TEST_F(WorkshopSheetInput, TaskRowButtonsToggleAndRaise)
+{
+  sheet.tab = 0;
+  jobst *first = new_job(), *second = new_job();
+  for (jobst *job : {first, second}) {
+    job->job_type = 69;
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, building.id);
+    building.jobs.push_back(job);
+  }
+  second->flags |= JOB_FLAG_BY_WORK_ORDER;
+  const int32_t R = right, row2 = top + 7 + 3 + 1;
+  click(R - 20, row2);
+  EXPECT_FALSE(second->flags & JOB_FLAG_REPEAT) << "a work order's task keeps its repeat";
+  click(R - 20, top + 8);
+  EXPECT_TRUE(first->flags & JOB_FLAG_REPEAT);
+  click(R - 17, row2);
+  EXPECT_TRUE(second->flags & JOB_FLAG_TOP_PRIORITY);
+  click(R - 6, row2);
+  EXPECT_TRUE(second->flags & JOB_FLAG_SUSPENDED);
+  EXPECT_EQ(click(R - 14, top + 8), MAIN_INPUT_GO_ON) << "the first task cannot rise";
+  EXPECT_EQ(click(R - 14, row2), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.jobs[0], second);
+  EXPECT_EQ(building.jobs[1], first);
+}
+
+using LeverSheetInput = sheet_input_fixture<building_trapst>;
+
+TEST_F(LeverSheetInput, PullLeverQueuesAPullAtTheLever)
+{
+  building.set_subtype(TRAP_LEVER);
+  building.centerx = 4, building.centery = 5, building.z = 2;
+  sheet.tab = 0;
+  EXPECT_EQ(click(right - 13, top + 8), MAIN_INPUT_DONE);
+  ASSERT_EQ(building.jobs.size(), 1u);
+  EXPECT_EQ(building.jobs[0]->job_type, 147);
+  EXPECT_EQ(building.jobs[0]->pos.x, 4);
+  EXPECT_EQ(building.jobs[0]->pos.z, 2);
+  EXPECT_FALSE(job_menu_open());
+}
+
+using DisplaySheetInput = sheet_input_fixture<building_display_furniturest>;
+
+TEST_F(DisplaySheetInput, AssignNewDisplayItemsOpensTheChooser)
+{
+  EXPECT_EQ(click(left + 2, top + 27), MAIN_INPUT_GO_ON) << "above the button";
+  EXPECT_FALSE(game.main_interface.display_items_panel.open);
+  EXPECT_EQ(click(left + 29, top + 30), MAIN_INPUT_DONE);
+  EXPECT_TRUE(game.main_interface.display_items_panel.open);
+}
+
+}  // namespace
