@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "objects/building.h"
+#include "world/map_block.h"
 #include "world/world.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "units/strange_mood_start.h"
 #include "units/unit.h"
 #include "units/unit_announcement.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/material_properties.h"
 #include "world/material_reference.h"

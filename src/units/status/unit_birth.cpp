@@ -23,6 +23,7 @@
 #include "units/unit_position.h"
 #include "units/unit_thought.h"
 #include "world/calendar.h"
+#include "world/map_block.h"
 #include "world/tiletype.h"
 #include "world/world.h"
 

@@ -13,6 +13,7 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "history/crime.h"
