@@ -13,6 +13,7 @@
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_situation.h"
 #include "units/unit.h"
+#include "units/unit_facing.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/unit_action.h"
 #include "world/world.h"
@@ -20,9 +21,7 @@
 namespace {
 
 constexpr uint32_t PASS_FLAGS3_UNDISCOVERED = 1u << 9;
-constexpr uint32_t PASS_FLAGS3_SPIRIT = 1u << 12;
 constexpr uint32_t PASS_FLAGS3_ITEM_LINKS = (1u << 19) | (1u << 20);
-constexpr uint32_t PASS_FLAGS3_FACING_CHANGED = 1u << 23;
 constexpr uint32_t PASS_FLAGS4_ADVANCED_THIS_STEP = 1u << 17;
 constexpr size_t BUCKET_SIZE = 200;
 constexpr int16_t GOAL_AUTOMOVE = 214, GOAL_AUTOMOVE_ACROBATIC = 215;
@@ -113,7 +112,7 @@ void rebuild_unit_buckets(worldst &w)
 {
     w.unit_buckets.clear();
     for (unitst *u : w.units_active) {
-        if ((u->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_CAGED)) || (u->flags3 & PASS_FLAGS3_SPIRIT)) continue;
+        if ((u->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_CAGED)) || (u->flags3 & UNIT_FLAGS3_GHOST)) continue;
         if (w.unit_buckets.empty() || w.unit_buckets.back().size() >= BUCKET_SIZE) {
             w.unit_buckets.emplace_back();
             w.unit_buckets.back().reserve(BUCKET_SIZE);
@@ -132,7 +131,7 @@ void give_random_facing(unitst &u)
     if (fx == u.facing_x && fy == u.facing_y) return;
     u.facing_x = fx;
     u.facing_y = fy;
-    u.flags3 |= PASS_FLAGS3_FACING_CHANGED;
+    u.flags3 |= UNIT_FLAGS3_FACING_CHANGED;
 }
 
 void advance_adventure_units(worldst &w)

@@ -30,7 +30,6 @@
 namespace {
 
 constexpr uint32_t SCAN_FLAGS1_OFF_MAP = 1u << 8;
-constexpr uint32_t SCAN_FLAGS3_SPIRIT = 1u << 12;  // also sees without light
 constexpr uint32_t SCAN_FLAGS3_ALL_AROUND = 1u << 24;
 constexpr uint32_t SCAN_FLAGS3_KEPT_OUT = 1u << 22;
 constexpr int16_t STATUS_FLEEING = 23;
@@ -46,7 +45,7 @@ bool perceives(const unitst &u)
 {
     if (u.mood == 5 || u.mood == 6 || u.mood == 8 || u.mood == 9) return false;
     if (u.soldier_mood == 3 || u.soldier_mood == 4) return false;
-    return !(u.flags3 & SCAN_FLAGS3_SPIRIT);
+    return !(u.flags3 & UNIT_FLAGS3_GHOST);
 }
 
 // The reach of sight at a tile: visibility and light.
@@ -69,14 +68,14 @@ void tile_ranges(int16_t x, int16_t y, int16_t z, int32_t low_light, int32_t &vi
 
 int32_t low_light_bonus(const unitst &u)
 {
-    if (u.flags3 & SCAN_FLAGS3_SPIRIT) return 10000;
+    if (u.flags3 & UNIT_FLAGS3_GHOST) return 10000;
     const caste_rawst *c = caste_of(u);
     return c ? c->low_light_vision : 0;
 }
 
 bool lacks_extravision(const unitst &u)
 {
-    if ((u.flags3 & ((1u << 10) | SCAN_FLAGS3_SPIRIT)) || u.undead_info) return false;
+    if ((u.flags3 & ((1u << 10) | UNIT_FLAGS3_GHOST)) || u.undead_info) return false;
     return !u.has_caste_flag(CASTE_RAW_FLAG_EXTRAVISION);
 }
 
