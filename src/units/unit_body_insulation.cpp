@@ -1,0 +1,88 @@
+// The per-part caches the body's size and warmth rest on: each part's size
+// scaled by the unit's appearance, and its insulation by tissue, muscle and
+// fat. Each is rebuilt only after its cache bit was cleared.
+#include <algorithm>
+#include <cstdint>
+
+#include "defs/attributes.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/creature/caste_records.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "units/unit.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t MAX_STORED_FAT = 999999;
+constexpr int32_t FAT_STEP = 2500;
+constexpr int32_t STRENGTH_CAP = 5000;
+constexpr int16_t APPEARANCE_HEIGHT = 0, APPEARANCE_LENGTH = 2;
+
+int16_t clamp16(int64_t v) { return (int16_t)std::clamp<int64_t>(v, INT16_MIN, INT16_MAX); }
+
+}  // namespace
+
+void unitst::update_body_part_sizes()
+{
+  if (flags3 & UNIT_FLAGS3_PART_SIZES_CURRENT) return;
+  body_part_sizes.clear();
+  if (!body) return;
+  const size_t n = body->body_parts.size();
+  body_part_sizes.resize(n);
+  std::vector<int64_t> factor(n, 100000);
+  if (const caste_rawst *c = world.raws.creatures.get_caste(race, caste)) {
+    const size_t slots = std::min(part_modifiers.size(), c->bp_mod_slot_modifier.size());
+    for (size_t i = slots; i-- > 0;) {
+      const int32_t m = c->bp_mod_slot_modifier[i];
+      if (m < 0 || (size_t)m >= c->bp_appearance_modifiers.size()) continue;
+      const int16_t type = c->bp_appearance_modifiers[m]->type;
+      if (type < APPEARANCE_HEIGHT || type > APPEARANCE_LENGTH) continue;
+      if (i >= c->bp_mod_slot_layer.size() || c->bp_mod_slot_layer[i] != -1) continue;
+      const int16_t part = i < c->bp_mod_slot_part.size() ? c->bp_mod_slot_part[i] : -1;
+      if (part < 0 || (size_t)part >= n) continue;
+      int64_t v = part_modifiers[i];
+      if (i < part_modifier_percents.size()) v = v * part_modifier_percents[i] / 100;
+      factor[part] = v * factor[part] / 100;
+    }
+  }
+  for (size_t p = 0; p < n; ++p) {
+    const int64_t percent = std::clamp<int64_t>(factor[p] / 1000, 0, 1000);
+    body_part_sizes[p] = (int32_t)(body->body_parts[p]->relsize * percent / 100);
+  }
+  flags3 |= UNIT_FLAGS3_PART_SIZES_CURRENT;
+}
+
+void unitst::update_body_part_insulation()
+{
+  if (flags2 & UNIT_FLAGS2_INSULATION_CURRENT) return;
+  body_part_insulation.clear();
+  body_part_clothing_insulation.clear();
+  if (!body) return;
+  const size_t n = body->body_parts.size();
+  body_part_insulation.resize(n);
+  body_part_clothing_insulation.assign(n, 0);
+  const int64_t strength = std::max(effective_physical_attribute(PHYSICAL_ATTRIBUTE_STRENGTH), 0);
+  const bool valid = world.raws.creatures.get_caste(race, caste) != nullptr;
+  const int64_t fat_steps = std::min(stored_fat, MAX_STORED_FAT) / FAT_STEP;
+  for (size_t p = 0; p < n; ++p) {
+    const caste_body_partst &part = *body->body_parts[p];
+    int64_t strength_term = part.insulation_strength, fat_term = part.insulation_energy;
+    if (valid) {
+      strength_term = strength_term > 0 ? strength_term * std::min<int64_t>(strength, STRENGTH_CAP) / 1000
+                                        : strength_term * 2;
+      fat_term = fat_term > 0 ? fat_term * fat_steps / 100 : fat_term * 2;
+    }
+    body_part_insulation[p] = clamp16(part.insulation_base + strength_term + fat_term);
+  }
+  // Worn clothing adds to the parts it covers; a finger takes the warmth of
+  // the glove on its hand.
+  for (size_t p = 0; p < n; ++p) {
+    const caste_body_partst &part = *body->body_parts[p];
+    if (!part.flags.is_set(BODY_PART_FLAG_SMALL) || part.parent < 0 || (size_t)part.parent >= n) continue;
+    body_part_insulation[p] = clamp16((int32_t)body_part_insulation[p] + body_part_clothing_insulation[part.parent]);
+    body_part_insulation[p] = std::max(body_part_insulation[p], body_part_insulation[part.parent]);
+  }
+  flags2 |= UNIT_FLAGS2_INSULATION_CURRENT;
+}
