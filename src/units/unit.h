@@ -1677,6 +1677,9 @@ struct unitst {
     std::vector<int16_t> body_part_insulation, body_part_clothing_insulation;
     void update_body_part_sizes();
     void update_body_part_insulation();
+    // The coverage with which a worn or wrapped item covers the part; 0 when
+    // it does not (units/clothing_coverage.cpp).
+    int16_t get_item_coverage(const unit_inventory_itemst &entry, int32_t part) const;
 
     // ---- body temperature (units/unit_temperature.cpp) -------------------
     // Per part, made on demand at 10050; flags3 bit 8 marks a body with no

@@ -14,6 +14,7 @@
 #include "defs/world_raws.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "units/body_size_rules.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -24,8 +25,6 @@
 namespace {
 
 constexpr int32_t DAYS_PER_YEAR = 336;
-constexpr int32_t MAX_STORED_FAT = 999999;
-constexpr int32_t FAT_STEP = 2500;
 constexpr uint32_t CURSE_TRAIT_NO_PHYS_ATT_RUST = 1u << 21;  // of the first added-traits word
 constexpr uint32_t CURSE_TRAIT2_NO_AGING = 1u << 0;          // of the second pair
 constexpr int32_t SIZE_CAP_THRESHOLD = 2000000;
@@ -35,8 +34,6 @@ constexpr int32_t EXHAUSTION_LIMIT = 4000;
 constexpr int32_t MENTAL_WILLPOWER = MENTAL_ATTRIBUTE_WILLPOWER;
 constexpr int32_t PHYSICAL_STRENGTH = PHYSICAL_ATTRIBUTE_STRENGTH;
 constexpr int32_t PHYSICAL_ENDURANCE = PHYSICAL_ATTRIBUTE_ENDURANCE;
-// The appearance modifier kinds that scale the whole body.
-constexpr int16_t APPEARANCE_HEIGHT = 0, APPEARANCE_LENGTH = 2;
 
 // The age rules fall back to whole years when the birth tick or the clock
 // is unknown, or outside the two play modes.
@@ -150,7 +147,7 @@ void unitst::update_size_modifier()
     const auto &mods = c->body_appearance_modifiers;
     for (int32_t i = std::min<int32_t>((int32_t)body_modifiers.size(), (int32_t)mods.size()) - 1; i >= 0; --i) {
       const int16_t type = mods[i]->type;
-      if (type < APPEARANCE_HEIGHT || type > APPEARANCE_LENGTH) continue;
+      if (type < APPEARANCE_KIND_HEIGHT || type > APPEARANCE_KIND_LENGTH) continue;
       int64_t v = body_modifiers[i];
       if (i < (int32_t)appearance_value_scales.size()) v = v * appearance_value_scales[i] / 100;
       modifier = v * modifier / 100;
@@ -206,7 +203,7 @@ void unitst::update_body_size(int32_t age_in_days, bool reset)
   else
     strength_term *= 2;
   if (fat_term > 0)
-    fat_term = fat_term * (std::min(stored_fat, MAX_STORED_FAT) / FAT_STEP) / 100;
+    fat_term = fat_term * (std::min(stored_fat, BODY_STORED_FAT_MAX) / BODY_FAT_STEP) / 100;
   else
     fat_term *= 2;
   int64_t current = size_base;
@@ -223,9 +220,9 @@ void unitst::update_body_size(int32_t age_in_days, bool reset)
 void unitst::change_stored_fat(int32_t delta)
 {
   const int32_t before = stored_fat;
-  stored_fat = (int32_t)std::clamp<int64_t>((int64_t)stored_fat + delta, 0, MAX_STORED_FAT);
+  stored_fat = (int32_t)std::clamp<int64_t>((int64_t)stored_fat + delta, 0, BODY_STORED_FAT_MAX);
   // Fat insulates: the cached insulation is stale once it crosses a step.
-  if (before / FAT_STEP != stored_fat / FAT_STEP) flags2 &= ~UNIT_FLAGS2_INSULATION_CURRENT;
+  if (before / BODY_FAT_STEP != stored_fat / BODY_FAT_STEP) flags2 &= ~UNIT_FLAGS2_INSULATION_CURRENT;
 }
 
 void unitst::decay_physical_attributes()

@@ -10,15 +10,14 @@
 #include "defs/creature/caste_records.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "units/body_size_rules.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int32_t MAX_STORED_FAT = 999999;
-constexpr int32_t FAT_STEP = 2500;
 constexpr int32_t STRENGTH_CAP = 5000;
-constexpr int16_t APPEARANCE_HEIGHT = 0, APPEARANCE_LENGTH = 2;
 
 int16_t clamp16(int64_t v) { return (int16_t)std::clamp<int64_t>(v, INT16_MIN, INT16_MAX); }
 
@@ -38,7 +37,7 @@ void unitst::update_body_part_sizes()
       const int32_t m = c->bp_mod_slot_modifier[i];
       if (m < 0 || (size_t)m >= c->bp_appearance_modifiers.size()) continue;
       const int16_t type = c->bp_appearance_modifiers[m]->type;
-      if (type < APPEARANCE_HEIGHT || type > APPEARANCE_LENGTH) continue;
+      if (type < APPEARANCE_KIND_HEIGHT || type > APPEARANCE_KIND_LENGTH) continue;
       if (i >= c->bp_mod_slot_layer.size() || c->bp_mod_slot_layer[i] != -1) continue;
       const int16_t part = i < c->bp_mod_slot_part.size() ? c->bp_mod_slot_part[i] : -1;
       if (part < 0 || (size_t)part >= n) continue;
@@ -65,7 +64,7 @@ void unitst::update_body_part_insulation()
   body_part_clothing_insulation.assign(n, 0);
   const int64_t strength = std::max(effective_physical_attribute(PHYSICAL_ATTRIBUTE_STRENGTH), 0);
   const bool valid = world.raws.creatures.get_caste(race, caste) != nullptr;
-  const int64_t fat_steps = std::min(stored_fat, MAX_STORED_FAT) / FAT_STEP;
+  const int64_t fat_steps = std::min(stored_fat, BODY_STORED_FAT_MAX) / BODY_FAT_STEP;
   for (size_t p = 0; p < n; ++p) {
     const caste_body_partst &part = *body->body_parts[p];
     int64_t strength_term = part.insulation_strength, fat_term = part.insulation_energy;
@@ -78,6 +77,14 @@ void unitst::update_body_part_insulation()
   }
   // Worn clothing adds to the parts it covers; a finger takes the warmth of
   // the glove on its hand.
+  for (size_t p = 0; p < n; ++p) {
+    const caste_body_partst &part = *body->body_parts[p];
+    if (part.flags.is_set(BODY_PART_FLAG_INTERNAL) && part.flags.is_set(BODY_PART_FLAG_SMALL)) continue;
+    int32_t sum = body_part_clothing_insulation[p];
+    for (const unit_inventory_itemst *entry : inventory)
+      if (entry) sum += get_item_coverage(*entry, (int32_t)p);
+    body_part_clothing_insulation[p] = clamp16(sum);
+  }
   for (size_t p = 0; p < n; ++p) {
     const caste_body_partst &part = *body->body_parts[p];
     if (!part.flags.is_set(BODY_PART_FLAG_SMALL) || part.parent < 0 || (size_t)part.parent >= n) continue;
