@@ -1696,6 +1696,17 @@ struct unitst {
     void exchange_part_temperature(uint16_t target, int32_t part, int32_t rate, bool ignore_clothing);
     void update_body_temperature(uint16_t environment, bool full, int32_t rate);
     void apply_temperature_damage();
+
+    // ---- sight (units/unit_sight.cpp) -------------------------------------
+    // Grades of the tiles within 10 of the unit by its facing, 21 x 21 cells
+    // at (dx + 10) x 21 + (dy + 10); empty until first needed, rebuilt after
+    // the facing changed (flags3 bit 23).
+    std::vector<uint8_t> vision_cone;
+    // 0 the viewer does not see the target, 1 at the edge of its vision, 2
+    // clearly.
+    int32_t can_see_unit(unitst &target);
+    void update_vision_cone();
+    void set_facing(int32_t x, int32_t y);
 };
 
 // The item a unit works with (the first it holds in a hand), or null; the
