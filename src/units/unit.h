@@ -1707,6 +1707,9 @@ struct unitst {
     int32_t can_see_unit(unitst &target);
     void update_vision_cone();
     void set_facing(int32_t x, int32_t y);
+    // A blast at (x, y, z) flings the unit away as a unit projectile
+    // (units/unit_fling.cpp); nothing for a force too weak for its size.
+    void fling_from(int16_t x, int16_t y, int16_t z, int32_t force);
 };
 
 // The item a unit works with (the first it holds in a hand), or null; the
