@@ -1680,6 +1680,13 @@ struct unitst {
     // The coverage with which a worn or wrapped item covers the part; 0 when
     // it does not (units/clothing_coverage.cpp).
     int16_t get_item_coverage(const unit_inventory_itemst &entry, int32_t part) const;
+    // The healing interval of every tissue layer (global index), of tendons
+    // and of ligaments, computed for the effective RECUPERATION in
+    // `healing_recuperation` (-1 never computed).
+    std::vector<int32_t> layer_healing_intervals;
+    int32_t tendon_healing_interval = 0, ligament_healing_interval = 0;
+    int32_t healing_recuperation = -1;
+    void update_healing_intervals();
 
     // ---- body temperature (units/unit_temperature.cpp) -------------------
     // Per part, made on demand at 10050; flags3 bit 8 marks a body with no

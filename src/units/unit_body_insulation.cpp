@@ -21,6 +21,16 @@ constexpr int32_t STRENGTH_CAP = 5000;
 
 int16_t clamp16(int64_t v) { return (int16_t)std::clamp<int64_t>(v, INT16_MIN, INT16_MAX); }
 
+// A healing rate turned interval: slower with little recuperation, and at
+// most a hundred times the rate; a rate of 0 or less stands as it is.
+int32_t healing_interval(int32_t rate, int32_t recuperation)
+{
+  if (rate <= 0) return rate;
+  if (recuperation <= 0) return (int32_t)std::min<int64_t>((int64_t)rate * 100, INT32_MAX);
+  const int64_t interval = (int64_t)rate * 1000 / recuperation;
+  return (int32_t)std::clamp<int64_t>(interval, 1, (int64_t)rate * 100);
+}
+
 }  // namespace
 
 void unitst::update_body_part_sizes()
@@ -92,4 +102,26 @@ void unitst::update_body_part_insulation()
     body_part_insulation[p] = std::max(body_part_insulation[p], body_part_insulation[part.parent]);
   }
   flags2 |= UNIT_FLAGS2_INSULATION_CURRENT;
+}
+
+void unitst::update_healing_intervals()
+{
+  const int32_t recuperation = std::max(effective_physical_attribute(PHYSICAL_ATTRIBUTE_RECUPERATION), 0);
+  if (recuperation == healing_recuperation) return;
+  layer_healing_intervals.clear();
+  if (body) {
+    const size_t layers = std::min(body->layer_part.size(), body->layer_in_part.size());
+    layer_healing_intervals.resize(layers);
+    for (size_t g = 0; g < layers; ++g) {
+      const int32_t p = body->layer_part[g], l = body->layer_in_part[g];
+      int32_t rate = 0;
+      if (p >= 0 && (size_t)p < body->body_parts.size() && l >= 0 && (size_t)l < body->body_parts[p]->layers.size())
+        rate = body->body_parts[p]->layers[l]->healing_rate;
+      layer_healing_intervals[g] = healing_interval(rate, recuperation);
+    }
+  }
+  const caste_rawst *c = world.raws.creatures.get_caste(race, caste);
+  tendon_healing_interval = c ? healing_interval(c->tendons_value, recuperation) : 0;
+  ligament_healing_interval = c ? healing_interval(c->ligaments_value, recuperation) : 0;
+  healing_recuperation = recuperation;
 }

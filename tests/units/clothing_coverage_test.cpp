@@ -1,10 +1,11 @@
-// What worn pieces cover on a leg and a head, and the warmth it gives the
-// parts under them.
+// What worn pieces cover on a leg and a head, the warmth it gives the
+// parts under them, and how recuperation sets the healing intervals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
+#include "defs/attributes.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/item/itemdef_armor.h"
@@ -116,6 +117,41 @@ TEST_F(clothing_coverage, ABootWarmsTheFootLegAndToes)
   u.body = nullptr;
   shoes.pop_back();
   delete def;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(healing_intervals, RecuperationShortensHealingAndZeroSlowsItHundredfold)
+{
+  caste_body_infost body;
+  auto *part = new caste_body_partst();
+  for (int32_t rate : {100, 0, -5}) {
+    auto *layer = new caste_tissue_layerst();
+    layer->healing_rate = rate;
+    part->layers.push_back(layer);
+  }
+  body.body_parts.push_back(part);
+  body.layer_part = {0, 0, 0};
+  body.layer_in_part = {0, 1, 2};
+  unitst u;
+  u.body = &body;
+  u.physical_attrs[PHYSICAL_ATTRIBUTE_RECUPERATION].value = 2000;
+  u.update_healing_intervals();
+  EXPECT_EQ(u.layer_healing_intervals, (std::vector<int32_t>{50, 0, -5}));
+  EXPECT_EQ(u.healing_recuperation, 2000);
+  u.physical_attrs[PHYSICAL_ATTRIBUTE_RECUPERATION].value = 0;
+  u.update_healing_intervals();
+  EXPECT_EQ(u.layer_healing_intervals[0], 10000);
+  // Only a change of the effective value recomputes.
+  u.layer_healing_intervals[0] = 7;
+  u.update_healing_intervals();
+  EXPECT_EQ(u.layer_healing_intervals[0], 7);
+  u.physical_attrs[PHYSICAL_ATTRIBUTE_RECUPERATION].value = 1;
+  u.update_healing_intervals();
+  EXPECT_EQ(u.layer_healing_intervals[0], 10000);  // 100000 held at a hundred times the rate
+  u.body = nullptr;
 }
 
 }  // namespace
