@@ -18,6 +18,7 @@
 #include "core/flagarray.h"
 #include "history/name.h"
 #include "units/unit_attribute.h"
+#include "units/unit_small_queries.h"
 #include "units/unit_sub_records.h"
 #include "world/population_key.h"
 
@@ -141,17 +142,21 @@ enum : uint32_t {
     UNIT_FLAGS2_RELEASE_TO_POOL = 1u << 9,
     UNIT_FLAGS2_LEFT_MAP = 1u << 10,    // transient mark of the departure pass
     UNIT_FLAGS2_DEPARTING = 1u << 15,
-    UNIT_FLAGS2_EXCLUDED = 1u << 18,    // from membership and friendliness
+    UNIT_FLAGS2_EXCLUDED = 1u << 18,
+    UNIT_FLAGS2_INSULATION_CURRENT = 1u << 21,    // from membership and friendliness
     UNIT_FLAGS2_RESIDENT = 1u << 19,
     UNIT_FLAGS2_LEFT_WORLD_LISTS = 1u << 20,
     UNIT_FLAGS2_UNINVITED = 1u << 22,
     UNIT_FLAGS2_VISITOR = 1u << 23,
     UNIT_FLAGS2_ADVENTURE_GROUPED = 1u << 31,
+    UNIT_FLAGS3_PART_SIZES_CURRENT = 1u << 0,
+    UNIT_FLAGS3_SIZE_MODIFIER_CURRENT = 1u << 1,
     UNIT_FLAGS3_WORN_CHANGED = 1u << 2,
     UNIT_FLAGS3_BODY_CACHES_STALE = 1u << 3,
     UNIT_FLAGS3_CRUTCH = 1u << 6,       // counts as one more working stance part
     UNIT_FLAGS3_INVENTORY_CHANGED = 1u << 7,
     UNIT_FLAGS3_WEIGHT_VALID = 1u << 7,  // the same bit: any change of what it carries clears it
+    UNIT_FLAGS3_TEMPERATURE_SETTLED = 1u << 8,
     UNIT_FLAGS3_EQUIPMENT = 1u << 10,   // the creature's EQUIPMENT flag
     UNIT_FLAGS3_GHOST = 1u << 12,
     UNIT_FLAGS3_ADVENTURE_INVENTORY = 1u << 26,  // the inventory changed in adventure mode
@@ -1648,6 +1653,103 @@ struct unitst {
     // or, attached, name a well-used weapon.
     void count_item_use(itemst *item);
     void note_carried_item(itemst *item);
+
+    // ---- age, body size and condition (units/unit_age_size.cpp) ----------
+    // When a curse froze the unit's age (-1 -1 while it runs), and the frozen
+    // time gathered so far, subtracted from the age (ticks within a year).
+    int32_t frozen_age_year = -1, frozen_age_season_count = -1;
+    int32_t credit_age_year = 0, credit_age_season_count = 0;
+    // The size block beside `size` and `size_base`: size to the power 0.666,
+    // and 10 x the cube root of ten times the size.
+    int32_t area = 0, area_base = 0, length = 0, length_base = 0;
+    // Percent from the height, broadness and length appearance values, at
+    // least 1; current while flags3 bit 1 is set.
+    int32_t size_modifier = 100;
+    // Optional percent factors of `body_modifiers`; a missing entry is 100.
+    std::vector<int32_t> appearance_value_scales;
+    // How muscle and fat enlarge the grown size: size = base x (fixed +
+    // strength term + fat term) / divisor; a divisor of 0 keeps the base.
+    struct {
+        int32_t divisor = 0, fixed = 0, fat = 0, strength = 0;
+    } body_size_terms;
+    // Ticks until a birth, 0 none; the father's caste and figure.
+    int32_t pregnancy_timer = 0;
+    int16_t father_caste = -1;
+    int32_t father_figure_id = -1;
+
+    // Days since birth (frozen time not subtracted), whole years of age and
+    // the tick within the current year of age, both less the frozen time.
+    int32_t get_age_in_days() const;
+    int32_t get_age_years() const;
+    int32_t get_age_tick_of_year() const;
+    // Starts or ends the freeze of the age by the unit's state; each status tick.
+    void update_age_freeze();
+    // The grown size at that age from the caste's growth curve; `reset`
+    // starts the blood afresh.
+    void update_body_size(int32_t age_in_days, bool reset);
+    void update_size_modifier();
+    void change_stored_fat(int32_t delta);
+    // Idle physical attributes rust, and lose points, at the caste's rates.
+    void decay_physical_attributes();
+    // 0 comfortable, 1 too hot, 2 too cold at that outdoor temperature.
+    int32_t get_climate_discomfort(uint16_t temperature) const;
+    bool can_keep_exerting() const;
+    // (value - rust) of a physical attribute, scaled and shifted by the
+    // effects' attribute changes; may be negative.
+    int32_t effective_physical_attribute(int32_t attribute) const;
+    // Starts (ticks > 0) or, with 0, ends a pregnancy.
+    void set_pregnancy_timer(int32_t ticks);
+
+    // ---- body-part sizes and insulation (units/unit_body_insulation.cpp) --
+    // Each part's relative size scaled by the appearance values; current
+    // while flags3 bit 0 is set.
+    std::vector<int32_t> body_part_sizes;
+    // Per part: insulation by tissue, strength and fat (small parts add their
+    // parent's clothing), and the coverage of what is worn over it; current
+    // while flags2 bit 21 is set.
+    std::vector<int16_t> body_part_insulation, body_part_clothing_insulation;
+    void update_body_part_sizes();
+    void update_body_part_insulation();
+    // The coverage with which a worn or wrapped item covers the part; 0 when
+    // it does not (units/clothing_coverage.cpp).
+    int16_t get_item_coverage(const unit_inventory_itemst &entry, int32_t part) const;
+    // The healing interval of every tissue layer (global index), of tendons
+    // and of ligaments, computed for the effective RECUPERATION in
+    // `healing_recuperation` (-1 never computed).
+    std::vector<int32_t> layer_healing_intervals;
+    int32_t tendon_healing_interval = 0, ligament_healing_interval = 0;
+    int32_t healing_recuperation = -1;
+    void update_healing_intervals();
+
+    // ---- body temperature (units/unit_temperature.cpp) -------------------
+    // Per part, made on demand at 10050; flags3 bit 8 marks a body with no
+    // part out of its safe range.
+    std::vector<temperature_pairst> body_part_temperatures;
+    // The world tick stamp of the last full exchange; -1 forces the next.
+    int32_t last_temperature_step = -1;
+    // The current wound of each kind: heat, cold, burning, melting, boiling,
+    // freezing, condensation; -1 none.
+    int32_t temperature_wound_ids[7] = {-1, -1, -1, -1, -1, -1, -1};
+    void ensure_body_part_temperatures();
+    void set_body_temperatures(bool set_body, bool items_a, bool items_b);
+    void fill_body_temperatures(uint16_t temperature, bool set_body, bool items_a, bool items_b);
+    void exchange_part_temperature(uint16_t target, int32_t part, int32_t rate, bool ignore_clothing);
+    void update_body_temperature(uint16_t environment, bool full, int32_t rate);
+    void apply_temperature_damage();
+
+    // ---- sight (units/unit_sight.cpp) -------------------------------------
+    // Grades of the tiles within 10 of the unit by its facing, 21 x 21 cells
+    // at (dx + 10) x 21 + (dy + 10); empty until first needed, rebuilt after
+    // the facing changed (flags3 bit 23).
+    std::vector<uint8_t> vision_cone;
+    // 0 the viewer does not see the target, 1 at the edge of its vision, 2
+    // clearly.
+    int32_t can_see_unit(unitst &target);
+    void update_vision_cone();
+    void set_facing(int32_t x, int32_t y);
+    // A blast at (x, y, z) flings the unit away as a unit projectile
+    // (units/unit_fling.cpp); nothing for a force too weak for its size.
+    void fling_from(int16_t x, int16_t y, int16_t z, int32_t force);
 };
 
 // The item a unit works with (the first it holds in a hand), or null; the
