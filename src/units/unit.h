@@ -1144,8 +1144,6 @@ struct unitst {
     unit_genesst *pregnancy_genes = nullptr;
     int16_t father_caste = -1;
     int32_t father_figure_id = -1;
-    // Ends a pregnancy: timer 0 (or the timer given), the father forgotten.
-    void set_pregnancy(int32_t timer);
     // The items the unit has shot or thrown, by item id, with how often.
     struct fired_itemst {
         int32_t item_id = -1;
@@ -1154,11 +1152,9 @@ struct unitst {
     };
     std::vector<fired_itemst> fired_items;
     // Units the unit leaves alone for a while (ids with their countdowns,
-    // parallel), and the date its age stopped (-1 while it ages). Not saved
-    // yet.
+    // parallel). Not saved yet.
     std::vector<int32_t> ignored_unit_ids;
     std::vector<int16_t> ignored_unit_countdowns;
-    int32_t frozen_age_year = -1, frozen_age_tick = -1;
     int32_t retract_index = -1;  // retracted into a shell; saved
     int16_t step_value = 0;      // cleared before each adventure step; transient
     int32_t stealth = 0;
@@ -1672,10 +1668,6 @@ struct unitst {
     struct {
         int32_t divisor = 0, fixed = 0, fat = 0, strength = 0;
     } body_size_terms;
-    // Ticks until a birth, 0 none; the father's caste and figure.
-    int32_t pregnancy_timer = 0;
-    int16_t father_caste = -1;
-    int32_t father_figure_id = -1;
 
     // Days since birth (frozen time not subtracted), whole years of age and
     // the tick within the current year of age, both less the frozen time.
@@ -1697,7 +1689,8 @@ struct unitst {
     // (value - rust) of a physical attribute, scaled and shifted by the
     // effects' attribute changes; may be negative.
     int32_t effective_physical_attribute(int32_t attribute) const;
-    // Starts (ticks > 0) or, with 0, ends a pregnancy.
+    // Starts (ticks > 0) or, with 0, ends a pregnancy: the father's genes,
+    // caste and figure are forgotten; a negative count changes nothing.
     void set_pregnancy_timer(int32_t ticks);
 
     // ---- body-part sizes and insulation (units/unit_body_insulation.cpp) --

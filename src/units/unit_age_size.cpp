@@ -10,6 +10,7 @@
 #include "defs/attributes.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
+#include "defs/creature_genes.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "history/histfig.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int32_t DAYS_PER_YEAR = 336;
 constexpr uint32_t CURSE_TRAIT_NO_PHYS_ATT_RUST = 1u << 21;  // of the first added-traits word
-constexpr uint32_t CURSE_TRAIT2_NO_AGING = 1u << 0;          // of the second pair
 constexpr int32_t SIZE_CAP_THRESHOLD = 2000000;
 constexpr int32_t SIZE_MODIFIER_CAP = 1000;
 constexpr int32_t TIRELESS_ATTRIBUTE = 1750;
@@ -111,8 +111,7 @@ int32_t unitst::get_age_tick_of_year() const
 
 void unitst::update_age_freeze()
 {
-  const bool frozen = undead_info != nullptr || (flags3 & UNIT_FLAGS3_GHOST) != 0 ||
-                      ((curse_added_traits2 & CURSE_TRAIT2_NO_AGING) && !(curse_removed_traits2 & CURSE_TRAIT2_NO_AGING));
+  const bool frozen = !is_subject_to_aging();
   if (frozen) {
     if (frozen_age_year == -1) {
       frozen_age_year = year;
@@ -276,12 +275,10 @@ bool unitst::can_keep_exerting() const
 void unitst::set_pregnancy_timer(int32_t ticks)
 {
   if (ticks < 0) return;
-  if (ticks == 0) {
-    if (pregnancy_timer == 0) return;
-    pregnancy_timer = 0;
-    father_caste = -1;
-    father_figure_id = -1;
-    return;
-  }
   pregnancy_timer = ticks;
+  if (ticks > 0) return;
+  delete pregnancy_genes;
+  pregnancy_genes = nullptr;
+  father_caste = -1;
+  father_figure_id = -1;
 }

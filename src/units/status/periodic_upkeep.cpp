@@ -122,18 +122,6 @@ void count_down_ignored(unitst &u)
     }
 }
 
-// A unit that no longer ages keeps the date its age stopped; one that ages
-// again loses it.
-void update_age_freeze(unitst &u)
-{
-    if (u.is_subject_to_aging()) {
-        u.frozen_age_year = u.frozen_age_tick = -1;
-    } else if (u.frozen_age_year == -1) {
-        u.frozen_age_year = year;
-        u.frozen_age_tick = season_count;
-    }
-}
-
 void forget_old_enemy(unitst &u)
 {
     if (u.enemy_memory.timer <= 0 || --u.enemy_memory.timer > 0) return;
@@ -369,6 +357,6 @@ bool advance_periodic_upkeep(unitst &u)
     advance_strange_mood_deadline(u);
     count_item_use(u);
     name_resident(u, ANN_NAMED_RESIDENT_CREATURE);
-    update_age_freeze(u);
+    u.update_age_freeze();
     return false;
 }

@@ -54,7 +54,7 @@ void lose_pregnancy(unitst &u)
             if (unitst *spouse = find_unit_by_id(world.units_all, u.relationship_ids[RELATED_SPOUSE]))
                 give_thought(*spouse, THOUGHT_SPOUSE_MISCARRIAGE, -1, 0, 100);
     }
-    u.set_pregnancy(0);
+    u.set_pregnancy_timer(0);
 }
 
 // The members of the player's people who can think, against the cap.
@@ -169,15 +169,6 @@ void give_birth(unitst &mother)
 
 }  // namespace unit_birth_parts
 
-void unitst::set_pregnancy(int32_t timer)
-{
-    pregnancy_timer = timer;
-    if (timer > 0) return;
-    delete pregnancy_genes;
-    pregnancy_genes = nullptr;
-    father_caste = -1;
-    father_figure_id = -1;
-}
 
 void advance_pregnancy(unitst &u)
 {
@@ -195,7 +186,7 @@ void advance_pregnancy(unitst &u)
         return;
     }
     if (u.is_player_civ_member() && u.can_learn() && at_population_cap()) {
-        u.set_pregnancy(0);
+        u.set_pregnancy_timer(0);
         return;
     }
     // A flying mother, or one over open space, waits for firm ground. One
@@ -204,9 +195,9 @@ void advance_pregnancy(unitst &u)
     const bool no_floor = !(u.flags1 & UNIT_FLAGS1_CAGED) &&
                           (u.pos.x == -30000 || tiletype_is_open_space(world.get_tiletype(u.pos.x, u.pos.y, u.pos.z)));
     if (in_flight || no_floor) {
-        u.set_pregnancy(1);
+        u.set_pregnancy_timer(1);
         return;
     }
     give_birth(u);
-    u.set_pregnancy(0);
+    u.set_pregnancy_timer(0);
 }

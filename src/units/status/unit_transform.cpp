@@ -112,7 +112,7 @@ void unitst::transform(bool announce, bool drop_items)
         w->parts.clear();
     }
     // The young the old body carried cannot be carried by the new one.
-    if (pregnancy_timer != 0) set_pregnancy(0);
+    if (pregnancy_timer != 0) set_pregnancy_timer(0);
     for (body_contaminantst *c : body_contaminants) delete c;
     body_contaminants.clear();
     for (unit_syndromest *s : syndromes) {
