@@ -10,11 +10,14 @@
 #include "defs/reaction/reaction_perform.h"
 
 struct buildingst;
+struct jobst;
 struct unitst;
 
 struct item_reaction_hostst : reaction_hostst {
   unitst *maker = nullptr;        // may be null: no skill roll, no maker records
   buildingst *building = nullptr; // a job's workshop or furnace; null when crafting
+  jobst *job = nullptr;           // the finished job, which keeps the quality of what it made
+  int32_t site_id = -1;           // where the maker works, for the history
 
   item_reaction_hostst(unitst *maker_unit, buildingst *workplace) : maker(maker_unit), building(workplace) {}
 
@@ -54,7 +57,14 @@ struct item_reaction_hostst : reaction_hostst {
 // nothing without a building or a worker.
 reaction_resultst perform_reaction_job(const reactionst &reaction, buildingst *building, unitst *worker,
                                        int32_t skill, const std::vector<itemst *> &items,
-                                       const std::vector<int32_t> &reagent_of);
+                                       const std::vector<int32_t> &reagent_of, jobst *job = nullptr);
 // Adventure crafting: the chosen items, each with its reagent index.
 reaction_resultst perform_reaction_by_unit(const reactionst &reaction, unitst *maker, int32_t skill,
                                            const std::vector<itemst *> &items, const std::vector<int32_t> &reagent_of);
+
+// The end of a reaction job (type 209) at its workshop or furnace: the
+// reaction the job names is performed on the job's items, each with the
+// reagent of the requirement that brought it. The job lets go of all its
+// items first; what the reaction does not use up stays in the building.
+// Without such a reaction the items are only let go.
+void complete_reaction_job(unitst &worker, jobst &job, buildingst &building);

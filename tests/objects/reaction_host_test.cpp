@@ -9,7 +9,11 @@
 
 #include "defs/item_types.h"
 #include "defs/reaction/reaction_raw.h"
+#include "defs/world_raws.h"
 #include "defs/support/reaction_parts.h"
+#include "history/history_event_artifact_transformed.h"
+#include "history/world_history.h"
+#include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -17,8 +21,12 @@
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "objects/job_item.h"
+#include "objects/products/product_makers.h"
 #include "objects/reaction_host.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "world/next_ids.h"
 #include "world/support/local_map.h"
 #include "world/world.h"
@@ -109,6 +117,90 @@ TEST_F(ReactionHost, ContainerRoomComesFromTheTypeLessWhatItHolds)
   EXPECT_EQ(barrel->get_free_room(), 6000 - get_item_stack_volume(*bar));
   EXPECT_EQ(host.contained_items(*barrel), std::vector<itemst *>{bar});
   EXPECT_EQ(host.free_room(*bucket), 600);
+}
+
+TEST_F(ReactionHost, AFinishedReactionJobPerformsItsReactionOnTheJobsItems)
+{
+  reaction.code = "CUT_BLOCKS";
+  reagent("stone", 1);
+  product(ITEM_TYPE_BLOCKS, 1);
+  // The job finds its reaction among the world's by its code.
+  struct listedt {
+    reactionst *r;
+    explicit listedt(reactionst *reaction) : r(reaction) { world.raws.reactions.reactions.push_back(r); }
+    ~listedt() { std::erase(world.raws.reactions.reactions, r); }
+  } listed(&reaction);
+
+  jobst job;
+  job.job_type = 209;
+  job.reaction_name = "CUT_BLOCKS";
+  auto *requirement = new job_item_requirementst;
+  requirement->reagent_index = 0;
+  job.job_items.push_back(requirement);
+  itemst *stone = made(ITEM_TYPE_BOULDER, 2);
+  itemst *stray = made(ITEM_TYPE_BAR, 1);  // attached for no requirement
+  const int32_t stone_id = stone->id, stray_id = stray->id;
+  workshop->add_contained_item(stone);
+  job.add_item(stone, 1, 0, -1);
+  job.add_item(stray, 1, -1, -1);
+
+  ASSERT_TRUE(job_type_has_product_maker(209));
+  EXPECT_TRUE(run_product_maker(worker, job, *workshop));
+  EXPECT_TRUE(job.items.empty());
+  EXPECT_EQ(find_item_by_id(world.items.all_items, stone_id), nullptr);
+  EXPECT_EQ(find_item_by_id(world.items.all_items, stray_id), nullptr);
+  ASSERT_EQ(workshop->contained_items.size(), 2u);
+  for (const auto *contained : workshop->contained_items) {
+    EXPECT_EQ(contained->item->get_type(), ITEM_TYPE_BLOCKS);
+    // Graded by the worker's roll, as the job records.
+    EXPECT_EQ(contained->item->get_quality(), int16_t((job.flags & JOB_FLAG_QUALITY_MASK) >> JOB_FLAG_QUALITY_SHIFT));
+  }
+
+  // A job whose reaction is gone only lets go of its items.
+  job.reaction_name = "GONE";
+  itemst *kept = made(ITEM_TYPE_BOULDER, 1);
+  job.add_item(kept, 1, 0, -1);
+  EXPECT_TRUE(run_product_maker(worker, job, *workshop));
+  EXPECT_TRUE(job.items.empty());
+  EXPECT_EQ(find_item_by_id(world.items.all_items, kept->id), kept);
+}
+
+TEST_F(ReactionHost, AnArtifactCarriedOnToTheProductIsRecordedInTheHistory)
+{
+  const int32_t saved_event_id = next_histevent_global_id, saved_artifact_id = next_artifact_global_id;
+  reagent("relic", 1);
+  product(ITEM_TYPE_FIGURINE, 1).product_flags.set_flag(PRODUCT_TRANSFER_ARTIFACT_STATUS);
+  itemst *relic = made(ITEM_TYPE_BOULDER, 1);
+  auto *old = new artifact_recordst(false);
+  bind_artifact_record(*old, *relic);
+  worker.id = 77;
+  worker.hist_figure_id = 12;
+  const size_t events_before = world.history.events.size();
+
+  const reaction_resultst result = perform_reaction_by_unit(reaction, &worker, -1, {relic}, {0});
+  ASSERT_EQ(result.made_items.size(), 1u);
+  itemst &figurine = *result.made_items[0];
+  EXPECT_TRUE(figurine.flags & ITEM_FLAG_ARTIFACT);
+  ASSERT_EQ(world.history.events.size(), events_before + 1);
+  auto *event = dynamic_cast<history_event_artifact_transformedst *>(world.history.events.back());
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->get_type(), 86);
+  EXPECT_EQ(event->old_artifact_id, std::vector<int32_t>{old->id});
+  ASSERT_NE(find_artifact_record(event->new_artifact_id), nullptr);
+  EXPECT_EQ(find_artifact_record(event->new_artifact_id)->item, &figurine);
+  EXPECT_EQ(event->unit_id, 77);
+  EXPECT_EQ(event->hist_figure_id, 12);
+  EXPECT_EQ(event->site_id, -1);
+
+  // Nothing of this outlives the test.
+  for (unit_inventory_itemst *entry : worker.inventory) delete entry;
+  worker.inventory.clear();
+  delete_artifact_record(find_artifact_record(event->new_artifact_id));
+  if (artifact_recordst *kept = find_artifact_record(old->id)) delete_artifact_record(kept);
+  world.history.events.pop_back();
+  delete event;
+  next_histevent_global_id = saved_event_id;
+  next_artifact_global_id = saved_artifact_id;
 }
 
 }  // namespace
