@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "defs/d_init.h"
 #include "defs/entity_raw.h"
 #include "defs/item_types.h"
 #include "defs/reaction/reaction_raw.h"
@@ -25,6 +27,7 @@
 #include "objects/job_item.h"
 #include "objects/job_skill.h"
 #include "objects/production_tally.h"
+#include "objects/products/plant_byproducts.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
@@ -126,6 +129,14 @@ const entity_rawst *item_reaction_hostst::maker_civilization()
   if (!maker) return nullptr;
   const historical_entityst *civ = find_entity_by_id(world.entities, maker->civ_id);
   return civ ? civ->entity_raw : nullptr;
+}
+
+int32_t item_reaction_hostst::seeds_allowed(int32_t plant, int32_t n)
+{
+  if (gamemode != GAMEMODE_KEEPSTEAD) return n;
+  const int64_t have = count_plant_seeds(plant);
+  if (have + n <= d_init.specific_seed_cap) return n;
+  return int32_t(std::max<int64_t>(d_init.specific_seed_cap - have, 0));
 }
 
 itemst *item_reaction_hostst::create_item(const reaction_item_requestst &request)

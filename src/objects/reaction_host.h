@@ -33,7 +33,9 @@ struct item_reaction_hostst : reaction_hostst {
 
   int32_t skill_roll(const reactionst &reaction, int32_t skill) override;
   const entity_rawst *maker_civilization() override;
-  int32_t seeds_allowed(int32_t plant, int32_t n) override { return n; }
+  // In the keepstead, the seeds already in the world count against the seed
+  // cap of one plant.
+  int32_t seeds_allowed(int32_t plant, int32_t n) override;
 
   itemst *create_item(const reaction_item_requestst &request) override;
   std::vector<itemst *> make_random_crafts(int16_t mat_type, int32_t mat_index, int32_t n) override;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/game_mode.h"
+#include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/reaction/reaction_raw.h"
 #include "defs/world_raws.h"
@@ -201,6 +203,31 @@ TEST_F(ReactionHost, AnArtifactCarriedOnToTheProductIsRecordedInTheHistory)
   delete event;
   next_histevent_global_id = saved_event_id;
   next_artifact_global_id = saved_artifact_id;
+}
+
+TEST_F(ReactionHost, SeedsStopAtTheSeedCapOnlyInTheKeepstead)
+{
+  const int32_t saved_mode = gamemode, saved_cap = d_init.specific_seed_cap;
+  reagent("plant", 1);
+  reaction_product_itemst &seeds = product(ITEM_TYPE_SEEDS, 2);
+  seeds.mat_type = 419;  // the first material of plant 0
+  auto seeds_made = [&](int32_t mode) {
+    gamemode = mode;
+    itemst *plant = made(ITEM_TYPE_PLANT, 3);
+    return perform_reaction_job(reaction, workshop, &worker, -1, {plant}, {0}).made_items.size();
+  };
+  d_init.specific_seed_cap = 8;
+  itemst *present = item_handlerst_create_item(ITEM_TYPE_SEEDS, -1, 419, 0, -1, false);
+  present->add_to_world_lists(true);
+  // Six would be made; one is already there, so the cap of 8 leaves room for 6.
+  EXPECT_EQ(seeds_made(GAMEMODE_KEEPSTEAD), 6u);
+  // Now seven are there: one more fits.
+  EXPECT_EQ(seeds_made(GAMEMODE_KEEPSTEAD), 1u);
+  EXPECT_EQ(seeds_made(GAMEMODE_KEEPSTEAD), 0u);
+  // Elsewhere there is no cap.
+  EXPECT_EQ(seeds_made(GAMEMODE_ADVENTURE), 6u);
+  gamemode = saved_mode;
+  d_init.specific_seed_cap = saved_cap;
 }
 
 }  // namespace
