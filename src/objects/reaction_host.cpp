@@ -220,6 +220,18 @@ bool item_reaction_hostst::add_improvement(itemst &target, const reaction_produc
     specific->specific_kind = std::max(product.specific_type, 0);
   if (auto *piece = dynamic_cast<itemimprovement_instrument_piecest *>(improvement))
     piece->piece = product.instrument_piece;
+  if (auto *covered = dynamic_cast<itemimprovement_coveredst *>(improvement);
+      covered && product.improvement_flags.is_set(IMPROVEMENT_GLAZED))
+    covered->cover_flags |= 1;
+  // Pages and writing take on the works written on the source.
+  std::vector<int32_t> *contents = nullptr;
+  if (auto *pages = dynamic_cast<itemimprovement_pagesst *>(improvement)) contents = &pages->contents;
+  if (auto *writing = dynamic_cast<itemimprovement_writingst *>(improvement)) contents = &writing->contents;
+  if (contents && source)
+    if (const auto *written = dynamic_cast<const item_constructedst *>(source))
+      for (const itemimprovementst *other : written->improvements)
+        if (const auto *w = dynamic_cast<const itemimprovement_writingst *>(other))
+          contents->insert(contents->end(), w->contents.begin(), w->contents.end());
   made->improvements.push_back(improvement);
   return true;
 }

@@ -22,6 +22,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/job_item.h"
@@ -60,9 +61,9 @@ protected:
     world.building_handler.clear();
     next_building_global_id = saved_next_building;
   }
-  reaction_reagent_itemst &reagent(const std::string &code, int32_t quantity)
+  reaction_reagent_itemst &reagent(const std::string &code, int32_t quantity, uint32_t flags = 0)
   {
-    return add_item_reagent(reaction, code, quantity);
+    return add_item_reagent(reaction, code, quantity, flags);
   }
   reaction_product_itemst &product(int16_t type, int16_t count) { return add_item_product(reaction, type, count); }
   static itemst *made(int16_t type, int32_t stack)
@@ -228,6 +229,42 @@ TEST_F(ReactionHost, SeedsStopAtTheSeedCapOnlyInTheKeepstead)
   EXPECT_EQ(seeds_made(GAMEMODE_ADVENTURE), 6u);
   gamemode = saved_mode;
   d_init.specific_seed_cap = saved_cap;
+}
+
+TEST_F(ReactionHost, PagesTakeTheWritingOfTheSourceAndACoveringCanBeGlazed)
+{
+  reagent("book", 1, REAGENT_PRESERVE);
+  reagent("scroll", 1, REAGENT_PRESERVE);
+  auto add_improvement_product = [&](int32_t kind, bool glazed) {
+    auto *p = new reaction_product_item_improvementst;
+    p->target_reagent = "book";
+    p->improvement_type = kind;
+    p->mat_type = 0;
+    p->mat_index = 0;
+    p->source_reagent = "scroll";
+    p->improvement_flags.set_flag(IMPROVEMENT_MATERIAL_FROM_REAGENT);
+    if (glazed) p->improvement_flags.set_flag(IMPROVEMENT_GLAZED);
+    reaction.products.push_back(p);
+  };
+  add_improvement_product(IMPROVEMENT_PAGES, false);
+  add_improvement_product(IMPROVEMENT_COVERED, true);
+  itemst *book = made(ITEM_TYPE_FIGURINE, 1);
+  itemst *scroll = made(ITEM_TYPE_FIGURINE, 1);
+  auto *writing = static_cast<itemimprovement_writingst *>(new_improvement(IMPROVEMENT_WRITING));
+  writing->contents = {5, 6};
+  auto &scroll_improvements = dynamic_cast<item_constructedst &>(*scroll).improvements;
+  scroll_improvements.push_back(writing);
+
+  const reaction_resultst result = perform_reaction_job(reaction, workshop, &worker, -1, {book, scroll}, {0, 1});
+  EXPECT_EQ(result.improved_items, std::vector<itemst *>{book});
+  const auto &improvements = dynamic_cast<item_constructedst &>(*book).improvements;
+  ASSERT_EQ(improvements.size(), 2u);
+  auto *pages = dynamic_cast<itemimprovement_pagesst *>(improvements[0]);
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->contents, (std::vector<int32_t>{5, 6}));
+  auto *covered = dynamic_cast<itemimprovement_coveredst *>(improvements[1]);
+  ASSERT_NE(covered, nullptr);
+  EXPECT_EQ(covered->cover_flags & 1, 1);
 }
 
 }  // namespace
