@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "defs/loading/object_types.h"
+#include "persist/records/raw_characterisation.h"
 
 // The stages: 0 start, 1 to 20 the kinds below, 21 finished.
 inline constexpr int32_t OBJECT_LOAD_STAGE_DONE = 21;
@@ -48,6 +49,10 @@ struct object_loadst {
   std::vector<std::pair<size_t, size_t>> saved_creature_batches;
   std::vector<std::pair<size_t, size_t>> saved_entity_batches;
   std::vector<std::pair<size_t, size_t>> saved_reaction_batches;
+  // The registration batches of generated definitions: how long each kind's
+  // list was before and after each one. A saved world takes over its save's,
+  // and a save keeps them.
+  std::vector<raw_generation_runst> generated_batches;
 };
 
 // The file-name prefix and object kind of stage 1 to 20; null otherwise.

@@ -17,6 +17,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/entity/entity_reader.h"
+#include "defs/graphics/graphics_reader.h"
 #include "defs/entity_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/interaction/interaction_reader.h"
@@ -41,12 +42,14 @@
 #include "defs/world_raws.h"
 #include "history/language.h"
 #include "history/language_files.h"
+#include "render/textures.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr int32_t SECOND_PASS_FIRST_STAGE = 21;
 constexpr int32_t FINALIZER_FIRST_STAGE = 31;
+constexpr int32_t GRAPHICS_STAGE = 57;
 
 // The identifier a save keeps a definition by.
 template <class T>
@@ -327,7 +330,7 @@ bool generate_interactions(const raw_characterisationst &s)
 // The generated definitions are finalised kind by kind in the order of the
 // finalisers, and their materials join the use lists the rebuild made before
 // they existed.
-bool finalize_generated(const raw_characterisationst &)
+bool finalize_generated(const raw_characterisationst &saved)
 {
   object_loadst &load = world.object_load;
   world_rawsst &raws = world.raws;
@@ -353,6 +356,9 @@ bool finalize_generated(const raw_characterisationst &)
                               &load.saved_creature_batches, &load.saved_entity_batches,
                               &load.saved_reaction_batches, &load.saved_interaction_batches})
     batches->clear();
+  // The ranges read from the texts are the save's batches' own; the world
+  // keeps those for its next save.
+  load.generated_batches = saved.generation_runs;
   return true;
 }
 bool rebuild_material_data(const raw_characterisationst &)
@@ -368,8 +374,7 @@ bool read_object_files(const raw_characterisationst &)
 
 // A stage: its work (false: a saved definition is missing), the stage after
 // it and its caption. Work that belongs to other subsystems and is not built
-// here yet (audio, scripts, registration batches of scripts, graphics) has
-// none.
+// here yet (audio, scripts) has none; the graphics stage is stepped apart.
 struct saved_stagest {
   int32_t stage;
   bool (*run)(const raw_characterisationst &);
@@ -459,6 +464,7 @@ void build_definition_save_lists(raw_characterisationst &out)
   out.tokens[RAW_TOKEN_MUSIC] = tokens_of(raws.music);
   out.tokens[RAW_TOKEN_SOUND] = tokens_of(raws.sounds);
 
+  out.generation_runs = world.object_load.generated_batches;
   // The generated definitions as text, each kind in list order.
   for (std::vector<std::vector<std::string>> &texts : out.generated_texts) texts.clear();
   write_generated_inorganics(out.generated_texts[RAW_GENERATED_INORGANIC]);
@@ -501,6 +507,13 @@ bool load_saved_definitions_step(const raw_characterisationst &saved)
     const definition_stepst *finalizers = definition_finalizers(count);
     const size_t at = size_t(stage - FINALIZER_FIRST_STAGE);
     if (at < count && finalizers[at].run) finalizers[at].run();
+  } else if (stage == GRAPHICS_STAGE) {
+    // One content set's graphics per call, without counting, then the
+    // palettes and derived textures, and the main thread is woken to take
+    // them up.
+    if (!load_graphics_definitions_step(load.content_set_folders, load.graphics_content_set_index)) return false;
+    wake_main_thread();
+    next = SAVED_LOAD_STAGE_DONE;
   } else if (const saved_stagest *s = find_stage(stage)) {
     if (s->run && !s->run(saved)) return true;
     // The files are read one step at a time until the loader is through.

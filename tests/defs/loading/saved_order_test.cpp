@@ -222,6 +222,11 @@ TEST_F(SavedOrder, AWorldWrittenAndReadBackLoadsEveryListInItsSavedOrder)
   saved.generated_texts[RAW_GENERATED_REACTION] = {
       {"reaction_layer", "[OBJECT:REACTION]", "[REACTION:MADE_WORK]", "[NAME:work]", "[GENERATED]"}};
 
+  // The registration batch that made them.
+  raw_generation_runst run;
+  for (int32_t i = 0; i < 2 * RAW_GENERATED_KIND_COUNT; ++i) run.counts[i] = 10 + i;
+  saved.generation_runs = {run};
+
   scratch_folder dir;
   {
     compressed_filest out;
@@ -244,6 +249,8 @@ TEST_F(SavedOrder, AWorldWrittenAndReadBackLoadsEveryListInItsSavedOrder)
   for (int32_t kind = 0; kind < RAW_TOKEN_KIND_COUNT; ++kind) EXPECT_EQ(again.tokens[kind], back.tokens[kind]) << kind;
   for (int32_t kind = 0; kind < RAW_GENERATED_KIND_COUNT; ++kind)
     EXPECT_EQ(again.generated_texts[kind], back.generated_texts[kind]) << kind;
+  ASSERT_EQ(again.generation_runs.size(), 1u);
+  EXPECT_TRUE(std::equal(std::begin(run.counts), std::end(run.counts), again.generation_runs[0].counts));
 
   // The generated ones follow those of the files, read as generated and
   // finalised in their places.
@@ -259,6 +266,27 @@ TEST_F(SavedOrder, AWorldWrittenAndReadBackLoadsEveryListInItsSavedOrder)
   EXPECT_EQ(world.raws.entity_definitions.back()->token, "MADE_CIV");
   EXPECT_EQ(world.raws.reactions.reactions.back()->code, "MADE_WORK");
   EXPECT_TRUE(world.object_load.saved_creature_batches.empty());
+}
+
+TEST_F(SavedOrder, TheGraphicsStageReadsOneContentSetPerCallBeforeItsLastStep)
+{
+  // Three content sets without graphics folders of their own.
+  set_active_content_sets({content_set("a", "plants"), content_set("b", "items"), content_set("c", "reactions")});
+  object_loadst &load = world.object_load;
+  load.saved_load_stage = 57;
+  const int32_t progress = load.saved_load_progress;
+  const raw_characterisationst saved;
+  for (int32_t call = 1; call <= 3; ++call) {
+    EXPECT_FALSE(load_saved_definitions_step(saved));
+    EXPECT_EQ(load.saved_load_stage, 57);
+    EXPECT_EQ(load.graphics_content_set_index, call);
+    EXPECT_EQ(load.saved_load_progress, progress);
+  }
+  EXPECT_FALSE(load_saved_definitions_step(saved));
+  EXPECT_EQ(load.saved_load_stage, SAVED_LOAD_STAGE_DONE);
+  EXPECT_EQ(load.saved_load_progress, progress + 1);
+  EXPECT_STREQ(saved_load_stage_caption(SAVED_LOAD_STAGE_DONE), "Finishing...");
+  load.saved_load_stage = 0;
 }
 
 }  // namespace
