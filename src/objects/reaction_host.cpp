@@ -241,6 +241,14 @@ void item_reaction_hostst::set_shape(itemst &item, int32_t shape)
   if (shape >= 0) item.set_shape(shape);
 }
 
+void item_reaction_hostst::finish_made_item(itemst &item, int32_t)
+{
+  if (!building || !maker || gamemode != GAMEMODE_KEEPSTEAD || !maker->is_player_civ_member()) return;
+  const int16_t type = item.get_type();
+  record_created_item(type, -1, -1, -1, false);
+  record_created_item(type, -1, item.get_mat_type(), item.get_mat_index(), true);
+}
+
 void item_reaction_hostst::move_into_container(itemst &item, itemst &container)
 {
   move_item_into_container(item, container);

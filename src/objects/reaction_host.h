@@ -43,7 +43,9 @@ struct item_reaction_hostst : reaction_hostst {
   bool add_improvement(itemst &target, const reaction_product_item_improvementst &product, int16_t mat_type,
                        int32_t mat_index, int32_t quality, itemst *source, int32_t roll) override;
   void set_shape(itemst &item, int32_t shape) override;
-  void finish_made_item(itemst &item, int32_t product_position) override {}
+  // A job in the keepstead counts what a member of the player's
+  // civilisation made once more in the production tally.
+  void finish_made_item(itemst &item, int32_t product_position) override;
 
   void move_into_container(itemst &item, itemst &container) override;
   void place_at_workplace(itemst &item) override;

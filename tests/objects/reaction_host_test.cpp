@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "core/game_mode.h"
@@ -14,6 +15,8 @@
 #include "defs/world_raws.h"
 #include "defs/support/reaction_parts.h"
 #include "history/history_event_artifact_transformed.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/work_switches.h"
 #include "history/world_history.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
@@ -265,6 +268,39 @@ TEST_F(ReactionHost, PagesTakeTheWritingOfTheSourceAndACoveringCanBeGlazed)
   auto *covered = dynamic_cast<itemimprovement_coveredst *>(improvements[1]);
   ASSERT_NE(covered, nullptr);
   EXPECT_EQ(covered->cover_flags & 1, 1);
+}
+
+TEST_F(ReactionHost, WhatAKeepsteadMemberMadeIsTalliedByKindAndMaterialToo)
+{
+  const int32_t saved_mode = gamemode, saved_civ = plotinfo.civ_id;
+  const auto saved_tally = std::make_tuple(itemmade, itemmade_subtype, itemmade_subcat1, itemmade_subcat2,
+                                           itemmade_number);
+  auto count_of = [](int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index) {
+    for (size_t i = 0; i < itemmade.size(); ++i)
+      if (itemmade[i] == type && itemmade_subtype[i] == subtype && itemmade_subcat1[i] == mat_type &&
+          itemmade_subcat2[i] == mat_index)
+        return itemmade_number[i];
+    return 0;
+  };
+  for (auto *list : {&itemmade, &itemmade_subtype, &itemmade_subcat1}) list->clear();
+  itemmade_subcat2.clear();
+  itemmade_number.clear();
+  reagent("stone", 1);
+  product(ITEM_TYPE_BLOCKS, 1);
+  gamemode = GAMEMODE_KEEPSTEAD;
+  plotinfo.civ_id = worker.civ_id = 4;
+  perform_reaction_job(reaction, workshop, &worker, -1, {made(ITEM_TYPE_BOULDER, 2)}, {0});
+  // Each made item: by kind, by kind and material; and for the member, by
+  // kind and by kind and material without a subtype once more.
+  EXPECT_EQ(count_of(ITEM_TYPE_BLOCKS, -1, -1, -1), 4);
+  EXPECT_EQ(count_of(ITEM_TYPE_BLOCKS, -1, 0, 0), 4);
+  // A unit of another civilisation is not the keepstead's.
+  worker.civ_id = 9;
+  perform_reaction_job(reaction, workshop, &worker, -1, {made(ITEM_TYPE_BOULDER, 1)}, {0});
+  EXPECT_EQ(count_of(ITEM_TYPE_BLOCKS, -1, -1, -1), 5);
+  std::tie(itemmade, itemmade_subtype, itemmade_subcat1, itemmade_subcat2, itemmade_number) = saved_tally;
+  gamemode = saved_mode;
+  plotinfo.civ_id = saved_civ;
 }
 
 }  // namespace
