@@ -3,6 +3,7 @@
 
 #include "core/compressed_file.h"
 #include "history/history_event_art_form_created.h"
+#include "history/history_event_artifact_transformed.h"
 #include "history/history_event_interaction.h"
 #include "history/history_event_kinds.h"
 

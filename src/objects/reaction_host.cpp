@@ -4,20 +4,30 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "defs/d_init.h"
 #include "defs/entity_raw.h"
 #include "defs/item_types.h"
 #include "defs/reaction/reaction_raw.h"
 #include "history/entity.h"
+#include "history/history_event_artifact_transformed.h"
+#include "keepstead/plotinfo.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
+#include "objects/craft_quality.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_move_into_container.h"
 #include "objects/item_factory.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "objects/job_item.h"
+#include "objects/job_skill.h"
+#include "objects/production_tally.h"
+#include "objects/products/plant_byproducts.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
@@ -121,6 +131,14 @@ const entity_rawst *item_reaction_hostst::maker_civilization()
   return civ ? civ->entity_raw : nullptr;
 }
 
+int32_t item_reaction_hostst::seeds_allowed(int32_t plant, int32_t n)
+{
+  if (gamemode != GAMEMODE_KEEPSTEAD) return n;
+  const int64_t have = count_plant_seeds(plant);
+  if (have + n <= d_init.specific_seed_cap) return n;
+  return int32_t(std::max<int64_t>(d_init.specific_seed_cap - have, 0));
+}
+
 itemst *item_reaction_hostst::create_item(const reaction_item_requestst &request)
 {
   itemst *item = item_handlerst_create_item(request.item_type, request.item_subtype, request.mat_type,
@@ -128,10 +146,20 @@ itemst *item_reaction_hostst::create_item(const reaction_item_requestst &request
   if (!item) return nullptr;
   if (request.stack_size >= 1) item->set_stack_size(request.stack_size);
   if (request.dimension != -1) item->set_dimension(request.dimension);
+  if (maker) {
+    // The maker's roll grades what it made, and the job keeps that grade.
+    const int16_t quality = quality_from_roll_value(request.roll);
+    item->set_quality(quality);
+    if (job) store_product_quality(*job, quality);
+    record_created_item(request.item_type, -1, -1, -1, false);
+    record_created_item(request.item_type, request.item_subtype, request.mat_type, request.mat_index, true);
+  }
   if (auto *crafted = dynamic_cast<item_craftedst *>(item); crafted && maker) {
     crafted->maker_race = int16_t(maker->race);
     crafted->maker = maker->hist_figure_id;
   }
+  // A forced edge follows the grade the maker's roll gave.
+  if (request.force_edge && item->get_edge() <= 0) item->set_edge(item->get_quality(), true);
   if (request.paste) item->set_paste();
   if (request.pressed) item->set_pressed();
   item->add_to_world_lists(true);
@@ -153,15 +181,25 @@ std::vector<itemst *> item_reaction_hostst::make_random_crafts(int16_t mat_type,
 
 void item_reaction_hostst::transfer_artifact_status(itemst &item, const std::vector<itemst *> &sources)
 {
-  const artifact_recordst *first = nullptr;
+  // One artifact at most from each source item: its first artifact link.
+  std::vector<const artifact_recordst *> used;
   for (itemst *source : sources)
-    if (source && (first = artifact_of(*source))) break;
-  if (!first) return;
+    if (const artifact_recordst *artifact = source ? artifact_of(*source) : nullptr) used.push_back(artifact);
+  if (used.empty()) return;
   auto *record = new artifact_recordst(false);
-  record->name = first->name;
+  record->name = used.front()->name;
   record->item = &item;
   item.add_general_ref(GENERAL_REF_IS_ARTIFACT, record->id);
   item.flags |= ITEM_FLAG_ARTIFACT;
+  // The history keeps which artifacts went into the new one.
+  history_event_artifact_transformedst *event = make_artifact_transformed_event();
+  for (const artifact_recordst *artifact : used) event->old_artifact_id.push_back(artifact->id);
+  event->new_artifact_id = record->id;
+  if (maker) {
+    event->unit_id = maker->id;
+    event->hist_figure_id = maker->hist_figure_id;
+  }
+  event->site_id = site_id;
 }
 
 bool item_reaction_hostst::add_improvement(itemst &target, const reaction_product_item_improvementst &product,
@@ -182,6 +220,18 @@ bool item_reaction_hostst::add_improvement(itemst &target, const reaction_produc
     specific->specific_kind = std::max(product.specific_type, 0);
   if (auto *piece = dynamic_cast<itemimprovement_instrument_piecest *>(improvement))
     piece->piece = product.instrument_piece;
+  if (auto *covered = dynamic_cast<itemimprovement_coveredst *>(improvement);
+      covered && product.improvement_flags.is_set(IMPROVEMENT_GLAZED))
+    covered->cover_flags |= 1;
+  // Pages and writing take on the works written on the source.
+  std::vector<int32_t> *contents = nullptr;
+  if (auto *pages = dynamic_cast<itemimprovement_pagesst *>(improvement)) contents = &pages->contents;
+  if (auto *writing = dynamic_cast<itemimprovement_writingst *>(improvement)) contents = &writing->contents;
+  if (contents && source)
+    if (const auto *written = dynamic_cast<const item_constructedst *>(source))
+      for (const itemimprovementst *other : written->improvements)
+        if (const auto *w = dynamic_cast<const itemimprovement_writingst *>(other))
+          contents->insert(contents->end(), w->contents.begin(), w->contents.end());
   made->improvements.push_back(improvement);
   return true;
 }
@@ -189,6 +239,14 @@ bool item_reaction_hostst::add_improvement(itemst &target, const reaction_produc
 void item_reaction_hostst::set_shape(itemst &item, int32_t shape)
 {
   if (shape >= 0) item.set_shape(shape);
+}
+
+void item_reaction_hostst::finish_made_item(itemst &item, int32_t)
+{
+  if (!building || !maker || gamemode != GAMEMODE_KEEPSTEAD || !maker->is_player_civ_member()) return;
+  const int16_t type = item.get_type();
+  record_created_item(type, -1, -1, -1, false);
+  record_created_item(type, -1, item.get_mat_type(), item.get_mat_index(), true);
 }
 
 void item_reaction_hostst::move_into_container(itemst &item, itemst &container)
@@ -259,9 +317,13 @@ void item_reaction_hostst::keep_artifact(itemst &item)
 namespace {
 
 reaction_resultst perform_with(const reactionst &reaction, unitst *maker, buildingst *building, int32_t skill,
-                               const std::vector<itemst *> &items, const std::vector<int32_t> &reagent_of)
+                               const std::vector<itemst *> &items, const std::vector<int32_t> &reagent_of,
+                               jobst *job)
 {
   item_reaction_hostst host(maker, building);
+  host.job = job;
+  // A job works at the player's site; crafting names none.
+  if (job) host.site_id = plotinfo.site_id;
   reaction_performancest performance(reaction, host);
   performance.by_job = building != nullptr;
   performance.skill = skill;
@@ -274,14 +336,38 @@ reaction_resultst perform_with(const reactionst &reaction, unitst *maker, buildi
 
 reaction_resultst perform_reaction_job(const reactionst &reaction, buildingst *building, unitst *worker,
                                        int32_t skill, const std::vector<itemst *> &items,
-                                       const std::vector<int32_t> &reagent_of)
+                                       const std::vector<int32_t> &reagent_of, jobst *job)
 {
   if (!building || !worker) return {};
-  return perform_with(reaction, worker, building, skill, items, reagent_of);
+  return perform_with(reaction, worker, building, skill, items, reagent_of, job);
 }
 
 reaction_resultst perform_reaction_by_unit(const reactionst &reaction, unitst *maker, int32_t skill,
                                            const std::vector<itemst *> &items, const std::vector<int32_t> &reagent_of)
 {
-  return perform_with(reaction, maker, nullptr, skill, items, reagent_of);
+  return perform_with(reaction, maker, nullptr, skill, items, reagent_of, nullptr);
+}
+
+void complete_reaction_job(unitst &worker, jobst &job, buildingst &building)
+{
+  const reactionst *reaction = nullptr;
+  for (const reactionst *r : world.raws.reactions.reactions)
+    if (r && r->code == job.reaction_name) {
+      reaction = r;
+      break;
+    }
+  std::vector<itemst *> items;
+  std::vector<int32_t> reagent_of;
+  for (const job_item_linkst *link : job.items) {
+    if (!link || !link->item) continue;
+    int32_t reagent = -1;
+    if (link->job_item_idx >= 0 && size_t(link->job_item_idx) < job.job_items.size() &&
+        job.job_items[size_t(link->job_item_idx)])
+      reagent = job.job_items[size_t(link->job_item_idx)]->reagent_index;
+    items.push_back(link->item);
+    reagent_of.push_back(reagent);
+  }
+  // The reaction uses up some of them; the job must not hold those.
+  for (itemst *item : items) job.detach_item(item);
+  if (reaction) perform_reaction_job(*reaction, &building, &worker, get_job_skill(job, true), items, reagent_of, &job);
 }

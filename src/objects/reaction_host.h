@@ -10,11 +10,14 @@
 #include "defs/reaction/reaction_perform.h"
 
 struct buildingst;
+struct jobst;
 struct unitst;
 
 struct item_reaction_hostst : reaction_hostst {
   unitst *maker = nullptr;        // may be null: no skill roll, no maker records
   buildingst *building = nullptr; // a job's workshop or furnace; null when crafting
+  jobst *job = nullptr;           // the finished job, which keeps the quality of what it made
+  int32_t site_id = -1;           // where the maker works, for the history
 
   item_reaction_hostst(unitst *maker_unit, buildingst *workplace) : maker(maker_unit), building(workplace) {}
 
@@ -30,7 +33,9 @@ struct item_reaction_hostst : reaction_hostst {
 
   int32_t skill_roll(const reactionst &reaction, int32_t skill) override;
   const entity_rawst *maker_civilization() override;
-  int32_t seeds_allowed(int32_t plant, int32_t n) override { return n; }
+  // In the keepstead, the seeds already in the world count against the seed
+  // cap of one plant.
+  int32_t seeds_allowed(int32_t plant, int32_t n) override;
 
   itemst *create_item(const reaction_item_requestst &request) override;
   std::vector<itemst *> make_random_crafts(int16_t mat_type, int32_t mat_index, int32_t n) override;
@@ -38,7 +43,9 @@ struct item_reaction_hostst : reaction_hostst {
   bool add_improvement(itemst &target, const reaction_product_item_improvementst &product, int16_t mat_type,
                        int32_t mat_index, int32_t quality, itemst *source, int32_t roll) override;
   void set_shape(itemst &item, int32_t shape) override;
-  void finish_made_item(itemst &item, int32_t product_position) override {}
+  // A job in the keepstead counts what a member of the player's
+  // civilisation made once more in the production tally.
+  void finish_made_item(itemst &item, int32_t product_position) override;
 
   void move_into_container(itemst &item, itemst &container) override;
   void place_at_workplace(itemst &item) override;
@@ -54,7 +61,14 @@ struct item_reaction_hostst : reaction_hostst {
 // nothing without a building or a worker.
 reaction_resultst perform_reaction_job(const reactionst &reaction, buildingst *building, unitst *worker,
                                        int32_t skill, const std::vector<itemst *> &items,
-                                       const std::vector<int32_t> &reagent_of);
+                                       const std::vector<int32_t> &reagent_of, jobst *job = nullptr);
 // Adventure crafting: the chosen items, each with its reagent index.
 reaction_resultst perform_reaction_by_unit(const reactionst &reaction, unitst *maker, int32_t skill,
                                            const std::vector<itemst *> &items, const std::vector<int32_t> &reagent_of);
+
+// The end of a reaction job (type 209) at its workshop or furnace: the
+// reaction the job names is performed on the job's items, each with the
+// reagent of the requirement that brought it. The job lets go of all its
+// items first; what the reaction does not use up stays in the building.
+// Without such a reaction the items are only let go.
+void complete_reaction_job(unitst &worker, jobst &job, buildingst &building);

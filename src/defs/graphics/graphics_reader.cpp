@@ -448,12 +448,33 @@ void read_graphics_folders(const std::vector<std::filesystem::path> &content_fol
         load_graphics_folder(folder);
 }
 
-void load_graphics_definitions(const std::vector<std::filesystem::path> &content_folders)
+namespace {
+
+// What follows the reading of the folders in every load.
+void finish_graphics_definitions()
 {
-    clear_graphics_definitions(graphics_store);
-    read_graphics_folders(content_folders);
     load_palettes();
     gps.build_derived_textures();
     if (!init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS))
         gps.interface_tile_set.swap_with_live(gps.texture_indices);
+}
+
+} // namespace
+
+void load_graphics_definitions(const std::vector<std::filesystem::path> &content_folders)
+{
+    clear_graphics_definitions(graphics_store);
+    read_graphics_folders(content_folders);
+    finish_graphics_definitions();
+}
+
+bool load_graphics_definitions_step(const std::vector<std::filesystem::path> &content_folders, int32_t &next)
+{
+    if (next >= 0 && size_t(next) < content_folders.size()) {
+        load_graphics_folder(content_folders[size_t(next)]);
+        ++next;
+        return false;
+    }
+    finish_graphics_definitions();
+    return true;
 }

@@ -5,6 +5,7 @@
 // and the reader the dispatcher gives them to, with the tags it knows so far:
 // tile pages, palettes and named tiles.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ void read_graphics_folders(const std::vector<std::filesystem::path> &content_fol
 // in use, the interface slots are then exchanged for their character cells.
 // The world and arena creation screens and the loading of a saved world run it.
 void load_graphics_definitions(const std::vector<std::filesystem::path> &content_folders);
+// The same load one step per call, for a saved world whose old graphics the
+// caller has cleared: the graphics folder of content folder `next` (which
+// then moves on) while one is left, else the palette images and the derived
+// textures. True once that last step has run.
+bool load_graphics_definitions_step(const std::vector<std::filesystem::path> &content_folders, int32_t &next);
 
 // The reader itself; `graphics_folder` becomes the base folder of every tile page
 // and palette the file declares.

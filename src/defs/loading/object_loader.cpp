@@ -106,6 +106,8 @@ void clear_loaded_definitions()
   raws.text_sets.clear();
   raws.clear_music();
   raws.clear_sounds();
+  // They name ranges of the lists just freed.
+  world.object_load.generated_batches.clear();
 }
 
 void load_objects_step()

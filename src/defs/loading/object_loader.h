@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "defs/loading/object_types.h"
+#include "persist/records/raw_characterisation.h"
 
 // The stages: 0 start, 1 to 20 the kinds below, 21 finished.
 inline constexpr int32_t OBJECT_LOAD_STAGE_DONE = 21;
@@ -36,13 +37,22 @@ struct object_loadst {
   object_sourcesst object_sources;
 
   // A saved or exported world's definitions: the stage of that load (0 to
-  // SAVED_LOAD_STAGE_DONE), its progress count, and the generated item and
-  // interaction definitions made from the save's texts, each a range of its
-  // list, waiting for their finalisation.
+  // SAVED_LOAD_STAGE_DONE), its progress count, and the generated definitions
+  // made from the save's texts, each a range of its kind's list, waiting for
+  // their finalisation.
   int32_t saved_load_stage = 0;
   int32_t saved_load_progress = 0;
   std::vector<std::pair<size_t, size_t>> saved_item_batches;
   std::vector<std::pair<size_t, size_t>> saved_interaction_batches;
+  std::vector<std::pair<size_t, size_t>> saved_inorganic_batches;
+  std::vector<std::pair<size_t, size_t>> saved_plant_batches;
+  std::vector<std::pair<size_t, size_t>> saved_creature_batches;
+  std::vector<std::pair<size_t, size_t>> saved_entity_batches;
+  std::vector<std::pair<size_t, size_t>> saved_reaction_batches;
+  // The registration batches of generated definitions: how long each kind's
+  // list was before and after each one. A saved world takes over its save's,
+  // and a save keeps them.
+  std::vector<raw_generation_runst> generated_batches;
 };
 
 // The file-name prefix and object kind of stage 1 to 20; null otherwise.

@@ -1,15 +1,23 @@
 #include "defs/loading/saved_definitions.h"
 
+#include <algorithm>
 #include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "defs/creature/body_detail_plan.h"
 #include "defs/creature/body_raw.h"
+#include "defs/creature/creature_finalize.h"
+#include "defs/creature/creature_first_pass.h"
+#include "defs/creature/creature_parse_state.h"
+#include "defs/creature/creature_second_pass.h"
 #include "defs/creature/creature_variation.h"
 #include "defs/creature/tissue_template.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/entity/entity_reader.h"
+#include "defs/graphics/graphics_reader.h"
 #include "defs/entity_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/interaction/interaction_reader.h"
@@ -19,6 +27,7 @@
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/saved_order.h"
+#include "defs/material/inorganic_reader.h"
 #include "defs/material/material_registry.h"
 #include "defs/material/material_template.h"
 #include "defs/misc/building_def.h"
@@ -26,17 +35,21 @@
 #include "defs/misc/music_definition.h"
 #include "defs/misc/sound_raw.h"
 #include "defs/misc/text_set.h"
+#include "defs/plant/plant_reader.h"
 #include "defs/plant_raw.h"
 #include "defs/reaction/reaction_raw.h"
+#include "defs/reaction/reaction_reader.h"
 #include "defs/world_raws.h"
 #include "history/language.h"
 #include "history/language_files.h"
+#include "render/textures.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr int32_t SECOND_PASS_FIRST_STAGE = 21;
 constexpr int32_t FINALIZER_FIRST_STAGE = 31;
+constexpr int32_t GRAPHICS_STAGE = 57;
 
 // The identifier a save keeps a definition by.
 template <class T>
@@ -208,9 +221,98 @@ bool remap_sounds(const raw_characterisationst &s)
   return remap(world.raws.sounds, saved_tokens(s, RAW_TOKEN_SOUND), "", true);
 }
 
-bool generate_languages(const raw_characterisationst &s)
+using batch_list = std::vector<std::pair<size_t, size_t>>;
+
+// Each stored text of a kind goes through the kind's first pass, as a file of
+// its own, and every definition that pass appended has its second pass in
+// the mode for generated definitions; the range it appended waits for the
+// finalisation of the generated definitions.
+template <class T, class Read, class Parse>
+void read_generated_texts(std::vector<T *> &list, const std::vector<std::vector<std::string>> &texts, Read read,
+                          Parse parse, batch_list &batches)
+{
+  for (const std::vector<std::string> &text : texts) {
+    const size_t first = list.size();
+    read(text);
+    // A cut directive in the text may have taken definitions from before it.
+    const size_t begin = std::min(first, list.size());
+    for (size_t i = begin; i < list.size(); ++i)
+      if (list[i]) parse(*list[i]);
+    batches.emplace_back(begin, list.size());
+  }
+}
+
+bool generate_inorganics(const raw_characterisationst &s)
+{
+  inorganic_listst &list = world.raws.inorganics;
+  read_generated_texts(
+      list.inorganics, s.generated_texts[RAW_GENERATED_INORGANIC], read_inorganic_file,
+      [&list](inorganic_rawst &raw) {
+        inorganic_parse_contextst context;
+        context.reset();
+        context.set(raw);
+        parse_inorganic_tokens(list, context, true);
+      },
+      world.object_load.saved_inorganic_batches);
+  return true;
+}
+bool generate_languages_and_inorganics(const raw_characterisationst &s)
 {
   read_generated_language_text(world.language, s.generated_texts[RAW_GENERATED_LANGUAGE_WORD]);
+  return generate_inorganics(s);
+}
+bool generate_plants(const raw_characterisationst &s)
+{
+  read_generated_texts(
+      world.raws.plants.plants, s.generated_texts[RAW_GENERATED_PLANT], read_plant_file,
+      [](plant_rawst &plant) {
+        plant_parse_contextst context;
+        context.reset();
+        context.plant = &plant;
+        parse_plant_tokens(context, true);
+      },
+      world.object_load.saved_plant_batches);
+  return true;
+}
+bool generate_creatures(const raw_characterisationst &s)
+{
+  creature_handlerst &handler = world.raws.creatures;
+  read_generated_texts(
+      handler.creatures, s.generated_texts[RAW_GENERATED_CREATURE],
+      [&handler](const std::vector<std::string> &text) { creature_first_pass(handler, text); },
+      [](creature_rawst &creature) {
+        creature_parse_statest state;
+        state.reset(&creature);
+        creature_second_pass(state, true);
+      },
+      world.object_load.saved_creature_batches);
+  return true;
+}
+bool generate_entities(const raw_characterisationst &s)
+{
+  read_generated_texts(
+      world.raws.entity_definitions, s.generated_texts[RAW_GENERATED_ENTITY], read_entity_file,
+      [](entity_rawst &entity) {
+        entity_parse_statest state;
+        state.clear();
+        state.entity = &entity;
+        parse_entity_tokens(world.raws.entity_definitions, state, true);
+      },
+      world.object_load.saved_entity_batches);
+  return true;
+}
+bool generate_reactions(const raw_characterisationst &s)
+{
+  reaction_listst &list = world.raws.reactions;
+  read_generated_texts(
+      list.reactions, s.generated_texts[RAW_GENERATED_REACTION], read_reaction_definitions,
+      [&list](reactionst &reaction) {
+        reaction_parse_contextst context;
+        context.reset();
+        context.reaction = &reaction;
+        parse_reaction_tokens(list, context, true);
+      },
+      world.object_load.saved_reaction_batches);
   return true;
 }
 bool generate_items(const raw_characterisationst &s)
@@ -225,14 +327,38 @@ bool generate_interactions(const raw_characterisationst &s)
     world.object_load.saved_interaction_batches.push_back(register_interaction_definitions(text));
   return true;
 }
-bool finalize_generated(const raw_characterisationst &)
+// The generated definitions are finalised kind by kind in the order of the
+// finalisers, and their materials join the use lists the rebuild made before
+// they existed.
+bool finalize_generated(const raw_characterisationst &saved)
 {
   object_loadst &load = world.object_load;
-  for (auto [first, end] : load.saved_item_batches) world.raws.itemdefs.finalize_range(first, end);
+  world_rawsst &raws = world.raws;
+  for (auto [first, end] : load.saved_inorganic_batches) {
+    finalize_inorganics(raws.inorganics, int32_t(first), int32_t(end));
+    raws.inorganics.register_material_uses(int32_t(first), int32_t(end));
+  }
+  for (auto [first, end] : load.saved_plant_batches) {
+    finalize_plants(int32_t(first), int32_t(end));
+    raws.plants.register_material_uses(int32_t(first), int32_t(end));
+  }
+  for (auto [first, end] : load.saved_item_batches) raws.itemdefs.finalize_range(first, end);
+  for (auto [first, end] : load.saved_creature_batches) {
+    raws.creatures.finalize_creatures(int32_t(first), int32_t(end));
+    raws.creatures.register_material_uses(int32_t(first), int32_t(end));
+  }
+  for (auto [first, end] : load.saved_entity_batches) finalize_entities(int32_t(first), int32_t(end));
+  for (auto [first, end] : load.saved_reaction_batches)
+    raws.reactions.finalize_range(int32_t(first), int32_t(end));
   for (auto [first, end] : load.saved_interaction_batches)
-    finalize_interactions(world.raws.interactions, first, end);
-  load.saved_item_batches.clear();
-  load.saved_interaction_batches.clear();
+    finalize_interactions(raws.interactions, first, end);
+  for (batch_list *batches : {&load.saved_inorganic_batches, &load.saved_plant_batches, &load.saved_item_batches,
+                              &load.saved_creature_batches, &load.saved_entity_batches,
+                              &load.saved_reaction_batches, &load.saved_interaction_batches})
+    batches->clear();
+  // The ranges read from the texts are the save's batches' own; the world
+  // keeps those for its next save.
+  load.generated_batches = saved.generation_runs;
   return true;
 }
 bool rebuild_material_data(const raw_characterisationst &)
@@ -248,8 +374,7 @@ bool read_object_files(const raw_characterisationst &)
 
 // A stage: its work (false: a saved definition is missing), the stage after
 // it and its caption. Work that belongs to other subsystems and is not built
-// here yet (audio, scripts, registration batches of scripts, graphics) has
-// none.
+// here yet (audio, scripts) has none; the graphics stage is stepped apart.
 struct saved_stagest {
   int32_t stage;
   bool (*run)(const raw_characterisationst &);
@@ -280,12 +405,12 @@ const saved_stagest SAVED_STAGES[] = {
     {19, remap_sounds, 20, "Sorting sounds..."},
     {20, nullptr, 21, ""},
     {47, rebuild_material_data, 48, "Preparing material data..."},
-    {48, generate_languages, 49, "Generating inorganics..."},
-    {49, nullptr, 50, "Generating plants..."},
+    {48, generate_languages_and_inorganics, 49, "Generating inorganics..."},
+    {49, generate_plants, 50, "Generating plants..."},
     {50, generate_items, 51, "Generating items..."},
-    {51, nullptr, 52, "Generating creatures..."},
-    {52, nullptr, 53, "Generating entities..."},
-    {53, nullptr, 54, "Generating reactions..."},
+    {51, generate_creatures, 52, "Generating creatures..."},
+    {52, generate_entities, 53, "Generating entities..."},
+    {53, generate_reactions, 54, "Generating reactions..."},
     {54, generate_interactions, 55, "Generating interactions..."},
     {55, nullptr, 56, ""},
     {56, finalize_generated, 57, "Finalizing generated objects..."},
@@ -339,11 +464,16 @@ void build_definition_save_lists(raw_characterisationst &out)
   out.tokens[RAW_TOKEN_MUSIC] = tokens_of(raws.music);
   out.tokens[RAW_TOKEN_SOUND] = tokens_of(raws.sounds);
 
-  out.generated_texts[RAW_GENERATED_ITEM].clear();
+  out.generation_runs = world.object_load.generated_batches;
+  // The generated definitions as text, each kind in list order.
+  for (std::vector<std::vector<std::string>> &texts : out.generated_texts) texts.clear();
+  write_generated_inorganics(out.generated_texts[RAW_GENERATED_INORGANIC]);
+  write_generated_plants(out.generated_texts[RAW_GENERATED_PLANT]);
+  write_generated_creatures(out.generated_texts[RAW_GENERATED_CREATURE]);
+  write_generated_entities(out.generated_texts[RAW_GENERATED_ENTITY]);
+  write_generated_reactions(out.generated_texts[RAW_GENERATED_REACTION]);
   world.raws.itemdefs.write_generated_text(out.generated_texts[RAW_GENERATED_ITEM]);
-  out.generated_texts[RAW_GENERATED_INTERACTION].clear();
   add_generated_interaction_texts(world.raws.interactions, out.generated_texts[RAW_GENERATED_INTERACTION]);
-  out.generated_texts[RAW_GENERATED_LANGUAGE_WORD].clear();
   write_generated_language_text(world.language, out.generated_texts[RAW_GENERATED_LANGUAGE_WORD]);
 }
 
@@ -377,6 +507,13 @@ bool load_saved_definitions_step(const raw_characterisationst &saved)
     const definition_stepst *finalizers = definition_finalizers(count);
     const size_t at = size_t(stage - FINALIZER_FIRST_STAGE);
     if (at < count && finalizers[at].run) finalizers[at].run();
+  } else if (stage == GRAPHICS_STAGE) {
+    // One content set's graphics per call, without counting, then the
+    // palettes and derived textures, and the main thread is woken to take
+    // them up.
+    if (!load_graphics_definitions_step(load.content_set_folders, load.graphics_content_set_index)) return false;
+    wake_main_thread();
+    next = SAVED_LOAD_STAGE_DONE;
   } else if (const saved_stagest *s = find_stage(stage)) {
     if (s->run && !s->run(saved)) return true;
     // The files are read one step at a time until the loader is through.

@@ -3,8 +3,9 @@
 // definitions. Definitions read from files are kept only by token, in the
 // order of their lists, so that the numbers stored with records name the same
 // definitions again once the files are read back; generated definitions
-// travel as their tag text, in the raw characterisation record (so far the
-// item, interaction and language ones).
+// travel as their tag text, in the raw characterisation record, and are read
+// back through their kinds' readers after the loaded definitions are
+// finalised.
 
 #include <cstdint>
 
@@ -17,8 +18,9 @@ inline constexpr int32_t SAVED_LOAD_STAGE_DONE = 58;
 
 // Fills the definition parts of the raw characterisation from the world's
 // loaded definitions: the tokens of every kind's definitions read from files,
-// in list order, and the text of every generated item and interaction
-// definition and of every generated word, symbol and translation.
+// in list order, and the text of every generated inorganic, plant, item,
+// creature, entity, reaction and interaction definition and of every
+// generated word, symbol and translation.
 void build_definition_save_lists(raw_characterisationst &out);
 
 // One stage of loading a saved world's definitions

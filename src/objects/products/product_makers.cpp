@@ -17,6 +17,7 @@
 #include "objects/products/plant_byproducts.h"
 #include "objects/products/sewn_images.h"
 #include "objects/products/small_creatures.h"
+#include "objects/reaction_host.h"
 #include "units/unit.h"
 
 namespace {
@@ -36,6 +37,7 @@ enum : int16_t {
     JOB_DYE_THREAD = 190,
     JOB_DYE_CLOTH = 191,
     JOB_SEW_IMAGE = 192,
+    JOB_CUSTOM_REACTION = 209,
     JOB_MIX_DYE = 243,
     JOB_DYE_LEATHER = 244,
 };
@@ -74,7 +76,8 @@ bool job_type_has_product_maker(int16_t job_type)
     case JOB_DYE_CLOTH:
     case JOB_MIX_DYE:
     case JOB_DYE_LEATHER:
-    case JOB_SEW_IMAGE: return true;
+    case JOB_SEW_IMAGE:
+    case JOB_CUSTOM_REACTION: return true;
     default: return false;
     }
 }
@@ -128,6 +131,7 @@ bool run_product_maker(unitst &worker, jobst &job, buildingst &building)
     case JOB_DYE_LEATHER: complete_dye(job, &building, &worker); return true;
     case JOB_MIX_DYE: complete_mix_dye(job, &building, &worker); return true;
     case JOB_SEW_IMAGE: complete_sew_image(job, &building, &worker); return true;
+    case JOB_CUSTOM_REACTION: complete_reaction_job(worker, job, building); return true;
     default: return false;
     }
 }

@@ -4,18 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/compressed_file.h"
+#include "core/support/scratch_folder.h"
 #include "core/warning_window.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/entity_raw.h"
+#include "defs/inorganic_flags.h"
+#include "defs/inorganic_raw.h"
+#include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/saved_definitions.h"
 #include "defs/loading/saved_order.h"
 #include "defs/misc/sound_raw.h"
 #include "defs/plant/plant_reader.h"
 #include "defs/plant_raw.h"
+#include "defs/reaction/reaction_raw.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/world_raws.h"
 #include "world/world.h"
@@ -188,6 +196,97 @@ TEST_F(SavedOrder, ASaveListsTheTokensOfWhatWasReadNotWhatWasGenerated)
   raw_characterisationst saved;
   build_definition_save_lists(saved);
   EXPECT_EQ(saved.tokens[RAW_TOKEN_CREATURE], lines{"B"});
+}
+
+TEST_F(SavedOrder, AWorldWrittenAndReadBackLoadsEveryListInItsSavedOrder)
+{
+  const content_set_list sets = {content_set("saved_world", "saved_world")};
+  ASSERT_TRUE(load_world_definitions(sets));
+  raw_characterisationst saved;
+  build_definition_save_lists(saved);
+  // The save was made with every list the other way round.
+  for (raw_token_kind kind : {RAW_TOKEN_INORGANIC, RAW_TOKEN_PLANT, RAW_TOKEN_CREATURE, RAW_TOKEN_ENTITY,
+                              RAW_TOKEN_REACTION, RAW_TOKEN_COLOR}) {
+    ASSERT_GE(saved.tokens[kind].size(), 2u) << kind;
+    std::reverse(saved.tokens[kind].begin(), saved.tokens[kind].end());
+  }
+  // And one generated definition of each kind that travels as text.
+  saved.generated_texts[RAW_GENERATED_INORGANIC] = {
+      {"inorganic_generated", "[OBJECT:INORGANIC]", "[INORGANIC:MADE_METAL]", "[GENERATED]"}};
+  saved.generated_texts[RAW_GENERATED_PLANT] = {
+      {"plant_generated", "[OBJECT:PLANT]", "[PLANT:MADE_PLANT]", "[NAME:made]", "[GENERATED]"}};
+  saved.generated_texts[RAW_GENERATED_CREATURE] = {
+      {"creature_layer", "[OBJECT:CREATURE]", "[CREATURE:MADE_BEAST]", "[NAME:beast:beasts:beastly]", "[GENERATED]"}};
+  saved.generated_texts[RAW_GENERATED_ENTITY] = {
+      {"entity_layer", "[OBJECT:ENTITY]", "[ENTITY:MADE_CIV]", "[GENERATED]"}};
+  saved.generated_texts[RAW_GENERATED_REACTION] = {
+      {"reaction_layer", "[OBJECT:REACTION]", "[REACTION:MADE_WORK]", "[NAME:work]", "[GENERATED]"}};
+
+  // The registration batch that made them.
+  raw_generation_runst run;
+  for (int32_t i = 0; i < 2 * RAW_GENERATED_KIND_COUNT; ++i) run.counts[i] = 10 + i;
+  saved.generation_runs = {run};
+
+  scratch_folder dir;
+  {
+    compressed_filest out;
+    ASSERT_TRUE(out.open(dir.file("defs.dat"), false));
+    EXPECT_TRUE(saved.write_file(out));
+    EXPECT_TRUE(out.close());
+  }
+  raw_characterisationst back;
+  {
+    compressed_filest in;
+    ASSERT_TRUE(in.open(dir.file("defs.dat"), true));
+    ASSERT_TRUE(back.read_file(in, 3547));
+  }
+
+  ASSERT_TRUE(load_saved_world_definitions(sets, back));
+  EXPECT_TRUE(warnings.empty());
+  // Saved again, the world gives the very record it was loaded from.
+  raw_characterisationst again;
+  build_definition_save_lists(again);
+  for (int32_t kind = 0; kind < RAW_TOKEN_KIND_COUNT; ++kind) EXPECT_EQ(again.tokens[kind], back.tokens[kind]) << kind;
+  for (int32_t kind = 0; kind < RAW_GENERATED_KIND_COUNT; ++kind)
+    EXPECT_EQ(again.generated_texts[kind], back.generated_texts[kind]) << kind;
+  ASSERT_EQ(again.generation_runs.size(), 1u);
+  EXPECT_TRUE(std::equal(std::begin(run.counts), std::end(run.counts), again.generation_runs[0].counts));
+
+  // The generated ones follow those of the files, read as generated and
+  // finalised in their places.
+  EXPECT_EQ(creature_tokens(), (lines{"OWL", "DOG", "CAT", "MADE_BEAST"}));
+  const plant_listst &plants = world.raws.plants;
+  ASSERT_EQ(plants.plants.size(), 4u);
+  EXPECT_EQ(plants.plants[3]->index, 3);
+  EXPECT_EQ(plants.shrub_indexes, (std::vector<int32_t>{0, 3}));
+  EXPECT_EQ(plants.tree_indexes, std::vector<int32_t>{2});
+  const inorganic_rawst &metal = *world.raws.inorganics.inorganics.back();
+  EXPECT_EQ(metal.token, "MADE_METAL");
+  EXPECT_TRUE(metal.flags.is_set(INORGANIC_GENERATED));
+  EXPECT_EQ(world.raws.entity_definitions.back()->token, "MADE_CIV");
+  EXPECT_EQ(world.raws.reactions.reactions.back()->code, "MADE_WORK");
+  EXPECT_TRUE(world.object_load.saved_creature_batches.empty());
+}
+
+TEST_F(SavedOrder, TheGraphicsStageReadsOneContentSetPerCallBeforeItsLastStep)
+{
+  // Three content sets without graphics folders of their own.
+  set_active_content_sets({content_set("a", "plants"), content_set("b", "items"), content_set("c", "reactions")});
+  object_loadst &load = world.object_load;
+  load.saved_load_stage = 57;
+  const int32_t progress = load.saved_load_progress;
+  const raw_characterisationst saved;
+  for (int32_t call = 1; call <= 3; ++call) {
+    EXPECT_FALSE(load_saved_definitions_step(saved));
+    EXPECT_EQ(load.saved_load_stage, 57);
+    EXPECT_EQ(load.graphics_content_set_index, call);
+    EXPECT_EQ(load.saved_load_progress, progress);
+  }
+  EXPECT_FALSE(load_saved_definitions_step(saved));
+  EXPECT_EQ(load.saved_load_stage, SAVED_LOAD_STAGE_DONE);
+  EXPECT_EQ(load.saved_load_progress, progress + 1);
+  EXPECT_STREQ(saved_load_stage_caption(SAVED_LOAD_STAGE_DONE), "Finishing...");
+  load.saved_load_stage = 0;
 }
 
 }  // namespace

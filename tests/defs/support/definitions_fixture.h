@@ -42,6 +42,10 @@ protected:
   }
   ~definitions_test() override
   {
+    // A saved world's load ends with the graphics, which trades the
+    // interface tiles with the live ones in text mode; they go back.
+    if (gps.interface_tile_set.holds_textures != saved_tile_swap_)
+      gps.interface_tile_set.swap_with_live(gps.texture_indices);
     reset_loaded_definitions();
     std::memcpy(gps.colors, saved_palette_, sizeof saved_palette_);
     set_path_roots({}, {});
@@ -85,5 +89,6 @@ protected:
 
 private:
   float saved_palette_[16][3];
+  bool saved_tile_swap_ = gps.interface_tile_set.holds_textures;
   scratch_folder pref_;
 };
