@@ -20,3 +20,6 @@ int16_t temperature_death_cause(int32_t heat, int32_t cold, int32_t burning);
 // the entry's. A lower temperature never lowers a level.
 bool raise_temperature_wound(unitst &unit, int32_t kind, int32_t part, int32_t layer, int32_t global_layer,
                              int32_t level);
+// A burning layer's wound (kind 2) grows by one level up to 100, and its
+// bleeding to at least level x vascular / 10; the new level.
+int32_t raise_burning_wound(unitst &unit, int32_t part, int32_t layer, int32_t global_layer, int32_t vascular);

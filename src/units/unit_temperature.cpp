@@ -16,6 +16,7 @@
 #include "objects/item_actual.h"
 #include "units/body_temperature.h"
 #include "units/unit.h"
+#include "units/unit_contaminants.h"
 #include "units/unit_death.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
@@ -77,6 +78,23 @@ unit_woundst *find_wound(unitst &u, int32_t id)
   return nullptr;
 }
 
+// Whether fire can take on the unit's tile: no liquid lies there.
+bool unit_tile_is_dry(const unitst &u)
+{
+  int16_t x, y, z;
+  get_unit_position(u, x, y, z);
+  return x == -30000 || map_get_liquid_depth(world, x, y, z) == 0;
+}
+
+// Water lying on the part (with its evaporation bit) keeps it from burning.
+bool part_is_wet(const unitst &u, int32_t part)
+{
+  constexpr int16_t MATERIAL_WATER = 6;
+  for (const body_contaminantst *c : u.body_contaminants)
+    if (c && c->body_part == part && c->mat_type == MATERIAL_WATER && (c->flags & 1)) return true;
+  return false;
+}
+
 }  // namespace
 
 int32_t temperature_damage_level(uint16_t temperature, uint16_t point, bool heat)
@@ -126,6 +144,25 @@ bool raise_temperature_wound(unitst &u, int32_t kind, int32_t part, int32_t laye
   entry->effect_max_percents[0] = std::max<int16_t>(entry->effect_max_percents[0], (int16_t)level);
   u.flags2 &= ~BODY_CACHE_BITS;
   return true;
+}
+
+int32_t raise_burning_wound(unitst &u, int32_t part, int32_t layer, int32_t global_layer, int32_t vascular)
+{
+  constexpr int32_t WOUND_BURNING = 2;
+  unit_woundst *wound = find_wound(u, u.temperature_wound_ids[WOUND_BURNING]);
+  const int32_t current = [&] {
+    if (wound)
+      for (const unit_wound_partst *p : wound->parts)
+        if (p && p->global_layer_id == global_layer && !p->effect_percents.empty()) return int32_t(p->effect_percents[0]);
+    return 0;
+  }();
+  if (current >= 100) return current;
+  raise_temperature_wound(u, WOUND_BURNING, part, layer, global_layer, current + 1);
+  wound = find_wound(u, u.temperature_wound_ids[WOUND_BURNING]);
+  if (wound)
+    for (unit_wound_partst *p : wound->parts)
+      if (p && p->global_layer_id == global_layer) p->bleeding = std::max(p->bleeding, (current + 1) * vascular / 10);
+  return current + 1;
 }
 
 void unitst::ensure_body_part_temperatures()
@@ -248,6 +285,7 @@ void unitst::apply_temperature_damage()
                                        ? world.raws.creatures.creatures[race]
                                        : nullptr;
   int32_t max_heat = 0, max_cold = 0, max_burning = 0;
+  int32_t dry = -1;  // the tile's dryness, asked once a pass
   const size_t n = std::min(body->body_parts.size(), body_part_temperatures.size());
   for (size_t p = n; p-- > 0;) {
     if (p < body_part_status.size() && (body_part_status[p] & BODY_PART_STATUS_MISSING)) continue;
@@ -271,8 +309,63 @@ void unitst::apply_temperature_damage()
       if (const int32_t c = temperature_damage_level(t, m->temp_colddam_point, false)) {
         if (raise_temperature_wound(*this, WOUND_COLD, (int32_t)p, (int32_t)l, global, c)) max_cold = std::max(max_cold, c);
       }
+      const bool on_fire = (body_part_status[p] & BODY_PART_STATUS_BURNING) != 0;
+      if (set_point(m->temp_ignite_point) && t >= m->temp_ignite_point && !on_fire) {
+        if (dry < 0) dry = unit_tile_is_dry(*this) ? 1 : 0;
+        if (dry && !part_is_wet(*this, (int32_t)p)) body_part_status[p] |= BODY_PART_STATUS_BURNING;
+      }
+      if (on_fire) {
+        if (random_below(100) < 5)
+          max_burning = std::max(max_burning, raise_burning_wound(*this, (int32_t)p, (int32_t)l, global, layer.vascular));
+        // A burning part heats toward its tissue's flame.
+        if (set_point(m->temp_ignite_point)) {
+          const uint16_t flame = (uint16_t)std::min<int32_t>(m->temp_ignite_point + 200, 60000);
+          if (body_part_temperatures[p].temperature < flame) exchange_part_temperature(flame, (int32_t)p, 10, false);
+        }
+      }
     }
   }
   if ((max_heat > 0 || max_cold > 0 || max_burning > 0) && is_body_destroyed())
     die_in_status_tick(*this, temperature_death_cause(max_heat, max_cold, max_burning));
+}
+
+namespace {
+
+constexpr uint16_t BLAST_TEMPERATURE = 50000;
+
+}  // namespace
+
+void unitst::try_ignite_body_part(uint16_t temperature, int32_t part)
+{
+  if (!temperature_on() || (flags3 & UNIT_FLAGS3_GHOST)) return;
+  flags3 &= ~UNIT_FLAGS3_TEMPERATURE_SETTLED;
+  if (!body || part < 0 || (size_t)part >= body->body_parts.size()) return;
+  if ((size_t)part < body_part_status.size() && (body_part_status[part] & BODY_PART_STATUS_MISSING)) return;
+  const creature_rawst *creature = race >= 0 && (size_t)race < world.raws.creatures.creatures.size()
+                                       ? world.raws.creatures.creatures[race]
+                                       : nullptr;
+  if (!creature) return;
+  const materialst *outer = nullptr;
+  for (const caste_tissue_layerst *layer : body->body_parts[part]->layers) {
+    const int32_t global = layer->global_index;
+    if (global >= 0 && (size_t)global < layer_status.size() && (layer_status[global] & LAYER_DESTROYED)) continue;
+    if (layer->tissue < 0 || (size_t)layer->tissue >= creature->tissue.size()) continue;
+    const tissuest &tissue = *creature->tissue[layer->tissue];
+    if ((outer = decode_material(world, tissue.mat_type, tissue.mat_index))) break;
+  }
+  if (!outer || !set_point(outer->temp_ignite_point) || outer->temp_ignite_point > temperature) return;
+  if ((size_t)part >= body_part_status.size() || (body_part_status[part] & BODY_PART_STATUS_BURNING)) return;
+  if (!unit_tile_is_dry(*this) || part_is_wet(*this, part)) return;
+  body_part_status[part] |= BODY_PART_STATUS_BURNING;
+}
+
+void unitst::expose_to_extreme_heat()
+{
+  if (!temperature_on() || (flags3 & UNIT_FLAGS3_GHOST)) return;
+  for (unit_inventory_itemst *entry : inventory)
+    if (entry && entry->item) entry->item->try_ignite(BLAST_TEMPERATURE);
+  uint16_t homeotherm, fixed;
+  caste_temperatures(*this, homeotherm, fixed);
+  if (set_point(fixed) || !body) return;
+  for (size_t p = 0; p < body->body_parts.size(); ++p) try_ignite_body_part(BLAST_TEMPERATURE, (int32_t)p);
 }
