@@ -4,7 +4,9 @@
 // parts outside their safe range, which may kill.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
+#include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/creature/tissue.h"
@@ -12,6 +14,7 @@
 #include "defs/d_init.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
+#include "keepstead/announcement.h"
 #include "objects/item.h"
 #include "objects/item_actual.h"
 #include "units/body_temperature.h"
@@ -36,6 +39,43 @@ constexpr int32_t PARENT_SHARE_GAP = 5;
 constexpr uint32_t BODY_CACHE_BITS = (1u << 4) | (1u << 5);
 
 bool temperature_on() { return d_init.play_flag(D_INIT_PLAY_TEMPERATURE); }
+
+constexpr int16_t CAUSE_MELTED = 40, CAUSE_CONDENSED = 41, CAUSE_FROZEN = 42;
+constexpr uint32_t INSULATION_CURRENT = 1u << 21;  // of flags2
+constexpr uint32_t WEIGHT_CURRENT = 1u << 7;       // of flags3
+constexpr int16_t ANNOUNCEMENT_TEMPERATURE_DAMAGE = 235;
+
+// What the adventurer is told about its own body: one line per kind of harm.
+void tell_adventurer(unitst &u, int32_t heat, int32_t cold, int32_t burning, bool melted)
+{
+  if (gamemode != GAMEMODE_ADVENTURE || world.adventurer != &u) return;
+  if (!(d_init.announcement_flags[ANNOUNCEMENT_TEMPERATURE_DAMAGE] & 0x8)) return;
+  auto say = [&](const char *word, int16_t colour) {
+    announcement_requestst request;
+    request.type = ANNOUNCEMENT_TEMPERATURE_DAMAGE;
+    request.color = colour;
+    request.bright = 1;
+    request.pos = {u.pos.x, u.pos.y, u.pos.z};
+    request.unit_a = &u;
+    add_announcement(world.reports, std::string("You are ") + word + "!", request);
+  };
+  auto band = [](int32_t level, const char *low, const char *mid, const char *high) {
+    return level < 33 ? low : level < 66 ? mid : high;
+  };
+  if (heat > 0) say(band(heat, "blistering", "burning", "being incinerated"), 4);
+  if (cold > 0) say(band(cold, "freezing", "being frozen solid", "freezing to death"), 3);
+  if (burning > 0) say(band(burning, "on fire", "burning alive", "burning to death"), 4);
+  if (melted) say("melting", 4);
+}
+
+bool all_layers_destroyed(const unitst &u, const caste_body_partst &part)
+{
+  for (const caste_tissue_layerst *layer : part.layers) {
+    const int32_t g = layer->global_index;
+    if (g < 0 || (size_t)g >= u.layer_status.size() || !(u.layer_status[g] & 1)) return false;
+  }
+  return true;
+}
 
 bool set_point(uint16_t t) { return t != TEMPERATURE_NONE; }
 
@@ -146,10 +186,10 @@ bool raise_temperature_wound(unitst &u, int32_t kind, int32_t part, int32_t laye
   return true;
 }
 
-int32_t raise_burning_wound(unitst &u, int32_t part, int32_t layer, int32_t global_layer, int32_t vascular)
+int32_t raise_stepped_wound(unitst &u, int32_t kind, int32_t part, int32_t layer, int32_t global_layer,
+                            int32_t vascular)
 {
-  constexpr int32_t WOUND_BURNING = 2;
-  unit_woundst *wound = find_wound(u, u.temperature_wound_ids[WOUND_BURNING]);
+  unit_woundst *wound = find_wound(u, u.temperature_wound_ids[kind]);
   const int32_t current = [&] {
     if (wound)
       for (const unit_wound_partst *p : wound->parts)
@@ -157,12 +197,28 @@ int32_t raise_burning_wound(unitst &u, int32_t part, int32_t layer, int32_t glob
     return 0;
   }();
   if (current >= 100) return current;
-  raise_temperature_wound(u, WOUND_BURNING, part, layer, global_layer, current + 1);
-  wound = find_wound(u, u.temperature_wound_ids[WOUND_BURNING]);
+  raise_temperature_wound(u, kind, part, layer, global_layer, current + 1);
+  wound = find_wound(u, u.temperature_wound_ids[kind]);
   if (wound)
     for (unit_wound_partst *p : wound->parts)
       if (p && p->global_layer_id == global_layer) p->bleeding = std::max(p->bleeding, (current + 1) * vascular / 10);
   return current + 1;
+}
+
+int32_t raise_burning_wound(unitst &u, int32_t part, int32_t layer, int32_t global_layer, int32_t vascular)
+{
+  return raise_stepped_wound(u, 2, part, layer, global_layer, vascular);
+}
+
+int32_t state_change_wound_kind(int16_t state, uint16_t melting, uint16_t boiling, uint16_t t)
+{
+  constexpr int16_t SOLID = 0, LIQUID = 1, GAS = 2, POWDER = 3, PASTE = 4, PRESSED = 5;
+  const bool solid_like = state == SOLID || state == POWDER || state == PASTE || state == PRESSED;
+  if (solid_like && set_point(melting) && t >= melting) return TEMPERATURE_WOUND_MELTING;
+  if (state == GAS && set_point(boiling) && t < boiling) return TEMPERATURE_WOUND_CONDENSATION;
+  if ((state == LIQUID || state == GAS) && set_point(melting) && t < melting) return TEMPERATURE_WOUND_FREEZING;
+  if (state != GAS && set_point(boiling) && t >= boiling) return TEMPERATURE_WOUND_BOILING;
+  return -1;
 }
 
 void unitst::ensure_body_part_temperatures()
@@ -286,8 +342,10 @@ void unitst::apply_temperature_damage()
                                        : nullptr;
   int32_t max_heat = 0, max_cold = 0, max_burning = 0;
   int32_t dry = -1;  // the tile's dryness, asked once a pass
+  bool melted = false, froze = false, condensed = false;
   const size_t n = std::min(body->body_parts.size(), body_part_temperatures.size());
   for (size_t p = n; p-- > 0;) {
+    bool layer_lost = false;
     if (p < body_part_status.size() && (body_part_status[p] & BODY_PART_STATUS_MISSING)) continue;
     const caste_body_partst &part = *body->body_parts[p];
     const uint16_t t = body_part_temperatures[p].temperature;
@@ -314,6 +372,20 @@ void unitst::apply_temperature_damage()
         if (dry < 0) dry = unit_tile_is_dry(*this) ? 1 : 0;
         if (dry && !part_is_wet(*this, (int32_t)p)) body_part_status[p] |= BODY_PART_STATUS_BURNING;
       }
+      const int32_t change = state_change_wound_kind(tissue.mat_state, m->temp_melting_point, m->temp_boiling_point, t);
+      if (change >= 0 && random_below(100) < 20) {
+        const int32_t level = raise_stepped_wound(*this, change, (int32_t)p, (int32_t)l, global, layer.vascular);
+        if (change == TEMPERATURE_WOUND_MELTING || change == TEMPERATURE_WOUND_BOILING) melted = true;
+        else if (change == TEMPERATURE_WOUND_FREEZING) froze = true;
+        else condensed = true;
+        if (level >= 100 && global >= 0 && (size_t)global < layer_status.size()) {
+          // The tissue has left the body.
+          layer_status[global] |= LAYER_DESTROYED;
+          flags2 &= ~INSULATION_CURRENT;
+          flags3 &= ~WEIGHT_CURRENT;
+          layer_lost = true;
+        }
+      }
       if (on_fire) {
         if (random_below(100) < 5)
           max_burning = std::max(max_burning, raise_burning_wound(*this, (int32_t)p, (int32_t)l, global, layer.vascular));
@@ -324,7 +396,17 @@ void unitst::apply_temperature_damage()
         }
       }
     }
+    if (layer_lost && all_layers_destroyed(*this, part)) {
+      body_part_status[p] |= BODY_PART_STATUS_MISSING;
+      flags2 &= ~BODY_CACHE_BITS;
+    }
   }
+  if ((melted || froze || condensed) && is_body_destroyed()) {
+    flags2 &= ~BODY_CACHE_BITS;
+    die_in_status_tick(*this, froze ? CAUSE_FROZEN : melted ? CAUSE_MELTED : CAUSE_CONDENSED);
+    return;
+  }
+  tell_adventurer(*this, max_heat, max_cold, max_burning, melted);
   if ((max_heat > 0 || max_cold > 0 || max_burning > 0) && is_body_destroyed())
     die_in_status_tick(*this, temperature_death_cause(max_heat, max_cold, max_burning));
 }

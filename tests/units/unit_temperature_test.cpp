@@ -240,3 +240,30 @@ TEST_F(unit_temperature, ABlastOffersEveryPartItsHeat)
   EXPECT_TRUE(u.body_part_status[1] & BODY_PART_STATUS_BURNING);
   material_.temp_ignite_point = TEMPERATURE_NONE;
 }
+
+TEST(temperature_rules, TheFirstChangeOfStateThatApplies)
+{
+  const uint16_t melt = 10500, boil = 12000;
+  EXPECT_EQ(state_change_wound_kind(0, melt, boil, 10500), TEMPERATURE_WOUND_MELTING);
+  EXPECT_EQ(state_change_wound_kind(0, melt, boil, 12500), TEMPERATURE_WOUND_MELTING);  // melting comes first
+  EXPECT_EQ(state_change_wound_kind(0, melt, boil, 10499), -1);
+  EXPECT_EQ(state_change_wound_kind(2, melt, boil, 11999), TEMPERATURE_WOUND_CONDENSATION);
+  EXPECT_EQ(state_change_wound_kind(1, melt, boil, 10499), TEMPERATURE_WOUND_FREEZING);
+  EXPECT_EQ(state_change_wound_kind(1, melt, boil, 12000), TEMPERATURE_WOUND_BOILING);
+  EXPECT_EQ(state_change_wound_kind(1, TEMPERATURE_NONE, TEMPERATURE_NONE, 30000), -1);
+}
+
+TEST_F(unit_temperature, AMeltingTissueIsGoneAfterAHundredStepsAndItsPartWithIt)
+{
+  material_.temp_melting_point = HEAT_POINT;
+  set_parts(HEAT_POINT + 1);
+  for (int i = 0; i < 5000 && !(u.layer_status[1] & 1); ++i) {
+    u.flags3 &= ~UNIT_FLAGS3_TEMPERATURE_SETTLED;
+    u.apply_temperature_damage();
+  }
+  EXPECT_TRUE(u.layer_status[1] & 1);
+  EXPECT_TRUE(u.body_part_status[1] & BODY_PART_STATUS_MISSING);
+  ASSERT_NE(entry(3, 1), nullptr);
+  EXPECT_EQ(entry(3, 1)->effect_percents[0], 100);
+  material_.temp_melting_point = TEMPERATURE_NONE;
+}
