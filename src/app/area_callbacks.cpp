@@ -23,6 +23,7 @@
 #include "render/callbacks.h"
 #include "ui/callbacks.h"
 #include "units/callbacks.h"
+#include "units/hauling_departures.h"
 #include "units/projectile_advance.h"
 #include "units/strange_mood_start.h"
 #include "units/unit.h"
@@ -30,6 +31,7 @@
 #include "units/syndromes/ghost_haunt.h"
 #include "units/unit_death.h"
 #include "units/unit_demands.h"
+#include "units/vehicle.h"
 #include "units/unit_departures.h"
 #include "units/status/unit_kill.h"
 #include "defs/d_init.h"
@@ -71,6 +73,10 @@ void register_area_callbacks()
     keepstead_hooks.passes[PASS_ADVANCE_PROJECTILES] = [](worldst &) { proj_advance_all(); };
     // Buildings take their turn late in the tick, after projectiles and units.
     keepstead_hooks.passes[PASS_UPDATE_BUILDINGS] = [](worldst &) { update_building_states(); };
+    // Carts roll after the buildings moved (bridges, track stops), and the
+    // hauling routes look at them once they came to rest.
+    keepstead_hooks.passes[PASS_ADVANCE_VEHICLES] = [](worldst &) { advance_vehicles(); };
+    keepstead_hooks.passes[PASS_HAULING_ROUTES] = [](worldst &) { advance_hauling_routes(); };
     set_play_state_shift_service(shift_play_state_positions);
 }
 

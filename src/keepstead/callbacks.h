@@ -55,6 +55,8 @@ enum keepstead_pass : int32_t {
     PASS_APPLY_SEASONAL_TEMPERATURES,
     PASS_UPDATE_LOADED_AREA,        // the keepstead site's area moved in
     PASS_UPDATE_ROTTING_ITEMS,      // rot clocks, miasma, rotted-away items
+    PASS_ADVANCE_VEHICLES,          // carts rolling on their tracks
+    PASS_HAULING_ROUTES,            // carts sent on from their stops
     PASS_COUNT
 };
 

@@ -393,6 +393,8 @@ void keepstead_simulation_step(viewscreen_stoutlingmodest &screen)
     if (T % 100 == 0) keepstead_hooks.run(PASS_ITEM_EXPOSURE, world);
     keepstead_hooks.run(PASS_ADVANCE_VEGETATION, world);
     keepstead_hooks.run(PASS_UPDATE_BUILDINGS, world);
+    keepstead_hooks.run(PASS_ADVANCE_VEHICLES, world);
+    keepstead_hooks.run(PASS_HAULING_ROUTES, world);
     keepstead_hooks.run(PASS_UNIT_LEAP_A, world);
     keepstead_hooks.run(PASS_UNIT_LEAP_B, world);
     if (assignbuildingjobs) keepstead_hooks.run(PASS_UPDATE_BUILDING_JOBS, world);

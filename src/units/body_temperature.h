@@ -20,3 +20,20 @@ int16_t temperature_death_cause(int32_t heat, int32_t cold, int32_t burning);
 // the entry's. A lower temperature never lowers a level.
 bool raise_temperature_wound(unitst &unit, int32_t kind, int32_t part, int32_t layer, int32_t global_layer,
                              int32_t level);
+// A burning layer's wound (kind 2) grows by one level up to 100, and its
+// bleeding to at least level x vascular / 10; the new level.
+int32_t raise_burning_wound(unitst &unit, int32_t part, int32_t layer, int32_t global_layer, int32_t vascular);
+// The kinds of temperature wound, in the order of the unit's wound ids.
+enum : int32_t {
+  TEMPERATURE_WOUND_MELTING = 3,
+  TEMPERATURE_WOUND_BOILING = 4,
+  TEMPERATURE_WOUND_FREEZING = 5,
+  TEMPERATURE_WOUND_CONDENSATION = 6,
+};
+// A layer wound of a kind of the temperature (burning or a change of state)
+// grows one level up to 100; the new level.
+int32_t raise_stepped_wound(unitst &unit, int32_t kind, int32_t part, int32_t layer, int32_t global_layer,
+                            int32_t vascular);
+// The change of state a tissue of that state undergoes at the temperature,
+// the first that applies: melting, condensation, freezing, boiling; -1 none.
+int32_t state_change_wound_kind(int16_t state, uint16_t melting, uint16_t boiling, uint16_t t);

@@ -73,6 +73,7 @@ struct caste_attackst;
 struct caste_gaitst;
 struct unit_situationst;
 struct unit_behaviour_choicest;
+struct equipment_slotst;
 
 // An entry of the unit's ranked list: two values and the rank the seasonal
 // trim keeps the best of.
@@ -1743,6 +1744,115 @@ struct unitst {
     // A blast at (x, y, z) flings the unit away as a unit projectile
     // (units/unit_fling.cpp); nothing for a force too weak for its size.
     void fling_from(int16_t x, int16_t y, int16_t z, int32_t force);
+
+    // ---- what covers each part (units/clothing_coverage.cpp) --------------
+    // Per part, where its entries of the two coverage lists begin; the items
+    // covering it innermost first with their coverage. Small parts list
+    // nothing (they use their parent). Current while flags2 bit 24 is set;
+    // derived.
+    std::vector<int16_t> coverage_start;
+    std::vector<int32_t> coverage_item_ids;
+    std::vector<int16_t> coverage_amounts;
+    void build_coverage_index();
+    // The broader test combat asks: also small parts through their parent,
+    // held shields and worn crowns.
+    bool does_item_cover_part(const unit_inventory_itemst &entry, int32_t part) const;
+    // Marks (wound flag bit 2) the wounds that hold a stuck item; nothing
+    // while flags3 bit 2 says the marks are current.
+    void mark_wounds_with_stuck_items();
+    // The stuck or sewn-in item of the entry comes out of its wound: the
+    // wound's layers bleed and hurt again.
+    void aggravate_wound(const unit_inventory_itemst &entry);
+    // The body's clothing slots with the pieces worn in each layer.
+    void build_worn_layer_summary(std::vector<equipment_slotst> &out);
+
+    // ---- heat blasts (units/unit_temperature.cpp) --------------------------
+    // Dragonfire and the like: every carried item and, without a fixed
+    // temperature, every part is offered 50000 to catch fire.
+    void expose_to_extreme_heat();
+    // Sets the part burning when the temperature reaches the ignite point of
+    // its outermost whole layer, on a dry tile and without water on it.
+    void try_ignite_body_part(uint16_t temperature, int32_t part);
+
+    // ---- force and fear (units/unit_force.cpp) -----------------------------
+    // How hard the unit pulls or grabs with the item (null: bare), at least 1.
+    int32_t get_pull_force(itemst *item, int32_t skill_level, bool bonus, int32_t percent);
+    // A blow's fear, scaled by BRAVERY; nothing for amounts of 0 or less.
+    void add_fear(int32_t amount);
+
+    // ---- sensing by creature class (units/unit_sight.cpp) -----------------
+    // True when the viewer senses the target by its creature class, with the
+    // tile and colours to draw it with.
+    bool get_sensed_appearance(const unitst &target, uint8_t &tile, uint8_t &fg, uint8_t &bg, uint8_t &bright) const;
+
+    // ---- impacts on a flung body (units/unit_impact.cpp) -------------------
+    // The body slams into an obstacle, or skids along the floor: blunt strikes
+    // by the ground's material on random parts, spikes of a weapon building
+    // underneath, and the death cause when the impact killed it.
+    void take_full_impact(int32_t force);
+    void skid_along_ground(int32_t force);
+
+    // ---- moved by something else (units/vehicle_step.cpp) -----------------
+    // Readies the unit for a move to (x, y, z) by a cart, a flight or a fall:
+    // its spill trail, its facing, what others hold of it and its holds.
+    void prepare_displacement(int16_t x, int16_t y, int16_t z);
+
+    // ---- danger (units/unit_danger.cpp) -----------------------------------
+    // Whether the tile is unsafe for the unit: deadly or closed, off the
+    // walkable map for a citizen, or holding liquid or heat its movement
+    // cannot cope with. Work and care are not started there.
+    bool is_tile_dangerous(int16_t x, int16_t y, int16_t z);
+    bool stands_in_danger();
+
+    // ---- care requests (units/unit_care_requests.cpp) ---------------------
+    // A confined unit is let out of an item that holds nobody, else asks for
+    // water or food.
+    void update_confined_unit();
+    // Posts one "Give water" or "Give food" job for the unit when it needs one.
+    void request_water_or_food();
+    // Posts a "Recover wounded" job; `already_cared_for` is set when the unit
+    // lies in a hospital or in traction.
+    void request_wounded_recovery(bool &already_cared_for);
+    // A dead person with a body is given the first free tomb that admits it.
+    void claim_tomb();
+
+    // ---- squad equipment and carried items (units/unit_carried_items.cpp) --
+    // A STANDARD, CHILD or BABY of a pet caste.
+    bool is_plain_pet() const;
+    // A carried container offered to an entity passes the offer on to what
+    // it holds.
+    void propagate_offer_refs();
+    // Empties the carried container at the unit's feet; pets stay inside.
+    void empty_container_here(itemst &item);
+
+    // ---- equipment placement (units/unit_equipment.cpp) -------------------
+    // Where an item goes on the body: its inventory mode, body part and
+    // insert index (-1 append). False when it does not fit or no part takes
+    // it; make room drops the lowest-armour blocking piece and tries again.
+    bool get_equip_slot_for_item(itemst *item, int16_t &mode, int16_t &body_part, int32_t &insert_at,
+                                 bool make_room);
+    bool choose_equip_slot(int16_t item_type, int16_t item_subtype, int32_t handedness, int16_t armor_level,
+                           int32_t wear, int16_t &mode, int16_t &body_part, int32_t &insert_at, bool make_room);
+    // The parts that may take an item of the type, from the last part to the first.
+    std::vector<int16_t> list_body_parts_for_item(int16_t item_type, int32_t handedness) const;
+    // Adds the item where it goes; held (or hauled) when it goes nowhere.
+    void equip_item(itemst *item, bool make_room, bool notify);
+    // The layering room of the part for a layer: the size worn at or below
+    // it, the least permit left above it and whether a shaped piece is worn.
+    void get_layer_room(int16_t body_part, int32_t layer, int32_t &size, int32_t &permit, bool &shaped) const;
+    // The tidy-up of what the unit carries: one crutch, one weapon a hand,
+    // one shield, packs and clothing worn, the rest dropped, and said so.
+    void reorganize_possessions();
+
+    // ---- weapons, stuck items and soaking (units/unit_soaking.cpp) --------
+    // Straps held weapons when the unit has no reason to fight, draws
+    // strapped ones when it has.
+    void strap_or_draw_weapons();
+    // A creature that equips itself pulls out its last stuck item and drops it.
+    void pull_out_stuck_item();
+    // Puts out burning parts and items and coats them (material type -1: no
+    // coat); loose liquids, powders, drinks and webs are washed away.
+    void soak_body_and_items(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature);
 };
 
 // The item a unit works with (the first it holds in a hand), or null; the

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
@@ -201,4 +202,28 @@ int32_t unitst::can_see_unit(unitst &target)
   // A sneaking unit is seen only once the viewer spotted it.
   if ((target.flags1 & UNIT_FLAGS1_HIDDEN) && !spotted(*this, target)) return 0;
   return grade;
+}
+
+bool unitst::get_sensed_appearance(const unitst &target, uint8_t &tile, uint8_t &fg, uint8_t &bg,
+                                   uint8_t &bright) const
+{
+  if (target.flags3 & UNIT_FLAGS3_GHOST) return false;
+  const caste_rawst *mine = world.raws.creatures.get_caste(race, caste);
+  const caste_rawst *theirs = world.raws.creatures.get_caste(target.race, target.caste);
+  if (!mine || !theirs) return false;
+  const size_t n = std::min({mine->sense_creature_class.size(), mine->sense_creature_class_tile.size(),
+                             mine->sense_creature_class_fg.size(), mine->sense_creature_class_bg.size(),
+                             mine->sense_creature_class_bright.size()});
+  for (size_t i = 0; i < n; ++i) {
+    const std::string &cls = mine->sense_creature_class[i];
+    if (std::find(theirs->creature_class.begin(), theirs->creature_class.end(), cls) == theirs->creature_class.end())
+      continue;
+    tile = mine->sense_creature_class_tile[i];
+    fg = uint8_t(mine->sense_creature_class_fg[i]);
+    bg = uint8_t(mine->sense_creature_class_bg[i]);
+    bright = uint8_t(mine->sense_creature_class_bright[i]);
+    return true;
+  }
+  // Senses that syndromes grant are not kept with their class yet.
+  return false;
 }

@@ -4,7 +4,9 @@
 // parts outside their safe range, which may kill.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
+#include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/creature/tissue.h"
@@ -12,10 +14,12 @@
 #include "defs/d_init.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
+#include "keepstead/announcement.h"
 #include "objects/item.h"
 #include "objects/item_actual.h"
 #include "units/body_temperature.h"
 #include "units/unit.h"
+#include "units/unit_contaminants.h"
 #include "units/unit_death.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
@@ -35,6 +39,43 @@ constexpr int32_t PARENT_SHARE_GAP = 5;
 constexpr uint32_t BODY_CACHE_BITS = (1u << 4) | (1u << 5);
 
 bool temperature_on() { return d_init.play_flag(D_INIT_PLAY_TEMPERATURE); }
+
+constexpr int16_t CAUSE_MELTED = 40, CAUSE_CONDENSED = 41, CAUSE_FROZEN = 42;
+constexpr uint32_t INSULATION_CURRENT = 1u << 21;  // of flags2
+constexpr uint32_t WEIGHT_CURRENT = 1u << 7;       // of flags3
+constexpr int16_t ANNOUNCEMENT_TEMPERATURE_DAMAGE = 235;
+
+// What the adventurer is told about its own body: one line per kind of harm.
+void tell_adventurer(unitst &u, int32_t heat, int32_t cold, int32_t burning, bool melted)
+{
+  if (gamemode != GAMEMODE_ADVENTURE || world.adventurer != &u) return;
+  if (!(d_init.announcement_flags[ANNOUNCEMENT_TEMPERATURE_DAMAGE] & 0x8)) return;
+  auto say = [&](const char *word, int16_t colour) {
+    announcement_requestst request;
+    request.type = ANNOUNCEMENT_TEMPERATURE_DAMAGE;
+    request.color = colour;
+    request.bright = 1;
+    request.pos = {u.pos.x, u.pos.y, u.pos.z};
+    request.unit_a = &u;
+    add_announcement(world.reports, std::string("You are ") + word + "!", request);
+  };
+  auto band = [](int32_t level, const char *low, const char *mid, const char *high) {
+    return level < 33 ? low : level < 66 ? mid : high;
+  };
+  if (heat > 0) say(band(heat, "blistering", "burning", "being incinerated"), 4);
+  if (cold > 0) say(band(cold, "freezing", "being frozen solid", "freezing to death"), 3);
+  if (burning > 0) say(band(burning, "on fire", "burning alive", "burning to death"), 4);
+  if (melted) say("melting", 4);
+}
+
+bool all_layers_destroyed(const unitst &u, const caste_body_partst &part)
+{
+  for (const caste_tissue_layerst *layer : part.layers) {
+    const int32_t g = layer->global_index;
+    if (g < 0 || (size_t)g >= u.layer_status.size() || !(u.layer_status[g] & 1)) return false;
+  }
+  return true;
+}
 
 bool set_point(uint16_t t) { return t != TEMPERATURE_NONE; }
 
@@ -75,6 +116,23 @@ unit_woundst *find_wound(unitst &u, int32_t id)
   for (unit_woundst *w : u.wounds)
     if (w && w->id == id) return w;
   return nullptr;
+}
+
+// Whether fire can take on the unit's tile: no liquid lies there.
+bool unit_tile_is_dry(const unitst &u)
+{
+  int16_t x, y, z;
+  get_unit_position(u, x, y, z);
+  return x == -30000 || map_get_liquid_depth(world, x, y, z) == 0;
+}
+
+// Water lying on the part (with its evaporation bit) keeps it from burning.
+bool part_is_wet(const unitst &u, int32_t part)
+{
+  constexpr int16_t MATERIAL_WATER = 6;
+  for (const body_contaminantst *c : u.body_contaminants)
+    if (c && c->body_part == part && c->mat_type == MATERIAL_WATER && (c->flags & 1)) return true;
+  return false;
 }
 
 }  // namespace
@@ -126,6 +184,41 @@ bool raise_temperature_wound(unitst &u, int32_t kind, int32_t part, int32_t laye
   entry->effect_max_percents[0] = std::max<int16_t>(entry->effect_max_percents[0], (int16_t)level);
   u.flags2 &= ~BODY_CACHE_BITS;
   return true;
+}
+
+int32_t raise_stepped_wound(unitst &u, int32_t kind, int32_t part, int32_t layer, int32_t global_layer,
+                            int32_t vascular)
+{
+  unit_woundst *wound = find_wound(u, u.temperature_wound_ids[kind]);
+  const int32_t current = [&] {
+    if (wound)
+      for (const unit_wound_partst *p : wound->parts)
+        if (p && p->global_layer_id == global_layer && !p->effect_percents.empty()) return int32_t(p->effect_percents[0]);
+    return 0;
+  }();
+  if (current >= 100) return current;
+  raise_temperature_wound(u, kind, part, layer, global_layer, current + 1);
+  wound = find_wound(u, u.temperature_wound_ids[kind]);
+  if (wound)
+    for (unit_wound_partst *p : wound->parts)
+      if (p && p->global_layer_id == global_layer) p->bleeding = std::max(p->bleeding, (current + 1) * vascular / 10);
+  return current + 1;
+}
+
+int32_t raise_burning_wound(unitst &u, int32_t part, int32_t layer, int32_t global_layer, int32_t vascular)
+{
+  return raise_stepped_wound(u, 2, part, layer, global_layer, vascular);
+}
+
+int32_t state_change_wound_kind(int16_t state, uint16_t melting, uint16_t boiling, uint16_t t)
+{
+  constexpr int16_t SOLID = 0, LIQUID = 1, GAS = 2, POWDER = 3, PASTE = 4, PRESSED = 5;
+  const bool solid_like = state == SOLID || state == POWDER || state == PASTE || state == PRESSED;
+  if (solid_like && set_point(melting) && t >= melting) return TEMPERATURE_WOUND_MELTING;
+  if (state == GAS && set_point(boiling) && t < boiling) return TEMPERATURE_WOUND_CONDENSATION;
+  if ((state == LIQUID || state == GAS) && set_point(melting) && t < melting) return TEMPERATURE_WOUND_FREEZING;
+  if (state != GAS && set_point(boiling) && t >= boiling) return TEMPERATURE_WOUND_BOILING;
+  return -1;
 }
 
 void unitst::ensure_body_part_temperatures()
@@ -248,8 +341,11 @@ void unitst::apply_temperature_damage()
                                        ? world.raws.creatures.creatures[race]
                                        : nullptr;
   int32_t max_heat = 0, max_cold = 0, max_burning = 0;
+  int32_t dry = -1;  // the tile's dryness, asked once a pass
+  bool melted = false, froze = false, condensed = false;
   const size_t n = std::min(body->body_parts.size(), body_part_temperatures.size());
   for (size_t p = n; p-- > 0;) {
+    bool layer_lost = false;
     if (p < body_part_status.size() && (body_part_status[p] & BODY_PART_STATUS_MISSING)) continue;
     const caste_body_partst &part = *body->body_parts[p];
     const uint16_t t = body_part_temperatures[p].temperature;
@@ -271,8 +367,87 @@ void unitst::apply_temperature_damage()
       if (const int32_t c = temperature_damage_level(t, m->temp_colddam_point, false)) {
         if (raise_temperature_wound(*this, WOUND_COLD, (int32_t)p, (int32_t)l, global, c)) max_cold = std::max(max_cold, c);
       }
+      const bool on_fire = (body_part_status[p] & BODY_PART_STATUS_BURNING) != 0;
+      if (set_point(m->temp_ignite_point) && t >= m->temp_ignite_point && !on_fire) {
+        if (dry < 0) dry = unit_tile_is_dry(*this) ? 1 : 0;
+        if (dry && !part_is_wet(*this, (int32_t)p)) body_part_status[p] |= BODY_PART_STATUS_BURNING;
+      }
+      const int32_t change = state_change_wound_kind(tissue.mat_state, m->temp_melting_point, m->temp_boiling_point, t);
+      if (change >= 0 && random_below(100) < 20) {
+        const int32_t level = raise_stepped_wound(*this, change, (int32_t)p, (int32_t)l, global, layer.vascular);
+        if (change == TEMPERATURE_WOUND_MELTING || change == TEMPERATURE_WOUND_BOILING) melted = true;
+        else if (change == TEMPERATURE_WOUND_FREEZING) froze = true;
+        else condensed = true;
+        if (level >= 100 && global >= 0 && (size_t)global < layer_status.size()) {
+          // The tissue has left the body.
+          layer_status[global] |= LAYER_DESTROYED;
+          flags2 &= ~INSULATION_CURRENT;
+          flags3 &= ~WEIGHT_CURRENT;
+          layer_lost = true;
+        }
+      }
+      if (on_fire) {
+        if (random_below(100) < 5)
+          max_burning = std::max(max_burning, raise_burning_wound(*this, (int32_t)p, (int32_t)l, global, layer.vascular));
+        // A burning part heats toward its tissue's flame.
+        if (set_point(m->temp_ignite_point)) {
+          const uint16_t flame = (uint16_t)std::min<int32_t>(m->temp_ignite_point + 200, 60000);
+          if (body_part_temperatures[p].temperature < flame) exchange_part_temperature(flame, (int32_t)p, 10, false);
+        }
+      }
+    }
+    if (layer_lost && all_layers_destroyed(*this, part)) {
+      body_part_status[p] |= BODY_PART_STATUS_MISSING;
+      flags2 &= ~BODY_CACHE_BITS;
     }
   }
+  if ((melted || froze || condensed) && is_body_destroyed()) {
+    flags2 &= ~BODY_CACHE_BITS;
+    die_in_status_tick(*this, froze ? CAUSE_FROZEN : melted ? CAUSE_MELTED : CAUSE_CONDENSED);
+    return;
+  }
+  tell_adventurer(*this, max_heat, max_cold, max_burning, melted);
   if ((max_heat > 0 || max_cold > 0 || max_burning > 0) && is_body_destroyed())
     die_in_status_tick(*this, temperature_death_cause(max_heat, max_cold, max_burning));
+}
+
+namespace {
+
+constexpr uint16_t BLAST_TEMPERATURE = 50000;
+
+}  // namespace
+
+void unitst::try_ignite_body_part(uint16_t temperature, int32_t part)
+{
+  if (!temperature_on() || (flags3 & UNIT_FLAGS3_GHOST)) return;
+  flags3 &= ~UNIT_FLAGS3_TEMPERATURE_SETTLED;
+  if (!body || part < 0 || (size_t)part >= body->body_parts.size()) return;
+  if ((size_t)part < body_part_status.size() && (body_part_status[part] & BODY_PART_STATUS_MISSING)) return;
+  const creature_rawst *creature = race >= 0 && (size_t)race < world.raws.creatures.creatures.size()
+                                       ? world.raws.creatures.creatures[race]
+                                       : nullptr;
+  if (!creature) return;
+  const materialst *outer = nullptr;
+  for (const caste_tissue_layerst *layer : body->body_parts[part]->layers) {
+    const int32_t global = layer->global_index;
+    if (global >= 0 && (size_t)global < layer_status.size() && (layer_status[global] & LAYER_DESTROYED)) continue;
+    if (layer->tissue < 0 || (size_t)layer->tissue >= creature->tissue.size()) continue;
+    const tissuest &tissue = *creature->tissue[layer->tissue];
+    if ((outer = decode_material(world, tissue.mat_type, tissue.mat_index))) break;
+  }
+  if (!outer || !set_point(outer->temp_ignite_point) || outer->temp_ignite_point > temperature) return;
+  if ((size_t)part >= body_part_status.size() || (body_part_status[part] & BODY_PART_STATUS_BURNING)) return;
+  if (!unit_tile_is_dry(*this) || part_is_wet(*this, part)) return;
+  body_part_status[part] |= BODY_PART_STATUS_BURNING;
+}
+
+void unitst::expose_to_extreme_heat()
+{
+  if (!temperature_on() || (flags3 & UNIT_FLAGS3_GHOST)) return;
+  for (unit_inventory_itemst *entry : inventory)
+    if (entry && entry->item) entry->item->try_ignite(BLAST_TEMPERATURE);
+  uint16_t homeotherm, fixed;
+  caste_temperatures(*this, homeotherm, fixed);
+  if (set_point(fixed) || !body) return;
+  for (size_t p = 0; p < body->body_parts.size(); ++p) try_ignite_body_part(BLAST_TEMPERATURE, (int32_t)p);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // vehiclest: a vehicle of the local map, a cart carried by an item (kind 0)
 // or a siege vehicle an army brings (kind 1), held in the world's id-sorted
-// lists of all and of the active vehicles. Only its plain fields are declared
-// so far; its movement comes with the track vehicles.
+// lists of all and of the active vehicles. A cart rolls along carved tracks
+// by its speed, slowed by friction and liquid, turned by corners, pushed by
+// ramps, and thrown off or crashed into a flying item (units/vehicle_step.cpp).
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class compressed_filest;
 
@@ -46,6 +48,9 @@ struct vehiclest {
   std::unique_ptr<vehicle_routest> route;
   int32_t tail[2] = {-1, -1};
 
+  // One tick of the vehicle; true when it is to be removed.
+  bool step();
+
   // Written in full; the reader leaves out what older versions lack.
   void write_file(compressed_filest &file) const;
   bool read_file(compressed_filest &file, int32_t file_version);
@@ -54,3 +59,35 @@ struct vehiclest {
 // A new vehicle with the next vehicle id, nowhere yet, entered in the world's
 // vehicle list; the caller ties it to its cart item.
 vehiclest *new_world_object_record();
+
+// The vehicle with that id in an id-sorted list, or null.
+vehiclest *find_vehicle_by_id(const std::vector<vehiclest *> &list, int32_t id);
+// Once a simulation tick: every vehicle steps, those done with are removed
+// and deleted after the walk, and the speed changes gathered in the pass
+// take effect.
+void advance_vehicles();
+// A uniform value 0 to 10.
+int32_t random_tenth();
+
+// Rolling physics in their own terms (units/vehicle_step.cpp).
+// Friction per tick: 200 off a track, 10 on one (a track stop gives its own),
+// and more in liquid two deep or more: 100 a level of water, 500 of magma.
+int32_t cart_friction(bool on_track, int32_t stop_friction, int32_t liquid_depth, bool magma);
+// The speed limit: 270000, and at depth 7 10000 in water, 5000 in magma.
+int32_t cart_speed_limit(int32_t liquid_depth, bool magma);
+// One tick of friction and of the speed limit on one axis: friction takes
+// the speed toward 0 without passing it, and a speed past the limit loses
+// 10000 a tick down to the limit.
+int32_t cart_slow_axis(int32_t speed, int32_t friction, int32_t limit);
+// The speed a body of mass `m` moving at `s` passes to one of mass `n`
+// moving at `t` when they close in: M x S / N when M x S <= N x (S - T),
+// else S; 0 change (t kept) when they do not close in. Products are wide.
+int32_t cart_momentum_transfer(int32_t m, int32_t s, int32_t n, int32_t t);
+// Whether a creature whose dodge roll is `roll` jumps aside from a cart of
+// that speed (the larger of its x and y speeds): s squared / 100000000 + 1
+// must stay below the roll; the square is wide.
+bool cart_dodge_succeeds(int32_t cart_speed, int32_t roll);
+// Whether a cart leaving a corner tile (its track bits) by (dx, dy), a side
+// without track, turns; the direction it turns into (one of turn_x, turn_y
+// is -1 or 1). False for a tile that is no corner or a side with track.
+bool corner_turn(uint32_t track_directions, int32_t dx, int32_t dy, int32_t &turn_x, int32_t &turn_y);

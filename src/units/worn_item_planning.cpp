@@ -10,10 +10,7 @@
 #include "objects/item.h"
 #include "world/world.h"
 
-namespace {
-
-// The layering of a worn kind's subtype; null for another kind or subtype.
-const armor_properties *layering_of(int16_t type, int16_t subtype)
+const armor_properties *worn_item_layering(int16_t type, int16_t subtype)
 {
     const itemdef_handlerst &defs = world.raws.itemdefs;
     auto pick = [subtype](const std::vector<itemdefst *> &list) -> const itemdefst * {
@@ -38,6 +35,10 @@ const armor_properties *layering_of(int16_t type, int16_t subtype)
     default: return nullptr;
     }
 }
+
+namespace {
+
+const armor_properties *layering_of(int16_t type, int16_t subtype) { return worn_item_layering(type, subtype); }
 
 bool is_shaped(const armor_properties *p) { return p && p->flags.is_set(ARMOR_PROPERTY_FLAG_SHAPED); }
 

@@ -8,6 +8,11 @@
 #include <vector>
 
 struct itemst;
+struct armor_properties;
+
+// The layering of a worn kind's subtype (body armour, legwear, shoes, gloves,
+// helms); null for another kind or a subtype out of range.
+const armor_properties *worn_item_layering(int16_t type, int16_t subtype);
 
 // The outfit being planned: one entry per piece, in the order planned.
 struct wear_planst {

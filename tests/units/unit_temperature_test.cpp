@@ -9,6 +9,7 @@
 #include "defs/world_raws.h"
 #include "units/body_temperature.h"
 #include "units/support/one_caste_creature.h"
+#include "units/unit_contaminants.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/world.h"
@@ -202,3 +203,67 @@ TEST_F(unit_temperature, ASettledBodyIsNotLookedOverAgain)
 }
 
 }  // namespace
+
+TEST_F(unit_temperature, PartsCatchFireAtTheirIgnitePointUnlessWet)
+{
+  material_.temp_ignite_point = HEAT_POINT + 10;
+  set_parts(HEAT_POINT + 9);
+  u.try_ignite_body_part(HEAT_POINT + 9, 1);
+  EXPECT_FALSE(u.body_part_status[1] & BODY_PART_STATUS_BURNING);
+  u.try_ignite_body_part(HEAT_POINT + 10, 1);
+  EXPECT_TRUE(u.body_part_status[1] & BODY_PART_STATUS_BURNING);
+  EXPECT_FALSE(u.flags3 & UNIT_FLAGS3_TEMPERATURE_SETTLED);
+
+  // Water lying on a part keeps it from catching fire, in the damage pass too.
+  auto *water = new body_contaminantst();
+  water->mat_type = 6;
+  water->body_part = 0;
+  water->flags = 1;
+  water->amount = 100;
+  u.body_contaminants.push_back(water);
+  u.try_ignite_body_part(HEAT_POINT + 50, 0);
+  set_parts(HEAT_POINT + 20);
+  u.apply_temperature_damage();
+  EXPECT_FALSE(u.body_part_status[0] & BODY_PART_STATUS_BURNING);
+  EXPECT_TRUE(u.body_part_status[1] & BODY_PART_STATUS_BURNING);  // what burns keeps burning
+  for (body_contaminantst *c : u.body_contaminants) delete c;
+  u.body_contaminants.clear();
+  material_.temp_ignite_point = TEMPERATURE_NONE;
+}
+
+TEST_F(unit_temperature, ABlastOffersEveryPartItsHeat)
+{
+  material_.temp_ignite_point = 20000;
+  set_parts(10050);
+  u.expose_to_extreme_heat();
+  EXPECT_TRUE(u.body_part_status[0] & BODY_PART_STATUS_BURNING);
+  EXPECT_TRUE(u.body_part_status[1] & BODY_PART_STATUS_BURNING);
+  material_.temp_ignite_point = TEMPERATURE_NONE;
+}
+
+TEST(temperature_rules, TheFirstChangeOfStateThatApplies)
+{
+  const uint16_t melt = 10500, boil = 12000;
+  EXPECT_EQ(state_change_wound_kind(0, melt, boil, 10500), TEMPERATURE_WOUND_MELTING);
+  EXPECT_EQ(state_change_wound_kind(0, melt, boil, 12500), TEMPERATURE_WOUND_MELTING);  // melting comes first
+  EXPECT_EQ(state_change_wound_kind(0, melt, boil, 10499), -1);
+  EXPECT_EQ(state_change_wound_kind(2, melt, boil, 11999), TEMPERATURE_WOUND_CONDENSATION);
+  EXPECT_EQ(state_change_wound_kind(1, melt, boil, 10499), TEMPERATURE_WOUND_FREEZING);
+  EXPECT_EQ(state_change_wound_kind(1, melt, boil, 12000), TEMPERATURE_WOUND_BOILING);
+  EXPECT_EQ(state_change_wound_kind(1, TEMPERATURE_NONE, TEMPERATURE_NONE, 30000), -1);
+}
+
+TEST_F(unit_temperature, AMeltingTissueIsGoneAfterAHundredStepsAndItsPartWithIt)
+{
+  material_.temp_melting_point = HEAT_POINT;
+  set_parts(HEAT_POINT + 1);
+  for (int i = 0; i < 5000 && !(u.layer_status[1] & 1); ++i) {
+    u.flags3 &= ~UNIT_FLAGS3_TEMPERATURE_SETTLED;
+    u.apply_temperature_damage();
+  }
+  EXPECT_TRUE(u.layer_status[1] & 1);
+  EXPECT_TRUE(u.body_part_status[1] & BODY_PART_STATUS_MISSING);
+  ASSERT_NE(entry(3, 1), nullptr);
+  EXPECT_EQ(entry(3, 1)->effect_percents[0], 100);
+  material_.temp_melting_point = TEMPERATURE_NONE;
+}

@@ -23,7 +23,9 @@
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/general_ref.h"
 #include "objects/item_actual.h"
+#include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
@@ -41,6 +43,8 @@ int32_t care_distance(int32_t dx, int32_t dy, int32_t dz)
     return int32_t(std::sqrt(float(dx * dx + dy * dy))) + std::abs(dz);
 }
 
+} // namespace
+
 bool zone_is_hospital(const building_civzonest &zone)
 {
     if (!(zone.zone_flags & CIVZONE_FLAG_ACTIVE) || !world.world_data) return false;
@@ -49,6 +53,8 @@ bool zone_is_hospital(const building_civzonest &zone)
     const int32_t at = id_vector_search(site->buildings, zone.location_id);
     return at >= 0 && site->buildings[size_t(at)]->get_type() == ABSTRACT_BUILDING_HOSPITAL;
 }
+
+namespace {
 
 buildingst *find_hospital_furniture(const unitst &worker, const unitst &patient, int16_t type)
 {
@@ -76,6 +82,8 @@ buildingst *find_hospital_furniture(const unitst &worker, const unitst &patient,
     return best;
 }
 
+} // namespace
+
 unit_health_recordst &ensure_health_record(unitst &unit)
 {
     if (!unit.health_record) {
@@ -85,6 +93,8 @@ unit_health_recordst &ensure_health_record(unitst &unit)
     }
     return *unit.health_record;
 }
+
+namespace {
 
 // A list count from the stream: negative is damage; the entries themselves
 // arrive one by one, so a count beyond what the stream holds fails on the
@@ -100,6 +110,31 @@ bool read_health_count(compressed_filest &file, int32_t &count, const char *what
 }
 
 } // namespace
+
+bool position_in_hospital(int16_t x, int16_t y, int16_t z)
+{
+    for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE]) {
+        auto *zone = dynamic_cast<building_civzonest *>(b);
+        if (!zone || zone->z != z || !zone_is_hospital(*zone)) continue;
+        const building_extentsst &area = zone->room;
+        const int32_t dx = x - area.x, dy = y - area.y;
+        if (area.extents ? (dx >= 0 && dy >= 0 && dx < area.width && dy < area.height &&
+                            area.extents[dx + dy * area.width] != 0)
+                         : (x >= zone->x1 && x <= zone->x2 && y >= zone->y1 && y <= zone->y2))
+            return true;
+    }
+    return false;
+}
+
+bool is_in_traction(const unitst &unit)
+{
+    if (!unit.current_job || unit.current_job->job_type != JOB_REST) return false;
+    const buildingst *bench = unit.current_job->get_ref_building(GENERAL_REF_BUILDING_USE_TARGET_1);
+    if (!bench) return false;
+    for (const building_userst &user : bench->users)
+        if (user.unit_id == unit.id && user.role == BUILDING_USER_PATIENT) return true;
+    return false;
+}
 
 buildingst *find_hospital_table(const unitst &worker, const unitst &patient)
 {

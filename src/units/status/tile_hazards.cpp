@@ -78,9 +78,9 @@ void caught_in_cloud(unitst &u, const flowst &f)
     if (m && t == TEMPERATURE_NONE) t = f.type == 9 ? m->temp_boiling_point : f.type == 10 ? m->temp_melting_point : t;
     if (t == TEMPERATURE_NONE) t = world.get_tile_temperature(u.pos.x, u.pos.y, u.pos.z);
     if (f.type == 9)
-        u.douse_body(-1, -1, 0, 0);
+        u.soak_body_and_items(-1, -1, 0, 0);
     else
-        u.douse_body(f.mat_type, f.mat_index, f.type == 10 ? STATE_LIQUID : STATE_POWDER, t);
+        u.soak_body_and_items(f.mat_type, f.mat_index, f.type == 10 ? STATE_LIQUID : STATE_POWDER, t);
 }
 
 int32_t wave_strength(int32_t density) { return std::min(7, (density + 24) / 25); }
@@ -134,7 +134,7 @@ int32_t feel_flows(unitst &u)
         case FLOW_STEAM:
             if (f->mat_type == 1 && immunity == 0) {
                 hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in a burst of steam!");
-                u.douse_body(-1, -1, 0, 0);
+                u.soak_body_and_items(-1, -1, 0, 0);
             }
             break;
         case 2:
@@ -225,7 +225,7 @@ bool unitst::check_tile_hazards()
         hazard_message(*this, ANN_CAUGHT_IN_FLAMES,
                        (here & DESIG_MAGMA_SEA) ? " caught in a pool of magma!" : " caught in a pool of lava!");
     else if (!magma && depth > 0)
-        douse_body(MATERIAL_WATER, -1, STATE_LIQUID, world.get_tile_temperature(x, y, z));
+        soak_body_and_items(MATERIAL_WATER, -1, STATE_LIQUID, world.get_tile_temperature(x, y, z));
 
     int32_t d = depth;
     if (tile_is_open_for_fall(x, y, z) && depth_below == 7 && d > 0) d += 7;

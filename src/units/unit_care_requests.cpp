@@ -1,0 +1,182 @@
+// Units that cannot look after themselves ask for help: a confined unit for
+// water and food, a wounded one to be carried to care, and the dead are given
+// a free tomb.
+#include <algorithm>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/creature_flags.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "objects/job.h"
+#include "objects/job_requirements.h"
+#include "units/care_list.h"
+#include "units/unit_carried_items.h"
+#include "units/combat/health_care.h"
+#include "units/unit.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t COUNTER_WATER_PAUSE = 0, COUNTER_FOOD_PAUSE = 1, COUNTER_RECOVERY_PAUSE = 2;
+constexpr int32_t REQUEST_PAUSE = 200;
+constexpr int16_t JOB_RECOVER_WOUNDED = 164, JOB_GIVE_WATER = 176, JOB_GIVE_FOOD = 177, JOB_GIVE_WATER_2 = 178,
+                  JOB_GIVE_FOOD_2 = 179;
+constexpr uint32_t JOB_FLAG_BIT_4 = 1u << 4;
+constexpr int16_t BUILDING_TYPE_COFFIN_KIND = 3;
+
+bool is_care_job(int16_t type) { return (type >= 164 && type <= 172) || type == 207 || type == 208; }
+
+// The item holding the unit, or null.
+itemst *container_of(const unitst &u)
+{
+  for (general_refst *ref : u.general_refs)
+    if (ref && ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM) return ref->get_item();
+  return nullptr;
+}
+
+// Where the unit is: its container's place when it is inside one.
+bool place_of(const unitst &u, int16_t &x, int16_t &y, int16_t &z)
+{
+  if (itemst *c = container_of(u)) {
+    if (c->flags & ITEM_FLAG_REMOVED) return false;
+    c->get_map_position(x, y, z);
+  } else {
+    x = u.pos.x, y = u.pos.y, z = u.pos.z;
+  }
+  return x != -30000;
+}
+
+// Whether some job of the types already names the unit through a reference
+// of the kind.
+bool job_exists_for(const unitst &u, int32_t ref_kind, bool (*type_matches)(int16_t))
+{
+  for (job_list_linkst *link = world.job_handler.list.next; link; link = link->next) {
+    const jobst *job = link->item;
+    if (job && type_matches(job->job_type) && job->has_general_ref(ref_kind, u.id)) return true;
+  }
+  return false;
+}
+
+// A paused request counts its pause down and ends; true when paused.
+bool paused(unitst &u, int16_t counter)
+{
+  int32_t *value = u.get_status_counter(counter);
+  if (value && *value > 0) {
+    --*value;
+    return true;
+  }
+  return false;
+}
+
+void post_care_job(unitst &u, int16_t type, int32_t ref_kind)
+{
+  jobst *job = new_job();
+  job->job_type = type;
+  job->add_general_ref(ref_kind, u.id);
+  job->flags |= JOB_FLAG_BIT_4;
+  make_item_requirements(*job);
+  assign_job_slot(world.job_handler, job);
+}
+
+bool counts_as_animal(const unitst &u)
+{
+  return caste_has_flag_bit(u.race, u.caste) || u.undead_info != nullptr || !u.can_speak();
+}
+
+}  // namespace
+
+std::vector<int32_t> &care_list()
+{
+  static std::vector<int32_t> list;
+  return list;
+}
+
+void note_care_request(int32_t unit_id)
+{
+  std::vector<int32_t> &list = care_list();
+  list.erase(std::remove(list.begin(), list.end(), unit_id), list.end());
+  list.push_back(unit_id);
+}
+
+void unitst::update_confined_unit()
+{
+  itemst *container = container_of(*this);
+  int16_t x, y, z;
+  if (container && place_of(*this, x, y, z) && container->releases_contained_units()) {
+    container->remove_general_ref(GENERAL_REF_CONTAINS_UNIT, id);
+    for (size_t i = general_refs.size(); i-- > 0;) {
+      if (general_refs[i]->get_type() != GENERAL_REF_CONTAINED_IN_ITEM) continue;
+      delete general_refs[i];
+      general_refs.erase(general_refs.begin() + std::ptrdiff_t(i));
+    }
+    flags1 &= ~UNIT_FLAGS1_CAGED;
+    place_at(x, y, z);
+    return;
+  }
+  request_water_or_food();
+}
+
+void unitst::request_water_or_food()
+{
+  int16_t x, y, z;
+  if (!place_of(*this, x, y, z)) return;
+  // The very hungry are fed before the merely thirsty drink.
+  bool water = false, food = false;
+  if (thirst_timer >= 50000) water = true;
+  else if (hunger_timer >= 75000) food = true;
+  else if (thirst_timer >= 25000) water = true;
+  else if (hunger_timer >= 50000) food = true;
+  if (!water && !food) return;
+  if (paused(*this, water ? COUNTER_WATER_PAUSE : COUNTER_FOOD_PAUSE)) return;
+  if (water && job_exists_for(*this, GENERAL_REF_UNIT_FOODRECEIVER,
+                              [](int16_t t) { return t == JOB_GIVE_WATER || t == JOB_GIVE_WATER_2; }))
+    water = false;
+  if (food && job_exists_for(*this, GENERAL_REF_UNIT_FOODRECEIVER,
+                             [](int16_t t) { return t == JOB_GIVE_FOOD || t == JOB_GIVE_FOOD_2; }))
+    food = false;
+  if (!water && !food) return;
+  set_status_counter(water ? COUNTER_WATER_PAUSE : COUNTER_FOOD_PAUSE, REQUEST_PAUSE);
+  note_care_request(id);
+  if (is_tile_dangerous(x, y, z)) return;
+  post_care_job(*this, water ? JOB_GIVE_WATER : JOB_GIVE_FOOD, GENERAL_REF_UNIT_FOODRECEIVER);
+}
+
+void unitst::request_wounded_recovery(bool &already_cared_for)
+{
+  already_cared_for = false;
+  int16_t x, y, z;
+  if (!place_of(*this, x, y, z)) return;
+  if (paused(*this, COUNTER_RECOVERY_PAUSE)) return;
+  set_status_counter(COUNTER_RECOVERY_PAUSE, REQUEST_PAUSE);
+  if (position_in_hospital(x, y, z) || is_in_traction(*this)) {
+    already_cared_for = true;
+    return;
+  }
+  note_care_request(id);
+  if (job_exists_for(*this, GENERAL_REF_UNIT_PATIENT, is_care_job)) return;
+  if (is_tile_dangerous(x, y, z)) return;
+  post_care_job(*this, JOB_RECOVER_WOUNDED, GENERAL_REF_UNIT_PATIENT);
+}
+
+void unitst::claim_tomb()
+{
+  if (!counts_as_person() || corpse_item_ids.empty()) return;
+  for (const buildingst *owned : owned_buildings)
+    if (owned && owned->get_type() == BUILDING_TYPE_CIVZONE && owned->get_subtype() == CIVZONE_TYPE_TOMB) return;
+  const bool animal = counts_as_animal(*this);
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE]) {
+    auto *zone = dynamic_cast<building_civzonest *>(b);
+    if (!zone || zone->type != CIVZONE_TYPE_TOMB || !(zone->zone_flags & CIVZONE_FLAG_ACTIVE)) continue;
+    // Bit 0 of the tomb's settings refuses animals, bit 1 persons.
+    if ((zone->kind_data & 0x3) == 0x3) continue;
+    if (animal ? (zone->kind_data & 0x1) : (zone->kind_data & 0x2)) continue;
+    const bool has_coffin = std::any_of(zone->contained_buildings.begin(), zone->contained_buildings.end(),
+                                        [](const buildingst *c) { return c && c->get_type() == BUILDING_TYPE_COFFIN_KIND; });
+    if (!has_coffin) continue;
+    zone->remove_owner(this);
+    return;
+  }
+}
