@@ -1,8 +1,14 @@
 // Floods from the map edge, the short-path origins and spots near a point.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "support/local_map.h"
 #include "world/environment.h"
+#include "world/flood.h"
 #include "world/map_floods.h"
 #include "world/walk_groups.h"
 
@@ -54,6 +60,20 @@ TEST_F(map_floods_test, FloodAtTheGenerationLimitClearsStampsAndRestartsAtOne)
   EXPECT_EQ(world.tile_stamp_generation, 1);
   EXPECT_EQ(stamp(24, 24, 0), 0u);
   EXPECT_GE(stamp(10, 40, 0), 1u);
+}
+
+TEST_F(map_floods_test, AFullWagonFloodLogsItsOwnOverflow)
+{
+  std::remove("errorlog.txt");
+  evaluate_wagon_edge_access(world);
+  // The queue the flood left names it: a tile that does not fit is logged
+  // under the wagon flood's name, once.
+  for (int32_t i = 0; i <= FLOOD_QUEUE_SIZE; ++i) flood_queue.push_next(1, 1, 0);
+  flood_queue.push_next(1, 1, 0);
+  std::ifstream in("errorlog.txt");
+  const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(log, "Evaluate Wagon Edge Access Overflow\n");
+  flood_queue.reset("");
 }
 
 TEST_F(map_floods_test, ShortPathOriginsKeepTheLatestThousand)
