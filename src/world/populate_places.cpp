@@ -12,6 +12,7 @@
 #include "history/entity_population.h"
 #include "history/world_site.h"
 #include "units/unit.h"
+#include "units/unit_appearance_setup.h"
 #include "units/unit_soul_setup.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
@@ -151,6 +152,7 @@ void settle_new_unit(worldst &world, unitst &unit)
 {
   // Set up quietly: what the new unit learns is no news.
   unit.flags2 |= UNIT_FLAGS2_QUIET_SETUP;
+  unit_set_up_appearance(unit);
   unit_set_up_soul_contents(unit, true, false, false);
   unit.flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
   for (uint32_t &status : unit.body_part_status) status &= ~1u;

@@ -7,6 +7,7 @@
 #include "defs/world_raws.h"
 #include "history/army.h"
 #include "history/nemesis.h"
+#include "units/unit_appearance_setup.h"
 #include "units/unit_naming.h"
 #include "units/unit_soul_setup.h"
 #include "worldgen/local_map/embark_unit_hooks.h"
