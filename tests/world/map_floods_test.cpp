@@ -184,3 +184,26 @@ TEST_F(reveal_test, SurfaceAndWhatItOpensOntoAreSeen)
   reveal_from_surface(world);
   EXPECT_TRUE(hidden(5, 5, 1));
 }
+
+namespace {
+struct reveal_blocks_test : local_map_test {};
+}  // namespace
+
+TEST_F(reveal_blocks_test, RockFarFromTheSkyIsHiddenWholeAndABlockEdgeStillSeesItsNeighbour)
+{
+  make_map(3, 3, 5, WALL);
+  for (int16_t x = 0; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y)
+      for (int16_t z = 0; z < 5; ++z)
+        if (z < 4 || x >= 16) designation(x, y, z) |= DESIG_SUBTERRANEAN;
+  for (int16_t x = 0; x < 16; ++x)
+    for (int16_t y = 0; y < 48; ++y) set_tile(x, y, 4, FLOOR);
+  reveal_from_surface(world);
+  auto hidden = [](int16_t x, int16_t y, int16_t z) { return (designation(x, y, z) & DESIG_HIDDEN) != 0; };
+  EXPECT_FALSE(hidden(15, 5, 4));
+  EXPECT_FALSE(hidden(16, 5, 4)) << "the open tile beside it lies in the next block";
+  EXPECT_TRUE(hidden(17, 5, 4));
+  EXPECT_TRUE(hidden(40, 40, 4));
+  EXPECT_TRUE(hidden(40, 40, 0)) << "deep rock";
+  EXPECT_TRUE(hidden(5, 5, 0));
+}
