@@ -18,6 +18,7 @@
 #include "keepstead/work_details.h"
 #include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_preference_generation.h"
 #include "units/unit_soul.h"
 #include "world/map_access.h"
 #include "world/world.h"
@@ -226,4 +227,5 @@ void unit_set_up_soul_contents(unitst &unit, bool with_background, bool stop_aft
     if (s && (in_range(s->skill, 37, 45) || in_range(s->skill, 49, 53) || in_range(s->skill, 97, 104)))
       best = std::max(best, s->rating);
   if (best > 0) soul->hardening = std::min(10 * best, 100);
+  unit_generate_preferences(unit, with_background);
 }
