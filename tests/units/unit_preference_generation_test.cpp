@@ -148,3 +148,18 @@ TEST_F(unit_preference_generation_test, AHatedVerminIsNeverALikedCreature)
     int32_t n = 0;
     EXPECT_EQ(draw_until_accepted([&] { return ++n == 3; }), 2);
 }
+
+TEST_F(unit_preference_generation_test, FormKnowledgeRisesOnlyForALevelAndNotInABaby)
+{
+    unitst u;
+    make(u);
+    unit_raise_form_knowledge(u, 2, 40, 0);
+    EXPECT_EQ(u.current_soul->find_knowledge(2, 40), nullptr);
+    u.mood = 8;
+    unit_raise_form_knowledge(u, 2, 40, 3);
+    EXPECT_EQ(u.current_soul->find_knowledge(2, 40), nullptr);
+    u.mood = -1;
+    unit_raise_form_knowledge(u, 2, 40, 3);
+    ASSERT_NE(u.current_soul->find_knowledge(2, 40), nullptr);
+    EXPECT_EQ(u.current_soul->find_knowledge(2, 40)->level, 3);
+}
