@@ -254,6 +254,12 @@ struct personalityst {
 
     // The facet's acting value.
     int32_t get_facet(int32_t facet) const;
+    // Whether the character lets the creature use the social skill: lying
+    // needs little love of truth, consoling a kind heart and so on; every
+    // other skill passes (units/personality_gates.cpp).
+    bool passes_action_gate(int32_t skill) const;
+    // Erases, last first, the skills the gate refuses.
+    void filter_social_skills(std::vector<int16_t> &skills) const;
     // A random test that only a facet at or above the threshold can pass:
     // (v - t + 1) in (101 - t); nothing is drawn below the threshold or at a
     // threshold of 100 or more.

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/skills.h"
 #include "defs/world_raws.h"
 #include "world/world.h"
 #include "core/id_vector.h"
@@ -308,4 +309,14 @@ void unit_soulst::decay_skills_and_attributes()
         s->rating > 0)
       --s->rating;
   }
+}
+
+void unit_soulst::seed_social_skills()
+{
+  std::vector<int16_t> skills = {SKILL_PERSUASION,   SKILL_NEGOTIATION, SKILL_LYING,    SKILL_INTIMIDATION,
+                                 SKILL_JUDGING_INTENT, SKILL_CONVERSATION, SKILL_COMEDY, SKILL_FLATTERY,
+                                 SKILL_CONSOLE,      SKILL_PACIFY};
+  personality.filter_social_skills(skills);
+  if (skills.empty()) return;
+  for (int round = 0; round < 10; ++round) add_skill_experience(skills[random_below(uint32_t(skills.size()))], 500);
 }

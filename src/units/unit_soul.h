@@ -114,6 +114,9 @@ struct unit_soulst {
     // attribute rust at 100) and in time lose a point; a skill at or below
     // its natural rating never decays.
     void decay_skills_and_attributes();
+    // 5000 experience spread in ten draws of 500 over the social skills the
+    // personality allows; nothing when it allows none.
+    void seed_social_skills();
 
     // Raises the form's level in list k to `level` (progress back to 0) when
     // it is below; a level of 0 or less does nothing.

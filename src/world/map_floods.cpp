@@ -1,6 +1,7 @@
 #include "world/map_floods.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/random.h"
 #include "core/game_mode.h"
@@ -252,9 +253,44 @@ void reveal_from_surface(worldst &world)
       if (feature) feature->flags.clear_flag(4);
   flood_queuest &q = flood_queue;
   q.reset("");
+  // Which blocks hold a tile open to the sky and dry: a block with none
+  // around it, beside, above or below, is hidden whole without a look at
+  // its tiles' neighbours. Most of a deep map is such rock. The grid is kept
+  // between calls, so that a reveal allocates nothing once it has run.
+  static std::vector<uint8_t> open_blocks;
+  const int32_t nbx = (world.map_size_x + 15) >> 4, nby = (world.map_size_y + 15) >> 4, nbz = world.map_size_z;
+  open_blocks.assign(size_t(std::max(0, nbx * nby * nbz)), 0);
+  auto grid_index = [&](int32_t bx, int32_t by, int32_t bz) { return size_t(bx + nbx * (by + nby * bz)); };
+  for (const map_blockst *block : world.map_blocks) {
+    const int32_t bx = block->map_pos.x >> 4, by = block->map_pos.y >> 4, bz = block->map_pos.z;
+    if (bx < 0 || by < 0 || bz < 0 || bx >= nbx || by >= nby || bz >= nbz) continue;
+    uint8_t any = 0;
+    for (int32_t lx = 0; lx < 16 && !any; ++lx)
+      for (int32_t ly = 0; ly < 16; ++ly)
+        if (tile_is_open_and_dry(block, lx, ly)) {
+          any = 1;
+          break;
+        }
+    open_blocks[grid_index(bx, by, bz)] = any;
+  }
+  auto open_around = [&](const map_blockst *block) {
+    const int32_t bx = block->map_pos.x >> 4, by = block->map_pos.y >> 4, bz = block->map_pos.z;
+    if (bx < 0 || by < 0 || bz < 0 || bx >= nbx || by >= nby || bz >= nbz) return true;
+    for (int32_t dx = -1; dx <= 1; ++dx)
+      for (int32_t dy = -1; dy <= 1; ++dy) {
+        const int32_t x = bx + dx, y = by + dy;
+        if (x >= 0 && y >= 0 && x < nbx && y < nby && open_blocks[grid_index(x, y, bz)]) return true;
+      }
+    return (bz > 0 && open_blocks[grid_index(bx, by, bz - 1)]) || (bz + 1 < nbz && open_blocks[grid_index(bx, by, bz + 1)]);
+  };
   int32_t queued = 0;
   for (size_t i = world.map_blocks.size(); i-- > 0;) {
     map_blockst *block = world.map_blocks[i];
+    if (!open_around(block)) {
+      for (auto &column : block->designation)
+        for (uint32_t &d : column) d |= DESIG_HIDDEN;
+      continue;
+    }
     const int32_t z = block->map_pos.z;
     map_blockst *above = world.get_map_block(block->map_pos.x, block->map_pos.y, int16_t(z + 1));
     map_blockst *below = world.get_map_block(block->map_pos.x, block->map_pos.y, int16_t(z - 1));

@@ -12,6 +12,8 @@
 #include "history/entity_population.h"
 #include "history/world_site.h"
 #include "units/unit.h"
+#include "units/unit_appearance_setup.h"
+#include "units/unit_soul_setup.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
@@ -148,6 +150,11 @@ void put_unit(worldst &world, unitst &unit, int16_t x, int16_t y, int16_t z)
 
 void settle_new_unit(worldst &world, unitst &unit)
 {
+  // Set up quietly: what the new unit learns is no news.
+  unit.flags2 |= UNIT_FLAGS2_QUIET_SETUP;
+  unit_set_up_appearance(unit);
+  unit_set_up_soul_contents(unit, true, false, false);
+  unit.flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
   for (uint32_t &status : unit.body_part_status) status &= ~1u;
   put_unit(world, unit, unit.pos.x, unit.pos.y, unit.pos.z);
 }

@@ -1,8 +1,14 @@
 // Floods from the map edge, the short-path origins and spots near a point.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "support/local_map.h"
 #include "world/environment.h"
+#include "world/flood.h"
 #include "world/map_floods.h"
 #include "world/walk_groups.h"
 
@@ -54,6 +60,20 @@ TEST_F(map_floods_test, FloodAtTheGenerationLimitClearsStampsAndRestartsAtOne)
   EXPECT_EQ(world.tile_stamp_generation, 1);
   EXPECT_EQ(stamp(24, 24, 0), 0u);
   EXPECT_GE(stamp(10, 40, 0), 1u);
+}
+
+TEST_F(map_floods_test, AFullWagonFloodLogsItsOwnOverflow)
+{
+  std::remove("errorlog.txt");
+  evaluate_wagon_edge_access(world);
+  // The queue the flood left names it: a tile that does not fit is logged
+  // under the wagon flood's name, once.
+  for (int32_t i = 0; i <= FLOOD_QUEUE_SIZE; ++i) flood_queue.push_next(1, 1, 0);
+  flood_queue.push_next(1, 1, 0);
+  std::ifstream in("errorlog.txt");
+  const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(log, "Evaluate Wagon Edge Access Overflow\n");
+  flood_queue.reset("");
 }
 
 TEST_F(map_floods_test, ShortPathOriginsKeepTheLatestThousand)
@@ -163,4 +183,27 @@ TEST_F(reveal_test, SurfaceAndWhatItOpensOntoAreSeen)
   designation(5, 5, 1) &= ~DESIG_HIDDEN;
   reveal_from_surface(world);
   EXPECT_TRUE(hidden(5, 5, 1));
+}
+
+namespace {
+struct reveal_blocks_test : local_map_test {};
+}  // namespace
+
+TEST_F(reveal_blocks_test, RockFarFromTheSkyIsHiddenWholeAndABlockEdgeStillSeesItsNeighbour)
+{
+  make_map(3, 3, 5, WALL);
+  for (int16_t x = 0; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y)
+      for (int16_t z = 0; z < 5; ++z)
+        if (z < 4 || x >= 16) designation(x, y, z) |= DESIG_SUBTERRANEAN;
+  for (int16_t x = 0; x < 16; ++x)
+    for (int16_t y = 0; y < 48; ++y) set_tile(x, y, 4, FLOOR);
+  reveal_from_surface(world);
+  auto hidden = [](int16_t x, int16_t y, int16_t z) { return (designation(x, y, z) & DESIG_HIDDEN) != 0; };
+  EXPECT_FALSE(hidden(15, 5, 4));
+  EXPECT_FALSE(hidden(16, 5, 4)) << "the open tile beside it lies in the next block";
+  EXPECT_TRUE(hidden(17, 5, 4));
+  EXPECT_TRUE(hidden(40, 40, 4));
+  EXPECT_TRUE(hidden(40, 40, 0)) << "deep rock";
+  EXPECT_TRUE(hidden(5, 5, 0));
 }

@@ -18,8 +18,6 @@ nemesis_recordst *find_nemesis_record(const worldst &world, int32_t nemesis_id)
 void nemesis_equip_for_climate(nemesis_recordst &, int16_t, int16_t, int16_t) {}
 void nemesis_settle_unit_at_site(nemesis_recordst &, world_sitest &) {}
 
-void unit_set_up_appearance(unitst &) {}
-void unit_set_up_soul_contents(unitst &) {}
 void unit_refresh_squad_equipment(unitst &) {}
 void unit_flag_unlinked_entries(unitst &) {}
 void unit_copy_army_lists(unitst &, const armyst &) {}

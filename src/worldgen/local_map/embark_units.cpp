@@ -7,7 +7,9 @@
 #include "defs/world_raws.h"
 #include "history/army.h"
 #include "history/nemesis.h"
+#include "units/unit_appearance_setup.h"
 #include "units/unit_naming.h"
+#include "units/unit_soul_setup.h"
 #include "worldgen/local_map/embark_unit_hooks.h"
 #include "worldgen/world_data.h"
 #include "objects/building.h"
@@ -116,7 +118,7 @@ void finish_anonymous_readying(unitst &unit, const population_linkst &link,
   unit.flags2 |= UNIT_FLAG2_READYING;
   unit_set_up_appearance(unit);
   if (profession_step) profession_step(unit);
-  unit_set_up_soul_contents(unit);
+  unit_set_up_soul_contents(unit, true, false, false);
   unit.flags2 &= ~UNIT_FLAG2_READYING;
   unit.add_to_active_list();
   unit_take_entity_position(unit, link.entity_id, link.assignment_id);

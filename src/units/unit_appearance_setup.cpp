@@ -1,0 +1,68 @@
+// Setting up a new unit's looks.
+#include "units/unit_appearance_setup.h"
+
+#include <vector>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/creature/creature_traits.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/professions.h"
+#include "defs/world_raws.h"
+#include "units/unit.h"
+#include "world/calendar.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t UNIT_FLAGS4_DANGEROUS_BEAST = 1u << 2;
+constexpr uint32_t UNIT_FLAGS4_CANNOT_LEARN = 1u << 3;
+
+// The age in days as new units count it: whole years and days when a tick is
+// unknown or outside keepstead and adventure play.
+int32_t age_in_days_for_setup(const unitst &unit)
+{
+  if (unit.birth_time == -1 || season_count == -1 || gamemode > GAMEMODE_ADVENTURE)
+    return (year - unit.birth_year) * 336 + season_count / 1200;
+  return (year - unit.birth_year - 1) * 336 + (season_count - unit.birth_time + 403200) / 1200;
+}
+
+}  // namespace
+
+void unit_set_up_appearance(unitst &unit)
+{
+  const creature_handlerst &creatures = world.raws.creatures;
+  const caste_rawst *caste = creatures.get_caste(unit.race, unit.caste);
+  if (unit.birth_year == -1) {
+    const int32_t mode = unit.profession == PROFESSION_BABY ? 'h' : unit.profession == PROFESSION_CHILD ? 'g' : 'a';
+    roll_age_birth_and_death(unit.old_year, unit.old_time, unit.birth_year, unit.birth_time, unit.race, unit.caste,
+                             mode);
+  }
+  // The colours are drawn with the rest but the unit keeps no record of them yet.
+  std::vector<int32_t> colors;
+  creatures.select_appearance(unit.race, unit.caste, unit.body_modifiers, unit.part_modifiers, colors, nullptr,
+                              unit.get_age_in_days(), nullptr);
+
+  std::vector<int16_t> grasps;
+  if (unit.body)
+    for (size_t i = unit.body->body_parts.size(); i-- > 0;)
+      if (unit.body->body_parts[i] && unit.body->body_parts[i]->flags.is_set(BODY_PART_FLAG_GRASP))
+        grasps.push_back(int16_t(i));
+  unit.preferred_grasp_part = grasps.empty() ? int16_t(-1) : grasps[random_below(uint32_t(grasps.size()))];
+
+  unit.update_body_size(age_in_days_for_setup(unit), true);
+  unit.flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT);
+  unit.update_body_capability_flags();
+
+  unit.flags4 &= ~(UNIT_FLAGS4_DANGEROUS_BEAST | UNIT_FLAGS4_CANNOT_LEARN);
+  if (!caste) return;
+  if (!caste->caste_flags.is_set(CASTE_RAW_FLAG_INTELLIGENT_LEARNS)) unit.flags4 |= UNIT_FLAGS4_CANNOT_LEARN;
+  const bool big_beast = !creatures.creature_has_flag(unit.race, CREATURE_RAW_FLAG_HAS_ANY_INTELLIGENT_LEARNS) &&
+                         !caste->body_size.empty() && caste->body_size.back() > 6999;
+  if (!caste->caste_flags.is_set(CASTE_RAW_FLAG_COMMON_DOMESTIC) &&
+      (big_beast || caste->caste_flags.is_set(CASTE_RAW_FLAG_LARGE_PREDATOR)))
+    unit.flags4 |= UNIT_FLAGS4_DANGEROUS_BEAST;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Filling the soul of a unit made for play: its personality, the natural
+// skills of its caste, the experience its profession, its background in its
+// civilisation and its social life give it, and its labors.
+
+struct unitst;
+
+// Sets up the soul's contents. `with_background` adds the background and
+// social skills; `stop_after_labors` ends after the labors are set; a unit
+// made from a template (`from_template`) keeps the personality and skills
+// the template gave it. A unit without a soul only has its labors set.
+void unit_set_up_soul_contents(unitst &unit, bool with_background, bool stop_after_labors, bool from_template);
+
+// The draws of experience a profession gives, main and secondary; -1 for
+// the professions whose counts are drawn at random (units/unit_soul_setup.cpp).
+void profession_skill_draws(int16_t profession, int32_t &main_draws, int32_t &secondary_draws);

@@ -1,0 +1,82 @@
+// A new unit's looks: its dates, its weapon hand and the marks of a creature
+// that cannot learn or is a dangerous beast.
+
+#include <gtest/gtest.h>
+
+#include "core/random.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/creature_flags.h"
+#include "units/support/one_caste_creature.h"
+#include "units/unit.h"
+#include "units/unit_appearance_setup.h"
+
+namespace {
+
+struct unit_appearance_setup_test : ::testing::Test {
+    one_caste_creature creature;
+    unitst u;
+
+    unit_appearance_setup_test()
+    {
+        caste_rawst &c = creature.caste();
+        c.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+        for (bool grasp : {false, true, false, true}) {
+            auto *part = new caste_body_partst();
+            if (grasp) part->flags.set_flag(BODY_PART_FLAG_GRASP);
+            c.body_info.body_parts.push_back(part);
+        }
+        c.body_size = {100, 9000};
+        c.body_size_day = {0, 336};
+    }
+    void make()
+    {
+        u.set_race_and_caste(creature.race, 0, false);
+        unit_set_up_appearance(u);
+    }
+};
+
+}  // namespace
+
+TEST_F(unit_appearance_setup_test, TheWeaponHandIsAGraspingPart)
+{
+    push_random_seed(11);
+    bool seen[4] = {};
+    for (int i = 0; i < 40; ++i) {
+        make();
+        ASSERT_TRUE(u.preferred_grasp_part == 1 || u.preferred_grasp_part == 3) << u.preferred_grasp_part;
+        seen[u.preferred_grasp_part] = true;
+    }
+    pop_random_generator();
+    EXPECT_TRUE(seen[1] && seen[3]);
+    for (caste_body_partst *part : creature.caste().body_info.body_parts) part->flags.clear_flag(BODY_PART_FLAG_GRASP);
+    make();
+    EXPECT_EQ(u.preferred_grasp_part, -1);
+}
+
+TEST_F(unit_appearance_setup_test, AKnownBirthIsKept)
+{
+    u.birth_year = 90;
+    u.birth_time = 1200;
+    make();
+    EXPECT_EQ(u.birth_year, 90);
+    EXPECT_EQ(u.birth_time, 1200);
+}
+
+TEST_F(unit_appearance_setup_test, BeastsAndCreaturesThatCannotLearnAreMarked)
+{
+    constexpr uint32_t DANGEROUS = 1u << 2, CANNOT_LEARN = 1u << 3;
+    make();
+    EXPECT_EQ(u.flags4 & (DANGEROUS | CANNOT_LEARN), DANGEROUS | CANNOT_LEARN) << "a big wild animal";
+    creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_COMMON_DOMESTIC);
+    creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    make();
+    EXPECT_EQ(u.flags4 & (DANGEROUS | CANNOT_LEARN), 0u);
+    creature.caste().caste_flags.clear_flag(CASTE_RAW_FLAG_COMMON_DOMESTIC);
+    creature.caste().body_size = {100, 6999};
+    make();
+    EXPECT_EQ(u.flags4 & DANGEROUS, 0u) << "not big enough";
+    creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_LARGE_PREDATOR);
+    make();
+    EXPECT_EQ(u.flags4 & DANGEROUS, DANGEROUS);
+}
