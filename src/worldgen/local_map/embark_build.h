@@ -187,8 +187,11 @@ bool pick_pillar_mound_cell(const embark_layer_gridsst &grids, int32_t layer, in
 // there reaches its floor within the layer's range.
 void raise_layer_pillar_mound(embark_buildst &build, const feature_layer_entryst &entry, int32_t layer, int32_t x,
                               int32_t y);
+// Caves, pits, magma pools and volcanoes, deep special tubes and deep
+// surface portals, each entry under its own generator.
 void run_local_features(embark_buildst &build);
-void run_deep_features(embark_buildst &build);
+// A cave's passage and mouth mound (kind 1).
+void carve_local_cave(embark_buildst &build, const feature_layer_entryst &entry, const feature_initst &feature);
 void run_magma_and_vegetation(embark_buildst &build);
 void finish_columns(embark_buildst &build);
 void mark_game_mode_tiles(embark_buildst &build);

@@ -1,7 +1,9 @@
 // The walks of a full build over the tile's feature list: the layer loops,
 // which file each underground layer's z range and columns in the build's
-// frame and raise a plain cavern's pillar mound, and the deep feature loop,
-// which hands deep special tubes and deep surface portals to their carvers.
+// frame and raise a plain cavern's pillar mound, and the local feature loop,
+// which hands caves, pits, magma pools, volcanoes, deep special tubes and
+// deep surface portals to their carvers in list order (a later feature's
+// writes win where two meet).
 // Every entry draws from a generator seeded with its own seed, pushed before
 // it and popped after it on every path.
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "world/world.h"
 #include "worldgen/local_map/deep_features.h"
 #include "worldgen/local_map/embark_build.h"
+#include "worldgen/local_map/local_features.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
@@ -133,22 +136,30 @@ void run_feature_layer_loops(embark_buildst &build)
   }
 }
 
-void run_deep_features(embark_buildst &build)
+void run_local_features(embark_buildst &build)
 {
   const std::vector<feature_layer_entryst *> *entries = tile_entries(build);
   if (!entries) return;
   const int32_t sx = build.request.square_x, sy = build.request.square_y;
   const embark_layer_gridsst &g = build.layer_grids;
+  // The list is read afresh at each step: a handler never adds entries, but
+  // the size is what bounds the walk.
   for (size_t i = 0; i < entries->size(); ++i) {
     const feature_layer_entryst &entry = *(*entries)[i];
     push_typed_random_seed(uint32_t(entry.seed), SEED_TYPE_FEATURE_ENTRY);
-    const feature_initst *feature = find_entry_feature(build.data, sx, sy, entry);
+    feature_initst *feature = find_entry_feature(build.data, sx, sy, entry);
     const int16_t kind = feature ? feature->get_type() : int16_t(FEATURE_NONE);
     // The layer numbers index the frame's five layers; a feature naming the
     // surface or no layer has nothing to run between.
     const int32_t upper = feature ? feature->top_layer_depth : -1;
     const int32_t lower = feature ? feature->bottom_layer_depth : -1;
-    if (kind == FEATURE_DEEP_SPECIAL_TUBE && layer_number(upper) && layer_number(lower)) {
+    if (kind == FEATURE_CAVE) {
+      carve_local_cave(build, entry, *feature);
+    } else if (kind == FEATURE_PIT) {
+      carve_pit_shaft(build.world, feature_site(build, entry), g, upper, lower);
+    } else if (kind == FEATURE_MAGMA_POOL || kind == FEATURE_VOLCANO) {
+      carve_magma_shaft(build.world, feature_site(build, entry), g, build.grids.surface, *feature, upper, lower);
+    } else if (kind == FEATURE_DEEP_SPECIAL_TUBE && layer_number(upper) && layer_number(lower)) {
       tube_layersst layers;
       layers.upper = upper;
       layers.lower = lower;

@@ -255,6 +255,44 @@ TEST_F(embark_feature_pass_test, AFullBuildCarvesTheTubeBetweenItsLayersAndACave
   while (!world.item_placements.empty()) world.item_placements.back()->destroy(world);
 }
 
+// Pits, magma pools and volcanoes come through the same walk as the deep
+// features, each under its own entry's generator: the stack is as deep
+// afterwards, a volcano from the lowest layer records its magma level and
+// marks its blocks, and a pit opens the levels between its two layers.
+TEST_F(embark_feature_pass_test, AFullBuildCarvesPitsAndVolcanoesUnderTheirOwnGenerators)
+{
+  region_detailsst *own = get_region_details(data, 1, 1, true, true);
+  std::vector<feature_layer_entryst *> &entries = own->feature_layers[0][0];
+  add_layer(0, 72, 74, entries);
+  add_layer(2, 62, 64, entries);
+  add_local_feature(FEATURE_PIT, 0, 2, entries);
+  add_local_feature(FEATURE_VOLCANO, -1, 2, entries);
+  const int16_t depth = mt_cur_buffer;
+  generate_embark_tile(world, *own, 0, 0, true, -1);
+  EXPECT_EQ(mt_cur_buffer, depth);
+  auto &list = (*data.chunk_index[0][0]->feature_cells)[1][1];
+  feature_initst &volcano = *list.back();
+  ASSERT_EQ(volcano.alterations.size(), 1u);
+  EXPECT_EQ(volcano.alterations[0]->get_type(), FEATURE_ALTERATION_NEW_LAVA_FILL_Z);
+  bool volcano_block = false, pool_block = false;
+  int32_t magma_tiles = 0;
+  for (int16_t z = 0; z < world.map_size_z; ++z)
+    for (int16_t x = 0; x < 48; ++x)
+      for (int16_t y = 0; y < 48; ++y) {
+        const map_blockst *b = world.get_map_block(x, y, z);
+        if (!b) continue;
+        volcano_block = volcano_block || (b->flags & 2048);
+        pool_block = pool_block || (b->flags & 1024);
+        const uint32_t d = b->designation[x & 15][y & 15];
+        magma_tiles += (d & DESIG_MAGMA) && (d & DESIG_LIQUID_DEPTH) == 7;
+      }
+  EXPECT_TRUE(volcano_block);
+  EXPECT_FALSE(pool_block);
+  EXPECT_GT(magma_tiles, 0);
+  while (!world.creature_placements.empty()) world.creature_placements.back()->destroy(world);
+  while (!world.item_placements.empty()) world.item_placements.back()->destroy(world);
+}
+
 }  // namespace
 
 namespace {
