@@ -133,6 +133,7 @@ uint16_t random_layer_floor_b_tiletype();     // 401-404
 uint16_t random_soil_floor_tiletype();        // 348-351
 uint16_t random_family_b_floor_tiletype();    // 336-339, lava stone
 uint16_t random_family_c_floor_tiletype();    // 340-343, feature material
+uint16_t random_mineral_floor_tiletype();     // 437-440, mineral vein
 uint16_t random_vegetated_floor_tiletype();   // 344-347, 394-397
 uint16_t random_vegetated_ramp_tiletype();    // 231 or 232
 // An ocean surface tile by the owner's ocean floor weights: tile type and
@@ -190,8 +191,6 @@ void raise_layer_pillar_mound(embark_buildst &build, const feature_layer_entryst
 // Caves, pits, magma pools and volcanoes, deep special tubes and deep
 // surface portals, each entry under its own generator.
 void run_local_features(embark_buildst &build);
-// A cave's passage and mouth mound (kind 1).
-void carve_local_cave(embark_buildst &build, const feature_layer_entryst &entry, const feature_initst &feature);
 void run_magma_and_vegetation(embark_buildst &build);
 void finish_columns(embark_buildst &build);
 void mark_game_mode_tiles(embark_buildst &build);

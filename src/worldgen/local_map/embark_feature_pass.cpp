@@ -154,7 +154,7 @@ void run_local_features(embark_buildst &build)
     const int32_t upper = feature ? feature->top_layer_depth : -1;
     const int32_t lower = feature ? feature->bottom_layer_depth : -1;
     if (kind == FEATURE_CAVE) {
-      carve_local_cave(build, entry, *feature);
+      carve_cave_passage(build.world, feature_site(build, entry), g, build.grids.surface, upper, lower);
     } else if (kind == FEATURE_PIT) {
       carve_pit_shaft(build.world, feature_site(build, entry), g, upper, lower);
     } else if (kind == FEATURE_MAGMA_POOL || kind == FEATURE_VOLCANO) {

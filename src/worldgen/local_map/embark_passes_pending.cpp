@@ -5,7 +5,6 @@
 void set_map_change_markers(embark_buildst &) {}
 void run_river_pass(embark_buildst &) {}
 void append_loaded_feature_row(embark_buildst &) {}
-void carve_local_cave(embark_buildst &, const feature_layer_entryst &, const feature_initst &) {}
 void run_magma_and_vegetation(embark_buildst &) {}
 void finish_columns(embark_buildst &) {}
 void mark_game_mode_tiles(embark_buildst &) {}

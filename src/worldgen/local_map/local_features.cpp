@@ -15,6 +15,7 @@
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/world_features.h"
 
+namespace local_feature_carving {
 namespace {
 
 constexpr int16_t NONE = -30000;
@@ -69,9 +70,12 @@ private:
 };
 
 }  // namespace
+}  // namespace local_feature_carving
+
 
 void draw_feature_loop(uint8_t (&grid)[48][48], int16_t &min_x, int16_t &max_x, int16_t &min_y, int16_t &max_y)
 {
+  using namespace local_feature_carving;
   std::fill(&grid[0][0], &grid[0][0] + 48 * 48, uint8_t(0));
   // Each coordinate takes its own draw, west, north, east, south in turn.
   int16_t r[8];
@@ -102,6 +106,7 @@ void draw_feature_loop(uint8_t (&grid)[48][48], int16_t &min_x, int16_t &max_x, 
 void carve_pit_shaft(worldst &world, const deep_feature_sitest &site, const embark_layer_gridsst &layers,
                      int32_t upper, int32_t lower)
 {
+  using namespace local_feature_carving;
   // A pit open to the surface or to no lower layer has no grids to read.
   if (!layer_number(upper) || !layer_number(lower)) return;
   uint8_t footprint[48][48];
@@ -138,6 +143,7 @@ void carve_pit_shaft(worldst &world, const deep_feature_sitest &site, const emba
 void carve_magma_shaft(worldst &world, const deep_feature_sitest &site, const embark_layer_gridsst &layers,
                        const int16_t (&surface)[49][49], feature_initst &feature, int32_t upper, int32_t lower)
 {
+  using namespace local_feature_carving;
   // The shaft rises from a layer's grids; damaged feature data naming no
   // layer below (or a layer above that does not exist) has nothing to carve.
   if (!layer_number(lower) || (upper != -1 && !layer_number(upper))) {

@@ -32,3 +32,10 @@ void carve_pit_shaft(worldst &world, const deep_feature_sitest &site, const emba
 // level lies two below the lowest ground its outline crosses.
 void carve_magma_shaft(worldst &world, const deep_feature_sitest &site, const embark_layer_gridsst &layers,
                        const int16_t (&surface)[49][49], feature_initst &feature, int32_t upper, int32_t lower);
+
+// A cave from the lower layer `lower` (-1: from about ten levels under the
+// ground) up to the upper layer `upper` or, for -1, to the surface, where it
+// ends under a mound of rock with a path down from its mouth. A cave with no
+// open column of its lower layer in the middle of the tile writes nothing.
+void carve_cave_passage(worldst &world, const deep_feature_sitest &site, const embark_layer_gridsst &layers,
+                        const int16_t (&surface)[49][49], int32_t upper, int32_t lower);

@@ -248,4 +248,125 @@ TEST_F(local_features_test, DamagedLayerNumbersLeaveTheMapAsItWasWithOneLine)
   for (int32_t z = 0; z < LEVELS; ++z) EXPECT_EQ(tile(24, 24, z), STONE);
 }
 
+
+// ---- Caves ----
+
+class cave_test : public local_features_test {
+protected:
+  static constexpr int32_t GROUND = 24;  // local level of the ground everywhere
+
+  void SetUp() override
+  {
+    local_features_test::SetUp();
+    for (auto &row : surface) std::fill(std::begin(row), std::end(row), int16_t(ZO + GROUND));
+    for (int32_t z = GROUND + 1; z < LEVELS; ++z)
+      for (int32_t x = 0; x < 48; ++x)
+        for (int32_t y = 0; y < 48; ++y) map_set_tiletype(world, int16_t(x), int16_t(y), int16_t(z), 32);
+  }
+
+  void carve(uint32_t seed, int32_t upper, int32_t lower)
+  {
+    push_random_seed(seed);
+    const int16_t depth = mt_cur_buffer;
+    carve_cave_passage(world, site, *layers, surface, upper, lower);
+    EXPECT_EQ(mt_cur_buffer, depth);
+    pop_random_generator();
+  }
+
+  static int32_t count(uint16_t t, int32_t z)
+  {
+    int32_t n = 0;
+    for (int32_t x = 0; x < 48; ++x)
+      for (int32_t y = 0; y < 48; ++y) n += tile(x, y, z) == t;
+    return n;
+  }
+  static bool level_as_made(int32_t z)
+  {
+    const uint16_t made = z > GROUND ? 32 : STONE;
+    for (int32_t x = 0; x < 48; ++x)
+      for (int32_t y = 0; y < 48; ++y)
+        if (tile(x, y, z) != made) return false;
+    return true;
+  }
+};
+
+TEST_F(cave_test, NoOpenColumnOfTheLowerLayerInTheMiddleWritesNothing)
+{
+  open_layer(2, ZO + 3, ZO + 6, ZO + 4, ZO + 6);
+  for (int32_t x = 16; x <= 32; ++x)
+    for (int32_t y = 16; y <= 32; ++y) layers->floor[2][x][y] = NONE;
+  layers->z_top[0] = ZO + 12;
+  carve(5, -1, 2);
+  for (int32_t z = 0; z < LEVELS; ++z) EXPECT_TRUE(level_as_made(z)) << "level " << z;
+}
+
+TEST_F(cave_test, ACaveToTheSurfaceRampsUpOneLevelAStepAndEndsUnderItsMound)
+{
+  open_layer(2, ZO + 3, ZO + 6, ZO + 4, ZO + 6);
+  layers->z_top[0] = ZO + 12;  // the passage climbs to just above the top layer
+  carve(5, -1, 2);
+  for (int32_t z = 4; z <= 13; ++z) EXPECT_GT(count(233, z), 0) << "a ramp on every level of the climb, " << z;
+  // The mound rises four levels over the ground: its columns turn the air
+  // there into rock, and its mouth path cuts ramps down to the ground.
+  EXPECT_GT(count(STONE, GROUND + 2), 0);
+  // Over its top level the mound is floored or tops its outer ramps.
+  for (int32_t x = 0; x < 48; ++x)
+    for (int32_t y = 0; y < 48; ++y) {
+      const uint16_t t = tile(x, y, GROUND + 5);
+      EXPECT_TRUE(t == 32 || t == 1 || (t >= 332 && t <= 335)) << t;
+    }
+  int32_t mouth = 0;
+  for (int32_t z = GROUND - 4; z <= GROUND + 4; ++z) mouth += count(1, z);
+  EXPECT_GT(mouth, 0);
+  for (int32_t z = 0; z < 3; ++z) EXPECT_TRUE(level_as_made(z)) << "level " << z;
+}
+
+TEST_F(cave_test, ACaveWithoutALowerLayerStartsTenLevelsUnderTheGround)
+{
+  carve(8, -1, -1);
+  int32_t lowest = -1;
+  for (int32_t z = 0; z < LEVELS && lowest < 0; ++z)
+    if (count(233, z) > 0) lowest = z;
+  EXPECT_GE(lowest, GROUND - 10);
+  EXPECT_LE(lowest, GROUND - 8);
+  for (int32_t z = 0; z < GROUND - 11; ++z) EXPECT_TRUE(level_as_made(z)) << "level " << z;
+}
+
+TEST_F(cave_test, AMoundWithNoLevelsBetweenItsTopAndThePassageGrowsNothing)
+{
+  for (auto &row : surface) std::fill(std::begin(row), std::end(row), int16_t(ZO + 2));
+  open_layer(2, ZO + 3, ZO + 6, ZO + 4, ZO + 6);
+  layers->z_top[0] = ZO + 12;
+  carve(5, -1, 2);
+  EXPECT_GT(count(233, 4), 0);
+  for (int32_t z = 15; z < LEVELS; ++z) EXPECT_TRUE(level_as_made(z)) << "level " << z;
+}
+
+TEST_F(cave_test, ACaveBetweenLayersRunsLevelCorridorsAboveTheLowerLayerAndJoinsTheUpperFloor)
+{
+  open_layer(2, ZO + 3, ZO + 6, ZO + 4, ZO + 6);     // z cap 7
+  open_layer(0, ZO + 15, ZO + 18, ZO + 16, ZO + 18);  // end z 13, upper floor 16
+  carve(21, 0, 2);
+  for (int32_t z = 4; z <= 6; ++z) EXPECT_GT(count(233, z), 0) << z;
+  int32_t floors = 0;
+  for (int32_t x = 0; x < 48; ++x)
+    for (int32_t y = 0; y < 48; ++y) floors += tile(x, y, 16) >= 332 && tile(x, y, 16) <= 335;
+  EXPECT_GT(floors, 0) << "the corridor joining the upper layer's floor";
+  for (int32_t z = 18; z < LEVELS; ++z) EXPECT_TRUE(level_as_made(z)) << "level " << z;
+}
+
+
+// Every seed ends, whatever the layers: the mound's waypoint draws are
+// bounded, and nothing is written under the lower layer's floor.
+TEST_F(cave_test, EverySeedEndsAndLeavesTheLevelsUnderTheLowerLayer)
+{
+  open_layer(2, ZO + 3, ZO + 6, ZO + 4, ZO + 6);
+  layers->z_top[0] = ZO + 12;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    carve(seed, -1, 2);
+    carve(seed + 1000, -1, -1);
+  }
+  for (int32_t z = 0; z < 3; ++z) EXPECT_TRUE(level_as_made(z)) << "level " << z;
+}
+
 }  // namespace
