@@ -7,12 +7,15 @@
 // Every entry draws from a generator seeded with its own seed, pushed before
 // it and popped after it on every path.
 #include <algorithm>
+#include <string>
 
+#include "core/errorlog.h"
 #include "core/random.h"
 #include "world/world.h"
 #include "worldgen/local_map/deep_features.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/local_features.h"
+#include "worldgen/local_map/underground_layers.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
@@ -51,27 +54,37 @@ deep_feature_sitest feature_site(const embark_buildst &build, const feature_laye
 
 bool layer_number(int32_t n) { return n >= 0 && n <= 4; }
 
-// One underground layer entry (kinds 7 to 9): its range and empty columns
-// under its layer number. Shaping the layer's outline and interior and
-// writing its columns come between the reset and the mound; until they are
-// built the columns stay empty, so no mound finds a floor.
+// One underground layer entry (kinds 7 to 9): its range and columns under
+// its layer number, the openings toward its neighbours, its outline, and,
+// when it meets any neighbour, its interior and tiles.
 void handle_layer_entry(embark_buildst &build, const feature_layer_entryst &entry, int16_t kind)
 {
   const world_datast &data = build.data;
   if (entry.global_feature < 0 || size_t(entry.global_feature) >= data.underground_regions.size()) return;
   const world_underground_regionst *region = data.underground_regions[size_t(entry.global_feature)];
-  if (!region || !layer_number(region->depth)) return;
+  if (!region) return;
+  // The layer number picks one of the frame's five grids; damaged feature
+  // data naming another has none to fill.
+  if (!layer_number(region->depth)) {
+    errorlog_write_string("underground layer " + std::to_string(region->id) + " has layer number " +
+                          std::to_string(region->depth) + "; left out of the tile");
+    return;
+  }
   const int32_t n = region->depth;
   embark_layer_gridsst &g = build.layer_grids;
   g.z_bottom[n] = entry.z_bottom;
   g.z_top[n] = entry.z_top;
   std::fill(&g.floor[n][0][0], &g.floor[n][0][0] + 48 * 48, NONE);
   std::fill(&g.ceiling[n][0][0], &g.ceiling[n][0][0] + 48 * 48, NONE);
-  // Only a plain cavern in a tile without caves, pits, pools or volcanoes
-  // gets a mound.
-  if (kind != FEATURE_SUBTERRANEAN_FROM_LAYER || g.has_local_features) return;
-  int32_t x = 0, y = 0;
-  if (pick_pillar_mound_cell(g, n, x, y)) raise_layer_pillar_mound(build, entry, n, x, y);
+  layer_openingsst openings;
+  find_layer_neighbours(data, build.request, entry, openings);
+  compute_layer_openings(entry, kind, n, g.portal_layer, openings);
+  uint8_t dry_mask[48][48] = {};
+  draw_layer_outline(build.world, g, n, dry_mask, entry, openings);
+  if (!openings.any_neighbour()) return;
+  fill_layer_interior(build.world, g, n, entry);
+  if (kind != FEATURE_UNDERWORLD_FROM_LAYER) raise_layer_ceilings(g, n);
+  write_underground_layer(build, entry, n, kind, dry_mask, region->variation);
 }
 
 }  // namespace

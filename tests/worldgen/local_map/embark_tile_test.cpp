@@ -17,6 +17,7 @@
 #include "world/world.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/embark_tile.h"
+#include "worldgen/local_map/underground_layers.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
@@ -157,6 +158,11 @@ namespace {
 // ranges and the deep feature loop carves both with their records.
 class embark_feature_pass_test : public embark_world_test {
 protected:
+  embark_tile_requestst request_of(const region_detailsst &details, int32_t mid_x, int32_t mid_y)
+  {
+    return make_embark_tile_request(data, details, mid_x, mid_y, true, -1);
+  }
+
   void add_layer(int32_t depth, int16_t z_bottom, int16_t z_top, std::vector<feature_layer_entryst *> &entries)
   {
     auto *region = new world_underground_regionst();
@@ -291,6 +297,164 @@ TEST_F(embark_feature_pass_test, AFullBuildCarvesPitsAndVolcanoesUnderTheirOwnGe
   EXPECT_GT(magma_tiles, 0);
   while (!world.creature_placements.empty()) world.creature_placements.back()->destroy(world);
   while (!world.item_placements.empty()) world.item_placements.back()->destroy(world);
+}
+
+// The tiles one layer writes from its finished grids, each case on fresh
+// stone: levels 60..79 absolute are local 0..19.
+class layer_writing_test : public embark_feature_pass_test {
+protected:
+  std::unique_ptr<embark_buildst> build;
+  embark_tile_requestst request;
+  feature_layer_entryst entry;
+  uint8_t dry[48][48] = {};
+
+  void SetUp() override
+  {
+    embark_feature_pass_test::SetUp();
+    region_detailsst *own = get_region_details(data, 1, 1, true, true);
+    request = make_embark_tile_request(data, *own, 0, 0, true, -1);
+    build.reset(new embark_buildst{world, data, request, 0, {}, {}, {}, {}, {}});
+    build->extent.z_low = 60, build->extent.z_high = 79;
+    entry.global_feature = 0;
+    entry.z_bottom = 60, entry.z_top = 70;
+    fresh();
+  }
+
+  void fresh()
+  {
+    for (int16_t z = 0; z < 20; ++z)
+      for (int16_t bx = 0; bx < 3; ++bx)
+        for (int16_t by = 0; by < 3; ++by)
+          if (map_blockst *b = ensure_map_block(world, int16_t(bx * 16), int16_t(by * 16), z)) {
+            b->flags = 0;
+            for (auto &column : b->tiletype) std::fill(std::begin(column), std::end(column), uint16_t(215));
+            for (auto &column : b->designation) std::fill(std::begin(column), std::end(column), 0u);
+          }
+    embark_layer_gridsst &g = build->layer_grids;
+    std::fill(&g.floor[1][0][0], &g.floor[1][0][0] + 48 * 48, int16_t(-30000));
+    std::fill(&g.ceiling[1][0][0], &g.ceiling[1][0][0] + 48 * 48, int16_t(-30000));
+    g.z_bottom[1] = entry.z_bottom, g.z_top[1] = entry.z_top;
+    g.has_local_features = true;  // no mound in these cases
+  }
+
+  void column(int32_t x, int32_t y, int16_t floor, int16_t ceiling)
+  {
+    build->layer_grids.floor[1][x][y] = floor;
+    build->layer_grids.ceiling[1][x][y] = ceiling;
+  }
+  void write(int16_t kind, int16_t vegetation)
+  {
+    push_random_seed(4);
+    write_underground_layer(*build, entry, 1, kind, dry, vegetation);
+    pop_random_generator();
+  }
+  static uint16_t tile(int32_t x, int32_t y, int32_t z)
+  {
+    return world.get_tiletype(int16_t(x), int16_t(y), int16_t(z));
+  }
+  static bool vegetated_floor(uint16_t t) { return (t >= 344 && t <= 347) || (t >= 394 && t <= 397); }
+};
+
+TEST_F(layer_writing_test, ColumnsOpenFromCeilingToFloorWithRampsAtSteps)
+{
+  column(10, 10, 64, 67);
+  column(11, 10, 65, 67);  // one above its neighbour: a step
+  column(20, 20, 60, 62);  // floor at the build's lowest level
+  column(21, 20, 59, 61);  // opens down to the lowest level
+  write(FEATURE_SUBTERRANEAN_FROM_LAYER, 50);
+  EXPECT_TRUE(tile(10, 10, 4) == 231 || tile(10, 10, 4) == 232) << tile(10, 10, 4);
+  EXPECT_EQ(tile(10, 10, 5), 1) << "the open level over a ramp is its top";
+  EXPECT_EQ(tile(10, 10, 7), 32);
+  EXPECT_EQ(tile(10, 10, 3), 215);
+  EXPECT_TRUE(vegetated_floor(tile(20, 20, 0))) << tile(20, 20, 0);
+  EXPECT_EQ(tile(20, 20, 1), 32);
+  EXPECT_EQ(tile(21, 20, 0), 42) << "a level at the build's lowest that is no floor";
+  EXPECT_EQ(tile(30, 30, 5), 215) << "a column without a ceiling is left alone";
+}
+
+TEST_F(layer_writing_test, VegetationGrowsOnlyInItsRangeAndNeverUnderTheLiquid)
+{
+  struct caset {
+    int16_t vegetation;
+    bool grows;
+  };
+  for (const caset c : {caset{9, false}, caset{10, true}, caset{90, true}, caset{91, false}}) {
+    fresh();
+    column(10, 10, 64, 66);
+    write(FEATURE_SUBTERRANEAN_FROM_LAYER, c.vegetation);
+    EXPECT_EQ(vegetated_floor(tile(10, 10, 4)), c.grows) << c.vegetation;
+  }
+  // A floor at the liquid's surface is flooded: bare, muddy in a plain
+  // cavern, and under seven of water. (A corner column: no mound is raised
+  // there.)
+  fresh();
+  build->layer_grids.has_local_features = false;
+  entry.liquid_z = 64;
+  column(0, 0, 64, 66);
+  write(FEATURE_SUBTERRANEAN_FROM_LAYER, 50);
+  const uint16_t floor = tile(0, 0, 4);
+  EXPECT_TRUE(floor >= 332 && floor <= 335) << floor;
+  const map_blockst *b = world.get_map_block(0, 0, 4);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->get_material_spatter_amount(0, 0, 12, -1, 0), 100);
+  EXPECT_EQ(b->designation[0][0] & DESIG_LIQUID_DEPTH, 7u);
+  EXPECT_EQ(world.get_map_block(0, 0, 5)->designation[0][0] & DESIG_LIQUID_DEPTH, 0u);
+}
+
+TEST_F(layer_writing_test, TheMagmaSeaFloorsWithMagmaFlowOverRockAndTheUnderworldFillsFirst)
+{
+  entry.z_bottom = 62;
+  fresh();
+  column(10, 10, 64, 66);
+  column(11, 10, 65, 66);
+  write(FEATURE_MAGMA_CORE_FROM_LAYER, 50);
+  EXPECT_EQ(tile(10, 10, 4), 260) << "never a ramp, whatever the step";
+  EXPECT_EQ(tile(10, 10, 5), 32);
+  EXPECT_TRUE(world.get_map_block(10, 10, 4)->flags & 4096);
+  for (int32_t z = 0; z < 4; ++z) EXPECT_EQ(tile(10, 10, z), 259) << z;
+  EXPECT_EQ(tile(30, 30, 1), 259) << "under the sea's bottom where it has no floor";
+  EXPECT_EQ(tile(30, 30, 2), 215);
+
+  entry.z_bottom = 60;
+  fresh();
+  column(10, 10, 64, 66);
+  write(FEATURE_UNDERWORLD_FROM_LAYER, 0);
+  EXPECT_EQ(tile(10, 10, 3), 331) << "solid under the cavity";
+  EXPECT_EQ(tile(10, 10, 6), 32);
+  for (int32_t z = 1; z <= 10; ++z) EXPECT_EQ(tile(30, 30, z), 32) << "open to the lowest level elsewhere, " << z;
+  EXPECT_EQ(tile(30, 30, 0), 42);
+  EXPECT_EQ(tile(30, 30, 11), 215);
+}
+
+// A cavern layer meeting the layer of the tile to its east is carved through
+// the tile: open space between its levels, floors under it.
+TEST_F(embark_feature_pass_test, ACavernMeetingItsNeighbourIsCarvedThroughTheTile)
+{
+  region_detailsst *own = get_region_details(data, 1, 1, true, true);
+  add_layer(0, 64, 70, own->feature_layers[0][0]);
+  add_layer(0, 64, 70, own->feature_layers[1][0]);
+  feature_layer_entryst &e = *own->feature_layers[0][0].back();
+  e.open_e_from = 18, e.open_e_to = 28, e.range_a = 100;
+  const int16_t depth = mt_cur_buffer;
+  generate_embark_tile(world, *own, 0, 0, true, -1);
+  EXPECT_EQ(mt_cur_buffer, depth);
+  int32_t open = 0;
+  for (int16_t z = 4; z <= 10; ++z)
+    for (int16_t x = 0; x < 48; ++x)
+      for (int16_t y = 0; y < 48; ++y) open += world.get_tiletype(x, y, z) == 32;
+  EXPECT_GT(open, 0);
+  for (int16_t y = 18; y <= 28; ++y) EXPECT_NE(world.get_tiletype(47, y, 10), 0) << y;
+
+  // Of two neighbour entries overlapping the layer the later one is met; one
+  // beside the layer's range, a tile past the world's edge and a square not
+  // cached meet nothing.
+  add_layer(1, 60, 66, own->feature_layers[1][0]);
+  add_layer(1, 71, 75, own->feature_layers[1][0]);
+  layer_openingsst o;
+  find_layer_neighbours(data, request_of(*own, 0, 0), e, o);
+  EXPECT_EQ(o.neighbour[LAYER_EDGE_EAST], own->feature_layers[1][0][1]);
+  EXPECT_EQ(o.neighbour[LAYER_EDGE_WEST], nullptr) << "square 0,1 is not cached";
+  EXPECT_EQ(o.neighbour[LAYER_EDGE_NORTH], nullptr);
 }
 
 }  // namespace
