@@ -76,6 +76,9 @@ struct embark_extentst {
   int32_t first_block_x = 0, last_block_x = 0, first_block_y = 0, last_block_y = 0;
   bool has_construction = false;
   bool river_outline_filled = false;
+  // The plain river's bed level (local) for the loaded feature list; -30000
+  // when the tile had no plain river.
+  int16_t river_z_level = -30000;
   std::vector<world_sitest *> tile_sites;  // sorted by id
   river_outline_recordst river_outline;
 };
@@ -172,6 +175,9 @@ void build_coastline(embark_buildst &build);
 void place_minerals(embark_buildst &build);
 void place_murky_pools(embark_buildst &build);
 void run_river_pass(embark_buildst &build);
+// Realises a site covering the tile and gives the river outline its
+// realisation keeps for the tile, or null.
+const river_outline_recordst *site_river_outline(embark_buildst &build, world_sitest &site);
 void append_loaded_feature_row(embark_buildst &build);
 void run_feature_layer_loops(embark_buildst &build);
 struct feature_initst;

@@ -3,7 +3,9 @@
 #include "worldgen/local_map/embark_build.h"
 
 void set_map_change_markers(embark_buildst &) {}
-void run_river_pass(embark_buildst &) {}
+// Sites are realised with their own piece of the world; until then a site
+// keeps no river outline and adds nothing to the tile's river.
+const river_outline_recordst *site_river_outline(embark_buildst &, world_sitest &) { return nullptr; }
 void append_loaded_feature_row(embark_buildst &) {}
 void run_magma_and_vegetation(embark_buildst &) {}
 void finish_columns(embark_buildst &) {}

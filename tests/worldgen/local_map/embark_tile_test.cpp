@@ -14,6 +14,7 @@
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
+#include "world/support_columns.h"
 #include "world/world.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/embark_tile.h"
@@ -455,6 +456,187 @@ TEST_F(embark_feature_pass_test, ACavernMeetingItsNeighbourIsCarvedThroughTheTil
   EXPECT_EQ(o.neighbour[LAYER_EDGE_EAST], own->feature_layers[1][0][1]);
   EXPECT_EQ(o.neighbour[LAYER_EDGE_WEST], nullptr) << "square 0,1 is not cached";
   EXPECT_EQ(o.neighbour[LAYER_EDGE_NORTH], nullptr);
+}
+
+// The river pass on tile (0, 0) of square (1, 1): stone below local level
+// 10, air from it up; a water surface at 70 is local level 10, its bed 9.
+class river_pass_test : public embark_feature_pass_test {
+protected:
+  std::unique_ptr<embark_buildst> build;
+  embark_tile_requestst request;
+  region_detailsst *own = nullptr;
+
+  void SetUp() override
+  {
+    embark_feature_pass_test::SetUp();
+    reset();
+  }
+
+  // A fresh tile for another case of the same test (the fixture's own set-up
+  // keeps the world it replaced, so it runs once).
+  void reset()
+  {
+    own = get_region_details(data, 1, 1, true, true);
+    for (auto &row : own->river_y_start) std::fill(std::begin(row), std::end(row), int16_t(-30000));
+    for (auto &row : own->river_y_end) std::fill(std::begin(row), std::end(row), int16_t(-30000));
+    for (auto &row : own->river_x_start) std::fill(std::begin(row), std::end(row), int16_t(-30000));
+    for (auto &row : own->river_x_end) std::fill(std::begin(row), std::end(row), int16_t(-30000));
+    request = make_embark_tile_request(data, *own, 0, 0, true, -1);
+    build.reset(new embark_buildst{world, data, request, 0, {}, {}, {}, {}, {}});
+    build->survey.own_details = own;
+    build->extent.z_low = 60, build->extent.z_high = 79;
+    init_river_outline_record(build->extent.river_outline);
+    for (int16_t z = 0; z < 20; ++z)
+      for (int16_t bx = 0; bx < 3; ++bx)
+        for (int16_t by = 0; by < 3; ++by)
+          if (map_blockst *b = ensure_map_block(world, int16_t(bx * 16), int16_t(by * 16), z)) {
+            b->flags = 0;
+            for (auto &column : b->tiletype) std::fill(std::begin(column), std::end(column), uint16_t(z < 10 ? 215 : 32));
+            for (auto &column : b->designation) std::fill(std::begin(column), std::end(column), 0u);
+          }
+    for (map_block_columnst *column : world.column_index)
+      if (column) column->river_bed_z = -30000;
+  }
+
+  void cross_north(int16_t from, int16_t to, int16_t dir = 1)
+  {
+    own->river_y_start[0][0] = from, own->river_y_end[0][0] = to, own->river_y_dir[0][0] = dir;
+    own->river_y_level[0][0] = 70;
+  }
+  void cross_south(int16_t from, int16_t to, int16_t dir = 1)
+  {
+    own->river_y_start[0][1] = from, own->river_y_end[0][1] = to, own->river_y_dir[0][1] = dir;
+    own->river_y_level[0][1] = 70;
+  }
+  void cross_west(int16_t from, int16_t to, int16_t dir = 1)
+  {
+    own->river_x_start[0][0] = from, own->river_x_end[0][0] = to, own->river_x_dir[0][0] = dir;
+    own->river_x_level[0][0] = 70;
+  }
+  void run()
+  {
+    push_random_seed(6);
+    run_river_pass(*build);
+    pop_random_generator();
+  }
+  static uint16_t tile(int32_t x, int32_t y, int32_t z) { return world.get_tiletype(int16_t(x), int16_t(y), int16_t(z)); }
+  static int32_t count(bool (*test)(uint16_t), int32_t z)
+  {
+    int32_t n = 0;
+    for (int32_t x = 0; x < 48; ++x)
+      for (int32_t y = 0; y < 48; ++y) n += test(tile(x, y, z));
+    return n;
+  }
+  static bool untouched()
+  {
+    for (int32_t z = 0; z < 20; ++z)
+      for (int32_t x = 0; x < 48; ++x)
+        for (int32_t y = 0; y < 48; ++y)
+          if (tile(x, y, z) != (z < 10 ? 215 : 32)) return false;
+    return true;
+  }
+  static int16_t bed_mark(int32_t cx, int32_t cy) { return get_block_column(cx, cy)->river_bed_z; }
+  static bool is_bed(uint16_t t) { return t >= 361 && t <= 376; }
+  static bool is_slope(uint16_t t) { return t >= 465 && t <= 472; }
+  static bool is_source(uint16_t t) { return t == 90; }
+};
+
+TEST_F(river_pass_test, NoCrossingWritesNothingInEitherVariant)
+{
+  for (const bool construction : {false, true}) {
+    build->extent.has_construction = construction;
+    run();
+    EXPECT_TRUE(untouched()) << construction;
+    EXPECT_EQ(build->extent.river_z_level, -30000);
+    EXPECT_EQ(bed_mark(0, 0), -30000);
+  }
+}
+
+TEST_F(river_pass_test, AStraightRiverOpensItsChannelWithBedsInsideAndSlopedBanks)
+{
+  cross_north(10, 14);
+  cross_south(30, 34);
+  run();
+  EXPECT_TRUE(is_bed(tile(12, 0, 9))) << tile(12, 0, 9);
+  for (int32_t z = 10; z < 20; ++z) EXPECT_EQ(tile(12, 0, z), 32);
+  int32_t slopes = count(is_slope, 9);
+  EXPECT_GT(slopes, 0);
+  EXPECT_GT(count([](uint16_t t) { return t == 1; }, 10), 0) << "slope tops over the banks";
+  EXPECT_EQ(bed_mark(0, 0), 9);
+  EXPECT_EQ(bed_mark(2, 0), -30000) << "the channel never reaches the east column in the north rows";
+  EXPECT_EQ(build->extent.river_z_level, 9);
+  EXPECT_EQ(tile(2, 2, 9), 215);
+}
+
+TEST_F(river_pass_test, WideRiversAndBrooksMarkTheirBlocks)
+{
+  add_local_feature(FEATURE_OUTDOOR_RIVER, -1, -1, own->feature_layers[0][0]);
+  struct caset {
+    int16_t width;
+    uint32_t flag;
+  };
+  for (const caset c : {caset{20, 0x8000}, caset{19, 0x4000}}) {
+    reset();
+    add_local_feature(FEATURE_OUTDOOR_RIVER, -1, -1, own->feature_layers[0][0]);
+    cross_north(10, int16_t(10 + c.width));
+    cross_south(10, int16_t(10 + c.width));
+    run();
+    const map_blockst *b = world.get_map_block(15, 5, 10);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->flags & c.flag) << c.width;
+    EXPECT_FALSE(b->flags & (c.flag ^ 0xC000)) << c.width;
+  }
+  reset();
+  data.square(1, 1).flags.set_flag(WORLD_SQUARE_RIVER_BRANCH);
+  cross_north(10, 14);
+  cross_south(30, 34);
+  run();
+  EXPECT_EQ(count(is_slope, 9), 0) << "a brook's rim is bed like its middle";
+  int32_t beds = count(is_bed, 9), tops = count([](uint16_t t) { return t >= 377 && t <= 380; }, 10);
+  EXPECT_GT(beds, 0);
+  EXPECT_EQ(tops, beds) << "a brook surface over every channel tile";
+}
+
+TEST_F(river_pass_test, ARiverRisingInsideTheTileComesFromTenSprings)
+{
+  cross_north(20, 24);
+  run();
+  EXPECT_GT(count(is_source, 9), 0);
+  EXPECT_LE(count(is_source, 9), 10);
+  EXPECT_EQ(build->extent.river_z_level, 70 - 60 - 1);
+  EXPECT_EQ(bed_mark(1, 0), -30000) << "springs mark no column";
+}
+
+TEST_F(river_pass_test, AWestCrossingAloneSealsItsEdgeAndRisesFromSprings)
+{
+  cross_west(20, 24);
+  map_set_tiletype(world, 0, 22, 5, 332);  // open rock under the water level
+  run();
+  // The floor laid over the sealed tile is open below the water in turn, so
+  // the bank is walled up toward the water's surface (where a spring may
+  // start its bed).
+  for (int32_t z = 5; z <= 8; ++z) EXPECT_EQ(tile(0, 22, z), 215) << z;
+  EXPECT_EQ(tile(0, 30, 5), 215) << "rows past the crossing and its neighbours are not sealed";
+  EXPECT_EQ(bed_mark(0, 1), 9) << "column 0 of the crossed rows";
+  EXPECT_GT(count(is_source, 9), 0);
+}
+
+TEST_F(river_pass_test, UnderAConstructionTheBanksAreStraightAndTheSouthRowsMarkEveryColumn)
+{
+  build->extent.has_construction = true;
+  cross_north(0, 4);
+  cross_south(43, 47);
+  run();
+  EXPECT_TRUE(build->extent.river_outline_filled);
+  for (int32_t cx = 0; cx < 3; ++cx) EXPECT_EQ(bed_mark(cx, 2), 9) << cx;
+  EXPECT_EQ(build->extent.river_z_level, -30000) << "only the plain river hands its level on";
+
+  reset();
+  build->extent.has_construction = true;
+  cross_north(20, 24, 1);
+  run();
+  for (int32_t x = 20; x <= 24; ++x) EXPECT_EQ(tile(x, 0, 9), 90) << "springs on the crossed edge's side, " << x;
+  EXPECT_TRUE(is_bed(tile(22, 10, 9)));
 }
 
 }  // namespace
