@@ -11,6 +11,7 @@
 
 #include "core/errorlog.h"
 #include "core/random.h"
+#include "world/loaded_feature_list.h"
 #include "world/world.h"
 #include "worldgen/local_map/deep_features.h"
 #include "worldgen/local_map/embark_build.h"
@@ -54,6 +55,26 @@ deep_feature_sitest feature_site(const embark_buildst &build, const feature_laye
 
 bool layer_number(int32_t n) { return n >= 0 && n <= 4; }
 
+// Halved toward minus infinity, as the row's middle level is.
+int32_t floor_half(int32_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+
+loaded_feature_listst::rowst loaded_row(const embark_buildst &build, feature_initst *feature,
+                                        const feature_layer_entryst *entry)
+{
+  loaded_feature_listst::rowst row;
+  row.feature = feature;
+  row.square_x = build.request.square_x, row.square_y = build.request.square_y;
+  row.mid_x = build.request.mid_x, row.mid_y = build.request.mid_y;
+  if (entry) {
+    row.local_feature = entry->local_feature;
+    row.global_feature = entry->global_feature;
+    row.global_square = entry->global_square;
+    row.layer_ref = entry->layer_ref;
+  }
+  row.origin_x = int16_t(build.survey.origin_x), row.origin_y = int16_t(build.survey.origin_y);
+  return row;
+}
+
 // One underground layer entry (kinds 7 to 9): its range and columns under
 // its layer number, the openings toward its neighbours, its outline, and,
 // when it meets any neighbour, its interior and tiles.
@@ -71,6 +92,14 @@ void handle_layer_entry(embark_buildst &build, const feature_layer_entryst &entr
     return;
   }
   const int32_t n = region->depth;
+  const int32_t zo = build.world.region_z;
+  loaded_feature_listst::rowst row = loaded_row(build, region->feature_init.get(), &entry);
+  row.z_low = int16_t(entry.z_bottom - zo);
+  int32_t high = entry.z_top - zo;
+  if (build.layers.lowest_surface != -1) high = std::min(high, build.layers.lowest_surface - zo);
+  row.z_high = int16_t(high);
+  row.z_middle = int16_t(floor_half(row.z_low + row.z_high));
+  build.world.loaded_feature_list.append(row);
   embark_layer_gridsst &g = build.layer_grids;
   g.z_bottom[n] = entry.z_bottom;
   g.z_top[n] = entry.z_top;
@@ -140,10 +169,16 @@ void run_feature_layer_loops(embark_buildst &build)
   for (size_t i = 0; i < entries->size(); ++i) {
     const feature_layer_entryst &entry = *(*entries)[i];
     push_typed_random_seed(uint32_t(entry.seed), SEED_TYPE_LAYER_ENTRY);
-    if (const feature_initst *feature = find_entry_feature(build.data, sx, sy, entry)) {
+    if (feature_initst *feature = find_entry_feature(build.data, sx, sy, entry)) {
       const int16_t kind = feature->get_type();
-      if (kind >= FEATURE_SUBTERRANEAN_FROM_LAYER && kind <= FEATURE_UNDERWORLD_FROM_LAYER)
+      if (kind >= FEATURE_SUBTERRANEAN_FROM_LAYER && kind <= FEATURE_UNDERWORLD_FROM_LAYER) {
         handle_layer_entry(build, entry, kind);
+      } else if (kind == FEATURE_OUTDOOR_RIVER && build.extent.river_z_level != -30000) {
+        loaded_feature_listst::rowst row = loaded_row(build, feature, &entry);
+        row.global_feature = row.global_square = -1;
+        row.z_low = row.z_middle = row.z_high = build.extent.river_z_level;
+        build.world.loaded_feature_list.append(row);
+      }
     }
     pop_random_generator();
   }
@@ -189,4 +224,9 @@ void run_local_features(embark_buildst &build)
     }
     pop_random_generator();
   }
+}
+
+void append_loaded_feature_row(embark_buildst &build)
+{
+  build.world.loaded_feature_list.append(loaded_row(build, nullptr, nullptr));
 }

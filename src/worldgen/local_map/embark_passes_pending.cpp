@@ -6,7 +6,6 @@ void set_map_change_markers(embark_buildst &) {}
 // Sites are realised with their own piece of the world; until then a site
 // keeps no river outline and adds nothing to the tile's river.
 const river_outline_recordst *site_river_outline(embark_buildst &, world_sitest &) { return nullptr; }
-void append_loaded_feature_row(embark_buildst &) {}
 void run_magma_and_vegetation(embark_buildst &) {}
 void finish_columns(embark_buildst &) {}
 void mark_game_mode_tiles(embark_buildst &) {}

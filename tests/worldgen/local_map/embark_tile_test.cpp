@@ -13,6 +13,7 @@
 #include "world/block_square_events.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/loaded_feature_list.h"
 #include "world/map_event_lists.h"
 #include "world/support_columns.h"
 #include "world/world.h"
@@ -437,8 +438,19 @@ TEST_F(embark_feature_pass_test, ACavernMeetingItsNeighbourIsCarvedThroughTheTil
   feature_layer_entryst &e = *own->feature_layers[0][0].back();
   e.open_e_from = 18, e.open_e_to = 28, e.range_a = 100;
   const int16_t depth = mt_cur_buffer;
+  const size_t rows = world.loaded_feature_list.size();
   generate_embark_tile(world, *own, 0, 0, true, -1);
   EXPECT_EQ(mt_cur_buffer, depth);
+  // The tile's own row, then the cavern's with its levels.
+  const loaded_feature_listst &loaded = world.loaded_feature_list;
+  ASSERT_EQ(loaded.size(), rows + 2);
+  EXPECT_EQ(loaded.feature[rows], nullptr);
+  EXPECT_EQ(loaded.z_low[rows], -30000);
+  EXPECT_NE(loaded.feature[rows + 1], nullptr);
+  EXPECT_EQ(loaded.z_low[rows + 1], 64 - 60);
+  EXPECT_LE(loaded.z_high[rows + 1], 70 - 60);
+  EXPECT_EQ(loaded.z_middle[rows + 1], (loaded.z_low[rows + 1] + loaded.z_high[rows + 1]) / 2);
+  EXPECT_EQ(loaded.global_feature[rows + 1], e.global_feature);
   int32_t open = 0;
   for (int16_t z = 4; z <= 10; ++z)
     for (int16_t x = 0; x < 48; ++x)
