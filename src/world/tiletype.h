@@ -195,6 +195,11 @@ inline bool tiletype_is_class_a(int32_t t)
 }
 inline bool tiletype_is_class_b(int32_t t) { return tiletype_in_class(t, TTC_CLASS_B); }
 inline bool tiletype_is_class_c(int32_t t) { return tiletype_in_class(t, TTC_CLASS_C); }
+// The same sets under the names the sky and liquid tests give them: a cell
+// light, liquid and creatures pass (the open class), and the tree tiles that
+// are solid (class B).
+inline bool tiletype_is_open_cell(int32_t t) { return tiletype_in_class(t, TTC_OPEN_CLASS); }
+inline bool tiletype_is_solid_plant(int32_t t) { return tiletype_in_class(t, TTC_CLASS_B); }
 // The three sets the closing passes of a new embark tile test: water a tree
 // grows beside, the soil wall that scores the surface for trees, and the
 // walls that may turn into aquifer (a narrower set than TTC_WALL_LIKE, which

@@ -7,7 +7,3 @@ void set_map_change_markers(embark_buildst &) {}
 // keeps no river outline and adds nothing to the tile's river.
 const river_outline_recordst *site_river_outline(embark_buildst &, world_sitest &) { return nullptr; }
 void run_magma_and_vegetation(embark_buildst &) {}
-void finish_columns(embark_buildst &) {}
-void mark_game_mode_tiles(embark_buildst &) {}
-void mark_hidden_band(embark_buildst &) {}
-void update_block_columns(embark_buildst &) {}

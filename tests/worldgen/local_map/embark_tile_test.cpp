@@ -651,6 +651,67 @@ TEST_F(river_pass_test, UnderAConstructionTheBanksAreStraightAndTheSouthRowsMark
   EXPECT_TRUE(is_bed(tile(22, 10, 9)));
 }
 
+// The closing passes over the same tile of stone under air.
+class column_finishing_test : public river_pass_test {
+protected:
+  static uint32_t designation(int32_t x, int32_t y, int32_t z)
+  {
+    const map_blockst *b = world.get_map_block(int16_t(x), int16_t(y), int16_t(z));
+    return b ? b->designation[x & 15][y & 15] : 0;
+  }
+  static void set_designation(int32_t x, int32_t y, int32_t z, uint32_t d)
+  {
+    world.get_map_block(int16_t(x), int16_t(y), int16_t(z))->designation[x & 15][y & 15] = d;
+  }
+  int32_t saved_mode = gamemode;
+  void TearDown() override
+  {
+    gamemode = saved_mode;
+    river_pass_test::TearDown();
+  }
+};
+
+TEST_F(column_finishing_test, TheSkyReachesTheFirstFloorAndRampsKeepOnlyWhatHoldsThemUp)
+{
+  map_set_tiletype(world, 5, 5, 9, 332);                     // a floor under open air
+  set_designation(6, 6, 5, DESIG_AQUIFER);                   // sealed by a carver
+  map_set_tiletype(world, 7, 7, 9, 233);                     // a ramp with open space over it
+  map_set_tiletype(world, 20, 20, 9, 233);                   // a ramp with its top, in rock
+  map_set_tiletype(world, 20, 20, 10, 1);
+  map_set_tiletype(world, 30, 30, 12, 1);                    // a ramp top over nothing
+  finish_columns(*build);
+  const uint32_t sky = DESIG_LIGHT | DESIG_SUBTERRANEAN | DESIG_OUTSIDE;
+  EXPECT_EQ(designation(5, 5, 15) & sky, DESIG_LIGHT | DESIG_OUTSIDE);
+  EXPECT_EQ(designation(5, 5, 9) & sky, DESIG_LIGHT | DESIG_OUTSIDE) << "the floor is lit before it covers";
+  EXPECT_EQ(designation(5, 5, 8) & sky, DESIG_SUBTERRANEAN);
+  EXPECT_EQ(designation(5, 5, 0) & sky, DESIG_SUBTERRANEAN);
+  EXPECT_EQ(designation(6, 6, 5) & DESIG_AQUIFER, 0u) << "the sealing mark goes, and no aquifer comes";
+  EXPECT_FALSE(world.get_map_block(6, 6, 5)->flags & 0xC0);
+  const uint16_t unsupported = tile(7, 7, 9);
+  EXPECT_TRUE(unsupported >= 332 && unsupported <= 335) << unsupported;
+  EXPECT_EQ(tile(20, 20, 9), 233) << "rock beside it holds the ramp up";
+  EXPECT_EQ(tile(20, 20, 10), 1);
+  EXPECT_EQ(tile(30, 30, 12), 32);
+}
+
+TEST_F(column_finishing_test, AdventureHidesTheWholeTileAndABandHidesOnlyWhatIsShutIn)
+{
+  gamemode = GAMEMODE_ADVENTURE;
+  mark_game_mode_tiles(*build);
+  EXPECT_TRUE(designation(24, 24, 5) & DESIG_HIDDEN);
+  EXPECT_TRUE(designation(24, 24, 15) & DESIG_HIDDEN);
+
+  gamemode = GAMEMODE_KEEPSTEAD;
+  for (int32_t x = 0; x < 48; ++x)
+    for (int32_t y = 0; y < 48; ++y) set_designation(x, y, 5, DESIG_SUBTERRANEAN);
+  set_designation(30, 31, 5, 0);  // a neighbour that is not covered
+  mark_hidden_band(*build);
+  EXPECT_TRUE(designation(10, 10, 5) & DESIG_HIDDEN) << "rock shut in by rock";
+  EXPECT_TRUE(designation(0, 10, 5) & DESIG_HIDDEN) << "the map's edge counts as shut";
+  EXPECT_TRUE(designation(30, 30, 5) & DESIG_HIDDEN) << "a neighbour in a built block keeps it shut";
+  EXPECT_FALSE(designation(30, 31, 5) & DESIG_HIDDEN) << "a tile that is not covered is revealed";
+}
+
 }  // namespace
 
 namespace {
