@@ -37,6 +37,14 @@ void set_tile_liquid_bits(worldst &world, int16_t x, int16_t y, int16_t z, uint8
   if ((magma && depth >= 1) || (!magma && depth >= 4)) d |= DESIG_DEEP_LIQUID;
 }
 
+void set_tile_liquid_occupancy(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t kind)
+{
+  map_blockst *block = world.get_map_block(x, y, z);
+  if (!block) return;
+  block->occupancy[x & 15][y & 15] |= OCC_EDGE_FLOW;
+  block->edge_value = int32_t(kind);
+}
+
 void seal_around_carved_tile(worldst &world, int16_t x, int16_t y, int16_t z, const carve_boxst &box)
 {
   if (z < box.z_min || z > box.z_max) return;

@@ -18,6 +18,10 @@ struct carve_boxst {
 // for kind 0x200000 and water for kind 0; the deep-liquid bit for magma of
 // depth 1 or more and water of depth 4 or more.
 void set_tile_liquid_bits(worldst &world, int16_t x, int16_t y, int16_t z, uint8_t depth_flags, uint32_t kind);
+// A layer's liquid placed at generation: the tile's edge-flow bit, and the
+// liquid kind as its block's edge value (0 water keeps what reaches the map
+// edge on the map).
+void set_tile_liquid_occupancy(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t kind);
 // Marks the 3 x 3 around the carved tile (inside the box) as seen by the
 // generator, turning a murky pool there into wall with a soil floor above (one
 // draw each), and marks the tile above too.

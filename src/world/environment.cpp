@@ -29,6 +29,7 @@
 #include "world/tile_material.h"
 #include "world/tiletype.h"
 #include "world/walk_groups.h"
+#include "world/support_columns.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
 
@@ -128,6 +129,54 @@ bool is_tiletype_class_at(worldst &world, int16_t x, int16_t y, int16_t z)
 {
   map_blockst *b = world.get_map_block(x, y, z);
   return b && tiletype_in_class(b->tiletype[x & 15][y & 15], TTC_OPEN_CLASS);
+}
+
+namespace {
+
+// The column record's ground level at the tile, absolute; -30000 without one.
+int32_t recorded_ground(const worldst &world, int16_t x, int16_t y)
+{
+  if (world.column_index.empty()) return -30000;
+  const map_block_columnst *column = world.column_index[size_t(x >> 4) * world.block_count_y + size_t(y >> 4)];
+  return column ? int32_t(column->ground_level[x & 15][y & 15]) : -30000;
+}
+
+bool on_map(const worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  return x >= 0 && y >= 0 && z >= 0 && x < world.map_size_x && y < world.map_size_y && z < world.map_size_z;
+}
+
+}  // namespace
+
+bool tile_is_unbuilt_sky(const worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  if (!on_map(world, x, y, z) || world.get_map_block(x, y, z)) return false;
+  const int32_t ground = recorded_ground(world, x, y);
+  return ground != -30000 && z + world.region_z > ground;
+}
+
+bool tile_is_buried(const worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  if (!on_map(world, x, y, z)) return false;
+  if (world.get_map_block(x, y, z)) return true;
+  const int32_t ground = recorded_ground(world, x, y);
+  return ground != -30000 && z + world.region_z < ground;
+}
+
+int32_t classify_tile_for_sky(const worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  if (x < 0 || y < 0 || x >= world.map_size_x || y >= world.map_size_y) return 2;
+  if (tile_is_unbuilt_sky(world, x, y, z)) return 0;
+  const map_blockst *b = world.get_map_block(x, y, z);
+  const uint32_t occupancy = b ? b->occupancy[x & 15][y & 15] : 0;
+  if (occupancy & 0x20000) return 2;
+  const uint16_t t = b ? b->tiletype[x & 15][y & 15] : 0;
+  if (t >= 369 && t <= 376) return 0;
+  if (tiletype_is_open_cell(t)) return 0;
+  const bool tree = tiletype_is_tree_class(t) && t != 92 && t != 132;
+  if (tree) return tiletype_is_solid_plant(t) ? 3 : 0;
+  if (tiletype_is_construction(t) && !(occupancy & 0x10000)) return 1;
+  return 2;
 }
 
 void update_column_outside_flags(worldst &world, int16_t x, int16_t y, bool temperature)

@@ -41,6 +41,16 @@ void queue_spatter_wash(worldst &world, int16_t x, int16_t y, int16_t z);
 bool get_current_direction(worldst &world, int16_t x, int16_t y, int16_t z, int16_t &dx, int16_t &dy, int16_t &dz);
 // Whether creatures and currents may enter the tile's shape.
 bool is_tiletype_class_at(worldst &world, int16_t x, int16_t y, int16_t z);
+// How a tile lets the sky through: 0 it does (also the air of a level not
+// built yet above the column's ground, and the brook tiles), 1 a constructed
+// roof, 2 solid (also off the map), 3 a solid plant.
+int32_t classify_tile_for_sky(const worldst &world, int16_t x, int16_t y, int16_t z);
+// No block at the tile, and the level lies above its column's recorded
+// ground: open air that has not been generated.
+bool tile_is_unbuilt_sky(const worldst &world, int16_t x, int16_t y, int16_t z);
+// The tile's block exists, or it does not and the level lies below its
+// column's recorded ground; false off the map.
+bool tile_is_buried(const worldst &world, int16_t x, int16_t y, int16_t z);
 // Recomputes the outside and subterranean bits of a map column from the top
 // down; with `temperature` set, tiles now outside take the region's
 // temperature and magma tiles heat their neighbours again.

@@ -6,6 +6,7 @@
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "world/loaded_feature_list.h"
 #include "world/map_block.h"
 #include "world/pooled_stores.h"
 #include "world/support_columns.h"
@@ -214,6 +215,7 @@ void free_local_map(worldst &world)
     map_block_pool_release_slot((uint64_t)block->pool_slot);
   }
   world.map_blocks.clear();
+  world.loaded_feature_list.clear();
   clear_owned_pointer_list(world.block_columns);
   free_map_index(world);
   world.block_count_x = world.block_count_y = world.block_count_z = 0;

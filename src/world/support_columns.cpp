@@ -487,6 +487,7 @@ void shift_block_column(map_block_columnst &column, int16_t dx, int16_t dy, int1
   plain_region_square(world, column.region_x, column.region_y, column.map_pos_x, column.map_pos_y);
   column.first_block_level += dz;
   column.further_level += dz;
+  if (column.river_bed_z != -30000) column.river_bed_z = int16_t(column.river_bed_z + dz);
   for (auto &row : column.cave_columns)
     for (auto &runs : row)
       for (cave_columnst *run : runs) {

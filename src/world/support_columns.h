@@ -76,6 +76,9 @@ struct map_block_columnst {
   int16_t first_block_level = 0;  // derived: the lowest level with a block
   int16_t further_level = -30000;
   int16_t region_x = 0, region_y = 0;    // its plain world square; derived
+  // The level of the river bed through the column, -30000 for none; set when
+  // the column's tile is built, moved with the map.
+  int16_t river_bed_z = -30000;
 
   map_block_columnst() = default;
   ~map_block_columnst();

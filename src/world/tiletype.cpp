@@ -143,6 +143,10 @@ constexpr class_set CLASS_SETS[] = {
       {92, 93}, {95, 106}, {118, 126}, {132, 133}, {135, 146}, {158, 166}, {171, 171}, {185, 214}, {216, 217},
       {226, 226}}},
     {TTC_CLASS_C, {{257, 257}, {261, 261}, {348, 355}}},
+    {TTC_WATER_FEATURE, {{2, 3}, {89, 90}, {361, 376}, {465, 472}}},
+    {TTC_SOIL_WALL, {{261, 261}}},
+    {TTC_AQUIFER_WALL_LIKE,
+     {{172, 174}, {215, 215}, {261, 261}, {324, 331}, {433, 436}}},
 };
 
 constexpr std::array<uint64_t, TILETYPE_COUNT> build_class_table()

@@ -114,6 +114,9 @@ enum tiletype_class : int32_t {
   TTC_CLASS_A_EXCLUDED,    // the codes 1..694 that tiletype_is_class_a refuses
   TTC_CLASS_B,
   TTC_CLASS_C,
+  TTC_WATER_FEATURE,       // pools, waterfalls, river sources, river and brook tiles
+  TTC_SOIL_WALL,
+  TTC_AQUIFER_WALL_LIKE,   // natural walls, pillar-like tiles and soil walls
   TTC_CLASS_COUNT,
 };
 static_assert(TTC_CLASS_COUNT <= 64);
@@ -192,6 +195,18 @@ inline bool tiletype_is_class_a(int32_t t)
 }
 inline bool tiletype_is_class_b(int32_t t) { return tiletype_in_class(t, TTC_CLASS_B); }
 inline bool tiletype_is_class_c(int32_t t) { return tiletype_in_class(t, TTC_CLASS_C); }
+// The same sets under the names the sky and liquid tests give them: a cell
+// light, liquid and creatures pass (the open class), and the tree tiles that
+// are solid (class B).
+inline bool tiletype_is_open_cell(int32_t t) { return tiletype_in_class(t, TTC_OPEN_CLASS); }
+inline bool tiletype_is_solid_plant(int32_t t) { return tiletype_in_class(t, TTC_CLASS_B); }
+// The three sets the closing passes of a new embark tile test: water a tree
+// grows beside, the soil wall that scores the surface for trees, and the
+// walls that may turn into aquifer (a narrower set than TTC_WALL_LIKE, which
+// also takes in constructed walls and tree trunks).
+inline bool tiletype_is_water_feature(int32_t t) { return tiletype_in_class(t, TTC_WATER_FEATURE); }
+inline bool tiletype_is_soil_wall(int32_t t) { return tiletype_in_class(t, TTC_SOIL_WALL); }
+inline bool tiletype_is_wall_like(int32_t t) { return tiletype_in_class(t, TTC_AQUIFER_WALL_LIKE); }
 
 // The carved-track direction bits of the occupancy word.
 enum : uint32_t {

@@ -14,6 +14,7 @@
 #include "objects/machine.h"
 #include "persist/current_save.h"
 #include "world/arena_definitions.h"
+#include "world/loaded_feature_list.h"
 #include "world/open_list.h"
 #include "world/unit_pair_cache.h"
 #include "world/world_lists.h"
@@ -40,7 +41,8 @@ worldst::worldst()
       identity(*new world_identityst),
       world_gen_params(*new world_gen_param_setst), worldgen(*new world_gen_statest), arenas(*new arena_listst),
       world_lists(*new world_listsst), path_state(*new path_statest),
-      sight_state(*new sight_statest), attack_choices(*new attack_option_listst)
+      sight_state(*new sight_statest), attack_choices(*new attack_option_listst),
+      loaded_feature_list(*new loaded_feature_listst)
 {
 }
 
@@ -56,6 +58,7 @@ worldst::~worldst()
   delete world_data;
   world_data = nullptr;
   // The heap-held subsystems go last and in reverse order, as members would.
+  delete &loaded_feature_list;
   delete &attack_choices;
   delete &sight_state;
   delete &path_state;

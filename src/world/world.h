@@ -29,6 +29,7 @@ struct language_tablesst;
 struct machine_handlerst;
 struct object_loadst;
 struct path_statest;
+struct loaded_feature_listst;
 struct report_listsst;
 struct unit_pair_cachest;
 struct world_gen_param_setst;
@@ -506,6 +507,10 @@ struct worldst {
   // The attacks the combat code last found a unit could make against a
   // target (units/combat/attack_options.h).
   attack_option_listst &attack_choices;
+  // The feature pieces the embark tile builder generated into the map, for
+  // the feature populations (world/loaded_feature_list.h); emptied with the
+  // local map.
+  loaded_feature_listst &loaded_feature_list;
   // While set, the walk groups are rebuilt in full at the next query and the
   // incremental updates are skipped.
   bool walk_groups_dirty = false;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/shared_helpers.h"
@@ -365,6 +366,16 @@ std::vector<predicate_case> predicate_cases()
       {"tiletype_is_solid_ice", [](int32_t t) { return tiletype_is_solid_ice((int16_t)t); },
        [](int, ci i) { return i.f == F_ICE && (i.s == S_WALL || i.s == S_FORT || i.s == S_PILLAR ||
                                                 i.s == S_ROUGH1 || i.s == S_ROUGH3); }},
+      {"tiletype_is_water_feature", tiletype_is_water_feature,
+       [](int, ci i) {
+         return i.s == S_POOL || i.s == S_POOL_RAMP || i.s == S_WATERFALL || i.s == S_RIVER_SOURCE ||
+                i.s == S_RIVER || i.s == S_RIVER_SLOPE || i.s == S_BROOK_BED;
+       }},
+      {"tiletype_is_soil_wall", tiletype_is_soil_wall, [](int, ci i) { return i.s == S_SOIL_WALL; }},
+      {"tiletype_is_wall_like", tiletype_is_wall_like,
+       [](int, ci i) {
+         return ((i.s == S_ROUGH1 || i.s == S_ROUGH3) && i.f != F_ICE) || i.s == S_SOIL_WALL;
+       }},
       {"wall-like position test",
        [](int32_t t) { return tiletype_in_class(t, TTC_WALL_LIKE); },
        [](int c, ci i) {
@@ -433,4 +444,24 @@ TEST(TileTypes, NamedExamples)
   for (int c : {215, 327, 331, 360, 436}) EXPECT_FALSE(tiletype_is_natural_pillar(c));
   EXPECT_TRUE(world_map_code_test(33) && world_map_code_test(36));
   EXPECT_FALSE(world_map_code_test(32) || world_map_code_test(37));
+}
+
+TEST(TileTypes, TheClosingPassClassesAndTheSolidSetTheyShare)
+{
+  for (int c : {1, 4, 360, 377, 473}) EXPECT_FALSE(tiletype_is_water_feature(c)) << c;
+  for (int c : {2, 3, 89, 90, 361, 368, 369, 376, 465, 472}) EXPECT_TRUE(tiletype_is_water_feature(c)) << c;
+  EXPECT_TRUE(tiletype_is_wall_like(261));
+  EXPECT_FALSE(tiletype_is_soil_wall(215));
+  EXPECT_TRUE(tiletype_is_soil_wall(261));
+  // Ramp support on a new tile reads the local map's one solid test; this is
+  // the set it must hold, written as the ranges the map generator expects.
+  const std::vector<std::pair<int, int>> solid = {
+      {7, 18},    {20, 23},   {31, 31},   {33, 33},   {48, 48},   {64, 66},   {68, 69},   {74, 74},
+      {77, 88},   {92, 92},   {118, 126}, {132, 132}, {158, 166}, {171, 174}, {215, 215}, {226, 226},
+      {261, 261}, {265, 331}, {356, 360}, {413, 436}, {446, 464}, {490, 510}};
+  for (int c = 0; c < TILETYPE_COUNT; ++c) {
+    bool listed = false;
+    for (const auto &[first, last] : solid) listed = listed || (c >= first && c <= last);
+    EXPECT_EQ(tiletype_is_solid(c), listed) << "code " << c;
+  }
 }

@@ -76,6 +76,9 @@ struct embark_extentst {
   int32_t first_block_x = 0, last_block_x = 0, first_block_y = 0, last_block_y = 0;
   bool has_construction = false;
   bool river_outline_filled = false;
+  // The plain river's bed level (local) for the loaded feature list; -30000
+  // when the tile had no plain river.
+  int16_t river_z_level = -30000;
   std::vector<world_sitest *> tile_sites;  // sorted by id
   river_outline_recordst river_outline;
 };
@@ -133,6 +136,7 @@ uint16_t random_layer_floor_b_tiletype();     // 401-404
 uint16_t random_soil_floor_tiletype();        // 348-351
 uint16_t random_family_b_floor_tiletype();    // 336-339, lava stone
 uint16_t random_family_c_floor_tiletype();    // 340-343, feature material
+uint16_t random_mineral_floor_tiletype();     // 437-440, mineral vein
 uint16_t random_vegetated_floor_tiletype();   // 344-347, 394-397
 uint16_t random_vegetated_ramp_tiletype();    // 231 or 232
 // An ocean surface tile by the owner's ocean floor weights: tile type and
@@ -171,6 +175,9 @@ void build_coastline(embark_buildst &build);
 void place_minerals(embark_buildst &build);
 void place_murky_pools(embark_buildst &build);
 void run_river_pass(embark_buildst &build);
+// Realises a site covering the tile and gives the river outline its
+// realisation keeps for the tile, or null.
+const river_outline_recordst *site_river_outline(embark_buildst &build, world_sitest &site);
 void append_loaded_feature_row(embark_buildst &build);
 void run_feature_layer_loops(embark_buildst &build);
 struct feature_initst;
@@ -187,8 +194,9 @@ bool pick_pillar_mound_cell(const embark_layer_gridsst &grids, int32_t layer, in
 // there reaches its floor within the layer's range.
 void raise_layer_pillar_mound(embark_buildst &build, const feature_layer_entryst &entry, int32_t layer, int32_t x,
                               int32_t y);
+// Caves, pits, magma pools and volcanoes, deep special tubes and deep
+// surface portals, each entry under its own generator.
 void run_local_features(embark_buildst &build);
-void run_deep_features(embark_buildst &build);
 void run_magma_and_vegetation(embark_buildst &build);
 void finish_columns(embark_buildst &build);
 void mark_game_mode_tiles(embark_buildst &build);

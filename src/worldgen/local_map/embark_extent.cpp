@@ -94,6 +94,7 @@ void find_constructions_and_sites(embark_buildst &build)
   const world_datast &data = build.data;
   e.has_construction = false;
   e.river_outline_filled = false;
+  e.river_z_level = -30000;
   init_river_outline_record(e.river_outline);
   if (data.constructions && !data.constructions->square_grid.empty()) {
     const size_t index = size_t(q.square_x >> 4) * size_t(data.constructions->chunk_rows) + size_t(q.square_y >> 4);

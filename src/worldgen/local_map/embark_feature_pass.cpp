@@ -1,15 +1,22 @@
 // The walks of a full build over the tile's feature list: the layer loops,
 // which file each underground layer's z range and columns in the build's
-// frame and raise a plain cavern's pillar mound, and the deep feature loop,
-// which hands deep special tubes and deep surface portals to their carvers.
+// frame and raise a plain cavern's pillar mound, and the local feature loop,
+// which hands caves, pits, magma pools, volcanoes, deep special tubes and
+// deep surface portals to their carvers in list order (a later feature's
+// writes win where two meet).
 // Every entry draws from a generator seeded with its own seed, pushed before
 // it and popped after it on every path.
 #include <algorithm>
+#include <string>
 
+#include "core/errorlog.h"
 #include "core/random.h"
+#include "world/loaded_feature_list.h"
 #include "world/world.h"
 #include "worldgen/local_map/deep_features.h"
 #include "worldgen/local_map/embark_build.h"
+#include "worldgen/local_map/local_features.h"
+#include "worldgen/local_map/underground_layers.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
@@ -48,27 +55,65 @@ deep_feature_sitest feature_site(const embark_buildst &build, const feature_laye
 
 bool layer_number(int32_t n) { return n >= 0 && n <= 4; }
 
-// One underground layer entry (kinds 7 to 9): its range and empty columns
-// under its layer number. Shaping the layer's outline and interior and
-// writing its columns come between the reset and the mound; until they are
-// built the columns stay empty, so no mound finds a floor.
+// Halved toward minus infinity, as the row's middle level is.
+int32_t floor_half(int32_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+
+loaded_feature_listst::rowst loaded_row(const embark_buildst &build, feature_initst *feature,
+                                        const feature_layer_entryst *entry)
+{
+  loaded_feature_listst::rowst row;
+  row.feature = feature;
+  row.square_x = build.request.square_x, row.square_y = build.request.square_y;
+  row.mid_x = build.request.mid_x, row.mid_y = build.request.mid_y;
+  if (entry) {
+    row.local_feature = entry->local_feature;
+    row.global_feature = entry->global_feature;
+    row.global_square = entry->global_square;
+    row.layer_ref = entry->layer_ref;
+  }
+  row.origin_x = int16_t(build.survey.origin_x), row.origin_y = int16_t(build.survey.origin_y);
+  return row;
+}
+
+// One underground layer entry (kinds 7 to 9): its range and columns under
+// its layer number, the openings toward its neighbours, its outline, and,
+// when it meets any neighbour, its interior and tiles.
 void handle_layer_entry(embark_buildst &build, const feature_layer_entryst &entry, int16_t kind)
 {
   const world_datast &data = build.data;
   if (entry.global_feature < 0 || size_t(entry.global_feature) >= data.underground_regions.size()) return;
   const world_underground_regionst *region = data.underground_regions[size_t(entry.global_feature)];
-  if (!region || !layer_number(region->depth)) return;
+  if (!region) return;
+  // The layer number picks one of the frame's five grids; damaged feature
+  // data naming another has none to fill.
+  if (!layer_number(region->depth)) {
+    errorlog_write_string("underground layer " + std::to_string(region->id) + " has layer number " +
+                          std::to_string(region->depth) + "; left out of the tile");
+    return;
+  }
   const int32_t n = region->depth;
+  const int32_t zo = build.world.region_z;
+  loaded_feature_listst::rowst row = loaded_row(build, region->feature_init.get(), &entry);
+  row.z_low = int16_t(entry.z_bottom - zo);
+  int32_t high = entry.z_top - zo;
+  if (build.layers.lowest_surface != -1) high = std::min(high, build.layers.lowest_surface - zo);
+  row.z_high = int16_t(high);
+  row.z_middle = int16_t(floor_half(row.z_low + row.z_high));
+  build.world.loaded_feature_list.append(row);
   embark_layer_gridsst &g = build.layer_grids;
   g.z_bottom[n] = entry.z_bottom;
   g.z_top[n] = entry.z_top;
   std::fill(&g.floor[n][0][0], &g.floor[n][0][0] + 48 * 48, NONE);
   std::fill(&g.ceiling[n][0][0], &g.ceiling[n][0][0] + 48 * 48, NONE);
-  // Only a plain cavern in a tile without caves, pits, pools or volcanoes
-  // gets a mound.
-  if (kind != FEATURE_SUBTERRANEAN_FROM_LAYER || g.has_local_features) return;
-  int32_t x = 0, y = 0;
-  if (pick_pillar_mound_cell(g, n, x, y)) raise_layer_pillar_mound(build, entry, n, x, y);
+  layer_openingsst openings;
+  find_layer_neighbours(data, build.request, entry, openings);
+  compute_layer_openings(entry, kind, n, g.portal_layer, openings);
+  uint8_t dry_mask[48][48] = {};
+  draw_layer_outline(build.world, g, n, dry_mask, entry, openings);
+  if (!openings.any_neighbour()) return;
+  fill_layer_interior(build.world, g, n, entry);
+  if (kind != FEATURE_UNDERWORLD_FROM_LAYER) raise_layer_ceilings(g, n);
+  write_underground_layer(build, entry, n, kind, dry_mask, region->variation);
 }
 
 }  // namespace
@@ -124,31 +169,45 @@ void run_feature_layer_loops(embark_buildst &build)
   for (size_t i = 0; i < entries->size(); ++i) {
     const feature_layer_entryst &entry = *(*entries)[i];
     push_typed_random_seed(uint32_t(entry.seed), SEED_TYPE_LAYER_ENTRY);
-    if (const feature_initst *feature = find_entry_feature(build.data, sx, sy, entry)) {
+    if (feature_initst *feature = find_entry_feature(build.data, sx, sy, entry)) {
       const int16_t kind = feature->get_type();
-      if (kind >= FEATURE_SUBTERRANEAN_FROM_LAYER && kind <= FEATURE_UNDERWORLD_FROM_LAYER)
+      if (kind >= FEATURE_SUBTERRANEAN_FROM_LAYER && kind <= FEATURE_UNDERWORLD_FROM_LAYER) {
         handle_layer_entry(build, entry, kind);
+      } else if (kind == FEATURE_OUTDOOR_RIVER && build.extent.river_z_level != -30000) {
+        loaded_feature_listst::rowst row = loaded_row(build, feature, &entry);
+        row.global_feature = row.global_square = -1;
+        row.z_low = row.z_middle = row.z_high = build.extent.river_z_level;
+        build.world.loaded_feature_list.append(row);
+      }
     }
     pop_random_generator();
   }
 }
 
-void run_deep_features(embark_buildst &build)
+void run_local_features(embark_buildst &build)
 {
   const std::vector<feature_layer_entryst *> *entries = tile_entries(build);
   if (!entries) return;
   const int32_t sx = build.request.square_x, sy = build.request.square_y;
   const embark_layer_gridsst &g = build.layer_grids;
+  // The list is read afresh at each step: a handler never adds entries, but
+  // the size is what bounds the walk.
   for (size_t i = 0; i < entries->size(); ++i) {
     const feature_layer_entryst &entry = *(*entries)[i];
     push_typed_random_seed(uint32_t(entry.seed), SEED_TYPE_FEATURE_ENTRY);
-    const feature_initst *feature = find_entry_feature(build.data, sx, sy, entry);
+    feature_initst *feature = find_entry_feature(build.data, sx, sy, entry);
     const int16_t kind = feature ? feature->get_type() : int16_t(FEATURE_NONE);
     // The layer numbers index the frame's five layers; a feature naming the
     // surface or no layer has nothing to run between.
     const int32_t upper = feature ? feature->top_layer_depth : -1;
     const int32_t lower = feature ? feature->bottom_layer_depth : -1;
-    if (kind == FEATURE_DEEP_SPECIAL_TUBE && layer_number(upper) && layer_number(lower)) {
+    if (kind == FEATURE_CAVE) {
+      carve_cave_passage(build.world, feature_site(build, entry), g, build.grids.surface, upper, lower);
+    } else if (kind == FEATURE_PIT) {
+      carve_pit_shaft(build.world, feature_site(build, entry), g, upper, lower);
+    } else if (kind == FEATURE_MAGMA_POOL || kind == FEATURE_VOLCANO) {
+      carve_magma_shaft(build.world, feature_site(build, entry), g, build.grids.surface, *feature, upper, lower);
+    } else if (kind == FEATURE_DEEP_SPECIAL_TUBE && layer_number(upper) && layer_number(lower)) {
       tube_layersst layers;
       layers.upper = upper;
       layers.lower = lower;
@@ -165,4 +224,9 @@ void run_deep_features(embark_buildst &build)
     }
     pop_random_generator();
   }
+}
+
+void append_loaded_feature_row(embark_buildst &build)
+{
+  build.world.loaded_feature_list.append(loaded_row(build, nullptr, nullptr));
 }

@@ -41,6 +41,7 @@ uint16_t random_layer_floor_b_tiletype() { return uint16_t(401 + pick4()); }
 uint16_t random_soil_floor_tiletype() { return uint16_t(348 + pick4()); }
 uint16_t random_family_b_floor_tiletype() { return uint16_t(336 + pick4()); }
 uint16_t random_family_c_floor_tiletype() { return uint16_t(340 + pick4()); }
+uint16_t random_mineral_floor_tiletype() { return uint16_t(437 + pick4()); }
 
 uint16_t random_vegetated_floor_tiletype()
 {

@@ -3,11 +3,7 @@
 #include "worldgen/local_map/embark_build.h"
 
 void set_map_change_markers(embark_buildst &) {}
-void run_river_pass(embark_buildst &) {}
-void append_loaded_feature_row(embark_buildst &) {}
-void run_local_features(embark_buildst &) {}
+// Sites are realised with their own piece of the world; until then a site
+// keeps no river outline and adds nothing to the tile's river.
+const river_outline_recordst *site_river_outline(embark_buildst &, world_sitest &) { return nullptr; }
 void run_magma_and_vegetation(embark_buildst &) {}
-void finish_columns(embark_buildst &) {}
-void mark_game_mode_tiles(embark_buildst &) {}
-void mark_hidden_band(embark_buildst &) {}
-void update_block_columns(embark_buildst &) {}

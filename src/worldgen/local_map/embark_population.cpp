@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/random.h"
+#include "defs/material.h"
 #include "world/block_square_events.h"
 #include "world/calendar.h"
 #include "world/map_block.h"
@@ -416,7 +417,6 @@ namespace {
 
 constexpr int32_t SEED_TYPE_DEAD_FIGURES = 36;
 constexpr int32_t SEED_TYPE_ALTERATIONS = 37;
-constexpr int32_t TEMPERATURE_NONE = 60001;
 constexpr uint32_t OCC_DOOR_USERS = 8 | 16 | 32;
 constexpr uint32_t BUILDING_FLAG_TILE_RECORD = 0x40;
 
