@@ -428,6 +428,23 @@ TEST_F(layer_writing_test, TheMagmaSeaFloorsWithMagmaFlowOverRockAndTheUnderworl
   EXPECT_EQ(tile(30, 30, 11), 215);
 }
 
+// An underworld entry meeting no neighbour: its row is listed and its grids
+// reset, but not one tile is written.
+TEST_F(embark_feature_pass_test, ALayerMeetingNoNeighbourWritesNothingEvenTheUnderworld)
+{
+  region_detailsst *own = get_region_details(data, 1, 1, true, true);
+  add_layer(4, 60, 66, own->feature_layers[0][0]);
+  data.underground_regions.back()->feature_init = make_feature_init(FEATURE_UNDERWORLD_FROM_LAYER);
+  const size_t rows = world.loaded_feature_list.size();
+  generate_embark_tile(world, *own, 0, 0, true, -1);
+  int32_t underworld_tiles = 0;
+  for (int16_t z = 0; z < world.map_size_z; ++z)
+    for (int16_t x = 0; x < 48; ++x)
+      for (int16_t y = 0; y < 48; ++y) underworld_tiles += world.get_tiletype(x, y, z) == 331;
+  EXPECT_EQ(underworld_tiles, 0);
+  EXPECT_EQ(world.loaded_feature_list.size(), rows + 2) << "the tile's row and the layer's";
+}
+
 // A cavern layer meeting the layer of the tile to its east is carved through
 // the tile: open space between its levels, floors under it.
 TEST_F(embark_feature_pass_test, ACavernMeetingItsNeighbourIsCarvedThroughTheTile)
