@@ -5,22 +5,29 @@
 
 #include <algorithm>
 
+#include "core/dated_reference.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "defs/creature_flags.h"
 #include "defs/entity_raw.h"
 #include "defs/entity_vocab.h"
+#include "defs/personality_vocab.h"
 #include "defs/world_raws.h"
+#include "history/cultural_identity.h"
 #include "history/entity.h"
+#include "history/figure_match.h"
 #include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/identity.h"
 #include "history/incident.h"
 #include "history/occupation.h"
+#include "history/world_history.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_relationship.h"
 #include "units/unit_soul.h"
+#include "world/calendar.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
 
@@ -193,8 +200,6 @@ uint16_t unitst::get_ethic_stance(int32_t ethic) const
 void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int32_t o, int32_t t, int32_t u,
                                         int32_t depth, value_contextst &context)
 {
-    (void)o;
-    (void)depth;
     r.kind = RELATIONSHIP_UNDECIDED;
     unitst *b = u == -1 ? nullptr : find_unit_by_id(world.units_all, u);
     if (b) {
@@ -204,15 +209,16 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
             return;
         }
     }
-    (void)m;
-    (void)t;
-    // The weighing of known deeds by the figures themselves joins with the
-    // figure records; until then units with figures are weighed like others.
+    // Units with figures are weighed here too until figures weigh their own
+    // knowledge of each other.
     if (!b) return;
 
     int32_t other_civ = b->civ_id;
-    if (const identityst *identity = b->get_current_identity(); identity && identity->entity_id != -1)
+    bool disguised = false;
+    if (const identityst *identity = b->get_current_identity(); identity && identity->entity_id != -1) {
         other_civ = identity->entity_id;
+        disguised = true;
+    }
 
     if (relationship_ids[1] == b->id) r.kinship = 5;
     if (relationship_ids[2] == b->id) r.kinship = 0;
@@ -225,13 +231,63 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
         r.score = r.kinship == 5 ? 150 : 100;
         r.kind = RELATIONSHIP_KIN;
     }
+    if (r.kinship == -1 && cultural_identity != -1 && b->cultural_identity != -1) {
+        if (cultural_identity == b->cultural_identity) {
+            r.kind = RELATIONSHIP_FRIENDLY_GROUP;
+        } else {
+            const cultural_identityst *mine = find_in_id_vector(world.cultural_identities, cultural_identity);
+            const cultural_identityst *theirs = find_in_id_vector(world.cultural_identities, b->cultural_identity);
+            if (mine && theirs && mine->civ_id != -1 && mine->civ_id == theirs->civ_id)
+                r.kind = RELATIONSHIP_FRIENDLY_GROUP;
+        }
+    }
     if (r.kind == RELATIONSHIP_UNDECIDED && civ_id != -1 && other_civ != -1) {
         const int32_t mine = civilization_of(civ_id);
         if (mine != -1 && mine == civilization_of(other_civ)) r.kind = RELATIONSHIP_SAME_CIVILISATION;
     }
 
-    const historical_entityst *civ = other_civ == -1 ? nullptr : get_from_global_id_vector(other_civ, world.entities);
-    if (civ && civ->type > 1) add_group(r.groups, civ->id);
+    // What the unit knows of the other's deeds; nested evaluations deeper
+    // than one level, and others described by nothing but a unit, skip it.
+    const history_figurest *known = m == -1 ? nullptr : world.history.find_figure(m);
+    const history_figurest *seen = t == -1 ? nullptr : world.history.find_figure(t);
+    if (depth <= 1 && (known || seen || o != -1)) {
+        build_value_context(context);
+        figure_match_recordst match;
+        match.figure_id = t;
+        match.known_figure_id = m;
+        match.identity_id = o;
+        for (int32_t l = 0; l < context.knowledge_list_count; ++l)
+            for (const dated_referencest *topic : *context.knowledge_lists[l]) {
+                if (!topic || topic->kind != 2 || !dated_ref_is_before(*topic, year, season_count)) continue;
+                if (const incidentst *incident = find_in_id_vector_bisect(world.incidents, topic->id[1]))
+                    judge_incident(*incident, r, depth, context, match);
+            }
+        for (int32_t l = 0; l < context.incident_list_count; ++l)
+            for (const incident_reportst *report : *context.incident_lists[l]) {
+                if (!report || report->kind != 0) continue;
+                if (const incidentst *incident = find_in_id_vector_bisect(world.incidents, report->incident_id))
+                    judge_incident(*incident, r, depth, context, match);
+            }
+    }
+
+    if (known && !disguised) {
+        for (const histfig_entity_linkst *link : known->entity_links) {
+            if (!link) continue;
+            switch (link->get_type()) {
+            case HISTFIG_ENTITY_LINK_MEMBER:
+                if (const historical_entityst *e = find_entity_by_id(world.entities, link->entity_id); e && e->type > 1)
+                    add_group(r.groups, e->id);
+                break;
+            case HISTFIG_ENTITY_LINK_POSITION:
+            case HISTFIG_ENTITY_LINK_SQUAD: add_group(r.groups, link->entity_id); break;
+            default: break;
+            }
+        }
+    } else {
+        const historical_entityst *civ =
+            other_civ == -1 ? nullptr : get_from_global_id_vector(other_civ, world.entities);
+        if (civ && civ->type > 1) add_group(r.groups, civ->id);
+    }
     bool captor = false;
     for (int32_t group : r.groups) {
         switch (get_entity_stance(group, context)) {
@@ -252,9 +308,9 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
         r.kind = RELATIONSHIP_FRIENDLY_GROUP;
     if (!captor) {
         if (r.counts[COUNT_HOSTILE] > 0) r.kind = RELATIONSHIP_HOSTILE_GROUP;
-        else if (r.counts[COUNT_KILLED_OUR_LEADER] > 0) r.kind = RELATIONSHIP_KILLED_OUR_LEADER;
-        else if (const uint16_t s = get_ethic_stance(ETHIC_KILL_ENTITY_MEMBER);
-                 s >= 8 && s <= 15 && r.counts[COUNT_KILLED_FRIEND] > 0)
+        if (r.counts[COUNT_KILLED_OUR_LEADER] > 0) r.kind = RELATIONSHIP_KILLED_OUR_LEADER;
+        if (const uint16_t s = get_ethic_stance(ETHIC_KILL_ENTITY_MEMBER);
+            s >= 8 && s <= 15 && r.counts[COUNT_KILLED_FRIEND] > 0)
             r.kind = RELATIONSHIP_KILLED_A_FRIEND;
     }
     if (r.counts[COUNT_REPUTATION] > 0) r.kind = RELATIONSHIP_BAD_REPUTATION;
@@ -268,6 +324,11 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
     default: break;
     }
     if (r.kind == RELATIONSHIP_KIN) r.flags |= 1;
+    if (r.kind == RELATIONSHIP_FRIENDLY_GROUP && current_soul) {
+        // A trusting mind counts its own people among its intimates.
+        const int32_t trust = current_soul->personality.get_facet(FACET_TRUST);
+        if (trust > 60) r.flags |= 1;
+    }
 }
 
 int32_t unitst::classify_relationship(unitst &other)
