@@ -11,12 +11,20 @@
 #include "defs/itemdef.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
+#include "core/game_mode.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/block_square_events.h"
+#include "world/burrow_masks.h"
 #include "world/map_block.h"
+#include "world/map_event_lists.h"
+#include "world/tile_flags.h"
+#include "world/tiletype.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -247,6 +255,65 @@ TEST_F(unit_dig, ARampWithoutAWallToLeanOnLevelsOut)
     const uint16_t t = world.get_tiletype(5, 5, 0);
     EXPECT_TRUE(t >= 332 && t <= 335) << t;
     EXPECT_EQ(world.get_tiletype(5, 5, 1), TILETYPE_OPEN_SPACE);
+}
+
+
+TEST_F(unit_dig, DiggingOutAnEngravedMasterworkRecordsItsLossOnce)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_ADVENTURE;
+    history_figurest artist;
+    artist.global_id = 40;
+    world.history.figures.push_back(&artist);
+    const size_t events_before = world.history.events.size();
+    for (int16_t quality : {5, 2}) {
+        auto *engraving = new engravingst();
+        engraving->artist = 40;
+        engraving->masterpiece_event = quality == 5 ? 7 : -1;
+        engraving->quality = quality;
+        engraving->x = 5;
+        engraving->y = 5;
+        engraving->z = 0;
+        world.engravings.push_back(engraving);
+    }
+    u.hist_figure_id = 12;
+    u.dig_tile(5, 5, 0, JOB_DIG, 0);
+    EXPECT_TRUE(world.engravings.empty());
+    ASSERT_EQ(world.history.events.size(), events_before + 1);
+    const auto *lost = dynamic_cast<const history_event_masterpiece_lostst *>(world.history.events.back());
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->creation_event, 7);
+    EXPECT_EQ(lost->destroyer_hfid, 12);
+    EXPECT_EQ(lost->method, MASTERPIECE_LOST_DURING_MINING);
+    EXPECT_EQ(artist.lost_masterpieces, std::vector<int32_t>{7});
+    delete world.history.events.back();
+    world.history.events.pop_back();
+    world.history.figures.pop_back();
+    gamemode = saved_mode;
+}
+
+TEST_F(unit_dig, AnAutoDigMarkFollowsTheVeinToItsSameMaterialNeighbours)
+{
+    for (int16_t x = 4; x <= 6; ++x)
+        for (int16_t y = 4; y <= 6; ++y) map_set_tiletype(world, x, y, 0, TILETYPE_VEIN_WALL);
+    map_set_tiletype(world, 6, 6, 0, TILETYPE_LAYER_ROUGH_WALL);  // no vein: left alone
+    world.get_map_block(4, 4, 0)->designation[4][4] |= DESIG_SMOOTH;  // already marked: left alone
+    map_blockst *block = world.get_map_block(5, 5, 0);
+    block->occupancy[5][5] |= 1u << 25;
+    set_designation_priority(world, 5, 5, 0, 3000);
+    u.dig_tile(5, 5, 0, JOB_DIG, 0);
+    EXPECT_FALSE(block->occupancy[5][5] & (1u << 25));
+    EXPECT_EQ(get_dig_designation(world, 5, 4, 0), 1u << DESIG_DIG_SHIFT);
+    EXPECT_TRUE(block->occupancy[5][4] & (1u << 25));
+    EXPECT_EQ(get_designation_priority_event(world, 5, 4, 0)->priority[5][4], 3000);
+    EXPECT_EQ(get_dig_designation(world, 6, 6, 0), 0u);
+    EXPECT_EQ(get_dig_designation(world, 4, 4, 0), 0u);
+
+    // Without the mark nothing around is designated.
+    map_set_tiletype(world, 8, 8, 0, TILETYPE_VEIN_WALL);
+    map_set_tiletype(world, 8, 9, 0, TILETYPE_VEIN_WALL);
+    u.dig_tile(8, 8, 0, JOB_DIG, 0);
+    EXPECT_EQ(get_dig_designation(world, 8, 9, 0), 0u);
 }
 
 } // namespace
