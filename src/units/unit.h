@@ -703,6 +703,16 @@ struct unitst {
     // (units/unit_incident_judgement.cpp).
     void judge_incident(const incidentst &incident, relationship_resultst &result, int32_t depth,
                         value_contextst &context, figure_match_recordst &match);
+    // The stance the unit shows the other about the entity: a hostile unit
+    // keeps its hostility from one it does not favour, or from one serving
+    // the entity, behind a friendly face unless it is thoughtless or
+    // values truth.
+    int16_t get_entity_stance_toward(int32_t entity, unitst *other);
+    // The strength with which the unit's soul holds the value; 0 without one.
+    int32_t get_value_strength(int32_t value) const;
+    // Whether the unit's culture or the groups it belongs to have heard of
+    // the incident by now.
+    bool culture_knows_of_incident(int32_t incident_id) const;
     // The response code of the unit's side to the ethic; 65535 when none applies.
     uint16_t get_ethic_stance(int32_t ethic) const;
     // How this unit regards the other (unit u, figure t, shown identity o):

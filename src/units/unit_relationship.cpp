@@ -185,6 +185,51 @@ int16_t unitst::get_entity_stance(int32_t entity, value_contextst &context)
     return get_base_entity_stance(entity);
 }
 
+int16_t unitst::get_entity_stance_toward(int32_t entity, unitst *other)
+{
+    constexpr int32_t VALUE_TRUTH = 5;
+    if (entity == -1) return 5;
+    const int16_t s = get_base_entity_stance(entity);
+    if (!other || (s != STANCE_HOSTILE && s != STANCE_CAPTIVE)) return s;
+    relationship_resultst r;
+    value_contextst context;
+    evaluate_relationship_with(r, -1, -1, other->hist_figure_id, other->id, 0, context);
+    if ((r.flags & 1) && !other->serves_entity(entity)) return s;
+    if (!current_soul) return s;
+    const int32_t thoughtless = current_soul->personality.get_facet(FACET_THOUGHTLESSNESS);
+    if (thoughtless > 100) return s;
+    if (std::max(thoughtless, 0) <= 90 && get_value_strength(VALUE_TRUTH) <= 40) return STANCE_FRIENDLY;
+    return s;
+}
+
+int32_t unitst::get_value_strength(int32_t value) const
+{
+    return current_soul ? current_soul->personality.get_value_strength(value) : 0;
+}
+
+bool unitst::culture_knows_of_incident(int32_t incident_id) const
+{
+    std::vector<const std::vector<dated_referencest *> *> lists;
+    if (const history_figurest *figure = get_historical_figure()) {
+        for (const histfig_entity_linkst *link : figure->entity_links)
+            if (link && link->get_type() == HISTFIG_ENTITY_LINK_MEMBER)
+                if (const historical_entityst *e = find_entity_by_id(world.entities, link->entity_id))
+                    lists.push_back(&e->knowledge);
+    } else {
+        if (cultural_identity != -1)
+            if (const cultural_identityst *c = find_in_id_vector(world.cultural_identities, cultural_identity))
+                lists.push_back(&c->knowledge);
+        if (civ_id != -1)
+            if (const historical_entityst *e = find_entity_by_id(world.entities, civ_id)) lists.push_back(&e->knowledge);
+    }
+    if (lists.size() > (size_t)VALUE_CONTEXT_MAX_KNOWLEDGE_LISTS) lists.resize(VALUE_CONTEXT_MAX_KNOWLEDGE_LISTS);
+    for (const std::vector<dated_referencest *> *list : lists)
+        for (const dated_referencest *topic : *list)
+            if (topic && topic->kind == 2 && topic->id[1] == incident_id && dated_ref_is_before(*topic, year, season_count))
+                return true;
+    return false;
+}
+
 uint16_t unitst::get_ethic_stance(int32_t ethic) const
 {
     // The unit's own conviction first, then what its civilisation holds.

@@ -165,3 +165,30 @@ TEST_F(unit_site_knowledge, WitnessedIncidentsBecomeTopicsAndLoreNeverReachesACu
     for (const dated_referencest *k : own.knowledge) EXPECT_NE(k->kind, 30);
     EXPECT_TRUE(strangers.knowledge.empty());
 }
+
+TEST_F(unit_site_knowledge, ACultureKnowsOfAnIncidentOnceItHasLearnedIt)
+{
+    cultural_identityst culture;
+    culture.id = 3;
+    world.cultural_identities = {&culture};
+    u.cultural_identity = 3;
+    EXPECT_FALSE(u.culture_knows_of_incident(8));
+    auto *topic = new dated_referencest();
+    dated_ref_init(*topic, 2);
+    topic->id[1] = 8;
+    topic->year = 201;  // not yet
+    topic->tick = 0;
+    culture.knowledge.push_back(topic);
+    EXPECT_FALSE(u.culture_knows_of_incident(8));
+    topic->year = 199;
+    EXPECT_TRUE(u.culture_knows_of_incident(8));
+    EXPECT_FALSE(u.culture_knows_of_incident(9));
+    // The civilisation's lore counts as well.
+    topic->id[1] = 9;
+    u.cultural_identity = -1;
+    EXPECT_FALSE(u.culture_knows_of_incident(9));
+    auto *lore = new dated_referencest(*topic);
+    entity.knowledge.push_back(lore);
+    u.civ_id = 4;
+    EXPECT_TRUE(u.culture_knows_of_incident(9));
+}
