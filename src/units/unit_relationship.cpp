@@ -429,17 +429,25 @@ bool unitst::serves_entity(int32_t entity) const
     if (const history_figurest *f = get_historical_figure())
         return f->find_entity_link(HISTFIG_ENTITY_LINK_POSITION, entity) ||
                f->find_entity_link(HISTFIG_ENTITY_LINK_SQUAD, entity);
-    return false;
+    // Without a figure, the unit's culture says whose people it is.
+    const cultural_identityst *culture =
+        cultural_identity == -1 ? nullptr : find_in_id_vector(world.cultural_identities, cultural_identity);
+    return culture && culture->counts_as_people_of(entity);
 }
 
 int32_t unitst::get_main_entity() const
 {
-    const history_figurest *f = get_historical_figure();
-    if (!f) return -1;
-    historical_entityst *entity = nullptr;
-    if (f->get_highest_position(-1, &entity, nullptr) && entity) return entity->id;
-    for (size_t i = f->entity_links.size(); i-- > 0;)
-        if (f->entity_links[i]->get_type() == HISTFIG_ENTITY_LINK_SQUAD) return f->entity_links[i]->entity_id;
+    if (const history_figurest *f = get_historical_figure()) {
+        historical_entityst *entity = nullptr;
+        if (f->get_highest_position(-1, &entity, nullptr) && entity) return entity->id;
+        for (size_t i = f->entity_links.size(); i-- > 0;)
+            if (f->entity_links[i]->get_type() == HISTFIG_ENTITY_LINK_SQUAD) return f->entity_links[i]->entity_id;
+    }
+    // The first group the unit's culture counts as its own.
+    if (const cultural_identityst *culture =
+            cultural_identity == -1 ? nullptr : find_in_id_vector(world.cultural_identities, cultural_identity))
+        for (const cultural_identity_entity_linkst &link : culture->entity_links)
+            if (link.flags & CULTURE_ENTITY_FLAG_OWN_PEOPLE) return link.entity_id;
     return -1;
 }
 

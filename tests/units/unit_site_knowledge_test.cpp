@@ -192,3 +192,18 @@ TEST_F(unit_site_knowledge, ACultureKnowsOfAnIncidentOnceItHasLearnedIt)
     u.civ_id = 4;
     EXPECT_TRUE(u.culture_knows_of_incident(9));
 }
+
+TEST_F(unit_site_knowledge, WithoutAFigureTheUnitsCultureSaysWhomItServes)
+{
+    cultural_identityst culture;
+    culture.id = 3;
+    culture.entity_links = {{6, 0}, {7, CULTURE_ENTITY_FLAG_OWN_PEOPLE}};
+    world.cultural_identities = {&culture};
+    unitst plain;
+    EXPECT_EQ(plain.get_main_entity(), -1);
+    EXPECT_FALSE(plain.serves_entity(7));
+    plain.cultural_identity = 3;
+    EXPECT_EQ(plain.get_main_entity(), 7);
+    EXPECT_TRUE(plain.serves_entity(7));
+    EXPECT_FALSE(plain.serves_entity(6));
+}
