@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "defs/inorganic_flags.h"
 #include "defs/item_types.h"
@@ -15,6 +16,8 @@
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/unit.h"
@@ -314,6 +317,25 @@ TEST_F(unit_dig, AnAutoDigMarkFollowsTheVeinToItsSameMaterialNeighbours)
     map_set_tiletype(world, 8, 9, 0, TILETYPE_VEIN_WALL);
     u.dig_tile(8, 8, 0, JOB_DIG, 0);
     EXPECT_EQ(get_dig_designation(world, 8, 9, 0), 0u);
+}
+
+
+TEST_F(unit_dig, ADoorWhoseLastWallIsDugAwayFalls)
+{
+    // A door at (5, 6) leaning only on the wall at (5, 5).
+    for (const auto &t : {std::pair<int16_t, int16_t>{5, 6}, {4, 6}, {6, 6}, {5, 7}})
+        map_set_tiletype(world, t.first, t.second, 0, 332);
+    auto *door = new building_doorst();
+    door->x1 = door->x2 = door->centerx = 5;
+    door->y1 = door->y2 = door->centery = 6;
+    door->z = 0;
+    door->id = 600;
+    world.building_handler.add(door, BUILDING_LIST_DOOR);
+    u.dig_tile(9, 9, 0, JOB_DIG, 0);  // elsewhere: it stands
+    ASSERT_EQ(world.building_handler.lists[BUILDING_LIST_DOOR].size(), 1u);
+    u.dig_tile(5, 5, 0, JOB_DIG, 0);
+    EXPECT_TRUE(world.building_handler.lists[BUILDING_LIST_DOOR].empty());
+    EXPECT_EQ(find_building(600), nullptr);
 }
 
 } // namespace
