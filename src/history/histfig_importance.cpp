@@ -133,7 +133,8 @@ int32_t history_figurest::get_strength_value() const
   // Age in days; a figure of no known birth counts as full grown.
   int32_t age = -1;
   if (birth_year >= 0 && year >= birth_year) {
-    const int64_t ticks = int64_t(year - birth_year) * TICKS_PER_YEAR + (season_count - std::max(birth_season_count, 0));
+    const int64_t ticks =
+        int64_t(year - birth_year) * TICKS_PER_YEAR + (season_count - std::max(birth_season_count, 0));
     age = int32_t(std::clamp<int64_t>(ticks / TICKS_PER_DAY, 0, INT32_MAX));
   }
   return c->strength_value(age, -1, -1, 0);

@@ -501,8 +501,7 @@ bool digging_job_at(int16_t x, int16_t y, int16_t z)
 
 // The dug tile's vein or feature goes on in the neighbour: it is designated
 // for digging with the same priority and carries the mark on.
-void auto_designate(int16_t x, int16_t y, int16_t z, int16_t tx, int16_t ty, int16_t mat_type, int32_t mat_index,
-                    int32_t priority)
+void auto_designate(int16_t tx, int16_t ty, int16_t z, int16_t mat_type, int32_t mat_index, int32_t priority)
 {
     map_blockst *b = world.get_map_block(tx, ty, z);
     if (!b) return;
@@ -516,8 +515,6 @@ void auto_designate(int16_t x, int16_t y, int16_t z, int16_t tx, int16_t ty, int
     int32_t ni = -1;
     get_tile_material(world, tx, ty, z, nt, ni);
     if (nt != mat_type || ni != mat_index || digging_job_at(tx, ty, z)) return;
-    (void)x;
-    (void)y;
     map_clear_designation_bits(world, tx, ty, z, DESIG_DIG);
     set_designation_flags(world, tx, ty, z, 1u << DESIG_DIG_SHIFT);
     b->occupancy[tx & 15][ty & 15] &= ~OCC_DIG_HELD_BACK;
@@ -603,7 +600,7 @@ void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::
         for (int32_t dx = -1; dx <= 1; ++dx)
             for (int32_t dy = -1; dy <= 1; ++dy)
                 if (dx || dy)
-                    auto_designate(x, y, z, (int16_t)(x + dx), (int16_t)(y + dy), dug_mat_type, dug_mat_index, priority);
+                    auto_designate((int16_t)(x + dx), (int16_t)(y + dy), z, dug_mat_type, dug_mat_index, priority);
 }
 
 itemst *unit_work_tool(const unitst &unit) { return job_tool(unit); }

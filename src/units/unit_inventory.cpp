@@ -562,21 +562,24 @@ void unitst::note_artifact_taken(itemst *item)
         }
     if (!record) return;
     // Its holder taking it up again is no news.
-    if (record->holder_hfid != -1)
-        if (unitst *holder = get_unit_by_figure_id(world.units_all, record->holder_hfid); holder && item->is_held_by_unit(*holder))
-            return;
+    if (record->holder_hfid != -1) {
+        const unitst *holder = get_unit_by_figure_id(world.units_all, record->holder_hfid);
+        if (holder && item->is_held_by_unit(*holder)) return;
+    }
     get_or_make_nemesis(false, true, false);
     int16_t x = 0, y = 0, z = 0;
     get_unit_position(*this, x, y, z);
     const int32_t site_id = x == -30000 ? -1 : find_site_at(world, x, y, z);
     constexpr int32_t ARTIFACT_FLAG_LOST = 1;
     if (record->flags.is_set(ARTIFACT_FLAG_LOST) || record->site_id != -1 || record->structure_local_id != -1) {
-        history_event_artifact_foundst *found = record_artifact_found(world.history, record->id, id, hist_figure_id, site_id);
+        history_event_artifact_foundst *found =
+            record_artifact_found(world.history, record->id, id, hist_figure_id, site_id);
         if (gamemode == GAMEMODE_ADVENTURE) found->flags.clear_flag(0);
     } else {
         history_event_item_stolenst *stolen = record_item_stolen(world.history, hist_figure_id, site_id);
-        if (const world_sitest *site = site_id == -1 || !world.world_data ? nullptr
-                                                                           : find_in_id_vector(world.world_data->sites, site_id)) {
+        const world_sitest *site =
+            site_id == -1 || !world.world_data ? nullptr : find_in_id_vector(world.world_data->sites, site_id);
+        if (site) {
             stolen->world_x = site->pos_x;
             stolen->world_y = site->pos_y;
         }

@@ -220,12 +220,14 @@ bool unitst::culture_knows_of_incident(int32_t incident_id) const
             if (const cultural_identityst *c = find_in_id_vector(world.cultural_identities, cultural_identity))
                 lists.push_back(&c->knowledge);
         if (civ_id != -1)
-            if (const historical_entityst *e = find_entity_by_id(world.entities, civ_id)) lists.push_back(&e->knowledge);
+            if (const historical_entityst *e = find_entity_by_id(world.entities, civ_id))
+                lists.push_back(&e->knowledge);
     }
     if (lists.size() > (size_t)VALUE_CONTEXT_MAX_KNOWLEDGE_LISTS) lists.resize(VALUE_CONTEXT_MAX_KNOWLEDGE_LISTS);
     for (const std::vector<dated_referencest *> *list : lists)
         for (const dated_referencest *topic : *list)
-            if (topic && topic->kind == 2 && topic->id[1] == incident_id && dated_ref_is_before(*topic, year, season_count))
+            if (topic && topic->kind == 2 && topic->id[1] == incident_id &&
+                dated_ref_is_before(*topic, year, season_count))
                 return true;
     return false;
 }
