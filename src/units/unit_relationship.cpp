@@ -16,6 +16,7 @@
 #include "history/cultural_identity.h"
 #include "history/entity.h"
 #include "history/figure_match.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/identity.h"
@@ -316,6 +317,17 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
                     judge_incident(*incident, r, depth, context, match);
             }
     }
+
+    // What the figure is known for among the unit's people: pairs of a count
+    // and the amount to add to it.
+    if (known && known->info && known->info->reputation && cultural_identity != -1)
+        for (const auto &rep : known->info->reputation->identity_reputations) {
+            if (!rep || rep->cultural_identity_id != cultural_identity) continue;
+            const std::vector<int32_t> &counts = rep->record.lists[0], &amounts = rep->record.lists[1];
+            for (size_t i = 0; i < counts.size() && i < amounts.size(); ++i)
+                if (counts[i] >= 0 && counts[i] < RELATIONSHIP_COUNT_SLOTS) r.counts[counts[i]] += amounts[i];
+            break;
+        }
 
     if (known && !disguised) {
         for (const histfig_entity_linkst *link : known->entity_links) {

@@ -11,6 +11,7 @@
 #include "core/game_mode.h"
 #include "history/crime.h"
 #include "history/figure_match.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "history/incident.h"
 #include "history/world_history.h"
@@ -217,4 +218,27 @@ TEST_F(unit_incident_judgement, ABloodDrinkingCrimeTheUnitHeardOfMakesTheOtherAB
     relationship_resultst direct;
     judge(crime, direct);
     EXPECT_EQ(match.report, report);
+}
+
+TEST_F(unit_incident_judgement, AFigureKnownAmongTheUnitsPeopleForBadDeedsHasABadReputation)
+{
+    a.cultural_identity = 5;
+    other.info = new histfig_infost();
+    other.info->reputation = std::make_unique<history_figure_reputation_profilest>();
+    auto rep = std::make_unique<cultural_identity_reputationst>();
+    rep->cultural_identity_id = 5;
+    rep->record.lists[0] = {29, 40};  // the second names no count
+    rep->record.lists[1] = {3, 9};
+    other.info->reputation->identity_reputations.push_back(std::move(rep));
+    relationship_resultst r;
+    value_contextst context;
+    a.evaluate_relationship_with(r, OTHER_FIGURE, -1, OTHER_FIGURE, b.id, 0, context);
+    EXPECT_EQ(r.counts[29], 3);
+    EXPECT_EQ(r.kind, RELATIONSHIP_BAD_REPUTATION);
+    EXPECT_EQ(r.score, -50);
+    a.cultural_identity = 6;  // another people has not heard of it
+    relationship_resultst elsewhere;
+    value_contextst context2;
+    a.evaluate_relationship_with(elsewhere, OTHER_FIGURE, -1, OTHER_FIGURE, b.id, 0, context2);
+    EXPECT_EQ(elsewhere.counts[29], 0);
 }
