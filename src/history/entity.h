@@ -228,6 +228,11 @@ struct historical_entityst {
     // language, from the words its definition prefers for that kind; a people
     // speaking in utterances gets one capitalised word of syllables.
     void make_name(namest &out, int16_t kind) const;
+    // Files every topic that is not superseded and was learned by now in the
+    // entity's knowledge at the given learned date; the kinds about written
+    // and secret lore (29 to 32) only when the entity already holds lore of
+    // that kind on the topic's subject (history/entity_topics.cpp).
+    void learn_topics(const std::vector<dated_referencest *> &topics, int32_t learned_year, int32_t learned_tick);
     // One of the images of kind 0 at random (both outputs -1 when there is
     // none; no draw when there is one).
     void pick_random_image(int32_t &chunk_id, int16_t &index) const;

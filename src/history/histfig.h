@@ -253,6 +253,9 @@ struct history_figurest {
     // a caste of power, a titan, megabeast, forgotten beast or unique demon,
     // a deity or a force), else 0.
     int32_t get_importance() const;
+    // How dangerous the figure's kind is, full grown: the caste's strength
+    // against no particular target; 1 for a kind the definitions lack.
+    int32_t get_strength_value() const;
     // How much the figure counts within the entity, from its links to it, the
     // seats it holds there, its profession and its fame as a hero there; 0
     // for a null entity.

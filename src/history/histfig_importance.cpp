@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "core/id_vector.h"
 #include "defs/creature_flags.h"
@@ -15,6 +16,7 @@
 #include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "world/calendar.h"
 #include "world/world.h"
 
 namespace {
@@ -122,4 +124,18 @@ int32_t history_figurest::get_entity_standing(const historical_entityst *entity)
       break;
     }
   return standing;
+}
+
+int32_t history_figurest::get_strength_value() const
+{
+  const caste_rawst *c = world.raws.creatures.get_caste(race, caste);
+  if (!c) return 1;
+  // Age in days; a figure of no known birth counts as full grown.
+  int32_t age = -1;
+  if (birth_year >= 0 && year >= birth_year) {
+    const int64_t ticks =
+        int64_t(year - birth_year) * TICKS_PER_YEAR + (season_count - std::max(birth_season_count, 0));
+    age = int32_t(std::clamp<int64_t>(ticks / TICKS_PER_DAY, 0, INT32_MAX));
+  }
+  return c->strength_value(age, -1, -1, 0);
 }

@@ -2,10 +2,11 @@
 // Every kind of history event by its number, the number the save files store
 // before the event's fields. Kinds with fields of their own are declared with
 // their families (history/world_history.h, history_event_art_form_created.h,
-// history_event_interaction.h, history_event_sites.h); the rest are declared
+// history_event_interaction.h, history_event_sites.h, history_event_artifacts.h); the rest are declared
 // here until their fields join them. The load factory makes any kind from its number.
 #include <cstdint>
 
+#include "history/history_event_artifacts.h"
 #include "history/history_event_sites.h"
 #include "history/world_history.h"
 
@@ -44,7 +45,6 @@ HISTORY_EVENT_PLAIN(artifact_hidden, 16)
 HISTORY_EVENT_PLAIN(artifact_possessed, 17)
 HISTORY_EVENT_PLAIN(artifact_created, 18)
 HISTORY_EVENT_PLAIN(artifact_lost, 19)
-HISTORY_EVENT_PLAIN(artifact_found, 20)
 HISTORY_EVENT_PLAIN(artifact_recovered, 21)
 HISTORY_EVENT_PLAIN(artifact_dropped, 22)
 HISTORY_EVENT_PLAIN(hf_destroyed_site, 24)
@@ -75,7 +75,6 @@ HISTORY_EVENT_PLAIN(war_site_tribute_forced, 49)
 HISTORY_EVENT_PLAIN(war_site_taken_over, 50)
 HISTORY_EVENT_PLAIN(body_abused, 51)
 HISTORY_EVENT_PLAIN(hist_figure_abducted, 52)
-HISTORY_EVENT_PLAIN(item_stolen, 53)
 HISTORY_EVENT_PLAIN(hf_razed_building, 54)
 HISTORY_EVENT_PLAIN(creature_devoured, 55)
 HISTORY_EVENT_PLAIN(hist_figure_wounded, 56)

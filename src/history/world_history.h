@@ -44,6 +44,7 @@ struct history_eventst {
 enum masterpiece_loss_method : int16_t {
   MASTERPIECE_LOST_BY_MELTING = 0,
   MASTERPIECE_LOST_BY_MAGMA = 1,
+  MASTERPIECE_LOST_DURING_MINING = 3,
   MASTERPIECE_LOST_BY_FALLING_DEBRIS = 4,
 };
 

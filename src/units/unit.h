@@ -35,6 +35,7 @@ struct dated_referencest;
 struct incidentst;
 struct relationship_resultst;
 struct value_contextst;
+struct figure_match_recordst;
 struct incident_reportst;
 struct history_figurest;
 struct nemesis_recordst;
@@ -681,6 +682,11 @@ struct unitst {
     // record keeps the figure's knowledge, else with the unit; the unit's
     // pair judgements are forgotten either way.
     void add_event_to_knowledge(incident_reportst *report);
+    // In adventure mode a unit leaving play whose figure keeps no knowledge
+    // of its own hands what it knows to the site it stands in: the groups
+    // there it serves and the cultures that would hear it learn its topics
+    // and the incidents it witnessed (units/unit_site_knowledge.cpp).
+    void share_knowledge_with_site();
 
     // ---- how the unit regards others (units/unit_relationship.cpp) --------
     // The unit's stance toward entities by id (ascending, parallel): 5
@@ -689,6 +695,25 @@ struct unitst {
     std::vector<int16_t> entity_stances;
     int16_t get_base_entity_stance(int32_t entity);
     int16_t get_entity_stance(int32_t entity, value_contextst &context);
+    // Fills the context unless it is built: the soul's personality, the
+    // unit's topics, its culture's, then its incident reports.
+    void build_value_context(value_contextst &context) const;
+    // Weighs one known incident against the person the match record
+    // describes into the counts of the result, the first incident behind
+    // each count becoming its example; nested evaluations run at depth + 1
+    // (units/unit_incident_judgement.cpp).
+    void judge_incident(const incidentst &incident, relationship_resultst &result, int32_t depth,
+                        value_contextst &context, figure_match_recordst &match);
+    // The stance the unit shows the other about the entity: a hostile unit
+    // keeps its hostility from one it does not favour, or from one serving
+    // the entity, behind a friendly face unless it is thoughtless or
+    // values truth.
+    int16_t get_entity_stance_toward(int32_t entity, unitst *other);
+    // The strength with which the unit's soul holds the value; 0 without one.
+    int32_t get_value_strength(int32_t value) const;
+    // Whether the unit's culture or the groups it belongs to have heard of
+    // the incident by now.
+    bool culture_knows_of_incident(int32_t incident_id) const;
     // The response code of the unit's side to the ethic; 65535 when none applies.
     uint16_t get_ethic_stance(int32_t ethic) const;
     // How this unit regards the other (unit u, figure t, shown identity o):
@@ -854,6 +879,9 @@ struct unitst {
     // as sending units, the unit waits to arrive, and what a stranger carries
     // is forbidden to the keepstead.
     void prepare_arrival();
+    // In keepstead mode the residents come to know the unit's race and the
+    // wild population it comes from.
+    void reveal_to_residents();
     // Clears the waiting state of the unit and of every unit carried in the
     // containers of its inventory.
     void finish_arrival();
@@ -1512,12 +1540,19 @@ struct unitst {
     // Drops every hold made with a missing part, with its mirror on the
     // other unit.
     void release_holds_of_lost_parts();
+    // Simultaneous attacks come quicker but weaker: with two or more attack
+    // actions queued, those still to roll strike and recover in half the
+    // time, a quarter when one of the first two is a bad multi-attack.
+    void apply_multiple_attack_penalty();
 
     // ---- reaching places and keeping a path (units/unit_path.cpp) ---------
     // Whether the tile lies in the unit's walk group (a ghost carrying
     // nothing goes anywhere) and within its area limits.
     bool can_reach_tile(int16_t x, int16_t y, int16_t z, bool use_burrows) const;
     bool is_within_area_limits(int16_t x, int16_t y, int16_t z, bool use_burrows) const;
+    // Whether the tile lies in one of the burrows the unit is held to; true
+    // for a unit held to none and for the fighting professions.
+    bool is_inside_active_burrows(int16_t x, int16_t y, int16_t z) const;
     // A random tile of the rectangle, clamped to the map, on the unit's level
     // or one above or below, that the unit can stand on and reach; x is
     // -30000 after 100 failed draws. The edge form also tries a random level
@@ -1547,6 +1582,10 @@ struct unitst {
     // 27 "Head for Edge"); true when the unit is already milling about
     // under way.
     bool head_for_map_edge();
+    // A place to mill about away from the unit's recent trail, made its
+    // station (kind 9) and path goal (kind 5 "Marauder Mill"); false when
+    // none is found.
+    bool seek_distant_destination();
     // The occupancy marks of an equipment creature on the nine tiles around
     // it; clearing a lying mark leaves it where another lying unit covers the
     // tile.

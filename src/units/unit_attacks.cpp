@@ -8,7 +8,9 @@
 #include "defs/creature/caste_attack.h"
 #include "defs/converters/body_part_converters.h"
 #include "objects/item.h"
+#include "units/combat/strike_record.h"
 #include "units/unit.h"
+#include "units/unit_action.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "world/world.h"
@@ -159,5 +161,26 @@ void unitst::release_holds_of_lost_parts()
             for (size_t j = other->holds.size(); j-- > 0;)
                 if (other->holds[j].hold_id == hold.hold_id) release_hold(*other, (int32_t)j);
         release_hold(*this, (int32_t)i);
+    }
+}
+
+void unitst::apply_multiple_attack_penalty()
+{
+    int32_t attacks = 0;
+    bool bad = false;
+    for (const unit_actionst *a : actions) {
+        if (!a || a->kind != UNIT_ACTION_ATTACK) continue;
+        if (a->data.attack.attack_flags & ATTACK_FLAG_BAD_MULTIATTACK) bad = true;
+        if (++attacks == 2) break;
+    }
+    if (attacks < 2) return;
+    const int32_t divisor = bad ? 4 : 2;
+    auto shorten = [divisor](int32_t &delay) {
+        if (delay > 0) delay = std::max(1, delay / divisor);
+    };
+    for (unit_actionst *a : actions) {
+        if (!a || a->kind != UNIT_ACTION_ATTACK || a->data.attack.hit_roll <= 0) continue;
+        shorten(a->data.attack.strike_timer);
+        shorten(a->data.attack.recover_timer);
     }
 }

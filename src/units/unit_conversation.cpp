@@ -74,7 +74,6 @@ int32_t unitst::react_to_incident_id(int32_t incident_id, int32_t &value, int32_
 
 int32_t unitst::react_to_topic(const dated_referencest &topic, unitst *other, int32_t &value, int32_t &strength)
 {
-    (void)other;
     value = -1;
     strength = 0;
     switch (topic.kind) {
@@ -85,7 +84,7 @@ int32_t unitst::react_to_topic(const dated_referencest &topic, unitst *other, in
         return r.score > 0 ? REPLY_LIKES : r.score < 0 ? REPLY_DISLIKES : REPLY_NEUTRAL;
     }
     case 2: return react_to_incident_id(topic.id[1], value, strength);
-    case 3: return get_base_entity_stance(topic.id[0]);
+    case 3: return get_entity_stance_toward(topic.id[0], other);
     case 4:
     case 5:
     case 6: return REPLY_LIKES;

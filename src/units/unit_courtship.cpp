@@ -11,6 +11,7 @@
 #include "keepstead/plotinfo.h"
 #include "objects/job.h"
 #include "units/personality.h"
+#include "units/personality_compare.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_relationship.h"
@@ -60,11 +61,13 @@ bool blocks_wedding(const unitst &u)
 
 int32_t personality_compatibility(const unitst &a, const unitst &b)
 {
-    // The comparison of two personalities and their likes joins with the
-    // personality model; without two souls there is nothing to compare.
-    (void)a;
-    (void)b;
-    return 0;
+    // Without two souls there is nothing to compare.
+    if (!a.current_soul || !b.current_soul) return 0;
+    const unit_soulst &sa = *a.current_soul, &sb = *b.current_soul;
+    personality_comparisonst result;
+    compare_personalities(result, sa.personality, sa.skills, sa.preferences, sb.personality, sb.skills,
+                          sb.preferences);
+    return result.score;
 }
 
 bool courtship_may_fall_in_love(int32_t meeting_count, int32_t compatibility)

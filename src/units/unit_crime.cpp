@@ -8,7 +8,9 @@
 #include "history/incident.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_thought.h"
@@ -98,23 +100,46 @@ void admiration_thought(int32_t value, bool owned, bool arranged, int32_t &kind,
     }
 }
 
+namespace {
+
+// Building types that only a design makes worth admiring: workplaces, works
+// of the ground and machinery.
+bool admired_only_with_design(int16_t type)
+{
+    switch (type) {
+    case 4: case 5: case 6: case 7: case 13: case 18: case 19: case 20: case 21: case 25: case 29: case 30:
+    case 32: case 34: case 40: case 41: case 42: case 47: case 48: case 49: case 50: case 52: return true;
+    default: return type > 53;
+    }
+}
+
+bool in_meeting_hall(const buildingst &b)
+{
+    constexpr int32_t ZONE_FLAG_HALL_ACTIVE = 1 << 3;
+    for (const building_civzonest *zone : b.relations)
+        if (zone && zone->type == CIVZONE_TYPE_MEETING_HALL && (zone->zone_flags & ZONE_FLAG_HALL_ACTIVE)) return true;
+    return false;
+}
+
+}  // namespace
+
 void unitst::admire_surroundings()
 {
     if (undead_info || !can_learn()) return;
-    for (buildingst *b : world.building_handler.all) {
-        if (!b->is_complete() || b->z != pos.z) continue;
-        // The building's own tiles and the four steps beside them.
-        bool near = false;
-        constexpr int32_t steps[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-        for (const auto &d : steps)
-            if (b->covers_tile(pos.x + d[0], pos.y + d[1])) near = true;
-        if (!near) continue;
-        const int32_t value = b->get_value();
+    for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTUAL]) {
+        if (!b || !b->is_complete()) continue;
+        const auto *actual = dynamic_cast<const building_actualst *>(b);
+        if (!actual) continue;
+        if (!actual->design && admired_only_with_design(b->get_type())) continue;
+        if (!b->covers_tile_or_neighbour(pos.x, pos.y, pos.z, true)) continue;
+        const int32_t value = b->get_value_for(this);
         if (value <= 0) continue;
+        int32_t zone_kind = -1;
+        const bool owned = b->get_unit_access(this, zone_kind) == 2;
+        const bool arranged = in_meeting_hall(*b);
+        if (b->get_custom_type() != -1) continue;
         int32_t kind = 0, strength = 0;
-        // Who owns a building and whether it stands arranged in a hall come
-        // with the zones; until then every building is nobody's.
-        admiration_thought(value, false, false, kind, strength);
-        give_thought(*this, kind, b->id, 0, strength);
+        admiration_thought(value, owned, arranged, kind, strength);
+        give_thought(*this, kind, b->get_type(), std::min(value, BUILDING_VALUE_CAP), strength);
     }
 }

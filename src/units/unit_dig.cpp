@@ -3,9 +3,12 @@
 // tile when the work is done.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/inorganic_flags.h"
 #include "defs/inorganic_raw.h"
@@ -16,15 +19,30 @@
 #include "defs/material.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
+#include "history/histfig.h"
+#include "history/identity.h"
+#include "history/world_history.h"
+#include "keepstead/announcement.h"
 #include "keepstead/difficulty.h"
 #include "keepstead/plotinfo.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_placement.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/job.h"
 #include "units/unit.h"
+#include "units/personality.h"
 #include "units/unit_action.h"
+#include "units/unit_behaviour.h"
+#include "units/unit_lookup.h"
+#include "units/unit_thought.h"
 #include "units/unit_records.h"
 #include "world/block_square_events.h"
+#include "world/burrow_masks.h"
+#include "world/flood.h"
+#include "world/map_event_lists.h"
+#include "world/tile_flags.h"
 #include "world/environment.h"
 #include "world/map_block.h"
 #include "world/material_reference.h"
@@ -395,14 +413,128 @@ void unitst::dig_tile(int16_t x, int16_t y, int16_t z, int16_t job_type, int16_t
     if (ramp_z != -30000 && opened_z != -30000) drop_onto_ramp(*this, x, y, opened_z, ramp_z);
 }
 
+namespace {
+
+constexpr uint32_t OCC_DIG_HELD_BACK = 1u << 24;
+constexpr uint32_t OCC_AUTO_DIG = 1u << 25;
+constexpr uint16_t AUTO_DIG_WARMTH_LIMIT = 10074;
+constexpr int32_t DEFAULT_DESIGNATION_PRIORITY = 4000;
+
+// Masterworks engraved on the tile are lost with it: the artist's people hear
+// of it, history records the loss and the artist, when in play, grieves.
+void deface_engravings(const unitst &digger, int16_t x, int16_t y, int16_t z)
+{
+    for (size_t i = world.engravings.size(); i-- > 0;) {
+        engravingst *engraving = world.engravings[i];
+        if (!engraving || engraving->x != x || engraving->y != y || engraving->z != z) continue;
+        history_figurest *artist = engraving->artist == -1 ? nullptr : world.history.find_figure(engraving->artist);
+        if (engraving->quality == 5 && artist) {
+            if (gamemode == GAMEMODE_KEEPSTEAD) {
+                std::string name;
+                figure_shown_name(*artist).get_native_name(name);
+                announcement_requestst request;
+                request.type = ANNOUNCEMENT_ARTWORK_DEFACED;
+                request.color = 4;
+                request.bright = 0;
+                request.pos.x = x;
+                request.pos.y = y;
+                request.pos.z = z;
+                request.display_time = 2000;
+                add_announcement(world.reports, "Your miners have defaced a " + name + "!", request);
+            }
+            if (engraving->masterpiece_event != -1) {
+                auto *lost = new history_event_masterpiece_lostst();
+                lost->creation_event = engraving->masterpiece_event;
+                lost->destroyer_hfid = digger.hist_figure_id;
+                lost->method = MASTERPIECE_LOST_DURING_MINING;
+                lost->site = find_site_at(world, x, y, z);
+                world.history.register_event(lost);
+                artist->note_lost_masterpiece(engraving->masterpiece_event);
+            }
+        }
+        if (engraving->artist != -1)
+            if (unitst *mourner = get_unit_by_figure_id(world.units_all, engraving->artist)) {
+                thought_circumstancest grief;
+                grief.kind = CIRCUMSTANCE_ARTWORK_DEFACED;
+                grief.strength = 100;
+                mourner->add_emotion(grief);
+            }
+        delete_engraving(world, engraving);
+    }
+}
+
+// Doors beside the dug tile that lost their last wall fall.
+void drop_unsupported_doors(int16_t x, int16_t y, int16_t z)
+{
+    std::vector<buildingst *> fallen;
+    for (buildingst *door : world.building_handler.lists[BUILDING_LIST_DOOR]) {
+        if (!door || door->z != z || std::abs(door->x1 - x) > 1 || std::abs(door->y1 - y) > 1) continue;
+        if (check_door_placement_tile((int16_t)door->x1, (int16_t)door->y1, (int16_t)door->z) != PLACEMENT_OK)
+            fallen.push_back(door);
+    }
+    for (buildingst *door : fallen) door->remove_from_world(false, true, false);
+}
+
+// Water or an aquifer beside the tile.
+bool tile_is_damp(int16_t x, int16_t y, int16_t z)
+{
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            const int16_t tx = (int16_t)(x + dx), ty = (int16_t)(y + dy);
+            const map_blockst *b = world.get_map_block(tx, ty, z);
+            if (!b) continue;
+            const uint32_t d = b->designation[tx & 15][ty & 15];
+            if ((d & DESIG_AQUIFER) || ((d & DESIG_LIQUID_DEPTH) && !(d & DESIG_MAGMA))) return true;
+        }
+    return false;
+}
+
+bool digging_job_at(int16_t x, int16_t y, int16_t z)
+{
+    for (job_list_linkst *node = world.job_handler.list.next; node; node = node->next) {
+        const jobst *job = node->item;
+        if (!job || job->pos.x != x || job->pos.y != y || job->pos.z != z) continue;
+        if ((job->job_type >= 0 && job->job_type <= 10) || job->job_type == 200 || job->job_type == 225) return true;
+    }
+    return false;
+}
+
+// The dug tile's vein or feature goes on in the neighbour: it is designated
+// for digging with the same priority and carries the mark on.
+void auto_designate(int16_t tx, int16_t ty, int16_t z, int16_t mat_type, int32_t mat_index, int32_t priority)
+{
+    map_blockst *b = world.get_map_block(tx, ty, z);
+    if (!b) return;
+    const uint32_t d = b->designation[tx & 15][ty & 15];
+    if (d & (DESIG_DIG | DESIG_WORK_MARKS | DESIG_HIDDEN)) return;
+    if (!tile_is_wall_like(world, tx, ty, z, false, false) || tile_is_damp(tx, ty, z)) return;
+    if (world.get_tile_temperature(tx, ty, z) > AUTO_DIG_WARMTH_LIMIT) return;
+    const uint16_t t = world.get_tiletype(tx, ty, z);
+    if (!is_tiletype_family_c(t) && !is_tiletype_family_d(t)) return;
+    int16_t nt = -1;
+    int32_t ni = -1;
+    get_tile_material(world, tx, ty, z, nt, ni);
+    if (nt != mat_type || ni != mat_index || digging_job_at(tx, ty, z)) return;
+    map_clear_designation_bits(world, tx, ty, z, DESIG_DIG);
+    set_designation_flags(world, tx, ty, z, 1u << DESIG_DIG_SHIFT);
+    b->occupancy[tx & 15][ty & 15] &= ~OCC_DIG_HELD_BACK;
+    set_designation_priority(world, tx, ty, z, priority);
+    b->occupancy[tx & 15][ty & 15] |= OCC_AUTO_DIG;
+}
+
+}  // namespace
+
 void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::vector<itemst *> &items,
                            int16_t job_type)
 {
-    (void)job_type;
     map_blockst *block = world.get_map_block(x, y, z);
     if (!block) return;
     const uint16_t t = world.get_tiletype(x, y, z);
     const bool was_walkable = block->tile_is_walkable(x & 15, y & 15);
+    const bool citizen = is_player_civ_member();
+    int16_t dug_mat_type = -1;
+    int32_t dug_mat_index = -1;
+    get_tile_material(world, x, y, z, dug_mat_type, dug_mat_index);
     if (tile_is_wall_like(world, x, y, z, false, false) && !(t >= 369 && t <= 376)) {
         const uint32_t r = random_draw() % 2147483647u;
         if (excavation_yields_stone(x, y, z, r)) {
@@ -421,12 +553,30 @@ void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::
         }
     }
     reshape_tile(world, x, y, z, shape);
+    deface_engravings(*this, x, y, z);
+    block->clean_tile_spatter(x & 15, y & 15);
+    remove_vermin_colony_at(world, x, y, z);
     world.clear_occupancy_bits(x, y, z, OCC_DIG_CLEARED_MARKS);
     map_clear_designation_bits(world, x, y, z, DESIG_DIG);
+    make_work_noise(x, y, z, job_type);
+    if (citizen) {
+        // What the dig opens up comes into view.
+        flood_queue.reset("Reveal Flood Overflow");
+        flood_queue.push_current(x, y, z);
+        reveal_flood(world, true, 60);
+    }
+    drop_unsupported_doors(x, y, z);
     if (world.get_map_block(x, y, (int16_t)(z + 1)) && world.get_tiletype(x, y, (int16_t)(z + 1)) == TILETYPE_RAMP_TOP &&
         !tiletype_is_material_ramp(world.get_tiletype(x, y, z)))
         map_set_tiletype(world, x, y, (int16_t)(z + 1), TILETYPE_OPEN_SPACE);
     walk_groups_on_walkability_change(world, x, y, z, was_walkable);
+    const bool auto_dig = (block->occupancy[x & 15][y & 15] & OCC_AUTO_DIG) != 0;
+    block->occupancy[x & 15][y & 15] &= ~OCC_AUTO_DIG;
+    int32_t priority = DEFAULT_DESIGNATION_PRIORITY;
+    if (const block_square_event_designation_priorityst *p = get_designation_priority_event(world, x, y, z))
+        priority = p->priority[x & 15][y & 15];
+    for (int16_t level = (int16_t)(z - 1); level <= z + 1; ++level)
+        if (map_blockst *b = world.get_map_block(x, y, level)) b->job_scan_counter = 0;
     // A natural ramp around the tile that no longer leans on any wall levels
     // out into a floor of its own material, and its top opens.
     for (int32_t dx = -1; dx <= 1; ++dx)
@@ -446,6 +596,11 @@ void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::
                 map_set_tiletype(world, tx, ty, (int16_t)(z + 1), TILETYPE_OPEN_SPACE);
             world.walk_groups_dirty = true;
         }
+    if (auto_dig)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                if (dx || dy)
+                    auto_designate((int16_t)(x + dx), (int16_t)(y + dy), z, dug_mat_type, dug_mat_index, priority);
 }
 
 itemst *unit_work_tool(const unitst &unit) { return job_tool(unit); }

@@ -17,18 +17,25 @@
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/history_event_artifacts.h"
+#include "history/world_history.h"
+#include "history/world_site.h"
 #include "keepstead/announcement.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_death.h"
 #include "units/unit_lookup.h"
+#include "units/unit_position.h"
 #include "units/unit_records.h"
+#include "world/environment.h"
 #include "world/standing_orders.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -544,10 +551,50 @@ void unitst::describe_inventory_entry(const unit_inventory_itemst &entry, std::s
 
 void unitst::note_artifact_taken(itemst *item)
 {
-    (void)item;
-    // Who took it and from where goes into history once the artifact
-    // records keep their holders.
     flags4 |= UNIT_FLAGS4_TOOK_ARTIFACT;
+    // The keepstead keeps its own account of its artifacts.
+    if (!item || gamemode == GAMEMODE_KEEPSTEAD) return;
+    artifact_recordst *record = nullptr;
+    for (general_refst *ref : item->general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_ARTIFACT) {
+            record = find_artifact_record(ref->get_id());
+            break;
+        }
+    if (!record) return;
+    // Its holder taking it up again is no news.
+    if (record->holder_hfid != -1) {
+        const unitst *holder = get_unit_by_figure_id(world.units_all, record->holder_hfid);
+        if (holder && item->is_held_by_unit(*holder)) return;
+    }
+    get_or_make_nemesis(false, true, false);
+    int16_t x = 0, y = 0, z = 0;
+    get_unit_position(*this, x, y, z);
+    const int32_t site_id = x == -30000 ? -1 : find_site_at(world, x, y, z);
+    constexpr int32_t ARTIFACT_FLAG_LOST = 1;
+    if (record->flags.is_set(ARTIFACT_FLAG_LOST) || record->site_id != -1 || record->structure_local_id != -1) {
+        history_event_artifact_foundst *found =
+            record_artifact_found(world.history, record->id, id, hist_figure_id, site_id);
+        if (gamemode == GAMEMODE_ADVENTURE) found->flags.clear_flag(0);
+    } else {
+        history_event_item_stolenst *stolen = record_item_stolen(world.history, hist_figure_id, site_id);
+        const world_sitest *site =
+            site_id == -1 || !world.world_data ? nullptr : find_in_id_vector(world.world_data->sites, site_id);
+        if (site) {
+            stolen->world_x = site->pos_x;
+            stolen->world_y = site->pos_y;
+        }
+        stolen->item_type = item->get_type();
+        stolen->item_subtype = item->get_subtype();
+        stolen->mattype = item->get_mat_type();
+        stolen->matindex = item->get_mat_index();
+        stolen->item_id = item->id;
+    }
+    record->holder_hfid = hist_figure_id;
+    record->site_id = record->structure_local_id = record->location_value = -1;
+    record->subregion_id = record->feature_layer_id = -1;
+    record->flags.clear_flag(ARTIFACT_FLAG_LOST);
+    record->abs_tile_x = record->abs_tile_y = record->abs_tile_z = -1000000;
+    record->position_value = -1;
 }
 
 void unitst::note_artifacts_in_container_taken(itemst *container)

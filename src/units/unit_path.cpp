@@ -130,8 +130,7 @@ bool unitst::can_reach_tile(int16_t x, int16_t y, int16_t z, bool use_burrows) c
 
 bool unitst::is_within_area_limits(int16_t x, int16_t y, int16_t z, bool use_burrows) const
 {
-    // Burrow confinement joins once the unit keeps its burrows.
-    (void)use_burrows;
+    if (use_burrows && !is_inside_active_burrows(x, y, z)) return false;
     // The chain test forgets a chain that is gone, which changes no answer.
     if ((flags1 & UNIT_FLAGS1_CHAINED) && const_cast<unitst *>(this)->is_beyond_chain_reach(x, y, z)) return false;
     if (gamemode == GAMEMODE_ADVENTURE) return true;
@@ -152,6 +151,26 @@ bool unitst::is_within_area_limits(int16_t x, int16_t y, int16_t z, bool use_bur
     get_unit_position(*this, hx, hy, hz);
     if (!get_map_tile_byte(*pasture, hx, hy, hz)) return true;
     return get_map_tile_byte(*pasture, x, y, z) != 0;
+}
+
+bool unitst::is_inside_active_burrows(int16_t x, int16_t y, int16_t z) const
+{
+    // Soldiers and recruits (professions 75 to 97) go where the fight is;
+    // burrows hold only the others.
+    if (profession >= 75 && profession <= 97) return true;
+    // The unit's burrows are those listing it; the alerts keep none of their own.
+    const map_blockst *block = nullptr;
+    bool held = false;
+    for (const burrowst *burrow : plotinfo.burrows.list) {
+        if (!burrow || std::find(burrow->units.begin(), burrow->units.end(), id) == burrow->units.end()) continue;
+        if (!held) {
+            held = true;
+            block = world.get_map_block(x, y, z);
+            if (!block) return false;
+        }
+        if (block->tile_in_burrow(burrow->id, int16_t(x & 15), int16_t(y & 15))) return true;
+    }
+    return !held;
 }
 
 int32_t unitst::get_climb_blocker(bool check_status)
@@ -419,10 +438,48 @@ bool unitst::head_for_map_edge()
             return false;
         }
     }
-    // Milling about far away joins with the wandering of figures; until then
-    // the unit waits where it is.
-    if (path_x.empty()) set_target_position(pos.x, pos.y, pos.z, 3, -1);
+    if (!path_x.empty()) return false;
+    if (seek_distant_destination()) return true;
+    set_target_position(pos.x, pos.y, pos.z, 3, -1);
     return false;
+}
+
+bool unitst::seek_distant_destination()
+{
+    constexpr int16_t GOAL_MARAUDER_MILL = 5, STATION_MILL = 9;
+    constexpr int32_t DRAWS = 10;
+    if (world.map_size_x <= 0 || world.map_size_y <= 0) return false;
+    // Of a few reachable tiles, the one farthest from every place of the
+    // unit's recent trail (and from where it stands), so that it does not
+    // circle back where it has just been.
+    const size_t trail = std::min({known_places.x.size(), known_places.y.size(), known_places.z.size()});
+    auto nearest_trail_distance = [&](int16_t x, int16_t y, int16_t z) {
+        auto distance = [&](int32_t px, int32_t py, int32_t pz) {
+            return std::abs(px - x) + std::abs(py - y) + std::abs(pz - z);
+        };
+        int32_t nearest = distance(pos.x, pos.y, pos.z);
+        for (size_t i = 0; i < trail; ++i)
+            nearest = std::min(nearest, distance(known_places.x[i], known_places.y[i], known_places.z[i]));
+        return nearest;
+    };
+    int32_t best = 0;
+    int16_t bx = -30000, by = 0, bz = 0;
+    for (int32_t draw = 0; draw < DRAWS; ++draw) {
+        int16_t x = -30000, y = 0, z = 0;
+        pick_reachable_tile_in_rect(x, y, z, 0, int16_t(world.map_size_x - 1), 0, int16_t(world.map_size_y - 1));
+        if (x == -30000) break;
+        const int32_t d = nearest_trail_distance(x, y, z);
+        if (d > best) {
+            best = d;
+            bx = x;
+            by = y;
+            bz = z;
+        }
+    }
+    if (bx == -30000) return false;
+    set_target_position(bx, by, bz, 0, STATION_MILL);
+    set_path_goal(bx, by, bz, GOAL_MARAUDER_MILL);
+    return true;
 }
 
 namespace {

@@ -5,22 +5,30 @@
 
 #include <algorithm>
 
+#include "core/dated_reference.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "defs/creature_flags.h"
 #include "defs/entity_raw.h"
 #include "defs/entity_vocab.h"
+#include "defs/personality_vocab.h"
 #include "defs/world_raws.h"
+#include "history/cultural_identity.h"
 #include "history/entity.h"
+#include "history/figure_match.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/identity.h"
 #include "history/incident.h"
 #include "history/occupation.h"
+#include "history/world_history.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_relationship.h"
 #include "units/unit_soul.h"
+#include "world/calendar.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
 
@@ -178,6 +186,53 @@ int16_t unitst::get_entity_stance(int32_t entity, value_contextst &context)
     return get_base_entity_stance(entity);
 }
 
+int16_t unitst::get_entity_stance_toward(int32_t entity, unitst *other)
+{
+    constexpr int32_t VALUE_TRUTH = 5;
+    if (entity == -1) return 5;
+    const int16_t s = get_base_entity_stance(entity);
+    if (!other || (s != STANCE_HOSTILE && s != STANCE_CAPTIVE)) return s;
+    relationship_resultst r;
+    value_contextst context;
+    evaluate_relationship_with(r, -1, -1, other->hist_figure_id, other->id, 0, context);
+    if ((r.flags & 1) && !other->serves_entity(entity)) return s;
+    if (!current_soul) return s;
+    const int32_t thoughtless = current_soul->personality.get_facet(FACET_THOUGHTLESSNESS);
+    if (thoughtless > 100) return s;
+    if (std::max(thoughtless, 0) <= 90 && get_value_strength(VALUE_TRUTH) <= 40) return STANCE_FRIENDLY;
+    return s;
+}
+
+int32_t unitst::get_value_strength(int32_t value) const
+{
+    return current_soul ? current_soul->personality.get_value_strength(value) : 0;
+}
+
+bool unitst::culture_knows_of_incident(int32_t incident_id) const
+{
+    std::vector<const std::vector<dated_referencest *> *> lists;
+    if (const history_figurest *figure = get_historical_figure()) {
+        for (const histfig_entity_linkst *link : figure->entity_links)
+            if (link && link->get_type() == HISTFIG_ENTITY_LINK_MEMBER)
+                if (const historical_entityst *e = find_entity_by_id(world.entities, link->entity_id))
+                    lists.push_back(&e->knowledge);
+    } else {
+        if (cultural_identity != -1)
+            if (const cultural_identityst *c = find_in_id_vector(world.cultural_identities, cultural_identity))
+                lists.push_back(&c->knowledge);
+        if (civ_id != -1)
+            if (const historical_entityst *e = find_entity_by_id(world.entities, civ_id))
+                lists.push_back(&e->knowledge);
+    }
+    if (lists.size() > (size_t)VALUE_CONTEXT_MAX_KNOWLEDGE_LISTS) lists.resize(VALUE_CONTEXT_MAX_KNOWLEDGE_LISTS);
+    for (const std::vector<dated_referencest *> *list : lists)
+        for (const dated_referencest *topic : *list)
+            if (topic && topic->kind == 2 && topic->id[1] == incident_id &&
+                dated_ref_is_before(*topic, year, season_count))
+                return true;
+    return false;
+}
+
 uint16_t unitst::get_ethic_stance(int32_t ethic) const
 {
     // The unit's own conviction first, then what its civilisation holds.
@@ -193,8 +248,6 @@ uint16_t unitst::get_ethic_stance(int32_t ethic) const
 void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int32_t o, int32_t t, int32_t u,
                                         int32_t depth, value_contextst &context)
 {
-    (void)o;
-    (void)depth;
     r.kind = RELATIONSHIP_UNDECIDED;
     unitst *b = u == -1 ? nullptr : find_unit_by_id(world.units_all, u);
     if (b) {
@@ -204,15 +257,16 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
             return;
         }
     }
-    (void)m;
-    (void)t;
-    // The weighing of known deeds by the figures themselves joins with the
-    // figure records; until then units with figures are weighed like others.
+    // Units with figures are weighed here too until figures weigh their own
+    // knowledge of each other.
     if (!b) return;
 
     int32_t other_civ = b->civ_id;
-    if (const identityst *identity = b->get_current_identity(); identity && identity->entity_id != -1)
+    bool disguised = false;
+    if (const identityst *identity = b->get_current_identity(); identity && identity->entity_id != -1) {
         other_civ = identity->entity_id;
+        disguised = true;
+    }
 
     if (relationship_ids[1] == b->id) r.kinship = 5;
     if (relationship_ids[2] == b->id) r.kinship = 0;
@@ -225,13 +279,74 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
         r.score = r.kinship == 5 ? 150 : 100;
         r.kind = RELATIONSHIP_KIN;
     }
+    if (r.kinship == -1 && cultural_identity != -1 && b->cultural_identity != -1) {
+        if (cultural_identity == b->cultural_identity) {
+            r.kind = RELATIONSHIP_FRIENDLY_GROUP;
+        } else {
+            const cultural_identityst *mine = find_in_id_vector(world.cultural_identities, cultural_identity);
+            const cultural_identityst *theirs = find_in_id_vector(world.cultural_identities, b->cultural_identity);
+            if (mine && theirs && mine->civ_id != -1 && mine->civ_id == theirs->civ_id)
+                r.kind = RELATIONSHIP_FRIENDLY_GROUP;
+        }
+    }
     if (r.kind == RELATIONSHIP_UNDECIDED && civ_id != -1 && other_civ != -1) {
         const int32_t mine = civilization_of(civ_id);
         if (mine != -1 && mine == civilization_of(other_civ)) r.kind = RELATIONSHIP_SAME_CIVILISATION;
     }
 
-    const historical_entityst *civ = other_civ == -1 ? nullptr : get_from_global_id_vector(other_civ, world.entities);
-    if (civ && civ->type > 1) add_group(r.groups, civ->id);
+    // What the unit knows of the other's deeds; nested evaluations deeper
+    // than one level, and others described by nothing but a unit, skip it.
+    const history_figurest *known = m == -1 ? nullptr : world.history.find_figure(m);
+    const history_figurest *seen = t == -1 ? nullptr : world.history.find_figure(t);
+    if (depth <= 1 && (known || seen || o != -1)) {
+        build_value_context(context);
+        figure_match_recordst match;
+        match.figure_id = t;
+        match.known_figure_id = m;
+        match.identity_id = o;
+        for (int32_t l = 0; l < context.knowledge_list_count; ++l)
+            for (const dated_referencest *topic : *context.knowledge_lists[l]) {
+                if (!topic || topic->kind != 2 || !dated_ref_is_before(*topic, year, season_count)) continue;
+                if (const incidentst *incident = find_in_id_vector_bisect(world.incidents, topic->id[1]))
+                    judge_incident(*incident, r, depth, context, match);
+            }
+        for (int32_t l = 0; l < context.incident_list_count; ++l)
+            for (const incident_reportst *report : *context.incident_lists[l]) {
+                if (!report || report->kind != 0) continue;
+                if (const incidentst *incident = find_in_id_vector_bisect(world.incidents, report->incident_id))
+                    judge_incident(*incident, r, depth, context, match);
+            }
+    }
+
+    // What the figure is known for among the unit's people: pairs of a count
+    // and the amount to add to it.
+    if (known && known->info && known->info->reputation && cultural_identity != -1)
+        for (const auto &rep : known->info->reputation->identity_reputations) {
+            if (!rep || rep->cultural_identity_id != cultural_identity) continue;
+            const std::vector<int32_t> &counts = rep->record.lists[0], &amounts = rep->record.lists[1];
+            for (size_t i = 0; i < counts.size() && i < amounts.size(); ++i)
+                if (counts[i] >= 0 && counts[i] < RELATIONSHIP_COUNT_SLOTS) r.counts[counts[i]] += amounts[i];
+            break;
+        }
+
+    if (known && !disguised) {
+        for (const histfig_entity_linkst *link : known->entity_links) {
+            if (!link) continue;
+            switch (link->get_type()) {
+            case HISTFIG_ENTITY_LINK_MEMBER:
+                if (const historical_entityst *e = find_entity_by_id(world.entities, link->entity_id); e && e->type > 1)
+                    add_group(r.groups, e->id);
+                break;
+            case HISTFIG_ENTITY_LINK_POSITION:
+            case HISTFIG_ENTITY_LINK_SQUAD: add_group(r.groups, link->entity_id); break;
+            default: break;
+            }
+        }
+    } else {
+        const historical_entityst *civ =
+            other_civ == -1 ? nullptr : get_from_global_id_vector(other_civ, world.entities);
+        if (civ && civ->type > 1) add_group(r.groups, civ->id);
+    }
     bool captor = false;
     for (int32_t group : r.groups) {
         switch (get_entity_stance(group, context)) {
@@ -252,9 +367,9 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
         r.kind = RELATIONSHIP_FRIENDLY_GROUP;
     if (!captor) {
         if (r.counts[COUNT_HOSTILE] > 0) r.kind = RELATIONSHIP_HOSTILE_GROUP;
-        else if (r.counts[COUNT_KILLED_OUR_LEADER] > 0) r.kind = RELATIONSHIP_KILLED_OUR_LEADER;
-        else if (const uint16_t s = get_ethic_stance(ETHIC_KILL_ENTITY_MEMBER);
-                 s >= 8 && s <= 15 && r.counts[COUNT_KILLED_FRIEND] > 0)
+        if (r.counts[COUNT_KILLED_OUR_LEADER] > 0) r.kind = RELATIONSHIP_KILLED_OUR_LEADER;
+        if (const uint16_t s = get_ethic_stance(ETHIC_KILL_ENTITY_MEMBER);
+            s >= 8 && s <= 15 && r.counts[COUNT_KILLED_FRIEND] > 0)
             r.kind = RELATIONSHIP_KILLED_A_FRIEND;
     }
     if (r.counts[COUNT_REPUTATION] > 0) r.kind = RELATIONSHIP_BAD_REPUTATION;
@@ -268,6 +383,11 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
     default: break;
     }
     if (r.kind == RELATIONSHIP_KIN) r.flags |= 1;
+    if (r.kind == RELATIONSHIP_FRIENDLY_GROUP && current_soul) {
+        // A trusting mind counts its own people among its intimates.
+        const int32_t trust = current_soul->personality.get_facet(FACET_TRUST);
+        if (trust > 60) r.flags |= 1;
+    }
 }
 
 int32_t unitst::classify_relationship(unitst &other)
@@ -323,17 +443,25 @@ bool unitst::serves_entity(int32_t entity) const
     if (const history_figurest *f = get_historical_figure())
         return f->find_entity_link(HISTFIG_ENTITY_LINK_POSITION, entity) ||
                f->find_entity_link(HISTFIG_ENTITY_LINK_SQUAD, entity);
-    return false;
+    // Without a figure, the unit's culture says whose people it is.
+    const cultural_identityst *culture =
+        cultural_identity == -1 ? nullptr : find_in_id_vector(world.cultural_identities, cultural_identity);
+    return culture && culture->counts_as_people_of(entity);
 }
 
 int32_t unitst::get_main_entity() const
 {
-    const history_figurest *f = get_historical_figure();
-    if (!f) return -1;
-    historical_entityst *entity = nullptr;
-    if (f->get_highest_position(-1, &entity, nullptr) && entity) return entity->id;
-    for (size_t i = f->entity_links.size(); i-- > 0;)
-        if (f->entity_links[i]->get_type() == HISTFIG_ENTITY_LINK_SQUAD) return f->entity_links[i]->entity_id;
+    if (const history_figurest *f = get_historical_figure()) {
+        historical_entityst *entity = nullptr;
+        if (f->get_highest_position(-1, &entity, nullptr) && entity) return entity->id;
+        for (size_t i = f->entity_links.size(); i-- > 0;)
+            if (f->entity_links[i]->get_type() == HISTFIG_ENTITY_LINK_SQUAD) return f->entity_links[i]->entity_id;
+    }
+    // The first group the unit's culture counts as its own.
+    if (const cultural_identityst *culture =
+            cultural_identity == -1 ? nullptr : find_in_id_vector(world.cultural_identities, cultural_identity))
+        for (const cultural_identity_entity_linkst &link : culture->entity_links)
+            if (link.flags & CULTURE_ENTITY_FLAG_OWN_PEOPLE) return link.entity_id;
     return -1;
 }
 

@@ -44,7 +44,22 @@ struct relationship_resultst {
     relationship_resultst() { for (int32_t &e : count_example) e = -1; }
 };
 
-// What an evaluation reads of the unit's mind and memory, built on first use.
+struct dated_referencest;
+struct incident_reportst;
+struct personalityst;
+
+inline constexpr int32_t VALUE_CONTEXT_MAX_KNOWLEDGE_LISTS = 50;
+inline constexpr int32_t VALUE_CONTEXT_MAX_INCIDENT_LISTS = 2;
+
+// What an evaluation reads of the unit's mind and memory, built on first use
+// and passed down nested evaluations: the personality, the topic lists the
+// unit draws on (its own, its culture's, its squad's group's) and its
+// incident reports. The lists are not owned.
 struct value_contextst {
+    const personalityst *personality = nullptr;
+    const std::vector<dated_referencest *> *knowledge_lists[VALUE_CONTEXT_MAX_KNOWLEDGE_LISTS] = {};
+    int32_t knowledge_list_count = 0;
+    const std::vector<incident_reportst *> *incident_lists[VALUE_CONTEXT_MAX_INCIDENT_LISTS] = {};
+    int32_t incident_list_count = 0;
     bool built = false;
 };

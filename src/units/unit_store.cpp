@@ -22,10 +22,13 @@
 #include "units/unit_contaminants.h"
 #include "units/unit_action.h"
 #include "units/unit_records.h"
+#include "units/preferences_noticed.h"
+#include "units/unit_naming.h"
 #include "units/unit_soul.h"
 #include "world/map_event_lists.h"
 #include "world/next_ids.h"
 #include "world/pooled_stores.h"
+#include "world/tile_flags.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
 
@@ -311,19 +314,38 @@ void unitst::prepare_arrival()
     constexpr uint32_t UNIT_FLAGS2_PREPARING = 1u << 2;
     constexpr uint32_t ENTITY_FLAG_SENT_UNITS = 1u << 1;
     constexpr int16_t STATUS_ARRIVAL_PAUSE = 16;
+    constexpr uint32_t IMPORTANT_FIGURE = 1u << 31;  // of flags1
     if (civ_id != -1)
         if (historical_entityst *civ = get_from_global_id_vector(civ_id, world.entities)) civ->flags |= ENTITY_FLAG_SENT_UNITS;
     flags2 |= UNIT_FLAGS2_PREPARING;
-    // The appearance, soul contents, outfit and name of a new arrival come
-    // with the outfitting from its civilisation.
+    // A figure's unit comes with its looks, outfit and name; others are named
+    // here (a walking corpse keeps the name it had, or none). Appearance,
+    // soul contents and the outfit from the civilisation are set up by their
+    // own services where those exist.
+    if (!(flags1 & IMPORTANT_FIGURE) && !undead_info && unit_should_get_name(*this)) unit_generate_name(*this);
     flags1 |= UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_WAITING;
     flags2 &= ~UNIT_FLAGS2_PREPARING;
+    if (gamemode == GAMEMODE_KEEPSTEAD && !is_hidden_from_player()) reveal_to_residents();
+    set_body_temperatures(true, true, true);
     clear_body_part_checks();
     // What strangers bring is not the keepstead's to take.
     if (!is_player_civ_member())
         for (unit_inventory_itemst *entry : inventory)
             if (entry && entry->item) entry->item->forbid();
     remove_status_entry(STATUS_ARRIVAL_PAUSE);
+}
+
+void unitst::reveal_to_residents()
+{
+    if (gamemode != GAMEMODE_KEEPSTEAD) return;
+    note_creature_seen(race);
+    if (group_link.id < 0 || (size_t)group_link.id >= world.local_populations.size()) return;
+    const local_populationst *population = world.local_populations[(size_t)group_link.id];
+    if (!population) return;
+    resource_discoveryst found;
+    found.kind = population->kind;
+    found.index = population->race;
+    discover_resource(world, found);
 }
 
 void unitst::leave_map()

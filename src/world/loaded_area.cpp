@@ -87,6 +87,8 @@ void default_units_leave_play(worldst &world, int32_t mode)
   for (size_t i = world.units_active.size(); i-- > 0;) {
     unitst *unit = world.units_active[i];
     if (mode == 0 && world.tile_in_map(unit->pos.x, unit->pos.y, unit->pos.z)) continue;
+    // What the unit knows stays with the people of the site it leaves.
+    unit->share_knowledge_with_site();
     unit->remove_from_active_list();
   }
 }

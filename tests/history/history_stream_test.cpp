@@ -271,3 +271,41 @@ TEST(HistoryEventFactory, SiteFoundingAndReclaimingKeepTheirIds)
   EXPECT_EQ(r->reclaim_flags, RECLAIM_SITE_UNRETIRE);
   EXPECT_EQ(history_bytes(back), history_bytes(h));
 }
+
+TEST(HistoryEventFactory, AFoundArtifactAndAStolenItemKeepTheirFields)
+{
+  world_historyst h;
+  auto *found = event_with_id<history_event_artifact_foundst>(1, 5);
+  found->artifact_id = 9;
+  found->unit_id = 14;
+  found->hist_figure_id = 40;
+  found->site_id = 12;
+  auto *stolen = event_with_id<history_event_item_stolenst>(2, 6);
+  stolen->item_type = 24;
+  stolen->item_subtype = 3;
+  stolen->mattype = 0;
+  stolen->matindex = 77;
+  stolen->item_id = 501;
+  stolen->hist_figure_id = 41;
+  stolen->site_id = 12;
+  stolen->world_x = 20;
+  stolen->world_y = 30;
+  h.events = {found, stolen};
+  world_historyst back;
+  ASSERT_TRUE(read_history(history_bytes(h), back));
+  ASSERT_EQ(back.events.size(), 2u);
+  const auto *f = dynamic_cast<const history_event_artifact_foundst *>(back.events[0]);
+  const auto *s = dynamic_cast<const history_event_item_stolenst *>(back.events[1]);
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(f->artifact_id, 9);
+  EXPECT_EQ(f->unit_id, 14);
+  EXPECT_EQ(f->subregion_id, -1);
+  EXPECT_TRUE(f->involves_figure(40));
+  EXPECT_EQ(s->item_subtype, 3);
+  EXPECT_EQ(s->matindex, 77);
+  EXPECT_EQ(s->world_y, 30);
+  EXPECT_EQ(s->theft_kind, THEFT_KIND_STOLEN);
+  EXPECT_TRUE(s->involves_figure(41));
+  EXPECT_EQ(history_bytes(back), history_bytes(h));
+}

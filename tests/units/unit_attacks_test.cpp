@@ -8,7 +8,9 @@
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature/caste_attack.h"
 #include "defs/creature_flags.h"
+#include "units/combat/strike_record.h"
 #include "units/unit.h"
+#include "units/unit_action.h"
 
 namespace {
 
@@ -83,3 +85,44 @@ TEST_F(unit_attacks, MainAttacksComeFirstAndOneDependentAtMost)
 }
 
 } // namespace
+
+TEST(unit_multiple_attacks, AttacksQueuedTogetherComeQuickerAndABadOneQuickerStill)
+{
+    struct row {
+        uint32_t second_flags;
+        int32_t queued;
+        int32_t strike_a, strike_b, recover;
+    };
+    for (const row r : {row{0, 2, 3, 3, 1}, row{ATTACK_FLAG_BAD_MULTIATTACK, 2, 1, 1, 1}, row{0, 1, 6, 6, 2}}) {
+        unitst u;
+        const int32_t strikes[2] = {6, 7};
+        for (int32_t i = 0; i < r.queued; ++i) {
+            auto *a = new unit_actionst();
+            a->kind = UNIT_ACTION_ATTACK;
+            a->data.attack.hit_roll = 50;
+            a->data.attack.strike_timer = strikes[i];
+            a->data.attack.recover_timer = 2;
+            a->data.attack.attack_flags = i == 1 ? r.second_flags : 0;
+            u.actions.push_back(a);
+        }
+        // A move between them is no attack; an attack already rolled keeps its pace.
+        auto *move = new unit_actionst();
+        move->kind = UNIT_ACTION_MOVE;
+        u.actions.insert(u.actions.begin(), move);
+        auto *rolled = new unit_actionst();
+        rolled->kind = r.queued > 1 ? UNIT_ACTION_ATTACK : UNIT_ACTION_NONE;
+        rolled->data.attack.hit_roll = 0;
+        rolled->data.attack.strike_timer = 8;
+        rolled->data.attack.recover_timer = 0;
+        u.actions.push_back(rolled);
+
+        u.apply_multiple_attack_penalty();
+        EXPECT_EQ(u.actions[1]->data.attack.strike_timer, r.strike_a);
+        EXPECT_EQ(u.actions[1]->data.attack.recover_timer, r.recover);
+        if (r.queued > 1) {
+            EXPECT_EQ(u.actions[2]->data.attack.strike_timer, r.strike_b);
+        }
+        EXPECT_EQ(rolled->data.attack.strike_timer, 8);
+        EXPECT_EQ(rolled->data.attack.recover_timer, 0);
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "defs/inorganic_flags.h"
 #include "defs/item_types.h"
@@ -11,12 +12,22 @@
 #include "defs/itemdef.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
+#include "core/game_mode.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "keepstead/plotinfo.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/block_square_events.h"
+#include "world/burrow_masks.h"
 #include "world/map_block.h"
+#include "world/map_event_lists.h"
+#include "world/tile_flags.h"
+#include "world/tiletype.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -247,6 +258,84 @@ TEST_F(unit_dig, ARampWithoutAWallToLeanOnLevelsOut)
     const uint16_t t = world.get_tiletype(5, 5, 0);
     EXPECT_TRUE(t >= 332 && t <= 335) << t;
     EXPECT_EQ(world.get_tiletype(5, 5, 1), TILETYPE_OPEN_SPACE);
+}
+
+
+TEST_F(unit_dig, DiggingOutAnEngravedMasterworkRecordsItsLossOnce)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_ADVENTURE;
+    history_figurest artist;
+    artist.global_id = 40;
+    world.history.figures.push_back(&artist);
+    const size_t events_before = world.history.events.size();
+    for (int16_t quality : {5, 2}) {
+        auto *engraving = new engravingst();
+        engraving->artist = 40;
+        engraving->masterpiece_event = quality == 5 ? 7 : -1;
+        engraving->quality = quality;
+        engraving->x = 5;
+        engraving->y = 5;
+        engraving->z = 0;
+        world.engravings.push_back(engraving);
+    }
+    u.hist_figure_id = 12;
+    u.dig_tile(5, 5, 0, JOB_DIG, 0);
+    EXPECT_TRUE(world.engravings.empty());
+    ASSERT_EQ(world.history.events.size(), events_before + 1);
+    const auto *lost = dynamic_cast<const history_event_masterpiece_lostst *>(world.history.events.back());
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->creation_event, 7);
+    EXPECT_EQ(lost->destroyer_hfid, 12);
+    EXPECT_EQ(lost->method, MASTERPIECE_LOST_DURING_MINING);
+    EXPECT_EQ(artist.lost_masterpieces, std::vector<int32_t>{7});
+    delete world.history.events.back();
+    world.history.events.pop_back();
+    world.history.figures.pop_back();
+    gamemode = saved_mode;
+}
+
+TEST_F(unit_dig, AnAutoDigMarkFollowsTheVeinToItsSameMaterialNeighbours)
+{
+    for (int16_t x = 4; x <= 6; ++x)
+        for (int16_t y = 4; y <= 6; ++y) map_set_tiletype(world, x, y, 0, TILETYPE_VEIN_WALL);
+    map_set_tiletype(world, 6, 6, 0, TILETYPE_LAYER_ROUGH_WALL);  // no vein: left alone
+    world.get_map_block(4, 4, 0)->designation[4][4] |= DESIG_SMOOTH;  // already marked: left alone
+    map_blockst *block = world.get_map_block(5, 5, 0);
+    block->occupancy[5][5] |= 1u << 25;
+    set_designation_priority(world, 5, 5, 0, 3000);
+    u.dig_tile(5, 5, 0, JOB_DIG, 0);
+    EXPECT_FALSE(block->occupancy[5][5] & (1u << 25));
+    EXPECT_EQ(get_dig_designation(world, 5, 4, 0), 1u << DESIG_DIG_SHIFT);
+    EXPECT_TRUE(block->occupancy[5][4] & (1u << 25));
+    EXPECT_EQ(get_designation_priority_event(world, 5, 4, 0)->priority[5][4], 3000);
+    EXPECT_EQ(get_dig_designation(world, 6, 6, 0), 0u);
+    EXPECT_EQ(get_dig_designation(world, 4, 4, 0), 0u);
+
+    // Without the mark nothing around is designated.
+    map_set_tiletype(world, 8, 8, 0, TILETYPE_VEIN_WALL);
+    map_set_tiletype(world, 8, 9, 0, TILETYPE_VEIN_WALL);
+    u.dig_tile(8, 8, 0, JOB_DIG, 0);
+    EXPECT_EQ(get_dig_designation(world, 8, 9, 0), 0u);
+}
+
+
+TEST_F(unit_dig, ADoorWhoseLastWallIsDugAwayFalls)
+{
+    // A door at (5, 6) leaning only on the wall at (5, 5).
+    for (const auto &t : {std::pair<int16_t, int16_t>{5, 6}, {4, 6}, {6, 6}, {5, 7}})
+        map_set_tiletype(world, t.first, t.second, 0, 332);
+    auto *door = new building_doorst();
+    door->x1 = door->x2 = door->centerx = 5;
+    door->y1 = door->y2 = door->centery = 6;
+    door->z = 0;
+    door->id = 600;
+    world.building_handler.add(door, BUILDING_LIST_DOOR);
+    u.dig_tile(9, 9, 0, JOB_DIG, 0);  // elsewhere: it stands
+    ASSERT_EQ(world.building_handler.lists[BUILDING_LIST_DOOR].size(), 1u);
+    u.dig_tile(5, 5, 0, JOB_DIG, 0);
+    EXPECT_TRUE(world.building_handler.lists[BUILDING_LIST_DOOR].empty());
+    EXPECT_EQ(find_building(600), nullptr);
 }
 
 } // namespace

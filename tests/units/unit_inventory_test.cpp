@@ -17,12 +17,16 @@
 #include "defs/professions.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "history/history_event_artifacts.h"
+#include "history/world_history.h"
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/next_ids.h"
 #include "world/standing_orders.h"
 #include "world/world.h"
 
@@ -363,4 +367,59 @@ TEST_F(unit_inventory, WhereAnItemIsCarriedInWords)
     EXPECT_TRUE(here == "Right shoulder" || here == "Left shoulder" || here == "On head") << here;
     for (unit_inventory_itemst *e : other.inventory) delete e;
     other.inventory.clear();
+}
+
+TEST_F(unit_inventory, TakingUpAnArtifactGoesIntoHistoryOutsideTheKeepstead)
+{
+    const std::vector<artifact_recordst *> saved_artifacts = world.artifacts;
+    const size_t events_before = world.history.events.size();
+    const int32_t saved_event_id = next_histevent_global_id;
+    artifact_recordst record(true);
+    record.id = 900;
+    record.flags.resize(24);
+    world.artifacts = {&record};
+    test_itemst &sword = *items.emplace_back(std::make_unique<test_itemst>());
+    sword.id = 77;
+    sword.flags |= ITEM_FLAG_ARTIFACT;
+    general_refst *ref = make_general_ref(GENERAL_REF_ARTIFACT);
+    ref->set_id(900);
+    sword.general_refs.push_back(ref);
+    u.hist_figure_id = 40;
+    u.flags2 |= 1u << 6;  // has a nemesis record already
+
+    u.note_artifact_taken(&sword);  // in the keepstead: only the unit's mark
+    EXPECT_TRUE(u.flags4 & UNIT_FLAGS4_TOOK_ARTIFACT);
+    EXPECT_EQ(world.history.events.size(), events_before);
+
+    gamemode = GAMEMODE_ADVENTURE;
+    record.flags.set_flag(1);  // lost
+    record.abs_tile_x = 5;
+    u.note_artifact_taken(&sword);
+    ASSERT_EQ(world.history.events.size(), events_before + 1);
+    const auto *found = dynamic_cast<const history_event_artifact_foundst *>(world.history.events.back());
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->artifact_id, 900);
+    EXPECT_EQ(found->unit_id, u.id);
+    EXPECT_EQ(found->hist_figure_id, 40);
+    EXPECT_EQ(record.holder_hfid, 40);
+    EXPECT_FALSE(record.flags.is_set(1));
+    EXPECT_EQ(record.abs_tile_x, -1000000);
+
+    // Found again by another, from its holder, it was stolen.
+    u.hist_figure_id = 41;
+    u.note_artifact_taken(&sword);
+    ASSERT_EQ(world.history.events.size(), events_before + 2);
+    const auto *stolen = dynamic_cast<const history_event_item_stolenst *>(world.history.events.back());
+    ASSERT_NE(stolen, nullptr);
+    EXPECT_EQ(stolen->hist_figure_id, 41);
+    EXPECT_EQ(stolen->item_id, 77);
+    EXPECT_EQ(stolen->item_type, ITEM_TYPE_WEAPON);
+    EXPECT_EQ(record.holder_hfid, 41);
+
+    while (world.history.events.size() > events_before) {
+        delete world.history.events.back();
+        world.history.events.pop_back();
+    }
+    world.artifacts = saved_artifacts;
+    next_histevent_global_id = saved_event_id;
 }

@@ -9,11 +9,13 @@
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "units/climb_option.h"
 #include "units/nearest_spot.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/burrow_masks.h"
 #include "world/path_search.h"
 #include "world/support/local_map.h"
 #include "world/walk_groups.h"
@@ -240,6 +242,39 @@ TEST_F(unit_path, HeadingForTheMapEdge)
     EXPECT_FALSE(u.head_for_map_edge());
     EXPECT_EQ(u.target_pos.x, 8);
     EXPECT_EQ(u.target_kind, 3);
+}
+
+
+TEST_F(unit_path, AUnitListedInABurrowReachesOnlyItsTilesSoldiersGoAnywhere)
+{
+    EXPECT_TRUE(u.can_reach_tile(9, 9, 0, true));
+    burrowst burrow;
+    burrow.id = 31;
+    burrow.units = {u.id};
+    plotinfo.burrows.list.push_back(&burrow);
+    add_tile_to_burrow(world, plotinfo.burrows.list, 31, 3, 3, 0);
+    EXPECT_TRUE(u.can_reach_tile(3, 3, 0, true));
+    EXPECT_FALSE(u.can_reach_tile(9, 9, 0, true));
+    EXPECT_TRUE(u.can_reach_tile(9, 9, 0, false)) << "a search that ignores burrows";
+    u.profession = 80;  // a soldier
+    EXPECT_TRUE(u.can_reach_tile(9, 9, 0, true));
+    u.profession = -1;
+    burrow.units.clear();
+    EXPECT_TRUE(u.can_reach_tile(9, 9, 0, true)) << "listed in no burrow";
+    plotinfo.burrows.list.pop_back();
+}
+
+TEST_F(unit_path, MillingAboutHeadsAwayFromTheRecentTrail)
+{
+    for (int16_t x = 0; x < 16; ++x)
+        for (int16_t y = 0; y < 16; ++y) u.push_recent_position(x, y, 0);
+    u.pos = {2, 2, 0};
+    ASSERT_TRUE(u.seek_distant_destination());
+    EXPECT_EQ(u.path_goal_kind, 5);
+    EXPECT_EQ(u.target_param, 9);
+    EXPECT_EQ(u.path_goal.x, u.target_pos.x);
+    // The chosen tile is off the unit's own tile.
+    EXPECT_FALSE(u.target_pos.x == 2 && u.target_pos.y == 2 && u.target_pos.z == 0);
 }
 
 } // namespace

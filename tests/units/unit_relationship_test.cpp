@@ -9,6 +9,7 @@
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "defs/personality_vocab.h"
 #include "history/entity.h"
 #include "history/incident.h"
 #include "units/unit_soul.h"
@@ -226,4 +227,28 @@ TEST_F(unit_relationship, RageIsAimedAtWhoCausedIt)
     soul.personality.emotions.clear();
     a.current_soul = nullptr;
     world.incidents = saved;
+}
+
+TEST_F(unit_relationship, AHostileUnitShowsAFriendlyFaceUnlessThoughtlessTruthfulOrAmongItsOwn)
+{
+    a.entity_stance_ids = {40};
+    a.entity_stances = {9};
+    EXPECT_EQ(a.get_entity_stance_toward(40, &b), 9) << "no soul, no pretence";
+    EXPECT_EQ(a.get_entity_stance_toward(-1, &b), 5);
+    EXPECT_EQ(a.get_entity_stance_toward(40, nullptr), 9);
+    a.current_soul = new unit_soulst(true);
+    a.souls.push_back(a.current_soul);
+    EXPECT_EQ(a.get_entity_stance_toward(40, &b), 7);
+    a.current_soul->personality.facets[FACET_THOUGHTLESSNESS] = 91;
+    EXPECT_EQ(a.get_entity_stance_toward(40, &b), 9);
+    a.current_soul->personality.facets[FACET_THOUGHTLESSNESS] = 50;
+    auto *truth = new value_entryst{5, 41};
+    a.current_soul->personality.value.push_back(truth);
+    EXPECT_EQ(a.get_entity_stance_toward(40, &b), 9);
+    truth->strength = 40;
+    EXPECT_EQ(a.get_entity_stance_toward(40, &b), 7);
+    // A favoured unit that does not serve the entity hears the truth.
+    a.relationship_ids[1] = b.id;
+    EXPECT_EQ(a.get_entity_stance_toward(40, &b), 9);
+    a.relationship_ids[1] = -1;
 }

@@ -11,8 +11,13 @@
 #include "history/incident.h"
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/job.h"
+#include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_soul.h"
 #include "units/unit_store.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
@@ -172,4 +177,62 @@ TEST_F(unit_social, NoNeighbourNoMeetingAndYoungInTow)
     mother->flags4 |= UNIT_FLAGS4_YOUNG_IN_TOW;
     EXPECT_EQ(mother->count_following_offspring(), 1);
     world.units_led = saved_led;
+}
+
+namespace {
+
+struct valued_buildingst : building_actualst {
+    int16_t type = 0;
+    int32_t value = 0;
+    int16_t get_type() const override { return type; }
+    int32_t get_value() const override { return value; }
+};
+
+}  // namespace
+
+TEST_F(unit_social, ABuildingBesideTheUnitIsAdmiredByItsValueAndAWorkshopOnlyByDesign)
+{
+    unitst *u = citizen(5, 5);
+    u->create_soul();
+    auto *chair = new valued_buildingst();
+    chair->type = 0;
+    chair->value = 50000;
+    chair->x1 = chair->x2 = chair->centerx = 6;
+    chair->y1 = chair->y2 = chair->centery = 5;
+    chair->z = 0;
+    auto *workshop = new valued_buildingst();
+    workshop->type = 13;
+    workshop->value = 90000;
+    workshop->x1 = workshop->x2 = workshop->centerx = 5;
+    workshop->y1 = workshop->y2 = workshop->centery = 4;
+    workshop->z = 0;
+    auto *far = new valued_buildingst();
+    far->value = 90000;
+    far->x1 = far->x2 = far->centerx = 9;
+    far->y1 = far->y2 = far->centery = 9;
+    far->z = 0;
+    std::vector<buildingst *> &list = world.building_handler.lists[BUILDING_LIST_ACTUAL];
+    const std::vector<buildingst *> saved = list;
+    list = {chair, workshop, far};
+    for (buildingst *b : list) b->set_stage(1);
+    auto *unfinished = new valued_buildingst();
+    unfinished->value = 90000;
+    unfinished->x1 = unfinished->x2 = unfinished->centerx = 4;
+    unfinished->y1 = unfinished->y2 = unfinished->centery = 5;
+    unfinished->z = 0;
+    list.push_back(unfinished);
+    u->admire_surroundings();
+    list = saved;
+    std::vector<const emotion_entryst *> thoughts;
+    for (const emotion_entryst *e : u->current_soul->personality.emotions)
+        if (e && e->kind >= 27 && e->kind <= 30) thoughts.push_back(e);
+    ASSERT_EQ(thoughts.size(), 1u);
+    EXPECT_EQ(thoughts[0]->kind, 27);
+    EXPECT_EQ(thoughts[0]->subject, 0) << "the building's type";
+    EXPECT_EQ(thoughts[0]->magnitude, 30);
+    EXPECT_EQ(thoughts[0]->subject2, 20000) << "the value, capped";
+    delete chair;
+    delete workshop;
+    delete far;
+    delete unfinished;
 }

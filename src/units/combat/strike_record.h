@@ -14,6 +14,7 @@ struct itemst;
 enum : uint32_t {
     ATTACK_FLAG_AIMED = 0x1,             // a near miss lands on a neighbouring part
     ATTACK_FLAG_CARRIES_MOMENTUM = 0x2,  // relative motion adds to the force
+    ATTACK_FLAG_BAD_MULTIATTACK = 0x400, // made beside other attacks with a part unfit for it
     ATTACK_FLAG_LIGHT_TAP = 0x800,       // the blow has no force
     ATTACK_FLAG_NO_LATCH = 0x1000,       // a bite does not latch
     ATTACK_FLAG_UNOPPOSED = 0x2000,      // no dodge, block, parry or reaction
