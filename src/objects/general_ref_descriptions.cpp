@@ -228,6 +228,18 @@ void general_ref_interactionst::get_description(std::string &out, int32_t)
   if (source.get_type() == INTERACTION_SOURCE_SECRET) out = source.name;
 }
 
+void general_ref_sitest::get_description(std::string &out, int32_t flags)
+{
+  out.clear();
+  const world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
+  if (!site) return;
+  out = site->name.has_name ? "the " : "a ";
+  out += get_site_type_noun(*site);
+  if (!site->name.has_name) return;
+  out += " ";
+  append_linked_name(out, site->name, flags, "SITE:" + std::to_string(site_id));
+}
+
 void general_ref_abstract_buildingst::get_description(std::string &out, int32_t flags)
 {
   out.clear();

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item_kinds.h"
+#include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "objects/support/area_buildings.h"
@@ -150,6 +153,59 @@ TEST_F(BuildingUseTest, SquadUsesAndTheWorkMultiplier)
   EXPECT_EQ(furnace->get_work_multiplier(), 2);
   add_loose(25);
   EXPECT_EQ(furnace->get_work_multiplier(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+struct PlantingTileTest : local_map_test {
+  PlantingTileTest()
+  {
+    make_map(1, 1, 1, TILETYPE_FURROWED_SOIL);
+    auto *crop = new plant_rawst();
+    crop->flags.resize(PLANT_FLAG_COUNT);
+    crop->flags.set_flag(22);  // a surface biome
+    world.raws.plants.plants.push_back(crop);
+  }
+  ~PlantingTileTest() override { world.building_handler.clear(); }
+};
+
+TEST_F(PlantingTileTest, TheFirstSoilTileWithoutCropOrPlantingJob)
+{
+  auto *plot = make_area_building<building_farmplotst>(BUILDING_TYPE_FARMPLOT, 3, 3, 4, 3);
+  EXPECT_TRUE(plot->has_plantable_tile(0));
+  EXPECT_FALSE(plot->has_plantable_tile(1));  // no such plant
+  int16_t x = 0, y = 0;
+  plot->find_planting_tile(x, y, 0);
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(y, 3);
+
+  jobst planting;
+  planting.job_type = 92;
+  planting.pos = {3, 3, 0};
+  plot->jobs.push_back(&planting);
+  plot->find_planting_tile(x, y, 0);
+  EXPECT_EQ(x, 4);
+  auto *seed = new itemst_for_test();
+  plot->add_contained_item(seed)->use_mode = 2;
+  seed->pos.x = 4, seed->pos.y = 3, seed->pos.z = 0;  // planted on its own tile
+  y = 77;
+  plot->find_planting_tile(x, y, 0);
+  EXPECT_EQ(x, -30000);
+  EXPECT_EQ(y, 77);  // left as it was
+  EXPECT_TRUE(plot->has_plantable_tile(0));  // the tiles still take the plant
+  plot->jobs.clear();
+
+  // Stone takes no crop, and a surface crop does not grow underground.
+  set_tile(3, 3, 0, TILETYPE_LAYER_FLOOR_1);
+  designation(4, 3, 0) |= DESIG_SUBTERRANEAN;
+  EXPECT_FALSE(plot->has_plantable_tile(0));
+  world.raws.plants.plants[0]->underground_depth_min = 1;
+  EXPECT_TRUE(plot->has_plantable_tile(0));
+  for (building_itemst *entry : plot->contained_items) delete entry;
+  plot->contained_items.clear();
+  delete seed;
 }
 
 }  // namespace

@@ -225,4 +225,30 @@ TEST(RefDescriptionStructure, AnUnnamedSewerInANamedSite)
   world.world_data = nullptr;
 }
 
+TEST(RefDescriptionStructure, ASiteByItsTypeNounAndLinkedNameAndAMissingSiteEmpties)
+{
+  world.world_data = new world_datast();
+  auto *site = new world_sitest();
+  site->id = 3;
+  site->type = 5;
+  world.world_data->sites.push_back(site);
+  general_ref_sitest ref;
+  ref.site_id = 3;
+  std::string out = "junk";
+  ref.get_description(out, 2);
+  EXPECT_EQ(out, "a hamlet");
+  site->name.has_name = true;
+  site->name.firstname = "bar";
+  ref.get_description(out, 2);
+  EXPECT_EQ(out.rfind("the hamlet [LPAGE:SITE:3]", 0), 0u) << out;
+  EXPECT_EQ(out.substr(out.size() - 8), "[/LPAGE]");
+  ref.get_description(out, 0);
+  EXPECT_EQ(out.find("[LPAGE"), std::string::npos) << out;
+  ref.site_id = 4;
+  ref.get_description(out, 2);
+  EXPECT_EQ(out, "");
+  delete world.world_data;
+  world.world_data = nullptr;
+}
+
 }  // namespace
