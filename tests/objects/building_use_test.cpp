@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "defs/item_types.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "objects/building_civzone.h"
@@ -13,6 +14,7 @@
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "objects/support/area_buildings.h"
+#include "world/support/actual_item.h"
 #include "world/support/local_map.h"
 #include "world/tiletype.h"
 
@@ -124,6 +126,36 @@ TEST_F(BuildingUseTest, AccessThroughTheOwnedZone)
   buildingst *lone = bed_at(10, 20);
   EXPECT_EQ(lone->get_use_score(&stranger, 23), 1);
   (void)barracks;
+}
+
+TEST_F(BuildingUseTest, AnOwnedBedOfALikedMaterialScoresHigherAndIsWorthMore)
+{
+  building_civzonest *bedroom = zone(CIVZONE_TYPE_BEDROOM, 20, 0, 23, 3);
+  auto *bed = static_cast<building_actualst *>(bed_at(21, 1));
+  bedroom->remove_owner(&owner);
+  auto *frame = new actual_item_for_test(ITEM_TYPE_STATUE);
+  frame->mat_type = 0;
+  frame->mat_index = 3;
+  frame->flags |= ITEM_FLAG_MOOD_ARTIFACT;
+  bed->add_contained_item(frame)->use_mode = 2;
+  const int32_t v = frame->get_value(nullptr);
+  ASSERT_GT(v, 0);
+  EXPECT_EQ(bed->get_use_score(&owner, 23), 5);  // no likes: 4, plus 1 in a bedroom
+  unit_soulst soul;
+  auto *likes = new unit_preference();
+  likes->type = 0;
+  likes->ids[2] = 0;
+  likes->ids[3] = 3;
+  soul.preferences.push_back(likes);
+  owner.current_soul = &soul;
+  EXPECT_EQ(bed->get_use_score(&owner, 23), v / 100 + 5 + 1);
+  EXPECT_TRUE(likes->flags & UNIT_PREFERENCE_NOTICED);
+  EXPECT_EQ(bed->get_value_for(&owner), bed->get_value() + v);
+  EXPECT_EQ(bed->get_value_for(nullptr), bed->get_value());
+  owner.current_soul = nullptr;
+  for (building_itemst *entry : bed->contained_items) delete entry;
+  bed->contained_items.clear();
+  delete frame;
 }
 
 TEST_F(BuildingUseTest, SquadUsesAndTheWorkMultiplier)
