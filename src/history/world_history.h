@@ -34,6 +34,9 @@ struct history_eventst {
   virtual int32_t get_type() const { return -1; }
   // The event told as one sentence.
   virtual void get_sentence(std::string &out, const history_text_contextst &context) const;
+  // A short phrase naming the event ("the attack on ..."), appended, in link
+  // markup when the context asks for it; a kind without one appends nothing.
+  virtual void get_noun_phrase(std::string &out, const history_text_contextst &context, bool, bool) const {}
   // Whether the figure takes part in the event, and every figure that does.
   virtual bool involves_figure(int32_t figure_id) const { return false; }
   virtual void get_related_figures(std::vector<int32_t> &figure_ids) const {}

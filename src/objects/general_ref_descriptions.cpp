@@ -15,6 +15,7 @@
 #include "history/art_forms.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/history_text_context.h"
 #include "history/language.h"
 #include "history/link_phrases.h"
 #include "history/world_history.h"
@@ -226,6 +227,17 @@ void general_ref_interactionst::get_description(std::string &out, int32_t)
   if (source_index < 0 || source_index >= (int32_t)sources.size() || !sources[(size_t)source_index]) return;
   const interaction_sourcest &source = *sources[(size_t)source_index];
   if (source.get_type() == INTERACTION_SOURCE_SECRET) out = source.name;
+}
+
+void general_ref_historical_eventst::get_description(std::string &out, int32_t flags)
+{
+  out.clear();
+  const history_eventst *event = world.history.find_event(event_id);
+  if (!event) return;
+  history_text_contextst context;
+  init_history_text_context(context);
+  context.flags = flags;
+  event->get_noun_phrase(out, context, true, false);
 }
 
 void general_ref_sitest::get_description(std::string &out, int32_t flags)

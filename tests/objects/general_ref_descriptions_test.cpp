@@ -9,6 +9,8 @@
 #include "defs/interaction_raw.h"
 #include "defs/world_raws.h"
 #include "history/abstract_building.h"
+#include "history/history_text_context.h"
+#include "history/world_history.h"
 #include "history/art_forms.h"
 #include "history/world_site.h"
 #include "history/entity.h"
@@ -223,6 +225,32 @@ TEST(RefDescriptionStructure, AnUnnamedSewerInANamedSite)
   EXPECT_EQ(out, "");
   delete world.world_data;
   world.world_data = nullptr;
+}
+
+// An event naming itself in a phrase that shows whether links were asked for.
+struct phrase_eventst : history_eventst {
+  void get_noun_phrase(std::string &out, const history_text_contextst &context, bool, bool) const override
+  {
+    out += (context.flags & HISTORY_TEXT_LINK_MARKUP) ? "[LPAGE:EV:1]the raid[/LPAGE]" : "the raid";
+  }
+};
+
+TEST(RefDescriptionEvent, AnEventByItsNounPhraseAndAMissingOneEmpties)
+{
+  auto *raid = new phrase_eventst();
+  raid->id = 1;
+  world.history.events.push_back(raid);
+  general_ref_historical_eventst ref;
+  ref.event_id = 1;
+  std::string out = "junk";
+  ref.get_description(out, 0);
+  EXPECT_EQ(out, "the raid");
+  ref.get_description(out, 2);
+  EXPECT_EQ(out, "[LPAGE:EV:1]the raid[/LPAGE]");
+  ref.event_id = 2;
+  ref.get_description(out, 2);
+  EXPECT_EQ(out, "");
+  world.history.clear();
 }
 
 TEST(RefDescriptionStructure, ASiteByItsTypeNounAndLinkedNameAndAMissingSiteEmpties)
