@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "defs/inorganic_raw.h"
 #include "defs/item_types.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
@@ -16,7 +17,11 @@
 #include "objects/support/area_buildings.h"
 #include "world/support/actual_item.h"
 #include "world/support/local_map.h"
+#include "world/tile_material.h"
 #include "world/tiletype.h"
+#include "worldgen/region_details/region_details.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -83,6 +88,43 @@ TEST_F(BuildingUseTest, RoomValueOfFloorsAndLikedMaterials)
   owner.current_soul = nullptr;
   room->flags |= BUILDING_FLAG_ROOM_SHARED;
   EXPECT_EQ(room->get_room_value(nullptr), 1);
+}
+
+TEST_F(BuildingUseTest, AFloorOfMaterialValueTwoCountsTwiceForALikingUnit)
+{
+  auto *stone = new inorganic_rawst();
+  stone->material.base_value = 2;
+  world.raws.inorganics.inorganics.push_back(stone);
+  world.world_data = new world_datast();
+  world.world_data->allocate(1, 1);
+  auto *geo = new world_geo_biomest();
+  geo->layers.push_back(new world_geo_layerst());
+  geo->layers.back()->material = 0;
+  world.world_data->geo_biomes.push_back(geo);
+  auto *details = new region_detailsst();
+  details->pos_x = details->pos_y = 0;
+  world.world_data->region_details.push_back(details);
+  int32_t floor = -1;
+  for (int32_t t : {43, 44, 45, 46, 47, 473, 474, 475, 476, 489})
+    if (is_tiletype_family_a(t)) floor = t;
+  ASSERT_NE(floor, -1);
+  set_tile(5, 5, 0, (uint16_t)floor);
+  int16_t type = -1;
+  int32_t index = -1;
+  get_tile_material(world, 5, 5, 0, type, index);
+  ASSERT_EQ(type, 0);
+  ASSERT_EQ(index, 0);
+  building_civzonest *room = zone(CIVZONE_TYPE_BEDROOM, 5, 5, 5, 5);
+  EXPECT_EQ(room->get_room_value(nullptr), 8);
+  unit_soulst soul;
+  auto *likes = new unit_preference();
+  likes->type = 0;
+  likes->ids[2] = 0;
+  likes->ids[3] = 0;
+  soul.preferences.push_back(likes);
+  owner.current_soul = &soul;
+  EXPECT_EQ(room->get_room_value(&owner), 16);
+  owner.current_soul = nullptr;
 }
 
 TEST_F(BuildingUseTest, OpenGapsInTheEdgeLowerTheValue)
