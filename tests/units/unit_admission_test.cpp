@@ -79,6 +79,13 @@ TEST_F(UnitAdmission, AThreatHiddenOrInsideAnItemWithoutHolderDoesNotHoldBack)
   v.flags1 |= UNIT_FLAGS1_HIDDEN;
   admit_waiting_units();
   EXPECT_FALSE(waits(u));
+  // Inside an item that cannot be found, a threat is nowhere.
+  world.clear_occupancy_bits(10, 10, 0, OCC_UNIT);
+  wait(u);
+  v.flags1 = (v.flags1 & ~UNIT_FLAGS1_HIDDEN) | UNIT_FLAGS1_CAGED;
+  admit_waiting_units();
+  EXPECT_FALSE(waits(u));
+  v.flags1 &= ~UNIT_FLAGS1_CAGED;
   // A unit that is no citizen never looks for threats.
   units[2].pos = {20, 20, 0};
   wait(units[2]);
