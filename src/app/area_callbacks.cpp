@@ -27,6 +27,8 @@
 #include "units/projectile_advance.h"
 #include "units/strange_mood_start.h"
 #include "units/unit.h"
+#include "units/unit_admission.h"
+#include "world/calendar.h"
 #include "units/unit_behaviour.h"
 #include "units/syndromes/ghost_haunt.h"
 #include "units/unit_death.h"
@@ -125,11 +127,13 @@ void register_job_passes(keepstead_hooksst &hooks)
     hooks.passes[PASS_UPDATE_BUILDING_JOBS] = [](worldst &) { check_building_jobs(); };
     hooks.passes[PASS_CHECK_STRANGE_MOODS] = [](worldst &) { check_strange_mood(); };
     // The nobles' step of the civilisation events, after whatever else the
-    // events run.
+    // events run; once every 100 ticks the units held back at the map's edge
+    // are let in when their tiles are free.
     auto civ_events = hooks.passes[PASS_CIV_EVENTS];
     hooks.passes[PASS_CIV_EVENTS] = [civ_events](worldst &w) {
         if (civ_events) civ_events(w);
         update_noble_demands();
+        if (season_count % 100 == 70) admit_waiting_units();
     };
     auto earlier = hooks.passes[PASS_UPDATE_UNITS];
     hooks.passes[PASS_UPDATE_UNITS] = [earlier](worldst &w) {

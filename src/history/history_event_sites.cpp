@@ -30,6 +30,29 @@ void history_event_created_sitest::get_related_figures(std::vector<int32_t> &fig
     figure_ids.push_back(builder_hfid);
 }
 
+namespace {
+
+void add_once(std::vector<int32_t> &ids, int32_t id)
+{
+  if (id != -1 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+}
+
+}  // namespace
+
+void history_event_created_sitest::get_related_sites(std::vector<int32_t> &site_ids) const { add_once(site_ids, site_id); }
+
+void history_event_created_sitest::get_related_entities(std::vector<int32_t> &entity_ids) const
+{
+  for (int32_t id : {civ_id, site_civ_id, resident_civ_id}) add_once(entity_ids, id);
+}
+
+void history_event_reclaim_sitest::get_related_sites(std::vector<int32_t> &site_ids) const { add_once(site_ids, site_id); }
+
+void history_event_reclaim_sitest::get_related_entities(std::vector<int32_t> &entity_ids) const
+{
+  for (int32_t id : {civ_id, site_civ_id}) add_once(entity_ids, id);
+}
+
 void history_event_reclaim_sitest::write_file(compressed_filest &file) const
 {
   history_eventst::write_file(file);

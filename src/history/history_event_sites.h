@@ -26,6 +26,8 @@ struct history_event_created_sitest final : history_eventst {
   bool read_file(compressed_filest &file, int32_t file_version) override;
   bool involves_figure(int32_t figure_id) const override;
   void get_related_figures(std::vector<int32_t> &figure_ids) const override;
+  void get_related_sites(std::vector<int32_t> &site_ids) const override;
+  void get_related_entities(std::vector<int32_t> &entity_ids) const override;
 };
 
 struct history_event_reclaim_sitest final : history_eventst {
@@ -37,6 +39,8 @@ struct history_event_reclaim_sitest final : history_eventst {
   int32_t get_type() const override { return HISTORY_EVENT_RECLAIM_SITE; }
   void write_file(compressed_filest &file) const override;
   bool read_file(compressed_filest &file, int32_t file_version) override;
+  void get_related_sites(std::vector<int32_t> &site_ids) const override;
+  void get_related_entities(std::vector<int32_t> &entity_ids) const override;
 };
 
 // Each makes the event dated now, files it in the history with the next

@@ -34,9 +34,21 @@ struct history_eventst {
   virtual int32_t get_type() const { return -1; }
   // The event told as one sentence.
   virtual void get_sentence(std::string &out, const history_text_contextst &context) const;
+  // A short phrase naming the event ("the attack on ..."), appended, in link
+  // markup when the context asks for it; a kind without one appends nothing.
+  virtual void get_noun_phrase(std::string &out, const history_text_contextst &context, bool, bool) const {}
   // Whether the figure takes part in the event, and every figure that does.
   virtual bool involves_figure(int32_t figure_id) const { return false; }
   virtual void get_related_figures(std::vector<int32_t> &figure_ids) const {}
+  // The other records the event involves, each appended once: sites,
+  // structures (by site and structure id), artifacts, regions, entities and
+  // underground layers.
+  virtual void get_related_sites(std::vector<int32_t> &site_ids) const {}
+  virtual void get_related_structures(std::vector<int32_t> &site_ids, std::vector<int32_t> &structure_ids) const {}
+  virtual void get_related_artifacts(std::vector<int32_t> &artifact_ids) const {}
+  virtual void get_related_regions(std::vector<int32_t> &region_ids) const {}
+  virtual void get_related_entities(std::vector<int32_t> &entity_ids) const {}
+  virtual void get_related_layers(std::vector<int32_t> &layer_ids) const {}
 };
 
 // A masterwork lost to the world: the event of its making, how it was lost

@@ -200,6 +200,9 @@ struct buildingst {
     bool allows_squad_use(int32_t squad_id, int32_t use_bits) const;
     // Whether the unit lies in traction on the building.
     bool has_unit_in_traction(int32_t unit_id);
+    // Whether a tile of the footprint (held by the mask, when there is one)
+    // takes a plant of the definition.
+    bool has_plantable_tile(int32_t plant) const;
     // How much slower work goes at a workshop or furnace full of loose items.
     virtual int32_t get_work_multiplier() const { return 1; }
     // The area tiles a worker may stand on, offered to the chooser: all of
@@ -207,6 +210,8 @@ struct buildingst {
     void offer_area_tiles(tile_chooserst &chooser) const;
     void offer_sand_tiles(tile_chooserst &chooser) const;
     void offer_clay_tiles(tile_chooserst &chooser) const;
+    // As offer_area_tiles, the tiles beside water a fisher can reach over.
+    void offer_fishing_tiles(tile_chooserst &chooser) const;
     // The area tiles a creature can stand on where items may be dumped: at
     // priority 2 beside a tile things fall through, else 1.
     void offer_dump_tiles(tile_chooserst &chooser) const;

@@ -128,6 +128,15 @@ void buildingst::offer_clay_tiles(tile_chooserst &chooser) const
   offer_tiles(*this, chooser, [](int16_t x, int16_t y, int16_t z) { return found_near(x, y, z, is_clay_tile); });
 }
 
+void buildingst::offer_fishing_tiles(tile_chooserst &chooser) const
+{
+  offer_tiles(*this, chooser, [](int16_t x, int16_t y, int16_t z) {
+    int16_t wx, wy, wz;
+    find_open_tile_near(world, wx, wy, wz, x, y, z);
+    return wx != -30000;
+  });
+}
+
 bool buildingst::has_reachable_area_tile(const unitst &unit) const
 {
   bool found = false;

@@ -444,6 +444,9 @@ struct building_farmplotst : building_kindst<BUILDING_TYPE_FARMPLOT, 3> {
   void update_fertilize_target();
   void add_fertilize_jobs();
   void remove_fertilize_jobs();
+  // The first tile that takes the plant with no crop on it and no Plant
+  // seeds job for it; out_x -30000 (out_y untouched) when none.
+  void find_planting_tile(int16_t &out_x, int16_t &out_y, int32_t plant) const;
   // Every 100 ticks: grows, ripens, kills and rots what is planted, keeps the
   // season's planting jobs and starts the fertilizer over as the season
   // number rises; `farm_flags` is the season last seen, `farm_value4` the

@@ -14,12 +14,14 @@
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_soul.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/material_reference.h"
+#include "world/planting.h"
 #include "world/tile_material.h"
 #include "world/tiletype.h"
 #include "world/world.h"
@@ -138,10 +140,13 @@ int32_t building_civzonest::get_room_value(unitst *unit)
 
 int32_t building_actualst::get_value_for(unitst *unit) const
 {
-  // The unit's liking of the items comes with the unit's preferences of
-  // items; until then the building is worth its value to everyone.
-  (void)unit;
-  return get_value();
+  int32_t v = get_value();
+  if (!unit) return v;
+  const bool display = get_type() == BUILDING_TYPE_DISPLAY_FURNITURE;
+  for (const building_itemst *entry : contained_items)
+    if (entry && entry->item && (entry->use_mode == 2 || (display && entry->use_mode == 0)))
+      v += unit->appraise_item_by_preferences(*entry->item, 0, true);
+  return v;
 }
 
 int8_t buildingst::get_unit_access(unitst *unit, int32_t &zone_kind)
@@ -221,8 +226,11 @@ int32_t buildingst::get_use_score(unitst *unit, int32_t job_type)
     return 1;
   }
   if (in_zone_of_kind(*this, CIVZONE_TYPE_TOMB)) return 0;
-  // The unit's liking of the first item joins when units appraise items.
-  const int32_t s = 4;
+  int32_t p = 0;
+  if (const auto *actual = dynamic_cast<const building_actualst *>(this))
+    if (!actual->contained_items.empty() && actual->contained_items[0]->item)
+      p = unit->appraise_item_by_preferences(*actual->contained_items[0]->item, 0, true);
+  const int32_t s = p > 0 ? p / 100 + 5 : 4;
   if (resting) return s + (in_zone_of_kind(*this, CIVZONE_TYPE_BEDROOM) ? 1 : 0);
   if (job_type == JOB_TYPE_DRINK) return s;
   if (job_type == JOB_TYPE_EAT && get_type() == BUILDING_TYPE_TABLE) {
@@ -288,3 +296,47 @@ int32_t building_work_multiplier(const building_actualst &b)
 
 int32_t building_workshopst::get_work_multiplier() const { return building_work_multiplier(*this); }
 int32_t building_furnacest::get_work_multiplier() const { return building_work_multiplier(*this); }
+
+namespace {
+
+constexpr int32_t PLANT_SEEDS_JOB_TYPE = 92;
+
+// Walks the footprint column by column, skipping tiles the mask leaves out,
+// until `take` answers true for a tile that takes the plant.
+template <class Take>
+void for_plantable_tiles(const buildingst &b, int32_t plant, Take take)
+{
+  const int32_t width = b.x2 - b.x1 + 1;
+  for (int32_t x = b.x1; x <= b.x2; ++x)
+    for (int32_t y = b.y1; y <= b.y2; ++y) {
+      if (b.room.extents && !b.room.extents[width * (y - b.y1) + (x - b.x1)]) continue;
+      const auto tx = int16_t(x), ty = int16_t(y), tz = int16_t(b.z);
+      if (get_planting_obstacle(world, tx, ty, tz) != 0 || !can_plant_grow_at(world, tx, ty, tz, plant)) continue;
+      if (take(tx, ty)) return;
+    }
+}
+
+}  // namespace
+
+bool buildingst::has_plantable_tile(int32_t plant) const
+{
+  bool found = false;
+  for_plantable_tiles(*this, plant, [&](int16_t, int16_t) { return found = true; });
+  return found;
+}
+
+void building_farmplotst::find_planting_tile(int16_t &out_x, int16_t &out_y, int32_t plant) const
+{
+  out_x = -30000;
+  for_plantable_tiles(*this, plant, [&](int16_t x, int16_t y) {
+    for (const building_itemst *entry : contained_items)
+      if (entry && entry->item && entry->use_mode == 2 && entry->item->pos.x == x && entry->item->pos.y == y &&
+          entry->item->pos.z == z)
+        return false;
+    for (const jobst *job : jobs)
+      if (job && job->job_type == PLANT_SEEDS_JOB_TYPE && job->pos.x == x && job->pos.y == y && job->pos.z == z)
+        return false;
+    out_x = x, out_y = y;
+    return true;
+  });
+}

@@ -337,8 +337,10 @@ class general_ref_projectilest : public general_refst {
 #undef DV_GENERAL_REF_ID_SLOTS
 #define DV_GENERAL_REF_ID_SLOTS(field)
 DV_GENERAL_REF_ONE_FIELD(general_ref_historical_eventst, GENERAL_REF_HISTORICAL_EVENT, event_id,
+                         void get_description(std::string &out, int32_t flags) override;
                          void get_title_words(int32_t form, std::string &out) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_sitest, GENERAL_REF_SITE, site_id,
+                         void get_description(std::string &out, int32_t flags) override;
                          void get_title_words(int32_t form, std::string &out) override;)
 DV_GENERAL_REF_ONE_FIELD(general_ref_subregionst, GENERAL_REF_SUBREGION, region_id,
                          void get_description(std::string &out, int32_t flags) override;

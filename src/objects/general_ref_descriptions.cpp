@@ -15,6 +15,7 @@
 #include "history/art_forms.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/history_text_context.h"
 #include "history/language.h"
 #include "history/link_phrases.h"
 #include "history/world_history.h"
@@ -226,6 +227,29 @@ void general_ref_interactionst::get_description(std::string &out, int32_t)
   if (source_index < 0 || source_index >= (int32_t)sources.size() || !sources[(size_t)source_index]) return;
   const interaction_sourcest &source = *sources[(size_t)source_index];
   if (source.get_type() == INTERACTION_SOURCE_SECRET) out = source.name;
+}
+
+void general_ref_historical_eventst::get_description(std::string &out, int32_t flags)
+{
+  out.clear();
+  const history_eventst *event = world.history.find_event(event_id);
+  if (!event) return;
+  history_text_contextst context;
+  init_history_text_context(context);
+  context.flags = flags;
+  event->get_noun_phrase(out, context, true, false);
+}
+
+void general_ref_sitest::get_description(std::string &out, int32_t flags)
+{
+  out.clear();
+  const world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
+  if (!site) return;
+  out = site->name.has_name ? "the " : "a ";
+  out += get_site_type_noun(*site);
+  if (!site->name.has_name) return;
+  out += " ";
+  append_linked_name(out, site->name, flags, "SITE:" + std::to_string(site_id));
 }
 
 void general_ref_abstract_buildingst::get_description(std::string &out, int32_t flags)

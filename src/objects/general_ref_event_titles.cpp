@@ -123,6 +123,93 @@ event_wordsst words_of_type(int32_t type)
   }
 }
 
+// One record the event involves: the kind of reference its title comes
+// through and its id (and the site of a structure).
+struct involvedst {
+  int32_t kind = -1;
+  int32_t id = -1;
+  int32_t site_id = -1;
+};
+
+void append_ids(std::vector<involvedst> &out, int32_t kind, const std::vector<int32_t> &ids)
+{
+  for (int32_t id : ids) {
+    if (out.size() >= INVOLVED_LIMIT) return;
+    out.push_back({kind, id, -1});
+  }
+}
+
+// Figures, sites, structures, artifacts, regions, entities and layers, in
+// that order, the first hundred of them.
+void collect_involved(const history_eventst &event, std::vector<involvedst> &out)
+{
+  std::vector<int32_t> ids;
+  event.get_related_figures(ids);
+  append_ids(out, GENERAL_REF_HISTORICAL_FIGURE, ids);
+  ids.clear();
+  event.get_related_sites(ids);
+  append_ids(out, GENERAL_REF_SITE, ids);
+  std::vector<int32_t> sites, structures;
+  event.get_related_structures(sites, structures);
+  for (size_t i = 0; i < structures.size() && i < sites.size() && out.size() < INVOLVED_LIMIT; ++i)
+    out.push_back({GENERAL_REF_ABSTRACT_BUILDING, structures[i], sites[i]});
+  ids.clear();
+  event.get_related_artifacts(ids);
+  append_ids(out, GENERAL_REF_ARTIFACT, ids);
+  ids.clear();
+  event.get_related_regions(ids);
+  append_ids(out, GENERAL_REF_SUBREGION, ids);
+  ids.clear();
+  event.get_related_entities(ids);
+  append_ids(out, GENERAL_REF_ENTITY, ids);
+  ids.clear();
+  event.get_related_layers(ids);
+  append_ids(out, GENERAL_REF_FEATURE_LAYER, ids);
+}
+
+// The whole title comes from the involved record's own title words.
+void hand_over(const involvedst &to, int32_t form, std::string &out)
+{
+  switch (to.kind) {
+    case GENERAL_REF_HISTORICAL_FIGURE: {
+      general_ref_historical_figurest ref;
+      ref.hist_figure_id = to.id;
+      return ref.get_title_words(form, out);
+    }
+    case GENERAL_REF_SITE: {
+      general_ref_sitest ref;
+      ref.site_id = to.id;
+      return ref.get_title_words(form, out);
+    }
+    case GENERAL_REF_ABSTRACT_BUILDING: {
+      general_ref_abstract_buildingst ref;
+      ref.site_id = to.site_id;
+      ref.abstract_building_id = to.id;
+      return ref.get_title_words(form, out);
+    }
+    case GENERAL_REF_ARTIFACT: {
+      general_ref_artifactst ref;
+      ref.artifact_id = to.id;
+      return ref.get_title_words(form, out);
+    }
+    case GENERAL_REF_SUBREGION: {
+      general_ref_subregionst ref;
+      ref.region_id = to.id;
+      return ref.get_title_words(form, out);
+    }
+    case GENERAL_REF_ENTITY: {
+      general_ref_entityst ref;
+      ref.entity_id = to.id;
+      return ref.get_title_words(form, out);
+    }
+    default: {
+      general_ref_feature_layerst ref;
+      ref.layer_id = to.id;
+      return ref.get_title_words(form, out);
+    }
+  }
+}
+
 }  // namespace
 
 void general_ref_historical_eventst::get_title_words(int32_t form, std::string &out)
@@ -134,15 +221,10 @@ void general_ref_historical_eventst::get_title_words(int32_t form, std::string &
   std::string word = "the Time";
   if (!row.words.empty()) word = row.words[random_below((uint32_t)row.words.size())];
   if ((int32_t)random_below(100) < row.threshold) {
-    // The figures the event involves; its places, artifacts and groups join
-    // as the events learn to name them.
-    std::vector<int32_t> figures;
-    event->get_related_figures(figures);
-    if (figures.size() > INVOLVED_LIMIT) figures.resize(INVOLVED_LIMIT);
-    if (!figures.empty()) {
-      general_ref_historical_figurest about;
-      about.hist_figure_id = figures[random_below((uint32_t)figures.size())];
-      about.get_title_words(form, out);
+    std::vector<involvedst> involved;
+    collect_involved(*event, involved);
+    if (!involved.empty()) {
+      hand_over(involved[random_below((uint32_t)involved.size())], form, out);
       return;
     }
   }

@@ -1352,6 +1352,17 @@ struct unitst {
     // Whether the unit may stand on the tile: within its chain and standable
     // for its movement word (move chooses the word for a step).
     bool can_step_to(int16_t x, int16_t y, int16_t z, bool move);
+    // Whether the soul has a like of the kind for the item kind and material
+    // (-1 on either side matches); `notice` marks the matching likes as met,
+    // and only a met like counts (units/unit_item_preferences.cpp).
+    bool has_preference_for(int16_t kind, int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index,
+                            bool notice);
+    // The item's value to the unit: its value once for every met like it
+    // meets; mode 2 asks only the food likes, mode 0 every other.
+    int32_t appraise_item_by_preferences(itemst &item, int16_t mode, bool notice);
+    // Marks the 3 x 3 tiles of a wagon centred on the unit as taken: standing,
+    // or lying for a prone unit (units/unit_admission.cpp).
+    void mark_wagon_footprint();
 
     // ---- walking a path (units/unit_step.cpp) -----------------------------
     // One step onto the path's next entry, true when the unit moved, with

@@ -127,7 +127,10 @@ int32_t present_state_kind(const unitst &a, const unitst &b)
 {
     if (&a == &b) return RELATIONSHIP_SELF;
     if (b.flags3 & (UNIT_FLAGS3_BIT9 | UNIT_FLAGS3_GHOST)) return 4;
-    if (b.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED)) return 5;
+    // A unit waiting at the map's edge carries the inactive mark too, but is
+    // no corpse: what threatens it decides whether it may come in.
+    const bool dead = (b.flags1 & UNIT_FLAGS1_INACTIVE) && !(b.flags1 & UNIT_FLAGS1_WAITING);
+    if (dead || (b.flags1 & (UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED))) return 5;
     if (b.flags3 & UNIT_FLAGS3_EQUIPMENT) return 6;
     if (a.flags3 & UNIT_FLAGS3_GHOST) return 7;
     if (gametype == 4 || gametype == 5 || gametype == 6)

@@ -329,3 +329,9 @@ void plan_battering_ram_entry(worldst &world, const map_posst &pos, std::vector<
     if (!moved) return;
   }
 }
+
+bool wagon_can_step(worldst &world, const map_posst &target, const map_posst &source)
+{
+  int32_t obstacles = 0;
+  return !wagon_blocked_at(world, target, source, obstacles, false);
+}

@@ -30,6 +30,12 @@ struct wagon_route_costsst {
 bool wagon_blocked_at(worldst &world, const map_posst &centre, const map_posst &previous, int32_t &obstacles,
                       bool count_obstacles);
 
+// Whether a wagon standing on `source` may move onto the neighbouring
+// `target` (the same tile asks whether it may stay): its whole footprint must
+// take it there, a change of level goes over a ramp, and the tiles it newly
+// covers must hold no unit.
+bool wagon_can_step(worldst &world, const map_posst &target, const map_posst &source);
+
 // Whether the tile has a floor a vehicle rolls on.
 bool tile_has_vehicle_floor(worldst &world, const map_posst &p);
 

@@ -176,3 +176,20 @@ bool open_space_next_to_floor(worldst &world, int16_t x, int16_t y, int16_t z)
       if ((dx || dy) && can_stand_at(world, (int16_t)(x + dx), (int16_t)(y + dy), z, false, 0)) return true;
   return false;
 }
+
+void find_open_tile_near(worldst &world, int16_t &out_x, int16_t &out_y, int16_t &out_z, int16_t x, int16_t y,
+                         int16_t z)
+{
+  constexpr int32_t FISHABLE_DEPTH = 2;
+  out_x = -30000;
+  for (int16_t dy = -1; dy <= 1; ++dy)
+    for (int16_t dx = -1; dx <= 1; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      const int16_t nx = int16_t(x + dx), ny = int16_t(y + dy);
+      const map_blockst *b = world.get_map_block(nx, ny, z);
+      if (!b || !b->building_lets_through(int16_t(nx & 15), int16_t(ny & 15))) continue;
+      if (b->get_water_level(int16_t(nx & 15), int16_t(ny & 15)) < FISHABLE_DEPTH) continue;
+      out_x = nx, out_y = ny, out_z = z;
+      return;
+    }
+}

@@ -55,3 +55,8 @@ uint32_t get_liquid_state(worldst &world, int16_t x, int16_t y, int16_t z);
 bool tile_is_standable(int16_t x, int16_t y, int16_t z);
 // Open space with a standable tile among the eight around it.
 bool open_space_next_to_floor(worldst &world, int16_t x, int16_t y, int16_t z);
+// A fishing spot beside (x, y, z): the first of the eight tiles around it on
+// its level (rows north to south, each west to east) that buildings leave
+// open and that holds water 2 or more deep, not magma; out_x -30000 when none.
+void find_open_tile_near(worldst &world, int16_t &out_x, int16_t &out_y, int16_t &out_z, int16_t x, int16_t y,
+                         int16_t z);

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "defs/inorganic_flags.h"
+#include "defs/inorganic_raw.h"
+
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_helpers.h"
@@ -13,6 +16,9 @@
 #include "objects/job.h"
 #include "units/tile_chooser.h"
 #include "units/unit.h"
+#include "world/standing.h"
+#include "worldgen/region_details/region_details.h"
+#include "worldgen/world_geography.h"
 #include "objects/support/area_buildings.h"
 #include "world/support/local_map.h"
 
@@ -64,6 +70,47 @@ TEST_F(JobHelperTest, ZonesOfferStandableTilesAndSandOnlyNearSand)
   EXPECT_TRUE(area->has_reachable_area_tile(worker));
   EXPECT_TRUE(area->is_standable_inside(6, 5, 0));
   EXPECT_FALSE(area->is_standable_inside(7, 5, 0));
+}
+
+TEST_F(JobHelperTest, ASandZoneOffersTheTileBesideSandAndAFishingZoneTheTileBesideWater)
+{
+  auto *sand = new inorganic_rawst();
+  sand->flags.set_flag(INORGANIC_SOIL);
+  sand->flags.set_flag(INORGANIC_SOIL_SAND);
+  world.raws.inorganics.inorganics.push_back(sand);
+  world.world_data = new world_datast();
+  world.world_data->allocate(1, 1);
+  auto *geo = new world_geo_biomest();
+  geo->layers.push_back(new world_geo_layerst());
+  geo->layers.back()->material = 0;
+  world.world_data->geo_biomes.push_back(geo);
+  auto *details = new region_detailsst();
+  details->pos_x = details->pos_y = 0;
+  world.world_data->region_details.push_back(details);
+  set_tile(8, 5, 0, 257);  // a sand floor east of the zone's second tile
+
+  building_civzonest *area = zone(5, 5, 7, 5);
+  tile_chooserst chooser;
+  chooser.unit = &worker;
+  area->offer_sand_tiles(chooser);
+  EXPECT_EQ(chooser.x, 7);  // the nearer tiles are stone with stone around
+
+  // Water 2 deep beside a tile makes it a fishing spot; 1 deep does not.
+  tile_chooserst fishing;
+  fishing.unit = &worker;
+  designation(6, 6, 0) |= 1;
+  area->offer_fishing_tiles(fishing);
+  EXPECT_EQ(fishing.x, -30000);
+  designation(6, 6, 0) = (designation(6, 6, 0) & ~DESIG_LIQUID_DEPTH) | 2;
+  area->offer_fishing_tiles(fishing);
+  EXPECT_EQ(fishing.x, 5);
+  int16_t x, y, z;
+  find_open_tile_near(world, x, y, z, 7, 5, 0);
+  EXPECT_EQ(x, 6);
+  EXPECT_EQ(y, 6);
+  designation(6, 6, 0) |= DESIG_MAGMA;
+  find_open_tile_near(world, x, y, z, 7, 5, 0);
+  EXPECT_EQ(x, -30000);
 }
 
 TEST_F(JobHelperTest, AChainedWorkerIsOfferedOnlyTilesWithinItsChain)

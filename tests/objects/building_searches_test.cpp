@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "defs/item_types.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/building_stockpile.h"
 #include "objects/item_kinds.h"
 #include "objects/job_item.h"
+#include "objects/job.h"
 #include "objects/support/area_buildings.h"
+#include "world/support/actual_item.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -46,6 +49,31 @@ TEST_F(SearchTest, TheNearestFreeTileOrNone)
   distance = 5;
   p->find_store_tile(*bar, x, y, z, distance, blocked);
   EXPECT_EQ(distance, 5);
+}
+
+TEST_F(SearchTest, AnItemInABinStartsFromTheBinAndATargetedTileIsBlocked)
+{
+  building_stockpilest *p = pile(10, 10, 12, 10);
+  auto *bin = new actual_item_for_test(ITEM_TYPE_BIN);
+  bin->move_to_ground(20, 10, 0);
+  auto *bar = new actual_item_for_test(ITEM_TYPE_BAR);
+  bar->pos.x = 0, bar->pos.y = 0, bar->pos.z = 0;  // where it was, not where it is
+  bin->put_in(*bar);
+  int32_t x = 0, y = 0, z = 0, distance = 0, blocked = 0;
+  p->find_store_tile(*bar, x, y, z, distance, blocked);
+  EXPECT_EQ(x, 12);
+  EXPECT_EQ(distance, 8);
+
+  // A store job on the nearest tile keeps it for its own item.
+  jobst store;
+  store.job_type = 38;
+  store.pos = {12, 10, 0};
+  p->jobs.push_back(&store);
+  p->find_store_tile(*bar, x, y, z, distance, blocked);
+  EXPECT_EQ(x, 11);
+  EXPECT_EQ(distance, 9);
+  EXPECT_EQ(blocked, 1);
+  p->jobs.clear();
 }
 
 TEST_F(SearchTest, ContainersTakeTheNextFreeTile)

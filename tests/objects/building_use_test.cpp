@@ -3,15 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include "defs/inorganic_raw.h"
+#include "defs/item_types.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item_kinds.h"
+#include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "objects/support/area_buildings.h"
+#include "world/support/actual_item.h"
 #include "world/support/local_map.h"
+#include "world/tile_material.h"
 #include "world/tiletype.h"
+#include "worldgen/region_details/region_details.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -80,6 +90,43 @@ TEST_F(BuildingUseTest, RoomValueOfFloorsAndLikedMaterials)
   EXPECT_EQ(room->get_room_value(nullptr), 1);
 }
 
+TEST_F(BuildingUseTest, AFloorOfMaterialValueTwoCountsTwiceForALikingUnit)
+{
+  auto *stone = new inorganic_rawst();
+  stone->material.base_value = 2;
+  world.raws.inorganics.inorganics.push_back(stone);
+  world.world_data = new world_datast();
+  world.world_data->allocate(1, 1);
+  auto *geo = new world_geo_biomest();
+  geo->layers.push_back(new world_geo_layerst());
+  geo->layers.back()->material = 0;
+  world.world_data->geo_biomes.push_back(geo);
+  auto *details = new region_detailsst();
+  details->pos_x = details->pos_y = 0;
+  world.world_data->region_details.push_back(details);
+  int32_t floor = -1;
+  for (int32_t t : {43, 44, 45, 46, 47, 473, 474, 475, 476, 489})
+    if (is_tiletype_family_a(t)) floor = t;
+  ASSERT_NE(floor, -1);
+  set_tile(5, 5, 0, (uint16_t)floor);
+  int16_t type = -1;
+  int32_t index = -1;
+  get_tile_material(world, 5, 5, 0, type, index);
+  ASSERT_EQ(type, 0);
+  ASSERT_EQ(index, 0);
+  building_civzonest *room = zone(CIVZONE_TYPE_BEDROOM, 5, 5, 5, 5);
+  EXPECT_EQ(room->get_room_value(nullptr), 8);
+  unit_soulst soul;
+  auto *likes = new unit_preference();
+  likes->type = 0;
+  likes->ids[2] = 0;
+  likes->ids[3] = 0;
+  soul.preferences.push_back(likes);
+  owner.current_soul = &soul;
+  EXPECT_EQ(room->get_room_value(&owner), 16);
+  owner.current_soul = nullptr;
+}
+
 TEST_F(BuildingUseTest, OpenGapsInTheEdgeLowerTheValue)
 {
   // A 3 x 3 room of wall edge tiles around one floor tile, value 9 each.
@@ -123,6 +170,36 @@ TEST_F(BuildingUseTest, AccessThroughTheOwnedZone)
   (void)barracks;
 }
 
+TEST_F(BuildingUseTest, AnOwnedBedOfALikedMaterialScoresHigherAndIsWorthMore)
+{
+  building_civzonest *bedroom = zone(CIVZONE_TYPE_BEDROOM, 20, 0, 23, 3);
+  auto *bed = static_cast<building_actualst *>(bed_at(21, 1));
+  bedroom->remove_owner(&owner);
+  auto *frame = new actual_item_for_test(ITEM_TYPE_STATUE);
+  frame->mat_type = 0;
+  frame->mat_index = 3;
+  frame->flags |= ITEM_FLAG_MOOD_ARTIFACT;
+  bed->add_contained_item(frame)->use_mode = 2;
+  const int32_t v = frame->get_value(nullptr);
+  ASSERT_GT(v, 0);
+  EXPECT_EQ(bed->get_use_score(&owner, 23), 5);  // no likes: 4, plus 1 in a bedroom
+  unit_soulst soul;
+  auto *likes = new unit_preference();
+  likes->type = 0;
+  likes->ids[2] = 0;
+  likes->ids[3] = 3;
+  soul.preferences.push_back(likes);
+  owner.current_soul = &soul;
+  EXPECT_EQ(bed->get_use_score(&owner, 23), v / 100 + 5 + 1);
+  EXPECT_TRUE(likes->flags & UNIT_PREFERENCE_NOTICED);
+  EXPECT_EQ(bed->get_value_for(&owner), bed->get_value() + v);
+  EXPECT_EQ(bed->get_value_for(nullptr), bed->get_value());
+  owner.current_soul = nullptr;
+  for (building_itemst *entry : bed->contained_items) delete entry;
+  bed->contained_items.clear();
+  delete frame;
+}
+
 TEST_F(BuildingUseTest, SquadUsesAndTheWorkMultiplier)
 {
   building_civzonest *barracks = zone(95, 0, 0, 3, 3);
@@ -150,6 +227,59 @@ TEST_F(BuildingUseTest, SquadUsesAndTheWorkMultiplier)
   EXPECT_EQ(furnace->get_work_multiplier(), 2);
   add_loose(25);
   EXPECT_EQ(furnace->get_work_multiplier(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+struct PlantingTileTest : local_map_test {
+  PlantingTileTest()
+  {
+    make_map(1, 1, 1, TILETYPE_FURROWED_SOIL);
+    auto *crop = new plant_rawst();
+    crop->flags.resize(PLANT_FLAG_COUNT);
+    crop->flags.set_flag(22);  // a surface biome
+    world.raws.plants.plants.push_back(crop);
+  }
+  ~PlantingTileTest() override { world.building_handler.clear(); }
+};
+
+TEST_F(PlantingTileTest, TheFirstSoilTileWithoutCropOrPlantingJob)
+{
+  auto *plot = make_area_building<building_farmplotst>(BUILDING_TYPE_FARMPLOT, 3, 3, 4, 3);
+  EXPECT_TRUE(plot->has_plantable_tile(0));
+  EXPECT_FALSE(plot->has_plantable_tile(1));  // no such plant
+  int16_t x = 0, y = 0;
+  plot->find_planting_tile(x, y, 0);
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(y, 3);
+
+  jobst planting;
+  planting.job_type = 92;
+  planting.pos = {3, 3, 0};
+  plot->jobs.push_back(&planting);
+  plot->find_planting_tile(x, y, 0);
+  EXPECT_EQ(x, 4);
+  auto *seed = new itemst_for_test();
+  plot->add_contained_item(seed)->use_mode = 2;
+  seed->pos.x = 4, seed->pos.y = 3, seed->pos.z = 0;  // planted on its own tile
+  y = 77;
+  plot->find_planting_tile(x, y, 0);
+  EXPECT_EQ(x, -30000);
+  EXPECT_EQ(y, 77);  // left as it was
+  EXPECT_TRUE(plot->has_plantable_tile(0));  // the tiles still take the plant
+  plot->jobs.clear();
+
+  // Stone takes no crop, and a surface crop does not grow underground.
+  set_tile(3, 3, 0, TILETYPE_LAYER_FLOOR_1);
+  designation(4, 3, 0) |= DESIG_SUBTERRANEAN;
+  EXPECT_FALSE(plot->has_plantable_tile(0));
+  world.raws.plants.plants[0]->underground_depth_min = 1;
+  EXPECT_TRUE(plot->has_plantable_tile(0));
+  for (building_itemst *entry : plot->contained_items) delete entry;
+  plot->contained_items.clear();
+  delete seed;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "defs/interaction_raw.h"
 #include "defs/world_raws.h"
 #include "history/abstract_building.h"
+#include "history/history_text_context.h"
+#include "history/world_history.h"
 #include "history/art_forms.h"
 #include "history/world_site.h"
 #include "history/entity.h"
@@ -219,6 +221,58 @@ TEST(RefDescriptionStructure, AnUnnamedSewerInANamedSite)
   ref.get_description(out, 2);
   EXPECT_EQ(out.rfind("a sewers in [LPAGE:SITE:2]", 0), 0u) << out;
   ref.abstract_building_id = 6;
+  ref.get_description(out, 2);
+  EXPECT_EQ(out, "");
+  delete world.world_data;
+  world.world_data = nullptr;
+}
+
+// An event naming itself in a phrase that shows whether links were asked for.
+struct phrase_eventst : history_eventst {
+  void get_noun_phrase(std::string &out, const history_text_contextst &context, bool, bool) const override
+  {
+    out += (context.flags & HISTORY_TEXT_LINK_MARKUP) ? "[LPAGE:EV:1]the raid[/LPAGE]" : "the raid";
+  }
+};
+
+TEST(RefDescriptionEvent, AnEventByItsNounPhraseAndAMissingOneEmpties)
+{
+  auto *raid = new phrase_eventst();
+  raid->id = 1;
+  world.history.events.push_back(raid);
+  general_ref_historical_eventst ref;
+  ref.event_id = 1;
+  std::string out = "junk";
+  ref.get_description(out, 0);
+  EXPECT_EQ(out, "the raid");
+  ref.get_description(out, 2);
+  EXPECT_EQ(out, "[LPAGE:EV:1]the raid[/LPAGE]");
+  ref.event_id = 2;
+  ref.get_description(out, 2);
+  EXPECT_EQ(out, "");
+  world.history.clear();
+}
+
+TEST(RefDescriptionStructure, ASiteByItsTypeNounAndLinkedNameAndAMissingSiteEmpties)
+{
+  world.world_data = new world_datast();
+  auto *site = new world_sitest();
+  site->id = 3;
+  site->type = 5;
+  world.world_data->sites.push_back(site);
+  general_ref_sitest ref;
+  ref.site_id = 3;
+  std::string out = "junk";
+  ref.get_description(out, 2);
+  EXPECT_EQ(out, "a hamlet");
+  site->name.has_name = true;
+  site->name.firstname = "bar";
+  ref.get_description(out, 2);
+  EXPECT_EQ(out.rfind("the hamlet [LPAGE:SITE:3]", 0), 0u) << out;
+  EXPECT_EQ(out.substr(out.size() - 8), "[/LPAGE]");
+  ref.get_description(out, 0);
+  EXPECT_EQ(out.find("[LPAGE"), std::string::npos) << out;
+  ref.site_id = 4;
   ref.get_description(out, 2);
   EXPECT_EQ(out, "");
   delete world.world_data;

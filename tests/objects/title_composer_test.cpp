@@ -439,9 +439,15 @@ TEST_F(TitleComposer, SpheresFiguresGroupsAndArtifacts)
 // An event of any type, involving the figures listed.
 struct test_eventst : history_eventst {
   int32_t type = -1;
-  std::vector<int32_t> figures;
+  std::vector<int32_t> figures, artifacts, structure_sites, structures;
   int32_t get_type() const override { return type; }
   void get_related_figures(std::vector<int32_t> &out) const override { out = figures; }
+  void get_related_artifacts(std::vector<int32_t> &out) const override { out = artifacts; }
+  void get_related_structures(std::vector<int32_t> &sites, std::vector<int32_t> &ids) const override
+  {
+    sites = structure_sites;
+    ids = structures;
+  }
 };
 
 TEST_F(TitleComposer, EventsTitledByWhatHappenedOrWhoTookPart)
@@ -467,6 +473,18 @@ TEST_F(TitleComposer, EventsTitledByWhatHappenedOrWhoTookPart)
   const std::set<std::string> seen = words_of(ref);
   EXPECT_TRUE(seen.count("The Battle/Battle") || seen.count("War/War") || seen.count("The Clash/Clash"));
   EXPECT_GT(seen.size(), 3u);
+  // Any involved record may take the title; one that is gone leaves it
+  // empty rather than falling back on the event's word.
+  event->type = 102;
+  event->figures.clear();
+  event->artifacts = {77};
+  EXPECT_EQ(words_of(ref), (std::set<std::string>{"The Time/Time", ""}));
+  event->artifacts.clear();
+  event->structure_sites = {5};
+  event->structures = {6};
+  EXPECT_EQ(words_of(ref), (std::set<std::string>{"The Time/Time", ""}));
+  event->structure_sites.clear();
+  EXPECT_EQ(words_of(ref), std::set<std::string>{"The Time/Time"});  // a structure needs its site
   ref.event_id = 1;
   std::string title = "junk";
   ref.get_title_words(3, title);
