@@ -227,7 +227,7 @@ void unitst::propose_eat(unit_behaviour_choicest &choice, bool &handled, bool re
       return;
     }
     if (choice.offer(KIND_EAT, priority)) {
-      choice.target_param = relaxed ? 18 : 17;
+      choice.job_type = relaxed ? 18 : 17;
       choice.item = fallback;
       choice.second_item = best;
     }
@@ -292,7 +292,7 @@ void unitst::propose_drink(unit_behaviour_choicest &choice, bool &handled, bool 
         if (!choice.offer(KIND_FETCH_DRINK, priority)) return;
         winner_container->get_map_position(choice.x, choice.y, choice.z);
         choice.item = winner;
-        choice.target_param = relaxed ? 22 : 20;
+        choice.job_type = relaxed ? 22 : 20;
         return;
       }
     }
@@ -309,7 +309,7 @@ void unitst::propose_drink(unit_behaviour_choicest &choice, bool &handled, bool 
         if (!choice.offer(KIND_DRINK_AT_WELL, priority)) return;
         choice.target_building = well;
         choice.well_tag = side;
-        choice.target_param = sub_kind;
+        choice.job_type = int16_t(sub_kind);
         int16_t dx = 0, dy = 0;
         switch (side) {
         case 1: dy = -1; break;
@@ -347,7 +347,7 @@ void unitst::propose_drink(unit_behaviour_choicest &choice, bool &handled, bool 
     choice.x = search.best.x;
     choice.y = search.best.y;
     choice.z = search.best.z;
-    choice.target_param = sub_kind;
+    choice.job_type = int16_t(sub_kind);
   }
   handled = true;
 }
