@@ -41,10 +41,12 @@ constexpr int16_t JOB_UNCHAIN = 155, JOB_RELEASE = 157;
 
 const caste_rawst *caste_of(int32_t race, int32_t caste) { return world.raws.creatures.get_caste(race, caste); }
 
+// A caste that may be kept as a pet (PET or PET_EXOTIC).
 bool is_pet_caste(int32_t race, int32_t caste)
 {
-  const caste_rawst *c = caste_of(race, caste);
-  return c && (c->caste_flags.is_set(CASTE_RAW_FLAG_PET) || c->caste_flags.is_set(CASTE_RAW_FLAG_PET_EXOTIC));
+  const creature_handlerst &creatures = world.raws.creatures;
+  return creatures.caste_has_flag(race, caste, CASTE_RAW_FLAG_PET) ||
+         creatures.caste_has_flag(race, caste, CASTE_RAW_FLAG_PET_EXOTIC);
 }
 
 // The preference rule: the soul's creature likes naming the creature (or
