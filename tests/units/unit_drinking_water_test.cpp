@@ -5,7 +5,11 @@
 
 #include "core/errorlog.h"
 #include "defs/item_types.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "keepstead/plotinfo.h"
 #include "objects/item_actual.h"
+#include "objects/job.h"
 #include "objects/item_factory.h"
 #include "units/actions/action_fixture.h"
 #include "units/nearest_spot.h"
@@ -116,4 +120,59 @@ TEST_F(unit_drinking_water, LiquidItemsAreFoulByMaterialAndContaminants)
     EXPECT_EQ(item_foulness(*item_handlerst_create_item(ITEM_TYPE_GLOB, -1, VOMIT, -1, -1, false)), 3);
     EXPECT_EQ(item_foulness(*item_handlerst_create_item(ITEM_TYPE_LIQUID_MISC, -1, MUD, -1, -1, false)), 3);
     EXPECT_EQ(item_foulness(*item_handlerst_create_item(ITEM_TYPE_BOULDER, -1, MUD, -1, -1, false)), 0);
+}
+
+TEST_F(unit_drinking_water, AWellWithEverySideTakenIsNeverChosenAndEqualWellsKeepTheFirst)
+{
+    unitst &u = make_unit(1, 1, 2, 1);
+    const auto well_at = [](int32_t x, int32_t y, uint8_t blocked) {
+        auto *well = static_cast<building_wellst *>(building_handlerst_create_building(BUILDING_TYPE_WELL));
+        well->centerx = well->x1 = well->x2 = x;
+        well->centery = well->y1 = well->y2 = y;
+        well->z = 1;
+        well->construction_stage = well->get_stage_count();
+        well->well_value1 = int8_t(blocked);
+        world.building_handler.lists[BUILDING_LIST_WELL].push_back(well);
+        return well;
+    };
+    int32_t index = -1;
+    uint8_t side = 0;
+    well_at(8, 8, 0xFF);  // every side taken
+    EXPECT_FALSE(u.find_nearest_well(index, side, false));
+    EXPECT_EQ(index, -1);
+
+    well_at(6, 2, 0xFF & ~8);  // only its west side free
+    well_at(1, 7, 0);          // at the same distance, found later
+    ASSERT_TRUE(u.find_nearest_well(index, side, false));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(side, 8);
+
+    building_wellst *faulty = well_at(1, 4, 0);  // nearer, but its last check found a fault
+    faulty->well_value4 = 1000;
+    ASSERT_TRUE(u.find_nearest_well(index, side, false));
+    EXPECT_EQ(index, 1);
+    world.building_handler.lists[BUILDING_LIST_WELL].clear();
+}
+
+TEST_F(unit_drinking_water, ACitizenSentToDrinkUnderTheZoneOrderDrinksOnlyFromZonesUntilVeryThirsty)
+{
+    unitst &u = make_unit(1, 1, 2, 1);
+    const int32_t saved_civ = plotinfo.civ_id;
+    const uint8_t saved_order = standingorder_zone_drinking;
+    plotinfo.civ_id = 4;
+    u.civ_id = 4;
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    jobst drink;
+    drink.job_type = 19;
+    u.current_job = &drink;
+    standingorder_zone_drinking = 1;
+    u.thirst_timer = 49999;
+    nearest_spot_searchst search;
+    search.unit = &u;
+    EXPECT_FALSE(u.find_drinking_water(search, 4, nullptr));  // the water beside the opening is no zone
+    u.thirst_timer = 50000;
+    EXPECT_TRUE(u.find_drinking_water(search, 4, nullptr));
+    u.current_job = nullptr;
+    standingorder_zone_drinking = saved_order;
+    plotinfo.civ_id = saved_civ;
 }
