@@ -303,6 +303,8 @@ void advance_seasons_step(viewscreen_stoutlingmodest &)
             plotinfo.unit_offload_state.clear();
             plotinfo.unit_offload_state.position = 0;
         }
+        for (unitst *unit : world.units_active)
+            if (unit && unit->consumption_memory) unit->consumption_memory->prune();
         for (size_t i = plotinfo.dated_entry_values.size(); i-- > 0;) {
             if (i >= plotinfo.dated_entry_years.size() || i >= plotinfo.dated_entry_ticks.size()) continue;
             const int64_t age = int64_t(year - plotinfo.dated_entry_years[i]) * TICKS_PER_YEAR + season_count -

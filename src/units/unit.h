@@ -75,6 +75,7 @@ struct caste_gaitst;
 struct unit_situationst;
 struct unit_behaviour_choicest;
 struct equipment_slotst;
+struct nearest_spot_searchst;
 
 // An entry of the unit's ranked list: two values and the rank the seasonal
 // trim keeps the best of.
@@ -639,9 +640,7 @@ struct unitst {
     // 0 to 16: how a list groups and labels the unit.
     int16_t get_list_category() const;
 
-    // What the unit is doing, as lists show it, with its colours ("No job"
-    // while it has no task). Squad orders, meetings and new arrivals name
-    // themselves here once those are kept.
+    // What the unit is doing, as lists show it: the coloured activity label.
     void get_activity_text(std::string &out, int16_t &fg, int16_t &bg, bool &bright) const;
 
     // ---- race, caste and soul (units/unit_race.cpp) ------------------------
@@ -974,6 +973,158 @@ struct unitst {
     // another skill of the group rates above half of it; STANDARD without a
     // soul or a rated civilian skill. A guest keeps a travelling profession.
     int16_t choose_civilian_profession() const;
+
+    // ---- what the unit ate and whom it failed to reach (units/unit_consumption.cpp)
+    // What the unit ate and drank over the last two years; made on first
+    // use; saved.
+    std::unique_ptr<consumption_memoryst> consumption_memory;
+    // Units an approach to which failed lately; made on first use, not saved.
+    std::unique_ptr<unit_unreachable_listst> unreachable_units;
+    // Remembers the eaten or drunk item; a prepared meal of one ingredient
+    // throughout counts as that ingredient, any other meal as a mixed meal.
+    void note_consumed_item(const itemst *item);
+    // Whether the item was had at least four times lately with at most one
+    // other kind of food between (water never, a mixed meal never).
+    bool is_food_monotonous(const itemst *item) const;
+    void note_unreachable_unit(int32_t unit_id);
+    // Once a status tick: lowers every countdown, forgetting those run out.
+    void tick_unreachable_units();
+    // Cancels the job (naming the opponent as interrupter) and, where the
+    // unit may handle items, drops the first hauled item where it stands.
+    void give_up_job_and_drop_hauled_item();
+
+    // ---- notable attributes in words (units/unit_attribute_text.cpp) -----
+    // Appends "He is very strong and agile.  " (with colour markup) naming
+    // the physical attributes 25 tenths of the caste's median or more away
+    // from it, strongest first; nothing when none is notable. The mental
+    // form reads the soul's attributes against the soul's caste: "has".
+    void describe_physical_attributes(std::string &out) const;
+    void describe_mental_attributes(std::string &out) const;
+
+    // ---- speech tokens and naming (units/unit_speech_tokens.cpp) ---------
+    // Replaces the token at the position of a speech template (TRANS_NAME,
+    // FIRST_NAME, RACE, PRO_POS, PRO_OBJ, PRO_SUB, PRO_REF: the first
+    // "<token>]" of the text); HF_LINK only loses its "HF_LINK:". Any other
+    // token, or none, leaves the text alone.
+    void substitute_text_token(std::string &text, size_t position) const;
+    // The unit's name and its soul's.
+    void set_name(const namest &new_name);
+
+    // ---- soldier and civilian professions (units/unit_profession.cpp) ----
+    // The route the unit's group follows; the leader holds it, null while
+    // it has none. Not saved.
+    std::unique_ptr<unit_group_routest> group_route;
+    // The basic or (above rating 10) master profession of the best fighting
+    // skill, the earlier skill winning ties; RECRUIT without one.
+    int16_t choose_soldier_profession() const;
+    // A new soldier leaves every job but its bodily needs, drops what it
+    // hauls and forgets its group's route; a change of profession is
+    // announced (CITIZEN_BECOMES_SOLDIER, CITIZEN_BECOMES_NONSOLDIER).
+    void apply_soldier_profession();
+    void apply_civilian_profession();
+
+    // ---- group leadership and roles (units/unit_group_roles.cpp) --------
+    // 0 none, 1 or 2 in a meeting, 3 left a meeting unhappy. Not saved yet.
+    uint8_t meeting_state = 0;
+    // The unit leaves its group: the best-ranked follower (drawn among
+    // equals) takes over, following the unit's own leader or, without one,
+    // leading with the unit's route; the others follow it.
+    void hand_over_group_leadership();
+    // A unit that cannot learn is set up as a tame STANDARD animal; another
+    // takes one of the candidates (WRESTLER when none) when it is placed for
+    // an entity or forced.
+    void assign_default_profession(int32_t entity_id, bool force, const std::vector<int16_t> &candidates);
+    // A diplomat whose meeting failed announces it and leaves unhappy
+    // (meeting state 3); anyone else just leaves the meeting.
+    void end_meeting_unhappily();
+    void clear_demands();
+
+    // ---- activity labels (units/unit_activity_label.cpp) ------------------
+    // The label lists show for a unit without an ordinary job: a job shown
+    // as activity, its social activity, "New Arrival", "No activity" for a
+    // guest, "Soldier" (or "Mercenary", "Monster Slayer"), a child's cage
+    // word, else "No job"; caged and chained units get " (Caged)" or
+    // " (Chained)". `colored` uses the label's own colour, `highlighted`
+    // draws black on light grey.
+    void get_activity_label(std::string &out) const;
+    void get_activity_label_colored(bool colored, bool highlighted, std::string &out, int16_t &fg, int16_t &bg,
+                                    bool &bright) const;
+    // Prints the coloured label at the screen cursor.
+    void draw_activity_label(bool colored, bool highlighted) const;
+
+    // ---- small unit queries (units/unit_small_unit_queries.cpp) ----------
+    // Whether the animal screens may offer gelding: a GELDABLE caste, not
+    // gelded yet (flags3 bit 28), no ghost and not undead.
+    bool can_be_gelded();
+    // The integer mean over the parts still there that have a temperature;
+    // 60001 when none has.
+    uint16_t get_average_part_temperature() const;
+
+    // ---- wells, drinking water and fishing spots (units/unit_drinking_water.cpp)
+    // The best usable well (not forbidden, built, no fault pending, a free
+    // side in the unit's walk group, within its area limits), nearest among
+    // equals, and a free side of it drawn at random (bit 1 north, 2 south, 4
+    // east, 8 west, 16 north-east, 32 north-west, 64 south-east, 128
+    // south-west).
+    bool find_nearest_well(int32_t &well_index, uint8_t &side, bool use_burrows);
+    // Offers standing places beside water no fouler than the limit: in the
+    // active water-source zones (other than the excluded one; only there for
+    // a citizen sent to drink under the zone-drinking order while not yet
+    // very thirsty), the unit's own tile, then a flood of 5 rings (20 one
+    // time in ten). Whether the search holds a spot.
+    bool find_drinking_water(nearest_spot_searchst &search, int16_t limit, const buildingst *excluded_zone);
+    // Ten random standing tiles of the rectangle at level z.
+    bool offer_drinking_spots_in_rect(nearest_spot_searchst &search, int16_t limit, int16_t x1, int16_t x2,
+                                      int16_t y1, int16_t y2, int16_t z);
+    bool offer_fishing_spots_in_rect(nearest_spot_searchst &search, int16_t x1, int16_t x2, int16_t y1, int16_t y2,
+                                     int16_t z);
+    // Breadth-first over the tiles the unit can step between, offering each
+    // newly reached one beside water; a full frontier is logged ("Acceptable
+    // Liquid Flood Overflow", "Acceptable Fish Liquid Flood Overflow").
+    bool flood_for_drinking_water(nearest_spot_searchst &search, int16_t limit, int32_t rings);
+    bool flood_for_fishing_spots(nearest_spot_searchst &search, int32_t rings);
+
+    // ---- idle destinations and wandering (units/unit_idle_destination.cpp)
+    // The kind of place last chosen to spend idle time: 0 beside a wagon, 1
+    // a random spot of the map, 6 a room or meeting area, 7 a location's
+    // zone, 8 an underground spot. Not saved yet.
+    int16_t idle_destination_kind = -1;
+    // Picks one of the unit's rooms or (keepstead) an active meeting area
+    // with a tile for it, else a wagon's side (keepstead) or a random spot of
+    // the map, and sets the target there. The argument is not used.
+    void choose_idle_destination(int32_t ignored);
+    // The best tile of the zone: empty (100) and beside standing units (10
+    // each), reachable, standable, bearable in this season's weather; false
+    // (and the fallback target) when it has none.
+    bool choose_zone_tile(const buildingst &zone);
+    void choose_wagon_spot();
+    // A random reachable standable tile (an underground one: of a global
+    // feature); the 100th (500th) attempt gives up and stays.
+    void choose_random_map_spot(bool underground);
+    // With no tile: the unit's own position in adventure mode, the milling
+    // flood for a citizen, its own position with radius 3 for anyone else.
+    void settle_idle_without_tile();
+    // Keeps the unit within the target's radius (`target_kind`) by path
+    // goals at random reachable tiles there; gives up for the tick after a
+    // bounded number of draws.
+    void wander_near_target();
+    // The milling flood: after 14 idle tries, a reachable tile within 5 to
+    // 14 steps, plain floors last; back to its own tile when the target is
+    // lost.
+    void seek_wander_spot();
+
+    // ---- pets (units/unit_pets.cpp) ---------------------------------------
+    // The best (lowest) precedence among the positions the unit's figure
+    // holds in the player's civilisation and local group; 30001 for none.
+    int32_t get_position_precedence() const;
+    // Takes one pet the unit likes (a small pet up for adoption or a tame
+    // animal of the keepstead without owner), paying its value unless the
+    // economy is off or the unit keeps no accounts; never beyond the limit
+    // its standing gives.
+    void try_adopt_pet();
+    // The first pet of the unit that needs water, food, unchaining or
+    // release, else a small pet to fetch back, at priority 75.
+    void propose_pet_care(unit_behaviour_choicest &choice);
 
     // ---- caste-flag questions with the special states (units/unit_small_queries.cpp)
     // A unit in any special state feels no pain, needs no eyes, gets neither
@@ -1490,9 +1641,17 @@ struct unitst {
     // Whether the unit cannot breed: a ghost, gelded, or made STERILE by what
     // acts on it (the body capabilities are brought up to date first).
     bool has_body_restriction();
-    // A thirsty or hungry unit's way to drink or eat (units/unit_keepstead_needs.cpp).
-    void propose_drink(unit_behaviour_choicest &choice, bool busy);
-    void propose_eat(unit_behaviour_choicest &choice, bool busy);
+    // A thirsty or hungry unit's way to drink or eat (units/unit_food_seeking.cpp):
+    // a candidate at the priority, the job in the way cancelled, or a pause
+    // of 200 ticks when nothing is found. `handled` (in and out) tells that
+    // a candidate was set or the unit told to wait; `relaxed` is set when
+    // the put-away behaviour asks in passing; search mode 2 looks for stored
+    // drinks too.
+    void propose_drink(unit_behaviour_choicest &choice, bool &handled, bool relaxed, int32_t search_mode,
+                       int32_t priority);
+    void propose_eat(unit_behaviour_choicest &choice, bool &handled, bool relaxed, int32_t priority);
+    // 0 fit to eat now, 1 refused by the diet, 2 too hot, 3 too cold.
+    int32_t food_refusal(const itemst &item) const;
     bool update_wagon();
     // Whether the job may be broken off for something else (true without one).
     bool job_is_interruptible() const;
@@ -1940,3 +2099,6 @@ int32_t value_tier_of(int32_t value);
 
 // The training word of a tame animal's training level.
 const char *training_level_word(int32_t level);
+// How many pets a unit of that position precedence may own: 4 without a
+// position (30001), 17 at precedence 1.
+int32_t pet_limit_for_precedence(int32_t precedence);

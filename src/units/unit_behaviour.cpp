@@ -226,6 +226,10 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
             choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_NEEDS);
             return;
         }
+        if (is_player_civ_member()) {
+            propose_pet_care(choice);
+            if (choice.priority >= PRIORITY_MAIN) return;
+        }
         if ((flags1 & UNIT_FLAGS1_VISITING_GROUP_A) && !opponent && follow_unit == -1) {
             propose_merchant_step(choice, situation, PRIORITY_MAIN);
             if (choice.priority >= PRIORITY_MAIN) return;

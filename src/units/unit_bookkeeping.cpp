@@ -57,8 +57,9 @@ void remove_from_bookkeeping(unitst &u, bool lost)
     }
     if (u.flags1 & UNIT_FLAGS1_DIPLOMAT) stop_followers(u);
 
+    u.hand_over_group_leadership();
     end_mandates(u);
-    u.demands.clear();
+    u.clear_demands();
 
     for (occupationst *occupation : u.occupations) {
         if (!occupation) continue;

@@ -24,6 +24,8 @@ constexpr int32_t SIP_EVERY = 50;
 constexpr int32_t THOUGHT_ROTTEN_FOOD = 96;
 constexpr int32_t THOUGHT_ROTTEN_DRINK = 143;
 constexpr int32_t THOUGHT_NO_GOBLET = 182;
+constexpr int32_t THOUGHT_SAME_FOOD_AGAIN = 95;
+constexpr int32_t THOUGHT_SAME_DRINK_AGAIN = 135;
 
 // Lowers the need by the amount (not below 0) and fills the stomach.
 void take_in(unitst &u, int32_t &need, int32_t amount, bool water)
@@ -103,7 +105,10 @@ int32_t serving_amount(const itemst &item)
 int32_t drink_item(unitst &u, itemst &item, bool use_up_item)
 {
     take_in(u, u.thirst_timer, serving_amount(item), is_water(item));
+    const bool again = u.is_food_monotonous(&item);
+    u.note_consumed_item(&item);
     if (item.flags & ITEM_FLAG_ROTTEN) feel_fare(u, THOUGHT_ROTTEN_DRINK, 100);
+    if (again) feel_fare(u, THOUGHT_SAME_DRINK_AGAIN, 100);
     if (item.get_type() == ITEM_TYPE_DRINK) {
         u.set_status_counter(STATUS_SINCE_DRINK, 0);
         if (u.profession != PROFESSION_CHILD && u.profession != PROFESSION_BABY && u.current_soul) {
@@ -119,7 +124,10 @@ int32_t drink_item(unitst &u, itemst &item, bool use_up_item)
 int32_t eat_item(unitst &u, itemst &item)
 {
     take_in(u, u.hunger_timer, serving_amount(item), is_water(item));
+    const bool again = u.is_food_monotonous(&item);
+    u.note_consumed_item(&item);
     if (item.flags & ITEM_FLAG_ROTTEN) feel_fare(u, THOUGHT_ROTTEN_FOOD, 100);
+    if (again) feel_fare(u, THOUGHT_SAME_FOOD_AGAIN, 100);
     return use_up(item, false);
 }
 

@@ -347,7 +347,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
         f.write_int16(counter->kind);
         f.write_int32(counter->value);
     }
-    f.write_bool(false);  // consumption history
+    if (f.write_presence(consumption_memory.get())) consumption_memory->write_file(f);
     put32(f, {demand_countdown, mandate_countdown});
     f.write_byte(0);
     artifact_name.write_file(f);
@@ -684,7 +684,11 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
             return f.read_int16(c.kind) && f.read_int32(c.value);
         }))
         return false;
-    if (f.read_presence()) unit_consumption_historyst{}.read_file(f);
+    consumption_memory.reset();
+    if (f.read_presence()) {
+        consumption_memory = std::make_unique<consumption_memoryst>();
+        if (!consumption_memory->read_file(f)) return false;
+    }
     f.read_int32(demand_countdown);
     f.read_int32(mandate_countdown);
     skip_byte(f);

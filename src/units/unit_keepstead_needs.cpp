@@ -110,14 +110,18 @@ void unitst::propose_keepstead_needs(unit_behaviour_choicest &choice, unit_situa
     if (gamemode == GAMEMODE_ADVENTURE) return;
 
     if (!busy && mood == -1 && (thirst_timer >= 22000 || (thirst_timer >= 20000 && one_in_120())) &&
-        !get_status_counter(STATUS_NOTHING_TO_DRINK))
-        propose_drink(choice, busy);
+        !get_status_counter(STATUS_NOTHING_TO_DRINK)) {
+        bool handled = false;
+        propose_drink(choice, handled, false, 2, PRIORITY_NEEDS);
+    }
     if (choice.priority >= PRIORITY_NEEDS) busy = true;
     else if (!busy && mood == -1 && !has_caste_flag(CASTE_RAW_FLAG_HUNTS_VERMIN) &&
              !has_caste_flag(CASTE_RAW_FLAG_DIVE_HUNTS_VERMIN) && !has_caste_flag(CASTE_RAW_FLAG_GRAZER) &&
              (hunger_timer >= 45000 || (hunger_timer >= 40000 && one_in_120())) &&
-             !get_status_counter(STATUS_NOTHING_TO_EAT))
-        propose_eat(choice, busy);
+             !get_status_counter(STATUS_NOTHING_TO_EAT)) {
+        bool handled = false;
+        propose_eat(choice, handled, false, PRIORITY_NEEDS);
+    }
     if (choice.priority >= PRIORITY_NEEDS || (current_job && current_job->job_type == 27)) busy = true;
 
     if (sleepiness_timer < 50000) return;
@@ -130,8 +134,3 @@ void unitst::propose_keepstead_needs(unit_behaviour_choicest &choice, unit_situa
     if (searches && try_bed(*this, choice)) return;
     try_sleep_where_it_stands(*this, choice, busy);
 }
-
-// Until drink and food sources are searched, a thirsty or hungry unit finds
-// none and waits before it looks again.
-void unitst::propose_drink(unit_behaviour_choicest &, bool) { set_status_counter(STATUS_NOTHING_TO_DRINK, 200); }
-void unitst::propose_eat(unit_behaviour_choicest &, bool) { set_status_counter(STATUS_NOTHING_TO_EAT, 200); }

@@ -62,10 +62,3 @@ void unitst::get_name_with_training(std::string &out, bool show_sex) const
     out += label;
 }
 
-void unitst::get_activity_text(std::string &out, int16_t &fg, int16_t &bg, bool &bright) const
-{
-    out = "No job";
-    fg = 7;
-    bg = 0;
-    bright = false;
-}

@@ -12,7 +12,9 @@
 #include "defs/skills.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "objects/job.h"
 #include "units/unit.h"
+#include "units/unit_announcement.h"
 #include "units/unit_soul.h"
 #include "world/world.h"
 
@@ -21,6 +23,8 @@ namespace {
 constexpr int16_t ANNOUNCEMENT_PROFESSION_CHANGES = 236;
 constexpr int16_t ANNOUNCEMENT_RECRUIT_PROMOTED = 237;
 constexpr int16_t ANNOUNCEMENT_SOLDIER_BECOMES_MASTER = 238;
+constexpr int16_t ANNOUNCEMENT_CITIZEN_BECOMES_SOLDIER = 282;
+constexpr int16_t ANNOUNCEMENT_CITIZEN_BECOMES_NONSOLDIER = 283;
 
 struct soldier_rowst {
   int16_t skill;
@@ -97,7 +101,68 @@ void profession_changed(unitst &unit, int16_t profession, int16_t type)
   announce_profession(unit, type);
 }
 
+// The fighting skills in the order in which they compete for the soldier's
+// profession.
+constexpr int16_t SOLDIER_SKILL_ORDER[] = {SKILL_AXE,      SKILL_SWORD,     SKILL_MACE,      SKILL_HAMMER,
+                                           SKILL_SPEAR,    SKILL_CROSSBOW,  SKILL_PIKE,      SKILL_WHIP,
+                                           SKILL_BOW,      SKILL_BLOWGUN,   SKILL_WRESTLING, SKILL_BITE,
+                                           SKILL_GRASP_STRIKE, SKILL_STANCE_STRIKE};
+
+// The jobs a unit keeps when it becomes a soldier: its bodily needs.
+bool survives_soldiering(int16_t job_type)
+{
+  switch (job_type) {
+  case 17: case 19: case 20: case 23: case 27: case 46: case 50: case 206: return true;
+  default: return false;
+  }
+}
+
+// Applies a chosen profession: announced ("<name> has become a <label>.")
+// only when it really changed.
+void apply_profession(unitst &u, int16_t chosen, int16_t announcement)
+{
+  if (u.profession == chosen) return;
+  u.profession = chosen;
+  std::string text, label;
+  u.get_current_name().get_native_name(text);
+  u.get_name_for_label(label, false);
+  text += " has become a " + label + ".";
+  announce_about_unit(u, announcement, text, 7, false, 0);
+  u.flags4 |= UNIT_FLAGS4_REBUILD_TEXTURE | UNIT_FLAGS4_APPEARANCE_CHANGED;
+}
+
 }  // namespace
+
+int16_t unitst::choose_soldier_profession() const
+{
+  if (!current_soul) return PROFESSION_RECRUIT;
+  int16_t best = -1;
+  int32_t rating = 0;
+  for (int16_t skill : SOLDIER_SKILL_ORDER)
+    for (const unit_skill *s : current_soul->skills)
+      if (s && s->skill == skill) {
+        if (s->rating > rating) best = skill, rating = s->rating;
+        break;
+      }
+  const soldier_rowst *row = best == -1 ? nullptr : row_of_skill(best);
+  if (!row) return PROFESSION_RECRUIT;
+  return rating > 10 ? row->master : row->soldier;
+}
+
+void unitst::apply_soldier_profession()
+{
+  if (current_job && !survives_soldiering(current_job->job_type)) {
+    cancel_job(false, 0, false, nullptr);
+    drop_hauled_items();
+  }
+  group_route.reset();
+  apply_profession(*this, choose_soldier_profession(), ANNOUNCEMENT_CITIZEN_BECOMES_SOLDIER);
+}
+
+void unitst::apply_civilian_profession()
+{
+  apply_profession(*this, choose_civilian_profession(), ANNOUNCEMENT_CITIZEN_BECOMES_NONSOLDIER);
+}
 
 void unitst::update_profession(bool may_join_guild)
 {

@@ -151,7 +151,7 @@ bool unit_interaction_setst::read_file(compressed_filest &f)
 
 // ---- consumption history ----
 
-void unit_consumption_historyst::note(int16_t item_type, int16_t item_subtype, int16_t mat_type, int32_t mat_index,
+void consumption_memoryst::note(int16_t item_type, int16_t item_subtype, int16_t mat_type, int32_t mat_index,
                                       int32_t year, int32_t tick)
 {
     unit_consumption_groupst &group =
@@ -164,7 +164,7 @@ void unit_consumption_historyst::note(int16_t item_type, int16_t item_subtype, i
     group.ticks.push_back(tick);
 }
 
-void unit_consumption_historyst::write_file(compressed_filest &f) const
+void consumption_memoryst::write_file(compressed_filest &f) const
 {
     for (const unit_consumption_groupst *g : {&eaten, &drunk}) {
         f.write_short_vector(g->item_types);
@@ -176,7 +176,7 @@ void unit_consumption_historyst::write_file(compressed_filest &f) const
     }
 }
 
-bool unit_consumption_historyst::read_file(compressed_filest &f)
+bool consumption_memoryst::read_file(compressed_filest &f)
 {
     for (unit_consumption_groupst *g : {&eaten, &drunk})
         if (!f.read_short_vector(g->item_types) || !f.read_short_vector(g->item_subtypes) ||

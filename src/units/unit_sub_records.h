@@ -73,18 +73,36 @@ struct unit_interaction_setst {
 };
 
 // What a unit ate and drank: one entry per thing consumed in six parallel
-// lists; drinks in the second group, everything else in the first.
+// lists, oldest first; drinks in the second group, everything else in the
+// first. A mixed meal is an entry of type 72 with the other values -1.
 struct unit_consumption_groupst {
     std::vector<int16_t> item_types, item_subtypes, mat_types;
     std::vector<int32_t> mat_indices, years, ticks;
 };
-struct unit_consumption_historyst {
+struct consumption_memoryst {
     unit_consumption_groupst eaten, drunk;
 
     void note(int16_t item_type, int16_t item_subtype, int16_t mat_type, int32_t mat_index, int32_t year,
               int32_t tick);
+    // Notes the thing as consumed now (the calendar's year and tick).
+    void add_entry(int16_t item_type, int16_t item_subtype, int16_t mat_type, int32_t mat_index);
+    // Forgets what was consumed more than two years (806399 ticks) ago.
+    void prune();
     void write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file);
+};
+
+// The route a unit's group follows, kept by its leader (three parallel
+// lists of coordinates).
+struct unit_group_routest {
+    std::vector<int16_t> x, y, z;
+};
+
+// Units an approach to which failed lately, with the ticks each stays
+// listed (parallel).
+struct unit_unreachable_listst {
+    std::vector<int32_t> unit_ids;
+    std::vector<int16_t> countdowns;
 };
 
 struct unit_step_entryst {

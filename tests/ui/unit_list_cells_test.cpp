@@ -93,7 +93,7 @@ TEST_F(unit_list_cells, visitors_show_their_cage_and_colour) {
 
   v.flags1 = 0;
   v.flags3 |= UNIT_FLAGS3_GUEST;
-  EXPECT_EQ(status_of(v), "Guest / No job");
+  EXPECT_EQ(status_of(v), "Guest / No activity");
   v.flags3 = 0;
   v.flags2 = 0;
   EXPECT_EQ(status_of(v), "Friendly");

@@ -126,6 +126,8 @@ struct unit_file : ::testing::Test {
         unit.site_occupation->lists[0][1] = 600;
         unit.site_occupation->lists[1][1] = 2200;
         unit.site_occupation->extra_values[1] = 1;
+        unit.consumption_memory = std::make_unique<consumption_memoryst>();
+        unit.consumption_memory->note(47, -1, 40, 3, 250, 900);
     }
 
     std::vector<uint8_t> bytes_of(const unitst &unit, bool full)
@@ -196,6 +198,9 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.site_occupation->count, 2);
         EXPECT_EQ(back.site_occupation->lists[1][1], 2200);
         EXPECT_EQ(back.site_occupation->extra_values[1], 1);
+        ASSERT_TRUE(back.consumption_memory);
+        EXPECT_EQ(back.consumption_memory->eaten.mat_indices, std::vector<int32_t>{3});
+        EXPECT_EQ(back.consumption_memory->eaten.ticks, std::vector<int32_t>{900});
         const std::vector<uint8_t> second = bytes_of(back, full);
         for (size_t i = 0; i < std::min(first.size(), second.size()); ++i)
             ASSERT_EQ(second[i], first[i]) << "first difference at byte " << i;

@@ -165,3 +165,44 @@ TEST_F(unit_profession_test, ACivilianTakesItsSkillsProfessionWithOneMessage)
   unit.update_profession(false);
   EXPECT_EQ(unit.profession, PROFESSION_MERCHANT);
 }
+
+TEST_F(unit_profession_test, TheSoldierProfessionIsTheBestFightingSkillsTheEarlierWinningTies)
+{
+  EXPECT_EQ(unit.choose_soldier_profession(), PROFESSION_RECRUIT);
+  rate(SKILL_SWORD, 11);
+  rate(SKILL_AXE, 11);
+  EXPECT_EQ(unit.choose_soldier_profession(), PROFESSION_MASTER_AXEMAN);
+  unit_skill *axe = nullptr;
+  for (unit_skill *s : soul.skills)
+    if (s->skill == SKILL_AXE) axe = s;
+  axe->rating = 10;
+  EXPECT_EQ(unit.choose_soldier_profession(), PROFESSION_MASTER_SWORDSMAN);
+  for (unit_skill *s : soul.skills) s->rating = s->skill == SKILL_AXE ? 10 : 0;
+  EXPECT_EQ(unit.choose_soldier_profession(), PROFESSION_AXEMAN);
+  rate(SKILL_BITE, 12);  // every unarmed skill makes a wrestler
+  EXPECT_EQ(unit.choose_soldier_profession(), PROFESSION_MASTER_WRESTLER);
+  unitst soulless;
+  EXPECT_EQ(soulless.choose_soldier_profession(), PROFESSION_RECRUIT);
+}
+
+TEST_F(unit_profession_test, BecomingASoldierIsAnnouncedOnlyOnAChange)
+{
+  constexpr int16_t BECOMES_SOLDIER = 282, BECOMES_NONSOLDIER = 283;
+  rate(SKILL_SPEAR, 3);
+  unit.profession = PROFESSION_MINER;
+  unit.group_route = std::make_unique<unit_group_routest>();
+  unit.group_route->x = {1};
+  unit.apply_soldier_profession();
+  EXPECT_EQ(unit.profession, PROFESSION_SPEARMAN);
+  EXPECT_FALSE(unit.group_route);
+  EXPECT_EQ(reports_of(BECOMES_SOLDIER), 1u);
+  EXPECT_NE(unit.flags4 & UNIT_FLAGS4_REBUILD_TEXTURE, 0u);
+  unit.apply_soldier_profession();
+  EXPECT_EQ(reports_of(BECOMES_SOLDIER), 1u);
+
+  // Not shown in this mode: changed silently.
+  d_init.announcement_flags[BECOMES_NONSOLDIER] = 0;
+  unit.apply_civilian_profession();
+  EXPECT_EQ(unit.profession, PROFESSION_STANDARD);
+  EXPECT_EQ(reports_of(BECOMES_NONSOLDIER), 0u);
+}

@@ -64,7 +64,7 @@ TEST(UnitSubRecords, LearningAPowerKeepsTheListsSortedAndParallel)
 
 TEST(UnitSubRecords, DrinksAndMealsGoToTheirOwnGroups)
 {
-    unit_consumption_historyst history;
+    consumption_memoryst history;
     history.note(73, -1, 6, -1, 250, 100);
     history.note(72, 2, 40, 3, 250, 200);
     EXPECT_EQ(history.drunk.item_types, std::vector<int16_t>{73});

@@ -84,6 +84,7 @@ bool carry_out_movement_behaviour(unitst &u, const unit_behaviour_choicest &c)
         return true;
     case BEHAVIOUR_STAY_IN_DANGER:
     case BEHAVIOUR_KEEP_BUSY: leave_squad_and_own_activities(u); return true;
+    case BEHAVIOUR_WANDER: u.wander_near_target(); return true;
     case BEHAVIOUR_GO_TO_AREA: set_target(u, c.x, c.y, c.z, 3, 31); return true;
     case BEHAVIOUR_GO_TO_SPOT: set_target(u, c.x, c.y, c.z, 0, 33); return true;
     case BEHAVIOUR_GO_TO_SPOT_2: set_target(u, c.x, c.y, c.z, 0, 32); return true;

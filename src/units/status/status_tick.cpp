@@ -507,6 +507,7 @@ bool unitst::status_tick()
     const bool was_undead_like = is_undead_like(*this);
 
     if (path_retry_delay > 0) --path_retry_delay;
+    tick_unreachable_units();
     announce_arrival(*this);
     update_body_capability_flags();
     (void)FLAGS4_CARRIED_ITEM_REACTIONS;  // the carried-item reactions come with their items
