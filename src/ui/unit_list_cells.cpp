@@ -72,7 +72,8 @@ void set_line(unit_status_linest &line, std::string text, int16_t fg, bool brigh
 // The friendly labels of visitors and guests.
 void friendly_line(unit_status_linest &line, const unitst &u) {
   if (u.flags3 & UNIT_FLAGS3_GUEST)
-    set_line(line, "Guest / " + activity_of(u) + restraint_suffix(u), 2, true);
+    // The activity label carries the cage or chain mark itself.
+    set_line(line, "Guest / " + activity_of(u), 2, true);
   else if (u.flags2 & UNIT_FLAGS2_VISITOR)
     set_line(line, std::string("Visitor") + restraint_suffix(u), 2, true);
   else

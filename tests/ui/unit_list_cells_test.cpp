@@ -94,6 +94,9 @@ TEST_F(unit_list_cells, visitors_show_their_cage_and_colour) {
   v.flags1 = 0;
   v.flags3 |= UNIT_FLAGS3_GUEST;
   EXPECT_EQ(status_of(v), "Guest / No activity");
+  v.flags1 |= UNIT_FLAGS1_CAGED;
+  EXPECT_EQ(status_of(v), "Guest / No activity (Caged)") << "the cage is named once";
+  v.flags1 = 0;
   v.flags3 = 0;
   v.flags2 = 0;
   EXPECT_EQ(status_of(v), "Friendly");
