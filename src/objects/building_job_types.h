@@ -17,6 +17,7 @@ inline constexpr int16_t JOB_TYPE_STORE_ARMOR = 42;
 inline constexpr int16_t JOB_TYPE_STORE_ITEM_IN_BARREL = 43;
 inline constexpr int16_t JOB_TYPE_STORE_ITEM_IN_BIN = 44;
 inline constexpr int16_t JOB_TYPE_REST = 50;
+inline constexpr int16_t JOB_TYPE_DUMP_ITEM = 52;
 inline constexpr int16_t JOB_TYPE_FIRST_MOOD = 53;
 inline constexpr int16_t JOB_TYPE_LAST_MOOD = 65;
 inline constexpr int16_t JOB_TYPE_DESTROY_BUILDING = 88;

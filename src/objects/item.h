@@ -16,6 +16,9 @@ struct unitst;
 struct buildingst;
 struct historical_entityst;
 struct namest;
+struct stockpile_linkst;
+struct storage_job_resultst;
+struct ammunition_specst;
 
 // Bits of `itemst::flags`.
 enum : uint32_t {
@@ -427,6 +430,33 @@ struct itemst {
     // The capacity less the volume of the items and the sizes of the units
     // inside.
     int32_t get_free_room() const;
+    // The free room, less (with `with_job_items`) what the item's open
+    // storage jobs are bringing it.
+    int32_t get_free_capacity(bool with_job_items) const;
+    // The volume the item takes up when stored: a box, bin or cabinet 3000
+    // each, a bag 100, anything else its stack's volume.
+    int32_t get_storage_volume() const;
+    // Tools with the track-cart and heavy-hauling uses.
+    virtual bool is_track_cart() const { return false; }
+    virtual bool is_heavy_object_hauler() const { return false; }
+    // Drinks and misc. liquids; with powders, the kinds that cannot lie loose.
+    bool is_liquid() const;
+    bool is_liquid_or_powder() const;
+    // Whether ammunition passes a squad's ammunition filter: type, subtype,
+    // material and material class; false for every other kind.
+    bool matches_ammo_spec(const ammunition_specst &filter) const;
+
+    // ---- storage (objects/item_stockpile_link.cpp, item_storage_job.cpp) ----
+    // The stockpile link of a bin, barrel or tool; null for other kinds.
+    const stockpile_linkst *get_stockpile_link_b() const;
+    bool has_stockpile_link() const;
+    // The container stops serving its stockpile.
+    void remove_from_stockpile();
+    // Decides where the item should be hauled and makes (or joins) the
+    // hauling job: a dump, a squad's box, a seed bag, a barrel, a bin or a
+    // stockpile. `urgent` lifts the job quotas; a given hauler must be able
+    // to reach every destination.
+    void assign_storage_job(storage_job_resultst &result, bool urgent, unitst *hauler);
 
     // ---- references (objects/item_refs.cpp) ----
     // Appends a new reference of the kind naming the id; false for a kind

@@ -731,6 +731,8 @@ struct item_toolst : item_constructedst {
     bool is_storable_good() const override;
     // Whether the definition lists the tool use (0 to 25).
     bool has_tool_use(int16_t use) const;
+    bool is_track_cart() const override { return has_tool_use(ITEM_TOOL_USE_TRACK_CART); }
+    bool is_heavy_object_hauler() const override { return has_tool_use(ITEM_TOOL_USE_HEAVY_OBJECT_HAULING); }
     // A food-storage tool that does not soak up what it holds.
     bool is_food_storage() const override;
 };
