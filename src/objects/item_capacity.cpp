@@ -73,29 +73,58 @@ bool itemst::is_liquid() const
 
 bool itemst::is_liquid_or_powder() const { return is_liquid() || get_type() == ITEM_TYPE_POWDER_MISC; }
 
-void for_each_item_bound_for(const itemst &container, const std::function<void(const itemst &)> &visit)
+namespace {
+
+// Calls `visit` with each container an open job names in its container role
+// and the item it brings: every item gathered into a bag or barrel job, the
+// last gathered item of any other job.
+template <class F>
+void walk_bound_items(F &&visit)
 {
-  // Items keep no links to their jobs, so the open jobs are asked which of
-  // them name the container.
+  // Items keep no links to their jobs, so the open jobs are asked which
+  // containers they name.
   for (const job_list_linkst *link = world.job_handler.list.next; link; link = link->next) {
     const jobst *job = link->item;
     if (!job) continue;
-    const bool bag_or_barrel = job->job_type == JOB_TYPE_STORE_ITEM_IN_BAG || job->job_type == JOB_TYPE_STORE_ITEM_IN_BARREL;
+    const bool bag_or_barrel =
+        job->job_type == JOB_TYPE_STORE_ITEM_IN_BAG || job->job_type == JOB_TYPE_STORE_ITEM_IN_BARREL;
     const int32_t role = bag_or_barrel ? 2 : JOB_ITEM_ROLE_REFERENCE;
-    bool named = false;
-    for (const job_item_linkst *l : job->items) named |= l->item == &container && l->role == role;
-    if (!named) continue;
-    if (bag_or_barrel) {
-      for (const job_item_linkst *l : job->items)
-        if (l->role != role && l->item) visit(*l->item);
-    } else {
-      for (size_t i = job->items.size(); i-- > 0;)
-        if (job->items[i]->role != role && job->items[i]->item) {
-          visit(*job->items[i]->item);
-          break;
-        }
+    for (const job_item_linkst *named : job->items) {
+      if (named->role != role || !named->item) continue;
+      if (bag_or_barrel) {
+        for (const job_item_linkst *l : job->items)
+          if (l->role != role && l->item) visit(*named->item, *l->item);
+      } else {
+        for (size_t i = job->items.size(); i-- > 0;)
+          if (job->items[i]->role != role && job->items[i]->item) {
+            visit(*named->item, *job->items[i]->item);
+            break;
+          }
+      }
     }
   }
+}
+
+}  // namespace
+
+void storage_jobs_indexst::build()
+{
+  coming.clear();
+  walk_bound_items([this](const itemst &container, const itemst &item) { coming[&container].push_back(&item); });
+}
+
+void for_each_item_bound_for(const itemst &container, const std::function<void(const itemst &)> &visit,
+                             const storage_jobs_indexst *index)
+{
+  if (index) {
+    auto at = index->coming.find(&container);
+    if (at != index->coming.end())
+      for (const itemst *item : at->second) visit(*item);
+    return;
+  }
+  walk_bound_items([&](const itemst &named, const itemst &item) {
+    if (&named == &container) visit(item);
+  });
 }
 
 int32_t itemst::get_free_capacity(bool with_job_items) const

@@ -242,7 +242,8 @@ bool material_class_passes(int16_t mat_class, int16_t mat_type, int32_t mat_inde
     }
     const materialst *m = decode_material(world, mat_type, mat_index);
     if (!m) return false;
-    return std::any_of(std::begin(flags), std::end(flags), [m](int32_t flag) { return flag != -1 && m->flags.is_set(flag); });
+    return std::any_of(std::begin(flags), std::end(flags),
+                       [m](int32_t flag) { return flag != -1 && m->flags.is_set(flag); });
 }
 
 }  // namespace

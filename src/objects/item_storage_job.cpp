@@ -122,6 +122,15 @@ private:
         const positionst p = position_of(destination);
         return p.valid() && !separated(p.x, p.y, p.z);
     }
+    // What the open storage jobs bring each container, gathered once a call.
+    const storage_jobs_indexst *jobs_index()
+    {
+        if (!index_built_) {
+            index_.build();
+            index_built_ = true;
+        }
+        return &index_;
+    }
     void done(jobst *job)
     {
         result_.kind = 2;
@@ -165,6 +174,8 @@ private:
     // The stockpile whose area holds the item, looked up once.
     bool here_known_ = false;
     building_stockpilest *here_ = nullptr;
+    storage_jobs_indexst index_;
+    bool index_built_ = false;
 };
 
 void storage_dispatchst::find_context()
@@ -229,7 +240,8 @@ bool storage_dispatchst::try_dump()
     nearest_spot_searchst search;
     search.unit = hauler_;
     search.origin = {pos_.x, pos_.y, pos_.z};
-    const std::vector<buildingst *> &dumps = world.building_handler.lists[BUILDING_LIST_ZONE_TYPE_0 + CIVZONE_TYPE_DUMP];
+    const std::vector<buildingst *> &dumps =
+        world.building_handler.lists[BUILDING_LIST_ZONE_TYPE_0 + CIVZONE_TYPE_DUMP];
     for (size_t i = dumps.size(); i-- > 0;) {
         auto *zone = dynamic_cast<building_civzonest *>(dumps[i]);
         if (zone && (zone->zone_flags & CIVZONE_FLAG_ACTIVE)) zone->offer_dump_tiles(search);
@@ -375,9 +387,9 @@ void storage_dispatchst::offer_open_jobs(storage_candidate_listst &list, int16_t
         const positionst p = position_of(*container);
         if (!reachable(p.x, p.y, p.z) || !storage_job_gathers_near(*job, item_)) continue;
         if (job_type != JOB_TYPE_STORE_ITEM_IN_BAG && !container_link_allowed(*container)) continue;
-        const int16_t n = contents ? count_container_acceptance_of_contents(*container, source)
-                                   : count_container_acceptance(*container, source, job_type == JOB_TYPE_STORE_ITEM_IN_BAG,
-                                                                job_type != JOB_TYPE_STORE_ITEM_IN_BAG);
+        const bool bag = job_type == JOB_TYPE_STORE_ITEM_IN_BAG;
+        const int16_t n = contents ? count_container_acceptance_of_contents(*container, source, jobs_index())
+                                   : count_container_acceptance(*container, source, bag, !bag, jobs_index());
         offer_storage_container(list, {container, job}, *container, item_, n, which);
     }
 }
@@ -431,7 +443,7 @@ bool storage_dispatchst::try_bucket_barrels()
             if (!p.valid() || separated(p.x, p.y, p.z)) continue;
             if (!(get_tile_designation(world, p.x, p.y, p.z) & DESIG_SEEN)) continue;
             offer_storage_container(list, {barrel, nullptr}, *barrel, item_,
-                                    count_container_acceptance_of_contents(*barrel, item_),
+                                    count_container_acceptance_of_contents(*barrel, item_, jobs_index()),
                                     D_INIT_STORE_DIST_BUCKET_COMBINE);
         }
     offer_open_jobs(list, JOB_TYPE_STORE_ITEM_IN_BARREL, STORAGE_ROLE_CONTAINER, D_INIT_STORE_DIST_BUCKET_COMBINE,
@@ -454,7 +466,7 @@ bool storage_dispatchst::try_food_barrels()
             if (!(get_tile_designation(world, p.x, p.y, p.z) & DESIG_SEEN)) continue;
             if (!container_link_allowed(*barrel)) continue;
             offer_storage_container(list, {barrel, nullptr}, *barrel, item_,
-                                    count_container_acceptance(*barrel, item_, false, true),
+                                    count_container_acceptance(*barrel, item_, false, true, jobs_index()),
                                     D_INIT_STORE_DIST_BARREL_COMBINE);
         }
     offer_open_jobs(list, JOB_TYPE_STORE_ITEM_IN_BARREL, STORAGE_ROLE_CONTAINER, D_INIT_STORE_DIST_BARREL_COMBINE,
@@ -475,7 +487,8 @@ bool storage_dispatchst::try_bins()
             if (!p.valid() || separated(p.x, p.y, p.z)) continue;
             if (!(get_tile_designation(world, p.x, p.y, p.z) & DESIG_SEEN)) continue;
             if (!container_link_allowed(*bin)) continue;
-            offer_storage_container(list, {bin, nullptr}, *bin, item_, count_container_acceptance(*bin, item_, false, true),
+            offer_storage_container(list, {bin, nullptr}, *bin, item_,
+                                    count_container_acceptance(*bin, item_, false, true, jobs_index()),
                                     D_INIT_STORE_DIST_BIN_COMBINE);
         }
     offer_open_jobs(list, JOB_TYPE_STORE_ITEM_IN_BIN, JOB_ITEM_ROLE_REFERENCE, D_INIT_STORE_DIST_BIN_COMBINE, item_,
