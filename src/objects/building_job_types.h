@@ -21,6 +21,7 @@ inline constexpr int16_t JOB_TYPE_DUMP_ITEM = 52;
 inline constexpr int16_t JOB_TYPE_FIRST_MOOD = 53;
 inline constexpr int16_t JOB_TYPE_LAST_MOOD = 65;
 inline constexpr int16_t JOB_TYPE_DESTROY_BUILDING = 88;
+inline constexpr int16_t JOB_TYPE_MELT_METAL_OBJECT = 90;
 inline constexpr int16_t JOB_TYPE_FERTILIZE_FIELD = 188;
 inline constexpr int16_t JOB_TYPE_CLEAN_SELF = 206;
 inline constexpr int16_t JOB_TYPE_STORE_SQUAD_EQUIPMENT = 242;

@@ -446,6 +446,19 @@ struct itemst {
     // material and material class; false for every other kind.
     bool matches_ammo_spec(const ammunition_specst &filter) const;
 
+    // ---- equipment lists and export bans (objects/item_equipment_lists.cpp) ----
+    // Military equipment (flasks, weapons, armour, ammunition, backpacks,
+    // quivers) joins the keepstead's second list of its type (starting and
+    // heirloom items) or its first (made and carried items), unless it is in
+    // the third or already in the other one.
+    void note_equipment_item_b();
+    void note_equipment_item_a();
+    // Whether an export ban of the nobles names the item or something in it.
+    bool is_export_banned() const;
+    // Type, subtype and material (-1 anything, on either side); made items
+    // also match through the materials of their improvements.
+    bool matches_type_and_material(int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index) const;
+
     // ---- storage (objects/item_stockpile_link.cpp, item_storage_job.cpp) ----
     // The stockpile link of a bin, barrel or tool; null for other kinds.
     const stockpile_linkst *get_stockpile_link_b() const;

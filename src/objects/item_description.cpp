@@ -1,7 +1,6 @@
 // The long description of an item on the item sheet: the opening sentence
 // (what it is, how well made and by whom), the size it was made for, a meal's
-// ingredients, the colour of undyed thread and skins, its wear and what
-// covers it.
+// ingredients, a coin's minting, its wear and what covers it.
 
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
+#include "objects/coin_batch.h"
 #include "objects/item_kinds.h"
 #include "objects/item_type_name.h"
 #include "units/unit.h"
@@ -124,7 +124,6 @@ void figure_clause(std::string &out, int32_t figure_id, int32_t link_flags)
 void make_item_description(const itemst &item, std::string &out, bool show_history, bool plain, int32_t unused,
                            int32_t link_flags)
 {
-    (void)show_history;
     (void)unused;
     const bool mood = (item.flags & ITEM_FLAG_MOOD_ARTIFACT) != 0;
     const int16_t type = item.get_type();
@@ -187,6 +186,17 @@ void make_item_description(const itemst &item, std::string &out, bool show_histo
             out += noun;
             out += i >= 2 ? ", " : i == 1 ? " and " : ".  ";
         }
+    }
+
+    // The coin's minting.
+    if (const auto *coin = dynamic_cast<const item_coinst *>(&item);
+        coin && coin->coin_batch >= 0 && size_t(coin->coin_batch) < world.coin_batches.size() &&
+        world.coin_batches[size_t(coin->coin_batch)]) {
+        std::string paragraph;
+        describe_coin_batch(*world.coin_batches[size_t(coin->coin_batch)], coin->coin_batch, paragraph, show_history,
+                            link_flags);
+        const char *separator = plain ? "  " : "[R]";
+        out += separator + paragraph + separator;
     }
 
     // Wear.
