@@ -19,6 +19,13 @@ struct namest;
 struct stockpile_linkst;
 struct storage_job_resultst;
 struct ammunition_specst;
+struct world_sitest;
+
+// What image an item is to bear: kind 3 names an existing image by id and
+// subid; -1 throughout for none.
+struct art_image_specst {
+    int32_t kind = -1, id = -1, subid = -1;
+};
 
 // Bits of `itemst::flags`.
 enum : uint32_t {
@@ -445,6 +452,29 @@ struct itemst {
     // Whether ammunition passes a squad's ammunition filter: type, subtype,
     // material and material class; false for every other kind.
     bool matches_ammo_spec(const ammunition_specst &filter) const;
+
+    // ---- art images of statues and figurines (objects/item_art_image.cpp) ----
+    // The image fields of an image-bearing kind; both null for the others.
+    virtual void get_image_ref(int32_t *&image_id, int16_t *&image_subid)
+    {
+        image_id = nullptr;
+        image_subid = nullptr;
+    }
+    // The entity and site a deferred image is to be composed for.
+    virtual void set_image_origin(int32_t entity_id, int32_t site_id) {}
+    virtual void get_image_origin(int32_t &entity_id, int32_t &site_id) const { entity_id = site_id = -1; }
+    // The text of what the image shows, and a statue's two subject values;
+    // null for kinds without them.
+    virtual std::string *get_description() { return nullptr; }
+    virtual int32_t *get_subject_ref_a() { return nullptr; }
+    virtual int32_t *get_subject_ref_b() { return nullptr; }
+    // Gives a statue or figurine its image when it is made: the one `spec`
+    // names (kind 3 an existing image) or a new one composed for the maker,
+    // the entity and the site. Without a spec, in adventure mode or unless
+    // `make_now`, only the entity and site are kept and the image waits until
+    // it is first needed.
+    void create_art_image(unitst *maker, const historical_entityst *entity, const world_sitest *site,
+                          bool image_option, bool make_now, const art_image_specst *spec);
 
     // ---- equipment lists and export bans (objects/item_equipment_lists.cpp) ----
     // Military equipment (flasks, weapons, armour, ammunition, backpacks,
