@@ -559,6 +559,10 @@ struct itemst {
     void set_display_colors(int8_t background) const;
     // The item's picture in graphics display; 0 when it has none.
     int32_t get_texture(uint32_t tick) const;
+    // What graphics mode overlays for a container's contents: the container's
+    // own colour and kind, the contents' category, colour and a picture
+    // variant fixed by the contained item; 0 when the contents show nothing.
+    uint64_t get_contents_graphic_key() const;
     // ---- map marks (objects/item_map_marks.cpp) ----
     // The picture and the designation mark (a texture slot, -1 none) the map
     // view draws for the item; no mark without a picture. `interface_mode`
