@@ -101,4 +101,22 @@ TEST_F(ItemArtImage, ANewImageNamesWhatItIsOnAndTheKeepsteadSite)
     EXPECT_EQ(lost->image.image_subid, 498);
 }
 
+TEST_F(ItemArtImage, AnArtifactsPutOffImageIsMadeWhenAsked)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    auto *figurine = new item_figurinest(false);
+    figurine->create_art_image(nullptr, nullptr, nullptr, true, true, nullptr);
+    ASSERT_EQ(figurine->image.image_id, -1);
+    auto *record = new artifact_recordst(false);
+    record->item = figurine;
+    record->ensure_art_images();
+    ASSERT_NE(figurine->image.image_id, -1);
+    const int32_t made = figurine->image.image_id;
+    const int16_t slot = figurine->image.image_subid;
+    record->ensure_art_images();
+    EXPECT_EQ(figurine->image.image_id, made);
+    EXPECT_EQ(figurine->image.image_subid, slot);
+    record->item = nullptr;
+}
+
 }  // namespace
