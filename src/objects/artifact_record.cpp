@@ -4,6 +4,8 @@
 #include "core/id_vector.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_improvement.h"
+#include "objects/item_kinds.h"
 #include "world/map_access.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -82,6 +84,9 @@ void artifact_recordst::ensure_art_images()
     int32_t *image_id = nullptr;
     int16_t *image_subid = nullptr;
     item->get_image_ref(image_id, image_subid);
+    if (const auto *made = dynamic_cast<const item_constructedst *>(item))
+        for (itemimprovementst *imp : made->improvements)
+            if (imp) imp->get_art_image(*item);
     if (!image_id || *image_id != -1) return;
     int32_t entity_id = -1, site_id = -1;
     item->get_image_origin(entity_id, site_id);

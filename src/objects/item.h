@@ -429,6 +429,9 @@ struct itemst {
     // Lets go of the artifacts inside whose record names another holder (any
     // holder for -1).
     void drop_foreign_artifacts(int32_t hfid);
+    // Every activity zone that lists the item lets it go, with the item's
+    // link to that zone.
+    void unassign_from_zones();
 
     // ---- room (objects/item_capacity.cpp) ----
     // What a container of the item's type holds, in volume units; 0 for an

@@ -14,12 +14,14 @@
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "units/unit.h"
 #include "world/calendar.h"
 #include "world/map_access.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -46,6 +48,38 @@ std::unique_ptr<general_refst> bearer_ref(itemst &item)
 }
 
 }  // namespace
+
+art_imagest *itemimprovementst::get_art_image(itemst &item)
+{
+    improvement_imagest *fields = nullptr;
+    switch (get_type()) {
+        case IMPROVEMENT_ART_IMAGE: fields = &static_cast<itemimprovement_art_imagest *>(this)->image; break;
+        case IMPROVEMENT_SEWN_IMAGE: fields = &static_cast<itemimprovement_sewn_imagest *>(this)->image; break;
+        case IMPROVEMENT_ILLUSTRATION: fields = &static_cast<itemimprovement_illustrationst *>(this)->image; break;
+        default: return nullptr;
+    }
+    if (fields->image_id == -1) {
+        art_imagest *image = allocate_art_image(world.art_images, fields->image_id, fields->image_subid);
+        if (!image) return nullptr;
+        const historical_entityst *entity =
+            fields->entity == -1 ? nullptr : get_entity_by_id(world.entities, fields->entity);
+        const world_sitest *site = world.world_data ? world.world_data->find_site(fields->site) : nullptr;
+        generate_art_image(*image, nullptr, entity, site, quality, true, true, true, ::year,
+                           ART_IMAGE_SOURCE_DECORATION, -1, -1, -1);
+        if (entity) entity->make_name(image->name, IMAGE_NAME_KIND);
+        image->source_kind = ART_IMAGE_SOURCE_DECORATION;
+        image->mat_type = mat_type;
+        image->mat_index = mat_index;
+        image->quality = quality;
+        image->source_ref = bearer_ref(item);
+        // The changed item is stored again with its region.
+        if (item.flags & ITEM_FLAG_IN_TILE_RECORD) {
+            remove_item_from_tile_record(&item);
+            item.flags &= ~ITEM_FLAG_IN_TILE_RECORD;
+        }
+    }
+    return ::get_art_image(world.art_images, fields->image_id, fields->image_subid);
+}
 
 void itemst::create_art_image(unitst *maker, const historical_entityst *entity, const world_sitest *site,
                               bool image_option, bool make_now, const art_image_specst *spec)

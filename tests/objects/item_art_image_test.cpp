@@ -10,6 +10,7 @@
 #include "keepstead/plotinfo.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "world/next_ids.h"
 #include "world/support/local_map.h"
@@ -117,6 +118,30 @@ TEST_F(ItemArtImage, AnArtifactsPutOffImageIsMadeWhenAsked)
     EXPECT_EQ(figurine->image.image_id, made);
     EXPECT_EQ(figurine->image.image_subid, slot);
     record->item = nullptr;
+}
+
+TEST_F(ItemArtImage, ADecorationsImageIsComposedOnFirstNeed)
+{
+    auto *crown = new item_crownst(false);
+    auto *picture = new itemimprovement_art_imagest();
+    picture->mat_type = 0;
+    picture->mat_index = 2;
+    picture->quality = 3;
+    crown->improvements.push_back(picture);
+    EXPECT_EQ(crown->improvements[0]->get_type(), IMPROVEMENT_ART_IMAGE);
+    const art_imagest *image = picture->get_art_image(*crown);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->source_kind, ART_IMAGE_SOURCE_DECORATION);
+    EXPECT_EQ(image->mat_index, 2);
+    EXPECT_EQ(image->quality, 3);
+    ASSERT_NE(image->source_ref, nullptr);
+    EXPECT_EQ(image->source_ref->get_type(), GENERAL_REF_ITEM_TYPE);
+    const int32_t id = picture->image.image_id;
+    EXPECT_EQ(picture->get_art_image(*crown), image);
+    EXPECT_EQ(picture->image.image_id, id);
+    // Kinds without images answer none.
+    itemimprovement_bandsst bands;
+    EXPECT_EQ(bands.get_art_image(*crown), nullptr);
 }
 
 }  // namespace
