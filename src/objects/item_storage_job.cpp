@@ -18,6 +18,7 @@
 #include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
 #include "objects/building_stockpile.h"
+#include "objects/building_stockpile_links.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
@@ -95,6 +96,29 @@ building_stockpilest *as_stockpile(buildingst *building)
                                                                        : nullptr;
 }
 
+// A link between two buildings is kept on both sides, in the lists of
+// whichever side made it: what a building gives to stands in its own
+// give-to list when it made the link, in its give-to-pile list when the
+// taking pile did. The stockpiles among either.
+std::vector<buildingst *> piles_given_to(const building_stockpile_linksst &links)
+{
+    std::vector<buildingst *> out;
+    for (const std::vector<buildingst *> *list : {&links.give_to_pile, &links.give_to_workshop})
+        for (buildingst *b : *list)
+            if (as_stockpile(b) && !contains(out, b)) out.push_back(b);
+    return out;
+}
+
+bool takes_from(const building_stockpilest &taker, const buildingst *giver)
+{
+    return contains(taker.links.take_from_pile, giver) || contains(taker.links.take_from_workshop, giver);
+}
+
+bool gives_to(const building_stockpilest &giver, const buildingst *taker)
+{
+    return contains(giver.links.give_to_pile, taker) || contains(giver.links.give_to_workshop, taker);
+}
+
 class storage_dispatchst {
 public:
     storage_dispatchst(itemst &item, storage_job_resultst &result, bool urgent, unitst *hauler,
@@ -168,7 +192,7 @@ private:
     hauling_job_countsst &counts_;
     positionst pos_;
     context_kind context_ = CONTEXT_NONE;
-    const std::vector<buildingst *> *context_list_ = nullptr;
+    std::vector<buildingst *> context_piles_;  // the piles a give-to context allows
     bool context_from_building_ = false;
     bool misplaced_ = false;
     // The stockpile whose area holds the item, looked up once.
@@ -186,22 +210,22 @@ void storage_dispatchst::find_context()
             if (container->has_stockpile_link() && !item_stockpile_accepts(*container, item_)) {
                 misplaced_ = true;
             } else if (const stockpile_linkst *link = container->get_stockpile_link_b()) {
-                if (building_stockpilest *pile = stockpile_link_find(*link))
-                    if (!pile->links.give_to_pile.empty()) {
-                        context_ = CONTEXT_GIVE_TO;
-                        context_list_ = &pile->links.give_to_pile;
-                    }
+                if (building_stockpilest *pile = stockpile_link_find(*link)) {
+                    context_piles_ = piles_given_to(pile->links);
+                    if (!context_piles_.empty()) context_ = CONTEXT_GIVE_TO;
+                }
             }
         }
     }
     if (!(item_.flags & (ITEM_FLAG_ON_GROUND | ITEM_FLAG_IN_CONTAINER)))
         if (buildingst *holder = ref_building(item_, GENERAL_REF_BUILDING_HOLDER))
-            if (building_stockpile_linksst *links = holder->get_stockpile_links())
-                if (!links->give_to_pile.empty()) {
+            if (building_stockpile_linksst *links = holder->get_stockpile_links()) {
+                context_piles_ = piles_given_to(*links);
+                if (!context_piles_.empty()) {
                     context_ = CONTEXT_GIVE_TO;
-                    context_list_ = &links->give_to_pile;
                     context_from_building_ = true;
                 }
+            }
 }
 
 // An item the dispatcher marked as belonging where it is: it stays while a
@@ -331,7 +355,7 @@ bool storage_dispatchst::container_in_context(const itemst &container) const
     if (context_ == CONTEXT_NONE) return true;
     const stockpile_linkst *link = container.get_stockpile_link_b();
     building_stockpilest *pile = link ? stockpile_link_find(*link) : nullptr;
-    return pile && contains(*context_list_, pile);
+    return pile && contains(context_piles_, pile);
 }
 
 bool storage_dispatchst::food_barrel_accepts(const itemst &barrel) const
@@ -369,8 +393,8 @@ bool storage_dispatchst::container_link_allowed(const itemst &container)
                 }
     }
     if (pile->stockpile_flags & STOCKPILE_FLAG_LINKS_ONLY)
-        return here_ && contains(here_->links.give_to_pile, pile);
-    return !here_ || !contains(here_->links.take_from_pile, pile);
+        return here_ && gives_to(*here_, pile);
+    return !here_ || !takes_from(*here_, pile);
 }
 
 void storage_dispatchst::offer_open_jobs(storage_candidate_listst &list, int16_t job_type, int32_t container_role,
@@ -560,13 +584,14 @@ void storage_dispatchst::try_stockpiles()
         for (size_t i = piles.size(); i-- > 0;) {
             building_stockpilest *pile = as_stockpile(piles[i]);
             if (!pile) continue;
-            const bool gives = !pile->links.give_to_pile.empty();
+            const std::vector<buildingst *> given_to = piles_given_to(pile->links);
+            const bool gives = !given_to.empty();
             const bool lies_here =
                 (gives || on_ground) && pile->covers_tile_or_neighbour(pos_.x, pos_.y, pos_.z, false);
             int32_t priority = 0;
             const bool wants = pile->settings.accepts_item(item_, priority, lies_here);
             if (wants) {
-                if (context_ != CONTEXT_NONE ? !contains(*context_list_, pile)
+                if (context_ != CONTEXT_NONE ? !contains(context_piles_, pile)
                                              : (pile->stockpile_flags & STOCKPILE_FLAG_LINKS_ONLY) != 0)
                     continue;
                 offer_pile_spots(spots, *pile, false);
@@ -574,7 +599,7 @@ void storage_dispatchst::try_stockpiles()
                 // Already in a pile that takes it: it stays unless a pile this
                 // one gives to has room, the emptiest of those winning.
                 spots.settle_in_place();
-                for (buildingst *g : pile->links.give_to_pile) {
+                for (buildingst *g : given_to) {
                     building_stockpilest *to = as_stockpile(g);
                     if (!to) continue;
                     const bool g_here = on_ground && to->covers_tile_or_neighbour(pos_.x, pos_.y, pos_.z, false);

@@ -1,7 +1,8 @@
 // The storage decision end to end: stockpile tiles by distance and by what
 // is already targeted, items already in an accepting pile, quotas and urgent
 // calls, excluded states, bins that share the item's class, dumping by the
-// outside orders, and heavy items waiting for a free wheelbarrow.
+// outside orders, heavy items waiting for a free wheelbarrow, and goods in a
+// pile that gives to others.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "objects/building_civzone.h"
 #include "objects/building_job_types.h"
 #include "objects/building_stockpile.h"
+#include "objects/building_stockpile_links.h"
 #include "objects/container_assignment.h"
 #include "objects/item_kinds.h"
 #include "objects/item_storage_dispatch.h"
@@ -266,6 +268,36 @@ TEST_F(StorageJob, AHeavyItemWaitsForAFreeWheelbarrowOfItsPile)
     const storage_job_resultst light = decide(*log(10, 11));
     ASSERT_EQ(light.kind, 2);
     EXPECT_EQ(light.job->find_item_link(8), nullptr);
+}
+
+TEST_F(StorageJob, GoodsInABinOfAPileThatGivesOnGoOnlyToThePilesItGivesTo)
+{
+    // The link is the same whichever pile made it.
+    for (const bool giver_made_it : {true, false}) {
+        SCOPED_TRACE(giver_made_it);
+        const int16_t row = giver_made_it ? 2 : 3;
+        building_stockpilest *from = goods_pile(2, 10, row);
+        building_stockpilest *to = goods_pile(2, 10, int16_t(row + 20));
+        building_stockpilest *other = goods_pile(2, 10, int16_t(row + 8));
+        if (giver_made_it)
+            link_pile_gives_to(from->links, from, to);
+        else
+            link_pile_takes_from(to->links, to, from);
+        item_binst *held_in = bin_on(*from, 4);
+        item_ringst *ring = goods<item_ringst>(4, row);
+        ring->leave_ground(false, false);
+        put_item_in(*held_in, *ring);
+
+        // Only a bin of a pile it gives to may take it, and no pile without one.
+        item_binst *near = bin_on(*other, 4);
+        EXPECT_EQ(decide(*ring).kind, -1);
+        EXPECT_FALSE(near->flags & ITEM_FLAG_CLAIMED);
+        item_binst *given = bin_on(*to, 4);
+        const storage_job_resultst made = decide(*ring);
+        ASSERT_EQ(made.kind, 2);
+        EXPECT_EQ(made.job->find_item_link(JOB_ITEM_ROLE_REFERENCE)->item, given);
+        EXPECT_TRUE(made.job->flags & JOB_FLAG_DELIVER);
+    }
 }
 
 }  // namespace
