@@ -13,6 +13,8 @@
 #include "objects/container_assignment.h"
 #include "objects/job_assignment.h"
 #include "objects/hauling_counts.h"
+#include "objects/item.h"
+#include "objects/item_storage_dispatch.h"
 #include "objects/job_kind_steps.h"
 #include "objects/rot_pass.h"
 #include "keepstead/callbacks.h"
@@ -79,6 +81,12 @@ void register_area_callbacks()
     // hauling routes look at them once they came to rest.
     keepstead_hooks.passes[PASS_ADVANCE_VEHICLES] = [](worldst &) { advance_vehicles(); };
     keepstead_hooks.passes[PASS_HAULING_ROUTES] = [](worldst &) { advance_hauling_routes(); };
+    // An item whose storage countdown runs out, or that was just put on the
+    // ground, is looked at for hauling.
+    keepstead_hooks.item_periodic_update = [](itemst &item) {
+        storage_job_resultst result;
+        item.assign_storage_job(result, false, nullptr);
+    };
     set_play_state_shift_service(shift_play_state_positions);
 }
 

@@ -211,6 +211,8 @@ void plotinfo_core_reset(plotinfost &p)
   for (auto *list : {&p.equipment_claim_items, &p.equipment_claim_units, &p.hunting_claim_items,
                      &p.hunting_claim_units, &p.squad_weapon_items, &p.squad_quiver_items})
     list->clear();
+  for (auto &table : p.squad_equipment_items)
+    for (std::vector<int32_t> &list : table) list.clear();
   clear_owned_pointer_list(p.civ_knowledge);
 }
 

@@ -263,6 +263,12 @@ class plotinfost {
   std::vector<int32_t> equipment_claim_items, equipment_claim_units;
   std::vector<int32_t> hunting_claim_items, hunting_claim_units;
   std::vector<int32_t> squad_weapon_items, squad_quiver_items;
+  // Military equipment by item type, three tables of ascending item-id
+  // lists: made items, starting and heirloom items, and the squads' own
+  // picks. An item leaving the world lists leaves all three. Plain data, not
+  // yet saved.
+  static constexpr int32_t SQUAD_EQUIPMENT_TYPES = 113;
+  std::vector<int32_t> squad_equipment_items[3][SQUAD_EQUIPMENT_TYPES];
   // What the civilisation knew when the keepstead was founded; owned.
   std::vector<dated_referencest *> civ_knowledge;
   std::vector<diplomat_meetingst *> diplomat_meetings;  // owned

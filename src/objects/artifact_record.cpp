@@ -4,8 +4,12 @@
 #include "core/id_vector.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_improvement.h"
+#include "objects/item_kinds.h"
+#include "world/map_access.h"
 #include "world/next_ids.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 artifact_recordst::artifact_recordst(bool loading)
 {
@@ -72,4 +76,23 @@ void bind_artifact_record(artifact_recordst &record, itemst &item)
     record.item = &item;
     item.add_general_ref(GENERAL_REF_IS_ARTIFACT, record.id);
     item.flags |= ITEM_FLAG_ARTIFACT;
+}
+
+void artifact_recordst::ensure_art_images()
+{
+    if (!item) return;
+    int32_t *image_id = nullptr;
+    int16_t *image_subid = nullptr;
+    item->get_image_ref(image_id, image_subid);
+    if (const auto *made = dynamic_cast<const item_constructedst *>(item))
+        for (itemimprovementst *imp : made->improvements)
+            if (imp) imp->get_art_image(*item);
+    if (!image_id || *image_id != -1) return;
+    int32_t entity_id = -1, site_id = -1;
+    item->get_image_origin(entity_id, site_id);
+    const historical_entityst *entity = entity_id == -1 ? nullptr : get_entity_by_id(world.entities, entity_id);
+    const world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
+    // Named outright, so it is made now whatever the mode.
+    const art_image_specst fresh;
+    item->create_art_image(nullptr, entity, site, true, true, &fresh);
 }

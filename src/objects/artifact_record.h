@@ -36,6 +36,10 @@ struct artifact_recordst {
     // The bound item is read as its id into `item_id`, resolved after the
     // items are read.
     bool read_file(compressed_filest &file, int32_t &item_id);
+    // The images of the bound item that were put off are made now: those of
+    // its decorations, and a statue's or figurine's own for the entity and
+    // site it was kept for.
+    void ensure_art_images();
 };
 
 // The record of that id in the world's list, or null.

@@ -14,6 +14,7 @@ class general_refst;
 struct jobst;
 struct building_stockpile_linksst;
 struct building_civzonest;
+struct nearest_spot_searchst;
 struct building_use_listsst;
 struct workshop_profilest;
 struct tile_chooserst;
@@ -215,6 +216,8 @@ struct buildingst {
     // The area tiles a creature can stand on where items may be dumped: at
     // priority 2 beside a tile things fall through, else 1.
     void offer_dump_tiles(tile_chooserst &chooser) const;
+    // The same tiles offered to a search from a place rather than a unit.
+    void offer_dump_tiles(nearest_spot_searchst &search) const;
     // Whether the unit can reach some area tile it may stand on.
     bool has_reachable_area_tile(const unitst &unit) const;
     // Whether the building is worked from the tiles beside it (walls,

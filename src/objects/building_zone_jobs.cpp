@@ -16,6 +16,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "units/nearest_spot.h"
 #include "units/tile_chooser.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
@@ -99,15 +100,20 @@ bool go_to_edge(const building_civzonest &zone, unitst &unit, int16_t goal_kind,
 
 }  // namespace
 
-void buildingst::offer_dump_tiles(tile_chooserst &chooser) const
+namespace {
+
+// The area tiles a creature can stand on where items may be dumped, each
+// offered with priority 2 beside a tile things fall through, else 1.
+template <class F>
+void scan_dump_tiles(const buildingst &zone, F &&offer)
 {
-  const building_extentsst &r = room;
+  const building_extentsst &r = zone.room;
   if (!r.extents) return;
   int32_t at = 0;
   for (int32_t y = r.y; y < r.y + r.height; ++y)
     for (int32_t x = r.x; x < r.x + r.width; ++x, ++at) {
       if (!r.extents[at]) continue;
-      const int16_t tx = (int16_t)x, ty = (int16_t)y, tz = (int16_t)z;
+      const int16_t tx = (int16_t)x, ty = (int16_t)y, tz = (int16_t)zone.z;
       if (!standable(tx, ty, tz)) continue;
       int32_t priority = 1;
       for (int dx = -1; dx <= 1 && priority == 1; ++dx)
@@ -120,8 +126,21 @@ void buildingst::offer_dump_tiles(tile_chooserst &chooser) const
             break;
           }
         }
-      chooser.offer(tx, ty, tz, priority);
+      offer(tx, ty, tz, priority);
     }
+}
+
+}  // namespace
+
+void buildingst::offer_dump_tiles(tile_chooserst &chooser) const
+{
+  scan_dump_tiles(*this, [&chooser](int16_t x, int16_t y, int16_t z, int32_t p) { chooser.offer(x, y, z, p); });
+}
+
+void buildingst::offer_dump_tiles(nearest_spot_searchst &search) const
+{
+  scan_dump_tiles(*this,
+                  [&search](int16_t x, int16_t y, int16_t z, int32_t p) { search.offer(x, y, z, int16_t(p)); });
 }
 
 bool building_civzonest::go_to_pit_edge(unitst &unit)

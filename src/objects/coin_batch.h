@@ -25,3 +25,10 @@ struct coin_batchst {
 // entity that dates its coins, else the ruler's name and a blank. Nothing
 // when the entity does not exist; no year or ruler part when it is unknown.
 void coin_batch_label(const coin_batchst &batch, std::string &out);
+
+// Replaces `out` with the coin paragraph of an item description: the
+// material and minting entity, the year or the ruler, then the two face
+// images (made for the entity on first need). Bit value 2 of `link_flags`
+// adds link markup; `show_history` lets the images tell their events.
+void describe_coin_batch(coin_batchst &batch, int32_t batch_index, std::string &out, bool show_history,
+                         int32_t link_flags);

@@ -244,10 +244,14 @@ bool hand_one(pile_workst &work, std::vector<candidatest> &candidates, int kind,
 
 stockpile_linkst *container_stockpile_link(itemst &item)
 {
-  if (auto *bin = dynamic_cast<item_binst *>(&item)) return &bin->stockpile;
-  if (auto *barrel = dynamic_cast<item_barrelst *>(&item)) return &barrel->stockpile;
-  if (auto *tool = dynamic_cast<item_toolst *>(&item)) return &tool->stockpile;
-  return nullptr;
+  // Each type has exactly one leaf class, so the type decides the cast (the
+  // storage decision asks this of every container it weighs).
+  switch (item.get_type()) {
+    case ITEM_TYPE_BIN: return &static_cast<item_binst &>(item).stockpile;
+    case ITEM_TYPE_BARREL: return &static_cast<item_barrelst &>(item).stockpile;
+    case ITEM_TYPE_TOOL: return &static_cast<item_toolst &>(item).stockpile;
+    default: return nullptr;
+  }
 }
 
 void release_container_from_stockpile(itemst &item)

@@ -16,6 +16,16 @@ struct unitst;
 struct buildingst;
 struct historical_entityst;
 struct namest;
+struct stockpile_linkst;
+struct storage_job_resultst;
+struct ammunition_specst;
+struct world_sitest;
+
+// What image an item is to bear: kind 3 names an existing image by id and
+// subid; -1 throughout for none.
+struct art_image_specst {
+    int32_t kind = -1, id = -1, subid = -1;
+};
 
 // Bits of `itemst::flags`.
 enum : uint32_t {
@@ -419,6 +429,9 @@ struct itemst {
     // Lets go of the artifacts inside whose record names another holder (any
     // holder for -1).
     void drop_foreign_artifacts(int32_t hfid);
+    // Every activity zone that lists the item lets it go, with the item's
+    // link to that zone.
+    void unassign_from_zones();
 
     // ---- room (objects/item_capacity.cpp) ----
     // What a container of the item's type holds, in volume units; 0 for an
@@ -427,6 +440,69 @@ struct itemst {
     // The capacity less the volume of the items and the sizes of the units
     // inside.
     int32_t get_free_room() const;
+    // The free room, less (with `with_job_items`) what the item's open
+    // storage jobs are bringing it.
+    int32_t get_free_capacity(bool with_job_items) const;
+    // The volume the item takes up when stored: a box, bin or cabinet 3000
+    // each, a bag 100, anything else its stack's volume.
+    int32_t get_storage_volume() const;
+    // Tools with the track-cart and heavy-hauling uses.
+    virtual bool is_track_cart() const { return false; }
+    virtual bool is_heavy_object_hauler() const { return false; }
+    // Drinks and misc. liquids; with powders, the kinds that cannot lie loose.
+    bool is_liquid() const;
+    bool is_liquid_or_powder() const;
+    // Whether ammunition passes a squad's ammunition filter: type, subtype,
+    // material and material class; false for every other kind.
+    bool matches_ammo_spec(const ammunition_specst &filter) const;
+
+    // ---- art images of statues and figurines (objects/item_art_image.cpp) ----
+    // The image fields of an image-bearing kind; both null for the others.
+    virtual void get_image_ref(int32_t *&image_id, int16_t *&image_subid)
+    {
+        image_id = nullptr;
+        image_subid = nullptr;
+    }
+    // The entity and site a deferred image is to be composed for.
+    virtual void set_image_origin(int32_t entity_id, int32_t site_id) {}
+    virtual void get_image_origin(int32_t &entity_id, int32_t &site_id) const { entity_id = site_id = -1; }
+    // The text of what the image shows, and a statue's two subject values;
+    // null for kinds without them.
+    virtual std::string *get_description() { return nullptr; }
+    virtual int32_t *get_subject_ref_a() { return nullptr; }
+    virtual int32_t *get_subject_ref_b() { return nullptr; }
+    // Gives a statue or figurine its image when it is made: the one `spec`
+    // names (kind 3 an existing image) or a new one composed for the maker,
+    // the entity and the site. Without a spec, in adventure mode or unless
+    // `make_now`, only the entity and site are kept and the image waits until
+    // it is first needed.
+    void create_art_image(unitst *maker, const historical_entityst *entity, const world_sitest *site,
+                          bool image_option, bool make_now, const art_image_specst *spec);
+
+    // ---- equipment lists and export bans (objects/item_equipment_lists.cpp) ----
+    // Military equipment (flasks, weapons, armour, ammunition, backpacks,
+    // quivers) joins the keepstead's second list of its type (starting and
+    // heirloom items) or its first (made and carried items), unless it is in
+    // the third or already in the other one.
+    void note_equipment_item_b();
+    void note_equipment_item_a();
+    // Whether an export ban of the nobles names the item or something in it.
+    bool is_export_banned() const;
+    // Type, subtype and material (-1 anything, on either side); made items
+    // also match through the materials of their improvements.
+    bool matches_type_and_material(int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index) const;
+
+    // ---- storage (objects/item_stockpile_link.cpp, item_storage_job.cpp) ----
+    // The stockpile link of a bin, barrel or tool; null for other kinds.
+    const stockpile_linkst *get_stockpile_link_b() const;
+    bool has_stockpile_link() const;
+    // The container stops serving its stockpile.
+    void remove_from_stockpile();
+    // Decides where the item should be hauled and makes (or joins) the
+    // hauling job: a dump, a squad's box, a seed bag, a barrel, a bin or a
+    // stockpile. `urgent` lifts the job quotas; a given hauler must be able
+    // to reach every destination.
+    void assign_storage_job(storage_job_resultst &result, bool urgent, unitst *hauler);
 
     // ---- references (objects/item_refs.cpp) ----
     // Appends a new reference of the kind naming the id; false for a kind
@@ -486,6 +562,10 @@ struct itemst {
     void set_display_colors(int8_t background) const;
     // The item's picture in graphics display; 0 when it has none.
     int32_t get_texture(uint32_t tick) const;
+    // What graphics mode overlays for a container's contents: the container's
+    // own colour and kind, the contents' category, colour and a picture
+    // variant fixed by the contained item; 0 when the contents show nothing.
+    uint64_t get_contents_graphic_key() const;
     // ---- map marks (objects/item_map_marks.cpp) ----
     // The picture and the designation mark (a texture slot, -1 none) the map
     // view draws for the item; no mark without a picture. `interface_mode`

@@ -2,8 +2,13 @@
 // types, its material or definition; and its colours, by the rule of its
 // kind, written into the screen object's print colour.
 
+#include <algorithm>
 #include <vector>
 
+#include "core/random.h"
+#include "core/record_utils.h"
+
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/item/itemdef_tool.h"
@@ -17,8 +22,11 @@
 #include "objects/item.h"
 #include "objects/item_actual.h"
 #include "objects/item_improvement.h"
+#include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "render/screen.h"
+#include "render/texture_indices.h"
+#include "units/unit.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 
@@ -254,10 +262,74 @@ colorst plant_color(const plant_colorst &c, int8_t background)
     return {(int8_t)c.fore, c.back == 0 ? background : (int8_t)c.back, c.bright != 0};
 }
 
+// The colour index the material's state shows: the first colour of its
+// colour pattern; -1 when there is none.
+int32_t state_color_index(int16_t mat_type, int32_t mat_index, int16_t state)
+{
+    const materialst *m = decode_material(world, mat_type, mat_index);
+    if (!m || state < 0 || state >= MATERIAL_STATE_COUNT) return -1;
+    const int32_t pattern = m->state_color[state];
+    const auto &patterns = world.raws.descriptors.color_patterns;
+    if (pattern < 0 || size_t(pattern) >= patterns.size() || !patterns[size_t(pattern)]) return -1;
+    const std::vector<int16_t> &colors = patterns[size_t(pattern)]->color;
+    return colors.empty() ? -1 : colors[0];
+}
+
+// A body's material in a state: its colour descriptor, red when there is none.
+colorst state_color(int16_t mat_type, int32_t mat_index, int16_t state, int8_t background)
+{
+    const descriptor_color_rawst *d = color_descriptor(state_color_index(mat_type, mat_index, state));
+    if (!d) return {4, 0, true};
+    return visible((int8_t)d->col_f, background, d->col_br != 0);
+}
+
+// A corpse piece shows its blood while it has no main material or is
+// bloody, else its main material.
+void set_corpse_piece_colors(const item_body_componentst &piece, int8_t background)
+{
+    const caste_rawst *caste = world.raws.creatures.get_caste(piece.race, piece.caste);
+    const bool has_blood = caste && caste->caste_flags.is_set(CASTE_RAW_FLAG_HAS_BLOOD);
+    colorst c;
+    if (piece.main_mat_type == -1 || ((piece.corpse_flags & CORPSE_VASCULAR_LEFT) && has_blood)) {
+        if (!has_blood) {
+            world.raws.creatures.apply_remains_color(piece.race, piece.caste, background);
+            return;
+        }
+        int16_t type = -1, state = -1;
+        int32_t index = -1;
+        world.raws.creatures.get_blood_material(piece.race, piece.caste, type, index, state);
+        c = state_color(type, index, state, background);
+    } else {
+        c = state_color(piece.main_mat_type, piece.main_mat_index, MATERIAL_STATE_SOLID, background);
+    }
+    gps.set_color(c.fore, c.back, c.bright);
+}
+
+const itemst *last_content(const itemst &item)
+{
+    for (size_t i = item.general_refs.size(); i-- > 0;)
+        if (item.general_refs[i]->get_type() == GENERAL_REF_CONTAINS_ITEM) return item.general_refs[i]->get_item();
+    return nullptr;
+}
+
+const itemst *first_content(const itemst &item)
+{
+    for (general_refst *ref : item.general_refs)
+        if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM) return ref->get_item();
+    return nullptr;
+}
+
+// 1 + a colour index for a key, or 0 for none or an index past 254.
+uint64_t key_color(int32_t index) { return index < 0 || index >= 255 ? 0 : uint64_t(index + 1); }
+
+bool plant_is_subterranean(int32_t plant_index)
+{
+    const plant_rawst *plant = plant_at(plant_index);
+    return plant && (plant->flags.is_set(53) || plant->flags.is_set(54) || plant->flags.is_set(55));
+}
+
 }  // namespace
 
-// Kinds whose colour comes from parts not yet read here (contents, growths,
-// eggs, corpses) take their material's colour.
 void itemst::set_display_colors(int8_t background) const
 {
     colorst c;
@@ -312,6 +384,53 @@ void itemst::set_display_colors(int8_t background) const
             c = plant_color((flags & ITEM_FLAG_ROTTEN) ? plant->dead_picked_color : plant->picked_color, background);
             break;
         }
+        case ITEM_TYPE_FLASK: {
+            if (decoration_color(*this, background, c)) break;
+            const int16_t t = get_mat_type();
+            if ((flags & ITEM_FLAG_HAS_CONTENTS) && (t == 4 || t == 5))
+                if (const itemst *inside = first_content(*this)) {
+                    inside->set_display_colors(background);
+                    return;
+                }
+            c = material_color(t, get_mat_index(), background);
+            break;
+        }
+        case ITEM_TYPE_PLANT_GROWTH: {
+            c = material_color(get_mat_type(), get_mat_index(), background);
+            if (!is_plant_material(get_mat_type())) break;
+            const plant_rawst *plant = plant_at(get_mat_index());
+            const int32_t growth = get_subtype(), print = get_growth_print();
+            if (!plant || growth < 0 || size_t(growth) >= plant->growths.size() || !plant->growths[size_t(growth)])
+                break;
+            const std::vector<plant_growth_printst *> &prints = plant->growths[size_t(growth)]->prints;
+            if (print < 0 || size_t(print) >= prints.size() || !prints[size_t(print)]) break;
+            const plant_growth_printst &p = *prints[size_t(print)];
+            c = {(int8_t)p.color_f, (int8_t)p.color_b, p.color_br != 0};
+            break;
+        }
+        case ITEM_TYPE_EGG: {
+            const auto *egg = static_cast<const item_eggst *>(this);
+            if (egg->egg_mat_types.empty() || egg->egg_mat_indices.empty()) {
+                world.raws.creatures.apply_color(get_race(), get_caste(), background);
+                return;
+            }
+            c = material_color(egg->egg_mat_types[0], egg->egg_mat_indices[0], background);
+            break;
+        }
+        case ITEM_TYPE_CORPSE: {
+            int16_t race = -1, caste = -1;
+            history_figurest *figure = nullptr;
+            unitst *unit = nullptr;
+            static_cast<const item_body_componentst *>(this)->get_creature_identity(race, caste, figure, unit);
+            if (unit)
+                unit->select_display_colors(background);
+            else
+                world.raws.creatures.apply_color(race, caste, background);
+            return;
+        }
+        case ITEM_TYPE_CORPSEPIECE:
+            set_corpse_piece_colors(static_cast<const item_body_componentst &>(*this), background);
+            return;
         case ITEM_TYPE_REMAINS: world.raws.creatures.apply_remains_color(get_race(), get_caste(), background); return;
         case ITEM_TYPE_FISH:
         case ITEM_TYPE_FISH_RAW:
@@ -323,4 +442,65 @@ void itemst::set_display_colors(int8_t background) const
             break;
     }
     gps.set_color(c.fore, c.back, c.bright);
+}
+
+uint64_t itemst::get_contents_graphic_key() const
+{
+    uint64_t key = key_color(state_color_index(get_mat_type(), get_mat_index(), MATERIAL_STATE_SOLID)) << 16;
+    const int16_t type = get_type();
+    if (type == ITEM_TYPE_BARREL) {
+        if (get_mat_type() == 0) key |= uint64_t(1) << 40;
+    } else if (type == ITEM_TYPE_TOOL) {
+        key |= uint64_t(1) << 42;
+        if (get_mat_type() == 0) {
+            const materialst *m = decode_material(world, get_mat_type(), get_mat_index());
+            key |= uint64_t(1) << (m && m->flags.is_set(MATERIAL_FLAG_IS_METAL) ? 41 : 40);
+        }
+        if (get_subtype() >= 0) key += uint64_t(get_subtype()) << 43;
+    }
+    if (!(flags & ITEM_FLAG_HAS_CONTENTS)) return key;
+    const itemst *inside = last_content(*this);
+    if (!inside) return key;
+    int64_t category = 0;
+    int32_t low = -1;
+    switch (inside->get_type()) {
+        case ITEM_TYPE_FISH:
+        case ITEM_TYPE_FISH_RAW: category = 3; break;
+        case ITEM_TYPE_BAG: category = 2; break;
+        case ITEM_TYPE_MEAT: category = 4; break;
+        case ITEM_TYPE_FOOD:
+            category = 5;
+            low = inside->get_subtype();
+            break;
+        case ITEM_TYPE_PLANT:
+        case ITEM_TYPE_PLANT_GROWTH:
+            category = plant_is_subterranean(inside->get_mat_index()) ? 7 : 6;
+            low = inside->get_mat_index();
+            break;
+        case ITEM_TYPE_CHEESE: category = 8; break;
+        case ITEM_TYPE_GLOB: category = 9; break;
+        default:
+            if (!inside->is_liquid()) return 0;
+            category = 1;
+            break;
+    }
+    if (inside->is_liquid())
+        key += key_color(state_color_index(inside->get_mat_type(), inside->get_mat_index(), MATERIAL_STATE_LIQUID))
+               << 24;
+    key += uint64_t(category) << 36;
+    if (low >= 0 && low <= 16383) key += uint64_t(low);
+    if (category >= 2 && category <= 8 && type == ITEM_TYPE_BARREL) {
+        // The same contents always show the same top picture.
+        static constexpr texture_list TOPS[] = {TL_ITEM_BARREL_TOP_BAG,  TL_ITEM_BARREL_TOP_FISH,
+                                                TL_ITEM_BARREL_TOP_MEAT, TL_ITEM_BARREL_TOP_MEAL,
+                                                TL_ITEM_BARREL_TOP_PLANT, TL_ITEM_BARREL_TOP_PLANT_SUBTERRANEAN,
+                                                TL_ITEM_BARREL_TOP_CHEESE};
+        uint32_t n = uint32_t(gps.texture_indices.list[TOPS[category - 2]].size());
+        if (n > 0) {
+            n = std::min<uint32_t>(n, 16);
+            fast_random_state = uint64_t(int64_t(inside->id));
+            key += uint64_t(splitmix_below(fast_random_state, n)) << 32;
+        }
+    }
+    return key;
 }

@@ -6,6 +6,7 @@
 #include "core/id_vector.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -148,4 +149,10 @@ void itemst::drop_foreign_artifacts(int32_t hfid)
         delete ref;
         general_refs.erase(general_refs.begin() + (std::ptrdiff_t)i);
     }
+}
+
+void itemst::unassign_from_zones()
+{
+    for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE])
+        if (b && b->get_type() == BUILDING_TYPE_CIVZONE) static_cast<building_civzonest *>(b)->unassign_item(this, false);
 }

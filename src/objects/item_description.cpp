@@ -1,19 +1,23 @@
 // The long description of an item on the item sheet: the opening sentence
 // (what it is, how well made and by whom), the size it was made for, a meal's
-// ingredients, the colour of undyed thread and skins, its wear and what
-// covers it.
+// ingredients, a coin's minting, what a powder dyes, its wear, what covers it
+// and a tool's or instrument's own text.
 
 #include <string>
 
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
+#include "defs/item/itemdef_instrument.h"
+#include "defs/item/itemdef_tool.h"
 #include "defs/item_types.h"
+#include "defs/misc/descriptors.h"
 #include "defs/material.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
+#include "objects/coin_batch.h"
 #include "objects/item_kinds.h"
 #include "objects/item_type_name.h"
 #include "units/unit.h"
@@ -124,7 +128,6 @@ void figure_clause(std::string &out, int32_t figure_id, int32_t link_flags)
 void make_item_description(const itemst &item, std::string &out, bool show_history, bool plain, int32_t unused,
                            int32_t link_flags)
 {
-    (void)show_history;
     (void)unused;
     const bool mood = (item.flags & ITEM_FLAG_MOOD_ARTIFACT) != 0;
     const int16_t type = item.get_type();
@@ -189,6 +192,27 @@ void make_item_description(const itemst &item, std::string &out, bool show_histo
         }
     }
 
+    // The coin's minting.
+    if (const auto *coin = dynamic_cast<const item_coinst *>(&item);
+        coin && coin->coin_batch >= 0 && size_t(coin->coin_batch) < world.coin_batches.size() &&
+        world.coin_batches[size_t(coin->coin_batch)]) {
+        std::string paragraph;
+        describe_coin_batch(*world.coin_batches[size_t(coin->coin_batch)], coin->coin_batch, paragraph, show_history,
+                            link_flags);
+        const char *separator = plain ? "  " : "[R]";
+        out += separator + paragraph + separator;
+    }
+
+    const char *paragraph_end = plain ? "  " : "[R]";
+    // What a powder dyes.
+    if (type == ITEM_TYPE_POWDER_MISC) {
+        const materialst *m = decode_material(world, item.get_mat_type(), item.get_mat_index());
+        const int32_t color = m ? m->powder_dye_color : -1;
+        const auto &colors = world.raws.descriptors.colors;
+        if (color >= 0 && size_t(color) < colors.size() && colors[size_t(color)])
+            out += "When used as a dye, it produces " + colors[size_t(color)]->name + "." + paragraph_end;
+    }
+
     // Wear.
     static const char *SOLID_WEAR[] = {"This object is showing some wear.  ", "This object is heavily worn.  ",
                                        "This object is mangled.  "};
@@ -215,4 +239,17 @@ void make_item_description(const itemst &item, std::string &out, bool show_histo
             get_material_class_word(world, material, c->mat_type, c->mat_index, 0, false, c->mat_state);
             out += std::string("It is ") + (c->amount < 100 ? "spattered" : "coated") + " with " + material + ".  ";
         }
+
+    // The definition's own text of a tool or an instrument.
+    const std::string *definition_text = nullptr;
+    if (const auto *tool = dynamic_cast<const item_toolst *>(&item))
+        if (const auto *def = dynamic_cast<const itemdef_toolst *>(tool->subtype_def))
+            definition_text = &def->description;
+    if (const auto *instrument = dynamic_cast<const item_instrumentst *>(&item))
+        if (const auto *def = dynamic_cast<const itemdef_instrumentst *>(instrument->subtype_def))
+            definition_text = &def->description;
+    if (definition_text && !definition_text->empty()) {
+        const char *mark = plain ? "  " : "[B]";
+        out += mark + *definition_text + mark;
+    }
 }

@@ -3,6 +3,7 @@
 // breaks, and the score by which the best of several pieces is chosen.
 
 #include <algorithm>
+#include <iterator>
 
 #include "defs/creature_raw.h"
 #include "defs/item/itemdef_armor.h"
@@ -10,6 +11,7 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
+#include "keepstead/plotinfo_records.h"
 #include "objects/item_kinds.h"
 #include "world/material_reference.h"
 #include "world/world.h"
@@ -207,3 +209,51 @@ int32_t item_weaponst::get_equipment_score() const
 
 int32_t item_ammost::get_equipment_score() const { return 0; }
 int32_t item_trapcompst::get_equipment_score() const { return 0; }
+
+namespace {
+
+// Whether the material passes an equipment or ammunition material class;
+// classes that name no material flag pass anything, a tested class fails on
+// a material that does not decode.
+bool material_class_passes(int16_t mat_class, int16_t mat_type, int32_t mat_index)
+{
+    int32_t flags[3] = {-1, -1, -1};
+    switch (mat_class) {
+        case 1: flags[0] = MATERIAL_FLAG_LEATHER; break;
+        case 2:
+            flags[0] = MATERIAL_FLAG_THREAD_PLANT;
+            flags[1] = MATERIAL_FLAG_SILK;
+            flags[2] = MATERIAL_FLAG_YARN;
+            break;
+        case 3: flags[0] = MATERIAL_FLAG_WOOD; break;
+        case 5: flags[0] = MATERIAL_FLAG_IS_STONE; break;
+        case 14:
+        case 16: flags[0] = MATERIAL_FLAG_IS_METAL; break;
+        case 17: flags[0] = MATERIAL_FLAG_IS_GEM; break;
+        case 18: flags[0] = MATERIAL_FLAG_BONE; break;
+        case 19: flags[0] = MATERIAL_FLAG_SHELL; break;
+        case 20: flags[0] = MATERIAL_FLAG_PEARL; break;
+        case 21: flags[0] = MATERIAL_FLAG_TOOTH; break;
+        case 22: flags[0] = MATERIAL_FLAG_HORN; break;
+        case 27: flags[0] = MATERIAL_FLAG_THREAD_PLANT; break;
+        case 28: flags[0] = MATERIAL_FLAG_SILK; break;
+        case 29: flags[0] = MATERIAL_FLAG_YARN; break;
+        default: return true;
+    }
+    const materialst *m = decode_material(world, mat_type, mat_index);
+    if (!m) return false;
+    return std::any_of(std::begin(flags), std::end(flags),
+                       [m](int32_t flag) { return flag != -1 && m->flags.is_set(flag); });
+}
+
+}  // namespace
+
+bool itemst::matches_ammo_spec(const ammunition_specst &filter) const
+{
+    if (get_type() != ITEM_TYPE_AMMO) return false;
+    if (filter.item_type != -1 && filter.item_type != ITEM_TYPE_AMMO) return false;
+    if (filter.item_subtype != -1 && filter.item_subtype != get_subtype()) return false;
+    if (filter.mat_type != -1 && filter.mat_type != get_mat_type()) return false;
+    if (filter.mat_index != -1 && filter.mat_index != get_mat_index()) return false;
+    return material_class_passes(filter.mat_class, get_mat_type(), get_mat_index());
+}

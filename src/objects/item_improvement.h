@@ -11,6 +11,8 @@
 #include "objects/item_actual.h"
 
 class compressed_filest;
+struct art_imagest;
+struct itemst;
 
 enum itemimprovement_type : int32_t {
     IMPROVEMENT_ART_IMAGE = 0,
@@ -49,6 +51,10 @@ struct itemimprovementst {
     virtual itemimprovementst *clone() const = 0;
     // What a dye adds (threads, colorations, the thread of sewn images).
     virtual int32_t get_dye_value() const { return 0; }
+    // The image an art image, sewn image or illustration shows on the item,
+    // composed on first need for its entity and site (objects/item_art_image.cpp);
+    // null for other kinds or when no image can be had.
+    art_imagest *get_art_image(itemst &item);
     // The common fields, then the kind's own.
     virtual void write_file(compressed_filest &file) const;
     virtual bool read_file(compressed_filest &file, int32_t version);

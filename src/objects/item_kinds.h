@@ -731,6 +731,8 @@ struct item_toolst : item_constructedst {
     bool is_storable_good() const override;
     // Whether the definition lists the tool use (0 to 25).
     bool has_tool_use(int16_t use) const;
+    bool is_track_cart() const override { return has_tool_use(ITEM_TOOL_USE_TRACK_CART); }
+    bool is_heavy_object_hauler() const override { return has_tool_use(ITEM_TOOL_USE_HEAVY_OBJECT_HAULING); }
     // A food-storage tool that does not soak up what it holds.
     bool is_food_storage() const override;
 };
@@ -797,17 +799,40 @@ struct item_image_fieldsst {
     std::string description;
 };
 
+// The image operations of the kinds that bear one.
+#define DV_ITEM_IMAGE_FIELDS                                                                    \
+    item_image_fieldsst image;                                                                  \
+    void get_image_ref(int32_t *&id, int16_t *&subid) override                                  \
+    {                                                                                           \
+        id = &image.image_id;                                                                   \
+        subid = &image.image_subid;                                                             \
+    }                                                                                           \
+    void set_image_origin(int32_t entity_id, int32_t site_id) override                          \
+    {                                                                                           \
+        image.image_entity = entity_id;                                                         \
+        image.image_site = site_id;                                                             \
+    }                                                                                           \
+    void get_image_origin(int32_t &entity_id, int32_t &site_id) const override                  \
+    {                                                                                           \
+        entity_id = image.image_entity;                                                         \
+        site_id = image.image_site;                                                             \
+    }                                                                                           \
+    std::string *get_description() override { return &image.description; }
+
 struct item_statuest : item_constructedst {
-    item_image_fieldsst image;
+    DV_ITEM_IMAGE_FIELDS
     int32_t subject_a = -1, subject_b = -1;
     DV_ITEM_LEAF(item_statuest, STATUE)
     DV_ITEM_VOLUME(6000)
+    int32_t *get_subject_ref_a() override { return &subject_a; }
+    int32_t *get_subject_ref_b() override { return &subject_b; }
 };
 struct item_figurinest : item_constructedst {
-    item_image_fieldsst image;
+    DV_ITEM_IMAGE_FIELDS
     DV_ITEM_LEAF(item_figurinest, FIGURINE)
     DV_ITEM_VOLUME(100)
 };
+#undef DV_ITEM_IMAGE_FIELDS
 
 struct item_slabst : item_constructedst {
     std::string slab_text;

@@ -172,7 +172,8 @@ item_storage_keyst get_contents_storage_key(const itemst &container)
     return running;
 }
 
-int16_t count_container_acceptance(const itemst &container, const itemst &item, bool first_level_unmixed)
+int16_t count_container_acceptance(const itemst &container, const itemst &item, bool first_level_unmixed,
+                                   bool with_job_items, const storage_jobs_indexst *index)
 {
     const int16_t type = container.get_type();
     if (type != ITEM_TYPE_BAG && type != ITEM_TYPE_BIN && !container.is_food_storage()) return 0;
@@ -190,11 +191,28 @@ int16_t count_container_acceptance(const itemst &container, const itemst &item, 
             if (get_item_storage_key(*content, first_level_unmixed, false) != key) return 0;
             if (n < limit) ++n;
         }
-    if (container.get_free_room() < get_item_stack_volume(item)) return 0;
+    if (with_job_items) {
+        bool mixed = false;
+        int64_t room = container.get_free_room();
+        for_each_item_bound_for(
+            container,
+            [&](const itemst &coming) {
+                room -= coming.get_storage_volume();
+                if (get_item_storage_key(coming, first_level_unmixed, false) != key)
+                    mixed = true;
+                else if (n < limit)
+                    ++n;
+            },
+            index);
+        if (mixed || room < item.get_storage_volume()) return 0;
+        return n;
+    }
+    if (container.get_free_room() < item.get_storage_volume()) return 0;
     return n;
 }
 
-int16_t count_container_acceptance_of_contents(const itemst &container, const itemst &source)
+int16_t count_container_acceptance_of_contents(const itemst &container, const itemst &source,
+                                               const storage_jobs_indexst *index)
 {
     if (!(source.flags & ITEM_FLAG_HAS_CONTENTS)) return 0;
     const int16_t limit = acceptance_limit();
@@ -202,7 +220,8 @@ int16_t count_container_acceptance_of_contents(const itemst &container, const it
     for (size_t i = source.general_refs.size(); i-- > 0 && sum < limit;) {
         general_refst *ref = source.general_refs[i];
         if (ref->get_type() != GENERAL_REF_CONTAINS_ITEM) continue;
-        if (const itemst *content = ref->get_item()) sum += count_container_acceptance(container, *content, false);
+        if (const itemst *content = ref->get_item())
+            sum += count_container_acceptance(container, *content, false, true, index);
     }
     return (int16_t)sum;
 }

@@ -4,6 +4,9 @@
 // more of a kind a container takes.
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 struct itemst;
 
@@ -70,6 +73,23 @@ item_storage_keyst get_contents_storage_key(const itemst &container);
 // counted, up to the item-decrease storage setting); 0 when it may not take
 // it: not a bag, bin or food storage, another class inside, a unit inside, or
 // no room.
-int16_t count_container_acceptance(const itemst &container, const itemst &item, bool first_level_unmixed);
+// The items the open storage jobs are bringing to each container, gathered
+// from the job list once so that a storage decision need not walk it for
+// every container it weighs.
+struct storage_jobs_indexst {
+    std::unordered_map<const itemst *, std::vector<const itemst *>> coming;
+    void build();
+};
+// With `with_job_items`, what open storage jobs are bringing the container
+// counts as already inside it (from `index` when given, else from the job
+// list).
+int16_t count_container_acceptance(const itemst &container, const itemst &item, bool first_level_unmixed,
+                                   bool with_job_items = false, const storage_jobs_indexst *index = nullptr);
 // The acceptance of each item in `source`, added up to the same limit.
-int16_t count_container_acceptance_of_contents(const itemst &container, const itemst &source);
+int16_t count_container_acceptance_of_contents(const itemst &container, const itemst &source,
+                                               const storage_jobs_indexst *index = nullptr);
+// Visits each item an open storage job is bringing to the container: every
+// item gathered into a bag or barrel job, the last gathered item of any
+// other job that refers to the container.
+void for_each_item_bound_for(const itemst &container, const std::function<void(const itemst &)> &visit,
+                             const storage_jobs_indexst *index = nullptr);

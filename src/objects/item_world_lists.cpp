@@ -9,8 +9,11 @@
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "objects/general_ref.h"
+#include "objects/item_equipment_lists.h"
+#include "objects/building_job_types.h"
 #include "objects/item_kinds.h"
 #include "objects/item_world_lists.h"
+#include "objects/job.h"
 #include "objects/job_item.h"
 #include "world/material_reference.h"
 #include "world/world.h"
@@ -251,14 +254,22 @@ void itemst::remove_from_world_lists()
         const int32_t at = id_vector_search(list, id);
         if (at >= 0 && list[(size_t)at] == this) list.erase(list.begin() + at);
     }
+    forget_equipment_item(*this);
 }
 
-// The melt jobs of the item go with its mark once jobs carry their items.
 bool itemst::cancel_melting()
 {
     std::vector<itemst *> &melt = *world.items.list(WORLD_ITEM_LIST_MELT);
     for (size_t i = melt.size(); i-- > 0;) {
         if (melt[i] != this) continue;
+        // The melt jobs that work this item go with its mark.
+        for (job_list_linkst *link = world.job_handler.list.next; link;) {
+            job_list_linkst *next = link->next;
+            jobst *job = link->item;
+            if (job && job->job_type == JOB_TYPE_MELT_METAL_OBJECT && !job->items.empty() && job->items[0]->item == this)
+                delete_job(job);
+            link = next;
+        }
         flags &= ~ITEM_FLAG_MELT;
         melt.erase(melt.begin() + (std::ptrdiff_t)i);
         return true;

@@ -116,4 +116,50 @@ TEST_F(CoinBatches, LabelNamesTheYearOrTheRuler)
     EXPECT_EQ(out, "");
 }
 
+TEST_F(CoinBatches, TheCoinParagraphNamesTheMintingAndStrikesItsFacesOnce)
+{
+    coin_batchst batch;
+    batch.entity_id = 5;
+    batch.mat_type = 0;
+    batch.mat_index = 99;  // no such stone
+    std::string text;
+    raw.flags.set_flag(ENTITY_RAW_FLAG_CURRENCY_BY_YEAR);
+    describe_coin_batch(batch, 0, text, false, 0);
+    const std::string dated = "This is the unknown material currency of  from an unknown year.  ";
+    EXPECT_EQ(text.substr(0, dated.size()), dated);
+    ASSERT_NE(batch.front_image_id, -1);
+    ASSERT_NE(batch.back_image_id, -1);
+    const int32_t front = batch.front_image_id;
+    const int16_t front_slot = batch.front_image_subid, back_slot = batch.back_image_subid;
+    EXPECT_NE(front_slot, back_slot);
+    const std::string first = text;
+    describe_coin_batch(batch, 0, text, false, 0);
+    EXPECT_EQ(batch.front_image_id, front);
+    EXPECT_EQ(batch.front_image_subid, front_slot);
+    EXPECT_EQ(batch.back_image_subid, back_slot);
+    EXPECT_EQ(text, first);
+
+    // Links around the entity; a dated year; the ruler of an undated mint.
+    batch.year = 250;
+    describe_coin_batch(batch, 0, text, false, 2);
+    EXPECT_EQ(text.find("This is the unknown material currency of [LPAGE:ENT:5][/LPAGE] from the year 250.  "), 0u);
+    raw.flags.clear_flag(ENTITY_RAW_FLAG_CURRENCY_BY_YEAR);
+    struct {
+        int32_t ruler;
+        const char *ending;
+    } const rulers[] = {{-1, " from a period of no rule.  "}, {88, " under an obscure ruler.  "}};
+    for (const auto &r : rulers) {
+        batch.ruler = r.ruler;
+        describe_coin_batch(batch, 0, text, false, 0);
+        const std::string expected = std::string("This is the unknown material currency of ") + r.ending;
+        EXPECT_EQ(text.substr(0, expected.size()), expected) << r.ruler;
+    }
+
+    // Without an entity: no sentence, only the faces it already has.
+    coin_batchst stray;
+    describe_coin_batch(stray, 1, text, false, 0);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(stray.front_image_id, -1);
+}
+
 }  // namespace

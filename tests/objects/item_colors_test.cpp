@@ -13,6 +13,8 @@
 #include "defs/misc/descriptors.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "objects/support/item_links.h"
+#include "render/texture_indices.h"
 #include "render/screen.h"
 #include "world/support/local_map.h"
 
@@ -164,6 +166,92 @@ TEST_F(ItemColors, FirstDecidingDecorationColoursAMadeItem)
     powder.dye_colors.color = 0;
     powder.set_display_colors(5);
     expect_color(1, 0, true);  // a dye powder ignores the ground
+}
+
+TEST_F(ItemColors, FlasksGrowthsAndEggsByWhatTheyHoldOrShow)
+{
+    // A glass flask shows what it holds.
+    world.raws.inorganics.inorganics[1]->material.color_f = 3;
+    world.raws.inorganics.inorganics[1]->material.color_br = 1;
+    auto *flask = new item_flaskst(false);
+    flask->mat_type = 4;
+    auto *water = new item_liquid_miscst(false);
+    water->mat_type = 3;
+    put_item_in(*flask, *water);
+    flask->set_display_colors(2);
+    expect_color(4, 0, true);  // the liquid's fixed colour
+    flask->mat_type = 0;
+    flask->mat_index = 1;
+    flask->set_display_colors(2);
+    expect_color(3, 2, true);  // a metal flask keeps its own
+
+    // A growth shows its print's colours.
+    auto *growth = new plant_growthst();
+    auto *print = new plant_growth_printst();
+    print->color_f = 5;
+    print->color_b = 1;
+    print->color_br = 1;
+    growth->prints.push_back(print);
+    world.raws.plants.plants[0]->growths.push_back(growth);
+    item_plant_growthst fruit(true);
+    fruit.mat_type = 419;
+    fruit.mat_index = 0;
+    fruit.subtype = 0;
+    fruit.growth_print = 0;
+    fruit.set_display_colors(3);
+    expect_color(5, 1, true);
+    fruit.growth_print = 4;  // no such print: the material's colour
+    fruit.set_display_colors(3);
+    EXPECT_EQ(gps.background, 3);
+
+    // An egg with listed materials shows the first.
+    item_eggst egg(true);
+    egg.egg_mat_types = {0};
+    egg.egg_mat_indices = {1};
+    egg.set_display_colors(0);
+    expect_color(3, 0, true);
+}
+
+TEST_F(ItemColors, ContentsKeysByCategoryLiquidColourAndAFixedVariant)
+{
+    auto *pattern = new descriptor_pattern_rawst();
+    pattern->color = {3};
+    world.raws.descriptors.color_patterns.push_back(pattern);
+    world.raws.inorganics.inorganics[1]->material.state_color[MATERIAL_STATE_LIQUID] = 0;
+    world.raws.inorganics.inorganics[1]->material.state_color[MATERIAL_STATE_SOLID] = 0;
+
+    auto *barrel = new item_barrelst(false);
+    barrel->mat_type = 420;
+    EXPECT_EQ(barrel->get_contents_graphic_key(), 0u);
+    auto *bag = new item_bagst(false);
+    put_item_in(*barrel, *bag);
+    EXPECT_EQ(barrel->get_contents_graphic_key(), uint64_t(2) << 36);
+
+    auto *stones = new item_barrelst(false);
+    put_item_in(*stones, *new item_rockst(false));
+    EXPECT_EQ(stones->get_contents_graphic_key(), 0u);
+
+    // Wine: category 1 with its liquid colour; an inorganic barrel marks bit 40.
+    auto *wine_barrel = new item_barrelst(false);
+    wine_barrel->mat_type = 0;
+    wine_barrel->mat_index = 2;
+    auto *wine = new item_drinkst(false);
+    wine->mat_type = 0;
+    wine->mat_index = 1;
+    put_item_in(*wine_barrel, *wine);
+    EXPECT_EQ(wine_barrel->get_contents_graphic_key(), (uint64_t(1) << 40) | (uint64_t(4) << 24) | (uint64_t(1) << 36));
+
+    // With pictures registered for bags, the variant follows the bag alone.
+    std::vector<int32_t> &tops = gps.texture_indices.list[TL_ITEM_BARREL_TOP_BAG];
+    const std::vector<int32_t> saved = tops;
+    tops.assign(40, 1);
+    const uint64_t first = barrel->get_contents_graphic_key();
+    EXPECT_EQ(barrel->get_contents_graphic_key(), first);
+    EXPECT_LT(first >> 32 & 0xf, 16u);
+    EXPECT_EQ(first & ~(uint64_t(0xf) << 32), uint64_t(2) << 36);
+    tops = saved;
+    world.raws.descriptors.color_patterns.pop_back();
+    delete pattern;
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "objects/artifact_record.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
 #include "objects/general_ref.h"
+#include "objects/support/area_buildings.h"
 #include "objects/support/item_links.h"
 #include "objects/item_kinds.h"
 #include "units/unit.h"
@@ -84,6 +87,26 @@ TEST_F(ItemContents, ForeignArtifactsAreLetGo)
     chest->drop_foreign_artifacts(-1);
     EXPECT_FALSE(chest->has_general_ref(GENERAL_REF_CONTAINS_ITEM, crown->id));
     EXPECT_TRUE(chest->has_general_ref(GENERAL_REF_CONTAINS_ITEM, plain->id));
+}
+
+TEST_F(ItemContents, LeavingItsZonesTakesTheListingsAndTheLinks)
+{
+    auto *hall = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, 0, 0, 3, 3);
+    hall->id = 31;
+    world.building_handler.add(hall, BUILDING_LIST_ACTIVITY_ZONE);
+    auto *pen = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, 5, 5, 6, 6);
+    pen->id = 32;
+    world.building_handler.add(pen, BUILDING_LIST_ACTIVITY_ZONE);
+    auto *goblet = new item_gobletst(false);
+    auto *other = new item_gobletst(false);
+    hall->assign_item(goblet, false);
+    pen->assign_item(goblet, false);
+    hall->assign_item(other, false);
+    goblet->unassign_from_zones();
+    EXPECT_EQ(hall->assigned_items, std::vector<int32_t>{other->id});
+    EXPECT_TRUE(pen->assigned_items.empty());
+    EXPECT_FALSE(goblet->has_general_ref_kind(GENERAL_REF_BUILDING_CIVZONE_ASSIGNED));
+    EXPECT_TRUE(other->has_general_ref(GENERAL_REF_BUILDING_CIVZONE_ASSIGNED, 31));
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "defs/item_types.h"
+#include "defs/item/itemdef_tool.h"
 #include "defs/material.h"
+#include "defs/misc/descriptors.h"
+#include "defs/world_raws.h"
 #include "objects/item_kinds.h"
 #include "world/support/local_map.h"
 
@@ -69,6 +72,32 @@ TEST_F(ItemDescription, AMealListsItsIngredientsLastFirst)
     meal->ingredients[0]->quality = 1;
     const std::string text = describe(*meal);
     EXPECT_NE(text.find("The ingredients are minced plants and well-minced meat.  "), std::string::npos) << text;
+}
+
+TEST_F(ItemDescription, APowdersDyeAndAToolsOwnText)
+{
+    auto *color = new descriptor_color_rawst();
+    color->name = "amber";
+    world.raws.descriptors.colors.push_back(color);
+    materialst *ash = add_builtin(9, 60001, 60001);
+    ash->state_name[3] = "ash";
+    ash->powder_dye_color = 0;
+    auto *powder = new item_powder_miscst(false);
+    powder->mat_type = 9;
+    const std::string text = describe(*powder);
+    EXPECT_NE(text.find(".  When used as a dye, it produces amber.  "), std::string::npos) << text;
+    EXPECT_NE(describe(*powder, false).find("it produces amber.[R]"), std::string::npos);
+
+    itemdef_toolst def;
+    def.description = "A thing for things.";
+    auto *tool = new item_toolst(false);
+    tool->mat_type = 3;
+    tool->subtype_def = &def;
+    const std::string marked = describe(*tool, false);
+    EXPECT_EQ(marked.substr(marked.size() - 25), "[B]A thing for things.[B]");
+    const std::string plain = describe(*tool);
+    EXPECT_EQ(plain.substr(plain.size() - 23), "  A thing for things.  ");
+    tool->subtype_def = nullptr;
 }
 
 }  // namespace

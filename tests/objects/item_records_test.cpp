@@ -101,6 +101,29 @@ TEST(ItemRecords, AnOldTannedSkinEndsBeforeItsDye)
     EXPECT_EQ(find_item_by_id(world.items.all_items, 77), nullptr);
 }
 
+TEST(ItemRecords, AnOldPowderHasNoDyeRecord)
+{
+    item_powder_miscst powder(true);
+    powder.id = 78;
+    powder.mat_type = 9;
+    bool failed = false;
+    // After the powder's own fields a 3016 save goes on with the next record;
+    // read as a dye colour this value would show.
+    auto item = written_and_read(
+        [&](compressed_filest &f) {
+            f.write_int16(ITEM_TYPE_POWDER_MISC);
+            powder.write_liquipowder(f);
+            f.write_int32(0x5EED);
+        },
+        3016, failed);
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(failed);
+    const auto &loaded = static_cast<const item_powder_miscst &>(*item);
+    EXPECT_EQ(loaded.mat_type, 9);
+    EXPECT_EQ(loaded.dye_colors.color, -1);
+    EXPECT_TRUE(loaded.dye_colors.dye_mat_types.empty());
+}
+
 TEST(ItemRecords, ALoadedEggHasTheDefaultSizeAndItsOwnGenes)
 {
     item_eggst egg(true);

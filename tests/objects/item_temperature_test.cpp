@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "defs/d_init.h"
+#include "objects/building_job_types.h"
 #include "objects/item_kinds.h"
+#include "objects/job.h"
 #include "objects/item_world_lists.h"
 #include "world/support/local_map.h"
 
@@ -175,6 +177,28 @@ TEST(MeltMark, TogglingMarksAndUnmarks)
     EXPECT_FALSE(bar.flags & ITEM_FLAG_MELT);
     EXPECT_TRUE(world.items.list(WORLD_ITEM_LIST_MELT)->empty());
     EXPECT_FALSE(bar.cancel_melting());
+}
+
+TEST(MeltMark, CancellingTakesTheMeltJobsOfTheItemAlong)
+{
+    item_barst bar(true), other(true);
+    bar.id = 5;
+    other.id = 6;
+    bar.toggle_melt_designation();
+    auto melt_job = [](itemst &item) {
+        jobst *job = new_job();
+        job->job_type = JOB_TYPE_MELT_METAL_OBJECT;
+        job->add_item(&item, 1, -1, -1);
+        return job;
+    };
+    melt_job(bar);
+    jobst *kept = melt_job(other);
+    EXPECT_TRUE(bar.cancel_melting());
+    ASSERT_NE(world.job_handler.list.next, nullptr);
+    EXPECT_EQ(world.job_handler.list.next->item, kept);
+    EXPECT_EQ(world.job_handler.list.next->next, nullptr);
+    EXPECT_FALSE(bar.flags & ITEM_FLAG_CLAIMED);
+    world.job_handler.clear();
 }
 
 }  // namespace

@@ -101,6 +101,13 @@ TEST_F(ItemTypeName, NounsByKindMaterialAndCount)
         EXPECT_EQ(noun(c.type, c.mat_type, c.mat_index, c.count), c.expected) << c.type << " " << c.count;
 }
 
+TEST_F(ItemTypeName, MeatWithoutAMeatNameIsAChopOfItsMaterial)
+{
+    // Granite stands in for a tissue without its own meat name.
+    for (int32_t count : {1, 0, -1}) EXPECT_EQ(noun(ITEM_TYPE_MEAT, 0, GRANITE, count), "granite chop") << count;
+    EXPECT_EQ(noun(ITEM_TYPE_MEAT, 0, GRANITE, 2), "granite chops [2]");
+}
+
 TEST_F(ItemTypeName, FlagsAddTheirWords)
 {
     EXPECT_EQ(noun(ITEM_TYPE_CORPSE, -1, -1, 1, ITEM_FLAG_ROTTEN), "rotten corpse");

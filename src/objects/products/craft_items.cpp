@@ -17,13 +17,13 @@
 #include "world/material_reference.h"
 #include "world/tile_material.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 itemst *make_craft_items(buildingst *building, int16_t mat_type, int32_t mat_index, int32_t entity_id,
                          itemst *source, int16_t styling, unitst *maker, jobst *job, int32_t site_id)
 {
     (void)source;
     (void)styling;
-    (void)site_id;
     const materialst *material = decode_material(world, mat_type, mat_index);
     int32_t count = (int32_t)random_below(3) + 1;
     if (material && (material->flags.is_set(MATERIAL_FLAG_IS_GLASS) || material->flags.is_set(MATERIAL_FLAG_IS_GEM)))
@@ -47,6 +47,9 @@ itemst *make_craft_items(buildingst *building, int16_t mat_type, int32_t mat_ind
                 made->maker_race = (int16_t)maker->race;
             }
         }
+        // Figurines get their image as they are made.
+        const world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
+        item->create_art_image(maker, entity, site, true, true, nullptr);
         if (gamemode == GAMEMODE_KEEPSTEAD && maker && job) {
             record_created_item(type, -1, -1, -1, false);
             record_created_item(type, subtype, mat_type, mat_index, true);
