@@ -3,6 +3,7 @@
 #include "objects/job_kind_steps.h"
 
 #include "objects/job_step.h"
+#include "objects/job_steps_siege.h"
 #include "units/unit.h"
 
 void register_job_kind_steps()
@@ -15,6 +16,9 @@ void register_job_kind_steps()
   for (int16_t type = 53; type <= 65; ++type) register_job_step(type, job_strange_mood);
   register_job_step(20, job_step_drink);
   register_job_step(200, job_step_remove_stairs);
+  register_job_step(137, job_step_fire_catapult);
+  register_job_step(138, job_step_fire_ballista);
+  register_job_step(247, job_step_fire_bolt_thrower);
   register_job_step(46, [](unitst &worker, unit_situationst *) { worker.seek_infant(); });
   register_general_job_step([](unitst &worker, unit_situationst *) { worker.gather_job_items(); });
 }

@@ -46,6 +46,9 @@ inline constexpr int32_t JOB_CANCEL_INCAPABLE_OF_CARRYING = 7;
 inline constexpr int32_t JOB_CANCEL_ITEM_INACCESSIBLE = 11;
 inline constexpr int32_t JOB_CANCEL_JOB_ITEM_LOST = 52;  // its text depends on the job type
 inline constexpr int32_t JOB_CANCEL_DROP_OFF_INACCESSIBLE = 79;
+inline constexpr int32_t JOB_CANCEL_NO_BUILDING = 32;
+inline constexpr int32_t JOB_CANCEL_INAPPROPRIATE_BUILDING = 33;
+inline constexpr int32_t JOB_CANCEL_BUILDING_INACCESSIBLE = 80;
 
 // Gather plants (12): work at the job's tile, then the harvest.
 void job_gather_plants(unitst &worker, unit_situationst *situation);

@@ -412,6 +412,13 @@ struct unitst {
     int32_t group_leader_id = -1;  // the unit whose group this one follows
     unit_group_membershipst *group_membership = nullptr;  // owned
     std::vector<unit_meeting_requestst *> meeting_requests;  // owned
+    // The entity and the position responsibility its current request goes to
+    // (-1 none); the behaviour choice fills them with `request_office`.
+    int32_t request_entity_id = -1;
+    int16_t request_responsibility = -1;
+    // Whether another living citizen holds such a position to receive the
+    // unit (objects/meeting_request_office.cpp).
+    bool request_has_receiver() const;
     // The zones the unit owns (or shares with its spouse); not owned, a
     // zone leaves every unit's list when it is destroyed.
     std::vector<buildingst *> owned_buildings;
