@@ -3,6 +3,7 @@
 #include "objects/job_kind_steps.h"
 
 #include "objects/job_step.h"
+#include "objects/job_steps_office.h"
 #include "objects/job_steps_siege.h"
 #include "units/unit.h"
 
@@ -19,6 +20,9 @@ void register_job_kind_steps()
   register_job_step(137, job_step_fire_catapult);
   register_job_step(138, job_step_fire_ballista);
   register_job_step(247, job_step_fire_bolt_thrower);
+  register_job_step(195, job_step_manage_work_orders);
+  register_job_step(196, job_step_update_stockpile_records);
+  register_job_step(197, job_step_trade_at_depot);
   register_job_step(46, [](unitst &worker, unit_situationst *) { worker.seek_infant(); });
   register_general_job_step([](unitst &worker, unit_situationst *) { worker.gather_job_items(); });
 }

@@ -16,6 +16,7 @@
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
+#include "defs/skills.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
@@ -48,7 +49,6 @@ constexpr int32_t NO_BOLT_WAIT = 100;
 constexpr int8_t TURN_WAIT = 4;
 constexpr int32_t CONFLICT_LEVEL_SIEGE = 6;
 constexpr int32_t SOUND_BOLT_THROWER_SHOT = 5533;
-constexpr int16_t SKILL_SIEGEOPERATE = 47;
 constexpr uint32_t UNIT_FLAGS3_YIELDED_BIT = 1u << 22;
 constexpr uint32_t ITEM_FLAG_IN_FLIGHT_BIT = 1u << 1;
 // An item a step may take: none of these first-flag bits, nor bit 3 of the
