@@ -21,6 +21,9 @@ void register_job_kind_steps()
   register_job_step(137, job_step_fire_catapult);
   register_job_step(138, job_step_fire_ballista);
   register_job_step(247, job_step_fire_bolt_thrower);
+  register_job_step(136, job_step_load_item);
+  register_job_step(143, job_step_load_item);
+  register_job_step(246, job_step_load_bolt_thrower);
   register_job_step(195, job_step_manage_work_orders);
   register_job_step(196, job_step_update_stockpile_records);
   register_job_step(197, job_step_trade_at_depot);

@@ -51,10 +51,6 @@ constexpr int32_t CONFLICT_LEVEL_SIEGE = 6;
 constexpr int32_t SOUND_BOLT_THROWER_SHOT = 5533;
 constexpr uint32_t UNIT_FLAGS3_YIELDED_BIT = 1u << 22;
 constexpr uint32_t ITEM_FLAG_IN_FLIGHT_BIT = 1u << 1;
-// An item a step may take: none of these first-flag bits, nor bit 3 of the
-// second word.
-constexpr uint32_t ITEM_TAKE_BLOCKING = 0xE92CB2;
-constexpr uint32_t ITEM_TAKE_BLOCKING2 = 1u << 3;
 
 int8_t &facing_of(building_siegeenginest &e) { return e.engine_bytes[0]; }
 int8_t action_of(const building_siegeenginest &e) { return e.engine_bytes[2]; }
@@ -199,32 +195,11 @@ void choose_open_field(unitst &worker, building_siegeenginest &e, siege_aimst &a
   aim.x = int16_t(x), aim.y = int16_t(y), aim.z = int16_t(e.z);
 }
 
-bool free_to_take(const itemst &item)
-{
-  return item_is_loose_or_in_bin(item) && !(item.flags & ITEM_TAKE_BLOCKING) && !(item.flags2 & ITEM_TAKE_BLOCKING2);
-}
-
-bool id_in(const std::vector<int32_t> &ids, int32_t id) { return std::binary_search(ids.begin(), ids.end(), id); }
-
-// A bolt set aside for the hunters or for a squad.
-bool bolt_is_assigned(int32_t id)
-{
-  for (const ammunition_specst *spec : plotinfo.hunter_ammunition)
-    if (spec && id_in(spec->assigned_items, id)) return true;
-  for (const squadst *squad : world.squads) {
-    if (!squad) continue;
-    for (const ammunition_specst *spec : squad->ammunition)
-      if (spec && id_in(spec->assigned_items, id)) return true;
-  }
-  return false;
-}
-
 bool free_bolt_in_reach(unitst &worker)
 {
   for (itemst *item : world.items.play_items) {
-    if (!item || item->get_type() != ITEM_TYPE_AMMO || !free_to_take(*item)) continue;
-    const auto *def = dynamic_cast<const itemdef_ammost *>(find_ammo_def(item->get_subtype()));
-    if (!def || def->iclass != "BOLT" || bolt_is_assigned(item->id)) continue;
+    if (!item || item->get_type() != ITEM_TYPE_AMMO || !siege_ammo_is_free(*item)) continue;
+    if (!ammo_has_class(*item, "BOLT") || bolt_is_assigned(item->id)) continue;
     int16_t x, y, z;
     item->get_map_position(x, y, z);
     if (x != -30000 && worker.can_reach_tile(x, y, z, true)) return true;
@@ -477,4 +452,17 @@ void job_step_fire_bolt_thrower(unitst &worker, unit_situationst *situation)
   if (diff > 4) diff -= 8;
   facing = int8_t((facing + (diff > 0 ? 1 : 7)) % 8);
   turn_delay_of(*e) = TURN_WAIT;
+}
+
+bool bolt_is_assigned(int32_t id)
+{
+  auto in = [id](const std::vector<int32_t> &ids) { return std::binary_search(ids.begin(), ids.end(), id); };
+  for (const ammunition_specst *spec : plotinfo.hunter_ammunition)
+    if (spec && in(spec->assigned_items)) return true;
+  for (const squadst *squad : world.squads) {
+    if (!squad) continue;
+    for (const ammunition_specst *spec : squad->ammunition)
+      if (spec && in(spec->assigned_items)) return true;
+  }
+  return false;
 }

@@ -5,14 +5,28 @@
 // at among the units seen this tick, the archery targets and the open field.
 
 #include <cstdint>
+#include <string>
 
 struct building_siegeenginest;
+class itemst;
 struct unitst;
 struct unit_situationst;
 
 void job_step_fire_catapult(unitst &worker, unit_situationst *situation);
 void job_step_fire_ballista(unitst &worker, unit_situationst *situation);
 void job_step_fire_bolt_thrower(unitst &worker, unit_situationst *situation);
+
+// Loading: one piece of ammunition of the job's class to a ballista or a
+// weapon trap (136, 143), bolts gathered and put into a bolt thrower (246).
+void job_step_load_item(unitst &worker, unit_situationst *situation);
+void job_step_load_bolt_thrower(unitst &worker, unit_situationst *situation);
+
+// Ammunition a step may take: loose or in a free bin and unclaimed.
+bool siege_ammo_is_free(const itemst &item);
+// Whether ammunition or siege ammunition is of the class ("BOLT", "BALLISTA").
+bool ammo_has_class(const itemst &item, const std::string &ammo_class);
+// A bolt set aside for the hunters or for a squad.
+bool bolt_is_assigned(int32_t item_id);
 
 // The direction code (0 up the map, then clockwise to 7) an offset from the
 // engine's centre lies in; 0 for no offset.
