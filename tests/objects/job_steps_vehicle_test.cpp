@@ -67,6 +67,9 @@ protected:
   }
   ~vehicle_push() override
   {
+    // The jobs let go of the cart before it goes.
+    worker.current_job = nullptr;
+    world.job_handler.clear();
     std::erase(world.items.all_items, &cart);
     cart.remove_all_refs(2);
     cart.specific_refs.clear();
