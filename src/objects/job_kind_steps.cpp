@@ -30,6 +30,7 @@ void register_job_kind_steps()
   register_job_step(197, job_step_trade_at_depot);
   register_job_step(226, job_push_track_vehicle);
   register_job_step(27, job_hunt_small_creature);
+  register_job_step(108, job_milk_creature);
   register_job_step(33, job_catch_live_land_animal);
   register_job_step(35, job_return_kill);
   register_job_step(227, job_place_track_vehicle);

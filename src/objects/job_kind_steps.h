@@ -4,6 +4,7 @@
 // situation, as the driver dispatches them.
 
 class itemst;
+struct jobst;
 struct unitst;
 struct unit_situationst;
 
@@ -52,6 +53,15 @@ inline constexpr int32_t JOB_CANCEL_BUILDING_INACCESSIBLE = 80;
 
 // Gather plants (12): work at the job's tile, then the harvest.
 void job_gather_plants(unitst &worker, unit_situationst *situation);
+
+// Milking (108): an empty bucket to the workshop, then a milkable animal
+// led there or a milkable small creature brought.
+void job_milk_creature(unitst &worker, unit_situationst *situation);
+// What to milk when the job names nothing yet: the nearest milkable small
+// creature (attached as the job's second item), unless an animal of the
+// keepstead is strictly nearer (named by the job); with neither the job
+// ends with "No creature".
+void choose_what_to_milk(unitst &worker, jobst &job);
 
 // The strange moods (53 to 65): the search for the workshop to claim, then
 // the general road.

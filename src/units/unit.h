@@ -856,6 +856,12 @@ struct unitst {
     // Puts the unit straight onto the tile (spawns, releases, teleports): it
     // takes the tile as its station and lies down there.
     void place_at(int16_t x, int16_t y, int16_t z);
+    // Out of the cage or container that holds it (both references go, the
+    // caged flag clears), its path cleared and its pair-table row and column
+    // reset; and off its chain (the chain reference and the chained flag).
+    // (units/unit_release.cpp)
+    void release_from_container();
+    void unchain();
     // Readies a unit a civilisation event brings: its civilisation is marked
     // as sending units, the unit waits to arrive, and what a stranger carries
     // is forbidden to the keepstead.
