@@ -31,6 +31,9 @@ void register_job_kind_steps()
   register_job_step(226, job_push_track_vehicle);
   register_job_step(27, job_hunt_small_creature);
   register_job_step(108, job_milk_creature);
+  register_job_step(218, job_install_colony_in_hive);
+  register_job_step(154, job_chain_creature);
+  for (int16_t type : {155, 156}) register_job_step(type, job_unchain_creature);
   register_job_step(33, job_catch_live_land_animal);
   register_job_step(35, job_return_kill);
   register_job_step(227, job_place_track_vehicle);

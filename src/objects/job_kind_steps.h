@@ -63,6 +63,15 @@ void job_milk_creature(unitst &worker, unit_situationst *situation);
 // ends with "No creature".
 void choose_what_to_milk(unitst &worker, jobst &job);
 
+// Chaining the creature assigned to a chain (154), and unchaining (155, a
+// pet's 156): a creature not of the keepstead goes into an empty cage.
+void job_chain_creature(unitst &worker, unit_situationst *situation);
+void job_unchain_creature(unitst &worker, unit_situationst *situation);
+
+// Installing a colony in a hive (218): a wild colony that can live in a
+// hive, or one split from a full hive, carried into the job's hive.
+void job_install_colony_in_hive(unitst &worker, unit_situationst *situation);
+
 // The strange moods (53 to 65): the search for the workshop to claim, then
 // the general road.
 void job_strange_mood(unitst &worker, unit_situationst *situation);
