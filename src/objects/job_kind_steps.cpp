@@ -32,6 +32,7 @@ void register_job_kind_steps()
   register_job_step(27, job_hunt_small_creature);
   register_job_step(108, job_milk_creature);
   register_job_step(218, job_install_colony_in_hive);
+  register_job_step(219, job_collect_hive_products);
   register_job_step(154, job_chain_creature);
   for (int16_t type : {155, 156}) register_job_step(type, job_unchain_creature);
   register_job_step(33, job_catch_live_land_animal);

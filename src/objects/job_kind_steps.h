@@ -71,6 +71,9 @@ void job_unchain_creature(unitst &worker, unit_situationst *situation);
 // Installing a colony in a hive (218): a wild colony that can live in a
 // hive, or one split from a full hive, carried into the job's hive.
 void job_install_colony_in_hive(unitst &worker, unit_situationst *situation);
+// Collecting hive products (219): the job's jars and bags brought to the
+// hive, then filled with what it made.
+void job_collect_hive_products(unitst &worker, unit_situationst *situation);
 
 // The strange moods (53 to 65): the search for the workshop to claim, then
 // the general road.

@@ -1,6 +1,11 @@
-// Installing a colony in a hive (job type 218): the worker fetches a wild
-// colony that can live in a hive, or splits one from a full hive, and puts
-// it into the hive of the job. Two workers never go for the same colony.
+// Beekeeping. Installing a colony in a hive (job type 218): the worker
+// fetches a wild colony that can live in a hive, or splits one from a full
+// hive, and puts it into the hive of the job; two workers never go for the
+// same colony. Collecting hive products (219): jars and bags are brought to
+// the hive and what it made goes into them, a product into a jar already
+// holding the same before an empty one.
+
+#include <vector>
 
 #include "core/shared_helpers.h"
 #include "defs/creature_flags.h"
@@ -12,8 +17,11 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "objects/item_move_into_container.h"
 #include "objects/job.h"
 #include "objects/job_kind_steps.h"
+#include "objects/job_skill.h"
+#include "objects/job_substeps.h"
 #include "objects/job_steps_care.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -118,26 +126,123 @@ void take_colony(unitst &worker, jobst &job)
   job.pos.x = -30000;
 }
 
+building_hivest *job_hive(unitst &worker, jobst &job)
+{
+  if (job.flags & JOB_FLAG_ITEM_LOST) {
+    stop_hive(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
+    return nullptr;
+  }
+  buildingst *holder = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
+  if (!holder) {
+    stop_hive(worker, JOB_CANCEL_NO_BUILDING);
+    return nullptr;
+  }
+  auto *hive = dynamic_cast<building_hivest *>(holder);
+  if (!hive) stop_hive(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+  return hive;
+}
+
+std::vector<itemst *> contents_of(const itemst &container)
+{
+  std::vector<itemst *> out;
+  for (general_refst *ref : container.general_refs)
+    if (ref && ref->get_type() == GENERAL_REF_CONTAINS_ITEM)
+      if (itemst *inside = ref->get_item()) out.push_back(inside);
+  return out;
+}
+
+bool same_product(const itemst &a, const itemst &b)
+{
+  return a.get_type() == b.get_type() && a.get_subtype() == b.get_subtype() &&
+         a.get_actual_mat_type() == b.get_actual_mat_type() && a.get_actual_mat_index() == b.get_actual_mat_index();
+}
+
+// The job's jars (or bags) for the product: those holding only the same,
+// else the empty ones.
+std::vector<itemst *> containers_for(const jobst &job, const itemst &product, int16_t container_type)
+{
+  std::vector<itemst *> same, empty;
+  for (const job_item_linkst *link : job.items) {
+    itemst *c = link ? link->item : nullptr;
+    if (!c || c->get_type() != container_type) continue;
+    const std::vector<itemst *> inside = contents_of(*c);
+    if (inside.empty()) {
+      empty.push_back(c);
+      continue;
+    }
+    bool all_same = true;
+    for (const itemst *i : inside) all_same = all_same && same_product(*i, product);
+    if (all_same) same.push_back(c);
+  }
+  return same.empty() ? empty : same;
+}
+
+void gather_products(jobst &job, building_hivest &hive)
+{
+  std::vector<itemst *> spent;
+  std::vector<std::pair<itemst *, std::vector<itemst *>>> moves;
+  for (size_t i = 1; i < hive.contained_items.size(); ++i) {
+    itemst *p = hive.contained_items[i] ? hive.contained_items[i]->item : nullptr;
+    if (!p || !(p->flags & ITEM_FLAG_IN_BUILDING)) continue;
+    p->flags &= ~ITEM_FLAG_IN_BUILDING;
+    const int16_t type = p->get_type();
+    if (type == ITEM_TYPE_VERMIN) {
+      spent.push_back(p);
+      continue;
+    }
+    if (job.has_item(p)) continue;
+    if (type == ITEM_TYPE_LIQUID_MISC || type == ITEM_TYPE_DRINK)
+      moves.emplace_back(p, containers_for(job, *p, ITEM_TYPE_TOOL));
+    else if (type == ITEM_TYPE_POWDER_MISC)
+      moves.emplace_back(p, containers_for(job, *p, ITEM_TYPE_BAG));
+  }
+  for (auto &[product, into] : moves)
+    for (itemst *c : into) move_item_into_container(*product, *c);
+  for (itemst *p : spent) item_list_remove_and_destroy(p, true);
+}
+
+void train_collector(unitst &worker)
+{
+  for (int32_t a : {1, 0, 3}) worker.gain_physical_attribute_exp(a, 1);
+  for (int32_t a : {0, 8, 10}) worker.gain_mental_attribute_exp(a, 1);
+}
+
 }  // namespace
+
+void job_collect_hive_products(unitst &worker, unit_situationst *)
+{
+  jobst *job = worker.current_job;
+  if (!job) return;
+  building_hivest *hive = job_hive(worker, *job);
+  if (!hive) return;
+  for (size_t i = 0; i < job->items.size(); ++i)
+    if (job_bring_item_to_building(worker, int16_t(i), hive)) return;
+  if (worker.pos.x != hive->centerx || worker.pos.y != hive->centery || worker.pos.z != hive->z) {
+    worker.set_path_goal(int16_t(hive->centerx), int16_t(hive->centery), int16_t(hive->z), GOAL_RETURN_COLONY);
+    return;
+  }
+  if (job->completion_timer < 0) {
+    job->completion_timer = get_job_work_time(*job, worker, true, 0);
+    return;
+  }
+  if (job->completion_timer > 0) {
+    --job->completion_timer;
+    train_collector(worker);
+    return;
+  }
+  if (!hive->contained_items.empty()) gather_products(*job, *hive);
+  hive->hive_values[0] &= ~HIVE_READY_TO_SPLIT;
+  for (int i = 1; i <= 4; ++i) hive->hive_values[i] = 0;
+  worker.clear_path();
+  job_care_finish(worker);
+}
 
 void job_install_colony_in_hive(unitst &worker, unit_situationst *)
 {
   jobst *job = worker.current_job;
   if (!job) return;
-  if (job->flags & JOB_FLAG_ITEM_LOST) {
-    stop_hive(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
-    return;
-  }
-  buildingst *holder = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
-  if (!holder) {
-    stop_hive(worker, JOB_CANCEL_NO_BUILDING);
-    return;
-  }
-  auto *hive = dynamic_cast<building_hivest *>(holder);
-  if (!hive) {
-    stop_hive(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
-    return;
-  }
+  building_hivest *hive = job_hive(worker, *job);
+  if (!hive) return;
   itemst *colony = worker.get_hauled_item();
   if (!colony) {
     if (job->pos.x == -30000) {

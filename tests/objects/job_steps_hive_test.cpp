@@ -102,3 +102,35 @@ TEST_F(hive_install, WithoutAnyColonyTheJobEnds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(hive_install, CollectingFromAHiveHoldingOnlyItselfStillFinishes)
+{
+  itemst_for_test own;
+  hive->contained_items.push_back(new building_itemst{&own, 0});
+  hive->hive_values[0] = 0x4;
+  hive->hive_values[2] = 70;
+  set_up_worker(12, 12, 0, 219);
+  job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, hive->id);
+  job->completion_timer = 0;
+  job_collect_hive_products(worker, nullptr);
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_EQ(hive->hive_values[0], 0);
+  EXPECT_EQ(hive->hive_values[2], 0);
+  ASSERT_EQ(hive->contained_items.size(), 1u);
+}
+
+TEST_F(hive_install, ACollectorWalksToTheHiveThenWorks)
+{
+  set_up_worker(2, 2, 0, 219);
+  job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, hive->id);
+  job_collect_hive_products(worker, nullptr);
+  EXPECT_EQ(worker.path_goal.x, 12);
+  worker.pos.x = 12, worker.pos.y = 12;
+  job_collect_hive_products(worker, nullptr);
+  EXPECT_GE(job->completion_timer, 0) << "the work time is set";
+  EXPECT_EQ(worker.current_job, job);
+}
+
+}  // namespace
