@@ -36,6 +36,7 @@ struct entity_diplomacy_statest {
 // An office of the entity; lower precedence values are more senior.
 struct entity_positionst {
     int32_t id = -1;
+    std::string code;     // the definition's token, such as "PRIEST"; not saved yet
     std::string name[2];  // singular and plural title
     // The titles for a female or male holder and for a holder's spouse (any,
     // female, male), singular and plural; an empty one gives way to the

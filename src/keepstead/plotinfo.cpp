@@ -110,6 +110,9 @@ void plotinfo_core_reset(plotinfost &p)
   p.followed_item = -1;
   p.keepstead_lost = 0;
   p.keepstead_flags = 0;
+  p.records_progress = 0;
+  p.bookkeeper_precision = 1;
+  p.manager_call_timer = p.bookkeeper_call_timer = 0;
   p.status_clear_unit_ids.clear();
   clear_owned_pointer_list(p.dead_citizens);
   p.citizens_lost_recent = p.citizens_lost_total = 0;

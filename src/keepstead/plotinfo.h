@@ -218,9 +218,15 @@ class plotinfost {
   // a frame while pending.
   uint8_t unit_offload_pending = 0;
   unit_offload_queuest unit_offload_state;
-  // How exactly the keepstead knows its counts, and its food and drink
-  // stocks: food, meat, fish, other food, seeds, plants and drink.
-  int32_t stock_count_precision = 0;
+  // The bookkeeper's work on the stock records, which says how exactly the
+  // keepstead knows its counts, and its food and drink stocks: food, meat,
+  // fish, other food, seeds, plants and drink.
+  int32_t records_progress = 0;
+  // The precision the player asks of the bookkeeper (1 to 4), and the calls
+  // of the manager and the bookkeeper to their office: 1008 when called, 0
+  // once seated there. Not saved yet.
+  int16_t bookkeeper_precision = 1;
+  int32_t manager_call_timer = 0, bookkeeper_call_timer = 0;
   int32_t stock_summary[7] = {};
   // The unit and the item the map view follows; -1 none.
   int32_t followed_unit = -1;

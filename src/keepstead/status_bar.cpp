@@ -220,7 +220,7 @@ void draw_status_bar(int32_t area_left, int32_t area_right)
             continue;
         }
         bool approximate = false;
-        const int32_t shown = approximate_to_precision(value, plotinfo.stock_count_precision, 0, approximate);
+        const int32_t shown = approximate_to_precision(value, plotinfo.records_progress, 0, approximate);
         gps.set_color(7, 0, true);
         print_right_aligned(2, a + 3, (approximate ? "~" : "") + std::to_string(shown));
     }

@@ -215,6 +215,7 @@ bool job_item_matches_item(const item_match_criteriast &criteria, const itemst &
   if (!flags_match(criteria, item)) return false;
   if ((criteria.flags1 & (1u << 2)) && !item.is_millable()) return false;
   if ((criteria.flags1 & (1u << 23)) && !item.is_sand()) return false;
+  if ((criteria.flags1 & (1u << 26)) && !item.is_milkable(true, true)) return false;
   if (criteria.use_flags3 && (criteria.flags3 & (1u << 7)) && !item.is_food_storage()) return false;
   if (criteria.use_flags3 && (criteria.flags3 & (1u << 3)) && item.is_pressed()) return false;
   if (criteria.use_mat_index && criteria.mat_index != -1 && item.get_actual_mat_index() != criteria.mat_index)

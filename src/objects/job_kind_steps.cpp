@@ -3,6 +3,10 @@
 #include "objects/job_kind_steps.h"
 
 #include "objects/job_step.h"
+#include "objects/job_steps_hunt.h"
+#include "objects/job_steps_office.h"
+#include "objects/job_steps_siege.h"
+#include "objects/job_steps_vehicle.h"
 #include "units/unit.h"
 
 void register_job_kind_steps()
@@ -15,6 +19,25 @@ void register_job_kind_steps()
   for (int16_t type = 53; type <= 65; ++type) register_job_step(type, job_strange_mood);
   register_job_step(20, job_step_drink);
   register_job_step(200, job_step_remove_stairs);
+  register_job_step(137, job_step_fire_catapult);
+  register_job_step(138, job_step_fire_ballista);
+  register_job_step(247, job_step_fire_bolt_thrower);
+  register_job_step(136, job_step_load_item);
+  register_job_step(143, job_step_load_item);
+  register_job_step(246, job_step_load_bolt_thrower);
+  register_job_step(195, job_step_manage_work_orders);
+  register_job_step(196, job_step_update_stockpile_records);
+  register_job_step(197, job_step_trade_at_depot);
+  register_job_step(226, job_push_track_vehicle);
+  register_job_step(27, job_hunt_small_creature);
+  register_job_step(108, job_milk_creature);
+  register_job_step(218, job_install_colony_in_hive);
+  register_job_step(219, job_collect_hive_products);
+  register_job_step(154, job_chain_creature);
+  for (int16_t type : {155, 156}) register_job_step(type, job_unchain_creature);
+  register_job_step(33, job_catch_live_land_animal);
+  register_job_step(35, job_return_kill);
+  register_job_step(227, job_place_track_vehicle);
   register_job_step(46, [](unitst &worker, unit_situationst *) { worker.seek_infant(); });
   register_general_job_step([](unitst &worker, unit_situationst *) { worker.gather_job_items(); });
 }

@@ -4,6 +4,7 @@
 // situation, as the driver dispatches them.
 
 class itemst;
+struct jobst;
 struct unitst;
 struct unit_situationst;
 
@@ -46,9 +47,33 @@ inline constexpr int32_t JOB_CANCEL_INCAPABLE_OF_CARRYING = 7;
 inline constexpr int32_t JOB_CANCEL_ITEM_INACCESSIBLE = 11;
 inline constexpr int32_t JOB_CANCEL_JOB_ITEM_LOST = 52;  // its text depends on the job type
 inline constexpr int32_t JOB_CANCEL_DROP_OFF_INACCESSIBLE = 79;
+inline constexpr int32_t JOB_CANCEL_NO_BUILDING = 32;
+inline constexpr int32_t JOB_CANCEL_INAPPROPRIATE_BUILDING = 33;
+inline constexpr int32_t JOB_CANCEL_BUILDING_INACCESSIBLE = 80;
 
 // Gather plants (12): work at the job's tile, then the harvest.
 void job_gather_plants(unitst &worker, unit_situationst *situation);
+
+// Milking (108): an empty bucket to the workshop, then a milkable animal
+// led there or a milkable small creature brought.
+void job_milk_creature(unitst &worker, unit_situationst *situation);
+// What to milk when the job names nothing yet: the nearest milkable small
+// creature (attached as the job's second item), unless an animal of the
+// keepstead is strictly nearer (named by the job); with neither the job
+// ends with "No creature".
+void choose_what_to_milk(unitst &worker, jobst &job);
+
+// Chaining the creature assigned to a chain (154), and unchaining (155, a
+// pet's 156): a creature not of the keepstead goes into an empty cage.
+void job_chain_creature(unitst &worker, unit_situationst *situation);
+void job_unchain_creature(unitst &worker, unit_situationst *situation);
+
+// Installing a colony in a hive (218): a wild colony that can live in a
+// hive, or one split from a full hive, carried into the job's hive.
+void job_install_colony_in_hive(unitst &worker, unit_situationst *situation);
+// Collecting hive products (219): the job's jars and bags brought to the
+// hive, then filled with what it made.
+void job_collect_hive_products(unitst &worker, unit_situationst *situation);
 
 // The strange moods (53 to 65): the search for the workshop to claim, then
 // the general road.

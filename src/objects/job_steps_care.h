@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "defs/skills.h"
+
 struct jobst;
 struct unitst;
 
@@ -35,8 +37,3 @@ inline constexpr int32_t CIRCUMSTANCE_RESCUED = 110;
 inline constexpr int32_t CIRCUMSTANCE_BROUGHT_TO_REST = 111;
 inline constexpr int32_t CIRCUMSTANCE_FINISHED_WORK = 112;
 
-inline constexpr int32_t SKILL_DRESS_WOUNDS = 57;
-inline constexpr int32_t SKILL_DIAGNOSE = 58;
-inline constexpr int32_t SKILL_SURGERY = 59;
-inline constexpr int32_t SKILL_SET_BONE = 60;
-inline constexpr int32_t SKILL_SUTURE = 61;

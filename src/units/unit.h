@@ -415,6 +415,13 @@ struct unitst {
     int32_t group_leader_id = -1;  // the unit whose group this one follows
     unit_group_membershipst *group_membership = nullptr;  // owned
     std::vector<unit_meeting_requestst *> meeting_requests;  // owned
+    // The entity and the position responsibility its current request goes to
+    // (-1 none); the behaviour choice fills them with `request_office`.
+    int32_t request_entity_id = -1;
+    int16_t request_responsibility = -1;
+    // Whether another living citizen holds such a position to receive the
+    // unit (objects/meeting_request_office.cpp).
+    bool request_has_receiver() const;
     // The zones the unit owns (or shares with its spouse); not owned, a
     // zone leaves every unit's list when it is destroyed.
     std::vector<buildingst *> owned_buildings;
@@ -874,6 +881,12 @@ struct unitst {
     // Puts the unit straight onto the tile (spawns, releases, teleports): it
     // takes the tile as its station and lies down there.
     void place_at(int16_t x, int16_t y, int16_t z);
+    // Out of the cage or container that holds it (both references go, the
+    // caged flag clears), its path cleared and its pair-table row and column
+    // reset; and off its chain (the chain reference and the chained flag).
+    // (units/unit_release.cpp)
+    void release_from_container();
+    void unchain();
     // Readies a unit a civilisation event brings: its civilisation is marked
     // as sending units, the unit waits to arrive, and what a stranger carries
     // is forbidden to the keepstead.

@@ -18,6 +18,7 @@
 #include "core/random.h"
 #include "objects/job.h"
 #include "objects/job_step.h"
+#include "objects/job_steps_office.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_behaviour.h"
@@ -226,6 +227,8 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
             choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_NEEDS);
             return;
         }
+        propose_office_duty(*this, choice);
+        if (choice.priority >= PRIORITY_MAIN) return;
         if (is_player_civ_member()) {
             propose_pet_care(choice);
             if (choice.priority >= PRIORITY_MAIN) return;

@@ -378,6 +378,11 @@ TEST(ItemLifecycle, WearAgeAndStack)
     EXPECT_EQ(worn.stack_size, 0);
     worn.add_stack_size(-1);
     EXPECT_EQ(worn.stack_size, 0);
+    // A wear level re-enters the item into the world's lists; these items
+    // live on the stack and must leave them before they go.
+    for (itemst *item : {static_cast<itemst *>(&chair), static_cast<itemst *>(&artifact), static_cast<itemst *>(&worn)})
+        item->remove_from_world_lists();
+    world.items.pending_deletion.erase(&worn);
 }
 
 TEST(ItemLifecycle, WeightPairCarriesAndBorrows)

@@ -204,3 +204,21 @@ TEST_F(strange_mood_workshop, ABowyersArtifactIsOneOfTheWeaponsThatShoot)
     delete sword;
     delete bow;
 }
+
+TEST_F(strange_mood_workshop, ACarvingMoodPicksAmongItsWorkshopsWithEqualChance)
+{
+    const int16_t xs[3] = {10, 20, 30};
+    for (int32_t i = 0; i < 3; ++i) workshop(1 + i, 0, xs[i], 10);  // carpenter's workshops
+    unitst &u = make_unit(1, 5, 5, 0, "Urist");
+    mood_job(u, 59);
+    int32_t picked[3] = {};
+    for (int trial = 0; trial < 600; ++trial) {
+        u.clear_path();
+        job_strange_mood(u, nullptr);
+        for (int32_t i = 0; i < 3; ++i) picked[i] += u.path_goal.x == xs[i];
+    }
+    for (int32_t n : picked) {
+        EXPECT_GT(n, 140) << picked[0] << " " << picked[1] << " " << picked[2];
+        EXPECT_LT(n, 260) << picked[0] << " " << picked[1] << " " << picked[2];
+    }
+}

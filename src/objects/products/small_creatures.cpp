@@ -59,8 +59,16 @@ std::vector<item_critterst *> collect_creatures(const jobst &job, const creature
     return out;
 }
 
-// A drink for an alcoholic material, else a plain liquid; in the world lists.
-itemst *make_liquid(int16_t mat_type, int32_t mat_index, int32_t stack)
+
+void use_up_creature(jobst &job, itemst &creature)
+{
+    if (job.has_item(&creature)) job.detach_item(&creature);
+    item_list_remove_and_destroy(&creature, false);
+}
+
+}  // namespace
+
+itemst *make_liquid_item(int16_t mat_type, int32_t mat_index, int32_t stack)
 {
     const materialst *m = decode_material(world, mat_type, mat_index);
     const int16_t type = m && m->flags.is_set(MATERIAL_FLAG_ALCOHOL) ? ITEM_TYPE_DRINK : ITEM_TYPE_LIQUID_MISC;
@@ -73,14 +81,6 @@ itemst *make_liquid(int16_t mat_type, int32_t mat_index, int32_t stack)
     record_created_item(type, -1, mat_type, mat_index, true);
     return liquid;
 }
-
-void use_up_creature(jobst &job, itemst &creature)
-{
-    if (job.has_item(&creature)) job.detach_item(&creature);
-    item_list_remove_and_destroy(&creature, false);
-}
-
-}  // namespace
 
 void complete_extract_from_creature(jobst &job, buildingst *building, bool from_fish)
 {
@@ -111,7 +111,7 @@ void complete_extract_from_creature(jobst &job, buildingst *building, bool from_
         if (caste)
             for (size_t e = 0; e < caste->extract_mat_type.size() && !flasks.empty(); ++e) {
                 const int32_t index = e < caste->extract_mat_index.size() ? caste->extract_mat_index[e] : -1;
-                itemst *extract = make_liquid(caste->extract_mat_type[e], index, EXTRACT_PER_CREATURE * stack);
+                itemst *extract = make_liquid_item(caste->extract_mat_type[e], index, EXTRACT_PER_CREATURE * stack);
                 if (!extract) continue;
                 move_item_into_container(*extract, *flasks.front());
                 flasks.erase(flasks.begin());
@@ -162,7 +162,7 @@ void milk_small_creatures(jobst &job, unitst &milker)
         const caste_rawst *caste = world.raws.creatures.get_caste(vermin->race, vermin->caste);
         vermin->milk_timer = caste ? caste->milkcounter : 0;
         if (!caste || caste->milk_mat_type == -1) continue;
-        if (itemst *milk = make_liquid(caste->milk_mat_type, caste->milk_mat_index, 1))
+        if (itemst *milk = make_liquid_item(caste->milk_mat_type, caste->milk_mat_index, 1))
             move_item_into_container(*milk, *bucket);
     }
 }

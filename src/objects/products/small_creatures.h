@@ -2,7 +2,10 @@
 // What small creatures held as items give: fish and extracts in flasks,
 // pets from tamed vermin, and milk into a bucket.
 
+#include <cstdint>
+
 struct buildingst;
+class itemst;
 struct jobst;
 struct unitst;
 
@@ -18,3 +21,6 @@ void complete_tame_small_creature(jobst &job, buildingst *building);
 // bucket (emptied onto the milker's tile first) and waits its caste's
 // interval again; nothing without a bucket.
 void milk_small_creatures(jobst &job, unitst &milker);
+// A new whole measure of liquid of the material: a drink when the material
+// is alcoholic, else a plain liquid; in the world lists and counted as made.
+itemst *make_liquid_item(int16_t mat_type, int32_t mat_index, int32_t stack);
