@@ -22,6 +22,9 @@ void building_handlerst::clear()
     for (std::vector<buildingst *> &list : lists) remove_pointer_from_vector(building, list);
     delete building;
   }
+  // The kind lists own nothing; whatever is left in them names no building of
+  // the world any more.
+  for (std::vector<buildingst *> &list : lists) list.clear();
 }
 
 buildingst *closed_building_centred_on(const std::vector<buildingst *> &list, int32_t x, int32_t y, int32_t z)
