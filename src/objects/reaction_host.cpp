@@ -11,6 +11,7 @@
 #include "defs/entity_raw.h"
 #include "defs/item_types.h"
 #include "defs/reaction/reaction_raw.h"
+#include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/history_event_artifact_transformed.h"
 #include "keepstead/plotinfo.h"

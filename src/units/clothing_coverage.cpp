@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
@@ -167,19 +168,20 @@ int32_t part_size_factor(const caste_body_infost &body, int32_t part)
 void unitst::build_coverage_index()
 {
   if (flags2 & COVERAGE_CURRENT) return;
-  coverage_start.clear();
-  coverage_item_ids.clear();
-  coverage_amounts.clear();
+  if (!coverage) coverage = std::make_unique<unit_coverage_indexst>();
+  coverage->start.clear();
+  coverage->item_ids.clear();
+  coverage->amounts.clear();
   if (body) {
     for (size_t p = 0; p < body->body_parts.size(); ++p) {
-      coverage_start.push_back(int16_t(coverage_item_ids.size()));
+      coverage->start.push_back(int16_t(coverage->item_ids.size()));
       if (is_small(*body, int32_t(p))) continue;
       for (const unit_inventory_itemst *entry : inventory) {
         if (!entry || !entry->item) continue;
         const int16_t c = get_item_coverage(*entry, int32_t(p));
         if (c <= 0) continue;
-        coverage_item_ids.push_back(entry->item->id);
-        coverage_amounts.push_back(c);
+        coverage->item_ids.push_back(entry->item->id);
+        coverage->amounts.push_back(c);
       }
     }
   }

@@ -1968,13 +1968,10 @@ struct unitst {
     void fling_from(int16_t x, int16_t y, int16_t z, int32_t force);
 
     // ---- what covers each part (units/clothing_coverage.cpp) --------------
-    // Per part, where its entries of the two coverage lists begin; the items
-    // covering it innermost first with their coverage. Small parts list
-    // nothing (they use their parent). Current while flags2 bit 24 is set;
-    // derived.
-    std::vector<int16_t> coverage_start;
-    std::vector<int32_t> coverage_item_ids;
-    std::vector<int16_t> coverage_amounts;
+    // What covers each part; small parts list nothing (they use their
+    // parent). Current while flags2 bit 24 is set; derived, made at the first
+    // build (kept apart so a unit with its soul stays within a chunk's room).
+    std::unique_ptr<unit_coverage_indexst> coverage;
     void build_coverage_index();
     // The broader test combat asks: also small parts through their parent,
     // held shields and worn crowns.

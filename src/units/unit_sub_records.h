@@ -105,6 +105,14 @@ struct unit_unreachable_listst {
     std::vector<int16_t> countdowns;
 };
 
+// Per body part, where its entries of the two coverage lists begin; the
+// items covering it innermost first with their coverage. Derived.
+struct unit_coverage_indexst {
+    std::vector<int16_t> start;
+    std::vector<int32_t> item_ids;
+    std::vector<int16_t> amounts;
+};
+
 struct unit_step_entryst {
     int32_t words[9] = {0, -1, -1, -1, -1, -1, 0, -1, -1};
 };
