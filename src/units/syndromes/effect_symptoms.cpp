@@ -25,6 +25,7 @@
 #include "keepstead/announcement.h"
 #include "units/combat/wound_record.h"
 #include "units/creature_interaction_effect_kinds.h"
+#include "units/personality.h"
 #include "units/syndromes/effect_application.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr int16_t ANNOUNCEMENT_COUGH_BLOOD = 240, ANNOUNCEMENT_VOMIT_BLOOD = 241;
 constexpr int16_t STATUS_DRINKING_BLOOD = 47;
+constexpr int32_t THOUGHT_SYNDROME_EMOTION = 187;
 constexpr int32_t BRUISE_DAMAGE_CAP = 1000000000;
 constexpr int16_t WOUND_EFFECT_BRUISE = 0, WOUND_EFFECT_NECROSIS = 8, WOUND_EFFECT_BLISTER = 9;
 
@@ -672,11 +674,17 @@ void creature_interaction_effect_body_mat_interactionst::apply_to_unit(unitst &u
   if (at == ids.end() || *at != id) ids.insert(at, id);
 }
 
-// The emotion kind of the effect has no way into the unit's thoughts yet:
-// `add_emotion` takes the circumstance only, so the kind feels nothing.
-void creature_interaction_effect_feel_emotionst::apply_to_unit(unitst &, unit_syndromest &, const syndromest &,
-                                                               int32_t, int16_t, int16_t, unit_woundst *&)
+void creature_interaction_effect_feel_emotionst::apply_to_unit(unitst &unit, unit_syndromest &active,
+                                                               const syndromest &, int32_t strength, int16_t, int16_t,
+                                                               unit_woundst *&)
 {
+  thought_circumstancest thought;
+  thought.kind = THOUGHT_SYNDROME_EMOTION;
+  thought.subject = active.syndrome_id;
+  thought.subject2 = 0;
+  thought.emotion = emotion;
+  thought.strength = std::min(100, syndrome_effect_severity(strength, sev));
+  unit.add_emotion(thought);
 }
 
 namespace {

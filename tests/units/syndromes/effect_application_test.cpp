@@ -14,6 +14,8 @@
 #include "keepstead/report.h"
 #include "units/combat/wound_record.h"
 #include "units/creature_interaction_effect_kinds.h"
+#include "units/personality.h"
+#include "units/unit_soul.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -185,6 +187,76 @@ TEST_F(effect_application, GrantsKeepTheirIdsAscendingAndAreMarkedWithTheStep)
     apply(a, 1, -1, -1);
     EXPECT_EQ(wound->effects->interaction_effect_ids, (std::vector<int32_t>{4, 9}));
     EXPECT_EQ(wound->effects->interaction_marks, (std::vector<int32_t>{3, 3}));
+}
+
+TEST_F(effect_application, CoughingBloodCostsBloodOnlyWhileThereIsSome)
+{
+    creature_interaction_effect_cough_bloodst cough;
+    cough.sev = 100;
+    u.blood = 0;
+    for (int i = 0; i < 200; ++i) apply(cough, 5000, -1, -1);
+    EXPECT_EQ(u.blood, 0);
+    EXPECT_EQ(active.care_flags, 0u);
+    u.blood = 1000;
+    for (int i = 0; i < 200; ++i) apply(cough, 5000, -1, -1);
+    EXPECT_LT(u.blood, 1000) << "a unit without a blood material still loses blood";
+    EXPECT_GT(u.blood, 1000 - 100) << "about one call in ten";
+    EXPECT_TRUE(active.care_flags & UNIT_SYNDROME_CARE_SEVERE);
+    EXPECT_EQ(wound, nullptr) << "no wound is made";
+}
+
+TEST_F(effect_application, UnconsciousnessByMode)
+{
+    creature_interaction_effect_unconsciousnessst faint;
+    faint.sev = 100;
+    gamemode = GAMEMODE_ADVENTURE;
+    for (int i = 0; i < 20; ++i) {
+        u.unconscious = 50;
+        apply(faint, 500, -1, -1);
+        EXPECT_GE(u.unconscious, 5);
+        EXPECT_LE(u.unconscious, 9);
+    }
+    gamemode = GAMEMODE_KEEPSTEAD;
+    u.unconscious = 20;
+    apply(faint, 5000, -1, -1);
+    EXPECT_EQ(u.unconscious, 100);
+    u.unconscious = 0;
+    apply(faint, 97, -1, -1);
+    EXPECT_EQ(u.unconscious, 0) << "a = 98 is below 100";
+}
+
+TEST_F(effect_application, TransformationByFlagsIsChosenOnceOrSoughtAgain)
+{
+    creature_interaction_effect_body_transformationst change;
+    change.creature_flags = {3};
+    syndrome.effects = {&change};
+    active.effect_states.resize(1);
+    apply(change, 1, -1, -1);
+    EXPECT_EQ(active.effect_states[0].transform_race, -1) << "no creature has the flag";
+    EXPECT_EQ(wound, nullptr);
+    creature.creature().flags.resize(8);
+    creature.creature().flags.set_flag(3);
+    apply(change, 1, -1, -1);
+    EXPECT_EQ(active.effect_states[0].transform_race, creature.race);
+    ASSERT_NE(wound, nullptr);
+    EXPECT_EQ(wound->effects->transform_race, creature.race);
+    syndrome.effects.clear();  // not owned here
+}
+
+TEST_F(effect_application, FeltEmotionCarriesTheEffectsEmotionAndStrength)
+{
+    unit_soulst soul;
+    u.current_soul = &soul;
+    creature_interaction_effect_feel_emotionst feel;
+    feel.emotion = 12;
+    feel.sev = 100;
+    apply(feel, 500, -1, -1);
+    u.current_soul = nullptr;
+    ASSERT_FALSE(soul.personality.emotions.empty());
+    const emotion_entryst &e = *soul.personality.emotions.back();
+    EXPECT_EQ(e.kind, 187);
+    EXPECT_EQ(e.subject, 7);
+    EXPECT_EQ(e.emotion, 12);
 }
 
 class healing : public effect_application {
