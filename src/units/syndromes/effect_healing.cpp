@@ -455,7 +455,7 @@ void creature_interaction_effect_regrow_partsst::apply_to_unit(unitst &unit, uni
   if (is_adventurer(unit)) {
     line = "Your";
   } else {
-    unit.get_name_for_text(line, true, true, false);
+    unit.get_name_for_text(line, true, true, true);
     line += "'s";
   }
   line += ' ';

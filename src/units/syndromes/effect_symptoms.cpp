@@ -279,7 +279,7 @@ void creature_interaction_effect_oozingst::apply_to_unit(unitst &unit, unit_synd
     const uint32_t pick = (mt_genrand() % 2147483647u) / (2147483647u / static_cast<uint32_t>(n) + 1);
     wound_id = active.delivering_wound_ids[std::min<size_t>(pick, n - 1)];
   }
-  unit.add_body_contaminant(c->pus_mat_type, c->pus_mat_index, c->pus_state, 10015, 1, body_part, 0, wound_id);
+  unit.add_body_contaminant(c->pus_mat_type, c->pus_mat_index, c->pus_state, 10015, 1, body_part, 1, wound_id);
   if (!(syndrome.flags & SYNDROME_FLAG_NO_HOSPITAL)) active.care_flags |= UNIT_SYNDROME_CARE_MILD;
 }
 

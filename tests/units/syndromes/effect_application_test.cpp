@@ -11,6 +11,7 @@
 #include "defs/caste_body.h"
 #include "defs/d_init.h"
 #include "defs/material.h"
+#include "history/identity.h"
 #include "keepstead/report.h"
 #include "units/combat/wound_record.h"
 #include "units/creature_interaction_effect_kinds.h"
@@ -257,6 +258,25 @@ TEST_F(effect_application, FeltEmotionCarriesTheEffectsEmotionAndStrength)
     EXPECT_EQ(e.kind, 187);
     EXPECT_EQ(e.subject, 7);
     EXPECT_EQ(e.emotion, 12);
+}
+
+TEST_F(effect_application, AHideableTileShowsOnADisguisedUnitOnlyWhileItDrinksBlood)
+{
+    gamemode = GAMEMODE_KEEPSTEAD;
+    identityst identity;
+    identity.id = 5;
+    world.identities.push_back(&identity);
+    u.identity_id = 5;
+    creature_interaction_effect_display_symbolst tile;
+    tile.tile = 'V';
+    tile.display_flags = 0x1;
+    apply(tile, 1, -1, -1);
+    EXPECT_EQ(wound, nullptr) << "hidden: not even the wound is made";
+    u.set_status_counter(47, 3);
+    apply(tile, 1, -1, -1);
+    world.identities.pop_back();
+    ASSERT_NE(wound, nullptr);
+    EXPECT_EQ(wound->effects->display_tile[0], 'V');
 }
 
 class healing : public effect_application {
