@@ -28,6 +28,7 @@
 #include "units/personality.h"
 #include "units/syndromes/effect_application.h"
 #include "units/unit.h"
+#include "units/unit_position.h"
 #include "units/unit_records.h"
 #include "world/flows.h"
 #include "world/tile_operations.h"
@@ -187,8 +188,11 @@ void lose_blood(const creature_interaction_effect_severityst &effect, unitst &un
   int32_t mat_index = -1;
   world.raws.creatures.get_blood_material(unit.race, unit.caste, mat_type, mat_index, mat_state);
   if (mat_type != -1) {
-    if (mat_state == 2) add_material_flow(world, unit.pos.x, unit.pos.y, unit.pos.z, mat_type, mat_index, 1);
-    else add_spatter(world, unit.pos.x, unit.pos.y, unit.pos.z, mat_type, mat_index, mat_state, 1, true);
+    // A caged unit bleeds where its cage is.
+    int16_t x = 0, y = 0, z = 0;
+    get_unit_position(unit, x, y, z);
+    if (mat_state == 2) add_material_flow(world, x, y, z, mat_type, mat_index, 1);
+    else add_spatter(world, x, y, z, mat_type, mat_index, mat_state, 1, true);
   }
   --unit.blood;
   care_severe(active, syndrome);
