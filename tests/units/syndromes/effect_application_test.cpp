@@ -381,3 +381,50 @@ TEST_F(healing, RegrowthBringsBackAPartBeforeItsChildren)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(healing, ReducePainWithoutTargetsLowersEverythingAndStaysSilentInTheKeepstead)
+{
+    gamemode = GAMEMODE_KEEPSTEAD;
+    unit_woundst &w = *u.add_wound();
+    w.pain = 30;
+    entry(w, 0, 1).pain = 8;
+    entry(w, 1, 1).pain = 2;
+    creature_interaction_effect_reduce_painst relief;
+    relief.sev = 100;
+    apply(relief, 4, -1, -1);  // a = 5
+    EXPECT_EQ(w.pain, 25);
+    EXPECT_EQ(find_wound_part(w, 1)->pain, 3);
+    EXPECT_EQ(find_wound_part(w, 3)->pain, 0);
+    EXPECT_TRUE(world.reports.reports.empty());
+}
+
+TEST_F(healing, CuringAnInfectionNeedsATargetAndTalksToTheAdventurer)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    world.adventurer = &u;
+    unit_woundst &w = *u.add_wound();
+    w.flags = 0x20;
+    entry(w, 0, 1);
+    creature_interaction_effect_cure_infectionst cure;
+    apply(cure, 1, -1, -1);
+    EXPECT_EQ(w.flags, 0x20u) << "a whole-body call cures nothing";
+    apply(cure, 1, 0, 1);
+    EXPECT_EQ(w.flags, 0u);
+    EXPECT_NE(last_text().find(" are no longer infected."), std::string::npos) << last_text();
+}
+
+TEST_F(healing, NervesMendAndTheBodyIsWorkedOutAgain)
+{
+    unit_wound_partst &e = entry(*u.add_wound(), 0, 1);
+    e.flags1 = WOUND_PART_MOTOR_NERVE_SEVERED | WOUND_PART_SENSORY_NERVE_SEVERED | WOUND_PART_CUT_THROUGH;
+    u.flags2 = 0x30;
+    creature_interaction_effect_heal_nervesst heal;
+    apply(heal, 1, 0, 1);
+    EXPECT_EQ(e.flags1, uint32_t{WOUND_PART_CUT_THROUGH});
+    EXPECT_EQ(u.flags2 & 0x30u, 0u);
+    EXPECT_NE(last_text().find(" from nerve damage."), std::string::npos);
+}
+
+}  // namespace
