@@ -26,6 +26,8 @@ struct creature_interaction_effect_body_transformationst : creature_interaction_
 
   int32_t get_type() const override { return CREATURE_INTERACTION_EFFECT_BODY_TRANSFORMATION; }
   creature_interaction_effectst *clone() const override;
+  void apply_to_unit(unitst &unit, unit_syndromest &active, const syndromest &syndrome, int32_t strength,
+                       int16_t body_part, int16_t layer, unit_woundst *&wound) override;
 
   void set_transform_creature(const std::string &creature, const std::string &caste) override;
   int32_t add_creature_flag(const std::string &word) override;
@@ -57,6 +59,8 @@ struct creature_interaction_effect_severityst : creature_interaction_effectst {
   struct cls final : base {                                                           \
     int32_t get_type() const override { return CREATURE_INTERACTION_EFFECT_##KIND; }    \
     creature_interaction_effectst *clone() const override { return new cls(*this); }  \
+    void apply_to_unit(unitst &unit, unit_syndromest &active, const syndromest &syndrome, int32_t strength, \
+                       int16_t body_part, int16_t layer, unit_woundst *&wound) override;            \
   };
 DV_EFFECT_KIND(creature_interaction_effect_painst, creature_interaction_effect_partst, PAIN)
 DV_EFFECT_KIND(creature_interaction_effect_swellingst, creature_interaction_effect_partst, SWELLING)
@@ -96,6 +100,8 @@ struct creature_interaction_effect_add_simple_flagst final : creature_interactio
   int32_t get_type() const override { return CREATURE_INTERACTION_EFFECT_ADD_TAG; }
   creature_interaction_effectst *clone() const override { return new creature_interaction_effect_add_simple_flagst(*this); }
   bool adds_tags(uint32_t mask) const override { return (tags1 & mask) == mask; }
+  void apply_to_unit(unitst &unit, unit_syndromest &active, const syndromest &syndrome, int32_t strength,
+                       int16_t body_part, int16_t layer, unit_woundst *&wound) override;
 };
 struct creature_interaction_effect_display_fieldsst : creature_interaction_effectst {
   uint8_t tile = 0, fg = 7, bg = 0, bright = 1;
@@ -206,6 +212,8 @@ struct creature_interaction_effect_can_do_interactionst final : creature_interac
     return new creature_interaction_effect_can_do_interactionst(*this);
   }
   can_do_interactionst *get_usable_interaction() override { return &usable_interaction; }
+  void apply_to_unit(unitst &unit, unit_syndromest &active, const syndromest &syndrome, int32_t strength,
+                       int16_t body_part, int16_t layer, unit_woundst *&wound) override;
 };
 
 // A new effect of the kind at its defaults; null for a number outside 0 to 48.

@@ -65,6 +65,9 @@ struct thought_circumstancest {
     int32_t subject2 = 0;
     int32_t strength = 0;
     uint32_t flags = 0;
+    // The emotion the circumstance raises when it names one itself (a
+    // syndrome's emotion); -1: the personality decides.
+    int32_t emotion = -1;
 };
 
 // A remembered circumstance with the emotion it raised; kind -1 marks a free

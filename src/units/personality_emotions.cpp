@@ -170,7 +170,8 @@ void personalityst::add_thought(const thought_circumstancest &circumstance, bool
     };
     if (circumstance.strength == 0) return no_emotion();
     int32_t strength = s;
-    const int32_t emotion = emotion_for(*this, circumstance.kind, s, strength);
+    const int32_t emotion =
+        circumstance.emotion != -1 ? circumstance.emotion : emotion_for(*this, circumstance.kind, s, strength);
     if (!can_feel || emotion == EMOTION_NONE) return no_emotion();
     memory.emotion = emotion;
     if (const facet_scalingst *row = scaling_of(emotion)) {

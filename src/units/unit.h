@@ -450,6 +450,9 @@ struct unitst {
     // A new empty wound with the next id, appended to `wounds` and marked
     // for the status tick (units/combat/wound_record.cpp).
     unit_woundst *add_wound();
+    // Rebuilds the per-layer cut, strain and bruise totals from the wounds and
+    // marks the body state for the status tick (units/syndromes/effect_healing.cpp).
+    void recount_layer_damage();
     // STRENGTH, AGILITY, TOUGHNESS, ENDURANCE, RECUPERATION, DISEASE_RESISTANCE.
     unit_attribute physical_attrs[6];
     int32_t size_base = 0;  // the size the growth curve gives
