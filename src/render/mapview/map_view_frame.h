@@ -46,6 +46,9 @@ struct map_view_scratchst {
   uint16_t animation_tick = 0;  // 0-10079
   bool adventurer_in_conflict = false;
   uint8_t daylight_shade = 0;   // 0 full light .. 4 darkest
+  // The keepstead main menu mode of this frame, which decides the item marks
+  // (forbidden, dump, melt, hidden); set by the screen that draws the map.
+  int32_t menu_mode = 0;
   move_indicatorst move_indicators[MAP_MOVE_INDICATOR_MAX];
   int32_t move_indicator_count = 0;
   int32_t move_indicator_max_step = 0;

@@ -1,0 +1,215 @@
+// The things a text frame draws over the terrain: the unit stacking turns and
+// spinner, the status marks, vermin characters, heard noises, waves and
+// burning items.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "adventure/adventure_state.h"
+#include "core/game_mode.h"
+#include "keepstead/main_view.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "render/layer_buffers.h"
+#include "render/map_viewport.h"
+#include "render/mapview/map_view_frame.h"
+#include "render/mapview/text_map_pass.h"
+#include "render/mapview/text_things_pass.h"
+#include "render/support/screen_fixture.h"
+#include "units/unit.h"
+#include "world/map_event_lists.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+// Keeps the stacking globals of the program as they were.
+class stack_guard {
+public:
+  stack_guard() : start_(unitprintstack_start), clear_(unitprintstack_clear) {}
+  ~stack_guard() {
+    unitprintstack_start = start_;
+    unitprintstack_clear = clear_;
+  }
+
+private:
+  int32_t start_;
+  bool clear_;
+};
+
+// How many of the frames every 10 ms over `period` ms each of `units` units
+// sharing cell 5 is drawn as itself, and the spinner characters seen.
+std::vector<int32_t> shown_frames(int32_t units, uint32_t period, std::set<uint8_t> &spinners) {
+  std::vector<int32_t> shown((size_t)units, 0);
+  for (uint32_t ms = 0; ms < period; ms += 10) {
+    advance_unit_stack_base();
+    for (int32_t u = 0; u < units; ++u) count_unit_in_cell(5);
+    for (int32_t u = 0; u < units; ++u) {
+      uint8_t spinner = 0;
+      if (!unit_stack_slot(5, ms, spinner)) continue;
+      if (spinner) spinners.insert(spinner);
+      else ++shown[(size_t)u];
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+TEST(unit_print_stack, UnitsSharingACellTakeTurnsOpenedByASpinner) {
+  stack_guard guard;
+  unitprintstack_clear = true;
+  std::set<uint8_t> spinners;
+  EXPECT_EQ(shown_frames(2, 4000, spinners), (std::vector<int32_t>{180, 180})) << "1800 ms of every 4000";
+  EXPECT_EQ(spinners, (std::set<uint8_t>{'/', '-', '\\', 179}));
+  EXPECT_EQ(shown_frames(3, 6000, spinners), (std::vector<int32_t>{180, 180, 180})) << "1800 ms of every 6000";
+  EXPECT_EQ(shown_frames(1, 1000, spinners), (std::vector<int32_t>{100})) << "alone: always drawn";
+  uint8_t spinner = 0;
+  EXPECT_TRUE(unit_stack_slot(-1, 0, spinner)) << "a cell outside the arrays draws its unit";
+}
+
+TEST(unit_print_stack, TheBaseRestartsAtOneAfterTwoBillion) {
+  stack_guard guard;
+  unitprintstack_clear = true;
+  advance_unit_stack_base();
+  EXPECT_EQ(unitprintstack_start, 1);
+  unitprintstack[7] = 12345;
+  unitprintstack_start = 0;
+  for (int32_t k = 0; k < 100000; ++k) advance_unit_stack_base();
+  EXPECT_EQ(unitprintstack_start, 2000000000);
+  advance_unit_stack_base();
+  EXPECT_EQ(unitprintstack_start, 1);
+  EXPECT_EQ(unitprintstack[7], 0);
+}
+
+TEST(vermin_character, CrowdsShowDensityCharactersAndFewTheirOwn) {
+  EXPECT_EQ(vermin_character(9, 'r'), 'r');
+  EXPECT_EQ(vermin_character(10, 'r'), 176);
+  EXPECT_EQ(vermin_character(49, 'r'), 176);
+  EXPECT_EQ(vermin_character(50, 'r'), 177);
+  EXPECT_EQ(vermin_character(1000, 'r'), 178);
+}
+
+namespace {
+
+class text_things_test : public local_map_test {
+protected:
+  scoped_screen screen_{16, 16};
+  map_layer_bufferst buffer_;
+  map_layer_bufferst *saved_buffer_ = gps.map_layer_buffer[0];
+  int32_t saved_scroll_[3] = {scrollx, scrolly, scrollz};
+  int32_t saved_mode_ = gamemode;
+  map_viewportst view_;
+  stack_guard stacks_;
+
+  text_things_test() {
+    make_map(1, 1, 2, TILETYPE_LAYER_FLOOR_1);
+    buffer_.resize_tiles(16, 16);
+    gps.map_layer_buffer[0] = &buffer_;
+    scrollx = scrolly = 0;
+    scrollz = 1;
+    gamemode = GAMEMODE_KEEPSTEAD;
+  }
+  ~text_things_test() override {
+    for (wavest *w : world.waves) delete w;
+    world.waves.clear();
+    gamemode = saved_mode_;
+    gps.map_layer_buffer[0] = saved_buffer_;
+    scrollx = saved_scroll_[0];
+    scrolly = saved_scroll_[1];
+    scrollz = saved_scroll_[2];
+  }
+
+  void draw(uint32_t ms) {
+    view_.prepare();
+    draw_text_map(mainview, ms, view_);
+  }
+  static screen_cellst &at(int x, int y) { return scoped_screen::cell(x, y); }
+};
+
+}  // namespace
+
+TEST_F(text_things_test, WavesShowOnlyInTheirLastSixtyCountsAndWhiteAtTheEnd) {
+  auto *w = new wavest();
+  w->x = 4;
+  w->y = 5;
+  w->z = 1;
+  w->active = 1;
+  w->step_countdown = 61;
+  world.waves.push_back(w);
+  draw(0);
+  EXPECT_NE(at(4, 5).ch, '~');
+  w->step_countdown = 30;
+  draw(0);
+  EXPECT_EQ(at(4, 5).ch, '~');
+  EXPECT_EQ(at(4, 5).fg[0], 1 + 8) << "bright blue";
+  w->step_countdown = 0;
+  draw(0);
+  EXPECT_EQ(at(4, 5).ch, '~');
+  EXPECT_EQ(at(4, 5).fg[0], 7 + 8);
+}
+
+TEST_F(text_things_test, TheNoiseRingIsWalkedFromTheEntryAfterTheHead) {
+  gamemode = GAMEMODE_ADVENTURE;
+  // The ring is not saved with the game; the test leaves it empty.
+  const int32_t saved_head = adventure.next_noise;
+  for (noise_recordst &n : adventure.noises) n = noise_recordst{};
+  const auto noise = [](int32_t slot, int32_t kind) {
+    noise_recordst &n = adventure.noises[slot];
+    n.kind = kind;
+    n.shown_x = 6;
+    n.shown_y = 2;
+    n.shown_z = 1;
+    n.countdown = 100;
+    n.flags = 3;
+  };
+  noise(7, 6);  // 14
+  noise(8, 7);  // 13
+  adventure.next_noise = 7;
+  view_.prepare();
+  mainview.frame_ms = 0;
+  draw_text_noises(mainview, view_);
+  EXPECT_EQ(at(6, 2).ch, 14) << "the head's slot is drawn last";
+  adventure.next_noise = 8;
+  draw_text_noises(mainview, view_);
+  EXPECT_EQ(at(6, 2).ch, 13);
+  for (noise_recordst &n : adventure.noises) n = noise_recordst{};
+  adventure.next_noise = saved_head;
+}
+
+TEST_F(text_things_test, ABurningItemFlickersBetweenRedAndBrown) {
+  itemst *stone = new item_boulderst(false);
+  if (std::find(world.items.all_items.begin(), world.items.all_items.end(), stone) == world.items.all_items.end())
+    world.items.all_items.push_back(stone);
+  stone->move_to_ground(3, 3, 1);
+  stone->flags |= ITEM_FLAG_BURNING;
+  std::set<int> colours;
+  for (uint32_t frame = 0; frame < 64; ++frame) {
+    draw(frame * 16);
+    EXPECT_EQ(at(3, 3).ch, stone->get_display_char());
+    colours.insert(at(3, 3).fg[0]);
+  }
+  EXPECT_EQ(colours, (std::set<int>{4 + 8, 6 + 8})) << "bright red and brown";
+}
+
+TEST_F(text_things_test, StatusMarksTakeTheirWindowsInTableOrder) {
+  unitst unit;
+  uint8_t ch = 0;
+  unit.unconscious = 10;
+  EXPECT_TRUE(unit_status_mark(unit, 1050, ch));
+  EXPECT_EQ(ch, 'X');
+  EXPECT_FALSE(unit_status_mark(unit, 1100, ch)) << "100 ms of every 500";
+  EXPECT_TRUE(unit_status_mark(unit, 1499 - 400, ch));
+  jobst sleep;
+  sleep.job_type = JOB_SLEEP;
+  unit.current_job = &sleep;
+  unit.flags2 |= 1u << 22;  // yielding
+  EXPECT_TRUE(unit_status_mark(unit, 2400, ch));
+  EXPECT_EQ(ch, 'X') << "yielding wins in its window";
+  EXPECT_TRUE(unit_status_mark(unit, 3300, ch));
+  EXPECT_EQ(ch, 'Z');
+  EXPECT_FALSE(unit_status_mark(unit, 2550, ch)) << "sleeping does not use the unconscious window";
+  unit.flags1 |= 2;
+  EXPECT_FALSE(unit_status_mark(unit, 2400, ch)) << "an inactive unit shows no mark";
+  unit.current_job = nullptr;
+}
