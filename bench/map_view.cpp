@@ -48,6 +48,9 @@ map_viewportst &prepared_view(bool graphics)
   scrollx = scrolly = 10;
   scrollz = 1;
   view.prepare();
+  // The frame's buffers, as the screen lends them: the view level only.
+  for (map_layer_bufferst *&b : view.layer_buffers) b = nullptr;
+  view.layer_buffers[0] = &buffer;
   return view;
 }
 

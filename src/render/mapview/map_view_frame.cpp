@@ -1,5 +1,6 @@
 #include "render/mapview/map_view_frame.h"
 
+#include "render/mapview/graphics_map_overlay.h"
 #include "render/mapview/graphics_map_pass.h"
 #include "render/mapview/text_map_pass.h"
 
@@ -9,6 +10,7 @@
 #include "core/game_mode.h"
 #include "core/init.h"
 #include "core/random.h"
+#include "defs/d_init.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "render/layer_buffers.h"
@@ -188,9 +190,18 @@ void render_map_view(uint32_t ms) {
   if (gps.map_layer_buffer[0] == nullptr) return;
   map_view.prepare();
   for (int k = 0; k < MAP_LAYER_BUFFER_SLOTS; ++k) map_view.layer_buffers[k] = gps.map_layer_buffer[k];
-  if (screenst::graphics_mode())
+  if (screenst::graphics_mode()) {
     draw_graphics_map(mainview, ms, map_view);
-  else
+    map_overlay.point[0] = (int16_t)point.x;
+    map_overlay.point[1] = (int16_t)point.y;
+    map_overlay.point[2] = (int16_t)point.z;
+    map_overlay.cursor[0] = (int16_t)cursor.x;
+    map_overlay.cursor[1] = (int16_t)cursor.y;
+    map_overlay.cursor[2] = (int16_t)cursor.z;
+    map_overlay.keyboard_cursor = d_init.play_flag(D_INIT_PLAY_KEYBOARD_CURSOR);
+    map_overlay.menu_mode = mainview.menu_mode;
+    render_map_overlay_graphics(map_view, ms, map_overlay);
+  } else
     draw_text_map(mainview, ms, map_view);
 }
 
