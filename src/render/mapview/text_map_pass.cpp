@@ -180,10 +180,12 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
   }
   draw_text_noises(scratch, view);
   draw_text_waves(scratch, view);
+  draw_text_flows(scratch, view, true);
   // Buildings lie over the map tiles of their area, items over them, and
   // the creatures over everything.
   draw_buildings_in_view(ms, view);
   draw_text_items(scratch, view);
   draw_text_vermin(scratch, view);
   draw_text_units(scratch, view);
+  draw_text_flows(scratch, view, false);
 }

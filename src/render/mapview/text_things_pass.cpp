@@ -16,6 +16,7 @@
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "world/environment.h"
+#include "world/flows.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/world.h"
@@ -332,5 +333,49 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
     else if (!u->holds.empty() && ms % 500 < 250) back = 5;
     u->select_display_colors(back);
     gps.put_char(u->get_display_char(), 1);
+  }
+}
+
+bool text_flow_look(int16_t kind, int16_t d, uint8_t &ch, int8_t &fore, bool &bright) {
+  const uint8_t density_ch = d > 75 ? 219 : d > 50 ? 178 : d > 25 ? 177 : 176;
+  ch = density_ch;
+  bright = false;
+  switch (kind) {
+    case 0:
+      if (gamemode != GAMEMODE_KEEPSTEAD) return false;
+      fore = 5;
+      return true;
+    case 1: case 2: fore = 7; bright = true; return true;
+    case 4: fore = 6; bright = true; return true;
+    case 5: fore = 0; bright = true; return true;
+    case 6: case 7:
+      fore = d < 51 ? 4 : 6;
+      bright = d > 25;
+      ch = d <= 25 ? 176 : d <= 75 ? 177 : 178;
+      return true;
+    case 8: fore = 7; ch = 15; return true;
+    // The material flows show in a plain light grey until materials give
+    // their colours by state.
+    case 3: case 9: case 10: case 13: fore = 7; bright = true; return true;
+    case 11: fore = d > 10 ? 1 : 7; bright = d <= 10; ch = 247; return true;
+    case 12: fore = 7; bright = true; ch = d > 49 ? 247 : d < 25 ? 248 : 236; return true;
+    default: return false;
+  }
+}
+
+void draw_text_flows(map_view_scratchst &scratch, const map_viewportst &view, bool sea_flows) {
+  for (const flowst *f : world.flows) {
+    if (!f) continue;
+    const bool sea = f->type == 11 || f->type == 12;
+    if (sea != sea_flows) continue;
+    if (!view.tile_in_view(f->x, f->y, f->z, 1, true, true)) continue;
+    if (get_tile_designation(world, f->x, f->y, f->z) & DESIG_HIDDEN) continue;
+    uint8_t ch = 0;
+    int8_t fore = 7;
+    bool bright = false;
+    if (!text_flow_look(f->type, f->density, ch, fore, bright)) continue;
+    place_cursor(f->x, f->y, view);
+    if (guarded_here(scratch)) continue;
+    print(ch, fore, 0, bright);
   }
 }

@@ -38,6 +38,13 @@ void draw_text_waves(map_view_scratchst &scratch, const map_viewportst &view);
 void draw_text_items(map_view_scratchst &scratch, const map_viewportst &view);
 void draw_text_vermin(map_view_scratchst &scratch, const map_viewportst &view);
 void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view);
+// Ocean waves and sea foam (`sea_flows`), drawn before the buildings, or
+// every other flow, drawn after the units.
+void draw_text_flows(map_view_scratchst &scratch, const map_viewportst &view, bool sea_flows);
+
+// The character and colours of a flow of that kind and density, or false
+// for a kind text display does not show (miasma outside keepstead mode).
+bool text_flow_look(int16_t kind, int16_t density, uint8_t &ch, int8_t &fore, bool &bright);
 
 // The character vermin of this amount show: 178, 177 or 176 for a crowd,
 // the creature's own below ten.

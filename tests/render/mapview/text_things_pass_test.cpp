@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "adventure/adventure_state.h"
 #include "core/game_mode.h"
@@ -18,6 +19,8 @@
 #include "render/mapview/text_things_pass.h"
 #include "render/support/screen_fixture.h"
 #include "units/unit.h"
+#include "world/flows.h"
+#include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/support/local_map.h"
 
@@ -212,4 +215,46 @@ TEST_F(text_things_test, StatusMarksTakeTheirWindowsInTableOrder) {
   unit.flags1 |= 2;
   EXPECT_FALSE(unit_status_mark(unit, 2400, ch)) << "an inactive unit shows no mark";
   unit.current_job = nullptr;
+}
+
+TEST(text_flow_look, DensityCharactersAndFireColours) {
+  const int32_t saved = gamemode;
+  uint8_t ch = 0;
+  int8_t fore = 0;
+  bool bright = false;
+  gamemode = GAMEMODE_ADVENTURE;
+  EXPECT_FALSE(text_flow_look(0, 50, ch, fore, bright)) << "miasma only in keepstead mode";
+  gamemode = GAMEMODE_KEEPSTEAD;
+  EXPECT_TRUE(text_flow_look(0, 50, ch, fore, bright));
+  EXPECT_EQ(ch, 177);
+  EXPECT_EQ(fore, 5);
+  struct caset {
+    int16_t kind, density;
+    uint8_t ch;
+    int8_t fore;
+    bool bright;
+  };
+  const caset cases[] = {{5, 76, 219, 0, true}, {5, 75, 178, 0, true}, {5, 25, 176, 0, true},
+                         {7, 25, 176, 4, false}, {7, 26, 177, 4, true}, {7, 51, 177, 6, true},
+                         {7, 76, 178, 6, true}, {8, 10, 15, 7, false}, {12, 50, 247, 7, true},
+                         {12, 24, 248, 7, true}, {12, 30, 236, 7, true}};
+  for (const caset &c : cases) {
+    ASSERT_TRUE(text_flow_look(c.kind, c.density, ch, fore, bright));
+    EXPECT_EQ((std::tuple{ch, fore, bright}), (std::tuple{c.ch, c.fore, c.bright})) << c.kind << " " << c.density;
+  }
+  EXPECT_FALSE(text_flow_look(14, 50, ch, fore, bright));
+  gamemode = saved;
+}
+
+TEST_F(text_things_test, FlowsDrawOverTheUnitsAndSeaFoamBeforeTheBuildings) {
+  auto *smoke = new flowst();
+  smoke->type = 5;
+  smoke->density = 80;
+  smoke->x = 7, smoke->y = 7, smoke->z = 1;
+  world.flows.push_back(smoke);
+  draw(0);
+  EXPECT_EQ(at(7, 7).ch, 219);
+  designation(7, 7, 1) |= DESIG_HIDDEN;
+  draw(0);
+  EXPECT_NE(at(7, 7).ch, 219) << "not over a hidden tile";
 }
