@@ -186,6 +186,7 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
   draw_buildings_in_view(ms, view);
   draw_text_items(scratch, view);
   draw_text_vermin(scratch, view);
+  draw_text_wagons(scratch, view);
   draw_text_units(scratch, view);
   draw_text_flows(scratch, view, false);
 }

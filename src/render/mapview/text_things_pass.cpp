@@ -379,3 +379,30 @@ void draw_text_flows(map_view_scratchst &scratch, const map_viewportst &view, bo
     print(ch, fore, 0, bright);
   }
 }
+
+uint8_t wagon_picture_cell(int32_t facing, int32_t c, int32_t r) {
+  int32_t sc = c, sr = r;
+  switch (facing) {
+    case 1: sc = r, sr = c; break;
+    case 2: sc = 2 - r, sr = 2 - c; break;
+    case 3: sr = 2 - r; break;
+    default: break;
+  }
+  // Facing south, the box is open down the middle column's two lower cells.
+  return sc == 1 && sr >= 1 ? 176 : 178;
+}
+
+void draw_text_wagons(map_view_scratchst &scratch, const map_viewportst &view) {
+  for (unitst *u : world.units_active) {
+    if (!u || unit_skipped(*u) || !unit_is_wagon(*u)) continue;
+    if (!view.tile_in_view(u->pos.x, u->pos.y, u->pos.z, 1, true, true)) continue;
+    for (int32_t c = 0; c < 3; ++c)
+      for (int32_t r = 0; r < 3; ++r) {
+        const int16_t x = int16_t(u->pos.x - 1 + c), y = int16_t(u->pos.y - 1 + r);
+        if (!view.tile_in_view(x, y, u->pos.z, 1, true, true)) continue;
+        place_cursor(x, y, view);
+        if (guarded_here(scratch)) continue;
+        print(wagon_picture_cell(u->facing_quarter & 3, c, r), 6, 0, false);
+      }
+  }
+}

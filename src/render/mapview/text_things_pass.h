@@ -38,6 +38,11 @@ void draw_text_waves(map_view_scratchst &scratch, const map_viewportst &view);
 void draw_text_items(map_view_scratchst &scratch, const map_viewportst &view);
 void draw_text_vermin(map_view_scratchst &scratch, const map_viewportst &view);
 void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view);
+// Wagons: a 3 x 3 picture around each, an open box turned by its facing.
+void draw_text_wagons(map_view_scratchst &scratch, const map_viewportst &view);
+// The character of cell (c, r), both 0-2, of a wagon's picture for a facing.
+uint8_t wagon_picture_cell(int32_t facing, int32_t c, int32_t r);
+
 // Ocean waves and sea foam (`sea_flows`), drawn before the buildings, or
 // every other flow, drawn after the units.
 void draw_text_flows(map_view_scratchst &scratch, const map_viewportst &view, bool sea_flows);

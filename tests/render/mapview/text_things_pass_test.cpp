@@ -258,3 +258,19 @@ TEST_F(text_things_test, FlowsDrawOverTheUnitsAndSeaFoamBeforeTheBuildings) {
   draw(0);
   EXPECT_NE(at(7, 7).ch, 219) << "not over a hidden tile";
 }
+
+TEST(wagon_picture_cell, TheOpenColumnTurnsWithTheFacing) {
+  const auto open_cells = [](int32_t facing) {
+    std::set<std::pair<int32_t, int32_t>> open;
+    for (int32_t c = 0; c < 3; ++c)
+      for (int32_t r = 0; r < 3; ++r)
+        if (wagon_picture_cell(facing, c, r) == 176) open.insert({c, r});
+        else EXPECT_EQ(wagon_picture_cell(facing, c, r), 178);
+    return open;
+  };
+  using cells = std::set<std::pair<int32_t, int32_t>>;
+  EXPECT_EQ(open_cells(0), (cells{{1, 1}, {1, 2}})) << "open to the south";
+  EXPECT_EQ(open_cells(1), (cells{{1, 1}, {2, 1}}));
+  EXPECT_EQ(open_cells(2), (cells{{1, 1}, {0, 1}}));
+  EXPECT_EQ(open_cells(3), (cells{{1, 1}, {1, 0}})) << "open from the top row down";
+}
