@@ -406,3 +406,28 @@ void draw_text_wagons(map_view_scratchst &scratch, const map_viewportst &view) {
       }
   }
 }
+
+void draw_text_job_marks(map_view_scratchst &scratch, const map_viewportst &view) {
+  if (gamemode != GAMEMODE_KEEPSTEAD) return;
+  for (const job_list_linkst *link = world.job_handler.list.next; link; link = link->next) {
+    const jobst *job = link->item;
+    if (!job) continue;
+    uint8_t ch;
+    switch (job->job_type) {
+      case JOB_CARVE_UPWARD_STAIRCASE: ch = '<'; break;
+      case JOB_CARVE_DOWNWARD_STAIRCASE: ch = '>'; break;
+      case JOB_CARVE_UP_DOWN_STAIRCASE: ch = 'X'; break;
+      case JOB_CARVE_RAMP: ch = 30; break;
+      case JOB_DIG_CHANNEL: ch = '_'; break;
+      case 13: ch = 'C'; break;
+      default: continue;
+    }
+    const int16_t x = job->pos.x, y = job->pos.y, z = job->pos.z;
+    if (!view.tile_in_view(x, y, z, 1, true, false)) continue;
+    place_cursor(x, y, view);
+    const int8_t c = (world.get_occupancy(x, y, z) & OCC_DESIGNATION_SECOND_MARK) ? 2 : 6;
+    // The channel and the construction removal keep the plain background.
+    print(ch, 0, job->job_type == JOB_DIG_CHANNEL || job->job_type == 13 ? 6 : c, false);
+    if (uint8_t *f = scratch.cell_flag(gps.cursor_column, gps.cursor_row)) *f |= MAP_CELL_MARKED;
+  }
+}

@@ -38,6 +38,11 @@ void draw_text_waves(map_view_scratchst &scratch, const map_viewportst &view);
 void draw_text_items(map_view_scratchst &scratch, const map_viewportst &view);
 void draw_text_vermin(map_view_scratchst &scratch, const map_viewportst &view);
 void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view);
+// The marks of the dig jobs (keepstead mode): stairs "<", ">" and "X", a
+// ramp 30, a channel "_" and a removed construction "C", dark on a
+// background that tells the designation's kind.
+void draw_text_job_marks(map_view_scratchst &scratch, const map_viewportst &view);
+
 // Wagons: a 3 x 3 picture around each, an open box turned by its facing.
 void draw_text_wagons(map_view_scratchst &scratch, const map_viewportst &view);
 // The character of cell (c, r), both 0-2, of a wagon's picture for a facing.

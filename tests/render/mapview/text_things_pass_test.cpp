@@ -274,3 +274,26 @@ TEST(wagon_picture_cell, TheOpenColumnTurnsWithTheFacing) {
   EXPECT_EQ(open_cells(2), (cells{{1, 1}, {0, 1}}));
   EXPECT_EQ(open_cells(3), (cells{{1, 1}, {1, 0}})) << "open from the top row down";
 }
+
+TEST_F(text_things_test, DigJobsShowTheirMarkOnTheDesignationsBackground) {
+  auto post = [](int16_t type, int16_t x) {
+    auto *job = new jobst();
+    job->job_type = type;
+    job->pos.x = x;
+    job->pos.y = 9;
+    job->pos.z = 1;
+    world.job_handler.link_job(job);
+  };
+  post(JOB_CARVE_UP_DOWN_STAIRCASE, 2);
+  post(JOB_CARVE_UP_DOWN_STAIRCASE, 3);
+  post(JOB_DIG_CHANNEL, 4);
+  post(JOB_SLEEP, 5);
+  block_at(3, 9, 1)->occupancy[3][9] |= OCC_DESIGNATION_SECOND_MARK;
+  draw(0);
+  world.job_handler.clear();
+  EXPECT_EQ(at(2, 9).ch, 'X');
+  EXPECT_EQ((std::pair{int(at(2, 9).fg[0]), int(at(2, 9).bg[0])}), (std::pair{0, 6}));
+  EXPECT_EQ((std::pair{int(at(3, 9).fg[0]), int(at(3, 9).bg[0])}), (std::pair{0, 2})) << "the second mark";
+  EXPECT_EQ(at(4, 9).ch, '_');
+  EXPECT_NE(at(5, 9).ch, 'X');
+}
