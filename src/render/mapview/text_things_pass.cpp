@@ -84,6 +84,19 @@ bool contained_slice(itemst &container, uint32_t ms, bool units_too, itemst *&it
   return item != nullptr || unit != nullptr;
 }
 
+// Designation bits of what the adventurer remembers on a tile: one of them
+// set, the others cleared.
+constexpr uint32_t DESIG_REMEMBERS_ITEM = 1u << 6;
+constexpr uint32_t DESIG_REMEMBERS_UNIT = 1u << 7;
+constexpr uint32_t DESIG_REMEMBERS_MASK = (1u << 5) | DESIG_REMEMBERS_ITEM | DESIG_REMEMBERS_UNIT;
+
+void remember_on_tile(int16_t x, int16_t y, int16_t z, uint32_t bit) {
+  map_blockst *block = world.get_map_block(x, y, z);
+  if (!block) return;
+  uint32_t &d = block->designation[x & 15][y & 15];
+  d = (d & ~DESIG_REMEMBERS_MASK) | bit;
+}
+
 }  // namespace
 
 void advance_unit_stack_base() {
@@ -240,6 +253,8 @@ void draw_text_items(map_view_scratchst &scratch, const map_viewportst &view) {
     int8_t ground = 0;
     place_cursor(x, y, view);
     if (guarded_here(scratch)) continue;
+    // The adventurer remembers an item here rather than a creature.
+    if (adventure_mode) remember_on_tile(x, y, z, DESIG_REMEMBERS_ITEM);
     uint8_t ch = item->get_display_char();
     const int16_t type = item->get_type();
     itemst *shown_item = nullptr;
@@ -318,6 +333,7 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
       print(spinner, 2, 0, true);
       continue;
     }
+    if (gamemode == GAMEMODE_ADVENTURE && u != world.adventurer) remember_on_tile(x, y, z, DESIG_REMEMBERS_UNIT);
     if (itemst *hauled = u->get_hauled_item(); hauled && ms % 1000 < 500) {
       hauled->set_display_colors(hauled->get_type() == ITEM_TYPE_CORPSE ? 4 : 0);
       gps.put_char(hauled->get_display_char(), 1);

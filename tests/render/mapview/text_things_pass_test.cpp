@@ -297,3 +297,16 @@ TEST_F(text_things_test, DigJobsShowTheirMarkOnTheDesignationsBackground) {
   EXPECT_EQ(at(4, 9).ch, '_');
   EXPECT_NE(at(5, 9).ch, 'X');
 }
+
+TEST_F(text_things_test, TheAdventurerRemembersAnItemOnItsTile) {
+  gamemode = GAMEMODE_ADVENTURE;
+  itemst *stone = new item_boulderst(false);
+  if (std::find(world.items.all_items.begin(), world.items.all_items.end(), stone) == world.items.all_items.end())
+    world.items.all_items.push_back(stone);
+  stone->move_to_ground(3, 3, 1);
+  designation(3, 3, 1) |= (1u << 5) | (1u << 7) | (1u << 3);  // in sight, remembering a creature
+  view_.prepare();
+  mainview.frame_ms = 600;
+  draw_text_items(mainview, view_);
+  EXPECT_EQ(designation(3, 3, 1) & 0xE0u, 1u << 6);
+}
