@@ -104,7 +104,7 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
   }
   // Buildings lie over the map tiles of their area, then the items and the
   // units in their own layers.
-  draw_buildings_in_view(ms, view);
+  draw_buildings_in_view(ms, view, map_view_edited_building());
   draw_graphics_items(scratch, view);
   draw_graphics_units(scratch, view);
 }

@@ -13,6 +13,9 @@
 #include "defs/d_init.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_civzone.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/screen.h"
@@ -203,6 +206,17 @@ void render_map_view(uint32_t ms) {
     render_map_overlay_graphics(map_view, ms, map_overlay);
   } else
     draw_text_map(mainview, ms, map_view);
+}
+
+const buildingst *map_view_edited_building() {
+  const game_interfacest &ui = game.main_interface;
+  if (ui.main_mode != MAIN_MODE_ZONES && ui.main_mode != MAIN_MODE_ZONE_PAINT) return nullptr;
+  if (ui.selected_zone == nullptr) return nullptr;
+  // The pointer is trusted only while the zone of that id is still listed.
+  const buildingst *zone = ui.selected_zone;
+  for (const buildingst *b : world.building_handler.lists[BUILDING_LIST_IN_PLAY])
+    if (b == zone && b->id == ui.selected_zone_id) return b;
+  return nullptr;
 }
 
 int32_t random_coin_flip() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct map_viewportst;
+struct buildingst;
 
 // Screen cells the cell flags reach: the widest grid by the tallest.
 inline constexpr int32_t MAP_CELL_FLAG_COLUMNS = 768;
@@ -76,6 +77,10 @@ void clear_map_cell_flags(map_view_scratchst &scratch);
 // inside the view, 2 first centres the view on the cursor. A change of level
 // asks the main screen to refresh its view.
 void scroll_view_to_cursor(uint8_t mode);
+
+// The building the interface is editing in the zone modes, drawn over the
+// others; null in every other mode.
+const buildingst *map_view_edited_building();
 
 // 0 or 1 from the program's random stream.
 int32_t random_coin_flip();

@@ -184,7 +184,7 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
   draw_text_flows(scratch, view, true);
   // Buildings lie over the map tiles of their area, items over them, and
   // the creatures over everything.
-  draw_buildings_in_view(ms, view);
+  draw_buildings_in_view(ms, view, map_view_edited_building());
   draw_text_items(scratch, view);
   draw_text_vermin(scratch, view);
   draw_text_wagons(scratch, view);
