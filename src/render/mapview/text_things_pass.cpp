@@ -12,6 +12,7 @@
 #include "objects/job.h"
 #include "render/map_viewport.h"
 #include "render/screen.h"
+#include "render/text_map_tile.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
@@ -445,5 +446,40 @@ void draw_text_job_marks(map_view_scratchst &scratch, const map_viewportst &view
     // The channel and the construction removal keep the plain background.
     print(ch, 0, job->job_type == JOB_DIG_CHANNEL || job->job_type == 13 ? 6 : c, false);
     if (uint8_t *f = scratch.cell_flag(gps.cursor_column, gps.cursor_row)) *f |= MAP_CELL_MARKED;
+  }
+}
+
+void draw_text_engravings(map_view_scratchst &scratch, const map_viewportst &view) {
+  constexpr int32_t ENGRAVING_OBSCURED = 1 << 5;
+  constexpr uint32_t OCC_MARKED_FOR_WORK = 1u << 7;
+  const auto engravable_floor = [](int32_t t) {
+    return (t >= 43 && t <= 47) || (t >= 473 && t <= 476) || t == 489;
+  };
+  for (engravingst *e : world.engravings) {
+    if (!e || !view.tile_in_view(e->x, e->y, e->z, 1, true, true)) continue;
+    place_cursor(e->x, e->y, view);
+    const uint8_t *f = scratch.cell_flag(gps.cursor_column, gps.cursor_row);
+    if (f && (*f & 2) && scratch.frame_ms % 600 < 300) continue;
+    uint8_t covered = (get_tile_designation(world, e->x, e->y, e->z) & (1u << 14)) ? 0 : 1;
+    uint8_t ch = 0, fore = 0, back = 0, bright = 0, scratch_flags = 0;
+    select_text_map_tile(world, e->x, e->y, e->z, covered, ch, fore, back, bright, scratch.frame_ms,
+                         int16_t(scratch.animation_tick), view.is_adventure ? 1 : 0, 0, 0, &scratch_flags, 0);
+    const int32_t t = world.get_tiletype(e->x, e->y, e->z);
+    if (world.get_occupancy(e->x, e->y, e->z) & OCC_MARKED_FOR_WORK) {
+      gps.set_color(2, 2, true);
+    } else if (e->flags & ENGRAVING_OBSCURED) {
+      const uint8_t b = back == 0 ? 7 : back;
+      gps.set_color(int8_t(fore), int8_t(b), bright != 0 || fore == b);
+    } else if (engravable_floor(t)) {
+      const uint8_t b = back == 0 ? 7 : back;
+      gps.set_color(fore == b ? 0 : int8_t(fore), int8_t(b), false);
+    } else {
+      gps.set_color(int8_t(fore), int8_t(back), true);
+    }
+    if (!(e->flags & ENGRAVING_OBSCURED)) {
+      if (e->art_chunk_id == -1) e->make_art_image();
+      ch = e->glyph;
+    }
+    gps.put_char(ch, 1);
   }
 }

@@ -38,6 +38,10 @@ void draw_text_waves(map_view_scratchst &scratch, const map_viewportst &view);
 void draw_text_items(map_view_scratchst &scratch, const map_viewportst &view);
 void draw_text_vermin(map_view_scratchst &scratch, const map_viewportst &view);
 void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view);
+// Engravings: the engraving's character in its tile's colours, a floor's
+// on a lit background and a wall's bright.
+void draw_text_engravings(map_view_scratchst &scratch, const map_viewportst &view);
+
 // The marks of the dig jobs (keepstead mode): stairs "<", ">" and "X", a
 // ramp 30, a channel "_" and a removed construction "C", dark on a
 // background that tells the designation's kind.

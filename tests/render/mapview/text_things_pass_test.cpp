@@ -310,3 +310,27 @@ TEST_F(text_things_test, TheAdventurerRemembersAnItemOnItsTile) {
   draw_text_items(mainview, view_);
   EXPECT_EQ(designation(3, 3, 1) & 0xE0u, 1u << 6);
 }
+
+TEST_F(text_things_test, AFloorEngravingTakesTheFloorsColoursOnALitBackground) {
+  set_tile(6, 3, 1, 44);
+  auto *floor = new engravingst();
+  floor->x = 6, floor->y = 3, floor->z = 1;
+  floor->glyph = 'a';
+  floor->art_chunk_id = 0;
+  floor->flags = 1;
+  world.engravings.push_back(floor);
+  set_tile(8, 3, 1, TILETYPE_LAYER_ROUGH_WALL);
+  auto *wall = new engravingst();
+  wall->x = 8, wall->y = 3, wall->z = 1;
+  wall->glyph = 'b';
+  wall->art_chunk_id = 0;
+  world.engravings.push_back(wall);
+  draw(0);
+  EXPECT_EQ(at(6, 3).ch, 'a');
+  EXPECT_NE(at(6, 3).bg[0], 0) << "a floor's engraving is on a background";
+  EXPECT_LT(at(6, 3).fg[0], 8) << "not bright";
+  EXPECT_EQ(at(8, 3).ch, 'b');
+  EXPECT_GE(at(8, 3).fg[0], 8) << "a wall's is bright";
+  for (engravingst *e : world.engravings) delete e;
+  world.engravings.clear();
+}
