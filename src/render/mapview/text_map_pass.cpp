@@ -182,6 +182,7 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
   draw_text_waves(scratch, view);
   draw_text_engravings(scratch, view);
   draw_text_job_marks(scratch, view);
+  draw_text_hives(scratch, view);
   draw_text_flows(scratch, view, true);
   // Buildings lie over the map tiles of their area, items over them, and
   // the creatures over everything.

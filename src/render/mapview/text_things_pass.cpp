@@ -483,3 +483,18 @@ void draw_text_engravings(map_view_scratchst &scratch, const map_viewportst &vie
     gps.put_char(ch, 1);
   }
 }
+
+void draw_text_hives(map_view_scratchst &scratch, const map_viewportst &view) {
+  creature_handlerst &creatures = world.raws.creatures;
+  for (size_t k = world.vermin_colonies.size(); k-- > 0;) {
+    const verminst *v = world.vermin_colonies[k];
+    if (!v || !v->active || !is_tiletype_class_at(world, v->x, v->y, v->z)) continue;
+    if (!view.tile_in_view(v->x, v->y, v->z, 1, true, true)) continue;
+    place_cursor(v->x, v->y, view);
+    if (guarded_here(scratch)) continue;
+    // The hive shows in its makers' colours until tiles give their
+    // material's colour here.
+    creatures.apply_color(v->race, v->caste, 0);
+    gps.put_char(9, 1);
+  }
+}

@@ -42,6 +42,9 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view);
 // on a lit background and a wall's bright.
 void draw_text_engravings(map_view_scratchst &scratch, const map_viewportst &view);
 
+// Vermin hives (the colonies among the vermin), each as a 9.
+void draw_text_hives(map_view_scratchst &scratch, const map_viewportst &view);
+
 // The marks of the dig jobs (keepstead mode): stairs "<", ">" and "X", a
 // ramp 30, a channel "_" and a removed construction "C", dark on a
 // background that tells the designation's kind.

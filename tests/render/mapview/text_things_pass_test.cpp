@@ -19,6 +19,7 @@
 #include "render/mapview/text_things_pass.h"
 #include "render/support/screen_fixture.h"
 #include "units/unit.h"
+#include "world/environment.h"
 #include "world/flows.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
@@ -333,4 +334,21 @@ TEST_F(text_things_test, AFloorEngravingTakesTheFloorsColoursOnALitBackground) {
   EXPECT_GE(at(8, 3).fg[0], 8) << "a wall's is bright";
   for (engravingst *e : world.engravings) delete e;
   world.engravings.clear();
+}
+
+TEST_F(text_things_test, VerminShowTheirCrowdAndHivesANine) {
+  auto add = [](int16_t x, int32_t count, uint32_t flags) {
+    auto *v = new verminst();
+    v->x = x, v->y = 12, v->z = 1;
+    v->count = count;
+    v->flags = flags;
+    world.vermin.push_back(v);
+    if (flags & VERMIN_FLAG_COLONY) world.vermin_colonies.push_back(v);
+  };
+  add(2, 10, 0);
+  add(4, 1, VERMIN_FLAG_COLONY);
+  draw(0);
+  ASSERT_TRUE(is_tiletype_class_at(world, 2, 12, 1));
+  EXPECT_EQ(at(2, 12).ch, 176);
+  EXPECT_EQ(at(4, 12).ch, 9);
 }
