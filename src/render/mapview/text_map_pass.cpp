@@ -191,5 +191,6 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
   draw_text_vermin(scratch, view);
   draw_text_wagons(scratch, view);
   draw_text_units(scratch, view);
+  draw_text_projectiles(view);
   draw_text_flows(scratch, view, false);
 }

@@ -14,6 +14,7 @@
 #include "render/screen.h"
 #include "render/text_map_tile.h"
 #include "units/personality.h"
+#include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "world/environment.h"
@@ -497,4 +498,13 @@ void draw_text_hives(map_view_scratchst &scratch, const map_viewportst &view) {
     creatures.apply_color(v->race, v->caste, 0);
     gps.put_char(9, 1);
   }
+}
+
+void draw_text_projectiles(const map_viewportst &view) {
+  for (const proj_list_linkst *link = world.proj_list.next; link; link = link->next) {
+    const projst *p = link->projectile;
+    if (!p || p->get_kind() == PROJECTILE_UNIT || (p->flags & PROJ_FLAG_REMOVE_NOW)) continue;
+    p->draw_text();
+  }
+  (void)view;
 }

@@ -55,6 +55,10 @@ void draw_text_wagons(map_view_scratchst &scratch, const map_viewportst &view);
 // The character of cell (c, r), both 0-2, of a wagon's picture for a facing.
 uint8_t wagon_picture_cell(int32_t facing, int32_t c, int32_t r);
 
+// The projectiles other than flying units (drawn as units), each drawing
+// itself; one about to be removed is not drawn.
+void draw_text_projectiles(const map_viewportst &view);
+
 // Ocean waves and sea foam (`sea_flows`), drawn before the buildings, or
 // every other flow, drawn after the units.
 void draw_text_flows(map_view_scratchst &scratch, const map_viewportst &view, bool sea_flows);
