@@ -11,6 +11,8 @@
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "units/unit.h"
+#include "units/unit_action.h"
+#include "units/unit_lookup.h"
 #include "world/map_block.h"
 #include "world/world.h"
 
@@ -56,6 +58,66 @@ void place_unit_status_icon(map_layer_bufferst &buffer, int32_t status) {
   buffer.set_cursor(row - 1, column);
   buffer.set_designation(texture);
   buffer.set_cursor(row, column);
+}
+
+void record_move_indicators(map_view_scratchst &scratch, const unitst &unit, const map_viewportst &view,
+                            map_layer_bufferst *buffer) {
+  const auto sign = [](int32_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; };
+  for (const unit_actionst *action : unit.actions) {
+    if (scratch.move_indicator_count >= MAP_MOVE_INDICATOR_MAX) return;
+    if (!action) continue;
+    int32_t tx = 0, ty = 0;
+    if (action->kind == UNIT_ACTION_ATTACK) {
+      if (action->data.attack.strike_timer <= 0) continue;
+      const unitst *target = find_unit_by_id(world.units_all, action->data.attack.target_unit_id);
+      if (!target || (target->pos.x == unit.pos.x && target->pos.y == unit.pos.y)) continue;
+      tx = unit.pos.x + sign(target->pos.x - unit.pos.x);
+      ty = unit.pos.y + sign(target->pos.y - unit.pos.y);
+    } else if (action->kind == UNIT_ACTION_DODGE) {
+      tx = action->data.dodge.dest.x;
+      ty = action->data.dodge.dest.y;
+      if (tx == unit.pos.x && ty == unit.pos.y) continue;
+    } else if (action->kind == UNIT_ACTION_MOVE) {
+      if (unit.path_x.empty()) continue;
+      tx = unit.path_x[0];
+      ty = unit.path_y[0];
+      if (tx == unit.pos.x && ty == unit.pos.y) continue;
+    } else {
+      continue;
+    }
+    int32_t column, row;
+    if (buffer) {
+      set_layer_cursor_rotated(*buffer, int16_t(ty - view.origin_y), int16_t(tx - view.origin_x), view);
+      column = buffer->cursor_column;
+      row = buffer->cursor_row;
+    } else {
+      set_screen_cursor_rotated(int16_t(ty - view.origin_y), int16_t(tx - view.origin_x), view);
+      column = gps.cursor_column;
+      row = gps.cursor_row;
+    }
+    uint8_t dir = 0;
+    if (ty < unit.pos.y) dir |= 1;
+    if (ty > unit.pos.y) dir |= 2;
+    if (tx > unit.pos.x) dir |= 4;
+    if (tx < unit.pos.x) dir |= 8;
+    int32_t step = 0;
+    for (int32_t k = scratch.move_indicator_count - 1; k >= 0; --k) {
+      const move_indicatorst &earlier = scratch.move_indicators[k];
+      if (earlier.cell_x == column && earlier.cell_y == row) {
+        step = earlier.step + 1;
+        break;
+      }
+    }
+    move_indicatorst &m = scratch.move_indicators[scratch.move_indicator_count++];
+    m.kind = action->kind;
+    m.dir = dir;
+    m.cell_x = column;
+    m.cell_y = row;
+    m.pos_x = tx;
+    m.pos_y = ty;
+    m.step = step;
+    if (step > scratch.move_indicator_max_step) scratch.move_indicator_max_step = step;
+  }
 }
 
 void draw_graphics_items(map_view_scratchst &scratch, const map_viewportst &view) {
@@ -104,6 +166,7 @@ void draw_graphics_units(map_view_scratchst &scratch, const map_viewportst &view
     if (!in_sight && (hidden || !view.tile_in_view(x, y, z, 2, true, false))) continue;
     map_layer_bufferst *buffer = buffer_for_level(view, z);
     if (!buffer) continue;
+    if (in_sight && scratch.adventurer_in_conflict) record_move_indicators(scratch, *u, view, buffer);
     set_layer_cursor_rotated(*buffer, (int16_t)(y - view.origin_y), (int16_t)(x - view.origin_x), view);
     uint8_t spinner = 0;
     // The opening of a turn is left empty in graphics mode.
@@ -114,6 +177,7 @@ void draw_graphics_units(map_view_scratchst &scratch, const map_viewportst &view
       continue;
     }
     if (gamemode == GAMEMODE_ADVENTURE && u != world.adventurer) set_designation_bits(x, y, z, DESIG_REMEMBERED_UNIT, 0);
+
     place_unit_status_icon(*buffer, u->get_status_icon(ms));
     if (texture != 0) buffer->set_unit(texture);
   }

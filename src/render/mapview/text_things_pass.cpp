@@ -11,6 +11,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "render/map_viewport.h"
+#include "render/mapview/graphics_things_pass.h"
 #include "render/screen.h"
 #include "render/text_map_tile.h"
 #include "units/personality.h"
@@ -329,6 +330,7 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
       continue;
     }
     if (unit_is_wagon(*u)) continue;
+    if (scratch.adventurer_in_conflict) record_move_indicators(scratch, *u, view, nullptr);
     place_cursor(x, y, view);
     if (guarded_here(scratch) || !unit_stack_slot(cursor_cell(), ms, spinner)) continue;
     if (spinner) {

@@ -17,6 +17,8 @@
 #include "render/screen.h"
 #include "render/support/screen_fixture.h"
 #include "render/texture_indices.h"
+#include "units/unit.h"
+#include "units/unit_action.h"
 #include "world/support/local_map.h"
 
 TEST(unit_status_icon, StatesOnTheUnitUseItsCellAndOthersTheCellAbove) {
@@ -111,4 +113,29 @@ TEST_F(graphics_things_test, AHiddenItemShowsOnlyWhileHidingOrUnhiding) {
     draw(130);
     EXPECT_EQ(drawn(), map_burn_phase_bits(5, 6, 1, 130)) << mode;
   }
+}
+
+TEST_F(graphics_things_test, MoveIndicatorsStackOnACellAndStopAt500) {
+  unitst unit;
+  unit.pos.x = 5, unit.pos.y = 5, unit.pos.z = 1;
+  unit.path_x = {6};
+  unit.path_y = {4};
+  unit.path_z = {1};
+  unit_actionst move;
+  move.kind = UNIT_ACTION_MOVE;
+  unit.actions = {&move, &move};
+  view_.prepare();
+  clear_map_cell_flags(mainview);
+  record_move_indicators(mainview, unit, view_, &level_);
+  ASSERT_EQ(mainview.move_indicator_count, 2);
+  EXPECT_EQ(mainview.move_indicators[0].dir, 1 | 4) << "north-east of the unit";
+  EXPECT_EQ((std::pair{mainview.move_indicators[0].pos_x, mainview.move_indicators[0].pos_y}), (std::pair{6, 4}));
+  EXPECT_EQ(mainview.move_indicators[0].step, 0);
+  EXPECT_EQ(mainview.move_indicators[1].step, 1) << "the same cell";
+  EXPECT_EQ(mainview.move_indicator_max_step, 1);
+  mainview.move_indicator_count = MAP_MOVE_INDICATOR_MAX - 1;
+  record_move_indicators(mainview, unit, view_, &level_);
+  EXPECT_EQ(mainview.move_indicator_count, MAP_MOVE_INDICATOR_MAX) << "no more than 500";
+  unit.actions.clear();
+  clear_map_cell_flags(mainview);
 }
