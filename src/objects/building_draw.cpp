@@ -204,12 +204,20 @@ void draw_building_in_view(buildingst &building, uint32_t clock, const map_viewp
   if (building.is_visible_in_view(view)) draw_building_cells(building, clock, view);
 }
 
-void draw_buildings_in_view(uint32_t clock, const map_viewportst &view)
+void draw_buildings_in_view(uint32_t clock, const map_viewportst &view, const buildingst *drawn_last)
 {
   // Copied: a draw never changes the list, but the walk must not depend on it.
   const std::vector<buildingst *> in_play = world.building_handler.lists[BUILDING_LIST_IN_PLAY];
-  for (buildingst *building : in_play)
-    if (building) draw_building_in_view(*building, clock, view);
+  buildingst *last = nullptr;
+  for (buildingst *building : in_play) {
+    if (!building) continue;
+    if (building == drawn_last) {
+      last = building;
+      continue;
+    }
+    draw_building_in_view(*building, clock, view);
+  }
+  if (last) draw_building_in_view(*last, clock, view);
 }
 
 // ---- the default slots ----

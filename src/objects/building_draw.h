@@ -38,7 +38,9 @@ void draw_building_in_view(buildingst &building, uint32_t clock, const map_viewp
 // Activity zones and stockpiles are not drawn from a record.
 void draw_building_cells(buildingst &building, uint32_t clock, const map_viewportst &view);
 // Every building in play, by id, drawn over the map tiles.
-void draw_buildings_in_view(uint32_t clock, const map_viewportst &view);
+// `drawn_last` (when listed) is left out of the walk and drawn after every
+// other building: the building the interface edits stays on top.
+void draw_buildings_in_view(uint32_t clock, const map_viewportst &view, const buildingst *drawn_last = nullptr);
 
 // The flame frame (0..3) of a burning building's cell: a fixed phase per
 // map position, one step every 125 ms.

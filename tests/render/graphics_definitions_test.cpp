@@ -129,6 +129,9 @@ TEST_F(GraphicsDefinitions, FolderWalkReadsFilesByPrefixAndKind)
     write("Graphics_x.txt", bad);
     write("graphics_x.TXT", bad);
     write("graphics_wrong_kind.txt", "x\n[OBJECT:TILE_PAGE]\n[TILE_GRAPHICS:MAIN:3:1:DESIGNATION_PRIORITY:1]\n");
+    write("tile_page_wrong_kind.txt", bad);
+    // Two errors of one file: its context line once, before the first.
+    write("sub/graphics_errors.txt", "[FOO]\n[OBJECT:GRAPHICS]\n[FOO][]\n[:x][FOO]\n");
     write("graphics_a.txt", "graphics_a [TILE_GRAPHICS:MAIN:0:0:WOOD_FLOOR]\n[OBJECT:GRAPHICS]\n"
                             "junk [TILE_GRAPHICS:MAIN:1:0:METAL_FLOOR] junk [TILE_GRAPHICS:MAIN:2:0:DESIGNATION_PRIORITY:7]\n"
                             "[TILE_GRAPHICS:MAIN:3:0:WORKSHOP_QUERN:1:0]\n");
@@ -150,7 +153,10 @@ TEST_F(GraphicsDefinitions, FolderWalkReadsFilesByPrefixAndKind)
     EXPECT_EQ(slot(TS_WORKSHOP_QUERN + 2), page.tile_textures[3]);
     const std::vector<int32_t> twice{page.tile_textures[4], page.tile_textures[4]};
     EXPECT_EQ(gps.texture_indices.list[TL_CUSTOM_SYMBOL], twice);
-    EXPECT_EQ(log.text(), "");
+    const fs::path errors = root / content / "graphics" / "sub" / "graphics_errors.txt";
+    EXPECT_THAT(log.text(), ::testing::EndsWith("*** Error(s) found in the file \"" + errors.string() +
+                                                 "\"\nUnrecognized Graphics Token: FOO\nUnrecognized Graphics Token: FOO\n"));
+    EXPECT_THAT(log.text(), ::testing::StartsWith("*** Error(s)")) << "no other file logs";
 }
 
 TEST_F(GraphicsDefinitions, LaterContentFoldersReplaceTilesAndKeepTheFirstPage)

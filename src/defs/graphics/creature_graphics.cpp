@@ -21,7 +21,19 @@ layer_setst::~layer_setst()
     clear_owned_pointer_list(group_conditions);
 }
 
-creature_graphicsst::~creature_graphicsst() { clear_owned_pointer_list(layer_sets); }
+creature_graphicsst::~creature_graphicsst()
+{
+    clear_owned_pointer_list(layer_sets);
+    clear_owned_pointer_list(named);
+}
+
+creature_named_graphicsst *creature_graphicsst::find_named(const std::string &name) const
+{
+    for (auto it = named.rbegin(); it != named.rend(); ++it)
+        if ((*it)->name == name)
+            return *it;
+    return nullptr;
+}
 
 const layer_setst *creature_graphicsst::find_layer_set(int32_t state, const std::string &name, int32_t entity_link,
                                                        int32_t site_link, int32_t profession) const

@@ -127,8 +127,55 @@ struct layer_setst {
     layer_setst &operator=(const layer_setst &) = delete;
 };
 
+// Sizes of the plain sprite tables.
+inline constexpr int32_t CREATURE_TEXTURE_STATES = 7;   // DEFAULT .. CORPSE
+inline constexpr int32_t CREATURE_ENTITY_LINKS = 18;
+inline constexpr int32_t CREATURE_SITE_LINKS = 10;
+inline constexpr int32_t CREATURE_PROFESSIONS = 135;
+inline constexpr int32_t CREATURE_SMALL_TEXTURES = 12;  // VERMIN .. HIVE
+inline constexpr int32_t CREATURE_SPRITE_COLUMNS = 3, CREATURE_SPRITE_ROWS = 2;
+
+// One sprite: up to 3 columns by 2 rows of texture indexes, [column][row].
+using creature_sprite_cellst = int32_t[CREATURE_SPRITE_COLUMNS][CREATURE_SPRITE_ROWS];
+
+// A sprite set under a free name (a position title, for one), per texture state;
+// variant 1 is the grey copy of each tile.
+struct creature_named_graphicsst {
+    std::string name;
+    creature_sprite_cellst sprites[2][CREATURE_TEXTURE_STATES] = {};
+    uint8_t add_color[CREATURE_TEXTURE_STATES] = {};
+    int32_t composites[2][CREATURE_TEXTURE_STATES] = {};  // built and cached by the sprite composition
+};
+
 struct creature_graphicsst {
+    // Plain sprites per texture state, and per state with an entity link, a
+    // site link or a profession; variant 1 is the grey copy. A flag asks the
+    // drawing to tint the sprite; a composite is the whole multi-tile sprite,
+    // built once by the sprite composition.
+    creature_sprite_cellst state_sprites[2][CREATURE_TEXTURE_STATES] = {};
+    uint8_t state_add_color[CREATURE_TEXTURE_STATES] = {};
+    int32_t state_composites[2][CREATURE_TEXTURE_STATES] = {};
+    creature_sprite_cellst entity_link_sprites[2][CREATURE_TEXTURE_STATES][CREATURE_ENTITY_LINKS] = {};
+    uint8_t entity_link_add_color[CREATURE_TEXTURE_STATES][CREATURE_ENTITY_LINKS] = {};
+    int32_t entity_link_composites[2][CREATURE_TEXTURE_STATES][CREATURE_ENTITY_LINKS] = {};
+    creature_sprite_cellst site_link_sprites[2][CREATURE_TEXTURE_STATES][CREATURE_SITE_LINKS] = {};
+    uint8_t site_link_add_color[CREATURE_TEXTURE_STATES][CREATURE_SITE_LINKS] = {};
+    int32_t site_link_composites[2][CREATURE_TEXTURE_STATES][CREATURE_SITE_LINKS] = {};
+    creature_sprite_cellst profession_sprites[2][CREATURE_TEXTURE_STATES][CREATURE_PROFESSIONS] = {};
+    uint8_t profession_add_color[CREATURE_TEXTURE_STATES][CREATURE_PROFESSIONS] = {};
+    int32_t profession_composites[2][CREATURE_TEXTURE_STATES][CREATURE_PROFESSIONS] = {};
+    std::vector<creature_named_graphicsst *> named;  // owned, order of first mention
     std::vector<layer_setst *> layer_sets;  // owned, file order
+    int32_t small_sprites[CREATURE_SMALL_TEXTURES] = {};  // vermin, swarms, remains, hive
+    int32_t egg = 0, list_icon = 0, skeleton_with_skull = 0, skeleton = 0;
+    // Filled by the sprite composition when a creature of a profession is
+    // drawn from its layer sets without a unit.
+    std::vector<int32_t> generic_cells[CREATURE_PROFESSIONS][6];
+    std::vector<int32_t> generic_composites[CREATURE_PROFESSIONS];
+    int32_t glow = 0, glow_left_gone = 0, glow_right_gone = 0, glow_child = 0;
+
+    // The named entry of that name (the last one made), or null.
+    creature_named_graphicsst *find_named(const std::string &name) const;
 
     // The map layer set for a texture state: the first non-portrait set of
     // that state whose name (when one is asked), entity link (0 to 17) and

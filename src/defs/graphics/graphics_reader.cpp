@@ -13,10 +13,12 @@
 #include "core/textfile.h"
 #include "defs/converters/procedural_layers.h"
 #include "defs/creature/can_do_interaction.h"
+#include "defs/graphics/def_lookup.h"
 #include "defs/graphics/list_icon_graphics.h"
 #include "defs/interaction/interaction_effect.h"
 #include "defs/interaction_raw.h"
 #include "defs/material.h"
+#include "defs/misc/building_def.h"
 #include "defs/world_raws.h"
 #include "defs/graphics/graphics_store.h"
 #include "defs/graphics/layer_set_reader.h"
@@ -41,10 +43,14 @@ bool read_item(std::string &item, const std::string &line, size_t &pos)
     return found;
 }
 
+// The file reader's own open records; the creature records sit in the layer
+// reader's state beside them.
 struct read_contextst {
     palettest *palette = nullptr;
     tile_pagest *tile_page = nullptr;
     interactionst *interaction = nullptr;
+    building_def_workshopst *workshop = nullptr;
+    building_def_furnacest *furnace = nullptr;
 };
 
 class file_readerst {
@@ -85,43 +91,66 @@ private:
         return read_decimal_arg([this](std::string &field) { return arg(field); }, out);
     }
 
+    // The handlers in their fixed order: the first that knows the tag takes it,
+    // so a tag several open contexts know goes to the earliest of them.
     void handle(const std::string &name)
     {
+        if (name == "CUSTOM_WORKSHOP_GRAPHICS" || name == "CUSTOM_FURNACE_GRAPHICS") {
+            open_custom_building(name == "CUSTOM_WORKSHOP_GRAPHICS");
+            return;
+        }
         if (name == "PALETTE" || name == "TILE_PAGE") {
             declare(name == "PALETTE");
             return;
         }
-        if (name == "TILE_GRAPHICS") {
-            tile_graphics();
+        if (name == "LIST_ICON" && (context.workshop || context.furnace)) {
+            custom_building_icon();
             return;
         }
         if (name == "TILE_GRAPHICS_RECTANGLE") {
             tile_graphics_rectangle();
             return;
         }
-        if (name == "ASCII_GRAPHICS") {
-            read_ascii_graphics([this](std::string &field) { return arg(field); }, *line);
+        if (name == "TILE_GRAPHICS") {
+            tile_graphics();
             return;
         }
         if (name == "ASCII_RECTANGLE") {
             read_ascii_rectangle([this](std::string &field) { return arg(field); });
             return;
         }
+        if (name == "ASCII_GRAPHICS") {
+            read_ascii_graphics([this](std::string &field) { return arg(field); }, *line);
+            return;
+        }
         if (name == "INTERACTION_GRAPHICS") {
             open_interaction();
             return;
         }
-        // An open interaction has closed the creature record, so only the
-        // creature context tags are taken here while it is open.
-        const uint32_t opened = creature_context.contexts_opened;
-        if (read_creature_layer_tag(creature_context, store, folder, name,
-                                    [this](std::string &field) { return arg(field); }, *line)) {
-            if (creature_context.contexts_opened != opened)
-                context = read_contextst{};
+        if (name == "CREATURE_GRAPHICS" || name == "CREATURE_CASTE_GRAPHICS") {
+            const uint32_t opened = creature_context.contexts_opened;
+            read_creature_layer_tag(creature_context, store, folder, name,
+                                    [this](std::string &field) { return arg(field); }, *line);
+            // The layer reader has closed the creature contexts itself.
+            if (creature_context.contexts_opened != opened) {
+                context.palette = nullptr;
+                context.tile_page = nullptr;
+                context.interaction = nullptr;
+            }
             return;
         }
         if (context.interaction && interaction_tag(name))
             return;
+        if (creature_context.record) {
+            if (read_creature_layer_tag(creature_context, store, folder, name,
+                                        [this](std::string &field) { return arg(field); }, *line))
+                return;
+            // Only a free name of five arguments goes on, to be reported below.
+            if (read_creature_entry(creature_context, store, name,
+                                    [this](std::string &field) { return arg(field); }) ==
+                creature_entry_result::taken)
+                return;
+        }
         if (context.palette && palette_tag(name))
             return;
         if (context.tile_page && tile_page_tag(name))
@@ -129,12 +158,69 @@ private:
         errorlog_write_string("Unrecognized Graphics Token: " + name);
     }
 
+    // What the palette, tile page, interaction and creature context tags close:
+    // the creature, its record and conditions, the interaction, the palette and
+    // the tile page. The open layer set and its palette stay, and so do the
+    // workshop and furnace, unless `everything` is asked.
+    void close_shared_contexts(bool everything)
+    {
+        creature_context.close_context();
+        context.palette = nullptr;
+        context.tile_page = nullptr;
+        context.interaction = nullptr;
+        if (everything) {
+            creature_context.layer_set = nullptr;
+            creature_context.palette = nullptr;
+            context = read_contextst{};
+        }
+    }
+
+    // [CUSTOM_WORKSHOP_GRAPHICS:token] and [CUSTOM_FURNACE_GRAPHICS:token]:
+    // the last definition of the token takes the LIST_ICON lines that follow.
+    // A token no definition has leaves every context open.
+    void open_custom_building(bool workshop)
+    {
+        std::string token;
+        if (!arg(token))
+            return;
+        const std::vector<building_defst *> &list =
+            workshop ? world.raws.building_defs.workshop_defs : world.raws.building_defs.furnace_defs;
+        building_defst *def = find_def_by_token(list, token);
+        auto *as_workshop = dynamic_cast<building_def_workshopst *>(def);
+        auto *as_furnace = dynamic_cast<building_def_furnacest *>(def);
+        if (workshop ? !as_workshop : !as_furnace) {
+            errorlog_write_string(std::string(workshop ? "Unknown workshop graphics workshop token: "
+                                                       : "Unknown furnace graphics furnace token: ") +
+                                  token);
+            return;
+        }
+        close_shared_contexts(true);
+        context.workshop = as_workshop;
+        context.furnace = as_furnace;
+    }
+
+    // [LIST_ICON:page:column:row] for the open workshop or furnace.
+    void custom_building_icon()
+    {
+        std::string page;
+        int32_t column, row;
+        if (!arg(page) || !number(column) || !number(row))
+            return;
+        const resolved_tilest tile = resolve_tile(store, page, column, row);
+        if (!tile.page)
+            return;
+        if (context.workshop)
+            context.workshop->menu_icon = tile.texture();
+        else
+            context.furnace->menu_icon = tile.texture();
+    }
+
     void declare(bool palette)
     {
         std::string token;
         if (!arg(token))
             return;
-        context = read_contextst{};
+        close_shared_contexts(false);
         if (palette) {
             auto p = std::make_unique<palettest>();
             p->token = token;
@@ -157,8 +243,7 @@ private:
         std::string token;
         if (!arg(token) || token.empty())
             return;
-        context = read_contextst{};
-        creature_context.close_context();
+        close_shared_contexts(false);
         for (interactionst *interaction : world.raws.interactions.definitions) {
             if (interaction && interaction->token == token) {
                 context.interaction = interaction;

@@ -2,8 +2,10 @@
 // Reading the graphics definition files of a content folder: the walk over its
 // graphics folder (tile page files first, then graphics files, then palette
 // files), each handed with its per-file context to the object-kind dispatcher,
-// and the reader the dispatcher gives them to, with the tags it knows so far:
-// tile pages, palettes and named tiles.
+// and the reader the dispatcher gives them to: tile pages, palettes, named
+// tiles and rectangles, text-mode characters, custom workshop and furnace
+// icons, interaction icons, and the creature records with their entries and
+// layer sets, each tag offered to its handlers in one fixed order.
 
 #include <cstdint>
 #include <filesystem>

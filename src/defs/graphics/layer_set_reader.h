@@ -49,3 +49,15 @@ bool read_decimal_arg(const layer_arg_readert &arg, int32_t &out);
 bool read_creature_layer_tag(layer_read_statest &state, graphics_storest &store,
                              const std::filesystem::path &folder, const std::string &name,
                              const layer_arg_readert &arg, const std::string &line);
+
+// What became of a tag offered as a creature entry while a graphics record is
+// open: taken (stored, or dropped for want of arguments), or a free name the
+// file reader must still report as unrecognised.
+enum class creature_entry_result { taken, unrecognized };
+
+// The plain sprites of the open record: the small-creature words, the list
+// icon, egg, glow and skeleton tiles, the sprites per texture state, entity
+// link, site link and profession, the usable interactions' list icons, and
+// last a free name, which makes a named entry when it has five arguments.
+creature_entry_result read_creature_entry(layer_read_statest &state, graphics_storest &store,
+                                          const std::string &name, const layer_arg_readert &arg);

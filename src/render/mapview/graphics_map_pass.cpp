@@ -8,6 +8,7 @@
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_map_tile.h"
+#include "render/mapview/graphics_things_pass.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/mapview/text_map_pass.h"
 #include "render/screen.h"
@@ -101,6 +102,9 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
       if (tile.tile_flags != 0) buffer->set_shadow_word(int32_t(tile.tile_flags));
     }
   }
-  // Buildings lie over the map tiles of their area.
-  draw_buildings_in_view(ms, view);
+  // Buildings lie over the map tiles of their area, then the items and the
+  // units in their own layers.
+  draw_buildings_in_view(ms, view, map_view_edited_building());
+  draw_graphics_items(scratch, view);
+  draw_graphics_units(scratch, view);
 }

@@ -1,5 +1,6 @@
 #include "render/mapview/map_view_frame.h"
 
+#include "render/mapview/graphics_map_overlay.h"
 #include "render/mapview/graphics_map_pass.h"
 #include "render/mapview/text_map_pass.h"
 
@@ -9,8 +10,12 @@
 #include "core/game_mode.h"
 #include "core/init.h"
 #include "core/random.h"
+#include "defs/d_init.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_civzone.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/screen.h"
@@ -188,10 +193,30 @@ void render_map_view(uint32_t ms) {
   if (gps.map_layer_buffer[0] == nullptr) return;
   map_view.prepare();
   for (int k = 0; k < MAP_LAYER_BUFFER_SLOTS; ++k) map_view.layer_buffers[k] = gps.map_layer_buffer[k];
-  if (screenst::graphics_mode())
+  if (screenst::graphics_mode()) {
     draw_graphics_map(mainview, ms, map_view);
-  else
+    map_overlay.point[0] = (int16_t)point.x;
+    map_overlay.point[1] = (int16_t)point.y;
+    map_overlay.point[2] = (int16_t)point.z;
+    map_overlay.cursor[0] = (int16_t)cursor.x;
+    map_overlay.cursor[1] = (int16_t)cursor.y;
+    map_overlay.cursor[2] = (int16_t)cursor.z;
+    map_overlay.keyboard_cursor = d_init.play_flag(D_INIT_PLAY_KEYBOARD_CURSOR);
+    map_overlay.menu_mode = mainview.menu_mode;
+    render_map_overlay_graphics(map_view, ms, map_overlay);
+  } else
     draw_text_map(mainview, ms, map_view);
+}
+
+const buildingst *map_view_edited_building() {
+  const game_interfacest &ui = game.main_interface;
+  if (ui.main_mode != MAIN_MODE_ZONES && ui.main_mode != MAIN_MODE_ZONE_PAINT) return nullptr;
+  if (ui.selected_zone == nullptr) return nullptr;
+  // The pointer is trusted only while the zone of that id is still listed.
+  const buildingst *zone = ui.selected_zone;
+  for (const buildingst *b : world.building_handler.lists[BUILDING_LIST_IN_PLAY])
+    if (b == zone && b->id == ui.selected_zone_id) return b;
+  return nullptr;
 }
 
 int32_t random_coin_flip() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct map_viewportst;
+struct buildingst;
 
 // Screen cells the cell flags reach: the widest grid by the tallest.
 inline constexpr int32_t MAP_CELL_FLAG_COLUMNS = 768;
@@ -46,6 +47,9 @@ struct map_view_scratchst {
   uint16_t animation_tick = 0;  // 0-10079
   bool adventurer_in_conflict = false;
   uint8_t daylight_shade = 0;   // 0 full light .. 4 darkest
+  // The keepstead main menu mode of this frame, which decides the item marks
+  // (forbidden, dump, melt, hidden); set by the screen that draws the map.
+  int32_t menu_mode = 0;
   move_indicatorst move_indicators[MAP_MOVE_INDICATOR_MAX];
   int32_t move_indicator_count = 0;
   int32_t move_indicator_max_step = 0;
@@ -73,6 +77,10 @@ void clear_map_cell_flags(map_view_scratchst &scratch);
 // inside the view, 2 first centres the view on the cursor. A change of level
 // asks the main screen to refresh its view.
 void scroll_view_to_cursor(uint8_t mode);
+
+// The building the interface is editing in the zone modes, drawn over the
+// others; null in every other mode.
+const buildingst *map_view_edited_building();
 
 // 0 or 1 from the program's random stream.
 int32_t random_coin_flip();

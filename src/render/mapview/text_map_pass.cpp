@@ -7,6 +7,7 @@
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/map_view_frame.h"
+#include "render/mapview/text_things_pass.h"
 #include "render/screen.h"
 #include "render/text_map_tile.h"
 #include "render/texture_indices.h"
@@ -177,6 +178,19 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
       gps.put_char(ch, 1);
     }
   }
-  // Buildings lie over the map tiles of their area.
-  draw_buildings_in_view(ms, view);
+  draw_text_noises(scratch, view);
+  draw_text_waves(scratch, view);
+  draw_text_engravings(scratch, view);
+  draw_text_job_marks(scratch, view);
+  draw_text_hives(scratch, view);
+  draw_text_flows(scratch, view, true);
+  // Buildings lie over the map tiles of their area, items over them, and
+  // the creatures over everything.
+  draw_buildings_in_view(ms, view, map_view_edited_building());
+  draw_text_items(scratch, view);
+  draw_text_vermin(scratch, view);
+  draw_text_wagons(scratch, view);
+  draw_text_units(scratch, view);
+  draw_text_projectiles(view);
+  draw_text_flows(scratch, view, false);
 }

@@ -13,6 +13,9 @@
 #include "render/sprites/recolour.h"
 #include "render/texture_indices.h"
 #include "render/textures.h"
+#include "defs/misc/descriptors.h"
+#include "defs/world_raws.h"
+#include "world/world.h"
 
 map_sprite_cachesst map_sprite_caches;
 
@@ -343,4 +346,28 @@ void map_sprite_cachesst::clear() {
   for (wide_sprite_cachet *c : {&wall_textures, &ramp_textures, &stair_textures, &spatter_textures}) c->clear();
   for (auto &row : derived_ramp_textures)
     for (int32_t &cell : row) cell = 0;
+  swatch_textures.clear();
+}
+
+int32_t map_sprite_cachesst::get_swatch_texture(int32_t color_index) {
+  const std::vector<descriptor_color_rawst *> &colors = world.raws.descriptors.colors;
+  if (color_index < 0 || color_index >= int32_t(colors.size()) || !colors[size_t(color_index)] || !enabler.textures)
+    return 0;
+  if (swatch_textures.size() < colors.size()) swatch_textures.resize(colors.size(), 0);
+  int32_t &texture = swatch_textures[size_t(color_index)];
+  if (texture != 0) return texture;
+  // Remembered before it is painted: the colour is fixed from now on.
+  texture = enabler.textures->add_blank_surface(32, 32);
+  if (SDL_Surface *s = surface_of(texture)) {
+    const descriptor_color_rawst &c = *colors[size_t(color_index)];
+    const auto byte = [](float v) { return uint8_t(double(v) * 255.0); };
+    const Uint32 pixel = SDL_MapRGBA(s->format, byte(c.r), byte(c.g), byte(c.b), 255);
+    SDL_LockSurface(s);
+    for (int32_t y = 0; y < s->h; ++y) {
+      auto *row = reinterpret_cast<Uint32 *>(static_cast<uint8_t *>(s->pixels) + y * s->pitch);
+      for (int32_t x = 0; x < s->w; ++x) row[x] = pixel;
+    }
+    SDL_UnlockSurface(s);
+  }
+  return texture;
 }

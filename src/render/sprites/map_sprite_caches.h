@@ -94,6 +94,11 @@ struct map_sprite_cachesst {
   // beneath them. 0 when no piece applies; such keys make no entry.
   int32_t get_wall_texture(int64_t key);
 
+  // A 32 x 32 square of the colour descriptor's colour, made once per
+  // descriptor (by its index); 0 for an index with no descriptor.
+  int32_t get_swatch_texture(int32_t color_index);
+  std::vector<int32_t> swatch_textures;  // by descriptor index, 0 not made
+
   // Forgets every composed sprite (a new load of the graphics replaces the
   // textures they were made from).
   void clear();

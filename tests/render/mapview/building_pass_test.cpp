@@ -29,6 +29,7 @@ namespace {
 struct painted_tablest : building_tablest {
   using building_tablest::building_tablest;
   bool paint = true;
+  uint8_t mark = 'T';
   int blank_i = -1, blank_j = -1;
   void draw(uint32_t, building_draw_gridst &grid, int16_t) override
   {
@@ -36,7 +37,7 @@ struct painted_tablest : building_tablest {
     for (int i = 0; i <= grid.x2 - grid.x1; ++i)
       for (int j = 0; j <= grid.y2 - grid.y1; ++j) {
         if (i == blank_i && j == blank_j) continue;
-        grid.ch[i][j] = 'T';
+        grid.ch[i][j] = mark;
         grid.fore[i][j] = 7;
         grid.texture[i][j] = 900 + i * 10 + j;
       }
@@ -228,4 +229,18 @@ TEST_F(text_building_pass_test, OpenDoorsShowOnlyWithAnOpenLookAndWellsAlongThei
   EXPECT_TRUE(well->is_visible_in_view(view_)) << "the view level holds its bucket";
   well->well_value2 = 2;
   EXPECT_FALSE(well->is_visible_in_view(view_)) << "entirely above the view level";
+}
+
+TEST_F(text_building_pass_test, TheEditedBuildingIsDrawnOverTheOthers)
+{
+  painted_tablest *edited = place(3, 3, 4, 4);
+  painted_tablest *other = place(4, 4, 5, 5);
+  edited->mark = 'E';
+  other->mark = 'O';
+  draw();
+  EXPECT_EQ(at(4, 4).ch, 'O') << "list order: the later building on top";
+  draw_buildings_in_view(0, view_, edited);
+  EXPECT_EQ(at(4, 4).ch, 'E');
+  EXPECT_EQ(at(5, 5).ch, 'O');
+  EXPECT_EQ(map_view_edited_building(), nullptr) << "no zone mode";
 }

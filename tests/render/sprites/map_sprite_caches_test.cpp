@@ -233,3 +233,23 @@ TEST_F(map_sprite_caches_test, LayeredWallsDrawTheUnderPiecesFirst) {
   EXPECT_EQ(caches_.get_wall_texture(wall_key(0x02, 12)), 0) << "GEM_B has no tile";
   EXPECT_EQ(caches_.wall_textures.size(), 1u) << "keys without a first piece make no entry";
 }
+
+TEST_F(map_sprite_caches_test, ASwatchIsMadeOnceAndFilledWithTheColour) {
+  descriptor_color_rawst &red = *world.raws.descriptors.colors[0];
+  red.r = 1.0f;
+  red.g = 0.5f;
+  red.b = 0.0f;
+  const int32_t before = enabler.textures->size();
+  const int32_t swatch = caches_.get_swatch_texture(0);
+  ASSERT_NE(swatch, 0);
+  SDL_Surface *s = enabler.textures->get_surface(swatch);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ((std::pair{s->w, s->h}), (std::pair{32, 32}));
+  EXPECT_EQ(pixel_of(s, 31, 31), (px{255, 127, 0, 255}));
+  red.g = 0.0f;
+  EXPECT_EQ(caches_.get_swatch_texture(0), swatch) << "made once; its colour stays";
+  EXPECT_EQ(pixel_of(s, 0, 0), (px{255, 127, 0, 255}));
+  EXPECT_EQ(enabler.textures->size(), before + 1);
+  EXPECT_EQ(caches_.get_swatch_texture(1), 0) << "no such descriptor";
+  EXPECT_EQ(caches_.get_swatch_texture(-1), 0);
+}

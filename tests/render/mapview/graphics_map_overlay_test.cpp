@@ -1,0 +1,146 @@
+// The graphics map overlay: rectangle pieces by map side, the three-frame
+// indicator clock, the stone warnings of the mining modes and which selection
+// is drawn.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/game_mode.h"
+#include "keepstead/main_view.h"
+#include "render/layer_buffers.h"
+#include "render/map_viewport.h"
+#include "render/mapview/graphics_map_overlay.h"
+#include "render/screen.h"
+#include "render/support/screen_fixture.h"
+#include "render/texture_indices.h"
+#include "world/environment.h"
+#include "world/passability.h"
+#include "world/support/local_map.h"
+#include "world/tiletype.h"
+
+namespace {
+
+int32_t piece(int32_t side_set) { return TS_RECTANGLE_CURSOR + side_set * 8; }
+// Side sets in the graphics tokens' order.
+constexpr int32_t N_S_W = 3, N_S = 4, N_S_E = 5, N_S_W_E = 15, INTERIOR = 7, N_W = 0;
+
+}  // namespace
+
+TEST(rectangle_cursor_slot, PiecesAreNamedByTheirMapSides) {
+  EXPECT_EQ(rectangle_cursor_slot(4, 4, 4, 4, 4, 4), piece(N_S_W_E));
+  EXPECT_EQ(rectangle_cursor_slot(0, 0, 2, 0, 0, 0), piece(N_S_W));
+  EXPECT_EQ(rectangle_cursor_slot(0, 0, 2, 0, 1, 0), piece(N_S));
+  EXPECT_EQ(rectangle_cursor_slot(0, 0, 2, 0, 2, 0), piece(N_S_E));
+  EXPECT_EQ(rectangle_cursor_slot(0, 0, 2, 2, 1, 1), piece(INTERIOR));
+  EXPECT_EQ(rectangle_cursor_slot(0, 0, 2, 2, 0, 0), piece(N_W));
+}
+
+TEST(three_frame_index, EachFrameLasts250Milliseconds) {
+  EXPECT_EQ(three_frame_index(0), 0);
+  EXPECT_EQ(three_frame_index(249), 0);
+  EXPECT_EQ(three_frame_index(250), 1);
+  EXPECT_EQ(three_frame_index(500), 2);
+  EXPECT_EQ(three_frame_index(750), 0);
+}
+
+namespace {
+
+class map_overlay_test : public local_map_test {
+protected:
+  scoped_screen screen_{16, 16, true};
+  map_layer_bufferst level_;
+  map_layer_bufferst *saved_buffer_ = gps.map_layer_buffer[0];
+  int32_t saved_scroll_[3] = {scrollx, scrolly, scrollz};
+  int32_t saved_rotation_ = world.map_rotation;
+  std::unique_ptr<texture_index_tablest> saved_slots_ = std::make_unique<texture_index_tablest>(gps.texture_indices);
+  map_viewportst view_;
+  map_overlay_statest state_;
+
+  map_overlay_test() {
+    make_map(1, 1, 2, TILETYPE_LAYER_FLOOR_1);
+    level_.resize_tiles(16, 16);
+    gps.map_layer_buffer[0] = &level_;
+    for (int32_t i = 0; i < TEXTURE_SLOT_COUNT; ++i) gps.texture_indices.slot[i] = i;
+    scrollx = scrolly = 0;
+    scrollz = 1;
+  }
+  ~map_overlay_test() override {
+    world.map_rotation = saved_rotation_;
+    gps.map_layer_buffer[0] = saved_buffer_;
+    scrollx = saved_scroll_[0];
+    scrolly = saved_scroll_[1];
+    scrollz = saved_scroll_[2];
+    gps.texture_indices = *saved_slots_;
+  }
+  void draw(uint32_t ms = 0) {
+    view_.prepare();
+    for (auto &b : view_.layer_buffers) b = nullptr;
+    view_.layer_buffers[0] = &level_;
+    level_.clear();
+    render_map_overlay_graphics(view_, ms, state_);
+  }
+  // The top layer of the cell that shows map tile (x, y).
+  int32_t top_at(int16_t x, int16_t y) {
+    set_layer_cursor_rotated(level_, int16_t(y - view_.origin_y), int16_t(x - view_.origin_x), view_);
+    return level_.layer[MAP_LAYER_TOP][level_.cursor_index()];
+  }
+};
+
+}  // namespace
+
+TEST_F(map_overlay_test, TheNorthPieceStaysOnTheRowOfLeastYWhenRotated) {
+  state_.designation_mode = 0;
+  state_.selecting = true;
+  state_.point[0] = 2;
+  state_.point[1] = 3;
+  state_.point[2] = 1;
+  state_.mouse_valid = true;
+  state_.mouse_x = 4;
+  state_.mouse_y = 5;
+  for (int8_t rotation : {0, 2}) {
+    world.map_rotation = rotation;
+    draw();
+    EXPECT_EQ(top_at(3, 3), piece(1)) << "N, rotation " << int(rotation);
+    EXPECT_EQ(top_at(3, 5), piece(12)) << "S";
+    EXPECT_EQ(top_at(3, 4), piece(INTERIOR));
+  }
+}
+
+TEST_F(map_overlay_test, OnlyTheMouseSelectionIsDrawnWhenBothCouldBe) {
+  state_.designation_mode = 0;
+  state_.selecting = true;
+  state_.keyboard_cursor = true;
+  state_.point[0] = 1, state_.point[1] = 1, state_.point[2] = 1;
+  state_.mouse_valid = true;
+  state_.mouse_x = 1, state_.mouse_y = 1;
+  state_.keyboard_point[0] = 8, state_.keyboard_point[1] = 8, state_.keyboard_point[2] = 1;
+  state_.cursor[0] = 9, state_.cursor[1] = 9, state_.cursor[2] = 1;
+  draw();
+  EXPECT_EQ(top_at(1, 1), piece(N_S_W_E));
+  EXPECT_EQ(top_at(8, 8), TS_VIEWPORT_GRID) << "no keyboard rectangle";
+  EXPECT_EQ(top_at(9, 9), TS_KEYBOARD_CURSOR);
+  state_.point[0] = -30000;
+  draw();
+  EXPECT_EQ(top_at(8, 8), piece(N_W)) << "the keyboard one without a mouse selection";
+}
+
+TEST_F(map_overlay_test, WarmStoneWarnsInTheMiningModes) {
+  uint16_t wall = 0;
+  for (uint16_t t = 1; t < TILETYPE_COUNT && !wall; ++t) {
+    set_tile(6, 6, 1, t);
+    if (!tile_is_passable(world, 6, 6, 1, 0, true)) wall = t;
+  }
+  ASSERT_NE(wall, 0);
+  world.get_map_block(6, 6, 1)->temperature[6][6] = 10075;
+  state_.designation_mode = 5;
+  draw();
+  EXPECT_EQ(top_at(6, 6), TS_WARM_STONE_WARNING);
+  EXPECT_EQ(top_at(7, 6), TS_VIEWPORT_GRID);
+  world.get_map_block(6, 6, 1)->temperature[6][6] = 10074;
+  draw();
+  EXPECT_EQ(top_at(6, 6), tile_is_damp(world, 6, 6, 1) ? TS_DAMP_STONE_WARNING : TS_VIEWPORT_GRID);
+  world.get_map_block(6, 6, 1)->temperature[6][6] = 10075;
+  state_.designation_mode = 31;
+  draw();
+  EXPECT_EQ(top_at(6, 6), TS_VIEWPORT_GRID) << "not a mining mode";
+}

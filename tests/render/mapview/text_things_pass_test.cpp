@@ -1,0 +1,354 @@
+// The things a text frame draws over the terrain: the unit stacking turns and
+// spinner, the status marks, vermin characters, heard noises, waves and
+// burning items.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "adventure/adventure_state.h"
+#include "core/game_mode.h"
+#include "keepstead/main_view.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "render/layer_buffers.h"
+#include "render/map_viewport.h"
+#include "render/mapview/map_view_frame.h"
+#include "render/mapview/text_map_pass.h"
+#include "render/mapview/text_things_pass.h"
+#include "render/support/screen_fixture.h"
+#include "units/unit.h"
+#include "world/environment.h"
+#include "world/flows.h"
+#include "world/map_block.h"
+#include "world/map_event_lists.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+// Keeps the stacking globals of the program as they were.
+class stack_guard {
+public:
+  stack_guard() : start_(unitprintstack_start), clear_(unitprintstack_clear) {}
+  ~stack_guard() {
+    unitprintstack_start = start_;
+    unitprintstack_clear = clear_;
+  }
+
+private:
+  int32_t start_;
+  bool clear_;
+};
+
+// How many of the frames every 10 ms over `period` ms each of `units` units
+// sharing cell 5 is drawn as itself, and the spinner characters seen.
+std::vector<int32_t> shown_frames(int32_t units, uint32_t period, std::set<uint8_t> &spinners) {
+  std::vector<int32_t> shown((size_t)units, 0);
+  for (uint32_t ms = 0; ms < period; ms += 10) {
+    advance_unit_stack_base();
+    for (int32_t u = 0; u < units; ++u) count_unit_in_cell(5);
+    for (int32_t u = 0; u < units; ++u) {
+      uint8_t spinner = 0;
+      if (!unit_stack_slot(5, ms, spinner)) continue;
+      if (spinner) spinners.insert(spinner);
+      else ++shown[(size_t)u];
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+TEST(unit_print_stack, UnitsSharingACellTakeTurnsOpenedByASpinner) {
+  stack_guard guard;
+  unitprintstack_clear = true;
+  std::set<uint8_t> spinners;
+  EXPECT_EQ(shown_frames(2, 4000, spinners), (std::vector<int32_t>{180, 180})) << "1800 ms of every 4000";
+  EXPECT_EQ(spinners, (std::set<uint8_t>{'/', '-', '\\', 179}));
+  EXPECT_EQ(shown_frames(3, 6000, spinners), (std::vector<int32_t>{180, 180, 180})) << "1800 ms of every 6000";
+  EXPECT_EQ(shown_frames(1, 1000, spinners), (std::vector<int32_t>{100})) << "alone: always drawn";
+  uint8_t spinner = 0;
+  EXPECT_TRUE(unit_stack_slot(-1, 0, spinner)) << "a cell outside the arrays draws its unit";
+}
+
+TEST(unit_print_stack, TheBaseRestartsAtOneAfterTwoBillion) {
+  stack_guard guard;
+  unitprintstack_clear = true;
+  advance_unit_stack_base();
+  EXPECT_EQ(unitprintstack_start, 1);
+  unitprintstack[7] = 12345;
+  unitprintstack_start = 0;
+  for (int32_t k = 0; k < 100000; ++k) advance_unit_stack_base();
+  EXPECT_EQ(unitprintstack_start, 2000000000);
+  advance_unit_stack_base();
+  EXPECT_EQ(unitprintstack_start, 1);
+  EXPECT_EQ(unitprintstack[7], 0);
+}
+
+TEST(vermin_character, CrowdsShowDensityCharactersAndFewTheirOwn) {
+  EXPECT_EQ(vermin_character(9, 'r'), 'r');
+  EXPECT_EQ(vermin_character(10, 'r'), 176);
+  EXPECT_EQ(vermin_character(49, 'r'), 176);
+  EXPECT_EQ(vermin_character(50, 'r'), 177);
+  EXPECT_EQ(vermin_character(1000, 'r'), 178);
+}
+
+namespace {
+
+class text_things_test : public local_map_test {
+protected:
+  scoped_screen screen_{16, 16};
+  map_layer_bufferst buffer_;
+  map_layer_bufferst *saved_buffer_ = gps.map_layer_buffer[0];
+  int32_t saved_scroll_[3] = {scrollx, scrolly, scrollz};
+  int32_t saved_mode_ = gamemode;
+  map_viewportst view_;
+  stack_guard stacks_;
+
+  text_things_test() {
+    make_map(1, 1, 2, TILETYPE_LAYER_FLOOR_1);
+    buffer_.resize_tiles(16, 16);
+    gps.map_layer_buffer[0] = &buffer_;
+    scrollx = scrolly = 0;
+    scrollz = 1;
+    gamemode = GAMEMODE_KEEPSTEAD;
+  }
+  ~text_things_test() override {
+    for (wavest *w : world.waves) delete w;
+    world.waves.clear();
+    gamemode = saved_mode_;
+    gps.map_layer_buffer[0] = saved_buffer_;
+    scrollx = saved_scroll_[0];
+    scrolly = saved_scroll_[1];
+    scrollz = saved_scroll_[2];
+  }
+
+  void draw(uint32_t ms) {
+    view_.prepare();
+    draw_text_map(mainview, ms, view_);
+  }
+  static screen_cellst &at(int x, int y) { return scoped_screen::cell(x, y); }
+};
+
+}  // namespace
+
+TEST_F(text_things_test, WavesShowOnlyInTheirLastSixtyCountsAndWhiteAtTheEnd) {
+  auto *w = new wavest();
+  w->x = 4;
+  w->y = 5;
+  w->z = 1;
+  w->active = 1;
+  w->step_countdown = 61;
+  world.waves.push_back(w);
+  draw(0);
+  EXPECT_NE(at(4, 5).ch, '~');
+  w->step_countdown = 30;
+  draw(0);
+  EXPECT_EQ(at(4, 5).ch, '~');
+  EXPECT_EQ(at(4, 5).fg[0], 1 + 8) << "bright blue";
+  w->step_countdown = 0;
+  draw(0);
+  EXPECT_EQ(at(4, 5).ch, '~');
+  EXPECT_EQ(at(4, 5).fg[0], 7 + 8);
+}
+
+TEST_F(text_things_test, TheNoiseRingIsWalkedFromTheEntryAfterTheHead) {
+  gamemode = GAMEMODE_ADVENTURE;
+  // The ring is not saved with the game; the test leaves it empty.
+  const int32_t saved_head = adventure.next_noise;
+  for (noise_recordst &n : adventure.noises) n = noise_recordst{};
+  const auto noise = [](int32_t slot, int32_t kind) {
+    noise_recordst &n = adventure.noises[slot];
+    n.kind = kind;
+    n.shown_x = 6;
+    n.shown_y = 2;
+    n.shown_z = 1;
+    n.countdown = 100;
+    n.flags = 3;
+  };
+  noise(7, 6);  // 14
+  noise(8, 7);  // 13
+  adventure.next_noise = 7;
+  view_.prepare();
+  mainview.frame_ms = 0;
+  draw_text_noises(mainview, view_);
+  EXPECT_EQ(at(6, 2).ch, 14) << "the head's slot is drawn last";
+  adventure.next_noise = 8;
+  draw_text_noises(mainview, view_);
+  EXPECT_EQ(at(6, 2).ch, 13);
+  for (noise_recordst &n : adventure.noises) n = noise_recordst{};
+  adventure.next_noise = saved_head;
+}
+
+TEST_F(text_things_test, ABurningItemFlickersBetweenRedAndBrown) {
+  itemst *stone = new item_boulderst(false);
+  if (std::find(world.items.all_items.begin(), world.items.all_items.end(), stone) == world.items.all_items.end())
+    world.items.all_items.push_back(stone);
+  stone->move_to_ground(3, 3, 1);
+  stone->flags |= ITEM_FLAG_BURNING;
+  std::set<int> colours;
+  for (uint32_t frame = 0; frame < 64; ++frame) {
+    draw(frame * 16);
+    EXPECT_EQ(at(3, 3).ch, stone->get_display_char());
+    colours.insert(at(3, 3).fg[0]);
+  }
+  EXPECT_EQ(colours, (std::set<int>{4 + 8, 6 + 8})) << "bright red and brown";
+}
+
+TEST_F(text_things_test, StatusMarksTakeTheirWindowsInTableOrder) {
+  unitst unit;
+  uint8_t ch = 0;
+  unit.unconscious = 10;
+  EXPECT_TRUE(unit_status_mark(unit, 1050, ch));
+  EXPECT_EQ(ch, 'X');
+  EXPECT_FALSE(unit_status_mark(unit, 1100, ch)) << "100 ms of every 500";
+  EXPECT_TRUE(unit_status_mark(unit, 1499 - 400, ch));
+  jobst sleep;
+  sleep.job_type = JOB_SLEEP;
+  unit.current_job = &sleep;
+  unit.flags2 |= 1u << 22;  // yielding
+  EXPECT_TRUE(unit_status_mark(unit, 2400, ch));
+  EXPECT_EQ(ch, 'X') << "yielding wins in its window";
+  EXPECT_TRUE(unit_status_mark(unit, 3300, ch));
+  EXPECT_EQ(ch, 'Z');
+  EXPECT_FALSE(unit_status_mark(unit, 2550, ch)) << "sleeping does not use the unconscious window";
+  unit.flags1 |= 2;
+  EXPECT_FALSE(unit_status_mark(unit, 2400, ch)) << "an inactive unit shows no mark";
+  unit.current_job = nullptr;
+}
+
+TEST(text_flow_look, DensityCharactersAndFireColours) {
+  const int32_t saved = gamemode;
+  uint8_t ch = 0;
+  int8_t fore = 0;
+  bool bright = false;
+  gamemode = GAMEMODE_ADVENTURE;
+  EXPECT_FALSE(text_flow_look(0, 50, ch, fore, bright)) << "miasma only in keepstead mode";
+  gamemode = GAMEMODE_KEEPSTEAD;
+  EXPECT_TRUE(text_flow_look(0, 50, ch, fore, bright));
+  EXPECT_EQ(ch, 177);
+  EXPECT_EQ(fore, 5);
+  struct caset {
+    int16_t kind, density;
+    uint8_t ch;
+    int8_t fore;
+    bool bright;
+  };
+  const caset cases[] = {{5, 76, 219, 0, true}, {5, 75, 178, 0, true}, {5, 25, 176, 0, true},
+                         {7, 25, 176, 4, false}, {7, 26, 177, 4, true}, {7, 51, 177, 6, true},
+                         {7, 76, 178, 6, true}, {8, 10, 15, 7, false}, {12, 50, 247, 7, true},
+                         {12, 24, 248, 7, true}, {12, 30, 236, 7, true}};
+  for (const caset &c : cases) {
+    ASSERT_TRUE(text_flow_look(c.kind, c.density, ch, fore, bright));
+    EXPECT_EQ((std::tuple{ch, fore, bright}), (std::tuple{c.ch, c.fore, c.bright})) << c.kind << " " << c.density;
+  }
+  EXPECT_FALSE(text_flow_look(14, 50, ch, fore, bright));
+  gamemode = saved;
+}
+
+TEST_F(text_things_test, FlowsDrawOverTheUnitsAndSeaFoamBeforeTheBuildings) {
+  auto *smoke = new flowst();
+  smoke->type = 5;
+  smoke->density = 80;
+  smoke->x = 7, smoke->y = 7, smoke->z = 1;
+  world.flows.push_back(smoke);
+  draw(0);
+  EXPECT_EQ(at(7, 7).ch, 219);
+  designation(7, 7, 1) |= DESIG_HIDDEN;
+  draw(0);
+  EXPECT_NE(at(7, 7).ch, 219) << "not over a hidden tile";
+}
+
+TEST(wagon_picture_cell, TheOpenColumnTurnsWithTheFacing) {
+  const auto open_cells = [](int32_t facing) {
+    std::set<std::pair<int32_t, int32_t>> open;
+    for (int32_t c = 0; c < 3; ++c)
+      for (int32_t r = 0; r < 3; ++r)
+        if (wagon_picture_cell(facing, c, r) == 176) open.insert({c, r});
+        else EXPECT_EQ(wagon_picture_cell(facing, c, r), 178);
+    return open;
+  };
+  using cells = std::set<std::pair<int32_t, int32_t>>;
+  EXPECT_EQ(open_cells(0), (cells{{1, 1}, {1, 2}})) << "open to the south";
+  EXPECT_EQ(open_cells(1), (cells{{1, 1}, {2, 1}}));
+  EXPECT_EQ(open_cells(2), (cells{{1, 1}, {0, 1}}));
+  EXPECT_EQ(open_cells(3), (cells{{1, 1}, {1, 0}})) << "open from the top row down";
+}
+
+TEST_F(text_things_test, DigJobsShowTheirMarkOnTheDesignationsBackground) {
+  auto post = [](int16_t type, int16_t x) {
+    auto *job = new jobst();
+    job->job_type = type;
+    job->pos.x = x;
+    job->pos.y = 9;
+    job->pos.z = 1;
+    world.job_handler.link_job(job);
+  };
+  post(JOB_CARVE_UP_DOWN_STAIRCASE, 2);
+  post(JOB_CARVE_UP_DOWN_STAIRCASE, 3);
+  post(JOB_DIG_CHANNEL, 4);
+  post(JOB_SLEEP, 5);
+  block_at(3, 9, 1)->occupancy[3][9] |= OCC_DESIGNATION_SECOND_MARK;
+  draw(0);
+  world.job_handler.clear();
+  EXPECT_EQ(at(2, 9).ch, 'X');
+  EXPECT_EQ((std::pair{int(at(2, 9).fg[0]), int(at(2, 9).bg[0])}), (std::pair{0, 6}));
+  EXPECT_EQ((std::pair{int(at(3, 9).fg[0]), int(at(3, 9).bg[0])}), (std::pair{0, 2})) << "the second mark";
+  EXPECT_EQ(at(4, 9).ch, '_');
+  EXPECT_NE(at(5, 9).ch, 'X');
+}
+
+TEST_F(text_things_test, TheAdventurerRemembersAnItemOnItsTile) {
+  gamemode = GAMEMODE_ADVENTURE;
+  itemst *stone = new item_boulderst(false);
+  if (std::find(world.items.all_items.begin(), world.items.all_items.end(), stone) == world.items.all_items.end())
+    world.items.all_items.push_back(stone);
+  stone->move_to_ground(3, 3, 1);
+  designation(3, 3, 1) |= (1u << 5) | (1u << 7) | (1u << 3);  // in sight, remembering a creature
+  view_.prepare();
+  mainview.frame_ms = 600;
+  draw_text_items(mainview, view_);
+  EXPECT_EQ(designation(3, 3, 1) & 0xE0u, 1u << 6);
+}
+
+TEST_F(text_things_test, AFloorEngravingTakesTheFloorsColoursOnALitBackground) {
+  set_tile(6, 3, 1, 44);
+  auto *floor = new engravingst();
+  floor->x = 6, floor->y = 3, floor->z = 1;
+  floor->glyph = 'a';
+  floor->art_chunk_id = 0;
+  floor->flags = 1;
+  world.engravings.push_back(floor);
+  set_tile(8, 3, 1, TILETYPE_LAYER_ROUGH_WALL);
+  auto *wall = new engravingst();
+  wall->x = 8, wall->y = 3, wall->z = 1;
+  wall->glyph = 'b';
+  wall->art_chunk_id = 0;
+  world.engravings.push_back(wall);
+  draw(0);
+  EXPECT_EQ(at(6, 3).ch, 'a');
+  EXPECT_NE(at(6, 3).bg[0], 0) << "a floor's engraving is on a background";
+  EXPECT_LT(at(6, 3).fg[0], 8) << "not bright";
+  EXPECT_EQ(at(8, 3).ch, 'b');
+  EXPECT_GE(at(8, 3).fg[0], 8) << "a wall's is bright";
+  for (engravingst *e : world.engravings) delete e;
+  world.engravings.clear();
+}
+
+TEST_F(text_things_test, VerminShowTheirCrowdAndHivesANine) {
+  auto add = [](int16_t x, int32_t count, uint32_t flags) {
+    auto *v = new verminst();
+    v->x = x, v->y = 12, v->z = 1;
+    v->count = count;
+    v->flags = flags;
+    world.vermin.push_back(v);
+    if (flags & VERMIN_FLAG_COLONY) world.vermin_colonies.push_back(v);
+  };
+  add(2, 10, 0);
+  add(4, 1, VERMIN_FLAG_COLONY);
+  draw(0);
+  ASSERT_TRUE(is_tiletype_class_at(world, 2, 12, 1));
+  EXPECT_EQ(at(2, 12).ch, 176);
+  EXPECT_EQ(at(4, 12).ch, 9);
+}
