@@ -42,7 +42,7 @@ constexpr int32_t THOUGHT_SYNDROME_EMOTION = 187;
 constexpr int32_t BRUISE_DAMAGE_CAP = 1000000000;
 constexpr int16_t WOUND_EFFECT_BRUISE = 0, WOUND_EFFECT_NECROSIS = 8, WOUND_EFFECT_BLISTER = 9;
 
-bool whole_body(int16_t part, int16_t layer) { return part < 0 || layer < 0; }
+bool targets_whole_body(int16_t part, int16_t layer) { return part < 0 || layer < 0; }
 
 // The three-argument draws of the shared generator: 0..999, 0..9999, 0..99.
 int32_t draw(uint32_t divisor) { return static_cast<int32_t>((mt_genrand() % 2147483647u) / divisor); }
@@ -241,7 +241,7 @@ void creature_interaction_effect_painst::apply_to_unit(unitst &unit, unit_syndro
 {
   unit_woundst &w = syndrome_wound(unit, active, wound);
   const int32_t a = syndrome_effect_severity(strength, sev);
-  if (whole_body(body_part, layer)) {
+  if (targets_whole_body(body_part, layer)) {
     w.pain = a / 100 + 1;
     care(active, syndrome, w.pain);
     return;
@@ -328,7 +328,7 @@ void creature_interaction_effect_numbnessst::apply_to_unit(unitst &unit, unit_sy
   unit_woundst &w = syndrome_wound(unit, active, wound);
   const int32_t a = syndrome_effect_severity(strength, sev);
   if (a < 100) return;
-  if (whole_body(body_part, layer)) {
+  if (targets_whole_body(body_part, layer)) {
     if (w.numbness_gate < 100) reset_capabilities(unit);
     w.numbness = a;
     care(active, syndrome, a);
@@ -349,7 +349,7 @@ void creature_interaction_effect_paralysisst::apply_to_unit(unitst &unit, unit_s
   unit_woundst &w = syndrome_wound(unit, active, wound);
   const int32_t a = syndrome_effect_severity(strength, sev);
   if (a < 100) return;
-  if (whole_body(body_part, layer)) {
+  if (targets_whole_body(body_part, layer)) {
     if (w.paralysis_gate < 100) reset_capabilities(unit);
     w.paralysis = a;
     care(active, syndrome, a);

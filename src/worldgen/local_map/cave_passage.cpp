@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/random.h"
@@ -128,12 +129,11 @@ void detour_backtrack(walkst &walk, const pointst &previous)
     const int16_t s = int16_t(a.x < 25 ? a.x + 1 : a.x - 1);
     insert = {{s, a.y}, {s, int16_t((a.y + b.y) / 2)}, {s, b.y}};
   }
-  walk.x.erase(walk.x.begin() + 1);
-  walk.y.erase(walk.y.begin() + 1);
-  for (size_t i = 0; i < insert.size(); ++i) {
-    walk.x.insert(walk.x.begin() + 1 + ptrdiff_t(i), insert[i].x);
-    walk.y.insert(walk.y.begin() + 1 + ptrdiff_t(i), insert[i].y);
-  }
+  walkst out;
+  out.append(a);
+  for (const pointst &p : insert) out.append(p);
+  for (size_t i = 2; i < walk.size(); ++i) out.append(walk.at(i));
+  walk = std::move(out);
 }
 
 bool cave_carverst::find_open_column(int32_t layer, pointst &p, bool accept_first)
