@@ -47,16 +47,6 @@ void end_milking(unitst &worker, int32_t kind, bool end)
   worker.cancel_job(end, 0, false, &reason);
 }
 
-void finish_milking(unitst &worker)
-{
-  worker.receive_job_pay();
-  thought_circumstancest thought;
-  thought.kind = CIRCUMSTANCE_FINISHED_WORK;
-  thought.subject = worker.current_job ? worker.current_job->job_type : -1;
-  thought.strength = 50;
-  worker.add_emotion(thought);
-  worker.cancel_job(true, 30, false, nullptr);
-}
 
 bool milkable_animal(unitst &worker, unitst &u)
 {
@@ -124,7 +114,7 @@ void milk_animal(unitst &worker, jobst &job, unitst &animal)
   }
   if (!job.items.empty()) job.detach_item_at(0);
   job.remove_general_refs_of_type(GENERAL_REF_UNIT_MILKEE);
-  finish_milking(worker);
+  job_care_finish(worker);
 }
 
 }  // namespace
@@ -172,7 +162,7 @@ void job_milk_creature(unitst &worker, unit_situationst *)
     if (job_bring_item_to_building(worker, 1, shop) || job_go_to_building(worker, shop)) return;
     milk_small_creatures(*job, worker);
     while (!job->items.empty()) job->detach_item_at(job->items.size() - 1);
-    finish_milking(worker);
+    job_care_finish(worker);
     return;
   }
   choose_what_to_milk(worker, *job);

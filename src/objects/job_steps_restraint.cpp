@@ -82,15 +82,10 @@ building_chainst *job_chain(unitst &worker, jobst &job, bool check_justice)
 
 void finish_restraint(unitst &worker, bool paid)
 {
-  if (paid) {
-    worker.receive_job_pay();
-    thought_circumstancest thought;
-    thought.kind = CIRCUMSTANCE_FINISHED_WORK;
-    thought.subject = worker.current_job ? worker.current_job->job_type : -1;
-    thought.strength = 50;
-    worker.add_emotion(thought);
-  }
-  worker.cancel_job(true, 30, false, nullptr);
+  if (paid)
+    job_care_finish(worker);
+  else
+    worker.cancel_job(true, 30, false, nullptr);
 }
 
 bool holds_nothing(const itemst &item)

@@ -47,16 +47,6 @@ constexpr int32_t GUIDE_PAUSE = 10;
 // abilities.
 constexpr uint32_t VEHICLE_MOVE_FLAGS = 0x101000;
 
-void finish(unitst &worker)
-{
-  worker.receive_job_pay();
-  thought_circumstancest thought;
-  thought.kind = CIRCUMSTANCE_FINISHED_WORK;
-  thought.subject = worker.current_job ? worker.current_job->job_type : -1;
-  thought.strength = 50;
-  worker.add_emotion(thought);
-  worker.cancel_job(true, 30, false, nullptr);
-}
 
 vehiclest *vehicle_of(const itemst *item)
 {
@@ -156,7 +146,7 @@ void guided_step(unitst &worker, jobst &job)
   const int32_t n = int32_t(job.route_x.size());
   const int32_t i = job.route_index;
   if (i < 0 || i >= n - 1) {
-    finish(worker);
+    job_care_finish(worker);
     return;
   }
   const map_posst k{job.route_x[size_t(i)], job.route_y[size_t(i)], job.route_z[size_t(i)]};
@@ -167,14 +157,14 @@ void guided_step(unitst &worker, jobst &job)
   if (item) item->get_map_position(ix, iy, iz);
   vehiclest *vehicle = vehicle_of(item);
   if (!item || ix != k.x || iy != k.y || iz != k.z || !vehicle) {
-    finish(worker);
+    job_care_finish(worker);
     return;
   }
   if (!is_step_possible(world, map_posst{worker.pos.x, worker.pos.y, worker.pos.z}, k)) {
     if (worker.can_reach_tile(k.x, k.y, k.z, true))
       worker.set_path_goal(k.x, k.y, k.z, PATH_GOAL_TO_VEHICLE);
     else
-      finish(worker);
+      job_care_finish(worker);
     return;
   }
   bool moves = !vehicle_tile_blocked(*vehicle, next.x, next.y, next.z);
@@ -185,7 +175,7 @@ void guided_step(unitst &worker, jobst &job)
   if (!moves) {
     // Blocked or cut off: a fresh route from where the vehicle stands.
     search_route(job, *item, last.x, last.y, last.z, -1);
-    if (job.route_x.empty()) finish(worker);
+    if (job.route_x.empty()) job_care_finish(worker);
     return;
   }
   item->remove_all_refs(2);
@@ -203,11 +193,11 @@ void guided_step(unitst &worker, jobst &job)
     pause->kind = UNIT_ACTION_WORK_PAUSE;
     pause->data.work_pause.timer = debug_megafast && worker.is_player_civ_member() ? 1 : GUIDE_PAUSE;
     if (worker.pos.x != k.x || worker.pos.y != k.y || worker.pos.z != k.z) {
-      finish(worker);
+      job_care_finish(worker);
       return;
     }
   }
-  if (arrived) finish(worker);
+  if (arrived) job_care_finish(worker);
 }
 
 // The vehicle leaves by push or ride: the speed of the stop's first
@@ -380,7 +370,7 @@ void job_push_track_vehicle(unitst &worker, unit_situationst *)
     vehiclest *vehicle = vehicle_of(cart);
     if (vehicle && (vehicle->speed_x || vehicle->speed_y || vehicle->speed_z)) return;
     if (vehicle) worker.release_item_link_b();
-    finish(worker);
+    job_care_finish(worker);
     return;
   }
   if (job->items.empty()) {
@@ -401,7 +391,7 @@ void job_push_track_vehicle(unitst &worker, unit_situationst *)
   if (worker.current_job != job) return;
   if (!job->route_x.empty()) return;
   if (worker.flags3 & (UNIT_FLAGS3_RIDING_VEHICLE | UNIT_FLAGS3_VEHICLE_LINK_OTHER)) return;
-  finish(worker);
+  job_care_finish(worker);
 }
 
 void job_place_track_vehicle(unitst &worker, unit_situationst *)
@@ -417,5 +407,5 @@ void job_place_track_vehicle(unitst &worker, unit_situationst *)
     return;
   }
   if (worker.current_job != job) return;
-  finish(worker);
+  job_care_finish(worker);
 }
