@@ -246,6 +246,39 @@ private:
 
 constexpr int32_t STEPS[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
+// One sweep of a growth: an entry whose delay the phase has not reached waits;
+// one with candidates among its four neighbours (`candidate` asked in order,
+// draws and all) grows into one of them two times in three, staying listed
+// while it had two or more; one with none is dropped. `grow` marks the cell
+// grown into.
+template <typename Candidate, typename Grow>
+void growth_sweep(growth_listsst &lists, int32_t phase, Candidate candidate, Grow grow)
+{
+  for (int32_t i = 0; i < lists.size(); ++i) {
+    const map_posst entry = lists.at(i);
+    if (phase < entry.z) {
+      lists.push_next(entry.x, entry.y, entry.z);
+      continue;
+    }
+    edge_pointst candidates[4];
+    int32_t count = 0;
+    for (const auto &step : STEPS) {
+      const int32_t nx = entry.x + step[0], ny = entry.y + step[1];
+      if (candidate(nx, ny)) candidates[count++] = {int16_t(nx), int16_t(ny)};
+    }
+    if (count == 0) continue;
+    if (rb(3) != 0) {
+      if (count >= 2) lists.push_next(entry.x, entry.y, entry.z);
+      const edge_pointst c = candidates[rb(count)];
+      lists.push_next(c.x, c.y, entry.z);
+      grow(entry, c);
+    } else {
+      lists.push_next(entry.x, entry.y, entry.z);
+    }
+  }
+  lists.swap();
+}
+
 }  // namespace
 }  // namespace underground_layer_carving
 
@@ -430,33 +463,16 @@ void fill_layer_interior(worldst &world, embark_layer_gridsst &grids, int32_t la
   }
   int32_t phase = 0;
   while (lists.size() > 0) {
-    for (int32_t i = 0; i < lists.size(); ++i) {
-      const map_posst entry = lists.at(i);
-      if (phase < entry.z) {
-        lists.push_next(entry.x, entry.y, entry.z);
-        continue;
-      }
-      edge_pointst candidates[4];
-      int32_t count = 0;
-      for (const auto &step : STEPS) {
-        const int32_t nx = entry.x + step[0], ny = entry.y + step[1];
-        if (on_grid(nx, ny) && floor[nx][ny] == TO_FILL)
-          candidates[count++] = {int16_t(nx), int16_t(ny)};
-        else if (inner(nx) && inner(ny) && floor[nx][ny] == NONE && rb(4) == 0)
-          candidates[count++] = {int16_t(nx), int16_t(ny)};
-      }
-      if (count == 0) continue;
-      if (rb(3) != 0) {
-        if (count >= 2) lists.push_next(entry.x, entry.y, entry.z);
-        const edge_pointst c = candidates[rb(count)];
-        lists.push_next(c.x, c.y, entry.z);
-        floor[c.x][c.y] = floor[entry.x][entry.y];
-        ceiling[c.x][c.y] = ceiling[entry.x][entry.y];
-      } else {
-        lists.push_next(entry.x, entry.y, entry.z);
-      }
-    }
-    lists.swap();
+    growth_sweep(
+        lists, phase,
+        [&](int32_t nx, int32_t ny) {
+          return (on_grid(nx, ny) && floor[nx][ny] == TO_FILL) ||
+                 (inner(nx) && inner(ny) && floor[nx][ny] == NONE && rb(4) == 0);
+        },
+        [&](const map_posst &from, const edge_pointst &c) {
+          floor[c.x][c.y] = floor[from.x][from.y];
+          ceiling[c.x][c.y] = ceiling[from.x][from.y];
+        });
     phase = (phase + 1) % 4;
   }
   if (e.range_a >= 95) return;
@@ -470,31 +486,15 @@ void fill_layer_interior(worldst &world, embark_layer_gridsst &grids, int32_t la
   }
   int32_t limit = std::max(1, 1000 - 10 * int32_t(e.range_a));
   while (lists.size() > 0 && limit >= 1) {
-    for (int32_t i = 0; i < lists.size(); ++i) {
-      const map_posst entry = lists.at(i);
-      if (phase < entry.z) {
-        lists.push_next(entry.x, entry.y, entry.z);
-        continue;
-      }
-      edge_pointst candidates[4];
-      int32_t count = 0;
-      for (const auto &step : STEPS) {
-        const int32_t nx = entry.x + step[0], ny = entry.y + step[1];
-        if (inner(nx) && inner(ny) && floor[nx][ny] != NONE && is_smooth(floor, nx, ny))
-          candidates[count++] = {int16_t(nx), int16_t(ny)};
-      }
-      if (count == 0) continue;
-      if (rb(3) != 0) {
-        if (count >= 2) lists.push_next(entry.x, entry.y, entry.z);
-        const edge_pointst c = candidates[rb(count)];
-        lists.push_next(c.x, c.y, entry.z);
-        floor[c.x][c.y] = ceiling[c.x][c.y] = NONE;
-        --limit;
-      } else {
-        lists.push_next(entry.x, entry.y, entry.z);
-      }
-    }
-    lists.swap();
+    growth_sweep(
+        lists, phase,
+        [&](int32_t nx, int32_t ny) {
+          return inner(nx) && inner(ny) && floor[nx][ny] != NONE && is_smooth(floor, nx, ny);
+        },
+        [&](const map_posst &, const edge_pointst &c) {
+          floor[c.x][c.y] = ceiling[c.x][c.y] = NONE;
+          --limit;
+        });
     phase = (phase + 1) % 4;
   }
   // What a sweep left in the list is dropped with it.
