@@ -6,6 +6,7 @@
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit.h"
 #include "units/unit_announcement.h"
