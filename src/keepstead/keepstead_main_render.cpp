@@ -14,6 +14,7 @@
 #include "keepstead/report_panel.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/status_bar.h"
+#include "keepstead/view_controls_render.h"
 #include "keepstead/status_lights.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "render/screen.h"
@@ -135,6 +136,7 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
     if (gi.view_sheet.open && !gi.naming_panel.open && !gi.image_designer.open && !gi.decoration_spec.open)
         render_view_sheet(gi.view_sheet, now, area_left, area_right);
     draw_status_bar(area_left, area_right);
+    draw_view_controls(area_right, now);
 
     const bool popup_drawn = draw_alert_icon_popup(alert_popup);
     if (!popup_drawn && hover_help_box_due(gi, now)) draw_hover_box(gi, now);
