@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/view_controls_render.h"
 #include "render/support/screen_fixture.h"
+#include "render/texture_indices.h"
 #include "ui/support/grid_reading.h"
 #include "world/world.h"
 
@@ -123,6 +125,51 @@ TEST_F(ViewControlsRender, TheArenaShowsItsConflictLevelAndMorale)
     EXPECT_EQ(fg, 7);
     EXPECT_FALSE(bright);
     EXPECT_STREQ(arena_conflict_word(-1, fg, bright), "");
+}
+
+// Marked textures in the slots the pictures come from, read back from the
+// grid's texture array.
+TEST_F(ViewControlsRender, PausePlayAndZoomPicturesFollowTheHaltAndTheZoom)
+{
+    const bool saved_holds = gps.interface_tile_set.holds_textures;
+    const int32_t saved_zoom = gps.map_zoom;
+    const uint8_t saved_paused = paused;
+    gps.interface_tile_set.holds_textures = false;  // the live slots hold the graphics form
+    grid.set_graphics(true);
+    const int32_t slots[] = {TS_BUTTON_PAUSE_ACTIVE, TS_BUTTON_PAUSE_INACTIVE, TS_BUTTON_PLAY_ACTIVE,
+                             TS_BUTTON_PLAY_INACTIVE, TS_ZOOM_IN_ON, TS_ZOOM_IN_OFF};
+    std::vector<int32_t> saved_slots;
+    for (int32_t slot : slots) {
+        saved_slots.push_back(gps.texture_indices.slot[slot]);
+        gps.texture_indices.slot[slot] = 5000 + slot;
+    }
+    auto texture_at = [](int32_t x, int32_t y) { return gps.main_grid.texture[scoped_screen::index(x, y)]; };
+
+    gametype = 0;
+    paused = 0;
+    game.main_interface.trade_panel.open = 1;  // holds the game though unpaused
+    gps.map_zoom = 256;
+    draw_view_controls(W - 1, 0);
+    EXPECT_EQ(texture_at(W - 33, 0), 5000 + TS_BUTTON_PAUSE_ACTIVE);
+    EXPECT_EQ(texture_at(W - 31, 0), 5000 + TS_BUTTON_PLAY_INACTIVE);
+    EXPECT_EQ(texture_at(W - 29, 11), 5000 + TS_ZOOM_IN_OFF);
+
+    game.main_interface.trade_panel.open = 0;
+    gps.map_zoom = 128;
+    draw_view_controls(W - 1, 0);
+    EXPECT_EQ(texture_at(W - 33, 0), 5000 + TS_BUTTON_PAUSE_INACTIVE);
+    EXPECT_EQ(texture_at(W - 31, 0), 5000 + TS_BUTTON_PLAY_ACTIVE);
+    EXPECT_EQ(texture_at(W - 29, 11), 5000 + TS_ZOOM_IN_ON);
+    // The arena's pause button sits two columns further right.
+    gametype = 4;
+    draw_view_controls(W - 1, 0);
+    EXPECT_EQ(texture_at(W - 31, 0), 5000 + TS_BUTTON_PAUSE_INACTIVE);
+
+    for (size_t k = 0; k < saved_slots.size(); ++k) gps.texture_indices.slot[slots[k]] = saved_slots[k];
+    gps.interface_tile_set.holds_textures = saved_holds;
+    gps.map_zoom = saved_zoom;
+    paused = saved_paused;
+    grid.set_graphics(false);
 }
 
 } // namespace
