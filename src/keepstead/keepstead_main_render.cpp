@@ -2,6 +2,7 @@
 
 #include "core/game_mode.h"
 #include "keepstead/alert_icons.h"
+#include "keepstead/designation_panels.h"
 #include "keepstead/arena_tools.h"
 #include "keepstead/build_menu.h"
 #include "keepstead/building_placement_panel.h"
@@ -128,8 +129,13 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
     draw_status_lights(area_left, now);
     int32_t mouse_col = -1, mouse_row = -1;
     gps.get_mouse_pos(mouse_col, mouse_row);
-    if (gametype == 4) draw_arena_toolbar(area_left, area_right, mouse_col, mouse_row);
-    else draw_main_mode_panel(gi, area_left, area_right);
+    if (gametype == 4) {
+        draw_arena_toolbar(area_left, area_right, mouse_col, mouse_row);
+    } else {
+        draw_designation_title(area_left);
+        draw_designation_options(area_left, area_right, now);
+        draw_main_mode_panel(gi, area_left, area_right);
+    }
     const bool alert_popup = draw_alert_icons(area_left, mouse_col, mouse_row);
     if (keepstead_hooks.render_interface_phases) keepstead_hooks.render_interface_phases(screen, now);
     if (gi.report_panel.is_open) render_report_panel(gi.report_panel, area_left);

@@ -1,0 +1,112 @@
+// The drawing side of an active designation tool: the title box with its
+// stairs warning, the options bar's help entries where the input's buttons
+// are, and the traffic cost panel's knob and typed values.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "keepstead/designation_panels.h"
+#include "keepstead/designation_tools.h"
+#include "keepstead/game.h"
+#include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
+#include "render/support/screen_fixture.h"
+#include "ui/support/grid_reading.h"
+
+namespace {
+
+struct DesignationPanels : testing::Test {
+    static constexpr int32_t W = 200, H = 60;
+    scoped_screen grid{W, H};
+    int32_t saved_z = scrollz;
+    int32_t saved_costs[4] = {plotinfo.path_cost[0], plotinfo.path_cost[1], plotinfo.path_cost[2],
+                              plotinfo.path_cost[3]};
+
+    DesignationPanels() { game.main_interface.reset(0); }
+    ~DesignationPanels() override
+    {
+        scrollz = saved_z;
+        for (int32_t k = 0; k < 4; ++k) plotinfo.path_cost[k] = saved_costs[k];
+        gps.mouse_column = gps.mouse_row = -1;
+        game.main_interface.reset(0);
+    }
+    static game_interfacest &gi() { return game.main_interface; }
+    int32_t hovered(int32_t col, int32_t row)
+    {
+        gps.mouse_column = col;
+        gps.mouse_row = row;
+        gi().hover_help_index = -1;
+        draw_designation_options(0, W - 1, 0);
+        return gi().hover_help_index;
+    }
+};
+
+TEST_F(DesignationPanels, TitlesFollowTheToolTheFilterAndTheBlueprintMode)
+{
+    EXPECT_EQ(designation_title(0, 2, false), "Vein and gem mining");
+    EXPECT_EQ(designation_title(0, 0, true), "Regular mining blueprint");
+    EXPECT_EQ(designation_title(10, 0, true), "Track carving blueprint");
+    EXPECT_EQ(designation_title(24, 0, true), "Converting mining to blueprint");
+    EXPECT_EQ(designation_title(13, 0, false), "");
+
+    gi().designation_tool = 3;
+    point = map_cursorst{4, 4, 7};
+    scrollz = 7;
+    draw_designation_title(0);
+    EXPECT_TRUE(shows("Stair mining"));
+    EXPECT_TRUE(shows("Must span multiple elevations"));
+    gps.clear();
+    scrollz = 6;
+    draw_designation_title(0);
+    EXPECT_FALSE(shows("Must span multiple elevations"));
+    point = map_cursorst{};
+}
+
+TEST_F(DesignationPanels, TheBarsHelpSitsOnTheInputsButtons)
+{
+    gi().designation_tool = 3;
+    const int32_t S = designation_row_start(DESIGNATION_GROUP_DIG, 0, W - 1);
+    const int32_t B = H - 6;
+    EXPECT_EQ(hovered(S + 5, B), 4);
+    EXPECT_EQ(hovered(S + 25, B + 1), -1) << "no paint buttons for stairs";
+    EXPECT_EQ(hovered(S + 36, B + 2), 24);
+    EXPECT_EQ(gi().hover_help_pos[1], B - 2);
+    gi().advanced_options_shown = 1;
+    EXPECT_EQ(hovered(S + 36, B), 25);
+    EXPECT_EQ(hovered(S + 44, B), -1) << "the mine filter only for the dig tool";
+    EXPECT_EQ(hovered(S + 64 + 8, B), 15);
+    EXPECT_EQ(hovered(S + 96, B), 21);
+    gi().designation_tool = 0;
+    EXPECT_EQ(hovered(S + 52, B), 11);
+
+    gi().designation_tool = 10;
+    const int32_t T = designation_row_start(DESIGNATION_GROUP_SMOOTH, 0, W - 1);
+    EXPECT_EQ(hovered(T + 20, B), 82) << "the track tool's toggle moves left";
+    EXPECT_EQ(hovered(T + 28, B), 70);
+}
+
+TEST_F(DesignationPanels, TrafficCostsShowTheirKnobAndTheTypedValue)
+{
+    EXPECT_EQ(traffic_knob_eighths(10, 1), 10 * 8 + 6);
+    EXPECT_EQ(traffic_knob_eighths(10, 100), 10 * 8 + 6 + 189);
+
+    gi().designation_tool = 31;
+    gi().advanced_options_shown = 1;
+    const int32_t S = designation_row_start(DESIGNATION_GROUP_TRAFFIC, 0, W - 1);
+    const int32_t P = S + 40, B = H - 6;
+    plotinfo.path_cost[2] = 37;
+    gi().traffic_cost_editing[1] = 1;
+    gi().traffic_cost_entry[1] = "4";
+    draw_designation_options(0, W - 1, 500);
+    EXPECT_EQ(seen_row(B - 8 + 6, P + 31, 2), "37");
+    EXPECT_EQ(seen_row(B - 8 + 3, P + 31, 2), "4_");
+    gps.clear();
+    gi().traffic_cost_entry[1].clear();
+    draw_designation_options(0, W - 1, 1500);
+    EXPECT_NE(seen_row(B - 8 + 3, P + 31, 1), "_") << "the cursor blinks off";
+    EXPECT_EQ(hovered(P + 10, B - 4), 103);
+    EXPECT_EQ(hovered(S, B), 97);
+    EXPECT_EQ(gi().hover_help_pos[1], B - 14) << "help rises over the open panel";
+}
+
+} // namespace
