@@ -8,6 +8,7 @@
 #include "keepstead/main_view.h"
 #include "keepstead/mode_panel_kit.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/toolbars.h"
 #include "render/interface_icons.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -129,7 +130,105 @@ void traffic_cost_panel(const barst &bar, int32_t P, uint32_t now)
                          PANEL_GUARD_NONE);
 }
 
+struct toolbar_buttonst {
+    int32_t offset;
+    icon kind;
+    int32_t hotkey;
+    int32_t help_inactive, help_active;
+    int32_t topic;     // tutorial topic that blinks it; -1 none
+    uint32_t set_bits, clear_bits;  // help popup progress bits the blink needs
+};
+
+bool tutorial_asks(const toolbar_buttonst &b)
+{
+    const help_popupst &help = game.main_interface.help_popup;
+    return b.topic >= 0 && help.open && help.topic == b.topic && (help.flags & b.set_bits) == b.set_bits &&
+           !(help.flags & b.clear_bits);
+}
+
+void draw_toolbar_button(const toolbar_buttonst &b, int32_t A, bool active, uint32_t now, int32_t active_anchor)
+{
+    game_interfacest &gi = game.main_interface;
+    const int32_t c = A + b.offset, H = gps.rows;
+    int32_t mouse_col = -1, mouse_row = -1;
+    gps.get_mouse_pos(mouse_col, mouse_row);
+    register_button_help(gi, mouse_col, mouse_row, c, c + 3, H - 3, H - 1, active ? b.help_active : b.help_inactive,
+                         c, active ? active_anchor : H - 5, PANEL_GUARD_NONE, b.hotkey);
+    draw_bar_icon(H - 3, c, active ? icon::BUTTON_LOWER_MENU : b.kind);
+    if (active || !tutorial_asks(b)) return;
+    const uint32_t t = now % 1000;
+    for (int32_t col = 0; col < 4; ++col)
+        for (int32_t r = 0; r < 3; ++r) {
+            const int32_t *window = &game.light_sweep_button[col * 6 + r * 2];
+            if (int32_t(t) < window[0] || int32_t(t) > window[1]) continue;
+            gps.set_color(7, 0, true);
+            gps.set_cursor(H - 3 + r, c + col);
+            gps.put_char_top(219, 0);
+        }
+}
+
+// One border column over the toolbar's three rows.
+void draw_border(int32_t column, int32_t top_slot, int32_t lower_slot)
+{
+    const int32_t H = gps.rows;
+    gps.set_color(7, 0, true);
+    for (int32_t r = 0; r < 3; ++r) {
+        gps.set_cursor(H - 3 + r, column);
+        gps.set_graphic_tile(interface_graphic(r == 0 ? top_slot : lower_slot)[0], false);
+    }
+}
+
 } // namespace
+
+void draw_designation_toolbar(int32_t area_left, int32_t area_right, uint32_t now)
+{
+    const game_interfacest &gi = game.main_interface;
+    const int32_t A = toolbar_anchor(area_left, area_right), H = gps.rows;
+    const designation_group group = group_of_designation_tool(gi.designation_tool);
+    using namespace interface_key;
+    struct entryst {
+        toolbar_buttonst button;
+        designation_group group;
+    };
+    static const entryst entries[] = {
+        {{0, icon::BUTTON_DIG, D_DESIGNATE_DIG, 0, 1, 4, 0, 0}, DESIGNATION_GROUP_DIG},
+        {{4, icon::BUTTON_DES_CHOP_INACTIVE, D_DESIGNATE_CHOP, 26, 28, 6, 0, 0x1}, DESIGNATION_GROUP_CHOP},
+        {{8, icon::BUTTON_DES_GATHER_INACTIVE, D_DESIGNATE_GATHER, 44, 46, 32, 0x1, 0x2}, DESIGNATION_GROUP_GATHER},
+        {{12, icon::BUTTON_DES_SMOOTH_INACTIVE, D_DESIGNATE_SMOOTH, 62, 67, -1, 0, 0}, DESIGNATION_GROUP_SMOOTH},
+        {{47, icon::BUTTON_DES_ITEM_BUILDING, D_DESIGNATE_ITEMS, 83, 84, -1, 0, 0}, DESIGNATION_GROUP_ITEMS},
+        {{42, icon::BUTTON_DES_TRAFFIC, D_DESIGNATE_TRAFFIC, 95, 96, -1, 0, 0}, DESIGNATION_GROUP_TRAFFIC},
+        {{16, icon::BUTTON_DES_ERASE, D_DESIGNATE_ERASE, 106, 107, -1, 0, 0}, DESIGNATION_GROUP_ERASE},
+    };
+    for (const entryst &e : entries) {
+        const bool active = group == e.group;
+        const int32_t anchor = e.group == DESIGNATION_GROUP_TRAFFIC && gi.advanced_options_shown ? H - 20 : H - 8;
+        draw_toolbar_button(e.button, A, active, now, anchor);
+    }
+    draw_border(A - 1, TS_BOTTOM_BUTTON_BORDER_NW, TS_BOTTOM_BUTTON_BORDER_W);
+    for (int32_t column : {A + 20, A + 33, A + 46})
+        draw_border(column, TS_BOTTOM_BUTTON_BORDER_N, TS_BOTTOM_BUTTON_BORDER_INTERIOR);
+}
+
+void draw_main_mode_buttons(int32_t area_left, int32_t area_right, uint32_t now)
+{
+    const int32_t mode = game.main_interface.main_mode;
+    const int32_t A = toolbar_anchor(area_left, area_right), H = gps.rows;
+    using namespace interface_key;
+    struct entryst {
+        toolbar_buttonst button;
+        int32_t first_mode, last_mode;
+    };
+    static const entryst entries[] = {
+        {{21, icon::BUTTON_BUILDING_INACTIVE, D_BUILDING, 108, 109, 7, 0, 0x1}, 0, 2},
+        {{25, icon::BUTTON_STOCKPILE_INACTIVE, D_STOCKPILES, 110, 111, 5, 0, 0x1}, 5, 6},
+        {{29, icon::BUTTON_ZONE_INACTIVE, D_CIVZONE, 122, 123, 30, 0x1, 0x2}, 3, 4},
+        {{34, icon::BUTTON_BURROW_INACTIVE, D_BURROWS, 164, 165, -1, 0, 0}, 7, 8},
+        {{38, icon::BUTTON_HAULING_INACTIVE, D_HAULING, 175, 176, -1, 0, 0}, 9, 9},
+    };
+    for (const entryst &e : entries)
+        draw_toolbar_button(e.button, A, mode >= e.first_mode && mode <= e.last_mode, now, H - 8);
+    draw_border(A + 51, TS_BOTTOM_BUTTON_BORDER_NE, TS_BOTTOM_BUTTON_BORDER_E);
+}
 
 std::string designation_title(int32_t tool, int32_t dig_filter, bool blueprint)
 {

@@ -132,8 +132,10 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
     if (gametype == 4) {
         draw_arena_toolbar(area_left, area_right, mouse_col, mouse_row);
     } else {
+        draw_designation_toolbar(area_left, area_right, now);
         draw_designation_title(area_left);
         draw_designation_options(area_left, area_right, now);
+        draw_main_mode_buttons(area_left, area_right, now);
         draw_main_mode_panel(gi, area_left, area_right);
     }
     const bool alert_popup = draw_alert_icons(area_left, mouse_col, mouse_row);

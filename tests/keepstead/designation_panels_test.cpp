@@ -110,3 +110,41 @@ TEST_F(DesignationPanels, TrafficCostsShowTheirKnobAndTheTypedValue)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DesignationPanels, ToolbarButtonsTakeTheirActiveHelpAndANarrowInterfaceMovesThem)
+{
+    const int32_t A = (0 + W - 1) / 2 - 24;
+    auto toolbar_help = [&](int32_t col) {
+        gps.mouse_column = col;
+        gps.mouse_row = H - 2;
+        gi().hover_help_index = -1;
+        draw_designation_toolbar(0, W - 1, 0);
+        draw_main_mode_buttons(0, W - 1, 0);
+        return gi().hover_help_index;
+    };
+    gi().designation_tool = -1;
+    gi().main_mode = MAIN_MODE_NONE;
+    EXPECT_EQ(toolbar_help(A + 1), 0);
+    EXPECT_EQ(gi().hover_help_pos[1], H - 5);
+    EXPECT_EQ(toolbar_help(A + 42), 95);
+    gi().designation_tool = 33;
+    gi().advanced_options_shown = 1;
+    EXPECT_EQ(toolbar_help(A + 42), 96);
+    EXPECT_EQ(gi().hover_help_pos[1], H - 20);
+    gi().main_mode = MAIN_MODE_MATERIAL_CHOICE;
+    EXPECT_EQ(toolbar_help(A + 22), 109);
+    EXPECT_EQ(gi().hover_help_pos[1], H - 8);
+    EXPECT_EQ(toolbar_help(A + 39), 175);
+
+    // Too narrow for the centre: the toolbar starts 40 past the left edge.
+    gps.mouse_column = 10 + 40;
+    gps.mouse_row = H - 1;
+    gi().hover_help_index = -1;
+    gi().designation_tool = -1;
+    draw_designation_toolbar(10, 120, 0);
+    EXPECT_EQ(gi().hover_help_index, 0);
+}
+
+} // namespace
