@@ -167,6 +167,23 @@ void draw_toolbar_button(const toolbar_buttonst &b, int32_t A, bool active, uint
         }
 }
 
+// A bar button the tutorial points at: its cells blink in the sweep.
+void blink_bar_button(int32_t column, int32_t topic, uint32_t set_bits, uint32_t clear_bits, uint32_t now)
+{
+    const toolbar_buttonst asked{0, icon::BUTTON_DIG, 0, 0, 0, topic, set_bits, clear_bits};
+    if (!tutorial_asks(asked)) return;
+    const int32_t row = gps.rows - 6;
+    const uint32_t t = now % 1000;
+    for (int32_t c = 0; c < 4; ++c)
+        for (int32_t r = 0; r < 3; ++r) {
+            const int32_t *window = &game.light_sweep_button[c * 6 + r * 2];
+            if (int32_t(t) < window[0] || int32_t(t) > window[1]) continue;
+            gps.set_color(7, 0, true);
+            gps.set_cursor(row + r, column + c);
+            gps.put_char_top(219, 0);
+        }
+}
+
 // One border column over the toolbar's three rows.
 void draw_border(int32_t column, int32_t top_slot, int32_t lower_slot)
 {
@@ -324,6 +341,9 @@ void draw_designation_options(int32_t area_left, int32_t area_right, uint32_t no
                {16, twin(icon::BUTTON_DIG_REMOVE_STAIRS_RAMPS_ACTIVE, tool == 1), 3,
                 DESIGNATE_DIG_REMOVE_STAIRS_RAMPS}});
         if (tool != 3) paint_pair(bar, S + 24, 8, 7);
+        // The mining tutorial points at the dig tool, then at the stairs.
+        if (tool != 0) blink_bar_button(S, 4, 0x10, 0x20, now);
+        if (tool != 3) blink_bar_button(S + 4, 4, 0x1, 0x4, now);
         toggle_help = 24, priority_help = 13, blueprint_help = 20, to_active = 23;
         break;
     case DESIGNATION_GROUP_CHOP:

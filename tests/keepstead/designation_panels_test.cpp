@@ -3,6 +3,8 @@
 // are, and the traffic cost panel's knob and typed values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "keepstead/designation_panels.h"
@@ -145,6 +147,43 @@ TEST_F(DesignationPanels, ToolbarButtonsTakeTheirActiveHelpAndANarrowInterfaceMo
     gi().designation_tool = -1;
     draw_designation_toolbar(10, 120, 0);
     EXPECT_EQ(gi().hover_help_index, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignationPanels, TheMiningTutorialBlinksTheInactiveButtonsItPointsAt)
+{
+    int32_t saved_sweep[24];
+    std::copy(std::begin(game.light_sweep_button), std::end(game.light_sweep_button), saved_sweep);
+    for (int32_t e = 0; e < 4; ++e)
+        for (int32_t k = 0; k < 6; ++k) {
+            const int32_t v = 50 * (e + 1);
+            const int32_t values[6] = {v - 50, v - 1, v, v + 49, v + 50, v + 99};
+            game.light_sweep_button[e * 6 + k] = values[k];
+        }
+    const int32_t A = (0 + W - 1) / 2 - 24;
+    auto lit = [](int32_t x, int32_t y) { return scoped_screen::top_cell(x, y).ch == 219; };
+    help_popupst &help = gi().help_popup;
+    help.open_topic(4);
+    gi().designation_tool = -1;
+    draw_designation_toolbar(0, W - 1, 10);
+    EXPECT_TRUE(lit(A, H - 3));
+    EXPECT_FALSE(lit(A + 1, H - 3)) << "its own window of the sweep";
+
+    gps.clear();
+    std::fill(gps.top_grid.cells, gps.top_grid.cells_end, screen_cellst{});
+    gi().designation_tool = 5;
+    help.flags = 0x1;
+    draw_designation_toolbar(0, W - 1, 10);
+    draw_designation_options(0, W - 1, 10);
+    EXPECT_FALSE(lit(A, H - 3)) << "an active button never blinks";
+    const int32_t S = designation_row_start(DESIGNATION_GROUP_DIG, 0, W - 1);
+    EXPECT_TRUE(lit(S + 4, H - 6)) << "the stairs button";
+    EXPECT_FALSE(lit(S, H - 6)) << "the dig button waits for its own step";
+
+    std::copy(std::begin(saved_sweep), std::end(saved_sweep), game.light_sweep_button);
 }
 
 } // namespace
