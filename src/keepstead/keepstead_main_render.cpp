@@ -3,6 +3,7 @@
 #include "core/game_mode.h"
 #include "keepstead/alert_icons.h"
 #include "keepstead/designation_panels.h"
+#include "keepstead/info_toolbar_render.h"
 #include "keepstead/arena_tools.h"
 #include "keepstead/build_menu.h"
 #include "keepstead/building_placement_panel.h"
@@ -123,6 +124,7 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
     gi.hover_help_pos[1] = gps.rows - 5;
     gi.hover_help_in_corner = 0;
     gi.hover_help_hotkey = 0;
+    draw_reports_button(area_left);
 
     // The interface's own elements mark what the mouse is over; a panel
     // drawn later overwrites an earlier one.
@@ -143,6 +145,7 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
     if (gi.report_panel.is_open) render_report_panel(gi.report_panel, area_left);
     if (gi.view_sheet.open && !gi.naming_panel.open && !gi.image_designer.open && !gi.decoration_spec.open)
         render_view_sheet(gi.view_sheet, now, area_left, area_right);
+    if (gametype != 4) draw_info_toolbar(area_left, area_right, now);
     draw_status_bar(area_left, area_right);
     draw_view_controls(area_right, now);
 
