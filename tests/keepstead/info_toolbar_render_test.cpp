@@ -65,6 +65,7 @@ TEST_F(InfoToolbarRender, TheOpenTabsButtonAloneIsActive)
     auto tile = [](int32_t x) { return gps.main_grid.lower_texture[scoped_screen::index(x, H - 3)]; };
 
     game_interfacest &gi = game.main_interface;
+    const uint32_t saved_tab = gi.info_window.current_tab;  // the window keeps its tab over a reset
     gi.info_window.current_tab = 7;
     draw_info_toolbar(2, W - 3, 0);
     EXPECT_EQ(tile(2 + 28), 7000 + 7) << "closed: inactive whatever the tab";
@@ -73,6 +74,8 @@ TEST_F(InfoToolbarRender, TheOpenTabsButtonAloneIsActive)
     EXPECT_EQ(tile(2 + 28), 7000 + 15);
     EXPECT_EQ(tile(2), 7000 + 0);
 
+    gi.info_window.is_open = 0;
+    gi.info_window.current_tab = saved_tab;
     std::copy(saved.begin(), saved.end(), gps.texture_indices.slot + first);
     gps.interface_tile_set.holds_textures = saved_holds;
     grid.set_graphics(false);
