@@ -148,6 +148,7 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
     if (gametype != 4) draw_info_toolbar(area_left, area_right, now);
     draw_status_bar(area_left, area_right);
     draw_view_controls(area_right, now);
+    draw_wealth_box(area_left);
 
     const bool popup_drawn = draw_alert_icon_popup(alert_popup);
     if (!popup_drawn && hover_help_box_due(gi, now)) draw_hover_box(gi, now);

@@ -222,6 +222,12 @@ class plotinfost {
   // stocks: food, meat, fish, other food, seeds, plants and drink.
   int32_t stock_count_precision = 0;
   int32_t stock_summary[7] = {};
+  // The wealth the keepstead made: weapons, armor and garb, furniture, other
+  // objects, architecture, displayed objects, held or worn objects; and the
+  // wealth brought in and sent out by trade.
+  int32_t created_wealth[7] = {};
+  int32_t imported_wealth = 0;
+  int32_t exported_wealth = 0;
   // The unit and the item the map view follows; -1 none.
   int32_t followed_unit = -1;
   int32_t followed_item = -1;
