@@ -123,7 +123,7 @@ bool arena_fluid_tool(ui_key_set &)
     game_interfacest &gi = game.main_interface;
     int32_t x = 0, y = 0, z = 0;
     if (!map_tile_under_mouse(x, y, z) || !enabler.mouse_left_click) return false;
-    const bool rectangle = gi.designation_rectangle != 0;
+    const bool rectangle = gi.paint_rectangle_mode != 0;
     if (rectangle) enabler.mouse_left_click = false;
     if (rectangle && point.x == -30000) {
         point = map_cursorst{x, y, scrollz};
@@ -230,7 +230,7 @@ main_input_result arena_tools_link(main_input_framest &frame, ui_key_set &keys)
                 if (mouse_in(frame, lefts[i], lefts[i] + 3, frame.grid_rows - 6, frame.grid_rows - 4)) {
                     enabler.mouse_left_click = false;
                     if (i < 5) gi.main_mode = 12 + i;
-                    else gi.designation_rectangle = i == 5 ? 1 : 0;
+                    else gi.paint_rectangle_mode = i == 5 ? 1 : 0;
                     return MAIN_INPUT_DONE_STEP;
                 }
         }

@@ -1,5 +1,6 @@
 #include "keepstead/game.h"
 
+#include "keepstead/main_view.h"
 #include "keepstead/stockpile_tools.h"
 #include "keepstead/zone_tools.h"
 #include "render/screen.h"
@@ -15,6 +16,12 @@ void request_button_help(game_interfacest &gi, int32_t index, int32_t hotkey)
     gi.hover_help_pos[1] = 0;
     gi.hover_help_hotkey = hotkey;
     gi.hover_help_in_corner = 1;
+}
+
+void game_interfacest::clear_selection_anchor()
+{
+    point = map_cursorst{};
+    keyboard_selection_start = map_cursorst{};
 }
 
 void game_interfacest::close_panels()
@@ -68,7 +75,9 @@ void game_interfacest::reset(int32_t mode)
     alert_icon_popup_lines.clear();
     alert_icon_popup_colors.clear();
     alert_icon_popup_brights.clear();
-    designation_rectangle = 0;
+    paint_rectangle_mode = 0;
+    blueprint_mode = 0;
+    dig_filter_mode = 0;
     reset_zone_tool();
     reset_stockpile_tools();
     storage_panel = storage_panelst{};
@@ -98,6 +107,9 @@ void game_interfacest::reset(int32_t mode)
     track_path_x.clear();
     track_path_y.clear();
     track_path_z.clear();
+    keyboard_track_path_x.clear();
+    keyboard_track_path_y.clear();
+    keyboard_track_path_z.clear();
     designation_priority = 4000;
     close_panels();
     naming_panel = naming_screenst{};

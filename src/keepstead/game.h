@@ -292,8 +292,14 @@ struct game_interfacest {
     int32_t burrow_painting_id = -1;
     uint8_t burrow_paint_rectangle = 1;
     uint8_t burrow_erase = 0;
-    // In the arena: the fluid tools paint rectangles (set) or single tiles.
-    uint8_t designation_rectangle = 0;
+    // The designation tools (and the arena's fluid tools) take a rectangle of
+    // two corners (set) or paint single tiles while the button is held.
+    uint8_t paint_rectangle_mode = 0;
+    // New designations are blueprints (occupancy bit 24) instead of orders.
+    uint8_t blueprint_mode = 0;
+    // The dig tool's filter: 0 every tile, 1 ore and gems dug automatically,
+    // 2 ore and gems, 3 gems only.
+    int32_t dig_filter_mode = 0;
     // The building menu of main mode 0.
     build_menust build_menu;
     // The add-job menu of the workshop or furnace on the sheet.
@@ -308,6 +314,9 @@ struct game_interfacest {
     // tile, and the two ends asked for (x, y, z each).
     std::vector<int16_t> track_path_x, track_path_y, track_path_z;
     int16_t track_path_ends[6] = {-30000, -30000, -30000, -30000, -30000, -30000};
+    // The same for a track carved from the keyboard cursor's first corner.
+    std::vector<int16_t> keyboard_track_path_x, keyboard_track_path_y, keyboard_track_path_z;
+    int16_t keyboard_track_path_ends[6] = {-30000, -30000, -30000, -30000, -30000, -30000};
 
     // Clears the recentre request; any mode but 1 then returns the whole
     // object to its neutral state for a game being set up or loaded (the
@@ -316,6 +325,9 @@ struct game_interfacest {
     void reset(int32_t mode);
     // Clears the open flag of every panel.
     void close_panels();
+    // Throws away a half-made selection: both corners of `point` and the
+    // keyboard's first corner.
+    void clear_selection_anchor();
 };
 
 // A tooltip's request for the help box of button help entry `index` with its

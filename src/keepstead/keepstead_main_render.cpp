@@ -2,6 +2,8 @@
 
 #include "core/game_mode.h"
 #include "keepstead/alert_icons.h"
+#include "keepstead/designation_panels.h"
+#include "keepstead/info_toolbar_render.h"
 #include "keepstead/arena_tools.h"
 #include "keepstead/build_menu.h"
 #include "keepstead/building_placement_panel.h"
@@ -14,6 +16,7 @@
 #include "keepstead/report_panel.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/status_bar.h"
+#include "keepstead/view_controls_render.h"
 #include "keepstead/status_lights.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "render/screen.h"
@@ -121,20 +124,31 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
     gi.hover_help_pos[1] = gps.rows - 5;
     gi.hover_help_in_corner = 0;
     gi.hover_help_hotkey = 0;
+    draw_reports_button(area_left);
 
     // The interface's own elements mark what the mouse is over; a panel
     // drawn later overwrites an earlier one.
     draw_status_lights(area_left, now);
     int32_t mouse_col = -1, mouse_row = -1;
     gps.get_mouse_pos(mouse_col, mouse_row);
-    if (gametype == 4) draw_arena_toolbar(area_left, area_right, mouse_col, mouse_row);
-    else draw_main_mode_panel(gi, area_left, area_right);
+    if (gametype == 4) {
+        draw_arena_toolbar(area_left, area_right, mouse_col, mouse_row);
+    } else {
+        draw_designation_toolbar(area_left, area_right, now);
+        draw_designation_title(area_left);
+        draw_designation_options(area_left, area_right, now);
+        draw_main_mode_buttons(area_left, area_right, now);
+        draw_main_mode_panel(gi, area_left, area_right);
+    }
     const bool alert_popup = draw_alert_icons(area_left, mouse_col, mouse_row);
     if (keepstead_hooks.render_interface_phases) keepstead_hooks.render_interface_phases(screen, now);
     if (gi.report_panel.is_open) render_report_panel(gi.report_panel, area_left);
     if (gi.view_sheet.open && !gi.naming_panel.open && !gi.image_designer.open && !gi.decoration_spec.open)
         render_view_sheet(gi.view_sheet, now, area_left, area_right);
+    if (gametype != 4) draw_info_toolbar(area_left, area_right, now);
     draw_status_bar(area_left, area_right);
+    draw_view_controls(area_right, now);
+    draw_wealth_box(area_left);
 
     const bool popup_drawn = draw_alert_icon_popup(alert_popup);
     if (!popup_drawn && hover_help_box_due(gi, now)) draw_hover_box(gi, now);

@@ -7,6 +7,7 @@
 #include "keepstead/building_sheet.h"
 #include "keepstead/corner_buttons.h"
 #include "keepstead/designation_keys.h"
+#include "keepstead/designation_tools.h"
 #include "keepstead/drag_scroll.h"
 #include "keepstead/game.h"
 #include "keepstead/info_window.h"
@@ -52,6 +53,8 @@ main_input_linksst default_main_input_links()
     links.body[LINK_VIEW_SHEET] = building_sheet_input;
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;
     links.body[LINK_ARENA_TOOLS] = arena_tools_link;
+    links.body[LINK_DESIGNATION_OPTIONS] = designation_options_link;
+    links.body[LINK_DESIGNATE_ON_MAP] = designate_on_map_link;
     links.body[LINK_MAIN_MODE_PANEL] = main_mode_panel_link;
     links.body[LINK_MAP_AREA] = map_area_link;
     links.body[LINK_GLOBAL_VIEW_KEYS] = global_view_keys_link;
@@ -227,8 +230,10 @@ bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)
         if (offer(LINK_INFO_TOOLBAR, true)) return result_of(result);
         if (leave_tool(frame, keys, gi.designation_tool >= 0)) return false;
         if (offer(LINK_DESIGNATION_TOOLBAR, true)) return result_of(result);
-        if (gi.designation_tool != -1 && designation_tool_keys(keys)) return false;
-        if (offer(LINK_DESIGNATION_OPTIONS, gi.designation_tool != -1)) return result_of(result);
+        // Tools 13 and 22 belong to no group: no row, and every input goes on.
+        const bool tool_in_group = group_of_designation_tool(gi.designation_tool) != DESIGNATION_GROUP_NONE;
+        if (tool_in_group && designation_tool_keys(keys)) return false;
+        if (offer(LINK_DESIGNATION_OPTIONS, tool_in_group)) return result_of(result);
         const bool on_map = !frame.over_top_toolbar_strip();
         if (offer(LINK_DESIGNATE_ON_MAP, on_map && gi.designation_tool >= 0 && gi.designation_tool <= 35))
             return result_of(result);

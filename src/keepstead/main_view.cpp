@@ -8,6 +8,7 @@ int32_t scrolly = 0;
 int32_t scrollz = 0;
 map_cursorst cursor;
 map_cursorst point;
+map_cursorst keyboard_selection_start;
 uint8_t paused = 0;
 uint8_t DEBUG_CONTINUOUS = 0;
 

@@ -16,6 +16,9 @@ extern int32_t scrolly;
 extern int32_t scrollz;
 extern map_cursorst cursor;
 extern map_cursorst point;  // a rectangle being drawn with the mouse
+// The first corner of a selection made at the keyboard cursor; the mouse's
+// first corner is `point`, and neither is used for the other.
+extern map_cursorst keyboard_selection_start;
 extern uint8_t paused;      // set: the simulation steps no more
 // While set the keepstead clears `paused` every frame.
 extern uint8_t DEBUG_CONTINUOUS;

@@ -228,6 +228,12 @@ class plotinfost {
   int16_t bookkeeper_precision = 1;
   int32_t manager_call_timer = 0, bookkeeper_call_timer = 0;
   int32_t stock_summary[7] = {};
+  // The wealth the keepstead made: weapons, armor and garb, furniture, other
+  // objects, architecture, displayed objects, held or worn objects; and the
+  // wealth brought in and sent out by trade.
+  int32_t created_wealth[7] = {};
+  int32_t imported_wealth = 0;
+  int32_t exported_wealth = 0;
   // The unit and the item the map view follows; -1 none.
   int32_t followed_unit = -1;
   int32_t followed_item = -1;

@@ -1,16 +1,21 @@
 #include "keepstead/status_bar.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/game_mode.h"
+#include "defs/converters/appraised_value.h"
 #include "defs/converters/calendar_words.h"
 #include "history/world_site.h"
 #include "keepstead/callbacks.h"
+#include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
+#include "render/texture_indices.h"
 #include "units/personality.h"
 #include "units/unit.h"
+#include "ui/interface_art.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -229,4 +234,105 @@ void draw_status_bar(int32_t area_left, int32_t area_right)
     status_date_lines(season_timer, season, year, date);
     gps.set_color(7, 0, true);
     for (int32_t row = 0; row < 3; ++row) print_at(row, E - 15, date[row]);
+}
+
+namespace {
+
+void wealth_text(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
+{
+    gps.set_color(fg, 0, bright);
+    gps.set_cursor(row, column);
+    gps.print_string(text);
+}
+
+void draw_wealth_frame(int32_t B)
+{
+    const int32_t *pieces = interface_graphic(TS_HOVER_RECTANGLE);
+    gps.set_color(7, 0, true);
+    for (int32_t r = 3; r <= 17; ++r)
+        for (int32_t c = B; c <= B + 40; ++c) {
+            gps.set_cursor(r, c);
+            gps.put_char(0, 0);
+            const int32_t column = c == B ? 0 : c == B + 40 ? 2 : 1;
+            int32_t texture = pieces[column * 3 + (r == 17 ? 2 : 1)];
+            if (r == 3) {
+                if (c == B) texture = interface_graphic(TS_HOVER_RECTANGLE_JOIN_W_SW)[0];
+                else if (c == B + 40) texture = interface_graphic(TS_HOVER_RECTANGLE_JOIN_E_S)[0];
+                else continue;
+            }
+            gps.set_tile_texture(texture);
+        }
+}
+
+} // namespace
+
+bool draw_wealth_box(int32_t area_left)
+{
+    const game_interfacest &gi = game.main_interface;
+    if (gametype == 4 || gi.main_mode != MAIN_MODE_NONE) return false;
+    if (gi.all_tasks_panel.open || gi.info_window.is_open || gi.settings.open || gi.view_sheet.open ||
+        gi.building_items_panel.open || gi.trade_panel.open || gi.stocks_panel.open || gi.display_items_panel.open)
+        return false;
+    const int32_t B = area_left + 16;
+    int32_t col = -1, row = -1;
+    gps.get_mouse_pos(col, row);
+    if (col < B || col > B + 20 || row < 0 || row > 2) return false;
+
+    draw_wealth_frame(B);
+    wealth_text(5, B + 2, "Created Wealth:", 7, true);
+    const int32_t a = keepstead_hooks.appraisal_level ? keepstead_hooks.appraisal_level() : 0;
+    if (a < 1) {
+        wealth_text(7, B + 2, "You need a broker with", 6, true);
+        wealth_text(8, B + 2, "the appraisal skill.", 6, true);
+        wealth_text(10, B + 2, "A bookkeeper helps", 6, true);
+        wealth_text(11, B + 2, "with accuracy.", 6, true);
+        wealth_text(12, B + 2, "Trade Information:", 7, true);
+        wealth_text(13, B + 2, "You need a broker with", 6, true);
+        wealth_text(14, B + 2, "the appraisal skill.", 6, true);
+        return true;
+    }
+    struct kindst {
+        const char *label;
+        int8_t fg;
+        bool bright;
+    };
+    static const kindst kinds[7] = {{"Weapons:", 4, true},      {"Armor and Garb:", 3, true}, {"Furniture:", 1, true},
+                                    {"Other Objects:", 2, true}, {"Architecture:", 7, false}, {"Displayed:", 5, true},
+                                    {"Held/Worn:", 6, true}};
+    int64_t total = 0;
+    for (int32_t k = 0; k < 7; ++k) {
+        wealth_text(6 + k, B + 3, kinds[k].label, kinds[k].fg, kinds[k].bright);
+        const int32_t value = plotinfo.created_wealth[k];
+        if (value == 0) {
+            wealth_text(6 + k, B + 20, "None", 0, true);
+            continue;
+        }
+        bool approximate = false;
+        const int32_t rounded = approximate_to_precision(value, plotinfo.stock_count_precision, 1, approximate);
+        std::string text;
+        format_appraised_value(text, rounded, a - 1);
+        if (approximate) text += '?';
+        wealth_text(6 + k, B + 20, text, 6, !approximate);
+        total += appraised_value(rounded, a - 1);
+    }
+    if (total >= 1) {
+        std::string text = std::to_string(total);
+        text += char(15);
+        wealth_text(5, B + 20, text, 6, true);
+    } else {
+        wealth_text(5, B + 20, "None", 0, true);
+    }
+    const int32_t trade[2] = {plotinfo.imported_wealth, plotinfo.exported_wealth};
+    const char *labels[2] = {"Imported Wealth:", "Exported Wealth:"};
+    for (int32_t k = 0; k < 2; ++k) {
+        wealth_text(14 + 2 * k, B + 2, labels[k], 7, true);
+        if (trade[k] == 0) {
+            wealth_text(14 + 2 * k, B + 20, "None", 0, true);
+            continue;
+        }
+        std::string text;
+        format_appraised_value(text, trade[k], a - 1);
+        wealth_text(14 + 2 * k, B + 20, text, 6, true);
+    }
+    return true;
 }

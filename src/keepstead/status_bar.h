@@ -34,3 +34,10 @@ std::string stress_count_text(int32_t count);
 
 // Draws the bar between area_left and area_right for the game type.
 void draw_status_bar(int32_t area_left, int32_t area_right);
+
+// The wealth box under the keepstead's name while the mouse is on it
+// (columns area_left + 16 to + 36, rows 0 to 2) with no main mode and none
+// of the panels that cover it open, outside the arena: the created wealth by
+// kind, imported and exported wealth, as exactly as the broker can appraise
+// it. True when it was drawn.
+bool draw_wealth_box(int32_t area_left);

@@ -182,6 +182,9 @@ main_input_result designation_toolbar_link(main_input_framest &frame, ui_key_set
             close_all_panels(0);
             cancel_main_mode();
             gi.designation_tool = button.first;
+            // The traffic cost boxes start closed.
+            if (button.first == 31)
+                for (uint8_t &editing : gi.traffic_cost_editing) editing = 0;
         }
         point = map_cursorst{};
         gps.request_redraw(2);

@@ -229,7 +229,10 @@ bool departure_matches(int32_t departure, uint32_t dir)
 }
 
 // Runs the track search; true when the start came off the open list.
-bool run_track_search(worldst &world, const map_posst &start, const map_posst &goal, int32_t departure)
+// A carving search lays a new track: any step a track walker can make,
+// whatever track the tiles already hold.
+bool run_track_search(worldst &world, const map_posst &start, const map_posst &goal, int32_t departure,
+                      bool carve = false)
 {
   path_search_begin(world, start, goal);
   map_posst u;
@@ -255,6 +258,10 @@ bool run_track_search(worldst &world, const map_posst &start, const map_posst &g
           track_direction_sets(world, t, t_connects, t_passes);
           const uint32_t dir = heading(t, u);
           if (is_start && departure != TRACK_DEPART_ANY && !departure_matches(departure, dir)) continue;
+          if (carve) {
+            relax_path_step(world, t, u, TRACK_WALKER, false, false);
+            continue;
+          }
           const uint32_t back = opposite(dir);
           if (!((t_connects & dir) || (u_connects & back))) continue;
           if (!((t_passes & dir) && (u_passes & back))) continue;
@@ -300,5 +307,16 @@ int32_t find_track_route(worldst &world, std::vector<int16_t> &xs, std::vector<i
   zs.clear();
   if (const int32_t check = path_search_check_ends(world, start, goal)) return check;
   if (run_track_search(world, start, goal, departure)) path_read_route(world, xs, ys, zs, true, false);
+  return 0;
+}
+
+int32_t find_track_path(worldst &world, std::vector<int16_t> &xs, std::vector<int16_t> &ys, std::vector<int16_t> &zs,
+                        const map_posst &start, const map_posst &goal)
+{
+  xs.clear();
+  ys.clear();
+  zs.clear();
+  if (const int32_t check = path_search_check_ends(world, start, goal)) return check;
+  if (run_track_search(world, start, goal, TRACK_DEPART_ANY, true)) path_read_route(world, xs, ys, zs, true, false);
   return 0;
 }

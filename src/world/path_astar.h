@@ -73,6 +73,11 @@ int32_t track_route_exists(worldst &world, const map_posst &start, const map_pos
 int32_t find_track_route(worldst &world, std::vector<int16_t> &xs, std::vector<int16_t> &ys,
                          std::vector<int16_t> &zs, const map_posst &start, const map_posst &goal,
                          int32_t departure);
+// A route for carving a new track from start to goal: any step a track
+// walker can make on the way, whatever track lies there now. Fewer than two
+// tiles in the vectors means no route (the same tile, or an end in no block).
+int32_t find_track_path(worldst &world, std::vector<int16_t> &xs, std::vector<int16_t> &ys, std::vector<int16_t> &zs,
+                        const map_posst &start, const map_posst &goal);
 
 // The track direction sets of the tile: the directions the piece connects
 // to, and the directions a vehicle may pass through it (TRACK_N... bits). A

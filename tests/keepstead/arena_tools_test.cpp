@@ -101,7 +101,7 @@ TEST_F(ArenaToolsTest, TheFluidsButtonTogglesAndTheSubBarPicks)
     frame.mouse_row = 55;
     enabler.mouse_left_click = true;
     EXPECT_EQ(arena_tools_link(frame, keys), MAIN_INPUT_DONE_STEP);
-    EXPECT_EQ(gi.designation_rectangle, 1);
+    EXPECT_EQ(gi.paint_rectangle_mode, 1);
     keys = {interface_key::ARENA_FLUIDS};
     EXPECT_EQ(arena_tools_link(frame, keys), MAIN_INPUT_DONE);
     EXPECT_EQ(gi.main_mode, MAIN_MODE_NONE);

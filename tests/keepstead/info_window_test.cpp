@@ -51,6 +51,7 @@ TEST(InfoWindow, OpensOnCreaturesSwitchesTabsAndARightClickWithALeftOneStays)
     set_sound_event_player({});
     enabler.mouse_in_grid = enabler.mouse_right_click = false;
     gi.reset(0);
+    gi.info_window.current_tab = 0;  // a reset keeps the window's tab
 }
 
 } // namespace

@@ -222,3 +222,57 @@ TEST(status_lights, TheLightsStackInTheirBandsAndAnAlertCountsItsRepeats)
     report.repeat_count = 2;
     EXPECT_EQ(alert_report_text(report), "A goblin has been spotted x3");
 }
+
+namespace {
+
+TEST(wealth_box, AdviceWithoutABrokerAndAppraisedValuesWithOne)
+{
+    scoped_screen grid(160, 40);
+    const int32_t saved_type = gametype;
+    const keepstead_hooksst saved_hooks = keepstead_hooks;
+    gametype = 0;
+    game.main_interface.reset(0);
+    game.main_interface.main_mode = MAIN_MODE_NONE;
+    gps.mouse_column = 16 + 5;
+    gps.mouse_row = 1;
+    keepstead_hooks.appraisal_level = [] { return 0; };
+    EXPECT_TRUE(draw_wealth_box(0));
+    EXPECT_TRUE(shows("You need a broker with"));
+    EXPECT_TRUE(shows("Trade Information:"));
+    EXPECT_FALSE(shows("Weapons:"));
+
+    gps.clear();
+    keepstead_hooks.appraisal_level = [] { return 20; };
+    for (int32_t &w : plotinfo.created_wealth) w = 0;
+    plotinfo.created_wealth[2] = 250;
+    plotinfo.stock_count_precision = 100000;  // exact counts
+    plotinfo.imported_wealth = 0;
+    EXPECT_TRUE(draw_wealth_box(0));
+    EXPECT_TRUE(shows("Furniture:"));
+    EXPECT_EQ(seen_row(8, 36, 3), "250");
+    EXPECT_EQ(seen_row(6, 36, 4), "None");
+    EXPECT_EQ(seen_row(14, 36, 4), "None");
+    EXPECT_EQ(seen_row(5, 36, 3), "250");
+
+    // Blocked by a main mode, a panel, the mouse elsewhere or the arena.
+    game.main_interface.main_mode = MAIN_MODE_BUILDING_MENU;
+    EXPECT_FALSE(draw_wealth_box(0));
+    game.main_interface.main_mode = MAIN_MODE_NONE;
+    game.main_interface.stocks_panel.open = 1;
+    EXPECT_FALSE(draw_wealth_box(0));
+    game.main_interface.stocks_panel.open = 0;
+    gps.mouse_column = 16 + 21;
+    EXPECT_FALSE(draw_wealth_box(0));
+    gps.mouse_column = 16;
+    gametype = 4;
+    EXPECT_FALSE(draw_wealth_box(0));
+
+    for (int32_t &w : plotinfo.created_wealth) w = 0;
+    plotinfo.stock_count_precision = 0;
+    gps.mouse_column = gps.mouse_row = -1;
+    keepstead_hooks = saved_hooks;
+    gametype = saved_type;
+    game.main_interface.reset(0);
+}
+
+} // namespace
