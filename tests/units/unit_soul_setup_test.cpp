@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
@@ -146,6 +147,8 @@ TEST_F(unit_soul_setup_test, AMasterDrawsItsProfessionsSkills)
 
 TEST_F(unit_soul_setup_test, AChildOfACivilisationLearnsOnlyToTalk)
 {
+    // The backgrounds are drawn: a seed of its own, whatever ran before.
+    push_random_seed(5);
     join_civilisation();
     u.profession2 = PROFESSION_CHILD;
     world.geometry_tables.profession_skills[PROFESSION_CHILD] = {SKILL_MINING};
@@ -165,6 +168,7 @@ TEST_F(unit_soul_setup_test, AChildOfACivilisationLearnsOnlyToTalk)
     bool other = false;
     for (const unit_skill *s : miner.current_soul->skills) other |= !social(s->skill);
     EXPECT_TRUE(other);
+    pop_random_generator();
 }
 
 TEST_F(unit_soul_setup_test, LaborsAreSetEvenWithoutASoul)

@@ -151,6 +151,9 @@ TEST_F(unit_store, TheDestructorSparesSharedBodiesAndForgetsTheAdventurer)
 
 TEST_F(unit_store, LeavingTheListsTwiceCancelsNothingTheSecondTime)
 {
+    // Only this test's record is looked up by its id.
+    std::vector<nemesis_recordst *> saved_nemeses;
+    saved_nemeses.swap(world.nemesis.all);
     nemesis_recordst record;
     record.id = 5;
     world.nemesis.all.push_back(&record);
@@ -186,7 +189,7 @@ TEST_F(unit_store, LeavingTheListsTwiceCancelsNothingTheSecondTime)
     EXPECT_TRUE(u->inventory.empty());
     EXPECT_EQ(u->body_part_status[0], 1u << 12);
     u->current_job = nullptr;
-    world.nemesis.all.clear();
+    world.nemesis.all.swap(saved_nemeses);
 }
 
 TEST_F(unit_store, ActiveListBySlotAndBabiesAtTheEnd)

@@ -2,6 +2,7 @@
 // the heat and cold wounds of parts beyond their tissue's limits.
 #include <gtest/gtest.h>
 
+#include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/creature/tissue.h"
 #include "defs/d_init.h"
@@ -257,10 +258,14 @@ TEST_F(unit_temperature, AMeltingTissueIsGoneAfterAHundredStepsAndItsPartWithIt)
 {
   material_.temp_melting_point = HEAT_POINT;
   set_parts(HEAT_POINT + 1);
+  // The melting steps are drawn: a seed of its own keeps the trunk from
+  // melting away first, whatever ran before.
+  push_random_seed(3);
   for (int i = 0; i < 5000 && !(u.layer_status[1] & 1); ++i) {
     u.flags3 &= ~UNIT_FLAGS3_TEMPERATURE_SETTLED;
     u.apply_temperature_damage();
   }
+  pop_random_generator();
   EXPECT_TRUE(u.layer_status[1] & 1);
   EXPECT_TRUE(u.body_part_status[1] & BODY_PART_STATUS_MISSING);
   ASSERT_NE(entry(3, 1), nullptr);
