@@ -1,4 +1,5 @@
 #include "render/text_map_tile.h"
+#include "render/text_map_tile_rules.h"
 
 #include "defs/converters/tiletype_display.h"
 #include "defs/d_init.h"
@@ -21,26 +22,7 @@ namespace {
 constexpr uint32_t DESIG_FEATURES = DESIG_LOCAL_FEATURE | DESIG_GLOBAL_FEATURE;
 constexpr uint32_t OCC_GROUND_MARK = 1u << 7;
 
-// What a tile's words give the rules, read once per call.
-struct tile_wordsst {
-  int16_t x, y, z;
-  uint16_t tiletype;
-  uint32_t designation;
-  uint32_t occupancy;
-  uint32_t dig_kind;  // designation & DESIG_DIG
-  int32_t depth() const { return int32_t(designation & DESIG_LIQUID_DEPTH); }
-};
-
-struct text_cellst {
-  uint8_t &character, &foreground, &background, &bright;
-  void set_colours(uint8_t fore, uint8_t back, uint8_t br) {
-    foreground = fore;
-    background = back;
-    bright = br;
-  }
-};
-
-enum class marker_result { none, shown, colours_chosen };
+using tile_wordsst = text_tile_wordsst;
 
 void put(const d_init_tilest &look, text_cellst &out) {
   out.character = look.tile;
@@ -64,15 +46,6 @@ bool liquid_drawn(const tile_wordsst &w) {
 
 bool magma_drawn(const tile_wordsst &w) { return (w.designation & DESIG_MAGMA) && liquid_drawn(w); }
 bool water_drawn(const tile_wordsst &w) { return !(w.designation & DESIG_MAGMA) && liquid_drawn(w); }
-
-// ---- designation markers and dig-mode warnings --------------------------
-// The marker of a dig designation on a keepstead view.
-marker_result designation_marker(const tile_wordsst &, text_cellst &, uint32_t, uint8_t *, uint8_t) {
-  return marker_result::none;
-}
-// The blinking warnings over constructed, warm and damp stone and the
-// smoothing and track-carving markers; true when one was drawn.
-bool dig_mode_warning(const tile_wordsst &, text_cellst &, uint32_t) { return false; }
 
 // ---- colours --------------------------------------------------------------
 // The spatter colour of the tile's block; true when there is one.
@@ -142,13 +115,13 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
   bool colours_chosen = false;
   if (draw_mode != 2) {
     if (!adventure_view && !skip_markers && w.dig_kind != 0) {
-      switch (designation_marker(w, out, frame_counter, cell_flags, show_priorities)) {
-        case marker_result::shown: return;
-        case marker_result::colours_chosen: colours_chosen = true; break;
-        case marker_result::none: break;
+      switch (text_designation_marker(world, w, out, frame_counter, cell_flags, show_priorities)) {
+        case text_marker_result::shown: return;
+        case text_marker_result::colours_chosen: colours_chosen = true; break;
+        case text_marker_result::none: break;
       }
     }
-    if (!colours_chosen && dig_mode_warning(w, out, frame_counter)) return;
+    if (!colours_chosen && text_dig_mode_warning(world, w, out, frame_counter, cell_flags, show_priorities)) return;
   }
 
   bool ramp_top_colours = false;

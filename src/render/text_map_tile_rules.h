@@ -1,0 +1,50 @@
+#pragma once
+// What the rule families of the text map's tile choice share: the tile's
+// words, read once per call together with the two flags that live for one
+// call, and the four outputs the rules write. Only the tile choice and its
+// family files use it.
+
+#include <cstdint>
+
+struct worldst;
+
+struct text_tile_wordsst {
+  int16_t x, y, z;
+  uint16_t tiletype;
+  uint32_t designation;
+  uint32_t occupancy;
+  uint32_t dig_kind;  // designation & DESIG_DIG
+  // The colour came from the tile's material, so a pillar, soil floor or
+  // type 261 may show its material's own character.
+  bool material_character = false;
+  // The colour came from the tile type's defaults, so a plant may colour
+  // itself.
+  bool default_colour = false;
+  int32_t depth() const { return int32_t(designation & 0x7); }
+};
+
+struct text_cellst {
+  uint8_t &character, &foreground, &background, &bright;
+  void set_colours(uint8_t fore, uint8_t back, uint8_t br) {
+    foreground = fore;
+    background = back;
+    bright = br;
+  }
+  void set(uint8_t ch, uint8_t fore, uint8_t back, uint8_t br) {
+    character = ch;
+    set_colours(fore, back, br);
+  }
+};
+
+enum class text_marker_result { none, shown, colours_chosen };
+
+// ---- designation markers and dig-mode warnings (keepstead views) ----------
+// The marker of a dig designation (dig kind not 0): shown and done, the
+// designation colours chosen for the tile's own character, or nothing while
+// the marker blinks off.
+text_marker_result text_designation_marker(worldst &world, text_tile_wordsst &w, text_cellst &out,
+                                           uint32_t frame_counter, uint8_t *cell_flags, uint8_t show_priorities);
+// The blinking warnings over constructed, warm and damp stone, then the
+// smoothing and track-carving markers; true when one was drawn.
+bool text_dig_mode_warning(worldst &world, const text_tile_wordsst &w, text_cellst &out, uint32_t frame_counter,
+                           uint8_t *cell_flags, uint8_t show_priorities);
