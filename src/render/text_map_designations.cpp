@@ -36,16 +36,9 @@ constexpr int8_t TRACK_SHAPE_INDEX[16] = {-1, 0, 1, 4, 2, 5, 7, 10, 3, 6, 8, 11,
 // The other way: the directions of each track shape.
 constexpr uint8_t TRACK_SHAPE_BITS[15] = {1, 2, 4, 8, 3, 5, 9, 6, 10, 12, 7, 11, 13, 14, 15};
 
-template <size_t N>
-bool in_runs(int32_t t, const int16_t (&runs)[N][2]) {
-  for (const auto &run : runs)
-    if (t >= run[0] && t <= run[1]) return true;
-  return false;
-}
-
 bool is_constructed(int32_t t) {
   static constexpr int16_t RUNS[][2] = {{473, 479}, {489, 514}, {590, 604}, {680, 694}};
-  return in_runs(t, RUNS);
+  return text_tile_in_runs(t, RUNS);
 }
 
 // Shrubs and tree trunks: a plain dig order on them is a gathering or
@@ -53,14 +46,14 @@ bool is_constructed(int32_t t) {
 bool is_plant_tile(int32_t t) {
   static constexpr int16_t RUNS[][2] = {{34, 34},   {389, 389}, {93, 93},   {95, 106},  {133, 133},
                                         {135, 146}, {185, 214}, {216, 217}};
-  return in_runs(t, RUNS);
+  return text_tile_in_runs(t, RUNS);
 }
 
 bool is_wall_class(int32_t t) {
   static constexpr int16_t RUNS[][2] = {{265, 321}, {413, 431}, {446, 464}, {492, 510}, {65, 65},
                                         {322, 323}, {356, 356}, {432, 432}, {490, 490}, {79, 83},
                                         {491, 491}};
-  return in_runs(t, RUNS);
+  return text_tile_in_runs(t, RUNS);
 }
 
 // Tiles that fill their cell, so a marker on them shows as black on the
@@ -70,7 +63,7 @@ bool is_designation_backdrop(int32_t t) {
       {215, 215}, {327, 327}, {331, 331}, {436, 436}, {261, 261}, {4, 6},     {25, 27},   {36, 41},
       {49, 63},   {477, 479}, {511, 513}, {3, 3},     {75, 75},   {117, 117}, {157, 157}, {229, 237},
       {241, 241}, {465, 472}, {514, 514}, {605, 694}, {91, 92},   {131, 132}};
-  return is_plant_tile(t) || is_wall_class(t) || in_runs(t, RUNS);
+  return is_plant_tile(t) || is_wall_class(t) || text_tile_in_runs(t, RUNS);
 }
 
 bool is_smoothing_cross(int32_t t) { return (t >= 43 && t <= 47) || (t >= 473 && t <= 476) || t == 489; }

@@ -54,12 +54,6 @@ bool spatter_colour(const tile_wordsst &, text_cellst &) { return false; }
 bool weather_colour(const tile_wordsst &, text_cellst &, uint8_t) { return false; }
 // The surface over running water (tile type 377).
 bool running_water_surface_colour(const tile_wordsst &, text_cellst &, int16_t) { return false; }
-// The terrain's colours: tracks, material-coloured families or the tile
-// type's defaults.
-void terrain_colour(const tile_wordsst &w, text_cellst &out, uint8_t) {
-  get_tiletype_color(int16_t(w.tiletype), out.foreground, out.background, out.bright);
-}
-
 // ---- characters -----------------------------------------------------------
 // The spatter character of a surface tile; true when there is one.
 bool spatter_character(const tile_wordsst &, text_cellst &) { return false; }
@@ -80,15 +74,8 @@ bool liquid_character(const tile_wordsst &w, text_cellst &out, uint8_t &surface_
 bool plant_character(const tile_wordsst &, text_cellst &) { return false; }
 // Snow lying on an exposed surface tile in adventure mode.
 bool snow_character(const tile_wordsst &, text_cellst &, uint8_t) { return false; }
-// The occupancy mark glyphs.
-bool occupancy_mark_character(const tile_wordsst &, text_cellst &, uint8_t) { return false; }
 // Grass and grassy stairs and ramps.
 bool grass_character(const tile_wordsst &, text_cellst &) { return false; }
-// The material character or the tile type's default, with wall trim.
-void terrain_character(const tile_wordsst &w, text_cellst &out) {
-  out.character = get_tiletype_char(int16_t(w.tiletype));
-}
-
 }  // namespace
 
 void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8_t &surface_covered,
@@ -144,7 +131,7 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
       ramp_top_colours = true;
     } else if (running_water_surface_colour(w, out, flow_counter)) {
     } else {
-      terrain_colour(w, out, suppress_mark_colours);
+      text_terrain_colour(world, w, out, draw_mode);
     }
   }
 
@@ -160,7 +147,7 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
   if (liquid_character(w, out, surface_covered)) return;
   if (plant_character(w, out)) return;
   if (snow_character(w, out, adventure_view)) return;
-  if (occupancy_mark_character(w, out, suppress_mark_colours)) return;
+  if (text_occupancy_mark_character(world, w, out, suppress_mark_colours)) return;
   if (grass_character(w, out)) return;
-  terrain_character(w, out);
+  text_terrain_character(world, w, out);
 }

@@ -4,6 +4,7 @@
 // call, and the four outputs the rules write. Only the tile choice and its
 // family files use it.
 
+#include <cstddef>
 #include <cstdint>
 
 struct worldst;
@@ -36,6 +37,14 @@ struct text_cellst {
   }
 };
 
+// Whether a tile type lies in one of the runs {first, last}.
+template <size_t N>
+bool text_tile_in_runs(int32_t t, const int16_t (&runs)[N][2]) {
+  for (const auto &run : runs)
+    if (t >= run[0] && t <= run[1]) return true;
+  return false;
+}
+
 enum class text_marker_result { none, shown, colours_chosen };
 
 // ---- designation markers and dig-mode warnings (keepstead views) ----------
@@ -48,3 +57,15 @@ text_marker_result text_designation_marker(worldst &world, text_tile_wordsst &w,
 // smoothing and track-carving markers; true when one was drawn.
 bool text_dig_mode_warning(worldst &world, const text_tile_wordsst &w, text_cellst &out, uint32_t frame_counter,
                            uint8_t *cell_flags, uint8_t show_priorities);
+
+// ---- terrain ----------------------------------------------------------------
+// The colours of tracks and of the material-coloured families, or the tile
+// type's defaults (which set the default-colour flag). draw_mode 0 asks for
+// build colours.
+void text_terrain_colour(worldst &world, text_tile_wordsst &w, text_cellst &out, int32_t draw_mode);
+// The occupancy mark glyphs (bits 8-12); true when the tile carries one.
+bool text_occupancy_mark_character(worldst &world, const text_tile_wordsst &w, text_cellst &out,
+                                   uint8_t suppress_mark_colours);
+// The material's character, a cloth wall's, or the tile type's default,
+// with the double-line junctions trimmed toward hidden neighbours.
+void text_terrain_character(worldst &world, const text_tile_wordsst &w, text_cellst &out);
