@@ -9,6 +9,7 @@
 #include "defs/inorganic_flags.h"
 #include "defs/inorganic_raw.h"
 #include "defs/item_types.h"
+#include "keepstead/plotinfo.h"
 #include "render/text_map_tile.h"
 #include "world/constructions.h"
 #include "world/support/local_map.h"
@@ -24,6 +25,7 @@ struct cell {
 class text_map_terrain_test : public local_map_test {
 protected:
   int32_t saved_gamemode_ = gamemode;
+  int16_t saved_mode_ = plotinfo.mode;
   bool saved_varied_ = d_init.display_flag(D_INIT_DISPLAY_VARIED_GROUND_TILES);
   uint8_t saved_invert_[D_INIT_TRACK_TILE_COUNT];
   inorganic_rawst *layer_ = new inorganic_rawst();
@@ -33,6 +35,7 @@ protected:
     std::memcpy(saved_invert_, d_init.track_tile_invert, sizeof saved_invert_);
     make_map(1, 1, 2);
     gamemode = GAMEMODE_KEEPSTEAD;
+    plotinfo.mode = 0;  // no menu that marks constructed tiles
     // Every natural tile is of the one layer's inorganic.
     world.raws.inorganics.inorganics.push_back(layer_);
     world.world_data = new world_datast();
@@ -48,6 +51,7 @@ protected:
   ~text_map_terrain_test() override
   {
     gamemode = saved_gamemode_;
+    plotinfo.mode = saved_mode_;
     set_varied(saved_varied_);
     std::memcpy(d_init.track_tile_invert, saved_invert_, sizeof saved_invert_);
   }
