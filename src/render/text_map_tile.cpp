@@ -70,12 +70,8 @@ bool liquid_character(const tile_wordsst &w, text_cellst &out, uint8_t &surface_
   }
   return false;
 }
-// Saplings, shrubs and trees.
-bool plant_character(const tile_wordsst &, text_cellst &) { return false; }
 // Snow lying on an exposed surface tile in adventure mode.
 bool snow_character(const tile_wordsst &, text_cellst &, uint8_t) { return false; }
-// Grass and grassy stairs and ramps.
-bool grass_character(const tile_wordsst &, text_cellst &) { return false; }
 }  // namespace
 
 void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8_t &surface_covered,
@@ -145,9 +141,9 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
   }
   if (spatter_character(w, out)) return;
   if (liquid_character(w, out, surface_covered)) return;
-  if (plant_character(w, out)) return;
+  if (text_plant_character(world, w, out)) return;
   if (snow_character(w, out, adventure_view)) return;
   if (text_occupancy_mark_character(world, w, out, suppress_mark_colours)) return;
-  if (grass_character(w, out)) return;
+  if (text_grass_character(world, w, out, flow_counter)) return;
   text_terrain_character(world, w, out);
 }

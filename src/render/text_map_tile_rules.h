@@ -69,3 +69,11 @@ bool text_occupancy_mark_character(worldst &world, const text_tile_wordsst &w, t
 // The material's character, a cloth wall's, or the tile type's default,
 // with the double-line junctions trimmed toward hidden neighbours.
 void text_terrain_character(worldst &world, const text_tile_wordsst &w, text_cellst &out);
+
+// ---- plants -------------------------------------------------------------------
+// Saplings, shrubs and trees from their plant definitions and the prints of
+// their growths in season; true when the tile is one of them.
+bool text_plant_character(worldst &world, const text_tile_wordsst &w, text_cellst &out);
+// Grass and grassy stairs and ramps; true when the tile is one of them.
+// flow_counter sets the phase of the grass's alternate characters.
+bool text_grass_character(worldst &world, const text_tile_wordsst &w, text_cellst &out, int16_t flow_counter);

@@ -9,7 +9,9 @@
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
 #include "render/text_map_tile.h"
+#include "defs/plant_raw.h"
 #include "world/burrow_masks.h"
+#include "world/plant.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -38,9 +40,20 @@ protected:
     gamemode = GAMEMODE_KEEPSTEAD;
     plotinfo.mode = 0;
     game.main_interface.show_designation_priorities = 0;
+    // The shrub at the tile has a plant whose shrub is the tile type's own
+    // character.
+    world.raws.plants.plants.push_back(new plant_rawst());
+    world.raws.plants.plants.back()->shrub_tile = get_tiletype_char(TILETYPE_SHRUB);
+    plantst *shrub = new_plant(world);
+    shrub->kind = 2;
+    shrub->material = 0;
+    shrub->pos.x = shrub->pos.y = 2;
+    shrub->pos.z = 1;
   }
   ~text_map_designations_test() override
   {
+    for (plantst *plant : world.plants) delete plant;
+    world.plants.clear();
     gamemode = saved_gamemode_;
     plotinfo.mode = saved_mode_;
     game.main_interface.show_designation_priorities = saved_switch_;
