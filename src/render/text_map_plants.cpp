@@ -5,6 +5,7 @@
 #include "defs/converters/tiletype_display.h"
 #include "defs/d_init.h"
 #include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "render/text_map_tile_rules.h"
 #include "world/block_square_events.h"
 #include "world/map_access.h"
@@ -195,13 +196,6 @@ int32_t grass_slot(int32_t t) {
   return -1;
 }
 
-// The tile's hashed value: the same tile always answers the same.
-uint32_t position_hash(const worldst &world, const text_tile_wordsst &w) {
-  const int64_t gx = w.x + 48 * int64_t(world.region_x), gy = w.y + 48 * int64_t(world.region_y);
-  uint64_t state = uint64_t(((gy + 7) * gy + 100) * ((gy + 3) * gx + 5));
-  return uint32_t(splitmix64_next(state) >> 32);
-}
-
 }  // namespace
 
 bool text_plant_character(worldst &world, const text_tile_wordsst &w, text_cellst &out)
@@ -248,7 +242,7 @@ bool text_grass_character(worldst &world, const text_tile_wordsst &w, text_cells
   }
   bool alt = false;
   if (def->alt_period > 0) {
-    const int32_t h = int32_t(position_hash(world, w) % uint32_t(def->alt_period));
+    const int32_t h = int32_t(text_tile_hash(text_position_seed(world, w)) % uint32_t(def->alt_period));
     alt = (flow_counter + h) % def->alt_period < def->alt_offset;
   }
   const uint8_t ground = !varied ? 0x2E : alt ? def->alt_grass_tiles[s] : def->grass_tiles[s];

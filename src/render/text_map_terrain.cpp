@@ -10,6 +10,7 @@
 #include "defs/inorganic_raw.h"
 #include "defs/item_types.h"
 #include "defs/material/material_registry.h"
+#include "defs/world_raws.h"
 #include "render/screen.h"
 #include "render/text_map_tile_rules.h"
 #include "world/map_block.h"

@@ -3,6 +3,7 @@
 
 #include "defs/converters/tiletype_display.h"
 #include "defs/d_init.h"
+#include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/open_space_view.h"
 #include "world/tiletype.h"
@@ -29,50 +30,31 @@ void put(const d_init_tilest &look, text_cellst &out) {
   out.set_colours(uint8_t(look.fore), uint8_t(look.back), uint8_t(look.bright));
 }
 
-// Trees, shrubs, saplings and their kin show a liquid only when it is deep.
-bool liquid_shows_only_deep(int32_t t) {
-  static constexpr int16_t RUNS[][2] = {{7, 18},    {20, 23},   {31, 31},   {33, 34},   {48, 48},
-                                        {64, 64},   {66, 66},   {68, 69},   {77, 78},   {84, 88},
-                                        {91, 171},  {175, 214}, {216, 227}, {388, 389}};
-  for (const auto &run : RUNS)
-    if (t >= run[0] && t <= run[1]) return true;
-  return false;
-}
+bool magma_drawn(const tile_wordsst &w) { return (w.designation & DESIG_MAGMA) && text_liquid_drawn(w); }
+bool water_drawn(const tile_wordsst &w) { return !(w.designation & DESIG_MAGMA) && text_liquid_drawn(w); }
 
-bool liquid_drawn(const tile_wordsst &w) {
-  const int32_t d = w.depth();
-  return d > 0 && (d >= 4 || !liquid_shows_only_deep(w.tiletype));
-}
-
-bool magma_drawn(const tile_wordsst &w) { return (w.designation & DESIG_MAGMA) && liquid_drawn(w); }
-bool water_drawn(const tile_wordsst &w) { return !(w.designation & DESIG_MAGMA) && liquid_drawn(w); }
-
-// ---- colours --------------------------------------------------------------
-// The spatter colour of the tile's block; true when there is one.
-bool spatter_colour(const tile_wordsst &, text_cellst &) { return false; }
-// Rain (and, in adventure mode, snow) tinting an exposed surface tile.
-bool weather_colour(const tile_wordsst &, text_cellst &, uint8_t) { return false; }
-// The surface over running water (tile type 377).
-bool running_water_surface_colour(const tile_wordsst &, text_cellst &, int16_t) { return false; }
-// ---- characters -----------------------------------------------------------
-// The spatter character of a surface tile; true when there is one.
-bool spatter_character(const tile_wordsst &, text_cellst &) { return false; }
-// Liquids, running water, fire and weather marks; true when one decided.
-bool liquid_character(const tile_wordsst &w, text_cellst &out, uint8_t &surface_covered) {
-  if (magma_drawn(w)) {
-    out.character = d_init.display_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS) ? uint8_t(0x30 + w.depth()) : 0xF7;
-    surface_covered = 1;
-    return true;
-  }
-  if (water_drawn(w) && d_init.display_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS)) {
-    out.character = uint8_t(0x30 + w.depth());
-    return true;
-  }
-  return false;
-}
-// Snow lying on an exposed surface tile in adventure mode.
-bool snow_character(const tile_wordsst &, text_cellst &, uint8_t) { return false; }
 }  // namespace
+
+int64_t text_position_seed(const worldst &world, const text_tile_wordsst &w)
+{
+  const int64_t gx = w.x + 48 * int64_t(world.region_x), gy = w.y + 48 * int64_t(world.region_y);
+  return ((gy + 7) * gy + 100) * ((gy + 3) * gx + 5);
+}
+
+uint32_t text_tile_hash(int64_t seed)
+{
+  uint64_t state = uint64_t(seed);
+  return uint32_t(splitmix64_next(state) >> 32);
+}
+
+bool text_is_surface_tile(int32_t t)
+{
+  static constexpr int16_t RUNS[][2] = {
+      {4, 6},     {19, 19},   {25, 27},   {34, 34},   {36, 41},   {43, 47},   {49, 63},   {70, 70},
+      {72, 73},   {75, 76},   {227, 227}, {229, 241}, {254, 258}, {263, 263}, {332, 355}, {377, 380},
+      {383, 386}, {388, 412}, {437, 445}, {473, 479}, {489, 489}, {511, 694}};
+  return text_tile_in_runs(t, RUNS);
+}
 
 void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8_t &surface_covered,
                           uint8_t &character, uint8_t &foreground, uint8_t &background, uint8_t &bright,
@@ -111,10 +93,10 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
   if (!colours_chosen) {
     if (magma_drawn(w)) {
       out.set_colours(4, 0, 1);
-    } else if (spatter_colour(w, out)) {
+    } else if (text_spatter_colour(world, w, out)) {
     } else if (water_drawn(w)) {
       out.set_colours(1, 0, 1);
-    } else if (weather_colour(w, out, adventure_view)) {
+    } else if (text_weather_colour(world, w, out, adventure_view)) {
     } else if (w.occupancy & OCC_GROUND_MARK) {
       out.set_colours(2, 2, 1);
     } else if (w.tiletype == TILETYPE_RAMP_TOP) {
@@ -125,7 +107,7 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
                            bright, frame_counter, flow_counter, adventure_view, draw_mode, suppress_mark_colours,
                            &below_cell_flags, show_priorities);
       ramp_top_colours = true;
-    } else if (running_water_surface_colour(w, out, flow_counter)) {
+    } else if (text_running_water_surface_colour(world, w, out, flow_counter)) {
     } else {
       text_terrain_colour(world, w, out, draw_mode);
     }
@@ -139,10 +121,10 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
     get_open_space_view(world, x, y, z, character, foreground, background, bright, flow_counter);
     return;
   }
-  if (spatter_character(w, out)) return;
-  if (liquid_character(w, out, surface_covered)) return;
+  if (text_spatter_character(world, w, out)) return;
+  if (text_liquid_character(world, w, out, surface_covered, flow_counter)) return;
   if (text_plant_character(world, w, out)) return;
-  if (snow_character(w, out, adventure_view)) return;
+  if (text_snow_character(world, w, out, adventure_view)) return;
   if (text_occupancy_mark_character(world, w, out, suppress_mark_colours)) return;
   if (text_grass_character(world, w, out, flow_counter)) return;
   text_terrain_character(world, w, out);

@@ -77,3 +77,32 @@ bool text_plant_character(worldst &world, const text_tile_wordsst &w, text_cells
 // Grass and grassy stairs and ramps; true when the tile is one of them.
 // flow_counter sets the phase of the grass's alternate characters.
 bool text_grass_character(worldst &world, const text_tile_wordsst &w, text_cellst &out, int16_t flow_counter);
+
+// ---- hashed variants ---------------------------------------------------------
+// The position seed of the tile from its world-wide x and y, and the high
+// half of one SplitMix64 step from a seed: a tile always gets the same value.
+int64_t text_position_seed(const worldst &world, const text_tile_wordsst &w);
+uint32_t text_tile_hash(int64_t seed);
+// The tile types weather, spatter and snow lie on.
+bool text_is_surface_tile(int32_t t);
+
+// ---- liquids, spatter, fire and weather ----------------------------------------
+// A liquid on the tile is drawn: any depth, but on trees, shrubs, saplings
+// and their kin only from depth 4.
+bool text_liquid_drawn(const text_tile_wordsst &w);
+// The block's spatter colour on the tile; true when there is one.
+bool text_spatter_colour(worldst &world, const text_tile_wordsst &w, text_cellst &out);
+// Rain (and, in adventure mode, snow) tinting an exposed surface tile.
+bool text_weather_colour(worldst &world, const text_tile_wordsst &w, text_cellst &out, uint8_t adventure_view);
+// The surface over running water (tile type 377); true for that type.
+bool text_running_water_surface_colour(worldst &world, const text_tile_wordsst &w, text_cellst &out,
+                                       int16_t flow_counter);
+// Heavy spatter's character; true when it decides. The character is
+// cleared otherwise.
+bool text_spatter_character(const worldst &world, const text_tile_wordsst &w, text_cellst &out);
+// Liquids, running water, fire, weather marks and the lava flow surface;
+// true when one decided.
+bool text_liquid_character(worldst &world, const text_tile_wordsst &w, text_cellst &out, uint8_t &surface_covered,
+                           int16_t flow_counter);
+// Snow lying on an exposed surface tile in adventure mode.
+bool text_snow_character(worldst &world, const text_tile_wordsst &w, text_cellst &out, uint8_t adventure_view);
