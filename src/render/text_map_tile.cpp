@@ -14,9 +14,9 @@
 // (magma, spatter, water, weather, the ground mark, a ramp top's tile below,
 // the surface over running water, or the terrain's colours); then a
 // character (open space, spatter, liquids and fire, plants, snow, marks,
-// grass, or the terrain's character). The families of rules each have their
-// place below; a rule that has nothing to say for a tile lets the next one
-// decide.
+// grass, or the terrain's character). Each family of rules lives in its own
+// file (text_map_designations, _terrain, _liquids, _plants); a rule that has
+// nothing to say for a tile lets the next one decide.
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "defs/d_init.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
+#include "render/designation_priority_view.h"
 #include "render/text_map_tile.h"
 #include "defs/plant_raw.h"
 #include "world/burrow_masks.h"
@@ -246,4 +247,15 @@ TEST_F(text_map_designations_test, SmoothingMarkersAndTheirPriorityBackgrounds)
   // The second second shows the marker.
   tile(WALL, DESIG_SMOOTH);
   EXPECT_EQ(draw(1200).character, 0xCE);
+}
+
+TEST_F(text_map_designations_test, TheShownPriorityIsTheStoredOneInThousands)
+{
+  EXPECT_EQ(shown_designation_priority(world, 2, 2, 1, 1), 0);  // switch off
+  game.main_interface.show_designation_priorities = 1;
+  EXPECT_EQ(shown_designation_priority(world, 2, 2, 1, 1), 0);  // no priority kept
+  set_designation_priority(world, 2, 2, 1, 6999);
+  EXPECT_EQ(shown_designation_priority(world, 2, 2, 1, 1), 6);
+  EXPECT_EQ(shown_designation_priority(world, 2, 2, 1, 0), 0);  // not asked for
+  EXPECT_EQ(shown_designation_priority(world, 40, 2, 1, 1), 0);  // off the map
 }
