@@ -1,7 +1,9 @@
 #include "render/text_map_tile.h"
+#include "render/text_map_tile_rules.h"
 
 #include "defs/converters/tiletype_display.h"
 #include "defs/d_init.h"
+#include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/open_space_view.h"
 #include "world/tiletype.h"
@@ -12,111 +14,47 @@
 // (magma, spatter, water, weather, the ground mark, a ramp top's tile below,
 // the surface over running water, or the terrain's colours); then a
 // character (open space, spatter, liquids and fire, plants, snow, marks,
-// grass, or the terrain's character). The families of rules each have their
-// place below; a rule that has nothing to say for a tile lets the next one
-// decide.
+// grass, or the terrain's character). Each family of rules lives in its own
+// file (text_map_designations, _terrain, _liquids, _plants); a rule that has
+// nothing to say for a tile lets the next one decide.
 
 namespace {
 
 constexpr uint32_t DESIG_FEATURES = DESIG_LOCAL_FEATURE | DESIG_GLOBAL_FEATURE;
 constexpr uint32_t OCC_GROUND_MARK = 1u << 7;
 
-// What a tile's words give the rules, read once per call.
-struct tile_wordsst {
-  int16_t x, y, z;
-  uint16_t tiletype;
-  uint32_t designation;
-  uint32_t occupancy;
-  uint32_t dig_kind;  // designation & DESIG_DIG
-  int32_t depth() const { return int32_t(designation & DESIG_LIQUID_DEPTH); }
-};
-
-struct text_cellst {
-  uint8_t &character, &foreground, &background, &bright;
-  void set_colours(uint8_t fore, uint8_t back, uint8_t br) {
-    foreground = fore;
-    background = back;
-    bright = br;
-  }
-};
-
-enum class marker_result { none, shown, colours_chosen };
+using tile_wordsst = text_tile_wordsst;
 
 void put(const d_init_tilest &look, text_cellst &out) {
   out.character = look.tile;
   out.set_colours(uint8_t(look.fore), uint8_t(look.back), uint8_t(look.bright));
 }
 
-// Trees, shrubs, saplings and their kin show a liquid only when it is deep.
-bool liquid_shows_only_deep(int32_t t) {
-  static constexpr int16_t RUNS[][2] = {{7, 18},    {20, 23},   {31, 31},   {33, 34},   {48, 48},
-                                        {64, 64},   {66, 66},   {68, 69},   {77, 78},   {84, 88},
-                                        {91, 171},  {175, 214}, {216, 227}, {388, 389}};
-  for (const auto &run : RUNS)
-    if (t >= run[0] && t <= run[1]) return true;
-  return false;
-}
-
-bool liquid_drawn(const tile_wordsst &w) {
-  const int32_t d = w.depth();
-  return d > 0 && (d >= 4 || !liquid_shows_only_deep(w.tiletype));
-}
-
-bool magma_drawn(const tile_wordsst &w) { return (w.designation & DESIG_MAGMA) && liquid_drawn(w); }
-bool water_drawn(const tile_wordsst &w) { return !(w.designation & DESIG_MAGMA) && liquid_drawn(w); }
-
-// ---- designation markers and dig-mode warnings --------------------------
-// The marker of a dig designation on a keepstead view.
-marker_result designation_marker(const tile_wordsst &, text_cellst &, uint32_t, uint8_t *, uint8_t) {
-  return marker_result::none;
-}
-// The blinking warnings over constructed, warm and damp stone and the
-// smoothing and track-carving markers; true when one was drawn.
-bool dig_mode_warning(const tile_wordsst &, text_cellst &, uint32_t) { return false; }
-
-// ---- colours --------------------------------------------------------------
-// The spatter colour of the tile's block; true when there is one.
-bool spatter_colour(const tile_wordsst &, text_cellst &) { return false; }
-// Rain (and, in adventure mode, snow) tinting an exposed surface tile.
-bool weather_colour(const tile_wordsst &, text_cellst &, uint8_t) { return false; }
-// The surface over running water (tile type 377).
-bool running_water_surface_colour(const tile_wordsst &, text_cellst &, int16_t) { return false; }
-// The terrain's colours: tracks, material-coloured families or the tile
-// type's defaults.
-void terrain_colour(const tile_wordsst &w, text_cellst &out, uint8_t) {
-  get_tiletype_color(int16_t(w.tiletype), out.foreground, out.background, out.bright);
-}
-
-// ---- characters -----------------------------------------------------------
-// The spatter character of a surface tile; true when there is one.
-bool spatter_character(const tile_wordsst &, text_cellst &) { return false; }
-// Liquids, running water, fire and weather marks; true when one decided.
-bool liquid_character(const tile_wordsst &w, text_cellst &out, uint8_t &surface_covered) {
-  if (magma_drawn(w)) {
-    out.character = d_init.display_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS) ? uint8_t(0x30 + w.depth()) : 0xF7;
-    surface_covered = 1;
-    return true;
-  }
-  if (water_drawn(w) && d_init.display_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS)) {
-    out.character = uint8_t(0x30 + w.depth());
-    return true;
-  }
-  return false;
-}
-// Saplings, shrubs and trees.
-bool plant_character(const tile_wordsst &, text_cellst &) { return false; }
-// Snow lying on an exposed surface tile in adventure mode.
-bool snow_character(const tile_wordsst &, text_cellst &, uint8_t) { return false; }
-// The occupancy mark glyphs.
-bool occupancy_mark_character(const tile_wordsst &, text_cellst &, uint8_t) { return false; }
-// Grass and grassy stairs and ramps.
-bool grass_character(const tile_wordsst &, text_cellst &) { return false; }
-// The material character or the tile type's default, with wall trim.
-void terrain_character(const tile_wordsst &w, text_cellst &out) {
-  out.character = get_tiletype_char(int16_t(w.tiletype));
-}
+bool magma_drawn(const tile_wordsst &w) { return (w.designation & DESIG_MAGMA) && text_liquid_drawn(w); }
+bool water_drawn(const tile_wordsst &w) { return !(w.designation & DESIG_MAGMA) && text_liquid_drawn(w); }
 
 }  // namespace
+
+int64_t text_position_seed(const worldst &world, const text_tile_wordsst &w)
+{
+  const int64_t gx = w.x + 48 * int64_t(world.region_x), gy = w.y + 48 * int64_t(world.region_y);
+  return ((gy + 7) * gy + 100) * ((gy + 3) * gx + 5);
+}
+
+uint32_t text_tile_hash(int64_t seed)
+{
+  uint64_t state = uint64_t(seed);
+  return uint32_t(splitmix64_next(state) >> 32);
+}
+
+bool text_is_surface_tile(int32_t t)
+{
+  static constexpr int16_t RUNS[][2] = {
+      {4, 6},     {19, 19},   {25, 27},   {34, 34},   {36, 41},   {43, 47},   {49, 63},   {70, 70},
+      {72, 73},   {75, 76},   {227, 227}, {229, 241}, {254, 258}, {263, 263}, {332, 355}, {377, 380},
+      {383, 386}, {388, 412}, {437, 445}, {473, 479}, {489, 489}, {511, 694}};
+  return text_tile_in_runs(t, RUNS);
+}
 
 void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8_t &surface_covered,
                           uint8_t &character, uint8_t &foreground, uint8_t &background, uint8_t &bright,
@@ -142,23 +80,23 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
   bool colours_chosen = false;
   if (draw_mode != 2) {
     if (!adventure_view && !skip_markers && w.dig_kind != 0) {
-      switch (designation_marker(w, out, frame_counter, cell_flags, show_priorities)) {
-        case marker_result::shown: return;
-        case marker_result::colours_chosen: colours_chosen = true; break;
-        case marker_result::none: break;
+      switch (text_designation_marker(world, w, out, frame_counter, cell_flags, show_priorities)) {
+        case text_marker_result::shown: return;
+        case text_marker_result::colours_chosen: colours_chosen = true; break;
+        case text_marker_result::none: break;
       }
     }
-    if (!colours_chosen && dig_mode_warning(w, out, frame_counter)) return;
+    if (!colours_chosen && text_dig_mode_warning(world, w, out, frame_counter, cell_flags, show_priorities)) return;
   }
 
   bool ramp_top_colours = false;
   if (!colours_chosen) {
     if (magma_drawn(w)) {
       out.set_colours(4, 0, 1);
-    } else if (spatter_colour(w, out)) {
+    } else if (text_spatter_colour(world, w, out)) {
     } else if (water_drawn(w)) {
       out.set_colours(1, 0, 1);
-    } else if (weather_colour(w, out, adventure_view)) {
+    } else if (text_weather_colour(world, w, out, adventure_view)) {
     } else if (w.occupancy & OCC_GROUND_MARK) {
       out.set_colours(2, 2, 1);
     } else if (w.tiletype == TILETYPE_RAMP_TOP) {
@@ -169,9 +107,9 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
                            bright, frame_counter, flow_counter, adventure_view, draw_mode, suppress_mark_colours,
                            &below_cell_flags, show_priorities);
       ramp_top_colours = true;
-    } else if (running_water_surface_colour(w, out, flow_counter)) {
+    } else if (text_running_water_surface_colour(world, w, out, flow_counter)) {
     } else {
-      terrain_colour(w, out, suppress_mark_colours);
+      text_terrain_colour(world, w, out, draw_mode);
     }
   }
 
@@ -183,11 +121,11 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
     get_open_space_view(world, x, y, z, character, foreground, background, bright, flow_counter);
     return;
   }
-  if (spatter_character(w, out)) return;
-  if (liquid_character(w, out, surface_covered)) return;
-  if (plant_character(w, out)) return;
-  if (snow_character(w, out, adventure_view)) return;
-  if (occupancy_mark_character(w, out, suppress_mark_colours)) return;
-  if (grass_character(w, out)) return;
-  terrain_character(w, out);
+  if (text_spatter_character(world, w, out)) return;
+  if (text_liquid_character(world, w, out, surface_covered, flow_counter)) return;
+  if (text_plant_character(world, w, out)) return;
+  if (text_snow_character(world, w, out, adventure_view)) return;
+  if (text_occupancy_mark_character(world, w, out, suppress_mark_colours)) return;
+  if (text_grass_character(world, w, out, flow_counter)) return;
+  text_terrain_character(world, w, out);
 }

@@ -1,12 +1,11 @@
 #pragma once
 // The character and colours that the text map shows for one local-map tile.
-// The decision runs in a fixed order: an unseen adventure tile, then the
-// colour (a ramp top takes the colours of the tile below it, any other tile
-// its tile type's default colours), then the character (open space shows the
-// sky, a chasm or what lies below it; any other tile its tile type's default
-// character). Designation markers, dig-mode warnings and the colours and
-// characters of liquids, spatter, fire, weather, plants, marks and materials
-// join this order with the code that draws them.
+// The decision runs in a fixed order: an unseen adventure tile; the dig
+// designation markers, warnings and work markers of keepstead views; the
+// colour (magma, spatter, water, weather, the ground mark, a ramp top's tile
+// below, the surface over a brook, or the terrain's material or default
+// colours); then the character (open space, spatter, liquids and fire,
+// plants, snow, marks, grass, or the terrain's character).
 
 #include <cstdint>
 

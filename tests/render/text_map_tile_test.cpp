@@ -99,7 +99,8 @@ TEST_F(text_map_tile_test, MagmaCoversTheSurfaceAndWaterNeverDoes)
       {"magma", TILETYPE_LAYER_FLOOR_1, 3, LIQUID_MAGMA, false, 0xF7, 4, 1},
       {"magma with amounts", TILETYPE_LAYER_FLOOR_1, 7, LIQUID_MAGMA, true, '7', 4, 1},
       {"water with amounts", TILETYPE_LAYER_FLOOR_1, 3, LIQUID_WATER, true, '3', 1, 0},
-      {"shallow water in a shrub", TILETYPE_SHRUB, 3, LIQUID_WATER, true, 0, 0, 0},
+      // The shrub shows: a red V, as it has no plant.
+      {"shallow water in a shrub", TILETYPE_SHRUB, 3, LIQUID_WATER, true, 0x56, 4, 0},
       {"deep water in a shrub", TILETYPE_SHRUB, 4, LIQUID_WATER, true, '4', 1, 0},
   };
   const bool saved_amounts = d_init.display_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS);

@@ -1,5 +1,6 @@
 #include "render/mapview/graphics_map_tile.h"
 
+#include "render/designation_priority_view.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -31,8 +32,11 @@ bool is_tree_body(int32_t t) {
   return false;
 }
 
-// The priority the marker shows: 0 until the map keeps priority events.
-int32_t designation_priority(uint8_t) { return 0; }
+// The priority the marker shows; the marker pictures go up to 7.
+int32_t designation_priority(worldst &world, int16_t x, int16_t y, int16_t z, uint8_t show_priorities) {
+  const int32_t p = shown_designation_priority(world, x, y, z, show_priorities);
+  return p < 0 ? 0 : p > 7 ? 7 : p;
+}
 
 // The dig designation marker, or 0 for a dig kind without one.
 int32_t dig_marker(int32_t t, uint32_t dig, uint32_t occupancy, int32_t p) {
@@ -90,7 +94,7 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
 
   if (!adventure_view && dig != 0) {
     if (cell_flags != nullptr) *cell_flags |= MAP_CELL_MARKED;
-    out.designation_texture = dig_marker(t, dig, occupancy, designation_priority(show_priorities));
+    out.designation_texture = dig_marker(t, dig, occupancy, designation_priority(world, x, y, z, show_priorities));
   } else {
     work_marker(world, x, y, z, out, show_priorities, cell_flags);
   }
