@@ -4,6 +4,7 @@
 
 #include "audio/sound_events.h"
 #include "core/enabler.h"
+#include "defs/d_init.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "keepstead/toolbars.h"
@@ -118,23 +119,42 @@ void paint_arena_fluid_box(worldst &w, int32_t mode, int32_t ax, int32_t ay, int
                 apply_arena_fluid(w, mode, int16_t(tx), int16_t(ty), int16_t(tz));
 }
 
-bool arena_fluid_tool(ui_key_set &)
+bool arena_fluid_tool(ui_key_set &keys)
 {
     game_interfacest &gi = game.main_interface;
-    int32_t x = 0, y = 0, z = 0;
-    if (!map_tile_under_mouse(x, y, z) || !enabler.mouse_left_click) return false;
     const bool rectangle = gi.paint_rectangle_mode != 0;
-    if (rectangle) enabler.mouse_left_click = false;
-    if (rectangle && point.x == -30000) {
-        point = map_cursorst{x, y, scrollz};
-        return false;
+    // The target and, for a rectangle, its other corner; the keyboard and the
+    // mouse each keep their own first corner.
+    int32_t x = -30000, y = -30000;
+    map_cursorst second;
+    if (d_init.play_flag(D_INIT_PLAY_KEYBOARD_CURSOR) && keys.count(interface_key::SELECT)) {
+        keys.clear();
+        if (rectangle && keyboard_selection_start.x == -30000) {
+            keyboard_selection_start = map_cursorst{cursor.x, cursor.y, scrollz};
+        } else {
+            x = cursor.x;
+            y = cursor.y;
+            second = keyboard_selection_start;
+        }
     }
-    if (!rectangle) {
+    int32_t mx = 0, my = 0, mz = 0;
+    if (map_tile_under_mouse(mx, my, mz) && enabler.mouse_left_click) {
+        // A single tile is painted again every frame the button stays down.
+        if (rectangle) enabler.mouse_left_click = false;
+        if (rectangle && point.x == -30000) {
+            point = map_cursorst{mx, my, scrollz};
+        } else {
+            x = mx;
+            y = my;
+            second = point;
+        }
+    }
+    if (x == -30000) return false;
+    if (!rectangle)
         apply_arena_fluid(world, gi.main_mode, int16_t(x), int16_t(y), int16_t(scrollz));
-    } else {
-        paint_arena_fluid_box(world, gi.main_mode, point.x, point.y, point.z, x, y, scrollz);
-    }
-    point = map_cursorst{};
+    else
+        paint_arena_fluid_box(world, gi.main_mode, second.x, second.y, second.z, x, y, scrollz);
+    gi.clear_selection_anchor();
     return true;
 }
 

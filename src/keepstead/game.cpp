@@ -18,6 +18,22 @@ void request_button_help(game_interfacest &gi, int32_t index, int32_t hotkey)
     gi.hover_help_in_corner = 1;
 }
 
+bool help_popupst::blocks_panel_change() const
+{
+    if (!open) return false;
+    const int32_t t = topic;
+    if ((t >= 0 && t <= 2) || (t >= 11 && t <= 21) || (t >= 48 && t <= 52) || (t >= 56 && t <= 69)) return true;
+    return t >= 3 && t <= 7 && !suspended();
+}
+
+bool help_popupst::blocks_building() const { return open && topic >= 3 && topic <= 6 && !suspended(); }
+
+bool help_popupst::blocks_stockpiles() const { return open && (topic == 3 || topic == 4) && !suspended(); }
+
+bool help_popupst::blocks_dig_tool() const { return open && topic == 3 && !suspended(); }
+
+bool help_popupst::blocks_chop_tool() const { return open && topic >= 3 && topic <= 5 && !suspended(); }
+
 void game_interfacest::clear_selection_anchor()
 {
     point = map_cursorst{};

@@ -119,6 +119,15 @@ struct help_popupst {
     // The tutorial steps that hold the pause key: mode 3 without option bit
     // 1, mode 4 without option bit 1 and flag bit 2.
     bool blocks_pause() const;
+    // The tutorial's gates on the toolbars, by its topic: option bit 1 (value
+    // 2) marks the tutorial suspended, which lifts the gates of the steps
+    // that teach one tool but not those of the pages that must be read.
+    bool suspended() const { return (options & 0x2) != 0; }
+    bool blocks_panel_change() const;
+    bool blocks_building() const;
+    bool blocks_stockpiles() const;
+    bool blocks_dig_tool() const;
+    bool blocks_chop_tool() const;
     // Shows the popup on a topic.
     void open_topic(int32_t topic_number)
     {

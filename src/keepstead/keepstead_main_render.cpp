@@ -152,5 +152,6 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
 
     const bool popup_drawn = draw_alert_icon_popup(alert_popup);
     if (!popup_drawn && hover_help_box_due(gi, now)) draw_hover_box(gi, now);
-    draw_follow_box(area_left);
+    draw_follow_box(area_left, alert_popup);
+    draw_selection_size();
 }

@@ -195,6 +195,9 @@ bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)
         run_link(LINK_UNIT_SELECTOR, frame, keys);
     if (frame.hotkeys_clicked || (keys.count(interface_key::D_HOT_KEYS) && !frame.tool_keys_active)) {
         keys.clear();
+        // A tutorial page that must be read keeps the screen; the request
+        // still ends the frame's input.
+        if (gi.help_popup.blocks_panel_change()) return false;
         // The recentre panel opens over a clear screen; the tool in use stays.
         close_all_panels(0);
         gi.recenter_panel_open = 1;

@@ -49,12 +49,18 @@ main_input_result main_mode_toolbar_link(main_input_framest &frame, ui_key_set &
         {34, interface_key::D_BURROWS, MAIN_MODE_BURROWS, MAIN_MODE_BURROW_PAINT},
         {38, interface_key::D_HAULING, MAIN_MODE_HAULING, MAIN_MODE_HAULING},
     };
+    const help_popupst &help = gi.help_popup;
     for (const buttonst &button : buttons) {
         if (!toolbar_button_pressed(frame, keys, anchor + button.offset, button.key)) continue;
         if (gi.main_mode >= button.first_mode && gi.main_mode <= button.last_mode) {
             cancel_main_mode();
             return MAIN_INPUT_DONE;
         }
+        // A tutorial step that refuses the tool still takes the click or key.
+        const bool refused = button.first_mode == MAIN_MODE_BUILDING_MENU ? help.blocks_building()
+                             : button.first_mode == MAIN_MODE_STOCKPILES  ? help.blocks_stockpiles()
+                                                                          : help.blocks_panel_change();
+        if (refused) return MAIN_INPUT_DONE;
         close_all_panels(0);
         // A designation tool ends with the panels: opening a tool closes the other.
         cancel_main_mode();
@@ -62,6 +68,15 @@ main_input_result main_mode_toolbar_link(main_input_framest &frame, ui_key_set &
         if (button.first_mode == MAIN_MODE_BUILDING_MENU) gi.build_menu.open();
         if (button.first_mode != MAIN_MODE_BUILDING_MENU) gi.building_name_entry = 0;
         if (button.first_mode == MAIN_MODE_ZONES) reset_zone_tool();
+        // The tutorial pages on building and on stockpiles count the button
+        // as done.
+        const int32_t step_topic = button.first_mode == MAIN_MODE_BUILDING_MENU ? 7
+                                   : button.first_mode == MAIN_MODE_STOCKPILES  ? 5
+                                                                                : -1;
+        if (gi.help_popup.open && gi.help_popup.topic == step_topic && !(gi.help_popup.flags & 0x1)) {
+            gi.help_popup.flags |= 0x1;
+            gps.request_redraw(2);
+        }
         return MAIN_INPUT_DONE;
     }
     return MAIN_INPUT_GO_ON;
@@ -134,6 +149,7 @@ main_input_result info_toolbar_link(main_input_framest &frame, ui_key_set &keys)
     for (int32_t i = 0; i < 10; ++i)
         if (toolbar_button_pressed(frame, keys, buttons[i].x, buttons[i].key) && pressed == -1) pressed = i;
     if (pressed == -1) return MAIN_INPUT_GO_ON;
+    if (gi.help_popup.blocks_panel_change()) return MAIN_INPUT_DONE;
     if (pressed < 8) {
         open_info_window_tab(uint32_t(pressed));
     } else if (pressed == 8) {
@@ -176,12 +192,24 @@ main_input_result designation_toolbar_link(main_input_framest &frame, ui_key_set
     };
     for (const buttonst &button : buttons) {
         if (!toolbar_button_pressed(frame, keys, anchor + button.offset, button.key)) continue;
+        help_popupst &help = gi.help_popup;
+        const bool refused = button.first == 0   ? help.blocks_dig_tool()
+                             : button.first == 7 ? help.blocks_chop_tool()
+                                                 : help.blocks_panel_change();
+        if (refused) return MAIN_INPUT_DONE;
         if (designation_tool_in_group(gi.designation_tool, button.first)) {
             gi.designation_tool = -1;
         } else {
             close_all_panels(0);
             cancel_main_mode();
             gi.designation_tool = button.first;
+            // The tutorial's stairway step starts digging with the up/down
+            // stairway; its chopping step counts the button as done.
+            if (button.first == 0 && help.open && help.topic == 4 && !(help.flags & 0x10)) {
+                gi.designation_tool = 3;
+                if (!(help.flags & 0x1)) help.flags |= 0x1;
+            }
+            if (button.first == 7 && help.open && help.topic == 6 && !(help.flags & 0x1)) help.flags |= 0x1;
             // The traffic cost boxes start closed.
             if (button.first == 31)
                 for (uint8_t &editing : gi.traffic_cost_editing) editing = 0;
@@ -206,6 +234,7 @@ main_input_result stocks_button_link(main_input_framest &frame, ui_key_set &keys
                          frame.mouse_row >= 0 && frame.mouse_row <= 2;
     if (clicked) enabler.mouse_left_click = false;
     if (!clicked && !(keys.count(interface_key::D_STOCKS) && !frame.tool_keys_active)) return MAIN_INPUT_GO_ON;
+    if (gi.help_popup.blocks_panel_change()) return MAIN_INPUT_DONE;
     if (gi.stocks_panel.open) {
         gi.stocks_panel.open = 0;
     } else {

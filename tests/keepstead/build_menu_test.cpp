@@ -296,3 +296,93 @@ TEST(StocksButton, TogglesTheStocksPanelAndLeavesItsKey)
 }
 
 } // namespace
+
+namespace {
+
+// The tutorial's gates by topic: the pages to read hold every panel change
+// suspended or not; the tool steps hold only while the tutorial runs.
+TEST(TutorialGates, EachGateHoldsOnItsTopics)
+{
+    help_popupst help;
+    help.topic = 3;
+    EXPECT_FALSE(help.blocks_panel_change());  // closed: nothing is held
+    help.open = 1;
+    struct rowst {
+        int32_t topic;
+        bool panels, building, stockpiles, dig, chop;
+    };
+    const rowst rows[] = {
+        {0, true, false, false, false, false},  {3, true, true, true, true, true},
+        {4, true, true, true, false, true},     {5, true, true, false, false, true},
+        {6, true, true, false, false, false},   {7, true, false, false, false, false},
+        {8, false, false, false, false, false}, {21, true, false, false, false, false},
+        {47, false, false, false, false, false}, {52, true, false, false, false, false},
+        {55, false, false, false, false, false}, {69, true, false, false, false, false},
+        {70, false, false, false, false, false},
+    };
+    for (const rowst &row : rows) {
+        help.topic = row.topic;
+        help.options = 0;
+        EXPECT_EQ(help.blocks_panel_change(), row.panels) << row.topic;
+        EXPECT_EQ(help.blocks_building(), row.building) << row.topic;
+        EXPECT_EQ(help.blocks_stockpiles(), row.stockpiles) << row.topic;
+        EXPECT_EQ(help.blocks_dig_tool(), row.dig) << row.topic;
+        EXPECT_EQ(help.blocks_chop_tool(), row.chop) << row.topic;
+        // Suspended: only the pages to read still hold.
+        help.options = 0x2;
+        const bool page = row.topic < 3 || row.topic > 7;
+        EXPECT_EQ(help.blocks_panel_change(), row.panels && page) << row.topic;
+        EXPECT_FALSE(help.blocks_building() || help.blocks_stockpiles() || help.blocks_dig_tool() ||
+                     help.blocks_chop_tool())
+            << row.topic;
+    }
+}
+
+// A refused button still takes its click or key and changes nothing.
+TEST(TutorialGates, ARefusedButtonConsumesTheClickOrKey)
+{
+    game_interfacest &gi = game.main_interface;
+    gi.reset(0);
+    gi.main_mode = MAIN_MODE_NONE;
+    gi.designation_tool = -1;
+    gi.help_popup.open = 1;
+    gi.help_popup.topic = 3;
+    main_input_framest frame;
+    frame.left_col = 0;
+    frame.right_col = 159;
+    frame.grid_rows = 60;
+    ui_key_set keys{interface_key::D_BUILDING, interface_key::D_PAUSE};
+    EXPECT_EQ(main_mode_toolbar_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(gi.main_mode, MAIN_MODE_NONE);
+    keys = {interface_key::D_DESIGNATE_DIG};
+    EXPECT_EQ(designation_toolbar_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_EQ(gi.designation_tool, -1);
+    enabler.mouse_left_click = true;
+    frame.mouse_col = 0;
+    frame.mouse_row = 58;
+    EXPECT_EQ(info_toolbar_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_FALSE(enabler.mouse_left_click);
+    EXPECT_EQ(gi.info_window.is_open, 0);
+
+    // The stairway step: digging starts with the up/down stairway and the
+    // step counts as done; the building page marks its button as pressed.
+    gi.help_popup.topic = 4;
+    gi.help_popup.options = 0x2;
+    keys = {interface_key::D_DESIGNATE_DIG};
+    EXPECT_EQ(designation_toolbar_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_EQ(gi.designation_tool, 3);
+    EXPECT_EQ(gi.help_popup.flags & 0x1, 0x1u);
+    gi.designation_tool = -1;
+    // The building step itself lets the building menu open.
+    gi.help_popup.topic = 7;
+    gi.help_popup.options = 0;
+    gi.help_popup.flags = 0;
+    keys = {interface_key::D_BUILDING};
+    EXPECT_EQ(main_mode_toolbar_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_EQ(gi.main_mode, MAIN_MODE_BUILDING_MENU);
+    EXPECT_EQ(gi.help_popup.flags & 0x1, 0x1u);
+    gi.reset(0);
+}
+
+} // namespace

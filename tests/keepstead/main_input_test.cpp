@@ -160,6 +160,15 @@ TEST_F(main_input_chain, TheHotKeysKeyOpensTheRecenterPanelUnlessAToolOwnsTheKey
     keys = {interface_key::D_HOT_KEYS};
     stoutlingmode_normal(screen, keys);
     EXPECT_EQ(game.main_interface.recenter_panel_open, 0);
+    // A tutorial page that must be read refuses the panel but takes the key.
+    game.main_interface.main_mode = MAIN_MODE_NONE;
+    game.main_interface.help_popup.open = 1;
+    game.main_interface.help_popup.topic = 12;
+    keys = {interface_key::D_HOT_KEYS};
+    offered.clear();
+    stoutlingmode_normal(screen, keys);
+    EXPECT_EQ(game.main_interface.recenter_panel_open, 0);
+    EXPECT_FALSE(was_offered(LINK_HAULING_STOP_CONDITIONS));
 }
 
 TEST(corner_buttons, TheArenaMovesAndDropsButtonsAndTextModeHasOnlyTheFluidToggle)
