@@ -308,7 +308,7 @@ bool draw_wealth_box(int32_t area_left)
             continue;
         }
         bool approximate = false;
-        const int32_t rounded = approximate_to_precision(value, plotinfo.stock_count_precision, 1, approximate);
+        const int32_t rounded = approximate_to_precision(value, plotinfo.records_progress, 1, approximate);
         std::string text;
         format_appraised_value(text, rounded, a - 1);
         if (approximate) text += '?';
