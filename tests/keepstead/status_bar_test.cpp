@@ -245,7 +245,7 @@ TEST(wealth_box, AdviceWithoutABrokerAndAppraisedValuesWithOne)
     keepstead_hooks.appraisal_level = [] { return 20; };
     for (int32_t &w : plotinfo.created_wealth) w = 0;
     plotinfo.created_wealth[2] = 250;
-    plotinfo.stock_count_precision = 100000;  // exact counts
+    plotinfo.records_progress = 100000;  // exact counts
     plotinfo.imported_wealth = 0;
     EXPECT_TRUE(draw_wealth_box(0));
     EXPECT_TRUE(shows("Furniture:"));
@@ -268,7 +268,7 @@ TEST(wealth_box, AdviceWithoutABrokerAndAppraisedValuesWithOne)
     EXPECT_FALSE(draw_wealth_box(0));
 
     for (int32_t &w : plotinfo.created_wealth) w = 0;
-    plotinfo.stock_count_precision = 0;
+    plotinfo.records_progress = 0;
     gps.mouse_column = gps.mouse_row = -1;
     keepstead_hooks = saved_hooks;
     gametype = saved_type;
