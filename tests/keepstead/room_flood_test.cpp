@@ -90,6 +90,27 @@ TEST_F(RoomFloodTest, ADoorwayLeavesTheRoomOpenUntilADoorClosesIt)
     EXPECT_EQ(gi.flood_failed, 0);
 }
 
+TEST_F(RoomFloodTest, FloorOnTheMapsEdgeLeavesTheRoomOpen)
+{
+    // Walls on three sides; the fourth side is the map's edge at x = 0.
+    for (int32_t y = 2; y <= 8; ++y) map_set_tiletype(world, 6, int16_t(y), 0, TILETYPE_SOIL_WALL);
+    for (int32_t x = 0; x <= 6; ++x) {
+        map_set_tiletype(world, int16_t(x), 2, 0, TILETYPE_SOIL_WALL);
+        map_set_tiletype(world, int16_t(x), 8, 0, TILETYPE_SOIL_WALL);
+    }
+    place(BUILDING_TYPE_BED, 4, 5);
+    make_rooms_from_furniture(CIVZONE_TYPE_BEDROOM, 0, 0, 10, 10, 0);
+    EXPECT_TRUE(game.main_interface.flood_zones.empty());
+    EXPECT_EQ(game.main_interface.flood_failed, 1);
+
+    // The same room walled on the edge too is closed.
+    for (int32_t y = 3; y <= 7; ++y) map_set_tiletype(world, 0, int16_t(y), 0, TILETYPE_SOIL_WALL);
+    make_rooms_from_furniture(CIVZONE_TYPE_BEDROOM, 0, 0, 10, 10, 0);
+    ASSERT_EQ(game.main_interface.flood_zones.size(), 1u);
+    EXPECT_EQ(game.main_interface.flood_zones[0]->x1, 0);
+    EXPECT_EQ(game.main_interface.flood_zones[0]->x2, 6);
+}
+
 TEST_F(RoomFloodTest, AHallBeyondTwentyStepsIsNotClosed)
 {
     walls(5, 5, 49, 49);
