@@ -91,7 +91,7 @@ void BM_RoomFloodOpen(benchmark::State &state)
   for (auto _ : state) make_rooms_from_furniture(CIVZONE_TYPE_BEDROOM, 0, 0, LAST, LAST, 0);
   state.counters["allocations"] =
       benchmark::Counter(double(allocations.load() - before), benchmark::Counter::kAvgIterations);
-  state.counters["failed"] = double(game.main_interface.flood_failed);
+  state.counters["failed"] = double(game.main_interface.rooms_rejected_not_enclosed);
   clear_level();
 }
 

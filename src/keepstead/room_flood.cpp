@@ -134,7 +134,7 @@ void make_room(int32_t zone_kind, uint32_t s, const stamp_boundsst &bounds, int3
                 }
         }
     if (open) {
-        ++gi.flood_failed;
+        ++gi.rooms_rejected_not_enclosed;
         return;
     }
     if (x2 < 0) return;
@@ -177,7 +177,7 @@ void make_rooms_from_furniture(int32_t zone_kind, int32_t x1, int32_t y1, int32_
 {
     game_interfacest &gi = game.main_interface;
     gi.flood_zones.clear();
-    gi.flood_skipped = gi.flood_failed = 0;
+    gi.rooms_rejected_in_use = gi.rooms_rejected_not_enclosed = 0;
     const int32_t furniture = room_kind_furniture(zone_kind);
     // Candidates are few; the list is kept between calls so that a run
     // allocates nothing once it has grown.
@@ -187,7 +187,7 @@ void make_rooms_from_furniture(int32_t zone_kind, int32_t x1, int32_t y1, int32_
         if (!b || b->get_type() != furniture || b->z != z) continue;
         if (b->centerx < x1 || b->centerx > x2 || b->centery < y1 || b->centery > y2) continue;
         if (in_room_zone(*b)) {
-            ++gi.flood_skipped;
+            ++gi.rooms_rejected_in_use;
             continue;
         }
         candidates.push_back(b);

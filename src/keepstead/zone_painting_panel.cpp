@@ -67,7 +67,7 @@ void draw_icon(int32_t row, int32_t column, interface_icon kind)
 void draw_furniture_form(game_interfacest &gi, int32_t p, int32_t q)
 {
     const room_wordsst *words = room_words(gi.zone_paint_kind);
-    if (gi.flood_zones.empty() && gi.flood_skipped == 0 && gi.flood_failed == 0) {
+    if (gi.flood_zones.empty() && gi.rooms_rejected_in_use == 0 && gi.rooms_rejected_not_enclosed == 0) {
         text_at(5, p + 2, "Select a rectangle", 7, true);
         text_at(6, p + 2, std::string("which contains ") + (words ? words->furniture_plural : ""), 7, true);
         text_at(7, p + 2, "in order to form", 7, true);
@@ -107,7 +107,7 @@ void draw_painting_form(game_interfacest &gi, int32_t p, int32_t q)
 {
     text_at(5, p + 2, "Click in the play area", 7, true);
     text_at(6, p + 2, "to paint the zone.", 7, true);
-    if (!gi.zone_repaint) draw_option_button(5, q - 10, TS_HORIZONTAL_OPTION_REMOVE, "Cancel", 7, true);
+    if (!gi.zone_repainting) draw_option_button(5, q - 10, TS_HORIZONTAL_OPTION_REMOVE, "Cancel", 7, true);
     const building_civzonest *zone = gi.selected_zone;
     const bool acceptable = zone && covers_a_tile(*zone);
     if (acceptable)
@@ -116,7 +116,7 @@ void draw_painting_form(game_interfacest &gi, int32_t p, int32_t q)
         draw_option_button(8, q - 10, TS_HORIZONTAL_OPTION_ACTIVE, "Accept", 0, false);
     else
         draw_option_button(8, q - 10, TS_HORIZONTAL_OPTION_ACTIVE, "Accept", 4, true);
-    if (!gi.zone_repaint && room_words(gi.zone_paint_kind)) {
+    if (!gi.zone_repainting && room_words(gi.zone_paint_kind)) {
         draw_option_button(12, q - 10, TS_HORIZONTAL_OPTION_ACTIVE, "Multi", 7, false);
         draw_option_button(15, q - 10, TS_HORIZONTAL_OPTION_CONFIRM, "Paint", 7, true);
     }
@@ -160,9 +160,9 @@ room_result_linesst room_result_lines(const game_interfacest &gi)
     const std::string furniture = words ? words->furniture : "";
     if (n >= 1) lines.created = counted(n, room, "s", " created.");
     if (d >= 1) lines.dormitories = counted(d, d >= 2 ? "dormitories" : "dormitory", "", " created.");
-    if (gi.flood_skipped >= 1) lines.in_use = counted(gi.flood_skipped, furniture, "s", " rejected (already in use.)");
-    if (gi.flood_failed >= 1)
-        lines.not_enclosed = counted(gi.flood_failed, furniture, "s", " rejected (not enclosed.)");
+    if (gi.rooms_rejected_in_use >= 1) lines.in_use = counted(gi.rooms_rejected_in_use, furniture, "s", " rejected (already in use.)");
+    if (gi.rooms_rejected_not_enclosed >= 1)
+        lines.not_enclosed = counted(gi.rooms_rejected_not_enclosed, furniture, "s", " rejected (not enclosed.)");
     return lines;
 }
 

@@ -38,7 +38,7 @@ struct ZonePaintingPanelTest : ::testing::Test {
 TEST_F(ZonePaintingPanelTest, ResultLinesCountRoomsDormitoriesAndRefusals)
 {
     made({92, 79, 92});
-    gi.flood_skipped = 1;
+    gi.rooms_rejected_in_use = 1;
     room_result_linesst lines = room_result_lines(gi);
     EXPECT_EQ(lines.created, "2 bedrooms created.");
     EXPECT_EQ(lines.dormitories, "Dormitory created.");
@@ -47,8 +47,8 @@ TEST_F(ZonePaintingPanelTest, ResultLinesCountRoomsDormitoriesAndRefusals)
 
     gi.flood_zones.clear();
     made({92, 79, 79});
-    gi.flood_skipped = 0;
-    gi.flood_failed = 3;
+    gi.rooms_rejected_in_use = 0;
+    gi.rooms_rejected_not_enclosed = 3;
     lines = room_result_lines(gi);
     EXPECT_EQ(lines.created, "Bedroom created.");
     EXPECT_EQ(lines.dormitories, "2 dormitories created.");
@@ -57,7 +57,7 @@ TEST_F(ZonePaintingPanelTest, ResultLinesCountRoomsDormitoriesAndRefusals)
 
     // Dormitories are told apart only for bedrooms.
     gi.zone_paint_kind = CIVZONE_TYPE_OFFICE;
-    gi.flood_failed = 0;
+    gi.rooms_rejected_not_enclosed = 0;
     lines = room_result_lines(gi);
     EXPECT_EQ(lines.created, "3 offices created.");
     EXPECT_EQ(lines.dormitories, "");
@@ -74,7 +74,7 @@ TEST_F(ZonePaintingPanelTest, TheFurnitureFormAsksAndThenReportsOnItsRows)
     EXPECT_EQ(seen_row(12, p + 2, 12), "dormitories.");
 
     made({92, 79, 92});
-    gi.flood_failed = 3;
+    gi.rooms_rejected_not_enclosed = 3;
     gps.clear();
     draw_zone_painting_panel(gi, 0, 159);
     EXPECT_EQ(seen_row(5, p + 2, 24), "Select another rectangle");
@@ -102,7 +102,7 @@ TEST_F(ZonePaintingPanelTest, ThePaintingFormOffersRoomsOnlyWhenNotRepainting)
     EXPECT_TRUE(shows("Multi"));
     EXPECT_TRUE(shows("Accept"));
 
-    gi.zone_repaint = 1;
+    gi.zone_repainting = 1;
     gps.clear();
     draw_zone_painting_panel(gi, 0, 159);
     EXPECT_FALSE(shows("Cancel"));
