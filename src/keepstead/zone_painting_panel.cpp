@@ -168,6 +168,8 @@ room_result_linesst room_result_lines(const game_interfacest &gi)
 
 void draw_zone_painting_panel(game_interfacest &gi, int32_t left, int32_t right)
 {
+    // A zone's name being entered on a narrow grid takes the panel's place.
+    if (gi.naming_panel.open && gi.naming_panel.kind == 3 && gps.columns < 150) return;
     const int32_t p = gi.zone_panel_on_left ? left + 4 : right - 70;
     const int32_t q = p + 40;
     draw_panel_box(4, 19, p, q);

@@ -17,5 +17,6 @@ struct room_result_linesst {
 };
 room_result_linesst room_result_lines(const game_interfacest &gi);
 
-// Draws the panel; `left` and `right` bound the map area.
+// Draws the panel, unless a zone's name is being entered on a grid narrower
+// than 150 columns; `left` and `right` bound the map area.
 void draw_zone_painting_panel(game_interfacest &gi, int32_t left, int32_t right);

@@ -90,6 +90,16 @@ TEST_F(ZonePaintingPanelTest, TheFurnitureFormAsksAndThenReportsOnItsRows)
     gps.clear();
     draw_zone_painting_panel(gi, 0, 159);
     EXPECT_EQ(seen_row(9, p + 2, 18), "Dormitory created.");
+
+    // Naming a zone on a narrow grid hides the panel.
+    gi.naming_panel.open = true;
+    gi.naming_panel.kind = 3;
+    gps.clear();
+    draw_zone_painting_panel(gi, 0, 159);
+    EXPECT_TRUE(shows("Dormitory created."));
+    scoped_screen narrow(120, 30);
+    draw_zone_painting_panel(gi, 0, 119);
+    EXPECT_FALSE(shows("Dormitory created."));
 }
 
 TEST_F(ZonePaintingPanelTest, ThePaintingFormOffersRoomsOnlyWhenNotRepainting)
