@@ -2,6 +2,7 @@
 // after a rectangle, read off the grid.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 
 #include "keepstead/game.h"
@@ -111,6 +112,27 @@ TEST_F(ZonePaintingPanelTest, ThePaintingFormOffersRoomsOnlyWhenNotRepainting)
     EXPECT_TRUE(shows("Cancel"));
     EXPECT_TRUE(shows("Multi"));
     EXPECT_TRUE(shows("Accept"));
+
+    // Accept is offered in another colour once the zone covers a tile; on
+    // the right the panel stands 70 columns in from the map's right edge.
+    auto seen_cell = [](int32_t cx, int32_t cy) {
+        const screen_cellst &top = scoped_screen::top_cell(cx, cy);
+        return top.ch != 0 ? top : scoped_screen::cell(cx, cy);
+    };
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(find_seen("Accept", x, y));
+    const screen_cellst without_tile = seen_cell(x, y);
+    zones[0].type = CIVZONE_TYPE_BEDROOM;
+    zones[0].room.width = zones[0].room.height = 2;
+    zones[0].room.extents = new uint8_t[4]{0, 0, 1, 0};
+    gi.selected_zone = &zones[0];
+    gi.zone_panel_on_left = 0;
+    gps.clear();
+    draw_zone_painting_panel(gi, 0, 159);
+    ASSERT_TRUE(find_seen("Accept", x, y));
+    EXPECT_EQ(x, 159 - 70 + 40 - 10 + 2);
+    EXPECT_NE(std::memcmp(seen_cell(x, y).fg, without_tile.fg, 3), 0);
+    gi.selected_zone = nullptr;
 
     gi.zone_repainting = 1;
     gps.clear();
