@@ -278,8 +278,8 @@ struct game_interfacest {
     uint8_t zone_flood = 0;
     uint8_t zone_room_mode_choice = 0;  // the player's last flood choice for rooms
     std::vector<building_civzonest *> flood_zones;
-    int32_t flood_skipped = 0, flood_failed = 0;
-    uint8_t zone_repaint = 0;
+    int32_t rooms_rejected_in_use = 0, rooms_rejected_not_enclosed = 0;
+    uint8_t zone_repainting = 0;
     uint8_t zone_panel_on_left = 1;
     uint8_t building_name_entry = 0;
     // The stockpile tools (main modes 5 and 6): the stockpile shown or being
@@ -291,7 +291,7 @@ struct game_interfacest {
     int32_t selected_stockpile_id = -1;
     uint8_t stockpile_paint_rectangle = 1;
     uint8_t stockpile_erase = 0;
-    uint8_t stockpile_repaint = 0;
+    uint8_t stockpile_repainting = 0;
     uint8_t stockpile_panel_left = 0;
     int32_t stockpile_panel_target = -1;
     // Burrow painting (main mode 8): the burrow painted and its id (trusted

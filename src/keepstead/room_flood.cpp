@@ -1,6 +1,7 @@
 #include "keepstead/room_flood.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/enabler.h"
 #include "core/errorlog.h"
@@ -50,6 +51,22 @@ uint32_t stamp(int32_t x, int32_t y, int32_t z)
     return map_get_tile_stamp(world, int16_t(x), int16_t(y), int16_t(z));
 }
 
+// The rectangle each candidate's stamp has been written to in the running
+// flood: a room's scan covers only that, never the whole level. Kept between
+// runs so that it allocates nothing once grown.
+struct stamp_boundsst {
+    int32_t x1, y1, x2, y2;
+};
+std::vector<stamp_boundsst> stamp_bounds;
+
+void widen(stamp_boundsst &b, int32_t x, int32_t y)
+{
+    b.x1 = std::min(b.x1, x);
+    b.y1 = std::min(b.y1, y);
+    b.x2 = std::max(b.x2, x);
+    b.y2 = std::max(b.y2, y);
+}
+
 void flood_rooms(uint32_t base, int32_t z)
 {
     flood_queuest &q = flood_queue;
@@ -65,6 +82,7 @@ void flood_rooms(uint32_t base, int32_t z)
                     const uint32_t other = stamp(nx, ny, z);
                     if (!(other < base || other > own)) continue;
                     map_set_tile_stamp(world, int16_t(nx), int16_t(ny), int16_t(z), own);
+                    widen(stamp_bounds[own - base], nx, ny);
                     if (!passable(nx, ny, z)) continue;
                     if (q.count[next] < FLOOD_QUEUE_SIZE) q.push_next(int16_t(nx), int16_t(ny), int16_t(z));
                 }
@@ -80,9 +98,13 @@ void flood_rooms(uint32_t base, int32_t z)
 
 // The room of stamp s: a new zone over it and its wall ring, or null when it
 // is open (counted) or has no tile left.
-void make_room(int32_t zone_kind, uint32_t s, int32_t z, game_interfacest &gi)
+void make_room(int32_t zone_kind, uint32_t s, const stamp_boundsst &bounds, int32_t z, game_interfacest &gi)
 {
     const int32_t w = world.map_size_x, h = world.map_size_y;
+    // No tile outside the stamp's bounds carries it: scanning them alone
+    // finds the same room as a scan of the whole level.
+    const int32_t sx1 = std::max(bounds.x1, 0), sy1 = std::max(bounds.y1, 0);
+    const int32_t sx2 = std::min(bounds.x2, w - 1), sy2 = std::min(bounds.y2, h - 1);
     int32_t x1 = w, y1 = h, x2 = -1, y2 = -1;
     bool open = false;
     auto extend = [&](int32_t x, int32_t y) {
@@ -92,8 +114,8 @@ void make_room(int32_t zone_kind, uint32_t s, int32_t z, game_interfacest &gi)
         y2 = std::max(y2, y);
     };
     auto on_edge = [&](int32_t x, int32_t y) { return x == 0 || y == 0 || x == w - 1 || y == h - 1; };
-    for (int32_t x = 0; x < w && !open; ++x)
-        for (int32_t y = 0; y < h && !open; ++y) {
+    for (int32_t x = sx1; x <= sx2 && !open; ++x)
+        for (int32_t y = sy1; y <= sy2 && !open; ++y) {
             if (stamp(x, y, z) != s) continue;
             extend(x, y);
             if (!passable(x, y, z)) continue;
@@ -112,7 +134,7 @@ void make_room(int32_t zone_kind, uint32_t s, int32_t z, game_interfacest &gi)
                 }
         }
     if (open) {
-        ++gi.flood_failed;
+        ++gi.rooms_rejected_not_enclosed;
         return;
     }
     if (x2 < 0) return;
@@ -155,7 +177,7 @@ void make_rooms_from_furniture(int32_t zone_kind, int32_t x1, int32_t y1, int32_
 {
     game_interfacest &gi = game.main_interface;
     gi.flood_zones.clear();
-    gi.flood_skipped = gi.flood_failed = 0;
+    gi.rooms_rejected_in_use = gi.rooms_rejected_not_enclosed = 0;
     const int32_t furniture = room_kind_furniture(zone_kind);
     // Candidates are few; the list is kept between calls so that a run
     // allocates nothing once it has grown.
@@ -165,7 +187,7 @@ void make_rooms_from_furniture(int32_t zone_kind, int32_t x1, int32_t y1, int32_
         if (!b || b->get_type() != furniture || b->z != z) continue;
         if (b->centerx < x1 || b->centerx > x2 || b->centery < y1 || b->centery > y2) continue;
         if (in_room_zone(*b)) {
-            ++gi.flood_skipped;
+            ++gi.rooms_rejected_in_use;
             continue;
         }
         candidates.push_back(b);
@@ -173,14 +195,16 @@ void make_rooms_from_furniture(int32_t zone_kind, int32_t x1, int32_t y1, int32_
     if (candidates.empty()) return;
     const uint32_t base = uint32_t(start_flood(world, FLOOD_STEP));
     flood_queue.reset("Multizone Flood Overflow");
+    stamp_bounds.clear();
     for (size_t i = 0; i < candidates.size(); ++i) {
         const buildingst *b = candidates[i];
+        stamp_bounds.push_back({b->centerx, b->centery, b->centerx, b->centery});
         map_set_tile_stamp(world, int16_t(b->centerx), int16_t(b->centery), int16_t(z), base + uint32_t(i));
         flood_queue.push_current(int16_t(b->centerx), int16_t(b->centery), int16_t(z));
     }
     flood_rooms(base, z);
     for (size_t i = 0; i < candidates.size(); ++i)
-        make_room(zone_kind, base + uint32_t(i), z, gi);
+        make_room(zone_kind, base + uint32_t(i), stamp_bounds[i], z, gi);
     rebuild_room_sharing();
 }
 

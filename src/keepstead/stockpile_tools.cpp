@@ -69,7 +69,7 @@ bool stockpile_panel_input(game_interfacest &gi, building_stockpilest &pile, int
     }
     if (cell_in_region(col, row, p + 32, p + 35, 8, 10)) {
         gi.main_mode = MAIN_MODE_STOCKPILE_PAINT;
-        gi.stockpile_repaint = 1;
+        gi.stockpile_repainting = 1;
         return true;
     }
     if (cell_in_region(col, row, p + 36, p + 39, 8, 10)) {
@@ -104,7 +104,7 @@ void reset_stockpile_tools()
     select_stockpile(nullptr);
     gi.stockpile_paint_rectangle = 1;
     gi.stockpile_erase = 0;
-    gi.stockpile_repaint = 0;
+    gi.stockpile_repainting = 0;
     gi.stockpile_panel_left = 0;
     gi.stockpile_panel_target = -1;
 }
@@ -193,7 +193,7 @@ bool stockpile_tools_input(int32_t col, int32_t row, int32_t left, int32_t right
         if (cell_in_region(col, row, c, c + 3, h - 6, h - 4)) {
             select_stockpile(nullptr);
             gi.main_mode = MAIN_MODE_STOCKPILE_PAINT;
-            gi.stockpile_repaint = 0;
+            gi.stockpile_repainting = 0;
             gi.stockpile_panel_left = 1;
             point = map_cursorst{};
             return consume();

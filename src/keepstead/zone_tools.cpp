@@ -57,7 +57,7 @@ bool zone_panel_input(game_interfacest &gi, int32_t col, int32_t row, int32_t p)
         gi.main_mode = MAIN_MODE_ZONE_PAINT;
         gi.zone_paint_kind = -1;
         gi.zone_flood = 0;
-        gi.zone_repaint = 1;
+        gi.zone_repainting = 1;
         return true;
     }
     if (cell_in_region(col, row, p + 32, p + 35, 8, 10)) {
@@ -107,8 +107,8 @@ void reset_zone_tool()
     select_zone(nullptr);
     gi.zones_at_click.clear();
     gi.flood_zones.clear();
-    gi.flood_skipped = gi.flood_failed = 0;
-    gi.zone_repaint = 0;
+    gi.rooms_rejected_in_use = gi.rooms_rejected_not_enclosed = 0;
+    gi.zone_repainting = 0;
 }
 
 void step_zone_selection(int32_t step)
@@ -171,9 +171,9 @@ bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
                 gi.main_mode = MAIN_MODE_ZONE_PAINT;
                 gi.zone_panel_on_left = 1;
                 gi.zone_flood = is_flood_fill_zone_kind(kind) ? gi.zone_room_mode_choice : 0;
-                gi.zone_repaint = 0;
+                gi.zone_repainting = 0;
                 gi.flood_zones.clear();
-                gi.flood_skipped = gi.flood_failed = 0;
+                gi.rooms_rejected_in_use = gi.rooms_rejected_not_enclosed = 0;
                 gi.zone_paint_kind = kind;
                 point = map_cursorst{};
                 return consume();
@@ -186,7 +186,7 @@ bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
     }
     if (gi.main_mode != MAIN_MODE_ZONE_PAINT) return false;
     if (gi.zone_flood) {
-        const bool nothing_made = gi.flood_zones.empty() && gi.flood_skipped == 0 && gi.flood_failed == 0;
+        const bool nothing_made = gi.flood_zones.empty() && gi.rooms_rejected_in_use == 0 && gi.rooms_rejected_not_enclosed == 0;
         if (nothing_made) {
             if (cell_in_region(col, row, p + 30, p + 39, 5, 7)) {
                 back_to_zones();
@@ -206,7 +206,7 @@ bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
                 for (building_civzonest *zone : gi.flood_zones)
                     remove_zone(zone);
                 gi.flood_zones.clear();
-                gi.flood_skipped = gi.flood_failed = 0;
+                gi.rooms_rejected_in_use = gi.rooms_rejected_not_enclosed = 0;
                 return consume();
             }
         }
@@ -223,13 +223,13 @@ bool zone_tools_input(int32_t col, int32_t row, int32_t left, int32_t right)
             gi.zone_erase = !gi.zone_erase;
             return consume();
         }
-        if (!gi.zone_repaint && cell_in_region(col, row, p + 30, p + 39, 5, 7)) {
+        if (!gi.zone_repainting && cell_in_region(col, row, p + 30, p + 39, 5, 7)) {
             remove_zone(gi.selected_zone);
             select_zone(nullptr);
             back_to_zones();
             return consume();
         }
-        if (!gi.zone_repaint && is_flood_fill_zone_kind(gi.zone_paint_kind) && cell_in_region(col, row, p + 30, p + 39, 12, 14)) {
+        if (!gi.zone_repainting && is_flood_fill_zone_kind(gi.zone_paint_kind) && cell_in_region(col, row, p + 30, p + 39, 12, 14)) {
             remove_zone(gi.selected_zone);
             select_zone(nullptr);
             gi.zone_flood = 1;

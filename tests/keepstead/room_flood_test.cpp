@@ -63,13 +63,13 @@ TEST_F(RoomFloodTest, TwoBedsInOneClosedRoomMakeOneDormitoryWithItsWalls)
     EXPECT_EQ(room.x2, 16);
     EXPECT_EQ(room.y2, 16);
     EXPECT_EQ(set_bytes(room), 49);
-    EXPECT_EQ(gi.flood_skipped, 0);
-    EXPECT_EQ(gi.flood_failed, 0);
+    EXPECT_EQ(gi.rooms_rejected_in_use, 0);
+    EXPECT_EQ(gi.rooms_rejected_not_enclosed, 0);
 
     // Again: both beds stand in a room now.
     make_rooms_from_furniture(CIVZONE_TYPE_BEDROOM, 0, 0, 63, 63, 0);
     EXPECT_TRUE(gi.flood_zones.empty());
-    EXPECT_EQ(gi.flood_skipped, 2);
+    EXPECT_EQ(gi.rooms_rejected_in_use, 2);
 }
 
 TEST_F(RoomFloodTest, ADoorwayLeavesTheRoomOpenUntilADoorClosesIt)
@@ -80,14 +80,35 @@ TEST_F(RoomFloodTest, ADoorwayLeavesTheRoomOpenUntilADoorClosesIt)
     make_rooms_from_furniture(CIVZONE_TYPE_BEDROOM, 20, 20, 30, 30, 0);
     const game_interfacest &gi = game.main_interface;
     EXPECT_TRUE(gi.flood_zones.empty());
-    EXPECT_EQ(gi.flood_failed, 1);
+    EXPECT_EQ(gi.rooms_rejected_not_enclosed, 1);
 
     place(BUILDING_TYPE_DOOR, 26, 23);
     make_rooms_from_furniture(CIVZONE_TYPE_BEDROOM, 20, 20, 30, 30, 0);
     ASSERT_EQ(gi.flood_zones.size(), 1u);
     EXPECT_EQ(gi.flood_zones[0]->type, CIVZONE_TYPE_BEDROOM);
     EXPECT_NE(get_map_tile_byte(*gi.flood_zones[0], 26, 23, 0), 0);
-    EXPECT_EQ(gi.flood_failed, 0);
+    EXPECT_EQ(gi.rooms_rejected_not_enclosed, 0);
+}
+
+TEST_F(RoomFloodTest, FloorOnTheMapsEdgeLeavesTheRoomOpen)
+{
+    // Walls on three sides; the fourth side is the map's edge at x = 0.
+    for (int32_t y = 2; y <= 8; ++y) map_set_tiletype(world, 6, int16_t(y), 0, TILETYPE_SOIL_WALL);
+    for (int32_t x = 0; x <= 6; ++x) {
+        map_set_tiletype(world, int16_t(x), 2, 0, TILETYPE_SOIL_WALL);
+        map_set_tiletype(world, int16_t(x), 8, 0, TILETYPE_SOIL_WALL);
+    }
+    place(BUILDING_TYPE_BED, 4, 5);
+    make_rooms_from_furniture(CIVZONE_TYPE_BEDROOM, 0, 0, 10, 10, 0);
+    EXPECT_TRUE(game.main_interface.flood_zones.empty());
+    EXPECT_EQ(game.main_interface.rooms_rejected_not_enclosed, 1);
+
+    // The same room walled on the edge too is closed.
+    for (int32_t y = 3; y <= 7; ++y) map_set_tiletype(world, 0, int16_t(y), 0, TILETYPE_SOIL_WALL);
+    make_rooms_from_furniture(CIVZONE_TYPE_BEDROOM, 0, 0, 10, 10, 0);
+    ASSERT_EQ(game.main_interface.flood_zones.size(), 1u);
+    EXPECT_EQ(game.main_interface.flood_zones[0]->x1, 0);
+    EXPECT_EQ(game.main_interface.flood_zones[0]->x2, 6);
 }
 
 TEST_F(RoomFloodTest, AHallBeyondTwentyStepsIsNotClosed)
@@ -96,7 +117,7 @@ TEST_F(RoomFloodTest, AHallBeyondTwentyStepsIsNotClosed)
     place(BUILDING_TYPE_TABLE, 27, 27);
     make_rooms_from_furniture(CIVZONE_TYPE_DINING_HALL, 27, 27, 27, 27, 0);
     EXPECT_TRUE(game.main_interface.flood_zones.empty());
-    EXPECT_EQ(game.main_interface.flood_failed, 1);
+    EXPECT_EQ(game.main_interface.rooms_rejected_not_enclosed, 1);
 }
 
 TEST_F(RoomFloodTest, EachRunRaisesTheStampBaseAndTheLimitResetsIt)

@@ -116,7 +116,7 @@ TEST_F(StockpileToolsTest, DrawingStartsFromTheToolAndFinishesOnlyWithTiles)
     EXPECT_EQ(gi.main_mode, MAIN_MODE_STOCKPILE_PAINT);
     EXPECT_EQ(gi.selected_stockpile, nullptr);
     EXPECT_TRUE(gi.stockpile_panel_left);
-    EXPECT_FALSE(gi.stockpile_repaint);
+    EXPECT_FALSE(gi.stockpile_repainting);
 
     EXPECT_TRUE(click(c + 5, ROWS - 5));
     EXPECT_FALSE(gi.stockpile_paint_rectangle);

@@ -85,10 +85,10 @@ TEST_F(ZoneToolsTest, CancelIsNotOfferedWhileAnAreaIsChanged)
 {
     game_interfacest &gi = game.main_interface;
     gi.main_mode = MAIN_MODE_ZONE_PAINT;
-    gi.zone_repaint = 1;
+    gi.zone_repainting = 1;
     EXPECT_TRUE(click(4 + 31, 6));  // swallowed by the panel
     EXPECT_EQ(gi.main_mode, MAIN_MODE_ZONE_PAINT);
-    gi.zone_repaint = 0;
+    gi.zone_repainting = 0;
     EXPECT_TRUE(click(4 + 31, 6));
     EXPECT_EQ(gi.main_mode, MAIN_MODE_ZONES);
     // The brush and erase buttons.
