@@ -46,10 +46,11 @@ bool growth_in_season(const plant_growthst &growth, int32_t t)
 bool growth_at_trunk_height(const plant_growthst &growth, const plantst &tree, int16_t z)
 {
   if (growth.trunk_height_perc_min == -1 && growth.trunk_height_perc_max == -1) return true;
-  if (tree.tree_height <= 0) return true;
+  const int32_t height = tree.tree ? tree.tree->trunk_top : 0;
+  if (height <= 0) return true;
   const int32_t dz = z - tree.pos.z;
-  const int32_t lo = growth.trunk_height_perc_min == -1 ? -10000 : growth.trunk_height_perc_min * tree.tree_height / 100;
-  const int32_t hi = growth.trunk_height_perc_max == -1 ? 10000 : growth.trunk_height_perc_max * tree.tree_height / 100;
+  const int32_t lo = growth.trunk_height_perc_min == -1 ? -10000 : growth.trunk_height_perc_min * height / 100;
+  const int32_t hi = growth.trunk_height_perc_max == -1 ? 10000 : growth.trunk_height_perc_max * height / 100;
   return dz >= lo && dz <= hi;
 }
 

@@ -15,6 +15,7 @@
 
 class compressed_filest;
 struct map_block_columnst;
+struct plantst;
 
 // Run flags.
 enum : uint8_t {
@@ -79,6 +80,9 @@ struct map_block_columnst {
   // The level of the river bed through the column, -30000 for none; set when
   // the column's tile is built, moved with the map.
   int16_t river_bed_z = -30000;
+  // On the first column of each 48x48 area: the plants standing in the area,
+  // in registration order (world/plant.h); not owned, rebuilt after loading.
+  std::vector<plantst *> plants;
 
   map_block_columnst() = default;
   ~map_block_columnst();

@@ -137,7 +137,7 @@ void tree_house_prefix(const worldst &world, const plantst &plant, std::string &
   const world_sitest *site = world.world_data->find_site(plant.site_id);
   if (!site || !site->realization) return;
   for (const auto &building : site->realization->buildings) {
-    if (building->id != plant.structure_id || building->kind != 17 || !building->name.has_name) continue;
+    if (building->id != plant.site_building_id || building->kind != 17 || !building->name.has_name) continue;
     std::string name;
     building->name.get_translated_name(name, true, false);
     out += name + ", ";

@@ -51,9 +51,10 @@ worldst::~worldst()
   clear_owned_pointer_list(squads);
   clear_owned_pointer_list(cultural_identities);
   destroy_map_event_lists(*this);
+  // Plants leave their area lists on the block columns, so they go first.
+  clear_owned_pointer_list(plants);
   clear_owned_pointer_list(block_columns);
   clear_owned_pointer_list(flows);
-  clear_owned_pointer_list(plants);
   clear_owned_pointer_list(local_populations);
   delete world_data;
   world_data = nullptr;

@@ -482,6 +482,13 @@ struct worldst {
 
   std::vector<flowst *> flows;  // owned
   std::vector<plantst *> plants;  // every plant on the local map; owned
+  // The plants by kind (world/plant.h); not owned.
+  std::vector<plantst *> plants_shrub_dry;  // kind 2
+  std::vector<plantst *> plants_shrub_wet;  // kind 3
+  std::vector<plantst *> plants_tree_dry;   // kind 0
+  std::vector<plantst *> plants_tree_wet;   // kind 1
+  // The plants of a site file while it is loaded or written; also in `plants`.
+  std::vector<plantst *> plants_site_file;
 
   // Advanced once a simulation tick; an item's temperature updates itself at
   // most once per value. Back to 0 past 1,999,999,999 (advance_tick_stamp,

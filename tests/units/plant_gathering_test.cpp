@@ -42,6 +42,7 @@ protected:
         shrub->material = (int16_t)index;
         shrub->pos = {5, 5, 0};
         world.plants.push_back(shrub);
+        add_plant_to_map(world, *shrub);
         set_tile(5, 5, 0, 34);
         job.job_type = JOB_GATHER_PLANTS;
     }

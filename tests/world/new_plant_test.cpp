@@ -16,7 +16,9 @@ TEST(NewPlant, TwoPlantsJoinTheEndInOrder)
     EXPECT_EQ(a->pos.x, -30000);
     EXPECT_EQ(a->age, 0);
     EXPECT_EQ(a->site_id, -1);
-    EXPECT_EQ(a->structure_id, -1);
+    EXPECT_EQ(a->site_building_id, -1);
+    EXPECT_EQ(a->tree, nullptr);
+    EXPECT_TRUE(a->contaminants.empty());
     world.plants.resize(before);
     delete a;
     delete b;

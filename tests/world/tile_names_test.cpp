@@ -178,8 +178,9 @@ TEST_F(tile_names_test, TreeHouseNamesFollowWhatTheTileAlreadySays)
   tree->kind = 0;
   tree->pos = {5, 5, 1};
   tree->site_id = 4;
-  tree->structure_id = 9;
+  tree->site_building_id = 9;
   world.plants.push_back(tree);
+  add_plant_to_map(world, *tree);
   set_tile(5, 5, 1, 93);  // a trunk
   add_spatter(world, 5, 5, 1, MATERIAL_TYPE_MUD, -1, MATERIAL_STATE_SOLID, 20, false);
   EXPECT_EQ(name_of(5, 5, 1).rfind("Muddy Oakhome, ", 0), 0u) << name_of(5, 5, 1);
