@@ -50,11 +50,12 @@ protected:
     shrub->material = 0;
     shrub->pos.x = shrub->pos.y = 2;
     shrub->pos.z = 1;
+    add_plant_to_map(world, *shrub);
   }
   ~text_map_designations_test() override
   {
-    for (plantst *plant : world.plants) delete plant;
-    world.plants.clear();
+    // A plant takes itself off the world's lists as it goes.
+    while (!world.plants.empty()) delete world.plants.back();
     gamemode = saved_gamemode_;
     plotinfo.mode = saved_mode_;
     game.main_interface.show_designation_priorities = saved_switch_;

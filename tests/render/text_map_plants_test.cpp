@@ -2,6 +2,9 @@
 // definitions, growth prints in season and not picked, and grass by slot.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "core/game_mode.h"
 #include "defs/converters/tiletype_display.h"
 #include "defs/d_init.h"
@@ -41,8 +44,8 @@ protected:
   }
   ~text_map_plants_test() override
   {
-    for (plantst *plant : world.plants) delete plant;
-    world.plants.clear();
+    // A plant takes itself off the world's lists as it goes.
+    while (!world.plants.empty()) delete world.plants.back();
     gamemode = saved_gamemode_;
     plotinfo.mode = saved_mode_;
     season_count = saved_season_;
@@ -62,6 +65,7 @@ protected:
     plant->material = material;
     plant->pos.x = plant->pos.y = 5;
     plant->pos.z = z;
+    add_plant_to_map(world, *plant);
     return plant;
   }
 
@@ -168,7 +172,13 @@ TEST_F(text_map_plants_test, TreePartsTakeTheirGlyphAndUnlistedTypesShowBrown)
 TEST_F(text_map_plants_test, AGrowthKeepsToItsShareOfTheTrunk)
 {
   plantst *tree = plant_at(0, 0);
-  tree->tree_height = 10;
+  // A one-tile trunk rising ten levels from the base.
+  tree->tree = std::make_unique<plant_tree_bodyst>();
+  plant_tree_bodyst &body = *tree->tree;
+  body.level_count = 11;
+  body.levels.assign(11, std::vector<uint16_t>(size_t(body.width * body.height), 0));
+  for (std::vector<uint16_t> &level : body.levels) level[size_t(body.width / 2 + body.width * (body.height / 2))] = 1;
+  body.trunk_top = 10;
   plant_growthst &g = growth(GROWTH_HOST_TRUNK, 1, 'L');
   g.trunk_height_perc_min = 50;
   def_->tree_tiles[2] = 'T';

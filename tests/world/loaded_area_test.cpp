@@ -79,8 +79,8 @@ struct loaded_area_test : local_map_test {
     world.stored_spoor.block_z.clear();
     for (auto *event : world.stored_spoor.events) delete event;
     world.stored_spoor.events.clear();
-    for (plantst *plant : world.plants) delete plant;
-    world.plants.clear();
+    // A plant takes itself off the world's lists as it goes.
+    while (!world.plants.empty()) delete world.plants.back();
   }
 
   static void centre_on(int32_t gx, int32_t gy)
