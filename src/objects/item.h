@@ -471,13 +471,13 @@ struct itemst {
     virtual std::string *get_description() { return nullptr; }
     virtual int32_t *get_subject_ref_a() { return nullptr; }
     virtual int32_t *get_subject_ref_b() { return nullptr; }
-    // Gives a statue or figurine its image when it is made: the one `spec`
+    // Gives a statue or figurine its image when it is made: the one `wanted`
     // names (kind 3 an existing image) or a new one composed for the maker,
-    // the entity and the site. Without a spec, in adventure mode or unless
+    // the entity and the site. Without one, in adventure mode or unless
     // `make_now`, only the entity and site are kept and the image waits until
     // it is first needed.
     void create_art_image(unitst *maker, const historical_entityst *entity, const world_sitest *site,
-                          bool image_option, bool make_now, const art_image_specst *spec);
+                          bool image_option, bool make_now, const art_image_specst *wanted);
 
     // ---- equipment lists and export bans (objects/item_equipment_lists.cpp) ----
     // Military equipment (flasks, weapons, armour, ammunition, backpacks,

@@ -82,7 +82,7 @@ art_imagest *itemimprovementst::get_art_image(itemst &item)
 }
 
 void itemst::create_art_image(unitst *maker, const historical_entityst *entity, const world_sitest *site,
-                              bool image_option, bool make_now, const art_image_specst *spec)
+                              bool image_option, bool make_now, const art_image_specst *wanted)
 {
     int32_t *image_id = nullptr;
     int16_t *image_subid = nullptr;
@@ -90,13 +90,13 @@ void itemst::create_art_image(unitst *maker, const historical_entityst *entity, 
     if (!image_id || !image_subid) return;
 
     art_image_specst chosen;
-    if (spec) {
-        chosen = *spec;
+    if (wanted) {
+        chosen = *wanted;
     } else if (maker) {
         if (const jobst *job = maker->current_job)
             chosen = {job->art_spec_kind, job->art_spec_id, job->art_spec_subid};
     }
-    if (!spec && (gamemode == GAMEMODE_ADVENTURE || !make_now)) {
+    if (!wanted && (gamemode == GAMEMODE_ADVENTURE || !make_now)) {
         set_image_origin(entity ? entity->id : -1, site ? site->id : -1);
         return;
     }

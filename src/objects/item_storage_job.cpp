@@ -243,8 +243,8 @@ bool storage_dispatchst::kept_in_place()
             if (!use || !(use->flags & SQUAD_USE_SQUAD_EQUIPMENT)) continue;
             const squadst *squad = find_squad(use->squad_id);
             if (!squad) continue;
-            for (const ammunition_specst *spec : squad->ammunition)
-                if (spec && item_.matches_ammo_spec(*spec)) {
+            for (const ammunition_specst *ammo : squad->ammunition)
+                if (ammo && item_.matches_ammo_spec(*ammo)) {
                     item_.flags2 |= ITEM_FLAG2_KEPT_IN_PLACE;
                     return true;
                 }
@@ -301,9 +301,9 @@ bool storage_dispatchst::try_squad_box()
             if (!use || !(use->flags & SQUAD_USE_SQUAD_EQUIPMENT)) continue;
             const squadst *squad = find_squad(use->squad_id);
             if (!squad) continue;
-            for (const ammunition_specst *spec : squad->ammunition) {
-                if (!spec || std::find(spec->assigned_items.begin(), spec->assigned_items.end(), item_.id) ==
-                                 spec->assigned_items.end())
+            for (const ammunition_specst *ammo : squad->ammunition) {
+                if (!ammo || std::find(ammo->assigned_items.begin(), ammo->assigned_items.end(), item_.id) ==
+                                 ammo->assigned_items.end())
                     continue;
                 for (size_t i = zone->contained_buildings.size(); i-- > 0;) {
                     buildingst *box = zone->contained_buildings[i];

@@ -457,12 +457,12 @@ void job_step_fire_bolt_thrower(unitst &worker, unit_situationst *situation)
 bool bolt_is_assigned(int32_t id)
 {
   auto in = [id](const std::vector<int32_t> &ids) { return std::binary_search(ids.begin(), ids.end(), id); };
-  for (const ammunition_specst *spec : plotinfo.hunter_ammunition)
-    if (spec && in(spec->assigned_items)) return true;
+  for (const ammunition_specst *ammo : plotinfo.hunter_ammunition)
+    if (ammo && in(ammo->assigned_items)) return true;
   for (const squadst *squad : world.squads) {
     if (!squad) continue;
-    for (const ammunition_specst *spec : squad->ammunition)
-      if (spec && in(spec->assigned_items)) return true;
+    for (const ammunition_specst *ammo : squad->ammunition)
+      if (ammo && in(ammo->assigned_items)) return true;
   }
   return false;
 }

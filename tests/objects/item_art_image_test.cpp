@@ -87,7 +87,7 @@ TEST_F(ItemArtImage, ANewImageNamesWhatItIsOnAndTheKeepsteadSite)
     ASSERT_NE(relic_image->source_ref, nullptr);
     EXPECT_EQ(relic_image->source_ref->get_type(), GENERAL_REF_ARTIFACT);
 
-    // A spec naming that existing image takes it and changes nothing on it.
+    // An image request naming that existing image takes it and changes nothing on it.
     plotinfo.site_id = 99;
     auto *copy = new item_statuest(false);
     const art_image_specst existing{3, statue->image.image_id, statue->image.image_subid};
