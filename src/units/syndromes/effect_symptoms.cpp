@@ -550,18 +550,31 @@ void creature_interaction_effect_skill_roll_adjustst::apply_to_unit(unitst &unit
   if (draw(21474837) < roll_chance) b->skill_roll_percent = roll_percent;
 }
 
+namespace {
+
+// Folds an effect's percentages and additions into the unit's running
+// attribute changes, in 64 bits and clamped.
+template <size_t N>
+void scale_attribute_changes(int32_t (&percent)[N], int32_t (&add)[N], const int32_t (&by_percent)[N],
+                             const int32_t (&by_add)[N])
+{
+  for (size_t i = 0; i < N; ++i) {
+    percent[i] =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{percent[i]} * by_percent[i] / 100, INT32_MIN, INT32_MAX));
+    add[i] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{add[i]} + by_add[i], INT32_MIN, INT32_MAX));
+  }
+}
+
+}  // namespace
+
 void creature_interaction_effect_phys_att_changest::apply_to_unit(unitst &unit, unit_syndromest &active,
                                                                   const syndromest &, int32_t, int16_t, int16_t,
                                                                   unit_woundst *&wound)
 {
   unit_wound_effectsst *b = block_for(unit, active, wound);
   if (!b->attribute_changes) b->attribute_changes = new attribute_modifier_blockst();
-  for (int i = 0; i < 6; ++i) {
-    int32_t &p = b->attribute_changes->physical_percent[i];
-    p = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p} * phys_att_percent[i] / 100, INT32_MIN, INT32_MAX));
-    int32_t &add = b->attribute_changes->physical_add[i];
-    add = static_cast<int32_t>(std::clamp<int64_t>(int64_t{add} + phys_att_add[i], INT32_MIN, INT32_MAX));
-  }
+  scale_attribute_changes(b->attribute_changes->physical_percent, b->attribute_changes->physical_add,
+                          phys_att_percent, phys_att_add);
 }
 
 void creature_interaction_effect_ment_att_changest::apply_to_unit(unitst &unit, unit_syndromest &active,
@@ -570,12 +583,8 @@ void creature_interaction_effect_ment_att_changest::apply_to_unit(unitst &unit, 
 {
   unit_wound_effectsst *b = block_for(unit, active, wound);
   if (!b->attribute_changes) b->attribute_changes = new attribute_modifier_blockst();
-  for (int i = 0; i < 13; ++i) {
-    int32_t &p = b->attribute_changes->mental_percent[i];
-    p = static_cast<int32_t>(std::clamp<int64_t>(int64_t{p} * ment_att_percent[i] / 100, INT32_MIN, INT32_MAX));
-    int32_t &add = b->attribute_changes->mental_add[i];
-    add = static_cast<int32_t>(std::clamp<int64_t>(int64_t{add} + ment_att_add[i], INT32_MIN, INT32_MAX));
-  }
+  scale_attribute_changes(b->attribute_changes->mental_percent, b->attribute_changes->mental_add, ment_att_percent,
+                          ment_att_add);
 }
 
 void creature_interaction_effect_body_appearance_modifierst::apply_to_unit(unitst &unit, unit_syndromest &active,
