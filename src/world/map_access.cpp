@@ -9,6 +9,7 @@
 #include "world/loaded_feature_list.h"
 #include "world/map_block.h"
 #include "world/pooled_stores.h"
+#include "world/square_grass_lists.h"
 #include "world/support_columns.h"
 #include "world/tiletype.h"
 #include "world/world.h"
@@ -216,6 +217,8 @@ void free_local_map(worldst &world)
   }
   world.map_blocks.clear();
   world.loaded_feature_list.clear();
+  // The grass lists belong to the squares of the map that goes.
+  clear_owned_pointer_list(world.square_grass_lists);
   clear_owned_pointer_list(world.block_columns);
   free_map_index(world);
   world.block_count_x = world.block_count_y = world.block_count_z = 0;

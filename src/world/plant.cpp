@@ -257,6 +257,12 @@ void add_plant_to_map(worldst &world, plantst &plant)
     if (std::vector<plantst *> *list = kind_list(world, plant.kind)) list->push_back(&plant);
 }
 
+const std::vector<plantst *> *plants_in_area(const worldst &world, int32_t x, int32_t y)
+{
+    const map_block_columnst *column = plant_area_column(world, x, y);
+    return column ? &column->plants : nullptr;
+}
+
 plantst *find_plant_at(const worldst &world, int16_t x, int16_t y, int16_t z)
 {
     const map_block_columnst *column = plant_area_column(world, x, y);

@@ -105,6 +105,10 @@ void init_new_plant(plantst &plant);
 // in the list of its kind; the list of all plants already holds it.
 void add_plant_to_map(worldst &world, plantst &plant);
 
+// The plants filed under the 48x48 area holding the tile, or null when the
+// area lies off the map or has no block column.
+const std::vector<plantst *> *plants_in_area(const worldst &world, int32_t x, int32_t y);
+
 // The plant whose tile this is (a tree's body counts, inside the tree's own
 // 48x48 area), or null. The first match in registration order wins.
 plantst *find_plant_at(const worldst &world, int16_t x, int16_t y, int16_t z);

@@ -134,13 +134,13 @@ int32_t choose_shrub_at(worldst &world, int16_t x, int16_t y, int16_t z, bool we
 }
 
 void score_plant_spot(worldst &world, int16_t x, int16_t y, int16_t z, int32_t &water_below, int32_t &score,
-                      bool check_soil, bool alternate)
+                      bool check_soil, int32_t bonus_column)
 {
   water_below = 0;
   score = 0;
   int16_t rx = -1, ry = -1;
   get_region_square_of_tile(world, rx, ry, x, y, z);
-  const int32_t e = square_value_at(world, rx, ry, alternate ? WORLD_SQUARE_DRAINAGE : WORLD_SQUARE_VEGETATION);
+  const int32_t e = bonus_column >= 0 && bonus_column < WORLD_SQUARE_VALUE_COUNT ? square_value_at(world, rx, ry, bonus_column) : 0;
   const int32_t x1 = x % 48 < 2 ? x - x % 48 : x - 2, x2 = x % 48 > 45 ? x - x % 48 + 47 : x + 2;
   const int32_t y1 = y % 48 < 2 ? y - y % 48 : y - 2, y2 = y % 48 > 45 ? y - y % 48 + 47 : y + 2;
   for (int32_t tx = x1; tx <= x2; ++tx)

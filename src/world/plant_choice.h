@@ -17,8 +17,8 @@ int32_t choose_shrub_at(worldst &world, int16_t x, int16_t y, int16_t z, bool we
                         bool features_allowed);
 // The spot's score over the 5 x 5 tiles around it (corners left out, kept
 // inside its 48 x 48 mid-level tile): soil raises it (with check_soil),
-// growing ground below raises it by a value of the region square (the
-// second with `alternate`), trees and shrubs lower it; water_below is 1 when
-// water lies under any of the tiles.
+// growing ground below raises it by the region square's value in
+// `bonus_column` (a world_square_value), trees and shrubs lower it;
+// water_below is 1 when water lies under any of the tiles.
 void score_plant_spot(worldst &world, int16_t x, int16_t y, int16_t z, int32_t &water_below, int32_t &score,
-                      bool check_soil, bool alternate);
+                      bool check_soil, int32_t bonus_column);

@@ -24,6 +24,7 @@
 #include "keepstead/squad.h"
 #include "world/flows.h"
 #include "world/plant.h"
+#include "world/square_grass_lists.h"
 #include "world/map_event_lists.h"
 #include "world/support_columns.h"
 #include "worldgen/world_data.h"
@@ -56,6 +57,7 @@ worldst::~worldst()
   clear_owned_pointer_list(block_columns);
   clear_owned_pointer_list(flows);
   clear_owned_pointer_list(local_populations);
+  clear_owned_pointer_list(square_grass_lists);
   delete world_data;
   world_data = nullptr;
   // The heap-held subsystems go last and in reverse order, as members would.

@@ -66,6 +66,7 @@ struct incidentst;
 struct cultural_identityst;
 struct itemst;
 struct local_populationst;
+struct square_grass_listst;
 struct map_block_columnst;
 struct map_blockst;
 struct marked_areast;
@@ -311,6 +312,9 @@ struct worldst {
 
   // The creature populations of the loaded area; owned.
   std::vector<local_populationst *> local_populations;
+  // The grasses that may grow under each world square of the map and its
+  // layers (world/square_grass_lists.h); owned.
+  std::vector<square_grass_listst *> square_grass_lists;
 
   // The keepstead's work orders in priority order (owned), and the id the
   // next one takes; a load raises it above the highest id read.

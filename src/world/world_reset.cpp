@@ -57,6 +57,7 @@
 #include "units/unit_store.h"
 #include "units/vehicle.h"
 #include "world/flows.h"
+#include "world/square_grass_lists.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
@@ -511,6 +512,7 @@ void worldst::reset(int32_t mode)
     destroy_map_event_lists(*this);
     clear_owned_pointer_list(effects);
     clear_local_populations(*this);
+    clear_owned_pointer_list(square_grass_lists);
     world_values.first_values.clear();
     world_values.second_values.clear();
     clear_owned_pointer_list(world_values.named_values);

@@ -28,6 +28,9 @@ struct world_regionst {
   int16_t type = -1;  // region type 0..9
   // Made good or evil when the first civilisations are placed.
   uint8_t is_evil = 0, is_good = 0;
+  // The percentage of an evil region's vegetation that stands dead; nothing
+  // sets it yet, so every region's vegetation lives.
+  int8_t dead_veg_chance = 0;
   // The squares in the order they were met, column by column.
   std::vector<int16_t> square_x, square_y;
   int32_t totalnum = 0;

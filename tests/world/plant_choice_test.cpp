@@ -9,6 +9,7 @@
 #include "defs/world_raws.h"
 #include "support/local_map.h"
 #include "world/plant_choice.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -69,19 +70,19 @@ TEST_F(plant_choice_test, OnlyPlantsThatGrowThereAreChosen)
 TEST_F(plant_choice_test, SpotScoreStaysInsideItsMidLevelTile)
 {
   int32_t water = -1, score = -1;
-  score_plant_spot(world, 0, 5, 1, water, score, false, false);
+  score_plant_spot(world, 0, 5, 1, water, score, false, WORLD_SQUARE_VEGETATION);
   EXPECT_EQ(water, 0);
   EXPECT_EQ(score, 0);
   set_tile(2, 5, 1, 34);  // a shrub within reach
-  score_plant_spot(world, 0, 5, 1, water, score, false, false);
+  score_plant_spot(world, 0, 5, 1, water, score, false, WORLD_SQUARE_VEGETATION);
   EXPECT_EQ(score, -250);
   set_tile(2, 7, 1, 34);  // a corner of the area
   set_tile(47, 5, 1, 34);  // over the mid-level tile's edge
-  score_plant_spot(world, 0, 5, 1, water, score, false, false);
+  score_plant_spot(world, 0, 5, 1, water, score, false, WORLD_SQUARE_VEGETATION);
   EXPECT_EQ(score, -250);
   set_tile(1, 5, 0, 89);  // water underneath
-  score_plant_spot(world, 0, 5, 1, water, score, false, false);
+  score_plant_spot(world, 0, 5, 1, water, score, false, WORLD_SQUARE_VEGETATION);
   EXPECT_EQ(water, 1);
-  score_plant_spot(world, 47, 5, 1, water, score, false, false);
+  score_plant_spot(world, 47, 5, 1, water, score, false, WORLD_SQUARE_VEGETATION);
   EXPECT_EQ(score, -250) << "the tile itself counts";
 }

@@ -182,6 +182,8 @@ void append_loaded_feature_row(embark_buildst &build);
 void run_feature_layer_loops(embark_buildst &build);
 struct feature_initst;
 struct feature_layer_entryst;
+// The feature list of the tile being built, in full mode; null otherwise.
+const std::vector<feature_layer_entryst *> *embark_tile_feature_entries(const embark_buildst &build);
 // The description an entry of the tile's feature list names: the square's
 // own local feature, else the global layer feature; null for neither.
 feature_initst *find_entry_feature(const world_datast &data, int32_t square_x, int32_t square_y,
@@ -197,7 +199,12 @@ void raise_layer_pillar_mound(embark_buildst &build, const feature_layer_entryst
 // Caves, pits, magma pools and volcanoes, deep special tubes and deep
 // surface portals, each entry under its own generator.
 void run_local_features(embark_buildst &build);
-void run_magma_and_vegetation(embark_buildst &build);
+// Trees, shrubs and grass on the floors of the underground layers crossing
+// the tile (each layer entry under its own generator), then on its ground
+// surface (under the request's extra seed); trees grow to their age.
+void plant_vegetation(embark_buildst &build);
+void plant_layer_vegetation(embark_buildst &build);
+void plant_surface_vegetation(embark_buildst &build);
 void finish_columns(embark_buildst &build);
 void mark_game_mode_tiles(embark_buildst &build);
 void mark_hidden_band(embark_buildst &build);

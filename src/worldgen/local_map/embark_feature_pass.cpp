@@ -29,15 +29,6 @@ constexpr int32_t SEED_TYPE_LAYER_ENTRY = 13;
 constexpr int32_t SEED_TYPE_FEATURE_ENTRY = 14;
 constexpr int16_t NONE = -30000;
 
-const std::vector<feature_layer_entryst *> *tile_entries(const embark_buildst &build)
-{
-  const region_detailsst *own = build.survey.own_details;
-  if (!build.request.full || !own) return nullptr;
-  const int32_t mx = build.request.mid_x, my = build.request.mid_y;
-  if (mx < 0 || mx > 15 || my < 0 || my > 15) return nullptr;
-  return &own->feature_layers[mx][my];
-}
-
 deep_feature_sitest feature_site(const embark_buildst &build, const feature_layer_entryst &entry)
 {
   deep_feature_sitest site;
@@ -151,9 +142,18 @@ void raise_layer_pillar_mound(embark_buildst &build, const feature_layer_entryst
                             int16_t(floor - build.world.region_z));
 }
 
+const std::vector<feature_layer_entryst *> *embark_tile_feature_entries(const embark_buildst &build)
+{
+  const region_detailsst *own = build.survey.own_details;
+  if (!build.request.full || !own) return nullptr;
+  const int32_t mx = build.request.mid_x, my = build.request.mid_y;
+  if (mx < 0 || mx > 15 || my < 0 || my > 15) return nullptr;
+  return &own->feature_layers[mx][my];
+}
+
 void run_feature_layer_loops(embark_buildst &build)
 {
-  const std::vector<feature_layer_entryst *> *entries = tile_entries(build);
+  const std::vector<feature_layer_entryst *> *entries = embark_tile_feature_entries(build);
   if (!entries || entries->empty()) return;
   const int32_t sx = build.request.square_x, sy = build.request.square_y;
   embark_layer_gridsst &g = build.layer_grids;
@@ -186,7 +186,7 @@ void run_feature_layer_loops(embark_buildst &build)
 
 void run_local_features(embark_buildst &build)
 {
-  const std::vector<feature_layer_entryst *> *entries = tile_entries(build);
+  const std::vector<feature_layer_entryst *> *entries = embark_tile_feature_entries(build);
   if (!entries) return;
   const int32_t sx = build.request.square_x, sy = build.request.square_y;
   const embark_layer_gridsst &g = build.layer_grids;

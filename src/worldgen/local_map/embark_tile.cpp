@@ -51,7 +51,7 @@ const passst middle_passes[] = {
     {PASS_BOTH, append_loaded_feature_row},
     {PASS_FULL, run_feature_layer_loops},
     {PASS_FULL, run_local_features},
-    {PASS_FULL, run_magma_and_vegetation},
+    {PASS_FULL, plant_vegetation},
     {PASS_BOTH, finish_columns},
     {PASS_BOTH, mark_game_mode_tiles},
     {PASS_BAND, mark_hidden_band},
