@@ -194,7 +194,7 @@ void settle_army_unit(army_contextst &c, unitst &unit, nemesis_recordst *nemesis
   unit.set_target_position(pos.x, pos.y, pos.z, 3, -1);
   if (c.army.is_military()) {
     if (unit.can_learn())
-      unit.profession = unit_soldier_profession_from_skills(unit);
+      unit.profession = unit.choose_soldier_profession();
     else if (unit.profession != PROFESSION_TRAINED_HUNTER && unit.profession != PROFESSION_TRAINED_WAR)
       unit.profession = PROFESSION_STANDARD;
   }
@@ -242,7 +242,7 @@ void place_anonymous(army_contextst &c, const population_groupst &group, const s
   unit->population_id = link.population_id;
   const bool military = c.army.is_military();
   finish_anonymous_readying(*unit, link, [&](unitst &u) {
-    unit_assign_default_profession(u, link.entity_id, military, soldier_professions);
+    u.assign_default_profession(link.entity_id, military, soldier_professions);
   });
   map_posst pos;
   if (!choose_member_tile(c, nullptr, true, pos)) {

@@ -41,7 +41,7 @@ constexpr size_t ZONE_LIST_LIMIT = 10;
 constexpr int32_t ZONE_SEARCH_DRAWS = 1000;
 constexpr uint32_t OCC_BUILDING_MASK = 7;
 constexpr uint32_t OCC_FURTHER_MARK = 32;
-constexpr int32_t FIGURE_BODY_TEMPERATURE = 10015;
+constexpr uint16_t FIGURE_BODY_TEMPERATURE = 10015;
 constexpr uint32_t UNIT_FLAG3_BIT31 = 1u << 31;
 
 // The profession a workplace gives, and whether it is one to go to by day.
@@ -247,7 +247,7 @@ void make_anonymous(site_contextst &s, entry_contextst &e)
       }
       u.profession2 = u.profession;
     }
-    unit_assign_default_profession(u, link.entity_id, e.military, s.soldier_professions);
+    u.assign_default_profession(link.entity_id, e.military, s.soldier_professions);
   });
   map_posst pos;
   if (!choose_tile(s, e, pos)) {
@@ -283,7 +283,7 @@ bool make_figure(site_contextst &s, entry_contextst &e)
   nemesis_equip_for_climate(*nemesis, pos.x, pos.y, pos.z);
   unit_update_worn_layers(*unit);
   settle_unit_occupancy(s.world, *unit, pos);
-  unit_fill_body_temperatures(*unit, FIGURE_BODY_TEMPERATURE);
+  unit->fill_body_temperatures(FIGURE_BODY_TEMPERATURE, true, true, true);
   unit_clear_body_part_flag0(*unit);
   unit->flags2 &= ~EMBARK_UNIT_FLAG2_FROM_ARMY;
   unit->flags3 &= ~UNIT_FLAG3_BIT31;

@@ -145,7 +145,8 @@ void finish_new_unit(worldst &world, unitst &unit, int32_t interaction_id, int32
       effects[size_t(effect_index)]->apply_to_unit(&unit, nullptr, true, std::nullopt, std::nullopt);
   }
   if (equipment_step) equipment_step(unit, temperature);
-  unit_fill_body_temperatures(unit, temperature);
+  // Without a climate to take it from the body keeps the temperatures it has.
+  if (temperature != TEMPERATURE_NONE) unit.fill_body_temperatures(uint16_t(temperature), true, true, true);
   unit_clear_body_part_flag0(unit);
   if (unit_should_get_name(unit) && !unit.undead_info) unit_generate_name(unit);
   unit.apply_wound_effects(false, true);

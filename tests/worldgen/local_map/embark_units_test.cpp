@@ -174,9 +174,11 @@ TEST_F(embark_armies_test, AnArmyElsewhereInTheSquareStaysAndAnArmyOfWolvesBecom
   // Travel units: tile (2, 3) covers x 6..8, y 9..11.
   armyst *elsewhere = new_army(9, 9);
   armyst *wolves = new_army(7, 10);
+  one_caste_creature wolf;
+  wolf.caste().caste_flags.resize(200);
   auto *group = new population_groupst();
   group->count = 3;
-  group->link.race = 0;
+  group->link.race = wolf.race;
   wolves->population_groups.push_back(group);
   const size_t units = world.units_active.size();
   push_random_seed(4);
@@ -189,9 +191,42 @@ TEST_F(embark_armies_test, AnArmyElsewhereInTheSquareStaysAndAnArmyOfWolvesBecom
     const unitst *u = world.units_active[i];
     EXPECT_EQ(u->pos.z, 1);
     EXPECT_TRUE(u->pos.x >= 0 && u->pos.x < 48 && u->pos.y >= 0 && u->pos.y < 48);
-    // No entity and not military: the default profession leaves it as made.
-    EXPECT_EQ(u->profession, 102);
+    // A beast that cannot learn is set up as a tame animal by the default
+    // profession.
+    EXPECT_EQ(u->profession, PROFESSION_STANDARD);
+    EXPECT_TRUE(u->flags1 & UNIT_FLAGS1_TAME);
   }
+}
+
+// Learning people of a fighting camp whose controller names no entity: the
+// default profession falls back to a wrestler.
+TEST_F(embark_armies_test, AnonymousSoldiersWithoutAProfessionListWrestle)
+{
+  one_caste_creature people;
+  people.caste().caste_flags.resize(200);
+  people.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  armyst *army = new_army(7, 10);
+  auto *controller = new army_controllerst();
+  controller->id = 51, controller->kind = 4, controller->entity_id = -1;
+  controller->payload = new army_controller_payloadst();
+  controller->payload->values = {34, 2};  // camp 34, fighting
+  army->controller = controller, army->controller_id = 51;
+  ASSERT_TRUE(army->is_military());
+  auto *group = new population_groupst();
+  group->count = 2;
+  group->link.race = people.race;
+  army->population_groups.push_back(group);
+  const size_t units = world.units_active.size();
+  push_random_seed(9);
+  place_tile_armies(world, request, 0, 0, -1);
+  pop_random_generator();
+  EXPECT_TRUE(world.armies.empty());
+  ASSERT_EQ(world.units_active.size(), units + 2);
+  for (size_t i = units; i < world.units_active.size(); ++i) {
+    EXPECT_EQ(world.units_active[i]->profession, PROFESSION_WRESTLER);
+    EXPECT_EQ(world.units_active[i]->army_controller_id, 51);
+  }
+  delete controller;
 }
 
 TEST_F(embark_armies_test, CampMembersSpreadOverThePartsAndTheLeaderTakesItsOwn)
