@@ -20,6 +20,7 @@
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/embark_tile.h"
 #include "worldgen/local_map/underground_layers.h"
+#include "worldgen/support/stone_tile_map.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
@@ -769,6 +770,44 @@ TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNo
   remove_army(*army);
   world.armies.clear();
   gamemode = saved_mode;
+}
+
+}  // namespace
+
+namespace {
+
+// The closing update of a band settles its one level and leaves the walk
+// groups alone; a full build settles the whole column and has the walk
+// groups rebuilt.
+TEST(EmbarkClosingUpdate, ABandSettlesItsLevelAndAFullBuildTheWholeColumn)
+{
+  constexpr uint16_t PLACEHOLDER = 71;
+  const int32_t saved_z = world.region_z;
+  const bool saved_dirty = world.walk_groups_dirty;
+  world.region_z = 100;
+  make_stone_tile_map(4, 32);
+  world_datast data;
+  embark_tile_requestst request;
+  request.full = 0;
+  request.z = 102;
+  auto build = std::unique_ptr<embark_buildst>(new embark_buildst{world, data, request, 0, {}, {}, {}, {}, {}});
+  build->survey.origin_x = 0, build->survey.origin_y = 0;
+  for (int16_t z = 1; z <= 3; ++z) map_set_tiletype(world, 5, 5, z, PLACEHOLDER);
+  world.walk_groups_dirty = false;
+  refresh_tile_area(*build);
+  EXPECT_EQ(world.get_tiletype(5, 5, 1), PLACEHOLDER);
+  EXPECT_EQ(world.get_tiletype(5, 5, 2), 32);
+  EXPECT_EQ(world.get_tiletype(5, 5, 3), PLACEHOLDER);
+  EXPECT_FALSE(world.walk_groups_dirty);
+  request.full = 1;
+  auto full = std::unique_ptr<embark_buildst>(new embark_buildst{world, data, request, 0, {}, {}, {}, {}, {}});
+  full->survey.origin_x = 0, full->survey.origin_y = 0;
+  refresh_tile_area(*full);
+  for (int16_t z = 1; z <= 3; ++z) EXPECT_EQ(world.get_tiletype(5, 5, z), 32) << z;
+  EXPECT_TRUE(world.walk_groups_dirty);
+  free_stone_tile_map();
+  world.walk_groups_dirty = saved_dirty;
+  world.region_z = saved_z;
 }
 
 }  // namespace
