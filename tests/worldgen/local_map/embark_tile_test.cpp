@@ -10,6 +10,8 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "history/army.h"
+#include "objects/building_handler.h"
+#include "objects/item.h"
 #include "world/block_square_events.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
@@ -226,6 +228,10 @@ TEST_F(embark_feature_pass_test, AFullBuildCarvesTheTubeBetweenItsLayersAndACave
     EXPECT_LE(z, 74 - 60);
   }
   EXPECT_EQ(world.portal_landings.size(), landings + 1);
+  // The guardian post's building and its statue or weapon go before the
+  // next test frees items under it.
+  world.building_handler.clear();
+  while (!world.items.all_items.empty()) delete world.items.all_items.back();
   while (world.portal_landings.size() > landings) world.portal_landings.back()->destroy(world);
   while (world.feature_hollows.size() > hollows) world.feature_hollows.back()->destroy(world);
   while (!world.creature_placements.empty()) world.creature_placements.back()->destroy(world);
