@@ -10,6 +10,9 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "history/army.h"
+#include "history/world_site.h"
+#include "defs/creature_flags.h"
+#include "units/support/one_caste_creature.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
 #include "world/block_square_events.h"
@@ -741,15 +744,30 @@ TEST_F(column_finishing_test, AdventureHidesTheWholeTileAndABandHidesOnlyWhatIsS
 namespace {
 
 // The population pass of a full build: in keepstead mode the pending spoor
-// waits while the army standing on the tile leaves the world; in adventure
-// mode the spoor is taken in.
+// waits while the army standing on the tile leaves the world and the people
+// of the site over it are taken from its entries; in adventure mode the spoor
+// is taken in.
 TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNothing)
 {
   region_detailsst *own = get_region_details(data, 1, 1, true, true);
   const int32_t saved_mode = gamemode;
+  one_caste_creature people;
+  people.caste().caste_flags.resize(200);
+  people.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  auto *site = new world_sitest();
+  site->id = 3, site->type = 1;
+  site->global_x1 = site->global_x2 = 16, site->global_y1 = site->global_y2 = 16;
+  site->realization = std::make_unique<site_realizationst>();
+  data.sites.push_back(site);
   for (int32_t mode : {GAMEMODE_KEEPSTEAD, GAMEMODE_ADVENTURE}) {
     SCOPED_TRACE(mode);
     gamemode = mode;
+    site_unit_groupst people_entry;
+    people_entry.count = 2;
+    people_entry.link.race = people.race;
+    people_entry.x = 49, people_entry.y = 49;
+    site->realization->unit_groups.assign(1, people_entry);
+    const size_t units = world.units_active.size();
     armyst *army = army_pool_take_slot();
     army->id = 1;
     army->pos_x = 49, army->pos_y = 50;  // inside tile (0, 0) of square (1, 1)
@@ -761,6 +779,10 @@ TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNo
     generate_embark_tile(world, *own, 0, 0, true, -1);
     EXPECT_TRUE(world.armies.empty());
     EXPECT_EQ(world.stored_spoor.events.size(), mode == GAMEMODE_KEEPSTEAD ? 1u : 0u);
+    EXPECT_EQ(site->realization->unit_groups[0].count, 0);
+    // The fixture's ground lies above the map window: the bounded search
+    // finds no standing room and the people are not made.
+    EXPECT_EQ(world.units_active.size(), units);
     for (block_square_event_spoorst *e : world.stored_spoor.events) delete e;
     world.stored_spoor = {};
     free_local_map(world);
@@ -775,6 +797,8 @@ TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNo
   EXPECT_EQ(world.armies.size(), 1u);
   remove_army(*army);
   world.armies.clear();
+  data.sites.clear();
+  delete site;
   gamemode = saved_mode;
 }
 
