@@ -103,6 +103,12 @@ unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis)
   return unit;
 }
 
+void unready_figure_unit(unitst &unit)
+{
+  unit.remove_from_active_list();
+  unit.flags1 &= ~UNIT_FLAG1_FIGURE;
+}
+
 unitst *begin_anonymous_unit(int32_t race)
 {
   unitst *unit = unitst::create();

@@ -745,8 +745,8 @@ namespace {
 
 // The population pass of a full build: in keepstead mode the pending spoor
 // waits while the army standing on the tile leaves the world and the people
-// of the site over it are taken from its entries; in adventure mode the spoor
-// is taken in.
+// of the site over it are looked for (this tile has no room for them); in
+// adventure mode the spoor is taken in.
 TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNothing)
 {
   region_detailsst *own = get_region_details(data, 1, 1, true, true);
@@ -779,9 +779,10 @@ TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNo
     generate_embark_tile(world, *own, 0, 0, true, -1);
     EXPECT_TRUE(world.armies.empty());
     EXPECT_EQ(world.stored_spoor.events.size(), mode == GAMEMODE_KEEPSTEAD ? 1u : 0u);
-    EXPECT_EQ(site->realization->unit_groups[0].count, 0);
     // The fixture's ground lies above the map window: the bounded search
-    // finds no standing room and the people are not made.
+    // finds no standing room, the people are not made and wait in their
+    // entry for the next build.
+    EXPECT_EQ(site->realization->unit_groups[0].count, 2);
     EXPECT_EQ(world.units_active.size(), units);
     for (block_square_event_spoorst *e : world.stored_spoor.events) delete e;
     world.stored_spoor = {};

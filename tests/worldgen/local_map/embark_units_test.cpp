@@ -229,6 +229,43 @@ TEST_F(embark_armies_test, AnonymousSoldiersWithoutAProfessionListWrestle)
   delete controller;
 }
 
+// A tile without standing room anywhere: the searches end, nobody is made,
+// and the army stays on the tile with the figure and the creatures that wait
+// for the next build.
+TEST_F(embark_armies_test, MembersWithoutStandingRoomWaitWithTheirArmy)
+{
+  for (int16_t x = 0; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y) map_set_tiletype(world, x, y, 1, 215);
+  one_caste_creature wolf;
+  wolf.caste().caste_flags.resize(200);
+  armyst *army = new_army(7, 10);
+  nemesis_recordst *member = new_member(*army, 300);
+  auto *group = new population_groupst();
+  group->count = 2;
+  group->link.race = wolf.race;
+  army->population_groups.push_back(group);
+  const size_t units = world.units_active.size();
+  push_random_seed(3);
+  place_tile_armies(world, request, 0, 0, -1);
+  pop_random_generator();
+  EXPECT_EQ(world.units_active.size(), units);
+  ASSERT_EQ(world.armies.size(), 1u);
+  ASSERT_EQ(army->members.size(), 1u);
+  EXPECT_EQ(army->members[0]->nemesis_id, member->id);
+  ASSERT_EQ(army->population_groups.size(), 1u);
+  EXPECT_EQ(army->population_groups[0]->count, 2);
+
+  // With room again the next build takes them all and the army leaves.
+  for (int16_t x = 0; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y) map_set_tiletype(world, x, y, 1, 332);
+  push_random_seed(3);
+  place_tile_armies(world, request, 0, 0, -1);
+  pop_random_generator();
+  EXPECT_TRUE(world.armies.empty());
+  EXPECT_EQ(world.units_active.size(), units + 3);
+  EXPECT_EQ(member->unit->pos.z, 1);
+}
+
 TEST_F(embark_armies_test, CampMembersSpreadOverThePartsAndTheLeaderTakesItsOwn)
 {
   armyst *army = new_army(7, 10);
