@@ -13,6 +13,8 @@
 #include "history/world_site.h"
 #include "defs/creature_flags.h"
 #include "units/support/one_caste_creature.h"
+#include "units/unit.h"
+#include "units/unit_store.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
 #include "world/block_square_events.h"
@@ -745,10 +747,12 @@ namespace {
 
 // The population pass of a full build: in keepstead mode the pending spoor
 // waits while the army standing on the tile leaves the world and the people
-// of the site over it are looked for (this tile has no room for them); in
-// adventure mode the spoor is taken in.
+// of the site over it become units on the tile; in adventure mode the spoor
+// is taken in.
 TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNothing)
 {
+  // The window reaches down to the tile's ground, so people can stand on it.
+  world.region_z = 100;
   region_detailsst *own = get_region_details(data, 1, 1, true, true);
   const int32_t saved_mode = gamemode;
   one_caste_creature people;
@@ -779,11 +783,15 @@ TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNo
     generate_embark_tile(world, *own, 0, 0, true, -1);
     EXPECT_TRUE(world.armies.empty());
     EXPECT_EQ(world.stored_spoor.events.size(), mode == GAMEMODE_KEEPSTEAD ? 1u : 0u);
-    // The fixture's ground lies above the map window: the bounded search
-    // finds no standing room, the people are not made and wait in their
-    // entry for the next build.
-    EXPECT_EQ(site->realization->unit_groups[0].count, 2);
-    EXPECT_EQ(world.units_active.size(), units);
+    EXPECT_EQ(site->realization->unit_groups[0].count, 0);
+    ASSERT_EQ(world.units_active.size(), units + 2);
+    for (size_t i = units; i < world.units_active.size(); ++i) {
+      const unitst &u = *world.units_active[i];
+      EXPECT_TRUE(u.pos.x >= 0 && u.pos.x < 48 && u.pos.y >= 0 && u.pos.y < 48);
+      EXPECT_TRUE(u.site_membership && u.site_membership->site_id == 3);
+    }
+    while (world.units_active.size() > units) unit_pool_release_unit(world.units_active.back());
+    world.schedules.clear();
     for (block_square_event_spoorst *e : world.stored_spoor.events) delete e;
     world.stored_spoor = {};
     free_local_map(world);

@@ -385,6 +385,27 @@ TEST_F(embark_inhabitants_test, WorkplacesGiveProfessionsAndSchedulesAndOtherTil
   EXPECT_EQ(groups[2].count, 2) << "its block lies in the neighbouring tile";
 }
 
+// Without standing room on the tile nobody is made: a group keeps its count
+// and a figure its entry for the next build.
+TEST_F(embark_inhabitants_test, PeopleWithoutStandingRoomKeepTheirEntries)
+{
+  for (int16_t x = 0; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y) map_set_tiletype(world, x, y, 1, 215);
+  entry(1, 7, 10, 3);
+  armyst *holder = new_army(0, 0);  // only to own the figure's record
+  nemesis_recordst *figure = new_member(*holder, 400);
+  entry(2, 6, 9).id = figure->id;
+  const size_t before = world.units_active.size();
+  push_random_seed(5);
+  place_tile_inhabitants(world, sites, request, 0, 0);
+  pop_random_generator();
+  EXPECT_EQ(world.units_active.size(), before);
+  const auto &groups = site.realization->unit_groups;
+  EXPECT_EQ(groups[0].count, 3);
+  EXPECT_EQ(groups[1].count, 1);
+  EXPECT_EQ(groups[1].id, figure->id);
+}
+
 TEST_F(embark_inhabitants_test, AMonkWhateverTheBuildingAndOneWhoCannotLearnStaysPlain)
 {
   auto *religion = new historical_entityst();
