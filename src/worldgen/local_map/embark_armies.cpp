@@ -22,6 +22,7 @@
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "units/unit.h"
+#include "units/unit_store.h"
 #include "world/calendar.h"
 #include "world/wall_shapes.h"
 #include "world/world.h"
@@ -194,7 +195,7 @@ void settle_army_unit(army_contextst &c, unitst &unit, nemesis_recordst *nemesis
   unit.set_target_position(pos.x, pos.y, pos.z, 3, -1);
   if (c.army.is_military()) {
     if (unit.can_learn())
-      unit.profession = unit_soldier_profession_from_skills(unit);
+      unit.profession = unit.choose_soldier_profession();
     else if (unit.profession != PROFESSION_TRAINED_HUNTER && unit.profession != PROFESSION_TRAINED_WAR)
       unit.profession = PROFESSION_STANDARD;
   }
@@ -204,12 +205,14 @@ void settle_army_unit(army_contextst &c, unitst &unit, nemesis_recordst *nemesis
   unit.flags2 |= EMBARK_UNIT_FLAG2_FROM_ARMY;
 }
 
-void place_member(army_contextst &c, const army_memberst &member)
+// False when the member's figure found no standing room on the tile and
+// waits with the army for the next build.
+bool place_member(army_contextst &c, const army_memberst &member)
 {
   nemesis_recordst *nemesis = find_nemesis_record(c.world, member.nemesis_id);
-  if (!nemesis || !nemesis->is_alive(false)) return;
+  if (!nemesis || !nemesis->is_alive(false)) return true;
   unitst *unit = ready_figure_unit(c.world, *nemesis);
-  if (!unit) return;
+  if (!unit) return true;
   unit->army_controller = c.army.controller;
   if (c.army.controller) unit->army_controller_id = c.army.controller_id;
   unit_copy_army_lists(*unit, c.army);
@@ -219,22 +222,24 @@ void place_member(army_contextst &c, const army_memberst &member)
   unit->exhaustion = member.need_d;
   if (member.blood_timer >= 1) unit->set_status_counter(STATUS_COUNTER_ARMY_MEMBER, member.blood_timer);
   history_figurest *figure = nemesis->figure;
-  if (!figure || figure->died_year != -1) return;
+  if (!figure || figure->died_year != -1) return true;
   map_posst pos;
   if (!reserved_place(c, *figure, pos) && !choose_member_tile(c, figure, false, pos)) {
     // No standing room: the figure's unit stays with its record, off the map.
-    unit->remove_from_active_list();
-    return;
+    unready_figure_unit(*unit);
+    return false;
   }
   settle_army_unit(c, *unit, nemesis, pos);
+  return true;
 }
 
-void place_anonymous(army_contextst &c, const population_groupst &group, const std::vector<int16_t> &soldier_professions)
+// False when no standing room was found and the unit was not made.
+bool place_anonymous(army_contextst &c, const population_groupst &group, const std::vector<int16_t> &soldier_professions)
 {
   const population_linkst &link = group.link;
   const int32_t race = link.race != -1 ? link.race : group.race_caste;
   unitst *unit = begin_anonymous_unit(race);
-  if (!unit) return;
+  if (!unit) return true;
   army_controllerst *controller = c.army.controller;
   unit->army_controller = controller;
   if (controller) unit->army_controller_id = controller->id, unit->civ_id = controller->entity_id;
@@ -242,13 +247,13 @@ void place_anonymous(army_contextst &c, const population_groupst &group, const s
   unit->population_id = link.population_id;
   const bool military = c.army.is_military();
   finish_anonymous_readying(*unit, link, [&](unitst &u) {
-    unit_assign_default_profession(u, link.entity_id, military, soldier_professions);
+    u.assign_default_profession(link.entity_id, military, soldier_professions);
   });
   map_posst pos;
   if (!choose_member_tile(c, nullptr, true, pos)) {
     // No standing room on the whole tile: the unit is not made after all.
-    unit->leave_world_lists();
-    return;
+    unit_pool_release_unit(unit);
+    return false;
   }
   settle_unit(c.world, *unit, pos);
   historical_entityst *entity = controller ? find_entity_by_id(c.world.entities, controller->entity_id) : nullptr;
@@ -262,6 +267,33 @@ void place_anonymous(army_contextst &c, const population_groupst &group, const s
       unit_equip_from_civilization(u, true, true, temperature, link.equipment);
     }
   });
+  return true;
+}
+
+// Members and creatures that found no standing room stay with the army,
+// which then stays on the tile for the next build; the others leave it.
+void keep_waiting_part(armyst &army, const std::vector<army_memberst *> &waiting,
+                       const std::vector<int32_t> &waiting_counts)
+{
+  std::vector<army_memberst *> members;
+  for (army_memberst *member : army.members) {
+    if (std::find(waiting.begin(), waiting.end(), member) != waiting.end())
+      members.push_back(member);
+    else
+      delete member;
+  }
+  army.members = std::move(members);
+  std::vector<population_groupst *> groups;
+  for (size_t g = 0; g < army.population_groups.size(); ++g) {
+    population_groupst *group = army.population_groups[g];
+    if (group && waiting_counts[g] > 0) {
+      group->count = waiting_counts[g];
+      groups.push_back(group);
+    } else {
+      delete group;
+    }
+  }
+  army.population_groups = std::move(groups);
 }
 
 }  // namespace
@@ -282,15 +314,22 @@ void place_tile_armies(worldst &world, const embark_tile_requestst &request, int
     army_contextst c{world, army, x0, y0, record_key, {}};
     const int32_t camp_id = camp_id_of(army.controller);
     if (record_key != -1 && camp_id != -1) c.camp = find_camp(world, request.tile_index, camp_id);
+    std::vector<army_memberst *> waiting;
     for (size_t m = army.members.size(); m-- > 0;)
-      if (army.members[m]) place_member(c, *army.members[m]);
+      if (army.members[m] && !place_member(c, *army.members[m])) waiting.push_back(army.members[m]);
     std::vector<int16_t> professions;
     if (army.controller && army.controller->entity_id != -1)
       if (historical_entityst *entity = find_entity_by_id(world.entities, army.controller->entity_id))
         entity_get_soldier_professions(*entity, professions);
-    for (const population_groupst *group : army.population_groups)
-      if (group)
-        for (int32_t k = 0; k < group->count; ++k) place_anonymous(c, *group, professions);
-    remove_army(army);
+    std::vector<int32_t> waiting_counts(army.population_groups.size(), 0);
+    bool any_waiting = !waiting.empty();
+    for (size_t g = 0; g < army.population_groups.size(); ++g)
+      if (const population_groupst *group = army.population_groups[g])
+        for (int32_t k = 0; k < group->count; ++k)
+          if (!place_anonymous(c, *group, professions)) ++waiting_counts[g], any_waiting = true;
+    if (any_waiting)
+      keep_waiting_part(army, waiting, waiting_counts);
+    else
+      remove_army(army);
   }
 }

@@ -22,6 +22,7 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "units/unit.h"
+#include "units/unit_store.h"
 #include "world/map_block.h"
 #include "world/next_ids.h"
 #include "world/wall_shapes.h"
@@ -41,7 +42,7 @@ constexpr size_t ZONE_LIST_LIMIT = 10;
 constexpr int32_t ZONE_SEARCH_DRAWS = 1000;
 constexpr uint32_t OCC_BUILDING_MASK = 7;
 constexpr uint32_t OCC_FURTHER_MARK = 32;
-constexpr int32_t FIGURE_BODY_TEMPERATURE = 10015;
+constexpr uint16_t FIGURE_BODY_TEMPERATURE = 10015;
 constexpr uint32_t UNIT_FLAG3_BIT31 = 1u << 31;
 
 // The profession a workplace gives, and whether it is one to go to by day.
@@ -212,13 +213,14 @@ void give_schedule(worldst &world, unitst &unit, const world_sitest &site, bool 
     add_slot(*schedule, d, 2200, 2400, 0);
 }
 
-void make_anonymous(site_contextst &s, entry_contextst &e)
+// False when the tile has no standing room and the unit was not made.
+bool make_anonymous(site_contextst &s, entry_contextst &e)
 {
   const site_unit_groupst &entry = e.entry;
   const population_linkst &link = entry.link;
   const int32_t race = link.race != -1 ? (link.race & 0xFFFF) : entry.race;
   unitst *unit = begin_anonymous_unit(race);
-  if (!unit) return;
+  if (!unit) return true;
   if (link.civ_id != -1)
     unit->civ_id = link.civ_id;
   else if (!e.culture_entity || e.culture_part)
@@ -247,13 +249,13 @@ void make_anonymous(site_contextst &s, entry_contextst &e)
       }
       u.profession2 = u.profession;
     }
-    unit_assign_default_profession(u, link.entity_id, e.military, s.soldier_professions);
+    u.assign_default_profession(link.entity_id, e.military, s.soldier_professions);
   });
   map_posst pos;
   if (!choose_tile(s, e, pos)) {
     // No standing room on the whole tile: the unit is not made after all.
-    unit->leave_world_lists();
-    return;
+    unit_pool_release_unit(unit);
+    return false;
   }
   settle_unit(s.world, *unit, pos);
   finish_new_unit(s.world, *unit, link.interaction_id, link.effect_index, [&](unitst &u, int32_t temperature) {
@@ -265,6 +267,7 @@ void make_anonymous(site_contextst &s, entry_contextst &e)
   });
   if (unit->can_learn()) give_schedule(s.world, *unit, s.site, works);
   give_occupation(*unit, s.site, entry);
+  return true;
 }
 
 // Whether the figure's unit was placed (an entry whose figure has no room on
@@ -283,7 +286,7 @@ bool make_figure(site_contextst &s, entry_contextst &e)
   nemesis_equip_for_climate(*nemesis, pos.x, pos.y, pos.z);
   unit_update_worn_layers(*unit);
   settle_unit_occupancy(s.world, *unit, pos);
-  unit_fill_body_temperatures(*unit, FIGURE_BODY_TEMPERATURE);
+  unit->fill_body_temperatures(FIGURE_BODY_TEMPERATURE, true, true, true);
   unit_clear_body_part_flag0(*unit);
   unit->flags2 &= ~EMBARK_UNIT_FLAG2_FROM_ARMY;
   unit->flags3 &= ~UNIT_FLAG3_BIT31;
@@ -316,10 +319,14 @@ void place_site_inhabitants(worldst &world, world_sitest &site, const embark_til
     if (entry.site_building_id != -1) e.workplace = realization.find_building(entry.site_building_id);
     find_zones(s, e);
     if (entry.id == -1) {
-      for (int32_t k = 0; k < entry.count; ++k) make_anonymous(s, e);
-    } else if (!make_figure(s, e)) {
+      // The people the tile had no room for stay in the entry for the next
+      // build.
+      int32_t waiting = 0;
+      for (int32_t k = 0; k < entry.count; ++k) waiting += make_anonymous(s, e) ? 0 : 1;
+      entry.count = waiting;
       continue;
     }
+    if (!make_figure(s, e)) continue;
     entry.count = 0;
     entry.id = -1;
   }

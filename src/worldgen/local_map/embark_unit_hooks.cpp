@@ -3,8 +3,6 @@
 #include "worldgen/local_map/embark_unit_hooks.h"
 
 #include "core/id_vector.h"
-#include "core/random.h"
-#include "defs/professions.h"
 #include "history/nemesis.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -22,7 +20,6 @@ void unit_refresh_squad_equipment(unitst &) {}
 void unit_flag_unlinked_entries(unitst &) {}
 void unit_copy_army_lists(unitst &, const armyst &) {}
 void unit_update_worn_layers(unitst &) {}
-void unit_fill_body_temperatures(unitst &, int32_t) {}
 
 void unit_clear_body_part_flag0(unitst &unit)
 {
@@ -31,18 +28,7 @@ void unit_clear_body_part_flag0(unitst &unit)
 
 bool unit_sleeps_at_night(const unitst &) { return true; }
 
-int16_t unit_soldier_profession_from_skills(const unitst &) { return PROFESSION_RECRUIT; }
-
 void entity_get_soldier_professions(const historical_entityst &, std::vector<int16_t> &) {}
-
-void unit_assign_default_profession(unitst &unit, int32_t entity_id, bool military,
-                                    const std::vector<int16_t> &professions)
-{
-  if (!military && entity_id == -1) return;
-  int16_t profession = PROFESSION_WRESTLER;
-  if (!professions.empty()) profession = professions[random_below(uint32_t(professions.size()))];
-  unit.profession = unit.profession2 = profession;
-}
 
 void unit_take_entity_position(unitst &, int32_t, int32_t) {}
 

@@ -25,19 +25,11 @@ void unit_refresh_squad_equipment(unitst &unit);
 void unit_flag_unlinked_entries(unitst &unit);
 void unit_copy_army_lists(unitst &unit, const armyst &army);
 void unit_update_worn_layers(unitst &unit);
-void unit_fill_body_temperatures(unitst &unit, int32_t temperature);
 void unit_clear_body_part_flag0(unitst &unit);
 bool unit_sleeps_at_night(const unitst &unit);
-// The soldier profession of the unit's best weapon skill; a recruit without.
-int16_t unit_soldier_profession_from_skills(const unitst &unit);
 // The entity's soldier professions matching its weapon skills (none yet).
 void entity_get_soldier_professions(const historical_entityst &entity, std::vector<int16_t> &out);
 
-// Without the military flag and an entity nothing changes; otherwise both
-// professions become a random entry of the list (one draw for two or more),
-// a wrestler for an empty list.
-void unit_assign_default_profession(unitst &unit, int32_t entity_id, bool military,
-                                    const std::vector<int16_t> &professions);
 // When the link names an entity, the unit takes its position assignment.
 void unit_take_entity_position(unitst &unit, int32_t entity_id, int32_t assignment_id);
 

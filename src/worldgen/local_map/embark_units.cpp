@@ -103,6 +103,12 @@ unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis)
   return unit;
 }
 
+void unready_figure_unit(unitst &unit)
+{
+  unit.remove_from_active_list();
+  unit.flags1 &= ~UNIT_FLAG1_FIGURE;
+}
+
 unitst *begin_anonymous_unit(int32_t race)
 {
   unitst *unit = unitst::create();
@@ -145,7 +151,8 @@ void finish_new_unit(worldst &world, unitst &unit, int32_t interaction_id, int32
       effects[size_t(effect_index)]->apply_to_unit(&unit, nullptr, true, std::nullopt, std::nullopt);
   }
   if (equipment_step) equipment_step(unit, temperature);
-  unit_fill_body_temperatures(unit, temperature);
+  // Without a climate to take it from the body keeps the temperatures it has.
+  if (temperature != TEMPERATURE_NONE) unit.fill_body_temperatures(uint16_t(temperature), true, true, true);
   unit_clear_body_part_flag0(unit);
   if (unit_should_get_name(unit) && !unit.undead_info) unit_generate_name(unit);
   unit.apply_wound_effects(false, true);

@@ -43,6 +43,10 @@ void settle_unit_occupancy(worldst &world, unitst &unit, const map_posst &pos);
 // The unit of a living figure loaded and made active; null when the record
 // has no unit. A companion record with a unit becomes its linked unit.
 unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis);
+// Undoes the readying of a figure's unit that found no standing room: off the
+// active list, and without the mark that has its record count as gone, so a
+// later build readies it again.
+void unready_figure_unit(unitst &unit);
 
 // A new anonymous unit of the race, with its soul; the caller fills its
 // identity and then finishes the readying.

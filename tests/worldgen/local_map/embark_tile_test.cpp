@@ -10,6 +10,13 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "history/army.h"
+#include "history/world_site.h"
+#include "defs/creature_flags.h"
+#include "units/support/one_caste_creature.h"
+#include "units/unit.h"
+#include "units/unit_store.h"
+#include "objects/building_handler.h"
+#include "objects/item.h"
 #include "world/block_square_events.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
@@ -20,6 +27,7 @@
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/local_map/embark_tile.h"
 #include "worldgen/local_map/underground_layers.h"
+#include "worldgen/support/stone_tile_map.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
@@ -225,6 +233,10 @@ TEST_F(embark_feature_pass_test, AFullBuildCarvesTheTubeBetweenItsLayersAndACave
     EXPECT_LE(z, 74 - 60);
   }
   EXPECT_EQ(world.portal_landings.size(), landings + 1);
+  // The guardian post's building and its statue or weapon go before the
+  // next test frees items under it.
+  world.building_handler.clear();
+  while (!world.items.all_items.empty()) delete world.items.all_items.back();
   while (world.portal_landings.size() > landings) world.portal_landings.back()->destroy(world);
   while (world.feature_hollows.size() > hollows) world.feature_hollows.back()->destroy(world);
   while (!world.creature_placements.empty()) world.creature_placements.back()->destroy(world);
@@ -734,15 +746,32 @@ TEST_F(column_finishing_test, AdventureHidesTheWholeTileAndABandHidesOnlyWhatIsS
 namespace {
 
 // The population pass of a full build: in keepstead mode the pending spoor
-// waits while the army standing on the tile leaves the world; in adventure
-// mode the spoor is taken in.
+// waits while the army standing on the tile leaves the world and the people
+// of the site over it become units on the tile; in adventure mode the spoor
+// is taken in.
 TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNothing)
 {
+  // The window reaches down to the tile's ground, so people can stand on it.
+  world.region_z = 100;
   region_detailsst *own = get_region_details(data, 1, 1, true, true);
   const int32_t saved_mode = gamemode;
+  one_caste_creature people;
+  people.caste().caste_flags.resize(200);
+  people.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  auto *site = new world_sitest();
+  site->id = 3, site->type = 1;
+  site->global_x1 = site->global_x2 = 16, site->global_y1 = site->global_y2 = 16;
+  site->realization = std::make_unique<site_realizationst>();
+  data.sites.push_back(site);
   for (int32_t mode : {GAMEMODE_KEEPSTEAD, GAMEMODE_ADVENTURE}) {
     SCOPED_TRACE(mode);
     gamemode = mode;
+    site_unit_groupst people_entry;
+    people_entry.count = 2;
+    people_entry.link.race = people.race;
+    people_entry.x = 49, people_entry.y = 49;
+    site->realization->unit_groups.assign(1, people_entry);
+    const size_t units = world.units_active.size();
     armyst *army = army_pool_take_slot();
     army->id = 1;
     army->pos_x = 49, army->pos_y = 50;  // inside tile (0, 0) of square (1, 1)
@@ -754,6 +783,15 @@ TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNo
     generate_embark_tile(world, *own, 0, 0, true, -1);
     EXPECT_TRUE(world.armies.empty());
     EXPECT_EQ(world.stored_spoor.events.size(), mode == GAMEMODE_KEEPSTEAD ? 1u : 0u);
+    EXPECT_EQ(site->realization->unit_groups[0].count, 0);
+    ASSERT_EQ(world.units_active.size(), units + 2);
+    for (size_t i = units; i < world.units_active.size(); ++i) {
+      const unitst &u = *world.units_active[i];
+      EXPECT_TRUE(u.pos.x >= 0 && u.pos.x < 48 && u.pos.y >= 0 && u.pos.y < 48);
+      EXPECT_TRUE(u.site_membership && u.site_membership->site_id == 3);
+    }
+    while (world.units_active.size() > units) unit_pool_release_unit(world.units_active.back());
+    world.schedules.clear();
     for (block_square_event_spoorst *e : world.stored_spoor.events) delete e;
     world.stored_spoor = {};
     free_local_map(world);
@@ -768,7 +806,47 @@ TEST_F(embark_world_test, KeepsteadModeLaysNoSpoorButTakesTheArmyAndABandTakesNo
   EXPECT_EQ(world.armies.size(), 1u);
   remove_army(*army);
   world.armies.clear();
+  data.sites.clear();
+  delete site;
   gamemode = saved_mode;
+}
+
+}  // namespace
+
+namespace {
+
+// The closing update of a band settles its one level and leaves the walk
+// groups alone; a full build settles the whole column and has the walk
+// groups rebuilt.
+TEST(EmbarkClosingUpdate, ABandSettlesItsLevelAndAFullBuildTheWholeColumn)
+{
+  constexpr uint16_t PLACEHOLDER = 71;
+  const int32_t saved_z = world.region_z;
+  const bool saved_dirty = world.walk_groups_dirty;
+  world.region_z = 100;
+  make_stone_tile_map(4, 32);
+  world_datast data;
+  embark_tile_requestst request;
+  request.full = 0;
+  request.z = 102;
+  auto build = std::unique_ptr<embark_buildst>(new embark_buildst{world, data, request, 0, {}, {}, {}, {}, {}});
+  build->survey.origin_x = 0, build->survey.origin_y = 0;
+  for (int16_t z = 1; z <= 3; ++z) map_set_tiletype(world, 5, 5, z, PLACEHOLDER);
+  world.walk_groups_dirty = false;
+  refresh_tile_area(*build);
+  EXPECT_EQ(world.get_tiletype(5, 5, 1), PLACEHOLDER);
+  EXPECT_EQ(world.get_tiletype(5, 5, 2), 32);
+  EXPECT_EQ(world.get_tiletype(5, 5, 3), PLACEHOLDER);
+  EXPECT_FALSE(world.walk_groups_dirty);
+  request.full = 1;
+  auto full = std::unique_ptr<embark_buildst>(new embark_buildst{world, data, request, 0, {}, {}, {}, {}, {}});
+  full->survey.origin_x = 0, full->survey.origin_y = 0;
+  refresh_tile_area(*full);
+  for (int16_t z = 1; z <= 3; ++z) EXPECT_EQ(world.get_tiletype(5, 5, z), 32) << z;
+  EXPECT_TRUE(world.walk_groups_dirty);
+  free_stone_tile_map();
+  world.walk_groups_dirty = saved_dirty;
+  world.region_z = saved_z;
 }
 
 }  // namespace

@@ -174,9 +174,11 @@ TEST_F(embark_armies_test, AnArmyElsewhereInTheSquareStaysAndAnArmyOfWolvesBecom
   // Travel units: tile (2, 3) covers x 6..8, y 9..11.
   armyst *elsewhere = new_army(9, 9);
   armyst *wolves = new_army(7, 10);
+  one_caste_creature wolf;
+  wolf.caste().caste_flags.resize(200);
   auto *group = new population_groupst();
   group->count = 3;
-  group->link.race = 0;
+  group->link.race = wolf.race;
   wolves->population_groups.push_back(group);
   const size_t units = world.units_active.size();
   push_random_seed(4);
@@ -189,9 +191,79 @@ TEST_F(embark_armies_test, AnArmyElsewhereInTheSquareStaysAndAnArmyOfWolvesBecom
     const unitst *u = world.units_active[i];
     EXPECT_EQ(u->pos.z, 1);
     EXPECT_TRUE(u->pos.x >= 0 && u->pos.x < 48 && u->pos.y >= 0 && u->pos.y < 48);
-    // No entity and not military: the default profession leaves it as made.
-    EXPECT_EQ(u->profession, 102);
+    // A beast that cannot learn is set up as a tame animal by the default
+    // profession.
+    EXPECT_EQ(u->profession, PROFESSION_STANDARD);
+    EXPECT_TRUE(u->flags1 & UNIT_FLAGS1_TAME);
   }
+}
+
+// Learning people of a fighting camp whose controller names no entity: the
+// default profession falls back to a wrestler.
+TEST_F(embark_armies_test, AnonymousSoldiersWithoutAProfessionListWrestle)
+{
+  one_caste_creature people;
+  people.caste().caste_flags.resize(200);
+  people.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  armyst *army = new_army(7, 10);
+  auto *controller = new army_controllerst();
+  controller->id = 51, controller->kind = 4, controller->entity_id = -1;
+  controller->payload = new army_controller_payloadst();
+  controller->payload->values = {34, 2};  // camp 34, fighting
+  army->controller = controller, army->controller_id = 51;
+  ASSERT_TRUE(army->is_military());
+  auto *group = new population_groupst();
+  group->count = 2;
+  group->link.race = people.race;
+  army->population_groups.push_back(group);
+  const size_t units = world.units_active.size();
+  push_random_seed(9);
+  place_tile_armies(world, request, 0, 0, -1);
+  pop_random_generator();
+  EXPECT_TRUE(world.armies.empty());
+  ASSERT_EQ(world.units_active.size(), units + 2);
+  for (size_t i = units; i < world.units_active.size(); ++i) {
+    EXPECT_EQ(world.units_active[i]->profession, PROFESSION_WRESTLER);
+    EXPECT_EQ(world.units_active[i]->army_controller_id, 51);
+  }
+  delete controller;
+}
+
+// A tile without standing room anywhere: the searches end, nobody is made,
+// and the army stays on the tile with the figure and the creatures that wait
+// for the next build.
+TEST_F(embark_armies_test, MembersWithoutStandingRoomWaitWithTheirArmy)
+{
+  for (int16_t x = 0; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y) map_set_tiletype(world, x, y, 1, 215);
+  one_caste_creature wolf;
+  wolf.caste().caste_flags.resize(200);
+  armyst *army = new_army(7, 10);
+  nemesis_recordst *member = new_member(*army, 300);
+  auto *group = new population_groupst();
+  group->count = 2;
+  group->link.race = wolf.race;
+  army->population_groups.push_back(group);
+  const size_t units = world.units_active.size();
+  push_random_seed(3);
+  place_tile_armies(world, request, 0, 0, -1);
+  pop_random_generator();
+  EXPECT_EQ(world.units_active.size(), units);
+  ASSERT_EQ(world.armies.size(), 1u);
+  ASSERT_EQ(army->members.size(), 1u);
+  EXPECT_EQ(army->members[0]->nemesis_id, member->id);
+  ASSERT_EQ(army->population_groups.size(), 1u);
+  EXPECT_EQ(army->population_groups[0]->count, 2);
+
+  // With room again the next build takes them all and the army leaves.
+  for (int16_t x = 0; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y) map_set_tiletype(world, x, y, 1, 332);
+  push_random_seed(3);
+  place_tile_armies(world, request, 0, 0, -1);
+  pop_random_generator();
+  EXPECT_TRUE(world.armies.empty());
+  EXPECT_EQ(world.units_active.size(), units + 3);
+  EXPECT_EQ(member->unit->pos.z, 1);
 }
 
 TEST_F(embark_armies_test, CampMembersSpreadOverThePartsAndTheLeaderTakesItsOwn)
@@ -311,6 +383,27 @@ TEST_F(embark_inhabitants_test, WorkplacesGiveProfessionsAndSchedulesAndOtherTil
   EXPECT_EQ(groups[0].count, 0);
   EXPECT_EQ(groups[1].count, 0);
   EXPECT_EQ(groups[2].count, 2) << "its block lies in the neighbouring tile";
+}
+
+// Without standing room on the tile nobody is made: a group keeps its count
+// and a figure its entry for the next build.
+TEST_F(embark_inhabitants_test, PeopleWithoutStandingRoomKeepTheirEntries)
+{
+  for (int16_t x = 0; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y) map_set_tiletype(world, x, y, 1, 215);
+  entry(1, 7, 10, 3);
+  armyst *holder = new_army(0, 0);  // only to own the figure's record
+  nemesis_recordst *figure = new_member(*holder, 400);
+  entry(2, 6, 9).id = figure->id;
+  const size_t before = world.units_active.size();
+  push_random_seed(5);
+  place_tile_inhabitants(world, sites, request, 0, 0);
+  pop_random_generator();
+  EXPECT_EQ(world.units_active.size(), before);
+  const auto &groups = site.realization->unit_groups;
+  EXPECT_EQ(groups[0].count, 3);
+  EXPECT_EQ(groups[1].count, 1);
+  EXPECT_EQ(groups[1].id, figure->id);
 }
 
 TEST_F(embark_inhabitants_test, AMonkWhateverTheBuildingAndOneWhoCannotLearnStaysPlain)
