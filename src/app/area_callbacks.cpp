@@ -42,6 +42,7 @@
 #include "world/callbacks.h"
 #include "world/designation_jobs.h"
 #include "world/loaded_area.h"
+#include "world/tile_discovery.h"
 #include "world/world.h"
 
 
@@ -61,6 +62,13 @@ void register_area_callbacks()
             musicsound.pending_events |= 1;
             musicsound.requested_event = 1;
         }
+    });
+    // The first cavern, magma sea or underworld found brings the discovery
+    // music, once.
+    set_discovery_cue_service([] {
+        if (musicsound.event_flags & 0x80) return;
+        musicsound.event_flags |= 0x80 | 0x11;
+        musicsound.current_song = -1;
     });
     // The first ghost that shows itself brings the ghost music.
     set_ghost_music_service([] {

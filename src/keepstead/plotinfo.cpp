@@ -170,6 +170,8 @@ void plotinfo_core_reset(plotinfost &p)
   }
 
   p.progress_flags = PLOTINFO_PROGRESS_RESET;
+  p.discovery_flags = 0;
+  p.known_inorganics.clear();
   p.marker = 1;
   p.keepstead_rank = 0;
   std::fill(std::begin(p.rank_values), std::end(p.rank_values), int16_t(0));

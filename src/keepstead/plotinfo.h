@@ -146,6 +146,10 @@ class plotinfost {
   std::vector<uint8_t> kitchen_exc_types;
   // Per inorganic definition: 1 when the stone is economic.
   std::vector<uint8_t> economic_stone;
+  // Bit 0: the keepstead has struck the deep special metal.
+  uint32_t discovery_flags = 0;
+  // The inorganics whose veins the keepstead has found, in the order found.
+  std::vector<int32_t> known_inorganics;
   uint32_t progress_flags = 0;
   int16_t strange_mood_cooldown = 0;
   int32_t strange_mood_count = 0;  // strange moods the keepstead has had

@@ -27,6 +27,7 @@
 #include "world/map_event_lists.h"
 #include "world/material_reference.h"
 #include "world/tile_material.h"
+#include "world/tile_discovery.h"
 #include "world/tiletype.h"
 #include "world/walk_groups.h"
 #include "world/support_columns.h"
@@ -524,7 +525,7 @@ bool tile_passes_reveal(uint16_t tiletype)
 
 void reveal_flood(worldst &world, bool announce, int32_t layers)
 {
-  (void)announce;
+  world.reveal_found_feature = 0;
   flood_queuest &q = flood_queue;
   uint32_t generation = (uint32_t)start_flood(world, FLOOD_STEP);
   q.overflow_text = "Reveal Flood Overflow";
@@ -536,6 +537,7 @@ void reveal_flood(worldst &world, bool announce, int32_t layers)
     uint32_t &d = b->designation[lx][ly];
     if (d & DESIG_HIDDEN) {
       d &= ~DESIG_HIDDEN;
+      discover_at(world, x, y, z, announce);
       b->check_dig_designation(lx, ly, true);
       if (n <= 30) b->occupancy[lx][ly] |= OCC_BORDERS_HIDDEN;
       else b->occupancy[lx][ly] &= ~OCC_BORDERS_HIDDEN;

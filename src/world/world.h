@@ -462,6 +462,9 @@ struct worldst {
   world_identityst &identity;
   // Set while a game is in play; a finished save clears it.
   uint8_t announcements_allowed = 0;
+  // Set when a reveal, since it began, discovered a map feature: a vein
+  // struck in the same reveal is then not announced on its own.
+  uint8_t reveal_found_feature = 0;
   // Which tenth of the plants the keepstead's step advances, 0 to 9.
   int16_t vegetation_phase = 0;
 

@@ -7,9 +7,11 @@
 #include "defs/inorganic_flags.h"
 #include "defs/inorganic_raw.h"
 #include "defs/world_raws.h"
+#include "world/block_square_events.h"
 #include "world/environment.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/tile_discovery.h"
 #include "world/tile_material.h"
 #include "world/tiletype.h"
 #include "world/walk_groups.h"
@@ -90,6 +92,15 @@ void settle_ramp(worldst &world, int32_t x0, int32_t y0, int16_t x, int16_t y, i
                                                                                           : random_layer_floor_tiletype();
   map_set_tiletype(world, x, y, z, floor);
   if (above == TILETYPE_RAMP_TOP) map_set_tiletype(world, x, y, int16_t(z + 1), TILETYPE_OPEN_SPACE);
+}
+
+// A tile a band build leaves shown makes its discoveries quietly; the vein
+// under it is seen with it.
+void reveal_generated_tile(worldst &world, map_blockst *block, int16_t x, int16_t y, int16_t z)
+{
+  discover_at(world, x, y, z, false);
+  if (block_square_event_mineralst *vein = block->find_mineral_at(int16_t(x & 15), int16_t(y & 15)))
+    vein->vein_flags |= MINERAL_VEIN_DISCOVERED;
 }
 
 }  // namespace
@@ -186,10 +197,16 @@ void mark_hidden_band(embark_buildst &build)
         if (!b) continue;
         uint32_t &d = b->designation[x & 15][y & 15];
         d &= ~DESIG_HIDDEN;
-        if (get_walk_group(world, x, y, zl) != 0 || !(d & DESIG_SUBTERRANEAN)) continue;
+        if (get_walk_group(world, x, y, zl) != 0 || !(d & DESIG_SUBTERRANEAN)) {
+          column_finishing::reveal_generated_tile(world, b, x, y, zl);
+          continue;
+        }
         if (neighbour_hides(X - 1, Y, zl, X == 0) && neighbour_hides(X + 1, Y, zl, X == world.map_size_x - 1) &&
-            neighbour_hides(X, Y - 1, zl, Y == 0) && neighbour_hides(X, Y + 1, zl, Y == world.map_size_y - 1))
+            neighbour_hides(X, Y - 1, zl, Y == 0) && neighbour_hides(X, Y + 1, zl, Y == world.map_size_y - 1)) {
           d |= DESIG_HIDDEN;
+          continue;
+        }
+        column_finishing::reveal_generated_tile(world, b, x, y, zl);
       }
 }
 
