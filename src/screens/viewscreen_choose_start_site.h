@@ -196,6 +196,26 @@ int32_t step_finder_criterion(int32_t id, int32_t value, int32_t step);
 // yields whose ore occurs as a vein or cluster, once each, in index order.
 std::vector<int32_t> build_finder_rows();
 
+// The texts the chooser's pages and panel are made of.
+// A text cut to a room of r columns: r characters or more keep r - 1, the
+// last three of them "..." when that is more than 3.
+std::string shorten_to_room(const std::string &text, int32_t room);
+// A finder criterion's value as the finder page prints it; empty for a value
+// it has no word for.
+std::string finder_criterion_value_text(int32_t id, int32_t value);
+// A population rounded down by its size, with the almost-equal sign above 99.
+std::string rounded_population_text(int32_t people);
+// The travel phrase of a neighbour `steps` travel steps away.
+std::string neighbour_travel_phrase(int32_t steps);
+// The compass word from one position to another (travel units); empty when
+// they share a row or column on a diagonal.
+std::string neighbour_direction(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y);
+// How many people, in the detailed words for a name under 10 characters or
+// the four coarse ones.
+std::string neighbour_population_word(int32_t people, bool short_name);
+// The panel's river line: the label and the name, cut to the room left.
+std::string river_panel_line(const char *label, std::string name);
+
 // Per civilisation: its living figures, the people of its sites and how many
 // sites it has.
 void count_origin_civilisations(const std::vector<historical_entityst *> &civs, std::vector<int32_t> &figures,
