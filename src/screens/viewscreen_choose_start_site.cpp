@@ -87,7 +87,15 @@ std::vector<historical_entityst *> choose_origin_civilisations()
       if (entity && takes(*entity)) choices.push_back(entity);
   };
   auto standing = [](const historical_entityst &e) { return playable(e) && !(e.flags & ENTITY_FLAG_FALLEN); };
-  pass([&](const historical_entityst &e) { return standing(e) && holds_a_site(e); });
+  auto living = [](const historical_entityst &e) {
+    for (int32_t id : e.histfig_ids) {
+      const history_figurest *figure = world.history.find_figure(id);
+      if (figure && figure->died_year == -1) return true;
+    }
+    return false;
+  };
+  pass([&](const historical_entityst &e) { return standing(e) && holds_a_site(e) && living(e); });
+  if (choices.empty()) pass([&](const historical_entityst &e) { return standing(e) && holds_a_site(e); });
   if (choices.empty()) pass(standing);
   if (choices.empty()) pass(playable);
   return choices;
@@ -127,7 +135,14 @@ viewscreen_choose_start_sitest::viewscreen_choose_start_sitest()
   world_view_y = h / 2;
   bool recommended = false;
   if (data) {
-    const recommended_squaresst kept = find_recommended_squares(*data);
+    uint8_t wanted[BIOME_TYPE_COUNT] = {};
+    const uint8_t *mask = nullptr;
+    const historical_entityst *civ = find_entity_by_id(world.entities, plotinfo.civ_id);
+    if (civ && civ->entity_raw) {
+      for (int32_t b = 0; b < BIOME_TYPE_COUNT; ++b) wanted[b] = civ->entity_raw->biome_support[b] > 0;
+      mask = wanted;
+    }
+    const recommended_squaresst kept = find_recommended_squares(*data, mask);
     if (!kept.x.empty()) {
       const size_t chosen = kept.x.size() == 1 ? 0 : size_t(random_below(uint32_t(kept.x.size())));
       embark_square_x = int16_t(kept.x[chosen]);

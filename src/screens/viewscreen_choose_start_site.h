@@ -222,6 +222,7 @@ void count_origin_civilisations(const std::vector<historical_entityst *> &civs, 
                                 std::vector<int32_t> &populations, std::vector<int32_t> &sites);
 
 // The civilisations a new keepstead may come from, in entity list order:
-// playable civilisations still standing that hold a site, else those without
-// one, else every playable civilisation whatever its state.
+// playable civilisations still standing that hold a site and have a living
+// figure, else those that hold a site, else those without one, else every
+// playable civilisation whatever its state.
 std::vector<historical_entityst *> choose_origin_civilisations();

@@ -203,6 +203,19 @@ TEST_F(StartSiteFinder, RegionDetailsGoAfterTheLastSquareOfAGroup)
   EXPECT_TRUE(world.world_data->region_details.empty());
 }
 
+TEST_F(StartSiteFinder, WithoutACandidateTheCursorStaysAtTheCentreAndHelpOnYourOwnOpens)
+{
+  make_world(7, 5, 50);
+  game.main_interface.help_popup.open = 0;
+  viewscreen_choose_start_sitest chooser;
+  EXPECT_EQ(chooser.world_view_x, 3);
+  EXPECT_EQ(chooser.world_view_y, 2);
+  EXPECT_EQ(chooser.embark_square_x, 3);
+  EXPECT_TRUE(game.main_interface.help_popup.open);
+  EXPECT_EQ(game.main_interface.help_popup.topic, 2);
+  EXPECT_TRUE(world.world_data->region_details.empty());
+}
+
 int64_t seven_ms_per_read()
 {
   static int64_t now = 0;
