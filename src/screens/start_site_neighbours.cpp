@@ -10,6 +10,7 @@
 #include "core/text_helpers.h"
 #include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
+#include "defs/entity_vocab.h"
 #include "defs/world_raws.h"
 #include "history/creature_words.h"
 #include "history/entity.h"
@@ -187,10 +188,18 @@ void viewscreen_choose_start_sitest::find_neighbours(int32_t x, int32_t y)
         neighbour_relations[k] = 0;
         continue;
       }
+      const bool same = other->same_race(*player);
+      auto flag_of = [](const historical_entityst &e, int32_t flag) {
+        return e.entity_raw && e.entity_raw->flags.is_set(flag);
+      };
+      const bool raiders_differ =
+          flag_of(*other, ENTITY_RAW_FLAG_BABYSNATCHER) != flag_of(*player, ENTITY_RAW_FLAG_BABYSNATCHER) ||
+          flag_of(*other, ENTITY_RAW_FLAG_ITEM_THIEF) != flag_of(*player, ENTITY_RAW_FLAG_ITEM_THIEF);
+      if (state != 3 && state != 4 && raiders_differ) neighbour_relations[k] = same ? 1 : 2;
+      else if (!same) neighbour_relations[k] = 2;
       // The caravan test (pack animals and wagon pullers against the site's
       // temperatures) needs the definitions' resolved animal lists; until
       // then a people of one race can always trade.
-      if (!other->same_race(*player)) neighbour_relations[k] = 2;
     }
   }
 

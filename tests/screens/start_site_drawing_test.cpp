@@ -7,6 +7,7 @@
 #include "defs/creature_raw.h"
 #include "defs/d_init.h"
 #include "defs/entity_raw.h"
+#include "defs/entity_vocab.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/world_site.h"
@@ -446,6 +447,14 @@ TEST_F(ChooserNeighbours, TheNearestOfEachKindWithinAMonth)
   EXPECT_EQ(c.neighbour_populations[kind], 0);  // 9 people count for nothing
   EXPECT_EQ(c.neighbour_civs[2], nullptr);
   EXPECT_EQ(c.neighbour_relations[kind], 2);  // another people at peace
+  // One people, but thieves against honest folk: hostile of the same people.
+  far_elves->race = 0;
+  far_elves->entity_raw->flags.set_flag(ENTITY_RAW_FLAG_ITEM_THIEF);
+  c.find_neighbours(2, 0);
+  EXPECT_EQ(c.neighbour_relations[kind], 1);
+  far_elves->entity_raw->flags.clear_flag(ENTITY_RAW_FLAG_ITEM_THIEF);
+  c.find_neighbours(3, 0);
+  EXPECT_EQ(c.neighbour_relations[kind], 4);
   auto *war = new entity_diplomacy_statest();
   war->other_entity_id = far_elves->id;
   war->state = 1;
