@@ -22,6 +22,7 @@
 #include "ui/nineslice.h"
 #include "world/world.h"
 #include "worldgen/region_details/region_details.h"
+#include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
 #include "worldgen/world_square_panel.h"
@@ -171,6 +172,30 @@ void viewscreen_choose_start_sitest::draw_tile_panel(int32_t x, int32_t y, bool 
     capitalize_string_first_word(kind);
     line(row + 2, R - 36, kind, fg, !quiet);
     row += 3;
+  }
+
+  if (row == 10 && data.constructions && data.constructions->has_grid()) {
+    const world_constructionst *only = nullptr;
+    int32_t counted = 0;
+    if (const std::vector<world_construction_squarest *> *cell = data.constructions->cell_of(sx, sy))
+      for (const world_construction_squarest *part : *cell) {
+        if (!part || part->x != sx || part->y != sy || part->get_type() == WORLD_CONSTRUCTION_TUNNEL) continue;
+        if (local) {
+          bool covers = false;
+          for (size_t i = 0; i < part->tile_x.size() && i < part->tile_y.size(); ++i)
+            covers = covers || (part->tile_x[i] == x % 16 && part->tile_y[i] == y % 16);
+          if (!covers) continue;
+        }
+        ++counted;
+        only = data.constructions->find_world_construction(part->construction_id);
+      }
+    if (counted == 1 && only) {
+      std::string name;
+      only->name.get_translated_name(name, true, false);
+      line(row++, T, name, 7, false);
+    } else if (counted >= 2) {
+      line(row++, T, "Multiple Constructions", 7, false);
+    }
   }
 
   int16_t path_index = -1;

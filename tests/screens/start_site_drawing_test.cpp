@@ -6,6 +6,8 @@
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
 #include "defs/d_init.h"
+#include "defs/inorganic_flags.h"
+#include "defs/inorganic_raw.h"
 #include "defs/entity_raw.h"
 #include "defs/entity_vocab.h"
 #include "defs/world_raws.h"
@@ -342,6 +344,44 @@ TEST_F(ChooserDrawing, TheTilePanel)
   EXPECT_EQ(river_panel_line("River: ", "the long winding and very wide flow"),
             "River: long winding and very wide...");
   EXPECT_EQ(river_panel_line("Brook: ", "the dell"), "Brook: the dell");
+}
+
+TEST_F(ChooserDrawing, TheGroundLinesOfThePanel)
+{
+  auto *sand = new inorganic_rawst();
+  sand->flags.set_flag(INORGANIC_SOIL_SAND);
+  auto *clay = new inorganic_rawst();
+  clay->material.reaction_product_class.push_back("FIRED_MAT");
+  world.raws.inorganics.inorganics = {sand, clay};
+  auto *column = new world_geo_biomest();
+  int16_t top = 0;
+  for (auto [kind, material] : {std::pair<int16_t, int32_t>{0, 0}, {0, 1}, {1, -1}}) {
+    auto *layer = new world_geo_layerst();
+    layer->type = kind;
+    layer->material = material;
+    layer->top = top;
+    layer->bottom = int16_t(top - 1);
+    top = int16_t(top - 2);
+    column->layers.push_back(layer);
+  }
+  world.world_data->geo_biomes.push_back(column);
+  const int32_t T = right() - 37;
+  chooser().draw_tile_panel(1, 1, false);
+  EXPECT_EQ(seen_row(17, T, 4), "Clay");
+  EXPECT_EQ(seen_row(17, T + 14, 4), "Sand");
+  EXPECT_EQ(seen_row(18, T, 9), "Some soil");
+  // A glacier: the ice and no soil line (its ice allows no soil, so the
+  // walk starts below the soil layers).
+  world.world_data->value(1, 1, WORLD_SQUARE_TEMPERATURE) = -20;
+  world.world_data->value(1, 1, WORLD_SQUARE_DRAINAGE) = 80;
+  ASSERT_EQ(world.world_data->get_biome_type(1, 1), 1);
+  blank_grids();
+  chooser().draw_tile_panel(1, 1, false);
+  EXPECT_EQ(seen_row(17, T, 3), "Ice");
+  EXPECT_FALSE(shows("soil"));
+  world.raws.inorganics.inorganics.clear();
+  delete sand;
+  delete clay;
 }
 
 TEST_F(ChooserDrawing, NeighbourWords)
