@@ -17,6 +17,7 @@
 #include "keepstead/plotinfo.h"
 #include "screens/support/front_end_fixture.h"
 #include "screens/viewscreen_choose_start_site.h"
+#include "screens/viewscreen_setupstoutlinggame.h"
 #include "world/world.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
@@ -247,7 +248,12 @@ TEST_F(ChooserDrawing, TheFinderPage)
   ASSERT_TRUE(find_seen("Savagery", x, y));
   EXPECT_EQ(colour_at(x, y), 15);  // before a search
   EXPECT_TRUE(shows("Begin"));
-  EXPECT_EQ(seen_row(2 + 1, R - 1, 1), std::string(1, seen_char(R - 1, 3)));
+  EXPECT_EQ(seen_char(R - 5, 3), 0x10);  // 15 rows: room for the bar
+  const std::vector<int32_t> rows = c.finder_rows;
+  c.finder_rows.resize(11);
+  draw();
+  EXPECT_EQ(seen_char(R - 3, 3), 0x10);  // 11 rows, no bar: the rows reach R - 2
+  c.finder_rows = rows;
   c.finder_result = 0;
   draw();
   ASSERT_TRUE(find_seen("Savagery", x, y));
@@ -382,6 +388,69 @@ TEST_F(ChooserDrawing, TheGroundLinesOfThePanel)
   world.raws.inorganics.inorganics.clear();
   delete sand;
   delete clay;
+}
+
+TEST_F(ChooserDrawing, AReclaimableSiteIsChosenAndTakenUp)
+{
+  world_sitest *town = add_site(5, 1, 1);
+  world_sitest *ruin = add_site(0, 3, 2, 40);
+  (void)town;
+  viewscreen_choose_start_sitest *c = new viewscreen_choose_start_sitest();
+  add_viewscreen(c, VIEWSCREEN_ON_TOP, nullptr);
+  ASSERT_EQ(world.world_data->reclaim_site_ids, std::vector<int32_t>{40});
+  const int32_t R = right(), H = gps.rows;
+  click_top(R - 40, H - 3);  // the Reclaim/unretire button
+  ASSERT_TRUE(c->reclaim_page);
+  EXPECT_EQ(c->reclaim_choice, 0);  // the kept row is chosen again
+  EXPECT_EQ(c->reclaim_site_id, 40);
+  EXPECT_EQ(c->embark_x1, ruin->global_x1);
+  EXPECT_EQ(c->world_view_x, 3);
+  render_top();
+  EXPECT_TRUE(shows("Reclaim "));
+  EXPECT_TRUE(shows("Ruin"));
+  EXPECT_TRUE(shows("Reclaim!"));
+  click_top(R - 5, 38);  // Reclaim!
+  EXPECT_EQ(gametype, START_RECLAIM);
+  EXPECT_EQ(c->reclaim_countdown, 5);
+  EXPECT_TRUE(c->is_embark_rectangle_valid(-5, -5, -1, -1));  // a chosen site is always valid
+  for (int32_t frame = 0; frame < 5; ++frame) c->logic();
+  EXPECT_EQ(c->state, VIEWSCREEN_REMOVE);
+  auto *preparation = dynamic_cast<viewscreen_setupstoutlinggamest *>(get_top_screen());
+  ASSERT_NE(preparation, nullptr);
+  EXPECT_EQ(preparation->location.site_id, 40);
+  EXPECT_EQ(gametype, START_RECLAIM);
+}
+
+TEST_F(ChooserDrawing, ADyingCivilisationAndAnAquiferWarn)
+{
+  auto *civ = new historical_entityst();
+  civ->type = 0;
+  civ->id = 0;
+  world.entities.push_back(civ);
+  plotinfo.civ_id = 0;
+  d_init.embark_rect_width = d_init.embark_rect_height = 4;
+  d_init.play_flags.clear_flag(D_INIT_PLAY_EMBARK_WARNING_ALWAYS);
+  viewscreen_choose_start_sitest &c = chooser();
+  EXPECT_EQ(c.compute_embark_warnings(6, 6, 9, 9), EMBARK_WARNING_DYING_CIV);  // no living member
+  plotinfo.civ_id = -1;
+  auto *water = new inorganic_rawst();
+  water->flags.set_flag(INORGANIC_AQUIFER);
+  world.raws.inorganics.inorganics = {water};
+  auto *column = new world_geo_biomest();
+  for (int16_t top : {int16_t(0), int16_t(-5)}) {
+    auto *layer = new world_geo_layerst();
+    layer->type = 1;
+    layer->material = 0;
+    layer->top = top;
+    layer->bottom = int16_t(top - 4);
+    column->layers.push_back(layer);
+  }
+  world.world_data->geo_biomes.push_back(column);
+  EXPECT_EQ(c.compute_embark_warnings(6, 6, 9, 9), EMBARK_WARNING_LIGHT_AQUIFER);
+  world.world_data->value(0, 0, WORLD_SQUARE_DRAINAGE) = 27;  // 27 % 20 is 7
+  EXPECT_EQ(c.compute_embark_warnings(6, 6, 9, 9), EMBARK_WARNING_HEAVY_AQUIFER);
+  world.raws.inorganics.inorganics.clear();
+  delete water;
 }
 
 TEST_F(ChooserDrawing, NeighbourWords)
