@@ -32,6 +32,7 @@ class ChooseGameType : public front_end_fixture {
     world.world_data = new world_datast();
     world.world_data->allocate(5, 5);
     set_sound_event_player([this](int32_t event) { sounds.push_back(event); });
+    saved_help_ = game.main_interface.help_popup;
   }
   void TearDown() override
   {
@@ -45,6 +46,7 @@ class ChooseGameType : public front_end_fixture {
     world.world_data = nullptr;
     gamemode = GAMEMODE_NONE;
     gametype = GAMETYPE_NONE;
+    game.main_interface.help_popup = saved_help_;
     front_end_fixture::TearDown();
   }
 
@@ -84,6 +86,7 @@ class ChooseGameType : public front_end_fixture {
 
   std::vector<entity_rawst *> raws;
   std::vector<int32_t> sounds;
+  help_popupst saved_help_;
 };
 
 TEST_F(ChooseGameType, TheKindsOfPlayFollowTheWorld)
