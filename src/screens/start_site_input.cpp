@@ -447,8 +447,9 @@ void viewscreen_choose_start_sitest::embark_at(int32_t x1, int32_t y1, int32_t x
   if (!is_embark_rectangle_valid(x1, y1, x2, y2)) return;
   embark_warnings = compute_embark_warnings(x1, y1, x2, y2);
   gps.request_redraw(2);
-  // A rectangle that warns stays chosen until the player confirms it.
-  if (embark_warnings & ~EMBARK_WARNING_ALWAYS) return;
+  // A rectangle that warns (with EMBARK_WARNING_ALWAYS, every one) stays
+  // chosen until the player confirms it.
+  if (embark_warnings) return;
   open_embark_preparation();
 }
 

@@ -421,6 +421,25 @@ TEST_F(ChooserDrawing, AReclaimableSiteIsChosenAndTakenUp)
   EXPECT_EQ(gametype, START_RECLAIM);
 }
 
+TEST_F(ChooserDrawing, WithTheAlwaysSettingEveryEmbarkWaitsInTheBox)
+{
+  d_init.embark_rect_width = d_init.embark_rect_height = 4;
+  d_init.play_flags.set_flag(D_INIT_PLAY_EMBARK_WARNING_ALWAYS);
+  viewscreen_choose_start_sitest *c = new viewscreen_choose_start_sitest();
+  add_viewscreen(c, VIEWSCREEN_ON_TOP, nullptr);
+  c->local_view = true;
+  c->local_view_x = c->local_view_y = 40;
+  c->placing_embark = true;
+  c->embark_width = c->embark_height = 4;
+  c->embark_x1 = c->embark_y1 = 38, c->embark_x2 = c->embark_y2 = 41;
+  click_top(gps.columns / 2, gps.rows / 2);  // on the map
+  EXPECT_EQ(c->embark_warnings, EMBARK_WARNING_ALWAYS);
+  EXPECT_EQ(c->state, VIEWSCREEN_RUNNING);
+  render_top();
+  EXPECT_TRUE(shows("Confirm"));
+  EXPECT_EQ(embark_warning_box_last_row(EMBARK_WARNING_ALWAYS), 4);
+}
+
 TEST_F(ChooserDrawing, ADyingCivilisationAndAnAquiferWarn)
 {
   auto *civ = new historical_entityst();
