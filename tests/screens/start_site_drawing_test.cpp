@@ -599,6 +599,25 @@ TEST_F(ChooserNeighbours, TheNearestOfEachKindWithinAMonth)
   EXPECT_GT(world.world_data->spread_base, base);
 }
 
+TEST_F(ChooserNeighbours, WhilePlacingTheRectangleIsSearched)
+{
+  viewscreen_choose_start_sitest &c = chooser();
+  c.placing_embark = true;
+  const int32_t base = world.world_data->spread_base;
+  c.find_neighbours(3, 0);  // the rectangle was never placed: off the map
+  EXPECT_EQ(world.world_data->spread_base, base);
+  c.embark_square_x = -1;
+  c.embark_x1 = 40, c.embark_y1 = 4, c.embark_x2 = 43, c.embark_y2 = 7;
+  c.find_neighbours(3, 0);
+  EXPECT_EQ(world.world_data->spread_base, base);  // no square to search from
+  c.embark_square_x = 2;
+  c.embark_square_y = 0;
+  c.find_neighbours(3, 0);
+  EXPECT_GT(world.world_data->spread_base, base);
+  EXPECT_EQ(c.neighbour_search_x, 2);
+  EXPECT_EQ(c.neighbour_search_rect[2], 43);
+}
+
 TEST_F(ChooserNeighbours, AtMostFourAreDrawnAndNoneMeansNoHeading)
 {
   viewscreen_choose_start_sitest &c = chooser();
