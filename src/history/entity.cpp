@@ -86,6 +86,18 @@ historical_entityst *historical_entityst::get_parent_civilization() const
     return nullptr;
 }
 
+historical_entityst *historical_entityst::get_civilization() const
+{
+    if (type == 0) return const_cast<historical_entityst *>(this);
+    return get_parent_civilization();
+}
+
+bool historical_entityst::same_race(const historical_entityst &other) const
+{
+    if (race != -1 || other.race != -1) return race == other.race;
+    return entity_raw == other.entity_raw;
+}
+
 void entity_positionst::assign(const entity_positionst &other)
 {
     if (this == &other) return;

@@ -222,6 +222,12 @@ struct historical_entityst {
     // The civilisation that lists this entity among its child groups; null
     // when none does.
     historical_entityst *get_parent_civilization() const;
+    // The entity itself when it is a civilisation, else its parent
+    // civilisation; null when it has none.
+    historical_entityst *get_civilization() const;
+    // Whether both entities are of one people: the same race, or (without a
+    // race) the same definition.
+    bool same_race(const historical_entityst &other) const;
     // Whether the entity holds world square (x, y): its mark in the world
     // data's territory grid; false without world data.
     bool in_territory(int16_t x, int16_t y) const;

@@ -22,6 +22,19 @@ historical_entityst *get_site_owner(const world_sitest &site)
     return nullptr;
 }
 
+int32_t get_site_owner_id(const world_sitest &site)
+{
+    for (const entity_site_linkst *link : site.entity_links)
+        if (link && (link->flags & 1)) return link->entity_id;
+    return -1;
+}
+
+historical_entityst *get_site_civilization(const world_sitest &site)
+{
+    const historical_entityst *owner = get_site_owner(site);
+    return owner ? owner->get_civilization() : nullptr;
+}
+
 namespace {
 
 // The counted entry nearest (|dx| + |dy|) the position, among those of the

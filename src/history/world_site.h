@@ -165,6 +165,10 @@ struct world_sitest {
 // The entity that holds the site now (its first entity link with the holding
 // bit), or null.
 historical_entityst *get_site_owner(const world_sitest &site);
+// The id of that entity, -1 when nobody holds the site.
+int32_t get_site_owner_id(const world_sitest &site);
+// The civilisation of the site's owner, or null.
+historical_entityst *get_site_civilization(const world_sitest &site);
 
 // Bit of world_sitest::flags that makes the larger form of a site type: a
 // town of a hamlet, a keepstead of pits.

@@ -1,8 +1,15 @@
 #include "screens/start_site_recommend.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "defs/inorganic_raw.h"
+#include "defs/world_raws.h"
+#include "screens/start_site_layers.h"
+#include "world/world.h"
+#include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 void rate_embark_rectangle(int32_t terrain_score, const embark_rectangle_tallyst &tally, int32_t &score,
                            int32_t &rating_class)
@@ -75,31 +82,83 @@ void recommended_squaresst::offer(int32_t square_x, int32_t square_y, int32_t sc
 
 namespace {
 
-bool water_biome(int32_t biome) { return biome >= 27 && biome <= 47; }
 bool ordinary_land(const world_datast &data, int32_t x, int32_t y)
 {
   if (!data.in_map(x, y)) return false;
-  const int32_t biome = data.get_biome_type(x, y);
-  return biome != 0 && !water_biome(biome);
+  const int32_t e = data.value(x, y, WORLD_SQUARE_ELEVATION);
+  return e >= 100 && e < 150 && !data.flag(x, y, WORLD_SQUARE_IS_LAKE);
 }
 bool tree_biome(int32_t biome) { return (biome >= 3 && biome <= 4) || (biome >= 7 && biome <= 9) || (biome >= 12 && biome <= 17); }
 
-// The rectangle tally of a square whose 16 tiles all lie in it.
-embark_rectangle_tallyst square_tally(const world_datast &data, int32_t x, int32_t y)
+bool has_ore(int32_t index)
 {
-  embark_rectangle_tallyst tally;
-  const int32_t biome = data.get_biome_type(x, y);
-  if (biome == 0) tally.mountain_tiles = 16;
-  if (tree_biome(biome)) tally.tree_tiles = 16;
-  const bool dry_bed = biome == 1 || biome == 2 || (biome >= 36 && biome <= 41) ||
-                       (biome >= 27 && biome <= 29 && data.value(x, y, WORLD_SQUARE_ELEVATION) < 99);
-  if (data.flag(x, y, WORLD_SQUARE_HAS_RIVER) && !dry_bed) tally.river_tiles = 16;
-  return tally;
+  const std::vector<inorganic_rawst *> &list = world.raws.inorganics.inorganics;
+  return index >= 0 && size_t(index) < list.size() && list[size_t(index)] &&
+         !list[size_t(index)]->smelt_inorganic.index.empty();
+}
+
+// Ore in the first six layers of the square's column.
+bool shallow_ore(const world_datast &data, int32_t x, int32_t y)
+{
+  const int32_t index = data.square(x, y).geo_biome_index;
+  if (index < 0 || size_t(index) >= data.geo_biomes.size() || !data.geo_biomes[size_t(index)]) return false;
+  const std::vector<world_geo_layerst *> &layers = data.geo_biomes[size_t(index)]->layers;
+  for (size_t i = 0; i < layers.size() && i <= 5; ++i) {
+    const world_geo_layerst *layer = layers[i];
+    if (!layer || layer->type < 1 || layer->type > 8 || layer->type == 5 || layer->type == 6) continue;
+    if (has_ore(layer->material)) return true;
+    for (size_t v = 0; v < layer->vein_material.size() && v < layer->vein_type.size(); ++v)
+      if ((layer->vein_type[v] == 1 || layer->vein_type[v] == 2) && has_ore(layer->vein_material[v])) return true;
+  }
+  return false;
+}
+
+bool river_on_tile(const region_detailsst &d, int32_t e, int32_t g)
+{
+  return d.river_y_start[e][g] != -30000 || d.river_y_start[e][g + 1] != -30000 || d.river_x_start[e][g] != -30000 ||
+         d.river_x_start[e + 1][g] != -30000;
 }
 
 }  // namespace
 
-recommended_squaresst find_recommended_squares(const world_datast &data)
+embark_rectangle_tallyst tally_embark_rectangle(const world_datast &data, const region_detailsst &details,
+                                               int32_t x1, int32_t y1)
+{
+  embark_rectangle_tallyst tally;
+  embark_ground_marksst ground;
+  for (int32_t e = x1; e < x1 + 4 && e < 16; ++e)
+    for (int32_t g = y1; g < y1 + 4 && g < 16; ++g) {
+      int16_t sx = 0, sy = 0;
+      get_midmap_effective_coords(data, details, sx, sy, e, g);
+      if (!data.in_map(sx, sy) || !square_has_layers(data, sx, sy)) continue;
+      const int32_t biome = data.get_biome_type(sx, sy);
+      if (biome == 0) ++tally.mountain_tiles;
+      if (tree_biome(biome)) ++tally.tree_tiles;
+      const int32_t corner = details.elevation[e][g];
+      const bool dry_bed = biome == 1 || biome == 2 || (biome >= 36 && biome <= 41) ||
+                           (biome >= 27 && biome <= 29 && corner < 99);
+      if (river_on_tile(details, e, g) && !dry_bed) ++tally.river_tiles;
+      walk_embark_layers(data, sx, sy, corner, glacier_rule::no_allowance, ground);
+    }
+  tally.flux = ground.flux;
+  tally.aquifer = ground.aquifer();
+  tally.shallow_metal_sources = ground.shallow_metal_sources;
+  tally.deep_metal_sources = ground.deep_metal_sources;
+  return tally;
+}
+
+int32_t candidate_terrain_score(const world_datast &data, int32_t x, int32_t y)
+{
+  int32_t score = base_terrain_score(data, x, y);
+  if (shallow_ore(data, x, y)) score += 500;
+  for (size_t i = 0; i < data.reclaim_site_ids.size() && i < data.reclaim_site_x.size() && i < data.reclaim_site_y.size(); ++i) {
+    const int32_t d = std::max(std::abs(x - data.reclaim_site_x[i]), std::abs(y - data.reclaim_site_y[i]));
+    score -= d <= 1 ? 500 : d <= 2 ? 300 : d <= 3 ? 100 : 0;
+  }
+  return score + climate_score(data, x, y);
+}
+
+recommended_squaresst find_recommended_squares(world_datast &data, const uint8_t *biome_mask)
 {
   recommended_squaresst kept;
   const int32_t W = data.width, H = data.height;
@@ -119,16 +178,27 @@ recommended_squaresst find_recommended_squares(const world_datast &data)
       for (int32_t y = sector.y1; y <= sector.y2; ++y) {
         if (!data.in_map(x, y) || data.flag(x, y, WORLD_SQUARE_HAS_SITE)) continue;
         bool candidate = ordinary_land(data, x, y);
-        if (!candidate && data.get_biome_type(x, y) == 0)
+        if (!candidate && data.get_biome_type(x, y) == 0 && data.square_opens_onto_land(x, y))
           for (int32_t dx = -1; dx <= 1 && !candidate; ++dx)
             for (int32_t dy = -1; dy <= 1 && !candidate; ++dy)
               candidate = (dx || dy) && ordinary_land(data, x + dx, y + dy);
         if (!candidate) continue;
-        const int32_t terrain = base_terrain_score(data, x, y) + climate_score(data, x, y);
+        const int32_t terrain = candidate_terrain_score(data, x, y);
         if (terrain < 1 || terrain + 1500 < kept.best_score) continue;
-        int32_t score = 0, rating_class = 0;
-        rate_embark_rectangle(terrain, square_tally(data, x, y), score, rating_class);
-        kept.offer(x, y, score, rating_class);
+        const region_detailsst *details = get_region_details(data, x, y, false, false);
+        int16_t rx = 0, ry = 0;
+        bool found = false;
+        if (details) find_site_location_in_square(data, *details, rx, ry, 4, 4, biome_mask, found, false, false, false);
+        if (found) {
+          int32_t score = 0, rating_class = 0;
+          rate_embark_rectangle(terrain, tally_embark_rectangle(data, *details, rx, ry), score, rating_class);
+          kept.offer(x, y, score, rating_class);
+        }
+        // The cache stays small over a whole-map search.
+        if (data.region_details.size() > 50) {
+          delete_region_details(&data, data.region_details.front());
+          data.region_details.erase(data.region_details.begin());
+        }
         if (kept.search_done()) return kept;
       }
   }

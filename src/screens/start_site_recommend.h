@@ -41,8 +41,19 @@ struct recommended_squaresst {
   bool search_done() const { return !x.empty() && best_score >= 3000 && best_class == 5; }
 };
 
+// The tally of the 4 x 4 rectangle whose north-west tile is (x1, y1) in the
+// region details of square (x, y): the mountains, trees and rivers of its
+// tiles' effective squares and what their layer columns hold.
+struct region_detailsst;
+embark_rectangle_tallyst tally_embark_rectangle(const world_datast &data, const region_detailsst &details,
+                                               int32_t x1, int32_t y1);
+
+// The terrain score of a candidate square before its rectangle: the base,
+// ore in the top six layers, nearness to a reclaimable site and the climate.
+int32_t candidate_terrain_score(const world_datast &data, int32_t x, int32_t y);
+
 // The search over the map's nine sectors (the centre first) for the best
-// squares to embark on. Until region details hold their own tiles, a
-// square's 4 x 4 rectangle is taken to lie wholly in the square itself and
-// its geology is not read.
-recommended_squaresst find_recommended_squares(const world_datast &data);
+// squares to embark on, each with a 4 x 4 rectangle placed in its region
+// details for the biomes of the mask (indexed by biome, null for any). At
+// most 50 region details stay cached while it runs.
+recommended_squaresst find_recommended_squares(world_datast &data, const uint8_t *biome_mask);

@@ -6,11 +6,15 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ui/viewscreen.h"
 
 struct historical_entityst;
+struct history_eventst;
+struct world_sitest;
+class viewscreen_setupstoutlinggamest;
 
 // Rows of the finder page: criteria by id, and metals as this base plus the
 // inorganic index.
@@ -36,28 +40,56 @@ class viewscreen_choose_start_sitest : public viewscreenst {
   int32_t prepare_countdown = 0;
   int32_t reclaim_countdown = 0;
   int32_t world_view_x = 0, world_view_y = 0;
+  bool drag_active = false;
+  int32_t drag_origin_x = 0, drag_origin_y = 0;
+  int32_t drag_mouse_x = 0, drag_mouse_y = 0;
   bool local_view = false;
   int32_t local_view_x = -1, local_view_y = -1;
-  bool civ_page = false, reclaim_page = false, finder_page = false;
+  bool show_cliffs = false, show_elevation = false;
+  bool civ_page = false;
+  int32_t civ_scroll = 0;
+  bool civ_scroll_drag = false;
+  bool reclaim_page = false;
+  int32_t reclaim_scroll = 0;
+  bool reclaim_scroll_drag = false;
   bool placing_embark = false;
   int32_t embark_width = 4, embark_height = 4;
+  int32_t pending_x1 = -1, pending_x2 = -1, pending_y1 = -1, pending_y2 = -1;
+  bool finder_page = false;
+  int32_t finder_scroll = 0;
+  bool finder_scroll_drag = false;
+  int16_t embark_warnings = 0;  // embark_warning bits of the pending rectangle
   int32_t reclaim_row = 0;
 
   std::vector<historical_entityst *> civ_choices;
   std::vector<int32_t> civ_figure_counts, civ_population_counts, civ_site_counts;
 
-  int32_t finder_search_row = -1, finder_search_col = -1;
+  // The chosen reclaim site's story: its wrapped text (rewrapped when the
+  // width is -1) and the newest and oldest events about it (the oldest null
+  // when they are the same one).
+  std::vector<std::string> reclaim_text_lines;
+  history_eventst *reclaim_last_event = nullptr, *reclaim_first_event = nullptr;
+  int32_t reclaim_text_width = -1;
+
+  int32_t finder_best_score = 0, finder_search_row = -1, finder_search_col = -1, finder_sub_x = 0, finder_sub_y = 0;
   std::array<int32_t, FINDER_CRITERION_COUNT> finder_values{};
+  std::array<uint8_t, FINDER_CRITERION_COUNT> finder_failed{};
+  std::vector<int16_t> finder_failed_inorganics;
   std::vector<int32_t> finder_rows;
   std::vector<int16_t> finder_inorganics_yes, finder_inorganics_no;
   int16_t finder_result = -1;
-
-  int16_t embark_warnings = 0;  // embark_warning bits of the pending rectangle
-  int32_t pending_x1 = -1, pending_x2 = -1, pending_y1 = -1, pending_y2 = -1;
-  int32_t finder_scroll = 0, civ_scroll = 0, reclaim_scroll = 0;
-  int32_t finder_best_score = 0, finder_sub_x = 0, finder_sub_y = 0;
   int16_t finder_best_x = -1, finder_best_y = -1;
-  bool show_cliffs = false, show_elevation = false;
+  int16_t finder_best_x1 = -1, finder_best_x2 = -1, finder_best_y1 = -1, finder_best_y2 = -1;
+  // The search's clock in milliseconds; a steady clock unless a test sets one.
+  int64_t (*finder_clock)() = nullptr;
+
+  // The neighbour search's inputs of its last run and its results, one entry
+  // per entity definition.
+  int32_t neighbour_search_x = -1, neighbour_search_y = -1;
+  int32_t neighbour_search_rect[4] = {-1, -1, -1, -1};
+  std::vector<historical_entityst *> neighbour_civs;
+  std::vector<world_sitest *> neighbour_sites;
+  std::vector<int32_t> neighbour_distances, neighbour_populations, neighbour_relations;
 
   // Moves the world cursor by (dx, dy) squares, kept on the map.
   void move_world_view(int32_t dx, int32_t dy);
@@ -76,15 +108,58 @@ class viewscreen_choose_start_sitest : public viewscreenst {
   int16_t compute_embark_warnings(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
   // Raises or lowers the rectangle's size, within 2 .. MAXIMUM_EMBARK_DIM.
   void resize_embark(int32_t dwidth, int32_t dheight);
+  // Makes row `row` of the world's reclaim list the chosen reclaim site.
+  void choose_reclaim_row(int32_t row);
+  // The Reclaim/Unretire button: the chosen site's square and rectangle, the
+  // game type by whether its owner's civilisation is playable, and the
+  // countdown to the hand-over.
+  void start_reclaim();
+  // The warning box's buttons.
+  void confirm_embark();
+  void abort_embark();
+  // The help popup's request: a 4 x 4 place inside the embark square for
+  // the origin civilisation, and the countdown of the automatic embark.
+  void automatic_embark();
+  // The placing rectangle moves to the tile under the mouse.
+  void follow_mouse_with_rectangle();
+
+  // Analyses the world square under the search cursor for the finder.
+  void analyse_finder_square();
+  // Evaluates squares from the search cursor on until the slice of 20 ms
+  // is spent or the search is done.
+  void run_finder_slice();
+  // Ends the search and marks its results on the world squares.
+  void finish_finder_search();
+
+  // The nearest civilisation of each entity definition from square (x, y),
+  // or from the embark rectangle while placing; runs again only when its
+  // inputs changed.
+  void find_neighbours(int32_t x, int32_t y);
+  // The neighbour lines between the columns, from row 25.
+  void draw_neighbours(int32_t left, int32_t right);
+  // The tile information panel of world square (x, y), or, in the local
+  // form, of global mid-level tile (x, y).
+  void draw_tile_panel(int32_t x, int32_t y, bool local);
 
  private:
   bool feed_finder_page(ui_key_set &keys, int32_t R);
   bool feed_civ_page(ui_key_set &keys, int32_t R);
   void feed_local_view(ui_key_set &keys, int32_t L, int32_t R);
   void feed_world_view(ui_key_set &keys, int32_t R);
+  bool feed_reclaim_page(ui_key_set &keys, int32_t R);
   void embark_at(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-  // Hands the embark record to a new preparation screen on top.
-  void open_embark_preparation();
+  void feed_drag(bool squares);
+  static int32_t data_reclaim_count();
+  void render_world_view(uint32_t tick, int32_t L, int32_t R);
+  void render_local_view(uint32_t tick, int32_t L, int32_t R);
+  void render_placement_box(int32_t L);
+  void render_warning_box(int32_t L);
+  void render_finder_page(int32_t R);
+  void render_reclaim_page(int32_t R);
+  void render_civ_page(int32_t R);
+  // Hands the embark record to a new preparation screen on top; this screen
+  // ends.
+  viewscreen_setupstoutlinggamest *open_embark_preparation();
 };
 
 // Bits of viewscreen_choose_start_sitest::embark_warnings.
@@ -101,6 +176,16 @@ enum embark_warning : int16_t {
   EMBARK_WARNING_NECROMANCER = 0x200,
 };
 
+// The rows of the warning box for the warning bits: 4 plus 2 for each
+// warning group shown.
+int32_t embark_warning_box_last_row(int32_t warnings);
+// The verdict line of the placement box for the rectangle (global mid-level
+// tiles), and whether it is red.
+const char *embark_verdict(const viewscreen_choose_start_sitest &screen, int32_t x1, int32_t y1, int32_t x2,
+                           int32_t y2, bool &red);
+// Whether square (x, y) is ordinary land: elevation 100 to 149, no lake.
+bool is_ordinary_land(int32_t x, int32_t y);
+
 // The highest value of finder criterion `id` (the dimensions: 16).
 int32_t finder_criterion_highest(int32_t id);
 // Criterion `id`'s value after a click of `step`: a dimension adds the step
@@ -111,7 +196,33 @@ int32_t step_finder_criterion(int32_t id, int32_t value, int32_t step);
 // yields whose ore occurs as a vein or cluster, once each, in index order.
 std::vector<int32_t> build_finder_rows();
 
+// The texts the chooser's pages and panel are made of.
+// A text cut to a room of r columns: r characters or more keep r - 1, the
+// last three of them "..." when that is more than 3.
+std::string shorten_to_room(const std::string &text, int32_t room);
+// A finder criterion's value as the finder page prints it; empty for a value
+// it has no word for.
+std::string finder_criterion_value_text(int32_t id, int32_t value);
+// A population rounded down by its size, with the almost-equal sign above 99.
+std::string rounded_population_text(int32_t people);
+// The travel phrase of a neighbour `steps` travel steps away.
+std::string neighbour_travel_phrase(int32_t steps);
+// The compass word from one position to another (travel units); empty when
+// they share a row or column on a diagonal.
+std::string neighbour_direction(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y);
+// How many people, in the detailed words for a name under 10 characters or
+// the four coarse ones.
+std::string neighbour_population_word(int32_t people, bool short_name);
+// The panel's river line: the label and the name, cut to the room left.
+std::string river_panel_line(const char *label, std::string name);
+
+// Per civilisation: its living figures, the people of its sites and how many
+// sites it has.
+void count_origin_civilisations(const std::vector<historical_entityst *> &civs, std::vector<int32_t> &figures,
+                                std::vector<int32_t> &populations, std::vector<int32_t> &sites);
+
 // The civilisations a new keepstead may come from, in entity list order:
-// playable civilisations still standing that hold a site, else those without
-// one, else every playable civilisation whatever its state.
+// playable civilisations still standing that hold a site and have a living
+// figure, else those that hold a site, else those without one, else every
+// playable civilisation whatever its state.
 std::vector<historical_entityst *> choose_origin_civilisations();

@@ -223,6 +223,11 @@ struct world_datast {
   // The square the world map marks on its own (x * height + y), -1 none.
   int32_t marked_square = -1;
 
+  // The sites a new game may reclaim or unretire, with their world squares;
+  // parallel lists made by rebuild_reclaim_sites, not saved.
+  std::vector<int32_t> reclaim_site_ids;
+  std::vector<int16_t> reclaim_site_x, reclaim_site_y;
+
   world_datast();
   world_datast(const world_datast &) = delete;
   world_datast &operator=(const world_datast &) = delete;
@@ -266,6 +271,20 @@ struct world_datast {
   // The river through square (x, y) and the square's place on its path.
   world_riverst *find_river_of_square(int32_t x, int32_t y, int16_t &path_index) const;
   mountain_peakst *find_peak_at(int32_t x, int32_t y) const;
+  // Refills the reclaim lists from the site list: every player keepstead,
+  // ruined or retired, in site order.
+  void rebuild_reclaim_sites();
+  // The year's lowest and highest temperature of square (x, y) on the local
+  // scale (10000 freezing); 60001 for both outside the map.
+  void get_temperature_bounds(int32_t x, int32_t y, int32_t &low, int32_t &high) const;
+  // Ordinary land (elevation 100 to 149, no lake), or a square with such a
+  // side or corner neighbour that the travel test lets one step onto.
+  bool square_opens_onto_land(int32_t x, int32_t y) const;
+  // Spreads from (x, y) over the squares the travel test passes (the start
+  // always), raising spread_base first so that older marks fall below it;
+  // every square reached holds spread_base plus its steps (eight
+  // neighbours, one step each). A step_limit below 0 spreads without limit.
+  void set_region_information(int32_t x, int32_t y, int32_t step_limit);
   // A random square fit to stand on: one with a site, or of elevation 100 to
   // 149 and no lake. Up to 100,000 random tries, then the first such square
   // in scan order (x outer); x = y = -1 when the world has none.

@@ -2,6 +2,7 @@
 // start, where a retired character lives, which region a force permeates,
 // which breed has an id, and the map marks of its lists.
 #include <algorithm>
+#include <climits>
 
 #include "core/id_vector.h"
 #include "defs/entity_raw.h"
@@ -91,4 +92,73 @@ breedst *world_datast::find_breed(int32_t id) const
   for (size_t i = lo; i < hi; ++i)
     if (breeds[i]->id == id) return breeds[i].get();
   return nullptr;
+}
+
+void world_datast::rebuild_reclaim_sites()
+{
+  reclaim_site_ids.clear();
+  reclaim_site_x.clear();
+  reclaim_site_y.clear();
+  for (const world_sitest *site : sites) {
+    if (!site || site->type != 0) continue;
+    reclaim_site_ids.push_back(site->id);
+    reclaim_site_x.push_back(site->pos_x);
+    reclaim_site_y.push_back(site->pos_y);
+  }
+}
+
+void world_datast::get_temperature_bounds(int32_t x, int32_t y, int32_t &low, int32_t &high) const
+{
+  low = high = 60001;
+  if (!in_map(x, y) || squares.empty()) return;
+  uint16_t l = 0, h = 0;
+  get_temperature_range(x, y, l, h);
+  low = l;
+  high = h;
+}
+
+bool world_datast::square_opens_onto_land(int32_t x, int32_t y) const
+{
+  if (!in_map(x, y)) return false;
+  auto ordinary = [this](int32_t sx, int32_t sy) {
+    if (!in_map(sx, sy)) return false;
+    const int32_t e = value(sx, sy, WORLD_SQUARE_ELEVATION);
+    return e >= 100 && e < 150 && !flag(sx, sy, WORLD_SQUARE_IS_LAKE);
+  };
+  if (ordinary(x, y)) return true;
+  for (int32_t dx = -1; dx <= 1; ++dx)
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      if ((dx || dy) && ordinary(x + dx, y + dy) && is_world_square_passable(x, y, WORLD_PASS_MOUNTAINS))
+        return true;
+  return false;
+}
+
+void world_datast::set_region_information(int32_t x, int32_t y, int32_t step_limit)
+{
+  if (!in_map(x, y) || squares.empty()) return;
+  // Each spread reaches at most every square once, so a base raised past the
+  // map's size leaves every older mark below it.
+  const int32_t span = width * height + 1;
+  if (spread_base > INT32_MAX - 2 * span) {
+    for (std::vector<world_squarest> &column : squares)
+      for (world_squarest &square : column) square.spread_mark = 0;
+    spread_base = 0;
+  }
+  spread_base += span;
+  std::vector<std::pair<int32_t, int32_t>> frontier{{x, y}}, next;
+  square(x, y).spread_mark = spread_base;
+  for (int32_t steps = 1; !frontier.empty() && (step_limit < 0 || steps <= step_limit); ++steps) {
+    next.clear();
+    for (const auto &[fx, fy] : frontier)
+      for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+          const int32_t nx = fx + dx, ny = fy + dy;
+          if ((!dx && !dy) || !is_world_square_passable(nx, ny, 0)) continue;
+          world_squarest &n = square(nx, ny);
+          if (n.spread_mark >= spread_base) continue;
+          n.spread_mark = spread_base + steps;
+          next.emplace_back(nx, ny);
+        }
+    frontier.swap(next);
+  }
 }

@@ -32,6 +32,7 @@ class ChooseGameType : public front_end_fixture {
     world.world_data = new world_datast();
     world.world_data->allocate(5, 5);
     set_sound_event_player([this](int32_t event) { sounds.push_back(event); });
+    saved_help_ = game.main_interface.help_popup;
   }
   void TearDown() override
   {
@@ -45,6 +46,7 @@ class ChooseGameType : public front_end_fixture {
     world.world_data = nullptr;
     gamemode = GAMEMODE_NONE;
     gametype = GAMETYPE_NONE;
+    game.main_interface.help_popup = saved_help_;
     front_end_fixture::TearDown();
   }
 
@@ -84,6 +86,7 @@ class ChooseGameType : public front_end_fixture {
 
   std::vector<entity_rawst *> raws;
   std::vector<int32_t> sounds;
+  help_popupst saved_help_;
 };
 
 TEST_F(ChooseGameType, TheKindsOfPlayFollowTheWorld)
@@ -348,7 +351,9 @@ TEST_F(ChooseStartSite, RectangleValidity)
 {
   for (int32_t x = 0; x < 5; ++x)
     for (int32_t y = 0; y < 5; ++y) land_at(x, y, 120);
-  land_at(4, 4, 20);  // water
+  // Water in the south-east corner, each of its squares with water around.
+  for (int32_t x = 3; x < 5; ++x)
+    for (int32_t y = 3; y < 5; ++y) land_at(x, y, 20);
   auto add_site = [](int16_t type, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     auto *site = new world_sitest();
     site->type = type;
@@ -365,8 +370,8 @@ TEST_F(ChooseStartSite, RectangleValidity)
   EXPECT_FALSE(chooser.is_embark_rectangle_valid(-1, 0, 2, 3));  // off the map
   EXPECT_FALSE(chooser.is_embark_rectangle_valid(78, 0, 81, 3));
   EXPECT_FALSE(chooser.is_embark_rectangle_valid(-1, -1, -1, -1));  // never placed
-  EXPECT_FALSE(chooser.is_embark_rectangle_valid(64, 64, 67, 67));  // all water
-  EXPECT_TRUE(chooser.is_embark_rectangle_valid(62, 62, 65, 65));   // partly land
+  EXPECT_FALSE(chooser.is_embark_rectangle_valid(70, 70, 73, 73));  // all water
+  EXPECT_TRUE(chooser.is_embark_rectangle_valid(30, 30, 33, 33));   // partly land
   chooser.reclaim_choice = 0;
   EXPECT_TRUE(chooser.is_embark_rectangle_valid(18, 18, 21, 21));
 }
@@ -381,11 +386,12 @@ TEST_F(ChooseStartSite, EmbarkWarnings)
   EXPECT_EQ(chooser.compute_embark_warnings(0, 0, 0, 16), EMBARK_WARNING_LARGE);  // 17 > 16
   EXPECT_EQ(chooser.compute_embark_warnings(0, 0, 3, 3), 0);
   EXPECT_EQ(chooser.embark_x2, 3);
-  // A savage first column stops the examination before the salt of the next.
+  // A savage first column stops the examination before the salt of a later
+  // one.
   world.world_data->value(0, 0, WORLD_SQUARE_SAVAGERY) = 70;
   world.world_data->value(1, 0, WORLD_SQUARE_SALINITY) = 70;
-  EXPECT_EQ(chooser.compute_embark_warnings(15, 0, 16, 3), EMBARK_WARNING_SAVAGE);
-  EXPECT_EQ(chooser.compute_embark_warnings(16, 0, 17, 3), EMBARK_WARNING_SALT_WATER);
+  EXPECT_EQ(chooser.compute_embark_warnings(8, 8, 24, 8), EMBARK_WARNING_LARGE | EMBARK_WARNING_SAVAGE);
+  EXPECT_EQ(chooser.compute_embark_warnings(24, 6, 25, 9), EMBARK_WARNING_SALT_WATER);
   d_init.play_flags.set_flag(D_INIT_PLAY_EMBARK_WARNING_ALWAYS);
   EXPECT_EQ(chooser.compute_embark_warnings(40, 40, 43, 43), EMBARK_WARNING_ALWAYS);
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "screens/start_site_recommend.h"
+#include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -78,29 +80,56 @@ TEST(StartSiteRecommend, ClimateAndBaseScores)
 
 namespace {
 
-TEST(StartSiteRecommend, TheSearchKeepsTheBestSquareAndSkipsSites)
+// A world of forest squares with one layer column of plain stone.
+void make_forest(world_datast &data, int32_t w, int32_t h)
 {
-  world_datast data;
-  data.allocate(9, 9);
-  recommended_squaresst none = find_recommended_squares(data);
-  EXPECT_TRUE(none.x.empty());  // all water: no candidate
-  for (int32_t x = 0; x < 9; ++x)
-    for (int32_t y = 0; y < 9; ++y) {
+  data.allocate(w, h);
+  auto *column = new world_geo_biomest();
+  auto *layer = new world_geo_layerst();
+  layer->type = 1;
+  layer->top = 0;
+  layer->bottom = -10;
+  column->layers.push_back(layer);
+  data.geo_biomes.push_back(column);
+  for (int32_t x = 0; x < w; ++x)
+    for (int32_t y = 0; y < h; ++y) {
       data.value(x, y, WORLD_SQUARE_ELEVATION) = 120;
       data.value(x, y, WORLD_SQUARE_TEMPERATURE) = 20;
       data.value(x, y, WORLD_SQUARE_RAINFALL) = 90;  // forest
       data.value(x, y, WORLD_SQUARE_DRAINAGE) = 50;
     }
+}
+
+TEST(StartSiteRecommend, TheSearchKeepsTheBestSquareAndSkipsSites)
+{
+  world_datast data;
+  data.allocate(9, 9);
+  recommended_squaresst none = find_recommended_squares(data, nullptr);
+  EXPECT_TRUE(none.x.empty());  // all water: no candidate
+  make_forest(data, 9, 9);
   data.square(2, 4).flags.set_flag(WORLD_SQUARE_HAS_RIVER);
-  recommended_squaresst kept = find_recommended_squares(data);
-  ASSERT_EQ(kept.x.size(), 1u);
-  EXPECT_EQ(kept.x[0], 2);
-  EXPECT_EQ(kept.y[0], 4);
+  recommended_squaresst kept = find_recommended_squares(data, nullptr);
+  ASSERT_FALSE(kept.x.empty());
+  EXPECT_EQ(kept.best_class, 3);  // trees, no river tiles in these details
+  EXPECT_LE(data.region_details.size(), 50u);
   data.square(2, 4).flags.set_flag(WORLD_SQUARE_HAS_SITE);
-  kept = find_recommended_squares(data);
-  ASSERT_FALSE(kept.x.empty());  // the forest squares of the centre, none by a river
-  EXPECT_EQ(kept.best_class, 3);
+  kept = find_recommended_squares(data, nullptr);
   for (size_t i = 0; i < kept.x.size(); ++i) EXPECT_FALSE(kept.x[i] == 2 && kept.y[i] == 4);
+  delete_all_region_details(data);
+}
+
+TEST(StartSiteRecommend, AReclaimableSiteNearbyCosts)
+{
+  world_datast data;
+  make_forest(data, 9, 9);
+  const int32_t alone = candidate_terrain_score(data, 4, 4);
+  data.reclaim_site_ids = {1, 2};
+  data.reclaim_site_x = {5, 8};
+  data.reclaim_site_y = {5, 8};  // within one square, and four away
+  EXPECT_EQ(candidate_terrain_score(data, 4, 4), alone - 500);
+  data.reclaim_site_x = {6, 7};
+  data.reclaim_site_y = {4, 4};  // two and three away
+  EXPECT_EQ(candidate_terrain_score(data, 4, 4), alone - 300 - 100);
 }
 
 }  // namespace

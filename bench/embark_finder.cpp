@@ -1,0 +1,223 @@
+// The embark site chooser's heavy work: one square of the site finder (a
+// 4 x 4 rectangle in its 169 placements, cached region details, six criteria
+// and two metals), one logic call of a running search (the 20 ms slice plus
+// one square), the neighbour search over a 257 x 257 world with 300 site
+// governments and its cached repeat, and the recommended-square search of
+// the constructor. Times are wall-clock.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "defs/entity_raw.h"
+#include "defs/world_raws.h"
+#include "history/entity.h"
+#include "history/world_site.h"
+#include "keepstead/plotinfo.h"
+#include "screens/start_site_recommend.h"
+#include "screens/viewscreen_choose_start_site.h"
+#include "world/world.h"
+#include "worldgen/region_details/region_details.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
+
+namespace {
+
+// A world of forest land with one layer column of stone and soil.
+world_datast *make_world(int32_t w, int32_t h)
+{
+  auto *data = new world_datast();
+  data->allocate(w, h);
+  auto *column = new world_geo_biomest();
+  for (int16_t kind : {0, 0, 1, 1, 2, 3}) {
+    auto *layer = new world_geo_layerst();
+    layer->type = kind;
+    layer->top = int16_t(-10 * int16_t(column->layers.size()));
+    layer->bottom = int16_t(layer->top - 9);
+    column->layers.push_back(layer);
+  }
+  data->geo_biomes.push_back(column);
+  for (int32_t x = 0; x < w; ++x)
+    for (int32_t y = 0; y < h; ++y) {
+      data->value(x, y, WORLD_SQUARE_ELEVATION) = int16_t(100 + (x * 7 + y * 3) % 49);
+      data->value(x, y, WORLD_SQUARE_TEMPERATURE) = int16_t(20 + (x + y) % 30);
+      data->value(x, y, WORLD_SQUARE_RAINFALL) = int16_t(40 + (x * y) % 50);
+      data->value(x, y, WORLD_SQUARE_DRAINAGE) = 50;
+      data->value(x, y, WORLD_SQUARE_SAVAGERY) = int16_t((x * 13) % 100);
+    }
+  return data;
+}
+
+void set_criteria(viewscreen_choose_start_sitest &chooser)
+{
+  chooser.finder_values.fill(-1);
+  chooser.finder_values[0] = chooser.finder_values[1] = 4;
+  chooser.finder_values[2] = 1;
+  chooser.finder_values[5] = 1;
+  chooser.finder_values[6] = 1;
+  chooser.finder_values[8] = 0;
+  chooser.finder_values[9] = 0;
+  chooser.finder_values[19] = 3;
+  chooser.finder_inorganics_yes = {3};
+  chooser.finder_inorganics_no = {5};
+}
+
+void BM_AnalyseFinderSquare(benchmark::State &state)
+{
+  world.world_data = make_world(17, 17);
+  auto *chooser = new viewscreen_choose_start_sitest();
+  set_criteria(*chooser);
+  chooser->finder_search_row = chooser->finder_search_col = 0;
+  chooser->finder_sub_x = chooser->finder_sub_y = 5;
+  get_region_details(*world.world_data, 5, 5, false, false);
+  for (auto _ : state) {
+    chooser->analyse_finder_square();
+    benchmark::ClobberMemory();
+  }
+  delete chooser;
+  delete_all_region_details(*world.world_data);
+  delete world.world_data;
+  world.world_data = nullptr;
+}
+BENCHMARK(BM_AnalyseFinderSquare)->Unit(benchmark::kMillisecond);
+
+void BM_SearchLogicCall(benchmark::State &state)
+{
+  world.world_data = make_world(257, 257);
+  auto *chooser = new viewscreen_choose_start_sitest();
+  set_criteria(*chooser);
+  chooser->begin_finder_search();
+  for (auto _ : state) {
+    if (chooser->finder_search_row < 0) chooser->begin_finder_search();
+    chooser->run_finder_slice();
+  }
+  delete chooser;
+  delete_all_region_details(*world.world_data);
+  delete world.world_data;
+  world.world_data = nullptr;
+}
+BENCHMARK(BM_SearchLogicCall)->Unit(benchmark::kMillisecond);
+
+// 300 site governments of 30 civilisations of ten kinds over the map.
+struct peoplest {
+  std::vector<entity_rawst *> kinds;
+  std::vector<entity_site_linkst *> links;
+  peoplest()
+  {
+    for (int32_t k = 0; k < 10; ++k) kinds.push_back(new entity_rawst());
+    for (entity_rawst *kind : kinds) world.raws.entity_definitions.push_back(kind);
+    for (int32_t c = 0; c < 30; ++c) {
+      auto *civ = new historical_entityst();
+      civ->type = 0;
+      civ->id = int32_t(world.entities.size());
+      civ->race = int16_t(c % 10);
+      civ->entity_raw = kinds[size_t(c % 10)];
+      world.entities.push_back(civ);
+      for (int32_t g = 0; g < 10; ++g) {
+        auto *government = new historical_entityst();
+        government->type = 1;
+        government->id = int32_t(world.entities.size());
+        government->race = civ->race;
+        world.entities.push_back(government);
+        civ->add_entity_link(1, government->id);
+        civ->children.push_back(government->id);
+        auto *site = new world_sitest();
+        site->id = int32_t(world.world_data->sites.size());
+        site->type = 5;
+        site->pos_x = int16_t((c * 37 + g * 91) % 257);
+        site->pos_y = int16_t((c * 53 + g * 17) % 257);
+        site->global_x1 = site->pos_x * 16 + 6, site->global_x2 = site->global_x1 + 3;
+        site->global_y1 = site->pos_y * 16 + 6, site->global_y2 = site->global_y1 + 3;
+        site_population_entryst entry;
+        entry.count = 200;
+        entry.link_id = civ->id;
+        site->population_entries.push_back(entry);
+        world.world_data->sites.push_back(site);
+        auto *link = new entity_site_linkst();
+        link->site_id = site->id;
+        link->entity_id = government->id;
+        link->flags = 1;
+        government->site_links.push_back(link);
+        site->entity_links.push_back(link);
+        links.push_back(link);
+      }
+    }
+  }
+  ~peoplest()
+  {
+    for (world_sitest *site : world.world_data->sites) {
+      site->entity_links.clear();
+      delete site;
+    }
+    world.world_data->sites.clear();
+    for (historical_entityst *e : world.entities) {
+      e->site_links.clear();
+      delete e;
+    }
+    world.entities.clear();
+    for (entity_site_linkst *link : links) delete link;
+    world.raws.entity_definitions.clear();
+    for (entity_rawst *kind : kinds) delete kind;
+  }
+};
+
+void BM_FindNeighbours(benchmark::State &state)
+{
+  world.world_data = make_world(257, 257);
+  {
+    peoplest people;
+    plotinfo.civ_id = 0;
+    plotinfo.race_id = 0;
+    viewscreen_choose_start_sitest chooser;
+    int32_t x = 100;
+    for (auto _ : state) {
+      chooser.find_neighbours(x, 120);
+      x = x == 100 ? 101 : 100;
+    }
+  }
+  delete_all_region_details(*world.world_data);
+  delete world.world_data;
+  world.world_data = nullptr;
+}
+BENCHMARK(BM_FindNeighbours)->Unit(benchmark::kMillisecond);
+
+void BM_FindNeighboursRepeat(benchmark::State &state)
+{
+  world.world_data = make_world(257, 257);
+  {
+    peoplest people;
+    viewscreen_choose_start_sitest chooser;
+    chooser.find_neighbours(100, 120);
+    for (auto _ : state) chooser.find_neighbours(100, 120);
+  }
+  delete_all_region_details(*world.world_data);
+  delete world.world_data;
+  world.world_data = nullptr;
+}
+BENCHMARK(BM_FindNeighboursRepeat)->Unit(benchmark::kMicrosecond);
+
+void BM_RecommendedSquareSearch(benchmark::State &state)
+{
+  world_datast *data = make_world(257, 257);
+  for (auto _ : state) {
+    recommended_squaresst kept = find_recommended_squares(*data, nullptr);
+    benchmark::DoNotOptimize(kept.best_score);
+    delete_all_region_details(*data);
+  }
+  delete data;
+}
+BENCHMARK(BM_RecommendedSquareSearch)->Unit(benchmark::kMillisecond);
+
+void BM_TerrainScoring(benchmark::State &state)
+{
+  world_datast *data = make_world(257, 257);
+  for (auto _ : state) {
+    int64_t sum = 0;
+    for (int32_t x = 0; x < 257; ++x)
+      for (int32_t y = 0; y < 257; ++y) sum += candidate_terrain_score(*data, x, y);
+    benchmark::DoNotOptimize(sum);
+  }
+  delete data;
+}
+BENCHMARK(BM_TerrainScoring)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "screens/start_site_region_map.h"
+
+#include <algorithm>
+#include <string>
+
+#include "render/screen.h"
+#include "worldgen/region_details/region_details.h"
+#include "worldgen/region_details/region_details_display.h"
+#include "worldgen/world_data.h"
+
+void draw_embark_area_text(world_datast &data, const embark_area_drawingst &drawing, int32_t x0, int32_t y0,
+                           int32_t width, int32_t height, uint32_t tick)
+{
+  if (width <= 0 || height <= 0 || data.width <= 0) return;
+  const int32_t left = drawing.centre_x - width / 2, top = drawing.centre_y - height / 2;
+  const int32_t saved[4] = {gps.clip_left, gps.clip_right, gps.clip_top, gps.clip_bottom};
+  gps.clip_left = x0;
+  gps.clip_right = x0 + width - 1;
+  gps.clip_top = y0;
+  gps.clip_bottom = y0 + height - 1;
+  const int32_t sx1 = std::max(0, left / 16 - 1), sx2 = std::min(data.width - 1, (left + width) / 16);
+  const int32_t sy1 = std::max(0, top / 16 - 1), sy2 = std::min(data.height - 1, (top + height) / 16);
+  for (int32_t sx = sx1; sx <= sx2; ++sx)
+    for (int32_t sy = sy1; sy <= sy2; ++sy) {
+      const region_detailsst *details = get_region_details(data, sx, sy, false, false);
+      if (!details) continue;
+      region_tiles_viewst view;
+      view.screen_x = x0 + 16 * sx - left;
+      view.screen_y = y0 + 16 * sy - top;
+      view.whole_square = true;
+      view.mode = 5;
+      draw_region_details_tiles(data, *details, view, &data.sites, tick);
+    }
+  if (drawing.marked) {
+    // The rectangle's rim in yellow over the tiles.
+    for (int32_t x = drawing.mark_x1; x <= drawing.mark_x2; ++x)
+      for (int32_t y = drawing.mark_y1; y <= drawing.mark_y2; ++y) {
+        const int32_t cx = x0 + x - left, cy = y0 + y - top;
+        if (cx < x0 || cy < y0 || cx >= x0 + width || cy >= y0 + height) continue;
+        const bool rim = x == drawing.mark_x1 || x == drawing.mark_x2 || y == drawing.mark_y1 || y == drawing.mark_y2;
+        gps.set_cursor(cy, cx);
+        gps.set_color(6, 0, true);
+        gps.print_string(rim ? "X" : "+");
+      }
+  }
+  gps.clip_left = saved[0];
+  gps.clip_right = saved[1];
+  gps.clip_top = saved[2];
+  gps.clip_bottom = saved[3];
+}
