@@ -19,7 +19,7 @@ void tick_timed_effects(worldst &world);
 // counted at once when no sweep of this map has completed yet.
 int32_t revealed_underground_areas(worldst &world);
 
-// Counts the next share (64 blocks) of the sweep; a completed sweep becomes
+// Counts the next share (16 blocks) of the sweep; a completed sweep becomes
 // the answer of revealed_underground_areas.
 void advance_underground_tally(worldst &world);
 

@@ -56,12 +56,12 @@ TEST_F(world_upkeep, OnlyTimedEffectsRunOut)
 
 namespace {
 
-// 9 x 9 blocks of one level: 81 blocks, two steps of the sweep.
+// 4 x 8 blocks of one level: 32 blocks, two steps of the sweep.
 class underground_tally : public local_map_test {
 protected:
     underground_tally()
     {
-        make_map(9, 9, 1, TILETYPE_LAYER_FLOOR_1);
+        make_map(4, 8, 1, TILETYPE_LAYER_FLOOR_1);
         reset_underground_tally();
     }
     ~underground_tally() override { reset_underground_tally(); }
@@ -78,12 +78,12 @@ protected:
 TEST_F(underground_tally, RevealedGroundIsCountedWholeFirstThenBySweeps)
 {
     mark_all(1u << 15);
-    // 81 blocks of 256 tiles are 9 areas of 2304.
-    EXPECT_EQ(revealed_underground_areas(world), 9);
+    // 32 blocks of 256 tiles are 3 areas of 2304, and a part.
+    EXPECT_EQ(revealed_underground_areas(world), 3);
     mark_all(1u << 9);
-    EXPECT_EQ(revealed_underground_areas(world), 9);
+    EXPECT_EQ(revealed_underground_areas(world), 3);
     advance_underground_tally(world);
-    EXPECT_EQ(revealed_underground_areas(world), 9) << "a sweep half done keeps the last answer";
+    EXPECT_EQ(revealed_underground_areas(world), 3) << "a sweep half done keeps the last answer";
     advance_underground_tally(world);
     EXPECT_EQ(revealed_underground_areas(world), 0);
 }
@@ -91,7 +91,7 @@ TEST_F(underground_tally, RevealedGroundIsCountedWholeFirstThenBySweeps)
 TEST_F(underground_tally, ANewMapIsCountedAfresh)
 {
     mark_all(1u << 15);
-    EXPECT_EQ(revealed_underground_areas(world), 9);
+    EXPECT_EQ(revealed_underground_areas(world), 3);
     make_map(3, 3, 2, TILETYPE_LAYER_FLOOR_1);
     EXPECT_EQ(revealed_underground_areas(world), 0);
 }
