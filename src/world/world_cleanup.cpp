@@ -149,12 +149,15 @@ void enforce_seed_cap(worldst &world)
     taken.clear();
     even_out_groups(groups, n, taken);
     if (n > 0 && !groups.empty()) {
+        // Each kind gives up an even share, rounded up; the last shares stop
+        // once the count is down to the cap, so no more seeds go than must.
         const int32_t each = n / (int32_t)groups.size() + 1;
         for (auto &[key, group] : groups) {
-            const int32_t give = std::min<int32_t>(each, (int32_t)group.size());
+            if (n <= 0) break;
+            const int32_t give = std::min<int32_t>({each, (int32_t)group.size(), n});
             taken.insert(taken.end(), group.begin(), group.begin() + give);
             group.erase(group.begin(), group.begin() + give);
-            n -= each;
+            n -= give;
         }
     }
     remove_all(taken);
