@@ -34,6 +34,7 @@ keepstead_hooksst keepstead_hooks = default_keepstead_hooks();
 keepstead_hooksst default_keepstead_hooks()
 {
     keepstead_hooksst hooks;
+    hooks.passes[PASS_CULL_SEEDS] = [](worldst &w) { enforce_seed_cap(w); };
     hooks.passes[PASS_PERIODIC_CLEANUP] = [](worldst &w) { periodic_cleanup(w); };
     hooks.save_game_stage = [](save_stage_recordst &progress, const std::string &folder) {
         run_save_stage(plotinfo.file_stream, "save/current/world.sav", progress, folder, world.identity.world_title,

@@ -25,6 +25,7 @@
 #include "world/map_block.h"
 #include "world/material_reference.h"
 #include "world/world.h"
+#include "world/world_upkeep.h"
 
 namespace {
 
@@ -287,18 +288,6 @@ int32_t candidate_weight(int16_t profession)
 }
 
 // The dug-out, uncovered ground of the map in whole embark areas.
-int32_t revealed_underground_areas()
-{
-    int64_t tiles = 0;
-    for (int16_t z = 0; z < world.map_size_z; ++z)
-        for (int16_t x = 0; x < world.map_size_x; ++x)
-            for (int16_t y = 0; y < world.map_size_y; ++y) {
-                const uint32_t d = get_tile_designation(world, x, y, z);
-                if ((d & (1u << 15)) && !(d & (1u << 9))) ++tiles;
-            }
-    return int32_t(tiles / 2304);
-}
-
 }  // namespace
 
 int16_t choose_mood_skill(const unitst &u)
@@ -394,6 +383,8 @@ void start_strange_mood(unitst &u, int32_t eligible)
 void check_strange_mood()
 {
     if (!d_init.play_flag(D_INIT_PLAY_ARTIFACTS)) return;
+    // The dug-out ground the allowance reads is counted a share per check.
+    advance_underground_tally(world);
     if (plotinfo.strange_mood_cooldown > 0) {
         --plotinfo.strange_mood_cooldown;
         return;
@@ -414,7 +405,7 @@ void check_strange_mood()
 
     int64_t made = 0;
     for (int32_t n : itemmade_number) made += n;
-    const int64_t allowance = std::min<int64_t>(made / 200, revealed_underground_areas());
+    const int64_t allowance = std::min<int64_t>(made / 200, revealed_underground_areas(world));
     if (allowance - plotinfo.strange_mood_count <= 0) return;
 
     std::vector<size_t> weighted;

@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <string>
 
+#include "core/id_vector.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/occupation.h"
+#include "history/world_history.h"
 #include "keepstead/mandate.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/squad.h"
 #include "keepstead/visit_records.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "units/unit.h"
 #include "units/unit_announcement.h"
 #include "world/world.h"
@@ -24,7 +32,85 @@ void stop_followers(const unitst &u)
         if (other && other->follow_unit == u.id) other->follow_unit = -1;
 }
 
+// A unit walking off alive tells its people of the traps it learned.
+void share_known_traps(const unitst &u)
+{
+    if (u.civ_id == -1) return;
+    for (int32_t building_id : u.known_building_ids) {
+        auto *trap = dynamic_cast<building_trapst *>(find_building(building_id));
+        if (!trap) continue;
+        std::vector<int32_t> &civs = trap->trap_ids;
+        if (std::find(civs.begin(), civs.end(), u.civ_id) == civs.end()) civs.push_back(u.civ_id);
+    }
+}
+
+// The diplomat's figure leaves both slots of every diplomat meeting; a
+// meeting that names nobody any more goes.
+void remove_figure_from_diplomat_meetings(const unitst &u)
+{
+    if (u.hist_figure_id == -1) return;
+    auto &meetings = plotinfo.diplomat_meetings;
+    for (size_t i = meetings.size(); i-- > 0;) {
+        diplomat_meetingst *m = meetings[i];
+        if (!m) continue;
+        if (m->diplomat_id == u.hist_figure_id) m->diplomat_id = -1;
+        if (m->associate_id == u.hist_figure_id) m->associate_id = -1;
+        if (m->diplomat_id == -1 && m->associate_id == -1) {
+            delete m;
+            meetings.erase(meetings.begin() + ptrdiff_t(i));
+        }
+    }
+}
+
+// The workshops, furnaces and traps that list the unit as a permitted
+// worker forget it.
+void leave_worker_lists(const unitst &u)
+{
+    const std::vector<buildingst *> &all = world.building_handler.all;
+    for (size_t i = all.size(); i-- > 0;) {
+        workshop_profilest *profile = all[i] ? all[i]->get_profile() : nullptr;
+        if (!profile) continue;
+        std::vector<int32_t> &workers = profile->permitted_workers;
+        for (size_t k = workers.size(); k-- > 0;)
+            if (workers[k] == u.id) {
+                workers.erase(workers.begin() + ptrdiff_t(k));
+                break;
+            }
+    }
+}
+
+// A lost unit's figure gives up its offices and claims, and the unit its
+// place in a squad.
+void end_offices_of_lost(unitst &u)
+{
+    if (u.hist_figure_id != -1) {
+        if (history_figurest *figure = world.history.find_figure(u.hist_figure_id)) {
+            figure->remove_entity_links(HISTFIG_ENTITY_LINK_POSITION, -1);
+            figure->remove_entity_links(HISTFIG_ENTITY_LINK_POSITION_CLAIM, -1);
+            figure->remove_entity_links(HISTFIG_ENTITY_LINK_OCCUPATION, -1);
+        }
+    }
+    remove_from_squad(u);
+}
+
 }  // namespace
+
+void remove_from_squad(unitst &u)
+{
+    if (u.squad_id == -1) return;
+    u.leave_squad_activities();
+    const int32_t at = id_vector_search(world.squads, u.squad_id);
+    if (at >= 0 && u.squad_position >= 0) {
+        squadst &squad = *world.squads[size_t(at)];
+        if (size_t(u.squad_position) < squad.positions.size() && squad.positions[size_t(u.squad_position)])
+            squad.positions[size_t(u.squad_position)]->occupant = -1;
+    }
+    if (u.hist_figure_id != -1)
+        if (history_figurest *figure = world.history.find_figure(u.hist_figure_id))
+            figure->remove_entity_links(HISTFIG_ENTITY_LINK_SQUAD, -1);
+    u.squad_id = -1;
+    u.squad_position = -1;
+}
 
 void end_mandates(unitst &u)
 {
@@ -43,6 +129,7 @@ void end_mandates(unitst &u)
 
 void remove_from_bookkeeping(unitst &u, bool lost)
 {
+    if (!lost) share_known_traps(u);
     if (!lost && u.keepstead_group_id != -1) {
         for (invasionst *invasion : plotinfo.invasions.list)
             if (invasion && invasion->id == u.keepstead_group_id) invasion->flags |= INVASION_MEMBER_LEFT;
@@ -55,7 +142,10 @@ void remove_from_bookkeeping(unitst &u, bool lost)
         }
         stop_followers(u);
     }
-    if (u.flags1 & UNIT_FLAGS1_DIPLOMAT) stop_followers(u);
+    if (u.flags1 & UNIT_FLAGS1_DIPLOMAT) {
+        remove_figure_from_diplomat_meetings(u);
+        stop_followers(u);
+    }
 
     u.hand_over_group_leadership();
     end_mandates(u);
@@ -75,5 +165,8 @@ void remove_from_bookkeeping(unitst &u, bool lost)
     for (auto &a : training)
         if (a[1] == u.id) a[1] = -1;
 
+    u.meeting_state = 0;
+    leave_worker_lists(u);
+    if (lost) end_offices_of_lost(u);
     u.leave_all_activities();
 }

@@ -388,5 +388,7 @@ itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
     }
     // In the keepstead only those who lived there are announced.
     if (gamemode == GAMEMODE_ADVENTURE || (keepstead && ours)) announce_death(*this, true, cause);
+    // Its job, its role jobs, its zones and what it owned let go of it.
+    detach_from_play(false);
     return body;
 }

@@ -1,10 +1,16 @@
 #include "units/unit_meetings.h"
 
+#include <algorithm>
+
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/professions.h"
+#include "history/entity.h"
+#include "objects/meeting_request_office.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/world.h"
 
@@ -23,7 +29,55 @@ int32_t unmet_need(const personalityst &p, int32_t type)
     return level;
 }
 
+constexpr int32_t REQUEST_PRODUCTION = 25, REQUEST_MEET_WORKERS = 26;
+constexpr int32_t THOUGHT_ANSWERED_REQUEST = 25, THOUGHT_ANSWERED_AS_OFFICIAL = 26;
+
+// Whether the unit's figure holds a seat of the responsibility in the entity.
+bool holds_office(const unitst &u, int32_t entity_id, int16_t responsibility)
+{
+    if (u.hist_figure_id == -1 || responsibility < 0) return false;
+    const historical_entityst *entity = get_from_global_id_vector(entity_id, world.entities);
+    return entity && entity->in_role_list(u.hist_figure_id, responsibility, -1, -1);
+}
+
+bool moves_the_official(int32_t kind) { return kind == 28 || kind == 29 || kind == 92 || kind == 93; }
+
 }  // namespace
+
+void answer_pending_requests(unitst &requester, unitst &official)
+{
+    auto &requests = requester.meeting_requests;
+    for (size_t i = requests.size(); i-- > 0;) {
+        if (i >= requests.size()) continue;
+        unit_meeting_requestst *request = requests[i];
+        if (!request) continue;
+        int32_t entity_id = -1;
+        int16_t responsibility = -1;
+        request_office(*request, &requester, entity_id, responsibility);
+        if (!holds_office(official, entity_id, responsibility)) continue;
+        const int32_t kind = request->code;
+        if (kind == REQUEST_PRODUCTION) official.add_meeting_request(REQUEST_MEET_WORKERS, false);
+        if (&requester != &official) {
+            // No skill-group roll yet: the answer counts as an even one.
+            const int32_t roll = 0;
+            if (moves_the_official(kind)) {
+                thought_circumstancest moved;
+                moved.kind = THOUGHT_ANSWERED_AS_OFFICIAL;
+                moved.subject = kind;
+                moved.strength = 100;
+                official.add_emotion(moved);
+            }
+            thought_circumstancest glad;
+            glad.kind = THOUGHT_ANSWERED_REQUEST;
+            glad.subject = kind;
+            glad.subject2 = roll;
+            glad.strength = moves_the_official(kind) ? std::min(100, roll / 10 + 25) : 25;
+            requester.add_emotion(glad);
+        }
+        delete request;
+        requests.erase(requests.begin() + ptrdiff_t(i));
+    }
+}
 
 bool advance_meeting(unitst &unit, meeting_actionst &meeting)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Meetings between units and the keepstead's officials: the wait before a
-// meeting, and the reactions two units show each other when they meet.
+// meeting, the requests an official answers, and the reactions two units
+// show each other when they meet.
 #include <cstdint>
 
 struct unitst;
@@ -22,6 +23,13 @@ struct meeting_actionst {
 // to 39 steps. The target's wishes are not yet kept, so a meeting ends once
 // its wait has run out.
 bool advance_meeting(unitst &unit, meeting_actionst &meeting);
+
+// The official answers the requester's pending requests that fall to an
+// office the official holds (last first): a production request becomes a
+// request of the official's own to meet workers; social and religious ones
+// leave the official moved; the requester is glad of any answer, and the
+// answered request goes. Requests for another office stay.
+void answer_pending_requests(unitst &requester, unitst &official);
 
 // The reactions (165 plain; 271 to 275 by unmet needs and stress) that two
 // meeting units show each other.

@@ -13,6 +13,7 @@
 #include "world/support_columns.h"
 #include "world/tiletype.h"
 #include "world/world.h"
+#include "world/world_upkeep.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
 
@@ -120,6 +121,7 @@ world_regionst *find_world_region_by_id(const world_datast *data, int32_t id)
 void allocate_map_index(worldst &world, int32_t blocks_x, int32_t blocks_y, int32_t levels)
 {
   free_local_map(world);
+  reset_underground_tally();  // a new map is counted afresh
   world.block_count_x = blocks_x;
   world.block_count_y = blocks_y;
   world.block_count_z = levels;

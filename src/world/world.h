@@ -322,6 +322,9 @@ struct worldst {
   int32_t next_work_order_id = 0;
   // The nobles' mandates; owned.
   std::vector<mandatest *> mandates;
+  // How many creatures of each race (by index) the arena has summoned, for
+  // the number in a summoned unit's name.
+  std::vector<int32_t> summons_by_race;
 
   // Entities are pooled by their own subsystem: these lists never delete them.
   std::vector<historical_entityst *> entities;  // sorted by id

@@ -1,6 +1,7 @@
 #include "world/world_cleanup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <utility>
@@ -148,12 +149,15 @@ void enforce_seed_cap(worldst &world)
     taken.clear();
     even_out_groups(groups, n, taken);
     if (n > 0 && !groups.empty()) {
+        // Each kind gives up an even share, rounded up; the last shares stop
+        // once the count is down to the cap, so no more seeds go than must.
         const int32_t each = n / (int32_t)groups.size() + 1;
         for (auto &[key, group] : groups) {
-            const int32_t give = std::min<int32_t>(each, (int32_t)group.size());
+            if (n <= 0) break;
+            const int32_t give = std::min<int32_t>({each, (int32_t)group.size(), n});
             taken.insert(taken.end(), group.begin(), group.begin() + give);
             group.erase(group.begin(), group.begin() + give);
-            n -= each;
+            n -= give;
         }
     }
     remove_all(taken);
@@ -172,7 +176,10 @@ void periodic_cleanup(worldst &world)
     crash_context_guard phase(crash_phase::periodic_cleanup);
 
     // Items marked for removal leave every list now and are freed at the end.
+    // The list of all items closes its gaps in one pass afterwards: erasing
+    // each in turn would move the whole list once per removed item.
     std::vector<itemst *> &all = world.items.all_items;
+    std::vector<uint8_t> leaving;
     for (size_t i = all.size(); i-- > 0;) {
         itemst *item = all[i];
         if (!(item->flags & ITEM_FLAG_PENDING_DELETION)) continue;
@@ -182,7 +189,14 @@ void periodic_cleanup(worldst &world)
             item->remove_from_world_lists();
         }
         world.items.pending_deletion.insert(item);
-        all.erase(all.begin() + (std::ptrdiff_t)i);
+        if (leaving.empty()) leaving.resize(all.size(), 0);
+        leaving[i] = 1;
+    }
+    if (!leaving.empty()) {
+        size_t kept = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (i >= leaving.size() || !leaving[i]) all[kept++] = all[i];
+        all.resize(kept);
     }
 
     // Dated notes of the occupations that nobody uses any more.

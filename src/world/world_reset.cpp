@@ -531,6 +531,7 @@ void worldst::reset(int32_t mode)
     work_orders.clear();
     next_work_order_id = 0;
     clear_owned_pointer_list(mandates);
+    summons_by_race.clear();
     world_values.pointers.clear();
     if (mode == 0) clear_game_records(*this);
     tile_stamp_generation = 1;

@@ -514,3 +514,10 @@ TEST_F(keepstead_frame, APushedKeepsteadScreenStandsAtTheBottomAndSteps)
     }
     gview.view.child = saved_bottom;
 }
+
+TEST(keepstead_default_hooks, TheSeedCapAndTheCleanupRunFromTheStart)
+{
+    const keepstead_hooksst hooks = default_keepstead_hooks();
+    EXPECT_TRUE(hooks.passes[PASS_CULL_SEEDS]);
+    EXPECT_TRUE(hooks.passes[PASS_PERIODIC_CLEANUP]);
+}

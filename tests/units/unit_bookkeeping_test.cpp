@@ -1,9 +1,18 @@
 // A departing unit's records: its caravan and invasion, its mandates and
-// demands, its training assignments and the units following it.
+// demands, its training assignments, the units following it, the traps it
+// knew, its diplomat meeting, the worker lists and its offices and squad.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/game_mode.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "keepstead/mandate.h"
+#include "keepstead/squad.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "keepstead/visit_records.h"
@@ -31,6 +40,12 @@ protected:
         world.mandates.clear();
         plotinfo.section_values.training_assignments.clear();
         world.reports.reports.clear();
+        for (diplomat_meetingst *m : plotinfo.diplomat_meetings) delete m;
+        plotinfo.diplomat_meetings.clear();
+        world.building_handler.clear();
+        world.history.figures.clear();
+        for (squadst *q : world.squads) delete q;
+        world.squads.clear();
         gamemode = saved_gamemode_;
     }
     caravan_recordst &caravan(int32_t entity)
@@ -99,4 +114,90 @@ TEST_F(unit_bookkeeping, MandatesDemandsAndTrainingGoWithTheUnit)
     EXPECT_EQ(invasion->flags, 0);
     remove_from_bookkeeping(noble, false);
     EXPECT_EQ(invasion->flags, 0x100);
+}
+
+TEST_F(unit_bookkeeping, ALeaverTellsItsPeopleOfItsTrapsOnceAndLeavesTheWorkerLists)
+{
+    auto *plate = static_cast<building_trapst *>(building_handlerst_create_building(BUILDING_TYPE_TRAP));
+    auto *lever = static_cast<building_trapst *>(building_handlerst_create_building(BUILDING_TYPE_TRAP));
+    plate->trap_ids = {9};
+    lever->profile.permitted_workers = {3, 1, 4, 1};
+    unitst &visitor = make_unit(1, 2, 2);
+    visitor.civ_id = 9;
+    visitor.known_building_ids = {plate->id, lever->id};
+
+    remove_from_bookkeeping(visitor, true);
+    EXPECT_EQ(lever->trap_ids, std::vector<int32_t>{});
+    // Only the last entry naming the unit goes, once per building.
+    EXPECT_EQ(lever->profile.permitted_workers, (std::vector<int32_t>{3, 1, 4}));
+
+    remove_from_bookkeeping(visitor, false);
+    remove_from_bookkeeping(visitor, false);
+    EXPECT_EQ(plate->trap_ids, std::vector<int32_t>{9});
+    EXPECT_EQ(lever->trap_ids, std::vector<int32_t>{9});
+
+    visitor.civ_id = -1;
+    plate->trap_ids.clear();
+    remove_from_bookkeeping(visitor, false);
+    EXPECT_TRUE(plate->trap_ids.empty());
+}
+
+TEST_F(unit_bookkeeping, ADiplomatLeavesItsMeetingWhichGoesOnceNobodyIsLeft)
+{
+    constexpr uint32_t DIPLOMAT = 1u << 11;
+    auto *both = new diplomat_meetingst();
+    both->diplomat_id = 40;
+    both->associate_id = 41;
+    auto *alone = new diplomat_meetingst();
+    alone->diplomat_id = 40;
+    plotinfo.diplomat_meetings = {both, alone};
+    unitst &diplomat = make_unit(1, 2, 2);
+    diplomat.hist_figure_id = 40;
+    diplomat.flags1 |= DIPLOMAT;
+
+    remove_from_bookkeeping(diplomat, false);
+    ASSERT_EQ(plotinfo.diplomat_meetings.size(), 1u);
+    EXPECT_EQ(plotinfo.diplomat_meetings[0], both);
+    EXPECT_EQ(both->diplomat_id, -1);
+    EXPECT_EQ(both->associate_id, 41);
+}
+
+TEST_F(unit_bookkeeping, OnlyALostUnitGivesUpItsOfficesAndItsSquadPlace)
+{
+    history_figurest figure;
+    figure.global_id = 70;
+    world.history.figures.push_back(&figure);
+    figure.add_entity_link(HISTFIG_ENTITY_LINK_POSITION, 5, 100);
+    figure.add_entity_link(HISTFIG_ENTITY_LINK_POSITION_CLAIM, 5, 100);
+    figure.add_entity_link(HISTFIG_ENTITY_LINK_OCCUPATION, 5, 100);
+    figure.add_entity_link(HISTFIG_ENTITY_LINK_SQUAD, 5, 100);
+    auto *squad = new squadst();
+    squad->id = 2;
+    squad->positions.push_back(new squad_positionst());
+    squad->positions[0]->occupant = 70;
+    world.squads.push_back(squad);
+    unitst &captain = make_unit(1, 2, 2);
+    captain.hist_figure_id = 70;
+    captain.squad_id = 2;
+    captain.squad_position = 0;
+
+    auto kinds = [&] {
+        std::vector<int32_t> out;
+        for (const histfig_entity_linkst *l : figure.entity_links) out.push_back(l->get_type());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<int32_t> held = kinds();
+    remove_from_bookkeeping(captain, false);
+    EXPECT_EQ(kinds(), held);
+    EXPECT_EQ(captain.squad_id, 2);
+    EXPECT_EQ(squad->positions[0]->occupant, 70);
+
+    remove_from_bookkeeping(captain, true);
+    EXPECT_EQ(kinds(), (std::vector<int32_t>{HISTFIG_ENTITY_LINK_FORMER_POSITION, HISTFIG_ENTITY_LINK_FORMER_SQUAD,
+                                             HISTFIG_ENTITY_LINK_FORMER_OCCUPATION}));
+    EXPECT_EQ(captain.squad_id, -1);
+    EXPECT_EQ(captain.squad_position, -1);
+    EXPECT_EQ(squad->positions[0]->occupant, -1);
+    world.history.figures.clear();
 }

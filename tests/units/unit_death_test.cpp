@@ -16,6 +16,7 @@
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
+#include "objects/job.h"
 #include "units/actions/action_fixture.h"
 #include "units/projectile.h"
 #include "units/unit_contaminants.h"
@@ -483,4 +484,17 @@ TEST_F(unit_death, TheFigureOfTheDeadDiesThisYearButAGhostsDoesNotAgain)
     g.die(false, 0, 0);
     EXPECT_EQ(ghost_figure.died_year, 50);
     world.history.figures.clear();
+}
+
+TEST_F(unit_death, TheDeadLetGoOfTheirJob)
+{
+    unitst &u = make_unit(1, 3, 4);
+    auto *job = new jobst();
+    job->id = 31;
+    world.job_handler.link_job(job);
+    u.current_job = job;
+    u.die(false, 0, 0);
+    EXPECT_EQ(u.current_job, nullptr);
+    EXPECT_TRUE(u.flags1 & UNIT_FLAGS1_INACTIVE);
+    if (jobst *left = world.job_handler.find_job(31)) delete_job(left);
 }

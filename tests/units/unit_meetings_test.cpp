@@ -1,11 +1,19 @@
-// The wait before a meeting and the reactions of two units that meet.
+// The wait before a meeting, the requests an official answers and the
+// reactions of two units that meet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/creature_flags.h"
+#include "history/entity.h"
+#include "keepstead/plotinfo.h"
 #include "defs/professions.h"
 #include "units/actions/action_fixture.h"
 #include "units/personality.h"
 #include "units/unit_meetings.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 
 namespace {
@@ -85,4 +93,78 @@ TEST_F(unit_meetings, ReactionsFollowUnmetNeedsThenStress)
     choose_meeting_reactions(*a, *b, ra, rb);
     EXPECT_EQ(ra, 165);
     EXPECT_EQ(rb, 165);
+}
+
+namespace {
+
+bool remembers(const unitst &u, int32_t kind, int32_t subject)
+{
+    for (const emotion_entryst *e : u.current_soul->personality.emotions)
+        if (e && e->kind == kind && e->subject == subject) return true;
+    return false;
+}
+
+std::vector<int32_t> codes(const unitst &u)
+{
+    std::vector<int32_t> out;
+    for (const unit_meeting_requestst *r : u.meeting_requests) out.push_back(r->code);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(unit_meetings, AnOfficialAnswersOnlyTheRequestsOfItsOffices)
+{
+    const int32_t saved_group = plotinfo.group_id, saved_civ = plotinfo.civ_id, saved_mode = gamemode;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    plotinfo.group_id = 600;
+    plotinfo.civ_id = 9;
+    historical_entityst group;
+    group.id = 600;
+    entity_position_assignmentst seat;
+    seat.histfig = 50;
+    group.assignments_by_responsibility[3].push_back(&seat);  // meets workers
+    group.assignments_by_responsibility[4].push_back(&seat);  // manages production
+    world.entities.push_back(&group);
+
+    souls();
+    unitst &visitor = *a, &official = *b;
+    official.hist_figure_id = 50;
+    official.civ_id = 9;
+    official.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    official.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    for (int32_t code : {25, 92, 28}) {
+        auto *r = new unit_meeting_requestst();
+        r->code = code;
+        visitor.meeting_requests.push_back(r);
+    }
+
+    answer_pending_requests(visitor, official);
+    // No religion names a priest here, so the temple request stays.
+    EXPECT_EQ(codes(visitor), std::vector<int32_t>{92});
+    EXPECT_EQ(codes(official), std::vector<int32_t>{26});
+    EXPECT_TRUE(remembers(official, 26, 28));
+    EXPECT_FALSE(remembers(official, 26, 25));
+    EXPECT_TRUE(remembers(visitor, 25, 25));
+    EXPECT_TRUE(remembers(visitor, 25, 28));
+
+    // An official without the office leaves every request where it is.
+    seat.histfig = 51;
+    auto *r = new unit_meeting_requestst();
+    r->code = 27;
+    visitor.meeting_requests.push_back(r);
+    answer_pending_requests(visitor, official);
+    EXPECT_EQ(codes(visitor), (std::vector<int32_t>{92, 27}));
+
+    for (unitst *u : {&visitor, &official}) {
+        for (unit_meeting_requestst *q : u->meeting_requests) delete q;
+        u->meeting_requests.clear();
+        for (emotion_entryst *e : u->current_soul->personality.emotions) delete e;
+        u->current_soul->personality.emotions.clear();
+    }
+    world.entities.erase(std::find(world.entities.begin(), world.entities.end(), &group));
+    for (auto &seats : group.assignments_by_responsibility) seats.clear();
+    plotinfo.group_id = saved_group;
+    plotinfo.civ_id = saved_civ;
+    gamemode = saved_mode;
 }

@@ -95,22 +95,24 @@ private:
 
 } // namespace
 
-TEST_F(world_cleanup, EvenKindsLoseEquallyAndTheCleanupFreesThemLater)
+TEST_F(world_cleanup, EvenKindsLoseEqualSharesDownToTheCapAndTheCleanupFreesThemLater)
 {
     for (int plant = 0; plant < 3; ++plant)
         for (int i = 0; i < 10; ++i) seed(plant);
     d_init.keepstead_seed_cap = 24;
     enforce_seed_cap(world);
-    EXPECT_EQ(seeds_list().size(), 21u) << "6 / 3 + 1 = 3 seeds of each kind";
-    EXPECT_EQ(pending(), 9);
+    // Shares of 6 / 3 + 1 = 3 seeds, the last cut where the cap is reached.
+    EXPECT_EQ(seeds_list().size(), 24u);
+    EXPECT_EQ(pending(), 6);
     EXPECT_EQ(freed_items, 0) << "marked now, destroyed by the next cleanup";
     int per_plant[3] = {};
     for (itemst *s : seeds_list()) ++per_plant[s->get_mat_index()];
     EXPECT_EQ(per_plant[0], 7);
-    EXPECT_EQ(per_plant[2], 7);
+    EXPECT_EQ(per_plant[1], 7);
+    EXPECT_EQ(per_plant[2], 10);
     periodic_cleanup(world);
-    EXPECT_EQ(freed_items, 9);
-    EXPECT_EQ(world.items.all_items.size(), 21u);
+    EXPECT_EQ(freed_items, 6);
+    EXPECT_EQ(world.items.all_items.size(), 24u);
 }
 
 TEST_F(world_cleanup, TheLargestKindGivesUpItsFirstSeeds)

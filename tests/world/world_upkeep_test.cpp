@@ -1,8 +1,9 @@
-// World upkeep: the connectivity test between two tiles and the count-down
-// of timed effects.
+// World upkeep: the connectivity test between two tiles, the count-down
+// of timed effects and the sweeping tally of revealed underground ground.
 #include <gtest/gtest.h>
 
 #include "support/local_map.h"
+#include "world/map_block.h"
 #include "world/walk_groups.h"
 #include "world/world_records.h"
 #include "world/world_upkeep.h"
@@ -51,4 +52,46 @@ TEST_F(world_upkeep, OnlyTimedEffectsRunOut)
     EXPECT_EQ(lasting->timer, 2);
     EXPECT_EQ(other->timer, 1);
     EXPECT_EQ(world.effects[1], other);
+}
+
+namespace {
+
+// 4 x 8 blocks of one level: 32 blocks, two steps of the sweep.
+class underground_tally : public local_map_test {
+protected:
+    underground_tally()
+    {
+        make_map(4, 8, 1, TILETYPE_LAYER_FLOOR_1);
+        reset_underground_tally();
+    }
+    ~underground_tally() override { reset_underground_tally(); }
+    static void mark_all(uint32_t bits)
+    {
+        for (map_blockst *b : world.map_blocks)
+            for (auto &column : b->designation)
+                for (uint32_t &d : column) d |= bits;
+    }
+};
+
+}  // namespace
+
+TEST_F(underground_tally, RevealedGroundIsCountedWholeFirstThenBySweeps)
+{
+    mark_all(1u << 15);
+    // 32 blocks of 256 tiles are 3 areas of 2304, and a part.
+    EXPECT_EQ(revealed_underground_areas(world), 3);
+    mark_all(1u << 9);
+    EXPECT_EQ(revealed_underground_areas(world), 3);
+    advance_underground_tally(world);
+    EXPECT_EQ(revealed_underground_areas(world), 3) << "a sweep half done keeps the last answer";
+    advance_underground_tally(world);
+    EXPECT_EQ(revealed_underground_areas(world), 0);
+}
+
+TEST_F(underground_tally, ANewMapIsCountedAfresh)
+{
+    mark_all(1u << 15);
+    EXPECT_EQ(revealed_underground_areas(world), 3);
+    make_map(3, 3, 2, TILETYPE_LAYER_FLOOR_1);
+    EXPECT_EQ(revealed_underground_areas(world), 0);
 }
