@@ -63,3 +63,18 @@ bool draw_workshop_building(building_actualst &building, building_draw_gridst &g
 // The drawn area of kinds that draw beyond their own tiles (the chain's
 // ring, a raised bridge's edge line); false for the others.
 bool drawn_extents_of_kind(const building_actualst &building, building_draw_gridst &grid);
+
+struct map_layer_bufferst;
+struct map_viewportst;
+// Cursors on a map tile's screen cell under the view's rotation; the text one
+// answers false when the rotation puts the tile nowhere.
+bool place_building_text_cursor(int16_t x, int16_t y, const map_viewportst &view);
+void place_building_layer_cursor(map_layer_bufferst &buffer, int16_t x, int16_t y, const map_viewportst &view);
+// The layer buffer of a building's depth below the view level (the deepest
+// for nine levels or more); null without one.
+map_layer_bufferst *building_layer_buffer(int32_t z, const map_viewportst &view);
+// Activity zones and stockpiles are drawn straight from their area mask
+// (true when the building is one of them).
+bool draw_zone_or_stockpile(buildingst &building, const map_viewportst &view);
+// Whether the keepstead's zone tools show the zone this frame.
+bool zone_visible_in_view(const buildingst &zone, const map_viewportst &view);
