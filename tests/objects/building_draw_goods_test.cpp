@@ -7,6 +7,7 @@
 #include <string>
 
 #include "defs/item_types.h"
+#include "defs/misc/building_def.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "objects/building_draw.h"
@@ -15,6 +16,7 @@
 #include "objects/building_kinds.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
+#include "objects/machine.h"
 #include "render/screen.h"
 #include "render/sprites/building_sprites.h"
 #include "render/texture_indices.h"
@@ -230,6 +232,79 @@ TEST_F(GoodsDrawTest, TrapsShowWhetherTheyAreReady)
   stop->trap_type = 5;
   draw(*stop);
   EXPECT_EQ(grid.ch[0][0], 240);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GoodsDrawTest, WorkshopGridsShadeByTheMaterial)
+{
+  auto *carpenter = make<building_workshopst>(BUILDING_TYPE_WORKSHOP, 3, 0, 0, 2, 2);
+  carpenter->workshop_type = 0;
+  struct {
+    int16_t mat_type;
+    uint8_t fore, back, bright;
+  } cases[] = {{2, 7, 7, 1}, {9, 0, 7, 1}};  // light grey, bright and not
+  for (const auto &c : cases) {
+    carpenter->mat_type = c.mat_type;
+    carpenter->mat_index = -1;
+    draw(*carpenter);
+    EXPECT_EQ(grid.ch[0][1], 176);
+    EXPECT_EQ(grid.fore[0][1], c.fore) << c.mat_type;
+    EXPECT_EQ(grid.back[0][1], c.back);
+    EXPECT_EQ(grid.bright[0][1], c.bright);
+    EXPECT_EQ(grid.ch[1][1], ' ');
+    EXPECT_EQ(grid.ch[2][0], 61);
+    EXPECT_EQ(grid.fore[2][0], 6);
+  }
+  auto *furnace = make<building_furnacest>(BUILDING_TYPE_FURNACE, 3, 4, 0, 6, 2);
+  furnace->furnace_type = 0;
+  draw(*furnace);
+  EXPECT_EQ(grid.ch[1][0], 7);
+  EXPECT_EQ(grid.fore[1][0], 4) << "a wood furnace is never short of magma";
+  EXPECT_EQ(grid.back[1][0], 7);
+}
+
+TEST_F(GoodsDrawTest, AMillstoneTurnsOnlyWithItsMachinesLowBit)
+{
+  auto *machine = new machinest();
+  machine->id = 8;
+  world.machine_handler.all.push_back(machine);
+  auto *mill = make<building_workshopst>(BUILDING_TYPE_WORKSHOP, 1, 0, 0, 0, 0);
+  mill->workshop_type = WORKSHOP_TYPE_MILLSTONE;
+  mill->machine.machine_id = 8;
+  struct {
+    int32_t flags;
+    uint8_t ch;
+  } cases[] = {{1, 111}, {0, 9}, {0x81, 9}};
+  for (const auto &c : cases) {
+    machine->flags = c.flags;
+    draw(*mill);
+    EXPECT_EQ(grid.ch[0][0], c.ch) << c.flags;
+  }
+  world.machine_handler.all.clear();
+  delete machine;
+}
+
+TEST_F(GoodsDrawTest, ACustomMaterialCellTakesTheMaterialColourOnBlack)
+{
+  auto def = std::make_unique<building_defst>();
+  def->width = 1;
+  def->height = 1;
+  def->stage_tiles[1][0][0] = 'Q';
+  def->stage_fore[1][0][0] = def->stage_back[1][0][0] = def->stage_bright[1][0][0] = 255;
+  world.raws.building_defs.workshop_defs.push_back(def.get());
+  auto *shop = make<building_workshopst>(BUILDING_TYPE_WORKSHOP, 1, 0, 0, 0, 0);
+  shop->workshop_type = 23;
+  shop->custom_type = def->id;
+  shop->mat_type = 2;
+  draw(*shop);
+  EXPECT_EQ(grid.ch[0][0], 'Q');
+  EXPECT_EQ(grid.fore[0][0], 7);
+  EXPECT_EQ(grid.back[0][0], 0);
+  EXPECT_EQ(grid.bright[0][0], 1);
+  std::erase(world.raws.building_defs.workshop_defs, def.get());
 }
 
 }  // namespace
