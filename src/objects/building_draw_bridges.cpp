@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr uint32_t BUILDING_FLAG_COMPLETED = 0x1;
-
 int32_t bridge_family(int16_t type, int32_t index)
 {
   const materialst *m = decode_material(world, type, index);
@@ -115,7 +113,7 @@ void draw_road(building_actualst &road, uint32_t clock, building_draw_gridst &gr
 {
   const bool dirt = road.mat_type == -1;
   int32_t stage = road.construction_stage;
-  if (stage == 0 && (road.flags & BUILDING_FLAG_COMPLETED)) stage = 1;
+  if (stage == 0 && (road.flags & BUILDING_FLAG_COMPLETE)) stage = 1;
   const int32_t built = texture_slot_texture(dirt ? TS_BLD_DIRT_ROAD : TS_BLD_PAVED_ROAD);
   const uint8_t full = dirt ? 126 : rough_design(road) ? 247 : 43;
   const int32_t width = road.x2 - road.x1 + 1;

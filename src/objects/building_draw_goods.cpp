@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr uint32_t BUILDING_FLAG_COMPLETED = 0x1;
-
 const plant_rawst *plant_def(int32_t id)
 {
   const std::vector<plant_rawst *> &plants = world.raws.plants.plants;
@@ -119,7 +117,7 @@ void draw_farm_plot(building_actualst &plot, uint32_t clock, building_draw_grids
 {
   const int32_t stored = plot.construction_stage;
   int32_t s = stored;
-  if (s == 0 && (plot.flags & BUILDING_FLAG_COMPLETED)) s = 1;
+  if (s == 0 && (plot.flags & BUILDING_FLAG_COMPLETE)) s = 1;
   const int32_t farm = texture_slot_texture(TS_FARMPLOT), planned = texture_slot_texture(TS_FARMPLOT_TRANSLUCENT);
   const int32_t d = s == 1 ? 4 : 2;
   const int32_t dx = plot.x2 - plot.x1 <= 1 ? 1 : d, dy = plot.y2 - plot.y1 <= 1 ? 1 : d;
