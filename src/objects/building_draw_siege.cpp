@@ -16,6 +16,7 @@
 #include "objects/job.h"
 #include "render/sprites/building_sprites.h"
 #include "render/texture_indices.h"
+#include "world/map_block.h"
 #include "world/tiletype.h"
 #include "world/world.h"
 
