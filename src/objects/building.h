@@ -39,6 +39,8 @@ struct building_extentsst {
 struct itemst;
 
 // Bits of `buildingst::flags`.
+// Set the first time the building is completed.
+inline constexpr uint32_t BUILDING_FLAG_COMPLETE = 0x1;
 inline constexpr uint32_t BUILDING_FLAG_REMOVED = 0x10;
 // Set while items lie on the footprint of a building that is to be built
 // there; the item code clears it before it checks again.
@@ -178,6 +180,11 @@ struct buildingst {
     // Bars the unit from the building's jobs for a while (the player took it
     // off one): an entry {unit, 100} in `id_pairs` unless it has one.
     void add_timed_unit_entry(int32_t unit_id);
+    // Makes a building whose last construction stage is done part of the map
+    // (objects/building_completion.cpp); with `built_in_play` false (world
+    // generation, site furnishing, the embark wagon) no creature hand-over,
+    // floor clean-up or masterpiece announcement.
+    void complete_construction(bool built_in_play);
     // Drops the jobs and, once the building is complete, claims the
     // occupancy of its footprint (the tiles of its mask for area kinds).
     void apply_footprint_occupancy();

@@ -1,6 +1,7 @@
 // The shared drawing of buildings on the local map view (see building_draw.h).
 
 #include "objects/building_draw.h"
+#include "objects/building_draw_cells.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,21 +38,14 @@ constexpr uint8_t CHAR_LIQUID = 247;
 constexpr int16_t TRAP_KIND_TRACK_STOP = 5;
 constexpr uint32_t MT_RANGE = 0x7fffffffu;
 
-// Text cursor on the map tile's screen cell; false when the view's rotation
-// puts it nowhere.
 bool place_text_cursor(int16_t x, int16_t y, const map_viewportst &view)
 {
-  gps.set_cursor(-1, -1);
-  set_screen_cursor_rotated(int16_t(y - view.origin_y), int16_t(x - view.origin_x), view);
-  return gps.cursor_column >= 0 && gps.cursor_row >= 0;
+  return place_building_text_cursor(x, y, view);
 }
 
-// Layer cursor on the tile's cell; a cell the rotation puts nowhere drops the
-// writes that follow.
 void place_layer_cursor(map_layer_bufferst &buffer, int16_t x, int16_t y, const map_viewportst &view)
 {
-  buffer.set_cursor(-1, -1);
-  set_layer_cursor_rotated(buffer, int16_t(y - view.origin_y), int16_t(x - view.origin_x), view);
+  place_building_layer_cursor(buffer, x, y, view);
 }
 
 bool draws_structure_flag(const buildingst &building)
@@ -104,8 +98,7 @@ int32_t flame_phase_bits(int32_t frame)
 void draw_graphics_cells(buildingst &building, const building_draw_gridst &grid, int16_t level, int32_t sight,
                          uint32_t clock, const map_viewportst &view)
 {
-  const int32_t depth = std::clamp(view.origin_z - building.z, 0, 8);
-  map_layer_bufferst *buffer = view.layer_buffers[depth];
+  map_layer_bufferst *buffer = building_layer_buffer(building.z, view);
   if (buffer == nullptr) return;
   const bool on_fire = building.is_on_fire();
   bool drawn = false;
@@ -148,6 +141,25 @@ void draw_graphics_cells(buildingst &building, const building_draw_gridst &grid,
 
 }  // namespace
 
+bool place_building_text_cursor(int16_t x, int16_t y, const map_viewportst &view)
+{
+  gps.set_cursor(-1, -1);
+  set_screen_cursor_rotated(int16_t(y - view.origin_y), int16_t(x - view.origin_x), view);
+  return gps.cursor_column >= 0 && gps.cursor_row >= 0;
+}
+
+// A cell the rotation puts nowhere drops the writes that follow.
+void place_building_layer_cursor(map_layer_bufferst &buffer, int16_t x, int16_t y, const map_viewportst &view)
+{
+  buffer.set_cursor(-1, -1);
+  set_layer_cursor_rotated(buffer, int16_t(y - view.origin_y), int16_t(x - view.origin_x), view);
+}
+
+map_layer_bufferst *building_layer_buffer(int32_t z, const map_viewportst &view)
+{
+  return view.layer_buffers[std::clamp(view.origin_z - z, 0, 8)];
+}
+
 void building_draw_gridst::clear()
 {
   std::memset(texture_above, 0, sizeof(texture_above));
@@ -179,8 +191,7 @@ int32_t building_flame_frame(int32_t x, int32_t y, int32_t z, uint32_t clock)
 
 void draw_building_cells(buildingst &building, uint32_t clock, const map_viewportst &view)
 {
-  const int16_t type = building.get_type();
-  if (type == BUILDING_TYPE_STOCKPILE || type == BUILDING_TYPE_CIVZONE) return;
+  if (draw_zone_or_stockpile(building, view)) return;
   // Cleared for every building, so a kind that writes no cell shows nothing
   // rather than what the previous building left in the record.
   building_draw_gridst grid;
@@ -264,6 +275,7 @@ bool open_look_missing(const buildingst &building)
 
 bool buildingst::is_visible_in_view(const map_viewportst &view) const
 {
+  if (get_type() == BUILDING_TYPE_CIVZONE) return zone_visible_in_view(*this, view);
   // A well is seen along its whole shaft, from its bucket up to its top.
   if (const auto *well = get_type() == BUILDING_TYPE_WELL ? dynamic_cast<const building_wellst *>(this) : nullptr) {
     if (!is_shown()) return false;

@@ -10,6 +10,7 @@
 #include "defs/material.h"
 #include "objects/building.h"
 #include "objects/building_draw.h"
+#include "objects/building_draw_cells.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -23,60 +24,6 @@
 #include "world/world.h"
 
 namespace {
-
-struct cell_lookst {
-  uint8_t ch = ' ', fore = 0, back = 0, bright = 0;
-};
-
-// The screen's print colours are borrowed for the colour rules and given
-// back afterwards.
-struct saved_print_colours {
-  int8_t fore = gps.foreground, back = gps.background;
-  bool bright = gps.bright;
-  ~saved_print_colours()
-  {
-    gps.foreground = fore;
-    gps.background = back;
-    gps.bright = bright;
-  }
-};
-
-cell_lookst building_colour(const buildingst &building, uint8_t ch)
-{
-  building.set_display_color();
-  return {ch, current_building_color.fore, current_building_color.back, current_building_color.bright};
-}
-
-cell_lookst item_look(const itemst &item)
-{
-  saved_print_colours saved;
-  item.set_display_colors(0);
-  return {item.get_display_char(), uint8_t(gps.foreground & 7), uint8_t(gps.background & 7),
-          uint8_t(gps.bright ? 1 : 0)};
-}
-
-cell_lookst unit_look(const unitst &unit)
-{
-  saved_print_colours saved;
-  unit.select_display_colors(0);
-  return {unit.get_display_char(), uint8_t(gps.foreground & 7), uint8_t(gps.background & 7),
-          uint8_t(gps.bright ? 1 : 0)};
-}
-
-void put_look(building_draw_gridst &grid, const cell_lookst &look)
-{
-  grid.ch[0][0] = look.ch;
-  grid.fore[0][0] = look.fore;
-  grid.back[0][0] = look.back;
-  grid.bright[0][0] = look.bright;
-}
-
-itemst *item_at(const building_actualst &building, size_t index)
-{
-  return index < building.contained_items.size() && building.contained_items[index]
-             ? building.contained_items[index]->item
-             : nullptr;
-}
 
 int32_t slot(int32_t s) { return gps.texture_indices.slot[s]; }
 
@@ -136,11 +83,11 @@ void coffin_slots(const buildingst &building, furniture_kindst &kind)
 // The table shows the second item on it over the table's colour.
 void draw_table_contents(const building_actualst &table, building_draw_gridst &grid)
 {
-  const itemst *on_top = item_at(table, 1);
+  const itemst *on_top = building_item_at(table, 1);
   if (!on_top) return;
-  const cell_lookst own = building_colour(table, 0);
+  const building_cell_lookst own = building_display_look(table, 0);
   const uint8_t background = own.fore == 0 ? 7 : own.fore;
-  const cell_lookst item = item_look(*on_top);
+  const building_cell_lookst item = item_display_look(*on_top);
   grid.texture_upper[0][0] = on_top->get_texture(0);
   grid.ch[0][0] = item.ch;
   grid.fore[0][0] = item.fore;
@@ -155,15 +102,15 @@ void draw_animal_trap_turns(const building_actualst &trap, uint32_t clock, build
   const uint32_t t = clock % 1000;
   const size_t count = trap.contained_items.size();
   if (t >= 500 || count < 2) return;
-  const itemst *shown = (t >= 250 || count == 2) ? item_at(trap, 1) : item_at(trap, 2);
-  if (shown) put_look(grid, item_look(*shown));
+  const itemst *shown = (t >= 250 || count == 2) ? building_item_at(trap, 1) : building_item_at(trap, 2);
+  if (shown) put_building_cell(grid, 0, 0, item_display_look(*shown));
 }
 
 // Text look of a built cage: each creature in the cage item gets half of its
 // own second, the cage the other half.
 void draw_cage_turns(const building_actualst &cage, uint32_t clock, building_draw_gridst &grid)
 {
-  itemst *holder = item_at(cage, 0);
+  itemst *holder = building_item_at(cage, 0);
   if (!holder) return;
   std::vector<general_refst *> occupants;
   for (general_refst *ref : holder->general_refs) {
@@ -182,9 +129,9 @@ void draw_cage_turns(const building_actualst &cage, uint32_t clock, building_dra
   if (d % 1000 >= 500) return;
   general_refst *shown = occupants[d / 1000];
   if (const unitst *unit = shown->get_unit())
-    put_look(grid, unit_look(*unit));
+    put_building_cell(grid, 0, 0, unit_display_look(*unit));
   else if (const itemst *item = shown->get_item())
-    put_look(grid, item_look(*item));
+    put_building_cell(grid, 0, 0, item_display_look(*item));
 }
 
 // Archery targets: stone, wood or metal by the material's flags.
@@ -201,10 +148,10 @@ void draw_archery_target(const building_actualst &target, building_draw_gridst &
                                  : TS_BLD_ARCHERY_TARGET_METAL_TRANSLUCENT;
   if (target.construction_stage == 0) {
     grid.texture[0][0] = slot(planned);
-    put_look(grid, {'x', 0, 7, 0});
+    put_building_cell(grid, 0, 0, {'x', 0, 7, 0});
   } else {
     grid.texture[0][0] = slot(built);
-    put_look(grid, building_colour(target, 'X'));
+    put_building_cell(grid, 0, 0, building_display_look(target, 'X'));
   }
 }
 
@@ -226,7 +173,7 @@ void draw_gear_holder(const building_actualst &holder, building_draw_gridst &gri
   grid.texture[0][0] = rack ? building_sprite_caches.get_composed_weapon_rack_texture(key)
                             : building_sprite_caches.get_composed_armor_stand_texture(key);
   const uint8_t ch = rack ? 251 : 14;
-  put_look(grid, planned ? cell_lookst{ch, 0, 7, 0} : building_colour(holder, ch));
+  put_building_cell(grid, 0, 0, planned ? building_cell_lookst{ch, 0, 7, 0} : building_display_look(holder, ch));
 }
 
 // Upright spikes: the retracted picture for the number of weapons mounted
@@ -235,10 +182,10 @@ void draw_upright_weapon(const building_actualst &spike, building_draw_gridst &g
 {
   if (spike.construction_stage == 0) {
     grid.texture[0][0] = slot(TS_UPRIGHT_WEAPON_RETRACTED_10_TRANSLUCENT);
-    put_look(grid, building_colour(spike, 179));
+    put_building_cell(grid, 0, 0, building_display_look(spike, 179));
     return;
   }
-  put_look(grid, {179, 0, 7, 0});
+  put_building_cell(grid, 0, 0, {179, 0, 7, 0});
   int32_t weapons = 0;
   for (const building_itemst *entry : spike.contained_items) {
     const itemst *item = entry ? entry->item : nullptr;
@@ -259,7 +206,7 @@ bool is_rope_material(const itemst &item)
 const itemst *last_item_of_type(const building_actualst &building, int16_t type)
 {
   for (size_t i = building.contained_items.size(); i-- > 0;) {
-    const itemst *item = item_at(building, i);
+    const itemst *item = building_item_at(building, i);
     if (item && item->get_type() == type) return item;
   }
   return nullptr;
@@ -279,24 +226,24 @@ void draw_well(const building_wellst &well, int16_t view_z, building_draw_gridst
 {
   bool chain = false;
   for (size_t i = 0; i < well.contained_items.size(); ++i) {
-    const itemst *item = item_at(well, i);
+    const itemst *item = building_item_at(well, i);
     if (item && item->get_type() == ITEM_TYPE_CHAIN && !is_rope_material(*item)) chain = true;
   }
   if (view_z == well.z) {
     if (well.construction_stage == 0) {
       grid.texture[0][0] = slot(TS_BLD_WELL_TRANSLUCENT);
-      put_look(grid, {'o', 7, 0, 0});
+      put_building_cell(grid, 0, 0, {'o', 7, 0, 0});
     } else {
       grid.texture[0][0] = slot(chain ? TS_BLD_WELL_WITH_CHAIN : TS_BLD_WELL_WITH_ROPE);
-      put_look(grid, building_colour(well, 9));
+      put_building_cell(grid, 0, 0, building_display_look(well, 9));
     }
     return;
   }
   if (view_z == well.well_value2) {
     grid.texture[0][0] = slot(TS_BLD_WELL_BUCKET_EMPTY_ROPE);
-    put_look(grid, {150, 6, 0, 0});
+    put_building_cell(grid, 0, 0, {150, 6, 0, 0});
     if (const itemst *bucket = last_item_of_type(well, ITEM_TYPE_BUCKET)) {
-      put_look(grid, item_look(*bucket));
+      put_building_cell(grid, 0, 0, item_display_look(*bucket));
       const bool full = item_holds_anything(*bucket);
       grid.texture[0][0] = slot(full ? (chain ? TS_BLD_WELL_BUCKET_FULL_CHAIN : TS_BLD_WELL_BUCKET_FULL_ROPE)
                                      : (chain ? TS_BLD_WELL_BUCKET_EMPTY_CHAIN : TS_BLD_WELL_BUCKET_EMPTY_ROPE));
@@ -304,11 +251,11 @@ void draw_well(const building_wellst &well, int16_t view_z, building_draw_gridst
     return;
   }
   grid.texture[0][0] = slot(TS_BLD_WELL_CHAIN);
-  put_look(grid, {179, 6, 0, 0});
+  put_building_cell(grid, 0, 0, {179, 6, 0, 0});
   if (const itemst *line = last_item_of_type(well, ITEM_TYPE_CHAIN)) {
     grid.texture[0][0] = slot(is_rope_material(*line) ? TS_BLD_WELL_ROPE : TS_BLD_WELL_CHAIN);
-    const cell_lookst colour = item_look(*line);
-    put_look(grid, {179, colour.fore, colour.back, colour.bright});
+    const building_cell_lookst colour = item_display_look(*line);
+    put_building_cell(grid, 0, 0, {179, colour.fore, colour.back, colour.bright});
   }
 }
 
@@ -317,7 +264,7 @@ void draw_well(const building_wellst &well, int16_t view_z, building_draw_gridst
 void draw_traction_bench(const building_actualst &bench, building_draw_gridst &grid)
 {
   bool chain = false;
-  if (const auto *item = dynamic_cast<const item_constructedst *>(item_at(bench, 0));
+  if (const auto *item = dynamic_cast<const item_constructedst *>(building_item_at(bench, 0));
       item && item->get_type() == ITEM_TYPE_TRACTION_BENCH) {
     for (const itemimprovementst *improvement : item->improvements) {
       const auto *specific = dynamic_cast<const itemimprovement_itemspecificst *>(improvement);
@@ -339,10 +286,10 @@ void draw_traction_bench(const building_actualst &bench, building_draw_gridst &g
   const int variant = chain ? 0 : 1;
   if (bench.construction_stage == 0) {
     grid.texture[0][0] = slot(planned[c][variant]);
-    put_look(grid, {232, 0, 7, 0});
+    put_building_cell(grid, 0, 0, {232, 0, 7, 0});
   } else if (bench.construction_stage == 1) {
     grid.texture[0][0] = slot(built[c][variant]);
-    put_look(grid, building_colour(bench, 232));
+    put_building_cell(grid, 0, 0, building_display_look(bench, 232));
   }
 }
 
@@ -355,8 +302,18 @@ void clear_first_cell_extras(building_draw_gridst &grid)
 
 }  // namespace
 
+void building_actualst::get_drawn_extents(building_draw_gridst &grid) const
+{
+  if (!drawn_extents_of_kind(*this, grid)) buildingst::get_drawn_extents(grid);
+}
+
 void building_actualst::draw(uint32_t clock, building_draw_gridst &grid, int16_t view_z)
 {
+  if (draw_machine_building(*this, clock, grid) || draw_closure_building(*this, clock, grid) ||
+      draw_bridge_or_road(*this, clock, grid) || draw_structure_building(*this, clock, grid) ||
+      draw_goods_building(*this, clock, grid) || draw_siege_or_trap(*this, clock, grid) ||
+      draw_workshop_building(*this, grid))
+    return;
   const int16_t type = get_type();
   if (type == BUILDING_TYPE_ARCHERYTARGET) {
     clear_first_cell_extras(grid);
@@ -391,12 +348,12 @@ void building_actualst::draw(uint32_t clock, building_draw_gridst &grid, int16_t
   clear_first_cell_extras(grid);
   if (construction_stage == 0) {
     grid.texture[0][0] = slot(kind.planned);
-    put_look(grid, {kind.ch, 0, 7, 0});
+    put_building_cell(grid, 0, 0, {kind.ch, 0, 7, 0});
   } else if (construction_stage == 1) {
-    const itemst *made_of = item_at(*this, 0);
+    const itemst *made_of = building_item_at(*this, 0);
     const int32_t own = made_of ? made_of->get_texture(clock) : 0;
     grid.texture[0][0] = made_of ? own : slot(kind.built);
-    put_look(grid, building_colour(*this, kind.ch));
+    put_building_cell(grid, 0, 0, building_display_look(*this, kind.ch));
     if (kind.type == BUILDING_TYPE_ANIMALTRAP) draw_animal_trap_turns(*this, clock, grid);
     if (kind.type == BUILDING_TYPE_CAGE) draw_cage_turns(*this, clock, grid);
   }

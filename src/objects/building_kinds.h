@@ -122,9 +122,11 @@ struct building_actualst : buildingst {
   void tally_supplies(building_supply_tallyst &tally) override;
   bool has_only_hidden_parts() const override;
   bool is_shown() const override;
-  // The look of one-tile furniture and containers (objects/
-  // building_draw_furniture.cpp); nothing for the other kinds.
+  // The look of each kind on the map view (objects/building_draw_*.cpp),
+  // and the drawn area of the chain and the bridge, which draw beyond or
+  // within their own tiles.
   void draw(uint32_t clock, building_draw_gridst &grid, int16_t view_z) override;
+  void get_drawn_extents(building_draw_gridst &grid) const override;
   void return_to_tile_record() override;
   // Whether the first item is forbidden: the building is then worth nothing
   // and stores nothing.

@@ -128,6 +128,7 @@ bool construct(unitst &u, jobst &job, bool &finished, int32_t &experience)
         job.completion_timer = stage_build_time(*b);
         return false;
     }
+    b->complete_construction(true);
     u.receive_job_pay();
     pay_best_builder(*b);
     u.clear_path();

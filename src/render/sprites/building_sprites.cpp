@@ -645,11 +645,29 @@ building_texture_tablest *building_sprite_cachesst::get_composed_building_textur
   return kept;
 }
 
+int32_t building_sprite_cachesst::get_window_texture(int32_t key)
+{
+  return cached_picture(
+      window, key,
+      [key]() -> int32_t {
+        const int32_t source = slot_picture((key & 1) ? TS_ITEM_WINDOW_GEM : TS_ITEM_WINDOW_GLASS);
+        return compose_single(source, key_palette(key, 2), (key & 2) ? planned_rule::half : planned_rule::none);
+      },
+      no_fallback);
+}
+
+int32_t bridge_picture_index(std::string_view name)
+{
+  for (int32_t i = 0; i < 77; ++i)
+    if (name == BRIDGE_SUFFIXES[i]) return i;
+  return -1;
+}
+
 void building_sprite_cachesst::clear()
 {
   for (sprite_cachet *cache : {&axle_ns, &axle_we, &axle_vertical, &gear_assembly, &rollers, &screw_pump, &water_wheel,
                                &windmill, &support, &bridge, &bars, &weapon_rack, &armor_stand, &trap, &track_stop,
-                               &wagon, &ballista, &catapult, &bolt_thrower})
+                               &wagon, &ballista, &catapult, &bolt_thrower, &window})
     cache->clear();
   building_tables.clear();
 }

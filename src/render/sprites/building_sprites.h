@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "render/sprites/map_sprite_caches.h"
@@ -28,7 +29,7 @@ using building_texture_cachet = std::vector<std::unique_ptr<building_texture_tab
 
 struct building_sprite_cachesst {
   sprite_cachet axle_ns, axle_we, axle_vertical, gear_assembly, rollers, screw_pump, water_wheel, windmill, support,
-      bridge, bars, weapon_rack, armor_stand, trap, track_stop, wagon, ballista, catapult, bolt_thrower;
+      bridge, bars, weapon_rack, armor_stand, trap, track_stop, wagon, ballista, catapult, bolt_thrower, window;
   building_texture_cachet building_tables;
 
   // Axles. Bit 0 the second frame; bits 1-8 palette code; bit 9 planned.
@@ -80,6 +81,10 @@ struct building_sprite_cachesst {
   // ammunition level; 15-22 ammunition palette code; 23 firing.
   int32_t get_composed_bolt_thrower_texture(int32_t key);
 
+  // Windows: bit 0 gem (else glass), bit 1 planned, bits 2-9 palette code;
+  // 0 when the picture is missing.
+  int32_t get_window_texture(int32_t key);
+
   // The tile table of a workshop (kind 13), furnace (5) or trade depot (6);
   // every other kind answers an empty table. Never null. `flags` bit 27
   // shows a millstone turning.
@@ -95,6 +100,10 @@ struct building_sprite_cachesst {
 // pattern lists; 0 when the material does not resolve, has no pattern, or the
 // colour number is 255 or more.
 int32_t material_palette_code(int32_t mat_type, int32_t mat_index);
+
+// The place of a bridge picture name (such as "RAISE_W_N") in the bridge
+// key's picture field; -1 for a name that is none.
+int32_t bridge_picture_index(std::string_view name);
 
 // Inserts a table at its key's place unless one with that key is there; the
 // table kept for the key is answered.

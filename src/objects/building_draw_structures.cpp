@@ -1,0 +1,228 @@
+// The looks of statues, slabs, planned constructions, nests and the tool
+// furniture (nest boxes, offering places, display furniture, bookcases and
+// hives) on the map view.
+
+#include <cstdint>
+
+#include "defs/item_types.h"
+#include "objects/building_draw.h"
+#include "objects/building_draw_cells.h"
+#include "objects/building_kinds.h"
+#include "objects/item.h"
+#include "render/texture_indices.h"
+
+namespace {
+
+void put_texture(building_draw_gridst &grid, int32_t i, int32_t j, int32_t texture)
+{
+  grid.texture[i][j] = texture;
+  grid.texture_top[i][j] = 0;
+}
+
+int32_t first_item_texture(const building_actualst &b, uint32_t clock, int32_t fallback)
+{
+  const itemst *first = building_item_at(b, 0);
+  return first ? first->get_texture(clock) : fallback;
+}
+
+// The display fore colour, or light grey for a black one: the background an
+// item shown on the furniture stands on.
+uint8_t display_back(const building_actualst &b)
+{
+  const building_cell_lookst own = building_display_look(b, 0);
+  return own.fore == 0 ? 7 : own.fore;
+}
+
+void draw_statue(building_actualst &statue, uint32_t clock, building_draw_gridst &grid)
+{
+  if (statue.construction_stage == 0) {
+    put_texture(grid, 0, 0, texture_slot_texture(TS_ITEM_STATUE_TRANSLUCENT));
+    put_building_cell(grid, 0, 0, planned_cell_look(234));
+  } else if (statue.construction_stage == 1) {
+    (void)clock;
+    put_texture(grid, 0, 0, texture_slot_texture(TS_ITEM_STATUE));
+    put_building_cell(grid, 0, 0, building_display_look(statue, 234));
+  }
+}
+
+// Engraved slabs show a character of their engraving kind, coloured over the
+// building's display fore colour.
+bool slab_engraving_look(int16_t kind, uint8_t back, building_cell_lookst &out)
+{
+  struct entry {
+    int16_t kind;
+    uint8_t ch, fore, bright;
+  };
+  static constexpr entry table[] = {
+      {7, 37, 2, 1},   {8, 91, 2, 1},   {9, 230, 2, 1},  {15, 4, 2, 1},   {12, 91, 7, 1},  {14, 143, 7, 1},
+      {23, 209, 7, 1}, {16, 47, 0, 0},  {18, 229, 0, 0}, {19, 91, 0, 0},  {20, 143, 0, 0}, {24, 209, 0, 0},
+      {10, 167, 6, 1}, {11, 225, 6, 1}, {13, 91, 6, 1},  {17, 47, 6, 1},  {21, 143, 6, 1}, {22, 209, 6, 1},
+      {25, 20, 6, 1}};
+  for (const entry &e : table)
+    if (e.kind == kind) {
+      out = {e.ch, e.fore, back, e.bright};
+      return true;
+    }
+  return false;
+}
+
+void draw_slab(building_actualst &slab, uint32_t clock, building_draw_gridst &grid)
+{
+  if (slab.construction_stage == 0) {
+    put_texture(grid, 0, 0, texture_slot_texture(TS_ITEM_SLAB_BLANK_TRANSLUCENT));
+    put_building_cell(grid, 0, 0, planned_cell_look(239));
+    return;
+  }
+  if (slab.construction_stage != 1) return;
+  put_texture(grid, 0, 0, first_item_texture(slab, clock, texture_slot_texture(TS_ITEM_SLAB_BLANK)));
+  const building_cell_lookst own = building_display_look(slab, 239);
+  building_cell_lookst look = own;
+  if (const itemst *first = building_item_at(slab, 0)) slab_engraving_look(first->get_engraving_type(), own.fore, look);
+  put_building_cell(grid, 0, 0, look);
+}
+
+void draw_construction(building_constructionst &c, building_draw_gridst &grid)
+{
+  static constexpr uint8_t track_chars[15] = {208, 210, 198, 181, 186, 200, 188, 201, 187, 205, 204, 185, 202, 203, 206};
+  static constexpr uint8_t plain_chars[7] = {206, 79, 43, 60, 62, 88, 30};
+  const int32_t kind = c.construction_type;
+  if (kind < 0 || kind > 37) return;
+  put_texture(grid, 0, 0, texture_slot_texture(TS_PLANNED_CONSTRUCTION_FORTIFICATION + kind));
+  if (kind < 7)
+    put_building_cell(grid, 0, 0, planned_cell_look(plain_chars[kind]));
+  else if (kind == 37)
+    put_building_cell(grid, 0, 0, planned_cell_look(79));
+  else
+    put_building_cell(grid, 0, 0, {track_chars[(kind - 7) % 15], 4, 4, 1});
+}
+
+void draw_nest(building_actualst &nest, uint32_t clock, building_draw_gridst &grid)
+{
+  const building_cell_lookst own = building_display_look(nest, 172);
+  const int32_t w = grid.x2 - grid.x1, h = grid.y2 - grid.y1;
+  for (int32_t i = 0; i <= w; ++i)
+    for (int32_t j = 0; j <= h; ++j) {
+      put_texture(grid, i, j, texture_slot_texture(TS_NATURAL_NEST));
+      grid.texture_upper[i][j] = 0;
+      put_building_cell(grid, i, j, own);
+    }
+  if (nest.contained_items.size() < 2) return;
+  const itemst *shown = nullptr;
+  int32_t eggs = 0;
+  for (size_t k = 0; k < nest.contained_items.size() && !shown; ++k) {
+    const itemst *item = building_item_at(nest, k);
+    if (item && item->get_type() == ITEM_TYPE_EGG && ++eggs == 2) shown = item;
+  }
+  const bool egg = shown != nullptr;
+  if (!shown) shown = building_item_at(nest, 1);
+  if (!shown) return;
+  const int32_t mx = (w + 1) / 2, my = (h + 1) / 2;
+  building_cell_lookst look = item_display_look(*shown);
+  if (egg) look.ch = 236;
+  if (look.fore == look.back) look.bright = 1;
+  grid.texture_upper[mx][my] = shown->get_texture(clock);
+  put_building_cell(grid, mx, my, look);
+}
+
+void draw_nest_box(building_actualst &box, uint32_t clock, building_draw_gridst &grid)
+{
+  if (box.construction_stage == 0) {
+    put_texture(grid, 0, 0, texture_slot_texture(TS_MISSING_BUILDING));
+    put_building_cell(grid, 0, 0, {8, 0, 0, 1});
+    return;
+  }
+  if (box.construction_stage != 1) return;
+  if (box.contained_items.size() < 2) {
+    put_building_cell(grid, 0, 0, building_display_look(box, 8));
+  } else {
+    const itemst *second = building_item_at(box, 1);
+    building_cell_lookst look{7, 0, 0, 0};
+    if (second) {
+      const building_cell_lookst item = item_display_look(*second);
+      look.fore = item.fore;
+      look.bright = item.bright;
+    }
+    look.back = display_back(box);
+    if (look.fore == 0 || look.fore == look.back) look.bright = 1;
+    put_building_cell(grid, 0, 0, look);
+  }
+  put_texture(grid, 0, 0, first_item_texture(box, clock, texture_slot_texture(TS_MISSING_BUILDING)));
+}
+
+// Offering places and display furniture: the furniture, and the second item
+// shown on it.
+void draw_display(building_actualst &b, uint32_t clock, building_draw_gridst &grid, uint8_t ch)
+{
+  if (b.construction_stage == 0) {
+    put_texture(grid, 0, 0, 0);
+    put_building_cell(grid, 0, 0, planned_cell_look(ch));
+  } else if (b.construction_stage == 1) {
+    put_texture(grid, 0, 0, first_item_texture(b, clock, texture_slot_texture(TS_MISSING_BUILDING)));
+    building_cell_lookst look = building_display_look(b, ch);
+    if (const itemst *first = building_item_at(b, 0)) look.ch = first->get_display_char();
+    put_building_cell(grid, 0, 0, look);
+  }
+  const itemst *second = building_item_at(b, 1);
+  if (!second) return;
+  const uint8_t back = display_back(b);
+  const building_cell_lookst item = item_display_look(*second);
+  grid.texture_upper[0][0] = second->get_texture(clock);
+  put_building_cell(grid, 0, 0, {item.ch, item.fore, back, uint8_t(item.fore == back ? 1 : item.bright)});
+}
+
+void draw_bookcase(building_actualst &b, uint32_t clock, building_draw_gridst &grid)
+{
+  if (b.construction_stage == 0) {
+    put_texture(grid, 0, 0, 0);
+    put_building_cell(grid, 0, 0, {240, 6, 7, 1});
+  } else if (b.construction_stage == 1) {
+    put_texture(grid, 0, 0, first_item_texture(b, clock, 0));
+    const building_cell_lookst own = building_display_look(b, 240);
+    if (own.fore == 0)
+      put_building_cell(grid, 0, 0, {240, 0, 7, 0});
+    else
+      put_building_cell(grid, 0, 0, {240, uint8_t(own.back == own.fore ? 0 : own.back), own.fore, 0});
+  }
+}
+
+void draw_hive(building_actualst &hive, building_draw_gridst &grid)
+{
+  if (hive.construction_stage == 0) {
+    put_texture(grid, 0, 0, 0);
+    put_building_cell(grid, 0, 0, planned_cell_look(22));
+  } else if (hive.construction_stage == 1) {
+    // The tool definitions carry no hive pictures of their own, so a built
+    // hive shows the missing-building picture in every state.
+    put_texture(grid, 0, 0, texture_slot_texture(TS_MISSING_BUILDING));
+    put_building_cell(grid, 0, 0, building_display_look(hive, 22));
+  }
+}
+
+}  // namespace
+
+bool draw_structure_building(building_actualst &building, uint32_t clock, building_draw_gridst &grid)
+{
+  const int16_t type = building.get_type();
+  switch (type) {
+    case BUILDING_TYPE_STATUE: case BUILDING_TYPE_SLAB: case BUILDING_TYPE_CONSTRUCTION: case BUILDING_TYPE_NEST:
+    case BUILDING_TYPE_NEST_BOX: case BUILDING_TYPE_OFFERING_PLACE: case BUILDING_TYPE_DISPLAY_FURNITURE:
+    case BUILDING_TYPE_BOOKCASE: case BUILDING_TYPE_HIVE: break;
+    default: return false;
+  }
+  clear_drawn_columns(building, grid);
+  if (type != BUILDING_TYPE_NEST) grid.texture_upper[0][0] = 0;
+  switch (type) {
+    case BUILDING_TYPE_STATUE: draw_statue(building, clock, grid); break;
+    case BUILDING_TYPE_SLAB: draw_slab(building, clock, grid); break;
+    case BUILDING_TYPE_CONSTRUCTION:
+      if (auto *c = dynamic_cast<building_constructionst *>(&building)) draw_construction(*c, grid);
+      break;
+    case BUILDING_TYPE_NEST: draw_nest(building, clock, grid); break;
+    case BUILDING_TYPE_NEST_BOX: draw_nest_box(building, clock, grid); break;
+    case BUILDING_TYPE_OFFERING_PLACE: draw_display(building, clock, grid, 144); break;
+    case BUILDING_TYPE_DISPLAY_FURNITURE: draw_display(building, clock, grid, 139); break;
+    case BUILDING_TYPE_BOOKCASE: draw_bookcase(building, clock, grid); break;
+    default: draw_hive(building, grid); break;
+  }
+  return true;
+}
