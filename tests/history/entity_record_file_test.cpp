@@ -293,3 +293,36 @@ TEST_F(entity_record, ANegativeCountFailsTheReadAsDamaged)
     }));
     EXPECT_TRUE(failed);
 }
+
+TEST(EntityPosition, FilesBefore2057HoldOneResponsibilityFewer)
+{
+    entity_positionst position;
+    position.code = "GENERAL";
+    position.responsibilities[41] = 1;
+    position.number = -1;
+    position.description = "leads";
+    const auto bytes_of = [](const entity_positionst &p) {
+        return record_bytes([&](compressed_filest &f) { p.write_file(f); });
+    };
+    const std::vector<uint8_t> bytes = bytes_of(position);
+    entity_positionst back;
+    bool all = false;
+    ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, 2057); }, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(bytes_of(back), bytes);
+
+    // The last responsibility's byte is where a position with it differs.
+    entity_positionst last = position;
+    last.responsibilities[42] = 1;
+    const size_t at = first_difference(bytes, bytes_of(last));
+    std::vector<uint8_t> old(bytes);
+    old.erase(old.begin() + std::ptrdiff_t(at));
+    entity_positionst from_old;
+    from_old.responsibilities[42] = 1;
+    ASSERT_TRUE(read_record_bytes(old, [&](compressed_filest &f) { return from_old.read_file(f, 2056); }, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(from_old.responsibilities[41], 1);
+    EXPECT_EQ(from_old.responsibilities[42], 0);
+    EXPECT_EQ(from_old.number, -1);
+    EXPECT_EQ(from_old.description, "leads");
+}
