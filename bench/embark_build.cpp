@@ -110,10 +110,10 @@ void full_build_with_deep_features(benchmark::State &state)
   }
   w.data.chunk_index.assign(2, std::vector<chunk_index_entryst *>(2, nullptr));
   auto *chunk = new chunk_index_entryst();
-  chunk->feature_cells = std::make_unique<std::array<std::array<chunk_index_entryst::feature_listst, 16>, 16>>();
+  chunk->block = std::make_unique<feature_blockst>();
   w.data.chunk_index[0][0] = chunk;
   for (int16_t kind : {int16_t(FEATURE_DEEP_SPECIAL_TUBE), int16_t(FEATURE_DEEP_SURFACE_PORTAL)}) {
-    auto &list = (*chunk->feature_cells)[7][7];
+    auto &list = chunk->block->squares[7][7];
     list.push_back(make_feature_init(kind));
     list.back()->top_layer_depth = 1, list.back()->bottom_layer_depth = 3;
     auto *entry = new feature_layer_entryst();
@@ -218,9 +218,9 @@ void full_build_with_river_and_caverns(benchmark::State &state)
   }
   w.data.chunk_index.assign(2, std::vector<chunk_index_entryst *>(2, nullptr));
   auto *chunk = new chunk_index_entryst();
-  chunk->feature_cells = std::make_unique<std::array<std::array<chunk_index_entryst::feature_listst, 16>, 16>>();
+  chunk->block = std::make_unique<feature_blockst>();
   w.data.chunk_index[0][0] = chunk;
-  auto &list = (*chunk->feature_cells)[7][7];
+  auto &list = chunk->block->squares[7][7];
   list.push_back(make_feature_init(FEATURE_CAVE));
   list.back()->top_layer_depth = -1, list.back()->bottom_layer_depth = 0;
   auto *cave = new feature_layer_entryst();

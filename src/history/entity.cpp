@@ -5,14 +5,22 @@
 #include "core/dated_reference.h"
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "history/entity_site_memory.h"
 #include "history/world_site.h"
+#include "keepstead/activity_statistics.h"
 #include "world/world.h"
+
+historical_entityst::historical_entityst() = default;
 
 historical_entityst::~historical_entityst()
 {
     clear_diplomacy_states();
     clear_owned_pointer_list(positions.own);
+    clear_owned_pointer_list(positions.site);
+    clear_owned_pointer_list(positions.conquered_site);
     clear_owned_pointer_list(positions.assignments);
+    clear_owned_pointer_list(site_memories);
+    delete statistics;
     clear_owned_pointer_list(artifact_claims);
     clear_owned_pointer_list(entity_links);
     clear_owned_pointer_list(site_links);

@@ -1,12 +1,15 @@
 #pragma once
-// historical_entityst: a people or organised group of world history. Only the
-// identity fields are declared so far.
+// historical_entityst: a people or organised group of world history, with its
+// offices, seats, culture lists and play state, and its save record.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/flagarray.h"
+#include "history/entity_records.h"
 #include "history/name.h"
 
 inline constexpr int32_t ENTITY_RESPONSIBILITY_COUNT = 43;
@@ -20,6 +23,9 @@ struct history_figurest;
 struct nemesis_recordst;
 struct resource_allotment_datast;
 struct entity_site_linkst;
+struct entity_activity_statisticsst;
+struct entity_site_memoryst;
+struct itemst;
 
 // An entity's standing with one other entity: the relation, the war between
 // them and the events and collections that concern both.
@@ -31,27 +37,44 @@ struct entity_diplomacy_statest {
     std::vector<int32_t> collections;  // ascending, no duplicates
     int32_t flags = 0;
     int32_t flags2 = 0;  // a subject's tribute season
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
 };
 
 // An office of the entity; lower precedence values are more senior.
 struct entity_positionst {
     int32_t id = -1;
-    std::string code;     // the definition's token, such as "PRIEST"; not saved yet
+    std::string code;     // the definition's token, such as "PRIEST"
+    flagarrayst flags;    // position_flag bits
+    std::vector<int32_t> allowed_creature, rejected_creature;
+    std::vector<std::string> allowed_class, rejected_class;
     std::string name[2];  // singular and plural title
     // The titles for a female or male holder and for a holder's spouse (any,
     // female, male), singular and plural; an empty one gives way to the
-    // general title of the same number. Not saved yet.
+    // general title of the same number.
     std::string name_female[2], name_male[2];
     std::string spouse_name[2], spouse_female[2], spouse_male[2];
-    int16_t land_holder = 0;  // a land holder's level; 0 none. Not saved yet.
-    int16_t precedence = 30001;
-    flagarrayst flags;  // position_flag bits
-    uint8_t responsibilities[ENTITY_RESPONSIBILITY_COUNT] = {};  // nonzero for each one held
     // The holder leads a squad of this many, whose members bear this title
-    // (singular and plural).
+    // (singular and plural). has_squad is derived from the size on load.
     uint8_t has_squad = 0;
     int16_t squad_size = 0;
     std::string squad_name[2];
+    std::string land_name;
+    // The positions that command this one, the entity owning each (-1: the
+    // site government that receives it) and a number for each.
+    std::vector<int32_t> commander_id, commander_civ;
+    std::vector<int16_t> commander_number;
+    int16_t land_holder = 0;  // a land holder's level; 0 none
+    int16_t population_requirement = 0;
+    int16_t execution_skill = -1;
+    int32_t precedence = 30001;
+    int32_t replaced_by = -1;
+    int16_t number = 1;  // seats; -1 as many as needed
+    std::vector<int32_t> appointed_by, appointed_by_civ, succession_by_position;
+    uint8_t responsibilities[ENTITY_RESPONSIBILITY_COUNT] = {};  // nonzero for each one held
+    std::string description;
+    int16_t color[3] = {5, 0, 0};  // foreground, background, brightness
     // What the holder asks of the keepstead: the furniture its rooms must
     // hold, the values of its office, bedroom, dining hall and tomb, and how
     // many mandates and demands it may have at once.
@@ -64,7 +87,13 @@ struct entity_positionst {
     // The title a holder (or a holder's spouse) of the sex bears: 0 female,
     // 1 male, any other value the general title.
     const std::string &get_title(int32_t sex, bool plural, bool of_spouse) const;
+    void write_file(compressed_filest &file) const;
+    // Files before version 2057 hold one responsibility fewer.
+    bool read_file(compressed_filest &file, int32_t file_version);
 };
+
+// Positions of files before this version hold one responsibility fewer.
+inline constexpr int32_t POSITION_RESPONSIBILITIES_VERSION = 2057;
 
 // Who holds which office.
 struct entity_position_assignmentst {
@@ -92,19 +121,108 @@ inline constexpr int ASSIGNMENT_ARMY_CONTROLLER_VALUE = 3;
 inline constexpr int32_t ASSIGNMENT_VALUE8_VERSION = 2057;
 
 // The entity's claim on an artifact: kind 0 a symbol of the position
-// assignment it names, 1 an heirloom, 2 a treasure, 3 sacred; end is -1
-// while the claim stands.
+// assignment it names, 1 an heirloom, 2 a treasure, 3 sacred; the year and
+// tick it was made; end is -1 while the claim stands. Saved as six int32.
 struct entity_artifact_claimst {
     int32_t artifact_id = -1;
     int16_t kind = -1;
     int32_t position_assignment_id = -1;
+    int32_t year = -1;
+    int32_t tick = -1;
     int32_t end = -1;
 };
 
+inline constexpr int32_t ENTITY_ASSIGNMENT_LINK_LISTS = 5;
+
 struct entity_positionsst {
-    std::vector<entity_positionst *> own;                    // owned, sorted by id
+    std::vector<entity_positionst *> own;  // owned, sorted by id
+    // Owned, sorted by id: the positions the entity gives the governments of
+    // its sites and those for conquered sites.
+    std::vector<entity_positionst *> site;
+    std::vector<entity_positionst *> conquered_site;
+    int32_t next_position_id = 0;
     std::vector<entity_position_assignmentst *> assignments;  // owned, sorted by id
+    int32_t next_assignment_id = 0;
+    // Links into `assignments`, saved as seat ids; the first holds the seats
+    // that became open.
+    std::vector<entity_position_assignmentst *> assignment_links[ENTITY_ASSIGNMENT_LINK_LISTS];
+    // Vacated seat ids with the figure id of each seat's last holder.
+    std::vector<int32_t> pending_succession_assignment_ids, pending_succession_figure_ids;
 };
+
+// A list of materials as two parallel lists: type (-1 none) and index.
+struct entity_material_listst {
+    std::vector<int16_t> mat_type;
+    std::vector<int32_t> mat_index;
+};
+
+// Creatures (race, caste) or plants (plant, growth) as two parallel lists.
+struct entity_creature_listst {
+    std::vector<int32_t> race;
+    std::vector<int16_t> caste;
+};
+
+struct entity_material_refst {
+    int16_t mat_type = -1;
+    int32_t mat_index = -1;
+};
+
+// What the culture makes its equipment, crafts and food of (set from the
+// definition when its resources are chosen).
+inline constexpr int32_t ENTITY_EQUIPMENT_MATERIAL_LISTS = 13;  // digger .. wood
+inline constexpr int32_t ENTITY_ORGANIC_MATERIAL_LISTS = 23;    // bone .. meat
+inline constexpr int32_t ENTITY_DRINK_MATERIAL_LIST = 18;      // of the organic lists
+inline constexpr int32_t ENTITY_ANIMAL_LISTS = 7;  // pets, wagons, pack animals, pullers, mounts, siege, exotic
+
+struct entity_resourcesst {
+    entity_material_listst equipment_materials[ENTITY_EQUIPMENT_MATERIAL_LISTS];
+    // Held beside the tool kinds: a child group takes the union of its
+    // parents' lists.
+    std::vector<int32_t> shared_ids;
+    std::vector<int32_t> metals, stones, gems;
+    // The drink list lives in the entity's own drink members.
+    entity_material_listst organic_materials[ENTITY_ORGANIC_MATERIAL_LISTS];
+    entity_creature_listst fish_castes, egg_layer_castes;
+    entity_material_listst edible_plant_materials;
+    entity_creature_listst tree_fruits, shrub_fruits;
+    entity_material_listst seed_materials;
+    std::vector<int16_t> misc_item_types, misc_item_subtypes, misc_mat_types;
+    std::vector<int32_t> misc_mat_indices;
+    entity_creature_listst animals[ENTITY_ANIMAL_LISTS];
+    std::vector<std::unique_ptr<entity_food_recipest>> food_recipes[2];
+    entity_material_refst material_refs[3];
+};
+
+// A request the entity has made of the keepstead (play state: saved in the
+// game only). State 0 while open.
+struct entity_agreement_requestst {
+    int16_t state = 0;
+    int16_t kind = -1;
+    int16_t value = 0;
+    std::vector<int32_t> list1, list2;
+    int32_t target_value = 0, achieved_value = 0, value3 = 0, value4 = 0;
+
+    void write_file(compressed_filest &file) const;
+    // A request carrying one of the optional records this version never
+    // makes fails the read as damaged.
+    bool read_file(compressed_filest &file);
+};
+
+// How far the entity's people have got with taming each creature.
+struct entity_animal_trainingst {
+    std::vector<int32_t> levels, progress;
+};
+
+// The entity bit that marks its derived look-up lists as built from its
+// saved lists; they are rebuilt after every load.
+inline constexpr uint32_t ENTITY_FLAG_LOOKUPS_BUILT = 0x00200000u;
+// Entities of files before this version have no extra id.
+inline constexpr int32_t ENTITY_EXTRA_ID_VERSION = 2063;
+// Entities of files before this version keep no site danger memories.
+inline constexpr int32_t ENTITY_SITE_MEMORY_VERSION = 3528;
+inline constexpr int32_t ENTITY_ETHIC_COUNT = 22;
+inline constexpr int32_t ENTITY_VALUE_COUNT = 64;
+inline constexpr int32_t ENTITY_SKILL_FLAG_COUNT = 149;
 
 // A link to another entity: 1 is a child group (a site government, a guild).
 struct entity_entity_linkst {
@@ -131,12 +249,32 @@ struct historical_entityst {
     int16_t race = -1;
     uint32_t flags = 0;
     entity_rawst *entity_raw = nullptr; // the definition it was made from
-    int32_t wealth_tally = 0;  // what the keepstead's dealings count as the entity's
+    int32_t extra_id = -1;
+    // The home climate its resources were chosen for.
+    int16_t home_temperature_min = 25, home_temperature = 75;
+    // Play state, saved in the game only: what the keepstead's dealings count
+    // as the entity's, a second total, the pending credit, the credit by year
+    // (0 the current one), raids since the last siege and sieges.
+    int32_t wealth_tally = 0;
+    int32_t second_trade_total = 0;
+    int32_t pending_trade_credit = 0;
+    int32_t trade_credit_by_year[10] = {};
+    int32_t raids_since_siege = 0, siege_count = 0;
+    // The keepstead report as the entity sees it (owned, may be absent),
+    // with the season and year of the report.
+    entity_activity_statisticsst *statistics = nullptr;
+    int16_t statistics_season = 0;
+    int32_t statistics_year = 1;
+    std::vector<std::unique_ptr<entity_agreement_requestst>> agreement_requests;
+    // Saved in both files.
+    int32_t invasion_cooldown = 0;
+    int32_t invasion_values[2] = {-1, 0};
     // The symbols its groups are drawn with on the world map, five parallel
     // lists: a non-zero marker leaves its entry out.
     std::vector<int16_t> map_symbol_excluded;
     std::vector<uint8_t> map_symbol_glyphs;
     std::vector<uint8_t> map_symbol_colours[3];
+    std::vector<int16_t> symbol_color_descriptors;  // -1 none
     // The unit chunk its members' nemesis records fill now, and how many it
     // holds (a chunk takes 100).
     int32_t unit_chunk_id = -1;
@@ -160,6 +298,9 @@ struct historical_entityst {
     std::vector<history_figurest *> histfigs;
     std::vector<int32_t> nemesis_ids;
     std::vector<nemesis_recordst *> nemesis;
+    std::vector<int32_t> population_ids;
+    // Kinded entries; kind 0 names a profession of a craft guild.
+    std::vector<std::pair<int32_t, int32_t>> guild_professions;
     // Derived: the entity's own id and those of its linked children, ascending.
     std::vector<int32_t> family_ids;
     // Derived: the held seats, one list per responsibility their office has.
@@ -178,14 +319,52 @@ struct historical_entityst {
     std::vector<int16_t> digger_types, weapon_types, training_weapon_types, armor_types, ammo_types, helm_types,
         gloves_types, shoes_types, pants_types, shield_types, trapcomp_types, toy_types, instrument_types,
         siege_ammo_types, tool_types;
+    entity_resourcesst resources;
+    // The items it keeps for its members (not owned); an entry whose item is
+    // gone is empty.
+    std::vector<itemst *> held_items;
     // The art forms the culture owns, by id, filed by whoever makes them.
     std::vector<int32_t> poetic_form_ids, musical_form_ids, dance_form_ids, scale_ids, rhythm_ids;
-    // The drinks its people brew, as parallel material lists; not saved yet.
+    // The drinks its people brew, as parallel material lists.
     std::vector<int16_t> drink_mat_types;
     std::vector<int32_t> drink_mat_indices;
     // The figures the entity worships, each with a value; an entry whose
     // value is negative is passed over when one is drawn.
     std::vector<int32_t> deity_ids, deity_strengths;
+    // Sites where one of its site governments was founded (sorted), and the
+    // list a mercenary company copies from its patron religion.
+    std::vector<int32_t> settled_site_ids, patron_ids;
+    std::vector<int32_t> sixth_form_ids;  // a culture list beside the art forms
+    std::vector<std::unique_ptr<uniform_templatest>> uniforms;
+    int32_t next_uniform_id = 0;
+    std::vector<std::unique_ptr<entity_short_lists_recordst>> site_routes;
+    int16_t small_value = 0;
+    // World squares it keeps away from, with a countdown each.
+    std::vector<int16_t> avoided_square_x, avoided_square_y;
+    std::vector<int32_t> avoided_square_countdown;
+    int16_t ethics[ENTITY_ETHIC_COUNT] = {};
+    int32_t values[ENTITY_VALUE_COUNT] = {};
+    uint32_t scholar_flags = 0;
+    bool skill_permitted[ENTITY_SKILL_FLAG_COUNT] = {};
+    std::vector<std::unique_ptr<entity_named_recordst>> tissue_styles;
+    int32_t next_tissue_style_id = 0;
+    std::vector<int32_t> squads;
+    int32_t last_update_year = -1;
+    std::vector<int32_t> known_event_ids;  // sorted
+    uint32_t flags2 = 0;
+    int32_t counters[15] = {};
+    std::unique_ptr<entity_animal_trainingst> animal_training;
+    int32_t population_total = 0;
+    int32_t countdowns[4] = {};
+    std::unique_ptr<entity_named_block_setst> occasion_info;
+    std::vector<std::unique_ptr<entity_honorst>> honors;
+    int32_t next_honor_id = 0, military_level = 0;
+    int32_t honor_values[2] = {};
+    std::unique_ptr<entity_id_table_setst> id_table_set;
+    std::vector<int32_t> extra_ids;
+    int32_t founding_entity_id = -1;
+    // Its memory of the danger at sites it sent armies to (owned).
+    std::vector<entity_site_memoryst *> site_memories;
     // What the entity knows of the world, dated; owned.
     std::vector<dated_referencest *> knowledge;
 
@@ -208,7 +387,7 @@ struct historical_entityst {
     std::vector<int16_t> territory_cells_x, territory_cells_y;
     std::vector<int16_t> territory_border_x, territory_border_y;
 
-    historical_entityst() = default;
+    historical_entityst();
     ~historical_entityst();
     historical_entityst(const historical_entityst &) = delete;
     historical_entityst &operator=(const historical_entityst &) = delete;
@@ -249,4 +428,18 @@ struct historical_entityst {
     // One of the worshipped figures whose value is not negative, uniformly;
     // -1 when there is none.
     int32_t pick_random_listed_id() const;
+
+    // The save record; an exported world (`world_export`) leaves out the play
+    // state (history/entity_record_file.cpp).
+    void write_file(compressed_filest &file, bool world_export) const;
+    // Reads into a freshly made entity. Links to the world's items and the
+    // entity's own seats are made here; the definition is found by token
+    // (none when no loaded definition has it). A negative count fails the
+    // read as damaged.
+    bool read_file(compressed_filest &file, bool world_export, int32_t file_version);
 };
+
+// The first loaded definition whose token equals the text exactly; null when
+// none does.
+entity_rawst *find_entity_definition_by_token(const std::vector<entity_rawst *> &definitions,
+                                              const std::string &token);

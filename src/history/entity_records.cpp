@@ -159,26 +159,26 @@ bool entity_short_lists_recordst::read_file(compressed_filest &file)
     return !file.failed();
 }
 
-void entity_contact_recordst::write_file(compressed_filest &file) const
+void entity_diplomacy_statest::write_file(compressed_filest &file) const
 {
-    file.write_int32(entity_id);
-    file.write_int16(contact_value);
-    file.write_int32(value1);
-    file.write_int_vector(list1);
-    file.write_int_vector(list2);
-    file.write_int32(value2);
-    file.write_int32(value3);
+    file.write_int32(other_entity_id);
+    file.write_int16(state);
+    file.write_int32(war);
+    file.write_int_vector(events);
+    file.write_int_vector(collections);
+    file.write_int32(flags);
+    file.write_int32(flags2);
 }
 
-bool entity_contact_recordst::read_file(compressed_filest &file)
+bool entity_diplomacy_statest::read_file(compressed_filest &file)
 {
-    file.read_int32(entity_id);
-    file.read_int16(contact_value);
-    file.read_int32(value1);
-    file.read_int_vector(list1);
-    file.read_int_vector(list2);
-    file.read_int32(value2);
-    file.read_int32(value3);
+    file.read_int32(other_entity_id);
+    file.read_int16(state);
+    file.read_int32(war);
+    file.read_int_vector(events);
+    file.read_int_vector(collections);
+    file.read_int32(flags);
+    file.read_int32(flags2);
     return !file.failed();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The smaller records an entity keeps beside its positions and links: its
-// uniforms, honours, food recipes, contacts with other entities, named
-// records and blocks and id tables, each with its save record.
+// uniforms, honours, food recipes, site routes, named records and blocks and
+// id tables, each with its save record.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,18 +59,6 @@ struct entity_short_lists_recordst {
     bool read_file(compressed_filest &file);
 };
 
-// What the entity keeps about another entity it has met, by that entity's id.
-struct entity_contact_recordst {
-    int32_t entity_id = -1;
-    int16_t contact_value = 0;
-    int32_t value1 = 0;
-    std::vector<int32_t> list1, list2;
-    int32_t value2 = 0, value3 = 0;
-
-    void write_file(compressed_filest &file) const;
-    bool read_file(compressed_filest &file);
-};
-
 struct entity_named_recordst {
     std::string name;
     std::vector<int16_t> list1;
@@ -80,16 +68,6 @@ struct entity_named_recordst {
 
     void write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file);
-};
-
-// The six stored values of the entity's six-value records; the rest are
-// working values, fresh after a load.
-struct entity_six_value_recordst {
-    int32_t values[6] = {};
-    int64_t working1 = 0;
-    int32_t working2[7] = {-1, -1, -1, -1, -1, -1, -1};
-    int32_t working3 = 0;
-    int64_t working4 = 0;
 };
 
 struct entity_honorst {

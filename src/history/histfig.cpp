@@ -7,10 +7,13 @@
 #include "core/dated_reference.h"
 #include "history/entity.h"
 #include "history/figure_inventory_profile.h"
+#include "history/figure_knowledge_profile.h"
+#include "history/figure_personality_profile.h"
 #include "history/figure_profiles.h"
 #include "history/incident.h"
 #include "history/world_history.h"
 #include "world/next_ids.h"
+#include "units/physical_form.h"
 #include "world/world.h"
 
 histfig_knowledgest::~histfig_knowledgest()
@@ -19,6 +22,9 @@ histfig_knowledgest::~histfig_knowledgest()
     clear_owned_pointer_list(known_topics);
     clear_owned_pointer_list(news);
 }
+
+history_figure_mppst::history_figure_mppst() = default;
+history_figure_mppst::~history_figure_mppst() = default;
 
 histfig_infost::histfig_infost() = default;
 

@@ -130,12 +130,23 @@ struct history_figure_kill_profilest;
 struct history_figure_reputation_profilest;
 struct history_figure_relationship_profilest;
 struct history_figure_inventory_profilest;
+struct history_figure_personality_profilest;
+struct history_figure_knowledge_profilest;
+struct history_figure_interaction_profilest;
+struct physical_form_recordst;
 
 // The divinations and the few values of a deity, force or other figure of
 // myth; its spheres are the figure's own list.
 struct history_figure_mppst {
     std::vector<int32_t> associated_divination_set_id;
+    std::unique_ptr<physical_form_recordst> physical_form;  // may be null
     int32_t values[5] = {0, 0, 0, 0, -1};
+
+    history_figure_mppst();
+    ~history_figure_mppst();
+    history_figure_mppst(const history_figure_mppst &) = delete;
+    history_figure_mppst &operator=(const history_figure_mppst &) = delete;
+
     // The figure's portrait: its looks, rolled once from the seed
     // (units/sphere_portrait.cpp), and the picture composed from them while
     // portrait_dirty asks for it.
@@ -173,8 +184,11 @@ struct histfig_infost {
     std::unique_ptr<history_figure_reputation_profilest> reputation;
     std::unique_ptr<history_figure_relationship_profilest> relationship;
     // What the figure carries while it has no unit; handed to the unit when
-    // one is brought onto the map. Not saved yet.
+    // one is brought onto the map.
     std::unique_ptr<history_figure_inventory_profilest> inventory;
+    std::unique_ptr<history_figure_personality_profilest> personality;
+    std::unique_ptr<history_figure_knowledge_profilest> knowledge_profile;
+    std::unique_ptr<history_figure_interaction_profilest> interaction;
     histfig_body_infost *body = nullptr;    // owned
     histfig_curse_infost *curse = nullptr;  // owned
     histfig_knowledgest *knowledge = nullptr;  // owned

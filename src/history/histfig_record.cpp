@@ -5,8 +5,12 @@
 
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
+#include "history/figure_inventory_profile.h"
+#include "history/figure_knowledge_profile.h"
+#include "history/figure_personality_profile.h"
 #include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "units/physical_form.h"
 
 namespace {
 
@@ -59,10 +63,14 @@ bool place_present(const history_figurest &figure, int32_t place)
   case PLACE_MPP: return info.mpp || !figure.spheres.empty();
   case PLACE_SKILLS: return info.skills != nullptr;
   case PLACE_PETS: return info.pets != nullptr;
+  case PLACE_PERSONALITY: return info.personality != nullptr;
   case PLACE_ARTISTIC: return info.artistic != nullptr;
   case PLACE_STATE: return info.whereabouts != nullptr;
   case PLACE_KILLS: return info.kills != nullptr;
   case PLACE_BODY: return info.body_profile != nullptr;
+  case PLACE_KNOWLEDGE: return info.knowledge_profile != nullptr;
+  case PLACE_INTERACTION: return info.interaction != nullptr;
+  case PLACE_INVENTORY: return info.inventory != nullptr;
   case PLACE_REPUTATION: return info.reputation != nullptr;
   case PLACE_RELATIONSHIP: return info.relationship != nullptr;
   default: return false;
@@ -78,12 +86,16 @@ void write_place(compressed_filest &file, const history_figurest &figure, int32_
     const history_figure_mppst &mpp = info.mpp ? *info.mpp : fresh;
     file.write_short_vector(figure.spheres);
     file.write_int_vector(mpp.associated_divination_set_id);
-    file.write_bool(false);  // no physical form is kept
+    if (file.write_presence(mpp.physical_form.get())) physical_form_record_write(file, *mpp.physical_form);
     for (int32_t v : mpp.values) file.write_int32(v);
     break;
   }
   case PLACE_SKILLS: info.skills->write_file(file); break;
   case PLACE_PETS: file.write_short_vector(*info.pets); break;
+  case PLACE_PERSONALITY: info.personality->write_file(file); break;
+  case PLACE_KNOWLEDGE: info.knowledge_profile->write_file(file); break;
+  case PLACE_INTERACTION: info.interaction->write_file(file); break;
+  case PLACE_INVENTORY: info.inventory->write_file(file); break;
   case PLACE_ARTISTIC: info.artistic->write_file(file); break;
   case PLACE_STATE: write_state_profile(file, *info.whereabouts); break;
   case PLACE_KILLS: info.kills->write_file(file); break;
@@ -107,7 +119,10 @@ bool read_place(compressed_filest &file, history_figurest &figure, int32_t place
     file.read_short_vector(figure.spheres);
     file.read_int_vector(info.mpp->associated_divination_set_id);
     if (version >= MPP_PHYSICAL_FORM_VERSION) {
-      if (file.read_presence()) return file.fail_damaged("figure physical form cannot be read");
+      if (file.read_presence()) {
+        info.mpp->physical_form = std::make_unique<physical_form_recordst>();
+        if (!physical_form_record_read(file, *info.mpp->physical_form)) return false;
+      }
       for (int32_t &v : info.mpp->values) file.read_int32(v);
     }
     return !file.failed();
@@ -139,10 +154,20 @@ bool read_place(compressed_filest &file, history_figurest &figure, int32_t place
   case PLACE_RELATIONSHIP:
     info.relationship = std::make_unique<history_figure_relationship_profilest>();
     return info.relationship->read_file(file, version);
+  case PLACE_PERSONALITY:
+    info.personality = std::make_unique<history_figure_personality_profilest>();
+    return info.personality->read_file(file, version);
+  case PLACE_KNOWLEDGE:
+    info.knowledge_profile = std::make_unique<history_figure_knowledge_profilest>();
+    return info.knowledge_profile->read_file(file);
+  case PLACE_INTERACTION:
+    info.interaction = std::make_unique<history_figure_interaction_profilest>();
+    return info.interaction->read_file(file, version);
+  case PLACE_INVENTORY:
+    info.inventory = std::make_unique<history_figure_inventory_profilest>();
+    return info.inventory->read_file(file, version);
   default:
-    // The personality, knowledge, interaction and inventory places have no
-    // reader here yet; nothing after them could be read in step.
-    return file.fail_damaged("figure profile place " + std::to_string(place) + " cannot be read");
+    return file.fail_damaged("figure profile place " + std::to_string(place) + " out of range");
   }
 }
 

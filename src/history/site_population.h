@@ -25,6 +25,11 @@ struct population_entryst {
     int32_t interaction_id = -1;
     int32_t interaction_instance_id = -1;
     int32_t effect_index = -1;
+
+    // Every field but the run-time tally, in declaration order; the reader
+    // leaves the tally as it was made.
+    bool write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
 };
 
 // One group of the people living at a site: how many, of which creature,
@@ -40,5 +45,6 @@ struct site_population_entryst {
     int32_t second_link_id = -1;
 };
 
+// The record's own form, for the lists of sites and map features.
 bool write_site_wild_population(compressed_filest &file, const population_entryst &population);
 bool read_site_wild_population(compressed_filest &file, population_entryst &population);

@@ -235,6 +235,9 @@ void viewscreen_loadgamest::run_stage()
     case LOAD_STAGE_BUILDINGS:
         read_buildings_section(stream, file_version);
         break;
+    case LOAD_STAGE_ENTITIES:
+        read_entities_section(stream, file_version);
+        break;
     case LOAD_STAGE_WORK_ORDERS:
         read_work_orders_section(stream, file_version);
         break;

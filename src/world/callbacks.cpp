@@ -4,8 +4,10 @@
 
 #include "core/crash_context.h"
 #include "defs/world_raws.h"
+#include "world/local_populations.h"
 #include "world/plant.h"
 #include "world/world.h"
+#include "worldgen/feature_blocks.h"
 
 namespace {
 
@@ -30,4 +32,6 @@ void register_world_callbacks()
 {
     register_crash_object_lines(crash_phase::advancing_vegetation, plant_crash_lines);
     register_crash_creature_source(world_creatures);
+    // Groups that leave the kept area go to their feature files.
+    register_feature_group_save(save_feature_file);
 }

@@ -30,6 +30,7 @@
 #include "world/tile_flags.h"
 #include "world/wall_shapes.h"
 #include "world/world.h"
+#include "worldgen/feature_blocks.h"
 #include "worldgen/local_map/embark_tile.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/site_window.h"
@@ -371,8 +372,10 @@ void update_loaded_area(worldst &world, const int32_t *window, bool unload)
 
   // 3-4. The region details of the window and the sites it touches.
   std::vector<int16_t> dropped_x, dropped_y;
-  // Feature files are not yet read per window, so no group is ever far.
-  const std::vector<chunk_index_entryst *> far_groups;
+  // The feature blocks of the window come in; the groups far from it go to
+  // their files once the window's features have left the map.
+  std::vector<chunk_index_entryst *> far_groups;
+  update_feature_blocks_for_area(data, x1, x2, y1, y2, unload, far_groups);
   const loaded_area_depthst depth{world.world_gen_params.levels_above_ground, 1};
   refresh_loaded_region_details(data, x1, x2, y1, y2, z_low, z_high, unload, depth, dropped_x, dropped_y);
   fit_window_to_sites(data, x1, x2, y1, y2, z_low, z_high);

@@ -165,8 +165,8 @@ feature_initst *world_datast::find_square_feature(int32_t x, int32_t y, int32_t 
   const size_t cx = size_t(x / 16), cy = size_t(y / 16);
   if (cx >= chunk_index.size() || cy >= chunk_index[cx].size() || !chunk_index[cx][cy]) return nullptr;
   const chunk_index_entryst &entry = *chunk_index[cx][cy];
-  if (!entry.feature_cells) return nullptr;
-  const auto &list = (*entry.feature_cells)[size_t(x % 16)][size_t(y % 16)];
+  if (!entry.block) return nullptr;
+  const auto &list = entry.block->squares[size_t(x % 16)][size_t(y % 16)];
   return size_t(index) < list.size() ? list[size_t(index)].get() : nullptr;
 }
 

@@ -166,13 +166,58 @@ std::unique_ptr<feature_initst> make_feature_init(int16_t kind);
 std::unique_ptr<feature_initst> read_feature_init(compressed_filest &file, bool include_feature);
 void write_feature_init(compressed_filest &file, const feature_initst &init, bool include_feature);
 
-// What one 16 x 16-square chunk indexes: the features of each square
-// ([x][y]), the river through it and the underground region under it at each
-// of the five depths. Each table is null until made.
+// Which underground region lies at one layer slot of a square, corner or
+// edge: the region's place in the world's list and the square's place in that
+// region's per-square lists, -1 for none.
+struct feature_layer_refst {
+  int32_t region = -1;
+  int32_t square = -1;
+};
+
+inline constexpr int32_t FEATURE_LAYER_SLOTS = 5;
+inline constexpr int32_t FEATURE_BLOCK_LAYER_REFS = 256 * FEATURE_LAYER_SLOTS;
+
+// The feature descriptions of the 16 x 16 squares of one group ([x][y]) and
+// the regions at their corners and edges per layer slot; the group at the
+// east (south) edge also holds the column x = W (row y = H). Kept in memory
+// while in use, else in its feature file (worldgen/feature_blocks.h).
+struct feature_blockst {
+  using feature_listst = std::vector<std::unique_ptr<feature_initst>>;
+  std::array<std::array<feature_listst, 16>, 16> squares;
+  // The region at the corner shared with (x-1, y), (x, y-1) and (x-1, y-1),
+  // along the edge shared with (x, y-1) and along the edge shared with
+  // (x-1, y).
+  feature_layer_refst corner_layers[FEATURE_BLOCK_LAYER_REFS];
+  feature_layer_refst y_edge_layers[FEATURE_BLOCK_LAYER_REFS];
+  feature_layer_refst x_edge_layers[FEATURE_BLOCK_LAYER_REFS];
+
+  feature_blockst() = default;
+  // Deletes each list's descriptions from the last to the first.
+  ~feature_blockst();
+  feature_blockst(const feature_blockst &) = delete;
+  feature_blockst &operator=(const feature_blockst &) = delete;
+
+  static size_t layer_index(int32_t x, int32_t y, int32_t slot)
+  {
+    return size_t(((x & 15) * 16 + (y & 15)) * FEATURE_LAYER_SLOTS + slot);
+  }
+  feature_listst &square_list(int32_t x, int32_t y) { return squares[size_t(x & 15)][size_t(y & 15)]; }
+  // Per square index 0 to 255 (x-major): the int16 count, the descriptions
+  // from the last to the first, then the five slots' corner, y-edge and
+  // x-edge references. Made features only with `include_features`.
+  void write_file(compressed_filest &file, bool include_features) const;
+  // A description of an unknown kind fails the read (the stream damaged).
+  bool read_file(compressed_filest &file, int32_t file_version, bool include_features);
+};
+
+// One group of 16 x 16 world squares (a feature block entry): its feature
+// block while loaded, the river through each square and the underground
+// region under each square at each of the five depths. Each is null until
+// made; only the block is kept in a file.
 struct chunk_index_entryst {
   int16_t chunk_x = -1, chunk_y = -1;
-  using feature_listst = std::vector<std::unique_ptr<feature_initst>>;
-  std::unique_ptr<std::array<std::array<feature_listst, 16>, 16>> feature_cells;
+  using feature_listst = feature_blockst::feature_listst;
+  std::unique_ptr<feature_blockst> block;
   // Cell 16 (x & 15) + (y & 15): {river index, place on its path}, -1 for none.
   struct river_cellst {
     int16_t river = -1, path_index = -1;

@@ -280,7 +280,7 @@ const std::vector<record_kind> &save_record_kinds()
         member_kind<entity_honorst>("entity honour"),
         member_kind<entity_named_block_setst>("entity named block set"),
         member_kind<entity_id_table_setst>("entity id table set"),
-        member_kind<entity_contact_recordst>("entity contact"),
+        member_kind<entity_diplomacy_statest>("entity contact"),
         member_kind<war_causesst>("war causes"),
         member_kind<image_setst>("image set"),
         member_kind<divination_setst>("divination set"),

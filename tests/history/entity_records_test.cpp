@@ -34,8 +34,8 @@ TEST(EntityRecords, EachRecordReadsBackAsWritten)
   short_lists.small2 = 4;
   expect_record_round_trip(short_lists, "short lists");
 
-  entity_contact_recordst contact;
-  contact.list2 = {8};
+  entity_diplomacy_statest contact;
+  contact.collections = {8};
   expect_record_round_trip(contact, "contact");
 
   entity_named_recordst named;

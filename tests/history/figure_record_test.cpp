@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/support/record_bytes.h"
+#include "history/figure_inventory_profile.h"
+#include "history/figure_knowledge_profile.h"
+#include "history/figure_personality_profile.h"
 #include "history/histfig.h"
+#include "units/physical_form.h"
 
 namespace {
 
@@ -163,4 +167,69 @@ TEST(FigureRecord, UnknownKindsAndCountsAreDamage)
   history_figurest back2;
   EXPECT_FALSE(read_figure(more, back2, &error));
   EXPECT_NE(error.find("close relation count 7"), std::string::npos) << error;
+}
+
+// The personality, knowledge, interaction and inventory places and the mpp's
+// physical form, each present alone and then all together.
+TEST(FigureRecord, TheRecordsOfEveryProfilePlaceReadBackAsWritten)
+{
+  using make_place = void (*)(histfig_infost &);
+  const make_place places[] = {
+      [](histfig_infost &info) {
+        info.personality = std::make_unique<history_figure_personality_profilest>();
+        info.personality->wg_mood = 4;
+        info.personality->personality.facets[7] = 91;
+        // A read always leaves the circumstance arrays valid.
+        info.personality->personality.circumstance_flags |= PERSONALITY_CIRCUMSTANCES_VALID;
+      },
+      [](histfig_infost &info) {
+        info.knowledge_profile = std::make_unique<history_figure_knowledge_profilest>();
+        info.knowledge_profile->lists_g = {3};
+      },
+      [](histfig_infost &info) {
+        info.interaction = std::make_unique<history_figure_interaction_profilest>();
+        info.interaction->text = "bane";
+      },
+      [](histfig_infost &info) {
+        info.inventory = std::make_unique<history_figure_inventory_profilest>();
+        info.inventory->counters[2] = 5;
+      },
+      [](histfig_infost &info) {
+        info.mpp = std::make_unique<history_figure_mppst>();
+        info.mpp->physical_form = std::make_unique<physical_form_recordst>();
+        info.mpp->physical_form->list_g = {8, 9};
+        info.mpp->values[4] = 2;
+      },
+  };
+  history_figurest all;
+  all.info = new histfig_infost();
+  int place = 0;
+  for (make_place make : places) {
+    SCOPED_TRACE(place++);
+    history_figurest f;
+    f.info = new histfig_infost();
+    make(*f.info);
+    make(*all.info);
+    const std::vector<uint8_t> bytes = figure_bytes(f);
+    history_figurest back;
+    ASSERT_TRUE(read_figure(bytes, back));
+    const std::vector<uint8_t> again = figure_bytes(back);
+    size_t at = 0;
+    while (at < bytes.size() && at < again.size() && bytes[at] == again[at]) ++at;
+    EXPECT_EQ(at, bytes.size()) << "first difference at byte " << at << " of " << bytes.size();
+  }
+  const std::vector<uint8_t> bytes = figure_bytes(all);
+  history_figurest back;
+  ASSERT_TRUE(read_figure(bytes, back));
+  EXPECT_EQ(figure_bytes(back), bytes);
+  ASSERT_TRUE(back.info->personality);
+  EXPECT_EQ(back.info->personality->wg_mood, 4);
+  EXPECT_EQ(back.info->personality->personality.facets[7], 91);
+  ASSERT_TRUE(back.info->interaction);
+  EXPECT_EQ(back.info->interaction->text, "bane");
+  ASSERT_TRUE(back.info->mpp && back.info->mpp->physical_form);
+  EXPECT_EQ(back.info->mpp->physical_form->list_g, (std::vector<int32_t>{8, 9}));
+  EXPECT_EQ(back.info->mpp->values[4], 2);
+  ASSERT_TRUE(back.info->inventory);
+  EXPECT_EQ(back.info->inventory->counters[2], 5);
 }

@@ -11,12 +11,14 @@
 #include "core/support/services_fixtures.h"
 #include "core/version.h"
 #include "adventure/adventure_state.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/history_event_kinds.h"
 #include "history/incident.h"
 #include "history/nemesis.h"
 #include "history/occupation.h"
 #include "history/world_history.h"
+#include "keepstead/activity_statistics.h"
 #include "keepstead/military_records.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/visit_records.h"
@@ -286,6 +288,54 @@ TEST_F(load_game, ASavedGameLoadsAndSavesAgainByteForByte)
     const std::vector<uint8_t> first = read_whole_file(sav("region1").string());
     save_game("region1");
     const std::vector<uint8_t> second = read_whole_file(sav("region1").string());
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
+}
+
+// Two entities, one keeping the rock for its members and one with a seat
+// in its list of open seats: they come back in id order, with their links.
+TEST_F(load_game, EntitiesLoadBackAndSaveAgainByteForByte)
+{
+    fixture_game();
+    auto civ = std::make_unique<historical_entityst>();
+    civ->id = 2;
+    civ->type = 0;
+    civ->flags = 1u;
+    civ->held_items = {world.items.all_items[0]};
+    civ->statistics = new entity_activity_statisticsst();
+    civ->statistics->population = 7;
+    civ->statistics_year = 250;
+    auto site = std::make_unique<historical_entityst>();
+    site->id = 5;
+    site->type = 1;
+    site->positions.assignments.push_back(new entity_position_assignmentst());
+    site->positions.assignments[0]->id = 3;
+    site->positions.assignment_links[0] = {site->positions.assignments[0]};
+    world.entities = {civ.get(), site.get()};
+    next_civ_global_id = 6;
+    save_game("region1");
+
+    viewscreen_loadgamest *load = start_load("region1");
+    run(load);
+    ASSERT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
+    ASSERT_EQ(world.entities.size(), 2u);
+    const std::vector<historical_entityst *> loaded = world.entities;
+    EXPECT_EQ(loaded[0]->id, 2);
+    EXPECT_EQ(loaded[0]->flags, 1u);
+    ASSERT_EQ(loaded[0]->held_items.size(), 1u);
+    EXPECT_EQ(loaded[0]->held_items[0], world.items.all_items.at(0));
+    ASSERT_TRUE(loaded[0]->statistics);
+    EXPECT_EQ(loaded[0]->statistics->population, 7);
+    EXPECT_EQ(loaded[0]->statistics_year, 250);
+    EXPECT_EQ(loaded[1]->type, 1);
+    ASSERT_EQ(loaded[1]->positions.assignment_links[0].size(), 1u);
+    EXPECT_EQ(loaded[1]->positions.assignment_links[0][0], loaded[1]->positions.assignments.at(0));
+
+    const std::vector<uint8_t> first = read_whole_file(sav("region1").string());
+    save_game("region1");
+    const std::vector<uint8_t> second = read_whole_file(sav("region1").string());
+    world.entities.clear();
+    for (historical_entityst *entity : loaded) delete entity;
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
 }

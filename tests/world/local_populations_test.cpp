@@ -91,8 +91,8 @@ struct features_leaving_test : local_populations_test {
   {
     world_datast &data = *world.world_data;
     data.chunk_index.assign(1, std::vector<chunk_index_entryst *>(1, new chunk_index_entryst()));
-    data.chunk_index[0][0]->feature_cells = std::make_unique<std::array<std::array<chunk_index_entryst::feature_listst, 16>, 16>>();
-    auto &list = (*data.chunk_index[0][0]->feature_cells)[1][0];
+    data.chunk_index[0][0]->block = std::make_unique<feature_blockst>();
+    auto &list = data.chunk_index[0][0]->block->squares[1][0];
     list.push_back(make_feature_init(FEATURE_PIT));
     list.push_back(make_feature_init(FEATURE_CAVE));
     cave = list[1].get();

@@ -23,8 +23,8 @@ struct map_features_test : local_map_test {
     // The map's origin square is (0, 0): its list holds one feature at 1.
     world.world_data->chunk_index.assign(2, std::vector<chunk_index_entryst *>(2, nullptr));
     auto *entry = new chunk_index_entryst();
-    entry->feature_cells = std::make_unique<std::array<std::array<chunk_index_entryst::feature_listst, 16>, 16>>();
-    auto &list = (*entry->feature_cells)[0][0];
+    entry->block = std::make_unique<feature_blockst>();
+    auto &list = entry->block->squares[0][0];
     list.push_back(nullptr);
     list.push_back(std::make_unique<feature_initst>());
     cave = list[1].get();

@@ -110,8 +110,8 @@ TEST_F(tile_material_test, FeatureStoneIsTheFeaturesOwnMaterial)
   // (which has no material of its own) at 1.
   world.world_data->chunk_index.assign(1, std::vector<chunk_index_entryst *>(1, nullptr));
   auto *entry = new chunk_index_entryst();
-  entry->feature_cells = std::make_unique<std::array<std::array<chunk_index_entryst::feature_listst, 16>, 16>>();
-  auto &list = (*entry->feature_cells)[0][0];
+  entry->block = std::make_unique<feature_blockst>();
+  auto &list = entry->block->squares[0][0];
   list.push_back(make_feature_init(FEATURE_DEEP_SPECIAL_TUBE));
   list[0]->mat_type = 0;
   list[0]->mat_index = 3;

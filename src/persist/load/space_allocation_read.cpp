@@ -7,6 +7,7 @@
 #include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "defs/item_types.h"
+#include "history/entity.h"
 #include "history/incident.h"
 #include "history/nemesis.h"
 #include "history/occupation.h"
@@ -359,7 +360,9 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
         !read_buildings(in, w))
         return;
     if (!read_machines(in, w)) return;
-    if (!in.none("flow guide") || !in.none("entity")) return;
+    if (!in.none("flow guide") ||
+        !read_id_group(in, w.entities, w.entities_saved, "entity", [] { return new historical_entityst(); }))
+        return;
     if (!in.count_only(w.vermin, "vermin")) return;
     if (!read_nemeses(in, w)) return;
     if (!read_artifacts(in, w) || !in.made("local population", [&w] { new_local_population(w); }) ||

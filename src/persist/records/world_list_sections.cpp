@@ -6,6 +6,7 @@
 
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
+#include "history/entity.h"
 #include "history/entity_population.h"
 #include "history/incident.h"
 #include "history/occupation.h"
@@ -74,6 +75,27 @@ void write_incidents_section(compressed_filest &file)
 }
 
 bool read_incidents_section(compressed_filest &file) { return read_each(file, world.incidents_saved, "incident"); }
+
+void write_entities_section(compressed_filest &file)
+{
+    for (const historical_entityst *entity : world.entities_saved) entity->write_file(file, false);
+}
+
+bool read_entities_section(compressed_filest &file, int32_t file_version)
+{
+    for (historical_entityst *entity : world.entities_saved) {
+        const int32_t listed = entity->id;
+        if (!entity->read_file(file, false, file_version)) {
+            if (!file.failed()) file.fail_damaged("entity " + std::to_string(listed) + " could not be read");
+            return false;
+        }
+        // The entity list is sorted by the ids the space allocation listed.
+        if (entity->id != listed)
+            return file.fail_damaged("entity " + std::to_string(listed) + " holds the record of entity " +
+                                     std::to_string(entity->id));
+    }
+    return !file.failed();
+}
 
 void write_occupations_section(compressed_filest &file)
 {

@@ -1,7 +1,8 @@
 #pragma once
-// The sections of world.sav for schedules, incidents and occupations, and the
-// world history of the world information section. The lists carry no count
-// here: the space allocation section listed them, the writers walk the lists
+// The sections of world.sav for schedules, entities, incidents and
+// occupations, and the world history of the world information section. The
+// lists carry no count here: the space allocation section listed them, the
+// writers walk the lists
 // it wrote from and the readers walk the load-order lists it filled. A record
 // that cannot be read marks the stream damaged, and the load fails.
 #include <cstdint>
@@ -12,6 +13,8 @@ void write_schedules_section(compressed_filest &file);
 bool read_schedules_section(compressed_filest &file);
 void write_incidents_section(compressed_filest &file);
 bool read_incidents_section(compressed_filest &file);
+void write_entities_section(compressed_filest &file);
+bool read_entities_section(compressed_filest &file, int32_t file_version);
 void write_occupations_section(compressed_filest &file);
 bool read_occupations_section(compressed_filest &file, int32_t file_version);
 

@@ -101,6 +101,7 @@ void write_space_allocation(compressed_filest &file)
     }
 
     write_count(file, 0);  // 16: flow guides
+    w.entities_saved = w.entities;
     write_ids(file, w.entities);
     write_count(file, w.vermin.size());
     write_ids(file, w.nemesis.all);

@@ -14,6 +14,7 @@
 #include "core/errorlog.h"
 #include "core/random.h"
 #include "history/world_site.h"
+#include "worldgen/feature_blocks.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
@@ -270,8 +271,12 @@ struct layer_stagest {
     const size_t cx = size_t(x >> 4), cy = size_t(y >> 4);
     if (cx >= data.chunk_index.size() || cy >= data.chunk_index[cx].size()) return;
     chunk_index_entryst *chunk = data.chunk_index[cx][cy];
-    if (!chunk || !chunk->feature_cells) return;
-    auto &list = (*chunk->feature_cells)[size_t(x & 15)][size_t(y & 15)];
+    if (!chunk) return;
+    // The square's descriptions come from its feature block, made the first
+    // time the square's details are.
+    load_feature_file(data, *chunk);
+    auto &list = chunk->block->square_list(x, y);
+    if (list.empty()) generate_square_features(data, *chunk->block, x, y);
     for (size_t i = 0; i < list.size(); ++i) {
       feature_initst &f = *list[i];
       const int16_t kind = f.get_type();

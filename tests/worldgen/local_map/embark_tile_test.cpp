@@ -192,10 +192,9 @@ protected:
     if (data.chunk_index.empty()) data.chunk_index.assign(1, std::vector<chunk_index_entryst *>(1, nullptr));
     if (!data.chunk_index[0][0]) {
       data.chunk_index[0][0] = new chunk_index_entryst();
-      data.chunk_index[0][0]->feature_cells =
-          std::make_unique<std::array<std::array<chunk_index_entryst::feature_listst, 16>, 16>>();
+      data.chunk_index[0][0]->block = std::make_unique<feature_blockst>();
     }
-    auto &list = (*data.chunk_index[0][0]->feature_cells)[1][1];
+    auto &list = data.chunk_index[0][0]->block->squares[1][1];
     list.push_back(make_feature_init(kind));
     if (list.back()) list.back()->top_layer_depth = upper, list.back()->bottom_layer_depth = lower;
     auto *entry = new feature_layer_entryst();
@@ -290,7 +289,7 @@ TEST_F(embark_feature_pass_test, AFullBuildCarvesPitsAndVolcanoesUnderTheirOwnGe
   const int16_t depth = mt_cur_buffer;
   generate_embark_tile(world, *own, 0, 0, true, -1);
   EXPECT_EQ(mt_cur_buffer, depth);
-  auto &list = (*data.chunk_index[0][0]->feature_cells)[1][1];
+  auto &list = data.chunk_index[0][0]->block->squares[1][1];
   feature_initst &volcano = *list.back();
   ASSERT_EQ(volcano.alterations.size(), 1u);
   EXPECT_EQ(volcano.alterations[0]->get_type(), FEATURE_ALTERATION_NEW_LAVA_FILL_Z);

@@ -62,8 +62,8 @@ TEST(RiverChannel, TheTilesOutdoorRiverFeature)
   data.allocate(4, 4);
   data.chunk_index.assign(1, std::vector<chunk_index_entryst *>(1, nullptr));
   auto *chunk = new chunk_index_entryst();
-  chunk->feature_cells = std::make_unique<std::array<std::array<chunk_index_entryst::feature_listst, 16>, 16>>();
-  auto &list = (*chunk->feature_cells)[2][1];
+  chunk->block = std::make_unique<feature_blockst>();
+  auto &list = chunk->block->squares[2][1];
   list.push_back(make_feature_init(FEATURE_OUTDOOR_RIVER));
   list.push_back(make_feature_init(FEATURE_CAVE));
   list.push_back(make_feature_init(FEATURE_OUTDOOR_RIVER));

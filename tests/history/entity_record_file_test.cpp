@@ -1,0 +1,328 @@
+// The historical entity's save record: both modes, the version gates, the
+// links it makes while reading and the on-disk order of its lists.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/support/record_bytes.h"
+#include "core/version.h"
+#include "core/dated_reference.h"
+#include "defs/entity_raw.h"
+#include "defs/world_raws.h"
+#include "history/entity.h"
+#include "history/entity_site_memory.h"
+#include "keepstead/activity_statistics.h"
+#include "world/world.h"
+
+namespace {
+
+std::vector<uint8_t> entity_bytes(const historical_entityst &entity, bool world_export)
+{
+    return record_bytes([&](compressed_filest &f) { entity.write_file(f, world_export); });
+}
+
+// Reads the bytes into a fresh entity; `all` tells whether every byte was taken.
+bool read_entity(const std::vector<uint8_t> &bytes, historical_entityst &entity, bool world_export, int32_t version,
+                 bool *all = nullptr)
+{
+    return read_record_bytes(bytes, [&](compressed_filest &f) { return entity.read_file(f, world_export, version); },
+                             all);
+}
+
+// The first byte at which the two records differ.
+size_t first_difference(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    return i;
+}
+
+// An entity with something in most of its lists and records.
+void fill(historical_entityst &e)
+{
+    e.type = 1;
+    e.id = 12;
+    e.extra_id = 40;
+    e.home_temperature_min = 10;
+    e.unit_chunk_id = 3;
+    e.unit_chunk_counter = 7;
+    e.name.has_name = true;
+    e.name.firstname = "Urist";
+    e.race = 5;
+    e.flags = 0x11;
+    e.resources.equipment_materials[9].mat_type = {0, 1};
+    e.resources.equipment_materials[9].mat_index = {2, 3};
+    e.resources.organic_materials[20].mat_type = {4};
+    e.resources.organic_materials[20].mat_index = {5};
+    e.drink_mat_types = {6};
+    e.drink_mat_indices = {7};
+    e.resources.tree_fruits.race = {8};
+    e.resources.tree_fruits.caste = {1};
+    e.resources.animals[3].race = {9};
+    e.resources.animals[3].caste = {0};
+    e.tool_types = {2, 3};
+    e.resources.metals = {11};
+    e.resources.material_refs[1] = {0, 14};
+    e.weapon_types = {4};
+    e.siege_ammo_types = {1};
+    e.resources.food_recipes[1].push_back(std::make_unique<entity_food_recipest>());
+    e.statistics = new entity_activity_statisticsst();
+    e.statistics->created_wealth = 500;
+    e.statistics_season = 2;
+    e.trade_credit_by_year[9] = 77;
+    e.avoided_square_x = {1};
+    e.avoided_square_y = {2};
+    e.avoided_square_countdown = {12};
+    e.held_items.push_back(nullptr);
+    e.agreement_requests.push_back(std::make_unique<entity_agreement_requestst>());
+    e.agreement_requests[0]->list2 = {5};
+    e.guild_professions = {{0, 33}};
+    e.add_entity_link(0, 4);
+    e.histfig_ids = {1, 2};
+    e.art_image_types = {0};
+    e.art_image_ids = {30};
+    e.art_image_subids = {1};
+    e.map_symbol_glyphs = {'A'};
+    e.map_symbol_colours[2] = {1};
+    e.uniforms.push_back(std::make_unique<uniform_templatest>());
+    e.next_uniform_id = 1;
+    e.deity_strengths = {50};
+    e.site_routes.push_back(std::make_unique<entity_short_lists_recordst>());
+    e.diplomacy_states.push_back(new entity_diplomacy_statest{4, 1, 9, {3}, {}, 0, 2});
+    e.ethics[21] = 3;
+    e.values[63] = -9;
+    e.scholar_flags = 0x100;
+    e.skill_permitted[148] = true;
+    auto *position = new entity_positionst();
+    position->id = 0;
+    position->code = "LAW_MAKER";
+    position->allowed_class = {"DWARF"};
+    position->name[0] = "law-giver";
+    position->responsibilities[42] = 1;
+    e.positions.own.push_back(position);
+    e.positions.site.push_back(new entity_positionst());
+    e.positions.next_position_id = 1;
+    for (int32_t id : {7, 12}) {
+        auto *seat = new entity_position_assignmentst();
+        seat->id = id;
+        seat->flags.resize(32);
+        e.positions.assignments.push_back(seat);
+    }
+    e.positions.assignment_links[0] = {e.positions.assignments[1]};
+    e.tissue_styles.push_back(std::make_unique<entity_named_recordst>());
+    e.squads = {6};
+    e.counters[14] = 8;
+    e.animal_training = std::make_unique<entity_animal_trainingst>();
+    e.animal_training->levels = {5};
+    e.knowledge.push_back(new dated_referencest());
+    e.knowledge[0]->kind = 2;
+    e.countdowns[3] = 4;
+    e.scale_ids = {2};
+    e.occasion_info = std::make_unique<entity_named_block_setst>();
+    e.artifact_claims.push_back(new entity_artifact_claimst{3, 1, -1, 200, 5000, -1});
+    e.honors.push_back(std::make_unique<entity_honorst>());
+    e.military_level = 2;
+    e.id_table_set = std::make_unique<entity_id_table_setst>();
+    e.founding_entity_id = 2;
+    auto *memory = new entity_site_memoryst();
+    memory->site_id = 8;
+    memory->danger.allocate(1, 1, 1);
+    e.site_memories.push_back(memory);
+}
+
+struct entity_record : ::testing::Test {
+    std::vector<entity_rawst *> saved_definitions = world.raws.entity_definitions;
+    entity_rawst definition;
+    entity_record()
+    {
+        definition.token = "MOUNTAIN";
+        world.raws.entity_definitions = {&definition};
+    }
+    ~entity_record() override { world.raws.entity_definitions = saved_definitions; }
+};
+
+} // namespace
+
+TEST_F(entity_record, AFilledEntityReadsBackAndWritesTheSameBytesInBothModes)
+{
+    historical_entityst entity;
+    fill(entity);
+    entity.entity_raw = &definition;
+    for (bool world_export : {false, true}) {
+        SCOPED_TRACE(world_export ? "exported world" : "saved game");
+        const std::vector<uint8_t> bytes = entity_bytes(entity, world_export);
+        historical_entityst back;
+        bool all = false;
+        ASSERT_TRUE(read_entity(bytes, back, world_export, CURRENT_SAVE_VERSION, &all));
+        EXPECT_TRUE(all);
+        EXPECT_EQ(entity_bytes(back, world_export), bytes);
+        EXPECT_EQ(back.entity_raw, &definition);
+        EXPECT_EQ(back.drink_mat_indices, std::vector<int32_t>{7});
+        EXPECT_TRUE(back.skill_permitted[148]);
+        ASSERT_EQ(back.positions.assignment_links[0].size(), 1u);
+        EXPECT_EQ(back.positions.assignment_links[0][0], back.positions.assignments[1]);
+        EXPECT_EQ(back.positions.own[0]->allowed_class, std::vector<std::string>{"DWARF"});
+        ASSERT_EQ(back.held_items.size(), 1u);
+        EXPECT_EQ(back.held_items[0], nullptr);
+        EXPECT_EQ(back.statistics != nullptr, !world_export);
+        EXPECT_EQ(back.agreement_requests.size(), world_export ? 0u : 1u);
+    }
+}
+
+TEST_F(entity_record, TheSavedGameAloneCarriesThePlayState)
+{
+    historical_entityst entity;
+    const std::vector<uint8_t> saved = entity_bytes(entity, false);
+    const std::vector<uint8_t> exported = entity_bytes(entity, true);
+    // One absent-statistics byte, the fifteen tallies and an empty list of
+    // requests.
+    EXPECT_EQ(saved.size(), exported.size() + 1 + 15 * 4 + 4);
+
+    // An exported record reads back only as one.
+    fill(entity);
+    const std::vector<uint8_t> bytes = entity_bytes(entity, true);
+    historical_entityst as_export, as_save;
+    bool all = false;
+    EXPECT_TRUE(read_entity(bytes, as_export, true, CURRENT_SAVE_VERSION, &all));
+    EXPECT_TRUE(all);
+    const bool read_as_save = read_entity(bytes, as_save, false, CURRENT_SAVE_VERSION, &all);
+    EXPECT_FALSE(read_as_save && all);
+}
+
+TEST_F(entity_record, OlderFilesLackTheExtraIdAndTheSiteMemories)
+{
+    historical_entityst entity;
+    fill(entity);
+    std::vector<uint8_t> bytes = entity_bytes(entity, false);
+    // A 2062 file: no extra id after the type, the id and the token (empty:
+    // the entity has no definition).
+    const size_t extra_at = 2 + 4 + 2;
+    std::vector<uint8_t> old(bytes);
+    old.erase(old.begin() + std::ptrdiff_t(extra_at), old.begin() + std::ptrdiff_t(extra_at + 4));
+    // The site memories stay: a 3527 file has none, so cut them off too.
+    const std::vector<uint8_t> memories = record_bytes([&](compressed_filest &f) {
+        f.write_int32(1);
+        f.write_int32(8);
+        entity.site_memories[0]->danger.write_file(f);
+    });
+    old.resize(old.size() - memories.size());
+    historical_entityst back;
+    bool all = false;
+    ASSERT_TRUE(read_entity(old, back, false, 2062, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(back.extra_id, -1);
+    EXPECT_EQ(back.home_temperature_min, 10);
+    EXPECT_TRUE(back.site_memories.empty());
+    EXPECT_EQ(back.founding_entity_id, 2);
+
+    // 3527 keeps the extra id and still ends after value 5.
+    std::vector<uint8_t> v3527(bytes.begin(), bytes.end() - std::ptrdiff_t(memories.size()));
+    historical_entityst back2;
+    ASSERT_TRUE(read_entity(v3527, back2, false, 3527, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(back2.extra_id, 40);
+    EXPECT_TRUE(back2.site_memories.empty());
+}
+
+TEST_F(entity_record, TheReaderMakesLinksAndRepairsWhatItMust)
+{
+    historical_entityst entity;
+    fill(entity);
+    entity.flags |= ENTITY_FLAG_LOOKUPS_BUILT;
+    // Seat 9 is no seat of the entity's own: its id is dropped on reading.
+    entity_position_assignmentst stray;
+    stray.id = 9;
+    entity.positions.assignment_links[2] = {entity.positions.assignments[0], &stray, entity.positions.assignments[1]};
+    // A token no loaded definition has, as after its mod was removed.
+    entity_rawst gone;
+    gone.token = "MOUNTAINS";
+    entity.entity_raw = &gone;
+    historical_entityst back;
+    ASSERT_TRUE(read_entity(entity_bytes(entity, false), back, false, CURRENT_SAVE_VERSION));
+    EXPECT_EQ(back.entity_raw, nullptr);
+    EXPECT_EQ(back.flags, 0x11u);
+    ASSERT_EQ(back.positions.assignment_links[2].size(), 2u);
+    EXPECT_EQ(back.positions.assignment_links[2][0]->id, 7);
+    EXPECT_EQ(back.positions.assignment_links[2][1]->id, 12);
+
+    // Any non-zero culture flag byte reads as set.
+    historical_entityst clear;
+    historical_entityst one;
+    one.skill_permitted[40] = true;
+    std::vector<uint8_t> bytes = entity_bytes(one, false);
+    const size_t at = first_difference(bytes, entity_bytes(clear, false));
+    ASSERT_LT(at, bytes.size());
+    bytes[at] = 2;
+    historical_entityst two;
+    ASSERT_TRUE(read_entity(bytes, two, false, CURRENT_SAVE_VERSION));
+    EXPECT_TRUE(two.skill_permitted[40]);
+    EXPECT_FALSE(two.skill_permitted[41]);
+}
+
+TEST_F(entity_record, TheCultureListsStandInTheirOnDiskOrder)
+{
+    // Q7's lists come before Q6's, and the P8 to P12 group before all others.
+    historical_entityst q6, q7, p8, p0, none;
+    q6.resources.organic_materials[6].mat_index = {1};
+    q7.resources.organic_materials[7].mat_index = {1};
+    p8.resources.equipment_materials[8].mat_type = {1};
+    p0.resources.equipment_materials[0].mat_type = {1};
+    const std::vector<uint8_t> empty = entity_bytes(none, false);
+    const size_t at6 = first_difference(entity_bytes(q6, false), empty);
+    const size_t at7 = first_difference(entity_bytes(q7, false), empty);
+    const size_t at8 = first_difference(entity_bytes(p8, false), empty);
+    const size_t at0 = first_difference(entity_bytes(p0, false), empty);
+    EXPECT_LT(at8, at7);
+    EXPECT_LT(at7, at6);
+    EXPECT_LT(at6, at0);
+}
+
+TEST_F(entity_record, ANegativeCountFailsTheReadAsDamaged)
+{
+    historical_entityst entity;
+    std::vector<uint8_t> bytes = entity_bytes(entity, false);
+    // The first list of the record, P8's int16 half, follows the flag word.
+    const size_t list_at = 2 + 4 + 2 + 4 + 2 + 2 + 4 + 2 + 1 + 2 + 4;
+    for (int i = 0; i < 4; ++i) bytes[list_at + size_t(i)] = 0xff;
+    historical_entityst back;
+    bool failed = false;
+    EXPECT_FALSE(read_record_bytes(bytes, [&](compressed_filest &f) {
+        const bool ok = back.read_file(f, false, CURRENT_SAVE_VERSION);
+        failed = f.failed();
+        return ok;
+    }));
+    EXPECT_TRUE(failed);
+}
+
+TEST(EntityPosition, FilesBefore2057HoldOneResponsibilityFewer)
+{
+    entity_positionst position;
+    position.code = "GENERAL";
+    position.responsibilities[41] = 1;
+    position.number = -1;
+    position.description = "leads";
+    const auto bytes_of = [](const entity_positionst &p) {
+        return record_bytes([&](compressed_filest &f) { p.write_file(f); });
+    };
+    const std::vector<uint8_t> bytes = bytes_of(position);
+    entity_positionst back;
+    bool all = false;
+    ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, 2057); }, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(bytes_of(back), bytes);
+
+    // The last responsibility's byte is where a position with it differs.
+    entity_positionst last = position;
+    last.responsibilities[42] = 1;
+    const size_t at = first_difference(bytes, bytes_of(last));
+    std::vector<uint8_t> old(bytes);
+    old.erase(old.begin() + std::ptrdiff_t(at));
+    entity_positionst from_old;
+    from_old.responsibilities[42] = 1;
+    ASSERT_TRUE(read_record_bytes(old, [&](compressed_filest &f) { return from_old.read_file(f, 2056); }, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(from_old.responsibilities[41], 1);
+    EXPECT_EQ(from_old.responsibilities[42], 0);
+    EXPECT_EQ(from_old.number, -1);
+    EXPECT_EQ(from_old.description, "leads");
+}
