@@ -107,11 +107,16 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
     case BEHAVIOUR_ENGAGE:
     case BEHAVIOUR_ENGAGE_1:
     case BEHAVIOUR_ENGAGE_2:
+        take_up_fight(*this);
+        engage_step(choice, situation);
+        return;
     case BEHAVIOUR_ACTIVITY_TURN:
     case BEHAVIOUR_FLEE_THREAT:
     case BEHAVIOUR_FLEE_THREAT_2:
-        // The fight itself belongs to the engagement step.
         take_up_fight(*this);
+        return;
+    case BEHAVIOUR_CONVERSATION_TURN:
+        take_conversation_turn(choice, situation);
         return;
     case BEHAVIOUR_STAND_DOWN:
     case BEHAVIOUR_STAND_DOWN_2:

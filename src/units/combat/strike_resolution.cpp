@@ -31,6 +31,7 @@
 #include "objects/item_kinds.h"
 #include "units/actions/conflict.h"
 #include "units/combat/strike_record.h"
+#include "units/combat/wrestling.h"
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -377,6 +378,13 @@ void land_blow(strike_contextst &c)
     const int32_t contact = c.action ? c.action->data.attack.contact_level : 0;
     unit_woundst *wound =
         u.take_strike(part, c.strike, c.responsible, outcome, lodge, momentum, c.attack_value, severity, contact);
+    if (c.strike.has_flag(STRIKE_FLAG_GRAB) && c.attacker && !c.projectile) {
+        // The grab holds: the attacker now grips the part or item it took.
+        const int16_t own = c.strike.striking_parts.empty() ? -1 : c.strike.striking_parts[0];
+        make_wrestle_grip(c.attacker, own, c.strike.weapon, &u, c.strike.grabbed_item ? -1 : part,
+                          c.strike.grabbed_item, WRESTLE_GRIP_HELD);
+        return;
+    }
     const bool wounding = wound || (outcome & STRIKE_OUTCOME_STRUCK_THROUGH) || part_lost(u, part);
     if (wounding) {
         if (c.projectile) c.projectile->flags |= PROJ_FLAG_STOPPED;
@@ -722,10 +730,16 @@ void resolve_strike(unitst *attacker, unitst *defender, projst *projectile, unit
     }
 
     if (c.sparring) c.strike.set_flag(STRIKE_FLAG_SPARRING);
-    // Wrestling moves are settled by the grip code, not as blows.
-    if (action && action->data.attack.wrestle_move != -1) return;
+    // Wrestling moves are settled by the grip code; a new grab comes back
+    // described and goes on as a blow.
+    const bool grab = action && attacker && action->data.attack.wrestle_move != -1;
+    if (grab && resolve_wrestling_move(*attacker, *defender, *action, c.strike)) return;
 
-    if (projectile) {
+    if (grab) {
+        c.hit_roll = c.strike.hit_roll;
+        c.attack_value = c.strike.hit_roll;
+        c.accuracy = action->data.attack.accuracy_level;
+    } else if (projectile) {
         describe_projectile_blow(c);
         c.attack_value = projectile->accuracy;
         c.accuracy = projectile->attack_level;
