@@ -337,34 +337,32 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
     const int16_t job = u.current_job ? u.current_job->job_type : -1;
     const bool job_fight = job == JOB_HUNT || job == JOB_KIDNAP || job == JOB_RETURN_KILL || job == JOB_CAUSE_TROUBLE;
 
-    if (ranged && u.opponent && weapon && ammo && !melee && !cornered) {
-        if (!melee && random_below(5) != 0) {
-            // only one tick in five is spent on the bow
-        } else {
-            unitst &t = *u.opponent;
-            const bool skilled = u.get_effective_skill(SKILL_RANGED_COMBAT) >= 10;
-            if (projectile_path_clear(world, u.pos.x, u.pos.y, u.pos.z, t.pos.x, t.pos.y, t.pos.z, true, false, -1,
-                                      skilled ? 2 : 1)) {
-                if (!job_fight) abandon_job_for_combat(u);
-                attack_option_listst &list = world.attack_choices;
-                build_attack_options(list, u, t, weapon, 1);
-                const attack_optionst *pick = choose_shot(list, u, t, weapon);
-                const int16_t part = pick ? int16_t(pick->target_part) : int16_t(-1);
-                const int32_t accuracy = pick ? pick->accuracy_level : 0;
-                if (loaded || !has_action(u, UNIT_ACTION_READY_AMMO)) {
-                    unit_actionst &a = *u.new_action();
-                    a.kind = loaded ? UNIT_ACTION_SHOOT : UNIT_ACTION_READY_AMMO;
-                    unit_action_rangedst &r = loaded ? a.data.shoot : a.data.ready_ammo;
-                    r = {};
-                    r.timer = loaded ? get_weapon_fire_delay(weapon) : get_weapon_ready_time(u, weapon);
-                    r.weapon_id = weapon->id;
-                    r.ammo_id = ammo->id;
-                    r.target_unit_id = t.id;
-                    r.target = {t.pos.x, t.pos.y, t.pos.z};
-                    r.target_body_part = part;
-                    r.shot_value = accuracy;
-                    r.flags = loaded ? 0 : 1;
-                }
+    // Ranged shots: a unit that keeps its distance shoots one tick in five
+    // and otherwise goes on below; one that fights close always does.
+    if (ranged && u.opponent && weapon && ammo && (melee || random_below(5) == 0)) {
+        unitst &t = *u.opponent;
+        const bool skilled = u.get_effective_skill(SKILL_RANGED_COMBAT) >= 10;
+        if (projectile_path_clear(world, u.pos.x, u.pos.y, u.pos.z, t.pos.x, t.pos.y, t.pos.z, true, false, -1,
+                                  skilled ? 2 : 1)) {
+            if (!job_fight) abandon_job_for_combat(u);
+            attack_option_listst &list = world.attack_choices;
+            build_attack_options(list, u, t, weapon, 1);
+            const attack_optionst *pick = choose_shot(list, u, t, weapon);
+            const int16_t part = pick ? int16_t(pick->target_part) : int16_t(-1);
+            const int32_t accuracy = pick ? pick->accuracy_level : 0;
+            if (loaded || !has_action(u, UNIT_ACTION_READY_AMMO)) {
+                unit_actionst &a = *u.new_action();
+                a.kind = loaded ? UNIT_ACTION_SHOOT : UNIT_ACTION_READY_AMMO;
+                unit_action_rangedst &r = loaded ? a.data.shoot : a.data.ready_ammo;
+                r = {};
+                r.timer = loaded ? get_weapon_fire_delay(weapon) : get_weapon_ready_time(u, weapon);
+                r.weapon_id = weapon->id;
+                r.ammo_id = ammo->id;
+                r.target_unit_id = t.id;
+                r.target = {t.pos.x, t.pos.y, t.pos.z};
+                r.target_body_part = part;
+                r.shot_value = accuracy;
+                r.flags = loaded ? 0 : 1;
             }
         }
         return;
@@ -372,9 +370,12 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
 
     if (!melee && d <= 4 && try_retract(u)) return;
 
-    if (!melee && !(job == JOB_KIDNAP) && !u.undead_info) {
-        const int32_t *cooldown = u.get_status_counter(STATUS_FLIGHT_COOLDOWN);
-        if (!(cooldown && !u.path_x.empty())) {
+    if (!melee) {
+        // Flight to the reachable tile farthest from the enemy; a unit that
+        // finds none is cornered and fights from the next tick on.
+        const bool may_flee = job != JOB_KIDNAP && !u.undead_info;
+        const bool recently = u.get_status_counter(STATUS_FLIGHT_COOLDOWN) && !u.path_x.empty();
+        if (may_flee && !recently) {
             u.set_status_counter(STATUS_FLIGHT_COOLDOWN, 200);
             int16_t best_x = -30000, best_y = -30000;
             int32_t best_d = -1, found = 0;
@@ -402,10 +403,8 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
                 return;
             }
         }
-        if (!u.get_status_counter(STATUS_CORNERED)) {
-            if (u.opponent && !job_fight) abandon_job_for_combat(u);
-            return;
-        }
+        if (u.opponent && !job_fight) abandon_job_for_combat(u);
+        return;
     }
 
     // Close combat.
@@ -420,13 +419,22 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
             u.get_combat_state().attack_seed = random_below_int(10001);
         }
     } else if (!(u.flags1 & UNIT_FLAGS1_RIDING) && d <= 20) {
-        if (!(u.path_goal.x == px && u.path_goal.y == py && u.path_goal.z == pz)) {
+        if (px == u.pos.x && py == u.pos.y && pz == u.pos.z) {
+            if (!job_fight) abandon_job_for_combat(u);
+            u.set_path_goal(px, py, pz, 150);
+        } else if (!(u.path_goal.x == px && u.path_goal.y == py && u.path_goal.z == pz)) {
             if (u.can_reach_tile(px, py, pz, false)) {
                 if (!job_fight) abandon_job_for_combat(u);
                 u.set_path_goal(px, py, pz, hunting ? 129 : 179);
                 u.update_path();
-            } else if (u.opponent) {
+            } else {
+                // Out of reach: left alone for a while.
+                if (u.opponent) {
+                    u.ignored_unit_ids.push_back(u.opponent->id);
+                    u.ignored_unit_countdowns.push_back(200);
+                }
                 u.enemy_memory = {};
+                u.enemy_memory.timer = 0;
                 u.opponent = nullptr;
             }
         }

@@ -57,3 +57,15 @@ void combat_event_listst::clear()
     }
     count = 0;
 }
+
+namespace {
+combat_report_writer_fn combat_report_writer = nullptr;
+}  // namespace
+
+void set_combat_report_writer(combat_report_writer_fn writer) { combat_report_writer = writer; }
+
+void write_combat_report(combat_event_listst &events, unitst *attacker, unitst *defender, projst *projectile,
+                         unit_woundst *wound, strike_infost &strike, int16_t part)
+{
+    if (combat_report_writer) combat_report_writer(events, attacker, defender, projectile, wound, strike, part);
+}

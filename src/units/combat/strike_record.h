@@ -153,3 +153,13 @@ using strike_wound_service_fn = unit_woundst *(*)(unitst &defender, int16_t part
                                                    int32_t &momentum, int32_t defence_threshold, int32_t &severity,
                                                    int32_t contact_level);
 void set_strike_wound_service(strike_wound_service_fn service);
+
+struct projst;
+// The combat report: the sentences of the events of one strike. The report
+// code registers the writer; without one nothing is written.
+using combat_report_writer_fn = void (*)(combat_event_listst &events, unitst *attacker, unitst *defender,
+                                         projst *projectile, unit_woundst *wound, strike_infost &strike,
+                                         int16_t part);
+void set_combat_report_writer(combat_report_writer_fn writer);
+void write_combat_report(combat_event_listst &events, unitst *attacker, unitst *defender, projst *projectile,
+                         unit_woundst *wound, strike_infost &strike, int16_t part);

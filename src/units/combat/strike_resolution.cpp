@@ -13,12 +13,14 @@
 #include "core/text_helpers.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
+#include "defs/creature/caste_attack.h"
 #include "defs/creature_flags.h"
 #include "defs/d_init.h"
 #include "defs/item/itemdef_attack.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
+#include "defs/skills.h"
 #include "adventure/adventure_state.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
@@ -36,6 +38,7 @@
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "world/map_block.h"
 #include "world/passability.h"
 #include "world/path_moves.h"
@@ -208,6 +211,17 @@ void describe_action_blow(strike_contextst &c)
         return;
     }
     s.verb = adventurer ? "strike" : "strikes";
+    // A body attack strikes with its own parts and may latch on.
+    const unitst *a = c.attacker;
+    if (!a || !a->body || at.attack_index < 0 || size_t(at.attack_index) >= a->body->attacks.size()) return;
+    const caste_attackst &ba = *a->body->attacks[size_t(at.attack_index)];
+    for (size_t i = 0; i < ba.body_parts.size(); ++i) {
+        s.striking_parts.push_back(ba.body_parts[i]);
+        s.striking_layers.push_back(i < ba.layers.size() ? ba.layers[i] : int16_t(-1));
+    }
+    if (!ba.verb_second.empty() && !ba.verb_third.empty()) s.verb = adventurer ? ba.verb_second : ba.verb_third;
+    if ((ba.flags & CASTE_ATTACK_FLAG_CANLATCH) && !(at.attack_flags & ATTACK_FLAG_NO_LATCH))
+        s.set_flag(STRIKE_FLAG_LATCHING);
 }
 
 // Defences of Part of the resolution: the defender's candidates and scores.
@@ -343,17 +357,190 @@ void add_event(int16_t kind, int32_t value = 0)
     combat_events.add(event);
 }
 
+// Practice in armour from a blow taken or turned: a sparring unit learns
+// little.
+void armour_practice(unitst &u, bool sparring)
+{
+    const int32_t a = u.get_best_armor_level();
+    if (a <= 0 || u.unconscious >= 1) return;
+    if (!sparring) u.add_skill_experience(SKILL_ARMOR, a);
+    else if (a > 39) u.add_skill_experience(SKILL_ARMOR, a / 20);
+    else if (random_below(20) == 0) u.add_skill_experience(SKILL_ARMOR, a);
+}
+
+bool part_has_flag(const unitst &u, int32_t part, int32_t flag)
+{
+    return u.body && part >= 0 && size_t(part) < u.body->body_parts.size() &&
+           u.body->body_parts[size_t(part)]->flags.is_set(flag);
+}
+
+bool dead_or_flying(const unitst &u) { return u.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE); }
+
+// The way the blow pushes the defender: away from the attacker, or along
+// the missile's last step.
+void blow_direction(const strike_contextst &c, int32_t &dx, int32_t &dy)
+{
+    dx = dy = 0;
+    if (c.attacker) {
+        dx = std::clamp(c.defender->pos.x - c.attacker->pos.x, -1, 1);
+        dy = std::clamp(c.defender->pos.y - c.attacker->pos.y, -1, 1);
+    } else if (c.projectile) {
+        dx = std::clamp(c.projectile->cur_pos.x - c.projectile->prev_pos.x, -1, 1);
+        dy = std::clamp(c.projectile->cur_pos.y - c.projectile->prev_pos.y, -1, 1);
+    }
+}
+
+constexpr uint32_t KNOCK_BACK_FLAGS = PROJ_FLAG_LAUNCHED | PROJ_FLAG_HEAVY | PROJ_FLAG_FREE_FLIGHT | PROJ_FLAG_NOT_PAUSING;
+constexpr int16_t DEATH_CAUSE_STRUCK_DOWN = 7;
+constexpr int32_t FACET_ANGER_PROPENSITY = 5;
+constexpr int16_t ANN_COMBAT_EVENT_ENRAGED = 40;
+
+// A heavy blow to the trunk sends the defender flying; true when it did.
+bool knock_back(strike_contextst &c, int16_t part, int32_t severity, int64_t momentum)
+{
+    unitst &u = *c.defender;
+    int32_t dx = 0, dy = 0;
+    blow_direction(c, dx, dy);
+    if (severity <= 14 || momentum < u.size / 2 || (dx == 0 && dy == 0)) return false;
+    if (!part_has_flag(u, part, BODY_PART_FLAG_UPPERBODY) && !part_has_flag(u, part, BODY_PART_FLAG_LOWERBODY))
+        return false;
+    add_event(COMBAT_EVENT_PROPELLED);
+    const int32_t r = u.size < 1 ? 50 : int32_t(std::clamp<int64_t>(momentum / (u.size / 2 + 1), 10, 50));
+    auto *flight = new proj_unitst(false);
+    flight->unit = &u;
+    flight->firer = c.attacker;
+    flight->origin_pos = {u.pos.x, u.pos.y, u.pos.z};
+    flight->cur_pos = flight->prev_pos = flight->origin_pos;
+    flight->flags |= KNOCK_BACK_FLAGS;
+    flight->speed[0] = dx * r * 1000;
+    flight->speed[1] = dy * r * 1000;
+    flight->accuracy = 0;
+    flight->last_hit_unit_id = c.attacker ? c.attacker->id : -1;
+    if (u.is_body_destroyed()) u.pending_death_cause = DEATH_CAUSE_STRUCK_DOWN;
+    u.remove_occupancy();
+    u.flags1 &= ~UNIT_FLAGS1_PRONE;
+    u.flags1 |= UNIT_FLAGS1_PROJECTILE;
+    u.release_climb_hold();
+    u.release_all_links();
+    return true;
+}
+
+// A latching bite holds on; true when it did.
+bool latch_on(strike_contextst &c, int16_t part, int32_t severity)
+{
+    unitst &u = *c.defender;
+    if (!c.attacker || c.projectile || severity <= 14 || dead_or_flying(u) || part_lost(u, part) ||
+        !c.strike.has_flag(STRIKE_FLAG_LATCHING))
+        return false;
+    for (const unit_actionst *a : c.attacker->actions)
+        if (a->kind == UNIT_ACTION_MOVE) return false;
+    int16_t throat = -1;
+    if (u.body)
+        for (size_t p = 0; p < u.body->body_parts.size(); ++p)
+            if (u.body->body_parts[p]->parent == part && u.body->body_parts[p]->flags.is_set(BODY_PART_FLAG_THROAT) &&
+                !part_lost(u, int16_t(p)))
+                throat = int16_t(p);
+    int16_t latched = part;
+    if (throat == -1 || random_below_int(100) >= std::min(50, c.hit_roll / 4)) {
+        add_event(COMBAT_EVENT_LATCHED);
+        c.attacker->add_hardening(1);
+        u.add_hardening(1);
+    } else {
+        combat_eventst e;
+        e.kind = COMBAT_EVENT_LATCHED_PART;
+        e.short_values[0] = throat;
+        combat_events.add(e);
+        latched = throat;
+        c.attacker->add_hardening(2);
+        u.add_hardening(2);
+    }
+    const int16_t own = c.strike.striking_parts.empty() ? -1 : c.strike.striking_parts[0];
+    make_wrestle_grip(c.attacker, own, nullptr, &u, latched, nullptr, WRESTLE_GRIP_LATCHED);
+    return true;
+}
+
+void check_death(strike_contextst &c, bool hardening)
+{
+    unitst &u = *c.defender;
+    if (!u.is_body_destroyed()) return;
+    u.flags1 |= UNIT_FLAGS1_INACTIVE;
+    u.flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT);
+    u.update_body_capability_flags();
+    if (hardening && c.attacker) c.attacker->add_hardening(5);
+}
+
+// A blow may enrage a quick-tempered defender.
+void maybe_enrage(strike_contextst &c)
+{
+    unitst &u = *c.defender;
+    if (c.projectile || c.sparring || (u.flags1 & UNIT_FLAGS1_INACTIVE) || u.unconscious > 0) return;
+    if (c.action && (c.action->data.attack.attack_flags & ATTACK_FLAG_SPARRING)) return;
+    if (u.soldier_mood_timer != 0 || u.soldier_mood != -1) return;
+    if (random_below(50) != 0 || !u.current_soul) return;
+    if (!u.current_soul->personality.roll_facet_above(FACET_ANGER_PROPENSITY, 10)) return;
+    u.soldier_mood = 1;
+    u.soldier_mood_timer = int16_t(300 + random_below_int(301));
+    if (!is_announcement_shown(d_init.announcement_flags, ANN_COMBAT_EVENT_ENRAGED)) return;
+    std::string name;
+    u.get_name_for_text(name, true, true, true);
+    announcement_requestst request;
+    request.type = ANN_COMBAT_EVENT_ENRAGED;
+    request.color = 4;
+    request.bright = 1;
+    request.pos = {u.pos.x, u.pos.y, u.pos.z};
+    request.unit_d = &u;
+    request.display_time = 2000;
+    add_announcement(world.reports, name + (is_adventurer(&u) ? " have" : " has") + " become enraged!", request);
+}
+
+// The grab lands: the attacker takes the item or grips the part.
+void land_grab(strike_contextst &c, int16_t part)
+{
+    unitst &u = *c.defender;
+    if (dead_or_flying(u)) {
+        add_event(COMBAT_EVENT_GRAB_DEAD_OR_FLYING);
+    } else {
+        int16_t grasp = -1;
+        if (!c.strike.striking_parts.empty() && c.strike.striking_layers[0] == -1 &&
+            part_has_flag(*c.attacker, c.strike.striking_parts[0], BODY_PART_FLAG_GRASP))
+            grasp = c.strike.striking_parts[0];
+        if (c.strike.grabbed_item && grasp != -1) {
+            itemst *item = c.strike.grabbed_item;
+            for (size_t i = u.inventory.size(); i-- > 0;)
+                if (u.inventory[i] && u.inventory[i]->item == item) u.remove_inventory_item(int32_t(i));
+            c.attacker->add_inventory_item(item, INVENTORY_WEAPON, grasp, -1, false);
+            bool freed = false;
+            for (unit_actionst *a : u.actions)
+                if (a->kind == UNIT_ACTION_ATTACK && a->data.attack.wrestle_move == -1 &&
+                    a->data.attack.weapon_item_id == item->id) {
+                    a->kind = UNIT_ACTION_NONE;
+                    freed = true;
+                }
+            if (freed) add_event(COMBAT_EVENT_INTERRUPTED);
+        } else if (grasp != -1 || !c.strike.striking_parts.empty() || c.strike.weapon) {
+            const int16_t own = c.strike.striking_parts.empty() ? -1 : c.strike.striking_parts[0];
+            make_wrestle_grip(c.attacker, own, c.strike.weapon, &u, part, c.strike.grabbed_item, WRESTLE_GRIP_HELD);
+        }
+    }
+    if (c.action) c.action->kind = UNIT_ACTION_NONE;
+    write_combat_report(combat_events, c.attacker, &u, nullptr, nullptr, c.strike, part);
+}
+
 // The blow gets through: the wound code takes it on the struck part and what
 // follows is written into the combat event list.
 void land_blow(strike_contextst &c)
 {
     unitst &u = *c.defender;
-    if (c.strike.target_part < 0) c.strike.target_part = u.choose_random_body_part();
+    if (c.strike.target_part < 0 && !c.strike.grabbed_item) c.strike.target_part = u.choose_random_body_part();
     shift_near_miss(c);
     const int16_t part = c.strike.target_part;
     combat_events.clear();
+    armour_practice(u, (u.flags2 & (1u << 1)) != 0);
     combat_eventst blow;
     blow.kind = COMBAT_EVENT_BLOW;
+    const bool facing = u.facing_x != 0 || u.facing_y != 0;
+    if (c.sight == 1 && facing) blow.flags |= 0x2;
+    else if (c.sight == 0 && facing) blow.flags |= 0x1;
     if (c.strike.has_flag(STRIKE_FLAG_GRAB)) blow.flags |= 0x4;
     if (c.strike.has_flag(STRIKE_FLAG_LIGHT_TAP)) blow.flags |= 0x10;
     const bool splash = liquid_or_powder(c.projectile_item);
@@ -364,9 +551,15 @@ void land_blow(strike_contextst &c)
     } else {
         blow.short_values[0] = part;
     }
-    blow.verb = c.strike.verb;
+    const bool silent = (blow.flags & 0x3) && c.attacker && (c.attacker->flags1 & (1u << 18));
+    blow.verb = silent ? "silently " + c.strike.verb : c.strike.verb;
     if (c.strike.has_flag(STRIKE_FLAG_MEANS_IN_SENTENCE)) blow.means_text = c.strike.means_text;
     combat_events.add(blow);
+
+    if (c.strike.has_flag(STRIKE_FLAG_GRAB) && c.attacker && !c.projectile) {
+        land_grab(c, part);
+        return;
+    }
 
     if (splash) {
         c.strike.edge = 0;
@@ -378,19 +571,14 @@ void land_blow(strike_contextst &c)
     const int32_t contact = c.action ? c.action->data.attack.contact_level : 0;
     unit_woundst *wound =
         u.take_strike(part, c.strike, c.responsible, outcome, lodge, momentum, c.attack_value, severity, contact);
-    if (c.strike.has_flag(STRIKE_FLAG_GRAB) && c.attacker && !c.projectile) {
-        // The grab holds: the attacker now grips the part or item it took.
-        const int16_t own = c.strike.striking_parts.empty() ? -1 : c.strike.striking_parts[0];
-        make_wrestle_grip(c.attacker, own, c.strike.weapon, &u, c.strike.grabbed_item ? -1 : part,
-                          c.strike.grabbed_item, WRESTLE_GRIP_HELD);
-        return;
-    }
     const bool wounding = wound || (outcome & STRIKE_OUTCOME_STRUCK_THROUGH) || part_lost(u, part);
+    const bool may_move = !c.strike.has_flag(STRIKE_FLAG_GRAB) && !c.strike.has_flag(STRIKE_FLAG_LATCHING) &&
+                          !(u.flags1 & UNIT_FLAGS1_PROJECTILE) && !(u.flags3 & UNIT_FLAGS3_GHOST) && !part_lost(u, part);
     if (wounding) {
         if (c.projectile) c.projectile->flags |= PROJ_FLAG_STOPPED;
-        const bool may_lodge = !c.strike.has_flag(STRIKE_FLAG_GRAB) && !c.strike.has_flag(STRIKE_FLAG_LATCHING) &&
-                               !(u.flags1 & UNIT_FLAGS1_PROJECTILE) && !(u.flags3 & UNIT_FLAGS3_GHOST) &&
-                               !part_lost(u, part) && !(c.projectile && (c.projectile->flags & PROJ_FLAG_HEAVY));
+        bool flung = false;
+        if (may_move) flung = knock_back(c, part, severity, momentum);
+        const bool may_lodge = may_move && !flung && !(c.projectile && (c.projectile->flags & PROJ_FLAG_HEAVY));
         itemst *stuck = c.projectile_item ? c.projectile_item : c.strike.weapon;
         if (may_lodge && stuck && random_below_int(100) < lodge && !c.strike.has_flag(STRIKE_FLAG_BODY_ATTACK) &&
             u.can_hold_lodged_item()) {
@@ -399,6 +587,10 @@ void land_blow(strike_contextst &c)
             add_event(COMBAT_EVENT_LODGED, stuck->id);
             if (c.projectile) c.projectile->flags |= PROJ_FLAG_LANDING_DONE;
         }
+        check_death(c, true);
+        if (!flung) latch_on(c, part, severity);
+        write_combat_report(combat_events, c.attacker, &u, c.projectile, wound, c.strike, part);
+        maybe_enrage(c);
         return;
     }
     if (outcome & STRIKE_OUTCOME_NO_FORCE) {
@@ -409,7 +601,12 @@ void land_blow(strike_contextst &c)
     } else {
         add_event(COMBAT_EVENT_GLANCED);
         if (c.projectile) c.projectile->flags |= PROJ_FLAG_STOPPED;
+        if (!c.projectile && c.attacker && c.attacker->opponent == &u && u.counters_over_limits())
+            c.attacker->get_combat_state().opponent_flags |= 1;
+        if (!(may_move && knock_back(c, part, severity, momentum))) latch_on(c, part, severity);
     }
+    write_combat_report(combat_events, c.attacker, &u, c.projectile, nullptr, c.strike, part);
+    maybe_enrage(c);
 }
 
 // A god may turn the blow aside for a figure devoted to it, at most once

@@ -7,6 +7,7 @@
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature/caste_records.h"
+#include "defs/item/itemdef_weapon.h"
 #include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
 #include "units/actions/behaviour_dispatch.h"
@@ -169,6 +170,113 @@ TEST_F(engagement, AnAdjacentEnemyIsAttackedThroughTheDispatcher)
     EXPECT_GE(attacks, 1);
     ASSERT_NE(u.get_status_counter(55), nullptr);
     EXPECT_EQ(*u.get_status_counter(55), 200);
+}
+
+struct test_bowst : item_weaponst {
+    test_bowst() : item_weaponst(true) {}
+};
+struct test_arrowst : item_ammost {
+    test_arrowst() : item_ammost(true) {}
+};
+
+class engagement_archer : public engagement {
+protected:
+    engagement_archer()
+    {
+        bow_def.ammo_token = "ARROW";
+        bow_def.ammo_hold = ITEMDEF_AMMO_HOLD_NOCKED;
+        bow_def.initiate_shot_time = 3;
+        arrow_def.iclass = "ARROW";
+        bow.subtype_def = &bow_def;
+        bow.id = 900;
+        arrow.subtype_def = &arrow_def;
+        arrow.id = 901;
+        world.items.all_items.push_back(&bow);
+        world.items.all_items.push_back(&arrow);
+    }
+    ~engagement_archer() override
+    {
+        std::erase(world.items.all_items, &bow);
+        std::erase(world.items.all_items, &arrow);
+    }
+    // An archer that fights close (cornered) and so shoots every tick.
+    unitst &archer(bool nocked)
+    {
+        unitst &u = make_unit(1, 4, 4);
+        hold(u, bow, INVENTORY_WEAPON);
+        auto *e = new unit_inventory_itemst();
+        e->item = &arrow;
+        e->mode = nocked ? INVENTORY_NOCKED : INVENTORY_WEAPON;
+        e->wound_id = nocked ? bow.id : -1;
+        u.inventory.push_back(e);
+        u.set_status_counter(22, 200);
+        return u;
+    }
+    void step(unitst &u, unitst &enemy)
+    {
+        unit_behaviour_choicest choice;
+        choice.kind = BEHAVIOUR_ENGAGE_1;
+        unit_situationst situation;
+        situation.target = &enemy;
+        situation.target_level = 5;
+        situation.flags = SITUATION_TARGET_SEEN;
+        u.engage_step(choice, situation);
+    }
+    static int count_kind(const unitst &u, int32_t kind)
+    {
+        int n = 0;
+        for (const unit_actionst *a : u.actions) n += a->kind == kind;
+        return n;
+    }
+    itemdef_weaponst bow_def;
+    itemdef_ammost arrow_def;
+    test_bowst bow;
+    test_arrowst arrow;
+};
+
+TEST_F(engagement_archer, ANockedArrowAndAClearLineMakeAShot)
+{
+    unitst &u = archer(true);
+    unitst &enemy = make_unit(2, 12, 4);
+    step(u, enemy);
+    ASSERT_EQ(count_kind(u, UNIT_ACTION_SHOOT), 1);
+    for (const unit_actionst *a : u.actions)
+        if (a->kind == UNIT_ACTION_SHOOT) {
+            EXPECT_EQ(a->data.shoot.timer, 3);
+            EXPECT_EQ(a->data.shoot.weapon_id, bow.id);
+            EXPECT_EQ(a->data.shoot.target_unit_id, enemy.id);
+        }
+}
+
+TEST_F(engagement_archer, WithoutANockedArrowItReadiesOnceToFireWhenReady)
+{
+    unitst &u = archer(false);
+    unitst &enemy = make_unit(2, 12, 4);
+    step(u, enemy);
+    ASSERT_EQ(count_kind(u, UNIT_ACTION_READY_AMMO), 1);
+    for (const unit_actionst *a : u.actions)
+        if (a->kind == UNIT_ACTION_READY_AMMO) {
+            EXPECT_EQ(a->data.ready_ammo.flags, 1);
+            EXPECT_EQ(a->data.ready_ammo.ammo_id, arrow.id);
+        }
+    step(u, enemy);
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_READY_AMMO), 1) << "one readying at a time";
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_SHOOT), 0);
+}
+
+TEST_F(engagement, AStrappedWeaponIsDrawnIntoAFreeHand)
+{
+    body.body_parts[2]->flags.set_flag(BODY_PART_FLAG_GRASP);
+    unitst &u = shelled(1, 4, 4);
+    u.body_part_usable.assign(3, 1);
+    u.flags2 |= UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
+    test_bladest blade;
+    blade.id = 72;
+    hold(u, blade, INVENTORY_STRAPPED);
+    u.inventory[0]->body_part_id = 0;
+    draw_or_strap_weapons(u, 6);
+    EXPECT_EQ(u.inventory[0]->mode, INVENTORY_WEAPON);
+    EXPECT_EQ(u.inventory[0]->body_part_id, 2);
 }
 
 }  // namespace
