@@ -234,6 +234,48 @@ struct defencest {
     std::vector<itemst *> block_items, parry_items;
 };
 
+// Practice in armour from a blow taken or turned: a sparring unit learns
+// little.
+void armour_practice(unitst &u, bool sparring)
+{
+    const int32_t a = u.get_best_armor_level();
+    if (a <= 0 || u.unconscious >= 1) return;
+    if (!sparring) u.add_skill_experience(SKILL_ARMOR, a);
+    else if (a > 39) u.add_skill_experience(SKILL_ARMOR, a / 20);
+    else if (random_below(20) == 0) u.add_skill_experience(SKILL_ARMOR, a);
+}
+
+// The training rule: a sparring strike teaches one time in twenty, and
+// nothing reaches an unconscious unit.
+void train(const strike_contextst &c, unitst *u, int16_t skill, int32_t amount)
+{
+    if (!u || u->unconscious > 0 || amount <= 0 || skill < 0) return;
+    if (c.sparring && random_below(20) != 0) return;
+    u->add_skill_experience(skill, amount);
+}
+
+void tire(unitst *u, int32_t amount)
+{
+    if (u && u->tires_from_exertion()) u->exhaustion += amount;
+}
+
+// The skill an item is fought with: a weapon's melee skill, a shield's
+// SHIELD, else the fallback.
+int16_t item_fighting_skill(const itemst *item, int16_t fallback)
+{
+    if (const auto *w = dynamic_cast<const item_weaponst *>(item))
+        if (const auto *def = dynamic_cast<const itemdef_weaponst *>(w->subtype_def)) return def->melee_skill;
+    if (item && item->get_type() == ITEM_TYPE_SHIELD) return SKILL_SHIELD;
+    return fallback;
+}
+
+// The attacker's skill in this blow: its weapon's, else the strike's.
+int16_t attacking_skill(const strike_contextst &c)
+{
+    if (c.strike.has_flag(STRIKE_FLAG_GRAB)) return SKILL_WRESTLING;
+    return item_fighting_skill(c.strike.weapon, c.strike.skill);
+}
+
 void set_up_defences(strike_contextst &c, defencest &d)
 {
     unitst &u = *c.defender;
@@ -276,7 +318,7 @@ void set_up_defences(strike_contextst &c, defencest &d)
     const bool siege =
         c.projectile_item &&
         (c.projectile_item->get_type() == ITEM_TYPE_SIEGEAMMO || c.projectile_item->get_type() == ITEM_TYPE_BOULDER);
-    if (u.mood == 7) {
+    if (u.mood == 7 || u.soldier_mood == 1 || u.soldier_mood == 2) {
         empty_lists();
         d.can_step_aside = false;
     }
@@ -294,6 +336,8 @@ void set_up_defences(strike_contextst &c, defencest &d)
         d.can_step_aside = false;
     }
     if (u.flags1 & UNIT_FLAGS1_PRONE) d.dodge_score /= 2;
+    // Awareness is exercised by every blow coming in.
+    (void)u.compute_skill_roll(11, 11, 15, 10, 0, nullptr, nullptr, 3, -1, -1);
     if (c.sight == 0) {
         if (c.action) {
             c.action->data.attack.accuracy_level = 3;
@@ -314,6 +358,17 @@ void set_up_defences(strike_contextst &c, defencest &d)
         d.dodge_score /= 2;
         d.can_step_aside = false;
     }
+    // Armour, footwork and the effort of the fight.
+    if (u.get_best_armor_level() > 0 && u.unconscious <= 0) {
+        armour_practice(u, c.sparring);
+        tire(&u, 10);
+    }
+    if (d.can_react && u.unconscious <= 0) {
+        train(c, &u, SKILL_DODGING, 3);
+        if (!c.projectile) train(c, &u, SKILL_MELEE_COMBAT, 3);
+        tire(&u, 10);
+    }
+    tire(c.attacker, 40);
 }
 
 void note_near_miss(strike_contextst &c, int32_t score)
@@ -355,17 +410,6 @@ void add_event(int16_t kind, int32_t value = 0)
     event.kind = kind;
     event.values[0] = value;
     combat_events.add(event);
-}
-
-// Practice in armour from a blow taken or turned: a sparring unit learns
-// little.
-void armour_practice(unitst &u, bool sparring)
-{
-    const int32_t a = u.get_best_armor_level();
-    if (a <= 0 || u.unconscious >= 1) return;
-    if (!sparring) u.add_skill_experience(SKILL_ARMOR, a);
-    else if (a > 39) u.add_skill_experience(SKILL_ARMOR, a / 20);
-    else if (random_below(20) == 0) u.add_skill_experience(SKILL_ARMOR, a);
 }
 
 bool part_has_flag(const unitst &u, int32_t part, int32_t flag)
@@ -535,7 +579,7 @@ void land_blow(strike_contextst &c)
     shift_near_miss(c);
     const int16_t part = c.strike.target_part;
     combat_events.clear();
-    armour_practice(u, (u.flags2 & (1u << 1)) != 0);
+    armour_practice(u, c.sparring);
     combat_eventst blow;
     blow.kind = COMBAT_EVENT_BLOW;
     const bool facing = u.facing_x != 0 || u.facing_y != 0;
@@ -658,6 +702,10 @@ readied_result use_readied_responses(strike_contextst &c, defencest &d, int32_t 
             if (r->kind == UNIT_ACTION_PARRY) {
                 const int32_t p = 2 * u.compute_skill_roll(8, item->get_parry_value() + 1, 15, 20, 0, item, nullptr, 3,
                                                            -1, -1);
+                train(c, c.attacker, attacking_skill(c), std::min(30, p / 4 + 1));
+                train(c, c.attacker, SKILL_MELEE_COMBAT, std::min(30, p / 4 + 1));
+                train(c, &u, item_fighting_skill(item, SKILL_MELEE_COMBAT), std::min(30, a / 4 + 10));
+                train(c, &u, SKILL_MELEE_COMBAT, std::min(30, a / 4 + 10));
                 if (a >= p) continue;
                 const bool deft = p > 2 * a;
                 const bool barely = !deft && p <= 11 * a / 10;
@@ -676,6 +724,10 @@ readied_result use_readied_responses(strike_contextst &c, defencest &d, int32_t 
             }
             const int32_t b =
                 2 * u.compute_skill_roll(7, item->get_block_value() + 1, 15, 20, 0, item, nullptr, 3, -1, -1);
+            train(c, c.attacker, attacking_skill(c), std::min(30, b / 4 + 1));
+            train(c, c.attacker, SKILL_MELEE_COMBAT, std::min(30, b / 4 + 1));
+            train(c, &u, SKILL_SHIELD, std::min(30, a / 4 + 10));
+            train(c, &u, SKILL_MELEE_COMBAT, std::min(30, a / 4 + 10));
             if (a >= b) continue;
             report(c, STRIKE_ANN_BLOCK, opening + " but the shot is blocked!");
             return READIED_STOPPED;
@@ -684,6 +736,10 @@ readied_result use_readied_responses(strike_contextst &c, defencest &d, int32_t 
             found = READIED_FOUND;
             threshold *= 2;
             d.dodge_score *= 2;
+            if (d.can_react) {
+                train(c, c.attacker, attacking_skill(c), std::min(30, d.dodge_score / 4 + 10));
+                train(c, c.attacker, SKILL_MELEE_COMBAT, std::min(30, d.dodge_score / 4 + 10));
+            }
             d.can_react = false;
             if (a >= threshold) continue;
             const bool prone = (u.flags1 & UNIT_FLAGS1_PRONE) != 0;
@@ -722,6 +778,10 @@ bool defend(strike_contextst &c)
         d.dodge_score = d.dodge_score * 9 / 10;
     }
     unitst &u = *c.defender;
+    if (!c.projectile && d.can_react) {
+        train(c, c.attacker, attacking_skill(c), std::min(30, d.dodge_score / 4 + 10));
+        train(c, c.attacker, SKILL_MELEE_COMBAT, std::min(30, d.dodge_score / 4 + 10));
+    }
     if (c.attack_value < threshold && d.can_react) {
         if (c.attack_value >= threshold / 2 && d.can_step_aside) {
             const std::string movement = verb_for(&u, " jump", " jumps");
@@ -748,6 +808,29 @@ bool defend(strike_contextst &c)
             if (11 * c.attack_value / 10 >= threshold) u.ensure_regain_footing(3);
         }
         return true;
+    }
+    // What the exchange of blows and guards teaches both sides.
+    const bool parrying = !d.parry_items.empty() && (d.block_items.empty() || c.attack_value >= d.block_score);
+    if (!c.projectile) {
+        if (!d.block_items.empty()) {
+            train(c, c.attacker, attacking_skill(c), std::min(30, d.block_score / 4 + 1));
+            train(c, c.attacker, SKILL_MELEE_COMBAT, std::min(30, d.block_score / 4 + 1));
+        }
+        if (parrying) {
+            train(c, c.attacker, attacking_skill(c), std::min(30, d.parry_score / 4 + 1));
+            train(c, c.attacker, SKILL_MELEE_COMBAT, std::min(30, d.parry_score / 4 + 1));
+        }
+    }
+    if (!d.block_items.empty()) {
+        train(c, &u, SKILL_SHIELD, std::min<int32_t>(30, (c.attack_value / 4 + 10) * int32_t(d.block_items.size())));
+        if (!c.projectile) train(c, &u, SKILL_MELEE_COMBAT, std::min(30, c.attack_value / 4 + 10));
+        tire(&u, 10);
+    }
+    if (parrying) {
+        for (const itemst *item : d.parry_items)
+            train(c, &u, item_fighting_skill(item, SKILL_MELEE_COMBAT), std::min(30, c.attack_value / 4 + 10));
+        if (!c.projectile) train(c, &u, SKILL_MELEE_COMBAT, std::min(30, c.attack_value / 4 + 10));
+        tire(&u, 10);
     }
     const int32_t block_threshold = c.projectile ? d.block_score : defence_threshold(c.accuracy, d.block_score);
     const int32_t parry_threshold = c.projectile ? d.parry_score : defence_threshold(c.accuracy, d.parry_score);
