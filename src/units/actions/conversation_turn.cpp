@@ -65,6 +65,19 @@ int32_t conversation_state_for_choice(int32_t type)
     }
 }
 
+void raise_topic(unitst &u, int32_t topic)
+{
+    unit_actionst &a = *u.new_action();
+    a.kind = UNIT_ACTION_TALK;
+    unit_action_talkst &talk = a.data.talk;
+    talk = {};
+    talk.activity_id = -1;
+    talk.event_id = -1;
+    talk.speech = {topic, 1, -1, -1};
+    std::fill(std::begin(talk.words), std::end(talk.words), -1);
+    talk.words[1] = 10;
+}
+
 void unitst::take_conversation_turn(const unit_behaviour_choicest &choice, unit_situationst &)
 {
     unitst &u = *this;

@@ -46,3 +46,7 @@ void offer_conversation_choice(activity_event_conversationst &event, int32_t typ
 // The conversation state a choice type sets before the next pass; -1 for a
 // type that is spoken, -2 for one that ends the turn unspoken.
 int32_t conversation_state_for_choice(int32_t type);
+
+// The unit raises the topic: a `talk` carrying the topic (its kind, flag 1,
+// no item, building or further id) in the conversation it leads.
+void raise_topic(unitst &u, int32_t topic);

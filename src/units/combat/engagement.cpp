@@ -251,7 +251,7 @@ bool try_retract(unitst &u)
         if (!usable) continue;
         u.retract_index = int32_t(i);
         u.roll_move_delay();
-        u.set_path_goal(-30000, -30000, -30000, -1);
+        u.clear_path();
         u.body_part_status.resize(u.body->body_parts.size(), 0);
         for (int32_t p : parts) {
             u.body_part_status[size_t(p)] |= 1u << 20;

@@ -14,6 +14,7 @@
 #include "defs/skills.h"
 #include "keepstead/announcement.h"
 #include "objects/item.h"
+#include "units/actions/conflict.h"
 #include "units/combat/strike_record.h"
 #include "units/projectile.h"
 #include "units/unit.h"
@@ -131,6 +132,13 @@ int32_t next_hold_id(const unitst &a, const unitst &b)
     return id + 1;
 }
 
+bool same_grip_side(const unit_hold_entryst &a, const unit_hold_entryst &b)
+{
+    return a.target_id == b.target_id && a.body_part == b.body_part && a.counterpart_part == b.counterpart_part &&
+           a.own_locked_part == b.own_locked_part && a.counterpart_locked_part == b.counterpart_locked_part &&
+           a.own_item_id == b.own_item_id && a.counterpart_item_id == b.counterpart_item_id;
+}
+
 // Removes the actor's record and the target's mirror of it, last first.
 void end_grip(unitst &actor, int32_t actor_grip, unitst &target)
 {
@@ -139,9 +147,7 @@ void end_grip(unitst &actor, int32_t actor_grip, unitst &target)
     for (size_t i = target.holds.size(); i-- > 0;)
         if (grip_records_mirror(record, actor.id, target.holds[i], target.id)) remove_grip_record(target, int32_t(i));
     for (size_t i = actor.holds.size(); i-- > 0;)
-        if (grip_records_mirror(actor.holds[i], actor.id, record, actor.id) ||
-            (actor.holds[i].hold_id == record.hold_id && actor.holds[i].target_id == record.target_id))
-            remove_grip_record(actor, int32_t(i));
+        if (same_grip_side(actor.holds[i], record)) remove_grip_record(actor, int32_t(i));
 }
 
 void exert(unitst &u, int32_t amount)
@@ -657,5 +663,24 @@ void unitst::release_all_grips()
             if (last_ok) remove_grip_record(*other, int32_t(k));
         }
         if (!found || last_ok) remove_grip_record(*this, int32_t(r));
+    }
+}
+
+void release_grips_outside_conflicts(unitst &u)
+{
+    for (size_t i = u.holds.size(); i-- > 0;) {
+        if (i >= u.holds.size() || u.holds[i].side < 0) continue;
+        unitst *other = find_unit(u.holds[i].target_id);
+        if (!other) {
+            remove_grip_record(u, int32_t(i));
+            continue;
+        }
+        if (find_opposing_conflict_activity(u, *other) != -1) continue;
+        for (size_t j = other->holds.size(); j-- > 0;)
+            if (other->holds[j].target_id == u.id) {
+                remove_grip_record(*other, int32_t(j));
+                break;
+            }
+        remove_grip_record(u, int32_t(i));
     }
 }

@@ -99,3 +99,7 @@ void draw_throw_speed(int32_t ra, int32_t f, int32_t &dx, int32_t &dy, int32_t &
 
 // Removes the unit's grip record by index (its item links go with it).
 void remove_grip_record(unitst &u, int32_t index);
+
+// The holder lets go of every grip on a unit it is not fighting in a
+// conflict, on both sides; a grip on a unit that is gone is dropped.
+void release_grips_outside_conflicts(unitst &u);
