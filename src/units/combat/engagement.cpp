@@ -26,6 +26,7 @@
 #include "objects/job.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/conflict.h"
+#include "units/actions/conversation_turn.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
 #include "units/combat/attack_options.h"
@@ -50,6 +51,9 @@ enum : int16_t {
 
 // Status counters the step sets.
 constexpr int16_t STATUS_CORNERED = 22, STATUS_FLIGHT_COOLDOWN = 23, STATUS_IN_COMBAT = 55;
+
+// Topics a fleeing unit cries out.
+constexpr int32_t TOPIC_FLEEING_2 = 71, TOPIC_FLEEING = 72;
 
 constexpr int16_t JOB_HUNT = 26, JOB_KIDNAP = 28, JOB_RETURN_KILL = 35, JOB_CAUSE_TROUBLE = 220,
                   JOB_EXECUTE_CRIMINAL = 223;
@@ -400,6 +404,8 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
                 if (job != JOB_CAUSE_TROUBLE) abandon_job_for_combat(u);
                 u.set_path_goal(best_x, best_y, u.pos.z, 130);
                 u.update_path();
+                if (u.can_speak() && u.can_learn() && !has_action(u, UNIT_ACTION_TALK))
+                    raise_topic(u, kind == BEHAVIOUR_ENGAGE_2 ? TOPIC_FLEEING_2 : TOPIC_FLEEING);
                 return;
             }
         }

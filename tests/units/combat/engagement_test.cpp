@@ -279,4 +279,25 @@ TEST_F(engagement, AStrappedWeaponIsDrawnIntoAFreeHand)
     EXPECT_EQ(u.inventory[0]->body_part_id, 2);
 }
 
+TEST_F(engagement, AUnitThatKeepsItsDistanceFleesToTheFarthestTile)
+{
+    unitst &u = make_unit(1, 12, 12);
+    unitst &enemy = make_unit(2, 14, 12);
+    unit_behaviour_choicest choice;
+    choice.kind = BEHAVIOUR_ENGAGE_1;
+    unit_situationst situation;
+    situation.target = &enemy;
+    situation.target_level = 5;
+    situation.flags = SITUATION_TARGET_SEEN;
+    u.engage_step(choice, situation);
+    ASSERT_NE(u.get_status_counter(23), nullptr);
+    EXPECT_EQ(*u.get_status_counter(23), 200);
+    EXPECT_EQ(u.path_goal_kind, 130);
+    EXPECT_LT(u.path_goal.x, 12) << "away from the enemy";
+    EXPECT_EQ(u.get_status_counter(22), nullptr) << "not cornered";
+    int attacks = 0;
+    for (const unit_actionst *a : u.actions) attacks += a->kind == UNIT_ACTION_ATTACK;
+    EXPECT_EQ(attacks, 0);
+}
+
 }  // namespace

@@ -264,4 +264,18 @@ TEST_F(wrestling, AGripMoveThroughTheOptionListIsFound)
     EXPECT_TRUE(h.holds.empty()) << "the holder released";
 }
 
+TEST_F(wrestling, AHolderThatStepsAwayLetsGoFirst)
+{
+    unitst &h = make_unit(1, 2, 2);
+    unitst &g = make_unit(2, 3, 2);
+    make_wrestle_grip(&h, 1, nullptr, &g, 2, nullptr, WRESTLE_GRIP_HELD);
+    h.path_x = {2};
+    h.path_y = {3};
+    h.path_z = {0};
+    EXPECT_TRUE(h.take_step(0));
+    EXPECT_TRUE(h.holds.empty());
+    EXPECT_TRUE(g.holds.empty());
+    EXPECT_EQ(h.pos.y, 3);
+}
+
 }  // namespace
