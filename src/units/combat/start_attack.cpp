@@ -654,6 +654,7 @@ void start_ordinary_attack(unitst &u, unitst &t, const attack_optionst *option, 
         if (!(at.attack_flags & 0x200)) u.apply_multiple_attack_penalty();
         if (situation && situation_level != 5 && situation_level != 6) at.attack_flags |= ATTACK_FLAG_NO_LATCH;
         apply_light_blow(at, degree);
+        note_move_by_observers(u, *made);
         if (weapon || from_option || !(at.attack_flags & 0x200)) break;
     }
 }
@@ -757,10 +758,12 @@ bool unitst::start_wrestling_attack(unitst &t, const unit_actionst *choice)
         at.wrestle_item_id[1] = list.grab_target_item[size_t(index)] ? list.grab_target_item[size_t(index)]->id : -1;
         at.hit_roll = u.compute_skill_roll(6, 11, 15, 50, 0, nullptr, nullptr, 1, -1, -1);
         if (!(at.attack_flags & 0x200)) u.apply_multiple_attack_penalty();
-        if (!excluded)
+        if (!excluded) {
             start_conflict_between(&u, &t, (t.flags3 & UNIT_FLAGS3_FOUGHT_WITHOUT_QUARTER) ? 6
                                            : (is_reasoning(u) && is_reasoning(t))        ? 3
                                                                                          : 6);
+            note_move_by_observers(u, a);
+        }
         return true;
     }
     const int32_t move = list.move_kind[size_t(index)];
@@ -783,6 +786,7 @@ bool unitst::start_wrestling_attack(unitst &t, const unit_actionst *choice)
         else if (move == WRESTLE_MOVE_RELEASE) level = -1;
         else if (move > 13) level = 5;
         if (level >= 0) start_conflict_between(&u, &t, level);
+        note_move_by_observers(u, a);
     }
     return true;
 }

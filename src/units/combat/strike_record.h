@@ -163,3 +163,15 @@ using combat_report_writer_fn = void (*)(combat_event_listst &events, unitst *at
 void set_combat_report_writer(combat_report_writer_fn writer);
 void write_combat_report(combat_event_listst &events, unitst *attacker, unitst *defender, projst *projectile,
                          unit_woundst *wound, strike_infost &strike, int16_t part);
+
+struct unit_actionst;
+// Units within two tiles that see the mover may notice its new move: a
+// level by their awareness roll (at the side 50 and more, ahead 20 and
+// more), kept in one of their ten noticed-move slots.
+void note_move_by_observers(unitst &mover, const unit_actionst &action);
+// The parts of it: the level noticed (-1 none) by the sight (1 at the
+// side, 2 ahead) and the roll; whether a tile difference is near enough;
+// the slot a new notice takes (-1 none).
+int32_t noticed_move_level(int32_t sight, int32_t roll);
+bool within_notice_distance(int32_t dx, int32_t dy, int32_t dz);
+int32_t choose_noticed_slot(const unitst &observer, int32_t time_key, int32_t phase);

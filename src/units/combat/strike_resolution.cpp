@@ -17,6 +17,7 @@
 #include "defs/creature_flags.h"
 #include "defs/d_init.h"
 #include "defs/item/itemdef_attack.h"
+#include "defs/item/strike_force.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
@@ -37,6 +38,7 @@
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_gear.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/map_block.h"
@@ -1046,4 +1048,36 @@ void resolve_strike(unitst *attacker, unitst *defender, projst *projectile, unit
     if (!defend(c)) land_blow(c);
 }
 
-void register_strike_resolution() { set_projectile_strike_resolver(resolve_projectile_strike); }
+namespace {
+
+itemst *building_strike_weapon(unitst &u) { return get_weapon_item(u, true); }
+
+int32_t building_strike_roll(unitst &u, int32_t kind, itemst *item)
+{
+    return u.compute_skill_roll(int16_t(kind), 11, 15, 50, 0, item, nullptr, 1, -1, -1);
+}
+
+int32_t building_strike_velocity(unitst &u, itemst *item, int32_t skill, int32_t multiplier)
+{
+    return u.get_blow_velocity(item, skill, u.profession == 99, multiplier);
+}
+
+int32_t building_strike_body_size(unitst &u) { return u.size; }
+
+bool building_strike_part(unitst &u, int32_t part) { return u.is_body_part_usable(part); }
+
+}  // namespace
+
+void register_strike_resolution()
+{
+    set_projectile_strike_resolver(resolve_projectile_strike);
+    // Blows on buildings take the weapon, the roll and the velocity by the
+    // same rules as blows on units.
+    building_strike_servicesst services;
+    services.weapon_item = building_strike_weapon;
+    services.skill_roll = building_strike_roll;
+    services.strike_velocity = building_strike_velocity;
+    services.body_size = building_strike_body_size;
+    services.part_can_strike = building_strike_part;
+    register_building_strike_services(services);
+}
