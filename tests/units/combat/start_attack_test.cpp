@@ -222,6 +222,32 @@ TEST_F(start_attack_test, AChargeNeverGoesUpNorOntoTheOwnColumn)
     u.start_attack(t, nullptr, START_ATTACK_CHARGE | START_ATTACK_UNOPPOSED, nullptr, nullptr);
     EXPECT_EQ(count_kind(u, UNIT_ACTION_MOVE), 0) << "the target stands on the unit's own column";
     EXPECT_EQ(u.path_goal.x, -30000);
+
+    unitst &near = make_unit(3, 9, 5);
+    u.cancel_all_actions();
+    u.start_attack(near, nullptr, START_ATTACK_CHARGE | START_ATTACK_UNOPPOSED, nullptr, nullptr);
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_MOVE), 1) << "a forced charge on the same level";
+    for (const unit_actionst *a : u.actions) {
+        if (a->kind == UNIT_ACTION_MOVE) {
+            EXPECT_EQ(a->data.move.flags, 1);
+        }
+    }
+    EXPECT_EQ(u.path_goal_kind, 180);
+}
+
+class start_attack_levels : public unit_action_map {
+protected:
+    start_attack_levels() : unit_action_map(2) { push_random_seed(19); }
+    ~start_attack_levels() override { pop_random_generator(); }
+};
+
+TEST_F(start_attack_levels, AChargeNeverGoesUp)
+{
+    unitst &u = make_unit(1, 5, 5, 0);
+    unitst &t = make_unit(2, 7, 5, 1);
+    u.start_attack(t, nullptr, START_ATTACK_CHARGE | START_ATTACK_UNOPPOSED, nullptr, nullptr);
+    for (const unit_actionst *a : u.actions) EXPECT_NE(a->kind, UNIT_ACTION_MOVE);
+    EXPECT_EQ(u.path_goal.x, -30000);
 }
 
 // ---- attack options --------------------------------------------------------
