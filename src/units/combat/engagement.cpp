@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/random.h"
@@ -37,6 +39,7 @@
 #include "units/unit_gear.h"
 #include "units/unit_records.h"
 #include "world/line_of_sight.h"
+#include "world/map_block.h"
 #include "world/passability.h"
 #include "world/path_moves.h"
 #include "world/world.h"
@@ -194,6 +197,35 @@ const attack_optionst *choose_shot(const attack_option_listst &list, unitst &u, 
     return ties ? kept[random_below_int(ties)] : nullptr;
 }
 
+// An archer with a clear line to a close enemy steps back to a free
+// neighbouring tile farther from it, and shoots from there.
+void back_off_to_shoot(unitst &u, const unitst &t, int32_t d)
+{
+    if (d > 5 || std::abs(t.pos.z - u.pos.z) > 1) return;
+    if (!projectile_path_clear(world, u.pos.x, u.pos.y, u.pos.z, t.pos.x, t.pos.y, t.pos.z, true, false, -1, 1)) return;
+    std::vector<std::pair<int16_t, int16_t>> tiles;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (!dx && !dy) continue;
+            const int16_t x = int16_t(u.pos.x + dx), y = int16_t(u.pos.y + dy);
+            if (world.get_occupancy(x, y, u.pos.z) & OCC_UNIT) continue;
+            if (!u.can_step_to(x, y, u.pos.z, true)) continue;
+            if (distance_3d(int16_t(t.pos.x - x), int16_t(t.pos.y - y), int16_t(t.pos.z - u.pos.z)) <= d) continue;
+            tiles.emplace_back(x, y);
+        }
+    if (tiles.empty()) return;
+    const auto &tile = tiles[size_t(random_below_int(int32_t(tiles.size())))];
+    u.set_path_goal(tile.first, tile.second, u.pos.z, 216);
+    u.update_path();
+    if (u.path_x.empty()) return;
+    const int32_t delay = u.get_move_delay(true, true, nullptr);
+    const bool diagonal = u.path_x[0] != u.pos.x && u.path_y[0] != u.pos.y;
+    const int32_t timer = action_timer_from_delay(delay, diagonal);
+    unit_actionst &a = *u.new_action();
+    a.kind = UNIT_ACTION_MOVE;
+    a.data.move = {{u.pos.x, u.pos.y, u.pos.z}, timer, timer, 0, 0};
+}
+
 void abandon_job_for_combat(unitst &u)
 {
     if (u.current_job) u.cancel_job(false, 0, false, nullptr);
@@ -345,6 +377,7 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
     // and otherwise goes on below; one that fights close always does.
     if (ranged && u.opponent && weapon && ammo && (melee || random_below(5) == 0)) {
         unitst &t = *u.opponent;
+        if (u.path_x.empty() && !(u.flags1 & (UNIT_FLAGS1_RIDING | UNIT_FLAGS1_PRONE))) back_off_to_shoot(u, t, d);
         const bool skilled = u.get_effective_skill(SKILL_RANGED_COMBAT) >= 10;
         if (projectile_path_clear(world, u.pos.x, u.pos.y, u.pos.z, t.pos.x, t.pos.y, t.pos.z, true, false, -1,
                                   skilled ? 2 : 1)) {

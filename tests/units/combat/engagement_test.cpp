@@ -300,4 +300,15 @@ TEST_F(engagement, AUnitThatKeepsItsDistanceFleesToTheFarthestTile)
     EXPECT_EQ(attacks, 0);
 }
 
+TEST_F(engagement_archer, AnArcherStepsBackFromACloseEnemyAndShoots)
+{
+    unitst &u = archer(true);
+    unitst &enemy = make_unit(2, 6, 4);
+    step(u, enemy);
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_SHOOT), 1);
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_MOVE), 1);
+    EXPECT_EQ(u.path_goal_kind, 216);
+    EXPECT_LT(u.path_goal.x, 5) << "away from the enemy";
+}
+
 }  // namespace
