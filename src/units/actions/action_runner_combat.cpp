@@ -139,7 +139,7 @@ void become_shot(unit_actionst &a, itemst &weapon)
 void report_ready(unitst &u, const std::string &text)
 {
     if (gamemode != GAMEMODE_ADVENTURE || world.adventurer != &u) return;
-    constexpr int16_t ANN_YOU_ITEM_INTERACTION = 226;
+    constexpr int16_t ANN_YOU_ITEM_INTERACTION = 234;
     if (!is_announcement_shown(d_init.announcement_flags, ANN_YOU_ITEM_INTERACTION)) return;
     announcement_requestst request;
     request.type = ANN_YOU_ITEM_INTERACTION;
@@ -186,6 +186,21 @@ void advance_suck_blood_action(unitst &u, unit_actionst &a)
     a.kind = UNIT_ACTION_NONE;
     unitst *victim = find_unit(a.data.suck_blood.victim_id);
     if (!victim) return;
+    constexpr int16_t ANN_YOU_FEED_ON_SUCKEE = 259;
+    if (gamemode == GAMEMODE_ADVENTURE && world.adventurer == &u &&
+        is_announcement_shown(d_init.announcement_flags, ANN_YOU_FEED_ON_SUCKEE)) {
+        std::string name;
+        victim->get_name_for_text(name, true, false, false);
+        announcement_requestst request;
+        request.type = ANN_YOU_FEED_ON_SUCKEE;
+        request.color = 4;
+        request.bright = 1;
+        request.pos = {u.pos.x, u.pos.y, u.pos.z};
+        request.unit_a = &u;
+        request.unit_d = victim;
+        request.display_time = 2000;
+        add_announcement(world.reports, "You feed on " + name + ".", request);
+    }
     victim->sleepiness_timer = std::max(victim->sleepiness_timer, 6000);
     const int32_t *thirst = u.get_status_counter(COUNTER_BLOOD_THIRST);
     const int32_t v = thirst ? *thirst : 0;

@@ -236,6 +236,46 @@ void ensure_footing_at_least_one(unitst &u)
     u.ensure_regain_footing(1);
 }
 
+// A helpless opponent's worn item that the unit already has in hand is
+// taken off it.
+bool take_worn_item(unitst &u, unitst &t)
+{
+    constexpr int16_t ANN_RESOLVE_SHARED_ITEMS = 239;
+    for (const unit_inventory_itemst *mine : u.inventory) {
+        if (!mine || !mine->item || mine->mode != INVENTORY_WEAPON) continue;
+        itemst *item = mine->item;
+        bool worn = false;
+        for (const unit_inventory_itemst *e : t.inventory)
+            worn |= e && e->item == item &&
+                    (e->mode == INVENTORY_WORN || e->mode == INVENTORY_PIERCING || e->mode == INVENTORY_FLASK ||
+                     e->mode == INVENTORY_WRAPPED || e->mode == INVENTORY_STRAPPED);
+        if (!worn) continue;
+        if (is_announcement_shown(d_init.announcement_flags, ANN_RESOLVE_SHARED_ITEMS)) {
+            std::string name, item_name;
+            u.get_name_for_text(name, true, true, true);
+            item->get_full_name(item_name, 0, 0);
+            announcement_requestst request;
+            request.type = ANN_RESOLVE_SHARED_ITEMS;
+            request.color = 6;
+            request.bright = 1;
+            request.pos = {t.pos.x, t.pos.y, t.pos.z};
+            request.unit_a = &u;
+            request.unit_d = &t;
+            request.display_time = 2000;
+            add_announcement(world.reports,
+                             name + (is_adventurer(u) ? " try" : " tries") + " to remove " + item_name + ".", request);
+        }
+        const int16_t part = mine->body_part_id;
+        for (size_t i = t.inventory.size(); i-- > 0;)
+            if (t.inventory[i] && t.inventory[i]->item == item) t.remove_inventory_item(int32_t(i));
+        for (size_t i = u.inventory.size(); i-- > 0;)
+            if (u.inventory[i] && u.inventory[i]->item == item) u.remove_inventory_item(int32_t(i));
+        u.add_inventory_item(item, INVENTORY_WEAPON, part, -1, false);
+        return true;
+    }
+    return false;
+}
+
 // The score of one option in the ordinary attack's choice.
 int32_t score_option(const attack_optionst &o, bool execute_with_weapon)
 {
@@ -445,10 +485,14 @@ void unitst::start_attack(unitst &t, const attack_optionst *option, uint32_t cal
     }
 
     const bool plain = (call_flags & START_ATTACK_UNOPPOSED) || (t.flags1 & UNIT_FLAGS1_PROJECTILE) || !wrestle;
-    if (!option && plain && weapon) {
-        if (unit_inventory_itemst *stuck = t.find_lodged_item_entry(*weapon)) {
-            (void)stuck;
+    if (!option && plain) {
+        if (weapon && t.find_lodged_item_entry(*weapon)) {
             announce_pull(u, t, *weapon);
+            ensure_footing_at_least_one(u);
+            return;
+        }
+        if (&t == u.opponent && u.combat_state && (u.combat_state->opponent_flags & 1) && take_worn_item(u, t)) {
+            u.combat_state->opponent_flags &= ~1u;
             ensure_footing_at_least_one(u);
             return;
         }

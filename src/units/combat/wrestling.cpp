@@ -172,9 +172,10 @@ void grip_hit(unitst &actor, unitst &target, unit_hold_entryst &record, int32_t 
     strike.skill = SKILL_WRESTLING;
     uint32_t outcome = 0;
     int32_t lodge = 0, momentum = 0, severity = 0;
-    if (unit_woundst *wound =
-            target.take_strike(int16_t(part), strike, &actor, outcome, lodge, momentum, 0, severity, 0))
-        record.wound_id = wound->id;
+    unit_woundst *wound = target.take_strike(int16_t(part), strike, &actor, outcome, lodge, momentum, 0, severity, 0);
+    if (wound) record.wound_id = wound->id;
+    write_combat_report(combat_events, &actor, &target, nullptr, target.find_wound(record.wound_id), strike,
+                        int16_t(part));
     if (target.is_body_destroyed()) target.flags1 |= UNIT_FLAGS1_INACTIVE;
     target.flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT);
 }

@@ -139,6 +139,27 @@ TEST_F(start_attack_test, AWeaponIsChosenOverAToolInEitherHand)
     }
 }
 
+TEST_F(start_attack_test, AHelplessOpponentsWornItemInHandIsTakenOff)
+{
+    unitst &u = make_unit(1, 5, 5);
+    unitst &t = make_unit(2, 6, 5);
+    test_toolst cloak;
+    cloak.id = 63;
+    world.items.all_items.push_back(&cloak);
+    hold(u, cloak, INVENTORY_WEAPON);
+    hold(t, cloak, INVENTORY_WORN);
+    u.opponent = &t;
+    u.get_combat_state().opponent_flags = 1;
+    u.start_attack(t, nullptr, START_ATTACK_UNOPPOSED, nullptr, nullptr);
+    EXPECT_TRUE(t.inventory.empty());
+    ASSERT_EQ(u.inventory.size(), 1u);
+    EXPECT_EQ(u.inventory[0]->mode, INVENTORY_WEAPON);
+    EXPECT_EQ(u.combat_state->opponent_flags & 1, 0u);
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_REGAIN_FOOTING), 1);
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_ATTACK), 0);
+    std::erase(world.items.all_items, &cloak);
+}
+
 TEST(StartAttackSteps, AGoodRollInAFriendlyFightIsAlwaysATap)
 {
     push_random_seed(3);
