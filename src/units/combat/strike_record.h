@@ -175,3 +175,13 @@ void note_move_by_observers(unitst &mover, const unit_actionst &action);
 int32_t noticed_move_level(int32_t sight, int32_t roll);
 bool within_notice_distance(int32_t dx, int32_t dy, int32_t dz);
 int32_t choose_noticed_slot(const unitst &observer, int32_t time_key, int32_t phase);
+
+// The wound code's answer to a force on one body part (a pull, twist, bend,
+// pinch or shake of force kind 0..5): the wound made or extended through
+// the given one (or null), with the body parts torn away as items in
+// `torn`. Registered by the body code; without one a force does nothing.
+using body_force_service_fn = unit_woundst *(*)(unitst &defender, int16_t part, int32_t amount, int32_t force_kind,
+                                                int32_t wound_id, unitst *attacker, std::vector<itemst *> &torn);
+void set_body_force_service(body_force_service_fn service);
+unit_woundst *apply_force_to_body_part(unitst &defender, int16_t part, int32_t amount, int32_t force_kind,
+                                       int32_t wound_id, unitst *attacker, std::vector<itemst *> &torn);

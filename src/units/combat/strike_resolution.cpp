@@ -515,6 +515,46 @@ void check_death(strike_contextst &c, bool hardening)
     if (hardening && c.attacker) c.attacker->add_hardening(5);
 }
 
+// A hard blow on a limb wrenches the joint it hangs by.
+void force_on_joint(strike_contextst &c, int16_t part, int32_t severity, int64_t momentum, unit_woundst *wound)
+{
+    unitst &u = *c.defender;
+    if (!u.body || part < 0 || size_t(part) >= u.body->body_parts.size()) return;
+    const caste_body_partst &p = *u.body->body_parts[size_t(part)];
+    if (p.parent < 0 || dead_or_flying(u) || part_lost(u, part) || momentum <= 0 || severity <= 10) return;
+    if (p.flags.is_set(BODY_PART_FLAG_UPPERBODY) || p.flags.is_set(BODY_PART_FLAG_LOWERBODY)) return;
+    int32_t g = 3 * severity - 30;
+    if (p.flags.is_set(BODY_PART_FLAG_GRASP) || p.flags.is_set(BODY_PART_FLAG_STANCE))
+        g = std::min(random_below_int(g), random_below_int(g));
+    else if (p.flags.is_set(BODY_PART_FLAG_LIMB))
+        g = random_below_int(g);
+    const int64_t f = int64_t(std::min(g, 15)) * momentum / 15;
+    if (f <= 0) return;
+    int16_t joint = p.parent;
+    for (size_t i = 0; i < u.body->body_parts.size(); ++i)
+        if (u.body->body_parts[i]->parent == part && u.body->body_parts[i]->flags.is_set(BODY_PART_FLAG_JOINT) &&
+            !part_lost(u, int16_t(i)))
+            joint = int16_t(i);
+    if (part_has_flag(u, joint, BODY_PART_FLAG_UPPERBODY) || part_has_flag(u, joint, BODY_PART_FLAG_LOWERBODY)) return;
+    combat_events.clear();
+    static const char *const words[3] = {"The force pulls the ", "The force twists the ", "The force bends the "};
+    static const int32_t kinds[3] = {4, 2, 0};
+    const int32_t which = random_below_int(3);
+    const caste_body_partst &jp = *u.body->body_parts[size_t(joint)];
+    const std::string name = jp.name_singular.empty() ? std::string("body part") : jp.name_singular[0];
+    std::vector<itemst *> torn;
+    unit_woundst *forced = apply_force_to_body_part(u, joint, int32_t(std::min<int64_t>(f, 1000000) * 10),
+                                                    kinds[which], wound ? wound->id : -1, c.attacker, torn);
+    combat_eventst e;
+    e.kind = COMBAT_EVENT_BLOW;
+    e.flags = 0x20;
+    e.custom_text = words[which] + name;
+    combat_events.add(e);
+    if (!forced && wound) forced = u.find_wound(wound->id);
+    write_combat_report(combat_events, c.attacker, &u, nullptr, forced, c.strike, joint);
+    check_death(c, false);
+}
+
 // A blow may enrage a quick-tempered defender.
 void maybe_enrage(strike_contextst &c)
 {
@@ -634,11 +674,13 @@ void land_blow(strike_contextst &c)
             if (c.projectile) c.projectile->flags |= PROJ_FLAG_LANDING_DONE;
         }
         check_death(c, true);
-        if (!flung) latch_on(c, part, severity);
+        const bool latched = !flung && latch_on(c, part, severity);
         write_combat_report(combat_events, c.attacker, &u, c.projectile, wound, c.strike, part);
+        if (!flung && !latched) force_on_joint(c, part, severity, momentum, wound);
         maybe_enrage(c);
         return;
     }
+    bool go_on = true;
     if (outcome & STRIKE_OUTCOME_NO_FORCE) {
         add_event(COMBAT_EVENT_NO_FORCE);
         if (c.projectile) c.projectile->flags |= PROJ_FLAG_STOPPED;
@@ -649,9 +691,10 @@ void land_blow(strike_contextst &c)
         if (c.projectile) c.projectile->flags |= PROJ_FLAG_STOPPED;
         if (!c.projectile && c.attacker && c.attacker->opponent == &u && u.counters_over_limits())
             c.attacker->get_combat_state().opponent_flags |= 1;
-        if (!(may_move && knock_back(c, part, severity, momentum))) latch_on(c, part, severity);
+        go_on = !(may_move && knock_back(c, part, severity, momentum)) && !latch_on(c, part, severity);
     }
     write_combat_report(combat_events, c.attacker, &u, c.projectile, nullptr, c.strike, part);
+    if (go_on) force_on_joint(c, part, severity, momentum, nullptr);
     maybe_enrage(c);
 }
 

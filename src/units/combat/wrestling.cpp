@@ -11,6 +11,7 @@
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/d_init.h"
+#include "defs/item_types.h"
 #include "defs/skills.h"
 #include "keepstead/announcement.h"
 #include "objects/item.h"
@@ -37,6 +38,7 @@ enum : int16_t {
     ANN_WRESTLE_RELEASE_LATCH = 34,
     ANN_WRESTLE_STRANGLE_KO = 35,
     ANN_WRESTLE_ADJUST_GRIP = 36,
+    ANN_GRAB_TEAR = 37,
     ANN_COMBAT_DODGE = 12,
     ANN_BREAK_GRIP = 126,
     ANN_NO_BREAK_GRIP = 127,
@@ -156,24 +158,24 @@ void exert(unitst &u, int32_t amount)
 }
 
 // The move's force reaches the target's part through the wound code; the
-// sentence heads the strike's events.
+// sentence heads the strike's events. The parts it tears away are left in
+// `torn`.
 void grip_hit(unitst &actor, unitst &target, unit_hold_entryst &record, int32_t part, int32_t amount,
-              const std::string &sentence)
+              int32_t force_kind, const std::string &sentence, std::vector<itemst *> &torn)
 {
     combat_events.clear();
     combat_eventst event;
     event.kind = COMBAT_EVENT_BLOW;
     event.values[0] = 32;
+    event.flags = 0x20;
     event.custom_text = sentence;
     combat_events.add(event);
+    unit_woundst *wound =
+        apply_force_to_body_part(target, int16_t(part), amount, force_kind, record.wound_id, &actor, torn);
+    if (wound) record.wound_id = wound->id;
     strike_infost strike;
-    strike.force = amount;
     strike.target_part = int16_t(part);
     strike.skill = SKILL_WRESTLING;
-    uint32_t outcome = 0;
-    int32_t lodge = 0, momentum = 0, severity = 0;
-    unit_woundst *wound = target.take_strike(int16_t(part), strike, &actor, outcome, lodge, momentum, 0, severity, 0);
-    if (wound) record.wound_id = wound->id;
     write_combat_report(combat_events, &actor, &target, nullptr, target.find_wound(record.wound_id), strike,
                         int16_t(part));
     if (target.is_body_destroyed()) target.flags1 |= UNIT_FLAGS1_INACTIVE;
@@ -462,6 +464,7 @@ void apply_grip_move(unitst &actor, unitst &target, const unit_actionst &attack,
         u->add_skill_experience(SKILL_WRESTLING, xp);
         u->add_skill_experience(SKILL_MELEE_COMBAT, xp);
     }
+    std::vector<itemst *> torn;
     unit_hold_entryst *mine = &actor.holds[size_t(actor_grip)];
     unit_hold_entryst *theirs = &target.holds[size_t(target_grip)];
 
@@ -529,22 +532,24 @@ void apply_grip_move(unitst &actor, unitst &target, const unit_actionst &attack,
         }
         const bool pinch = move == WRESTLE_MOVE_PINCH;
         const int32_t amount = pinch ? int32_t((int64_t(ra) + 1) * 100 / f) : grip_gouge_amount(ra, f);
-        grip_hit(actor, target, *mine, move_part, amount,
+        grip_hit(actor, target, *mine, move_part, amount, 5,
                  A + verb(actor, pinch ? " pinch" : " gouge", pinch ? " pinches" : " gouges") + " " + ts + " " + j +
-                     " with " + As + " " + ap);
+                     " with " + As + " " + ap,
+                 torn);
         break;
     }
     case WRESTLE_MOVE_BEND:
         both(20, 40);
-        grip_hit(actor, target, *mine, mine->counterpart_locked_part, grip_gouge_amount(ra, f),
-                 A + verb(actor, " bend", " bends") + " " + ts + " " + tp + " with " + As + " " + ap);
+        grip_hit(actor, target, *mine, mine->counterpart_locked_part, grip_gouge_amount(ra, f), 0,
+                 A + verb(actor, " bend", " bends") + " " + ts + " " + tp + " with " + As + " " + ap, torn);
         break;
     case WRESTLE_MOVE_STRANGLE: {
         both(40, 40);
         const int32_t p = int32_t(std::min<int64_t>(100, (int64_t(ra) + 1) * 100 / f));
-        grip_hit(actor, target, *mine, mine->counterpart_locked_part, p,
+        grip_hit(actor, target, *mine, mine->counterpart_locked_part, p, 5,
                  A + " strangle" + (is_adventurer(actor) ? "" : "s") + " " + ts + " " +
-                     part_name(target, mine->counterpart_locked_part));
+                     part_name(target, mine->counterpart_locked_part),
+                 torn);
         actor.add_hardening(1);
         target.add_hardening(1);
         if (target.needs_to_breathe()) {
@@ -614,16 +619,29 @@ void apply_grip_move(unitst &actor, unitst &target, const unit_actionst &attack,
         const int64_t amount =
             int64_t(std::min(2 * rt + 2, ra)) * (actor.size / 200 + 1) * v / std::max(1, f);
         const int32_t gripped = mine->counterpart_part;
-        const bool had_part = !part_missing(target, gripped);
+        const int16_t gripping = int16_t(mine->body_part);
         grip_hit(actor, target, *mine, gripped, int32_t(std::min<int64_t>(amount, INT32_MAX)),
-                 A + verb(actor, " shake", " shakes") + " " + t + " around by the " + part_name(target, gripped));
-        if (had_part && part_missing(target, gripped)) {
+                 random_below(2) ? 4 : 2,
+                 A + verb(actor, " shake", " shakes") + " " + t + " around by the " + part_name(target, gripped), torn);
+        if (torn.empty()) {
+            // Two times in three the grip holds; else the hold is lost.
+            if (random_below(3) == 0) end_grip(actor, actor_grip, target);
+            break;
+        }
+        const char *where = part_has(actor, gripping, BODY_PART_FLAG_HEAD) ? " mouth" : " grip";
+        for (size_t i = torn.size(); i-- > 0;) {
+            itemst *piece = torn[i];
+            if (!piece) continue;
+            actor.add_inventory_item(piece, INVENTORY_IN_MOUTH, gripping, -1, false);
             actor.add_hardening(2);
             target.add_hardening(2);
-            end_grip(actor, actor_grip, target);
-        } else if (random_below(3) == 0) {
-            end_grip(actor, actor_grip, target);
+            if (piece->get_type() != ITEM_TYPE_REMAINS)
+                announce(ANN_GRAB_TEAR, 5, true,
+                         "The " + part_name(target, gripped) + " is ripped away and remains in " +
+                             possessive(actor, false) + where + "!",
+                         target, &actor, &target, sparring);
         }
+        end_grip(actor, actor_grip, target);
         break;
     }
     default: break;

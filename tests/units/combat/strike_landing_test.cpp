@@ -72,6 +72,7 @@ protected:
     {
         set_strike_wound_service(nullptr);
         set_combat_report_writer(nullptr);
+        set_body_force_service(nullptr);
         while (world.proj_list.next) delete_projectile(world.proj_list.next->projectile);
         for (const auto &u : units) u->body = nullptr;
         pop_random_generator();
@@ -205,6 +206,64 @@ TEST_F(strike_landing, AQuickTemperIsEnragedNowAndThenButNeverBySparringOrTwice)
         }
     EXPECT_GT(enraged[0], 0);
     EXPECT_EQ(enraged[1], 0);
+}
+
+int forces = 0;
+int16_t forced_part = -1;
+int32_t forced_kind = -1;
+unit_woundst *record_force(unitst &, int16_t part, int32_t, int32_t kind, int32_t, unitst *, std::vector<itemst *> &)
+{
+    ++forces;
+    forced_part = part;
+    forced_kind = kind;
+    return nullptr;
+}
+
+TEST_F(strike_landing, AHardBlowOnAHandWrenchesTheJointItHangsBy)
+{
+    // 4 a forearm under the upper body, 5 a hand on it.
+    body.body_parts.push_back(new caste_body_partst());
+    body.body_parts.push_back(new caste_body_partst());
+    body.body_parts[4]->flags.set_flag(BODY_PART_FLAG_LIMB);
+    body.body_parts[4]->parent = 0;
+    body.body_parts[4]->name_singular = {"forearm"};
+    body.body_parts[5]->flags.set_flag(BODY_PART_FLAG_GRASP);
+    body.body_parts[5]->parent = 4;
+    set_body_force_service(record_force);
+    int wrenched = 0;
+    for (int i = 0; i < 40; ++i) {
+        units.clear();
+        world.units_all.clear();
+        world.units_active.clear();
+        unitst &a = bodied(1, 4, 4);
+        unitst &d = bodied(2, 5, 4);
+        d.body_part_status.assign(6, 0);
+        d.body_part_usable.assign(6, 1);
+        a.body = nullptr;
+        forces = 0;
+        plan.severity = 20;
+        unit_actionst &hit = blow(a, d, 5, 40);
+        resolve_strike(&a, &d, nullptr, &hit);
+        if (forces == 0) continue;
+        ++wrenched;
+        EXPECT_EQ(forced_part, 4);
+        EXPECT_TRUE(forced_kind == 0 || forced_kind == 2 || forced_kind == 4);
+        EXPECT_EQ(combat_events.entries[0].custom_text.rfind("The force ", 0), 0u);
+        EXPECT_NE(combat_events.entries[0].custom_text.find("forearm"), std::string::npos);
+    }
+    EXPECT_GT(wrenched, 0);
+    units.clear();
+    world.units_all.clear();
+    world.units_active.clear();
+    unitst &a = bodied(1, 4, 4);
+    unitst &d = bodied(2, 5, 4);
+    a.body = nullptr;
+    forces = 0;
+    unit_actionst &trunk = blow(a, d, 0, 40);
+    plan.momentum = 0;  // no knock-back either
+    resolve_strike(&a, &d, nullptr, &trunk);
+    EXPECT_EQ(forces, 0) << "the trunk hangs by no joint";
+    set_body_force_service(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "units/combat/wrestling.h"
 #include "units/projectile.h"
 #include "units/unit_records.h"
+#include "defs/item_types.h"
+#include "objects/item.h"
 
 namespace {
 
@@ -276,6 +278,52 @@ TEST_F(wrestling, AHolderThatStepsAwayLetsGoFirst)
     EXPECT_TRUE(h.holds.empty());
     EXPECT_TRUE(g.holds.empty());
     EXPECT_EQ(h.pos.y, 3);
+}
+
+struct torn_piecest : itemst {
+    int16_t get_type() const override { return ITEM_TYPE_CORPSEPIECE; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "ear"; }
+};
+torn_piecest torn_ear;
+unit_woundst *tear_off(unitst &, int16_t, int32_t, int32_t, int32_t, unitst *, std::vector<itemst *> &torn)
+{
+    torn.push_back(&torn_ear);
+    return nullptr;
+}
+
+TEST_F(wrestling, AShakeThatTearsAPartAwayKeepsItAndEndsTheLatch)
+{
+    unitst &h = make_unit(1, 2, 2);
+    unitst &g = make_unit(2, 3, 2);
+    torn_ear.id = 950;
+    world.items.all_items.push_back(&torn_ear);
+    set_body_force_service(tear_off);
+    make_wrestle_grip(&h, 1, nullptr, &g, 2, nullptr, WRESTLE_GRIP_LATCHED);
+    const unit_actionst &a = move_attack(h, g);
+    apply_grip_move(h, g, a, 0, 0, WRESTLE_MOVE_SHAKE, 2, 30, 10);
+    set_body_force_service(nullptr);
+    EXPECT_TRUE(h.holds.empty());
+    EXPECT_TRUE(g.holds.empty());
+    bool kept = false;
+    for (const unit_inventory_itemst *e : h.inventory)
+        kept |= e && e->item == &torn_ear && e->mode == INVENTORY_IN_MOUTH && e->body_part_id == 1;
+    EXPECT_TRUE(kept);
+    for (size_t i = h.inventory.size(); i-- > 0;) h.remove_inventory_item(int32_t(i));
+    std::erase(world.items.all_items, &torn_ear);
+}
+
+TEST_F(wrestling, ASparringShakeOnlyLetsGo)
+{
+    unitst &h = make_unit(1, 2, 2);
+    unitst &g = make_unit(2, 3, 2);
+    set_body_force_service(tear_off);
+    make_wrestle_grip(&h, 1, nullptr, &g, 2, nullptr, WRESTLE_GRIP_LATCHED);
+    unit_actionst &a = move_attack(h, g);
+    a.data.attack.attack_flags = ATTACK_FLAG_SPARRING;
+    apply_grip_move(h, g, a, 0, 0, WRESTLE_MOVE_SHAKE, 2, 30, 10);
+    set_body_force_service(nullptr);
+    EXPECT_TRUE(h.holds.empty());
+    EXPECT_TRUE(h.inventory.empty()) << "nothing torn in sparring";
 }
 
 }  // namespace
