@@ -555,6 +555,20 @@ void force_on_joint(strike_contextst &c, int16_t part, int32_t severity, int64_t
     check_death(c, false);
 }
 
+// A liquid or powder missile that stopped on the defender coats the struck
+// part with its material.
+void coat_with_splash(strike_contextst &c, int16_t part)
+{
+    itemst *item = c.projectile_item;
+    if (!c.projectile || !(c.projectile->flags & PROJ_FLAG_STOPPED) || !liquid_or_powder(item) ||
+        part_lost(*c.defender, part))
+        return;
+    if (item->get_mat_type() < 0) return;
+    c.defender->add_body_contaminant(item->get_mat_type(), item->get_mat_index(), item->is_liquid() ? 1 : 3,
+                                     item->get_temperature(), 100, part, 1, -1);
+    c.projectile->flags |= PROJ_FLAG_LANDING_DONE;
+}
+
 // A blow may enrage a quick-tempered defender.
 void maybe_enrage(strike_contextst &c)
 {
@@ -678,6 +692,7 @@ void land_blow(strike_contextst &c)
         write_combat_report(combat_events, c.attacker, &u, c.projectile, wound, c.strike, part);
         if (!flung && !latched) force_on_joint(c, part, severity, momentum, wound);
         maybe_enrage(c);
+        coat_with_splash(c, part);
         return;
     }
     bool go_on = true;
@@ -696,6 +711,7 @@ void land_blow(strike_contextst &c)
     write_combat_report(combat_events, c.attacker, &u, c.projectile, nullptr, c.strike, part);
     if (go_on) force_on_joint(c, part, severity, momentum, nullptr);
     maybe_enrage(c);
+    coat_with_splash(c, part);
 }
 
 // A god may turn the blow aside for a figure devoted to it, at most once
