@@ -27,6 +27,7 @@ struct activity_participantsst {
 
 // Event kinds, the value of `activity_eventst::get_type`.
 enum activity_event_type : int32_t {
+    ACTIVITY_EVENT_CONVERSATION = 7,
     ACTIVITY_EVENT_CONFLICT = 8,
     ACTIVITY_EVENT_SOCIALIZE = 12,
     ACTIVITY_EVENT_WORSHIP = 13,

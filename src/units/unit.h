@@ -76,6 +76,7 @@ struct unit_situationst;
 struct unit_behaviour_choicest;
 struct equipment_slotst;
 struct nearest_spot_searchst;
+struct attack_optionst;
 
 // An entry of the unit's ranked list: two values and the rank the seasonal
 // trim keeps the best of.
@@ -97,16 +98,33 @@ struct unit_status_counterst {
     int32_t value = 0;
 };
 
-// A wrestling hold the unit takes part in. Kind 0 is a grip made with the
-// own part (flags 1: the part is busy holding), 1 a grip on a part of the
-// other unit, 2 a locked joint, 3 a choke.
+// One side of a wrestling grip (units/combat/wrestling.h). A grip is two
+// mirrored records, one in each unit's `holds`: each names the other unit
+// (`target_id`), the parts and items are swapped between them, and `state`
+// is equal on both. Kind 0 is the holder's side (flags 1: its own part is
+// busy holding), 1 the held side.
 struct unit_hold_entryst {
-    int32_t hold_id = -1;  // the record both sides of the hold share
-    int32_t own_item_id = -1;  // the item the unit grips with, -1 none
-    int32_t target_id = -1;
-    int32_t body_part = -1;
+    int32_t hold_id = -1;  // the same on both records of one grip
+    int32_t own_item_id = -1;  // the item by which the unit takes part, -1 none
+    int32_t target_id = -1;    // the counterpart unit
+    int32_t body_part = -1;    // the own part in the grip
     int32_t flags = 0;
     int16_t kind = -1;
+    int32_t counterpart_part = -1;
+    int32_t own_locked_part = -1;          // locked or choked by the other unit
+    int32_t counterpart_locked_part = -1;  // locked or choked by this unit
+    int32_t counterpart_item_id = -1;
+    int16_t state = -1;   // wrestle_grip_state
+    int8_t side = 0;      // +1 holder, -1 held
+    int32_t wound_id = -1;  // the wound last made through the grip
+};
+
+// What the fighting code keeps of a unit between ticks, made on first use
+// (units/combat/start_attack.cpp). Not saved: it is rebuilt in a fight.
+struct unit_combat_statest {
+    int32_t opponent_ticks = 0;   // ticks since `opponent` last changed
+    uint32_t opponent_flags = 0;  // bit 0: a blow found the opponent helpless
+    int32_t attack_seed = 0;      // 0..10000, drawn again after each attack
 };
 
 // The record the unit rests in or on (kind 4 a bed-like rest; bit 0 of the
@@ -1436,6 +1454,26 @@ struct unitst {
     // move_flags: the charge's move flags (bit 1 a sparring charge).
     void resolve_charge(unitst &target, int32_t move_flags = 1);
     void release_all_grips();
+    // The unit's next combat step against the target: a defence, a tug at
+    // its own stuck weapon, a wrestling move or a blow, maybe with a charge
+    // (units/combat/start_attack.cpp). option: one of build_attack_options'
+    // entries or null; flags: START_ATTACK_* ; choice: an attack's wrestling
+    // fields to repeat, or null.
+    void start_attack(unitst &target, const attack_optionst *option, uint32_t call_flags,
+                      const unit_actionst *choice, unit_situationst *situation);
+    // Queues a wrestling attack on the target: a grip move or a new grab;
+    // false when there was nothing to choose.
+    bool start_wrestling_attack(unitst &target, const unit_actionst *choice);
+    // The velocity of a blow from the unit's size and strength and the
+    // item's weight, scaled by the roll and the factor (1000 neutral); at
+    // least 1.
+    int32_t get_blow_velocity(itemst *item, int32_t roll, bool profession_99, int32_t factor);
+    // One tick of an engagement behaviour (units/combat/engagement.cpp).
+    void engage_step(const unit_behaviour_choicest &choice, unit_situationst &situation);
+    // The unit's turn in a conversation event (units/actions/conversation_turn.cpp).
+    void take_conversation_turn(const unit_behaviour_choicest &choice, unit_situationst &situation);
+    std::unique_ptr<unit_combat_statest> combat_state;
+    unit_combat_statest &get_combat_state();
     bool check_tile_hazards();  // true when it took the unit over
     bool status_tick();         // true when the unit died or left play
     void advance_emotional_state(unit_situationst &situation);

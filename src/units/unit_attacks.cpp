@@ -8,6 +8,7 @@
 #include "defs/creature/caste_attack.h"
 #include "defs/converters/body_part_converters.h"
 #include "objects/item.h"
+#include "units/combat/wrestling.h"
 #include "units/combat/strike_record.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -159,7 +160,7 @@ void unitst::release_holds_of_lost_parts()
             continue;
         if (unitst *other = find_unit_by_id(world.units_all, hold.target_id); other && other != this)
             for (size_t j = other->holds.size(); j-- > 0;)
-                if (other->holds[j].hold_id == hold.hold_id) release_hold(*other, (int32_t)j);
+                if (grip_records_mirror(hold, id, other->holds[j], other->id)) release_hold(*other, (int32_t)j);
         release_hold(*this, (int32_t)i);
     }
 }

@@ -370,10 +370,11 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_data(labors, int32_t(sizeof labors));
     f.write_int32(int32_t(holds.size()));
     for (const unit_hold_entryst &hold : holds) {
-        put32(f, {hold.hold_id, hold.body_part, hold.own_item_id, hold.target_id, hold.flags, -1, -1});
-        f.write_int16(hold.kind);
-        f.write_byte(0);
-        f.write_int32(0);
+        put32(f, {hold.target_id, hold.body_part, hold.counterpart_part, hold.own_locked_part,
+                  hold.counterpart_locked_part, hold.own_item_id, hold.counterpart_item_id});
+        f.write_int16(hold.state);
+        f.write_byte(uint8_t(hold.side));
+        f.write_int32(hold.wound_id);
     }
     f.write_int32(int32_t(trade_balances.size()));
     for (const unit_trade_balancest &balance : trade_balances) put32(f, {balance.partner_id, balance.amount});
@@ -723,16 +724,18 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     if (!read_count(f, count, "grip")) return false;
     holds.clear();
     for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        // One side of a grip; the other side is in the other unit's record.
         unit_hold_entryst hold;
-        f.read_int32(hold.hold_id);
-        f.read_int32(hold.body_part);
-        f.read_int32(hold.own_item_id);
-        f.read_int32(hold.target_id);
-        f.read_int32(hold.flags);
-        skip32(f, 2);
-        f.read_int16(hold.kind);
-        skip_byte(f);
-        skip32(f, 1);
+        for (int32_t *v : {&hold.target_id, &hold.body_part, &hold.counterpart_part, &hold.own_locked_part,
+                           &hold.counterpart_locked_part, &hold.own_item_id, &hold.counterpart_item_id})
+            f.read_int32(*v);
+        f.read_int16(hold.state);
+        uint8_t side = 0;
+        f.read_byte(side);
+        hold.side = int8_t(side);
+        f.read_int32(hold.wound_id);
+        hold.kind = hold.side > 0 ? 0 : 1;
+        hold.flags = hold.side > 0 && hold.body_part != -1 ? 1 : 0;
         holds.push_back(hold);
     }
     if (!read_count(f, count, "balance")) return false;

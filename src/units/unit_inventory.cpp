@@ -27,6 +27,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "units/combat/wrestling.h"
 #include "units/unit.h"
 #include "units/unit_death.h"
 #include "units/unit_lookup.h"
@@ -454,7 +455,7 @@ void unitst::release_item(itemst *item, bool place_on_ground, bool release_fully
         const unit_hold_entryst hold = holds[i];
         if (unitst *other = find_unit_by_id(world.units_all, hold.target_id); other && other != this)
             for (size_t j = other->holds.size(); j-- > 0;)
-                if (other->holds[j].hold_id == hold.hold_id) release_hold(*other, (int32_t)j);
+                if (grip_records_mirror(hold, id, other->holds[j], other->id)) release_hold(*other, (int32_t)j);
         release_hold(*this, (int32_t)i);
     }
     if (!release_fully || !place_on_ground) return;

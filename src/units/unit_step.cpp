@@ -322,6 +322,8 @@ bool unitst::has_grips_held_on() const
 bool unitst::take_step(int32_t pace)
 {
     while (!path_x.empty() && stands_on(*this, path_x[0], path_y[0], path_z[0])) drop_first_path_entry(*this);
+    // Stepping away ends the unit's grips, or tries to when it is the one held.
+    if (!path_x.empty() && !holds.empty()) release_all_grips();
     if (path_x.empty() || !holds.empty() || has_grips_held_on()) return false;
     const map_posst from{pos.x, pos.y, pos.z}, to{path_x[0], path_y[0], path_z[0]};
     if (std::abs(to.x - from.x) > 1 || std::abs(to.y - from.y) > 1 || std::abs(to.z - from.z) > 1) return false;

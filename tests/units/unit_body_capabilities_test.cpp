@@ -237,6 +237,7 @@ TEST_F(unit_body_capabilities, GrabOptionsAndHoldsOfLostParts)
     mine.target_id = 77;
     theirs.target_id = 76;
     mine.body_part = hand;
+    theirs.counterpart_part = hand;  // the mirror of the grip
     u.holds = {mine};
     other.holds = {theirs};
     u.list_grab_options(items, parts, true);

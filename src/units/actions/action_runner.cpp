@@ -505,7 +505,12 @@ void unitst::advance_actions()
         case UNIT_ACTION_WORK_PAUSE: count_down(a, a.data.work_pause.timer); break;
         case UNIT_ACTION_RANGED_RECOVERY: count_down(a, a.data.ranged_recovery.timer); break;
         case UNIT_ACTION_PARRY_RECOVERY: count_down(a, a.data.parry_recovery.timer); break;
-        default: break;  // the combat, work, speech and ranged kinds wait for their own code
+        case UNIT_ACTION_TALK: advance_talk_action(*this, a); break;
+        case UNIT_ACTION_SUCK_BLOOD: advance_suck_blood_action(*this, a); break;
+        case UNIT_ACTION_READY_AMMO: advance_ready_ammo_action(*this, a); break;
+        case UNIT_ACTION_SHOOT: advance_shoot_action(*this, a); break;
+        case UNIT_ACTION_THROW_ITEM: advance_throw_action(*this, a); break;
+        default: break;
         }
     }
 }

@@ -13,8 +13,10 @@
 #include "units/actions/behaviour_jobs.h"
 #include "units/actions/behaviour_movement.h"
 #include "units/actions/behaviour_posture.h"
+#include "units/actions/conversation_turn.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
+#include "units/combat/wrestling.h"
 #include "units/syndromes/ghost_haunt.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -56,11 +58,38 @@ void take_up_fight(unitst &u)
     u.resume_fighting();
 }
 
-void stand_down(unitst &u)
+bool has_talk(const unitst &u)
+{
+    for (const unit_actionst *a : u.actions)
+        if (a->kind == UNIT_ACTION_TALK) return true;
+    return false;
+}
+
+// Topics raised on standing down.
+constexpr int32_t TOPIC_STAND_DOWN = 65, TOPIC_STAND_DOWN_2 = 64;
+
+void stand_down(unitst &u, int32_t topic)
 {
     if (u.flags3 & UNIT_FLAGS3_YIELDED) return;
     u.flags3 |= UNIT_FLAGS3_YIELDED;
+    u.clear_path();
     u.yield_in_conflicts();
+    if (u.can_speak() && u.can_learn() && !has_talk(u)) raise_topic(u, topic);
+}
+
+// Fighting a unit without a conflict: both are kept out of conflicts for
+// the one attack.
+void attack_without_conflict(unitst &u, unitst *target, unit_situationst &situation)
+{
+    if (!target) return;
+    constexpr uint32_t NO_CONFLICTS = 1u << 30;
+    const uint32_t own = u.flags1 & NO_CONFLICTS, theirs = target->flags1 & NO_CONFLICTS;
+    u.flags1 |= NO_CONFLICTS;
+    target->flags1 |= NO_CONFLICTS;
+    u.start_attack(*target, nullptr, 0, nullptr, &situation);
+    u.get_combat_state().attack_seed = random_below_int(10001);
+    u.flags1 = (u.flags1 & ~NO_CONFLICTS) | own;
+    target->flags1 = (target->flags1 & ~NO_CONFLICTS) | theirs;
 }
 
 }  // namespace
@@ -107,15 +136,28 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
     case BEHAVIOUR_ENGAGE:
     case BEHAVIOUR_ENGAGE_1:
     case BEHAVIOUR_ENGAGE_2:
+        take_up_fight(*this);
+        engage_step(choice, situation);
+        return;
     case BEHAVIOUR_ACTIVITY_TURN:
     case BEHAVIOUR_FLEE_THREAT:
     case BEHAVIOUR_FLEE_THREAT_2:
-        // The fight itself belongs to the engagement step.
         take_up_fight(*this);
         return;
+    case BEHAVIOUR_CONVERSATION_TURN:
+        take_conversation_turn(choice, situation);
+        return;
     case BEHAVIOUR_STAND_DOWN:
+        stand_down(*this, TOPIC_STAND_DOWN);
+        return;
     case BEHAVIOUR_STAND_DOWN_2:
-        stand_down(*this);
+        stand_down(*this, TOPIC_STAND_DOWN_2);
+        return;
+    case BEHAVIOUR_ATTACK_WITHOUT_CONFLICT:
+        attack_without_conflict(*this, choice.target_unit, situation);
+        return;
+    case BEHAVIOUR_RELEASE_GRIPS:
+        release_grips_outside_conflicts(*this);
         return;
     case BEHAVIOUR_HAUNT:
         haunt(*this);

@@ -146,5 +146,4 @@ void unitst::release_all_links()
 }
 
 // A step of the grip code, filled where that lives.
-void unitst::release_all_grips() {}
 void make_jump_projectile(unitst &, int32_t, int32_t, int32_t) {}

@@ -11,6 +11,27 @@
 struct itemst;
 struct unitst;
 
+// Bits of an option's flags.
+enum : int32_t {
+  ATTACK_OPTION_HEAD = 0x1,
+  ATTACK_OPTION_BODY = 0x2,  // upper or lower body, or a part whose parent is gone
+  ATTACK_OPTION_LIMB = 0x4,
+  ATTACK_OPTION_NAMED_WEAPON = 0x8,
+  ATTACK_OPTION_PREFERRED = 0x10,
+  ATTACK_OPTION_WIDE_OPENING = 0x20,
+  ATTACK_OPTION_OPENING = 0x40,
+  ATTACK_OPTION_GUARDED = 0x80,
+  ATTACK_OPTION_WELL_GUARDED = 0x100,
+  ATTACK_OPTION_BONUS_OPENING = 0x200,
+  ATTACK_OPTION_GRASP = 0x400,
+  ATTACK_OPTION_STANCE = 0x800,
+  ATTACK_OPTION_ARMOR_3 = 0x1000,
+  ATTACK_OPTION_ARMOR_2 = 0x2000,
+  ATTACK_OPTION_ARMOR_1 = 0x4000,
+  ATTACK_OPTION_AIMED = 0x8000,  // a small part: the blow is aimed
+  ATTACK_OPTION_LETHAL = 0x10000,
+};
+
 // One attack crossed with one target part, as the attack starter weighs it.
 struct attack_optionst {
   itemst *weapon = nullptr;
@@ -59,6 +80,14 @@ struct attack_option_listst {
   // Frees every entry and the pools' storage and sets the counts to 0.
   void destroy();
 };
+
+// Fills the list with the attacks the attacker could make on the target
+// (mode 0 melee, 1 ranged with the named weapon): every usable attack crossed
+// with every strikeable part, with its accuracy and contact levels and flags
+// (ATTACK_OPTION_* bits). The adventurer's options are drawn from a
+// generator seeded by the moment, so a menu opened twice shows the same.
+void build_attack_options(attack_option_listst &list, unitst &attacker, unitst &target, itemst *weapon,
+                          uint8_t mode);
 
 // The time a weapon takes to start a shot (its INITIATE_SHOT_TIME); 0 for
 // anything that is not a weapon.

@@ -57,3 +57,29 @@ void combat_event_listst::clear()
     }
     count = 0;
 }
+
+namespace {
+combat_report_writer_fn combat_report_writer = nullptr;
+}  // namespace
+
+void set_combat_report_writer(combat_report_writer_fn writer) { combat_report_writer = writer; }
+
+void write_combat_report(combat_event_listst &events, unitst *attacker, unitst *defender, projst *projectile,
+                         unit_woundst *wound, strike_infost &strike, int16_t part)
+{
+    if (combat_report_writer) combat_report_writer(events, attacker, defender, projectile, wound, strike, part);
+}
+
+namespace {
+body_force_service_fn body_force_service = nullptr;
+}  // namespace
+
+void set_body_force_service(body_force_service_fn service) { body_force_service = service; }
+
+unit_woundst *apply_force_to_body_part(unitst &defender, int16_t part, int32_t amount, int32_t force_kind,
+                                       int32_t wound_id, unitst *attacker, std::vector<itemst *> &torn)
+{
+    torn.clear();
+    return body_force_service ? body_force_service(defender, part, amount, force_kind, wound_id, attacker, torn)
+                              : nullptr;
+}

@@ -153,3 +153,35 @@ using strike_wound_service_fn = unit_woundst *(*)(unitst &defender, int16_t part
                                                    int32_t &momentum, int32_t defence_threshold, int32_t &severity,
                                                    int32_t contact_level);
 void set_strike_wound_service(strike_wound_service_fn service);
+
+struct projst;
+// The combat report: the sentences of the events of one strike. The report
+// code registers the writer; without one nothing is written.
+using combat_report_writer_fn = void (*)(combat_event_listst &events, unitst *attacker, unitst *defender,
+                                         projst *projectile, unit_woundst *wound, strike_infost &strike,
+                                         int16_t part);
+void set_combat_report_writer(combat_report_writer_fn writer);
+void write_combat_report(combat_event_listst &events, unitst *attacker, unitst *defender, projst *projectile,
+                         unit_woundst *wound, strike_infost &strike, int16_t part);
+
+struct unit_actionst;
+// Units within two tiles that see the mover may notice its new move: a
+// level by their awareness roll (at the side 50 and more, ahead 20 and
+// more), kept in one of their ten noticed-move slots.
+void note_move_by_observers(unitst &mover, const unit_actionst &action);
+// The parts of it: the level noticed (-1 none) by the sight (1 at the
+// side, 2 ahead) and the roll; whether a tile difference is near enough;
+// the slot a new notice takes (-1 none).
+int32_t noticed_move_level(int32_t sight, int32_t roll);
+bool within_notice_distance(int32_t dx, int32_t dy, int32_t dz);
+int32_t choose_noticed_slot(const unitst &observer, int32_t time_key, int32_t phase);
+
+// The wound code's answer to a force on one body part (a pull, twist, bend,
+// pinch or shake of force kind 0..5): the wound made or extended through
+// the given one (or null), with the body parts torn away as items in
+// `torn`. Registered by the body code; without one a force does nothing.
+using body_force_service_fn = unit_woundst *(*)(unitst &defender, int16_t part, int32_t amount, int32_t force_kind,
+                                                int32_t wound_id, unitst *attacker, std::vector<itemst *> &torn);
+void set_body_force_service(body_force_service_fn service);
+unit_woundst *apply_force_to_body_part(unitst &defender, int16_t part, int32_t amount, int32_t force_kind,
+                                       int32_t wound_id, unitst *attacker, std::vector<itemst *> &torn);

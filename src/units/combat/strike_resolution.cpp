@@ -13,12 +13,15 @@
 #include "core/text_helpers.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
+#include "defs/creature/caste_attack.h"
 #include "defs/creature_flags.h"
 #include "defs/d_init.h"
 #include "defs/item/itemdef_attack.h"
+#include "defs/item/strike_force.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
+#include "defs/skills.h"
 #include "adventure/adventure_state.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
@@ -31,10 +34,13 @@
 #include "objects/item_kinds.h"
 #include "units/actions/conflict.h"
 #include "units/combat/strike_record.h"
+#include "units/combat/wrestling.h"
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_gear.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "world/map_block.h"
 #include "world/passability.h"
 #include "world/path_moves.h"
@@ -207,6 +213,17 @@ void describe_action_blow(strike_contextst &c)
         return;
     }
     s.verb = adventurer ? "strike" : "strikes";
+    // A body attack strikes with its own parts and may latch on.
+    const unitst *a = c.attacker;
+    if (!a || !a->body || at.attack_index < 0 || size_t(at.attack_index) >= a->body->attacks.size()) return;
+    const caste_attackst &ba = *a->body->attacks[size_t(at.attack_index)];
+    for (size_t i = 0; i < ba.body_parts.size(); ++i) {
+        s.striking_parts.push_back(ba.body_parts[i]);
+        s.striking_layers.push_back(i < ba.layers.size() ? ba.layers[i] : int16_t(-1));
+    }
+    if (!ba.verb_second.empty() && !ba.verb_third.empty()) s.verb = adventurer ? ba.verb_second : ba.verb_third;
+    if ((ba.flags & CASTE_ATTACK_FLAG_CANLATCH) && !(at.attack_flags & ATTACK_FLAG_NO_LATCH))
+        s.set_flag(STRIKE_FLAG_LATCHING);
 }
 
 // Defences of Part of the resolution: the defender's candidates and scores.
@@ -218,6 +235,48 @@ struct defencest {
     std::vector<int32_t> block_rolls, parry_rolls;
     std::vector<itemst *> block_items, parry_items;
 };
+
+// Practice in armour from a blow taken or turned: a sparring unit learns
+// little.
+void armour_practice(unitst &u, bool sparring)
+{
+    const int32_t a = u.get_best_armor_level();
+    if (a <= 0 || u.unconscious >= 1) return;
+    if (!sparring) u.add_skill_experience(SKILL_ARMOR, a);
+    else if (a > 39) u.add_skill_experience(SKILL_ARMOR, a / 20);
+    else if (random_below(20) == 0) u.add_skill_experience(SKILL_ARMOR, a);
+}
+
+// The training rule: a sparring strike teaches one time in twenty, and
+// nothing reaches an unconscious unit.
+void train(const strike_contextst &c, unitst *u, int16_t skill, int32_t amount)
+{
+    if (!u || u->unconscious > 0 || amount <= 0 || skill < 0) return;
+    if (c.sparring && random_below(20) != 0) return;
+    u->add_skill_experience(skill, amount);
+}
+
+void tire(unitst *u, int32_t amount)
+{
+    if (u && u->tires_from_exertion()) u->exhaustion += amount;
+}
+
+// The skill an item is fought with: a weapon's melee skill, a shield's
+// SHIELD, else the fallback.
+int16_t item_fighting_skill(const itemst *item, int16_t fallback)
+{
+    if (const auto *w = dynamic_cast<const item_weaponst *>(item))
+        if (const auto *def = dynamic_cast<const itemdef_weaponst *>(w->subtype_def)) return def->melee_skill;
+    if (item && item->get_type() == ITEM_TYPE_SHIELD) return SKILL_SHIELD;
+    return fallback;
+}
+
+// The attacker's skill in this blow: its weapon's, else the strike's.
+int16_t attacking_skill(const strike_contextst &c)
+{
+    if (c.strike.has_flag(STRIKE_FLAG_GRAB)) return SKILL_WRESTLING;
+    return item_fighting_skill(c.strike.weapon, c.strike.skill);
+}
 
 void set_up_defences(strike_contextst &c, defencest &d)
 {
@@ -261,7 +320,7 @@ void set_up_defences(strike_contextst &c, defencest &d)
     const bool siege =
         c.projectile_item &&
         (c.projectile_item->get_type() == ITEM_TYPE_SIEGEAMMO || c.projectile_item->get_type() == ITEM_TYPE_BOULDER);
-    if (u.mood == 7) {
+    if (u.mood == 7 || u.soldier_mood == 1 || u.soldier_mood == 2) {
         empty_lists();
         d.can_step_aside = false;
     }
@@ -279,6 +338,8 @@ void set_up_defences(strike_contextst &c, defencest &d)
         d.can_step_aside = false;
     }
     if (u.flags1 & UNIT_FLAGS1_PRONE) d.dodge_score /= 2;
+    // Awareness is exercised by every blow coming in.
+    (void)u.compute_skill_roll(11, 11, 15, 10, 0, nullptr, nullptr, 3, -1, -1);
     if (c.sight == 0) {
         if (c.action) {
             c.action->data.attack.accuracy_level = 3;
@@ -299,6 +360,17 @@ void set_up_defences(strike_contextst &c, defencest &d)
         d.dodge_score /= 2;
         d.can_step_aside = false;
     }
+    // Armour, footwork and the effort of the fight.
+    if (u.get_best_armor_level() > 0 && u.unconscious <= 0) {
+        armour_practice(u, c.sparring);
+        tire(&u, 10);
+    }
+    if (d.can_react && u.unconscious <= 0) {
+        train(c, &u, SKILL_DODGING, 3);
+        if (!c.projectile) train(c, &u, SKILL_MELEE_COMBAT, 3);
+        tire(&u, 10);
+    }
+    tire(c.attacker, 40);
 }
 
 void note_near_miss(strike_contextst &c, int32_t score)
@@ -342,17 +414,233 @@ void add_event(int16_t kind, int32_t value = 0)
     combat_events.add(event);
 }
 
+bool part_has_flag(const unitst &u, int32_t part, int32_t flag)
+{
+    return u.body && part >= 0 && size_t(part) < u.body->body_parts.size() &&
+           u.body->body_parts[size_t(part)]->flags.is_set(flag);
+}
+
+bool dead_or_flying(const unitst &u) { return u.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE); }
+
+// The way the blow pushes the defender: away from the attacker, or along
+// the missile's last step.
+void blow_direction(const strike_contextst &c, int32_t &dx, int32_t &dy)
+{
+    dx = dy = 0;
+    if (c.attacker) {
+        dx = std::clamp(c.defender->pos.x - c.attacker->pos.x, -1, 1);
+        dy = std::clamp(c.defender->pos.y - c.attacker->pos.y, -1, 1);
+    } else if (c.projectile) {
+        dx = std::clamp(c.projectile->cur_pos.x - c.projectile->prev_pos.x, -1, 1);
+        dy = std::clamp(c.projectile->cur_pos.y - c.projectile->prev_pos.y, -1, 1);
+    }
+}
+
+constexpr uint32_t KNOCK_BACK_FLAGS = PROJ_FLAG_LAUNCHED | PROJ_FLAG_HEAVY | PROJ_FLAG_FREE_FLIGHT | PROJ_FLAG_NOT_PAUSING;
+constexpr int16_t DEATH_CAUSE_STRUCK_DOWN = 7;
+constexpr int32_t FACET_ANGER_PROPENSITY = 5;
+constexpr int16_t ANN_COMBAT_EVENT_ENRAGED = 40;
+
+// A heavy blow to the trunk sends the defender flying; true when it did.
+bool knock_back(strike_contextst &c, int16_t part, int32_t severity, int64_t momentum)
+{
+    unitst &u = *c.defender;
+    int32_t dx = 0, dy = 0;
+    blow_direction(c, dx, dy);
+    if (severity <= 14 || momentum < u.size / 2 || (dx == 0 && dy == 0)) return false;
+    if (!part_has_flag(u, part, BODY_PART_FLAG_UPPERBODY) && !part_has_flag(u, part, BODY_PART_FLAG_LOWERBODY))
+        return false;
+    add_event(COMBAT_EVENT_PROPELLED);
+    const int32_t r = u.size < 1 ? 50 : int32_t(std::clamp<int64_t>(momentum / (u.size / 2 + 1), 10, 50));
+    auto *flight = new proj_unitst(false);
+    flight->unit = &u;
+    flight->firer = c.attacker;
+    flight->origin_pos = {u.pos.x, u.pos.y, u.pos.z};
+    flight->cur_pos = flight->prev_pos = flight->origin_pos;
+    flight->flags |= KNOCK_BACK_FLAGS;
+    flight->speed[0] = dx * r * 1000;
+    flight->speed[1] = dy * r * 1000;
+    flight->accuracy = 0;
+    flight->last_hit_unit_id = c.attacker ? c.attacker->id : -1;
+    if (u.is_body_destroyed()) u.pending_death_cause = DEATH_CAUSE_STRUCK_DOWN;
+    u.remove_occupancy();
+    u.flags1 &= ~UNIT_FLAGS1_PRONE;
+    u.flags1 |= UNIT_FLAGS1_PROJECTILE;
+    u.release_climb_hold();
+    u.release_all_links();
+    return true;
+}
+
+// A latching bite holds on; true when it did.
+bool latch_on(strike_contextst &c, int16_t part, int32_t severity)
+{
+    unitst &u = *c.defender;
+    if (!c.attacker || c.projectile || severity <= 14 || dead_or_flying(u) || part_lost(u, part) ||
+        !c.strike.has_flag(STRIKE_FLAG_LATCHING))
+        return false;
+    for (const unit_actionst *a : c.attacker->actions)
+        if (a->kind == UNIT_ACTION_MOVE) return false;
+    int16_t throat = -1;
+    if (u.body)
+        for (size_t p = 0; p < u.body->body_parts.size(); ++p)
+            if (u.body->body_parts[p]->parent == part && u.body->body_parts[p]->flags.is_set(BODY_PART_FLAG_THROAT) &&
+                !part_lost(u, int16_t(p)))
+                throat = int16_t(p);
+    int16_t latched = part;
+    if (throat == -1 || random_below_int(100) >= std::min(50, c.hit_roll / 4)) {
+        add_event(COMBAT_EVENT_LATCHED);
+        c.attacker->add_hardening(1);
+        u.add_hardening(1);
+    } else {
+        combat_eventst e;
+        e.kind = COMBAT_EVENT_LATCHED_PART;
+        e.short_values[0] = throat;
+        combat_events.add(e);
+        latched = throat;
+        c.attacker->add_hardening(2);
+        u.add_hardening(2);
+    }
+    const int16_t own = c.strike.striking_parts.empty() ? -1 : c.strike.striking_parts[0];
+    make_wrestle_grip(c.attacker, own, nullptr, &u, latched, nullptr, WRESTLE_GRIP_LATCHED);
+    return true;
+}
+
+void check_death(strike_contextst &c, bool hardening)
+{
+    unitst &u = *c.defender;
+    if (!u.is_body_destroyed()) return;
+    u.flags1 |= UNIT_FLAGS1_INACTIVE;
+    u.flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT);
+    u.update_body_capability_flags();
+    if (hardening && c.attacker) c.attacker->add_hardening(5);
+}
+
+// A hard blow on a limb wrenches the joint it hangs by.
+void force_on_joint(strike_contextst &c, int16_t part, int32_t severity, int64_t momentum, unit_woundst *wound)
+{
+    unitst &u = *c.defender;
+    if (!u.body || part < 0 || size_t(part) >= u.body->body_parts.size()) return;
+    const caste_body_partst &p = *u.body->body_parts[size_t(part)];
+    if (p.parent < 0 || dead_or_flying(u) || part_lost(u, part) || momentum <= 0 || severity <= 10) return;
+    if (p.flags.is_set(BODY_PART_FLAG_UPPERBODY) || p.flags.is_set(BODY_PART_FLAG_LOWERBODY)) return;
+    int32_t g = 3 * severity - 30;
+    if (p.flags.is_set(BODY_PART_FLAG_GRASP) || p.flags.is_set(BODY_PART_FLAG_STANCE))
+        g = std::min(random_below_int(g), random_below_int(g));
+    else if (p.flags.is_set(BODY_PART_FLAG_LIMB))
+        g = random_below_int(g);
+    const int64_t f = int64_t(std::min(g, 15)) * momentum / 15;
+    if (f <= 0) return;
+    int16_t joint = p.parent;
+    for (size_t i = 0; i < u.body->body_parts.size(); ++i)
+        if (u.body->body_parts[i]->parent == part && u.body->body_parts[i]->flags.is_set(BODY_PART_FLAG_JOINT) &&
+            !part_lost(u, int16_t(i)))
+            joint = int16_t(i);
+    if (part_has_flag(u, joint, BODY_PART_FLAG_UPPERBODY) || part_has_flag(u, joint, BODY_PART_FLAG_LOWERBODY)) return;
+    combat_events.clear();
+    static const char *const words[3] = {"The force pulls the ", "The force twists the ", "The force bends the "};
+    static const int32_t kinds[3] = {4, 2, 0};
+    const int32_t which = random_below_int(3);
+    const caste_body_partst &jp = *u.body->body_parts[size_t(joint)];
+    const std::string name = jp.name_singular.empty() ? std::string("body part") : jp.name_singular[0];
+    std::vector<itemst *> torn;
+    unit_woundst *forced = apply_force_to_body_part(u, joint, int32_t(std::min<int64_t>(f, 1000000) * 10),
+                                                    kinds[which], wound ? wound->id : -1, c.attacker, torn);
+    combat_eventst e;
+    e.kind = COMBAT_EVENT_BLOW;
+    e.flags = 0x20;
+    e.custom_text = words[which] + name;
+    combat_events.add(e);
+    if (!forced && wound) forced = u.find_wound(wound->id);
+    write_combat_report(combat_events, c.attacker, &u, nullptr, forced, c.strike, joint);
+    check_death(c, false);
+}
+
+// A liquid or powder missile that stopped on the defender coats the struck
+// part with its material.
+void coat_with_splash(strike_contextst &c, int16_t part)
+{
+    itemst *item = c.projectile_item;
+    if (!c.projectile || !(c.projectile->flags & PROJ_FLAG_STOPPED) || !liquid_or_powder(item) ||
+        part_lost(*c.defender, part))
+        return;
+    if (item->get_mat_type() < 0) return;
+    c.defender->add_body_contaminant(item->get_mat_type(), item->get_mat_index(), item->is_liquid() ? 1 : 3,
+                                     item->get_temperature(), 100, part, 1, -1);
+    c.projectile->flags |= PROJ_FLAG_LANDING_DONE;
+}
+
+// A blow may enrage a quick-tempered defender.
+void maybe_enrage(strike_contextst &c)
+{
+    unitst &u = *c.defender;
+    if (c.projectile || c.sparring || (u.flags1 & UNIT_FLAGS1_INACTIVE) || u.unconscious > 0) return;
+    if (c.action && (c.action->data.attack.attack_flags & ATTACK_FLAG_SPARRING)) return;
+    if (u.soldier_mood_timer != 0 || u.soldier_mood != -1) return;
+    if (random_below(50) != 0 || !u.current_soul) return;
+    if (!u.current_soul->personality.roll_facet_above(FACET_ANGER_PROPENSITY, 10)) return;
+    u.soldier_mood = 1;
+    u.soldier_mood_timer = int16_t(300 + random_below_int(301));
+    if (!is_announcement_shown(d_init.announcement_flags, ANN_COMBAT_EVENT_ENRAGED)) return;
+    std::string name;
+    u.get_name_for_text(name, true, true, true);
+    announcement_requestst request;
+    request.type = ANN_COMBAT_EVENT_ENRAGED;
+    request.color = 4;
+    request.bright = 1;
+    request.pos = {u.pos.x, u.pos.y, u.pos.z};
+    request.unit_d = &u;
+    request.display_time = 2000;
+    add_announcement(world.reports, name + (is_adventurer(&u) ? " have" : " has") + " become enraged!", request);
+}
+
+// The grab lands: the attacker takes the item or grips the part.
+void land_grab(strike_contextst &c, int16_t part)
+{
+    unitst &u = *c.defender;
+    if (dead_or_flying(u)) {
+        add_event(COMBAT_EVENT_GRAB_DEAD_OR_FLYING);
+    } else {
+        int16_t grasp = -1;
+        if (!c.strike.striking_parts.empty() && c.strike.striking_layers[0] == -1 &&
+            part_has_flag(*c.attacker, c.strike.striking_parts[0], BODY_PART_FLAG_GRASP))
+            grasp = c.strike.striking_parts[0];
+        if (c.strike.grabbed_item && grasp != -1) {
+            itemst *item = c.strike.grabbed_item;
+            for (size_t i = u.inventory.size(); i-- > 0;)
+                if (u.inventory[i] && u.inventory[i]->item == item) u.remove_inventory_item(int32_t(i));
+            c.attacker->add_inventory_item(item, INVENTORY_WEAPON, grasp, -1, false);
+            bool freed = false;
+            for (unit_actionst *a : u.actions)
+                if (a->kind == UNIT_ACTION_ATTACK && a->data.attack.wrestle_move == -1 &&
+                    a->data.attack.weapon_item_id == item->id) {
+                    a->kind = UNIT_ACTION_NONE;
+                    freed = true;
+                }
+            if (freed) add_event(COMBAT_EVENT_INTERRUPTED);
+        } else if (grasp != -1 || !c.strike.striking_parts.empty() || c.strike.weapon) {
+            const int16_t own = c.strike.striking_parts.empty() ? -1 : c.strike.striking_parts[0];
+            make_wrestle_grip(c.attacker, own, c.strike.weapon, &u, part, c.strike.grabbed_item, WRESTLE_GRIP_HELD);
+        }
+    }
+    if (c.action) c.action->kind = UNIT_ACTION_NONE;
+    write_combat_report(combat_events, c.attacker, &u, nullptr, nullptr, c.strike, part);
+}
+
 // The blow gets through: the wound code takes it on the struck part and what
 // follows is written into the combat event list.
 void land_blow(strike_contextst &c)
 {
     unitst &u = *c.defender;
-    if (c.strike.target_part < 0) c.strike.target_part = u.choose_random_body_part();
+    if (c.strike.target_part < 0 && !c.strike.grabbed_item) c.strike.target_part = u.choose_random_body_part();
     shift_near_miss(c);
     const int16_t part = c.strike.target_part;
     combat_events.clear();
+    armour_practice(u, c.sparring);
     combat_eventst blow;
     blow.kind = COMBAT_EVENT_BLOW;
+    const bool facing = u.facing_x != 0 || u.facing_y != 0;
+    if (c.sight == 1 && facing) blow.flags |= 0x2;
+    else if (c.sight == 0 && facing) blow.flags |= 0x1;
     if (c.strike.has_flag(STRIKE_FLAG_GRAB)) blow.flags |= 0x4;
     if (c.strike.has_flag(STRIKE_FLAG_LIGHT_TAP)) blow.flags |= 0x10;
     const bool splash = liquid_or_powder(c.projectile_item);
@@ -363,9 +651,15 @@ void land_blow(strike_contextst &c)
     } else {
         blow.short_values[0] = part;
     }
-    blow.verb = c.strike.verb;
+    const bool silent = (blow.flags & 0x3) && c.attacker && (c.attacker->flags1 & (1u << 18));
+    blow.verb = silent ? "silently " + c.strike.verb : c.strike.verb;
     if (c.strike.has_flag(STRIKE_FLAG_MEANS_IN_SENTENCE)) blow.means_text = c.strike.means_text;
     combat_events.add(blow);
+
+    if (c.strike.has_flag(STRIKE_FLAG_GRAB) && c.attacker && !c.projectile) {
+        land_grab(c, part);
+        return;
+    }
 
     if (splash) {
         c.strike.edge = 0;
@@ -378,11 +672,13 @@ void land_blow(strike_contextst &c)
     unit_woundst *wound =
         u.take_strike(part, c.strike, c.responsible, outcome, lodge, momentum, c.attack_value, severity, contact);
     const bool wounding = wound || (outcome & STRIKE_OUTCOME_STRUCK_THROUGH) || part_lost(u, part);
+    const bool may_move = !c.strike.has_flag(STRIKE_FLAG_GRAB) && !c.strike.has_flag(STRIKE_FLAG_LATCHING) &&
+                          !(u.flags1 & UNIT_FLAGS1_PROJECTILE) && !(u.flags3 & UNIT_FLAGS3_GHOST) && !part_lost(u, part);
     if (wounding) {
         if (c.projectile) c.projectile->flags |= PROJ_FLAG_STOPPED;
-        const bool may_lodge = !c.strike.has_flag(STRIKE_FLAG_GRAB) && !c.strike.has_flag(STRIKE_FLAG_LATCHING) &&
-                               !(u.flags1 & UNIT_FLAGS1_PROJECTILE) && !(u.flags3 & UNIT_FLAGS3_GHOST) &&
-                               !part_lost(u, part) && !(c.projectile && (c.projectile->flags & PROJ_FLAG_HEAVY));
+        bool flung = false;
+        if (may_move) flung = knock_back(c, part, severity, momentum);
+        const bool may_lodge = may_move && !flung && !(c.projectile && (c.projectile->flags & PROJ_FLAG_HEAVY));
         itemst *stuck = c.projectile_item ? c.projectile_item : c.strike.weapon;
         if (may_lodge && stuck && random_below_int(100) < lodge && !c.strike.has_flag(STRIKE_FLAG_BODY_ATTACK) &&
             u.can_hold_lodged_item()) {
@@ -391,8 +687,15 @@ void land_blow(strike_contextst &c)
             add_event(COMBAT_EVENT_LODGED, stuck->id);
             if (c.projectile) c.projectile->flags |= PROJ_FLAG_LANDING_DONE;
         }
+        check_death(c, true);
+        const bool latched = !flung && latch_on(c, part, severity);
+        write_combat_report(combat_events, c.attacker, &u, c.projectile, wound, c.strike, part);
+        if (!flung && !latched) force_on_joint(c, part, severity, momentum, wound);
+        maybe_enrage(c);
+        coat_with_splash(c, part);
         return;
     }
+    bool go_on = true;
     if (outcome & STRIKE_OUTCOME_NO_FORCE) {
         add_event(COMBAT_EVENT_NO_FORCE);
         if (c.projectile) c.projectile->flags |= PROJ_FLAG_STOPPED;
@@ -401,7 +704,14 @@ void land_blow(strike_contextst &c)
     } else {
         add_event(COMBAT_EVENT_GLANCED);
         if (c.projectile) c.projectile->flags |= PROJ_FLAG_STOPPED;
+        if (!c.projectile && c.attacker && c.attacker->opponent == &u && u.counters_over_limits())
+            c.attacker->get_combat_state().opponent_flags |= 1;
+        go_on = !(may_move && knock_back(c, part, severity, momentum)) && !latch_on(c, part, severity);
     }
+    write_combat_report(combat_events, c.attacker, &u, c.projectile, nullptr, c.strike, part);
+    if (go_on) force_on_joint(c, part, severity, momentum, nullptr);
+    maybe_enrage(c);
+    coat_with_splash(c, part);
 }
 
 // A god may turn the blow aside for a figure devoted to it, at most once
@@ -453,6 +763,10 @@ readied_result use_readied_responses(strike_contextst &c, defencest &d, int32_t 
             if (r->kind == UNIT_ACTION_PARRY) {
                 const int32_t p = 2 * u.compute_skill_roll(8, item->get_parry_value() + 1, 15, 20, 0, item, nullptr, 3,
                                                            -1, -1);
+                train(c, c.attacker, attacking_skill(c), std::min(30, p / 4 + 1));
+                train(c, c.attacker, SKILL_MELEE_COMBAT, std::min(30, p / 4 + 1));
+                train(c, &u, item_fighting_skill(item, SKILL_MELEE_COMBAT), std::min(30, a / 4 + 10));
+                train(c, &u, SKILL_MELEE_COMBAT, std::min(30, a / 4 + 10));
                 if (a >= p) continue;
                 const bool deft = p > 2 * a;
                 const bool barely = !deft && p <= 11 * a / 10;
@@ -471,6 +785,10 @@ readied_result use_readied_responses(strike_contextst &c, defencest &d, int32_t 
             }
             const int32_t b =
                 2 * u.compute_skill_roll(7, item->get_block_value() + 1, 15, 20, 0, item, nullptr, 3, -1, -1);
+            train(c, c.attacker, attacking_skill(c), std::min(30, b / 4 + 1));
+            train(c, c.attacker, SKILL_MELEE_COMBAT, std::min(30, b / 4 + 1));
+            train(c, &u, SKILL_SHIELD, std::min(30, a / 4 + 10));
+            train(c, &u, SKILL_MELEE_COMBAT, std::min(30, a / 4 + 10));
             if (a >= b) continue;
             report(c, STRIKE_ANN_BLOCK, opening + " but the shot is blocked!");
             return READIED_STOPPED;
@@ -479,6 +797,10 @@ readied_result use_readied_responses(strike_contextst &c, defencest &d, int32_t 
             found = READIED_FOUND;
             threshold *= 2;
             d.dodge_score *= 2;
+            if (d.can_react) {
+                train(c, c.attacker, attacking_skill(c), std::min(30, d.dodge_score / 4 + 10));
+                train(c, c.attacker, SKILL_MELEE_COMBAT, std::min(30, d.dodge_score / 4 + 10));
+            }
             d.can_react = false;
             if (a >= threshold) continue;
             const bool prone = (u.flags1 & UNIT_FLAGS1_PRONE) != 0;
@@ -517,6 +839,10 @@ bool defend(strike_contextst &c)
         d.dodge_score = d.dodge_score * 9 / 10;
     }
     unitst &u = *c.defender;
+    if (!c.projectile && d.can_react) {
+        train(c, c.attacker, attacking_skill(c), std::min(30, d.dodge_score / 4 + 10));
+        train(c, c.attacker, SKILL_MELEE_COMBAT, std::min(30, d.dodge_score / 4 + 10));
+    }
     if (c.attack_value < threshold && d.can_react) {
         if (c.attack_value >= threshold / 2 && d.can_step_aside) {
             const std::string movement = verb_for(&u, " jump", " jumps");
@@ -543,6 +869,29 @@ bool defend(strike_contextst &c)
             if (11 * c.attack_value / 10 >= threshold) u.ensure_regain_footing(3);
         }
         return true;
+    }
+    // What the exchange of blows and guards teaches both sides.
+    const bool parrying = !d.parry_items.empty() && (d.block_items.empty() || c.attack_value >= d.block_score);
+    if (!c.projectile) {
+        if (!d.block_items.empty()) {
+            train(c, c.attacker, attacking_skill(c), std::min(30, d.block_score / 4 + 1));
+            train(c, c.attacker, SKILL_MELEE_COMBAT, std::min(30, d.block_score / 4 + 1));
+        }
+        if (parrying) {
+            train(c, c.attacker, attacking_skill(c), std::min(30, d.parry_score / 4 + 1));
+            train(c, c.attacker, SKILL_MELEE_COMBAT, std::min(30, d.parry_score / 4 + 1));
+        }
+    }
+    if (!d.block_items.empty()) {
+        train(c, &u, SKILL_SHIELD, std::min<int32_t>(30, (c.attack_value / 4 + 10) * int32_t(d.block_items.size())));
+        if (!c.projectile) train(c, &u, SKILL_MELEE_COMBAT, std::min(30, c.attack_value / 4 + 10));
+        tire(&u, 10);
+    }
+    if (parrying) {
+        for (const itemst *item : d.parry_items)
+            train(c, &u, item_fighting_skill(item, SKILL_MELEE_COMBAT), std::min(30, c.attack_value / 4 + 10));
+        if (!c.projectile) train(c, &u, SKILL_MELEE_COMBAT, std::min(30, c.attack_value / 4 + 10));
+        tire(&u, 10);
     }
     const int32_t block_threshold = c.projectile ? d.block_score : defence_threshold(c.accuracy, d.block_score);
     const int32_t parry_threshold = c.projectile ? d.parry_score : defence_threshold(c.accuracy, d.parry_score);
@@ -722,10 +1071,16 @@ void resolve_strike(unitst *attacker, unitst *defender, projst *projectile, unit
     }
 
     if (c.sparring) c.strike.set_flag(STRIKE_FLAG_SPARRING);
-    // Wrestling moves are settled by the grip code, not as blows.
-    if (action && action->data.attack.wrestle_move != -1) return;
+    // Wrestling moves are settled by the grip code; a new grab comes back
+    // described and goes on as a blow.
+    const bool grab = action && attacker && action->data.attack.wrestle_move != -1;
+    if (grab && resolve_wrestling_move(*attacker, *defender, *action, c.strike)) return;
 
-    if (projectile) {
+    if (grab) {
+        c.hit_roll = c.strike.hit_roll;
+        c.attack_value = c.strike.hit_roll;
+        c.accuracy = action->data.attack.accuracy_level;
+    } else if (projectile) {
         describe_projectile_blow(c);
         c.attack_value = projectile->accuracy;
         c.accuracy = projectile->attack_level;
@@ -752,4 +1107,36 @@ void resolve_strike(unitst *attacker, unitst *defender, projst *projectile, unit
     if (!defend(c)) land_blow(c);
 }
 
-void register_strike_resolution() { set_projectile_strike_resolver(resolve_projectile_strike); }
+namespace {
+
+itemst *building_strike_weapon(unitst &u) { return get_weapon_item(u, true); }
+
+int32_t building_strike_roll(unitst &u, int32_t kind, itemst *item)
+{
+    return u.compute_skill_roll(int16_t(kind), 11, 15, 50, 0, item, nullptr, 1, -1, -1);
+}
+
+int32_t building_strike_velocity(unitst &u, itemst *item, int32_t skill, int32_t multiplier)
+{
+    return u.get_blow_velocity(item, skill, u.profession == 99, multiplier);
+}
+
+int32_t building_strike_body_size(unitst &u) { return u.size; }
+
+bool building_strike_part(unitst &u, int32_t part) { return u.is_body_part_usable(part); }
+
+}  // namespace
+
+void register_strike_resolution()
+{
+    set_projectile_strike_resolver(resolve_projectile_strike);
+    // Blows on buildings take the weapon, the roll and the velocity by the
+    // same rules as blows on units.
+    building_strike_servicesst services;
+    services.weapon_item = building_strike_weapon;
+    services.skill_roll = building_strike_roll;
+    services.strike_velocity = building_strike_velocity;
+    services.body_size = building_strike_body_size;
+    services.part_can_strike = building_strike_part;
+    register_building_strike_services(services);
+}

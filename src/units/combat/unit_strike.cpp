@@ -2,11 +2,16 @@
 // lodged item, whether a body part works, its wounds by id, and the seam to
 // the wound code that takes a blow on a body part.
 
+#include <cmath>
+
 #include "core/id_vector.h"
 #include "defs/creature_flags.h"
 #include "units/combat/strike_record.h"
 #include "units/unit.h"
+#include "units/unit_action.h"
 #include "units/unit_records.h"
+#include "world/calendar.h"
+#include "world/world.h"
 
 namespace {
 
@@ -52,4 +57,62 @@ unit_woundst *unitst::take_strike(int16_t part, strike_infost &strike, unitst *a
                              severity, contact_level);
     outcome = STRIKE_OUTCOME_NO_FORCE;
     return nullptr;
+}
+
+// ---- moves noticed by those nearby ------------------------------------------
+
+int32_t noticed_move_level(int32_t sight, int32_t roll)
+{
+    if (sight == 1) {
+        if (roll < 50) return -1;
+        return roll < 100 ? 0 : roll < 150 ? 1 : roll < 200 ? 3 : roll < 250 ? 7 : 15;
+    }
+    if (sight == 2) {
+        if (roll < 20) return -1;
+        return roll < 40 ? 0 : roll < 60 ? 1 : roll < 80 ? 3 : roll < 100 ? 7 : 15;
+    }
+    return -1;
+}
+
+bool within_notice_distance(int32_t dx, int32_t dy, int32_t dz)
+{
+    return int32_t(std::sqrt(double(dx) * dx + double(dy) * dy + double(dz) * dz)) <= 2;
+}
+
+int32_t choose_noticed_slot(const unitst &observer, int32_t time_key, int32_t phase)
+{
+    for (int32_t i = 0; i < 10; ++i) {
+        const unitst::noticed_movest &m = observer.noticed_moves[i];
+        if (m.unit_id == -1 || m.time_key != time_key) return i;
+    }
+    // The entry furthest behind, never one of this very phase.
+    int32_t best = -1, behind = 0;
+    for (int32_t i = 0; i < 10; ++i) {
+        int32_t d = phase - observer.noticed_moves[i].phase;
+        if (d < 0) d += 14515200;
+        if (d > behind) {
+            behind = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void note_move_by_observers(unitst &mover, const unit_actionst &action)
+{
+    const int32_t key = season_count;
+    for (unitst *observer : world.units_active) {
+        if (observer == &mover) continue;
+        if (!within_notice_distance(observer->pos.x - mover.pos.x, observer->pos.y - mover.pos.y,
+                                    observer->pos.z - mover.pos.z))
+            continue;
+        const int32_t sight = observer->can_see_unit(mover);
+        if (sight == 0) continue;
+        const int32_t roll = observer->compute_skill_roll(11, 11, 15, 10, 2, nullptr, nullptr, 3, -1, -1);
+        const int32_t level = noticed_move_level(sight, roll);
+        if (level < 0) continue;
+        const int32_t slot = choose_noticed_slot(*observer, key, precise_phase);
+        if (slot < 0) continue;
+        observer->noticed_moves[slot] = {mover.id, action.id, precise_phase, key, level};
+    }
 }

@@ -106,3 +106,134 @@ TEST_F(action_runner_combat, AReadiedParryStandsOnlyWhileItsAttackIsToCome)
 }
 
 }  // namespace
+
+// ---- the speech, feeding and ranged kinds ----------------------------------
+
+#include "defs/item/itemdef_weapon.h"
+#include "objects/item_kinds.h"
+#include "units/actions/action_runner_combat.h"
+#include "units/projectile.h"
+#include "units/unit_records.h"
+
+namespace {
+
+struct runner_bowst : item_weaponst {
+    runner_bowst() : item_weaponst(true) {}
+};
+struct runner_arrowst : item_ammost {
+    runner_arrowst() : item_ammost(true) {}
+};
+
+class action_runner_ranged : public action_runner_combat {
+protected:
+    action_runner_ranged()
+    {
+        bow_def.ammo_token = "ARROW";
+        bow_def.ammo_hold = ITEMDEF_AMMO_HOLD_NOCKED;
+        bow_def.initiate_shot_time = 4;
+        arrow_def.iclass = "ARROW";
+        bow.subtype_def = &bow_def;
+        bow.id = 800;
+        arrow.subtype_def = &arrow_def;
+        arrow.id = 801;
+        world.items.all_items.push_back(&bow);
+        world.items.all_items.push_back(&arrow);
+    }
+    ~action_runner_ranged() override
+    {
+        std::erase(world.items.all_items, &bow);
+        std::erase(world.items.all_items, &arrow);
+        for (const auto &u : units) {
+            for (unit_inventory_itemst *e : u->inventory) delete e;
+            u->inventory.clear();
+        }
+    }
+    static void carry(unitst &u, itemst &item, int16_t mode, int32_t link = -1)
+    {
+        auto *e = new unit_inventory_itemst();
+        e->item = &item;
+        e->mode = mode;
+        e->body_part_id = 0;
+        e->wound_id = link;
+        u.inventory.push_back(e);
+    }
+    itemdef_weaponst bow_def;
+    itemdef_ammost arrow_def;
+    runner_bowst bow;
+    runner_arrowst arrow;
+};
+
+TEST_F(action_runner_ranged, APracticeShotAtATileBecomesAShootWithThePracticeMark)
+{
+    unitst &u = make_unit(1, 4, 4);
+    carry(u, bow, INVENTORY_WEAPON);
+    carry(u, arrow, INVENTORY_NOCKED, bow.id);
+    unit_actionst &a = queue(u, UNIT_ACTION_READY_AMMO);
+    a.data.ready_ammo = {};
+    a.data.ready_ammo.timer = 1;
+    a.data.ready_ammo.weapon_id = bow.id;
+    a.data.ready_ammo.ammo_id = arrow.id;
+    a.data.ready_ammo.flags = 3;
+    a.data.ready_ammo.target_unit_id = -1;
+    a.data.ready_ammo.target = {9, 4, 0};
+    a.data.ready_ammo.target_body_part = -1;
+    u.advance_actions();
+    ASSERT_EQ(a.kind, UNIT_ACTION_SHOOT);
+    EXPECT_EQ(a.data.shoot.flags, 1);
+    EXPECT_EQ(a.data.shoot.timer, 4) << "the bow's fire time, no aimed part";
+    EXPECT_EQ(a.data.shoot.target.x, 9);
+}
+
+TEST_F(action_runner_ranged, ReadyingWithoutTheRoundEndsQuietly)
+{
+    unitst &u = make_unit(1, 4, 4);
+    unit_actionst &a = queue(u, UNIT_ACTION_READY_AMMO);
+    a.data.ready_ammo = {};
+    a.data.ready_ammo.timer = 2;
+    a.data.ready_ammo.weapon_id = 12345;
+    u.advance_actions();
+    EXPECT_EQ(a.kind, UNIT_ACTION_READY_AMMO) << "still counting";
+    u.advance_actions();
+    EXPECT_EQ(a.kind, UNIT_ACTION_NONE);
+}
+
+TEST_F(action_runner_ranged, AWornItemIsNeverThrown)
+{
+    for (int16_t mode : {INVENTORY_WORN, INVENTORY_PIERCING, INVENTORY_FLASK, INVENTORY_WRAPPED, INVENTORY_STUCK_IN,
+                         INVENTORY_SEWN_INTO, INVENTORY_STRAPPED}) {
+        units.clear();
+        world.units_all.clear();
+        world.units_active.clear();
+        unitst &u = make_unit(1, 4, 4);
+        carry(u, arrow, mode);
+        unit_actionst &a = queue(u, UNIT_ACTION_THROW_ITEM);
+        a.data.throw_item = {};
+        a.data.throw_item.timer = 1;
+        a.data.throw_item.item_id = arrow.id;
+        a.data.throw_item.target = {8, 4, 0};
+        u.advance_actions();
+        EXPECT_EQ(a.kind, UNIT_ACTION_NONE);
+        EXPECT_EQ(world.proj_list.next, nullptr) << mode;
+        for (unit_inventory_itemst *e : u.inventory) delete e;
+        u.inventory.clear();
+    }
+}
+
+TEST_F(action_runner_combat, AVictimDrainedToDeathInFlightDiesOnLanding)
+{
+    unitst &feeder = make_unit(1, 4, 4);
+    unitst &victim = make_unit(2, 5, 4);
+    victim.blood_max = victim.blood = 100;
+    victim.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_BLOOD);
+    feeder.set_status_counter(46, 90 * 100);
+    victim.flags1 |= UNIT_FLAGS1_PROJECTILE;
+    unit_actionst &a = queue(feeder, UNIT_ACTION_SUCK_BLOOD);
+    a.data.suck_blood = {victim.id, 1};
+    feeder.advance_actions();
+    EXPECT_EQ(victim.blood, 0);
+    EXPECT_EQ(*feeder.get_status_counter(47), 2880);
+    ASSERT_TRUE(victim.is_body_destroyed());
+    EXPECT_EQ(victim.pending_death_cause, 48) << "kept until it lands";
+}
+
+}  // namespace

@@ -146,3 +146,32 @@ TEST(StrikeUnit, TheWoundSeamGoesToTheRegisteredService)
     EXPECT_EQ(momentum, 50);
     EXPECT_EQ(severity, 2);
 }
+
+// ---- moves noticed by those nearby ------------------------------------------
+
+#include "units/unit.h"
+
+TEST(NoticedMoves, OnlyUnitsWithinTwoTilesNoticeAndTheLevelGrowsWithTheRoll)
+{
+    EXPECT_TRUE(within_notice_distance(2, 0, 0));
+    EXPECT_TRUE(within_notice_distance(2, 2, 0)) << "2.8 counts as 2";
+    EXPECT_FALSE(within_notice_distance(3, 0, 0));
+    EXPECT_FALSE(within_notice_distance(0, 0, 3));
+    struct casest {
+        int32_t sight, roll, level;
+    } cases[] = {{2, 19, -1}, {2, 20, 0}, {2, 59, 1}, {2, 79, 3}, {2, 99, 7}, {2, 100, 15},
+                 {1, 49, -1}, {1, 50, 0}, {1, 149, 1}, {1, 199, 3}, {1, 249, 7}, {1, 250, 15}, {0, 500, -1}};
+    for (const casest &c : cases) EXPECT_EQ(noticed_move_level(c.sight, c.roll), c.level) << c.sight << " " << c.roll;
+}
+
+TEST(NoticedMoves, ANewNoticeTakesAFreeOrStaleSlotAndNeverOneOfThisPhase)
+{
+    unitst u;
+    EXPECT_EQ(choose_noticed_slot(u, 5, 100), 0);
+    for (int i = 0; i < 10; ++i) u.noticed_moves[i] = {i + 1, 0, 90 + i, 5, 0};
+    EXPECT_EQ(choose_noticed_slot(u, 5, 100), 0) << "the one furthest behind";
+    u.noticed_moves[4].time_key = 4;
+    EXPECT_EQ(choose_noticed_slot(u, 5, 100), 4) << "an older time key is free again";
+    for (int i = 0; i < 10; ++i) u.noticed_moves[i] = {i + 1, 0, 100, 5, 0};
+    EXPECT_EQ(choose_noticed_slot(u, 5, 100), -1) << "all of this very phase";
+}

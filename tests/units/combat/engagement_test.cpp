@@ -1,0 +1,314 @@
+// The engagement step: weapons drawn or strapped by the level of the fight,
+// a shelled creature's retraction, and the hand-over to the attack starter.
+
+#include <gtest/gtest.h>
+
+#include "core/random.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/creature/caste_records.h"
+#include "defs/item/itemdef_weapon.h"
+#include "objects/item_kinds.h"
+#include "units/actions/action_fixture.h"
+#include "units/actions/behaviour_dispatch.h"
+#include "units/actions/conflict.h"
+#include "units/actions/unit_situation.h"
+#include "units/combat/engagement.h"
+#include "units/unit_records.h"
+
+namespace {
+
+struct test_bladest : item_weaponst {
+    test_bladest() : item_weaponst(true) {}
+    void get_display_name(std::string &out, uint8_t) const override { out += "blade"; }
+};
+
+class engagement : public unit_action_map {
+protected:
+    engagement()
+    {
+        push_random_seed(223);
+        body.body_parts.push_back(new caste_body_partst());
+        body.body_parts.push_back(new caste_body_partst());
+        body.body_parts.push_back(new caste_body_partst());
+        body.body_parts[0]->category = "BODY";
+        body.body_parts[1]->category = "SHELL";
+        body.body_parts[1]->parent = 0;
+        body.body_parts[2]->category = "LEG";
+        body.body_parts[2]->parent = 0;
+        auto *retract = new caste_body_interactionst();
+        retract->interaction.bp_required_type = {"BY_CATEGORY"};
+        retract->interaction.bp_required_name = {"SHELL"};
+        retract->interaction.verb[1] = "pulls into its shell";
+        retract->interaction.verb_reverse[1] = "comes out of its shell";
+        body.interactions.push_back(retract);
+        body.interaction_flags |= 1;
+    }
+    ~engagement() override
+    {
+        for (const auto &u : units) {
+            u->body = nullptr;
+            for (unit_inventory_itemst *e : u->inventory) delete e;
+            u->inventory.clear();
+        }
+        pop_random_generator();
+    }
+    unitst &shelled(int32_t id, int16_t x, int16_t y)
+    {
+        unitst &u = make_unit(id, x, y);
+        u.body = &body;
+        u.body_part_status.assign(3, 0);
+        return u;
+    }
+    static void hold(unitst &u, itemst &item, int16_t mode)
+    {
+        auto *e = new unit_inventory_itemst();
+        e->item = &item;
+        e->mode = mode;
+        e->body_part_id = 2;
+        u.inventory.push_back(e);
+    }
+    caste_body_infost body;
+};
+
+TEST_F(engagement, AFightThatMayNotKillStrapsHeldWeaponsToTheBody)
+{
+    for (int32_t level : {1, 3, 4, -1, 0}) {
+        units.clear();
+        world.units_all.clear();
+        world.units_active.clear();
+        unitst &u = make_unit(1, 4, 4);
+        test_bladest blade;
+        blade.id = 70;
+        hold(u, blade, INVENTORY_WEAPON);
+        draw_or_strap_weapons(u, level);
+        EXPECT_EQ(u.inventory[0]->mode, INVENTORY_STRAPPED) << level;
+        EXPECT_EQ(u.inventory[0]->body_part_id, 0);
+        for (unit_inventory_itemst *e : u.inventory) delete e;
+        u.inventory.clear();
+    }
+}
+
+TEST_F(engagement, AWeaponInAGripIsNotStrappedAndOneWithoutAFreeHandIsNotDrawn)
+{
+    unitst &u = make_unit(1, 4, 4);
+    test_bladest blade;
+    blade.id = 71;
+    hold(u, blade, INVENTORY_WEAPON);
+    unit_hold_entryst grip;
+    grip.own_item_id = 71;
+    grip.target_id = 5;
+    u.holds.push_back(grip);
+    draw_or_strap_weapons(u, 3);
+    EXPECT_EQ(u.inventory[0]->mode, INVENTORY_WEAPON) << "it grips with the blade";
+    u.holds.clear();
+    u.inventory[0]->mode = INVENTORY_STRAPPED;
+    draw_or_strap_weapons(u, 5);
+    EXPECT_EQ(u.inventory[0]->mode, INVENTORY_STRAPPED) << "no grasping part to draw it with";
+}
+
+TEST_F(engagement, AShelledCreatureRetractsAndComesOutOnlyWhenNothingIsNear)
+{
+    unitst &u = shelled(1, 4, 4);
+    ASSERT_TRUE(try_retract(u));
+    EXPECT_EQ(u.retract_index, 0);
+    EXPECT_TRUE(u.body_part_status[1] & (1u << 20)) << "the shell is what it retracted into";
+    EXPECT_FALSE(u.body_part_status[1] & (1u << 19));
+    EXPECT_TRUE(u.body_part_status[0] & (1u << 19)) << "the rest is hidden";
+    EXPECT_TRUE(u.body_part_status[2] & (1u << 19));
+    EXPECT_TRUE(u.flags1 & UNIT_FLAGS1_PRONE);
+    EXPECT_FALSE(try_retract(u)) << "once";
+
+    unitst &near = make_unit(2, 10, 4);  // six tiles away
+    unit_behaviour_choicest choice;
+    choice.kind = BEHAVIOUR_ENGAGE;
+    unit_situationst situation;
+    situation.target = &near;
+    situation.target_level = 5;
+    situation.flags = SITUATION_TARGET_SEEN;
+    u.engage_step(choice, situation);
+    EXPECT_EQ(u.retract_index, 0) << "an enemy within six tiles keeps it in";
+
+    near.pos.x = 11;  // seven tiles
+    u.engage_step(choice, situation);
+    EXPECT_EQ(u.retract_index, -1);
+    for (uint32_t s : u.body_part_status) EXPECT_EQ(s & ((1u << 19) | (1u << 20)), 0u);
+}
+
+TEST_F(engagement, AnEnemyWithinFourTilesMakesItRetract)
+{
+    unitst &u = shelled(1, 4, 4);
+    unitst &enemy = make_unit(2, 7, 4);
+    unit_behaviour_choicest choice;
+    choice.kind = BEHAVIOUR_ENGAGE_1;
+    unit_situationst situation;
+    situation.target = &enemy;
+    situation.target_level = 5;
+    situation.flags = SITUATION_TARGET_SEEN;
+    u.engage_step(choice, situation);
+    EXPECT_EQ(u.retract_index, 0);
+    EXPECT_EQ(u.opponent, &enemy);
+    EXPECT_EQ(u.enemy_memory.id, enemy.id);
+    EXPECT_EQ(u.enemy_memory.timer, 300);
+}
+
+TEST_F(engagement, AnAdjacentEnemyIsAttackedThroughTheDispatcher)
+{
+    unitst &u = make_unit(1, 4, 4);
+    unitst &enemy = make_unit(2, 5, 4);
+    start_conflict_between(&u, &enemy, 5);
+    u.set_status_counter(22, 200);  // cornered: it fights
+    unit_behaviour_choicest choice;
+    choice.kind = BEHAVIOUR_ENGAGE;
+    unit_situationst situation;
+    situation.target = &enemy;
+    situation.target_level = 5;
+    situation.flags = SITUATION_TARGET_SEEN;
+    u.carry_out_behaviour(choice, situation);
+    int attacks = 0;
+    for (const unit_actionst *a : u.actions) attacks += a->kind == UNIT_ACTION_ATTACK;
+    EXPECT_GE(attacks, 1);
+    ASSERT_NE(u.get_status_counter(55), nullptr);
+    EXPECT_EQ(*u.get_status_counter(55), 200);
+}
+
+struct test_bowst : item_weaponst {
+    test_bowst() : item_weaponst(true) {}
+};
+struct test_arrowst : item_ammost {
+    test_arrowst() : item_ammost(true) {}
+};
+
+class engagement_archer : public engagement {
+protected:
+    engagement_archer()
+    {
+        bow_def.ammo_token = "ARROW";
+        bow_def.ammo_hold = ITEMDEF_AMMO_HOLD_NOCKED;
+        bow_def.initiate_shot_time = 3;
+        arrow_def.iclass = "ARROW";
+        bow.subtype_def = &bow_def;
+        bow.id = 900;
+        arrow.subtype_def = &arrow_def;
+        arrow.id = 901;
+        world.items.all_items.push_back(&bow);
+        world.items.all_items.push_back(&arrow);
+    }
+    ~engagement_archer() override
+    {
+        std::erase(world.items.all_items, &bow);
+        std::erase(world.items.all_items, &arrow);
+    }
+    // An archer that fights close (cornered) and so shoots every tick.
+    unitst &archer(bool nocked)
+    {
+        unitst &u = make_unit(1, 4, 4);
+        hold(u, bow, INVENTORY_WEAPON);
+        auto *e = new unit_inventory_itemst();
+        e->item = &arrow;
+        e->mode = nocked ? INVENTORY_NOCKED : INVENTORY_WEAPON;
+        e->wound_id = nocked ? bow.id : -1;
+        u.inventory.push_back(e);
+        u.set_status_counter(22, 200);
+        return u;
+    }
+    void step(unitst &u, unitst &enemy)
+    {
+        unit_behaviour_choicest choice;
+        choice.kind = BEHAVIOUR_ENGAGE_1;
+        unit_situationst situation;
+        situation.target = &enemy;
+        situation.target_level = 5;
+        situation.flags = SITUATION_TARGET_SEEN;
+        u.engage_step(choice, situation);
+    }
+    static int count_kind(const unitst &u, int32_t kind)
+    {
+        int n = 0;
+        for (const unit_actionst *a : u.actions) n += a->kind == kind;
+        return n;
+    }
+    itemdef_weaponst bow_def;
+    itemdef_ammost arrow_def;
+    test_bowst bow;
+    test_arrowst arrow;
+};
+
+TEST_F(engagement_archer, ANockedArrowAndAClearLineMakeAShot)
+{
+    unitst &u = archer(true);
+    unitst &enemy = make_unit(2, 12, 4);
+    step(u, enemy);
+    ASSERT_EQ(count_kind(u, UNIT_ACTION_SHOOT), 1);
+    for (const unit_actionst *a : u.actions)
+        if (a->kind == UNIT_ACTION_SHOOT) {
+            EXPECT_EQ(a->data.shoot.timer, 3);
+            EXPECT_EQ(a->data.shoot.weapon_id, bow.id);
+            EXPECT_EQ(a->data.shoot.target_unit_id, enemy.id);
+        }
+}
+
+TEST_F(engagement_archer, WithoutANockedArrowItReadiesOnceToFireWhenReady)
+{
+    unitst &u = archer(false);
+    unitst &enemy = make_unit(2, 12, 4);
+    step(u, enemy);
+    ASSERT_EQ(count_kind(u, UNIT_ACTION_READY_AMMO), 1);
+    for (const unit_actionst *a : u.actions)
+        if (a->kind == UNIT_ACTION_READY_AMMO) {
+            EXPECT_EQ(a->data.ready_ammo.flags, 1);
+            EXPECT_EQ(a->data.ready_ammo.ammo_id, arrow.id);
+        }
+    step(u, enemy);
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_READY_AMMO), 1) << "one readying at a time";
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_SHOOT), 0);
+}
+
+TEST_F(engagement, AStrappedWeaponIsDrawnIntoAFreeHand)
+{
+    body.body_parts[2]->flags.set_flag(BODY_PART_FLAG_GRASP);
+    unitst &u = shelled(1, 4, 4);
+    u.body_part_usable.assign(3, 1);
+    u.flags2 |= UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
+    test_bladest blade;
+    blade.id = 72;
+    hold(u, blade, INVENTORY_STRAPPED);
+    u.inventory[0]->body_part_id = 0;
+    draw_or_strap_weapons(u, 6);
+    EXPECT_EQ(u.inventory[0]->mode, INVENTORY_WEAPON);
+    EXPECT_EQ(u.inventory[0]->body_part_id, 2);
+}
+
+TEST_F(engagement, AUnitThatKeepsItsDistanceFleesToTheFarthestTile)
+{
+    unitst &u = make_unit(1, 12, 12);
+    unitst &enemy = make_unit(2, 14, 12);
+    unit_behaviour_choicest choice;
+    choice.kind = BEHAVIOUR_ENGAGE_1;
+    unit_situationst situation;
+    situation.target = &enemy;
+    situation.target_level = 5;
+    situation.flags = SITUATION_TARGET_SEEN;
+    u.engage_step(choice, situation);
+    ASSERT_NE(u.get_status_counter(23), nullptr);
+    EXPECT_EQ(*u.get_status_counter(23), 200);
+    EXPECT_EQ(u.path_goal_kind, 130);
+    EXPECT_LT(u.path_goal.x, 12) << "away from the enemy";
+    EXPECT_EQ(u.get_status_counter(22), nullptr) << "not cornered";
+    int attacks = 0;
+    for (const unit_actionst *a : u.actions) attacks += a->kind == UNIT_ACTION_ATTACK;
+    EXPECT_EQ(attacks, 0);
+}
+
+TEST_F(engagement_archer, AnArcherStepsBackFromACloseEnemyAndShoots)
+{
+    unitst &u = archer(true);
+    unitst &enemy = make_unit(2, 6, 4);
+    step(u, enemy);
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_SHOOT), 1);
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_MOVE), 1);
+    EXPECT_EQ(u.path_goal_kind, 216);
+    EXPECT_LT(u.path_goal.x, 5) << "away from the enemy";
+}
+
+}  // namespace
