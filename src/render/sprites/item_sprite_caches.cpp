@@ -1,0 +1,314 @@
+#include "render/sprites/item_sprite_caches.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "core/enabler.h"
+#include "defs/misc/descriptors.h"
+#include "defs/world_raws.h"
+#include "render/derived_textures.h"
+#include "render/screen.h"
+#include "render/sprites/recolour.h"
+#include "render/texture_indices.h"
+#include "render/textures.h"
+#include "world/world.h"
+
+item_sprite_cachesst item_sprite_caches;
+
+namespace {
+
+// The shared sorted search and insertion, by entry width.
+sprite_cache_entryst *cache_find(const sprite_cachet &c, int32_t key) { return find_sprite_cache_entry(c, key); }
+wide_sprite_cache_entryst *cache_find(const wide_sprite_cachet &c, int64_t key)
+{
+    return find_wide_sprite_cache_entry(c, key);
+}
+sprite_cache_entryst *cache_insert(sprite_cachet &c, std::unique_ptr<sprite_cache_entryst> e)
+{
+    return insert_sprite_cache_entry(c, std::move(e));
+}
+wide_sprite_cache_entryst *cache_insert(wide_sprite_cachet &c, std::unique_ptr<wide_sprite_cache_entryst> e)
+{
+    return insert_wide_sprite_cache_entry(c, std::move(e));
+}
+
+// The texture of a graphics token's slot (plus `offset` within its group);
+// 0 for a token the table does not know.
+int32_t item_token_texture(const std::string &name, int32_t offset = 0)
+{
+    const texture_tokenst *token = find_texture_token(name);
+    if (token == nullptr || token->kind != texture_token_kind::slot)
+        return 0;
+    const int32_t at = token->first + offset;
+    return at >= 0 && at < TEXTURE_SLOT_COUNT ? gps.texture_indices.slot[at] : 0;
+}
+
+// What a member composes for a key: the sprite's token, the colour byte and
+// whether the alpha is halved. An empty token is a choice of no sprite.
+struct sprite_choicest {
+    std::string token;
+    int32_t color_byte = 0;
+    bool half_alpha = false;
+    int32_t offset = 0;
+    int32_t texture = -1;  // a sprite given by index instead of by token
+};
+
+// The sprite recoloured into a new texture; 0 when it cannot be made.
+int32_t compose(int32_t sprite, int32_t color_byte, bool half_alpha)
+{
+    ::textures *table = enabler.textures;
+    SDL_Surface *from = table ? table->get_surface(sprite) : nullptr;
+    if (!from)
+        return 0;
+    const int32_t made = table->add_blank_surface(from->w, from->h);
+    SDL_Surface *to = table->get_surface(made);
+    if (!to)
+        return 0;
+    const descriptor_color_rawst *row = get_palette_row(color_byte);
+    surface_locks locks{from, to};
+    for (int32_t y = 0; y < from->h; ++y)
+        for (int32_t x = 0; x < from->w; ++x) {
+            uint8_t *out = derived::pixel(to, x, y);
+            recolour_pixel(out, derived::pixel(from, x, y), row);
+            if (half_alpha && out[3] != 0)
+                out[3] = uint8_t(out[3] >> 1);
+        }
+    return made;
+}
+
+// The request every member shares. `fallback` is the default graphic's
+// token; `single` members answer 0 for an unset sprite.
+template <class Cache, class K, class Choose>
+int32_t request(Cache &cache, K key, const char *fallback, bool single, Choose choose)
+{
+    using Entry = typename Cache::value_type::element_type;
+    const auto default_graphic = [&] { return fallback ? item_token_texture(fallback) : 0; };
+    if (Entry *found = cache_find(cache, key))
+        return found->texture != 0 ? found->texture : default_graphic();
+    auto fresh = std::make_unique<Entry>();
+    fresh->key = key;
+    Entry *kept = cache_insert(cache, std::move(fresh));
+    const sprite_choicest c = choose(key);
+    if (c.token.empty() && c.texture < 0)
+        return default_graphic();
+    const int32_t sprite = c.texture >= 0 ? c.texture : item_token_texture(c.token, c.offset);
+    if (sprite == 0)
+        return single ? 0 : default_graphic();
+    if (!enabler.textures || !enabler.textures->get_surface(sprite))
+        return default_graphic();
+    const int32_t made = compose(sprite, c.color_byte, c.half_alpha);
+    if (made == 0)
+        return sprite;
+    kept->texture = made;
+    return made;
+}
+
+int32_t byte_at(int64_t key, int32_t shift) { return int32_t((key >> shift) & 0xff); }
+
+const char *const CLASS_WORD[4] = {"WOOD", "STONE", "METAL", "GLASS"};
+
+int32_t single(sprite_cachet &cache, int32_t key, const char *token)
+{
+    return request(cache, key, token, true, [&](int32_t k) { return sprite_choicest{token, byte_at(k, 0), false, 0, -1}; });
+}
+
+} // namespace
+
+int32_t item_sprite_cachesst::get_pipe_section_texture(int32_t k) { return single(pipe_section_textures, k, "ITEM_PIPE_SECTION"); }
+int32_t item_sprite_cachesst::get_liquid_texture(int32_t k) { return single(liquid_textures, k, "ITEM_LIQUID"); }
+int32_t item_sprite_cachesst::get_powder_texture(int32_t k) { return single(powder_textures, k, "ITEM_POWDER"); }
+int32_t item_sprite_cachesst::get_blocks_texture(int32_t k) { return single(blocks_textures, k, "ITEM_BLOCKS"); }
+int32_t item_sprite_cachesst::get_wood_texture(int32_t k) { return single(wood_textures, k, "ITEM_WOOD"); }
+int32_t item_sprite_cachesst::get_sheet_texture(int32_t k) { return single(sheet_textures, k, "ITEM_SHEET"); }
+int32_t item_sprite_cachesst::get_splint_texture(int32_t k) { return single(splint_textures, k, "ITEM_SPLINT"); }
+int32_t item_sprite_cachesst::get_crutch_texture(int32_t k) { return single(crutch_textures, k, "ITEM_CRUTCH"); }
+int32_t item_sprite_cachesst::get_anvil_texture(int32_t k) { return single(anvil_textures, k, "ITEM_ANVIL"); }
+int32_t item_sprite_cachesst::get_thread_texture(int32_t k) { return single(thread_textures, k, "ITEM_THREAD"); }
+int32_t item_sprite_cachesst::get_backpack_texture(int32_t k) { return single(backpack_textures, k, "ITEM_BACKPACK"); }
+int32_t item_sprite_cachesst::get_quiver_texture(int32_t k) { return single(quiver_textures, k, "ITEM_QUIVER"); }
+int32_t item_sprite_cachesst::get_catapult_parts_texture(int32_t k)
+{
+    return single(catapult_parts_textures, k, "ITEM_CATAPULT_PARTS");
+}
+int32_t item_sprite_cachesst::get_ballista_parts_texture(int32_t k)
+{
+    return single(ballista_parts_textures, k, "ITEM_BALLISTA_PARTS");
+}
+int32_t item_sprite_cachesst::get_bolt_thrower_parts_texture(int32_t k)
+{
+    return single(bolt_thrower_parts_textures, k, "ITEM_BOLT_THROWER_PARTS");
+}
+int32_t item_sprite_cachesst::get_trap_parts_texture(int32_t k) { return single(trap_parts_textures, k, "ITEM_MECHANISMS"); }
+int32_t item_sprite_cachesst::get_cloth_texture(int32_t k) { return single(cloth_textures, k, "ITEM_CLOTH"); }
+
+int32_t item_sprite_cachesst::get_bar_texture(int32_t key)
+{
+    return request(bar_textures, key, "ITEM_BARS", false, [](int32_t k) {
+        return sprite_choicest{(k & 0x100) ? "ITEM_BARS_SOAP" : "ITEM_BARS", byte_at(k, 0)};
+    });
+}
+
+int32_t item_sprite_cachesst::get_chain_texture(int32_t key)
+{
+    return request(chain_textures, key, "ITEM_CHAIN_ROPE", false, [](int32_t k) {
+        const char *token = (k & 2) ? "ITEM_CHAIN_METAL" : (k & 1) ? "ITEM_CHAIN_ROPE" : "";
+        return sprite_choicest{token, byte_at(k, 2)};
+    });
+}
+
+int32_t item_sprite_cachesst::get_flask_texture(int32_t key)
+{
+    return request(flask_textures, key, "ITEM_FLASK_METAL", false, [](int32_t k) {
+        static const char *const TOKENS[4] = {"ITEM_FLASK_METAL", "ITEM_FLASK_LEATHER", "ITEM_FLASK_GLASS", ""};
+        return sprite_choicest{TOKENS[k & 3], byte_at(k, 2)};
+    });
+}
+
+int32_t item_sprite_cachesst::get_window_texture(int32_t key)
+{
+    const char *chosen = (key & 1) ? "ITEM_WINDOW_GEM" : "ITEM_WINDOW_GLASS";
+    return request(window_textures, key, chosen, false, [&](int32_t k) {
+        return sprite_choicest{chosen, byte_at(k, 2), (k & 2) != 0};
+    });
+}
+
+int32_t item_sprite_cachesst::get_instrument_texture(int32_t key)
+{
+    return request(instrument_textures, key, "ITEM_INSTRUMENT_KEYBOARD_BUILDING", false, [](int32_t k) {
+        static const char *const KINDS[5] = {"", "KEYBOARD", "STRINGED", "WIND", "PERCUSSION"};
+        const int32_t kind = (k >> 10) & 7;
+        if (kind < 1 || kind > 4)
+            return sprite_choicest{};
+        return sprite_choicest{std::string("ITEM_INSTRUMENT_") + KINDS[kind] + ((k & 0x200) ? "_BUILDING" : "_HANDHELD"),
+                               byte_at(k, 0), (k & 0x100) != 0};
+    });
+}
+
+int32_t item_sprite_cachesst::get_grate_texture(int32_t key)
+{
+    return request(grate_textures, key, "ITEM_GRATE_STONE_WALL_CLOSED", false, [](int32_t k) {
+        return sprite_choicest{std::string("ITEM_GRATE_") + CLASS_WORD[k & 3] + ((k & 0x800) ? "_WALL_" : "_FLOOR_") +
+                                   ((k & 0x400) ? "OPEN" : "CLOSED"),
+                               byte_at(k, 2)};
+    });
+}
+
+int32_t item_sprite_cachesst::get_traction_bench_texture(int32_t key)
+{
+    return request(traction_bench_textures, key, "ITEM_TRACTION_BENCH_STONE_ROPE", false, [](int32_t k) {
+        static const char *const TOKENS[4] = {"ITEM_TRACTION_BENCH_WOODEN_ROPE", "ITEM_TRACTION_BENCH_STONE_ROPE",
+                                              "ITEM_TRACTION_BENCH_METAL_ROPE", "ITEM_TRACTION_BENCH_GLASS_ROPE"};
+        return sprite_choicest{TOKENS[k & 3], byte_at(k, 2)};
+    });
+}
+
+int32_t item_sprite_cachesst::get_coffin_texture(int32_t key)
+{
+    return request(coffin_textures, key, "ITEM_COFFIN_STONE", false, [](int32_t k) {
+        return sprite_choicest{std::string("ITEM_COFFIN_") + CLASS_WORD[k & 3] + ((k & 0x400) ? "_UNUSED" : ""),
+                               byte_at(k, 2)};
+    });
+}
+
+int32_t item_sprite_cachesst::get_animal_trap_texture(int32_t key)
+{
+    return request(animal_trap_textures, key, "ITEM_ANIMAL_TRAP_METAL", false, [](int32_t k) {
+        return sprite_choicest{(k & 0x200) ? "ITEM_ANIMAL_TRAP_METAL_OCCUPIED" : "ITEM_ANIMAL_TRAP_METAL", byte_at(k, 0)};
+    });
+}
+
+int32_t item_sprite_cachesst::get_egg_texture(int32_t key)
+{
+    return request(egg_textures, key, "ITEM_EGG_SIZE2", false, [](int32_t k) {
+        return sprite_choicest{"ITEM_EGG_SIZE" + std::to_string(((k >> 8) & 3) + 1), byte_at(k, 0)};
+    });
+}
+
+int32_t item_sprite_cachesst::get_book_texture(int32_t key)
+{
+    return request(book_textures, key, "ITEM_BOOK_METAL", false, [](int32_t k) {
+        const char *token = (k & 0x400)   ? "ITEM_BOOK_GLASS"
+                            : (k & 0x200) ? "ITEM_BOOK_STONE"
+                            : (k & 0x100) ? "ITEM_BOOK_WOOD"
+                                          : "ITEM_BOOK_METAL";
+        return sprite_choicest{token, byte_at(k, 0), false, 0, -1};
+    });
+}
+
+int32_t item_sprite_cachesst::get_coin_texture(int32_t key)
+{
+    return request(coin_textures, key, "ITEM_COINS_PILE_3", false, [](int32_t k) {
+        static const char *const TOKENS[8] = {"ITEM_COINS_SINGLE", "ITEM_COINS_PILE_1", "ITEM_COINS_PILE_2",
+                                              "ITEM_COINS_PILE_4", "ITEM_COINS_PILE_3", "", "", ""};
+        return sprite_choicest{TOKENS[k & 7], byte_at(k, 4)};
+    });
+}
+
+int32_t item_sprite_cachesst::get_rock_texture(int64_t key)
+{
+    return request(rock_textures, key, "ITEM_ROCK", false, [](int64_t k) {
+        sprite_choicest c{"ITEM_ROCK", byte_at(k, 0)};
+        if (!(k & 0x100))
+            return c;
+        const int32_t sphere = int32_t((k >> 9) & 0xff);
+        if (sphere >= 1 && sphere <= 130 && item_token_texture("ITEM_MYTHICAL_REMNANT", sphere - 1) != 0) {
+            c.token = "ITEM_MYTHICAL_REMNANT";
+            c.offset = sphere - 1;
+        } else if (item_token_texture("ITEM_MYTHICAL_REMNANT_DEFAULT") != 0) {
+            c.token = "ITEM_MYTHICAL_REMNANT_DEFAULT";
+        }
+        return c;
+    });
+}
+
+int32_t item_sprite_cachesst::get_slab_texture(int32_t key)
+{
+    return request(slab_textures, key, "ITEM_SLAB_BLANK", false, [](int32_t k) {
+        sprite_choicest c{"ITEM_SLAB_BLANK", byte_at(k, 0)};
+        const int32_t engraving = byte_at(k, 8);
+        if (engraving >= 1 && engraving <= 27 && item_token_texture("ITEM_SLAB_ENGRAVED", engraving - 1) != 0) {
+            c.token = "ITEM_SLAB_ENGRAVED";
+            c.offset = engraving - 1;
+        }
+        return c;
+    });
+}
+
+int32_t item_sprite_cachesst::get_gem_texture(int64_t value)
+{
+    // Every field of a gem key lies in its low 28 bits.
+    const int64_t key = int64_t(int32_t(uint32_t(value)));
+    const int32_t shape = int32_t((key >> 12) & 0xffff), cut = int32_t((key >> 8) & 0xf);
+    const std::vector<descriptor_shape_rawst *> &shapes = world.raws.descriptors.shapes;
+    const descriptor_shape_rawst *descriptor = size_t(shape) < shapes.size() ? shapes[size_t(shape)] : nullptr;
+    if (descriptor && descriptor->token == "GIZZARD_STONE")
+        return item_token_texture("BODYPART_GIZZARD_STONE");
+    const char *fallback = cut == 0 ? "ITEM_LARGE_GEM" : "ITEM_GEMS";
+    return request(gem_textures, key, fallback, false, [&](int64_t k) {
+        sprite_choicest c{fallback, byte_at(k, 0)};
+        if (descriptor && cut <= 4 && size_t(cut) < descriptor->gem_textures.size() &&
+            descriptor->gem_textures[size_t(cut)] != 0) {
+            c.token.clear();
+            c.texture = descriptor->gem_textures[size_t(cut)];
+        }
+        return c;
+    });
+}
+
+void item_sprite_cachesst::clear() { *this = item_sprite_cachesst{}; }
+
+int32_t coin_pile_code(int32_t stack_size)
+{
+    if (stack_size <= 1)
+        return 0;
+    if (stack_size <= 9)
+        return 1;
+    if (stack_size <= 99)
+        return 2;
+    if (stack_size <= 999)
+        return 4;
+    return 3;
+}

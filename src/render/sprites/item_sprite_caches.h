@@ -1,0 +1,82 @@
+#pragma once
+// The composed sprites of items: each item kind packs what changes its look
+// (the colour byte of its material, a material class, a state or variant)
+// into one key, and its cache composes the kind's key-coloured sprite once
+// per key into a new texture, remembered sorted by key. A key met while its
+// sprite was missing keeps 0 and is answered with the kind's default
+// graphic from then on. A colour byte of 0 recolours nothing; n names colour
+// descriptor n - 1.
+
+#include <cstdint>
+
+#include "render/sprites/map_sprite_caches.h"
+
+struct item_sprite_cachesst {
+    sprite_cachet coin_textures, window_textures, slab_textures, cloth_textures, splint_textures,
+        crutch_textures, bucket_textures, animal_trap_textures, anvil_textures, thread_textures,
+        backpack_textures, quiver_textures, catapult_parts_textures, ballista_parts_textures,
+        bolt_thrower_parts_textures, trap_parts_textures, egg_textures, book_textures, chain_textures,
+        flask_textures, bar_textures, blocks_textures, wood_textures, sheet_textures, instrument_textures,
+        liquid_textures, powder_textures, pipe_section_textures, grate_textures, traction_bench_textures,
+        coffin_textures;
+    wide_sprite_cachet gem_textures, rock_textures;
+
+    // Colour byte in bits 0-7 and nothing else. With its sprite unset these
+    // answer 0.
+    int32_t get_pipe_section_texture(int32_t key);
+    int32_t get_liquid_texture(int32_t key);
+    int32_t get_powder_texture(int32_t key);
+    int32_t get_blocks_texture(int32_t key);
+    int32_t get_wood_texture(int32_t key);
+    int32_t get_sheet_texture(int32_t key);
+    int32_t get_splint_texture(int32_t key);
+    int32_t get_crutch_texture(int32_t key);
+    int32_t get_anvil_texture(int32_t key);
+    int32_t get_thread_texture(int32_t key);
+    int32_t get_backpack_texture(int32_t key);
+    int32_t get_quiver_texture(int32_t key);
+    int32_t get_catapult_parts_texture(int32_t key);
+    int32_t get_ballista_parts_texture(int32_t key);
+    int32_t get_bolt_thrower_parts_texture(int32_t key);
+    int32_t get_trap_parts_texture(int32_t key);
+    int32_t get_cloth_texture(int32_t key);
+    // Colour byte 0-7; bit 8 soap.
+    int32_t get_bar_texture(int32_t key);
+    // Bit 1 metal, else bit 0 rope; colour byte 2-9.
+    int32_t get_chain_texture(int32_t key);
+    // Bits 0-1: 0 metal, 1 leather, 2 glass; colour byte 2-9.
+    int32_t get_flask_texture(int32_t key);
+    // Bit 0 gem, bit 1 half alpha; colour byte 2-9.
+    int32_t get_window_texture(int32_t key);
+    // Colour byte 0-7; bit 8 half alpha, bit 9 placed; bits 10-12 keyboard 1,
+    // stringed 2, wind 3, percussion 4.
+    int32_t get_instrument_texture(int32_t key);
+    // Material class 0-1 (wood, stone, metal, glass); colour byte 2-9; bit
+    // 10 open; bit 11 in a wall.
+    int32_t get_grate_texture(int32_t key);
+    int32_t get_traction_bench_texture(int32_t key);
+    // ... bit 10 empty.
+    int32_t get_coffin_texture(int32_t key);
+    // Colour byte 0-7; bit 9 occupied.
+    int32_t get_animal_trap_texture(int32_t key);
+    // Colour byte 0-7; bits 8-9 the size class.
+    int32_t get_egg_texture(int32_t key);
+    // Colour byte 0-7; bit 10 glass, else 9 stone, else 8 wood, else metal.
+    int32_t get_book_texture(int32_t key);
+    // Bits 0-2 the pile code; colour byte 4-11.
+    int32_t get_coin_texture(int32_t key);
+    // Colour byte 0-7; bit 8 a mythical remnant, bits 9-16 its sphere + 1.
+    int32_t get_rock_texture(int64_t key);
+    // Colour byte 0-7; bits 8-15 the engraving kind + 1.
+    int32_t get_slab_texture(int32_t key);
+    // Colour byte 0-7; bits 8-11 the cut, bits 12-27 the shape descriptor.
+    int32_t get_gem_texture(int64_t key);
+
+    // Forgets every composed sprite (their images go with a graphics reload).
+    void clear();
+};
+
+extern item_sprite_cachesst item_sprite_caches;
+
+// The pile code of a coin stack: 0 single, 1 to 9, 2 to 99, 4 to 999, 3 more.
+int32_t coin_pile_code(int32_t stack_size);

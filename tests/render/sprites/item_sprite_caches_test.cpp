@@ -1,0 +1,123 @@
+// The item sprite caches: one composition per key, the sorted search over
+// many entries, unset sprites, the choice of sprite by key and half alpha.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "defs/misc/descriptors.h"
+#include "defs/world_raws.h"
+#include "render/derived_textures.h"
+#include "render/screen.h"
+#include "render/sprites/item_sprite_caches.h"
+#include "render/support/render_fixture.h"
+#include "render/texture_indices.h"
+#include "render/textures.h"
+#include "world/world.h"
+
+namespace {
+
+class ItemSpriteCaches : public ::testing::Test {
+protected:
+    ItemSpriteCaches()
+    {
+        if (enabler.textures->size() == 0)
+            enabler.textures->add_blank_surface(1, 1);
+        std::copy(std::begin(gps.texture_indices.slot), std::end(gps.texture_indices.slot), saved.get());
+    }
+    ~ItemSpriteCaches() override
+    {
+        std::copy(saved.get(), saved.get() + TEXTURE_SLOT_COUNT, gps.texture_indices.slot);
+        caches.clear();
+    }
+    // A sprite of one opaque level, its alpha `alpha`.
+    int32_t sprite(uint8_t level, uint8_t alpha = 255)
+    {
+        const int32_t id = enabler.textures->add_blank_surface(4, 4);
+        SDL_Surface *s = enabler.textures->get_surface(id);
+        SDL_LockSurface(s);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                uint8_t *p = derived::pixel(s, x, y);
+                p[0] = p[1] = p[2] = level;
+                p[3] = alpha;
+            }
+        SDL_UnlockSurface(s);
+        return id;
+    }
+    uint8_t pixel(int32_t id, int channel)
+    {
+        SDL_Surface *s = enabler.textures->get_surface(id);
+        SDL_LockSurface(s);
+        const uint8_t v = derived::pixel(s, 1, 1)[channel];
+        SDL_UnlockSurface(s);
+        return v;
+    }
+
+    render_globals_guard guard;
+    std::unique_ptr<int32_t[]> saved{new int32_t[TEXTURE_SLOT_COUNT]};
+    item_sprite_cachesst caches;
+};
+
+TEST_F(ItemSpriteCaches, OneCompositionPerKeyAndEveryKeyFound)
+{
+    gps.texture_indices.slot[TS_ITEM_WOOD] = sprite(40);
+    const int32_t first = caches.get_wood_texture(3);
+    ASSERT_NE(first, 0);
+    const int32_t count = enabler.textures->size();
+    EXPECT_EQ(caches.get_wood_texture(3), first);
+    EXPECT_EQ(enabler.textures->size(), count) << "a hit makes no texture";
+
+    // The rock cache keeps 64-bit keys; negative ones sort first.
+    gps.texture_indices.slot[TS_ITEM_ROCK] = sprite(60);
+    std::vector<std::pair<int64_t, int32_t>> made;
+    for (int64_t k = -40; k < 40; ++k)
+        made.push_back({k * 1024, caches.get_rock_texture(k * 1024)});
+    ASSERT_EQ(caches.rock_textures.size(), 80u);
+    EXPECT_LT(caches.rock_textures.front()->key, 0);
+    for (const auto &[key, texture] : made)
+        EXPECT_EQ(caches.get_rock_texture(key), texture);
+    EXPECT_EQ(caches.rock_textures.size(), 80u);
+}
+
+TEST_F(ItemSpriteCaches, AnUnsetSingleSpriteAnswersZeroAndKeepsItsEntry)
+{
+    EXPECT_EQ(caches.get_pipe_section_texture(5), 0);
+    ASSERT_EQ(caches.pipe_section_textures.size(), 1u);
+    const int32_t plain = sprite(90);
+    gps.texture_indices.slot[TS_ITEM_PIPE_SECTION] = plain;
+    EXPECT_EQ(caches.get_pipe_section_texture(5), plain) << "the entry left at 0 answers the plain sprite";
+}
+
+TEST_F(ItemSpriteCaches, CoinPilesWindowsRemnantsAndGizzardStones)
+{
+    gps.texture_indices.slot[TS_ITEM_COINS_PILE_4] = sprite(11);
+    gps.texture_indices.slot[TS_ITEM_COINS_PILE_3] = sprite(22);
+    EXPECT_EQ(pixel(caches.get_coin_texture(3), 0), 11);
+    EXPECT_EQ(pixel(caches.get_coin_texture(4), 0), 22);
+    EXPECT_EQ(caches.get_coin_texture(6), gps.texture_indices.slot[TS_ITEM_COINS_PILE_3]) << "the default graphic";
+    const int32_t codes[][2] = {{1, 0}, {2, 1}, {9, 1}, {10, 2}, {99, 2}, {100, 4}, {999, 4}, {1000, 3}};
+    for (const auto &c : codes)
+        EXPECT_EQ(coin_pile_code(c[0]), c[1]) << c[0];
+
+    gps.texture_indices.slot[TS_ITEM_WINDOW_GLASS] = sprite(30);
+    EXPECT_EQ(pixel(caches.get_window_texture(2), 3), 127) << "bit 1 halves the alpha";
+    EXPECT_EQ(pixel(caches.get_window_texture(0), 3), 255);
+
+    gps.texture_indices.slot[TS_ITEM_ROCK] = sprite(1);
+    gps.texture_indices.slot[TS_ITEM_MYTHICAL_REMNANT_DEFAULT] = sprite(77);
+    EXPECT_EQ(pixel(caches.get_rock_texture(0x100 | (131 << 9)), 0), 77);
+
+    auto *gizzard = new descriptor_shape_rawst();
+    gizzard->token = "GIZZARD_STONE";
+    world.raws.descriptors.shapes.push_back(gizzard);
+    const int64_t key = int64_t(world.raws.descriptors.shapes.size() - 1) << 12;
+    gps.texture_indices.slot[TS_BODYPART_GIZZARD_STONE] = 444;
+    EXPECT_EQ(caches.get_gem_texture(key), 444);
+    EXPECT_TRUE(caches.gem_textures.empty());
+    world.raws.descriptors.shapes.pop_back();
+    delete gizzard;
+}
+
+}  // namespace
