@@ -17,6 +17,7 @@ namespace {
 
 struct wanted_sett {
     std::string title;
+    std::string token;  // the office's definition token
     int32_t link = -1;
     int32_t profession = -1;
 };
@@ -58,8 +59,10 @@ wanted_sett wanted_for(const unitst &unit)
     wanted_sett w;
     int32_t hint = -1;
     if (const history_figurest *figure = world.history.find_figure(unit.hist_figure_id, hint)) {
-        if (const entity_positionst *p = figure->get_highest_position(-1, nullptr, nullptr))
+        if (const entity_positionst *p = figure->get_highest_position(-1, nullptr, nullptr)) {
             w.title = p->name[0];
+            w.token = p->code;
+        }
         if (figure->get_entity_link_strength(HISTFIG_ENTITY_LINK_PRISONER, -1) > 0 ||
             figure->get_hf_link_strength(HISTFIG_HF_LINK_IMPRISONER, -1) > 0)
             w.link = 6;
@@ -77,7 +80,7 @@ wanted_sett wanted_for(const unitst &unit)
 void unit_graphic_request(const unitst &unit, std::string &key, int16_t &entity_link, int16_t &profession)
 {
     const wanted_sett w = wanted_for(unit);
-    key = w.title;
+    key = w.token;
     entity_link = int16_t(w.link);
     profession = int16_t(w.profession);
 }

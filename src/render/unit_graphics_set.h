@@ -16,7 +16,7 @@ void choose_unit_graphics_set(unitst &unit);
 // Composes the unit's layered sprite from the chosen set.
 void apply_graphics_set(unitst &unit, const layer_setst &set);
 
-// What the map asks the unit's graphic by: the title of its figure's highest
+// What the map asks the unit's graphic by: the token of its figure's highest
 // office (empty for none), its prisoner or slave link (-1 none) and the
 // profession it shows.
 void unit_graphic_request(const unitst &unit, std::string &key, int16_t &entity_link, int16_t &profession);

@@ -1,0 +1,134 @@
+#include "render/item_textures.h"
+
+#include "defs/item_types.h"
+#include "defs/material_vocab.h"
+#include "objects/item.h"
+#include "render/screen.h"
+#include "render/sprites/item_sprite_caches.h"
+#include "render/texture_indices.h"
+#include "world/map_access.h"
+#include "world/material_properties.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t PLANT_MATERIAL_FIRST = 419, PLANT_MATERIAL_LAST = 618;
+
+bool has_flag(int32_t flag, int16_t type, int32_t index) { return material_has_flag(world, flag, type, index); }
+
+bool soft_material(int16_t type, int32_t index)
+{
+    return has_flag(MATERIAL_FLAG_THREAD_PLANT, type, index) || has_flag(MATERIAL_FLAG_LEATHER, type, index) ||
+           has_flag(MATERIAL_FLAG_SILK, type, index) || has_flag(MATERIAL_FLAG_YARN, type, index);
+}
+
+bool plant_material(int16_t type) { return type >= PLANT_MATERIAL_FIRST && type <= PLANT_MATERIAL_LAST; }
+
+} // namespace
+
+int32_t material_color_byte(int16_t mat_type, int32_t mat_index)
+{
+    const int32_t c = get_material_color_descriptor(world, mat_type, mat_index);
+    return c >= 0 && c < 255 ? c + 1 : 0;
+}
+
+int32_t material_look_class(int16_t type, int32_t index)
+{
+    if (has_flag(MATERIAL_FLAG_TOOTH, type, index) || has_flag(MATERIAL_FLAG_HORN, type, index) ||
+        has_flag(MATERIAL_FLAG_BONE, type, index))
+        return 2;
+    if (has_flag(MATERIAL_FLAG_PEARL, type, index))
+        return 3;
+    if (plant_material(type))
+        return 0;
+    if (type > 5 || type < 0)
+        return 2;
+    if (type >= 1)
+        return 3;
+    if (has_flag(MATERIAL_FLAG_IS_GEM, type, index))
+        return 3;
+    return has_flag(MATERIAL_FLAG_IS_METAL, type, index) ? 2 : 1;
+}
+
+int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
+{
+    (void)frame_ms;
+    item_sprite_cachesst &c = item_sprite_caches;
+    const int16_t type = item.get_mat_type();
+    const int32_t index = item.get_mat_index();
+    const int32_t cb = material_color_byte(type, index);
+    const int32_t look = material_look_class(type, index);
+    switch (item.get_type()) {
+    case ITEM_TYPE_BAR:
+        return c.get_bar_texture(cb | (has_flag(MATERIAL_FLAG_SOAP, type, index) ? 0x100 : 0));
+    case ITEM_TYPE_BLOCKS: return c.get_blocks_texture(cb);
+    case ITEM_TYPE_ANVIL: return c.get_anvil_texture(cb);
+    case ITEM_TYPE_SHEET: return c.get_sheet_texture(cb);
+    case ITEM_TYPE_SPLINT: return c.get_splint_texture(cb);
+    case ITEM_TYPE_CRUTCH: return c.get_crutch_texture(cb);
+    case ITEM_TYPE_BACKPACK: return c.get_backpack_texture(cb);
+    case ITEM_TYPE_QUIVER: return c.get_quiver_texture(cb);
+    case ITEM_TYPE_CATAPULTPARTS: return c.get_catapult_parts_texture(cb);
+    case ITEM_TYPE_BALLISTAPARTS: return c.get_ballista_parts_texture(cb);
+    case ITEM_TYPE_TRAPPARTS: return c.get_trap_parts_texture(cb);
+    case ITEM_TYPE_BOLT_THROWER_PARTS: return c.get_bolt_thrower_parts_texture(cb);
+    case ITEM_TYPE_WOOD: return c.get_wood_texture(cb);
+    case ITEM_TYPE_CLOTH: return c.get_cloth_texture(cb);
+    case ITEM_TYPE_POWDER_MISC: return c.get_powder_texture(cb);
+    case ITEM_TYPE_PIPE_SECTION: return c.get_pipe_section_texture(cb);
+    case ITEM_TYPE_CHAIN:
+        return c.get_chain_texture((soft_material(type, index) ? 1 : 2) | cb << 2);
+    case ITEM_TYPE_FLASK: {
+        int32_t kind = 0;
+        if (soft_material(type, index))
+            kind = 1;
+        else if (has_flag(MATERIAL_FLAG_TOOTH, type, index) || has_flag(MATERIAL_FLAG_HORN, type, index) ||
+                 has_flag(MATERIAL_FLAG_BONE, type, index))
+            kind = 0;
+        else if (has_flag(MATERIAL_FLAG_PEARL, type, index))
+            kind = 2;
+        else if (type == 0)
+            kind = has_flag(MATERIAL_FLAG_IS_GEM, type, index) ? 2 : 0;
+        else if (type >= 1 && type <= 5)
+            kind = 2;
+        return c.get_flask_texture(kind | cb << 2);
+    }
+    case ITEM_TYPE_COFFIN: return c.get_coffin_texture(look | cb << 2);
+    case ITEM_TYPE_GRATE: return c.get_grate_texture(look | cb << 2);
+    case ITEM_TYPE_TRACTION_BENCH: return c.get_traction_bench_texture(look | cb << 2);
+    case ITEM_TYPE_SLAB: {
+        const int32_t engraving = item.get_engraving_type();
+        return c.get_slab_texture(cb | (engraving >= 0 && engraving < 255 ? (engraving + 1) << 8 : 0));
+    }
+    case ITEM_TYPE_BOOK: {
+        int32_t bits = 0;
+        if (plant_material(type))
+            bits = 0x100;
+        else if ((type == 0 && has_flag(MATERIAL_FLAG_IS_GEM, type, index)) || (type >= 3 && type <= 5))
+            bits = 0x400;
+        else if (type == 0 && !has_flag(MATERIAL_FLAG_IS_METAL, type, index))
+            bits = 0x200;
+        return c.get_book_texture(bits | cb);
+    }
+    case ITEM_TYPE_COIN: {
+        const int32_t code = coin_pile_code(item.get_stack_size());
+        static constexpr int32_t PILE_SLOT[5] = {TS_ITEM_COINS_SINGLE, TS_ITEM_COINS_PILE_1, TS_ITEM_COINS_PILE_2,
+                                                 TS_ITEM_COINS_PILE_4, TS_ITEM_COINS_PILE_3};
+        const int32_t plain = gps.texture_indices.slot[PILE_SLOT[code]];
+        if (plain == 0 || type < 0 || index < -1)
+            return plain;
+        return c.get_coin_texture(code | cb << 4);
+    }
+    case ITEM_TYPE_ROCK: return c.get_rock_texture(cb);
+    case ITEM_TYPE_GEM:
+    case ITEM_TYPE_SMALLGEM: {
+        const int32_t shape = item.get_shape();
+        // A small gem's cut is drawn from its id, the same in every frame.
+        uint64_t state = uint64_t(int64_t(item.id));
+        const int64_t cut = item.get_type() == ITEM_TYPE_GEM ? 0 : 1 + ((splitmix64_next(state) >> 32) & 3);
+        return c.get_gem_texture(cb | cut << 8 | (shape >= 0 ? int64_t(shape & 0xffff) << 12 : 0));
+    }
+    default:
+        return 0;
+    }
+}
