@@ -24,7 +24,38 @@ bool soft_material(int16_t type, int32_t index)
 
 bool plant_material(int16_t type) { return type >= PLANT_MATERIAL_FIRST && type <= PLANT_MATERIAL_LAST; }
 
+// The item's variant draw: the first step of a generator seeded with its id.
+uint32_t variant_draw(const itemst &item)
+{
+    uint64_t state = uint64_t(int64_t(item.id));
+    return uint32_t(splitmix64_next(state) >> 32);
+}
+
+// How many of the group's four slots are defined before the first unset one.
+int32_t variant_count(int32_t first_slot)
+{
+    int32_t n = 0;
+    while (n < 4 && gps.texture_indices.slot[first_slot + n] != 0)
+        ++n;
+    return n;
+}
+
+// Look class, quality, variant and wear of a piece of furniture.
+int32_t furniture_block(const itemst &item, int32_t look, int32_t variant)
+{
+    const uint32_t level = uint32_t(int32_t(item.get_quality()));
+    const int32_t quality = (item.flags & ITEM_FLAG_ARTIFACT) || level > 6 ? 6 : int32_t(level);
+    const int32_t wear = item.get_wear() & 3;
+    return look | quality << 2 | (variant & 3) << 5 | wear << 12;
+}
+
 } // namespace
+
+int32_t item_quality_field(const itemst &item)
+{
+    const uint32_t level = uint32_t(int32_t(item.get_quality()));
+    return (item.flags & ITEM_FLAG_ARTIFACT) || level > 6 ? 6 : int32_t(level);
+}
 
 int32_t material_color_byte(int16_t mat_type, int32_t mat_index)
 {
@@ -127,6 +158,29 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
         uint64_t state = uint64_t(int64_t(item.id));
         const int64_t cut = item.get_type() == ITEM_TYPE_GEM ? 0 : 1 + ((splitmix64_next(state) >> 32) & 3);
         return c.get_gem_texture(cb | cut << 8 | (shape >= 0 ? int64_t(shape & 0xffff) << 12 : 0));
+    }
+    case ITEM_TYPE_CHAIR:
+        return c.get_chair_texture(furniture_block(item, look, int32_t(variant_draw(item) & 3)) | cb << 18);
+    case ITEM_TYPE_TABLE:
+        return c.get_table_texture(furniture_block(item, look, int32_t(variant_draw(item) & 3)) | cb << 18);
+    case ITEM_TYPE_BOX:
+        return c.get_box_texture(furniture_block(item, look, int32_t(variant_draw(item) & 3)) | cb << 18);
+    case ITEM_TYPE_CABINET:
+        return c.get_cabinet_texture(furniture_block(item, look, int32_t(variant_draw(item) & 3)) | cb << 18);
+    case ITEM_TYPE_DOOR:
+    case ITEM_TYPE_HATCH_COVER:
+    case ITEM_TYPE_FLOODGATE: {
+        const int16_t kind = item.get_type();
+        const int32_t group = kind == ITEM_TYPE_DOOR         ? TS_ITEM_DOOR_VARIANT
+                              : kind == ITEM_TYPE_HATCH_COVER ? TS_ITEM_HATCH_COVER_VARIANT
+                                                              : TS_ITEM_FLOODGATE_VARIANT;
+        const int32_t count = variant_count(group);
+        const int32_t block = furniture_block(item, look, count > 0 ? int32_t(variant_draw(item) % uint32_t(count)) : 0);
+        if (kind == ITEM_TYPE_DOOR)
+            return c.get_door_texture(block | cb << 20);
+        if (kind == ITEM_TYPE_HATCH_COVER)
+            return c.get_hatch_cover_texture(block | cb << 20);
+        return c.get_floodgate_texture(block | cb << 18);
     }
     default:
         return 0;

@@ -16,5 +16,9 @@ int32_t material_color_byte(int16_t mat_type, int32_t mat_index);
 // The look of a material: 0 wood, 1 stone, 2 metal, 3 glass (and gems).
 int32_t material_look_class(int16_t mat_type, int32_t mat_index);
 
+// The quality field of a key: the quality level, 6 for an artifact or a
+// level past 6.
+int32_t item_quality_field(const itemst &item);
+
 // The item's texture at the frame's clock; 0 for nothing to draw.
 int32_t get_item_texture(const itemst &item, uint32_t frame_ms);

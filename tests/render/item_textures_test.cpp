@@ -79,4 +79,16 @@ TEST_F(ItemTextures, ABarIsComposedOnceAndItemsAskThroughTheHook)
     EXPECT_EQ(material_look_class(-1, -1), 2);
 }
 
+TEST_F(ItemTextures, QualityFieldAndTypesWithoutAPicture)
+{
+    item_chairst chair(true);
+    chair.set_quality(5);
+    EXPECT_EQ(item_quality_field(chair), 5);
+    chair.flags |= ITEM_FLAG_ARTIFACT;
+    EXPECT_EQ(item_quality_field(chair), 6) << "an artifact whatever its quality";
+    chair.flags &= ~ITEM_FLAG_ARTIFACT;
+    chair.set_quality(-1);
+    EXPECT_EQ(item_quality_field(chair), 6) << "compared unsigned";
+}
+
 }  // namespace

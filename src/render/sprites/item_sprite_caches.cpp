@@ -40,7 +40,8 @@ wide_sprite_cache_entryst *cache_insert(wide_sprite_cachet &c, std::unique_ptr<w
 int32_t item_token_texture(const std::string &name, int32_t offset = 0)
 {
     const texture_tokenst *token = find_texture_token(name);
-    if (token == nullptr || token->kind != texture_token_kind::slot)
+    if (token == nullptr || token->kind == texture_token_kind::list || token->kind == texture_token_kind::ignore ||
+        token->kind == texture_token_kind::custom_workshop)
         return 0;
     const int32_t at = token->first + offset;
     return at >= 0 && at < TEXTURE_SLOT_COUNT ? gps.texture_indices.slot[at] : 0;
@@ -54,10 +55,47 @@ struct sprite_choicest {
     bool half_alpha = false;
     int32_t offset = 0;
     int32_t texture = -1;  // a sprite given by index instead of by token
+    // An overlay blended over the body in the same colour, -1 for none; a
+    // required one that is missing answers the default graphic.
+    int32_t overlay = -1;
+    bool overlay_required = false;
+    int32_t marker = 0;  // a lock mark laid on last, 0 none
 };
 
-// The sprite recoloured into a new texture; 0 when it cannot be made.
-int32_t compose(int32_t sprite, int32_t color_byte, bool half_alpha)
+SDL_Surface *item_surface(int32_t id) { return id > 0 && enabler.textures ? enabler.textures->get_surface(id) : nullptr; }
+
+// The lock mark: opaque pixels replace, partly transparent ones darken only
+// where the picture is empty; then the mark is laid over the whole picture.
+void lay_marker(SDL_Surface *to, SDL_Surface *marker)
+{
+    {
+        surface_locks locks{marker, to};
+        for (int32_t y = 0; y < to->h && y < marker->h; ++y)
+            for (int32_t x = 0; x < to->w && x < marker->w; ++x) {
+                const uint8_t *m = derived::pixel(marker, x, y);
+                uint8_t *d = derived::pixel(to, x, y);
+                if (m[3] == 255) {
+                    std::memcpy(d, m, 4);
+                } else if (m[3] != 0 && d[3] == 0) {
+                    d[0] = d[1] = d[2] = 0;
+                    d[3] = m[3];
+                }
+            }
+    }
+    surface_locks locks{marker, to};
+    for (int32_t y = 0; y < to->h && y < marker->h; ++y)
+        for (int32_t x = 0; x < to->w && x < marker->w; ++x) {
+            const uint8_t *m = derived::pixel(marker, x, y);
+            if (m[3] != 0)
+                blend_pixel_over(derived::pixel(to, x, y), m, m[3]);
+        }
+}
+
+// The sprite recoloured into a new texture, the overlay (null for none)
+// blended over it in the same colour; 0 when it cannot be made. Overlays
+// smaller than the body are transparent beyond their edge.
+int32_t compose(int32_t sprite, int32_t color_byte, bool half_alpha, SDL_Surface *overlay = nullptr,
+                SDL_Surface *marker = nullptr)
 {
     ::textures *table = enabler.textures;
     SDL_Surface *from = table ? table->get_surface(sprite) : nullptr;
@@ -68,14 +106,20 @@ int32_t compose(int32_t sprite, int32_t color_byte, bool half_alpha)
     if (!to)
         return 0;
     const descriptor_color_rawst *row = get_palette_row(color_byte);
-    surface_locks locks{from, to};
-    for (int32_t y = 0; y < from->h; ++y)
-        for (int32_t x = 0; x < from->w; ++x) {
-            uint8_t *out = derived::pixel(to, x, y);
-            recolour_pixel(out, derived::pixel(from, x, y), row);
-            if (half_alpha && out[3] != 0)
-                out[3] = uint8_t(out[3] >> 1);
-        }
+    {
+        surface_locks locks{from, to};
+        for (int32_t y = 0; y < from->h; ++y)
+            for (int32_t x = 0; x < from->w; ++x) {
+                uint8_t *out = derived::pixel(to, x, y);
+                recolour_pixel(out, derived::pixel(from, x, y), row);
+                if (half_alpha && out[3] != 0)
+                    out[3] = uint8_t(out[3] >> 1);
+            }
+    }
+    if (overlay)
+        composite_recolored_over(to, overlay, row);
+    if (marker)
+        lay_marker(to, marker);
     return made;
 }
 
@@ -99,7 +143,10 @@ int32_t request(Cache &cache, K key, const char *fallback, bool single, Choose c
         return single ? 0 : default_graphic();
     if (!enabler.textures || !enabler.textures->get_surface(sprite))
         return default_graphic();
-    const int32_t made = compose(sprite, c.color_byte, c.half_alpha);
+    SDL_Surface *overlay = c.overlay >= 0 ? item_surface(c.overlay) : nullptr;
+    if (c.overlay_required && !overlay)
+        return default_graphic();
+    const int32_t made = compose(sprite, c.color_byte, c.half_alpha, overlay, item_surface(c.marker));
     if (made == 0)
         return sprite;
     kept->texture = made;
@@ -294,6 +341,99 @@ int32_t item_sprite_cachesst::get_gem_texture(int64_t value)
             c.token.clear();
             c.texture = descriptor->gem_textures[size_t(cut)];
         }
+        return c;
+    });
+}
+
+namespace {
+
+const char *const MATERIAL_WORD[4] = {"WOOD", "STONE", "METAL", "GLASS"};
+
+// Chairs, tables, cabinets and boxes: the material's body under a variant
+// overlay, both required; colour byte in bits 18-25.
+int32_t furniture(sprite_cachet &cache, int32_t key, const char *kind, const char *variant, int32_t w)
+{
+    const std::string fallback = std::string("ITEM_") + kind;
+    return request(cache, key, fallback.c_str(), false, [&](int32_t k) {
+        sprite_choicest c{fallback + "_" + MATERIAL_WORD[k & 3], byte_at(k, 18)};
+        c.overlay = item_token_texture(variant, w);
+        c.overlay_required = true;
+        return c;
+    });
+}
+
+} // namespace
+
+int32_t item_sprite_cachesst::get_chair_texture(int32_t key)
+{
+    return furniture(chair_textures, key, "CHAIR", "ITEM_CHAIR_LEG_VARIANT", 0);
+}
+int32_t item_sprite_cachesst::get_table_texture(int32_t key)
+{
+    return furniture(table_textures, key, "TABLE", "ITEM_TABLE_LEG_VARIANT", 0);
+}
+int32_t item_sprite_cachesst::get_cabinet_texture(int32_t key)
+{
+    return furniture(cabinet_textures, key, "CABINET", "ITEM_CABINET_VARIANT", 0);
+}
+int32_t item_sprite_cachesst::get_box_texture(int32_t key)
+{
+    return furniture(box_textures, key, "BOX", "ITEM_BOX_VARIANT", (key >> 5) & 3);
+}
+
+int32_t item_sprite_cachesst::get_door_texture(int32_t key)
+{
+    const bool closed = !(key & (1 << 19));
+    const char *fallback = closed ? "ITEM_DOOR_STONE_CLOSED" : "ITEM_DOOR_STONE_OPEN";
+    return request(door_textures, key, fallback, false, [&](int32_t k) {
+        const std::string m = std::string("ITEM_DOOR_") + MATERIAL_WORD[k & 3];
+        int32_t v = (k >> 2) & 7;
+        if (v == 7)
+            v = 6;
+        const int32_t w = (k >> 5) & 3, d = (k >> 12) & 3;
+        sprite_choicest c{"", byte_at(k, 20)};
+        if (closed)
+            c.texture = d == 0 ? item_token_texture(m + "_CLOSED", v) : item_token_texture(m + "_CLOSED_DAMAGED", 3 * v + d - 1);
+        else
+            c.texture = d == 0 ? item_token_texture(m + "_OPEN") : item_token_texture(m + "_OPEN_DAMAGED", d - 1);
+        if (c.texture == 0)
+            c.texture = item_token_texture("ITEM_DOOR_STONE_CLOSED");
+        if (closed && item_token_texture("ITEM_DOOR_VARIANT") != 0) {
+            const int32_t o = d == 0 ? item_token_texture("ITEM_DOOR_VARIANT", w)
+                                     : item_token_texture("ITEM_DOOR_VARIANT_DAMAGED", 3 * w + d - 1);
+            if (o != 0)
+                c.overlay = o;
+        }
+        if ((k & (1 << 18)) && closed)
+            c.marker = item_token_texture("ITEM_DOOR_FORBIDDEN");
+        return c;
+    });
+}
+
+int32_t item_sprite_cachesst::get_hatch_cover_texture(int32_t key)
+{
+    const bool closed = !(key & (1 << 19));
+    const char *fallback = closed ? "ITEM_HATCH_COVER_STONE_CLOSED" : "ITEM_HATCH_COVER_STONE_OPEN";
+    return request(hatch_cover_textures, key, fallback, false, [&](int32_t k) {
+        const std::string m = std::string("ITEM_HATCH_COVER_") + MATERIAL_WORD[k & 3];
+        sprite_choicest c{closed ? m + "_CLOSED" : m + "_OPEN", byte_at(k, 20)};
+        if (closed && item_token_texture("ITEM_HATCH_COVER_VARIANT") != 0) {
+            c.overlay = item_token_texture("ITEM_HATCH_COVER_VARIANT", (k >> 5) & 3);
+            c.overlay_required = true;
+        }
+        if ((k & (1 << 18)) && closed)
+            c.marker = item_token_texture("ITEM_HATCH_COVER_FORBIDDEN");
+        return c;
+    });
+}
+
+int32_t item_sprite_cachesst::get_floodgate_texture(int32_t key)
+{
+    return request(floodgate_textures, key, "ITEM_FLOODGATE_STONE_CLOSED", false, [](int32_t k) {
+        const std::string m = std::string("ITEM_FLOODGATE_") + MATERIAL_WORD[k & 3];
+        sprite_choicest c{(k & (1 << 26)) ? m + "_OPEN" : m + "_CLOSED", byte_at(k, 18)};
+        if (const int32_t o = item_token_texture("ITEM_FLOODGATE_VARIANT", (k >> 5) & 3); o != 0)
+            c.overlay = o;
         return c;
     });
 }

@@ -18,7 +18,8 @@ struct item_sprite_cachesst {
         bolt_thrower_parts_textures, trap_parts_textures, egg_textures, book_textures, chain_textures,
         flask_textures, bar_textures, blocks_textures, wood_textures, sheet_textures, instrument_textures,
         liquid_textures, powder_textures, pipe_section_textures, grate_textures, traction_bench_textures,
-        coffin_textures;
+        coffin_textures, chair_textures, table_textures, cabinet_textures, box_textures, door_textures,
+        hatch_cover_textures, floodgate_textures;
     wide_sprite_cachet gem_textures, rock_textures;
 
     // Colour byte in bits 0-7 and nothing else. With its sprite unset these
@@ -71,6 +72,22 @@ struct item_sprite_cachesst {
     int32_t get_slab_texture(int32_t key);
     // Colour byte 0-7; bits 8-11 the cut, bits 12-27 the shape descriptor.
     int32_t get_gem_texture(int64_t key);
+
+    // Furniture: material class 0-1 and colour byte 18-25, a body with its
+    // variant overlay (required); a box's variant in bits 5-6.
+    int32_t get_chair_texture(int32_t key);
+    int32_t get_table_texture(int32_t key);
+    int32_t get_cabinet_texture(int32_t key);
+    int32_t get_box_texture(int32_t key);
+    // Class 0-1; shape variant 2-4 (7 as 6); overlay variant 5-6; damage
+    // 12-13; bit 18 locked, bit 19 open; colour byte 20-27. A closed door
+    // takes the variant overlay when any is defined, a locked closed one the
+    // lock mark.
+    int32_t get_door_texture(int32_t key);
+    // As a door without damage or shape; a defined variant overlay is required.
+    int32_t get_hatch_cover_texture(int32_t key);
+    // Class 0-1; overlay variant 5-6 (optional); colour byte 18-25; bit 26 open.
+    int32_t get_floodgate_texture(int32_t key);
 
     // Forgets every composed sprite (their images go with a graphics reload).
     void clear();

@@ -120,4 +120,58 @@ TEST_F(ItemSpriteCaches, CoinPilesWindowsRemnantsAndGizzardStones)
     delete gizzard;
 }
 
+int32_t slot_of(const char *token, int32_t offset = 0)
+{
+    return find_texture_token(token)->first + offset;
+}
+
+TEST_F(ItemSpriteCaches, DoorsByMaterialStateDamageAndShape)
+{
+    const int32_t damaged = sprite(16), plain6 = sprite(6), open = sprite(70), overlay = sprite(200, 0);
+    gps.texture_indices.slot[slot_of("ITEM_DOOR_WOOD_CLOSED_DAMAGED", 16)] = damaged;
+    gps.texture_indices.slot[slot_of("ITEM_DOOR_WOOD_CLOSED", 6)] = plain6;
+    gps.texture_indices.slot[slot_of("ITEM_DOOR_WOOD_OPEN")] = open;
+    gps.texture_indices.slot[slot_of("ITEM_DOOR_VARIANT")] = overlay;
+    const int32_t wood = 0, shape5 = 5 << 2, damage2 = 2 << 12, open_bit = 1 << 19, locked = 1 << 18;
+    EXPECT_EQ(pixel(caches.get_door_texture(wood | shape5 | damage2), 0), 16) << "slot 3 x 5 + 1";
+    EXPECT_EQ(pixel(caches.get_door_texture(wood | 7 << 2), 0), 6) << "shape variant 7 looks like 6";
+
+    // A marker on a closed locked door; none on an open one.
+    const int32_t marker = sprite(0, 80);
+    gps.texture_indices.slot[slot_of("ITEM_DOOR_FORBIDDEN")] = marker;
+    const int32_t body_gap = enabler.textures->add_blank_surface(4, 4);  // a fully transparent body
+    gps.texture_indices.slot[slot_of("ITEM_DOOR_WOOD_CLOSED", 1)] = body_gap;
+    const int32_t marked = caches.get_door_texture(wood | 1 << 2 | locked);
+    EXPECT_EQ(pixel(marked, 0), 0);
+    // (0, 0, 0, 80) under the mark, then the mark laid over it once more.
+    EXPECT_EQ(pixel(marked, 3), 80 + (255 - 80) * 80 / 255);
+    EXPECT_EQ(pixel(caches.get_door_texture(wood | open_bit | locked), 3), 255) << "no mark when open";
+    EXPECT_EQ(pixel(caches.get_door_texture(wood | open_bit), 0), 70);
+}
+
+TEST_F(ItemSpriteCaches, FurnitureNeedsItsVariantOverlay)
+{
+    gps.texture_indices.slot[slot_of("ITEM_BOX")] = 500;
+    gps.texture_indices.slot[slot_of("ITEM_BOX_WOOD")] = sprite(40);
+    const int32_t count = enabler.textures->size();
+    EXPECT_EQ(caches.get_box_texture(1 << 5), 500) << "variant slot 1 is unset";
+    EXPECT_EQ(enabler.textures->size(), count) << "nothing composed";
+    // A small overlay reads as transparent beyond its edge.
+    const int32_t small = enabler.textures->add_blank_surface(1, 1);
+    SDL_Surface *s = enabler.textures->get_surface(small);
+    SDL_LockSurface(s);
+    uint8_t *p = derived::pixel(s, 0, 0);
+    p[0] = p[1] = p[2] = 90;
+    p[3] = 255;
+    SDL_UnlockSurface(s);
+    gps.texture_indices.slot[slot_of("ITEM_BOX_VARIANT", 2)] = small;
+    const int32_t box = caches.get_box_texture(2 << 5);
+    ASSERT_NE(box, 500);
+    SDL_Surface *out = enabler.textures->get_surface(box);
+    SDL_LockSurface(out);
+    EXPECT_EQ(derived::pixel(out, 0, 0)[0], 90);
+    EXPECT_EQ(derived::pixel(out, 2, 2)[0], 40);
+    SDL_UnlockSurface(out);
+}
+
 }  // namespace
