@@ -2,6 +2,7 @@
 
 #include "defs/item_types.h"
 #include "defs/material_vocab.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "render/screen.h"
 #include "render/sprites/item_sprite_caches.h"
@@ -158,6 +159,25 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
         uint64_t state = uint64_t(int64_t(item.id));
         const int64_t cut = item.get_type() == ITEM_TYPE_GEM ? 0 : 1 + ((splitmix64_next(state) >> 32) & 3);
         return c.get_gem_texture(cb | cut << 8 | (shape >= 0 ? int64_t(shape & 0xffff) << 12 : 0));
+    }
+    case ITEM_TYPE_CAGE: {
+        int64_t key = cb;
+        if (plant_material(type))
+            key |= 0x100;
+        else if (has_flag(MATERIAL_FLAG_PEARL, type, index) || (type == 0 && has_flag(MATERIAL_FLAG_IS_GEM, type, index)) ||
+                 (type >= 1 && type <= 5))
+            key |= 0x200;
+        for (general_refst *ref : item.general_refs) {
+            if (!ref)
+                continue;
+            if (ref->get_type() == GENERAL_REF_CONTAINS_UNIT) {
+                key = (key & 0x3ff) | 0x800 | int64_t(uint32_t(ref->get_id())) << 12;
+                break;
+            }
+            if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM && !(key & 0x400))
+                key |= 0x400 | int64_t(uint32_t(ref->get_id())) << 12;
+        }
+        return c.get_cage_texture(key);
     }
     case ITEM_TYPE_CHAIR:
         return c.get_chair_texture(furniture_block(item, look, int32_t(variant_draw(item) & 3)) | cb << 18);

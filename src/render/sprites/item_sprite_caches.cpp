@@ -7,13 +7,18 @@
 #include <utility>
 
 #include "core/enabler.h"
+#include "defs/creature_raw.h"
 #include "defs/misc/descriptors.h"
 #include "defs/world_raws.h"
+#include "objects/item.h"
+#include "render/creature_textures.h"
 #include "render/derived_textures.h"
 #include "render/screen.h"
 #include "render/sprites/recolour.h"
 #include "render/texture_indices.h"
 #include "render/textures.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
 #include "world/world.h"
 
 item_sprite_cachesst item_sprite_caches;
@@ -436,6 +441,78 @@ int32_t item_sprite_cachesst::get_floodgate_texture(int32_t key)
             c.overlay = o;
         return c;
     });
+}
+
+namespace {
+
+// The cage's bars over its occupant: an occupant pixel is copied as it is;
+// a bar pixel, recoloured, replaces a transparent pixel or an opaque bar's
+// own, and mixes into the occupant by its alpha otherwise.
+void lay_bars(SDL_Surface *to, SDL_Surface *body, SDL_Surface *occupant, const descriptor_color_rawst *row)
+{
+    surface_locks locks{body, occupant, to};
+    for (int32_t y = 0; y < to->h; ++y)
+        for (int32_t x = 0; x < to->w; ++x) {
+            uint8_t *d = derived::pixel(to, x, y);
+            const uint8_t *o = occupant && x < occupant->w && y < occupant->h ? derived::pixel(occupant, x, y) : nullptr;
+            if (o && o[3] != 0)
+                std::memcpy(d, o, 4);
+            else
+                std::memset(d, 0, 4);
+            uint8_t bar[4];
+            std::memcpy(bar, derived::pixel(body, x, y), 4);
+            const uint32_t a = bar[3];
+            if (a == 0)
+                continue;
+            uint8_t tinted[4];
+            recolour_pixel(tinted, bar, row);
+            if (a == 255 || d[3] == 0) {
+                std::memcpy(d, tinted, 3);
+                d[3] = uint8_t(a);
+                continue;
+            }
+            for (int k = 0; k < 3; ++k)
+                d[k] = uint8_t(((255 - a) * d[k] + a * tinted[k]) / 255);
+        }
+}
+
+} // namespace
+
+int32_t item_sprite_cachesst::get_cage_texture(int64_t key)
+{
+    const auto metal = [] { return item_token_texture("ITEM_CAGE_METAL"); };
+    if (wide_sprite_cache_entryst *found = find_wide_sprite_cache_entry(cage_textures, key))
+        return found->texture != 0 ? found->texture : metal();
+    auto fresh = std::make_unique<wide_sprite_cache_entryst>();
+    fresh->key = key;
+    wide_sprite_cache_entryst *kept = insert_wide_sprite_cache_entry(cage_textures, std::move(fresh));
+    const bool wants_unit = (key >> 11) & 1, wants_item = (key >> 10) & 1;
+    std::string token = (key & 0x200) ? "ITEM_CAGE_GLASS" : (key & 0x100) ? "ITEM_CAGE_WOOD" : "ITEM_CAGE_METAL";
+    if (wants_unit || wants_item)
+        token += "_OCCUPIED";
+    const int32_t body_id = item_token_texture(token);
+    SDL_Surface *body = item_surface(body_id);
+    if (!body)
+        return metal();
+    const int32_t id = int32_t(uint32_t(uint64_t(key) >> 12));
+    int32_t picture = 0;
+    if (id >= 0 && wants_unit) {
+        if (const unitst *unit = find_unit_by_id(world.units_all, id);
+            unit && unit->race >= 0 && unit->race < int32_t(world.raws.creatures.creatures.size()))
+            picture = get_creature_texture(*world.raws.creatures.creatures[size_t(unit->race)], unit->caste, "", -1, -1,
+                                           unit->profession, CREATURE_TEXTURE_PORTRAIT, unit);
+    } else if (id >= 0 && wants_item) {
+        if (const itemst *item = find_item_by_id(world.items.all_items, id))
+            picture = item->get_texture(0);
+    }
+    const int32_t made = enabler.textures->add_blank_surface(body->w, body->h);
+    SDL_Surface *to = item_surface(made);
+    if (!to)
+        return body_id;
+    SDL_Surface *occupant = item_surface(picture);
+    lay_bars(to, body, occupant == body ? nullptr : occupant, get_palette_row(byte_at(key, 0)));
+    kept->texture = made;
+    return made;
 }
 
 void item_sprite_cachesst::clear() { *this = item_sprite_cachesst{}; }

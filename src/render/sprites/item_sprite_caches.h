@@ -20,7 +20,7 @@ struct item_sprite_cachesst {
         liquid_textures, powder_textures, pipe_section_textures, grate_textures, traction_bench_textures,
         coffin_textures, chair_textures, table_textures, cabinet_textures, box_textures, door_textures,
         hatch_cover_textures, floodgate_textures;
-    wide_sprite_cachet gem_textures, rock_textures;
+    wide_sprite_cachet gem_textures, rock_textures, cage_textures;
 
     // Colour byte in bits 0-7 and nothing else. With its sprite unset these
     // answer 0.
@@ -88,6 +88,11 @@ struct item_sprite_cachesst {
     int32_t get_hatch_cover_texture(int32_t key);
     // Class 0-1; overlay variant 5-6 (optional); colour byte 18-25; bit 26 open.
     int32_t get_floodgate_texture(int32_t key);
+
+    // Colour byte 0-7; bit 8 wood, bit 9 glass; bit 10 an item inside, bit 11
+    // a unit inside (wins), bits 12-43 its id (negative: none). The occupant
+    // (a unit's portrait, an item's picture) is drawn under the bars.
+    int32_t get_cage_texture(int64_t key);
 
     // Forgets every composed sprite (their images go with a graphics reload).
     void clear();

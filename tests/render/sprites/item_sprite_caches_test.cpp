@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "defs/creature_raw.h"
+#include "defs/graphics/creature_graphics.h"
 #include "defs/misc/descriptors.h"
 #include "defs/world_raws.h"
 #include "render/derived_textures.h"
@@ -14,6 +16,7 @@
 #include "render/support/render_fixture.h"
 #include "render/texture_indices.h"
 #include "render/textures.h"
+#include "units/unit.h"
 #include "world/world.h"
 
 namespace {
@@ -172,6 +175,74 @@ TEST_F(ItemSpriteCaches, FurnitureNeedsItsVariantOverlay)
     EXPECT_EQ(derived::pixel(out, 0, 0)[0], 90);
     EXPECT_EQ(derived::pixel(out, 2, 2)[0], 40);
     SDL_UnlockSurface(out);
+}
+
+TEST_F(ItemSpriteCaches, CagesShowTheirOccupantBehindTheBars)
+{
+    // Bars: an opaque red-key pixel at (0, 0), a half-transparent one at (1, 1).
+    const int32_t bars = enabler.textures->add_blank_surface(4, 4);
+    SDL_Surface *s = enabler.textures->get_surface(bars);
+    SDL_LockSurface(s);
+    uint8_t *half = derived::pixel(s, 1, 1);
+    half[0] = 200;
+    half[1] = half[2] = 0;
+    half[3] = 128;
+    uint8_t *edge = derived::pixel(s, 3, 3);
+    edge[0] = 200;
+    edge[1] = edge[2] = 0;
+    edge[3] = 128;
+    SDL_UnlockSurface(s);
+    gps.texture_indices.slot[TS_ITEM_CAGE_METAL_OCCUPIED] = bars;
+    gps.texture_indices.slot[TS_ITEM_CAGE_METAL] = 777;
+
+    // The occupant: a creature whose portrait is a 3 x 3 opaque grey square.
+    const int32_t portrait = enabler.textures->add_blank_surface(3, 3);
+    SDL_Surface *p = enabler.textures->get_surface(portrait);
+    SDL_LockSurface(p);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            uint8_t *px = derived::pixel(p, x, y);
+            px[0] = px[1] = px[2] = 100;
+            px[3] = 255;
+        }
+    SDL_UnlockSurface(p);
+    auto *creature = new creature_rawst();
+    creature->caste.push_back(new caste_rawst());
+    creature->graphics = new creature_graphicsst();
+    creature->graphics->list_icon = portrait;
+    world.raws.creatures.creatures.push_back(creature);
+    unitst a, b;
+    a.id = 5;
+    b.id = 5 + (1 << 20);
+    a.race = b.race = int32_t(world.raws.creatures.creatures.size() - 1);
+    a.caste = b.caste = 0;
+    world.units_all.push_back(&a);
+    world.units_all.push_back(&b);
+
+    const auto unit_key = [](int64_t id) { return int64_t(0x800) | id << 12; };
+    const int32_t first = caches.get_cage_texture(unit_key(5));
+    const int32_t second = caches.get_cage_texture(unit_key(5 + (1 << 20)));
+    EXPECT_NE(first, second) << "two occupants, two pictures";
+    SDL_Surface *out = enabler.textures->get_surface(first);
+    SDL_LockSurface(out);
+    EXPECT_EQ(derived::pixel(out, 1, 1)[3], 255) << "over the occupant the alpha stays";
+    EXPECT_EQ(derived::pixel(out, 1, 1)[0], (127 * 100 + 128 * 200) / 255);
+    EXPECT_EQ(derived::pixel(out, 3, 3)[3], 128) << "beyond the occupant: the bar itself";
+    EXPECT_EQ(derived::pixel(out, 3, 3)[0], 200);
+    SDL_UnlockSurface(out);
+    // Bits 10 and 11: only a unit is looked for; id 9 names none, so the
+    // occupied cage is drawn empty.
+    const int32_t none = caches.get_cage_texture(int64_t(0xc00) | int64_t(9) << 12);
+    SDL_Surface *empty = enabler.textures->get_surface(none);
+    SDL_LockSurface(empty);
+    EXPECT_EQ(derived::pixel(empty, 0, 0)[3], 0);
+    EXPECT_EQ(derived::pixel(empty, 1, 1)[3], 128);
+    SDL_UnlockSurface(empty);
+
+    world.units_all.pop_back();
+    world.units_all.pop_back();
+    world.raws.creatures.creatures.pop_back();
+    delete creature;
 }
 
 }  // namespace
