@@ -7,10 +7,14 @@
 
 #include "core/enabler.h"
 #include "defs/creature_flags.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/creature/tissue.h"
 #include "defs/creature_raw.h"
 #include "defs/graphics/creature_graphics.h"
 #include "defs/world_raws.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "platform/tick.h"
 #include "render/callbacks.h"
 #include "render/derived_textures.h"
@@ -118,6 +122,103 @@ creature_graphicsst *creature_record(const creature_rawst &creature, int16_t cas
     return nullptr;
 }
 
+// What is left of a dead body, walked from its last part to its first: a
+// skull (a TOTEMABLE part), the root part, parts cut off (under one top part
+// or under several) and whether every layer left is of one material.
+struct corpse_lookst {
+    bool described = false, skull = false, rooted = false, detached = false, split = false;
+    bool layer_gone = false, uniform = true, material_seen = false;
+};
+
+corpse_lookst look_at_corpse(const item_body_componentst &body, bool first_form)
+{
+    corpse_lookst out;
+    const auto &creatures = world.raws.creatures.creatures;
+    if (body.custom_body || body.race < 0 || body.race >= int32_t(creatures.size()) || !creatures[size_t(body.race)])
+        return out;
+    const creature_rawst &creature = *creatures[size_t(body.race)];
+    if (body.caste < 0 || body.caste >= int16_t(creature.caste.size()) || !creature.caste[size_t(body.caste)])
+        return out;
+    const std::vector<caste_body_partst *> &parts = creature.caste[size_t(body.caste)]->body_info.body_parts;
+    out.described = !parts.empty();
+    const auto missing = [&](int32_t p) {
+        return p >= 0 && size_t(p) < body.part_status.size() && (body.part_status[size_t(p)] & 2) != 0;
+    };
+    int32_t first_top = -1, first_mat_index = -1;
+    int16_t first_mat_type = -1;
+    for (int32_t p = int32_t(parts.size()) - 1; p >= 0; --p) {
+        const caste_body_partst *part = parts[size_t(p)];
+        if (!part || missing(p))
+            continue;
+        if (first_form && part->flags.is_set(BODY_PART_FLAG_TOTEMABLE))
+            out.skull = true;
+        if (p == 0)
+            out.rooted = true;
+        if (!out.rooted && !out.split) {
+            int32_t top = p;
+            for (int32_t steps = 0; steps < int32_t(parts.size()); ++steps) {
+                const int32_t parent = parts[size_t(top)]->parent;
+                if (parent < 0 || size_t(parent) >= parts.size() || missing(parent) || !parts[size_t(parent)])
+                    break;
+                top = parent;
+            }
+            if (top == 0) {
+                out.rooted = true;
+            } else {
+                out.detached = true;
+                if (first_top == -1)
+                    first_top = top;
+                else if (top != first_top)
+                    out.split = true;
+            }
+        }
+        for (size_t l = part->layers.size(); l-- > 0;) {
+            const caste_tissue_layerst *layer = part->layers[l];
+            if (!layer)
+                continue;
+            const int32_t g = layer->global_index;
+            if (g >= 0 && size_t(g) < body.layer_status.size() && (body.layer_status[size_t(g)] & 1)) {
+                if (first_form)
+                    out.layer_gone = true;
+                continue;
+            }
+            if (layer->tissue < 0 || size_t(layer->tissue) >= creature.tissue.size() || !creature.tissue[size_t(layer->tissue)])
+                continue;
+            const tissuest &tissue = *creature.tissue[size_t(layer->tissue)];
+            if (!out.material_seen) {
+                out.material_seen = true;
+                first_mat_type = tissue.mat_type;
+                first_mat_index = tissue.mat_index;
+            } else if (tissue.mat_type != first_mat_type || tissue.mat_index != first_mat_index) {
+                out.uniform = false;
+            }
+        }
+    }
+    return out;
+}
+
+// The first form: whether the body is bare enough to be drawn as a skeleton.
+bool corpse_wants_skeleton(const item_body_componentst &body, const corpse_lookst &look)
+{
+    if (!look.described || (look.uniform && look.material_seen) || (look.detached && !look.split) ||
+        (body.corpse_flags & CORPSE_ROTTING_LEFT) || !look.layer_gone)
+        return false;
+    return true;
+}
+
+// The second form, when no picture of the creature answered.
+int32_t corpse_fallback(const item_body_componentst &body)
+{
+    const corpse_lookst look = look_at_corpse(body, false);
+    if (!look.described)
+        return slot(TS_SKELETON);
+    if (look.uniform && look.material_seen)
+        return slot(TS_ITEM_REMAINS);
+    if (!look.detached)
+        return slot(TS_SKELETON);
+    return look.split ? slot(TS_SKELETON) : slot(TS_ITEM_REMAINS);
+}
+
 int32_t generated_portrait(const creature_rawst &creature)
 {
     const auto has = [&](int32_t flag) { return creature.flags.is_set(flag); };
@@ -209,12 +310,27 @@ int32_t get_creature_texture(const creature_rawst &creature, int16_t caste, cons
     const int32_t variant = (flags & GREY_BITS) ? 1 : 0;
     int32_t states[7];
     const int32_t state_count = allowed_states(flags, states);
+    bool skeleton = false, skull = false;
+    if (corpse && body) {
+        const corpse_lookst look = look_at_corpse(*body, true);
+        skeleton = corpse_wants_skeleton(*body, look);
+        skull = look.skull;
+    }
     for (int32_t pass = 0; pass < 2; ++pass) {
         creature_graphicsst *record = pass == 0 ? (caste == -1 ? nullptr : caste_record(creature, caste))
                                                 : creature_record(creature, caste);
         if (!record) {
             if (pass == 1)
                 return 0;
+            continue;
+        }
+        if (skeleton) {
+            if (skull && record->skeleton_with_skull != 0)
+                return record->skeleton_with_skull;
+            if (record->skeleton != 0)
+                return record->skeleton;
+            if (pass == 1)
+                return slot(TS_SKELETON);
             continue;
         }
         if (portrait) {
@@ -253,9 +369,8 @@ int32_t get_creature_texture(const creature_rawst &creature, int16_t caste, cons
         }
         // Remains without a picture of their own.
         if (pass == 1 && corpse)
-            return slot(TS_ITEM_REMAINS);
+            return body ? corpse_fallback(*body) : slot(TS_ITEM_REMAINS);
     }
-    (void)body;
     return 0;
 }
 

@@ -1,14 +1,18 @@
 #include "render/item_textures.h"
 
 #include "defs/item_types.h"
+#include "defs/world_raws.h"
 #include "defs/material_vocab.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "render/creature_textures.h"
 #include "render/screen.h"
 #include "render/sprites/item_sprite_caches.h"
 #include "render/texture_indices.h"
 #include "world/map_access.h"
 #include "world/material_properties.h"
+#include "units/unit.h"
 #include "world/world.h"
 
 namespace {
@@ -178,6 +182,18 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
                 key |= 0x400 | int64_t(uint32_t(ref->get_id())) << 12;
         }
         return c.get_cage_texture(key);
+    }
+    case ITEM_TYPE_CORPSE: {
+        const auto *body = dynamic_cast<const item_body_componentst *>(&item);
+        if (!body)
+            return 0;
+        int16_t race = -1, caste = -1;
+        history_figurest *figure = nullptr;
+        unitst *unit = nullptr;
+        body->get_creature_identity(race, caste, figure, unit);
+        const int16_t profession = unit ? unit->profession : 102;
+        return get_creature_sprite(world.raws.creatures, "", body->race, body->caste, -1, -1, profession,
+                                   CREATURE_TEXTURE_CORPSE, unit, body);
     }
     case ITEM_TYPE_CHAIR:
         return c.get_chair_texture(furniture_block(item, look, int32_t(variant_draw(item) & 3)) | cb << 18);

@@ -7,10 +7,14 @@
 
 #include <memory>
 
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/creature/tissue.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/graphics/creature_graphics.h"
 #include "defs/world_raws.h"
+#include "objects/item_kinds.h"
 #include "render/creature_textures.h"
 #include "render/derived_textures.h"
 #include "render/screen.h"
@@ -190,6 +194,69 @@ TEST_F(CreatureTexture, ALayerSetComposesAPreviewOrTheUnitsPicture)
     EXPECT_EQ(own, unit.layered_graphic->tiles[0]);
     EXPECT_NE(own, preview);
     EXPECT_EQ(surface_level(own, 5, 5, 0), 120);
+}
+
+// A two-part body (a trunk and a skull on it) whose layers are of tissues
+// 0 and 1: the trunk holds layers of both, the skull one of tissue 0.
+class CorpseTexture : public CreatureTexture {
+protected:
+    CorpseTexture()
+    {
+        for (int t = 0; t < 2; ++t) {
+            auto *tissue = new tissuest();
+            tissue->mat_type = int16_t(30 + t);
+            tissue->mat_index = 4;
+            creature.tissue.push_back(tissue);
+        }
+        caste_body_infost &body_info = creature.caste[0]->body_info;
+        auto *trunk = new caste_body_partst();
+        auto *skull = new caste_body_partst();
+        skull->parent = 0;
+        skull->flags.set_flag(BODY_PART_FLAG_TOTEMABLE);
+        const auto layer = [](caste_body_partst &part, int32_t tissue, int32_t global) {
+            auto *l = new caste_tissue_layerst();
+            l->tissue = tissue;
+            l->global_index = global;
+            part.layers.push_back(l);
+        };
+        layer(*trunk, 0, 0);
+        layer(*trunk, 1, 1);
+        layer(*skull, 0, 2);
+        body_info.body_parts = {trunk, skull};
+        world.raws.creatures.creatures.push_back(&creature);
+        corpse.race = int16_t(world.raws.creatures.creatures.size() - 1);
+        corpse.caste = 0;
+        corpse.part_status.assign(2, 0);
+        corpse.layer_status.assign(3, 0);
+        gps.texture_indices.slot[TS_ITEM_REMAINS] = 601;
+        gps.texture_indices.slot[TS_SKELETON] = 602;
+        record();
+    }
+    ~CorpseTexture() override { world.raws.creatures.creatures.pop_back(); }
+    int32_t ask_corpse() { return get_creature_texture(creature, 0, "", -1, -1, -1, CREATURE_TEXTURE_CORPSE, nullptr, &corpse); }
+
+    item_corpsest corpse{true};
+};
+
+TEST_F(CorpseTexture, WhatIsLeftDecidesBetweenRemainsAndASkeleton)
+{
+    EXPECT_EQ(ask_corpse(), 602) << "nothing gone, two materials, one piece: a skeleton at last";
+    corpse.layer_status[1] = 1;
+    EXPECT_EQ(ask_corpse(), 601) << "all that is left is of one material";
+    corpse.layer_status[1] = 0;
+    corpse.layer_status[0] = 1;
+    EXPECT_EQ(ask_corpse(), 602) << "a layer gone and two materials: the skeleton";
+    record().skeleton = 610;
+    EXPECT_EQ(ask_corpse(), 610);
+    record().skeleton_with_skull = 611;
+    EXPECT_EQ(ask_corpse(), 611) << "the skull is still there";
+    corpse.part_status[0] = 2;  // the skull alone: detached under one top part
+    EXPECT_EQ(ask_corpse(), 601) << "a piece cut off is not a skeleton";
+    corpse.corpse_flags = CORPSE_ROTTING_LEFT;
+    corpse.part_status[0] = 0;
+    EXPECT_EQ(ask_corpse(), 602) << "flesh left: the normal lookup, then the fallback";
+    record().state_sprites[0][6][0][0] = 66;
+    EXPECT_EQ(ask_corpse(), 66);
 }
 
 }  // namespace
