@@ -195,6 +195,26 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
         return get_creature_sprite(world.raws.creatures, "", body->race, body->caste, -1, -1, profession,
                                    CREATURE_TEXTURE_CORPSE, unit, body);
     }
+    case ITEM_TYPE_FIGURINE:
+    case ITEM_TYPE_AMULET:
+    case ITEM_TYPE_SCEPTER:
+    case ITEM_TYPE_CROWN:
+    case ITEM_TYPE_RING:
+    case ITEM_TYPE_EARRING:
+    case ITEM_TYPE_BRACELET:
+        return c.get_jewelry_texture(item.get_type(), (soft_material(type, index) ? 1 : 0) | cb << 2);
+    case ITEM_TYPE_GOBLET: {
+        int32_t kind = 0;
+        if (has_flag(MATERIAL_FLAG_TOOTH, type, index) || has_flag(MATERIAL_FLAG_HORN, type, index) ||
+            has_flag(MATERIAL_FLAG_BONE, type, index) || has_flag(MATERIAL_FLAG_PEARL, type, index))
+            kind = 0;
+        else if (type == 0)
+            kind = has_flag(MATERIAL_FLAG_IS_GEM, type, index) || !has_flag(MATERIAL_FLAG_IS_METAL, type, index) ? 1 : 0;
+        else if (plant_material(type))
+            kind = 2;
+        return c.get_goblet_texture(kind | cb << 2);
+    }
+    case ITEM_TYPE_TOTEM: return c.get_totem_texture(0);
     case ITEM_TYPE_CHAIR:
         return c.get_chair_texture(furniture_block(item, look, int32_t(variant_draw(item) & 3)) | cb << 18);
     case ITEM_TYPE_TABLE:

@@ -65,6 +65,12 @@ struct sprite_choicest {
     int32_t overlay = -1;
     bool overlay_required = false;
     int32_t marker = 0;  // a lock mark laid on last, 0 none
+    // A decoration laid on top in a colour of its own, never blended; the
+    // body kept as drawn when `body_as_drawn`.
+    int32_t decoration = 0;
+    int32_t decoration_color_byte = 0;
+    bool body_as_drawn = false;
+    bool zero_default = false;  // answer 0, not the default graphic, for a missing body
 };
 
 SDL_Surface *item_surface(int32_t id) { return id > 0 && enabler.textures ? enabler.textures->get_surface(id) : nullptr; }
@@ -148,6 +154,21 @@ int32_t request(Cache &cache, K key, const char *fallback, bool single, Choose c
         return single ? 0 : default_graphic();
     if (!enabler.textures || !enabler.textures->get_surface(sprite))
         return default_graphic();
+    if (c.decoration != 0 || c.body_as_drawn) {
+        SDL_Surface *body = item_surface(sprite), *decoration = item_surface(c.decoration);
+        const int32_t made = enabler.textures->add_blank_surface(body->w, body->h);
+        SDL_Surface *to = item_surface(made);
+        if (!to)
+            return sprite;
+        const recolour_layerst layers[2] = {{decoration, get_palette_row(c.decoration_color_byte), false},
+                                            {body, get_palette_row(c.color_byte), c.body_as_drawn}};
+        {
+            surface_locks locks{body, decoration, to};
+            stack_recolored_layers(to, decoration ? layers : layers + 1, decoration ? 2 : 1);
+        }
+        kept->texture = made;
+        return made;
+    }
     SDL_Surface *overlay = c.overlay >= 0 ? item_surface(c.overlay) : nullptr;
     if (c.overlay_required && !overlay)
         return default_graphic();
@@ -513,6 +534,109 @@ int32_t item_sprite_cachesst::get_cage_texture(int64_t key)
     lay_bars(to, body, occupant == body ? nullptr : occupant, get_palette_row(byte_at(key, 0)));
     kept->texture = made;
     return made;
+}
+
+namespace {
+
+// The decoration of a kind, when its colour byte names a palette row and
+// its slot lies in the texture table (an empty slot then draws nothing).
+int32_t encrusting(const std::string &token, int32_t color_byte)
+{
+    if (!get_palette_row(color_byte))
+        return 0;
+    const int32_t t = item_token_texture(token);
+    return t > 0 && enabler.textures && t < enabler.textures->size() ? t : 0;
+}
+
+} // namespace
+
+int32_t item_sprite_cachesst::get_jewelry_texture(int16_t item_type, int32_t key)
+{
+    const char *kind = "AMULET";
+    sprite_cachet *cache = &amulet_textures;
+    switch (item_type) {
+    case 38: kind = "FIGURINE"; cache = &figurine_textures; break;
+    case 40: kind = "SCEPTER"; cache = &scepter_textures; break;
+    case 42: kind = "CROWN"; cache = &crown_textures; break;
+    case 43: kind = "RING"; cache = &ring_textures; break;
+    case 44: kind = "EARRING"; cache = &earring_textures; break;
+    case 45: kind = "BRACELET"; cache = &bracelet_textures; break;
+    default: break;
+    }
+    const std::string base = std::string("ITEM_") + kind;
+    const std::string fallback = base + "_METAL";
+    return request(*cache, key, fallback.c_str(), false, [&](int32_t k) {
+        const int32_t m = k & 3;
+        if (m > 1)
+            return sprite_choicest{};
+        sprite_choicest c{base + (m == 0 ? "_METAL" : "_WOOD"), byte_at(k, 2)};
+        c.decoration_color_byte = byte_at(k, 10);
+        c.decoration = encrusting(c.token + "_ENCRUSTED", c.decoration_color_byte);
+        return c;
+    });
+}
+
+int32_t item_sprite_cachesst::get_goblet_texture(int32_t key)
+{
+    return request(goblet_textures, key, "ITEM_GOBLET_METAL", false, [](int32_t k) {
+        static const char *const BODY[3] = {"ITEM_GOBLET_METAL", "ITEM_GOBLET_STONE", "ITEM_GOBLET_WOOD"};
+        if ((k & 3) == 3)
+            return sprite_choicest{};
+        sprite_choicest c{BODY[k & 3], byte_at(k, 2)};
+        c.decoration_color_byte = byte_at(k, 10);
+        c.decoration = encrusting(c.token + "_ENCRUSTED", c.decoration_color_byte);
+        return c;
+    });
+}
+
+int32_t item_sprite_cachesst::get_totem_texture(int32_t key)
+{
+    return request(totem_textures, key, "ITEM_TOTEM", false, [](int32_t k) {
+        sprite_choicest c{"ITEM_TOTEM", 0};
+        c.body_as_drawn = true;
+        c.decoration_color_byte = byte_at(k, 0);
+        c.decoration = encrusting("ITEM_TOTEM_ENCRUSTED", c.decoration_color_byte);
+        return c;
+    });
+}
+
+namespace {
+
+const char *const PATTERN_WORD[5] = {"", "BICOLOR", "STRIPES", "MOTTLED", "SPOTS"};
+
+sprite_choicest hide_choice(const std::string &body, const std::string &pattern, int32_t k)
+{
+    sprite_choicest c{body, byte_at(k, 0)};
+    const int32_t p = (k >> 16) & 7;
+    c.decoration_color_byte = byte_at(k, 8);
+    if (p >= 1 && p <= 4 && c.decoration_color_byte != 0) {
+        const int32_t t = item_token_texture(pattern.empty() ? "" : pattern);
+        if (item_surface(t))
+            c.decoration = t;
+    }
+    return c;
+}
+
+} // namespace
+
+int32_t item_sprite_cachesst::get_tanned_skin_texture(int32_t key)
+{
+    return request(tanned_skin_textures, key, nullptr, true, [](int32_t k) {
+        const int32_t p = (k >> 16) & 7;
+        return hide_choice("ITEM_TANNED_SKIN", p >= 1 && p <= 4 ? std::string("ITEM_TANNED_SKIN_") + PATTERN_WORD[p] : "", k);
+    });
+}
+
+int32_t item_sprite_cachesst::get_skin_piece_texture(int32_t key)
+{
+    return request(skin_piece_textures, key, nullptr, true, [](int32_t k) {
+        static const char *const SKIN[4] = {"HAIR", "SMOOTH", "SCALES", "FEATHERS"};
+        const int32_t p = (k >> 16) & 7, s = (k >> 19) & 3;
+        sprite_choicest c = hide_choice(
+            "", p >= 1 && p <= 4 ? std::string("BODYPART_SKIN_") + PATTERN_WORD[p] + "_" + SKIN[s] : "", k);
+        c.token = std::string("BODYPART_SKIN_") + SKIN[s];
+        return c;
+    });
 }
 
 void item_sprite_cachesst::clear() { *this = item_sprite_cachesst{}; }

@@ -19,7 +19,9 @@ struct item_sprite_cachesst {
         flask_textures, bar_textures, blocks_textures, wood_textures, sheet_textures, instrument_textures,
         liquid_textures, powder_textures, pipe_section_textures, grate_textures, traction_bench_textures,
         coffin_textures, chair_textures, table_textures, cabinet_textures, box_textures, door_textures,
-        hatch_cover_textures, floodgate_textures;
+        hatch_cover_textures, floodgate_textures, figurine_textures, amulet_textures, scepter_textures,
+        crown_textures, ring_textures, earring_textures, bracelet_textures, goblet_textures, totem_textures,
+        tanned_skin_textures, skin_piece_textures;
     wide_sprite_cachet gem_textures, rock_textures, cage_textures;
 
     // Colour byte in bits 0-7 and nothing else. With its sprite unset these
@@ -93,6 +95,21 @@ struct item_sprite_cachesst {
     // a unit inside (wins), bits 12-43 its id (negative: none). The occupant
     // (a unit's portrait, an item's picture) is drawn under the bars.
     int32_t get_cage_texture(int64_t key);
+
+    // Decorated items: a body in its colour and, when the encrusting colour
+    // names a palette row, the encrusted sprite on top in that colour.
+    // Jewellery (by item type; any other type is drawn as an amulet): bits
+    // 0-1 metal 0, wood 1; body colour 2-9; encrusting colour 10-17.
+    int32_t get_jewelry_texture(int16_t item_type, int32_t key);
+    // Bits 0-1 metal 0, stone 1, wood 2; body colour 2-9; encrusting 10-17.
+    int32_t get_goblet_texture(int32_t key);
+    // Encrusting colour 0-7; the totem itself keeps its drawn colours.
+    int32_t get_totem_texture(int32_t key);
+    // Hides: body colour 0-7, pattern colour 8-15, pattern 16-18 (1
+    // bicolour, 2 stripes, 3 mottled, 4 spots); a skin piece's skin kind in
+    // bits 19-20 (hair, smooth, scales, feathers). 0 when nothing is drawn.
+    int32_t get_tanned_skin_texture(int32_t key);
+    int32_t get_skin_piece_texture(int32_t key);
 
     // Forgets every composed sprite (their images go with a graphics reload).
     void clear();

@@ -245,4 +245,38 @@ TEST_F(ItemSpriteCaches, CagesShowTheirOccupantBehindTheBars)
     delete creature;
 }
 
+TEST_F(ItemSpriteCaches, EncrustedJewelleryTotemsAndHides)
+{
+    // One colour descriptor, so that colour byte 1 names a palette row.
+    auto *colour = new descriptor_color_rawst();
+    world.raws.descriptors.colors.push_back(colour);
+    const int32_t ring = sprite(50), encrusted = sprite(99);
+    gps.texture_indices.slot[slot_of("ITEM_RING_METAL")] = ring;
+    gps.texture_indices.slot[slot_of("ITEM_RING_METAL_ENCRUSTED")] = encrusted;
+    const int32_t plain = caches.get_jewelry_texture(43, 0);
+    EXPECT_EQ(pixel(plain, 0), 50) << "no encrusting colour: the ring alone";
+    const int32_t gems = caches.get_jewelry_texture(43, 1 << 10);
+    EXPECT_NE(gems, plain);
+    EXPECT_EQ(caches.ring_textures.size(), 2u);
+    gps.texture_indices.slot[slot_of("ITEM_AMULET_METAL")] = sprite(60);
+    EXPECT_EQ(pixel(caches.get_jewelry_texture(16, 0), 0), 60) << "another type is drawn as an amulet";
+    EXPECT_EQ(caches.amulet_textures.size(), 1u);
+
+    const int32_t totem = sprite(33);
+    gps.texture_indices.slot[slot_of("ITEM_TOTEM")] = totem;
+    const int32_t copy = caches.get_totem_texture(200);
+    EXPECT_NE(copy, totem) << "an encrusting byte naming no descriptor: a copy";
+    EXPECT_EQ(pixel(copy, 0), 33);
+
+    gps.texture_indices.slot[slot_of("BODYPART_SKIN_SCALES")] = sprite(10);
+    gps.texture_indices.slot[slot_of("BODYPART_SKIN_STRIPES_SCALES")] = sprite(20);
+    const int32_t scales = 2 << 19, stripes = 2 << 16, pattern_colour = 1 << 8;
+    EXPECT_EQ(pixel(caches.get_skin_piece_texture(scales | stripes | pattern_colour), 0), 20);
+    EXPECT_EQ(pixel(caches.get_skin_piece_texture(scales | 5 << 16 | pattern_colour), 0), 10) << "pattern 5: none";
+    EXPECT_EQ(caches.get_tanned_skin_texture(0), 0) << "no hide sprite: 0";
+
+    world.raws.descriptors.colors.pop_back();
+    delete colour;
+}
+
 }  // namespace
