@@ -215,6 +215,9 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
         return c.get_goblet_texture(kind | cb << 2);
     }
     case ITEM_TYPE_TOTEM: return c.get_totem_texture(0);
+    case ITEM_TYPE_BARREL: return c.get_container_texture(int64_t(item.get_contents_graphic_key()));
+    case ITEM_TYPE_BUCKET: return c.get_bucket_texture(cb | (type == 0 ? 1 << 17 : 0));
+    case ITEM_TYPE_BAG: return c.get_bag_texture(cb);
     case ITEM_TYPE_CHAIR:
         return c.get_chair_texture(furniture_block(item, look, int32_t(variant_draw(item) & 3)) | cb << 18);
     case ITEM_TYPE_TABLE:

@@ -639,6 +639,117 @@ int32_t item_sprite_cachesst::get_skin_piece_texture(int32_t key)
     });
 }
 
+namespace {
+
+// Entry i of a contents list of the texture table; 0 when the list is
+// shorter or the token names no list.
+int32_t list_entry(const char *token, uint32_t i)
+{
+    const texture_tokenst *t = find_texture_token(token);
+    if (!t || t->kind != texture_token_kind::list || t->first < 0 || t->first >= TEXTURE_LIST_COUNT)
+        return 0;
+    const std::vector<int32_t> &list = gps.texture_indices.list[t->first];
+    return i < list.size() ? list[i] : 0;
+}
+
+size_t list_size(const char *token)
+{
+    const texture_tokenst *t = find_texture_token(token);
+    if (!t || t->kind != texture_token_kind::list || t->first < 0 || t->first >= TEXTURE_LIST_COUNT)
+        return 0;
+    return gps.texture_indices.list[t->first].size();
+}
+
+// A body with a contents sprite on top, each in its own colour.
+sprite_choicest contents_choice(std::string body, int32_t body_byte, int32_t top, int32_t top_byte)
+{
+    sprite_choicest c{std::move(body), body_byte};
+    c.decoration_color_byte = top_byte;
+    if (item_surface(top))
+        c.decoration = top;
+    return c;
+}
+
+} // namespace
+
+int32_t item_sprite_cachesst::get_container_texture(int64_t key)
+{
+    const int32_t code = int32_t((key >> 40) & 7);
+    // Container tools draw from their definitions' own sprites, which no
+    // definition carries yet.
+    if (code == 7 || code >= 4)
+        return code == 7 ? item_token_texture("ITEM_BARREL_WOOD_EMPTY") : 0;
+    wide_sprite_cachet &cache = (code == 1 || code == 3) ? metal_barrel_textures : barrel_textures;
+    return request(cache, key, "ITEM_BARREL_WOOD_EMPTY", true, [code](int64_t k) {
+        const std::string m = (code == 1 || code == 3) ? "METAL" : "WOOD";
+        const int32_t body_byte = byte_at(k, 16), top_byte = byte_at(k, 24);
+        const int32_t kind = int32_t((k >> 36) & 15);
+        const uint32_t i = uint32_t((k >> 32) & 15);
+        if (code >= 2)
+            return sprite_choicest{"ITEM_BARREL_" + m + "_ITEM", body_byte};
+        if (kind == 1)
+            return contents_choice("ITEM_BARREL_" + m + "_LIQUID", body_byte,
+                                   item_token_texture("LIQUID_FOR_BARREL_" + m), top_byte);
+        static const char *const TOPS[7] = {"ITEM_BARREL_TOP_BAG",   "ITEM_BARREL_TOP_FISH",
+                                            "ITEM_BARREL_TOP_MEAT",  "ITEM_BARREL_TOP_MEAL",
+                                            "ITEM_BARREL_TOP_PLANT", "ITEM_BARREL_TOP_PLANT_SUBTERRANEAN",
+                                            "ITEM_BARREL_TOP_CHEESE"};
+        if (kind >= 2 && kind <= 8) {
+            if (const int32_t top = list_entry(TOPS[kind - 2], i); top != 0)
+                return contents_choice("ITEM_BARREL_" + m + "_EMPTY", body_byte, top, top_byte);
+        }
+        if (kind >= 2 && kind <= 9)
+            return sprite_choicest{"ITEM_BARREL_" + m + "_ITEM", body_byte};
+        return sprite_choicest{"ITEM_BARREL_" + m + "_EMPTY", body_byte};
+    });
+}
+
+int32_t item_sprite_cachesst::get_bin_texture(int32_t key)
+{
+    return request(bin_textures, key, "ITEM_BIN", false, [](int32_t k) {
+        static const char *const TOPS[21] = {
+            "ITEM_BIN_TOP_AMMO",   "ITEM_BIN_TOP_CLOTHING",  "ITEM_BIN_TOP_ARMOR_LEATHER", "ITEM_BIN_TOP_ARMOR_METAL",
+            "ITEM_BIN_TOP_BARS",   "ITEM_BIN_TOP_COAL",      "ITEM_BIN_TOP_POWDERS",       "ITEM_BIN_TOP_COINS",
+            "ITEM_BIN_TOP_GEMS",   "ITEM_BIN_TOP_MECHANISMS", "ITEM_BIN_TOP_BAGS",         "ITEM_BIN_TOP_BOOKS",
+            "ITEM_BIN_TOP_ROPES",  "ITEM_BIN_TOP_LEATHER",   "ITEM_BIN_TOP_WEAPONS",       "ITEM_BIN_TOP_TRAP_COMPS",
+            "ITEM_BIN_TOP_CRAFTS", "ITEM_BIN_TOP_BLOCKS",    "ITEM_BIN_TOP_SHEETS",        "ITEM_BIN_TOP_CLOTH",
+            "ITEM_BIN_TOP_CHAINS"};
+        const int32_t kind = (k >> 22) & 63;
+        int32_t top = 0;
+        if (kind >= 1 && kind <= 21) {
+            if (const size_t n = list_size(TOPS[kind - 1]); n > 0) {
+                uint32_t v = uint32_t((k >> 18) & 15);
+                if (v >= n)
+                    v %= uint32_t(n);
+                top = list_entry(TOPS[kind - 1], v);
+            }
+        }
+        const bool has_top = item_surface(top) != nullptr;
+        const std::string m = (k & 0x200) ? "ITEM_BIN_METAL" : "ITEM_BIN_WOOD";
+        return contents_choice(((k & 0x100) && !has_top) ? m + "_IN_USE" : m + "_EMPTY", byte_at(k, 0), top,
+                               byte_at(k, 10));
+    });
+}
+
+int32_t item_sprite_cachesst::get_bag_texture(int32_t key)
+{
+    return request(bag_textures, key, "ITEM_BAG", false, [](int32_t k) {
+        static const char *const TOPS[4] = {"", "POWDER_FOR_BAG", "LEAVES_FOR_BAG", "SEEDS_FOR_BAG"};
+        const int32_t kind = (k >> 16) & 3;
+        return contents_choice(kind ? "ITEM_BAG_IN_USE" : "ITEM_BAG_EMPTY", byte_at(k, 0),
+                               kind ? item_token_texture(TOPS[kind]) : 0, byte_at(k, 8));
+    });
+}
+
+int32_t item_sprite_cachesst::get_bucket_texture(int32_t key)
+{
+    return request(bucket_textures, key, "ITEM_BUCKET", false, [](int32_t k) {
+        const bool metal = (k >> 17) & 1;
+        const int32_t top = (k >> 16) & 1 ? item_token_texture(metal ? "LIQUID_FOR_BUCKET_METAL" : "LIQUID_FOR_BUCKET_WOOD") : 0;
+        return contents_choice(metal ? "ITEM_BUCKET_METAL" : "ITEM_BUCKET_WOOD", byte_at(k, 0), top, byte_at(k, 8));
+    });
+}
+
 void item_sprite_cachesst::clear() { *this = item_sprite_cachesst{}; }
 
 int32_t coin_pile_code(int32_t stack_size)

@@ -22,7 +22,8 @@ struct item_sprite_cachesst {
         hatch_cover_textures, floodgate_textures, figurine_textures, amulet_textures, scepter_textures,
         crown_textures, ring_textures, earring_textures, bracelet_textures, goblet_textures, totem_textures,
         tanned_skin_textures, skin_piece_textures;
-    wide_sprite_cachet gem_textures, rock_textures, cage_textures;
+    sprite_cachet bin_textures, bag_textures;
+    wide_sprite_cachet gem_textures, rock_textures, cage_textures, barrel_textures, metal_barrel_textures;
 
     // Colour byte in bits 0-7 and nothing else. With its sprite unset these
     // answer 0.
@@ -110,6 +111,24 @@ struct item_sprite_cachesst {
     // bits 19-20 (hair, smooth, scales, feathers). 0 when nothing is drawn.
     int32_t get_tanned_skin_texture(int32_t key);
     int32_t get_skin_piece_texture(int32_t key);
+
+    // Containers: a body in the container's colour with what it holds on top
+    // in the contents' colour. A barrel's key is the item's contents key
+    // (body colour 16-23, contents colour 24-31, list index 32-35, contents
+    // kind 36-39: 1 liquid, 2 bag, 3 fish, 4 meat, 5 meal, 6 plant, 7
+    // underground plant, 8 cheese, 9 other; container code 40-42: 0 wooden,
+    // 1 metal barrel, 2 and 3 the same holding items, 4-6 tools, 7 none).
+    // Container tools answer 0: no definition carries their sprites yet.
+    int32_t get_container_texture(int64_t key);
+    // Body colour 0-7; bit 8 in use, bit 9 metal; contents colour 10-17;
+    // variant 18-21 (taken modulo the list); contents kind 22-27 (1 ammunition
+    // to 21 chains).
+    int32_t get_bin_texture(int32_t key);
+    // Body colour 0-7, contents colour 8-15, contents 16-17: 1 powder, 2
+    // leaves, 3 seeds.
+    int32_t get_bag_texture(int32_t key);
+    // Body colour 0-7, liquid colour 8-15; bit 16 liquid, bit 17 metal.
+    int32_t get_bucket_texture(int32_t key);
 
     // Forgets every composed sprite (their images go with a graphics reload).
     void clear();

@@ -279,4 +279,58 @@ TEST_F(ItemSpriteCaches, EncrustedJewelleryTotemsAndHides)
     delete colour;
 }
 
+// A sprite opaque in its top half only, of one level.
+int32_t half_sprite(uint8_t level)
+{
+    const int32_t id = enabler.textures->add_blank_surface(4, 4);
+    SDL_Surface *s = enabler.textures->get_surface(id);
+    SDL_LockSurface(s);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t *p = derived::pixel(s, x, y);
+            p[0] = p[1] = p[2] = level;
+            p[3] = 255;
+        }
+    SDL_UnlockSurface(s);
+    return id;
+}
+
+uint8_t level_at(int32_t id, int x, int y)
+{
+    SDL_Surface *s = enabler.textures->get_surface(id);
+    SDL_LockSurface(s);
+    const uint8_t v = derived::pixel(s, x, y)[0];
+    SDL_UnlockSurface(s);
+    return v;
+}
+
+TEST_F(ItemSpriteCaches, ContainersShowWhatTheyHold)
+{
+    gps.texture_indices.slot[slot_of("ITEM_BARREL_WOOD_LIQUID")] = sprite(40);
+    gps.texture_indices.slot[slot_of("LIQUID_FOR_BARREL_WOOD")] = half_sprite(120);
+    const int64_t water = int64_t(1) << 36;
+    const int32_t barrel = caches.get_container_texture(water);
+    EXPECT_EQ(level_at(barrel, 1, 0), 120) << "the liquid on top";
+    EXPECT_EQ(level_at(barrel, 1, 3), 40) << "the barrel below";
+    EXPECT_EQ(caches.get_container_texture(int64_t(7) << 40), gps.texture_indices.slot[slot_of("ITEM_BARREL_WOOD_EMPTY")]);
+
+    // A bin of three tops asked for variant 9 shows the first.
+    const texture_tokenst *bars = find_texture_token("ITEM_BIN_TOP_BARS");
+    std::vector<int32_t> &list = gps.texture_indices.list[bars->first];
+    const std::vector<int32_t> saved_list = list;
+    list = {half_sprite(11), half_sprite(22), half_sprite(33)};
+    gps.texture_indices.slot[slot_of("ITEM_BIN_WOOD_EMPTY")] = sprite(5);
+    gps.texture_indices.slot[slot_of("ITEM_BIN_WOOD_IN_USE")] = sprite(6);
+    const int32_t bin = caches.get_bin_texture(5 << 22 | 9 << 18 | 0x100);
+    EXPECT_EQ(level_at(bin, 0, 0), 11);
+    EXPECT_EQ(level_at(bin, 0, 3), 5) << "with a top the empty body is under it";
+    list = saved_list;
+
+    gps.texture_indices.slot[slot_of("ITEM_BAG_IN_USE")] = sprite(70);
+    gps.texture_indices.slot[slot_of("LEAVES_FOR_BAG")] = half_sprite(80);
+    const int32_t bag = caches.get_bag_texture(2 << 16);
+    EXPECT_EQ(level_at(bag, 0, 0), 80);
+    EXPECT_EQ(level_at(bag, 0, 3), 70);
+}
+
 }  // namespace
