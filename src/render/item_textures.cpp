@@ -54,7 +54,143 @@ int32_t furniture_block(const itemst &item, int32_t look, int32_t variant)
     return look | quality << 2 | (variant & 3) << 5 | wear << 12;
 }
 
+// A fixed graphic of the screen object by its graphics token; 0 when unset.
+int32_t fixed(const char *token)
+{
+    const texture_tokenst *t = find_texture_token(token);
+    return t && t->kind == texture_token_kind::slot && t->first >= 0 && t->first < TEXTURE_SLOT_COUNT
+               ? gps.texture_indices.slot[t->first]
+               : 0;
+}
+
+// The small-creature entry (REMAINS 10, VERMIN 0) of the caste's record,
+// else of the creature's.
+int32_t creature_small_sprite(int16_t race, int32_t caste, int32_t entry)
+{
+    const auto &creatures = world.raws.creatures.creatures;
+    if (race < 0 || race >= int32_t(creatures.size()) || !creatures[size_t(race)])
+        return 0;
+    const creature_rawst &creature = *creatures[size_t(race)];
+    if (caste >= 0 && caste < int32_t(creature.caste.size()) && creature.caste[size_t(caste)] &&
+        creature.caste[size_t(caste)]->graphics && creature.caste[size_t(caste)]->graphics->small_sprites[entry])
+        return creature.caste[size_t(caste)]->graphics->small_sprites[entry];
+    return creature.graphics ? creature.graphics->small_sprites[entry] : 0;
+}
+
 } // namespace
+
+int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subtype, int16_t type, int32_t index)
+{
+    (void)frame_ms;
+    (void)subtype;
+    item_sprite_cachesst &c = item_sprite_caches;
+    const int32_t cb = material_color_byte(type, index);
+    const int32_t look = material_look_class(type, index);
+    const auto or_fixed = [](int32_t t, const char *token) { return t != 0 ? t : fixed(token); };
+    switch (item_type) {
+    case ITEM_TYPE_BAR: return c.get_bar_texture(cb | (has_flag(MATERIAL_FLAG_SOAP, type, index) ? 0x100 : 0));
+    case ITEM_TYPE_SMALLGEM: return c.get_gem_texture(cb | 1 << 8);
+    case ITEM_TYPE_GEM: return c.get_gem_texture(cb);
+    case ITEM_TYPE_BLOCKS: return c.get_blocks_texture(cb);
+    case ITEM_TYPE_ANVIL: return c.get_anvil_texture(cb);
+    case ITEM_TYPE_THREAD: return c.get_thread_texture(cb);
+    case ITEM_TYPE_CLOTH: return c.get_cloth_texture(cb);
+    case ITEM_TYPE_SHEET: return c.get_sheet_texture(cb);
+    case ITEM_TYPE_SPLINT: return c.get_splint_texture(cb);
+    case ITEM_TYPE_CRUTCH: return c.get_crutch_texture(cb);
+    case ITEM_TYPE_BACKPACK: return c.get_backpack_texture(cb);
+    case ITEM_TYPE_QUIVER: return c.get_quiver_texture(cb);
+    case ITEM_TYPE_CATAPULTPARTS: return c.get_catapult_parts_texture(cb);
+    case ITEM_TYPE_BALLISTAPARTS: return c.get_ballista_parts_texture(cb);
+    case ITEM_TYPE_TRAPPARTS: return c.get_trap_parts_texture(cb);
+    case ITEM_TYPE_BOLT_THROWER_PARTS: return c.get_bolt_thrower_parts_texture(cb);
+    case ITEM_TYPE_POWDER_MISC: return c.get_powder_texture(cb);
+    case ITEM_TYPE_PIPE_SECTION: return c.get_pipe_section_texture(cb);
+    case ITEM_TYPE_BUCKET: return c.get_bucket_texture(cb);
+    case ITEM_TYPE_BAG: return c.get_bag_texture(cb);
+    case ITEM_TYPE_BIN: return c.get_bin_texture(cb);
+    case ITEM_TYPE_WOOD: return c.get_wood_texture(cb);
+    case ITEM_TYPE_ROUGH: return fixed("ITEM_ROUGH_GEM");
+    case ITEM_TYPE_BOULDER: return fixed("ITEM_BOULDER");
+    case ITEM_TYPE_DOOR: return c.get_door_texture(look | cb << 20);
+    case ITEM_TYPE_HATCH_COVER: return c.get_hatch_cover_texture(look | cb << 20);
+    case ITEM_TYPE_FLOODGATE: return c.get_floodgate_texture(look | cb << 18);
+    case ITEM_TYPE_CHAIR: return c.get_chair_texture(look | cb << 18);
+    case ITEM_TYPE_TABLE: return c.get_table_texture(look | cb << 18);
+    case ITEM_TYPE_BOX: return c.get_box_texture(look | cb << 18);
+    case ITEM_TYPE_CABINET: return c.get_cabinet_texture(look | cb << 18);
+    case ITEM_TYPE_CHAIN: return c.get_chain_texture((soft_material(type, index) ? 1 : 2) | cb << 2);
+    case ITEM_TYPE_COFFIN: return c.get_coffin_texture(look | cb << 2);
+    case ITEM_TYPE_GRATE: return c.get_grate_texture(look | cb << 2);
+    case ITEM_TYPE_TRACTION_BENCH: return c.get_traction_bench_texture(look | cb << 2);
+    case ITEM_TYPE_WINDOW:
+        return c.get_window_texture((type == 0 && has_flag(MATERIAL_FLAG_IS_GEM, type, index) ? 1 : 0) | cb << 2);
+    case ITEM_TYPE_ANIMALTRAP: return c.get_animal_trap_texture(cb | (plant_material(type) ? 0x100 : 0));
+    case ITEM_TYPE_BARREL:
+        return c.get_container_texture(int64_t(cb) << 16 | int64_t(type == 0 ? 3 : 2) << 40);
+    case ITEM_TYPE_CORPSE: return fixed("ITEM_CORPSE");
+    case ITEM_TYPE_CORPSEPIECE: return fixed("ITEM_CORPSE_CHUNK");
+    case ITEM_TYPE_BALLISTAARROWHEAD: return fixed("ITEM_BALLISTA_ARROWHEAD");
+    case ITEM_TYPE_QUERN: return fixed("ITEM_QUERN");
+    case ITEM_TYPE_MILLSTONE: return fixed("ITEM_MILLSTONE");
+    case ITEM_TYPE_ORTHOPEDIC_CAST: return fixed("ITEM_ORTHOPEDIC_CAST");
+    case ITEM_TYPE_BRANCH: return fixed("ITEM_BRANCH");
+    case ITEM_TYPE_STATUE: return fixed("ITEM_STATUE");
+    case ITEM_TYPE_REMAINS: return or_fixed(creature_small_sprite(type, index, 10), "ITEM_REMAINS");
+    case ITEM_TYPE_FISH:
+    case ITEM_TYPE_FISH_RAW: return or_fixed(creature_small_sprite(type, index, 0), "ITEM_FISH");
+    case ITEM_TYPE_VERMIN:
+    case ITEM_TYPE_PET: return or_fixed(creature_small_sprite(type, index, 0), "ITEM_VERMIN");
+    case ITEM_TYPE_SEEDS: return fixed("ITEM_SEEDS");
+    case ITEM_TYPE_PLANT: return fixed("ITEM_PLANT");
+    case ITEM_TYPE_PLANT_GROWTH: return fixed("ITEM_PLANT_GROWTH");
+    case ITEM_TYPE_CHEESE: return fixed("ITEM_CHEESE");
+    case ITEM_TYPE_FOOD: return fixed("ITEM_PREPARED_MEAL");
+    case ITEM_TYPE_TOTEM: return c.get_totem_texture(0);
+    case ITEM_TYPE_DRINK:
+    case ITEM_TYPE_LIQUID_MISC:
+    case ITEM_TYPE_GLOB: return c.get_liquid_texture(cb);
+    case ITEM_TYPE_COIN: return c.get_coin_texture(4 | cb << 4);
+    case ITEM_TYPE_ROCK: return c.get_rock_texture(cb);
+    case ITEM_TYPE_SLAB: return c.get_slab_texture(256 | cb);
+    case ITEM_TYPE_WEAPON: return fixed("ITEM_WEAPON");
+    case ITEM_TYPE_ARMOR: return fixed("ITEM_ARMOR");
+    case ITEM_TYPE_PANTS: return fixed("ITEM_PANTS");
+    case ITEM_TYPE_HELM: return fixed("ITEM_HELM");
+    case ITEM_TYPE_GLOVES: return fixed("ITEM_GLOVES");
+    case ITEM_TYPE_SHIELD: return fixed("ITEM_SHIELD");
+    case ITEM_TYPE_SHOES: return fixed("ITEM_SHOES");
+    case ITEM_TYPE_AMMO: return fixed("ITEM_AMMO");
+    case ITEM_TYPE_SIEGEAMMO: return fixed("ITEM_BALLISTA_ARROW");
+    case ITEM_TYPE_TRAPCOMP: return fixed("ITEM_TRAP_COMPONENT");
+    case ITEM_TYPE_TOY: return fixed("ITEM_TOY");
+    case ITEM_TYPE_TOOL: return fixed("ITEM_TOOL");
+    case ITEM_TYPE_INSTRUMENT: return fixed("ITEM_INSTRUMENT_KEYBOARD_BUILDING");
+    case ITEM_TYPE_FIGURINE:
+    case ITEM_TYPE_AMULET:
+    case ITEM_TYPE_SCEPTER:
+    case ITEM_TYPE_CROWN:
+    case ITEM_TYPE_RING:
+    case ITEM_TYPE_EARRING:
+    case ITEM_TYPE_BRACELET:
+        return c.get_jewelry_texture(int16_t(item_type), (soft_material(type, index) ? 1 : 0) | cb << 2);
+    case ITEM_TYPE_BOOK: {
+        int32_t bits = 0;
+        if (plant_material(type))
+            bits = 0x100;
+        else if ((type == 0 && has_flag(MATERIAL_FLAG_IS_GEM, type, index)) || (type >= 3 && type <= 5))
+            bits = 0x400;
+        else if (type == 0 && !has_flag(MATERIAL_FLAG_IS_METAL, type, index))
+            bits = 0x200;
+        return c.get_book_texture(bits | cb);
+    }
+    default:
+        break;
+    }
+    if (item_type < 0 || item_type >= ITEM_TYPE_COUNT)
+        return fixed("MISSING_ITEM");
+    return 0;
+}
 
 int32_t item_quality_field(const itemst &item)
 {
@@ -242,6 +378,6 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
         return c.get_floodgate_texture(block | cb << 18);
     }
     default:
-        return 0;
+        return get_item_type_texture(frame_ms, item.get_type(), item.get_subtype(), type, index);
     }
 }

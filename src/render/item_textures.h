@@ -20,5 +20,13 @@ int32_t material_look_class(int16_t mat_type, int32_t mat_index);
 // level past 6.
 int32_t item_quality_field(const itemst &item);
 
+// The picture of an item described by type, subtype and material alone
+// (menus and lists without an item, and the kinds an item leaves to its
+// description): the key from the material's colour and look class; fixed
+// graphics for kinds drawn as they are; MISSING_ITEM for a type outside the
+// item types. Subtype kinds draw their kind's graphic.
+int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subtype, int16_t mat_type,
+                              int32_t mat_index);
+
 // The item's texture at the frame's clock; 0 for nothing to draw.
 int32_t get_item_texture(const itemst &item, uint32_t frame_ms);

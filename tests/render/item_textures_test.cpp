@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "defs/item_types.h"
 #include "objects/item_kinds.h"
 #include "objects/item_texture_hook.h"
 #include "render/derived_textures.h"
@@ -89,6 +90,18 @@ TEST_F(ItemTextures, QualityFieldAndTypesWithoutAPicture)
     chair.flags &= ~ITEM_FLAG_ARTIFACT;
     chair.set_quality(-1);
     EXPECT_EQ(item_quality_field(chair), 6) << "compared unsigned";
+}
+
+TEST_F(ItemTextures, DescriptionsWithoutAnItem)
+{
+    gps.texture_indices.slot[TS_MISSING_ITEM] = 900;
+    EXPECT_EQ(get_item_type_texture(0, 93, -1, -1, -1), 900);
+    EXPECT_EQ(get_item_type_texture(0, -1, -1, -1, -1), 900);
+    gps.texture_indices.slot[TS_ITEM_REMAINS] = 901;
+    EXPECT_EQ(get_item_type_texture(0, ITEM_TYPE_REMAINS, -1, 7000, 0), 901) << "no such creature";
+    gps.texture_indices.slot[TS_ITEM_QUERN] = 902;
+    item_quernst quern(true);
+    EXPECT_EQ(get_item_texture(quern, 0), 902) << "an item kind left to its description";
 }
 
 }  // namespace
