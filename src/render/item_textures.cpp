@@ -1,8 +1,11 @@
 #include "render/item_textures.h"
 
+#include <algorithm>
+
 #include "defs/item_types.h"
-#include "defs/world_raws.h"
 #include "defs/material_vocab.h"
+#include "defs/misc/descriptors.h"
+#include "defs/world_raws.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
@@ -10,9 +13,9 @@
 #include "render/screen.h"
 #include "render/sprites/item_sprite_caches.h"
 #include "render/texture_indices.h"
+#include "units/unit.h"
 #include "world/map_access.h"
 #include "world/material_properties.h"
-#include "units/unit.h"
 #include "world/world.h"
 
 namespace {
@@ -52,6 +55,23 @@ int32_t furniture_block(const itemst &item, int32_t look, int32_t variant)
     const int32_t quality = (item.flags & ITEM_FLAG_ARTIFACT) || level > 6 ? 6 : int32_t(level);
     const int32_t wear = item.get_wear() & 3;
     return look | quality << 2 | (variant & 3) << 5 | wear << 12;
+}
+
+// A bed's frame: 0 wood, 1 stone (also gems, pearl and glass), 2 metal (and
+// bone, horn and tooth).
+int32_t bed_class(int16_t type, int32_t index)
+{
+    if (has_flag(MATERIAL_FLAG_TOOTH, type, index) || has_flag(MATERIAL_FLAG_HORN, type, index) ||
+        has_flag(MATERIAL_FLAG_BONE, type, index))
+        return 2;
+    if (has_flag(MATERIAL_FLAG_PEARL, type, index) || (type >= 1 && type <= 5) ||
+        (type == 0 && has_flag(MATERIAL_FLAG_IS_GEM, type, index)))
+        return 1;
+    if (plant_material(type))
+        return 0;
+    if (type == 0)
+        return has_flag(MATERIAL_FLAG_IS_METAL, type, index) ? 2 : 1;
+    return 2;
 }
 
 // A fixed graphic of the screen object by its graphics token; 0 when unset.
@@ -115,6 +135,7 @@ int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subt
     case ITEM_TYPE_DOOR: return c.get_door_texture(look | cb << 20);
     case ITEM_TYPE_HATCH_COVER: return c.get_hatch_cover_texture(look | cb << 20);
     case ITEM_TYPE_FLOODGATE: return c.get_floodgate_texture(look | cb << 18);
+    case ITEM_TYPE_BED: return c.get_bed_texture(bed_class(type, index));
     case ITEM_TYPE_CHAIR: return c.get_chair_texture(look | cb << 18);
     case ITEM_TYPE_TABLE: return c.get_table_texture(look | cb << 18);
     case ITEM_TYPE_BOX: return c.get_box_texture(look | cb << 18);
@@ -354,6 +375,18 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
     case ITEM_TYPE_BARREL: return c.get_container_texture(int64_t(item.get_contents_graphic_key()));
     case ITEM_TYPE_BUCKET: return c.get_bucket_texture(cb | (type == 0 ? 1 << 17 : 0));
     case ITEM_TYPE_BAG: return c.get_bag_texture(cb);
+    case ITEM_TYPE_BED: {
+        const int32_t bed = bed_class(type, index);
+        // Three draws from the bed's own seed: the sheet, the pillow and the sheet's colour.
+        uint64_t state = uint64_t(int64_t(item.id));
+        const uint32_t r1 = uint32_t(splitmix64_next(state) >> 32), r2 = uint32_t(splitmix64_next(state) >> 32),
+                       r3 = uint32_t(splitmix64_next(state) >> 32);
+        int32_t key = bed | int32_t(r1 & 1) << 2 | int32_t(r2 % 3) << 3 | cb << 5;
+        const size_t colours = world.raws.descriptors.colors.size();
+        if (colours > 0)
+            key |= int32_t(r3 % uint32_t(std::min<size_t>(colours, 254)) + 1) << 13;
+        return c.get_bed_texture(key);
+    }
     case ITEM_TYPE_CHAIR:
         return c.get_chair_texture(furniture_block(item, look, int32_t(variant_draw(item) & 3)) | cb << 18);
     case ITEM_TYPE_TABLE:

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -405,6 +406,38 @@ int32_t item_sprite_cachesst::get_cabinet_texture(int32_t key)
 int32_t item_sprite_cachesst::get_box_texture(int32_t key)
 {
     return furniture(box_textures, key, "BOX", "ITEM_BOX_VARIANT", (key >> 5) & 3);
+}
+
+int32_t item_sprite_cachesst::get_bed_texture(int32_t key)
+{
+    const auto bed = [] { return item_token_texture("ITEM_BED"); };
+    if (sprite_cache_entryst *found = find_sprite_cache_entry(bed_textures, key))
+        return found->texture != 0 ? found->texture : bed();
+    auto fresh = std::make_unique<sprite_cache_entryst>();
+    fresh->key = key;
+    sprite_cache_entryst *kept = insert_sprite_cache_entry(bed_textures, std::move(fresh));
+    static const char *const FRAMES[3] = {"ITEM_BED_WOOD", "ITEM_BED_STONE", "ITEM_BED_METAL"};
+    if ((key & 3) == 3)
+        return bed();
+    SDL_Surface *frame = item_surface(item_token_texture(FRAMES[key & 3]));
+    SDL_Surface *sheet = item_surface(item_token_texture("ITEM_BED_SHEET_VARIANT", (key >> 2) & 1));
+    SDL_Surface *pillow = item_surface(item_token_texture("ITEM_BED_PILLOW_VARIANT", std::min((key >> 3) & 3, 2)));
+    if (!frame || !sheet || !pillow)
+        return bed();
+    const int32_t made = enabler.textures->add_blank_surface(frame->w, frame->h);
+    SDL_Surface *to = item_surface(made);
+    if (!to)
+        return bed();
+    // From the top: the pillow as drawn, the sheet and the frame in their colours.
+    const recolour_layerst layers[3] = {{pillow, nullptr, true},
+                                        {sheet, get_palette_row(byte_at(key, 13)), false},
+                                        {frame, get_palette_row(byte_at(key, 5)), false}};
+    {
+        surface_locks locks{frame, sheet, pillow, to};
+        stack_recolored_layers(to, layers, 3);
+    }
+    kept->texture = made;
+    return made;
 }
 
 int32_t item_sprite_cachesst::get_door_texture(int32_t key)

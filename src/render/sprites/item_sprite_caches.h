@@ -19,7 +19,7 @@ struct item_sprite_cachesst {
         flask_textures, bar_textures, blocks_textures, wood_textures, sheet_textures, instrument_textures,
         liquid_textures, powder_textures, pipe_section_textures, grate_textures, traction_bench_textures,
         coffin_textures, chair_textures, table_textures, cabinet_textures, box_textures, door_textures,
-        hatch_cover_textures, floodgate_textures, figurine_textures, amulet_textures, scepter_textures,
+        hatch_cover_textures, floodgate_textures, bed_textures, figurine_textures, amulet_textures, scepter_textures,
         crown_textures, ring_textures, earring_textures, bracelet_textures, goblet_textures, totem_textures,
         tanned_skin_textures, skin_piece_textures;
     sprite_cachet bin_textures, bag_textures;
@@ -82,6 +82,10 @@ struct item_sprite_cachesst {
     int32_t get_table_texture(int32_t key);
     int32_t get_cabinet_texture(int32_t key);
     int32_t get_box_texture(int32_t key);
+    // Bits 0-1 wood, stone, metal (3 none); bit 2 the sheet variant, bits
+    // 3-4 the pillow variant (3 as 2); frame colour 5-12, sheet colour 13-20.
+    // The pillow keeps its drawn colours.
+    int32_t get_bed_texture(int32_t key);
     // Class 0-1; shape variant 2-4 (7 as 6); overlay variant 5-6; damage
     // 12-13; bit 18 locked, bit 19 open; colour byte 20-27. A closed door
     // takes the variant overlay when any is defined, a locked closed one the

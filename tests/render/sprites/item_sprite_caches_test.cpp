@@ -333,4 +333,20 @@ TEST_F(ItemSpriteCaches, ContainersShowWhatTheyHold)
     EXPECT_EQ(level_at(bag, 0, 3), 70);
 }
 
+TEST_F(ItemSpriteCaches, ABedStacksPillowSheetAndFrame)
+{
+    gps.texture_indices.slot[slot_of("ITEM_BED")] = 950;
+    gps.texture_indices.slot[slot_of("ITEM_BED_WOOD")] = sprite(10);
+    gps.texture_indices.slot[slot_of("ITEM_BED_SHEET_VARIANT")] = half_sprite(20);
+    EXPECT_EQ(caches.get_bed_texture(3 << 3), 950) << "no pillow sprite";
+    gps.texture_indices.slot[slot_of("ITEM_BED_PILLOW_VARIANT", 2)] = enabler.textures->add_blank_surface(4, 4);
+    const int32_t bed = caches.get_bed_texture(3 << 3 | 1);  // pillow bits 3 count as 2; a stone frame
+    EXPECT_EQ(bed, 950) << "no stone frame";
+    EXPECT_EQ(caches.get_bed_texture(3 << 3), 950) << "a key met without its sprites stays empty";
+    const int32_t wood = caches.get_bed_texture(3 << 3 | 1 << 5);
+    ASSERT_NE(wood, 950);
+    EXPECT_EQ(level_at(wood, 0, 0), 20);
+    EXPECT_EQ(level_at(wood, 0, 3), 10);
+}
+
 }  // namespace
