@@ -4,6 +4,8 @@
 
 #include "defs/item_types.h"
 #include "defs/material_vocab.h"
+#include "defs/creature_raw.h"
+#include "defs/graphics/creature_graphics.h"
 #include "defs/misc/descriptors.h"
 #include "defs/world_raws.h"
 #include "objects/general_ref.h"
@@ -95,6 +97,131 @@ int32_t creature_small_sprite(int16_t race, int32_t caste, int32_t entry)
         creature.caste[size_t(caste)]->graphics && creature.caste[size_t(caste)]->graphics->small_sprites[entry])
         return creature.caste[size_t(caste)]->graphics->small_sprites[entry];
     return creature.graphics ? creature.graphics->small_sprites[entry] : 0;
+}
+
+// The items the item holds (its contains-item references), in order.
+template <class Fn>
+void for_contained(const itemst &item, bool backwards, Fn fn)
+{
+    const size_t n = item.general_refs.size();
+    for (size_t k = 0; k < n; ++k) {
+        const general_refst *ref = item.general_refs[backwards ? n - 1 - k : k];
+        if (!ref)
+            continue;
+        if (ref->get_type() == GENERAL_REF_CONTAINS_UNIT) {
+            if (!fn(nullptr, true))
+                return;
+            continue;
+        }
+        if (ref->get_type() != GENERAL_REF_CONTAINS_ITEM)
+            continue;
+        if (!fn(find_item_by_id(world.items.all_items, ref->get_id()), false))
+            return;
+    }
+}
+
+int32_t actual_color_byte(const itemst &item)
+{
+    return material_color_byte(item.get_actual_mat_type(), item.get_actual_mat_index());
+}
+
+// The bin top class of a kind of contents; 0 for none.
+int32_t bin_class(const itemst &inside)
+{
+    const int16_t type = inside.get_actual_mat_type();
+    const int32_t index = inside.get_actual_mat_index();
+    switch (inside.get_type()) {
+    case ITEM_TYPE_BAR: return type == 7 ? 6 : 5;
+    case ITEM_TYPE_SMALLGEM: return 9;
+    case ITEM_TYPE_BLOCKS: return 18;
+    case ITEM_TYPE_CHAIN: return has_flag(MATERIAL_FLAG_IS_METAL, type, index) ? 21 : 13;
+    case ITEM_TYPE_WEAPON: return 15;
+    case ITEM_TYPE_ARMOR:
+    case ITEM_TYPE_SHOES:
+    case ITEM_TYPE_HELM:
+    case ITEM_TYPE_GLOVES:
+    case ITEM_TYPE_PANTS:
+        if (inside.get_armor_level() < 1)
+            return 2;
+        [[fallthrough]];
+    case ITEM_TYPE_SHIELD: return has_flag(MATERIAL_FLAG_IS_METAL, type, index) ? 4 : 3;
+    case ITEM_TYPE_BAG: {
+        bool powder = false;
+        if (inside.flags & ITEM_FLAG_HAS_CONTENTS)
+            for_contained(inside, false, [&](const itemst *held, bool) {
+                powder = powder || (held && held->get_type() == ITEM_TYPE_POWDER_MISC);
+                return true;
+            });
+        return powder ? 7 : 11;
+    }
+    case ITEM_TYPE_POWDER_MISC: return 7;
+    case ITEM_TYPE_AMMO: return 1;
+    case ITEM_TYPE_SKIN_TANNED: return 14;
+    case ITEM_TYPE_CLOTH: return 20;
+    case ITEM_TYPE_TRAPPARTS: return 10;
+    case ITEM_TYPE_TRAPCOMP: return 16;
+    case ITEM_TYPE_COIN: return 8;
+    case ITEM_TYPE_TOOL: return 17;
+    case ITEM_TYPE_FIGURINE:
+    case ITEM_TYPE_AMULET:
+    case ITEM_TYPE_SCEPTER:
+    case ITEM_TYPE_CROWN:
+    case ITEM_TYPE_RING:
+    case ITEM_TYPE_EARRING:
+    case ITEM_TYPE_BRACELET:
+    case ITEM_TYPE_GEM: return 17;
+    case ITEM_TYPE_SHEET: return 19;
+    default: return 0;
+    }
+}
+
+const char *const BIN_TOPS[22] = {
+    "",                    "ITEM_BIN_TOP_AMMO",    "ITEM_BIN_TOP_CLOTHING", "ITEM_BIN_TOP_ARMOR_LEATHER",
+    "ITEM_BIN_TOP_ARMOR_METAL", "ITEM_BIN_TOP_BARS", "ITEM_BIN_TOP_COAL",   "ITEM_BIN_TOP_POWDERS",
+    "ITEM_BIN_TOP_COINS",  "ITEM_BIN_TOP_GEMS",    "ITEM_BIN_TOP_MECHANISMS", "ITEM_BIN_TOP_BAGS",
+    "ITEM_BIN_TOP_BOOKS",  "ITEM_BIN_TOP_ROPES",   "ITEM_BIN_TOP_LEATHER",  "ITEM_BIN_TOP_WEAPONS",
+    "ITEM_BIN_TOP_TRAP_COMPS", "ITEM_BIN_TOP_CRAFTS", "ITEM_BIN_TOP_BLOCKS", "ITEM_BIN_TOP_SHEETS",
+    "ITEM_BIN_TOP_CLOTH",  "ITEM_BIN_TOP_CHAINS"};
+
+size_t token_list_size(const char *token)
+{
+    const texture_tokenst *t = find_texture_token(token);
+    if (!t || t->kind != texture_token_kind::list || t->first < 0 || t->first >= TEXTURE_LIST_COUNT)
+        return 0;
+    return gps.texture_indices.list[t->first].size();
+}
+
+int32_t bin_key(const itemst &bin, int16_t type, int32_t cb)
+{
+    int32_t key = cb | (type == 0 ? 0x200 : 0);
+    if (!(bin.flags & ITEM_FLAG_HAS_CONTENTS))
+        return key;
+    int32_t cls = -1, colour = 0;
+    bool seen = false;
+    for_contained(bin, false, [&](const itemst *inside, bool is_unit) {
+        const int32_t here = is_unit || !inside ? 0 : bin_class(*inside);
+        if (!seen) {
+            seen = true;
+            cls = here;
+            colour = inside && here ? actual_color_byte(*inside) : 0;
+            return true;
+        }
+        if (is_unit || here != cls) {
+            cls = 0;
+            colour = 0;
+            return false;
+        }
+        return true;
+    });
+    if (!seen)
+        return key;
+    key |= 0x100;
+    if (cls >= 1 && cls <= 21) {
+        key |= colour << 10 | cls << 22;
+        if (const size_t n = token_list_size(BIN_TOPS[cls]); n > 0)
+            key |= int32_t(variant_draw(bin) % uint32_t(n)) << 18;
+    }
+    return key;
 }
 
 } // namespace
@@ -373,8 +500,55 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
     }
     case ITEM_TYPE_TOTEM: return c.get_totem_texture(0);
     case ITEM_TYPE_BARREL: return c.get_container_texture(int64_t(item.get_contents_graphic_key()));
-    case ITEM_TYPE_BUCKET: return c.get_bucket_texture(cb | (type == 0 ? 1 << 17 : 0));
-    case ITEM_TYPE_BAG: return c.get_bag_texture(cb);
+    case ITEM_TYPE_BUCKET: {
+        int32_t key = cb | (type == 0 ? 1 << 17 : 0);
+        for_contained(item, true, [&](const itemst *inside, bool) {
+            if (!inside || (inside->get_type() != ITEM_TYPE_DRINK && inside->get_type() != ITEM_TYPE_LIQUID_MISC))
+                return true;
+            key |= actual_color_byte(*inside) << 8 | 1 << 16;
+            return false;
+        });
+        return c.get_bucket_texture(key);
+    }
+    case ITEM_TYPE_BAG: {
+        int32_t key = cb;
+        // Only the last item put in is looked at.
+        for_contained(item, true, [&](const itemst *inside, bool is_unit) {
+            if (is_unit)
+                return true;
+            const int16_t held = inside ? inside->get_type() : -1;
+            const int32_t kind = held == ITEM_TYPE_POWDER_MISC ? 1 : held == ITEM_TYPE_SEEDS ? 3 : held == ITEM_TYPE_PLANT ? 2 : 0;
+            if (kind)
+                key |= kind << 16 | actual_color_byte(*inside) << 8;
+            return false;
+        });
+        return c.get_bag_texture(key);
+    }
+    case ITEM_TYPE_BIN: return c.get_bin_texture(bin_key(item, type, cb));
+    case ITEM_TYPE_THREAD: {
+        if (!(item.flags & ITEM_FLAG_WEB))
+            return c.get_thread_texture(cb);
+        // A web's look follows the tile it hangs in, so webs there look alike.
+        const int64_t code = (int64_t(item.pos.z) + world.region_z) * 100000000 +
+                             (int64_t(item.pos.y) + 48 * int64_t(world.region_y)) * 10000 +
+                             (int64_t(item.pos.x) + 48 * int64_t(world.region_x));
+        uint64_t state = uint64_t(code);
+        const int32_t r = int32_t((splitmix64_next(state) >> 32) & 3);
+        const auto *thread = dynamic_cast<const item_threadst *>(&item);
+        const int32_t group = thread && thread->thick_web ? TS_ITEM_WEB_THICK : TS_ITEM_WEB_HARMLESS;
+        return gps.texture_indices.slot[group + r];
+    }
+    case ITEM_TYPE_EGG: {
+        const auto &creatures = world.raws.creatures.creatures;
+        const int16_t race = item.get_mat_type();
+        if (race >= 0 && race < int16_t(creatures.size()) && creatures[size_t(race)] &&
+            creatures[size_t(race)]->graphics && creatures[size_t(race)]->graphics->egg != 0)
+            return creatures[size_t(race)]->graphics->egg;
+        const auto *egg = dynamic_cast<const item_eggst *>(&item);
+        const int32_t size = egg ? egg->egg_size : 0;
+        const int32_t size_class = size >= 5000 ? 3 : size >= 500 ? 2 : size >= 50 ? 1 : 0;
+        return c.get_egg_texture(actual_color_byte(item) | size_class << 8);
+    }
     case ITEM_TYPE_BED: {
         const int32_t bed = bed_class(type, index);
         // Three draws from the bed's own seed: the sheet, the pillow and the sheet's colour.

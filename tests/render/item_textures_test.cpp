@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "defs/item_types.h"
+#include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "objects/item_texture_hook.h"
 #include "render/derived_textures.h"
@@ -17,6 +18,7 @@
 #include "render/support/render_fixture.h"
 #include "render/texture_indices.h"
 #include "render/textures.h"
+#include "world/world.h"
 
 namespace {
 
@@ -102,6 +104,60 @@ TEST_F(ItemTextures, DescriptionsWithoutAnItem)
     gps.texture_indices.slot[TS_ITEM_QUERN] = 902;
     item_quernst quern(true);
     EXPECT_EQ(get_item_texture(quern, 0), 902) << "an item kind left to its description";
+}
+
+TEST_F(ItemTextures, BinsKeyTheirContentsAndWebsTheirTile)
+{
+    // Bars 1 to 3 and a gem 4, listed among all items for the lookup.
+    item_barst bars[3] = {item_barst(true), item_barst(true), item_barst(true)};
+    item_smallgemst gem(true);
+    for (int i = 0; i < 3; ++i) {
+        bars[i].id = 1 + i;
+        bars[i].mat_type = -1;
+        world.items.all_items.push_back(&bars[i]);
+    }
+    gem.id = 4;
+    world.items.all_items.push_back(&gem);
+    const auto bin_holding = [](std::initializer_list<int32_t> ids) {
+        auto bin = std::make_unique<item_binst>(true);
+        bin->mat_type = -1;
+        bin->flags |= ITEM_FLAG_HAS_CONTENTS;
+        for (int32_t id : ids) {
+            auto *ref = new general_ref_contains_itemst();
+            ref->item_id = id;
+            bin->general_refs.push_back(ref);
+        }
+        return bin;
+    };
+    // The bin's key is read back from its cache's entry.
+    const auto key_of = [&](const itemst &bin) {
+        item_sprite_caches.clear();
+        get_item_texture(bin, 0);
+        return item_sprite_caches.bin_textures.front()->key;
+    };
+    EXPECT_EQ(key_of(*bin_holding({1, 2, 3})), 0x100 | 5 << 22);
+    EXPECT_EQ(key_of(*bin_holding({1, 4})), 0x100) << "a bar and a gem: no class";
+    bars[0].mat_type = bars[1].mat_type = 7;
+    EXPECT_EQ(key_of(*bin_holding({1, 2})) >> 22, 6) << "coal";
+    world.items.all_items.resize(world.items.all_items.size() - 4);
+
+    gps.texture_indices.slot[TS_ITEM_WEB_HARMLESS + 0] = 710;
+    gps.texture_indices.slot[TS_ITEM_WEB_HARMLESS + 1] = 711;
+    gps.texture_indices.slot[TS_ITEM_WEB_HARMLESS + 2] = 712;
+    gps.texture_indices.slot[TS_ITEM_WEB_HARMLESS + 3] = 713;
+    for (int k = 0; k < 4; ++k)
+        gps.texture_indices.slot[TS_ITEM_WEB_THICK + k] = 720 + k;
+    item_threadst a(true), b(true);
+    a.flags = b.flags = ITEM_FLAG_WEB;
+    a.id = 50;
+    b.id = 51;
+    a.pos.x = b.pos.x = 7;
+    a.pos.y = b.pos.y = 8;
+    a.pos.z = b.pos.z = 9;
+    const int32_t first = get_item_texture(a, 0);
+    EXPECT_EQ(get_item_texture(b, 0), first) << "webs of one tile look alike";
+    b.thick_web = true;
+    EXPECT_EQ(get_item_texture(b, 0), first + 10) << "a thick web: the same variant of the thick ones";
 }
 
 }  // namespace
