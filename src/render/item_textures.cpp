@@ -561,6 +561,43 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
             key |= int32_t(r3 % uint32_t(std::min<size_t>(colours, 254)) + 1) << 13;
         return c.get_bed_texture(key);
     }
+    case ITEM_TYPE_CORPSEPIECE: {
+        const auto *piece = dynamic_cast<const item_body_componentst *>(&item);
+        const uint32_t r = variant_draw(item);
+        const uint32_t body_flags = piece ? piece->corpse_flags : 0;
+        static constexpr int32_t LARGE[3] = {TS_BODYPART_LARGE_1, TS_BODYPART_LARGE_2, TS_BODYPART_LARGE_3};
+        static constexpr int32_t SMALL[3] = {TS_BODYPART_SMALL_1, TS_BODYPART_SMALL_2, TS_BODYPART_SMALL_3};
+        if (body_flags & CORPSE_MIXED)
+            return gps.texture_indices.slot[LARGE[r % 3]];
+        const int16_t at = item.get_actual_mat_type();
+        const int32_t ai = item.get_actual_mat_index();
+        if (material_has_reaction_class(world, "TAN_MAT", at, ai))
+            return c.get_skin_piece_texture(material_color_byte(at, ai));
+        if (body_flags & CORPSE_SKULL)
+            return gps.texture_indices.slot[(r & 1) ? TS_BODYPART_SKULL_2 : TS_BODYPART_SKULL_1];
+        static constexpr struct {
+            int32_t flag;
+            int32_t slot;
+        } BY_FLAG[] = {{MATERIAL_FLAG_TOOTH, TS_BODYPART_TEETH},     {MATERIAL_FLAG_SHELL, TS_BODYPART_SHELL},
+                       {MATERIAL_FLAG_BONE, TS_BODYPART_BONE},       {MATERIAL_FLAG_YARN, TS_BODYPART_WOOL},
+                       {MATERIAL_FLAG_HAIR, TS_BODYPART_HAIR},       {MATERIAL_FLAG_ANTLER, TS_BODYPART_ANTLER},
+                       {MATERIAL_FLAG_HOOF, TS_BODYPART_HOOF},       {MATERIAL_FLAG_HORN, TS_BODYPART_HORN},
+                       {MATERIAL_FLAG_CARTILAGE, TS_BODYPART_CARTILAGE}, {MATERIAL_FLAG_SCALE, TS_BODYPART_SCALE},
+                       {MATERIAL_FLAG_NERVOUS_TISSUE, TS_BODYPART_NERVOUS_TISSUE}};
+        for (const auto &entry : BY_FLAG)
+            if (has_flag(entry.flag, at, ai))
+                return gps.texture_indices.slot[entry.slot];
+        if (has_flag(MATERIAL_FLAG_CHITIN, at, ai))
+            return gps.texture_indices.slot[(r & 1) ? TS_BODYPART_CHITIN_2 : TS_BODYPART_CHITIN_1];
+        return gps.texture_indices.slot[SMALL[r % 3]];
+    }
+    case ITEM_TYPE_PLANT:
+        return fixed((item.flags & ITEM_FLAG_ROTTEN) ? "ITEM_ROTTEN_PLANT" : "ITEM_PLANT");
+    case ITEM_TYPE_SKIN_TANNED: return c.get_tanned_skin_texture(cb);
+    case ITEM_TYPE_GLOB:
+        if (material_has_reaction_class(world, "RENDER_MAT", item.get_actual_mat_type(), item.get_actual_mat_index()))
+            return fixed("BODYPART_FAT");
+        return fixed("ITEM_LIQUID");
     case ITEM_TYPE_CHAIR:
         return c.get_chair_texture(furniture_block(item, look, int32_t(variant_draw(item) & 3)) | cb << 18);
     case ITEM_TYPE_TABLE:

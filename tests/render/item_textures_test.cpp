@@ -160,4 +160,22 @@ TEST_F(ItemTextures, BinsKeyTheirContentsAndWebsTheirTile)
     EXPECT_EQ(get_item_texture(b, 0), first + 10) << "a thick web: the same variant of the thick ones";
 }
 
+TEST_F(ItemTextures, BodyPiecesByWhatTheyAreMadeOf)
+{
+    gps.texture_indices.slot[TS_BODYPART_SMALL_1] = 801;
+    gps.texture_indices.slot[TS_BODYPART_SMALL_2] = 802;
+    gps.texture_indices.slot[TS_BODYPART_SMALL_3] = 803;
+    gps.texture_indices.slot[TS_BODYPART_SKULL_1] = 811;
+    gps.texture_indices.slot[TS_BODYPART_SKULL_2] = 812;
+    item_corpsepiecest a(true), b(true);
+    a.id = b.id = 77;
+    const int32_t small = get_item_texture(a, 0);
+    EXPECT_GE(small, 801);
+    EXPECT_LE(small, 803);
+    EXPECT_EQ(get_item_texture(b, 0), small) << "the same id, the same piece";
+    a.corpse_flags = CORPSE_SKULL;
+    EXPECT_GE(get_item_texture(a, 0), 811);
+    EXPECT_LE(get_item_texture(a, 0), 812);
+}
+
 }  // namespace
