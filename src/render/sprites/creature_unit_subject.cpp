@@ -10,11 +10,17 @@
 #include "defs/graphics/creature_graphics.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/identity.h"
+#include "history/world_history.h"
 #include "objects/item.h"
+#include "units/creature_interaction_effect_kinds.h"
 #include "units/unit.h"
 #include "units/unit_gear.h"
 #include "units/unit_records.h"
+#include "world/map_access.h"
 #include "world/material_properties.h"
 #include "world/world.h"
 
@@ -89,6 +95,52 @@ int32_t tissue_colour(const caste_rawst &caste, int16_t part, int16_t layer, int
         }
     }
     return percent < 51 ? settled : moving;
+}
+
+// Whether the syndrome shows a tile its bearer may hide.
+bool concealable(const unit_syndromest &s)
+{
+    const size_t n = std::min(s.syndrome->effects.size(), s.effect_states.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto *display =
+            dynamic_cast<const creature_interaction_effect_display_symbolst *>(s.syndrome->effects[i]);
+        if (display && (display->display_flags & 1))
+            return true;
+    }
+    return false;
+}
+
+bool hides_by_counter(const unitst &unit)
+{
+    // The counter is only read; the lookup itself is not const.
+    const int32_t *counter = const_cast<unitst &>(unit).get_status_counter(47);
+    return counter == nullptr || *counter < 1;
+}
+
+// Whether the bearer keeps a concealable syndrome hidden now.
+bool hiding_syndromes(const unitst &unit)
+{
+    if (gamemode == GAMEMODE_KEEPSTEAD)
+        return unit.get_current_identity() != nullptr && hides_by_counter(unit);
+    if (gamemode != GAMEMODE_ADVENTURE)
+        return false;
+    if (!world.units_active.empty() && &unit == world.adventurer)
+        return hides_by_counter(unit);
+    int32_t hint = -1;
+    const history_figurest *figure = world.history.find_figure(unit.hist_figure_id, hint);
+    if (!figure)
+        return false;
+    for (const histfig_entity_linkst *link : figure->entity_links) {
+        if (!link)
+            continue;
+        const int32_t kind = link->get_type();
+        if (kind != 0 && kind != 2 && kind != 4 && kind != 6)
+            continue;
+        const historical_entityst *entity = get_entity_by_id(world.entities, link->entity_id);
+        if (entity && entity->type <= 7 && entity->type != 2 && entity->type != 5)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -166,8 +218,9 @@ unit_layer_subjectst::unit_layer_subjectst(const unitst &u) : unit(u)
     caste_raw = caste_of(u);
     weapon = get_weapon_item(u, true);
     age_days = u.get_age_in_days();
+    const bool hiding = hiding_syndromes(u);
     for (const unit_syndromest *s : u.syndromes)
-        if (s && s->syndrome)
+        if (s && s->syndrome && !(hiding && concealable(*s)))
             for (const std::string &name : s->syndrome->syndrome_classes)
                 if (std::find(syndrome_classes.begin(), syndrome_classes.end(), name) == syndrome_classes.end())
                     syndrome_classes.push_back(name);

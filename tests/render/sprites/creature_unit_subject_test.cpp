@@ -11,11 +11,15 @@
 #include "defs/converters/profession_converters.h"
 #include "defs/graphics/creature_graphics.h"
 #include "defs/item_types.h"
+#include "defs/material.h"
+#include "history/identity.h"
 #include "objects/item_kinds.h"
 #include "render/sprites/creature_layer_selection.h"
 #include "render/sprites/creature_unit_subject.h"
+#include "units/creature_interaction_effect_kinds.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/world.h"
 
 namespace {
 
@@ -146,6 +150,33 @@ TEST_F(UnitSubject, GhostMissingPartsAndProfessionCategory)
     unit.body_part_status[1] = BODY_PART_STATUS_MISSING;
     unit.profession = profession_from_token("DOCTOR", false);
     EXPECT_THAT(names(), ElementsAre("GHOST"));
+}
+
+TEST_F(UnitSubject, AHiddenSyndromeShowsNoClassLayer)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    syndromest curse;
+    curse.syndrome_classes = {"NIGHT_CURSE"};
+    auto *mark = new creature_interaction_effect_display_symbolst();
+    mark->display_flags = 1;  // CAN_BE_HIDDEN
+    curse.effects.push_back(mark);
+    auto *active = new unit_syndromest();
+    active->syndrome = &curse;
+    active->effect_states.resize(1);
+    unit.syndromes.push_back(active);
+    add("MARKED").syndrome_classes = {"NIGHT_CURSE"};
+    EXPECT_THAT(names(), ElementsAre("MARKED")) << "no identity: nothing is hidden";
+    identityst identity;
+    identity.id = 12;
+    world.identities.push_back(&identity);
+    unit.identity_id = 12;
+    EXPECT_THAT(names(), ElementsAre()) << "under an identity the mark is hidden";
+    mark->display_flags = 0;
+    EXPECT_THAT(names(), ElementsAre("MARKED")) << "a mark that cannot be hidden";
+    world.identities.pop_back();
+    unit.identity_id = -1;
+    gamemode = saved_mode;
 }
 
 }  // namespace
