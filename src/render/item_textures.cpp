@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "defs/item_types.h"
+#include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/creature_raw.h"
 #include "defs/graphics/creature_graphics.h"
@@ -18,6 +19,7 @@
 #include "units/unit.h"
 #include "world/map_access.h"
 #include "world/material_properties.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 
 namespace {
@@ -74,6 +76,20 @@ int32_t bed_class(int16_t type, int32_t index)
     if (type == 0)
         return has_flag(MATERIAL_FLAG_IS_METAL, type, index) ? 2 : 1;
     return 2;
+}
+
+// Meat by the organ it was cut from; `undecoded` when the material is unknown.
+int32_t meat_texture(int16_t type, int32_t index, int32_t undecoded)
+{
+    const materialst *m = decode_material(world, type, index);
+    if (!m)
+        return gps.texture_indices.slot[undecoded];
+    static constexpr int32_t ORGANS[12] = {TS_BODYPART_MEAT,       TS_BODYPART_EYE,    TS_BODYPART_LUNG,
+                                           TS_BODYPART_HEART,      TS_BODYPART_INTESTINES, TS_BODYPART_LIVER,
+                                           TS_BODYPART_TRIPE,      TS_BODYPART_SWEETBREAD, TS_BODYPART_SPLEEN,
+                                           TS_BODYPART_KIDNEY,     TS_BODYPART_BRAIN,  TS_BODYPART_GIZZARD};
+    const int32_t c = m->meat_category;
+    return gps.texture_indices.slot[c >= 1 && c <= 11 ? ORGANS[c] : TS_BODYPART_MEAT];
 }
 
 // A fixed graphic of the screen object by its graphics token; 0 when unset.
@@ -289,6 +305,7 @@ int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subt
     case ITEM_TYPE_FISH_RAW: return or_fixed(creature_small_sprite(type, index, 0), "ITEM_FISH");
     case ITEM_TYPE_VERMIN:
     case ITEM_TYPE_PET: return or_fixed(creature_small_sprite(type, index, 0), "ITEM_VERMIN");
+    case ITEM_TYPE_MEAT: return meat_texture(type, index, TS_ITEM_MEAT);
     case ITEM_TYPE_SEEDS: return fixed("ITEM_SEEDS");
     case ITEM_TYPE_PLANT: return fixed("ITEM_PLANT");
     case ITEM_TYPE_PLANT_GROWTH: return fixed("ITEM_PLANT_GROWTH");
@@ -591,6 +608,7 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
             return gps.texture_indices.slot[(r & 1) ? TS_BODYPART_CHITIN_2 : TS_BODYPART_CHITIN_1];
         return gps.texture_indices.slot[SMALL[r % 3]];
     }
+    case ITEM_TYPE_MEAT: return meat_texture(type, index, TS_BODYPART_MEAT);
     case ITEM_TYPE_PLANT:
         return fixed((item.flags & ITEM_FLAG_ROTTEN) ? "ITEM_ROTTEN_PLANT" : "ITEM_PLANT");
     case ITEM_TYPE_SKIN_TANNED: return c.get_tanned_skin_texture(cb);

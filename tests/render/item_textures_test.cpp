@@ -101,6 +101,12 @@ TEST_F(ItemTextures, DescriptionsWithoutAnItem)
     EXPECT_EQ(get_item_type_texture(0, -1, -1, -1, -1), 900);
     gps.texture_indices.slot[TS_ITEM_REMAINS] = 901;
     EXPECT_EQ(get_item_type_texture(0, ITEM_TYPE_REMAINS, -1, 7000, 0), 901) << "no such creature";
+    gps.texture_indices.slot[TS_ITEM_MEAT] = 903;
+    gps.texture_indices.slot[TS_BODYPART_MEAT] = 904;
+    EXPECT_EQ(get_item_type_texture(0, ITEM_TYPE_MEAT, -1, -1, -1), 903) << "meat of no known material";
+    item_meatst meat(true);
+    meat.mat_type = -1;
+    EXPECT_EQ(get_item_texture(meat, 0), 904) << "an item's meat of no known material";
     gps.texture_indices.slot[TS_ITEM_QUERN] = 902;
     item_quernst quern(true);
     EXPECT_EQ(get_item_texture(quern, 0), 902) << "an item kind left to its description";
