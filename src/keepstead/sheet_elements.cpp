@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/word_wrap.h"
+#include "defs/world_raws.h"
 #include "keepstead/game.h"
 #include "objects/item.h"
 #include "render/creature_textures.h"
@@ -14,6 +15,7 @@
 #include "ui/interface_art.h"
 #include "ui/scrollbar.h"
 #include "units/unit.h"
+#include "world/world.h"
 
 namespace {
 
@@ -124,7 +126,7 @@ void draw_sheet_main_icon(int32_t kind, int32_t row, int32_t column) {
 
 void unit_entry_icon(const sheet_framest &, const unitst &u, int32_t row, int32_t well, int32_t glyph_col) {
   if (screenst::graphics_mode()) {
-    draw_sheet_picture(get_creature_texture(u.race, u.caste, u.profession, 0, &u), row, well, 5, 3, 2, 2);
+    draw_sheet_picture(get_creature_sprite(world.raws.creatures, "", u.race, u.caste, -1, -1, u.profession, 0, &u), row, well, 5, 3, 2, 2);
   } else {
     u.select_display_colors(0);
     gps.set_cursor(row + 1, glyph_col);

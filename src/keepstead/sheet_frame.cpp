@@ -140,7 +140,7 @@ void draw_strip_icon(const sheet_framest &f, int32_t kind, int32_t id, int32_t r
     case VIEW_SHEET_UNIT:
       if (const unitst *unit = find_unit_by_id(world.units_all, id)) {
         if (graphics) {
-          draw_sheet_picture(get_creature_texture(unit->race, unit->caste, unit->profession, 0, unit), row, column,
+          draw_sheet_picture(get_creature_sprite(world.raws.creatures, "", unit->race, unit->caste, -1, -1, unit->profession, 0, unit), row, column,
                              5, 3, 2, 2);
         } else {
           unit->select_display_colors(0);
@@ -168,7 +168,7 @@ void draw_strip_icon(const sheet_framest &f, int32_t kind, int32_t id, int32_t r
         return;
       const int32_t race = creatures.caste_creature[size_t(id)], caste = creatures.caste_index[size_t(id)];
       if (graphics) {
-        draw_sheet_picture(get_creature_texture(race, caste, -1, 0, nullptr), row, column, 5, 3, 2, 2);
+        draw_sheet_picture(get_creature_sprite(world.raws.creatures, "", race, caste, -1, -1, -1, 0, nullptr), row, column, 5, 3, 2, 2);
       } else {
         creatures.apply_color(race, caste, 0);
         glyph(creatures.get_tile(race, caste, false, false));

@@ -109,7 +109,7 @@ void render_creature_kind_sheet(sheet_framest &f) {
   sheet_print(T + 2, L + 14, sheet_cut_text(sheet_capitalized(name), R - L - 22), 7, true);
   if (screenst::graphics_mode()) {
     if (sheet.portrait_texture != 0) draw_sheet_picture(sheet.portrait_texture, T + 1, L + 1, 12, 8, 0, 0);
-    else draw_sheet_picture(get_creature_texture(race, caste, -1, 0, nullptr), T + 4, L + 5, 5, 3, 0, 0);
+    else draw_sheet_picture(get_creature_sprite(world.raws.creatures, "", race, caste, -1, -1, -1, 0, nullptr), T + 4, L + 5, 5, 3, 0, 0);
   } else {
     creatures.apply_color(race, caste, 0);
     gps.set_cursor(T + 2, L + 3);

@@ -18,6 +18,7 @@
 #include "keepstead/unit_sheet.h"
 #include "keepstead/unit_sheet_words.h"
 #include "objects/job.h"
+#include "defs/world_raws.h"
 #include "render/creature_textures.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -52,7 +53,7 @@ void draw_picture(const sheet_framest &f, const unitst &unit) {
   gps.set_color(7, 0, true);
   draw_sheet_set(TS_BUTTON_PICTURE_BOX, T + 1, L + 1, T + 6, L + 12);
   if (screenst::graphics_mode()) {
-    const int32_t texture = get_creature_texture(unit.race, unit.caste, unit.profession, 0, &unit);
+    const int32_t texture = get_creature_sprite(world.raws.creatures, "", unit.race, unit.caste, -1, -1, unit.profession, 0, &unit);
     draw_sheet_picture(texture, T + 1, L + 1, 5, 3, 0, 6);
   } else {
     unit.select_display_colors(0);

@@ -1,4 +1,5 @@
 #include "objects/item.h"
+#include "objects/item_texture_hook.h"
 
 #include <algorithm>
 
@@ -149,10 +150,7 @@ uint8_t itemst::get_display_char() const
     return get_item_display_char(get_type(), get_subtype(), get_mat_type(), get_mat_index(), flags);
 }
 
-// No item graphics are composed yet: every item draws as its character.
-int32_t itemst::get_texture(uint32_t tick) const
-{
-    (void)tick;
-    return 0;
-}
+int32_t (*item_texture_hook)(const itemst &item, uint32_t tick) = nullptr;
+
+int32_t itemst::get_texture(uint32_t tick) const { return item_texture_hook ? item_texture_hook(*this, tick) : 0; }
 

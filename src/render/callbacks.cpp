@@ -4,6 +4,8 @@
 
 #include "core/enabler.h"
 #include "core/init.h"
+#include "objects/item_texture_hook.h"
+#include "render/item_textures.h"
 #include "render/renderer.h"
 #include "render/screen.h"
 #include "render/textures.h"
@@ -44,4 +46,5 @@ void register_render_callbacks()
     init_callbacks.show_fps = show_fps;
     init_callbacks.set_palette_component = set_palette_component;
     init_callbacks.load_fonts_and_art = load_fonts_and_art;
+    item_texture_hook = get_item_texture;
 }

@@ -24,7 +24,12 @@ enum map_layer : int {
   MAP_LAYER_LARGE_SPRITE = 10,
   MAP_LAYER_MARKER = 11,
   MAP_LAYER_UNIT = 13,
+  MAP_LAYER_UNIT_PART_LEFT = 16,   // the tiles of a large unit graphic beside
   MAP_LAYER_FLOW = 17,
+  MAP_LAYER_UNIT_PART_RIGHT = 18,  // ... and above the unit's own cell
+  MAP_LAYER_UNIT_PART_UPPER_LEFT = 20,
+  MAP_LAYER_UNIT_PART_UPPER = 21,
+  MAP_LAYER_UNIT_PART_UPPER_RIGHT = 22,
   MAP_LAYER_HIGH = 19,
   MAP_LAYER_DESIGNATION = 23,
   MAP_LAYER_TOP = 24,

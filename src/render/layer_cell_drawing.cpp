@@ -233,7 +233,7 @@ void collect_map_layer_cell(const map_layer_bufferst &b, int32_t i, layer_cell_d
     case 3: out.add(slots()[TS_FIRE + 3]); break;
     default: break;
   }
-  for (int l : {16, 17, 19, 22, 21, 20, 23, 24}) out.add(layer(l));
+  for (int l : {16, 18, 17, 19, 22, 21, 20, 23, 24}) out.add(layer(l));
 }
 
 void collect_world_layer_cell(const world_layer_bufferst &w, int32_t i, layer_cell_drawst &out) {

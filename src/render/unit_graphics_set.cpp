@@ -8,6 +8,8 @@
 #include "history/histfig.h"
 #include "history/identity.h"
 #include "history/world_history.h"
+#include "render/creature_textures.h"
+#include "render/sprites/creature_layer_composition.h"
 #include "units/unit.h"
 #include "world/world.h"
 
@@ -15,6 +17,7 @@ namespace {
 
 struct wanted_sett {
     std::string title;
+    std::string token;  // the office's definition token
     int32_t link = -1;
     int32_t profession = -1;
 };
@@ -43,18 +46,23 @@ const layer_setst *find_set(const creature_graphicsst &g, const wanted_sett &w)
 
 } // namespace
 
-void apply_graphics_set(unitst &unit, const layer_setst &set) { unit.graphics_set = &set; }
-
-void choose_unit_graphics_set(unitst &unit)
+void apply_graphics_set(unitst &unit, const layer_setst &set)
 {
-    if (unit.race < 0 || unit.race >= int32_t(world.raws.creatures.creatures.size()))
-        return;
-    const creature_rawst &creature = *world.raws.creatures.creatures[size_t(unit.race)];
+    unit.graphics_set = &set;
+    compose_unit_layered_graphic(unit, set);
+}
+
+namespace {
+
+wanted_sett wanted_for(const unitst &unit)
+{
     wanted_sett w;
     int32_t hint = -1;
     if (const history_figurest *figure = world.history.find_figure(unit.hist_figure_id, hint)) {
-        if (const entity_positionst *p = figure->get_highest_position(-1, nullptr, nullptr))
+        if (const entity_positionst *p = figure->get_highest_position(-1, nullptr, nullptr)) {
             w.title = p->name[0];
+            w.token = p->code;
+        }
         if (figure->get_entity_link_strength(HISTFIG_ENTITY_LINK_PRISONER, -1) > 0 ||
             figure->get_hf_link_strength(HISTFIG_HF_LINK_IMPRISONER, -1) > 0)
             w.link = 6;
@@ -64,6 +72,44 @@ void choose_unit_graphics_set(unitst &unit)
     w.profession = unit.profession;
     if (const identityst *identity = unit.get_current_identity(); identity && identity->profession != -1)
         w.profession = identity->profession;
+    return w;
+}
+
+} // namespace
+
+void unit_graphic_request(const unitst &unit, std::string &key, int16_t &entity_link, int16_t &profession)
+{
+    const wanted_sett w = wanted_for(unit);
+    key = w.token;
+    entity_link = int16_t(w.link);
+    profession = int16_t(w.profession);
+}
+
+void draw_unit_on_map(map_layer_bufferst &buffer, unitst &unit)
+{
+    if (unit.race < 0 || unit.race >= int32_t(world.raws.creatures.creatures.size()) ||
+        !world.raws.creatures.creatures[size_t(unit.race)])
+        return;
+    std::string key;
+    int16_t link = -1, profession = -1;
+    unit_graphic_request(unit, key, link, profession);
+    uint32_t flags = 0;
+    if (unit.undead_info)
+        flags |= CREATURE_TEXTURE_ANIMATED;
+    if (&unit == world.adventurer)
+        flags |= CREATURE_TEXTURE_ADVENTURER;
+    if (unit.flags3 & UNIT_FLAGS3_GHOST)
+        flags |= CREATURE_TEXTURE_GHOST;
+    draw_unit_graphic(*world.raws.creatures.creatures[size_t(unit.race)], buffer, key, link, -1, profession, flags,
+                      unit, unit.caste);
+}
+
+void choose_unit_graphics_set(unitst &unit)
+{
+    if (unit.race < 0 || unit.race >= int32_t(world.raws.creatures.creatures.size()))
+        return;
+    const creature_rawst &creature = *world.raws.creatures.creatures[size_t(unit.race)];
+    const wanted_sett w = wanted_for(unit);
 
     const bool caste_valid = unit.caste >= 0 && unit.caste < int32_t(creature.caste.size());
     if (caste_valid) {

@@ -4,10 +4,23 @@
 // an entity (prisoner, slave), else by its profession, else the default; the
 // caste's sets first, then the creature's.
 
+#include <cstdint>
+#include <string>
+
 struct layer_setst;
+struct map_layer_bufferst;
 struct unitst;
 
 void choose_unit_graphics_set(unitst &unit);
 
 // Composes the unit's layered sprite from the chosen set.
 void apply_graphics_set(unitst &unit, const layer_setst &set);
+
+// What the map asks the unit's graphic by: the token of its figure's highest
+// office (empty for none), its prisoner or slave link (-1 none) and the
+// profession it shows.
+void unit_graphic_request(const unitst &unit, std::string &key, int16_t &entity_link, int16_t &profession);
+
+// The unit's map drawing step in graphics mode: its graphic in its state
+// (animated dead, adventurer, ghost) into the buffer, the cursor on its cell.
+void draw_unit_on_map(map_layer_bufferst &buffer, unitst &unit);

@@ -51,7 +51,7 @@ void graphic_tiles(int32_t slot, int32_t top, int32_t column)
 void creature_picture(int32_t race, int32_t caste, int32_t row, int32_t column)
 {
   if (!screenst::graphics_mode()) return;
-  if (const int32_t texture = get_creature_texture(race, caste, PROFESSION_STANDARD, CREATURE_TEXTURE_PORTRAIT, nullptr)) {
+  if (const int32_t texture = get_creature_sprite(world.raws.creatures, "", race, caste, -1, -1, PROFESSION_STANDARD, CREATURE_TEXTURE_PORTRAIT, nullptr)) {
     gps.set_cursor(row, column);
     gps.fill_layered_rect(texture, 2, 2, 5, 3, false);
   }

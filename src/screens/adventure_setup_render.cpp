@@ -78,7 +78,7 @@ constexpr population_phrasest population_phrases[] = {
 void draw_race_picture(int32_t race, int32_t row, int32_t L)
 {
   if (screenst::graphics_mode()) {
-    if (const int32_t texture = get_creature_texture(race, 0, PROFESSION_STANDARD, CREATURE_TEXTURE_PORTRAIT, nullptr)) {
+    if (const int32_t texture = get_creature_sprite(world.raws.creatures, "", race, 0, -1, -1, PROFESSION_STANDARD, CREATURE_TEXTURE_PORTRAIT, nullptr)) {
       gps.set_cursor(row, L + 2);
       gps.fill_layered_rect(texture, 2, 2, 5, 3, false);
     }

@@ -52,8 +52,7 @@ void unit_portrait::render(uint32_t tick) {
   gps.set_color(7, 0, true);
   if (screenst::graphics_mode()) {
     if (unit->race >= 0 && size_t(unit->race) < world.raws.creatures.creatures.size())
-      draw_picture(*this, get_creature_texture(unit->race, unit->caste, unit->profession, CREATURE_TEXTURE_PORTRAIT,
-                                               unit));
+      draw_picture(*this, get_creature_sprite(world.raws.creatures, "", unit->race, unit->caste, -1, -1, unit->profession, CREATURE_TEXTURE_PORTRAIT, unit));
     return;
   }
   unit->select_display_colors(0);
@@ -66,7 +65,7 @@ void creature_portrait::render(uint32_t tick) {
   const bool valid = race >= 0 && size_t(race) < world.raws.creatures.creatures.size();
   if (screenst::graphics_mode()) {
     // The standard profession: the creature as it is, without a trade.
-    if (valid) draw_picture(*this, get_creature_texture(race, caste, 102, CREATURE_TEXTURE_PORTRAIT, nullptr));
+    if (valid) draw_picture(*this, get_creature_sprite(world.raws.creatures, "", race, caste, -1, -1, 102, CREATURE_TEXTURE_PORTRAIT, nullptr));
     return;
   }
   world.raws.creatures.apply_color(race, caste, 0);

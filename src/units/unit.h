@@ -588,6 +588,8 @@ struct unitst {
     int32_t identity_id = -1;  // the identity the unit acts under, -1 none
     // The layer set its sprite is composed from; not saved.
     const layer_setst *graphics_set = nullptr;
+    // Its layered picture; made by the first composition, not saved.
+    std::unique_ptr<unit_layered_graphicst> layered_graphic;
 
     // The queued actions in creation order, owned; records are never removed
     // while the unit exists, a finished one is only marked free (kind -1).

@@ -113,6 +113,18 @@ struct unit_coverage_indexst {
     std::vector<int16_t> amounts;
 };
 
+// The unit's own composed creature picture: six tiles of up to three columns
+// by two rows (slot = column x 2 + row), which of them belong to the picture,
+// the tiles joined into one image, and the portrait. Texture indexes, 0 none;
+// transient, made at the first composition and repainted when the unit's
+// look changes (flags4 bits 9 and 14).
+struct unit_layered_graphicst {
+    int32_t tiles[6] = {};
+    uint8_t used[6] = {};
+    int32_t image = 0;
+    int32_t portrait_texture = 0;
+};
+
 struct unit_step_entryst {
     int32_t words[9] = {0, -1, -1, -1, -1, -1, 0, -1, -1};
 };

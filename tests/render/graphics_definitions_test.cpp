@@ -21,7 +21,9 @@
 #include "defs/world_raws.h"
 #include "render/palette_images.h"
 #include "render/support/render_fixture.h"
+#include "render/sprites/item_sprite_caches.h"
 #include "render/texture_indices.h"
+#include "units/unit.h"
 #include "world/world.h"
 
 namespace fs = std::filesystem;
@@ -310,7 +312,16 @@ TEST_F(GraphicsDefinitions, ClearingEmptiesTheStoreAndAsksForRelease)
     load_graphics_folder(content);
     ASSERT_NE(slot(TS_WOOD_FLOOR), 0);
     ASSERT_EQ(graphics_store.palettes.size(), 1u);
+    // Composed item and unit pictures were made from the images that go.
+    item_sprite_caches.get_wood_texture(3);
+    ASSERT_FALSE(item_sprite_caches.wood_textures.empty());
+    unitst unit;
+    unit.layered_graphic = std::make_unique<unit_layered_graphicst>();
+    world.units_all.push_back(&unit);
     clear_graphics_definitions(graphics_store);
+    world.units_all.pop_back();
+    EXPECT_TRUE(item_sprite_caches.wood_textures.empty());
+    EXPECT_FALSE(unit.layered_graphic);
     EXPECT_TRUE(graphics_store.tile_pages.empty());
     EXPECT_TRUE(graphics_store.palettes.empty());
     EXPECT_EQ(slot(TS_WOOD_FLOOR), 0);

@@ -54,8 +54,8 @@ TEST_F(LayerCellDrawing, LayersAreDrawnInTheirFixedOrder) {
     if (!map_layer_is_wide(l) && l != MAP_LAYER_SIDE_WORD && l != MAP_LAYER_SHADOW_WORD &&
         l != MAP_LAYER_LINK_WORD)
       map_.set_layer(l, l + 1);
-  EXPECT_EQ(map_cell(), (list{1, 6, 3, 9, 10, 11, 12, 15, 14, 13, 16, 17, 18, 20, 23, 22, 21,
-                              24, 25}));  // layer 18 is never drawn here
+  EXPECT_EQ(map_cell(), (list{1, 6, 3, 9, 10, 11, 12, 15, 14, 13, 16, 17, 19, 18, 20, 23, 22, 21,
+                              24, 25}));  // a large unit's side parts (16, 18) before the flow
 }
 
 TEST_F(LayerCellDrawing, RampShadowsAndArrows) {

@@ -123,4 +123,20 @@ TEST_F(graphics_set_fixture, CasteFirstThenCreature)
     EXPECT_EQ(unit.graphics_set, any);
 }
 
+TEST_F(graphics_set_fixture, TheMapAsksByOfficeTokenLinkAndShownProfession)
+{
+    entity.positions.own[0]->code = "BARON";
+    std::string key;
+    int16_t link = 0, profession = 0;
+    unit_graphic_request(unit, key, link, profession);
+    EXPECT_EQ(key, "");
+    EXPECT_EQ(link, -1);
+    EXPECT_EQ(profession, 30);
+    hold_office();
+    unit.identity_id = 4;
+    unit_graphic_request(unit, key, link, profession);
+    EXPECT_EQ(key, "BARON");
+    EXPECT_EQ(profession, 20) << "the identity's profession";
+}
+
 } // namespace

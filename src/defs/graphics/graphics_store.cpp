@@ -10,11 +10,13 @@
 #include "core/errorlog.h"
 #include "core/paths.h"
 #include "defs/graphics/text_mode_tiles.h"
-#include "render/image_file.h"
 #include "render/map_viewport.h"
 #include "render/mapview/map_view_frame.h"
+#include "render/creature_textures.h"
+#include "render/image_file.h"
 #include "render/screen.h"
 #include "render/sprites/building_sprites.h"
+#include "render/sprites/item_sprite_caches.h"
 #include "render/sprites/map_sprite_caches.h"
 #include "render/textures.h"
 
@@ -76,6 +78,8 @@ void clear_graphics_definitions(graphics_storest &store)
     map_sprite_caches.clear();
     building_sprite_caches.clear();
     map_view.recoloured_ram_tiles.clear();
+    item_sprite_caches.clear();
+    forget_composed_creature_pictures();
     // The images of the old pages go at the main thread's next pass; the loader
     // waits for the release before it reads anything new.
     gps.texture_release_requested = true;

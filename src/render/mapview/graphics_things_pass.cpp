@@ -3,13 +3,13 @@
 #include "core/game_mode.h"
 #include "objects/building_draw.h"
 #include "objects/item.h"
-#include "render/creature_textures.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/mapview/text_things_pass.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
+#include "render/unit_graphics_set.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_lookup.h"
@@ -171,14 +171,13 @@ void draw_graphics_units(map_view_scratchst &scratch, const map_viewportst &view
     uint8_t spinner = 0;
     // The opening of a turn is left empty in graphics mode.
     if (!unit_stack_slot(cell_of(*buffer), ms, spinner) || spinner != 0) continue;
-    const int32_t texture = get_creature_texture(u->race, u->caste, u->profession, 0, u);
     if (!in_sight) {
-      if (texture != 0) buffer->set_unit(texture);
+      draw_unit_on_map(*buffer, *u);
       continue;
     }
     if (gamemode == GAMEMODE_ADVENTURE && u != world.adventurer) set_designation_bits(x, y, z, DESIG_REMEMBERED_UNIT, 0);
 
     place_unit_status_icon(*buffer, u->get_status_icon(ms));
-    if (texture != 0) buffer->set_unit(texture);
+    draw_unit_on_map(*buffer, *u);
   }
 }

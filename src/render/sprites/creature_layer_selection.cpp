@@ -107,21 +107,45 @@ bool layer_passes(const layer_subjectst &s, const layer_setst &set, const creatu
     return true;
 }
 
-void widen_footprint(const creature_layerst &layer, layer_selectionst &out)
+void widen_footprint(const layer_subjectst &subject, const creature_layerst &layer, layer_selectionst &out)
 {
     if (layer.layer_kind != -1) {
         out.columns = 3;
         out.rows = 2;
         return;
     }
+    // A preview's footprint follows the layer's own tiles, a unit's the
+    // tiles its tissue swaps give.
+    creature_layerst shape;
+    if (subject.preview)
+        std::copy(&layer.tile[0][0], &layer.tile[0][0] + 6, &shape.tile[0][0]);
+    else
+        layer_effective_tiles(subject, layer, shape.tile);
     layer_tile_boundsst b;
-    if (!layer_tile_bounds(layer, b))
+    if (!layer_tile_bounds(shape, b))
         return;
     out.columns = std::max(out.columns, b.high_x - b.low_x + 1);
     out.rows = std::max(out.rows, b.high_y - b.low_y + 1);
 }
 
 } // namespace
+
+void layer_effective_tiles(const layer_subjectst &subject, const creature_layerst &layer, int32_t (&grid)[3][2])
+{
+    std::copy(&layer.tile[0][0], &layer.tile[0][0] + 6, &grid[0][0]);
+    for (const layer_tissue_conditionst *c : layer.tissue_conditions) {
+        const int32_t at = caste_position(*c, subject.caste);
+        if (at < 0)
+            continue;
+        for (const tissue_swapst *swap : c->swaps) {
+            if (!swap || swap->kind != 0)
+                continue;
+            const int32_t curly = subject.tissue_curliness(*c, size_t(at));
+            if (curly >= 0 && curly >= swap->threshold)
+                std::copy(&swap->tile[0][0], &swap->tile[0][0] + 6, &grid[0][0]);
+        }
+    }
+}
 
 bool layer_tile_bounds(const creature_layerst &layer, layer_tile_boundsst &out)
 {
@@ -179,10 +203,14 @@ void select_creature_layers(const layer_subjectst &subject, const layer_setst &s
             continue;
         if (!layer_passes(subject, set, *layer))
             continue;
-        // A layer named to a colour is recoloured with that colour's shades.
-        const int32_t row = layer->palette_name.empty() ? -1 : world.raws.descriptors.find_color(layer->palette_name);
+        // The worn item's colour, else a colour the layer is named to.
+        int32_t row = -1;
+        if ((layer->flags & LAYER_ITEM_PALETTE) && !layer->worn_items.empty())
+            row = subject.equipment_palette();
+        if (row < 0 && !layer->palette_name.empty())
+            row = world.raws.descriptors.find_color(layer->palette_name);
         out.layers.push_back({layer, row});
         last_group = layer->group;
-        widen_footprint(*layer, out);
+        widen_footprint(subject, *layer, out);
     }
 }

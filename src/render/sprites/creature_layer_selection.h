@@ -55,7 +55,19 @@ public:
     virtual bool has_equipment() const { return false; }
     // Whether some piece of equipment matches the condition for the layer.
     virtual bool equipment_matches(const layer_item_conditionst &, const creature_layerst &) const { return false; }
+    // The colour descriptor of the item that matched the layer's worn-item
+    // conditions last; -1 none.
+    virtual int32_t equipment_palette() const { return -1; }
+    // The CURLY value of the tissue layer of the condition's entry at
+    // `position`; -1 when the subject has no appearance values (a preview)
+    // or the tissue has no such modifier.
+    virtual int32_t tissue_curliness(const layer_tissue_conditionst &, size_t) const { return -1; }
 };
+
+// The layer's tile grid for the subject, [column][row]: its own tiles, or
+// the tiles of the last of its tissue swaps whose curliness threshold the
+// subject reaches.
+void layer_effective_tiles(const layer_subjectst &subject, const creature_layerst &layer, int32_t (&grid)[3][2]);
 
 struct selected_layerst {
     const creature_layerst *layer = nullptr;

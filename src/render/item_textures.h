@@ -1,0 +1,32 @@
+#pragma once
+// The picture of an item in graphics mode: everything that changes its look
+// (its material's colour, the class of its material, its quality, its pile
+// size) packed into the key of its kind's sprite cache, which composes the
+// picture once per key. Kinds without a composed picture yet answer 0 and
+// draw as their character.
+
+#include <cstdint>
+
+struct itemst;
+
+// The colour byte of a material: its colour descriptor + 1, 0 for none or
+// for a descriptor past 254.
+int32_t material_color_byte(int16_t mat_type, int32_t mat_index);
+
+// The look of a material: 0 wood, 1 stone, 2 metal, 3 glass (and gems).
+int32_t material_look_class(int16_t mat_type, int32_t mat_index);
+
+// The quality field of a key: the quality level, 6 for an artifact or a
+// level past 6.
+int32_t item_quality_field(const itemst &item);
+
+// The picture of an item described by type, subtype and material alone
+// (menus and lists without an item, and the kinds an item leaves to its
+// description): the key from the material's colour and look class; fixed
+// graphics for kinds drawn as they are; MISSING_ITEM for a type outside the
+// item types. Subtype kinds draw their kind's graphic.
+int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subtype, int16_t mat_type,
+                              int32_t mat_index);
+
+// The item's texture at the frame's clock; 0 for nothing to draw.
+int32_t get_item_texture(const itemst &item, uint32_t frame_ms);

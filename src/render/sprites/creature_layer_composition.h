@@ -1,0 +1,34 @@
+#pragma once
+// Composing a creature's layered picture: the layers a subject selects are
+// painted, recoloured, into the six 32 x 32 tiles of a sprite (reused from
+// the last composition) or into one portrait over its background and under
+// its frame. A unit keeps its own tiles, joined image and portrait; a caste
+// preview keeps its tiles in the graphics record per profession and caste.
+
+#include <cstdint>
+#include <vector>
+
+struct creature_graphicsst;
+struct creature_rawst;
+struct itemst;
+struct layer_setst;
+struct unitst;
+
+// The unit's sprite (a set without the portrait bit: tiles, used flags and
+// joined image of `unitst::layered_graphic`) or portrait, from the set.
+void compose_unit_layered_graphic(unitst &unit, const layer_setst &set);
+
+// A caste's picture without a unit. A sprite set fills the profession's
+// preview tiles of `graphics` for the caste (the vectors sized to the caste
+// count on first use); a portrait set paints into `*portrait` (made when 0)
+// and does nothing without it. `items` stand for the equipment (null: none);
+// frame kind 0 chosen, 1 hero, other default; `spheres` those of a deity.
+void compose_layered_preview(const creature_rawst &creature, int32_t profession, int32_t caste,
+                             creature_graphicsst &graphics, const layer_setst &set, int32_t *portrait,
+                             const std::vector<const itemst *> *items, bool selected, int32_t frame_kind,
+                             const std::vector<int16_t> *spheres);
+
+// The frame slot a deity with these spheres is drawn in: the bad frame for
+// any sphere of strife, else the good one for any of kindness, else the
+// plain deity frame, each only when defined; else the frame kind's own.
+int32_t deity_portrait_frame(const std::vector<int16_t> &spheres, int32_t frame_kind);

@@ -1,0 +1,60 @@
+#pragma once
+// The layer selection's view of a unit in play: its caste and the profession
+// it shows (that of the identity it acts under), ghost state, the classes of
+// its syndromes, body size, hauled items, missing and scarred parts, the
+// appearance values of its parts and tissues, and the items it wears, holds
+// and hauls, matched against a layer's equipment conditions.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/sprites/creature_layer_selection.h"
+
+struct caste_rawst;
+struct itemst;
+struct unitst;
+
+class unit_layer_subjectst : public layer_subjectst {
+public:
+    explicit unit_layer_subjectst(const unitst &unit);
+
+    bool ghost() const override;
+    bool has_syndrome_class(const std::string &name) const override;
+    uint64_t random_seed() const override;
+    int32_t body_size() const override;
+    int32_t hauled_count() const override;
+    bool part_missing(int16_t part) const override;
+    bool part_scarred(int16_t part) const override;
+    bool part_modifiers_pass(const layer_bp_conditionst &c, int16_t part) const override;
+    bool tissue_passes(const layer_tissue_conditionst &c, size_t position) const override;
+    bool has_equipment() const override { return true; }
+    bool equipment_matches(const layer_item_conditionst &c, const creature_layerst &layer) const override;
+    int32_t equipment_palette() const override;
+    int32_t tissue_curliness(const layer_tissue_conditionst &c, size_t position) const override;
+
+    // The item whose condition last matched a worn-item list: the layer
+    // takes its colour from it.
+    mutable const itemst *matched_item = nullptr;
+
+private:
+    const unitst &unit;
+    const caste_rawst *caste_raw = nullptr;
+    const itemst *weapon = nullptr;
+    int32_t age_days = 0;
+    std::vector<std::string> syndrome_classes;
+};
+
+// Whether the item passes one equipment condition of the layer for a
+// subject of that caste; `mode` and `body_part` are the inventory entry's
+// (-1 for a preview's item, which sits on no part). The dye rule follows the
+// dye display mode.
+bool layer_item_condition_matches(const layer_item_conditionst &c, const creature_layerst &layer,
+                                  const itemst &item, int32_t position_part, int16_t mode, int16_t body_part,
+                                  bool is_weapon, bool unit_subject, bool dye_display_mode);
+
+// The colour descriptor of the item's own colour: its material's; -1 none.
+int32_t layer_palette_from_item(const itemst &item);
+
+// Whether dyed clothing shows in the current game mode's settings.
+bool layer_dye_display_mode();
