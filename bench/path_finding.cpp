@@ -182,10 +182,14 @@ void BM_WalkGroupLookup(benchmark::State &state)
 }
 BENCHMARK(BM_WalkGroupLookup);
 
+// Arg 0 the pass as the game runs it, 1 with every worker scored for every
+// posting (the plain form, for comparison).
 void BM_AssignmentPass(benchmark::State &state)
 {
+  const job_scan scan = state.range(0) ? job_scan::every_worker : job_scan::indexed;
   make_cavern_embark();
   gamemode = GAMEMODE_KEEPSTEAD;
+  get_walk_group(world, 0, 0, 0);  // the labelling is not part of a pass
   const std::vector<map_posst> tiles = standable_tiles(WALKER, 0);
   std::vector<std::unique_ptr<unitst>> units;
   uint64_t seed = 5;
@@ -213,12 +217,12 @@ void BM_AssignmentPass(benchmark::State &state)
       assign_job_slot(world.job_handler, job);
     }
     state.ResumeTiming();
-    handle_job_applications(world);
+    handle_job_applications(world, scan);
   }
   for (auto &u : units) u->current_job = nullptr;
   world.units_active.clear();
   world.job_handler.clear();
 }
-BENCHMARK(BM_AssignmentPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssignmentPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

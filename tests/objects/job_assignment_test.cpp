@@ -1,10 +1,14 @@
 // The job assignment pass over a small floor: who is gathered, what a pass
-// without workers leaves alone, the 500-worker limit, and where a designation
-// worker is sent.
+// without workers leaves alone, the 500-worker limit, where a designation
+// worker is sent, and that passing over workers by place hands out what
+// scoring every worker does.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "defs/creature_flags.h"
@@ -110,6 +114,75 @@ TEST_F(job_assignment, ADesignationWorkerIsSentToTheAccessTileAndTheJobLeavesThe
   handle_job_applications(world);
   EXPECT_EQ(worker.current_job, job);
   EXPECT_EQ(second->posting_index, 0);
+}
+
+// Many workers and jobs on a wide floor (children, busy workers, jobs of top
+// priority, a wall that keeps some workers from some jobs): the pass that
+// skips workers by place gives every worker the job and goal the pass over
+// every worker gives, over several passes in a row.
+TEST_F(job_assignment, PassingOverWorkersByPlaceHandsOutTheSameJobs)
+{
+  free_local_map(world);
+  make_map(6, 6, 1, FLOOR);
+  for (int16_t y = 0; y < 96; ++y) set_tile(40, y, 0, 265);
+  using outcome = std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>>;
+  auto run = [&](job_scan scan, uint64_t seed) {
+    world.units_active.clear();
+    units.clear();
+    world.job_handler.clear();
+    world.job_handler.postings.clear();
+    world.walk_groups_dirty = true;
+    auto next = [&seed]() {
+      seed ^= seed << 13;
+      seed ^= seed >> 7;
+      seed ^= seed << 17;
+      return seed;
+    };
+    auto tile = [&](int16_t &x, int16_t &y) {
+      do {
+        x = (int16_t)(next() % 96);
+        y = (int16_t)(next() % 96);
+      } while (x == 40);
+    };
+    for (int i = 0; i < 300; ++i) {
+      int16_t x, y;
+      tile(x, y);
+      unitst &u = add_worker(x, y);
+      if (next() % 7 == 0) u.profession = 103;
+    }
+    std::vector<jobst *> jobs;
+    for (int pass = 0; pass < 3; ++pass) {
+      for (int j = 0; j < 400; ++j) {
+        int16_t x, y;
+        tile(x, y);
+        jobst *job = post_gathering(x, y);
+        if (next() % 25 == 0) job->flags |= JOB_FLAG_TOP_PRIORITY;
+        jobs.push_back(job);
+      }
+      handle_job_applications(world, scan);
+    }
+    outcome out;
+    for (auto &u : units) {
+      const auto held = std::find(jobs.begin(), jobs.end(), u->current_job);
+      out.push_back({u->current_job ? (int32_t)(held - jobs.begin()) : -1, u->path_goal.x, u->path_goal.y,
+                     u->path_goal.z, u->path_goal_kind});
+      u->current_job = nullptr;
+    }
+    for (size_t i = 0; i < world.job_handler.postings.size(); ++i)
+      out.push_back({(int32_t)i, world.job_handler.postings[i].applicant_count, 0, 0, 0});
+    return out;
+  };
+  for (uint64_t seed : {3u, 41u}) {
+    const outcome plain = run(job_scan::every_worker, seed);
+    const outcome indexed = run(job_scan::indexed, seed);
+    ASSERT_EQ(plain.size(), indexed.size());
+    int working = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+      EXPECT_EQ(plain[i], indexed[i]) << "entry " << i << " seed " << seed;
+      working += i < 300 && std::get<0>(plain[i]) != -1;
+    }
+    EXPECT_GT(working, 30);
+  }
 }
 
 }  // namespace
