@@ -9,6 +9,12 @@
 #include "core/game_mode.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_tool.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/misc/descriptors.h"
+#include "defs/reaction/reaction_raw.h"
+#include "defs/world_raws.h"
 #include "objects/job.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -166,6 +172,82 @@ TEST(JobNames, TypesNameThemselves)
   training.job_type = 108;
   training.get_name(name);
   EXPECT_EQ(name, "Milk animal");
+}
+
+// The names that come from definitions: weapons, wearables, ammunition and
+// tools by subtype (the base name where none resolves), reactions by token
+// and dyeing by colour.
+TEST(JobNames, DefinitionsNameWhatAJobMakes)
+{
+  struct rawsst {
+    reactionst brew;
+    rawsst()
+    {
+      auto *sword = static_cast<itemdef_weaponst *>(world.raws.itemdefs.create(ITEMDEF_TYPE_WEAPON));
+      sword->name = "short sword";
+      auto *shoes = static_cast<itemdef_shoesst *>(world.raws.itemdefs.create(ITEMDEF_TYPE_SHOES));
+      shoes->name = "shoe";
+      shoes->name_plural = "shoes";
+      auto *bolt = static_cast<itemdef_ammost *>(world.raws.itemdefs.create(ITEMDEF_TYPE_AMMO));
+      bolt->name_plural = "bolts";
+      auto *nest = static_cast<itemdef_toolst *>(world.raws.itemdefs.create(ITEMDEF_TYPE_TOOL));
+      nest->name = "nest box";
+      brew.code = "BREW_DRINK";
+      brew.name = "brew drink";
+      world.raws.reactions.reactions.push_back(&brew);
+      for (const char *name : {"amber", "red"}) {
+        auto *colour = new descriptor_color_rawst();
+        colour->name = name;
+        world.raws.descriptors.colors.push_back(colour);
+      }
+    }
+    ~rawsst()
+    {
+      world.raws.itemdefs.clear();
+      std::erase(world.raws.reactions.reactions, &brew);
+      for (int i = 0; i < 2; ++i) {
+        delete world.raws.descriptors.colors.back();
+        world.raws.descriptors.colors.pop_back();
+      }
+    }
+  } raws;
+  struct casest {
+    int16_t type, subtype;
+    int32_t spec, art, art_sub, mat_index;
+    const char *reaction;
+    const char *name;
+  } cases[] = {
+      {96, 0, -1, -1, -1, -1, "", "Make bone short sword"},
+      {96, 9, -1, -1, -1, -1, "", "Make weapon"},
+      {117, 0, -1, -1, -1, -1, "", "Make pair of bone shoes"},
+      {129, 0, -1, -1, -1, -1, "", "Make five bone bolts"},
+      {216, 0, -1, -1, -1, -1, "", "Make bone nest box"},
+      {216, 5, -1, -1, -1, -1, "", "Make bone tool"},
+      {209, -1, -1, -1, -1, -1, "BREW_DRINK", "Brew drink"},
+      {209, -1, -1, -1, -1, -1, "NO_SUCH", "Reaction"},
+      {191, -1, -1, -1, -1, -1, "", "Dye cloth"},
+      {191, -1, 0, -1, -1, -1, "", "Dye cloth amber"},
+      {244, -1, 0, 1, 0, -1, "", "Tint red leather amber using amber dye"},
+      {243, -1, -1, -1, -1, 1, "", "Mix red dye"},
+      {243, -1, -1, 0, 1, 7, "", "Mix dye using amber and red"},
+  };
+  std::string name;
+  for (const casest &c : cases) {
+    job_fieldsst f;
+    f.job_type = c.type;
+    f.item_subtype = c.subtype;
+    f.material_category = JOB_MATERIAL_BONE;
+    f.spec_id = c.spec;
+    f.art_spec_id = c.art;
+    f.art_spec_subid = c.art_sub;
+    f.reaction_name = c.reaction;
+    if (c.type == 243) {
+      f.material_category = 0;
+      f.mat_index = c.mat_index;
+    }
+    make_job_name(name, f, nullptr);
+    EXPECT_EQ(name, c.name) << c.type << " " << c.subtype;
+  }
 }
 
 TEST(ApplicationHeap, BestScoreFirstAndEqualScoresKeepTheirPlace)
