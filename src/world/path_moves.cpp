@@ -38,10 +38,7 @@ bool goes_up(uint16_t t) { return tiletype_is_up_stair(t) || tiletype_is_up_down
 bool goes_down(uint16_t t) { return tiletype_is_down_stair(t) || tiletype_is_up_down_stair(t); }
 bool is_ramp(uint16_t t) { return is_tiletype_family_e(t); }
 
-bool standable(worldst &world, const map_posst &p, uint32_t flags)
-{
-  return can_stand_at(world, p.x, p.y, p.z, true, flags);
-}
+bool standable(worldst &world, const map_posst &p, uint32_t flags) { return path_can_stand(world, p, flags); }
 
 // The floor lets a climber through between this level and the one below.
 bool open_for_climbing(worldst &world, const map_posst &p, uint32_t flags)
@@ -107,6 +104,20 @@ bool move_down(worldst &world, const map_posst &from, const map_posst &to, uint3
 }
 
 }  // namespace
+
+bool path_can_stand(worldst &world, const map_posst &p, uint32_t flags)
+{
+  path_statest &state = world.path_state;
+  if (state.stand_flags == 0 || flags != state.stand_flags || p.x < 0 || p.y < 0 || p.z < 0)
+    return can_stand_at(world, p.x, p.y, p.z, true, flags);
+  const size_t index = ((size_t)p.z * (size_t)world.map_size_y + (size_t)p.y) * (size_t)world.map_size_x + (size_t)p.x;
+  if (p.x >= world.map_size_x || p.y >= world.map_size_y || index >= state.stand_marks.size())
+    return can_stand_at(world, p.x, p.y, p.z, true, flags);
+  uint16_t &mark = state.stand_marks[index];
+  if ((mark >> 1) != state.stand_search)
+    mark = (uint16_t)((state.stand_search << 1) | (can_stand_at(world, p.x, p.y, p.z, true, flags) ? 1 : 0));
+  return (mark & 1) != 0;
+}
 
 path_stepst path_step_offset(int32_t code)
 {

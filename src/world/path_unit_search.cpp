@@ -33,19 +33,10 @@ struct unit_searchst {
 
   bool exists(const map_posst &p) const { return world.get_map_block(p.x, p.y, p.z) != nullptr; }
 
-  bool stands(const map_posst &p, uint32_t f) const { return can_stand_at(world, p.x, p.y, p.z, true, f); }
-
-  // The standing test with the creature's own flags, asked once per tile and
-  // search: a tile is judged as the start of a step from up to 26 others.
-  bool stands_cached(const map_posst &p) const
-  {
-    path_statest &state = world.path_state;
-    const size_t index = ((size_t)p.z * (size_t)world.map_size_y + (size_t)p.y) * (size_t)world.map_size_x + (size_t)p.x;
-    if (index >= state.stand_marks.size()) return stands(p, flags);
-    uint16_t &mark = state.stand_marks[index];
-    if ((mark >> 1) != state.stand_search) mark = (uint16_t)((state.stand_search << 1) | (stands(p, flags) ? 1 : 0));
-    return (mark & 1) != 0;
-  }
+  // The standing test, asked once per tile and search with the creature's
+  // own flags: a tile is judged as the start of a step from up to 26 others.
+  bool stands(const map_posst &p, uint32_t f) const { return path_can_stand(world, p, f); }
+  bool stands_cached(const map_posst &p) const { return stands(p, flags); }
 
   // Closed, or held by a standing creature when those are avoided; the start
   // is always admitted.
@@ -143,6 +134,12 @@ int32_t find_unit_path(worldst &world, const map_posst &start, const map_posst &
     state.stand_search = 0;
   }
   ++state.stand_search;
+  // The marks answer for this search's flags until it returns.
+  struct stand_marks_guardst {
+    path_statest &state;
+    ~stand_marks_guardst() { state.stand_flags = 0; }
+  } guard{state};
+  state.stand_flags = flags;
   if (!search.stands(goal, flags) && !(climb && search.stands(goal, flags | FLIER_FORM))) return 0;
 
   path_search_begin(world, start, goal);
