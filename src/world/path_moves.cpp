@@ -198,19 +198,22 @@ bool relax_path_step_cost(worldst &world, const map_posst &neighbour, const map_
   path_statest &state = world.path_state;
   const uint16_t generation = world.path_search_generation;
   const map_posst &t = neighbour;
-  const int32_t cost = step_cost + (int32_t)map_get_tile_stamp(world, current.x, current.y, current.z);
-  open_listst &heap = state.open_list();
-  const int32_t stored = (int32_t)map_get_tile_stamp(world, t.x, t.y, t.z);
+  // Each block is looked up once; a tile without one reads 0 and keeps
+  // nothing, as the tile's own mark and stamp operations do.
+  const map_blockst *from = world.get_map_block(current.x, current.y, current.z);
+  map_blockst *block = world.get_map_block(t.x, t.y, t.z);
+  const int32_t cost = step_cost + (int32_t)(from ? from->flood_stamp[current.x & 15][current.y & 15] : 0);
+  const uint16_t mark = block ? block->path_mark[t.x & 15][t.y & 15] : 0;
+  const int32_t stored = block ? (int32_t)block->flood_stamp[t.x & 15][t.y & 15] : 0;
   // A tile reached before keeps its cheaper route. One that gets a cheaper
   // one is pushed again; its older entry stays behind on the open list and is
   // passed over when it comes off (the tile is closed by then).
-  if (tile_search_mark(t.x, t.y, t.z) >= generation && stored >= world.tile_stamp_generation && stored <= cost)
-    return false;
-  map_set_tile_stamp(world, t.x, t.y, t.z, (uint32_t)cost);
+  if (mark >= generation && stored >= world.tile_stamp_generation && stored <= cost) return false;
+  if (block) block->flood_stamp[t.x & 15][t.y & 15] = (uint32_t)cost;
   const int32_t h = path_estimate(t, state.start);
-  open_list_push(heap, t.x, t.y, t.z, cost + h, h);
+  open_list_push(state.open_list(), t.x, t.y, t.z, cost + h, h);
   const int32_t code = path_step_code(current.x - t.x, current.y - t.y, current.z - t.z);
-  if (code >= 0) set_tile_search_mark(t.x, t.y, t.z, (uint16_t)(generation + code));
+  if (code >= 0 && block) block->path_mark[t.x & 15][t.y & 15] = (uint16_t)(generation + code);
   return true;
 }
 
