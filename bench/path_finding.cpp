@@ -14,6 +14,7 @@
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "defs/labors.h"
 #include "embark.h"
 #include "objects/job.h"
 #include "objects/job_assignment.h"
@@ -201,6 +202,7 @@ void BM_AssignmentPass(benchmark::State &state)
     u->flags1 |= UNIT_FLAGS1_TAME;
     u->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
     u->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    u->labors[LABOR_HERBALIST] = 1;
     world.units_active.push_back(u.get());
     units.push_back(std::move(u));
   }

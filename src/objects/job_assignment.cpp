@@ -9,6 +9,7 @@
 
 #include "core/crash_context.h"
 #include "defs/creature_flags.h"
+#include "defs/labors.h"
 #include "objects/building.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -76,6 +77,17 @@ bool designation_type(int16_t t)
 {
   return surface_type(t) || digging_type(t) || t == 11 || t == 12 || t == 13 || t == 225;
 }
+// The labor a designation job asks of its worker.
+int32_t designation_labor(int16_t t)
+{
+  if (t >= 0 && t <= 2) return LABOR_STONECUTTER;
+  if (t == 3 || t == 4) return LABOR_ENGRAVER;
+  if (t == 11) return LABOR_CUTWOOD;
+  if (t == 12) return LABOR_HERBALIST;
+  if (t == 225) return LABOR_STONECUTTER;
+  return LABOR_MINE;  // digging, removing stairs and constructions
+}
+
 bool care_type(int16_t t) { return (t >= 164 && t <= 172) || t == 207 || t == 208 || t == 176 || t == 177; }
 
 int16_t distance_3d(const map_posst &a, const map_posst &b)
@@ -417,6 +429,7 @@ void handle_job_applications(worldst &world, job_scan scan)
       access_builderst{world, access}.build(job, true, passed_over);
       if (passed_over || access.empty()) continue;
       const int32_t priority_term = 1000 * designation_priority(world, site);
+      const int32_t labor = designation_labor(t);
       for_workers(posting, site, priority_term + 20, [&](workerst &w) {
         unitst &u = *w.unit;
         // The score first: one that cannot enter the worker's three best
@@ -424,7 +437,7 @@ void handle_job_applications(worldst &world, job_scan scan)
         const int32_t s = base_score(w, posting, site);
         if (s < 0) return false;
         const int32_t total = s + priority_term + child_bonus(u);
-        if (!improves(w, total) || (u.current_job && !top)) return false;
+        if (!improves(w, total) || (u.current_job && !top) || !u.labors[labor]) return false;
         bool reaches = false;
         for (const access_tilest &a : access)
           if (a.group == w.group) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "defs/creature_flags.h"
+#include "defs/labors.h"
 #include "objects/job.h"
 #include "objects/job_assignment.h"
 #include "units/unit.h"
@@ -48,6 +49,7 @@ struct job_assignment : local_map_test {
     u.flags1 |= UNIT_FLAGS1_TAME;  // counted with the player's civilisation
     u.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
     u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    u.labors[LABOR_HERBALIST] = 1;  // the gathering jobs' labor
     world.units_active.push_back(&u);
     return u;
   }
@@ -101,6 +103,13 @@ TEST_F(job_assignment, ADesignationWorkerIsSentToTheAccessTileAndTheJobLeavesThe
   ASSERT_TRUE(unit_is_job_candidate(worker));
   ASSERT_TRUE(can_stand_at(world, 9, 4, 0, false, 0));
   ASSERT_EQ(get_walk_group(world, 9, 4, 0), get_walk_group(world, 1, 1, 0));
+  // Without the labor of digging, a dig gets no application.
+  jobst *dig = post_gathering(5, 5);
+  dig->job_type = 5;
+  handle_job_applications(world);
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_EQ(dig->posting_index, 0);
+  world.job_handler.remove_job(dig);
   jobst *job = post_gathering(9, 4);
   handle_job_applications(world);
   ASSERT_EQ(worker.current_job, job);
