@@ -88,6 +88,24 @@ int32_t designation_labor(int16_t t)
   return LABOR_MINE;  // digging, removing stairs and constructions
 }
 
+// The labor a care job asks of its worker when the patient can learn.
+int32_t care_labor(int16_t t)
+{
+  switch (t) {
+    case 164: return LABOR_RECOVER_WOUNDED;
+    case 165: return LABOR_DIAGNOSE;
+    case 166:
+    case 171:
+    case 172:
+    case 208: return LABOR_BONE_SETTING;
+    case 169: return LABOR_SURGERY;
+    case 170: return LABOR_SUTURING;
+    case 176:
+    case 177: return LABOR_FEED_WATER_CIVILIANS;
+    default: return LABOR_DRESSING_WOUNDS;  // 167, 168, 207
+  }
+}
+
 bool care_type(int16_t t) { return (t >= 164 && t <= 172) || t == 207 || t == 208 || t == 176 || t == 177; }
 
 int16_t distance_3d(const map_posst &a, const map_posst &b)
@@ -459,9 +477,12 @@ void handle_job_applications(worldst &world, job_scan scan)
       // other care types read the stamps of the latest short flood.
       if (t == 164) flood_search(world, r, 15, CARE_FLOOD_MOVER, 0);
       const int32_t group_term = t == 164 ? 10000000 : (t == 176 || t == 177) ? 300000 : 5000000;
+      // An animal is cared for by animal caretakers.
+      const int32_t labor =
+          target->has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS) ? care_labor(t) : (int32_t)LABOR_ANIMALCARE;
       for_workers(posting, r, 100 + 20000 + 20 + group_term + 50000, [&](workerst &w) {
         unitst &u = *w.unit;
-        if (&u == target || !u.can_reach_tile(r.x, r.y, r.z, true)) return false;
+        if (&u == target || !u.labors[labor] || !u.can_reach_tile(r.x, r.y, r.z, true)) return false;
         int32_t s = base_score(w, posting, r);
         if (s < 0) return false;
         const int32_t stamp = (int32_t)map_get_tile_stamp(world, u.pos.x, u.pos.y, u.pos.z);

@@ -13,6 +13,7 @@
 
 #include "defs/creature_flags.h"
 #include "defs/labors.h"
+#include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_assignment.h"
 #include "units/unit.h"
@@ -123,6 +124,38 @@ TEST_F(job_assignment, ADesignationWorkerIsSentToTheAccessTileAndTheJobLeavesThe
   handle_job_applications(world);
   EXPECT_EQ(worker.current_job, job);
   EXPECT_EQ(second->posting_index, 0);
+}
+
+// Care goes to a worker with the care's labor, and an animal's care to an
+// animal caretaker.
+TEST_F(job_assignment, CareGoesToWorkersWithItsLabor)
+{
+  unitst &plain = add_worker(2, 2);
+  unitst &healer = add_worker(9, 9);
+  healer.labors[LABOR_DRESSING_WOUNDS] = 1;
+  unitst &patient = add_worker(3, 3);
+  patient.mood = 1;  // not a worker itself
+  world.units_all = {&plain, &healer, &patient};
+  jobst *care = new_job();
+  care->job_type = 167;  // Dress wound
+  care->add_general_ref(GENERAL_REF_UNIT_PATIENT, patient.id);
+  assign_job_slot(world.job_handler, care);
+  handle_job_applications(world);
+  EXPECT_EQ(plain.current_job, nullptr);
+  EXPECT_EQ(healer.current_job, care);
+  healer.current_job = nullptr;
+  // A patient that cannot learn is an animal: dressers do not tend it.
+  patient.caste_flags.clear_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  jobst *animal = new_job();
+  animal->job_type = 167;
+  animal->add_general_ref(GENERAL_REF_UNIT_PATIENT, patient.id);
+  assign_job_slot(world.job_handler, animal);
+  handle_job_applications(world);
+  EXPECT_EQ(healer.current_job, nullptr);
+  plain.labors[LABOR_ANIMALCARE] = 1;
+  handle_job_applications(world);
+  EXPECT_EQ(plain.current_job, animal);
+  world.units_all.clear();
 }
 
 // Many workers and jobs on a wide floor (children, busy workers, jobs of top
