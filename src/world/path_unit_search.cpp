@@ -65,19 +65,26 @@ struct unit_searchst {
     return false;
   }
 
-  // A walking step from t to u, the standing test of t taken from the cache.
-  bool walks(const map_posst &t, const map_posst &u, bool check_to) const
+  // A walking step from t (in `block`) to u, the standing test of t taken
+  // from the cache.
+  bool walks(const map_posst &t, const map_blockst &block, const map_posst &u, bool check_to) const
   {
     if (t != start && !stands_cached(t)) return false;
-    const uint32_t designation = get_tile_designation(world, t.x, t.y, t.z);
-    return can_move_between_tiles(world, t, u, flags, false, check_to, world.get_tiletype(t.x, t.y, t.z),
+    const uint32_t designation = block.designation[t.x & 15][t.y & 15];
+    return can_move_between_tiles(world, t, u, flags, false, check_to, block.tiletype[t.x & 15][t.y & 15],
                                   designation & DESIG_MAGMA, (int32_t)(designation & DESIG_LIQUID_DEPTH));
   }
 
   void neighbour(const map_posst &u, const map_posst &t, bool check_to)
   {
-    if (!exists(t) || skipped(t)) return;
-    if (walks(t, u, check_to)) {
+    // The tile's block is looked up once for the tests that read it.
+    const map_blockst *block = world.get_map_block(t.x, t.y, t.z);
+    if (!block) return;
+    if (t != start) {
+      if (block->path_mark[t.x & 15][t.y & 15] >= world.path_search_generation + PATH_CLOSED) return;
+      if (avoid_marked && (world.get_occupancy(t.x, t.y, t.z) & OCC_UNIT)) return;
+    }
+    if (walks(t, *block, u, check_to)) {
       relax_path_step(world, t, u, flags, false, false);
       return;
     }
