@@ -12,8 +12,12 @@
 #include "defs/misc/descriptors.h"
 #include "defs/reaction/reaction_raw.h"
 #include "defs/world_raws.h"
+#include "history/creature_words.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "objects/general_ref.h"
 #include "units/unit.h"
+#include "units/unit_lookup.h"
 #include "world/material_reference.h"
 #include "world/tile_material.h"
 #include "world/world.h"
@@ -283,6 +287,22 @@ void make_job_name(std::string &out, const job_fieldsst &f, const jobst *job) {
   }
   if (definition_name(out, n, t) || dye_name(out, f)) return;
   switch (t) {
+    case 211: {
+      // The figure commemorated: its own name, else its unit's, else its kind.
+      const history_figurest *figure = f.spec_id != -1 ? world.history.find_figure(f.spec_id) : nullptr;
+      if (!figure) {
+        out = "Engrave memorial slab";
+        return;
+      }
+      std::string name;
+      if (figure->name.has_name) figure->name.get_native_name(name);
+      else if (unitst *u = figure->unit_id != -1 ? find_unit_by_id(world.units_all, figure->unit_id) : nullptr)
+        u->get_name_with_training(name, false);
+      else
+        get_creature_name(figure->race, name, false, figure->caste);
+      out = name + " (engrave memorial)";
+      return;
+    }
     case 209: {
       // The first reaction whose token is the job's reaction name.
       for (const reactionst *r : world.raws.reactions.reactions)

@@ -15,6 +15,8 @@
 #include "defs/misc/descriptors.h"
 #include "defs/reaction/reaction_raw.h"
 #include "defs/world_raws.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "objects/job.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -248,6 +250,25 @@ TEST(JobNames, DefinitionsNameWhatAJobMakes)
     make_job_name(name, f, nullptr);
     EXPECT_EQ(name, c.name) << c.type << " " << c.subtype;
   }
+  // A memorial slab names the figure it commemorates, when there is one.
+  auto *figure = new history_figurest();
+  figure->global_id = 70;
+  figure->name.firstname = "urist";
+  figure->name.has_name = true;
+  world.history.figures.push_back(figure);
+  std::string native;
+  figure->name.get_native_name(native);
+  job_fieldsst slab;
+  slab.job_type = 211;
+  slab.spec_id = 70;
+  make_job_name(name, slab, nullptr);
+  EXPECT_EQ(name, native + " (engrave memorial)");
+  EXPECT_FALSE(native.empty());
+  slab.spec_id = 71;
+  make_job_name(name, slab, nullptr);
+  EXPECT_EQ(name, "Engrave memorial slab");
+  world.history.figures.pop_back();
+  delete figure;
 }
 
 TEST(ApplicationHeap, BestScoreFirstAndEqualScoresKeepTheirPlace)
