@@ -4,7 +4,9 @@
 #include <iterator>
 #include <string>
 
+#include "core/game_mode.h"
 #include "core/text_helpers.h"
+#include "defs/creature_raw.h"
 #include "defs/item/itemdef_armor.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
@@ -15,6 +17,7 @@
 #include "history/creature_words.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
@@ -146,6 +149,29 @@ std::string colour_name(int32_t index)
 
 bool colour_valid(int32_t index) { return index >= 0 && (size_t)index < world.raws.descriptors.colors.size(); }
 
+// The adult body size of a race, its castes averaged; 7000 for a race that
+// is no creature.
+int32_t race_size(int32_t race)
+{
+  const creature_rawst *creature = race >= 0 ? world.raws.creatures.get_creature(race) : nullptr;
+  if (!creature || creature->caste.empty()) return 7000;
+  int64_t sum = 0;
+  for (const caste_rawst *c : creature->caste)
+    if (c && !c->body_size.empty()) sum += c->body_size.back();
+  return (int32_t)(sum / (int64_t)creature->caste.size());
+}
+
+// "large " or "small " for wearables made for a race (`spec_id`) much bigger
+// or smaller than the keepstead's own; nothing otherwise.
+std::string size_word(const job_fieldsst &f)
+{
+  if (gamemode != GAMEMODE_KEEPSTEAD || f.spec_id == -1 || f.spec_id == plotinfo.race_id) return {};
+  const int32_t made_for = race_size(f.spec_id), own = race_size(plotinfo.race_id);
+  if (made_for * 6 / 7 >= own) return "large ";
+  if (own >= made_for * 8 / 7) return "small ";
+  return {};
+}
+
 // The names the item definitions give: weapons, wearables, ammunition, siege
 // ammunition, trap components and tools (types 96, 100 to 102, 116 to 118,
 // 129, 134, 140, 216). False when the type is none of them or its definition
@@ -155,9 +181,7 @@ bool definition_name(std::string &out, const namerst &n, int16_t t)
   const itemdef_handlerst &defs = world.raws.itemdefs;
   const int16_t sub = n.f.item_subtype;
   const std::string made = n.make_or_forge();
-  // The size word of wearables compares the body sizes of the race made for
-  // and the player's race; no body sizes are read here yet, so it stays empty.
-  const std::string size;
+  const std::string size = size_word(n.f);
   auto wearable = [&](const std::vector<itemdefst *> &list, bool pair) {
     const auto *d = definition_at<itemdef_wearablest>(list, sub);
     if (!d) return false;

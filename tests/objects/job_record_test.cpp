@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "defs/creature_raw.h"
 #include "defs/item/itemdef_armor.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
@@ -249,6 +251,39 @@ TEST(JobNames, DefinitionsNameWhatAJobMakes)
     }
     make_job_name(name, f, nullptr);
     EXPECT_EQ(name, c.name) << c.type << " " << c.subtype;
+  }
+  // Wearables for a much bigger or smaller race than the keepstead's say so.
+  {
+    const int32_t saved_mode = gamemode;
+    const int16_t saved_race = plotinfo.race_id;
+    const std::vector<creature_rawst *> saved_creatures = world.raws.creatures.creatures;
+    world.raws.creatures.creatures.clear();
+    for (int32_t size : {6000, 60000, 6500}) {
+      auto *creature = new creature_rawst();
+      creature->caste.push_back(new caste_rawst());
+      creature->caste.back()->body_size = {size / 10, size};
+      world.raws.creatures.creatures.push_back(creature);
+    }
+    gamemode = GAMEMODE_KEEPSTEAD;
+    plotinfo.race_id = 0;
+    job_fieldsst shoes;
+    shoes.job_type = 117;
+    shoes.item_subtype = 0;
+    shoes.material_category = JOB_MATERIAL_BONE;
+    for (auto [race, text] : {std::pair{1, "Make pair of large bone shoes"}, {2, "Make pair of bone shoes"},
+                              {0, "Make pair of bone shoes"}}) {
+      shoes.spec_id = race;
+      make_job_name(name, shoes, nullptr);
+      EXPECT_EQ(name, text) << race;
+    }
+    plotinfo.race_id = 1;
+    shoes.spec_id = 0;
+    make_job_name(name, shoes, nullptr);
+    EXPECT_EQ(name, "Make pair of small bone shoes");
+    for (creature_rawst *c : world.raws.creatures.creatures) delete c;
+    world.raws.creatures.creatures = saved_creatures;
+    gamemode = saved_mode;
+    plotinfo.race_id = saved_race;
   }
   // A memorial slab names the figure it commemorates, when there is one.
   auto *figure = new history_figurest();
