@@ -14,6 +14,7 @@
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
+#include "defs/labors.h"
 #include "embark.h"
 #include "objects/job.h"
 #include "objects/job_assignment.h"
@@ -182,10 +183,14 @@ void BM_WalkGroupLookup(benchmark::State &state)
 }
 BENCHMARK(BM_WalkGroupLookup);
 
+// Arg 0 the pass as the game runs it, 1 with every worker scored for every
+// posting (the plain form, for comparison).
 void BM_AssignmentPass(benchmark::State &state)
 {
+  const job_scan scan = state.range(0) ? job_scan::every_worker : job_scan::indexed;
   make_cavern_embark();
   gamemode = GAMEMODE_KEEPSTEAD;
+  get_walk_group(world, 0, 0, 0);  // the labelling is not part of a pass
   const std::vector<map_posst> tiles = standable_tiles(WALKER, 0);
   std::vector<std::unique_ptr<unitst>> units;
   uint64_t seed = 5;
@@ -197,6 +202,7 @@ void BM_AssignmentPass(benchmark::State &state)
     u->flags1 |= UNIT_FLAGS1_TAME;
     u->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
     u->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    u->labors[LABOR_HERBALIST] = 1;
     world.units_active.push_back(u.get());
     units.push_back(std::move(u));
   }
@@ -213,12 +219,12 @@ void BM_AssignmentPass(benchmark::State &state)
       assign_job_slot(world.job_handler, job);
     }
     state.ResumeTiming();
-    handle_job_applications(world);
+    handle_job_applications(world, scan);
   }
   for (auto &u : units) u->current_job = nullptr;
   world.units_active.clear();
   world.job_handler.clear();
 }
-BENCHMARK(BM_AssignmentPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssignmentPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -177,5 +177,6 @@ bool item_match_criteriast::equals(const item_match_criteriast &o) const
          reaction_id == o.reaction_id && contains == o.contains && use_contains == o.use_contains &&
          has_tool_use == o.has_tool_use && color == o.color && item_selector == o.item_selector &&
          building.type == o.building.type && building.id == o.building.id && weapon_skill == o.weapon_skill &&
-         allow_storage_job_items == o.allow_storage_job_items;
+         allow_storage_job_items == o.allow_storage_job_items && job == o.job && burrows == o.burrows &&
+         use_burrows == o.use_burrows && take_from == o.take_from && site == o.site;
 }

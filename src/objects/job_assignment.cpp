@@ -1,11 +1,15 @@
 #include "objects/job_assignment.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/crash_context.h"
 #include "defs/creature_flags.h"
+#include "defs/labors.h"
 #include "objects/building.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -45,6 +49,7 @@ struct workerst {
   unitst *unit;
   std::array<applicationst, 3> best;
   uint32_t group;  // the walk group at its tile, read once per pass
+  map_posst pos;   // where it stands, kept beside the scores for the index
 };
 
 using access_tilest = job_work_spotst;
@@ -72,6 +77,35 @@ bool designation_type(int16_t t)
 {
   return surface_type(t) || digging_type(t) || t == 11 || t == 12 || t == 13 || t == 225;
 }
+// The labor a designation job asks of its worker.
+int32_t designation_labor(int16_t t)
+{
+  if (t >= 0 && t <= 2) return LABOR_STONECUTTER;
+  if (t == 3 || t == 4) return LABOR_ENGRAVER;
+  if (t == 11) return LABOR_CUTWOOD;
+  if (t == 12) return LABOR_HERBALIST;
+  if (t == 225) return LABOR_STONECUTTER;
+  return LABOR_MINE;  // digging, removing stairs and constructions
+}
+
+// The labor a care job asks of its worker when the patient can learn.
+int32_t care_labor(int16_t t)
+{
+  switch (t) {
+    case 164: return LABOR_RECOVER_WOUNDED;
+    case 165: return LABOR_DIAGNOSE;
+    case 166:
+    case 171:
+    case 172:
+    case 208: return LABOR_BONE_SETTING;
+    case 169: return LABOR_SURGERY;
+    case 170: return LABOR_SUTURING;
+    case 176:
+    case 177: return LABOR_FEED_WATER_CIVILIANS;
+    default: return LABOR_DRESSING_WOUNDS;  // 167, 168, 207
+  }
+}
+
 bool care_type(int16_t t) { return (t >= 164 && t <= 172) || t == 207 || t == 208 || t == 176 || t == 177; }
 
 int16_t distance_3d(const map_posst &a, const map_posst &b)
@@ -168,7 +202,85 @@ struct access_builderst {
   }
 };
 
-void offer(workerst &w, job_postingst &posting, int32_t score)
+// The workers' places and third-best scores side by side, so that a
+// posting finds the workers whose applications it could change without
+// touching the units: a worker whose score cannot beat its third best would
+// leave everything as it is, so the pass hands out exactly what scoring every
+// worker would.
+struct worker_indexst {
+  // Floats, padded to whole sweeps with workers no posting reaches.
+  std::vector<float> xs, ys, zs, third;
+  std::vector<int32_t> mask, picked;
+  size_t count = 0;
+
+  explicit worker_indexst(const std::vector<workerst> &workers) : count(workers.size())
+  {
+    const size_t padded = (count + 3) / 4 * 4;
+    xs.assign(padded, 0.0f);
+    ys.assign(padded, 0.0f);
+    zs.assign(padded, 0.0f);
+    third.assign(padded, 1e12f);
+    mask.assign(padded, 0);
+    for (size_t i = 0; i < count; ++i) {
+      xs[i] = workers[i].pos.x;
+      ys[i] = workers[i].pos.y;
+      zs[i] = workers[i].pos.z;
+      third[i] = 0.0f;
+    }
+  }
+
+  // The scoring's distance is the truncated root of the squared distance on
+  // the level plus the levels apart, so distance plus third-best score stays
+  // below `ceiling` (the best a posting could give apart from the distance)
+  // only when the squared distance is below m squared, m the ceiling less the
+  // third best and the levels. The sweep runs in floats and only ever admits
+  // more than that (m some units high, the square a little wide); the exact
+  // test follows for every worker it admits, the scoring after that.
+  static float bound(int64_t ceiling) { return (float)std::max<int64_t>(ceiling, -1) + 64.0f; }
+
+  static bool may_improve(const workerst &w, const map_posst &r, int64_t ceiling)
+  {
+    const int64_t dx = w.pos.x - r.x, dy = w.pos.y - r.y;
+    const int64_t m = ceiling - w.best[2].score - std::abs(w.pos.z - r.z);
+    return m > 0 && dx * dx + dy * dy < m * m;
+  }
+
+  // The workers the sweep admits, in their gathering order.
+  const std::vector<int32_t> &pick(const map_posst &r, int64_t ceiling)
+  {
+    using float4 = float __attribute__((vector_size(16)));
+    using int4 = int32_t __attribute__((vector_size(16)));
+    const float px = r.x, py = r.y, pz = r.z, top = bound(ceiling);
+    const float4 rx = {px, px, px, px}, ry = {py, py, py, py}, rz = {pz, pz, pz, pz};
+    const float4 tops = {top, top, top, top}, zero = {0, 0, 0, 0}, widen = {1.0001f, 1.0001f, 1.0001f, 1.0001f};
+    for (size_t i = 0; i < mask.size(); i += 4) {
+      float4 x, y, z, t;
+      std::memcpy(&x, &xs[i], sizeof x);
+      std::memcpy(&y, &ys[i], sizeof y);
+      std::memcpy(&z, &zs[i], sizeof z);
+      std::memcpy(&t, &third[i], sizeof t);
+      const float4 dx = x - rx, dy = y - ry, dz = z - rz;
+      const float4 m = tops - t - (dz < zero ? -dz : dz);
+      const int4 in = (m > zero) & (dx * dx + dy * dy < m * m * widen);
+      std::memcpy(&mask[i], &in, sizeof in);
+    }
+    picked.resize(count);
+    size_t n = 0;
+    for (size_t i = 0; i < count; ++i) {
+      picked[n] = (int32_t)i;
+      n += mask[i] != 0;
+    }
+    picked.resize(n);
+    return picked;
+  }
+
+  void note_offer(size_t worker, const workerst &w) { third[worker] = (float)w.best[2].score; }
+};
+
+// Whether an application of the score would enter the worker's three best.
+bool improves(const workerst &w, int32_t score) { return score > w.best[2].score; }
+
+bool offer(workerst &w, job_postingst &posting, int32_t score)
 {
   std::array<applicationst, 3> &b = w.best;
   const applicationst entry{score, posting.idx};
@@ -182,14 +294,15 @@ void offer(workerst &w, job_postingst &posting, int32_t score)
   } else if (score > b[2].score) {
     b[2] = entry;
   } else {
-    return;
+    return false;
   }
   ++posting.applicant_count;
+  return true;
 }
 
 int32_t base_score(const workerst &w, const job_postingst &posting, const map_posst &r)
 {
-  int32_t s = 10000 - 10 * posting.applicant_count - distance_3d(pos_of(*w.unit), r);
+  int32_t s = 10000 - 10 * posting.applicant_count - distance_3d(w.pos, r);
   if (posting.job->flags & JOB_FLAG_TOP_PRIORITY) s += TOP_PRIORITY_BONUS;
   return s;
 }
@@ -267,7 +380,7 @@ bool unit_is_job_candidate(const unitst &unit)
   return unit.urgent_needs_met();
 }
 
-void handle_job_applications(worldst &world)
+void handle_job_applications(worldst &world, job_scan scan)
 {
   crash_context_guard phase(crash_phase::handling_job_applications);
   job_handlerst &handler = world.job_handler;
@@ -276,7 +389,7 @@ void handle_job_applications(worldst &world)
   for (unitst *unit : world.units_active) {
     if (!unit || !unit_is_job_candidate(*unit)) continue;
     unit->flags1 &= ~GOT_JOB_THIS_PASS;
-    workers.push_back({unit, {}, get_walk_group(world, unit->pos.x, unit->pos.y, unit->pos.z)});
+    workers.push_back({unit, {}, get_walk_group(world, unit->pos.x, unit->pos.y, unit->pos.z), pos_of(*unit)});
     if ((int32_t)workers.size() >= JOB_ASSIGNMENT_MAX_WORKERS) break;
   }
   if (workers.empty()) return;
@@ -287,6 +400,37 @@ void handle_job_applications(worldst &world)
   };
   for (job_postingst &p : handler.postings)
     if (live(p)) p.applicant_count = 0;
+
+  worker_indexst index(workers);
+  // Runs `score` for the workers a posting at `r` could reach the
+  // applications of: `extra` bounds what the posting adds to the base score
+  // for any worker; `score` answers whether it made an offer.
+  auto for_workers = [&](const job_postingst &posting, const map_posst &r, int64_t extra, auto &&score) {
+    if (scan == job_scan::every_worker) {
+      for (workerst &w : workers) score(w);
+      return;
+    }
+    int64_t ceiling = 10000 - 10 * (int64_t)posting.applicant_count + extra;
+    if (posting.job->flags & JOB_FLAG_TOP_PRIORITY) ceiling += TOP_PRIORITY_BONUS;
+    const int32_t applied_before = posting.applicant_count;
+    for (int32_t picked : index.pick(r, ceiling)) {
+      const size_t i = (size_t)picked;
+      // Every application so far lowered what the posting can give.
+      const int64_t now = ceiling - 10 * (int64_t)(posting.applicant_count - applied_before);
+      if (!worker_indexst::may_improve(workers[i], r, now)) continue;
+      if (score(workers[i])) index.note_offer(i, workers[i]);
+    }
+  };
+  // The best skill term a building job's skill could give any worker.
+  std::vector<std::pair<int16_t, int32_t>> best_skills;
+  auto best_skill = [&](int16_t skill) {
+    for (const auto &[s, level] : best_skills)
+      if (s == skill) return level;
+    int32_t level = 0;
+    for (const workerst &w : workers) level = std::max(level, (int32_t)w.unit->get_effective_skill(skill) + 1);
+    best_skills.push_back({skill, level});
+    return level;
+  };
 
   std::vector<access_tilest> access;
   for (size_t pi = 0; pi < handler.postings.size(); ++pi) {
@@ -303,20 +447,24 @@ void handle_job_applications(worldst &world)
       access_builderst{world, access}.build(job, true, passed_over);
       if (passed_over || access.empty()) continue;
       const int32_t priority_term = 1000 * designation_priority(world, site);
-      for (workerst &w : workers) {
+      const int32_t labor = designation_labor(t);
+      for_workers(posting, site, priority_term + 20, [&](workerst &w) {
         unitst &u = *w.unit;
-        if (u.current_job && !top) continue;
+        // The score first: one that cannot enter the worker's three best
+        // makes no offer whatever the other tests say.
+        const int32_t s = base_score(w, posting, site);
+        if (s < 0) return false;
+        const int32_t total = s + priority_term + child_bonus(u);
+        if (!improves(w, total) || (u.current_job && !top) || !u.labors[labor]) return false;
         bool reaches = false;
         for (const access_tilest &a : access)
           if (a.group == w.group) {
             reaches = true;
             break;
           }
-        if (!reaches || !u.is_within_area_limits(site.x, site.y, site.z, true)) continue;
-        const int32_t s = base_score(w, posting, site);
-        if (s < 0) continue;
-        offer(w, posting, s + priority_term + child_bonus(u));
-      }
+        if (!reaches || !u.is_within_area_limits(site.x, site.y, site.z, true)) return false;
+        return offer(w, posting, total);
+      });
     } else if (care_type(t)) {
       const int32_t ref_type = (t == 176 || t == 177) ? GENERAL_REF_UNIT_FOODRECEIVER : GENERAL_REF_UNIT_PATIENT;
       unitst *target = job.get_ref_unit(ref_type);
@@ -329,16 +477,19 @@ void handle_job_applications(worldst &world)
       // other care types read the stamps of the latest short flood.
       if (t == 164) flood_search(world, r, 15, CARE_FLOOD_MOVER, 0);
       const int32_t group_term = t == 164 ? 10000000 : (t == 176 || t == 177) ? 300000 : 5000000;
-      for (workerst &w : workers) {
+      // An animal is cared for by animal caretakers.
+      const int32_t labor =
+          target->has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS) ? care_labor(t) : (int32_t)LABOR_ANIMALCARE;
+      for_workers(posting, r, 100 + 20000 + 20 + group_term + 50000, [&](workerst &w) {
         unitst &u = *w.unit;
-        if (&u == target || !u.can_reach_tile(r.x, r.y, r.z, true)) continue;
+        if (&u == target || !u.labors[labor] || !u.can_reach_tile(r.x, r.y, r.z, true)) return false;
         int32_t s = base_score(w, posting, r);
-        if (s < 0) continue;
+        if (s < 0) return false;
         const int32_t stamp = (int32_t)map_get_tile_stamp(world, u.pos.x, u.pos.y, u.pos.z);
         if (stamp >= world.tile_stamp_generation) s += 100 - (stamp - world.tile_stamp_generation);
         if (target->relationship_ids[0] == u.id) s += 20000;
-        offer(w, posting, s + child_bonus(u) + group_term + occupation_term(u, 10000, 50000));
-      }
+        return offer(w, posting, s + child_bonus(u) + group_term + occupation_term(u, 10000, 50000));
+      });
     } else if (job.flags & JOB_FLAG_OPEN_HAUL) {
       const job_item_linkst *link = job.find_item_link(t == 44 ? 6 : 2);
       if (!link || !link->item || link->item->pos.x == -30000) {
@@ -346,13 +497,13 @@ void handle_job_applications(worldst &world)
         continue;
       }
       const map_posst r{link->item->pos.x, link->item->pos.y, link->item->pos.z};
-      for (workerst &w : workers) {
+      for_workers(posting, r, 20, [&](workerst &w) {
         unitst &u = *w.unit;
-        if (u.current_job && !top) continue;
-        if (!u.can_reach_tile(r.x, r.y, r.z, true)) continue;
         const int32_t s = base_score(w, posting, r);
-        if (s >= 0) offer(w, posting, s + child_bonus(u));
-      }
+        if (s < 0 || !improves(w, s + child_bonus(u)) || (u.current_job && !top)) return false;
+        if (!u.can_reach_tile(r.x, r.y, r.z, true)) return false;
+        return offer(w, posting, s + child_bonus(u));
+      });
     } else {
       buildingst *building = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
       if (!building) {
@@ -371,22 +522,24 @@ void handle_job_applications(worldst &world)
         case 197: type_term = 15000000; break;
         default: break;
       }
-      for (workerst &w : workers) {
+      const int32_t skill_factor = t == 92 ? 40000 : 20000;
+      const int64_t skill_bound = skill == -1 ? 0 : (int64_t)best_skill(skill) * skill_factor;
+      for_workers(posting, r, skill_bound + type_term + 5000 + 20, [&](workerst &w) {
         unitst &u = *w.unit;
         if (u.current_job && !(busy_ok_type ? !type_in(u.current_job->job_type, {15, 93, 178, 179, 197}) : top))
-          continue;
-        if (!u.is_within_area_limits(r.x, r.y, r.z, true)) continue;
+          return false;
+        if (!u.is_within_area_limits(r.x, r.y, r.z, true)) return false;
         if (!u.can_reach_tile(r.x, r.y, r.z, true) &&
             !rect_area_has_reachable_tile(world,
                                           {(int16_t)building->x1, (int16_t)building->x2, (int16_t)building->y1,
                                            (int16_t)building->y2, (int16_t)building->z},
                                           pos_of(u)))
-          continue;
+          return false;
         const int32_t s = base_score(w, posting, r);
-        if (s < 0) continue;
-        const int32_t skill_term = skill == -1 ? 0 : (u.get_effective_skill(skill) + 1) * (t == 92 ? 40000 : 20000);
-        offer(w, posting, s + skill_term + type_term + occupation_term(u, 1000, 5000) + child_bonus(u));
-      }
+        if (s < 0) return false;
+        const int32_t skill_term = skill == -1 ? 0 : (u.get_effective_skill(skill) + 1) * skill_factor;
+        return offer(w, posting, s + skill_term + type_term + occupation_term(u, 1000, 5000) + child_bonus(u));
+      });
     }
   }
 

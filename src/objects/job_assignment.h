@@ -2,9 +2,10 @@
 // The job assignment pass: once every 100 ticks the keepstead hands its open
 // jobs (those holding a posting) to idle units. Up to 500 able workers of
 // the player's civilisation are gathered; every live posting is scored for
-// every worker, each worker keeping its three best applications; the
-// applications go into the job handler's heap and are taken best first, each
-// job to the first worker that reaches it while still without a new job.
+// the workers, each keeping its three best applications (workers too far
+// away for the posting to enter their three best are passed over untouched);
+// the applications go into the job handler's heap and are taken best first,
+// each job to the first worker that reaches it while still without a new job.
 
 #include <cstdint>
 #include <vector>
@@ -35,8 +36,13 @@ enum : int16_t {
 // Whether the unit may be gathered as a worker of a pass.
 bool unit_is_job_candidate(const unitst &unit);
 
+// How a pass finds the workers a posting is scored for: by place, passing
+// over those whose three applications it could not change, or every worker
+// (the plain form, which hands out the same jobs).
+enum class job_scan { indexed, every_worker };
+
 // One pass over the world's active units and the job postings.
-void handle_job_applications(worldst &world);
+void handle_job_applications(worldst &world, job_scan scan = job_scan::indexed);
 
 // A tile a worker may stand on to do a designation job, with its walk group.
 struct job_work_spotst {

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+struct buildingst;
 struct itemst;
+struct jobst;
 struct unitst;
 
 // A building named by its kind (5 furnace, 13 workshop ...) and id.
@@ -59,6 +61,13 @@ struct item_match_criteriast {
   bool allow_storage_job_items = false;  // items a storage job holds may be taken
   int16_t origin_x = -30000, origin_y = -30000, origin_z = -30000;  // where a search starts
   const unitst *searcher = nullptr;  // who fetches: reachability is its own
+  const jobst *job = nullptr;          // the job the items are for, when there is one
+  std::vector<int32_t> burrows;        // burrow ids, ascending: the item must lie in one
+  bool use_burrows = false;
+  // The buildings the item must lie in (the stockpiles a workshop takes
+  // from), borrowed; none for anywhere, an empty list matching nothing.
+  const std::vector<buildingst *> *take_from = nullptr;
+  int32_t site = -1;  // the world site the item must lie in; -1 any
 
   // Whether every field is the same (objects/building_searches.cpp).
   bool equals(const item_match_criteriast &other) const;

@@ -6,11 +6,18 @@
 #include <cstdlib>
 
 #include "defs/item_types.h"
+#include "keepstead/plotinfo.h"
+#include "objects/building.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_stockpile_links.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/job_item.h"
 #include "units/unit.h"
+#include "world/burrow_masks.h"
+#include "world/environment.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
 
@@ -44,6 +51,29 @@ struct finderst {
     if (c.searcher) return c.searcher->can_reach_tile(x, y, z, true);
     if (has_origin()) return get_walk_group(world, x, y, z) == get_walk_group(world, c.origin_x, c.origin_y, c.origin_z);
     return true;
+  }
+
+  // Reachable, in the burrows and in the take-from buildings the criteria
+  // name, and with `with_site` in their site: where an item may be taken
+  // from (a container's or bag's own tile is not held to the site).
+  bool placed(int16_t x, int16_t y, int16_t z, bool with_site) const
+  {
+    if (!reachable(x, y, z)) return false;
+    if (c.use_burrows && !tile_in_burrows(world, c.burrows, x, y, z)) return false;
+    if (c.take_from && !in_take_from(*c.take_from, x, y, z)) return false;
+    return !with_site || c.site == -1 || find_site_at(world, x, y, z) == c.site;
+  }
+
+  static bool in_take_from(const std::vector<buildingst *> &buildings, int16_t x, int16_t y, int16_t z)
+  {
+    for (const buildingst *b : buildings) {
+      // Activity zones are areas, not buildings an item lies in.
+      if (!b || b->get_type() == BUILDING_TYPE_CIVZONE || b->z != z) continue;
+      if (b->room.extents ? get_map_tile_byte(*b, x, y, z) != 0
+                          : x >= b->x1 && x <= b->x2 && y >= b->y1 && y <= b->y2)
+        return true;
+    }
+    return false;
   }
 
   // A marked item may be taken only from the storage jobs that hold it.
@@ -110,7 +140,7 @@ void run_held_phases(finderst &f)
   if (in_containers)
     if (std::vector<itemst *> *list = world.items.list(LIST_CONTAINERS))
       for (itemst *k : *list) {
-        if (!k || finderst::container_passed_over(*k, c) || !f.reachable(k->pos.x, k->pos.y, k->pos.z)) continue;
+        if (!k || finderst::container_passed_over(*k, c) || !f.placed(k->pos.x, k->pos.y, k->pos.z, false)) continue;
         f.contents(*k, k->pos.x, k->pos.y, k->pos.z);
       }
   if (t == 53 || (c.flags1 & F(13)))
@@ -121,7 +151,7 @@ void run_held_phases(finderst &f)
         if ((g->flags2 & ITEM_FLAG2_KEPT_IN_PLACE) && !(c.flags3 & F(10))) continue;
         int16_t x, y, z;
         item_search_position(*g, x, y, z);
-        if (x == -30000 || !f.reachable(x, y, z)) continue;
+        if (x == -30000 || !f.placed(x, y, z, false)) continue;
         f.contents(*g, x, y, z);
       }
   std::vector<itemst *> *candidates = world.items.list(c.candidates);
@@ -131,7 +161,7 @@ void run_held_phases(finderst &f)
       if (item->flags & (F(19) | F(22))) continue;
       int16_t x, y, z;
       item_search_position(*item, x, y, z);
-      if (x == -30000 || !f.takeable(*item) || !f.reachable(x, y, z)) continue;
+      if (x == -30000 || !f.takeable(*item) || !f.placed(x, y, z, true)) continue;
       f.offer(*item, x, y, z);
     }
 }
@@ -150,9 +180,34 @@ void run_loose_phase(finderst &f, uint32_t mask)
     if ((item->flags2 & ITEM_FLAG2_KEPT_IN_PLACE) && !(c.flags3 & F(10))) continue;
     int16_t x, y, z;
     item_search_position(*item, x, y, z);
-    if (x == -30000 || !f.takeable(*item) || !f.reachable(x, y, z)) continue;
+    if (x == -30000 || !f.takeable(*item) || !f.placed(x, y, z, true)) continue;
     f.offer(*item, x, y, z);
   }
+}
+
+// Where a building wants the items: the active burrows over its centre and
+// the stockpiles it takes from (a strange mood takes from anywhere).
+item_match_criteriast prepared_for_building(const item_match_criteriast &c)
+{
+  item_match_criteriast p = c;
+  buildingst *b = c.building.id != -1 ? find_building(c.building.id) : nullptr;
+  if (!b) return p;
+  if (get_tile_burrows(world, p.burrows, (int16_t)b->centerx, (int16_t)b->centery, (int16_t)b->z)) {
+    for (size_t i = p.burrows.size(); i-- > 0;) {
+      const burrowst *burrow = nullptr;
+      for (const burrowst *each : plotinfo.burrows.list)
+        if (each && each->id == p.burrows[i]) {
+          burrow = each;
+          break;
+        }
+      if (!burrow || (burrow->flags[0] & 3) != 1) p.burrows.erase(p.burrows.begin() + (std::ptrdiff_t)i);
+    }
+    if (!p.burrows.empty()) p.use_burrows = true;
+  }
+  if (const building_stockpile_linksst *links = b->get_stockpile_links())
+    if (!links->take_from_pile.empty()) p.take_from = &links->take_from_pile;
+  if (c.job && c.job->job_type >= 53 && c.job->job_type <= 65) p.take_from = nullptr;
+  return p;
 }
 
 }  // namespace
@@ -168,8 +223,9 @@ void item_search_position(const itemst &item, int16_t &x, int16_t &y, int16_t &z
   z = item.pos.z;
 }
 
-itemst *find_nearest_item(const item_match_criteriast &c)
+itemst *find_nearest_item(const item_match_criteriast &wanted)
 {
+  const item_match_criteriast c = prepared_for_building(wanted);
   itemst *best = nullptr;
   int32_t best_distance = SEARCH_FAR;
   finderst f{c, [&](itemst &item, int16_t x, int16_t y, int16_t z) {

@@ -16,7 +16,9 @@ void item_search_position(const itemst &item, int16_t &x, int16_t &y, int16_t &z
 
 // The nearest matching item, or null. Distance: the truncated planar
 // distance plus the level difference, strictly below the best so far
-// (which starts at 3120).
+// (which starts at 3120). Items for a building are looked for in the active
+// burrows over its centre and in the stockpiles it takes from (a strange
+// mood's anywhere); the caller's criteria stay as they are.
 itemst *find_nearest_item(const item_match_criteriast &criteria);
 
 // Every matching item once, in id order, into `out` (emptied first); answers

@@ -4,9 +4,23 @@
 #include <iterator>
 #include <string>
 
+#include "core/game_mode.h"
+#include "core/text_helpers.h"
+#include "defs/creature_raw.h"
+#include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_tool.h"
+#include "defs/item/itemdef_weapon.h"
 #include "defs/material.h"
+#include "defs/misc/descriptors.h"
+#include "defs/reaction/reaction_raw.h"
+#include "defs/world_raws.h"
+#include "history/creature_words.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
+#include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
 #include "units/unit.h"
+#include "units/unit_lookup.h"
 #include "world/material_reference.h"
 #include "world/tile_material.h"
 #include "world/world.h"
@@ -115,6 +129,138 @@ struct namerst {
   }
 };
 
+// The definition of the kind at the subtype's place in its list; none for a
+// subtype outside the list.
+template <typename T>
+const T *definition_at(const std::vector<itemdefst *> &list, int16_t subtype)
+{
+  if (subtype < 0 || (size_t)subtype >= list.size()) return nullptr;
+  return dynamic_cast<const T *>(list[(size_t)subtype]);
+}
+
+// The name of a colour definition; the empty text for an index outside the
+// list.
+std::string colour_name(int32_t index)
+{
+  const auto &colours = world.raws.descriptors.colors;
+  if (index < 0 || (size_t)index >= colours.size() || !colours[(size_t)index]) return {};
+  return colours[(size_t)index]->name;
+}
+
+bool colour_valid(int32_t index) { return index >= 0 && (size_t)index < world.raws.descriptors.colors.size(); }
+
+// The adult body size of a race, its castes averaged; 7000 for a race that
+// is no creature.
+int32_t race_size(int32_t race)
+{
+  const creature_rawst *creature = race >= 0 ? world.raws.creatures.get_creature(race) : nullptr;
+  if (!creature || creature->caste.empty()) return 7000;
+  int64_t sum = 0;
+  for (const caste_rawst *c : creature->caste)
+    if (c && !c->body_size.empty()) sum += c->body_size.back();
+  return (int32_t)(sum / (int64_t)creature->caste.size());
+}
+
+// "large " or "small " for wearables made for a race (`spec_id`) much bigger
+// or smaller than the keepstead's own; nothing otherwise.
+std::string size_word(const job_fieldsst &f)
+{
+  if (gamemode != GAMEMODE_KEEPSTEAD || f.spec_id == -1 || f.spec_id == plotinfo.race_id) return {};
+  const int32_t made_for = race_size(f.spec_id), own = race_size(plotinfo.race_id);
+  if (made_for * 6 / 7 >= own) return "large ";
+  if (own >= made_for * 8 / 7) return "small ";
+  return {};
+}
+
+// The names the item definitions give: weapons, wearables, ammunition, siege
+// ammunition, trap components and tools (types 96, 100 to 102, 116 to 118,
+// 129, 134, 140, 216). False when the type is none of them or its definition
+// does not resolve, so that the type's base name stands.
+bool definition_name(std::string &out, const namerst &n, int16_t t)
+{
+  const itemdef_handlerst &defs = world.raws.itemdefs;
+  const int16_t sub = n.f.item_subtype;
+  const std::string made = n.make_or_forge();
+  const std::string size = size_word(n.f);
+  auto wearable = [&](const std::vector<itemdefst *> &list, bool pair) {
+    const auto *d = definition_at<itemdef_wearablest>(list, sub);
+    if (!d) return false;
+    out = made + (pair ? "pair of " : "") + size + n.adj() + " " + (pair ? d->name_plural : d->name);
+    return true;
+  };
+  switch (t) {
+    case 96:
+      if (const auto *d = definition_at<itemdef_weaponst>(defs.weapons, sub)) {
+        out = made + n.adj() + " " + d->name;
+        return true;
+      }
+      return false;
+    case 100: return wearable(defs.armor, false);
+    case 101: return wearable(defs.helms, false);
+    case 102: return wearable(defs.pants, false);
+    case 116: return wearable(defs.gloves, true);
+    case 117: return wearable(defs.shoes, true);
+    case 118:
+      if (const auto *d = definition_at<itemdef_wearablest>(defs.shields, sub)) {
+        out = made + n.adj() + " " + d->name;
+        return true;
+      }
+      return false;
+    case 129:
+      if (const auto *d = definition_at<itemdef_ammost>(defs.ammo, sub)) {
+        out = made + (n.cat(JOB_MATERIAL_BONE) ? "five " : "twenty-five ") + n.adj() + " " + d->name_plural;
+        return true;
+      }
+      return false;
+    case 134:
+      if (const auto *d = definition_at<itemdef_siegeammost>(defs.siegeammo, sub)) {
+        out = "Assemble " + n.adj() + " " + d->name;
+        return true;
+      }
+      return false;
+    case 140:
+      if (const auto *d = definition_at<itemdef_trapcompst>(defs.trapcomps, sub)) {
+        out = made + (d->adj.empty() ? std::string() : d->adj + " ") + n.adj() + " " + d->name;
+        return true;
+      }
+      return false;
+    case 216: {
+      // Searched from the last definition: the subtype number decides.
+      std::string what = "tool";
+      for (auto it = defs.tools.rbegin(); it != defs.tools.rend(); ++it)
+        if (*it && (*it)->id == sub) {
+          if (const auto *tool = dynamic_cast<const itemdef_toolst *>(*it)) what = tool->name;
+          break;
+        }
+      out = made + n.adj() + " " + what;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// Dyeing thread, cloth or leather (190, 191, 244) and mixing dye (243), by
+// the colours in the job's fields.
+bool dye_name(std::string &out, const job_fieldsst &f)
+{
+  const char *what = f.job_type == 190 ? "thread" : f.job_type == 191 ? "cloth" : f.job_type == 244 ? "leather" : nullptr;
+  if (what) {
+    if (f.spec_id == -1) out = std::string("Dye ") + what;
+    else if (f.art_spec_id == -1 || f.art_spec_subid == -1) out = std::string("Dye ") + what + " " + colour_name(f.spec_id);
+    else
+      out = "Tint " + colour_name(f.art_spec_id) + " " + what + " " + colour_name(f.spec_id) + " using " +
+            colour_name(f.art_spec_subid) + " dye";
+    return true;
+  }
+  if (f.job_type != 243) return false;
+  out = "Mix ";
+  if (colour_valid(f.mat_index)) out += colour_name(f.mat_index) + " ";
+  out += "dye";
+  if (f.art_spec_id != -1 && f.art_spec_subid != -1)
+    out += " using " + colour_name(f.art_spec_id) + " and " + colour_name(f.art_spec_subid);
+  return true;
+}
+
 const char *furniture_word(int16_t t)
 {
   switch (t) {
@@ -163,7 +309,35 @@ void make_job_name(std::string &out, const job_fieldsst &f, const jobst *job) {
     out = "Make " + n.adj() + w;
     return;
   }
+  if (definition_name(out, n, t) || dye_name(out, f)) return;
   switch (t) {
+    case 211: {
+      // The figure commemorated: its own name, else its unit's, else its kind.
+      const history_figurest *figure = f.spec_id != -1 ? world.history.find_figure(f.spec_id) : nullptr;
+      if (!figure) {
+        out = "Engrave memorial slab";
+        return;
+      }
+      std::string name;
+      if (figure->name.has_name) figure->name.get_native_name(name);
+      else if (unitst *u = figure->unit_id != -1 ? find_unit_by_id(world.units_all, figure->unit_id) : nullptr)
+        u->get_name_with_training(name, false);
+      else
+        get_creature_name(figure->race, name, false, figure->caste);
+      out = name + " (engrave memorial)";
+      return;
+    }
+    case 209: {
+      // The first reaction whose token is the job's reaction name.
+      for (const reactionst *r : world.raws.reactions.reactions)
+        if (r && r->code == f.reaction_name) {
+          out = r->name;
+          capitalize_string_first_word(out);
+          return;
+        }
+      out = "Reaction";
+      return;
+    }
     case 67: out = "Make " + n.adj() + (n.glass() ? " Portal" : " door"); return;
     case 237: out = "Make large " + n.adj() + " gem"; return;
     case 69:

@@ -51,6 +51,10 @@ struct path_statest {
     // from earlier searches (derived scratch, never saved).
     std::vector<uint16_t> stand_marks;
     uint16_t stand_search = 0;
+    // While a unit search runs, the movement flags its marks answer for:
+    // every standing test of the move rules with those flags is asked of
+    // the marks (the map does not change during a search). 0 outside one.
+    uint32_t stand_flags = 0;
     // The number the next new walk group receives; only grows between full
     // relabellings (derived, never saved).
     int32_t next_walk_group = 1;

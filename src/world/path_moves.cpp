@@ -38,10 +38,7 @@ bool goes_up(uint16_t t) { return tiletype_is_up_stair(t) || tiletype_is_up_down
 bool goes_down(uint16_t t) { return tiletype_is_down_stair(t) || tiletype_is_up_down_stair(t); }
 bool is_ramp(uint16_t t) { return is_tiletype_family_e(t); }
 
-bool standable(worldst &world, const map_posst &p, uint32_t flags)
-{
-  return can_stand_at(world, p.x, p.y, p.z, true, flags);
-}
+bool standable(worldst &world, const map_posst &p, uint32_t flags) { return path_can_stand(world, p, flags); }
 
 // The floor lets a climber through between this level and the one below.
 bool open_for_climbing(worldst &world, const map_posst &p, uint32_t flags)
@@ -107,6 +104,20 @@ bool move_down(worldst &world, const map_posst &from, const map_posst &to, uint3
 }
 
 }  // namespace
+
+bool path_can_stand(worldst &world, const map_posst &p, uint32_t flags)
+{
+  path_statest &state = world.path_state;
+  if (state.stand_flags == 0 || flags != state.stand_flags || p.x < 0 || p.y < 0 || p.z < 0)
+    return can_stand_at(world, p.x, p.y, p.z, true, flags);
+  const size_t index = ((size_t)p.z * (size_t)world.map_size_y + (size_t)p.y) * (size_t)world.map_size_x + (size_t)p.x;
+  if (p.x >= world.map_size_x || p.y >= world.map_size_y || index >= state.stand_marks.size())
+    return can_stand_at(world, p.x, p.y, p.z, true, flags);
+  uint16_t &mark = state.stand_marks[index];
+  if ((mark >> 1) != state.stand_search)
+    mark = (uint16_t)((state.stand_search << 1) | (can_stand_at(world, p.x, p.y, p.z, true, flags) ? 1 : 0));
+  return (mark & 1) != 0;
+}
 
 path_stepst path_step_offset(int32_t code)
 {
@@ -187,19 +198,22 @@ bool relax_path_step_cost(worldst &world, const map_posst &neighbour, const map_
   path_statest &state = world.path_state;
   const uint16_t generation = world.path_search_generation;
   const map_posst &t = neighbour;
-  const int32_t cost = step_cost + (int32_t)map_get_tile_stamp(world, current.x, current.y, current.z);
-  open_listst &heap = state.open_list();
-  const int32_t stored = (int32_t)map_get_tile_stamp(world, t.x, t.y, t.z);
+  // Each block is looked up once; a tile without one reads 0 and keeps
+  // nothing, as the tile's own mark and stamp operations do.
+  const map_blockst *from = world.get_map_block(current.x, current.y, current.z);
+  map_blockst *block = world.get_map_block(t.x, t.y, t.z);
+  const int32_t cost = step_cost + (int32_t)(from ? from->flood_stamp[current.x & 15][current.y & 15] : 0);
+  const uint16_t mark = block ? block->path_mark[t.x & 15][t.y & 15] : 0;
+  const int32_t stored = block ? (int32_t)block->flood_stamp[t.x & 15][t.y & 15] : 0;
   // A tile reached before keeps its cheaper route. One that gets a cheaper
   // one is pushed again; its older entry stays behind on the open list and is
   // passed over when it comes off (the tile is closed by then).
-  if (tile_search_mark(t.x, t.y, t.z) >= generation && stored >= world.tile_stamp_generation && stored <= cost)
-    return false;
-  map_set_tile_stamp(world, t.x, t.y, t.z, (uint32_t)cost);
+  if (mark >= generation && stored >= world.tile_stamp_generation && stored <= cost) return false;
+  if (block) block->flood_stamp[t.x & 15][t.y & 15] = (uint32_t)cost;
   const int32_t h = path_estimate(t, state.start);
-  open_list_push(heap, t.x, t.y, t.z, cost + h, h);
+  open_list_push(state.open_list(), t.x, t.y, t.z, cost + h, h);
   const int32_t code = path_step_code(current.x - t.x, current.y - t.y, current.z - t.z);
-  if (code >= 0) set_tile_search_mark(t.x, t.y, t.z, (uint16_t)(generation + code));
+  if (code >= 0 && block) block->path_mark[t.x & 15][t.y & 15] = (uint16_t)(generation + code);
   return true;
 }
 

@@ -47,6 +47,11 @@ bool can_move_between_tiles(worldst &world, const map_posst &from, const map_pos
                             bool check_from_standable, bool check_to_standable, uint16_t from_type,
                             uint32_t from_magma, int32_t from_depth);
 
+// The standing test (`can_stand_at` with the open-space check) of the move
+// rules, asked of the running unit search's marks when it runs with these
+// flags, so that each tile is judged once per search.
+bool path_can_stand(worldst &world, const map_posst &p, uint32_t flags);
+
 // Whether two positions are stepping neighbours, without movement abilities:
 // at most one tile apart horizontally (the tile itself included), and a
 // change of level only through an open floor.

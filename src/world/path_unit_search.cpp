@@ -33,19 +33,10 @@ struct unit_searchst {
 
   bool exists(const map_posst &p) const { return world.get_map_block(p.x, p.y, p.z) != nullptr; }
 
-  bool stands(const map_posst &p, uint32_t f) const { return can_stand_at(world, p.x, p.y, p.z, true, f); }
-
-  // The standing test with the creature's own flags, asked once per tile and
-  // search: a tile is judged as the start of a step from up to 26 others.
-  bool stands_cached(const map_posst &p) const
-  {
-    path_statest &state = world.path_state;
-    const size_t index = ((size_t)p.z * (size_t)world.map_size_y + (size_t)p.y) * (size_t)world.map_size_x + (size_t)p.x;
-    if (index >= state.stand_marks.size()) return stands(p, flags);
-    uint16_t &mark = state.stand_marks[index];
-    if ((mark >> 1) != state.stand_search) mark = (uint16_t)((state.stand_search << 1) | (stands(p, flags) ? 1 : 0));
-    return (mark & 1) != 0;
-  }
+  // The standing test, asked once per tile and search with the creature's
+  // own flags: a tile is judged as the start of a step from up to 26 others.
+  bool stands(const map_posst &p, uint32_t f) const { return path_can_stand(world, p, f); }
+  bool stands_cached(const map_posst &p) const { return stands(p, flags); }
 
   // Closed, or held by a standing creature when those are avoided; the start
   // is always admitted.
@@ -74,19 +65,26 @@ struct unit_searchst {
     return false;
   }
 
-  // A walking step from t to u, the standing test of t taken from the cache.
-  bool walks(const map_posst &t, const map_posst &u, bool check_to) const
+  // A walking step from t (in `block`) to u, the standing test of t taken
+  // from the cache.
+  bool walks(const map_posst &t, const map_blockst &block, const map_posst &u, bool check_to) const
   {
     if (t != start && !stands_cached(t)) return false;
-    const uint32_t designation = get_tile_designation(world, t.x, t.y, t.z);
-    return can_move_between_tiles(world, t, u, flags, false, check_to, world.get_tiletype(t.x, t.y, t.z),
+    const uint32_t designation = block.designation[t.x & 15][t.y & 15];
+    return can_move_between_tiles(world, t, u, flags, false, check_to, block.tiletype[t.x & 15][t.y & 15],
                                   designation & DESIG_MAGMA, (int32_t)(designation & DESIG_LIQUID_DEPTH));
   }
 
   void neighbour(const map_posst &u, const map_posst &t, bool check_to)
   {
-    if (!exists(t) || skipped(t)) return;
-    if (walks(t, u, check_to)) {
+    // The tile's block is looked up once for the tests that read it.
+    const map_blockst *block = world.get_map_block(t.x, t.y, t.z);
+    if (!block) return;
+    if (t != start) {
+      if (block->path_mark[t.x & 15][t.y & 15] >= world.path_search_generation + PATH_CLOSED) return;
+      if (avoid_marked && (world.get_occupancy(t.x, t.y, t.z) & OCC_UNIT)) return;
+    }
+    if (walks(t, *block, u, check_to)) {
       relax_path_step(world, t, u, flags, false, false);
       return;
     }
@@ -143,6 +141,12 @@ int32_t find_unit_path(worldst &world, const map_posst &start, const map_posst &
     state.stand_search = 0;
   }
   ++state.stand_search;
+  // The marks answer for this search's flags until it returns.
+  struct stand_marks_guardst {
+    path_statest &state;
+    ~stand_marks_guardst() { state.stand_flags = 0; }
+  } guard{state};
+  state.stand_flags = flags;
   if (!search.stands(goal, flags) && !(climb && search.stands(goal, flags | FLIER_FORM))) return 0;
 
   path_search_begin(world, start, goal);

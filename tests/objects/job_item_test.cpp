@@ -8,6 +8,7 @@
 #include "defs/inorganic_raw.h"
 #include "defs/material_vocab.h"
 #include "defs/world_raws.h"
+#include "objects/building_stockpile.h"
 #include "objects/item.h"
 #include "objects/item_type_name.h"
 #include "objects/item_choice.h"
@@ -189,6 +190,39 @@ TEST_F(JobItems, TheNearestLooseItemIsFoundAndTiesGoToTheListsEnd)
   EXPECT_EQ(all, (std::vector<itemst *>{&near_a, &near_b, &far}));
   c.mat_index = 0;
   c.use_mat_index = true;  // iron boulders: none
+  EXPECT_EQ(find_nearest_item(c), nullptr);
+  list.clear();
+}
+
+// Items taken from named buildings only lie inside one of them; an empty list
+// matches nothing, and burrows admit no tile outside the map's blocks.
+TEST_F(JobItems, TakeFromBuildingsAndBurrowsLimitWhereItemsAreFound)
+{
+  test_itemst near(BOULDER, 0, 1), inside(BOULDER, 0, 1);
+  std::vector<itemst *> &list = *world.items.list(item_type_list_number(BOULDER));
+  for (auto [item, x] : {std::pair{&inside, (int16_t)20}, {&near, (int16_t)5}}) {
+    item->pos = {x, 0, 0};
+    item->flags |= ITEM_FLAG_ON_GROUND;
+    list.push_back(item);
+  }
+  building_stockpilest pile;
+  pile.x1 = 18, pile.x2 = 22, pile.y1 = 0, pile.y2 = 0, pile.z = 0;
+  std::vector<buildingst *> piles{&pile}, none;
+  item_match_criteriast c;
+  c.item_type = BOULDER;
+  c.candidates = item_type_list_number(BOULDER);
+  c.origin_x = 0, c.origin_y = 0, c.origin_z = 0;
+  EXPECT_EQ(find_nearest_item(c), &near);
+  c.take_from = &piles;
+  EXPECT_EQ(find_nearest_item(c), &inside);
+  pile.z = 1;  // on another level it holds nothing here
+  EXPECT_EQ(find_nearest_item(c), nullptr);
+  c.take_from = &none;
+  std::vector<itemst *> found;
+  EXPECT_EQ(collect_matching_items(c, found), 0);
+  c.take_from = nullptr;
+  c.burrows = {3};
+  c.use_burrows = true;
   EXPECT_EQ(find_nearest_item(c), nullptr);
   list.clear();
 }

@@ -7,8 +7,18 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "defs/creature_raw.h"
+#include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_tool.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/misc/descriptors.h"
+#include "defs/reaction/reaction_raw.h"
+#include "defs/world_raws.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "objects/job.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -166,6 +176,134 @@ TEST(JobNames, TypesNameThemselves)
   training.job_type = 108;
   training.get_name(name);
   EXPECT_EQ(name, "Milk animal");
+}
+
+// The names that come from definitions: weapons, wearables, ammunition and
+// tools by subtype (the base name where none resolves), reactions by token
+// and dyeing by colour.
+TEST(JobNames, DefinitionsNameWhatAJobMakes)
+{
+  struct rawsst {
+    reactionst brew;
+    rawsst()
+    {
+      auto *sword = static_cast<itemdef_weaponst *>(world.raws.itemdefs.create(ITEMDEF_TYPE_WEAPON));
+      sword->name = "short sword";
+      auto *shoes = static_cast<itemdef_shoesst *>(world.raws.itemdefs.create(ITEMDEF_TYPE_SHOES));
+      shoes->name = "shoe";
+      shoes->name_plural = "shoes";
+      auto *bolt = static_cast<itemdef_ammost *>(world.raws.itemdefs.create(ITEMDEF_TYPE_AMMO));
+      bolt->name_plural = "bolts";
+      auto *nest = static_cast<itemdef_toolst *>(world.raws.itemdefs.create(ITEMDEF_TYPE_TOOL));
+      nest->name = "nest box";
+      brew.code = "BREW_DRINK";
+      brew.name = "brew drink";
+      world.raws.reactions.reactions.push_back(&brew);
+      for (const char *name : {"amber", "red"}) {
+        auto *colour = new descriptor_color_rawst();
+        colour->name = name;
+        world.raws.descriptors.colors.push_back(colour);
+      }
+    }
+    ~rawsst()
+    {
+      world.raws.itemdefs.clear();
+      std::erase(world.raws.reactions.reactions, &brew);
+      for (int i = 0; i < 2; ++i) {
+        delete world.raws.descriptors.colors.back();
+        world.raws.descriptors.colors.pop_back();
+      }
+    }
+  } raws;
+  struct casest {
+    int16_t type, subtype;
+    int32_t spec, art, art_sub, mat_index;
+    const char *reaction;
+    const char *name;
+  } cases[] = {
+      {96, 0, -1, -1, -1, -1, "", "Make bone short sword"},
+      {96, 9, -1, -1, -1, -1, "", "Make weapon"},
+      {117, 0, -1, -1, -1, -1, "", "Make pair of bone shoes"},
+      {129, 0, -1, -1, -1, -1, "", "Make five bone bolts"},
+      {216, 0, -1, -1, -1, -1, "", "Make bone nest box"},
+      {216, 5, -1, -1, -1, -1, "", "Make bone tool"},
+      {209, -1, -1, -1, -1, -1, "BREW_DRINK", "Brew drink"},
+      {209, -1, -1, -1, -1, -1, "NO_SUCH", "Reaction"},
+      {191, -1, -1, -1, -1, -1, "", "Dye cloth"},
+      {191, -1, 0, -1, -1, -1, "", "Dye cloth amber"},
+      {244, -1, 0, 1, 0, -1, "", "Tint red leather amber using amber dye"},
+      {243, -1, -1, -1, -1, 1, "", "Mix red dye"},
+      {243, -1, -1, 0, 1, 7, "", "Mix dye using amber and red"},
+  };
+  std::string name;
+  for (const casest &c : cases) {
+    job_fieldsst f;
+    f.job_type = c.type;
+    f.item_subtype = c.subtype;
+    f.material_category = JOB_MATERIAL_BONE;
+    f.spec_id = c.spec;
+    f.art_spec_id = c.art;
+    f.art_spec_subid = c.art_sub;
+    f.reaction_name = c.reaction;
+    if (c.type == 243) {
+      f.material_category = 0;
+      f.mat_index = c.mat_index;
+    }
+    make_job_name(name, f, nullptr);
+    EXPECT_EQ(name, c.name) << c.type << " " << c.subtype;
+  }
+  // Wearables for a much bigger or smaller race than the keepstead's say so.
+  {
+    const int32_t saved_mode = gamemode;
+    const int16_t saved_race = plotinfo.race_id;
+    const std::vector<creature_rawst *> saved_creatures = world.raws.creatures.creatures;
+    world.raws.creatures.creatures.clear();
+    for (int32_t size : {6000, 60000, 6500}) {
+      auto *creature = new creature_rawst();
+      creature->caste.push_back(new caste_rawst());
+      creature->caste.back()->body_size = {size / 10, size};
+      world.raws.creatures.creatures.push_back(creature);
+    }
+    gamemode = GAMEMODE_KEEPSTEAD;
+    plotinfo.race_id = 0;
+    job_fieldsst shoes;
+    shoes.job_type = 117;
+    shoes.item_subtype = 0;
+    shoes.material_category = JOB_MATERIAL_BONE;
+    for (auto [race, text] : {std::pair{1, "Make pair of large bone shoes"}, {2, "Make pair of bone shoes"},
+                              {0, "Make pair of bone shoes"}}) {
+      shoes.spec_id = race;
+      make_job_name(name, shoes, nullptr);
+      EXPECT_EQ(name, text) << race;
+    }
+    plotinfo.race_id = 1;
+    shoes.spec_id = 0;
+    make_job_name(name, shoes, nullptr);
+    EXPECT_EQ(name, "Make pair of small bone shoes");
+    for (creature_rawst *c : world.raws.creatures.creatures) delete c;
+    world.raws.creatures.creatures = saved_creatures;
+    gamemode = saved_mode;
+    plotinfo.race_id = saved_race;
+  }
+  // A memorial slab names the figure it commemorates, when there is one.
+  auto *figure = new history_figurest();
+  figure->global_id = 70;
+  figure->name.firstname = "urist";
+  figure->name.has_name = true;
+  world.history.figures.push_back(figure);
+  std::string native;
+  figure->name.get_native_name(native);
+  job_fieldsst slab;
+  slab.job_type = 211;
+  slab.spec_id = 70;
+  make_job_name(name, slab, nullptr);
+  EXPECT_EQ(name, native + " (engrave memorial)");
+  EXPECT_FALSE(native.empty());
+  slab.spec_id = 71;
+  make_job_name(name, slab, nullptr);
+  EXPECT_EQ(name, "Engrave memorial slab");
+  world.history.figures.pop_back();
+  delete figure;
 }
 
 TEST(ApplicationHeap, BestScoreFirstAndEqualScoresKeepTheirPlace)

@@ -2,6 +2,8 @@
 // unit path search, the track routes, lines and sight, and the walk groups.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <queue>
 #include <vector>
 
 #include "keepstead/plotinfo.h"
@@ -205,6 +207,95 @@ TEST_F(path_map, StairsCarryTheRouteUpALevel)
   for (size_t i = 1; i < r.size(); ++i)
     if (r[i].z != r[i - 1].z) climbed = r[i - 1] == (map_posst{4, 4, 0}) && r[i] == (map_posst{4, 4, 1});
   EXPECT_TRUE(climbed);
+}
+
+// The unit search's routes cost what the cheapest route costs: a plain
+// search over every tile (each step a walker may take, priced as the search
+// prices it) on a walled, stair-joined map of three levels, between random
+// pairs of tiles.
+TEST_F(path_map, UnitRoutesCostWhatTheCheapestRouteCosts)
+{
+  free_local_map(world);
+  make_map(2, 2, 3, FLOOR);
+  uint64_t seed = 2024;
+  auto next = [&seed]() {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int16_t z = 0; z < 3; ++z)
+    for (int16_t x = 0; x < 32; ++x)
+      for (int16_t y = 0; y < 32; ++y)
+        if (next() % 4 == 0) set_tile(x, y, z, WALL);
+  for (int16_t z = 0; z < 3; ++z)
+    for (auto [x, y] : {std::pair<int16_t, int16_t>{5, 5}, {26, 9}, {14, 27}}) set_tile(x, y, z, 6);
+  world.walk_groups_dirty = true;
+  const int32_t size = 32 * 32 * 3;
+  auto index = [](const map_posst &p) { return (p.z * 32 + p.y) * 32 + p.x; };
+  auto stands = [&](const map_posst &p) { return can_stand_at(world, p.x, p.y, p.z, true, WALKER); };
+  // The cheapest cost of every tile from `start`, -1 where none reaches.
+  auto cheapest = [&](const map_posst &start) {
+    std::vector<int64_t> cost((size_t)size, -1);
+    using entry = std::pair<int64_t, int32_t>;
+    std::priority_queue<entry, std::vector<entry>, std::greater<entry>> open;
+    cost[(size_t)index(start)] = 0;
+    open.push({0, index(start)});
+    while (!open.empty()) {
+      const auto [c, i] = open.top();
+      open.pop();
+      if (c != cost[(size_t)i]) continue;
+      const map_posst a{(int16_t)(i % 32), (int16_t)(i / 32 % 32), (int16_t)(i / 1024)};
+      if (!(a == start) && !stands(a)) continue;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dz = -1; dz <= 1; ++dz) {
+            const map_posst b{(int16_t)(a.x + dx), (int16_t)(a.y + dy), (int16_t)(a.z + dz)};
+            if ((!dx && !dy && !dz) || b.x < 0 || b.y < 0 || b.z < 0 || b.x >= 32 || b.y >= 32 || b.z >= 3) continue;
+            const uint32_t d = get_tile_designation(world, a.x, a.y, a.z);
+            if (!can_move_between_tiles(world, a, b, WALKER, false, false, world.get_tiletype(a.x, a.y, a.z),
+                                        d & DESIG_MAGMA, (int32_t)(d & DESIG_LIQUID_DEPTH)))
+              continue;
+            const int64_t nc = c + get_path_step_cost(world, b, a, WALKER, false, false);
+            int64_t &known = cost[(size_t)index(b)];
+            if (known < 0 || nc < known) {
+              known = nc;
+              open.push({nc, index(b)});
+            }
+          }
+    }
+    return cost;
+  };
+  std::vector<map_posst> standing;
+  for (int32_t i = 0; i < size; ++i) {
+    const map_posst p{(int16_t)(i % 32), (int16_t)(i / 32 % 32), (int16_t)(i / 1024)};
+    if (stands(p)) standing.push_back(p);
+  }
+  ASSERT_GT(standing.size(), 1000u);
+  int routes = 0, levels_crossed = 0;
+  for (int pair = 0; pair < 60; ++pair) {
+    const map_posst a = standing[next() % standing.size()], b = standing[next() % standing.size()];
+    if (a == b) continue;
+    const int64_t best = cheapest(a)[(size_t)index(b)];
+    ASSERT_EQ(unit_path(a, b), 0);
+    if (best < 0) {
+      EXPECT_TRUE(xs.empty()) << "a route where none exists, pair " << pair;
+      continue;
+    }
+    ASSERT_FALSE(xs.empty()) << "no route, pair " << pair;
+    int64_t cost = 0;
+    map_posst at = a;
+    for (const map_posst &p : route()) {
+      cost += get_path_step_cost(world, p, at, WALKER, false, false);
+      at = p;
+    }
+    EXPECT_EQ(at, b);
+    EXPECT_EQ(cost, best) << "pair " << pair;
+    ++routes;
+    levels_crossed += a.z != b.z;
+  }
+  EXPECT_GT(routes, 20);
+  EXPECT_GT(levels_crossed, 5);
 }
 
 TEST_F(path_map, TrackRoutesFollowTheirPieces)
