@@ -172,7 +172,7 @@ void unitst::get_active_burrows(std::vector<int32_t> &out) const
 {
     out.clear();
     if (profession >= 75 && profession <= 97) return;
-    if (!is_player_civ_member()) return;
+    if (gamemode == GAMEMODE_KEEPSTEAD && !is_player_civ_member()) return;
     if (gamemode == GAMEMODE_KEEPSTEAD)
         if (const plotinfost::civ_alertst *alert = alert_in_force()) {
             out = alert->burrows;
@@ -187,7 +187,10 @@ void unitst::get_active_burrows(std::vector<int32_t> &out) const
 void unitst::propose_danger_escape(unit_behaviour_choicest &choice, unit_situationst &)
 {
     if (flags3 & UNIT_FLAGS3_RESTRAINED) return;
-    if (is_tile_dangerous(pos.x, pos.y, pos.z)) {
+    // A unit off the loaded map (not placed yet, or passing through) has no
+    // ground to judge and no neighbour to step onto.
+    const bool on_map = world.get_map_block(pos.x, pos.y, pos.z) != nullptr;
+    if (on_map && is_tile_dangerous(pos.x, pos.y, pos.z)) {
         if (!escape(*this, choice)) return;
     } else if (flags3 & UNIT_FLAGS3_ESCAPING) {
         remove_status_entry(STATUS_DANGER_ESCAPE);

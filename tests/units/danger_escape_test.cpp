@@ -93,6 +93,16 @@ TEST_F(danger_escape, AWalledInUnitStopsAndAFreeNeighbourIsChosenAtRandom)
         }
 }
 
+TEST_F(danger_escape, AUnitOffTheLoadedMapKeepsItsJob)
+{
+    jobst *job = new_job();
+    job->job_type = JOB_SLEEP;
+    u.current_job = job;
+    u.pos = {200, 200, 0};
+    EXPECT_EQ(propose().kind, -1);
+    EXPECT_EQ(u.current_job, job);
+}
+
 TEST_F(danger_escape, TheNearestSafeTilesByTruncatedDistanceAreEquallyLikely)
 {
     strand_citizen_except({{22, 21, 0}, {22, 22, 0}, {23, 20, 0}});  // at 2.2, 2.8 and 3
