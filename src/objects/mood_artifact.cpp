@@ -40,6 +40,7 @@
 #include "world/material_properties.h"
 #include "world/material_reference.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -373,6 +374,11 @@ itemst *create_mood_artifact(unitst &u)
     item->set_quality(5);
     item->flags |= ITEM_FLAG_MOOD_ARTIFACT;
     item->add_to_world_lists(true);
+    // An artifact that shows an image gets it as it is made, of the maker's
+    // civilisation and the keepstead's site.
+    const historical_entityst *civ = u.civ_id == -1 ? nullptr : find_entity_by_id(world.entities, u.civ_id);
+    const world_sitest *site = world.world_data ? world.world_data->find_site(plotinfo.site_id) : nullptr;
+    item->create_art_image(&u, civ, site, true, true, nullptr);
     record_created_item(item->get_type(), item->get_subtype(), -1, -1, false);
     record_created_item(item->get_type(), item->get_subtype(), item->get_mat_type(), item->get_mat_index(), true);
     announce_made(u, *item, *record);
