@@ -181,6 +181,17 @@ class plotinfost {
   std::vector<int32_t> arrival_lists[5];
   plotinfo_waypointsst waypoints;
   plotinfo_burrowsst burrows;
+  // The civilian alerts, each with the burrows (ids ascending) its residents
+  // keep to while it is the one in force; `current_civ_alert` indexes it (-1:
+  // none). Runtime state, not yet written to saves.
+  struct civ_alertst {
+    std::vector<int32_t> burrows;
+  };
+  std::vector<civ_alertst> civ_alerts;
+  int32_t current_civ_alert = -1;
+  // The artifacts made in strange moods in this keepstead; the mood trigger
+  // weighs it. Runtime state, not yet written to saves.
+  int32_t mood_artifact_count = 0;
   burrow_editingst burrow_editing;
   plotinfo_name_listsst name_lists;
   int64_t schedule_value = 0;

@@ -292,6 +292,8 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
         return complete_building_job(*this, *job, finished, experience);
     case 49:
         return complete_cleaning_job(*this, *job, finished, experience);
+    case 147:
+        return complete_lever_pull(*this, *job, finished, experience);
     case 53: case 54: case 55: case 56: case 57: case 58: case 59:
     case 60: case 61: case 62: case 63: case 64: case 65:
         return complete_mood_job(*this, *job, finished);

@@ -21,6 +21,10 @@ uint16_t carved_track_tiletype(uint16_t t, uint32_t directions);
 bool complete_service_job(unitst &unit, jobst &job, bool &finished);
 // Clean (49): a short work time, then the square around the worker is clean.
 bool complete_cleaning_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);
+// Pull the lever (147): the job's lever sends its state to the buildings it
+// is linked to and flips it, and the worker is paid; with the lever gone the
+// job ends without experience.
+bool complete_lever_pull(unitst &unit, jobst &job, bool &finished, int32_t &experience);
 // The exhaustion a pumping cycle costs a worker of the skill: 25, less a
 // random 0-5 for each of five skill draws it wins.
 int32_t pump_exhaustion_gain(int32_t skill);

@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/building_job_types.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -297,4 +298,18 @@ bool complete_service_job(unitst &u, jobst &job, bool &finished)
 bool complete_cleaning_job(unitst &unit, jobst &job, bool &finished, int32_t &experience)
 {
     return complete_clean(unit, job, finished, experience);
+}
+
+bool complete_lever_pull(unitst &unit, jobst &job, bool &finished, int32_t &experience)
+{
+    constexpr int16_t TRAP_TYPE_LEVER = 0;
+    auto *lever = dynamic_cast<building_trapst *>(job.get_ref_building(GENERAL_REF_BUILDING_HOLDER));
+    if (!lever || lever->trap_type != TRAP_TYPE_LEVER) {
+        experience = 0;
+        finished = true;
+        return false;
+    }
+    lever->signal_linked_buildings();
+    lever->trap_byte = lever->trap_byte ? 0 : 1;
+    return finish(unit, finished, true);
 }

@@ -13,6 +13,15 @@
 #include "defs/personality_vocab.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/history_text_context.h"
+#include "history/link_phrases.h"
+#include "history/world_history.h"
+#include "keepstead/plotinfo.h"
+#include "core/id_vector.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/general_ref.h"
@@ -31,6 +40,7 @@
 #include "world/material_properties.h"
 #include "world/material_reference.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -143,14 +153,70 @@ int16_t choose_kind(unitst &u, std::vector<C> &candidates, int16_t &subtype)
     }
 }
 
+// The pronoun of the maker, capitalised, as the claim sentence starts.
+const char *capitalised_pronoun(const unitst &u) { return u.sex == 1 ? "He" : u.sex == 0 ? "She" : "It"; }
+
+// A greedy maker keeps what it made, a dutiful one hands it to the
+// keepstead's government; equal urges are settled by a coin.
+bool offers_artifact(int32_t greed, int32_t dutifulness)
+{
+    if (greed <= 60 || greed < dutifulness) return true;
+    return greed == dutifulness && artifact_draw() < ARTIFACT_HALF;
+}
+
+// The maker's word on who owns the artifact, appended to the announcement.
+void settle_claim(unitst &u, const artifact_recordst &record, std::string &text)
+{
+    if (!u.current_soul) return;
+    history_figurest *figure = u.hist_figure_id == -1 ? nullptr : world.history.find_figure(u.hist_figure_id);
+    if (!figure) return;
+    const personalityst &p = u.current_soul->personality;
+    if (offers_artifact(p.get_facet(FACET_GREED), p.get_facet(FACET_DUTIFULNESS))) {
+        historical_entityst *government = find_entity_by_id(world.entities, plotinfo.group_id);
+        if (government) {
+            auto *claim = new entity_artifact_claimst;
+            claim->artifact_id = record.id;
+            claim->kind = 2;
+            government->artifact_claims.push_back(claim);
+        }
+        text += "  ";
+        text += capitalised_pronoun(u);
+        text += " offers it to ";
+        append_entity_name(text, plotinfo.group_id, 0);
+        text += ".";
+        return;
+    }
+    constexpr int32_t VALUE_FAMILY = 2;
+    const creature_rawst *race = u.race >= 0 && size_t(u.race) < world.raws.creatures.creatures.size()
+                                     ? world.raws.creatures.creatures[size_t(u.race)]
+                                     : nullptr;
+    const bool family = figure->family_source_hfid != -1 && p.get_value_strength(VALUE_FAMILY) >= 26 && race &&
+                        race->flags.is_set(CREATURE_RAW_FLAG_MATES_TO_BREED) && u.can_learn();
+    text += "  ";
+    text += capitalised_pronoun(u);
+    if (!family) {
+        text += " claims it as a personal treasure.";
+        return;
+    }
+    if (figure->family_source_hfid == figure->global_id) {
+        text += " claims it as a family heirloom.";
+        return;
+    }
+    text += " claims it as an heirloom in the name of the family ancestor ";
+    history_text_contextst context;
+    append_figure_name(text, figure->family_source_hfid, context, 0, FIGURE_FORM_RACE_BEFORE);
+    text += ".";
+}
+
 void announce_made(unitst &u, itemst &item, const artifact_recordst &record)
 {
     std::string text, name, full;
     u.get_name_with_training(text, false);
     record.name.get_native_name(name);
     item.get_full_name(full, 1, 0);
-    announce_about_unit(u, ANNOUNCEMENT_ARTIFACT_MADE, text + " has created " + name + ", a " + full + "!", 6, true,
-                        5000);
+    text += " has created " + name + ", a " + full + "!";
+    settle_claim(u, record, text);
+    announce_about_unit(u, ANNOUNCEMENT_ARTIFACT_MADE, text, 6, true, 5000);
 }
 
 }  // namespace
@@ -308,12 +374,17 @@ itemst *create_mood_artifact(unitst &u)
     item->set_quality(5);
     item->flags |= ITEM_FLAG_MOOD_ARTIFACT;
     item->add_to_world_lists(true);
+    // An artifact that shows an image gets it as it is made, of the maker's
+    // civilisation and the keepstead's site.
+    const historical_entityst *civ = u.civ_id == -1 ? nullptr : find_entity_by_id(world.entities, u.civ_id);
+    const world_sitest *site = world.world_data ? world.world_data->find_site(plotinfo.site_id) : nullptr;
+    item->create_art_image(&u, civ, site, true, true, nullptr);
     record_created_item(item->get_type(), item->get_subtype(), -1, -1, false);
     record_created_item(item->get_type(), item->get_subtype(), item->get_mat_type(), item->get_mat_index(), true);
     announce_made(u, *item, *record);
 
     buildingst *workshop = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
-    if (workshop) workshop->add_contained_item(item);
+    if (workshop && workshop->is_actual()) workshop->add_contained_item(item);
     else item->move_to_ground(u.pos.x, u.pos.y, u.pos.z);
     // The maker's pride in its work.
     if (u.current_soul && !(u.flags3 & UNIT_FLAGS3_GHOST) && !(u.flags1 & UNIT_FLAGS1_INACTIVE)) {
@@ -323,6 +394,7 @@ itemst *create_mood_artifact(unitst &u)
         made.strength = 100;
         u.add_emotion(made);
     }
+    ++plotinfo.mood_artifact_count;
     return item;
 }
 

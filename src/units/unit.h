@@ -1779,6 +1779,11 @@ struct unitst {
     // Whether the tile lies in one of the burrows the unit is held to; true
     // for a unit held to none and for the fighting professions.
     bool is_inside_active_burrows(int16_t x, int16_t y, int16_t z) const;
+    // The burrows that confine the unit (units/unit_danger_escape.cpp): none
+    // for the fighting professions and, in keepstead mode, for non-residents;
+    // there the current alert's burrows when it lists any; else those listing
+    // the unit. Ids ascending.
+    void get_active_burrows(std::vector<int32_t> &out) const;
     // A random tile of the rectangle, clamped to the map, on the unit's level
     // or one above or below, that the unit can stand on and reach; x is
     // -30000 after 100 failed draws. The edge form also tries a random level

@@ -37,6 +37,7 @@
 #include "units/unit_position.h"
 #include "units/unit_relationship.h"
 #include "units/unit_records.h"
+#include "world/burrow_masks.h"
 #include "world/map_block.h"
 #include "world/path_search.h"
 #include "world/tile_names.h"
@@ -158,7 +159,15 @@ bool unitst::is_inside_active_burrows(int16_t x, int16_t y, int16_t z) const
     // Soldiers and recruits (professions 75 to 97) go where the fight is;
     // burrows hold only the others.
     if (profession >= 75 && profession <= 97) return true;
-    // The unit's burrows are those listing it; the alerts keep none of their own.
+    // A civilian alert in force holds the residents to its own burrows.
+    const int32_t alert = plotinfo.current_civ_alert;
+    if (gamemode == GAMEMODE_KEEPSTEAD && alert >= 0 && alert < int32_t(plotinfo.civ_alerts.size()) &&
+        !plotinfo.civ_alerts[size_t(alert)].burrows.empty() && is_player_civ_member()) {
+        std::vector<int32_t> burrows;
+        get_active_burrows(burrows);
+        return tile_in_burrows(world, burrows, x, y, z);
+    }
+    // Otherwise the unit's burrows are those listing it.
     const map_blockst *block = nullptr;
     bool held = false;
     for (const burrowst *burrow : plotinfo.burrows.list) {

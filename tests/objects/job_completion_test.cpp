@@ -445,3 +445,28 @@ TEST_F(job_completion, ALyeJobKeepsItsBucket)
 }
 
 }  // namespace
+
+TEST_F(job_completion, PullingALeverFlipsItAndAGoneLeverTeachesNothing)
+{
+    auto *lever = place_building<building_trapst>(BUILDING_LIST_IN_PLAY, 4, 3, 0);
+    lever->trap_type = 0;
+    for (int8_t after : {1, 0}) {
+        jobst *job = give_job(147, 4, 3);
+        job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, lever->id);
+        job->completion_timer = 0;
+        bool finished = false;
+        int32_t experience = 30;
+        EXPECT_FALSE(u.complete_work_action(finished, experience));
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(experience, 30);
+        EXPECT_EQ(lever->trap_byte, after);
+        u.cancel_job(true, 0, false, nullptr);
+    }
+    jobst *job = give_job(147, 4, 3);
+    job->completion_timer = 0;
+    bool finished = false;
+    int32_t experience = 30;
+    EXPECT_FALSE(u.complete_work_action(finished, experience));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(experience, 0);
+}

@@ -380,8 +380,14 @@ void scan_finish_phase(unitst &u, unit_situationst &s, scan_workst &work)
 
 void unitst::scan_situation(unit_situationst &situation)
 {
+    // The hide tests keep their capacity from scan to scan, so that a tick's
+    // scans allocate nothing once the list has grown.
+    thread_local std::vector<scan_hide_testst> kept_hide_tests;
     scan_workst work;
+    work.hide_tests.swap(kept_hide_tests);
+    work.hide_tests.clear();
     scan_sight_phase(*this, work);
     scan_serial_phase(*this, work);
     scan_finish_phase(*this, situation, work);
+    kept_hide_tests.swap(work.hide_tests);
 }
