@@ -244,8 +244,8 @@ void roll_quality(building_actualst &b, bool in_play)
     const int32_t skill = d.design_value_a;
     int16_t count = 0;
     for (int32_t n : {5, 10, 15, 20})
-      if (random_below(n) < skill) ++count;
-    if (random_below(25) < skill && random_below(3) == 0) ++count;
+      if (random_below_int(n) < skill) ++count;
+    if (random_below_int(25) < skill && random_below(3) == 0) ++count;
     d.quality = count;
     if (in_play && count == 5 && d.id1 != -1)
       if (history_figurest *maker = world.history.find_figure(d.id1)) announce_masterpiece(b, *maker);
