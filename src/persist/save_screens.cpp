@@ -28,6 +28,7 @@
 #include "persist/records/object_sections.h"
 #include "persist/records/play_sections.h"
 #include "persist/records/world_list_sections.h"
+#include "persist/records/map_events_section.h"
 #include "persist/records/work_orders_section.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/space_allocation.h"
@@ -238,6 +239,11 @@ void viewscreen_loadgamest::run_stage()
     case LOAD_STAGE_ENTITIES:
         read_entities_section(stream, file_version);
         break;
+    case LOAD_STAGE_MAP_EVENTS:
+        // Older files counted the records but kept none of them.
+        if (file_version >= MAP_EVENTS_SECTION_VERSION && !read_map_events_section(stream, file_version))
+            require_read(stream, "the map events");
+        break;
     case LOAD_STAGE_WORK_ORDERS:
         read_work_orders_section(stream, file_version);
         break;
@@ -257,7 +263,7 @@ void viewscreen_loadgamest::run_stage()
         read_occupations_section(stream, file_version);
         break;
     case LOAD_STAGE_WORLD:
-        read_world_section(stream, file_version);
+        if (read_world_section(stream, file_version)) file_loaded_plants();
         break;
     case LOAD_STAGE_ARTIFACTS:
         if (!read_artifacts_section(stream)) require_read(stream, "the artifacts");

@@ -52,9 +52,11 @@
 #include "units/unit_records.h"
 #include "units/unit_store.h"
 #include "world/calendar.h"
+#include "world/flows.h"
 #include "world/map_event_lists.h"
 #include "world/midmap_tile_record.h"
 #include "world/next_ids.h"
+#include "world/plant.h"
 #include "world/pooled_stores.h"
 #include "world/world.h"
 #include "worldgen/creation_zone_alteration.h"
@@ -422,6 +424,77 @@ TEST_F(load_game, TheHistoryListsLoadBackAndSaveAgainByteForByte)
     const std::vector<uint8_t> second = read_whole_file(sav("region1").string());
     adventure.record.state = 0;
     adventure.record.text.clear();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
+}
+
+TEST_F(load_game, TheMapEventsLoadBackAndSaveAgainByteForByte)
+{
+    fixture_game();
+    world.vermin[0]->flags = VERMIN_FLAG_COLONY;
+    world.vermin[0]->race = 4;
+    auto *engraving = new engravingst();
+    engraving->x = 3, engraving->y = 4, engraving->z = 5;
+    world.engravings.push_back(engraving);
+    auto *campfire = new campfirest{6, 7, 8, 57600};
+    world.campfires.push_back(campfire);
+    auto *fire = new firest();
+    fire->x = 1, fire->timer = 1000, fire->temperatures[0] = 10508;
+    world.fires.push_back(fire);
+    auto *flow = new flowst();
+    flow->type = 5, flow->density = 60, flow->x = 2;
+    world.flows.push_back(flow);
+    auto *wave = new wavest();
+    wave->target_x = 9, wave->life = 120;
+    world.waves.push_back(wave);
+    world.watched_water_tiles.push_back(new watched_water_tilest{10, 11, 12});
+    auto *area = new marked_areast();
+    area->x1 = 1, area->x2 = 5, area->z = 2;
+    world.marked_areas.push_back(area);
+    plantst *tree = new_plant(world);
+    tree->kind = 1;
+    tree->material = 3;
+    tree->pos.x = 20, tree->pos.y = 21, tree->pos.z = 2;
+    tree->age = 200000;
+    tree->tree = std::make_unique<plant_tree_bodyst>();
+    tree->tree->level_count = 1;
+    tree->tree->levels.assign(1, std::vector<uint16_t>(49, 0));
+    tree->tree->levels[0][24] = TREE_CELL_TRUNK;
+    for (auto *box : {&tree->tree->trunk_x1, &tree->tree->trunk_x2, &tree->tree->trunk_y1, &tree->tree->trunk_y2})
+        box->assign(1, 3);
+    save_game("region1");
+
+    viewscreen_loadgamest *load = start_load("region1");
+    run(load);
+    ASSERT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
+    ASSERT_EQ(world.plants.size(), 1u);
+    EXPECT_EQ(world.plants[0]->pos.y, 21);
+    EXPECT_EQ(world.plants[0]->age, 200000);
+    ASSERT_TRUE(world.plants[0]->tree);
+    EXPECT_EQ(world.plants[0]->tree->cell(3, 3, 0), TREE_CELL_TRUNK);
+    EXPECT_EQ(world.plants_tree_wet.size(), 1u) << "the plant is filed by its kind";
+    ASSERT_EQ(world.engravings.size(), 1u);
+    EXPECT_EQ(world.engravings[0]->y, 4);
+    ASSERT_EQ(world.campfires.size(), 1u);
+    EXPECT_EQ(world.campfires[0]->timer, 57600);
+    EXPECT_EQ(world.campfires[0]->z, 8);
+    ASSERT_EQ(world.fires.size(), 1u);
+    EXPECT_EQ(world.fires[0]->temperatures[0], 10508);
+    ASSERT_EQ(world.flows.size(), 1u);
+    EXPECT_EQ(world.flows[0]->density, 60);
+    ASSERT_EQ(world.waves.size(), 1u);
+    EXPECT_EQ(world.waves[0]->life, 120);
+    ASSERT_EQ(world.watched_water_tiles.size(), 1u);
+    EXPECT_EQ(world.watched_water_tiles[0]->z, 12);
+    ASSERT_EQ(world.marked_areas.size(), 1u);
+    EXPECT_EQ(world.marked_areas[0]->x2, 5);
+    ASSERT_EQ(world.vermin.size(), 1u);
+    EXPECT_EQ(world.vermin[0]->race, 4);
+    EXPECT_EQ(world.vermin_colonies.size(), 1u) << "a colony is listed among the colonies again";
+
+    const std::vector<uint8_t> first = read_whole_file(sav("region1").string());
+    save_game("region1");
+    const std::vector<uint8_t> second = read_whole_file(sav("region1").string());
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
 }

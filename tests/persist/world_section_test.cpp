@@ -51,7 +51,7 @@ TEST_F(world_section, EmbarkTileRecordsFollowTheSettingsAndOlderFilesHaveNone)
     older.insert(older.end(), without.begin() + std::ptrdiff_t(records_at + 4), without.end());
     add_midmap_tile_record(*world.world_data, 5);
     ASSERT_TRUE(read_record_bytes(older, [](compressed_filest &f) {
-        return read_world_section(f, CURRENT_SAVE_VERSION - 1);
+        return read_world_section(f, TILE_RECORDS_VERSION - 1);
     }, &all));
     EXPECT_TRUE(all);
     EXPECT_NE(find_midmap_tile_record(*world.world_data, 5), nullptr);

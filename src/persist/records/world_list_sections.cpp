@@ -23,8 +23,6 @@ namespace {
 
 // First version whose world section holds the embark tile builder's lists.
 constexpr int32_t BUILDER_RECORDS_VERSION = 3548;
-// First version whose world section holds the embark-tile records.
-constexpr int32_t TILE_RECORDS_VERSION = 3549;
 
 void write_tile_records(compressed_filest &file)
 {

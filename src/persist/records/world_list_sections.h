@@ -25,4 +25,6 @@ bool read_occupations_section(compressed_filest &file, int32_t file_version);
 // of it yet. Files older than the embark-tile records read without them and
 // leave the world's records as they are.
 void write_world_section(compressed_filest &file);
+// First version whose world section holds the embark-tile records.
+inline constexpr int32_t TILE_RECORDS_VERSION = 3549;
 bool read_world_section(compressed_filest &file, int32_t file_version);

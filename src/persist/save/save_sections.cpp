@@ -11,6 +11,7 @@
 #include "persist/records/object_sections.h"
 #include "persist/records/play_sections.h"
 #include "persist/records/world_list_sections.h"
+#include "persist/records/map_events_section.h"
 #include "persist/records/work_orders_section.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/space_allocation.h"
@@ -63,6 +64,9 @@ void write_save_section(int32_t stage, compressed_filest &file, const char *art_
         break;
     case SAVE_SECTION_ENTITIES:
         write_entities_section(file);
+        break;
+    case SAVE_SECTION_MAP_EVENTS:
+        write_map_events_section(file);
         break;
     case SAVE_SECTION_WORK_ORDERS:
         write_work_orders_section(file);

@@ -18,6 +18,7 @@ inline constexpr int32_t SAVE_SECTION_SCHEDULES = 11;
 inline constexpr int32_t SAVE_SECTION_PROJECTILES = 12;
 inline constexpr int32_t SAVE_SECTION_BUILDINGS = 13;
 inline constexpr int32_t SAVE_SECTION_ENTITIES = 17;
+inline constexpr int32_t SAVE_SECTION_MAP_EVENTS = 19;
 inline constexpr int32_t SAVE_SECTION_WORK_ORDERS = 21;
 inline constexpr int32_t SAVE_SECTION_INCIDENTS = 30;
 inline constexpr int32_t SAVE_SECTION_OCCUPATIONS = 39;
