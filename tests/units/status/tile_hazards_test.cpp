@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "core/random.h"
+#include "defs/caste_body.h"
 #include "defs/creature_flags.h"
+#include "defs/d_init.h"
 #include "defs/material.h"
 #include "units/unit_records.h"
 #include "keepstead/report.h"
@@ -167,4 +169,38 @@ TEST_F(tile_hazards, ADustCloudIsBreathedInAndTold)
     for (unit_syndromest *s : u.syndromes) delete s;
     u.syndromes.clear();
     creature.caste().syndromes_inhaled.clear();
+}
+
+TEST_F(tile_hazards, FlamesLavaMistAndDragonfireHeatTheBodyButNotAnImmuneOne)
+{
+    const bool saved_on = d_init.play_flag(D_INIT_PLAY_TEMPERATURE);
+    d_init.play_flags.set_flag(D_INIT_PLAY_TEMPERATURE);
+    caste_body_infost body;
+    auto *part = new caste_body_partst();
+    part->spec_heat_total = 1000;  // a step moves it a little, never past the heat
+    body.body_parts.push_back(part);
+    creature.caste().caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    for (const bool immune : {false, true}) {
+        if (immune) creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_FIREIMMUNE);
+        for (int16_t flow : {int16_t(7), int16_t(4), int16_t(6)}) {
+            for (map_blockst *b : world.map_blocks) b->flows.clear();
+            add_flow(flow, 3, 3, 0);
+            unitst &u = make_unit(int32_t(units.size() + 1), 3, 3, 0, "Urist");
+            u.body = &body;
+            u.body_part_status.assign(1, 0);
+            u.ensure_body_part_temperatures();
+            u.body_part_temperatures[0] = {10000, 0};
+            u.flags1 |= LOOK_AGAIN;
+            u.check_tile_hazards();
+            // Fire immunity keeps off flames only; lava mist and dragonfire
+            // still reach the body.
+            const bool heated = !(immune && flow == 7);
+            EXPECT_EQ(u.body_part_temperatures[0].temperature > 10000, heated)
+                << "flow " << flow << " immune " << immune << " t " << u.body_part_temperatures[0].temperature;
+            u.body = nullptr;
+            world.units_active.clear();
+        }
+    }
+    creature.caste().caste_flags.clear_flag(CASTE_RAW_FLAG_FIREIMMUNE);
+    if (!saved_on) d_init.play_flags.clear_flag(D_INIT_PLAY_TEMPERATURE);
 }
