@@ -17,6 +17,7 @@
 #include "units/actions/unit_links.h"
 #include "units/personality.h"
 #include "units/projectile.h"
+#include "units/status/fire_block.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/unit.h"
@@ -121,7 +122,7 @@ int32_t feel_flows(unitst &u)
     const bool outside = (get_tile_designation(world, x, y, z) & DESIG_MAGMA_SEA) != 0;
     int32_t wave = 0;
     for (size_t i = b->flows.size(); i-- > 0;) {
-        const flowst *f = b->flows[i];
+        flowst *f = b->flows[i];
         if (!f || f->x != x || f->y != y || f->z != z) continue;
         switch (f->type) {
         case 3:
@@ -134,14 +135,18 @@ int32_t feel_flows(unitst &u)
             heat_random_parts(u, LAVA_HEAT, true, false);
             break;
         case 6:
-            if (immunity < 2) {
+            if (immunity < 2 && try_block_fire(u, 10, FIRE_BLOCK_DRAGONFIRE)) {
+                f->density = 0;  // turned aside: the flow passes away
+            } else if (immunity < 2) {
                 hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in dragonfire!");
                 u.expose_to_extreme_heat();
                 u.update_body_temperature(DRAGONFIRE_HEAT, false, 10);
             }
             break;
         case 7:
-            if (immunity == 0) {
+            if (immunity == 0 && try_block_fire(u, 5, FIRE_BLOCK_FIRE)) {
+                f->density = 0;
+            } else if (immunity == 0) {
                 hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in a cloud of flames!");
                 heat_random_parts(u, FLAME_HEAT, true, false);
             }

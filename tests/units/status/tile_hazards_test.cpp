@@ -8,6 +8,8 @@
 #include "defs/creature_flags.h"
 #include "defs/d_init.h"
 #include "defs/material.h"
+#include "objects/item.h"
+#include "defs/item_types.h"
 #include "units/unit_records.h"
 #include "keepstead/report.h"
 #include "units/actions/action_fixture.h"
@@ -15,6 +17,13 @@
 #include "world/flows.h"
 
 namespace {
+
+struct shield_itemst : itemst {
+    int32_t block = 0;
+    int16_t get_type() const override { return ITEM_TYPE_SHIELD; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "shield"; }
+    int32_t get_block_value() const override { return block; }
+};
 
 constexpr uint32_t LOOK_AGAIN = 1u << 23;
 constexpr uint32_t SINKING = 1u << 18;
@@ -203,4 +212,42 @@ TEST_F(tile_hazards, FlamesLavaMistAndDragonfireHeatTheBodyButNotAnImmuneOne)
     }
     creature.caste().caste_flags.clear_flag(CASTE_RAW_FLAG_FIREIMMUNE);
     if (!saved_on) d_init.play_flags.clear_flag(D_INIT_PLAY_TEMPERATURE);
+}
+
+TEST_F(tile_hazards, AShieldRaisedInTimeTurnsTheFlamesAside)
+{
+    struct block_case {
+        int16_t flow;
+        int32_t block;
+        const char *text;
+        bool turned;
+    } cases[] = {
+        {7, 100000, "Urist blocks the fire.", true},
+        {6, 100000, "Urist blocks the dragonfire.", true},
+        {7, 0, "Urist is caught in a cloud of flames!", false},
+    };
+    creature.caste().caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    for (const block_case &c : cases) {
+        for (map_blockst *b : world.map_blocks) b->flows.clear();
+        world.reports.reports.clear();
+        flowst &f = add_flow(c.flow, 3, 3, 0);
+        unitst &u = make_unit(int32_t(units.size() + 1), 3, 3, 0, "Urist");
+        shield_itemst shield;
+        shield.id = 7;
+        shield.block = c.block;
+        u.inventory.push_back(new unit_inventory_itemst());
+        u.inventory.back()->mode = INVENTORY_WEAPON;
+        u.inventory.back()->item = &shield;
+        u.flags1 |= LOOK_AGAIN;
+        push_random_seed(5);
+        u.check_tile_hazards();
+        pop_random_generator();
+        EXPECT_EQ(last_report_text(), c.text);
+        EXPECT_EQ(f.density == 0, c.turned) << "a turned flow passes away";
+        for (unit_inventory_itemst *e : u.inventory) delete e;
+        u.inventory.clear();
+        for (unit_item_use_tallyst *t : u.item_use_tally) delete t;
+        u.item_use_tally.clear();
+        world.units_active.clear();
+    }
 }
