@@ -10,6 +10,7 @@
 #include "defs/interaction/interaction_context.h"
 #include "defs/interaction/interaction_effect.h"
 #include "defs/professions.h"
+#include "defs/world_raws.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_appearance_setup.h"

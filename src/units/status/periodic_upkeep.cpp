@@ -344,6 +344,11 @@ bool advance_periodic_upkeep(unitst &u)
     }
     if (u.has_caste_flag(CASTE_RAW_FLAG_BLOODSUCKER))
         u.adjust_status_counter(STATUS_BLOOD_HUNGER, 1, gamemode == GAMEMODE_ADVENTURE ? 2419200 : YEAR_TICKS, false);
+    // The waits that hold back the next treatment request run down.
+    if (unit_health_recordst *h = u.health_record)
+        for (int16_t *wait : {&h->supply_wait, &h->immobilize_wait, &h->dress_wait, &h->suture_wait, &h->crutch_wait,
+                              &h->traction_review})
+            if (*wait > 0) --*wait;
     count_down_ignored(u);
     forget_old_enemy(u);
     advance_status_counters(u);

@@ -24,6 +24,7 @@
 #include "world/calendar.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "units/unit_position.h"
 #include "units/unit_records.h"
 #include "units/vehicle.h"
 #include "world/map_block.h"
@@ -56,6 +57,7 @@ constexpr uint32_t FLAGS3_ITEM_LINK_B = 1u << 19;
 constexpr int16_t JOB_PUSH_TRACK_VEHICLE = 226;
 constexpr uint32_t FLAGS3_ITEM_LINK_A = 1u << 20;
 constexpr uint32_t FLAGS4_CARRIED_ITEM_REACTIONS = 1u << 8;
+constexpr int32_t THOUGHT_CARRIED_CREATURE = 173;
 constexpr uint32_t ITEM_GONE_FLAGS =
     ITEM_FLAG_IN_CONTAINER | ITEM_FLAG_REMOVED | ITEM_FLAG_IN_CONSTRUCTION | ITEM_FLAG_ENCASED;
 
@@ -82,6 +84,14 @@ bool is_asleep(const unitst &u)
     const jobst *job = u.current_job;
     return job && (job->job_type == JOB_SLEEP || job->job_type == JOB_REST) && job->pos.x == u.pos.x &&
            job->pos.y == u.pos.y && job->pos.z == u.pos.z;
+}
+
+// Now and then the unit takes note of each creature it carries.
+void react_to_carried_items(unitst &u)
+{
+    for (const unit_inventory_itemst *entry : u.inventory)
+        if (entry && entry->mode == INVENTORY_PET && fast_random_below(100) == 0)
+            give_thought(u, THOUGHT_CARRIED_CREATURE, -1, 100);
 }
 
 void knock_over(unitst &u)
@@ -510,12 +520,19 @@ bool unitst::status_tick()
     tick_unreachable_units();
     announce_arrival(*this);
     update_body_capability_flags();
-    (void)FLAGS4_CARRIED_ITEM_REACTIONS;  // the carried-item reactions come with their items
+    if (flags4 & FLAGS4_CARRIED_ITEM_REACTIONS) react_to_carried_items(*this);
     advance_sleep_job(*this);
     give_injury_thought(*this);
     secrete(*this);
     feel_weather();
     update_body_contaminants();
+    // The body drifts toward the heat of the tile it is on (or of the item
+    // that holds it).
+    {
+        int16_t x, y, z;
+        get_unit_position(*this, x, y, z);
+        if (x != -30000) update_body_temperature(world.get_tile_temperature(x, y, z), true, 1);
+    }
 
     status_tick_statest state;
     advance_wounds(*this, state);

@@ -17,6 +17,7 @@
 #include "units/actions/unit_links.h"
 #include "units/personality.h"
 #include "units/projectile.h"
+#include "units/status/fire_block.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/unit.h"
@@ -53,6 +54,20 @@ void feel(unitst &u, int32_t kind) { give_thought(u, kind, -1, 100); }
 constexpr int16_t MATERIAL_WATER = 6;
 constexpr int16_t STATE_LIQUID = 1, STATE_GAS = 2, STATE_POWDER = 3;
 
+constexpr uint16_t LAVA_HEAT = 12000, FLAME_HEAT = 11000, DRAGONFIRE_HEAT = 50000;
+
+// One to seven parts (drawn among all, or among those touching the ground)
+// take on the heat, catching fire first when asked to.
+void heat_random_parts(unitst &u, uint16_t t, bool ignite, bool ground)
+{
+    if (!u.body || u.body->body_parts.empty()) return;
+    for (int32_t n = fast_random_below(7) + 1; n > 0; --n) {
+        const int16_t part = ground ? u.choose_ground_contact_part() : u.choose_random_body_part();
+        if (ignite) u.try_ignite_body_part(t, part);
+        u.exchange_part_temperature(t, part, 10, false);
+    }
+}
+
 // A cloud of a material: dust (kind 3), gas (kind 9) or vapour (kind 10). The
 // unit is coated with what settles; gas only puts out its flames.
 void caught_in_cloud(unitst &u, const flowst &f)
@@ -77,6 +92,7 @@ void caught_in_cloud(unitst &u, const flowst &f)
     uint16_t t = m ? m->temp_fixed : TEMPERATURE_NONE;
     if (m && t == TEMPERATURE_NONE) t = f.type == 9 ? m->temp_boiling_point : f.type == 10 ? m->temp_melting_point : t;
     if (t == TEMPERATURE_NONE) t = world.get_tile_temperature(u.pos.x, u.pos.y, u.pos.z);
+    if (t != TEMPERATURE_NONE) heat_random_parts(u, t, false, false);
     if (f.type == 9)
         u.soak_body_and_items(-1, -1, 0, 0);
     else
@@ -106,7 +122,7 @@ int32_t feel_flows(unitst &u)
     const bool outside = (get_tile_designation(world, x, y, z) & DESIG_MAGMA_SEA) != 0;
     int32_t wave = 0;
     for (size_t i = b->flows.size(); i-- > 0;) {
-        const flowst *f = b->flows[i];
+        flowst *f = b->flows[i];
         if (!f || f->x != x || f->y != y || f->z != z) continue;
         switch (f->type) {
         case 3:
@@ -116,12 +132,24 @@ int32_t feel_flows(unitst &u)
             break;
         case 4:
             hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in a lava mist!");
+            heat_random_parts(u, LAVA_HEAT, true, false);
             break;
         case 6:
-            if (immunity < 2) hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in dragonfire!");
+            if (immunity < 2 && try_block_fire(u, 10, FIRE_BLOCK_DRAGONFIRE)) {
+                f->density = 0;  // turned aside: the flow passes away
+            } else if (immunity < 2) {
+                hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in dragonfire!");
+                u.expose_to_extreme_heat();
+                u.update_body_temperature(DRAGONFIRE_HEAT, false, 10);
+            }
             break;
         case 7:
-            if (immunity == 0) hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in a cloud of flames!");
+            if (immunity == 0 && try_block_fire(u, 5, FIRE_BLOCK_FIRE)) {
+                f->density = 0;
+            } else if (immunity == 0) {
+                hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in a cloud of flames!");
+                heat_random_parts(u, FLAME_HEAT, true, false);
+            }
             break;
         case 8:
             if ((u.flags3 & UNIT_FLAGS3_EQUIPMENT) || u.has_caste_flag(CASTE_RAW_FLAG_WEBIMMUNE)) break;
@@ -134,6 +162,9 @@ int32_t feel_flows(unitst &u)
         case FLOW_STEAM:
             if (f->mat_type == 1 && immunity == 0) {
                 hazard_message(u, ANN_CAUGHT_IN_FLAMES, " caught in a burst of steam!");
+                if (const materialst *water = decode_material(world, MATERIAL_WATER, -1))
+                    if (water->temp_boiling_point != TEMPERATURE_NONE)
+                        heat_random_parts(u, water->temp_boiling_point, false, false);
                 u.soak_body_and_items(-1, -1, 0, 0);
             }
             break;
@@ -221,10 +252,11 @@ bool unitst::check_tile_hazards()
     int32_t depth_below = int32_t(below & DESIG_LIQUID_DEPTH);
     if (depth_below == 0 || !(below & DESIG_MAGMA)) depth_below = std::max(depth_below, wave_below);
 
-    if (magma && depth > 0 && get_fire_immunity_level() == 0)
+    if (magma && depth > 0 && get_fire_immunity_level() == 0) {
         hazard_message(*this, ANN_CAUGHT_IN_FLAMES,
                        (here & DESIG_MAGMA_SEA) ? " caught in a pool of magma!" : " caught in a pool of lava!");
-    else if (!magma && depth > 0)
+        heat_random_parts(*this, LAVA_HEAT, true, true);
+    } else if (!magma && depth > 0)
         soak_body_and_items(MATERIAL_WATER, -1, STATE_LIQUID, world.get_tile_temperature(x, y, z));
 
     int32_t d = depth;

@@ -134,6 +134,11 @@ void unitst::transform(bool announce, bool drop_items)
         return;
     }
 
+    // The new body starts from its own heat (or the surroundings'); the old
+    // body's part temperatures name parts it no longer has.
+    body_part_temperatures.clear();
+    set_body_temperatures(true, true, false);
+
     if (announce && !is_hidden_from_player()) {
         text += creature_name(race, caste) + "!";
         report_unit_message(*this, ANN_BODY_TRANSFORMATION, text, 3, 1, px, py, pz);

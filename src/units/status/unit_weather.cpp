@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
+#include "defs/d_init.h"
 #include "defs/material.h"
 #include "defs/skills.h"
 #include "objects/item.h"
@@ -16,6 +18,7 @@
 #include "units/unit_contaminants.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
+#include "units/unit_small_queries.h"
 #include "units/unit_soul.h"
 #include "world/flows.h"
 #include "world/map_block.h"
@@ -68,6 +71,30 @@ bool wears_off(const unitst &u, const body_contaminantst &c)
     return false;
 }
 
+// The contaminant and the body share their heat: it takes on the heat of
+// the part it lies on (of the first part when it lies on none), and now and
+// then, the more of it the likelier, warms or cools the parts it touches.
+void exchange_heat_with_body(unitst &u, body_contaminantst &c, const materialst &m)
+{
+    u.ensure_body_part_temperatures();
+    std::vector<temperature_pairst> &parts = u.body_part_temperatures;
+    if (parts.empty()) return;
+    const bool on_part = c.body_part >= 0 && size_t(c.body_part) < parts.size();
+    const uint16_t target = parts[on_part ? size_t(c.body_part) : 0].temperature;
+    temperature_pairst own{c.temperature, c.temperature_fraction};
+    step_temperature_toward(own, target, m.temp_spec_heat, 0, 1);
+    c.temperature = own.temperature;
+    c.temperature_fraction = own.remainder;
+    if (on_part) {
+        if (c.temperature != target && fast_random_below(100) < c.amount)
+            u.exchange_part_temperature(c.temperature, c.body_part, 10, false);
+        return;
+    }
+    for (size_t j = parts.size(); j-- > 0;)
+        if (parts[j].temperature != c.temperature && fast_random_below(100) < c.amount)
+            u.exchange_part_temperature(c.temperature, int32_t(j), 10, false);
+}
+
 void remove_contaminant(unitst &u, size_t i)
 {
     delete u.body_contaminants[i];
@@ -110,8 +137,7 @@ void unitst::update_body_contaminants()
             c.temperature = m->temp_fixed;
             continue;
         }
-        // The body keeps no temperature of its own parts yet, so the
-        // contaminant keeps what it had when it came.
+        if (d_init.play_flag(D_INIT_PLAY_TEMPERATURE)) exchange_heat_with_body(*this, c, *m);
         const uint16_t t = c.temperature;
         if ((point_set(m->temp_heatdam_point) && t >= m->temp_heatdam_point) ||
             (point_set(m->temp_colddam_point) && t <= m->temp_colddam_point) ||

@@ -287,3 +287,23 @@ TEST_F(periodic_upkeep, IgnoredUnitsComeBackAndAnAgelessUnitKeepsItsDate)
     EXPECT_EQ(u.frozen_age_year, -1);
     year = saved_year;
 }
+
+TEST_F(periodic_upkeep, TheWaitsBeforeTheNextTreatmentRunDown)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.health_record = new unit_health_recordst();
+    unit_health_recordst &h = *u.health_record;
+    h.supply_wait = 2;
+    h.immobilize_wait = 1;
+    h.dress_wait = 3;
+    h.suture_wait = 4;
+    h.crutch_wait = 5;
+    h.traction_review = 0;
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(h.supply_wait, 1);
+    EXPECT_EQ(h.immobilize_wait, 0);
+    EXPECT_EQ(h.dress_wait, 2);
+    EXPECT_EQ(h.suture_wait, 3);
+    EXPECT_EQ(h.crutch_wait, 4);
+    EXPECT_EQ(h.traction_review, 0) << "a wait at 0 stays there";
+}

@@ -12,7 +12,9 @@
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/unit_records.h"
+#include "defs/caste_body.h"
 #include "defs/creature/caste_records.h"
+#include "defs/d_init.h"
 #include "defs/professions.h"
 #include "objects/item_kinds.h"
 #include "units/support/carried_items.h"
@@ -512,4 +514,51 @@ TEST_F(status_tick, ASyndromeThatEndedLetsItsWoundFadeAsAnOrdinaryOne)
     ASSERT_EQ(u.wounds.size(), 1u);
     EXPECT_EQ(u.wounds[0]->syndrome_id, -1);
     EXPECT_EQ(u.wounds[0]->paralysis, 29) << "it now fades";
+}
+
+TEST_F(status_tick, TheBodyDriftsTowardTheHeatOfItsTile)
+{
+    const bool saved_on = d_init.play_flag(D_INIT_PLAY_TEMPERATURE);
+    d_init.play_flags.set_flag(D_INIT_PLAY_TEMPERATURE);
+    caste_body_infost body;
+    auto *part = new caste_body_partst();
+    part->spec_heat_total = 1;
+    body.body_parts.push_back(part);
+    unitst &u = make_unit(1, 1, 1);
+    u.body = &body;
+    u.body_part_status.assign(1, 0);
+    u.ensure_body_part_temperatures();
+    u.body_part_temperatures[0] = {10000, 0};
+    world.get_map_block(1, 1, 0)->temperature[1][1] = 10040;
+    world.tick_stamp_counter = 3;
+    EXPECT_FALSE(u.status_tick());
+    EXPECT_EQ(u.body_part_temperatures[0].temperature, 10040);
+    EXPECT_EQ(u.last_temperature_step, 3);
+    world.tick_stamp_counter = 0;
+    u.body = nullptr;
+    if (!saved_on) d_init.play_flags.clear_flag(D_INIT_PLAY_TEMPERATURE);
+}
+
+TEST_F(status_tick, NowAndThenAUnitTakesNoteOfTheCreaturesItCarries)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.souls.push_back(new unit_soulst());
+    u.current_soul = u.souls.back();
+    // Hauled goods never count; carried pets do, one chance in a hundred each.
+    for (int16_t mode : {INVENTORY_HAULED, INVENTORY_PET}) {
+        u.inventory.push_back(new unit_inventory_itemst());
+        u.inventory.back()->mode = mode;
+    }
+    auto noted = [&] {
+        int n = 0;
+        for (const emotion_entryst *e : u.current_soul->personality.emotions) n += e->kind == 173;
+        return n;
+    };
+    for (int i = 0; i < 400; ++i) u.status_tick();
+    EXPECT_EQ(noted(), 0) << "without the reaction bit nothing is noted";
+    u.flags4 |= 1u << 8;
+    for (int i = 0; i < 400 && noted() == 0; ++i) u.status_tick();
+    EXPECT_EQ(noted(), 1);
+    for (unit_inventory_itemst *e : u.inventory) delete e;
+    u.inventory.clear();
 }

@@ -4,8 +4,12 @@
 #include <memory>
 
 #include "core/random.h"
+#include "defs/caste_body.h"
 #include "defs/creature_flags.h"
+#include "defs/d_init.h"
 #include "defs/material.h"
+#include "objects/item.h"
+#include "defs/item_types.h"
 #include "units/unit_records.h"
 #include "keepstead/report.h"
 #include "units/actions/action_fixture.h"
@@ -13,6 +17,13 @@
 #include "world/flows.h"
 
 namespace {
+
+struct shield_itemst : itemst {
+    int32_t block = 0;
+    int16_t get_type() const override { return ITEM_TYPE_SHIELD; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "shield"; }
+    int32_t get_block_value() const override { return block; }
+};
 
 constexpr uint32_t LOOK_AGAIN = 1u << 23;
 constexpr uint32_t SINKING = 1u << 18;
@@ -167,4 +178,76 @@ TEST_F(tile_hazards, ADustCloudIsBreathedInAndTold)
     for (unit_syndromest *s : u.syndromes) delete s;
     u.syndromes.clear();
     creature.caste().syndromes_inhaled.clear();
+}
+
+TEST_F(tile_hazards, FlamesLavaMistAndDragonfireHeatTheBodyButNotAnImmuneOne)
+{
+    const bool saved_on = d_init.play_flag(D_INIT_PLAY_TEMPERATURE);
+    d_init.play_flags.set_flag(D_INIT_PLAY_TEMPERATURE);
+    caste_body_infost body;
+    auto *part = new caste_body_partst();
+    part->spec_heat_total = 1000;  // a step moves it a little, never past the heat
+    body.body_parts.push_back(part);
+    creature.caste().caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    for (const bool immune : {false, true}) {
+        if (immune) creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_FIREIMMUNE);
+        for (int16_t flow : {int16_t(7), int16_t(4), int16_t(6)}) {
+            for (map_blockst *b : world.map_blocks) b->flows.clear();
+            add_flow(flow, 3, 3, 0);
+            unitst &u = make_unit(int32_t(units.size() + 1), 3, 3, 0, "Urist");
+            u.body = &body;
+            u.body_part_status.assign(1, 0);
+            u.ensure_body_part_temperatures();
+            u.body_part_temperatures[0] = {10000, 0};
+            u.flags1 |= LOOK_AGAIN;
+            u.check_tile_hazards();
+            // Fire immunity keeps off flames only; lava mist and dragonfire
+            // still reach the body.
+            const bool heated = !(immune && flow == 7);
+            EXPECT_EQ(u.body_part_temperatures[0].temperature > 10000, heated)
+                << "flow " << flow << " immune " << immune << " t " << u.body_part_temperatures[0].temperature;
+            u.body = nullptr;
+            world.units_active.clear();
+        }
+    }
+    creature.caste().caste_flags.clear_flag(CASTE_RAW_FLAG_FIREIMMUNE);
+    if (!saved_on) d_init.play_flags.clear_flag(D_INIT_PLAY_TEMPERATURE);
+}
+
+TEST_F(tile_hazards, AShieldRaisedInTimeTurnsTheFlamesAside)
+{
+    struct block_case {
+        int16_t flow;
+        int32_t block;
+        const char *text;
+        bool turned;
+    } cases[] = {
+        {7, 100000, "Urist blocks the fire.", true},
+        {6, 100000, "Urist blocks the dragonfire.", true},
+        {7, 0, "Urist is caught in a cloud of flames!", false},
+    };
+    creature.caste().caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    for (const block_case &c : cases) {
+        for (map_blockst *b : world.map_blocks) b->flows.clear();
+        world.reports.reports.clear();
+        flowst &f = add_flow(c.flow, 3, 3, 0);
+        unitst &u = make_unit(int32_t(units.size() + 1), 3, 3, 0, "Urist");
+        shield_itemst shield;
+        shield.id = 7;
+        shield.block = c.block;
+        u.inventory.push_back(new unit_inventory_itemst());
+        u.inventory.back()->mode = INVENTORY_WEAPON;
+        u.inventory.back()->item = &shield;
+        u.flags1 |= LOOK_AGAIN;
+        push_random_seed(5);
+        u.check_tile_hazards();
+        pop_random_generator();
+        EXPECT_EQ(last_report_text(), c.text);
+        EXPECT_EQ(f.density == 0, c.turned) << "a turned flow passes away";
+        for (unit_inventory_itemst *e : u.inventory) delete e;
+        u.inventory.clear();
+        for (unit_item_use_tallyst *t : u.item_use_tally) delete t;
+        u.item_use_tally.clear();
+        world.units_active.clear();
+    }
 }

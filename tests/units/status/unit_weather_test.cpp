@@ -8,12 +8,14 @@
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
+#include "defs/d_init.h"
 #include "defs/material.h"
 #include "defs/skills.h"
 #include "objects/item.h"
 #include "units/actions/action_fixture.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
+#include "units/unit_small_queries.h"
 #include "units/unit_soul.h"
 #include "world/flows.h"
 #include "world/map_block.h"
@@ -196,6 +198,29 @@ TEST_F(unit_weather, TemperatureChangesStateOrDestroys)
     u.update_body_contaminants();
     EXPECT_EQ(frozen.temperature, 10100);
     EXPECT_EQ(frozen.mat_state, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(unit_weather, AContaminantTakesOnTheHeatOfThePartItLiesOn)
+{
+    const bool saved_on = d_init.play_flag(D_INIT_PLAY_TEMPERATURE);
+    d_init.play_flags.set_flag(D_INIT_PLAY_TEMPERATURE);
+    water_->temp_spec_heat = 1;
+    unitst &u = walker(false);
+    u.ensure_body_part_temperatures();
+    for (temperature_pairst &p : u.body_part_temperatures) p = {10040, 0};
+    u.body_part_temperatures[0] = {10060, 0};
+    // Neither wears off: a surface coat wears off only where a cleaning part
+    // reaches it.
+    body_contaminantst &loose = coat(u, WATER, 1, -1, 1, 1, 10020);
+    body_contaminantst &on_hand = coat(u, WATER, 1, 1, 1, 1, 10020);
+    u.update_body_contaminants();
+    EXPECT_EQ(on_hand.temperature, 10040) << "the part it lies on";
+    EXPECT_EQ(loose.temperature, 10060) << "lying on no part it follows the first";
+    if (!saved_on) d_init.play_flags.clear_flag(D_INIT_PLAY_TEMPERATURE);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "defs/caste_body.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/material/material_registry.h"
@@ -22,6 +23,7 @@
 #include "units/unit_action.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
+#include "units/unit_small_queries.h"
 #include "world/standing_orders.h"
 #include "world/world.h"
 
@@ -215,9 +217,12 @@ TEST_F(wound_effects, ATransformationIsToldByWhoItBefalls)
         unit_wound_effectsst &b = block(u);
         b.transform_race = wolf.race;
         b.transform_caste = 0;
+        u.body_part_temperatures.assign(5, temperature_pairst{12000, 0});
         u.apply_wound_effects(r.announce, false);
         EXPECT_EQ(u.race, wolf.race);
         EXPECT_EQ(u.natural_race, creature.race) << "the form it was born in is kept";
+        EXPECT_TRUE(u.body_part_temperatures.size() == (u.body ? u.body->body_parts.size() : 0u))
+            << "the old body's part temperatures are gone";
         EXPECT_EQ(last_report(), r.text);
         world.adventurer = nullptr;
 
