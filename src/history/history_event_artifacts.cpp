@@ -17,6 +17,31 @@ void add_figure(std::vector<int32_t> &figure_ids, int32_t figure)
 
 }  // namespace
 
+void history_event_artifact_createdst::write_file(compressed_filest &file) const
+{
+  history_eventst::write_file(file);
+  for (int32_t v : {artifact_id, unit_id, hist_figure_id, site_id}) file.write_int32(v);
+  file.write_uint32(creation_flags);
+}
+
+bool history_event_artifact_createdst::read_file(compressed_filest &file, int32_t file_version)
+{
+  history_eventst::read_file(file, file_version);
+  for (int32_t *v : {&artifact_id, &unit_id, &hist_figure_id, &site_id}) file.read_int32(*v);
+  file.read_int32(creation_flags);
+  return !file.failed();
+}
+
+bool history_event_artifact_createdst::involves_figure(int32_t figure_id) const
+{
+  return hist_figure_id != -1 && hist_figure_id == figure_id;
+}
+
+void history_event_artifact_createdst::get_related_figures(std::vector<int32_t> &figure_ids) const
+{
+  add_figure(figure_ids, hist_figure_id);
+}
+
 void history_event_artifact_foundst::write_file(compressed_filest &file) const
 {
   history_eventst::write_file(file);
@@ -81,6 +106,18 @@ bool history_event_item_stolenst::involves_figure(int32_t figure_id) const
 void history_event_item_stolenst::get_related_figures(std::vector<int32_t> &figure_ids) const
 {
   add_figure(figure_ids, hist_figure_id);
+}
+
+history_event_artifact_createdst *record_artifact_created(world_historyst &history, int32_t artifact_id,
+                                                          int32_t unit_id, int32_t figure_id, int32_t site_id)
+{
+  auto *event = new history_event_artifact_createdst();
+  event->artifact_id = artifact_id;
+  event->unit_id = unit_id;
+  event->hist_figure_id = figure_id;
+  event->site_id = site_id;
+  history.register_event(event);
+  return event;
 }
 
 history_event_artifact_foundst *record_artifact_found(world_historyst &history, int32_t artifact_id, int32_t unit_id,

@@ -85,6 +85,10 @@ struct nemesis_recordst {
     // unit or a unit id, so a figure never gets two units.
     void make_unit(bool with_equipment);
     void create_unit(const nemesis_unit_specst &spec, bool with_equipment);
+    // Outfits the unit for the winter of the world square holding the local
+    // tile: in full the first time (the figure is marked for it), afterwards
+    // only through its civilisation. Nothing for a caste that does not equip.
+    void equip_for_climate(int16_t x, int16_t y, int16_t z);
 
     // ---- leaving the map (units/figure_links/figure_unit_leaving.cpp) ----
     // Takes the figure out of the site's list of those present and out of

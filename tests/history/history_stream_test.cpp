@@ -272,7 +272,7 @@ TEST(HistoryEventFactory, SiteFoundingAndReclaimingKeepTheirIds)
   EXPECT_EQ(history_bytes(back), history_bytes(h));
 }
 
-TEST(HistoryEventFactory, AFoundArtifactAndAStolenItemKeepTheirFields)
+TEST(HistoryEventFactory, AMadeOrFoundArtifactAndAStolenItemKeepTheirFields)
 {
   world_historyst h;
   auto *found = event_with_id<history_event_artifact_foundst>(1, 5);
@@ -290,10 +290,22 @@ TEST(HistoryEventFactory, AFoundArtifactAndAStolenItemKeepTheirFields)
   stolen->site_id = 12;
   stolen->world_x = 20;
   stolen->world_y = 30;
-  h.events = {found, stolen};
+  auto *made = event_with_id<history_event_artifact_createdst>(3, 7);
+  made->artifact_id = 10;
+  made->unit_id = 15;
+  made->hist_figure_id = 42;
+  made->creation_flags = ARTIFACT_CREATED_IN_PLAY;
+  h.events = {found, stolen, made};
   world_historyst back;
   ASSERT_TRUE(read_history(history_bytes(h), back));
-  ASSERT_EQ(back.events.size(), 2u);
+  ASSERT_EQ(back.events.size(), 3u);
+  const auto *m = dynamic_cast<const history_event_artifact_createdst *>(back.events[2]);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->artifact_id, 10);
+  EXPECT_EQ(m->unit_id, 15);
+  EXPECT_EQ(m->site_id, -1);
+  EXPECT_EQ(m->creation_flags, ARTIFACT_CREATED_IN_PLAY);
+  EXPECT_TRUE(m->involves_figure(42));
   const auto *f = dynamic_cast<const history_event_artifact_foundst *>(back.events[0]);
   const auto *s = dynamic_cast<const history_event_item_stolenst *>(back.events[1]);
   ASSERT_NE(f, nullptr);

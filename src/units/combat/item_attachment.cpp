@@ -1,8 +1,10 @@
-// Units grow attached to the items they carry and strike with. The record
-// of each item is the unit's use tally: its carrying time, its use count and
-// the attached mark.
+// Units grow attached to the items they carry and strike with, and name a
+// well-fought weapon they are attached to, which makes it an artifact. The
+// record of each item is the unit's use tally: its carrying time, its use
+// count and the attached mark.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/game_mode.h"
@@ -10,13 +12,21 @@
 #include "defs/creature_flags.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
+#include "defs/name_vocab.h"
+#include "history/history_event_artifacts.h"
+#include "history/language.h"
+#include "history/world_history.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "objects/artifact_record.h"
 #include "objects/item.h"
+#include "objects/item_actual.h"
+#include "objects/item_history.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "world/environment.h"
 #include "world/world.h"
 
 namespace {
@@ -26,6 +36,10 @@ constexpr int16_t ANNOUNCE_ITEM_ATTACHMENT = 88;
 constexpr int32_t ATTACHMENT_CHECK = 144000;
 constexpr int32_t ATTACHMENT_MIN_TIME = 4838399;
 constexpr int32_t ATTACHMENT_MIN_USES = 50;
+constexpr int16_t ANNOUNCE_NAMED_ARTIFACT = 87;
+constexpr int32_t NAMING_MIN_USES = 1000;
+constexpr int32_t NAMING_THRESHOLD = 100;
+constexpr int32_t NAMING_CONTEXT_NAMED_WEAPON = 1;
 
 unit_item_use_tallyst &tally_of(unitst &unit, const itemst &item)
 {
@@ -70,21 +84,75 @@ int32_t attachment_chance(unitst &unit, const itemst &item)
     return chance;
 }
 
-void announce_attachment(unitst &unit, const itemst &item)
+// Told only of the player's own people the player can see.
+void announce_to_player(unitst &unit, int16_t type, const std::string &text, bool bright, int32_t display_time)
 {
     if (!unit.is_player_civ_member() || unit.is_hidden_from_player()) return;
-    if (!is_announcement_shown(d_init.announcement_flags, ANNOUNCE_ITEM_ATTACHMENT)) return;
+    if (!is_announcement_shown(d_init.announcement_flags, type)) return;
+    announcement_requestst request;
+    init_map_pos_spec(request);
+    request.type = type;
+    request.color = 3;
+    request.bright = bright ? 1 : 0;
+    request.display_time = display_time;
+    get_unit_position(unit, request.pos.x, request.pos.y, request.pos.z);
+    add_announcement(world.reports, text, request);
+}
+
+void announce_attachment(unitst &unit, const itemst &item)
+{
     std::string text, name;
     unit.get_name_with_training(text, false);
     item.get_full_name(name, 0, -1);
     text += " has grown attached to a " + name + "!";
-    announcement_requestst request;
-    init_map_pos_spec(request);
-    request.type = ANNOUNCE_ITEM_ATTACHMENT;
-    request.color = 3;
-    request.display_time = 2000;
-    get_unit_position(unit, request.pos.x, request.pos.y, request.pos.z);
-    add_announcement(world.reports, text, request);
+    announce_to_player(unit, ANNOUNCE_ITEM_ATTACHMENT, text, false, 2000);
+}
+
+// How well the item has served: its blocks and parries by the hundred, its
+// blows by the thousand, and the kills credited to the unit's own figure.
+// False without a fight record.
+bool naming_score(const unitst &unit, const itemst &item, int32_t &score)
+{
+    const auto *actual = dynamic_cast<const item_actualst *>(&item);
+    const item_history_block *record = actual ? actual->history_record : nullptr;
+    if (!record) return false;
+    int64_t total = int64_t(record->defence_uses / 100) + record->attack_uses / 1000;
+    if (const item_kill_tallyst *kills = record->kill_tally; kills && unit.hist_figure_id != -1) {
+        auto at = std::lower_bound(kills->slayers.begin(), kills->slayers.end(), unit.hist_figure_id);
+        const size_t i = size_t(at - kills->slayers.begin());
+        if (at != kills->slayers.end() && *at == unit.hist_figure_id && i < kills->slayer_kill_counts.size())
+            total += kills->slayer_kill_counts[i];
+        // A notable kill would weigh the fallen figure's importance in; the
+        // death events do not name their dead yet, so they add nothing.
+    }
+    score = int32_t(std::min<int64_t>(total, INT32_MAX));
+    return true;
+}
+
+void name_weapon(unitst &unit, itemst &item)
+{
+    // The item as it was known before it took its name.
+    std::string text, name, full;
+    item.get_full_name(full, 0, -1);
+    item.remove_from_world_lists();
+    auto *artifact = new artifact_recordst(false);
+    make_name_from_word_set(world.language, artifact->name, unit.name.language, NAME_TYPE_ITEM,
+                            NAMING_CONTEXT_NAMED_WEAPON);
+    bind_artifact_record(*artifact, item);
+    item.add_to_world_lists(true);
+
+    int16_t x = -30000, y = -30000, z = -30000;
+    get_unit_position(unit, x, y, z);
+    const int32_t site = x == -30000 ? -1 : find_site_at(world, x, y, z);
+    history_event_artifact_createdst *event =
+        record_artifact_created(world.history, artifact->id, unit.id, unit.hist_figure_id, site);
+    if (gamemode == GAMEMODE_ADVENTURE) event->flags.clear_flag(0);
+    event->creation_flags |= ARTIFACT_CREATED_IN_PLAY;
+
+    unit.get_name_with_training(text, false);
+    artifact->name.get_native_name(name);
+    text += " has bestowed the name " + name + " upon a " + full + "!";
+    announce_to_player(unit, ANNOUNCE_NAMED_ARTIFACT, text, true, 5000);
 }
 
 } // namespace
@@ -108,6 +176,12 @@ void unitst::note_carried_item(itemst *item)
         if (int32_t(random_draw() / 2147484) >= chance) return;
         record.flags |= 1u;
         announce_attachment(*this, *item);
+        return;
     }
-    // Naming a well-used weapon waits for the item's combat record.
+    if ((item->flags & ITEM_FLAG_ARTIFACT) || record.count < NAMING_MIN_USES) return;
+    int32_t score = 0;
+    if (!naming_score(*this, *item, score)) return;
+    score += int32_t(random_draw() / 214748365);
+    if (score < NAMING_THRESHOLD) return;
+    name_weapon(*this, *item);
 }

@@ -7,6 +7,7 @@
 #include "core/crash_context.h"
 #include "core/errorlog.h"
 #include "core/id_vector.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/histfig_vocab.h"
 #include "defs/professions.h"
@@ -28,7 +29,9 @@
 #include "units/unit_store.h"
 #include "world/next_ids.h"
 #include "world/world.h"
+#include "world/map_access.h"
 #include "world/world_records.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -212,4 +215,33 @@ void nemesis_recordst::create_unit(const nemesis_unit_specst &spec, bool with_eq
     if (made->current_soul) made->current_soul->name = spec.name;
     made->flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
     if (figure && figure->died_year != -1) made->flags1 |= UNIT_FLAGS1_INACTIVE;
+}
+
+figure_outfit_servicesst figure_outfit_services;
+
+void nemesis_recordst::equip_for_climate(int16_t x, int16_t y, int16_t z)
+{
+    if (!unit) return;
+    const auto &creatures = world.raws.creatures.creatures;
+    if (unit->race < 0 || size_t(unit->race) >= creatures.size() || !creatures[size_t(unit->race)]) return;
+    const auto &castes = creatures[size_t(unit->race)]->caste;
+    if (unit->caste < 0 || size_t(unit->caste) >= castes.size() || !castes[size_t(unit->caste)]) return;
+    if (!castes[size_t(unit->caste)]->caste_flags.is_set(CASTE_RAW_FLAG_EQUIPS)) return;
+    // The coldest the square gets; a tile outside any world square counts as
+    // the first square's.
+    int32_t min_temperature = 10000;
+    if (const world_datast *data = world.world_data; data && data->in_map(0, 0)) {
+        int16_t sx = 0, sy = 0;
+        get_region_square_of_tile(world, sx, sy, x, y, z);
+        if (!data->in_map(sx, sy)) sx = sy = 0;
+        min_temperature = data->get_min_temperature(sx, sy);
+    }
+    if (figure && !figure->flags.is_set(HISTFIG_FLAG_INITIAL_EQUIPMENT_CREATED)) {
+        if (figure_outfit_services.civilization_clothing)
+            figure_outfit_services.civilization_clothing(*unit, min_temperature);
+        figure->flags.set_flag(HISTFIG_FLAG_INITIAL_EQUIPMENT_CREATED);
+        return;
+    }
+    historical_entityst *civ = unit->civ_id == -1 ? nullptr : find_entity_by_id(world.entities, unit->civ_id);
+    if (civ && figure_outfit_services.reoutfit) figure_outfit_services.reoutfit(*unit, *civ, min_temperature);
 }

@@ -13,7 +13,10 @@ nemesis_recordst *find_nemesis_record(const worldst &world, int32_t nemesis_id)
   return at < 0 ? nullptr : world.nemesis.all[size_t(at)];
 }
 
-void nemesis_equip_for_climate(nemesis_recordst &, int16_t, int16_t, int16_t) {}
+void nemesis_equip_for_climate(nemesis_recordst &nemesis, int16_t x, int16_t y, int16_t z)
+{
+  nemesis.equip_for_climate(x, y, z);
+}
 void nemesis_settle_unit_at_site(nemesis_recordst &, world_sitest &) {}
 
 void unit_refresh_squad_equipment(unitst &) {}

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/game_mode.h"
+#include "core/random.h"
 #include "core/support/services_fixtures.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
@@ -16,12 +17,14 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "history/history_event_artifacts.h"
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
+#include "objects/item_history.h"
 #include "objects/item_kinds.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -352,6 +355,85 @@ TEST_F(uniform_fixture, TheFirstAttachmentCheckComesAt34TimesTheCheckPoint)
     EXPECT_EQ(likes->flags, 0) << "the adventurer never grows attached this way";
     EXPECT_EQ(adventurer.item_use_tally[0]->flags, 0u);
     world.adventurer = saved_adventurer;
+    gamemode = saved_mode;
+}
+
+TEST_F(uniform_fixture, AnAttachedUnitNamesAWeaponThatServedItAtACheckPoint)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    u.hist_figure_id = 90;
+    struct casest {
+        const char *what;
+        bool attached;
+        int32_t uses, kills;
+        bool with_record;
+    } cases[] = {
+        {"99 at the most: never", true, 1000, 90, true},
+        {"100 kills: always", true, 1000, 100, true},
+        {"95 kills: on a roll of 5 or more", true, 1000, 95, true},
+        {"not attached: never", false, 1000, 100, true},
+        {"999 uses: never", true, 999, 100, true},
+        {"no fight record: never", true, 1000, 100, false},
+    };
+    int32_t id = 20;
+    for (const casest &c : cases) {
+        SCOPED_TRACE(c.what);
+        item_weaponst *axe = weapon(id++, axe_def);
+        if (c.with_record) {
+            axe->history_record = new item_history_block();
+            axe->history_record->kill_tally = new item_kill_tallyst();
+            axe->history_record->kill_tally->slayers = {80, 90};
+            axe->history_record->kill_tally->slayer_kill_counts = {500, c.kills};
+        }
+        for (int i = 0; i < c.uses; ++i) u.count_item_use(axe);
+        u.note_carried_item(axe);
+        unit_item_use_tallyst *tally = u.item_use_tally.back();
+        ASSERT_EQ(tally->item_id, axe->id);
+        tally->time_held = 40 * 144000 - 144;  // the next call is a check point
+        if (c.attached) tally->flags |= 1u;
+
+        push_random_seed(uint32_t(id));
+        const int32_t roll = int32_t(random_draw() / 214748365);
+        pop_random_generator();
+        push_random_seed(uint32_t(id));
+        const size_t events_before = world.history.events.size();
+        u.note_carried_item(axe);
+        pop_random_generator();
+        const bool expected = c.attached && c.uses >= 1000 && c.with_record && c.kills + roll >= 100;
+
+        EXPECT_EQ((axe->flags & ITEM_FLAG_ARTIFACT) != 0, expected) << "roll " << roll;
+        if (!expected) {
+            EXPECT_EQ(world.history.events.size(), events_before);
+            continue;
+        }
+        ASSERT_FALSE(world.artifacts.empty());
+        artifact_recordst *artifact = world.artifacts.back();
+        EXPECT_EQ(artifact->item, axe);
+        ASSERT_EQ(world.history.events.size(), events_before + 1);
+        auto *event = dynamic_cast<history_event_artifact_createdst *>(world.history.events.back());
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(event->artifact_id, artifact->id);
+        EXPECT_EQ(event->unit_id, u.id);
+        EXPECT_EQ(event->hist_figure_id, 90);
+        EXPECT_EQ(event->site_id, -1) << "a unit off any site";
+        EXPECT_EQ(event->creation_flags & ARTIFACT_CREATED_IN_PLAY, ARTIFACT_CREATED_IN_PLAY);
+
+        // Named once: the next check point leaves the artifact as it is.
+        tally->time_held = 41 * 144000 - 144;
+        u.note_carried_item(axe);
+        EXPECT_EQ(world.history.events.size(), events_before + 1);
+
+        world.history.events.pop_back();
+        delete event;
+        world.artifacts.pop_back();
+        delete artifact;
+        axe->remove_from_world_lists();
+        for (general_refst *r : axe->general_refs) delete r;
+        axe->general_refs.clear();
+    }
+    for (unit_item_use_tallyst *t : u.item_use_tally) delete t;
+    u.item_use_tally.clear();
     gamemode = saved_mode;
 }
 
