@@ -9,6 +9,7 @@
 #include "history/art_image.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/history_event_art_form_created.h"
 #include "history/history_event_artifacts.h"
 #include "history/world_history.h"
 #include "objects/artifact_record.h"
@@ -94,6 +95,7 @@ void add_transitive(art_imagest &image, int32_t subject, int32_t object, int16_t
 
 constexpr int16_t VERB_HIDING = 13;
 constexpr int16_t VERB_ADMIRING = 17;
+constexpr int16_t VERB_PRAYING_TO = 36;
 
 }  // namespace
 
@@ -140,4 +142,20 @@ void history_event_item_stolenst::fill_art_image(art_imagest &image) const
   const itemst *item = item_id == -1 ? nullptr : find_item_by_id(world.items.all_items, item_id);
   const int32_t loot = show_item(image, item, item_type, item_subtype, mattype, matindex);
   add_transitive(image, thief, loot, VERB_HIDING);
+}
+
+void history_event_art_form_createdst::fill_art_image(art_imagest &image) const
+{
+  // The dance form keeps the prayer as its reason, the others as their
+  // circumstance.
+  int32_t prayed_to = -1;
+  if (circumstance == ART_FORM_MOTIVE_PRAY_TO_HF) prayed_to = circumstance_id;
+  else if (reason == ART_FORM_MOTIVE_PRAY_TO_HF) prayed_to = reason_id;
+  if (prayed_to == -1 || !world.history.find_figure(hist_figure_id) || !world.history.find_figure(prayed_to)) {
+    history_eventst::fill_art_image(image);
+    return;
+  }
+  const int32_t creator = show_figure(image, hist_figure_id);
+  const int32_t deity = show_figure(image, prayed_to);
+  add_transitive(image, creator, deity, VERB_PRAYING_TO);
 }

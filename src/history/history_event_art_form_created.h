@@ -42,6 +42,9 @@ struct history_event_art_form_createdst : history_eventst {
   void get_related_sites(std::vector<int32_t> &site_ids) const override;
   void get_related_regions(std::vector<int32_t> &region_ids) const override;
   void get_related_layers(std::vector<int32_t> &layer_ids) const override;
+  // A form devised after praying shows its creator praying to that figure;
+  // otherwise the figures it involves.
+  void fill_art_image(art_imagest &image) const override;
 };
 
 struct history_event_poetic_form_createdst : history_event_art_form_createdst {

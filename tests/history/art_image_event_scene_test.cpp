@@ -194,6 +194,22 @@ TEST_F(ArtImageEvents, EventsMakeTheirOwnScenes)
   EXPECT_EQ(crowd.race, 5);
   EXPECT_EQ(crowd.hf_id, -1);
   EXPECT_EQ(crowd.count, -1);
+  // A form devised after praying: its creator praying to the figure.
+  auto &devised = static_cast<history_event_poetic_form_createdst &>(*world.history.events[2]);
+  devised.circumstance = ART_FORM_MOTIVE_PRAY_TO_HF;
+  devised.circumstance_id = 6;
+  image.clear();
+  devised.fill_art_image(image);
+  ASSERT_EQ(image.elements.size(), 2u);
+  EXPECT_EQ(shown_figure(image, 0), 7);
+  EXPECT_EQ(shown_figure(image, 1), 6);
+  ASSERT_EQ(image.properties.size(), 1u);
+  EXPECT_EQ(static_cast<const art_image_property_transitive_verbst &>(*image.properties[0]).verb, 36);
+  devised.circumstance_id = 99;  // praying to nobody known: the creator alone
+  image.clear();
+  devised.fill_art_image(image);
+  EXPECT_EQ(image.elements.size(), 1u);
+  EXPECT_TRUE(image.properties.empty());
   // An artifact found that is gone: the finder alone, admiring nothing.
   history_event_artifact_foundst finding;
   finding.hist_figure_id = 7;
