@@ -24,8 +24,10 @@
 #include "units/unit_lookup.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
+#include "world/map_access.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -383,14 +385,55 @@ void show_deity_at_work(art_imagest &image, int16_t sphere, int16_t culture_race
   }
 }
 
-void free_composition(art_imagest &image, unitst *artist, const historical_entityst *entity, int16_t quality,
-                      bool favour_context, bool allow_local_subjects, bool allow_history, int16_t source_kind,
-                      int16_t culture_race)
+// Makes the image the scene of an event about the subject, when one up to
+// the cut-off year exists; whether it did.
+bool show_event_about(art_imagest &image, int16_t about, int32_t subject_id, int32_t last_year)
 {
-  // The event searches find nothing until events can be looked up by what
-  // they involve; the draws that lead to them are made in their order.
-  if ((favour_context || random_below(3) == 0) && quality_chance(quality, HISTORY_CHANCE) && allow_history) {
+  const history_eventst *event = world.history.pick_event_about(about, subject_id, last_year);
+  if (!event) return false;
+  image.event_id = event->id;
+  event->fill_art_image(image);
+  return true;
+}
+
+// The region at the site's world square, -1 without one.
+int32_t region_of_site(const world_sitest &site)
+{
+  const world_regionst *region = world_get_region_at(world.world_data, site.pos_x, site.pos_y);
+  return region ? region->id : -1;
+}
+
+// An event about the culture, the place or the place's region, one search
+// each for the subjects there are, then a uniform pick among those found.
+bool show_local_event(art_imagest &image, const historical_entityst *entity, const world_sitest *site,
+                      int32_t last_year)
+{
+  std::vector<const history_eventst *> found;
+  if (entity)
+    if (const history_eventst *event = world.history.pick_event_about(EVENT_ABOUT_ENTITY, entity->id, last_year))
+      found.push_back(event);
+  if (site) {
+    if (const history_eventst *event = world.history.pick_event_about(EVENT_ABOUT_SITE, site->id, last_year))
+      found.push_back(event);
+    const int32_t region = region_of_site(*site);
+    if (region != -1)
+      if (const history_eventst *event = world.history.pick_event_about(EVENT_ABOUT_REGION, region, last_year))
+        found.push_back(event);
   }
+  if (found.empty()) return false;
+  const history_eventst *event = found[random_below(uint32_t(found.size()))];
+  image.event_id = event->id;
+  event->fill_art_image(image);
+  return true;
+}
+
+void free_composition(art_imagest &image, unitst *artist, const historical_entityst *entity,
+                      const world_sitest *site, int16_t quality, bool favour_context, bool allow_local_subjects,
+                      bool allow_history, int32_t last_year, int16_t source_kind, int16_t culture_race)
+{
+  if ((favour_context || random_below(3) == 0) && quality_chance(quality, HISTORY_CHANCE) && allow_history &&
+      show_local_event(image, entity, site, last_year))
+    return;
   int32_t kind = ART_IMAGE_ELEMENT_CREATURE;
   const int32_t *weights = entity && entity->entity_raw ? entity->entity_raw->art_image_element_modifier : nullptr;
   int32_t total = 0;
@@ -504,9 +547,10 @@ void generate_art_image(art_imagest &image, unitst *artist, const historical_ent
 
   switch (subject_kind) {
   case ART_IMAGE_SUBJECT_FIGURE:
-    // Events cannot be searched by what they involve yet, so a figure is
-    // shown in person, with one of its likes.
+    // A scene from the figure's life, else the figure in person with one of
+    // its likes.
     if (const history_figurest *figure = world.history.find_figure(subject_id)) {
+      if (show_event_about(image, EVENT_ABOUT_FIGURE, subject_id, year_made)) break;
       add_creature(image, figure->race, figure->caste, figure->global_id);
       show_figure_likes(image, figure->global_id);
     }
@@ -517,6 +561,7 @@ void generate_art_image(art_imagest &image, unitst *artist, const historical_ent
     break;
   case ART_IMAGE_SUBJECT_SITE: {
     // The people of the site: its holder, else the entity the site names.
+    if (show_event_about(image, EVENT_ABOUT_SITE, subject_id, year_made)) break;
     const world_sitest *subject =
         subject_id == -1 || !world.world_data ? nullptr : world.world_data->find_site(subject_id);
     const historical_entityst *people = subject ? get_site_owner(*subject) : nullptr;
@@ -525,6 +570,7 @@ void generate_art_image(art_imagest &image, unitst *artist, const historical_ent
     break;
   }
   case ART_IMAGE_SUBJECT_ENTITY:
+    if (show_event_about(image, EVENT_ABOUT_ENTITY, subject_id, year_made)) break;
     if (const historical_entityst *subject = find_entity_by_id(world.entities, subject_id))
       add_creature(image, subject->race, -1, -1);
     break;
@@ -532,11 +578,10 @@ void generate_art_image(art_imagest &image, unitst *artist, const historical_ent
     add_creature(image, subject_id, subject_sub_id, -1);
     break;
   default:
-    free_composition(image, artist, entity, quality, favour_context, allow_local_subjects, allow_history,
-                     source_kind, culture_race);
+    free_composition(image, artist, entity, site, quality, favour_context, allow_local_subjects, allow_history,
+                     year_made, source_kind, culture_race);
     break;
   }
-  (void)site;
   // The artist is credited whatever the image shows.
   if (artist && artist->hist_figure_id != -1)
     if (history_figurest *figure = world.history.find_figure(artist->hist_figure_id)) ++figure->art_count;

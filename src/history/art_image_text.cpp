@@ -1,10 +1,14 @@
 #include "history/art_image_text.h"
 
+#include <algorithm>
+
 #include "core/id_vector.h"
 #include "history/art_image.h"
 #include "history/creature_words.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/history_collection.h"
+#include "history/history_text_context.h"
 #include "history/link_phrases.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
@@ -66,6 +70,33 @@ const char *entity_type_word(int16_t type)
 
 // How the entity whose image list holds the image uses it: as its symbol
 // (kind 0) or as a work it commissioned (kind 1).
+// The event the image shows, and the happening it was part of: the last
+// listed collection that holds it. An event with no phrase of its own to
+// name it gives no sentence rather than a sentence without its subject.
+void append_event(std::string &text, const art_imagest &image, bool markup)
+{
+  const history_eventst *event = image.event_id == -1 ? nullptr : world.history.find_event(image.event_id);
+  if (!event) return;
+  history_text_contextst context;
+  init_history_text_context(context);
+  if (markup) context.flags |= HISTORY_TEXT_LINK_MARKUP;
+  std::string phrase;
+  event->get_noun_phrase(phrase, context, true, false);
+  if (phrase.empty()) return;
+  text += "The artwork relates to ";
+  text += phrase;
+  const std::vector<history_event_collectionst *> &collections = world.history.collections;
+  for (size_t i = collections.size(); i-- > 0;) {
+    const history_event_collectionst *collection = collections[i];
+    if (!collection || !std::binary_search(collection->events.begin(), collection->events.end(), event->id)) continue;
+    std::string name;
+    collection->get_name(name);
+    if (!name.empty()) text += " during " + name;
+    break;
+  }
+  text += ".  ";
+}
+
 void append_entity_use(std::string &text, const art_imagest &image, bool markup)
 {
   const general_refst *source = image.source_ref.get();
@@ -241,5 +272,6 @@ void describe_art_image(const art_imagest &image, std::string &text, bool anonym
     property->get_description(sentence, image.elements, specific, markup);
     text += sentence;
   }
+  if (specific) append_event(text, image, markup);
   if (specific && image.source_kind == ART_IMAGE_SOURCE_ENTITY) append_entity_use(text, image, markup);
 }

@@ -5,6 +5,7 @@
 // number, the number the save files store before the collection's fields.
 // Declared so far: the shared fields with their save record, and every kind.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/flagarray.h"
@@ -24,6 +25,9 @@ struct history_event_collectionst {
 
   virtual ~history_event_collectionst() = default;
   virtual int32_t get_type() const { return -1; }
+  // Appends the collection's name ("the ... War"); a kind without a name of
+  // its own yet appends nothing.
+  virtual void get_name(std::string &out) const {}
   // The shared fields; a kind's own fields follow them.
   virtual void write_file(compressed_filest &file) const;
   virtual bool read_file(compressed_filest &file, int32_t file_version);

@@ -54,6 +54,21 @@ void history_event_art_form_createdst::get_related_figures(std::vector<int32_t> 
     if (id != -1 && std::find(figure_ids.begin(), figure_ids.end(), id) == figure_ids.end()) figure_ids.push_back(id);
 }
 
+void history_event_art_form_createdst::get_related_sites(std::vector<int32_t> &site_ids) const
+{
+  if (site_id != -1) site_ids.push_back(site_id);
+}
+
+void history_event_art_form_createdst::get_related_regions(std::vector<int32_t> &region_ids) const
+{
+  if (subregion_id != -1) region_ids.push_back(subregion_id);
+}
+
+void history_event_art_form_createdst::get_related_layers(std::vector<int32_t> &layer_ids) const
+{
+  if (feature_layer_id != -1) layer_ids.push_back(feature_layer_id);
+}
+
 bool history_event_art_form_createdst::involves_figure(int32_t figure_id) const
 {
   std::vector<int32_t> figures;

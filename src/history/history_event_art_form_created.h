@@ -39,6 +39,12 @@ struct history_event_art_form_createdst : history_eventst {
   // The creator and the figure prayed to, dreamt of or glorified.
   bool involves_figure(int32_t figure_id) const override;
   void get_related_figures(std::vector<int32_t> &figure_ids) const override;
+  void get_related_sites(std::vector<int32_t> &site_ids) const override;
+  void get_related_regions(std::vector<int32_t> &region_ids) const override;
+  void get_related_layers(std::vector<int32_t> &layer_ids) const override;
+  // A form devised after praying shows its creator praying to that figure;
+  // otherwise the figures it involves.
+  void fill_art_image(art_imagest &image) const override;
 };
 
 struct history_event_poetic_form_createdst : history_event_art_form_createdst {

@@ -25,6 +25,18 @@ void history_event_artifact_transformedst::get_related_figures(std::vector<int32
   if (hist_figure_id != -1) figure_ids.push_back(hist_figure_id);
 }
 
+void history_event_artifact_transformedst::get_related_sites(std::vector<int32_t> &site_ids) const
+{
+  if (site_id != -1) site_ids.push_back(site_id);
+}
+
+void history_event_artifact_transformedst::get_related_artifacts(std::vector<int32_t> &artifact_ids) const
+{
+  if (new_artifact_id != -1) artifact_ids.push_back(new_artifact_id);
+  for (int32_t id : old_artifact_id)
+    if (id != -1 && id != new_artifact_id) artifact_ids.push_back(id);
+}
+
 history_event_artifact_transformedst *make_artifact_transformed_event()
 {
   auto *event = new history_event_artifact_transformedst();

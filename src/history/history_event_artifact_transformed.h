@@ -23,6 +23,9 @@ struct history_event_artifact_transformedst : history_eventst {
   bool read_file(compressed_filest &file, int32_t file_version) override;
   bool involves_figure(int32_t figure_id) const override { return figure_id != -1 && figure_id == hist_figure_id; }
   void get_related_figures(std::vector<int32_t> &figure_ids) const override;
+  void get_related_sites(std::vector<int32_t> &site_ids) const override;
+  // The new artifact, then the ones it was made from.
+  void get_related_artifacts(std::vector<int32_t> &artifact_ids) const override;
 };
 
 // A new event of the kind, numbered, dated now and filed in the world's

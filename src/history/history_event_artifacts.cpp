@@ -8,6 +8,7 @@
 
 namespace {
 
+// Adds an id (of a figure, site, artifact ...) once, keeping the list sorted.
 void add_figure(std::vector<int32_t> &figure_ids, int32_t figure)
 {
   if (figure == -1) return;
@@ -68,6 +69,21 @@ void history_event_artifact_foundst::get_related_figures(std::vector<int32_t> &f
   add_figure(figure_ids, hist_figure_id);
 }
 
+void history_event_artifact_foundst::get_related_sites(std::vector<int32_t> &site_ids) const
+{
+  add_figure(site_ids, site_id);
+}
+
+void history_event_artifact_foundst::get_related_artifacts(std::vector<int32_t> &artifact_ids) const
+{
+  add_figure(artifact_ids, artifact_id);
+}
+
+void history_event_artifact_foundst::get_related_regions(std::vector<int32_t> &region_ids) const
+{
+  add_figure(region_ids, subregion_id);
+}
+
 void history_event_item_stolenst::write_file(compressed_filest &file) const
 {
   history_eventst::write_file(file);
@@ -106,6 +122,22 @@ bool history_event_item_stolenst::involves_figure(int32_t figure_id) const
 void history_event_item_stolenst::get_related_figures(std::vector<int32_t> &figure_ids) const
 {
   add_figure(figure_ids, hist_figure_id);
+}
+
+void history_event_item_stolenst::get_related_sites(std::vector<int32_t> &site_ids) const
+{
+  add_figure(site_ids, site_id);
+  add_figure(site_ids, brought_to_site_id);
+}
+
+void history_event_item_stolenst::get_related_entities(std::vector<int32_t> &entity_ids) const
+{
+  add_figure(entity_ids, entity_id);
+}
+
+void history_event_item_stolenst::get_related_regions(std::vector<int32_t> &region_ids) const
+{
+  add_figure(region_ids, subregion_id);
 }
 
 history_event_artifact_createdst *record_artifact_created(world_historyst &history, int32_t artifact_id,

@@ -43,6 +43,11 @@ struct history_event_artifact_foundst final : history_eventst {
   bool read_file(compressed_filest &file, int32_t file_version) override;
   bool involves_figure(int32_t figure_id) const override;
   void get_related_figures(std::vector<int32_t> &figure_ids) const override;
+  void get_related_sites(std::vector<int32_t> &site_ids) const override;
+  void get_related_artifacts(std::vector<int32_t> &artifact_ids) const override;
+  void get_related_regions(std::vector<int32_t> &region_ids) const override;
+  // The finder admiring the artifact.
+  void fill_art_image(art_imagest &image) const override;
 };
 
 // 0 stolen, 1 confiscated, 2 looted, 3 recovered.
@@ -70,6 +75,11 @@ struct history_event_item_stolenst final : history_eventst {
   bool read_file(compressed_filest &file, int32_t file_version) override;
   bool involves_figure(int32_t figure_id) const override;
   void get_related_figures(std::vector<int32_t> &figure_ids) const override;
+  void get_related_sites(std::vector<int32_t> &site_ids) const override;
+  void get_related_entities(std::vector<int32_t> &entity_ids) const override;
+  void get_related_regions(std::vector<int32_t> &region_ids) const override;
+  // The thief making off with the item as it was recorded.
+  void fill_art_image(art_imagest &image) const override;
 };
 
 // Each makes the event dated now, files it in the history with the next

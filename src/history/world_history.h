@@ -11,6 +11,7 @@
 #include "history/knowledge_topics.h"
 
 class compressed_filest;
+struct art_imagest;
 struct history_event_collectionst;
 struct history_event_contextst;
 struct history_erast;
@@ -49,6 +50,18 @@ struct history_eventst {
   virtual void get_related_regions(std::vector<int32_t> &region_ids) const {}
   virtual void get_related_entities(std::vector<int32_t> &entity_ids) const {}
   virtual void get_related_layers(std::vector<int32_t> &layer_ids) const {}
+  // Builds the event's scene into an image whose lists are empty: the
+  // figures it involves in person, then the artifacts it involves; with no
+  // figure, the people of the first entity it involves.
+  virtual void fill_art_image(art_imagest &image) const;
+};
+
+// What an event search is about (world_historyst::pick_event_about).
+enum : int16_t {
+  EVENT_ABOUT_FIGURE = 0,
+  EVENT_ABOUT_SITE = 1,
+  EVENT_ABOUT_ENTITY = 2,
+  EVENT_ABOUT_REGION = 3,
 };
 
 // A masterwork lost to the world: the event of its making, how it was lost
@@ -123,6 +136,10 @@ struct world_historyst {
   // none); it is checked first and updated.
   history_figurest *find_figure(int32_t id, int32_t &hint) const;
   history_figurest *find_figure(int32_t id) const;
+  // A uniform pick among the events up to `last_year` (-1: any year) that
+  // involve the figure, site, entity or region (EVENT_ABOUT_*); null when
+  // none does. Draws once when any event matches.
+  history_eventst *pick_event_about(int16_t about, int32_t subject_id, int32_t last_year) const;
 
   // Gives a new event the next event id and the current date and lists it.
   void register_event(history_eventst *event);
