@@ -1,0 +1,14 @@
+#pragma once
+// A patient's request for one treatment job (units/unit_care_requests.cpp):
+// paced, posted once at a time, and for a break turned into a cast when the
+// makings of one lie about.
+
+#include <cstdint>
+
+struct unitst;
+
+// Posts one treatment job (types 165-172, 207 or 208) naming the unit as its
+// patient, when the unit has a health record and a place, the shared pause
+// (status counter 3) has run out, no care job names it yet, its tile is safe
+// and the treatment's own counter is not running.
+void request_treatment(unitst &unit, int16_t job_type);
