@@ -189,6 +189,7 @@ void unitst::claim_tomb()
 namespace {
 
 constexpr int16_t COUNTER_TREATMENT_PAUSE = 3;
+constexpr int16_t REST_JOB = 50;
 constexpr int32_t TREATMENT_HOLD = 2000;
 constexpr int16_t JOB_IMMOBILIZE_BREAK = 166, JOB_APPLY_CAST = 208, SURGERY_JOB = 169;
 constexpr uint32_t CRITERIA_MAY_TAKE_KEPT = 1u << 10;
@@ -253,4 +254,48 @@ void request_treatment(unitst &u, int16_t job_type)
   job->flags |= JOB_FLAG_BIT_4;
   make_item_requirements(*job);
   assign_job_slot(world.job_handler, job);
+}
+
+void request_patient_treatments(unitst &u)
+{
+  if ((u.flags1 & UNIT_FLAGS1_CAGED) || u.webbed >= 10 || u.paralysis >= 100) return;
+  if (u.flags3 & UNIT_FLAGS3_BODY_CACHES_STALE) {
+    u.update_treatment_needs();
+    u.flags3 &= ~UNIT_FLAGS3_BODY_CACHES_STALE;
+  } else if (u.health_record && !(u.health_record->flags & HEALTH_NEEDS_ANY_CARE)) {
+    u.health_record->flags &= ~HEALTH_NEEDS_REST;
+  }
+  const jobst *job = u.current_job;
+  if (!job || job->job_type != REST_JOB || !u.health_record) return;
+  if (u.pos.x != job->pos.x || u.pos.y != job->pos.y || u.pos.z != job->pos.z) return;
+  unit_health_recordst &r = *u.health_record;
+  const uint32_t f = r.flags;
+  const bool traction = is_in_traction(u);
+  // The most pressing first; one request per step.
+  const struct {
+    bool wanted;
+    int16_t job_type;
+  } order[] = {
+      {(f & HEALTH_NEEDS_DIAGNOSIS) != 0, 165},
+      {(f & HEALTH_NEEDS_CLEANING) && !u.get_status_counter(31), 168},
+      {(f & HEALTH_NEEDS_SURGERY) != 0, 169},
+      {(f & HEALTH_NEEDS_SUTURES) && r.suture_wait < 1, 170},
+      {(f & HEALTH_NEEDS_SET_BONE) != 0, 171},
+      {(f & HEALTH_NEEDS_DRESSING) && r.dress_wait < 1, 167},
+      {(f & HEALTH_NEEDS_TRACTION) != 0, 172},
+  };
+  for (const auto &o : order)
+    if (o.wanted) {
+      request_treatment(u, o.job_type);
+      return;
+    }
+  if ((f & HEALTH_NEEDS_IMMOBILIZE) && r.immobilize_wait < 1) {
+    request_treatment(u, 166);
+  } else if (!traction) {
+    if ((f & HEALTH_NEEDS_CRUTCH) && r.crutch_wait < 1) request_treatment(u, 207);
+  } else if (r.traction_review < 1) {
+    // A patient on the bench is looked at again now and then.
+    r.flags |= HEALTH_NEEDS_DIAGNOSIS;
+    r.traction_review = 8400;
+  }
 }

@@ -99,6 +99,42 @@ TEST_F(unit_care_requests, TreatmentRequestsArePacedAndHeldByTheirOwnCounter)
   u.health_record = nullptr;
 }
 
+TEST_F(unit_care_requests, ARestingPatientAsksForTheDiagnosisBeforeTheCleaning)
+{
+  u.flags3 |= UNIT_FLAGS3_BODY_CACHES_STALE;
+  request_patient_treatments(u);
+  ASSERT_NE(u.health_record, nullptr) << "a changed body is looked over";
+  EXPECT_FALSE(u.flags3 & UNIT_FLAGS3_BODY_CACHES_STALE);
+  EXPECT_TRUE(jobs_for_unit().empty()) << "not resting: nothing asked for";
+
+  u.health_record->flags = HEALTH_NEEDS_DIAGNOSIS | HEALTH_NEEDS_CLEANING | HEALTH_NEEDS_BED;
+  jobst rest;
+  rest.job_type = 50;
+  rest.pos.x = 5, rest.pos.y = 5, rest.pos.z = 0;
+  u.current_job = &rest;
+  request_patient_treatments(u);
+  ASSERT_EQ(jobs_for_unit().size(), 1u);
+  EXPECT_EQ(jobs_for_unit()[0]->job_type, 165);
+
+  // Diagnosed: the cleaning comes on a later step, once the pause is over.
+  delete_job(jobs_for_unit()[0]);
+  u.health_record->flags &= ~HEALTH_NEEDS_DIAGNOSIS;
+  request_patient_treatments(u);
+  EXPECT_TRUE(jobs_for_unit().empty());
+  *u.get_status_counter(3) = 0;
+  request_patient_treatments(u);
+  ASSERT_EQ(jobs_for_unit().size(), 1u);
+  EXPECT_EQ(jobs_for_unit()[0]->job_type, 168);
+
+  // Nothing left to treat: the need to rest ends.
+  u.health_record->flags = HEALTH_NEEDS_REST;
+  request_patient_treatments(u);
+  EXPECT_EQ(u.health_record->flags, 0u);
+  u.current_job = nullptr;
+  delete u.health_record;
+  u.health_record = nullptr;
+}
+
 TEST_F(unit_care_requests, TheVeryHungryAreFedBeforeTheThirstyDrink)
 {
   u.thirst_timer = 30000;
