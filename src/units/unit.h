@@ -1855,6 +1855,14 @@ struct unitst {
     // the status counters of kinds 3 and 29 to 38.
     void record_treatment(int32_t caregiver_id, int16_t job_type, const int32_t values[5]);
     void record_diagnosis(int32_t value, int32_t diagnoser_id);
+    // Treatment needs (units/unit_treatment_needs.cpp). Rebuilds the health
+    // record's need bits from the wounds, syndromes and body state without a
+    // doctor, taking off bandages and casts no longer needed.
+    void update_treatment_needs();
+    // What a Diagnose patient job finds: wounds and syndromes become
+    // diagnosed and the per-part treatments are recorded. Without a doctor,
+    // syndromes are simply marked identified.
+    void diagnose(unitst *doctor);
 
     // Small operations (units/combat/small_unit_operations.cpp).
     // The caste's BUILDINGDESTROYER for a unit that may topple buildings.

@@ -5,6 +5,7 @@
 
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/item_types.h"
 #include "defs/creature_flags.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -12,7 +13,11 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/job_requirements.h"
+#include "objects/job_item.h"
+#include "objects/job_item_search.h"
 #include "units/care_list.h"
+#include "units/treatment_requests.h"
+#include "units/unit_records.h"
 #include "units/unit_carried_items.h"
 #include "units/combat/health_care.h"
 #include "units/unit.h"
@@ -178,5 +183,119 @@ void unitst::claim_tomb()
     if (!has_coffin) continue;
     zone->remove_owner(this);
     return;
+  }
+}
+
+namespace {
+
+constexpr int16_t COUNTER_TREATMENT_PAUSE = 3;
+constexpr int16_t REST_JOB = 50;
+constexpr int32_t TREATMENT_HOLD = 2000;
+constexpr int16_t JOB_IMMOBILIZE_BREAK = 166, JOB_APPLY_CAST = 208, SURGERY_JOB = 169;
+constexpr uint32_t CRITERIA_MAY_TAKE_KEPT = 1u << 10;
+
+// The status counter that marks a treatment as asked for; -1 for none.
+int16_t treatment_counter(int16_t job_type)
+{
+  switch (job_type) {
+    case 165: return 29;
+    case 166: return 37;
+    case 167: return 30;
+    case 168: return 31;
+    case 169: return 32;
+    case 170: return 33;
+    case 171: return 34;
+    case 172: return 35;
+    case 207: return 38;
+    case 208: return 36;
+    default: return -1;
+  }
+}
+
+bool cast_makings_at_hand(const unitst &u)
+{
+  auto lying_about = [&](int16_t type, uint32_t flags1, int32_t amount) {
+    item_match_criteriast c;
+    c.item_type = type;
+    c.flags1 = flags1;
+    c.flags3 = CRITERIA_MAY_TAKE_KEPT;
+    c.use_flags3 = true;
+    c.min_dimension = amount;
+    c.origin_x = u.pos.x, c.origin_y = u.pos.y, c.origin_z = u.pos.z;
+    return find_nearest_item(c) != nullptr;
+  };
+  return lying_about(ITEM_TYPE_BUCKET, 0x8000000, -1) && lying_about(ITEM_TYPE_CLOTH, 0, 2000) &&
+         lying_about(ITEM_TYPE_BAG, 0x400000, -1);
+}
+
+}  // namespace
+
+void request_treatment(unitst &u, int16_t job_type)
+{
+  int16_t x, y, z;
+  if (!u.health_record || !place_of(u, x, y, z)) return;
+  if (paused(u, COUNTER_TREATMENT_PAUSE)) return;
+  u.set_status_counter(COUNTER_TREATMENT_PAUSE, REQUEST_PAUSE);
+  note_care_request(u.id);
+  if (job_exists_for(u, GENERAL_REF_UNIT_PATIENT, is_care_job) || u.is_tile_dangerous(x, y, z)) return;
+  unit_health_recordst &record = *u.health_record;
+  if (job_type == JOB_IMMOBILIZE_BREAK && record.supply_wait < 1) {
+    record.supply_wait = 200;
+    if (cast_makings_at_hand(u)) job_type = JOB_APPLY_CAST;
+  }
+  const int16_t counter = treatment_counter(job_type);
+  if (counter < 0 || u.get_status_counter(counter)) return;
+  u.set_status_counter(counter, TREATMENT_HOLD);
+  jobst *job = new_job();
+  job->job_type = job_type;
+  if (job_type == SURGERY_JOB) job->stage = 0;  // the kind of surgery is settled at the table
+  job->pos.x = job->pos.y = job->pos.z = -30000;
+  job->add_general_ref(GENERAL_REF_UNIT_PATIENT, u.id);
+  job->flags |= JOB_FLAG_BIT_4;
+  make_item_requirements(*job);
+  assign_job_slot(world.job_handler, job);
+}
+
+void request_patient_treatments(unitst &u)
+{
+  if ((u.flags1 & UNIT_FLAGS1_CAGED) || u.webbed >= 10 || u.paralysis >= 100) return;
+  if (u.flags3 & UNIT_FLAGS3_BODY_CACHES_STALE) {
+    u.update_treatment_needs();
+    u.flags3 &= ~UNIT_FLAGS3_BODY_CACHES_STALE;
+  } else if (u.health_record && !(u.health_record->flags & HEALTH_NEEDS_ANY_CARE)) {
+    u.health_record->flags &= ~HEALTH_NEEDS_REST;
+  }
+  const jobst *job = u.current_job;
+  if (!job || job->job_type != REST_JOB || !u.health_record) return;
+  if (u.pos.x != job->pos.x || u.pos.y != job->pos.y || u.pos.z != job->pos.z) return;
+  unit_health_recordst &r = *u.health_record;
+  const uint32_t f = r.flags;
+  const bool traction = is_in_traction(u);
+  // The most pressing first; one request per step.
+  const struct {
+    bool wanted;
+    int16_t job_type;
+  } order[] = {
+      {(f & HEALTH_NEEDS_DIAGNOSIS) != 0, 165},
+      {(f & HEALTH_NEEDS_CLEANING) && !u.get_status_counter(31), 168},
+      {(f & HEALTH_NEEDS_SURGERY) != 0, 169},
+      {(f & HEALTH_NEEDS_SUTURES) && r.suture_wait < 1, 170},
+      {(f & HEALTH_NEEDS_SET_BONE) != 0, 171},
+      {(f & HEALTH_NEEDS_DRESSING) && r.dress_wait < 1, 167},
+      {(f & HEALTH_NEEDS_TRACTION) != 0, 172},
+  };
+  for (const auto &o : order)
+    if (o.wanted) {
+      request_treatment(u, o.job_type);
+      return;
+    }
+  if ((f & HEALTH_NEEDS_IMMOBILIZE) && r.immobilize_wait < 1) {
+    request_treatment(u, 166);
+  } else if (!traction) {
+    if ((f & HEALTH_NEEDS_CRUTCH) && r.crutch_wait < 1) request_treatment(u, 207);
+  } else if (r.traction_review < 1) {
+    // A patient on the bench is looked at again now and then.
+    r.flags |= HEALTH_NEEDS_DIAGNOSIS;
+    r.traction_review = 8400;
   }
 }

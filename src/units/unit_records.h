@@ -175,11 +175,40 @@ struct unit_woundst {
 
 // Bits of `unit_health_recordst::flags`: bit 0 diagnosis required, 1 to 9 the
 // other needs, bit 10 crutch required.
+// Bit 1 means the unit must rest where it is, bit 2 that it needs a bed.
 enum : uint32_t {
     HEALTH_NEEDS_DIAGNOSIS = 1u << 0,
     HEALTH_NEEDS_RECOVERY = 1u << 1,
-    HEALTH_NEEDS_IMMOBILIZATION = 1u << 2,
+    HEALTH_NEEDS_IMMOBILIZATION = 1u << 2,  // the old name of the bed need
+    HEALTH_NEEDS_REST = 1u << 1,
+    HEALTH_NEEDS_BED = 1u << 2,
+    HEALTH_NEEDS_IMMOBILIZE = 1u << 3,
+    HEALTH_NEEDS_DRESSING = 1u << 4,
+    HEALTH_NEEDS_CLEANING = 1u << 5,
+    HEALTH_NEEDS_SURGERY = 1u << 6,
+    HEALTH_NEEDS_SUTURES = 1u << 7,
+    HEALTH_NEEDS_SET_BONE = 1u << 8,
+    HEALTH_NEEDS_TRACTION = 1u << 9,
     HEALTH_NEEDS_CRUTCH = 1u << 10,
+    HEALTH_NEEDS_ANY_CARE = 0x7fd,  // every need but resting
+};
+
+// Bits of a `unit_health_recordst::body_part_flags` word: bits 0-6 the
+// treatment the part needs (its need bit is three higher), 7 the part is left
+// out of the wound review, 8 and 9 its bandage and its splint or cast are
+// still needed.
+enum : uint32_t {
+    HEALTH_PART_IMMOBILIZE = 1u << 0,
+    HEALTH_PART_DRESSING = 1u << 1,
+    HEALTH_PART_CLEANING = 1u << 2,
+    HEALTH_PART_SURGERY = 1u << 3,
+    HEALTH_PART_SUTURES = 1u << 4,
+    HEALTH_PART_SET_BONE = 1u << 5,
+    HEALTH_PART_TRACTION = 1u << 6,
+    HEALTH_PART_TREATMENTS = 0x7f,
+    HEALTH_PART_EXCLUDED = 1u << 7,
+    HEALTH_PART_KEEP_BANDAGE = 1u << 8,
+    HEALTH_PART_KEEP_SPLINT = 1u << 9,
 };
 
 // One treatment a caregiver gave the unit: the treatment job's type, the five
@@ -320,6 +349,8 @@ enum : uint32_t {
 enum : uint32_t {
     UNIT_SYNDROME_CARE_SEVERE = 0x1,
     UNIT_SYNDROME_CARE_MILD = 0x2,
+    UNIT_SYNDROME_DIAGNOSED = 0x4,
+    UNIT_SYNDROME_IDENTIFIED = 0x8,
 };
 
 // One syndrome acting on a unit; the unit's list is sorted by syndrome_id.
@@ -333,7 +364,7 @@ struct unit_syndromest {
     std::vector<unit_syndrome_effectst> effect_states;  // one per effect, definition order
     int16_t earlier_exposures = 0;
     uint32_t care_flags = 0;
-    std::vector<int32_t> extra_values;
+    std::vector<int32_t> extra_values;  // the ids of the doctors who diagnosed it
 
     // The stored form (units/unit_sub_records.cpp): the effect states go from
     // the last to the first, and each is read back into its own slot. The

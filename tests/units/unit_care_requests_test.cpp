@@ -12,6 +12,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/care_list.h"
+#include "units/treatment_requests.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -53,6 +54,86 @@ protected:
   one_caste_creature creature;
   unitst u;
 };
+
+TEST_F(unit_care_requests, TreatmentRequestsArePacedAndHeldByTheirOwnCounter)
+{
+  request_treatment(u, 165);
+  EXPECT_TRUE(jobs_for_unit().empty()) << "no health record, no request";
+  u.health_record = new unit_health_recordst();
+  u.health_record->supply_wait = 5;
+  request_treatment(u, 165);
+  std::vector<jobst *> jobs = jobs_for_unit();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0]->job_type, 165);
+  EXPECT_EQ(jobs[0]->pos.x, -30000);
+  EXPECT_EQ(*u.get_status_counter(3), 200);
+  EXPECT_EQ(*u.get_status_counter(29), 2000);
+  EXPECT_EQ(care_list(), std::vector<int32_t>{321});
+
+  // The shared pause holds the next request back 200 steps.
+  for (int i = 0; i < 200; ++i) request_treatment(u, 167);
+  EXPECT_EQ(*u.get_status_counter(3), 0);
+  EXPECT_EQ(u.get_status_counter(30), nullptr);
+  // With the first job still open, no second one is posted.
+  request_treatment(u, 167);
+  EXPECT_EQ(jobs_for_unit().size(), 1u);
+  delete_job(jobs[0]);
+  // Once it is gone the dressing follows; a break stays an immobilisation
+  // while the supply search waits.
+  *u.get_status_counter(3) = 0;
+  request_treatment(u, 167);
+  ASSERT_EQ(jobs_for_unit().size(), 1u);
+  EXPECT_EQ(jobs_for_unit()[0]->job_type, 167);
+  EXPECT_EQ(*u.get_status_counter(30), 2000);
+  delete_job(jobs_for_unit()[0]);
+  *u.get_status_counter(3) = 0;
+  request_treatment(u, 166);
+  ASSERT_EQ(jobs_for_unit().size(), 1u);
+  EXPECT_EQ(jobs_for_unit()[0]->job_type, 166);
+  delete_job(jobs_for_unit()[0]);
+  // A treatment still marked as asked for is not asked for again.
+  *u.get_status_counter(3) = 0;
+  request_treatment(u, 167);
+  EXPECT_TRUE(jobs_for_unit().empty());
+  delete u.health_record;
+  u.health_record = nullptr;
+}
+
+TEST_F(unit_care_requests, ARestingPatientAsksForTheDiagnosisBeforeTheCleaning)
+{
+  u.flags3 |= UNIT_FLAGS3_BODY_CACHES_STALE;
+  request_patient_treatments(u);
+  ASSERT_NE(u.health_record, nullptr) << "a changed body is looked over";
+  EXPECT_FALSE(u.flags3 & UNIT_FLAGS3_BODY_CACHES_STALE);
+  EXPECT_TRUE(jobs_for_unit().empty()) << "not resting: nothing asked for";
+
+  u.health_record->flags = HEALTH_NEEDS_DIAGNOSIS | HEALTH_NEEDS_CLEANING | HEALTH_NEEDS_BED;
+  jobst rest;
+  rest.job_type = 50;
+  rest.pos.x = 5, rest.pos.y = 5, rest.pos.z = 0;
+  u.current_job = &rest;
+  request_patient_treatments(u);
+  ASSERT_EQ(jobs_for_unit().size(), 1u);
+  EXPECT_EQ(jobs_for_unit()[0]->job_type, 165);
+
+  // Diagnosed: the cleaning comes on a later step, once the pause is over.
+  delete_job(jobs_for_unit()[0]);
+  u.health_record->flags &= ~HEALTH_NEEDS_DIAGNOSIS;
+  request_patient_treatments(u);
+  EXPECT_TRUE(jobs_for_unit().empty());
+  *u.get_status_counter(3) = 0;
+  request_patient_treatments(u);
+  ASSERT_EQ(jobs_for_unit().size(), 1u);
+  EXPECT_EQ(jobs_for_unit()[0]->job_type, 168);
+
+  // Nothing left to treat: the need to rest ends.
+  u.health_record->flags = HEALTH_NEEDS_REST;
+  request_patient_treatments(u);
+  EXPECT_EQ(u.health_record->flags, 0u);
+  u.current_job = nullptr;
+  delete u.health_record;
+  u.health_record = nullptr;
+}
 
 TEST_F(unit_care_requests, TheVeryHungryAreFedBeforeTheThirstyDrink)
 {
