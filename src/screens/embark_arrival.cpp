@@ -8,6 +8,8 @@
 #include "core/random.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "history/entity.h"
+#include "history/entity_material_choice.h"
 #include "keepstead/arrival_places.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
@@ -21,6 +23,7 @@
 #include "objects/building_placement.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
+#include "objects/item_move_into_container.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
 #include "world/map_access.h"
@@ -162,25 +165,71 @@ std::vector<buildingst *> build_wagons(int32_t count)
   return wagons;
 }
 
-// The goods go into the wagon carrying least so far (the first on a tie),
-// or, without a wagon, onto the ground around the embark point.
-void load_goods(std::vector<itemst *> (&kit_items)[EQUIPMENT_CATEGORY_COUNT], std::vector<buildingst *> &wagons)
+// Every good enters the world. One that needs a container goes into the
+// first container made so far of the wanted type with room for it, else into
+// a new one of a material the civilisation chooses; a good whose container
+// has no material stays loose. Answers the loose goods and the containers.
+std::vector<itemst *> pack_goods(std::vector<itemst *> (&kit_items)[EQUIPMENT_CATEGORY_COUNT])
 {
-  std::vector<int64_t> loads(wagons.size(), 0);
+  const historical_entityst *civ = find_player_civilisation();
+  std::vector<itemst *> loose, containers;
   for (std::vector<itemst *> &list : kit_items) {
     for (itemst *item : list) {
       item->add_to_world_lists(true);
-      if (!wagons.empty()) {
-        const size_t lightest = size_t(std::min_element(loads.begin(), loads.end()) - loads.begin());
-        wagons[lightest]->add_contained_item(item);
-        loads[lightest] += item->get_total_weight();
+      int16_t container_type = -1;
+      int32_t material_kind = 0;
+      item->get_container_kind(container_type, material_kind);
+      if (container_type == -1) {
+        loose.push_back(item);
         continue;
       }
-      int16_t x = 0, y = 0, z = 0;
-      spot_near_embark_point(x, y, z);
-      item->move_to_ground(x, y, z);
+      const int32_t volume = get_item_stack_volume(*item);
+      itemst *into = nullptr;
+      for (itemst *container : containers)
+        if (container->get_type() == container_type && container->get_free_capacity(false) >= volume) {
+          into = container;
+          break;
+        }
+      if (!into) {
+        int16_t mat_type = -1;
+        int32_t mat_index = -1;
+        pick_entity_material(civ, mat_type, mat_index, int16_t(material_kind), true);
+        if (mat_type == -1) {
+          loose.push_back(item);
+          continue;
+        }
+        into = item_handlerst_create_item(container_type, -1, mat_type, mat_index, plotinfo.civ_id, false);
+        if (!into) {
+          loose.push_back(item);
+          continue;
+        }
+        into->flags |= ITEM_FLAG_SITE_FURNISHING;
+        into->add_to_world_lists(true);
+        containers.push_back(into);
+        loose.push_back(into);
+      }
+      move_item_into_container(*item, *into);
     }
     list.clear();
+  }
+  return loose;
+}
+
+// The loose goods go into the wagon carrying least so far (the first on a
+// tie), or, without a wagon, onto the ground around the embark point.
+void load_goods(const std::vector<itemst *> &goods, std::vector<buildingst *> &wagons)
+{
+  std::vector<int64_t> loads(wagons.size(), 0);
+  for (itemst *item : goods) {
+    if (!wagons.empty()) {
+      const size_t lightest = size_t(std::min_element(loads.begin(), loads.end()) - loads.begin());
+      wagons[lightest]->add_contained_item(item);
+      loads[lightest] += item->get_total_weight();
+      continue;
+    }
+    int16_t x = 0, y = 0, z = 0;
+    spot_near_embark_point(x, y, z);
+    item->move_to_ground(x, y, z);
   }
 }
 
@@ -212,8 +261,9 @@ void viewscreen_setupstoutlinggamest::set_up_arrival()
   if (gametype != START_UNRETIRE) {
     place_units(units);
     units.clear();
+    const std::vector<itemst *> goods = pack_goods(kit_items);
     std::vector<buildingst *> wagons = build_wagons(wagon_count);
-    load_goods(kit_items, wagons);
+    load_goods(goods, wagons);
   }
   rebuild_player_races();
 }

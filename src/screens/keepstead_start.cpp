@@ -17,12 +17,15 @@
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "history/entity.h"
+#include "history/entity_keepstead_uniforms.h"
+#include "history/entity_site_government.h"
 #include "history/history_event_sites.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "keepstead/arrival_places.h"
 #include "keepstead/default_work_details.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "keepstead/work_details.h"
 #include "objects/item.h"
@@ -129,6 +132,43 @@ void apply_chosen_skills(viewscreen_setupstoutlinggamest &screen)
   fill_empty_gathering_details(screen);
 }
 
+// The player's group: the civilisation's new government of the site, under
+// the name the player chose, with the default squad uniforms and what its
+// civilisation knows. Without a civilisation the keepstead has no group.
+void found_player_group(const viewscreen_setupstoutlinggamest &screen, world_sitest &site)
+{
+  plotinfo.group_id = -1;
+  plotinfo.site_government = nullptr;
+  historical_entityst *civ = find_player_civilisation();
+  if (!civ) {
+    errorlog_write_string("Keepstead start: civilisation " + std::to_string(plotinfo.civ_id) +
+                          " does not exist; the keepstead has no group");
+    return;
+  }
+  historical_entityst *group = create_site_government(*civ, site, false, false, false, false);
+  namest_copy(group->name, screen.group_name);
+  plotinfo.group_id = group->id;
+  plotinfo.site_government = group;
+  make_default_keepstead_uniforms(*group);
+  copy_entity_knowledge(*group, *civ);
+}
+
+// The hunters are told to take 25 rounds of each ammunition the group makes;
+// a reclaim adds to what the keepstead already asks for.
+void add_hunter_ammunition()
+{
+  const historical_entityst *group = plotinfo.site_government;
+  if (!group) return;
+  for (int16_t subtype : group->ammo_types) {
+    auto *spec = new ammunition_specst();
+    spec->item_type = ITEM_TYPE_AMMO;
+    spec->item_subtype = subtype;
+    spec->amount = 25;
+    spec->flags = 3;
+    plotinfo.hunter_ammunition.push_back(spec);
+  }
+}
+
 // The new keepstead's site record, filed in the world data and its square.
 world_sitest *found_new_site(world_datast &data, const viewscreen_setupstoutlinggamest &screen)
 {
@@ -191,6 +231,9 @@ world_sitest *start_new_site(viewscreen_setupstoutlinggamest &screen)
   world_datast *data = world.world_data;
   if (!data) return nullptr;
   world_sitest *site = found_new_site(*data, screen);
+  plotinfo.site_id = site->id;
+  plotinfo.site = site;
+  found_player_group(screen, *site);
   // The founding is dated at the start of the current year.
   record_site_created(world.history, plotinfo.civ_id, plotinfo.group_id, site->id)->seconds = 0;
   const std::vector<world_sitest *> absorbed = take_in_overlapping_sites(*data, *site);
@@ -384,12 +427,14 @@ void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial
     if (gametype == START_RECLAIM) {
       site = world.world_data->find_site(screen.location.site_id);
       take_reclaimed_site(*site);
+      found_player_group(screen, *site);
       record_site_reclaimed(world.history, plotinfo.civ_id, plotinfo.group_id, site->id, false);
     } else {
       site = start_new_site(screen);
     }
     plotinfo.site_id = site ? site->id : -1;
     plotinfo.site = site;
+    add_hunter_ammunition();
     choose_wagon_arrival_location();
     make_squad_routines_and_alert(gametype == START_RECLAIM);
     if (gametype == START_RECLAIM)

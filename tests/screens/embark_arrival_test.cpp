@@ -5,6 +5,7 @@
 
 #include "core/game_mode.h"
 #include "defs/item_types.h"
+#include "history/entity.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -138,4 +139,51 @@ TEST_F(EmbarkArrival, TwoWagonsLoadTheLighterFirstAndNoWagonLeavesGoodsOnTheGrou
   EXPECT_LE(std::abs(x - 40), 5);
   EXPECT_LE(std::abs(y - 40), 5);
   EXPECT_NE(loose->flags & ITEM_FLAG_ON_GROUND, 0u);
+}
+
+TEST_F(EmbarkArrival, GoodsThatFitOneContainerShareItAndWithoutAMaterialStayLoose)
+{
+  open_floor_map(4, 4);
+  add_builtin(0, 60001, 60001)->solid_density = 10000;
+  auto count_barrels = [] {
+    int32_t barrels = 0;
+    for (const itemst *item : world.items.all_items)
+      if (item->get_type() == ITEM_TYPE_BARREL) ++barrels;
+    return barrels;
+  };
+  const int32_t barrels_before = count_barrels();
+  auto arrive = [](viewscreen_setupstoutlinggamest &screen, int32_t drinks) {
+    std::vector<itemst *> goods;
+    for (int32_t i = 0; i < drinks; ++i) {
+      itemst *drink = item_handlerst_create_item(ITEM_TYPE_DRINK, -1, 0, -1, -1, false);
+      screen.kit_items[25].push_back(drink);
+      goods.push_back(drink);
+    }
+    plotinfo.embark_x = plotinfo.embark_y = 32;
+    plotinfo.embark_z = 0;
+    screen.wagon_count = 0;
+    screen.set_up_arrival();
+    return goods;
+  };
+
+  // A civilisation that makes its barrels of one material.
+  historical_entityst civ;
+  civ.id = 3;
+  civ.resources.organic_materials[11].mat_type = {0};
+  civ.resources.organic_materials[11].mat_index = {-1};
+  const size_t entities_before = world.entities.size();
+  world.entities.push_back(&civ);
+  plotinfo.civ_id = 3;
+  viewscreen_setupstoutlinggamest screen{embark_locationst{}};
+  for (const itemst *drink : arrive(screen, 2)) EXPECT_NE(drink->flags & ITEM_FLAG_IN_CONTAINER, 0u);
+  EXPECT_EQ(count_barrels(), barrels_before + 1) << "both drinks share one barrel";
+
+  // Without a civilisation no barrel has a material: the drink lies loose.
+  world.entities.resize(entities_before);
+  plotinfo.civ_id = -1;
+  viewscreen_setupstoutlinggamest bare{embark_locationst{}};
+  const std::vector<itemst *> loose = arrive(bare, 1);
+  EXPECT_EQ(loose[0]->flags & ITEM_FLAG_IN_CONTAINER, 0u);
+  EXPECT_NE(loose[0]->flags & ITEM_FLAG_ON_GROUND, 0u);
+  EXPECT_EQ(count_barrels(), barrels_before + 1);
 }

@@ -4,6 +4,7 @@
 // the opening to the keepstead's main screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "keepstead/default_work_details.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
@@ -605,6 +607,62 @@ TEST_F(KeepsteadSites, AReclaimedSiteGrowsOnceUnlessAlreadyAKeepstead)
     EXPECT_EQ(reclaimed->site_id, site_id);
     EXPECT_EQ(reclaimed->reclaim_flags, 0);
   }
+}
+
+TEST_F(KeepsteadSites, TheKeepsteadGetsItsGroupUniformsAndHunterAmmunition)
+{
+  // A civilisation that makes two kinds of ammunition.
+  auto *civ = new historical_entityst();
+  civ->type = 0;
+  civ->id = 4;
+  civ->race = 2;
+  civ->flags = 0x10u | 0x1u;
+  civ->ammo_types = {3, 5};
+  const size_t entities_before = world.entities.size();
+  world.entities.push_back(civ);
+  plotinfo.civ_id = 4;
+  for (int16_t reclaimed : {0, 1}) {
+    gametype = reclaimed ? START_RECLAIM : START_NEW_KEEPSTEAD;
+    if (reclaimed) add_site(9, 5, 0, 0, 3, 3);
+    start_at(reclaimed ? 9 : -1);
+    ASSERT_NE(plotinfo.site_government, nullptr);
+    historical_entityst &group = *plotinfo.site_government;
+    EXPECT_EQ(plotinfo.group_id, group.id);
+    EXPECT_EQ(world.entities.size(), entities_before + 2 + size_t(reclaimed));
+    EXPECT_EQ(world.entities.back(), &group);
+    EXPECT_EQ(group.type, 1);
+    EXPECT_EQ(group.race, 2);
+    EXPECT_EQ(group.flags, 0x10u) << "only the handed-down flags";
+    EXPECT_EQ(group.get_parent_civilization(), civ);
+    ASSERT_EQ(group.site_links.size(), 1u);
+    EXPECT_EQ(group.site_links[0]->site_id, plotinfo.site_id);
+    EXPECT_NE(group.site_links[0]->flags & 1, 0);
+    EXPECT_NE(std::find(civ->settled_site_ids.begin(), civ->settled_site_ids.end(), plotinfo.site_id),
+              civ->settled_site_ids.end());
+    ASSERT_EQ(group.uniforms.size(), 4u);
+    EXPECT_EQ(group.uniforms[0]->name, "Melee, leather armor");
+    ASSERT_EQ(plotinfo.hunter_ammunition.size(), 2u);
+    const ammunition_specst &spec = *plotinfo.hunter_ammunition.back();
+    EXPECT_EQ(spec.item_type, ITEM_TYPE_AMMO);
+    EXPECT_EQ(spec.item_subtype, 5);
+    EXPECT_EQ(spec.amount, 25);
+    EXPECT_EQ(spec.flags, 3);
+    EXPECT_EQ(spec.mat_class, -1);
+    EXPECT_EQ(spec.mat_index, -1);
+    const std::unique_ptr<history_eventst> event = take_last_event();
+    if (reclaimed) {
+      const auto *taken = dynamic_cast<const history_event_reclaim_sitest *>(event.get());
+      ASSERT_NE(taken, nullptr);
+      EXPECT_EQ(taken->site_civ_id, group.id);
+    } else {
+      const auto *founded = dynamic_cast<const history_event_created_sitest *>(event.get());
+      ASSERT_NE(founded, nullptr);
+      EXPECT_EQ(founded->site_civ_id, group.id);
+      EXPECT_EQ(founded->civ_id, 4);
+    }
+  }
+  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  world.entities.resize(entities_before);
 }
 
 TEST_F(EmbarkPreparation, SkillPicksAndTheProfessionTheyGive)

@@ -1,0 +1,15 @@
+#pragma once
+// The site government a civilisation founds for one of its sites.
+
+struct historical_entityst;
+struct world_sitest;
+
+// Makes the site government (type 1) of the site as a child of the
+// civilisation: the next entity id, the parent's people and culture lists,
+// a name of kind 12, the links both ways and a residence link to the site,
+// and the site among the civilisation's settled sites. The flags name the
+// founding's road (during history, with conquered sites' positions, with
+// standard uniforms, with a resource allotment); a founding outside history
+// keeps them clear. Filed in the world's entity list.
+historical_entityst *create_site_government(historical_entityst &parent, world_sitest &site, bool history_founding,
+                                            bool use_conquered_positions, bool make_uniforms, bool attach_allotment);
