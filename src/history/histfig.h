@@ -162,8 +162,12 @@ struct history_figure_mppst {
     // Rolls the looks for the race and caste once; the same seed always
     // gives the same body.
     void roll_portrait_body(int32_t race, int32_t caste);
-    // In graphics display: composes the portrait again when it is dirty.
-    void update_portrait(int32_t race, int32_t caste);
+    // In graphics display: composes the portrait again when it is dirty, in
+    // the deity frame the figure's spheres choose (null: the plain one).
+    void update_portrait(int32_t race, int32_t caste, const std::vector<int16_t> *spheres);
+    // The metal the portrait's borrowed armour is shown in: the civilisation's
+    // first metal, else -1 (drawn as an unknown material).
+    static int32_t portrait_armour_material(int32_t civ);
 };
 
 // The figure's body parts as history keeps them, the ones missing marked.

@@ -20,8 +20,11 @@
 #include "history/world_site.h"
 #include "keepstead/squad.h"
 #include "screens/viewscreen_setupadventure.h"
+#include "world/map_access.h"
 #include "world/world.h"
+#include "worldgen/feature_blocks.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 namespace {
@@ -81,10 +84,11 @@ const historical_entityst *civilization_of_entity(const historical_entityst *ent
   return entity->type == 0 ? entity : entity->get_parent_civilization();
 }
 
-void add_wilderness_options(std::vector<setup_race_optionst *> &options,
-                            const std::vector<population_entryst *> &populations, int32_t entity, int32_t bias)
+template <typename PopulationList>
+void add_wilderness_options(std::vector<setup_race_optionst *> &options, const PopulationList &populations,
+                            int32_t entity, int32_t bias)
 {
-  for (const population_entryst *population : populations) {
+  for (const auto &population : populations) {
     if (!population || population->kind == 5) continue;  // plants
     const int32_t race = population->race;
     if (!valid_race(race) || !creature_breathes_air(race)) continue;
@@ -92,6 +96,32 @@ void add_wilderness_options(std::vector<setup_race_optionst *> &options,
     if (find_option(options, race, entity, true)) continue;
     insert_option(options, race, entity, race + bias, RACE_OPTION_WILDERNESS);
   }
+}
+
+// The underground regions under the nine squares around the site, on the
+// site's own layers 1 to 5, ascending and each once.
+std::vector<int32_t> underground_regions_around(world_datast &data, const world_sitest &site)
+{
+  std::vector<int32_t> ids;
+  if (data.chunk_index.empty()) data.rebuild_square_index(false);
+  for (int32_t x = site.pos_x - 1; x <= site.pos_x + 1; ++x)
+    for (int32_t y = site.pos_y - 1; y <= site.pos_y + 1; ++y) {
+      if (!data.in_map(x, y)) continue;
+      const size_t cx = size_t(x >> 4), cy = size_t(y >> 4);
+      if (cx >= data.chunk_index.size() || cy >= data.chunk_index[cx].size()) continue;
+      chunk_index_entryst *entry = data.chunk_index[cx][cy];
+      if (!entry) continue;
+      load_feature_file(data, *entry);
+      if (!entry->underground_cells) continue;
+      for (int32_t layer = std::max<int32_t>(site.top_layer, 1); layer <= std::min<int32_t>(site.bottom_layer, 5);
+           ++layer) {
+        const int32_t id = entry->underground_cells[size_t(80 * (x & 15) + 5 * (y & 15) + layer - 1)].region;
+        if (id == -1) continue;
+        auto at = std::lower_bound(ids.begin(), ids.end(), id);
+        if (at == ids.end() || *at != id) ids.insert(at, id);
+      }
+    }
+  return ids;
 }
 
 bool site_has_mysterious_place_on(const world_datast &data, int32_t landmass)
@@ -246,6 +276,17 @@ void viewscreen_setupadventurest::build_race_options()
             seen_regions.push_back(region);
             add_wilderness_options(race_options, data->regions[size_t(region)]->populations, civ->id, bias);
           }
+      }
+      if (site->bottom_layer > 0) {
+        // Deep-dwelling sites find their wild neighbours in the caverns; the
+        // towns sort them last, the forest retreats first.
+        const int32_t bias = bias_by_site(site->type, 3000000, 2000000, 1000000, 0);
+        const std::vector<int32_t> regions = underground_regions_around(*data, *site);
+        for (auto id = regions.rbegin(); id != regions.rend(); ++id) {
+          const world_underground_regionst *region = underground_region_by_id(data, *id);
+          const featurest *feature = region && region->feature_init ? region->feature_init->get_feature() : nullptr;
+          if (feature) add_wilderness_options(race_options, feature->populations, civ->id, bias);
+        }
       }
     }
   }

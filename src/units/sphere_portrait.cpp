@@ -67,7 +67,14 @@ void history_figure_mppst::roll_portrait_body(int32_t race, int32_t caste)
   pop_random_generator();
 }
 
-void history_figure_mppst::update_portrait(int32_t race, int32_t caste)
+int32_t history_figure_mppst::portrait_armour_material(int32_t civ)
+{
+  const historical_entityst *entity = civ != -1 ? get_entity_by_id(world.entities, civ) : nullptr;
+  if (!entity || entity->resources.metals.empty()) return -1;
+  return entity->resources.metals.front();
+}
+
+void history_figure_mppst::update_portrait(int32_t race, int32_t caste, const std::vector<int16_t> *spheres)
 {
   if (!portrait_dirty) return;
   portrait_dirty = 0;
@@ -81,14 +88,15 @@ void history_figure_mppst::update_portrait(int32_t race, int32_t caste)
   const historical_entityst *civ = portrait_civ != -1 ? get_entity_by_id(world.entities, portrait_civ) : nullptr;
   if (civ && !civ->armor_types.empty()) {
     const int16_t subtype = civ->armor_types[random_below(uint32_t(civ->armor_types.size()))];
-    // Shown only: a material of no inorganic, which the picture draws as
-    // unknown, rather than one the civilisation does not have.
-    if (itemst *armour = item_handlerst_create_item(ITEM_TYPE_ARMOR, subtype, 0, -1, -1, false))
+    // The piece is only shown, never kept, so any defined metal of its
+    // people will do; an unset index would colour it from nothing.
+    if (itemst *armour = item_handlerst_create_item(ITEM_TYPE_ARMOR, subtype, 0,
+                                                    portrait_armour_material(portrait_civ), -1, false))
       worn.push_back(armour);
   }
   // The portrait's strength and reserve offsets are the picture's to read.
   compose_creature_texture(race, PORTRAIT_PROFESSION_STANDARD, caste, *set, portrait_texture, portrait_body.get(),
-                           worn, PORTRAIT_BACKGROUND_PLAIN, 0, nullptr);
+                           worn, PORTRAIT_BACKGROUND_PLAIN, 0, spheres);
   for (itemst *item : worn) {
     item->flags |= ITEM_FLAG_UNLISTED;
     item_list_remove_and_destroy(item, false);

@@ -15,6 +15,7 @@
 #include "render/support/surface_levels.h"
 #include "render/texture_indices.h"
 #include "render/textures.h"
+#include "units/creature_body.h"
 #include "units/support/one_caste_creature.h"
 
 namespace {
@@ -101,6 +102,38 @@ TEST_F(CreaturePortraits, LayersLieOverTheBackgroundUnderTheFrame)
   EXPECT_EQ(level(deity, 31, 31), 111);
   compose_creature_texture(creature.race, 102, 0, set, deity, nullptr, none, PORTRAIT_BACKGROUND_PLAIN, 0, &mercy);
   EXPECT_EQ(level(deity, 31, 31), 122);
+}
+
+TEST_F(CreaturePortraits, AnUngroomedLayerShowsOnlyOnAnUnstyledBody)
+{
+  int32_t *slot = gps.texture_indices.slot;
+  for (int32_t s : slots) slot[s] = 0;
+  slot[TS_DEFAULT_PORTRAIT_BACKGROUND] = tile([](int, int) { return 20; });
+  creature.caste().styleable_parts = {0};
+  creature.caste().styleable_layers = {0};
+  layer_setst set;
+  set.flags = LAYER_SET_PORTRAIT;
+  auto *layer = new creature_layerst();
+  layer->tile[0][0] = tile([](int x, int y) { return x < 4 && y < 4 ? 90 : -1; });
+  auto *loose = new layer_tissue_conditionst();
+  loose->castes = {0};
+  loose->body_parts = {0};
+  loose->tissue_layers = {0};
+  loose->flags = 1;  // not shaped
+  layer->tissue_conditions.push_back(loose);
+  set.layers.push_back(layer);
+
+  creature_bodyst body;
+  body.tissue_styles.kinds = {-1};
+  body.tissue_styles.lengths = {TISSUE_STYLE_LENGTH_NONE};
+  const std::vector<itemst *> none;
+  int32_t unstyled = 0, braided = 0;
+  compose_creature_texture(creature.race, 102, 0, set, unstyled, &body, none, PORTRAIT_BACKGROUND_PLAIN, 2, nullptr);
+  body.tissue_styles.kinds = {1};
+  body.tissue_styles.lengths = {200};
+  compose_creature_texture(creature.race, 102, 0, set, braided, &body, none, PORTRAIT_BACKGROUND_PLAIN, 2, nullptr);
+  EXPECT_EQ(level(unstyled, 0, 0), 90);
+  EXPECT_EQ(level(braided, 0, 0), 20);
 }
 
 }  // namespace

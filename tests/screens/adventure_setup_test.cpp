@@ -68,6 +68,7 @@
 #include "world/world.h"
 #include "worldgen/support/small_world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 namespace {
@@ -2065,6 +2066,45 @@ TEST(BreedList, FindsByIdHalvingLongLists)
     EXPECT_EQ(data.find_breed(11), nullptr);
     EXPECT_EQ(data.find_breed(10 + 3 * n), nullptr);
   }
+}
+
+TEST_F(AdventureSetup, CavernCreaturesUnderDeepSitesSortATownAfterAForestRetreat)
+{
+  push_random_seed(71);  // a missing feature block is made new
+  const int32_t dwarf = add_creature("dwarf", false);
+  const int32_t troll = add_creature("troll", false);
+  world.raws.creatures.creatures[size_t(troll)]->flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_LOCAL_POPS_CONTROLLABLE);
+  historical_entityst *town_civ = add_civ();
+  historical_entityst *retreat_civ = add_civ();
+  world_sitest *town = add_site(5, town_civ, dwarf);
+  world_sitest *retreat = add_site(4, retreat_civ, dwarf);
+  town->pos_x = town->pos_y = 1;
+  retreat->pos_x = retreat->pos_y = 3;
+  for (world_sitest *site : {town, retreat}) site->top_layer = site->bottom_layer = 1;
+  world_datast &data = *world.world_data;
+  auto *cavern = new world_underground_regionst();
+  cavern->id = 0;
+  cavern->depth = 0;
+  cavern->square_x = {1, 3};
+  cavern->square_y = {1, 3};
+  cavern->square_min_z = cavern->square_max_z = {-10, -10};
+  cavern->feature_init = std::make_unique<feature_initst>();
+  cavern->feature_init->feature = std::make_unique<featurest>();
+  auto trolls = std::make_unique<population_entryst>();
+  trolls->race = int16_t(troll);
+  cavern->feature_init->feature->populations.push_back(std::move(trolls));
+  data.underground_regions.push_back(cavern);
+
+  viewscreen_setupadventurest screen;
+  std::vector<std::pair<int32_t, int32_t>> wild;  // entity, key
+  for (const setup_race_optionst *option : screen.race_options)
+    if (option->flags & RACE_OPTION_WILDERNESS) wild.emplace_back(option->entity, option->sort_key);
+  EXPECT_EQ(wild, (std::vector<std::pair<int32_t, int32_t>>{{retreat_civ->id, troll + 1000000},
+                                                             {town_civ->id, troll + 3000000}}));
+  // The civilisations' own options, found on the surface, come first.
+  ASSERT_FALSE(screen.race_options.empty());
+  EXPECT_EQ(screen.race_options.front()->race, dwarf);
+  pop_random_generator();
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ TEST_F(CreatureBody, ADirtyDeityPortraitRollsItsBodyAndFindsTheCastesPortraitSet
 {
   history_figure_mppst sphere;
   sphere.portrait_seed = 5;
-  sphere.update_portrait(creature.race, 0);
+  sphere.update_portrait(creature.race, 0, nullptr);
   EXPECT_EQ(sphere.portrait_dirty, 0);
   ASSERT_NE(sphere.portrait_body, nullptr);
   EXPECT_EQ(sphere.portrait_texture, 0);  // no portrait layer set: nothing composed
@@ -209,6 +209,17 @@ TEST_F(CreatureBody, ADirtyDeityPortraitRollsItsBodyAndFindsTheCastesPortraitSet
   caste_graphics->layer_sets = {named};
   EXPECT_EQ(find_portrait_layer_set(creature.race, 0), fallback);
   caste_graphics->layer_sets = {named, plain};
+}
+
+TEST_F(CreatureBody, ADeitysBorrowedArmourIsOfItsPeoplesFirstMetal)
+{
+  civ.id = 7;
+  world.entities.push_back(&civ);
+  EXPECT_EQ(history_figure_mppst::portrait_armour_material(-1), -1);
+  EXPECT_EQ(history_figure_mppst::portrait_armour_material(7), -1);  // a people without metals
+  EXPECT_EQ(history_figure_mppst::portrait_armour_material(8), -1);  // no such people
+  civ.resources.metals = {12, 3};
+  EXPECT_EQ(history_figure_mppst::portrait_armour_material(7), 12);
 }
 
 }  // namespace

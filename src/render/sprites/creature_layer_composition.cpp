@@ -25,25 +25,6 @@
 
 namespace {
 
-// A caste preview, optionally equipped with the caller's items.
-class preview_subjectst : public layer_subjectst {
-public:
-    const std::vector<const itemst *> *items = nullptr;
-    bool has_equipment() const override { return items != nullptr; }
-    bool equipment_matches(const layer_item_conditionst &c, const creature_layerst &layer) const override
-    {
-        for (size_t p = c.castes.size(); p-- > 0;) {
-            if (c.castes[p] != caste)
-                continue;
-            for (size_t i = items->size(); i-- > 0;)
-                if (const itemst *item = (*items)[i];
-                    item && layer_item_condition_matches(c, layer, *item, -1, -1, -1, false, false, false))
-                    return true;
-        }
-        return false;
-    }
-};
-
 const palettest *global_palette(const char *token)
 {
     for (const std::unique_ptr<palettest> &p : graphics_store.palettes)
@@ -181,6 +162,33 @@ int32_t frame_of_kind(int32_t kind)
 
 } // namespace
 
+bool layer_preview_subjectst::equipment_matches(const layer_item_conditionst &c, const creature_layerst &layer) const
+{
+    if (!items)
+        return false;
+    for (size_t p = c.castes.size(); p-- > 0;) {
+        if (c.castes[p] != caste)
+            continue;
+        for (size_t i = items->size(); i-- > 0;)
+            if (const itemst *item = (*items)[i];
+                item && layer_item_condition_matches(c, layer, *item, -1, -1, -1, false, false, false))
+                return true;
+    }
+    return false;
+}
+
+void compose_subject_portrait(const layer_subjectst &subject, const layer_setst &set, int32_t &portrait,
+                              bool selected, int32_t frame_kind, const std::vector<int16_t> *spheres)
+{
+    layer_selectionst selection;
+    select_creature_layers(subject, set, selection);
+    int32_t tiles[6] = {};
+    bool painted[6] = {};
+    paint_background(portrait, selected);
+    paint_selection(subject, set, selection, tiles, painted, &portrait);
+    paint_frame(portrait, spheres ? deity_portrait_frame(*spheres, frame_kind) : frame_of_kind(frame_kind));
+}
+
 int32_t deity_portrait_frame(const std::vector<int16_t> &spheres, int32_t frame_kind)
 {
     static constexpr int16_t BAD[] = {6, 9, 22, 23, 25, 50, 56, 68, 72, 73, 77, 91, 106, 109, 111, 114, 122};
@@ -210,22 +218,20 @@ void compose_unit_layered_graphic(unitst &unit, const layer_setst &set)
     unit.flags4 &= portrait ? ~UNIT_FLAGS4_APPEARANCE_CHANGED : ~UNIT_FLAGS4_REBUILD_TEXTURE;
 
     unit_layer_subjectst subject(unit);
+    if (portrait) {
+        int32_t frame_kind = 2;
+        if (const nemesis_recordst *nemesis = unit_nemesis(unit)) {
+            if (nemesis->flags.is_set(10))
+                frame_kind = 0;
+            else if (nemesis->flags.is_set(9))
+                frame_kind = 1;
+        }
+        compose_subject_portrait(subject, set, g.portrait_texture, false, frame_kind, nullptr);
+        return;
+    }
     layer_selectionst selection;
     select_creature_layers(subject, set, selection);
     bool painted[6] = {};
-    if (portrait) {
-        paint_background(g.portrait_texture, false);
-        paint_selection(subject, set, selection, g.tiles, painted, &g.portrait_texture);
-        int32_t frame = TS_DEFAULT_PORTRAIT_FRAME;
-        if (const nemesis_recordst *nemesis = unit_nemesis(unit)) {
-            if (nemesis->flags.is_set(10))
-                frame = TS_CHOSEN_PORTRAIT_FRAME;
-            else if (nemesis->flags.is_set(9))
-                frame = TS_HERO_PORTRAIT_FRAME;
-        }
-        paint_frame(g.portrait_texture, frame);
-        return;
-    }
     paint_selection(subject, set, selection, g.tiles, painted, nullptr);
     for (int32_t i = 0; i < 6; ++i) {
         if (g.tiles[i] == 0)
@@ -263,20 +269,18 @@ void compose_layered_preview(const creature_rawst &creature, int32_t profession,
             c.assign(creature.caste.size(), 0);
         graphics.generic_composites[profession].assign(creature.caste.size(), 0);
     }
-    preview_subjectst subject;
+    layer_preview_subjectst subject;
     subject.caste = caste;
     subject.profession = profession;
     subject.items = items;
+    if (is_portrait) {
+        compose_subject_portrait(subject, set, *portrait, selected, frame_kind, spheres);
+        return;
+    }
     layer_selectionst selection;
     select_creature_layers(subject, set, selection);
     int32_t tiles[6] = {};
     bool painted[6] = {};
-    if (is_portrait) {
-        paint_background(*portrait, selected);
-        paint_selection(subject, set, selection, tiles, painted, portrait);
-        paint_frame(*portrait, spheres ? deity_portrait_frame(*spheres, frame_kind) : frame_of_kind(frame_kind));
-        return;
-    }
     for (int32_t i = 0; i < 6; ++i)
         tiles[i] = cells[i][size_t(caste)];
     paint_selection(subject, set, selection, tiles, painted, nullptr);

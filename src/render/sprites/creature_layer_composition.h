@@ -8,11 +8,31 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/sprites/creature_layer_selection.h"
+
 struct creature_graphicsst;
 struct creature_rawst;
 struct itemst;
 struct layer_setst;
 struct unitst;
+
+// A caste's picture without a unit, optionally equipped with items: a layer
+// whose worn-item condition names the caste shows when one of the items
+// passes it.
+class layer_preview_subjectst : public layer_subjectst {
+public:
+    const std::vector<const itemst *> *items = nullptr;
+    bool has_equipment() const override { return items != nullptr; }
+    bool equipment_matches(const layer_item_conditionst &c, const creature_layerst &layer) const override;
+};
+
+// Paints the subject's portrait into `portrait` (a new texture when it is 0):
+// the background (the highlighted one when `selected`), the first cell of each
+// layer the subject selects from the set, and over them the frame, that of a
+// deity by its `spheres` when given, else frame kind 0 chosen, 1 hero, other
+// default.
+void compose_subject_portrait(const layer_subjectst &subject, const layer_setst &set, int32_t &portrait,
+                              bool selected, int32_t frame_kind, const std::vector<int16_t> *spheres);
 
 // The unit's sprite (a set without the portrait bit: tiles, used flags and
 // joined image of `unitst::layered_graphic`) or portrait, from the set.
