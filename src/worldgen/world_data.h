@@ -122,6 +122,11 @@ struct world_squarest {
   uint16_t sky = 0;
 
   world_squarest() { flags.resize(24); }
+
+  // The save record: flags, the 24 values, the region, landmass and geology
+  // indexes; neither the marks nor the sky (weather state) are stored.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 // A positioned record of the weather code, kept by the world data under its
