@@ -178,10 +178,12 @@ bool world_datast::read_file(compressed_filest &file, int32_t version, bool deta
   file.read_int32(h);
   skip_marker(file);
   if (file.failed()) return false;
-  if (w < 0 || h < 0 || int64_t(w) * int64_t(h) > (int64_t(1) << 24))
-    return file.fail_damaged("world size " + std::to_string(w) + " x " + std::to_string(h));
   uint8_t has_grid = 0;
   file.read_byte(has_grid);
+  // A world without a grid keeps its size as it was written (-1 before the
+  // first allocation); a grid must fit in memory.
+  if (has_grid && (w <= 0 || h <= 0 || int64_t(w) * int64_t(h) > (int64_t(1) << 24)))
+    return file.fail_damaged("world size " + std::to_string(w) + " x " + std::to_string(h));
   if (has_grid) {
     allocate(w, h);
     for (int32_t x = 0; x < w; ++x)
@@ -199,10 +201,12 @@ bool world_datast::read_file(compressed_filest &file, int32_t version, bool deta
   }
   uint8_t present = 0;
   file.read_byte(present);
+  if (present && !has_grid) return file.fail_damaged("per-square values without a square grid");
   square_variants.assign(present ? size_t(w) * size_t(h) : 0, 0);
   for (uint16_t &v : square_variants) file.read_int16(v);
   present = 0;
   file.read_byte(present);
+  if (present && !has_grid) return file.fail_damaged("per-corner values without a square grid");
   corner_variants.assign(present ? size_t(w + 1) * size_t(h + 1) : 0, 0);
   if (!corner_variants.empty()) file.read_data(corner_variants.data(), int32_t(corner_variants.size()));
   for (int32_t i = 0; i < WORLD_DATA_COUNTER_COUNT; ++i) {

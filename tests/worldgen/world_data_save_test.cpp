@@ -174,9 +174,13 @@ TEST(WorldDataSave, DamagedSectionsAreRefused)
     f.write_int32(100000);
     f.write_int32(100000);
     f.write_string("");
+    f.write_byte(1);
   }));
   world_datast huge;
-  EXPECT_FALSE(read_world("huge.dat", huge, true));
+  compressed_filest huge_in;
+  ASSERT_TRUE(huge_in.open("huge.dat", true));
+  EXPECT_FALSE(huge.read_file(huge_in, 0, true));
+  EXPECT_NE(huge_in.error_text().find("world size 100000 x 100000"), std::string::npos);
 }
 
 }  // namespace
