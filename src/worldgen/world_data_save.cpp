@@ -261,6 +261,9 @@ bool world_datast::read_file(compressed_filest &file, int32_t version, bool deta
           if (!entry->block->read_file(file, version, true)) return false;
         }
       }
+    // The river and underground cells of the index are not stored: they
+    // come from the lists just read.
+    rebuild_square_index(false);
   }
   if (!read_absent(file, "chunk grid record") || !read_absent(file, "chunk grid record")) return false;
   return read_empty_count(file, "named point record");

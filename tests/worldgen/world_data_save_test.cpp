@@ -120,6 +120,9 @@ TEST(WorldDataSave, SectionReadsBackAndWritesTheSameBytes)
       ASSERT_EQ(back.chunk_index.size(), 2u);
       EXPECT_EQ(back.chunk_index[1][1]->chunk_x, 1);
       EXPECT_FALSE(back.chunk_index[1][1]->block);
+      int16_t path_index = -1;
+      EXPECT_EQ(back.find_river_of_square(2, 1, path_index), back.rivers[0]) << "the index is rebuilt";
+      EXPECT_EQ(path_index, 1);
     }
   }
 }
