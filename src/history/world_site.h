@@ -156,6 +156,15 @@ struct world_sitest {
     // none.
     int32_t detail_kind = -1;
 
+    // The save record: the site's own fields, its wild populations,
+    // structures, properties, residents, peoples, layers and, behind a
+    // presence byte, its realized layout. The entity links, cultural
+    // identities and artifacts are filled again by their owners. The reader
+    // gives false, with the stream's failure set, for a damaged record (a
+    // structure kind no structure has among them).
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file, int32_t version);
+
     world_sitest() = default;
     ~world_sitest();
     world_sitest(const world_sitest &) = delete;

@@ -122,6 +122,11 @@ struct world_squarest {
   uint16_t sky = 0;
 
   world_squarest() { flags.resize(24); }
+
+  // The save record: flags, the 24 values, the region, landmass and geology
+  // indexes; neither the marks nor the sky (weather state) are stored.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 // A positioned record of the weather code, kept by the world data under its
@@ -137,8 +142,12 @@ struct world_weather_recordst {
 // get_start_sites with any civilisation.
 inline constexpr int32_t START_SITES_ANY_CIV = -3;
 
+// The world's flag bytes, copied into the world file's header.
+inline constexpr int32_t WORLD_FLAG_BYTE_COUNT = 15;
+
 struct world_datast {
   namest name;  // the world's own name
+  uint8_t world_flags[WORLD_FLAG_BYTE_COUNT] = {};
   int32_t width = -1;  // in world squares; -1 before the first allocation
   int32_t height = 0;
   // -1 no poles; 0 the north edge is polar, 1 the south edge, 2 both with the
@@ -232,6 +241,13 @@ struct world_datast {
   world_datast(const world_datast &) = delete;
   world_datast &operator=(const world_datast &) = delete;
   ~world_datast();
+
+  // The world data section; the detail flag (set for the exported world
+  // file) leaves out the region details and the loaded feature blocks. The
+  // reader frees the contents first and must get the writer's flag; false,
+  // with the stream's failure set, for a damaged section.
+  void write_file(compressed_filest &file, bool detail_flag) const;
+  bool read_file(compressed_filest &file, int32_t version, bool detail_flag);
 
   // Empties the map and makes new_width x new_height fresh squares.
   void allocate(int32_t new_width, int32_t new_height);

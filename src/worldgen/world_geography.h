@@ -63,6 +63,16 @@ struct world_regionst {
   // biome, or -1.
   int16_t get_tree_for_biome(int32_t biome, int32_t k) const;
 
+  // The save record: id, name, type, the square lists, the five counts and
+  // the biome counts, the six tree lists, four bytes, the evil year, the
+  // populations, the lake level, the good and evil flags and the forces.
+  // The reader rebuilds the centre and the extremes from the squares.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
+  // The centre (the average square) and the extremes of the square lists;
+  // all 0 for a region without squares.
+  void compute_extent();
+
   world_regionst() = default;
   ~world_regionst();
   world_regionst(const world_regionst &) = delete;
@@ -107,6 +117,10 @@ struct landmassst {
   int32_t area = 0;
   int32_t min_x = 0, max_x = 0, min_y = 0, max_y = 0;
   std::vector<int16_t> square_x, square_y;  // only while building
+
+  // The save record: id, name, area and the extremes.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 // A named mountain peak, or a volcano (flag bit 0).
@@ -118,6 +132,9 @@ struct mountain_peakst {
 
   mountain_peakst() { flags.resize(1); }
   bool is_volcano() const { return flags.is_set(0); }
+  // The save record: name, square, flags and height.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 // A river from its head to where it ends; the course and its water levels.
@@ -154,12 +171,21 @@ struct world_geo_layerst {
   std::vector<uint8_t> vein_type;
   std::vector<uint8_t> vein_depth_factor;
   int16_t top = 0, bottom = 0;  // levels relative to the surface
+
+  // The save record: type, stone, the four vein lists and the two levels;
+  // the reader checks that the vein lists agree.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 };
 
 struct world_geo_biomest {
   int16_t kind = 0;
   int16_t id = 0;
   std::vector<world_geo_layerst *> layers;  // owned, from the top down
+
+  // The save record: kind, id, an int16 layer count and the layers.
+  void write_file(compressed_filest &file) const;
+  bool read_file(compressed_filest &file);
 
   world_geo_biomest() = default;
   ~world_geo_biomest();

@@ -23,13 +23,32 @@ namespace {
 
 // First version whose world section holds the embark tile builder's lists.
 constexpr int32_t BUILDER_RECORDS_VERSION = 3548;
+// First version whose world section holds the whole world data section, the
+// embark-tile records among its lists.
+constexpr int32_t WORLD_DATA_VERSION = 3550;
 
-void write_tile_records(compressed_filest &file)
+void write_world_data(compressed_filest &file)
 {
-    if (world.world_data)
-        write_midmap_tile_records(*world.world_data, file);
-    else
-        file.write_int32(0);
+    if (world.world_data) {
+        world.world_data->write_file(file, false);
+    } else {
+        // A world without map data writes an empty one, so that the section
+        // keeps its layout.
+        const world_datast none;
+        none.write_file(file, false);
+    }
+}
+
+bool read_world_data(compressed_filest &file, int32_t file_version)
+{
+    auto data = std::make_unique<world_datast>();
+    if (!data->read_file(file, file_version, false)) {
+        if (!file.failed()) file.fail_damaged("the world data could not be read");
+        return false;
+    }
+    delete world.world_data;
+    world.world_data = data.release();
+    return true;
 }
 
 bool read_tile_records(compressed_filest &file, int32_t file_version)
@@ -109,7 +128,7 @@ void write_world_section(compressed_filest &file)
 {
     write_local_map(world, file);
     write_world_settings(world, file);
-    write_tile_records(file);
+    write_world_data(file);
     write_stored_spoor(world, file);
     write_builder_records(world, file);
     file.write_int32(int32_t(world.entity_populations.size()));
@@ -124,8 +143,13 @@ void write_world_section(compressed_filest &file)
 bool read_world_section(compressed_filest &file, int32_t file_version)
 {
     if (!read_local_map(world, file, file_version) || !read_world_settings(world, file)) return false;
-    // Older files keep no embark-tile records: the world's stay as they are.
-    if (file_version >= TILE_RECORDS_VERSION && !read_tile_records(file, file_version)) return false;
+    if (file_version >= WORLD_DATA_VERSION) {
+        if (!read_world_data(file, file_version)) return false;
+    } else if (file_version >= TILE_RECORDS_VERSION) {
+        // Files before the world data section hold only its embark-tile
+        // records; older ones none, and the world's stay as they are.
+        if (!read_tile_records(file, file_version)) return false;
+    }
     if (!read_stored_spoor(world, file, file_version)) return false;
     // Older files keep no records of the embark tile builder.
     if (file_version >= BUILDER_RECORDS_VERSION && !read_builder_records(world, file)) return false;

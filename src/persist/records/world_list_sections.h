@@ -18,12 +18,13 @@ bool read_entities_section(compressed_filest &file, int32_t file_version);
 void write_occupations_section(compressed_filest &file);
 bool read_occupations_section(compressed_filest &file, int32_t file_version);
 
-// The world's own members: the local map, the settings around it, the
-// embark-tile records of the world data, the stored spoor, the entity
-// populations, the world history, the world lists and the closing values.
-// The rest of the world data and the world's information block are not part
-// of it yet. Files older than the embark-tile records read without them and
-// leave the world's records as they are.
+// The world's own members: the local map, the settings around it, the world
+// data section (its region details and feature blocks included), the stored
+// spoor, the entity populations, the world history, the world lists and the
+// closing values. The world's information block is not part of it yet. The
+// world data read replaces the world's; files from before the world data
+// section read only its embark-tile records, and files older still none,
+// leaving the world's records as they are.
 void write_world_section(compressed_filest &file);
 // First version whose world section holds the embark-tile records.
 inline constexpr int32_t TILE_RECORDS_VERSION = 3549;

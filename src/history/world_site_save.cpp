@@ -1,0 +1,269 @@
+// The world site's save record with its structures, properties, peoples and
+// realized layout. What the site holds only at run time (the entities'
+// links, which the entities save themselves, the cultural identities and
+// the artifacts kept there) is made again by their owners after loading.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/compressed_file.h"
+#include "core/id_vector.h"
+#include "history/abstract_building.h"
+#include "history/site_population.h"
+#include "history/world_site.h"
+
+namespace {
+
+void write_structure(compressed_filest &file, const abstract_buildingst &building)
+{
+  file.write_int32(building.get_type());
+  file.write_int32(building.id);
+  building.name.write_file(file);
+  file.write_uint32(building.flags);
+  file.write_int32(building.religion_id);
+  write_int14_record_list(file, building.activity_records);
+  file.write_int_vector(building.activity_summary);
+  if (building.get_type() == ABSTRACT_BUILDING_DUNGEON) {
+    file.write_int16(static_cast<const abstract_building_dungeonst &>(building).dungeon_type);
+  } else if (building.get_type() == ABSTRACT_BUILDING_LIBRARY) {
+    const auto &library = static_cast<const abstract_building_libraryst &>(building);
+    file.write_int_vector(library.copied_artifact_ids);
+    for (int32_t v : {library.lib_ref_a, library.lib_ref_b, library.lib_ref_c, library.lib_ref_d})
+      file.write_int32(v);
+  }
+}
+
+// The structure of the stored kind, read; null, with the stream's failure
+// set, for a kind no structure has or a damaged record.
+std::unique_ptr<abstract_buildingst> read_structure(compressed_filest &file)
+{
+  int32_t type = -1;
+  if (!file.read_int32(type)) return nullptr;
+  std::unique_ptr<abstract_buildingst> building;
+  if (type == ABSTRACT_BUILDING_DUNGEON)
+    building = std::make_unique<abstract_building_dungeonst>();
+  else if (type == ABSTRACT_BUILDING_LIBRARY)
+    building = std::make_unique<abstract_building_libraryst>();
+  else if (type >= ABSTRACT_BUILDING_MEAD_HALL && type <= ABSTRACT_BUILDING_HOSPITAL)
+    building = std::make_unique<abstract_buildingst>(type);
+  if (!building) {
+    file.fail_damaged("site structure kind " + std::to_string(type));
+    return nullptr;
+  }
+  file.read_int32(building->id);
+  building->name.read_file(file);
+  file.read_int32(building->flags);
+  file.read_int32(building->religion_id);
+  read_int14_record_list(file, building->activity_records);
+  file.read_int_vector(building->activity_summary);
+  if (type == ABSTRACT_BUILDING_DUNGEON) {
+    file.read_int16(static_cast<abstract_building_dungeonst &>(*building).dungeon_type);
+  } else if (type == ABSTRACT_BUILDING_LIBRARY) {
+    auto &library = static_cast<abstract_building_libraryst &>(*building);
+    file.read_int_vector(library.copied_artifact_ids);
+    for (int32_t *v : {&library.lib_ref_a, &library.lib_ref_b, &library.lib_ref_c, &library.lib_ref_d})
+      file.read_int32(*v);
+  }
+  if (file.failed()) return nullptr;
+  return building;
+}
+
+void write_unit_group(compressed_filest &file, const site_unit_groupst &group)
+{
+  file.write_int32(group.id);
+  file.write_int32(group.count);
+  file.write_int16(group.race);
+  file.write_int16(group.caste);
+  file.write_byte(uint8_t(group.sex));
+  for (int32_t v : group.values) file.write_int32(v);
+  file.write_int32(group.x);
+  file.write_int32(group.y);
+  file.write_int32(group.destination);
+  for (int32_t v : group.travel) file.write_int32(v);
+  const population_linkst &link = group.link;
+  for (int32_t v : {link.race, link.population_id, link.civ_id, link.identity, link.cultural_identity_id,
+                    link.interaction_id, link.effect_index, link.entity_id, link.assignment_id, link.further,
+                    link.equipment, link.extra[0], link.extra[1], link.extra[2]})
+    file.write_int32(v);
+  file.write_int32(group.site_building_id);
+  file.write_int16(group.occupation_kind);
+  for (int32_t v : group.occupation_values) file.write_int32(v);
+  for (const auto &list : group.occupation_lists)
+    for (int32_t v : list) file.write_int32(v);
+  file.write_int16(group.occupation_count);
+  file.write_int16(group.occupation_extra);
+  for (int32_t v : group.occupation_extra_values) file.write_int32(v);
+}
+
+void read_unit_group(compressed_filest &file, site_unit_groupst &group)
+{
+  file.read_int32(group.id);
+  file.read_int32(group.count);
+  file.read_int16(group.race);
+  file.read_int16(group.caste);
+  file.read_byte(group.sex);
+  for (int32_t &v : group.values) file.read_int32(v);
+  file.read_int32(group.x);
+  file.read_int32(group.y);
+  file.read_int32(group.destination);
+  for (int32_t &v : group.travel) file.read_int32(v);
+  population_linkst &link = group.link;
+  for (int32_t *v : {&link.race, &link.population_id, &link.civ_id, &link.identity, &link.cultural_identity_id,
+                     &link.interaction_id, &link.effect_index, &link.entity_id, &link.assignment_id, &link.further,
+                     &link.equipment, &link.extra[0], &link.extra[1], &link.extra[2]})
+    file.read_int32(*v);
+  file.read_int32(group.site_building_id);
+  file.read_int16(group.occupation_kind);
+  for (int32_t &v : group.occupation_values) file.read_int32(v);
+  for (auto &list : group.occupation_lists)
+    for (int32_t &v : list) file.read_int32(v);
+  file.read_int16(group.occupation_count);
+  file.read_int16(group.occupation_extra);
+  for (int32_t &v : group.occupation_extra_values) file.read_int32(v);
+}
+
+void write_realization(compressed_filest &file, const site_realizationst &realization)
+{
+  file.write_int32(int32_t(realization.buildings.size()));
+  for (const auto &building : realization.buildings) {
+    file.write_int32(building->id);
+    file.write_int32(building->kind);
+    building->name.write_file(file);
+    file.write_int32(building->variant);
+    file.write_byte(building->flags);
+  }
+  file.write_int32(int32_t(realization.unit_groups.size()));
+  for (const site_unit_groupst &group : realization.unit_groups) write_unit_group(file, group);
+}
+
+bool read_realization(compressed_filest &file, site_realizationst &realization)
+{
+  int32_t count = 0;
+  if (!file.read_record_count(count, "realized building")) return false;
+  realization.buildings.clear();
+  realization.buildings.reserve(size_t(count));
+  for (int32_t i = 0; i < count && !file.failed(); ++i) {
+    auto building = std::make_unique<site_realization_buildingst>();
+    file.read_int32(building->id);
+    file.read_int32(building->kind);
+    building->name.read_file(file);
+    file.read_int32(building->variant);
+    file.read_byte(building->flags);
+    realization.buildings.push_back(std::move(building));
+  }
+  if (!file.read_record_count(count, "site unit group")) return false;
+  if (size_t(count) > SITE_UNIT_GROUP_LIMIT) return file.fail_damaged("site unit group count " + std::to_string(count));
+  realization.unit_groups.assign(size_t(count), site_unit_groupst());
+  for (site_unit_groupst &group : realization.unit_groups) read_unit_group(file, group);
+  return !file.failed();
+}
+
+}  // namespace
+
+void world_sitest::write_file(compressed_filest &file) const
+{
+  name.write_file(file);
+  file.write_int32(id);
+  file.write_int16(type);
+  file.write_int16(pos_x);
+  file.write_int16(pos_y);
+  file.write_uint32(flags);
+  file.write_int32(founder_entity_id);
+  file.write_int32(aux_entity_ref);
+  for (int32_t v : {global_x1, global_y1, global_x2, global_y2}) file.write_int32(v);
+  for (int16_t v : {local_min_x, local_max_x, local_min_y, local_max_y}) file.write_int16(v);
+  for (int32_t v : seeds) file.write_int32(v);
+  for (int32_t v : {growth_stage, growth_stage_limit, pending_growth, growth_steps, growth_threshold,
+                    growth_threshold_base})
+    file.write_int32(v);
+  file.write_int32(int32_t(wild_populations.size()));
+  for (const population_entryst *population : wild_populations) write_site_wild_population(file, *population);
+  file.write_int32(int32_t(buildings.size()));
+  for (const abstract_buildingst *building : buildings) write_structure(file, *building);
+  file.write_int32(int32_t(properties.size()));
+  for (const site_propertyst &property : properties) {
+    file.write_int32(property.id);
+    file.write_int16(property.kind);
+    file.write_int32(property.index);
+  }
+  file.write_int_vector(resident_nemesis_ids);
+  file.write_int32(int32_t(population_entries.size()));
+  for (const site_population_entryst &entry : population_entries) {
+    file.write_int32(entry.count);
+    file.write_int16(entry.race);
+    for (int32_t v : {entry.entity_population_id, entry.link_id, entry.breed_id, entry.cultural_identity_id,
+                      entry.second_link_id})
+      file.write_int32(v);
+  }
+  file.write_int16(top_layer);
+  file.write_int16(bottom_layer);
+  file.write_int32(detail_kind);
+  file.write_presence(realization.get());
+  if (realization) write_realization(file, *realization);
+}
+
+bool world_sitest::read_file(compressed_filest &file, int32_t /*version*/)
+{
+  name.read_file(file);
+  file.read_int32(id);
+  file.read_int16(type);
+  file.read_int16(pos_x);
+  file.read_int16(pos_y);
+  file.read_int32(flags);
+  file.read_int32(founder_entity_id);
+  file.read_int32(aux_entity_ref);
+  for (int32_t *v : {&global_x1, &global_y1, &global_x2, &global_y2}) file.read_int32(*v);
+  for (int16_t *v : {&local_min_x, &local_max_x, &local_min_y, &local_max_y}) file.read_int16(*v);
+  for (int32_t &v : seeds) file.read_int32(v);
+  for (int32_t *v : {&growth_stage, &growth_stage_limit, &pending_growth, &growth_steps, &growth_threshold,
+                     &growth_threshold_base})
+    file.read_int32(*v);
+
+  int32_t count = 0;
+  if (!file.read_record_count(count, "site population")) return false;
+  clear_owned_pointer_list(wild_populations);
+  wild_populations.reserve(size_t(count));
+  for (int32_t i = 0; i < count && !file.failed(); ++i) {
+    wild_populations.push_back(new population_entryst());
+    read_site_wild_population(file, *wild_populations.back());
+  }
+  if (!file.read_record_count(count, "site structure")) return false;
+  clear_owned_pointer_list(buildings);
+  buildings.reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) {
+    std::unique_ptr<abstract_buildingst> building = read_structure(file);
+    if (!building) return false;
+    buildings.push_back(building.release());
+  }
+  if (!file.read_record_count(count, "site property")) return false;
+  // Lists of plain records grow as they are read, so that a damaged count
+  // ends at the stream's end instead of allocating.
+  properties.clear();
+  for (int32_t i = 0; i < count && !file.failed(); ++i) {
+    site_propertyst &property = properties.emplace_back();
+    file.read_int32(property.id);
+    file.read_int16(property.kind);
+    file.read_int32(property.index);
+  }
+  file.read_int_vector(resident_nemesis_ids);
+  if (!file.read_record_count(count, "site people")) return false;
+  population_entries.clear();
+  for (int32_t i = 0; i < count && !file.failed(); ++i) {
+    site_population_entryst &entry = population_entries.emplace_back();
+    file.read_int32(entry.count);
+    file.read_int16(entry.race);
+    for (int32_t *v : {&entry.entity_population_id, &entry.link_id, &entry.breed_id, &entry.cultural_identity_id,
+                       &entry.second_link_id})
+      file.read_int32(*v);
+  }
+  file.read_int16(top_layer);
+  file.read_int16(bottom_layer);
+  file.read_int32(detail_kind);
+  realization.reset();
+  if (file.read_presence()) {
+    realization = std::make_unique<site_realizationst>();
+    if (!read_realization(file, *realization)) return false;
+  }
+  return !file.failed();
+}

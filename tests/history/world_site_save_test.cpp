@@ -1,0 +1,137 @@
+// A world site written, read back and written again byte for byte, with its
+// structures, peoples and realized layout; damaged site records refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "core/compressed_file.h"
+#include "history/abstract_building.h"
+#include "history/site_population.h"
+#include "history/world_site.h"
+
+namespace {
+
+std::string file_bytes(const std::string &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool write_to(const std::string &path, const std::function<void(compressed_filest &)> &write)
+{
+  compressed_filest out;
+  if (!out.open(path, false)) return false;
+  write(out);
+  const bool ok = !out.failed();
+  out.close();
+  return ok;
+}
+
+bool read_site(const std::string &path, world_sitest &site)
+{
+  compressed_filest in;
+  if (!in.open(path, true)) return false;
+  return site.read_file(in, 0);
+}
+
+TEST(WorldSiteSave, SiteReadsBackAndWritesTheSameBytes)
+{
+  world_sitest site;
+  site.name.has_name = true;
+  site.name.firstname = "Copperdeep";
+  site.id = 12;
+  site.type = 3;
+  site.pos_x = -1;
+  site.pos_y = 40;
+  site.flags = WORLD_SITE_FLAG_NO_SITE_FILE | WORLD_SITE_LARGER_FORM;
+  site.global_x2 = 99;
+  site.local_max_y = 15;
+  site.seeds[1] = 777;
+  site.growth_threshold_base = 5;
+  site.wild_populations.push_back(new population_entryst());
+  site.wild_populations.back()->race = 8;
+  auto *library = new abstract_building_libraryst();
+  library->id = 0;
+  library->copied_artifact_ids = {4, 9};
+  library->lib_ref_c = 250;
+  site.buildings.push_back(library);
+  auto *dungeon = new abstract_building_dungeonst();
+  dungeon->id = 1;
+  dungeon->dungeon_type = DUNGEON_TYPE_CATACOMBS;
+  dungeon->activity_summary = {1, 2, 3, 4, 5, 6, 7, 8};
+  site.buildings.push_back(dungeon);
+  site.buildings.push_back(new abstract_buildingst(ABSTRACT_BUILDING_TEMPLE));
+  site.buildings.back()->id = 2;
+  site.buildings.back()->religion_id = 31;
+  site.properties.push_back({5, SITE_PROPERTY_REALIZED_BUILDING, 17});
+  site.resident_nemesis_ids = {3, 6};
+  site.population_entries.push_back({20, 4, 1, -1, 2, 3, -1});
+  site.top_layer = 0;
+  site.bottom_layer = 3;
+  site.detail_kind = 2;
+  site.realization = std::make_unique<site_realizationst>();
+  auto house = std::make_unique<site_realization_buildingst>();
+  house->id = 4;
+  house->kind = 17;
+  house->flags = 1;
+  site.realization->buildings.push_back(std::move(house));
+  site_unit_groupst group;
+  group.id = 50;
+  group.count = 3;
+  group.sex = 1;
+  group.link.civ_id = 9;
+  group.occupation_lists[1][19] = 44;
+  site.realization->unit_groups.push_back(group);
+
+  ASSERT_TRUE(write_to("site-1.dat", [&](compressed_filest &f) { site.write_file(f); }));
+  world_sitest back;
+  ASSERT_TRUE(read_site("site-1.dat", back));
+  ASSERT_TRUE(write_to("site-2.dat", [&](compressed_filest &f) { back.write_file(f); }));
+  EXPECT_EQ(file_bytes("site-1.dat"), file_bytes("site-2.dat"));
+
+  EXPECT_EQ(back.name.firstname, "Copperdeep");
+  EXPECT_EQ(back.id, 12);
+  EXPECT_EQ(back.pos_x, -1);
+  EXPECT_EQ(back.flags, site.flags);
+  ASSERT_EQ(back.buildings.size(), 3u);
+  ASSERT_EQ(back.buildings[0]->get_type(), ABSTRACT_BUILDING_LIBRARY);
+  EXPECT_EQ(static_cast<abstract_building_libraryst *>(back.buildings[0])->copied_artifact_ids,
+            library->copied_artifact_ids);
+  ASSERT_EQ(back.buildings[1]->get_type(), ABSTRACT_BUILDING_DUNGEON);
+  EXPECT_EQ(static_cast<abstract_building_dungeonst *>(back.buildings[1])->dungeon_type, DUNGEON_TYPE_CATACOMBS);
+  EXPECT_EQ(back.buildings[2]->religion_id, 31);
+  ASSERT_EQ(back.properties.size(), 1u);
+  EXPECT_EQ(back.properties[0].index, 17);
+  ASSERT_EQ(back.population_entries.size(), 1u);
+  EXPECT_EQ(back.population_entries[0].cultural_identity_id, 3);
+  ASSERT_TRUE(back.realization);
+  ASSERT_EQ(back.realization->unit_groups.size(), 1u);
+  EXPECT_EQ(back.realization->unit_groups[0].occupation_lists[1][19], 44);
+  EXPECT_EQ(back.realization->unit_groups[0].link.civ_id, 9);
+
+  // An unrealized site writes only the presence byte 0 and reads none.
+  world_sitest plain;
+  ASSERT_TRUE(write_to("plain.dat", [&](compressed_filest &f) { plain.write_file(f); }));
+  world_sitest plain_back;
+  plain_back.realization = std::make_unique<site_realizationst>();
+  ASSERT_TRUE(read_site("plain.dat", plain_back));
+  EXPECT_FALSE(plain_back.realization);
+}
+
+TEST(WorldSiteSave, UnknownStructureKindIsRefused)
+{
+  world_sitest site;
+  site.buildings.push_back(new abstract_buildingst(40));
+  ASSERT_TRUE(write_to("odd.dat", [&](compressed_filest &f) { site.write_file(f); }));
+  world_sitest back;
+  compressed_filest in;
+  ASSERT_TRUE(in.open("odd.dat", true));
+  EXPECT_FALSE(back.read_file(in, 0));
+  EXPECT_NE(in.error_text().find("site structure kind 40"), std::string::npos);
+  EXPECT_TRUE(back.buildings.empty());
+}
+
+}  // namespace
