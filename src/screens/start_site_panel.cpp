@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/init.h"
 #include "core/text_helpers.h"
 #include "defs/creature_raw.h"
 #include "defs/entity_raw.h"

@@ -20,6 +20,7 @@
 #include "world/tile_material.h"
 #include "world/tiletype.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
 
 namespace tile_discovery {
