@@ -160,12 +160,12 @@ void add_hunter_ammunition()
   const historical_entityst *group = plotinfo.site_government;
   if (!group) return;
   for (int16_t subtype : group->ammo_types) {
-    auto *spec = new ammunition_specst();
-    spec->item_type = ITEM_TYPE_AMMO;
-    spec->item_subtype = subtype;
-    spec->amount = 25;
-    spec->flags = 3;
-    plotinfo.hunter_ammunition.push_back(spec);
+    auto *ammo = new ammunition_specst();
+    ammo->item_type = ITEM_TYPE_AMMO;
+    ammo->item_subtype = subtype;
+    ammo->amount = 25;
+    ammo->flags = 3;
+    plotinfo.hunter_ammunition.push_back(ammo);
   }
 }
 

@@ -217,7 +217,7 @@ TEST(JobNames, DefinitionsNameWhatAJobMakes)
   } raws;
   struct casest {
     int16_t type, subtype;
-    int32_t spec, art, art_sub, mat_index;
+    int32_t spec_id, art, art_sub, mat_index;
     const char *reaction;
     const char *name;
   } cases[] = {
@@ -241,7 +241,7 @@ TEST(JobNames, DefinitionsNameWhatAJobMakes)
     f.job_type = c.type;
     f.item_subtype = c.subtype;
     f.material_category = JOB_MATERIAL_BONE;
-    f.spec_id = c.spec;
+    f.spec_id = c.spec_id;
     f.art_spec_id = c.art;
     f.art_spec_subid = c.art_sub;
     f.reaction_name = c.reaction;

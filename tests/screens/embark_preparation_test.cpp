@@ -642,13 +642,13 @@ TEST_F(KeepsteadSites, TheKeepsteadGetsItsGroupUniformsAndHunterAmmunition)
     ASSERT_EQ(group.uniforms.size(), 4u);
     EXPECT_EQ(group.uniforms[0]->name, "Melee, leather armor");
     ASSERT_EQ(plotinfo.hunter_ammunition.size(), 2u);
-    const ammunition_specst &spec = *plotinfo.hunter_ammunition.back();
-    EXPECT_EQ(spec.item_type, ITEM_TYPE_AMMO);
-    EXPECT_EQ(spec.item_subtype, 5);
-    EXPECT_EQ(spec.amount, 25);
-    EXPECT_EQ(spec.flags, 3);
-    EXPECT_EQ(spec.mat_class, -1);
-    EXPECT_EQ(spec.mat_index, -1);
+    const ammunition_specst &ammo = *plotinfo.hunter_ammunition.back();
+    EXPECT_EQ(ammo.item_type, ITEM_TYPE_AMMO);
+    EXPECT_EQ(ammo.item_subtype, 5);
+    EXPECT_EQ(ammo.amount, 25);
+    EXPECT_EQ(ammo.flags, 3);
+    EXPECT_EQ(ammo.mat_class, -1);
+    EXPECT_EQ(ammo.mat_index, -1);
     const std::unique_ptr<history_eventst> event = take_last_event();
     if (reclaimed) {
       const auto *taken = dynamic_cast<const history_event_reclaim_sitest *>(event.get());
