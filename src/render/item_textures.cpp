@@ -240,6 +240,37 @@ int32_t bin_key(const itemst &bin, int16_t type, int32_t cb)
     return key;
 }
 
+// The kinds whose picture is keyed by the material alone, the same for an item
+// and for its kind; false for every other kind.
+bool material_keyed_texture(item_sprite_cachesst &c, int32_t item_type, int16_t type, int32_t index, int32_t cb,
+                            int32_t look, int32_t &texture)
+{
+    switch (item_type) {
+    case ITEM_TYPE_BAR: texture = c.get_bar_texture(cb | (has_flag(MATERIAL_FLAG_SOAP, type, index) ? 0x100 : 0)); break;
+    case ITEM_TYPE_CHAIN: texture = c.get_chain_texture((soft_material(type, index) ? 1 : 2) | cb << 2); break;
+    case ITEM_TYPE_BLOCKS: texture = c.get_blocks_texture(cb); break;
+    case ITEM_TYPE_ANVIL: texture = c.get_anvil_texture(cb); break;
+    case ITEM_TYPE_SHEET: texture = c.get_sheet_texture(cb); break;
+    case ITEM_TYPE_SPLINT: texture = c.get_splint_texture(cb); break;
+    case ITEM_TYPE_CRUTCH: texture = c.get_crutch_texture(cb); break;
+    case ITEM_TYPE_BACKPACK: texture = c.get_backpack_texture(cb); break;
+    case ITEM_TYPE_QUIVER: texture = c.get_quiver_texture(cb); break;
+    case ITEM_TYPE_CATAPULTPARTS: texture = c.get_catapult_parts_texture(cb); break;
+    case ITEM_TYPE_BALLISTAPARTS: texture = c.get_ballista_parts_texture(cb); break;
+    case ITEM_TYPE_TRAPPARTS: texture = c.get_trap_parts_texture(cb); break;
+    case ITEM_TYPE_BOLT_THROWER_PARTS: texture = c.get_bolt_thrower_parts_texture(cb); break;
+    case ITEM_TYPE_WOOD: texture = c.get_wood_texture(cb); break;
+    case ITEM_TYPE_CLOTH: texture = c.get_cloth_texture(cb); break;
+    case ITEM_TYPE_POWDER_MISC: texture = c.get_powder_texture(cb); break;
+    case ITEM_TYPE_PIPE_SECTION: texture = c.get_pipe_section_texture(cb); break;
+    case ITEM_TYPE_COFFIN: texture = c.get_coffin_texture(look | cb << 2); break;
+    case ITEM_TYPE_GRATE: texture = c.get_grate_texture(look | cb << 2); break;
+    case ITEM_TYPE_TRACTION_BENCH: texture = c.get_traction_bench_texture(look | cb << 2); break;
+    default: return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subtype, int16_t type, int32_t index)
@@ -250,29 +281,14 @@ int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subt
     const int32_t cb = material_color_byte(type, index);
     const int32_t look = material_look_class(type, index);
     const auto or_fixed = [](int32_t t, const char *token) { return t != 0 ? t : fixed(token); };
+    if (int32_t texture = 0; material_keyed_texture(c, item_type, type, index, cb, look, texture)) return texture;
     switch (item_type) {
-    case ITEM_TYPE_BAR: return c.get_bar_texture(cb | (has_flag(MATERIAL_FLAG_SOAP, type, index) ? 0x100 : 0));
     case ITEM_TYPE_SMALLGEM: return c.get_gem_texture(cb | 1 << 8);
     case ITEM_TYPE_GEM: return c.get_gem_texture(cb);
-    case ITEM_TYPE_BLOCKS: return c.get_blocks_texture(cb);
-    case ITEM_TYPE_ANVIL: return c.get_anvil_texture(cb);
     case ITEM_TYPE_THREAD: return c.get_thread_texture(cb);
-    case ITEM_TYPE_CLOTH: return c.get_cloth_texture(cb);
-    case ITEM_TYPE_SHEET: return c.get_sheet_texture(cb);
-    case ITEM_TYPE_SPLINT: return c.get_splint_texture(cb);
-    case ITEM_TYPE_CRUTCH: return c.get_crutch_texture(cb);
-    case ITEM_TYPE_BACKPACK: return c.get_backpack_texture(cb);
-    case ITEM_TYPE_QUIVER: return c.get_quiver_texture(cb);
-    case ITEM_TYPE_CATAPULTPARTS: return c.get_catapult_parts_texture(cb);
-    case ITEM_TYPE_BALLISTAPARTS: return c.get_ballista_parts_texture(cb);
-    case ITEM_TYPE_TRAPPARTS: return c.get_trap_parts_texture(cb);
-    case ITEM_TYPE_BOLT_THROWER_PARTS: return c.get_bolt_thrower_parts_texture(cb);
-    case ITEM_TYPE_POWDER_MISC: return c.get_powder_texture(cb);
-    case ITEM_TYPE_PIPE_SECTION: return c.get_pipe_section_texture(cb);
     case ITEM_TYPE_BUCKET: return c.get_bucket_texture(cb);
     case ITEM_TYPE_BAG: return c.get_bag_texture(cb);
     case ITEM_TYPE_BIN: return c.get_bin_texture(cb);
-    case ITEM_TYPE_WOOD: return c.get_wood_texture(cb);
     case ITEM_TYPE_ROUGH: return fixed("ITEM_ROUGH_GEM");
     case ITEM_TYPE_BOULDER: return fixed("ITEM_BOULDER");
     case ITEM_TYPE_DOOR: return c.get_door_texture(look | cb << 20);
@@ -283,10 +299,6 @@ int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subt
     case ITEM_TYPE_TABLE: return c.get_table_texture(look | cb << 18);
     case ITEM_TYPE_BOX: return c.get_box_texture(look | cb << 18);
     case ITEM_TYPE_CABINET: return c.get_cabinet_texture(look | cb << 18);
-    case ITEM_TYPE_CHAIN: return c.get_chain_texture((soft_material(type, index) ? 1 : 2) | cb << 2);
-    case ITEM_TYPE_COFFIN: return c.get_coffin_texture(look | cb << 2);
-    case ITEM_TYPE_GRATE: return c.get_grate_texture(look | cb << 2);
-    case ITEM_TYPE_TRACTION_BENCH: return c.get_traction_bench_texture(look | cb << 2);
     case ITEM_TYPE_WINDOW:
         return c.get_window_texture((type == 0 && has_flag(MATERIAL_FLAG_IS_GEM, type, index) ? 1 : 0) | cb << 2);
     case ITEM_TYPE_ANIMALTRAP: return c.get_animal_trap_texture(cb | (plant_material(type) ? 0x100 : 0));
@@ -395,26 +407,8 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
     const int32_t index = item.get_mat_index();
     const int32_t cb = material_color_byte(type, index);
     const int32_t look = material_look_class(type, index);
+    if (int32_t texture = 0; material_keyed_texture(c, item.get_type(), type, index, cb, look, texture)) return texture;
     switch (item.get_type()) {
-    case ITEM_TYPE_BAR:
-        return c.get_bar_texture(cb | (has_flag(MATERIAL_FLAG_SOAP, type, index) ? 0x100 : 0));
-    case ITEM_TYPE_BLOCKS: return c.get_blocks_texture(cb);
-    case ITEM_TYPE_ANVIL: return c.get_anvil_texture(cb);
-    case ITEM_TYPE_SHEET: return c.get_sheet_texture(cb);
-    case ITEM_TYPE_SPLINT: return c.get_splint_texture(cb);
-    case ITEM_TYPE_CRUTCH: return c.get_crutch_texture(cb);
-    case ITEM_TYPE_BACKPACK: return c.get_backpack_texture(cb);
-    case ITEM_TYPE_QUIVER: return c.get_quiver_texture(cb);
-    case ITEM_TYPE_CATAPULTPARTS: return c.get_catapult_parts_texture(cb);
-    case ITEM_TYPE_BALLISTAPARTS: return c.get_ballista_parts_texture(cb);
-    case ITEM_TYPE_TRAPPARTS: return c.get_trap_parts_texture(cb);
-    case ITEM_TYPE_BOLT_THROWER_PARTS: return c.get_bolt_thrower_parts_texture(cb);
-    case ITEM_TYPE_WOOD: return c.get_wood_texture(cb);
-    case ITEM_TYPE_CLOTH: return c.get_cloth_texture(cb);
-    case ITEM_TYPE_POWDER_MISC: return c.get_powder_texture(cb);
-    case ITEM_TYPE_PIPE_SECTION: return c.get_pipe_section_texture(cb);
-    case ITEM_TYPE_CHAIN:
-        return c.get_chain_texture((soft_material(type, index) ? 1 : 2) | cb << 2);
     case ITEM_TYPE_FLASK: {
         int32_t kind = 0;
         if (soft_material(type, index))
@@ -430,9 +424,6 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
             kind = 2;
         return c.get_flask_texture(kind | cb << 2);
     }
-    case ITEM_TYPE_COFFIN: return c.get_coffin_texture(look | cb << 2);
-    case ITEM_TYPE_GRATE: return c.get_grate_texture(look | cb << 2);
-    case ITEM_TYPE_TRACTION_BENCH: return c.get_traction_bench_texture(look | cb << 2);
     case ITEM_TYPE_SLAB: {
         const int32_t engraving = item.get_engraving_type();
         return c.get_slab_texture(cb | (engraving >= 0 && engraving < 255 ? (engraving + 1) << 8 : 0));
