@@ -6,6 +6,7 @@
 #include "history/world_site.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/support_columns.h"
 #include "world/world.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/region_details/region_details.h"
@@ -85,6 +86,36 @@ TEST_F(embark_extent_test, FullAndBandRanges)
   allocate_blocks_and_columns(band_build);
   for (int16_t z = 0; z < 80; ++z)
     EXPECT_EQ(world.get_map_block(40, 40, z) != nullptr, z >= 30) << z;
+}
+
+TEST_F(embark_extent_test, ColumnsTakeTheTilesLevels)
+{
+  const region_detailsst *own = get_region_details(data, 1, 1, true, true);
+  const embark_tile_requestst full = make_embark_tile_request(data, *own, 0, 0, true, -1);
+  embark_buildst build{world, data, full, 12, {}, {}, {}, {}};
+  survey_neighbourhood(build);
+  build_owner_and_surface_grids(build);
+  build.survey.highest_lake_level = 99;
+  find_vertical_range(build);
+  allocate_blocks_and_columns(build);
+  map_block_columnst *column = get_block_column(1, 2);
+  ASSERT_TRUE(column);
+  EXPECT_EQ(column->lake_level, -30000) << "no lake of 100 or more";
+  EXPECT_EQ(column->sea_value, build.survey.column_sea_value);
+  EXPECT_EQ(column->surface_z, build.grids.surface[16][32]);
+  EXPECT_EQ(column->scatter_first_level, 40);
+  EXPECT_EQ(column->scatter_marks.size(), 80u) << "a per-level record for every level of the map";
+
+  // A band build keeps the surface and takes a lake of 100 or more.
+  const embark_tile_requestst band = make_embark_tile_request(data, *own, 0, 0, false, 70);
+  embark_buildst band_build{world, data, band, 12, {}, {}, {}, {}};
+  survey_neighbourhood(band_build);
+  band_build.survey.highest_lake_level = 104;
+  find_vertical_range(band_build);
+  column->surface_z = 77;
+  allocate_blocks_and_columns(band_build);
+  EXPECT_EQ(column->lake_level, 104);
+  EXPECT_EQ(column->surface_z, 77);
 }
 
 TEST_F(embark_extent_test, ConstructionsAndSites)
