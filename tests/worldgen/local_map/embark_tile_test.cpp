@@ -131,6 +131,23 @@ TEST_F(embark_world_test, BandRequestsInsideTheMapOnlyAndTheStackIsKept)
   EXPECT_EQ(embark_generation_status().depth, 0);
 }
 
+TEST_F(embark_world_test, ABuildAsksForTheMapsDerivedStateAnew)
+{
+  region_detailsst *own = get_region_details(data, 1, 1, true, true);
+  const bool saved[] = {world.tile_stamp_reset_pending, world.path_search_reset_pending, world.room_sharing_reset,
+                        world.walk_groups_dirty, world.map_changed};
+  world.tile_stamp_reset_pending = world.path_search_reset_pending = world.room_sharing_reset = false;
+  world.walk_groups_dirty = world.map_changed = false;
+  generate_embark_tile(world, *own, 2, 3, false, 70);
+  EXPECT_TRUE(world.tile_stamp_reset_pending && world.path_search_reset_pending && world.room_sharing_reset);
+  EXPECT_TRUE(world.walk_groups_dirty);
+  EXPECT_FALSE(world.map_changed) << "a band leaves the map's derived data";
+  generate_embark_tile(world, *own, 2, 3, true, -1);
+  EXPECT_TRUE(world.map_changed);
+  world.tile_stamp_reset_pending = saved[0], world.path_search_reset_pending = saved[1];
+  world.room_sharing_reset = saved[2], world.walk_groups_dirty = saved[3], world.map_changed = saved[4];
+}
+
 TEST_F(embark_world_test, MissingBlockBand)
 {
   struct casest {
