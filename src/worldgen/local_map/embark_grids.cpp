@@ -15,6 +15,13 @@ constexpr uint8_t OWNER_UNSET = 255;
 constexpr int16_t SURFACE_UNSET = -1;
 
 bool grid_coin() { return random_draw() < 1073741824u; }
+// One coin: `heads` when it falls below half, else `tails`; picked from a
+// pair rather than by a branch, as the coin cannot be foreseen.
+uint8_t coin_pick(uint8_t heads, uint8_t tails)
+{
+  const uint8_t pair[2] = {tails, heads};
+  return pair[grid_coin()];
+}
 int32_t grid_pick() { return int32_t(random_draw() / 536870912u); }
 
 // Code indexes, i * 3 + j with i west to east and j north to south.
@@ -53,12 +60,12 @@ void fill_owner_grid_interior(uint8_t (&g)[49][49], int32_t x0, int32_t x1, int3
   if (stop(x0, x1, y0, y1, mx, my)) return;
   const bool hx = x0 < mx && mx < x1, hy = y0 < my && my < y1;
   if (hx) {
-    if (g[mx][y0] == OWNER_UNSET) g[mx][y0] = grid_coin() ? g[x1][y0] : g[x0][y0];
-    if (g[mx][y1] == OWNER_UNSET) g[mx][y1] = grid_coin() ? g[x1][y1] : g[x0][y1];
+    if (g[mx][y0] == OWNER_UNSET) g[mx][y0] = coin_pick(g[x1][y0], g[x0][y0]);
+    if (g[mx][y1] == OWNER_UNSET) g[mx][y1] = coin_pick(g[x1][y1], g[x0][y1]);
   }
   if (hy) {
-    if (g[x0][my] == OWNER_UNSET) g[x0][my] = grid_coin() ? g[x0][y1] : g[x0][y0];
-    if (g[x1][my] == OWNER_UNSET) g[x1][my] = grid_coin() ? g[x1][y1] : g[x1][y0];
+    if (g[x0][my] == OWNER_UNSET) g[x0][my] = coin_pick(g[x0][y1], g[x0][y0]);
+    if (g[x1][my] == OWNER_UNSET) g[x1][my] = coin_pick(g[x1][y1], g[x1][y0]);
   }
   if (hx && hy && g[mx][my] == OWNER_UNSET) {
     const uint8_t choices[4] = {g[x0][my], g[x1][my], g[mx][y0], g[mx][y1]};
