@@ -1,12 +1,15 @@
 #include "world/carved_tiles.h"
 
 #include "core/random.h"
+#include "defs/geology_vocab.h"
 #include "defs/inorganic_flags.h"
 #include "defs/inorganic_raw.h"
 #include "defs/world_raws.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/wall_shapes.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 // Bit 22: a generator has been over the tile.
@@ -91,4 +94,26 @@ void set_tile_feature_marks(worldst &world, int16_t x, int16_t y, int16_t z, int
 uint32_t map_get_magma_bit(const worldst &world, int16_t x, int16_t y, int16_t z)
 {
   return get_tile_designation(world, x, y, z) & DESIG_MAGMA;
+}
+
+void set_layer_index(worldst &world, int16_t x, int16_t y, int16_t z, int32_t index)
+{
+  map_blockst *block = world.get_map_block(x, y, z);
+  if (!block) return;
+  uint32_t &d = block->designation[x & 15][y & 15];
+  d = (d & ~uint32_t(DESIG_LAYER_MASK)) | ((uint32_t(index) << DESIG_LAYER_SHIFT) & DESIG_LAYER_MASK);
+}
+
+bool is_frozen_or_standing_water_tile(worldst &world, int16_t x, int16_t y)
+{
+  const world_datast *data = world.world_data;
+  if (!data || !world.tile_in_map(x, y, 0)) return false;
+  int16_t sx = 0, sy = 0;
+  get_region_square_of_tile(world, sx, sy, x, y, 0);
+  if (sx < 0 || sy < 0 || sx >= data->width || sy >= data->height) return false;
+  const int32_t biome = data->get_biome_type(sx, sy);
+  if (biome == BIOME_TYPE_GLACIER || biome == BIOME_TYPE_TUNDRA) return true;
+  if (biome >= 36 && biome <= 41) return true;  // the lakes
+  if (biome >= 27 && biome <= 29) return get_ground_level(world, x, y) + world.region_z < 99;  // the oceans
+  return false;
 }

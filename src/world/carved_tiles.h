@@ -30,5 +30,12 @@ void seal_around_carved_tile(worldst &world, int16_t x, int16_t y, int16_t z, co
 // layer -2 leaves the block's layer number alone.
 void set_tile_feature_marks(worldst &world, int16_t x, int16_t y, int16_t z, int16_t local_feature,
                             int32_t global_feature, int32_t global_square, int16_t layer);
+// Writes the geological layer index (designation bits 10-13) of the tile;
+// nothing outside the map or where the block is missing.
+void set_layer_index(worldst &world, int16_t x, int16_t y, int16_t z, int32_t index);
+// Whether the tile's world square (through its block's biome offset) keeps
+// its water as it is: a glacier, tundra or lake, or an ocean where the
+// tile's ground lies below level 99. Generators cut no channel there.
+bool is_frozen_or_standing_water_tile(worldst &world, int16_t x, int16_t y);
 // The magma bit of the tile's designation, or 0.
 uint32_t map_get_magma_bit(const worldst &world, int16_t x, int16_t y, int16_t z);

@@ -475,6 +475,18 @@ void update_loaded_area(worldst &world, const int32_t *window, bool unload)
   services.populate_pending_places(world);
 }
 
+void fill_missing_block_band(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  if (!world.world_data || !world.tile_in_map(x, y, z) || world.get_map_block(x, y, z)) return;
+  const int32_t gx = x / MID_TILE_SIZE + world.region_x, gy = y / MID_TILE_SIZE + world.region_y;
+  const region_detailsst *details = find_region_details(*world.world_data, gx / 16, gy / 16);
+  if (!details) return;
+  int16_t z_from = z, z_to = z;
+  find_missing_block_band(world, x, y, z, z_from, z_to);
+  for (int32_t level = z_from; level <= z_to; ++level)
+    generate_embark_tile(world, *details, gx % 16, gy % 16, false, level + world.region_z);
+}
+
 void load_site_area(worldst &world, world_sitest *site)
 {
   if (!site) return;

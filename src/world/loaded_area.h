@@ -50,6 +50,12 @@ void reset_loaded_area_services();
 // play, every population goes back to the world and the local map is
 // emptied, without re-origining it. Needs world data; nothing without it.
 void update_loaded_area(worldst &world, const int32_t *window, bool unload);
+// Builds the missing blocks of local tile (x, y) around level z from the
+// region details of the tile's square: every level of the band of missing
+// blocks around z (to the nearest existing block below and above; a side
+// without one is not extended), lowest first, one band build each. Nothing
+// outside the map, where the block exists or without cached details.
+void fill_missing_block_band(worldst &world, int16_t x, int16_t y, int16_t z);
 // The window of the site's mid-level bounds; nothing for a null site.
 void load_site_area(worldst &world, world_sitest *site);
 

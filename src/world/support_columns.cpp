@@ -487,7 +487,8 @@ void shift_block_column(map_block_columnst &column, int16_t dx, int16_t dy, int1
   plain_region_square(world, column.region_x, column.region_y, column.map_pos_x, column.map_pos_y);
   column.first_block_level += dz;
   column.further_level += dz;
-  if (column.river_bed_z != -30000) column.river_bed_z = int16_t(column.river_bed_z + dz);
+  for (int16_t *level : {&column.river_bed_z, &column.lake_level, &column.surface_z})
+    if (*level != -30000) *level = int16_t(*level + dz);
   for (auto &row : column.cave_columns)
     for (auto &runs : row)
       for (cave_columnst *run : runs) {
@@ -511,7 +512,7 @@ void random_scatter_mark(scatter_markst &record)
   }
 }
 
-void ensure_scatter_marks(map_block_columnst &column, int16_t first, int16_t last)
+void map_block_columnst::ensure_levels(int16_t first, int16_t last)
 {
   if (last < first) return;
   auto make = [] {
@@ -519,15 +520,15 @@ void ensure_scatter_marks(map_block_columnst &column, int16_t first, int16_t las
     random_scatter_mark(*mark);
     return mark;
   };
-  if (column.scatter_marks.empty()) {
-    column.scatter_first_level = first;
-    for (int32_t z = first; z <= last; ++z) column.scatter_marks.push_back(make());
+  if (scatter_marks.empty()) {
+    scatter_first_level = first;
+    for (int32_t z = first; z <= last; ++z) scatter_marks.push_back(make());
     return;
   }
-  while (column.scatter_first_level > first) {
-    column.scatter_marks.insert(column.scatter_marks.begin(), make());
-    --column.scatter_first_level;
+  while (scatter_first_level > first) {
+    scatter_marks.insert(scatter_marks.begin(), make());
+    --scatter_first_level;
   }
-  while (column.scatter_first_level + (int32_t)column.scatter_marks.size() - 1 < last)
-    column.scatter_marks.push_back(make());
+  while (scatter_first_level + (int32_t)scatter_marks.size() - 1 < last)
+    scatter_marks.push_back(make());
 }

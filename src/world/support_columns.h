@@ -80,6 +80,15 @@ struct map_block_columnst {
   // The level of the river bed through the column, -30000 for none; set when
   // the column's tile is built, moved with the map.
   int16_t river_bed_z = -30000;
+  // Written by the tile builder for every column of a tile it builds: the
+  // highest lake surface around the tile (-30000 until one of 100 or more),
+  // the sea value of the tile's neighbourhood, and, by a full build, the
+  // ground surface at the column's first tile, the level that tells a
+  // missing block above it (sky) from one below (buried). The levels move
+  // with the map.
+  int16_t lake_level = -30000;
+  int16_t sea_value = 0;
+  int16_t surface_z = -30000;
   // On the first column of each 48x48 area: the plants standing in the area,
   // in registration order (world/plant.h); not owned, rebuilt after loading.
   std::vector<plantst *> plants;
@@ -91,6 +100,10 @@ struct map_block_columnst {
 
   // Frees everything the column owns.
   void clear();
+  // Makes the column hold its per-level record (the scatter marks) for every
+  // absolute level from first to last, adding records below and above as
+  // needed (one draw set each); nothing when last < first.
+  void ensure_levels(int16_t first, int16_t last);
 
   // The column's save record: position, flags and ground levels, the cave
   // records when asked for, the scatter marks and the two closing levels.
@@ -106,7 +119,6 @@ map_block_columnst *get_block_column(int32_t column_x, int32_t column_y);
 void build_support_columns(map_block_columnst &column);
 void clear_support_rectangles(map_block_columnst &column);
 void shift_block_column(map_block_columnst &column, int16_t dx, int16_t dy, int16_t dz);
-void ensure_scatter_marks(map_block_columnst &column, int16_t first, int16_t last);
 void random_scatter_mark(scatter_markst &record);
 
 // Floods the support graph of every column from its roots and collapses

@@ -189,12 +189,12 @@ TEST_F(support_columns_test, ATileCodeNoTypeHasIsNoFloor)
 TEST_F(support_columns_test, ScatterMarksCoverTheAskedLevels)
 {
   map_block_columnst &c = column(0, 0);
-  ensure_scatter_marks(c, 5, 3);
+  c.ensure_levels(5, 3);
   EXPECT_TRUE(c.scatter_marks.empty());
-  ensure_scatter_marks(c, 4, 6);
+  c.ensure_levels(4, 6);
   EXPECT_EQ(c.scatter_first_level, 4);
   EXPECT_EQ(c.scatter_marks.size(), 3u);
-  ensure_scatter_marks(c, 2, 8);
+  c.ensure_levels(2, 8);
   EXPECT_EQ(c.scatter_first_level, 2);
   EXPECT_EQ(c.scatter_marks.size(), 7u);
   for (const scatter_markst *m : c.scatter_marks)

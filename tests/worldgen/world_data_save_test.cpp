@@ -74,7 +74,13 @@ void make_small_world(world_datast &data)
     data.sites.back()->id = int32_t(data.sites.size()) - 1;
     data.sites.back()->pos_x = x;
   }
-  data.region_details.push_back(new region_detailsst());
+  auto *details = new region_detailsst();
+  details->pos_x = 16, details->pos_y = 3;
+  details->elevation[3][4] = 123;
+  details->biome_source[2][2] |= MID_TILE_BLOCKS_MADE;
+  details->feature_layers[1][1].push_back(new feature_layer_entryst());
+  details->feature_layers[1][1].back()->z_top = 44;
+  data.region_details.push_back(details);
   data.loaded_region_x = 4;
 }
 
@@ -115,7 +121,13 @@ TEST(WorldDataSave, SectionReadsBackAndWritesTheSameBytes)
       EXPECT_TRUE(back.chunk_index.empty());
       EXPECT_EQ(back.loaded_region_x, 0);
     } else {
-      EXPECT_EQ(back.region_details.size(), 1u);
+      ASSERT_EQ(back.region_details.size(), 1u);
+      const region_detailsst &details = *back.region_details[0];
+      EXPECT_EQ(details.pos_x, 16);
+      EXPECT_EQ(details.elevation[3][4], 123);
+      EXPECT_TRUE(details.biome_source[2][2] & MID_TILE_BLOCKS_MADE) << "status bits are kept";
+      ASSERT_EQ(details.feature_layers[1][1].size(), 1u);
+      EXPECT_EQ(details.feature_layers[1][1][0]->z_top, 44);
       EXPECT_EQ(back.loaded_region_x, 4);
       ASSERT_EQ(back.chunk_index.size(), 2u);
       EXPECT_EQ(back.chunk_index[1][1]->chunk_x, 1);

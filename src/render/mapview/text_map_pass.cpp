@@ -37,12 +37,12 @@ map_block_columnst *column_of(int16_t x, int16_t y) {
 uint8_t hidden_rock_speckle(map_block_columnst &column, int16_t x, int16_t y, int32_t level) {
   if (column.scatter_marks.empty()) {
     // A column with no speckle yet starts its list at this level.
-    ensure_scatter_marks(column, (int16_t)level, (int16_t)level);
+    column.ensure_levels((int16_t)level, (int16_t)level);
   } else {
     const int32_t first = column.scatter_first_level;
     const int32_t last = first + (int32_t)column.scatter_marks.size() - 1;
     if (level < first || level > last)
-      ensure_scatter_marks(column, (int16_t)std::min(level, first), (int16_t)std::max(level, last));
+      column.ensure_levels((int16_t)std::min(level, first), (int16_t)std::max(level, last));
   }
   const int32_t index = level - column.scatter_first_level;
   if (index < 0 || index >= (int32_t)column.scatter_marks.size()) return 0;

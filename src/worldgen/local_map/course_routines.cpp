@@ -51,32 +51,39 @@ void random_monotone_path(const world_datast *, std::vector<int16_t> &xs, std::v
 {
   int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
   const int32_t sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
+  // Every step moves one cell closer, so the path has exactly dx + dy + 1
+  // cells: the lists grow once and the cells are written in place.
+  const size_t start = xs.size(), steps = size_t(dx + dy);
+  xs.resize(start + steps + 1);
+  ys.resize(start + steps + 1);
+  int16_t *px = xs.data() + start, *py = ys.data() + start;
   int32_t x = x0, y = y0;
-  while (x != x1 || y != y1) {
-    xs.push_back(int16_t(x));
-    ys.push_back(int16_t(y));
+  for (size_t i = 0; i < steps; ++i) {
+    px[i] = int16_t(x);
+    py[i] = int16_t(y);
     if (dx == 0) {
       y += sy, --dy;
     } else if (dy == 0) {
       x += sx, --dx;
     } else {
+      // r < 100 * shorter / total in whole numbers, without the division.
       const int32_t r = int32_t(random_below(100));
       const int32_t total = dx + dy;
       if (dx < dy) {
-        if (r < 100 * dx / total)
+        if ((r + 1) * total <= 100 * dx)
           x += sx, --dx;
         else
           y += sy, --dy;
       } else {
-        if (r < 100 * dy / total)
+        if ((r + 1) * total <= 100 * dy)
           y += sy, --dy;
         else
           x += sx, --dx;
       }
     }
   }
-  xs.push_back(x1);
-  ys.push_back(y1);
+  px[steps] = x1;
+  py[steps] = y1;
 }
 
 void straight_line_points(const world_datast *, std::vector<int16_t> &xs, std::vector<int16_t> &ys, int16_t x0,

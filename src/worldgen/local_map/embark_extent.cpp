@@ -8,6 +8,7 @@
 #include "world/map_access.h"
 #include "world/support_columns.h"
 #include "world/world.h"
+#include "worldgen/feature_blocks.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_constructions.h"
@@ -49,6 +50,11 @@ void find_vertical_range(embark_buildst &build)
         if (entry->local_feature == -1 && entry->global_feature == -1) continue;
         bool is_cave = false;
         if (entry->local_feature != -1) {
+          // The square's descriptions live in its group's feature block.
+          const size_t gx = size_t(q.square_x >> 4), gy = size_t(q.square_y >> 4);
+          if (gx < build.data.chunk_index.size() && gy < build.data.chunk_index[gx].size() &&
+              build.data.chunk_index[gx][gy])
+            load_feature_file(build.data, *build.data.chunk_index[gx][gy]);
           const feature_initst *f = build.data.find_square_feature(q.square_x, q.square_y, entry->local_feature);
           is_cave = f && f->get_type() == FEATURE_CAVE;
         }
@@ -80,10 +86,18 @@ void allocate_blocks_and_columns(embark_buildst &build)
   // The columns draw from the band seed, so that a band and a full build of
   // the same level agree on them.
   push_typed_random_seed(uint32_t(build.request.band_seed), build.column_seed_type);
+  const embark_surveyst &survey = build.survey;
   for (int32_t bx = e.first_block_x; bx <= e.last_block_x; ++bx)
     for (int32_t by = e.first_block_y; by <= e.last_block_y; ++by)
-      if (map_block_columnst *column = ensure_block_column(world, bx, by))
-        ensure_scatter_marks(*column, int16_t(world.region_z), int16_t(world.region_z + world.map_size_z - 1));
+      if (map_block_columnst *column = ensure_block_column(world, bx, by)) {
+        if (survey.highest_lake_level >= 100) column->lake_level = int16_t(survey.highest_lake_level);
+        column->sea_value = int16_t(survey.column_sea_value);
+        if (build.request.full) {
+          const int32_t tx = bx * 16 - survey.origin_x, ty = by * 16 - survey.origin_y;
+          if (tx >= 0 && tx < 49 && ty >= 0 && ty < 49) column->surface_z = build.grids.surface[tx][ty];
+        }
+        column->ensure_levels(int16_t(world.region_z), int16_t(world.region_z + world.map_size_z - 1));
+      }
   pop_random_generator();
 }
 

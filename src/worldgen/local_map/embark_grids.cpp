@@ -15,6 +15,13 @@ constexpr uint8_t OWNER_UNSET = 255;
 constexpr int16_t SURFACE_UNSET = -1;
 
 bool grid_coin() { return random_draw() < 1073741824u; }
+// One coin: `heads` when it falls below half, else `tails`; picked from a
+// pair rather than by a branch, as the coin cannot be foreseen.
+uint8_t coin_pick(uint8_t heads, uint8_t tails)
+{
+  const uint8_t pair[2] = {tails, heads};
+  return pair[grid_coin()];
+}
 int32_t grid_pick() { return int32_t(random_draw() / 536870912u); }
 
 // Code indexes, i * 3 + j with i west to east and j north to south.
@@ -28,27 +35,44 @@ bool stop(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t &mx, int32_t &
   return (mx == x0 || mx == x1) && (my == y0 || my == y1);
 }
 
+// Whether a part can still be halved along one side; a part that cannot is
+// not entered at all (most parts are of that kind, so the test is made before
+// the call).
+bool divisible(int32_t x0, int32_t x1, int32_t y0, int32_t y1) { return x1 - x0 > 1 || y1 - y0 > 1; }
+
+// The four quarters in their order: north-west, north-east, south-west,
+// south-east. A side that does not halve (a line along the border) would give
+// each quarter twice; the copy changes nothing and draws nothing, so it is
+// left out.
+template <class Fill>
+void each_quarter(int32_t x0, int32_t mx, int32_t x1, int32_t y0, int32_t my, int32_t y1, Fill &&fill)
+{
+  const bool flat_x = x0 == x1, flat_y = y0 == y1;
+  if (divisible(x0, mx, y0, my)) fill(x0, mx, y0, my);
+  if (!flat_x && divisible(mx, x1, y0, my)) fill(mx, x1, y0, my);
+  if (!flat_y && divisible(x0, mx, my, y1)) fill(x0, mx, my, y1);
+  if (!flat_x && !flat_y && divisible(mx, x1, my, y1)) fill(mx, x1, my, y1);
+}
+
 void fill_owner_grid_interior(uint8_t (&g)[49][49], int32_t x0, int32_t x1, int32_t y0, int32_t y1)
 {
   int32_t mx = 0, my = 0;
   if (stop(x0, x1, y0, y1, mx, my)) return;
   const bool hx = x0 < mx && mx < x1, hy = y0 < my && my < y1;
   if (hx) {
-    if (g[mx][y0] == OWNER_UNSET) g[mx][y0] = grid_coin() ? g[x1][y0] : g[x0][y0];
-    if (g[mx][y1] == OWNER_UNSET) g[mx][y1] = grid_coin() ? g[x1][y1] : g[x0][y1];
+    if (g[mx][y0] == OWNER_UNSET) g[mx][y0] = coin_pick(g[x1][y0], g[x0][y0]);
+    if (g[mx][y1] == OWNER_UNSET) g[mx][y1] = coin_pick(g[x1][y1], g[x0][y1]);
   }
   if (hy) {
-    if (g[x0][my] == OWNER_UNSET) g[x0][my] = grid_coin() ? g[x0][y1] : g[x0][y0];
-    if (g[x1][my] == OWNER_UNSET) g[x1][my] = grid_coin() ? g[x1][y1] : g[x1][y0];
+    if (g[x0][my] == OWNER_UNSET) g[x0][my] = coin_pick(g[x0][y1], g[x0][y0]);
+    if (g[x1][my] == OWNER_UNSET) g[x1][my] = coin_pick(g[x1][y1], g[x1][y0]);
   }
   if (hx && hy && g[mx][my] == OWNER_UNSET) {
     const uint8_t choices[4] = {g[x0][my], g[x1][my], g[mx][y0], g[mx][y1]};
     g[mx][my] = choices[grid_pick()];
   }
-  fill_owner_grid_interior(g, x0, mx, y0, my);
-  fill_owner_grid_interior(g, mx, x1, y0, my);
-  fill_owner_grid_interior(g, x0, mx, my, y1);
-  fill_owner_grid_interior(g, mx, x1, my, y1);
+  each_quarter(x0, mx, x1, y0, my, y1,
+               [&](int32_t a, int32_t b, int32_t c, int32_t d) { fill_owner_grid_interior(g, a, b, c, d); });
 }
 
 int32_t edge_bias(int32_t m)
@@ -72,10 +96,8 @@ void fill_surface_grid_edge(int16_t (&g)[49][49], int32_t x0, int32_t x1, int32_
     if (g[x0][my] == SURFACE_UNSET) g[x0][my] = int16_t((g[x0][y0] + g[x0][y1] + edge_bias(my)) >> 1);
     if (g[x1][my] == SURFACE_UNSET) g[x1][my] = int16_t((g[x1][y0] + g[x1][y1] + edge_bias(my)) >> 1);
   }
-  fill_surface_grid_edge(g, x0, mx, y0, my);
-  fill_surface_grid_edge(g, mx, x1, y0, my);
-  fill_surface_grid_edge(g, x0, mx, my, y1);
-  fill_surface_grid_edge(g, mx, x1, my, y1);
+  each_quarter(x0, mx, x1, y0, my, y1,
+               [&](int32_t a, int32_t b, int32_t c, int32_t d) { fill_surface_grid_edge(g, a, b, c, d); });
 }
 
 void fill_surface_grid_interior(int16_t (&g)[49][49], int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t a)
@@ -104,10 +126,8 @@ void fill_surface_grid_interior(int16_t (&g)[49][49], int32_t x0, int32_t x1, in
     const int32_t e = spread();
     g[mx][my] = int16_t(((q + g[x1][my] + g[mx][y0] + g[x0][my] + g[mx][y1]) >> 2) + e - b);
   }
-  fill_surface_grid_interior(g, x0, mx, y0, my, b >> 1);
-  fill_surface_grid_interior(g, mx, x1, y0, my, b >> 1);
-  fill_surface_grid_interior(g, x0, mx, my, y1, b >> 1);
-  fill_surface_grid_interior(g, mx, x1, my, y1, b >> 1);
+  each_quarter(x0, mx, x1, y0, my, y1,
+               [&](int32_t p, int32_t q, int32_t r, int32_t t) { fill_surface_grid_interior(g, p, q, r, t, b >> 1); });
 }
 
 template <class T>

@@ -2,7 +2,6 @@
 // place in the order and leaves the map as it is.
 #include "worldgen/local_map/embark_build.h"
 
-void set_map_change_markers(embark_buildst &) {}
 // Sites are realised with their own piece of the world; until then a site
 // keeps no river outline and adds nothing to the tile's river.
 const river_outline_recordst *site_river_outline(embark_buildst &, world_sitest &) { return nullptr; }

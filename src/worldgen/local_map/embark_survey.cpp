@@ -5,6 +5,7 @@
 
 #include "defs/converters/biome_predicates.h"
 #include "defs/geology_vocab.h"
+#include "objects/building_handler.h"
 #include "world/world.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/region_details/region_details.h"
@@ -186,4 +187,20 @@ void survey_neighbourhood(embark_buildst &build)
     }
   for (embark_neighbourst &n : s.neighbours)
     n.low_elevation = int16_t(std::min<int32_t>(n.low_elevation, s.lowest_elevation - 1));
+}
+
+void set_map_change_markers(embark_buildst &build)
+{
+  // New ground: the floods' and path searches' stamps and the room marks
+  // start over, as after a map load, the walk groups are rebuilt, and the
+  // bridges and machines are looked at again; a full build changes the
+  // map's derived data.
+  worldst &world = build.world;
+  world.tile_stamp_reset_pending = true;
+  world.path_search_reset_pending = true;
+  world.room_sharing_reset = true;
+  world.walk_groups_dirty = true;
+  world.building_handler.check_bridges = true;
+  world.building_handler.check_machines = true;
+  if (build.request.full) world.map_changed = true;
 }

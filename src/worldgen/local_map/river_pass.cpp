@@ -72,20 +72,6 @@ struct channelst {
   }
 };
 
-// Lakes, glaciers, tundra and ocean below the shore keep their water as it
-// is: no channel is cut there.
-bool frozen_or_standing_water(const embark_buildst &build, int16_t x, int16_t y)
-{
-  int16_t sx = 0, sy = 0;
-  get_region_square_of_tile(build.world, sx, sy, x, y, 0);
-  if (sx < 0 || sy < 0 || sx >= build.data.width || sy >= build.data.height) return false;
-  const int32_t biome = build.data.get_biome_type(sx, sy);
-  if (biome == BIOME_TYPE_GLACIER || biome == BIOME_TYPE_TUNDRA) return true;
-  if (biome >= 36 && biome <= 41) return true;  // the lakes
-  if (biome >= 27 && biome <= 29) return get_ground_level(build.world, x, y) + build.world.region_z < 99;
-  return false;
-}
-
 void open_water_column(const channelst &c, int16_t mx, int16_t my)
 {
   for (int32_t z = c.zw; z <= c.top(); ++z) {
@@ -145,7 +131,7 @@ bool bank_slopes(const channelst &c, int32_t x, int32_t y)
 void carve_channel_tile(const channelst &c, int32_t x, int32_t y)
 {
   const int16_t mx = int16_t(c.x0() + x), my = int16_t(c.y0() + y);
-  if (frozen_or_standing_water(c.build, mx, my)) return;
+  if (is_frozen_or_standing_water_tile(c.world(), mx, my)) return;
   open_water_column(c, mx, my);
   const int16_t bed = int16_t(c.zw - 1);
   if (c.variant != VARIANT_PLAIN && c.flow_count == 1) {
@@ -255,7 +241,7 @@ void carve_plain(embark_buildst &build, channelst &c)
       if (x >= 48) break;
       if (row && c.first[y] <= x && x <= c.last[y]) continue;
       const int16_t mx = int16_t(c.x0() + x), my = int16_t(c.y0() + y);
-      if (frozen_or_standing_water(build, mx, my)) continue;
+      if (is_frozen_or_standing_water_tile(build.world, mx, my)) continue;
       for (int32_t z = z_low; z <= c.zw - 1; ++z)
         if (tile_is_passable(world, mx, my, int16_t(z), 0, true)) seal_bank_tile(c, mx, my, int16_t(z));
       for (int32_t z = c.zw; z < world.map_size_z; ++z)
@@ -277,7 +263,7 @@ void carve_plain(embark_buildst &build, channelst &c)
       trace_straight_course(&build.data, xs, ys, int16_t(sx), int16_t(sy), int16_t(x1), int16_t(y1));
       for (size_t i = 0; i < xs.size(); ++i) {
         const int16_t mx = int16_t(c.x0() + xs[i]), my = int16_t(c.y0() + ys[i]);
-        if (frozen_or_standing_water(build, mx, my)) continue;
+        if (is_frozen_or_standing_water_tile(build.world, mx, my)) continue;
         open_water_column(c, mx, my);
         const uint16_t bed = i + 1 == xs.size() ? RIVER_SOURCE : uint16_t(river_bed_tiletype(xs[i], ys[i], c.flows, c.brook));
         map_set_tiletype(world, mx, my, int16_t(c.zw - 1), bed);

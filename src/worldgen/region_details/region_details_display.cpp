@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "defs/d_init.h"
 #include "defs/geology_vocab.h"
 #include "history/world_site.h"
 #include "render/screen.h"
+#include "world/material_properties.h"
+#include "world/world.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
+#include "worldgen/world_gen_params.h"
 #include "worldgen/world_geography.h"
 #include "worldgen/world_map_area.h"
 
@@ -59,17 +63,38 @@ void add_link(int32_t x, int32_t y, int32_t nx, int32_t ny, bool &north, bool &s
   if (ny > y) south = true;
 }
 
-// Rule 1: a road on the surface or a tunnel on the first layer.
-bool construction_look(const world_datast &data, const region_detailsst &details, int32_t x, int32_t y,
-                       int32_t layer, cell_lookst &look)
+// A road in the display colour of its material; one of another material in
+// yellow.
+cell_lookst road_look(uint8_t character, const world_construction_squarest &square)
 {
+  if (square.mat_type != 0) return look_of(character, 6, 0, 0);
+  int16_t foreground = 0, bright = 0;
+  get_material_display_color(world, square.mat_type, square.mat_index, foreground, bright);
+  if (foreground == 0) bright = 1;
+  if (foreground == 6 && bright == 0) foreground = 7;
+  return look_of(character, int8_t(foreground), 0, int8_t(bright));
+}
+
+// Tunnels show on the world map too when both the world's parameters and the
+// display settings ask for them always.
+bool tunnels_on_world_map()
+{
+  return world.world_gen_params.show_embark_tunnel == 2 && d_init.embark_tunnel == D_INIT_EMBARK_TUNNEL_ALWAYS;
+}
+
+// Rule 1: a road on the surface or a tunnel on the first layer (or on the
+// world map when tunnels are shown there).
+bool construction_look(const world_datast &data, const region_detailsst &details, int32_t x, int32_t y,
+                       int32_t layer, int32_t mode, cell_lookst &look)
+{
+  const bool tunnels = layer == 1 || (mode == 5 && tunnels_on_world_map());
   if (!data.constructions || !data.constructions->has_grid()) return false;
   auto *cell = data.constructions->cell_of(details.pos_x, details.pos_y);
   if (cell == nullptr) return false;
   for (const world_construction_squarest *square : *cell) {
     if (square == nullptr || square->x != details.pos_x || square->y != details.pos_y) continue;
     const int16_t kind = square->get_type();
-    if (!(kind == WORLD_CONSTRUCTION_ROAD && layer == 0) && !(kind == WORLD_CONSTRUCTION_TUNNEL && layer == 1)) continue;
+    if (!(kind == WORLD_CONSTRUCTION_ROAD && layer == 0) && !(kind == WORLD_CONSTRUCTION_TUNNEL && tunnels)) continue;
     const size_t count = std::min(square->tile_x.size(), square->tile_y.size());
     for (size_t i = 0; i < count; ++i) {
       if (square->tile_x[i] != x || square->tile_y[i] != y) continue;
@@ -98,7 +123,7 @@ bool construction_look(const world_datast &data, const region_detailsst &details
       if (kind == WORLD_CONSTRUCTION_TUNNEL)
         look = look_of(link_box_character(north, south, east, west, true), 0, 0, 1);
       else
-        look = look_of(link_box_character(north, south, east, west, false), 6, 0, 0);
+        look = road_look(link_box_character(north, south, east, west, false), *square);
       return true;
     }
   }
@@ -108,8 +133,10 @@ bool construction_look(const world_datast &data, const region_detailsst &details
 const feature_initst *entry_feature(const world_datast &data, const region_detailsst &details,
                                     const feature_layer_entryst &entry)
 {
-  if (entry.local_feature >= 0) return data.find_square_feature(details.pos_x, details.pos_y, entry.local_feature);
-  return nullptr;
+  // The descriptions of a square whose details are drawn were loaded when the
+  // details were made; a block let go since draws no local feature.
+  if (entry.local_feature < 0) return nullptr;
+  return data.find_square_feature(details.pos_x, details.pos_y, entry.local_feature);
 }
 
 // Rule 4: the tile's features on the viewed layer.
@@ -126,9 +153,9 @@ bool layer_look(const world_datast &data, const region_detailsst &details, int32
     if (entry->global_feature < 0 || size_t(entry->global_feature) >= data.underground_regions.size()) continue;
     const world_underground_regionst *region = data.underground_regions[size_t(entry->global_feature)];
     if (region == nullptr || region->feature_init == nullptr) continue;
-    if (region->feature_init->get_type() != FEATURE_SUBTERRANEAN_FROM_LAYER || region->depth != layer) continue;
-    const bool open = region->openness_min >= 50;
-    if (region->water <= 0)
+    if (region->feature_init->get_type() != FEATURE_SUBTERRANEAN_FROM_LAYER || entry->layer_ref != layer) continue;
+    const bool open = entry->range_a >= 50;
+    if (entry->liquid_z == -30000)
       look = look_of(open ? 219 : 197, 0, 0, 1);
     else
       look = look_of(open ? 247 : 197, 1, 0, 1);
@@ -155,9 +182,9 @@ bool river_look(const world_datast &data, const region_detailsst &details, int32
   const bool west = details.river_x_start[x][y] >= 0, east = details.river_x_start[x + 1][y] >= 0;
   if (!north && !south && !west && !east) return false;
   const int32_t sx = details.pos_x, sy = details.pos_y;
-  const int32_t region = data.get_region_type(sx, sy);
-  if (region == REGION_TYPE_GLACIER || region == REGION_TYPE_TUNDRA || region == REGION_TYPE_LAKE ||
-      (region == REGION_TYPE_OCEAN && details.elevation[x][y] < 99))
+  const int32_t biome = data.get_biome_type(sx, sy);
+  if (biome == BIOME_TYPE_GLACIER || biome == BIOME_TYPE_TUNDRA || (biome >= 36 && biome <= 41) ||
+      (biome >= 27 && biome <= 29 && details.elevation[x][y] < 99))
     return false;
   if (mode == 20) {
     const world_squarest &square = data.squares[size_t(sx)][size_t(sy)];
@@ -186,7 +213,7 @@ cell_lookst tile_look(const world_datast &data, const region_detailsst &details,
   const bool blink_on = tick % 1000 < 500;
   const bool square_inside = inside_world(data, details.pos_x, details.pos_y);
   if (view.mode != 19 && square_inside) {
-    if (construction_look(data, details, x, y, view.layer, look)) return look;
+    if (construction_look(data, details, x, y, view.layer, view.mode, look)) return look;
     if (view.layer == 0 && is_volcano_tile(data, details, x, y))
       return look_of(247, 4, (view.whole_square && selected) ? 0 : 6, 0);
   }

@@ -4,8 +4,9 @@
 // the square's local features placed on tiles, the liquids of the layers,
 // and the construction and site marks of the tiles.
 //
-// The layer identities come from the chunk index's underground cells, one
-// per square and layer; each square's cell serves all of its key points.
+// The layer identities come from the feature map: the chunk index's
+// underground cell under each square's centre, and the corner and edge tables
+// of the feature blocks for its corners and edge midpoints.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -70,18 +71,41 @@ struct layer_stagest {
   {
   }
 
-  // Reads only inside the chunk arrays that exist: anything past them is no
-  // layer, so a world of another size or a damaged index cannot read out of
-  // bounds.
-  layer_keyst cell(int32_t sx, int32_t sy, int32_t layer) const
+  // The group holding square (sx, sy), or null. Reads only inside the chunk
+  // arrays that exist: anything past them is no layer, so a world of another
+  // size or a damaged index cannot read out of bounds.
+  chunk_index_entryst *group_of(int32_t sx, int32_t sy) const
   {
-    if (sx < 0 || sy < 0) return {};
+    if (sx < 0 || sy < 0) return nullptr;
     const size_t cx = size_t(sx >> 4), cy = size_t(sy >> 4);
-    if (cx >= data.chunk_index.size() || cy >= data.chunk_index[cx].size()) return {};
-    const chunk_index_entryst *entry = data.chunk_index[cx][cy];
+    if (cx >= data.chunk_index.size() || cy >= data.chunk_index[cx].size()) return nullptr;
+    return data.chunk_index[cx][cy];
+  }
+
+  // The layer under the square's centre.
+  layer_keyst centre_point(int32_t sx, int32_t sy, int32_t layer) const
+  {
+    const chunk_index_entryst *entry = group_of(sx, sy);
     if (!entry || !entry->underground_cells) return {};
     const auto &c = entry->underground_cells[size_t(80 * (sx & 15) + 5 * (sy & 15) + layer)];
     return {c.region, c.square_index};
+  }
+
+  enum key_pointe { NORTH_WEST_CORNER, NORTH_MIDPOINT, WEST_MIDPOINT };
+  // The layer at one of the square's corner and edge points, from its group's
+  // feature block (loaded first). The last group's block also holds the
+  // column and row just past the world's east and south edges.
+  layer_keyst boundary_point(int32_t sx, int32_t sy, int32_t layer, key_pointe which) const
+  {
+    chunk_index_entryst *entry = group_of(sx, sy);
+    if (!entry) return {};
+    load_feature_file(data, *entry);
+    if (!entry->block) return {};
+    const size_t at = feature_blockst::layer_index(sx, sy, layer);
+    const feature_layer_refst &ref = which == NORTH_WEST_CORNER ? entry->block->corner_layers[at]
+                                     : which == NORTH_MIDPOINT  ? entry->block->y_edge_layers[at]
+                                                                : entry->block->x_edge_layers[at];
+    return {ref.region, ref.square};
   }
 
   int32_t group_seed(int32_t sx, int32_t sy) const
@@ -140,12 +164,17 @@ struct layer_stagest {
 
   void build_layer_grid(int32_t layer)
   {
-    const layer_keyst own = cell(x, y, layer), east = cell(x + 1, y, layer), south = cell(x, y + 1, layer),
-                      south_east = cell(x + 1, y + 1, layer);
-    grid[8][8][layer] = grid[0][0][layer] = grid[8][0][layer] = grid[0][8][layer] = own;
-    grid[16][0][layer] = grid[16][8][layer] = east;
-    grid[0][16][layer] = grid[8][16][layer] = south;
-    grid[16][16][layer] = south_east;
+    // The other corners and midpoints of the square are those of its east,
+    // south and south-east neighbours, which those squares read alike.
+    grid[8][8][layer] = centre_point(x, y, layer);
+    grid[0][0][layer] = boundary_point(x, y, layer, NORTH_WEST_CORNER);
+    grid[8][0][layer] = boundary_point(x, y, layer, NORTH_MIDPOINT);
+    grid[0][8][layer] = boundary_point(x, y, layer, WEST_MIDPOINT);
+    grid[16][0][layer] = boundary_point(x + 1, y, layer, NORTH_WEST_CORNER);
+    grid[16][8][layer] = boundary_point(x + 1, y, layer, WEST_MIDPOINT);
+    grid[0][16][layer] = boundary_point(x, y + 1, layer, NORTH_WEST_CORNER);
+    grid[8][16][layer] = boundary_point(x, y + 1, layer, NORTH_MIDPOINT);
+    grid[16][16][layer] = boundary_point(x + 1, y + 1, layer, NORTH_WEST_CORNER);
     const int32_t edge_seeds[4] = {params.north_seed, params.west_seed, params.east_seed, params.south_seed};
     const int32_t groups[4] = {group_seed(x, y), group_seed(x, y), group_seed(x + 1, y), group_seed(x, y + 1)};
     for (int32_t side = 0; side < 4; ++side) {

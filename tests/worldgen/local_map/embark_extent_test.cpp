@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "core/support/services_fixtures.h"
 #include "history/world_site.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/support_columns.h"
 #include "world/world.h"
 #include "worldgen/local_map/embark_build.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_constructions.h"
+#include "worldgen/feature_blocks.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 
 namespace {
 
@@ -85,6 +89,69 @@ TEST_F(embark_extent_test, FullAndBandRanges)
   allocate_blocks_and_columns(band_build);
   for (int16_t z = 0; z < 80; ++z)
     EXPECT_EQ(world.get_map_block(40, 40, z) != nullptr, z >= 30) << z;
+}
+
+TEST_F(embark_extent_test, ACaveFromTheSquaresFeatureFileLiftsTheTop)
+{
+  scratch_roots roots;
+  scratch_working_folder cwd;
+  free_local_map(world);
+  allocate_map_index(world, 3, 3, 150);
+  data.rebuild_square_index(false);
+  region_detailsst *own = get_region_details(data, 1, 1, true, true);
+  chunk_index_entryst &group = *data.chunk_index[0][0];
+  load_feature_file(data, group);
+  auto &list = group.block->square_list(1, 1);
+  list.push_back(make_feature_init(FEATURE_CAVE));
+  auto *entry = new feature_layer_entryst();
+  entry->local_feature = int16_t(list.size() - 1);
+  entry->z_bottom = 45;
+  own->feature_layers[0][0].push_back(entry);
+  // The group's block waits in its file; the range loads it back.
+  save_feature_file(group);
+  ASSERT_FALSE(group.block);
+  const embark_tile_requestst full = make_embark_tile_request(data, *own, 0, 0, true, -1);
+  embark_buildst build{world, data, full, 12, {}, {}, {}, {}};
+  survey_neighbourhood(build);
+  build.survey.z_high = 120;  // the highest ground around
+  find_vertical_range(build);
+  EXPECT_TRUE(group.block);
+  EXPECT_EQ(build.extent.z_low, 45);
+  EXPECT_EQ(build.extent.z_high, 125) << "five above the highest ground";
+  // A pit lifts nothing.
+  group.block->square_list(1, 1).back() = make_feature_init(FEATURE_PIT);
+  find_vertical_range(build);
+  EXPECT_EQ(build.extent.z_high, 120);
+}
+
+TEST_F(embark_extent_test, ColumnsTakeTheTilesLevels)
+{
+  const region_detailsst *own = get_region_details(data, 1, 1, true, true);
+  const embark_tile_requestst full = make_embark_tile_request(data, *own, 0, 0, true, -1);
+  embark_buildst build{world, data, full, 12, {}, {}, {}, {}};
+  survey_neighbourhood(build);
+  build_owner_and_surface_grids(build);
+  build.survey.highest_lake_level = 99;
+  find_vertical_range(build);
+  allocate_blocks_and_columns(build);
+  map_block_columnst *column = get_block_column(1, 2);
+  ASSERT_TRUE(column);
+  EXPECT_EQ(column->lake_level, -30000) << "no lake of 100 or more";
+  EXPECT_EQ(column->sea_value, build.survey.column_sea_value);
+  EXPECT_EQ(column->surface_z, build.grids.surface[16][32]);
+  EXPECT_EQ(column->scatter_first_level, 40);
+  EXPECT_EQ(column->scatter_marks.size(), 80u) << "a per-level record for every level of the map";
+
+  // A band build keeps the surface and takes a lake of 100 or more.
+  const embark_tile_requestst band = make_embark_tile_request(data, *own, 0, 0, false, 70);
+  embark_buildst band_build{world, data, band, 12, {}, {}, {}, {}};
+  survey_neighbourhood(band_build);
+  band_build.survey.highest_lake_level = 104;
+  find_vertical_range(band_build);
+  column->surface_z = 77;
+  allocate_blocks_and_columns(band_build);
+  EXPECT_EQ(column->lake_level, 104);
+  EXPECT_EQ(column->surface_z, 77);
 }
 
 TEST_F(embark_extent_test, ConstructionsAndSites)

@@ -18,6 +18,7 @@
 #include "objects/building_handler.h"
 #include "objects/item.h"
 #include "world/block_square_events.h"
+#include "world/loaded_area.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/loaded_feature_list.h"
@@ -130,6 +131,23 @@ TEST_F(embark_world_test, BandRequestsInsideTheMapOnlyAndTheStackIsKept)
   EXPECT_EQ(embark_generation_status().depth, 0);
 }
 
+TEST_F(embark_world_test, ABuildAsksForTheMapsDerivedStateAnew)
+{
+  region_detailsst *own = get_region_details(data, 1, 1, true, true);
+  const bool saved[] = {world.tile_stamp_reset_pending, world.path_search_reset_pending, world.room_sharing_reset,
+                        world.walk_groups_dirty, world.map_changed};
+  world.tile_stamp_reset_pending = world.path_search_reset_pending = world.room_sharing_reset = false;
+  world.walk_groups_dirty = world.map_changed = false;
+  generate_embark_tile(world, *own, 2, 3, false, 70);
+  EXPECT_TRUE(world.tile_stamp_reset_pending && world.path_search_reset_pending && world.room_sharing_reset);
+  EXPECT_TRUE(world.walk_groups_dirty);
+  EXPECT_FALSE(world.map_changed) << "a band leaves the map's derived data";
+  generate_embark_tile(world, *own, 2, 3, true, -1);
+  EXPECT_TRUE(world.map_changed);
+  world.tile_stamp_reset_pending = saved[0], world.path_search_reset_pending = saved[1];
+  world.room_sharing_reset = saved[2], world.walk_groups_dirty = saved[3], world.map_changed = saved[4];
+}
+
 TEST_F(embark_world_test, MissingBlockBand)
 {
   struct casest {
@@ -156,6 +174,23 @@ TEST_F(embark_world_test, MissingBlockBand)
     find_missing_block_band(world, 20, 20, c.z, from, to);
     EXPECT_EQ(from, c.from) << c.existing.size();
     EXPECT_EQ(to, c.to) << c.existing.size();
+  }
+}
+
+TEST_F(embark_world_test, MissingBandFillBuildsEachLevelOfTheBand)
+{
+  ensure_map_block(world, 20, 20, 9);
+  fill_missing_block_band(world, 20, 20, 5);
+  EXPECT_FALSE(world.get_map_block(20, 20, 5)) << "no region details for the square: nothing";
+  get_region_details(data, 1, 1, true, true);
+  fill_missing_block_band(world, 20, 20, 5);
+  for (int16_t z = 0; z < 9; ++z) EXPECT_EQ(world.get_map_block(20, 20, z) != nullptr, z >= 5) << z;
+  // Each level of the band was built: the tile holds ground, not empty blocks.
+  for (int16_t z = 5; z <= 8; ++z) {
+    bool built = false;
+    for (int16_t x = 0; x < 48 && !built; ++x)
+      for (int16_t y = 0; y < 48 && !built; ++y) built = world.get_tiletype(x, y, z) != 0;
+    EXPECT_TRUE(built) << z;
   }
 }
 

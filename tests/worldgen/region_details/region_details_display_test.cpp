@@ -6,13 +6,17 @@
 
 #include <memory>
 
+#include "defs/d_init.h"
 #include "render/support/screen_fixture.h"
+#include "world/world.h"
+#include "worldgen/world_gen_params.h"
 #include "ui/support/grid_reading.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/region_details/region_details_display.h"
 #include "history/world_site.h"
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
 namespace {
@@ -118,6 +122,67 @@ TEST(RegionDetailsDisplay, RoadsOnTheSurfaceAndTunnelsOnTheFirstLayer)
   blank_screen();
   draw_region_details_tiles(world.data, world.details, view, nullptr, 0);
   EXPECT_EQ(seen_char(5, 5), 187);
+}
+
+TEST(RegionDetailsDisplay, RoadsTakeTheirMaterialsColourAndTunnelsShowOnTheWorldMapWhenAsked)
+{
+  scoped_screen screen(20, 20);
+  display_world world;
+  world.add_construction(WORLD_CONSTRUCTION_ROAD, {{4, 5}, {5, 5}});
+  world.add_construction(WORLD_CONSTRUCTION_ROAD, {{4, 9}, {5, 9}});
+  world.data.constructions->cell_of(2, 2)->back()->mat_type = 0;  // stone, drawn in its display colour
+  world.add_construction(WORLD_CONSTRUCTION_TUNNEL, {{7, 8}, {8, 8}, {8, 9}});
+  region_tiles_viewst view;
+  view.whole_square = true;
+  auto rgb = [](int32_t x, int32_t y) {
+    const screen_cellst &c = scoped_screen::cell(x, y);
+    return c.fg[0] + c.fg[1] * 256 + c.fg[2] * 65536;
+  };
+  blank_screen();
+  draw_region_details_tiles(world.data, world.details, view, nullptr, 0);
+  EXPECT_NE(rgb(5, 5), rgb(5, 9)) << "a road of no material is yellow";
+  EXPECT_NE(seen_char(8, 8), 187) << "tunnels stay off the world map by default";
+
+  const int32_t saved_param = ::world.world_gen_params.show_embark_tunnel, saved_option = d_init.embark_tunnel;
+  ::world.world_gen_params.show_embark_tunnel = 2;
+  d_init.embark_tunnel = D_INIT_EMBARK_TUNNEL_ALWAYS;
+  blank_screen();
+  draw_region_details_tiles(world.data, world.details, view, nullptr, 0);
+  EXPECT_EQ(seen_char(8, 8), 187);
+  view.mode = 20;
+  blank_screen();
+  draw_region_details_tiles(world.data, world.details, view, nullptr, 0);
+  EXPECT_EQ(seen_char(8, 8), '.') << "only the world map shows them on the surface";
+  ::world.world_gen_params.show_embark_tunnel = saved_param;
+  d_init.embark_tunnel = saved_option;
+}
+
+TEST(RegionDetailsDisplay, ALayerViewDrawsEachTilesOwnEntry)
+{
+  scoped_screen screen(20, 20);
+  display_world world;
+  auto *cavern = new world_underground_regionst();
+  cavern->id = 0;
+  cavern->feature_init = make_feature_init(FEATURE_SUBTERRANEAN_FROM_LAYER);
+  world.data.underground_regions.push_back(cavern);
+  auto entry_at = [&](int32_t x, int32_t y, int16_t layer, int16_t range, int16_t liquid) {
+    auto *e = new feature_layer_entryst();
+    e->global_feature = 0, e->layer_ref = layer, e->range_a = range, e->liquid_z = liquid;
+    world.details.feature_layers[x][y].push_back(e);
+  };
+  entry_at(1, 1, 1, 20, -30000);
+  entry_at(2, 1, 1, 60, -30000);
+  entry_at(3, 1, 1, 60, 0);
+  entry_at(4, 1, 2, 60, -30000);  // another layer
+  region_tiles_viewst view;
+  view.whole_square = true;
+  view.layer = 1;
+  blank_screen();
+  draw_region_details_tiles(world.data, world.details, view, nullptr, 0);
+  EXPECT_EQ(seen_char(1, 1), 197);
+  EXPECT_EQ(seen_char(2, 1), 219);
+  EXPECT_EQ(seen_char(3, 1), 247);
+  EXPECT_EQ(seen_char(4, 1), '.');
 }
 
 TEST(RegionDetailsDisplay, TravelModeDrawsRiversByWidthAndNothingElse)

@@ -8,6 +8,7 @@
 
 #include "core/random.h"
 #include "history/world_site.h"
+#include "worldgen/feature_blocks.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
@@ -94,7 +95,20 @@ TEST(RegionDetailsLayers, FlagsDecideTheEntries)
   const feature_layer_entryst *magma = records[2]->feature_layers[3][4][1];
   EXPECT_EQ(magma->liquid_kind, 0x200000);
   EXPECT_EQ(magma->liquid_z, 30);
-  EXPECT_TRUE(magma->links.is_set(0) && magma->links.is_set(1) && magma->links.is_set(2) && magma->links.is_set(3));
+  // A magma tile among tiles of the same square of the sea links to all four.
+  const auto &layers = records[2]->feature_layers;
+  bool linked = false;
+  for (int32_t x = 1; x < 15 && !linked; ++x)
+    for (int32_t y = 1; y < 15 && !linked; ++y) {
+      const int32_t square = layers[x][y][1]->global_square;
+      if (layers[x - 1][y][1]->global_square != square || layers[x + 1][y][1]->global_square != square ||
+          layers[x][y - 1][1]->global_square != square || layers[x][y + 1][1]->global_square != square)
+        continue;
+      const flagarrayst &links = layers[x][y][1]->links;
+      EXPECT_TRUE(links.is_set(0) && links.is_set(1) && links.is_set(2) && links.is_set(3)) << x << ' ' << y;
+      linked = true;
+    }
+  EXPECT_TRUE(linked);
 }
 
 TEST(RegionDetailsLayers, NeighboursShareTheirBorderOpenings)
@@ -144,3 +158,30 @@ TEST(RegionDetailsLayers, WaterFloodsItsShareAndSitesMarkTheirTiles)
 }
 
 }  // namespace
+
+TEST(RegionDetailsLayers, CornersAndMidpointsComeFromTheFeatureBlock)
+{
+  world_datast data;
+  layered_world(data, 0);
+  auto *other = new world_underground_regionst();
+  other->id = 2;
+  other->depth = 0;
+  other->square_x = {1};
+  other->square_y = {1};
+  other->square_min_z = {50};
+  other->square_max_z = {55};
+  data.underground_regions.push_back(other);
+  chunk_index_entryst &group = *data.chunk_index[0][0];
+  load_feature_file(data, group);
+  ASSERT_TRUE(group.block);
+  // Square (1, 1): its north-west corner and its west midpoint at layer 0;
+  // square (2, 1)'s north-west corner is the east end of (1, 1)'s north edge.
+  group.block->corner_layers[feature_blockst::layer_index(1, 1, 0)] = {2, 0};
+  group.block->x_edge_layers[feature_blockst::layer_index(1, 1, 0)] = {2, 0};
+  const region_detailsst *r = get_region_details(data, 1, 1, true, true);
+  const feature_layer_entryst *corner = r->feature_layers[0][0][0];
+  EXPECT_EQ(corner->global_feature, 2);
+  EXPECT_EQ(corner->z_bottom, 50);
+  EXPECT_EQ(r->feature_layers[0][8][0]->global_feature, 2);
+  EXPECT_EQ(r->feature_layers[8][8][0]->global_feature, 0) << "the centre keeps the square's own layer";
+}
