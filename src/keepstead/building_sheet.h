@@ -80,6 +80,9 @@ void building_option_button(int32_t row, int32_t column, int32_t width, const ch
 // signs for no limit).
 void render_work_orders_tab(const sheet_framest &f, buildingst &b);
 bool work_order_due(const work_orderst &order);
+// Whether the keepstead's government has someone to manage production, the
+// condition for orders of one shop.
+bool production_manager_appointed();
 std::string work_order_amount_words(const work_orderst &order);
 
 // The panel of the building's kind (doors, hatches, wells, ...), drawn when

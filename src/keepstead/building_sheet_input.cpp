@@ -1,5 +1,5 @@
 // The building sheet's clicks on the rectangles its drawing lays out: the
-// task tabs, a task row's buttons, "Pull lever", the workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
+// task tabs, a task row's buttons, the Work orders tab's buttons, "Pull lever", the workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
 // the search box, the leave key), the trade depot's move-goods and trade
 // buttons and its three trader options, the forbid and permit buttons of
 // doors and hatches, a siege engine's orders and facing, a hive's toggles, an
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/enabler.h"
+#include "core/id_vector.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
@@ -16,6 +17,7 @@
 #include "keepstead/main_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
+#include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/visit_records.h"
 #include "keepstead/work_order.h"
@@ -24,6 +26,7 @@
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/building_handler.h"
+#include "render/screen.h"
 #include "ui/text_entry.h"
 #include "world/world.h"
 
@@ -32,6 +35,8 @@ namespace {
 constexpr int16_t TRADE_AT_DEPOT_JOB = 197;
 constexpr size_t MAX_BUILDING_TASKS = 10;
 constexpr int16_t PULL_LEVER_JOB = 147;
+constexpr int32_t SHOP_ORDER_PAGE = 8;
+constexpr int32_t MAX_GENERAL_ORDERS = 99;
 
 bool inside(const main_input_framest &frame, int32_t first_col, int32_t last_col, int32_t first_row,
             int32_t last_row) {
@@ -254,6 +259,60 @@ bool pull_lever_click(const main_input_framest &frame, const sheet_framest &f, b
   return true;
 }
 
+// The Work orders tab: the new-order button (with a manager to approve),
+// each order's amount and remove buttons, and the allowance of general
+// orders, typed or raised and lowered by one within 0..99.
+bool work_orders_tab_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet,
+                           buildingst &b) {
+  if (sheet.tab != 2) return false;
+  workshop_profilest *profile = b.get_profile();
+  if (!profile) return false;
+  const int32_t x1 = f.right - 2, y0 = f.top + 7;
+  if (production_manager_appointed() && inside(frame, x1 - 3, x1, y0, y0 + 2)) {
+    open_task_chooser_for(game.main_interface.all_tasks_panel, b.id);
+    gps.request_redraw(2);
+    return true;
+  }
+  const int32_t row0 = f.top + 34, row1 = f.top + 36;
+  if (inside(frame, x1 - 11, x1 - 8, row0, row1)) {
+    sheet.general_orders_edit = 1;
+    sheet.general_orders_text.clear();
+    return true;
+  }
+  if (inside(frame, x1 - 7, x1 - 4, row0, row1)) {
+    profile->profile_value3 = std::min(profile->profile_value3 + 1, MAX_GENERAL_ORDERS);
+    return true;
+  }
+  if (inside(frame, x1 - 3, x1, row0, row1)) {
+    profile->profile_value3 = std::max(profile->profile_value3 - 1, 0);
+    return true;
+  }
+  const int32_t count = int32_t(sheet.work_order_ids.size());
+  const int32_t E = count > SHOP_ORDER_PAGE ? x1 - 2 : x1;
+  const int32_t first = std::max(0, std::min(sheet.work_order_scroll, count - SHOP_ORDER_PAGE));
+  for (int32_t i = first, r = y0 + 3; i < first + SHOP_ORDER_PAGE && i < count; ++i, r += 3) {
+    if (frame.mouse_row < r || frame.mouse_row > r + 2) continue;
+    const int32_t id = sheet.work_order_ids[size_t(i)];
+    const int32_t at = id_vector_search(world.work_orders, id);
+    if (at < 0) return false;  // a deleted order's rows have no buttons
+    if (inside(frame, E - 15, E - 12, r, r + 2)) {
+      sheet.order_amount_edit = 1;
+      sheet.order_amount_order_id = id;
+      sheet.order_amount_text.clear();
+      return true;
+    }
+    if (inside(frame, E - 3, E, r, r + 2)) {
+      if (sheet.order_amount_order_id == id) sheet.order_amount_edit = 0;
+      work_order_destroy(world.work_orders[size_t(at)]);
+      sheet.work_order_ids.erase(sheet.work_order_ids.begin() + i);
+      sheet.work_order_scroll = std::max(0, std::min(sheet.work_order_scroll, count - 1 - SHOP_ORDER_PAGE));
+      return true;
+    }
+    return false;
+  }
+  return false;
+}
+
 bool add_task_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet,
                     buildingst &b) {
   if (sheet.tab == 1 || sheet.tab == 2) return false;
@@ -288,7 +347,8 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
   if (!enabler.mouse_in_grid || !enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
   bool acted = false;
   if (building_has_task_tabs(*b)) {
-    acted = task_tab_click(frame, f, sheet, *b) || task_row_click(frame, f, sheet, *b);
+    acted = task_tab_click(frame, f, sheet, *b) || task_row_click(frame, f, sheet, *b) ||
+            work_orders_tab_click(frame, f, sheet, *b);
     const bool lever = b->get_type() == BUILDING_TYPE_TRAP && b->get_subtype() == TRAP_LEVER;
     if (!acted && lever && sheet.tab != 1 && sheet.tab != 2) acted = pull_lever_click(frame, f, *b);
     else if (!acted) acted = add_task_click(frame, f, sheet, *b);

@@ -14,6 +14,7 @@
 #include "keepstead/sheet_render.h"
 #include "keepstead/visit_records.h"
 #include "keepstead/work_order.h"
+#include "history/entity.h"
 #include "render/support/screen_fixture.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -189,6 +190,56 @@ TEST_F(WorkshopSheetInput, TheWorkOrdersTabListsTheShopsOwnOrdersAfresh)
   EXPECT_EQ(click(left + 12, top + 4), MAIN_INPUT_DONE);
   EXPECT_EQ(sheet.tab, 1);
   world.work_orders.clear();
+}
+
+TEST_F(WorkshopSheetInput, TheWorkOrdersTabsButtonsTypeRemoveAndOpenTheChooserWithAManager)
+{
+  const int32_t x1 = right - 2, y0 = top + 7;
+  sheet.tab = 2;
+  auto *order = new work_orderst();
+  order->id = 5, order->workshop_id = building.id;
+  world.work_orders = {order};
+  sheet.work_order_ids = {5};
+  const int32_t E = x1, r = y0 + 3;
+
+  EXPECT_EQ(click(E - 14, r + 1), MAIN_INPUT_DONE) << "enter amount";
+  EXPECT_TRUE(sheet.order_amount_edit);
+  EXPECT_EQ(sheet.order_amount_order_id, 5);
+  EXPECT_TRUE(sheet.order_amount_text.empty());
+
+  // The allowance: typed, raised and lowered within 0..99.
+  workshop_profilest &profile = *building.get_profile();
+  profile.profile_value3 = 98;
+  click(x1 - 5, top + 35);
+  click(x1 - 5, top + 35);
+  EXPECT_EQ(profile.profile_value3, 99);
+  profile.profile_value3 = 1;
+  click(x1 - 1, top + 35);
+  click(x1 - 1, top + 35);
+  EXPECT_EQ(profile.profile_value3, 0);
+  EXPECT_EQ(click(x1 - 10, top + 34), MAIN_INPUT_DONE);
+  EXPECT_TRUE(sheet.general_orders_edit);
+
+  // Without a manager the new-order button is not there.
+  EXPECT_EQ(click(x1 - 1, y0 + 1), MAIN_INPUT_GO_ON);
+  EXPECT_FALSE(game.main_interface.all_tasks_panel.open);
+  historical_entityst government;
+  government.id = 32;
+  entity_position_assignmentst seat;
+  government.assignments_by_responsibility[4].push_back(&seat);
+  world.entities.push_back(&government);
+  const int32_t saved_group = plotinfo.group_id;
+  plotinfo.group_id = 32;
+  EXPECT_EQ(click(x1 - 1, y0 + 1), MAIN_INPUT_DONE);
+  EXPECT_TRUE(game.main_interface.all_tasks_panel.open);
+  EXPECT_EQ(game.main_interface.all_tasks_panel.workshop_id, building.id);
+  plotinfo.group_id = saved_group;
+  world.entities.clear();
+  government.assignments_by_responsibility[4].clear();
+
+  EXPECT_EQ(click(E - 1, r + 2), MAIN_INPUT_DONE) << "remove";
+  EXPECT_TRUE(world.work_orders.empty());
+  EXPECT_TRUE(sheet.work_order_ids.empty());
 }
 
 using HatchSheetInput = sheet_input_fixture<building_hatchst>;
