@@ -117,6 +117,11 @@ std::string poor_soil_words(const farm_soil_countst &count);
 // The farm plot's panel: season tabs, the crops offered for the season
 // shown, the fertilising controls and the soil warning.
 void render_farm_plot_panel(const sheet_framest &f, const building_farmplotst &plot);
+// The crops the farm plot's sheet offers for a season (0 spring to 3
+// winter): "Leave fallow" first, then the plants with seeds that grow in the
+// season on some tile of the plot, the season's crop first, then those whose
+// seeds are on hand, each group by name. Fills `plotinfo`'s crop lists.
+void build_farm_crop_list(const building_farmplotst &plot, int32_t shown_season);
 
 // The machine block every power building shows (network state and power,
 // foundation, a disengaged gear), and the screw pump's panel around it.

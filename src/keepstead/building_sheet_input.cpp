@@ -1,5 +1,6 @@
 // The building sheet's clicks on the rectangles its drawing lays out: the
-// task tabs, a task row's buttons, the Work orders tab's buttons, "Pull lever", the workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
+// task tabs, a task row's buttons, the Work orders tab's buttons, a farm
+// plot's seasons, crops and fertilising, "Pull lever", the workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
 // the search box, the leave key), the trade depot's move-goods and trade
 // buttons and its three trader options, the forbid and permit buttons of
 // doors and hatches, a siege engine's orders and facing, a hive's toggles, an
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/sound_events.h"
 #include "core/enabler.h"
 #include "core/id_vector.h"
 #include "keepstead/building_sheet.h"
@@ -22,12 +24,14 @@
 #include "keepstead/visit_records.h"
 #include "keepstead/work_order.h"
 #include "objects/building_kinds.h"
+#include "objects/farm_seasons.h"
 #include "objects/item_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/building_handler.h"
 #include "render/screen.h"
 #include "ui/text_entry.h"
+#include "world/calendar.h"
 #include "world/world.h"
 
 namespace {
@@ -36,6 +40,10 @@ constexpr int16_t TRADE_AT_DEPOT_JOB = 197;
 constexpr size_t MAX_BUILDING_TASKS = 10;
 constexpr int16_t PULL_LEVER_JOB = 147;
 constexpr int32_t SHOP_ORDER_PAGE = 8;
+constexpr int32_t SHOWN_CROP_ROWS = 7;
+constexpr int32_t SEASON_TAB_SOUND = 9800;
+constexpr int16_t PLANTING_JOB = 92, FERTILIZING_JOB = 188;
+constexpr int32_t FERTILIZE_EVERY_SEASON_BIT = 0x1;
 constexpr int32_t MAX_GENERAL_ORDERS = 99;
 
 bool inside(const main_input_framest &frame, int32_t first_col, int32_t last_col, int32_t first_row,
@@ -206,6 +214,64 @@ bool hive_click(const main_input_framest &frame, const sheet_framest &f, buildin
   return false;
 }
 
+// A farm plot: the season tabs (the crops offered follow the season shown),
+// a crop row's choice for the season shown, and the two fertilise toggles.
+// Changing the current season's crop drops its waiting planting jobs; a
+// crop too late to plant now cannot be chosen for the current season.
+bool farm_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet,
+                building_farmplotst &plot) {
+  for (int32_t s = 0; s < 4; ++s) {
+    const int32_t first = f.left + 1 + 15 * s, last = s == 3 ? f.left + 59 : first + 14;
+    if (!inside(frame, first, last, f.top + 5, f.top + 6)) continue;
+    if (s == sheet.tab) return false;
+    dispatchSoundEvent(SEASON_TAB_SOUND);
+    sheet.tab = s;
+    build_farm_crop_list(plot, s);
+    return true;
+  }
+  const int32_t tab = sheet.tab;
+  const auto drop_planting = [&] {
+    if (tab != season) return;
+    for (size_t i = plot.jobs.size(); i-- > 0;)
+      if (jobst *job = plot.jobs[i]; job && job->job_type == PLANTING_JOB) {
+        plot.jobs.erase(plot.jobs.begin() + std::ptrdiff_t(i));
+        delete_job(job);
+      }
+  };
+  const std::vector<uint16_t> &choices = plotinfo.crop_choices;
+  const int32_t n = int32_t(choices.size());
+  const int32_t e = n > SHOWN_CROP_ROWS ? f.right - 4 : f.right - 2;
+  const int32_t first = std::max(0, std::min(sheet.choice_scroll, n - SHOWN_CROP_ROWS));
+  for (int32_t k = 0; k < SHOWN_CROP_ROWS && first + k < n; ++k) {
+    const int32_t r = f.top + 12 + 3 * k;
+    if (!inside(frame, e - 3, e, r, r + 2)) continue;
+    if (tab < 0 || tab > 3) return true;
+    const int16_t plant = int16_t(choices[size_t(first + k)]);
+    if (plant == -1) {
+      plot.plant_id[tab] = -1;
+      drop_planting();
+    } else if (plant != plot.plant_id[tab] && !(tab == season && is_too_late_to_plant(plant))) {
+      plot.plant_id[tab] = plant;
+      drop_planting();
+    }
+    return true;
+  }
+  bool acted = false;
+  if (inside(frame, f.left + 3, f.left + 5, f.top + 34, f.top + 36)) {
+    int32_t pending = 0;
+    for (const jobst *job : plot.jobs)
+      if (job && job->job_type == FERTILIZING_JOB) ++pending;
+    if (pending + plot.farm_value2 < plot.farm_value3) plot.add_fertilize_jobs();
+    else plot.update_fertilize_target();
+    acted = true;
+  }
+  if (inside(frame, f.left + 29, f.left + 31, f.top + 34, f.top + 36)) {
+    plot.farm_value1 ^= FERTILIZE_EVERY_SEASON_BIT;
+    acted = true;
+  }
+  return acted;
+}
+
 // An empty animal trap's bait buttons: meat, fish, a large gem, nothing.
 bool bait_click(const main_input_framest &frame, const sheet_framest &f, building_animaltrapst &trap) {
   if (trap.contained_items.size() != 1) return false;
@@ -353,6 +419,8 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
     if (!acted && lever && sheet.tab != 1 && sheet.tab != 2) acted = pull_lever_click(frame, f, *b);
     else if (!acted) acted = add_task_click(frame, f, sheet, *b);
   }
+  else if (b->get_type() == BUILDING_TYPE_FARMPLOT)
+    acted = farm_click(frame, f, sheet, static_cast<building_farmplotst &>(*b));
   else if (b->get_type() == BUILDING_TYPE_TRADEDEPOT)
     acted = depot_click(frame, f, static_cast<building_tradedepotst &>(*b));
   else if (b->get_type() == BUILDING_TYPE_DOOR)
