@@ -1,10 +1,12 @@
 // The building sheet's clicks on the rectangles its drawing lays out: the
-// task tabs, a task row's buttons, the Work orders tab's buttons, a farm
-// plot's seasons, crops and fertilising, "Pull lever", the workshop's "Add new task" and the add-task menu (entries, Back / Cancel,
-// the search box, the leave key), the trade depot's move-goods and trade
-// buttons and its three trader options, the forbid and permit buttons of
-// doors and hatches, a siege engine's orders and facing, a hive's toggles, an
-// animal trap's bait, and the display furniture's "Assign new display items".
+// task tabs, a task row's buttons, "Pull lever", the Work orders tab's
+// buttons, the workshop's "Add new task" and the add-task menu (entries,
+// Back / Cancel, the search box, the leave key), a farm plot's seasons, crops
+// and fertilising, the trade depot's move-goods and trade buttons and its
+// three trader options, the forbid and permit buttons of doors and hatches,
+// a siege engine's orders and facing, a hive's toggles, an animal trap's
+// bait, a screw pump's manual switch, and the display furniture's item rows
+// and "Assign new display items".
 #include <algorithm>
 #include <string>
 
@@ -27,7 +29,9 @@
 #include "objects/farm_seasons.h"
 #include "objects/item_kinds.h"
 #include "objects/general_ref.h"
+#include "objects/item.h"
 #include "objects/job.h"
+#include "objects/machine.h"
 #include "objects/building_handler.h"
 #include "render/screen.h"
 #include "ui/text_entry.h"
@@ -41,6 +45,7 @@ constexpr size_t MAX_BUILDING_TASKS = 10;
 constexpr int16_t PULL_LEVER_JOB = 147;
 constexpr int32_t SHOP_ORDER_PAGE = 8;
 constexpr int32_t SHOWN_CROP_ROWS = 7;
+constexpr int16_t BAIT_TRAP_JOB = 107;
 constexpr int32_t SEASON_TAB_SOUND = 9800;
 constexpr int16_t PLANTING_JOB = 92, FERTILIZING_JOB = 188;
 constexpr int32_t FERTILIZE_EVERY_SEASON_BIT = 0x1;
@@ -280,8 +285,47 @@ bool bait_click(const main_input_framest &frame, const sheet_framest &f, buildin
   for (int32_t j = 0; j < 4; ++j)
     if (inside(frame, x0 + 3 * j, x0 + 3 * j + 2, y0 + 4, y0 + 6)) {
       trap.trap_flags = uint16_t(baits[j]);
+      // A baiting job for another bait is no longer wanted.
+      for (size_t i = trap.jobs.size(); i-- > 0;)
+        if (jobst *job = trap.jobs[i]; job && job->job_type == BAIT_TRAP_JOB && job->item_type != baits[j]) {
+          trap.jobs.erase(trap.jobs.begin() + std::ptrdiff_t(i));
+          delete_job(job);
+        }
       return true;
     }
+  return false;
+}
+
+// The screw pump's manual pumping switch, below the machine lines when the
+// pump is part of a machine.
+bool screw_pump_click(const main_input_framest &frame, const sheet_framest &f, building_screw_pumpst &pump) {
+  const bool in_machine = id_vector_search(world.machine_handler.all, pump.machine.machine_id) >= 0;
+  const int32_t a = f.top + (in_machine ? 10 : 7);
+  if (!inside(frame, f.left + 2, f.left + 4, a + 1, a + 3)) return false;
+  pump.pump_flag = pump.pump_flag ? 0 : 1;
+  return true;
+}
+
+// A display furniture's item rows: the button takes the item off display.
+bool display_row_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet,
+                       building_display_furniturest &display) {
+  const int32_t count = int32_t(display.displayed_items.size());
+  const int32_t e = count > SHOWN_CROP_ROWS ? f.right - 4 : f.right - 2;
+  const int32_t first = std::max(0, std::min(sheet.choice_scroll, count - SHOWN_CROP_ROWS));
+  for (int32_t k = 0; k < SHOWN_CROP_ROWS && first + k < count; ++k) {
+    const int32_t r = f.top + 7 + 3 * k;
+    if (!inside(frame, e - 3, e, r, r + 2)) continue;
+    const int32_t id = display.displayed_items[size_t(first + k)];
+    itemst *item = find_item_by_id(world.items.all_items, id);
+    if (!item) return false;  // a lost item's row has no button
+    item->flags &= ~ITEM_FLAG_IN_BUILDING;
+    item->flags2 &= ~ITEM_FLAG2_KEPT_IN_PLACE;
+    item->remove_general_ref(GENERAL_REF_BUILDING_DISPLAY_FURNITURE, display.id);
+    item->remove_all_refs(3);
+    display.displayed_items.erase(display.displayed_items.begin() + first + k);
+    sheet.choice_scroll = std::max(0, std::min(sheet.choice_scroll, count - 1 - SHOWN_CROP_ROWS));
+    return true;
+  }
   return false;
 }
 
@@ -433,9 +477,16 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
     acted = hive_click(frame, f, static_cast<building_hivest &>(*b));
   else if (b->get_type() == BUILDING_TYPE_ANIMALTRAP)
     acted = bait_click(frame, f, static_cast<building_animaltrapst &>(*b));
-  else if (b->get_type() == BUILDING_TYPE_DISPLAY_FURNITURE && inside(frame, f.left + 2, f.left + 29, f.top + 28, f.top + 30)) {
-    open_display_item_panel(game.main_interface.display_items_panel, static_cast<building_display_furniturest &>(*b));
-    acted = true;
+  else if (b->get_type() == BUILDING_TYPE_SCREW_PUMP)
+    acted = screw_pump_click(frame, f, static_cast<building_screw_pumpst &>(*b));
+  else if (b->get_type() == BUILDING_TYPE_DISPLAY_FURNITURE) {
+    auto &display = static_cast<building_display_furniturest &>(*b);
+    if (inside(frame, f.left + 2, f.left + 29, f.top + 28, f.top + 30)) {
+      open_display_item_panel(game.main_interface.display_items_panel, display);
+      acted = true;
+    } else {
+      acted = display_row_click(frame, f, sheet, display);
+    }
   }
   if (!acted) return MAIN_INPUT_GO_ON;
   enabler.mouse_left_click = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 #include "core/enabler.h"
@@ -19,7 +20,9 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
+#include "defs/item_types.h"
 #include "objects/item_kinds.h"
+#include "objects/item.h"
 #include "objects/job.h"
 #include "world/world.h"
 
@@ -318,6 +321,14 @@ TEST_F(TrapSheetInput, AnEmptyTrapsBaitButtonsSetTheBait)
     EXPECT_EQ(click(x0 + 3 * j + 1, row), MAIN_INPUT_DONE);
     EXPECT_EQ(int16_t(building.trap_flags), expected[j]);
   }
+  jobst *baiting = new_job();
+  baiting->job_type = 107;
+  baiting->item_type = ITEM_TYPE_MEAT;
+  building.jobs.push_back(baiting);
+  click(x0 + 1, row);
+  EXPECT_EQ(building.jobs.size(), 1u) << "baiting with meat, as chosen";
+  click(x0 + 3 + 1, row);
+  EXPECT_TRUE(building.jobs.empty()) << "fish now: the meat baiting goes";
   building.contained_items.push_back(&self);
   EXPECT_EQ(click(x0 + 1, row), MAIN_INPUT_GO_ON) << "a baited trap shows no buttons";
   building.contained_items.clear();
@@ -371,6 +382,47 @@ TEST_F(DisplaySheetInput, AssignNewDisplayItemsOpensTheChooser)
   EXPECT_FALSE(game.main_interface.display_items_panel.open);
   EXPECT_EQ(click(left + 29, top + 30), MAIN_INPUT_DONE);
   EXPECT_TRUE(game.main_interface.display_items_panel.open);
+}
+
+struct shown_item : itemst {
+  int16_t get_type() const override { return ITEM_TYPE_STATUE; }
+  void get_display_name(std::string &out, uint8_t) const override { out += "statue"; }
+};
+
+TEST_F(DisplaySheetInput, AnItemRowsButtonTakesItOffDisplayAndKeepsTheLastPageFull)
+{
+  std::vector<std::unique_ptr<shown_item>> items;
+  for (int32_t id = 1; id <= 9; ++id) {
+    items.push_back(std::make_unique<shown_item>());
+    items.back()->id = id;
+    world.items.all_items.push_back(items.back().get());
+    building.displayed_items.push_back(id);
+  }
+  shown_item &last = *items.back();
+  last.flags |= ITEM_FLAG_IN_BUILDING;
+  last.flags2 |= ITEM_FLAG2_KEPT_IN_PLACE;
+  last.add_general_ref(GENERAL_REF_BUILDING_DISPLAY_FURNITURE, building.id);
+  sheet.choice_scroll = 2;  // the last page
+  const int32_t e = right - 4;  // nine items: the bar narrows the rows
+  EXPECT_EQ(click(e - 1, top + 7 + 3 * 6 + 1), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.displayed_items.size(), 8u);
+  EXPECT_EQ(building.displayed_items.back(), 8);
+  EXPECT_EQ(sheet.choice_scroll, 1) << "the new last page";
+  EXPECT_FALSE(last.flags & ITEM_FLAG_IN_BUILDING);
+  EXPECT_FALSE(last.flags2 & ITEM_FLAG2_KEPT_IN_PLACE);
+  EXPECT_TRUE(last.general_refs.empty());
+  world.items.all_items.clear();
+}
+
+using PumpSheetInput = sheet_input_fixture<building_screw_pumpst>;
+
+TEST_F(PumpSheetInput, TheManualSwitchFlipsBelowTheFoundationLine)
+{
+  EXPECT_EQ(click(left + 3, top + 7), MAIN_INPUT_GO_ON) << "the foundation line";
+  EXPECT_EQ(click(left + 3, top + 9), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.pump_flag, 1);
+  click(left + 2, top + 10);
+  EXPECT_EQ(building.pump_flag, 0);
 }
 
 }  // namespace
