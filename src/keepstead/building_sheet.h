@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/abstract_interface.h"
 
@@ -17,6 +18,7 @@ struct building_siegeenginest;
 struct building_tradedepotst;
 struct building_farmplotst;
 struct building_screw_pumpst;
+struct building_cagest;
 struct work_orderst;
 
 // The trap kinds with mechanism links of their own.
@@ -127,6 +129,16 @@ void build_farm_crop_list(const building_farmplotst &plot, int32_t shown_season)
 // foundation, a disengaged gear), and the screw pump's panel around it.
 void render_machine_block(const sheet_framest &f, buildingst &b);
 void render_screw_pump_panel(const sheet_framest &f, building_screw_pumpst &pump);
+
+// The entries a cage's sheet lists, in order: the creatures inside it (and
+// live small creatures held as items), then the assigned units and items
+// not inside; each with whether it came from an assignment list.
+struct cage_entryst {
+  bool unit;
+  int32_t id;
+  bool from_assignment;
+};
+std::vector<cage_entryst> cage_entries(const building_cagest &cage);
 
 // The room block of coffins (from the content top), chains and cages (from
 // row `row`); and an activity zone's name when it has none of its own.

@@ -5,14 +5,17 @@
 // and fertilising, the trade depot's move-goods and trade buttons and its
 // three trader options, the forbid and permit buttons of doors and hatches,
 // a siege engine's orders and facing, a hive's toggles, an animal trap's
-// bait, a screw pump's manual switch, and the display furniture's item rows
-// and "Assign new display items".
+// bait, the rows of a chain and of a cage and a glass cage's terrarium or
+// aquarium, a screw pump's manual switch, and the display furniture's item
+// rows and "Assign new display items".
 #include <algorithm>
 #include <string>
 
 #include "audio/sound_events.h"
 #include "core/enabler.h"
 #include "core/id_vector.h"
+#include "defs/material.h"
+#include "defs/material_vocab.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
@@ -25,6 +28,7 @@
 #include "keepstead/trade_screen.h"
 #include "keepstead/visit_records.h"
 #include "keepstead/work_order.h"
+#include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "objects/farm_seasons.h"
 #include "objects/item_kinds.h"
@@ -35,7 +39,10 @@
 #include "objects/building_handler.h"
 #include "render/screen.h"
 #include "ui/text_entry.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
 #include "world/calendar.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 
 namespace {
@@ -46,6 +53,9 @@ constexpr int16_t PULL_LEVER_JOB = 147;
 constexpr int32_t SHOP_ORDER_PAGE = 8;
 constexpr int32_t SHOWN_CROP_ROWS = 7;
 constexpr int16_t BAIT_TRAP_JOB = 107;
+constexpr int16_t CHAIN_UNIT_JOB = 154, UNCHAIN_UNIT_JOB = 155;
+constexpr int32_t SHOWN_CAGE_ROWS = 7;
+constexpr uint16_t CAGE_HOLDS_WATER = 0x2;
 constexpr int32_t SEASON_TAB_SOUND = 9800;
 constexpr int16_t PLANTING_JOB = 92, FERTILIZING_JOB = 188;
 constexpr int32_t FERTILIZE_EVERY_SEASON_BIT = 0x1;
@@ -55,6 +65,15 @@ bool inside(const main_input_framest &frame, int32_t first_col, int32_t last_col
             int32_t last_row) {
   return frame.mouse_col >= first_col && frame.mouse_col <= last_col && frame.mouse_row >= first_row &&
          frame.mouse_row <= last_row;
+}
+
+// Removes the building's jobs of a type, from the last to the first.
+void drop_jobs(buildingst &b, int16_t type) {
+  for (size_t i = b.jobs.size(); i-- > 0;)
+    if (jobst *job = b.jobs[i]; job && job->job_type == type) {
+      b.jobs.erase(b.jobs.begin() + std::ptrdiff_t(i));
+      delete_job(job);
+    }
 }
 
 main_input_result job_menu_input(main_input_framest &frame, ui_key_set &keys, view_sheetst &sheet,
@@ -329,6 +348,111 @@ bool display_row_click(const main_input_framest &frame, const sheet_framest &f, 
   return false;
 }
 
+// Takes a unit out of every cage's and zone's assignments and off every
+// chain it is assigned to (that chain's chaining jobs go with it).
+void release_unit_assignments(const unitst &unit, const building_chainst *except) {
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_CAGE])
+    if (auto *cage = dynamic_cast<building_cagest *>(b)) {
+      auto &ids = cage->assigned_units;
+      ids.erase(std::remove(ids.begin(), ids.end(), unit.id), ids.end());
+    }
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE])
+    if (auto *zone = dynamic_cast<building_civzonest *>(b)) {
+      auto &ids = zone->assigned_units;
+      ids.erase(std::remove(ids.begin(), ids.end(), unit.id), ids.end());
+    }
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_CHAIN]) {
+    auto *chain = dynamic_cast<building_chainst *>(b);
+    if (!chain || chain == except || chain->assigned_unit != &unit) continue;
+    chain->assigned_unit = nullptr;
+    drop_jobs(*chain, CHAIN_UNIT_JOB);
+  }
+}
+
+// Takes an item out of every cage's and zone's assignments.
+void release_item_assignments(itemst &item) {
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_CAGE])
+    if (auto *cage = dynamic_cast<building_cagest *>(b)) {
+      auto &ids = cage->assigned_items;
+      if (std::find(ids.begin(), ids.end(), item.id) == ids.end()) continue;
+      ids.erase(std::remove(ids.begin(), ids.end(), item.id), ids.end());
+      item.remove_general_ref(GENERAL_REF_BUILDING_CAGED, cage->id);
+    }
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE])
+    if (auto *zone = dynamic_cast<building_civzonest *>(b)) {
+      auto &ids = zone->assigned_items;
+      ids.erase(std::remove(ids.begin(), ids.end(), item.id), ids.end());
+    }
+}
+
+// A chain's rows: the assigned creature, then the chained one; a row's
+// button releases the creature from the chain or, for a creature only
+// chained here, makes it the chain's own. A chain in a dungeon has none.
+bool chain_click(const main_input_framest &frame, const sheet_framest &f, building_chainst &chain) {
+  if (chain.is_dungeon_restraint()) return false;
+  int32_t r = f.top + 7;
+  unitst *assigned = chain.assigned_unit;
+  unitst *chained = chain.chained_unit == assigned ? nullptr : chain.chained_unit;
+  for (unitst *unit : {assigned, chained}) {
+    if (!unit) continue;
+    if (inside(frame, f.right - 6, f.right - 3, r, r + 2)) {
+      release_unit_assignments(*unit, &chain);
+      if (unit == chain.chained_unit && unit != chain.assigned_unit) drop_jobs(chain, UNCHAIN_UNIT_JOB);
+      chain.assigned_unit = chain.assigned_unit == unit ? nullptr : unit;
+      return true;
+    }
+    r += 3;
+  }
+  return false;
+}
+
+// A cage's rows: a creature inside is assigned to the cage or loses its
+// assignment; an assignee not inside loses it. A glass cage also chooses
+// between terrarium and aquarium. A cage in a dungeon has no controls.
+bool cage_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, building_cagest &cage) {
+  if (cage.is_dungeon_restraint()) return false;
+  const std::vector<cage_entryst> entries = cage_entries(cage);
+  const int32_t count = int32_t(entries.size());
+  const int32_t button = count > SHOWN_CAGE_ROWS ? f.right - 8 : f.right - 6;
+  const int32_t first = std::max(0, std::min(sheet.occupant_scroll, count - SHOWN_CAGE_ROWS));
+  for (int32_t k = 0; k < SHOWN_CAGE_ROWS && first + k < count; ++k) {
+    const int32_t r = f.top + 7 + 3 * k;
+    if (!inside(frame, button, button + 3, r, r + 2)) continue;
+    const cage_entryst &entry = entries[size_t(first + k)];
+    std::vector<int32_t> &ids = entry.unit ? cage.assigned_units : cage.assigned_items;
+    const bool was_assigned = std::find(ids.begin(), ids.end(), entry.id) != ids.end();
+    unitst *unit = entry.unit ? find_unit_by_id(world.units_all, entry.id) : nullptr;
+    itemst *item = entry.unit ? nullptr : find_item_by_id(world.items.all_items, entry.id);
+    if (!unit && !item) return false;  // a lost creature's row has no button
+    if (was_assigned) {
+      ids.erase(std::remove(ids.begin(), ids.end(), entry.id), ids.end());
+      if (item) item->remove_general_ref(GENERAL_REF_BUILDING_CAGED, cage.id);
+      if (entry.from_assignment)
+        sheet.occupant_scroll = std::max(0, std::min(sheet.occupant_scroll, count - 1 - SHOWN_CAGE_ROWS));
+    } else if (unit) {
+      release_unit_assignments(*unit, nullptr);
+      cage.assigned_units.push_back(unit->id);
+    } else {
+      release_item_assignments(*item);
+      cage.assigned_items.push_back(item->id);
+      item->add_general_ref(GENERAL_REF_BUILDING_CAGED, cage.id);
+    }
+    cage.cage_flags |= CAGE_FLAG_UNIT_TAKEN;
+    return true;
+  }
+  const materialst *material = decode_material(world, cage.mat_type, cage.mat_index);
+  if (!material || !material->flags.is_set(MATERIAL_FLAG_IS_GLASS)) return false;
+  if (inside(frame, f.right - 22, f.right - 12, f.top + 28, f.top + 30)) {
+    cage.cage_flags = uint16_t((cage.cage_flags & ~CAGE_HOLDS_WATER) | CAGE_FLAG_UNIT_TAKEN);
+    return true;
+  }
+  if (inside(frame, f.right - 11, f.right - 2, f.top + 28, f.top + 30)) {
+    cage.cage_flags |= CAGE_HOLDS_WATER | CAGE_FLAG_UNIT_TAKEN;
+    return true;
+  }
+  return false;
+}
+
 // The buttons of a task row: repeat, do first, raise priority, suspend. A
 // task made for a work order keeps its own repeat.
 bool task_row_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, buildingst &b) {
@@ -477,6 +601,10 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
     acted = hive_click(frame, f, static_cast<building_hivest &>(*b));
   else if (b->get_type() == BUILDING_TYPE_ANIMALTRAP)
     acted = bait_click(frame, f, static_cast<building_animaltrapst &>(*b));
+  else if (b->get_type() == BUILDING_TYPE_CHAIN)
+    acted = chain_click(frame, f, static_cast<building_chainst &>(*b));
+  else if (b->get_type() == BUILDING_TYPE_CAGE)
+    acted = cage_click(frame, f, sheet, static_cast<building_cagest &>(*b));
   else if (b->get_type() == BUILDING_TYPE_SCREW_PUMP)
     acted = screw_pump_click(frame, f, static_cast<building_screw_pumpst &>(*b));
   else if (b->get_type() == BUILDING_TYPE_DISPLAY_FURNITURE) {

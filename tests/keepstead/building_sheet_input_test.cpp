@@ -25,6 +25,10 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "world/world.h"
+#include "ui/support/unit_list_world.h"
+#include "defs/material.h"
+#include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 
 namespace {
 
@@ -423,6 +427,88 @@ TEST_F(PumpSheetInput, TheManualSwitchFlipsBelowTheFoundationLine)
   EXPECT_EQ(building.pump_flag, 1);
   click(left + 2, top + 10);
   EXPECT_EQ(building.pump_flag, 0);
+}
+
+struct CageSheetInput : sheet_input_fixture<building_cagest> {
+  unit_list_world records;
+  building_cagest other_cage;
+  building_chainst chain;
+  building_itemst held;
+
+  CageSheetInput()
+  {
+    auto &lists = world.building_handler.lists;
+    lists[BUILDING_LIST_CAGE] = {&building, &other_cage};
+    lists[BUILDING_LIST_CHAIN] = {&chain};
+    // The cage itself as an item, holding creature 11.
+    test_creature_item &cage_item = records.add_item(500, "cage", ITEM_TYPE_CAGE);
+    cage_item.add_general_ref(GENERAL_REF_CONTAINS_UNIT, 11);
+    held.item = &cage_item;
+    building.contained_items.push_back(&held);
+  }
+  ~CageSheetInput() override
+  {
+    building.contained_items.clear();
+    world.building_handler.lists[BUILDING_LIST_CAGE].clear();
+    world.building_handler.lists[BUILDING_LIST_CHAIN].clear();
+  }
+};
+
+TEST_F(CageSheetInput, ACreatureInsideIsAssignedHereAloneAndAnAssigneeOutsideLetGo)
+{
+  unitst &inside = records.add_unit(11);
+  records.add_unit(12);
+  other_cage.assigned_units = {11};
+  chain.assigned_unit = &inside;
+  building.assigned_units = {12};  // assigned, not inside
+  const int32_t button = right - 6;
+  EXPECT_EQ(click(button + 1, top + 8), MAIN_INPUT_DONE) << "the creature inside";
+  EXPECT_EQ(building.assigned_units, (std::vector<int32_t>{12, 11}));
+  EXPECT_TRUE(other_cage.assigned_units.empty()) << "one cage at a time";
+  EXPECT_EQ(chain.assigned_unit, nullptr) << "and off the chain";
+  EXPECT_TRUE(building.cage_flags & CAGE_FLAG_UNIT_TAKEN);
+  EXPECT_EQ(click(button + 1, top + 8), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.assigned_units, std::vector<int32_t>{12}) << "pressed again: unassigned, still inside";
+  EXPECT_EQ(click(button + 1, top + 11), MAIN_INPUT_DONE) << "the assignee outside";
+  EXPECT_TRUE(building.assigned_units.empty());
+  EXPECT_EQ(click(button - 1, top + 8), MAIN_INPUT_GO_ON) << "beside the button";
+}
+
+TEST_F(CageSheetInput, AGlassCageChoosesTerrariumOrAquarium)
+{
+  EXPECT_EQ(click(right - 5, top + 29), MAIN_INPUT_GO_ON) << "not of glass";
+  materialst **builtin = world.raws.material_registry.builtin_materials;
+  delete builtin[3];
+  builtin[3] = new materialst();
+  builtin[3]->flags.set_flag(MATERIAL_FLAG_IS_GLASS);
+  building.mat_type = 3;
+  EXPECT_EQ(click(right - 5, top + 29), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.cage_flags & 0x6, 0x6) << "aquarium";
+  EXPECT_EQ(click(right - 20, top + 29), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.cage_flags & 0x6, 0x4) << "terrarium";
+  delete builtin[3];
+  builtin[3] = nullptr;
+}
+
+using ChainSheetInput = sheet_input_fixture<building_chainst>;
+
+TEST_F(ChainSheetInput, ARowsButtonReleasesTheAssigneeOrTakesTheChainedCreature)
+{
+  unit_list_world records;
+  unitst &guest = records.add_unit(21), &prisoner = records.add_unit(22);
+  building_chainst other;
+  other.assigned_unit = &prisoner;
+  world.building_handler.lists[BUILDING_LIST_CHAIN] = {&building, &other};
+  building.assigned_unit = &guest;
+  building.chained_unit = &prisoner;
+  EXPECT_EQ(click(right - 5, top + 8), MAIN_INPUT_DONE) << "the assignee";
+  EXPECT_EQ(building.assigned_unit, nullptr);
+  EXPECT_EQ(building.chained_unit, &prisoner);
+  EXPECT_EQ(click(right - 5, top + 8), MAIN_INPUT_DONE) << "now the chained creature's row";
+  EXPECT_EQ(building.assigned_unit, &prisoner);
+  EXPECT_EQ(other.assigned_unit, nullptr) << "one chain at a time";
+  world.building_handler.lists[BUILDING_LIST_CHAIN].clear();
+  building.assigned_unit = building.chained_unit = nullptr;
 }
 
 }  // namespace
