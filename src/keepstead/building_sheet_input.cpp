@@ -1,5 +1,5 @@
 // The building sheet's clicks on the rectangles its drawing lays out: the
-// task tabs, a task row's buttons, "Pull lever", the Work orders tab's
+// task tabs, a task row's six buttons, "Pull lever", the Work orders tab's
 // buttons, the workshop's "Add new task" and the add-task menu (entries,
 // Back / Cancel, the search box, the leave key), a farm plot's seasons, crops
 // and fertilising, the trade depot's move-goods and trade buttons and its
@@ -20,6 +20,7 @@
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
+#include "keepstead/job_details.h"
 #include "keepstead/job_menu.h"
 #include "keepstead/main_input.h"
 #include "keepstead/plotinfo.h"
@@ -35,6 +36,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "objects/job_detail_tests.h"
 #include "objects/machine.h"
 #include "objects/building_handler.h"
 #include "render/screen.h"
@@ -453,25 +455,54 @@ bool cage_click(const main_input_framest &frame, const sheet_framest &f, view_sh
   return false;
 }
 
-// The buttons of a task row: repeat, do first, raise priority, suspend. A
-// task made for a work order keeps its own repeat.
+// Every active unit at the job lets it go.
+void abandon_job(const jobst &job) {
+  for (unitst *unit : world.units_active)
+    if (unit && !(unit->flags1 & UNIT_FLAGS1_INACTIVE) && unit->current_job == &job)
+      unit->cancel_job(false, 0, false, nullptr);
+}
+
+// The buttons of a task row: repeat, do now, raise priority, details,
+// suspend, cancel. A task made for a work order keeps its own repeat; do now
+// moves the task to the front, and the workers of the tasks it passes, like
+// those of a suspended task, let them go.
 bool task_row_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, buildingst &b) {
   if (sheet.tab == 1 || sheet.tab == 2) return false;
   const int32_t y0 = f.top + 7, R = f.right;
   const int32_t n = (frame.mouse_row - y0) / 3;
-  if (frame.mouse_row < y0 || n >= int32_t(b.jobs.size()) || !b.jobs[size_t(n)]) return false;
+  if (frame.mouse_row < y0 || frame.mouse_row > f.top + 36 || n >= int32_t(b.jobs.size()) || !b.jobs[size_t(n)])
+    return false;
   jobst &job = *b.jobs[size_t(n)];
   const int32_t r = y0 + 3 * n;
   const auto on = [&](int32_t column) { return inside(frame, column, column + 2, r, r + 2); };
   if (on(R - 20)) {
     if (!(job.flags & JOB_FLAG_BY_WORK_ORDER)) job.flags ^= JOB_FLAG_REPEAT;
   } else if (on(R - 17)) {
-    job.flags ^= JOB_FLAG_TOP_PRIORITY;
+    if (job.flags & JOB_FLAG_TOP_PRIORITY) {
+      job.flags &= ~JOB_FLAG_TOP_PRIORITY;
+    } else {
+      job.flags |= JOB_FLAG_TOP_PRIORITY;
+      for (int32_t i = n; i > 0; --i) {
+        std::swap(b.jobs[size_t(i)], b.jobs[size_t(i - 1)]);
+        if (b.jobs[size_t(i)]) abandon_job(*b.jobs[size_t(i)]);
+      }
+    }
   } else if (n >= 1 && on(R - 14)) {
     // The first task shows no raise button.
     std::swap(b.jobs[size_t(n)], b.jobs[size_t(n - 1)]);
+  } else if (on(R - 11)) {
+    if (!job_has_details(job)) return false;
+    open_job_details(game.main_interface.job_details, job, 0);
   } else if (on(R - 8)) {
-    job.flags ^= JOB_FLAG_SUSPENDED;
+    if (job.flags & JOB_FLAG_SUSPENDED) {
+      job.flags &= ~JOB_FLAG_SUSPENDED;
+    } else {
+      job.flags |= JOB_FLAG_SUSPENDED;
+      abandon_job(job);
+    }
+  } else if (on(R - 5)) {
+    b.jobs.erase(b.jobs.begin() + n);
+    delete_job(&job);
   } else {
     return false;
   }

@@ -338,29 +338,45 @@ TEST_F(TrapSheetInput, AnEmptyTrapsBaitButtonsSetTheBait)
   building.contained_items.clear();
 }
 
-TEST_F(WorkshopSheetInput, TaskRowButtonsToggleAndRaise)
+TEST_F(WorkshopSheetInput, TaskRowButtonsToggleRaiseMoveToTheFrontAndCancel)
 {
   sheet.tab = 0;
-  jobst *first = new_job(), *second = new_job();
-  for (jobst *job : {first, second}) {
+  std::vector<jobst *> made;
+  for (int32_t k = 0; k < 4; ++k) {
+    jobst *job = new_job();
     job->job_type = 69;
     job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, building.id);
     building.jobs.push_back(job);
+    made.push_back(job);
   }
+  jobst *first = made[0], *second = made[1], *fourth = made[3];
   second->flags |= JOB_FLAG_BY_WORK_ORDER;
-  const int32_t R = right, row2 = top + 7 + 3 + 1;
-  click(R - 20, row2);
+  const int32_t R = right;
+  const auto row = [&](int32_t j) { return top + 7 + 3 * j + 1; };
+  click(R - 20, row(1));
   EXPECT_FALSE(second->flags & JOB_FLAG_REPEAT) << "a work order's task keeps its repeat";
-  click(R - 20, top + 8);
+  click(R - 20, row(0));
   EXPECT_TRUE(first->flags & JOB_FLAG_REPEAT);
-  click(R - 17, row2);
-  EXPECT_TRUE(second->flags & JOB_FLAG_TOP_PRIORITY);
-  click(R - 6, row2);
+  click(R - 6, row(1));
   EXPECT_TRUE(second->flags & JOB_FLAG_SUSPENDED);
-  EXPECT_EQ(click(R - 14, top + 8), MAIN_INPUT_GO_ON) << "the first task cannot rise";
-  EXPECT_EQ(click(R - 14, row2), MAIN_INPUT_DONE);
+  EXPECT_EQ(click(R - 14, row(0)), MAIN_INPUT_GO_ON) << "the first task cannot rise";
+  EXPECT_EQ(click(R - 14, row(1)), MAIN_INPUT_DONE);
   EXPECT_EQ(building.jobs[0], second);
   EXPECT_EQ(building.jobs[1], first);
+
+  // Do now takes the fourth task to the front; pressed again it only lets go.
+  click(R - 16, row(3));
+  EXPECT_TRUE(fourth->flags & JOB_FLAG_TOP_PRIORITY);
+  EXPECT_EQ(building.jobs[0], fourth);
+  EXPECT_EQ(building.jobs[1], second);
+  click(R - 16, row(0));
+  EXPECT_FALSE(fourth->flags & JOB_FLAG_TOP_PRIORITY);
+  EXPECT_EQ(building.jobs[0], fourth);
+
+  EXPECT_EQ(click(R - 10, row(0)), MAIN_INPUT_GO_ON) << "nothing to detail";
+  EXPECT_EQ(click(R - 4, row(0)), MAIN_INPUT_DONE) << "cancel";
+  ASSERT_EQ(building.jobs.size(), 3u);
+  EXPECT_EQ(building.jobs[0], second);
 }
 
 using LeverSheetInput = sheet_input_fixture<building_trapst>;
