@@ -13,6 +13,7 @@
 struct main_input_framest;
 enum main_input_result : int32_t;
 struct buildingst;
+struct view_sheetst;
 struct building_civzonest;
 struct building_siegeenginest;
 struct building_tradedepotst;
@@ -65,6 +66,11 @@ bool render_building_task_tabs(sheet_framest &f, buildingst &b);
 bool job_menu_open();
 int32_t job_menu_page(const sheet_framest &f);
 void render_building_job_menu(sheet_framest &f);
+
+// Opens the sheet of the building with that id (nothing when there is
+// none), closing the other panels; a farm plot opens on the current season
+// with its crops, any other building on its first tab.
+void open_building_sheet(view_sheetst &sheet, int32_t building_id);
 
 // The building sheet's clicks: "Add new task" and the add-task menu, the
 // trade depot's buttons (the move-goods and trade screens, the trader

@@ -14,6 +14,7 @@
 #include "keepstead/main_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
+#include "keepstead/view_sheet.h"
 #include "objects/building_kinds.h"
 #include "objects/job.h"
 #include "objects/job_item.h"
@@ -149,6 +150,19 @@ TEST_F(FarmSheet, TheFertiliseTogglesRequestOrResetAndFlipEverySeason) {
   EXPECT_EQ(plot->farm_value1 & 1, 1);
   click(left + 30, top + 35);
   EXPECT_EQ(plot->farm_value1 & 1, 0);
+}
+
+TEST_F(FarmSheet, APlotsSheetOpensOnTheCurrentSeasonWithItsCrops) {
+  sheet = view_sheetst{};
+  open_building_sheet(sheet, 4242);
+  EXPECT_FALSE(sheet.open) << "no such building";
+  season = 1;
+  open_building_sheet(sheet, plot->id);
+  EXPECT_TRUE(sheet.open);
+  EXPECT_EQ(sheet.kind, VIEW_SHEET_BUILDING);
+  EXPECT_EQ(sheet.id, plot->id);
+  EXPECT_EQ(sheet.tab, 1);
+  EXPECT_EQ(plotinfo.crop_choices.size(), 5u) << "summer's crops";
 }
 
 }  // namespace
