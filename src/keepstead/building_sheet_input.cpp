@@ -37,6 +37,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/job_detail_tests.h"
+#include "objects/job_requirements.h"
 #include "objects/machine.h"
 #include "objects/building_handler.h"
 #include "render/screen.h"
@@ -131,6 +132,7 @@ void set_trader_request(building_tradedepotst &depot, int32_t request) {
     job->job_type = TRADE_AT_DEPOT_JOB;
     job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, depot.id);
     depot.jobs.push_back(job);
+    make_item_requirements(*job);
   } else if (!now && was) {
     for (size_t i = depot.jobs.size(); i-- > 0;)
       if (depot.jobs[i] != nullptr && depot.jobs[i]->job_type == TRADE_AT_DEPOT_JOB) delete_job(depot.jobs[i]);
@@ -521,6 +523,7 @@ bool pull_lever_click(const main_input_framest &frame, const sheet_framest &f, b
   job->pos.z = int16_t(lever.z);
   job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, lever.id);
   lever.jobs.push_back(job);
+  make_item_requirements(*job);
   return true;
 }
 
