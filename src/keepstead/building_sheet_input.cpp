@@ -1,13 +1,14 @@
 // The building sheet's clicks on the rectangles its drawing lays out: the
-// task tabs, a task row's six buttons, "Pull lever", the Work orders tab's
-// buttons, the workshop's "Add new task" and the add-task menu (entries,
-// Back / Cancel, the search box, the leave key), a farm plot's seasons, crops
-// and fertilising, the trade depot's move-goods and trade buttons and its
-// three trader options, the forbid and permit buttons of doors and hatches,
-// a siege engine's orders and facing, a hive's toggles, an animal trap's
-// bait, the rows of a chain and of a cage and a glass cage's terrarium or
-// aquarium, a screw pump's manual switch, and the display furniture's item
-// rows and "Assign new display items".
+// task tabs, a task row's six buttons, "Pull lever", the Workers tab's
+// master buttons, the Work orders tab's buttons, the workshop's "Add new
+// task" and the add-task menu (entries, Back / Cancel, the search box, the
+// leave key), a farm plot's seasons, crops and fertilising, the trade
+// depot's move-goods and trade buttons and its three trader options, the
+// forbid and permit buttons of doors and hatches, a siege engine's orders
+// and facing, a hive's toggles, an animal trap's bait, the rows of a chain
+// and of a cage and a glass cage's terrarium or aquarium, a screw pump's
+// manual switch, and the display furniture's item rows and "Assign new
+// display items".
 #include <algorithm>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "core/enabler.h"
 #include "core/id_vector.h"
 #include "defs/material.h"
+#include "defs/professions.h"
 #include "defs/material_vocab.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/depot_goods_panel.h"
@@ -28,6 +30,7 @@
 #include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/visit_records.h"
+#include "keepstead/work_details.h"
 #include "keepstead/work_order.h"
 #include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
@@ -527,6 +530,35 @@ bool pull_lever_click(const main_input_framest &frame, const sheet_framest &f, b
   return true;
 }
 
+// The Workers tab: the button that frees the workshop of its master, and
+// the master's toggle between assigned tasks only and any task (not for a
+// child, a baby or a holder of an office exempt from menial work).
+bool workers_tab_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, buildingst &b) {
+  if (sheet.tab != 1 || b.get_type() == BUILDING_TYPE_FARMPLOT) return false;
+  workshop_profilest *profile = b.get_profile();
+  if (!profile || profile->permitted_workers.empty()) return false;
+  bool acted = false;
+  if (inside(frame, f.right - 6, f.right - 3, f.top + 7, f.top + 9)) {
+    profile->permitted_workers.erase(profile->permitted_workers.begin());
+    acted = true;
+  }
+  if (profile->permitted_workers.empty()) return acted;
+  const int32_t a = f.top + 10;
+  unitst *master = find_unit_by_id(world.units_all, profile->permitted_workers[0]);
+  if (!master || !inside(frame, f.left + 2, f.right - 2, a + 5, a + 7)) return acted;
+  if (master->profession == PROFESSION_CHILD || master->profession == PROFESSION_BABY) return true;
+  // The exemption test also counts the toggle itself; only the offices count
+  // here, or a master once set to assigned tasks could never be set back.
+  const uint32_t flags4 = master->flags4;
+  master->flags4 &= ~UNIT_FLAGS4_SPECIALIZED;
+  const bool exempt = is_menial_work_exempt(*master);
+  master->flags4 = flags4;
+  if (exempt) return true;
+  master->flags4 ^= UNIT_FLAGS4_SPECIALIZED;
+  apply_work_details_to_unit(*master);
+  return true;
+}
+
 // The Work orders tab: the new-order button (with a manager to approve),
 // each order's amount and remove buttons, and the allowance of general
 // orders, typed or raised and lowered by one within 0..99.
@@ -616,7 +648,7 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
   bool acted = false;
   if (building_has_task_tabs(*b)) {
     acted = task_tab_click(frame, f, sheet, *b) || task_row_click(frame, f, sheet, *b) ||
-            work_orders_tab_click(frame, f, sheet, *b);
+            workers_tab_click(frame, f, sheet, *b) || work_orders_tab_click(frame, f, sheet, *b);
     const bool lever = b->get_type() == BUILDING_TYPE_TRAP && b->get_subtype() == TRAP_LEVER;
     if (!acted && lever && sheet.tab != 1 && sheet.tab != 2) acted = pull_lever_click(frame, f, *b);
     else if (!acted) acted = add_task_click(frame, f, sheet, *b);

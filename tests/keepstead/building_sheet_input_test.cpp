@@ -21,6 +21,7 @@
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "defs/item_types.h"
+#include "defs/professions.h"
 #include "objects/item_kinds.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -525,6 +526,24 @@ TEST_F(ChainSheetInput, ARowsButtonReleasesTheAssigneeOrTakesTheChainedCreature)
   EXPECT_EQ(other.assigned_unit, nullptr) << "one chain at a time";
   world.building_handler.lists[BUILDING_LIST_CHAIN].clear();
   building.assigned_unit = building.chained_unit = nullptr;
+}
+
+TEST_F(WorkshopSheetInput, TheMastersToggleGoesBothWaysAndTheRemoveButtonFreesTheShop)
+{
+  unit_list_world records;
+  unitst &master = records.add_unit(31);
+  building.profile.permitted_workers = {31};
+  sheet.tab = 1;
+  const int32_t toggle_row = top + 10 + 6;
+  EXPECT_EQ(click(left + 10, toggle_row), MAIN_INPUT_DONE);
+  EXPECT_TRUE(master.flags4 & UNIT_FLAGS4_SPECIALIZED);
+  EXPECT_EQ(click(left + 10, toggle_row), MAIN_INPUT_DONE);
+  EXPECT_FALSE(master.flags4 & UNIT_FLAGS4_SPECIALIZED) << "and back to any task";
+  master.profession = PROFESSION_CHILD;
+  click(left + 10, toggle_row);
+  EXPECT_FALSE(master.flags4 & UNIT_FLAGS4_SPECIALIZED) << "a child keeps its setting";
+  EXPECT_EQ(click(right - 5, top + 8), MAIN_INPUT_DONE);
+  EXPECT_TRUE(building.profile.permitted_workers.empty());
 }
 
 }  // namespace
