@@ -59,6 +59,7 @@ constexpr int16_t PULL_LEVER_JOB = 147;
 constexpr int32_t SHOP_ORDER_PAGE = 8;
 constexpr int32_t SHOWN_CROP_ROWS = 7;
 constexpr int16_t BAIT_TRAP_JOB = 107;
+constexpr int16_t DESTROY_BUILDING_JOB = 88;
 constexpr int16_t CHAIN_UNIT_JOB = 154, UNCHAIN_UNIT_JOB = 155;
 constexpr int32_t SHOWN_CAGE_ROWS = 7;
 constexpr uint16_t CAGE_HOLDS_WATER = 0x2;
@@ -629,6 +630,62 @@ bool add_task_click(const main_input_framest &frame, const sheet_framest &f, vie
   return true;
 }
 
+// Takes the building down: a building not begun goes at once (and its sheet
+// with it), any other gets a job that removes it.
+void remove_building(view_sheetst &sheet, buildingst *&b) {
+  if (b->get_stage() != 0) {
+    b->queue_destruction();
+    return;
+  }
+  b->remove_from_world(false, false, false);
+  b = nullptr;
+  sheet.open = false;
+  gps.request_redraw(2);
+}
+
+// While a building is being built or slated for removal only these buttons
+// act: cancel the removal, or suspend / resume and cancel the construction
+// (a stockpile's cancel does nothing).
+bool status_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, buildingst &b) {
+  const int32_t x0 = f.left + 2;
+  const bool first = inside(frame, x0, x0 + 23, f.top + 11, f.top + 13);
+  const bool second = inside(frame, x0, x0 + 23, f.top + 14, f.top + 16);
+  if (b.has_destroy_job()) {
+    if (!first) return false;
+    drop_jobs(b, DESTROY_BUILDING_JOB);
+    return true;
+  }
+  if (first) {
+    if (b.jobs.empty() || !b.jobs[0]) return true;
+    jobst &job = *b.jobs[0];
+    if (job.flags & JOB_FLAG_SUSPENDED) {
+      job.flags &= ~JOB_FLAG_SUSPENDED;
+    } else {
+      job.flags |= JOB_FLAG_SUSPENDED;
+      abandon_job(job);
+    }
+    return true;
+  }
+  if (!second) return false;
+  if (b.get_type() == BUILDING_TYPE_STOCKPILE) return true;
+  buildingst *target = &b;
+  remove_building(sheet, target);
+  return true;
+}
+
+// The header's "Remove building" and naming buttons of a finished building.
+bool header_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, buildingst *&b) {
+  if (inside(frame, f.right - 10, f.right - 7, f.top + 1, f.top + 3)) {
+    remove_building(sheet, b);
+    return true;
+  }
+  if (inside(frame, f.right - 14, f.right - 11, f.top + 1, f.top + 3)) {
+    sheet.building_name_edit = !sheet.building_name_edit;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &keys) {
@@ -642,10 +699,20 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
   f.mouse_row = frame.mouse_row;
   view_sheet_rect(sheet, frame.left_col, frame.right_col, f.left, f.right, f.top, f.bottom);
   const bool status = b->get_stage() < b->get_stage_count() || b->has_destroy_job() || b->has_mood_job();
-  if (status) return MAIN_INPUT_GO_ON;
+  if (status) {
+    if (!enabler.mouse_in_grid || !enabler.mouse_left_click || b->has_mood_job()) return MAIN_INPUT_GO_ON;
+    if (!status_click(frame, f, sheet, *b)) return MAIN_INPUT_GO_ON;
+    enabler.mouse_left_click = false;
+    gps.request_redraw(2);
+    return MAIN_INPUT_DONE;
+  }
   if (building_has_task_tabs(*b) && job_menu_open()) return job_menu_input(frame, keys, sheet, f);
   if (!enabler.mouse_in_grid || !enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
-  bool acted = false;
+  bool acted = header_click(frame, f, sheet, b);
+  if (acted) {
+    enabler.mouse_left_click = false;
+    return MAIN_INPUT_DONE;
+  }
   if (building_has_task_tabs(*b)) {
     acted = task_tab_click(frame, f, sheet, *b) || task_row_click(frame, f, sheet, *b) ||
             workers_tab_click(frame, f, sheet, *b) || work_orders_tab_click(frame, f, sheet, *b);

@@ -18,6 +18,7 @@
 #include "history/entity.h"
 #include "render/support/screen_fixture.h"
 #include "objects/building_handler.h"
+#include "objects/building_job_types.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "defs/item_types.h"
@@ -544,6 +545,34 @@ TEST_F(WorkshopSheetInput, TheMastersToggleGoesBothWaysAndTheRemoveButtonFreesTh
   EXPECT_FALSE(master.flags4 & UNIT_FLAGS4_SPECIALIZED) << "a child keeps its setting";
   EXPECT_EQ(click(right - 5, top + 8), MAIN_INPUT_DONE);
   EXPECT_TRUE(building.profile.permitted_workers.empty());
+}
+
+TEST_F(WorkshopSheetInput, WhileBuildingOnlyTheConstructionButtonsActAndTheHeaderRemovesAndNames)
+{
+  const int32_t x0 = left + 2;
+  sheet.tab = 0;
+  ASSERT_GE(building.get_stage_count(), 2);
+  building.set_stage(1);
+  jobst *construct = new_job();
+  construct->job_type = JOB_CONSTRUCT_BUILDING;
+  construct->add_general_ref(GENERAL_REF_BUILDING_HOLDER, building.id);
+  building.jobs.push_back(construct);
+  EXPECT_EQ(click(x0 + 3, top + 12), MAIN_INPUT_DONE) << "suspend construction";
+  EXPECT_TRUE(construct->flags & JOB_FLAG_SUSPENDED);
+  click(x0 + 3, top + 12);
+  EXPECT_FALSE(construct->flags & JOB_FLAG_SUSPENDED) << "and resume";
+  EXPECT_EQ(click(right - 13, top + 2), MAIN_INPUT_GO_ON) << "no header buttons while building";
+  EXPECT_EQ(click(x0 + 3, top + 15), MAIN_INPUT_DONE) << "begun: its removal is queued";
+  EXPECT_TRUE(building.has_destroy_job());
+  EXPECT_EQ(click(x0 + 3, top + 12), MAIN_INPUT_DONE) << "cancel removal";
+  EXPECT_FALSE(building.has_destroy_job());
+
+  building.set_stage(building.get_stage_count());
+  EXPECT_EQ(click(right - 13, top + 2), MAIN_INPUT_DONE);
+  EXPECT_TRUE(sheet.building_name_edit);
+  EXPECT_EQ(click(right - 9, top + 2), MAIN_INPUT_DONE) << "remove building";
+  EXPECT_TRUE(building.has_destroy_job());
+  EXPECT_TRUE(sheet.open);
 }
 
 }  // namespace
