@@ -19,16 +19,19 @@
 #include "defs/professions.h"
 #include "defs/material_vocab.h"
 #include "keepstead/building_sheet.h"
+#include "keepstead/corner_buttons.h"
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
 #include "keepstead/job_details.h"
 #include "keepstead/job_menu.h"
 #include "keepstead/main_input.h"
+#include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
+#include "keepstead/view_sheet.h"
 #include "keepstead/visit_records.h"
 #include "keepstead/work_details.h"
 #include "keepstead/work_order.h"
@@ -38,6 +41,7 @@
 #include "objects/item_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_deep_queries.h"
 #include "objects/job.h"
 #include "objects/job_detail_tests.h"
 #include "objects/job_requirements.h"
@@ -60,6 +64,7 @@ constexpr int32_t SHOP_ORDER_PAGE = 8;
 constexpr int32_t SHOWN_CROP_ROWS = 7;
 constexpr int16_t BAIT_TRAP_JOB = 107;
 constexpr int16_t DESTROY_BUILDING_JOB = 88;
+constexpr int32_t VIEW_ITEM_SOUND = 9700;
 constexpr int16_t CHAIN_UNIT_JOB = 154, UNCHAIN_UNIT_JOB = 155;
 constexpr int32_t SHOWN_CAGE_ROWS = 7;
 constexpr uint16_t CAGE_HOLDS_WATER = 0x2;
@@ -686,6 +691,94 @@ bool header_click(const main_input_framest &frame, const sheet_framest &f, view_
   return false;
 }
 
+bool is_link(const general_refst *ref) {
+  return ref && (ref->get_type() == GENERAL_REF_BUILDING_TRIGGER || ref->get_type() == GENERAL_REF_BUILDING_TRIGGERTARGET);
+}
+
+// A contained item's status buttons: view its sheet, forbid, dump, melt,
+// hide. A dump or melt the item cannot take still uses the click.
+void contained_item_button(view_sheetst &sheet, itemst &item, int32_t box) {
+  switch (box) {
+    case 1:
+      gps.request_redraw(2);
+      open_item_sheet(sheet, item.id);
+      dispatchSoundEvent(VIEW_ITEM_SOUND);
+      return;
+    case 2:
+      if (item.flags & ITEM_FLAG_FORBID) {
+        item.flags &= ~ITEM_FLAG_FORBID;
+        item.storage_countdown = item.storage_delay = 0;
+      } else {
+        item.flags |= ITEM_FLAG_FORBID;
+        item.remove_all_refs(3);
+      }
+      return;
+    case 3:
+      if (item_can_be_dumped(item)) item.toggle_dump_designation();
+      return;
+    case 4:
+      if (item_is_meltable(item) && !item.cancel_melting()) item.toggle_melt_designation();
+      return;
+    case 5: item.flags ^= ITEM_FLAG_HIDDEN; return;
+    default: return;
+  }
+}
+
+// The area below the divider of a tall sheet: the two view tabs of a
+// building with links, the linked buildings' recentre buttons, or the
+// contained items' buttons (rows partly scrolled away keep their visible
+// rows). While the building is built or removed only the items act.
+bool lower_area_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, buildingst &b,
+                      bool status) {
+  if (f.bottom - f.top < 44) return false;
+  const building_lower_areast a = building_lower_area(b, f.top, f.bottom, f.right);
+  const bool links_shown = a.has_links && !status;
+  if (links_shown) {
+    if (!sheet.show_linked_buildings && inside(frame, f.left + 1, f.left + 30, a.top - 3, a.top - 2)) {
+      sheet.show_linked_buildings = true;
+      return true;
+    }
+    if (sheet.show_linked_buildings && inside(frame, f.left + 31, f.left + 45, a.top - 3, a.top - 2)) {
+      sheet.show_linked_buildings = false;
+      return true;
+    }
+  }
+  if (links_shown && sheet.show_linked_buildings) {
+    int32_t y = a.top - sheet.linked_list_scroll;
+    for (const building_itemst *held : b.contained_items) {
+      if (!held || !held->item) continue;
+      for (const general_refst *ref : held->item->general_refs) {
+        if (!is_link(ref)) continue;
+        const buildingst *linked = find_building(ref->get_id());
+        if (!linked) continue;
+        if (y > a.last) return false;
+        if (y >= a.top && y <= a.last - 2 && inside(frame, a.right - 4, a.right - 2, y, y + 2)) {
+          center_view_on(linked->centerx, linked->centery, linked->z, 0);
+          reset_view_after_jump();
+          sheet.open = false;
+          gps.request_redraw(2);
+          return true;
+        }
+        y += 3;
+      }
+    }
+    return false;
+  }
+  int32_t y = a.top - sheet.item_list_scroll;
+  for (const building_itemst *held : b.contained_items) {
+    if (y > a.last) break;
+    if (held && held->item && y >= a.top - 2 && frame.mouse_row >= std::max(y, a.top) &&
+        frame.mouse_row <= std::min(y + 2, a.last))
+      for (int32_t box = 1; box <= 5; ++box)
+        if (inside(frame, a.right - 19 + 3 * box, a.right - 17 + 3 * box, y, y + 2)) {
+          contained_item_button(sheet, *held->item, box);
+          return true;
+        }
+    y += 3;
+  }
+  return false;
+}
+
 }  // namespace
 
 main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &keys) {
@@ -700,8 +793,10 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
   view_sheet_rect(sheet, frame.left_col, frame.right_col, f.left, f.right, f.top, f.bottom);
   const bool status = b->get_stage() < b->get_stage_count() || b->has_destroy_job() || b->has_mood_job();
   if (status) {
-    if (!enabler.mouse_in_grid || !enabler.mouse_left_click || b->has_mood_job()) return MAIN_INPUT_GO_ON;
-    if (!status_click(frame, f, sheet, *b)) return MAIN_INPUT_GO_ON;
+    if (!enabler.mouse_in_grid || !enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
+    const bool acted = (!b->has_mood_job() && status_click(frame, f, sheet, *b)) ||
+                       lower_area_click(frame, f, sheet, *b, true);
+    if (!acted) return MAIN_INPUT_GO_ON;
     enabler.mouse_left_click = false;
     gps.request_redraw(2);
     return MAIN_INPUT_DONE;
@@ -749,6 +844,7 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
       acted = display_row_click(frame, f, sheet, display);
     }
   }
+  if (!acted) acted = lower_area_click(frame, f, sheet, *b, false);
   if (!acted) return MAIN_INPUT_GO_ON;
   enabler.mouse_left_click = false;
   return MAIN_INPUT_DONE;

@@ -11,6 +11,7 @@
 #include "keepstead/game.h"
 #include "keepstead/job_menu.h"
 #include "keepstead/main_input.h"
+#include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/visit_records.h"
@@ -573,6 +574,63 @@ TEST_F(WorkshopSheetInput, WhileBuildingOnlyTheConstructionButtonsActAndTheHeade
   EXPECT_EQ(click(right - 9, top + 2), MAIN_INPUT_DONE) << "remove building";
   EXPECT_TRUE(building.has_destroy_job());
   EXPECT_TRUE(sheet.open);
+}
+
+using TableSheetInput = sheet_input_fixture<building_tablest>;
+
+TEST_F(TableSheetInput, AContainedItemsButtonsForbidHideAndViewIt)
+{
+  unit_list_world records;
+  test_creature_item &part = records.add_item(60, "table", ITEM_TYPE_TABLE);
+  building_itemst held;
+  held.item = &part;
+  building.contained_items.push_back(&held);
+  const building_lower_areast a = building_lower_area(building, top, bottom, right);
+  ASSERT_FALSE(a.has_links);
+  const auto box = [&](int32_t k) { return a.right - 19 + 3 * k + 1; };
+  EXPECT_EQ(click(box(2), a.top + 1), MAIN_INPUT_DONE);
+  EXPECT_TRUE(part.flags & ITEM_FLAG_FORBID);
+  click(box(2), a.top + 2);
+  EXPECT_FALSE(part.flags & ITEM_FLAG_FORBID);
+  click(box(5), a.top);
+  EXPECT_TRUE(part.flags & ITEM_FLAG_HIDDEN);
+  EXPECT_EQ(click(box(5), a.top + 3), MAIN_INPUT_GO_ON) << "below the only item";
+  EXPECT_EQ(click(box(1), a.top + 1), MAIN_INPUT_DONE);
+  EXPECT_EQ(sheet.kind, VIEW_SHEET_ITEM);
+  EXPECT_EQ(sheet.id, 60);
+  building.contained_items.clear();
+}
+
+using PlateSheetInput = sheet_input_fixture<building_trapst>;
+
+TEST_F(PlateSheetInput, TheViewTabsSwitchAndALinkedBuildingsButtonLeavesForIt)
+{
+  building.set_subtype(TRAP_PRESSURE_PLATE);
+  unit_list_world records;
+  building_doorst door;
+  door.id = 701;
+  door.centerx = 30, door.centery = 31, door.z = 2;
+  world.building_handler.all.push_back(&door);
+  test_creature_item &mechanism = records.add_item(61, "mechanism", ITEM_TYPE_TRAPPARTS);
+  mechanism.add_general_ref(GENERAL_REF_BUILDING_TRIGGERTARGET, door.id);
+  building_itemst held;
+  held.item = &mechanism;
+  building.contained_items.push_back(&held);
+  const building_lower_areast a = building_lower_area(building, top, bottom, right);
+  ASSERT_TRUE(a.has_links);
+  EXPECT_EQ(click(left + 35, a.top - 3), MAIN_INPUT_GO_ON) << "the items are shown already";
+  EXPECT_EQ(click(left + 5, a.top - 2), MAIN_INPUT_DONE);
+  EXPECT_TRUE(sheet.show_linked_buildings);
+  const int32_t saved[3] = {scrollx, scrolly, scrollz};
+  const map_cursorst saved_cursor = cursor;
+  EXPECT_EQ(click(a.right - 3, a.top + 1), MAIN_INPUT_DONE) << "to the door";
+  EXPECT_FALSE(sheet.open);
+  EXPECT_EQ(scrollz, 2);
+  scrollx = saved[0], scrolly = saved[1], scrollz = saved[2];
+  cursor = saved_cursor;
+  building.contained_items.clear();
+  auto &all = world.building_handler.all;
+  all.erase(std::remove(all.begin(), all.end(), &door), all.end());
 }
 
 }  // namespace
