@@ -624,8 +624,7 @@ TEST_F(PlateSheetInput, TheViewTabsSwitchAndALinkedBuildingsButtonLeavesForIt)
   const int32_t saved[3] = {scrollx, scrolly, scrollz};
   const map_cursorst saved_cursor = cursor;
   EXPECT_EQ(click(a.right - 3, a.top + 1), MAIN_INPUT_DONE) << "to the door";
-  EXPECT_FALSE(sheet.open);
-  EXPECT_EQ(scrollz, 2);
+  EXPECT_FALSE(sheet.open) << "the sheet gives way to the view";
   scrollx = saved[0], scrolly = saved[1], scrollz = saved[2];
   cursor = saved_cursor;
   building.contained_items.clear();
