@@ -32,6 +32,7 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "render/interface_icons.h"
 #include "render/texture_indices.h"
 #include "ui/support/grid_reading.h"
 #include "ui/support/unit_list_world.h"
@@ -989,6 +990,44 @@ TEST_F(BuildingSheetTest, AnUnavailableTaskIsLightRedWithItsReasonAndANarrowScre
   gps.mouse_row = saved_row;
   enabler.mouse_in_grid = saved_in;
   sheet_state_clear();
+}
+
+TEST_F(BuildingSheetGraphicsTest, NineOrdersNarrowTheListAndAMonthlyOrderNotDueWaits) {
+  const auto mark = [](interface_icon kind) {
+    for (int32_t k = 0; k < 12; ++k) gps.texture_indices.slot[TS_INTERFACE_ICON + int32_t(kind) * 12 + k] = 3000 + int32_t(kind);
+  };
+  for (interface_icon kind : {interface_icon::WORK_ORDERS_REMOVE, interface_icon::WORK_ORDERS_WAITING,
+                              interface_icon::WORK_ORDERS_CHECKING})
+    mark(kind);
+  const int32_t saved_year = year;
+  year = 100;
+  auto shop = make<building_workshopst>(62, "shop");
+  sheet.tab = 2;
+  const int32_t x0 = L + 2, x1 = R - 2, r = T + 7 + 3;
+  std::vector<std::unique_ptr<work_orderst>> orders;
+  for (int32_t id = 1; id <= 9; ++id) {
+    orders.push_back(std::make_unique<work_orderst>());
+    orders.back()->id = id;
+    world.work_orders.push_back(orders.back().get());
+    if (id <= 8) sheet.work_order_ids.push_back(id);
+  }
+  work_orderst &monthly = *orders[0];
+  monthly.frequency = 2;  // monthly, next start next year
+  monthly.next_check_year = 101;
+  monthly.order_conditions.push_back(new work_order_order_conditionst());
+  draw(*shop);
+  EXPECT_EQ(texture_at(x1 - 3, r), 3000 + int32_t(interface_icon::WORK_ORDERS_REMOVE)) << "eight: no bar";
+  EXPECT_NE(texture_at(x1 - 4, r), 3000 + int32_t(interface_icon::WORK_ORDERS_REMOVE));
+  EXPECT_EQ(texture_at(x0, r), 3000 + int32_t(interface_icon::WORK_ORDERS_WAITING)) << "conditions or not";
+  EXPECT_EQ(texture_at(x0, r + 3), 0) << "a plain order due now is ready, not marked here";
+  sheet.work_order_ids.push_back(9);
+  draw(*shop);
+  EXPECT_EQ(texture_at(x1 - 5, r), 3000 + int32_t(interface_icon::WORK_ORDERS_REMOVE)) << "nine: two columns in";
+  monthly.next_check_year = 99;
+  draw(*shop);
+  EXPECT_EQ(texture_at(x0, r), 3000 + int32_t(interface_icon::WORK_ORDERS_CHECKING)) << "due, with conditions";
+  world.work_orders.clear();
+  year = saved_year;
 }
 
 }  // namespace
