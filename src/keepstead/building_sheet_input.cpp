@@ -46,6 +46,7 @@
 #include "objects/job_detail_tests.h"
 #include "objects/job_requirements.h"
 #include "objects/machine.h"
+#include "screens/list_scroll.h"
 #include "objects/building_handler.h"
 #include "render/screen.h"
 #include "ui/text_entry.h"
@@ -779,6 +780,85 @@ bool lower_area_click(const main_input_framest &frame, const sheet_framest &f, v
   return false;
 }
 
+// One scrolled list of the sheet: its keys while the mouse is over `hover`,
+// its drag, and clicks on its bar's two columns. Answers whether the list
+// took the frame; `step` tells which of the three acted.
+struct sheet_listst {
+  int32_t &position;
+  uint8_t &drag_flag;
+  int32_t count, page, bar_top, bar_bottom;
+  int32_t hover[4];      // columns and rows
+  int32_t bar_box[4];    // the bar's columns and rows
+};
+
+enum class list_step { none, keys, drag, click };
+
+list_step scroll_sheet_list(const main_input_framest &frame, ui_key_set &keys, const sheet_listst &list) {
+  bool dragging = list.drag_flag != 0;
+  list_scrollst scroll{list.position, dragging, list.count, list.page, list.bar_top, list.bar_bottom};
+  list_step step = list_step::none;
+  if (dragging) {
+    scroll.continue_drag();
+    step = list_step::drag;
+  } else if (scroll.scrolls() && enabler.mouse_in_grid &&
+             inside(frame, list.hover[0], list.hover[1], list.hover[2], list.hover[3]) && scroll.feed_keys(keys)) {
+    step = list_step::keys;
+  } else if (scroll.scrolls() && enabler.mouse_in_grid && enabler.mouse_left_click &&
+             inside(frame, list.bar_box[0], list.bar_box[1], list.bar_box[2], list.bar_box[3])) {
+    scroll.click(frame.mouse_row);
+    step = list_step::click;
+  }
+  list.drag_flag = dragging ? 1 : 0;
+  return step;
+}
+
+// The lists of the building's sheet that scroll: the contained items, a
+// workshop's orders, a farm plot's crops, a display's items and a cage's
+// entries.
+list_step scroll_building_lists(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f,
+                                view_sheetst &sheet, buildingst &b, bool status) {
+  const int32_t L = f.left, R = f.right, T = f.top;
+  if (f.bottom - f.top >= 44) {
+    const building_lower_areast a = building_lower_area(b, f.top, f.bottom, f.right);
+    const bool items_shown = !(a.has_links && !status && sheet.show_linked_buildings);
+    const int32_t n = int32_t(b.contained_items.size());
+    if (items_shown && a.page > 0) {
+      const sheet_listst contents{sheet.item_list_scroll, sheet.item_list_scroll_flag, 3 * n, 3 * a.page,
+                                  a.top + 1, a.top + 3 * a.page - 2, {L, R, a.top, f.bottom - 1},
+                                  {a.right + 1, a.right + 2, a.top, a.top + 3 * a.page - 1}};
+      if (const list_step step = scroll_sheet_list(frame, keys, contents); step != list_step::none) return step;
+    }
+  }
+  if (status) return list_step::none;
+  const int16_t type = b.get_type();
+  if (building_has_task_tabs(b) && sheet.tab == 2 && b.get_profile()) {
+    const sheet_listst orders{sheet.work_order_scroll, sheet.work_order_scroll_flag,
+                              int32_t(sheet.work_order_ids.size()), SHOP_ORDER_PAGE, T + 11, T + 32,
+                              {L + 2, R - 2, T + 7, T + 36}, {R - 3, R - 2, T + 10, T + 33}};
+    return scroll_sheet_list(frame, keys, orders);
+  }
+  if (type == BUILDING_TYPE_FARMPLOT) {
+    const sheet_listst crops{sheet.choice_scroll, sheet.choice_scroll_flag, int32_t(plotinfo.crop_choices.size()),
+                             SHOWN_CROP_ROWS, T + 13, T + 31, {L + 2, R - 2, T + 7, T + 27},
+                             {R - 3, R - 2, T + 12, T + 32}};
+    return scroll_sheet_list(frame, keys, crops);
+  }
+  if (type == BUILDING_TYPE_DISPLAY_FURNITURE) {
+    const sheet_listst shown{sheet.choice_scroll, sheet.choice_scroll_flag,
+                             int32_t(static_cast<building_display_furniturest &>(b).displayed_items.size()),
+                             SHOWN_CROP_ROWS, T + 8, T + 26, {L + 2, R - 2, T + 7, T + 27},
+                             {R - 3, R - 2, T + 7, T + 27}};
+    return scroll_sheet_list(frame, keys, shown);
+  }
+  if (type == BUILDING_TYPE_CAGE) {
+    const sheet_listst entries{sheet.occupant_scroll, sheet.occupant_scroll_flag,
+                               int32_t(cage_entries(static_cast<building_cagest &>(b)).size()), SHOWN_CAGE_ROWS,
+                               T + 8, T + 26, {L + 2, R - 2, T + 7, T + 27}, {R - 3, R - 2, T + 7, T + 27}};
+    return scroll_sheet_list(frame, keys, entries);
+  }
+  return list_step::none;
+}
+
 }  // namespace
 
 main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &keys) {
@@ -792,6 +872,16 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
   f.mouse_row = frame.mouse_row;
   view_sheet_rect(sheet, frame.left_col, frame.right_col, f.left, f.right, f.top, f.bottom);
   const bool status = b->get_stage() < b->get_stage_count() || b->has_destroy_job() || b->has_mood_job();
+  if (!(building_has_task_tabs(*b) && job_menu_open())) {
+    switch (scroll_building_lists(frame, keys, f, sheet, *b, status)) {
+      case list_step::keys: return MAIN_INPUT_DONE;
+      case list_step::drag: return MAIN_INPUT_GO_ON;  // the panel swallow still takes the clicks
+      case list_step::click:
+        enabler.mouse_left_click = false;
+        return MAIN_INPUT_DONE;
+      case list_step::none: break;
+    }
+  }
   if (status) {
     if (!enabler.mouse_in_grid || !enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
     const bool acted = (!b->has_mood_job() && status_click(frame, f, sheet, *b)) ||

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/enabler.h"
+#include "input/interface_key_ids.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/game.h"
 #include "keepstead/job_menu.h"
@@ -630,6 +631,24 @@ TEST_F(PlateSheetInput, TheViewTabsSwitchAndALinkedBuildingsButtonLeavesForIt)
   building.contained_items.clear();
   auto &all = world.building_handler.all;
   all.erase(std::remove(all.begin(), all.end(), &door), all.end());
+}
+
+TEST_F(WorkshopSheetInput, NineOrdersScrollByTheWheelAndTheBarAndEightDoNot)
+{
+  sheet.tab = 2;
+  sheet.work_order_ids = {1, 2, 3, 4, 5, 6, 7, 8};
+  frame.mouse_col = left + 10;
+  frame.mouse_row = top + 15;
+  enabler.mouse_in_grid = true;
+  keys = {interface_key::CONTEXT_SCROLL_DOWN};
+  EXPECT_EQ(building_sheet_input(frame, keys), MAIN_INPUT_GO_ON) << "eight fit";
+  EXPECT_EQ(sheet.work_order_scroll, 0);
+  sheet.work_order_ids.push_back(9);
+  EXPECT_EQ(building_sheet_input(frame, keys), MAIN_INPUT_DONE);
+  EXPECT_EQ(sheet.work_order_scroll, 1);
+  keys.clear();
+  EXPECT_EQ(click(right - 2, top + 10), MAIN_INPUT_DONE) << "the bar's upper arrow";
+  EXPECT_EQ(sheet.work_order_scroll, 0);
 }
 
 }  // namespace
