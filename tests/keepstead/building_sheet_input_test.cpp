@@ -16,6 +16,7 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/visit_records.h"
+#include "keepstead/view_sheet_input.h"
 #include "keepstead/work_order.h"
 #include "history/entity.h"
 #include "render/support/screen_fixture.h"
@@ -649,6 +650,30 @@ TEST_F(WorkshopSheetInput, NineOrdersScrollByTheWheelAndTheBarAndEightDoNot)
   keys.clear();
   EXPECT_EQ(click(right - 2, top + 10), MAIN_INPUT_DONE) << "the bar's upper arrow";
   EXPECT_EQ(sheet.work_order_scroll, 0);
+}
+
+TEST_F(DisplaySheetInput, ARightClickClosesTheSheetAndClicksOnItNeverReachTheMap)
+{
+  frame.mouse_col = left + 40;
+  frame.mouse_row = top + 20;
+  enabler.mouse_in_grid = enabler.mouse_left_click = true;
+  EXPECT_EQ(view_sheet_input(frame, keys), MAIN_INPUT_GO_ON) << "nothing there";
+  EXPECT_FALSE(enabler.mouse_left_click) << "but the click stays on the sheet";
+  frame.mouse_col = left - 5;
+  enabler.mouse_left_click = true;
+  view_sheet_input(frame, keys);
+  EXPECT_TRUE(enabler.mouse_left_click) << "beside the sheet the map gets it";
+  enabler.mouse_left_click = false;
+  enabler.mouse_right_click = true;
+  EXPECT_EQ(view_sheet_input(frame, keys), MAIN_INPUT_DONE);
+  EXPECT_FALSE(sheet.open);
+  EXPECT_FALSE(enabler.mouse_right_click);
+  sheet.open = true;
+  sheet.layout = 1;  // the embark preparation's sheet stays
+  keys = {interface_key::LEAVESCREEN};
+  view_sheet_input(frame, keys);
+  EXPECT_TRUE(sheet.open);
+  sheet.layout = 0;
 }
 
 }  // namespace
