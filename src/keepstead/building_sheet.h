@@ -72,6 +72,14 @@ void render_building_job_menu(sheet_framest &f);
 // with its crops, any other building on its first tab.
 void open_building_sheet(view_sheetst &sheet, int32_t building_id);
 
+// Linking a lever (or a pressure plate) to a building: the first two usable
+// mechanisms the trigger can walk to are set aside and the sheet waits for a
+// map click (a lever with fewer shows the mechanisms warning); the click at
+// (x, y, z) queues the linking job when a linkable, built, permitted building
+// not yet linked to the trigger lies there. Either way the waiting ends.
+bool start_building_link(view_sheetst &sheet, buildingst &trigger, bool lever);
+void finish_building_link(view_sheetst &sheet, int32_t x, int32_t y, int32_t z);
+
 // The building sheet's clicks: "Add new task" and the add-task menu, the
 // trade depot's buttons (the move-goods and trade screens, the trader
 // options) and the display furniture's item chooser. Other sheets' input

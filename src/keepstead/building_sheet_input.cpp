@@ -521,6 +521,16 @@ bool task_row_click(const main_input_framest &frame, const sheet_framest &f, vie
   return true;
 }
 
+// "Link lever" (left of "Pull lever") or "Link plate" below the tasks.
+bool link_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, buildingst &trigger,
+                bool lever) {
+  if (trigger.jobs.size() >= MAX_BUILDING_TASKS) return false;
+  const int32_t r = f.top + 7 + 3 * int32_t(trigger.jobs.size());
+  if (!inside(frame, f.right - 25, lever ? f.right - 14 : f.right - 2, r, r + 2)) return false;
+  start_building_link(sheet, trigger, lever);
+  return true;
+}
+
 // "Pull lever": a pull job at the lever's centre.
 bool pull_lever_click(const main_input_framest &frame, const sheet_framest &f, buildingst &lever) {
   if (lever.jobs.size() >= MAX_BUILDING_TASKS) return false;
@@ -901,7 +911,9 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
   if (building_has_task_tabs(*b)) {
     acted = task_tab_click(frame, f, sheet, *b) || task_row_click(frame, f, sheet, *b) ||
             workers_tab_click(frame, f, sheet, *b) || work_orders_tab_click(frame, f, sheet, *b);
-    const bool lever = b->get_type() == BUILDING_TYPE_TRAP && b->get_subtype() == TRAP_LEVER;
+    const bool trap = b->get_type() == BUILDING_TYPE_TRAP;
+    const bool lever = trap && b->get_subtype() == TRAP_LEVER, plate = trap && b->get_subtype() == TRAP_PRESSURE_PLATE;
+    if (!acted && (lever || plate) && sheet.tab != 1 && sheet.tab != 2) acted = link_click(frame, f, sheet, *b, lever);
     if (!acted && lever && sheet.tab != 1 && sheet.tab != 2) acted = pull_lever_click(frame, f, *b);
     else if (!acted) acted = add_task_click(frame, f, sheet, *b);
   }

@@ -676,4 +676,19 @@ TEST_F(DisplaySheetInput, ARightClickClosesTheSheetAndClicksOnItNeverReachTheMap
   sheet.layout = 0;
 }
 
+TEST_F(LeverSheetInput, LinkLeverWithoutMechanismsWarnsAndARightClickEndsAPendingLink)
+{
+  building.set_subtype(TRAP_LEVER);
+  sheet.tab = 0;
+  EXPECT_EQ(click(right - 20, top + 8), MAIN_INPUT_DONE);
+  EXPECT_TRUE(sheet.mechanism_warning) << "no mechanisms at hand";
+  EXPECT_FALSE(sheet.link_mode);
+  sheet.link_mode = true;
+  frame.mouse_col = frame.mouse_row = 5;
+  enabler.mouse_in_grid = enabler.mouse_right_click = true;
+  EXPECT_EQ(view_sheet_input(frame, keys), MAIN_INPUT_DONE);
+  EXPECT_FALSE(sheet.link_mode);
+  EXPECT_TRUE(sheet.open) << "only the link is given up";
+}
+
 }  // namespace
