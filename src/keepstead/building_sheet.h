@@ -6,17 +6,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/abstract_interface.h"
 
 struct main_input_framest;
 enum main_input_result : int32_t;
 struct buildingst;
+struct view_sheetst;
 struct building_civzonest;
 struct building_siegeenginest;
 struct building_tradedepotst;
 struct building_farmplotst;
 struct building_screw_pumpst;
+struct building_cagest;
 struct work_orderst;
 
 // The trap kinds with mechanism links of their own.
@@ -64,6 +67,19 @@ bool job_menu_open();
 int32_t job_menu_page(const sheet_framest &f);
 void render_building_job_menu(sheet_framest &f);
 
+// Opens the sheet of the building with that id (nothing when there is
+// none), closing the other panels; a farm plot opens on the current season
+// with its crops, any other building on its first tab.
+void open_building_sheet(view_sheetst &sheet, int32_t building_id);
+
+// Linking a lever (or a pressure plate) to a building: the first two usable
+// mechanisms the trigger can walk to are set aside and the sheet waits for a
+// map click (a lever with fewer shows the mechanisms warning); the click at
+// (x, y, z) queues the linking job when a linkable, built, permitted building
+// not yet linked to the trigger lies there. Either way the waiting ends.
+bool start_building_link(view_sheetst &sheet, buildingst &trigger, bool lever);
+void finish_building_link(view_sheetst &sheet, int32_t x, int32_t y, int32_t z);
+
 // The building sheet's clicks: "Add new task" and the add-task menu, the
 // trade depot's buttons (the move-goods and trade screens, the trader
 // options) and the display furniture's item chooser. Other sheets' input
@@ -80,6 +96,9 @@ void building_option_button(int32_t row, int32_t column, int32_t width, const ch
 // signs for no limit).
 void render_work_orders_tab(const sheet_framest &f, buildingst &b);
 bool work_order_due(const work_orderst &order);
+// Whether the keepstead's government has someone to manage production, the
+// condition for orders of one shop.
+bool production_manager_appointed();
 std::string work_order_amount_words(const work_orderst &order);
 
 // The panel of the building's kind (doors, hatches, wells, ...), drawn when
@@ -114,11 +133,26 @@ std::string poor_soil_words(const farm_soil_countst &count);
 // The farm plot's panel: season tabs, the crops offered for the season
 // shown, the fertilising controls and the soil warning.
 void render_farm_plot_panel(const sheet_framest &f, const building_farmplotst &plot);
+// The crops the farm plot's sheet offers for a season (0 spring to 3
+// winter): "Leave fallow" first, then the plants with seeds that grow in the
+// season on some tile of the plot, the season's crop first, then those whose
+// seeds are on hand, each group by name. Fills `plotinfo`'s crop lists.
+void build_farm_crop_list(const building_farmplotst &plot, int32_t shown_season);
 
 // The machine block every power building shows (network state and power,
 // foundation, a disengaged gear), and the screw pump's panel around it.
 void render_machine_block(const sheet_framest &f, buildingst &b);
 void render_screw_pump_panel(const sheet_framest &f, building_screw_pumpst &pump);
+
+// The entries a cage's sheet lists, in order: the creatures inside it (and
+// live small creatures held as items), then the assigned units and items
+// not inside; each with whether it came from an assignment list.
+struct cage_entryst {
+  bool unit;
+  int32_t id;
+  bool from_assignment;
+};
+std::vector<cage_entryst> cage_entries(const building_cagest &cage);
 
 // The room block of coffins (from the content top), chains and cages (from
 // row `row`); and an activity zone's name when it has none of its own.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "defs/inorganic_raw.h"
+#include "defs/item_types.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "keepstead/building_sheet.h"
@@ -13,6 +14,8 @@
 #include "keepstead/sheet_render.h"
 #include "objects/building_kinds.h"
 #include "objects/farm_seasons.h"
+#include "objects/item.h"
+#include "objects/job_item.h"
 #include "objects/job.h"
 #include "render/interface_icons.h"
 #include "render/screen.h"
@@ -30,6 +33,8 @@ constexpr uint16_t FALLOW = 65535;
 constexpr int16_t FERTILIZE_FIELD_JOB = 188;
 constexpr int32_t FARM_FERTILIZE_EVERY_SEASON = 0x1;
 constexpr int32_t CROP_PAGE = 7;
+// Seeds in use, rotten, forbidden or otherwise spoken for are no stock.
+constexpr uint32_t UNUSABLE_SEED_FLAGS = 0xe98fb0;
 
 const char *const SEASON_TABS[4] = {"Spring", "Summer", "Autumn", "Winter"};
 
@@ -56,7 +61,49 @@ std::string plant_name(uint16_t plant) {
   return plant < plants.size() && plants[plant] ? plants[plant]->name : std::string();
 }
 
+// The name a crop sorts by: its plural, first letter raised.
+std::string crop_sort_name(uint16_t plant) {
+  const auto &plants = world.raws.plants.plants;
+  std::string name = plant < plants.size() && plants[plant] ? plants[plant]->name_plural : std::string();
+  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = char(name[0] - 'a' + 'A');
+  return name;
+}
+
 }  // namespace
+
+void build_farm_crop_list(const building_farmplotst &plot, int32_t shown_season) {
+  plotinfo.crop_choices.clear();
+  plotinfo.crop_seed_flags.clear();
+  const auto &plants = world.raws.plants.plants;
+  if (plants.empty()) return;
+  std::vector<bool> seeds(plants.size(), false);
+  if (const std::vector<itemst *> *list = world.items.list(item_type_list_number(ITEM_TYPE_SEEDS)))
+    for (const itemst *item : *list) {
+      if (!item || (item->flags & UNUSABLE_SEED_FLAGS) != 0) continue;
+      const int16_t mat_type = item->get_mat_type();
+      const int32_t plant = item->get_mat_index();
+      if (mat_type >= 419 && mat_type <= 618 && plant >= 0 && size_t(plant) < seeds.size()) seeds[size_t(plant)] = true;
+    }
+  std::vector<int32_t> ranks;
+  std::vector<std::string> names;
+  const bool known_season = shown_season >= 0 && shown_season < 4;
+  for (size_t p = plants.size(); p-- > 0;) {
+    const plant_rawst *def = plants[p];
+    if (!def || !known_season || !def->flags.is_set(PLANT_SEED) || !def->flags.is_set(PLANT_SPRING + shown_season))
+      continue;
+    if (!plot.has_plantable_tile(int32_t(p))) continue;
+    const int32_t rank = plot.plant_id[shown_season] == int16_t(p) ? 2 : seeds[p] ? 1 : 0;
+    const std::string name = crop_sort_name(uint16_t(p));
+    size_t at = 0;
+    while (at < ranks.size() && !(ranks[at] < rank || (ranks[at] == rank && names[at] > name))) ++at;
+    ranks.insert(ranks.begin() + std::ptrdiff_t(at), rank);
+    names.insert(names.begin() + std::ptrdiff_t(at), name);
+    plotinfo.crop_choices.insert(plotinfo.crop_choices.begin() + std::ptrdiff_t(at), uint16_t(p));
+    plotinfo.crop_seed_flags.insert(plotinfo.crop_seed_flags.begin() + std::ptrdiff_t(at), bool(seeds[p]));
+  }
+  plotinfo.crop_choices.insert(plotinfo.crop_choices.begin(), FALLOW);
+  plotinfo.crop_seed_flags.insert(plotinfo.crop_seed_flags.begin(), false);
+}
 
 farm_soil_countst count_farm_soil(const building_farmplotst &plot) {
   farm_soil_countst count;

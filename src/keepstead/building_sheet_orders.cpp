@@ -36,14 +36,14 @@ bool cursor_shown() {
   return ms % 1000 < 500;
 }
 
-bool manager_appointed() {
-  const historical_entityst *government = get_entity_by_id(world.entities, plotinfo.group_id);
-  return government && !government->assignments_by_responsibility[RESPONSIBILITY_MANAGE_PRODUCTION].empty();
-}
-
 void icon(interface_icon kind, int32_t row, int32_t column) { draw_sheet_main_icon(int32_t(kind), row, column); }
 
 }  // namespace
+
+bool production_manager_appointed() {
+  const historical_entityst *government = get_entity_by_id(world.entities, plotinfo.group_id);
+  return government && !government->assignments_by_responsibility[RESPONSIBILITY_MANAGE_PRODUCTION].empty();
+}
 
 bool work_order_due(const work_orderst &order) {
   if (order.frequency != 2 && order.frequency != 3 && order.frequency != 4) return true;
@@ -62,7 +62,7 @@ void render_work_orders_tab(const sheet_framest &f, buildingst &b) {
     sheet_print(y0 + 1, x0, "Work orders cannot be assigned to this building.", 7, true);
     return;
   }
-  if (manager_appointed()) {
+  if (production_manager_appointed()) {
     sheet_print(y0 + 1, x0, "Work orders can be added specifically for this shop.", 7, true);
     icon(interface_icon::WORK_ORDERS_CREATE_NEW, y0, x1 - 3);
     sheet_button_help(f, x1 - 3, y0, 4, 3, 314);

@@ -188,38 +188,6 @@ void draw_chain(const sheet_framest &f, const building_chainst &chain, int32_t x
   if (!prison) draw_sheet_main_icon(int32_t(interface_icon::ZONE_PICK_ANIMALS), r, x0);
 }
 
-// One cage entry: a unit or an item, and whether it came from an
-// assignment list rather than the cage's contents.
-struct cage_entryst {
-  bool unit;
-  int32_t id;
-  bool from_assignment;
-};
-
-std::vector<cage_entryst> cage_entries(const building_cagest &cage) {
-  std::vector<cage_entryst> entries;
-  std::vector<int32_t> held_units, held_items;
-  const itemst *main_item = !cage.contained_items.empty() && cage.contained_items[0] ? cage.contained_items[0]->item
-                                                                                      : nullptr;
-  if (main_item)
-    for (const general_refst *ref : main_item->general_refs) {
-      if (!ref) continue;
-      if (ref->get_type() == GENERAL_REF_CONTAINS_UNIT) {
-        entries.push_back({true, ref->get_id(), false});
-        held_units.push_back(ref->get_id());
-      } else if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM) {
-        const itemst *inner = find_item_by_id(world.items.all_items, ref->get_id());
-        held_items.push_back(ref->get_id());
-        if (inner && item_is_live_creature(*inner)) entries.push_back({false, ref->get_id(), false});
-      }
-    }
-  for (int32_t id : cage.assigned_units)
-    if (std::find(held_units.begin(), held_units.end(), id) == held_units.end()) entries.push_back({true, id, true});
-  for (int32_t id : cage.assigned_items)
-    if (std::find(held_items.begin(), held_items.end(), id) == held_items.end()) entries.push_back({false, id, true});
-  return entries;
-}
-
 constexpr uint16_t CAGE_AQUARIUM = 0x2;
 
 void draw_cage(sheet_framest &f, const building_cagest &cage, int32_t x0, int32_t x1, int32_t y0) {
@@ -355,6 +323,30 @@ void draw_slab(const buildingst &slab, int32_t x0, int32_t y0) {
 }
 
 }  // namespace
+
+std::vector<cage_entryst> cage_entries(const building_cagest &cage) {
+  std::vector<cage_entryst> entries;
+  std::vector<int32_t> held_units, held_items;
+  const itemst *main_item = !cage.contained_items.empty() && cage.contained_items[0] ? cage.contained_items[0]->item
+                                                                                      : nullptr;
+  if (main_item)
+    for (const general_refst *ref : main_item->general_refs) {
+      if (!ref) continue;
+      if (ref->get_type() == GENERAL_REF_CONTAINS_UNIT) {
+        entries.push_back({true, ref->get_id(), false});
+        held_units.push_back(ref->get_id());
+      } else if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM) {
+        const itemst *inner = find_item_by_id(world.items.all_items, ref->get_id());
+        held_items.push_back(ref->get_id());
+        if (inner && item_is_live_creature(*inner)) entries.push_back({false, ref->get_id(), false});
+      }
+    }
+  for (int32_t id : cage.assigned_units)
+    if (std::find(held_units.begin(), held_units.end(), id) == held_units.end()) entries.push_back({true, id, true});
+  for (int32_t id : cage.assigned_items)
+    if (std::find(held_items.begin(), held_items.end(), id) == held_items.end()) entries.push_back({false, id, true});
+  return entries;
+}
 
 int32_t hive_colony_count(int16_t race) {
   int32_t count = 0;

@@ -358,7 +358,8 @@ main_input_result depot_goods_panel_input(main_input_framest &frame, ui_key_set 
     (panel.category_drag ? categories : rows).continue_drag();
     return swallow_panel_clicks(frame, P0, P1, 4, H - 4);
   }
-  if (on_grid && enabler.mouse_left_click) {
+  const bool clicked = on_grid && enabler.mouse_left_click;
+  if (clicked) {
     enabler.mouse_left_click = false;
     const auto limit_rows = [&] { panel.row_scroll = std::min(panel.row_scroll, std::max(0, panel.row_count - 3 * (N - 1))); };
     if (categories.scrolls() && col >= T + 1 && col <= T + 2 && row >= 6 && row <= W) {
@@ -459,7 +460,8 @@ main_input_result depot_goods_panel_input(main_input_framest &frame, ui_key_set 
       }
     }
   }
-  if (frame.leave_pressed(keys)) {
+  // A left click that hit nothing is only swallowed: it never leaves.
+  if (!clicked && frame.leave_pressed(keys)) {
     dispatchSoundEvent(DEPOT_PANEL_LEAVE_SOUND);
     enabler.mouse_right_click = false;
     keys.clear();

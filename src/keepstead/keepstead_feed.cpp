@@ -14,6 +14,7 @@
 #include "keepstead/game.h"
 #include "keepstead/keepstead_tick.h"
 #include "keepstead/main_view.h"
+#include "keepstead/panel_text_entries.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
@@ -92,6 +93,8 @@ void keepstead_feed(viewscreen_stoutlingmodest &screen, ui_key_set &keys)
         keys.clear();
         return;
     }
+
+    if (feed_panel_text_entries(keys)) return;
 
     if (pressed(keys, interface_key::D_PAUSE)) {
         help_popupst &help = gi.help_popup;

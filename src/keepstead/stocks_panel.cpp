@@ -7,6 +7,7 @@
 #include "keepstead/corner_buttons.h"
 #include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
+#include "keepstead/item_type_filter.h"
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
 #include "keepstead/sheet_render.h"
@@ -134,6 +135,17 @@ void item_action(stocks_panelst &panel, itemst &item, int32_t icon) {
 }
 
 }  // namespace
+
+void open_stocks_panel(stocks_panelst &panel) {
+  panel.open = 1;
+  panel.category_scroll = panel.group_scroll = 0;
+  panel.category_drag = panel.group_drag = false;
+  panel.filter.clear();
+  panel.filter_entry = false;
+  panel.categories = item_types_by_name();
+  panel.category = panel.categories.empty() ? int16_t(-1) : panel.categories.front();
+  select_stock_category(panel);
+}
 
 void select_stock_category(stocks_panelst &panel) {
   panel.items.clear();

@@ -38,6 +38,9 @@ struct stocks_panelst : interface_panelst {
   std::vector<int32_t> group_flags;
 };
 
+// Opens the panel on every item type in name order, the first chosen, its
+// filter empty and both columns at their tops.
+void open_stocks_panel(stocks_panelst &panel);
 // Fills the right column for `category` from the items in play, applies the
 // filter and starts it from the top.
 void select_stock_category(stocks_panelst &panel);

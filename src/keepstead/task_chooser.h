@@ -6,6 +6,7 @@
 // one workshop or for the keepstead as a whole.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,15 @@ work_orderst *new_work_order(const task_chooser_panelst &chooser, const task_rec
 // every workshop; for one workshop only its own kind), empty kinds left out,
 // and the first category chosen.
 void open_task_chooser(task_chooser_panelst &chooser, int32_t building_id, std::vector<task_record *> &&tasks);
+
+// Every task the keepstead can order, as fresh rows the caller takes over;
+// set by the work-order screens that list the orderable job kinds. Without
+// it a chooser opens with no tasks.
+extern std::function<std::vector<task_record *>()> list_orderable_tasks;
+
+// Opens the chooser on every orderable task, for one workshop (its id) or
+// for every workshop (-1).
+void open_task_chooser_for(task_chooser_panelst &chooser, int32_t building_id);
 
 // The chooser's input of a frame (the keepstead's chain).
 main_input_result task_chooser_input(main_input_framest &frame, ui_key_set &keys);

@@ -85,3 +85,9 @@ void open_task_chooser(task_chooser_panelst &chooser, int32_t building_id, std::
   chooser.selected_category = 0;
   filter_task_list(chooser);
 }
+
+std::function<std::vector<task_record *>()> list_orderable_tasks;
+
+void open_task_chooser_for(task_chooser_panelst &chooser, int32_t building_id) {
+  open_task_chooser(chooser, building_id, list_orderable_tasks ? list_orderable_tasks() : std::vector<task_record *>{});
+}

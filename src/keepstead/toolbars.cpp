@@ -8,6 +8,7 @@
 #include "keepstead/burrow_map.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "keepstead/stocks_panel.h"
 #include "keepstead/material_choice.h"
 #include "keepstead/stockpile_map.h"
 #include "keepstead/stockpile_tools.h"
@@ -239,7 +240,7 @@ main_input_result stocks_button_link(main_input_framest &frame, ui_key_set &keys
         gi.stocks_panel.open = 0;
     } else {
         close_all_panels(0);
-        gi.stocks_panel.open = 1;
+        open_stocks_panel(gi.stocks_panel);
     }
     gps.request_redraw(2);
     return MAIN_INPUT_DONE;

@@ -3,24 +3,37 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 #include "core/enabler.h"
+#include "input/interface_key_ids.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/game.h"
 #include "keepstead/job_menu.h"
 #include "keepstead/main_input.h"
+#include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/visit_records.h"
+#include "keepstead/view_sheet_input.h"
 #include "keepstead/work_order.h"
+#include "history/entity.h"
 #include "render/support/screen_fixture.h"
 #include "objects/building_handler.h"
+#include "objects/building_job_types.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
+#include "defs/item_types.h"
+#include "defs/professions.h"
 #include "objects/item_kinds.h"
+#include "objects/item.h"
 #include "objects/job.h"
 #include "world/world.h"
+#include "ui/support/unit_list_world.h"
+#include "defs/material.h"
+#include "defs/material_vocab.h"
+#include "defs/world_raws.h"
 
 namespace {
 
@@ -191,6 +204,56 @@ TEST_F(WorkshopSheetInput, TheWorkOrdersTabListsTheShopsOwnOrdersAfresh)
   world.work_orders.clear();
 }
 
+TEST_F(WorkshopSheetInput, TheWorkOrdersTabsButtonsTypeRemoveAndOpenTheChooserWithAManager)
+{
+  const int32_t x1 = right - 2, y0 = top + 7;
+  sheet.tab = 2;
+  auto *order = new work_orderst();
+  order->id = 5, order->workshop_id = building.id;
+  world.work_orders = {order};
+  sheet.work_order_ids = {5};
+  const int32_t E = x1, r = y0 + 3;
+
+  EXPECT_EQ(click(E - 14, r + 1), MAIN_INPUT_DONE) << "enter amount";
+  EXPECT_TRUE(sheet.order_amount_edit);
+  EXPECT_EQ(sheet.order_amount_order_id, 5);
+  EXPECT_TRUE(sheet.order_amount_text.empty());
+
+  // The allowance: typed, raised and lowered within 0..99.
+  workshop_profilest &profile = *building.get_profile();
+  profile.profile_value3 = 98;
+  click(x1 - 5, top + 35);
+  click(x1 - 5, top + 35);
+  EXPECT_EQ(profile.profile_value3, 99);
+  profile.profile_value3 = 1;
+  click(x1 - 1, top + 35);
+  click(x1 - 1, top + 35);
+  EXPECT_EQ(profile.profile_value3, 0);
+  EXPECT_EQ(click(x1 - 10, top + 34), MAIN_INPUT_DONE);
+  EXPECT_TRUE(sheet.general_orders_edit);
+
+  // Without a manager the new-order button is not there.
+  EXPECT_EQ(click(x1 - 1, y0 + 1), MAIN_INPUT_GO_ON);
+  EXPECT_FALSE(game.main_interface.all_tasks_panel.open);
+  historical_entityst government;
+  government.id = 32;
+  entity_position_assignmentst seat;
+  government.assignments_by_responsibility[4].push_back(&seat);
+  world.entities.push_back(&government);
+  const int32_t saved_group = plotinfo.group_id;
+  plotinfo.group_id = 32;
+  EXPECT_EQ(click(x1 - 1, y0 + 1), MAIN_INPUT_DONE);
+  EXPECT_TRUE(game.main_interface.all_tasks_panel.open);
+  EXPECT_EQ(game.main_interface.all_tasks_panel.workshop_id, building.id);
+  plotinfo.group_id = saved_group;
+  world.entities.clear();
+  government.assignments_by_responsibility[4].clear();
+
+  EXPECT_EQ(click(E - 1, r + 2), MAIN_INPUT_DONE) << "remove";
+  EXPECT_TRUE(world.work_orders.empty());
+  EXPECT_TRUE(sheet.work_order_ids.empty());
+}
+
 using HatchSheetInput = sheet_input_fixture<building_hatchst>;
 
 TEST_F(HatchSheetInput, ForbidOnlyAClosedPassagePermitOnlyAForbiddenOneNeverWhenHeld)
@@ -267,34 +330,58 @@ TEST_F(TrapSheetInput, AnEmptyTrapsBaitButtonsSetTheBait)
     EXPECT_EQ(click(x0 + 3 * j + 1, row), MAIN_INPUT_DONE);
     EXPECT_EQ(int16_t(building.trap_flags), expected[j]);
   }
+  jobst *baiting = new_job();
+  baiting->job_type = 107;
+  baiting->item_type = ITEM_TYPE_MEAT;
+  building.jobs.push_back(baiting);
+  click(x0 + 1, row);
+  EXPECT_EQ(building.jobs.size(), 1u) << "baiting with meat, as chosen";
+  click(x0 + 3 + 1, row);
+  EXPECT_TRUE(building.jobs.empty()) << "fish now: the meat baiting goes";
   building.contained_items.push_back(&self);
   EXPECT_EQ(click(x0 + 1, row), MAIN_INPUT_GO_ON) << "a baited trap shows no buttons";
   building.contained_items.clear();
 }
 
-TEST_F(WorkshopSheetInput, TaskRowButtonsToggleAndRaise)
+TEST_F(WorkshopSheetInput, TaskRowButtonsToggleRaiseMoveToTheFrontAndCancel)
 {
   sheet.tab = 0;
-  jobst *first = new_job(), *second = new_job();
-  for (jobst *job : {first, second}) {
+  std::vector<jobst *> made;
+  for (int32_t k = 0; k < 4; ++k) {
+    jobst *job = new_job();
     job->job_type = 69;
     job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, building.id);
     building.jobs.push_back(job);
+    made.push_back(job);
   }
+  jobst *first = made[0], *second = made[1], *fourth = made[3];
   second->flags |= JOB_FLAG_BY_WORK_ORDER;
-  const int32_t R = right, row2 = top + 7 + 3 + 1;
-  click(R - 20, row2);
+  const int32_t R = right;
+  const auto row = [&](int32_t j) { return top + 7 + 3 * j + 1; };
+  click(R - 20, row(1));
   EXPECT_FALSE(second->flags & JOB_FLAG_REPEAT) << "a work order's task keeps its repeat";
-  click(R - 20, top + 8);
+  click(R - 20, row(0));
   EXPECT_TRUE(first->flags & JOB_FLAG_REPEAT);
-  click(R - 17, row2);
-  EXPECT_TRUE(second->flags & JOB_FLAG_TOP_PRIORITY);
-  click(R - 6, row2);
+  click(R - 6, row(1));
   EXPECT_TRUE(second->flags & JOB_FLAG_SUSPENDED);
-  EXPECT_EQ(click(R - 14, top + 8), MAIN_INPUT_GO_ON) << "the first task cannot rise";
-  EXPECT_EQ(click(R - 14, row2), MAIN_INPUT_DONE);
+  EXPECT_EQ(click(R - 14, row(0)), MAIN_INPUT_GO_ON) << "the first task cannot rise";
+  EXPECT_EQ(click(R - 14, row(1)), MAIN_INPUT_DONE);
   EXPECT_EQ(building.jobs[0], second);
   EXPECT_EQ(building.jobs[1], first);
+
+  // Do now takes the fourth task to the front; pressed again it only lets go.
+  click(R - 16, row(3));
+  EXPECT_TRUE(fourth->flags & JOB_FLAG_TOP_PRIORITY);
+  EXPECT_EQ(building.jobs[0], fourth);
+  EXPECT_EQ(building.jobs[1], second);
+  click(R - 16, row(0));
+  EXPECT_FALSE(fourth->flags & JOB_FLAG_TOP_PRIORITY);
+  EXPECT_EQ(building.jobs[0], fourth);
+
+  EXPECT_EQ(click(R - 10, row(0)), MAIN_INPUT_GO_ON) << "nothing to detail";
+  EXPECT_EQ(click(R - 4, row(0)), MAIN_INPUT_DONE) << "cancel";
+  ASSERT_EQ(building.jobs.size(), 3u);
+  EXPECT_EQ(building.jobs[0], second);
 }
 
 using LeverSheetInput = sheet_input_fixture<building_trapst>;
@@ -320,6 +407,288 @@ TEST_F(DisplaySheetInput, AssignNewDisplayItemsOpensTheChooser)
   EXPECT_FALSE(game.main_interface.display_items_panel.open);
   EXPECT_EQ(click(left + 29, top + 30), MAIN_INPUT_DONE);
   EXPECT_TRUE(game.main_interface.display_items_panel.open);
+}
+
+struct shown_item : itemst {
+  int16_t get_type() const override { return ITEM_TYPE_STATUE; }
+  void get_display_name(std::string &out, uint8_t) const override { out += "statue"; }
+};
+
+TEST_F(DisplaySheetInput, AnItemRowsButtonTakesItOffDisplayAndKeepsTheLastPageFull)
+{
+  std::vector<std::unique_ptr<shown_item>> items;
+  for (int32_t id = 1; id <= 9; ++id) {
+    items.push_back(std::make_unique<shown_item>());
+    items.back()->id = id;
+    world.items.all_items.push_back(items.back().get());
+    building.displayed_items.push_back(id);
+  }
+  shown_item &last = *items.back();
+  last.flags |= ITEM_FLAG_IN_BUILDING;
+  last.flags2 |= ITEM_FLAG2_KEPT_IN_PLACE;
+  last.add_general_ref(GENERAL_REF_BUILDING_DISPLAY_FURNITURE, building.id);
+  sheet.choice_scroll = 2;  // the last page
+  const int32_t e = right - 4;  // nine items: the bar narrows the rows
+  EXPECT_EQ(click(e - 1, top + 7 + 3 * 6 + 1), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.displayed_items.size(), 8u);
+  EXPECT_EQ(building.displayed_items.back(), 8);
+  EXPECT_EQ(sheet.choice_scroll, 1) << "the new last page";
+  EXPECT_FALSE(last.flags & ITEM_FLAG_IN_BUILDING);
+  EXPECT_FALSE(last.flags2 & ITEM_FLAG2_KEPT_IN_PLACE);
+  EXPECT_TRUE(last.general_refs.empty());
+  world.items.all_items.clear();
+}
+
+using PumpSheetInput = sheet_input_fixture<building_screw_pumpst>;
+
+TEST_F(PumpSheetInput, TheManualSwitchFlipsBelowTheFoundationLine)
+{
+  EXPECT_EQ(click(left + 3, top + 7), MAIN_INPUT_GO_ON) << "the foundation line";
+  EXPECT_EQ(click(left + 3, top + 9), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.pump_flag, 1);
+  click(left + 2, top + 10);
+  EXPECT_EQ(building.pump_flag, 0);
+}
+
+struct CageSheetInput : sheet_input_fixture<building_cagest> {
+  unit_list_world records;
+  building_cagest other_cage;
+  building_chainst chain;
+  building_itemst held;
+
+  CageSheetInput()
+  {
+    auto &lists = world.building_handler.lists;
+    lists[BUILDING_LIST_CAGE] = {&building, &other_cage};
+    lists[BUILDING_LIST_CHAIN] = {&chain};
+    // The cage itself as an item, holding creature 11.
+    test_creature_item &cage_item = records.add_item(500, "cage", ITEM_TYPE_CAGE);
+    cage_item.add_general_ref(GENERAL_REF_CONTAINS_UNIT, 11);
+    held.item = &cage_item;
+    building.contained_items.push_back(&held);
+  }
+  ~CageSheetInput() override
+  {
+    building.contained_items.clear();
+    world.building_handler.lists[BUILDING_LIST_CAGE].clear();
+    world.building_handler.lists[BUILDING_LIST_CHAIN].clear();
+  }
+};
+
+TEST_F(CageSheetInput, ACreatureInsideIsAssignedHereAloneAndAnAssigneeOutsideLetGo)
+{
+  unitst &inside = records.add_unit(11);
+  records.add_unit(12);
+  other_cage.assigned_units = {11};
+  chain.assigned_unit = &inside;
+  building.assigned_units = {12};  // assigned, not inside
+  const int32_t button = right - 6;
+  EXPECT_EQ(click(button + 1, top + 8), MAIN_INPUT_DONE) << "the creature inside";
+  EXPECT_EQ(building.assigned_units, (std::vector<int32_t>{12, 11}));
+  EXPECT_TRUE(other_cage.assigned_units.empty()) << "one cage at a time";
+  EXPECT_EQ(chain.assigned_unit, nullptr) << "and off the chain";
+  EXPECT_TRUE(building.cage_flags & CAGE_FLAG_UNIT_TAKEN);
+  EXPECT_EQ(click(button + 1, top + 8), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.assigned_units, std::vector<int32_t>{12}) << "pressed again: unassigned, still inside";
+  EXPECT_EQ(click(button + 1, top + 11), MAIN_INPUT_DONE) << "the assignee outside";
+  EXPECT_TRUE(building.assigned_units.empty());
+  EXPECT_EQ(click(button - 1, top + 8), MAIN_INPUT_GO_ON) << "beside the button";
+}
+
+TEST_F(CageSheetInput, AGlassCageChoosesTerrariumOrAquarium)
+{
+  EXPECT_EQ(click(right - 5, top + 29), MAIN_INPUT_GO_ON) << "not of glass";
+  materialst **builtin = world.raws.material_registry.builtin_materials;
+  delete builtin[3];
+  builtin[3] = new materialst();
+  builtin[3]->flags.set_flag(MATERIAL_FLAG_IS_GLASS);
+  building.mat_type = 3;
+  EXPECT_EQ(click(right - 5, top + 29), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.cage_flags & 0x6, 0x6) << "aquarium";
+  EXPECT_EQ(click(right - 20, top + 29), MAIN_INPUT_DONE);
+  EXPECT_EQ(building.cage_flags & 0x6, 0x4) << "terrarium";
+  delete builtin[3];
+  builtin[3] = nullptr;
+}
+
+using ChainSheetInput = sheet_input_fixture<building_chainst>;
+
+TEST_F(ChainSheetInput, ARowsButtonReleasesTheAssigneeOrTakesTheChainedCreature)
+{
+  unit_list_world records;
+  unitst &guest = records.add_unit(21), &prisoner = records.add_unit(22);
+  building_chainst other;
+  other.assigned_unit = &prisoner;
+  world.building_handler.lists[BUILDING_LIST_CHAIN] = {&building, &other};
+  building.assigned_unit = &guest;
+  building.chained_unit = &prisoner;
+  EXPECT_EQ(click(right - 5, top + 8), MAIN_INPUT_DONE) << "the assignee";
+  EXPECT_EQ(building.assigned_unit, nullptr);
+  EXPECT_EQ(building.chained_unit, &prisoner);
+  EXPECT_EQ(click(right - 5, top + 8), MAIN_INPUT_DONE) << "now the chained creature's row";
+  EXPECT_EQ(building.assigned_unit, &prisoner);
+  EXPECT_EQ(other.assigned_unit, nullptr) << "one chain at a time";
+  world.building_handler.lists[BUILDING_LIST_CHAIN].clear();
+  building.assigned_unit = building.chained_unit = nullptr;
+}
+
+TEST_F(WorkshopSheetInput, TheMastersToggleGoesBothWaysAndTheRemoveButtonFreesTheShop)
+{
+  unit_list_world records;
+  unitst &master = records.add_unit(31);
+  building.profile.permitted_workers = {31};
+  sheet.tab = 1;
+  const int32_t toggle_row = top + 10 + 6;
+  EXPECT_EQ(click(left + 10, toggle_row), MAIN_INPUT_DONE);
+  EXPECT_TRUE(master.flags4 & UNIT_FLAGS4_SPECIALIZED);
+  EXPECT_EQ(click(left + 10, toggle_row), MAIN_INPUT_DONE);
+  EXPECT_FALSE(master.flags4 & UNIT_FLAGS4_SPECIALIZED) << "and back to any task";
+  master.profession = PROFESSION_CHILD;
+  click(left + 10, toggle_row);
+  EXPECT_FALSE(master.flags4 & UNIT_FLAGS4_SPECIALIZED) << "a child keeps its setting";
+  EXPECT_EQ(click(right - 5, top + 8), MAIN_INPUT_DONE);
+  EXPECT_TRUE(building.profile.permitted_workers.empty());
+}
+
+TEST_F(WorkshopSheetInput, WhileBuildingOnlyTheConstructionButtonsActAndTheHeaderRemovesAndNames)
+{
+  const int32_t x0 = left + 2;
+  sheet.tab = 0;
+  ASSERT_GE(building.get_stage_count(), 2);
+  building.set_stage(1);
+  jobst *construct = new_job();
+  construct->job_type = JOB_CONSTRUCT_BUILDING;
+  construct->add_general_ref(GENERAL_REF_BUILDING_HOLDER, building.id);
+  building.jobs.push_back(construct);
+  EXPECT_EQ(click(x0 + 3, top + 12), MAIN_INPUT_DONE) << "suspend construction";
+  EXPECT_TRUE(construct->flags & JOB_FLAG_SUSPENDED);
+  click(x0 + 3, top + 12);
+  EXPECT_FALSE(construct->flags & JOB_FLAG_SUSPENDED) << "and resume";
+  EXPECT_EQ(click(right - 13, top + 2), MAIN_INPUT_GO_ON) << "no header buttons while building";
+  EXPECT_EQ(click(x0 + 3, top + 15), MAIN_INPUT_DONE) << "begun: its removal is queued";
+  EXPECT_TRUE(building.has_destroy_job());
+  EXPECT_EQ(click(x0 + 3, top + 12), MAIN_INPUT_DONE) << "cancel removal";
+  EXPECT_FALSE(building.has_destroy_job());
+
+  building.set_stage(building.get_stage_count());
+  EXPECT_EQ(click(right - 13, top + 2), MAIN_INPUT_DONE);
+  EXPECT_TRUE(sheet.building_name_edit);
+  EXPECT_EQ(click(right - 9, top + 2), MAIN_INPUT_DONE) << "remove building";
+  EXPECT_TRUE(building.has_destroy_job());
+  EXPECT_TRUE(sheet.open);
+}
+
+using TableSheetInput = sheet_input_fixture<building_tablest>;
+
+TEST_F(TableSheetInput, AContainedItemsButtonsForbidHideAndViewIt)
+{
+  unit_list_world records;
+  test_creature_item &part = records.add_item(60, "table", ITEM_TYPE_TABLE);
+  building_itemst held;
+  held.item = &part;
+  building.contained_items.push_back(&held);
+  const building_lower_areast a = building_lower_area(building, top, bottom, right);
+  ASSERT_FALSE(a.has_links);
+  const auto box = [&](int32_t k) { return a.right - 19 + 3 * k + 1; };
+  EXPECT_EQ(click(box(2), a.top + 1), MAIN_INPUT_DONE);
+  EXPECT_TRUE(part.flags & ITEM_FLAG_FORBID);
+  click(box(2), a.top + 2);
+  EXPECT_FALSE(part.flags & ITEM_FLAG_FORBID);
+  click(box(5), a.top);
+  EXPECT_TRUE(part.flags & ITEM_FLAG_HIDDEN);
+  EXPECT_EQ(click(box(5), a.top + 3), MAIN_INPUT_GO_ON) << "below the only item";
+  EXPECT_EQ(click(box(1), a.top + 1), MAIN_INPUT_DONE);
+  EXPECT_EQ(sheet.kind, VIEW_SHEET_ITEM);
+  EXPECT_EQ(sheet.id, 60);
+  building.contained_items.clear();
+}
+
+using PlateSheetInput = sheet_input_fixture<building_trapst>;
+
+TEST_F(PlateSheetInput, TheViewTabsSwitchAndALinkedBuildingsButtonLeavesForIt)
+{
+  building.set_subtype(TRAP_PRESSURE_PLATE);
+  unit_list_world records;
+  building_doorst door;
+  door.id = 701;
+  door.centerx = 30, door.centery = 31, door.z = 2;
+  world.building_handler.all.push_back(&door);
+  test_creature_item &mechanism = records.add_item(61, "mechanism", ITEM_TYPE_TRAPPARTS);
+  mechanism.add_general_ref(GENERAL_REF_BUILDING_TRIGGERTARGET, door.id);
+  building_itemst held;
+  held.item = &mechanism;
+  building.contained_items.push_back(&held);
+  const building_lower_areast a = building_lower_area(building, top, bottom, right);
+  ASSERT_TRUE(a.has_links);
+  EXPECT_EQ(click(left + 35, a.top - 3), MAIN_INPUT_GO_ON) << "the items are shown already";
+  EXPECT_EQ(click(left + 5, a.top - 2), MAIN_INPUT_DONE);
+  EXPECT_TRUE(sheet.show_linked_buildings);
+  const int32_t saved[3] = {scrollx, scrolly, scrollz};
+  const map_cursorst saved_cursor = cursor;
+  EXPECT_EQ(click(a.right - 3, a.top + 1), MAIN_INPUT_DONE) << "to the door";
+  EXPECT_FALSE(sheet.open) << "the sheet gives way to the view";
+  scrollx = saved[0], scrolly = saved[1], scrollz = saved[2];
+  cursor = saved_cursor;
+  building.contained_items.clear();
+  auto &all = world.building_handler.all;
+  all.erase(std::remove(all.begin(), all.end(), &door), all.end());
+}
+
+TEST_F(WorkshopSheetInput, NineOrdersScrollByTheWheelAndTheBarAndEightDoNot)
+{
+  sheet.tab = 2;
+  sheet.work_order_ids = {1, 2, 3, 4, 5, 6, 7, 8};
+  frame.mouse_col = left + 10;
+  frame.mouse_row = top + 15;
+  enabler.mouse_in_grid = true;
+  keys = {interface_key::CONTEXT_SCROLL_DOWN};
+  EXPECT_EQ(building_sheet_input(frame, keys), MAIN_INPUT_GO_ON) << "eight fit";
+  EXPECT_EQ(sheet.work_order_scroll, 0);
+  sheet.work_order_ids.push_back(9);
+  EXPECT_EQ(building_sheet_input(frame, keys), MAIN_INPUT_DONE);
+  EXPECT_EQ(sheet.work_order_scroll, 1);
+  keys.clear();
+  EXPECT_EQ(click(right - 2, top + 10), MAIN_INPUT_DONE) << "the bar's upper arrow";
+  EXPECT_EQ(sheet.work_order_scroll, 0);
+}
+
+TEST_F(DisplaySheetInput, ARightClickClosesTheSheetAndClicksOnItNeverReachTheMap)
+{
+  frame.mouse_col = left + 40;
+  frame.mouse_row = top + 20;
+  enabler.mouse_in_grid = enabler.mouse_left_click = true;
+  EXPECT_EQ(view_sheet_input(frame, keys), MAIN_INPUT_GO_ON) << "nothing there";
+  EXPECT_FALSE(enabler.mouse_left_click) << "but the click stays on the sheet";
+  frame.mouse_col = left - 5;
+  enabler.mouse_left_click = true;
+  view_sheet_input(frame, keys);
+  EXPECT_TRUE(enabler.mouse_left_click) << "beside the sheet the map gets it";
+  enabler.mouse_left_click = false;
+  enabler.mouse_right_click = true;
+  EXPECT_EQ(view_sheet_input(frame, keys), MAIN_INPUT_DONE);
+  EXPECT_FALSE(sheet.open);
+  EXPECT_FALSE(enabler.mouse_right_click);
+  sheet.open = true;
+  sheet.layout = 1;  // the embark preparation's sheet stays
+  keys = {interface_key::LEAVESCREEN};
+  view_sheet_input(frame, keys);
+  EXPECT_TRUE(sheet.open);
+  sheet.layout = 0;
+}
+
+TEST_F(LeverSheetInput, LinkLeverWithoutMechanismsWarnsAndARightClickEndsAPendingLink)
+{
+  building.set_subtype(TRAP_LEVER);
+  sheet.tab = 0;
+  EXPECT_EQ(click(right - 20, top + 8), MAIN_INPUT_DONE);
+  EXPECT_TRUE(sheet.mechanism_warning) << "no mechanisms at hand";
+  EXPECT_FALSE(sheet.link_mode);
+  sheet.link_mode = true;
+  frame.mouse_col = frame.mouse_row = 5;
+  enabler.mouse_in_grid = enabler.mouse_right_click = true;
+  EXPECT_EQ(view_sheet_input(frame, keys), MAIN_INPUT_DONE);
+  EXPECT_FALSE(sheet.link_mode);
+  EXPECT_TRUE(sheet.open) << "only the link is given up";
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 // buttons and the task list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "core/enabler.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/game.h"
+#include "keepstead/job_menu.h"
 #include "keepstead/sheet_render.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -29,6 +32,7 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "render/interface_icons.h"
 #include "render/texture_indices.h"
 #include "ui/support/grid_reading.h"
 #include "ui/support/unit_list_world.h"
@@ -912,6 +916,118 @@ TEST_F(BuildingSheetGraphicsTest, AnEmptyTrapsBaitButtonsMarkTheChosenBait) {
   EXPECT_EQ(texture_at(x0 + 3, row), 2000 + 162) << "fish, chosen";
   EXPECT_EQ(texture_at(x0 + 6, row), 2000 + 189) << "gem";
   EXPECT_EQ(texture_at(x0 + 9, row), 2000 + 207) << "nothing";
+}
+
+TEST_F(BuildingSheetGraphicsTest, TaskRowsRaiseAllButTheFirstAndAnOrdersTaskShowsItsQuota) {
+  for (int32_t slot : {TS_BUILDING_JOBS_REPEAT, TS_BUILDING_JOBS_QUOTA, TS_BUILDING_JOBS_PRIORITY_UP})
+    for (int32_t k = 0; k < 9; ++k) gps.texture_indices.slot[slot + k] = 1000 + slot;
+  auto shop = make<building_workshopst>(60, "carpenter's workshop");
+  const int32_t y0 = T + 7;
+  add_job(*shop, JOB_CONSTRUCT_BUILDING);
+  draw(*shop);
+  EXPECT_NE(texture_at(R - 14, y0), 1000 + TS_BUILDING_JOBS_PRIORITY_UP) << "a single task cannot be raised";
+  add_job(*shop, JOB_CONSTRUCT_BUILDING, JOB_FLAG_BY_WORK_ORDER);
+  draw(*shop);
+  EXPECT_NE(texture_at(R - 14, y0), 1000 + TS_BUILDING_JOBS_PRIORITY_UP) << "nor the first of two";
+  EXPECT_EQ(texture_at(R - 14, y0 + 3), 1000 + TS_BUILDING_JOBS_PRIORITY_UP);
+  EXPECT_EQ(texture_at(R - 20, y0), 1000 + TS_BUILDING_JOBS_REPEAT);
+  EXPECT_EQ(texture_at(R - 20, y0 + 3), 1000 + TS_BUILDING_JOBS_QUOTA) << "made for a work order";
+  shop->jobs.clear();
+}
+
+// A menu entry the tests describe themselves.
+class test_menu_entry : public interface_button_buildingst {
+public:
+  void get_label(std::string &out) const override { out = text; }
+  bool is_enabled() const override { return enabled; }
+  const std::string *get_requirement_note() const override { return &reason; }
+  void get_description(std::vector<std::string> &lines) const override { lines = {"First line", "Second line"}; }
+  std::string text, reason;
+  bool enabled = true;
+};
+
+TEST_F(BuildingSheetTest, AnUnavailableTaskIsLightRedWithItsReasonAndANarrowScreenHasNoDescription) {
+  auto shop = make<building_workshopst>(61, "carpenter's workshop");
+  auto *ready = new test_menu_entry();
+  ready->text = "make bed";
+  auto *blocked = new test_menu_entry();
+  blocked->text = "make door";
+  blocked->reason = "Needs wood";
+  blocked->enabled = false;
+  refresh_job_menu_labels();
+  build_job_menu_display_list("");
+  ASSERT_TRUE(job_menu_open());
+  const auto &shown = building_job_menu().display_list;
+  const int32_t S = T + 7, L2 = L + 2;
+  const int32_t e = S + 3 + 3 * int32_t(std::find(shown.begin(), shown.end(), blocked) - shown.begin());
+  const int32_t saved_col = gps.mouse_column, saved_row = gps.mouse_row;
+  const bool saved_in = enabler.mouse_in_grid;
+  enabler.mouse_in_grid = true;
+  gps.mouse_column = L2 + 4;
+  gps.mouse_row = e + 1;
+  draw(*shop);
+  const auto colour = [](int32_t x, int32_t y) {
+    const screen_cellst &c = scoped_screen::cell(x, y);
+    return (int32_t(c.fg[0]) << 16) | (int32_t(c.fg[1]) << 8) | c.fg[2];
+  };
+  EXPECT_TRUE(reads(e + 1, L2 + 1, "make door"));
+  EXPECT_TRUE(reads(e + 2, L2 + 2, "Needs wood"));
+  // The colours to compare with, printed where the sheet draws nothing.
+  sheet_print(0, 0, "x", 4, true);
+  sheet_print(1, 0, "x", 4, false);
+  EXPECT_EQ(colour(L2 + 1, e + 1), colour(0, 0)) << "light red";
+  EXPECT_EQ(colour(L2 + 2, e + 2), colour(0, 1)) << "red";
+  EXPECT_TRUE(reads(T + 1, L - 31, "First line")) << "the hovered entry's description beside the sheet";
+
+  // With 30 columns or fewer left of the sheet the box stays away.
+  blank_grids();
+  render_view_sheet(sheet, 0, L - 2 - 30 - 4, 199);
+  EXPECT_TRUE(reads(T + 1, L - 31, "")) << "no room for the description";
+  blank_grids();
+  render_view_sheet(sheet, 0, L - 2 - 31 - 4, 199);
+  EXPECT_TRUE(reads(T + 1, L - 31, "First line"));
+  gps.mouse_column = saved_col;
+  gps.mouse_row = saved_row;
+  enabler.mouse_in_grid = saved_in;
+  sheet_state_clear();
+}
+
+TEST_F(BuildingSheetGraphicsTest, NineOrdersNarrowTheListAndAMonthlyOrderNotDueWaits) {
+  const auto mark = [](interface_icon kind) {
+    for (int32_t k = 0; k < 12; ++k) gps.texture_indices.slot[TS_INTERFACE_ICON + int32_t(kind) * 12 + k] = 3000 + int32_t(kind);
+  };
+  for (interface_icon kind : {interface_icon::WORK_ORDERS_REMOVE, interface_icon::WORK_ORDERS_WAITING,
+                              interface_icon::WORK_ORDERS_CHECKING})
+    mark(kind);
+  const int32_t saved_year = year;
+  year = 100;
+  auto shop = make<building_workshopst>(62, "shop");
+  sheet.tab = 2;
+  const int32_t x0 = L + 2, x1 = R - 2, r = T + 7 + 3;
+  std::vector<std::unique_ptr<work_orderst>> orders;
+  for (int32_t id = 1; id <= 9; ++id) {
+    orders.push_back(std::make_unique<work_orderst>());
+    orders.back()->id = id;
+    world.work_orders.push_back(orders.back().get());
+    if (id <= 8) sheet.work_order_ids.push_back(id);
+  }
+  work_orderst &monthly = *orders[0];
+  monthly.frequency = 2;  // monthly, next start next year
+  monthly.next_check_year = 101;
+  monthly.order_conditions.push_back(new work_order_order_conditionst());
+  draw(*shop);
+  EXPECT_EQ(texture_at(x1 - 3, r), 3000 + int32_t(interface_icon::WORK_ORDERS_REMOVE)) << "eight: no bar";
+  EXPECT_NE(texture_at(x1 - 4, r), 3000 + int32_t(interface_icon::WORK_ORDERS_REMOVE));
+  EXPECT_EQ(texture_at(x0, r), 3000 + int32_t(interface_icon::WORK_ORDERS_WAITING)) << "conditions or not";
+  EXPECT_EQ(texture_at(x0, r + 3), 0) << "a plain order due now is ready, not marked here";
+  sheet.work_order_ids.push_back(9);
+  draw(*shop);
+  EXPECT_EQ(texture_at(x1 - 5, r), 3000 + int32_t(interface_icon::WORK_ORDERS_REMOVE)) << "nine: two columns in";
+  monthly.next_check_year = 99;
+  draw(*shop);
+  EXPECT_EQ(texture_at(x0, r), 3000 + int32_t(interface_icon::WORK_ORDERS_CHECKING)) << "due, with conditions";
+  world.work_orders.clear();
+  year = saved_year;
 }
 
 }  // namespace

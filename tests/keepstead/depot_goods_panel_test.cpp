@@ -8,7 +8,10 @@
 #include "defs/item_types.h"
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/game.h"
+#include "input/interface_key_ids.h"
 #include "keepstead/main_input.h"
+#include "keepstead/toolbars.h"
+#include "objects/job.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
@@ -127,6 +130,57 @@ TEST_F(depot_goods, MarkAllUnmarksAFullyMarkedKindElseMarksTheRest) {
   EXPECT_EQ(click(116, 7), MAIN_INPUT_GO_ON) << "no broker: the sort buttons take no clicks";
   EXPECT_TRUE(panel.sort_by_distance);
   EXPECT_FALSE(enabler.mouse_left_click) << "the click is taken all the same";
+}
+
+TEST_F(depot_goods, ABinsNameExpandsItAndItsToggleMarksIt) {
+  goods_item bin;
+  bin.id = 420;
+  bin.type = ITEM_TYPE_BIN;
+  bin.flags = ITEM_FLAG_IN_BUILDING;
+  auto *held = new building_itemst();
+  held->item = &bin;
+  depot.contained_items.push_back(held);
+  open_depot_goods_panel(panel, depot);
+  panel.category = ITEM_TYPE_BIN;
+  select_goods_category(panel);
+  panel.kind_expanded[0] = true;
+  layout_goods_rows(panel);
+  ASSERT_EQ(panel.shown_entries.size(), 1u);
+  goods_entryst &entry = *panel.shown_entries[0];
+  EXPECT_EQ(click(80, 13), MAIN_INPUT_DONE) << "the bin's name";
+  EXPECT_TRUE(entry.expanded);
+  EXPECT_EQ(entry.state, 3) << "its mark stays";
+  EXPECT_EQ(click(126, 13), MAIN_INPUT_DONE) << "its toggle";
+  EXPECT_EQ(entry.state, -2);
+  EXPECT_TRUE(entry.expanded);
+  enabler.mouse_right_click = true;
+  EXPECT_EQ(click(60, 50), MAIN_INPUT_GO_ON) << "a left click on nothing, a right click with it";
+  EXPECT_TRUE(panel.open) << "only swallowed: the panel stays";
+  EXPECT_FALSE(enabler.mouse_right_click);
+}
+
+TEST_F(depot_goods, ClosingByAnotherToolbarToolStillMakesTheBringJobs) {
+  goods_item loose;
+  loose.id = 430;
+  loose.pos.x = 5, loose.pos.y = 6, loose.pos.z = 1;
+  auto *entry = new goods_entryst();
+  entry->item = &loose;
+  entry->state = 1;  // elsewhere, marked to be brought
+  panel.entries.push_back(entry);
+  depot.centerx = -30000;
+  enabler.mouse_left_click = false;
+  keys.insert(interface_key::D_STOCKPILES);
+  frame.mouse_col = frame.mouse_row = -1;
+  EXPECT_EQ(main_mode_toolbar_link(frame, keys), MAIN_INPUT_DONE);
+  EXPECT_FALSE(panel.open);
+  ASSERT_EQ(depot.jobs.size(), 1u);
+  EXPECT_EQ(depot.jobs[0]->job_type, 15);
+  ASSERT_FALSE(depot.jobs[0]->items.empty());
+  EXPECT_EQ(depot.jobs[0]->items[0]->item, &loose);
+  delete_job(depot.jobs[0]);
+  depot.jobs.clear();
+  world.job_handler.clear();
+  cancel_main_mode();
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "keepstead/game.h"
 #include "keepstead/main_input.h"
 #include "keepstead/stocks_panel.h"
+#include "keepstead/item_type_filter.h"
+#include "keepstead/toolbars.h"
+#include "input/interface_key_ids.h"
 #include "objects/item.h"
 #include "world/world.h"
 
@@ -121,6 +124,23 @@ TEST_F(stocks_panel, AGroupHiddenByTheFilterTakesNoRows) {
   EXPECT_EQ(panel.line_count, 0);
   EXPECT_EQ(click(70, 10), MAIN_INPUT_GO_ON);
   EXPECT_FALSE(panel.group_expanded[0]);
+}
+
+TEST_F(stocks_panel, TheStocksButtonOpensOnEveryTypeByNameAndTheFirstChosen) {
+  panel = stocks_panelst{};
+  panel.filter = "left over";
+  add(1, 0, 7);
+  keys.insert(interface_key::D_STOCKS);
+  EXPECT_EQ(stocks_button_link(frame, keys), MAIN_INPUT_DONE);
+  ASSERT_TRUE(panel.open);
+  ASSERT_EQ(panel.categories.size(), 93u);
+  EXPECT_EQ(panel.category, panel.categories.front());
+  EXPECT_TRUE(panel.filter.empty());
+  for (size_t k = 1; k < panel.categories.size(); ++k)
+    EXPECT_LE(lower_item_type_name(panel.categories[k - 1]), lower_item_type_name(panel.categories[k]));
+  panel.category = ITEM_TYPE_CROWN;
+  select_stock_category(panel);
+  EXPECT_EQ(panel.group_type.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// The typed fields of the keepstead's panels and of the building sheet, fed
+// by the screen before the main-mode commands: the patrol route's name, a
+// work order's amount, a workshop's allowance of general orders and a
+// building's name on the sheet, and the search texts of the display item
+// chooser, the trade screen's two sides, the depot goods panel, the task
+// chooser and the stocks panel. SELECT closes a field; while one is typed
+// in, the cursor keys never reach the map.
+#include "keepstead/panel_text_entries.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/id_vector.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/depot_goods_panel.h"
+#include "keepstead/display_items_panel.h"
+#include "keepstead/game.h"
+#include "keepstead/patrol_routes.h"
+#include "keepstead/stocks_panel.h"
+#include "keepstead/task_chooser.h"
+#include "keepstead/trade_screen.h"
+#include "keepstead/view_sheet.h"
+#include "keepstead/work_order.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "ui/text_entry.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t ANY_TEXT = TEXT_ENTRY_ANY | TEXT_ENTRY_LOWER | TEXT_ENTRY_SPACE | TEXT_ENTRY_DIGITS;  // 23
+constexpr uint32_t SEARCH_TEXT = TEXT_ENTRY_LOWER | TEXT_ENTRY_SPACE | TEXT_ENTRY_TO_UPPER;        // 11
+constexpr uint32_t NUMBER = TEXT_ENTRY_DIGITS;                                                    // 4
+
+void remove_cursor_keys(ui_key_set &keys) {
+  for (auto it = keys.begin(); it != keys.end();)
+    it = *it >= interface_key::CURSOR_UP && *it <= interface_key::ADV_VIEW_DOWN_Z_FAST ? keys.erase(it) : std::next(it);
+}
+
+int32_t number_of(const std::string &text) {
+  int64_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    n = std::min<int64_t>(n * 10 + (c - '0'), 1000000000);
+  }
+  return int32_t(n);
+}
+
+enum class entry_step { not_taken, ended, goes_on };
+
+// One field of the shape every panel here uses: SELECT closes it, otherwise
+// the field is edited; a change runs `changed`, and ends the call unless
+// `goes_on`.
+template <class Changed>
+entry_step feed_field(ui_key_set &keys, std::string &text, int32_t max_length, uint32_t mask, bool &active,
+                      Changed changed, bool goes_on = false) {
+  if (keys.count(interface_key::SELECT)) {
+    keys.clear();
+    active = false;
+    return entry_step::ended;
+  }
+  remove_cursor_keys(keys);
+  const std::string before = text;
+  edit_text_field_typed(text, max_length, mask, keys);
+  if (text == before) return entry_step::not_taken;
+  keys.clear();
+  changed();
+  return goes_on ? entry_step::goes_on : entry_step::ended;
+}
+
+// The flags kept as bytes take the bool shape for the edit.
+template <class Changed>
+entry_step feed_field(ui_key_set &keys, std::string &text, int32_t max_length, uint32_t mask, uint8_t &active,
+                      Changed changed, bool goes_on = false) {
+  bool on = active != 0;
+  const entry_step step = feed_field(keys, text, max_length, mask, on, changed, goes_on);
+  active = on ? 1 : 0;
+  return step;
+}
+
+bool ended(entry_step step) { return step == entry_step::ended; }
+
+// A work order's amount and a workshop's allowance, typed on the sheet.
+bool feed_sheet_entries(ui_key_set &keys, view_sheetst &sheet) {
+  if (!sheet.open || sheet.kind != VIEW_SHEET_BUILDING) return false;
+  buildingst *b = find_building(sheet.id);
+  if (sheet.order_amount_edit) {
+    const entry_step step = feed_field(keys, sheet.order_amount_text, 4, NUMBER, sheet.order_amount_edit, [&] {
+      const int32_t at = id_vector_search(world.work_orders, sheet.order_amount_order_id);
+      if (at < 0) return;
+      work_orderst &order = *world.work_orders[size_t(at)];
+      order.amount_left = order.amount_total = int16_t(std::clamp(number_of(sheet.order_amount_text), 0, 9999));
+    });
+    if (ended(step)) return true;
+  }
+  if (sheet.general_orders_edit && b) {
+    const entry_step step = feed_field(keys, sheet.general_orders_text, 2, NUMBER, sheet.general_orders_edit, [&] {
+      if (workshop_profilest *profile = b->get_profile())
+        profile->profile_value3 = std::clamp(number_of(sheet.general_orders_text), 0, 99);
+    });
+    if (ended(step)) return true;
+  }
+  if (sheet.building_name_edit && b) {
+    if (ended(feed_field(keys, b->name, 30, ANY_TEXT, sheet.building_name_edit, [] {}))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool feed_panel_text_entries(ui_key_set &keys) {
+  game_interfacest &gi = game.main_interface;
+  squad_route_panelst &routes = gi.patrol_route_panel;
+  if (routes.open && routes.name_entry && ended(feed_field(keys, routes.name, 30, ANY_TEXT, routes.name_entry, [] {})))
+    return true;
+  if (feed_sheet_entries(keys, gi.view_sheet)) return true;
+
+  item_holder_panelst &display = gi.display_items_panel;
+  if (display.open && display.filter_active) {
+    const entry_step step = feed_field(keys, display.filter_text, 76, SEARCH_TEXT, display.filter_active, [&] {
+      filter_display_types(display);
+      const auto &shown = display.shown_types;
+      if (std::find(shown.begin(), shown.end(), display.selected_type) == shown.end())
+        display.selected_type = !shown.empty() ? shown.front()
+                                : !display.type_order.empty() ? display.type_order.front() : int16_t(-1);
+      select_display_type(display);
+    });
+    if (ended(step)) return true;
+  }
+  trade_panelst &trade = gi.trade_panel;
+  for (int32_t side = 0; side < 2 && trade.open; ++side) {
+    if (!trade.filter_active[side]) continue;
+    const entry_step step = feed_field(keys, trade.filter_text[side], 76, SEARCH_TEXT, trade.filter_active[side], [&] {
+      apply_trade_filter(trade, side);
+      trade.scroll[side] = 0;
+    });
+    if (ended(step)) return true;
+  }
+  building_items_panelst &goods = gi.building_items_panel;
+  if (goods.open && goods.search_entry_active) {
+    const entry_step step = feed_field(keys, goods.search_text, 76, SEARCH_TEXT, goods.search_entry_active, [&] {
+      filter_goods_categories(goods);
+      const auto &shown = goods.categories;
+      if (std::find(shown.begin(), shown.end(), goods.category) == shown.end())
+        goods.category = !shown.empty() ? shown.front()
+                         : !goods.all_categories.empty() ? goods.all_categories.front() : int16_t(-1);
+      select_goods_category(goods);
+    });
+    if (ended(step)) return true;
+  }
+  task_chooser_panelst &tasks = gi.all_tasks_panel;
+  if (tasks.open && tasks.filter_entry) {
+    const entry_step step =
+        feed_field(keys, tasks.filter, 76, SEARCH_TEXT, tasks.filter_entry, [&] { filter_task_list(tasks); }, true);
+    if (ended(step)) return true;
+  }
+  stocks_panelst &stocks = gi.stocks_panel;
+  if (stocks.open && stocks.filter_entry) {
+    if (ended(feed_field(keys, stocks.filter, 76, SEARCH_TEXT, stocks.filter_entry, [&] { select_stock_category(stocks); })))
+      return true;
+  }
+  return false;
+}
