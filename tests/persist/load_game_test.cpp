@@ -39,6 +39,7 @@
 #include "persist/current_save.h"
 #include "persist/load/load_display.h"
 #include "persist/mod_check.h"
+#include "ui/support/grid_reading.h"
 #include "persist/mod_manager.h"
 #include "core/enabler.h"
 #include "persist/records/play_sections.h"
@@ -583,6 +584,15 @@ TEST_F(load_game, AnUnmatchedContentSetStopsAtTheBoxAndLeadsBackToTheTitle)
     load->logic();
     EXPECT_EQ(load->stage, LOAD_STAGE_DEFINITIONS) << "the box holds the load";
     EXPECT_EQ(world.object_load.object_load_stage, 0);
+    {
+        scoped_screen grid(100, 40);
+        load->render(0);
+        int32_t x = 0, y = 0;
+        EXPECT_TRUE(find_seen("Failed to find compatible mod:", x, y)) << "drawn over the load display";
+        EXPECT_TRUE(find_seen("Gone Mod 3.0", x, y));
+        EXPECT_EQ(y, load_bar_row(40) - 12);
+        EXPECT_TRUE(find_seen("Loading object files...", x, y)) << "the definition loader's first step";
+    }
 
     int32_t left = 0, right = 0;
     get_content_column_range(left, right);
