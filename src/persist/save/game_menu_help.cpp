@@ -93,6 +93,7 @@ bool game_menust::feed_help(ui_key_set &keys, int32_t x, int32_t y, int32_t left
         gps.request_redraw(2);
         if (!list.guide) {
             popup.open_topic(tutorial_popup_topic(topic));
+            popup.from_guide_list = false;
         } else {
             popup.open_topic(topic);
             popup.from_guide_list = true;
