@@ -10,8 +10,10 @@
 //
 // Most kinds keep constructed records in their slots and reset them on reuse.
 // A kind that must be built and destroyed in place (its constructor and
-// destructor do work of their own) uses raw slots instead: zero-filled memory
-// the size of one record, with the live list typed by the record kind.
+// destructor do work of their own) uses raw slots instead: room the size of
+// one record, left untouched until the kind constructs a record in it (no
+// slot is read before that, so a large block costs no page until it is
+// used), with the live list typed by the record kind.
 
 #include <cstdint>
 #include <map>
@@ -20,13 +22,24 @@
 #include <unordered_set>
 #include <vector>
 
-// Zero-filled room for one record that the kind constructs in place.
+// Room for one record that the kind constructs in place.
 template <class T>
 struct raw_record_slotst {
     alignas(T) unsigned char bytes[sizeof(T)];
 
     T *get() { return reinterpret_cast<T *>(bytes); }
 };
+
+template <class T> inline constexpr bool is_raw_record_slot = false;
+template <class T> inline constexpr bool is_raw_record_slot<raw_record_slotst<T>> = true;
+
+// A new block of n slots: raw slots stay untouched, constructed kinds are
+// value-initialised.
+template <class T> std::unique_ptr<T[]> new_pool_block(int64_t n)
+{
+    if constexpr (is_raw_record_slot<T>) return std::unique_ptr<T[]>(new T[size_t(n)]);
+    else return std::unique_ptr<T[]>(new T[size_t(n)]());
+}
 
 template <class T, class Live = T>
 struct record_poolst {
@@ -83,7 +96,7 @@ void pool_reserve_for_load(record_poolst<T, Live> &pool, int64_t target)
     if (pool.total_records >= target) return;
     const int64_t grown = target > 2 * pool.total_records ? target : 2 * pool.total_records;
     const int64_t count = grown - pool.total_records;
-    pool.blocks.push_back({std::unique_ptr<T[]>(new T[(size_t)count]()), count});
+    pool.blocks.push_back({new_pool_block<T>(count), count});
     auto hint = pool.free_slots.end();
     for (int64_t i = 0; i < count; ++i)
         hint = pool.free_slots.emplace_hint(hint, (uint64_t)(pool.total_records + i), 0);
@@ -97,7 +110,7 @@ T *pool_take_slot(record_poolst<T, Live> &pool, uint64_t &slot, bool &reused)
     if (pool.free_slots.empty() && pool.live_list) pool_rebuild_free_slots_locked(pool, *pool.live_list);
     if (pool.free_slots.empty()) {
         int64_t count = pool.total_records > pool.smallest_block ? pool.total_records : pool.smallest_block;
-        pool.blocks.push_back({std::unique_ptr<T[]>(new T[(size_t)count]()), count});
+        pool.blocks.push_back({new_pool_block<T>(count), count});
         for (int64_t i = 0; i < count; ++i) pool.free_slots.emplace((uint64_t)(pool.total_records + i), 0);
         pool.total_records += count;
     }

@@ -134,6 +134,10 @@ struct help_popupst {
         open = 1;
         topic = topic_number;
     }
+    // Opened from the in-game menu's list of guides, and the guide topics
+    // the player has opened there, sorted.
+    bool from_guide_list = false;
+    std::vector<int32_t> read_guide_topics;
 };
 
 // Main interaction modes of the keepstead screen (`main_mode`).

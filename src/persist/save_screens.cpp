@@ -23,6 +23,7 @@
 #include "persist/current_save.h"
 #include "persist/load/load_display.h"
 #include "persist/load/load_repairs.h"
+#include "persist/mod_check.h"
 #include "persist/records/announcements_section.h"
 #include "persist/records/general_variables.h"
 #include "persist/records/object_sections.h"
@@ -106,6 +107,12 @@ void add_old_graphics_content_sets(raw_characterisationst &raw)
     }
 }
 
+void prepare_content_matching(const content_set_list &sets)
+{
+    set_active_content_sets(sets);
+    mod_check.start();
+}
+
 viewscreen_loadgamest::viewscreen_loadgamest() : raw(std::make_unique<raw_characterisationst>())
 {
     // No game is in play until the hand-over.
@@ -187,6 +194,7 @@ void viewscreen_loadgamest::run_stage()
             return refuse("its version (" + std::to_string(file_version) + ") is too old");
         if (!header.read_file(stream, file_version) || !raw->read_file(stream, file_version)) return;
         if (file_version < GRAPHICS_CONTENT_SETS_VERSION) add_old_graphics_content_sets(*raw);
+        prepare_content_matching(content_sets_of(*raw));
         stage = LOAD_STAGE_DEFINITIONS;
         // The save's own graphics replace the loaded ones: the main thread
         // drops the old textures before the definitions load.
@@ -196,14 +204,19 @@ void viewscreen_loadgamest::run_stage()
     case LOAD_STAGE_DEFINITIONS: {
         // Nothing loads until the main thread has let the old textures go.
         if (gps.texture_release_requested || gps.texture_reset_requested) return;
+        // The save's content sets are matched against the installed ones one
+        // per call; a prompt or failure box holds the matching until the
+        // player answers.
+        object_loadst &load = world.object_load;
+        if (size_t(mod_check.index) < load.content_set_ids.size()) {
+            if (!mod_check.blocked()) check_next_save_mod(load, game.main_interface.mods);
+            return;
+        }
         // One loader step per call, so the display keeps moving; the id
         // counters follow the header after every step.
-        bool done = raw->content_ids.empty();
+        bool done = load.content_set_ids.empty();
         if (!done) {
-            if (!definitions_started) {
-                set_active_content_sets(content_sets_of(*raw));
-                definitions_started = true;
-            } else if (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
+            if (load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
                 load_objects_step();
             } else if (!finish_saved_world_definitions(*raw)) {
                 const std::string message = "Could not load the save " + folder + ": its definitions did not load";
@@ -308,6 +321,15 @@ void viewscreen_loadgamest::run_stage()
         break;
     }
     ++stage;
+}
+
+void viewscreen_loadgamest::feed(ui_key_set &keys)
+{
+    (void)keys;
+    if (stage != LOAD_STAGE_DEFINITIONS || !mod_check.blocked()) return;
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    if (mod_prompt_click(world.object_load, left, right, load_bar_row(gps.rows))) end_at_title();
 }
 
 void viewscreen_loadgamest::render(uint32_t tick)

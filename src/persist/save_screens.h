@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/compressed_file.h"
+#include "persist/content_sets.h"
 #include "persist/save_headers.h"
 #include "ui/stand_in_screen.h"
 
@@ -56,6 +57,8 @@ public:
     viewscreen_loadgamest();
     ~viewscreen_loadgamest() override;
 
+    // While the content-set prompt or failure box shows, the mouse answers it.
+    void feed(ui_key_set &keys) override;
     void logic() override;
     void render(uint32_t tick) override;
 
@@ -64,8 +67,6 @@ public:
     std::unique_ptr<raw_characterisationst> raw;
     int32_t file_version = 0;
     save_game_headerst header;
-    // The staged definition loader has been given the save's content sets.
-    bool definitions_started = false;
     // Why the load failed, shown at the title; empty while it goes on.
     std::string failure;
 
@@ -74,6 +75,10 @@ private:
     void fail(const std::string &reason);
     void end_at_title();
 };
+
+// Gives the loader the content sets to match and load and starts the
+// matching at the first entry (also for the adoption and world creation).
+void prepare_content_matching(const content_set_list &sets);
 
 // Appends the six base graphics content sets that saves before version 2069
 // did not record.

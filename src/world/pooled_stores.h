@@ -33,7 +33,7 @@ template <class T, class L>
 void pool_grow_locked(record_poolst<T, L> &pool, int64_t count)
 {
   if (count <= 0) return;
-  pool.blocks.push_back({std::unique_ptr<T[]>(new T[(size_t)count]()), count});
+  pool.blocks.push_back({new_pool_block<T>(count), count});
   auto hint = pool.free_slots.end();
   for (int64_t i = 0; i < count; ++i) hint = pool.free_slots.emplace_hint(hint, (uint64_t)(pool.total_records + i), 0);
   pool.total_records += count;

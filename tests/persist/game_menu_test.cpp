@@ -137,3 +137,91 @@ TEST_F(game_menu, ARightClickClosesOnlyAMenuWithAWayBackToTheGame)
     EXPECT_FALSE(menu.open);
     enabler.mouse_in_window = false;
 }
+
+TEST_F(game_menu, TheHelpListsStandBesideEachOtherAndMoveInOnWideScreens)
+{
+    const help_list_layoutst tutorial = help_list_layout(false, 0, 99, 40, 0);
+    EXPECT_EQ(tutorial.x1, 5);
+    EXPECT_EQ(tutorial.x2, 45);
+    EXPECT_EQ(tutorial.y1, 8);
+    EXPECT_EQ(tutorial.y2, 36);
+    EXPECT_EQ(tutorial.visible, 8) << "entries from row 12, three rows each, to row 36";
+    const help_list_layoutst guide = help_list_layout(true, 0, 99, 40, 3);
+    EXPECT_EQ(guide.x1, 30);
+    EXPECT_EQ(guide.x2, 70);
+    EXPECT_EQ(guide.y1, 15) << "below a text block of three rows";
+    const help_list_layoutst wide = help_list_layout(false, 0, 154, 40, 0);
+    EXPECT_EQ(wide.x1, 15) << "a third of the 31 columns beyond 124";
+    EXPECT_EQ(help_list_layout(true, 0, 154, 40, 0).x2, 154 - 29 - 10);
+}
+
+TEST_F(game_menu, HelpEntriesOpenThePopupAndTheViewClosesOnARightClick)
+{
+    scoped_screen grid(100, 40);
+    help_popupst saved_popup = game.main_interface.help_popup;
+    enabler.mouse_in_window = true;
+    menu.help_view = true;
+    menu.tutorial_topics = {3, 12, 50};
+    menu.guide_topics = {7, 2, 9};
+    ui_key_set keys;
+
+    enabler.mouse_left_click = true;
+    EXPECT_TRUE(menu.feed(keys, 10, 12, 0, 99));
+    EXPECT_EQ(game.main_interface.help_popup.topic, 22) << "tutorial entry 3 opens topic 22";
+    EXPECT_FALSE(menu.open);
+    menu.open = true;
+    enabler.mouse_left_click = true;
+    menu.feed(keys, 10, 15, 0, 99);
+    EXPECT_EQ(game.main_interface.help_popup.topic, 12) << "other ids unchanged";
+    EXPECT_FALSE(game.main_interface.help_popup.from_guide_list);
+
+    for (int32_t row : {15, 12, 15}) {
+        menu.open = true;
+        enabler.mouse_left_click = true;
+        menu.feed(keys, 60, row, 0, 99);
+    }
+    EXPECT_EQ(game.main_interface.help_popup.topic, 2);
+    EXPECT_TRUE(game.main_interface.help_popup.from_guide_list);
+    EXPECT_EQ(game.main_interface.help_popup.read_guide_topics, (std::vector<int32_t>{2, 7})) << "sorted, once each";
+
+    menu.open = true;
+    enabler.mouse_left_click = true;
+    EXPECT_FALSE(menu.feed(keys, 10, 30, 0, 99)) << "below the last entry";
+    EXPECT_TRUE(menu.open);
+    enabler.mouse_left_click = false;
+    enabler.mouse_right_click = true;
+    menu.item_ids = {GAME_MENU_ITEM_SAVE_AND_TITLE};
+    EXPECT_TRUE(menu.feed(keys, 0, 0, 0, 99)) << "the help view closes even without a way back";
+    EXPECT_FALSE(menu.open);
+    EXPECT_FALSE(enabler.mouse_right_click);
+    enabler.mouse_in_window = false;
+    game.main_interface.help_popup = saved_popup;
+}
+
+TEST_F(game_menu, ALongHelpListScrollsByItsBarAndFollowsAHeldSlider)
+{
+    scoped_screen grid(100, 40);
+    enabler.mouse_in_window = true;
+    menu.help_view = true;
+    for (int32_t k = 0; k < 20; ++k) menu.tutorial_topics.push_back(100 + k);
+    ui_key_set keys;
+    const help_list_layoutst at = help_list_layout(false, 0, 99, 40, 0);
+    enabler.mouse_left_click = true;
+    menu.feed(keys, at.x2, at.y2, 0, 99);
+    EXPECT_EQ(menu.tutorial_first_row, 1) << "the down arrow moves one entry";
+    enabler.mouse_left_click = true;
+    menu.feed(keys, at.x2, at.y2 - 2, 0, 99);
+    EXPECT_GT(menu.tutorial_first_row, 1) << "the track pages";
+    EXPECT_LE(menu.tutorial_first_row, 20 - at.visible);
+
+    menu.tutorial_slider_held = true;
+    enabler.mouse_left_held = true;
+    gps.mouse_row = at.y2;
+    menu.logic();
+    EXPECT_EQ(menu.tutorial_first_row, 20 - at.visible) << "the slider dragged to the bottom";
+    enabler.mouse_left_held = false;
+    menu.logic();
+    EXPECT_FALSE(menu.tutorial_slider_held);
+    gps.mouse_row = -1;
+    enabler.mouse_in_window = false;
+}

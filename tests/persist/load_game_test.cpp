@@ -38,6 +38,10 @@
 #include "persist/content_sets.h"
 #include "persist/current_save.h"
 #include "persist/load/load_display.h"
+#include "persist/mod_check.h"
+#include "ui/support/grid_reading.h"
+#include "persist/mod_manager.h"
+#include "core/enabler.h"
 #include "persist/records/play_sections.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/folder_sync.h"
@@ -528,12 +532,22 @@ TEST_F(load_game, TheSavesContentSetsLoadOneLoaderStepPerCall)
     save_game("region1");
     set_active_content_sets({});
     next_item_global_id = 0;
+    // The set is installed as a base content set of the same version.
+    const std::vector<mod_headerst> saved_mods = game.main_interface.mods;
+    mod_headerst installed;
+    installed.id = "lost_set";
+    installed.numeric_version = installed.earliest_compatible_numeric_version = 5001;
+    installed.flags = MOD_FLAG_BASE_CONTENT;
+    game.main_interface.mods = {installed};
 
     viewscreen_loadgamest *load = start_load("region1");
     load->logic();
     ASSERT_EQ(load->stage, LOAD_STAGE_DEFINITIONS);
     ASSERT_EQ(load->raw->content_ids, std::vector<std::string>{"lost_set"});
     main_thread_frame();
+    load->logic();
+    EXPECT_EQ(mod_check.index, 1) << "the matching step comes before the loader";
+    EXPECT_EQ(next_item_global_id, 0);
     int calls = 0;
     for (; load->stage == LOAD_STAGE_DEFINITIONS && calls < 500; ++calls) {
         load->logic();
@@ -545,6 +559,60 @@ TEST_F(load_game, TheSavesContentSetsLoadOneLoaderStepPerCall)
     EXPECT_EQ(world.object_load.content_set_ids, std::vector<std::string>{"lost_set"});
     run(load);
     EXPECT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
+    set_active_content_sets({});
+    game.main_interface.mods = saved_mods;
+}
+
+// A save whose content set has no compatible installed version stops at the
+// failure box; its "Back to title" click goes through the game cleaner.
+TEST_F(load_game, AnUnmatchedContentSetStopsAtTheBoxAndLeadsBackToTheTitle)
+{
+    set_active_content_sets({content_setst{"gone_mod", 3, 1, roots.base() / "gone_mod", "Gone Mod", "3.0"}});
+    gametype = 0;
+    save_game("region1");
+    set_active_content_sets({});
+    const std::vector<mod_headerst> saved_mods = game.main_interface.mods;
+    game.main_interface.mods.clear();
+    const mod_check_statest saved_check = mod_check;
+
+    viewscreen_loadgamest *load = start_load("region1");
+    load->logic();
+    main_thread_frame();
+    load->logic();
+    ASSERT_TRUE(mod_check.failed);
+    EXPECT_EQ(mod_check.failure_kind, MOD_CHECK_NO_COMPATIBLE);
+    load->logic();
+    EXPECT_EQ(load->stage, LOAD_STAGE_DEFINITIONS) << "the box holds the load";
+    EXPECT_EQ(world.object_load.object_load_stage, 0);
+    {
+        scoped_screen grid(100, 40);
+        load->render(0);
+        int32_t x = 0, y = 0;
+        EXPECT_TRUE(find_seen("Failed to find compatible mod:", x, y)) << "drawn over the load display";
+        EXPECT_TRUE(find_seen("Gone Mod 3.0", x, y));
+        EXPECT_EQ(y, load_bar_row(40) - 12);
+        EXPECT_TRUE(find_seen("Loading object files...", x, y)) << "the definition loader's first step";
+    }
+
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    const int32_t mid = (left + right) / 2, row = load_bar_row(gps.rows);
+    const bool saved_in = enabler.mouse_in_grid;
+    enabler.mouse_in_grid = true;
+    enabler.mouse_left_click = true;
+    gps.mouse_column = mid;
+    gps.mouse_row = row - 9;
+    ui_key_set keys;
+    load->feed(keys);
+    EXPECT_FALSE(enabler.mouse_left_click) << "the click is used";
+    EXPECT_EQ(load->state, VIEWSCREEN_REMOVE);
+    EXPECT_EQ(gametype, GAMETYPE_NONE);
+    EXPECT_EQ(gamemode, GAMEMODE_NONE);
+    EXPECT_NE(dynamic_cast<viewscreen_game_cleanerst *>(get_top_screen()), nullptr);
+    enabler.mouse_in_grid = saved_in;
+    gps.mouse_column = gps.mouse_row = -1;
+    game.main_interface.mods = saved_mods;
+    mod_check = saved_check;
     set_active_content_sets({});
 }
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "core/init.h"
+#include "defs/loading/object_loader.h"
+#include "persist/mod_check.h"
 #include "persist/progress_display.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save_screens.h"
 #include "render/screen.h"
+#include "world/world.h"
 
 namespace {
 
@@ -87,20 +90,40 @@ load_bar_layoutst load_bar_layout(int32_t left, int32_t right, int32_t rows, int
 
 bool load_display_draws_frame(bool graphics, int32_t game_type) { return !graphics || !has_backdrop(game_type); }
 
+int32_t load_bar_row(int32_t rows) { return (rows - 1) / 5 + 6; }
+
+std::string definition_step_text(int32_t step, const object_loadst &load)
+{
+    const char *label = definition_step_label(step);
+    if (!label) return "";
+    std::string text = label;
+    // Steps 1 and 57 name the content set being read.
+    const int32_t at = step == 1 ? load.content_set_index : step == 57 ? load.graphics_content_set_index : -1;
+    if (at >= 0 && size_t(at) < load.content_set_names.size()) text += load.content_set_names[size_t(at)];
+    return text;
+}
+
 void draw_load_display(const viewscreen_loadgamest &screen)
 {
     int32_t left = 0, right = 0;
     get_content_column_range(left, right);
     const int32_t rows = gps.rows;
+    const object_loadst &load = world.object_load;
     if (load_display_draws_frame(screenst::graphics_mode(), screen.header.game_type))
         draw_progress_frame(left, right, rows - 1);
-    const load_bar_layoutst bar =
-        load_bar_layout(left, right, rows, screen.stage, int32_t(screen.raw ? screen.raw->content_ids.size() : 0));
+    const int32_t progress =
+        screen.stage + std::max(load.content_set_index, 0) + std::max(load.graphics_content_set_index, 0);
+    const load_bar_layoutst bar = load_bar_layout(left, right, rows, progress, int32_t(load.content_set_ids.size()));
     if (bar.last >= bar.first) draw_progress_bar(bar.row, bar.first, bar.last, bar.fill);
     gps.set_color(7, 0, true);
     gps.set_cursor(bar.row - 5, bar.first);
     gps.print_string("Loading world and continuing active game");
-    if (const char *label = load_stage_label(screen.stage)) {
+    if (screen.stage == LOAD_STAGE_DEFINITIONS) {
+        const int32_t step = load.object_load_stage < OBJECT_LOAD_STAGE_DONE ? 1 : load.saved_load_stage;
+        gps.set_cursor(bar.row - 2, bar.first);
+        gps.print_string(definition_step_text(step, load));
+        if (mod_check.blocked()) draw_mod_prompt(load, left, right, bar.row);
+    } else if (const char *label = load_stage_label(screen.stage)) {
         gps.set_cursor(bar.row - 2, bar.first);
         gps.print_string(label);
     }

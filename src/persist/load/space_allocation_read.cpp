@@ -160,8 +160,10 @@ bool read_units(group_readerst &in, worldst &w)
     }
     // Kept sorted only now; of several units with one id one stays listed,
     // while the load order keeps them all so that each body is read.
-    std::stable_sort(w.units_all.begin(), w.units_all.end(),
-                     [](const unitst *a, const unitst *b) { return a->id < b->id; });
+    // Ids in a file normally ascend already: then the sort has nothing to do.
+    const auto by_id = [](const unitst *a, const unitst *b) { return a->id < b->id; };
+    if (!std::is_sorted(w.units_all.begin(), w.units_all.end(), by_id))
+        std::stable_sort(w.units_all.begin(), w.units_all.end(), by_id);
     w.units_all.erase(std::unique(w.units_all.begin(), w.units_all.end(),
                                   [](const unitst *a, const unitst *b) { return a->id == b->id; }),
                       w.units_all.end());

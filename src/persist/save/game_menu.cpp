@@ -92,7 +92,10 @@ void game_menust::start_save_and_continue()
 
 void game_menust::logic()
 {
-    if (!saving) return;
+    if (!saving) {
+        if (help_view) help_logic();
+        return;
+    }
     if (save_delay > 0) {
         --save_delay;
         return;
@@ -176,6 +179,9 @@ bool game_menust::feed(ui_key_set &keys, int32_t x, int32_t y, int32_t left, int
         return true;
     };
     const bool select = keys.count(interface_key::SELECT) || keys.count(interface_key::SEC_SELECT);
+    fed_left = left;
+    fed_right = right;
+    if (help_view) return feed_help(keys, x, y, left, right);
 
     if (overwrite_prompt_open) {
         if (click(cx - 29, cx - 22, H / 2 + 2, H / 2 + 4)) {

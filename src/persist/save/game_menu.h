@@ -58,6 +58,20 @@ struct game_menust {
     // item (4 to 9) whose confirmation prompt is open, -1 none.
     std::vector<std::string> text_lines;
     int32_t prompt_item = -1;
+    // "Information and guides": the two topic lists, each with its scroll
+    // position and whether its slider is being dragged; the rows of the
+    // view's text block (0 when it shows none) are set by whoever fills it.
+    bool help_view = false;
+    std::vector<int32_t> tutorial_topics;
+    std::vector<int32_t> guide_topics;
+    int32_t tutorial_first_row = 0;
+    bool tutorial_slider_held = false;
+    int32_t guide_first_row = 0;
+    bool guide_slider_held = false;
+    int32_t help_text_rows = 0;
+    // The columns the menu was last fed with (transient: the slider drag of
+    // the logic step uses them).
+    int32_t fed_left = 0, fed_right = 0;
     compressed_filest save_writer;
     save_stage_recordst save_progress;
 
@@ -82,9 +96,24 @@ struct game_menust {
     // item under a click, else the leave input. True when the menu used the
     // input in a way that ends the frame's handling. Nothing while saving.
     bool feed(ui_key_set &keys, int32_t x, int32_t y, int32_t left, int32_t right);
+    // The help view's share of feed: a right click or leave key closes the
+    // menu; clicks on the lists scroll them or open the help popup.
+    bool feed_help(ui_key_set &keys, int32_t x, int32_t y, int32_t left, int32_t right);
+    // A held slider follows the mouse while the left button stays down.
+    void help_logic();
     // The first grid row of the item at index i of the list.
     int32_t item_row(int32_t index, int32_t grid_rows) const;
 };
+
+// Where a list of the help view stands: columns x1 to x2, rows y1 to y2, its
+// entries from y1 + 4, three rows each, `visible` of them at once.
+struct help_list_layoutst {
+    int32_t x1, x2, y1, y2, visible;
+};
+help_list_layoutst help_list_layout(bool guide, int32_t left, int32_t right, int32_t grid_rows, int32_t text_rows);
+// The help popup's topic for a tutorial entry (the first steps of the
+// tutorial are numbered apart from their list ids).
+int32_t tutorial_popup_topic(int32_t id);
 
 // "current", "autosave 1" to "autosave 3", "." and "..".
 bool reserved_save_folder_name(const std::string &name);
