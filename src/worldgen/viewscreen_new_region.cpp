@@ -26,6 +26,7 @@
 #include "persist/mod_manager.h"
 #include "persist/save_folders.h"
 #include "persist/save_screens.h"
+#include "render/layer_buffers.h"
 #include "render/screen.h"
 #include "screens/front_end_art.h"
 #include "screens/viewscreen_choose_game_type.h"
@@ -35,12 +36,14 @@
 #include "world/arena_definitions.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "worldgen/graphic_world_map.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_exports.h"
 #include "worldgen/world_gen_param_file.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_presets.h"
 #include "worldgen/world_gen_state.h"
+#include "worldgen/world_map_area.h"
 #include "worldgen/world_map_text.h"
 #include "worldgen/world_rejection_text.h"
 #include "worldgen/world_square_panel.h"
@@ -190,7 +193,16 @@ void viewscreen_new_regionst::settle_command_line_mods()
   mod_list_settled = true;
 }
 
-viewscreen_new_regionst::~viewscreen_new_regionst() = default;
+viewscreen_new_regionst::~viewscreen_new_regionst()
+{
+  hide_world_layer();
+}
+
+// The world map's tile layer is drawn only while the progress page shows it.
+void viewscreen_new_regionst::hide_world_layer()
+{
+  if (gps.world_layer_buffer) gps.world_layer_buffer->flags &= uint8_t(~1u);
+}
 
 bool viewscreen_new_regionst::command_line_generation() const { return game.command_line.gen_id != -1; }
 
@@ -605,6 +617,7 @@ bool viewscreen_new_regionst::drag_map()
 
 void viewscreen_new_regionst::render(uint32_t)
 {
+  if (loading || mods_page || basic_mode || detailed_mode) hide_world_layer();
   if (loading) {
     render_loading();
     return;
@@ -667,7 +680,14 @@ void viewscreen_new_regionst::render_generation()
   int32_t L = 0, R = 0;
   content_columns(L, R);
   gps.clear();
-  if (state.step >= 2 && world.world_data) {
+  world_layer_bufferst *tiles = screenst::graphics_mode() ? gps.world_layer_buffer : nullptr;
+  if (state.step >= 2 && world.world_data && tiles) {
+    draw_world_map(*world.world_data, tiles, state.cursor_x, state.cursor_y,
+                   state.step == WORLD_GEN_STEP_DONE ? WORLD_MAP_VIEW_FINISHED : WORLD_MAP_VIEW_GENERATING, -1,
+                   state.step <= 3, nullptr, 20);
+    tiles->flags |= 1;
+  } else if (state.step >= 2 && world.world_data) {
+    hide_world_layer();
     world_map_text_viewst view;
     view.center_x = state.cursor_x;
     view.center_y = state.cursor_y;

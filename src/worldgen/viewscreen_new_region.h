@@ -102,6 +102,7 @@ private:
     void render_mods_page();
     void render_loading();
     void render_generation();
+    void hide_world_layer();
     void render_rejection_panel();
 };
 
