@@ -2,7 +2,8 @@
 // drawing the progress page with the whole visible map (the budget is 4 ms a
 // frame), and the longest single logic call (one generator step) over a whole
 // generation, reported as the counter longest_step_ms (the budget is 100 ms,
-// so that the screen stays responsive). Times are wall-clock.
+// so that the screen stays responsive), also with the map drawn in tiles as
+// graphics mode shows it. Times are wall-clock.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "core/init.h"
 #include "core/paths.h"
 #include "keepstead/game.h"
+#include "render/layer_buffers.h"
 #include "render/screen.h"
 #include "screen_grid.h"
 #include "world/world.h"
@@ -40,11 +42,24 @@ double generate_medium_world(viewscreen_new_regionst &screen)
   return longest;
 }
 
+// One medium world for every benchmark of the program.
+viewscreen_new_regionst &medium_world_screen(double &longest)
+{
+  static viewscreen_new_regionst *screen = nullptr;
+  static double longest_step = 0;
+  if (!screen) {
+    screen = new viewscreen_new_regionst();
+    longest_step = generate_medium_world(*screen);
+  }
+  longest = longest_step;
+  return *screen;
+}
+
 void BM_ProgressPageDraw(benchmark::State &state)
 {
   bench_support::set_up_grid(240, 90);  // 1920 x 1080 with 8 x 12 glyphs
-  viewscreen_new_regionst screen;
-  const double longest = generate_medium_world(screen);
+  double longest = 0;
+  viewscreen_new_regionst &screen = medium_world_screen(longest);
   for (auto _ : state) {
     screen.render(0);
     benchmark::ClobberMemory();
@@ -52,5 +67,28 @@ void BM_ProgressPageDraw(benchmark::State &state)
   state.counters["longest_step_ms"] = longest;
 }
 BENCHMARK(BM_ProgressPageDraw)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The same page in graphics mode: the world map as 16-pixel tiles over the
+// whole 1920 x 1080 window.
+void BM_ProgressPageDrawTiles(benchmark::State &state)
+{
+  bench_support::set_up_grid(240, 90);
+  double longest = 0;
+  viewscreen_new_regionst &screen = medium_world_screen(longest);
+  world_layer_bufferst tiles;
+  tiles.resize_pixels(1920, 1080);
+  world_layer_bufferst *const saved_buffer = gps.world_layer_buffer;
+  const bool saved_graphics = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  gps.world_layer_buffer = &tiles;
+  init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  for (auto _ : state) {
+    screen.render(0);
+    benchmark::ClobberMemory();
+  }
+  gps.world_layer_buffer = saved_buffer;
+  if (!saved_graphics) init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  state.counters["tiles"] = double(tiles.columns) * tiles.rows;
+}
+BENCHMARK(BM_ProgressPageDrawTiles)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "core/random.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "render/layer_buffers.h"
+#include "render/screen.h"
 #include "render/support/screen_fixture.h"
 #include "ui/support/grid_reading.h"
 #include "ui/support/ui_fixture.h"
@@ -277,6 +279,46 @@ TEST_F(NewRegionScreen, APocketWorldGeneratesStepByStep)
   EXPECT_FALSE(enabler.flags & ENABLER_FLAG_RUN_CONTINUOUSLY);
   EXPECT_TRUE(shows("Keep world and return to main menu"));
   EXPECT_FALSE(shows("Pause"));
+}
+
+TEST_F(NewRegionScreen, GraphicsModeDrawsTheTileMap)
+{
+  world_layer_bufferst tiles;
+  tiles.resize_tiles(60, 40);
+  struct graphics_guardst {
+    bool graphics = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    world_layer_bufferst *buffer = gps.world_layer_buffer;
+    ~graphics_guardst()
+    {
+      gps.world_layer_buffer = buffer;
+      if (!graphics) init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    }
+  } guard;
+  gps.world_layer_buffer = &tiles;
+  init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  auto *screen = start_pocket_world();
+  for (int32_t call = 0; call < 20000 && world.worldgen.step < WORLD_GEN_STEP_DONE; ++call) frame(*screen);
+  ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
+  screen->render(0);
+  EXPECT_TRUE(tiles.flags & 1);
+  // The centre square sits 20 cells right of the buffer's middle, every
+  // square of the world has its terrain class, the cells past it none.
+  const int32_t x0 = world.worldgen.cursor_x - 30 - 20, y0 = world.worldgen.cursor_y - 20;
+  int32_t classed = 0;
+  for (int32_t row = 0; row < 40; ++row)
+    for (int32_t column = 0; column < 60; ++column) {
+      const bool on_world = world.world_data->in_map(x0 + column, y0 + row);
+      const int32_t cls = tiles.scratch[0][row * 60 + column];
+      if (on_world && cls != 0) ++classed;
+      if (!on_world) {
+        EXPECT_EQ(cls, 0);
+      }
+    }
+  EXPECT_GT(classed, 17 * 17 / 2);
+  // The menu pages hide the tile layer again.
+  screen->basic_mode = true;
+  screen->render(0);
+  EXPECT_FALSE(tiles.flags & 1);
 }
 
 TEST_F(NewRegionScreen, PauseStopsTheGenerator)
