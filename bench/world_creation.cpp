@@ -16,6 +16,7 @@
 #include "keepstead/game.h"
 #include "render/layer_buffers.h"
 #include "render/screen.h"
+#include "render/texture_indices.h"
 #include "screen_grid.h"
 #include "world/world.h"
 #include "worldgen/viewscreen_new_region.h"
@@ -81,6 +82,8 @@ void BM_ProgressPageDrawTiles(benchmark::State &state)
   const bool saved_graphics = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
   gps.world_layer_buffer = &tiles;
   init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  // Stand-in pictures, so that every layer is written as with real graphics.
+  for (int32_t slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) gps.texture_indices.slot[slot] = slot + 1;
   for (auto _ : state) {
     screen.render(0);
     benchmark::ClobberMemory();

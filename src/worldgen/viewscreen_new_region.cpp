@@ -28,6 +28,7 @@
 #include "persist/save_screens.h"
 #include "render/layer_buffers.h"
 #include "render/screen.h"
+#include "render/texture_indices.h"
 #include "screens/front_end_art.h"
 #include "screens/viewscreen_choose_game_type.h"
 #include "screens/viewscreen_title.h"
@@ -680,7 +681,10 @@ void viewscreen_new_regionst::render_generation()
   int32_t L = 0, R = 0;
   content_columns(L, R);
   gps.clear();
-  world_layer_bufferst *tiles = screenst::graphics_mode() ? gps.world_layer_buffer : nullptr;
+  // Graphics without world map pictures would show an empty map: the
+  // character map stands in for it.
+  const bool map_graphics = gps.texture_indices.slot[TS_GRASSLAND_TEMP] != 0;
+  world_layer_bufferst *tiles = screenst::graphics_mode() && map_graphics ? gps.world_layer_buffer : nullptr;
   if (state.step >= 2 && world.world_data && tiles) {
     draw_world_map(*world.world_data, tiles, state.cursor_x, state.cursor_y,
                    state.step == WORLD_GEN_STEP_DONE ? WORLD_MAP_VIEW_FINISHED : WORLD_MAP_VIEW_GENERATING, -1,

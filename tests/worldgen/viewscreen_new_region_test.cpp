@@ -20,6 +20,7 @@
 #include "keepstead/game.h"
 #include "render/layer_buffers.h"
 #include "render/screen.h"
+#include "render/texture_indices.h"
 #include "render/support/screen_fixture.h"
 #include "ui/support/grid_reading.h"
 #include "ui/support/ui_fixture.h"
@@ -291,12 +292,19 @@ TEST_F(NewRegionScreen, GraphicsModeDrawsTheTileMap)
     ~graphics_guardst()
     {
       gps.world_layer_buffer = buffer;
+      gps.texture_indices.slot[TS_GRASSLAND_TEMP] = grass;
       if (!graphics) init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
     }
+    int32_t grass = gps.texture_indices.slot[TS_GRASSLAND_TEMP];
   } guard;
   gps.world_layer_buffer = &tiles;
   init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  gps.texture_indices.slot[TS_GRASSLAND_TEMP] = 0;
   auto *screen = start_pocket_world();
+  // Without the world map's pictures the character map is drawn.
+  for (int32_t call = 0; call < 20000 && world.worldgen.step < 4; ++call) frame(*screen);
+  EXPECT_FALSE(tiles.flags & 1);
+  gps.texture_indices.slot[TS_GRASSLAND_TEMP] = 1;
   for (int32_t call = 0; call < 20000 && world.worldgen.step < WORLD_GEN_STEP_DONE; ++call) frame(*screen);
   ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
   screen->render(0);
