@@ -18,6 +18,8 @@
 #include "core/random.h"
 #include "core/word_wrap.h"
 #include "defs/d_init.h"
+#include "defs/graphics/graphics_reader.h"
+#include "defs/graphics/graphics_store.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/definition_driver.h"
 #include "input/interface_key_ids.h"
@@ -29,6 +31,7 @@
 #include "render/layer_buffers.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
+#include "render/textures.h"
 #include "screens/front_end_art.h"
 #include "screens/viewscreen_choose_game_type.h"
 #include "screens/viewscreen_title.h"
@@ -253,6 +256,9 @@ void viewscreen_new_regionst::run_load_stage()
     } else {
       clear_loaded_definitions();
       set_active_content_sets(sets);
+      // The graphics are read again from the chosen content: the main thread
+      // lets the old textures go before the object files load.
+      clear_graphics_definitions(graphics_store);
       load_stage = NEW_REGION_LOAD_MUSIC;
     }
     ++load_steps_done;
@@ -269,6 +275,7 @@ void viewscreen_new_regionst::run_load_stage()
     ++load_steps_done;
     return;
   case NEW_REGION_LOAD_OBJECTS:
+    if (gps.texture_release_requested || gps.texture_reset_requested) return;
     if (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
       load_objects_step();
       return;
@@ -276,10 +283,18 @@ void viewscreen_new_regionst::run_load_stage()
     load_stage = NEW_REGION_LOAD_SECOND_PASSES;
     ++load_steps_done;
     return;
-  // The materials are made with the descriptors, and the graphics of the
-  // content sets are read when the program starts; these stages only advance.
+  // The materials are made with the descriptors; this stage only advances.
   case NEW_REGION_LOAD_MATERIALS:
+    ++load_stage;
+    ++load_steps_done;
+    return;
+  // One content folder's graphics per call; then the palettes and the
+  // derived textures, and the main thread is woken to take them up.
   case NEW_REGION_LOAD_GRAPHICS:
+    if (!load_graphics_definitions_step(world.object_load.content_set_folders,
+                                        world.object_load.graphics_content_set_index))
+      return;
+    wake_main_thread();
     ++load_stage;
     ++load_steps_done;
     return;

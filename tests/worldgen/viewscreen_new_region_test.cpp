@@ -143,6 +143,8 @@ protected:
     game.command_line = saved_command_line_;
     game.main_interface.mods = saved_mods_;
     enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
+    // No main thread answers the graphics reload's texture requests here.
+    gps.texture_release_requested = gps.texture_reset_requested = false;
     set_path_roots({}, {});
     screen_.reset();
     ui_fixture::TearDown();
@@ -506,14 +508,27 @@ TEST_F(NewRegionScreen, PreparationRunsItsStagesOnePerTickInOrder)
   screen->start_world_creation();
   std::vector<int32_t> stages;
   std::vector<std::string> captions;
+  int32_t waited = 0;
   for (int32_t call = 0; call < 200 && screen->loading; ++call) {
     if (stages.empty() || stages.back() != screen->load_stage) {
       stages.push_back(screen->load_stage);
       captions.push_back(new_region_load_caption(screen->load_stage));
     }
+    // Stage 1 waits for the main thread to let the old textures go; here
+    // the test answers after one call.
+    if (screen->load_stage == 1 && gps.texture_reset_requested) {
+      const int32_t done = screen->load_steps_done;
+      screen->logic();
+      EXPECT_EQ(screen->load_stage, 1);
+      EXPECT_EQ(screen->load_steps_done, done);
+      ++waited;
+      gps.texture_release_requested = gps.texture_reset_requested = false;
+      continue;
+    }
     screen->logic();
   }
   ASSERT_FALSE(screen->loading);
+  EXPECT_EQ(waited, 1);
   std::vector<int32_t> expected = {0, 2, 3, 1};
   for (int32_t stage = 4; stage <= 32; ++stage) expected.push_back(stage);
   EXPECT_EQ(stages, expected);
