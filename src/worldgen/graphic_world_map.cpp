@@ -19,6 +19,7 @@
 #include "worldgen/graphic_world_map_water.h"
 #include "worldgen/map_draw_params.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 #include "worldgen/world_map_area.h"
 #include "worldgen/world_map_marks.h"
 #include "worldgen/world_map_terrain.h"
@@ -146,6 +147,21 @@ void draw_world_square_terrain(const world_datast &data, world_layer_bufferst &b
   buffer.set_terrain_class(pick.terrain_class);
 }
 
+void draw_world_peak(const world_datast &data, world_layer_bufferst &buffer, int32_t x, int32_t y, bool drawn_style)
+{
+  if (drawn_style) {
+    set_drawn_variant(buffer, MAP_DRAWN_KIND_MOUNTAINS, x, y);
+    return;
+  }
+  const int32_t v = int32_t(map_hash(int64_t(x) * 372 + int64_t(y) * 534000) % 8);
+  const int32_t flavour =
+      terrain_flavour_of(data.value(x, y, WORLD_SQUARE_EVILNESS), data.value(x, y, WORLD_SQUARE_SAVAGERY));
+  bool volcano = false;
+  for (const mountain_peakst *peak : data.mountain_peaks)
+    volcano = volcano || (peak->x == x && peak->y == y && peak->is_volcano());
+  put_big_sprite(buffer, feature_piece(volcano ? MOUNTAIN_HEIGHT_VOLCANO : MOUNTAIN_HEIGHT_PEAK, flavour, v));
+}
+
 const world_sitest *find_shown_site(const world_datast &data, int32_t x, int32_t y)
 {
   if (!data.in_map(x, y)) return nullptr;
@@ -252,6 +268,7 @@ void draw_world_map(const world_datast &data, world_layer_bufferst *buffer, int3
       draw_world_square_terrain(data, b, x, y, drawn, early_phase);
       if (!early_phase && data.value(x, y, WORLD_SQUARE_TEMPERATURE) >= -4) draw_world_river(data, b, x, y, drawn);
       if (square.flags.is_set(WORLD_SQUARE_IS_LAKE)) draw_world_lake(data, b, x, y, drawn);
+      if (square.flags.is_set(WORLD_SQUARE_IS_PEAK)) draw_world_peak(data, b, x, y, drawn);
     }
   }
   blend_world_map_edges(data, b, x0, y0);

@@ -47,6 +47,11 @@ void set_drawn_variant(world_layer_bufferst &buffer, int32_t kind, int32_t x, in
 void draw_world_square_terrain(const world_datast &data, world_layer_bufferst &buffer, int32_t x, int32_t y,
                                bool drawn_style, bool early_phase);
 
+// A mountain peak's big sprite (a volcano's when the square's peak is one)
+// over the 3 x 3 cells around the cursor; in the drawn style the drawn
+// mountains.
+void draw_world_peak(const world_datast &data, world_layer_bufferst &buffer, int32_t x, int32_t y, bool drawn_style);
+
 // The site's texture at the cursor by its kind, population and owner, the
 // civilisation mark for the viewer's sites and the blinking cursor on the
 // view's pointed-at site. view may be null.

@@ -487,4 +487,43 @@ TEST_F(GraphicWorldMap, SitesFilteredByTheOverride)
   EXPECT_NE(buffer.base[4], 0);  // the square still gets its terrain
 }
 
+TEST_F(GraphicWorldMap, PeaksAndVolcanoesOverTheirNeighbours)
+{
+  // Nine pieces a variant, eight variants a flavour: piece q of every
+  // variant of the two pictures gets its own number.
+  const auto fill = [](int32_t picture, int32_t base) {
+    for (int32_t i = 0; i < 5 * 8 * 9; ++i)
+      gps.texture_indices.slot[TS_WORLD_FEATURE_PIECES + picture * 5 * 8 * 9 + i] = base + i;
+  };
+  fill(0, 10000);  // the mountain peaks
+  fill(1, 20000);  // the volcanoes
+  river_worldst w(3, 3);
+  w.data.value(1, 1, WORLD_SQUARE_EVILNESS) = 70;
+  w.data.value(1, 1, WORLD_SQUARE_SAVAGERY) = 80;
+  world_layer_bufferst buffer;
+  buffer.resize_tiles(3, 3);
+  buffer.set_cursor(1, 1);
+  draw_world_peak(w.data, buffer, 1, 1, false);
+  // The evil and savage peak: pieces come in row order from the north-west.
+  const int32_t nw = buffer.fixed[WORLD_SPRITE_NW][0];
+  ASSERT_GE(nw, 10000);
+  ASSERT_LT(nw, 20000);
+  EXPECT_EQ((nw - 10000) / (8 * 9), 2);  // plain, evil, evil and savage
+  EXPECT_EQ(buffer.fixed[WORLD_SPRITE_C][4], nw + 4);
+  EXPECT_EQ(buffer.fixed[WORLD_SPRITE_SE][8], nw + 8);
+  EXPECT_EQ(buffer.cursor_row, 1);
+  EXPECT_EQ(buffer.cursor_column, 1);
+
+  for (bool volcano : {false, true}) {
+    auto *peak = new mountain_peakst();
+    peak->x = peak->y = 1;
+    if (volcano) peak->flags.set_flag(0);
+    w.data.mountain_peaks.push_back(peak);
+  }
+  buffer.set_cursor(0, 0);  // the first column and row: the west and north pieces drop
+  draw_world_peak(w.data, buffer, 1, 1, false);
+  EXPECT_GE(buffer.fixed[WORLD_SPRITE_C][0], 20000);
+  EXPECT_GE(buffer.fixed[WORLD_SPRITE_SE][4], 20000);
+}
+
 }  // namespace
