@@ -805,7 +805,11 @@ void viewscreen_new_regionst::render_rejection_panel()
 
 viewscreen_new_arenast::viewscreen_new_arenast() : stand_in_screenst("Object Testing Arena")
 {
+  mod_lists.fill_available(game.main_interface.mods, false);
+  mod_lists.activate_base_content();
+  mod_lists.fill_inactive_mods();
   read_arena_definitions(world.arenas);
+  world.arenas.chosen = 0;
 }
 
 void viewscreen_new_arenast::logic()

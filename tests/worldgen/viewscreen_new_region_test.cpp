@@ -24,6 +24,7 @@
 #include "render/support/screen_fixture.h"
 #include "ui/support/grid_reading.h"
 #include "ui/support/ui_fixture.h"
+#include "world/arena_definitions.h"
 #include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/viewscreen_new_region.h"
@@ -329,6 +330,30 @@ TEST_F(NewRegionScreen, GraphicsModeDrawsTheTileMap)
   screen->basic_mode = true;
   screen->render(0);
   EXPECT_FALSE(tiles.flags & 1);
+}
+
+TEST_F(NewRegionScreen, ArenaScreenGathersModsAndArenas)
+{
+  mod_headerst text, rivers;
+  text.id = "vanilla_text";
+  text.flags = MOD_FLAG_BASE_CONTENT;
+  text.path = "data/vanilla/vanilla_text";
+  rivers.id = "rivers";
+  rivers.flags = MOD_FLAG_INSTALLED;
+  rivers.numeric_version = 3;
+  game.main_interface.mods = {text, rivers};
+  world.arenas.chosen = -1;
+  auto *screen = new_arena_screen();
+  ASSERT_EQ(screen->mod_lists.available.size(), 2u);
+  // An installed mod's folder has no closing "/" on the arena screen.
+  EXPECT_EQ(screen->mod_lists.available.paths[1], std::filesystem::path("data/installed_mods/rivers (3)"));
+  ASSERT_EQ(screen->mod_lists.active.size(), 1u);
+  EXPECT_EQ(screen->mod_lists.active.ids[0], "vanilla_text");
+  ASSERT_EQ(screen->mod_lists.inactive.size(), 1u);
+  EXPECT_EQ(screen->mod_lists.inactive.ids[0], "rivers");
+  EXPECT_EQ(world.arenas.chosen, 0);
+  world.arenas.chosen = -1;
+  world.arenas.arenas.clear();
 }
 
 TEST_F(NewRegionScreen, PauseStopsTheGenerator)
