@@ -778,8 +778,13 @@ void viewscreen_new_regionst::render_generation()
       view.shift_x = 20;
       view.x2 = gps.columns - 1;
       view.y2 = gps.rows - 1;
-      const int32_t x = state.cursor_x + gps.mouse_column - world_map_text_column(view, state.cursor_x);
-      const int32_t y = state.cursor_y + gps.mouse_row - world_map_text_row(view, state.cursor_y);
+      int32_t x = state.cursor_x + gps.mouse_column - world_map_text_column(view, state.cursor_x);
+      int32_t y = state.cursor_y + gps.mouse_row - world_map_text_row(view, state.cursor_y);
+      if (tiles) {
+        // The tile under the mouse pointer, 16 pixels a square.
+        x = state.cursor_x - 20 + (gps.mouse_pixel_x - tiles->x_origin) / WORLD_TILE_PIXELS - (tiles->columns >> 1);
+        y = state.cursor_y + (gps.mouse_pixel_y - tiles->y_origin) / WORLD_TILE_PIXELS - (tiles->rows >> 1);
+      }
       draw_square_panel(*world.world_data, x, y, R);
     }
     draw_recentring_hint(L, R, gps.rows);

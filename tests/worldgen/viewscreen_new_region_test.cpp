@@ -326,6 +326,23 @@ TEST_F(NewRegionScreen, GraphicsModeDrawsTheTileMap)
       }
     }
   EXPECT_GT(classed, 17 * 17 / 2);
+  // The square panel describes the tile under the mouse pointer.
+  const bool saved_in_grid = enabler.mouse_in_grid;
+  const int32_t saved_column = gps.mouse_column, saved_row = gps.mouse_row;
+  const int32_t saved_px = gps.mouse_pixel_x, saved_py = gps.mouse_pixel_y;
+  enabler.mouse_in_grid = true;
+  gps.mouse_column = gps.mouse_row = 1;
+  gps.mouse_pixel_x = (8 - x0) * 16 + 5;
+  gps.mouse_pixel_y = (8 - y0) * 16 + 5;
+  screen->render(0);
+  EXPECT_TRUE(shows("Temperature: "));
+  EXPECT_TRUE(shows(world_biome_name(world.world_data->get_biome_type(8, 8))));
+  gps.mouse_pixel_x = (-2 - x0) * 16;
+  screen->render(0);
+  EXPECT_FALSE(shows("Temperature: "));
+  enabler.mouse_in_grid = saved_in_grid;
+  gps.mouse_column = saved_column, gps.mouse_row = saved_row;
+  gps.mouse_pixel_x = saved_px, gps.mouse_pixel_y = saved_py;
   // The menu pages hide the tile layer again.
   screen->basic_mode = true;
   screen->render(0);
