@@ -94,4 +94,43 @@ void BM_ProgressPageDrawTiles(benchmark::State &state)
 }
 BENCHMARK(BM_ProgressPageDrawTiles)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// A whole medium generation in graphics mode, each logic call followed by a
+// drawn frame of the tile map: the longest frame (logic and drawing) as the
+// counter longest_frame_ms (the budget is 100 ms).
+void BM_GenerationFramesTiles(benchmark::State &state)
+{
+  bench_support::set_up_grid(240, 90);
+  world_layer_bufferst tiles;
+  tiles.resize_pixels(1920, 1080);
+  world_layer_bufferst *const saved_buffer = gps.world_layer_buffer;
+  const bool saved_graphics = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  gps.world_layer_buffer = &tiles;
+  init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  for (int32_t slot = 0; slot < TEXTURE_SLOT_COUNT; ++slot) gps.texture_indices.slot[slot] = slot + 1;
+  double longest = 0, longest_draw = 0;
+  for (auto _ : state) {
+    set_path_roots(std::filesystem::temp_directory_path(), std::filesystem::temp_directory_path());
+    viewscreen_new_regionst screen;
+    screen.basic_world_size = 3;
+    screen.basic_history_length = 0;
+    screen.start_world_creation();
+    for (int32_t call = 0; call < 1000000 && (screen.loading || world.worldgen.step < WORLD_GEN_STEP_DONE); ++call) {
+      if (screen.rejection_prompt) screen.rejection_prompt = false;
+      const auto start = std::chrono::steady_clock::now();
+      screen.logic();
+      const auto drawn = std::chrono::steady_clock::now();
+      screen.render(0);
+      const std::chrono::duration<double, std::milli> frame = std::chrono::steady_clock::now() - start;
+      const std::chrono::duration<double, std::milli> draw = std::chrono::steady_clock::now() - drawn;
+      longest = std::max(longest, frame.count());
+      longest_draw = std::max(longest_draw, draw.count());
+    }
+  }
+  gps.world_layer_buffer = saved_buffer;
+  if (!saved_graphics) init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  state.counters["longest_frame_ms"] = longest;
+  state.counters["longest_draw_ms"] = longest_draw;
+}
+BENCHMARK(BM_GenerationFramesTiles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace

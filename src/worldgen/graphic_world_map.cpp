@@ -232,6 +232,7 @@ void draw_world_map(const world_datast &data, world_layer_bufferst *buffer, int3
   for (int i = 0; i < WORLD_SCRATCH_LAYERS; ++i) std::fill_n(b.scratch[i], cells, 0);
   const int16_t x0 = int16_t(centre_x - b.columns / 2 - shift_x);
   const int16_t y0 = int16_t(centre_y - b.rows / 2);
+  begin_world_map_rivers(data);
   const bool finder = view && (view->flags & MAP_DRAW_SHOW_FINDER_RESULTS);
   const int32_t find_full = finder ? gps.texture_indices.slot[TS_EMBARK_OVERLAY_FIND_RESULT] : 0;
   const int32_t find_partial = finder ? gps.texture_indices.slot[TS_EMBARK_OVERLAY_FIND_RESULT_PARTIAL] : 0;
@@ -271,5 +272,6 @@ void draw_world_map(const world_datast &data, world_layer_bufferst *buffer, int3
       if (square.flags.is_set(WORLD_SQUARE_IS_PEAK)) draw_world_peak(data, b, x, y, drawn);
     }
   }
+  end_world_map_rivers();
   blend_world_map_edges(data, b, x0, y0);
 }

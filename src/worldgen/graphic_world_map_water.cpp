@@ -2,6 +2,8 @@
 
 #include "worldgen/graphic_world_map_water.h"
 
+#include <algorithm>
+
 #include "defs/geology_vocab.h"
 #include "render/layer_buffers.h"
 #include "render/screen.h"
@@ -84,7 +86,35 @@ bool neighbour_keeps_connection(const world_datast &data, int32_t x, int32_t y)
   return world_river_flow_at(data, x, y) >= WORLD_MAP_RIVER_FLOW;
 }
 
+// While the generator has not yet indexed the squares, finding a square's
+// river walks every river: the drawing makes a flow grid once a frame
+// instead. Kept between frames so that only growth allocates.
+struct frame_flowst {
+  const world_datast *data = nullptr;
+  std::vector<int32_t> flow;  // [x * height + y], -1 where no river passes
+};
+frame_flowst frame_flow;
+
 }  // namespace
+
+void begin_world_map_rivers(const world_datast &data)
+{
+  frame_flow.data = nullptr;
+  if (!data.chunk_index.empty() || data.rivers.empty() || data.width <= 0 || data.height <= 0) return;
+  frame_flow.flow.assign(size_t(data.width) * size_t(data.height), -1);
+  // The first river through a square and its first pass there win, as the
+  // walk over the rivers finds them.
+  for (size_t r = data.rivers.size(); r-- > 0;) {
+    const world_riverst &river = *data.rivers[r];
+    const size_t n = std::min({river.path_x.size(), river.path_y.size(), river.flow.size()});
+    for (size_t j = n; j-- > 0;)
+      if (data.in_map(river.path_x[j], river.path_y[j]))
+        frame_flow.flow[size_t(river.path_x[j]) * size_t(data.height) + size_t(river.path_y[j])] = river.flow[j];
+  }
+  frame_flow.data = &data;
+}
+
+void end_world_map_rivers() { frame_flow.data = nullptr; }
 
 bool world_biome_is_ocean(int32_t biome)
 {
@@ -98,6 +128,8 @@ bool world_biome_is_lake(int32_t biome)
 
 int32_t world_river_flow_at(const world_datast &data, int32_t x, int32_t y)
 {
+  if (frame_flow.data == &data)
+    return data.in_map(x, y) ? frame_flow.flow[size_t(x) * size_t(data.height) + size_t(y)] : -1;
   int16_t index = -1;
   const world_riverst *river = data.find_river_of_square(x, y, index);
   if (!river || index < 0 || size_t(index) >= river->flow.size()) return -1;

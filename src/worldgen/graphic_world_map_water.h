@@ -17,6 +17,11 @@ bool world_biome_is_lake(int32_t biome);
 inline constexpr int32_t WORLD_MAP_RIVER_FLOW = 1000;
 inline constexpr int32_t WORLD_MAP_MAJOR_RIVER_FLOW = 20000;
 
+// Around one drawing: a lookup of the rivers' flows for a world whose
+// squares are not indexed yet (during generation).
+void begin_world_map_rivers(const world_datast &data);
+void end_world_map_rivers();
+
 // The flow the river through (x, y) has there; -1 when no river passes.
 int32_t world_river_flow_at(const world_datast &data, int32_t x, int32_t y);
 

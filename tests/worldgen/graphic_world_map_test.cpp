@@ -296,6 +296,15 @@ TEST_F(GraphicWorldMap, RiverPiecesAndMouths)
   draw_world_river(w.data, buffer, 1, 1, false);
   EXPECT_EQ(buffer.fixed[WORLD_RIVER][0], 11);
 
+  // The whole drawing finds the same piece while the squares have no index.
+  world_layer_bufferst window;
+  window.resize_tiles(3, 3);
+  ASSERT_TRUE(w.data.chunk_index.empty());
+  draw_world_map(w.data, &window, 1, 1, WORLD_MAP_VIEW_FINISHED, -1, false, nullptr, 0);
+  EXPECT_EQ(window.fixed[WORLD_RIVER][1 * 3 + 1], 11);
+  draw_world_map(w.data, &window, 1, 1, WORLD_MAP_VIEW_GENERATING, -1, true, nullptr, 0);
+  EXPECT_EQ(window.fixed[WORLD_RIVER][1 * 3 + 1], 0);  // no rivers in the early phase
+
   river_worldst small(3, 3);
   small.river({{1, 1}}, 999);
   small.link(1, 1, WORLD_SQUARE_RIVER_NORTH);
