@@ -197,10 +197,9 @@ void viewscreen_new_regionst::settle_command_line_mods()
   mod_list_settled = true;
 }
 
-viewscreen_new_regionst::~viewscreen_new_regionst()
-{
-  hide_world_layer();
-}
+// The screen under a removed screen clears the tile layers when it becomes
+// the top again, so the destructor leaves them alone.
+viewscreen_new_regionst::~viewscreen_new_regionst() = default;
 
 // The world map's tile layer is drawn only while the progress page shows it.
 void viewscreen_new_regionst::hide_world_layer()
