@@ -265,7 +265,7 @@ void draw_world_map(const world_datast &data, world_layer_bufferst *buffer, int3
       }
       if (square.flags.is_set(WORLD_SQUARE_HAS_CONSTRUCTION) && draw_world_road(data, b, x, y, drawn) && drawn)
         continue;
-      if (drawn) set_drawn_variant(b, 0, x, y);
+      if (drawn) set_drawn_variant(b, MAP_DRAWN_KIND_BACKGROUND, x, y);
       draw_world_square_terrain(data, b, x, y, drawn, early_phase);
       if (!early_phase && data.value(x, y, WORLD_SQUARE_TEMPERATURE) >= -4) draw_world_river(data, b, x, y, drawn);
       if (square.flags.is_set(WORLD_SQUARE_IS_LAKE)) draw_world_lake(data, b, x, y, drawn);
