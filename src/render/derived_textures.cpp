@@ -354,6 +354,26 @@ void vision_shadow_combinations(texture_index_tablest &t)
 
 } // namespace
 
+void fill_spatter_defaults(texture_index_tablest &t)
+{
+    // Full pictures: a row of 16 spatter kinds per shape, the NSWE variants
+    // A to E first; partial pictures: 16 per kind, four levels of four
+    // variants.
+    for (int32_t kind = 0; kind < 16; ++kind) {
+        if (const int32_t a = t.slot[TS_SPATTER_FULL + kind])
+            for (int32_t row = 1; row < 5; ++row)
+                if (t.slot[TS_SPATTER_FULL + row * 16 + kind] == 0)
+                    t.slot[TS_SPATTER_FULL + row * 16 + kind] = a;
+        for (int32_t level = 0; level < 4; ++level) {
+            const int32_t first = TS_SPATTER_PARTIAL + kind * 16 + level * 4;
+            if (const int32_t a = t.slot[first])
+                for (int32_t v = 1; v < 4; ++v)
+                    if (t.slot[first + v] == 0)
+                        t.slot[first + v] = a;
+        }
+    }
+}
+
 void screenst::build_derived_textures()
 {
     texture_index_tablest &t = texture_indices;
@@ -369,4 +389,5 @@ void screenst::build_derived_textures()
     viewport_grid(t);
     designations(t);
     vision_shadow_combinations(t);
+    fill_spatter_defaults(t);
 }

@@ -32,3 +32,6 @@ inline uint8_t *pixel(SDL_Surface *s, int32_t x, int32_t y)
 void build_world_feature_pieces(texture_index_tablest &table);
 // Makes the missing edge pictures of every biome through the shape masks.
 void build_biome_edges(texture_index_tablest &table);
+// Spatter kinds with only their first full or partial variant loaded show
+// it for the variants the graphics left empty.
+void fill_spatter_defaults(texture_index_tablest &table);

@@ -18,6 +18,8 @@
 #include "core/random.h"
 #include "core/word_wrap.h"
 #include "defs/d_init.h"
+#include "defs/graphics/graphics_reader.h"
+#include "defs/graphics/graphics_store.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/definition_driver.h"
 #include "input/interface_key_ids.h"
@@ -26,7 +28,10 @@
 #include "persist/mod_manager.h"
 #include "persist/save_folders.h"
 #include "persist/save_screens.h"
+#include "render/layer_buffers.h"
 #include "render/screen.h"
+#include "render/texture_indices.h"
+#include "render/textures.h"
 #include "screens/front_end_art.h"
 #include "screens/viewscreen_choose_game_type.h"
 #include "screens/viewscreen_title.h"
@@ -35,12 +40,14 @@
 #include "world/arena_definitions.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "worldgen/graphic_world_map.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_exports.h"
 #include "worldgen/world_gen_param_file.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_presets.h"
 #include "worldgen/world_gen_state.h"
+#include "worldgen/world_map_area.h"
 #include "worldgen/world_map_text.h"
 #include "worldgen/world_rejection_text.h"
 #include "worldgen/world_square_panel.h"
@@ -190,7 +197,15 @@ void viewscreen_new_regionst::settle_command_line_mods()
   mod_list_settled = true;
 }
 
+// The screen under a removed screen clears the tile layers when it becomes
+// the top again, so the destructor leaves them alone.
 viewscreen_new_regionst::~viewscreen_new_regionst() = default;
+
+// The world map's tile layer is drawn only while the progress page shows it.
+void viewscreen_new_regionst::hide_world_layer()
+{
+  if (gps.world_layer_buffer) gps.world_layer_buffer->flags &= uint8_t(~1u);
+}
 
 bool viewscreen_new_regionst::command_line_generation() const { return game.command_line.gen_id != -1; }
 
@@ -240,6 +255,9 @@ void viewscreen_new_regionst::run_load_stage()
     } else {
       clear_loaded_definitions();
       set_active_content_sets(sets);
+      // The graphics are read again from the chosen content: the main thread
+      // lets the old textures go before the object files load.
+      clear_graphics_definitions(graphics_store);
       load_stage = NEW_REGION_LOAD_MUSIC;
     }
     ++load_steps_done;
@@ -256,6 +274,7 @@ void viewscreen_new_regionst::run_load_stage()
     ++load_steps_done;
     return;
   case NEW_REGION_LOAD_OBJECTS:
+    if (gps.texture_release_requested || gps.texture_reset_requested) return;
     if (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
       load_objects_step();
       return;
@@ -263,10 +282,18 @@ void viewscreen_new_regionst::run_load_stage()
     load_stage = NEW_REGION_LOAD_SECOND_PASSES;
     ++load_steps_done;
     return;
-  // The materials are made with the descriptors, and the graphics of the
-  // content sets are read when the program starts; these stages only advance.
+  // The materials are made with the descriptors; this stage only advances.
   case NEW_REGION_LOAD_MATERIALS:
+    ++load_stage;
+    ++load_steps_done;
+    return;
+  // One content folder's graphics per call; then the palettes and the
+  // derived textures, and the main thread is woken to take them up.
   case NEW_REGION_LOAD_GRAPHICS:
+    if (!load_graphics_definitions_step(world.object_load.content_set_folders,
+                                        world.object_load.graphics_content_set_index))
+      return;
+    wake_main_thread();
     ++load_stage;
     ++load_steps_done;
     return;
@@ -605,6 +632,7 @@ bool viewscreen_new_regionst::drag_map()
 
 void viewscreen_new_regionst::render(uint32_t)
 {
+  if (loading || mods_page || basic_mode || detailed_mode) hide_world_layer();
   if (loading) {
     render_loading();
     return;
@@ -667,7 +695,17 @@ void viewscreen_new_regionst::render_generation()
   int32_t L = 0, R = 0;
   content_columns(L, R);
   gps.clear();
-  if (state.step >= 2 && world.world_data) {
+  // Graphics without world map pictures would show an empty map: the
+  // character map stands in for it.
+  const bool map_graphics = gps.texture_indices.slot[TS_GRASSLAND_TEMP] != 0;
+  world_layer_bufferst *tiles = screenst::graphics_mode() && map_graphics ? gps.world_layer_buffer : nullptr;
+  if (state.step >= 2 && world.world_data && tiles) {
+    draw_world_map(*world.world_data, tiles, state.cursor_x, state.cursor_y,
+                   state.step == WORLD_GEN_STEP_DONE ? WORLD_MAP_VIEW_FINISHED : WORLD_MAP_VIEW_GENERATING, -1,
+                   state.step <= 3, nullptr, 20);
+    tiles->flags |= 1;
+  } else if (state.step >= 2 && world.world_data) {
+    hide_world_layer();
     world_map_text_viewst view;
     view.center_x = state.cursor_x;
     view.center_y = state.cursor_y;
@@ -739,8 +777,13 @@ void viewscreen_new_regionst::render_generation()
       view.shift_x = 20;
       view.x2 = gps.columns - 1;
       view.y2 = gps.rows - 1;
-      const int32_t x = state.cursor_x + gps.mouse_column - world_map_text_column(view, state.cursor_x);
-      const int32_t y = state.cursor_y + gps.mouse_row - world_map_text_row(view, state.cursor_y);
+      int32_t x = state.cursor_x + gps.mouse_column - world_map_text_column(view, state.cursor_x);
+      int32_t y = state.cursor_y + gps.mouse_row - world_map_text_row(view, state.cursor_y);
+      if (tiles) {
+        // The tile under the mouse pointer, 16 pixels a square.
+        x = state.cursor_x - 20 + (gps.mouse_pixel_x - tiles->x_origin) / WORLD_TILE_PIXELS - (tiles->columns >> 1);
+        y = state.cursor_y + (gps.mouse_pixel_y - tiles->y_origin) / WORLD_TILE_PIXELS - (tiles->rows >> 1);
+      }
       draw_square_panel(*world.world_data, x, y, R);
     }
     draw_recentring_hint(L, R, gps.rows);
@@ -766,7 +809,11 @@ void viewscreen_new_regionst::render_rejection_panel()
 
 viewscreen_new_arenast::viewscreen_new_arenast() : stand_in_screenst("Object Testing Arena")
 {
+  mod_lists.fill_available(game.main_interface.mods, false);
+  mod_lists.activate_base_content();
+  mod_lists.fill_inactive_mods();
   read_arena_definitions(world.arenas);
+  world.arenas.chosen = 0;
 }
 
 void viewscreen_new_arenast::logic()

@@ -102,13 +102,19 @@ private:
     void render_mods_page();
     void render_loading();
     void render_generation();
+    void hide_world_layer();
     void render_rejection_panel();
 };
 
+// The arena creation screen: built like the world creation screen (the
+// same mod lists, installed mods' paths without the last "/"), with the
+// arena definitions read and the first arena chosen.
 class viewscreen_new_arenast : public stand_in_screenst {
 public:
     viewscreen_new_arenast();
     void logic() override;
+
+    creation_mod_listsst mod_lists;
 };
 
 // The caption of a preparation stage (the object files with the one being

@@ -216,6 +216,21 @@ TEST(GameProcessStart, SettingsWindowScreenshotHasNoCaptionOverABorder)
     EXPECT_EQ(read_text_file(game.work / "hook_result.txt"), "ok\n");
 }
 
+// The real window under a private X server: the world creation screen shows
+// the drawn world map of a pocket world it has just made.
+TEST(GameProcessStart, WorldCreationScreenshotShowsTheDrawnMap)
+{
+    xvfb_display x;
+    if (x.name().empty())
+        GTEST_SKIP() << "Xvfb is not installed (deps.sh installs it)";
+    hooked_install game("hooks_world_creation_screenshot_lib.so");
+    child_process child = game.start_on(x.name());
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(wait_for_exit(child.pid, std::chrono::seconds(120)), 0) << read_text_file(game.work / "stderr.txt");
+    EXPECT_TRUE(std::filesystem::exists(game.work / "screenshot.bmp"));
+    EXPECT_EQ(read_text_file(game.work / "hook_result.txt"), "ok\n");
+}
+
 // The program copied alone into a folder of its own, without its data.
 struct install_without_data {
     scratch_folder base;

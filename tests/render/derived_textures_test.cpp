@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "render/derived_textures.h"
 #include "render/support/render_fixture.h"
 #include "render/surface_ops.h"
 #include "render/textures.h"
@@ -34,6 +35,29 @@ protected:
     }
     SDL_Surface *surf(int32_t slot) { return enabler.textures->get_surface(t.slot[slot]); }
 };
+
+TEST_F(DerivedTextures, SpatterVariantsDefaultToTheFirst)
+{
+    // The tokens' own places: SPATTER_BLOOD_RED is kind 1.
+    const texture_tokenst *blood = find_texture_token("SPATTER_BLOOD_RED");
+    ASSERT_NE(blood, nullptr);
+    EXPECT_EQ(blood->aux, TS_SPATTER_FULL + 1);
+    EXPECT_EQ(blood->first, TS_SPATTER_PARTIAL + 16);
+    t.slot[TS_SPATTER_FULL + 1] = 7;            // FULL_NSWE_A
+    t.slot[TS_SPATTER_FULL + 3 * 16 + 1] = 8;   // FULL_NSWE_D, the artist's own
+    t.slot[TS_SPATTER_FULL + 2 * 16 + 2] = 9;   // kind 2 without its A
+    t.slot[TS_SPATTER_PARTIAL + 16 + 2 * 4] = 11;  // PARTIAL_3A of kind 1
+    fill_spatter_defaults(t);
+    EXPECT_EQ(t.slot[TS_SPATTER_FULL + 1 * 16 + 1], 7);
+    EXPECT_EQ(t.slot[TS_SPATTER_FULL + 2 * 16 + 1], 7);
+    EXPECT_EQ(t.slot[TS_SPATTER_FULL + 3 * 16 + 1], 8);
+    EXPECT_EQ(t.slot[TS_SPATTER_FULL + 4 * 16 + 1], 7);
+    EXPECT_EQ(t.slot[TS_SPATTER_FULL + 5 * 16 + 1], 0);  // FULL_NSW is no variant
+    EXPECT_EQ(t.slot[TS_SPATTER_FULL + 1 * 16 + 2], 0);
+    EXPECT_EQ(t.slot[TS_SPATTER_FULL + 2 * 16 + 2], 9);
+    for (int32_t v = 1; v < 4; ++v) EXPECT_EQ(t.slot[TS_SPATTER_PARTIAL + 16 + 8 + v], 11);
+    EXPECT_EQ(t.slot[TS_SPATTER_PARTIAL + 16 + 12], 0);
+}
 
 TEST_F(DerivedTextures, OpenSpaceFadesRaiseAlphaByEighths)
 {

@@ -18,9 +18,13 @@
 #include "core/random.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "render/layer_buffers.h"
+#include "render/screen.h"
+#include "render/texture_indices.h"
 #include "render/support/screen_fixture.h"
 #include "ui/support/grid_reading.h"
 #include "ui/support/ui_fixture.h"
+#include "world/arena_definitions.h"
 #include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/viewscreen_new_region.h"
@@ -140,6 +144,8 @@ protected:
     game.command_line = saved_command_line_;
     game.main_interface.mods = saved_mods_;
     enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
+    // No main thread answers the graphics reload's texture requests here.
+    gps.texture_release_requested = gps.texture_reset_requested = false;
     set_path_roots({}, {});
     screen_.reset();
     ui_fixture::TearDown();
@@ -277,6 +283,94 @@ TEST_F(NewRegionScreen, APocketWorldGeneratesStepByStep)
   EXPECT_FALSE(enabler.flags & ENABLER_FLAG_RUN_CONTINUOUSLY);
   EXPECT_TRUE(shows("Keep world and return to main menu"));
   EXPECT_FALSE(shows("Pause"));
+}
+
+TEST_F(NewRegionScreen, GraphicsModeDrawsTheTileMap)
+{
+  world_layer_bufferst tiles;
+  tiles.resize_tiles(60, 40);
+  struct graphics_guardst {
+    bool graphics = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    world_layer_bufferst *buffer = gps.world_layer_buffer;
+    ~graphics_guardst()
+    {
+      gps.world_layer_buffer = buffer;
+      gps.texture_indices.slot[TS_GRASSLAND_TEMP] = grass;
+      if (!graphics) init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    }
+    int32_t grass = gps.texture_indices.slot[TS_GRASSLAND_TEMP];
+  } guard;
+  gps.world_layer_buffer = &tiles;
+  init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  gps.texture_indices.slot[TS_GRASSLAND_TEMP] = 0;
+  auto *screen = start_pocket_world();
+  // Without the world map's pictures the character map is drawn.
+  for (int32_t call = 0; call < 20000 && world.worldgen.step < 4; ++call) frame(*screen);
+  EXPECT_FALSE(tiles.flags & 1);
+  gps.texture_indices.slot[TS_GRASSLAND_TEMP] = 1;
+  for (int32_t call = 0; call < 20000 && world.worldgen.step < WORLD_GEN_STEP_DONE; ++call) frame(*screen);
+  ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
+  screen->render(0);
+  EXPECT_TRUE(tiles.flags & 1);
+  // The centre square sits 20 cells right of the buffer's middle, every
+  // square of the world has its terrain class, the cells past it none.
+  const int32_t x0 = world.worldgen.cursor_x - 30 - 20, y0 = world.worldgen.cursor_y - 20;
+  int32_t classed = 0;
+  for (int32_t row = 0; row < 40; ++row)
+    for (int32_t column = 0; column < 60; ++column) {
+      const bool on_world = world.world_data->in_map(x0 + column, y0 + row);
+      const int32_t cls = tiles.scratch[0][row * 60 + column];
+      if (on_world && cls != 0) ++classed;
+      if (!on_world) {
+        EXPECT_EQ(cls, 0);
+      }
+    }
+  EXPECT_GT(classed, 17 * 17 / 2);
+  // The square panel describes the tile under the mouse pointer.
+  const bool saved_in_grid = enabler.mouse_in_grid;
+  const int32_t saved_column = gps.mouse_column, saved_row = gps.mouse_row;
+  const int32_t saved_px = gps.mouse_pixel_x, saved_py = gps.mouse_pixel_y;
+  enabler.mouse_in_grid = true;
+  gps.mouse_column = gps.mouse_row = 1;
+  gps.mouse_pixel_x = (8 - x0) * 16 + 5;
+  gps.mouse_pixel_y = (8 - y0) * 16 + 5;
+  screen->render(0);
+  EXPECT_TRUE(shows("Temperature: "));
+  EXPECT_TRUE(shows(world_biome_name(world.world_data->get_biome_type(8, 8))));
+  gps.mouse_pixel_x = (-2 - x0) * 16;
+  screen->render(0);
+  EXPECT_FALSE(shows("Temperature: "));
+  enabler.mouse_in_grid = saved_in_grid;
+  gps.mouse_column = saved_column, gps.mouse_row = saved_row;
+  gps.mouse_pixel_x = saved_px, gps.mouse_pixel_y = saved_py;
+  // The menu pages hide the tile layer again.
+  screen->basic_mode = true;
+  screen->render(0);
+  EXPECT_FALSE(tiles.flags & 1);
+}
+
+TEST_F(NewRegionScreen, ArenaScreenGathersModsAndArenas)
+{
+  mod_headerst text, rivers;
+  text.id = "vanilla_text";
+  text.flags = MOD_FLAG_BASE_CONTENT;
+  text.path = "data/vanilla/vanilla_text";
+  rivers.id = "rivers";
+  rivers.flags = MOD_FLAG_INSTALLED;
+  rivers.numeric_version = 3;
+  game.main_interface.mods = {text, rivers};
+  world.arenas.chosen = -1;
+  auto *screen = new_arena_screen();
+  ASSERT_EQ(screen->mod_lists.available.size(), 2u);
+  // An installed mod's folder has no closing "/" on the arena screen.
+  EXPECT_EQ(screen->mod_lists.available.paths[1], std::filesystem::path("data/installed_mods/rivers (3)"));
+  ASSERT_EQ(screen->mod_lists.active.size(), 1u);
+  EXPECT_EQ(screen->mod_lists.active.ids[0], "vanilla_text");
+  ASSERT_EQ(screen->mod_lists.inactive.size(), 1u);
+  EXPECT_EQ(screen->mod_lists.inactive.ids[0], "rivers");
+  EXPECT_EQ(world.arenas.chosen, 0);
+  world.arenas.chosen = -1;
+  world.arenas.arenas.clear();
 }
 
 TEST_F(NewRegionScreen, PauseStopsTheGenerator)
@@ -456,14 +550,27 @@ TEST_F(NewRegionScreen, PreparationRunsItsStagesOnePerTickInOrder)
   screen->start_world_creation();
   std::vector<int32_t> stages;
   std::vector<std::string> captions;
+  int32_t waited = 0;
   for (int32_t call = 0; call < 200 && screen->loading; ++call) {
     if (stages.empty() || stages.back() != screen->load_stage) {
       stages.push_back(screen->load_stage);
       captions.push_back(new_region_load_caption(screen->load_stage));
     }
+    // Stage 1 waits for the main thread to let the old textures go; here
+    // the test answers after one call.
+    if (screen->load_stage == 1 && gps.texture_reset_requested) {
+      const int32_t done = screen->load_steps_done;
+      screen->logic();
+      EXPECT_EQ(screen->load_stage, 1);
+      EXPECT_EQ(screen->load_steps_done, done);
+      ++waited;
+      gps.texture_release_requested = gps.texture_reset_requested = false;
+      continue;
+    }
     screen->logic();
   }
   ASSERT_FALSE(screen->loading);
+  EXPECT_EQ(waited, 1);
   std::vector<int32_t> expected = {0, 2, 3, 1};
   for (int32_t stage = 4; stage <= 32; ++stage) expected.push_back(stage);
   EXPECT_EQ(stages, expected);
