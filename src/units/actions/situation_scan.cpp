@@ -7,20 +7,29 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
+#include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/personality_vocab.h"
 #include "defs/world_raws.h"
+#include "history/army_controller.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "objects/job.h"
 #include "units/activity.h"
 #include "units/actions/conflict.h"
+#include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_lookup.h"
+#include "units/unit_soul.h"
 #include "world/line_of_sight.h"
 #include "world/map_access.h"
+#include "world/block_square_events.h"
 #include "world/map_block.h"
 #include "world/path_moves.h"
 #include "world/tiletype.h"
@@ -36,6 +45,10 @@ constexpr int16_t STATUS_FLEEING = 23;
 constexpr int32_t BUILDING_SHELTER = 9;
 constexpr int32_t SIGHT_BOX = 26;
 constexpr int32_t SCAN_PROFESSION_CHILD = 103, SCAN_PROFESSION_BABY = 104;
+// The seen units' marks that a watcher's needs to see beasts answer to.
+constexpr uint32_t SCAN_FLAGS4_GREAT_BEAST = 1u << 2, SCAN_FLAGS4_ANIMAL = 1u << 3;
+constexpr int32_t SEEN_NEED_LEVEL = 400;
+constexpr uint32_t NEEDS_FEED_CHANCE = 42949673;  // 2 in 100 of the 31-bit draw
 
 const caste_rawst *caste_of(const unitst &u) { return world.raws.creatures.get_caste(u.race, u.caste); }
 
@@ -117,7 +130,14 @@ bool needs_hide_test(const unitst &observer, const unitst &y, int32_t d, int32_t
     int32_t s = y.stealth;
     if (y.flags1 & UNIT_FLAGS1_PRONE) s /= 4;
     const uint16_t tile = world.get_tiletype(y.pos.x, y.pos.y, y.pos.z);
-    const int32_t cover = tile == 34 || tile == 389 ? 400 : 0;
+    int32_t cover = tile == 34 || tile == 389 ? 400 : 0;
+    // Tall grass hides as well as a bush, middling grass half as well.
+    if (const map_blockst *b = world.get_map_block(y.pos.x, y.pos.y, y.pos.z))
+        if (const block_square_event_grassst *grass = b->find_grass_at(int16_t(y.pos.x & 15), int16_t(y.pos.y & 15))) {
+            const int32_t amount = grass->amount[y.pos.x & 15][y.pos.y & 15];
+            if (amount >= 67) cover = 400;
+            else if (amount > 33) cover = std::max(cover, 200);
+        }
     if (s < cover) range /= 2;
     int32_t r = level == 1 ? range / 4 : range;
     int32_t fastest = 10000;
@@ -149,6 +169,33 @@ bool in_grip_with(const unitst &u, const unitst &y)
         if (h.target_id == y.id) return true;
     for (const unit_hold_entryst &h : y.holds)
         if (h.target_id == u.id) return true;
+    return false;
+}
+
+// A unit marching with a group leaves alone the people its group acts for,
+// unless it is already fighting them.
+bool spared_by_group(const unitst &u, const army_controllerst *group, const unitst &y)
+{
+    if (!group || y.army_controller_id == u.army_controller_id) return false;
+    const int32_t entity = group->entity_id;
+    bool theirs = entity != -1 && y.civ_id == entity;
+    if (!theirs && entity != -1)
+        if (const history_figurest *figure = y.get_historical_figure())
+            for (const histfig_entity_linkst *link : figure->entity_links)
+                if (link && link->entity_id == entity) theirs = true;
+    return theirs && get_conflict_level(u, y) == -1;
+}
+
+// Whether the unit's caste senses the class of creature Y belongs to.
+bool senses(const caste_rawst *own, const unitst &y)
+{
+    if (!own || own->sense_creature_class.empty()) return false;
+    const caste_rawst *theirs = caste_of(y);
+    if (!theirs) return false;
+    for (const std::string &sensed : own->sense_creature_class)
+        if (std::find(theirs->creature_class.begin(), theirs->creature_class.end(), sensed) !=
+            theirs->creature_class.end())
+            return true;
     return false;
 }
 
@@ -206,17 +253,28 @@ void scan_sight_phase(unitst &u, scan_workst &work)
     const bool adventure = gamemode == GAMEMODE_ADVENTURE;
     if (adventure && u.facing_x == 0 && u.facing_y == 0) return;
     const auto &distance = world.geometry_tables.distance;
+    const army_controllerst *group = u.army_controller;
+    if (!group && u.army_controller_id != -1)
+        group = get_from_global_id_vector(u.army_controller_id, world.army_controllers);
+    const caste_rawst *own_caste = caste_of(u);
     for_each_candidate([&](unitst *y) {
         if (y == &u) return;
         if (std::find(u.scan_skip_ids.begin(), u.scan_skip_ids.end(), y->id) != u.scan_skip_ids.end()) return;
+        if (spared_by_group(u, group, *y)) return;
         const int32_t dx = y->pos.x - u.pos.x, dy = y->pos.y - u.pos.y, dz = y->pos.z - u.pos.z;
         if (std::abs(dx) > SIGHT_BOX || std::abs(dy) > SIGHT_BOX || std::abs(dz) > SIGHT_BOX) return;
+        const int32_t key = std::abs(dx) + std::abs(dy) + std::abs(dz);
+        // A sensed creature is known through walls of light and cover alike.
+        if (senses(own_caste, *y)) {
+            if (has_line_of_sight(world, u.pos.x, u.pos.y, u.pos.z, y->pos.x, y->pos.y, y->pos.z, 0))
+                scan_add_seen(work, y, key);
+            return;
+        }
         const int32_t d = distance[dx + SIGHT_BOX][dy + SIGHT_BOX];
         const caste_rawst *yc = caste_of(*y);
         const bool lit = y->unconscious <= 0 && yc && yc->glowbright != 0;
         if (d > (lit ? full_range : limited_range)) return;
         if (!has_line_of_sight(world, y->pos.x, y->pos.y, y->pos.z, u.pos.x, u.pos.y, u.pos.z, 1)) return;
-        const int32_t key = std::abs(dx) + std::abs(dy) + std::abs(dz);
         if (std::binary_search(old_ids, old_ids + old_count, y->id)) {
             scan_add_seen(work, y, key);
             return;
@@ -253,6 +311,10 @@ void scan_serial_phase(unitst &u, scan_workst &work)
         scan_add_seen(work, t.other, t.key);
     }
     work.hide_tests.clear();
+    // In adventure play every scan feeds the needs to see beasts; a keepstead
+    // unit's now and then.
+    work.feeds_needs = gamemode == GAMEMODE_ADVENTURE ||
+                       (gamemode == GAMEMODE_KEEPSTEAD && work.sighted && random_draw() < NEEDS_FEED_CHANCE);
     if (gamemode != GAMEMODE_KEEPSTEAD || !u.is_player_civ_member()) return;
     // A citizen who spots a sneaking stranger gives it away.
     for (int32_t i = 0; i < work.seen_count; ++i) {
@@ -271,7 +333,9 @@ void count_side_strength(conflict_sidest &side)
             continue;
         bool fleeing = false;
         for (const unit_status_counterst *c : y->status_counters) fleeing |= c && c->kind == STATUS_FLEEING;
-        if (!fleeing) ++strength;
+        if (fleeing) continue;
+        const caste_rawst *caste = caste_of(*y);
+        strength += caste ? caste->army_strength : 1;
     }
     side.strength = strength;
     side.peak_strength = std::max(side.peak_strength, strength);
@@ -302,6 +366,29 @@ void count_conflict_sides_of(const unitst &u)
     });
 }
 
+namespace {
+
+// Seeing a great beast or an animal meets the soul's needs to see one.
+void feed_sight_needs(unitst &u, const scan_workst &work)
+{
+    if (!u.current_soul) return;
+    bool beast = false, animal = false;
+    for (int32_t i = 0; i < work.seen_count; ++i) {
+        beast |= (work.seen[i]->flags4 & SCAN_FLAGS4_GREAT_BEAST) != 0;
+        animal |= (work.seen[i]->flags4 & SCAN_FLAGS4_ANIMAL) != 0;
+    }
+    if (!beast && !animal) return;
+    personalityst &p = u.current_soul->personality;
+    for (need_entryst *need : p.need) {
+        if (!need || !((beast && need->type == NEED_SEE_GREAT_BEAST) || (animal && need->type == NEED_SEE_ANIMAL)))
+            continue;
+        need->level = SEEN_NEED_LEVEL;
+        p.flags &= ~PERSONALITY_FLAG_FOCUS_CURRENT;
+    }
+}
+
+}  // namespace
+
 void scan_finish_phase(unitst &u, unit_situationst &s, scan_workst &work)
 {
     if (work.sighted) {
@@ -311,6 +398,7 @@ void scan_finish_phase(unitst &u, unit_situationst &s, scan_workst &work)
             s.seen_units[i] = work.seen[i];
             u.seen_unit_ids[i] = work.seen[i]->id;
         }
+        if (work.feeds_needs) feed_sight_needs(u, work);
     } else {
         u.seen_unit_count = 0;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/random.h"
@@ -106,12 +107,11 @@ bool held_part_has_flag(const caste_body_infost &body, int32_t part, int32_t fla
 // Rounds that fit the ranged weapon: its class names theirs.
 bool ammo_fits_weapon(const itemst &ammo, const itemst &weapon)
 {
-    if (!item_is_ranged_weapon(weapon)) return false;
     const auto *weapon_kind = dynamic_cast<const item_weaponst *>(&weapon);
     const auto *ammo_kind = dynamic_cast<const item_ammost *>(&ammo);
     if (!weapon_kind || !weapon_kind->subtype_def || !ammo_kind || !ammo_kind->subtype_def) return false;
-    return static_cast<const itemdef_weaponst *>(weapon_kind->subtype_def)->ammo_token ==
-           static_cast<const itemdef_ammost *>(ammo_kind->subtype_def)->iclass;
+    const std::string &shoots = static_cast<const itemdef_weaponst *>(weapon_kind->subtype_def)->ammo_token;
+    return !shoots.empty() && shoots == static_cast<const itemdef_ammost *>(ammo_kind->subtype_def)->iclass;
 }
 
 }  // namespace
@@ -151,7 +151,8 @@ int32_t unitst::get_part_attack_size(int32_t part)
 bool unitst::should_put_away_item(itemst &item)
 {
     if (item.get_type() == ITEM_TYPE_AMMO) {
-        if (const itemst *weapon = get_weapon_item(*this, true)) return !ammo_fits_weapon(item, *weapon);
+        if (const itemst *weapon = get_weapon_item(*this, true); weapon && !ammo_fits_weapon(item, *weapon))
+            return true;
     }
     const auto *actual = dynamic_cast<const item_actualst *>(&item);
     if (actual && !actual->is_usable_by_current_civ()) return false;

@@ -70,7 +70,6 @@ struct unit_held_items : ::testing::Test {
             item->general_refs.clear();
         }
         world.items.all_items.clear();
-        for (caste_body_partst *p : body.body_parts) delete p;
         gamemode = saved_gamemode;
     }
     template <class T>
