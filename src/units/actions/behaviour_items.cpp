@@ -9,6 +9,8 @@
 #include "defs/item_types.h"
 #include "defs/world_raws.h"
 #include "history/creature_words.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/visit_records.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 #include "objects/item_factory.h"
@@ -34,6 +36,8 @@ constexpr int32_t CASTE_MISC_INCUBATION = 21;
 constexpr int32_t COLONY_UNLIMITED = 10000000;  // a larger colony never runs out
 constexpr int16_t ANN_SIMPLE_ANIMAL_ACTION = 156;
 constexpr int16_t GOAL_NEST_BOX = 164;
+// What a merchant takes off its carrier at one go.
+constexpr int32_t BEAST_UNLOAD_STEP = 5, WAGON_UNLOAD_STEP = 20;
 // A hunter this hungry or more eats the whole kill, remains and all.
 constexpr int32_t HUNGER_SATED_BY_REMAINS = 45000;
 
@@ -149,6 +153,52 @@ void eat_vermin_remains(unitst &u, const unit_behaviour_choicest &c)
     delete_map_object(world, colony);
 }
 
+// A merchant empties its pack animal or wagon into the depot a few goods
+// at a time (five from a beast, twenty from a wagon); once all are off, the
+// unloaded beast or wagon settles down.
+void unload_trade_goods(unitst &u, const unit_behaviour_choicest &c)
+{
+    unitst *carrier = c.target_unit;
+    buildingst *depot = c.target_building;
+    if (u.move_cooldown > 0 || !carrier || !depot) return;
+    const caravan_recordst *caravan = find_caravan_for_unit(plotinfo, u);
+    const bool wagon = carrier->has_special_state_bit10();
+    int32_t left = wagon ? WAGON_UNLOAD_STEP : BEAST_UNLOAD_STEP;
+    int32_t last = 0;
+    for (int32_t i = (int32_t)carrier->inventory.size() - 1; i >= 0 && left > 0; --i) {
+        last = i;
+        if (i >= (int32_t)carrier->inventory.size()) continue;
+        unit_inventory_itemst *entry = carrier->inventory[(size_t)i];
+        if (!entry || !entry->item || entry->mode != INVENTORY_HAULED) continue;
+        itemst *item = entry->item;
+        carrier->move_inventory_item(item);
+        depot->add_contained_item(item);
+        // A tribute is handed over: its goods belong to nobody any more.
+        if (caravan && (caravan->flags & CARAVAN_FLAG_TRIBUTE)) item->clear_entity_claims(false);
+        else item->flags |= ITEM_FLAG_IN_BUILDING;
+        if (--left == 0 && wagon)
+            if (auto *trade_depot = dynamic_cast<building_tradedepotst *>(depot)) ++trade_depot->depot_value1;
+    }
+    if (left == 0 && last > 0) {
+        u.roll_move_delay();
+        return;
+    }
+    if (wagon) {
+        if (!(u.flags1 & UNIT_FLAGS1_PRONE)) {
+            u.clear_large_footprint();
+            u.flags1 |= UNIT_FLAGS1_PRONE;
+            u.mark_large_footprint();
+        }
+        return;
+    }
+    carrier->remove_occupancy();
+    carrier->knock_down();
+    if (carrier != &u) {
+        u.remove_occupancy();
+        u.knock_down();
+    }
+}
+
 }  // namespace
 
 bool carry_out_item_behaviour(unitst &u, const unit_behaviour_choicest &c)
@@ -166,6 +216,7 @@ bool carry_out_item_behaviour(unitst &u, const unit_behaviour_choicest &c)
     case BEHAVIOUR_LAY_EGGS: lay_eggs(u, c); return true;
     case BEHAVIOUR_EAT_VERMIN: eat_vermin(u, c); return true;
     case BEHAVIOUR_EAT_VERMIN_REMAINS: eat_vermin_remains(u, c); return true;
+    case BEHAVIOUR_UNLOAD_TRADE_GOODS: unload_trade_goods(u, c); return true;
     default: return false;
     }
 }

@@ -1,16 +1,21 @@
 // The standing-about kinds of the dispatcher: staying near, patrolling,
-// roaming, following a leader and leaving by an exit; and eating a catch.
+// roaming, following a leader and leaving by an exit; eating a catch and
+// unloading goods into a depot.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "core/random.h"
 #include "defs/item_types.h"
+#include "objects/building_kinds.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_situation.h"
+#include "units/unit_records.h"
 #include "world/map_event_lists.h"
+#include "world/support/buildings.h"
 
 namespace {
 
@@ -160,4 +165,35 @@ TEST_F(behaviour_movement, EatingACatchLeavesRemainsUnlessStarvingAndTheColonyGo
             EXPECT_EQ(item->pos.x, 6);
             EXPECT_EQ(item->pos.y, 6);
         }
+}
+
+TEST_F(behaviour_movement, GoodsComeOffABeastFiveAtATimeAndOffAWagonTwenty)
+{
+    auto *depot = place_building<building_tradedepotst>(BUILDING_LIST_IN_PLAY, 10, 10, 0);
+    struct unload_case {
+        bool wagon;
+        int goods, first, second;
+    } cases[] = {{false, 7, 5, 2}, {true, 25, 20, 5}};
+    int32_t id = 1;
+    for (const unload_case &c : cases) {
+        unitst &u = make_unit(id++, 8, 8);
+        if (c.wagon) u.flags3 |= UNIT_FLAGS3_EQUIPMENT;
+        for (int i = 0; i < c.goods; ++i) u.add_inventory_item(new item_barst(false), INVENTORY_HAULED, -1, -1, true);
+        unit_behaviour_choicest choice;
+        choice.target_unit = &u;
+        choice.target_building = depot;
+        const size_t before = depot->contained_items.size();
+        const int32_t wagons = depot->depot_value1;
+        carry_out(u, BEHAVIOUR_UNLOAD_TRADE_GOODS, choice);
+        EXPECT_EQ(depot->contained_items.size() - before, size_t(c.first)) << c.wagon;
+        EXPECT_EQ(depot->depot_value1 - wagons, c.wagon ? 1 : 0);
+        EXPECT_FALSE(u.flags1 & UNIT_FLAGS1_PRONE) << "goods are still on it";
+        u.move_cooldown = 0;
+        carry_out(u, BEHAVIOUR_UNLOAD_TRADE_GOODS, choice);
+        EXPECT_EQ(depot->contained_items.size() - before, size_t(c.first + c.second));
+        EXPECT_EQ(depot->depot_value1 - wagons, c.wagon ? 1 : 0) << "a wagon is counted once";
+        EXPECT_TRUE(u.flags1 & UNIT_FLAGS1_PRONE) << "the unloaded carrier settles";
+        EXPECT_TRUE(u.inventory.empty());
+        u.flags3 &= ~UNIT_FLAGS3_EQUIPMENT;
+    }
 }
