@@ -159,19 +159,15 @@ int32_t (*item_texture_hook)(const itemst &item, uint32_t tick) = nullptr;
 
 int32_t itemst::get_texture(uint32_t tick) const { return item_texture_hook ? item_texture_hook(*this, tick) : 0; }
 
-namespace {
-
-constexpr int32_t UNKNOWN_RACE_SIZE = 7000;
-
-// The adult body size of the race's first caste.
-int32_t race_adult_size(int32_t race)
+int32_t average_adult_size(int32_t race)
 {
-    const creature_rawst *creature = world.raws.creatures.get_creature(race);
-    if (!creature || creature->caste.empty() || creature->caste[0]->body_size.empty()) return UNKNOWN_RACE_SIZE;
-    return creature->caste[0]->body_size.back();
+    const creature_rawst *creature = race >= 0 ? world.raws.creatures.get_creature(race) : nullptr;
+    if (!creature || creature->caste.empty()) return 7000;
+    int64_t sum = 0;
+    for (const caste_rawst *c : creature->caste)
+        if (c && !c->body_size.empty()) sum += c->body_size.back();
+    return (int32_t)(sum / (int64_t)creature->caste.size());
 }
-
-}  // namespace
 
 int32_t get_size_fit_by_kind(int16_t type, int16_t subtype, int32_t maker_race, int32_t wearer_race)
 {
@@ -180,10 +176,10 @@ int32_t get_size_fit_by_kind(int16_t type, int16_t subtype, int32_t maker_race, 
             const auto &weapons = world.raws.itemdefs.weapons;
             if (subtype < 0 || (size_t)subtype >= weapons.size() || !weapons[(size_t)subtype]) return 0;
             const auto *def = static_cast<const itemdef_weaponst *>(weapons[(size_t)subtype]);
-            return def->size_lim > race_adult_size(wearer_race) ? 2 : 0;
+            return def->size_lim > average_adult_size(wearer_race) ? 2 : 0;
         }
         case ITEM_TYPE_ARMOR: case ITEM_TYPE_SHOES: case ITEM_TYPE_HELM: case ITEM_TYPE_GLOVES: case ITEM_TYPE_PANTS: {
-            const int64_t maker = race_adult_size(maker_race), wearer = race_adult_size(wearer_race);
+            const int64_t maker = average_adult_size(maker_race), wearer = average_adult_size(wearer_race);
             if (maker * 6 / 7 >= wearer) return 2;
             if (wearer >= maker * 8 / 7) return 1;
             return 0;

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// The adult body size of a race, its castes averaged; 7000 for a race that
+// is no creature.
+int32_t average_adult_size(int32_t race);
+
 // 0 when it fits, 1 when too small for the wearer, 2 when too large (or, for
 // a weapon, beyond the wearer's strength of build). Races that are -1 or not
 // defined count as 7000 in size.

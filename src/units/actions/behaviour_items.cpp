@@ -96,7 +96,10 @@ void lay_eggs(unitst &u, const unit_behaviour_choicest &c)
             egg->egg_values[0] = creatures.get_caste_misc_value(u.race, u.caste, CASTE_MISC_INCUBATION);
             laid = egg;
         }
-        if (laid) box->add_contained_item(laid);
+        if (laid) {
+            laid->add_to_world_lists(true);
+            box->add_contained_item(laid);
+        }
     }
     u.set_status_counter(STATUS_LAY_EGG_COOLDOWN, LAY_EGG_COOLDOWN);
 }
