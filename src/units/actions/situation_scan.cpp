@@ -19,10 +19,16 @@
 #include "history/army_controller.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "history/incident.h"
+#include "history/world_history.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "objects/item_world_lists.h"
 #include "objects/job.h"
 #include "units/activity.h"
 #include "units/actions/conflict.h"
 #include "units/personality.h"
+#include "units/syndromes/death_report.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_lookup.h"
@@ -30,6 +36,7 @@
 #include "world/line_of_sight.h"
 #include "world/map_access.h"
 #include "world/block_square_events.h"
+#include "world/calendar.h"
 #include "world/map_block.h"
 #include "world/path_moves.h"
 #include "world/tiletype.h"
@@ -179,8 +186,10 @@ bool spared_by_group(const unitst &u, const army_controllerst *group, const unit
     if (!group || y.army_controller_id == u.army_controller_id) return false;
     const int32_t entity = group->entity_id;
     bool theirs = entity != -1 && y.civ_id == entity;
-    if (!theirs && entity != -1)
-        if (const history_figurest *figure = y.get_historical_figure())
+    // The figure is looked up without the unit's lookup hint: other scans
+    // may read Y at the same time.
+    if (!theirs && entity != -1 && y.hist_figure_id != -1)
+        if (const history_figurest *figure = world.history.find_figure(y.hist_figure_id))
             for (const histfig_entity_linkst *link : figure->entity_links)
                 if (link && link->entity_id == entity) theirs = true;
     return theirs && get_conflict_level(u, y) == -1;
@@ -245,6 +254,7 @@ void scan_sight_phase(unitst &u, scan_workst &work)
     int32_t visibility, light;
     tile_ranges(u.pos.x, u.pos.y, u.pos.z, low_light, visibility, light);
     const int32_t full_range = visibility, limited_range = std::min(visibility, light);
+    work.full_range = full_range;
     bool all_around = !lacks_extravision(u);
     if (!all_around && u.has_caste_flag(CASTE_RAW_FLAG_MULTIPART_FULL_VISION)) {
         u.update_body_capability_flags();
@@ -302,6 +312,76 @@ int32_t unit_sight_of(const unitst &viewer, const unitst &target)
                        target.pos.y - viewer.pos.y);
 }
 
+namespace {
+
+constexpr int16_t JOB_KEEPS_FROM_BODIES = 221;
+constexpr int32_t KEEPSTEAD_BODY_REACH = 4;
+constexpr int32_t KNOWLEDGE_FOUND_BODY = 1;
+
+// Whether the unit's knowledge, its own or its figure's, names the incident.
+bool knows_incident(const unitst &u, int32_t incident_id)
+{
+    auto names = [&](const std::vector<incident_reportst *> &known) {
+        for (const incident_reportst *r : known)
+            if (r && r->incident_id == incident_id) return true;
+        return false;
+    };
+    if (names(u.incident_reports)) return true;
+    const history_figurest *figure = u.get_historical_figure();
+    return figure && figure->info && figure->info->knowledge && names(figure->info->knowledge->incident_reports);
+}
+
+// A body in sight tells the unit of the death: a citizen's is announced in
+// the keepstead when nobody knew of it, and anyone but the killer learns of
+// it and feels it. Run on the simulation thread, in the order of the scans,
+// since the incident and the announcement are shared.
+void discover_bodies(unitst &u, const scan_workst &work)
+{
+    if (u.soldier_mood != -1 || u.mood != -1 || u.undead_info || !u.can_learn()) return;
+    if (u.current_job && u.current_job->job_type == JOB_KEEPS_FROM_BODIES) return;
+    const bool adventure = gamemode == GAMEMODE_ADVENTURE;
+    const std::vector<itemst *> *bodies = world.items.list(WORLD_ITEM_LIST_BODY_COMPONENTS);
+    if (!bodies) return;
+    const auto &distance = world.geometry_tables.distance;
+    for (itemst *item : *bodies) {
+        const auto *body = dynamic_cast<const item_body_componentst *>(item);
+        if (!body || body->unit_id == -1 || !(item->flags & ITEM_FLAG_ON_GROUND) || (item->flags & ITEM_FLAG_REMOVED))
+            continue;
+        int16_t x, y, z;
+        item->get_map_position(x, y, z);
+        if (x == -30000) continue;
+        const int32_t dx = x - u.pos.x, dy = y - u.pos.y, dz = z - u.pos.z;
+        if (adventure) {
+            if (std::abs(dx) > SIGHT_BOX || std::abs(dy) > SIGHT_BOX ||
+                distance[dx + SIGHT_BOX][dy + SIGHT_BOX] > work.full_range)
+                continue;
+        } else if (std::sqrt(double(dx * dx + dy * dy + dz * dz)) > KEEPSTEAD_BODY_REACH) {
+            continue;
+        }
+        if (!has_line_of_sight(world, u.pos.x, u.pos.y, u.pos.z, x, y, z, 0)) continue;
+        unitst *dead = find_unit_by_id(world.units_all, body->unit_id);
+        const int32_t at = dead ? id_vector_search(world.incidents, dead->incident_id) : -1;
+        if (at < 0) continue;
+        incidentst &incident = *world.incidents[size_t(at)];
+        if (!adventure && !(incident.flags & INCIDENT_FLAG_DISCOVERED) && incident.discovered_year == -1 &&
+            dead->is_player_civ_member())
+            announce_death(*dead, false, incident.death_cause);
+        if (incident.participants[1].unit_id == u.id || knows_incident(u, incident.id)) continue;
+        auto *report = new incident_reportst();
+        report->incident_id = incident.id;
+        report->second_id = incident.participants[0].figure;
+        report->kind = KNOWLEDGE_FOUND_BODY;
+        report->year = year;
+        report->tick = season_count;
+        incident.discovered_year = year;
+        incident.discovered_tick = season_count;
+        u.add_event_to_knowledge(report);
+        u.react_to_event_record(incident, 1);
+    }
+}
+
+}  // namespace
+
 void scan_serial_phase(unitst &u, scan_workst &work)
 {
     for (const scan_hide_testst &t : work.hide_tests) {
@@ -311,10 +391,11 @@ void scan_serial_phase(unitst &u, scan_workst &work)
         scan_add_seen(work, t.other, t.key);
     }
     work.hide_tests.clear();
-    // In adventure play every scan feeds the needs to see beasts; a keepstead
-    // unit's now and then.
+    // In adventure play every scan feeds the needs to see beasts and looks
+    // for bodies; a keepstead unit's now and then.
     work.feeds_needs = gamemode == GAMEMODE_ADVENTURE ||
                        (gamemode == GAMEMODE_KEEPSTEAD && work.sighted && random_draw() < NEEDS_FEED_CHANCE);
+    if (work.sighted && work.feeds_needs) discover_bodies(u, work);
     if (gamemode != GAMEMODE_KEEPSTEAD || !u.is_player_civ_member()) return;
     // A citizen who spots a sneaking stranger gives it away.
     for (int32_t i = 0; i < work.seen_count; ++i) {

@@ -33,6 +33,7 @@ struct scan_workst {
     // Whether the units seen feed the unit's needs to see beasts this tick
     // (drawn on the simulation thread).
     bool feeds_needs = false;
+    int32_t full_range = 0;  // the unit's sight range in full light this tick
 };
 
 void scan_sight_phase(unitst &unit, scan_workst &work);

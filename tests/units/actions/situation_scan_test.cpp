@@ -4,6 +4,7 @@
 #include "core/game_mode.h"
 #include "defs/personality_vocab.h"
 #include "history/army_controller.h"
+#include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "units/actions/action_fixture.h"
 #include "units/actions/conflict.h"
@@ -224,5 +225,40 @@ TEST_F(situation_scan, SeeingAnAnimalMeetsTheNeedToSeeOne)
     scan(u);
     EXPECT_EQ(animal->level, 400);
     EXPECT_EQ(great->level, 0);
+    gamemode = saved_mode;
+}
+
+TEST_F(situation_scan, ABodyInSightTellsOfTheDeathOnceAndNotTheKiller)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_ADVENTURE;
+    unitst &u = make_unit(1, 5, 5);
+    u.facing_x = 1;
+    unitst &killer = make_unit(2, 5, 7);
+    killer.facing_x = 1;
+    for (unitst *thinker : {&u, &killer}) thinker->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    unitst &dead = make_unit(3, 20, 20);
+    auto *incident = new incidentst();
+    incident->id = 40;
+    incident->type = INCIDENT_TYPE_DEATH;
+    incident->participants[0].unit_id = dead.id;
+    incident->participants[1].unit_id = killer.id;
+    world.incidents.push_back(incident);
+    dead.incident_id = incident->id;
+    auto *corpse = new item_corpsest(false);
+    corpse->unit_id = dead.id;
+    corpse->pos = {8, 5, 0};
+    corpse->flags |= ITEM_FLAG_ON_GROUND;
+    corpse->add_to_world_lists(true);
+
+    scan(u);
+    ASSERT_EQ(u.incident_reports.size(), 1u);
+    EXPECT_EQ(u.incident_reports[0]->incident_id, 40);
+    EXPECT_EQ(u.incident_reports[0]->kind, 1);
+    EXPECT_EQ(incident->discovered_year, year);
+    scan(u);
+    EXPECT_EQ(u.incident_reports.size(), 1u) << "known already";
+    scan(killer);
+    EXPECT_TRUE(killer.incident_reports.empty()) << "the killer learns nothing new from the body";
     gamemode = saved_mode;
 }
