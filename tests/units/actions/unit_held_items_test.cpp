@@ -117,6 +117,13 @@ TEST_F(unit_held_items, ArmourFitsByTheMakersAndTheWearersSize)
     auto *helm = make<item_helmst>(1);
     helm->maker_race = (int16_t)people.race;
     EXPECT_EQ(helm->get_size_fit(small_people.race), 2);
+    // Gear that does not fit is not worn.
+    u.race = small_people.race;
+    int16_t mode = 0, part = 0;
+    int32_t at = 0;
+    EXPECT_FALSE(u.get_equip_slot_for_item(helm, mode, part, at, false));
+    EXPECT_EQ(mode, -1);
+    u.race = people.race;
 
     auto *heavy = new itemdef_weaponst();
     heavy->size_lim = 6000;
