@@ -4,8 +4,13 @@
 #include <algorithm>
 
 #include "core/id_vector.h"
+#include "defs/creature_raw.h"
+#include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
+#include "defs/world_raws.h"
 #include "objects/general_ref.h"
+#include "objects/item_kinds.h"
+#include "objects/item_size_fit.h"
 #include "render/screen.h"
 #include "units/unit_position.h"
 #include "world/world.h"
@@ -154,3 +159,38 @@ int32_t (*item_texture_hook)(const itemst &item, uint32_t tick) = nullptr;
 
 int32_t itemst::get_texture(uint32_t tick) const { return item_texture_hook ? item_texture_hook(*this, tick) : 0; }
 
+int32_t average_adult_size(int32_t race)
+{
+    const creature_rawst *creature = race >= 0 ? world.raws.creatures.get_creature(race) : nullptr;
+    if (!creature || creature->caste.empty()) return 7000;
+    int64_t sum = 0;
+    for (const caste_rawst *c : creature->caste)
+        if (c && !c->body_size.empty()) sum += c->body_size.back();
+    return (int32_t)(sum / (int64_t)creature->caste.size());
+}
+
+int32_t get_size_fit_by_kind(int16_t type, int16_t subtype, int32_t maker_race, int32_t wearer_race)
+{
+    switch (type) {
+        case ITEM_TYPE_WEAPON: {
+            const auto &weapons = world.raws.itemdefs.weapons;
+            if (subtype < 0 || (size_t)subtype >= weapons.size() || !weapons[(size_t)subtype]) return 0;
+            const auto *def = static_cast<const itemdef_weaponst *>(weapons[(size_t)subtype]);
+            return def->size_lim > average_adult_size(wearer_race) ? 2 : 0;
+        }
+        case ITEM_TYPE_ARMOR: case ITEM_TYPE_SHOES: case ITEM_TYPE_HELM: case ITEM_TYPE_GLOVES: case ITEM_TYPE_PANTS: {
+            const int64_t maker = average_adult_size(maker_race), wearer = average_adult_size(wearer_race);
+            if (maker * 6 / 7 >= wearer) return 2;
+            if (wearer >= maker * 8 / 7) return 1;
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+int32_t itemst::get_size_fit(int32_t wearer_race) const
+{
+    const auto *crafted = dynamic_cast<const item_craftedst *>(this);
+    return get_size_fit_by_kind(get_type(), get_subtype(), crafted ? crafted->maker_race : -1, wearer_race);
+}

@@ -119,6 +119,9 @@ struct itemst {
     // the others answer the creature their material comes from, if any.
     virtual int16_t get_race() const;
     virtual int16_t get_caste() const;
+    // Whether the item suits a wearer of the race: 0 fits, 1 too small, 2
+    // too large (objects/item_size_fit.h holds the rule by kind).
+    int32_t get_size_fit(int32_t wearer_race) const;
     // The volume of one unit, and the right shift its stack's volume takes
     // (coins: sixteen make one unit).
     virtual int32_t get_base_volume() const { return 600; }

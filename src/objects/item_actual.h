@@ -85,6 +85,9 @@ struct item_actualst : itemst {
     void count_attack_use();
     // Tenths of a bar that melting the stack gives back.
     int16_t get_melt_yield() const;
+    // Whether the item counts among the keepstead's goods, free for its
+    // people's use (objects/item_actual.cpp); always outside keepstead mode.
+    bool is_usable_by_current_civ() const;
     // Appends the item sheet's kill text: notable kills, other kills by
     // creature and place, and the wielders (objects/item_kill_text.cpp);
     // nothing without a kill record. Bit value 2 of the flags adds links.

@@ -28,6 +28,7 @@
 #include "objects/item_actual.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "objects/item_size_fit.h"
 #include "units/unit.h"
 #include "world/material_reference.h"
 #include "world/tile_material.h"
@@ -211,16 +212,6 @@ def_wordsst find_definition(int16_t type, int16_t subtype)
     break;
   }
   return w;
-}
-
-int32_t average_adult_size(int16_t race)
-{
-  const creature_rawst *creature = world.raws.creatures.get_creature(race);
-  if (race < 0 || !creature || creature->caste.empty()) return 7000;
-  int64_t sum = 0;
-  for (const caste_rawst *c : creature->caste)
-    if (!c->body_size.empty()) sum += c->body_size.back();
-  return (int32_t)(sum / (int64_t)creature->caste.size());
 }
 
 int16_t viewer_race()
@@ -872,11 +863,7 @@ void name_by_material(namingst &n)
 
 int32_t relative_size_word(int16_t item_race, int16_t viewer)
 {
-  const int64_t item_size = average_adult_size(item_race);
-  const int64_t viewer_size = average_adult_size(viewer);
-  if (item_size * 6 / 7 >= viewer_size) return 2;
-  if (viewer_size >= item_size * 8 / 7) return 1;
-  return 0;
+  return get_size_fit_by_kind(ITEM_TYPE_ARMOR, -1, item_race, viewer);
 }
 
 std::string material_state_words(int16_t mat_type, int32_t mat_index, int32_t state, bool adjective)

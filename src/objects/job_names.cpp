@@ -19,6 +19,7 @@
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
+#include "objects/item_size_fit.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "world/material_reference.h"
@@ -149,24 +150,12 @@ std::string colour_name(int32_t index)
 
 bool colour_valid(int32_t index) { return index >= 0 && (size_t)index < world.raws.descriptors.colors.size(); }
 
-// The adult body size of a race, its castes averaged; 7000 for a race that
-// is no creature.
-int32_t race_size(int32_t race)
-{
-  const creature_rawst *creature = race >= 0 ? world.raws.creatures.get_creature(race) : nullptr;
-  if (!creature || creature->caste.empty()) return 7000;
-  int64_t sum = 0;
-  for (const caste_rawst *c : creature->caste)
-    if (c && !c->body_size.empty()) sum += c->body_size.back();
-  return (int32_t)(sum / (int64_t)creature->caste.size());
-}
-
 // "large " or "small " for wearables made for a race (`spec_id`) much bigger
 // or smaller than the keepstead's own; nothing otherwise.
 std::string size_word(const job_fieldsst &f)
 {
   if (gamemode != GAMEMODE_KEEPSTEAD || f.spec_id == -1 || f.spec_id == plotinfo.race_id) return {};
-  const int32_t made_for = race_size(f.spec_id), own = race_size(plotinfo.race_id);
+  const int32_t made_for = average_adult_size(f.spec_id), own = average_adult_size(plotinfo.race_id);
   if (made_for * 6 / 7 >= own) return "large ";
   if (own >= made_for * 8 / 7) return "small ";
   return {};

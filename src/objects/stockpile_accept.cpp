@@ -172,38 +172,11 @@ bool quality_test(const itemst &item, const stockpile_quality_bandsst &bands)
   return bands.quality_core[core] && bands.quality_total[total];
 }
 
-// The adult body size of a race, 7000 for an invalid one.
-int32_t race_body_size(int32_t race)
-{
-  const auto &creatures = world.raws.creatures.creatures;
-  if (race < 0 || race >= (int32_t)creatures.size() || creatures[(size_t)race]->caste.empty()) return 7000;
-  const std::vector<int32_t> &sizes = creatures[(size_t)race]->caste[0]->body_size;
-  return sizes.empty() ? 7000 : sizes.back();
-}
-
-// 0 when a creature of the race can use the item, 1 or 2 when it is too
-// large or too small for it.
-int32_t size_fit(const itemst &item, int32_t race)
-{
-  switch (item.get_type()) {
-    case ITEM_TYPE_ARMOR: case ITEM_TYPE_SHOES: case ITEM_TYPE_HELM: case ITEM_TYPE_GLOVES: case ITEM_TYPE_PANTS: {
-      const auto *crafted = dynamic_cast<const item_craftedst *>(&item);
-      const int32_t m = race_body_size(crafted ? crafted->maker_race : -1);
-      const int32_t w = race_body_size(race);
-      if (m * 6 / 7 >= w) return 2;
-      if (w >= m * 8 / 7) return 1;
-      return 0;
-    }
-    default:
-      return 0;
-  }
-}
-
 bool usable_test(const itemst &item, bool usable, bool unusable)
 {
   bool fits_someone = false;
   for (const stockpile_citizen_racest &r : stockpile_citizen_races)
-    if (size_fit(item, r.race) == 0) fits_someone = true;
+    if (item.get_size_fit(r.race) == 0) fits_someone = true;
   if (!usable && fits_someone) return false;
   if (!unusable && !fits_someone) return false;
   return true;

@@ -1425,6 +1425,17 @@ struct unitst {
     bool grips_with_item(const itemst *item) const;
     unit_inventory_itemst *find_lodged_item_entry(const itemst &item) const;
     bool has_no_hauling_part() const;
+    // Body-part sizes and tidying what is held (units/actions/unit_held_items.cpp):
+    // a part's share of the body with muscle by strength and fat by stores
+    // (0 for a body or part without sizes); a part's size in an attack; whether
+    // an item is better put away (ammunition that fits no weapon held, gear not
+    // the unit's own); taking such items out of a container into the hands;
+    // the weapon to the main hand, a shield off it, rounds into the quiver.
+    int32_t get_body_part_size(int32_t part);
+    int32_t get_part_attack_size(int32_t part);
+    bool should_put_away_item(itemst &item);
+    void put_away_container_items(itemst &container);
+    void arrange_held_items();
     // Stands down from every fight (fear and respect of the figures change),
     // takes them up again (lethal fights become No Quarter), and whether the
     // unit is on a side of any running conflict (units/actions/conflict.cpp).

@@ -252,8 +252,7 @@ bool unitst::get_equip_slot_for_item(itemst *item, int16_t &mode, int16_t &body_
 {
   mode = body_part = -1;
   insert_at = -1;
-  // The size-fit test of items for a race is not kept yet: every item fits.
-  if (!item) return false;
+  if (!item || item->get_size_fit(race) != 0) return false;
   return choose_equip_slot(item->get_type(), item->get_subtype(), handedness_of(*item), item->get_armor_level(),
                            int32_t(item->get_wear()), mode, body_part, insert_at, make_room);
 }

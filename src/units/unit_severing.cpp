@@ -103,7 +103,7 @@ void stump_wound(unitst &u, const caste_body_infost &body, size_t part, unitst *
     wound->flags |= WOUND_FLAG_STUMP;
     int32_t share = body.total_relsize > 0 ? bp.relsize * 100 / body.total_relsize : 1;
     share = std::clamp(share, 1, 10);
-    const int32_t size = body.total_relsize > 0 ? (int32_t)((int64_t)u.size * bp.relsize / body.total_relsize) : 0;
+    const int32_t size = u.get_body_part_size((int32_t)part);
     const creature_rawst *creature = world.raws.creatures.get_creature(u.race);
     const bool small = bp.flags.is_set(BODY_PART_FLAG_SMALL);
     for (size_t i = bp.layers.size(); i-- > 0;) {

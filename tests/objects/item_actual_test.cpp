@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "core/game_mode.h"
+#include "keepstead/plotinfo.h"
 #include "objects/item_actual.h"
+#include "objects/item_kinds.h"
 #include "objects/item_weight_text.h"
 #include "world/next_ids.h"
 
@@ -54,4 +57,30 @@ TEST(ItemWeightText, PrintsTheCachedWeightOrLessThanOneAndRefreshesAStaleCache) 
   append_item_weight_text(skin, text);
   EXPECT_EQ(text, std::string("<1") + static_cast<char>(226));
   EXPECT_TRUE(skin.flags & ITEM_FLAG_WEIGHT_VALID);
+}
+
+// Which items count among the keepstead's own goods: in keepstead play the
+// marked-off ones never, jewellery always, armour only without an armour
+// level, rounds only when no weapon of the keepstead's people shoots them;
+// outside keepstead play everything.
+TEST(KeepsteadGoods, ItemsCountByKindAndMarks) {
+  const int32_t saved_mode = gamemode;
+  const int32_t saved_civ = plotinfo.civ_id;
+  plotinfo.civ_id = -1;
+  gamemode = GAMEMODE_KEEPSTEAD;
+  item_ringst ring(true);
+  EXPECT_TRUE(ring.is_usable_by_current_civ());
+  for (uint32_t mark : {ITEM_FLAG_FORBID, ITEM_FLAG_DUMP, ITEM_FLAG_MELT, ITEM_FLAG_TRADER}) {
+    ring.flags = mark;
+    EXPECT_FALSE(ring.is_usable_by_current_civ()) << mark;
+  }
+  item_weaponst sword(true);
+  EXPECT_FALSE(sword.is_usable_by_current_civ());
+  item_ammost bolts(true);
+  EXPECT_FALSE(bolts.is_usable_by_current_civ()) << "no civilisation to answer for them";
+  gamemode = GAMEMODE_ADVENTURE;
+  EXPECT_TRUE(sword.is_usable_by_current_civ());
+  EXPECT_TRUE(ring.is_usable_by_current_civ());
+  gamemode = saved_mode;
+  plotinfo.civ_id = saved_civ;
 }

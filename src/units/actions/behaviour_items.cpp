@@ -4,9 +4,13 @@
 
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/item_types.h"
 #include "defs/world_raws.h"
 #include "history/creature_words.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/visit_records.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 #include "objects/item_factory.h"
@@ -17,7 +21,9 @@
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_eating.h"
 #include "units/unit_records.h"
+#include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/world.h"
 
@@ -30,6 +36,10 @@ constexpr int32_t CASTE_MISC_INCUBATION = 21;
 constexpr int32_t COLONY_UNLIMITED = 10000000;  // a larger colony never runs out
 constexpr int16_t ANN_SIMPLE_ANIMAL_ACTION = 156;
 constexpr int16_t GOAL_NEST_BOX = 164;
+// What a merchant takes off its carrier at one go.
+constexpr int32_t BEAST_UNLOAD_STEP = 5, WAGON_UNLOAD_STEP = 20;
+// A hunter this hungry or more eats the whole kill, remains and all.
+constexpr int32_t HUNGER_SATED_BY_REMAINS = 45000;
 
 void throw_item_away(unitst &u, const unit_behaviour_choicest &c)
 {
@@ -86,7 +96,10 @@ void lay_eggs(unitst &u, const unit_behaviour_choicest &c)
             egg->egg_values[0] = creatures.get_caste_misc_value(u.race, u.caste, CASTE_MISC_INCUBATION);
             laid = egg;
         }
-        if (laid) box->add_contained_item(laid);
+        if (laid) {
+            laid->add_to_world_lists(true);
+            box->add_contained_item(laid);
+        }
     }
     u.set_status_counter(STATUS_LAY_EGG_COOLDOWN, LAY_EGG_COOLDOWN);
 }
@@ -113,11 +126,90 @@ void eat_vermin(unitst &u, const unit_behaviour_choicest &c)
     u.clear_path();
 }
 
+// A hunter eats its catch and leaves the remains, or, when it is someone's
+// and its kind brings kills home, carries them off; now and then the kill
+// bleeds on the ground. The colony is gone either way.
+void eat_vermin_remains(unitst &u, const unit_behaviour_choicest &c)
+{
+    verminst *colony = colony_at(c.target_param);
+    if (u.hunger_timer >= HUNGER_SATED_BY_REMAINS) {
+        u.hunger_timer = 0;
+    } else if (colony) {
+        if (itemst *remains = item_handlerst_create_item(ITEM_TYPE_REMAINS, -1, colony->race, colony->caste, -1, false)) {
+            remains->set_stack_size(1);
+            remains->add_to_world_lists(true);
+            if (c.target_unit && u.has_caste_flag(CASTE_RAW_FLAG_RETURNS_VERMIN_KILLS_TO_OWNER))
+                u.add_inventory_item(remains, INVENTORY_HAULED, -1, -1, true);
+            else
+                remains->move_to_ground(u.pos.x, u.pos.y, u.pos.z);
+        }
+    }
+    if (!colony) return;
+    if (random_below(20) == 0) {
+        int16_t type = -1, state = -1;
+        int32_t index = -1;
+        world.raws.creatures.get_blood_material(colony->race, colony->caste, type, index, state);
+        if (type != -1)
+            if (map_blockst *block = world.get_map_block(colony->x, colony->y, colony->z))
+                block->add_material_spatter(int16_t(colony->x & 15), int16_t(colony->y & 15), type, index, state, 1, false);
+    }
+    delete_map_object(world, colony);
+}
+
+// A merchant empties its pack animal or wagon into the depot a few goods
+// at a time (five from a beast, twenty from a wagon); once all are off, the
+// unloaded beast or wagon settles down.
+void unload_trade_goods(unitst &u, const unit_behaviour_choicest &c)
+{
+    unitst *carrier = c.target_unit;
+    buildingst *depot = c.target_building;
+    if (u.move_cooldown > 0 || !carrier || !depot) return;
+    const caravan_recordst *caravan = find_caravan_for_unit(plotinfo, u);
+    const bool wagon = carrier->has_special_state_bit10();
+    int32_t left = wagon ? WAGON_UNLOAD_STEP : BEAST_UNLOAD_STEP;
+    int32_t last = 0;
+    for (int32_t i = (int32_t)carrier->inventory.size() - 1; i >= 0 && left > 0; --i) {
+        last = i;
+        if (i >= (int32_t)carrier->inventory.size()) continue;
+        unit_inventory_itemst *entry = carrier->inventory[(size_t)i];
+        if (!entry || !entry->item || entry->mode != INVENTORY_HAULED) continue;
+        itemst *item = entry->item;
+        carrier->move_inventory_item(item);
+        depot->add_contained_item(item);
+        // A tribute is handed over: its goods belong to nobody any more.
+        if (caravan && (caravan->flags & CARAVAN_FLAG_TRIBUTE)) item->clear_entity_claims(false);
+        else item->flags |= ITEM_FLAG_IN_BUILDING;
+        if (--left == 0 && wagon)
+            if (auto *trade_depot = dynamic_cast<building_tradedepotst *>(depot)) ++trade_depot->depot_value1;
+    }
+    if (left == 0 && last > 0) {
+        u.roll_move_delay();
+        return;
+    }
+    if (wagon) {
+        if (!(u.flags1 & UNIT_FLAGS1_PRONE)) {
+            u.clear_large_footprint();
+            u.flags1 |= UNIT_FLAGS1_PRONE;
+            u.mark_large_footprint();
+        }
+        return;
+    }
+    carrier->remove_occupancy();
+    carrier->knock_down();
+    if (carrier != &u) {
+        u.remove_occupancy();
+        u.knock_down();
+    }
+}
+
 }  // namespace
 
 bool carry_out_item_behaviour(unitst &u, const unit_behaviour_choicest &c)
 {
     switch (c.kind) {
+    case BEHAVIOUR_EAT_ITEM_NOW:
+        if (c.item) eat_item(u, *c.item);
+        return true;
     case BEHAVIOUR_THROW_ITEM_AWAY: throw_item_away(u, c); return true;
     case BEHAVIOUR_PICK_UP_ITEM:
     case BEHAVIOUR_PICK_UP_ITEM_2:
@@ -126,6 +218,8 @@ bool carry_out_item_behaviour(unitst &u, const unit_behaviour_choicest &c)
         return true;
     case BEHAVIOUR_LAY_EGGS: lay_eggs(u, c); return true;
     case BEHAVIOUR_EAT_VERMIN: eat_vermin(u, c); return true;
+    case BEHAVIOUR_EAT_VERMIN_REMAINS: eat_vermin_remains(u, c); return true;
+    case BEHAVIOUR_UNLOAD_TRADE_GOODS: unload_trade_goods(u, c); return true;
     default: return false;
     }
 }

@@ -7,20 +7,36 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
+#include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/personality_vocab.h"
 #include "defs/world_raws.h"
+#include "history/army_controller.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/incident.h"
+#include "history/world_history.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "objects/item_world_lists.h"
 #include "objects/job.h"
 #include "units/activity.h"
 #include "units/actions/conflict.h"
+#include "units/personality.h"
+#include "units/syndromes/death_report.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_lookup.h"
+#include "units/unit_soul.h"
 #include "world/line_of_sight.h"
 #include "world/map_access.h"
+#include "world/block_square_events.h"
+#include "world/calendar.h"
 #include "world/map_block.h"
 #include "world/path_moves.h"
 #include "world/tiletype.h"
@@ -36,6 +52,10 @@ constexpr int16_t STATUS_FLEEING = 23;
 constexpr int32_t BUILDING_SHELTER = 9;
 constexpr int32_t SIGHT_BOX = 26;
 constexpr int32_t SCAN_PROFESSION_CHILD = 103, SCAN_PROFESSION_BABY = 104;
+// The seen units' marks that a watcher's needs to see beasts answer to.
+constexpr uint32_t SCAN_FLAGS4_GREAT_BEAST = 1u << 2, SCAN_FLAGS4_ANIMAL = 1u << 3;
+constexpr int32_t SEEN_NEED_LEVEL = 400;
+constexpr uint32_t NEEDS_FEED_CHANCE = 42949673;  // 2 in 100 of the 31-bit draw
 
 const caste_rawst *caste_of(const unitst &u) { return world.raws.creatures.get_caste(u.race, u.caste); }
 
@@ -117,7 +137,14 @@ bool needs_hide_test(const unitst &observer, const unitst &y, int32_t d, int32_t
     int32_t s = y.stealth;
     if (y.flags1 & UNIT_FLAGS1_PRONE) s /= 4;
     const uint16_t tile = world.get_tiletype(y.pos.x, y.pos.y, y.pos.z);
-    const int32_t cover = tile == 34 || tile == 389 ? 400 : 0;
+    int32_t cover = tile == 34 || tile == 389 ? 400 : 0;
+    // Tall grass hides as well as a bush, middling grass half as well.
+    if (const map_blockst *b = world.get_map_block(y.pos.x, y.pos.y, y.pos.z))
+        if (const block_square_event_grassst *grass = b->find_grass_at(int16_t(y.pos.x & 15), int16_t(y.pos.y & 15))) {
+            const int32_t amount = grass->amount[y.pos.x & 15][y.pos.y & 15];
+            if (amount >= 67) cover = 400;
+            else if (amount > 33) cover = std::max(cover, 200);
+        }
     if (s < cover) range /= 2;
     int32_t r = level == 1 ? range / 4 : range;
     int32_t fastest = 10000;
@@ -149,6 +176,35 @@ bool in_grip_with(const unitst &u, const unitst &y)
         if (h.target_id == y.id) return true;
     for (const unit_hold_entryst &h : y.holds)
         if (h.target_id == u.id) return true;
+    return false;
+}
+
+// A unit marching with a group leaves alone the people its group acts for,
+// unless it is already fighting them.
+bool spared_by_group(const unitst &u, const army_controllerst *group, const unitst &y)
+{
+    if (!group || y.army_controller_id == u.army_controller_id) return false;
+    const int32_t entity = group->entity_id;
+    bool theirs = entity != -1 && y.civ_id == entity;
+    // The figure is looked up without the unit's lookup hint: other scans
+    // may read Y at the same time.
+    if (!theirs && entity != -1 && y.hist_figure_id != -1)
+        if (const history_figurest *figure = world.history.find_figure(y.hist_figure_id))
+            for (const histfig_entity_linkst *link : figure->entity_links)
+                if (link && link->entity_id == entity) theirs = true;
+    return theirs && get_conflict_level(u, y) == -1;
+}
+
+// Whether the unit's caste senses the class of creature Y belongs to.
+bool senses(const caste_rawst *own, const unitst &y)
+{
+    if (!own || own->sense_creature_class.empty()) return false;
+    const caste_rawst *theirs = caste_of(y);
+    if (!theirs) return false;
+    for (const std::string &sensed : own->sense_creature_class)
+        if (std::find(theirs->creature_class.begin(), theirs->creature_class.end(), sensed) !=
+            theirs->creature_class.end())
+            return true;
     return false;
 }
 
@@ -198,6 +254,7 @@ void scan_sight_phase(unitst &u, scan_workst &work)
     int32_t visibility, light;
     tile_ranges(u.pos.x, u.pos.y, u.pos.z, low_light, visibility, light);
     const int32_t full_range = visibility, limited_range = std::min(visibility, light);
+    work.full_range = full_range;
     bool all_around = !lacks_extravision(u);
     if (!all_around && u.has_caste_flag(CASTE_RAW_FLAG_MULTIPART_FULL_VISION)) {
         u.update_body_capability_flags();
@@ -206,17 +263,28 @@ void scan_sight_phase(unitst &u, scan_workst &work)
     const bool adventure = gamemode == GAMEMODE_ADVENTURE;
     if (adventure && u.facing_x == 0 && u.facing_y == 0) return;
     const auto &distance = world.geometry_tables.distance;
+    const army_controllerst *group = u.army_controller;
+    if (!group && u.army_controller_id != -1)
+        group = get_from_global_id_vector(u.army_controller_id, world.army_controllers);
+    const caste_rawst *own_caste = caste_of(u);
     for_each_candidate([&](unitst *y) {
         if (y == &u) return;
         if (std::find(u.scan_skip_ids.begin(), u.scan_skip_ids.end(), y->id) != u.scan_skip_ids.end()) return;
+        if (spared_by_group(u, group, *y)) return;
         const int32_t dx = y->pos.x - u.pos.x, dy = y->pos.y - u.pos.y, dz = y->pos.z - u.pos.z;
         if (std::abs(dx) > SIGHT_BOX || std::abs(dy) > SIGHT_BOX || std::abs(dz) > SIGHT_BOX) return;
+        const int32_t key = std::abs(dx) + std::abs(dy) + std::abs(dz);
+        // A sensed creature is known through walls of light and cover alike.
+        if (senses(own_caste, *y)) {
+            if (has_line_of_sight(world, u.pos.x, u.pos.y, u.pos.z, y->pos.x, y->pos.y, y->pos.z, 0))
+                scan_add_seen(work, y, key);
+            return;
+        }
         const int32_t d = distance[dx + SIGHT_BOX][dy + SIGHT_BOX];
         const caste_rawst *yc = caste_of(*y);
         const bool lit = y->unconscious <= 0 && yc && yc->glowbright != 0;
         if (d > (lit ? full_range : limited_range)) return;
         if (!has_line_of_sight(world, y->pos.x, y->pos.y, y->pos.z, u.pos.x, u.pos.y, u.pos.z, 1)) return;
-        const int32_t key = std::abs(dx) + std::abs(dy) + std::abs(dz);
         if (std::binary_search(old_ids, old_ids + old_count, y->id)) {
             scan_add_seen(work, y, key);
             return;
@@ -244,6 +312,76 @@ int32_t unit_sight_of(const unitst &viewer, const unitst &target)
                        target.pos.y - viewer.pos.y);
 }
 
+namespace {
+
+constexpr int16_t JOB_KEEPS_FROM_BODIES = 221;
+constexpr int32_t KEEPSTEAD_BODY_REACH = 4;
+constexpr int32_t KNOWLEDGE_FOUND_BODY = 1;
+
+// Whether the unit's knowledge, its own or its figure's, names the incident.
+bool knows_incident(const unitst &u, int32_t incident_id)
+{
+    auto names = [&](const std::vector<incident_reportst *> &known) {
+        for (const incident_reportst *r : known)
+            if (r && r->incident_id == incident_id) return true;
+        return false;
+    };
+    if (names(u.incident_reports)) return true;
+    const history_figurest *figure = u.get_historical_figure();
+    return figure && figure->info && figure->info->knowledge && names(figure->info->knowledge->incident_reports);
+}
+
+// A body in sight tells the unit of the death: a citizen's is announced in
+// the keepstead when nobody knew of it, and anyone but the killer learns of
+// it and feels it. Run on the simulation thread, in the order of the scans,
+// since the incident and the announcement are shared.
+void discover_bodies(unitst &u, const scan_workst &work)
+{
+    if (u.soldier_mood != -1 || u.mood != -1 || u.undead_info || !u.can_learn()) return;
+    if (u.current_job && u.current_job->job_type == JOB_KEEPS_FROM_BODIES) return;
+    const bool adventure = gamemode == GAMEMODE_ADVENTURE;
+    const std::vector<itemst *> *bodies = world.items.list(WORLD_ITEM_LIST_BODY_COMPONENTS);
+    if (!bodies) return;
+    const auto &distance = world.geometry_tables.distance;
+    for (itemst *item : *bodies) {
+        const auto *body = dynamic_cast<const item_body_componentst *>(item);
+        if (!body || body->unit_id == -1 || !(item->flags & ITEM_FLAG_ON_GROUND) || (item->flags & ITEM_FLAG_REMOVED))
+            continue;
+        int16_t x, y, z;
+        item->get_map_position(x, y, z);
+        if (x == -30000) continue;
+        const int32_t dx = x - u.pos.x, dy = y - u.pos.y, dz = z - u.pos.z;
+        if (adventure) {
+            if (std::abs(dx) > SIGHT_BOX || std::abs(dy) > SIGHT_BOX ||
+                distance[dx + SIGHT_BOX][dy + SIGHT_BOX] > work.full_range)
+                continue;
+        } else if (std::sqrt(double(dx * dx + dy * dy + dz * dz)) > KEEPSTEAD_BODY_REACH) {
+            continue;
+        }
+        if (!has_line_of_sight(world, u.pos.x, u.pos.y, u.pos.z, x, y, z, 0)) continue;
+        unitst *dead = find_unit_by_id(world.units_all, body->unit_id);
+        const int32_t at = dead ? id_vector_search(world.incidents, dead->incident_id) : -1;
+        if (at < 0) continue;
+        incidentst &incident = *world.incidents[size_t(at)];
+        if (!adventure && !(incident.flags & INCIDENT_FLAG_DISCOVERED) && incident.discovered_year == -1 &&
+            dead->is_player_civ_member())
+            announce_death(*dead, false, incident.death_cause);
+        if (incident.participants[1].unit_id == u.id || knows_incident(u, incident.id)) continue;
+        auto *report = new incident_reportst();
+        report->incident_id = incident.id;
+        report->second_id = incident.participants[0].figure;
+        report->kind = KNOWLEDGE_FOUND_BODY;
+        report->year = year;
+        report->tick = season_count;
+        incident.discovered_year = year;
+        incident.discovered_tick = season_count;
+        u.add_event_to_knowledge(report);
+        u.react_to_event_record(incident, 1);
+    }
+}
+
+}  // namespace
+
 void scan_serial_phase(unitst &u, scan_workst &work)
 {
     for (const scan_hide_testst &t : work.hide_tests) {
@@ -253,6 +391,11 @@ void scan_serial_phase(unitst &u, scan_workst &work)
         scan_add_seen(work, t.other, t.key);
     }
     work.hide_tests.clear();
+    // In adventure play every scan feeds the needs to see beasts and looks
+    // for bodies; a keepstead unit's now and then.
+    work.feeds_needs = gamemode == GAMEMODE_ADVENTURE ||
+                       (gamemode == GAMEMODE_KEEPSTEAD && work.sighted && random_draw() < NEEDS_FEED_CHANCE);
+    if (work.sighted && work.feeds_needs) discover_bodies(u, work);
     if (gamemode != GAMEMODE_KEEPSTEAD || !u.is_player_civ_member()) return;
     // A citizen who spots a sneaking stranger gives it away.
     for (int32_t i = 0; i < work.seen_count; ++i) {
@@ -271,7 +414,9 @@ void count_side_strength(conflict_sidest &side)
             continue;
         bool fleeing = false;
         for (const unit_status_counterst *c : y->status_counters) fleeing |= c && c->kind == STATUS_FLEEING;
-        if (!fleeing) ++strength;
+        if (fleeing) continue;
+        const caste_rawst *caste = caste_of(*y);
+        strength += caste ? caste->army_strength : 1;
     }
     side.strength = strength;
     side.peak_strength = std::max(side.peak_strength, strength);
@@ -302,6 +447,29 @@ void count_conflict_sides_of(const unitst &u)
     });
 }
 
+namespace {
+
+// Seeing a great beast or an animal meets the soul's needs to see one.
+void feed_sight_needs(unitst &u, const scan_workst &work)
+{
+    if (!u.current_soul) return;
+    bool beast = false, animal = false;
+    for (int32_t i = 0; i < work.seen_count; ++i) {
+        beast |= (work.seen[i]->flags4 & SCAN_FLAGS4_GREAT_BEAST) != 0;
+        animal |= (work.seen[i]->flags4 & SCAN_FLAGS4_ANIMAL) != 0;
+    }
+    if (!beast && !animal) return;
+    personalityst &p = u.current_soul->personality;
+    for (need_entryst *need : p.need) {
+        if (!need || !((beast && need->type == NEED_SEE_GREAT_BEAST) || (animal && need->type == NEED_SEE_ANIMAL)))
+            continue;
+        need->level = SEEN_NEED_LEVEL;
+        p.flags &= ~PERSONALITY_FLAG_FOCUS_CURRENT;
+    }
+}
+
+}  // namespace
+
 void scan_finish_phase(unitst &u, unit_situationst &s, scan_workst &work)
 {
     if (work.sighted) {
@@ -311,6 +479,7 @@ void scan_finish_phase(unitst &u, unit_situationst &s, scan_workst &work)
             s.seen_units[i] = work.seen[i];
             u.seen_unit_ids[i] = work.seen[i]->id;
         }
+        if (work.feeds_needs) feed_sight_needs(u, work);
     } else {
         u.seen_unit_count = 0;
     }

@@ -30,6 +30,10 @@ struct scan_workst {
     int32_t keys[SITUATION_MAX_SEEN];
     int32_t seen_count = 0;
     std::vector<scan_hide_testst> hide_tests;
+    // Whether the units seen feed the unit's needs to see beasts this tick
+    // (drawn on the simulation thread).
+    bool feeds_needs = false;
+    int32_t full_range = 0;  // the unit's sight range in full light this tick
 };
 
 void scan_sight_phase(unitst &unit, scan_workst &work);
@@ -44,8 +48,8 @@ int32_t unit_sight_of(const unitst &viewer, const unitst &target);
 void scan_add_seen(scan_workst &work, unitst *other, int32_t key);
 
 // The fighting strength of a side: its units that are alive, free, not
-// kept out of fights, not helpless and not fleeing, one each; the peak keeps
-// the most it had.
+// kept out of fights, not helpless and not fleeing, each by its caste's
+// strength (1 without a caste); the peak keeps the most it had.
 void count_side_strength(conflict_sidest &side);
 // Counts every side still uncounted in the unit's conflicts, so that scans
 // running at once only read them.

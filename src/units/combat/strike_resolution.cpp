@@ -210,6 +210,10 @@ void describe_action_blow(strike_contextst &c)
         s.striking_parts.push_back(0);
         s.striking_layers.push_back(-1);
         s.verb = adventurer ? "push" : "pushes";
+        // The whole body meets the defender: its root part's size is both
+        // the area and the depth of the push.
+        const int32_t size = c.attacker ? c.attacker->get_body_part_size(0) : 0;
+        s.contact_area = s.penetration = size > 0 ? size : 1;
         return;
     }
     s.verb = adventurer ? "strike" : "strikes";

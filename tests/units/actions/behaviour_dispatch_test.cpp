@@ -213,15 +213,10 @@ TEST_F(behaviour_dispatch, FollowersTargetASpotNearTheFollowedUnit)
 {
     unitst &leader = make_unit(1, 10, 10);
     unitst &u = make_unit(2, 3, 3);
-    // Nothing around the leader can be stood on: the search ends on the
-    // leader's own column or after its last draw, near the leader either way.
-    for (int16_t x = 8; x <= 12; ++x)
-        for (int16_t y = 8; y <= 12; ++y) set_tile(x, y, 0, TILETYPE_OPEN_SPACE);
     push_random_seed(3);
     unit_behaviour_choicest choice;
     choice.target_unit = &leader;
     carry_out(u, BEHAVIOUR_FOLLOW_UNIT, choice);
-    pop_random_generator();
     EXPECT_EQ(u.target_param, 16);
     EXPECT_LE(std::abs(u.target_pos.x - 10), 2);
     EXPECT_LE(std::abs(u.target_pos.y - 10), 2);
@@ -232,6 +227,17 @@ TEST_F(behaviour_dispatch, FollowersTargetASpotNearTheFollowedUnit)
     EXPECT_EQ(u.target_pos.x, 10);
     EXPECT_EQ(u.target_pos.y, 10);
     EXPECT_EQ(u.target_kind, 1);
+
+    // Nothing around the leader can be stood on: the search still ends, on
+    // the leader's own column or after its last draw, near the leader.
+    gamemode = GAMEMODE_KEEPSTEAD;
+    for (int16_t x = 8; x <= 12; ++x)
+        for (int16_t y = 8; y <= 12; ++y) set_tile(x, y, 0, TILETYPE_OPEN_SPACE);
+    carry_out(u, BEHAVIOUR_FOLLOW_UNIT, choice);
+    pop_random_generator();
+    EXPECT_EQ(u.target_param, 16);
+    EXPECT_LE(std::abs(u.target_pos.x - 10), 2);
+    EXPECT_LE(std::abs(u.target_pos.y - 10), 2);
 }
 
 TEST_F(behaviour_dispatch, LayingAClutchIntoAnEmptyNestBox)

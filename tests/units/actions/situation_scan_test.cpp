@@ -1,10 +1,18 @@
 // The situation scan: whom a unit sees and which opponent it faces first.
 #include <gtest/gtest.h>
 
+#include "core/game_mode.h"
+#include "defs/personality_vocab.h"
+#include "history/army_controller.h"
+#include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "units/actions/action_fixture.h"
 #include "units/actions/conflict.h"
+#include "units/actions/situation_scan.h"
 #include "units/actions/unit_situation.h"
+#include "units/personality.h"
+#include "units/unit_soul.h"
+#include "world/block_square_events.h"
 
 namespace {
 
@@ -17,6 +25,7 @@ protected:
         for (map_blockst *b : world.map_blocks)
             for (auto &column : b->designation)
                 for (uint32_t &d : column) d |= DESIG_OUTSIDE;
+        creature.caste().army_strength = 3;
     }
     // Units in plain sight unless a test hides them.
     unitst &make_unit(int32_t id, int16_t x, int16_t y)
@@ -58,8 +67,8 @@ TEST_F(situation_scan, SleeperAtItsBedSeesNobodyButKnowsItsOpponent)
     EXPECT_EQ(s.target_level, 5);
     EXPECT_TRUE(s.flags & SITUATION_HAS_OPPONENT);
     EXPECT_FALSE(s.flags & SITUATION_TARGET_SEEN);
-    EXPECT_EQ(s.own_strength, 1);
-    EXPECT_EQ(s.enemy_strength, 1);
+    EXPECT_EQ(s.own_strength, 3) << "each unit counts its caste's strength";
+    EXPECT_EQ(s.enemy_strength, 3);
 
     unit_situationst awake = scan(u);
     EXPECT_TRUE(sees(awake, enemy));
@@ -119,7 +128,7 @@ TEST_F(situation_scan, TiesKeepTheFirstOpponentFound)
     e->sides[1]->unit_ids.push_back(second.id);
     unit_situationst s = scan(u);
     EXPECT_EQ(s.target, &first);
-    EXPECT_EQ(s.enemy_strength, 2);
+    EXPECT_EQ(s.enemy_strength, 6);
 }
 
 TEST_F(situation_scan, AtMostTwoHundredNearestAreSeen)
@@ -137,4 +146,119 @@ TEST_F(situation_scan, AtMostTwoHundredNearestAreSeen)
     for (int32_t i = 0; i < s.seen_count; ++i)
         if (std::abs(s.seen_units[i]->pos.x - 16) + std::abs(s.seen_units[i]->pos.y - 16) <= 8) ++nearest_seen;
     EXPECT_GT(nearest_seen, 0);
+}
+
+TEST_F(situation_scan, AGroupSparesThePeopleItActsForUntilTheyFight)
+{
+    unitst &u = make_unit(1, 5, 5);
+    unitst &local = make_unit(2, 8, 5);
+    army_controllerst group;
+    group.id = 10;
+    group.entity_id = 7;
+    u.army_controller = &group;
+    u.army_controller_id = group.id;
+    local.civ_id = 7;
+    EXPECT_FALSE(sees(scan(u), local));
+    local.civ_id = 8;
+    EXPECT_TRUE(sees(scan(u), local));
+    local.civ_id = 7;
+    start_conflict_between(&u, &local, 3);
+    EXPECT_TRUE(sees(scan(u), local));
+    u.army_controller = nullptr;
+}
+
+TEST_F(situation_scan, TallGrassCoversAStealthyUnit)
+{
+    unitst &u = make_unit(1, 5, 5);
+    unitst &y = make_unit(2, 20, 5);  // 15 tiles off: within sight, beyond half of it
+    scan_workst open;
+    scan_sight_phase(u, open);
+    EXPECT_TRUE(open.hide_tests.empty()) << "plainly seen on bare ground";
+
+    auto *grass = new block_square_event_grassst();
+    grass->plant = 0;
+    grass->amount[y.pos.x & 15][y.pos.y & 15] = 70;
+    world.get_map_block(y.pos.x, y.pos.y, 0)->block_events.push_back(grass);
+    scan_workst covered;
+    scan_sight_phase(u, covered);
+    ASSERT_EQ(covered.hide_tests.size(), 1u) << "stealth 300 below the cover of 400 halves the range";
+    EXPECT_EQ(covered.hide_tests[0].other, &y);
+    grass->amount[y.pos.x & 15][y.pos.y & 15] = 30;
+    scan_workst short_grass;
+    scan_sight_phase(u, short_grass);
+    EXPECT_TRUE(short_grass.hide_tests.empty());
+}
+
+TEST_F(situation_scan, SensedCreaturesAreSeenWithoutAHidingTest)
+{
+    unitst &u = make_unit(1, 5, 5);
+    unitst &y = make_unit(2, 20, 5);
+    y.stealth = 0;
+    scan_workst unsensed;
+    scan_sight_phase(u, unsensed);
+    EXPECT_EQ(unsensed.hide_tests.size(), 1u);
+    creature.caste().creature_class = {"PREY"};
+    creature.caste().sense_creature_class = {"PREY"};
+    scan_workst sensed;
+    scan_sight_phase(u, sensed);
+    EXPECT_TRUE(sensed.hide_tests.empty());
+    ASSERT_EQ(sensed.seen_count, 1);
+    EXPECT_EQ(sensed.seen[0], &y);
+}
+
+TEST_F(situation_scan, SeeingAnAnimalMeetsTheNeedToSeeOne)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_ADVENTURE;
+    unitst &u = make_unit(1, 5, 5);
+    u.facing_x = 1;
+    unitst &beast = make_unit(2, 8, 5);
+    u.create_soul();
+    auto *animal = new need_entryst();
+    animal->type = NEED_SEE_ANIMAL;
+    auto *great = new need_entryst();
+    great->type = NEED_SEE_GREAT_BEAST;
+    u.current_soul->personality.need = {animal, great};
+    scan(u);
+    EXPECT_EQ(animal->level, 0) << "nothing seen was an animal";
+    beast.flags4 |= 1u << 3;
+    scan(u);
+    EXPECT_EQ(animal->level, 400);
+    EXPECT_EQ(great->level, 0);
+    gamemode = saved_mode;
+}
+
+TEST_F(situation_scan, ABodyInSightTellsOfTheDeathOnceAndNotTheKiller)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_ADVENTURE;
+    unitst &u = make_unit(1, 5, 5);
+    u.facing_x = 1;
+    unitst &killer = make_unit(2, 5, 7);
+    killer.facing_x = 1;
+    for (unitst *thinker : {&u, &killer}) thinker->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    unitst &dead = make_unit(3, 20, 20);
+    auto *incident = new incidentst();
+    incident->id = 40;
+    incident->type = INCIDENT_TYPE_DEATH;
+    incident->participants[0].unit_id = dead.id;
+    incident->participants[1].unit_id = killer.id;
+    world.incidents.push_back(incident);
+    dead.incident_id = incident->id;
+    auto *corpse = new item_corpsest(false);
+    corpse->unit_id = dead.id;
+    corpse->pos = {8, 5, 0};
+    corpse->flags |= ITEM_FLAG_ON_GROUND;
+    corpse->add_to_world_lists(true);
+
+    scan(u);
+    ASSERT_EQ(u.incident_reports.size(), 1u);
+    EXPECT_EQ(u.incident_reports[0]->incident_id, 40);
+    EXPECT_EQ(u.incident_reports[0]->kind, 1);
+    EXPECT_EQ(incident->discovered_year, year);
+    scan(u);
+    EXPECT_EQ(u.incident_reports.size(), 1u) << "known already";
+    scan(killer);
+    EXPECT_TRUE(killer.incident_reports.empty()) << "the killer learns nothing new from the body";
+    gamemode = saved_mode;
 }
