@@ -9,6 +9,7 @@
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_map_tile.h"
 #include "render/mapview/graphics_things_pass.h"
+#include "render/mapview/levels_below.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/mapview/text_map_pass.h"
 #include "render/screen.h"
@@ -42,6 +43,25 @@ int32_t hidden_dig_marker(uint32_t kind, uint32_t occupancy, int32_t priority) {
 }
 
 }  // namespace
+
+int32_t write_graphics_map_tile(map_layer_bufferst &buffer, const graphics_map_tilest &tile, int64_t ramp_bits) {
+  int32_t base = tile.base_texture, wall = tile.overlay_texture;
+  if (tile.overlay_key != 0) wall = map_sprite_caches.get_wall_texture(int64_t(tile.overlay_key));
+  if (tile.base_key != 0) {
+    const int32_t ramp = map_sprite_caches.get_ramp_texture(int64_t(tile.base_key));
+    if (ramp != 0) base = ramp;
+  }
+  if (base != 0) buffer.set_base(base);
+  if (wall != 0) buffer.set_wall(wall);
+  if (tile.upper_texture != 0) buffer.set_building(tile.upper_texture);
+  if (tile.designation_texture != 0) buffer.set_designation(tile.designation_texture);
+  if (tile.edge_word != 0) buffer.set_edge_word(int64_t(tile.edge_word));
+  if (tile.spatter_word != 0) buffer.set_link_word(int32_t(tile.spatter_word));
+  if (tile.liquid_word != 0) buffer.set_side_word(int32_t(tile.liquid_word));
+  if (tile.base_key != 0) buffer.set_ramp_word(int64_t(tile.base_key) | ramp_bits);
+  if (tile.tile_flags != 0) buffer.set_shadow_word(int32_t(tile.tile_flags));
+  return base;
+}
 
 void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewportst &view) {
   map_layer_bufferst *buffer = view.layer_buffers[0];
@@ -85,21 +105,8 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
       const graphics_map_tilest tile = select_graphics_map_tile(world, x, y, zv, view.is_adventure ? 1 : 0,
                                                                 scratch.frame_ms, int16_t(scratch.animation_tick),
                                                                 0, flags);
-      int32_t base = tile.base_texture, wall = tile.overlay_texture;
-      if (tile.overlay_key != 0) wall = map_sprite_caches.get_wall_texture(int64_t(tile.overlay_key));
-      if (tile.base_key != 0) {
-        const int32_t ramp = map_sprite_caches.get_ramp_texture(int64_t(tile.base_key));
-        if (ramp != 0) base = ramp;
-      }
-      if (base != 0) buffer->set_base(base);
-      if (wall != 0) buffer->set_wall(wall);
-      if (tile.upper_texture != 0) buffer->set_building(tile.upper_texture);
-      if (tile.designation_texture != 0) buffer->set_designation(tile.designation_texture);
-      if (tile.edge_word != 0) buffer->set_edge_word(int64_t(tile.edge_word));
-      if (tile.spatter_word != 0) buffer->set_link_word(int32_t(tile.spatter_word));
-      if (tile.liquid_word != 0) buffer->set_side_word(int32_t(tile.liquid_word));
-      if (tile.base_key != 0) buffer->set_ramp_word(int64_t(tile.base_key) | (ramp_arrows ? RAMP_WORD_ARROWS : 0));
-      if (tile.tile_flags != 0) buffer->set_shadow_word(int32_t(tile.tile_flags));
+      write_graphics_map_tile(*buffer, tile, ramp_arrows ? RAMP_WORD_ARROWS : 0);
+      draw_levels_below(scratch, view, x, y, zv, dx, dy, tile.base_texture, flags);
     }
   }
   // Buildings lie over the map tiles of their area, then the items and the
