@@ -11,6 +11,7 @@
 #include "render/mapview/graphics_things_pass.h"
 #include "render/mapview/levels_below.h"
 #include "render/mapview/map_view_frame.h"
+#include "render/mapview/spatter_shadow_pass.h"
 #include "render/mapview/text_map_pass.h"
 #include "render/screen.h"
 #include "render/sprites/map_sprite_caches.h"
@@ -109,6 +110,7 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
       draw_levels_below(scratch, view, x, y, zv, dx, dy, tile.base_texture, flags);
     }
   }
+  run_spatter_shadow_passes(view);
   // Buildings lie over the map tiles of their area, then the items and the
   // units in their own layers.
   draw_buildings_in_view(ms, view, map_view_edited_building());
