@@ -7,6 +7,7 @@
 #include "objects/building_draw.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
+#include "render/mapview/graphics_map_features.h"
 #include "render/mapview/graphics_map_tile.h"
 #include "render/mapview/graphics_things_pass.h"
 #include "render/mapview/levels_below.h"
@@ -111,9 +112,13 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
     }
   }
   run_spatter_shadow_passes(view);
-  // Buildings lie over the map tiles of their area, then the items and the
-  // units in their own layers.
+  draw_graphics_engravings(view);
+  draw_graphics_vermin_hives(view);
+  draw_graphics_campfires(scratch, view);
+  // Buildings lie over the map tiles of their area, then the items, the
+  // vermin and the units in their own layers.
   draw_buildings_in_view(ms, view, map_view_edited_building());
   draw_graphics_items(scratch, view);
+  draw_graphics_vermin(scratch, view);
   draw_graphics_units(scratch, view);
 }
