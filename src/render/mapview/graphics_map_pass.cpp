@@ -7,6 +7,8 @@
 #include "objects/building_draw.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
+#include "render/designation_priority_view.h"
+#include "render/mapview/graphics_job_markers.h"
 #include "render/mapview/graphics_map_features.h"
 #include "render/mapview/graphics_map_tile.h"
 #include "render/mapview/graphics_things_pass.h"
@@ -78,6 +80,7 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
   const bool flow_amounts = d_init.display_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS);
   const bool ramp_arrows = d_init.display_flag(D_INIT_DISPLAY_SHOW_RAMP_ARROWS);
   const int16_t zv = view.origin_z;
+  const bool priority_display = map_priority_display(scratch.menu_mode);
 
   const int32_t columns = view.right - view.left, rows = view.bottom - view.top;
   for (int32_t dx = 0; dx < columns; ++dx) {
@@ -91,7 +94,10 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
       const uint16_t t = world.get_tiletype(x, y, zv);
       const uint32_t d = get_tile_designation(world, x, y, zv);
       if (!view.is_adventure && (d & DESIG_DIG) && (d & DESIG_HIDDEN)) {
-        const int32_t marker = hidden_dig_marker((d & DESIG_DIG) >> DESIG_DIG_SHIFT, world.get_occupancy(x, y, zv), 0);
+        const int32_t priority =
+            std::clamp(shown_designation_priority(world, x, y, zv, priority_display ? 1 : 0), 0, 7);
+        const int32_t marker =
+            hidden_dig_marker((d & DESIG_DIG) >> DESIG_DIG_SHIFT, world.get_occupancy(x, y, zv), priority);
         if (marker != 0) buffer->set_designation(marker);
         continue;
       }
@@ -106,13 +112,14 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
       if (tiletype_blinks_on_map(t)) *flags |= MAP_CELL_BLINKING;
       const graphics_map_tilest tile = select_graphics_map_tile(world, x, y, zv, view.is_adventure ? 1 : 0,
                                                                 scratch.frame_ms, int16_t(scratch.animation_tick),
-                                                                0, flags);
+                                                                priority_display ? 1 : 0, flags);
       write_graphics_map_tile(*buffer, tile, ramp_arrows ? RAMP_WORD_ARROWS : 0);
       draw_levels_below(scratch, view, x, y, zv, dx, dy, tile.base_texture, flags);
     }
   }
   run_spatter_shadow_passes(view);
   draw_graphics_engravings(view);
+  draw_graphics_job_markers(scratch, view, priority_display);
   draw_graphics_vermin_hives(view);
   draw_graphics_campfires(scratch, view);
   // Buildings lie over the map tiles of their area, then the items, the

@@ -6,6 +6,7 @@
 #include "defs/d_init.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
+#include "render/mapview/graphics_job_markers.h"
 #include "render/mapview/graphics_map_pass.h"
 #include "render/mapview/graphics_map_tile.h"
 #include "render/mapview/map_view_frame.h"
@@ -190,9 +191,10 @@ void draw_levels_below(map_view_scratchst &scratch, const map_viewportst &view, 
   if (z < 1) return;
 
   const uint8_t adventure_view = view.is_adventure ? 1 : 0;
+  const uint8_t priorities = map_priority_display(scratch.menu_mode) ? 1 : 0;
   const auto draw_level = [&](map_layer_bufferst &buffer, int16_t level) {
     const graphics_map_tilest tile = select_graphics_map_tile(world, x, y, level, adventure_view, scratch.frame_ms,
-                                                              int16_t(scratch.animation_tick), 0, cell_flags);
+                                                              int16_t(scratch.animation_tick), priorities, cell_flags);
     return std::make_pair(tile.base_key, write_graphics_map_tile(buffer, tile, 0));
   };
 
