@@ -8,6 +8,7 @@
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/designation_priority_view.h"
+#include "render/mapview/graphics_flows_pass.h"
 #include "render/mapview/graphics_job_markers.h"
 #include "render/mapview/graphics_map_features.h"
 #include "render/mapview/graphics_map_tile.h"
@@ -128,4 +129,6 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
   draw_graphics_items(scratch, view);
   draw_graphics_vermin(scratch, view);
   draw_graphics_units(scratch, view);
+  draw_graphics_projectiles(scratch, view);
+  draw_graphics_flows(view);
 }
