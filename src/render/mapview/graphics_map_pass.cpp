@@ -8,6 +8,7 @@
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/designation_priority_view.h"
+#include "render/mapview/graphics_adventure_marks.h"
 #include "render/mapview/graphics_flows_pass.h"
 #include "render/mapview/graphics_job_markers.h"
 #include "render/mapview/graphics_map_features.h"
@@ -120,6 +121,7 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
   }
   run_spatter_shadow_passes(view);
   draw_graphics_engravings(view);
+  draw_graphics_heard_noises(view);
   draw_graphics_job_markers(scratch, view, priority_display);
   draw_graphics_vermin_hives(view);
   draw_graphics_campfires(scratch, view);
@@ -131,4 +133,6 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
   draw_graphics_units(scratch, view);
   draw_graphics_projectiles(scratch, view);
   draw_graphics_flows(view);
+  draw_graphics_vision_shadows(view);
+  draw_graphics_vision_cones(view);
 }
