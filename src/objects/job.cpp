@@ -203,6 +203,12 @@ bool jobst::has_general_ref(int32_t type, int32_t id) const {
   return false;
 }
 
+bool jobst::has_kind19_reference() const {
+  for (const general_refst *ref : general_refs)
+    if (ref->get_type() == GENERAL_REF_UNIT_WORKER) return true;
+  return false;
+}
+
 bool jobst::remove_general_ref(int32_t type, int32_t id) {
   for (size_t i = general_refs.size(); i-- > 0;)
     if (general_refs[i]->get_type() == type && (id == -1 || general_refs[i]->get_id() == id)) {

@@ -211,6 +211,9 @@ struct jobst {
 
   void add_general_ref(int32_t type, int32_t id);
   bool has_general_ref(int32_t type, int32_t id) const;
+  // Whether a worker reference (kind 19) is among its references: the job
+  // is being worked, and its map marker flashes.
+  bool has_kind19_reference() const;
   // Removes the last reference of the type with the id (-1 any).
   bool remove_general_ref(int32_t type, int32_t id);
   bool remove_general_refs_of_type(int32_t type);

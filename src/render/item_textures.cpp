@@ -101,12 +101,15 @@ int32_t fixed(const char *token)
                : 0;
 }
 
+} // namespace
+
 // The small-creature entry (REMAINS 10, VERMIN 0) of the caste's record,
 // else of the creature's.
 int32_t creature_small_sprite(int16_t race, int32_t caste, int32_t entry)
 {
     const auto &creatures = world.raws.creatures.creatures;
-    if (race < 0 || race >= int32_t(creatures.size()) || !creatures[size_t(race)])
+    if (race < 0 || race >= int32_t(creatures.size()) || !creatures[size_t(race)] || entry < 0 ||
+        entry >= CREATURE_SMALL_TEXTURES)
         return 0;
     const creature_rawst &creature = *creatures[size_t(race)];
     if (caste >= 0 && caste < int32_t(creature.caste.size()) && creature.caste[size_t(caste)] &&
@@ -114,6 +117,8 @@ int32_t creature_small_sprite(int16_t race, int32_t caste, int32_t entry)
         return creature.caste[size_t(caste)]->graphics->small_sprites[entry];
     return creature.graphics ? creature.graphics->small_sprites[entry] : 0;
 }
+
+namespace {
 
 // The items the item holds (its contains-item references), in order.
 template <class Fn>

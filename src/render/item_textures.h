@@ -13,6 +13,12 @@ struct itemst;
 // for a descriptor past 254.
 int32_t material_color_byte(int16_t mat_type, int32_t mat_index);
 
+// A small-creature picture of the caste's graphics, else of the creature's
+// (entry: VERMIN 0, VERMIN_ALT 1, SWARM_LARGE 2, SWARM_MEDIUM 3, SWARM_SMALL
+// 4, LIGHT_VERMIN 5 .. LIGHT_SWARM_SMALL 9, REMAINS 10, HIVE 11); 0 for an
+// invalid race or an undefined picture.
+int32_t creature_small_sprite(int16_t race, int32_t caste, int32_t entry);
+
 // The look of a material: 0 wood, 1 stone, 2 metal, 3 glass (and gems).
 int32_t material_look_class(int16_t mat_type, int32_t mat_index);
 

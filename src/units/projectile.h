@@ -8,6 +8,7 @@
 
 class compressed_filest;
 struct itemst;
+struct map_viewportst;
 struct unitst;
 
 // Bits of `projst::flags`.
@@ -89,9 +90,12 @@ struct projst {
     // unless the tile catches it (some tiles half the time). True when it now
     // falls.
     bool try_start_fall();
-    // Puts the projectile on the map display in text and in graphics.
-    virtual void draw_text() const {}
-    virtual void draw_graphics() const {}
+    // Puts the projectile on the map display when its tile is in view and
+    // not hidden: its character at its map cell in text mode, its picture in
+    // the layer buffer of its level in graphics mode (ms: the frame clock).
+    // Flying units draw nothing here: the unit pass draws them.
+    virtual void draw_text(const map_viewportst &) const {}
+    virtual void draw_on_map(const map_viewportst &, uint32_t) const {}
     // The record: the base part (units/projectile_file.cpp), then the
     // kind's fields. A lost launching unit reads back as none, silently.
     virtual bool read_file(compressed_filest &file, int32_t version);
@@ -122,6 +126,9 @@ struct proj_itemst : projst {
     bool read_file(compressed_filest &file, int32_t version) override;
     void write_file(compressed_filest &file) const override;
     bool is_orphan() const override { return item == nullptr; }
+    // The flying item as it lies on the map (units/projectile_drawing.cpp).
+    void draw_text(const map_viewportst &view) const override;
+    void draw_on_map(const map_viewportst &view, uint32_t ms) const override;
 };
 
 struct proj_unitst : projst {

@@ -1637,6 +1637,10 @@ struct unitst {
     // Whether the player does not see the unit: hidden and not a member, or
     // on a hidden tile; a caged unit is as hidden as the unit holding its cage.
     bool is_hidden_from_player() const;
+    // What the unit stands on, from its body-capability cache: 3 it needs
+    // nothing (no stance parts, a crutch, a martial trance, or no cache yet),
+    // 2 every stance part works, 1 some do, 0 none (units/unit_skills.cpp).
+    int32_t get_stance_support() const;
 
     // ---- gait and speed (units/unit_gait.cpp) -----------------------------
     // The delay of the next step in hundredths of a tick, 0..9999; gait gets

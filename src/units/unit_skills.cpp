@@ -87,6 +87,15 @@ int32_t apply_state_penalties(const unitst &unit, int32_t r)
 
 }  // namespace
 
+int32_t unitst::get_stance_support() const
+{
+  // A martial trance, a crutch or a body without stance parts never lacks it.
+  if (soldier_mood == 0 || !(flags2 & UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT)) return 3;
+  if (stance_part_count == 0 || (flags3 & UNIT_FLAGS3_CRUTCH)) return 3;
+  if (usable_stance_count == 0) return 0;
+  return usable_stance_count >= stance_part_count ? 2 : 1;
+}
+
 int32_t unitst::get_effective_skill(int16_t skill) const
 {
   if (!current_soul || skill == -1) return 0;
@@ -286,14 +295,8 @@ bool needs_two_hands(const itemst *item, int32_t body_size)
   return def && body_size < def->twohandsize;
 }
 
-// A body with stance parts of which none works has nothing to stand on; a
-// martial trance, a crutch or a body without stance parts never lacks it.
-bool lacks_stance_support(const unitst &unit)
-{
-  if (unit.soldier_mood == 0 || !(unit.flags2 & UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT)) return false;
-  if (unit.stance_part_count == 0 || (unit.flags3 & UNIT_FLAGS3_CRUTCH)) return false;
-  return unit.usable_stance_count == 0;
-}
+// A body with stance parts of which none works has nothing to stand on.
+bool lacks_stance_support(const unitst &unit) { return unit.get_stance_support() == 0; }
 
 // Adds a random share (or, with `full`, all) of each present attribute of
 // the three to the roll, the main one per 100 points and each minor one per

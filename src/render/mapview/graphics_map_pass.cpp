@@ -7,9 +7,16 @@
 #include "objects/building_draw.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
+#include "render/designation_priority_view.h"
+#include "render/mapview/graphics_adventure_marks.h"
+#include "render/mapview/graphics_flows_pass.h"
+#include "render/mapview/graphics_job_markers.h"
+#include "render/mapview/graphics_map_features.h"
 #include "render/mapview/graphics_map_tile.h"
 #include "render/mapview/graphics_things_pass.h"
+#include "render/mapview/levels_below.h"
 #include "render/mapview/map_view_frame.h"
+#include "render/mapview/spatter_shadow_pass.h"
 #include "render/mapview/text_map_pass.h"
 #include "render/screen.h"
 #include "render/sprites/map_sprite_caches.h"
@@ -43,6 +50,25 @@ int32_t hidden_dig_marker(uint32_t kind, uint32_t occupancy, int32_t priority) {
 
 }  // namespace
 
+int32_t write_graphics_map_tile(map_layer_bufferst &buffer, const graphics_map_tilest &tile, int64_t ramp_bits) {
+  int32_t base = tile.base_texture, wall = tile.overlay_texture;
+  if (tile.overlay_key != 0) wall = map_sprite_caches.get_wall_texture(int64_t(tile.overlay_key));
+  if (tile.base_key != 0) {
+    const int32_t ramp = map_sprite_caches.get_ramp_texture(int64_t(tile.base_key));
+    if (ramp != 0) base = ramp;
+  }
+  if (base != 0) buffer.set_base(base);
+  if (wall != 0) buffer.set_wall(wall);
+  if (tile.upper_texture != 0) buffer.set_building(tile.upper_texture);
+  if (tile.designation_texture != 0) buffer.set_designation(tile.designation_texture);
+  if (tile.edge_word != 0) buffer.set_edge_word(int64_t(tile.edge_word));
+  if (tile.spatter_word != 0) buffer.set_link_word(int32_t(tile.spatter_word));
+  if (tile.liquid_word != 0) buffer.set_side_word(int32_t(tile.liquid_word));
+  if (tile.base_key != 0) buffer.set_ramp_word(int64_t(tile.base_key) | ramp_bits);
+  if (tile.tile_flags != 0) buffer.set_shadow_word(int32_t(tile.tile_flags));
+  return base;
+}
+
 void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewportst &view) {
   map_layer_bufferst *buffer = view.layer_buffers[0];
   if (buffer == nullptr) return;
@@ -56,6 +82,7 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
   const bool flow_amounts = d_init.display_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS);
   const bool ramp_arrows = d_init.display_flag(D_INIT_DISPLAY_SHOW_RAMP_ARROWS);
   const int16_t zv = view.origin_z;
+  const bool priority_display = map_priority_display(scratch.menu_mode);
 
   const int32_t columns = view.right - view.left, rows = view.bottom - view.top;
   for (int32_t dx = 0; dx < columns; ++dx) {
@@ -69,7 +96,10 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
       const uint16_t t = world.get_tiletype(x, y, zv);
       const uint32_t d = get_tile_designation(world, x, y, zv);
       if (!view.is_adventure && (d & DESIG_DIG) && (d & DESIG_HIDDEN)) {
-        const int32_t marker = hidden_dig_marker((d & DESIG_DIG) >> DESIG_DIG_SHIFT, world.get_occupancy(x, y, zv), 0);
+        const int32_t priority =
+            std::clamp(shown_designation_priority(world, x, y, zv, priority_display ? 1 : 0), 0, 7);
+        const int32_t marker =
+            hidden_dig_marker((d & DESIG_DIG) >> DESIG_DIG_SHIFT, world.get_occupancy(x, y, zv), priority);
         if (marker != 0) buffer->set_designation(marker);
         continue;
       }
@@ -84,27 +114,25 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
       if (tiletype_blinks_on_map(t)) *flags |= MAP_CELL_BLINKING;
       const graphics_map_tilest tile = select_graphics_map_tile(world, x, y, zv, view.is_adventure ? 1 : 0,
                                                                 scratch.frame_ms, int16_t(scratch.animation_tick),
-                                                                0, flags);
-      int32_t base = tile.base_texture, wall = tile.overlay_texture;
-      if (tile.overlay_key != 0) wall = map_sprite_caches.get_wall_texture(int64_t(tile.overlay_key));
-      if (tile.base_key != 0) {
-        const int32_t ramp = map_sprite_caches.get_ramp_texture(int64_t(tile.base_key));
-        if (ramp != 0) base = ramp;
-      }
-      if (base != 0) buffer->set_base(base);
-      if (wall != 0) buffer->set_wall(wall);
-      if (tile.upper_texture != 0) buffer->set_building(tile.upper_texture);
-      if (tile.designation_texture != 0) buffer->set_designation(tile.designation_texture);
-      if (tile.edge_word != 0) buffer->set_edge_word(int64_t(tile.edge_word));
-      if (tile.spatter_word != 0) buffer->set_link_word(int32_t(tile.spatter_word));
-      if (tile.liquid_word != 0) buffer->set_side_word(int32_t(tile.liquid_word));
-      if (tile.base_key != 0) buffer->set_ramp_word(int64_t(tile.base_key) | (ramp_arrows ? RAMP_WORD_ARROWS : 0));
-      if (tile.tile_flags != 0) buffer->set_shadow_word(int32_t(tile.tile_flags));
+                                                                priority_display ? 1 : 0, flags);
+      write_graphics_map_tile(*buffer, tile, ramp_arrows ? RAMP_WORD_ARROWS : 0);
+      draw_levels_below(scratch, view, x, y, zv, dx, dy, tile.base_texture, flags);
     }
   }
-  // Buildings lie over the map tiles of their area, then the items and the
-  // units in their own layers.
+  run_spatter_shadow_passes(view);
+  draw_graphics_engravings(view);
+  draw_graphics_heard_noises(view);
+  draw_graphics_job_markers(scratch, view, priority_display);
+  draw_graphics_vermin_hives(view);
+  draw_graphics_campfires(scratch, view);
+  // Buildings lie over the map tiles of their area, then the items, the
+  // vermin and the units in their own layers.
   draw_buildings_in_view(ms, view, map_view_edited_building());
   draw_graphics_items(scratch, view);
+  draw_graphics_vermin(scratch, view);
   draw_graphics_units(scratch, view);
+  draw_graphics_projectiles(scratch, view);
+  draw_graphics_flows(view);
+  draw_graphics_vision_shadows(view);
+  draw_graphics_vision_cones(view);
 }

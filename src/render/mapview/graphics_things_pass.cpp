@@ -41,6 +41,12 @@ void set_designation_bits(int16_t x, int16_t y, int16_t z, uint32_t set, uint32_
 
 }  // namespace
 
+map_layer_bufferst *place_buffer_cursor(const map_viewportst &view, int16_t x, int16_t y, int16_t z) {
+  map_layer_bufferst *buffer = buffer_for_level(view, z);
+  if (buffer != nullptr) set_layer_cursor_rotated(*buffer, (int16_t)(y - view.origin_y), (int16_t)(x - view.origin_x), view);
+  return buffer;
+}
+
 int32_t map_burn_phase_bits(int16_t x, int16_t y, int16_t z, uint32_t ms) {
   static constexpr int32_t CODES[4] = {1, 2, 4, 3};
   return CODES[building_flame_frame(x, y, z, ms) & 3] << 28;

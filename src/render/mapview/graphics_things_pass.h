@@ -10,6 +10,10 @@ struct map_view_scratchst;
 struct map_layer_bufferst;
 struct unitst;
 
+// The layer buffer that shows level z (buffer k for k levels below the view
+// level) with its cursor on the cell of (x, y); null when no buffer shows it.
+map_layer_bufferst *place_buffer_cursor(const map_viewportst &view, int16_t x, int16_t y, int16_t z);
+
 // The burning phase of a tile in bits 28-30 of its link word: four phases of
 // 125 ms, out of step from tile to tile.
 int32_t map_burn_phase_bits(int16_t x, int16_t y, int16_t z, uint32_t ms);

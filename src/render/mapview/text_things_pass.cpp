@@ -506,7 +506,6 @@ void draw_text_projectiles(const map_viewportst &view) {
   for (const proj_list_linkst *link = world.proj_list.next; link; link = link->next) {
     const projst *p = link->projectile;
     if (!p || p->get_kind() == PROJECTILE_UNIT || (p->flags & PROJ_FLAG_REMOVE_NOW)) continue;
-    p->draw_text();
+    p->draw_text(view);
   }
-  (void)view;
 }

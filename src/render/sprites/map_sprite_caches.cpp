@@ -339,6 +339,42 @@ int32_t map_sprite_cachesst::get_fortification_texture(int32_t key) {
   return request(fortification_textures, key, fortification_base);
 }
 
+namespace {
+
+// The slot of spatter kind k in shape s: the partial grid is stored kind by
+// kind, the full shapes shape by shape in the order the graphics files list
+// them (the five surrounded variants, then NSW to E, then the lone cover).
+int32_t spatter_slot(int32_t kind, int32_t shape) {
+  if (shape >= 21 && shape <= 36) {
+    const int32_t i = shape - 21;
+    return TS_SPATTER_PARTIAL + kind * 16 + (i % 4) * 4 + i / 4;
+  }
+  if (shape < 1 || shape > 20) return -1;
+  const int32_t full = shape == 1 ? 19 : shape - 2;
+  return TS_SPATTER_FULL + kind + full * 16;
+}
+
+bool spatter_is_tinted(int32_t kind) { return kind == 7 || kind == 8 || kind == 9 || kind == 15; }
+
+}  // namespace
+
+int32_t map_sprite_cachesst::get_spatter_texture(int32_t key, int32_t blocked) {
+  const int32_t shape = key & 0x3f, kind = (key >> 6) & 0x1f;
+  if (key == 0 || shape == 0 || kind >= 16 || blocked != 0) return 0;
+  const int32_t slot = spatter_slot(kind, shape);
+  const int32_t base = slot < 0 ? 0 : gps.texture_indices.slot[slot];
+  if (!spatter_is_tinted(kind)) return base;
+  const int64_t wide_key = int64_t(key);
+  if (wide_sprite_cache_entryst *found = find_entry(spatter_textures, wide_key)) return found->texture;
+  auto entry = std::make_unique<wide_sprite_cache_entryst>();
+  entry->key = wide_key;
+  wide_sprite_cache_entryst *kept = insert_entry(spatter_textures, std::move(entry));
+  if (base == 0) return 0;
+  const int32_t made = make_recolored_texture(base, get_palette_row((key >> 11) & 0xff));
+  if (made != base) kept->texture = made;
+  return made;
+}
+
 void map_sprite_cachesst::clear() {
   for (sprite_cachet *c : {&boulder_textures, &engraved_floor_textures, &wood_floor_textures, &metal_floor_textures,
                            &stone_floor_textures, &fortification_textures, &track_textures, &combat_effect_textures})

@@ -94,6 +94,13 @@ struct map_sprite_cachesst {
   // beneath them. 0 when no piece applies; such keys make no entry.
   int32_t get_wall_texture(int64_t key);
 
+  // Key bits 0-5 the spatter shape (1 alone, 2-6 surrounded, 7-20 joined on
+  // some sides, 21-36 the partial grid), 6-10 the kind (0-15), 11-18 the
+  // colour byte. Only fruit and slime are tinted and cached; the other kinds
+  // answer their slot as it is. `blocked` non-zero (a ramp under the cover)
+  // answers 0.
+  int32_t get_spatter_texture(int32_t key, int32_t blocked);
+
   // A 32 x 32 square of the colour descriptor's colour, made once per
   // descriptor (by its index); 0 for an index with no descriptor.
   int32_t get_swatch_texture(int32_t color_index);

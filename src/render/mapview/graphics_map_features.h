@@ -1,0 +1,19 @@
+#pragma once
+// The small things of the local map that the graphics tile choice does not
+// draw, each into the buffer of its level: engravings on floors and walls,
+// vermin hives, campfires with their flickering flames, and vermin by the
+// size of their swarm (a glowing kind is seen in the dark).
+
+#include <cstdint>
+
+struct map_viewportst;
+struct map_view_scratchst;
+
+void draw_graphics_engravings(const map_viewportst &view);
+void draw_graphics_vermin_hives(const map_viewportst &view);
+void draw_graphics_campfires(const map_view_scratchst &scratch, const map_viewportst &view);
+void draw_graphics_vermin(const map_view_scratchst &scratch, const map_viewportst &view);
+
+// The flame frame (0-3) of a campfire at the tile: four frames of 80 ms with
+// a phase fixed by its position.
+int32_t campfire_frame(int16_t x, int16_t y, int16_t z, uint32_t ms);
