@@ -17,6 +17,7 @@
 #include "keepstead/difficulty.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/plotinfo_saved_records.h"
+#include "keepstead/tax_collection.h"
 #include "persist/save/save_stage.h"
 
 struct caravan_recordst;
@@ -160,6 +161,7 @@ class plotinfost {
   // The keepstead's known creatures and plants: a creature's byte is 1 once
   // the race has been met in play, a plant's once the plant has been found.
   known_materialsst known_materials;
+  tax_collectionst tax_collection;
   // Units left out when the keepstead's offices look for free citizens.
   std::vector<int32_t> excluded_citizen_ids;
   // The keepstead's dead, sorted by unit id, and the death tallies (by

@@ -54,6 +54,7 @@ itemst *make_craft_items(buildingst *building, int16_t mat_type, int32_t mat_ind
         if (gamemode == GAMEMODE_KEEPSTEAD && maker && job) {
             record_created_item(type, -1, -1, -1, false);
             record_created_item(type, subtype, mat_type, mat_index, true);
+            item->note_equipment_item_a();
         }
         if (!building) return item;
         building->add_contained_item(item);
