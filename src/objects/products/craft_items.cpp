@@ -38,8 +38,7 @@ itemst *make_craft_items(buildingst *building, int16_t mat_type, int32_t mat_ind
         item->add_to_world_lists(true);
         if (maker) {
             if (job) {
-                const int16_t quality = roll_made_item_quality(*maker, get_job_skill(*job, false));
-                item->set_quality(quality);
+                const int16_t quality = grade_made_item(*item, *maker, get_job_skill(*job, false));
                 store_product_quality(*job, quality);
             }
             if (auto *made = dynamic_cast<item_craftedst *>(item)) {

@@ -166,8 +166,7 @@ void complete_prepare_meal(jobst &job, buildingst *kitchen, unitst &cook)
     meal->set_stack_size(total);
     meal->add_to_world_lists(true);
     record_created_item(ITEM_TYPE_FOOD, -1, -1, -1, true);
-    const int16_t quality = roll_made_item_quality(cook, skill);
-    meal->set_quality(quality);
+    const int16_t quality = grade_made_item(*meal, cook, skill);
     store_product_quality(job, quality);
     meal->maker = cook.hist_figure_id;
     if (kitchen) kitchen->add_contained_item(meal);
