@@ -146,6 +146,13 @@ void drop_room(tax_collectionst &tax)
     if (!tax.rooms.empty()) tax.rooms.erase(tax.rooms.begin());
 }
 
+// The tour keeps its units by pointer; one no longer among the active units
+// (gone from play, perhaps freed) is never followed.
+bool still_active(const unitst *unit)
+{
+    return unit && std::find(world.units_active.begin(), world.units_active.end(), unit) != world.units_active.end();
+}
+
 bool escort_unfit(const unitst &escort)
 {
     return escort.mood != -1 || (escort.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_CAGED | UNIT_FLAGS1_PROJECTILE)) ||
@@ -270,7 +277,7 @@ void unitst::collect_taxes()
     }
 
     for (unitst *&escort : tax.escort)
-        if (escort && escort_unfit(*escort)) {
+        if (escort && (!still_active(escort) || escort_unfit(*escort))) {
             escort = nullptr;
             feel(*this, TAX_INADEQUATE_PROTECTION);
         }
@@ -311,7 +318,7 @@ void unitst::collect_taxes()
 void unitst::guard_tax_collector()
 {
     tax_collectionst &tax = plotinfo.tax_collection;
-    unitst *collector = tax.collector;
+    unitst *collector = still_active(tax.collector) ? tax.collector : nullptr;
     if (!tax.collection_switch || !tax.active || !collector || tax.rooms.empty() || !collector->current_job ||
         collector->current_job->job_type != JOB_COLLECT_TAXES) {
         cancel_job(true, 0, false, nullptr);

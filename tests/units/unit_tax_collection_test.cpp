@@ -44,6 +44,7 @@ protected:
         make_working_citizen(escort, 3, 11, 10, 0);
         for (unitst *u : {&collector, &owner, &escort}) u->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_SPEAKS);
         world.units_all = {&collector, &owner, &escort};
+        world.units_active = world.units_all;
         room = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, 2, 2, 4, 4);
         room->owner_id = owner.id;
         jobst *job = new_job();
@@ -58,6 +59,7 @@ protected:
     {
         tax = tax_collectionst{};
         world.units_all.clear();
+        world.units_active.clear();
         collector.current_job = nullptr;
         world.job_handler.clear();
     }
@@ -149,6 +151,15 @@ TEST_F(TaxTour, AnEscortStrayingTooLongIsDropped)
     escort.pos = {30, 10, 0};  // 20 tiles away
     for (int n = 0; n < 2999; ++n) collector.collect_taxes();
     EXPECT_EQ(tax.escort[0], &escort);
+    collector.collect_taxes();
+    EXPECT_EQ(tax.escort[0], nullptr);
+    EXPECT_TRUE(felt(collector, 115));
+}
+
+TEST_F(TaxTour, AnEscortThatLeftPlayIsDroppedAtOnce)
+{
+    tax.escort[0] = &escort;
+    world.units_active = {&collector, &owner};
     collector.collect_taxes();
     EXPECT_EQ(tax.escort[0], nullptr);
     EXPECT_TRUE(felt(collector, 115));
