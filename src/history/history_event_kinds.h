@@ -2,11 +2,13 @@
 // Every kind of history event by its number, the number the save files store
 // before the event's fields. Kinds with fields of their own are declared with
 // their families (history/world_history.h, history_event_art_form_created.h,
-// history_event_interaction.h, history_event_sites.h, history_event_artifacts.h); the rest are declared
+// history_event_interaction.h, history_event_sites.h, history_event_artifacts.h,
+// history_event_masterpieces.h); the rest are declared
 // here until their fields join them. The load factory makes any kind from its number.
 #include <cstdint>
 
 #include "history/history_event_artifacts.h"
+#include "history/history_event_masterpieces.h"
 #include "history/history_event_sites.h"
 #include "history/world_history.h"
 
@@ -17,9 +19,6 @@ inline constexpr int32_t HISTORY_EVENT_HIST_FIGURE_DIED = 3;
 inline constexpr int32_t HISTORY_EVENT_MASTERPIECE_LOST = 43;
 inline constexpr int32_t HISTORY_EVENT_HIST_FIGURE_REVIVED = 66;
 inline constexpr int32_t HISTORY_EVENT_HF_DOES_INTERACTION = 70;
-
-// The six kinds of a masterwork made share this base, which has no number.
-struct history_event_masterpiece_createdst : history_eventst {};
 
 #define HISTORY_EVENT_KIND(name, number, base)                             \
   struct history_event_##name##st final : base {                           \
@@ -60,10 +59,7 @@ HISTORY_EVENT_PLAIN(add_hf_hf_link, 34)
 HISTORY_EVENT_PLAIN(remove_hf_hf_link, 35)
 HISTORY_EVENT_PLAIN(entity_razed_building, 36)
 HISTORY_EVENT_KIND(masterpiece_created_arch_construct, 37, history_event_masterpiece_createdst)
-HISTORY_EVENT_KIND(masterpiece_created_item, 38, history_event_masterpiece_createdst)
-HISTORY_EVENT_KIND(masterpiece_created_dye_item, 39, history_event_masterpiece_createdst)
 HISTORY_EVENT_KIND(masterpiece_created_item_improvement, 40, history_event_masterpiece_createdst)
-HISTORY_EVENT_KIND(masterpiece_created_food, 41, history_event_masterpiece_createdst)
 HISTORY_EVENT_KIND(masterpiece_created_engraving, 42, history_event_masterpiece_createdst)
 HISTORY_EVENT_PLAIN(change_hf_state, 44)
 HISTORY_EVENT_PLAIN(change_hf_job, 45)

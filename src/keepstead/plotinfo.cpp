@@ -147,8 +147,8 @@ void plotinfo_core_reset(plotinfost &p)
 
   p.petitions.clear();
   p.petitions_pending.clear();
-  p.creatures_seen.clear();
-  p.plants_discovered.clear();
+  p.known_materials = known_materialsst{};
+  p.tax_collection = tax_collectionst{};
   p.excluded_citizen_ids.clear();
   clear_owned_pointer_list(p.thefts);
   clear_owned_pointer_list(p.stolen_objects);

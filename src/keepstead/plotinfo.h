@@ -13,9 +13,11 @@
 #include "keepstead/activity_statistics.h"
 #include "keepstead/play_state_parts.h"
 #include "objects/building_side_state.h"
+#include "objects/known_materials.h"
 #include "keepstead/difficulty.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/plotinfo_saved_records.h"
+#include "keepstead/tax_collection.h"
 #include "persist/save/save_stage.h"
 
 struct caravan_recordst;
@@ -156,10 +158,10 @@ class plotinfost {
   int32_t civ_id = -1;
   int32_t site_id = -1;
   int16_t race_id = -1;  // the creature the keepstead's people are
-  // One byte per creature race, 1 once the race has been met in play; one
-  // byte per plant definition, 1 once the plant has been found.
-  std::vector<uint8_t> creatures_seen;
-  std::vector<uint8_t> plants_discovered;
+  // The keepstead's known creatures and plants: a creature's byte is 1 once
+  // the race has been met in play, a plant's once the plant has been found.
+  known_materialsst known_materials;
+  tax_collectionst tax_collection;
   // Units left out when the keepstead's offices look for free citizens.
   std::vector<int32_t> excluded_citizen_ids;
   // The keepstead's dead, sorted by unit id, and the death tallies (by

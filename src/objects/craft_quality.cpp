@@ -4,6 +4,7 @@
 
 #include "core/random.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "units/unit.h"
 
@@ -27,4 +28,13 @@ int16_t roll_made_item_quality(unitst &maker, int16_t skill)
 {
     const int32_t roll = maker.compute_skill_roll(25, 11, 5, 10, 30, nullptr, nullptr, 2, skill, -1);
     return quality_from_roll_value(roll);
+}
+
+int16_t grade_made_item(itemst &item, unitst &maker, int16_t skill)
+{
+    const int16_t quality = roll_made_item_quality(maker, skill);
+    item.set_quality(quality);
+    if (auto *made = dynamic_cast<item_craftedst *>(&item))
+        made->skill_rating = skill >= 0 ? maker.get_effective_skill(skill) : 0;
+    return quality;
 }

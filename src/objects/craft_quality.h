@@ -15,3 +15,8 @@ void store_product_quality(jobst &job, int16_t quality);
 // The quality of a made item from its maker's roll in the skill: 0 to 5
 // (`quality_from_roll_value`).
 int16_t roll_made_item_quality(unitst &maker, int16_t skill);
+struct itemst;
+// Grades a made item from its maker's roll in the skill and keeps the maker's
+// effective skill level with it (what a masterwork's record tells); answers
+// the quality.
+int16_t grade_made_item(itemst &item, unitst &maker, int16_t skill);

@@ -334,6 +334,10 @@ struct itemst {
     virtual int16_t get_quality() const { return 0; }
     // Kinds without a quality ignore a new one.
     virtual void set_quality(int16_t quality) {}
+    // After the quality is set: a made item or meal of quality 5 announces
+    // the maker's masterpiece and records it in history
+    // (objects/masterpiece_records.cpp); other kinds and a null maker do nothing.
+    virtual void record_masterpiece(unitst *maker) {}
     // What a dye adds (tanned skins and thread) and what decorations add.
     virtual int32_t get_dye_value() const { return 0; }
     virtual int32_t get_decorations_value() const { return 0; }

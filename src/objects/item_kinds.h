@@ -60,6 +60,7 @@ struct item_craftedst : item_actualst {
 
     int16_t get_quality() const override { return quality; }
     void set_quality(int16_t q) override { quality = q; }
+    void record_masterpiece(unitst *maker) override;
     // Organic made things wear with age, one tick of wear per 20 of age.
     bool add_age(int32_t ticks) override;
     // The common record and the crafted fields.

@@ -93,13 +93,13 @@ void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, ite
         if (!product) continue;
         product->add_to_world_lists(true);
         if (p.graded) {
-            const int16_t quality = roll_made_item_quality(u, skill);
-            product->set_quality(quality);
+            const int16_t quality = grade_made_item(*product, u, skill);
             store_product_quality(job, quality);
         }
         record_created_item(p.item_type, -1, -1, -1, false);
         record_created_item(p.item_type, job.item_subtype, mat_type, mat_index, true);
         b.add_contained_item(product);
+        if (p.graded) product->record_masterpiece(&u);
     }
 }
 

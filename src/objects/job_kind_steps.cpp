@@ -39,5 +39,7 @@ void register_job_kind_steps()
   register_job_step(35, job_return_kill);
   register_job_step(227, job_place_track_vehicle);
   register_job_step(46, [](unitst &worker, unit_situationst *) { worker.seek_infant(); });
+  register_job_step(31, [](unitst &worker, unit_situationst *) { worker.collect_taxes(); });
+  register_job_step(32, [](unitst &worker, unit_situationst *) { worker.guard_tax_collector(); });
   register_general_job_step([](unitst &worker, unit_situationst *) { worker.gather_job_items(); });
 }

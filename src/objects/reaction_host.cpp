@@ -244,6 +244,7 @@ void item_reaction_hostst::set_shape(itemst &item, int32_t shape)
 
 void item_reaction_hostst::finish_made_item(itemst &item, int32_t)
 {
+  item.record_masterpiece(maker);
   if (!building || !maker || gamemode != GAMEMODE_KEEPSTEAD || !maker->is_player_civ_member()) return;
   const int16_t type = item.get_type();
   record_created_item(type, -1, -1, -1, false);

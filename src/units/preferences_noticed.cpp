@@ -1,5 +1,7 @@
 #include "units/preferences_noticed.h"
 
+#include <vector>
+
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "keepstead/plotinfo.h"
@@ -34,7 +36,8 @@ void mark_material_preferences_seen(int32_t race, int32_t material_flag)
 
 void note_creature_seen(int32_t race)
 {
-    if (race < 0 || (size_t)race >= plotinfo.creatures_seen.size() || plotinfo.creatures_seen[(size_t)race]) return;
+    std::vector<uint8_t> &seen = plotinfo.known_materials.creatures_seen;
+    if (race < 0 || (size_t)race >= seen.size() || seen[(size_t)race]) return;
     for (int32_t flag : {MATERIAL_FLAG_LEATHER, MATERIAL_FLAG_BONE, MATERIAL_FLAG_SHELL, MATERIAL_FLAG_SILK,
                          MATERIAL_FLAG_YARN})
         mark_material_preferences_seen(race, flag);
@@ -45,5 +48,5 @@ void note_creature_seen(int32_t race)
             if (liked == race || liked == -1) p->flags |= UNIT_PREFERENCE_NOTICED;
         }
     });
-    plotinfo.creatures_seen[(size_t)race] = 1;
+    seen[(size_t)race] = 1;
 }

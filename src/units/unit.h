@@ -1734,6 +1734,14 @@ struct unitst {
     // to an infant and picking it up, and the general preparation of a job
     // whose type has no step of its own.
     void seek_infant();
+    // The keepstead's tax tour (units/unit_tax_collection.cpp; the state is
+    // `plotinfo.tax_collection`): one tick of the collector's job, one of an
+    // escort's; and whether an owner cannot be taxed (inactive, out of its
+    // ordinary state, unable to speak, a child, a soldier; with the family,
+    // also through an exempt partner).
+    void collect_taxes();
+    void guard_tax_collector();
+    bool is_tax_exempt(bool with_family) const;
     void gather_job_items();
     // The digging completion at the tile, then the next job for an idle digger.
     void complete_dig_job(int16_t x, int16_t y, int16_t z, bool &finished);

@@ -28,6 +28,7 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_placement.h"
+#include "objects/dug_items.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/job.h"
@@ -546,10 +547,8 @@ void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::
                 mat_type = 6;
                 mat_index = -1;
             }
-            if (itemst *boulder = item_handlerst_create_item(ITEM_TYPE_BOULDER, -1, mat_type, mat_index, -1, false)) {
-                boulder->add_to_world_lists(true);
+            if (itemst *boulder = create_dug_item(x, y, z, ITEM_TYPE_BOULDER, mat_type, mat_index))
                 items.push_back(boulder);
-            }
         }
     }
     reshape_tile(world, x, y, z, shape);

@@ -277,8 +277,8 @@ void discover_resource(worldst &world, resource_discoveryst &record)
         if (type_matches && index_matches) p->flags |= UNIT_PREFERENCE_NOTICED;
       }
     }
-    if (record.index >= 0 && (size_t)record.index < plotinfo.plants_discovered.size())
-      plotinfo.plants_discovered[(size_t)record.index] = 1;
+    if (record.index >= 0 && (size_t)record.index < plotinfo.known_materials.plants_discovered.size())
+      plotinfo.known_materials.plants_discovered[(size_t)record.index] = 1;
   } else {
     note_creature_seen(record.index);
   }

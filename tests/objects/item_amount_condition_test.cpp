@@ -5,7 +5,10 @@
 
 #include "defs/item_types.h"
 #include "objects/item_amount_condition.h"
+#include "objects/building_kinds.h"
 #include "objects/item_factory.h"
+#include "objects/item_move_into_container.h"
+#include "objects/support/area_buildings.h"
 #include "objects/item_world_lists.h"
 #include "objects/job.h"
 #include "objects/job_item.h"
@@ -81,6 +84,24 @@ TEST_F(ItemAmountCondition, AnItemOnItsWayToStorageCountsOneForACraftDoesNot)
         EXPECT_EQ(check(AMOUNT_AT_LEAST, 1), job_type == 44) << job_type;
         reserved->flags |= ITEM_FLAG_FORBID;  // out of the next case's count
     }
+}
+
+TEST_F(ItemAmountCondition, DrinkInABarrelCountsAndOnlyTheNamedZonesDo)
+{
+    wanted.item_type = ITEM_TYPE_DRINK;
+    itemst *barrel = item(ITEM_TYPE_BARREL);
+    itemst *drink = item_handlerst_create_item(ITEM_TYPE_DRINK, -1, STONE, 0, -1, false);
+    drink->set_stack_size(300);
+    drink->add_to_world_lists(true);
+    move_item_into_container(*drink, *barrel);
+    EXPECT_TRUE(check(AMOUNT_EXACTLY, 2)) << "two doses in the barrel";
+
+    buildingst *pile = make_area_building<buildingst>(BUILDING_TYPE_STOCKPILE, 5, 5, 6, 6);
+    const std::vector<buildingst *> zones = {pile};
+    wanted.take_from = &zones;
+    EXPECT_TRUE(check(AMOUNT_EXACTLY, 0)) << "the barrel lies outside the stockpile";
+    barrel->move_to_ground(5, 6, 0);
+    EXPECT_TRUE(check(AMOUNT_EXACTLY, 2));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(PreferencesNoticed, MeetingACreatureMarksItsLikesOnce)
     dead.flags1 |= UNIT_FLAGS1_INACTIVE;
     std::vector<unitst *> saved = world.units_active;
     world.units_active = {&watcher, &dead, &soulless};
-    plotinfo.creatures_seen.assign(4, 0);
+    plotinfo.known_materials.creatures_seen.assign(4, 0);
 
     unit_preference *spider_silk = like(soul, UNIT_PREFERENCE_MATERIAL, -1, 19, spider.race);
     unit_preference *foreign_silk = like(soul, UNIT_PREFERENCE_MATERIAL, -1, 19, other.race);
@@ -61,7 +61,7 @@ TEST(PreferencesNoticed, MeetingACreatureMarksItsLikesOnce)
     EXPECT_TRUE(noticed(anything));
     EXPECT_FALSE(noticed(others));
     EXPECT_FALSE(noticed(dead_like));
-    EXPECT_EQ(plotinfo.creatures_seen[(size_t)spider.race], 1);
+    EXPECT_EQ(plotinfo.known_materials.creatures_seen[(size_t)spider.race], 1);
 
     // A newcomer's like of the same creature stays unnoticed: it was met already.
     unit_preference *late = like(soul, UNIT_PREFERENCE_CREATURE, spider.race, -1, -1);
@@ -76,5 +76,5 @@ TEST(PreferencesNoticed, MeetingACreatureMarksItsLikesOnce)
     world.units_active = saved;
     watcher.current_soul = nullptr;
     dead.current_soul = nullptr;
-    plotinfo.creatures_seen.clear();
+    plotinfo.known_materials.creatures_seen.clear();
 }

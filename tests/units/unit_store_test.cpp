@@ -490,8 +490,8 @@ TEST_F(unit_store, AnArrivalWaitsAndAStrangersGoodsAreForbidden)
 TEST_F(unit_store, AnArrivalMakesItsRaceAndItsWildPopulationKnownOnlyInTheKeepstead)
 {
     const int32_t saved_mode = gamemode;
-    const std::vector<uint8_t> saved_seen = plotinfo.creatures_seen;
-    plotinfo.creatures_seen.assign(8, 0);
+    const std::vector<uint8_t> saved_seen = plotinfo.known_materials.creatures_seen;
+    plotinfo.known_materials.creatures_seen.assign(8, 0);
     local_populationst population;
     population.kind = 1;
     population.race = 5;
@@ -502,15 +502,15 @@ TEST_F(unit_store, AnArrivalMakesItsRaceAndItsWildPopulationKnownOnlyInTheKeepst
     a->group_link.id = int32_t(world.local_populations.size()) - 1;
     gamemode = GAMEMODE_ADVENTURE;
     a->reveal_to_residents();
-    EXPECT_EQ(plotinfo.creatures_seen, std::vector<uint8_t>(8, 0));
+    EXPECT_EQ(plotinfo.known_materials.creatures_seen, std::vector<uint8_t>(8, 0));
 
     gamemode = GAMEMODE_KEEPSTEAD;
     a->prepare_arrival();
-    EXPECT_EQ(plotinfo.creatures_seen[3], 1);
-    EXPECT_EQ(plotinfo.creatures_seen[5], 1);
+    EXPECT_EQ(plotinfo.known_materials.creatures_seen[3], 1);
+    EXPECT_EQ(plotinfo.known_materials.creatures_seen[5], 1);
 
     // A unit the player cannot see tells the residents nothing.
-    plotinfo.creatures_seen.assign(8, 0);
+    plotinfo.known_materials.creatures_seen.assign(8, 0);
     unitst *hidden = unitst::create();
     hidden->race = 4;
     hidden->civ_id = 9;
@@ -519,9 +519,9 @@ TEST_F(unit_store, AnArrivalMakesItsRaceAndItsWildPopulationKnownOnlyInTheKeepst
     plotinfo.civ_id = 6;
     hidden->prepare_arrival();
     plotinfo.civ_id = saved_civ;
-    EXPECT_EQ(plotinfo.creatures_seen[4], 0);
+    EXPECT_EQ(plotinfo.known_materials.creatures_seen[4], 0);
 
     world.local_populations.pop_back();
-    plotinfo.creatures_seen = saved_seen;
+    plotinfo.known_materials.creatures_seen = saved_seen;
     gamemode = saved_mode;
 }

@@ -145,7 +145,7 @@ TEST_F(tile_flags_test, DiscoveringAPlantMarksLikesOfItsMaterial)
   plant->material_types[PLANT_MAT_BASIC] = 419;
   plant->material_indexes[PLANT_MAT_BASIC] = 0;
   world.raws.plants.plants.push_back(plant);
-  plotinfo.plants_discovered.assign(1, 0);
+  plotinfo.known_materials.plants_discovered.assign(1, 0);
   unitst u;
   unit_soulst soul(true);
   u.current_soul = &soul;
@@ -159,11 +159,11 @@ TEST_F(tile_flags_test, DiscoveringAPlantMarksLikesOfItsMaterial)
   record.index = 0;
   discover_resource(world, record);
   EXPECT_TRUE(like->flags & UNIT_PREFERENCE_NOTICED);
-  EXPECT_EQ(plotinfo.plants_discovered[0], 1);
+  EXPECT_EQ(plotinfo.known_materials.plants_discovered[0], 1);
   EXPECT_EQ(record.flags & 1, 1);
   world.units_active.clear();
   u.current_soul = nullptr;
-  plotinfo.plants_discovered.clear();
+  plotinfo.known_materials.plants_discovered.clear();
 }
 
 TEST_F(tile_flags_test, ShiftingSquadsMovesEveryPlaceTheirOrdersHold)

@@ -14,6 +14,7 @@
 #include "objects/craft_quality.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
+#include "objects/masterpiece_records.h"
 #include "objects/products/product_helpers.h"
 #include "units/unit.h"
 #include "world/material_reference.h"
@@ -114,6 +115,23 @@ dye_color_recordst mixture_part(itemst &powder)
   return part;
 }
 
+// Where the dyed thing keeps the event of its dye masterpiece: on the skin or
+// thread, or on the made item's decoration that holds the dye.
+int32_t *dye_masterpiece_slot(itemst &item, const dye_blockst &block)
+{
+  if (auto *thread = dynamic_cast<item_threadst *>(&item)) return &thread->dye_masterpiece_event;
+  if (auto *skin = dynamic_cast<item_skin_tannedst *>(&item)) return &skin->dye_masterpiece_event;
+  if (auto *made = dynamic_cast<item_constructedst *>(&item))
+    for (itemimprovementst *improvement : made->improvements) {
+      if (auto *thread = dynamic_cast<itemimprovement_threadst *>(improvement); thread && &thread->dye == &block)
+        return &improvement->masterpiece_event;
+      if (auto *coloration = dynamic_cast<itemimprovement_colorationst *>(improvement);
+          coloration && &coloration->dye == &block)
+        return &improvement->masterpiece_event;
+    }
+  return nullptr;
+}
+
 }  // namespace
 
 dye_blockst *dye_block_of(itemst &item, bool add_coloration)
@@ -181,6 +199,7 @@ void dye_item(itemst &item, int16_t dye_mat_type, int32_t dye_mat_index, unitst 
     block->dyer = dyer->hist_figure_id;
     block->dye_skill_rating = (int16_t)dyer->get_effective_skill(get_job_skill(*job, false));
     block->dye_quality = roll_craft_quality(block->dye_skill_rating);
+    if (int32_t *slot = dye_masterpiece_slot(item, *block)) record_dye_masterpiece(*dyer, item, *block, *slot);
   } else {
     block->dyer = -1;
     block->dye_quality = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "core/random.h"
@@ -12,7 +11,6 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
-#include "keepstead/announcement.h"
 #include "objects/building.h"
 #include "objects/craft_quality.h"
 #include "objects/item.h"
@@ -20,6 +18,7 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
+#include "objects/masterpiece_records.h"
 #include "objects/production_tally.h"
 #include "objects/products/product_helpers.h"
 #include "units/personality.h"
@@ -31,8 +30,6 @@
 namespace {
 
 constexpr int16_t UNIT_PREFERENCE_FOOD_KIND = 2;
-constexpr int16_t ANNOUNCEMENT_COOKED_MASTERPIECE = 262;
-constexpr int32_t CIRCUMSTANCE_MASTERPIECE = 9;
 constexpr uint16_t HEAT_CAP = 60000;
 
 bool may_be_held_ingredient(int16_t type)
@@ -100,18 +97,6 @@ int16_t recorded_type(const itemst &ingredient)
     return c && c->caste_flags.is_set(CASTE_RAW_FLAG_FISHITEM) ? ITEM_TYPE_FISH : ITEM_TYPE_MEAT;
 }
 
-void announce_cooked_masterpiece(unitst &cook)
-{
-    std::string text;
-    cook.get_name_or_label(text, false);
-    text += " has cooked a masterpiece!";
-    announce_at_tile(ANNOUNCEMENT_COOKED_MASTERPIECE, text, cook.pos.x, cook.pos.y, cook.pos.z);
-    thought_circumstancest pride;
-    pride.kind = CIRCUMSTANCE_MASTERPIECE;
-    pride.strength = 100;
-    cook.add_emotion(pride);
-}
-
 }  // namespace
 
 itemdefst *pick_meal_definition(int32_t level)
@@ -176,14 +161,14 @@ void complete_prepare_meal(jobst &job, buildingst *kitchen, unitst &cook)
         if (job.has_item(ingredient)) job.detach_item(ingredient);
         item_list_remove_and_destroy(ingredient, false);
     }
-    if (best_quality >= 5) announce_cooked_masterpiece(cook);
+    if (best_quality >= 5) record_cooked_masterpiece(cook, *meal, level);
 
     meal->set_stack_size(total);
     meal->add_to_world_lists(true);
     record_created_item(ITEM_TYPE_FOOD, -1, -1, -1, true);
-    const int16_t quality = roll_made_item_quality(cook, skill);
-    meal->set_quality(quality);
+    const int16_t quality = grade_made_item(*meal, cook, skill);
     store_product_quality(job, quality);
     meal->maker = cook.hist_figure_id;
     if (kitchen) kitchen->add_contained_item(meal);
+    meal->record_masterpiece(&cook);
 }

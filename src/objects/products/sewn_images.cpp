@@ -7,9 +7,11 @@
 #include "core/id_vector.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "defs/name_vocab.h"
 #include "history/art_image.h"
 #include "history/art_image_generation.h"
 #include "history/entity.h"
+#include "history/language.h"
 #include "keepstead/plotinfo.h"
 #include "objects/craft_quality.h"
 #include "objects/general_ref.h"
@@ -26,6 +28,9 @@
 #include "worldgen/world_data.h"
 
 namespace {
+
+// The naming context of a picture worked into a decoration.
+constexpr int32_t NAMING_CONTEXT_DECORATION_IMAGE = 11;
 
 constexpr int32_t IMAGE_SPEC_GIVEN = 3;
 
@@ -82,6 +87,9 @@ art_imagest *compose_image(const jobst &job, unitst *worker, itemst &target, ite
   const world_sitest *site = world.world_data ? world.world_data->find_site(plotinfo.site_id) : nullptr;
   generate_art_image(*image, worker, group, site, quality, true, true, true, year, ART_IMAGE_SOURCE_DECORATION,
                      job.art_spec_kind, job.art_spec_id, (int16_t)job.art_spec_subid);
+  // Named in the worker's language, else the default one.
+  make_name_from_word_set(world.language, image->name, worker ? worker->name.language : -1, NAME_TYPE_ART_IMAGE,
+                          NAMING_CONTEXT_DECORATION_IMAGE);
   image->source_kind = ART_IMAGE_SOURCE_DECORATION;
   image->mat_type = material.get_mat_type();
   image->mat_index = material.get_mat_index();

@@ -7,6 +7,8 @@
 #include "defs/material.h"
 #include "keepstead/work_switches.h"
 #include "objects/building_kinds.h"
+#include "objects/item_actual.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/products/craft_items.h"
@@ -104,6 +106,23 @@ TEST_F(CraftItems, AMakerSignsAndWithAJobGradesAndTalliesInTheKeepsteadOnly)
     make_craft_items(nullptr, STONE, 0, -1, nullptr, 0, &maker, job, -1);
     EXPECT_EQ(itemmade.size(), kinds);
     EXPECT_EQ(itemmade_number.empty() ? 0 : itemmade_number[0], counted);
+}
+
+TEST_F(CraftItems, AThreadSourceIsWornAsADecorationWithItsDye)
+{
+    item_threadst thread(false);
+    thread.mat_type = STONE;
+    thread.dye.dye_mat_type = GLASS;
+    thread.dye.dyer = 44;
+    auto *craft = dynamic_cast<item_constructedst *>(
+        make_craft_items(nullptr, STONE, 0, -1, &thread, 0, nullptr, nullptr, -1));
+    if (!craft) GTEST_SKIP() << "the material made a kind without decorations";
+    ASSERT_FALSE(craft->improvements.empty());
+    const auto *worn = dynamic_cast<const itemimprovement_threadst *>(craft->improvements.back());
+    ASSERT_NE(worn, nullptr);
+    EXPECT_EQ(worn->mat_type, STONE);
+    EXPECT_EQ(worn->dye.dye_mat_type, GLASS);
+    EXPECT_EQ(worn->dye.dyer, 44);
 }
 
 }  // namespace
