@@ -4,7 +4,6 @@
 #include "core/enabler.h"
 #include "core/game_mode.h"
 #include "input/interface_key_ids.h"
-#include "keepstead/building_sheet.h"
 #include "keepstead/corner_buttons.h"
 #include "keepstead/designation_keys.h"
 #include "keepstead/designation_tools.h"
@@ -25,6 +24,7 @@
 #include "keepstead/stockpile_storage_panel.h"
 #include "keepstead/toolbars.h"
 #include "keepstead/view_keys.h"
+#include "keepstead/view_sheet_input.h"
 #include "objects/building_placement.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "render/screen.h"
@@ -50,7 +50,7 @@ main_input_linksst default_main_input_links()
     links.body[LINK_BUILDING_ITEMS_PANEL] = depot_goods_panel_input;
     links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
     links.body[LINK_TRAINING_SPACE] = training_space_panel_link;
-    links.body[LINK_VIEW_SHEET] = building_sheet_input;
+    links.body[LINK_VIEW_SHEET] = view_sheet_input;
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;
     links.body[LINK_ARENA_TOOLS] = arena_tools_link;
     links.body[LINK_DESIGNATION_OPTIONS] = designation_options_link;

@@ -1,11 +1,14 @@
 #include "keepstead/view_keys.h"
 
+#include "core/enabler.h"
 #include "defs/d_init.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/callbacks.h"
 #include "keepstead/game.h"
 #include "keepstead/keepstead_tick.h"
+#include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
+#include "keepstead/map_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad_order_delivery.h"
 #include "keepstead/view_controls.h"
@@ -16,6 +19,19 @@ main_input_result global_view_keys_link(main_input_framest &, ui_key_set &keys)
 {
     game_interfacest &gi = game.main_interface;
     if (const main_input_result clicked = squad_map_clicks(); clicked != MAIN_INPUT_GO_ON) return clicked;
+    // A plain click on the map shows the sheet of what lies on the tile.
+    const bool panels_shut = !gi.all_tasks_panel.open && !gi.info_window.is_open && !gi.building_items_panel.open &&
+                             !gi.stocks_panel.open && !gi.trade_panel.open && !gi.display_items_panel.open &&
+                             !gi.settings.open;
+    if (enabler.mouse_left_click && gi.main_mode == MAIN_MODE_NONE && gi.designation_tool == -1 && panels_shut) {
+        int32_t x = 0, y = 0, z = 0;
+        if (map_tile_under_mouse(x, y, z)) {
+            enabler.mouse_left_click = false;
+            cancel_main_mode();
+            open_sheet_at_tile(gi.view_sheet, int16_t(x), int16_t(y), int16_t(z));
+            return MAIN_INPUT_DONE;
+        }
+    }
     if (screenst::graphics_mode()) {
         for (const bool in : {true, false}) {
             if (!keys.count(in ? interface_key::ZOOM_IN : interface_key::ZOOM_OUT)) continue;

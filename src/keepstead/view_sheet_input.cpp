@@ -1,0 +1,392 @@
+// The information sheet's keys and clicks, hit-tested on the rectangles its
+// drawing lays out: the strip of the other objects at the selected place,
+// closing, the unit sheet's header buttons, tab bar, sub-tabs and lists, the
+// unit and item lists of a crowded tile, and the swallow that keeps a click
+// on the sheet from reaching the map below. Building sheets hand their own
+// panels to the building sheet's input.
+#include <algorithm>
+
+#include "audio/sound_events.h"
+#include "core/enabler.h"
+#include "core/game_mode.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/building_sheet.h"
+#include "keepstead/game.h"
+#include "keepstead/main_input.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/sheet_render.h"
+#include "keepstead/unit_sheet.h"
+#include "keepstead/view_sheet.h"
+#include "keepstead/view_sheet_input.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "render/screen.h"
+#include "ui/scrollbar.h"
+#include "units/unit.h"
+#include "units/unit_contaminants.h"
+#include "units/unit_records.h"
+#include "units/unit_lookup.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t SOUND_CLOSE = 9002;
+constexpr int32_t SOUND_PAGE = 9800;
+constexpr int32_t SOUND_LINKED_SHEET = 9700;
+
+bool left_click_at(const main_input_framest &frame, int32_t first_col, int32_t last_col, int32_t first_row,
+                   int32_t last_row) {
+  return enabler.mouse_in_grid && enabler.mouse_left_click && frame.mouse_col >= first_col &&
+         frame.mouse_col <= last_col && frame.mouse_row >= first_row && frame.mouse_row <= last_row;
+}
+
+void use_click() { enabler.mouse_left_click = false; }
+
+// A three-row list as the drawing lays it out: entries from `first_row`,
+// `visible` of them, the bar two columns right of `x1` when it scrolls.
+struct sheet_list_geometryst {
+  int32_t count = 0, visible = 0, first_row = 0, x1 = 0;
+};
+
+// The list rule shared by every scrolling list: the scroll keys over the
+// list, the drag while the slider is held, a click on the bar. True when the
+// list took the frame's input.
+bool list_scroll_input(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f,
+                       const sheet_list_geometryst &g, int32_t &scroll, uint8_t &flag) {
+  if (g.count <= g.visible || g.visible <= 0) {
+    flag = 0;
+    return false;
+  }
+  const int32_t bar_col = g.x1 - 2 + 1;  // the drawing narrows x1 by two and puts the bar right of it
+  scrollbarst bar;
+  bar.configure(clamp_list_scroll(scroll, g.count, g.visible), 0, g.count - 1, g.visible, g.first_row + 1,
+                g.first_row + 3 * g.visible - 2);
+  bool dragging = flag != 0;
+  if (flag) {
+    if (enabler.mouse_in_grid && enabler.mouse_left_held) {
+      scrollbarst::drag_to(bar, frame.mouse_row);
+      scroll = bar.position;
+    } else {
+      flag = 0;
+    }
+    return true;
+  }
+  const bool over = enabler.mouse_in_grid && frame.mouse_col >= f.left && frame.mouse_col <= f.right &&
+                    frame.mouse_row >= g.first_row && frame.mouse_row <= g.first_row + 3 * g.visible - 1;
+  if (over && scrollbarst::feed(bar, keys, scroll, dragging)) return true;
+  if (left_click_at(frame, bar_col, bar_col + 1, g.first_row, g.first_row + 3 * g.visible - 1)) {
+    use_click();
+    scrollbarst::click_at(bar, frame.mouse_row, scroll, dragging);
+    flag = dragging ? 1 : 0;
+    return true;
+  }
+  return false;
+}
+
+// The entry of the list under a left click, -1 none.
+int32_t clicked_entry(const main_input_framest &frame, const sheet_list_geometryst &g, int32_t scroll,
+                      int32_t first_col, int32_t last_col) {
+  const int32_t first = clamp_list_scroll(scroll, g.count, g.visible);
+  for (int32_t k = 0; k < g.visible && first + k < g.count; ++k) {
+    const int32_t r = g.first_row + 3 * k;
+    if (left_click_at(frame, first_col, last_col, r, r + 2)) return first + k;
+  }
+  return -1;
+}
+
+// The right column of a list's entries: two columns narrower with a bar.
+int32_t list_x1(const sheet_framest &f, int32_t count, int32_t visible) {
+  return count > visible ? f.right - 4 : f.right - 2;
+}
+
+void open_linked_unit(view_sheetst &sheet, int32_t unit_id) {
+  if (!find_unit_by_id(world.units_all, unit_id)) return;
+  dispatchSoundEvent(SOUND_LINKED_SHEET);
+  bind_view_sheet(sheet, VIEW_SHEET_UNIT, unit_id);
+}
+
+void open_linked_item(view_sheetst &sheet, int32_t item_id) {
+  if (!find_item_by_id(world.items.all_items, item_id)) return;
+  dispatchSoundEvent(SOUND_LINKED_SHEET);
+  bind_view_sheet(sheet, VIEW_SHEET_ITEM, item_id);
+}
+
+// The items the Items tab lists, in its order: each carried item, then what a
+// carried container holds; -1 for the coverings that follow.
+std::vector<int32_t> carried_item_ids(const unitst &unit) {
+  std::vector<int32_t> out;
+  for (const unit_inventory_itemst *held : unit.inventory) {
+    if (!held) continue;
+    out.push_back(held->item ? held->item->id : -1);
+    const itemst *item = held->item;
+    if (!item || !(item->flags & ITEM_FLAG_HAS_CONTENTS)) continue;
+    for (const general_refst *ref : item->general_refs)
+      if (ref && (ref->get_type() == GENERAL_REF_CONTAINS_ITEM || ref->get_type() == GENERAL_REF_CONTAINS_UNIT))
+        out.push_back(ref->get_type() == GENERAL_REF_CONTAINS_ITEM ? ref->get_id() : -2 - ref->get_id());
+  }
+  return out;
+}
+
+// A sub-tab bar's click: the sub-tab chosen, -1 none.
+int32_t subtab_click(const main_input_framest &frame, int32_t row, const sheet_subtabst *tabs, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    if (!tabs[i].hidden && left_click_at(frame, tabs[i].first, tabs[i].last, row, row + 1)) return i;
+  return -1;
+}
+
+bool choose_subtab(const main_input_framest &frame, int32_t G, const sheet_subtabst *tabs, int32_t count,
+                   int32_t &current) {
+  const int32_t chosen = subtab_click(frame, G, tabs, count);
+  if (chosen == -1) return false;
+  use_click();
+  if (chosen == current) return true;
+  dispatchSoundEvent(SOUND_PAGE);
+  current = chosen;
+  return true;
+}
+
+// The current tab's own controls; true when it used the input.
+bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f, view_sheetst &sheet,
+                    const unitst &unit, int32_t G) {
+  const int32_t L = f.left, Y = f.bottom;
+  const bool adventure = gamemode == GAMEMODE_ADVENTURE;
+  switch (sheet.tab) {
+    case 1: {
+      const std::vector<int32_t> ids = carried_item_ids(unit);
+      sheet_list_geometryst g{int32_t(ids.size()) + int32_t(std::count_if(unit.body_contaminants.begin(), unit.body_contaminants.end(), [](const auto *c) { return c && (c->placement & 1); })),
+                              (Y - G - 1) / 3, G, 0};
+      g.x1 = list_x1(f, g.count, g.visible);
+      if (list_scroll_input(frame, keys, f, g, sheet.items_scroll, sheet.items_scroll_flag)) return true;
+      if (sheet.layout == 1) return false;
+      const int32_t k = clicked_entry(frame, g, sheet.items_scroll, g.x1 - 3, g.x1 - 1);
+      if (k < 0 || size_t(k) >= ids.size()) return false;
+      use_click();
+      if (ids[size_t(k)] >= 0) open_linked_item(sheet, ids[size_t(k)]);
+      else if (ids[size_t(k)] <= -2) open_linked_unit(sheet, -2 - ids[size_t(k)]);
+      return true;
+    }
+    case 2: {
+      const sheet_subtabst tabs[] = {{"Status", L + 1, L + 9},
+                                     {"Wounds", L + 10, L + 18},
+                                     {"Treatment", L + 19, L + 30, adventure},
+                                     {"History", L + 31, L + 40, adventure},
+                                     {"Description", adventure ? L + 19 : L + 41, adventure ? L + 32 : L + 54}};
+      if (choose_subtab(frame, G, tabs, 5, sheet.health_subtab)) {
+        sheet.health_page.scroll = 0;
+        return true;
+      }
+      return false;
+    }
+    case 3: {
+      const sheet_subtabst tabs[] = {{"Labor", L + 1, L + 8},
+                                     {"Combat", L + 9, L + 17},
+                                     {"Social", L + 18, L + 26},
+                                     {"Other skills", L + 27, L + 41},
+                                     {"Knowledge", L + 42, L + 53}};
+      const int32_t before = sheet.skills_subtab;
+      if (choose_subtab(frame, G, tabs, 5, sheet.skills_subtab)) {
+        if (before != sheet.skills_subtab) rebuild_unit_sheet_page(sheet, unit);
+        return true;
+      }
+      if (!sheet.skill_detail_page.sources.empty()) return false;
+      const int32_t count =
+          int32_t(sheet.skills_subtab == 4 ? sheet.knowledge_kinds.size() : sheet.skill_ids.size());
+      sheet_list_geometryst g{count, (Y - G - 3) / 3, G + 2, 0};
+      g.x1 = list_x1(f, g.count, g.visible);
+      return list_scroll_input(frame, keys, f, g, sheet.skills_scroll, sheet.skills_scroll_flag);
+    }
+    case 4: {
+      sheet_list_geometryst g{int32_t(sheet.room_ids.size()), (Y - G - 1) / 3, G, 0};
+      g.x1 = list_x1(f, g.count, g.visible);
+      return list_scroll_input(frame, keys, f, g, sheet.rooms_scroll, sheet.rooms_scroll_flag);
+    }
+    case 5: {
+      const sheet_subtabst tabs[] = {{"Work details", L + 1, L + 15},
+                                     {"Workshops", L + 16, L + 27},
+                                     {"Locations", L + 28, L + 39},
+                                     {"Work animals", L + 40, L + 54}};
+      const int32_t before = sheet.labor_subtab;
+      if (choose_subtab(frame, G, tabs, 4, sheet.labor_subtab)) {
+        if (before != sheet.labor_subtab) rebuild_unit_sheet_page(sheet, unit);
+        return true;
+      }
+      return false;
+    }
+    case 6: {
+      sheet_list_geometryst g{int32_t(sheet.relation_names.size()), (Y - G - 1) / 3, G, 0};
+      g.x1 = list_x1(f, g.count, g.visible);
+      if (list_scroll_input(frame, keys, f, g, sheet.relations_scroll, sheet.relations_scroll_flag)) return true;
+      if (sheet.layout == 1 || adventure) return false;
+      const int32_t k = clicked_entry(frame, g, sheet.relations_scroll, g.x1 - 3, g.x1 - 1);
+      if (k < 0 || size_t(k) >= sheet.relation_unit_ids.size()) return false;
+      use_click();
+      open_linked_unit(sheet, sheet.relation_unit_ids[size_t(k)]);
+      return true;
+    }
+    case 7: {
+      sheet_list_geometryst g{int32_t(sheet.group_names.size()), (Y - G - 1) / 3, G, 0};
+      g.x1 = list_x1(f, g.count, g.visible);
+      return list_scroll_input(frame, keys, f, g, sheet.groups_scroll, sheet.groups_scroll_flag);
+    }
+    case 8: {
+      const sheet_subtabst tabs[] = {{"Squad", L + 1, L + 8}, {"Uniform", L + 9, L + 18}, {"Kills", L + 19, L + 26}};
+      return choose_subtab(frame, G, tabs, 3, sheet.military_subtab);
+    }
+    case 9: {
+      const sheet_subtabst tabs[] = {{"Recent thoughts", L + 1, L + 18}, {"Memories", L + 19, L + 29}};
+      return choose_subtab(frame, G, tabs, 2, sheet.thoughts_subtab);
+    }
+    case 10: {
+      const sheet_subtabst tabs[] = {{"Traits", L + 1, L + 9},
+                                     {"Values", L + 10, L + 19},
+                                     {"Preferences", L + 20, L + 34},
+                                     {"Needs", L + 35, L + 43}};
+      if (choose_subtab(frame, G, tabs, 4, sheet.personality_subtab)) {
+        sheet.personality_page.scroll = 0;
+        return true;
+      }
+      return false;
+    }
+    default: return false;
+  }
+}
+
+// The unit sheet: the header's buttons, the tab bar, then the current tab.
+main_input_result unit_sheet_input(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f,
+                                   view_sheetst &sheet) {
+  const unitst *unit = find_unit_by_id(world.units_all, sheet.id);
+  if (!unit) return MAIN_INPUT_GO_ON;
+  const int32_t L = f.left, R = f.right, T = f.top;
+  const bool adventure = gamemode == GAMEMODE_ADVENTURE;
+  if (!sheet.name_edit && !adventure) {
+    const int32_t e = sheet.layout == 1 ? R - 5 : R - 9;
+    if (left_click_at(frame, e, e + 3, T + 1, T + 3)) {
+      use_click();
+      sheet.name_edit = true;
+      sheet.edit_nickname = sheet.edit_profession_name = false;
+      return MAIN_INPUT_GO_ON;
+    }
+    if (sheet.layout != 1 && left_click_at(frame, R - 5, R - 2, T + 1, T + 3)) {
+      use_click();
+      plotinfo.followed_unit = plotinfo.followed_unit == unit->id ? -1 : unit->id;
+      plotinfo.followed_item = -1;
+      return MAIN_INPUT_GO_ON;
+    }
+  } else if (sheet.name_edit) {
+    const int32_t c0 = L + 13;
+    if (left_click_at(frame, c0, R - 11, T + 1, T + 3)) {
+      use_click();
+      sheet.edit_nickname = !sheet.edit_nickname;
+      return MAIN_INPUT_GO_ON;
+    }
+    if (left_click_at(frame, c0, R - 11, T + 4, T + 6)) {
+      use_click();
+      sheet.edit_profession_name = !sheet.edit_profession_name;
+      return MAIN_INPUT_GO_ON;
+    }
+  }
+  if (sheet.send_away_open) return MAIN_INPUT_GO_ON;
+
+  const int32_t B = unit_sheet_header_bottom(f);
+  const unit_tabst *tabs = unit_sheet_tabs();
+  for (int32_t tab = 0; tab < 11; ++tab) {
+    if (!unit_tab_shown(tab, adventure, sheet.player_controlled)) continue;
+    const int32_t first = L + unit_tab_first_column(tab, adventure);
+    const int32_t last = L + ((tab == 10 && adventure) ? 35 : tabs[tab].last);
+    const int32_t row = tabs[tab].upper ? B + 2 : B + 4;
+    if (!left_click_at(frame, first, last, row, row + 1)) continue;
+    use_click();
+    if (tab != sheet.tab) {
+      dispatchSoundEvent(SOUND_PAGE);
+      sheet.tab = tab;
+      rebuild_view_sheet(sheet);
+    }
+    return MAIN_INPUT_GO_ON;
+  }
+  unit_tab_input(frame, keys, f, sheet, *unit, B + 6);
+  return MAIN_INPUT_GO_ON;
+}
+
+// The unit and item lists of a crowded tile: a click on an entry shows it.
+main_input_result pick_list_input(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f,
+                                  view_sheetst &sheet, bool units) {
+  const std::vector<int32_t> &ids = units ? sheet.unit_ids : sheet.item_ids;
+  sheet_list_geometryst g{int32_t(ids.size()), (f.bottom - f.top - 4) / 3, f.top + 4, 0};
+  g.x1 = g.count > g.visible ? f.right - 3 : f.right - 1;
+  if (list_scroll_input(frame, keys, f, g, sheet.list_scroll, sheet.list_scroll_flag)) return MAIN_INPUT_GO_ON;
+  const int32_t k = clicked_entry(frame, g, sheet.list_scroll, f.left + 1, g.x1);
+  if (k < 0) return MAIN_INPUT_GO_ON;
+  use_click();
+  const int32_t id = ids[size_t(k)];
+  if (units ? find_unit_by_id(world.units_all, id) != nullptr : find_item_by_id(world.items.all_items, id) != nullptr)
+    bind_view_sheet(sheet, units ? VIEW_SHEET_UNIT : VIEW_SHEET_ITEM, id);
+  return MAIN_INPUT_GO_ON;
+}
+
+}  // namespace
+
+main_input_result view_sheet_input(main_input_framest &frame, ui_key_set &keys) {
+  view_sheetst &sheet = game.main_interface.view_sheet;
+  if (!sheet.open) return MAIN_INPUT_GO_ON;
+  if (sheet.link_mode) return building_sheet_input(frame, keys);
+  sheet_framest f;
+  f.sheet = &sheet;
+  f.mouse_col = frame.mouse_col;
+  f.mouse_row = frame.mouse_row;
+  view_sheet_rect(sheet, frame.left_col, frame.right_col, f.left, f.right, f.top, f.bottom);
+
+  // The strip of the other objects at the place, right of the sheet.
+  const size_t strip = std::min(sheet.strip_kinds.size(), sheet.strip_ids.size());
+  for (size_t i = 0; i < strip; ++i) {
+    const int32_t row = f.top + 3 * int32_t(i);
+    if (!left_click_at(frame, f.right + 1, f.right + 4, row, row + 2)) continue;
+    use_click();
+    if (sheet.strip_kinds[i] == sheet.kind && sheet.strip_ids[i] == sheet.id) return MAIN_INPUT_DONE;
+    dispatchSoundEvent(SOUND_PAGE);
+    bind_view_sheet(sheet, sheet.strip_kinds[i], sheet.strip_ids[i]);
+    return MAIN_INPUT_DONE;
+  }
+
+  // Closing: a right click or the leave key; a left click goes to the sheet.
+  const bool left = enabler.mouse_in_grid && enabler.mouse_left_click;
+  const bool right = enabler.mouse_in_grid && enabler.mouse_right_click;
+  if (!left && (right || keys.count(interface_key::LEAVESCREEN))) {
+    dispatchSoundEvent(SOUND_CLOSE);
+    if (sheet.kind == VIEW_SHEET_UNIT && (sheet.name_edit || sheet.send_away_open)) {
+      enabler.mouse_right_click = false;
+      keys.clear();
+      if (sheet.name_edit) sheet.name_edit = sheet.edit_nickname = sheet.edit_profession_name = false;
+      else sheet.send_away_open = false;
+      return MAIN_INPUT_GO_ON;
+    }
+    if (sheet.layout != 1) {
+      enabler.mouse_right_click = false;
+      keys.clear();
+      if (sheet.kind == VIEW_SHEET_UNIT && sheet.tab == 3 && !sheet.skill_detail_page.sources.empty()) {
+        gps.request_redraw(2);
+        sheet.skill_detail_page = sheet_text_pagest{};
+        return MAIN_INPUT_GO_ON;
+      }
+      sheet.open = false;
+      gps.request_redraw(2);
+      return MAIN_INPUT_DONE;
+    }
+  }
+
+  main_input_result result = MAIN_INPUT_GO_ON;
+  switch (sheet.kind) {
+    case VIEW_SHEET_UNIT: result = unit_sheet_input(frame, keys, f, sheet); break;
+    case VIEW_SHEET_BUILDING: result = building_sheet_input(frame, keys); break;
+    case VIEW_SHEET_UNIT_LIST: result = pick_list_input(frame, keys, f, sheet, true); break;
+    case VIEW_SHEET_ITEM_LIST: result = pick_list_input(frame, keys, f, sheet, false); break;
+    default: break;
+  }
+  if (result != MAIN_INPUT_GO_ON) return result;
+  // A click on the sheet never reaches the map below it.
+  if (enabler.mouse_in_grid && frame.mouse_col >= f.left && frame.mouse_col <= f.right && frame.mouse_row >= f.top &&
+      frame.mouse_row <= f.bottom) {
+    enabler.mouse_left_click = false;
+    enabler.mouse_right_click = false;
+  }
+  return MAIN_INPUT_GO_ON;
+}

@@ -1,0 +1,623 @@
+// Filling the sheet record for the object it shows: the unit's summary
+// (room values, offices, unmet needs) and the lists of its current tab
+// (notable traits, rooms, relations, groups, skills, labor), an item's texts,
+// and the per-frame upkeep that closes a sheet whose object is gone and
+// refreshes the summary every half second.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "core/id_vector.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
+#include "keepstead/game.h"
+#include "keepstead/unit_sheet.h"
+#include "keepstead/view_sheet.h"
+#include "objects/building.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/item.h"
+#include "platform/tick.h"
+#include "render/screen.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "units/unit_soul.h"
+#include "world/map_access.h"
+#include "world/world.h"
+
+namespace {
+
+// The zone types of the four room kinds: office, bedroom, dining hall, tomb.
+constexpr int32_t ROOM_ZONE_TYPES[4] = {93, 92, 80, 97};
+constexpr int32_t SUMMARY_INTERVAL_MS = 500;
+
+const history_figurest *unit_figure(const unitst &unit) {
+  return unit.hist_figure_id == -1 ? nullptr : world.history.find_figure(unit.hist_figure_id);
+}
+
+// The position a figure's position link names, with its entity; false when
+// any of the three is gone.
+bool linked_position(const histfig_entity_linkst &link, historical_entityst *&entity,
+                     const entity_positionst *&position, const entity_position_assignmentst *&assignment) {
+  entity = get_entity_by_id(world.entities, link.entity_id);
+  if (!entity) return false;
+  assignment = find_in_id_vector_or_null(entity->positions.assignments, link.get_position_profile_id());
+  if (!assignment) return false;
+  position = find_in_id_vector_or_null(entity->positions.own, assignment->position_id);
+  return position != nullptr;
+}
+
+bool has_spouse_title(const entity_positionst &position) {
+  return !position.spouse_name[0].empty() || !position.spouse_female[0].empty() ||
+         !position.spouse_male[0].empty();
+}
+
+const history_figurest *figure_spouse(const history_figurest &figure) {
+  for (const histfig_hf_linkst *link : figure.histfig_links)
+    if (link && link->get_type() == HISTFIG_HF_LINK_SPOUSE) return world.history.find_figure(link->target_hf);
+  return nullptr;
+}
+
+void refresh_room_values(view_sheetst &sheet, const unitst &unit, const history_figurest *figure) {
+  for (int32_t k = 0; k < 4; ++k) sheet.room_requirements[k] = sheet.room_values[k] = 0;
+  if (figure) {
+    for (const histfig_entity_linkst *link : figure->entity_links) {
+      if (!link || link->get_type() != HISTFIG_ENTITY_LINK_POSITION) continue;
+      historical_entityst *entity = nullptr;
+      const entity_positionst *position = nullptr;
+      const entity_position_assignmentst *assignment = nullptr;
+      if (!linked_position(*link, entity, position, assignment)) continue;
+      const int32_t needs[4] = {position->req_throne, position->req_bedroom, position->req_dining,
+                                position->req_tomb};
+      for (int32_t k = 0; k < 4; ++k) sheet.room_requirements[k] = std::max(sheet.room_requirements[k], needs[k]);
+    }
+  }
+  for (buildingst *b : unit.owned_buildings) {
+    if (!b || b->get_type() != BUILDING_TYPE_CIVZONE) continue;
+    for (int32_t k = 0; k < 4; ++k) {
+      if (b->get_subtype() != ROOM_ZONE_TYPES[k]) continue;
+      const int32_t value = static_cast<building_civzonest *>(b)->get_room_value(const_cast<unitst *>(&unit));
+      sheet.room_values[k] = std::max(sheet.room_values[k], value);
+    }
+  }
+}
+
+void refresh_held_positions(view_sheetst &sheet, const unitst &unit, const history_figurest *figure) {
+  sheet.held_position_titles.clear();
+  if (!figure) return;
+  auto add_from = [&](const history_figurest &holder, bool of_spouse) {
+    for (const histfig_entity_linkst *link : holder.entity_links) {
+      if (!link || link->get_type() != HISTFIG_ENTITY_LINK_POSITION) continue;
+      historical_entityst *entity = nullptr;
+      const entity_positionst *position = nullptr;
+      const entity_position_assignmentst *assignment = nullptr;
+      if (!linked_position(*link, entity, position, assignment)) continue;
+      if (of_spouse && !has_spouse_title(*position)) continue;
+      std::string title = position->get_title(unit.sex, false, of_spouse);
+      std::string entity_name;
+      entity->name.get_translated_name(entity_name, true, false);
+      if (!entity_name.empty()) title += " of " + entity_name;
+      sheet.held_position_titles.push_back(title);
+    }
+  };
+  add_from(*figure, false);
+  if (const history_figurest *spouse = figure_spouse(*figure)) add_from(*spouse, true);
+}
+
+void refresh_unmet_needs(view_sheetst &sheet, const unitst &unit) {
+  sheet.need_kinds.clear();
+  sheet.need_targets.clear();
+  sheet.need_levels.clear();
+  sheet.need_deity_names.clear();
+  if (!unit.current_soul) return;
+  constexpr size_t MAX_NEEDS = 30;
+  for (const need_entryst *need : unit.current_soul->personality.need) {
+    if (!need || need->level >= -999) continue;
+    const int32_t level = need->level < -99999 ? -3 : (need->level < -9999 ? -2 : -1);
+    // The most severe first; equal classes keep the personality's order.
+    size_t at = 0;
+    while (at < sheet.need_levels.size() && sheet.need_levels[at] <= level) ++at;
+    if (at >= MAX_NEEDS) continue;
+    std::string deity;
+    if (need->spec_id != -1)
+      if (const history_figurest *god = world.history.find_figure(need->spec_id)) god->name.get_translated_name(deity, true, false);
+    sheet.need_kinds.insert(sheet.need_kinds.begin() + std::ptrdiff_t(at), need->type);
+    sheet.need_targets.insert(sheet.need_targets.begin() + std::ptrdiff_t(at), need->spec_id);
+    sheet.need_levels.insert(sheet.need_levels.begin() + std::ptrdiff_t(at), level);
+    sheet.need_deity_names.insert(sheet.need_deity_names.begin() + std::ptrdiff_t(at), deity);
+    if (sheet.need_kinds.size() > MAX_NEEDS) {
+      sheet.need_kinds.pop_back();
+      sheet.need_targets.pop_back();
+      sheet.need_levels.pop_back();
+      sheet.need_deity_names.pop_back();
+    }
+  }
+}
+
+// ---- Overview: the notable traits ----
+
+struct trait_candidatest {
+  int32_t kind = 0, index = 0, magnitude = 0;
+};
+
+// Inserted by key, larger first; `front_of_equal` puts a new entry before
+// equal keys, else behind them.
+void insert_by_key(std::vector<trait_candidatest> &list, const trait_candidatest &c, bool front_of_equal) {
+  auto at = list.begin();
+  while (at != list.end() && (front_of_equal ? at->magnitude > c.magnitude : at->magnitude >= c.magnitude)) ++at;
+  list.insert(at, c);
+}
+
+int32_t value_class(int32_t s) {
+  if (s > 40) return 1;
+  if (s >= 26) return 2;
+  if (s >= 11) return 3;
+  if (s >= -10) return 4;
+  if (s >= -25) return 5;
+  if (s >= -40) return 6;
+  return 7;
+}
+
+int32_t facet_band(int32_t x) {
+  if (x > 90) return 3;
+  if (x > 75) return 2;
+  if (x > 60) return 1;
+  if (x >= 40) return 0;
+  if (x >= 25) return -1;
+  if (x >= 10) return -2;
+  return -3;
+}
+
+// d = (max(v, 0) - median) / 20, truncating toward zero; kept when beyond 24.
+void attribute_candidates(std::vector<trait_candidatest> &out, const unit_attribute *attrs, int32_t count,
+                          const int32_t (*ranges)[7], int32_t high_kind) {
+  for (int32_t a = 0; a < count; ++a) {
+    const int32_t v = attrs[a].value;
+    const int32_t d = (std::max(v, 0) - ranges[a][3]) / 20;
+    if (d <= 24 && d >= -24) continue;
+    insert_by_key(out, {d >= 0 ? high_kind : high_kind + 1, a, d}, true);
+  }
+}
+
+void build_notable_traits(view_sheetst &sheet, const unitst &unit) {
+  sheet.trait_count = 0;
+  const unit_soulst *soul = unit.current_soul;
+  if (!soul) return;
+  const bool learns = unit.can_learn();
+  const personalityst &p = soul->personality;
+
+  // The culture's values: the civilisation the personality's values default to.
+  const int32_t *reference = nullptr;
+  if (learns)
+    if (const historical_entityst *civ = get_entity_by_id(world.entities, p.ethic_value_default_enid))
+      reference = civ->values;
+  auto own_value = [&](int32_t v) -> const value_entryst * {
+    for (const value_entryst *e : p.value)
+      if (e && e->type == v) return e;
+    return nullptr;
+  };
+  std::vector<bool> shared(33, false);
+  if (reference) {
+    for (int32_t v = 0; v < 33; ++v) {
+      const int32_t r = reference[v];
+      if (r >= -10 && r <= 10) continue;
+      const int32_t c = value_class(r);
+      const value_entryst *e = own_value(v);
+      if (!e) {
+        shared[size_t(v)] = true;
+        continue;
+      }
+      const int32_t s = e->strength, c2 = value_class(s);
+      if ((s > 10 && c2 >= c) || (s >= -40 && s <= 10 && c2 <= c) || s < -40) shared[size_t(v)] = true;
+    }
+  }
+  std::vector<trait_candidatest> values, facets, physical, mental;
+  if (learns) {
+    for (const value_entryst *e : p.value) {
+      if (!e || e->type < 0 || e->type >= 33) continue;
+      const int32_t s = e->strength;
+      if (s >= -10 && s <= 10 && !(reference && (reference[e->type] < -10 || reference[e->type] > 10))) continue;
+      if (shared[size_t(e->type)]) continue;
+      insert_by_key(values, {s >= 0 ? 6 : 7, e->type, 2 * std::abs(s) + (s > 0 ? 1 : 0)}, false);
+    }
+    for (int32_t facet = 0; facet < PERSONALITY_FACET_COUNT; ++facet) {
+      const int32_t x = p.facets[facet];
+      if (x < 40 || x > 60) {
+        insert_by_key(facets, {x < 50 ? 5 : 4, facet, std::abs(x - 50)}, false);
+      } else if (p.uwss_pers_change && (*p.uwss_pers_change)[size_t(facet)] != 0 &&
+                 facet_band(x + (*p.uwss_pers_change)[size_t(facet)]) != 0) {
+        facets.push_back({5, facet, 0});
+      }
+    }
+  }
+  if (const caste_rawst *caste = world.raws.creatures.get_caste(soul->race, soul->caste)) {
+    attribute_candidates(physical, unit.physical_attrs, 6, caste->phys_att_range, 0);
+    if (learns) attribute_candidates(mental, soul->mental_attrs, 13, caste->ment_att_range, 2);
+  }
+  // The attribute candidates carry a signed d; the slots compare |d|.
+  for (trait_candidatest &c : physical) c.magnitude = std::abs(c.magnitude);
+  for (trait_candidatest &c : mental) c.magnitude = std::abs(c.magnitude);
+
+  std::vector<trait_candidatest> slots;
+  for (const std::vector<trait_candidatest> *list : {&physical, &mental, &values, &facets}) {
+    for (const trait_candidatest &c : *list) {
+      auto at = std::find_if(slots.begin(), slots.end(), [&](const trait_candidatest &s) { return s.magnitude < c.magnitude; });
+      if (at == slots.end()) {
+        if (slots.size() < 6) slots.push_back(c);
+        continue;
+      }
+      slots.insert(at, c);
+      if (slots.size() > 6) slots.pop_back();
+    }
+  }
+  for (size_t i = 0; i < slots.size(); ++i) {
+    sheet.trait_kinds[i] = slots[i].kind;
+    sheet.trait_indexes[i] = slots[i].index;
+    sheet.trait_strengths[i] = slots[i].magnitude;
+  }
+  sheet.trait_count = int32_t(slots.size());
+}
+
+// ---- Rooms ----
+
+void build_rooms(view_sheetst &sheet, const unitst &unit) {
+  sheet.rooms_scroll = 0;
+  sheet.rooms_scroll_flag = 0;
+  sheet.room_ids.clear();
+  sheet.room_list_values.clear();
+  sheet.room_zone_kinds.clear();
+  for (int32_t k = 0; k < 4; ++k) {
+    bool found = false;
+    for (buildingst *b : unit.owned_buildings) {
+      if (!b || b->get_type() != BUILDING_TYPE_CIVZONE || b->get_subtype() != ROOM_ZONE_TYPES[k]) continue;
+      sheet.room_ids.push_back(b->id);
+      sheet.room_list_values.push_back(static_cast<building_civzonest *>(b)->get_room_value(const_cast<unitst *>(&unit)));
+      sheet.room_zone_kinds.push_back(k);
+      found = true;
+    }
+    if (found) continue;
+    sheet.room_ids.push_back(-1 - k);
+    sheet.room_list_values.push_back(0);
+    sheet.room_zone_kinds.push_back(k);
+  }
+}
+
+// ---- Relations ----
+
+int32_t kin_priority(int32_t code) {
+  switch (code) {
+    case 3: case 4: case 5: return 15000;
+    case 16: case 18: case 29: case 31: case 42: case 44: return 12200;
+    case 0: return 10000;
+    case 1: case 2: return 9900;
+    default: return 9000;
+  }
+}
+
+struct relation_rowst {
+  std::string name;
+  uint16_t kind = 0xffff, kinship = 0xffff;
+  int32_t unit_id = -1, strength = INT32_MIN, figure_flags = -1, figure_id = -1, priority = 0;
+};
+
+// The unit in play of a figure, else null.
+const unitst *figure_unit(int32_t figure_id) {
+  if (figure_id == -1) return nullptr;
+  for (const unitst *u : world.units_all)
+    if (u && u->hist_figure_id == figure_id) return u;
+  return nullptr;
+}
+
+void build_relations(view_sheetst &sheet, const unitst &unit) {
+  sheet.relations_scroll = 0;
+  sheet.relations_scroll_flag = 0;
+  sheet.relation_names.clear();
+  sheet.relation_kinds.clear();
+  sheet.relation_kinship.clear();
+  sheet.relation_unit_ids.clear();
+  sheet.relation_reasons.clear();
+  sheet.relation_strengths.clear();
+  sheet.relation_figure_flags.clear();
+  std::vector<relation_rowst> rows;
+  auto known_figure = [&](int32_t id) {
+    return id != -1 && std::any_of(rows.begin(), rows.end(), [&](const relation_rowst &r) { return r.figure_id == id; });
+  };
+  auto add = [&](relation_rowst row) {
+    // Larger priority first; equal priorities in the order found.
+    auto at = std::find_if(rows.begin(), rows.end(), [&](const relation_rowst &r) { return r.priority < row.priority; });
+    rows.insert(at, std::move(row));
+  };
+  auto add_figure = [&](const history_figurest &other, relation_rowst row) {
+    if (known_figure(other.global_id)) return;
+    row.figure_id = other.global_id;
+    row.figure_flags = 0;
+    for (int32_t bit = 0; bit < 31; ++bit)
+      if (other.flags.is_set(bit)) row.figure_flags |= int32_t(1u << bit);
+    if (const unitst *u = figure_unit(other.global_id)) {
+      u->get_name_with_training(row.name, false);
+      row.unit_id = u->id;
+    } else {
+      other.name.get_native_name(row.name);
+    }
+    add(std::move(row));
+  };
+
+  const history_figurest *figure = unit_figure(unit);
+  if (figure) {
+    // Kin: parents, spouse and children of the figure's own links.
+    for (const histfig_hf_linkst *link : figure->histfig_links) {
+      if (!link) continue;
+      const history_figurest *other = world.history.find_figure(link->target_hf);
+      if (!other) continue;
+      int32_t code = -1;
+      switch (link->get_type()) {
+        case HISTFIG_HF_LINK_MOTHER: code = 0; break;
+        case HISTFIG_HF_LINK_FATHER: code = 1; break;
+        case HISTFIG_HF_LINK_SPOUSE: code = other->gender == 1 ? 3 : (other->gender == 0 ? 4 : 5); break;
+        case HISTFIG_HF_LINK_CHILD: code = other->gender == 1 ? 16 : (other->gender == 0 ? 29 : 42); break;
+        default: break;
+      }
+      if (code == -1) continue;
+      relation_rowst row;
+      row.kinship = uint16_t(code);
+      row.priority = kin_priority(code);
+      add_figure(*other, std::move(row));
+    }
+    // The other figure links that the tab names.
+    for (const histfig_hf_linkst *link : figure->histfig_links) {
+      if (!link) continue;
+      int32_t label = -1, priority = 0;
+      switch (link->get_type()) {
+        case HISTFIG_HF_LINK_DEITY: label = 15; priority = 5000; break;
+        case HISTFIG_HF_LINK_LOVER: label = 10; priority = 6000; break;
+        case HISTFIG_HF_LINK_MASTER: label = 39; priority = 4005; break;
+        case HISTFIG_HF_LINK_APPRENTICE: label = 40; priority = 4004; break;
+        case HISTFIG_HF_LINK_COMPANION: label = 41; priority = 3000; break;
+        case HISTFIG_HF_LINK_FORMER_MASTER: label = 42; priority = 4003; break;
+        case HISTFIG_HF_LINK_FORMER_APPRENTICE: label = 43; priority = 4002; break;
+        default: break;
+      }
+      if (label == -1) continue;
+      const history_figurest *other = world.history.find_figure(link->target_hf);
+      if (!other) continue;
+      relation_rowst row;
+      row.kind = uint16_t(label);
+      row.priority = priority;
+      add_figure(*other, std::move(row));
+    }
+  }
+  // Pets, except on the embark screen, where the pets are chosen apart.
+  if (sheet.layout != 1) {
+    for (const unitst *pet : world.units_active) {
+      if (!pet || pet->relationship_ids[0] != unit.id) continue;
+      if (std::any_of(rows.begin(), rows.end(), [&](const relation_rowst &r) { return r.unit_id == pet->id; })) continue;
+      relation_rowst row;
+      row.kind = 51;
+      row.priority = 501;
+      row.unit_id = pet->id;
+      row.figure_id = pet->hist_figure_id;
+      pet->get_name_with_training(row.name, false);
+      add(std::move(row));
+    }
+  }
+  // Friends and grudges the figure keeps.
+  if (figure && figure->info) {
+    for (const histfig_relationshipst *record : figure->info->relationships) {
+      if (!record) continue;
+      const int32_t code = figure_relationship_code(*record);
+      if (code == -1) continue;
+      const history_figurest *other = world.history.find_figure(record->figure_id);
+      if (!other) continue;
+      relation_rowst row;
+      row.kind = uint16_t(code);
+      row.strength = record->rapport;
+      row.priority = 1000;
+      add_figure(*other, std::move(row));
+    }
+  }
+  for (const relation_rowst &r : rows) {
+    sheet.relation_names.push_back(r.name);
+    sheet.relation_kinds.push_back(r.kind);
+    sheet.relation_kinship.push_back(r.kinship);
+    sheet.relation_unit_ids.push_back(r.unit_id);
+    sheet.relation_reasons.push_back(0);
+    sheet.relation_strengths.push_back(r.strength);
+    sheet.relation_figure_flags.push_back(r.figure_flags);
+  }
+}
+
+// ---- Groups ----
+
+void build_groups(view_sheetst &sheet, const unitst &unit) {
+  sheet.groups_scroll = 0;
+  sheet.groups_scroll_flag = 0;
+  sheet.group_names.clear();
+  sheet.group_guild_professions.clear();
+  sheet.group_entity_types.clear();
+  sheet.group_link_kinds.clear();
+  sheet.group_reputation_kinds.clear();
+  sheet.group_reputation_values.clear();
+  sheet.group_position_titles.clear();
+  const history_figurest *figure = unit_figure(unit);
+  if (!figure) return;
+  auto add = [&](const historical_entityst &entity, int32_t link_kind, const std::string &title) {
+    std::string name;
+    entity.name.get_translated_name(name, true, false);
+    sheet.group_names.push_back(name);
+    sheet.group_guild_professions.push_back(std::string());
+    sheet.group_entity_types.push_back(entity.type);
+    sheet.group_link_kinds.push_back(link_kind);
+    sheet.group_reputation_kinds.push_back(-1);
+    sheet.group_reputation_values.push_back(0);
+    sheet.group_position_titles.push_back(title);
+  };
+  for (const histfig_entity_linkst *link : figure->entity_links) {
+    if (!link) continue;
+    const historical_entityst *entity = get_entity_by_id(world.entities, link->entity_id);
+    if (!entity) continue;
+    std::string title;
+    const int32_t kind = link->get_type();
+    const int32_t assignment_id = link->get_position_profile_id();
+    if (assignment_id != -1)
+      if (const entity_position_assignmentst *a = find_in_id_vector_or_null(entity->positions.assignments, assignment_id))
+        if (const entity_positionst *p = find_in_id_vector_or_null(entity->positions.own, a->position_id))
+          title = p->get_title(unit.sex, false, false);
+    add(*entity, kind, title);
+  }
+  if (const history_figurest *spouse = figure_spouse(*figure)) {
+    for (const histfig_entity_linkst *link : spouse->entity_links) {
+      if (!link || link->get_type() != HISTFIG_ENTITY_LINK_POSITION) continue;
+      historical_entityst *entity = nullptr;
+      const entity_positionst *position = nullptr;
+      const entity_position_assignmentst *assignment = nullptr;
+      if (!linked_position(*link, entity, position, assignment) || !has_spouse_title(*position)) continue;
+      add(*entity, HISTFIG_ENTITY_LINK_POSITION, position->get_title(unit.sex, false, true));
+    }
+  }
+}
+
+// ---- Skills ----
+
+// The Skills tab's social page takes the skills of speech and dealing with
+// people; the rest of the social-and-other group goes on the Other page.
+bool social_page_skill(int32_t s) {
+  return (s >= 70 && s <= 72) || (s >= 76 && s <= 82) || s == 95 || s == 96 || s == 133;
+}
+
+void build_skill_page(view_sheetst &sheet, const unitst &unit) {
+  sheet.skills_scroll = 0;
+  sheet.skills_scroll_flag = 0;
+  sheet.skill_ids.clear();
+  sheet.skill_levels.clear();
+  sheet.skill_effective_levels.clear();
+  const int32_t page = sheet.skills_subtab;
+  if (page < 0 || page > 3) return;
+  const int32_t group = page == 0 ? 0 : (page == 1 ? 1 : 2);
+  for (const sheet_skill_entryst &e : unit_skill_list(unit, group)) {
+    if (page >= 2 && social_page_skill(e.skill) != (page == 2)) continue;
+    sheet.skill_ids.push_back(e.skill);
+    sheet.skill_levels.push_back(e.level);
+    sheet.skill_effective_levels.push_back(e.current);
+  }
+}
+
+// ---- Labor ----
+
+void build_labor_page(view_sheetst &sheet, const unitst &unit) {
+  sheet.labor_scroll = 0;
+  sheet.labor_scroll_flag = 0;
+  sheet.workshop_ids.clear();
+  sheet.work_animal_ids.clear();
+  sheet.assignable_animal_ids.clear();
+  for (buildingst *b : world.building_handler.all) {
+    if (!b || (b->get_type() != BUILDING_TYPE_WORKSHOP && b->get_type() != BUILDING_TYPE_FURNACE)) continue;
+    const workshop_profilest *profile = b->get_profile();
+    if (profile && std::find(profile->permitted_workers.begin(), profile->permitted_workers.end(), unit.id) !=
+                       profile->permitted_workers.end())
+      sheet.workshop_ids.push_back(b->id);
+  }
+}
+
+void rebuild_unit(view_sheetst &sheet, const unitst &unit) {
+  refresh_unit_summary(sheet, unit);
+  switch (sheet.tab) {
+    case 0: build_notable_traits(sheet, unit); break;
+    case 3:
+      sheet.skills_subtab = 0;
+      sheet.skill_detail_page = sheet_text_pagest{};
+      build_skill_page(sheet, unit);
+      break;
+    case 4: build_rooms(sheet, unit); break;
+    case 5:
+      sheet.labor_subtab = 0;
+      build_labor_page(sheet, unit);
+      break;
+    case 6: build_relations(sheet, unit); break;
+    case 7: build_groups(sheet, unit); break;
+    case 8: sheet.military_subtab = 0; break;
+    case 9:
+      sheet.thoughts_scroll = 0;
+      sheet.thoughts_scroll_flag = 0;
+      break;
+    case 10:
+      sheet.personality_subtab = 0;
+      sheet.personality_page.scroll = 0;
+      sheet.personality_page.scroll_flag = 0;
+      break;
+    default: break;
+  }
+}
+
+void refresh_item_text(view_sheetst &sheet, const itemst &item) {
+  sheet.refresh_tick = get_tick_count();
+  (void)item;
+}
+
+}  // namespace
+
+void refresh_unit_summary(view_sheetst &sheet, const unitst &unit) {
+  sheet.refresh_tick = get_tick_count();
+  const history_figurest *figure = unit_figure(unit);
+  refresh_room_values(sheet, unit, figure);
+  refresh_held_positions(sheet, unit, figure);
+  refresh_unmet_needs(sheet, unit);
+}
+
+void rebuild_unit_sheet_page(view_sheetst &sheet, const unitst &unit) {
+  switch (sheet.tab) {
+    case 3: build_skill_page(sheet, unit); break;
+    case 5: build_labor_page(sheet, unit); break;
+    default: break;
+  }
+}
+
+void rebuild_view_sheet(view_sheetst &sheet) {
+  switch (sheet.kind) {
+    case VIEW_SHEET_UNIT:
+      if (const unitst *unit = find_unit_by_id(world.units_all, sheet.id)) rebuild_unit(sheet, *unit);
+      break;
+    case VIEW_SHEET_ITEM:
+      if (const itemst *item = find_in_id_vector_or_null(world.items.all_items, sheet.id)) refresh_item_text(sheet, *item);
+      break;
+    case VIEW_SHEET_ENGRAVING:
+    case VIEW_SHEET_LOCATION:
+      sheet.description_width = -1;
+      sheet.description_scroll = 0;
+      sheet.description_scroll_flag = 0;
+      break;
+    default: break;
+  }
+}
+
+void view_sheet_logic(view_sheetst &sheet) {
+  if (!sheet.open) return;
+  bool valid = true;
+  const unitst *unit = nullptr;
+  if (sheet.kind == VIEW_SHEET_UNIT) {
+    unit = find_unit_by_id(world.units_all, sheet.id);
+    valid = unit && !(unit->flags1 & (UNIT_FLAGS1_INACTIVE | (1u << 8)));
+  } else if (sheet.kind == VIEW_SHEET_ITEM) {
+    valid = find_in_id_vector_or_null(world.items.all_items, sheet.id) != nullptr;
+  } else if (sheet.kind == VIEW_SHEET_BUILDING) {
+    valid = find_building(sheet.id) != nullptr;
+  }
+  if (!valid) {
+    sheet.open = false;
+    gps.request_redraw(2);
+    return;
+  }
+  if (sheet.link_mode) return;
+  const uint32_t now = get_tick_count();
+  // A count below the stored one is the millisecond counter wrapping.
+  const bool due = now < sheet.refresh_tick || now - sheet.refresh_tick > uint32_t(SUMMARY_INTERVAL_MS);
+  if (!due) return;
+  if (unit) refresh_unit_summary(sheet, *unit);
+  else if (sheet.kind == VIEW_SHEET_ITEM || sheet.kind == VIEW_SHEET_ENGRAVING || sheet.kind == VIEW_SHEET_LOCATION)
+    sheet.refresh_tick = now;
+}
