@@ -1,0 +1,215 @@
+// The sheet opened in play: the openers fill the record from the unit's own
+// records, a map tile opens what lies on it, the input switches tabs and
+// sub-tabs, follows links and closes, and the upkeep refreshes and closes.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "core/enabler.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
+#include "keepstead/game.h"
+#include "keepstead/main_input.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/sheet_render.h"
+#include "keepstead/view_sheet.h"
+#include "keepstead/view_sheet_input.h"
+#include "units/personality.h"
+#include "units/unit_soul.h"
+#include "ui/support/grid_reading.h"
+#include "ui/support/unit_list_world.h"
+
+namespace {
+
+struct ViewSheetRefreshTest : testing::Test {
+  scoped_screen screen{200, 70};
+  unit_list_world units;
+  view_sheetst &sheet = game.main_interface.view_sheet;
+  const bool saved_in_grid = enabler.mouse_in_grid;
+  std::vector<history_figurest *> figures;
+  // The sheet at area_right 199: L = 102, R = 162, T = 4.
+  static constexpr int32_t L = 102, R = 162, T = 4, B = T + 5, G = B + 6;
+
+  ViewSheetRefreshTest() {
+    game.main_interface.reset(0);
+    blank_grids();
+  }
+  ~ViewSheetRefreshTest() override {
+    world.history.figures.clear();
+    for (history_figurest *f : figures) delete f;
+    enabler.mouse_in_grid = saved_in_grid;
+    enabler.mouse_left_click = enabler.mouse_right_click = false;
+    game.main_interface.reset(0);
+  }
+
+  unitst &placed_unit(int32_t id, const std::string &name, int16_t x = 5, int16_t y = 6, int16_t z = 2) {
+    unitst &u = units.add_unit(id, name);
+    u.pos.x = x;
+    u.pos.y = y;
+    u.pos.z = z;
+    return u;
+  }
+  history_figurest &figure(int32_t id, int8_t gender) {
+    auto *f = new history_figurest();
+    f->global_id = id;
+    f->gender = gender;
+    figures.push_back(f);
+    world.history.figures.push_back(f);
+    return *f;
+  }
+  // One frame of the sheet's input with a click of the button at the cell.
+  void click(int32_t col, int32_t row, bool right = false) {
+    main_input_framest frame;
+    frame.mouse_col = col;
+    frame.mouse_row = row;
+    frame.left_col = 0;
+    frame.right_col = 199;
+    enabler.mouse_in_grid = true;
+    enabler.mouse_left_click = !right;
+    enabler.mouse_right_click = right;
+    ui_key_set keys;
+    view_sheet_input(frame, keys);
+  }
+};
+
+TEST_F(ViewSheetRefreshTest, AUnitSheetOpenedInPlayShowsItsSkillsNeedsAndRelations) {
+  unitst &u = placed_unit(1, "Urist");
+  auto add_skill = [&](int16_t skill, int32_t rating, int32_t rust) {
+    auto *s = new unit_skill();
+    s->skill = skill;
+    s->rating = rating;
+    s->rust = rust;
+    u.current_soul->skills.push_back(s);
+  };
+  add_skill(0, 5, 2);    // mining: a labor skill
+  add_skill(40, 2, 0);   // a combat skill
+  add_skill(70, 3, 0);   // persuasion: social
+  add_skill(124, 4, 0);  // logic: other
+  for (int32_t level : {-500, -20000, -200000}) {
+    auto *need = new need_entryst();
+    need->type = level == -200000 ? 7 : 0;
+    need->level = level;
+    u.current_soul->personality.need.push_back(need);
+  }
+  history_figurest &me = figure(900, 1);
+  figure(901, 0);
+  u.hist_figure_id = 900;
+  auto *spouse = new histfig_hf_link_spousest();
+  spouse->target_hf = 901;
+  me.histfig_links.push_back(spouse);
+  placed_unit(2, "Kadol", 40, 40, 2).hist_figure_id = 901;
+  placed_unit(3, "Rex", 41, 40, 2).relationship_ids[0] = 1;  // Urist's pet
+
+  open_unit_sheet(sheet, 1);
+  ASSERT_TRUE(sheet.open);
+  EXPECT_EQ(sheet.kind, VIEW_SHEET_UNIT);
+  EXPECT_EQ(sheet.tab, 0);
+  EXPECT_EQ(sheet.x, 5);
+  // The worst need first; a need above -1000 is not unmet.
+  EXPECT_EQ(sheet.need_kinds, (std::vector<int32_t>{7, 0}));
+  EXPECT_EQ(sheet.need_levels, (std::vector<int32_t>{-3, -2}));
+  EXPECT_EQ(sheet.room_ids.size(), 0u) << "the rooms are filled only on their tab";
+
+  click(L + 29, B + 4);  // the Skills tab
+  EXPECT_EQ(sheet.tab, 3);
+  EXPECT_EQ(sheet.skill_ids, (std::vector<int32_t>{0}));
+  EXPECT_EQ(sheet.skill_levels, (std::vector<int32_t>{5}));
+  EXPECT_EQ(sheet.skill_effective_levels, (std::vector<int32_t>{3}));
+  const std::pair<int32_t, int32_t> pages[] = {{L + 9, 40}, {L + 18, 70}, {L + 27, 124}};
+  for (const auto &[column, skill] : pages) {
+    click(column, G);
+    EXPECT_EQ(sheet.skill_ids, (std::vector<int32_t>{skill})) << "sub-tab at column " << column;
+  }
+
+  click(L + 1, B + 2);  // the Relations tab
+  EXPECT_EQ(sheet.tab, 6);
+  ASSERT_EQ(sheet.relation_names.size(), 2u);
+  EXPECT_EQ(sheet.relation_names[0], "Kadol");
+  EXPECT_EQ(sheet.relation_kinship[0], 4) << "a wife";
+  EXPECT_EQ(sheet.relation_unit_ids[0], 2);
+  EXPECT_EQ(sheet.relation_names[1], "Rex");
+  EXPECT_EQ(sheet.relation_kinds[1], 51) << "the pet comes after the spouse";
+  render_view_sheet(sheet, 0, 0, 199);
+  EXPECT_EQ(seen_row(G + 2, L + 9, 4), "Wife");
+
+  click(R - 5, G + 1);  // the spouse's view button
+  EXPECT_EQ(sheet.kind, VIEW_SHEET_UNIT);
+  EXPECT_EQ(sheet.id, 2);
+  EXPECT_EQ(sheet.tab, 0);
+
+  click(L + 20, G + 5, true);  // a right click closes
+  EXPECT_FALSE(sheet.open);
+}
+
+TEST_F(ViewSheetRefreshTest, TheOverviewTraitsAndTheRoomPlaceholders) {
+  unitst &u = placed_unit(1, "Urist");
+  int16_t *facets = u.current_soul->personality.facets;
+  for (int32_t f = 0; f < PERSONALITY_FACET_COUNT; ++f) facets[f] = 50;
+  // Seven strong facets: the six strongest stay, ties in facet order.
+  const int16_t levels[] = {100, 5, 95, 90, 90, 20, 85};
+  for (int32_t f = 0; f < 7; ++f) facets[f] = levels[f];
+  open_unit_sheet(sheet, 1);
+  ASSERT_EQ(sheet.trait_count, 6);
+  const int32_t expected_index[] = {0, 1, 2, 3, 4, 6};
+  const int32_t expected_kind[] = {4, 5, 4, 4, 4, 4};
+  for (int32_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(sheet.trait_indexes[i], expected_index[i]) << i;
+    EXPECT_EQ(sheet.trait_kinds[i], expected_kind[i]) << i;
+  }
+
+  click(L + 38, B + 4);  // the Rooms tab
+  EXPECT_EQ(sheet.tab, 4);
+  EXPECT_EQ(sheet.room_ids, (std::vector<int32_t>{-1, -2, -3, -4})) << "one placeholder per kind owned none of";
+}
+
+TEST_F(ViewSheetRefreshTest, AMapTileOpensWhatLiesOnIt) {
+  placed_unit(1, "Urist", 3, 3, 1);
+  placed_unit(2, "Kadol", 3, 3, 1);
+  placed_unit(9, "Alone", 8, 8, 1);
+
+  open_sheet_at_tile(sheet, 3, 3, 1);
+  ASSERT_TRUE(sheet.open);
+  EXPECT_EQ(sheet.id, 1) << "the first unit";
+  EXPECT_EQ(sheet.strip_ids, (std::vector<int32_t>{1, 2}));
+
+  click(R + 2, T + 4);  // the second entry of the strip
+  EXPECT_EQ(sheet.id, 2);
+  EXPECT_EQ(sheet.tab, 0);
+
+  open_sheet_at_tile(sheet, 8, 8, 1);
+  EXPECT_EQ(sheet.id, 9);
+  EXPECT_TRUE(sheet.strip_kinds.empty()) << "a single thing shows no strip";
+
+  open_sheet_at_tile(sheet, 20, 20, 1);
+  EXPECT_FALSE(sheet.open) << "nothing there opens nothing";
+
+  for (int32_t id = 10; id < 16; ++id) placed_unit(id, "Crowd", 12, 12, 1);
+  open_sheet_at_tile(sheet, 12, 12, 1);
+  EXPECT_EQ(sheet.kind, VIEW_SHEET_UNIT_LIST) << "six units show the list";
+  EXPECT_EQ(sheet.strip_kinds, (std::vector<int32_t>{VIEW_SHEET_UNIT_LIST}));
+  click(L + 5, T + 4 + 3 * 2 + 1);  // the third unit of the list
+  EXPECT_EQ(sheet.kind, VIEW_SHEET_UNIT);
+  EXPECT_EQ(sheet.id, 12);
+}
+
+TEST_F(ViewSheetRefreshTest, TheUpkeepRefreshesOnAWrappedTickAndClosesOnAGoneUnit) {
+  unitst &u = placed_unit(1, "Urist");
+  open_unit_sheet(sheet, 1);
+  EXPECT_TRUE(sheet.need_kinds.empty());
+  auto *need = new need_entryst();
+  need->type = 3;
+  need->level = -5000;
+  u.current_soul->personality.need.push_back(need);
+  sheet.refresh_tick = UINT32_MAX;  // the tick counter wrapped since
+  view_sheet_logic(sheet);
+  EXPECT_EQ(sheet.need_kinds, (std::vector<int32_t>{3}));
+  EXPECT_TRUE(sheet.open);
+  u.flags1 |= UNIT_FLAGS1_INACTIVE;
+  view_sheet_logic(sheet);
+  EXPECT_FALSE(sheet.open);
+}
+
+}  // namespace
