@@ -14,7 +14,12 @@
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
+#include "core/word_wrap.h"
+#include "defs/item_types.h"
+#include "keepstead/callbacks.h"
 #include "keepstead/game.h"
+#include "keepstead/plotinfo_records.h"
+#include "keepstead/squad.h"
 #include "keepstead/unit_sheet.h"
 #include "keepstead/view_sheet.h"
 #include "objects/building.h"
@@ -99,11 +104,7 @@ void refresh_held_positions(view_sheetst &sheet, const unitst &unit, const histo
       const entity_position_assignmentst *assignment = nullptr;
       if (!linked_position(*link, entity, position, assignment)) continue;
       if (of_spouse && !has_spouse_title(*position)) continue;
-      std::string title = position->get_title(unit.sex, false, of_spouse);
-      std::string entity_name;
-      entity->name.get_translated_name(entity_name, true, false);
-      if (!entity_name.empty()) title += " of " + entity_name;
-      sheet.held_position_titles.push_back(title);
+      sheet.held_position_titles.push_back(position->get_title(unit.sex, false, of_spouse));
     }
   };
   add_from(*figure, false);
@@ -524,6 +525,8 @@ void build_labor_page(view_sheetst &sheet, const unitst &unit) {
   }
 }
 
+void build_military_page(view_sheetst &sheet, const unitst &unit);
+
 void rebuild_unit(view_sheetst &sheet, const unitst &unit) {
   refresh_unit_summary(sheet, unit);
   switch (sheet.tab) {
@@ -540,7 +543,7 @@ void rebuild_unit(view_sheetst &sheet, const unitst &unit) {
       break;
     case 6: build_relations(sheet, unit); break;
     case 7: build_groups(sheet, unit); break;
-    case 8: sheet.military_subtab = 0; break;
+    case 8: build_military_page(sheet, unit); break;
     case 9:
       sheet.thoughts_scroll = 0;
       sheet.thoughts_scroll_flag = 0;
@@ -554,9 +557,70 @@ void rebuild_unit(view_sheetst &sheet, const unitst &unit) {
   }
 }
 
-void refresh_item_text(view_sheetst &sheet, const itemst &item) {
+// The squad whose ammunition holds the item, by the name it shows.
+std::string ammunition_squad_name(const itemst &item) {
+  for (const squadst *squad : world.squads) {
+    if (!squad) continue;
+    for (const ammunition_specst *ammo : squad->ammunition) {
+      if (!ammo || std::find(ammo->assigned_items.begin(), ammo->assigned_items.end(), item.id) ==
+                       ammo->assigned_items.end())
+        continue;
+      if (!squad->alias.empty()) return squad->alias;
+      std::string name;
+      squad->name.get_translated_name(name, true, false);
+      return name;
+    }
+  }
+  return std::string();
+}
+
+void refresh_item_text(view_sheetst &sheet, const itemst *item) {
   sheet.refresh_tick = get_tick_count();
-  (void)item;
+  sheet.description.clear();
+  sheet.description_width = -1;
+  sheet.item_uses.clear();
+  if (!item) return;
+  make_item_description(*item, sheet.description, true);
+  // What the keepstead may make of a raw material.
+  switch (item->get_type()) {
+    case ITEM_TYPE_BAR:
+      if (item->get_mat_type() == 7) sheet.item_uses.push_back("Fuel");
+      break;
+    case ITEM_TYPE_BOULDER: sheet.item_uses.push_back("Making furniture"); break;
+    case ITEM_TYPE_WOOD:
+      sheet.item_uses.push_back("Making projectiles");
+      sheet.item_uses.push_back("Making furniture");
+      break;
+    default: break;
+  }
+  sheet.appraisal_level = keepstead_hooks.appraisal_level ? keepstead_hooks.appraisal_level() : 0;
+  sheet.ammo_squad_name = item->get_type() == ITEM_TYPE_AMMO ? ammunition_squad_name(*item) : std::string();
+}
+
+void build_creature_kind_text(view_sheetst &sheet) {
+  sheet.creature_lines.clear();
+  const creature_handlerst &creatures = world.raws.creatures;
+  if (sheet.id < 0 || size_t(sheet.id) >= creatures.caste_creature.size() ||
+      size_t(sheet.id) >= creatures.caste_index.size())
+    return;
+  const caste_rawst *caste = creatures.get_caste(creatures.caste_creature[size_t(sheet.id)],
+                                                 creatures.caste_index[size_t(sheet.id)]);
+  if (!caste || caste->description.empty()) return;
+  owned_string_list lines;
+  word_wrap_text(lines, caste->description, 56);
+  for (const std::string *line : lines) sheet.creature_lines.push_back(*line);
+}
+
+// The Military tab's uniform list: what the unit's place in its squad holds.
+void build_military_page(view_sheetst &sheet, const unitst &unit) {
+  sheet.military_subtab = 0;
+  sheet.uniform_scroll = 0;
+  sheet.uniform_scroll_flag = 0;
+  sheet.uniform_item_ids.clear();
+  const squadst *squad = find_unit_squad(unit);
+  if (!squad || unit.squad_position < 0 || size_t(unit.squad_position) >= squad->positions.size()) return;
+  if (const squad_positionst *place = squad->positions[size_t(unit.squad_position)])
+    sheet.uniform_item_ids = place->assigned_items;
 }
 
 }  // namespace
@@ -583,8 +647,18 @@ void rebuild_view_sheet(view_sheetst &sheet) {
       if (const unitst *unit = find_unit_by_id(world.units_all, sheet.id)) rebuild_unit(sheet, *unit);
       break;
     case VIEW_SHEET_ITEM:
-      if (const itemst *item = find_in_id_vector_or_null(world.items.all_items, sheet.id)) refresh_item_text(sheet, *item);
+      refresh_item_text(sheet, find_in_id_vector_or_null(world.items.all_items, sheet.id));
+      sheet.contents_scroll = 0;
+      sheet.contents_scroll_flag = 0;
       break;
+    case VIEW_SHEET_BUILDING:
+      sheet.item_list_scroll = sheet.linked_list_scroll = sheet.choice_scroll = sheet.occupant_scroll = 0;
+      sheet.item_list_scroll_flag = sheet.choice_scroll_flag = sheet.occupant_scroll_flag = 0;
+      sheet.task_menu_scroll = 0;
+      sheet.task_menu_scroll_flag = sheet.task_menu_filter_edit = 0;
+      sheet.mechanism_warning = false;
+      break;
+    case VIEW_SHEET_CREATURE_KIND: build_creature_kind_text(sheet); break;
     case VIEW_SHEET_ENGRAVING:
     case VIEW_SHEET_LOCATION:
       sheet.description_width = -1;
@@ -618,6 +692,6 @@ void view_sheet_logic(view_sheetst &sheet) {
   const bool due = now < sheet.refresh_tick || now - sheet.refresh_tick > uint32_t(SUMMARY_INTERVAL_MS);
   if (!due) return;
   if (unit) refresh_unit_summary(sheet, *unit);
-  else if (sheet.kind == VIEW_SHEET_ITEM || sheet.kind == VIEW_SHEET_ENGRAVING || sheet.kind == VIEW_SHEET_LOCATION)
-    sheet.refresh_tick = now;
+  else if (sheet.kind == VIEW_SHEET_ITEM) refresh_item_text(sheet, find_in_id_vector_or_null(world.items.all_items, sheet.id));
+  else if (sheet.kind == VIEW_SHEET_ENGRAVING || sheet.kind == VIEW_SHEET_LOCATION) sheet.refresh_tick = now;
 }
