@@ -241,8 +241,9 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
                                      {"Values", L + 10, L + 19},
                                      {"Preferences", L + 20, L + 34},
                                      {"Needs", L + 35, L + 43}};
+      const int32_t before = sheet.personality_subtab;
       if (choose_subtab(frame, G, tabs, 4, sheet.personality_subtab)) {
-        sheet.personality_page.scroll = 0;
+        if (before != sheet.personality_subtab) rebuild_unit_sheet_page(sheet, unit);
         return true;
       }
       return false;

@@ -30,6 +30,7 @@
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "units/personality.h"
+#include "units/personality_text.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_soul.h"
@@ -527,6 +528,21 @@ void build_labor_page(view_sheetst &sheet, const unitst &unit) {
 
 void build_military_page(view_sheetst &sheet, const unitst &unit);
 
+// The Personality tab's page: the facets on Traits, the values and dreams on
+// Values; the other two pages have no text yet.
+void build_personality_page(view_sheetst &sheet, const unitst &unit) {
+  std::vector<std::string> text;
+  if (const unit_soulst *soul = unit.current_soul) {
+    std::string paragraph;
+    if (sheet.personality_subtab == 0) write_facets_description(soul->personality, unit.sex, paragraph, true);
+    else if (sheet.personality_subtab == 1)
+      write_values_description(soul->personality, unit.race, unit.sex, paragraph, true,
+                               VALUES_PART_CULTURE | VALUES_PART_PERSONAL);
+    if (!paragraph.empty()) text.push_back(paragraph);
+  }
+  sheet.personality_page.set_sources(std::move(text));
+}
+
 void rebuild_unit(view_sheetst &sheet, const unitst &unit) {
   refresh_unit_summary(sheet, unit);
   switch (sheet.tab) {
@@ -550,8 +566,7 @@ void rebuild_unit(view_sheetst &sheet, const unitst &unit) {
       break;
     case 10:
       sheet.personality_subtab = 0;
-      sheet.personality_page.scroll = 0;
-      sheet.personality_page.scroll_flag = 0;
+      build_personality_page(sheet, unit);
       break;
     default: break;
   }
@@ -631,11 +646,13 @@ void refresh_unit_summary(view_sheetst &sheet, const unitst &unit) {
   refresh_room_values(sheet, unit, figure);
   refresh_held_positions(sheet, unit, figure);
   refresh_unmet_needs(sheet, unit);
+  build_unit_emotion_lines(sheet, unit);
 }
 
 void rebuild_unit_sheet_page(view_sheetst &sheet, const unitst &unit) {
   switch (sheet.tab) {
     case 3: build_skill_page(sheet, unit); break;
+    case 10: build_personality_page(sheet, unit); break;
     case 5: build_labor_page(sheet, unit); break;
     default: break;
   }

@@ -15,6 +15,7 @@
 #include "keepstead/main_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
+#include "keepstead/unit_sheet.h"
 #include "keepstead/view_sheet.h"
 #include "keepstead/view_sheet_input.h"
 #include "units/personality.h"
@@ -210,6 +211,65 @@ TEST_F(ViewSheetRefreshTest, TheUpkeepRefreshesOnAWrappedTickAndClosesOnAGoneUni
   u.flags1 |= UNIT_FLAGS1_INACTIVE;
   view_sheet_logic(sheet);
   EXPECT_FALSE(sheet.open);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UnitEmotionSentence, VerbColourAndWordByTypeAndTense) {
+  auto emotion = [](int32_t type, int32_t strength, uint32_t flags = 0) {
+    emotion_entryst e;
+    e.emotion = type;
+    e.strength = strength;
+    e.flags = flags;
+    return e;
+  };
+  struct casest {
+    emotion_entryst e;
+    int8_t sex;
+    bool past;
+    const char *expected;
+  };
+  const casest cases[] = {
+      {emotion(10, 20), 1, false, "[C:7:0:1]He is [C:2:0:1]amused[C:7:0:1]."},
+      {emotion(10, 20), 1, true, "[C:7:0:0]He was [C:2:0:1]amused[C:7:0:0]."},
+      {emotion(11, 0, 1u << 3), 0, false, "[C:7:0:1]She doesn't feel [C:7:0:0]anything[C:7:0:1]."},
+      {emotion(11, 0, 1u << 3), 0, true, "[C:7:0:0]She didn't feel [C:7:0:0]anything[C:7:0:0]."},
+      {emotion(15, 5), 2, false, "[C:7:0:1]It [C:7:0:1]."},
+      {emotion(78, 5), 0, true, "[C:7:0:0]She [C:6:0:1]grieved[C:7:0:0]."},
+      {emotion(5, 5), 1, false, "[C:7:0:1]He is in [C:6:0:1]agony[C:7:0:1]."},
+      {emotion(2, 5), 1, false, "[C:7:0:1]He feels [C:3:0:1]affection[C:7:0:1]."},
+  };
+  for (const casest &c : cases)
+    EXPECT_EQ(unit_emotion_sentence(c.e, c.sex, c.past), c.expected) << c.e.emotion << (c.past ? " past" : "");
+}
+
+TEST_F(ViewSheetRefreshTest, TheThoughtsListCurrentEmotionsFirstNewestFirst) {
+  unitst &u = placed_unit(1, "Urist");
+  u.sex = 1;
+  auto add = [&](int32_t type, int32_t strength, int32_t year, int32_t tick, int32_t kind = 3) {
+    auto *e = new emotion_entryst();
+    e->emotion = type;
+    e->strength = strength;
+    e->year = year;
+    e->tick = tick;
+    e->kind = kind;
+    u.current_soul->personality.emotions.push_back(e);
+  };
+  add(10, 0, 100, 5);     // past
+  add(11, 30, 100, 5);    // current, older
+  add(26, 30, 101, 1);    // current, newer
+  add(14, 30, 101, 1);    // same date: after the one listed first
+  add(83, 30, 102, 0, -1);  // no thought: left out
+  add(165, 30, 102, 0);     // a type never listed
+  open_unit_sheet(sheet, 1);
+  const std::vector<std::string> expected = {
+      unit_emotion_sentence(*u.current_soul->personality.emotions[2], 1, false),
+      unit_emotion_sentence(*u.current_soul->personality.emotions[3], 1, false),
+      unit_emotion_sentence(*u.current_soul->personality.emotions[1], 1, false),
+      unit_emotion_sentence(*u.current_soul->personality.emotions[0], 1, true)};
+  EXPECT_EQ(sheet.thoughts_page.sources, expected);
 }
 
 }  // namespace
