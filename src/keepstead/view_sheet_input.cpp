@@ -13,11 +13,14 @@
 #include "keepstead/building_sheet.h"
 #include "keepstead/game.h"
 #include "keepstead/main_input.h"
+#include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/unit_sheet.h"
 #include "keepstead/view_sheet.h"
 #include "keepstead/view_sheet_input.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "render/screen.h"
@@ -26,6 +29,7 @@
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
 #include "units/unit_lookup.h"
+#include "units/unit_position.h"
 #include "world/world.h"
 
 namespace {
@@ -46,7 +50,13 @@ void use_click() { enabler.mouse_left_click = false; }
 // `visible` of them, the bar two columns right of `x1` when it scrolls.
 struct sheet_list_geometryst {
   int32_t count = 0, visible = 0, first_row = 0, x1 = 0;
+  int32_t row_height = 3;  // 1 for the lines of a text page
 };
+
+// The right column of a list's entries: two columns narrower with a bar.
+int32_t list_x1(const sheet_framest &f, int32_t count, int32_t visible) {
+  return count > visible ? f.right - 4 : f.right - 2;
+}
 
 // The list rule shared by every scrolling list: the scroll keys over the
 // list, the drag while the slider is held, a click on the bar. True when the
@@ -57,10 +67,11 @@ bool list_scroll_input(const main_input_framest &frame, ui_key_set &keys, const 
     flag = 0;
     return false;
   }
-  const int32_t bar_col = g.x1 - 2 + 1;  // the drawing narrows x1 by two and puts the bar right of it
+  const int32_t bar_col = g.x1 + 1;
+  const int32_t span = g.row_height * g.visible;
   scrollbarst bar;
   bar.configure(clamp_list_scroll(scroll, g.count, g.visible), 0, g.count - 1, g.visible, g.first_row + 1,
-                g.first_row + 3 * g.visible - 2);
+                g.first_row + span - 2);
   bool dragging = flag != 0;
   if (flag) {
     if (enabler.mouse_in_grid && enabler.mouse_left_held) {
@@ -72,15 +83,26 @@ bool list_scroll_input(const main_input_framest &frame, ui_key_set &keys, const 
     return true;
   }
   const bool over = enabler.mouse_in_grid && frame.mouse_col >= f.left && frame.mouse_col <= f.right &&
-                    frame.mouse_row >= g.first_row && frame.mouse_row <= g.first_row + 3 * g.visible - 1;
+                    frame.mouse_row >= g.first_row && frame.mouse_row <= g.first_row + span - 1;
   if (over && scrollbarst::feed(bar, keys, scroll, dragging)) return true;
-  if (left_click_at(frame, bar_col, bar_col + 1, g.first_row, g.first_row + 3 * g.visible - 1)) {
+  if (left_click_at(frame, bar_col, bar_col + 1, g.first_row, g.first_row + span - 1)) {
     use_click();
     scrollbarst::click_at(bar, frame.mouse_row, scroll, dragging);
     flag = dragging ? 1 : 0;
     return true;
   }
   return false;
+}
+
+// A wrapped text page drawn from `first_row`: one row a line, the bar right of
+// the text when it does not fit.
+bool text_page_scroll_input(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f,
+                            const sheet_text_pagest &page, int32_t first_row, int32_t &scroll, uint8_t &flag) {
+  int32_t lines = 0;
+  for (const sheet_line_listst &list : page.line_lists) lines += int32_t(list.lines.size());
+  sheet_list_geometryst g{lines, f.bottom - 2 - first_row + 1, first_row, 0, 1};
+  g.x1 = list_x1(f, g.count, g.visible);
+  return list_scroll_input(frame, keys, f, g, scroll, flag);
 }
 
 // The entry of the list under a left click, -1 none.
@@ -94,9 +116,22 @@ int32_t clicked_entry(const main_input_framest &frame, const sheet_list_geometry
   return -1;
 }
 
-// The right column of a list's entries: two columns narrower with a bar.
-int32_t list_x1(const sheet_framest &f, int32_t count, int32_t visible) {
-  return count > visible ? f.right - 4 : f.right - 2;
+// Moves the view to the place and closes the sheet; nothing for no place.
+bool jump_to(view_sheetst &sheet, int32_t x, int32_t y, int32_t z) {
+  if (x == -30000) return false;
+  center_view_on(x, y, z, 0);
+  plotinfo.followed_unit = plotinfo.followed_item = -1;
+  sheet.open = false;
+  game.view_refresh_request = 1;
+  game.view_level_changed = 1;
+  gps.request_redraw(2);
+  return true;
+}
+
+bool jump_to_unit(view_sheetst &sheet, const unitst &unit) {
+  int16_t x = 0, y = 0, z = 0;
+  get_unit_position(unit, x, y, z);
+  return jump_to(sheet, x, y, z);
 }
 
 void open_linked_unit(view_sheetst &sheet, int32_t unit_id) {
@@ -175,7 +210,8 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
         sheet.health_page.scroll = 0;
         return true;
       }
-      return false;
+      return text_page_scroll_input(frame, keys, f, sheet.health_page, G + 3, sheet.health_page.scroll,
+                                    sheet.health_page.scroll_flag);
     }
     case 3: {
       const sheet_subtabst tabs[] = {{"Labor", L + 1, L + 8},
@@ -188,7 +224,9 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
         if (before != sheet.skills_subtab) rebuild_unit_sheet_page(sheet, unit);
         return true;
       }
-      if (!sheet.skill_detail_page.sources.empty()) return false;
+      if (!sheet.skill_detail_page.sources.empty())
+        return text_page_scroll_input(frame, keys, f, sheet.skill_detail_page, G + 3, sheet.skill_detail_page.scroll,
+                                      sheet.skill_detail_page.scroll_flag);
       const int32_t count =
           int32_t(sheet.skills_subtab == 4 ? sheet.knowledge_kinds.size() : sheet.skill_ids.size());
       sheet_list_geometryst g{count, (Y - G - 3) / 3, G + 2, 0};
@@ -198,7 +236,13 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
     case 4: {
       sheet_list_geometryst g{int32_t(sheet.room_ids.size()), (Y - G - 1) / 3, G, 0};
       g.x1 = list_x1(f, g.count, g.visible);
-      return list_scroll_input(frame, keys, f, g, sheet.rooms_scroll, sheet.rooms_scroll_flag);
+      if (list_scroll_input(frame, keys, f, g, sheet.rooms_scroll, sheet.rooms_scroll_flag)) return true;
+      const int32_t k = clicked_entry(frame, g, sheet.rooms_scroll, g.x1 - 3, g.x1 - 1);
+      if (k < 0) return false;
+      use_click();
+      // A missing room's placeholder has nowhere to go.
+      const buildingst *room = sheet.room_ids[size_t(k)] >= 0 ? find_building(sheet.room_ids[size_t(k)]) : nullptr;
+      return room && jump_to(sheet, room->centerx, room->centery, room->z);
     }
     case 5: {
       const sheet_subtabst tabs[] = {{"Work details", L + 1, L + 15},
@@ -217,10 +261,21 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
       g.x1 = list_x1(f, g.count, g.visible);
       if (list_scroll_input(frame, keys, f, g, sheet.relations_scroll, sheet.relations_scroll_flag)) return true;
       if (sheet.layout == 1 || adventure) return false;
-      const int32_t k = clicked_entry(frame, g, sheet.relations_scroll, g.x1 - 3, g.x1 - 1);
+      const bool view = clicked_entry(frame, g, sheet.relations_scroll, g.x1 - 3, g.x1 - 1) >= 0;
+      const int32_t k = view ? clicked_entry(frame, g, sheet.relations_scroll, g.x1 - 3, g.x1 - 1)
+                             : clicked_entry(frame, g, sheet.relations_scroll, g.x1 - 7, g.x1 - 5);
       if (k < 0 || size_t(k) >= sheet.relation_unit_ids.size()) return false;
+      const unitst *other = find_unit_by_id(world.units_all, sheet.relation_unit_ids[size_t(k)]);
+      if (!other) return false;
       use_click();
-      open_linked_unit(sheet, sheet.relation_unit_ids[size_t(k)]);
+      if (!view) return jump_to_unit(sheet, *other);
+      // The view moves to the other unit and the sheet shows it.
+      int16_t x = 0, y = 0, z = 0;
+      get_unit_position(*other, x, y, z);
+      if (x != -30000) center_view_on(x, y, z, 0);
+      plotinfo.followed_unit = plotinfo.followed_item = -1;
+      game.view_refresh_request = 1;
+      open_linked_unit(sheet, other->id);
       return true;
     }
     case 7: {
@@ -230,11 +285,30 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
     }
     case 8: {
       const sheet_subtabst tabs[] = {{"Squad", L + 1, L + 8}, {"Uniform", L + 9, L + 18}, {"Kills", L + 19, L + 26}};
-      return choose_subtab(frame, G, tabs, 3, sheet.military_subtab);
+      if (choose_subtab(frame, G, tabs, 3, sheet.military_subtab)) return true;
+      if (sheet.military_subtab == 2)
+        return text_page_scroll_input(frame, keys, f, sheet.kills_page, G + 3, sheet.kills_page.scroll,
+                                      sheet.kills_page.scroll_flag);
+      if (sheet.military_subtab != 1 || !find_unit_squad(unit)) return false;
+      sheet_list_geometryst g{int32_t(sheet.uniform_item_ids.size()), (Y - G - 3) / 3, G + 2, 0};
+      g.x1 = list_x1(f, g.count, g.visible);
+      if (list_scroll_input(frame, keys, f, g, sheet.uniform_scroll, sheet.uniform_scroll_flag)) return true;
+      const int32_t k = clicked_entry(frame, g, sheet.uniform_scroll, g.x1 - 3, g.x1 - 1);
+      if (k < 0) return false;
+      const itemst *item = find_item_by_id(world.items.all_items, sheet.uniform_item_ids[size_t(k)]);
+      if (!item) return false;
+      for (const unit_inventory_itemst *held : unit.inventory)
+        if (held && held->item == item) return false;  // carried: no button
+      use_click();
+      int16_t x = 0, y = 0, z = 0;
+      item->get_map_position(x, y, z);
+      return jump_to(sheet, x, y, z);
     }
     case 9: {
       const sheet_subtabst tabs[] = {{"Recent thoughts", L + 1, L + 18}, {"Memories", L + 19, L + 29}};
-      return choose_subtab(frame, G, tabs, 2, sheet.thoughts_subtab);
+      if (choose_subtab(frame, G, tabs, 2, sheet.thoughts_subtab)) return true;
+      const sheet_text_pagest &page = sheet.thoughts_subtab == 0 ? sheet.thoughts_page : sheet.memories_page;
+      return text_page_scroll_input(frame, keys, f, page, G + 3, sheet.thoughts_scroll, sheet.thoughts_scroll_flag);
     }
     case 10: {
       const sheet_subtabst tabs[] = {{"Traits", L + 1, L + 9},
@@ -246,7 +320,8 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
         if (before != sheet.personality_subtab) rebuild_unit_sheet_page(sheet, unit);
         return true;
       }
-      return false;
+      return text_page_scroll_input(frame, keys, f, sheet.personality_page, G + 3, sheet.personality_page.scroll,
+                                    sheet.personality_page.scroll_flag);
     }
     default: return false;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/enabler.h"
+#include "input/interface_key_ids.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
@@ -270,6 +271,36 @@ TEST_F(ViewSheetRefreshTest, TheThoughtsListCurrentEmotionsFirstNewestFirst) {
       unit_emotion_sentence(*u.current_soul->personality.emotions[1], 1, false),
       unit_emotion_sentence(*u.current_soul->personality.emotions[0], 1, true)};
   EXPECT_EQ(sheet.thoughts_page.sources, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, ListsScrollByKeysOverThemAndRoomsRecentreTheView) {
+  placed_unit(1, "Urist");
+  open_unit_sheet(sheet, 1);
+  click(L + 1, B + 2);  // Relations
+  sheet.relation_names.assign(30, "Someone");
+  sheet.relation_unit_ids.assign(30, -1);
+  main_input_framest frame;
+  frame.right_col = 199;
+  frame.mouse_col = L + 10;
+  frame.mouse_row = G + 4;
+  enabler.mouse_in_grid = true;
+  enabler.mouse_left_click = enabler.mouse_right_click = false;
+  ui_key_set keys{interface_key::CONTEXT_SCROLL_DOWN};
+  view_sheet_input(frame, keys);
+  EXPECT_EQ(sheet.relations_scroll, 1);
+  EXPECT_TRUE(keys.empty()) << "the list used the key";
+  frame.mouse_col = L - 5;  // off the sheet: the key is not the list's
+  keys = {interface_key::CONTEXT_SCROLL_DOWN};
+  view_sheet_input(frame, keys);
+  EXPECT_EQ(sheet.relations_scroll, 1);
+
+  click(L + 38, B + 4);  // Rooms: the placeholders do nothing
+  click(R - 5, G + 1);
+  EXPECT_TRUE(sheet.open);
 }
 
 }  // namespace
