@@ -122,6 +122,21 @@ void open_item_sheet(view_sheetst &sheet, int32_t item_id) {
   rebuild_view_sheet(sheet);
 }
 
+void open_building_sheet(view_sheetst &sheet, int32_t building_id) {
+  reset_view_sheet_state(sheet);
+  sheet.open = false;
+  sheet.layout = 0;
+  const buildingst *b = find_building(building_id);
+  if (!b) return;
+  close_other_panels();
+  sheet.open = true;
+  sheet.x = b->centerx;
+  sheet.y = b->centery;
+  sheet.z = b->z;
+  bind_building(sheet, *b);
+  rebuild_view_sheet(sheet);
+}
+
 void bind_view_sheet(view_sheetst &sheet, int32_t kind, int32_t id) {
   game.main_interface.building_name_entry = false;
   sheet.building_name_edit = false;

@@ -205,6 +205,9 @@ void reset_view_sheet_state(view_sheetst &sheet);
 // object without a map position opens nothing and leaves the sheet reset.
 void open_unit_sheet(view_sheetst &sheet, int32_t unit_id);
 void open_item_sheet(view_sheetst &sheet, int32_t item_id);
+// Opens the sheet of the building with that id at its centre tile (a farm
+// plot on the page of the season).
+void open_building_sheet(view_sheetst &sheet, int32_t building_id);
 // The embark preparation's opener: no map position, no other panel closed.
 void open_unit_sheet_embark(view_sheetst &sheet, int32_t unit_id);
 // Gathers what lies on the map tile (units, small creatures, the building,

@@ -16,13 +16,16 @@
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
+#include "keepstead/stockpile_tools.h"
 #include "keepstead/unit_sheet.h"
 #include "keepstead/view_sheet.h"
 #include "keepstead/view_sheet_input.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/building_stockpile.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_deep_queries.h"
 #include "render/screen.h"
 #include "ui/scrollbar.h"
 #include "units/unit.h"
@@ -383,6 +386,128 @@ main_input_result unit_sheet_input(const main_input_framest &frame, ui_key_set &
   return MAIN_INPUT_GO_ON;
 }
 
+// The four status toggles of an item: forbid, dump, melt and hide (slots 2
+// to 5 of the item's button row).
+void toggle_item_status(itemst &item, int32_t slot) {
+  switch (slot) {
+    case 2:
+      if (item.flags & ITEM_FLAG_FORBID) {
+        item.flags &= ~ITEM_FLAG_FORBID;
+        item.storage_countdown = item.storage_delay = 0;
+      } else {
+        item.flags |= ITEM_FLAG_FORBID;
+        item.remove_all_refs(3);
+      }
+      return;
+    case 3:
+      if (item_can_be_dumped(item)) item.toggle_dump_designation();
+      return;
+    case 4:
+      if (item_is_meltable(item) && !item.cancel_melting()) item.toggle_melt_designation();
+      return;
+    case 5: item.flags ^= ITEM_FLAG_HIDDEN; return;
+    default: return;
+  }
+}
+
+// The item sheet: its description and contents scroll; in keepstead mode the
+// status toggles, the follow button, the holder's and the stockpile's
+// buttons and the contents' own buttons.
+main_input_result item_sheet_input(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f,
+                                   view_sheetst &sheet) {
+  itemst *item = find_item_by_id(world.items.all_items, sheet.id);
+  if (!item) return MAIN_INPUT_GO_ON;
+  const int32_t L = f.left, R = f.right, T = f.top, Y = f.bottom;
+  const item_sheet_layoutst layout = item_sheet_layout(sheet, *item, T);
+
+  // The description scrolls by lines over the rows the drawing gives it.
+  const int32_t D0 = layout.description_top;
+  sheet_list_geometryst desc{int32_t(sheet.description_lines.size()), T + 13 - D0 + 1, D0, 0, 1};
+  desc.x1 = L + sheet.description_width + 1;
+  if (!sheet.contents_scroll_flag &&
+      list_scroll_input(frame, keys, f, desc, sheet.description_scroll, sheet.description_scroll_flag))
+    return MAIN_INPUT_GO_ON;
+
+  std::vector<const general_refst *> contents;
+  if (item->flags & ITEM_FLAG_HAS_CONTENTS)
+    for (const general_refst *ref : item->general_refs) {
+      if (!ref) continue;
+      if ((ref->get_type() == GENERAL_REF_CONTAINS_UNIT && find_unit_by_id(world.units_all, ref->get_id())) ||
+          (ref->get_type() == GENERAL_REF_CONTAINS_ITEM && find_item_by_id(world.items.all_items, ref->get_id())))
+        contents.push_back(ref);
+    }
+  const int32_t F = layout.contents_row, V = (Y - F) / 3, N = int32_t(contents.size());
+  const int32_t x1 = V < N ? R - 3 : R - 1;
+  if (sheet.item_uses.empty()) {
+    // Counted in rows: the top entry may be partly scrolled off.
+    sheet_list_geometryst rows{3 * N, 3 * V, F, x1, 1};
+    if (list_scroll_input(frame, keys, f, rows, sheet.contents_scroll, sheet.contents_scroll_flag))
+      return MAIN_INPUT_GO_ON;
+  }
+  if (!enabler.mouse_in_grid || !enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
+  if (gamemode != GAMEMODE_KEEPSTEAD) return MAIN_INPUT_GO_ON;
+
+  for (int32_t slot = 2; slot < 6; ++slot) {
+    const int32_t column = R - 19 + 3 * slot;
+    if (!left_click_at(frame, column, column + 2, T + 1, T + 2)) continue;
+    use_click();
+    toggle_item_status(*item, slot);
+    return MAIN_INPUT_GO_ON;
+  }
+  if (left_click_at(frame, R - 7, R - 4, T + 3, T + 5)) {
+    use_click();
+    plotinfo.followed_item = plotinfo.followed_item == item->id ? -1 : item->id;
+    plotinfo.followed_unit = -1;
+    return MAIN_INPUT_GO_ON;
+  }
+  if (layout.has_holder() && left_click_at(frame, R - 19, R - 2, layout.holder_row, layout.holder_row + 2)) {
+    use_click();
+    gps.request_redraw(2);
+    dispatchSoundEvent(SOUND_LINKED_SHEET);
+    if (layout.holder_building) open_building_sheet(sheet, layout.holder_building->id);
+    else if (layout.container) open_item_sheet(sheet, layout.container->id);
+    else open_unit_sheet(sheet, layout.holder_unit->id);
+    return MAIN_INPUT_GO_ON;
+  }
+  if (layout.stockpile && left_click_at(frame, R - 19, R - 2, layout.stockpile_row, layout.stockpile_row + 2)) {
+    use_click();
+    // The stockpile tool takes the pile; the sheet stays open beside it.
+    close_all_panels(2);
+    sheet.open = true;
+    game_interfacest &gi = game.main_interface;
+    gi.main_mode = MAIN_MODE_STOCKPILES;
+    gi.building_name_entry = 0;
+    reset_stockpile_tools();
+    select_stockpile(static_cast<building_stockpilest *>(layout.stockpile));
+    gps.request_redraw(2);
+    return MAIN_INPUT_GO_ON;
+  }
+  if (!sheet.item_uses.empty()) return MAIN_INPUT_GO_ON;
+  const int32_t first = clamp_list_scroll(sheet.contents_scroll, 3 * N, 3 * V), last_row = F + 3 * V - 1;
+  for (int32_t j = 0; j < N; ++j) {
+    const int32_t y = F - first + 3 * j;
+    if (y < F - 2) continue;
+    if (y > last_row) break;
+    if (contents[size_t(j)]->get_type() != GENERAL_REF_CONTAINS_ITEM) continue;
+    itemst *inner = find_item_by_id(world.items.all_items, contents[size_t(j)]->get_id());
+    if (!inner) continue;
+    for (int32_t k = 1; k <= 5; ++k) {
+      const int32_t column = x1 - 19 + 3 * k;
+      if (!left_click_at(frame, column, column + 2, std::max(y, F), std::min(y + 2, last_row))) continue;
+      use_click();
+      if (k == 1) {
+        gps.request_redraw(2);
+        dispatchSoundEvent(SOUND_LINKED_SHEET);
+        open_item_sheet(sheet, inner->id);
+      } else {
+        toggle_item_status(*inner, k);
+      }
+      return MAIN_INPUT_GO_ON;
+    }
+  }
+  return MAIN_INPUT_GO_ON;
+}
+
 // The unit and item lists of a crowded tile: a click on an entry shows it.
 main_input_result pick_list_input(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f,
                                   view_sheetst &sheet, bool units) {
@@ -452,6 +577,7 @@ main_input_result view_sheet_input(main_input_framest &frame, ui_key_set &keys) 
   main_input_result result = MAIN_INPUT_GO_ON;
   switch (sheet.kind) {
     case VIEW_SHEET_UNIT: result = unit_sheet_input(frame, keys, f, sheet); break;
+    case VIEW_SHEET_ITEM: result = item_sheet_input(frame, keys, f, sheet); break;
     case VIEW_SHEET_BUILDING: result = building_sheet_input(frame, keys); break;
     case VIEW_SHEET_UNIT_LIST: result = pick_list_input(frame, keys, f, sheet, true); break;
     case VIEW_SHEET_ITEM_LIST: result = pick_list_input(frame, keys, f, sheet, false); break;

@@ -19,6 +19,7 @@
 #include "keepstead/unit_sheet.h"
 #include "keepstead/view_sheet.h"
 #include "keepstead/view_sheet_input.h"
+#include "objects/general_ref.h"
 #include "units/personality.h"
 #include "units/unit_soul.h"
 #include "ui/support/grid_reading.h"
@@ -301,6 +302,40 @@ TEST_F(ViewSheetRefreshTest, ListsScrollByKeysOverThemAndRoomsRecentreTheView) {
   click(L + 38, B + 4);  // Rooms: the placeholders do nothing
   click(R - 5, G + 1);
   EXPECT_TRUE(sheet.open);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, TheItemSheetTogglesFollowsAndOpensWhatItHolds) {
+  const int32_t saved_followed = plotinfo.followed_item;
+  itemst &bag = units.add_item(2, "bag", ITEM_TYPE_BAG);
+  bag.pos.x = 4;
+  bag.pos.y = 4;
+  bag.pos.z = 1;
+  itemst &seeds = units.add_item(3, "seeds", ITEM_TYPE_SEEDS);
+  seeds.pos = bag.pos;
+  auto *inside = new general_ref_contains_itemst();
+  inside->item_id = 3;
+  bag.general_refs.push_back(inside);
+  bag.flags |= ITEM_FLAG_HAS_CONTENTS;
+
+  open_item_sheet(sheet, 2);
+  ASSERT_TRUE(sheet.open);
+  EXPECT_EQ(sheet.kind, VIEW_SHEET_ITEM);
+  click(R - 4, T + 1);  // hide, the last of the status buttons
+  EXPECT_TRUE(bag.flags & ITEM_FLAG_HIDDEN);
+  click(R - 4, T + 1);
+  EXPECT_FALSE(bag.flags & ITEM_FLAG_HIDDEN);
+  click(R - 6, T + 4);
+  EXPECT_EQ(plotinfo.followed_item, 2);
+  click(R - 6, T + 4);
+  EXPECT_EQ(plotinfo.followed_item, -1) << "a second click stops following";
+
+  click(R - 16, T + 16);  // the contained item's view button
+  EXPECT_EQ(sheet.id, 3);
+  plotinfo.followed_item = saved_followed;
 }
 
 }  // namespace
