@@ -15,13 +15,16 @@
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/stockpile_tools.h"
 #include "keepstead/unit_sheet.h"
 #include "keepstead/view_sheet.h"
 #include "keepstead/view_sheet_input.h"
+#include "keepstead/work_details.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/building_stockpile.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -183,6 +186,128 @@ bool choose_subtab(const main_input_framest &frame, int32_t G, const sheet_subta
   return true;
 }
 
+// A work detail gains or loses the unit. Joining one of the tool labors
+// (mining, woodcutting, hunting) leaves the other details of those labors
+// that hand out different tools; the first chosen member makes an
+// everybody-detail a selected one, and the last leaving turns it back.
+void toggle_work_detail(work_detailst &detail, int32_t unit_id) {
+  constexpr int32_t TOOL_LABORS[3] = {0, 10, 44};
+  auto member = [unit_id](const work_detailst &d) {
+    return std::binary_search(d.assigned.begin(), d.assigned.end(), unit_id);
+  };
+  auto set_mode = [](work_detailst &d, int32_t mode) {
+    d.flags = (d.flags & ~WORK_DETAIL_MODE_MASK) | (mode << WORK_DETAIL_MODE_SHIFT);
+  };
+  if (!member(detail)) {
+    detail.assigned.insert(std::lower_bound(detail.assigned.begin(), detail.assigned.end(), unit_id), unit_id);
+    const bool tools = std::any_of(std::begin(TOOL_LABORS), std::end(TOOL_LABORS), [&](int32_t l) { return detail.labors[l] != 0; });
+    if (tools) {
+      for (work_detailst *other : plotinfo.standing_orders.work_details) {
+        if (!other || other == &detail || !member(*other)) continue;
+        const bool other_tools =
+            std::any_of(std::begin(TOOL_LABORS), std::end(TOOL_LABORS), [&](int32_t l) { return other->labors[l] != 0; });
+        const bool same = std::all_of(std::begin(TOOL_LABORS), std::end(TOOL_LABORS),
+                                      [&](int32_t l) { return (other->labors[l] != 0) == (detail.labors[l] != 0); });
+        if (other_tools && !same)
+          other->assigned.erase(std::lower_bound(other->assigned.begin(), other->assigned.end(), unit_id));
+      }
+    }
+    if (detail.mode() == WORK_DETAIL_EVERYBODY && detail.assigned.size() == 1) set_mode(detail, WORK_DETAIL_ONLY_SELECTED);
+  } else {
+    detail.assigned.erase(std::lower_bound(detail.assigned.begin(), detail.assigned.end(), unit_id));
+    if (detail.mode() == WORK_DETAIL_ONLY_SELECTED && detail.assigned.empty() && !(detail.flags & WORK_DETAIL_NO_EVERYBODY))
+      set_mode(detail, WORK_DETAIL_EVERYBODY);
+  }
+  for (unitst *u : world.units_active)
+    if (u) apply_work_details_to_unit(*u);
+}
+
+// The Labor tab under its sub-tabs: the specialist switch, the work details'
+// membership and the rows' buttons of the workshops and work animals.
+bool labor_tab_input(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f, view_sheetst &sheet,
+                     const unitst &unit, int32_t G) {
+  const int32_t L = f.left, Y = f.bottom;
+  unitst &worker = const_cast<unitst &>(unit);
+  const bool eligible = unit_may_take_work_details(unit);
+  const bool settable = eligible && !is_menial_work_exempt(unit);
+  if (settable && left_click_at(frame, L + 2, L + 5, G + 2, G + 4)) {
+    use_click();
+    worker.flags4 ^= UNIT_FLAGS4_SPECIALIZED;
+    apply_work_details_to_unit(worker);
+    return true;
+  }
+  const int32_t F = eligible ? G + 5 : G + 2;
+  int32_t count = 0;
+  switch (sheet.labor_subtab) {
+    case 0: count = eligible ? int32_t(plotinfo.standing_orders.work_details.size()) : 0; break;
+    case 1: count = int32_t(sheet.workshop_ids.size()); break;
+    case 2: count = int32_t(unit.occupations.size()); break;
+    case 3: count = eligible ? int32_t(sheet.work_animal_ids.size() + sheet.assignable_animal_ids.size()) : 0; break;
+    default: return false;
+  }
+  sheet_list_geometryst g{count, (Y - F - 1) / 3, F, 0};
+  g.x1 = list_x1(f, g.count, g.visible);
+  if (list_scroll_input(frame, keys, f, g, sheet.labor_scroll, sheet.labor_scroll_flag)) return true;
+  const int32_t c = g.x1;
+  switch (sheet.labor_subtab) {
+    case 0: {
+      if (!settable) return false;
+      const int32_t k = clicked_entry(frame, g, sheet.labor_scroll, L + 2, c);
+      if (k < 0 || !plotinfo.standing_orders.work_details[size_t(k)]) return false;
+      use_click();
+      toggle_work_detail(*plotinfo.standing_orders.work_details[size_t(k)], unit.id);
+      return true;
+    }
+    case 1: {
+      const int32_t recentre = clicked_entry(frame, g, sheet.labor_scroll, c - 11, c - 9);
+      const int32_t view = clicked_entry(frame, g, sheet.labor_scroll, c - 8, c - 6);
+      const int32_t remove = clicked_entry(frame, g, sheet.labor_scroll, c - 4, c - 1);
+      const int32_t k = std::max({recentre, view, remove});
+      if (k < 0) return false;
+      buildingst *b = find_building(sheet.workshop_ids[size_t(k)]);
+      if (!b) return false;
+      use_click();
+      if (recentre >= 0) return jump_to(sheet, b->centerx, b->centery, b->z);
+      if (view >= 0) {
+        gps.request_redraw(2);
+        dispatchSoundEvent(SOUND_LINKED_SHEET);
+        open_building_sheet(sheet, b->id);
+        return true;
+      }
+      if (workshop_profilest *profile = b->get_profile()) {
+        std::vector<int32_t> &workers = profile->permitted_workers;
+        workers.erase(std::remove(workers.begin(), workers.end(), unit.id), workers.end());
+      }
+      sheet.workshop_ids.erase(sheet.workshop_ids.begin() + k);
+      sheet.labor_scroll = clamp_list_scroll(sheet.labor_scroll, int32_t(sheet.workshop_ids.size()), g.visible);
+      return true;
+    }
+    case 3: {
+      if (!settable) return false;
+      const int32_t recentre = clicked_entry(frame, g, sheet.labor_scroll, c - 11, c - 9);
+      const int32_t view = clicked_entry(frame, g, sheet.labor_scroll, c - 8, c - 6);
+      const int32_t k = std::max(recentre, view);
+      if (k < 0) return false;
+      const size_t assigned = sheet.work_animal_ids.size();
+      const int32_t id = size_t(k) < assigned ? sheet.work_animal_ids[size_t(k)]
+                                              : sheet.assignable_animal_ids[size_t(k) - assigned];
+      const unitst *animal = find_unit_by_id(world.units_all, id);
+      if (!animal) return false;
+      use_click();
+      if (recentre >= 0) return jump_to_unit(sheet, *animal);
+      int16_t x = 0, y = 0, z = 0;
+      get_unit_position(*animal, x, y, z);
+      if (x != -30000) center_view_on(x, y, z, MAIN_VIEW_SIDE_PANEL_COLUMNS);
+      plotinfo.followed_unit = plotinfo.followed_item = -1;
+      game.view_refresh_request = 1;
+      dispatchSoundEvent(9000);
+      bind_view_sheet(sheet, VIEW_SHEET_UNIT, animal->id);
+      return true;
+    }
+    default: return false;
+  }
+}
+
 // The current tab's own controls; true when it used the input.
 bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f, view_sheetst &sheet,
                     const unitst &unit, int32_t G) {
@@ -252,12 +377,11 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
                                      {"Workshops", L + 16, L + 27},
                                      {"Locations", L + 28, L + 39},
                                      {"Work animals", L + 40, L + 54}};
-      const int32_t before = sheet.labor_subtab;
       if (choose_subtab(frame, G, tabs, 4, sheet.labor_subtab)) {
-        if (before != sheet.labor_subtab) rebuild_unit_sheet_page(sheet, unit);
+        rebuild_unit_sheet_page(sheet, unit);
         return true;
       }
-      return false;
+      return labor_tab_input(frame, keys, f, sheet, unit, G);
     }
     case 6: {
       sheet_list_geometryst g{int32_t(sheet.relation_names.size()), (Y - G - 1) / 3, G, 0};
@@ -275,7 +399,7 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
       // The view moves to the other unit and the sheet shows it.
       int16_t x = 0, y = 0, z = 0;
       get_unit_position(*other, x, y, z);
-      if (x != -30000) center_view_on(x, y, z, 0);
+      if (x != -30000) center_view_on(x, y, z, MAIN_VIEW_SIDE_PANEL_COLUMNS);
       plotinfo.followed_unit = plotinfo.followed_item = -1;
       game.view_refresh_request = 1;
       open_linked_unit(sheet, other->id);
@@ -529,6 +653,17 @@ main_input_result pick_list_input(const main_input_framest &frame, ui_key_set &k
 main_input_result view_sheet_input(main_input_framest &frame, ui_key_set &keys) {
   view_sheetst &sheet = game.main_interface.view_sheet;
   if (!sheet.open) return MAIN_INPUT_GO_ON;
+  // While the stockpile links panel is open the sheet waits; while it picks on
+  // the map, a right click or the leave key ends the picking.
+  game_interfacest &gi = game.main_interface;
+  if (gi.stockpile_links_panel.open) {
+    if (gi.stockpile_links_picking && ((enabler.mouse_in_grid && enabler.mouse_right_click) ||
+                                       keys.count(interface_key::LEAVESCREEN))) {
+      dispatchSoundEvent(SOUND_CLOSE);
+      gi.stockpile_links_picking = 0;
+    }
+    return MAIN_INPUT_GO_ON;
+  }
   if (sheet.link_mode) return building_sheet_input(frame, keys);
   sheet_framest f;
   f.sheet = &sheet;

@@ -524,6 +524,10 @@ void build_labor_page(view_sheetst &sheet, const unitst &unit) {
                        profile->permitted_workers.end())
       sheet.workshop_ids.push_back(b->id);
   }
+  // The animals that work with the unit: those it owns.
+  for (const unitst *animal : world.units_active)
+    if (animal && animal->relationship_ids[0] == unit.id && !(animal->flags1 & UNIT_FLAGS1_INACTIVE))
+      sheet.work_animal_ids.push_back(animal->id);
 }
 
 void build_military_page(view_sheetst &sheet, const unitst &unit);

@@ -15,12 +15,14 @@
 #include "keepstead/game.h"
 #include "keepstead/main_input.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/unit_sheet.h"
 #include "keepstead/view_sheet.h"
 #include "keepstead/view_sheet_input.h"
 #include "objects/general_ref.h"
 #include "units/personality.h"
+#include "units/unit_lookup.h"
 #include "units/unit_soul.h"
 #include "ui/support/grid_reading.h"
 #include "ui/support/unit_list_world.h"
@@ -336,6 +338,45 @@ TEST_F(ViewSheetRefreshTest, TheItemSheetTogglesFollowsAndOpensWhatItHolds) {
   click(R - 16, T + 16);  // the contained item's view button
   EXPECT_EQ(sheet.id, 3);
   plotinfo.followed_item = saved_followed;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, LaborWorkDetailsToggleMembershipAndMode) {
+  auto &details = plotinfo.standing_orders.work_details;
+  std::vector<work_detailst *> saved;
+  saved.swap(details);
+  auto *miners = new work_detailst();
+  miners->name = "Miners";
+  miners->labors[0] = 1;
+  miners->flags = WORK_DETAIL_EVERYBODY << WORK_DETAIL_MODE_SHIFT;
+  auto *hunters = new work_detailst();
+  hunters->name = "Hunters";
+  hunters->labors[44] = 1;
+  hunters->flags = WORK_DETAIL_ONLY_SELECTED << WORK_DETAIL_MODE_SHIFT;
+  hunters->assigned = {1, 5};
+  details = {miners, hunters};
+
+  placed_unit(1, "Urist");
+  open_unit_sheet(sheet, 1);
+  click(L + 46, B + 4);  // Labor
+  ASSERT_EQ(sheet.tab, 5);
+  const int32_t F = G + 5;  // below the specialist switch
+  click(L + 10, F + 1);     // the first detail's row
+  EXPECT_EQ(miners->assigned, (std::vector<int32_t>{1}));
+  EXPECT_EQ(miners->mode(), WORK_DETAIL_ONLY_SELECTED) << "the first member makes it a selected detail";
+  EXPECT_EQ(hunters->assigned, (std::vector<int32_t>{5})) << "a detail of other tools loses the unit";
+  click(L + 10, F + 1);
+  EXPECT_TRUE(miners->assigned.empty());
+  EXPECT_EQ(miners->mode(), WORK_DETAIL_EVERYBODY) << "the last leaving turns it back";
+
+  click(L + 3, G + 3);  // the specialist switch
+  EXPECT_TRUE(find_unit_by_id(world.units_all, 1)->flags4 & UNIT_FLAGS4_SPECIALIZED);
+
+  for (work_detailst *d : details) delete d;
+  details.swap(saved);
 }
 
 }  // namespace
