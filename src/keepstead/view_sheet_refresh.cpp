@@ -10,6 +10,8 @@
 #include "core/id_vector.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "history/art_image.h"
+#include "history/art_image_text.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
@@ -35,6 +37,7 @@
 #include "units/unit_lookup.h"
 #include "units/unit_soul.h"
 #include "world/map_access.h"
+#include "world/map_event_lists.h"
 #include "world/world.h"
 
 namespace {
@@ -616,6 +619,37 @@ void refresh_item_text(view_sheetst &sheet, const itemst *item) {
   sheet.ammo_squad_name = item->get_type() == ITEM_TYPE_AMMO ? ammunition_squad_name(*item) : std::string();
 }
 
+// An engraving's title and description from its art image; a tile only
+// marked to be engraved turns into the engraving's sheet once it is carved.
+void refresh_engraving_text(view_sheetst &sheet) {
+  sheet.refresh_tick = get_tick_count();
+  sheet.place_title.clear();
+  sheet.description.clear();
+  sheet.description_width = -1;
+  engravingst *engraving = nullptr;
+  for (engravingst *e : world.engravings)
+    if (e && e->x == sheet.x && e->y == sheet.y && e->z == sheet.z) {
+      engraving = e;
+      break;
+    }
+  if (!engraving) return;
+  sheet.kind = VIEW_SHEET_LOCATION;
+  if (engraving->art_chunk_id == -1) engraving->make_art_image();
+  const art_imagest *image = get_art_image(world.art_images, engraving->art_chunk_id, engraving->art_index);
+  if (!image) return;
+  std::string native;
+  image->name.get_native_name(native);
+  if (native.empty()) {
+    sheet.place_title = "Untitled";
+  } else {
+    std::string translated;
+    image->name.get_translated_name(translated, true, false);
+    sheet.place_title = native + ", \"" + translated + "\"";
+  }
+  describe_art_image(*image, sheet.description, false, false, true, -1, engraving->quality, engraving->artist, true,
+                     false);
+}
+
 void build_creature_kind_text(view_sheetst &sheet) {
   sheet.creature_lines.clear();
   const creature_handlerst &creatures = world.raws.creatures;
@@ -682,7 +716,7 @@ void rebuild_view_sheet(view_sheetst &sheet) {
     case VIEW_SHEET_CREATURE_KIND: build_creature_kind_text(sheet); break;
     case VIEW_SHEET_ENGRAVING:
     case VIEW_SHEET_LOCATION:
-      sheet.description_width = -1;
+      refresh_engraving_text(sheet);
       sheet.description_scroll = 0;
       sheet.description_scroll_flag = 0;
       break;
@@ -714,5 +748,5 @@ void view_sheet_logic(view_sheetst &sheet) {
   if (!due) return;
   if (unit) refresh_unit_summary(sheet, *unit);
   else if (sheet.kind == VIEW_SHEET_ITEM) refresh_item_text(sheet, find_in_id_vector_or_null(world.items.all_items, sheet.id));
-  else if (sheet.kind == VIEW_SHEET_ENGRAVING || sheet.kind == VIEW_SHEET_LOCATION) sheet.refresh_tick = now;
+  else if (sheet.kind == VIEW_SHEET_ENGRAVING || sheet.kind == VIEW_SHEET_LOCATION) refresh_engraving_text(sheet);
 }

@@ -24,6 +24,7 @@
 #include "units/personality.h"
 #include "units/unit_lookup.h"
 #include "units/unit_soul.h"
+#include "world/map_event_lists.h"
 #include "ui/support/grid_reading.h"
 #include "ui/support/unit_list_world.h"
 
@@ -377,6 +378,27 @@ TEST_F(ViewSheetRefreshTest, LaborWorkDetailsToggleMembershipAndMode) {
 
   for (work_detailst *d : details) delete d;
   details.swap(saved);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, AnEngravedTileOpensTheEngravingsSheet) {
+  engravingst engraving;
+  engraving.x = 7;
+  engraving.y = 7;
+  engraving.z = 1;
+  engraving.art_chunk_id = 999999;  // no such chunk: the texts stay empty
+  engraving.art_index = 0;
+  world.engravings.push_back(&engraving);
+  open_sheet_at_tile(sheet, 7, 7, 1);
+  world.engravings.clear();
+  ASSERT_TRUE(sheet.open);
+  EXPECT_EQ(sheet.kind, VIEW_SHEET_LOCATION);
+  EXPECT_EQ(sheet.id, -1);
+  EXPECT_TRUE(sheet.strip_kinds.empty());
+  EXPECT_TRUE(sheet.description.empty());
 }
 
 }  // namespace
