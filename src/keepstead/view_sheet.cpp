@@ -234,7 +234,7 @@ void open_sheet_at_tile(view_sheetst &sheet, int16_t x, int16_t y, int16_t z) {
   else if (block && (block->designation[x & 15][y & 15] & (1u << 8))) add(VIEW_SHEET_ENGRAVING, -1);
   if (sheet.strip_kinds.empty()) return;
 
-  close_all_panels(0);
+  close_all_panels(1);
   sheet.open = true;
   if (units >= 6) sheet.kind = VIEW_SHEET_UNIT_LIST;
   else if (units > 0) bind_unit(sheet, sheet.unit_ids[0]);

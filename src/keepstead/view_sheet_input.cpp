@@ -31,6 +31,7 @@
 #include "objects/item_deep_queries.h"
 #include "render/screen.h"
 #include "ui/scrollbar.h"
+#include "ui/text_entry.h"
 #include "units/unit.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
@@ -476,6 +477,10 @@ main_input_result unit_sheet_input(const main_input_framest &frame, ui_key_set &
       return MAIN_INPUT_GO_ON;
     }
   } else if (sheet.name_edit) {
+    // Typed text goes straight into the unit's nickname or profession name.
+    unitst &named = const_cast<unitst &>(*unit);
+    if (sheet.edit_nickname) edit_text_field_typed(named.name.nickname, 256, TEXT_ENTRY_ANY, keys);
+    else if (sheet.edit_profession_name) edit_text_field_typed(named.custom_profession, 256, TEXT_ENTRY_ANY, keys);
     const int32_t c0 = L + 13;
     if (left_click_at(frame, c0, R - 11, T + 1, T + 3)) {
       use_click();
