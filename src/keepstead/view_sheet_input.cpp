@@ -5,10 +5,16 @@
 // on the sheet from reaching the map below. Building sheets hand their own
 // panels to the building sheet's input.
 #include <algorithm>
+#include <type_traits>
 
 #include "audio/sound_events.h"
 #include "core/enabler.h"
 #include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "history/art_forms.h"
+#include "history/dance_form_text.h"
+#include "history/musical_form_text.h"
+#include "history/poetic_form.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/game.h"
@@ -309,6 +315,38 @@ bool labor_tab_input(const main_input_framest &frame, ui_key_set &keys, const sh
   }
 }
 
+// The description of a known poetic (14), musical (15) or dance (16) form,
+// or of a written work (17); false when it is gone.
+bool knowledge_form_description(int32_t kind, int32_t id, std::string &out) {
+  out.clear();
+  auto find_in = [id](const auto &list) -> std::decay_t<decltype(list.front())> {
+    for (const auto &form : list)
+      if (form && form->id == id) return form;
+    return nullptr;
+  };
+  switch (kind) {
+    case 14:
+      if (const poetic_formst *form = find_in(world.poetic_forms)) {
+        describe_poetic_form(*form, out);
+        return true;
+      }
+      return false;
+    case 15:
+      if (const musical_formst *form = find_in(world.musical_forms)) {
+        describe_musical_form(*form, out);
+        return true;
+      }
+      return false;
+    case 16:
+      if (const dance_formst *form = find_in(world.dance_forms)) {
+        describe_dance_form(*form, out);
+        return true;
+      }
+      return false;
+    default: return false;
+  }
+}
+
 // The current tab's own controls; true when it used the input.
 bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f, view_sheetst &sheet,
                     const unitst &unit, int32_t G) {
@@ -360,7 +398,19 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
           int32_t(sheet.skills_subtab == 4 ? sheet.knowledge_kinds.size() : sheet.skill_ids.size());
       sheet_list_geometryst g{count, (Y - G - 3) / 3, G + 2, 0};
       g.x1 = list_x1(f, g.count, g.visible);
-      return list_scroll_input(frame, keys, f, g, sheet.skills_scroll, sheet.skills_scroll_flag);
+      if (list_scroll_input(frame, keys, f, g, sheet.skills_scroll, sheet.skills_scroll_flag)) return true;
+      if (sheet.skills_subtab != 4) return false;
+      const int32_t k = clicked_entry(frame, g, sheet.skills_scroll, g.x1 - 3, g.x1 - 1);
+      if (k < 0 || sheet.knowledge_kinds[size_t(k)] < 14) return false;
+      use_click();
+      gps.request_redraw(2);
+      std::string text;
+      if (knowledge_form_description(sheet.knowledge_kinds[size_t(k)], sheet.knowledge_ids[size_t(k)], text)) {
+        sheet.skill_detail_page.set_sources({"[C:7:0:1]" + text});
+        sheet.skill_detail_page.scroll = 0;
+        dispatchSoundEvent(9000);
+      }
+      return true;
     }
     case 4: {
       sheet_list_geometryst g{int32_t(sheet.room_ids.size()), (Y - G - 1) / 3, G, 0};

@@ -501,7 +501,25 @@ void build_skill_page(view_sheetst &sheet, const unitst &unit) {
   sheet.skill_ids.clear();
   sheet.skill_levels.clear();
   sheet.skill_effective_levels.clear();
+  sheet.knowledge_kinds.clear();
+  sheet.knowledge_ids.clear();
+  sheet.knowledge_flags.clear();
+  sheet.knowledge_names.clear();
   const int32_t page = sheet.skills_subtab;
+  if (page == 4) {
+    // The poetic, musical and dance forms the soul knows, by form id.
+    const soul_knowledgest *known = unit.current_soul ? unit.current_soul->knowledge : nullptr;
+    if (!known) return;
+    for (int32_t list = 1; list <= 3 && list < SOUL_KNOWLEDGE_LIST_COUNT; ++list)
+      for (const soul_knowledge_entryst *entry : known->lists[list]) {
+        if (!entry) continue;
+        sheet.knowledge_kinds.push_back(13 + list);
+        sheet.knowledge_ids.push_back(entry->form_id);
+        sheet.knowledge_flags.push_back(0);
+        sheet.knowledge_names.push_back(std::string());
+      }
+    return;
+  }
   if (page < 0 || page > 3) return;
   const int32_t group = page == 0 ? 0 : (page == 1 ? 1 : 2);
   for (const sheet_skill_entryst &e : unit_skill_list(unit, group)) {

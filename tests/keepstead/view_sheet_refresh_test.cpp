@@ -9,6 +9,7 @@
 
 #include "core/enabler.h"
 #include "input/interface_key_ids.h"
+#include "history/art_forms.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
@@ -399,6 +400,39 @@ TEST_F(ViewSheetRefreshTest, AnEngravedTileOpensTheEngravingsSheet) {
   EXPECT_EQ(sheet.id, -1);
   EXPECT_TRUE(sheet.strip_kinds.empty());
   EXPECT_TRUE(sheet.description.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, KnownFormsListOnTheKnowledgePageAndOpenTheirText) {
+  unitst &u = placed_unit(1, "Urist");
+  poetic_formst form;
+  form.id = 40;
+  world.poetic_forms.push_back(&form);
+  u.current_soul->knowledge = new soul_knowledgest();
+  auto *known = new soul_knowledge_entryst();
+  known->form_id = 40;
+  u.current_soul->knowledge->lists[1].push_back(known);
+
+  open_unit_sheet(sheet, 1);
+  click(L + 29, B + 4);  // Skills
+  click(L + 45, G);      // Knowledge
+  EXPECT_EQ(sheet.knowledge_kinds, (std::vector<int32_t>{14}));
+  EXPECT_EQ(sheet.knowledge_ids, (std::vector<int32_t>{40}));
+  click(R - 4, G + 3);  // the details button
+  ASSERT_EQ(sheet.skill_detail_page.sources.size(), 1u);
+  EXPECT_EQ(sheet.skill_detail_page.sources[0].rfind("[C:7:0:1]", 0), 0u);
+
+  main_input_framest frame;
+  frame.right_col = 199;
+  enabler.mouse_left_click = enabler.mouse_right_click = false;
+  ui_key_set keys{interface_key::LEAVESCREEN};
+  view_sheet_input(frame, keys);
+  EXPECT_TRUE(sheet.open) << "the leave key closes the text first";
+  EXPECT_TRUE(sheet.skill_detail_page.sources.empty());
+  world.poetic_forms.clear();
 }
 
 }  // namespace
