@@ -22,6 +22,7 @@
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
+#include "keepstead/report_panel.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/stockpile_tools.h"
 #include "keepstead/unit_sheet.h"
@@ -525,6 +526,21 @@ main_input_result unit_sheet_input(const main_input_framest &frame, ui_key_set &
       plotinfo.followed_unit = plotinfo.followed_unit == unit->id ? -1 : unit->id;
       plotinfo.followed_item = -1;
       return MAIN_INPUT_GO_ON;
+    }
+    // The reports button opens the unit's first list of reports in place of
+    // the sheet.
+    int16_t first_list = -1;
+    for (size_t i = 0; i < std::size(unit->reports) && first_list == -1; ++i)
+      if (!unit->reports[i].ids.empty()) first_list = int16_t(i);
+    if (sheet.layout != 1 && first_list != -1 && left_click_at(frame, R - 13, R - 10, T + 1, T + 3)) {
+      use_click();
+      game_interfacest &gi = game.main_interface;
+      close_all_panels(1);
+      sheet.open = false;
+      report_panel_reset(gi.report_panel);
+      gi.report_panel.is_open = 1;
+      open_report_panel_unit(gi.report_panel, *unit, first_list);
+      return MAIN_INPUT_DONE;
     }
   } else if (sheet.name_edit) {
     // Typed text goes straight into the unit's nickname or profession name.

@@ -17,6 +17,7 @@
 #include "keepstead/main_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
+#include "keepstead/report_panel.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/unit_sheet.h"
 #include "keepstead/view_sheet.h"
@@ -433,6 +434,29 @@ TEST_F(ViewSheetRefreshTest, KnownFormsListOnTheKnowledgePageAndOpenTheirText) {
   EXPECT_TRUE(sheet.open) << "the leave key closes the text first";
   EXPECT_TRUE(sheet.skill_detail_page.sources.empty());
   world.poetic_forms.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, TheHeaderFollowsTheUnitAndOpensItsReports) {
+  const int32_t saved_followed = plotinfo.followed_unit;
+  unitst &u = placed_unit(1, "Urist");
+  open_unit_sheet(sheet, 1);
+  click(R - 4, T + 2);
+  EXPECT_EQ(plotinfo.followed_unit, 1);
+  click(R - 4, T + 2);
+  EXPECT_EQ(plotinfo.followed_unit, -1) << "a second click lets the camera go";
+  click(R - 12, T + 2);  // no reports: no button
+  EXPECT_TRUE(sheet.open);
+  u.reports[1].ids = {5};
+  click(R - 12, T + 2);
+  EXPECT_FALSE(sheet.open);
+  EXPECT_TRUE(game.main_interface.report_panel.is_open);
+  EXPECT_EQ(game.main_interface.report_panel.unit_id, 1);
+  EXPECT_EQ(game.main_interface.report_panel.unit_report_list, 1);
+  plotinfo.followed_unit = saved_followed;
 }
 
 }  // namespace
