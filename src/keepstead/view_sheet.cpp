@@ -12,6 +12,7 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
+#include "render/screen.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
@@ -36,8 +37,31 @@ void reset_view_sheet_state(view_sheetst &sheet) {
 
 namespace {
 
-// Every other panel closes before a sheet opens; the sheet then shows.
-void close_other_panels() { close_all_panels(1); }
+// Every other panel closes before a sheet opens; the sheet then shows. The
+// tutorial's topic and progress stay as they were.
+void close_other_panels() {
+  help_popupst &help = game.main_interface.help_popup;
+  const int32_t topic = help.topic;
+  const uint32_t progress = help.flags;
+  close_all_panels(1);
+  help.topic = topic;
+  help.flags = progress;
+}
+
+// The tutorial topics at which the tile's units, items and creatures are
+// not offered (the early pages keep the player on their own task).
+bool help_hides_tile_things(const help_popupst &help) {
+  if (!help.open) return false;
+  const int32_t t = help.topic;
+  if ((t >= 0 && t <= 2) || (t >= 11 && t <= 21) || (t >= 48 && t <= 52) || (t >= 56 && t <= 69)) return true;
+  return t >= 3 && t <= 7 && !help.suspended();
+}
+
+bool help_hides_tile_building(const help_popupst &help) {
+  if (!help.open) return false;
+  if (help.topic >= 3 && help.topic <= 6 && !help.suspended()) return true;
+  return help.topic == 7 && !(help.flags & 0x2);
+}
 
 // A fresh start for a unit: the first tab, no name entry, no send-away panel.
 void bind_unit(view_sheetst &sheet, int32_t id) {
@@ -201,6 +225,15 @@ void open_sheet_at_tile(view_sheetst &sheet, int16_t x, int16_t y, int16_t z) {
     if (!b || b->get_type() == BUILDING_TYPE_STOCKPILE || b->get_type() == BUILDING_TYPE_CIVZONE) continue;
     if (b->z == z && b->covers_tile_or_neighbour(x, y, z, false)) sheet.tile_building_id = b->id;
   }
+  help_popupst &help = game.main_interface.help_popup;
+  if (const buildingst *found = find_building(sheet.tile_building_id)) {
+    // The tutorial's workshop step is done once a carpenter's shop is found.
+    if (help.open && help.topic == 7 && (help.flags & 0x2) && !(help.flags & 0x8) &&
+        found->get_type() == BUILDING_TYPE_WORKSHOP && found->get_subtype() == 0) {
+      help.flags |= 0x8;
+      gps.request_redraw(2);
+    }
+  }
   std::vector<int32_t> creature_ids;
   for (const verminst *v : world.vermin) {
     if (!v || v->x != x || v->y != y || v->z != z || !v->active || (v->flags & 1u)) continue;
@@ -208,6 +241,13 @@ void open_sheet_at_tile(view_sheetst &sheet, int16_t x, int16_t y, int16_t z) {
     if (pair != -1) creature_ids.push_back(pair);
   }
 
+  const bool hide_things = help_hides_tile_things(help);
+  if (hide_things) {
+    sheet.unit_ids.clear();
+    sheet.item_ids.clear();
+    creature_ids.clear();
+  }
+  if (help_hides_tile_building(help)) sheet.tile_building_id = -1;
   const int32_t units = int32_t(sheet.unit_ids.size()), items = int32_t(sheet.item_ids.size());
   const bool building = sheet.tile_building_id != -1;
   int32_t threshold = units > 5 ? 6 : 6 - units;
@@ -230,11 +270,14 @@ void open_sheet_at_tile(view_sheetst &sheet, int16_t x, int16_t y, int16_t z) {
   });
   // An engraving on the tile opens its own sheet; a tile only marked to be
   // engraved the sheet that chooses the image.
-  if (engraved) add(VIEW_SHEET_LOCATION, -1);
-  else if (block && (block->designation[x & 15][y & 15] & (1u << 8))) add(VIEW_SHEET_ENGRAVING, -1);
+  // The tutorial's early pages offer no engraving either.
+  if (!hide_things) {
+    if (engraved) add(VIEW_SHEET_LOCATION, -1);
+    else if (block && (block->designation[x & 15][y & 15] & (1u << 8))) add(VIEW_SHEET_ENGRAVING, -1);
+  }
   if (sheet.strip_kinds.empty()) return;
 
-  close_all_panels(1);
+  close_other_panels();
   sheet.open = true;
   if (units >= 6) sheet.kind = VIEW_SHEET_UNIT_LIST;
   else if (units > 0) bind_unit(sheet, sheet.unit_ids[0]);

@@ -776,6 +776,8 @@ main_input_result view_sheet_input(main_input_framest &frame, ui_key_set &keys) 
       }
       sheet.open = false;
       gps.request_redraw(2);
+      help_popupst &help = game.main_interface.help_popup;
+      if (help.open && help.topic == 8 && (help.flags & 0x1) && !(help.flags & 0x2)) help.flags |= 0x2;
       return MAIN_INPUT_DONE;
     }
   }

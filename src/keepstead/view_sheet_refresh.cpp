@@ -717,7 +717,11 @@ void rebuild_unit_sheet_page(view_sheetst &sheet, const unitst &unit) {
 void rebuild_view_sheet(view_sheetst &sheet) {
   switch (sheet.kind) {
     case VIEW_SHEET_UNIT:
-      if (const unitst *unit = find_unit_by_id(world.units_all, sheet.id)) rebuild_unit(sheet, *unit);
+      if (const unitst *unit = find_unit_by_id(world.units_all, sheet.id)) {
+        help_popupst &help = game.main_interface.help_popup;
+        if (help.open && help.topic == 8) help.flags |= 0x1;  // the tutorial's unit sheet was seen
+        rebuild_unit(sheet, *unit);
+      }
       break;
     case VIEW_SHEET_ITEM:
       refresh_item_text(sheet, find_in_id_vector_or_null(world.items.all_items, sheet.id));

@@ -460,3 +460,25 @@ TEST_F(ViewSheetRefreshTest, TheHeaderFollowsTheUnitAndOpensItsReports) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, TheTutorialHidesTheTileAndCountsTheSheetSeenAndClosed) {
+  placed_unit(1, "Urist", 3, 3, 1);
+  help_popupst &help = game.main_interface.help_popup;
+  help.open = 1;
+  help.topic = 1;
+  open_sheet_at_tile(sheet, 3, 3, 1);
+  EXPECT_FALSE(sheet.open) << "an early page offers nothing on the map";
+  help.topic = 8;
+  help.flags = 0;
+  open_sheet_at_tile(sheet, 3, 3, 1);
+  ASSERT_TRUE(sheet.open);
+  EXPECT_EQ(help.topic, 8) << "opening keeps the topic";
+  EXPECT_EQ(help.flags, 0x1u) << "the unit sheet was seen";
+  click(L + 20, G + 5, true);
+  EXPECT_FALSE(sheet.open);
+  EXPECT_EQ(help.flags, 0x3u) << "and closed";
+}
+
+}  // namespace
