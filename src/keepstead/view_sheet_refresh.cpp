@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/id_vector.h"
 #include "defs/creature_raw.h"
@@ -295,14 +297,96 @@ void build_rooms(view_sheetst &sheet, const unitst &unit) {
 
 // ---- Relations ----
 
+// The order of kin on the Relations tab by kinship code: spouses, children
+// eldest first, parents, grandparents, siblings and the rest.
 int32_t kin_priority(int32_t code) {
   switch (code) {
     case 3: case 4: case 5: return 15000;
+    case 6: case 19: case 32: return 12500;
+    case 7: case 20: case 33: return 12400;
+    case 8: case 21: case 34: return 12300;
+    case 9: case 22: case 35: return 12299;
+    case 10: case 23: case 36: return 12298;
+    case 11: case 24: case 37: return 12297;
+    case 12: case 25: case 38: return 12296;
+    case 13: case 26: case 39: return 12295;
+    case 14: case 27: case 40: return 12294;
+    case 15: case 28: case 41: return 12293;
     case 16: case 18: case 29: case 31: case 42: case 44: return 12200;
+    case 17: case 30: case 43: return 12100;
     case 0: return 10000;
     case 1: case 2: return 9900;
-    default: return 9000;
+    case 45: case 49: case 50: case 51: return 9800;
+    case 64: return 9750;
+    case 46: case 52: case 53: case 54: return 9700;
+    case 47: case 55: case 56: case 57: case 63: return 9600;
+    case 48: case 59: case 65: case 66: case 67: return 9500;
+    case 60: case 68: case 69: case 70: case 71: return 9400;
+    case 61: return 9350;
+    case 62: return 9340;
+    case 58: return 9300;
+    default: return 0;
   }
+}
+
+const history_figurest *linked_figure(const history_figurest &figure, histfig_hf_link_type kind) {
+  for (const histfig_hf_linkst *link : figure.histfig_links)
+    if (link && link->get_type() == kind) return world.history.find_figure(link->target_hf);
+  return nullptr;
+}
+
+std::vector<const history_figurest *> linked_figures(const history_figurest &figure, histfig_hf_link_type kind) {
+  std::vector<const history_figurest *> out;
+  for (const histfig_hf_linkst *link : figure.histfig_links)
+    if (link && link->get_type() == kind)
+      if (const history_figurest *other = world.history.find_figure(link->target_hf)) out.push_back(other);
+  return out;
+}
+
+// A figure's relatives reachable through its own links and theirs, with
+// their kinship codes: parents, spouses, children, grandparents, siblings
+// (older or younger by birth year, half when one parent differs) and
+// grandchildren.
+std::vector<std::pair<const history_figurest *, int32_t>> figure_relatives(const history_figurest &me) {
+  std::vector<std::pair<const history_figurest *, int32_t>> out;
+  auto by_sex = [](const history_figurest &f, int32_t male, int32_t female, int32_t other) {
+    return f.gender == 1 ? male : (f.gender == 0 ? female : other);
+  };
+  const history_figurest *mother = linked_figure(me, HISTFIG_HF_LINK_MOTHER);
+  const history_figurest *father = linked_figure(me, HISTFIG_HF_LINK_FATHER);
+  if (mother) out.push_back({mother, 0});
+  if (father) out.push_back({father, 1});
+  for (const history_figurest *spouse : linked_figures(me, HISTFIG_HF_LINK_SPOUSE))
+    out.push_back({spouse, by_sex(*spouse, 3, 4, 5)});
+  for (const history_figurest *child : linked_figures(me, HISTFIG_HF_LINK_CHILD))
+    out.push_back({child, by_sex(*child, 16, 29, 42)});
+  if (father) {
+    if (const history_figurest *g = linked_figure(*father, HISTFIG_HF_LINK_MOTHER)) out.push_back({g, 45});
+    if (const history_figurest *g = linked_figure(*father, HISTFIG_HF_LINK_FATHER)) out.push_back({g, 46});
+  }
+  if (mother) {
+    if (const history_figurest *g = linked_figure(*mother, HISTFIG_HF_LINK_MOTHER)) out.push_back({g, 47});
+    if (const history_figurest *g = linked_figure(*mother, HISTFIG_HF_LINK_FATHER)) out.push_back({g, 48});
+  }
+  std::vector<const history_figurest *> siblings;
+  for (const history_figurest *parent : {mother, father}) {
+    if (!parent) continue;
+    for (const history_figurest *child : linked_figures(*parent, HISTFIG_HF_LINK_CHILD))
+      if (child != &me && std::find(siblings.begin(), siblings.end(), child) == siblings.end()) siblings.push_back(child);
+  }
+  for (const history_figurest *sibling : siblings) {
+    const bool whole = (!mother || linked_figure(*sibling, HISTFIG_HF_LINK_MOTHER) == mother) &&
+                       (!father || linked_figure(*sibling, HISTFIG_HF_LINK_FATHER) == father);
+    int32_t code = 71;
+    if (sibling->birth_year == me.birth_year) code = whole ? 63 : 71;
+    else if (sibling->birth_year < me.birth_year) code = whole ? by_sex(*sibling, 52, 53, 54) : by_sex(*sibling, 65, 66, 67);
+    else code = whole ? by_sex(*sibling, 55, 56, 57) : by_sex(*sibling, 68, 69, 70);
+    out.push_back({sibling, code});
+  }
+  for (const history_figurest *child : linked_figures(me, HISTFIG_HF_LINK_CHILD))
+    for (const history_figurest *grandchild : linked_figures(*child, HISTFIG_HF_LINK_CHILD))
+      out.push_back({grandchild, 64});
+  return out;
 }
 
 struct relation_rowst {
@@ -355,20 +439,7 @@ void build_relations(view_sheetst &sheet, const unitst &unit) {
 
   const history_figurest *figure = unit_figure(unit);
   if (figure) {
-    // Kin: parents, spouse and children of the figure's own links.
-    for (const histfig_hf_linkst *link : figure->histfig_links) {
-      if (!link) continue;
-      const history_figurest *other = world.history.find_figure(link->target_hf);
-      if (!other) continue;
-      int32_t code = -1;
-      switch (link->get_type()) {
-        case HISTFIG_HF_LINK_MOTHER: code = 0; break;
-        case HISTFIG_HF_LINK_FATHER: code = 1; break;
-        case HISTFIG_HF_LINK_SPOUSE: code = other->gender == 1 ? 3 : (other->gender == 0 ? 4 : 5); break;
-        case HISTFIG_HF_LINK_CHILD: code = other->gender == 1 ? 16 : (other->gender == 0 ? 29 : 42); break;
-        default: break;
-      }
-      if (code == -1) continue;
+    for (const auto &[other, code] : figure_relatives(*figure)) {
       relation_rowst row;
       row.kinship = uint16_t(code);
       row.priority = kin_priority(code);

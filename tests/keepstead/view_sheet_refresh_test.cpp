@@ -482,3 +482,30 @@ TEST_F(ViewSheetRefreshTest, TheTutorialHidesTheTileAndCountsTheSheetSeenAndClos
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, KinListsSpouseThenMotherThenSiblingsByAge) {
+  placed_unit(1, "Urist").hist_figure_id = 900;
+  history_figurest &me = figure(900, 1);
+  history_figurest &mother = figure(901, 0);
+  history_figurest &brother = figure(902, 1);
+  history_figurest &wife = figure(903, 0);
+  me.birth_year = 100;
+  brother.birth_year = 98;
+  auto link = [](history_figurest &from, histfig_hf_linkst *l, int32_t to) {
+    l->target_hf = to;
+    from.histfig_links.push_back(l);
+  };
+  link(me, new histfig_hf_link_motherst(), 901);
+  link(brother, new histfig_hf_link_motherst(), 901);
+  link(mother, new histfig_hf_link_childst(), 900);
+  link(mother, new histfig_hf_link_childst(), 902);
+  link(me, new histfig_hf_link_spousest(), 903);
+  (void)wife;
+  open_unit_sheet(sheet, 1);
+  click(L + 1, B + 2);  // Relations
+  EXPECT_EQ(sheet.relation_kinship, (std::vector<uint16_t>{4, 0, 52})) << "wife, mother, older brother";
+}
+
+}  // namespace
