@@ -15,6 +15,7 @@
 #include "history/art_image.h"
 #include "history/art_image_text.h"
 #include "history/entity.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
@@ -556,6 +557,27 @@ void build_groups(view_sheetst &sheet, const unitst &unit) {
       add(*entity, HISTFIG_ENTITY_LINK_POSITION, position->get_title(unit.sex, false, true));
     }
   }
+  // What the groups think of the figure: its reputations of the kinds the
+  // tab words, each with a strength above 0.
+  const history_figure_reputation_profilest *reputation = figure->info ? figure->info->reputation.get() : nullptr;
+  if (!reputation) return;
+  auto shown_kind = [](int32_t k) {
+    return k == 0 || k == 2 || k == 3 || k == 6 || k == 7 || (k >= 11 && k <= 16) || (k >= 23 && k <= 26) || k == 28 ||
+           k == 29;
+  };
+  for (const auto &record : reputation->entity_reputations) {
+    if (!record) continue;
+    const historical_entityst *entity = get_entity_by_id(world.entities, record->entity_id);
+    if (!entity) continue;
+    const std::vector<int32_t> &kinds = record->record.lists[0];
+    const std::vector<int32_t> &amounts = record->record.lists[1];
+    for (size_t i = 0; i < kinds.size() && i < amounts.size(); ++i) {
+      if (amounts[i] <= 0 || !shown_kind(kinds[i])) continue;
+      add(*entity, -1, std::string());
+      sheet.group_reputation_kinds.back() = kinds[i];
+      sheet.group_reputation_values.back() = amounts[i];
+    }
+  }
 }
 
 // ---- Skills ----
@@ -823,7 +845,7 @@ void view_sheet_logic(view_sheetst &sheet) {
   const unitst *unit = nullptr;
   if (sheet.kind == VIEW_SHEET_UNIT) {
     unit = find_unit_by_id(world.units_all, sheet.id);
-    valid = unit && !(unit->flags1 & (UNIT_FLAGS1_INACTIVE | (1u << 8)));
+    valid = unit && !(unit->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE));
   } else if (sheet.kind == VIEW_SHEET_ITEM) {
     valid = find_in_id_vector_or_null(world.items.all_items, sheet.id) != nullptr;
   } else if (sheet.kind == VIEW_SHEET_BUILDING) {

@@ -10,6 +10,8 @@
 #include "core/enabler.h"
 #include "input/interface_key_ids.h"
 #include "history/art_forms.h"
+#include "history/entity.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
@@ -506,6 +508,40 @@ TEST_F(ViewSheetRefreshTest, KinListsSpouseThenMotherThenSiblingsByAge) {
   open_unit_sheet(sheet, 1);
   click(L + 1, B + 2);  // Relations
   EXPECT_EQ(sheet.relation_kinship, (std::vector<uint16_t>{4, 0, 52})) << "wife, mother, older brother";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, GroupsListTheFiguresLinksThenItsReputations) {
+  placed_unit(1, "Urist").hist_figure_id = 900;
+  history_figurest &me = figure(900, 1);
+  historical_entityst civ;
+  civ.id = 30;
+  civ.type = 0;
+  world.entities.push_back(&civ);
+  histfig_entity_linkst *member = make_histfig_entity_link(HISTFIG_ENTITY_LINK_MEMBER);
+  member->entity_id = 30;
+  me.entity_links.push_back(member);
+  histfig_entity_linkst *lost = make_histfig_entity_link(HISTFIG_ENTITY_LINK_ENEMY);
+  lost->entity_id = 99;  // no such entity: no row
+  me.entity_links.push_back(lost);
+  me.info = new histfig_infost();
+  me.info->reputation = std::make_unique<history_figure_reputation_profilest>();
+  auto rep = std::make_unique<entity_reputationst>();
+  rep->entity_id = 30;
+  rep->record.lists[0] = {2, 4, 3};  // kind 4 is not shown
+  rep->record.lists[1] = {30, 50, 0};  // nor a strength of 0
+  me.info->reputation->entity_reputations.push_back(std::move(rep));
+
+  open_unit_sheet(sheet, 1);
+  click(L + 14, B + 2);  // Groups
+  world.entities.clear();
+  EXPECT_EQ(sheet.tab, 7);
+  EXPECT_EQ(sheet.group_link_kinds, (std::vector<int32_t>{HISTFIG_ENTITY_LINK_MEMBER, -1}));
+  EXPECT_EQ(sheet.group_reputation_kinds, (std::vector<int32_t>{-1, 2}));
+  EXPECT_EQ(sheet.group_reputation_values, (std::vector<int32_t>{0, 30}));
 }
 
 }  // namespace
