@@ -11,9 +11,14 @@
 #include "keepstead/map_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad_order_delivery.h"
+#include "keepstead/stockpile_tools.h"
 #include "keepstead/view_controls.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_stockpile.h"
 #include "render/screen.h"
 #include "ui/cursor_keys.h"
+#include "world/world.h"
 
 main_input_result global_view_keys_link(main_input_framest &, ui_key_set &keys)
 {
@@ -29,6 +34,18 @@ main_input_result global_view_keys_link(main_input_framest &, ui_key_set &keys)
             enabler.mouse_left_click = false;
             cancel_main_mode();
             open_sheet_at_tile(gi.view_sheet, int16_t(x), int16_t(y), int16_t(z));
+            if (gi.view_sheet.open || gi.help_popup.blocks_stockpiles()) return MAIN_INPUT_DONE;
+            // Nothing to show: a stockpile there is selected in its tool.
+            for (buildingst *b : world.building_handler.lists[BUILDING_LIST_STOCKPILE]) {
+                if (!b || get_map_tile_byte(*b, x, y, z) == 0) continue;
+                close_all_panels(0);
+                gi.main_mode = MAIN_MODE_STOCKPILES;
+                gi.building_name_entry = 0;
+                reset_stockpile_tools();
+                select_stockpile(static_cast<building_stockpilest *>(b));
+                gps.request_redraw(2);
+                break;
+            }
             return MAIN_INPUT_DONE;
         }
     }

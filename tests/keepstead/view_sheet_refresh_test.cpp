@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/enabler.h"
+#include "core/init.h"
 #include "input/interface_key_ids.h"
 #include "history/art_forms.h"
 #include "history/entity.h"
@@ -23,6 +24,8 @@
 #include "keepstead/sheet_render.h"
 #include "keepstead/unit_sheet.h"
 #include "keepstead/view_sheet.h"
+#include "keepstead/main_view.h"
+#include "keepstead/view_keys.h"
 #include "keepstead/view_sheet_input.h"
 #include "objects/general_ref.h"
 #include "units/personality.h"
@@ -542,6 +545,44 @@ TEST_F(ViewSheetRefreshTest, GroupsListTheFiguresLinksThenItsReputations) {
   EXPECT_EQ(sheet.group_link_kinds, (std::vector<int32_t>{HISTFIG_ENTITY_LINK_MEMBER, -1}));
   EXPECT_EQ(sheet.group_reputation_kinds, (std::vector<int32_t>{-1, 2}));
   EXPECT_EQ(sheet.group_reputation_values, (std::vector<int32_t>{0, 30}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, APlainClickOnTheMapOpensTheSheetOfWhatLiesThere) {
+  placed_unit(1, "Urist", 5, 6, 2);
+  game_interfacest &gi = game.main_interface;
+  gi.main_mode = MAIN_MODE_NONE;
+  gi.designation_tool = -1;
+  const int32_t saved[9] = {gps.mouse_column, gps.mouse_row, scrollx, scrolly, scrollz, init.grid_columns,
+                            init.grid_rows, gps.mouse_pixel_x, gps.mouse_pixel_y};
+  gps.mouse_pixel_x = 5 * 8;  // on the grid: the text display reads the cell
+  gps.mouse_pixel_y = 6 * 12;
+  init.grid_columns = 200;
+  init.grid_rows = 70;
+  scrollx = scrolly = 0;
+  scrollz = 2;
+  gps.mouse_column = 5;
+  gps.mouse_row = 6;
+  enabler.mouse_in_grid = true;
+  enabler.mouse_left_click = true;
+  main_input_framest frame;
+  ui_key_set keys;
+  EXPECT_EQ(global_view_keys_link(frame, keys), MAIN_INPUT_DONE);
+  EXPECT_FALSE(enabler.mouse_left_click) << "the click is used";
+  EXPECT_TRUE(sheet.open);
+  EXPECT_EQ(sheet.id, 1);
+  gps.mouse_column = saved[0];
+  gps.mouse_row = saved[1];
+  scrollx = saved[2];
+  scrolly = saved[3];
+  scrollz = saved[4];
+  init.grid_columns = saved[5];
+  init.grid_rows = saved[6];
+  gps.mouse_pixel_x = saved[7];
+  gps.mouse_pixel_y = saved[8];
 }
 
 }  // namespace
