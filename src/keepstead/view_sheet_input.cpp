@@ -183,13 +183,15 @@ int32_t subtab_click(const main_input_framest &frame, int32_t row, const sheet_s
   return -1;
 }
 
+// A click on a sub-tab chooses it; the page sound plays on a change unless
+// the tab's pages change silently (Labor and Military).
 bool choose_subtab(const main_input_framest &frame, int32_t G, const sheet_subtabst *tabs, int32_t count,
-                   int32_t &current) {
+                   int32_t &current, bool sound = true) {
   const int32_t chosen = subtab_click(frame, G, tabs, count);
   if (chosen == -1) return false;
   use_click();
   if (chosen == current) return true;
-  dispatchSoundEvent(SOUND_PAGE);
+  if (sound) dispatchSoundEvent(SOUND_PAGE);
   current = chosen;
   return true;
 }
@@ -429,7 +431,7 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
                                      {"Workshops", L + 16, L + 27},
                                      {"Locations", L + 28, L + 39},
                                      {"Work animals", L + 40, L + 54}};
-      if (choose_subtab(frame, G, tabs, 4, sheet.labor_subtab)) {
+      if (choose_subtab(frame, G, tabs, 4, sheet.labor_subtab, false)) {
         rebuild_unit_sheet_page(sheet, unit);
         return true;
       }
@@ -464,7 +466,7 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
     }
     case 8: {
       const sheet_subtabst tabs[] = {{"Squad", L + 1, L + 8}, {"Uniform", L + 9, L + 18}, {"Kills", L + 19, L + 26}};
-      if (choose_subtab(frame, G, tabs, 3, sheet.military_subtab)) return true;
+      if (choose_subtab(frame, G, tabs, 3, sheet.military_subtab, false)) return true;
       if (sheet.military_subtab == 2)
         return text_page_scroll_input(frame, keys, f, sheet.kills_page, G + 3, sheet.kills_page.scroll,
                                       sheet.kills_page.scroll_flag);
