@@ -39,6 +39,7 @@
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_soul.h"
+#include "world/calendar.h"
 #include "world/map_access.h"
 #include "world/map_event_lists.h"
 #include "world/world.h"
@@ -792,6 +793,8 @@ void build_military_page(view_sheetst &sheet, const unitst &unit) {
 void refresh_unit_summary(view_sheetst &sheet, const unitst &unit) {
   sheet.refresh_tick = get_tick_count();
   const history_figurest *figure = unit_figure(unit);
+  // A unit without a figure counts its age from its own birth year.
+  sheet.unit_age_years = unit.birth_year != -1 && year >= unit.birth_year ? year - unit.birth_year : 0;
   refresh_room_values(sheet, unit, figure);
   refresh_held_positions(sheet, unit, figure);
   refresh_unmet_needs(sheet, unit);

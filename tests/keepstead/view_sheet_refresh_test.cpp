@@ -31,6 +31,7 @@
 #include "units/personality.h"
 #include "units/unit_lookup.h"
 #include "units/unit_soul.h"
+#include "world/calendar.h"
 #include "world/map_event_lists.h"
 #include "ui/support/grid_reading.h"
 #include "ui/support/unit_list_world.h"
@@ -125,6 +126,7 @@ TEST_F(ViewSheetRefreshTest, AUnitSheetOpenedInPlayShowsItsSkillsNeedsAndRelatio
   EXPECT_EQ(sheet.need_kinds, (std::vector<int32_t>{7, 0}));
   EXPECT_EQ(sheet.need_levels, (std::vector<int32_t>{-3, -2}));
   EXPECT_EQ(sheet.room_ids.size(), 0u) << "the rooms are filled only on their tab";
+  EXPECT_EQ(sheet.unit_age_years, 0) << "no birth year";
 
   click(L + 29, B + 4);  // the Skills tab
   EXPECT_EQ(sheet.tab, 3);
@@ -583,6 +585,19 @@ TEST_F(ViewSheetRefreshTest, APlainClickOnTheMapOpensTheSheetOfWhatLiesThere) {
   init.grid_rows = saved[6];
   gps.mouse_pixel_x = saved[7];
   gps.mouse_pixel_y = saved[8];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, AUnitWithoutAFigureCountsItsAgeFromItsBirthYear) {
+  const int32_t saved_year = year;
+  year = 120;
+  placed_unit(1, "Urist").birth_year = 87;
+  open_unit_sheet(sheet, 1);
+  EXPECT_EQ(sheet.unit_age_years, 33);
+  year = saved_year;
 }
 
 }  // namespace
