@@ -67,11 +67,6 @@ bool job_menu_open();
 int32_t job_menu_page(const sheet_framest &f);
 void render_building_job_menu(sheet_framest &f);
 
-// Opens the sheet of the building with that id (nothing when there is
-// none), closing the other panels; a farm plot opens on the current season
-// with its crops, any other building on its first tab.
-void open_building_sheet(view_sheetst &sheet, int32_t building_id);
-
 // Linking a lever (or a pressure plate) to a building: the first two usable
 // mechanisms the trigger can walk to are set aside and the sheet waits for a
 // map click (a lever with fewer shows the mechanisms warning); the click at

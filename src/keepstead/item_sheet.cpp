@@ -36,19 +36,46 @@ int32_t ref_id(const itemst &item, int32_t kind) {
   return -1;
 }
 
-buildingst *stockpile_at(int16_t x, int16_t y, int16_t z) {
-  if (x == -30000) return nullptr;
-  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_STOCKPILE])
-    if (b && get_map_tile_byte(*b, x, y, z) != 0) return b;
-  return nullptr;
-}
-
 void option_button(int32_t top, int32_t left, int32_t right) {
   gps.set_color(7, 0, true);
   draw_sheet_set(TS_HORIZONTAL_OPTION_ACTIVE, top, left, top + 2, right);
 }
 
 }  // namespace
+
+buildingst *item_stockpile(const itemst &item) {
+  int16_t x = -30000, y = -30000, z = -30000;
+  item.get_map_position(x, y, z);
+  if (x == -30000) return nullptr;
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_STOCKPILE])
+    if (b && get_map_tile_byte(*b, x, y, z) != 0) return b;
+  return nullptr;
+}
+
+item_sheet_layoutst item_sheet_layout(const view_sheetst &sheet, const itemst &item, int32_t top) {
+  item_sheet_layoutst out;
+  out.holder_building = find_building(ref_id(item, GENERAL_REF_BUILDING_HOLDER));
+  out.container = find_item_by_id(world.items.all_items, ref_id(item, GENERAL_REF_CONTAINED_IN_ITEM));
+  out.holder_unit = find_unit_by_id(world.units_all, ref_id(item, GENERAL_REF_UNIT_HOLDER));
+  out.stockpile = item_stockpile(item);
+  const bool keepstead = gamemode == GAMEMODE_KEEPSTEAD;
+  if (keepstead && item.get_type() == ITEM_TYPE_AMMO)
+    for (const ammunition_specst *ammo : plotinfo.hunter_ammunition)
+      if (ammo && std::find(ammo->assigned_items.begin(), ammo->assigned_items.end(), item.id) !=
+                      ammo->assigned_items.end())
+        out.for_hunters = true;
+  out.assigned = keepstead && item.get_type() == ITEM_TYPE_AMMO && (out.for_hunters || !sheet.ammo_squad_name.empty());
+  out.description_top = item_is_live_creature(item) ? top + 10 : top + 6;
+  int32_t row = top + 15;
+  out.stockpile_row = row;
+  if (out.stockpile) row += 3;
+  out.holder_row = row;
+  if (out.holder_building || out.container || out.holder_unit) row += 3;
+  out.assigned_row = row;
+  if (out.assigned) row += 3;
+  out.contents_row = row == top + 15 ? row : row + 1;
+  return out;
+}
 
 bool item_is_live_creature(const itemst &item) {
   const int16_t type = item.get_type();
@@ -64,20 +91,12 @@ void render_item_sheet(sheet_framest &f) {
   const bool live = item_is_live_creature(*item);
   const bool tagged = (item->flags & ITEM_FLAG_CLAIMED) != 0;
 
-  buildingst *holder_building = find_building(ref_id(*item, GENERAL_REF_BUILDING_HOLDER));
-  const itemst *container = find_item_by_id(world.items.all_items, ref_id(*item, GENERAL_REF_CONTAINED_IN_ITEM));
-  const unitst *holder_unit = find_unit_by_id(world.units_all, ref_id(*item, GENERAL_REF_UNIT_HOLDER));
-  int16_t px = -30000, py = -30000, pz = -30000;
-  item->get_map_position(px, py, pz);
-  buildingst *stockpile = stockpile_at(px, py, pz);
-  bool for_hunters = false;
-  if (keepstead && item->get_type() == ITEM_TYPE_AMMO)
-    for (const ammunition_specst *ammo : plotinfo.hunter_ammunition)
-      if (ammo && std::find(ammo->assigned_items.begin(), ammo->assigned_items.end(), item->id) !=
-                      ammo->assigned_items.end())
-        for_hunters = true;
-  const bool assigned =
-      keepstead && item->get_type() == ITEM_TYPE_AMMO && (for_hunters || !sheet.ammo_squad_name.empty());
+  const item_sheet_layoutst layout = item_sheet_layout(sheet, *item, T);
+  buildingst *holder_building = layout.holder_building;
+  const itemst *container = layout.container;
+  const unitst *holder_unit = layout.holder_unit;
+  buildingst *stockpile = layout.stockpile;
+  const bool for_hunters = layout.for_hunters, assigned = layout.assigned;
 
   // Picture.
   gps.set_color(7, 0, true);
@@ -201,7 +220,7 @@ void render_item_sheet(sheet_framest &f) {
     else sheet_print(row + 1, L + 7, "Assigned to " + sheet.ammo_squad_name, 3, true);
     row += 3;
   }
-  const int32_t F = row == T + 15 ? row : row + 1;
+  const int32_t F = layout.contents_row;
 
   // Uses, else contents.
   const int32_t V = (Y - F) / 3;

@@ -430,6 +430,7 @@ void keepstead_tick(viewscreen_stoutlingmodest &screen)
     if (enabler.mouse_in_window && !enabler.mouse_middle_held) gi.middle_drag = 0;
     if (game.game_menu.open) game.game_menu.logic();
     drag_traffic_sliders();
+    view_sheet_logic(gi.view_sheet);
 
     update_hover_description();
 

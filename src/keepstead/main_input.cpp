@@ -4,7 +4,6 @@
 #include "core/enabler.h"
 #include "core/game_mode.h"
 #include "input/interface_key_ids.h"
-#include "keepstead/building_sheet.h"
 #include "keepstead/corner_buttons.h"
 #include "keepstead/designation_keys.h"
 #include "keepstead/designation_tools.h"

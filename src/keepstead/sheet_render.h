@@ -13,6 +13,7 @@
 
 struct buildingst;
 struct itemst;
+struct unitst;
 struct view_sheetst;
 
 // Draws the open sheet for the frame's time beside the centred interface
@@ -36,6 +37,20 @@ bool item_can_be_dumped(const itemst &item);
 
 // A vermin or pet item, shown with a portrait-sized picture.
 bool item_is_live_creature(const itemst &item);
+
+// The item sheet's bands as the drawing lays them out from the sheet's top
+// row: the stockpile the item lies in, what holds it (a building, else a
+// container, else a unit), the ammunition assignment, and the rows of the
+// description, the bands and the contents list.
+struct item_sheet_layoutst {
+  buildingst *stockpile = nullptr, *holder_building = nullptr;
+  const itemst *container = nullptr;
+  const unitst *holder_unit = nullptr;
+  bool for_hunters = false, assigned = false;
+  int32_t description_top = 0, stockpile_row = 0, holder_row = 0, assigned_row = 0, contents_row = 0;
+  bool has_holder() const { return holder_building || container || holder_unit; }
+};
+item_sheet_layoutst item_sheet_layout(const view_sheetst &sheet, const itemst &item, int32_t top);
 
 // The bodies, for a sheet whose kind they draw.
 void render_unit_sheet(sheet_framest &f);

@@ -8,8 +8,10 @@
 
 #include "keepstead/sheet_elements.h"
 
+struct emotion_entryst;
 struct squadst;
 struct unitst;
+struct view_sheetst;
 
 struct unit_tabst {
   const char *label;
@@ -64,6 +66,13 @@ int32_t sheet_skill_group(int32_t skill);
 // The soul's skills of one group, highest level first, ties in the soul's
 // order.
 std::vector<sheet_skill_entryst> unit_skill_list(const unitst &unit, int32_t group);
+
+// One emotion's sentence in colour markup: the pronoun, the verb ("was " in
+// the past), the emotion word in its colour.
+std::string unit_emotion_sentence(const emotion_entryst &emotion, int8_t sex, bool past);
+// The Thoughts page: every emotion of the unit's personality but the
+// thoughtless ones, current ones first, each group newest first.
+void build_unit_emotion_lines(view_sheetst &sheet, const unitst &unit);
 
 void render_send_away_panel(const sheet_framest &f, int32_t top_row);
 void render_unit_overview(const sheet_framest &f, const unitst &unit, int32_t G);

@@ -55,6 +55,9 @@ struct view_sheetst {
   int32_t tab = -1;
   bool send_away_open = false;  // the send-away panel of a unit's sheet
   uint8_t list_scroll_flag = 0;
+  int32_t tile_building_id = -1;  // the building covering the selected place
+  // The millisecond tick of the last summary refresh; 0 after a reset.
+  uint32_t refresh_tick = 0;
   bool name_edit = false, edit_nickname = false, edit_profession_name = false;
   bool link_mode = false;  // the building-link prompt replaces the sheet
   int32_t link_building_id = -1;
@@ -193,9 +196,41 @@ struct view_sheetst {
   std::vector<std::string> creature_lines;  // the creature kind's description lines
 };
 
+struct unitst;
+
 // Kind and id -1, no place, lists emptied, tab -1.
 void reset_view_sheet_state(view_sheetst &sheet);
-// Opens the sheet of the unit or item with that id at its place; an id that
-// names nothing, or -1, opens nothing and leaves the sheet as it was.
+// Opens the sheet of the unit or item with that id at its place, closing the
+// other panels first, and fills it. An id that names nothing, -1, or an
+// object without a map position opens nothing and leaves the sheet reset.
 void open_unit_sheet(view_sheetst &sheet, int32_t unit_id);
 void open_item_sheet(view_sheetst &sheet, int32_t item_id);
+// Opens the sheet of the building with that id at its centre tile (a farm
+// plot on the page of the season).
+void open_building_sheet(view_sheetst &sheet, int32_t building_id);
+// The embark preparation's opener: no map position, no other panel closed.
+void open_unit_sheet_embark(view_sheetst &sheet, int32_t unit_id);
+// Gathers what lies on the map tile (units, small creatures, the building,
+// items, an engraving) into the strip and opens the first of them: six or
+// more units open the unit list, many items the item list. Nothing found
+// opens nothing.
+void open_sheet_at_tile(view_sheetst &sheet, int16_t x, int16_t y, int16_t z);
+// Binds the sheet to another object of the strip or a list (the tab back to
+// the first) and fills it; the panels around stay as they are.
+void bind_view_sheet(view_sheetst &sheet, int32_t kind, int32_t id);
+
+// Fills the record's lists for the bound object and its tab
+// (view_sheet_refresh.cpp): a unit's summary and current tab, an item's and
+// an engraving's texts. The openers, the tab changes and the sheet's input
+// call it.
+void rebuild_view_sheet(view_sheetst &sheet);
+// The parts of a unit sheet that change while it is open: the rooms' values
+// against what the unit's offices require, the offices held and the unmet
+// needs; stamps `refresh_tick`.
+void refresh_unit_summary(view_sheetst &sheet, const unitst &unit);
+// The list of the current sub-tab of the Skills or Labor tab, after a
+// sub-tab change.
+void rebuild_unit_sheet_page(view_sheetst &sheet, const unitst &unit);
+// The per-frame upkeep: closes the sheet whose unit, item or building is
+// gone and refreshes the unit summary every 500 ms.
+void view_sheet_logic(view_sheetst &sheet);

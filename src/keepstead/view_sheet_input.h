@@ -1,8 +1,10 @@
 #pragma once
-// The information sheet's input on the keepstead screen: closing it, the
-// clicks of the object it shows, and the clicks it keeps from the map.
-
-#include <cstdint>
+// The information sheet's input, the sheet link of the keepstead screen's
+// main-mode input: the strip of the objects at the selected place, closing
+// (right click or the leave key), the unit sheet's header, tabs, sub-tabs and
+// lists, the unit and item lists of a crowded tile, and the building sheet's
+// panels; a click on the sheet that nothing used is dropped so the map below
+// never sees it.
 
 #include "ui/abstract_interface.h"
 
