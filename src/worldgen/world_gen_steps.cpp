@@ -14,6 +14,7 @@
 #include "world/world.h"
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_gen_steps.h"
@@ -21,9 +22,12 @@
 
 namespace {
 
+// Until the history simulation runs here, its prehistory's one duty to the
+// map is done at once: the underground layers get their wildlife.
 bool complete_history_at_once(bool &restart)
 {
   restart = false;
+  if (world.world_data) populate_underground_layers(*world.world_data);
   return true;
 }
 
