@@ -172,9 +172,11 @@ TEST(DetailedMapExport, AGeneratedWorldGivesAPictureOfSixteenPixelsASquare)
   ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
   const int32_t saved_year = year, saved_season = season, saved_timer = season_timer;
   year = 3, season = 0, season_timer = 0;
+  const std::string saved_folder = world.worldgen.save_folder;
   world.worldgen.save_folder = "region9";
   export_detailed_map(*world.world_data, SIDE - 1, SIDE - 1);
   year = saved_year, season = saved_season, season_timer = saved_timer;
+  world.worldgen.save_folder = saved_folder;
   EXPECT_TRUE(world.world_data->region_details.empty());
   std::ifstream in("region9-00003-01-01-detailed.bmp", std::ios::binary);
   ASSERT_TRUE(in) << "no picture written";
