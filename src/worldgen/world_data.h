@@ -176,7 +176,7 @@ struct world_datast {
   std::vector<uint8_t> corner_variants;   // (width + 1) x (height + 1)
   std::vector<int32_t> chunk_seeds;       // chunk columns x chunk rows
   std::vector<mountain_peakst *> mountain_peaks;  // owned
-  std::vector<world_map_markst> map_marks;        // drawn over the map when a screen asks
+  std::vector<world_map_markst> map_marks;        // put by the screens that mark the map; not saved
   std::vector<world_riverst *> rivers;            // owned
   // The river network pass under way between the calls of its last step;
   // transient.

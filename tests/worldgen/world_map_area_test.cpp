@@ -121,6 +121,42 @@ TEST(WorldMapArea, LakesPeaksAndVolcanoes)
   EXPECT_EQ(world.at(4, 4, WORLD_MAP_VIEW_EXPORT).bright, 1);
 }
 
+// The map draws a square by the moisture its caller passes (the square's
+// vegetation), but the region's trees are listed by the square's own biome:
+// a square drawn as forest whose own biome is shrubland shows the region's
+// shrubland tree, and the forest entry of the table is not used.
+TEST(WorldMapArea, TheTreeComesFromTheSquaresOwnBiome)
+{
+  world_datast data;
+  data.allocate(1, 1);
+  int16_t *v = data.square(0, 0).values;
+  v[WORLD_SQUARE_ELEVATION] = 120;
+  v[WORLD_SQUARE_TEMPERATURE] = 30;
+  v[WORLD_SQUARE_EVILNESS] = 50;
+  v[WORLD_SQUARE_DRAINAGE] = 50;
+  v[WORLD_SQUARE_RAINFALL] = 50;
+  v[WORLD_SQUARE_VEGETATION] = 80;
+  const int32_t drawn = data.get_biome_type_with_moisture(0, 0, 80), own = data.get_biome_type(0, 0);
+  ASSERT_TRUE(drawn >= 12 && drawn <= 17) << drawn;
+  ASSERT_NE(own, drawn);
+  auto *region = new world_regionst();
+  data.regions.push_back(region);
+  data.square(0, 0).region_index = 0;
+  std::vector<plant_rawst *> &plants = world.raws.plants.plants;
+  const size_t saved = plants.size();
+  auto *tree = new plant_rawst();
+  tree->tree_tile = 5;
+  plants.push_back(tree);
+  region->tree_b = region->tree_good = region->tree_evil = region->tree_savage = {-1};
+  region->tree_a = {int16_t(plants.size() - 1)};
+  region->tree_biome = {int16_t(drawn)};
+  EXPECT_NE(world_map_square_cell(data, 0, 0, 1, false, false, 0, 0, 0).character, 5);
+  region->tree_biome = {int16_t(own)};
+  EXPECT_EQ(world_map_square_cell(data, 0, 0, 1, false, false, 0, 0, 0).character, 5);
+  delete plants.back();
+  plants.resize(saved);
+}
+
 // An army stands on the travel map where the square shows armies and is in
 // sight, its sign by its number of members; a hidden army is not drawn.
 TEST(WorldMapArea, ArmiesInSightOnTheTravelMapBySize)
