@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "history/army.h"
+#include "history/entity.h"
+#include "history/world_site.h"
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "world/line_of_sight.h"
@@ -139,6 +141,57 @@ bool mode_shows_snow(int32_t mode) { return mode != WORLD_MAP_VIEW_EXPORT && (mo
 void draw_travel_paths(const world_map_draw_optionsst &options, int32_t left, int32_t top, int32_t cw, int32_t ch,
                        int32_t x0, int32_t y0, int32_t width, int32_t height);
 
+// The site a square shows: the first standing on it that is neither hidden
+// (flag 0) nor gone (flag 7) and not a mere location (type 6).
+const world_sitest *square_display_site(const world_datast &data, int32_t x, int32_t y)
+{
+  for (const world_sitest *site : data.sites)
+    if (site && site->pos_x == x && site->pos_y == y && !(site->flags & 1u) && !(site->flags & (1u << 7)) &&
+        site->type != 6)
+      return site;
+  return nullptr;
+}
+
+// The overview's sign of a site by its type; 0 for none.
+uint8_t overview_site_character(const world_sitest &site)
+{
+  switch (site.type) {
+  case 0:
+  case 3: return 234;
+  case 1: return 227;
+  case 2: return 7;
+  case 4: return 140;
+  case 5: return 35;
+  case 6: return 88;
+  case 7: return 7;    // labyrinths and shrines are not told apart yet
+  case 8: return 9;    // nor towers and vodas among the castles
+  case 9: return 15;
+  case 10: return site.detail_kind == 2 ? 254 : 48;
+  default: return 0;
+  }
+}
+
+// The first site in the overview cell's block of squares held by one of the
+// chosen civilisations, drawn by its type.
+bool overview_site_cell(const world_datast &data, int32_t x, int32_t y, int32_t cw, int32_t ch, bool parchment,
+                        const std::vector<int32_t> &civilisations, world_map_cellst &out)
+{
+  const int32_t x1 = std::max(x - cw / 2, 0), y1 = std::max(y - ch / 2, 0);
+  const int32_t x2 = std::min(x - cw / 2 + cw, data.width), y2 = std::min(y - ch / 2 + ch, data.height);
+  for (int32_t bx = x1; bx < x2; ++bx)
+    for (int32_t by = y1; by < y2; ++by) {
+      if (!data.flag(bx, by, WORLD_SQUARE_HAS_SITE)) continue;
+      const world_sitest *site = square_display_site(data, bx, by);
+      const historical_entityst *civilisation = site ? get_site_civilization(*site) : nullptr;
+      if (!civilisation || !std::binary_search(civilisations.begin(), civilisations.end(), civilisation->id)) continue;
+      const uint8_t character = overview_site_character(*site);
+      if (!character) return false;
+      out = cell(character, 1, parchment ? 6 : 0, 1);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 world_map_cellst world_map_square_cell(const world_datast &data, int32_t x, int32_t y, int32_t mode, bool parchment,
@@ -264,8 +317,10 @@ void draw_world_map_area(const world_datast &data, int16_t cx, int16_t cy, int32
         square_parchment = !sq.flags.is_set(WORLD_SQUARE_IN_VIEW);
       }
       if (mode == WORLD_MAP_VIEW_ADVENTURE_LOG && !sq.flags.is_set(WORLD_SQUARE_DISCOVERED)) continue;
-      const world_map_cellst look =
-          world_map_square_cell(data, x, y, mode, square_parchment, early_generation, tick, cx, cy);
+      world_map_cellst look;
+      if (mode != WORLD_MAP_VIEW_OVERVIEW || !options || !options->civilisation_ids ||
+          !overview_site_cell(data, x, y, cw, ch, square_parchment, *options->civilisation_ids, look))
+        look = world_map_square_cell(data, x, y, mode, square_parchment, early_generation, tick, cx, cy);
       if (look.drawn) {
         gps.set_cursor(row, column);
         gps.set_color(look.foreground, look.background, look.bright != 0);

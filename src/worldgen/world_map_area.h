@@ -2,8 +2,9 @@
 // The text-mode world map of an area: one screen cell per world square (or
 // per block of squares in the whole-world overview) showing, over the
 // terrain, the peaks and volcanoes, lakes, rivers sized by their flow, roads,
-// armies and fog on the travel map and the blinking cursor, by the view mode
-// of the calling screen. The map picture export takes its cells from here too.
+// armies and fog on the travel map, the sites of chosen civilisations on the
+// whole-world overview and the blinking cursor, by the view mode of the
+// calling screen. The map picture export takes its cells from here too.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +64,9 @@ struct world_map_draw_optionsst {
   int32_t current_path = -1;   // later paths are not drawn
   int32_t current_point = 0;   // the current path is drawn up to here
   const world_map_linesst *travel_lines = nullptr;
+  // The whole-world overview: the civilisations whose sites are marked,
+  // ascending ids.
+  const std::vector<int32_t> *civilisation_ids = nullptr;
 };
 
 // One drawn cell.

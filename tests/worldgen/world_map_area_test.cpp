@@ -8,6 +8,8 @@
 
 #include "defs/plant_raw.h"
 #include "history/army.h"
+#include "history/entity.h"
+#include "history/world_site.h"
 #include "platform/tick.h"
 #include "defs/world_raws.h"
 #include "render/support/screen_fixture.h"
@@ -155,6 +157,45 @@ TEST(WorldMapArea, TheTreeComesFromTheSquaresOwnBiome)
   EXPECT_EQ(world_map_square_cell(data, 0, 0, 1, false, false, 0, 0, 0).character, 5);
   delete plants.back();
   plants.resize(saved);
+}
+
+// The whole-world overview marks the sites of the chosen civilisations by
+// their type, in blue; a site of another civilisation, or a hidden one, stays
+// terrain.
+TEST(WorldMapArea, TheOverviewMarksTheSitesOfChosenCivilisations)
+{
+  river_world map(0);
+  historical_entityst civilisation;
+  civilisation.id = 5;
+  civilisation.type = 0;
+  ::world.entities.push_back(&civilisation);
+  entity_site_linkst link;
+  link.entity_id = 5;
+  link.flags = 1;
+  auto *site = new world_sitest();
+  site->type = 4;  // a forest retreat
+  site->pos_x = 1, site->pos_y = 3;
+  site->entity_links.push_back(&link);
+  map.data.sites.push_back(site);
+  map.data.square(1, 3).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+
+  scoped_screen screen(20, 10);
+  const std::vector<int32_t> chosen{2, 5}, others{7};
+  world_map_draw_optionsst options;
+  auto draw = [&](const std::vector<int32_t> &civs) {
+    gps.clear();
+    options.civilisation_ids = &civs;
+    // A view as large as the world: one square a cell.
+    draw_world_map_area(map.data, 0, 0, 0, 0, 5, 5, true, WORLD_MAP_VIEW_OVERVIEW, false, &options);
+    return seen_char(1, 3);
+  };
+  const uint8_t terrain = map.at(1, 3, WORLD_MAP_VIEW_OVERVIEW).character;
+  EXPECT_EQ(draw(chosen), 140);
+  EXPECT_EQ(draw(others), terrain);
+  site->flags = 1u;  // hidden
+  EXPECT_EQ(draw(chosen), terrain);
+  site->entity_links.clear();
+  ::world.entities.pop_back();
 }
 
 // An army stands on the travel map where the square shows armies and is in
