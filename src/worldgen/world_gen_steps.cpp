@@ -184,7 +184,7 @@ int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, con
                                bool &done)
 {
   done = false;
-  // The climate in two calls, then the geology from the next.
+  // The climate in two calls, the geology biomes in two more, then the veins.
   if (state.climate_stage == 0) {
     const bool painted = params.presets != nullptr;
     data.shape_mountain_slopes(painted);
@@ -208,8 +208,13 @@ int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, con
     return WORLD_GEN_CONTINUE;
   }
   if (state.climate_stage == 2) {
-    make_geology_biomes(data);
+    plant_geology_biomes(data);
     state.climate_stage = 3;
+    return WORLD_GEN_CONTINUE;
+  }
+  if (state.climate_stage == 3) {
+    build_geology_layers(data);
+    state.climate_stage = 4;
     return WORLD_GEN_CONTINUE;
   }
   if (state.feature_done < state.feature_total) {

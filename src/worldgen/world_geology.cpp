@@ -206,7 +206,7 @@ void world_geo_biomest::build_layers()
   bottom->bottom = int16_t(z - (geology_draw(429496730) + 2));
 }
 
-void make_geology_biomes(world_datast &data)
+void plant_geology_biomes(world_datast &data)
 {
   const int32_t w = data.width, h = data.height;
   for (int32_t x = 0; x < w; ++x)
@@ -252,9 +252,19 @@ void make_geology_biomes(world_datast &data)
     grow_geology(data, kinds, growth);
   }
 
+}
+
+void build_geology_layers(world_datast &data)
+{
   for (inorganic_rawst *inorganic : world.raws.inorganics.inorganics)
     if (inorganic) inorganic->layer_pick_counts[0] = inorganic->layer_pick_counts[1] = 0;
   for (world_geo_biomest *biome : data.geo_biomes) biome->build_layers();
+}
+
+void make_geology_biomes(world_datast &data)
+{
+  plant_geology_biomes(data);
+  build_geology_layers(data);
 }
 
 void generate_geology_unit(world_datast &data, world_gen_statest &state)
