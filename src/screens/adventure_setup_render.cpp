@@ -4,6 +4,7 @@
 // its start sites.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/id_vector.h"
 #include "core/init.h"
@@ -142,14 +143,18 @@ void draw_lines(const owned_string_list &lines, int32_t top, int32_t bottom, int
 
 // The text-mode world map in its square beside the lists: centred on a site
 // (site form, the holder's view) or, in mark form, the whole world.
-void draw_setup_map(int32_t center_x, int32_t center_y, int32_t top_row, int32_t extra, int32_t mode)
+// In mark form the sites of the marked civilisations (ascending ids) show.
+void draw_setup_map(int32_t center_x, int32_t center_y, int32_t top_row, int32_t extra, int32_t mode,
+                    const std::vector<int32_t> *marked_civs = nullptr)
 {
   const world_datast *data = world.world_data;
   if (!data || data->width <= 0) return;
   const int32_t side = std::min(gps.rows - 25, gps.columns - 80) + extra;
   if (side <= 0) return;
+  world_map_draw_optionsst options;
+  options.civilisation_ids = marked_civs;
   draw_world_map_area(*data, int16_t(center_x), int16_t(center_y), gps.columns - side - 1, top_row, side, side, true,
-                      mode, false, nullptr);
+                      mode, false, marked_civs ? &options : nullptr);
 }
 
 void draw_site_map(int32_t site_id, int32_t top_row, int32_t extra)
@@ -417,7 +422,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     }
     if (!marked_civs.empty() && !list.empty() && cursor >= 0 && cursor < int32_t(list.size()) &&
         list[size_t(cursor)] != -2)
-      draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW);
+      draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW, &marked_civs);
     if (!list.empty()) {
       std::string chosen;
       if (cursor >= 0 && cursor < int32_t(list.size())) {
@@ -495,7 +500,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
       setup_boxes::panel(std::max(10, rows - 8 - int32_t(civ_text.size())), L + 53, rows - 7, P);
       draw_lines(civ_text, std::max(10, rows - 8 - int32_t(civ_text.size())), rows - 7, L + 55);
     }
-    if (!marked_civs.empty()) draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW);
+    if (!marked_civs.empty()) draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW, &marked_civs);
     if (civ_cursor >= 0 && civ_cursor < int32_t(civ_list.size())) {
       const int32_t entity_id = civ_list[size_t(civ_cursor)];
       const historical_entityst *entity = entity_id == -1 ? nullptr : find_entity_by_id(world.entities, entity_id);

@@ -9,6 +9,7 @@
 #include "defs/world_raws.h"
 #include "render/screen.h"
 #include "world/calendar.h"
+#include "world/material_properties.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_seeds.h"
@@ -33,6 +34,32 @@ lookst water_colours(int32_t evil)
   if (evil >= 66) return {6, 0, 0};
   if (evil < 33) return {3, 0, 1};
   return {1, 0, 0};
+}
+
+// A neutral sand desert shows the colour of its soil: walking the square's
+// stone column from the deepest layer up, the soil layers met while the
+// square's height leaves some depth give their material, so the higher the
+// square the deeper the soil seen. Brown-yellow without geology or soil.
+lookst sand_colour(const world_datast &data, int32_t x, int32_t y)
+{
+  const world_squarest &sq = data.square(x, y);
+  const int16_t index = sq.geo_biome_index;
+  int32_t material = -1;
+  if (index >= 0 && size_t(index) < data.geo_biomes.size() && data.geo_biomes[size_t(index)]) {
+    const std::vector<world_geo_layerst *> &layers = data.geo_biomes[size_t(index)]->layers;
+    int32_t counter = std::max((154 - sq.values[WORLD_SQUARE_ELEVATION]) / 5, 1);
+    for (size_t i = layers.size(); i-- > 0;) {
+      const world_geo_layerst *layer = layers[i];
+      if (!layer || (layer->type != 0 && layer->type != 6) || counter <= 0) continue;
+      counter -= layer->top - layer->bottom + 1;
+      material = layer->material;
+    }
+  }
+  if (material == -1) return {6, 0, 1};
+  int16_t foreground = 0, bright = 0;
+  get_material_display_color(world, 0, material, foreground, bright);
+  if (foreground == 0) bright = 1;
+  return {int8_t(foreground), 0, int8_t(bright ? 1 : 0)};
 }
 
 bool snow_hidden_in(int32_t view_mode)
@@ -94,14 +121,16 @@ square_appearancest get_square_terrain_appearance(const world_datast &data, int3
   const int16_t *v = data.square(x, y).values;
   const int32_t m = args.early_generation ? data.get_biome_type_no_lake(x, y)
                                           : data.get_biome_type_with_moisture(x, y, args.moisture);
+  // The region's trees are listed by the square's own biome, whatever
+  // moisture the caller draws it with.
+  const int32_t b = args.early_generation ? m : data.get_biome_type(x, y);
   const int32_t evil = v[WORLD_SQUARE_EVILNESS], elevation = v[WORLD_SQUARE_ELEVATION];
   const int32_t drainage = v[WORLD_SQUARE_DRAINAGE];
   const bool very_evil = evil >= 95, is_evil = evil >= 66, good = evil < 33, very_good = evil <= 5;
   const world_regionst *region = nullptr;
   const int32_t ri = data.square(x, y).region_index;
   if (ri >= 0 && size_t(ri) < data.regions.size()) region = data.regions[size_t(ri)];
-  const bool evil_pic = false;  // the regions' evil pictures come with the good and evil regions
-  (void)region;
+  const bool evil_pic = region && region->evilgood_pic != 0;
 
   bool variant = false;
   if (args.tile_x != -1) {
@@ -141,7 +170,7 @@ square_appearancest get_square_terrain_appearance(const world_datast &data, int3
       ch = 34;
     } else {
       const int32_t tree_class = is_evil ? 3 : good ? 2 : v[WORLD_SQUARE_SAVAGERY] >= 66 ? 4 : 0;
-      if (args.parchment || !draw_region_tree(data, x, y, m, tree_class, args, snow, evil, look, ch)) ch = 244;
+      if (args.parchment || !draw_region_tree(data, x, y, b, tree_class, args, snow, evil, look, ch)) ch = 244;
     }
   } else if (m >= 12 && m <= 17) {
     if (is_evil) look = evil_colours(very_evil, evil_pic);
@@ -151,7 +180,7 @@ square_appearancest get_square_terrain_appearance(const world_datast &data, int3
     snow_recolour();
     int32_t tree_class = is_evil ? 3 : good ? 2 : v[WORLD_SQUARE_SAVAGERY] >= 66 ? 4 : 0;
     if (variant) tree_class = tree_class == 0 ? 1 : 0;
-    if (args.parchment || !draw_region_tree(data, x, y, m, tree_class, args, snow, evil, look, ch))
+    if (args.parchment || !draw_region_tree(data, x, y, b, tree_class, args, snow, evil, look, ch))
       ch = m == 16 || m == 17 ? 226 : m == 14 ? 6 : 24;
   } else if (m >= 18 && m <= 23) {
     if (is_evil) look = evil_colours(very_evil, evil_pic);
@@ -177,8 +206,7 @@ square_appearancest get_square_terrain_appearance(const world_datast &data, int3
     if (drainage < 50) ch = variant || args.parchment ? 39 : 44;
     else ch = variant && !args.parchment ? 239 : 110;
   } else if (m == 26) {
-    // The sand's own colour comes with the geology's soil materials.
-    look = very_evil ? lookst{5, 0, 1} : is_evil ? lookst{5, 0, 0} : good ? lookst{3, 0, 0} : lookst{6, 0, 1};
+    look = very_evil ? lookst{5, 0, 1} : is_evil ? lookst{5, 0, 0} : good ? lookst{3, 0, 0} : sand_colour(data, x, y);
     snow_recolour();
     ch = variant || args.parchment ? 247 : 126;
   } else if (m >= 27 && m <= 29) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,15 @@ struct edge_seed_gridst {
   bool read(compressed_filest &file);
 };
 
+// A mark a screen puts on the world map: its character, colour value c
+// (foreground c mod 8, bright c / 8), background and square.
+struct world_map_markst {
+  uint8_t character = 0;
+  int16_t colour = 7, background = 0;
+  std::string text;  // kept with the mark, never drawn
+  int16_t x = -1, y = -1;
+};
+
 struct world_squarest {
   // The square's visit mark: the generation plus the steps from the start of
   // the last search (a region spread) that reached it; not saved.
@@ -166,6 +176,7 @@ struct world_datast {
   std::vector<uint8_t> corner_variants;   // (width + 1) x (height + 1)
   std::vector<int32_t> chunk_seeds;       // chunk columns x chunk rows
   std::vector<mountain_peakst *> mountain_peaks;  // owned
+  std::vector<world_map_markst> map_marks;        // put by the screens that mark the map; not saved
   std::vector<world_riverst *> rivers;            // owned
   // The river network pass under way between the calls of its last step;
   // transient.

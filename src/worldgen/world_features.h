@@ -17,6 +17,7 @@
 #include "history/site_population.h"
 
 class compressed_filest;
+struct world_datast;
 
 enum feature_type : int16_t {
   FEATURE_NONE = -1,
@@ -120,6 +121,12 @@ struct feature_initst {
   void append_name(std::string &text) const;
   int32_t get_layer_id() const;
 
+  // The wildlife of the run-time feature, by the habitat of its kind: for a
+  // river the biome and climate of world square (x, y), for a layer its
+  // underground region; square_count multiplies the creature counts and the
+  // creatures and plants must reach depths depth_min..depth_max. Draws from
+  // the current generator; nothing without a run-time feature.
+  void generate_populations(int32_t x, int32_t y, int32_t square_count, int32_t depth_min, int32_t depth_max);
   // One population of the species on the run-time feature, unless it is
   // there already: unlimited, or for animals and vermin outside the
   // underworld the rolled count for square_count squares.
@@ -138,6 +145,12 @@ struct feature_initst {
   // the whole map is unloading it then goes too.
   void leave_map_tile(int32_t mid_x, int32_t mid_y, bool unload);
 };
+
+// The wildlife of every underground layer, last layer first, each layer's
+// run-time feature made when missing: as many squares as the layer lies
+// under, the layer's creature depths. The history's prehistory runs it once
+// per world.
+void populate_underground_layers(world_datast &data);
 
 template <int16_t Kind>
 struct feature_init_kindst : feature_initst {

@@ -43,7 +43,7 @@ struct world_gen_statest {
   int32_t width = 0, height = 0;
   int32_t river_column = 0;
   int32_t lake_row = 0;  // where the lakes of river_column go on
-  int8_t climate_stage = 0;  // of the geology step: 0 and 1 the climate, 2 the biomes, 3 the veins
+  int8_t climate_stage = 0;  // of the geology step: 0 and 1 the climate, 2 and 3 the biomes, 4 the veins
   int32_t feature_done = 0, feature_total = 500;
   bool sort_error_logged = false;
   int32_t finish_civ = 0, finish_entity_1 = 0, finish_entity_2 = 0, finish_site = 0, finish_extra = 0;

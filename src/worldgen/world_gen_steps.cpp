@@ -14,6 +14,7 @@
 #include "world/world.h"
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_gen_steps.h"
@@ -21,9 +22,12 @@
 
 namespace {
 
+// Until the history simulation runs here, its prehistory's one duty to the
+// map is done at once: the underground layers get their wildlife.
 bool complete_history_at_once(bool &restart)
 {
   restart = false;
+  if (world.world_data) populate_underground_layers(*world.world_data);
   return true;
 }
 
@@ -180,7 +184,7 @@ int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, con
                                bool &done)
 {
   done = false;
-  // The climate in two calls, then the geology from the next.
+  // The climate in two calls, the geology biomes in two more, then the veins.
   if (state.climate_stage == 0) {
     const bool painted = params.presets != nullptr;
     data.shape_mountain_slopes(painted);
@@ -204,8 +208,13 @@ int8_t run_climate_and_geology(world_datast &data, world_gen_statest &state, con
     return WORLD_GEN_CONTINUE;
   }
   if (state.climate_stage == 2) {
-    make_geology_biomes(data);
+    plant_geology_biomes(data);
     state.climate_stage = 3;
+    return WORLD_GEN_CONTINUE;
+  }
+  if (state.climate_stage == 3) {
+    build_geology_layers(data);
+    state.climate_stage = 4;
     return WORLD_GEN_CONTINUE;
   }
   if (state.feature_done < state.feature_total) {

@@ -56,8 +56,11 @@ void tally_region_coasts(world_datast &data);
 void set_river_water_levels(world_datast &data, world_gen_statest &state, const world_gen_param_setst &params);
 void set_lake_surfaces(world_datast &data);
 void set_ocean_depths(world_datast &data, const world_gen_param_setst &params);
-// The geology biomes and their layers, each square with its biome.
+// The geology biomes and their layers, each square with its biome: the
+// biomes grown over the map, then their stone layers (two calls of the step).
 void make_geology_biomes(world_datast &data);
+void plant_geology_biomes(world_datast &data);
+void build_geology_layers(world_datast &data);
 // One unit of geology work, number feature_done (which it advances): the
 // geology biomes and their layers first unless made already, then one
 // inorganic's veins per unit.

@@ -31,6 +31,9 @@ struct world_regionst {
   // The percentage of an evil region's vegetation that stands dead; nothing
   // sets it yet, so every region's vegetation lives.
   int8_t dead_veg_chance = 0;
+  // Which of two looks the region's evil or good squares take on the map
+  // (0 or 1), drawn when the region turns evil or good.
+  uint8_t evilgood_pic = 0;
   // The squares in the order they were met, column by column.
   std::vector<int16_t> square_x, square_y;
   int32_t totalnum = 0;

@@ -38,14 +38,27 @@ struct geo_growthst {
   int16_t x, y, speed_west_north, speed_east_south, carried_c, carried_d;
 };
 
-void grow_geology(world_datast &data, std::vector<geo_growthst> &current)
+// The geology kind of every square, [x * height + y]: growth asks it of a
+// square and its neighbours many times over, and nothing it reads changes
+// while the biomes grow.
+std::vector<int8_t> geo_biome_kinds(const world_datast &data)
+{
+  std::vector<int8_t> kinds(size_t(data.width) * size_t(data.height));
+  for (int32_t x = 0; x < data.width; ++x)
+    for (int32_t y = 0; y < data.height; ++y)
+      kinds[size_t(x) * size_t(data.height) + size_t(y)] = int8_t(get_geo_biome_kind(data, x, y));
+  return kinds;
+}
+
+void grow_geology(world_datast &data, const std::vector<int8_t> &kinds, std::vector<geo_growthst> &current)
 {
   static constexpr int32_t DX[4] = {-1, 1, 0, 0}, DY[4] = {0, 0, -1, 1};
+  const size_t h = size_t(data.height);
   std::vector<geo_growthst> following;
   while (!current.empty()) {
     following.clear();
     for (const geo_growthst &entry : current) {
-      const int32_t kind = get_geo_biome_kind(data, entry.x, entry.y);
+      const int32_t kind = kinds[size_t(entry.x) * h + size_t(entry.y)];
       const int16_t index = data.square(entry.x, entry.y).geo_biome_index;
       for (int32_t k = 0; k < 4; ++k) {
         const int32_t nx = entry.x + DX[k], ny = entry.y + DY[k];
@@ -53,7 +66,7 @@ void grow_geology(world_datast &data, std::vector<geo_growthst> &current)
         const int16_t speed = k == 0 || k == 2 ? entry.speed_west_north : entry.speed_east_south;
         if (geology_speed() < speed) continue;
         world_squarest &n = data.square(nx, ny);
-        if (n.geo_biome_index != -1 || get_geo_biome_kind(data, nx, ny) != kind) continue;
+        if (n.geo_biome_index != -1 || kinds[size_t(nx) * h + size_t(ny)] != kind) continue;
         n.geo_biome_index = index;
         following.push_back({int16_t(nx), int16_t(ny), entry.speed_west_north, entry.speed_east_south,
                              entry.carried_c, entry.carried_d});
@@ -63,10 +76,10 @@ void grow_geology(world_datast &data, std::vector<geo_growthst> &current)
   }
 }
 
-world_geo_biomest *new_geo_biome(world_datast &data, int32_t x, int32_t y)
+world_geo_biomest *new_geo_biome(world_datast &data, const std::vector<int8_t> &kinds, int32_t x, int32_t y)
 {
   auto *biome = new world_geo_biomest();
-  biome->kind = int16_t(get_geo_biome_kind(data, x, y));
+  biome->kind = kinds[size_t(x) * size_t(data.height) + size_t(y)];
   biome->id = int16_t(data.geo_biomes.size());
   data.geo_biomes.push_back(biome);
   data.square(x, y).geo_biome_index = biome->id;
@@ -193,11 +206,12 @@ void world_geo_biomest::build_layers()
   bottom->bottom = int16_t(z - (geology_draw(429496730) + 2));
 }
 
-void make_geology_biomes(world_datast &data)
+void plant_geology_biomes(world_datast &data)
 {
   const int32_t w = data.width, h = data.height;
   for (int32_t x = 0; x < w; ++x)
     for (int32_t y = 0; y < h; ++y) data.square(x, y).geo_biome_index = -1;
+  const std::vector<int8_t> kinds = geo_biome_kinds(data);
   std::vector<geo_growthst> growth;
   int16_t a = geology_speed(), b = geology_speed(), c = geology_speed(), d = geology_speed();
   const int32_t seeds = w * h / 100;
@@ -207,7 +221,7 @@ void make_geology_biomes(world_datast &data)
       x = int32_t(random_below(uint32_t(w)));
       y = int32_t(random_below(uint32_t(h)));
     } while (data.square(x, y).geo_biome_index != -1);
-    new_geo_biome(data, x, y);
+    new_geo_biome(data, kinds, x, y);
     growth.push_back({int16_t(x), int16_t(y), a, b, c, d});
     --left;
     if (left % 50 == 0) {
@@ -217,7 +231,7 @@ void make_geology_biomes(world_datast &data)
       d = geology_speed();
     }
   }
-  grow_geology(data, growth);
+  grow_geology(data, kinds, growth);
 
   std::vector<uint8_t> seeded(data.regions.size() + 1, 0);
   for (bool placed = true; placed;) {
@@ -230,17 +244,27 @@ void make_geology_biomes(world_datast &data)
         const size_t slot = region >= 0 && size_t(region) < data.regions.size() ? size_t(region) : data.regions.size();
         if (seeded[slot]) continue;
         seeded[slot] = 1;
-        new_geo_biome(data, x, y);
+        new_geo_biome(data, kinds, x, y);
         const int16_t s1 = geology_speed(), s2 = geology_speed(), s3 = geology_speed(), s4 = geology_speed();
         growth.push_back({int16_t(x), int16_t(y), s1, s2, s3, s4});
         placed = true;
       }
-    grow_geology(data, growth);
+    grow_geology(data, kinds, growth);
   }
 
+}
+
+void build_geology_layers(world_datast &data)
+{
   for (inorganic_rawst *inorganic : world.raws.inorganics.inorganics)
     if (inorganic) inorganic->layer_pick_counts[0] = inorganic->layer_pick_counts[1] = 0;
   for (world_geo_biomest *biome : data.geo_biomes) biome->build_layers();
+}
+
+void make_geology_biomes(world_datast &data)
+{
+  plant_geology_biomes(data);
+  build_geology_layers(data);
 }
 
 void generate_geology_unit(world_datast &data, world_gen_statest &state)

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "history/army.h"
+#include "history/entity.h"
+#include "history/world_site.h"
 #include "platform/tick.h"
 #include "render/screen.h"
+#include "world/line_of_sight.h"
+#include "world/open_list.h"
+#include "world/world.h"
 #include "worldgen/world_appearance.h"
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
@@ -132,6 +138,60 @@ bool river_cell(const world_datast &data, int32_t x, int32_t y, bool parchment, 
 
 bool mode_shows_snow(int32_t mode) { return mode != WORLD_MAP_VIEW_EXPORT && (mode < 1 || mode > 5); }
 
+void draw_travel_paths(const world_map_draw_optionsst &options, int32_t left, int32_t top, int32_t cw, int32_t ch,
+                       int32_t x0, int32_t y0, int32_t width, int32_t height);
+
+// The site a square shows: the first standing on it that is neither hidden
+// (flag 0) nor gone (flag 7) and not a mere location (type 6).
+const world_sitest *square_display_site(const world_datast &data, int32_t x, int32_t y)
+{
+  for (const world_sitest *site : data.sites)
+    if (site && site->pos_x == x && site->pos_y == y && !(site->flags & 1u) && !(site->flags & (1u << 7)) &&
+        site->type != 6)
+      return site;
+  return nullptr;
+}
+
+// The overview's sign of a site by its type; 0 for none.
+uint8_t overview_site_character(const world_sitest &site)
+{
+  switch (site.type) {
+  case 0:
+  case 3: return 234;
+  case 1: return 227;
+  case 2: return 7;
+  case 4: return 140;
+  case 5: return 35;
+  case 6: return 88;
+  case 7: return 7;    // labyrinths and shrines are not told apart yet
+  case 8: return 9;    // nor towers and vodas among the castles
+  case 9: return 15;
+  case 10: return site.detail_kind == 2 ? 254 : 48;
+  default: return 0;
+  }
+}
+
+// The first site in the overview cell's block of squares held by one of the
+// chosen civilisations, drawn by its type.
+bool overview_site_cell(const world_datast &data, int32_t x, int32_t y, int32_t cw, int32_t ch, bool parchment,
+                        const std::vector<int32_t> &civilisations, world_map_cellst &out)
+{
+  const int32_t x1 = std::max(x - cw / 2, 0), y1 = std::max(y - ch / 2, 0);
+  const int32_t x2 = std::min(x - cw / 2 + cw, data.width), y2 = std::min(y - ch / 2 + ch, data.height);
+  for (int32_t bx = x1; bx < x2; ++bx)
+    for (int32_t by = y1; by < y2; ++by) {
+      if (!data.flag(bx, by, WORLD_SQUARE_HAS_SITE)) continue;
+      const world_sitest *site = square_display_site(data, bx, by);
+      const historical_entityst *civilisation = site ? get_site_civilization(*site) : nullptr;
+      if (!civilisation || !std::binary_search(civilisations.begin(), civilisations.end(), civilisation->id)) continue;
+      const uint8_t character = overview_site_character(*site);
+      if (!character) return false;
+      out = cell(character, 1, parchment ? 6 : 0, 1);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 world_map_cellst world_map_square_cell(const world_datast &data, int32_t x, int32_t y, int32_t mode, bool parchment,
@@ -157,6 +217,16 @@ world_map_cellst world_map_square_cell(const world_datast &data, int32_t x, int3
       }
     }
   }
+
+  // An army in sight on the travel map, by its number of members.
+  if (mode == WORLD_MAP_VIEW_TRAVEL && sq.flags.is_set(WORLD_SQUARE_ARMIES_SHOWN) &&
+      sq.flags.is_set(WORLD_SQUARE_IN_VIEW))
+    for (const armyst *army : world.armies) {
+      if (!army || army->pos_x / 48 != x || army->pos_y / 48 != y || army->members.empty()) continue;
+      if (army->flags.is_set(0) || army->flags.is_set(1)) continue;
+      const size_t members = army->members.size();
+      return cell(members < 25 ? 45 : members < 100 ? 61 : 240, 7, 0, 0);
+    }
 
   if (sq.flags.is_set(WORLD_SQUARE_HAS_CONSTRUCTION) && mode != WORLD_MAP_VIEW_OVERVIEW &&
       road_cell(data, x, y, parchment, out))
@@ -228,9 +298,10 @@ void draw_world_map_area(const world_datast &data, int16_t cx, int16_t cy, int32
   }
   static constexpr int32_t PLAIN_MODES[] = {1, 2, 3, 4, 5, 7, 18, 23};
   bool parchment = std::find(std::begin(PLAIN_MODES), std::end(PLAIN_MODES), mode) == std::end(PLAIN_MODES);
-  if (options && (options->flags & 1)) parchment = true;
+  if (options && (options->flags & WORLD_MAP_OPTION_PARCHMENT)) parchment = true;
   const uint32_t tick = get_tick_count();
   const bool cursor_shown = !no_cursor && tick % 500 < 250;
+  int32_t cursor_column = -1, cursor_row = -1;
 
   for (int32_t x = left; x < left + width * cw && x < data.width; x += cw) {
     if (x < 0) continue;
@@ -246,8 +317,10 @@ void draw_world_map_area(const world_datast &data, int16_t cx, int16_t cy, int32
         square_parchment = !sq.flags.is_set(WORLD_SQUARE_IN_VIEW);
       }
       if (mode == WORLD_MAP_VIEW_ADVENTURE_LOG && !sq.flags.is_set(WORLD_SQUARE_DISCOVERED)) continue;
-      const world_map_cellst look =
-          world_map_square_cell(data, x, y, mode, square_parchment, early_generation, tick, cx, cy);
+      world_map_cellst look;
+      if (mode != WORLD_MAP_VIEW_OVERVIEW || !options || !options->civilisation_ids ||
+          !overview_site_cell(data, x, y, cw, ch, square_parchment, *options->civilisation_ids, look))
+        look = world_map_square_cell(data, x, y, mode, square_parchment, early_generation, tick, cx, cy);
       if (look.drawn) {
         gps.set_cursor(row, column);
         gps.set_color(look.foreground, look.background, look.bright != 0);
@@ -267,23 +340,95 @@ void draw_world_map_area(const world_datast &data, int16_t cx, int16_t cy, int32
       gps.set_cursor(row, column);
       gps.set_color(x_mark ? 6 : 7, 0, x_mark);
       gps.put_char(x_mark ? 88 : 64, 1);
+      cursor_column = column;
+      cursor_row = row;
     }
   }
+  if (!options) return;
+
+  // A square's cell, false outside the view.
+  auto cell_of = [&](int32_t sx, int32_t sy, int32_t &column, int32_t &row) {
+    if (sx < left || sy < top) return false;
+    column = (sx - left) / cw + x0;
+    row = (sy - top) / ch + y0;
+    return column < x0 + width && row < y0 + height;
+  };
+  auto put = [&](int32_t column, int32_t row, uint8_t character, int32_t fg, int32_t bg, int32_t bright) {
+    gps.set_cursor(row, column);
+    gps.set_color(int8_t(fg), int8_t(bg), bright != 0);
+    gps.put_char(character, 1);
+  };
+  auto on_cursor = [&](int32_t column, int32_t row) { return column == cursor_column && row == cursor_row; };
+
+  if ((options->flags & WORLD_MAP_OPTION_MAP_MARKS) && tick % 1000 < 500)
+    for (const world_map_markst &mark : data.map_marks) {
+      int32_t column = 0, row = 0;
+      if (!cell_of(mark.x, mark.y, column, row) || on_cursor(column, row)) continue;
+      put(column, row, mark.character, mark.colour % 8, mark.background, mark.colour / 8);
+    }
 
   // The travel paths up to the one being followed.
-  if (!options || !options->paths) return;
-  const std::vector<world_map_pathst> &paths = *options->paths;
-  for (int32_t p = 0; p < int32_t(paths.size()) && p <= options->current_path; ++p) {
+  if (options->paths) draw_travel_paths(*options, left, top, cw, ch, x0, y0, width, height);
+
+  if (const world_map_linesst *lines = options->travel_lines) {
+    const uint32_t pulse = tick / 300;
+    const int32_t right = left + width * cw - 1, bottom = top + height * ch - 1;
+    for (const world_map_linesst::linest &line : lines->lines) {
+      if (std::max(line.x1, line.x2) < left || std::min(line.x1, line.x2) > right ||
+          std::max(line.y1, line.y2) < top || std::min(line.y1, line.y2) > bottom)
+        continue;
+      compute_line_2d(world, int16_t(line.x1), int16_t(line.y1), int16_t(line.x2), int16_t(line.y2));
+      const point_bufferst &buffer = world.path_state.points();
+      const int32_t n = buffer.count[0];
+      for (int32_t k = 0; k < n; ++k) {
+        int32_t column = 0, row = 0;
+        if (!cell_of(buffer.entries[0][k].x, buffer.entries[0][k].y, column, row) || on_cursor(column, row)) continue;
+        if (k == n - 1) put(column, row, line.end_character, line.foreground, line.background, line.bright);
+        else if (std::abs(k - int32_t(pulse % uint32_t(n))) <= 1)
+          put(column, row, 250, line.foreground, line.background, line.bright);
+      }
+    }
+    for (const world_map_linesst::pointst &point : lines->points) {
+      int32_t column = 0, row = 0;
+      if (!cell_of(point.x, point.y, column, row) || on_cursor(column, row)) continue;
+      put(column, row, point.character, point.foreground, point.background, point.bright);
+    }
+  }
+}
+
+bool world_map_linesst::add_line(const linest &line)
+{
+  if (lines.size() >= CAPACITY) return false;
+  lines.push_back(line);
+  return true;
+}
+
+bool world_map_linesst::add_point(const pointst &point)
+{
+  if (points.size() >= CAPACITY) return false;
+  points.push_back(point);
+  return true;
+}
+
+namespace {
+
+void draw_travel_paths(const world_map_draw_optionsst &options, int32_t left, int32_t top, int32_t cw, int32_t ch,
+                       int32_t x0, int32_t y0, int32_t width, int32_t height)
+{
+  const std::vector<world_map_pathst> &paths = *options.paths;
+  for (int32_t p = 0; p < int32_t(paths.size()) && p <= options.current_path; ++p) {
     const world_map_pathst &path = paths[size_t(p)];
     int32_t n = std::min(path.count, 64) - 1;
-    if (p == options->current_path) n = std::min(n, options->current_point);
+    if (p == options.current_path) n = std::min(n, options.current_point);
     for (int32_t k = 0; k < n; ++k) {
       const int32_t column = (path.x[k] - left) / cw + x0, row = (path.y[k] - top) / ch + y0;
       if (path.x[k] < left || path.y[k] < top || column >= x0 + width || row >= y0 + height) continue;
-      const bool last = p == options->current_path && k == n - 1;
+      const bool last = p == options.current_path && k == n - 1;
       gps.set_cursor(row, column);
       gps.set_color(4, 0, last);
       gps.put_char(19, 1);
     }
   }
 }
+
+}  // namespace

@@ -2,9 +2,11 @@
 // The text-mode world map of an area: one screen cell per world square (or
 // per block of squares in the whole-world overview) showing, over the
 // terrain, the peaks and volcanoes, lakes, rivers sized by their flow, roads,
-// fog on the travel map and the blinking cursor, by the view mode of the
+// armies and fog on the travel map, the sites of chosen civilisations on the
+// whole-world overview and the blinking cursor, by the view mode of the
 // calling screen. The map picture export takes its cells from here too.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,12 +32,41 @@ struct world_map_pathst {
   int32_t count = 0;
 };
 
+// Lines and single points a travel screen lays over the map, in world
+// squares, at most 1000 of each.
+struct world_map_linesst {
+  static constexpr size_t CAPACITY = 1000;
+  struct linest {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    uint8_t end_character = 0, foreground = 7, background = 0, bright = 0;
+  };
+  struct pointst {
+    int32_t x = 0, y = 0;
+    uint8_t character = 0, foreground = 7, background = 0, bright = 0;
+  };
+  std::vector<linest> lines;
+  std::vector<pointst> points;
+
+  // False, nothing added, when the list is full.
+  bool add_line(const linest &line);
+  bool add_point(const pointst &point);
+};
+
+enum world_map_option_flag : uint8_t {
+  WORLD_MAP_OPTION_PARCHMENT = 1,
+  WORLD_MAP_OPTION_MAP_MARKS = 8,
+};
+
 // The caller's overlays.
 struct world_map_draw_optionsst {
-  uint8_t flags = 0;  // 1 parchment style
+  uint8_t flags = 0;  // world_map_option_flag bits
   const std::vector<world_map_pathst> *paths = nullptr;
   int32_t current_path = -1;   // later paths are not drawn
   int32_t current_point = 0;   // the current path is drawn up to here
+  const world_map_linesst *travel_lines = nullptr;
+  // The whole-world overview: the civilisations whose sites are marked,
+  // ascending ids.
+  const std::vector<int32_t> *civilisation_ids = nullptr;
 };
 
 // One drawn cell.
@@ -53,7 +84,10 @@ world_map_cellst world_map_square_cell(const world_datast &data, int32_t x, int3
 
 // Draws width x height cells from screen cell (x0, y0) around the focus
 // square (cx, cy) (its top-left square in modes 18 and 23). Cells over no
-// square are left as they were. options may be null.
+// square are left as they were. options may be null; with them, after the
+// squares: the world's map marks (blinking, flag 8), the travel paths, the
+// travel lines with a pulse of three dots running from start to end, and
+// the single points. Marks, lines and points spare the cursor's cell.
 void draw_world_map_area(const world_datast &data, int16_t cx, int16_t cy, int32_t x0, int32_t y0, int32_t width,
                          int32_t height, bool no_cursor, int32_t mode, bool early_generation,
                          const world_map_draw_optionsst *options);

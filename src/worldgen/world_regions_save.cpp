@@ -65,10 +65,11 @@ void world_regionst::write_file(compressed_filest &file) const
   for (int32_t v : biome_count) file.write_int32(v);
   for (const std::vector<int16_t> *list : {&tree_biome, &tree_a, &tree_b, &tree_good, &tree_evil, &tree_savage})
     file.write_short_vector(*list);
-  // The four region bytes: the dead vegetation share and three the
-  // generator keeps clear.
+  // The four region bytes: the dead vegetation share, the evil or good look
+  // and two the generator keeps clear.
   file.write_byte(uint8_t(dead_veg_chance));
-  for (int i = 0; i < 3; ++i) file.write_byte(0);
+  file.write_byte(evilgood_pic);
+  for (int i = 0; i < 2; ++i) file.write_byte(0);
   file.write_int32(last_temp_evil_year);
   file.write_int32(int32_t(populations.size()));
   for (const population_entryst *population : populations) population->write_file(file);
@@ -93,6 +94,7 @@ bool world_regionst::read_file(compressed_filest &file)
   uint8_t bytes[4] = {};
   for (uint8_t &b : bytes) file.read_byte(b);
   dead_veg_chance = int8_t(bytes[0]);
+  evilgood_pic = bytes[1];
   file.read_int32(last_temp_evil_year);
   int32_t count = 0;
   if (!file.read_record_count(count, "region population")) return false;

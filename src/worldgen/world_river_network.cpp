@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "core/errorlog.h"
@@ -537,7 +538,11 @@ bool world_datast::continue_river_network(int32_t slice_ms)
     work.records_settled = true;
     if (slice_ms > 0) return false;
   }
+  if (!work.branches) {
+    work.branches = std::make_unique<river_branch_buildst>(*this);
+    if (slice_ms > 0 && out_of_time()) return false;
+  }
+  if (!continue_river_branches(*this, *work.branches, slice_ms)) return false;
   river_network.reset();
-  grow_river_branches();
   return true;
 }

@@ -89,17 +89,23 @@ void generate_underground_regions(world_datast &data, world_gen_param_setst &par
 
   // The current layer's top per square, and the next layer's top candidate.
   std::vector<int32_t> top(size_t(w) * size_t(h)), next(size_t(w) * size_t(h));
+  // The lowest of each square's ground and river water, looked up once; the
+  // first layer then lies below the lowest of these within two squares.
+  std::vector<int32_t> lowest(size_t(w) * size_t(h));
   for (int32_t x = 0; x < w; ++x)
     for (int32_t y = 0; y < h; ++y) {
       int32_t t = data.value(x, y, WORLD_SQUARE_ELEVATION);
+      int16_t path_index = -1;
+      if (const world_riverst *river = data.find_river_of_square(x, y, path_index))
+        if (path_index >= 0 && size_t(path_index) < river->water_level.size())
+          t = std::min<int32_t>(t, river->water_level[size_t(path_index)]);
+      lowest[at(x, y)] = t;
+    }
+  for (int32_t x = 0; x < w; ++x)
+    for (int32_t y = 0; y < h; ++y) {
+      int32_t t = lowest[at(x, y)];
       for (int32_t wx = std::max(x - 2, 0); wx <= std::min(x + 2, w - 1); ++wx)
-        for (int32_t wy = std::max(y - 2, 0); wy <= std::min(y + 2, h - 1); ++wy) {
-          t = std::min<int32_t>(t, data.value(wx, wy, WORLD_SQUARE_ELEVATION));
-          int16_t path_index = -1;
-          if (const world_riverst *river = data.find_river_of_square(wx, wy, path_index))
-            if (path_index >= 0 && size_t(path_index) < river->water_level.size())
-              t = std::min<int32_t>(t, river->water_level[size_t(path_index)]);
-        }
+        for (int32_t wy = std::max(y - 2, 0); wy <= std::min(y + 2, h - 1); ++wy) t = std::min(t, lowest[at(wx, wy)]);
       top[at(x, y)] = t - params.levels_above_layer_1;
     }
 

@@ -16,6 +16,7 @@
 #include "worldgen/world_data.h"
 #include "worldgen/world_exports.h"
 #include "worldgen/world_gen_params.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -169,6 +170,47 @@ TEST(SquareAppearance, SignsByBiome)
   EXPECT_EQ(forest.foreground, 0);
   EXPECT_EQ(forest.background, 6);
   EXPECT_EQ(forest.character, 24) << "parchment shows the fall-back sign";
+}
+
+// A very evil forest is red in a region that took the second evil look and
+// light magenta otherwise; a neutral sand desert without soil in its stone
+// column is yellow-brown.
+TEST(SquareAppearance, EvilLookOfTheRegionAndSandWithoutSoil)
+{
+  world_datast data;
+  data.allocate(1, 1);
+  int16_t *v = data.square(0, 0).values;
+  v[WORLD_SQUARE_ELEVATION] = 120;
+  v[WORLD_SQUARE_RAINFALL] = v[WORLD_SQUARE_VEGETATION] = 80;
+  v[WORLD_SQUARE_DRAINAGE] = 50;
+  v[WORLD_SQUARE_TEMPERATURE] = 40;
+  v[WORLD_SQUARE_EVILNESS] = 97;
+  auto *region = new world_regionst();
+  data.regions.push_back(region);
+  data.square(0, 0).region_index = 0;
+  square_appearance_argsst args;
+  args.moisture = 80;
+  for (uint8_t pic : {uint8_t(0), uint8_t(1)}) {
+    region->evilgood_pic = pic;
+    const square_appearancest look = get_square_terrain_appearance(data, 0, 0, args);
+    EXPECT_EQ(look.foreground, pic ? 4 : 5);
+    EXPECT_EQ(look.bright, pic ? 0 : 1);
+  }
+  v[WORLD_SQUARE_EVILNESS] = 50;
+  v[WORLD_SQUARE_RAINFALL] = v[WORLD_SQUARE_VEGETATION] = 5;
+  v[WORLD_SQUARE_DRAINAGE] = 20;
+  auto *column = new world_geo_biomest();
+  auto *stone = new world_geo_layerst();
+  stone->type = 1;  // no soil: nothing to colour the sand
+  stone->material = 3;
+  column->layers.push_back(stone);
+  data.geo_biomes.push_back(column);
+  data.square(0, 0).geo_biome_index = 0;
+  args.moisture = 5;
+  const square_appearancest sand = get_square_terrain_appearance(data, 0, 0, args);
+  EXPECT_EQ(sand.character, 126);
+  EXPECT_EQ(sand.foreground, 6);
+  EXPECT_EQ(sand.bright, 1);
 }
 
 }  // namespace

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "defs/plant_raw.h"
+#include "history/army.h"
+#include "history/entity.h"
+#include "history/world_site.h"
+#include "platform/tick.h"
 #include "defs/world_raws.h"
 #include "render/support/screen_fixture.h"
 #include "world/calendar.h"
@@ -117,6 +123,112 @@ TEST(WorldMapArea, LakesPeaksAndVolcanoes)
   EXPECT_EQ(world.at(4, 4, WORLD_MAP_VIEW_EXPORT).bright, 1);
 }
 
+// The map draws a square by the moisture its caller passes (the square's
+// vegetation), but the region's trees are listed by the square's own biome:
+// a square drawn as forest whose own biome is shrubland shows the region's
+// shrubland tree, and the forest entry of the table is not used.
+TEST(WorldMapArea, TheTreeComesFromTheSquaresOwnBiome)
+{
+  world_datast data;
+  data.allocate(1, 1);
+  int16_t *v = data.square(0, 0).values;
+  v[WORLD_SQUARE_ELEVATION] = 120;
+  v[WORLD_SQUARE_TEMPERATURE] = 30;
+  v[WORLD_SQUARE_EVILNESS] = 50;
+  v[WORLD_SQUARE_DRAINAGE] = 50;
+  v[WORLD_SQUARE_RAINFALL] = 50;
+  v[WORLD_SQUARE_VEGETATION] = 80;
+  const int32_t drawn = data.get_biome_type_with_moisture(0, 0, 80), own = data.get_biome_type(0, 0);
+  ASSERT_TRUE(drawn >= 12 && drawn <= 17) << drawn;
+  ASSERT_NE(own, drawn);
+  auto *region = new world_regionst();
+  data.regions.push_back(region);
+  data.square(0, 0).region_index = 0;
+  std::vector<plant_rawst *> &plants = world.raws.plants.plants;
+  const size_t saved = plants.size();
+  auto *tree = new plant_rawst();
+  tree->tree_tile = 5;
+  plants.push_back(tree);
+  region->tree_b = region->tree_good = region->tree_evil = region->tree_savage = {-1};
+  region->tree_a = {int16_t(plants.size() - 1)};
+  region->tree_biome = {int16_t(drawn)};
+  EXPECT_NE(world_map_square_cell(data, 0, 0, 1, false, false, 0, 0, 0).character, 5);
+  region->tree_biome = {int16_t(own)};
+  EXPECT_EQ(world_map_square_cell(data, 0, 0, 1, false, false, 0, 0, 0).character, 5);
+  delete plants.back();
+  plants.resize(saved);
+}
+
+// The whole-world overview marks the sites of the chosen civilisations by
+// their type, in blue; a site of another civilisation, or a hidden one, stays
+// terrain.
+TEST(WorldMapArea, TheOverviewMarksTheSitesOfChosenCivilisations)
+{
+  river_world map(0);
+  historical_entityst civilisation;
+  civilisation.id = 5;
+  civilisation.type = 0;
+  ::world.entities.push_back(&civilisation);
+  entity_site_linkst link;
+  link.entity_id = 5;
+  link.flags = 1;
+  auto *site = new world_sitest();
+  site->type = 4;  // a forest retreat
+  site->pos_x = 1, site->pos_y = 3;
+  site->entity_links.push_back(&link);
+  map.data.sites.push_back(site);
+  map.data.square(1, 3).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+
+  scoped_screen screen(20, 10);
+  const std::vector<int32_t> chosen{2, 5}, others{7};
+  world_map_draw_optionsst options;
+  auto draw = [&](const std::vector<int32_t> &civs) {
+    gps.clear();
+    options.civilisation_ids = &civs;
+    // A view as large as the world: one square a cell.
+    draw_world_map_area(map.data, 0, 0, 0, 0, 5, 5, true, WORLD_MAP_VIEW_OVERVIEW, false, &options);
+    return seen_char(1, 3);
+  };
+  const uint8_t terrain = map.at(1, 3, WORLD_MAP_VIEW_OVERVIEW).character;
+  EXPECT_EQ(draw(chosen), 140);
+  EXPECT_EQ(draw(others), terrain);
+  site->flags = 1u;  // hidden
+  EXPECT_EQ(draw(chosen), terrain);
+  site->entity_links.clear();
+  ::world.entities.pop_back();
+}
+
+// An army stands on the travel map where the square shows armies and is in
+// sight, its sign by its number of members; a hidden army is not drawn.
+TEST(WorldMapArea, ArmiesInSightOnTheTravelMapBySize)
+{
+  river_world map(0);
+  world_squarest &sq = map.data.square(1, 1);
+  for (int32_t bit : {WORLD_SQUARE_DISCOVERED, WORLD_SQUARE_IN_VIEW, WORLD_SQUARE_ARMIES_SHOWN}) sq.flags.set_flag(bit);
+  const uint8_t terrain = map.at(1, 1, WORLD_MAP_VIEW_TRAVEL).character;
+  armyst army;
+  army.pos_x = 48 + 20, army.pos_y = 48 + 47;
+  army.flags.resize(4);
+  ::world.armies.push_back(&army);
+  struct casest {
+    size_t members;
+    uint8_t character;
+  };
+  for (const casest &c : {casest{0, terrain}, casest{3, 45}, casest{25, 61}, casest{100, 240}}) {
+    while (army.members.size() < c.members) army.members.push_back(new army_memberst());
+    EXPECT_EQ(map.at(1, 1, WORLD_MAP_VIEW_TRAVEL).character, c.character) << c.members << " members";
+  }
+  EXPECT_EQ(map.at(1, 1, WORLD_MAP_VIEW_FINISHED).character, terrain) << "only the travel map shows armies";
+  army.flags.set_flag(1);
+  EXPECT_EQ(map.at(1, 1, WORLD_MAP_VIEW_TRAVEL).character, terrain);
+  army.flags.clear_flag(1);
+  sq.flags.clear_flag(WORLD_SQUARE_ARMIES_SHOWN);
+  EXPECT_EQ(map.at(1, 1, WORLD_MAP_VIEW_TRAVEL).character, terrain);
+  ::world.armies.pop_back();
+  for (army_memberst *member : army.members) delete member;
+  army.members.clear();
+}
+
 TEST(WorldMapArea, AViewLargerThanTheWorldLeavesTheCellsOutsideAlone)
 {
   scoped_screen screen(20, 10);
@@ -203,6 +315,49 @@ TEST(WorldMapArea, ForestsShowTheTreeOfTheirRegion)
   season_count = saved_season;
   delete plants.back();
   plants.resize(saved);
+}
+
+// The overlays a screen lays over the map: a travel line ends in its end
+// character, single points show in their colours, and the world's map marks
+// blink in their colour value's foreground and brightness. Lines and points
+// outside the view draw nothing, and each list holds at most 1000.
+TEST(WorldMapArea, TravelLinesPointsAndMapMarks)
+{
+  scoped_screen screen(20, 10);
+  gps.clear();
+  river_world map(0);
+  world_map_linesst lines;
+  ASSERT_TRUE(lines.add_line({0, 0, 3, 0, uint8_t('E'), 4, 0, 1}));
+  ASSERT_TRUE(lines.add_line({10, 10, 12, 12, uint8_t('Z'), 4, 0, 1}));  // outside the world and the view
+  ASSERT_TRUE(lines.add_point({1, 3, uint8_t('P'), 2, 0, 0}));
+  world_map_draw_optionsst options;
+  options.travel_lines = &lines;
+  draw_world_map_area(map.data, 0, 0, 0, 0, 5, 5, true, WORLD_MAP_VIEW_EXPORT, false, &options);
+  EXPECT_EQ(seen_char(3, 0), 'E');
+  EXPECT_EQ(seen_char(1, 3), 'P');
+  for (int32_t x = 0; x < 20; ++x)
+    for (int32_t y = 0; y < 10; ++y) EXPECT_NE(seen_char(x, y), 'Z');
+
+  world_map_linesst full;
+  for (size_t i = 0; i < world_map_linesst::CAPACITY; ++i) ASSERT_TRUE(full.add_point({}));
+  EXPECT_FALSE(full.add_point({}));
+  EXPECT_EQ(full.points.size(), world_map_linesst::CAPACITY);
+
+  world_map_markst mark;
+  mark.character = 'M';
+  mark.colour = 12;  // red, bright
+  mark.x = 4, mark.y = 1;
+  map.data.map_marks.push_back(mark);
+  options.travel_lines = nullptr;
+  options.flags = WORLD_MAP_OPTION_MAP_MARKS;
+  // The marks show in the first half of each second.
+  for (int32_t wait = 0; wait < 1200 && get_tick_count() % 1000 >= 400; ++wait) SDL_Delay(1);
+  draw_world_map_area(map.data, 0, 0, 0, 0, 5, 5, true, WORLD_MAP_VIEW_EXPORT, false, &options);
+  EXPECT_EQ(seen_char(4, 1), 'M');
+  options.flags = 0;
+  gps.clear();
+  draw_world_map_area(map.data, 0, 0, 0, 0, 5, 5, true, WORLD_MAP_VIEW_EXPORT, false, &options);
+  EXPECT_NE(seen_char(4, 1), 'M') << "marks only when the screen asks";
 }
 
 }  // namespace

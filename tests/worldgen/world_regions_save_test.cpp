@@ -88,6 +88,7 @@ TEST(WorldRegionsSave, RecordsReadBackAndWriteTheSameBytes)
   region.tree_biome = {9};
   region.tree_savage = {-1};
   region.dead_veg_chance = 40;
+  region.evilgood_pic = 1;
   region.is_evil = 1;
   region.last_temp_evil_year = 12;
   region.surface_level = 130;
@@ -100,6 +101,7 @@ TEST(WorldRegionsSave, RecordsReadBackAndWriteTheSameBytes)
   EXPECT_EQ(region_back.name.firstname, "Bramblereach");
   EXPECT_EQ(region_back.biome_count[50], 3);
   EXPECT_EQ(region_back.dead_veg_chance, 40);
+  EXPECT_EQ(region_back.evilgood_pic, 1);
   EXPECT_EQ(region_back.is_evil, 1);
   EXPECT_EQ(region_back.is_good, 0);
   ASSERT_EQ(region_back.populations.size(), 1u);
