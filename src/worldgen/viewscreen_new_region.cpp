@@ -3,6 +3,7 @@
 // prompt and the export of a finished world.
 
 #include "worldgen/viewscreen_new_region.h"
+#include "worldgen/world_detailed_map.h"
 
 #include <algorithm>
 #include <cstring>
@@ -428,7 +429,13 @@ void viewscreen_new_regionst::abort_world_generation()
 
 void viewscreen_new_regionst::export_finished_world()
 {
-  if (world.world_data) export_world_map_and_info(*world.world_data);
+  if (!world.world_data) return;
+  export_world_map_and_info(*world.world_data);
+  // The sixteen-pixel picture builds every square's details, which takes a
+  // while on a large world: only the unattended generation makes it.
+  if (command_line_generation())
+    export_detailed_map(*world.world_data, int16_t(world.world_data->width - 1),
+                        int16_t(world.world_data->height - 1));
 }
 
 void viewscreen_new_regionst::return_to_title_screen()

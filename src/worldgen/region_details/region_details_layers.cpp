@@ -311,12 +311,16 @@ struct layer_stagest {
       const int16_t kind = f.get_type();
       if (kind == FEATURE_OUTDOOR_RIVER) {
         f.make_feature();
+        int32_t river_tiles = 0;
         for (int32_t tx = 0; tx < 16; ++tx)
           for (int32_t ty = 0; ty < 16; ++ty)
             if (tile_has_river(tx, ty)) {
               add_entry(tx, ty)->local_feature = int16_t(i);
               has_local[tx][ty] = true;
+              ++river_tiles;
             }
+        // The river's wildlife grows with the stretch of it in this square.
+        f.generate_populations(x, y, river_tiles, 0, 0);
         f.apply_alterations();
         continue;
       }
@@ -334,6 +338,7 @@ struct layer_stagest {
       entry->layer_ref = int16_t(top);
       if (top == -1 || bottom == -1) has_local[tx][ty] = true;
       write_slots(kind, tx, ty, top, bottom);
+      f.generate_populations(x, y, kind == FEATURE_DEEP_SURFACE_PORTAL ? 10 : 1, top + 1, bottom + 1);
       f.apply_alterations();
     }
   }
