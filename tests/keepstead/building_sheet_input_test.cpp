@@ -584,6 +584,11 @@ TEST_F(TableSheetInput, AContainedItemsButtonsForbidHideAndViewIt)
 {
   unit_list_world records;
   test_creature_item &part = records.add_item(60, "table", ITEM_TYPE_TABLE);
+  // A building's item lies at the building: the item sheet opens only on an
+  // item with a place.
+  part.pos.x = 3;
+  part.pos.y = 3;
+  part.pos.z = 0;
   building_itemst held;
   held.item = &part;
   building.contained_items.push_back(&held);
