@@ -21,6 +21,7 @@
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "keepstead/zone_painting_panel.h"
 #include "keepstead/zone_panel.h"
+#include "keepstead/burrow_list_panel.h"
 #include "keepstead/stockpile_panel.h"
 #include "render/screen.h"
 #include "ui/viewscreen.h"
@@ -82,6 +83,8 @@ void draw_main_mode_panel(game_interfacest &gi, int32_t area_left, int32_t area_
         draw_zone_panel(gi, area_left, area_right);
     } else if (gi.main_mode == MAIN_MODE_ZONE_PAINT) {
         draw_zone_painting_panel(gi, area_left, area_right);
+    } else if (gi.main_mode == MAIN_MODE_BURROWS) {
+        draw_burrow_list_panel(gi, area_left);
     } else if (gi.main_mode == MAIN_MODE_STOCKPILES) {
         draw_stockpile_panel(gi, area_left, area_right);
     } else if (gi.main_mode == MAIN_MODE_STOCKPILE_PAINT || gi.main_mode == MAIN_MODE_BURROW_PAINT) {

@@ -96,9 +96,13 @@ struct burrowst {
   uint8_t symbol = 43;  // '+', set with the colours by the symbol chooser
   int16_t colour_fore = 11;
   int16_t colour_back = 3;
-  int32_t value = 0;
-  int32_t second_value = -1;
+  // Bit 0: workshops take materials only from inside the burrow; bit 1:
+  // suspended (its citizens ignore its limits).
+  int32_t burrow_flags = 0;
+  int32_t symbol_picture = -1;  // the chosen symbol picture, -1 none
   uint8_t flags[6] = {};
+  // The symbol's graphics texture, 0 until made; not saved.
+  int32_t symbol_texture = 0;
 
   // A tile of the burrow the unit can reach and step to, tried ten times at
   // random (keepstead/burrow_tiles.cpp); false when none was found.
