@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t BURROW_WORKSHOPS_INSIDE = 0x1, BURROW_SUSPENDED = 0x2;
-
 void text_at(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
 {
     gps.set_color(fg, 0, bright);

@@ -88,6 +88,10 @@ struct plotinfo_waypointsst {
 
 struct unitst;
 
+// Bits of `burrowst::burrow_flags`.
+inline constexpr int32_t BURROW_WORKSHOPS_INSIDE = 0x1;
+inline constexpr int32_t BURROW_SUSPENDED = 0x2;
+
 struct burrowst {
   int32_t id = -1;
   std::string name;
