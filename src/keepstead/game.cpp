@@ -117,6 +117,10 @@ void game_interfacest::reset(int32_t mode)
     burrow_painting_id = -1;
     burrow_paint_rectangle = 1;
     burrow_erase = 0;
+    burrow_list_scroll = 0;
+    burrow_list_dragging = 0;
+    burrow_name_editing = 0;
+    burrow_name_index = -1;
     report_panel_reset(report_panel);
     zone_room_mode_choice = 0;
     building_name_entry = 0;

@@ -305,6 +305,12 @@ struct game_interfacest {
     int32_t burrow_painting_id = -1;
     uint8_t burrow_paint_rectangle = 1;
     uint8_t burrow_erase = 0;
+    // The burrow list of main mode 7: its first shown burrow, its scroll bar
+    // being dragged, and the listed burrow whose name is being typed.
+    int32_t burrow_list_scroll = 0;
+    uint8_t burrow_list_dragging = 0;
+    uint8_t burrow_name_editing = 0;
+    int32_t burrow_name_index = -1;
     // The designation tools (and the arena's fluid tools) take a rectangle of
     // two corners (set) or paint single tiles while the button is held.
     uint8_t paint_rectangle_mode = 0;

@@ -20,6 +20,9 @@
 #include "keepstead/status_lights.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "keepstead/zone_painting_panel.h"
+#include "keepstead/zone_panel.h"
+#include "keepstead/burrow_list_panel.h"
+#include "keepstead/stockpile_panel.h"
 #include "render/screen.h"
 #include "ui/viewscreen.h"
 
@@ -76,8 +79,16 @@ void draw_main_mode_panel(game_interfacest &gi, int32_t area_left, int32_t area_
         draw_building_placement(area_left, area_right, over_map, x, y);
     } else if (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE) {
         render_building_material_choice(area_left, area_right);
+    } else if (gi.main_mode == MAIN_MODE_ZONES) {
+        draw_zone_panel(gi, area_left, area_right);
     } else if (gi.main_mode == MAIN_MODE_ZONE_PAINT) {
         draw_zone_painting_panel(gi, area_left, area_right);
+    } else if (gi.main_mode == MAIN_MODE_BURROWS) {
+        draw_burrow_list_panel(gi, area_left);
+    } else if (gi.main_mode == MAIN_MODE_STOCKPILES) {
+        draw_stockpile_panel(gi, area_left, area_right);
+    } else if (gi.main_mode == MAIN_MODE_STOCKPILE_PAINT || gi.main_mode == MAIN_MODE_BURROW_PAINT) {
+        draw_area_painting_panel(gi, area_left, area_right);
     }
 }
 

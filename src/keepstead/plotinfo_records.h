@@ -88,6 +88,10 @@ struct plotinfo_waypointsst {
 
 struct unitst;
 
+// Bits of `burrowst::burrow_flags`.
+inline constexpr int32_t BURROW_WORKSHOPS_INSIDE = 0x1;
+inline constexpr int32_t BURROW_SUSPENDED = 0x2;
+
 struct burrowst {
   int32_t id = -1;
   std::string name;
@@ -96,9 +100,13 @@ struct burrowst {
   uint8_t symbol = 43;  // '+', set with the colours by the symbol chooser
   int16_t colour_fore = 11;
   int16_t colour_back = 3;
-  int32_t value = 0;
-  int32_t second_value = -1;
+  // Bit 0: workshops take materials only from inside the burrow; bit 1:
+  // suspended (its citizens ignore its limits).
+  int32_t burrow_flags = 0;
+  int32_t symbol_picture = -1;  // the chosen symbol picture, -1 none
   uint8_t flags[6] = {};
+  // The symbol's graphics texture, 0 until made; not saved.
+  int32_t symbol_texture = 0;
 
   // A tile of the burrow the unit can reach and step to, tried ten times at
   // random (keepstead/burrow_tiles.cpp); false when none was found.

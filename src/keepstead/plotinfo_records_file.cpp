@@ -138,8 +138,8 @@ void plotinfo_burrowsst::write_file(compressed_filest &file) const
     file.write_int_vector(b.block_y);
     file.write_int_vector(b.block_z);
     file.write_int_vector(b.units);
-    file.write_int32(b.value);
-    file.write_int32(b.second_value);
+    file.write_int32(b.burrow_flags);
+    file.write_int32(b.symbol_picture);
     file.write_data(b.flags, int32_t(sizeof b.flags));
   });
   file.write_int32(next_id);
@@ -157,9 +157,9 @@ bool plotinfo_burrowsst::read_file(compressed_filest &file, int32_t version)
         file.read_int_vector(b.block_y);
         file.read_int_vector(b.block_z);
         file.read_int_vector(b.units);
-        file.read_int32(b.value);
+        file.read_int32(b.burrow_flags);
         if (version >= BURROW_FLAGS_VERSION) {
-          file.read_int32(b.second_value);
+          file.read_int32(b.symbol_picture);
           file.read_data(b.flags, int32_t(sizeof b.flags));
         }
       }))

@@ -6,6 +6,7 @@
 #include "keepstead/building_placement_input.h"
 #include "keepstead/building_placement_panel.h"
 #include "keepstead/burrow_map.h"
+#include "keepstead/burrow_tools.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/stocks_panel.h"
@@ -91,6 +92,9 @@ main_input_result main_mode_panel_link(main_input_framest &frame, ui_key_set &ke
         return MAIN_INPUT_DONE;
     if ((gi.main_mode == MAIN_MODE_ZONES || gi.main_mode == MAIN_MODE_ZONE_PAINT) &&
         zone_tools_input(frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col))
+        return MAIN_INPUT_DONE;
+    if ((gi.main_mode == MAIN_MODE_BURROWS || gi.main_mode == MAIN_MODE_BURROW_PAINT) &&
+        burrow_tools_input(keys, frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col, frame.grid_rows))
         return MAIN_INPUT_DONE;
     if ((gi.main_mode == MAIN_MODE_STOCKPILES || gi.main_mode == MAIN_MODE_STOCKPILE_PAINT) &&
         stockpile_tools_input(frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col, frame.grid_rows))

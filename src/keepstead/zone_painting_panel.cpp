@@ -3,7 +3,19 @@
 #include <algorithm>
 
 #include "core/text_helpers.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "keepstead/game.h"
+#include "keepstead/main_view.h"
+#include "keepstead/map_input.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/zone_panel.h"
+#include "objects/zone_tile_tests.h"
+#include "world/map_access.h"
+#include "world/map_block.h"
+#include "world/standing.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
 #include "keepstead/mode_panel_kit.h"
 #include "objects/building_civzone.h"
 #include "render/interface_icons.h"
@@ -14,7 +26,7 @@
 namespace {
 
 constexpr int32_t ZONE_DORMITORY = 79;
-constexpr int32_t PLAIN_ZONE = 81;
+constexpr int32_t TEMPERATURE_UNSET = 60001;
 
 struct room_wordsst {
     int32_t kind;
@@ -135,6 +147,30 @@ void draw_painting_form(game_interfacest &gi, int32_t p, int32_t q)
         {9, gi.zone_erase ? interface_icon::ZONE_ERASE_ACTIVE : interface_icon::ZONE_ERASE_INACTIVE, 128},
         {13, interface_icon::BUTTON_ZONE_REMOVE, 145},
     };
+    const int32_t shown = zone ? zone->type : gi.zone_paint_kind;
+    int32_t mouse_x = 0, mouse_y = 0, mouse_z = 0;
+    const bool over_map = map_tile_under_mouse(mouse_x, mouse_y, mouse_z);
+    const zone_tile_countsst counts = count_zone_tiles(gi, shown, over_map, mouse_x, mouse_y, scrollz);
+    gps.set_color(7, 0, true);
+    const int32_t picture = zone_kind_picture(shown);
+    if (picture >= 0 && gps.texture_indices.slot[picture] != 0) {
+        gps.set_cursor(8, p + 1);
+        gps.fill_layered_rect(gps.texture_indices.slot[picture], 0, 2, 4, 3, false);
+    }
+    std::string line = std::string(zone_kind_label(shown)) + ": ";
+    if (zone_counted_tiles(shown) != ZONE_COUNTS_NOTHING) {
+        if (zone) line += std::to_string(counts.zone) + " + ";
+        line += std::to_string(counts.selection);
+    }
+    text_at(9, p + 6, line, 7, true);
+    if (shown == CIVZONE_TYPE_MEETING_HALL && (counts.hot || counts.cold)) {
+        int32_t column = p + 6 + int32_t(line.size()) + 1;
+        if (counts.hot) {
+            text_at(9, column, "Hot", 4, true);
+            column += 3;
+        }
+        if (counts.cold) text_at(9, column, "Cold", 3, true);
+    }
     for (const toolst &t : tools) {
         const int32_t column = p + t.offset;
         register_button_help(gi, mouse_col, mouse_row, column, column + 3, 11, 13, t.help, column, gps.rows - 8,
@@ -143,7 +179,87 @@ void draw_painting_form(game_interfacest &gi, int32_t p, int32_t q)
     }
 }
 
+// 1 too hot, 2 too cold, 0 neither for the keepstead's race at the tile's
+// outdoor temperature.
+int32_t outdoor_discomfort(int16_t x, int16_t y, int16_t z)
+{
+    if (!world.world_data) return 0;
+    const creature_rawst *race = world.raws.creatures.get_creature(plotinfo.race_id);
+    if (!race) return 0;
+    int16_t rx = 0, ry = 0;
+    get_region_square_of_tile(world, rx, ry, x, y, z);
+    const int32_t t = to_game_temperature(world.world_data->get_seasonal_temperature(rx, ry, 0));
+    if (t == TEMPERATURE_UNSET) return 0;
+    if (race->safe_low_temp != TEMPERATURE_UNSET && t < race->safe_low_temp) return 2;
+    if (race->safe_high_temp != TEMPERATURE_UNSET && t > race->safe_high_temp) return 1;
+    return 0;
+}
+
 } // namespace
+
+zone_tile_kind zone_counted_tiles(int32_t kind)
+{
+    switch (kind) {
+        case 82: return ZONE_COUNTS_WATER_DRAW;
+        case 84: return ZONE_COUNTS_SAND;
+        case 85: return ZONE_COUNTS_FISHING;
+        case 86: return ZONE_COUNTS_PIT;
+        case 89: return ZONE_COUNTS_CLAY;
+        default: return kind >= 79 && kind <= 97 && kind != 81 ? ZONE_COUNTS_STANDABLE : ZONE_COUNTS_NOTHING;
+    }
+}
+
+bool zone_tile_counts(zone_tile_kind counted, int16_t x, int16_t y, int16_t z)
+{
+    if (counted == ZONE_COUNTS_NOTHING) return false;
+    if (counted == ZONE_COUNTS_PIT) return is_pit_tile(x, y, z);
+    if (!can_stand_at(world, x, y, z, false, 0)) return false;
+    int16_t ox = 0, oy = 0, oz = 0;
+    switch (counted) {
+        case ZONE_COUNTS_WATER_DRAW: find_water_draw_tile(ox, oy, oz, x, y, z, 3); return ox != -30000;
+        case ZONE_COUNTS_FISHING: find_open_tile_near(world, ox, oy, oz, x, y, z); return ox != -30000;
+        case ZONE_COUNTS_SAND: return tile_offers_sand(x, y, z) != -1;
+        case ZONE_COUNTS_CLAY: return tile_offers_clay(x, y, z) != -1;
+        default: return true;
+    }
+}
+
+zone_tile_countsst count_zone_tiles(const game_interfacest &gi, int32_t kind, bool over_map, int32_t mouse_x,
+                                    int32_t mouse_y, int32_t z)
+{
+    zone_tile_countsst counts;
+    const zone_tile_kind counted = zone_counted_tiles(kind);
+    const building_civzonest *zone = gi.selected_zone;
+    if (zone && zone->room.extents) {
+        const building_extentsst &area = zone->room;
+        for (int32_t y = 0; y < area.height; ++y)
+            for (int32_t x = 0; x < area.width; ++x)
+                if (area.extents[y * area.width + x] &&
+                    zone_tile_counts(counted, int16_t(area.x + x), int16_t(area.y + y), int16_t(z)))
+                    ++counts.zone;
+    }
+    if (!over_map) return counts;
+    int32_t x1 = mouse_x, x2 = mouse_x, y1 = mouse_y, y2 = mouse_y;
+    if (gi.zone_paint_rectangle && point.x != -30000) {
+        x1 = std::min<int32_t>(point.x, mouse_x);
+        x2 = std::max<int32_t>(point.x, mouse_x);
+        y1 = std::min<int32_t>(point.y, mouse_y);
+        y2 = std::max<int32_t>(point.y, mouse_y);
+    }
+    for (int32_t y = y1; y <= y2; ++y)
+        for (int32_t x = x1; x <= x2; ++x) {
+            const int16_t tx = int16_t(x), ty = int16_t(y), tz = int16_t(z);
+            if (zone && get_map_tile_byte(*zone, tx, ty, tz)) continue;
+            if (get_tile_designation(world, tx, ty, tz) & DESIG_HIDDEN) continue;
+            if (zone_tile_counts(counted, tx, ty, tz)) ++counts.selection;
+            if (kind == CIVZONE_TYPE_MEETING_HALL && can_stand_at(world, tx, ty, tz, false, 0)) {
+                const int32_t discomfort = outdoor_discomfort(tx, ty, tz);
+                counts.hot = counts.hot || discomfort == 1;
+                counts.cold = counts.cold || discomfort == 2;
+            }
+        }
+    return counts;
+}
 
 room_result_linesst room_result_lines(const game_interfacest &gi)
 {

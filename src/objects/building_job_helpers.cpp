@@ -17,6 +17,7 @@
 #include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
 #include "objects/job.h"
+#include "objects/zone_tile_tests.h"
 #include "units/tile_chooser.h"
 #include "units/unit.h"
 #include "world/map_block.h"
@@ -32,47 +33,6 @@ namespace {
 constexpr int32_t CANCEL_SITE_SUBMERGED = 87;
 
 bool open_type(int32_t t) { return t == 1 || t == 32 || t == 35 || t == 42; }
-
-bool soil_like_type(int32_t t) { return t == 257 || t == 261 || (t >= 348 && t <= 355); }
-
-const inorganic_rawst *tile_inorganic(int16_t x, int16_t y, int16_t z)
-{
-  int16_t type = -1;
-  int32_t index = -1;
-  get_tile_material(world, x, y, z, type, index);
-  const auto &list = world.raws.inorganics.inorganics;
-  if (type != 0 || index < 0 || index >= (int32_t)list.size()) return nullptr;
-  return list[(size_t)index];
-}
-
-bool is_sand_tile(int16_t x, int16_t y, int16_t z)
-{
-  if (!soil_like_type(world.get_tiletype(x, y, z))) return false;
-  const inorganic_rawst *raw = tile_inorganic(x, y, z);
-  return raw && raw->flags.is_set(INORGANIC_SOIL_SAND);
-}
-
-bool is_clay_tile(int16_t x, int16_t y, int16_t z)
-{
-  if (!soil_like_type(world.get_tiletype(x, y, z))) return false;
-  const inorganic_rawst *raw = tile_inorganic(x, y, z);
-  if (!raw) return false;
-  for (const std::string &c : raw->material.reaction_class)
-    if (c == "FIRED_MAT") return true;
-  return false;
-}
-
-// The tile itself, then west, east, north, south, north-west, south-east,
-// north-east and south-west of it.
-template <class Test>
-bool found_near(int16_t x, int16_t y, int16_t z, Test test)
-{
-  static const int dx[9] = {0, -1, 1, 0, 0, -1, 1, 1, -1};
-  static const int dy[9] = {0, 0, 0, -1, 1, -1, 1, -1, 1};
-  for (int i = 0; i < 9; ++i)
-    if (test((int16_t)(x + dx[i]), (int16_t)(y + dy[i]), z)) return true;
-  return false;
-}
 
 template <class Each>
 void for_area_tiles(const buildingst &b, Each each)
@@ -120,12 +80,12 @@ void buildingst::offer_area_tiles(tile_chooserst &chooser) const
 
 void buildingst::offer_sand_tiles(tile_chooserst &chooser) const
 {
-  offer_tiles(*this, chooser, [](int16_t x, int16_t y, int16_t z) { return found_near(x, y, z, is_sand_tile); });
+  offer_tiles(*this, chooser, [](int16_t x, int16_t y, int16_t z) { return tile_offers_sand(x, y, z) != -1; });
 }
 
 void buildingst::offer_clay_tiles(tile_chooserst &chooser) const
 {
-  offer_tiles(*this, chooser, [](int16_t x, int16_t y, int16_t z) { return found_near(x, y, z, is_clay_tile); });
+  offer_tiles(*this, chooser, [](int16_t x, int16_t y, int16_t z) { return tile_offers_clay(x, y, z) != -1; });
 }
 
 void buildingst::offer_fishing_tiles(tile_chooserst &chooser) const

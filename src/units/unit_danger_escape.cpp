@@ -178,8 +178,9 @@ void unitst::get_active_burrows(std::vector<int32_t> &out) const
             out = alert->burrows;
             return;
         }
+    // A suspended burrow does not hold its citizens.
     for (const burrowst *burrow : plotinfo.burrows.list)
-        if (burrow && std::find(burrow->units.begin(), burrow->units.end(), id) != burrow->units.end())
+        if (burrow && !(burrow->burrow_flags & BURROW_SUSPENDED) && std::find(burrow->units.begin(), burrow->units.end(), id) != burrow->units.end())
             out.push_back(burrow->id);
     std::sort(out.begin(), out.end());
 }

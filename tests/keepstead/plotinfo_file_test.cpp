@@ -474,14 +474,14 @@ TEST_F(plotinfo_file, LayoutRecordsByVersion)
   // Burrows before 2039 have neither their last value nor their flags.
   plotinfo_burrowsst burrows;
   burrows.list.push_back(new burrowst());
-  burrows.list[0]->second_value = 5;
+  burrows.list[0]->symbol_picture = 5;
   std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { burrows.write_file(f); });
   bytes.erase(bytes.end() - 4 - 10, bytes.end() - 4);
   plotinfo_burrowsst old_burrows;
   bool all = false;
   ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return old_burrows.read_file(f, 2038); }, &all));
   EXPECT_TRUE(all);
-  EXPECT_EQ(old_burrows.list[0]->second_value, -1);
+  EXPECT_EQ(old_burrows.list[0]->symbol_picture, -1);
 
   // Alerts before 2044 have no routines.
   plotinfo_alertsst alerts;
