@@ -17,6 +17,7 @@
 #include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
 #include "objects/job.h"
+#include "objects/sand_tiles.h"
 #include "units/tile_chooser.h"
 #include "units/unit.h"
 #include "world/map_block.h"
@@ -112,6 +113,18 @@ bool fertilizable(const building_farmplotst &plot, int16_t x, int16_t y)
 }
 
 }  // namespace
+
+int32_t find_sand_near(int16_t x, int16_t y, int16_t z)
+{
+  int32_t found = -1;
+  found_near(x, y, z, [&](int16_t tx, int16_t ty, int16_t tz) {
+    if (!is_sand_tile(tx, ty, tz)) return false;
+    int16_t type = -1;
+    get_tile_material(world, tx, ty, tz, type, found);
+    return true;
+  });
+  return found;
+}
 
 void buildingst::offer_area_tiles(tile_chooserst &chooser) const
 {

@@ -17,6 +17,7 @@ void register_job_kind_steps()
   for (int16_t type : {39, 43, 44}) register_job_step(type, job_store_in_container);
   for (int16_t type : {17, 18}) register_job_step(type, job_eat_or_take_provisions);
   register_job_step(22, job_fill_waterskin);
+  register_job_step(24, job_collect_sand);
   register_job_step(12, job_gather_plants);
   for (int16_t type = 53; type <= 65; ++type) register_job_step(type, job_strange_mood);
   register_job_step(20, job_step_drink);

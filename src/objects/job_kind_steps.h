@@ -25,6 +25,10 @@ void job_store_in_container(unitst &worker, unit_situationst *situation);
 void job_eat_or_take_provisions(unitst &worker, unit_situationst *situation);
 // Filling the carried waterskins from a drink (22).
 void job_fill_waterskin(unitst &worker, unit_situationst *situation);
+// Collecting sand (24): the nearest empty bag fetched, a tile of an active
+// sand collection zone chosen, worked, and a unit of its sand put into the
+// bag.
+void job_collect_sand(unitst &worker, unit_situationst *situation);
 
 // Drinking a drink item (20), from an empty goblet when one is found. The
 // timed drinking is the unit's drink action, registered by unit behaviour.

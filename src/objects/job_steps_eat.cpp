@@ -1,11 +1,12 @@
 // Eating, provisions, waterskins and sand: the steps of jobs that carry one
-// item. Built so far: eating (seated at a chair and a table when one is
+// item. Built so far: collecting sand into a bag, eating (seated at a chair and a table when one is
 // free, else standing), putting provisions into the backpack, and filling
 // the waterskins a unit carries from a drink.
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "defs/attributes.h"
 #include "defs/item_types.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
@@ -15,11 +16,15 @@
 #include "objects/building_users.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
+#include "objects/sand_tiles.h"
 #include "objects/job.h"
 #include "objects/job_kind_steps.h"
+#include "objects/job_skill.h"
 #include "objects/job_substeps.h"
 #include "units/personality.h"
+#include "units/tile_chooser.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_eating.h"
@@ -183,7 +188,140 @@ void cancel_with(unitst &worker, int32_t kind, int16_t x = -30000, int16_t y = -
   worker.cancel_job(false, 0, false, &reason);
 }
 
+constexpr int16_t PATH_GOAL_FETCH_BAG = 19, PATH_GOAL_TO_SAND = 20;
+constexpr int32_t JOB_CANCEL_NEED_EMPTY_BAG = 5, JOB_CANCEL_NO_SAND_ZONE = 88, JOB_CANCEL_SAND_VANISHED = 89;
+constexpr int32_t CIVZONE_TYPE_SAND_COLLECTION = 84;
+constexpr uint32_t UNFREE_BAG_FLAGS = 0xE92CB2;
+
+bool usable_bag(const unitst &worker, const itemst &bag)
+{
+  if (!item_is_loose_or_in_bin(bag) || (bag.flags & UNFREE_BAG_FLAGS) || (bag.flags2 & ITEM_FLAG2_KEPT_IN_PLACE))
+    return false;
+  int16_t x, y, z;
+  bag.get_map_position(x, y, z);
+  if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) return false;
+  return !bag.has_general_ref_kind(GENERAL_REF_CONTAINS_ITEM) && !bag.has_general_ref_kind(GENERAL_REF_CONTAINS_UNIT);
+}
+
+// The nearest usable bag closer than 3120; the earlier one on a tie.
+itemst *nearest_empty_bag(const unitst &worker)
+{
+  const std::vector<itemst *> *bags = world.items.list(item_type_list_number(ITEM_TYPE_BAG));
+  if (!bags) return nullptr;
+  itemst *best = nullptr;
+  int32_t best_distance = 3120;
+  for (itemst *bag : *bags) {
+    if (!usable_bag(worker, *bag)) continue;
+    int16_t x, y, z;
+    bag->get_map_position(x, y, z);
+    const int32_t d = compute_distance_3d((int16_t)(x - worker.pos.x), (int16_t)(y - worker.pos.y),
+                                          (int16_t)(z - worker.pos.z));
+    if (d < best_distance) best = bag, best_distance = d;
+  }
+  return best;
+}
+
+void give_up_sand(unitst &worker, jobst &job, int32_t kind)
+{
+  job.flags &= ~JOB_FLAG_REPEAT;
+  job_cancel_reasonst reason;
+  reason.kind = (int16_t)kind;
+  worker.cancel_job(true, 0, false, &reason);
+}
+
+// The tile of an active sand collection zone nearest the worker, searched
+// from the last zone in the list.
+bool choose_sand_site(unitst &worker, jobst &job)
+{
+  tile_chooserst chooser;
+  chooser.unit = &worker;
+  chooser.use_burrows = true;
+  const std::vector<buildingst *> &zones = world.building_handler.lists[BUILDING_LIST_ZONE_TYPE_0 + CIVZONE_TYPE_SAND_COLLECTION];
+  for (size_t i = zones.size(); i-- > 0;) {
+    const auto *zone = static_cast<const building_civzonest *>(zones[i]);
+    if (zone->zone_flags & CIVZONE_FLAG_ACTIVE) zone->offer_sand_tiles(chooser);
+  }
+  if (chooser.x == -30000) return false;
+  job.pos.x = chooser.x, job.pos.y = chooser.y, job.pos.z = chooser.z;
+  return true;
+}
+
+void fill_bag_with_sand(unitst &worker, jobst &job, itemst &bag, int32_t sand)
+{
+  auto *powder = new item_powder_miscst(false);
+  powder->mat_type = 0;
+  powder->mat_index = sand;
+  powder->add_to_world_lists(true);
+  move_item_into_container(*powder, bag);
+  worker.receive_job_pay();
+  thought_circumstancest done;
+  done.kind = 112;
+  done.subject = job.job_type;
+  done.strength = 50;
+  worker.add_emotion(done);
+  worker.cancel_job(true, 30, false, nullptr);
+}
+
 }  // namespace
+
+void job_collect_sand(unitst &worker, unit_situationst *)
+{
+  jobst *job = worker.current_job;
+  if (!job) return;
+  if (job->flags & JOB_FLAG_ITEM_LOST) return cancel_with(worker, JOB_CANCEL_JOB_ITEM_LOST);
+  if (job->items.empty()) {
+    if (itemst *bag = nearest_empty_bag(worker)) job->add_item(bag, 1, -1, -1);
+    else give_up_sand(worker, *job, JOB_CANCEL_NEED_EMPTY_BAG);
+    return;
+  }
+  itemst *bag = job->items[0]->item;
+  itemst *hauled = worker.get_hauled_item();
+  if (hauled != bag) {
+    if (hauled) worker.move_inventory_item(hauled);
+    job->completion_timer = -1;
+    int16_t x, y, z;
+    bag->get_map_position(x, y, z);
+    if (worker.pos.x != x || worker.pos.y != y || worker.pos.z != z) {
+      worker.set_path_goal(x, y, z, PATH_GOAL_FETCH_BAG);
+      return;
+    }
+    job->detach_item(bag);
+    bag->remove_all_refs(2);
+    job->add_item(bag, 1, -1, -1);
+    job->flags &= ~JOB_FLAG_ITEM_LOST;
+    worker.add_inventory_item(bag, INVENTORY_HAULED, -1, -1, true);
+    job->pos.x = -30000;
+    worker.clear_path();
+    return;
+  }
+  if (job->pos.x == -30000) {
+    if (!choose_sand_site(worker, *job)) give_up_sand(worker, *job, JOB_CANCEL_NO_SAND_ZONE);
+    return;
+  }
+  if (worker.pos.x != job->pos.x || worker.pos.y != job->pos.y || worker.pos.z != job->pos.z) {
+    worker.set_path_goal(job->pos.x, job->pos.y, job->pos.z, PATH_GOAL_TO_SAND);
+    return;
+  }
+  const int32_t sand = find_sand_near(job->pos.x, job->pos.y, job->pos.z);
+  if (sand < 0) {
+    job_cancel_reasonst reason;
+    reason.kind = JOB_CANCEL_SAND_VANISHED;
+    worker.cancel_job(true, 0, false, &reason);
+    return;
+  }
+  if (job->completion_timer > 0) {
+    for (int32_t a : {PHYSICAL_ATTRIBUTE_STRENGTH, PHYSICAL_ATTRIBUTE_TOUGHNESS, PHYSICAL_ATTRIBUTE_ENDURANCE})
+      worker.gain_physical_attribute_exp(a, 1);
+    for (int32_t a : {MENTAL_ATTRIBUTE_PATIENCE, MENTAL_ATTRIBUTE_KINESTHETIC_SENSE}) worker.gain_mental_attribute_exp(a, 1);
+    --job->completion_timer;
+    return;
+  }
+  if (job->completion_timer < 0) {
+    job->completion_timer = get_job_work_time(*job, worker, true, 0);
+    return;
+  }
+  fill_bag_with_sand(worker, *job, *bag, sand);
+}
 
 void job_eat_or_take_provisions(unitst &worker, unit_situationst *)
 {
