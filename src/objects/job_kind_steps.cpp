@@ -3,6 +3,7 @@
 #include "objects/job_kind_steps.h"
 
 #include "objects/job_step.h"
+#include "objects/job_steps_care.h"
 #include "objects/job_steps_hunt.h"
 #include "objects/job_steps_office.h"
 #include "objects/job_steps_siege.h"
@@ -42,6 +43,7 @@ void register_job_kind_steps()
   register_job_step(33, job_catch_live_land_animal);
   register_job_step(35, job_return_kill);
   register_job_step(227, job_place_track_vehicle);
+  register_job_step(165, job_diagnose_patient);
   register_job_step(46, [](unitst &worker, unit_situationst *) { worker.seek_infant(); });
   register_general_job_step([](unitst &worker, unit_situationst *) { worker.gather_job_items(); });
 }
