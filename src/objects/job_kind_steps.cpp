@@ -3,21 +3,26 @@
 #include "objects/job_kind_steps.h"
 
 #include "objects/job_step.h"
+#include "objects/job_steps_care.h"
 #include "objects/job_steps_hunt.h"
 #include "objects/job_steps_office.h"
 #include "objects/job_steps_siege.h"
 #include "objects/job_steps_vehicle.h"
 #include "units/unit.h"
+#include "units/unit_eating.h"
 
 void register_job_kind_steps()
 {
   for (int16_t type : {36, 37, 40, 41, 42, 52, 242}) register_job_step(type, job_carry_item);
   register_job_step(38, job_store_in_stockpile);
   for (int16_t type : {39, 43, 44}) register_job_step(type, job_store_in_container);
+  for (int16_t type : {17, 18}) register_job_step(type, job_eat_or_take_provisions);
   register_job_step(22, job_fill_waterskin);
+  register_job_step(24, job_collect_sand);
   register_job_step(12, job_gather_plants);
   for (int16_t type = 53; type <= 65; ++type) register_job_step(type, job_strange_mood);
   register_job_step(20, job_step_drink);
+  register_drink_action(drink_step);
   register_job_step(200, job_step_remove_stairs);
   register_job_step(137, job_step_fire_catapult);
   register_job_step(138, job_step_fire_ballista);
@@ -38,6 +43,7 @@ void register_job_kind_steps()
   register_job_step(33, job_catch_live_land_animal);
   register_job_step(35, job_return_kill);
   register_job_step(227, job_place_track_vehicle);
+  register_job_step(165, job_diagnose_patient);
   register_job_step(46, [](unitst &worker, unit_situationst *) { worker.seek_infant(); });
   register_job_step(31, [](unitst &worker, unit_situationst *) { worker.collect_taxes(); });
   register_job_step(32, [](unitst &worker, unit_situationst *) { worker.guard_tax_collector(); });

@@ -18,9 +18,17 @@ void job_carry_item(unitst &worker, unit_situationst *situation);
 void job_store_in_stockpile(unitst &worker, unit_situationst *situation);
 void job_store_in_container(unitst &worker, unit_situationst *situation);
 
-// Eating, provisions, waterskins and sand: filling the carried waterskins
-// from a drink (22).
+// Eating, provisions, waterskins and sand: eating (17) or putting
+// provisions into the worn backpack (18), one step for both: the food is
+// fetched, then eaten at a free chair and the table beside it when the eater
+// is not starving, else where it stands.
+void job_eat_or_take_provisions(unitst &worker, unit_situationst *situation);
+// Filling the carried waterskins from a drink (22).
 void job_fill_waterskin(unitst &worker, unit_situationst *situation);
+// Collecting sand (24): the nearest empty bag fetched, a tile of an active
+// sand collection zone chosen, worked, and a unit of its sand put into the
+// bag.
+void job_collect_sand(unitst &worker, unit_situationst *situation);
 
 // Drinking a drink item (20), from an empty goblet when one is found. The
 // timed drinking is the unit's drink action, registered by unit behaviour.

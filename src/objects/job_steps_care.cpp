@@ -1,4 +1,4 @@
-// The shared rules of the patient-care steps. A failed check ends the job
+// The shared rules of the patient-care steps, and diagnosing a patient. A failed check ends the job
 // for good (the end switch on, no experience) with its reason, so that the
 // keepstead's care upkeep makes a fresh job once the patient's state allows.
 
@@ -14,6 +14,8 @@
 #include "units/unit_records.h"
 
 namespace {
+
+constexpr int16_t PATH_GOAL_TO_PATIENT_FOR_DIAGNOSIS = 31;
 
 void end_for(unitst &worker, int32_t kind)
 {
@@ -77,4 +79,22 @@ void job_care_finish(unitst &worker)
   thought.strength = 50;
   worker.add_emotion(thought);
   worker.cancel_job(true, 30, false, nullptr);
+}
+
+void job_diagnose_patient(unitst &worker, unit_situationst *)
+{
+  jobst *job = worker.current_job;
+  if (!job) return;
+  int16_t x, y, z;
+  unitst *patient = job_care_patient(worker, true, true, x, y, z);
+  if (!patient) return;
+  if (!unit_within_reach(worker, x, y, z)) {
+    worker.set_path_goal(x, y, z, PATH_GOAL_TO_PATIENT_FOR_DIAGNOSIS);
+    return;
+  }
+  if (!job_care_work_tick(worker, *job, SKILL_DIAGNOSE)) return;
+  patient->diagnose(&worker);
+  const int32_t values[5] = {-1, -1, -1, -1, -1};
+  patient->record_treatment(worker.id, job->job_type, values);
+  job_care_finish(worker);
 }

@@ -9,6 +9,7 @@
 
 struct jobst;
 struct unitst;
+struct unit_situationst;
 
 // On the same level and at most one tile away, diagonals included.
 bool unit_within_reach(const unitst &worker, int16_t x, int16_t y, int16_t z);
@@ -26,6 +27,10 @@ bool job_care_work_tick(unitst &worker, jobst &job, int32_t skill);
 // Pay, the satisfaction of finished work, and the job's end with its
 // experience.
 void job_care_finish(unitst &worker);
+
+// Diagnosing a resting patient (165): the doctor goes beside it, works, and
+// the patient's wounds and illnesses become known, with the treatment noted.
+void job_diagnose_patient(unitst &worker, unit_situationst *situation);
 
 inline constexpr int32_t JOB_CANCEL_PATIENT_INACCESSIBLE = 12;
 inline constexpr int32_t JOB_CANCEL_NO_PATIENT = 18;

@@ -5,6 +5,7 @@
 
 #include "objects/general_ref.h"
 #include "objects/job_steps_care.h"
+#include "units/unit_records.h"
 #include "support/job_worker.h"
 #include "world/walk_groups.h"
 
@@ -96,6 +97,39 @@ TEST_F(care_rules, TheFinishEndsTheJob)
 {
   job_care_finish(worker);
   EXPECT_EQ(worker.current_job, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(care_rules, TheDoctorGoesBesideTheRestingPatientWorksThenDiagnoses)
+{
+  name_patient();
+  let_patient_do(50);
+  job_diagnose_patient(worker, nullptr);
+  EXPECT_EQ(worker.path_goal.x, 5);
+  EXPECT_EQ(worker.path_goal_kind, 31);
+  worker.pos.x = 4, worker.pos.y = 4;  // diagonal: within reach
+  job_diagnose_patient(worker, nullptr);
+  EXPECT_GE(job->completion_timer, 0) << "the work began";
+  job->completion_timer = 0;
+  job_diagnose_patient(worker, nullptr);
+  EXPECT_EQ(worker.current_job, nullptr);
+  ASSERT_NE(patient.health_record, nullptr);
+  ASSERT_EQ(patient.health_record->second_history.size(), 1u);
+  EXPECT_EQ(patient.health_record->second_history[0].job_type, 165);
+  EXPECT_EQ(patient.health_record->second_history[0].caregiver_id, worker.id);
+}
+
+TEST_F(care_rules, ADoctorWhosePatientIsUpEndsTheDiagnosis)
+{
+  name_patient();
+  let_patient_do(20);
+  worker.pos.x = 4, worker.pos.y = 4;
+  job_diagnose_patient(worker, nullptr);
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_EQ(patient.health_record == nullptr || patient.health_record->second_history.empty(), true);
 }
 
 }  // namespace
