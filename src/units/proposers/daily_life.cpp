@@ -300,8 +300,12 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (lash_out_at_tile_mate(*this, choice)) return;
     if (graze(*this, choice)) return;
     if (keep_near_handler(*this, choice)) return;
+    if (propose_wash(*this, choice, situation)) return;
     hunt_alongside_owner(*this);
+    breed_animals(*this);
+    conceive_with_spouse(*this);
     propose_vermin_hunting(choice, situation, PRIORITY_DAILY);
     if (choice.priority >= PRIORITY_DAILY) return;
     keep_to_owner(*this);
+    visit_pet(*this);
 }
