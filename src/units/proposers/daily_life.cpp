@@ -174,18 +174,17 @@ bool trains_this_animal(const unitst &handler, const unitst &animal)
     return job->has_general_ref(GENERAL_REF_UNIT_TRAINEE, animal.id);
 }
 
-// Step 9: an animal whose handler trains it keeps near the handler: it
-// waits while it cannot get there, walks up when far (or now and then),
-// and is led along the short way the flood found.
-bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
+// Keeping near the one who leads the animal: it waits while it cannot get
+// there, walks up when far (or now and then), and is led along the short way
+// the flood found.
+void keep_close_to(unitst &u, unit_behaviour_choicest &choice, const unitst &leader)
 {
-    unitst *handler = u.follow_unit == -1 ? nullptr : find_unit_by_id(world.units_all, u.follow_unit);
-    if (!handler || !trains_this_animal(*handler, u)) return false;
+    const unitst *handler = &leader;
     const auto idle = [&] { choice.offer(BEHAVIOUR_WANDER, PRIORITY_DAILY); };
     const int16_t hx = handler->pos.x, hy = handler->pos.y, hz = handler->pos.z;
     if (u.get_status_counter(COUNTER_FOLLOW_PAUSE) || (u.pos.x == hx && u.pos.y == hy && u.pos.z == hz)) {
         idle();
-        return true;
+        return;
     }
     bool found_by_flood = false;
     if (!u.can_reach_tile(hx, hy, hz, true)) {
@@ -193,7 +192,7 @@ bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
         if (map_get_tile_stamp(world, hx, hy, hz) < (uint32_t)world.tile_stamp_generation) {
             u.set_status_counter(COUNTER_FOLLOW_PAUSE, 200);
             idle();
-            return true;
+            return;
         }
         u.set_status_counter(COUNTER_FOLLOW_PAUSE, 20);
         found_by_flood = true;
@@ -201,7 +200,7 @@ bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
     const int16_t d = compute_distance_3d(int16_t(hx - u.pos.x), int16_t(hy - u.pos.y), int16_t(hz - u.pos.z));
     if (d <= 3 && !chance_in(500)) {
         idle();
-        return true;
+        return;
     }
     u.set_target_position(hx, hy, hz, u.follow_distance[0], TARGET_PARAM_HANDLER);
     const bool heading_there =
@@ -212,9 +211,17 @@ bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
             choice.x = hx, choice.y = hy, choice.z = hz;
             choice.target_param = 9;
         }
-        return true;
+        return;
     }
     idle();
+}
+
+// Step 9: an animal whose handler trains it keeps near the handler.
+bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
+{
+    unitst *handler = u.follow_unit == -1 ? nullptr : find_unit_by_id(world.units_all, u.follow_unit);
+    if (!handler || !trains_this_animal(*handler, u)) return false;
+    keep_close_to(u, choice, *handler);
     return true;
 }
 
@@ -253,6 +260,19 @@ void set_followed_unit(unitst &u, const unitst &other, int16_t mode, int16_t dis
 }
 
 bool is_alive(const unitst &u) { return !(u.flags1 & UNIT_FLAGS1_INACTIVE); }
+
+// Step 15: a war animal whose owner is on a squad order sticks to the owner;
+// the rest of the day's steps wait.
+bool war_animal_on_duty(unitst &u, unit_behaviour_choicest &choice)
+{
+    constexpr int16_t PROFESSION_TRAINED_WAR = 99;
+    if (u.profession != PROFESSION_TRAINED_WAR || u.relationship_ids[SLOT_PET_OWNER] == -1) return false;
+    unitst *owner = find_unit_by_id(world.units_all, u.relationship_ids[SLOT_PET_OWNER]);
+    if (!owner || u.follow_unit != owner->id || !is_alive(*owner) || !owner->get_current_squad_order()) return false;
+    set_followed_unit(u, *owner, 2, 0);
+    keep_close_to(u, choice, *owner);
+    return true;
+}
 
 void announce_stray(unitst &u)
 {
@@ -302,6 +322,7 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (keep_near_handler(*this, choice)) return;
     if (propose_wash(*this, choice, situation)) return;
     hunt_alongside_owner(*this);
+    if (war_animal_on_duty(*this, choice)) return;
     breed_animals(*this);
     conceive_with_spouse(*this);
     propose_vermin_hunting(choice, situation, PRIORITY_DAILY);

@@ -5,6 +5,8 @@
 
 #include "defs/creature_flags.h"
 #include "objects/general_ref.h"
+#include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
 #include "objects/job.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
@@ -180,6 +182,40 @@ TEST_F(daily_life, AHuntingAnimalSneaksAlongWithItsHuntingOwner)
     owner.current_job = nullptr;
     world.units_all.clear();
     world.job_handler.clear();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(daily_life, AWarAnimalSticksToItsOwnerOnlyWhileTheOwnerHasASquadOrder)
+{
+    u.caste_flags.clear_flag(CASTE_RAW_FLAG_GRAZER);
+    u.profession = 99;
+    unitst owner;
+    owner.id = 2;
+    owner.pos = {7, 5, 0};
+    owner.squad_id = 4;
+    owner.squad_position = 0;
+    world.units_all = {&u, &owner};
+    u.relationship_ids[0] = 2;
+    u.follow_unit = 2;
+    u.follow_distance[0] = 1;
+    squadst squad;
+    squad.id = 4;
+    squad.positions.push_back(new squad_positionst());
+    world.squads.push_back(&squad);
+    EXPECT_EQ(propose().kind, -1) << "no order: the day goes on";
+    EXPECT_EQ(u.follow_distance[0], 1);
+
+    squad.orders.push_back(new squad_orderst());
+    const unit_behaviour_choicest c = propose();
+    world.squads.clear();
+    world.units_all.clear();
+    EXPECT_EQ(c.kind, BEHAVIOUR_WANDER) << "close enough: it stays by the owner";
+    EXPECT_EQ(c.priority, PRIORITY_DAILY);
+    EXPECT_EQ(u.follow_distance[0], 2);
+    EXPECT_EQ(u.follow_distance[1], 0);
 }
 
 } // namespace
