@@ -2,6 +2,7 @@
 // animals graze, find their handlers and owners, strays lose their owners;
 // the citizens' chores and outings join this order of steps as they come.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "defs/creature_raw.h"
 #include "defs/d_init.h"
 #include "defs/world_raws.h"
+#include "history/army.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
 #include "objects/general_ref.h"
@@ -261,6 +266,26 @@ void set_followed_unit(unitst &u, const unitst &other, int16_t mode, int16_t dis
 
 bool is_alive(const unitst &u) { return !(u.flags1 & UNIT_FLAGS1_INACTIVE); }
 
+// Step 2: a trained animal whose owner's figure marches off with an army
+// that is leaving goes with it.
+bool follow_owner_off_map(const unitst &u, unit_behaviour_choicest &choice)
+{
+    constexpr int16_t WHEREABOUTS_IN_ARMY = 3;
+    constexpr int32_t ARMY_FLAG_LEAVING = 7;
+    if ((u.profession != 98 && u.profession != 99) || u.relationship_ids[SLOT_PET_OWNER] == -1) return false;
+    const history_figurest *figure = world.history.find_figure(u.hist_figure_id);
+    const histfig_hf_linkst *link = figure ? figure->find_hf_link(HISTFIG_HF_LINK_PET_OWNER, -1) : nullptr;
+    const history_figurest *owner = link ? world.history.find_figure(link->target_hf) : nullptr;
+    const histfig_state_profilest *where = owner ? owner->get_whereabouts() : nullptr;
+    if (!where || where->state != WHEREABOUTS_IN_ARMY) return false;
+    const auto it = std::lower_bound(world.armies.begin(), world.armies.end(), where->army_id,
+                                     [](const armyst *a, int32_t id) { return a->id < id; });
+    if (it == world.armies.end() || (*it)->id != where->army_id || !(*it)->flags.is_set(ARMY_FLAG_LEAVING))
+        return false;
+    choice.offer(BEHAVIOUR_LEAVE_MAP_2, PRIORITY_DAILY);
+    return true;
+}
+
 // Step 15: a war animal whose owner is on a squad order sticks to the owner;
 // the rest of the day's steps wait.
 bool war_animal_on_duty(unitst &u, unit_behaviour_choicest &choice)
@@ -315,6 +340,7 @@ bool tiletype_is_grazable(uint16_t t)
 void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t)
 {
     if (choice.priority >= PRIORITY_DAILY) return;
+    if (follow_owner_off_map(*this, choice)) return;
     if (flags1 & UNIT_FLAGS1_INVADER_A) return;
     if (opponent) return;
     if (lash_out_at_tile_mate(*this, choice)) return;

@@ -5,6 +5,10 @@
 
 #include "defs/creature_flags.h"
 #include "objects/general_ref.h"
+#include "history/army.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
 #include "objects/job.h"
@@ -216,6 +220,43 @@ TEST_F(daily_life, AWarAnimalSticksToItsOwnerOnlyWhileTheOwnerHasASquadOrder)
     EXPECT_EQ(c.priority, PRIORITY_DAILY);
     EXPECT_EQ(u.follow_distance[0], 2);
     EXPECT_EQ(u.follow_distance[1], 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(daily_life, ATrainedAnimalLeavesWithItsOwnersDepartingArmy)
+{
+    u.caste_flags.clear_flag(CASTE_RAW_FLAG_GRAZER);
+    u.profession = 98;
+    u.relationship_ids[0] = 2;
+    u.hist_figure_id = 70;
+    history_figurest pet, owner;
+    pet.global_id = 70;
+    owner.global_id = 71;
+    pet.add_hf_link(HISTFIG_HF_LINK_PET_OWNER, 71, 100);
+    owner.info = new histfig_infost();
+    owner.info->whereabouts = new histfig_state_profilest();
+    owner.info->whereabouts->state = 3;
+    owner.info->whereabouts->army_id = 9;
+    armyst army;
+    army.id = 9;
+    army.flags.resize(32);
+    world.history.figures.push_back(&pet);
+    world.history.figures.push_back(&owner);
+    world.armies.push_back(&army);
+    const int32_t staying = propose().kind;
+    army.flags.set_flag(7);
+    const unit_behaviour_choicest leaving = propose();
+    owner.info->whereabouts->state = 1;  // settled again
+    const int32_t settled = propose().kind;
+    world.armies.clear();
+    world.history.figures.clear();
+    EXPECT_EQ(staying, -1);
+    EXPECT_EQ(leaving.kind, BEHAVIOUR_LEAVE_MAP_2);
+    EXPECT_EQ(leaving.priority, PRIORITY_DAILY);
+    EXPECT_EQ(settled, -1);
 }
 
 } // namespace
