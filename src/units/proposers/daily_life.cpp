@@ -21,6 +21,7 @@
 #include "keepstead/report.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
+#include "units/activity.h"
 #include "units/actions/unit_links.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
@@ -266,6 +267,18 @@ void set_followed_unit(unitst &u, const unitst &other, int16_t mode, int16_t dis
 
 bool is_alive(const unitst &u) { return !(u.flags1 & UNIT_FLAGS1_INACTIVE); }
 
+// Step 4: ids of activities that are gone or have no event left are
+// forgotten.
+void prune_activity_list(std::vector<int32_t> &ids)
+{
+    for (size_t i = ids.size(); i-- > 0;) {
+        const auto &list = world.activities;
+        const auto it = std::lower_bound(list.begin(), list.end(), ids[i],
+                                         [](const activity_entryst *a, int32_t v) { return a->id < v; });
+        if (it == list.end() || (*it)->id != ids[i] || (*it)->events.empty()) ids.erase(ids.begin() + std::ptrdiff_t(i));
+    }
+}
+
 // Step 2: a trained animal whose owner's figure marches off with an army
 // that is leaving goes with it.
 bool follow_owner_off_map(const unitst &u, unit_behaviour_choicest &choice)
@@ -342,6 +355,9 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (choice.priority >= PRIORITY_DAILY) return;
     if (follow_owner_off_map(*this, choice)) return;
     if (flags1 & UNIT_FLAGS1_INVADER_A) return;
+    prune_activity_list(activity_ids_b);
+    prune_activity_list(activities);
+    prune_activity_list(activity_ids_c);
     if (opponent) return;
     if (lash_out_at_tile_mate(*this, choice)) return;
     if (graze(*this, choice)) return;

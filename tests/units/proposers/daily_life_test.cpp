@@ -12,6 +12,7 @@
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
 #include "objects/job.h"
+#include "units/activity.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -257,6 +258,28 @@ TEST_F(daily_life, ATrainedAnimalLeavesWithItsOwnersDepartingArmy)
     EXPECT_EQ(leaving.kind, BEHAVIOUR_LEAVE_MAP_2);
     EXPECT_EQ(leaving.priority, PRIORITY_DAILY);
     EXPECT_EQ(settled, -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(daily_life, ActivitiesThatAreGoneOrEmptyAreForgotten)
+{
+    u.caste_flags.clear_flag(CASTE_RAW_FLAG_GRAZER);
+    activity_entryst empty, busy;
+    empty.id = 3;
+    busy.id = 5;
+    busy.events.push_back(new activity_event_socializest());
+    world.activities = {&empty, &busy};
+    u.activity_ids_b = {5, 3, 4};
+    u.activities = {3};
+    u.activity_ids_c = {5};
+    propose();
+    world.activities.clear();
+    EXPECT_EQ(u.activity_ids_b, std::vector<int32_t>{5});
+    EXPECT_TRUE(u.activities.empty());
+    EXPECT_EQ(u.activity_ids_c, std::vector<int32_t>{5});
 }
 
 } // namespace
