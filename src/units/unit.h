@@ -1703,6 +1703,9 @@ struct unitst {
     void propose_daily_activities(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_vermin_hunting(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_merchant_step(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    // A place to wash at the priority: beside the nearest usable well, else at
+    // water the drinking search finds; a hauled item is dropped first.
+    void propose_water_visit(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     // The unit searches its tile for small creatures of the region (one
     // time in five some turn up) and tells of it with the verb of the
     // searching ability: the first for the adventurer, the second for others.

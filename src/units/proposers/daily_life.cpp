@@ -2,6 +2,7 @@
 // animals graze, find their handlers and owners, strays lose their owners;
 // the citizens' chores and outings join this order of steps as they come.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,10 +13,15 @@
 #include "defs/creature_raw.h"
 #include "defs/d_init.h"
 #include "defs/world_raws.h"
+#include "history/army.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
+#include "units/activity.h"
 #include "units/actions/unit_links.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
@@ -174,18 +180,17 @@ bool trains_this_animal(const unitst &handler, const unitst &animal)
     return job->has_general_ref(GENERAL_REF_UNIT_TRAINEE, animal.id);
 }
 
-// Step 9: an animal whose handler trains it keeps near the handler: it
-// waits while it cannot get there, walks up when far (or now and then),
-// and is led along the short way the flood found.
-bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
+// Keeping near the one who leads the animal: it waits while it cannot get
+// there, walks up when far (or now and then), and is led along the short way
+// the flood found.
+void keep_close_to(unitst &u, unit_behaviour_choicest &choice, const unitst &leader)
 {
-    unitst *handler = u.follow_unit == -1 ? nullptr : find_unit_by_id(world.units_all, u.follow_unit);
-    if (!handler || !trains_this_animal(*handler, u)) return false;
+    const unitst *handler = &leader;
     const auto idle = [&] { choice.offer(BEHAVIOUR_WANDER, PRIORITY_DAILY); };
     const int16_t hx = handler->pos.x, hy = handler->pos.y, hz = handler->pos.z;
     if (u.get_status_counter(COUNTER_FOLLOW_PAUSE) || (u.pos.x == hx && u.pos.y == hy && u.pos.z == hz)) {
         idle();
-        return true;
+        return;
     }
     bool found_by_flood = false;
     if (!u.can_reach_tile(hx, hy, hz, true)) {
@@ -193,7 +198,7 @@ bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
         if (map_get_tile_stamp(world, hx, hy, hz) < (uint32_t)world.tile_stamp_generation) {
             u.set_status_counter(COUNTER_FOLLOW_PAUSE, 200);
             idle();
-            return true;
+            return;
         }
         u.set_status_counter(COUNTER_FOLLOW_PAUSE, 20);
         found_by_flood = true;
@@ -201,7 +206,7 @@ bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
     const int16_t d = compute_distance_3d(int16_t(hx - u.pos.x), int16_t(hy - u.pos.y), int16_t(hz - u.pos.z));
     if (d <= 3 && !chance_in(500)) {
         idle();
-        return true;
+        return;
     }
     u.set_target_position(hx, hy, hz, u.follow_distance[0], TARGET_PARAM_HANDLER);
     const bool heading_there =
@@ -212,9 +217,17 @@ bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
             choice.x = hx, choice.y = hy, choice.z = hz;
             choice.target_param = 9;
         }
-        return true;
+        return;
     }
     idle();
+}
+
+// Step 9: an animal whose handler trains it keeps near the handler.
+bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
+{
+    unitst *handler = u.follow_unit == -1 ? nullptr : find_unit_by_id(world.units_all, u.follow_unit);
+    if (!handler || !trains_this_animal(*handler, u)) return false;
+    keep_close_to(u, choice, *handler);
     return true;
 }
 
@@ -253,6 +266,51 @@ void set_followed_unit(unitst &u, const unitst &other, int16_t mode, int16_t dis
 }
 
 bool is_alive(const unitst &u) { return !(u.flags1 & UNIT_FLAGS1_INACTIVE); }
+
+// Step 4: ids of activities that are gone or have no event left are
+// forgotten.
+void prune_activity_list(std::vector<int32_t> &ids)
+{
+    for (size_t i = ids.size(); i-- > 0;) {
+        const auto &list = world.activities;
+        const auto it = std::lower_bound(list.begin(), list.end(), ids[i],
+                                         [](const activity_entryst *a, int32_t v) { return a->id < v; });
+        if (it == list.end() || (*it)->id != ids[i] || (*it)->events.empty()) ids.erase(ids.begin() + std::ptrdiff_t(i));
+    }
+}
+
+// Step 2: a trained animal whose owner's figure marches off with an army
+// that is leaving goes with it.
+bool follow_owner_off_map(const unitst &u, unit_behaviour_choicest &choice)
+{
+    constexpr int16_t WHEREABOUTS_IN_ARMY = 3;
+    constexpr int32_t ARMY_FLAG_LEAVING = 7;
+    if ((u.profession != 98 && u.profession != 99) || u.relationship_ids[SLOT_PET_OWNER] == -1) return false;
+    const history_figurest *figure = world.history.find_figure(u.hist_figure_id);
+    const histfig_hf_linkst *link = figure ? figure->find_hf_link(HISTFIG_HF_LINK_PET_OWNER, -1) : nullptr;
+    const history_figurest *owner = link ? world.history.find_figure(link->target_hf) : nullptr;
+    const histfig_state_profilest *where = owner ? owner->get_whereabouts() : nullptr;
+    if (!where || where->state != WHEREABOUTS_IN_ARMY) return false;
+    const auto it = std::lower_bound(world.armies.begin(), world.armies.end(), where->army_id,
+                                     [](const armyst *a, int32_t id) { return a->id < id; });
+    if (it == world.armies.end() || (*it)->id != where->army_id || !(*it)->flags.is_set(ARMY_FLAG_LEAVING))
+        return false;
+    choice.offer(BEHAVIOUR_LEAVE_MAP_2, PRIORITY_DAILY);
+    return true;
+}
+
+// Step 15: a war animal whose owner is on a squad order sticks to the owner;
+// the rest of the day's steps wait.
+bool war_animal_on_duty(unitst &u, unit_behaviour_choicest &choice)
+{
+    constexpr int16_t PROFESSION_TRAINED_WAR = 99;
+    if (u.profession != PROFESSION_TRAINED_WAR || u.relationship_ids[SLOT_PET_OWNER] == -1) return false;
+    unitst *owner = find_unit_by_id(world.units_all, u.relationship_ids[SLOT_PET_OWNER]);
+    if (!owner || u.follow_unit != owner->id || !is_alive(*owner) || !owner->get_current_squad_order()) return false;
+    set_followed_unit(u, *owner, 2, 0);
+    keep_close_to(u, choice, *owner);
+    return true;
+}
 
 void announce_stray(unitst &u)
 {
@@ -295,13 +353,22 @@ bool tiletype_is_grazable(uint16_t t)
 void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t)
 {
     if (choice.priority >= PRIORITY_DAILY) return;
+    if (follow_owner_off_map(*this, choice)) return;
     if (flags1 & UNIT_FLAGS1_INVADER_A) return;
+    prune_activity_list(activity_ids_b);
+    prune_activity_list(activities);
+    prune_activity_list(activity_ids_c);
     if (opponent) return;
     if (lash_out_at_tile_mate(*this, choice)) return;
     if (graze(*this, choice)) return;
     if (keep_near_handler(*this, choice)) return;
+    if (propose_wash(*this, choice, situation)) return;
     hunt_alongside_owner(*this);
+    if (war_animal_on_duty(*this, choice)) return;
+    breed_animals(*this);
+    conceive_with_spouse(*this);
     propose_vermin_hunting(choice, situation, PRIORITY_DAILY);
     if (choice.priority >= PRIORITY_DAILY) return;
     keep_to_owner(*this);
+    visit_pet(*this);
 }

@@ -10,6 +10,8 @@
 
 struct itemst;
 struct unitst;
+struct unit_behaviour_choicest;
+struct unit_situationst;
 
 // One chance in n: a draw reduced below 2147483647 that falls below
 // 2147483647 / n + 1.
@@ -40,3 +42,18 @@ void clear_item_route(unitst &unit);
 
 // Floors with grass a grazer can eat.
 bool tiletype_is_grazable(uint16_t tiletype);
+
+// The wash step of the daily activities: a citizen coated with something
+// goes to a well or to water (and is then asked again only after 500
+// ticks); true when it wrote a candidate and the proposer ends.
+bool propose_wash(unitst &unit, unit_behaviour_choicest &choice, unit_situationst &situation);
+
+// The household steps of the daily activities, asked in this order between
+// the upkeep and the pets: a female animal breeds with a male beside her
+// while the race's children stay under three per adult and the herd under
+// 50; a citizen conceives with her spouse beside her while the children
+// and pregnancies stay under the BABY_CHILD_CAP setting; an owner with a
+// liking for its pet's race plays with it when within 2 tiles.
+void breed_animals(unitst &unit);
+void conceive_with_spouse(unitst &unit);
+void visit_pet(unitst &unit);

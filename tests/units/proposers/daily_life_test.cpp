@@ -5,7 +5,14 @@
 
 #include "defs/creature_flags.h"
 #include "objects/general_ref.h"
+#include "history/army.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
+#include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
 #include "objects/job.h"
+#include "units/activity.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -180,6 +187,99 @@ TEST_F(daily_life, AHuntingAnimalSneaksAlongWithItsHuntingOwner)
     owner.current_job = nullptr;
     world.units_all.clear();
     world.job_handler.clear();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(daily_life, AWarAnimalSticksToItsOwnerOnlyWhileTheOwnerHasASquadOrder)
+{
+    u.caste_flags.clear_flag(CASTE_RAW_FLAG_GRAZER);
+    u.profession = 99;
+    unitst owner;
+    owner.id = 2;
+    owner.pos = {7, 5, 0};
+    owner.squad_id = 4;
+    owner.squad_position = 0;
+    world.units_all = {&u, &owner};
+    u.relationship_ids[0] = 2;
+    u.follow_unit = 2;
+    u.follow_distance[0] = 1;
+    squadst squad;
+    squad.id = 4;
+    squad.positions.push_back(new squad_positionst());
+    world.squads.push_back(&squad);
+    EXPECT_EQ(propose().kind, -1) << "no order: the day goes on";
+    EXPECT_EQ(u.follow_distance[0], 1);
+
+    squad.orders.push_back(new squad_orderst());
+    const unit_behaviour_choicest c = propose();
+    world.squads.clear();
+    world.units_all.clear();
+    EXPECT_EQ(c.kind, BEHAVIOUR_WANDER) << "close enough: it stays by the owner";
+    EXPECT_EQ(c.priority, PRIORITY_DAILY);
+    EXPECT_EQ(u.follow_distance[0], 2);
+    EXPECT_EQ(u.follow_distance[1], 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(daily_life, ATrainedAnimalLeavesWithItsOwnersDepartingArmy)
+{
+    u.caste_flags.clear_flag(CASTE_RAW_FLAG_GRAZER);
+    u.profession = 98;
+    u.relationship_ids[0] = 2;
+    u.hist_figure_id = 70;
+    history_figurest pet, owner;
+    pet.global_id = 70;
+    owner.global_id = 71;
+    pet.add_hf_link(HISTFIG_HF_LINK_PET_OWNER, 71, 100);
+    owner.info = new histfig_infost();
+    owner.info->whereabouts = new histfig_state_profilest();
+    owner.info->whereabouts->state = 3;
+    owner.info->whereabouts->army_id = 9;
+    armyst army;
+    army.id = 9;
+    army.flags.resize(32);
+    world.history.figures.push_back(&pet);
+    world.history.figures.push_back(&owner);
+    world.armies.push_back(&army);
+    const int32_t staying = propose().kind;
+    army.flags.set_flag(7);
+    const unit_behaviour_choicest leaving = propose();
+    owner.info->whereabouts->state = 1;  // settled again
+    const int32_t settled = propose().kind;
+    world.armies.clear();
+    world.history.figures.clear();
+    EXPECT_EQ(staying, -1);
+    EXPECT_EQ(leaving.kind, BEHAVIOUR_LEAVE_MAP_2);
+    EXPECT_EQ(leaving.priority, PRIORITY_DAILY);
+    EXPECT_EQ(settled, -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(daily_life, ActivitiesThatAreGoneOrEmptyAreForgotten)
+{
+    u.caste_flags.clear_flag(CASTE_RAW_FLAG_GRAZER);
+    activity_entryst empty, busy;
+    empty.id = 3;
+    busy.id = 5;
+    busy.events.push_back(new activity_event_socializest());
+    world.activities = {&empty, &busy};
+    u.activity_ids_b = {5, 3, 4};
+    u.activities = {3};
+    u.activity_ids_c = {5};
+    propose();
+    world.activities.clear();
+    EXPECT_EQ(u.activity_ids_b, std::vector<int32_t>{5});
+    EXPECT_TRUE(u.activities.empty());
+    EXPECT_EQ(u.activity_ids_c, std::vector<int32_t>{5});
 }
 
 } // namespace

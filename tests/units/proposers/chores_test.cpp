@@ -1,0 +1,131 @@
+// Washing: a coated citizen goes beside the nearest well, else to open water;
+// a coating on a missing part or one that evaporates is no reason to go, and
+// the step waits 500 ticks between looks.
+#include <gtest/gtest.h>
+
+#include "core/game_mode.h"
+#include "defs/creature_flags.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "units/actions/action_fixture.h"
+#include "units/unit_behaviour.h"
+#include "units/unit_contaminants.h"
+
+namespace {
+
+class chores : public unit_action_map {
+protected:
+    unitst *u = nullptr;
+    unit_situationst situation;
+    decltype(gamemode) saved_mode = gamemode;
+    chores()
+    {
+        world.walk_groups_dirty = true;
+        gamemode = GAMEMODE_KEEPSTEAD;
+        u = &make_unit(1, 5, 5);
+        u->flags1 |= UNIT_FLAGS1_TAME;
+        u->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+        u->body_part_status.assign(2, 0);
+    }
+    ~chores() override
+    {
+        gamemode = saved_mode;
+        for (buildingst *b : world.building_handler.lists[BUILDING_LIST_WELL]) delete b;
+        world.building_handler.lists[BUILDING_LIST_WELL].clear();
+    }
+    void coat(int16_t part, int16_t placement = 1)
+    {
+        u->add_body_contaminant(0, -1, 1, 10050, 100, part, placement, -1);
+    }
+    void well_at(int16_t x, int16_t y)
+    {
+        auto *well = static_cast<building_wellst *>(building_handlerst_create_building(BUILDING_TYPE_WELL));
+        well->centerx = well->x1 = well->x2 = x;
+        well->centery = well->y1 = well->y2 = y;
+        well->z = 0;
+        well->construction_stage = well->get_stage_count();
+        well->well_value1 = int8_t(0xFF & ~4);  // only the east side free
+        world.building_handler.lists[BUILDING_LIST_WELL].push_back(well);
+    }
+    unit_behaviour_choicest propose()
+    {
+        unit_behaviour_choicest choice;
+        u->propose_daily_activities(choice, situation, PRIORITY_DAILY);
+        return choice;
+    }
+    void water(int16_t x, int16_t y)
+    {
+        world.get_map_block(x, y, 0)->designation[x & 15][y & 15] |= 7;
+    }
+};
+
+TEST_F(chores, ACoatedCitizenWashesBesideTheWellElseAtWater)
+{
+    coat(0);
+    well_at(9, 5);
+    unit_behaviour_choicest c = propose();
+    EXPECT_EQ(c.kind, BEHAVIOUR_CLEAN_SELF_AT_WELL_JOB);
+    EXPECT_EQ(c.priority, PRIORITY_DAILY);
+    EXPECT_EQ(c.well_tag, 4);
+    EXPECT_EQ(c.x, 10);
+    EXPECT_EQ(c.y, 5);
+    ASSERT_NE(u->get_status_counter(6), nullptr);
+    EXPECT_EQ(*u->get_status_counter(6), 500);
+    EXPECT_EQ(propose().kind, -1) << "waits before looking again";
+
+    u->remove_status_entry(6);
+    for (buildingst *b : world.building_handler.lists[BUILDING_LIST_WELL]) delete b;
+    world.building_handler.lists[BUILDING_LIST_WELL].clear();
+    water(5, 5);
+    c = propose();
+    EXPECT_EQ(c.kind, BEHAVIOUR_CLEAN_SELF_JOB);
+    EXPECT_EQ(c.x, 5);
+    EXPECT_EQ(c.y, 5);
+}
+
+TEST_F(chores, OnlyACoatingThatStaysOnAPresentPartSendsTheUnitToWash)
+{
+    well_at(9, 5);
+    struct {
+        int16_t part, placement;
+        uint32_t status;
+        bool evaporates, washes;
+    } cases[] = {
+        {0, 1, 0, false, true},
+        {-1, 1, 0, false, true},            // no part named
+        {7, 1, 0, false, true},             // beyond the status list
+        {0, 0, 0, false, false},            // not on the surface
+        {0, 1, 0, true, false},             // dries off by itself
+        {0, 1, BODY_PART_STATUS_MISSING, false, false},
+        {0, 1, BODY_PART_STATUS_EXCLUDED_TARGET, false, false},
+    };
+    for (const auto &k : cases) {
+        for (body_contaminantst *c : u->body_contaminants) delete c;
+        u->body_contaminants.clear();
+        u->remove_status_entry(6);
+        u->body_part_status[0] = k.status;
+        coat(k.part, k.placement);
+        if (k.evaporates) u->body_contaminants.back()->flags |= 1;
+        EXPECT_EQ(propose().kind == BEHAVIOUR_CLEAN_SELF_AT_WELL_JOB, k.washes)
+            << "part " << k.part << " placement " << k.placement << " status " << k.status;
+    }
+}
+
+TEST_F(chores, ABusyOrUnsettledUnitDoesNotGoToWash)
+{
+    coat(0);
+    well_at(9, 5);
+    u->mood = 1;
+    EXPECT_EQ(propose().kind, -1);
+    EXPECT_EQ(u->get_status_counter(6), nullptr) << "the wait starts only when the unit looks";
+    u->mood = -1;
+    u->soldier_mood = 3;
+    EXPECT_EQ(propose().kind, -1);
+    u->soldier_mood = -1;
+    u->profession = 80;
+    EXPECT_EQ(propose().kind, -1);
+    u->profession = 0;
+    EXPECT_EQ(propose().kind, BEHAVIOUR_CLEAN_SELF_AT_WELL_JOB);
+}
+
+} // namespace
