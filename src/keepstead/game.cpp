@@ -30,6 +30,13 @@ bool help_popupst::blocks_building() const { return open && topic >= 3 && topic 
 
 bool help_popupst::blocks_stockpiles() const { return open && (topic == 3 || topic == 4) && !suspended(); }
 
+bool help_popupst::blocks_zone_tool() const
+{
+    if (!open) return false;
+    if (topic >= 3 && topic <= 6) return !suspended();
+    return topic == 7 && !(flags & 0x2);
+}
+
 bool help_popupst::blocks_dig_tool() const { return open && topic == 3 && !suspended(); }
 
 bool help_popupst::blocks_chop_tool() const { return open && topic >= 3 && topic <= 5 && !suspended(); }

@@ -126,6 +126,9 @@ struct help_popupst {
     bool blocks_panel_change() const;
     bool blocks_building() const;
     bool blocks_stockpiles() const;
+    // The zone pages, and the workshop page until its zone step is done
+    // (progress bit 2): a map click opens no sheet.
+    bool blocks_zone_tool() const;
     bool blocks_dig_tool() const;
     bool blocks_chop_tool() const;
     // Shows the popup on a topic.

@@ -6,6 +6,7 @@
 #include "keepstead/game.h"
 #include "keepstead/keepstead_tick.h"
 #include "keepstead/main_view.h"
+#include "keepstead/map_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad_order_delivery.h"
 #include "keepstead/view_controls.h"
@@ -16,6 +17,7 @@ main_input_result global_view_keys_link(main_input_framest &, ui_key_set &keys)
 {
     game_interfacest &gi = game.main_interface;
     if (const main_input_result clicked = squad_map_clicks(); clicked != MAIN_INPUT_GO_ON) return clicked;
+    if (plain_map_click()) return MAIN_INPUT_DONE;
     if (screenst::graphics_mode()) {
         for (const bool in : {true, false}) {
             if (!keys.count(in ? interface_key::ZOOM_IN : interface_key::ZOOM_OUT)) continue;
