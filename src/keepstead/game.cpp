@@ -37,6 +37,13 @@ bool help_popupst::blocks_zone_tool() const
     return topic == 7 && !(flags & 0x2);
 }
 
+bool help_popupst::blocks_view_jump() const
+{
+    if (!open) return false;
+    if (topic == 48) return true;
+    return (topic == 3 || topic == 49) && !suspended() && !(flags & 0x1);
+}
+
 bool help_popupst::blocks_dig_tool() const { return open && topic == 3 && !suspended(); }
 
 bool help_popupst::blocks_chop_tool() const { return open && topic >= 3 && topic <= 5 && !suspended(); }

@@ -129,6 +129,9 @@ struct help_popupst {
     // The zone pages, and the workshop page until its zone step is done
     // (progress bit 2): a map click opens no sheet.
     bool blocks_zone_tool() const;
+    // The camera page until its move across is done, and the pages that
+    // keep the view on one level: no view key or jump changes the level.
+    bool blocks_view_jump() const;
     bool blocks_dig_tool() const;
     bool blocks_chop_tool() const;
     // Shows the popup on a topic.

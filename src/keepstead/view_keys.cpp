@@ -13,6 +13,24 @@
 #include "render/screen.h"
 #include "ui/cursor_keys.h"
 
+namespace {
+
+// Moves the keyboard cursor by the step; a cursor not yet placed starts at
+// the view's centre on the view's level rather than off the map.
+void move_keyboard_cursor(int32_t dx, int32_t dy, int32_t dz)
+{
+    if (cursor.x == -30000) {
+        int32_t w = 0, h = 0;
+        get_display_grid_size(w, h);
+        cursor = map_cursorst{scrollx + w / 2, scrolly + h / 2, scrollz};
+    }
+    cursor.x += dx;
+    cursor.y += dy;
+    cursor.z += dz;
+}
+
+} // namespace
+
 main_input_result global_view_keys_link(main_input_framest &, ui_key_set &keys)
 {
     game_interfacest &gi = game.main_interface;
@@ -26,6 +44,29 @@ main_input_result global_view_keys_link(main_input_framest &, ui_key_set &keys)
         }
     }
 
+    help_popupst &help = gi.help_popup;
+    const bool keyboard_cursor = d_init.play_flag(D_INIT_PLAY_KEYBOARD_CURSOR);
+    const bool cursor_tool = gi.designation_tool != -1 || gi.main_mode == MAIN_MODE_BUILDING_PLACEMENT ||
+                             (gi.main_mode >= MAIN_MODE_ARENA_FIRST && gi.main_mode <= MAIN_MODE_ARENA_LAST);
+    if (keyboard_cursor && cursor_tool) {
+        int16_t cx = 0, cy = 0, cz = 0;
+        bool cursor_fast = false;
+        read_keyboard_cursor_keys(cx, cy, cz, true, cursor_fast, keys);
+        if (help.blocks_view_jump()) cz = 0;
+        if (cx != 0 || cy != 0 || cz != 0) {
+            if (cursor_fast) {
+                cx = int16_t(cx * d_init.scroll_speed[D_INIT_SCROLL_HORIZONTAL_FAST]);
+                cy = int16_t(cy * d_init.scroll_speed[D_INIT_SCROLL_VERTICAL_FAST]);
+            }
+            move_keyboard_cursor(cx, cy, cz);
+            if (keepstead_hooks.scroll_view_to_cursor) keepstead_hooks.scroll_view_to_cursor();
+            plotinfo.followed_unit = -1;
+            plotinfo.followed_item = -1;
+            game.view_refresh_request = 1;
+            game.view_level_changed = 1;
+        }
+    }
+
     int16_t dx = 0, dy = 0, dz = 0;
     bool fast = false;
     read_cursor_keys(dx, dy, dz, true, fast, keys);
@@ -33,14 +74,23 @@ main_input_result global_view_keys_link(main_input_framest &, ui_key_set &keys)
         follow_view_targets();
         return MAIN_INPUT_DONE;
     }
-    const help_popupst &help = gi.help_popup;
-    if (help.open && ((help.topic == 3 && !(help.flags & 0x1)) || help.topic == 48 ||
-                      (help.topic == 49 && !(help.flags & 0x1))))
-        dz = 0;
+    if (help.blocks_view_jump()) dz = 0;
     if (dx == 0 && dy == 0 && dz == 0) return MAIN_INPUT_DONE;
-    scrollx += dx * d_init.scroll_speed[fast ? D_INIT_SCROLL_HORIZONTAL_FAST : D_INIT_SCROLL_HORIZONTAL];
-    scrolly += dy * d_init.scroll_speed[fast ? D_INIT_SCROLL_VERTICAL_FAST : D_INIT_SCROLL_VERTICAL];
+    dx = int16_t(dx * d_init.scroll_speed[fast ? D_INIT_SCROLL_HORIZONTAL_FAST : D_INIT_SCROLL_HORIZONTAL]);
+    dy = int16_t(dy * d_init.scroll_speed[fast ? D_INIT_SCROLL_VERTICAL_FAST : D_INIT_SCROLL_VERTICAL]);
+    // The camera page of the tutorial is done step by step: a move across,
+    // one level up, one level down.
+    if (help.open && help.topic == 3) {
+        const uint32_t before = help.flags;
+        if (dx != 0 || dy != 0) help.flags |= 0x1;
+        if (dz > 0) help.flags |= 0x2;
+        if (dz < 0) help.flags |= 0x4;
+        if (help.flags != before) gps.request_redraw(2);
+    }
+    scrollx += dx;
+    scrolly += dy;
     scrollz += dz;
+    if (keyboard_cursor) move_keyboard_cursor(dx, dy, dz);
     plotinfo.followed_unit = -1;
     plotinfo.followed_item = -1;
     if (keepstead_hooks.scroll_view_to_cursor) keepstead_hooks.scroll_view_to_cursor();
