@@ -164,6 +164,7 @@ void game_interfacest::reset(int32_t mode)
     hover_help_pos[0] = hover_help_pos[1] = 0;
     hover_help_shown = 0;
     hover_help_since = 0;
+    for (int32_t &key : hover_help_last) key = -1;
     entities.clear();
     gps.request_redraw(2);
 }

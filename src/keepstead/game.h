@@ -181,6 +181,9 @@ struct game_interfacest {
     int32_t hover_help_pos[2] = {0, 0};
     uint8_t hover_help_shown = 0;
     int32_t hover_help_since = 0;
+    // The entry and subject keys of the box drawn last frame (-1 none): a
+    // box that changes or goes has the screen redrawn under it.
+    int32_t hover_help_last[4] = {-1, -1, -1, -1};
     button_help_tablest button_help;  // filled at start-up
     // The entities the keepstead deals with, each with its wealth tally.
     std::vector<historical_entityst *> entities;
