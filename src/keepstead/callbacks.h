@@ -134,6 +134,8 @@ struct keepstead_hooksst {
     std::function<int32_t()> alert_report_count;
     // The arena side of a creature (0: none).
     std::function<int32_t(const unitst &)> arena_side_of;
+    // Shows or hides the announcements window.
+    std::function<void(bool shown)> show_announcements_window;
     // Keeps the view inside the map after a jump.
     std::function<void()> scroll_view_to_cursor;
     // Applies the active designation tool to every tile (or item) of the box

@@ -1,5 +1,6 @@
 #include "keepstead/view_keys.h"
 
+#include "core/enabler.h"
 #include "defs/d_init.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/callbacks.h"
@@ -31,9 +32,19 @@ void move_keyboard_cursor(int32_t dx, int32_t dy, int32_t dz)
 
 } // namespace
 
-main_input_result global_view_keys_link(main_input_framest &, ui_key_set &keys)
+main_input_result global_view_keys_link(main_input_framest &frame, ui_key_set &keys)
 {
     game_interfacest &gi = game.main_interface;
+    // The reports button at the top left opens the announcements window, or
+    // hides it when it shows.
+    if (enabler.mouse_in_grid && enabler.mouse_left_click && frame.mouse_col >= frame.left_col &&
+        frame.mouse_col <= frame.left_col + 2 && frame.mouse_row >= 0 && frame.mouse_row <= 2) {
+        enabler.mouse_left_click = false;
+        const bool shown = main_input_links.announcements_shown && main_input_links.announcements_shown();
+        if (!shown) cancel_main_mode();
+        if (keepstead_hooks.show_announcements_window) keepstead_hooks.show_announcements_window(!shown);
+        return MAIN_INPUT_DONE;
+    }
     if (const main_input_result clicked = squad_map_clicks(); clicked != MAIN_INPUT_GO_ON) return clicked;
     if (plain_map_click()) return MAIN_INPUT_DONE;
     if (screenst::graphics_mode()) {

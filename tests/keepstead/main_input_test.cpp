@@ -322,6 +322,42 @@ TEST(view_keys, TheKeyboardCursorMovesOnlyForAToolAndFollowsTheView)
     scrollx = scrolly = scrollz = 0;
 }
 
+TEST(view_keys, TheReportsButtonOpensTheAnnouncementsOrHidesThemWhenShown)
+{
+    scoped_screen grid(80, 25);
+    const keepstead_hooksst saved_hooks = keepstead_hooks;
+    const main_input_linksst saved_links = main_input_links;
+    std::vector<bool> calls;
+    bool shown = false;
+    keepstead_hooks.show_announcements_window = [&calls](bool show) { calls.push_back(show); };
+    main_input_links.announcements_shown = [&shown] { return shown; };
+    game_interfacest &gi = game.main_interface;
+    gi.designation_tool = 3;
+    main_input_framest frame;
+    frame.left_col = 10;
+    frame.mouse_col = 12;
+    frame.mouse_row = 2;
+    enabler.mouse_in_grid = enabler.mouse_left_click = true;
+    ui_key_set keys;
+    EXPECT_EQ(global_view_keys_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_FALSE(enabler.mouse_left_click);
+    EXPECT_EQ(gi.designation_tool, -1) << "opening the window ends the tool";
+    shown = true;
+    gi.designation_tool = 3;
+    enabler.mouse_left_click = true;
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(gi.designation_tool, 3) << "hiding it leaves the tool";
+    frame.mouse_col = 13;
+    enabler.mouse_left_click = true;
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(calls.size(), 2u) << "beside the button";
+    enabler.mouse_in_grid = enabler.mouse_left_click = false;
+    gi.designation_tool = -1;
+    keepstead_hooks = saved_hooks;
+    main_input_links = saved_links;
+}
+
 TEST(drag_scroll, TheMapFollowsTheGrabbedMouseButNeverFromTheTopStrip)
 {
     no_view_clamp unclamped;

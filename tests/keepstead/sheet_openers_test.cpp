@@ -289,8 +289,8 @@ TEST_F(SheetOpeners, APlainMapClickOpensTheSheetOfTheTileUnderThePointer)
     EXPECT_EQ(sheet.kind, VIEW_SHEET_BUILDING);
     EXPECT_EQ(sheet.id, shop->id);
 
-    put_units(1, 11, 2);
-    EXPECT_EQ(click_map(1, 2), MAIN_INPUT_DONE);
+    put_units(1, 15, 9);
+    EXPECT_EQ(click_map(5, 9), MAIN_INPUT_DONE);
     EXPECT_EQ(sheet.kind, VIEW_SHEET_UNIT);
     EXPECT_EQ(sheet.id, 10);
 
