@@ -60,6 +60,45 @@ enum keepstead_pass : int32_t {
     PASS_COUNT
 };
 
+// The sub-screens the main render draws after the status bar, in its order;
+// each is drawn while its panel is open, by the render registered for it.
+enum keepstead_sub_screen : int32_t {
+    SUB_SCREEN_ALL_TASKS,          // alone, when open: nothing else of the order is drawn
+    SUB_SCREEN_SQUADS,
+    SUB_SCREEN_LOCATION_PETITIONS, // in the squads screen's place while it is closed
+    SUB_SCREEN_CREATE_SQUAD,
+    SUB_SCREEN_UNIFORM_CHOICE,
+    SUB_SCREEN_DISPLAY_ITEMS,
+    SUB_SCREEN_MEETING,
+    SUB_SCREEN_PETITIONS,
+    SUB_SCREEN_TRADE,
+    SUB_SCREEN_BUILDING_ITEMS,
+    SUB_SCREEN_INFO_WINDOW,
+    SUB_SCREEN_STOCKS,
+    SUB_SCREEN_ARENA_WEATHER,
+    SUB_SCREEN_ARENA_TREE,
+    SUB_SCREEN_ARENA_CREATURE,
+    SUB_SCREEN_STOCKPILE_SETTINGS,
+    SUB_SCREEN_VEHICLE_CHOICE,
+    SUB_SCREEN_LOCATION_DETAILS,
+    SUB_SCREEN_LOCATION_ASSIGN,
+    SUB_SCREEN_UNIT_SELECTOR,
+    SUB_SCREEN_TRAINING_SPACE,
+    SUB_SCREEN_DEFEND_BURROWS,
+    SUB_SCREEN_PATROL_ROUTE,
+    SUB_SCREEN_SQUAD_EQUIPMENT,
+    SUB_SCREEN_SQUAD_SCHEDULE,
+    SUB_SCREEN_STOCKPILE_LINKS,
+    SUB_SCREEN_STORAGE,
+    SUB_SCREEN_SYMBOL_CHOOSER,
+    SUB_SCREEN_NAMING,
+    SUB_SCREEN_IMAGE_DESIGNER,
+    SUB_SCREEN_DECORATION_SPEC,
+    SUB_SCREEN_RECENTER,
+    SUB_SCREEN_ANNOUNCEMENTS,
+    SUB_SCREEN_COUNT
+};
+
 struct keepstead_hooksst {
     std::array<std::function<void(worldst &)>, PASS_COUNT> passes;
     // An item's own upkeep when its countdown runs out.
@@ -85,6 +124,8 @@ struct keepstead_hooksst {
     // before the status bar (lights, toolbars, the main mode's panel).
     std::function<void(viewscreen_stoutlingmodest &, uint32_t tick)> render_map_view;
     std::function<void(viewscreen_stoutlingmodest &, uint32_t tick)> render_interface_phases;
+    // The sub-screens' renders, with the interface columns and the time.
+    std::array<std::function<void(int32_t left, int32_t right, uint32_t tick)>, SUB_SCREEN_COUNT> sub_screens;
     // The help lines of a custom workshop or furnace for the subject keys of
     // the custom building help entry; null when no definition is found.
     std::function<const std::vector<std::string> *(const int32_t subject[3])> custom_building_help;
@@ -93,6 +134,8 @@ struct keepstead_hooksst {
     std::function<int32_t()> alert_report_count;
     // The arena side of a creature (0: none).
     std::function<int32_t(const unitst &)> arena_side_of;
+    // Shows or hides the announcements window.
+    std::function<void(bool shown)> show_announcements_window;
     // Keeps the view inside the map after a jump.
     std::function<void()> scroll_view_to_cursor;
     // Applies the active designation tool to every tile (or item) of the box

@@ -34,12 +34,6 @@ bool help_blocks_unpause(const help_popupst &help)
     return help.open && (help.topic == 3 || (help.topic == 4 && !(help.flags & 0x4)));
 }
 
-bool help_blocks_view_jump(const help_popupst &help)
-{
-    if (!help.open) return false;
-    return (help.topic == 3 && !(help.flags & 0x1)) || help.topic == 48 || (help.topic == 49 && !(help.flags & 0x1));
-}
-
 void view_centre(int32_t &cx, int32_t &cy, int32_t &w, int32_t &h)
 {
     get_display_grid_size(w, h);
@@ -137,7 +131,7 @@ main_input_result corner_buttons_link(main_input_framest &frame, ui_key_set &key
     if (clicked(CORNER_HOT_KEYS, frame, arena, graphics)) frame.hotkeys_clicked = true;
     for (const bool deepest : {false, true}) {
         if (!clicked(deepest ? CORNER_DEEPEST : CORNER_SURFACE, frame, arena, graphics)) continue;
-        if (!help_blocks_view_jump(gi.help_popup)) jump_to_surface(deepest);
+        if (!gi.help_popup.blocks_view_jump()) jump_to_surface(deepest);
         return MAIN_INPUT_DONE;
     }
     auto toggle = [&](corner_button button, int32_t key, int32_t flag) {

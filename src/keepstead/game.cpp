@@ -30,6 +30,20 @@ bool help_popupst::blocks_building() const { return open && topic >= 3 && topic 
 
 bool help_popupst::blocks_stockpiles() const { return open && (topic == 3 || topic == 4) && !suspended(); }
 
+bool help_popupst::blocks_zone_tool() const
+{
+    if (!open) return false;
+    if (topic >= 3 && topic <= 6) return !suspended();
+    return topic == 7 && !(flags & 0x2);
+}
+
+bool help_popupst::blocks_view_jump() const
+{
+    if (!open) return false;
+    if (topic == 48) return true;
+    return (topic == 3 || topic == 49) && !suspended() && !(flags & 0x1);
+}
+
 bool help_popupst::blocks_dig_tool() const { return open && topic == 3 && !suspended(); }
 
 bool help_popupst::blocks_chop_tool() const { return open && topic >= 3 && topic <= 5 && !suspended(); }
@@ -154,6 +168,7 @@ void game_interfacest::reset(int32_t mode)
     hover_help_pos[0] = hover_help_pos[1] = 0;
     hover_help_shown = 0;
     hover_help_since = 0;
+    for (int32_t &key : hover_help_last) key = -1;
     entities.clear();
     gps.request_redraw(2);
 }

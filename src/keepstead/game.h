@@ -126,6 +126,12 @@ struct help_popupst {
     bool blocks_panel_change() const;
     bool blocks_building() const;
     bool blocks_stockpiles() const;
+    // The zone pages, and the workshop page until its zone step is done
+    // (progress bit 2): a map click opens no sheet.
+    bool blocks_zone_tool() const;
+    // The camera page until its move across is done, and the pages that
+    // keep the view on one level: no view key or jump changes the level.
+    bool blocks_view_jump() const;
     bool blocks_dig_tool() const;
     bool blocks_chop_tool() const;
     // Shows the popup on a topic.
@@ -175,6 +181,9 @@ struct game_interfacest {
     int32_t hover_help_pos[2] = {0, 0};
     uint8_t hover_help_shown = 0;
     int32_t hover_help_since = 0;
+    // The entry and subject keys of the box drawn last frame (-1 none): a
+    // box that changes or goes has the screen redrawn under it.
+    int32_t hover_help_last[4] = {-1, -1, -1, -1};
     button_help_tablest button_help;  // filled at start-up
     // The entities the keepstead deals with, each with its wealth tally.
     std::vector<historical_entityst *> entities;

@@ -1,5 +1,7 @@
 #include "keepstead/keepstead_main_render.h"
 
+#include <algorithm>
+
 #include "core/game_mode.h"
 #include "keepstead/alert_icons.h"
 #include "keepstead/designation_panels.h"
@@ -11,6 +13,7 @@
 #include "keepstead/callbacks.h"
 #include "keepstead/follow_box.h"
 #include "keepstead/game.h"
+#include "keepstead/main_input.h"
 #include "keepstead/map_input.h"
 #include "keepstead/material_choice.h"
 #include "keepstead/report_panel.h"
@@ -92,6 +95,65 @@ void draw_main_mode_panel(game_interfacest &gi, int32_t area_left, int32_t area_
     }
 }
 
+void sub_screen(keepstead_sub_screen which, int32_t area_left, int32_t area_right, uint32_t now)
+{
+    if (const auto &render = keepstead_hooks.sub_screens[size_t(which)]) render(area_left, area_right, now);
+}
+
+// The open panels' screens in their fixed order, over the status bar; the
+// task list, while open, is drawn alone.
+void draw_sub_screens(game_interfacest &gi, int32_t area_left, int32_t area_right, uint32_t now)
+{
+    auto draw = [&](keepstead_sub_screen which) { sub_screen(which, area_left, area_right, now); };
+    const bool image_panels_open = gi.naming_panel.open || gi.image_designer.open || gi.decoration_spec.open;
+    if (!image_panels_open && gi.all_tasks_panel.open) {
+        draw(SUB_SCREEN_ALL_TASKS);
+        return;
+    }
+    draw(gi.squads_panel.open ? SUB_SCREEN_SQUADS : SUB_SCREEN_LOCATION_PETITIONS);
+    if (gi.create_squad_panel.open) draw(SUB_SCREEN_CREATE_SQUAD);
+    if (gi.uniform_choice_open) draw(SUB_SCREEN_UNIFORM_CHOICE);
+    if (gi.view_sheet.open && !image_panels_open) render_view_sheet(gi.view_sheet, now, area_left, area_right);
+    if (gi.display_items_panel.open) draw(SUB_SCREEN_DISPLAY_ITEMS);
+    if (gi.meeting_panel.open) draw(SUB_SCREEN_MEETING);
+    if (gi.petitions_open) draw(SUB_SCREEN_PETITIONS);
+    if (gi.trade_panel.open) draw(SUB_SCREEN_TRADE);
+    if (gi.building_items_panel.open) draw(SUB_SCREEN_BUILDING_ITEMS);
+    if (gi.info_window.is_open && !image_panels_open) draw(SUB_SCREEN_INFO_WINDOW);
+    if (gi.stocks_panel.open) draw(SUB_SCREEN_STOCKS);
+    if (gi.arena_weather_panel.open) draw(SUB_SCREEN_ARENA_WEATHER);
+    if (gi.arena_tree_panel.open) draw(SUB_SCREEN_ARENA_TREE);
+    if (gi.arena_creature_panel.open) draw(SUB_SCREEN_ARENA_CREATURE);
+    if (gi.stockpile_settings_panel.open) draw(SUB_SCREEN_STOCKPILE_SETTINGS);
+    if (gi.vehicle_choice_panel.open) draw(SUB_SCREEN_VEHICLE_CHOICE);
+    // A location being named keeps its details panel from being drawn; the
+    // assignment panel waits behind the details panel unless the unit
+    // selector stands in front of them.
+    const bool naming_location = gi.naming_panel.open && gi.naming_panel.kind == 3;
+    const bool selector = main_input_links.unit_selector_shown && main_input_links.unit_selector_shown();
+    bool assign_tested = true;
+    if (gi.location_details_panel.open && !selector) {
+        if (!naming_location) draw(SUB_SCREEN_LOCATION_DETAILS);
+        assign_tested = false;
+    }
+    if (assign_tested && gi.location_assign_panel.open && !naming_location) draw(SUB_SCREEN_LOCATION_ASSIGN);
+    if (gi.report_panel.is_open) render_report_panel(gi.report_panel, area_left);
+    if (selector) draw(SUB_SCREEN_UNIT_SELECTOR);
+    if (gi.training_space_panel.open) draw(SUB_SCREEN_TRAINING_SPACE);
+    if (gi.defend_burrows_panel.open) draw(SUB_SCREEN_DEFEND_BURROWS);
+    if (gi.patrol_route_panel.open) draw(SUB_SCREEN_PATROL_ROUTE);
+    if (gi.squad_equipment_panel.open) draw(SUB_SCREEN_SQUAD_EQUIPMENT);
+    if (gi.squad_schedule_panel.open) draw(SUB_SCREEN_SQUAD_SCHEDULE);
+    if (gi.stockpile_links_panel.open) draw(SUB_SCREEN_STOCKPILE_LINKS);
+    if (gi.storage_panel.open) draw(SUB_SCREEN_STORAGE);
+    if (gi.symbol_chooser.is_open) draw(SUB_SCREEN_SYMBOL_CHOOSER);
+    if (gi.naming_panel.open) draw(SUB_SCREEN_NAMING);
+    else if (gi.image_designer.open) draw(SUB_SCREEN_IMAGE_DESIGNER);
+    else if (gi.decoration_spec.open) draw(SUB_SCREEN_DECORATION_SPEC);
+    if (gi.recenter_panel_open) draw(SUB_SCREEN_RECENTER);
+    if (main_input_links.announcements_shown && main_input_links.announcements_shown()) draw(SUB_SCREEN_ANNOUNCEMENTS);
+}
+
 } // namespace
 
 bool hover_help_box_due(game_interfacest &gi, uint32_t now)
@@ -154,18 +216,25 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
         draw_main_mode_buttons(area_left, area_right, now);
         draw_main_mode_panel(gi, area_left, area_right);
     }
-    const bool alert_popup = draw_alert_icons(area_left, mouse_col, mouse_row);
     if (keepstead_hooks.render_interface_phases) keepstead_hooks.render_interface_phases(screen, now);
-    if (gi.report_panel.is_open) render_report_panel(gi.report_panel, area_left);
-    if (gi.view_sheet.open && !gi.naming_panel.open && !gi.image_designer.open && !gi.decoration_spec.open)
-        render_view_sheet(gi.view_sheet, now, area_left, area_right);
     if (gametype != 4) draw_info_toolbar(area_left, area_right, now);
     draw_status_bar(area_left, area_right);
     draw_view_controls(area_right, now);
+    const bool alert_popup = draw_alert_icons(area_left, mouse_col, mouse_row);
     draw_wealth_box(area_left);
+    draw_sub_screens(gi, area_left, area_right, now);
 
     const bool popup_drawn = draw_alert_icon_popup(alert_popup);
-    if (!popup_drawn && hover_help_box_due(gi, now)) draw_hover_box(gi, now);
+    int32_t drawn[4] = {-1, -1, -1, -1};
+    if (!popup_drawn && hover_help_box_due(gi, now)) {
+        draw_hover_box(gi, now);
+        drawn[0] = gi.hover_help_index;
+        for (int32_t k = 0; k < 3; ++k) drawn[k + 1] = gi.hover_help_subject[k];
+    }
+    if (!std::equal(drawn, drawn + 4, gi.hover_help_last)) {
+        std::copy(drawn, drawn + 4, gi.hover_help_last);
+        gps.request_redraw(2);
+    }
     draw_follow_box(area_left, alert_popup);
     draw_selection_size();
 }

@@ -21,6 +21,14 @@ bool view_tile_under_mouse(const map_mousest &mouse, bool graphics, int32_t zoom
 // scrolly, scrollz); false when the mouse is off the view.
 bool map_tile_under_mouse(int32_t &x, int32_t &y, int32_t &z);
 
+// A plain left click on the map while no tool, the task list, the info
+// window, the depot goods, stocks, trade or display-item panels or the
+// settings window is open: it ends any tool, opens the sheet of what lies on
+// the tile (unless the tutorial keeps zones in hand), and when no sheet
+// opened selects the first stockpile covering the tile in the stockpile
+// tool. True when it took the click.
+bool plain_map_click();
+
 // The status strip over the top of the map (columns left + 16 to right - 37,
 // rows 0 to 3): no tool designates there and no middle drag starts.
 bool over_top_toolbar_strip(int32_t column, int32_t row, int32_t left, int32_t right);

@@ -20,40 +20,67 @@
 #include "ui/cursor_keys.h"
 #include "world/world.h"
 
-main_input_result global_view_keys_link(main_input_framest &, ui_key_set &keys)
+namespace {
+
+// Moves the keyboard cursor by the step; a cursor not yet placed starts at
+// the view's centre on the view's level rather than off the map.
+void move_keyboard_cursor(int32_t dx, int32_t dy, int32_t dz)
+{
+    if (cursor.x == -30000) {
+        int32_t w = 0, h = 0;
+        get_display_grid_size(w, h);
+        cursor = map_cursorst{scrollx + w / 2, scrolly + h / 2, scrollz};
+    }
+    cursor.x += dx;
+    cursor.y += dy;
+    cursor.z += dz;
+}
+
+} // namespace
+
+main_input_result global_view_keys_link(main_input_framest &frame, ui_key_set &keys)
 {
     game_interfacest &gi = game.main_interface;
-    if (const main_input_result clicked = squad_map_clicks(); clicked != MAIN_INPUT_GO_ON) return clicked;
-    // A plain click on the map shows the sheet of what lies on the tile.
-    const bool panels_shut = !gi.all_tasks_panel.open && !gi.info_window.is_open && !gi.building_items_panel.open &&
-                             !gi.stocks_panel.open && !gi.trade_panel.open && !gi.display_items_panel.open &&
-                             !gi.settings.open;
-    if (enabler.mouse_left_click && gi.main_mode == MAIN_MODE_NONE && gi.designation_tool == -1 && panels_shut) {
-        int32_t x = 0, y = 0, z = 0;
-        if (map_tile_under_mouse(x, y, z)) {
-            enabler.mouse_left_click = false;
-            cancel_main_mode();
-            open_sheet_at_tile(gi.view_sheet, int16_t(x), int16_t(y), int16_t(z));
-            if (gi.view_sheet.open || gi.help_popup.blocks_stockpiles()) return MAIN_INPUT_DONE;
-            // Nothing to show: a stockpile there is selected in its tool.
-            for (buildingst *b : world.building_handler.lists[BUILDING_LIST_STOCKPILE]) {
-                if (!b || get_map_tile_byte(*b, x, y, z) == 0) continue;
-                close_all_panels(0);
-                gi.main_mode = MAIN_MODE_STOCKPILES;
-                gi.building_name_entry = 0;
-                reset_stockpile_tools();
-                select_stockpile(static_cast<building_stockpilest *>(b));
-                gps.request_redraw(2);
-                break;
-            }
-            return MAIN_INPUT_DONE;
-        }
+    // The reports button at the top left opens the announcements window, or
+    // hides it when it shows.
+    if (enabler.mouse_in_grid && enabler.mouse_left_click && frame.mouse_col >= frame.left_col &&
+        frame.mouse_col <= frame.left_col + 2 && frame.mouse_row >= 0 && frame.mouse_row <= 2) {
+        enabler.mouse_left_click = false;
+        const bool shown = main_input_links.announcements_shown && main_input_links.announcements_shown();
+        if (!shown) cancel_main_mode();
+        if (keepstead_hooks.show_announcements_window) keepstead_hooks.show_announcements_window(!shown);
+        return MAIN_INPUT_DONE;
     }
+    if (const main_input_result clicked = squad_map_clicks(); clicked != MAIN_INPUT_GO_ON) return clicked;
+    if (plain_map_click()) return MAIN_INPUT_DONE;
     if (screenst::graphics_mode()) {
         for (const bool in : {true, false}) {
             if (!keys.count(in ? interface_key::ZOOM_IN : interface_key::ZOOM_OUT)) continue;
             keys.clear();
             zoom_map_view(in);
+        }
+    }
+
+    help_popupst &help = gi.help_popup;
+    const bool keyboard_cursor = d_init.play_flag(D_INIT_PLAY_KEYBOARD_CURSOR);
+    const bool cursor_tool = gi.designation_tool != -1 || gi.main_mode == MAIN_MODE_BUILDING_PLACEMENT ||
+                             (gi.main_mode >= MAIN_MODE_ARENA_FIRST && gi.main_mode <= MAIN_MODE_ARENA_LAST);
+    if (keyboard_cursor && cursor_tool) {
+        int16_t cx = 0, cy = 0, cz = 0;
+        bool cursor_fast = false;
+        read_keyboard_cursor_keys(cx, cy, cz, true, cursor_fast, keys);
+        if (help.blocks_view_jump()) cz = 0;
+        if (cx != 0 || cy != 0 || cz != 0) {
+            if (cursor_fast) {
+                cx = int16_t(cx * d_init.scroll_speed[D_INIT_SCROLL_HORIZONTAL_FAST]);
+                cy = int16_t(cy * d_init.scroll_speed[D_INIT_SCROLL_VERTICAL_FAST]);
+            }
+            move_keyboard_cursor(cx, cy, cz);
+            if (keepstead_hooks.scroll_view_to_cursor) keepstead_hooks.scroll_view_to_cursor();
+            plotinfo.followed_unit = -1;
+            plotinfo.followed_item = -1;
+            game.view_refresh_request = 1;
+            game.view_level_changed = 1;
         }
     }
 
@@ -64,14 +91,23 @@ main_input_result global_view_keys_link(main_input_framest &, ui_key_set &keys)
         follow_view_targets();
         return MAIN_INPUT_DONE;
     }
-    const help_popupst &help = gi.help_popup;
-    if (help.open && ((help.topic == 3 && !(help.flags & 0x1)) || help.topic == 48 ||
-                      (help.topic == 49 && !(help.flags & 0x1))))
-        dz = 0;
+    if (help.blocks_view_jump()) dz = 0;
     if (dx == 0 && dy == 0 && dz == 0) return MAIN_INPUT_DONE;
-    scrollx += dx * d_init.scroll_speed[fast ? D_INIT_SCROLL_HORIZONTAL_FAST : D_INIT_SCROLL_HORIZONTAL];
-    scrolly += dy * d_init.scroll_speed[fast ? D_INIT_SCROLL_VERTICAL_FAST : D_INIT_SCROLL_VERTICAL];
+    dx = int16_t(dx * d_init.scroll_speed[fast ? D_INIT_SCROLL_HORIZONTAL_FAST : D_INIT_SCROLL_HORIZONTAL]);
+    dy = int16_t(dy * d_init.scroll_speed[fast ? D_INIT_SCROLL_VERTICAL_FAST : D_INIT_SCROLL_VERTICAL]);
+    // The camera page of the tutorial is done step by step: a move across,
+    // one level up, one level down.
+    if (help.open && help.topic == 3) {
+        const uint32_t before = help.flags;
+        if (dx != 0 || dy != 0) help.flags |= 0x1;
+        if (dz > 0) help.flags |= 0x2;
+        if (dz < 0) help.flags |= 0x4;
+        if (help.flags != before) gps.request_redraw(2);
+    }
+    scrollx += dx;
+    scrolly += dy;
     scrollz += dz;
+    if (keyboard_cursor) move_keyboard_cursor(dx, dy, dz);
     plotinfo.followed_unit = -1;
     plotinfo.followed_item = -1;
     if (keepstead_hooks.scroll_view_to_cursor) keepstead_hooks.scroll_view_to_cursor();

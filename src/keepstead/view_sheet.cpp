@@ -204,6 +204,12 @@ void bind_view_sheet(view_sheetst &sheet, int32_t kind, int32_t id) {
   rebuild_view_sheet(sheet);
 }
 
+int32_t tile_item_list_threshold(int32_t units, bool building) {
+  int32_t threshold = units > 5 ? 6 : 6 - units;
+  if (building) --threshold;
+  return std::max(threshold, 2);
+}
+
 void open_sheet_at_tile(view_sheetst &sheet, int16_t x, int16_t y, int16_t z) {
   reset_view_sheet_state(sheet);
   sheet.open = false;
@@ -254,9 +260,7 @@ void open_sheet_at_tile(view_sheetst &sheet, int16_t x, int16_t y, int16_t z) {
   if (help_hides_tile_building(help)) sheet.tile_building_id = -1;
   const int32_t units = int32_t(sheet.unit_ids.size()), items = int32_t(sheet.item_ids.size());
   const bool building = sheet.tile_building_id != -1;
-  int32_t threshold = units > 5 ? 6 : 6 - units;
-  if (building) --threshold;
-  threshold = std::max(threshold, 2);
+  const int32_t threshold = tile_item_list_threshold(units, building);
   auto add = [&](int32_t kind, int32_t id) {
     sheet.strip_kinds.push_back(kind);
     sheet.strip_ids.push_back(id);
@@ -285,7 +289,14 @@ void open_sheet_at_tile(view_sheetst &sheet, int16_t x, int16_t y, int16_t z) {
   sheet.open = true;
   if (units >= 6) sheet.kind = VIEW_SHEET_UNIT_LIST;
   else if (units > 0) bind_unit(sheet, sheet.unit_ids[0]);
-  else if (building) bind_building(sheet, *find_building(sheet.tile_building_id));
+  else if (building) {
+    // A building's sheet stands at its centre, as when it opens by id.
+    const buildingst &b = *find_building(sheet.tile_building_id);
+    sheet.x = int16_t(b.centerx);
+    sheet.y = int16_t(b.centery);
+    sheet.z = int16_t(b.z);
+    bind_building(sheet, b);
+  }
   else if (items >= threshold) sheet.kind = VIEW_SHEET_ITEM_LIST;
   else if (items > 0) {
     sheet.kind = VIEW_SHEET_ITEM;

@@ -210,6 +210,10 @@ void open_item_sheet(view_sheetst &sheet, int32_t item_id);
 void open_building_sheet(view_sheetst &sheet, int32_t building_id);
 // The embark preparation's opener: no map position, no other panel closed.
 void open_unit_sheet_embark(view_sheetst &sheet, int32_t unit_id);
+// The item count at or above which the tile's items collapse into one list
+// entry: 6 with more than five units, else 6 less the units; one less with a
+// building; never below 2.
+int32_t tile_item_list_threshold(int32_t units, bool building);
 // Gathers what lies on the map tile (units, small creatures, the building,
 // items, an engraving) into the strip and opens the first of them: six or
 // more units open the unit list, many items the item list. Nothing found

@@ -18,6 +18,7 @@
 #include "defs/d_init.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "keepstead/callbacks.h"
+#include "render/screen.h"
 #include "ui/support/grid_reading.h"
 
 namespace {
@@ -249,6 +250,112 @@ TEST(view_keys, ViewKeysMoveTheViewAndDropTheFollowWhileTheTutorialHoldsTheLevel
     global_view_keys_link(frame, keys);
     EXPECT_EQ(scrollz, 11);
     scrollx = scrolly = scrollz = 0;
+}
+
+TEST(view_keys, TheCameraTutorialCountsEachKindOfMoveOnce)
+{
+    no_view_clamp unclamped;
+    scoped_screen grid(80, 25);
+    main_input_framest frame;
+    help_popupst &help = game.main_interface.help_popup;
+    help = help_popupst{};
+    help.open = 1;
+    help.topic = 3;
+    ui_key_set keys{interface_key::CURSOR_UP_Z};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(help.flags, 0u) << "the level is held until the move across is done";
+    keys = {interface_key::CURSOR_RIGHT};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(help.flags, 0x1u);
+    keys = {interface_key::CURSOR_UP_Z};
+    global_view_keys_link(frame, keys);
+    keys = {interface_key::CURSOR_DOWN_Z};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(help.flags, 0x7u);
+    help = help_popupst{};
+    scrollx = scrolly = scrollz = 0;
+}
+
+TEST(view_keys, TheKeyboardCursorMovesOnlyForAToolAndFollowsTheView)
+{
+    no_view_clamp unclamped;
+    scoped_screen grid(80, 25);
+    main_input_framest frame;
+    game_interfacest &gi = game.main_interface;
+    gi.main_mode = MAIN_MODE_NONE;
+    gi.designation_tool = -1;
+    const map_cursorst saved_cursor = cursor;
+    scrollx = 20;
+    scrolly = 30;
+    scrollz = 5;
+    cursor = map_cursorst{25, 35, 5};
+    d_init.play_flags.set_flag(D_INIT_PLAY_KEYBOARD_CURSOR);
+
+    ui_key_set keys{interface_key::KEYBOARD_CURSOR_RIGHT};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(cursor.x, 25) << "no tool, no cursor move";
+    gi.designation_tool = 0;
+    plotinfo.followed_unit = 7;
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(cursor.x, 26);
+    EXPECT_EQ(scrollx, 20) << "the cursor keys leave the view where it is";
+    EXPECT_EQ(plotinfo.followed_unit, -1);
+
+    // With the keyboard cursor on, a view move takes the cursor along.
+    keys = {interface_key::CURSOR_DOWN};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(scrolly, 30 + d_init.scroll_speed[D_INIT_SCROLL_VERTICAL]);
+    EXPECT_EQ(cursor.y, 35 + d_init.scroll_speed[D_INIT_SCROLL_VERTICAL]);
+
+    // A cursor not yet placed starts from the view's centre.
+    cursor = map_cursorst{};
+    keys = {interface_key::KEYBOARD_CURSOR_RIGHT};
+    global_view_keys_link(frame, keys);
+    int32_t w = 0, h = 0;
+    get_display_grid_size(w, h);
+    EXPECT_EQ(cursor.x, scrollx + w / 2 + 1);
+    EXPECT_EQ(cursor.z, scrollz);
+
+    d_init.play_flags.clear_flag(D_INIT_PLAY_KEYBOARD_CURSOR);
+    gi.designation_tool = -1;
+    cursor = saved_cursor;
+    scrollx = scrolly = scrollz = 0;
+}
+
+TEST(view_keys, TheReportsButtonOpensTheAnnouncementsOrHidesThemWhenShown)
+{
+    scoped_screen grid(80, 25);
+    const keepstead_hooksst saved_hooks = keepstead_hooks;
+    const main_input_linksst saved_links = main_input_links;
+    std::vector<bool> calls;
+    bool shown = false;
+    keepstead_hooks.show_announcements_window = [&calls](bool show) { calls.push_back(show); };
+    main_input_links.announcements_shown = [&shown] { return shown; };
+    game_interfacest &gi = game.main_interface;
+    gi.designation_tool = 3;
+    main_input_framest frame;
+    frame.left_col = 10;
+    frame.mouse_col = 12;
+    frame.mouse_row = 2;
+    enabler.mouse_in_grid = enabler.mouse_left_click = true;
+    ui_key_set keys;
+    EXPECT_EQ(global_view_keys_link(frame, keys), MAIN_INPUT_DONE);
+    EXPECT_FALSE(enabler.mouse_left_click);
+    EXPECT_EQ(gi.designation_tool, -1) << "opening the window ends the tool";
+    shown = true;
+    gi.designation_tool = 3;
+    enabler.mouse_left_click = true;
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(gi.designation_tool, 3) << "hiding it leaves the tool";
+    frame.mouse_col = 13;
+    enabler.mouse_left_click = true;
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(calls.size(), 2u) << "beside the button";
+    enabler.mouse_in_grid = enabler.mouse_left_click = false;
+    gi.designation_tool = -1;
+    keepstead_hooks = saved_hooks;
+    main_input_links = saved_links;
 }
 
 TEST(drag_scroll, TheMapFollowsTheGrabbedMouseButNeverFromTheTopStrip)
