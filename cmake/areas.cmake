@@ -62,6 +62,7 @@ set(DV_UNITY_ALONE
   history/skill_labor.cpp
   screens/viewscreen_initial_prep.cpp
   units/unit_labor_permission.cpp
+  units/unit_ref_queries.cpp
   units/unit_status.cpp
   units/unit_storage_summary.cpp)
 list(TRANSFORM DV_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)

@@ -1752,6 +1752,18 @@ struct unitst {
     // it stands (units/unit_labor_permission.cpp).
     bool has_labor_for_job(const jobst &job, const buildingst *building) const;
     bool is_awake_and_free() const;
+    // The unit's general references (units/unit_ref_queries.cpp): whether
+    // one of the kind names the id; taking away the assignment to a zone
+    // (-1 any), or every reference of a kind (true when one went); the item
+    // the unit is inside (a cage) and the building of the first reference
+    // of a kind, null when none.
+    bool has_general_ref(int32_t kind, int32_t id) const;
+    bool remove_zone_assignment_ref(int32_t zone_id);
+    bool remove_general_refs_of_kind(int32_t kind);
+    itemst *get_container_item() const;
+    buildingst *get_ref_building(int32_t kind) const;
+    // A carried item or a part still there burns.
+    bool is_on_fire() const;
 
     // ---- body-part status (units/unit_body_status.cpp) ---------------------
     // Derives the status bits of every part from the wounds and the layer
