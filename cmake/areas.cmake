@@ -59,8 +59,12 @@ set(DV_UNITY_ALONE
   defs/item/itemdef_tool.cpp
   defs/item/itemdef_weapon.cpp
   history/army_controller.cpp
+  history/skill_labor.cpp
   screens/viewscreen_initial_prep.cpp
-  units/unit_status.cpp)
+  units/unit_labor_permission.cpp
+  units/unit_ref_queries.cpp
+  units/unit_status.cpp
+  units/unit_storage_summary.cpp)
 list(TRANSFORM DV_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)
 set_source_files_properties(${DV_UNITY_ALONE} DIRECTORY ${CMAKE_SOURCE_DIR}
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -501,7 +501,7 @@ void handle_job_applications(worldst &world, job_scan scan)
         unitst &u = *w.unit;
         const int32_t s = base_score(w, posting, r);
         if (s < 0 || !improves(w, s + child_bonus(u)) || (u.current_job && !top)) return false;
-        if (!u.can_reach_tile(r.x, r.y, r.z, true)) return false;
+        if (!u.has_labor_for_job(job, nullptr) || !u.can_reach_tile(r.x, r.y, r.z, true)) return false;
         return offer(w, posting, s + child_bonus(u));
       });
     } else {
@@ -528,6 +528,7 @@ void handle_job_applications(worldst &world, job_scan scan)
         unitst &u = *w.unit;
         if (u.current_job && !(busy_ok_type ? !type_in(u.current_job->job_type, {15, 93, 178, 179, 197}) : top))
           return false;
+        if (!u.has_labor_for_job(job, building)) return false;
         if (!u.is_within_area_limits(r.x, r.y, r.z, true)) return false;
         if (!u.can_reach_tile(r.x, r.y, r.z, true) &&
             !rect_area_has_reachable_tile(world,

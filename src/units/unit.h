@@ -44,6 +44,8 @@ struct layer_setst;
 struct occupationst;
 struct unit_actionst;
 struct unit_behaviour_choicest;
+struct room_storage_summaryst;
+struct squad_storage_summaryst;
 struct unit_situationst;
 struct squad_orderst;
 struct unit_genesst;
@@ -1759,6 +1761,24 @@ struct unitst {
     // its worker. A job the unit already had is reported and given up first,
     // so that it is free for another worker.
     general_refst *assign_job(jobst *job);
+    // Whether the unit's labor switches let it take the job (a building job
+    // is judged by the building, and refused without one), and whether it is
+    // awake and free: not gone, caged or unconscious, and not asleep where
+    // it stands (units/unit_labor_permission.cpp).
+    bool has_labor_for_job(const jobst &job, const buildingst *building) const;
+    bool is_awake_and_free() const;
+    // The unit's general references (units/unit_ref_queries.cpp): whether
+    // one of the kind names the id; taking away the assignment to a zone
+    // (-1 any), or every reference of a kind (true when one went); the item
+    // the unit is inside (a cage) and the building of the first reference
+    // of a kind, null when none.
+    bool has_general_ref(int32_t kind, int32_t id) const;
+    bool remove_zone_assignment_ref(int32_t zone_id);
+    bool remove_general_refs_of_kind(int32_t kind);
+    itemst *get_container_item() const;
+    buildingst *get_ref_building(int32_t kind) const;
+    // A carried item or a part still there burns.
+    bool is_on_fire() const;
 
     // ---- body-part status (units/unit_body_status.cpp) ---------------------
     // Derives the status bits of every part from the wounds and the layer
@@ -2116,6 +2136,20 @@ struct unitst {
     void request_wounded_recovery(bool &already_cared_for);
     // A dead person with a body is given the first free tomb that admits it.
     void claim_tomb();
+
+    // ---- storage of belongings (units/unit_storage_summary.cpp) ----------
+    // The unit's own rooms (zone kind -1 all, else only zones of that kind)
+    // summarised for the put-away code; the furniture of its squad position.
+    void summarize_owned_rooms_and_items(room_storage_summaryst &summary, int32_t zone_kind);
+    void summarize_squad_storage(squad_storage_summaryst &summary);
+    // A random free tile of a random qualifying owned room; x -30000 none.
+    void pick_free_tile_in_owned_room(int16_t &x, int16_t &y, int16_t &z, int32_t zone_kind);
+    // Where the unit puts the item away (x -30000 nowhere); `no_floor` keeps
+    // it from choosing a bare floor tile of its room.
+    void choose_storage_spot(itemst &item, int16_t &x, int16_t &y, int16_t &z, const room_storage_summaryst &rooms,
+                             const squad_storage_summaryst *squad, bool no_floor);
+    // Lists the building among the unit's rooms unless it is listed already.
+    void add_owned_room(buildingst *building);
 
     // ---- squad equipment and carried items (units/unit_carried_items.cpp) --
     // A STANDARD, CHILD or BABY of a pet caste.

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -26,6 +29,7 @@ constexpr int32_t ZONE_MEETING_AREA = 87;
 constexpr int16_t REASON_RANDOM_SPOT = 24, REASON_WAGON = 25, REASON_ZONE_TILE = 26;
 constexpr int16_t STATUS_WANDER_PAUSE = 27, STATUS_MILLING_FLOOD = 28, STATUS_IDLE_TRIES = 57;
 constexpr int16_t STATION_MILLING_FLOOD = 28;
+constexpr int16_t STATION_MILLING_BURROW = 29;
 constexpr int16_t GOAL_TO_TARGET = 135, GOAL_WANDER = 136;
 constexpr int16_t IDLE_WAGON = 0, IDLE_MAP_SPOT = 1, IDLE_ROOM = 6, IDLE_LOCATION = 7, IDLE_UNDERGROUND = 8;
 // The draws of tiles around the target before wandering gives up for the tick.
@@ -265,6 +269,18 @@ void unitst::wander_near_target()
 
 void unitst::seek_wander_spot()
 {
+  // A unit held to burrows mills about inside one of them.
+  std::vector<int32_t> burrows;
+  get_active_burrows(burrows);
+  if (!burrows.empty()) {
+    const int32_t chosen = burrows[burrows.size() == 1 ? 0 : random_below(uint32_t(burrows.size()))];
+    int16_t bx = -30000, by = -30000, bz = -30000;
+    if (const burrowst *burrow = find_in_id_vector(plotinfo.burrows.list, chosen);
+        burrow && burrow->pick_random_tile(*this, bx, by, bz)) {
+      set_target_position(bx, by, bz, 1, STATION_MILLING_BURROW);
+      return;
+    }
+  }
   int32_t *counter = get_status_counter(STATUS_IDLE_TRIES);
   if (!counter) counter = &set_status_counter(STATUS_IDLE_TRIES, 0);
   *counter = std::clamp(*counter + 1, 0, 100);

@@ -4,7 +4,10 @@
 
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "units/actions/action_fixture.h"
+#include "world/burrow_masks.h"
 #include "world/map_block.h"
 
 namespace {
@@ -33,6 +36,28 @@ protected:
         return *zone;
     }
 };
+
+TEST_F(unit_idle_destination, AUnitHeldToABurrowMillsInsideIt)
+{
+    const int32_t saved_civ = plotinfo.civ_id;
+    plotinfo.civ_id = 7;
+    unitst &u = make_unit(1, 20, 20);
+    u.civ_id = 7;
+    burrowst burrow;
+    burrow.id = 4;
+    burrow.units = {u.id};
+    plotinfo.burrows.list.push_back(&burrow);
+    for (int16_t x = 0; x < 16; ++x)
+        for (int16_t y = 0; y < 16; ++y) add_tile_to_burrow(world, plotinfo.burrows.list, 4, x, y, 0);
+    u.seek_wander_spot();
+    EXPECT_LT(u.target_pos.x, 16);
+    EXPECT_LT(u.target_pos.y, 16);
+    EXPECT_EQ(u.target_kind, 1);
+    EXPECT_EQ(u.target_param, 29);
+    EXPECT_EQ(u.get_status_counter(57), nullptr) << "no idle try is counted";
+    plotinfo.burrows.list.pop_back();
+    plotinfo.civ_id = saved_civ;
+}
 
 }  // namespace
 
