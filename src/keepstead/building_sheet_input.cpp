@@ -32,6 +32,7 @@
 #include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/view_sheet.h"
+#include "keepstead/view_sheet_input.h"
 #include "keepstead/visit_records.h"
 #include "keepstead/work_details.h"
 #include "keepstead/work_order.h"
@@ -716,21 +717,9 @@ void contained_item_button(view_sheetst &sheet, itemst &item, int32_t box) {
       dispatchSoundEvent(VIEW_ITEM_SOUND);
       return;
     case 2:
-      if (item.flags & ITEM_FLAG_FORBID) {
-        item.flags &= ~ITEM_FLAG_FORBID;
-        item.storage_countdown = item.storage_delay = 0;
-      } else {
-        item.flags |= ITEM_FLAG_FORBID;
-        item.remove_all_refs(3);
-      }
-      return;
     case 3:
-      if (item_can_be_dumped(item)) item.toggle_dump_designation();
-      return;
     case 4:
-      if (item_is_meltable(item) && !item.cancel_melting()) item.toggle_melt_designation();
-      return;
-    case 5: item.flags ^= ITEM_FLAG_HIDDEN; return;
+    case 5: toggle_item_status(item, box); return;
     default: return;
   }
 }

@@ -584,30 +584,6 @@ main_input_result unit_sheet_input(const main_input_framest &frame, ui_key_set &
   return MAIN_INPUT_GO_ON;
 }
 
-// The four status toggles of an item: forbid, dump, melt and hide (slots 2
-// to 5 of the item's button row).
-void toggle_item_status(itemst &item, int32_t slot) {
-  switch (slot) {
-    case 2:
-      if (item.flags & ITEM_FLAG_FORBID) {
-        item.flags &= ~ITEM_FLAG_FORBID;
-        item.storage_countdown = item.storage_delay = 0;
-      } else {
-        item.flags |= ITEM_FLAG_FORBID;
-        item.remove_all_refs(3);
-      }
-      return;
-    case 3:
-      if (item_can_be_dumped(item)) item.toggle_dump_designation();
-      return;
-    case 4:
-      if (item_is_meltable(item) && !item.cancel_melting()) item.toggle_melt_designation();
-      return;
-    case 5: item.flags ^= ITEM_FLAG_HIDDEN; return;
-    default: return;
-  }
-}
-
 // The item sheet: its description and contents scroll; in keepstead mode the
 // status toggles, the follow button, the holder's and the stockpile's
 // buttons and the contents' own buttons.
@@ -741,6 +717,29 @@ main_input_result pick_link_target(ui_key_set &keys, view_sheetst &sheet) {
 }
 
 }  // namespace
+
+void toggle_item_status(itemst &item, int32_t slot) {
+  switch (slot) {
+    case 2:
+      if (item.flags & ITEM_FLAG_FORBID) {
+        item.flags &= ~ITEM_FLAG_FORBID;
+        item.storage_countdown = item.storage_delay = 0;
+      } else {
+        item.flags |= ITEM_FLAG_FORBID;
+        item.remove_all_refs(3);
+      }
+      return;
+    case 3:
+      if (item_can_be_dumped(item)) item.toggle_dump_designation();
+      return;
+    case 4:
+      if (item_is_meltable(item) && !item.cancel_melting()) item.toggle_melt_designation();
+      return;
+    case 5: item.flags ^= ITEM_FLAG_HIDDEN; return;
+    default: return;
+  }
+}
+
 
 main_input_result view_sheet_input(main_input_framest &frame, ui_key_set &keys) {
   view_sheetst &sheet = game.main_interface.view_sheet;

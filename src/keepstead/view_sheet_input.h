@@ -8,7 +8,13 @@
 
 #include "ui/abstract_interface.h"
 
+struct itemst;
 struct main_input_framest;
 enum main_input_result : int32_t;
 
 main_input_result view_sheet_input(main_input_framest &frame, ui_key_set &keys);
+
+// The four status toggles of an item's button row, slots 2 to 5: forbid
+// (an item let go of loses its storage wait), dump, melt and hide; a dump or
+// melt the item cannot take does nothing.
+void toggle_item_status(itemst &item, int32_t slot);

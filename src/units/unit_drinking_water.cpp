@@ -269,3 +269,21 @@ bool unitst::flood_for_fishing_spots(nearest_spot_searchst &search, int32_t ring
   return flood_from_unit(*this, search, rings, "Acceptable Fish Liquid Flood Overflow",
                          [](int16_t x, int16_t y, int16_t z) { return has_fishing_spot_beside(x, y, z); });
 }
+
+void well_side_tile(const buildingst &well, uint8_t side, int16_t &x, int16_t &y, int16_t &z)
+{
+    int16_t dx = 0, dy = 0;
+    switch (side) {
+    case 1: dy = -1; break;
+    case 2: dy = 1; break;
+    case 4: dx = 1; break;
+    case 8: dx = -1; break;
+    case 16: dx = 1, dy = -1; break;
+    case 32: dx = -1, dy = -1; break;
+    case 64: dx = 1, dy = 1; break;
+    default: dx = -1, dy = 1; break;
+    }
+    x = int16_t(well.centerx + dx);
+    y = int16_t(well.centery + dy);
+    z = int16_t(well.z);
+}

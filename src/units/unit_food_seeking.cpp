@@ -22,6 +22,7 @@
 #include "units/actions/unit_situation.h"
 #include "units/nearest_spot.h"
 #include "units/unit.h"
+#include "units/unit_drinking_water.h"
 #include "units/unit_eating.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -310,20 +311,7 @@ void unitst::propose_drink(unit_behaviour_choicest &choice, bool &handled, bool 
         choice.target_building = well;
         choice.well_tag = side;
         choice.job_type = int16_t(sub_kind);
-        int16_t dx = 0, dy = 0;
-        switch (side) {
-        case 1: dy = -1; break;
-        case 2: dy = 1; break;
-        case 4: dx = 1; break;
-        case 8: dx = -1; break;
-        case 16: dx = 1, dy = -1; break;
-        case 32: dx = -1, dy = -1; break;
-        case 64: dx = 1, dy = 1; break;
-        default: dx = -1, dy = 1; break;
-        }
-        choice.x = int16_t(well->centerx + dx);
-        choice.y = int16_t(well->centery + dy);
-        choice.z = int16_t(well->z);
+        well_side_tile(*well, side, choice.x, choice.y, choice.z);
         return;
       }
     }

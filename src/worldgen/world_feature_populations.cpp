@@ -16,6 +16,7 @@
 #include "defs/world_raws.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/population_foods.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 
@@ -77,7 +78,7 @@ void pick_from(feature_initst &init, std::vector<int16_t> &candidates, int32_t k
   }
 }
 
-bool is_creature_kind(int16_t kind) { return kind == 0 || kind == 1 || kind == 3 || kind == 4; }
+bool is_creature_kind(int16_t kind) { return is_creature_population_kind(kind); }
 
 // Creatures whose castes eat only what the feature lacks leave it.
 void drop_unfed_creatures(std::vector<std::unique_ptr<population_entryst>> &list)
@@ -87,24 +88,7 @@ void drop_unfed_creatures(std::vector<std::unique_ptr<population_entryst>> &list
     if (!is_creature_kind(list[i]->kind)) continue;
     const creature_rawst *raw = handler.get_creature(list[i]->race);
     if (!raw) continue;
-    bool fed = true;
-    for (const caste_rawst *caste : raw->caste) {
-      if (!caste || (caste->specific_food_plant_ids.empty() && caste->specific_food_creature_ids.empty())) continue;
-      bool found = false;
-      for (const auto &other : list) {
-        const std::vector<int32_t> *foods = other->kind >= 5 && other->kind <= 7 ? &caste->specific_food_plant_ids
-                                            : is_creature_kind(other->kind)       ? &caste->specific_food_creature_ids
-                                                                                  : nullptr;
-        if (foods && std::find(foods->begin(), foods->end(), int32_t(other->race)) != foods->end()) {
-          found = true;
-          break;
-        }
-      }
-      if (!found) {
-        fed = false;
-        break;
-      }
-    }
+    const bool fed = castes_find_their_foods(*raw, list);
     if (!fed) list.erase(list.begin() + std::ptrdiff_t(i));
   }
 }

@@ -16,6 +16,7 @@
 #include "defs/world_raws.h"
 #include "history/site_population.h"
 #include "world/world.h"
+#include "worldgen/population_foods.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
@@ -361,29 +362,12 @@ void world_datast::generate_region_populations()
   // Creatures that eat only what the region lacks go; then the trees.
   for (world_regionst *region : regions) {
     std::vector<population_entryst *> &list = region->populations;
-    auto is_creature_kind = [](int16_t kind) { return kind == 0 || kind == 1 || kind == 3 || kind == 4; };
+    const auto is_creature_kind = is_creature_population_kind;
     for (size_t i = list.size(); i-- > 0;) {
       if (!is_creature_kind(list[i]->kind)) continue;
       const creature_rawst *raw = handler.get_creature(list[i]->race);
       if (!raw) continue;
-      bool fed = true;
-      for (const caste_rawst *caste : raw->caste) {
-        if (!caste || (caste->specific_food_plant_ids.empty() && caste->specific_food_creature_ids.empty())) continue;
-        bool found = false;
-        for (const population_entryst *other : list) {
-          const std::vector<int32_t> *foods = other->kind >= 5 && other->kind <= 7 ? &caste->specific_food_plant_ids
-                                              : is_creature_kind(other->kind) ? &caste->specific_food_creature_ids
-                                                                              : nullptr;
-          if (foods && std::find(foods->begin(), foods->end(), int32_t(other->race)) != foods->end()) {
-            found = true;
-            break;
-          }
-        }
-        if (!found) {
-          fed = false;
-          break;
-        }
-      }
+      const bool fed = castes_find_their_foods(*raw, list);
       if (fed) continue;
       delete list[i];
       list.erase(list.begin() + std::ptrdiff_t(i));

@@ -10,6 +10,7 @@
 #include "units/nearest_spot.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
+#include "units/unit_drinking_water.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
@@ -68,20 +69,7 @@ void unitst::propose_water_visit(unit_behaviour_choicest &choice, unit_situation
         choice.flag = side;
         choice.well_tag = side;
         choice.target_building = well;
-        int16_t dx = 0, dy = 0;
-        switch (side) {
-        case 1: dy = -1; break;
-        case 2: dy = 1; break;
-        case 4: dx = 1; break;
-        case 8: dx = -1; break;
-        case 16: dx = 1, dy = -1; break;
-        case 32: dx = -1, dy = -1; break;
-        case 64: dx = 1, dy = 1; break;
-        default: dx = -1, dy = 1; break;
-        }
-        choice.x = int16_t(well->centerx + dx);
-        choice.y = int16_t(well->centery + dy);
-        choice.z = int16_t(well->z);
+        well_side_tile(*well, side, choice.x, choice.y, choice.z);
         return;
     }
     nearest_spot_searchst search;
