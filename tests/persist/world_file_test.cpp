@@ -16,6 +16,7 @@
 #include "objects/item_kinds.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/records/world_file.h"
+#include "persist/save/world_export.h"
 #include "persist/save_headers.h"
 #include "world/calendar.h"
 #include "world/next_ids.h"
@@ -204,6 +205,25 @@ TEST_F(world_file, MissingOrCutShortFilesAreRefusedWithAReason)
     ASSERT_TRUE(read_world_file_head(file, file_at("cut.dat"), file_version, header, raw, error)) << error;
     EXPECT_FALSE(read_world_file_body(file, file_version, error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(world_file, ExportLeavesTheFileInTheWorldsFolderOrThatFolderUntouched)
+{
+    init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+    make_world();
+    std::string error;
+    ASSERT_TRUE(export_world("region2", "", error)) << error;
+    const std::filesystem::path kept = roots.pref() / "save/region2/world.dat";
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_FALSE(std::filesystem::exists(roots.pref() / "save/current/world.dat")) << "the working folder is emptied";
+    const std::vector<uint8_t> before = read_whole_file(kept.string());
+
+    // A working file that cannot be opened fails before anything is copied.
+    std::filesystem::create_directories(roots.pref() / "save/current/world.dat");
+    world.world_data->name.firstname = "Other";
+    EXPECT_FALSE(export_world("region2", "", error));
+    EXPECT_EQ(error.rfind(REGION_EXPORT_ERROR, 0), 0u) << error;
+    EXPECT_EQ(read_whole_file(kept.string()), before);
 }
 
 } // namespace
