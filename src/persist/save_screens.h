@@ -89,13 +89,43 @@ void add_old_graphics_content_sets(raw_characterisationst &raw);
 const char *load_stage_label(int32_t stage);
 
 
+// Stages of the adoption of an exported world.
+enum : int32_t {
+    ADOPT_STAGE_OPEN = 0,
+    ADOPT_STAGE_DEFINITIONS = 1,
+    ADOPT_STAGE_WORLD = 2,
+    ADOPT_STAGE_HAND_OVER = 3,
+    ADOPT_STAGE_FAILED = 35,
+};
+
+// Reads save/<folder>/world.dat of the world the title's list picked
+// (world.current_save) into the cleared world, one stage per logic call: the
+// header and the definitions in use, the world's definitions, then the body;
+// and opens the choice of the kind of play. A missing or damaged file ends at
+// the title with the reason and "Worldgen has been aborted due to an error.",
+// the world cleared.
 class viewscreen_adopt_regionst : public stand_in_screenst {
 public:
     viewscreen_adopt_regionst();
+    ~viewscreen_adopt_regionst() override;
+    // While the content-set prompt shows, the mouse answers it.
+    void feed(ui_key_set &keys) override;
     void logic() override;
 
-    // Makes the screen and adds it at the bottom of the stack.
+    // Clears the running game and makes the screen at the bottom of the stack.
     static viewscreen_adopt_regionst *create();
+
+    int32_t stage = ADOPT_STAGE_OPEN;
+    compressed_filest stream;
+    int32_t file_version = 0;
+    region_headerst header;
+    std::unique_ptr<raw_characterisationst> raw;
+    std::string failure;
+
+private:
+    void run_stage();
+    void fail(const std::string &reason);
+    void end_at_title();
 };
 
 // Modes of the game cleaner.

@@ -17,6 +17,11 @@
 #include "persist/records/raw_characterisation.h"
 #include "persist/records/world_file.h"
 #include "persist/save/world_export.h"
+#include "persist/current_save.h"
+#include "persist/save_screens.h"
+#include "render/screen.h"
+#include "ui/interface.h"
+#include "core/game_mode.h"
 #include "persist/save_headers.h"
 #include "world/calendar.h"
 #include "world/next_ids.h"
@@ -224,6 +229,96 @@ TEST_F(world_file, ExportLeavesTheFileInTheWorldsFolderOrThatFolderUntouched)
     EXPECT_FALSE(export_world("region2", "", error));
     EXPECT_EQ(error.rfind(REGION_EXPORT_ERROR, 0), 0u) << error;
     EXPECT_EQ(read_whole_file(kept.string()), before);
+}
+
+} // namespace
+
+namespace {
+
+// The adoption screen on a world exported into save/region1.
+struct world_adoption : world_file {
+    scratch_working_folder cwd;
+    viewscreenst *saved_bottom = gview.view.child;
+    const int32_t saved_type = gametype, saved_mode = gamemode;
+
+    world_adoption()
+    {
+        init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+        gview.view.child = nullptr;
+    }
+    ~world_adoption() override
+    {
+        clear_screens();
+        gview.view.child = saved_bottom;
+        gametype = saved_type;
+        gamemode = saved_mode;
+    }
+    static void clear_screens()
+    {
+        while (gview.view.child) {
+            viewscreenst *top = get_top_screen();
+            unlink_viewscreen(top);
+            delete top;
+        }
+    }
+    static viewscreen_adopt_regionst *adopt(const std::string &folder)
+    {
+        world.current_save.folder_name = folder;
+        return viewscreen_adopt_regionst::create();
+    }
+    static void run(viewscreen_adopt_regionst *screen)
+    {
+        for (int guard = 0; screen->state == VIEWSCREEN_RUNNING && guard < 100; ++guard) {
+            gps.texture_release_requested = false;
+            gps.texture_reset_requested = false;
+            screen->logic();
+        }
+    }
+};
+
+TEST_F(world_adoption, AnExportedWorldIsReadBackAndTheGameTypeChoiceOpens)
+{
+    make_world();
+    next_unit_global_id = 30;
+    next_job_global_id = 4;
+    std::string error;
+    ASSERT_TRUE(export_world("region1", "", error)) << error;
+
+    viewscreen_adopt_regionst *screen = adopt("region1");
+    EXPECT_FALSE(world.world_data) << "the running world is cleared first";
+    run(screen);
+    EXPECT_EQ(screen->stage, ADOPT_STAGE_HAND_OVER) << screen->failure;
+    EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM);
+    ASSERT_TRUE(world.world_data);
+    EXPECT_EQ(world.world_data->name.firstname, "Hollowmere");
+    EXPECT_EQ(world.items.all_items.size(), 2u);
+    EXPECT_EQ(year, 17);
+    EXPECT_EQ(next_unit_global_id, 30) << "the header's last id plus 1";
+    EXPECT_EQ(next_job_global_id, 0);
+    EXPECT_EQ(world.identity.kind, WORLD_FILE_EXPORTED_WORLD);
+    reset_next_global_ids();
+}
+
+TEST_F(world_adoption, AMissingOrDamagedWorldFileEndsAtTheTitleWithTheWorldCleared)
+{
+    make_world();
+    std::string error;
+    ASSERT_TRUE(export_world("region1", "", error)) << error;
+    const std::filesystem::path file = roots.pref() / "save/region1/world.dat";
+    const std::vector<uint8_t> good = read_whole_file(file.string());
+    for (bool missing : {true, false}) {
+        SCOPED_TRACE(missing);
+        if (missing) std::filesystem::remove(file);
+        else write_whole_file(file.string(), std::vector<uint8_t>(good.begin(), good.end() - 5));
+        viewscreen_adopt_regionst *screen = adopt("region1");
+        run(screen);
+        EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
+        EXPECT_NE(screen->failure.find(missing ? "world.dat is missing" : "Game load has aborted"), std::string::npos)
+            << screen->failure;
+        EXPECT_EQ(gametype, GAMETYPE_NONE);
+        clear_screens();
+        game.reset_game_state(0);
+    }
 }
 
 } // namespace
