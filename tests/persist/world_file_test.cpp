@@ -20,6 +20,7 @@
 #include "persist/current_save.h"
 #include "persist/save_screens.h"
 #include "render/screen.h"
+#include "screens/save_listing.h"
 #include "ui/interface.h"
 #include "core/game_mode.h"
 #include "persist/save_headers.h"
@@ -163,6 +164,14 @@ TEST_F(world_file, AWorldWrittenAndAdoptedWritesTheSameFileAgain)
         const std::vector<uint8_t> first = read_whole_file(file_at("first.dat"));
         ASSERT_GE(first.size(), 8u);
         EXPECT_EQ(first[4], compressed ? 1 : 0);
+        if (!compressed) {
+            // The time of year is the last thing in the file.
+            const size_t n = first.size();
+            EXPECT_EQ(first[n - 13], 2) << "season";
+            EXPECT_EQ(first[n - 12], 40) << "season_timer";
+            EXPECT_EQ(first[n - 8] | first[n - 7] << 8, 1234) << "season_count";
+            EXPECT_EQ(first[n - 4], 17) << "year";
+        }
 
         game.reset_game_state(0);
         season = 0;
@@ -229,6 +238,21 @@ TEST_F(world_file, ExportLeavesTheFileInTheWorldsFolderOrThatFolderUntouched)
     EXPECT_FALSE(export_world("region2", "", error));
     EXPECT_EQ(error.rfind(REGION_EXPORT_ERROR, 0), 0u) << error;
     EXPECT_EQ(read_whole_file(kept.string()), before);
+}
+
+TEST_F(world_file, TheTitlesWorldListShowsAnExportedWorld)
+{
+    const int32_t saved_version = version;
+    version = CURRENT_SAVE_VERSION;
+    make_world();
+    std::string error;
+    ASSERT_TRUE(export_world("region4", "", error)) << error;
+    std::vector<std::unique_ptr<region_headerst>> worlds;
+    list_world_headers(worlds);
+    version = saved_version;
+    ASSERT_EQ(worlds.size(), 1u);
+    EXPECT_EQ(worlds[0]->folder_name, "region4");
+    EXPECT_EQ(worlds[0]->world_name_record.firstname, "Hollowmere");
 }
 
 } // namespace
