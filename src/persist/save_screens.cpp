@@ -373,7 +373,10 @@ void viewscreen_adopt_regionst::end_at_title()
 
 void viewscreen_adopt_regionst::feed(ui_key_set &keys)
 {
-    if (stage != ADOPT_STAGE_DEFINITIONS || !mod_check.blocked()) return stand_in_screenst::feed(keys);
+    // The adoption cannot be left half-way: only the content-set prompt takes
+    // input, and its way back clears the world.
+    (void)keys;
+    if (stage != ADOPT_STAGE_DEFINITIONS || !mod_check.blocked()) return;
     int32_t left = 0, right = 0;
     get_content_column_range(left, right);
     if (mod_prompt_click(world.object_load, left, right, load_bar_row(gps.rows))) {

@@ -4,9 +4,9 @@
 // save/<folder>/world.sav one stage per logic call behind the progress
 // display and hands over to the keepstead or adventure main screen; a failed
 // load ends at the title with the reason in the error log and a warning. The
-// adopt screen still stands in for the real one: it keeps the world it was
-// handed and goes back when the player leaves. The game cleaner removes
-// itself at its first logic step.
+// adopt screen reads an exported world.dat the same way and hands over to the
+// choice of the kind of play. The game cleaner removes itself at its first
+// logic step.
 
 #include <cstdint>
 #include <memory>
@@ -108,7 +108,8 @@ class viewscreen_adopt_regionst : public stand_in_screenst {
 public:
     viewscreen_adopt_regionst();
     ~viewscreen_adopt_regionst() override;
-    // While the content-set prompt shows, the mouse answers it.
+    // While the content-set prompt shows, the mouse answers it; nothing else
+    // is taken.
     void feed(ui_key_set &keys) override;
     void logic() override;
 
