@@ -28,6 +28,7 @@
 #include "persist/records/general_variables.h"
 #include "persist/records/object_sections.h"
 #include "persist/records/play_sections.h"
+#include "persist/records/world_file.h"
 #include "persist/records/world_list_sections.h"
 #include "persist/records/map_events_section.h"
 #include "persist/records/work_orders_section.h"
@@ -338,21 +339,125 @@ void viewscreen_loadgamest::render(uint32_t tick)
     draw_load_display(*this);
 }
 
-viewscreen_adopt_regionst::viewscreen_adopt_regionst() : stand_in_screenst("Starting a New Game") {}
+viewscreen_adopt_regionst::viewscreen_adopt_regionst()
+    : stand_in_screenst("Loading world to start new game"), raw(std::make_unique<raw_characterisationst>())
+{
+}
+
+viewscreen_adopt_regionst::~viewscreen_adopt_regionst()
+{
+    if (stream.is_open()) stream.close();
+}
+
+void viewscreen_adopt_regionst::fail(const std::string &reason)
+{
+    failure = reason;
+    errorlog_write_string(reason);
+    stage = ADOPT_STAGE_FAILED;
+}
+
+void viewscreen_adopt_regionst::end_at_title()
+{
+    if (stream.is_open()) stream.close();
+    viewscreen_game_cleanerst::create(GAME_CLEANER_WHOLE_GAME);
+    return_to_title(VIEWSCREEN_AT_BOTTOM);
+    if (!failure.empty()) {
+        warning_modal_ok_next_frame(failure, {});
+        warning_modal_ok_next_frame("Worldgen has been aborted due to an error.", {});
+    }
+    gamemode = GAMEMODE_NONE;
+    gametype = GAMETYPE_NONE;
+    gamemode_cansave = 0;
+    state = VIEWSCREEN_REMOVE;
+}
+
+void viewscreen_adopt_regionst::feed(ui_key_set &keys)
+{
+    // The adoption cannot be left half-way: only the content-set prompt takes
+    // input, and its way back clears the world.
+    (void)keys;
+    if (stage != ADOPT_STAGE_DEFINITIONS || !mod_check.blocked()) return;
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    if (mod_prompt_click(world.object_load, left, right, load_bar_row(gps.rows))) {
+        failure.clear();
+        end_at_title();
+    }
+}
 
 void viewscreen_adopt_regionst::logic()
 {
+    enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
+    update_screen_music(MUSIC_SCREEN_MENUS);
     enabler.flags |= ENABLER_FLAG_RENDER;
-    // With a world in memory the new game goes on to the choice of its kind.
-    if (world.world_data && state == VIEWSCREEN_RUNNING) {
+    if (state != VIEWSCREEN_RUNNING) return;
+    if (stage == ADOPT_STAGE_FAILED) return end_at_title();
+    try {
+        run_stage();
+    } catch (const std::exception &error) {
+        const char *what = error.what();
+        fail(LOAD_ABORTED + std::string(what && *what ? what : "Unknown exception"));
+    }
+}
+
+void viewscreen_adopt_regionst::run_stage()
+{
+    const std::string &folder = world.current_save.folder_name;
+    switch (stage) {
+    case ADOPT_STAGE_OPEN: {
+        const resolved_pathst path = path_resolve_existing(relative_pathst("save/" + folder + "/world.dat"));
+        if (!path.found) return fail("Could not start a new game in " + folder + ": world.dat is missing");
+        std::string error;
+        if (!read_world_file_head(stream, path.full_path, file_version, header, *raw, error))
+            return fail("Could not start a new game in " + folder + ": " + error);
+        prepare_content_matching(content_sets_of(*raw));
+        stage = ADOPT_STAGE_DEFINITIONS;
+        // The world's own graphics replace the loaded ones.
+        clear_graphics_definitions(graphics_store);
+        return;
+    }
+    case ADOPT_STAGE_DEFINITIONS: {
+        if (gps.texture_release_requested || gps.texture_reset_requested) return;
+        object_loadst &load = world.object_load;
+        if (size_t(mod_check.index) < load.content_set_ids.size()) {
+            if (!mod_check.blocked()) check_next_save_mod(load, game.main_interface.mods);
+            return;
+        }
+        bool done = load.content_set_ids.empty();
+        if (!done) {
+            if (load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
+                load_objects_step();
+            } else if (!finish_saved_world_definitions(*raw)) {
+                return fail("Could not start a new game in " + folder + ": its definitions did not load");
+            } else {
+                done = true;
+            }
+        }
+        restore_world_file_counters(header);
+        if (done) stage = ADOPT_STAGE_WORLD;
+        return;
+    }
+    case ADOPT_STAGE_WORLD: {
+        std::string error;
+        if (!read_world_file_body(stream, file_version, error)) return fail(LOAD_ABORTED + error);
+        world.identity = header.identity;
+        stage = ADOPT_STAGE_HAND_OVER;
+        return;
+    }
+    case ADOPT_STAGE_HAND_OVER:
         open_game_type_choice();
         state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
+        return;
+    default:
+        return;
     }
 }
 
 viewscreen_adopt_regionst *viewscreen_adopt_regionst::create()
 {
     auto *screen = new viewscreen_adopt_regionst();
+    world.announcements_allowed = 0;
+    game.reset_game_state(0);
     add_viewscreen(screen, VIEWSCREEN_AT_BOTTOM, nullptr);
     return screen;
 }

@@ -4,9 +4,9 @@
 // save/<folder>/world.sav one stage per logic call behind the progress
 // display and hands over to the keepstead or adventure main screen; a failed
 // load ends at the title with the reason in the error log and a warning. The
-// adopt screen still stands in for the real one: it keeps the world it was
-// handed and goes back when the player leaves. The game cleaner removes
-// itself at its first logic step.
+// adopt screen reads an exported world.dat the same way and hands over to the
+// choice of the kind of play. The game cleaner removes itself at its first
+// logic step.
 
 #include <cstdint>
 #include <memory>
@@ -89,13 +89,44 @@ void add_old_graphics_content_sets(raw_characterisationst &raw);
 const char *load_stage_label(int32_t stage);
 
 
+// Stages of the adoption of an exported world.
+enum : int32_t {
+    ADOPT_STAGE_OPEN = 0,
+    ADOPT_STAGE_DEFINITIONS = 1,
+    ADOPT_STAGE_WORLD = 2,
+    ADOPT_STAGE_HAND_OVER = 3,
+    ADOPT_STAGE_FAILED = 35,
+};
+
+// Reads save/<folder>/world.dat of the world the title's list picked
+// (world.current_save) into the cleared world, one stage per logic call: the
+// header and the definitions in use, the world's definitions, then the body;
+// and opens the choice of the kind of play. A missing or damaged file ends at
+// the title with the reason and "Worldgen has been aborted due to an error.",
+// the world cleared.
 class viewscreen_adopt_regionst : public stand_in_screenst {
 public:
     viewscreen_adopt_regionst();
+    ~viewscreen_adopt_regionst() override;
+    // While the content-set prompt shows, the mouse answers it; nothing else
+    // is taken.
+    void feed(ui_key_set &keys) override;
     void logic() override;
 
-    // Makes the screen and adds it at the bottom of the stack.
+    // Clears the running game and makes the screen at the bottom of the stack.
     static viewscreen_adopt_regionst *create();
+
+    int32_t stage = ADOPT_STAGE_OPEN;
+    compressed_filest stream;
+    int32_t file_version = 0;
+    region_headerst header;
+    std::unique_ptr<raw_characterisationst> raw;
+    std::string failure;
+
+private:
+    void run_stage();
+    void fail(const std::string &reason);
+    void end_at_title();
 };
 
 // Modes of the game cleaner.

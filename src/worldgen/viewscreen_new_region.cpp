@@ -27,6 +27,7 @@
 #include "keepstead/game.h"
 #include "persist/content_sets.h"
 #include "persist/mod_manager.h"
+#include "persist/save/world_export.h"
 #include "persist/save_folders.h"
 #include "persist/save_screens.h"
 #include "render/layer_buffers.h"
@@ -36,6 +37,7 @@
 #include "screens/front_end_art.h"
 #include "screens/viewscreen_choose_game_type.h"
 #include "screens/viewscreen_title.h"
+#include "ui/modals.h"
 #include "ui/nineslice.h"
 #include "ui/scrollbar.h"
 #include "world/arena_definitions.h"
@@ -373,6 +375,8 @@ void viewscreen_new_regionst::logic()
     pop_random_generator();
     export_finished_world();
     gamelog_write("Command Line: World image, detailed image and info exported.");
+    std::string error;
+    if (export_world(state.save_folder, "", error)) gamelog_write("Command Line: World exported.");
     state.step = WORLD_GEN_STEP_DONE + 1;  // exported once
     this->state = VIEWSCREEN_REMOVE;
     return;
@@ -596,6 +600,10 @@ void viewscreen_new_regionst::feed_generation_view(ui_key_set &keys)
   if (play_now || left_click_in(mx, my, 21, L + 15, 23, L + 54)) {
     enabler.mouse_left_click = false;
     export_finished_world();
+    // The world is kept as save/<folder>/world.dat, which the title's world
+    // list shows; a failure is told and leaves that folder as it was.
+    std::string error;
+    if (!export_world(state.save_folder, "", error)) warning_modal_ok_next_frame(error, {});
     pop_random_generator();
     state.step = WORLD_GEN_STEP_DONE + 1;
     if (!play_now) {

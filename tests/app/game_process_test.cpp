@@ -307,6 +307,9 @@ TEST(GameProcessStart, GenOptionGeneratesAPocketWorldAndExportsIt)
     EXPECT_NE(params.find("[TITLE:POCKET ISLAND]"), std::string::npos) << params;
     EXPECT_NE(params.find("[DIM:17:17]"), std::string::npos);
     EXPECT_NE(params.find("[SEED:12345]"), std::string::npos);
+    const std::string log = read_text_file(work.path() / "gamelog.txt");
+    EXPECT_NE(log.find("Command Line: World exported."), std::string::npos)
+        << log << read_text_file(work.path() / "errorlog.txt");
 }
 
 TEST(GameProcessStart, GenOptionWithAnUnknownSetEndsWithOneErrorLine)

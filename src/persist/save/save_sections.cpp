@@ -18,10 +18,8 @@
 #include "units/projectile.h"
 #include "world/world.h"
 
-namespace {
-
 // A fresh record filled from the world's definitions and its content sets.
-void write_raw_characterisation(compressed_filest &file)
+void write_raw_characterisation_section(compressed_filest &file)
 {
     raw_characterisationst record;
     build_definition_save_lists(record);
@@ -35,14 +33,12 @@ void write_raw_characterisation(compressed_filest &file)
     record.write_file(file);
 }
 
-} // namespace
-
 void write_save_section(int32_t stage, compressed_filest &file, const char *art_form_phase)
 {
     (void)art_form_phase;
     switch (stage) {
     case SAVE_SECTION_RAW_CHARACTERISATION:
-        write_raw_characterisation(file);
+        write_raw_characterisation_section(file);
         break;
     case SAVE_SECTION_SPACE_ALLOCATION:
         write_space_allocation(file);

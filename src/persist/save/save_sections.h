@@ -30,6 +30,9 @@ inline constexpr int32_t SAVE_SECTION_NEMESES = 47;
 inline constexpr int32_t SAVE_SECTION_ADVENTURE = 48;
 inline constexpr int32_t SAVE_SECTION_GENERAL_VARIABLES = 49;
 
+// The definitions in use and the content sets (also the world file's).
+void write_raw_characterisation_section(compressed_filest &file);
+
 // Writes the section of the stage; `art_form_phase` names the list of stage
 // 38 being written (one of its five crash phases), null otherwise.
 void write_save_section(int32_t stage, compressed_filest &file, const char *art_form_phase);

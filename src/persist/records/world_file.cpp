@@ -1,0 +1,382 @@
+#include "persist/records/world_file.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/compressed_file.h"
+#include "core/id_vector.h"
+#include "core/version.h"
+#include "core/init.h"
+#include "core/paths.h"
+#include "history/entity.h"
+#include "history/incident.h"
+#include "history/nemesis.h"
+#include "history/occupation.h"
+#include "history/world_history.h"
+#include "objects/artifact_record.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "persist/records/play_sections.h"
+#include "persist/records/object_sections.h"
+#include "persist/records/raw_characterisation.h"
+#include "persist/records/world_list_sections.h"
+#include "persist/save/save_sections.h"
+#include "persist/save_headers.h"
+#include "world/calendar.h"
+#include "world/next_ids.h"
+#include "world/pooled_stores.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+
+namespace {
+
+// The counters of jobs, schedules, projectiles and flow guides: an exported
+// world holds none of those records, so its header leaves them out.
+bool counter_left_out(int32_t index)
+{
+    return index == 6 || index == 7 || index == 8 || index == 11;
+}
+
+template <class T> void write_ids(compressed_filest &file, const std::vector<T *> &list)
+{
+    file.write_int32(int32_t(list.size()));
+    for (const T *record : list) file.write_int32(record ? record->id : -1);
+}
+
+// A collection this program keeps no records for: written only empty, so
+// that no world.dat claims records its body lacks.
+template <class T> void write_none(compressed_filest &file, const std::vector<T *> &list, const char *what)
+{
+    if (!list.empty()) {
+        file.fail_damaged(std::to_string(list.size()) + " " + what + " records cannot be exported by this version");
+        return;
+    }
+    file.write_int32(0);
+}
+
+bool read_none(compressed_filest &file, const char *what)
+{
+    int32_t n = 0;
+    if (!file.read_record_count(n, what)) return false;
+    if (n == 0) return true;
+    return file.fail_damaged(std::to_string(n) + " " + what + " records cannot be loaded by this version");
+}
+
+template <class T> bool insert_by_id(T *record, std::vector<T *> &list)
+{
+    if (list.empty() || list.back()->id < record->id) {
+        list.push_back(record);
+        return true;
+    }
+    return id_vector_insert(record, list) >= 0;
+}
+
+// Reads a count and then each id, one record made per id: listed by id (a
+// repeated id stays out of that list) and in load order.
+template <class T, class Make>
+bool read_id_group(compressed_filest &file, std::vector<T *> &list, std::vector<T *> &saved, const char *what,
+                   Make make)
+{
+    saved.clear();
+    int32_t n = 0;
+    if (!file.read_record_count(n, what)) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t id = -1;
+        if (!file.read_int32(id)) return false;
+        T *record = make();
+        record->id = id;
+        if (!insert_by_id(record, list)) {
+            // Owned by no list otherwise: a repeated id is damage.
+            delete record;
+            return file.fail_damaged(std::string(what) + " id " + std::to_string(id) + " repeated");
+        }
+        saved.push_back(record);
+    }
+    return true;
+}
+
+bool read_items(compressed_filest &file, worldst &w)
+{
+    w.items_saved.clear();
+    w.items_saved_values.clear();
+    int32_t n = 0;
+    if (!file.read_record_count(n, "item")) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t id = -1, type = -1;
+        if (!file.read_int32(id) || !file.read_int32(type)) return false;
+        if (type < 0 || type >= ITEM_TYPE_COUNT) return file.fail_damaged("null item load -- type: " + std::to_string(type));
+        itemst *item = new_item_of_type(int16_t(type), true);
+        item->id = id;
+        // A repeated id stays out of the id list; its body is still read.
+        insert_by_id(item, w.items.all_items);
+        w.items_saved.push_back(item);
+        w.items_saved_values.push_back(-1);
+    }
+    return true;
+}
+
+bool read_buildings(compressed_filest &file, worldst &w)
+{
+    w.buildings_saved.clear();
+    int32_t n = 0;
+    if (!file.read_record_count(n, "building")) return false;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t id = -1;
+        if (!file.read_int32(id)) return false;
+        buildingst *building = create_building_for_load(file);
+        if (!building) return false;
+        building->id = id;
+        insert_by_id(building, w.building_handler.all);
+        w.buildings_saved.push_back(building);
+    }
+    return true;
+}
+
+bool read_nemeses(compressed_filest &file, worldst &w)
+{
+    w.nemesis.saved.clear();
+    int32_t n = 0;
+    if (!file.read_record_count(n, "nemesis")) return false;
+    nemesis_pool_reserve_for_load(int64_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t id = -1;
+        if (!file.read_int32(id)) return false;
+        nemesis_recordst *record = nemesis_pool_new_record();
+        record->id = id;
+        insert_by_id(record, w.nemesis.all);
+        w.nemesis.saved.push_back(record);
+    }
+    return true;
+}
+
+void check_stream(const compressed_filest &file, std::string &error, const char *fallback)
+{
+    if (error.empty()) error = file.error_text().empty() ? fallback : file.error_text();
+}
+
+} // namespace
+
+void fill_world_file_header(region_headerst &header, const std::string &folder, const std::string &title)
+{
+    header = region_headerst();
+    if (const world_datast *data = world.world_data) {
+        header.world_name_record = data->name;
+        data->name.get_native_name(header.world_name);
+        std::copy(std::begin(data->world_flags), std::end(data->world_flags), std::begin(header.world_flags));
+    }
+    header.folder_name = folder;
+    header.portable = portable_mode();
+    const relative_pathst relative("save/" + folder);
+    header.folder_path = header.portable ? path_in_install_folder(relative) : path_in_pref_folder(relative);
+
+    header.identity = world.identity;
+    header.identity.world_title = title;
+    header.identity.extra_text.clear();
+    header.identity.year = ::year;
+    header.identity.year_tick = season_count;
+    header.identity.kind = WORLD_FILE_EXPORTED_WORLD;
+
+    int32_t *const *counters = next_global_id_counters();
+    int32_t at = 0;
+    for (int32_t i = 0; i < NEXT_GLOBAL_ID_COUNT && at < REGION_HEADER_LAST_IDS; ++i)
+        if (!counter_left_out(i)) header.last_ids[at++] = *counters[i] - 1;
+}
+
+void restore_world_file_counters(const region_headerst &header)
+{
+    int32_t *const *counters = next_global_id_counters();
+    int32_t at = 0;
+    for (int32_t i = 0; i < NEXT_GLOBAL_ID_COUNT; ++i) {
+        if (counter_left_out(i)) {
+            *counters[i] = 0;
+        } else if (at < REGION_HEADER_LAST_IDS) {
+            *counters[i] = header.last_ids[at++] + 1;
+        }
+    }
+}
+
+void write_record_directory(compressed_filest &file)
+{
+    worldst &w = world;
+
+    w.items_saved.clear();
+    w.items_saved_values.clear();
+    file.write_int32(int32_t(w.items.all_items.size()));
+    for (itemst *item : w.items.all_items) {
+        file.write_int32(item->id);
+        file.write_int32(item->get_type());
+        w.items_saved.push_back(item);
+    }
+    w.buildings_saved.clear();
+    file.write_int32(int32_t(w.building_handler.all.size()));
+    for (buildingst *building : w.building_handler.all) {
+        file.write_int32(building->id);
+        file.write_int32(building->get_type());
+        w.buildings_saved.push_back(building);
+    }
+    w.entities_saved = w.entities;
+    write_ids(file, w.entities);
+    w.nemesis.saved = w.nemesis.all;
+    write_ids(file, w.nemesis.all);
+    w.artifacts_saved = w.artifacts;
+    write_ids(file, w.artifacts);
+    file.write_int32(0);  // coins: this program keeps none
+
+    write_none(file, w.squads, "squad");
+    write_none(file, w.formations, "formation");
+    write_none(file, w.activities, "activity");
+    write_none(file, w.interaction_instances, "interaction instance");
+    write_none(file, w.written_contents, "written content");
+    write_none(file, w.identities, "identity");
+    w.incidents_saved = w.incidents;
+    write_ids(file, w.incidents);
+    file.write_int32(0);  // crimes
+    write_none(file, w.vehicles, "vehicle");
+    write_none(file, w.armies, "army");
+    write_none(file, w.army_controllers, "army controller");
+    write_none(file, w.army_tracking_info, "army tracking info");
+    write_none(file, w.cultural_identities, "cultural identity");
+    write_none(file, w.agreements, "agreement");
+    write_none(file, w.poetic_forms, "poetic form");
+    write_none(file, w.musical_forms, "musical form");
+    write_none(file, w.dance_forms, "dance form");
+    write_none(file, w.scales, "scale");
+    write_none(file, w.rhythms, "rhythm");
+    w.occupations_saved = w.occupations;
+    write_ids(file, w.occupations);
+    file.write_int32(0);  // belief systems
+    file.write_int32(0);  // image sets
+    file.write_int32(0);  // divination sets
+}
+
+bool read_record_directory(compressed_filest &file, int32_t file_version)
+{
+    (void)file_version;  // the directory's layout never changed
+    worldst &w = world;
+    if (!read_items(file, w) || !read_buildings(file, w)) return false;
+    if (!read_id_group(file, w.entities, w.entities_saved, "entity", [] { return new historical_entityst(); }))
+        return false;
+    if (!read_nemeses(file, w)) return false;
+    if (!read_id_group(file, w.artifacts, w.artifacts_saved, "artifact", [] { return new artifact_recordst(true); }))
+        return false;
+    for (const char *what : {"coin", "squad", "formation", "activity", "interaction instance", "written content",
+                             "identity"})
+        if (!read_none(file, what)) return false;
+    if (!read_id_group(file, w.incidents, w.incidents_saved, "incident", [] { return new incidentst(); }))
+        return false;
+    for (const char *what : {"crime", "vehicle", "army", "army controller", "army tracking info", "cultural identity",
+                             "agreement", "poetic form", "musical form", "dance form", "scale", "rhythm"})
+        if (!read_none(file, what)) return false;
+    if (!read_id_group(file, w.occupations, w.occupations_saved, "occupation", [] { return new occupationst(); }))
+        return false;
+    for (const char *what : {"belief system", "image set", "divination set"})
+        if (!read_none(file, what)) return false;
+    return true;
+}
+
+bool write_world_file(const std::filesystem::path &path, const region_headerst &header, std::string &error)
+{
+    error.clear();
+    compressed_filest file;
+    file.use_save_buffers();
+    file.clear_error();
+    if (!file.open(path.string(), false)) {
+        error = "could not open " + path.string() + " for writing";
+        return false;
+    }
+    file.compressed = init.media_flags.is_set(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+    file.write_file_int32(CURRENT_SAVE_VERSION);
+    file.write_file_int32(file.compressed ? 1 : 0);
+    file.write_int16(0);
+    header.write_file(file);
+    write_raw_characterisation_section(file);
+    write_record_directory(file);
+    write_items_section(file);
+    write_buildings_section(file);
+    write_entities_section(file);
+    // The world data without its region details: those are rebuilt for play.
+    if (world.world_data) {
+        world.world_data->write_file(file, true);
+    } else {
+        const world_datast none;
+        none.write_file(file, true);
+    }
+    world.history.write_file(file);
+    write_artifacts_section(file);
+    write_nemeses_section(file);
+    write_incidents_section(file);
+    write_occupations_section(file);
+    file.write_byte(uint8_t(season));
+    file.write_int32(season_timer);
+    file.write_int32(season_count);
+    file.write_int32(::year);
+    const bool ok = !file.failed();
+    if (!ok) check_stream(file, error, "the world file could not be written");
+    if (!file.close() && ok) {
+        check_stream(file, error, "the world file could not be closed");
+        return false;
+    }
+    return ok;
+}
+
+bool read_world_file_head(compressed_filest &file, const std::filesystem::path &path, int32_t &file_version,
+                          region_headerst &header, raw_characterisationst &raw, std::string &error)
+{
+    error.clear();
+    file.use_save_buffers();
+    file.clear_error();
+    if (!file.open(path.string(), true)) {
+        error = "could not open " + path.string();
+        return false;
+    }
+    int32_t compressed = 0;
+    if (!file.read_file_int32(file_version) || !file.read_file_int32(compressed)) {
+        error = "the world file is too short";
+        file.close();
+        return false;
+    }
+    if (file_version > CURRENT_SAVE_VERSION) {
+        error = "the world file was written by a newer version (" + std::to_string(file_version) + ")";
+        file.close();
+        return false;
+    }
+    file.compressed = compressed != 0;
+    int16_t ignored = 0;
+    if (!file.read_int16(ignored) || !header.read_file(file, file_version) || !raw.read_file(file, file_version)) {
+        check_stream(file, error, "the world file header could not be read");
+        file.close();
+        return false;
+    }
+    return true;
+}
+
+bool read_world_file_body(compressed_filest &file, int32_t file_version, std::string &error)
+{
+    error.clear();
+    bool ok = read_record_directory(file, file_version) && read_items_section(file, file_version) &&
+              read_buildings_section(file, file_version) && read_entities_section(file, file_version);
+    if (ok) {
+        auto data = std::make_unique<world_datast>();
+        ok = data->read_file(file, file_version, true);
+        if (ok) {
+            delete world.world_data;
+            world.world_data = data.release();
+        }
+    }
+    ok = ok && world.history.read_file(file, file_version) && read_artifacts_section(file) &&
+         read_nemeses_section(file, file_version) && read_incidents_section(file) &&
+         read_occupations_section(file, file_version);
+    int8_t read_season = 0;
+    ok = ok && file.read_byte(read_season) && file.read_int32(season_timer) && file.read_int32(season_count) &&
+         file.read_int32(::year);
+    if (ok) season = read_season;
+    if (!ok) check_stream(file, error, "the world file could not be read");
+    if (!file.close() && ok) {
+        check_stream(file, error, "the world file could not be closed");
+        return false;
+    }
+    return ok;
+}

@@ -1,0 +1,348 @@
+// world.dat: the record directory, the header taken from the running world,
+// and a whole world written, adopted into a cleared world and written again.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/compressed_file.h"
+#include "core/init.h"
+#include "core/support/record_bytes.h"
+#include "core/support/services_fixtures.h"
+#include "core/version.h"
+#include "history/entity.h"
+#include "history/incident.h"
+#include "keepstead/game.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "persist/records/raw_characterisation.h"
+#include "persist/records/world_file.h"
+#include "persist/save/world_export.h"
+#include "persist/current_save.h"
+#include "persist/save_screens.h"
+#include "render/screen.h"
+#include "screens/save_listing.h"
+#include "ui/interface.h"
+#include "core/game_mode.h"
+#include "persist/save_headers.h"
+#include "world/calendar.h"
+#include "world/next_ids.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
+
+namespace {
+
+struct world_file : testing::Test {
+    scratch_roots roots;
+    int8_t saved_season = season;
+    int32_t saved_timer = season_timer, saved_count = season_count, saved_year = year;
+
+    world_file() { game.reset_game_state(0); }
+    ~world_file() override
+    {
+        game.reset_game_state(0);
+        season = saved_season;
+        season_timer = saved_timer;
+        season_count = saved_count;
+        year = saved_year;
+    }
+
+    // The scratch roots put init back, the compressed-saves flag with it.
+    // A small world: named map data, two items, an entity and an incident.
+    static void make_world()
+    {
+        world.world_data = new world_datast();
+        world.world_data->allocate(3, 2);
+        world.world_data->name.has_name = true;
+        world.world_data->name.firstname = "Hollowmere";
+        world.world_data->world_flags[2] = 7;
+        new_item_of_type(ITEM_TYPE_ROCK, false);
+        new_item_of_type(ITEM_TYPE_BAR, false);
+        auto *entity = new historical_entityst();
+        entity->id = 4;
+        world.entities.push_back(entity);
+        auto *incident = new incidentst();
+        incident->id = 9;
+        world.incidents.push_back(incident);
+        season = 2;
+        season_timer = 40;
+        season_count = 1234;
+        year = 17;
+    }
+
+    std::string file_at(const char *name) const { return (roots.pref() / name).string(); }
+};
+
+TEST_F(world_file, EmptyWorldWritesZeroCountsAndReadsNothing)
+{
+    const std::vector<uint8_t> bytes = record_bytes([](compressed_filest &f) { write_record_directory(f); });
+    EXPECT_EQ(bytes, std::vector<uint8_t>(4 * WORLD_FILE_DIRECTORY_GROUPS, 0));
+    bool all = false;
+    ASSERT_TRUE(read_record_bytes(bytes, [](compressed_filest &f) { return read_record_directory(f, CURRENT_SAVE_VERSION); },
+                                  &all));
+    EXPECT_TRUE(all);
+    EXPECT_TRUE(world.items.all_items.empty());
+    EXPECT_TRUE(world.items_saved.empty());
+    EXPECT_TRUE(world.entities_saved.empty());
+}
+
+TEST_F(world_file, DirectoryMakesEveryRecordInIdOrderAndRefusesUnkeptOnes)
+{
+    make_world();
+    const std::vector<uint8_t> bytes = record_bytes([](compressed_filest &f) { write_record_directory(f); });
+    ASSERT_EQ(world.items_saved, world.items.all_items) << "the load-order list is the id order";
+    std::vector<int32_t> ids;
+    for (const itemst *item : world.items.all_items) ids.push_back(item->id);
+
+    game.reset_game_state(0);
+    ASSERT_TRUE(read_record_bytes(bytes, [](compressed_filest &f) { return read_record_directory(f, CURRENT_SAVE_VERSION); }));
+    ASSERT_EQ(world.items.all_items.size(), 2u);
+    EXPECT_EQ(world.items_saved, world.items.all_items);
+    EXPECT_EQ(world.items.all_items[0]->id, ids[0]);
+    EXPECT_EQ(world.items.all_items[1]->get_type(), ITEM_TYPE_BAR);
+    EXPECT_EQ(world.items_saved_values, std::vector<int32_t>(2, -1));
+    ASSERT_EQ(world.entities.size(), 1u);
+    EXPECT_EQ(world.entities[0]->id, 4);
+    ASSERT_EQ(world.incidents_saved.size(), 1u);
+    EXPECT_EQ(world.incidents_saved[0]->id, 9);
+
+    // A coin count: this program keeps no coin records, so the file is damaged.
+    game.reset_game_state(0);
+    std::vector<uint8_t> coins(4 * WORLD_FILE_DIRECTORY_GROUPS, 0);
+    coins[4 * 5] = 3;
+    EXPECT_FALSE(read_record_bytes(coins, [](compressed_filest &f) { return read_record_directory(f, CURRENT_SAVE_VERSION); }));
+    // An item kind past the last one is refused before anything reads its body.
+    std::vector<uint8_t> bad(4 * WORLD_FILE_DIRECTORY_GROUPS + 8, 0);
+    bad[0] = 1;
+    bad[4] = 5;
+    bad[8] = 0xff;
+    bad[9] = 0x7f;
+    EXPECT_FALSE(read_record_bytes(bad, [](compressed_filest &f) { return read_record_directory(f, CURRENT_SAVE_VERSION); }));
+}
+
+TEST_F(world_file, HeaderHoldsTheCountersLessOneAndTheWorldsName)
+{
+    make_world();
+    reset_next_global_ids();
+    next_unit_global_id = 12;
+    next_soul_global_id = 0;
+    next_job_global_id = 50;
+    next_building_global_id = 8;
+    region_headerst header;
+    fill_world_file_header(header, "region3", "A Title");
+    EXPECT_EQ(header.last_ids[0], 11);
+    EXPECT_EQ(header.last_ids[1], -1) << "a counter at 0 gives -1";
+    EXPECT_EQ(header.last_ids[6], 7) << "the building counter follows the artifact's: jobs are not stored";
+    EXPECT_EQ(header.world_name_record.firstname, "Hollowmere");
+    EXPECT_EQ(header.world_flags[2], 7);
+    EXPECT_EQ(header.folder_name, "region3");
+    EXPECT_EQ(header.folder_path.filename(), "region3");
+    EXPECT_EQ(header.identity.world_title, "A Title");
+    EXPECT_EQ(header.identity.year, 17);
+    EXPECT_EQ(header.identity.year_tick, 1234);
+    EXPECT_EQ(header.identity.kind, WORLD_FILE_EXPORTED_WORLD);
+
+    next_job_global_id = 50;
+    restore_world_file_counters(header);
+    EXPECT_EQ(next_unit_global_id, 12);
+    EXPECT_EQ(next_building_global_id, 8);
+    EXPECT_EQ(next_job_global_id, 0);
+    reset_next_global_ids();
+}
+
+TEST_F(world_file, AWorldWrittenAndAdoptedWritesTheSameFileAgain)
+{
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        if (compressed) init.media_flags.set_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+        else init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+        game.reset_game_state(0);
+        make_world();
+        region_headerst header;
+        fill_world_file_header(header, "region1", "");
+        std::string error;
+        ASSERT_TRUE(write_world_file(file_at("first.dat"), header, error)) << error;
+        const std::vector<uint8_t> first = read_whole_file(file_at("first.dat"));
+        ASSERT_GE(first.size(), 8u);
+        EXPECT_EQ(first[4], compressed ? 1 : 0);
+        if (!compressed) {
+            // The time of year is the last thing in the file.
+            const size_t n = first.size();
+            EXPECT_EQ(first[n - 13], 2) << "season";
+            EXPECT_EQ(first[n - 12], 40) << "season_timer";
+            EXPECT_EQ(first[n - 8] | first[n - 7] << 8, 1234) << "season_count";
+            EXPECT_EQ(first[n - 4], 17) << "year";
+        }
+
+        game.reset_game_state(0);
+        season = 0;
+        year = 1;
+        compressed_filest file;
+        int32_t file_version = 0;
+        region_headerst read_header;
+        raw_characterisationst raw;
+        ASSERT_TRUE(read_world_file_head(file, file_at("first.dat"), file_version, read_header, raw, error)) << error;
+        EXPECT_EQ(file_version, CURRENT_SAVE_VERSION);
+        EXPECT_EQ(read_header.world_name, header.world_name);
+        ASSERT_TRUE(read_world_file_body(file, file_version, error)) << error;
+        ASSERT_TRUE(world.world_data);
+        EXPECT_EQ(world.world_data->name.firstname, "Hollowmere");
+        EXPECT_EQ(world.world_data->width, 3);
+        EXPECT_EQ(world.items.all_items.size(), 2u);
+        EXPECT_EQ(season, 2);
+        EXPECT_EQ(season_count, 1234);
+        EXPECT_EQ(year, 17);
+
+        ASSERT_TRUE(write_world_file(file_at("second.dat"), read_header, error)) << error;
+        EXPECT_EQ(read_whole_file(file_at("second.dat")), first);
+    }
+}
+
+TEST_F(world_file, MissingOrCutShortFilesAreRefusedWithAReason)
+{
+    compressed_filest file;
+    int32_t file_version = 0;
+    region_headerst header;
+    raw_characterisationst raw;
+    std::string error;
+    EXPECT_FALSE(read_world_file_head(file, file_at("none.dat"), file_version, header, raw, error));
+    EXPECT_NE(error.find("could not open"), std::string::npos);
+
+    init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+    make_world();
+    region_headerst written;
+    fill_world_file_header(written, "region1", "");
+    ASSERT_TRUE(write_world_file(file_at("whole.dat"), written, error)) << error;
+    std::vector<uint8_t> bytes = read_whole_file(file_at("whole.dat"));
+    bytes.resize(bytes.size() - 3);
+    write_whole_file(file_at("cut.dat"), bytes);
+    game.reset_game_state(0);
+    ASSERT_TRUE(read_world_file_head(file, file_at("cut.dat"), file_version, header, raw, error)) << error;
+    EXPECT_FALSE(read_world_file_body(file, file_version, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(world_file, ExportLeavesTheFileInTheWorldsFolderOrThatFolderUntouched)
+{
+    init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+    make_world();
+    std::string error;
+    ASSERT_TRUE(export_world("region2", "", error)) << error;
+    const std::filesystem::path kept = roots.pref() / "save/region2/world.dat";
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_FALSE(std::filesystem::exists(roots.pref() / "save/current/world.dat")) << "the working folder is emptied";
+    const std::vector<uint8_t> before = read_whole_file(kept.string());
+
+    // A working file that cannot be opened fails before anything is copied.
+    std::filesystem::create_directories(roots.pref() / "save/current/world.dat");
+    world.world_data->name.firstname = "Other";
+    EXPECT_FALSE(export_world("region2", "", error));
+    EXPECT_EQ(error.rfind(REGION_EXPORT_ERROR, 0), 0u) << error;
+    EXPECT_EQ(read_whole_file(kept.string()), before);
+}
+
+TEST_F(world_file, TheTitlesWorldListShowsAnExportedWorld)
+{
+    const int32_t saved_version = version;
+    version = CURRENT_SAVE_VERSION;
+    make_world();
+    std::string error;
+    ASSERT_TRUE(export_world("region4", "", error)) << error;
+    std::vector<std::unique_ptr<region_headerst>> worlds;
+    list_world_headers(worlds);
+    version = saved_version;
+    ASSERT_EQ(worlds.size(), 1u);
+    EXPECT_EQ(worlds[0]->folder_name, "region4");
+    EXPECT_EQ(worlds[0]->world_name_record.firstname, "Hollowmere");
+}
+
+} // namespace
+
+namespace {
+
+// The adoption screen on a world exported into save/region1.
+struct world_adoption : world_file {
+    scratch_working_folder cwd;
+    viewscreenst *saved_bottom = gview.view.child;
+    const int32_t saved_type = gametype, saved_mode = gamemode;
+
+    world_adoption()
+    {
+        init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+        gview.view.child = nullptr;
+    }
+    ~world_adoption() override
+    {
+        clear_screens();
+        gview.view.child = saved_bottom;
+        gametype = saved_type;
+        gamemode = saved_mode;
+    }
+    static void clear_screens()
+    {
+        while (gview.view.child) {
+            viewscreenst *top = get_top_screen();
+            unlink_viewscreen(top);
+            delete top;
+        }
+    }
+    static viewscreen_adopt_regionst *adopt(const std::string &folder)
+    {
+        world.current_save.folder_name = folder;
+        return viewscreen_adopt_regionst::create();
+    }
+    static void run(viewscreen_adopt_regionst *screen)
+    {
+        for (int guard = 0; screen->state == VIEWSCREEN_RUNNING && guard < 100; ++guard) {
+            gps.texture_release_requested = false;
+            gps.texture_reset_requested = false;
+            screen->logic();
+        }
+    }
+};
+
+TEST_F(world_adoption, AnExportedWorldIsReadBackAndTheGameTypeChoiceOpens)
+{
+    make_world();
+    next_unit_global_id = 30;
+    next_job_global_id = 4;
+    std::string error;
+    ASSERT_TRUE(export_world("region1", "", error)) << error;
+
+    viewscreen_adopt_regionst *screen = adopt("region1");
+    EXPECT_FALSE(world.world_data) << "the running world is cleared first";
+    run(screen);
+    EXPECT_EQ(screen->stage, ADOPT_STAGE_HAND_OVER) << screen->failure;
+    EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM);
+    ASSERT_TRUE(world.world_data);
+    EXPECT_EQ(world.world_data->name.firstname, "Hollowmere");
+    EXPECT_EQ(world.items.all_items.size(), 2u);
+    EXPECT_EQ(year, 17);
+    EXPECT_EQ(next_unit_global_id, 30) << "the header's last id plus 1";
+    EXPECT_EQ(next_job_global_id, 0);
+    EXPECT_EQ(world.identity.kind, WORLD_FILE_EXPORTED_WORLD);
+    reset_next_global_ids();
+}
+
+TEST_F(world_adoption, AMissingOrDamagedWorldFileEndsAtTheTitleWithTheWorldCleared)
+{
+    make_world();
+    std::string error;
+    ASSERT_TRUE(export_world("region1", "", error)) << error;
+    const std::filesystem::path file = roots.pref() / "save/region1/world.dat";
+    const std::vector<uint8_t> good = read_whole_file(file.string());
+    for (bool missing : {true, false}) {
+        SCOPED_TRACE(missing);
+        if (missing) std::filesystem::remove(file);
+        else write_whole_file(file.string(), std::vector<uint8_t>(good.begin(), good.end() - 5));
+        viewscreen_adopt_regionst *screen = adopt("region1");
+        run(screen);
+        EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
+        EXPECT_NE(screen->failure.find(missing ? "world.dat is missing" : "Game load has aborted"), std::string::npos)
+            << screen->failure;
+        EXPECT_EQ(gametype, GAMETYPE_NONE);
+        clear_screens();
+        game.reset_game_state(0);
+    }
+}
+
+} // namespace
