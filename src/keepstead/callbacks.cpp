@@ -12,6 +12,7 @@
 #include "persist/save/save_stage.h"
 #include "persist/save_folders.h"
 #include "persist/save_headers.h"
+#include "render/mapview/look_list.h"
 #include "render/mapview/map_view_frame.h"
 #include "world/world.h"
 #include "world/world_cleanup.h"
@@ -54,6 +55,8 @@ keepstead_hooksst default_keepstead_hooks()
         }
     };
     hooks.render_map_view = [](viewscreen_stoutlingmodest &, uint32_t now) { render_map_view(now); };
+    // Off the map the look box has nothing to describe.
+    hooks.clear_look_list = [] { looklist.lines.clear(); };
     // The callers have already placed the view; only keep it on the map.
     hooks.scroll_view_to_cursor = [] { scroll_view_to_cursor(0); };
     hooks.open_game_menu = [](int32_t mode) {
