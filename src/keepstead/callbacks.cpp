@@ -6,6 +6,7 @@
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
 #include "keepstead/game.h"
+#include "keepstead/location_petitions.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 #include "persist/save/folder_sync.h"
@@ -55,6 +56,9 @@ keepstead_hooksst default_keepstead_hooks()
         }
     };
     hooks.render_map_view = [](viewscreen_stoutlingmodest &, uint32_t now) { render_map_view(now); };
+    hooks.sub_screens[size_t(SUB_SCREEN_LOCATION_PETITIONS)] = [](int32_t, int32_t area_right, uint32_t) {
+        draw_location_petitions(area_right);
+    };
     // Off the map the look box has nothing to describe.
     hooks.clear_look_list = [] { looklist.lines.clear(); };
     // The callers have already placed the view; only keep it on the map.

@@ -111,8 +111,7 @@ void draw_sub_screens(game_interfacest &gi, int32_t area_left, int32_t area_righ
         draw(SUB_SCREEN_ALL_TASKS);
         return;
     }
-    if (gi.squads_panel.open) draw(SUB_SCREEN_SQUADS);
-    else draw_location_petitions(area_right);
+    draw(gi.squads_panel.open ? SUB_SCREEN_SQUADS : SUB_SCREEN_LOCATION_PETITIONS);
     if (gi.create_squad_panel.open) draw(SUB_SCREEN_CREATE_SQUAD);
     if (gi.uniform_choice_open) draw(SUB_SCREEN_UNIFORM_CHOICE);
     if (gi.view_sheet.open && !image_panels_open) render_view_sheet(gi.view_sheet, now, area_left, area_right);
