@@ -1,6 +1,8 @@
 #include "keepstead/arena_tools.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "audio/sound_events.h"
 #include "core/enabler.h"
@@ -14,7 +16,11 @@
 #include "keepstead/main_view.h"
 #include "keepstead/mode_panel_kit.h"
 #include "keepstead/map_input.h"
+#include "defs/world_raws.h"
 #include "world/environment.h"
+#include "world/plant.h"
+#include "world/tree_growth.h"
+#include "world/tree_tiles.h"
 #include "world/map_block.h"
 #include "world/tile_operations.h"
 #include "world/world.h"
@@ -158,6 +164,59 @@ bool arena_fluid_tool(ui_key_set &keys)
     return true;
 }
 
+plantst *plant_arena_tree(worldst &w, const plant_rawst *kind, int32_t age_years, int16_t x, int16_t y, int16_t z)
+{
+    const std::vector<plant_rawst *> &plants = w.raws.plants.plants;
+    const auto found = std::find(plants.begin(), plants.end(), kind);
+    if (!kind || found == plants.end()) return nullptr;
+    if (x < 0 || y < 0 || z < 0 || x >= w.map_size_x || y >= w.map_size_y || z >= w.map_size_z) return nullptr;
+    // The tree stands on a dry tile.
+    if (w.get_map_block(x, y, z)) map_block_update_tile(w, x, y, z, 0, LIQUID_WATER);
+    plantst &plant = *new_plant(w);
+    plant.kind = 0;
+    plant.flags = 0;
+    plant.age = age_years * 40320;
+    plant.material = int16_t(found - plants.begin());
+    plant.pos.x = x, plant.pos.y = y, plant.pos.z = z;
+    init_new_plant(plant);
+    add_plant_to_map(w, plant);
+
+    constexpr int32_t SIZE = 9, HALF = SIZE / 2;
+    auto body = std::make_unique<plant_tree_bodyst>();
+    body->level_count = std::min(10, w.map_size_z - z);
+    body->width = body->height = SIZE;
+    body->levels.assign(size_t(body->level_count), std::vector<uint16_t>(size_t(SIZE * SIZE), 0));
+    body->levels[0][size_t(HALF + SIZE * HALF)] = TREE_CELL_TRUNK;
+    for (auto *list : {&body->trunk_x1, &body->trunk_x2, &body->trunk_y1, &body->trunk_y2})
+        list->assign(size_t(body->level_count), int16_t(HALF));
+    body->root_level_count = 1;
+    body->roots.assign(1, std::vector<uint8_t>(size_t(SIZE * SIZE), 0));
+    plant.tree = std::move(body);
+    grow_tree_body(w, plant, std::max(1, plant.age / 40320));
+    place_tree_tiles(w, plant);
+    return &plant;
+}
+
+bool arena_tree_tool(ui_key_set &keys)
+{
+    const arena_tree_panelst &panel = game.main_interface.arena_tree_panel;
+    int32_t x = -30000, y = -30000;
+    if (d_init.play_flag(D_INIT_PLAY_KEYBOARD_CURSOR) && keys.count(interface_key::SELECT)) {
+        keys.clear();
+        x = cursor.x;
+        y = cursor.y;
+    }
+    int32_t mx = 0, my = 0, mz = 0;
+    // The mouse wins over the cursor.
+    if (map_tile_under_mouse(mx, my, mz) && enabler.mouse_left_click) {
+        enabler.mouse_left_click = false;
+        x = mx;
+        y = my;
+    }
+    if (x == -30000) return false;
+    return plant_arena_tree(world, panel.plant, panel.age, int16_t(x), int16_t(y), int16_t(scrollz)) != nullptr;
+}
+
 main_input_result arena_conflict_link(main_input_framest &frame, ui_key_set &keys)
 {
     int32_t &level = world.arena_conflict_level;
@@ -257,6 +316,8 @@ main_input_result arena_tools_link(main_input_framest &frame, ui_key_set &keys)
     }
     if (is_fluid_tool(gi.main_mode) && !frame.over_top_toolbar_strip() && arena_fluid_tool(keys))
         return MAIN_INPUT_DONE_STEP;
+    // Planting lets the rest of the input go on.
+    if (gi.main_mode == 11 && !frame.over_top_toolbar_strip()) arena_tree_tool(keys);
     const bool units_click = enabler.mouse_left_click && mouse_in(frame, frame.left_col, frame.left_col + 3,
                                                                   frame.grid_rows - 3, frame.grid_rows - 1);
     if (units_click || (!frame.tool_keys_active && keys.count(interface_key::D_UNITLIST))) {

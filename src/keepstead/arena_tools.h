@@ -8,6 +8,8 @@
 
 #include "keepstead/main_input.h"
 
+struct plant_rawst;
+struct plantst;
 struct worldst;
 
 // The arena tool bar's first column: centred, or 12 right of `left` when
@@ -28,6 +30,16 @@ void paint_arena_fluid_box(worldst &world, int32_t mode, int32_t ax, int32_t ay,
 // rectangle by two clicks over the levels from the first corner to the one
 // shown. True when it painted.
 bool arena_fluid_tool(ui_key_set &keys);
+
+// Plants a grown tree of the kind and age in years at the tile: a body of
+// 9 x 9 cells on up to 10 levels (fewer near the map's top) with its trunk
+// at the centre, grown over the tree's years and laid on the map. Null when
+// the kind is not among the world's plants or the tile lies off the map.
+plantst *plant_arena_tree(worldst &world, const plant_rawst *kind, int32_t age_years, int16_t x, int16_t y, int16_t z);
+// The tree tool (main mode 11) on the map: the clicked tile, or the
+// keyboard cursor on SELECT, gets a tree from the tree panel at the level
+// shown. True when a tree was planted; the input goes on either way.
+bool arena_tree_tool(ui_key_set &keys);
 
 // The drawing of the arena toolbar: the hover help of its buttons, of the
 // fluid bar while a fluid tool is active and of the units button, and the box

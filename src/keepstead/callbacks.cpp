@@ -6,12 +6,14 @@
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
 #include "keepstead/game.h"
+#include "keepstead/location_petitions.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 #include "persist/save/folder_sync.h"
 #include "persist/save/save_stage.h"
 #include "persist/save_folders.h"
 #include "persist/save_headers.h"
+#include "render/mapview/look_list.h"
 #include "render/mapview/map_view_frame.h"
 #include "world/world.h"
 #include "world/world_cleanup.h"
@@ -54,6 +56,11 @@ keepstead_hooksst default_keepstead_hooks()
         }
     };
     hooks.render_map_view = [](viewscreen_stoutlingmodest &, uint32_t now) { render_map_view(now); };
+    hooks.sub_screens[size_t(SUB_SCREEN_LOCATION_PETITIONS)] = [](int32_t, int32_t area_right, uint32_t) {
+        draw_location_petitions(area_right);
+    };
+    // Off the map the look box has nothing to describe.
+    hooks.clear_look_list = [] { looklist.lines.clear(); };
     // The callers have already placed the view; only keep it on the map.
     hooks.scroll_view_to_cursor = [] { scroll_view_to_cursor(0); };
     hooks.open_game_menu = [](int32_t mode) {

@@ -28,6 +28,7 @@
 #include "screens/settings_interface.h"
 
 struct historical_entityst;
+struct plant_rawst;
 struct building_civzonest;
 struct building_stockpilest;
 struct burrowst;
@@ -104,6 +105,13 @@ struct training_space_panelst : interface_panelst {
     int32_t zone_id = -1;
     int32_t scroll = 0;
     bool dragging = false;
+};
+
+// The arena tree panel: the tree kind and the age in years the tree tool
+// (main mode 11) plants.
+struct arena_tree_panelst : interface_panelst {
+    const plant_rawst *plant = nullptr;
+    int32_t age = 0;
 };
 
 // The help and tutorial popup: its open flag, the topic field the tutorial
@@ -230,7 +238,7 @@ struct game_interfacest {
     task_chooser_panelst all_tasks_panel;
     // The other panels the keepstead's input offers keys and clicks to.
     interface_panelst arena_creature_panel;
-    interface_panelst arena_tree_panel;
+    arena_tree_panelst arena_tree_panel;
     interface_panelst arena_weather_panel;
     uint8_t recenter_panel_open = 0;
     uint8_t uniform_choice_open = 0;

@@ -13,6 +13,7 @@
 #include "keepstead/callbacks.h"
 #include "keepstead/follow_box.h"
 #include "keepstead/game.h"
+#include "keepstead/location_petitions.h"
 #include "keepstead/main_input.h"
 #include "keepstead/map_input.h"
 #include "keepstead/material_choice.h"
@@ -221,7 +222,13 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
     draw_status_bar(area_left, area_right);
     draw_view_controls(area_right, now);
     const bool alert_popup = draw_alert_icons(area_left, mouse_col, mouse_row);
-    draw_wealth_box(area_left);
+    // The petition under the mouse, then at most one of the wealth box, the
+    // petition's details and the look list in the same place.
+    const agreementst *hovered_petition = find_hovered_petition(area_right, mouse_col, mouse_row);
+    if (!draw_wealth_box(area_left) && !petition_boxes_blocked(gi)) {
+        if (hovered_petition) draw_petition_details(*hovered_petition, area_right);
+        else draw_look_list(area_right);
+    }
     draw_sub_screens(gi, area_left, area_right, now);
 
     const bool popup_drawn = draw_alert_icon_popup(alert_popup);

@@ -22,6 +22,12 @@
 
 namespace {
 
+// The button help entries of the panel's icon and recenter buttons.
+constexpr int32_t BUTTON_HELP_OPEN_ANNOUNCEMENTS = 278;
+constexpr int32_t BUTTON_HELP_RECENTER_REPORT_LOCATION = 346;
+constexpr int32_t BUTTON_HELP_RECENTER_REPORT_CREATURE = 347;
+constexpr int32_t BUTTON_HELP_RECENTER_REPORT_ITEM = 348;
+
 constexpr uint32_t REPORT_WRAP = 80;
 constexpr int32_t SHOWN_LINES = 29;
 
@@ -198,6 +204,13 @@ void build_report_panel_lines(report_panelst &panel, const report_listsst &repor
     }
 }
 
+int32_t report_recenter_help(int32_t target_kind)
+{
+    if (target_kind == 1) return BUTTON_HELP_RECENTER_REPORT_ITEM;
+    if (target_kind == 2) return BUTTON_HELP_RECENTER_REPORT_CREATURE;
+    return BUTTON_HELP_RECENTER_REPORT_LOCATION;
+}
+
 int32_t report_panel_text_end(int32_t line_count, int32_t right)
 {
     return line_count > SHOWN_LINES ? right - 4 : right - 2;
@@ -218,6 +231,14 @@ void render_report_panel(report_panelst &panel, int32_t left)
     gps.set_cursor(6, left + 6);
     gps.print_string(creatures ? "Select a report to view the full text.  Right click to close."
                                : "You can recenter on certain announcements.  Right click to close.");
+    int32_t mouse_col = -1, mouse_row = -1;
+    if (enabler.mouse_in_window) gps.get_mouse_pos(mouse_col, mouse_row);
+    game_interfacest &gi = game.main_interface;
+    auto mouse_on = [&](int32_t x, int32_t row) {
+        return mouse_col >= x && mouse_col <= x + 2 && mouse_row >= row && mouse_row <= row + 2;
+    };
+    put_button(TS_ANNOUNCEMENT_OPEN_ALL_ANNOUNCEMENTS, right - 5, 5);
+    if (mouse_on(right - 5, 5)) request_button_help(gi, BUTTON_HELP_OPEN_ANNOUNCEMENTS);
     const panel_linesst view = mode_lines(panel);
     for_each_shown_line(
         view, right,
@@ -232,14 +253,14 @@ void render_report_panel(report_panelst &panel, int32_t left)
             gps.set_cursor(row, left + 6);
             gps.print_string(view.lines[i]);
         },
-        [](int32_t slot, int32_t x, int32_t row, const reportst *, int32_t, size_t) {
+        [&](int32_t slot, int32_t x, int32_t row, const reportst *report, int32_t target, size_t) {
             put_button(slot, x, row);
+            if (report && mouse_on(x, row))
+                request_button_help(gi, report_recenter_help(target == 0 ? report->first_id : report->second_id));
             return false;
         });
     const int32_t n = int32_t(view.lines.size());
     if (n > SHOWN_LINES) {
-        int32_t mouse_col = -1, mouse_row = -1;
-        gps.get_mouse_pos(mouse_col, mouse_row);
         scrollbarst::render(panel_scroll_bar(view), mouse_col, mouse_row, report_panel_text_end(n, right) + 1,
                             view.scroll_dragging != 0, 0);
     }

@@ -56,6 +56,9 @@ void open_report_panel_unit(report_panelst &panel, const unitst &unit, int16_t r
 
 // The text area's last column: W-2, or W-4 with a scroll bar (30 lines or more).
 int32_t report_panel_text_end(int32_t line_count, int32_t right);
+// The hover help of a recenter button by its target's kind (0 a location,
+// 1 an item, 2 a creature; another counts as a location).
+int32_t report_recenter_help(int32_t target_kind);
 // Whether an entry whose first line is on `row` gets its buttons.
 bool report_panel_line_has_buttons(int32_t row);
 void render_report_panel(report_panelst &panel, int32_t left);

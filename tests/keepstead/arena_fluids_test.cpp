@@ -7,6 +7,8 @@
 #include "keepstead/arena_tools.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "defs/plant_raw.h"
+#include "world/plant.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -74,6 +76,74 @@ TEST_F(ArenaFluids, TheKeyboardCursorKeepsItsOwnCorner)
     scrollz = 0;
     gi.paint_rectangle_mode = 0;
     gi.main_mode = MAIN_MODE_NONE;
+}
+
+// The tree tool: a body shortened near the map's top, and the tile the
+// mouse clicks at the level shown; a kind the world does not list plants
+// nothing.
+struct ArenaTrees : local_map_test {
+    plant_rawst *oak = nullptr;
+    ArenaTrees()
+    {
+        make_map(2, 2, 8, TILETYPE_OPEN_SPACE);
+        oak = new plant_rawst();
+        oak->flags.resize(88);
+        world.raws.plants.plants.push_back(oak);
+    }
+    ~ArenaTrees() override
+    {
+        while (!world.plants.empty()) delete world.plants.back();
+        game.main_interface.arena_tree_panel = arena_tree_panelst{};
+        game.main_interface.main_mode = MAIN_MODE_NONE;
+    }
+};
+
+TEST_F(ArenaTrees, ABodyFitsUnderTheMapsTop)
+{
+    plantst *tree = plant_arena_tree(world, oak, 0, 10, 10, 4);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(tree->tree, nullptr);
+    EXPECT_EQ(tree->tree->level_count, 4);
+    EXPECT_EQ(tree->tree->width, 9);
+    EXPECT_EQ(tree->tree->root_level_count, 1);
+    EXPECT_NE(tree->tree->cell(4, 4, 0) & TREE_CELL_TRUNK, 0);
+    EXPECT_EQ(tree->material, 0);
+    EXPECT_EQ(tree->age, 0);
+    EXPECT_EQ(find_plant_at(world, 10, 10, 4), tree);
+
+    tree = plant_arena_tree(world, oak, 3, 20, 20, 0);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->tree->level_count, 8);
+    EXPECT_EQ(tree->age, 3 * 40320);
+
+    plant_rawst stranger;
+    EXPECT_EQ(plant_arena_tree(world, &stranger, 1, 5, 5, 1), nullptr);
+    EXPECT_EQ(plant_arena_tree(world, nullptr, 1, 5, 5, 1), nullptr);
+    EXPECT_EQ(plant_arena_tree(world, oak, 1, 5, 5, 8), nullptr) << "above the map";
+    EXPECT_EQ(world.plants.size(), 2u);
+}
+
+TEST_F(ArenaTrees, TheCursorPlantsOnTheLevelShown)
+{
+    game_interfacest &gi = game.main_interface;
+    gi.arena_tree_panel.plant = oak;
+    gi.arena_tree_panel.age = 2;
+    d_init.play_flags.set_flag(D_INIT_PLAY_KEYBOARD_CURSOR);
+    cursor = map_cursorst{12, 13, 0};
+    scrollz = 2;
+    ui_key_set keys{interface_key::SELECT};
+    EXPECT_TRUE(arena_tree_tool(keys));
+    EXPECT_TRUE(keys.empty());
+    const plantst *tree = find_plant_at(world, 12, 13, 2);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->age, 2 * 40320);
+    // Without a target nothing is planted.
+    keys = {};
+    EXPECT_FALSE(arena_tree_tool(keys));
+    EXPECT_EQ(world.plants.size(), 1u);
+    d_init.play_flags.clear_flag(D_INIT_PLAY_KEYBOARD_CURSOR);
+    cursor = map_cursorst{};
+    scrollz = 0;
 }
 
 } // namespace

@@ -197,4 +197,44 @@ TEST_F(ReportPanelUnitMode, ThirtyLinesScroll)
     EXPECT_FALSE(enabler.mouse_left_click);
 }
 
+// The recenter buttons name their target's kind in the hover help, and the
+// icon at the top right names the announcements screen.
+TEST_F(ReportPanelUnitMode, TheRecenterButtonsHelp)
+{
+    EXPECT_EQ(report_recenter_help(0), 346);
+    EXPECT_EQ(report_recenter_help(1), 348);
+    EXPECT_EQ(report_recenter_help(2), 347);
+    scoped_screen grid{160, 60};
+    std::vector<reportst *> saved = world.reports.reports;
+    two.pos.x = 4;
+    two.pos2.x = 6;
+    two.first_id = 2;
+    two.second_id = 1;
+    world.reports.reports = {&one, &two};
+    report_panelst &panel = game.main_interface.report_panel;
+    game_interfacest &gi = game.main_interface;
+    panel.is_open = 1;
+    open_report_panel_unit(panel, unit, UNIT_REPORT_SPARRING);
+    const bool saved_in_window = enabler.mouse_in_window;
+    enabler.mouse_in_window = true;
+    struct rowst {
+        int32_t col, row, help;
+    };
+    // E = 95: the first target's button at 89 to 91, the second's at 92 to 94,
+    // on the empty row above the one-line text.
+    for (const rowst r : {rowst{90, 8, 347}, rowst{93, 10, 348}, rowst{80, 9, -1}, rowst{93, 6, 278}}) {
+        gi.hover_help_index = -1;
+        gps.mouse_column = r.col;
+        gps.mouse_row = r.row;
+        render_report_panel(panel, 0);
+        EXPECT_EQ(gi.hover_help_index, r.help) << r.col << "," << r.row;
+    }
+    enabler.mouse_in_window = false;
+    gi.hover_help_index = -1;
+    render_report_panel(panel, 0);
+    EXPECT_EQ(gi.hover_help_index, -1) << "the mouse outside the window";
+    enabler.mouse_in_window = saved_in_window;
+    world.reports.reports = saved;
+}
+
 } // namespace

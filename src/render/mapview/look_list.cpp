@@ -1,0 +1,3 @@
+#include "render/mapview/look_list.h"
+
+look_listst looklist;
