@@ -5,15 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "defs/creature/caste_records.h"
 #include "defs/creature_raw.h"
+#include "defs/interaction/interaction_effect.h"
+#include "defs/interaction/interaction_source.h"
+#include "defs/interaction/interaction_target.h"
+#include "defs/interaction_raw.h"
+#include "defs/world_raws.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "defs/material.h"
 #include "objects/general_ref.h"
 #include "objects/item_actual.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
+#include "units/creature_interaction_effect_kinds.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -167,4 +177,130 @@ TEST_F(JobSubject, OnlyTheSubjectReferenceOfTheJobTypeCounts)
   unit.id = 40;
   EXPECT_TRUE(unit.is_job_subject()) << "unit 40 is the milkee";
   unit.id = 41;
+}
+
+namespace {
+
+// A creature target that accepts every unit, and an effect that counts how
+// often it acts: the test sees the passing-on without the effects' own work.
+struct accepting_targetst : interaction_targetst {
+  int32_t get_type() const override { return INTERACTION_TARGET_CREATURE; }
+  bool can_target_unit(unitst *, const interactionst *) const override { return true; }
+};
+struct counting_effectst : interaction_effectst {
+  int32_t *acted = nullptr;
+  void apply_to_unit(unitst *, interaction_contextst *, bool, std::optional<int32_t>, std::optional<int32_t>) override
+  {
+    ++*acted;
+  }
+};
+
+constexpr int32_t FIGURE_ID = 918273;
+
+// A cursed figure of the test creature whose curse ties the interaction
+// "passed" to a body material: a vampire's blood.
+class FigureBodyMaterial : public UnitIngestion {
+protected:
+  history_figurest *figure = nullptr;
+  creature_interaction_effect_body_mat_interactionst *tie = nullptr;
+  size_t first_interaction = 0;
+  int32_t acted = 0;
+  FigureBodyMaterial()
+  {
+    auto *blood = new materialst();
+    blood->token = "BLOOD";
+    creature.creature().material.push_back(blood);
+    auto *sweat = new materialst();
+    sweat->token = "SWEAT";
+    creature.creature().material.push_back(sweat);
+    creature.caste().blood_mat_type = 19;  // the creature's first material
+    creature.caste().blood_mat_index = creature.race;
+
+    auto &list = world.raws.interactions.definitions;
+    first_interaction = list.size();
+    auto *passed = new interactionst();
+    passed->id = int32_t(list.size());
+    passed->sources.push_back(make_interaction_source(INTERACTION_SOURCE_INGESTION));
+    auto *target = new accepting_targetst();
+    target->location_context = INTERACTION_TARGET_LOCATION_CONTEXT_CREATURE;
+    passed->targets.push_back(target);
+    for (int i = 0; i < 2; ++i) {  // two indexes accepting the eater still act once
+      auto *effect = new counting_effectst();
+      effect->acted = &acted;
+      effect->target_indexes = {0, 0};
+      passed->effects.push_back(effect);
+    }
+    list.push_back(passed);
+
+    auto *curse = new interactionst();
+    curse->id = int32_t(list.size());
+    auto *add = new interaction_effect_add_syndromest();
+    auto *syndrome = new syndromest();
+    tie = new creature_interaction_effect_body_mat_interactionst();
+    tie->interaction_id = passed->id;
+    tie->syndrome_tags = 0x10;
+    tie->mat_token = "RESERVED_BLOOD";
+    syndrome->effects.push_back(tie);
+    add->syndromes.push_back(syndrome);
+    curse->effects.push_back(add);
+    list.push_back(curse);
+
+    figure = new history_figurest();
+    figure->global_id = FIGURE_ID;
+    figure->race = int16_t(creature.race);
+    figure->caste = 0;
+    histfig_curse_infost &record = figure->ensure_curse_info();
+    record.interaction_ids = {curse->id};
+    record.effect_numbers = {0};
+    world.history.figures.push_back(figure);  // the largest id: the list stays sorted
+  }
+  ~FigureBodyMaterial() override
+  {
+    auto &figures = world.history.figures;
+    figures.erase(std::find(figures.begin(), figures.end(), figure));
+    delete figure;
+    world.raws.creatures.figure_race_cache.erase(FIGURE_ID);
+    auto &list = world.raws.interactions.definitions;
+    while (list.size() > first_interaction) {
+      delete list.back();
+      list.pop_back();
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(FigureBodyMaterial, ReservedBloodMatchesOnlyTheFiguresOwnBlood)
+{
+  unit.ingest_material(219, FIGURE_ID, 100);  // the figure's blood
+  EXPECT_EQ(acted, 2) << "each effect of the passed interaction acts once";
+
+  acted = 0;
+  unit.ingest_material(220, FIGURE_ID, 100);  // its sweat
+  EXPECT_EQ(acted, 0);
+
+  creature.caste().blood_mat_index = creature.race + 1;  // blood of another race
+  unit.ingest_material(219, FIGURE_ID, 100);
+  EXPECT_EQ(acted, 0);
+  unit.ingest_material(219, -1, 100);
+  EXPECT_EQ(acted, 0) << "no figure named";
+}
+
+TEST_F(FigureBodyMaterial, ANamedMaterialPassesOnOnlyWhenLastingAndByIngestion)
+{
+  tie->mat_token = "SWEAT";
+  unit.ingest_material(220, FIGURE_ID, 100);
+  EXPECT_EQ(acted, 2);
+
+  struct caset {
+    uint32_t tags;
+    int32_t end;
+  };
+  for (const caset &c : {caset{0x2, -1}, caset{0x10, 50}}) {
+    acted = 0;
+    tie->syndrome_tags = c.tags;
+    tie->end = c.end;
+    unit.ingest_material(220, FIGURE_ID, 100);
+    EXPECT_EQ(acted, 0) << "tags " << c.tags << " end " << c.end;
+  }
 }
