@@ -1621,6 +1621,19 @@ struct unitst {
     bool advance_syndrome(unit_syndromest &active);
     // Releases the syndrome's wounds and deletes the record.
     void remove_syndrome(unit_syndromest *active);
+    // ---- social contests (units/social_roll.cpp) ------------------------
+    // The social skills the unit brings to a contest of the kind (0 to 6),
+    // each with its weight, in the kind's order: those its character lets it
+    // use, or NEGOTIATION at 100 when none (or for another kind). At most
+    // SOCIAL_SKILL_CHOICE_MAX entries.
+    void choose_social_skills(int32_t kind, int16_t *skills, int32_t *weights, int32_t &count) const;
+    // The contest value: -100..100, plus three draws up to ten times the
+    // weighted mean effective skill of the chosen skills.
+    int32_t roll_social_skill(int32_t kind) const;
+    // Shares the experience among the chosen skills by their weights, at
+    // least 1 each.
+    void practise_social_skills(int32_t kind, int32_t amount);
+
     // A material taken in by mouth (units/syndromes/unit_ingestion.cpp): the
     // syndromes it carries that reach the caste by ingestion are contracted
     // with the amount as dose (0 still exposes), and a figure's body material
