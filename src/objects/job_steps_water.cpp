@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "defs/material/material_registry.h"
 #include "defs/tissue_material_vocab.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -81,6 +82,7 @@ void drink_from(unitst &unit, water_draw_spotst &spot, worldst &world, int16_t x
   else
     unit.add_emotion({144, -1, 0, 100, 0});
   unit.set_status_counter(STATUS_DRANK_RECENTLY, 1000);
+  unit.ingest_material(MATERIAL_TYPE_WATER, -1, 100);
   unit.thirst_timer = std::max(0, unit.thirst_timer - 200);
   if (unit.thirst_timer <= THIRST_SATED) {
     unit.clear_path();

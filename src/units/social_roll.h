@@ -1,23 +1,26 @@
 #pragma once
-// Rolls of a unit's social skills for one kind of encounter: a base draw,
-// raised by the unit's skill in the skills the situation calls on, and the
-// experience those skills gain from the encounter.
+// Contests of a unit's social skills: which skills a kind of contest calls on
+// and with what weight (the unitst members choose_social_skills,
+// roll_social_skill and practise_social_skills), and the names the trade
+// screens use for the two trading kinds.
 
 #include <cstdint>
 
 struct unitst;
 
-// The situations with their own skill weights.
+// The contest kinds: 0 and 5 answering in conversation (5 consoling), 1 the
+// speaker's practice, 2 meeting-script contests, 3 haggling, 4 how far a
+// trading party's willingness drops, 6 chatting.
 enum social_situation : int32_t {
   SOCIAL_SITUATION_BARGAINING = 3,
   SOCIAL_SITUATION_PLACATING = 4,
 };
 
-// A uniform draw in -100..100, plus three uniform draws in 0..A where A is
-// the weighted skill level over the situation's skills divided by ten times
-// their number; only the base when A is 0 or less.
+// The most skills one kind calls on.
+inline constexpr int32_t SOCIAL_SKILL_CHOICE_MAX = 10;
+
+// unit.roll_social_skill(situation).
 int32_t social_roll(const unitst &unit, int32_t situation);
 
-// Shares `amount` among the situation's skills by their weights, at least 1
-// each.
+// unit.practise_social_skills(situation, amount).
 void add_social_experience(unitst &unit, int32_t amount, int32_t situation);

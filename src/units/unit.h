@@ -1623,6 +1623,33 @@ struct unitst {
     bool advance_syndrome(unit_syndromest &active);
     // Releases the syndrome's wounds and deletes the record.
     void remove_syndrome(unit_syndromest *active);
+    // ---- social contests (units/social_roll.cpp) ------------------------
+    // The social skills the unit brings to a contest of the kind (0 to 6),
+    // each with its weight, in the kind's order: those its character lets it
+    // use, or NEGOTIATION at 100 when none (or for another kind). At most
+    // SOCIAL_SKILL_CHOICE_MAX entries.
+    void choose_social_skills(int32_t kind, int16_t *skills, int32_t *weights, int32_t &count) const;
+    // The contest value: -100..100, plus three draws up to ten times the
+    // weighted mean effective skill of the chosen skills.
+    int32_t roll_social_skill(int32_t kind) const;
+    // Shares the experience among the chosen skills by their weights, at
+    // least 1 each.
+    void practise_social_skills(int32_t kind, int32_t amount);
+
+    // A material taken in by mouth (units/syndromes/unit_ingestion.cpp): the
+    // syndromes it carries that reach the caste by ingestion are contracted
+    // with the amount as dose (0 still exposes), and a figure's body material
+    // passes on the interactions its curse ties to that material.
+    void ingest_material(int16_t mat_type, int32_t mat_index, int32_t amount);
+    // An eaten or drunk item: its material with the amount, then every
+    // contaminant on it with amount 0.
+    void ingest_item_materials(const itemst &item, int32_t amount);
+    // Whether some shearable layer of the caste has grown to its threshold
+    // (units/syndromes/unit_job_subject.cpp).
+    bool has_shearable_growth() const;
+    // Whether a job already holds the unit as its subject (milked, caged,
+    // treated ...), so that no second job claims it.
+    bool is_job_subject() const;
 
     // ---- station (units/unit_store.cpp) -----------------------------------
     // Sets where the unit is heading; in adventure mode kind 3 without a

@@ -118,6 +118,7 @@ int32_t drink_item(unitst &u, itemst &item, bool use_up_item)
             p.flags &= ~PERSONALITY_FLAG_FOCUS_CURRENT;
         }
     }
+    u.ingest_item_materials(item, 100);
     return use_up(item, use_up_item);
 }
 
@@ -128,6 +129,7 @@ int32_t eat_item(unitst &u, itemst &item)
     u.note_consumed_item(&item);
     if (item.flags & ITEM_FLAG_ROTTEN) feel_fare(u, THOUGHT_ROTTEN_FOOD, 100);
     if (again) feel_fare(u, THOUGHT_SAME_FOOD_AGAIN, 100);
+    u.ingest_item_materials(item, 100);
     return use_up(item, false);
 }
 

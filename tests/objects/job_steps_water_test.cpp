@@ -11,7 +11,11 @@
 #include "objects/job_water.h"
 #include "support/item_links.h"
 #include "objects/item_kinds.h"
+#include "units/support/one_caste_creature.h"
+#include "defs/material.h"
+#include "defs/material/material_registry.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 
 namespace {
 
@@ -126,3 +130,23 @@ TEST_F(water_drawing, CountWaterUnits)
 }
 
 }  // namespace
+
+TEST_F(water_drawing, AGulpTakesInTheWatersSyndromes)
+{
+  one_caste_creature creature;
+  materialst *water = add_builtin(MATERIAL_TYPE_WATER, 10000, 10180);
+  auto *syndrome = new syndromest();
+  syndrome->id = 12;
+  water->syndrome.push_back(syndrome);
+  creature.caste().syndromes_ingested = {12};
+  unit.race = int16_t(creature.race);
+  unit.caste = 0;
+  drink(20000);
+  set_liquid_at(5, 5, 1, 2, 0);
+  draw_water_near(unit, spot, 60);
+  ASSERT_EQ(unit.syndromes.size(), 1u);
+  EXPECT_EQ(unit.syndromes.front()->syndrome_id, 12);
+  for (unit_syndromest *s : unit.syndromes) delete s;
+  unit.syndromes.clear();
+  unit.race = -1;
+}
