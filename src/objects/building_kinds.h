@@ -822,8 +822,12 @@ struct building_rollersst : building_kindst<BUILDING_TYPE_ROLLERS> {
 
 struct building_nest_boxst : building_kindst<BUILDING_TYPE_NEST_BOX> {
   using building_kindst::building_kindst;
-  int32_t nest_box_id = -1;
-  int32_t nest_box_count = 0;
+  int32_t nest_box_id = -1;    // the unit that claimed the box, -1 none
+  int32_t nest_box_count = 0;  // ticks the claim has stood without an egg
+  // While the box is usable: a claim lapses after 8400 ticks without an egg,
+  // and each fertile egg (its incubation in `egg_value_a`) hatches its clutch
+  // beside the box after 100,800 ticks and is destroyed.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
