@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/game_mode.h"
 #include "core/random.h"
 #include "core/text_helpers.h"
 #include "defs/creature_flags.h"

@@ -1,0 +1,91 @@
+// The per-tick update of workshops: a fishery asks for a raw fish to be
+// prepared and a butcher's shop for a corpse to be butchered, each on its own
+// phase of the hundred-tick cycle while the player's standing order is on,
+// and only one such job at a time over every shop of the kind.
+
+#include <cstdint>
+
+#include "world/calendar.h"
+#include "defs/item_types.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/building_update_jobs.h"
+#include "objects/item_world_lists.h"
+#include "objects/job.h"
+#include "objects/job_item.h"
+#include "objects/job_item_search.h"
+#include "world/standing_orders.h"
+#include "world/walk_groups.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t WORKSHOP_BUTCHER = 10, WORKSHOP_FISHERY = 14;
+constexpr int16_t SHOP_JOB_DESTROY = 88, SHOP_JOB_BUTCHER = 104, SHOP_JOB_PREPARE_FISH = 105;
+constexpr uint32_t SEARCH_BUTCHERABLE = 0x2, SEARCH_UNROTTEN = 0x10, SEARCH_NEARBY = 0x400000;
+
+// Finished, not being torn down, not forbidden, not taken by a strange mood.
+bool workshop_at_work(const building_workshopst &shop)
+{
+  if (!shop.is_built() || shop.is_forbidden() || building_has_job_of_type(shop, SHOP_JOB_DESTROY)) return false;
+  return shop.jobs.empty() || shop.jobs[0]->job_type < 53 || shop.jobs[0]->job_type > 65;
+}
+
+bool reachable(const building_workshopst &shop)
+{
+  return get_walk_group(world, int16_t(shop.centerx), int16_t(shop.centery), int16_t(shop.z)) != 0;
+}
+
+bool any_shop_has_job(int32_t list, int16_t job_type)
+{
+  for (const buildingst *b : world.building_handler.lists[list])
+    if (b && building_has_job_of_type(*b, job_type)) return true;
+  return false;
+}
+
+// The nearest item for the shop under the criteria, searched from its centre.
+itemst *find_for_shop(building_workshopst &shop, item_match_criteriast criteria)
+{
+  criteria.building.type = shop.get_type();
+  criteria.building.id = shop.id;
+  criteria.origin_x = int16_t(shop.centerx);
+  criteria.origin_y = int16_t(shop.centery);
+  criteria.origin_z = int16_t(shop.z);
+  return find_nearest_item(criteria);
+}
+
+void make_shop_job(building_workshopst &shop, int16_t job_type)
+{
+  make_building_job(shop, job_type, shop.centerx, shop.centery, shop.z, false);
+}
+
+void update_fishery(building_workshopst &shop)
+{
+  if (!reachable(shop) || season_count % 100 != 50 || !standingorder_fishery) return;
+  if (any_shop_has_job(BUILDING_LIST_WORKSHOP_FISHERY, SHOP_JOB_PREPARE_FISH)) return;
+  item_match_criteriast fish;
+  fish.item_type = ITEM_TYPE_FISH_RAW;
+  fish.flags1 = SEARCH_UNROTTEN;
+  fish.candidates = item_type_list_number(ITEM_TYPE_FISH_RAW);
+  if (find_for_shop(shop, fish)) make_shop_job(shop, SHOP_JOB_PREPARE_FISH);
+}
+
+void update_butcher(building_workshopst &shop)
+{
+  if (!reachable(shop) || season_count % 100 != 20 || !standingorder_butcher) return;
+  if (any_shop_has_job(BUILDING_LIST_WORKSHOP_BUTCHER, SHOP_JOB_BUTCHER)) return;
+  item_match_criteriast corpse;
+  corpse.flags1 = SEARCH_BUTCHERABLE | SEARCH_UNROTTEN | SEARCH_NEARBY;
+  corpse.candidates = WORLD_ITEM_LIST_BUTCHERY_CANDIDATES;
+  if (find_for_shop(shop, corpse)) make_shop_job(shop, SHOP_JOB_BUTCHER);
+}
+
+}  // namespace
+
+void building_workshopst::update_tick()
+{
+  if (workshop_type != WORKSHOP_BUTCHER && workshop_type != WORKSHOP_FISHERY) return;
+  if (!workshop_at_work(*this)) return;
+  if (workshop_type == WORKSHOP_FISHERY) update_fishery(*this);
+  else update_butcher(*this);
+}
