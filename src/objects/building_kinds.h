@@ -512,7 +512,8 @@ struct building_workshopst : building_kindst<BUILDING_TYPE_WORKSHOP> {
   bool needs_magma() const override;
   // A fishery (on tick 50 of every hundred) asks for a raw fish to be
   // prepared and a butcher's shop (on tick 20) for a corpse to be butchered,
-  // under their standing orders, while no shop of the kind has such a job.
+  // under their standing orders, while no shop of the kind has such a job; a
+  // loom (on tick 40) collects webs and weaves silk, plant thread and yarn.
   void update_tick() override;
   // 1 for the quern, millstone and tool workshop, a custom workshop's own
   // stages (3 without its definition), 3 for the others.

@@ -1,7 +1,8 @@
 // The per-tick update of workshops: a fishery asks for a raw fish to be
 // prepared and a butcher's shop for a corpse to be butchered, each on its own
 // phase of the hundred-tick cycle while the player's standing order is on,
-// and only one such job at a time over every shop of the kind.
+// and only one such job at a time over every shop of the kind; a loom
+// collects webs and weaves the silk, plant thread and yarn it finds.
 
 #include <cstdint>
 
@@ -10,19 +11,28 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/building_update_jobs.h"
+#include "objects/general_ref.h"
 #include "objects/item_world_lists.h"
 #include "objects/job.h"
 #include "objects/job_item.h"
 #include "objects/job_item_search.h"
+#include "objects/job_requirements.h"
 #include "world/standing_orders.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int16_t WORKSHOP_BUTCHER = 10, WORKSHOP_FISHERY = 14;
-constexpr int16_t SHOP_JOB_DESTROY = 88, SHOP_JOB_BUTCHER = 104, SHOP_JOB_PREPARE_FISH = 105;
-constexpr uint32_t SEARCH_BUTCHERABLE = 0x2, SEARCH_UNROTTEN = 0x10, SEARCH_NEARBY = 0x400000;
+constexpr int16_t WORKSHOP_BUTCHER = 10, WORKSHOP_FISHERY = 14, WORKSHOP_LOOM = 16;
+constexpr int16_t SHOP_JOB_COLLECT_WEBS = 14, SHOP_JOB_DESTROY = 88, SHOP_JOB_BUTCHER = 104,
+                  SHOP_JOB_PREPARE_FISH = 105, SHOP_JOB_WEAVE = 115;
+constexpr uint32_t SEARCH_BUTCHERABLE = 0x2, SEARCH_UNROTTEN = 0x10, SEARCH_UNDISTURBED = 0x20,
+                   SEARCH_COLLECTED = 0x40, SEARCH_NEARBY = 0x400000;
+constexpr uint32_t SEARCH_DYED = 0x4, SEARCH_PLANT = 0x4000, SEARCH_SILK = 0x8000, SEARCH_YARN = 0x80000000u;
+constexpr int32_t WEAVING_THREAD_AMOUNT = 15000;
+constexpr uint8_t LOOM_DYED_THREAD_ONLY = 1;
+// Any bit of the weaving job's item category marks it "dyed only".
+constexpr uint32_t WEAVE_DYED_ONLY = 0x1;
 
 // Finished, not being torn down, not forbidden, not taken by a strange mood.
 bool workshop_at_work(const building_workshopst &shop)
@@ -80,12 +90,56 @@ void update_butcher(building_workshopst &shop)
   if (find_for_shop(shop, corpse)) make_shop_job(shop, SHOP_JOB_BUTCHER);
 }
 
+// A weaving job of the material class: the class is set before its item
+// requirements are made, since they ask for thread of that class.
+void make_weaving_job(building_workshopst &loom, uint32_t material_category, bool dyed_only)
+{
+  jobst *job = new_job();
+  job->job_type = SHOP_JOB_WEAVE;
+  job->pos.x = int16_t(loom.centerx);
+  job->pos.y = int16_t(loom.centery);
+  job->pos.z = int16_t(loom.z);
+  job->material_category = material_category;
+  if (dyed_only) job->item_category = WEAVE_DYED_ONLY;
+  job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, loom.id);
+  loom.add_job(job, false);
+  make_item_requirements(*job);
+}
+
+void update_loom(building_workshopst &loom)
+{
+  if (season_count % 100 != 40) return;
+  if (!building_has_job_of_type(loom, SHOP_JOB_COLLECT_WEBS) && standingorder_collect_web) {
+    item_match_criteriast webs;
+    webs.item_type = ITEM_TYPE_THREAD;
+    webs.flags1 = SEARCH_UNDISTURBED;
+    webs.candidates = item_type_list_number(ITEM_TYPE_THREAD);
+    if (find_for_shop(loom, webs)) make_shop_job(loom, SHOP_JOB_COLLECT_WEBS);
+  }
+  if (building_has_job_of_type(loom, SHOP_JOB_WEAVE) || !standingorder_loom) return;
+  const bool dyed_only = standingorder_loom == LOOM_DYED_THREAD_ONLY;
+  const struct {
+    uint32_t search_bit, material_category;
+  } kinds[] = {{SEARCH_SILK, JOB_MATERIAL_SILK}, {SEARCH_PLANT, JOB_MATERIAL_PLANT}, {SEARCH_YARN, JOB_MATERIAL_YARN}};
+  for (const auto &kind : kinds) {
+    item_match_criteriast thread;
+    thread.item_type = ITEM_TYPE_THREAD;
+    thread.flags1 = SEARCH_COLLECTED;
+    thread.flags2 = kind.search_bit | (dyed_only ? SEARCH_DYED : 0);
+    thread.use_flags2 = true;
+    thread.min_dimension = WEAVING_THREAD_AMOUNT;
+    thread.candidates = item_type_list_number(ITEM_TYPE_THREAD);
+    if (find_for_shop(loom, thread)) make_weaving_job(loom, kind.material_category, dyed_only);
+  }
+}
+
 }  // namespace
 
 void building_workshopst::update_tick()
 {
-  if (workshop_type != WORKSHOP_BUTCHER && workshop_type != WORKSHOP_FISHERY) return;
+  if (workshop_type != WORKSHOP_BUTCHER && workshop_type != WORKSHOP_FISHERY && workshop_type != WORKSHOP_LOOM) return;
   if (!workshop_at_work(*this)) return;
   if (workshop_type == WORKSHOP_FISHERY) update_fishery(*this);
-  else update_butcher(*this);
+  else if (workshop_type == WORKSHOP_BUTCHER) update_butcher(*this);
+  else update_loom(*this);
 }

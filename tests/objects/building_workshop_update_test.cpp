@@ -20,6 +20,7 @@ struct WorkshopUpdateTest : local_map_test {
   int32_t saved_season = season_count;
   uint8_t saved_fishery = standingorder_fishery;
   uint8_t saved_butcher = standingorder_butcher;
+  uint8_t saved_webs = standingorder_collect_web, saved_loom = standingorder_loom;
   WorkshopUpdateTest()
   {
     make_map(1, 1, 1, 43);
@@ -40,6 +41,8 @@ struct WorkshopUpdateTest : local_map_test {
     season_count = saved_season;
     standingorder_fishery = saved_fishery;
     standingorder_butcher = saved_butcher;
+    standingorder_collect_web = saved_webs;
+    standingorder_loom = saved_loom;
   }
   building_workshopst *fishery(int32_t x) { return workshop(x, 14); }
   building_workshopst *workshop(int32_t x, int16_t type)
@@ -115,6 +118,26 @@ TEST_F(WorkshopUpdateTest, AButchersShopAsksForACorpseOnlyWhileNoButcherHasOne)
   first->jobs.clear();
   first->update_tick();
   EXPECT_TRUE(first->jobs.empty()) << "the standing order is off";
+}
+
+TEST_F(WorkshopUpdateTest, ALoomCollectsWebsOnItsPhaseAndWeavesNothingWithoutThread)
+{
+  auto *web = new item_threadst(false);
+  web->flags |= ITEM_FLAG_WEB;
+  web->add_to_world_lists(true);
+  web->move_to_ground(9, 9, 0);
+  standingorder_collect_web = 1;
+  standingorder_loom = 2;
+  building_workshopst *loom = workshop(3, 16);
+  season_count = 41;
+  loom->update_tick();
+  EXPECT_TRUE(loom->jobs.empty()) << "off its phase";
+  season_count = 40;
+  loom->update_tick();
+  ASSERT_EQ(loom->jobs.size(), 1u) << "a web is no thread to weave";
+  EXPECT_EQ(loom->jobs[0]->job_type, 14);
+  loom->update_tick();
+  EXPECT_EQ(loom->jobs.size(), 1u) << "one collecting job at a time";
 }
 
 }  // namespace
