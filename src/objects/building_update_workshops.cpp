@@ -1,5 +1,6 @@
-// The per-tick update of workshops: a fishery asks for a raw fish to be
-// prepared and a butcher's shop for a corpse to be butchered, each on its own
+// The per-tick update of workshops: a farmer's workshop gelds and a butcher's
+// shop slaughters the animals the player marked, a fishery asks for a raw
+// fish to be prepared and a butcher's shop for a corpse to be butchered, each on its own
 // phase of the hundred-tick cycle while the player's standing order is on,
 // and only one such job at a time over every shop of the kind; a loom
 // collects webs and weaves the silk, plant thread and yarn it finds.
@@ -17,13 +18,19 @@
 #include "objects/job_item.h"
 #include "objects/job_item_search.h"
 #include "objects/job_requirements.h"
+#include "units/unit.h"
+#include "units/unit_position.h"
 #include "world/standing_orders.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int16_t WORKSHOP_BUTCHER = 10, WORKSHOP_FISHERY = 14, WORKSHOP_LOOM = 16;
+constexpr int16_t WORKSHOP_FARMER = 1, WORKSHOP_BUTCHER = 10, WORKSHOP_FISHERY = 14, WORKSHOP_LOOM = 16;
+constexpr int16_t SHOP_JOB_SLAUGHTER = 183, SHOP_JOB_GELD = 229;
+constexpr uint32_t ANIMAL_DEAD_OR_MARKED = (1u << 1) | (1u << 8);
+constexpr uint32_t GELDING_MARK = 1u << 29;     // third flag word
+constexpr uint32_t SLAUGHTER_MARK = 1u << 17;   // second flag word
 constexpr int16_t SHOP_JOB_COLLECT_WEBS = 14, SHOP_JOB_DESTROY = 88, SHOP_JOB_BUTCHER = 104,
                   SHOP_JOB_PREPARE_FISH = 105, SHOP_JOB_WEAVE = 115;
 constexpr uint32_t SEARCH_BUTCHERABLE = 0x2, SEARCH_UNROTTEN = 0x10, SEARCH_UNDISTURBED = 0x20,
@@ -69,6 +76,48 @@ void make_shop_job(building_workshopst &shop, int16_t job_type)
   make_building_job(shop, job_type, shop.centerx, shop.centery, shop.z, false);
 }
 
+// A living animal of the player's people, marked as asked, standing (or
+// caged) where the shop's workers walk, and not yet worked on by a job.
+bool candidate_animal(const unitst &u, uint32_t shop_group, bool gelding)
+{
+  if (u.flags1 & ANIMAL_DEAD_OR_MARKED) return false;
+  if (!(gelding ? (u.flags3 & GELDING_MARK) : (u.flags2 & SLAUGHTER_MARK))) return false;
+  if (!u.is_player_civ_member()) return false;
+  int16_t x, y, z;
+  get_unit_position(u, x, y, z);
+  if (get_walk_group(world, x, y, z) != shop_group) return false;
+  return !unit_is_job_target(u);
+}
+
+// The first candidate animal gets the job, naming it, and leaves every cage
+// and chain it was meant for.
+void make_animal_job(building_workshopst &shop, int16_t job_type, int32_t ref_type, bool gelding)
+{
+  const uint32_t group = get_walk_group(world, int16_t(shop.centerx), int16_t(shop.centery), int16_t(shop.z));
+  for (unitst *u : world.units_active) {
+    if (!u || !candidate_animal(*u, group, gelding)) continue;
+    jobst *job = new_job();
+    job->job_type = job_type;
+    job->pos.x = int16_t(shop.centerx);
+    job->pos.y = int16_t(shop.centery);
+    job->pos.z = int16_t(shop.z);
+    job->add_general_ref(ref_type, u->id);
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, shop.id);
+    shop.add_job(job, false);
+    make_item_requirements(*job);
+    for (int32_t list : {BUILDING_LIST_CAGE, BUILDING_LIST_CHAIN})
+      for (buildingst *b : world.building_handler.lists[list])
+        if (b) b->unassign_unit(u);
+    return;
+  }
+}
+
+void update_farmer(building_workshopst &shop)
+{
+  if (!reachable(shop) || season_count % 100 != 60 || building_has_job_of_type(shop, SHOP_JOB_GELD)) return;
+  make_animal_job(shop, SHOP_JOB_GELD, GENERAL_REF_UNIT_GELDEE, true);
+}
+
 void update_fishery(building_workshopst &shop)
 {
   if (!reachable(shop) || season_count % 100 != 50 || !standingorder_fishery) return;
@@ -82,7 +131,10 @@ void update_fishery(building_workshopst &shop)
 
 void update_butcher(building_workshopst &shop)
 {
-  if (!reachable(shop) || season_count % 100 != 20 || !standingorder_butcher) return;
+  if (!reachable(shop) || season_count % 100 != 20) return;
+  if (!building_has_job_of_type(shop, SHOP_JOB_SLAUGHTER) && standingorder_slaughter)
+    make_animal_job(shop, SHOP_JOB_SLAUGHTER, GENERAL_REF_UNIT_SLAUGHTEREE, false);
+  if (!standingorder_butcher) return;
   if (any_shop_has_job(BUILDING_LIST_WORKSHOP_BUTCHER, SHOP_JOB_BUTCHER)) return;
   item_match_criteriast corpse;
   corpse.flags1 = SEARCH_BUTCHERABLE | SEARCH_UNROTTEN | SEARCH_NEARBY;
@@ -137,9 +189,12 @@ void update_loom(building_workshopst &loom)
 
 void building_workshopst::update_tick()
 {
-  if (workshop_type != WORKSHOP_BUTCHER && workshop_type != WORKSHOP_FISHERY && workshop_type != WORKSHOP_LOOM) return;
+  if (workshop_type != WORKSHOP_FARMER && workshop_type != WORKSHOP_BUTCHER && workshop_type != WORKSHOP_FISHERY &&
+      workshop_type != WORKSHOP_LOOM)
+    return;
   if (!workshop_at_work(*this)) return;
-  if (workshop_type == WORKSHOP_FISHERY) update_fishery(*this);
+  if (workshop_type == WORKSHOP_FARMER) update_farmer(*this);
+  else if (workshop_type == WORKSHOP_FISHERY) update_fishery(*this);
   else if (workshop_type == WORKSHOP_BUTCHER) update_butcher(*this);
   else update_loom(*this);
 }

@@ -3,11 +3,14 @@
 // fishery has one, and a butcher's shop for a corpse to be butchered.
 #include <gtest/gtest.h>
 
+#include "core/game_mode.h"
 #include "objects/building_handler.h"
+#include "objects/general_ref.h"
 #include "objects/building_kinds.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/support/test_creature.h"
+#include "units/unit.h"
 #include "world/calendar.h"
 #include "world/map_block.h"
 #include "world/standing_orders.h"
@@ -138,6 +141,39 @@ TEST_F(WorkshopUpdateTest, ALoomCollectsWebsOnItsPhaseAndWeavesNothingWithoutThr
   EXPECT_EQ(loom->jobs[0]->job_type, 14);
   loom->update_tick();
   EXPECT_EQ(loom->jobs.size(), 1u) << "one collecting job at a time";
+}
+
+TEST_F(WorkshopUpdateTest, AFarmersWorkshopGeldsOneMarkedAnimalAtATimeOnItsPhase)
+{
+  const int32_t saved_mode = gamemode;
+  gamemode = GAMEMODE_KEEPSTEAD;
+  unitst unmarked, marked;
+  unmarked.id = 1;
+  marked.id = 2;
+  for (unitst *u : {&unmarked, &marked}) {
+    u->flags1 |= UNIT_FLAGS1_TAME;
+    u->pos = {6, 6, 0};
+    world.units_active.push_back(u);
+    world.units_all.push_back(u);
+  }
+  marked.flags3 |= 1u << 29;
+  building_workshopst *farmer = workshop(3, 1);
+  season_count = 61;
+  farmer->update_tick();
+  EXPECT_TRUE(farmer->jobs.empty()) << "off its phase";
+  season_count = 60;
+  farmer->update_tick();
+  ASSERT_EQ(farmer->jobs.size(), 1u);
+  EXPECT_EQ(farmer->jobs[0]->job_type, 229);
+  int32_t geldee = -1;
+  for (const general_refst *ref : farmer->jobs[0]->general_refs)
+    if (ref->get_type() == GENERAL_REF_UNIT_GELDEE) geldee = ref->get_id();
+  EXPECT_EQ(geldee, marked.id);
+  farmer->update_tick();
+  EXPECT_EQ(farmer->jobs.size(), 1u) << "one gelding job at a time";
+  world.units_active.clear();
+  world.units_all.clear();
+  gamemode = saved_mode;
 }
 
 }  // namespace
