@@ -31,6 +31,25 @@ void history_event_masterpiece_createdst::get_related_entities(std::vector<int32
   if (entity_id != -1) entity_ids.push_back(entity_id);
 }
 
+void history_event_masterpiece_created_arch_constructst::write_file(compressed_filest &file) const
+{
+  history_event_masterpiece_createdst::write_file(file);
+  file.write_int16(building_type);
+  file.write_int16(building_subtype);
+  file.write_int32(building_custom);
+  file.write_int32(building_id);
+}
+
+bool history_event_masterpiece_created_arch_constructst::read_file(compressed_filest &file, int32_t file_version)
+{
+  history_event_masterpiece_createdst::read_file(file, file_version);
+  file.read_int16(building_type);
+  file.read_int16(building_subtype);
+  file.read_int32(building_custom);
+  file.read_int32(building_id);
+  return !file.failed();
+}
+
 void history_event_masterpiece_created_itemst::write_file(compressed_filest &file) const
 {
   history_event_masterpiece_createdst::write_file(file);
@@ -87,6 +106,13 @@ bool history_event_masterpiece_created_foodst::read_file(compressed_filest &file
   file.read_int16(item_subtype);
   file.read_int32(item_id);
   return !file.failed();
+}
+
+history_event_masterpiece_created_arch_constructst *make_masterpiece_building_event()
+{
+  auto *event = new history_event_masterpiece_created_arch_constructst();
+  world.history.register_event(event);
+  return event;
 }
 
 history_event_masterpiece_created_itemst *make_masterpiece_item_event()

@@ -1,14 +1,15 @@
 #pragma once
 // The history events of a masterwork made: who made it, for which group and
-// site, at what skill, and what was made (an item, a dyed item or a meal).
-// Kinds 37, 40 and 42 (a building, a decoration, an engraving) keep only the
-// shared fields for now (history/history_event_kinds.h).
+// site, at what skill, and what was made (a building, an item, a dyed item or
+// a meal). Kinds 40 and 42 (a decoration, an engraving) keep only the shared
+// fields for now (history/history_event_kinds.h).
 
 #include <cstdint>
 #include <vector>
 
 #include "history/world_history.h"
 
+inline constexpr int32_t HISTORY_EVENT_MASTERPIECE_CREATED_ARCH_CONSTRUCT = 37;
 inline constexpr int32_t HISTORY_EVENT_MASTERPIECE_CREATED_ITEM = 38;
 inline constexpr int32_t HISTORY_EVENT_MASTERPIECE_CREATED_DYE_ITEM = 39;
 inline constexpr int32_t HISTORY_EVENT_MASTERPIECE_CREATED_FOOD = 41;
@@ -25,6 +26,18 @@ struct history_event_masterpiece_createdst : history_eventst {
   void get_related_figures(std::vector<int32_t> &figure_ids) const override;
   void get_related_sites(std::vector<int32_t> &site_ids) const override;
   void get_related_entities(std::vector<int32_t> &entity_ids) const override;
+};
+
+// A masterful building: which kind it is and which building.
+struct history_event_masterpiece_created_arch_constructst final : history_event_masterpiece_createdst {
+  int16_t building_type = -1;
+  int16_t building_subtype = -1;
+  int32_t building_custom = -1;  // the custom building definition, -1 for a built-in kind
+  int32_t building_id = -1;
+
+  int32_t get_type() const override { return HISTORY_EVENT_MASTERPIECE_CREATED_ARCH_CONSTRUCT; }
+  void write_file(compressed_filest &file) const override;
+  bool read_file(compressed_filest &file, int32_t file_version) override;
 };
 
 struct history_event_masterpiece_created_itemst final : history_event_masterpiece_createdst {
@@ -65,7 +78,8 @@ struct history_event_masterpiece_created_foodst final : history_event_masterpiec
   bool read_file(compressed_filest &file, int32_t file_version) override;
 };
 
-// New made-item and meal events, numbered, dated now and filed in the
+// New building, made-item and meal events, numbered, dated now and filed in the
 // world's history, their fields at their first values.
+history_event_masterpiece_created_arch_constructst *make_masterpiece_building_event();
 history_event_masterpiece_created_itemst *make_masterpiece_item_event();
 history_event_masterpiece_created_foodst *make_masterpiece_food_event();

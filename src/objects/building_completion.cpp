@@ -3,7 +3,7 @@
 // surface, a finished construction becomes tiles and construction records,
 // a cage takes over the creatures of its cage item, floor work under it is
 // cancelled, machines join their network, walk groups follow, and the
-// design's quality is rolled once, with a masterpiece announced.
+// design's quality is rolled once, with a masterpiece announced and recorded.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,10 +16,12 @@
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "history/histfig.h"
+#include "history/history_event_masterpieces.h"
 #include "history/identity.h"
 #include "history/name.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
@@ -29,6 +31,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/machine.h"
+#include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "world/constructions.h"
@@ -46,6 +49,7 @@ namespace {
 
 constexpr int32_t DESIGN_QUALITY_ROLLED = 0x2;
 constexpr int16_t ANNOUNCEMENT_MASTERPIECE_CONSTRUCTION = 99;
+constexpr int32_t CIRCUMSTANCE_MASTERPIECE = 9;
 
 bool open_tiletype(uint16_t t) { return t == 1 || t == 32 || t == 35 || t == 42; }
 
@@ -223,7 +227,9 @@ void hand_over_caged(building_cagest &cage)
   }
 }
 
-void announce_masterpiece(building_actualst &b, history_figurest &maker)
+// The maker's masterpiece: the announcement, the pride of the maker's unit
+// when it is about, and the event that ties the building to the figure.
+void record_masterpiece(building_actualst &b, history_figurest &maker)
 {
   std::string name;
   figure_shown_name(maker).get_native_name(name);
@@ -235,6 +241,27 @@ void announce_masterpiece(building_actualst &b, history_figurest &maker)
   request.pos.y = int16_t(b.centery);
   request.pos.z = int16_t(b.z);
   add_announcement(world.reports, name + " has constructed a masterpiece!", request);
+
+  // The unit skips the thought itself when it is dead, a ghost or feels nothing.
+  if (unitst *unit = find_unit_by_id(world.units_all, maker.unit_id)) {
+    thought_circumstancest pride;
+    pride.kind = CIRCUMSTANCE_MASTERPIECE;
+    pride.strength = 100;
+    unit->add_emotion(pride);
+  }
+
+  building_designst &d = *b.design;
+  history_event_masterpiece_created_arch_constructst *event = make_masterpiece_building_event();
+  event->hfid = maker.global_id;
+  event->entity_id = plotinfo.group_id;
+  event->site_id = plotinfo.site_id;
+  event->skill_at_time = d.design_value_a;
+  event->building_type = b.get_type();
+  event->building_subtype = b.get_subtype();
+  event->building_custom = b.get_custom_type();
+  event->building_id = b.id;
+  d.id4 = event->id;
+  maker.note_masterpiece(event->id);
 }
 
 void roll_quality(building_actualst &b, bool in_play)
@@ -248,7 +275,7 @@ void roll_quality(building_actualst &b, bool in_play)
     if (random_below_int(25) < skill && random_below(3) == 0) ++count;
     d.quality = count;
     if (in_play && count == 5 && d.id1 != -1)
-      if (history_figurest *maker = world.history.find_figure(d.id1)) announce_masterpiece(b, *maker);
+      if (history_figurest *maker = world.history.find_figure(d.id1)) record_masterpiece(b, *maker);
     d.design_flags |= DESIGN_QUALITY_ROLLED;
   }
   b.derive_design_integrity();

@@ -510,6 +510,11 @@ struct building_workshopst : building_kindst<BUILDING_TYPE_WORKSHOP> {
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
   bool is_unpowered() const override;
   bool needs_magma() const override;
+  // A fishery (on tick 50 of every hundred) asks for a raw fish to be
+  // prepared and a butcher's shop (on tick 20) for a corpse to be butchered,
+  // under their standing orders, while no shop of the kind has such a job; a
+  // loom (on tick 40) collects webs and weaves silk, plant thread and yarn.
+  void update_tick() override;
   // 1 for the quern, millstone and tool workshop, a custom workshop's own
   // stages (3 without its definition), 3 for the others.
   int16_t get_stage_count() const override;
@@ -822,8 +827,12 @@ struct building_rollersst : building_kindst<BUILDING_TYPE_ROLLERS> {
 
 struct building_nest_boxst : building_kindst<BUILDING_TYPE_NEST_BOX> {
   using building_kindst::building_kindst;
-  int32_t nest_box_id = -1;
-  int32_t nest_box_count = 0;
+  int32_t nest_box_id = -1;    // the unit that claimed the box, -1 none
+  int32_t nest_box_count = 0;  // ticks the claim has stood without an egg
+  // While the box is usable: a claim lapses after 8400 ticks without an egg,
+  // and each fertile egg (its incubation in `egg_value_a`) hatches its clutch
+  // beside the box after 100,800 ticks and is destroyed.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 

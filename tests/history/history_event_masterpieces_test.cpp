@@ -60,4 +60,32 @@ TEST(MasterpieceEvents, EveryFieldSurvivesASaveAndALoad)
   EXPECT_EQ(history_bytes(back), bytes);
 }
 
+TEST(MasterpieceEvents, AMasterfulBuildingKeepsItsKindAndIdThroughASave)
+{
+  world_historyst h;
+  auto *arch = new history_event_masterpiece_created_arch_constructst();
+  arch->id = 1;
+  arch->hfid = 7;
+  arch->skill_at_time = 12;
+  arch->building_type = 13;
+  arch->building_subtype = 2;
+  arch->building_custom = 0x12345;
+  arch->building_id = 0x23456;
+  h.events = {arch};
+  world_historyst back;
+  const std::vector<uint8_t> bytes = history_bytes(h);
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, 3547); }, nullptr));
+  ASSERT_EQ(back.events.size(), 1u);
+  const auto *a = dynamic_cast<const history_event_masterpiece_created_arch_constructst *>(back.events[0]);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->get_type(), 37);
+  EXPECT_EQ(a->hfid, 7);
+  EXPECT_EQ(a->skill_at_time, 12);
+  EXPECT_EQ(a->building_type, 13);
+  EXPECT_EQ(a->building_subtype, 2);
+  EXPECT_EQ(a->building_custom, 0x12345);
+  EXPECT_EQ(a->building_id, 0x23456);
+  EXPECT_EQ(history_bytes(back), bytes);
+}
+
 }  // namespace

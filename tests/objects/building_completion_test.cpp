@@ -6,10 +6,15 @@
 
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "history/history_event_masterpieces.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item_kinds.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_soul.h"
 #include "world/constructions.h"
 #include "world/next_ids.h"
 #include "world/support/local_map.h"
@@ -25,6 +30,28 @@ struct CompletionTest : local_map_test {
                                                               world.constructions.back()->y,
                                                               world.constructions.back()->z);
     next_building_global_id = saved_next_id;
+  }
+  static building_bedst *bed_by(int32_t figure_id, int16_t skill)
+  {
+    auto *bed = static_cast<building_bedst *>(building_handlerst_create_building(BUILDING_TYPE_BED));
+    bed->x1 = bed->x2 = bed->centerx = 3;
+    bed->y1 = bed->y2 = bed->centery = 3;
+    bed->z = 1;
+    bed->construction_stage = 1;
+    world.building_handler.all.push_back(bed);
+    bed->design = new building_designst();
+    bed->design->id1 = figure_id;
+    bed->design->design_value_a = skill;
+    return bed;
+  }
+  // Completes until the quality roll comes out masterful (skill 1000 leaves
+  // only the last one-in-three draw to chance).
+  static void complete_until_masterful(building_bedst &bed, bool in_play)
+  {
+    for (int attempt = 0; attempt < 40 && bed.design->quality != 5; ++attempt) {
+      bed.design->design_flags = 0;
+      bed.complete_construction(in_play);
+    }
   }
   static building_constructionst *construction(int16_t kind, int32_t x = 5, int32_t y = 5)
   {
@@ -106,26 +133,72 @@ TEST_F(CompletionTest, AReinforcedWallTakesTheMetalBarsMaterial)
 TEST_F(CompletionTest, ABedBuiltByWorldGenerationNeverAnnouncesAMasterpiece)
 {
   add_figure(40, "Urist");
-  auto *bed = static_cast<building_bedst *>(building_handlerst_create_building(BUILDING_TYPE_BED));
-  bed->x1 = bed->x2 = bed->centerx = 3;
-  bed->y1 = bed->y2 = bed->centery = 3;
-  bed->z = 1;
-  bed->construction_stage = 1;
-  world.building_handler.all.push_back(bed);
-  bed->design = new building_designst();
-  bed->design->id1 = 40;
-  bed->design->design_value_a = 1000;  // every roll but the last one-in-three succeeds
-  for (int attempt = 0; attempt < 20 && bed->design->quality != 5; ++attempt) {
-    bed->design->design_flags = 0;
-    bed->complete_construction(false);
-  }
+  building_bedst *bed = bed_by(40, 1000);
+  complete_until_masterful(*bed, false);
   EXPECT_EQ(bed->design->quality, 5);
   EXPECT_TRUE(world.reports.announcements.empty());
+  EXPECT_TRUE(world.history.events.empty()) << "no masterpiece event either";
+  EXPECT_EQ(bed->design->id4, -1);
   EXPECT_TRUE(bed->design->design_flags & 0x2) << "rolled once";
   const int16_t rolled = bed->design->quality;
   bed->complete_construction(true);
   EXPECT_EQ(bed->design->quality, rolled) << "never rolled again";
   EXPECT_TRUE(world.reports.announcements.empty());
+}
+
+TEST_F(CompletionTest, AMasterfulBuildingInPlayIsAnnouncedRecordedAndMakesItsMakerProud)
+{
+  const int32_t saved_group = plotinfo.group_id, saved_site = plotinfo.site_id;
+  plotinfo.group_id = 31;
+  plotinfo.site_id = 9;
+  history_figurest *figure = add_figure(40, "Urist");
+  unitst maker;
+  maker.id = 70;
+  maker.create_soul();
+  maker.hist_figure_id = 40;
+  figure->unit_id = 70;
+  world.units_all.push_back(&maker);
+
+  building_bedst *bed = bed_by(40, 1000);
+  complete_until_masterful(*bed, true);
+  ASSERT_EQ(bed->design->quality, 5);
+  history_event_masterpiece_created_arch_constructst *event = nullptr;
+  for (history_eventst *e : world.history.events)
+    if (auto *m = dynamic_cast<history_event_masterpiece_created_arch_constructst *>(e)) event = m;
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(world.history.events.size(), 1u) << "one event for one masterpiece";
+  EXPECT_EQ(event->hfid, 40);
+  EXPECT_EQ(event->entity_id, 31);
+  EXPECT_EQ(event->site_id, 9);
+  EXPECT_EQ(event->skill_at_time, 1000);
+  EXPECT_EQ(event->building_type, BUILDING_TYPE_BED);
+  EXPECT_EQ(event->building_subtype, -1);
+  EXPECT_EQ(event->building_custom, -1);
+  EXPECT_EQ(event->building_id, bed->id);
+  EXPECT_EQ(bed->design->id4, event->id);
+  EXPECT_EQ(figure->masterpieces, std::vector<int32_t>{event->id});
+  EXPECT_EQ(last_report_text(), "Urist has constructed a masterpiece!");
+  EXPECT_FALSE(maker.current_soul->personality.emotions.empty()) << "the maker is proud";
+
+  world.units_all.pop_back();
+  plotinfo.group_id = saved_group;
+  plotinfo.site_id = saved_site;
+}
+
+TEST_F(CompletionTest, AMasterpieceWithoutAUnitOnTheMapStillRecordsTheEvent)
+{
+  history_figurest *figure = add_figure(40, "Urist");
+  figure->unit_id = 70;  // off the map
+  building_bedst *bed = bed_by(40, 1000);
+  complete_until_masterful(*bed, true);
+  ASSERT_EQ(bed->design->quality, 5);
+  ASSERT_EQ(world.history.events.size(), 1u);
+  EXPECT_EQ(figure->masterpieces.size(), 1u);
+  // A designer that names no figure gets no masterpiece at all.
+  building_bedst *other = bed_by(41, 1000);
+  complete_until_masterful(*other, true);
+  EXPECT_EQ(world.history.events.size(), 1u);
+  EXPECT_EQ(other->design->id4, -1);
 }
 
 }  // namespace
