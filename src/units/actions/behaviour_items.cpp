@@ -93,7 +93,7 @@ void lay_eggs(unitst &u, const unit_behaviour_choicest &c)
             egg->caste_a = u.caste;
             egg->figure_a = u.hist_figure_id;
             egg->mother_id = u.id;
-            egg->egg_values[0] = creatures.get_caste_misc_value(u.race, u.caste, CASTE_MISC_INCUBATION);
+            egg->egg_value_a = creatures.get_caste_misc_value(u.race, u.caste, CASTE_MISC_INCUBATION);
             laid = egg;
         }
         if (laid) {

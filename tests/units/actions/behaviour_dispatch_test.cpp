@@ -244,6 +244,7 @@ TEST_F(behaviour_dispatch, LayingAClutchIntoAnEmptyNestBox)
 {
     creature.caste().clutch_size_min = 3;
     creature.caste().clutch_size_max = 5;
+    creature.caste().egg_size = 7;  // read as the caste's incubation value
     unitst &hen = make_unit(1, 6, 6);
     auto *box = place_building<building_nest_boxst>(BUILDING_LIST_IN_PLAY, 6, 6, 0);
     box->add_contained_item(new item_barst(false));  // the box itself
@@ -259,6 +260,8 @@ TEST_F(behaviour_dispatch, LayingAClutchIntoAnEmptyNestBox)
     EXPECT_GE(egg->get_stack_size(), 3);
     EXPECT_LE(egg->get_stack_size(), 5);
     EXPECT_EQ(egg->mother_id, hen.id);
+    EXPECT_EQ(egg->egg_value_a, 7) << "the incubation goes into the egg's counter";
+    EXPECT_EQ(egg->egg_values[0], 0) << "not into the flag word the hatchling takes";
     ASSERT_NE(hen.get_status_counter(43), nullptr);
     EXPECT_EQ(*hen.get_status_counter(43), 100800);
     // The cooldown (and a box that holds more than itself) stops a second clutch.
