@@ -23,6 +23,7 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "units/unit.h"
+#include "units/unit_newborn.h"
 #include "units/unit_lookup.h"
 #include "units/unit_thought.h"
 #include "world/calendar.h"
@@ -88,17 +89,7 @@ unitst *hatch_one(const building_nest_boxst &box, const item_eggst &egg, unitst 
   n->flags1 |= UNIT_FLAGS1_PRONE;
   n->add_occupancy();
   n->set_target_position(n->pos.x, n->pos.y, n->pos.z, NEST_TARGET_KIND_LYING, 0);
-  n->birth_year = year;
-  n->birth_time = season_count;
-  const int32_t lifespan = world.raws.creatures.roll_max_age(n->race, n->caste);
-  if (lifespan >= 0) {
-    n->old_year = year + lifespan;
-    n->old_time = season_count + int32_t(random_below(2147483647u) / 5327);
-    if (n->old_time >= TICKS_PER_YEAR) {
-      n->old_time -= TICKS_PER_YEAR;
-      ++n->old_year;
-    }
-  }
+  date_new_life(*n);
   n->add_to_active_list();
   const bool citizen = n->is_player_civ_member() && n->can_learn();
   if (citizen || (egg.egg_flags & EGG_MAKES_FIGURE)) n->get_or_make_nemesis(false, true, false);

@@ -94,6 +94,27 @@ void require_read(const compressed_filest &stream, const char *what)
 bool keepstead_type(int32_t type) { return type == 0 || type == 3 || type == 4 || type == 8 || type == 10; }
 bool adventure_type(int32_t type) { return type == 1 || type == 5 || type == 9; }
 
+// What one call of the definitions stage did, for a load and an adoption
+// alike: the save's content sets are matched against the installed ones one
+// per call (a prompt or failure box holds the matching until the player
+// answers), then one loader step per call, so the display keeps moving.
+enum class definitions_step { matching, waiting, done, failed };
+
+definitions_step step_saved_definitions(const raw_characterisationst &raw)
+{
+    object_loadst &load = world.object_load;
+    if (size_t(mod_check.index) < load.content_set_ids.size()) {
+        if (!mod_check.blocked()) check_next_save_mod(load, game.main_interface.mods);
+        return definitions_step::matching;
+    }
+    if (load.content_set_ids.empty()) return definitions_step::done;
+    if (load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
+        load_objects_step();
+        return definitions_step::waiting;
+    }
+    return finish_saved_world_definitions(raw) ? definitions_step::done : definitions_step::failed;
+}
+
 } // namespace
 
 void add_old_graphics_content_sets(raw_characterisationst &raw)
@@ -205,31 +226,17 @@ void viewscreen_loadgamest::run_stage()
     case LOAD_STAGE_DEFINITIONS: {
         // Nothing loads until the main thread has let the old textures go.
         if (gps.texture_release_requested || gps.texture_reset_requested) return;
-        // The save's content sets are matched against the installed ones one
-        // per call; a prompt or failure box holds the matching until the
-        // player answers.
-        object_loadst &load = world.object_load;
-        if (size_t(mod_check.index) < load.content_set_ids.size()) {
-            if (!mod_check.blocked()) check_next_save_mod(load, game.main_interface.mods);
-            return;
+        const definitions_step step = step_saved_definitions(*raw);
+        if (step == definitions_step::matching) return;
+        if (step == definitions_step::failed) {
+            const std::string message = "Could not load the save " + folder + ": its definitions did not load";
+            errorlog_write_string(message);
+            return fail(message);
         }
-        // One loader step per call, so the display keeps moving; the id
-        // counters follow the header after every step.
-        bool done = load.content_set_ids.empty();
-        if (!done) {
-            if (load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
-                load_objects_step();
-            } else if (!finish_saved_world_definitions(*raw)) {
-                const std::string message = "Could not load the save " + folder + ": its definitions did not load";
-                errorlog_write_string(message);
-                return fail(message);
-            } else {
-                done = true;
-            }
-        }
+        // The id counters follow the header after every step.
         int32_t *const *counters = next_global_id_counters();
         for (int32_t i = 0; i < NEXT_GLOBAL_ID_COUNT; ++i) *counters[i] = header.last_ids[i] + 1;
-        if (done) stage = LOAD_STAGE_SPACE_ALLOCATION;
+        if (step == definitions_step::done) stage = LOAD_STAGE_SPACE_ALLOCATION;
         return;
     }
     case LOAD_STAGE_SPACE_ALLOCATION:
@@ -418,23 +425,12 @@ void viewscreen_adopt_regionst::run_stage()
     }
     case ADOPT_STAGE_DEFINITIONS: {
         if (gps.texture_release_requested || gps.texture_reset_requested) return;
-        object_loadst &load = world.object_load;
-        if (size_t(mod_check.index) < load.content_set_ids.size()) {
-            if (!mod_check.blocked()) check_next_save_mod(load, game.main_interface.mods);
-            return;
-        }
-        bool done = load.content_set_ids.empty();
-        if (!done) {
-            if (load.object_load_stage < OBJECT_LOAD_STAGE_DONE) {
-                load_objects_step();
-            } else if (!finish_saved_world_definitions(*raw)) {
-                return fail("Could not start a new game in " + folder + ": its definitions did not load");
-            } else {
-                done = true;
-            }
-        }
+        const definitions_step step = step_saved_definitions(*raw);
+        if (step == definitions_step::matching) return;
+        if (step == definitions_step::failed)
+            return fail("Could not start a new game in " + folder + ": its definitions did not load");
         restore_world_file_counters(header);
-        if (done) stage = ADOPT_STAGE_WORLD;
+        if (step == definitions_step::done) stage = ADOPT_STAGE_WORLD;
         return;
     }
     case ADOPT_STAGE_WORLD: {

@@ -19,6 +19,7 @@
 #include "keepstead/report.h"
 #include "units/status/status_steps.h"
 #include "units/unit.h"
+#include "units/unit_newborn.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
 #include "units/unit_thought.h"
@@ -102,17 +103,7 @@ unitst *bear_one(unitst &mother, int32_t caste_hint)
     n->flags2 |= mother.flags2 & FLAGS2_POPULATION_MARKS;
     n->flags1 |= UNIT_FLAGS1_PRONE;
     n->add_occupancy();
-    n->birth_year = year;
-    n->birth_time = season_count;
-    const int32_t lifespan = world.raws.creatures.roll_max_age(n->race, n->caste);
-    if (lifespan >= 0) {
-        n->old_year = year + lifespan;
-        n->old_time = season_count + int32_t(random_below(2147483647u) / 5327);
-        if (n->old_time >= TICKS_PER_YEAR) {
-            n->old_time -= TICKS_PER_YEAR;
-            ++n->old_year;
-        }
-    }
+    date_new_life(*n);
     n->add_to_active_list();
     if (!n->can_learn()) {
         n->follow_unit = mother.id;
