@@ -2,6 +2,7 @@
 
 #include "render/mapview/graphics_map_overlay.h"
 #include "render/mapview/graphics_map_pass.h"
+#include "render/mapview/text_map_overlay.h"
 #include "render/mapview/text_map_pass.h"
 
 #include <cstring>
@@ -193,19 +194,22 @@ void render_map_view(uint32_t ms) {
   if (gps.map_layer_buffer[0] == nullptr) return;
   map_view.prepare();
   for (int k = 0; k < MAP_LAYER_BUFFER_SLOTS; ++k) map_view.layer_buffers[k] = gps.map_layer_buffer[k];
+  // The overlay of either mode reads the selection corners and the cursor.
+  map_overlay.point[0] = (int16_t)point.x;
+  map_overlay.point[1] = (int16_t)point.y;
+  map_overlay.point[2] = (int16_t)point.z;
+  map_overlay.cursor[0] = (int16_t)cursor.x;
+  map_overlay.cursor[1] = (int16_t)cursor.y;
+  map_overlay.cursor[2] = (int16_t)cursor.z;
+  map_overlay.keyboard_cursor = d_init.play_flag(D_INIT_PLAY_KEYBOARD_CURSOR);
+  map_overlay.menu_mode = mainview.menu_mode;
   if (screenst::graphics_mode()) {
     draw_graphics_map(mainview, ms, map_view);
-    map_overlay.point[0] = (int16_t)point.x;
-    map_overlay.point[1] = (int16_t)point.y;
-    map_overlay.point[2] = (int16_t)point.z;
-    map_overlay.cursor[0] = (int16_t)cursor.x;
-    map_overlay.cursor[1] = (int16_t)cursor.y;
-    map_overlay.cursor[2] = (int16_t)cursor.z;
-    map_overlay.keyboard_cursor = d_init.play_flag(D_INIT_PLAY_KEYBOARD_CURSOR);
-    map_overlay.menu_mode = mainview.menu_mode;
     render_map_overlay_graphics(map_view, ms, map_overlay);
-  } else
+  } else {
     draw_text_map(mainview, ms, map_view);
+    render_map_overlay_text(map_view, map_overlay);
+  }
 }
 
 const buildingst *map_view_edited_building() {

@@ -1,0 +1,65 @@
+#include "render/mapview/text_map_overlay.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/game_mode.h"
+#include "render/map_viewport.h"
+#include "render/mapview/graphics_map_overlay.h"
+#include "render/screen.h"
+#include "world/map_block.h"
+#include "world/world.h"
+
+namespace {
+
+void put_mark(const map_viewportst &view, int16_t x, int16_t y, uint8_t ch, int8_t fore, int8_t back, bool bright) {
+  set_screen_cursor_rotated(int16_t(y - view.origin_y), int16_t(x - view.origin_x), view);
+  gps.set_color(fore, back, bright);
+  gps.put_char(ch, 1);
+}
+
+// "+" on the tiles of the rectangle from (ax, ay) to (bx, by) that show on
+// the level: only its outer ring, or the whole area.
+void draw_selection(const map_viewportst &view, int32_t ax, int32_t ay, int32_t bx, int32_t by, int16_t z,
+                    bool ring_only) {
+  const int32_t x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
+  for (int32_t x = x0; x <= x1; ++x)
+    for (int32_t y = y0; y <= y1; ++y) {
+      if (ring_only && x != x0 && x != x1 && y != y0 && y != y1) continue;
+      if (view.tile_in_view(int16_t(x), int16_t(y), z, 1, true, false)) put_mark(view, int16_t(x), int16_t(y), '+', 2, 0, true);
+    }
+}
+
+}  // namespace
+
+void render_map_overlay_text(const map_viewportst &view, const map_overlay_statest &state) {
+  const int16_t zv = view.origin_z;
+  const int32_t columns = view.right - view.left, rows = view.bottom - view.top;
+  const int32_t mode = state.designation_mode;
+
+  if (gamemode == GAMEMODE_KEEPSTEAD && ((mode >= 31 && mode <= 34) || (state.menu_mode >= 38 && state.menu_mode <= 41))) {
+    for (int32_t i = 0; i < columns; ++i)
+      for (int32_t j = 0; j < rows; ++j) {
+        const int16_t x = int16_t(view.origin_x + i), y = int16_t(view.origin_y + j);
+        if (!view.tile_in_view(x, y, zv, 0, true, true)) continue;
+        switch ((get_tile_designation(world, x, y, zv) >> 24) & 3u) {
+          case 1: put_mark(view, x, y, 'L', 6, 6, true); break;
+          case 2: put_mark(view, x, y, 'H', 2, 2, true); break;
+          case 3: put_mark(view, x, y, 'R', 4, 4, true); break;
+          default: break;
+        }
+      }
+  }
+
+  if (mode == -1) return;
+  // The mouse draws the border of its rectangle, the keyboard the whole area;
+  // mode 10 carves a path instead of a rectangle.
+  const bool rectangle = mode != 10 && (state.selecting || mode == 3);
+  if (state.mouse_valid && rectangle && state.point[0] != -30000)
+    draw_selection(view, state.point[0], state.point[1], state.mouse_x, state.mouse_y, zv, true);
+  if (!state.keyboard_cursor) return;
+  if (rectangle && state.keyboard_point[0] != -30000 && state.cursor[0] != -30000)
+    draw_selection(view, state.keyboard_point[0], state.keyboard_point[1], state.cursor[0], state.cursor[1], zv, false);
+  const int16_t *c = state.cursor;
+  if (c[0] != -30000 && view.tile_in_view(c[0], c[1], c[2], 1, true, false)) put_mark(view, c[0], c[1], 'X', 6, 0, true);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The marks laid over the text-mode map after it is drawn, as characters in
+// the screen grid: traffic letters, the mouse selection's border, the
+// keyboard selection and the keyboard cursor. A later mark replaces an
+// earlier one on the same cell.
+
+struct map_viewportst;
+struct map_overlay_statest;
+
+void render_map_overlay_text(const map_viewportst &view, const map_overlay_statest &state);

@@ -1,0 +1,88 @@
+// The text-mode overlay: traffic letters, the mouse selection's border, the
+// keyboard selection's whole area and the keyboard cursor.
+#include <gtest/gtest.h>
+
+#include "core/game_mode.h"
+#include "keepstead/main_view.h"
+#include "render/layer_buffers.h"
+#include "render/map_viewport.h"
+#include "render/mapview/graphics_map_overlay.h"
+#include "render/mapview/text_map_overlay.h"
+#include "render/screen.h"
+#include "render/support/screen_fixture.h"
+#include "world/support/local_map.h"
+
+namespace {
+
+class text_map_overlay_test : public local_map_test {
+protected:
+  scoped_screen screen_{16, 16};
+  map_layer_bufferst buffer_;
+  map_layer_bufferst *saved_buffer_ = gps.map_layer_buffer[0];
+  int32_t saved_scroll_[3] = {scrollx, scrolly, scrollz};
+  map_viewportst view_;
+  map_overlay_statest state_;
+
+  text_map_overlay_test() {
+    make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1);
+    buffer_.resize_tiles(16, 16);
+    gps.map_layer_buffer[0] = &buffer_;
+    scrollx = scrolly = scrollz = 0;
+    view_.prepare();
+  }
+  ~text_map_overlay_test() override {
+    gps.map_layer_buffer[0] = saved_buffer_;
+    scrollx = saved_scroll_[0];
+    scrolly = saved_scroll_[1];
+    scrollz = saved_scroll_[2];
+  }
+  static uint8_t ch(int x, int y) { return scoped_screen::cell(x, y).ch; }
+  int count(uint8_t c) {
+    int n = 0;
+    for (int x = 0; x < 16; ++x)
+      for (int y = 0; y < 16; ++y) n += ch(x, y) == c;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(text_map_overlay_test, TheMouseDrawsABorderAndTheKeyboardTheWholeArea) {
+  state_.designation_mode = 0;
+  state_.selecting = true;
+  state_.mouse_valid = true;
+  state_.point[0] = 4, state_.point[1] = 4, state_.point[2] = 0;
+  state_.mouse_x = 6, state_.mouse_y = 6;
+  render_map_overlay_text(view_, state_);
+  EXPECT_EQ(count('+'), 8);
+  EXPECT_NE(ch(5, 5), '+') << "the centre is untouched";
+
+  for (int x = 4; x <= 6; ++x)
+    for (int y = 4; y <= 6; ++y) scoped_screen::cell(x, y).ch = 0;
+  state_.mouse_valid = false;
+  state_.keyboard_cursor = true;
+  state_.keyboard_point[0] = 8, state_.keyboard_point[1] = 8, state_.keyboard_point[2] = 0;
+  state_.cursor[0] = 10, state_.cursor[1] = 10, state_.cursor[2] = 0;
+  render_map_overlay_text(view_, state_);
+  EXPECT_EQ(count('+'), 8) << "nine less the cursor's own cell";
+  EXPECT_EQ(ch(10, 10), 'X');
+  EXPECT_EQ(ch(9, 9), '+');
+
+  state_.designation_mode = -1;
+  for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 16; ++y) scoped_screen::cell(x, y).ch = 0;
+  render_map_overlay_text(view_, state_);
+  EXPECT_EQ(count('+') + count('X'), 0) << "no designation mode, no selection";
+}
+
+TEST_F(text_map_overlay_test, TrafficShowsItsLetterInTheTrafficModes) {
+  designation(2, 2, 0) |= 1u << 24;
+  designation(3, 2, 0) |= 2u << 24;
+  designation(4, 2, 0) |= 3u << 24;
+  state_.designation_mode = 31;
+  render_map_overlay_text(view_, state_);
+  EXPECT_EQ(ch(2, 2), 'L');
+  EXPECT_EQ(ch(3, 2), 'H');
+  EXPECT_EQ(ch(4, 2), 'R');
+  EXPECT_EQ(ch(5, 2) == 'L' || ch(5, 2) == 'H' || ch(5, 2) == 'R', false);
+}
