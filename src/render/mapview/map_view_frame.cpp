@@ -208,7 +208,7 @@ void render_map_view(uint32_t ms) {
     render_map_overlay_graphics(map_view, ms, map_overlay);
   } else {
     draw_text_map(mainview, ms, map_view);
-    render_map_overlay_text(map_view, map_overlay);
+    render_map_overlay_text(mainview, map_view, map_overlay);
   }
 }
 

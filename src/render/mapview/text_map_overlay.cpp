@@ -6,7 +6,9 @@
 #include "core/game_mode.h"
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_map_overlay.h"
+#include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
+#include "units/unit_action.h"
 #include "world/map_block.h"
 #include "world/world.h"
 
@@ -30,9 +32,56 @@ void draw_selection(const map_viewportst &view, int32_t ax, int32_t ay, int32_t 
     }
 }
 
+// The character of a move mark p ticks into its showing: three dots that
+// grow, then the direction to the target (N 1, S 2, E 4, W 8); 0 for none.
+uint8_t move_mark_char(int32_t p, uint8_t dir) {
+  if (p < 16) return 250;
+  if (p < 32) return 249;
+  if (p < 48) return 254;
+  switch (dir) {
+    case 1: return '^';
+    case 2: return 'v';
+    case 4: return '>';
+    case 8: return '<';
+    case 5: return 191;
+    case 6: return 217;
+    case 9: return 218;
+    case 10: return 192;
+    default: return 0;
+  }
+}
+
+// Each unit's marks show one after another: a mark with delay step d during
+// ticks (d + 1) x 100 to (d + 1) x 100 + 99 of the cycle, the first hundred
+// ticks of which stay empty.
+void draw_move_indicators(const map_view_scratchst &scratch) {
+  if (scratch.move_indicator_count <= 0) return;
+  const int32_t r = int32_t(scratch.animation_tick) % ((scratch.move_indicator_max_step + 2) * 100);
+  if (r < 100) return;
+  for (int32_t i = 0; i < scratch.move_indicator_count && i < MAP_MOVE_INDICATOR_MAX; ++i) {
+    const move_indicatorst &m = scratch.move_indicators[i];
+    const int32_t p = r - (m.step + 1) * 100;
+    if (p < 0 || p > 99) continue;
+    int8_t fore = 0;
+    switch (m.kind) {
+      case UNIT_ACTION_MOVE: fore = 2; break;
+      case UNIT_ACTION_ATTACK: fore = 4; break;
+      case UNIT_ACTION_DODGE: fore = 3; break;
+      default: continue;
+    }
+    const uint8_t ch = move_mark_char(p, m.dir);
+    if (ch == 0) continue;
+    gps.set_cursor(m.cell_y, m.cell_x);
+    gps.set_color(fore, 0, true);
+    gps.put_char(ch, 1);
+  }
+}
+
 }  // namespace
 
-void render_map_overlay_text(const map_viewportst &view, const map_overlay_statest &state) {
+void render_map_overlay_text(const map_view_scratchst &scratch, const map_viewportst &view,
+                             const map_overlay_statest &state) {
+  draw_move_indicators(scratch);
   const int16_t zv = view.origin_z;
   const int32_t columns = view.right - view.left, rows = view.bottom - view.top;
   const int32_t mode = state.designation_mode;

@@ -4,7 +4,9 @@
 // keyboard selection and the keyboard cursor. A later mark replaces an
 // earlier one on the same cell.
 
-struct map_viewportst;
 struct map_overlay_statest;
+struct map_view_scratchst;
+struct map_viewportst;
 
-void render_map_overlay_text(const map_viewportst &view, const map_overlay_statest &state);
+void render_map_overlay_text(const map_view_scratchst &scratch, const map_viewportst &view,
+                             const map_overlay_statest &state);

@@ -7,6 +7,7 @@
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_map_overlay.h"
+#include "render/mapview/map_view_frame.h"
 #include "render/mapview/text_map_overlay.h"
 #include "render/screen.h"
 #include "render/support/screen_fixture.h"
@@ -22,6 +23,7 @@ protected:
   int32_t saved_scroll_[3] = {scrollx, scrolly, scrollz};
   map_viewportst view_;
   map_overlay_statest state_;
+  map_view_scratchst scratch_;
 
   text_map_overlay_test() {
     make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1);
@@ -53,7 +55,7 @@ TEST_F(text_map_overlay_test, TheMouseDrawsABorderAndTheKeyboardTheWholeArea) {
   state_.mouse_valid = true;
   state_.point[0] = 4, state_.point[1] = 4, state_.point[2] = 0;
   state_.mouse_x = 6, state_.mouse_y = 6;
-  render_map_overlay_text(view_, state_);
+  render_map_overlay_text(scratch_, view_, state_);
   EXPECT_EQ(count('+'), 8);
   EXPECT_NE(ch(5, 5), '+') << "the centre is untouched";
 
@@ -63,7 +65,7 @@ TEST_F(text_map_overlay_test, TheMouseDrawsABorderAndTheKeyboardTheWholeArea) {
   state_.keyboard_cursor = true;
   state_.keyboard_point[0] = 8, state_.keyboard_point[1] = 8, state_.keyboard_point[2] = 0;
   state_.cursor[0] = 10, state_.cursor[1] = 10, state_.cursor[2] = 0;
-  render_map_overlay_text(view_, state_);
+  render_map_overlay_text(scratch_, view_, state_);
   EXPECT_EQ(count('+'), 8) << "nine less the cursor's own cell";
   EXPECT_EQ(ch(10, 10), 'X');
   EXPECT_EQ(ch(9, 9), '+');
@@ -71,7 +73,7 @@ TEST_F(text_map_overlay_test, TheMouseDrawsABorderAndTheKeyboardTheWholeArea) {
   state_.designation_mode = -1;
   for (int x = 0; x < 16; ++x)
     for (int y = 0; y < 16; ++y) scoped_screen::cell(x, y).ch = 0;
-  render_map_overlay_text(view_, state_);
+  render_map_overlay_text(scratch_, view_, state_);
   EXPECT_EQ(count('+') + count('X'), 0) << "no designation mode, no selection";
 }
 
@@ -80,9 +82,31 @@ TEST_F(text_map_overlay_test, TrafficShowsItsLetterInTheTrafficModes) {
   designation(3, 2, 0) |= 2u << 24;
   designation(4, 2, 0) |= 3u << 24;
   state_.designation_mode = 31;
-  render_map_overlay_text(view_, state_);
+  render_map_overlay_text(scratch_, view_, state_);
   EXPECT_EQ(ch(2, 2), 'L');
   EXPECT_EQ(ch(3, 2), 'H');
   EXPECT_EQ(ch(4, 2), 'R');
   EXPECT_EQ(ch(5, 2) == 'L' || ch(5, 2) == 'H' || ch(5, 2) == 'R', false);
+}
+
+TEST_F(text_map_overlay_test, MoveMarksGrowThenPointTheirWay) {
+  scratch_.move_indicator_count = 2;
+  scratch_.move_indicator_max_step = 1;
+  scratch_.move_indicators[0] = move_indicatorst{0, 4, 3, 3, 4, 3, 0};   // a step east, first
+  scratch_.move_indicators[1] = move_indicatorst{1, 9, 3, 3, 2, 2, 1};   // then an attack to the north-west
+  const struct {
+    uint16_t tick;
+    uint8_t ch;
+    uint8_t red;  // the fixture's palette entry i starts with red i; bright is 8 on
+  } cases[] = {{50, 0, 0},      {100, 250, 10}, {120, 249, 10}, {140, 254, 10},
+               {160, '>', 10}, {210, 250, 12}, {260, 218, 12}, {300, 0, 0}};
+  for (const auto &c : cases) {
+    scoped_screen::cell(3, 3) = screen_cellst{};
+    scratch_.animation_tick = c.tick;
+    render_map_overlay_text(scratch_, view_, state_);
+    EXPECT_EQ(ch(3, 3), c.ch) << c.tick;
+    if (c.ch != 0) {
+      EXPECT_EQ(scoped_screen::cell(3, 3).fg[0], c.red) << c.tick;
+    }
+  }
 }
