@@ -4,6 +4,7 @@
 #include "keepstead/mode_panel_kit.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
+#include "keepstead/sheet_elements.h"
 #include "platform/tick.h"
 #include "render/interface_icons.h"
 #include "render/screen.h"
@@ -54,11 +55,7 @@ void burrow_button(game_interfacest &gi, int32_t mouse_col, int32_t mouse_row, i
         register_button_help(gi, mouse_col, mouse_row, column, column + 3, row, row + 2, help, left + 61, 10,
                              PANEL_GUARD_WIDGET);
     gps.set_color(7, 0, true);
-    for (int32_t c = 0; c < 4; ++c)
-        for (int32_t r = 0; r < 3; ++r) {
-            gps.set_cursor(row + r, column + c);
-            gps.set_graphic_tile(interface_icon_cell(int32_t(kind), c, r), false);
-        }
+    draw_sheet_main_icon(int32_t(kind), row, column);
 }
 
 void draw_entry(game_interfacest &gi, const burrowst &b, int32_t index, int32_t row, int32_t left, int32_t e,

@@ -5,6 +5,7 @@
 #include "keepstead/game.h"
 #include "keepstead/mode_panel_kit.h"
 #include "keepstead/plotinfo_records.h"
+#include "keepstead/sheet_elements.h"
 #include "keepstead/stockpile_tools.h"
 #include "keepstead/toolbars.h"
 #include "objects/building_handler.h"
@@ -59,11 +60,7 @@ void text_at(int32_t row, int32_t column, const std::string &text, int8_t fg, bo
 void icon_at(int32_t row, int32_t column, interface_icon kind)
 {
     gps.set_color(7, 0, true);
-    for (int32_t c = 0; c < 4; ++c)
-        for (int32_t r = 0; r < 3; ++r) {
-            gps.set_cursor(row + r, column + c);
-            gps.set_graphic_tile(interface_icon_cell(int32_t(kind), c, r), false);
-        }
+    draw_sheet_main_icon(int32_t(kind), row, column);
 }
 
 // A button with its help over its cells (no guard), anchored where given.

@@ -14,6 +14,7 @@
 #include "keepstead/building_sheet.h"
 #include "keepstead/game.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/sheet_elements.h"
 #include "keepstead/squad.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -107,11 +108,7 @@ void zone_text(int32_t row, int32_t column, const std::string &text, int8_t fg, 
 void zone_icon_at(int32_t row, int32_t column, int32_t kind)
 {
     gps.set_color(7, 0, true);
-    for (int32_t c = 0; c < 4; ++c)
-        for (int32_t r = 0; r < 3; ++r) {
-            gps.set_cursor(row + r, column + c);
-            gps.set_graphic_tile(interface_icon_cell(kind, c, r), false);
-        }
+    draw_sheet_main_icon(kind, row, column);
 }
 
 void zone_picture_at(int32_t row, int32_t column, int32_t slot)

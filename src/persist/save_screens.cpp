@@ -94,6 +94,22 @@ void require_read(const compressed_filest &stream, const char *what)
 bool keepstead_type(int32_t type) { return type == 0 || type == 3 || type == 4 || type == 8 || type == 10; }
 bool adventure_type(int32_t type) { return type == 1 || type == 5 || type == 9; }
 
+// A load or an adoption that ends goes back to the title over a cleared game,
+// telling why when it failed.
+void leave_for_title(compressed_filest &stream, const std::string &failure)
+{
+    if (stream.is_open()) stream.close();
+    viewscreen_game_cleanerst::create(GAME_CLEANER_WHOLE_GAME);
+    return_to_title(VIEWSCREEN_AT_BOTTOM);
+    if (!failure.empty()) {
+        warning_modal_ok_next_frame(failure, {});
+        warning_modal_ok_next_frame("Worldgen has been aborted due to an error.", {});
+    }
+    gamemode = GAMEMODE_NONE;
+    gametype = GAMETYPE_NONE;
+    gamemode_cansave = 0;
+}
+
 // What one call of the definitions stage did, for a load and an adoption
 // alike: the save's content sets are matched against the installed ones one
 // per call (a prompt or failure box holds the matching until the player
@@ -154,16 +170,7 @@ void viewscreen_loadgamest::fail(const std::string &reason)
 
 void viewscreen_loadgamest::end_at_title()
 {
-    if (stream.is_open()) stream.close();
-    viewscreen_game_cleanerst::create(GAME_CLEANER_WHOLE_GAME);
-    return_to_title(VIEWSCREEN_AT_BOTTOM);
-    if (!failure.empty()) {
-        warning_modal_ok_next_frame(failure, {});
-        warning_modal_ok_next_frame("Worldgen has been aborted due to an error.", {});
-    }
-    gamemode = GAMEMODE_NONE;
-    gametype = GAMETYPE_NONE;
-    gamemode_cansave = 0;
+    leave_for_title(stream, failure);
     state = VIEWSCREEN_REMOVE;
 }
 
@@ -365,16 +372,7 @@ void viewscreen_adopt_regionst::fail(const std::string &reason)
 
 void viewscreen_adopt_regionst::end_at_title()
 {
-    if (stream.is_open()) stream.close();
-    viewscreen_game_cleanerst::create(GAME_CLEANER_WHOLE_GAME);
-    return_to_title(VIEWSCREEN_AT_BOTTOM);
-    if (!failure.empty()) {
-        warning_modal_ok_next_frame(failure, {});
-        warning_modal_ok_next_frame("Worldgen has been aborted due to an error.", {});
-    }
-    gamemode = GAMEMODE_NONE;
-    gametype = GAMETYPE_NONE;
-    gamemode_cansave = 0;
+    leave_for_title(stream, failure);
     state = VIEWSCREEN_REMOVE;
 }
 
