@@ -125,7 +125,7 @@ void settings_interfacest::build_game_entries()
     add_flag(e, "Enable caveins", play, D_INIT_PLAY_CAVEINS);
     add_flag(e, "Enable artifact moods", play, D_INIT_PLAY_ARTIFACTS);
     add_flag(e, "Enable testing arena (on next title)", play, D_INIT_PLAY_TESTING_ARENA);
-    add_flag(e, std::string("Walking spreads spatter") + " (keep mode)", play, D_INIT_PLAY_WALKING_SPREADS_SPATTER_KPS);
+    add_flag(e, "Walking spreads spatter (keep mode)", play, D_INIT_PLAY_WALKING_SPREADS_SPATTER_KPS);
     add_flag(e, "Walking spreads spatter (adv mode)", play, D_INIT_PLAY_WALKING_SPREADS_SPATTER_ADV);
     add_flag(e, "Keyboard cursor enabled", play, D_INIT_PLAY_KEYBOARD_CURSOR);
     add_flag(e, "Log world generation map rejects", play, D_INIT_PLAY_LOG_MAP_REJECTS);
