@@ -17,6 +17,7 @@ inline constexpr int32_t ENTITY_RESPONSIBILITY_COUNT = 43;
 class compressed_filest;
 struct armyst;
 struct dated_referencest;
+struct figure_identity_refst;
 struct army_controllerst;
 struct entity_rawst;
 struct history_figurest;
@@ -419,6 +420,17 @@ struct historical_entityst {
     // and secret lore (29 to 32) only when the entity already holds lore of
     // that kind on the topic's subject (history/entity_topics.cpp).
     void learn_topics(const std::vector<dated_referencest *> &topics, int32_t learned_year, int32_t learned_tick);
+    // ---- reputation (history/figure_reputation.cpp, stale_rumours.cpp) ----
+    // Changes the standing the actor has with the entity: its own record
+    // when it acted as itself, else the records of the identities it showed.
+    // Adds the amount, or raises the value to at least it. Nothing when the
+    // actor's figure is gone.
+    void add_reputation(const figure_identity_refst &actor, int32_t kind, int32_t amount);
+    void raise_reputation(const figure_identity_refst &actor, int32_t kind, int32_t amount);
+    // Before a save: what the entity heard of stale incidents (the ids
+    // ascending) becomes reputations and is forgotten, with every rumour
+    // marked for discarding.
+    void settle_stale_rumors(const std::vector<int32_t> &stale_incident_ids);
     // One of the images of kind 0 at random (both outputs -1 when there is
     // none; no draw when there is one).
     void pick_random_image(int32_t &chunk_id, int16_t &index) const;

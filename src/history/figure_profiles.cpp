@@ -120,13 +120,13 @@ bool history_figure_kill_profilest::read_file(compressed_filest &file)
 void reputation_record_write(compressed_filest &file, const reputation_recordst &r)
 {
     for (int32_t v : {r.first_ageless_year, r.first_ageless_season_count, r.unsolved_murders}) file.write_int32(v);
-    for (const auto &list : r.lists) file.write_int_vector(list);
+    for (const auto *list : {&r.kinds, &r.amounts}) file.write_int_vector(*list);
 }
 
 void reputation_record_read(compressed_filest &file, reputation_recordst &r)
 {
     for (int32_t *v : {&r.first_ageless_year, &r.first_ageless_season_count, &r.unsolved_murders}) file.read_int32(*v);
-    for (auto &list : r.lists) file.read_int_vector(list);
+    for (auto *list : {&r.kinds, &r.amounts}) file.read_int_vector(*list);
 }
 
 void history_figure_reputation_profilest::write_file(compressed_filest &file) const
@@ -300,8 +300,9 @@ void history_figure_relationship_profilest::write_file(compressed_filest &file) 
     file.write_int32((int32_t)hf_visual.size());
     for (const auto &e : hf_visual) {
         file.write_int32(e->hf_id);
-        file.write_int32(e->value);
-        for (const auto *list : {&e->known_identity_id, &e->list_a, &e->list_b}) file.write_int_vector(*list);
+        file.write_int32(e->flags);
+        for (const auto *list : {&e->known_identity_id, &e->reputation_kinds, &e->reputation_amounts})
+            file.write_int_vector(*list);
         file.write_int16(e->short_value);
         for (int32_t v : {e->meet_count, e->last_meet_year, e->last_meet_seconds72}) file.write_int32(v);
         for (int32_t v : e->values) file.write_int32(v);
@@ -310,13 +311,14 @@ void history_figure_relationship_profilest::write_file(compressed_filest &file) 
     file.write_int32((int32_t)hf_historical.size());
     for (const auto &e : hf_historical) {
         file.write_int32(e->hf_id);
-        for (const auto *list : {&e->known_identity_id, &e->list_a, &e->list_b}) file.write_int_vector(*list);
+        for (const auto *list : {&e->known_identity_id, &e->reputation_kinds, &e->reputation_amounts})
+            file.write_int_vector(*list);
         write_attitude(file, e->attitude);
     }
     file.write_int32((int32_t)hf_identity.size());
     for (const auto &e : hf_identity) {
         file.write_int32(e->id);
-        for (const auto *list : {&e->list_a, &e->list_b}) file.write_int_vector(*list);
+        for (const auto *list : {&e->reputation_kinds, &e->reputation_amounts}) file.write_int_vector(*list);
         write_attitude(file, e->attitude);
     }
     file.write_int_vector(group_ids);
@@ -332,8 +334,9 @@ bool history_figure_relationship_profilest::read_file(compressed_filest &file, i
 {
     if (!read_owned_list(file, hf_visual, "seen figure", [&](relationship_hf_visualst &e) {
             file.read_int32(e.hf_id);
-            file.read_int32(e.value);
-            for (auto *list : {&e.known_identity_id, &e.list_a, &e.list_b}) file.read_int_vector(*list);
+            file.read_int32(e.flags);
+            for (auto *list : {&e.known_identity_id, &e.reputation_kinds, &e.reputation_amounts})
+                file.read_int_vector(*list);
             file.read_int16(e.short_value);
             for (int32_t *v : {&e.meet_count, &e.last_meet_year, &e.last_meet_seconds72}) file.read_int32(*v);
             if (file_version <= MEET_TICK_CLAMP_LAST_VERSION)
@@ -344,13 +347,14 @@ bool history_figure_relationship_profilest::read_file(compressed_filest &file, i
         return false;
     if (!read_owned_list(file, hf_historical, "known figure", [&](relationship_hf_historicalst &e) {
             file.read_int32(e.hf_id);
-            for (auto *list : {&e.known_identity_id, &e.list_a, &e.list_b}) file.read_int_vector(*list);
+            for (auto *list : {&e.known_identity_id, &e.reputation_kinds, &e.reputation_amounts})
+                file.read_int_vector(*list);
             read_attitude(file, e.attitude);
         }))
         return false;
     if (!read_owned_list(file, hf_identity, "known identity", [&](relationship_hf_identityst &e) {
             file.read_int32(e.id);
-            for (auto *list : {&e.list_a, &e.list_b}) file.read_int_vector(*list);
+            for (auto *list : {&e.reputation_kinds, &e.reputation_amounts}) file.read_int_vector(*list);
             read_attitude(file, e.attitude);
         }))
         return false;

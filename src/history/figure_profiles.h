@@ -71,8 +71,10 @@ struct history_figure_kill_profilest {
     bool read_file(compressed_filest &file);
 };
 
+// A reputation held with one entity or cultural identity: the kinds
+// (ascending, no repeats) with an amount each.
 struct reputation_recordst {
-    std::vector<int32_t> lists[2];
+    std::vector<int32_t> kinds, amounts;
     int32_t first_ageless_year = -1, first_ageless_season_count = -1;
     int32_t unsolved_murders = 0;
 };
@@ -116,8 +118,10 @@ struct attitude_recordst {
 // A figure this one has seen.
 struct relationship_hf_visualst {
     int32_t hf_id = -1;
-    int32_t value = 0;
-    std::vector<int32_t> known_identity_id, list_a, list_b;
+    int32_t flags = 0;  // bit 0: the other is known as itself, whatever guise it wears
+    // The identities it is known to use (ascending), and what the owner has
+    // heard of it: reputation kinds (ascending) with an amount each.
+    std::vector<int32_t> known_identity_id, reputation_kinds, reputation_amounts;
     int16_t short_value = -1;
     int32_t meet_count = 0, last_meet_year = -1, last_meet_seconds72 = 0;
     int32_t values[11] = {-1000000, -1000000, -1000000, 0, 0, 0, 0, 0, 0, -1, 0};
@@ -126,13 +130,13 @@ struct relationship_hf_visualst {
 // A figure this one knows of.
 struct relationship_hf_historicalst {
     int32_t hf_id = -1;
-    std::vector<int32_t> known_identity_id, list_a, list_b;
+    std::vector<int32_t> known_identity_id, reputation_kinds, reputation_amounts;
     attitude_recordst attitude;
 };
 // An identity this one knows.
 struct relationship_hf_identityst {
     int32_t id = -1;
-    std::vector<int32_t> list_a, list_b;
+    std::vector<int32_t> reputation_kinds, reputation_amounts;
     attitude_recordst attitude;
 };
 

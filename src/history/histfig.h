@@ -22,6 +22,9 @@ struct entity_positionst;
 struct historical_entityst;
 struct unitst;
 struct world_sitest;
+struct abstract_buildingst;
+struct reputation_recordst;
+struct relationship_evaluationst;
 
 // What the figure's body has lost.
 struct histfig_body_infost {
@@ -337,6 +340,39 @@ struct history_figurest {
     void change_state(int16_t state, int32_t site_id, int32_t subregion_id, int32_t feature_layer_id, int16_t x,
                       int16_t y, const world_sitest *site);
     const histfig_state_profilest *get_whereabouts() const { return info ? info->whereabouts : nullptr; }
+
+    // ---- nature, stance and fame (history/histfig_nature.cpp, figure_reputation.cpp) ----
+    // Whether the caste flag applies to the figure now: an animated corpse
+    // and a ghost force some flags on and others off, then the caste with
+    // the tags its curse removes and adds.
+    bool has_caste_flag(int32_t flag) const;
+    // A death that leaves nothing to bury (fire, boiling, melting, being fed
+    // to beasts ...) marks the skin, meat and bones destroyed.
+    void mark_remains_destroyed(int16_t death_cause);
+    // The figure's stance toward an entity: 6 it serves in it, 9 hated (an
+    // enemy, a criminal, or serving one at war with it), 10 hostile (held
+    // there as a slave or prisoner), 57 outlaws (a settled figure toward a
+    // wandering band that raids), else 5.
+    int32_t get_entity_stance(int32_t entity_id) const;
+    // How the figure regards a person: `known` whom it believes it deals
+    // with, `seen` who is there (either may be null), `identity_id` the
+    // identity shown (-1 none). From the figure's records of the person (the
+    // love they hold and the reputations heard of), the tallies' relation and
+    // the figure-to-figure links between them (history/figure_opinion.cpp).
+    void evaluate_relationship_with(relationship_evaluationst &result, const history_figurest *known,
+                                    int32_t identity_id, const history_figurest *seen, int32_t depth) const;
+    // The library a scholar of one of the learned professions works in: the
+    // first intact library of its current site; null otherwise.
+    const abstract_buildingst *find_scholar_library() const;
+    // The figure's reputation with the entity, made (with the profile) on
+    // first use.
+    reputation_recordst &add_entity_reputation(int32_t entity_id);
+    // The figure's fame as a hero with the entity; 0 when it has none.
+    int32_t get_hero_reputation(int32_t entity_id) const;
+    // Before a save: turns what the figure heard of stale incidents (the ids
+    // ascending) into reputations of those involved and forgets it, and
+    // forgets every rumour marked for discarding.
+    void settle_stale_rumors(const std::vector<int32_t> &stale_incident_ids);
 };
 
 struct world_historyst;

@@ -14,6 +14,7 @@
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/figure_profiles.h"
+#include "history/figure_reputation.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "world/calendar.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int32_t GREAT_FIGURE = 200;
 constexpr int16_t NO_PRECEDENCE = 30001;
-constexpr int32_t REPUTATION_HERO = 0;
 
 // The office a seat link names, or null when its entity, seat or office is
 // gone.
@@ -117,10 +117,10 @@ int32_t history_figurest::get_entity_standing(const historical_entityst *entity)
   if (fame)
     for (const auto &record : fame->entity_reputations) {
       if (!record || record->entity_id != entity->id) continue;
-      const std::vector<int32_t> &kinds = record->record.lists[0];
-      const std::vector<int32_t> &amounts = record->record.lists[1];
+      const std::vector<int32_t> &kinds = record->record.kinds;
+      const std::vector<int32_t> &amounts = record->record.amounts;
       for (size_t i = 0; i < kinds.size() && i < amounts.size(); ++i)
-        if (kinds[i] == REPUTATION_HERO) standing += 2 * amounts[i];
+        if (kinds[i] == rep_hero) standing += 2 * amounts[i];
       break;
     }
   return standing;

@@ -6,8 +6,11 @@
 // names it in history and conversation text.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "history/figure_profiles.h"
 #include "history/name.h"
 
 struct history_figurest;
@@ -21,6 +24,9 @@ struct identityst {
     int32_t impersonated_hf = -1;   // -1: a made-up identity
     int16_t profession = -1;        // -1: the identity claims none
     int32_t entity_id = -1;         // the civilisation or group it claims
+    // What entities think of whoever acted under the identity, by entity id
+    // ascending. Not saved yet: no saved world carries identities.
+    std::vector<std::unique_ptr<entity_reputationst>> entity_reputations;
 
     // The name shown for the identity: the impersonated figure's when that
     // figure has a name, else its own.

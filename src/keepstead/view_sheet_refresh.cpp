@@ -570,8 +570,8 @@ void build_groups(view_sheetst &sheet, const unitst &unit) {
     if (!record) continue;
     const historical_entityst *entity = get_entity_by_id(world.entities, record->entity_id);
     if (!entity) continue;
-    const std::vector<int32_t> &kinds = record->record.lists[0];
-    const std::vector<int32_t> &amounts = record->record.lists[1];
+    const std::vector<int32_t> &kinds = record->record.kinds;
+    const std::vector<int32_t> &amounts = record->record.amounts;
     for (size_t i = 0; i < kinds.size() && i < amounts.size(); ++i) {
       if (amounts[i] <= 0 || !shown_kind(kinds[i])) continue;
       add(*entity, -1, std::string());

@@ -326,7 +326,7 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
     if (known && known->info && known->info->reputation && cultural_identity != -1)
         for (const auto &rep : known->info->reputation->identity_reputations) {
             if (!rep || rep->cultural_identity_id != cultural_identity) continue;
-            const std::vector<int32_t> &counts = rep->record.lists[0], &amounts = rep->record.lists[1];
+            const std::vector<int32_t> &counts = rep->record.kinds, &amounts = rep->record.amounts;
             for (size_t i = 0; i < counts.size() && i < amounts.size(); ++i)
                 if (counts[i] >= 0 && counts[i] < RELATIONSHIP_COUNT_SLOTS) r.counts[counts[i]] += amounts[i];
             break;

@@ -5,6 +5,7 @@
 #include "core/game_mode.h"
 #include "core/version.h"
 #include "defs/creature_flags.h"
+#include "defs/curse_tags.h"
 #include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
@@ -15,44 +16,6 @@
 #include "world/world.h"
 
 namespace {
-
-// The curse-word bit of each caste flag that a curse can add or remove.
-struct curse_bitst {
-    int16_t flag;
-    int8_t bit;
-};
-constexpr curse_bitst CURSE_BITS[] = {
-    {3, 19},  {11, 1},  {13, 16}, {14, 17}, {15, 18},  {39, 9},   {40, 10},  {42, 29},
-    {43, 30}, {57, 24}, {58, 25}, {59, 26}, {63, 3},   {64, 4},   {65, 0},   {66, 5},
-    {67, 7},  {68, 8},  {69, 6},  {70, 11}, {71, 12},  {79, 14},  {80, 15},  {89, 23},
-    {107, 22}, {158, 2}, {159, 20}, {160, 21}, {161, 27}, {162, 28}, {177, 13},
-};
-constexpr int32_t CURSE_TABLE_SIZE = 184;
-
-// What a special state does to a flag: 1 forces it, 0 denies it, -1 leaves
-// it to the caste.
-enum : int8_t { STATE_LEAVES = -1, STATE_DENIES = 0, STATE_FORCES = 1 };
-
-struct caste_flag_tablest {
-    int8_t curse_bit[CURSE_TABLE_SIZE];
-    int8_t reanimated[CURSE_TABLE_SIZE];
-    int8_t ghost[CURSE_TABLE_SIZE];
-};
-
-constexpr caste_flag_tablest make_caste_flag_table()
-{
-    caste_flag_tablest t{};
-    for (int i = 0; i < CURSE_TABLE_SIZE; ++i) t.curse_bit[i] = t.reanimated[i] = t.ghost[i] = -1;
-    for (const curse_bitst &c : CURSE_BITS) t.curse_bit[c.flag] = c.bit;
-    // The body needs an animated corpse and a ghost no longer has.
-    constexpr int16_t forced_both[] = {13, 14, 15, 39, 40, 42, 63, 64, 65, 66, 67, 68, 79, 80, 89, 158, 159, 160};
-    for (int16_t f : forced_both) t.reanimated[f] = t.ghost[f] = STATE_FORCES;
-    t.reanimated[71] = t.reanimated[107] = STATE_FORCES;
-    for (int16_t f : {57, 58, 59, 69}) t.reanimated[f] = STATE_DENIES;
-    t.ghost[69] = STATE_DENIES;
-    return t;
-}
-constexpr caste_flag_tablest CASTE_FLAG_TABLE = make_caste_flag_table();
 
 constexpr uint32_t HOSTILE_ARRIVAL = UNIT_FLAGS1_HOSTILE_ARRIVAL | UNIT_FLAGS1_INVADER_A | UNIT_FLAGS1_INVADER_B;
 constexpr uint32_t INVADER = UNIT_FLAGS1_INVADER_A | UNIT_FLAGS1_INVADER_B;
@@ -100,13 +63,13 @@ bool unitst::has_caste_flag(int32_t flag) const
 {
     if (flag < 0)
         return false;
-    if (flag >= CURSE_TABLE_SIZE)
+    if (flag >= CURSE_FLAG_TABLE_SIZE)
         return caste_flags.is_set(flag);
-    if (undead_info && CASTE_FLAG_TABLE.reanimated[flag] != STATE_LEAVES)
-        return CASTE_FLAG_TABLE.reanimated[flag] == STATE_FORCES;
-    if ((flags3 & UNIT_FLAGS3_GHOST) && CASTE_FLAG_TABLE.ghost[flag] != STATE_LEAVES)
-        return CASTE_FLAG_TABLE.ghost[flag] == STATE_FORCES;
-    const int bit = CASTE_FLAG_TABLE.curse_bit[flag];
+    if (undead_info && CURSE_FLAG_TABLE.animated[flag] != CURSE_STATE_LEAVES)
+        return CURSE_FLAG_TABLE.animated[flag] == CURSE_STATE_FORCES;
+    if ((flags3 & UNIT_FLAGS3_GHOST) && CURSE_FLAG_TABLE.ghost[flag] != CURSE_STATE_LEAVES)
+        return CURSE_FLAG_TABLE.ghost[flag] == CURSE_STATE_FORCES;
+    const int bit = CURSE_FLAG_TABLE.tag_bit[flag];
     if (bit < 0)
         return caste_flags.is_set(flag);
     const uint32_t mask = 1u << bit;

@@ -142,8 +142,8 @@ TEST_F(FigureImportance, StandingWeighsLinksSeatsCallingAndFame)
   for (int32_t entity_id : {2, 1}) {
     auto fame = std::make_unique<entity_reputationst>();
     fame->entity_id = entity_id;
-    fame->record.lists[0] = {0, 3};
-    fame->record.lists[1] = {7, 40};
+    fame->record.kinds = {0, 3};
+    fame->record.amounts = {7, 40};
     hero.info->reputation->entity_reputations.push_back(std::move(fame));
   }
   EXPECT_EQ(hero.get_entity_standing(&entity), 10 + 14);

@@ -536,8 +536,8 @@ TEST_F(ViewSheetRefreshTest, GroupsListTheFiguresLinksThenItsReputations) {
   me.info->reputation = std::make_unique<history_figure_reputation_profilest>();
   auto rep = std::make_unique<entity_reputationst>();
   rep->entity_id = 30;
-  rep->record.lists[0] = {2, 4, 3};  // kind 4 is not shown
-  rep->record.lists[1] = {30, 50, 0};  // nor a strength of 0
+  rep->record.kinds = {2, 4, 3};  // kind 4 is not shown
+  rep->record.amounts = {30, 50, 0};  // nor a strength of 0
   me.info->reputation->entity_reputations.push_back(std::move(rep));
 
   open_unit_sheet(sheet, 1);

@@ -6,6 +6,7 @@
 #include "core/dated_reference.h"
 #include "history/abstract_building.h"
 #include "history/incident.h"
+#include "history/stale_rumours.h"
 #include "persist/records/stale_incidents.h"
 
 TEST(StaleIncidents, AgeDecidesStaleness)

@@ -227,8 +227,8 @@ TEST_F(unit_incident_judgement, AFigureKnownAmongTheUnitsPeopleForBadDeedsHasABa
     other.info->reputation = std::make_unique<history_figure_reputation_profilest>();
     auto rep = std::make_unique<cultural_identity_reputationst>();
     rep->cultural_identity_id = 5;
-    rep->record.lists[0] = {29, 40};  // the second names no count
-    rep->record.lists[1] = {3, 9};
+    rep->record.kinds = {29, 40};  // the second names no count
+    rep->record.amounts = {3, 9};
     other.info->reputation->identity_reputations.push_back(std::move(rep));
     relationship_resultst r;
     value_contextst context;

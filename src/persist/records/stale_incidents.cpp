@@ -5,8 +5,11 @@
 #include "core/compressed_file.h"
 #include "core/dated_reference.h"
 #include "history/abstract_building.h"
+#include "history/cultural_identity.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/incident.h"
+#include "history/stale_rumours.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "units/unit.h"
@@ -16,8 +19,6 @@
 
 namespace {
 
-constexpr int32_t RUMOUR_KIND_INCIDENT = 2;
-constexpr int32_t RUMOUR_FLAG_DISCARD = 1;
 // Fields of a structure's dated record: year, tick, then the counts last.
 constexpr int ACTIVITY_YEAR_FIELD = 4;
 constexpr int ACTIVITY_TICK_FIELD = 5;
@@ -71,18 +72,6 @@ std::vector<int32_t> mark_stale_incidents(std::vector<incidentst *> &incidents, 
     return stale;
 }
 
-void prune_stale_rumours(std::vector<dated_referencest *> &rumours, const std::vector<int32_t> &stale_ids)
-{
-    for (size_t i = rumours.size(); i-- > 0;) {
-        dated_referencest *rumour = rumours[i];
-        const bool about_stale = rumour->kind == RUMOUR_KIND_INCIDENT &&
-                                 std::binary_search(stale_ids.begin(), stale_ids.end(), rumour->id[1]);
-        if (!about_stale && !(rumour->flags & RUMOUR_FLAG_DISCARD)) continue;
-        delete rumour;
-        rumours.erase(rumours.begin() + (ptrdiff_t)i);
-    }
-}
-
 void clean_stale_incidents_and_rumors()
 {
     if (world.world_data)
@@ -92,7 +81,8 @@ void clean_stale_incidents_and_rumors()
 
     const std::vector<int32_t> stale = mark_stale_incidents(world.incidents, year, season_count);
 
-    for (history_figurest *figure : world.history.figures)
-        if (figure->info && figure->info->knowledge) prune_stale_rumours(figure->info->knowledge->known_topics, stale);
+    for (cultural_identityst *culture : world.cultural_identities) prune_stale_rumours(culture->knowledge, stale);
+    for (history_figurest *figure : world.history.figures) figure->settle_stale_rumors(stale);
     for (unitst *unit : world.units_all) prune_stale_rumours(unit->known_topics, stale);
+    for (historical_entityst *entity : world.entities) entity->settle_stale_rumors(stale);
 }

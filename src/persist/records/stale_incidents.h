@@ -1,13 +1,13 @@
 #pragma once
 // The clean-up run once before a world is written: the dated activity records
 // of the sites' structures older than five years fold into running averages,
-// incidents older than a week are marked stale, and the rumours about stale
-// incidents (and those marked for discarding) leave every rumour list.
+// incidents older than a week are marked stale, what figures and entities
+// heard of them becomes reputations, and the rumours about stale incidents
+// (and those marked for discarding) leave every rumour list.
 #include <cstdint>
 #include <vector>
 
 struct abstract_buildingst;
-struct dated_referencest;
 struct incidentst;
 
 // Ticks after which a structure's dated record folds (five years).
@@ -27,9 +27,6 @@ bool incident_is_stale(int32_t incident_year, int32_t incident_tick, int32_t yea
 // Marks the incidents not yet stale that are now, and answers their ids
 // (ascending); an incident marked by an earlier clean-up is not listed again.
 std::vector<int32_t> mark_stale_incidents(std::vector<incidentst *> &incidents, int32_t year, int32_t tick);
-// Deletes the rumours of the list that are about a stale incident (kind 2) or
-// marked for discarding (flag bit 0), last first.
-void prune_stale_rumours(std::vector<dated_referencest *> &rumours, const std::vector<int32_t> &stale_ids);
 
 // The whole clean-up over the world at the current date.
 void clean_stale_incidents_and_rumors();
