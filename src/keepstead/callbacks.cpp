@@ -15,8 +15,10 @@
 #include "persist/save_headers.h"
 #include "render/mapview/look_list.h"
 #include "render/mapview/map_view_frame.h"
+#include "world/region_activation.h"
 #include "world/world.h"
 #include "world/world_cleanup.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ void squad_crash_lines(std::string &out, const void *object, const creature_hand
     std::string text;
     squad->name.get_translated_name(text, true, false);
     out += text + '\n';
+}
+
+// A loaded keepstead points at its site again; the pointer is not saved.
+void refresh_keepstead_site(worldst &w)
+{
+    plotinfo.site = w.world_data ? w.world_data->find_site(plotinfo.site_id) : nullptr;
 }
 
 } // namespace
@@ -74,4 +82,5 @@ void register_keepstead_callbacks()
 {
     register_crash_object_lines(crash_phase::squad, squad_crash_lines);
     set_keepstead_race_source([]() -> int16_t { return plotinfo.race_id; });
+    set_keepstead_activation_hook(refresh_keepstead_site);
 }

@@ -40,6 +40,7 @@
 #include "ui/modals.h"
 #include "units/projectile.h"
 #include "world/next_ids.h"
+#include "world/region_activation.h"
 #include "world/world.h"
 
 namespace {
@@ -311,6 +312,9 @@ void viewscreen_loadgamest::run_stage()
         gamemode = adventure_type(header.game_type) ? GAMEMODE_ADVENTURE : GAMEMODE_KEEPSTEAD;
         if (d_init.play_flag(D_INIT_PLAY_PAUSE_ON_LOAD)) paused = 1;
         break;
+    case LOAD_STAGE_ACTIVATE_REGION:
+        activate_region(world, file_version, true);
+        break;
     case LOAD_STAGE_HAND_OVER:
         if (adventure_type(gametype)) {
             add_viewscreen(new viewscreen_dungeonmodest(), VIEWSCREEN_AT_BOTTOM, nullptr);
@@ -435,6 +439,7 @@ void viewscreen_adopt_regionst::run_stage()
         std::string error;
         if (!read_world_file_body(stream, file_version, error)) return fail(LOAD_ABORTED + error);
         world.identity = header.identity;
+        activate_region(world, file_version, false);
         stage = ADOPT_STAGE_HAND_OVER;
         return;
     }
