@@ -9,6 +9,7 @@
 #include "world/map_block.h"
 #include "world/open_list.h"
 #include "world/path_astar.h"
+#include "world/path_landmarks.h"
 #include "world/path_moves.h"
 #include "world/standing.h"
 #include "world/tile_flags.h"
@@ -149,6 +150,15 @@ int32_t find_unit_path(worldst &world, const map_posst &start, const map_posst &
   state.stand_flags = flags;
   if (!search.stands(goal, flags) && !(climb && search.stands(goal, flags | FLIER_FORM))) return 0;
 
+  // Walkers of the walk groups take the landmarks' sharper estimate toward
+  // the start when they are fresh.
+  const bool landmarks = path_landmarks_apply(flags, leap, climb, node_limit) &&
+                         path_landmarks_begin(world, start, flags);
+  struct landmarks_guardst {
+    bool used;
+    const path_statest &state;
+    ~landmarks_guardst() { path_landmarks_end(used, state.node_count); }
+  } landmarks_guard{landmarks, state};
   path_search_begin(world, start, goal);
   const bool check_to = leap || climb;
   int32_t taken = 0;
