@@ -1,8 +1,9 @@
 // The path finder's figures: unit path searches between random reachable
 // tiles (median and 95th percentile) on the shared 3 x 3 embark of 150 levels
-// and on a 16 x 16 embark with caverns, the walk-group update after one wall
-// change, the walk-group lookup, and the job assignment pass with 500 units
-// and 2,000 jobs.
+// and on a 16 x 16 embark with caverns (with the landmark distances made and
+// without), the making of those distances, the walk-group update after one
+// wall change, the walk-group lookup, and the job assignment pass with 500
+// units and 2,000 jobs.
 
 #include <benchmark/benchmark.h>
 

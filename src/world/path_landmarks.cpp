@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <iterator>
 #include <queue>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
-#include "keepstead/plotinfo.h"
 #include "world/map_block.h"
 #include "world/path_moves.h"
 #include "world/standing.h"
@@ -307,7 +305,7 @@ bool path_landmarks_begin(worldst &world, const map_posst &target, uint32_t flag
   // step costs at least the cheapest traffic cost times that.
   int32_t scale = 1;
   if (flags & MOVE_COUNTS_TRAFFIC) {
-    scale = *std::min_element(std::begin(plotinfo.path_cost), std::end(plotinfo.path_cost));
+    scale = least_traffic_cost();
     if (scale <= 0) return false;
   }
   for (int32_t k = 0; k < LANDMARKS; ++k) store.target[k] = d[k];

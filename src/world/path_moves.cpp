@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 
 #include "keepstead/plotinfo.h"
 #include "world/environment.h"
@@ -174,6 +175,11 @@ int32_t get_path_step_cost(const worldst &world, const map_posst &from, const ma
   static constexpr int32_t COST_SLOT[4] = {1, 2, 0, 3};
   const uint32_t traffic = (get_tile_designation(world, to.x, to.y, to.z) >> 24) & 3;
   return cost * plotinfo.path_cost[COST_SLOT[traffic]];
+}
+
+int32_t least_traffic_cost()
+{
+  return *std::min_element(std::begin(plotinfo.path_cost), std::end(plotinfo.path_cost));
 }
 
 int32_t path_estimate(const map_posst &a, const map_posst &b)

@@ -340,6 +340,24 @@ TEST_F(path_map, UnitRoutesCostWhatTheCheapestRouteCosts)
   expect_cheapest_routes(*this, seed, WALKER, 30, [] {});
   prepare_path_landmarks(world);
   expect_cheapest_routes(*this, seed, WALKER, 30, [] {});
+
+  // Stale distances are made again by the searches themselves once the plain
+  // searches since the change have done about as much work as the making;
+  // searches that cannot use them (swimmers, bounded repairs) do not count.
+  path_landmarks_invalidate();
+  for (int i = 0; i < 200; ++i) {
+    unit_path({1, 1, 0}, {30, 30, 2}, WALKER | 0x2000);
+    unit_path({1, 1, 0}, {30, 30, 2}, WALKER, 400);
+  }
+  EXPECT_EQ(path_landmark_count(), 0);
+  int searches = 0;
+  while (path_landmark_count() == 0 && searches < 500) {
+    unit_path({(int16_t)(xorshift_next(seed) % 32), (int16_t)(xorshift_next(seed) % 32), 0},
+              {(int16_t)(xorshift_next(seed) % 32), (int16_t)(xorshift_next(seed) % 32), 2});
+    ++searches;
+  }
+  EXPECT_GT(path_landmark_count(), 0);
+  EXPECT_GT(searches, 1);
   path_landmarks_invalidate();
 }
 
