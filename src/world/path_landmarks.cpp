@@ -28,7 +28,10 @@ constexpr uint32_t UNREACHED = 0xFFFFFFFFu;
 constexpr int64_t PLAIN_WORK_WEIGHT = 4;
 
 struct landmark_storest {
-  bool fresh = false;
+  // `valid`: the distances made so far answer for the map as it is;
+  // `making`: fewer than all landmarks are made yet, `next` the next one.
+  bool valid = false, making = false;
+  map_posst next{-1, -1, -1};
   const worldst *world = nullptr;
   int32_t bx = 0, by = 0, bz = 0;
   size_t blocks = 0;
@@ -38,10 +41,8 @@ struct landmark_storest {
   std::vector<uint32_t> dist;
   int32_t count = 0;
   int64_t tiles = 0;
-  // Work of the plain searches since the set went stale, and what remaking it
-  // is expected to cost.
+  // Work of the searches since the last change or the last landmark made.
   int64_t plain_work = 0;
-  int64_t remake_cost = 0;
 
   // The links between levels by level: each link's tile on the level and
   // its other end one level up or down. A level with more than
@@ -187,15 +188,17 @@ struct landmark_makerst {
     }
   }
 
-  void make()
+  // Lays out the distances for the map and finds the first landmark, in the
+  // largest walk group.
+  void start()
   {
+    s.world = &world;
     s.bx = world.block_count_x;
     s.by = world.block_count_y;
     s.bz = world.block_count_z;
     s.blocks = world.map_blocks.size();
     s.slot.assign((size_t)s.bx * (size_t)s.by * (size_t)s.bz, -1);
     s.tiles = 0;
-    // The largest walk group holds the first landmark.
     std::unordered_map<uint32_t, int64_t> sizes;
     int32_t slots = 0;
     for (map_blockst *b : world.map_blocks) {
@@ -212,41 +215,49 @@ struct landmark_makerst {
     s.dist.assign((size_t)slots * 256 * LANDMARKS, UNREACHED);
     s.count = 0;
     collect_links();
+    s.valid = true;
+    s.making = false;
     uint32_t largest = 0;
     int64_t largest_size = 0;
     for (const auto &[g, n] : sizes)
       if (n > largest_size || (n == largest_size && g < largest)) largest = g, largest_size = n;
     if (!largest) return;
-    map_posst next{-1, -1, -1};
+    s.next = {-1, -1, -1};
     for (map_blockst *b : world.map_blocks) {
-      for (int lx = 0; lx < 16 && next.x < 0; ++lx)
-        for (int ly = 0; ly < 16 && next.x < 0; ++ly)
+      for (int lx = 0; lx < 16 && s.next.x < 0; ++lx)
+        for (int ly = 0; ly < 16 && s.next.x < 0; ++ly)
           if (b->walk_group[lx][ly] == largest)
-            next = {(int16_t)(b->map_pos.x + lx), (int16_t)(b->map_pos.y + ly), b->map_pos.z};
-      if (next.x >= 0) break;
+            s.next = {(int16_t)(b->map_pos.x + lx), (int16_t)(b->map_pos.y + ly), b->map_pos.z};
+      if (s.next.x >= 0) break;
     }
-    // Each further landmark is the tile farthest from all those before it.
-    for (int32_t k = 0; k < LANDMARKS; ++k) {
-      flood(next, k);
-      s.count = k + 1;
-      uint32_t farthest = 0;
-      map_posst pick{-1, -1, -1};
-      for (map_blockst *b : world.map_blocks) {
-        const uint32_t *d0 = distances_at(s, b->map_pos.x, b->map_pos.y, b->map_pos.z);
-        if (!d0) continue;
-        for (int t = 0; t < 256; ++t) {
-          const uint32_t *d = d0 + (size_t)t * LANDMARKS;
-          uint32_t nearest = UNREACHED;
-          for (int32_t j = 0; j <= k; ++j) nearest = std::min(nearest, d[j]);
-          if (nearest != UNREACHED && nearest > farthest) {
-            farthest = nearest;
-            pick = {(int16_t)(b->map_pos.x + t / 16), (int16_t)(b->map_pos.y + t % 16), b->map_pos.z};
-          }
+    s.making = s.next.x >= 0;
+  }
+
+  // Makes the next landmark's distances and picks the one after it: the
+  // tile farthest from all those made.
+  void step()
+  {
+    if (!s.making) return;
+    const int32_t k = s.count;
+    flood(s.next, k);
+    s.count = k + 1;
+    uint32_t farthest = 0;
+    map_posst pick{-1, -1, -1};
+    for (map_blockst *b : world.map_blocks) {
+      const uint32_t *d0 = distances_at(s, b->map_pos.x, b->map_pos.y, b->map_pos.z);
+      if (!d0) continue;
+      for (int t = 0; t < 256; ++t) {
+        const uint32_t *d = d0 + (size_t)t * LANDMARKS;
+        uint32_t nearest = UNREACHED;
+        for (int32_t j = 0; j <= k; ++j) nearest = std::min(nearest, d[j]);
+        if (nearest != UNREACHED && nearest > farthest) {
+          farthest = nearest;
+          pick = {(int16_t)(b->map_pos.x + t / 16), (int16_t)(b->map_pos.y + t % 16), b->map_pos.z};
         }
       }
-      if (pick.x < 0) break;
-      next = pick;
     }
+    s.next = pick;
+    s.making = pick.x >= 0 && s.count < LANDMARKS;
   }
 };
 
@@ -260,20 +271,20 @@ bool matches_map(const landmark_storest &s, const worldst &world)
 
 void path_landmarks_invalidate()
 {
-  // The work that counts toward a remake is the work since the last change.
-  store.fresh = false;
+  // The work that counts toward making them again is the work since the
+  // last change.
+  store.valid = store.making = false;
+  store.count = 0;
   store.plain_work = 0;
 }
 
 void prepare_path_landmarks(worldst &world)
 {
   get_walk_group(world, 0, 0, 0);  // any due relabelling first
-  store.fresh = false;
-  store.world = &world;
-  landmark_makerst{world, store}.make();
-  store.fresh = store.count > 0;
+  landmark_makerst maker{world, store};
+  maker.start();
+  while (store.making) maker.step();
   store.plain_work = 0;
-  store.remake_cost = std::max<int64_t>(store.tiles, 1) * store.count;
 }
 
 bool path_landmarks_apply(uint32_t flags, bool leap, bool climb, int32_t node_limit)
@@ -290,14 +301,20 @@ bool path_landmarks_begin(worldst &world, const map_posst &target, uint32_t flag
 {
   store.active = false;
   if (world.walk_groups_dirty) return false;
-  if (store.fresh && !matches_map(store, world)) path_landmarks_invalidate();
-  if (!store.fresh) {
-    const int64_t expected = store.remake_cost > 0 ? store.remake_cost
-                                                   : (int64_t)world.map_blocks.size() * 64 * LANDMARKS;
-    if (store.plain_work * PLAIN_WORK_WEIGHT < expected) return false;
-    prepare_path_landmarks(world);
-    if (!store.fresh) return false;
+  if (store.valid && !matches_map(store, world)) path_landmarks_invalidate();
+  // One landmark at a time, each once the searches since the last have done
+  // about the work of its flood, so that no single search carries the whole
+  // making.
+  if (!store.valid || store.making) {
+    const int64_t flood_cost = store.valid ? store.tiles : (int64_t)world.map_blocks.size() * 64;
+    if (store.plain_work * PLAIN_WORK_WEIGHT >= flood_cost) {
+      landmark_makerst maker{world, store};
+      if (!store.valid) maker.start();
+      maker.step();
+      store.plain_work = 0;
+    }
   }
+  if (!store.valid || store.count == 0) return false;
   const uint32_t *d = distances_at(store, target.x, target.y, target.z);
   const map_blockst *b = world.get_map_block(target.x, target.y, target.z);
   if (!d || !b || b->walk_group[target.x & 15][target.y & 15] == 0) return false;
@@ -324,10 +341,10 @@ bool path_landmarks_begin(worldst &world, const map_posst &target, uint32_t flag
   return true;
 }
 
-void path_landmarks_end(bool used, int32_t expanded)
+void path_landmarks_end(int32_t expanded)
 {
   store.active = false;
-  if (!used && !store.fresh) store.plain_work += expanded;
+  if (!store.valid || store.making) store.plain_work += expanded;
 }
 
 bool path_landmarks_active() { return store.active; }
@@ -378,5 +395,5 @@ int32_t path_landmark_estimate(const map_posst &tile)
   return (int32_t)std::min<int64_t>(scaled, ESTIMATE_LIMIT);
 }
 
-int32_t path_landmark_count() { return store.fresh ? store.count : 0; }
-int64_t path_landmark_tiles() { return store.fresh ? store.tiles : 0; }
+int32_t path_landmark_count() { return store.valid ? store.count : 0; }
+int64_t path_landmark_tiles() { return store.valid ? store.tiles : 0; }

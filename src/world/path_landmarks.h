@@ -13,8 +13,9 @@
 // groups are as they were when the distances were made: every change of the
 // groups (relabelling, merges, re-floods, a tile blocked) and every new map
 // makes them stale, and a stale set is simply not used until it is made
-// again. A stale set is remade once the plain searches since the change have
-// done about as much work as making it costs.
+// again. A stale set is made again by the searches themselves, one landmark
+// at a time, each once the searches since the last have done about the work
+// its flood costs; the landmarks made so far are used meanwhile.
 
 #include <cstdint>
 
@@ -34,13 +35,14 @@ void prepare_path_landmarks(worldst &world);
 bool path_landmarks_apply(uint32_t flags, bool leap, bool climb, int32_t node_limit);
 
 // Starts using the distances for a search with the movement flags toward
-// `target` (the search's start): true when they are fresh and `target` is
-// one of their tiles. A stale set is remade here once the plain searches
-// since it went stale have done about as much work as the remaking costs.
+// `target` (the search's start): true when some landmark answers for the
+// map as it is and `target` is one of their tiles. While they are not all
+// made, the next landmark may be made here.
 bool path_landmarks_begin(worldst &world, const map_posst &target, uint32_t flags);
-// Stops using them (the search ended); `expanded` is the tiles it took off
-// the open list, counted toward a remake when the search ran without them.
-void path_landmarks_end(bool used, int32_t expanded);
+// Stops using them (the search ended); `expanded` is the tiles a search that
+// could use them took off the open list, counted toward the next landmark
+// while they are not all made.
+void path_landmarks_end(int32_t expanded);
 
 // While a search uses the distances, the least cost from the tile to the
 // search's target they prove (0 when they prove nothing), else 0.

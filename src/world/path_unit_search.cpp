@@ -173,12 +173,12 @@ int32_t find_unit_path(worldst &world, const map_posst &start, const map_posst &
   // the start when they are fresh.
   // Only the work of searches that could use them counts toward making them.
   const bool eligible = path_landmarks_apply(flags, leap, climb, node_limit);
-  const bool landmarks = eligible && path_landmarks_begin(world, start, flags);
+  if (eligible) path_landmarks_begin(world, start, flags);
   struct landmarks_guardst {
-    bool used, eligible;
+    bool eligible;
     const path_statest &state;
-    ~landmarks_guardst() { path_landmarks_end(used, eligible ? state.node_count : 0); }
-  } landmarks_guard{landmarks, eligible, state};
+    ~landmarks_guardst() { path_landmarks_end(eligible ? state.node_count : 0); }
+  } landmarks_guard{eligible, state};
   path_search_begin(world, start, goal);
   const bool check_to = leap || climb;
   // Walkers and swimmers in shallows change level only by stairs and ramps
