@@ -140,10 +140,21 @@ struct landmark_makerst {
       const uint32_t cost = (uint32_t)(e >> 32);
       const map_posst a = pos_of((uint32_t)e);
       if (at(a) != cost) continue;
+      // The levels around are looked at only where the tile's own type (and
+      // the ground under it) lets a link start: up from a stair going up or
+      // a ramp, down from a stair going down or onto a ramp beside the solid
+      // ground under the tile.
+      const uint16_t type = world.get_tiletype(a.x, a.y, a.z);
+      const bool ramp = is_tiletype_family_e(type);
+      const bool up = ramp || landmark_goes_up(type);
+      const bool down_straight = landmark_goes_down(type);
+      const bool down_ramps = tiletype_is_solid(world.get_tiletype(a.x, a.y, (int16_t)(a.z - 1)));
       for (int32_t dz = -1; dz <= 1; ++dz)
         for (int32_t dx = -1; dx <= 1; ++dx)
           for (int32_t dy = -1; dy <= 1; ++dy) {
             if (!dx && !dy && !dz) continue;
+            if (dz > 0 && !up) continue;
+            if (dz < 0 && !(dx || dy ? down_ramps : down_straight)) continue;
             const map_posst b{(int16_t)(a.x + dx), (int16_t)(a.y + dy), (int16_t)(a.z + dz)};
             if (!node(b.x, b.y, b.z)) continue;
             if (dz > 0 && !links_levels(world, a, b)) continue;
