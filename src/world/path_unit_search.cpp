@@ -170,8 +170,8 @@ int32_t find_unit_path(worldst &world, const map_posst &start, const map_posst &
   if (!search.stands(goal, flags) && !(climb && search.stands(goal, flags | FLIER_FORM))) return 0;
 
   // Walkers of the walk groups take the landmarks' sharper estimate toward
-  // the start when they are fresh.
-  // Only the work of searches that could use them counts toward making them.
+  // the start while some answer for the map; only the work of searches that
+  // could use them counts toward making them.
   const bool eligible = path_landmarks_apply(flags, leap, climb, node_limit);
   if (eligible) path_landmarks_begin(world, start, flags);
   struct landmarks_guardst {
