@@ -1,8 +1,9 @@
 // The path finder's figures: unit path searches between random reachable
 // tiles (median and 95th percentile) on the shared 3 x 3 embark of 150 levels
-// and on a 16 x 16 embark with caverns, the walk-group update after one wall
-// change, the walk-group lookup, and the job assignment pass with 500 units
-// and 2,000 jobs.
+// and on a 16 x 16 embark with caverns (with the landmark distances made and
+// without), the making of those distances, the walk-group update after one
+// wall change, the walk-group lookup, and the job assignment pass with 500
+// units and 2,000 jobs.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include "world/map_access.h"
 #include "world/open_list.h"
 #include "world/path_astar.h"
+#include "world/path_landmarks.h"
 #include "world/standing.h"
 #include "world/walk_groups.h"
 
@@ -109,7 +111,8 @@ std::vector<std::vector<map_posst>> by_group(const std::vector<map_posst> &tiles
 // Searches between random pairs of tiles of one group (a pair's first tile
 // drawn over all tiles, so big groups weigh more); reports the median and the
 // 95th percentile of the single searches in microseconds.
-void run_searches(benchmark::State &state, uint32_t flags, const std::vector<std::vector<map_posst>> &groups)
+void run_searches(benchmark::State &state, uint32_t flags, const std::vector<std::vector<map_posst>> &groups,
+                  bool plain = false)
 {
   uint64_t seed = 99;
   std::vector<int16_t> xs, ys, zs;
@@ -124,6 +127,7 @@ void run_searches(benchmark::State &state, uint32_t flags, const std::vector<std
     const map_posst a = group[pick];
     map_posst b = group[xorshift(seed) % group.size()];
     while (b == a) b = group[xorshift(seed) % group.size()];
+    if (plain) path_landmarks_invalidate();
     const auto start = std::chrono::steady_clock::now();
     find_unit_path(world, a, b, xs, ys, zs, flags, false, 0, false, false);
     times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
@@ -146,13 +150,29 @@ void BM_UnitPathSharedEmbark(benchmark::State &state)
 }
 BENCHMARK(BM_UnitPathSharedEmbark)->Iterations(400);
 
+// Arg 1: the landmark distances are made before the searches, as they are
+// once the map has stood unchanged a while (their making is measured
+// below); arg 0: every search runs with the plain estimate.
 void BM_UnitPathCaverns(benchmark::State &state)
 {
   make_cavern_embark();
   static const std::vector<std::vector<map_posst>> groups = by_group(standable_tiles(WALKER, CAVERN_LEVELS));
-  run_searches(state, WALKER, groups);
+  if (state.range(0)) prepare_path_landmarks(world);
+  else path_landmarks_invalidate();
+  run_searches(state, WALKER, groups, state.range(0) == 0);
+  state.counters["landmarks"] = path_landmark_count();
 }
-BENCHMARK(BM_UnitPathCaverns)->Iterations(400);
+BENCHMARK(BM_UnitPathCaverns)->Arg(1)->Arg(0)->Iterations(400);
+
+// Making the landmark distances of the cavern embark.
+void BM_PathLandmarksCaverns(benchmark::State &state)
+{
+  make_cavern_embark();
+  get_walk_group(world, 0, 0, 0);
+  for (auto _ : state) prepare_path_landmarks(world);
+  state.counters["tiles"] = (double)path_landmark_tiles();
+}
+BENCHMARK(BM_PathLandmarksCaverns)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One wall placed in a passage and taken away again: two local updates.
 void BM_WalkGroupsAfterOneWallChange(benchmark::State &state)

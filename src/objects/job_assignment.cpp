@@ -208,36 +208,40 @@ struct access_builderst {
 // leave everything as it is, so the pass hands out exactly what scoring every
 // worker would.
 struct worker_indexst {
-  // Floats, padded to whole sweeps with workers no posting reaches.
-  std::vector<float> xs, ys, zs, third;
+  // Padded to whole sweeps with workers no posting reaches.
+  std::vector<int32_t> xs, ys, zs, third;
   std::vector<int32_t> mask, picked;
   size_t count = 0;
+
+  // Third-best scores of the padding, so high that nothing beats them; the
+  // ceilings are clamped to the same size, so no difference leaves 32 bits.
+  static constexpr int32_t UNBEATABLE = 1 << 29;
+  // Beyond this the sweep admits without the distance test; the differences
+  // are clamped to it, so two squares summed stay inside 32 bits.
+  static constexpr int32_t FAR = 32767;
 
   explicit worker_indexst(const std::vector<workerst> &workers) : count(workers.size())
   {
     const size_t padded = (count + 3) / 4 * 4;
-    xs.assign(padded, 0.0f);
-    ys.assign(padded, 0.0f);
-    zs.assign(padded, 0.0f);
-    third.assign(padded, 1e12f);
+    xs.assign(padded, 0);
+    ys.assign(padded, 0);
+    zs.assign(padded, 0);
+    third.assign(padded, UNBEATABLE);
     mask.assign(padded, 0);
     for (size_t i = 0; i < count; ++i) {
       xs[i] = workers[i].pos.x;
       ys[i] = workers[i].pos.y;
       zs[i] = workers[i].pos.z;
-      third[i] = 0.0f;
+      third[i] = 0;
     }
+    picked.reserve(count);
   }
 
   // The scoring's distance is the truncated root of the squared distance on
   // the level plus the levels apart, so distance plus third-best score stays
   // below `ceiling` (the best a posting could give apart from the distance)
   // only when the squared distance is below m squared, m the ceiling less the
-  // third best and the levels. The sweep runs in floats and only ever admits
-  // more than that (m some units high, the square a little wide); the exact
-  // test follows for every worker it admits, the scoring after that.
-  static float bound(int64_t ceiling) { return (float)std::max<int64_t>(ceiling, -1) + 64.0f; }
-
+  // third best and the levels.
   static bool may_improve(const workerst &w, const map_posst &r, int64_t ceiling)
   {
     const int64_t dx = w.pos.x - r.x, dy = w.pos.y - r.y;
@@ -245,25 +249,34 @@ struct worker_indexst {
     return m > 0 && dx * dx + dy * dy < m * m;
   }
 
-  // The workers the sweep admits, in their gathering order.
+  // The workers that may improve, in their gathering order: the same test in
+  // whole integers four workers at a time (m beyond FAR admits every worker,
+  // and a difference clamped to FAR already fails every m up to it), so it
+  // admits exactly those `may_improve` admits for the ceiling, and more only
+  // where m is beyond FAR.
   const std::vector<int32_t> &pick(const map_posst &r, int64_t ceiling)
   {
-    using float4 = float __attribute__((vector_size(16)));
     using int4 = int32_t __attribute__((vector_size(16)));
-    const float px = r.x, py = r.y, pz = r.z, top = bound(ceiling);
-    const float4 rx = {px, px, px, px}, ry = {py, py, py, py}, rz = {pz, pz, pz, pz};
-    const float4 tops = {top, top, top, top}, zero = {0, 0, 0, 0}, widen = {1.0001f, 1.0001f, 1.0001f, 1.0001f};
-    for (size_t i = 0; i < mask.size(); i += 4) {
-      float4 x, y, z, t;
+    const int32_t top = (int32_t)std::clamp<int64_t>(ceiling, -UNBEATABLE, UNBEATABLE);
+    const int4 rx = {r.x, r.x, r.x, r.x}, ry = {r.y, r.y, r.y, r.y}, rz = {r.z, r.z, r.z, r.z};
+    const int4 tops = {top, top, top, top}, zero = {0, 0, 0, 0}, far = {FAR, FAR, FAR, FAR};
+    const int4 reach = far, reach_neg = -far;
+    for (size_t i = 0; i < xs.size(); i += 4) {
+      int4 x, y, z, t;
       std::memcpy(&x, &xs[i], sizeof x);
       std::memcpy(&y, &ys[i], sizeof y);
       std::memcpy(&z, &zs[i], sizeof z);
       std::memcpy(&t, &third[i], sizeof t);
-      const float4 dx = x - rx, dy = y - ry, dz = z - rz;
-      const float4 m = tops - t - (dz < zero ? -dz : dz);
-      const int4 in = (m > zero) & (dx * dx + dy * dy < m * m * widen);
+      int4 dx = x - rx, dy = y - ry, dz = z - rz;
+      dx = dx > reach ? reach : dx < reach_neg ? reach_neg : dx;
+      dy = dy > reach ? reach : dy < reach_neg ? reach_neg : dy;
+      const int4 m = tops - t - (dz < zero ? -dz : dz);
+      const int4 mc = m > far ? far : m;
+      const int4 in = (m > zero) & ((m > far) | (dx * dx + dy * dy < mc * mc));
       std::memcpy(&mask[i], &in, sizeof in);
     }
+    // Without branches: each worker is written, the count moves past the
+    // admitted ones.
     picked.resize(count);
     size_t n = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -274,7 +287,7 @@ struct worker_indexst {
     return picked;
   }
 
-  void note_offer(size_t worker, const workerst &w) { third[worker] = (float)w.best[2].score; }
+  void note_offer(size_t worker, const workerst &w) { third[worker] = w.best[2].score; }
 };
 
 // Whether an application of the score would enter the worker's three best.

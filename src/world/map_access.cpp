@@ -8,6 +8,7 @@
 #include "history/entity.h"
 #include "world/loaded_feature_list.h"
 #include "world/map_block.h"
+#include "world/path_landmarks.h"
 #include "world/pooled_stores.h"
 #include "world/square_grass_lists.h"
 #include "world/support_columns.h"
@@ -213,6 +214,7 @@ map_blockst *ensure_map_block(worldst &world, int16_t x, int16_t y, int16_t z)
 
 void free_local_map(worldst &world)
 {
+  path_landmarks_invalidate();
   for (map_blockst *block : world.map_blocks) {
     block->release_contents();
     map_block_pool_release_slot((uint64_t)block->pool_slot);

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 
 #include "keepstead/plotinfo.h"
 #include "world/environment.h"
 #include "world/map_block.h"
 #include "world/open_list.h"
 #include "world/passability.h"
+#include "world/path_landmarks.h"
 #include "world/standing.h"
 #include "world/tiletype.h"
 #include "world/world.h"
@@ -175,15 +177,24 @@ int32_t get_path_step_cost(const worldst &world, const map_posst &from, const ma
   return cost * plotinfo.path_cost[COST_SLOT[traffic]];
 }
 
+int32_t least_traffic_cost()
+{
+  return *std::min_element(std::begin(plotinfo.path_cost), std::end(plotinfo.path_cost));
+}
+
 int32_t path_estimate(const map_posst &a, const map_posst &b)
 {
-  // A diagonal step (362) covers two or three axes at once, so no route is
-  // cheaper than 256 per tile of the longest axis plus 106 per tile of the
-  // middle one; the bound stays below every real cost and keeps the search
-  // from widening across open floors.
+  // A step costs 362 only when it moves along both x and y, and 256
+  // otherwise, whether or not it also changes level; so a route of n steps
+  // over the longest axis difference m covers every level change for free
+  // up to n, and each step beyond the m a route needs takes the saving of a
+  // diagonal. The least any route can cost is 256 per tile of m plus 106 per
+  // tile of (dx + dy - m) when that is positive, m the largest of the three
+  // differences: with a level difference the largest, a step along one of x
+  // and y and a level at once costs 256, so no diagonal price is owed for it.
   const int32_t dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y), dz = std::abs(a.z - b.z);
-  const int32_t largest = std::max({dx, dy, dz}), smallest = std::min({dx, dy, dz});
-  return 256 * largest + 106 * (dx + dy + dz - largest - smallest);
+  const int32_t largest = std::max({dx, dy, dz});
+  return 256 * largest + 106 * std::max(0, dx + dy - largest);
 }
 
 bool relax_path_step(worldst &world, const map_posst &neighbour, const map_posst &current, uint32_t flags,
@@ -210,7 +221,8 @@ bool relax_path_step_cost(worldst &world, const map_posst &neighbour, const map_
   // passed over when it comes off (the tile is closed by then).
   if (mark >= generation && stored >= world.tile_stamp_generation && stored <= cost) return false;
   if (block) block->flood_stamp[t.x & 15][t.y & 15] = (uint32_t)cost;
-  const int32_t h = path_estimate(t, state.start);
+  const int32_t h = path_landmarks_active() ? std::max(path_estimate(t, state.start), path_landmark_estimate(t))
+                                            : path_estimate(t, state.start);
   open_list_push(state.open_list(), t.x, t.y, t.z, cost + h, h);
   const int32_t code = path_step_code(current.x - t.x, current.y - t.y, current.z - t.z);
   if (code >= 0 && block) block->path_mark[t.x & 15][t.y & 15] = (uint16_t)(generation + code);

@@ -66,9 +66,15 @@ bool can_hold_tile(const worldst &world, const map_posst &at, const map_posst &h
 // the traffic cost of `to` when the flags count traffic.
 int32_t get_path_step_cost(const worldst &world, const map_posst &from, const map_posst &to, uint32_t flags,
                            bool leap, bool double_level);
+// The least factor the traffic costs put on a step (the cheapest of the four
+// kinds' costs); a route with traffic counted costs at least that many times
+// its plain price.
+int32_t least_traffic_cost();
 
-// The search's estimate between two tiles: 256 x the largest axis difference
-// plus 106 x the middle one, never above the cheapest route's cost.
+// The search's estimate between two tiles: the least any route costs over open
+// ground, 256 x the largest axis difference m plus 106 x (dx + dy - m) where
+// that is positive (a step along one of x and y that also changes level
+// costs 256).
 int32_t path_estimate(const map_posst &a, const map_posst &b);
 
 // Prices `neighbour` reached from the expanded `current`. When that is

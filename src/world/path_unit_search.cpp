@@ -9,7 +9,9 @@
 #include "world/map_block.h"
 #include "world/open_list.h"
 #include "world/path_astar.h"
+#include "world/path_landmarks.h"
 #include "world/path_moves.h"
+#include "world/tiletype.h"
 #include "world/standing.h"
 #include "world/tile_flags.h"
 #include "world/world.h"
@@ -19,6 +21,24 @@ namespace {
 // Flags with flying added: asks whether a move would be possible through
 // the air.
 constexpr uint32_t FLIER_FORM = 0x800800;
+
+bool unit_search_goes_up(uint16_t t) { return tiletype_is_up_stair(t) || tiletype_is_up_down_stair(t); }
+bool unit_search_goes_down(uint16_t t) { return tiletype_is_down_stair(t) || tiletype_is_up_down_stair(t); }
+
+// For a creature that changes level only by stairs and ramps, whether a
+// step between the tile t one level off and u can pass at all, from the two
+// tiles' types alone: up into u needs a stair going up under u's stair
+// going down, or a ramp at t; down into u needs u's stair going up under
+// t's going down, or u a ramp. The move test says the same and more.
+bool stairs_or_ramps_may_link(const worldst &world, const map_posst &t, const map_posst &u, uint16_t u_type)
+{
+  const bool straight = t.x == u.x && t.y == u.y;
+  if (t.z < u.z) {
+    if (straight) return unit_search_goes_down(u_type);
+    return is_tiletype_family_e(world.get_tiletype(t.x, t.y, t.z));
+  }
+  return straight ? unit_search_goes_up(u_type) : is_tiletype_family_e(u_type);
+}
 
 map_posst at_offset(const map_posst &p, int32_t dx, int32_t dy, int32_t dz)
 {
@@ -149,8 +169,21 @@ int32_t find_unit_path(worldst &world, const map_posst &start, const map_posst &
   state.stand_flags = flags;
   if (!search.stands(goal, flags) && !(climb && search.stands(goal, flags | FLIER_FORM))) return 0;
 
+  // Walkers of the walk groups take the landmarks' sharper estimate toward
+  // the start while some answer for the map; only the work of searches that
+  // could use them counts toward making them.
+  const bool eligible = path_landmarks_apply(flags, leap, climb, node_limit);
+  if (eligible) path_landmarks_begin(world, start, flags);
+  struct landmarks_guardst {
+    bool eligible;
+    const path_statest &state;
+    ~landmarks_guardst() { path_landmarks_end(eligible ? state.node_count : 0); }
+  } landmarks_guard{eligible, state};
   path_search_begin(world, start, goal);
   const bool check_to = leap || climb;
+  // Walkers and swimmers in shallows change level only by stairs and ramps
+  // (climbers may hold on where they cannot walk).
+  const bool stairs_only = !(flags & (MOVE_LEVEL_CHANGING | MOVE_ANYWHERE)) && !climb;
   int32_t taken = 0;
   map_posst u;
   bool reached = false;
@@ -162,10 +195,16 @@ int32_t find_unit_path(worldst &world, const map_posst &start, const map_posst &
     }
     int32_t s[3];
     path_random_signs(s);
+    const uint16_t u_type = world.get_tiletype(u.x, u.y, u.z);
     for (int32_t ix : {s[0], 0, -s[0]})
       for (int32_t iy : {s[1], 0, -s[1]})
-        for (int32_t iz : {s[2], 0, -s[2]})
-          if (ix || iy || iz) search.neighbour(u, at_offset(u, ix, iy, iz), check_to);
+        for (int32_t iz : {s[2], 0, -s[2]}) {
+          if (!ix && !iy && !iz) continue;
+          const map_posst t = at_offset(u, ix, iy, iz);
+          // Most tiles on the levels around are passed over by their types.
+          if (iz && stairs_only && !stairs_or_ramps_may_link(world, t, u, u_type)) continue;
+          search.neighbour(u, t, check_to);
+        }
     if (leap) search.leaps(u);
   }
   if (reached) path_read_route(world, xs, ys, zs, false, true);

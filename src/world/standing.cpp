@@ -33,19 +33,22 @@ int32_t liquid_depth_at(const worldst &world, int16_t x, int16_t y, int16_t z)
   return b ? (int32_t)(b->designation[x & 15][y & 15] & DESIG_LIQUID_DEPTH) : 0;
 }
 
-uint32_t liquid_state_of(worldst &world, const map_blockst &b, int16_t x, int16_t y, int16_t z)
+// With `covered_asked` off the covered bits are left out: a mover that may
+// be in covered liquid has the building and passability tests above the
+// tile spared.
+uint32_t liquid_state_of(worldst &world, const map_blockst &b, int16_t x, int16_t y, int16_t z,
+                         bool covered_asked = true)
 {
   const uint32_t d = b.designation[x & 15][y & 15];
   const int32_t depth = (int32_t)(d & DESIG_LIQUID_DEPTH);
   if (depth == 0) return 0;
   const bool magma = (d & DESIG_MAGMA) != 0;
   uint32_t state = magma ? LIQUID_STATE_MAGMA : LIQUID_STATE_WATER;
-  int32_t effective = depth;
-  if (liquid_depth_at(world, x, y, (int16_t)(z - 1)) == 7 &&
-      b.tile_blocked_by_building(x & 15, y & 15, false, false, false, false, 0))
-    effective += 7;
-  if (effective >= 7) state |= magma ? LIQUID_STATE_DEEP_MAGMA : LIQUID_STATE_DEEP_WATER;
-  if (depth == 7) {
+  // Full liquid is deep whatever lies below it.
+  const bool deep = depth >= 7 || (liquid_depth_at(world, x, y, (int16_t)(z - 1)) == 7 &&
+                                   b.tile_blocked_by_building(x & 15, y & 15, false, false, false, false, 0));
+  if (deep) state |= magma ? LIQUID_STATE_DEEP_MAGMA : LIQUID_STATE_DEEP_WATER;
+  if (depth == 7 && covered_asked) {
     map_blockst *above = world.get_map_block(x, y, (int16_t)(z + 1));
     const bool covered =
         (above && !(above->tile_blocked_by_building(x & 15, y & 15, false, false, false, false, 0) &&
@@ -135,7 +138,11 @@ bool can_stand_at(worldst &world, int16_t x, int16_t y, int16_t z, bool for_move
     floor_forced = true;
   const bool floor = floor_forced || tiletype_is_floor(t);
 
-  const uint32_t liquid = (d & DESIG_LIQUID_DEPTH) ? liquid_state_of(world, *b, x, y, z) : 0;
+  // The covered bits only matter to a mover tested for liquids that may not
+  // be in covered liquid of the tile's kind.
+  const bool covered_asked = !(flags & MOVE_SKIP_LIQUID_TESTS) &&
+                             !(flags & ((d & DESIG_MAGMA) ? MOVE_IN_COVERED_MAGMA : MOVE_IN_COVERED_WATER));
+  const uint32_t liquid = (d & DESIG_LIQUID_DEPTH) ? liquid_state_of(world, *b, x, y, z, covered_asked) : 0;
   const bool deep_water = liquid & LIQUID_STATE_DEEP_WATER, deep_magma = liquid & LIQUID_STATE_DEEP_MAGMA;
   if (!((floor && (flags & MOVE_FLOOR_SKIPS_WALK_GROUP)) || (flags & MOVE_SKIP_WALK_GROUP)) &&
       get_walk_group(world, x, y, z) == 0)

@@ -3,6 +3,7 @@
 #include "core/errorlog.h"
 #include "world/map_block.h"
 #include "world/open_list.h"
+#include "world/path_landmarks.h"
 #include "world/path_moves.h"
 #include "world/tile_flags.h"
 #include "world/tiletype.h"
@@ -102,6 +103,7 @@ void flood_group(worldst &world, const map_posst &seed, uint32_t label, int firs
 
 void rebuild_walk_groups(worldst &world)
 {
+  path_landmarks_invalidate();
   int32_t &next_group = world.path_state.next_walk_group;
   next_group = 1;
   world.walk_groups_dirty = false;
@@ -127,6 +129,7 @@ void rebuild_walk_groups(worldst &world)
 void update_walk_group_at(worldst &world, int16_t x, int16_t y, int16_t z, bool force_new_group)
 {
   if (world.walk_groups_dirty) return;
+  path_landmarks_invalidate();
   uint32_t *slot = group_slot(world, x, y, z);
   if (!slot) return;
   const map_posst here{x, y, z};
@@ -156,6 +159,7 @@ void update_walk_groups_in_box(worldst &world, int16_t x1, int16_t x2, int16_t y
                                int16_t z2)
 {
   if (x2 < x1) return;
+  path_landmarks_invalidate();
   const uint32_t limit = (uint32_t)world.path_state.next_walk_group;
   for (int32_t x = x1; x <= x2; ++x)
     for (int32_t y = y1; y <= y2; ++y)
@@ -241,6 +245,7 @@ void walk_groups_on_tile_blocked(worldst &world, int16_t x, int16_t y, int16_t z
   if (world.walk_groups_dirty) return;
   uint32_t *slot = group_slot(world, x, y, z);
   if (!slot) return;
+  path_landmarks_invalidate();
   *slot = 0;
   if (loss_keeps_neighbours_joined(world, x, y, z)) return;
   regroup_around_tile(world, x, y, z);
@@ -272,5 +277,8 @@ uint32_t get_walk_group(worldst &world, int16_t x, int16_t y, int16_t z)
 
 void set_walk_group(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t value)
 {
-  if (uint32_t *g = group_slot(world, x, y, z)) *g = value;
+  if (uint32_t *g = group_slot(world, x, y, z)) {
+    path_landmarks_invalidate();
+    *g = value;
+  }
 }

@@ -2,7 +2,9 @@
 // unit path search, the track routes, lines and sight, and the walk groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <queue>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "world/open_list.h"
 #include "world/path_astar.h"
 #include "world/path_invader.h"
+#include "world/path_landmarks.h"
 #include "world/path_moves.h"
 #include "world/path_reach.h"
 #include "world/path_search.h"
@@ -30,6 +33,14 @@ constexpr uint16_t RAMP = 233;
 constexpr uint16_t UP_STAIR = 4, DOWN_STAIR = 5;
 constexpr uint16_t TRACK_NS = 519, TRACK_EW = 524, TRACK_END_S = 516, TRACK_CORNER_SE = 522;
 constexpr uint32_t WALKER = 0x101000;
+
+uint64_t xorshift_next(uint64_t &seed)
+{
+  seed ^= seed << 13;
+  seed ^= seed >> 7;
+  seed ^= seed << 17;
+  return seed;
+}
 
 struct path_map : local_map_test {
   std::vector<int16_t> xs, ys, zs;
@@ -55,6 +66,19 @@ struct path_map : local_map_test {
     const uint32_t d = get_tile_designation(world, a.x, a.y, a.z);
     return can_move_between_tiles(world, a, b, flags, true, true, world.get_tiletype(a.x, a.y, a.z), d & DESIG_MAGMA,
                                   (int32_t)(d & DESIG_LIQUID_DEPTH));
+  }
+  // A walled, stair-joined map of three levels of 32 x 32 tiles.
+  static void make_walled_stair_map(uint64_t &seed)
+  {
+    free_local_map(world);
+    make_map(2, 2, 3, FLOOR);
+    for (int16_t z = 0; z < 3; ++z)
+      for (int16_t x = 0; x < 32; ++x)
+        for (int16_t y = 0; y < 32; ++y)
+          if (xorshift_next(seed) % 4 == 0) set_tile(x, y, z, WALL);
+    for (int16_t z = 0; z < 3; ++z)
+      for (auto [x, y] : {std::pair<int16_t, int16_t>{5, 5}, {26, 9}, {14, 27}}) set_tile(x, y, z, 6);
+    world.walk_groups_dirty = true;
   }
   int32_t unit_path(map_posst a, map_posst b, uint32_t flags = WALKER, int32_t limit = 0)
   {
@@ -209,31 +233,19 @@ TEST_F(path_map, StairsCarryTheRouteUpALevel)
   EXPECT_TRUE(climbed);
 }
 
-// The unit search's routes cost what the cheapest route costs: a plain
-// search over every tile (each step a walker may take, priced as the search
-// prices it) on a walled, stair-joined map of three levels, between random
-// pairs of tiles.
-TEST_F(path_map, UnitRoutesCostWhatTheCheapestRouteCosts)
+// The unit search's routes cost what the cheapest route costs, as a plain
+// search over every tile of the 32 x 32 x 3 map finds it (each step the
+// mover may take, priced as the search prices it), between random pairs of
+// standable tiles. `before_each` runs before every search.
+struct cheapest_routesst {
+  int routes = 0, levels_crossed = 0;
+};
+template <class Before>
+cheapest_routesst expect_cheapest_routes(path_map &t, uint64_t &seed, uint32_t flags, int pairs, Before before_each)
 {
-  free_local_map(world);
-  make_map(2, 2, 3, FLOOR);
-  uint64_t seed = 2024;
-  auto next = [&seed]() {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
-  for (int16_t z = 0; z < 3; ++z)
-    for (int16_t x = 0; x < 32; ++x)
-      for (int16_t y = 0; y < 32; ++y)
-        if (next() % 4 == 0) set_tile(x, y, z, WALL);
-  for (int16_t z = 0; z < 3; ++z)
-    for (auto [x, y] : {std::pair<int16_t, int16_t>{5, 5}, {26, 9}, {14, 27}}) set_tile(x, y, z, 6);
-  world.walk_groups_dirty = true;
   const int32_t size = 32 * 32 * 3;
   auto index = [](const map_posst &p) { return (p.z * 32 + p.y) * 32 + p.x; };
-  auto stands = [&](const map_posst &p) { return can_stand_at(world, p.x, p.y, p.z, true, WALKER); };
+  auto stands = [&](const map_posst &p) { return can_stand_at(world, p.x, p.y, p.z, true, flags); };
   // The cheapest cost of every tile from `start`, -1 where none reaches.
   auto cheapest = [&](const map_posst &start) {
     std::vector<int64_t> cost((size_t)size, -1);
@@ -253,10 +265,10 @@ TEST_F(path_map, UnitRoutesCostWhatTheCheapestRouteCosts)
             const map_posst b{(int16_t)(a.x + dx), (int16_t)(a.y + dy), (int16_t)(a.z + dz)};
             if ((!dx && !dy && !dz) || b.x < 0 || b.y < 0 || b.z < 0 || b.x >= 32 || b.y >= 32 || b.z >= 3) continue;
             const uint32_t d = get_tile_designation(world, a.x, a.y, a.z);
-            if (!can_move_between_tiles(world, a, b, WALKER, false, false, world.get_tiletype(a.x, a.y, a.z),
+            if (!can_move_between_tiles(world, a, b, flags, false, false, world.get_tiletype(a.x, a.y, a.z),
                                         d & DESIG_MAGMA, (int32_t)(d & DESIG_LIQUID_DEPTH)))
               continue;
-            const int64_t nc = c + get_path_step_cost(world, b, a, WALKER, false, false);
+            const int64_t nc = c + get_path_step_cost(world, b, a, flags, false, false);
             int64_t &known = cost[(size_t)index(b)];
             if (known < 0 || nc < known) {
               known = nc;
@@ -271,31 +283,159 @@ TEST_F(path_map, UnitRoutesCostWhatTheCheapestRouteCosts)
     const map_posst p{(int16_t)(i % 32), (int16_t)(i / 32 % 32), (int16_t)(i / 1024)};
     if (stands(p)) standing.push_back(p);
   }
-  ASSERT_GT(standing.size(), 1000u);
-  int routes = 0, levels_crossed = 0;
-  for (int pair = 0; pair < 60; ++pair) {
-    const map_posst a = standing[next() % standing.size()], b = standing[next() % standing.size()];
+  cheapest_routesst out;
+  EXPECT_GT(standing.size(), 500u);
+  if (standing.size() < 2) return out;
+  for (int pair = 0; pair < pairs; ++pair) {
+    const map_posst a = standing[xorshift_next(seed) % standing.size()],
+                    b = standing[xorshift_next(seed) % standing.size()];
     if (a == b) continue;
     const int64_t best = cheapest(a)[(size_t)index(b)];
-    ASSERT_EQ(unit_path(a, b), 0);
+    before_each();
+    EXPECT_EQ(t.unit_path(a, b, flags), 0);
     if (best < 0) {
-      EXPECT_TRUE(xs.empty()) << "a route where none exists, pair " << pair;
+      EXPECT_TRUE(t.xs.empty()) << "a route where none exists, pair " << pair;
       continue;
     }
-    ASSERT_FALSE(xs.empty()) << "no route, pair " << pair;
+    EXPECT_FALSE(t.xs.empty()) << "no route, pair " << pair;
+    if (t.xs.empty()) continue;
     int64_t cost = 0;
     map_posst at = a;
-    for (const map_posst &p : route()) {
-      cost += get_path_step_cost(world, p, at, WALKER, false, false);
+    for (const map_posst &p : t.route()) {
+      cost += get_path_step_cost(world, p, at, flags, false, false);
       at = p;
     }
     EXPECT_EQ(at, b);
     EXPECT_EQ(cost, best) << "pair " << pair;
-    ++routes;
-    levels_crossed += a.z != b.z;
+    ++out.routes;
+    out.levels_crossed += a.z != b.z;
   }
-  EXPECT_GT(routes, 20);
-  EXPECT_GT(levels_crossed, 5);
+  return out;
+}
+
+// With the plain estimate (the landmarks stale before every search), with the
+// landmark distances made first, and again after a change that opens a
+// shorter way (which leaves them stale until they are made again).
+TEST_F(path_map, UnitRoutesCostWhatTheCheapestRouteCosts)
+{
+  uint64_t seed = 2024;
+  make_walled_stair_map(seed);
+  const cheapest_routesst plain = expect_cheapest_routes(*this, seed, WALKER, 60, [] { path_landmarks_invalidate(); });
+  EXPECT_GT(plain.routes, 20);
+  EXPECT_GT(plain.levels_crossed, 5);
+
+  prepare_path_landmarks(world);
+  ASSERT_GT(path_landmark_count(), 0);
+  const cheapest_routesst marked = expect_cheapest_routes(*this, seed, WALKER, 60, [] {
+    ASSERT_GT(path_landmark_count(), 0);
+  });
+  EXPECT_GT(marked.routes, 20);
+  EXPECT_GT(marked.levels_crossed, 5);
+
+  // A fourth stair shaft: the distances made without it go stale.
+  for (int16_t z = 0; z < 3; ++z) set_tile(20, 20, z, 6);
+  world.walk_groups_dirty = true;
+  get_walk_group(world, 0, 0, 0);
+  EXPECT_EQ(path_landmark_count(), 0);
+  expect_cheapest_routes(*this, seed, WALKER, 30, [] {});
+  prepare_path_landmarks(world);
+  expect_cheapest_routes(*this, seed, WALKER, 30, [] {});
+
+  // Stale distances are made again by the searches themselves once the plain
+  // searches since the change have done about as much work as the making;
+  // searches that cannot use them (swimmers, bounded repairs) do not count.
+  path_landmarks_invalidate();
+  for (int i = 0; i < 200; ++i) {
+    unit_path({1, 1, 0}, {30, 30, 2}, WALKER | 0x2000);
+    unit_path({1, 1, 0}, {30, 30, 2}, WALKER, 400);
+  }
+  EXPECT_EQ(path_landmark_count(), 0);
+  int searches = 0;
+  while (path_landmark_count() == 0 && searches < 500) {
+    unit_path({(int16_t)(xorshift_next(seed) % 32), (int16_t)(xorshift_next(seed) % 32), 0},
+              {(int16_t)(xorshift_next(seed) % 32), (int16_t)(xorshift_next(seed) % 32), 2});
+    ++searches;
+  }
+  EXPECT_GT(path_landmark_count(), 0);
+  EXPECT_GT(searches, 1);
+  path_landmarks_invalidate();
+}
+
+// Ramps change level diagonally; traffic prices the steps by the tile left:
+// the routes still cost the least any route costs, with and without the
+// landmark distances.
+TEST_F(path_map, RampAndTrafficRoutesCostWhatTheCheapestRouteCosts)
+{
+  uint64_t seed = 77;
+  make_walled_stair_map(seed);
+  // Ramps against walls on the two lower levels, with open space over them
+  // and the wall's top walkable above.
+  for (int16_t z = 0; z < 2; ++z)
+    for (int16_t x = 1; x < 31; ++x)
+      for (int16_t y = 1; y < 31; ++y)
+        if (world.get_tiletype(x, y, z) == FLOOR && world.get_tiletype((int16_t)(x + 1), y, z) == WALL &&
+            xorshift_next(seed) % 3 == 0) {
+          set_tile(x, y, z, RAMP);
+          set_tile(x, y, (int16_t)(z + 1), TILETYPE_RAMP_TOP);
+          set_tile((int16_t)(x + 1), y, (int16_t)(z + 1), FLOOR);
+        }
+  // Traffic kinds scattered over the floors.
+  for (int16_t z = 0; z < 3; ++z)
+    for (int16_t x = 0; x < 32; ++x)
+      for (int16_t y = 0; y < 32; ++y)
+        if (map_blockst *b = world.get_map_block(x, y, z))
+          b->designation[x & 15][y & 15] |= (uint32_t)(xorshift_next(seed) % 4) << 24;
+  world.walk_groups_dirty = true;
+  const int32_t saved[4] = {plotinfo.path_cost[0], plotinfo.path_cost[1], plotinfo.path_cost[2], plotinfo.path_cost[3]};
+  const int32_t costs[4] = {1, 2, 5, 25};
+  std::copy(costs, costs + 4, plotinfo.path_cost);
+  constexpr uint32_t TRAFFIC_WALKER = WALKER | MOVE_COUNTS_TRAFFIC;
+  for (const uint32_t flags : {WALKER, TRAFFIC_WALKER}) {
+    const cheapest_routesst plain = expect_cheapest_routes(*this, seed, flags, 40, [] { path_landmarks_invalidate(); });
+    EXPECT_GT(plain.levels_crossed, 3);
+    prepare_path_landmarks(world);
+    expect_cheapest_routes(*this, seed, flags, 40, [] {});
+  }
+  std::copy(saved, saved + 4, plotinfo.path_cost);
+  path_landmarks_invalidate();
+}
+
+// The search estimate is the least any route can cost over open ground: the
+// cheapest cost by the step prices alone over an empty grid, for every offset
+// up to four tiles on each axis.
+TEST(path_estimate, IsTheCheapestCostOverOpenGround)
+{
+  constexpr int N = 9, C = 4;  // offsets -4..4
+  auto at = [](int x, int y, int z) { return ((x + C) * N + (y + C)) * N + (z + C); };
+  std::vector<int64_t> cost((size_t)(N * N * N), -1);
+  using entry = std::pair<int64_t, int32_t>;
+  std::priority_queue<entry, std::vector<entry>, std::greater<entry>> open;
+  cost[(size_t)at(0, 0, 0)] = 0;
+  open.push({0, at(0, 0, 0)});
+  while (!open.empty()) {
+    const auto [c, i] = open.top();
+    open.pop();
+    if (c != cost[(size_t)i]) continue;
+    const int x = i / (N * N) - C, y = i / N % N - C, z = i % N - C;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz) {
+          const int nx = x + dx, ny = y + dy, nz = z + dz;
+          if ((!dx && !dy && !dz) || std::abs(nx) > C || std::abs(ny) > C || std::abs(nz) > C) continue;
+          const int64_t nc = c + get_path_step_cost(world, {(int16_t)x, (int16_t)y, (int16_t)z},
+                                                    {(int16_t)nx, (int16_t)ny, (int16_t)nz}, 0, false, false);
+          int64_t &known = cost[(size_t)at(nx, ny, nz)];
+          if (known < 0 || nc < known) {
+            known = nc;
+            open.push({nc, at(nx, ny, nz)});
+          }
+        }
+  }
+  for (int x = -C; x <= C; ++x)
+    for (int y = -C; y <= C; ++y)
+      for (int z = -C; z <= C; ++z)
+        EXPECT_EQ(path_estimate({0, 0, 0}, {(int16_t)x, (int16_t)y, (int16_t)z}), cost[(size_t)at(x, y, z)])
+            << x << ", " << y << ", " << z;
 }
 
 TEST_F(path_map, TrackRoutesFollowTheirPieces)
