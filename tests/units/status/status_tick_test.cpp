@@ -562,3 +562,65 @@ TEST_F(status_tick, NowAndThenAUnitTakesNoteOfTheCreaturesItCarries)
     for (unit_inventory_itemst *e : u.inventory) delete e;
     u.inventory.clear();
 }
+
+TEST_F(status_tick, AReanimatedBodysWatchCountRunsDown)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.undead_info = new unit_undead_infost();
+    u.undead_info->watch_counter = 2;
+    u.status_tick();
+    EXPECT_EQ(u.undead_info->watch_counter, 1);
+    u.status_tick();
+    u.status_tick();
+    EXPECT_EQ(u.undead_info->watch_counter, 0);
+}
+
+TEST_F(status_tick, ALivingWatcherRenewsAReanimatedBodyAndTheDeadDoNot)
+{
+    unitst &body = make_unit(1, 2, 2);
+    unitst &living = make_unit(2, 3, 3);
+    unitst &other_dead = make_unit(3, 4, 4);
+    body.undead_info = new unit_undead_infost();
+    other_dead.undead_info = new unit_undead_infost();
+    refresh_seen_reanimated(body, other_dead);
+    EXPECT_EQ(body.undead_info->watch_counter, 0);
+    refresh_seen_reanimated(body, living);
+    EXPECT_EQ(body.undead_info->watch_counter, 100);
+    refresh_seen_reanimated(living, body);  // the living have no count to renew
+    EXPECT_EQ(living.undead_info, nullptr);
+}
+
+TEST_F(status_tick, TheWaitsOfInteractionPowersRunDown)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.learned_interactions.add(7);
+    u.learned_interactions.add(9);
+    u.learned_interactions.values = {3, 0};
+    u.learned_interactions.more_a = {0, 1};
+    u.learned_interactions.more_b = {1, 5};
+    u.status_tick();
+    EXPECT_EQ(u.learned_interactions.values, (std::vector<int32_t>{2, 0}));
+    EXPECT_EQ(u.learned_interactions.more_b, (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(u.learned_interactions.more_a, (std::vector<int32_t>{0, 1}));  // the indexes stay
+}
+
+TEST_F(status_tick, TheBodyGrowsWithItsAgeAFewTimesADay)
+{
+    creature.caste().body_size = {1000, 5000};
+    creature.caste().body_size_day = {0, 672};
+    const int32_t saved_year = year, saved_tick = season_count;
+    year = 10;
+    season_count = 6000;
+    precise_phase = 0;
+    unitst &u = make_unit(1, 2, 2);
+    u.birth_year = 9;
+    u.birth_time = 6000 - 1220;  // 20 ticks into its day: not a growing time
+    u.status_tick();
+    EXPECT_EQ(u.size, 0);
+    u.birth_time = 6000 - 1205;  // 5 ticks into its day: it grows
+    u.status_tick();
+    EXPECT_GT(u.size, 1000);
+    EXPECT_LT(u.size, 5000);
+    year = saved_year;
+    season_count = saved_tick;
+}
