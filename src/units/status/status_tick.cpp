@@ -96,10 +96,13 @@ void react_to_carried_items(unitst &u)
             give_thought(u, THOUGHT_CARRIED_CREATURE, -1, 100);
 }
 
+// The unit goes down where it stands; in adventure play it leaves the marks
+// of its fall.
 void knock_over(unitst &u)
 {
     u.remove_occupancy();
     u.knock_down();
+    if (gamemode == GAMEMODE_ADVENTURE) u.leave_tracks(u.pos.x, u.pos.y, u.pos.z, true, -1);
 }
 
 // Item links (a vehicle ridden or hung on to) end once the item is no longer

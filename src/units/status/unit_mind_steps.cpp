@@ -231,12 +231,17 @@ bool gives_in(unitst &u, emotion_entryst &e)
     return (e.flags & 1u) != 0;
 }
 
+// An opponent in reach that is seen, or an enemy still in mind.
+bool faces_threat(const unitst &u, const unit_situationst &situation)
+{
+    return (situation.flags & SITUATION_HAS_OPPONENT) &&
+           ((situation.target && (situation.flags & SITUATION_TARGET_SEEN)) || u.enemy_memory.x != -30000);
+}
+
 // Facing a threat the afraid unit stands down when it can plead, else fights.
 int32_t fear_behaviour(const unitst &u, const unit_situationst &situation, int32_t otherwise)
 {
-    const bool threat = (situation.flags & SITUATION_HAS_OPPONENT) && situation.target &&
-                        (situation.flags & SITUATION_TARGET_SEEN);
-    if (!threat) return otherwise;
+    if (!faces_threat(u, situation)) return otherwise;
     const bool pleads = (situation.flags & SITUATION_OPPONENT_CAN_STEP) && situation.target_level != 6 &&
                         !u.undead_info && u.can_speak() && u.can_learn();
     return pleads ? BEHAVIOUR_STAND_DOWN : BEHAVIOUR_ENGAGE;
@@ -248,7 +253,7 @@ void start_deadly_conflicts(unitst &u, const unit_situationst &situation, bool p
         unitst *x = situation.seen_units[i];
         if (!x) continue;
         if (people_only) {
-            if (x->undead_info || !x->can_learn() || x->has_caste_flag(CASTE_RAW_FLAG_NOFEAR)) continue;
+            if (x->undead_info || !x->can_learn() || !x->can_be_scared()) continue;
         } else if (x->has_caste_flag(CASTE_RAW_FLAG_LARGE_PREDATOR)) {
             continue;
         }
@@ -309,10 +314,7 @@ void unitst::advance_emotional_state(unit_situationst &situation)
     for (int32_t i = 0; i < std::min<int32_t>(situation.seen_count, SITUATION_MAX_SEEN); ++i)
         if (unitst *x = situation.seen_units[i]) refresh_seen_reanimated(*x, *this);
     take_sides_in_seen_fights(*this, situation);
-    const bool threat = (situation.flags & SITUATION_HAS_OPPONENT) &&
-                        ((situation.target && (situation.flags & SITUATION_TARGET_SEEN)) ||
-                         enemy_memory.x != -30000);
-    if (threat) {
+    if (faces_threat(*this, situation)) {
         check_combat_rage(*this, situation);
         if (soldier_mood_timer == 0 && soldier_mood == -1 && random_below(50) == 0)
             try_martial_trance(*this, situation.seen_units, situation.seen_count, false);

@@ -21,6 +21,7 @@
 #include "units/personality.h"
 #include "units/unit_soul.h"
 #include "units/vehicle.h"
+#include "world/block_square_events.h"
 #include "world/calendar.h"
 
 namespace {
@@ -623,4 +624,20 @@ TEST_F(status_tick, TheBodyGrowsWithItsAgeAFewTimesADay)
     EXPECT_LT(u.size, 5000);
     year = saved_year;
     season_count = saved_tick;
+}
+
+TEST_F(status_tick, AUnitThatFallsOverInAdventurePlayMarksTheGround)
+{
+    constexpr uint16_t SOFT_GROUND = 49;
+    for (const int32_t mode : {GAMEMODE_KEEPSTEAD, GAMEMODE_ADVENTURE}) {
+        gamemode = mode;
+        const int16_t x = mode == GAMEMODE_ADVENTURE ? 3 : 2;
+        set_tile(x, 2, 0, SOFT_GROUND);
+        unitst &u = make_unit(mode == GAMEMODE_ADVENTURE ? 2 : 1, x, 2);
+        u.unconscious = 20;
+        u.status_tick();
+        EXPECT_TRUE(u.flags1 & UNIT_FLAGS1_PRONE);
+        block_square_event_spoorst *s = block_at(x, 2, 0)->find_spoor_at(x, 2);
+        EXPECT_EQ(s && (s->flag_word[x][2] & SPOOR_PRESENT), mode == GAMEMODE_ADVENTURE) << mode;
+    }
 }
