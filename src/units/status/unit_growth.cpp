@@ -12,6 +12,7 @@
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/histfig.h"
+#include "keepstead/work_details.h"
 #include "units/actions/unit_links.h"
 #include "units/status/status_steps.h"
 #include "units/unit.h"
@@ -81,6 +82,8 @@ void celebrate_birthday(unitst &u)
     bool grew = false;
     if (u.profession == PROFESSION_CHILD && age_in_years(u) >= caste->childleaveage) {
         u.profession = u.choose_civilian_profession();
+        // A grown-up takes the work the details give its kind of worker.
+        apply_work_details_to_unit(u);
         // Grown up, it no longer trails after its mother.
         if (u.follow_unit != -1 && u.follow_unit == u.relationship_ids[2]) u.follow_unit = -1;
         grew = true;

@@ -641,3 +641,23 @@ TEST_F(status_tick, AUnitThatFallsOverInAdventurePlayMarksTheGround)
         EXPECT_EQ(s && (s->flag_word[x][2] & SPOOR_PRESENT), mode == GAMEMODE_ADVENTURE) << mode;
     }
 }
+
+TEST_F(status_tick, AChildOfTheKeepsteadThatGrowsUpTakesUpTheWorkOfTheDetails)
+{
+    const int32_t saved_year = year, saved_tick = season_count;
+    year = 30;
+    season_count = 700;
+    creature.caste().childleaveage = 12;
+    unitst &child = make_unit(1, 2, 2);
+    child.profession = PROFESSION_CHILD;
+    child.flags1 |= UNIT_FLAGS1_TAME;  // one of the keepstead's own
+    child.birth_year = 18;
+    child.birth_time = 700;
+    child.status_tick();
+    EXPECT_NE(child.profession, PROFESSION_CHILD);
+    int32_t labors = 0;
+    for (uint8_t l : child.labors) labors += l;
+    EXPECT_GT(labors, 0) << "the details give a grown-up its work";
+    year = saved_year;
+    season_count = saved_tick;
+}
