@@ -410,7 +410,15 @@ void unitst::write_file(compressed_filest &f, bool full) const
     if (f.write_presence(health_record)) health_record->write_file(f);
     f.write_int32(0);
     f.write_int_vector(sound_countdowns);
-    f.write_bool(false);  // animated state
+    // The animated state of a reanimated body.
+    if (f.write_presence(undead_info)) {
+        const unit_undead_infost &r = *undead_info;
+        put32(f, {r.marker, r.effect_word, r.interaction_id, r.context_value, r.effect_number, r.decay_choice});
+        f.write_int16(r.root_part);
+        f.write_string(r.name);
+        put32(f, {r.head_count, r.grasp_count});
+        f.write_int16(r.watch_counter);
+    }
     f.write_bool(false);  // home site
     if (f.write_presence(site_occupation.get())) site_occupation->write_file(f);  // site walk
     put32(f, {facing_x, facing_y});
@@ -800,13 +808,19 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     // Files that kept no countdowns hold an empty list here: they are made
     // again when first needed.
     f.read_int_vector(sound_countdowns);
+    delete undead_info;
+    undead_info = nullptr;
     if (f.read_presence()) {
-        skip32(f, 6);
-        skip16(f, 1);
-        std::string text;
-        f.read_string(text);
-        skip32(f, 2);
-        if (version >= UNIT_FILE_ANIMATED_TAIL_VERSION) skip16(f, 1);
+        auto *r = new unit_undead_infost();
+        undead_info = r;
+        for (int32_t *v : {&r->marker, &r->effect_word, &r->interaction_id, &r->context_value, &r->effect_number,
+                           &r->decay_choice})
+            f.read_int32(*v);
+        f.read_int16(r->root_part);
+        f.read_string(r->name);
+        f.read_int32(r->head_count);
+        f.read_int32(r->grasp_count);
+        if (version >= UNIT_FILE_ANIMATED_TAIL_VERSION) f.read_int16(r->watch_counter);
     }
     if (f.read_presence()) return f.fail_damaged("Unit " + std::to_string(id) + " carries a home site");
     site_occupation.reset();

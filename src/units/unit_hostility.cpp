@@ -121,10 +121,15 @@ bool worth_a_fight(const unitst &s)
 void say_topic(unitst &, int32_t) {}
 
 // A camp up the chain of command hears the call to arms unless it is quiet.
+// A chain that comes back on itself ends the walk: it stops at an id met
+// before, and after as many steps as there are controllers.
 void call_out_to_camp(unitst &u, army_controllerst &own)
 {
     const army_controllerst *c = &own;
-    for (int guard = 0; c && guard < 64; ++guard) {
+    std::vector<int32_t> met;
+    for (size_t steps = 0; c && steps <= world.army_controllers.size(); ++steps) {
+        if (std::find(met.begin(), met.end(), c->id) != met.end()) return;
+        met.push_back(c->id);
         if (c->kind == 4) {
             if ((payload_word(*c, CAMP_FLAGS) & CAMP_QUIET) == 0 && u.can_speak() && u.can_learn() && !talking(u))
                 say_topic(u, 126);

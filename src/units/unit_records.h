@@ -385,5 +385,7 @@ struct unit_undead_infost {
     std::string name;          // from the figure's curse, when it has one
     int32_t head_count = 0;    // present HEAD parts
     int32_t grasp_count = 0;   // present GRASP parts
-    int16_t last_word = 0;
+    // Ticks the body stays active for: a living unit that sees it renews
+    // the count to 100, the status tick counts it down.
+    int16_t watch_counter = 0;
 };

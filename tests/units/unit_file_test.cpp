@@ -133,6 +133,12 @@ struct unit_file : ::testing::Test {
         unit.site_occupation->lists[0][1] = 600;
         unit.site_occupation->lists[1][1] = 2200;
         unit.site_occupation->extra_values[1] = 1;
+        unit.undead_info = new unit_undead_infost();
+        unit.undead_info->interaction_id = 21;
+        unit.undead_info->root_part = 3;
+        unit.undead_info->name = "the risen";
+        unit.undead_info->grasp_count = 2;
+        unit.undead_info->watch_counter = 57;
         unit.consumption_memory = std::make_unique<consumption_memoryst>();
         unit.consumption_memory->note(47, -1, 40, 3, 250, 900);
     }
@@ -214,6 +220,12 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.site_occupation->count, 2);
         EXPECT_EQ(back.site_occupation->lists[1][1], 2200);
         EXPECT_EQ(back.site_occupation->extra_values[1], 1);
+        ASSERT_TRUE(back.undead_info) << "a reanimated body stays so";
+        EXPECT_EQ(back.undead_info->interaction_id, 21);
+        EXPECT_EQ(back.undead_info->root_part, 3);
+        EXPECT_EQ(back.undead_info->name, "the risen");
+        EXPECT_EQ(back.undead_info->grasp_count, 2);
+        EXPECT_EQ(back.undead_info->watch_counter, 57);
         ASSERT_TRUE(back.consumption_memory);
         EXPECT_EQ(back.consumption_memory->eaten.mat_indices, std::vector<int32_t>{3});
         EXPECT_EQ(back.consumption_memory->eaten.ticks, std::vector<int32_t>{900});

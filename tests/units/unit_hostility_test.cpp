@@ -285,3 +285,22 @@ TEST_F(unit_hostility, ACampBreaksUpInTheMorningAndItsUnitsRejoinTheirGroup)
     season_count = saved_tick;
     season_timer = saved_timer;
 }
+
+TEST_F(unit_hostility, ACallToACampUpAChainThatComesBackOnItselfEnds)
+{
+    gamemode = GAMEMODE_KEEPSTEAD;
+    unitst &u = person(1, 2, 2);
+    unitst &soldier = person(2, 4, 2);
+    soldier.profession = 75;
+    army_controllerst &a = group(u, 0);
+    army_controllerst &b = group(u, 8);
+    u.army_controller = &a;
+    u.army_controller_id = a.id;
+    a.values[ARMY_CONTROLLER_MASTER_VALUE] = b.id;
+    b.values[ARMY_CONTROLLER_MASTER_VALUE] = a.id;  // no camp anywhere up the chain
+    world.army_controllers = {&a, &b};
+    sees(soldier);
+    u.advance_group_orders(situation);  // returns: the walk stops at the repeated id
+    EXPECT_EQ(get_conflict_level(u, soldier), 6);
+    world.army_controllers.clear();
+}

@@ -11,7 +11,13 @@
 #include "defs/personality_vocab.h"
 #include "units/actions/unit_links.h"
 #include "units/personality.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "keepstead/plotinfo.h"
+#include "objects/meeting_request_office.h"
+#include "units/strange_mood.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 
@@ -27,6 +33,7 @@ constexpr int32_t TIME_LIMIT = 806400;
 constexpr int16_t STATUS_RECENT_BREAKDOWN = 60;
 constexpr int16_t ANN_CITIZEN_TANTRUM = 183;
 constexpr int16_t ANN_STRESSED_CITIZEN = 181;
+constexpr int32_t BREAKDOWN_CAUSE_STRESS = 67;
 
 // The words of a memory slot.
 enum { W_TYPE, W_BASE, W_STRENGTH, W_THOUGHT, W_SUBJECT, W_SUBJECT2, W_FLAGS, W_YEAR, W_TICK, W_STORED_YEAR, W_STORED_TICK };
@@ -224,6 +231,28 @@ void store_short_term_memory(personalityst &p, int32_t emotion, int32_t base_str
     words[W_STORED_TICK] = season_count;
 }
 
+namespace emotional_upkeep_parts {
+
+// What the emotion adds to the distress or the relief of the periodic step.
+void add_stress_of(const personalityst &p, const emotion_entryst &e, int32_t &distress, int32_t &relief)
+{
+    const emotion_stress_groupst &g = emotion_stress_group(e.emotion);
+    if (g.divider == 0) return;
+    if (e.kind == THOUGHT_RELIVED) {
+        // A relived memory eases the opposite feeling instead.
+        int32_t &other = g.relief ? distress : relief;
+        if (other > 0) other = std::max(0, other - stress_step(g.divider, e.strength, true));
+        return;
+    }
+    if (g.relief) {
+        if (p.stress >= g.bound) relief += stress_step(g.divider, e.strength, false);
+    } else if (p.stress <= g.bound) {
+        distress += stress_step(g.divider, e.strength, false);
+    }
+}
+
+}  // namespace emotional_upkeep_parts
+
 void age_emotions(personalityst &p, bool periodic, bool learning, int32_t &distress, int32_t &relief)
 {
     using namespace emotional_upkeep_parts;
@@ -251,18 +280,13 @@ void age_emotions(personalityst &p, bool periodic, bool learning, int32_t &distr
             }
         }
         if (!learning || e->emotion == -1 || e->strength <= 0 || t == THOUGHT_REUNION) continue;
-        const emotion_stress_groupst &g = emotion_stress_group(e->emotion);
-        if (g.divider == 0) continue;
-        if (t == THOUGHT_RELIVED) {
-            // A relived memory eases the opposite feeling instead.
-            int32_t &other = g.relief ? distress : relief;
-            if (other > 0) other = std::max(0, other - stress_step(g.divider, e->strength, true));
-            continue;
-        }
-        if (g.relief) {
-            if (p.stress >= g.bound) relief += stress_step(g.divider, e->strength, false);
-        } else if (p.stress <= g.bound) {
-            distress += stress_step(g.divider, e->strength, false);
+        const int32_t d0 = distress, r0 = relief;
+        add_stress_of(p, *e, distress, relief);
+        // The soul that keeps statistics notes what each circumstance did,
+        // relived ones apart.
+        if ((p.circumstance_flags & PERSONALITY_CIRCUMSTANCES_VALID) && t < PERSONALITY_CIRCUMSTANCE_KINDS) {
+            int32_t *by_thought = (e->flags & EMOTION_RELIVED) ? p.circumstance_values_b : p.circumstance_values_a;
+            by_thought[t] += (distress - d0) - (relief - r0);
         }
     }
 }
@@ -431,6 +455,10 @@ void update_stress(personalityst &p, int32_t d, int32_t r)
         } else {
             d = 0;
         }
+        if (p.circumstance_flags & PERSONALITY_CIRCUMSTANCES_VALID) {
+            p.circumstance_words[0] += r;
+            p.circumstance_words[1] += d;
+        }
         p.stress = int32_t(std::clamp<int64_t>(int64_t(p.stress) + d - r, -100000, 100000));
     }
     // The long-term stress follows the stress slowly, by its band and its
@@ -457,6 +485,61 @@ void update_stress(personalityst &p, int32_t d, int32_t r)
     }
 }
 
+namespace emotional_upkeep_parts {
+
+constexpr int32_t VALUE_STOICISM = 14;
+constexpr int32_t REQUEST_PRIEST = 92, REQUEST_SOMEBODY_IN_CHARGE = 28;
+
+// The weighted draws of a facet, as the breakdowns draw them: as many draws
+// in 0..facet as the weight.
+int32_t facet_draws(const personalityst &p, int32_t facet, int32_t weight)
+{
+    const uint32_t bound = uint32_t(std::max(0, p.get_facet(facet))) + 1;
+    int32_t sum = 0;
+    for (int32_t i = 0; i < weight; ++i) sum += int32_t(random_below(bound));
+    return sum;
+}
+
+// Whether the unit's figure has any link to the entity.
+bool linked_to(const unitst &u, int32_t entity)
+{
+    const history_figurest *figure = u.get_historical_figure();
+    if (!figure || entity == -1) return false;
+    for (const histfig_entity_linkst *link : figure->entity_links)
+        if (link && link->entity_id == entity) return true;
+    return false;
+}
+
+}  // namespace emotional_upkeep_parts
+
+bool ask_for_stress_meeting(unitst &u)
+{
+    using namespace emotional_upkeep_parts;
+    if (!u.current_soul) return false;
+    personalityst &p = u.current_soul->personality;
+    if (p.stress < 10000 || random_below(10) != 0 || u.mood != -1 || u.soldier_mood != -1 ||
+        is_special_profession(u.profession) || p.get_value_strength(VALUE_STOICISM) > 10 ||
+        !p.roll_facet_above(FACET_STRESS_VULNERABILITY, 25) || !p.roll_facet_below(FACET_PRIVACY, 75))
+        return false;
+    // A priest of its own religion at the keepstead, else somebody in charge
+    // when the unit is none of the government's.
+    int32_t base = -1;
+    unit_meeting_requestst probe;
+    probe.code = REQUEST_PRIEST;
+    int32_t entity = -1;
+    int16_t responsibility = -1;
+    request_office(probe, &u, entity, responsibility);
+    if (responsibility == RESPONSIBILITY_RELIGION)
+        base = REQUEST_PRIEST;
+    else if (!linked_to(u, plotinfo.group_id))
+        base = REQUEST_SOMEBODY_IN_CHARGE;
+    if (base == -1) return false;
+    const int32_t a = facet_draws(p, FACET_ANGER_PROPENSITY, 3) + facet_draws(p, FACET_ASSERTIVENESS, 3);
+    const int32_t b = facet_draws(p, FACET_DEPRESSION_PROPENSITY, 4) + facet_draws(p, FACET_GREGARIOUSNESS, 2);
+    u.add_meeting_request(a > b ? base : base + 1, true);
+    return true;
+}
+
 int16_t choose_stress_breakdown(int32_t anger, int32_t anxiety, int32_t sadness)
 {
     if (anger > anxiety && anger > sadness) return 2;
@@ -473,8 +556,12 @@ bool check_stress_breakdown(unitst &u)
     if (u.mood != -1 || u.soldier_mood != -1 || u.get_status_counter(STATUS_RECENT_BREAKDOWN)) return false;
     u.set_status_counter(STATUS_RECENT_BREAKDOWN,
                          10 * (1680 + 120 * int32_t(random_below(20)) + int32_t(random_below(120))));
-    // Madness at the far end of stress belongs to the moods, which start
-    // their own way; until they are kept the ordinary breakdown follows.
+    // At the far end of stress the mind goes; the mood code picks the kind
+    // of madness and tells of it.
+    if (p.stress >= 50000 && p.longterm_stress >= 100000 && random_below(5) == 0) {
+        suffer_breakdown(u, false, BREAKDOWN_CAUSE_STRESS);
+        return true;
+    }
     auto draws = [&p](int32_t facet) {
         const uint32_t v = uint32_t(std::max(0, p.get_facet(facet))) + 1;
         return int32_t(random_below(v) + random_below(v) + random_below(v));

@@ -48,6 +48,9 @@ void recall_and_promote_memories(personalityst &personality);
 // The stress of the periodic step: calm and joyless time, the distress and
 // relief scaled by STRESS_VULNERABILITY, and the slow long-term stress.
 void update_stress(personalityst &personality, int32_t distress, int32_t relief);
+// Under mounting stress a unit that does not keep it to itself asks to see
+// a priest of its religion, or somebody in charge; true when it asked.
+bool ask_for_stress_meeting(unitst &unit);
 // Starts a tantrum, depression or obliviousness under lasting stress; true
 // when one started.
 bool check_stress_breakdown(unitst &unit);

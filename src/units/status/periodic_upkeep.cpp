@@ -10,6 +10,7 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "core/text_helpers.h"
+#include "defs/caste_body.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "defs/material.h"
@@ -20,12 +21,14 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "objects/item.h"
+#include "objects/item_actual.h"
 #include "units/personality.h"
 #include "units/actions/unit_links.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/strange_mood_start.h"
 #include "units/unit.h"
+#include "units/unit_lookup.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -167,28 +170,62 @@ void long_for_the_beach(unitst &u)
 }
 
 constexpr uint32_t ITEM_FLAG_USE_COUNTED = 1u << 26;  // this tick's count taken
+constexpr int32_t THOUGHT_OLD_CLOTHING = 36, THOUGHT_TATTERED_CLOTHING = 37, THOUGHT_CLOTHING_ROTTED_OFF = 38;
+constexpr int32_t WEAR_STEP = 200;
+
+void note_item_use(unitst &u, const itemst &item, int32_t step)
+{
+    auto at = std::lower_bound(u.item_use_tally.begin(), u.item_use_tally.end(), item.id,
+                               [](const unit_item_use_tallyst *t, int32_t id) { return t->item_id < id; });
+    if (at == u.item_use_tally.end() || (*at)->item_id != item.id) {
+        auto *t = new unit_item_use_tallyst();
+        t->item_id = item.id;
+        at = u.item_use_tally.insert(at, t);
+    }
+    (*at)->time_held += step;
+}
+
+// Now and then what the unit carries (not hauled) wears; the unit minds its
+// things growing old, tattered, or falling apart. True when the item wore
+// out, and so left the inventory.
+bool wear_carried_item(unitst &u, itemst &item)
+{
+    auto *actual = dynamic_cast<item_actualst *>(&item);
+    if (!actual || random_below(1000) != 0) return false;
+    const uint16_t before = actual->get_wear();
+    if (actual->add_wear_and_check(WEAR_STEP, false, false)) {
+        give_thought(u, THOUGHT_CLOTHING_ROTTED_OFF, -1, 0, 20);
+        return true;
+    }
+    const uint16_t now = actual->get_wear();
+    if (now == before) return false;
+    if (now == 2) give_thought(u, THOUGHT_OLD_CLOTHING, -1, 0, 5);
+    else if (now == 3) give_thought(u, THOUGHT_TATTERED_CLOTHING, -1, 0, 10);
+    return false;
+}
 
 // A thinking unit gets used to what it carries about: each item it holds
 // (not hauled, stuck in it or sewn into it) counts once a tick, however many
-// entries name it.
-void count_item_use(unitst &u)
+// entries name it. And what it carries wears.
+void use_and_wear_items(unitst &u)
 {
     const bool learns = u.can_learn();
     const int32_t step = gamemode == GAMEMODE_ADVENTURE ? 1 : 144;
     for (size_t i = u.inventory.size(); i-- > 0;) {
-        const unit_inventory_itemst *e = u.inventory[i];
-        if (!learns || !e || !e->item || e->mode == INVENTORY_HAULED || e->mode == INVENTORY_STUCK_IN ||
-            e->mode == INVENTORY_SEWN_INTO || (e->item->flags & ITEM_FLAG_USE_COUNTED))
+        // Wearing an item out takes it (and any other entry) away.
+        if (i >= u.inventory.size()) {
+            i = u.inventory.size();
             continue;
-        e->item->flags |= ITEM_FLAG_USE_COUNTED;
-        auto at = std::lower_bound(u.item_use_tally.begin(), u.item_use_tally.end(), e->item->id,
-                                   [](const unit_item_use_tallyst *t, int32_t id) { return t->item_id < id; });
-        if (at == u.item_use_tally.end() || (*at)->item_id != e->item->id) {
-            auto *t = new unit_item_use_tallyst();
-            t->item_id = e->item->id;
-            at = u.item_use_tally.insert(at, t);
         }
-        (*at)->time_held += step;
+        const unit_inventory_itemst *e = u.inventory[i];
+        if (!e || !e->item) continue;
+        itemst &item = *e->item;
+        if (learns && e->mode != INVENTORY_HAULED && e->mode != INVENTORY_STUCK_IN &&
+            e->mode != INVENTORY_SEWN_INTO && !(item.flags & ITEM_FLAG_USE_COUNTED)) {
+            item.flags |= ITEM_FLAG_USE_COUNTED;
+            note_item_use(u, item, step);
+        }
+        if (e->mode != INVENTORY_HAULED) wear_carried_item(u, item);
     }
     for (unit_inventory_itemst *e : u.inventory)
         if (e && e->item) e->item->flags &= ~ITEM_FLAG_USE_COUNTED;
@@ -221,6 +258,33 @@ void name_resident(unitst &u, int16_t announcement)
     const std::string text = "The " + race + " have given a resident " + label + " the name " + name + ".";
     const bool hidden = u.is_hidden_from_player();
     report_unit_message(u, announcement, text, 7, 0, hidden ? int16_t(-30000) : u.pos.x, u.pos.y, u.pos.z);
+}
+
+// Whether the tissue layer of the part is gone from the unit (bit 0 of its
+// layer status).
+bool layer_emptied(const unitst &u, int16_t part, int16_t layer)
+{
+    if (!u.body || part < 0 || size_t(part) >= u.body->body_parts.size() || layer < 0) return false;
+    const caste_body_partst *p = u.body->body_parts[size_t(part)];
+    if (!p || size_t(layer) >= p->layers.size() || !p->layers[size_t(layer)]) return false;
+    const int32_t global = p->layers[size_t(layer)]->global_index;
+    return global >= 0 && size_t(global) < u.layer_status.size() && (u.layer_status[size_t(global)] & 1);
+}
+
+// What a part secretes passes on to whatever that part grips: the item it
+// holds, or the part of the unit it holds.
+void pass_secretion_on(unitst &u, int16_t part, int16_t type, int32_t index, int16_t state, uint16_t t)
+{
+    for (const unit_hold_entryst &hold : u.holds) {
+        if (hold.body_part != part) continue;
+        if (hold.counterpart_part == -1) {
+            itemst *item =
+                hold.counterpart_item_id == -1 ? nullptr : find_item_by_id(world.items.all_items, hold.counterpart_item_id);
+            if (auto *actual = dynamic_cast<item_actualst *>(item)) actual->add_contaminant(type, index, state, t, 100, -1, 0);
+        } else if (unitst *other = find_unit_by_id(world.units_all, hold.target_id)) {
+            other->add_body_contaminant(type, index, state, t, 100, int16_t(hold.counterpart_part), 1, -1);
+        }
+    }
 }
 
 constexpr uint32_t FLAGS3_UNANNOUNCED_ARRIVAL = 1u << 4, FLAGS3_WEREBEAST = 1u << 16;
@@ -280,13 +344,16 @@ void secrete(unitst &u)
             if (part >= 0 && size_t(part) < u.body_part_status.size() &&
                 (u.body_part_status[size_t(part)] & BODY_PART_STATUS_MISSING))
                 continue;
+            if (layer_emptied(u, part, s.layers[k])) continue;
             if (s.state == 2) {
                 int16_t x, y, z;
                 get_unit_position(u, x, y, z);
                 if (x != -30000) add_material_flow(world, x, y, z, type, index, 100);
                 break;
             }
-            u.add_body_contaminant(type, index, s.state, state_temperature(type, index, s.state), 100, part, 1, -1);
+            const uint16_t t = state_temperature(type, index, s.state);
+            u.add_body_contaminant(type, index, s.state, t, 100, part, 1, -1);
+            pass_secretion_on(u, part, type, index, s.state, t);
         }
     }
 }
@@ -360,7 +427,9 @@ bool advance_periodic_upkeep(unitst &u)
     }
     revert_training(u);
     advance_strange_mood_deadline(u);
-    count_item_use(u);
+    use_and_wear_items(u);
+    // The time a visiting creature gives itself before it leaves the map.
+    if (u.wild_timer > 0) --u.wild_timer;
     name_resident(u, ANN_NAMED_RESIDENT_CREATURE);
     u.update_age_freeze();
     return false;

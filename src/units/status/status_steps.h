@@ -43,6 +43,12 @@ void advance_wounds(unitst &unit, status_tick_statest &state);
 // (the killing rule then ran).
 bool apply_bleeding(unitst &unit, status_tick_statest &state);
 
+// Every running wait of the unit's interaction powers drops by one.
+void count_down_interaction_cooldowns(unitst &unit);
+// A living observer keeps a reanimated body it sees active: the body's watch
+// count becomes 100.
+void refresh_seen_reanimated(unitst &seen, const unitst &observer);
+
 // Counts a knocked-out unit down to coming to; a unit asleep at its sleep or
 // rest job is held at 2 by its job and never counted below that here.
 void advance_unconsciousness(unitst &unit);
@@ -69,6 +75,9 @@ void take_sides_in_seen_fights(unitst &unit, const unit_situationst &situation);
 // In adventure play: the unit is alarmed by the adventurer creeping up or
 // closing in armed, and witnesses a unit feeding on another's blood.
 void watch_seen_units(unitst &unit, const unit_situationst &situation);
+// The unit that longs for a loved one and sees it is reunited: the longing
+// ends and the reunion is an incident the unit knows of.
+void hold_reunions(unitst &unit, const unit_situationst &situation);
 // Now and then the unit notices the vermin about it, as it likes, hates or
 // is disgusted by them.
 void notice_vermin(unitst &unit);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
@@ -26,6 +27,7 @@
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
+#include "units/unit_sub_records.h"
 #include "units/vehicle.h"
 #include "world/map_block.h"
 #include "world/flows.h"
@@ -94,10 +96,13 @@ void react_to_carried_items(unitst &u)
             give_thought(u, THOUGHT_CARRIED_CREATURE, -1, 100);
 }
 
+// The unit goes down where it stands; in adventure play it leaves the marks
+// of its fall.
 void knock_over(unitst &u)
 {
     u.remove_occupancy();
     u.knock_down();
+    if (gamemode == GAMEMODE_ADVENTURE) u.leave_tracks(u.pos.x, u.pos.y, u.pos.z, true, -1);
 }
 
 // Item links (a vehicle ridden or hung on to) end once the item is no longer
@@ -417,7 +422,6 @@ void advance_pain(unitst &u)
     u.flags1 &= ~FLAGS1_FIGHT_BITS;
 }
 
-// A breakdown that has run its course ends with a report and a cool-down.
 // A creature at peace now and then makes one of its sounds; each sound
 // waits out its own interval.
 void make_peaceful_sounds(unitst &u)
@@ -446,6 +450,7 @@ bool reaches_old_age(const unitst &u)
     return u.is_subject_to_aging();
 }
 
+// A breakdown that has run its course ends with a report and a cool-down.
 void end_breakdown(unitst &u)
 {
     if (u.soldier_mood_timer <= 0) return;
@@ -467,6 +472,20 @@ void end_breakdown(unitst &u)
 }
 
 }  // namespace status_tick_parts
+
+void count_down_interaction_cooldowns(unitst &u)
+{
+    // The powers' waits (one per learned power) and the caste interactions'
+    // waits (one per interaction index).
+    for (std::vector<int32_t> *waits : {&u.learned_interactions.values, &u.learned_interactions.more_b})
+        for (int32_t &wait : *waits)
+            if (wait > 0) --wait;
+}
+
+void refresh_seen_reanimated(unitst &seen, const unitst &observer)
+{
+    if (!observer.undead_info && seen.undead_info) seen.undead_info->watch_counter = 100;
+}
 
 void advance_unconsciousness(unitst &u)
 {
@@ -516,6 +535,7 @@ bool unitst::status_tick()
     if (flags1 & UNIT_FLAGS1_INACTIVE) return false;
     const bool was_undead_like = is_undead_like(*this);
 
+    if (undead_info && undead_info->watch_counter > 0) --undead_info->watch_counter;
     if (path_retry_delay > 0) --path_retry_delay;
     tick_unreachable_units();
     announce_arrival(*this);
@@ -556,6 +576,7 @@ bool unitst::status_tick()
     advance_nausea(*this);
     if (advance_breath(*this)) return true;
     advance_stun(*this);
+    count_down_interaction_cooldowns(*this);
 
     settle_need_exemptions(*this, state);
     advance_exhaustion(*this, state);
@@ -565,6 +586,9 @@ bool unitst::status_tick()
     if (reaches_old_age(*this)) return kill_unit_in_tick(*this, DEATH_CAUSE_OLD_AGE);
     if (advance_daily_body(*this, state)) return true;
     celebrate_birthday(*this);
+    // The body grows with its age, a few times a day.
+    if (season_count % 10 == 0 && precise_phase % 144 == 0 && unit_day_phase(*this) % 1200 < 10)
+        update_body_size(get_age_in_days(), false);
     end_breakdown(*this);
     advance_pregnancy(*this);
     make_peaceful_sounds(*this);

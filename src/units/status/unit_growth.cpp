@@ -12,9 +12,12 @@
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/histfig.h"
+#include "keepstead/work_details.h"
 #include "units/actions/unit_links.h"
 #include "units/status/status_steps.h"
 #include "units/unit.h"
+#include "units/unit_positions.h"
+#include "units/unit_thought.h"
 #include "world/calendar.h"
 #include "world/world.h"
 
@@ -44,6 +47,28 @@ void announce_growing_up(unitst &u)
     report_unit_message(u, ANN_SOMEBODY_GROWS_UP, text, 2, 1, u.pos.x, u.pos.y, u.pos.z);
 }
 
+constexpr int32_t THOUGHT_TOMB_ON_BIRTHDAY = 170, THOUGHT_NO_TOMB_ON_BIRTHDAY = 171;
+constexpr int16_t STATUS_ROOM_THOUGHT_WAIT = 8;
+
+// A year older, a noble thinks of the tomb its offices call for: better or
+// worse than it deserves, or none at all.
+void think_of_tomb(unitst &u)
+{
+    const int32_t required = get_held_position_room_requirements(u).tomb;
+    if (required <= 0) return;
+    const int32_t owned = get_owned_room_values(u).tomb;
+    const bool waiting = u.get_status_counter(STATUS_ROOM_THOUGHT_WAIT) != nullptr;
+    if (owned <= 0) {
+        if (!waiting) give_thought(u, THOUGHT_NO_TOMB_ON_BIRTHDAY, -1, 0, 100);
+        return;
+    }
+    const int32_t d = value_tier_of(owned) - value_tier_of(required);
+    if (d > 0)
+        give_thought(u, THOUGHT_TOMB_ON_BIRTHDAY, std::min(d, 5), 0, 10 * d);
+    else if (d < 0 && !waiting)
+        give_thought(u, THOUGHT_TOMB_ON_BIRTHDAY, std::max(d, -5), 0, 10 * d);
+}
+
 }  // namespace unit_growth_parts
 
 void celebrate_birthday(unitst &u)
@@ -51,11 +76,14 @@ void celebrate_birthday(unitst &u)
     using namespace unit_growth_parts;
     if (u.birth_time < 0 || u.birth_time != season_count) return;
     if (gamemode == GAMEMODE_ADVENTURE && adventure_sub_tick != 0) return;
+    think_of_tomb(u);
     const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
     if (!caste || !u.is_subject_to_aging()) return;
     bool grew = false;
     if (u.profession == PROFESSION_CHILD && age_in_years(u) >= caste->childleaveage) {
         u.profession = u.choose_civilian_profession();
+        // A grown-up takes the work the details give its kind of worker.
+        apply_work_details_to_unit(u);
         // Grown up, it no longer trails after its mother.
         if (u.follow_unit != -1 && u.follow_unit == u.relationship_ids[2]) u.follow_unit = -1;
         grew = true;

@@ -3,10 +3,12 @@
 // threat is left, and the emotions that overwhelm it and take its behaviour
 // out of its hands.
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
@@ -16,10 +18,15 @@
 #include "units/actions/conflict.h"
 #include "units/actions/unit_links.h"
 #include "units/actions/unit_situation.h"
+#include "units/activity.h"
 #include "units/personality.h"
 #include "units/status/emotional_upkeep.h"
 #include "units/status/status_steps.h"
+#include "objects/item.h"
+#include "objects/job.h"
 #include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/world.h"
 
@@ -47,16 +54,118 @@ void check_combat_rage(unitst &u, const unit_situationst &situation)
     report_enraged(u);
 }
 
-// Without a threat the feelings of the fight go.
-void calm_down(personalityst &p)
+constexpr int32_t THOUGHT_JOINED_CONFLICT = 8, THOUGHT_WATCHED_FIGHT = 14, THOUGHT_ALARMED = 22;
+constexpr int32_t THOUGHT_JOINED_BATTLE = 238;
+constexpr int16_t ITEM_WEAPON = 24;
+constexpr int16_t JOB_HUNT = 26, JOB_RETURN_KILL = 35;
+
+// Without a threat the feelings of the fight go; an alarm at full strength
+// (a fight watched, an armed adventurer closing in) leaves its subject for
+// the flight it calls for.
+void calm_down(personalityst &p, unit_situationst &situation)
 {
     for (emotion_entryst *e : p.emotions) {
-        if (e->kind != THOUGHT_CONFLICT || e->emotion == EMOTION_KEPT_IN_CALM_A || e->emotion == EMOTION_KEPT_IN_CALM_B)
-            continue;
-        e->emotion = -1;
-        e->magnitude = 0;
-        e->strength = 0;
+        if (e->kind == THOUGHT_CONFLICT) {
+            if (e->emotion == EMOTION_KEPT_IN_CALM_A || e->emotion == EMOTION_KEPT_IN_CALM_B) continue;
+            e->emotion = -1;
+            e->magnitude = 0;
+            e->strength = 0;
+        } else if (e->kind == THOUGHT_WATCHED_FIGHT && e->emotion == EMOTION_ALARM && e->strength >= 100) {
+            situation.flags |= SITUATION_FIRST_REQUEST;
+            situation.first_request = e->subject;
+        } else if (e->kind == THOUGHT_ALARMED && e->emotion == EMOTION_ALARM && e->strength >= 100) {
+            situation.flags |= SITUATION_SECOND_REQUEST;
+            situation.second_request = e->subject;
+        }
     }
+}
+
+bool sees(const unit_situationst &situation, const unitst &x)
+{
+    const int32_t seen = std::min<int32_t>(situation.seen_count, SITUATION_MAX_SEEN);
+    for (int32_t i = 0; i < seen; ++i)
+        if (situation.seen_units[i] == &x) return true;
+    return false;
+}
+
+bool wields_weapon(const unitst &x)
+{
+    for (const unit_inventory_itemst *e : x.inventory)
+        if (e && e->item && e->mode == INVENTORY_WEAPON && e->item->get_type() == ITEM_WEAPON) return true;
+    return false;
+}
+
+// A fight that is over, or an armed unit gone from sight or no longer
+// armed, takes the feeling it raised with it.
+bool cause_lasts(const emotion_entryst &e, const unit_situationst &situation)
+{
+    if (e.kind == THOUGHT_JOINED_CONFLICT || e.kind == THOUGHT_WATCHED_FIGHT) {
+        const int32_t at = id_vector_search(world.activities, e.subject);
+        if (at < 0) return false;
+        const activity_entryst *a = world.activities[size_t(at)];
+        return !a->events.empty() && a->events.front() && a->events.front()->get_type() == ACTIVITY_EVENT_CONFLICT &&
+               !(a->events.front()->flags & ACTIVITY_EVENT_FINISHED);
+    }
+    if (e.kind == THOUGHT_ALARMED) {
+        const unitst *x = find_unit_by_id(world.units_all, e.subject);
+        return x && sees(situation, *x) && wields_weapon(*x);
+    }
+    return true;
+}
+
+void drop_lapsed_emotions(personalityst &p, const unit_situationst &situation)
+{
+    for (emotion_entryst *e : p.emotions)
+        if (e->kind != -1 && !cause_lasts(*e, situation)) {
+            e->emotion = -1;
+            e->kind = -1;
+        }
+}
+
+int32_t loss_share(int32_t losses, int32_t strength)
+{
+    return losses == 0 ? 0 : int32_t(int64_t(losses) * 100 / (int64_t(losses) + strength));
+}
+
+// The fear of a fight: how badly it goes for the unit's side sets its base,
+// and the unit's courage (the more for each fight it chose to join, and on
+// the hunt) scales what it feels.
+void feel_combat_fear(unitst &u, personalityst &p, const unit_situationst &situation)
+{
+    static const int32_t terror = emotion_type_tokens.get_value("TERROR").value_or(-1);
+    emotion_entryst &f = p.add_emotion(THOUGHT_CONFLICT, -1, 0, false);
+    if (f.emotion != -1 && f.emotion != terror) return;
+    const int32_t own = situation.own_strength, enemy = situation.enemy_strength;
+    const int32_t o = loss_share(situation.own_losses, own), e = loss_share(situation.enemy_losses, enemy);
+    int32_t b = 50;
+    if (enemy >= own || ((o > 25 || e > 0) && e < 2 * o))
+        b = 100;
+    else if (int64_t(own) >= 2 * int64_t(enemy) || ((e > 25 || o > 0) && o < 2 * e))
+        b = 10;
+    f.magnitude = b;
+    if (!u.can_be_scared()) {
+        f.emotion = -1;
+        f.strength = 0;
+        return;
+    }
+    f.emotion = terror;
+    f.strength = b;
+    int32_t v = p.get_facet(FACET_BRAVERY);
+    const int32_t fight = situation.conflict_event ? situation.conflict_event->activity_id : -1;
+    for (const emotion_entryst *other : p.emotions)
+        if ((other->kind == THOUGHT_JOINED_CONFLICT || other->kind == THOUGHT_JOINED_BATTLE) &&
+            other->subject == fight && other->strength > 0)
+            v = std::min(100, v * 2);
+    const int16_t job = u.current_job ? u.current_job->job_type : int16_t(-1);
+    if (job == JOB_HUNT || job == JOB_RETURN_KILL) v *= 2;
+    int32_t &s = f.strength;
+    if (v > 90) s = 0;
+    else if (v >= 76) s /= 10;
+    else if (v >= 61) s /= 2;
+    else if (v >= 40) {
+    } else if (v >= 25) s = std::min(100, s * 2);
+    else if (v >= 10) s = std::min(100, s * 10);
+    else if (s > 0) s = 100;
 }
 
 
@@ -122,12 +231,17 @@ bool gives_in(unitst &u, emotion_entryst &e)
     return (e.flags & 1u) != 0;
 }
 
+// An opponent in reach that is seen, or an enemy still in mind.
+bool faces_threat(const unitst &u, const unit_situationst &situation)
+{
+    return (situation.flags & SITUATION_HAS_OPPONENT) &&
+           ((situation.target && (situation.flags & SITUATION_TARGET_SEEN)) || u.enemy_memory.x != -30000);
+}
+
 // Facing a threat the afraid unit stands down when it can plead, else fights.
 int32_t fear_behaviour(const unitst &u, const unit_situationst &situation, int32_t otherwise)
 {
-    const bool threat = (situation.flags & SITUATION_HAS_OPPONENT) && situation.target &&
-                        (situation.flags & SITUATION_TARGET_SEEN);
-    if (!threat) return otherwise;
+    if (!faces_threat(u, situation)) return otherwise;
     const bool pleads = (situation.flags & SITUATION_OPPONENT_CAN_STEP) && situation.target_level != 6 &&
                         !u.undead_info && u.can_speak() && u.can_learn();
     return pleads ? BEHAVIOUR_STAND_DOWN : BEHAVIOUR_ENGAGE;
@@ -139,7 +253,7 @@ void start_deadly_conflicts(unitst &u, const unit_situationst &situation, bool p
         unitst *x = situation.seen_units[i];
         if (!x) continue;
         if (people_only) {
-            if (x->undead_info || !x->can_learn() || x->has_caste_flag(CASTE_RAW_FLAG_NOFEAR)) continue;
+            if (x->undead_info || !x->can_learn() || !x->can_be_scared()) continue;
         } else if (x->has_caste_flag(CASTE_RAW_FLAG_LARGE_PREDATOR)) {
             continue;
         }
@@ -188,22 +302,29 @@ void unitst::advance_emotional_state(unit_situationst &situation)
     const bool periodic = is_periodic_emotion_tick(*this);
     const bool learning = periodic && can_learn();
     int32_t distress = 0, relief = 0;
+    drop_lapsed_emotions(p, situation);
     age_emotions(p, periodic, learning, distress, relief);
     if (learning) {
         recall_and_promote_memories(p);
         update_stress(p, distress, relief);
+        ask_for_stress_meeting(*this);
         check_stress_breakdown(*this);
     }
+    // A reanimated body stays active while the living watch it.
+    for (int32_t i = 0; i < std::min<int32_t>(situation.seen_count, SITUATION_MAX_SEEN); ++i)
+        if (unitst *x = situation.seen_units[i]) refresh_seen_reanimated(*x, *this);
     take_sides_in_seen_fights(*this, situation);
-    const bool threat = (situation.flags & SITUATION_HAS_OPPONENT) && situation.target &&
-                        (situation.flags & SITUATION_TARGET_SEEN);
-    if (threat) {
+    if (faces_threat(*this, situation)) {
         check_combat_rage(*this, situation);
         if (soldier_mood_timer == 0 && soldier_mood == -1 && random_below(50) == 0)
             try_martial_trance(*this, situation.seen_units, situation.seen_count, false);
+        feel_combat_fear(*this, p, situation);
+        satisfy_needs(p, NEED_DO_SOMETHING_EXCITING);
+        satisfy_needs(p, NEED_FIGHT);
     } else
-        calm_down(p);
+        calm_down(p, situation);
     watch_seen_units(*this, situation);
+    hold_reunions(*this, situation);
     notice_vermin(*this);
     drop_mouth_items(*this);
 }

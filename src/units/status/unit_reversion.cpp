@@ -14,7 +14,15 @@
 #include "history/histfig_links.h"
 #include "units/actions/unit_links.h"
 #include "units/status/status_steps.h"
+#include "keepstead/plotinfo.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
 #include "objects/job.h"
+#include "units/unit_bookkeeping.h"
+#include "units/unit_death.h"
 #include "units/unit.h"
 #include "world/world.h"
 
@@ -119,6 +127,39 @@ void forget_jobs_naming(const unitst &u)
     for (jobst *job : doomed) delete_job(job);
 }
 
+constexpr int32_t RELATED_SPOUSE = 1;  // slot of relationship_ids
+
+// The activity zones that list the unit let it go; the zones it owns lose
+// their owner, and a zone a spouse shares passes to the spouse.
+void leave_zones(unitst &u)
+{
+    std::vector<int32_t> listed;
+    for (const general_refst *ref : u.general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_BUILDING_CIVZONE_ASSIGNED) listed.push_back(ref->get_id());
+    for (int32_t id : listed)
+        if (buildingst *zone = find_building(id)) zone->unassign_unit(&u);
+    unitst *spouse = u.relationship_ids[RELATED_SPOUSE] == -1 ? nullptr : u.get_related_unit(RELATED_SPOUSE);
+    if (spouse && (spouse->flags1 & UNIT_FLAGS1_INACTIVE)) spouse = nullptr;
+    const std::vector<buildingst *> owned = u.owned_buildings;
+    for (buildingst *zone : owned) {
+        if (!zone || zone->get_type() != BUILDING_TYPE_CIVZONE) continue;
+        zone->remove_owner(nullptr);
+        if (spouse && zone->shared_with_spouse()) zone->remove_owner(spouse);
+    }
+}
+
+// What the unit owned is nobody's now.
+void give_up_owned_items(unitst &u)
+{
+    for (int32_t id : u.owned_item_ids) {
+        itemst *item = find_item_by_id(world.items.all_items, id);
+        if (!item) continue;
+        item->remove_general_ref(GENERAL_REF_UNIT_ITEMOWNER, u.id);
+        item->flags &= ~ITEM_FLAG_OWNED;
+    }
+    u.owned_item_ids.clear();
+}
+
 }  // namespace unit_reversion_parts
 
 bool is_undead_like(const unitst &u) { return u.has_caste_flag(CASTE_RAW_FLAG_CRAZED) || u.is_opposed_to_life(); }
@@ -132,13 +173,19 @@ void turn_undead_like(unitst &u, bool was_undead_like)
         if (history_figurest *figure = u.get_historical_figure()) figure->remove_entity_links(-1, -1);
         u.training_level = LEVEL_WILD;
         u.flags1 &= ~UNIT_FLAGS1_TAME;
+        if (u.can_learn() && u.civ_id != -1 && u.civ_id == plotinfo.civ_id) count_citizen_lost(u);
         u.clear_pair_cache_entries();
+        // Its offices, mandates, worker lists and squad place, and the group
+        // it led.
+        remove_from_bookkeeping(u, true);
         u.follow_unit = -1;
         u.opponent = nullptr;
         u.relationship_ids[RELATED_PET_OWNER] = -1;
         u.remove_figure_hf_links(HISTFIG_HF_LINK_PET_OWNER, -1);
         u.flags3 &= ~FLAGS3_CHAINED_BIT;
+        leave_zones(u);
         forget_jobs_naming(u);
+        give_up_owned_items(u);
     }
     if (u.current_job) u.cancel_job(false, 0, true, nullptr);
 }

@@ -17,8 +17,10 @@
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "history/crime.h"
+#include "history/histfig.h"
 #include "history/incident.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "units/actions/unit_links.h"
 #include "defs/personality_vocab.h"
 #include "units/actions/unit_situation.h"
@@ -318,6 +320,51 @@ void witness_feeding(unitst &u, unitst &x, int32_t victim_id)
     learn_of(u, *incident);
 }
 
+constexpr int32_t KNOWLEDGE_LEARNED = 3;
+
+// The unit learns of the incident (the record filed as kind) and reacts to
+// it with the involvement.
+void learn_incident(unitst &u, incidentst &incident, int32_t kind, int32_t involvement)
+{
+    auto *report = new incident_reportst();
+    report->incident_id = incident.id;
+    report->second_id = incident.participants[0].figure;
+    report->kind = kind;
+    report->year = year;
+    report->tick = season_count;
+    incident.discovered_year = year;
+    incident.discovered_tick = season_count;
+    u.add_event_to_knowledge(report);
+    u.react_to_event_record(incident, involvement);
+}
+
+bool incident_known(const unitst &u, int32_t incident_id)
+{
+    const auto names_it = [incident_id](const std::vector<incident_reportst *> &reports) {
+        return std::any_of(reports.begin(), reports.end(),
+                           [incident_id](const incident_reportst *r) { return r && r->incident_id == incident_id; });
+    };
+    const history_figurest *figure = u.get_historical_figure();
+    return names_it(u.incident_reports) ||
+           (figure && figure->info && figure->info->knowledge && names_it(figure->info->knowledge->incident_reports));
+}
+
+// The adventurer carries the dead about: the unit learns of each death it
+// had no part in, and is moved by it.
+void notice_carried_dead(unitst &u, const unitst &carrier)
+{
+    for (const unit_inventory_itemst *e : carrier.inventory) {
+        const auto *body = e ? dynamic_cast<const item_body_componentst *>(e->item) : nullptr;
+        if (!body || body->unit_id == -1) continue;
+        const unitst *dead = find_unit_by_id(world.units_all, body->unit_id);
+        const int32_t at = dead ? id_vector_search(world.incidents, dead->incident_id) : -1;
+        if (at < 0) continue;
+        incidentst &incident = *world.incidents[size_t(at)];
+        if (incident.participants[1].unit_id == u.id || incident_known(u, incident.id)) continue;
+        learn_incident(u, incident, KNOWLEDGE_LEARNED, 1);
+    }
+}
+
 }  // namespace unit_sightings_parts
 
 void watch_seen_units(unitst &u, const unit_situationst &situation)
@@ -333,10 +380,48 @@ void watch_seen_units(unitst &u, const unit_situationst &situation)
             (closes_in_armed(u, *x) || (x->flags1 & UNIT_FLAGS1_HIDDEN)))
             give_thought(u, THOUGHT_ALARMED, x->id, 100);
         if (const int32_t victim = feeding_victim(*x); victim != -1 && !drinks_blood) witness_feeding(u, *x, victim);
+        if (x == world.adventurer) notice_carried_dead(u, *x);
     }
 }
 
 namespace unit_sightings_parts {
+
+constexpr int32_t THOUGHT_LONGING = 6;  // missing a loved one, whose figure is its subject
+constexpr int32_t KNOWLEDGE_OWN_REUNION = 2;
+
+incidentst *find_reunion(int32_t actor_figure, int32_t victim_figure)
+{
+    for (incidentst *i : world.incidents)
+        if (i && i->type == INCIDENT_TYPE_REUNION && i->participants[1].figure == actor_figure &&
+            i->participants[0].figure == victim_figure)
+            return i;
+    return nullptr;
+}
+
+// The unit finds the loved one it missed among those it sees: the longing
+// is over, and the meeting is kept as an incident both may tell of.
+void reunite(unitst &u, unitst &x)
+{
+    if (incidentst *known = find_reunion(x.hist_figure_id, u.hist_figure_id)) {
+        learn_incident(u, *known, KNOWLEDGE_LEARNED, 0);
+        return;
+    }
+    auto *incident = new incidentst();
+    incident->id = next_incident_global_id++;
+    incident->type = INCIDENT_TYPE_REUNION;
+    incident->x = world.region_x * 48 + u.pos.x;
+    incident->y = world.region_y * 48 + u.pos.y;
+    incident->z = world.region_z + u.pos.z;
+    incident->site = find_site_at(world, u.pos.x, u.pos.y, u.pos.z);
+    fill_party(incident->participants[1], u);
+    fill_party(incident->participants[0], x);
+    incident->year = year;
+    incident->tick = season_count;
+    auto at = std::lower_bound(world.incidents.begin(), world.incidents.end(), incident->id,
+                               [](const incidentst *i, int32_t id) { return i->id < id; });
+    world.incidents.insert(at, incident);
+    learn_incident(u, *incident, KNOWLEDGE_OWN_REUNION, 0);
+}
 
 constexpr int32_t THOUGHT_HATED_VERMIN = 124, THOUGHT_LIKED_VERMIN = 125, THOUGHT_MICROBES = 126;
 constexpr int16_t PREFERENCE_HATED_CREATURE = 3, PREFERENCE_LIKED_CREATURE = 1;
@@ -382,4 +467,26 @@ void notice_vermin(unitst &u)
                  !(creature && creature->flags.is_set(CREATURE_FLAG_HARMLESS)))
             give_thought(u, THOUGHT_MICROBES, race, 100);
     }
+}
+
+void hold_reunions(unitst &u, const unit_situationst &situation)
+{
+    using namespace unit_sightings_parts;
+    if (!u.current_soul || situation.seen_count <= 0) return;
+    std::vector<emotion_entryst *> &emotions = u.current_soul->personality.emotions;
+    if (std::none_of(emotions.begin(), emotions.end(),
+                     [](const emotion_entryst *e) { return e && e->kind == THOUGHT_LONGING; }))
+        return;
+    std::vector<unitst *> found;
+    const int32_t seen = std::min<int32_t>(situation.seen_count, SITUATION_MAX_SEEN);
+    for (int32_t i = 0; i < seen; ++i) {
+        unitst *x = situation.seen_units[i];
+        if (!x || x->hist_figure_id == -1) continue;
+        for (emotion_entryst *e : emotions) {
+            if (!e || e->kind != THOUGHT_LONGING || e->subject != x->hist_figure_id) continue;
+            *e = emotion_entryst();
+            found.push_back(x);
+        }
+    }
+    for (unitst *x : found) reunite(u, *x);
 }

@@ -16,6 +16,7 @@
 #include "units/actions/unit_links.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_appearance_setup.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
@@ -134,6 +135,9 @@ void unitst::transform(bool announce, bool drop_items)
         return;
     }
 
+    // The new body gets its own looks (its dates stay).
+    unit_set_up_appearance(*this);
+
     // The new body starts from its own heat (or the surroundings'); the old
     // body's part temperatures name parts it no longer has.
     body_part_temperatures.clear();
@@ -144,5 +148,8 @@ void unitst::transform(bool announce, bool drop_items)
         report_unit_message(*this, ANN_BODY_TRANSFORMATION, text, 3, 1, px, py, pz);
     }
     flags4 |= FLAGS4_NEW_BODY;
+    // The path upkeep starts afresh for the new body.
+    body_dependent_cache = -1;
     path_retry_delay = 0;
+    path_fail_backoff = 1;
 }

@@ -162,6 +162,34 @@ TEST_F(emotional_upkeep, BreakdownsNeedLastingStressAndNoRecentOne)
     }
 }
 
+TEST_F(emotional_upkeep, AtTheFarEndOfStressTheMindGoesNowAndThen)
+{
+    int mad = 0, broke_down = 0;
+    for (int32_t id = 1; id <= 200; ++id) {
+        unitst &u = make_soulful_unit(id);
+        u.current_soul->personality.stress = 50000;
+        u.current_soul->personality.longterm_stress = 100000;
+        if (!check_stress_breakdown(u)) continue;
+        if (u.mood != -1) {
+            ++mad;
+            EXPECT_EQ(u.soldier_mood, -1) << "madness instead of a breakdown";
+        } else {
+            ++broke_down;
+            EXPECT_GE(u.soldier_mood, 2);
+        }
+    }
+    EXPECT_GT(mad, 0);
+    EXPECT_GT(broke_down, mad) << "one chance in five";
+
+    for (int32_t id = 300; id <= 400; ++id) {
+        unitst &u = make_soulful_unit(id);
+        u.current_soul->personality.stress = 49999;
+        u.current_soul->personality.longterm_stress = 120000;
+        check_stress_breakdown(u);
+        EXPECT_EQ(u.mood, -1);
+    }
+}
+
 TEST_F(emotional_upkeep, TheStrongestDrawChoosesTheBreakdown)
 {
     EXPECT_EQ(choose_stress_breakdown(5, 5, 5), 4);
@@ -209,4 +237,26 @@ TEST_F(emotional_upkeep, OldFeelingsComeBackOrBecomePartOfTheUnit)
     }
     EXPECT_GT(relived_awe, 0);
     EXPECT_EQ(relived_hatred, 0);
+}
+
+TEST_F(emotional_upkeep, ASoulThatKeepsStatisticsNotesWhatEachCircumstanceDid)
+{
+    personalityst p;
+    for (int16_t &f : p.facets) f = 50;
+    feel(p, EMOTION_ANGER, 50, 10, 0);
+    emotion_entryst &relived = feel(p, EMOTION_ANGER, 30, 11, 0);
+    relived.flags |= 1u << 4;
+    int32_t distress = 0, relief = 0;
+    age_emotions(p, true, true, distress, relief);
+    EXPECT_EQ(p.circumstance_values_a[10], 0) << "only while the statistics are kept";
+
+    p.circumstance_flags |= PERSONALITY_CIRCUMSTANCES_VALID;
+    age_emotions(p, true, true, distress, relief);
+    EXPECT_EQ(distress, 20 * 25 + 20 * 15);
+    EXPECT_EQ(p.circumstance_values_a[10], 20 * 25);
+    EXPECT_EQ(p.circumstance_values_b[11], 20 * 15) << "relived feelings apart";
+    EXPECT_EQ(p.circumstance_values_a[11], 0);
+    update_stress(p, distress, relief);
+    EXPECT_EQ(p.circumstance_words[1], distress);
+    EXPECT_EQ(p.circumstance_words[0], 0);
 }

@@ -7,8 +7,10 @@
 #include "defs/professions.h"
 #include "keepstead/report.h"
 #include "units/actions/action_fixture.h"
+#include "units/actions/conflict.h"
 #include "units/actions/unit_situation.h"
 #include "units/personality.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 
 namespace {
@@ -134,4 +136,29 @@ TEST_F(overwhelming_emotions, DrinkStartsABrawlOneTickInTenAtFullIntoxication)
         drunk.propose_brawl(choice, situation);
     }
     EXPECT_EQ(drunk.soldier_mood, -1);
+}
+
+TEST_F(overwhelming_emotions, AKillingUrgeStartsDeadlyFightsWithThoseItFits)
+{
+    unitst &u = make_feeling_unit(1, nullptr, 0);
+    emotion_entryst &urge = u.current_soul->personality.add_emotion(30, -1, 0, false);
+    urge.emotion = 166;  // kill people: those that think and can be afraid
+    urge.strength = 40;
+    unitst &person = make_unit(2, 5, 5);
+    person.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    unitst &beast = make_unit(3, 6, 5);
+    unitst &dead = make_unit(4, 7, 5);
+    dead.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    dead.undead_info = new unit_undead_infost();
+    situation.seen_units[0] = &person;
+    situation.seen_units[1] = &beast;
+    situation.seen_units[2] = &dead;
+    situation.seen_count = 3;
+    unit_behaviour_choicest choice;
+    u.propose_brawl(choice, situation);
+    EXPECT_EQ(get_conflict_level(u, person), 6);
+    EXPECT_EQ(get_conflict_level(u, beast), -1);
+    EXPECT_EQ(get_conflict_level(u, dead), -1);
+    EXPECT_EQ(choice.kind, -1) << "no proposal of its own";
+    situation.seen_count = 0;
 }

@@ -9,6 +9,9 @@
 #include "history/entity.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "core/random.h"
+#include "objects/item_actual.h"
+#include "objects/item_kinds.h"
 #include "units/support/carried_items.h"
 #include "units/unit_contaminants.h"
 #include "keepstead/squad.h"
@@ -203,6 +206,36 @@ TEST_F(periodic_upkeep, ASecretingCreatureCoatsItsPartsOrBreathesACloudOnItsTick
     precise_phase = saved_phase;
 }
 
+TEST_F(periodic_upkeep, ASecretionPassesToWhatThePartGrips)
+{
+    const int32_t saved_phase = precise_phase;
+    auto *slime = creature.caste().secretions.push_back(new caste_secretionst());
+    slime->mat_type = 0;
+    slime->mat_index = 0;
+    slime->state = 1;
+    slime->parts = {0};
+    slime->layers = {0};
+    unitst &u = make_unit(1, 2, 2);
+    unitst &held = make_unit(2, 3, 2);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_SECRETION);
+    u.body_part_status.assign(2, 0);
+    unit_hold_entryst on_unit;
+    on_unit.body_part = 0;
+    on_unit.target_id = held.id;
+    on_unit.counterpart_part = 1;
+    u.holds.push_back(on_unit);
+    unit_hold_entryst other_part = on_unit;
+    other_part.body_part = 1;  // a part that secretes nothing
+    other_part.counterpart_part = 0;
+    u.holds.push_back(other_part);
+    precise_phase = 1440;
+    secrete(u);
+    precise_phase = saved_phase;
+    ASSERT_EQ(held.body_contaminants.size(), 1u);
+    EXPECT_EQ(held.body_contaminants[0]->body_part, 1);
+    EXPECT_EQ(held.body_contaminants[0]->amount, 100);
+}
+
 TEST_F(periodic_upkeep, ACaveCreatureLongInTheDarkIsSickenedByTheSunButNotUnderRain)
 {
     uint8_t saved_weather[5][5];
@@ -306,4 +339,57 @@ TEST_F(periodic_upkeep, TheWaitsBeforeTheNextTreatmentRunDown)
     EXPECT_EQ(h.suture_wait, 3);
     EXPECT_EQ(h.crutch_wait, 4);
     EXPECT_EQ(h.traction_review, 0) << "a wait at 0 stays there";
+}
+
+TEST_F(periodic_upkeep, AVisitorsTimeOnTheMapRunsDown)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.wild_timer = 2;
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.wild_timer, 1);
+    advance_periodic_upkeep(u);
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.wild_timer, 0);
+}
+
+TEST_F(periodic_upkeep, WornClothesGrowOldAndTheWearerMindsIt)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.souls.push_back(new unit_soulst());
+    u.current_soul = u.souls.back();
+    auto *cloth = new item_clothst(false);
+    cloth->id = 40;
+    cloth->wear = 1;
+    cloth->wear_timer = ITEM_WEAR_LEVEL_TICKS - 200;
+    auto *entry = new unit_inventory_itemst();
+    entry->item = cloth;
+    entry->mode = INVENTORY_WORN;
+    u.inventory.push_back(entry);
+    // A hauled cloth never wears.
+    auto *hauled = new item_clothst(false);
+    hauled->id = 41;
+    hauled->wear_timer = ITEM_WEAR_LEVEL_TICKS - 200;
+    auto *hauled_entry = new unit_inventory_itemst();
+    hauled_entry->item = hauled;
+    hauled_entry->mode = INVENTORY_HAULED;
+    u.inventory.push_back(hauled_entry);
+
+    push_random_seed(5);
+    int ticks = 0;
+    while (cloth->get_wear() == 1 && ticks < 20000) {
+        advance_periodic_upkeep(u);
+        ++ticks;
+    }
+    pop_random_generator();
+    EXPECT_EQ(cloth->get_wear(), 2) << "one tick in a thousand on average adds 200 wear";
+    EXPECT_GT(ticks, 1);
+    EXPECT_EQ(hauled->get_wear(), 0);
+    bool old_clothing = false;
+    for (const emotion_entryst *e : u.current_soul->personality.emotions) old_clothing |= e->kind == 36;
+    EXPECT_TRUE(old_clothing);
+    cloth->remove_from_world_lists();
+    for (unit_inventory_itemst *e : u.inventory) delete e;
+    u.inventory.clear();
+    delete cloth;
+    delete hauled;
 }

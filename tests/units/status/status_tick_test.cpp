@@ -21,6 +21,7 @@
 #include "units/personality.h"
 #include "units/unit_soul.h"
 #include "units/vehicle.h"
+#include "world/block_square_events.h"
 #include "world/calendar.h"
 
 namespace {
@@ -561,4 +562,102 @@ TEST_F(status_tick, NowAndThenAUnitTakesNoteOfTheCreaturesItCarries)
     EXPECT_EQ(noted(), 1);
     for (unit_inventory_itemst *e : u.inventory) delete e;
     u.inventory.clear();
+}
+
+TEST_F(status_tick, AReanimatedBodysWatchCountRunsDown)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.undead_info = new unit_undead_infost();
+    u.undead_info->watch_counter = 2;
+    u.status_tick();
+    EXPECT_EQ(u.undead_info->watch_counter, 1);
+    u.status_tick();
+    u.status_tick();
+    EXPECT_EQ(u.undead_info->watch_counter, 0);
+}
+
+TEST_F(status_tick, ALivingWatcherRenewsAReanimatedBodyAndTheDeadDoNot)
+{
+    unitst &body = make_unit(1, 2, 2);
+    unitst &living = make_unit(2, 3, 3);
+    unitst &other_dead = make_unit(3, 4, 4);
+    body.undead_info = new unit_undead_infost();
+    other_dead.undead_info = new unit_undead_infost();
+    refresh_seen_reanimated(body, other_dead);
+    EXPECT_EQ(body.undead_info->watch_counter, 0);
+    refresh_seen_reanimated(body, living);
+    EXPECT_EQ(body.undead_info->watch_counter, 100);
+    refresh_seen_reanimated(living, body);  // the living have no count to renew
+    EXPECT_EQ(living.undead_info, nullptr);
+}
+
+TEST_F(status_tick, TheWaitsOfInteractionPowersRunDown)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.learned_interactions.add(7);
+    u.learned_interactions.add(9);
+    u.learned_interactions.values = {3, 0};
+    u.learned_interactions.more_a = {0, 1};
+    u.learned_interactions.more_b = {1, 5};
+    u.status_tick();
+    EXPECT_EQ(u.learned_interactions.values, (std::vector<int32_t>{2, 0}));
+    EXPECT_EQ(u.learned_interactions.more_b, (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(u.learned_interactions.more_a, (std::vector<int32_t>{0, 1}));  // the indexes stay
+}
+
+TEST_F(status_tick, TheBodyGrowsWithItsAgeAFewTimesADay)
+{
+    creature.caste().body_size = {1000, 5000};
+    creature.caste().body_size_day = {0, 672};
+    const int32_t saved_year = year, saved_tick = season_count;
+    year = 10;
+    season_count = 6000;
+    precise_phase = 0;
+    unitst &u = make_unit(1, 2, 2);
+    u.birth_year = 9;
+    u.birth_time = 6000 - 1220;  // 20 ticks into its day: not a growing time
+    u.status_tick();
+    EXPECT_EQ(u.size, 0);
+    u.birth_time = 6000 - 1205;  // 5 ticks into its day: it grows
+    u.status_tick();
+    EXPECT_GT(u.size, 1000);
+    EXPECT_LT(u.size, 5000);
+    year = saved_year;
+    season_count = saved_tick;
+}
+
+TEST_F(status_tick, AUnitThatFallsOverInAdventurePlayMarksTheGround)
+{
+    constexpr uint16_t SOFT_GROUND = 49;
+    for (const int32_t mode : {GAMEMODE_KEEPSTEAD, GAMEMODE_ADVENTURE}) {
+        gamemode = mode;
+        const int16_t x = mode == GAMEMODE_ADVENTURE ? 3 : 2;
+        set_tile(x, 2, 0, SOFT_GROUND);
+        unitst &u = make_unit(mode == GAMEMODE_ADVENTURE ? 2 : 1, x, 2);
+        u.unconscious = 20;
+        u.status_tick();
+        EXPECT_TRUE(u.flags1 & UNIT_FLAGS1_PRONE);
+        block_square_event_spoorst *s = block_at(x, 2, 0)->find_spoor_at(x, 2);
+        EXPECT_EQ(s && (s->flag_word[x][2] & SPOOR_PRESENT), mode == GAMEMODE_ADVENTURE) << mode;
+    }
+}
+
+TEST_F(status_tick, AChildOfTheKeepsteadThatGrowsUpTakesUpTheWorkOfTheDetails)
+{
+    const int32_t saved_year = year, saved_tick = season_count;
+    year = 30;
+    season_count = 700;
+    creature.caste().childleaveage = 12;
+    unitst &child = make_unit(1, 2, 2);
+    child.profession = PROFESSION_CHILD;
+    child.flags1 |= UNIT_FLAGS1_TAME;  // one of the keepstead's own
+    child.birth_year = 18;
+    child.birth_time = 700;
+    child.status_tick();
+    EXPECT_NE(child.profession, PROFESSION_CHILD);
+    int32_t labors = 0;
+    for (uint8_t l : child.labors) labors += l;
+    EXPECT_GT(labors, 0) << "the details give a grown-up its work";
+    year = saved_year;
+    season_count = saved_tick;
 }

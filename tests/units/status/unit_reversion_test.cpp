@@ -4,7 +4,9 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "keepstead/report.h"
+#include "objects/general_ref.h"
 #include "objects/job.h"
+#include "units/support/carried_items.h"
 #include "units/actions/action_fixture.h"
 #include "units/status/status_steps.h"
 
@@ -94,6 +96,14 @@ TEST_F(unit_reversion, AResidentTurnedAgainstLifeLeavesThePlayersSide)
     slaughter->job_type = 183;
     slaughter->add_general_ref(26, u.id);
     const int32_t slaughter_id = slaughter->id, milking_id = milking->id;
+    carried_test_itemst cup;
+    cup.id = 70;
+    cup.flags |= ITEM_FLAG_OWNED;
+    general_refst *owner = make_general_ref(GENERAL_REF_UNIT_ITEMOWNER);
+    owner->set_id(u.id);
+    cup.general_refs.push_back(owner);
+    world.items.all_items.push_back(&cup);
+    u.owned_item_ids.push_back(cup.id);
     turn_undead_like(u, false);
     EXPECT_EQ(u.training_level, 4) << "still alive at heart";
     u.caste_flags.set_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE);
@@ -107,6 +117,10 @@ TEST_F(unit_reversion, AResidentTurnedAgainstLifeLeavesThePlayersSide)
     jobst *kept = world.job_handler.find_job(milking_id);
     ASSERT_NE(kept, nullptr) << "a milking job stays";
     EXPECT_FALSE(kept->has_general_ref(14, u.id));
+    EXPECT_TRUE(u.owned_item_ids.empty()) << "what it owned is nobody's";
+    EXPECT_FALSE(cup.flags & ITEM_FLAG_OWNED);
+    EXPECT_TRUE(cup.general_refs.empty());
+    std::erase(world.items.all_items, &cup);
     world.job_handler.clear();
     gamemode = saved_mode;
 }

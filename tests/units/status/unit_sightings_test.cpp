@@ -13,6 +13,7 @@
 #include "units/actions/unit_situation.h"
 #include "history/crime.h"
 #include "history/incident.h"
+#include "objects/item_kinds.h"
 #include "units/activity.h"
 #include "units/personality.h"
 #include "units/status/status_steps.h"
@@ -243,4 +244,86 @@ TEST_F(unit_sightings, ALikedVerminNearbyIsNoticedNowAndThen)
     EXPECT_GT(seen, 0);
     EXPECT_LT(seen, 30) << "one chance in three hundred, once per kind";
     world.vermin_colonies.clear();
+}
+
+TEST_F(unit_sightings, TheDeadTheAdventurerCarriesAreLearnedOfOnceButNotByTheKiller)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    unitst &adventurer = make_unit(20, 4, 4);
+    unitst &dead = make_unit(21, 9, 9);
+    dead.flags1 |= UNIT_FLAGS1_INACTIVE;
+    unitst &killer = make_unit(22, 3, 3);
+    auto *incident = new incidentst();
+    incident->id = 300;
+    incident->participants[0].unit_id = dead.id;
+    incident->participants[1].unit_id = killer.id;
+    world.incidents.push_back(incident);
+    dead.incident_id = incident->id;
+    auto *corpse = new item_corpsest(false);
+    corpse->id = 90;
+    corpse->unit_id = dead.id;
+    auto *entry = new unit_inventory_itemst();
+    entry->item = corpse;
+    entry->mode = INVENTORY_HAULED;
+    adventurer.inventory.push_back(entry);
+    unitst *saved_adventurer = world.adventurer;
+    world.adventurer = &adventurer;
+    situation.seen_units[0] = &adventurer;
+    situation.seen_count = 1;
+
+    unitst &u = onlooker(50);
+    watch_seen_units(u, situation);
+    watch_seen_units(u, situation);
+    ASSERT_EQ(u.incident_reports.size(), 1u) << "learned once";
+    EXPECT_EQ(u.incident_reports[0]->incident_id, 300);
+    EXPECT_EQ(u.incident_reports[0]->kind, 3);
+    EXPECT_NE(incident->discovered_year, -1);
+    watch_seen_units(killer, situation);
+    EXPECT_TRUE(killer.incident_reports.empty());
+
+    world.adventurer = saved_adventurer;
+    adventurer.inventory.clear();
+    delete entry;
+    delete corpse;
+    gamemode = GAMEMODE_KEEPSTEAD;
+}
+
+TEST_F(unit_sightings, AUnitThatMissesALovedOneAndSeesItIsReunitedOnce)
+{
+    unitst &u = onlooker(50);
+    u.hist_figure_id = 800;
+    unitst &x = make_unit(30, 4, 4);
+    x.hist_figure_id = 700;
+    x.souls.push_back(new unit_soulst());
+    x.current_soul = x.souls.back();
+    u.current_soul->personality.add_emotion(6, 700, 0, false);
+    situation.seen_units[0] = &x;
+    situation.seen_count = 1;
+    hold_reunions(u, situation);
+    bool longing = false, reunited = false;
+    for (const emotion_entryst *e : u.current_soul->personality.emotions) {
+        longing |= e->kind == 6;
+        reunited |= e->kind == 7 && e->subject == 700;
+    }
+    EXPECT_FALSE(longing) << "the longing is over";
+    EXPECT_TRUE(reunited);
+    ASSERT_EQ(world.incidents.size(), 1u);
+    const incidentst &reunion = *world.incidents[0];
+    EXPECT_EQ(reunion.type, INCIDENT_TYPE_REUNION);
+    EXPECT_EQ(reunion.participants[1].figure, 800);
+    EXPECT_EQ(reunion.participants[0].figure, 700);
+    ASSERT_EQ(u.incident_reports.size(), 1u);
+    EXPECT_EQ(u.incident_reports[0]->kind, 2);
+    hold_reunions(u, situation);
+    EXPECT_EQ(world.incidents.size(), 1u) << "nothing more to long for";
+
+    // The other one, who missed the unit too, learns of the same reunion.
+    x.current_soul->personality.add_emotion(6, 800, 0, false);
+    unit_situationst back{};
+    back.seen_units[0] = &u;
+    back.seen_count = 1;
+    hold_reunions(x, back);
+    EXPECT_EQ(world.incidents.size(), 1u);
+    ASSERT_EQ(x.incident_reports.size(), 1u);
+    EXPECT_EQ(x.incident_reports[0]->kind, 3);
 }

@@ -252,6 +252,10 @@ TEST_F(wound_effects, TheOldBodyLetsGoOfEverything)
     u.body_contaminants.push_back(new body_contaminantst());
     u.pregnancy_timer = 5000;
     u.father_caste = 1;
+    u.path_retry_delay = 40;
+    u.path_fail_backoff = 30;
+    u.body_dependent_cache = 2;
+    u.preferred_grasp_part = 55;
 
     u.apply_wound_effects(false, false);
     EXPECT_TRUE(u.holds.empty());
@@ -268,6 +272,10 @@ TEST_F(wound_effects, TheOldBodyLetsGoOfEverything)
     EXPECT_TRUE(u.body_contaminants.empty());
     EXPECT_EQ(u.pregnancy_timer, 0) << "a pregnancy ends";
     EXPECT_EQ(u.father_caste, -1);
+    EXPECT_EQ(u.path_retry_delay, 0) << "the path upkeep starts afresh";
+    EXPECT_EQ(u.path_fail_backoff, 1);
+    EXPECT_EQ(u.body_dependent_cache, -1);
+    EXPECT_NE(u.preferred_grasp_part, 55) << "the new body's looks are set up";
 }
 
 }  // namespace

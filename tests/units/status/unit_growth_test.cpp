@@ -1,0 +1,111 @@
+// A birthday: a noble thinks of the tomb its office asks for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/game_mode.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
+#include "units/actions/action_fixture.h"
+#include "units/personality.h"
+#include "units/status/status_steps.h"
+#include "units/unit_soul.h"
+#include "world/calendar.h"
+
+namespace {
+
+constexpr int32_t FIGURE = 77;
+
+class unit_growth : public unit_action_map {
+protected:
+    unit_growth()
+    {
+        saved_mode_ = gamemode;
+        saved_tick_ = season_count;
+        gamemode = GAMEMODE_KEEPSTEAD;
+        season_count = 4000;
+        people.id = 5;
+        world.entities.push_back(&people);
+        office = new entity_positionst();
+        office->id = 0;
+        office->flags.resize(32);
+        people.positions.own.push_back(office);
+        auto *seat = new entity_position_assignmentst();
+        seat->id = 10;
+        seat->histfig = FIGURE;
+        seat->position_id = 0;
+        people.positions.assignments.push_back(seat);
+        figure.global_id = FIGURE;
+        histfig_entity_linkst *l = make_histfig_entity_link(HISTFIG_ENTITY_LINK_POSITION);
+        l->entity_id = people.id;
+        l->added[0] = seat->id;
+        figure.entity_links.push_back(l);
+        world.history.figures.push_back(&figure);
+    }
+    ~unit_growth() override
+    {
+        std::erase(world.entities, &people);
+        for (auto *o : people.positions.own) delete o;
+        for (auto *s : people.positions.assignments) delete s;
+        people.positions = entity_positionsst();
+        for (histfig_entity_linkst *l : figure.entity_links) delete l;
+        figure.entity_links.clear();
+        std::erase(world.history.figures, &figure);
+        season_count = saved_tick_;
+        gamemode = saved_mode_;
+    }
+    unitst &noble(int32_t id)
+    {
+        unitst &u = make_unit(id, int16_t(1 + id), 2);
+        u.hist_figure_id = FIGURE;
+        u.birth_year = 1;
+        u.birth_time = season_count;
+        u.souls.push_back(new unit_soulst());
+        u.current_soul = u.souls.back();
+        return u;
+    }
+    static bool thought_of(const unitst &u, int32_t kind)
+    {
+        for (const emotion_entryst *e : u.current_soul->personality.emotions)
+            if (e->kind == kind) return true;
+        return false;
+    }
+
+    historical_entityst people;
+    history_figurest figure;
+    entity_positionst *office = nullptr;
+
+private:
+    int32_t saved_mode_ = 0, saved_tick_ = 0;
+};
+
+}  // namespace
+
+TEST_F(unit_growth, ANobleWithoutTheTombItsOfficeAsksForMindsItOnItsBirthday)
+{
+    office->req_tomb = 100;
+    unitst &u = noble(1);
+    celebrate_birthday(u);
+    EXPECT_TRUE(thought_of(u, 171));
+
+    unitst &waiting = noble(2);
+    waiting.set_status_counter(8, 50);  // it minded its rooms a short while ago
+    celebrate_birthday(waiting);
+    EXPECT_FALSE(thought_of(waiting, 171));
+
+    unitst &not_today = noble(3);
+    not_today.birth_time = season_count + 1;
+    celebrate_birthday(not_today);
+    EXPECT_FALSE(thought_of(not_today, 171));
+}
+
+TEST_F(unit_growth, AnOfficeThatAsksForNoTombGivesNoThought)
+{
+    office->req_tomb = 0;
+    unitst &u = noble(1);
+    celebrate_birthday(u);
+    EXPECT_FALSE(thought_of(u, 171));
+    EXPECT_FALSE(thought_of(u, 170));
+}
