@@ -25,9 +25,9 @@ void add_piece(uniform_templatest &uniform, int32_t slot, int16_t item_type, int
 {
   uniform.first_lists[slot].push_back(item_type);
   uniform.second_lists[slot].push_back(subtype);
-  auto piece = std::make_unique<uniform_item_choicest>();
-  piece->value5 = material_kind;
-  piece->value6 = choice_flags;
+  auto piece = std::make_unique<outfit_item_specst>();
+  piece->material_kind = material_kind;
+  piece->choice_flags = choice_flags;
   uniform.choices[slot].push_back(std::move(piece));
 }
 

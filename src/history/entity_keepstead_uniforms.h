@@ -6,9 +6,9 @@
 struct historical_entityst;
 
 // The item groups of a uniform, in stored order. Of a piece's record
-// (`uniform_item_choicest`), `value5` is the material kind to choose from
-// (1 leather, 16 metal, -1 the maker decides) and `value6` the choice flags
-// (2 individual choice, melee; 4 individual choice, ranged).
+// (`outfit_item_specst`), `material_kind` is the material kind to choose from
+// (1 leather, 16 metal, -1 the maker decides) and `choice_flags` the choice
+// flags (2 individual choice, melee; 4 individual choice, ranged).
 enum uniform_slot : int32_t {
   UNIFORM_SLOT_BODY = 0,
   UNIFORM_SLOT_HELM,

@@ -6,6 +6,7 @@
 
 #include "core/id_vector.h"
 #include "history/entity.h"
+#include "history/entity_outfit_candidates.h"
 #include "history/world_site.h"
 #include "world/world.h"
 
@@ -42,6 +43,8 @@ void take_culture_from(historical_entityst &child, const historical_entityst &pa
   child.instrument_types = parent.instrument_types;
   child.siege_ammo_types = parent.siege_ammo_types;
   child.tool_types = parent.tool_types;
+  associate_uniform_items(child);
+  update_weapon_skills(child);
 }
 
 entity_site_linkst &site_link_for(historical_entityst &entity, world_sitest &site)
