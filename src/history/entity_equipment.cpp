@@ -25,11 +25,14 @@
 #include "history/entity_material_choice.h"
 #include "history/entity_records.h"
 #include "history/world_site.h"
+#include "keepstead/plotinfo.h"
+#include "objects/known_materials.h"
 #include "objects/item_factory.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
 #include "units/unit.h"
+#include "units/preferences_noticed.h"
 #include "units/unit_gear.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -351,6 +354,16 @@ int32_t combat_rank(const unitst &unit)
   return best >= 1 ? 1 : 0;
 }
 
+bool counts_for_discovery(int16_t type)
+{
+  switch (type) {
+  case ITEM_TYPE_CORPSE: case ITEM_TYPE_CORPSEPIECE: case ITEM_TYPE_REMAINS: case ITEM_TYPE_FISH:
+  case ITEM_TYPE_FISH_RAW: case ITEM_TYPE_VERMIN: case ITEM_TYPE_PET: case ITEM_TYPE_FOOD: case ITEM_TYPE_EGG:
+    return false;
+  default: return true;
+  }
+}
+
 void take_held_items(historical_entityst &entity, unitst &unit)
 {
   struct rankedst {
@@ -625,6 +638,12 @@ void equip_unit(historical_entityst &entity, unitst *unit_ptr, bool register_ite
       for (int32_t i = 0; i < attempts; ++i) decorate_once(entity, *item);
     }
     item->flags |= ITEM_FLAG_SITE_FURNISHING;
+    // What arrives on the keepstead's map becomes known there, and the
+    // residents who like its material have met it.
+    if (gamemode == GAMEMODE_KEEPSTEAD && register_items && counts_for_discovery(item->get_type())) {
+      mark_material_known(plotinfo.known_materials, item->get_mat_type(), item->get_mat_index(), false);
+      mark_material_liked_met(item->get_mat_type(), item->get_mat_index());
+    }
     if ((unit.is_player_civ_member() || gamemode == GAMEMODE_ADVENTURE) && !(item->flags & ITEM_FLAG_OWNED))
       if (const auto *actual = dynamic_cast<const item_actualst *>(item); actual && actual->is_usable_by_current_civ())
         item->set_owner(unit);

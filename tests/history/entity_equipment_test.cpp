@@ -13,6 +13,10 @@
 #include "history/entity_outfit_planners.h"
 #include "history/entity_records.h"
 #include "history/support/outfit_world.h"
+#include "defs/entity_raw.h"
+#include "defs/item/itemdef_tool.h"
+#include "objects/coin_batch.h"
+#include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 
 namespace {
@@ -146,6 +150,81 @@ TEST_F(entity_equipment, NothingWithoutResourcesOrForACreatureThatDoesNotEquip)
   unit.body = nullptr;
   equip_unit(w.civ, &unit, false, true, 9996, 2);
   EXPECT_TRUE(unit.inventory.empty()) << "nor an unknown race";
+}
+
+TEST_F(entity_equipment, TheAdventurerSetsOutWithWaterAndFood)
+{
+  gamemode = GAMEMODE_ADVENTURE;
+  unitst *saved = world.adventurer;
+  world.adventurer = &unit;
+  w.civ.resources.organic_materials[12] = w.civ.resources.equipment_materials[7];  // flasks of leather
+  w.civ.resources.organic_materials[22].mat_type = {30};                       // one meat
+  w.civ.resources.organic_materials[22].mat_index = {4};
+  w.set_up_unit(unit, PROFESSION_MINER);
+  equip_unit(w.civ, &unit, false, true, 10030, 0);
+  itemst *flask = nullptr, *pack = nullptr;
+  for (const unit_inventory_itemst *e : unit.inventory) {
+    if (e->item->get_type() == ITEM_TYPE_FLASK) flask = e->item;
+    if (e->item->get_type() == ITEM_TYPE_BACKPACK) pack = e->item;
+  }
+  ASSERT_NE(flask, nullptr);
+  ASSERT_NE(pack, nullptr);
+  EXPECT_EQ(flask->get_mat_type(), outfit_world::LEATHER);
+  const itemst *water = flask->get_ref_item(GENERAL_REF_CONTAINS_ITEM);
+  ASSERT_NE(water, nullptr);
+  EXPECT_EQ(water->get_mat_type(), 6);
+  EXPECT_EQ(water->get_stack_size(), 3);
+  const itemst *food = pack->get_ref_item(GENERAL_REF_CONTAINS_ITEM);
+  ASSERT_NE(food, nullptr);
+  EXPECT_EQ(food->get_type(), ITEM_TYPE_MEAT);
+  EXPECT_EQ(food->get_stack_size(), 5);
+  world.adventurer = saved;
+}
+
+TEST_F(entity_equipment, AMemberOnTheRoadCarriesThePurseOfItsCivilisationsCoins)
+{
+  // A purse (a tool for small objects) and coins of the one metal the
+  // civilisation values, at 150 one to a stack.
+  gamemode = GAMEMODE_ADVENTURE;
+  auto purse = std::make_unique<itemdef_toolst>();
+  purse->tool_use = {14};
+  auto &defs = world.raws.itemdefs;
+  const size_t tools_before = defs.tools.size();
+  defs.tools.push_back(purse.get());
+  defs.tools_by_use[14].push_back(purse.get());
+  w.civ.tool_types = {int16_t(tools_before)};
+  entity_rawst culture;
+  culture.currencymat = {0, 0, 0, 150};
+  w.civ.entity_raw = &culture;
+  const size_t batches_before = world.coin_batches.size();
+  w.set_up_unit(unit, PROFESSION_MINER);
+  equip_unit(w.civ, &unit, false, true, 10030, 0);
+  const itemst *bag = nullptr;
+  for (const unit_inventory_itemst *e : unit.inventory)
+    if (e->item->get_type() == ITEM_TYPE_TOOL) {
+      bag = e->item;
+      EXPECT_EQ(e->mode, INVENTORY_FLASK) << "carried on a worn piece";
+      EXPECT_GE(e->body_part_id, 0);
+    }
+  ASSERT_NE(bag, nullptr);
+  const itemst *coin = bag->get_ref_item(GENERAL_REF_CONTAINS_ITEM);
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->get_type(), ITEM_TYPE_COIN);
+  EXPECT_EQ(coin->get_mat_index(), 3);
+  EXPECT_EQ(coin->get_stack_size(), 1);
+  outfit_world::strip(unit);
+  // A merchant company with no founder and no civilisation above it pays
+  // in nothing.
+  w.civ.type = 9;
+  w.set_up_unit(unit, PROFESSION_MINER);
+  equip_unit(w.civ, &unit, false, true, 10030, 0);
+  for (const unit_inventory_itemst *e : unit.inventory) EXPECT_NE(e->item->get_type(), ITEM_TYPE_TOOL);
+  w.civ.type = 0;
+  w.civ.entity_raw = nullptr;
+  for (size_t i = batches_before; i < world.coin_batches.size(); ++i) delete world.coin_batches[i];
+  world.coin_batches.resize(batches_before);
+  defs.tools_by_use[14].pop_back();
+  defs.tools.resize(tools_before);
 }
 
 TEST_F(entity_equipment, PlannedPiecesKeepTheirLayerOrderAndMeasureTheRoomLeft)
