@@ -497,6 +497,8 @@ TEST_F(EmbarkPreparation, PlayNowBuysTheCivilisationsDiggingToolAndWeapons)
   sword->melee_skill = SKILL_SWORD;
   auto &weapons = world.raws.itemdefs.weapons;
   const size_t defs_before = weapons.size();
+  pick->id = int16_t(defs_before);
+  sword->id = int16_t(defs_before + 1);
   weapons.push_back(pick.get());
   weapons.push_back(sword.get());
   auto *civ = new historical_entityst();
