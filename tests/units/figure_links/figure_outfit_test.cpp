@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/histfig_vocab.h"
 #include "defs/professions.h"
 #include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "history/nemesis.h"
 #include "history/support/outfit_world.h"
 
@@ -97,5 +104,51 @@ TEST(FigureOutfit, NothingForAnUnequippedCasteABadRaceOrNoUnit)
         f.record.equip_for_climate(0, 0, 0);
         EXPECT_TRUE(f.unit.inventory.empty());
         EXPECT_FALSE(f.figure.flags.is_set(HISTFIG_FLAG_INITIAL_EQUIPMENT_CREATED));
+    }
+}
+
+TEST(FigureOutfit, TheFiguresSiteGovernmentOutfitsItAndABrokenLinkIsLogged)
+{
+    figure_outfit_fixture f;
+    // A site government of the same culture that weaves another cloth.
+    historical_entityst government;
+    government.id = 70;
+    government.type = 1;
+    government.race = f.w.civ.race;
+    government.armor_types = f.w.civ.armor_types;
+    government.pants_types = f.w.civ.pants_types;
+    government.helm_types = f.w.civ.helm_types;
+    government.gloves_types = f.w.civ.gloves_types;
+    government.shoes_types = f.w.civ.shoes_types;
+    government.resources.equipment_materials[9].mat_type = {outfit_world::CLOTH + 1};
+    government.resources.equipment_materials[9].mat_index = {0};
+    associate_uniform_items(government);
+    world.entities.push_back(&government);
+    const std::vector<history_figurest *> saved_figures = world.history.figures;
+    f.figure.global_id = 5;
+    world.history.figures = {&f.figure};
+    f.unit.hist_figure_id = 5;
+    f.unit.profession = PROFESSION_MINER;
+    f.figure.add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, 70, 100);
+    f.figure.add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, 999, 100);  // an entity that is gone
+    f.figure.add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, f.w.civ.id, 100);
+
+    f.unit.equip_from_figure(10030);
+    ASSERT_EQ(outfit_world::count_worn(f.unit, ITEM_TYPE_ARMOR, 0), 1);
+    for (const unit_inventory_itemst *e : f.unit.inventory) {
+        if (e->item->get_type() == ITEM_TYPE_ARMOR) {
+            EXPECT_EQ(e->item->get_mat_type(), outfit_world::CLOTH + 1) << "the site government's cloth";
+        }
+    }
+    std::ifstream log("errorlog.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Null Precise Civ Equipment Link: "), std::string::npos);
+    EXPECT_NE(text.find(",999,0"), std::string::npos);
+
+    world.history.figures = saved_figures;
+    std::erase(world.entities, &government);
+    for (historical_entityst *e : world.entities) {
+        std::erase(e->histfigs, &f.figure);
+        std::erase(e->histfig_ids, 5);
     }
 }
