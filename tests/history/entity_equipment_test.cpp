@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "defs/professions.h"
 #include "history/entity_equipment.h"
+#include "history/entity_keepstead_uniforms.h"
 #include "history/entity_material_choice.h"
 #include "history/entity_outfit_makers.h"
 #include "history/entity_outfit_plan.h"
@@ -320,6 +321,52 @@ TEST_F(entity_equipment, UniformPiecesFollowTheUniformAndItsLevels)
   issue_outfit(w.civ, unit, plan, false);
   ASSERT_EQ(outfit_world::count_worn(unit, ITEM_TYPE_ARMOR, 1), 1);
   EXPECT_EQ(unit.inventory[0]->item->get_mat_type(), outfit_world::METAL) << "the uniform's material kind";
+  w.civ.uniforms.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(entity_equipment, StandardUniformsByTheKindOfEntity)
+{
+  // The civilisation's only tiered piece is the metal mail shirt: its squad
+  // uniform asks for it in armour metal, and without armour metal there is
+  // none and so no uniform at all.
+  make_standard_uniforms(w.civ);
+  ASSERT_EQ(w.civ.uniforms.size(), 1u);
+  const uniform_templatest &squad = *w.civ.uniforms[0];
+  EXPECT_EQ(squad.value, 3);
+  ASSERT_EQ(squad.second_lists[UNIFORM_SLOT_BODY].size(), 1u);
+  EXPECT_EQ(squad.second_lists[UNIFORM_SLOT_BODY][0], 1);
+  EXPECT_EQ(squad.choices[UNIFORM_SLOT_BODY][0]->material_kind, ENTITY_MATERIAL_ARMOR);
+  EXPECT_TRUE(squad.second_lists[UNIFORM_SLOT_HELM].empty()) << "no tiered helm";
+
+  // A heavily armoured soldier wears it once: the armour drawn after the
+  // uniform finds no room beside it.
+  w.set_up_unit(unit, PROFESSION_SWORDSMAN);
+  equip_unit(w.civ, &unit, false, true, 10030, 3);
+  EXPECT_EQ(outfit_world::count_worn(unit, ITEM_TYPE_ARMOR, 1), 1);
+
+  entity_material_listst metal = w.civ.resources.equipment_materials[5];
+  w.civ.resources.equipment_materials[5] = {};
+  make_standard_uniforms(w.civ);
+  EXPECT_TRUE(w.civ.uniforms.empty());
+  w.civ.resources.equipment_materials[5] = metal;
+
+  // A site government wears its cover garments: the hood only.
+  w.civ.type = 1;
+  make_standard_uniforms(w.civ);
+  ASSERT_EQ(w.civ.uniforms.size(), 1u);
+  EXPECT_EQ(w.civ.uniforms[0]->value, 0);
+  EXPECT_EQ(w.civ.uniforms[0]->second_lists[UNIFORM_SLOT_HELM], std::vector<int16_t>{1});
+  EXPECT_EQ(w.civ.uniforms[0]->choices[UNIFORM_SLOT_HELM][0]->color, -1) << "no dyes, no colour";
+  w.civ.type = 5;
+  make_standard_uniforms(w.civ);
+  ASSERT_EQ(w.civ.uniforms.size(), 2u) << "a religion's two uniforms";
+  EXPECT_EQ(w.civ.uniforms[0]->value, 1);
+  EXPECT_EQ(w.civ.uniforms[1]->value, 2);
+  w.civ.type = 0;
   w.civ.uniforms.clear();
 }
 
