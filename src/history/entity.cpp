@@ -8,6 +8,7 @@
 #include "history/entity_site_memory.h"
 #include "history/world_site.h"
 #include "keepstead/activity_statistics.h"
+#include "objects/item_actual.h"
 #include "world/world.h"
 
 historical_entityst::historical_entityst() = default;

@@ -27,6 +27,7 @@ struct entity_site_linkst;
 struct entity_activity_statisticsst;
 struct entity_site_memoryst;
 struct itemst;
+struct dye_color_recordst;
 
 // An entity's standing with one other entity: the relation, the war between
 // them and the events and collections that concern both.
@@ -236,6 +237,26 @@ struct entity_entity_linkst {
     bool read_file(compressed_filest &file);
 };
 
+// The armour kinds with uniform candidate lists, in field order, and the
+// lists each keeps.
+enum entity_armor_kind : int32_t {
+    ENTITY_ARMOR_KIND_BODY = 0,
+    ENTITY_ARMOR_KIND_PANTS,
+    ENTITY_ARMOR_KIND_HELM,
+    ENTITY_ARMOR_KIND_SHOES,
+    ENTITY_ARMOR_KIND_GLOVES,
+    ENTITY_ARMOR_KINDS
+};
+enum entity_candidate_list : int32_t {
+    ENTITY_CANDIDATES_TIER1 = 0,
+    ENTITY_CANDIDATES_TIER2,
+    ENTITY_CANDIDATES_TIER3,
+    ENTITY_CANDIDATES_UNDER,
+    ENTITY_CANDIDATES_OVER,
+    ENTITY_CANDIDATES_COVER,
+    ENTITY_CANDIDATE_LISTS
+};
+
 // The entity kind of a religion, whose worshipped figures count above all.
 inline constexpr int32_t ENTITY_TYPE_RELIGION = 5;
 
@@ -338,6 +359,21 @@ struct historical_entityst {
     std::vector<int32_t> sixth_form_ids;  // a culture list beside the art forms
     std::vector<std::unique_ptr<uniform_templatest>> uniforms;
     int32_t next_uniform_id = 0;
+    // Working lists, not saved, rebuilt from the armour-kind lists after
+    // every load (history/entity_outfit_candidates.cpp): for body armour,
+    // trousers, helms, shoes and gloves, the protection tiers 1 to 3 and the
+    // under, over and cover clothing.
+    std::vector<int16_t> uniform_candidates[ENTITY_ARMOR_KINDS][ENTITY_CANDIDATE_LISTS];
+    // Working lists, not saved, rebuilt from the powders after every load:
+    // the powders that cook and those that dye.
+    entity_material_listst cookable_powders, dye_materials;
+    // Working, not saved, rebuilt after every load: the skills of its
+    // weapons (a ranged weapon's shooting skill), ascending; WRESTLING alone
+    // when it has none.
+    std::vector<int16_t> weapon_skills;
+    // Working, not saved: the dye mixtures the entity colours its goods
+    // with, made the first time one is needed (owned).
+    std::vector<std::unique_ptr<dye_color_recordst>> dye_recipes;
     std::vector<std::unique_ptr<entity_short_lists_recordst>> site_routes;
     int16_t small_value = 0;
     // World squares it keeps away from, with a countdown each.

@@ -81,15 +81,18 @@ void uniform_templatest::write_file(compressed_filest &file) const
         file.write_short_vector(second_lists[g]);
         file.write_int32((int32_t)choices[g].size());
         for (const auto &c : choices[g]) {
-            file.write_byte(c->choice1);
-            file.write_byte(c->choice2);
-            file.write_int16(c->item_value1);
-            file.write_int32(c->item_value2);
-            for (int16_t v : c->values4) file.write_int16(v);
-            file.write_int16(c->value3);
-            file.write_int32(c->value4);
-            file.write_int16(c->value5);
-            file.write_int32(c->value6);
+            file.write_byte(uint8_t(c->use_style ? 1 : 0));
+            file.write_byte(uint8_t(c->armor_level));
+            file.write_int16(c->color);
+            file.write_int32(c->art_image_id);
+            file.write_int16(c->art_image_subid);
+            file.write_int16(c->image_thread_color);
+            file.write_int16(c->image_material_kind);
+            file.write_int16(c->maker_race);
+            file.write_int16(c->mat_type);
+            file.write_int32(c->mat_index);
+            file.write_int16(c->material_kind);
+            file.write_int32(c->choice_flags);
         }
     }
     file.write_string(name);
@@ -103,16 +106,21 @@ bool uniform_templatest::read_file(compressed_filest &file)
     for (int32_t g = 0; g < UNIFORM_ITEM_GROUPS; ++g) {
         file.read_short_vector(first_lists[g]);
         file.read_short_vector(second_lists[g]);
-        if (!read_owned_list(file, choices[g], "uniform item choice", [&](uniform_item_choicest &c) {
-                file.read_byte(c.choice1);
-                file.read_byte(c.choice2);
-                file.read_int16(c.item_value1);
-                file.read_int32(c.item_value2);
-                for (int16_t &v : c.values4) file.read_int16(v);
-                file.read_int16(c.value3);
-                file.read_int32(c.value4);
-                file.read_int16(c.value5);
-                file.read_int32(c.value6);
+        if (!read_owned_list(file, choices[g], "uniform item choice", [&](outfit_item_specst &c) {
+                uint8_t use_style = 1;
+                file.read_byte(use_style);
+                c.use_style = use_style != 0;
+                file.read_byte(c.armor_level);
+                file.read_int16(c.color);
+                file.read_int32(c.art_image_id);
+                file.read_int16(c.art_image_subid);
+                file.read_int16(c.image_thread_color);
+                file.read_int16(c.image_material_kind);
+                file.read_int16(c.maker_race);
+                file.read_int16(c.mat_type);
+                file.read_int32(c.mat_index);
+                file.read_int16(c.material_kind);
+                file.read_int32(c.choice_flags);
             }))
             return false;
     }

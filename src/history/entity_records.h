@@ -15,17 +15,25 @@ class compressed_filest;
 inline constexpr int32_t UNIFORM_ITEM_GROUPS = 7;
 inline constexpr int32_t NAMED_BLOCK_SET_IDS = 10;
 
-// One item a uniform asks for.
-struct uniform_item_choicest {
-    uint8_t choice1 = 1;
-    uint8_t choice2 = 255;
-    int16_t item_value1 = -1;
-    int32_t item_value2 = -1;
-    int16_t values4[4] = {-1, -1, -1, -1};
-    int32_t value6 = 0;  // stored last
-    int16_t value3 = -1;
-    int32_t value4 = -1;
-    int16_t value5 = -1;
+// The item request a uniform piece carries and the clothing makers are given:
+// whether the made item is styled in the entity's way, the armour level
+// wanted (-1 any), a dye colour and an image (colour descriptors and art
+// image, -1 none), the maker race, choice flags the squad screens read, and
+// a fixed material or the material kind to choose from (-1 the maker
+// decides).
+struct outfit_item_specst {
+    bool use_style = true;
+    int8_t armor_level = -1;
+    int16_t color = -1;
+    int32_t art_image_id = -1;
+    int16_t art_image_subid = -1;
+    int16_t image_thread_color = -1;
+    int16_t image_material_kind = -1;
+    int16_t maker_race = -1;
+    int32_t choice_flags = 0;  // stored last
+    int16_t mat_type = -1;
+    int32_t mat_index = -1;
+    int16_t material_kind = -1;
 };
 
 struct uniform_templatest {
@@ -33,7 +41,7 @@ struct uniform_templatest {
     int16_t value = 0;
     // Per item group: two lists and the item choices.
     std::vector<int16_t> first_lists[UNIFORM_ITEM_GROUPS], second_lists[UNIFORM_ITEM_GROUPS];
-    std::vector<std::unique_ptr<uniform_item_choicest>> choices[UNIFORM_ITEM_GROUPS];
+    std::vector<std::unique_ptr<outfit_item_specst>> choices[UNIFORM_ITEM_GROUPS];
     std::string name;
     int32_t final_value = 0;
 

@@ -6,6 +6,8 @@
 
 #include "core/id_vector.h"
 #include "history/entity.h"
+#include "history/entity_keepstead_uniforms.h"
+#include "history/entity_outfit_candidates.h"
 #include "history/world_site.h"
 #include "world/world.h"
 
@@ -42,6 +44,8 @@ void take_culture_from(historical_entityst &child, const historical_entityst &pa
   child.instrument_types = parent.instrument_types;
   child.siege_ammo_types = parent.siege_ammo_types;
   child.tool_types = parent.tool_types;
+  associate_uniform_items(child);
+  update_weapon_skills(child);
 }
 
 entity_site_linkst &site_link_for(historical_entityst &entity, world_sitest &site)
@@ -65,12 +69,11 @@ entity_site_linkst &site_link_for(historical_entityst &entity, world_sitest &sit
 historical_entityst *create_site_government(historical_entityst &parent, world_sitest &site, bool history_founding,
                                             bool use_conquered_positions, bool make_uniforms, bool attach_allotment)
 {
-  // Positions, resources, symbols, standard uniforms and allotments come
-  // from the entity services that make them; this founding gives the group
-  // what the keepstead start relies on.
+  // Positions, resources, symbols and allotments come from the entity
+  // services that make them; this founding gives the group what the
+  // keepstead start relies on.
   (void)history_founding;
   (void)use_conquered_positions;
-  (void)make_uniforms;
   (void)attach_allotment;
   auto *child = new historical_entityst();
   child->type = ENTITY_TYPE_SITE_GOVERNMENT;
@@ -89,5 +92,6 @@ historical_entityst *create_site_government(historical_entityst &parent, world_s
   add_unique_to_binary_vector(child->id, parent.family_ids);
   child->flags |= parent.flags & ENTITY_FLAGS_HANDED_DOWN;
   if (historical_entityst *civ = child->get_civilization()) add_unique_to_binary_vector(site.id, civ->settled_site_ids);
+  if (make_uniforms) make_standard_uniforms(*child);
   return child;
 }

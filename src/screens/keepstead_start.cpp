@@ -16,7 +16,12 @@
 #include "defs/world_raws.h"
 #include "defs/professions.h"
 #include "defs/skills.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/material.h"
 #include "history/entity.h"
+#include "history/entity_equipment.h"
+#include "history/entity_material_choice.h"
+#include "history/entity_outfit_makers.h"
 #include "history/entity_keepstead_uniforms.h"
 #include "history/entity_site_government.h"
 #include "history/history_event_sites.h"
@@ -41,6 +46,7 @@
 #include "world/standing.h"
 #include "world/unit_pair_cache.h"
 #include "world/loaded_area.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
@@ -306,6 +312,83 @@ void buy_hunting_animals(viewscreen_setupstoutlinggamest &screen)
   }
 }
 
+// What "Play now!" buys is made for the group: the civilisation's
+// improvements, one to a stack, filed, styled and paid for.
+void finish_bought_item(viewscreen_setupstoutlinggamest &screen, historical_entityst &civ, itemst &item)
+{
+  item.add_default_improvements(&civ);
+  item.flags |= ITEM_FLAG_SITE_FURNISHING;
+  item.set_stack_size(1);
+  file_kit_item(screen, &item);
+  style_item(civ, &item, 0);
+  screen.points -= get_item_base_value(item.get_type(), item.get_subtype(), item.get_mat_type(), item.get_mat_index()) *
+                   item.get_stack_size();
+}
+
+// A digging tool of the metal that digs best for its price: by shear
+// fracture, the cheapest of the metals between 210000 and 600000, each band
+// weighed down by what it is worth to dig with; another digging material of
+// the civilisation when no metal serves.
+void buy_digging_tool(viewscreen_setupstoutlinggamest &screen, historical_entityst &civ)
+{
+  if (screen.points <= 0) return;
+  itemst *tool = make_digger(civ);
+  if (!tool) return;
+  std::vector<int32_t> kept;
+  int32_t lowest = 0;
+  for (int32_t metal : civ.resources.metals) {
+    const materialst *material = decode_material(world, 0, metal);
+    if (!material) continue;
+    const int32_t s = material->fracture[STRAIN_TYPE_SHEAR], v = material->base_value;
+    int32_t weight = 0;
+    if (s < 210000 || s >= 600000) continue;
+    if (s < 310000) weight = v - 5000;
+    else if (s < 400000) weight = v - 10000;
+    else weight = v - 2500;
+    if (kept.empty() || weight < lowest) {
+      kept.clear();
+      lowest = weight;
+    }
+    if (weight == lowest) kept.push_back(metal);
+  }
+  if (!kept.empty()) {
+    tool->set_mat_type(0);
+    tool->set_mat_index(kept.size() == 1 ? kept[0] : kept[random_below(uint32_t(kept.size()))]);
+  } else {
+    int16_t type = -1;
+    int32_t index = -1;
+    pick_entity_material(&civ, type, index, ENTITY_MATERIAL_DIGGER, true);
+    tool->set_mat_type(type);
+    tool->set_mat_index(index);
+  }
+  finish_bought_item(screen, civ, *tool);
+}
+
+// Weapons of the civilisation's skills, bows, crossbows and blowguns aside,
+// while the points last.
+void buy_weapons(viewscreen_setupstoutlinggamest &screen, historical_entityst &civ)
+{
+  for (int32_t tries = 0; tries < 1000 && screen.points > 0; ++tries) {
+    const std::vector<int16_t> &skills = civ.weapon_skills;
+    if (skills.empty()) return;
+    const int16_t skill = skills.size() == 1 ? skills[0] : skills[random_below(uint32_t(skills.size()))];
+    if (skill == SKILL_CROSSBOW || skill == SKILL_BOW || skill == SKILL_BLOWGUN) continue;
+    itemst *weapon = make_weapon_for_skill(civ, skill);
+    if (!weapon) continue;
+    if (auto *made = dynamic_cast<item_craftedst *>(weapon)) made->maker_race = civ.race;
+    const auto &defs = world.raws.itemdefs.weapons;
+    const int16_t subtype = weapon->get_subtype();
+    const auto *def = subtype >= 0 && size_t(subtype) < defs.size() ? dynamic_cast<const itemdef_weaponst *>(defs[size_t(subtype)]) : nullptr;
+    int16_t type = -1;
+    int32_t index = -1;
+    pick_entity_material(&civ, type, index,
+                         def && !def->ammo_token.empty() ? ENTITY_MATERIAL_RANGED_WEAPON : ENTITY_MATERIAL_WEAPON, false);
+    weapon->set_mat_type(type);
+    weapon->set_mat_index(index);
+    finish_bought_item(screen, civ, *weapon);
+  }
+}
+
 // Up to five more animals while the points last.
 void buy_extra_animals(viewscreen_setupstoutlinggamest &screen)
 {
@@ -482,6 +565,9 @@ void play_now_start(viewscreen_setupstoutlinggamest &screen, bool tutorial)
     }
   }
   buy_hunting_animals(screen);
+  historical_entityst *civ = find_player_civilisation();
+  if (civ) buy_digging_tool(screen, *civ);
   buy_extra_animals(screen);
+  if (civ) buy_weapons(screen, *civ);
   start_keepstead_game(screen, tutorial);
 }

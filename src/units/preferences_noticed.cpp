@@ -34,6 +34,18 @@ void mark_material_preferences_seen(int32_t race, int32_t material_flag)
     });
 }
 
+void mark_material_liked_met(int16_t mat_type, int32_t mat_index)
+{
+    for_each_noticing_unit([&](unit_soulst &soul) {
+        for (unit_preference *p : soul.preferences) {
+            if (p->type != UNIT_PREFERENCE_MATERIAL) continue;
+            const bool type_ok = p->ids[2] == -1 || mat_type == -1 || p->ids[2] == mat_type;
+            const bool index_ok = p->ids[3] == -1 || mat_index == -1 || p->ids[3] == mat_index;
+            if (type_ok && index_ok) p->flags |= UNIT_PREFERENCE_NOTICED;
+        }
+    });
+}
+
 void note_creature_seen(int32_t race)
 {
     std::vector<uint8_t> &seen = plotinfo.known_materials.creatures_seen;

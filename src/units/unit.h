@@ -29,6 +29,7 @@ struct army_controllerst;
 struct body_contaminantst;
 struct itemst;
 struct caste_body_infost;
+struct historical_entityst;
 struct identityst;
 struct histfig_relationshipst;
 struct dated_referencest;
@@ -2206,6 +2207,24 @@ struct unitst {
     // one shield, packs and clothing worn, the rest dropped, and said so.
     void reorganize_possessions();
 
+    // ---- outfitting from the civilisation (units/unit_outfitting.cpp) -----
+    // The entity gives the unit its possessions; soldiers (HAMMERMAN to
+    // RECRUIT) are armoured at level 2, everyone else not.
+    void equip_from_entity(historical_entityst &entity, bool register_items, bool fill_in, int32_t temperature);
+    // The same from the unit's civilisation at the armour level; nothing
+    // when the civilisation does not exist.
+    void equip_from_civilization(bool register_items, bool fill_in, int32_t temperature, int32_t armour_level);
+    // Outfits the unit from the entity its figure belongs to (a site
+    // government over any other), else from its civilisation. A link to a
+    // missing entity is logged.
+    void equip_from_figure(int32_t temperature);
+    // Dresses the unit anew from the entity for the temperature (60001 the
+    // entity's home): `strip` first takes off the worn clothing of armour
+    // level 0; melee soldiers get the squad uniform and armour, ranged ones
+    // lighter armour, thieves cover clothing, and everyone the clothing.
+    void replace_outfit(historical_entityst &entity, bool register_items, bool with_armour, int32_t temperature,
+                        bool strip, int32_t armour_level);
+
     // ---- weapons, stuck items and soaking (units/unit_soaking.cpp) --------
     // Straps held weapons when the unit has no reason to fight, draws
     // strapped ones when it has.
@@ -2216,6 +2235,11 @@ struct unitst {
     // coat); loose liquids, powders, drinks and webs are washed away.
     void soak_body_and_items(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature);
 };
+
+// The coldest (winter) temperature of the world square holding the local
+// tile; a tile outside every square counts as the first square's, and 10000
+// stands without world data.
+int32_t lowest_temperature_of_tile(int16_t x, int16_t y, int16_t z);
 
 // The item a unit works with (the first it holds in a hand), or null; the
 // skill a tool works with (-1 for an item that is no weapon or tool).

@@ -26,37 +26,12 @@
 namespace {
 
 constexpr int16_t ANNOUNCEMENT_REORGANIZE_POSSESSIONS = 172;
-constexpr int32_t LAYER_COVER = 3;
 // The cached insulation and coverage that follow what is worn.
 constexpr uint32_t WORN_CACHES = (1u << 21) | (1u << 24);
 
-// The layering values of an item kind: layer, size, permit and shape.
-struct layeringst {
-  int32_t layer = 0;
-  int32_t size = 0;
-  int32_t permit = 0;
-  bool shaped = true;
-};
+using layeringst = item_wear_datast;
 
-layeringst layering_of(int16_t type, int16_t subtype)
-{
-  layeringst l;
-  switch (type) {
-  case ITEM_TYPE_ARMOR: case ITEM_TYPE_SHOES: case ITEM_TYPE_HELM: case ITEM_TYPE_GLOVES: case ITEM_TYPE_PANTS:
-    if (const armor_properties *p = worn_item_layering(type, subtype)) {
-      l.layer = p->layer;
-      l.size = p->layer_size;
-      l.permit = p->layer_permit;
-      l.shaped = p->flags.is_set(ARMOR_PROPERTY_FLAG_SHAPED);
-    }
-    return l;
-  case ITEM_TYPE_AMULET: case ITEM_TYPE_CROWN: case ITEM_TYPE_BACKPACK: case ITEM_TYPE_QUIVER: case ITEM_TYPE_SPLINT:
-    return {LAYER_COVER, 0, 10000, false};
-  case ITEM_TYPE_RING: case ITEM_TYPE_EARRING: case ITEM_TYPE_BRACELET: case ITEM_TYPE_ORTHOPEDIC_CAST:
-    return {0, 0, 10000, false};
-  default: return l;
-  }
-}
+layeringst layering_of(int16_t type, int16_t subtype) { return get_item_wear_data(type, subtype); }
 
 layeringst layering_of(const itemst &item) { return layering_of(item.get_type(), item.get_subtype()); }
 

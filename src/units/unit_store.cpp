@@ -318,11 +318,21 @@ void unitst::prepare_arrival()
     if (civ_id != -1)
         if (historical_entityst *civ = get_from_global_id_vector(civ_id, world.entities)) civ->flags |= ENTITY_FLAG_SENT_UNITS;
     flags2 |= UNIT_FLAGS2_PREPARING;
-    // A figure's unit comes with its looks, outfit and name; others are named
-    // here (a walking corpse keeps the name it had, or none). Appearance,
-    // soul contents and the outfit from the civilisation are set up by their
-    // own services where those exist.
-    if (!(flags1 & IMPORTANT_FIGURE) && !undead_info && unit_should_get_name(*this)) unit_generate_name(*this);
+    // A figure's unit comes with its looks, outfit and name; others are
+    // outfitted by their civilisation for the winter where they stand (a
+    // caged unit where its cage is) and named here (a walking corpse keeps
+    // the name it had, or none). Appearance and soul contents are set up by
+    // their own services where those exist.
+    if (!(flags1 & IMPORTANT_FIGURE)) {
+        int16_t x = pos.x, y = pos.y, z = pos.z;
+        if (flags1 & UNIT_FLAGS1_CAGED)
+            for (general_refst *ref : general_refs)
+                if (ref && ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM)
+                    if (itemst *cage = ref->get_item()) cage->get_map_position(x, y, z);
+        const bool soldier = profession >= PROFESSION_HAMMERMAN && profession <= PROFESSION_RECRUIT;
+        equip_from_civilization(true, true, lowest_temperature_of_tile(x, y, z), soldier ? 2 : 0);
+        if (!undead_info && unit_should_get_name(*this)) unit_generate_name(*this);
+    }
     flags1 |= UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_WAITING;
     flags2 &= ~UNIT_FLAGS2_PREPARING;
     if (gamemode == GAMEMODE_KEEPSTEAD && !is_hidden_from_player()) reveal_to_residents();

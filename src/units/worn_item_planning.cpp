@@ -36,6 +36,27 @@ const armor_properties *worn_item_layering(int16_t type, int16_t subtype)
     }
 }
 
+item_wear_datast get_item_wear_data(int16_t type, int16_t subtype)
+{
+    constexpr int32_t LAYER_COVER = 3;
+    item_wear_datast data;
+    switch (type) {
+    case ITEM_TYPE_ARMOR: case ITEM_TYPE_SHOES: case ITEM_TYPE_HELM: case ITEM_TYPE_GLOVES: case ITEM_TYPE_PANTS:
+        if (const armor_properties *p = worn_item_layering(type, subtype)) {
+            data.layer = p->layer;
+            data.size = p->layer_size;
+            data.permit = p->layer_permit;
+            data.shaped = p->flags.is_set(ARMOR_PROPERTY_FLAG_SHAPED);
+        }
+        return data;
+    case ITEM_TYPE_AMULET: case ITEM_TYPE_CROWN: case ITEM_TYPE_BACKPACK: case ITEM_TYPE_QUIVER: case ITEM_TYPE_SPLINT:
+        return {LAYER_COVER, 0, 10000, false};
+    case ITEM_TYPE_RING: case ITEM_TYPE_EARRING: case ITEM_TYPE_BRACELET: case ITEM_TYPE_ORTHOPEDIC_CAST:
+        return {0, 0, 10000, false};
+    default: return data;
+    }
+}
+
 namespace {
 
 const armor_properties *layering_of(int16_t type, int16_t subtype) { return worn_item_layering(type, subtype); }

@@ -14,6 +14,26 @@ struct armor_properties;
 // helms); null for another kind or a subtype out of range.
 const armor_properties *worn_item_layering(int16_t type, int16_t subtype);
 
+// The wear data of an item kind: its layer (0 under, 1 over, 2 armour, 3
+// cover), how much room it takes, how much it lets lie under it, and whether
+// it is shaped (two shaped pieces never share a part). The five clothing
+// kinds answer their definition's; amulets, crowns, packs, quivers and
+// splints sit on the cover layer and rings, earrings, bracelets and casts
+// under, taking no room and letting anything under; every other kind (and a
+// clothing subtype out of range) takes nothing, lets nothing under and is
+// shaped.
+struct item_wear_datast {
+    int32_t layer = 0;
+    int32_t size = 0;
+    int32_t permit = 0;
+    bool shaped = true;
+};
+item_wear_datast get_item_wear_data(int16_t type, int16_t subtype);
+inline int32_t get_item_wear_layer(int16_t type, int16_t subtype) { return get_item_wear_data(type, subtype).layer; }
+inline int32_t get_item_layer_size(int16_t type, int16_t subtype) { return get_item_wear_data(type, subtype).size; }
+inline int32_t get_item_layer_permit(int16_t type, int16_t subtype) { return get_item_wear_data(type, subtype).permit; }
+inline bool is_item_wear_shaped(int16_t type, int16_t subtype) { return get_item_wear_data(type, subtype).shaped; }
+
 // The outfit being planned: one entry per piece, in the order planned.
 struct wear_planst {
     struct entryst {

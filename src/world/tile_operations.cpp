@@ -7,6 +7,8 @@
 #include "history/army_controller.h"
 #include "history/cultural_identity.h"
 #include "history/entity.h"
+#include "history/entity_outfit_candidates.h"
+#include "history/entity_resources.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/resource_allotment.h"
@@ -186,6 +188,10 @@ void link_records_after_load(worldst &world)
       auto at = std::lower_bound(entity->family_ids.begin(), entity->family_ids.end(), (*it)->target);
       if (at == entity->family_ids.end() || *at != (*it)->target) entity->family_ids.insert(at, (*it)->target);
     }
+    // The working lists the outfitting reads are not saved.
+    build_derived_resource_lists(*entity);
+    associate_uniform_items(*entity);
+    update_weapon_skills(*entity);
     if (world.world_data && entity->type == 0) relink_presence_lists(*world.world_data, *entity);
     if (world.world_data && entity->resource_allotment_id != -1)
       entity->resource_allotment = world.world_data->find_record(entity->resource_allotment_id);

@@ -50,8 +50,8 @@ TEST(KeepsteadUniforms, FourSquadUniformsReplaceTheOldOnes)
     ASSERT_EQ(u.choices[UNIFORM_SLOT_WEAPON].size(), 1u);
     EXPECT_EQ(u.first_lists[UNIFORM_SLOT_WEAPON][0], ITEM_TYPE_WEAPON);
     EXPECT_EQ(u.second_lists[UNIFORM_SLOT_WEAPON][0], i < 2 ? -1 : group.weapon_types[1]);
-    EXPECT_EQ(u.choices[UNIFORM_SLOT_WEAPON][0]->value6, i < 2 ? 2 : 0);
-    EXPECT_EQ(u.choices[UNIFORM_SLOT_WEAPON][0]->value5, -1);
+    EXPECT_EQ(u.choices[UNIFORM_SLOT_WEAPON][0]->choice_flags, i < 2 ? 2 : 0);
+    EXPECT_EQ(u.choices[UNIFORM_SLOT_WEAPON][0]->material_kind, -1);
     const int16_t kinds[][2] = {{UNIFORM_SLOT_BODY, ITEM_TYPE_ARMOR},   {UNIFORM_SLOT_PANTS, ITEM_TYPE_PANTS},
                                 {UNIFORM_SLOT_HELM, ITEM_TYPE_HELM},    {UNIFORM_SLOT_GLOVES, ITEM_TYPE_GLOVES},
                                 {UNIFORM_SLOT_SHOES, ITEM_TYPE_SHOES},  {UNIFORM_SLOT_SHIELD, ITEM_TYPE_SHIELD}};
@@ -59,8 +59,8 @@ TEST(KeepsteadUniforms, FourSquadUniformsReplaceTheOldOnes)
       ASSERT_EQ(u.choices[slot].size(), 1u);
       EXPECT_EQ(u.first_lists[slot][0], type);
       EXPECT_EQ(u.second_lists[slot][0], -1);
-      EXPECT_EQ(u.choices[slot][0]->value5, i % 2 == 0 ? 1 : 16);
-      EXPECT_EQ(u.choices[slot][0]->value6, 0);
+      EXPECT_EQ(u.choices[slot][0]->material_kind, i % 2 == 0 ? 1 : 16);
+      EXPECT_EQ(u.choices[slot][0]->choice_flags, 0);
     }
   }
 }

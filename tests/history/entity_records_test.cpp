@@ -20,9 +20,9 @@ TEST(EntityRecords, EachRecordReadsBackAsWritten)
   uniform_templatest uniform;
   uniform.name = "Guard";
   uniform.first_lists[6] = {2};
-  auto choice = std::make_unique<uniform_item_choicest>();
-  choice->value6 = 5;
-  choice->value5 = 8;
+  auto choice = std::make_unique<outfit_item_specst>();
+  choice->choice_flags = 5;
+  choice->material_kind = 8;
   uniform.choices[3].push_back(std::move(choice));
   expect_record_round_trip(uniform, "uniform");
 

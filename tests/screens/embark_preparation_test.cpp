@@ -18,6 +18,7 @@
 #include "core/random.h"
 #include "defs/d_init.h"
 #include "defs/entity_raw.h"
+#include "defs/item/itemdef_weapon.h"
 #include "defs/world_raws.h"
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
@@ -484,6 +485,62 @@ TEST_F(EmbarkPreparation, PlayNowChargesAnAnimalThatDoesBothTwice)
   play_now_start(*screen, false);
   EXPECT_EQ(screen->points, -4 * 6);
   EXPECT_EQ(screen->units.size(), 0u) << "placed on arrival";
+}
+
+TEST_F(EmbarkPreparation, PlayNowBuysTheCivilisationsDiggingToolAndWeapons)
+{
+  // No metal of the civilisation digs (none decodes here): the digging
+  // tool is made of its digging material instead. Its one weapon is a sword,
+  // and a civilisation without weapons buys none.
+  auto pick = std::make_unique<itemdef_weaponst>();
+  auto sword = std::make_unique<itemdef_weaponst>();
+  sword->melee_skill = SKILL_SWORD;
+  auto &weapons = world.raws.itemdefs.weapons;
+  const size_t defs_before = weapons.size();
+  pick->id = int16_t(defs_before);
+  sword->id = int16_t(defs_before + 1);
+  weapons.push_back(pick.get());
+  weapons.push_back(sword.get());
+  auto *civ = new historical_entityst();
+  civ->type = 0;
+  civ->id = 4;
+  civ->race = 2;
+  civ->digger_types = {int16_t(defs_before)};
+  civ->weapon_types = {int16_t(defs_before + 1)};
+  civ->weapon_skills = {SKILL_SWORD};
+  civ->resources.metals = {900};
+  civ->resources.equipment_materials[0].mat_type = {0};
+  civ->resources.equipment_materials[0].mat_index = {7};
+  civ->resources.equipment_materials[1].mat_type = {0};
+  civ->resources.equipment_materials[1].mat_index = {8};
+  const size_t entities_before = world.entities.size();
+  world.entities.push_back(civ);
+  plotinfo.civ_id = 4;
+  start_stoutling_count = 0;
+  const size_t items_before = world.items.all_items.size();
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  screen->points = 500;
+  push_random_seed(12);
+  play_now_start(*screen, false);
+  pop_random_generator();
+  int diggers = 0, swords = 0;
+  for (size_t i = items_before; i < world.items.all_items.size(); ++i) {
+    const itemst *item = world.items.all_items[i];
+    if (item->get_type() != ITEM_TYPE_WEAPON) continue;
+    EXPECT_TRUE(item->flags & ITEM_FLAG_SITE_FURNISHING);
+    if (item->get_subtype() == int16_t(defs_before)) {
+      ++diggers;
+      EXPECT_EQ(item->get_mat_index(), 7) << "the digging material";
+    } else {
+      ++swords;
+      EXPECT_EQ(item->get_mat_index(), 8) << "the weapon material";
+    }
+  }
+  EXPECT_EQ(diggers, 1);
+  EXPECT_GE(swords, 1) << "weapons while the points last";
+  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  world.entities.resize(entities_before);
+  weapons.resize(defs_before);
 }
 
 TEST(EmbarkAreaSurvey, AnEmptyRectangleFindsNoTemperature)

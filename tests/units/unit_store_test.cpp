@@ -15,6 +15,9 @@
 #include "units/unit_soul.h"
 #include "units/unit_store.h"
 #include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/professions.h"
+#include "history/support/outfit_world.h"
 #include "defs/d_init.h"
 #include "history/incident.h"
 #include "keepstead/plotinfo.h"
@@ -485,6 +488,36 @@ TEST_F(unit_store, AnArrivalWaitsAndAStrangersGoodsAreForbidden)
     a->inventory.clear();
     delete entry;
     plotinfo.civ_id = saved_civ;
+}
+
+TEST_F(unit_store, AnArrivalComesDressedByItsCivilisationAndASoldierArmoured)
+{
+    const int32_t saved_mode = gamemode, saved_civ = plotinfo.civ_id;
+    gamemode = GAMEMODE_NONE;
+    plotinfo.civ_id = 6;
+    push_random_seed(31);
+    outfit_world w;
+    unitst *miner = unitst::create();
+    w.set_up_unit(*miner, PROFESSION_MINER);
+    miner->prepare_arrival();
+    // Without world data the winter counts as 10000: socks and gloves.
+    EXPECT_EQ(outfit_world::count_worn(*miner, ITEM_TYPE_ARMOR, 0), 1);
+    EXPECT_EQ(outfit_world::count_worn(*miner, ITEM_TYPE_SHOES, 0), 2);
+    EXPECT_EQ(outfit_world::count_worn(*miner, ITEM_TYPE_GLOVES, 0), 2);
+    EXPECT_EQ(outfit_world::count_worn(*miner, ITEM_TYPE_ARMOR, 1), 0);
+    for (const unit_inventory_itemst *e : miner->inventory)
+        EXPECT_TRUE(e->item->flags & ITEM_FLAG_FORBID) << "a stranger's clothes are not the keepstead's";
+
+    unitst *soldier = unitst::create();
+    w.set_up_unit(*soldier, PROFESSION_SWORDSMAN);
+    soldier->prepare_arrival();
+    EXPECT_EQ(outfit_world::count_held(*soldier, ITEM_TYPE_WEAPON), 1);
+    EXPECT_EQ(outfit_world::count_worn(*soldier, ITEM_TYPE_ARMOR, 1), 1) << "soldiers arrive armoured";
+    outfit_world::strip(*miner);
+    outfit_world::strip(*soldier);
+    pop_random_generator();
+    plotinfo.civ_id = saved_civ;
+    gamemode = saved_mode;
 }
 
 TEST_F(unit_store, AnArrivalMakesItsRaceAndItsWildPopulationKnownOnlyInTheKeepstead)

@@ -24,16 +24,6 @@ void nemesis_take_chunk_place(int32_t &chunk_id, int16_t &counter, nemesis_recor
 // in the error log; artifacts always stay.
 void nemesis_drop_duplicate_inventory(unitst &unit, const std::vector<itemst *> &slot_items);
 
-// The outfitting services equip_for_climate hands a unit to, set by the area
-// that provides them; none set outfits nobody. `civilization_clothing` gives
-// the clothing and gear the unit's civilisation provides for the lowest
-// temperature, `reoutfit` has the entity fit the unit out for it again.
-struct figure_outfit_servicesst {
-    void (*civilization_clothing)(unitst &unit, int32_t min_temperature) = nullptr;
-    void (*reoutfit)(unitst &unit, historical_entityst &entity, int32_t min_temperature) = nullptr;
-};
-extern figure_outfit_servicesst figure_outfit_services;
-
 // How deep take_item_into_keeping follows the items inside items.
 inline constexpr int32_t KEEPING_CONTAINER_DEPTH = 64;
 

@@ -10,6 +10,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/histfig_vocab.h"
+#include "defs/material.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
@@ -207,17 +208,18 @@ void nemesis_recordst::create_unit(const nemesis_unit_specst &spec, bool with_eq
     made->old_year = spec.age_death_year;
     made->old_time = spec.age_death_tick;
 
-    // The civilisation's own outfitting of its soldiers (mode 2, professions
-    // HAMMERMAN to RECRUIT) and others joins here once entities equip units.
-    (void)with_equipment;
+    // Outfitted in the abstract, for no climate: soldiers (HAMMERMAN to
+    // RECRUIT) armoured, everyone else dressed.
+    if (with_equipment) {
+        const bool soldier = made->profession >= PROFESSION_HAMMERMAN && made->profession <= PROFESSION_RECRUIT;
+        made->equip_from_civilization(false, true, TEMPERATURE_NONE, soldier ? 2 : 0);
+    }
 
     made->name = spec.name;
     if (made->current_soul) made->current_soul->name = spec.name;
     made->flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
     if (figure && figure->died_year != -1) made->flags1 |= UNIT_FLAGS1_INACTIVE;
 }
-
-figure_outfit_servicesst figure_outfit_services;
 
 void nemesis_recordst::equip_for_climate(int16_t x, int16_t y, int16_t z)
 {
@@ -227,21 +229,13 @@ void nemesis_recordst::equip_for_climate(int16_t x, int16_t y, int16_t z)
     const auto &castes = creatures[size_t(unit->race)]->caste;
     if (unit->caste < 0 || size_t(unit->caste) >= castes.size() || !castes[size_t(unit->caste)]) return;
     if (!castes[size_t(unit->caste)]->caste_flags.is_set(CASTE_RAW_FLAG_EQUIPS)) return;
-    // The coldest the square gets; a tile outside any world square counts as
-    // the first square's.
-    int32_t min_temperature = 10000;
-    if (const world_datast *data = world.world_data; data && data->in_map(0, 0)) {
-        int16_t sx = 0, sy = 0;
-        get_region_square_of_tile(world, sx, sy, x, y, z);
-        if (!data->in_map(sx, sy)) sx = sy = 0;
-        min_temperature = data->get_min_temperature(sx, sy);
-    }
+    const int32_t min_temperature = lowest_temperature_of_tile(x, y, z);
     if (figure && !figure->flags.is_set(HISTFIG_FLAG_INITIAL_EQUIPMENT_CREATED)) {
-        if (figure_outfit_services.civilization_clothing)
-            figure_outfit_services.civilization_clothing(*unit, min_temperature);
+        unit->equip_from_figure(min_temperature);
         figure->flags.set_flag(HISTFIG_FLAG_INITIAL_EQUIPMENT_CREATED);
         return;
     }
     historical_entityst *civ = unit->civ_id == -1 ? nullptr : find_entity_by_id(world.entities, unit->civ_id);
-    if (civ && figure_outfit_services.reoutfit) figure_outfit_services.reoutfit(*unit, *civ, min_temperature);
+    // Later visits only change the clothing for the climate.
+    if (civ) unit->replace_outfit(*civ, true, false, min_temperature, true, 0);
 }

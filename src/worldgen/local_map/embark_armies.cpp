@@ -10,6 +10,7 @@
 #include "history/army.h"
 #include "history/army_controller.h"
 #include "history/entity.h"
+#include "history/entity_equipment.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "objects/building.h"
@@ -262,9 +263,9 @@ bool place_anonymous(army_contextst &c, const population_groupst &group, const s
     if (!u.can_learn() && !(special && c.world.raws.creatures.caste_has_flag(u.race, u.caste, CASTE_RAW_FLAG_INTELLIGENT_LEARNS)))
       return;
     if (special) {
-      if (entity) entity_equip_unit(*entity, u, true, true, temperature, link.equipment);
+      if (entity) equip_unit(*entity, &u, true, true, temperature, link.equipment);
     } else {
-      unit_equip_from_civilization(u, true, true, temperature, link.equipment);
+      u.equip_from_civilization(true, true, temperature, link.equipment);
     }
   });
   return true;

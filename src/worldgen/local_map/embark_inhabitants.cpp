@@ -261,9 +261,9 @@ bool make_anonymous(site_contextst &s, entry_contextst &e)
   finish_new_unit(s.world, *unit, link.interaction_id, link.effect_index, [&](unitst &u, int32_t temperature) {
     if (!u.can_learn()) return;
     if (e.culture_entity)
-      unit_equip_from_entity(u, *e.culture_entity, true, true, temperature);
+      u.equip_from_entity(*e.culture_entity, true, true, temperature);
     else if (s.owner)
-      unit_equip_from_entity(u, *s.owner, true, true, temperature);
+      u.equip_from_entity(*s.owner, true, true, temperature);
   });
   if (unit->can_learn()) give_schedule(s.world, *unit, s.site, works);
   give_occupation(*unit, s.site, entry);

@@ -36,6 +36,7 @@
 #include "worldgen/creation_zone_alteration.h"
 #include "worldgen/local_map/embark_unit_hooks.h"
 #include "history/world_site.h"
+#include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "objects/item_move_into_container.h"
 #include "world/passability.h"
@@ -444,7 +445,7 @@ void raise_dead_figures(worldst &world, const midmap_tile_recordst &record)
       request.figure = figure;
       request.make_unit = true;
       nemesis_recordst *nemesis = make_nemesis_from_spec(request);
-      if (nemesis && nemesis->unit) unit_equip_from_civilization(*nemesis->unit, false, true, TEMPERATURE_NONE, 0);
+      if (nemesis && nemesis->unit) nemesis->unit->equip_from_civilization(false, true, TEMPERATURE_NONE, 0);
     }
   }
   if (pushed) pop_random_generator();

@@ -35,6 +35,3 @@ void entity_get_soldier_professions(const historical_entityst &, std::vector<int
 
 void unit_take_entity_position(unitst &, int32_t, int32_t) {}
 
-void unit_equip_from_civilization(unitst &, bool, bool, int32_t, int32_t) {}
-void unit_equip_from_entity(unitst &, historical_entityst &, bool, bool, int32_t) {}
-void entity_equip_unit(historical_entityst &, unitst &, bool, bool, int32_t, int32_t) {}

@@ -33,9 +33,3 @@ void entity_get_soldier_professions(const historical_entityst &entity, std::vect
 // When the link names an entity, the unit takes its position assignment.
 void unit_take_entity_position(unitst &unit, int32_t entity_id, int32_t assignment_id);
 
-// Equipment from the unit's civilisation, an entity, or the entity's
-// resources; temperature 60001 for none.
-void unit_equip_from_civilization(unitst &unit, bool a, bool b, int32_t temperature, int32_t value);
-void unit_equip_from_entity(unitst &unit, historical_entityst &entity, bool a, bool b, int32_t temperature);
-void entity_equip_unit(historical_entityst &entity, unitst &unit, bool a, bool b, int32_t temperature,
-                       int32_t value);

@@ -26,6 +26,7 @@
 #include "defs/creature_flags.h"
 #include "defs/professions.h"
 #include "history/entity.h"
+#include "history/support/outfit_world.h"
 #include "history/world_site.h"
 #include "keepstead/military_records.h"
 #include "units/support/one_caste_creature.h"
@@ -429,6 +430,28 @@ TEST_F(embark_inhabitants_test, AMonkWhateverTheBuildingAndOneWhoCannotLearnStay
   EXPECT_TRUE(plain.site_membership && plain.site_occupation);
   world.entities.clear();
   delete religion;
+}
+
+TEST_F(embark_inhabitants_test, ThePeopleOfACivilisationsSiteArriveDressed)
+{
+  outfit_world w;
+  w.creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  entity_site_linkst owner;
+  owner.site_id = site.id, owner.entity_id = w.civ.id, owner.flags = 1;
+  site.entity_links.push_back(&owner);
+  entry(2, 6, 9).link.race = w.creature.race;
+  const size_t before = world.units_active.size();
+  push_random_seed(5);
+  place_tile_inhabitants(world, sites, request, 0, 0);
+  pop_random_generator();
+  ASSERT_EQ(world.units_active.size(), before + 1);
+  unitst &dweller = *world.units_active[before];
+  EXPECT_EQ(dweller.civ_id, w.civ.id);
+  EXPECT_EQ(outfit_world::count_worn(dweller, ITEM_TYPE_ARMOR, 0), 1) << "the civilisation's shirt";
+  EXPECT_EQ(outfit_world::count_worn(dweller, ITEM_TYPE_PANTS), 1);
+  EXPECT_EQ(outfit_world::count_worn(dweller, ITEM_TYPE_SHOES, 1), 2);
+  outfit_world::strip(dweller);
+  site.entity_links.clear();
 }
 
 }  // namespace
