@@ -8,6 +8,7 @@
 #include "defs/creature/tissue_template.h"
 #include "defs/entity/entity_reader.h"
 #include "defs/item/itemdef_reader.h"
+#include "defs/loading/content_audio.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/material/inorganic_reader.h"
@@ -19,6 +20,7 @@
 #include "defs/interaction/interaction_reader.h"
 #include "defs/plant_raw.h"
 #include "defs/reaction/reaction_reader.h"
+#include "defs/scripting/script_state.h"
 #include "defs/world_raws.h"
 #include "history/language.h"
 #include "history/language_files.h"
@@ -134,6 +136,10 @@ bool load_world_definitions(const content_set_list &sets, const std::function<vo
   set_active_content_sets(sets);
   // Definitions of a world made in this run are of this program's version.
   world.definitions_version = CURRENT_SAVE_VERSION;
+  // As world creation does: the content sets' audio and the scripts before
+  // any definition is read.
+  load_active_content_set_audio();
+  set_up_world_scripts();
   while (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) load_objects_step();
   run_definition_passes();
   return !report_duplicate_objects(world.object_load.object_sources, warn);
