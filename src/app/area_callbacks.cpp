@@ -42,6 +42,7 @@
 #include "defs/d_init.h"
 #include "defs/loading/content_audio.h"
 #include "defs/misc/custom_sounds.h"
+#include "defs/misc/music_definition.h"
 #include "world/callbacks.h"
 #include "world/designation_jobs.h"
 #include "world/loaded_area.h"
@@ -112,6 +113,8 @@ void register_area_callbacks()
         for (const auto &[token, slot] : musicsound.custom_sounds)
             custom_sound_table().pending.push_back({token, slot});
     });
+    // The music definitions name custom songs by token.
+    set_custom_song_finder([](const std::string &token) { return musicsound.find_custom_song(token).slot; });
 }
 
 namespace {

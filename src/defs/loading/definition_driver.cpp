@@ -15,6 +15,7 @@
 #include "defs/material/material_template.h"
 #include "defs/misc/building_def.h"
 #include "defs/misc/descriptors.h"
+#include "defs/misc/music_definition.h"
 #include "defs/misc/sound_raw.h"
 #include "defs/plant/plant_reader.h"
 #include "defs/interaction/interaction_reader.h"
@@ -51,6 +52,11 @@ void finalize_all_reactions()
   reaction_listst &list = world.raws.reactions;
   list.finalize_range(0, int32_t(list.reactions.size()));
 }
+void finalize_all_music()
+{
+  std::vector<music_definitionst *> &music = world.raws.music;
+  finalize_music_definitions(music, int32_t(music.size()));
+}
 void finalize_all_sounds()
 {
   std::vector<sound_rawst *> &sounds = world.raws.sounds;
@@ -77,7 +83,7 @@ const definition_stepst SECOND_PASSES[] = {
     {"Processing entities...", parse_all_entities},
     {"Processing reactions...", parse_all_reactions},
     {"Processing interactions...", parse_all_interactions},
-    {"Processing music...", nullptr},
+    {"Processing music...", parse_all_music},
     {"Processing sounds...", parse_all_sounds},
 };
 
@@ -98,7 +104,7 @@ const definition_stepst FINALIZERS[] = {
     {"Finalizing entities...", finalize_all_entities},
     {"Finalizing reactions...", finalize_all_reactions},
     {"Finalizing interactions...", finalize_all_interactions},
-    {"", nullptr},  // music
+    {"", finalize_all_music},
     {"", finalize_all_sounds},
 };
 
