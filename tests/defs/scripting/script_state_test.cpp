@@ -245,3 +245,13 @@ TEST_F(ScriptState, StringListsAndSubtablesCrossTheBoundary)
   lua_settop(state, 0);
   EXPECT_EQ(run("return type(parent.plain)"), "number") << "the new table is not stored";
 }
+
+TEST_F(ScriptState, TheShippedScriptsRunCleanAndDefineGenerate)
+{
+  set_path_roots(DV_SOURCE_DIR, pref.path());
+  fs::remove("lualog.txt");
+  script_statest holder;
+  EXPECT_EQ(restart_lua_for_generation(holder), LUA_RUN_OK);
+  EXPECT_EQ(run_lua_chunk(holder.current(), "return type(generate)"), "function");
+  EXPECT_EQ(log_lines(), lines{});
+}
