@@ -38,7 +38,11 @@
 #include "units/vehicle.h"
 #include "units/unit_departures.h"
 #include "units/status/unit_kill.h"
+#include "core/errorlog.h"
 #include "defs/d_init.h"
+#include "defs/loading/content_audio.h"
+#include "defs/misc/custom_sounds.h"
+#include "defs/misc/music_definition.h"
 #include "world/callbacks.h"
 #include "world/designation_jobs.h"
 #include "world/loaded_area.h"
@@ -96,6 +100,21 @@ void register_area_callbacks()
         item.assign_storage_job(result, false, nullptr);
     };
     set_play_state_shift_service(shift_play_state_positions);
+    // A content set's sound files give their custom songs and sounds slots
+    // and loads; the sound definitions then look the custom sounds up by
+    // token in the definitions' own table.
+    set_content_set_audio_loader([](const std::filesystem::path &folder) {
+        try {
+            musicsound.read_sound_definitions(folder);
+        } catch (const std::filesystem::filesystem_error &failure) {
+            errorlog_write_string(failure.what());
+        }
+        musicsound.finish_pending_loads();
+        for (const auto &[token, slot] : musicsound.custom_sounds)
+            custom_sound_table().pending.push_back({token, slot});
+    });
+    // The music definitions name custom songs by token.
+    set_custom_song_finder([](const std::string &token) { return musicsound.find_custom_song(token).slot; });
 }
 
 namespace {

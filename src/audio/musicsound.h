@@ -8,9 +8,14 @@
 // query answers "nothing plays". A backend can be put in its place (tests
 // record what the player asks of it).
 #include <cstdint>
+#include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "core/paths.h"
 
 // The sound system side of the player: loaded songs and sounds by slot, and
 // the song channel.
@@ -47,6 +52,22 @@ inline constexpr int32_t MUSIC_SCREEN_MENUS = 99;
 // Milliseconds over which a song or the ambience fades in.
 inline constexpr uint32_t MUSIC_FADE_IN_MS = 10000;
 
+// A custom song: its slot (-1 when absent or when its load failed), and what
+// the in-game menu shows of it.
+struct custom_songst {
+    int32_t slot = -1;
+    std::string title;
+    std::string author;
+};
+
+// The result of one custom load: a song, or a sound's slot (-1: failed).
+struct loading_music_filest {
+    std::string token;
+    bool is_song = false;
+    custom_songst song;
+    int32_t sound_slot = -1;
+};
+
 class musicsoundst {
 public:
     static constexpr int32_t SONG_SLOTS = 1000;
@@ -70,6 +91,35 @@ public:
     void play_song(int32_t slot);
     // The song on the song channel while it plays, else -1.
     int32_t get_playing_song() const;
+
+    // ---- custom songs and sounds (audio/musicsound_custom.cpp) ----
+    // Registers a custom song or sound of a sound definition file: a token
+    // already merged is passed over; otherwise the next custom slot is spent
+    // and, when the file exists in either root, its load starts as a task
+    // ("No file found at " + the path in the error log when it does not).
+    void set_custom_song(const std::string &token, const relative_pathst &file, const std::string &title,
+                         const std::string &author, bool loops);
+    void set_custom_sound(const std::string &token, const relative_pathst &file);
+    // Waits for every pending load and merges what loaded into the maps (a
+    // later entry of a token replaces an earlier one).
+    void finish_pending_loads();
+    // The merged entry of the token after finishing the pending loads, or
+    // slot -1 with an empty title and author.
+    custom_songst find_custom_song(const std::string &token);
+
+    // The sound definition files (music_file_*.txt, sound_file_*.txt) below
+    // the content folder's `sound` folder, each entry registered in file
+    // order (audio/sound_definition_files.cpp).
+    void read_sound_definitions(const std::filesystem::path &content_folder);
+
+    // Slots the next custom song and sound take; custom songs follow the 121
+    // built-in ones, custom sounds the 19 default ones.
+    int32_t next_custom_song = 121;
+    int32_t next_custom_sound = 19;
+    std::unordered_map<std::string, custom_songst> custom_songs;
+    std::unordered_map<int32_t, custom_songst> custom_songs_by_slot;
+    std::unordered_map<std::string, int32_t> custom_sounds;
+    std::vector<std::future<loading_music_filest>> pending_loads;
 
     // Replaces the backend (the player is then off until started again).
     void set_backend(std::unique_ptr<musicsound_backendst> new_backend);

@@ -33,6 +33,7 @@
 #include "units/unit_position.h"
 #include "units/unit_records.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -242,10 +243,29 @@ void item_reaction_hostst::set_shape(itemst &item, int32_t shape)
   if (shape >= 0) item.set_shape(shape);
 }
 
-void item_reaction_hostst::finish_made_item(itemst &item, int32_t)
+void item_reaction_hostst::finish_made_item(itemst &item, int32_t product_position)
 {
+  const historical_entityst *own_civ = maker ? find_entity_by_id(world.entities, maker->civ_id) : nullptr;
+  if (!building) {
+    // Crafting: the image the crafter chose for this product, if any.
+    const art_image_specst *subject = nullptr;
+    if (product_position >= 0 && size_t(product_position) < art_subjects.size() &&
+        art_subjects[size_t(product_position)].kind != -1)
+      subject = &art_subjects[size_t(product_position)];
+    item.create_art_image(maker, own_civ, nullptr, true, true, subject);
+    item.record_masterpiece(maker);
+    return;
+  }
+  if (gamemode != GAMEMODE_KEEPSTEAD) {
+    item.create_art_image(maker, own_civ, nullptr, true, true, nullptr);
+    return;
+  }
+  const historical_entityst *player_civ = find_entity_by_id(world.entities, plotinfo.civ_id);
+  const world_sitest *site = world.world_data ? world.world_data->find_site(plotinfo.site_id) : nullptr;
+  item.create_art_image(maker, player_civ, site, true, true, nullptr);
   item.record_masterpiece(maker);
-  if (!building || !maker || gamemode != GAMEMODE_KEEPSTEAD || !maker->is_player_civ_member()) return;
+  item.note_equipment_item_a();
+  if (!maker || !maker->is_player_civ_member()) return;
   const int16_t type = item.get_type();
   record_created_item(type, -1, -1, -1, false);
   record_created_item(type, -1, item.get_mat_type(), item.get_mat_index(), true);
@@ -320,10 +340,11 @@ namespace {
 
 reaction_resultst perform_with(const reactionst &reaction, unitst *maker, buildingst *building, int32_t skill,
                                const std::vector<itemst *> &items, const std::vector<int32_t> &reagent_of,
-                               jobst *job)
+                               jobst *job, const std::vector<art_image_specst> &art_subjects = {})
 {
   item_reaction_hostst host(maker, building);
   host.job = job;
+  host.art_subjects = art_subjects;
   // A job works at the player's site; crafting names none.
   if (job) host.site_id = plotinfo.site_id;
   reaction_performancest performance(reaction, host);
@@ -345,9 +366,10 @@ reaction_resultst perform_reaction_job(const reactionst &reaction, buildingst *b
 }
 
 reaction_resultst perform_reaction_by_unit(const reactionst &reaction, unitst *maker, int32_t skill,
-                                           const std::vector<itemst *> &items, const std::vector<int32_t> &reagent_of)
+                                           const std::vector<itemst *> &items, const std::vector<int32_t> &reagent_of,
+                                           const std::vector<art_image_specst> &art_subjects)
 {
-  return perform_with(reaction, maker, nullptr, skill, items, reagent_of, nullptr);
+  return perform_with(reaction, maker, nullptr, skill, items, reagent_of, nullptr, art_subjects);
 }
 
 void complete_reaction_job(unitst &worker, jobst &job, buildingst &building)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "defs/reaction/reaction_perform.h"
+#include "objects/item.h"
 
 struct buildingst;
 struct jobst;
@@ -18,6 +19,8 @@ struct item_reaction_hostst : reaction_hostst {
   buildingst *building = nullptr; // a job's workshop or furnace; null when crafting
   jobst *job = nullptr;           // the finished job, which keeps the quality of what it made
   int32_t site_id = -1;           // where the maker works, for the history
+  // Crafting: the image each product position bears (kind -1: none chosen).
+  std::vector<art_image_specst> art_subjects;
 
   item_reaction_hostst(unitst *maker_unit, buildingst *workplace) : maker(maker_unit), building(workplace) {}
 
@@ -43,8 +46,12 @@ struct item_reaction_hostst : reaction_hostst {
   bool add_improvement(itemst &target, const reaction_product_item_improvementst &product, int16_t mat_type,
                        int32_t mat_index, int32_t quality, itemst *source, int32_t roll) override;
   void set_shape(itemst &item, int32_t shape) override;
-  // A job in the keepstead counts what a member of the player's
-  // civilisation made once more in the production tally.
+  // The art image of an image-bearing item and the masterpiece check. A
+  // keepstead job's item bears the player's civilisation and site, joins the
+  // keepstead's equipment lists, and what a member of the player's
+  // civilisation made counts once more in the production tally; a job
+  // elsewhere only makes the image, for the worker's civilisation; crafting
+  // makes the image the crafter chose for the product, then the check.
   void finish_made_item(itemst &item, int32_t product_position) override;
 
   void move_into_container(itemst &item, itemst &container) override;
@@ -62,9 +69,11 @@ struct item_reaction_hostst : reaction_hostst {
 reaction_resultst perform_reaction_job(const reactionst &reaction, buildingst *building, unitst *worker,
                                        int32_t skill, const std::vector<itemst *> &items,
                                        const std::vector<int32_t> &reagent_of, jobst *job = nullptr);
-// Adventure crafting: the chosen items, each with its reagent index.
+// Adventure crafting: the chosen items, each with its reagent index, and the
+// image chosen for each product position (none beyond the list).
 reaction_resultst perform_reaction_by_unit(const reactionst &reaction, unitst *maker, int32_t skill,
-                                           const std::vector<itemst *> &items, const std::vector<int32_t> &reagent_of);
+                                           const std::vector<itemst *> &items, const std::vector<int32_t> &reagent_of,
+                                           const std::vector<art_image_specst> &art_subjects = {});
 
 // The end of a reaction job (type 209) at its workshop or furnace: the
 // reaction the job names is performed on the job's items, each with the

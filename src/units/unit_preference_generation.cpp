@@ -14,6 +14,7 @@
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
 #include "defs/material.h"
+#include "defs/material/material_registry.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
@@ -27,7 +28,7 @@ namespace {
 
 // The chances of the draws, as thresholds on a draw below 2147483647.
 constexpr uint32_t ONE_IN_2 = 1073741824, ONE_IN_3 = 715827883, ONE_IN_5 = 429496730, ONE_IN_7 = 306783379,
-                   ONE_IN_10 = 214748365, ONE_IN_15 = 143165577, ONE_IN_50 = 42949673;
+                   ONE_IN_10 = 214748365, ONE_IN_14 = 153391690, ONE_IN_15 = 143165577, ONE_IN_50 = 42949673;
 constexpr int16_t PREFERENCE_HATED_VERMIN = 3, PREFERENCE_PLANT = 5, PREFERENCE_TREE = 6;
 constexpr int16_t PREFERENCE_FORM_KINDS[3] = {9, 10, 11};
 constexpr int16_t MAT_GLASS_GREEN = 3, MAT_AMBER = 1, MAT_CORAL = 2;
@@ -93,21 +94,78 @@ struct generatorst {
             if (!fits.empty()) add_material(0, fits[random_below(uint32_t(fits.size()))]);
         }
     }
-    // The draws of materials that a class of the material table would give;
-    // the table holds no rows yet, so only glass, amber and coral come.
+    // A material of use list k (the material class table's row k), leaving
+    // out monstrous creatures' materials; false when the list gives none.
+    static bool class_pick(int32_t k, int16_t &mat_type, int32_t &mat_index)
+    {
+        world.raws.material_registry.pick_random_use_list_entry(k, mat_type, mat_index);
+        return mat_type != -1;
+    }
+    void class_material(int32_t k, int16_t value16 = 0)
+    {
+        int16_t mat_type;
+        int32_t mat_index;
+        if (!class_pick(k, mat_type, mat_index)) return;
+        if (mat_type == 0) {
+            const std::vector<inorganic_rawst *> &all = world.raws.inorganics.inorganics;
+            if (mat_index < 0 || size_t(mat_index) >= all.size() || !all[size_t(mat_index)] ||
+                all[size_t(mat_index)]->flags.is_set(INORGANIC_SPECIAL))
+                return;
+        }
+        add_material(mat_type, mat_index);
+        soul.preferences.back()->value16 = value16;
+    }
     void class_materials()
     {
-        const uint32_t class_chances[] = {ONE_IN_5, 0, ONE_IN_3, ONE_IN_7, ONE_IN_7, ONE_IN_7};
-        for (uint32_t c : class_chances) {
-            if (c == 0) {
-                if (chance(ONE_IN_7)) add_material(int16_t(MAT_GLASS_GREEN + random_below(3)), -1);
-                continue;
-            }
-            (void)chance(c);
-        }
+        if (chance(ONE_IN_5)) class_material(22);
+        if (chance(ONE_IN_7)) add_material(int16_t(MAT_GLASS_GREEN + random_below(3)), -1);
+        if (chance(ONE_IN_3)) class_material(17);
+        for (int32_t k : {23, 24, 25})
+            if (chance(ONE_IN_7)) class_material(k);
         if (chance(ONE_IN_15)) add_material(random_draw() < ONE_IN_2 ? MAT_AMBER : MAT_CORAL, -1);
-        for (uint32_t c : {ONE_IN_7, 153391690u, 153391690u, 153391690u, ONE_IN_7}) (void)chance(c);
-        if (chance(ONE_IN_7)) (void)chance(ONE_IN_2);
+        if (chance(ONE_IN_7)) class_material(20);
+        for (int32_t k : {21, 18, 35})
+            if (chance(ONE_IN_14)) class_material(k);
+        if (chance(ONE_IN_7)) class_material(19);
+        if (chance(ONE_IN_7)) class_material(random_draw() < ONE_IN_2 ? 38 : 37, 5);
+    }
+    // A food or drink: the item type with a material of use list k.
+    void food(int16_t item_type, int32_t k)
+    {
+        int16_t mat_type;
+        int32_t mat_index;
+        if (class_pick(k, mat_type, mat_index)) add(UNIT_PREFERENCE_FOOD, item_type, -1, mat_type, mat_index);
+    }
+    // A plant growth is liked only as a growth of its plant made of exactly
+    // that material; the growth's index is the subtype.
+    void growth_food(int32_t k)
+    {
+        int16_t mat_type;
+        int32_t mat_index;
+        if (!class_pick(k, mat_type, mat_index)) return;
+        const std::vector<plant_rawst *> &plants = world.raws.plants.plants;
+        if (!is_plant_material_type(mat_type) || mat_index < 0 || size_t(mat_index) >= plants.size() ||
+            !plants[size_t(mat_index)])
+            return;
+        const std::vector<plant_growthst *> &growths = plants[size_t(mat_index)]->growths;
+        for (size_t g = 0; g < growths.size(); ++g)
+            if (growths[g] && growths[g]->item_type == ITEM_TYPE_PLANT_GROWTH && growths[g]->mat_type == mat_type &&
+                growths[g]->mat_index == mat_index) {
+                add(UNIT_PREFERENCE_FOOD, ITEM_TYPE_PLANT_GROWTH, int32_t(g), mat_type, mat_index);
+                return;
+            }
+    }
+    void foods()
+    {
+        if (chance(ONE_IN_2)) food(ITEM_TYPE_MEAT, 0);
+        if (chance(ONE_IN_3)) food(ITEM_TYPE_FISH, 1);
+        if (chance(ONE_IN_10)) food(ITEM_TYPE_CHEESE, 26);
+        if (chance(ONE_IN_7)) food(ITEM_TYPE_PLANT, 28);
+        food(ITEM_TYPE_DRINK, 27);
+        if (chance(ONE_IN_7)) food(ITEM_TYPE_LIQUID_MISC, 29);
+        if (chance(ONE_IN_5)) food(ITEM_TYPE_POWDER_MISC, 30);
+        if (chance(ONE_IN_7)) food(ITEM_TYPE_SEEDS, 31);
+        if (chance(ONE_IN_7)) growth_food(32);
     }
     void weapon_or_ammo()
     {
@@ -294,8 +352,7 @@ void unit_generate_preferences(unitst &unit, bool without_civilisation_too)
     if (chance(ONE_IN_3)) g.furniture();
     if (chance(ONE_IN_3)) g.craft();
     if (chance(ONE_IN_3)) g.other_goods();
-    // Food and drink come from classes of the material table, which has no
-    // rows yet: none is liked.
+    g.foods();
     if (chance(ONE_IN_2)) g.liked_creature();
     g.hated_vermin();
     if (chance(ONE_IN_50)) g.plant(PREFERENCE_TREE, world.raws.plants.tree_indexes);

@@ -21,8 +21,10 @@
 #include "defs/d_init.h"
 #include "defs/graphics/graphics_reader.h"
 #include "defs/graphics/graphics_store.h"
+#include "defs/loading/content_audio.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/definition_driver.h"
+#include "defs/scripting/script_state.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "persist/content_sets.h"
@@ -266,13 +268,15 @@ void viewscreen_new_regionst::run_load_stage()
     ++load_steps_done;
     return;
   }
-  // The music player and the script state read nothing of the content sets
-  // yet; their stages only advance.
+  // The content sets' music and sounds, then the scripts, before any object
+  // file is read.
   case NEW_REGION_LOAD_MUSIC:
+    load_active_content_set_audio();
     load_stage = NEW_REGION_LOAD_SCRIPTS;
     ++load_steps_done;
     return;
   case NEW_REGION_LOAD_SCRIPTS:
+    set_up_world_scripts();
     load_stage = NEW_REGION_LOAD_OBJECTS;
     ++load_steps_done;
     return;

@@ -304,3 +304,22 @@ TEST_F(ReactionHost, WhatAKeepsteadMemberMadeIsTalliedByKindAndMaterialToo)
 }
 
 }  // namespace
+
+TEST_F(ReactionHost, ACraftedImageBearerTakesTheImageChosenForItsProduct)
+{
+  reagent("stone", 1);
+  product(ITEM_TYPE_FIGURINE, 1);
+  itemst *stone = made(ITEM_TYPE_BOULDER, 1);
+  // Kind 3 names an image that exists already; the product in position 0
+  // takes it, whatever the crafter's job would say.
+  const art_image_specst chosen{3, 55, 2};
+  const reaction_resultst result = perform_reaction_by_unit(reaction, &worker, -1, {stone}, {0}, {chosen});
+  ASSERT_EQ(result.made_items.size(), 1u);
+  int32_t *image_id = nullptr;
+  int16_t *image_subid = nullptr;
+  result.made_items[0]->get_image_ref(image_id, image_subid);
+  ASSERT_NE(image_id, nullptr);
+  ASSERT_NE(image_subid, nullptr);
+  EXPECT_EQ(*image_id, 55);
+  EXPECT_EQ(*image_subid, 2);
+}

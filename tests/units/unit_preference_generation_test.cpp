@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "core/game_mode.h"
@@ -12,6 +14,7 @@
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "defs/material/material_registry.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "units/support/one_caste_creature.h"
@@ -147,6 +150,38 @@ TEST_F(unit_preference_generation_test, AHatedVerminIsNeverALikedCreature)
     EXPECT_EQ(draw_until_accepted([] { return false; }), -1) << "a draw that nothing passes ends";
     int32_t n = 0;
     EXPECT_EQ(draw_until_accepted([&] { return ++n == 3; }), 2);
+}
+
+TEST_F(unit_preference_generation_test, FoodsAndClassMaterialsComeFromTheMaterialUseLists)
+{
+    material_use_listst (&lists)[MATERIAL_USE_LIST_TOTAL] = world.raws.material_registry.use_lists;
+    std::vector<material_use_listst> kept(std::begin(lists), std::end(lists));
+    // Water is the only drink, and the only paper and parchment is ash.
+    for (material_use_listst &list : lists) list.clear();
+    lists[27].add(MATERIAL_TYPE_WATER, -1);
+    lists[37].add(MATERIAL_TYPE_ASH, -1);
+    lists[38].add(MATERIAL_TYPE_ASH, -1);
+    int32_t paper_likes = 0;
+    for (int32_t i = 0; i < 60; ++i) {
+        unitst u;
+        make(u);
+        unit_generate_preferences(u, false);
+        int32_t drinks = 0;
+        for (const unit_preference *p : u.current_soul->preferences) {
+            if (p->type == UNIT_PREFERENCE_FOOD) {
+                EXPECT_EQ(p->ids[0], ITEM_TYPE_DRINK) << "the other food lists are empty";
+                EXPECT_EQ(p->ids[2], MATERIAL_TYPE_WATER);
+                ++drinks;
+            }
+            if (p->type == UNIT_PREFERENCE_MATERIAL && p->ids[2] == MATERIAL_TYPE_ASH) {
+                EXPECT_EQ(p->value16, 5);
+                ++paper_likes;
+            }
+        }
+        EXPECT_EQ(drinks, 1) << "every unit likes a drink";
+    }
+    EXPECT_GT(paper_likes, 0) << "one in seven likes paper or parchment";
+    std::copy(kept.begin(), kept.end(), std::begin(lists));
 }
 
 TEST_F(unit_preference_generation_test, FormKnowledgeRisesOnlyForALevelAndNotInABaby)

@@ -8,17 +8,20 @@
 #include "defs/creature/tissue_template.h"
 #include "defs/entity/entity_reader.h"
 #include "defs/item/itemdef_reader.h"
+#include "defs/loading/content_audio.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/material/inorganic_reader.h"
 #include "defs/material/material_template.h"
 #include "defs/misc/building_def.h"
 #include "defs/misc/descriptors.h"
+#include "defs/misc/music_definition.h"
 #include "defs/misc/sound_raw.h"
 #include "defs/plant/plant_reader.h"
 #include "defs/interaction/interaction_reader.h"
 #include "defs/plant_raw.h"
 #include "defs/reaction/reaction_reader.h"
+#include "defs/scripting/script_state.h"
 #include "defs/world_raws.h"
 #include "history/language.h"
 #include "history/language_files.h"
@@ -49,6 +52,11 @@ void finalize_all_reactions()
   reaction_listst &list = world.raws.reactions;
   list.finalize_range(0, int32_t(list.reactions.size()));
 }
+void finalize_all_music()
+{
+  std::vector<music_definitionst *> &music = world.raws.music;
+  finalize_music_definitions(music, int32_t(music.size()));
+}
 void finalize_all_sounds()
 {
   std::vector<sound_rawst *> &sounds = world.raws.sounds;
@@ -75,7 +83,7 @@ const definition_stepst SECOND_PASSES[] = {
     {"Processing entities...", parse_all_entities},
     {"Processing reactions...", parse_all_reactions},
     {"Processing interactions...", parse_all_interactions},
-    {"Processing music...", nullptr},
+    {"Processing music...", parse_all_music},
     {"Processing sounds...", parse_all_sounds},
 };
 
@@ -96,7 +104,7 @@ const definition_stepst FINALIZERS[] = {
     {"Finalizing entities...", finalize_all_entities},
     {"Finalizing reactions...", finalize_all_reactions},
     {"Finalizing interactions...", finalize_all_interactions},
-    {"", nullptr},  // music
+    {"", finalize_all_music},
     {"", finalize_all_sounds},
 };
 
@@ -134,6 +142,10 @@ bool load_world_definitions(const content_set_list &sets, const std::function<vo
   set_active_content_sets(sets);
   // Definitions of a world made in this run are of this program's version.
   world.definitions_version = CURRENT_SAVE_VERSION;
+  // As world creation does: the content sets' audio and the scripts before
+  // any definition is read.
+  load_active_content_set_audio();
+  set_up_world_scripts();
   while (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) load_objects_step();
   run_definition_passes();
   return !report_duplicate_objects(world.object_load.object_sources, warn);

@@ -1,8 +1,9 @@
 #pragma once
 // Loading the definitions of a new world without a screen in between: the
-// staged loader to its last stage, then the second passes kind by kind, the
-// finalisers kind by kind (the built-in materials are made with the
-// descriptors) and the duplicate check.
+// content sets' audio, the world's scripts, the staged loader to its last
+// stage, then the second passes kind by kind, the finalisers kind by kind
+// (the built-in materials are made with the descriptors) and the duplicate
+// check.
 // The world-creation screen runs the same steps one per frame; tests and tools
 // run them here at once.
 

@@ -17,6 +17,7 @@
 #include "defs/material/material_template.h"
 #include "defs/misc/building_def.h"
 #include "defs/misc/descriptors.h"
+#include "defs/misc/music_definition.h"
 #include "defs/misc/sound_raw.h"
 #include "defs/misc/text_set.h"
 #include "defs/plant/plant_reader.h"
@@ -100,15 +101,7 @@ void read_graphics(const std::vector<std::string> &lines, const std::filesystem:
   read_graphics_file(graphics_store, lines, graphics_folder_of(content_folder));
 }
 
-// The kinds whose readers are not built yet: their files are found and
-// dispatched, and each says once that it defined nothing.
-void report_unread(const char *kind)
-{
-  std::string line(kind);
-  line.append(" files are not read yet");
-  errorlog_write_string(line);
-}
-void read_music(const std::vector<std::string> &, const std::filesystem::path &) { report_unread("MUSIC"); }
+void read_music(const std::vector<std::string> &lines, const std::filesystem::path &) { read_music_file(lines); }
 
 struct kind_readerst {
   const char *kind;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "defs/loading/object_types.h"
+#include "defs/scripting/script_state.h"
 #include "persist/records/raw_characterisation.h"
 
 // The stages: 0 start, 1 to 20 the kinds below, 21 finished.
@@ -53,6 +54,10 @@ struct object_loadst {
   // list was before and after each one. A saved world takes over its save's,
   // and a save keeps them.
   std::vector<raw_generation_runst> generated_batches;
+
+  // The world's script interpreter (defs/scripting/script_state.h), replaced
+  // whenever a world, an arena or a saved world sets its scripts up.
+  script_statest lua_state;
 };
 
 // The file-name prefix and object kind of stage 1 to 20; null otherwise.

@@ -24,6 +24,7 @@
 #include "defs/interaction_raw.h"
 #include "defs/item/itemdef_reader.h"
 #include "defs/itemdef.h"
+#include "defs/loading/content_audio.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
 #include "defs/loading/saved_order.h"
@@ -39,6 +40,8 @@
 #include "defs/plant_raw.h"
 #include "defs/reaction/reaction_raw.h"
 #include "defs/reaction/reaction_reader.h"
+#include "defs/scripting/generation_records.h"
+#include "defs/scripting/script_state.h"
 #include "defs/world_raws.h"
 #include "history/language.h"
 #include "history/language_files.h"
@@ -327,38 +330,85 @@ bool generate_interactions(const raw_characterisationst &s)
     world.object_load.saved_interaction_batches.push_back(register_interaction_definitions(text));
   return true;
 }
-// The generated definitions are finalised kind by kind in the order of the
-// finalisers, and their materials join the use lists the rebuild made before
-// they existed.
-bool finalize_generated(const raw_characterisationst &saved)
+// What stage 48 to 54 read of one kind: the list and the ranges each stored
+// text appended.
+struct generated_kindst {
+  raw_generated_kind kind;
+  size_t size;
+  batch_list *read;
+};
+
+// The registration batches of the save, in order, on the generated
+// definitions read back from their texts: each batch's ranges are clipped to
+// the kind's generated part (past the definitions of the files), so that a
+// batch that does not fit the texts never finishes a definition of the files
+// again. A generated definition that no batch covers is finished all the
+// same, by a batch of its own. The generated language entries were finished
+// by their reader.
+bool apply_saved_batches(const raw_characterisationst &saved)
 {
   object_loadst &load = world.object_load;
   world_rawsst &raws = world.raws;
-  for (auto [first, end] : load.saved_inorganic_batches) {
-    finalize_inorganics(raws.inorganics, int32_t(first), int32_t(end));
-    raws.inorganics.register_material_uses(int32_t(first), int32_t(end));
+  const generated_kindst kinds[] = {
+      {RAW_GENERATED_INORGANIC, raws.inorganics.inorganics.size(), &load.saved_inorganic_batches},
+      {RAW_GENERATED_PLANT, raws.plants.plants.size(), &load.saved_plant_batches},
+      {RAW_GENERATED_ITEM, raws.itemdefs.all.size(), &load.saved_item_batches},
+      {RAW_GENERATED_CREATURE, raws.creatures.creatures.size(), &load.saved_creature_batches},
+      {RAW_GENERATED_ENTITY, raws.entity_definitions.size(), &load.saved_entity_batches},
+      {RAW_GENERATED_REACTION, raws.reactions.reactions.size(), &load.saved_reaction_batches},
+      {RAW_GENERATED_INTERACTION, raws.interactions.definitions.size(), &load.saved_interaction_batches},
+  };
+  size_t generated_first[RAW_GENERATED_KIND_COUNT] = {};
+  std::vector<bool> covered[RAW_GENERATED_KIND_COUNT];
+  for (const generated_kindst &k : kinds) {
+    size_t first = k.size;
+    for (auto [begin, end] : *k.read) first = std::min(first, begin);
+    generated_first[k.kind] = first;
+    covered[k.kind].assign(k.size - first, false);
   }
-  for (auto [first, end] : load.saved_plant_batches) {
-    finalize_plants(int32_t(first), int32_t(end));
-    raws.plants.register_material_uses(int32_t(first), int32_t(end));
+
+  for (const raw_generation_runst &batch : saved.generation_runs) {
+    raw_generation_runst clipped;
+    for (const generated_kindst &k : kinds) {
+      auto [first, end] = generation_record_range(batch, k.kind, k.size);
+      first = std::max(first, generated_first[k.kind]);
+      end = std::max(first, end);
+      clipped.counts[2 * k.kind] = int32_t(first);
+      clipped.counts[2 * k.kind + 1] = int32_t(end);
+      for (size_t i = first; i < end; ++i) covered[k.kind][i - generated_first[k.kind]] = true;
+    }
+    apply_generation_count_record(clipped, true);
   }
-  for (auto [first, end] : load.saved_item_batches) raws.itemdefs.finalize_range(first, end);
-  for (auto [first, end] : load.saved_creature_batches) {
-    raws.creatures.finalize_creatures(int32_t(first), int32_t(end));
-    raws.creatures.register_material_uses(int32_t(first), int32_t(end));
+  for (const generated_kindst &k : kinds) {
+    const std::vector<bool> &done = covered[k.kind];
+    for (size_t i = 0; i < done.size();) {
+      if (done[i]) {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < done.size() && !done[end]) ++end;
+      raw_generation_runst own;
+      own.counts[2 * k.kind] = int32_t(generated_first[k.kind] + i);
+      own.counts[2 * k.kind + 1] = int32_t(generated_first[k.kind] + end);
+      apply_generation_count_record(own, true);
+      i = end;
+    }
+    k.read->clear();
   }
-  for (auto [first, end] : load.saved_entity_batches) finalize_entities(int32_t(first), int32_t(end));
-  for (auto [first, end] : load.saved_reaction_batches)
-    raws.reactions.finalize_range(int32_t(first), int32_t(end));
-  for (auto [first, end] : load.saved_interaction_batches)
-    finalize_interactions(raws.interactions, first, end);
-  for (batch_list *batches : {&load.saved_inorganic_batches, &load.saved_plant_batches, &load.saved_item_batches,
-                              &load.saved_creature_batches, &load.saved_entity_batches,
-                              &load.saved_reaction_batches, &load.saved_interaction_batches})
-    batches->clear();
-  // The ranges read from the texts are the save's batches' own; the world
-  // keeps those for its next save.
+  // The world keeps the save's batches for its next save.
   load.generated_batches = saved.generation_runs;
+  return true;
+}
+// The scripts of the world, now that its definitions are back.
+bool run_world_scripts(const raw_characterisationst &)
+{
+  set_up_world_scripts();
+  return true;
+}
+bool load_audio(const raw_characterisationst &)
+{
+  load_active_content_set_audio();
   return true;
 }
 bool rebuild_material_data(const raw_characterisationst &)
@@ -373,8 +423,8 @@ bool read_object_files(const raw_characterisationst &)
 }
 
 // A stage: its work (false: a saved definition is missing), the stage after
-// it and its caption. Work that belongs to other subsystems and is not built
-// here yet (audio, scripts) has none; the graphics stage is stepped apart.
+// it and its caption. A stage without work only moves on; the graphics stage
+// is stepped apart.
 struct saved_stagest {
   int32_t stage;
   bool (*run)(const raw_characterisationst &);
@@ -383,7 +433,7 @@ struct saved_stagest {
 };
 
 const saved_stagest SAVED_STAGES[] = {
-    {0, nullptr, 1, ""},
+    {0, load_audio, 1, ""},
     {1, read_object_files, 2, "Loading object files...  "},
     {2, remap_text_sets, 5, "Sorting text..."},
     {5, remap_material_templates, 6, "Sorting material templates..."},
@@ -412,8 +462,8 @@ const saved_stagest SAVED_STAGES[] = {
     {52, generate_entities, 53, "Generating entities..."},
     {53, generate_reactions, 54, "Generating reactions..."},
     {54, generate_interactions, 55, "Generating interactions..."},
-    {55, nullptr, 56, ""},
-    {56, finalize_generated, 57, "Finalizing generated objects..."},
+    {55, run_world_scripts, 56, ""},
+    {56, apply_saved_batches, 57, "Finalizing generated objects..."},
     {57, nullptr, 58, "Preparing graphics...  "},
     {58, nullptr, 58, "Finishing..."},
 };
@@ -528,7 +578,7 @@ bool load_saved_definitions_step(const raw_characterisationst &saved)
 bool load_saved_world_definitions(const content_set_list &sets, const raw_characterisationst &saved)
 {
   set_active_content_sets(sets);
-  world.object_load.saved_load_stage = 1;
+  world.object_load.saved_load_stage = 0;
   while (world.object_load.saved_load_stage < SAVED_LOAD_STAGE_DONE)
     if (load_saved_definitions_step(saved)) return false;
   return true;
@@ -536,7 +586,9 @@ bool load_saved_world_definitions(const content_set_list &sets, const raw_charac
 
 bool finish_saved_world_definitions(const raw_characterisationst &saved)
 {
-  world.object_load.saved_load_stage = 1;
+  // Stage 0 (the audio) still runs: it only has to come before the second
+  // passes of the music and sounds.
+  world.object_load.saved_load_stage = 0;
   while (world.object_load.saved_load_stage < SAVED_LOAD_STAGE_DONE)
     if (load_saved_definitions_step(saved)) return false;
   return true;

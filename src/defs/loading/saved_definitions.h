@@ -26,7 +26,8 @@ void build_definition_save_lists(raw_characterisationst &out);
 // One stage of loading a saved world's definitions
 // (world.object_load.saved_load_stage): the staged reading of the files, each
 // kind put in the save's order, the second passes, the finalisers, the
-// material data and the save's generated definitions. True only when the save
+// material data, the save's generated definitions, the world's scripts, the
+// save's registration batches and the graphics. True only when the save
 // names a definition no content set defines: its "Missing ..." warning has
 // been shown, the stage stays and the load is to be abandoned. A kind whose
 // saved list is empty (a save that kept no list for it) keeps the order its
@@ -38,6 +39,6 @@ const char *saved_load_stage_caption(int32_t stage);
 // Reads the content sets' files, then runs the stages to the end. False when
 // a saved token has no definition (its warning has then been shown).
 bool load_saved_world_definitions(const content_set_list &sets, const raw_characterisationst &saved);
-// The stages after the staged loader has read every file, for a caller that
-// steps the loader itself. False as above.
+// The stages from the first, for a caller that has stepped the loader to its
+// end itself (stage 1 then finds nothing left to read). False as above.
 bool finish_saved_world_definitions(const raw_characterisationst &saved);

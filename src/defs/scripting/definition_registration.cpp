@@ -8,6 +8,7 @@
 #include "defs/item/itemdef_reader.h"
 #include "defs/plant/plant_reader.h"
 #include "defs/reaction/reaction_reader.h"
+#include "defs/scripting/script_state.h"
 
 namespace {
 
@@ -18,16 +19,7 @@ namespace {
 bool lines_argument(lua_State *state, std::vector<std::string> &lines)
 {
   if (lua_gettop(state) != 1 || lua_type(state, 1) != LUA_TTABLE || lua_rawlen(state, 1) == 0) return false;
-  lua_pushnil(state);
-  while (lua_next(state, 1) != 0) {
-    // A number is turned into text on a copy, not under the key lua_next walks.
-    if (lua_type(state, -1) == LUA_TSTRING || lua_type(state, -1) == LUA_TNUMBER) {
-      lua_pushvalue(state, -1);
-      lines.emplace_back(lua_tostring(state, -1));
-      lua_pop(state, 1);
-    }
-    lua_pop(state, 1);
-  }
+  read_lua_string_list(state, lines);
   return !lines.empty();
 }
 

@@ -14,6 +14,7 @@
 #include "defs/loading/object_loader.h"
 #include "defs/loading/object_types.h"
 #include "defs/support/definitions_fixture.h"
+#include "defs/misc/music_definition.h"
 #include "defs/world_raws.h"
 #include "world/world.h"
 
@@ -127,9 +128,9 @@ TEST_F(ObjectLoader, FilesAreReadOnlyAsTheKindTheyDeclare)
   EXPECT_EQ(log.lines(), lines{});
 }
 
-// Every kind a file can declare has a reader; the kinds whose readers are not
-// built yet say so once for each file of theirs.
-TEST_F(ObjectLoader, EveryKindIsKnownAndUnreadKindsSaySoOncePerFile)
+// Every kind a file can declare has a reader, and the folder's language,
+// interaction and music files are all read.
+TEST_F(ObjectLoader, EveryKindIsKnownAndHasAReader)
 {
   for (const char *kind : {"LANGUAGE", "INORGANIC", "PLANT", "CREATURE", "BODY", "MATERIAL_TEMPLATE",
                            "TISSUE_TEMPLATE", "ITEM", "BODY_DETAIL_PLAN", "CREATURE_VARIATION", "ENTITY", "BUILDING",
@@ -140,11 +141,9 @@ TEST_F(ObjectLoader, EveryKindIsKnownAndUnreadKindsSaySoOncePerFile)
   EXPECT_EQ(graphics_folder_of(fixture("unread")), fixture("unread") / "graphics");
 
   load_all({content_set("unread", "unread")});
-  // Language and interaction files are read now; music files are not.
-  EXPECT_EQ(log.lines(), (lines{
-                             "*** Error(s) found in the file \"music_tracks.txt\"",
-                             "MUSIC files are not read yet",
-                         }));
+  EXPECT_EQ(log.lines(), lines{});
+  ASSERT_EQ(world.raws.music.size(), 1u);
+  EXPECT_EQ(world.raws.music[0]->token, "A");
 }
 
 TEST_F(ObjectLoader, ErrorsOfAFileFollowItsHeaderOnce)

@@ -1,0 +1,4 @@
+-- Runs first in every new script state. Only the standard libraries and the
+-- program's globals (trandom, lua_log, utterance, capitalize_string_words,
+-- capitalize_string_first_word) exist here; helpers that every later script
+-- may use belong in this file.
