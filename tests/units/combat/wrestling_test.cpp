@@ -284,7 +284,9 @@ struct torn_piecest : itemst {
     int16_t get_type() const override { return ITEM_TYPE_CORPSEPIECE; }
     void get_display_name(std::string &out, uint8_t) const override { out += "ear"; }
 };
-torn_piecest torn_ear;
+// Never destroyed: an item's destructor reads the world's lists, which may be
+// gone when the program's statics are torn down.
+torn_piecest &torn_ear = *new torn_piecest();
 unit_woundst *tear_off(unitst &, int16_t, int32_t, int32_t, int32_t, unitst *, std::vector<itemst *> &torn)
 {
     torn.push_back(&torn_ear);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 #include <vector>
 
 #include "core/game_mode.h"
@@ -27,6 +29,7 @@ struct figure_outfit_fixture {
     history_figurest figure;
     nemesis_recordst record;
     int32_t saved_mode = gamemode;
+    std::vector<itemst *> items_before = world.items.all_items;
     figure_outfit_fixture()
     {
         gamemode = GAMEMODE_NONE;
@@ -39,6 +42,10 @@ struct figure_outfit_fixture {
     ~figure_outfit_fixture()
     {
         outfit_world::strip(unit);
+        // Re-dressing leaves the old clothes off the map; they go too.
+        for (itemst *item : std::vector<itemst *>(world.items.all_items))
+            if (std::find(items_before.begin(), items_before.end(), item) == items_before.end())
+                outfit_world::delete_with_contents(item);
         record.unit = nullptr;
         record.figure = nullptr;
         pop_random_generator();
