@@ -61,6 +61,9 @@ set(DV_UNITY_ALONE
   history/army_controller.cpp
   history/skill_labor.cpp
   screens/viewscreen_initial_prep.cpp
+  units/combat/interaction_power.cpp
+  units/combat/swing_marks.cpp
+  units/projectile_launch.cpp
   units/unit_labor_permission.cpp
   units/unit_ref_queries.cpp
   units/unit_status.cpp

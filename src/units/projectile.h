@@ -204,6 +204,13 @@ bool could_fall_from(int16_t x, int16_t y, int16_t z);
 // it leaves where it lay, a free-flying projectile carries it from the tile
 // and the units riding it go along.
 proj_itemst *start_item_fall(itemst &item, int16_t x, int16_t y, int16_t z);
+// A launching trap throws everything on its tile into free flight: the
+// items lying there (a cart keeps its vehicle collisions, anything else
+// bounces loose) and the units standing or lying there. strong: the hard
+// throw; the rectangle is the area the launched units' groups learn to fear
+// (projectile_launch.cpp).
+void launch_from_tile(int16_t x, int16_t y, int16_t z, bool strong, int16_t x_from, int16_t x_to, int16_t y_from,
+                      int16_t y_to);
 
 // Free flight measures within a tile: 100000 across in x and y, 150000 in z,
 // 0 at the centre; gravity takes 4900 of upward speed each step.
