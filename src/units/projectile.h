@@ -152,6 +152,9 @@ struct proj_magicst : projst {
 
     explicit proj_magicst(bool loading) : projst(loading) {}
     int32_t get_kind() const override { return PROJECTILE_MAGIC; }
+    // A ball of flames (units/projectile_drawing.cpp).
+    void draw_text(const map_viewportst &view) const override;
+    void draw_on_map(const map_viewportst &view, uint32_t ms) const override;
     bool read_file(compressed_filest &file, int32_t version) override;
     void write_file(compressed_filest &file) const override;
 };
