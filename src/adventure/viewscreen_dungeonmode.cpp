@@ -4,7 +4,6 @@
 #include "adventure/adventure_state.h"
 #include "core/enabler.h"
 #include "platform/tick.h"
-#include "units/combat/swing_marks.h"
 
 viewscreen_dungeonmodest::viewscreen_dungeonmodest()
 {
@@ -15,7 +14,7 @@ void viewscreen_dungeonmodest::logic()
 {
     enabler.flags |= ENABLER_FLAG_RENDER;
     // The marks of the last exchange of blows stay up for 400 ms.
-    combat_swing_marks.expire(get_tick_count());
+    adventure.combat_swing_marks.expire(get_tick_count());
     viewscreenst::logic();
 }
 

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "history/army_controller.h"
 #include "core/random.h"
 #include "core/shared_helpers.h"
 #include "defs/caste_body.h"
@@ -263,6 +266,50 @@ bool uses_power(unitst &u, int32_t usage, unit_situationst &situation)
     return u.use_interaction_power(request, &situation);
 }
 
+// A hunter goes for its quarry: always while it has no target, and for a
+// wild beast it may butcher when that cannot think.
+bool hunter_closes_in(const unitst *target)
+{
+    if (!target) return true;
+    if (!target->is_wild_creature() || target->undead_info || (target->flags3 & UNIT_FLAGS3_GHOST) ||
+        target->has_caste_flag(CASTE_RAW_FLAG_NOT_BUTCHERABLE))
+        return false;
+    return !target->can_learn();
+}
+
+// A wild creature that is no born killer keeps to its ground: beyond its
+// reach it does not close in, unless it lies in wait to strike.
+bool wild_unit_closes_in(const unitst &u, bool close_in, int32_t d)
+{
+    const creature_rawst *creature = world.raws.creatures.get_creature(u.race);
+    const bool evil = creature && creature->flags.is_set(CREATURE_RAW_FLAG_EVIL);
+    const bool mild = !u.has_caste_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE) && !evil && !(u.flags4 & (1u << 12)) &&
+                      u.mood != UNIT_MOOD_BERSERK && (u.soldier_mood < 0 || u.soldier_mood > 2);
+    if (mild) {
+        if (gamemode == GAMEMODE_ADVENTURE) {
+            if (u.has_caste_flag(CASTE_RAW_FLAG_BENIGN) && d > 1) close_in = false;
+        } else {
+            const unit_group_linkst &roam = u.group_link;
+            const bool roams = roam.id != -1 || roam.second != -1 || roam.third != -1;
+            const int32_t reach = u.has_caste_flag(CASTE_RAW_FLAG_LARGE_PREDATOR) && roams ? 10 : 1;
+            if (d > reach) close_in = false;
+        }
+    }
+    if ((u.flags1 & (1u << 21)) && !(u.flags1 & (1u << 19))) close_in = true;
+    return close_in;
+}
+
+// A path under way toward the enemy is kept: when its next step leads away
+// on no axis, and otherwise one time in three.
+bool keeps_path_towards(const unitst &u, int16_t px, int16_t py, int16_t pz)
+{
+    if (u.path_x.empty()) return false;
+    auto away = [](int32_t from, int32_t to, int32_t goal) { return std::abs(goal - to) > std::abs(goal - from); };
+    const bool leads_away = away(u.pos.x, u.path_x[0], px) || away(u.pos.y, u.path_y[0], py) ||
+                            away(u.pos.z, u.path_z[0], pz);
+    return !leads_away || random_below_int(3) == 0;
+}
+
 bool siege_engine_job(int16_t job)
 {
     return (job >= 135 && job <= 138) || job == 246 || job == 247;
@@ -461,7 +508,12 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
 
     bool close_in = wants_close_combat(u, situation.conflict_event ? situation.conflict_event->activity_id : -1);
     if (!close_in && level >= 1 && level <= 3) close_in = true;
-    if (hunting && !u.opponent) close_in = true;
+    if (hunting) close_in |= hunter_closes_in(u.opponent);
+    if (gametype != GAMETYPE_ARENA) {
+        if (u.is_wild_creature()) close_in = wild_unit_closes_in(u, close_in, d);
+        if ((u.flags3 & (1u << 16)) && u.race == u.natural_race) close_in = false;
+    }
+    const bool hold_back = (u.army_controller && u.army_controller->kind == 10 && d >= 2);
     if (ranged && !ammo) {
         // Out of ammunition: a hunter gives up, anyone else goes looking
         // for more, at most once in a while.
@@ -588,7 +640,7 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
             u.start_attack(*u.opponent, nullptr, 0, nullptr, &situation);
             u.get_combat_state().attack_seed = random_below_int(10001);
         }
-    } else if (!(u.flags1 & UNIT_FLAGS1_RIDING) && d <= 20) {
+    } else if (!hold_back && !(u.flags1 & UNIT_FLAGS1_RIDING) && d <= 20 && !keeps_path_towards(u, px, py, pz)) {
         if (px == u.pos.x && py == u.pos.y && pz == u.pos.z) {
             if (!job_fight) abandon_job_for_combat(u);
             u.set_path_goal(px, py, pz, 150);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "adventure/adventure_state.h"
 #include "audio/sound_events.h"
 #include "core/game_mode.h"
 #include "core/init.h"
@@ -22,8 +23,6 @@
 #include "world/material_properties.h"
 #include "world/material_reference.h"
 #include "world/world.h"
-
-combat_swing_mark_listst combat_swing_marks;
 
 namespace {
 
@@ -63,20 +62,21 @@ int32_t swing_direction(int32_t dx, int32_t dy)
 
 bool add_swing_mark(const unitst *attacker, const unitst &defender, int16_t kind, int32_t colour)
 {
-    if (gamemode != GAMEMODE_ADVENTURE || !attacker || combat_swing_marks.count >= SWING_MARK_CAPACITY) return false;
+    combat_swing_mark_listst &marks = adventure.combat_swing_marks;
+    if (gamemode != GAMEMODE_ADVENTURE || !attacker || marks.count >= SWING_MARK_CAPACITY) return false;
     if (!init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS)) return false;
     if (!(get_tile_designation(world, defender.pos.x, defender.pos.y, defender.pos.z) & DESIG_SHOWN_IN_ADVENTURE))
         return false;
     const int32_t direction = swing_direction(attacker->pos.x - defender.pos.x, attacker->pos.y - defender.pos.y);
     if (direction < 0) return false;
-    combat_swing_markst &m = combat_swing_marks.marks[combat_swing_marks.count++];
+    combat_swing_markst &m = marks.marks[marks.count++];
     m.kind = kind;
     m.x = defender.pos.x;
     m.y = defender.pos.y;
     m.z = defender.pos.z;
     m.direction = int16_t(direction);
     m.colour = colour;
-    combat_swing_marks.newest_time = get_tick_count();
+    marks.newest_time = get_tick_count();
     return true;
 }
 

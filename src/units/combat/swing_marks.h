@@ -1,8 +1,8 @@
 #pragma once
 // The marks an exchange of blows leaves on the adventure map for a moment
 // (a hit, a miss, a block, a parry beside the defender) and the swing sounds
-// that go with them. The adventure screen empties the marks once 400 ms
-// have passed since the newest.
+// that go with them. The adventure state holds the marks; its screen
+// empties them once 400 ms have passed since the newest.
 
 #include <cstdint>
 
@@ -32,9 +32,6 @@ struct combat_swing_mark_listst {
     // Empties the list once 400 ms have passed since the newest mark.
     void expire(uint32_t now);
 };
-
-// Adventure mode only, on the simulation thread.
-extern combat_swing_mark_listst combat_swing_marks;
 
 // The direction code of an attacker standing (dx, dy) from the defender;
 // -1 off the eight neighbours.

@@ -11,6 +11,7 @@
 #include "defs/creature/caste_records.h"
 #include "defs/item/itemdef_weapon.h"
 #include "history/agreement.h"
+#include "history/army_controller.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "objects/item_kinds.h"
@@ -471,4 +472,28 @@ TEST_F(engagement_seams, TheLeavingCompanionDropsTheBondAndDatesTheJourneysEnd)
     world.history.figures = saved_figures;
     year = saved_year;
     season_count = saved_tick;
+}
+
+TEST_F(engagement, APartyMemberHoldsBackFromADistantEnemyAndOthersCloseIn)
+{
+    army_controllerst party;
+    party.kind = 10;
+    for (bool in_party : {true, false}) {
+        units.clear();
+        world.units_all.clear();
+        world.units_active.clear();
+        unitst &u = make_unit(1, 4, 4);
+        unitst &enemy = make_unit(2, 8, 4);
+        u.set_status_counter(22, 200);  // cornered: it fights
+        if (in_party) u.army_controller = &party;
+        unit_behaviour_choicest choice;
+        choice.kind = BEHAVIOUR_ENGAGE;
+        unit_situationst situation;
+        situation.target = &enemy;
+        situation.target_level = 5;
+        situation.flags = SITUATION_TARGET_SEEN;
+        u.engage_step(choice, situation);
+        EXPECT_EQ(u.path_goal_kind, in_party ? -1 : 179) << (in_party ? "in a party" : "alone");
+        u.army_controller = nullptr;
+    }
 }

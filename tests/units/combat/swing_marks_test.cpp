@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "adventure/adventure_state.h"
 #include "audio/sound_events.h"
 #include "core/game_mode.h"
 #include "core/init.h"
@@ -41,7 +42,7 @@ protected:
         saved_graphics_ = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
         gamemode = GAMEMODE_ADVENTURE;
         init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
-        combat_swing_marks.clear();
+        adventure.combat_swing_marks.clear();
         played.clear();
         set_sound_event_player([](int32_t id) { played.push_back(id); });
         body.body_parts.push_back(new caste_body_partst());
@@ -51,7 +52,7 @@ protected:
     {
         set_sound_event_player(nullptr);
         set_strike_wound_service(nullptr);
-        combat_swing_marks.clear();
+        adventure.combat_swing_marks.clear();
         gamemode = saved_mode_;
         if (!saved_graphics_) init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
         for (const auto &u : units) u->body = nullptr;
@@ -103,14 +104,14 @@ TEST_F(swing_marks, AMarkNeedsAnAdjacentAttackerRoomAndTheAdventureMap)
     EXPECT_FALSE(add_swing_mark(nullptr, d, SWING_MARK_MISS, SWING_MARK_PLAIN_COLOUR));
     EXPECT_FALSE(add_swing_mark(&far, d, SWING_MARK_MISS, SWING_MARK_PLAIN_COLOUR));
     ASSERT_TRUE(add_swing_mark(&a, d, SWING_MARK_MISS, SWING_MARK_PLAIN_COLOUR));
-    EXPECT_EQ(combat_swing_marks.marks[0].direction, 4);
-    EXPECT_EQ(combat_swing_marks.marks[0].x, 5);
+    EXPECT_EQ(adventure.combat_swing_marks.marks[0].direction, 4);
+    EXPECT_EQ(adventure.combat_swing_marks.marks[0].x, 5);
     for (int i = 1; i < SWING_MARK_CAPACITY; ++i) EXPECT_TRUE(add_swing_mark(&a, d, SWING_MARK_HIT, 256));
     EXPECT_FALSE(add_swing_mark(&a, d, SWING_MARK_HIT, 256)) << "ten at most";
-    combat_swing_marks.expire(combat_swing_marks.newest_time + 399);
-    EXPECT_EQ(combat_swing_marks.count, SWING_MARK_CAPACITY);
-    combat_swing_marks.expire(combat_swing_marks.newest_time + 400);
-    EXPECT_EQ(combat_swing_marks.count, 0);
+    adventure.combat_swing_marks.expire(adventure.combat_swing_marks.newest_time + 399);
+    EXPECT_EQ(adventure.combat_swing_marks.count, SWING_MARK_CAPACITY);
+    adventure.combat_swing_marks.expire(adventure.combat_swing_marks.newest_time + 400);
+    EXPECT_EQ(adventure.combat_swing_marks.count, 0);
 
     gamemode = GAMEMODE_KEEPSTEAD;
     EXPECT_FALSE(add_swing_mark(&a, d, SWING_MARK_MISS, SWING_MARK_PLAIN_COLOUR));
@@ -137,10 +138,10 @@ TEST_F(swing_marks, AWoundingBlowLeavesAHitMarkItsSoundAndTheLastHit)
     a.body = nullptr;
     unit_actionst &hit = blow(a, d);
     resolve_strike(&a, &d, nullptr, &hit);
-    ASSERT_EQ(combat_swing_marks.count, 1);
-    EXPECT_EQ(combat_swing_marks.marks[0].kind, SWING_MARK_HIT);
-    EXPECT_EQ(combat_swing_marks.marks[0].colour, SWING_MARK_PLAIN_COLOUR) << "a bloodless caste";
-    EXPECT_EQ(combat_swing_marks.marks[0].direction, 2);
+    ASSERT_EQ(adventure.combat_swing_marks.count, 1);
+    EXPECT_EQ(adventure.combat_swing_marks.marks[0].kind, SWING_MARK_HIT);
+    EXPECT_EQ(adventure.combat_swing_marks.marks[0].colour, SWING_MARK_PLAIN_COLOUR) << "a bloodless caste";
+    EXPECT_EQ(adventure.combat_swing_marks.marks[0].direction, 2);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0], 5507);
     EXPECT_EQ(d.relationship_ids[4], a.id);
@@ -158,7 +159,7 @@ TEST_F(swing_marks, KeepsteadBlowsLeaveNoMarkAndNoSound)
     a.body = nullptr;
     unit_actionst &hit = blow(a, d);
     resolve_strike(&a, &d, nullptr, &hit);
-    EXPECT_EQ(combat_swing_marks.count, 0);
+    EXPECT_EQ(adventure.combat_swing_marks.count, 0);
     EXPECT_TRUE(played.empty());
     EXPECT_EQ(d.relationship_ids[4], a.id) << "the last hit is kept in every mode";
 }
