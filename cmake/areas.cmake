@@ -60,7 +60,11 @@ set(DV_UNITY_ALONE
   defs/item/itemdef_weapon.cpp
   history/army_controller.cpp
   history/skill_labor.cpp
+  keepstead/combat_report_text.cpp
   screens/viewscreen_initial_prep.cpp
+  units/combat/interaction_power.cpp
+  units/combat/swing_marks.cpp
+  units/projectile_launch.cpp
   units/unit_labor_permission.cpp
   units/unit_ref_queries.cpp
   units/unit_status.cpp

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "adventure/adventure_record.h"
+#include "units/combat/swing_marks.h"
 #include "units/projectile_advance.h"
 
 // A noise made on the local map as the adventurer may have heard it.
@@ -34,6 +35,8 @@ struct adventurest {
     // rest (the main screen then says so); not saved.
     uint8_t resting = 0;
     uint8_t interrupted = 0;
+    // The marks of the last exchange of blows beside the defenders; not saved.
+    combat_swing_mark_listst combat_swing_marks;
 };
 
 // Files a noise in the ring and tells whether, and where, the adventurer

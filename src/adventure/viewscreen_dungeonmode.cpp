@@ -3,6 +3,7 @@
 #include "core/crash_context.h"
 #include "adventure/adventure_state.h"
 #include "core/enabler.h"
+#include "platform/tick.h"
 
 viewscreen_dungeonmodest::viewscreen_dungeonmodest()
 {
@@ -12,6 +13,8 @@ viewscreen_dungeonmodest::viewscreen_dungeonmodest()
 void viewscreen_dungeonmodest::logic()
 {
     enabler.flags |= ENABLER_FLAG_RENDER;
+    // The marks of the last exchange of blows stay up for 400 ms.
+    adventure.combat_swing_marks.expire(get_tick_count());
     viewscreenst::logic();
 }
 

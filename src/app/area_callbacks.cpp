@@ -18,6 +18,7 @@
 #include "objects/job_kind_steps.h"
 #include "objects/rot_pass.h"
 #include "keepstead/callbacks.h"
+#include "keepstead/combat_report_text.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
@@ -25,6 +26,7 @@
 #include "render/callbacks.h"
 #include "ui/callbacks.h"
 #include "units/callbacks.h"
+#include "units/combat/strike_record.h"
 #include "units/hauling_departures.h"
 #include "units/projectile_advance.h"
 #include "units/strange_mood_start.h"
@@ -82,6 +84,8 @@ void register_area_callbacks()
     register_objects_callbacks();
     register_history_callbacks();
     register_keepstead_callbacks();
+    // The strike code's events become the combat report's sentences.
+    set_combat_report_writer(add_combat_reports);
     register_job_kind_steps();
     register_job_passes(keepstead_hooks);
     keepstead_hooks.finish_building_placement = [](buildreqst &req) { start_building_construction(req); };

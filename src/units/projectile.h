@@ -152,6 +152,9 @@ struct proj_magicst : projst {
 
     explicit proj_magicst(bool loading) : projst(loading) {}
     int32_t get_kind() const override { return PROJECTILE_MAGIC; }
+    // A ball of flames (units/projectile_drawing.cpp).
+    void draw_text(const map_viewportst &view) const override;
+    void draw_on_map(const map_viewportst &view, uint32_t ms) const override;
     bool read_file(compressed_filest &file, int32_t version) override;
     void write_file(compressed_filest &file) const override;
 };
@@ -204,6 +207,13 @@ bool could_fall_from(int16_t x, int16_t y, int16_t z);
 // it leaves where it lay, a free-flying projectile carries it from the tile
 // and the units riding it go along.
 proj_itemst *start_item_fall(itemst &item, int16_t x, int16_t y, int16_t z);
+// A launching trap throws everything on its tile into free flight: the
+// items lying there (a cart keeps its vehicle collisions, anything else
+// bounces loose) and the units standing or lying there. strong: the hard
+// throw; the rectangle is the area the launched units' groups learn to fear
+// (projectile_launch.cpp).
+void launch_from_tile(int16_t x, int16_t y, int16_t z, bool strong, int16_t x_from, int16_t x_to, int16_t y_from,
+                      int16_t y_to);
 
 // Free flight measures within a tile: 100000 across in x and y, 150000 in z,
 // 0 at the centre; gravity takes 4900 of upward speed each step.

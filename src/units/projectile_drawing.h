@@ -21,3 +21,13 @@ int32_t missile_texture_direction(int32_t dx, int32_t dy);
 // Which of the two flame textures a ball of flames shows at the view's
 // animation clock; each ball flickers at its own phase.
 int32_t flame_frame(int32_t projectile_id, uint32_t clock);
+
+// The three cells of a flying siege missile along its flight (dx, dy from
+// origin to target): the shaft on the projectile's tile, the head ahead and
+// the tail behind, each a character and its offset from the shaft.
+struct siege_missile_figurest {
+    uint8_t shaft = 196;
+    uint8_t head = 17, tail = 174;
+    int8_t head_dx = -1, head_dy = 0, tail_dx = 1, tail_dy = 0;
+};
+siege_missile_figurest siege_missile_figure(int32_t dx, int32_t dy);

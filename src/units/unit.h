@@ -48,6 +48,7 @@ struct unit_behaviour_choicest;
 struct room_storage_summaryst;
 struct squad_storage_summaryst;
 struct unit_situationst;
+struct interaction_power_requestst;
 struct squad_orderst;
 struct unit_genesst;
 struct unit_dated_recordst;
@@ -124,10 +125,22 @@ struct unit_hold_entryst {
 
 // What the fighting code keeps of a unit between ticks, made on first use
 // (units/combat/start_attack.cpp). Not saved: it is rebuilt in a fight.
+// An item as the last blow that struck the unit left it on record: -1
+// throughout for none.
+struct unit_hit_itemst {
+    int32_t id = -1;
+    int16_t type = -1, subtype = -1;
+    int16_t mat_type = -1;
+    int32_t mat_index = -1;
+};
+
 struct unit_combat_statest {
     int32_t opponent_ticks = 0;   // ticks since `opponent` last changed
     uint32_t opponent_flags = 0;  // bit 0: a blow found the opponent helpless
     int32_t attack_seed = 0;      // 0..10000, drawn again after each attack
+    // The weapon (or missile) and the launcher of the last wounding blow;
+    // the attacker is relationship_ids[4].
+    unit_hit_itemst last_hit_weapon, last_hit_launcher;
 };
 
 // The record the unit rests in or on (kind 4 a bed-like rest; bit 0 of the
@@ -1486,6 +1499,15 @@ struct unitst {
     int32_t get_blow_velocity(itemst *item, int32_t roll, bool profession_99, int32_t factor);
     // One tick of an engagement behaviour (units/combat/engagement.cpp).
     void engage_step(const unit_behaviour_choicest &choice, unit_situationst &situation);
+    // A companion set against its leader leaves the party, the figures'
+    // bond and the agreement behind it (units/combat/engagement.cpp).
+    void leave_party_of(unitst &leader);
+    // Lets the unit use one of its interaction powers as asked; true when
+    // one was used (units/combat/interaction_power.cpp).
+    bool use_interaction_power(const interaction_power_requestst &request, unit_situationst *situation);
+    // The caste's blood, or the figure's own when the unit is its figure's
+    // body (units/combat/strike_resolution.cpp); type -1 without one.
+    void get_blood_material(int16_t &type, int32_t &index, int16_t &state) const;
     // The unit's turn in a conversation event (units/actions/conversation_turn.cpp).
     void take_conversation_turn(const unit_behaviour_choicest &choice, unit_situationst &situation);
     std::unique_ptr<unit_combat_statest> combat_state;

@@ -56,3 +56,28 @@ TEST(ProjectileDrawing, FlamesFlickerWithAPeriodOf500)
         EXPECT_LE(changes, 2);
     }
 }
+
+TEST(ProjectileDrawing, ASiegeMissileIsDrawnAsShaftHeadAndTailAlongItsFlight)
+{
+    struct {
+        int32_t dx, dy;
+        uint8_t shaft, head, tail;
+        int head_dx, head_dy;
+    } cases[] = {
+        {1, -5, 179, 30, 207, 0, -1},  // northwards
+        {-1, 5, 179, 31, 209, 0, 1},   // southwards
+        {-5, 1, 196, 17, 174, -1, 0},  // westwards
+        {0, 0, 196, 17, 174, -1, 0},   // standing
+        {5, 5, 196, 16, 175, 1, 0},    // a diagonal counts as eastwards
+    };
+    for (const auto &c : cases) {
+        const siege_missile_figurest f = siege_missile_figure(c.dx, c.dy);
+        EXPECT_EQ(f.shaft, c.shaft) << c.dx << "," << c.dy;
+        EXPECT_EQ(f.head, c.head) << c.dx << "," << c.dy;
+        EXPECT_EQ(f.tail, c.tail) << c.dx << "," << c.dy;
+        EXPECT_EQ(f.head_dx, c.head_dx);
+        EXPECT_EQ(f.head_dy, c.head_dy);
+        EXPECT_EQ(f.tail_dx, -c.head_dx) << "the tail trails the head";
+        EXPECT_EQ(f.tail_dy, -c.head_dy);
+    }
+}

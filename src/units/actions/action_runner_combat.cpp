@@ -208,9 +208,18 @@ void advance_suck_blood_action(unitst &u, unit_actionst &a)
     victim->blood -= taken;
     if (thirst) u.set_status_counter(COUNTER_BLOOD_THIRST, std::clamp(v - 90 * taken, 0, 403200));
     u.set_status_counter(COUNTER_FEEDING_COOLDOWN, 2880);
+    // What flows in the victim's veins reaches the feeder, syndromes and all.
+    int16_t blood_type = -1, blood_state = -1;
+    int32_t blood_index = -1;
+    victim->get_blood_material(blood_type, blood_index, blood_state);
+    u.ingest_material(blood_type, blood_index, 100);
+    for (size_t i = u.syndromes.size(); i-- > 0;)
+        if (i < u.syndromes.size() && u.advance_syndrome(*u.syndromes[i])) u.remove_syndrome(u.syndromes[i]);
+    u.apply_wound_effects(true, true);
     if (victim->blood > 0) return;
     victim->blood = 0;
     if (!victim->is_body_destroyed()) return;
+    victim->relationship_ids[4] = u.id;
     // Dead at once, or on landing when the victim is in flight.
     victim->die(false, DEATH_CAUSE_DRAINED, 0);
 }

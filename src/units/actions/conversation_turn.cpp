@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "units/actions/conflict.h"
 #include "units/actions/unit_situation.h"
+#include "units/combat/interaction_power.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
@@ -78,7 +79,7 @@ void raise_topic(unitst &u, int32_t topic)
     talk.words[1] = 10;
 }
 
-void unitst::take_conversation_turn(const unit_behaviour_choicest &choice, unit_situationst &)
+void unitst::take_conversation_turn(const unit_behaviour_choicest &choice, unit_situationst &situation)
 {
     unitst &u = *this;
     if (u.unconscious > 0 || u.webbed >= 10 || u.paralysis >= 100) return;
@@ -146,12 +147,19 @@ void unitst::take_conversation_turn(const unit_behaviour_choicest &choice, unit_
     if (!other) return;
     int16_t x, y, z;
     get_unit_position(*other, x, y, z);
-    if (x == u.pos.x && y == u.pos.y) return;
-    double angle = std::atan2(double(y - u.pos.y), double(x - u.pos.x));
-    if (angle < 0) angle += 6.28;
-    const int32_t fx = int32_t(std::cos(angle) * 10), fy = int32_t(std::sin(angle) * 10);
-    if (fx != u.facing_x || fy != u.facing_y) u.flags3 |= 1u << 23;
-    u.facing_x = fx;
-    u.facing_y = fy;
-    u.facing_angle = std::clamp(int32_t(angle * 1000), 0, 6279);
+    if (x != u.pos.x || y != u.pos.y) {
+        double angle = std::atan2(double(y - u.pos.y), double(x - u.pos.x));
+        if (angle < 0) angle += 6.28;
+        const int32_t fx = int32_t(std::cos(angle) * 10), fy = int32_t(std::sin(angle) * 10);
+        if (fx != u.facing_x || fy != u.facing_y) u.flags3 |= 1u << 23;
+        u.facing_x = fx;
+        u.facing_y = fy;
+        u.facing_angle = std::clamp(int32_t(angle * 1000), 0, 6279);
+    }
+    // A bad word may come with a curse.
+    interaction_power_requestst request;
+    request.usage = 4;
+    request.given_unit = other;
+    request.relation = u.get_cached_relationship_value(*other);
+    u.use_interaction_power(request, &situation);
 }

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "history/army_controller.h"
 #include "core/random.h"
 #include "core/shared_helpers.h"
 #include "defs/caste_body.h"
@@ -22,7 +25,16 @@
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/skills.h"
+#include "history/agreement.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/history_event_kinds.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "objects/general_ref.h"
+#include "objects/job_item.h"
+#include "objects/job_step.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
@@ -32,12 +44,14 @@
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
 #include "units/combat/attack_options.h"
+#include "units/combat/interaction_power.h"
 #include "units/combat/start_attack.h"
 #include "units/status/status_steps.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_gear.h"
 #include "units/unit_records.h"
+#include "world/calendar.h"
 #include "world/line_of_sight.h"
 #include "world/map_block.h"
 #include "world/passability.h"
@@ -58,8 +72,16 @@ constexpr int16_t STATUS_CORNERED = 22, STATUS_FLIGHT_COOLDOWN = 23, STATUS_IN_C
 // Topics a fleeing unit cries out.
 constexpr int32_t TOPIC_FLEEING_2 = 71, TOPIC_FLEEING = 72;
 
+constexpr int16_t STATUS_DEFENCE_POWER_COOLDOWN = 49, STATUS_AMMO_SEARCH_COOLDOWN = 83;
+constexpr int16_t JOB_CANCEL_COMBAT = 1, JOB_CANCEL_NO_AMMUNITION = 25, JOB_CANCEL_UNSCHEDULED = 77;
+constexpr int16_t JOB_PICKUP_EQUIPMENT = 51;
+// Use kinds of an interaction power.
+constexpr int32_t POWER_USE_FIGHT = 0, POWER_USE_FLIGHT = 3;
+
 constexpr int16_t JOB_HUNT = 26, JOB_KIDNAP = 28, JOB_RETURN_KILL = 35, JOB_CAUSE_TROUBLE = 220,
                   JOB_EXECUTE_CRIMINAL = 223;
+
+ammunition_search_fn ammunition_search = nullptr;
 
 void announce(int16_t type, int16_t colour, const unitst &u, const std::string &text)
 {
@@ -226,12 +248,98 @@ void back_off_to_shoot(unitst &u, const unitst &t, int32_t d)
     a.data.move = {{u.pos.x, u.pos.y, u.pos.z}, timer, timer, 0, 0};
 }
 
-void abandon_job_for_combat(unitst &u)
+void cancel_job_with(unitst &u, int16_t reason_kind)
 {
-    if (u.current_job) u.cancel_job(false, 0, false, nullptr);
+    if (!u.current_job) return;
+    job_cancel_reasonst reason;
+    reason.kind = reason_kind;
+    u.cancel_job(false, 0, false, &reason);
+}
+
+// The job gives way to the fight ("Interrupted by combat").
+void abandon_job_for_combat(unitst &u) { cancel_job_with(u, JOB_CANCEL_COMBAT); }
+
+bool uses_power(unitst &u, int32_t usage, unit_situationst &situation)
+{
+    interaction_power_requestst request;
+    request.usage = usage;
+    return u.use_interaction_power(request, &situation);
+}
+
+// A hunter goes for its quarry: always while it has no target, and for a
+// wild beast it may butcher when that cannot think.
+bool hunter_closes_in(const unitst *target)
+{
+    if (!target) return true;
+    if (!target->is_wild_creature() || target->undead_info || (target->flags3 & UNIT_FLAGS3_GHOST) ||
+        target->has_caste_flag(CASTE_RAW_FLAG_NOT_BUTCHERABLE))
+        return false;
+    return !target->can_learn();
+}
+
+// A wild creature that is no born killer keeps to its ground: beyond its
+// reach it does not close in, unless it lies in wait to strike.
+bool wild_unit_closes_in(const unitst &u, bool close_in, int32_t d)
+{
+    const creature_rawst *creature = world.raws.creatures.get_creature(u.race);
+    const bool evil = creature && creature->flags.is_set(CREATURE_RAW_FLAG_EVIL);
+    const bool mild = !u.has_caste_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE) && !evil && !(u.flags4 & (1u << 12)) &&
+                      u.mood != UNIT_MOOD_BERSERK && (u.soldier_mood < 0 || u.soldier_mood > 2);
+    if (mild) {
+        if (gamemode == GAMEMODE_ADVENTURE) {
+            if (u.has_caste_flag(CASTE_RAW_FLAG_BENIGN) && d > 1) close_in = false;
+        } else {
+            const unit_group_linkst &roam = u.group_link;
+            const bool roams = roam.id != -1 || roam.second != -1 || roam.third != -1;
+            const int32_t reach = u.has_caste_flag(CASTE_RAW_FLAG_LARGE_PREDATOR) && roams ? 10 : 1;
+            if (d > reach) close_in = false;
+        }
+    }
+    if ((u.flags1 & (1u << 21)) && !(u.flags1 & (1u << 19))) close_in = true;
+    return close_in;
+}
+
+// A path under way toward the enemy is kept: when its next step leads away
+// on no axis, and otherwise one time in three.
+bool keeps_path_towards(const unitst &u, int16_t px, int16_t py, int16_t pz)
+{
+    if (u.path_x.empty()) return false;
+    auto away = [](int32_t from, int32_t to, int32_t goal) { return std::abs(goal - to) > std::abs(goal - from); };
+    const bool leads_away = away(u.pos.x, u.path_x[0], px) || away(u.pos.y, u.path_y[0], py) ||
+                            away(u.pos.z, u.path_z[0], pz);
+    return !leads_away || random_below_int(3) == 0;
+}
+
+bool siege_engine_job(int16_t job)
+{
+    return (job >= 135 && job <= 138) || job == 246 || job == 247;
+}
+
+// The agreement behind a companion's membership: the first companion link
+// of its figure whose agreement the world still holds.
+agreementst *membership_agreement(const history_figurest *figure)
+{
+    if (!figure) return nullptr;
+    for (const histfig_hf_linkst *link : figure->histfig_links) {
+        if (!link || link->get_type() != HISTFIG_HF_LINK_COMPANION) continue;
+        for (agreementst *a : world.agreements)
+            if (a && a->id == link->companion_values[0]) return a;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+nemesis_recordst *nemesis_of(const unitst &u)
+{
+    for (general_refst *ref : u.general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_IS_NEMESIS)
+            if (nemesis_recordst *n = ref->get_nemesis()) return n;
+    return nullptr;
 }
 
 }  // namespace
+
+void set_ammunition_search(ammunition_search_fn search) { ammunition_search = search; }
 
 bool is_weapon_like(const itemst &item)
 {
@@ -314,6 +422,39 @@ void come_out_of_retraction(unitst &u)
     u.clear_path();
 }
 
+void unitst::leave_party_of(unitst &leader)
+{
+    history_figurest *figure = hist_figure_id != -1 ? world.history.find_figure(hist_figure_id) : nullptr;
+    history_figurest *leader_figure = leader.hist_figure_id != -1 ? world.history.find_figure(leader.hist_figure_id)
+                                                                  : nullptr;
+    agreementst *agreement = membership_agreement(figure);
+    group_leader_id = -1;
+    nemesis_recordst *own = nemesis_of(*this), *theirs = nemesis_of(leader);
+    if (own && theirs) {
+        own->group_leader_id = -1;
+        auto &followers = theirs->companions;
+        followers.erase(std::remove(followers.begin(), followers.end(), own->id), followers.end());
+    }
+    if (figure && leader_figure) {
+        figure->remove_hf_links(HISTFIG_HF_LINK_COMPANION, leader_figure->global_id);
+        leader_figure->remove_hf_links(HISTFIG_HF_LINK_COMPANION, figure->global_id);
+    }
+    // The journey together ends now: the agreement's travel details take
+    // today's date.
+    if (agreement)
+        for (agreement_detailst *detail : agreement->details)
+            if (detail && detail->type == 0 && detail->payload &&
+                detail->payload->values.size() > size_t(JOURNEY_ENTITY_ID)) {
+                detail->payload->values[JOURNEY_SITE_ID] = year;
+                detail->payload->values[JOURNEY_ENTITY_ID] = season_count;
+            }
+    clear_path();
+    cancel_job_with(*this, JOB_CANCEL_UNSCHEDULED);
+    if (agreement && figure) {
+        world.history.register_event(new history_event_agreement_concludedst());
+    }
+}
+
 void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst &situation)
 {
     unitst &u = *this;
@@ -330,8 +471,13 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
     u.set_status_counter(STATUS_IN_COMBAT, 200);
 
     const int32_t level = situation.target_level;
+    // Set against the one it follows: the companion leaves the party.
+    if (enemy && level >= 4 && level <= 6 && enemy->id == u.group_leader_id) u.leave_party_of(*enemy);
+
     if (u.has_caste_flag(CASTE_RAW_FLAG_EQUIPS) && !u.opponent) u.pull_out_stuck_item();
     draw_or_strap_weapons(u, level);
+
+    if (u.opponent || random_below(10) == 0) uses_power(u, POWER_USE_FIGHT, situation);
 
     if (u.retract_index != -1) {
         if (u.opponent) {
@@ -355,23 +501,52 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
     itemst *weapon = get_weapon_item(u, false);
     bool loaded = false;
     itemst *ammo = weapon ? find_ammo_for_weapon(u, weapon, nullptr, loaded) : nullptr;
-    const bool hunting = u.current_job && u.current_job->job_type == JOB_HUNT;
+    const int16_t job = u.current_job ? u.current_job->job_type : -1;
+    const bool hunting = job == JOB_HUNT;
     bool ranged = ranged_weapon(weapon) && (level == 5 || level == 6);
     if (hunting && d > 11 && ((u.flags1 & (1u << 18)) || d > 14)) ranged = false;
 
     bool close_in = wants_close_combat(u, situation.conflict_event ? situation.conflict_event->activity_id : -1);
     if (!close_in && level >= 1 && level <= 3) close_in = true;
-    if (hunting && !u.opponent) close_in = true;
+    if (hunting) close_in |= hunter_closes_in(u.opponent);
+    if (gametype != GAMETYPE_ARENA) {
+        if (u.is_wild_creature()) close_in = wild_unit_closes_in(u, close_in, d);
+        if ((u.flags3 & (1u << 16)) && u.race == u.natural_race) close_in = false;
+    }
+    const bool hold_back = (u.army_controller && u.army_controller->kind == 10 && d >= 2);
     if (ranged && !ammo) {
-        if (hunting) abandon_job_for_combat(u);
+        // Out of ammunition: a hunter gives up, anyone else goes looking
+        // for more, at most once in a while.
+        if (hunting) {
+            cancel_job_with(u, JOB_CANCEL_NO_AMMUNITION);
+        } else if (!u.current_job && !u.get_status_counter(STATUS_AMMO_SEARCH_COOLDOWN)) {
+            u.set_status_counter(STATUS_AMMO_SEARCH_COOLDOWN, 500);
+            unit_behaviour_choicest pick;
+            if (ammunition_search && ammunition_search(u, pick) && pick.kind == BEHAVIOUR_PICK_UP_EQUIPMENT_JOB) {
+                u.carry_out_behaviour(pick, situation);
+                return;
+            }
+        }
         close_in = false;
     }
     const int32_t kind = choice.kind;
     const bool cornered = u.get_status_counter(STATUS_CORNERED) != nullptr;
     const bool melee = cornered || (u.flags1 & UNIT_FLAGS1_RIDING) || in_grip(u) || u.has_grips_held_on() ||
                        (kind == BEHAVIOUR_ENGAGE && close_in);
-    const int16_t job = u.current_job ? u.current_job->job_type : -1;
     const bool job_fight = job == JOB_HUNT || job == JOB_KIDNAP || job == JOB_RETURN_KILL || job == JOB_CAUSE_TROUBLE;
+
+    // The current job: a unit already fetching ammunition goes on with it;
+    // a siege crew works its engine.
+    if (!ammo && job == JOB_PICKUP_EQUIPMENT && !u.current_job->job_items.empty() &&
+        u.current_job->job_items[0]->item_type == ITEM_TYPE_AMMO)
+        return;
+    if (siege_engine_job(job)) {
+        if (has_action(u, UNIT_ACTION_WORK_PAUSE)) return;
+        u.leave_squad_activities();
+        u.dismiss_own_activities();
+        do_job_step(u, &situation);
+        return;
+    }
 
     // Ranged shots: a unit that keeps its distance shoots one tick in five
     // and otherwise goes on below; one that fights close always does.
@@ -410,8 +585,16 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
     if (!melee) {
         // Flight to the reachable tile farthest from the enemy; a unit that
         // finds none is cornered and fights from the next tick on.
-        const bool may_flee = job != JOB_KIDNAP && !u.undead_info;
-        const bool recently = u.get_status_counter(STATUS_FLIGHT_COOLDOWN) && !u.path_x.empty();
+        const int16_t goal = u.path_goal_kind;
+        const bool may_flee = job != JOB_KIDNAP && !u.undead_info && !(goal == 6 && d > 5);
+        if (may_flee && !u.get_status_counter(STATUS_DEFENCE_POWER_COOLDOWN) && (u.flags1 & 1u)) {
+            uses_power(u, POWER_USE_FLIGHT, situation);
+            u.set_status_counter(STATUS_DEFENCE_POWER_COOLDOWN, 10);
+        }
+        // The unit keeps no gait choice of its own to reset: it moves by its
+        // caste's defaults.
+        const bool keeps_goal = goal != 135 && goal != 136 && goal != 5 && goal != 6;
+        const bool recently = u.get_status_counter(STATUS_FLIGHT_COOLDOWN) && !u.path_x.empty() && keeps_goal;
         if (may_flee && !recently) {
             u.set_status_counter(STATUS_FLIGHT_COOLDOWN, 200);
             int16_t best_x = -30000, best_y = -30000;
@@ -457,7 +640,7 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
             u.start_attack(*u.opponent, nullptr, 0, nullptr, &situation);
             u.get_combat_state().attack_seed = random_below_int(10001);
         }
-    } else if (!(u.flags1 & UNIT_FLAGS1_RIDING) && d <= 20) {
+    } else if (!hold_back && !(u.flags1 & UNIT_FLAGS1_RIDING) && d <= 20 && !keeps_path_towards(u, px, py, pz)) {
         if (px == u.pos.x && py == u.pos.y && pz == u.pos.z) {
             if (!job_fight) abandon_job_for_combat(u);
             u.set_path_goal(px, py, pz, 150);

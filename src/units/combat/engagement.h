@@ -7,6 +7,14 @@
 
 struct itemst;
 struct unitst;
+struct unit_behaviour_choicest;
+
+// The equipment proposer's pick-up choice for a unit that has run out of
+// ammunition (by its current squad order, at priority 100); true when it
+// offered one. Registered by the proposer's owner; without one the unit
+// only waits out its search cooldown.
+using ammunition_search_fn = bool (*)(unitst &unit, unit_behaviour_choicest &choice);
+void set_ammunition_search(ammunition_search_fn search);
 
 // Weapons, shields and tools with attacks.
 bool is_weapon_like(const itemst &item);

@@ -319,7 +319,7 @@ int32_t unitst::get_blow_velocity(itemst *item, int32_t roll, bool, int32_t fact
     const int64_t strength = std::max<int32_t>(1, get_physical_attribute(0));
     const int64_t mass = std::max<int32_t>(1, size);
     int64_t v = (mass + strength * 10) * std::max(1, roll) / 100;
-    if (item) v = v * 1000 / (1000 + std::max(0, item->get_base_volume()) / 10);
+    if (item) v = v * 1000 / (1000 + std::max(0, item->get_total_weight()) * 10);
     v = v * factor / 1000;
     return int32_t(std::clamp<int64_t>(v, 1, INT32_MAX));
 }

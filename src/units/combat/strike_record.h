@@ -105,11 +105,16 @@ enum combat_event_kind : int16_t {
     COMBAT_EVENT_INTERRUPTED = 34,
 };
 
-// One thing that happened in a strike.
+// One thing that happened in a strike. values: [0] the item id (kinds 21
+// and 37, the deflecting or passed item), the wound part id (kind 2) or the
+// tissue layer (kinds 27 to 32); [1] and [2] the kind's two measures (the
+// material index of kinds 15 and 16, the damage bits of kinds 27 and 28).
+// short_values: [0] the body part (the material type for kinds 15 and 16),
+// [1] the matter state, [2] the part a substance lands on.
 struct combat_eventst {
     int16_t kind = 0;
-    int32_t values[4] = {0, 0, 0, 0};       // the first an item id where the kind needs one
-    int16_t short_values[4] = {0, 0, 0, 0};  // the first a body part where the kind needs one
+    int32_t values[4] = {0, 0, 0, 0};
+    int16_t short_values[4] = {0, 0, 0, 0};
     std::string custom_text, verb, means_text, extra_text;
     int32_t flags = 0;
 

@@ -34,6 +34,7 @@
 #include "objects/item_kinds.h"
 #include "units/actions/conflict.h"
 #include "units/combat/strike_record.h"
+#include "units/combat/swing_marks.h"
 #include "units/combat/wrestling.h"
 #include "units/projectile.h"
 #include "units/unit.h"
@@ -41,6 +42,7 @@
 #include "units/unit_gear.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "audio/sound_events.h"
 #include "world/map_block.h"
 #include "world/passability.h"
 #include "world/path_moves.h"
@@ -418,6 +420,67 @@ void add_event(int16_t kind, int32_t value = 0)
     combat_events.add(event);
 }
 
+unit_hit_itemst hit_item_of(const itemst *item)
+{
+    unit_hit_itemst h;
+    if (!item) return h;
+    h.id = item->id;
+    h.type = item->get_type();
+    h.subtype = item->get_subtype();
+    h.mat_type = item->get_mat_type();
+    h.mat_index = item->get_mat_index();
+    return h;
+}
+
+// Who and what struck the defender last, kept for its death record.
+void record_last_hit(strike_contextst &c)
+{
+    unitst &u = *c.defender;
+    unit_combat_statest &state = u.get_combat_state();
+    if (c.projectile) {
+        c.projectile->flags |= PROJ_FLAG_STOPPED;
+        u.relationship_ids[4] = c.projectile->firer ? c.projectile->firer->id : -1;
+        state.last_hit_weapon = hit_item_of(c.projectile_item);
+        state.last_hit_launcher = {};
+        state.last_hit_launcher.id = c.projectile->launcher_item_id;
+        if (c.projectile->launcher_item_id != -1)
+            if (const itemst *launcher = find_item_by_id(world.items.all_items, c.projectile->launcher_item_id))
+                state.last_hit_launcher = hit_item_of(launcher);
+        return;
+    }
+    u.relationship_ids[4] = c.attacker ? c.attacker->id : -1;
+    state.last_hit_weapon = hit_item_of(c.strike.weapon);
+    state.last_hit_launcher = {};
+}
+
+// The swing mark and sound of a blow that got through; a missile without
+// a thrower only sounds where the tile is shown.
+void hit_marks(const strike_contextst &c, bool wounding)
+{
+    if (c.attacker && !c.projectile) {
+        if (wounding)
+            swing_mark_with_sound(c.attacker, *c.defender, SWING_MARK_HIT, blood_mark_colour(*c.defender),
+                                  swing_sound(SWING_SOUND_HIT, c.strike.weapon));
+        else
+            swing_mark_with_sound(c.attacker, *c.defender, SWING_MARK_HIT, SWING_MARK_NO_WOUND_COLOUR,
+                                  swing_sound(SWING_SOUND_BLOCK, c.strike.weapon));
+        return;
+    }
+    if (gamemode == GAMEMODE_ADVENTURE &&
+        (get_tile_designation(world, c.defender->pos.x, c.defender->pos.y, c.defender->pos.z) & 0x10))
+        dispatchSoundEvent(missile_sound(wounding, c.projectile_item));
+}
+
+// The mark of a defence that stopped a blow.
+void defence_mark(const strike_contextst &c, int16_t kind)
+{
+    if (!c.attacker || c.projectile) return;
+    const swing_sound_event sound = kind == SWING_MARK_BLOCK   ? SWING_SOUND_BLOCK
+                                    : kind == SWING_MARK_PARRY ? SWING_SOUND_PARRY
+                                                               : SWING_SOUND_MISS;
+    swing_mark_with_sound(c.attacker, *c.defender, kind, SWING_MARK_PLAIN_COLOUR, swing_sound(sound, c.strike.weapon));
+}
+
 bool part_has_flag(const unitst &u, int32_t part, int32_t flag)
 {
     return u.body && part >= 0 && size_t(part) < u.body->body_parts.size() &&
@@ -603,6 +666,8 @@ void land_grab(strike_contextst &c, int16_t part)
     unitst &u = *c.defender;
     if (dead_or_flying(u)) {
         add_event(COMBAT_EVENT_GRAB_DEAD_OR_FLYING);
+        swing_mark_with_sound(c.attacker, u, SWING_MARK_HIT, SWING_MARK_NO_WOUND_COLOUR,
+                              swing_sound(SWING_SOUND_BLOCK, c.strike.weapon));
     } else {
         int16_t grasp = -1;
         if (!c.strike.striking_parts.empty() && c.strike.striking_layers[0] == -1 &&
@@ -625,6 +690,7 @@ void land_grab(strike_contextst &c, int16_t part)
             const int16_t own = c.strike.striking_parts.empty() ? -1 : c.strike.striking_parts[0];
             make_wrestle_grip(c.attacker, own, c.strike.weapon, &u, part, c.strike.grabbed_item, WRESTLE_GRIP_HELD);
         }
+        swing_mark_with_sound(c.attacker, u, SWING_MARK_HIT, SWING_MARK_PLAIN_COLOUR, 5512);
     }
     if (c.action) c.action->kind = UNIT_ACTION_NONE;
     write_combat_report(combat_events, c.attacker, &u, nullptr, nullptr, c.strike, part);
@@ -679,7 +745,8 @@ void land_blow(strike_contextst &c)
     const bool may_move = !c.strike.has_flag(STRIKE_FLAG_GRAB) && !c.strike.has_flag(STRIKE_FLAG_LATCHING) &&
                           !(u.flags1 & UNIT_FLAGS1_PROJECTILE) && !(u.flags3 & UNIT_FLAGS3_GHOST) && !part_lost(u, part);
     if (wounding) {
-        if (c.projectile) c.projectile->flags |= PROJ_FLAG_STOPPED;
+        hit_marks(c, true);
+        record_last_hit(c);
         bool flung = false;
         if (may_move) flung = knock_back(c, part, severity, momentum);
         const bool may_lodge = may_move && !flung && !(c.projectile && (c.projectile->flags & PROJ_FLAG_HEAVY));
@@ -699,6 +766,7 @@ void land_blow(strike_contextst &c)
         coat_with_splash(c, part);
         return;
     }
+    hit_marks(c, false);
     bool go_on = true;
     if (outcome & STRIKE_OUTCOME_NO_FORCE) {
         add_event(COMBAT_EVENT_NO_FORCE);
@@ -739,6 +807,7 @@ bool divine_intervention(strike_contextst &c)
         report(c, STRIKE_ANN_DODGE,
                c.attacker_name + verb_for(c.attacker, " miss ", " misses ") + c.defender_name +
                    " badly, blocked by the divine intervention of mighty " + deity + "!");
+        defence_mark(c, SWING_MARK_MISS);
         return true;
     }
     return false;
@@ -777,6 +846,7 @@ readied_result use_readied_responses(strike_contextst &c, defencest &d, int32_t 
                 const bool easily = !deft && !barely && p > 3 * a / 2;
                 const char *adverb = deft ? "deftly " : barely ? "just barely " : easily ? "easily " : "";
                 report(c, STRIKE_ANN_PARRY, opening + " but the shot is " + adverb + "parried by " + item_name + "!");
+                defence_mark(c, SWING_MARK_PARRY);
                 if (deft) {
                     r->kind = UNIT_ACTION_NONE;
                 } else {
@@ -795,6 +865,7 @@ readied_result use_readied_responses(strike_contextst &c, defencest &d, int32_t 
             train(c, &u, SKILL_MELEE_COMBAT, std::min(30, a / 4 + 10));
             if (a >= b) continue;
             report(c, STRIKE_ANN_BLOCK, opening + " but the shot is blocked!");
+            defence_mark(c, SWING_MARK_BLOCK);
             return READIED_STOPPED;
         }
         if (r->kind == UNIT_ACTION_DODGE) {
@@ -813,6 +884,7 @@ readied_result use_readied_responses(strike_contextst &c, defencest &d, int32_t 
             report(c, STRIKE_ANN_DODGE_STRIKE,
                    c.attacker_name + verb_for(c.attacker, " attack ", " attacks ") + c.defender_name + " but " +
                        c.defender_pronoun + movement + " away!");
+            defence_mark(c, SWING_MARK_MISS);
             return READIED_STOPPED;
         }
     }
@@ -861,6 +933,7 @@ bool defend(strike_contextst &c)
                        c.attacker_name + verb_for(c.attacker, " attack ", " attacks ") + c.defender_name + " but " +
                            c.defender_pronoun + movement + " away!");
             }
+            defence_mark(c, SWING_MARK_MISS);
             const auto &tile = d.dodge_tiles[size_t(random_below_int(int32_t(d.dodge_tiles.size())))];
             u.move_to_tile(tile.first, tile.second, u.pos.z, true);
             u.cancel_all_actions();
@@ -870,6 +943,7 @@ bool defend(strike_contextst &c)
         } else {
             report(c, STRIKE_ANN_DODGE,
                    c.attacker_name + verb_for(c.attacker, " miss ", " misses ") + c.defender_name + "!");
+            defence_mark(c, SWING_MARK_MISS);
             if (11 * c.attack_value / 10 >= threshold) u.ensure_regain_footing(3);
         }
         return true;
@@ -919,6 +993,7 @@ bool defend(strike_contextst &c)
                    c.attacker_name + verb_for(c.attacker, " strike at ", " strikes at ") + c.defender_name +
                        " but the shot is blocked with " + item_name + "!");
         }
+        defence_mark(c, SWING_MARK_BLOCK);
         if (11 * c.attack_value / 10 >= std::min(block_threshold, d.block_score)) u.ensure_regain_footing(3);
         return true;
     }
@@ -950,6 +1025,7 @@ bool defend(strike_contextst &c)
                    c.attacker_name + verb_for(c.attacker, " strike at ", " strikes at ") + c.defender_name +
                        " but the shot is " + adverb + "deflected by " + item_name + "!");
         }
+        defence_mark(c, SWING_MARK_PARRY);
         if (11 * a / 10 >= s) u.ensure_regain_footing(3);
         return true;
     }

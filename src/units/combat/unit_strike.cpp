@@ -6,6 +6,10 @@
 
 #include "core/id_vector.h"
 #include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "units/combat/strike_record.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -115,4 +119,16 @@ void note_move_by_observers(unitst &mover, const unit_actionst &action)
         if (slot < 0) continue;
         observer->noticed_moves[slot] = {mover.id, action.id, precise_phase, key, level};
     }
+}
+
+void unitst::get_blood_material(int16_t &type, int32_t &index, int16_t &state) const
+{
+    world.raws.creatures.get_blood_material(race, caste, type, index, state);
+    // A figure's own body bleeds the figure's blood, which can carry what
+    // its curse ties to it.
+    if (type < 19 || type > 218 || index != race || hist_figure_id == -1) return;
+    const history_figurest *figure = world.history.find_figure(hist_figure_id);
+    if (!figure || figure->race != race) return;
+    type = int16_t(type + 200);
+    index = hist_figure_id;
 }

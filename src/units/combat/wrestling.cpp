@@ -2,6 +2,7 @@
 // letting go of every grip when a unit moves away.
 
 #include "units/combat/wrestling.h"
+#include "units/combat/swing_marks.h"
 
 #include <algorithm>
 #include <string>
@@ -163,6 +164,11 @@ void exert(unitst &u, int32_t amount)
 void grip_hit(unitst &actor, unitst &target, unit_hold_entryst &record, int32_t part, int32_t amount,
               int32_t force_kind, const std::string &sentence, std::vector<itemst *> &torn)
 {
+    target.relationship_ids[4] = actor.id;
+    if (target.combat_state) {
+        target.combat_state->last_hit_weapon = {};
+        target.combat_state->last_hit_launcher = {};
+    }
     combat_events.clear();
     combat_eventst event;
     event.kind = COMBAT_EVENT_BLOW;
@@ -402,9 +408,11 @@ bool resolve_wrestling_move(unitst &actor, unitst &target, unit_actionst &attack
     unit_action_attackst &at = attack.data.attack;
     const bool sparring = (at.attack_flags & ATTACK_FLAG_SPARRING) != 0;
     if (kind == -1) {
-        if (is_adventurer(actor))
+        if (is_adventurer(actor)) {
             announce(ANN_COMBAT_DODGE, 3, true, "You miss " + name_of(target, false) + "!", target, &actor, &target,
                      sparring);
+            swing_mark_with_sound(&actor, target, SWING_MARK_MISS, SWING_MARK_PLAIN_COLOUR, 5512);
+        }
         at.recover_timer = 0;
         return true;
     }

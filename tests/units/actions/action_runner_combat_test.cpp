@@ -234,6 +234,7 @@ TEST_F(action_runner_combat, AVictimDrainedToDeathInFlightDiesOnLanding)
     EXPECT_EQ(*feeder.get_status_counter(47), 2880);
     ASSERT_TRUE(victim.is_body_destroyed());
     EXPECT_EQ(victim.pending_death_cause, 48) << "kept until it lands";
+    EXPECT_EQ(victim.relationship_ids[4], feeder.id) << "the feeder is named as the slayer";
 }
 
 }  // namespace

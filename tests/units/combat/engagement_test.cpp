@@ -3,18 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature/caste_records.h"
 #include "defs/item/itemdef_weapon.h"
+#include "history/agreement.h"
+#include "history/army_controller.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/conflict.h"
 #include "units/actions/unit_situation.h"
 #include "units/combat/engagement.h"
+#include "units/combat/interaction_power.h"
 #include "units/unit_records.h"
+#include "world/calendar.h"
+#include "world/next_ids.h"
 
 namespace {
 
@@ -312,3 +321,179 @@ TEST_F(engagement_archer, AnArcherStepsBackFromACloseEnemyAndShoots)
 }
 
 }  // namespace
+
+namespace {
+
+struct power_call {
+    int32_t unit_id, usage;
+};
+std::vector<power_call> power_calls;
+
+bool note_power(unitst &u, const interaction_power_requestst &request, unit_situationst *)
+{
+    power_calls.push_back({u.id, request.usage});
+    return false;
+}
+
+int ammunition_searches = 0;
+bool note_search(unitst &, unit_behaviour_choicest &)
+{
+    ++ammunition_searches;
+    return false;
+}
+
+class engagement_seams : public engagement_archer {
+protected:
+    engagement_seams()
+    {
+        power_calls.clear();
+        ammunition_searches = 0;
+        set_interaction_power_service(note_power);
+        set_ammunition_search(note_search);
+    }
+    ~engagement_seams() override
+    {
+        set_interaction_power_service(nullptr);
+        set_ammunition_search(nullptr);
+    }
+    static int count_usage(int32_t usage)
+    {
+        int n = 0;
+        for (const power_call &c : power_calls) n += c.usage == usage;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(engagement_seams, AUnitFacingItsEnemyTriesItsFightingPowers)
+{
+    unitst &u = make_unit(1, 4, 4);
+    unitst &enemy = make_unit(2, 5, 4);
+    u.set_status_counter(22, 200);
+    step(u, enemy);
+    EXPECT_EQ(count_usage(0), 1);
+}
+
+TEST_F(engagement_seams, AFleerWithTheFirstFlagTriesAFlightPowerOnceInTenTicks)
+{
+    unitst &u = make_unit(1, 12, 12);
+    unitst &enemy = make_unit(2, 14, 12);
+    u.flags1 |= 1u;
+    step(u, enemy);
+    EXPECT_EQ(count_usage(3), 1);
+    ASSERT_NE(u.get_status_counter(49), nullptr);
+    EXPECT_EQ(*u.get_status_counter(49), 10);
+    step(u, enemy);
+    EXPECT_EQ(count_usage(3), 1) << "the cooldown holds it back";
+}
+
+TEST_F(engagement_seams, AnArcherOutOfArrowsLooksForMoreOnceInAWhile)
+{
+    unitst &u = make_unit(1, 4, 4);
+    hold(u, bow, INVENTORY_WEAPON);
+    unitst &enemy = make_unit(2, 12, 4);
+    step(u, enemy);
+    EXPECT_EQ(ammunition_searches, 1);
+    ASSERT_NE(u.get_status_counter(83), nullptr);
+    EXPECT_EQ(*u.get_status_counter(83), 500);
+    step(u, enemy);
+    EXPECT_EQ(ammunition_searches, 1);
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_READY_AMMO) + count_kind(u, UNIT_ACTION_SHOOT), 0);
+}
+
+TEST_F(engagement_seams, ACompanionSetAgainstItsLeaderLeavesTheParty)
+{
+    for (int32_t level : {3, 5}) {
+        units.clear();
+        world.units_all.clear();
+        world.units_active.clear();
+        unitst &u = make_unit(1, 4, 4);
+        unitst &leader = make_unit(2, 5, 4);
+        u.group_leader_id = leader.id;
+        u.set_status_counter(22, 200);
+        unit_behaviour_choicest choice;
+        choice.kind = BEHAVIOUR_ENGAGE;
+        unit_situationst situation;
+        situation.target = &leader;
+        situation.target_level = level;
+        situation.flags = SITUATION_TARGET_SEEN;
+        u.engage_step(choice, situation);
+        EXPECT_EQ(u.group_leader_id, level == 5 ? -1 : leader.id) << "level " << level;
+    }
+}
+
+TEST_F(engagement_seams, TheLeavingCompanionDropsTheBondAndDatesTheJourneysEnd)
+{
+    const std::vector<history_figurest *> saved_figures = world.history.figures;
+    const int32_t saved_year = year, saved_tick = season_count;
+    year = 120;
+    season_count = 3456;
+    auto *companion = new history_figurest();
+    companion->global_id = 70;
+    auto *leader_figure = new history_figurest();
+    leader_figure->global_id = 71;
+    world.history.figures = {companion, leader_figure};
+    auto *agreement = new agreementst();
+    agreement->id = 5;
+    auto *detail = new agreement_detailst();
+    agreement_detail_set_type(*detail, 0);
+    agreement->details.push_back(detail);
+    world.agreements.push_back(agreement);
+    histfig_hf_linkst *link = companion->add_hf_link(HISTFIG_HF_LINK_COMPANION, 71, 100);
+    link->companion_values[0] = 5;
+    leader_figure->add_hf_link(HISTFIG_HF_LINK_COMPANION, 70, 100);
+
+    const int32_t saved_event_id = next_histevent_global_id;
+    const std::vector<history_eventst *> saved_events = world.history.events;
+    unitst &u = make_unit(1, 4, 4);
+    unitst &leader = make_unit(2, 5, 4);
+    u.hist_figure_id = 70;
+    leader.hist_figure_id = 71;
+    u.group_leader_id = leader.id;
+    u.leave_party_of(leader);
+    EXPECT_EQ(u.group_leader_id, -1);
+    EXPECT_TRUE(companion->histfig_links.empty());
+    EXPECT_TRUE(leader_figure->histfig_links.empty());
+    EXPECT_EQ(detail->payload->values[JOURNEY_SITE_ID], 120);
+    EXPECT_EQ(detail->payload->values[JOURNEY_ENTITY_ID], 3456);
+    ASSERT_EQ(world.history.events.size(), saved_events.size() + 1);
+    history_eventst *ended = world.history.events.back();
+    EXPECT_EQ(ended->get_type(), 77);
+    EXPECT_EQ(ended->year, 120);
+    delete ended;
+    world.history.events = saved_events;
+    next_histevent_global_id = saved_event_id;
+
+    std::erase(world.agreements, agreement);
+    delete agreement;
+    delete companion;
+    delete leader_figure;
+    world.history.figures = saved_figures;
+    year = saved_year;
+    season_count = saved_tick;
+}
+
+TEST_F(engagement, APartyMemberHoldsBackFromADistantEnemyAndOthersCloseIn)
+{
+    army_controllerst party;
+    party.kind = 10;
+    for (bool in_party : {true, false}) {
+        units.clear();
+        world.units_all.clear();
+        world.units_active.clear();
+        unitst &u = make_unit(1, 4, 4);
+        unitst &enemy = make_unit(2, 8, 4);
+        u.set_status_counter(22, 200);  // cornered: it fights
+        if (in_party) u.army_controller = &party;
+        unit_behaviour_choicest choice;
+        choice.kind = BEHAVIOUR_ENGAGE;
+        unit_situationst situation;
+        situation.target = &enemy;
+        situation.target_level = 5;
+        situation.flags = SITUATION_TARGET_SEEN;
+        u.engage_step(choice, situation);
+        EXPECT_EQ(u.path_goal_kind, in_party ? -1 : 179) << (in_party ? "in a party" : "alone");
+        u.army_controller = nullptr;
+    }
+}
