@@ -9,6 +9,11 @@
 
 #include "core/enabler.h"
 #include "defs/creature_raw.h"
+#include "defs/graphics/item_graphics.h"
+#include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_tool.h"
+#include "defs/item/itemdef_toy_food.h"
+#include "defs/item/itemdef_weapon.h"
 #include "defs/misc/descriptors.h"
 #include "defs/world_raws.h"
 #include "objects/item.h"
@@ -781,6 +786,140 @@ int32_t item_sprite_cachesst::get_bucket_texture(int32_t key)
         const int32_t top = (k >> 16) & 1 ? item_token_texture(metal ? "LIQUID_FOR_BUCKET_METAL" : "LIQUID_FOR_BUCKET_WOOD") : 0;
         return contents_choice(metal ? "ITEM_BUCKET_METAL" : "ITEM_BUCKET_WOOD", byte_at(k, 0), top, byte_at(k, 8));
     });
+}
+
+namespace {
+
+// A picture given by index, recoloured by the key's colour byte at `shift`;
+// no picture is a choice of nothing (0).
+sprite_choicest by_texture(int32_t texture, int64_t key, int32_t shift = 0)
+{
+    sprite_choicest c;
+    c.color_byte = byte_at(key, shift);
+    if (texture != 0)
+        c.texture = texture;
+    return c;
+}
+
+sprite_choicest weapon_choice(const itemdef_weaponst &def, int64_t key)
+{
+    int32_t sprite = def.textures[WEAPON_TEXTURE_MATERIAL];
+    const int32_t position = int32_t((key >> 8) & 31);
+    if (position == 0) {
+        static constexpr struct {
+            int32_t bit, field;
+        } LOOKS[] = {{16, WEAPON_TEXTURE_ARTIFACT}, {17, WEAPON_TEXTURE_SPECIAL_MAT}, {15, WEAPON_TEXTURE_STONE},
+                     {14, WEAPON_TEXTURE_WOOD_GROWN}, {13, WEAPON_TEXTURE_WOOD}};
+        for (const auto &look : LOOKS)
+            if (((key >> look.bit) & 1) && def.textures[look.field] != 0) {
+                sprite = def.textures[look.field];
+                break;
+            }
+    } else if (const int32_t at = def.trap_textures.at(position); at != 0) {
+        sprite = at;
+    }
+    return by_texture(sprite, key);
+}
+
+int32_t missile_direction(int64_t key) { return int32_t((key >> 8) & 7); }
+int32_t missile_set(int64_t key) { return (key >> 11) & 1 ? 1 : 0; }
+
+} // namespace
+
+int32_t item_sprite_cachesst::get_itemdef_texture(const itemdefst &def, int64_t key)
+{
+    wide_sprite_cachet &cache = itemdef_textures[&def];
+    const auto ask = [&](auto choose) { return request(cache, key, nullptr, true, choose); };
+    switch (def.get_type()) {
+    case ITEMDEF_TYPE_ARMOR:
+    case ITEMDEF_TYPE_PANTS:
+    case ITEMDEF_TYPE_HELM:
+    case ITEMDEF_TYPE_GLOVES: {
+        const auto &wearable = static_cast<const itemdef_wearablest &>(def);
+        return ask([&](int64_t k) { return by_texture(wearable.texture, k); });
+    }
+    case ITEMDEF_TYPE_SHOES:
+    case ITEMDEF_TYPE_SHIELD: {
+        const auto &wearable = static_cast<const itemdef_wearablest &>(def);
+        if (wearable.texture == 0)
+            return 0;
+        return ask([&](int64_t k) {
+            return by_texture(((k >> 8) & 1) && wearable.variant_texture != 0 ? wearable.variant_texture
+                                                                              : wearable.texture,
+                              k);
+        });
+    }
+    case ITEMDEF_TYPE_TOY: {
+        const auto &toy = static_cast<const itemdef_toyst &>(def);
+        return ask([&](int64_t k) {
+            const int32_t own = toy.toy_textures[1 + (k & 3)];
+            return by_texture(own != 0 ? own : toy.toy_textures[0], k, 2);
+        });
+    }
+    case ITEMDEF_TYPE_WEAPON: {
+        const auto &weapon = static_cast<const itemdef_weaponst &>(def);
+        return ask([&](int64_t k) { return weapon_choice(weapon, k); });
+    }
+    case ITEMDEF_TYPE_TRAPCOMP: {
+        const auto &trap = static_cast<const itemdef_trapcompst &>(def);
+        return ask([&](int64_t k) {
+            const int32_t at = trap.trap_textures.at(int32_t((k >> 8) & 31));
+            return by_texture(at != 0 ? at : trap.texture, k);
+        });
+    }
+    case ITEMDEF_TYPE_AMMO: {
+        const auto &ammo = static_cast<const itemdef_ammost &>(def);
+        return ask([&](int64_t k) { return by_texture(ammo.flight_textures[missile_set(k)][missile_direction(k)], k); });
+    }
+    case ITEMDEF_TYPE_SIEGEAMMO: {
+        const auto &siege = static_cast<const itemdef_siegeammost &>(def);
+        return ask([&](int64_t k) {
+            sprite_choicest c = by_texture(siege.body_textures[missile_set(k)][missile_direction(k)], k);
+            const int32_t head = missile_set(k) == 0 ? siege.head_textures[missile_direction(k)] : 0;
+            if (c.texture > 0 && item_surface(head)) {
+                // The head in the key's colour over the shaft as drawn.
+                c.decoration = head;
+                c.decoration_color_byte = c.color_byte;
+                c.body_as_drawn = true;
+            }
+            return c;
+        });
+    }
+    case ITEMDEF_TYPE_TOOL: {
+        const auto &tool = static_cast<const itemdef_toolst &>(def);
+        const tool_texturesst &t = tool.textures;
+        const int32_t group = int32_t(key & 3);
+        int32_t overlay = -1;
+        if (t.variants[group][0] != 0) {
+            overlay = t.variants[group][(key >> 5) & 3];
+            // A required overlay that cannot be drawn leaves the main picture.
+            if (!item_surface(overlay))
+                return t.item;
+        }
+        return ask([&](int64_t k) {
+            const int64_t shape = (k >> 26) & 0xff;
+            int32_t body = 0;
+            if (shape != 0 && size_t(shape - 1) < t.shape_textures.size()) {
+                body = t.shape_textures[size_t(shape - 1)];
+            } else {
+                const int32_t v = std::min<int32_t>(int32_t((k >> 2) & 7), TOOL_PICTURES - 1);
+                body = t.pictures[group][v] != 0 ? t.pictures[group][v] : t.item;
+            }
+            sprite_choicest c = by_texture(body, k, 18);
+            if (body == 0 && tool.generated()) {
+                c.texture = -1;
+                c.token = "ITEM_GENERATED_TOOL";
+            } else if (body == 0) {
+                c.texture = t.item != 0 ? t.item : -1;
+            }
+            c.overlay = overlay;
+            c.overlay_required = overlay >= 0;
+            return c;
+        });
+    }
+    default:
+        return 0;
+    }
 }
 
 void item_sprite_cachesst::clear() { *this = item_sprite_cachesst{}; }
