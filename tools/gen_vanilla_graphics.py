@@ -1877,7 +1877,7 @@ NAMED_ITEMS = [
     ("ITEM_COINS_PILE_2", lambda: coins(3)), ("ITEM_COINS_PILE_4", lambda: coins(4)),
     ("ITEM_COINS_PILE_3", lambda: coins(5)), ("ITEM_CORPSE", corpse), ("ITEM_CORPSE_CHUNK", chunk),
     ("ITEM_REMAINS", remains), ("SKELETON", remains), ("ITEM_VERMIN", vermin), ("ITEM_LIQUID", liquid),
-    ("ITEM_POWDER", powder), ("ITEM_MECHANISMS", mechanisms), ("ITEM_STATUE", statue),
+    ("ITEM_POWDER", powder), ("ITEM_MECHANISMS", mechanisms), ("ITEM_STATUE", statue), ("ITEM_STATUE_ITEM", statue),
     ("ITEM_CAGE_WOOD", lambda: cage(C["wood"])), ("ITEM_CAGE_METAL", lambda: cage(C["iron"])),
     ("ITEM_CAGE_GLASS", lambda: cage((150, 200, 220))), ("ITEM_CHAIN_METAL", lambda: chain(C["iron"])),
     ("ITEM_CHAIN_ROPE", lambda: chain(None, rope=True)), ("ITEM_FLASK_METAL", lambda: flask(C["iron"])),

@@ -323,7 +323,12 @@ int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subt
     case ITEM_TYPE_MILLSTONE: return fixed("ITEM_MILLSTONE");
     case ITEM_TYPE_ORTHOPEDIC_CAST: return fixed("ITEM_ORTHOPEDIC_CAST");
     case ITEM_TYPE_BRANCH: return fixed("ITEM_BRANCH");
-    case ITEM_TYPE_STATUE: return fixed("ITEM_STATUE");
+    case ITEM_TYPE_STATUE: {
+        // The one-tile item statue of the material; its lower tile is the picture.
+        int32_t top = 0, bottom = 0;
+        c.get_statue_textures(int64_t(look | cb << 2 | 1 << 11) << 32, top, bottom);
+        return or_fixed(bottom, "ITEM_STATUE");
+    }
     case ITEM_TYPE_REMAINS: return or_fixed(creature_small_sprite(type, index, 10), "ITEM_REMAINS");
     case ITEM_TYPE_FISH:
     case ITEM_TYPE_FISH_RAW: return or_fixed(creature_small_sprite(type, index, 0), "ITEM_FISH");

@@ -922,6 +922,172 @@ int32_t item_sprite_cachesst::get_itemdef_texture(const itemdefst &def, int64_t 
     }
 }
 
+namespace {
+
+// A pair exists when either of its tiles is set.
+bool pair_exists(int32_t top, int32_t bottom) { return top != 0 || bottom != 0; }
+
+std::pair<int32_t, int32_t> generic_pair(const std::string &word)
+{
+    return {item_token_texture("ITEM_STATUE_GENERIC_" + word + "_TOP"),
+            item_token_texture("ITEM_STATUE_GENERIC_" + word + "_BOTTOM")};
+}
+
+// The subject's (top, bottom) pair; the default pair when it names nothing.
+std::pair<int32_t, int32_t> statue_subject(int64_t key)
+{
+    const int32_t kind = int32_t(key & 15);
+    const int32_t a = int32_t((key >> 4) & 8191), b = int32_t((key >> 17) & 16383);
+    const bool b_none = b == 16383;
+    std::pair<int32_t, int32_t> chosen{0, 0};
+    switch (kind) {
+    case 0: {
+        const std::vector<descriptor_shape_rawst *> &shapes = world.raws.descriptors.shapes;
+        const descriptor_shape_rawst *shape = size_t(a) < shapes.size() ? shapes[size_t(a)] : nullptr;
+        if (!shape)
+            break;
+        const std::vector<int32_t> &tops = shape->statue_adj_top_textures, &bottoms = shape->statue_adj_bottom_textures;
+        const size_t variants = std::min(tops.size(), bottoms.size());
+        const bool b_valid = !b_none && size_t(b) < variants;
+        const int32_t own_top = shape->statue_textures.size() > 0 ? shape->statue_textures[0] : 0;
+        const int32_t own_bottom = shape->statue_textures.size() > 1 ? shape->statue_textures[1] : 0;
+        if (b_valid && pair_exists(tops[size_t(b)], bottoms[size_t(b)]))
+            chosen = {tops[size_t(b)], bottoms[size_t(b)]};
+        else if (pair_exists(own_top, own_bottom))
+            chosen = {own_top, own_bottom};
+        else if (!b_valid && variants > 0 && pair_exists(tops[0], bottoms[0]))
+            chosen = {tops[0], bottoms[0]};
+        else
+            chosen = generic_pair("SHAPE");
+        break;
+    }
+    case 1: {
+        if (a > 92)
+            break;
+        const itemdef_handlerst &defs = world.raws.itemdefs;
+        if (const std::vector<itemdefst *> *list = defs.list_for_item_type(int16_t(a)); list && !b_none)
+            for (auto it = list->rbegin(); it != list->rend(); ++it)
+                if (*it && (*it)->id == b) {
+                    if (pair_exists((*it)->statue_top_texture, (*it)->statue_bottom_texture))
+                        chosen = {(*it)->statue_top_texture, (*it)->statue_bottom_texture};
+                    break;
+                }
+        if (!pair_exists(chosen.first, chosen.second))
+            chosen = {defs.statue_item_top_textures[a], defs.statue_item_bottom_textures[a]};
+        break;
+    }
+    case 2: {
+        const std::vector<creature_rawst *> &creatures = world.raws.creatures.creatures;
+        const creature_rawst *creature = size_t(a) < creatures.size() ? creatures[size_t(a)] : nullptr;
+        if (!creature)
+            break;
+        const auto caste_pair = [&](size_t c) -> std::pair<int32_t, int32_t> {
+            const caste_rawst *caste = c < creature->caste.size() ? creature->caste[c] : nullptr;
+            return caste ? std::pair{caste->statue_top_texture, caste->statue_bottom_texture} : std::pair{0, 0};
+        };
+        const std::pair<int32_t, int32_t> own{creature->statue_top_texture, creature->statue_bottom_texture};
+        if (!b_none && size_t(b) < creature->caste.size()) {
+            const auto c = caste_pair(size_t(b));
+            chosen = pair_exists(c.first, c.second) ? c : own;
+        } else {
+            chosen = pair_exists(own.first, own.second) ? own : caste_pair(0);
+        }
+        break;
+    }
+    case 3: chosen = generic_pair("TREE"); break;
+    case 4: chosen = generic_pair("SHRUB"); break;
+    case 5: {
+        static const char *const EVENTS[9] = {"EVENT", "DUEL",          "TRIUMPH", "CIVILIZED", "STRIKE_DOWN",
+                                              "SHOT",  "ITEM_CREATION", "BATTLE",  "SITE"};
+        chosen = generic_pair(a >= 1 && a <= 8 ? EVENTS[a] : "EVENT");
+        break;
+    }
+    default: break;
+    }
+    if (!pair_exists(chosen.first, chosen.second))
+        chosen = {item_token_texture("ITEM_DEFAULT_STATUE_TOP"), item_token_texture("ITEM_DEFAULT_STATUE_BOTTOM")};
+    return chosen;
+}
+
+// Writes `from` recoloured into `to` (clipped to `to`); `over` keeps the
+// pixels of `to` where `from` is transparent.
+void paint_recoloured(SDL_Surface *to, SDL_Surface *from, const descriptor_color_rawst *row, bool half_alpha,
+                      bool over)
+{
+    for (int32_t y = 0; y < from->h && y < to->h; ++y)
+        for (int32_t x = 0; x < from->w && x < to->w; ++x) {
+            const uint8_t *in = derived::pixel(from, x, y);
+            if (over && in[3] == 0)
+                continue;
+            uint8_t *out = derived::pixel(to, x, y);
+            recolour_pixel(out, in, row);
+            if (half_alpha && out[3] != 0)
+                out[3] = uint8_t(out[3] >> 1);
+        }
+}
+
+} // namespace
+
+void item_sprite_cachesst::get_statue_textures(int64_t key, int32_t &top, int32_t &bottom)
+{
+    top = bottom = 0;
+    if (const auto found = statue_textures.find(key); found != statue_textures.end()) {
+        top = found->second.first;
+        bottom = found->second.second;
+        return;
+    }
+    std::pair<int32_t, int32_t> &kept = statue_textures[key];
+    const uint32_t h = uint32_t(uint64_t(key) >> 32);
+    const int32_t artifact = int32_t((h >> 12) & 0xff);
+    int32_t body = 0;
+    if (h & (1u << 11)) {
+        body = item_token_texture("ITEM_STATUE_ITEM");
+    } else if (artifact > 0) {
+        body = list_entry("ITEM_STATUE_ARTIFACT", uint32_t(artifact - 1));
+    } else {
+        static const char *const GROUPS[4] = {"ITEM_STATUE_WOOD", "ITEM_STATUE_STONE", "ITEM_STATUE_METAL",
+                                              "ITEM_STATUE_GLASS"};
+        body = item_token_texture(GROUPS[h & 3], std::min<int32_t>(int32_t((h >> 20) & 7), 6));
+    }
+    SDL_Surface *body_surface = item_surface(body);
+    if (!body_surface)
+        return;
+    const descriptor_color_rawst *row = get_palette_row(int32_t((h >> 2) & 0xff));
+    const bool half_alpha = (h >> 10) & 1;
+    ::textures *table = enabler.textures;
+    if (h & (1u << 11)) {
+        const int32_t made = table->add_blank_surface(body_surface->w, body_surface->h);
+        SDL_Surface *to = item_surface(made);
+        if (!to)
+            return;
+        {
+            surface_locks locks{body_surface, to};
+            paint_recoloured(to, body_surface, row, half_alpha, false);
+        }
+        kept = {0, made};
+        bottom = made;
+        return;
+    }
+    const int32_t made_top = table->add_blank_surface(body_surface->w, body_surface->h);
+    const int32_t made_bottom = table->add_blank_surface(body_surface->w, body_surface->h);
+    SDL_Surface *top_surface = item_surface(made_top), *bottom_surface = item_surface(made_bottom);
+    if (!top_surface || !bottom_surface)
+        return;
+    const std::pair<int32_t, int32_t> subject = statue_subject(key);
+    SDL_Surface *subject_top = item_surface(subject.first), *subject_bottom = item_surface(subject.second);
+    {
+        surface_locks locks{body_surface, top_surface, bottom_surface, subject_top, subject_bottom};
+        paint_recoloured(bottom_surface, body_surface, row, half_alpha, false);
+        if (subject_top)
+            paint_recoloured(top_surface, subject_top, row, half_alpha, false);
+        if (subject_bottom)
+            paint_recoloured(bottom_surface, subject_bottom, row, half_alpha, true);
+    }
+    kept = {made_top, made_bottom};
+    top = made_top;
+    bottom = made_bottom;
+}
+
 void item_sprite_cachesst::clear() { *this = item_sprite_cachesst{}; }
 
 int32_t coin_pile_code(int32_t stack_size)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 
 #include "render/sprites/map_sprite_caches.h"
 
@@ -152,6 +153,18 @@ struct item_sprite_cachesst {
     // have none here.
     int32_t get_itemdef_texture(const itemdefst &def, int64_t key);
     std::map<const itemdefst *, wide_sprite_cachet> itemdef_textures;
+
+    // A statue's two tiles, the upper one (the subject's top) and the lower
+    // one (the body with the subject's lower part over it), both tinted by
+    // the statue's colour; 0 for a tile with nothing to draw. Key: the low
+    // word the subject (kind 0-3: shape, item, creature, tree, shrub, event;
+    // A 4-16 and B 17-30, all ones for none: shape and variant, item type
+    // and subtype, creature and caste, event kind), the high word the statue
+    // (bits 32-33 material class, 34-41 colour byte, 42 half alpha, 43 a
+    // one-tile item statue, 44-51 an artifact picture + 1, 52-54 the body
+    // variant, 7 as 6). Subjects larger than the body are clipped to it.
+    void get_statue_textures(int64_t key, int32_t &top, int32_t &bottom);
+    std::map<int64_t, std::pair<int32_t, int32_t>> statue_textures;
 
     // Forgets every composed sprite (their images go with a graphics reload).
     void clear();

@@ -7,14 +7,19 @@
 
 #include <memory>
 
+#include "defs/creature_raw.h"
 #include "defs/graphics/item_graphics.h"
 #include "defs/item/itemdef_armor.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
+#include "defs/world_raws.h"
 #include "render/derived_textures.h"
+#include "render/screen.h"
+#include "render/texture_indices.h"
 #include "render/sprites/item_sprite_caches.h"
 #include "render/support/render_fixture.h"
 #include "render/textures.h"
+#include "world/world.h"
 
 namespace {
 
@@ -25,7 +30,11 @@ protected:
         if (enabler.textures->size() == 0)
             enabler.textures->add_blank_surface(1, 1);
     }
-    ~DefinitionSprites() override { caches.clear(); }
+    ~DefinitionSprites() override
+    {
+        caches.clear();
+        std::copy(saved.get(), saved.get() + TEXTURE_SLOT_COUNT, gps.texture_indices.slot);
+    }
     // A 4 x 4 sprite of one grey level.
     int32_t sprite(uint8_t level)
     {
@@ -41,6 +50,14 @@ protected:
         SDL_UnlockSurface(s);
         return id;
     }
+    uint8_t alpha(int32_t id)
+    {
+        SDL_Surface *s = enabler.textures->get_surface(id);
+        SDL_LockSurface(s);
+        const uint8_t v = derived::pixel(s, 1, 1)[3];
+        SDL_UnlockSurface(s);
+        return v;
+    }
     uint8_t level(int32_t id)
     {
         SDL_Surface *s = enabler.textures->get_surface(id);
@@ -52,7 +69,17 @@ protected:
         return v;
     }
 
+    static int64_t statue_key(int32_t kind, int32_t a, int32_t b, int64_t high)
+    {
+        return int64_t(kind | a << 4 | b << 17) | high << 32;
+    }
+
     render_globals_guard guard;
+    std::unique_ptr<int32_t[]> saved = [] {
+        std::unique_ptr<int32_t[]> copy(new int32_t[TEXTURE_SLOT_COUNT]);
+        std::copy(std::begin(gps.texture_indices.slot), std::end(gps.texture_indices.slot), copy.get());
+        return copy;
+    }();
     item_sprite_cachesst caches;
 };
 
@@ -120,6 +147,44 @@ TEST_F(DefinitionSprites, ToolShapesBeforeMaterialsAndWideKeys)
     const int32_t high = caches.get_itemdef_texture(tool, int64_t(33) << 26);
     EXPECT_EQ(level(low), 40);
     EXPECT_EQ(level(high), 50);
+}
+
+TEST_F(DefinitionSprites, StatuesByKindWithTheirFallbacks)
+{
+    gps.texture_indices.slot[TS_ITEM_STATUE_ITEM] = sprite(60);
+    int32_t top = -1, bottom = -1;
+    caches.get_statue_textures(statue_key(15, 8191, 16383, 1 << 11 | 1 << 10), top, bottom);
+    EXPECT_EQ(top, 0) << "a one-tile statue has nothing above";
+    EXPECT_EQ(level(bottom), 60);
+    EXPECT_EQ(alpha(bottom), 127) << "half alpha";
+
+    gps.texture_indices.slot[find_texture_token("ITEM_STATUE_STONE")->first + 6] = sprite(70);
+    gps.texture_indices.slot[TS_ITEM_STATUE_GENERIC_EVENT_TOP] = sprite(71);
+    gps.texture_indices.slot[TS_ITEM_DEFAULT_STATUE_TOP] = sprite(72);
+    caches.get_statue_textures(statue_key(5, 12, 0, 1 | 7 << 20), top, bottom);
+    EXPECT_EQ(level(top), 71) << "an unknown event is the generic event";
+    EXPECT_EQ(level(bottom), 70) << "variant 7 is drawn as 6, the body alone below";
+    int32_t again_top = 0, again_bottom = 0;
+    caches.get_statue_textures(statue_key(5, 12, 0, 1 | 7 << 20), again_top, again_bottom);
+    EXPECT_EQ(again_top, top);
+    EXPECT_EQ(again_bottom, bottom);
+
+    auto *creature = new creature_rawst();
+    creature->statue_top_texture = sprite(80);
+    auto *caste = new caste_rawst();
+    creature->caste.push_back(caste);
+    world.raws.creatures.creatures.push_back(creature);
+    const int32_t race = int32_t(world.raws.creatures.creatures.size() - 1);
+    caches.get_statue_textures(statue_key(2, race, 0, 1 | 6 << 20), top, bottom);
+    EXPECT_EQ(level(top), 80) << "a caste without a pair takes the creature's";
+    creature->statue_top_texture = 0;
+    caches.get_statue_textures(statue_key(2, race, 16383, 1 | 6 << 20), top, bottom);
+    EXPECT_EQ(level(top), 72) << "neither pair: the default statue";
+    world.raws.creatures.creatures.pop_back();
+    delete creature;
+    caches.get_statue_textures(statue_key(0, 0, 0, 0), top, bottom);
+    EXPECT_EQ(top, 0) << "no wooden body: nothing at all";
+    EXPECT_EQ(bottom, 0);
 }
 
 }  // namespace
