@@ -22,6 +22,7 @@
 #include "defs/misc/descriptors.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/world_raws.h"
+#include "render/screen.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 
@@ -119,6 +120,13 @@ TEST_F(ItemGraphics, StatueContextsTakeTheirDefaultLines)
          "[STATUE_CREATURE_GRAPHICS:TOAD][DEFAULT:P:2:2:0:3]");
     EXPECT_EQ(caste->statue_top_texture, tile(1, 2));
     EXPECT_EQ(creature->statue_top_texture, tile(2, 2)) << "the caste's line stored into the caste only";
+    {
+        graphics_storest other;
+        clear_graphics_definitions(other);
+        gps.texture_release_requested = gps.texture_reset_requested = false;
+    }
+    EXPECT_EQ(world.raws.itemdefs.statue_item_top_textures[ITEM_TYPE_BAR], 0)
+        << "a reload forgets the item types' statue tiles";
     EXPECT_THAT(log.lines(), IsEmpty());
     read("[STATUE_ITEM_GRAPHICS:WEAPON:NOPE][DEFAULT:P:0:0:0:1][STATUE_CREATURE_GRAPHICS:NOPE]"
          "[STATUE_CREATURE_CASTE_GRAPHICS:TOAD:MALE]");
