@@ -253,6 +253,9 @@ struct caste_rawst {
     // Owned; made on first use by the graphics files or by
     // PROCEDURAL_CREATURE_GRAPHICS:CASTE.
     creature_graphicsst *graphics = nullptr;
+    // A statue of the caste: its upper and lower tile
+    // (STATUE_CREATURE_CASTE_GRAPHICS), 0 when unset.
+    int32_t statue_top_texture = 0, statue_bottom_texture = 0;
     uint64_t unused_value = 0;
 
     caste_rawst();
@@ -324,6 +327,9 @@ struct creature_rawst {
     // Owned; made on first use by the graphics files or by
     // PROCEDURAL_CREATURE_GRAPHICS.
     creature_graphicsst *graphics = nullptr;
+    // A statue of the creature: its upper and lower tile
+    // (STATUE_CREATURE_GRAPHICS), 0 when unset.
+    int32_t statue_top_texture = 0, statue_bottom_texture = 0;
     std::vector<std::string> slain_speech;   // emptied when finished
     std::vector<int32_t> slain_speech_index; // their text sets, when finished
     std::vector<int32_t> caste_pop_ratios;   // each caste's POP_RATIO, when finished

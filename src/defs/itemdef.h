@@ -65,6 +65,9 @@ struct itemdefst {
   int32_t source_enid = -1;
   // The tags the first pass stored, one bracketed tag each, in reading order.
   std::vector<std::string> current_definition;
+  // A statue of this subtype: its upper and lower tile (STATUE_ITEM_GRAPHICS),
+  // 0 when unset.
+  int32_t statue_top_texture = 0, statue_bottom_texture = 0;
 
   itemdefst() { base_flags.resize(8); }
   itemdefst(const itemdefst &) = delete;
@@ -128,6 +131,10 @@ struct itemdef_handlerst {
   std::vector<item_sprite_cache_entryst *> sprite_cache[ITEMDEF_SPRITE_ITEM_TYPES];
   int32_t sprite_table_a[ITEMDEF_SPRITE_ITEM_TYPES] = {};
   int32_t sprite_table_b[ITEMDEF_SPRITE_ITEM_TYPES] = {};
+  // A statue of an item type without a subtype: its upper and lower tile
+  // (STATUE_ITEM_GRAPHICS), 0 when unset.
+  int32_t statue_item_top_textures[ITEMDEF_SPRITE_ITEM_TYPES] = {};
+  int32_t statue_item_bottom_textures[ITEMDEF_SPRITE_ITEM_TYPES] = {};
 
   itemdef_handlerst() = default;
   ~itemdef_handlerst();

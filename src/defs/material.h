@@ -145,6 +145,11 @@ struct materialst : material_valuesst {
   std::vector<syndromest *> syndrome;  // owned
   std::string prefix;
   int32_t use_list_position[MATERIAL_USE_LIST_COUNT];
+  // The graphics files' tiles of items of this material (BARS_GRAPHICS, WOOD_GRAPHICS,
+  // ROUGH_GEM_GRAPHICS, BOULDER_GRAPHICS, CHEESE_GRAPHICS, CHEESE_GRAPHICS_ALT);
+  // 0 when unset. Never copied: they belong to the material the line named.
+  int32_t bar_texture = 0, wood_texture = 0, rough_gem_texture = 0, boulder_texture = 0;
+  int32_t cheese_texture = 0, cheese_alt_texture = 0;
 
   materialst();
   ~materialst();

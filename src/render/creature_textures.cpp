@@ -267,7 +267,7 @@ int32_t layered_answer(const creature_rawst &creature, creature_graphicsst &reco
     const int32_t p = in_range(profession, CREATURE_PROFESSIONS) ? profession : PROFESSION_STANDARD;
     std::vector<int32_t>(&cells)[6] = record.generic_cells[p];
     if (cells[0].empty() || (cells[0][0] == 0 && cells[1][0] == 0 && cells[2][0] == 0))
-        compose_layered_preview(creature, profession, 0, record, set, nullptr, nullptr, false, 2, nullptr);
+        compose_layered_preview(creature, profession, 0, record, set, nullptr, nullptr, nullptr, false, 2, nullptr);
     if (cells[0].empty())
         return 0;
     int32_t t[6];

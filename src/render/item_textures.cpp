@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "defs/item_types.h"
+#include "defs/itemdef.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/creature_raw.h"
@@ -281,11 +282,17 @@ bool material_keyed_texture(item_sprite_cachesst &c, int32_t item_type, int16_t 
 int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subtype, int16_t type, int32_t index)
 {
     (void)frame_ms;
-    (void)subtype;
     item_sprite_cachesst &c = item_sprite_caches;
     const int32_t cb = material_color_byte(type, index);
     const int32_t look = material_look_class(type, index);
     const auto or_fixed = [](int32_t t, const char *token) { return t != 0 ? t : fixed(token); };
+    // The subtype definition's own picture for the key, 0
+    // without a definition.
+    const auto defined = [&](int64_t key) {
+        const std::vector<itemdefst *> *list = world.raws.itemdefs.list_for_item_type(int16_t(item_type));
+        const itemdefst *def = list && subtype >= 0 && size_t(subtype) < list->size() ? (*list)[size_t(subtype)] : nullptr;
+        return def ? c.get_itemdef_texture(*def, key) : 0;
+    };
     if (int32_t texture = 0; material_keyed_texture(c, item_type, type, index, cb, look, texture)) return texture;
     switch (item_type) {
     case ITEM_TYPE_SMALLGEM: return c.get_gem_texture(cb | 1 << 8);
@@ -316,7 +323,12 @@ int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subt
     case ITEM_TYPE_MILLSTONE: return fixed("ITEM_MILLSTONE");
     case ITEM_TYPE_ORTHOPEDIC_CAST: return fixed("ITEM_ORTHOPEDIC_CAST");
     case ITEM_TYPE_BRANCH: return fixed("ITEM_BRANCH");
-    case ITEM_TYPE_STATUE: return fixed("ITEM_STATUE");
+    case ITEM_TYPE_STATUE: {
+        // The one-tile item statue of the material; its lower tile is the picture.
+        int32_t top = 0, bottom = 0;
+        c.get_statue_textures(int64_t(look | cb << 2 | 1 << 11) << 32, top, bottom);
+        return or_fixed(bottom, "ITEM_STATUE");
+    }
     case ITEM_TYPE_REMAINS: return or_fixed(creature_small_sprite(type, index, 10), "ITEM_REMAINS");
     case ITEM_TYPE_FISH:
     case ITEM_TYPE_FISH_RAW: return or_fixed(creature_small_sprite(type, index, 0), "ITEM_FISH");
@@ -335,18 +347,23 @@ int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subt
     case ITEM_TYPE_COIN: return c.get_coin_texture(4 | cb << 4);
     case ITEM_TYPE_ROCK: return c.get_rock_texture(cb);
     case ITEM_TYPE_SLAB: return c.get_slab_texture(256 | cb);
-    case ITEM_TYPE_WEAPON: return fixed("ITEM_WEAPON");
-    case ITEM_TYPE_ARMOR: return fixed("ITEM_ARMOR");
-    case ITEM_TYPE_PANTS: return fixed("ITEM_PANTS");
-    case ITEM_TYPE_HELM: return fixed("ITEM_HELM");
-    case ITEM_TYPE_GLOVES: return fixed("ITEM_GLOVES");
-    case ITEM_TYPE_SHIELD: return fixed("ITEM_SHIELD");
-    case ITEM_TYPE_SHOES: return fixed("ITEM_SHOES");
-    case ITEM_TYPE_AMMO: return fixed("ITEM_AMMO");
-    case ITEM_TYPE_SIEGEAMMO: return fixed("ITEM_BALLISTA_ARROW");
-    case ITEM_TYPE_TRAPCOMP: return fixed("ITEM_TRAP_COMPONENT");
-    case ITEM_TYPE_TOY: return fixed("ITEM_TOY");
-    case ITEM_TYPE_TOOL: return fixed("ITEM_TOOL");
+    case ITEM_TYPE_WEAPON:
+        return or_fixed(defined(cb | (plant_material(type) ? 1 << 13 : 0) |
+                                (type == 0 && has_flag(MATERIAL_FLAG_IS_STONE, type, index) ? 1 << 15 : 0)),
+                        "ITEM_WEAPON");
+    case ITEM_TYPE_ARMOR: return or_fixed(defined(cb), "ITEM_ARMOR");
+    case ITEM_TYPE_PANTS: return or_fixed(defined(cb), "ITEM_PANTS");
+    case ITEM_TYPE_HELM: return or_fixed(defined(cb), "ITEM_HELM");
+    case ITEM_TYPE_GLOVES: return or_fixed(defined(cb), "ITEM_GLOVES");
+    case ITEM_TYPE_SHIELD: return or_fixed(defined(cb | (plant_material(type) ? 1 << 8 : 0)), "ITEM_SHIELD");
+    case ITEM_TYPE_SHOES:
+        return or_fixed(defined(cb | (type == 0 && has_flag(MATERIAL_FLAG_IS_METAL, type, index) ? 1 << 8 : 0)),
+                        "ITEM_SHOES");
+    case ITEM_TYPE_AMMO: return or_fixed(defined(plant_material(type) ? 1 << 11 : 0), "ITEM_AMMO");
+    case ITEM_TYPE_SIEGEAMMO: return or_fixed(defined(plant_material(type) ? 1 << 11 : 0), "ITEM_BALLISTA_ARROW");
+    case ITEM_TYPE_TRAPCOMP: return or_fixed(defined(cb | (plant_material(type) ? 1 << 14 : 0)), "ITEM_TRAP_COMPONENT");
+    case ITEM_TYPE_TOY: return or_fixed(defined(look | cb << 2), "ITEM_TOY");
+    case ITEM_TYPE_TOOL: return or_fixed(defined(look | int64_t(cb) << 18), "ITEM_TOOL");
     case ITEM_TYPE_INSTRUMENT: return fixed("ITEM_INSTRUMENT_KEYBOARD_BUILDING");
     case ITEM_TYPE_FIGURINE:
     case ITEM_TYPE_AMULET:

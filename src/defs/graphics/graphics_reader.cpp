@@ -21,6 +21,7 @@
 #include "defs/misc/building_def.h"
 #include "defs/world_raws.h"
 #include "defs/graphics/graphics_store.h"
+#include "defs/graphics/item_graphics_reader.h"
 #include "defs/graphics/layer_set_reader.h"
 #include "defs/graphics/text_mode_tiles.h"
 #include "defs/loading/object_dispatch.h"
@@ -82,6 +83,7 @@ private:
     std::filesystem::path folder;
     read_contextst context;
     layer_read_statest creature_context;
+    item_graphics_read_statest item_context;
     const std::string *line = nullptr;
     size_t pos = 0;
 
@@ -93,8 +95,21 @@ private:
 
     // The handlers in their fixed order: the first that knows the tag takes it,
     // so a tag several open contexts know goes to the earliest of them.
+    // Offers the tag to the item, material and statue tags at one point of
+    // the order; true when they took it.
+    bool item_tag(item_graphics_step step, const std::string &name)
+    {
+        const item_graphics_result r = read_item_graphics_tag(
+            item_context, store, step, name, [this](std::string &field) { return arg(field); });
+        if (r == item_graphics_result::opened)
+            close_shared_contexts(true);
+        return r != item_graphics_result::not_taken;
+    }
+
     void handle(const std::string &name)
     {
+        if (item_tag(item_graphics_step::before_pages, name))
+            return;
         if (name == "CUSTOM_WORKSHOP_GRAPHICS" || name == "CUSTOM_FURNACE_GRAPHICS") {
             open_custom_building(name == "CUSTOM_WORKSHOP_GRAPHICS");
             return;
@@ -103,10 +118,14 @@ private:
             declare(name == "PALETTE");
             return;
         }
+        if (item_tag(item_graphics_step::item_subtypes, name))
+            return;
         if (name == "LIST_ICON" && (context.workshop || context.furnace)) {
             custom_building_icon();
             return;
         }
+        if (item_tag(item_graphics_step::tool_names, name))
+            return;
         if (name == "TILE_GRAPHICS_RECTANGLE") {
             tile_graphics_rectangle();
             return;
@@ -195,6 +214,7 @@ private:
             return;
         }
         close_shared_contexts(true);
+        item_context.close();
         context.workshop = as_workshop;
         context.furnace = as_furnace;
     }

@@ -4,8 +4,9 @@
 // files), each handed with its per-file context to the object-kind dispatcher,
 // and the reader the dispatcher gives them to: tile pages, palettes, named
 // tiles and rectangles, text-mode characters, custom workshop and furnace
-// icons, interaction icons, and the creature records with their entries and
-// layer sets, each tag offered to its handlers in one fixed order.
+// icons, the item, material and statue tiles, interaction icons, and the
+// creature records with their entries and layer sets, each tag offered to its
+// handlers in one fixed order.
 
 #include <cstdint>
 #include <filesystem>

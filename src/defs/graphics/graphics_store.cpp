@@ -4,12 +4,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 
 #include "core/enabler.h"
 #include "core/errorlog.h"
 #include "core/paths.h"
 #include "defs/graphics/text_mode_tiles.h"
+#include "defs/itemdef.h"
+#include "defs/world_raws.h"
 #include "render/map_viewport.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/creature_textures.h"
@@ -19,6 +23,7 @@
 #include "render/sprites/item_sprite_caches.h"
 #include "render/sprites/map_sprite_caches.h"
 #include "render/textures.h"
+#include "world/world.h"
 
 graphics_storest graphics_store;
 
@@ -80,6 +85,12 @@ void clear_graphics_definitions(graphics_storest &store)
     map_view.recoloured_ram_tiles.clear();
     item_sprite_caches.clear();
     forget_composed_creature_pictures();
+    // The item types' statue tiles are kept by the definition store, which
+    // outlives a reload of the definitions; the new files give them anew.
+    std::fill(std::begin(world.raws.itemdefs.statue_item_top_textures),
+              std::end(world.raws.itemdefs.statue_item_top_textures), 0);
+    std::fill(std::begin(world.raws.itemdefs.statue_item_bottom_textures),
+              std::end(world.raws.itemdefs.statue_item_bottom_textures), 0);
     // The images of the old pages go at the main thread's next pass; the loader
     // waits for the release before it reads anything new.
     gps.texture_release_requested = true;

@@ -34,6 +34,11 @@ struct itemdef_wearablest : itemdefst {
   int32_t value = -1;  // replaced at finalisation when still -1
   int8_t armorlevel = 0;
   int32_t material_size = 0;
+  // The graphics files' tiles: the piece's picture (ARMOR_GRAPHICS and its
+  // siblings), and the metal shoes' (SHOES_GRAPHICS_METAL) or the wooden
+  // shield's (SHIELD_GRAPHICS_WOODEN) picture; 0 when unset.
+  int32_t texture = 0;
+  int32_t variant_texture = 0;
 
   bool parse_token(itemdef_parse_statest &state, const std::string &token, tag_cursorst &tag) override;
   void finalize() override;

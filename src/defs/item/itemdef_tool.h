@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "defs/graphics/item_graphics.h"
 #include "defs/item/itemdef_attack.h"
 #include "defs/itemdef.h"
 
@@ -43,6 +44,7 @@ struct itemdef_toolst final : itemdefst {
   std::vector<int32_t> shape_index;         // descriptor shapes, ascending, each once
   std::string description;
   std::vector<std::unique_ptr<tool_default_improvementst>> default_improvement;
+  tool_texturesst textures;  // the graphics files' tiles
 
   itemdef_toolst() { flags.resize(24); }
   itemdef_type get_type() const override { return ITEMDEF_TYPE_TOOL; }

@@ -27,6 +27,7 @@ struct itemdef_toyst final : itemdefst {
 struct itemdef_foodst final : itemdefst {
   std::string name;  // food has no plural
   int16_t level = 2;
+  int32_t texture = 0;  // FOOD_GRAPHICS, 0 when unset
 
   itemdef_type get_type() const override { return ITEMDEF_TYPE_FOOD; }
   bool parse_token(itemdef_parse_statest &state, const std::string &token, tag_cursorst &tag) override;

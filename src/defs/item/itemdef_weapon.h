@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "defs/graphics/item_graphics.h"
 #include "defs/item/itemdef_attack.h"
 #include "defs/itemdef.h"
 
@@ -67,6 +68,9 @@ struct itemdef_weaponst final : itemdef_strikerst {
   int32_t ammo_hold_a = 7, ammo_hold_b = 3;
   int32_t initiate_shot_time = 1;
   int32_t shot_recovery_time = 0;
+  // The graphics files' tiles (weapon_texture order) and trap parts.
+  int32_t textures[WEAPON_TEXTURE_COUNT] = {};
+  trap_position_texturesst trap_textures;
 
   itemdef_weaponst() { weapon_flags.resize(8); }
   itemdef_type get_type() const override { return ITEMDEF_TYPE_WEAPON; }
@@ -81,6 +85,9 @@ struct itemdef_trapcompst final : itemdef_strikerst {
   int32_t hits = 1;
   int32_t material_size = 0;
   flagarrayst trapcomp_flags;  // itemdef_trapcomp_flag bits
+  // The graphics files' tiles: the item's picture and its trap parts.
+  int32_t texture = 0;
+  trap_position_texturesst trap_textures;
 
   itemdef_trapcompst() { trapcomp_flags.resize(8); }
   itemdef_type get_type() const override { return ITEMDEF_TYPE_TRAPCOMP; }
@@ -94,6 +101,8 @@ protected:
 struct itemdef_ammost final : itemdef_strikerst {
   std::string iclass = "BOLT";  // matched against a weapon's ammo_token
   flagarrayst ammo_flags;       // ITEMDEF_AMMO_FLAG_HAS_EDGE
+  // Pictures in flight by direction, plain [0] and wooden [1].
+  int32_t flight_textures[2][MISSILE_DIRECTIONS] = {};
 
   itemdef_ammost() { ammo_flags.resize(8); }
   itemdef_type get_type() const override { return ITEMDEF_TYPE_AMMO; }
@@ -108,6 +117,10 @@ protected:
 struct itemdef_siegeammost final : itemdefst {
   std::string name, name_plural;
   std::string iclass;
+  // Pictures in flight by direction: the body, plain [0] and wooden [1], and
+  // the head of plain ammunition.
+  int32_t body_textures[2][MISSILE_DIRECTIONS] = {};
+  int32_t head_textures[MISSILE_DIRECTIONS] = {};
 
   itemdef_type get_type() const override { return ITEMDEF_TYPE_SIEGEAMMO; }
   bool parse_token(itemdef_parse_statest &state, const std::string &token, tag_cursorst &tag) override;

@@ -44,9 +44,13 @@ struct descriptor_shape_rawst {
   std::vector<std::string> category;
   int32_t face_count = 1;
   uint8_t tile = 0;
-  // Gem and statue tiles of this shape, set by the graphics definitions.
+  // Gem and statue tiles of this shape, set by the graphics definitions:
+  // the gem by cut (0 the large gem, 1 to 4 the small cuts), the statue's
+  // upper and lower tile, and per adjective (parallel to `adj`, made at the
+  // first ADJ line) its upper and lower tile.
   std::vector<int32_t> gem_textures;
   std::vector<int32_t> statue_textures;
+  std::vector<int32_t> statue_adj_top_textures, statue_adj_bottom_textures;
   int64_t graphics_words[3] = {0, 0, 0};
 };
 

@@ -177,6 +177,46 @@ bool layer_preview_subjectst::equipment_matches(const layer_item_conditionst &c,
     return false;
 }
 
+namespace {
+
+// A preview is seen at 15 years of 336 days.
+constexpr int32_t PREVIEW_AGE_DAYS = 15 * 336;
+constexpr int16_t PREVIEW_CURLY_MODIFIER = 8;  // the CURLY appearance modifier
+
+} // namespace
+
+bool layer_preview_subjectst::part_modifiers_pass(const layer_bp_conditionst &c, int16_t part) const
+{
+    if (!appearance || !caste_raw)
+        return layer_subjectst::part_modifiers_pass(c, part);
+    for (int16_t type : c.modifier_types) {
+        int32_t v = 0;
+        if (!caste_tissue_modifier(*caste_raw, appearance->part_modifiers, part, -1, type, v) ||
+            v < c.modifier_min[0] || v > c.modifier_max[0])
+            return false;
+    }
+    return true;
+}
+
+bool layer_preview_subjectst::tissue_passes(const layer_tissue_conditionst &c, size_t at) const
+{
+    if (!appearance || !caste_raw || at >= c.body_parts.size() || at >= c.tissue_layers.size())
+        return layer_subjectst::tissue_passes(c, at);
+    const int32_t style = caste_tissue_style(*caste_raw, c.body_parts[at], c.tissue_layers[at], appearance->tissue_styles);
+    return caste_tissue_passes(*caste_raw, c, at, appearance->part_modifiers, PREVIEW_AGE_DAYS,
+                               &appearance->color_choices, style);
+}
+
+int32_t layer_preview_subjectst::tissue_curliness(const layer_tissue_conditionst &c, size_t at) const
+{
+    int32_t v = -1;
+    if (appearance && caste_raw && at < c.body_parts.size() && at < c.tissue_layers.size() &&
+        caste_tissue_modifier(*caste_raw, appearance->part_modifiers, c.body_parts[at], c.tissue_layers[at],
+                              PREVIEW_CURLY_MODIFIER, v))
+        return v;
+    return -1;
+}
+
 void compose_subject_portrait(const layer_subjectst &subject, const layer_setst &set, int32_t &portrait,
                               bool selected, int32_t frame_kind, const std::vector<int16_t> *spheres)
 {
@@ -251,8 +291,8 @@ void compose_unit_layered_graphic(unitst &unit, const layer_setst &set)
 
 void compose_layered_preview(const creature_rawst &creature, int32_t profession, int32_t caste,
                              creature_graphicsst &graphics, const layer_setst &set, int32_t *portrait,
-                             const std::vector<const itemst *> *items, bool selected, int32_t frame_kind,
-                             const std::vector<int16_t> *spheres)
+                             const appearance_choicest *appearance, const std::vector<const itemst *> *items,
+                             bool selected, int32_t frame_kind, const std::vector<int16_t> *spheres)
 {
     if (caste < 0)
         caste = 0;
@@ -273,6 +313,8 @@ void compose_layered_preview(const creature_rawst &creature, int32_t profession,
     subject.caste = caste;
     subject.profession = profession;
     subject.items = items;
+    subject.appearance = appearance;
+    subject.caste_raw = creature.caste[size_t(caste)];
     if (is_portrait) {
         compose_subject_portrait(subject, set, *portrait, selected, frame_kind, spheres);
         return;

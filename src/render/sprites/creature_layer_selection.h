@@ -29,6 +29,16 @@ struct layer_tile_boundsst {
 };
 bool layer_tile_bounds(const creature_layerst &layer, layer_tile_boundsst &out);
 
+// How a preview's caste looks, chosen by its caller (the adventurer set-up,
+// for one): the part appearance modifier values, one per position of the
+// caste's part modifier list; the tissue style choices, one per tissue
+// style index; the colour-modifier choices, one per colour modifier.
+struct appearance_choicest {
+    std::vector<int32_t> part_modifiers;
+    std::vector<int16_t> tissue_styles;
+    std::vector<int32_t> color_choices;
+};
+
 class layer_subjectst {
 public:
     virtual ~layer_subjectst() = default;

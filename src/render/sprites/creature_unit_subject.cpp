@@ -44,10 +44,10 @@ int32_t slot_value(const std::vector<int32_t> &values, size_t slot)
     return slot < values.size() ? values[slot] : 100;
 }
 
-// The value of the last modifier of that type on the part's tissue layer
-// (layer -1: the part itself); false when there is none.
-bool tissue_modifier(const caste_rawst &caste, const std::vector<int32_t> &values, int16_t part, int16_t layer,
-                     int16_t type, int32_t &out)
+} // namespace
+
+bool caste_tissue_modifier(const caste_rawst &caste, const std::vector<int32_t> &values, int16_t part, int16_t layer,
+                           int16_t type, int32_t &out)
 {
     for (size_t k = caste.bp_mod_slot_part.size(); k-- > 0;) {
         if (caste.bp_mod_slot_part[k] != part || k >= caste.bp_mod_slot_layer.size() ||
@@ -63,12 +63,12 @@ bool tissue_modifier(const caste_rawst &caste, const std::vector<int32_t> &value
     return false;
 }
 
-// The colour a tissue layer shows at that age: the settled colour of its
-// colour modifiers, or the one still changing once the change is past half.
-int32_t tissue_colour(const caste_rawst &caste, int16_t part, int16_t layer, int32_t age)
+int32_t caste_tissue_colour(const caste_rawst &caste, int16_t part, int16_t layer, int32_t age,
+                            const std::vector<int32_t> *choices)
 {
     int32_t settled = -1, settled_end = -1, moving = -1, percent = 0;
-    for (const caste_color_modifierst *m : caste.color_modifiers) {
+    for (size_t k = 0; k < caste.color_modifiers.size(); ++k) {
+        const caste_color_modifierst *m = caste.color_modifiers[k];
         if (m->start > age || m->color_ids.empty())
             continue;
         bool listed = false;
@@ -76,8 +76,10 @@ int32_t tissue_colour(const caste_rawst &caste, int16_t part, int16_t layer, int
             listed = listed || (m->body_parts[i] == part && m->layers[i] == layer);
         if (!listed)
             continue;
-        // The unit keeps no colour choice of its own: the first colour stands.
-        const int32_t entry = m->color_ids[0];
+        int32_t choice = choices && k < choices->size() ? (*choices)[k] : 0;
+        if (choice < 0 || size_t(choice) >= m->color_ids.size())
+            choice = 0;
+        const int32_t entry = m->color_ids[size_t(choice)];
         const auto change = [&] {
             moving = entry;
             percent = (age - m->start + 1) * 100 / std::max(1, m->end - m->start + 1);
@@ -96,6 +98,47 @@ int32_t tissue_colour(const caste_rawst &caste, int16_t part, int16_t layer, int
     }
     return percent < 51 ? settled : moving;
 }
+
+int32_t caste_tissue_style(const caste_rawst &caste, int16_t part, int16_t layer, const std::vector<int16_t> &styles)
+{
+    const std::vector<caste_body_partst *> &parts = caste.body_info.body_parts;
+    if (part < 0 || size_t(part) >= parts.size() || !parts[size_t(part)])
+        return -1;
+    const caste_body_partst &p = *parts[size_t(part)];
+    if (layer < 0 || size_t(layer) >= p.layers.size() || !p.layers[size_t(layer)])
+        return -1;
+    const int32_t slot = p.layers[size_t(layer)]->style_slot;
+    return slot >= 0 && size_t(slot) < styles.size() ? styles[size_t(slot)] : -1;
+}
+
+bool caste_tissue_passes(const caste_rawst &caste, const layer_tissue_conditionst &c, size_t at,
+                         const std::vector<int32_t> &values, int32_t age, const std::vector<int32_t> *choices,
+                         int32_t style)
+{
+    if (at >= c.body_parts.size() || at >= c.tissue_layers.size())
+        return false;
+    const int16_t part = c.body_parts[at], layer = c.tissue_layers[at];
+    if (!c.colors.empty() &&
+        !std::binary_search(c.colors.begin(), c.colors.end(), caste_tissue_colour(caste, part, layer, age, choices)))
+        return false;
+    int32_t v = 0;
+    if ((c.min_length != -1 || c.max_length != -1) &&
+        caste_tissue_modifier(caste, values, part, layer, MODIFIER_LENGTH, v) &&
+        ((c.min_length != -1 && v < c.min_length) || (c.max_length != -1 && v > c.max_length)))
+        return false;
+    if ((c.min_density != -1 || c.max_density != -1) &&
+        caste_tissue_modifier(caste, values, part, layer, MODIFIER_DENSE, v) &&
+        ((c.min_density != -1 && v < c.min_density) || (c.max_density != -1 && v > c.max_density)))
+        return false;
+    if (!c.shapings.empty() || (c.flags & 1)) {
+        if ((c.flags & 1) && style == -1)
+            return true;
+        return style != -1 && std::find(c.shapings.begin(), c.shapings.end(), int16_t(style)) != c.shapings.end();
+    }
+    return true;
+}
+
+namespace {
 
 // Whether the syndrome shows a tile its bearer may hide.
 bool concealable(const unit_syndromest &s)
@@ -267,7 +310,7 @@ bool unit_layer_subjectst::part_modifiers_pass(const layer_bp_conditionst &c, in
         return true;
     for (int16_t type : c.modifier_types) {
         int32_t v = 0;
-        if (!tissue_modifier(*caste_raw, unit.part_modifiers, part, -1, type, v) || v < c.modifier_min[0] ||
+        if (!caste_tissue_modifier(*caste_raw, unit.part_modifiers, part, -1, type, v) || v < c.modifier_min[0] ||
             v > c.modifier_max[0])
             return false;
     }
@@ -278,23 +321,11 @@ bool unit_layer_subjectst::tissue_passes(const layer_tissue_conditionst &c, size
 {
     if (at >= c.body_parts.size() || at >= c.tissue_layers.size())
         return false;
-    const int16_t part = c.body_parts[at], layer = c.tissue_layers[at];
-    if (caste_raw && !c.colors.empty() &&
-        !std::binary_search(c.colors.begin(), c.colors.end(), tissue_colour(*caste_raw, part, layer, age_days)))
-        return false;
-    int32_t v = 0;
-    if (caste_raw && (c.min_length != -1 || c.max_length != -1) &&
-        tissue_modifier(*caste_raw, unit.part_modifiers, part, layer, MODIFIER_LENGTH, v) &&
-        ((c.min_length != -1 && v < c.min_length) || (c.max_length != -1 && v > c.max_length)))
-        return false;
-    if (caste_raw && (c.min_density != -1 || c.max_density != -1) &&
-        tissue_modifier(*caste_raw, unit.part_modifiers, part, layer, MODIFIER_DENSE, v) &&
-        ((c.min_density != -1 && v < c.min_density) || (c.max_density != -1 && v > c.max_density)))
-        return false;
-    // The unit keeps no tissue styles: every tissue is unshaped.
-    if (!c.shapings.empty() || (c.flags & 1))
-        return (c.flags & 1) != 0;
-    return true;
+    if (!caste_raw)
+        return layer_subjectst::tissue_passes(c, at);
+    // The unit keeps neither colour choices nor tissue styles: the first
+    // colour of each modifier stands and every tissue is unshaped.
+    return caste_tissue_passes(*caste_raw, c, at, unit.part_modifiers, age_days, nullptr, -1);
 }
 
 bool unit_layer_subjectst::equipment_matches(const layer_item_conditionst &c, const creature_layerst &layer) const
@@ -336,7 +367,7 @@ int32_t unit_layer_subjectst::tissue_curliness(const layer_tissue_conditionst &c
 {
     int32_t v = -1;
     if (caste_raw && at < c.body_parts.size() && at < c.tissue_layers.size() &&
-        tissue_modifier(*caste_raw, unit.part_modifiers, c.body_parts[at], c.tissue_layers[at], MODIFIER_CURLY, v))
+        caste_tissue_modifier(*caste_raw, unit.part_modifiers, c.body_parts[at], c.tissue_layers[at], MODIFIER_CURLY, v))
         return v;
     return -1;
 }

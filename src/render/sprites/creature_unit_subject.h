@@ -45,6 +45,22 @@ private:
     std::vector<std::string> syndrome_classes;
 };
 
+// The appearance of a caste's tissues, for a unit or a preview: the value of
+// the last part appearance modifier of that type on the part's tissue layer
+// (layer -1: the part itself; `values` per modifier position, 100 past its
+// end), false when there is none; the colour a tissue layer shows at that
+// age by the colour modifiers (`choices` per modifier, null: each one's
+// first entry); the tissue style of a layer (-1 none); and the whole tissue
+// test of a condition's entry at `at`.
+bool caste_tissue_modifier(const caste_rawst &caste, const std::vector<int32_t> &values, int16_t part, int16_t layer,
+                           int16_t type, int32_t &out);
+int32_t caste_tissue_colour(const caste_rawst &caste, int16_t part, int16_t layer, int32_t age,
+                            const std::vector<int32_t> *choices);
+int32_t caste_tissue_style(const caste_rawst &caste, int16_t part, int16_t layer, const std::vector<int16_t> &styles);
+bool caste_tissue_passes(const caste_rawst &caste, const layer_tissue_conditionst &c, size_t at,
+                         const std::vector<int32_t> &values, int32_t age, const std::vector<int32_t> *choices,
+                         int32_t style);
+
 // Whether the item passes one equipment condition of the layer for a
 // subject of that caste; `mode` and `body_part` are the inventory entry's
 // (-1 for a preview's item, which sits on no part). The dye rule follows the

@@ -9,6 +9,11 @@
 
 #include "core/enabler.h"
 #include "defs/creature_raw.h"
+#include "defs/graphics/item_graphics.h"
+#include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_tool.h"
+#include "defs/item/itemdef_toy_food.h"
+#include "defs/item/itemdef_weapon.h"
 #include "defs/misc/descriptors.h"
 #include "defs/world_raws.h"
 #include "objects/item.h"
@@ -781,6 +786,306 @@ int32_t item_sprite_cachesst::get_bucket_texture(int32_t key)
         const int32_t top = (k >> 16) & 1 ? item_token_texture(metal ? "LIQUID_FOR_BUCKET_METAL" : "LIQUID_FOR_BUCKET_WOOD") : 0;
         return contents_choice(metal ? "ITEM_BUCKET_METAL" : "ITEM_BUCKET_WOOD", byte_at(k, 0), top, byte_at(k, 8));
     });
+}
+
+namespace {
+
+// A picture given by index, recoloured by the key's colour byte at `shift`;
+// no picture is a choice of nothing (0).
+sprite_choicest by_texture(int32_t texture, int64_t key, int32_t shift = 0)
+{
+    sprite_choicest c;
+    c.color_byte = byte_at(key, shift);
+    if (texture != 0)
+        c.texture = texture;
+    return c;
+}
+
+sprite_choicest weapon_choice(const itemdef_weaponst &def, int64_t key)
+{
+    int32_t sprite = def.textures[WEAPON_TEXTURE_MATERIAL];
+    const int32_t position = int32_t((key >> 8) & 31);
+    if (position == 0) {
+        static constexpr struct {
+            int32_t bit, field;
+        } LOOKS[] = {{16, WEAPON_TEXTURE_ARTIFACT}, {17, WEAPON_TEXTURE_SPECIAL_MAT}, {15, WEAPON_TEXTURE_STONE},
+                     {14, WEAPON_TEXTURE_WOOD_GROWN}, {13, WEAPON_TEXTURE_WOOD}};
+        for (const auto &look : LOOKS)
+            if (((key >> look.bit) & 1) && def.textures[look.field] != 0) {
+                sprite = def.textures[look.field];
+                break;
+            }
+    } else if (const int32_t at = def.trap_textures.at(position); at != 0) {
+        sprite = at;
+    }
+    return by_texture(sprite, key);
+}
+
+int32_t missile_direction(int64_t key) { return int32_t((key >> 8) & 7); }
+int32_t missile_set(int64_t key) { return (key >> 11) & 1 ? 1 : 0; }
+
+} // namespace
+
+int32_t item_sprite_cachesst::get_itemdef_texture(const itemdefst &def, int64_t key)
+{
+    wide_sprite_cachet &cache = itemdef_textures[&def];
+    const auto ask = [&](auto choose) { return request(cache, key, nullptr, true, choose); };
+    switch (def.get_type()) {
+    case ITEMDEF_TYPE_ARMOR:
+    case ITEMDEF_TYPE_PANTS:
+    case ITEMDEF_TYPE_HELM:
+    case ITEMDEF_TYPE_GLOVES: {
+        const auto &wearable = static_cast<const itemdef_wearablest &>(def);
+        return ask([&](int64_t k) { return by_texture(wearable.texture, k); });
+    }
+    case ITEMDEF_TYPE_SHOES:
+    case ITEMDEF_TYPE_SHIELD: {
+        const auto &wearable = static_cast<const itemdef_wearablest &>(def);
+        if (wearable.texture == 0)
+            return 0;
+        return ask([&](int64_t k) {
+            return by_texture(((k >> 8) & 1) && wearable.variant_texture != 0 ? wearable.variant_texture
+                                                                              : wearable.texture,
+                              k);
+        });
+    }
+    case ITEMDEF_TYPE_TOY: {
+        const auto &toy = static_cast<const itemdef_toyst &>(def);
+        return ask([&](int64_t k) {
+            const int32_t own = toy.toy_textures[1 + (k & 3)];
+            return by_texture(own != 0 ? own : toy.toy_textures[0], k, 2);
+        });
+    }
+    case ITEMDEF_TYPE_WEAPON: {
+        const auto &weapon = static_cast<const itemdef_weaponst &>(def);
+        return ask([&](int64_t k) { return weapon_choice(weapon, k); });
+    }
+    case ITEMDEF_TYPE_TRAPCOMP: {
+        const auto &trap = static_cast<const itemdef_trapcompst &>(def);
+        return ask([&](int64_t k) {
+            const int32_t at = trap.trap_textures.at(int32_t((k >> 8) & 31));
+            return by_texture(at != 0 ? at : trap.texture, k);
+        });
+    }
+    case ITEMDEF_TYPE_AMMO: {
+        const auto &ammo = static_cast<const itemdef_ammost &>(def);
+        return ask([&](int64_t k) { return by_texture(ammo.flight_textures[missile_set(k)][missile_direction(k)], k); });
+    }
+    case ITEMDEF_TYPE_SIEGEAMMO: {
+        const auto &siege = static_cast<const itemdef_siegeammost &>(def);
+        return ask([&](int64_t k) {
+            sprite_choicest c = by_texture(siege.body_textures[missile_set(k)][missile_direction(k)], k);
+            const int32_t head = missile_set(k) == 0 ? siege.head_textures[missile_direction(k)] : 0;
+            if (c.texture > 0 && item_surface(head)) {
+                // The head in the key's colour over the shaft as drawn.
+                c.decoration = head;
+                c.decoration_color_byte = c.color_byte;
+                c.body_as_drawn = true;
+            }
+            return c;
+        });
+    }
+    case ITEMDEF_TYPE_TOOL: {
+        const auto &tool = static_cast<const itemdef_toolst &>(def);
+        const tool_texturesst &t = tool.textures;
+        const int32_t group = int32_t(key & 3);
+        int32_t overlay = -1;
+        if (t.variants[group][0] != 0) {
+            overlay = t.variants[group][(key >> 5) & 3];
+            // A required overlay that cannot be drawn leaves the main picture.
+            if (!item_surface(overlay))
+                return t.item;
+        }
+        return ask([&](int64_t k) {
+            const int64_t shape = (k >> 26) & 0xff;
+            int32_t body = 0;
+            if (shape != 0 && size_t(shape - 1) < t.shape_textures.size()) {
+                body = t.shape_textures[size_t(shape - 1)];
+            } else {
+                const int32_t v = std::min<int32_t>(int32_t((k >> 2) & 7), TOOL_PICTURES - 1);
+                body = t.pictures[group][v] != 0 ? t.pictures[group][v] : t.item;
+            }
+            sprite_choicest c = by_texture(body, k, 18);
+            if (body == 0 && tool.generated()) {
+                c.texture = -1;
+                c.token = "ITEM_GENERATED_TOOL";
+            } else if (body == 0) {
+                c.texture = t.item != 0 ? t.item : -1;
+            }
+            c.overlay = overlay;
+            c.overlay_required = overlay >= 0;
+            return c;
+        });
+    }
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+// A pair exists when either of its tiles is set.
+bool pair_exists(int32_t top, int32_t bottom) { return top != 0 || bottom != 0; }
+
+std::pair<int32_t, int32_t> generic_pair(const std::string &word)
+{
+    return {item_token_texture("ITEM_STATUE_GENERIC_" + word + "_TOP"),
+            item_token_texture("ITEM_STATUE_GENERIC_" + word + "_BOTTOM")};
+}
+
+// The subject's (top, bottom) pair; the default pair when it names nothing.
+std::pair<int32_t, int32_t> statue_subject(int64_t key)
+{
+    const int32_t kind = int32_t(key & 15);
+    const int32_t a = int32_t((key >> 4) & 8191), b = int32_t((key >> 17) & 16383);
+    const bool b_none = b == 16383;
+    std::pair<int32_t, int32_t> chosen{0, 0};
+    switch (kind) {
+    case 0: {
+        const std::vector<descriptor_shape_rawst *> &shapes = world.raws.descriptors.shapes;
+        const descriptor_shape_rawst *shape = size_t(a) < shapes.size() ? shapes[size_t(a)] : nullptr;
+        if (!shape)
+            break;
+        const std::vector<int32_t> &tops = shape->statue_adj_top_textures, &bottoms = shape->statue_adj_bottom_textures;
+        const size_t variants = std::min(tops.size(), bottoms.size());
+        const bool b_valid = !b_none && size_t(b) < variants;
+        const int32_t own_top = shape->statue_textures.size() > 0 ? shape->statue_textures[0] : 0;
+        const int32_t own_bottom = shape->statue_textures.size() > 1 ? shape->statue_textures[1] : 0;
+        if (b_valid && pair_exists(tops[size_t(b)], bottoms[size_t(b)]))
+            chosen = {tops[size_t(b)], bottoms[size_t(b)]};
+        else if (pair_exists(own_top, own_bottom))
+            chosen = {own_top, own_bottom};
+        else if (!b_valid && variants > 0 && pair_exists(tops[0], bottoms[0]))
+            chosen = {tops[0], bottoms[0]};
+        else
+            chosen = generic_pair("SHAPE");
+        break;
+    }
+    case 1: {
+        if (a > 92)
+            break;
+        const itemdef_handlerst &defs = world.raws.itemdefs;
+        if (const std::vector<itemdefst *> *list = defs.list_for_item_type(int16_t(a)); list && !b_none)
+            for (auto it = list->rbegin(); it != list->rend(); ++it)
+                if (*it && (*it)->id == b) {
+                    if (pair_exists((*it)->statue_top_texture, (*it)->statue_bottom_texture))
+                        chosen = {(*it)->statue_top_texture, (*it)->statue_bottom_texture};
+                    break;
+                }
+        if (!pair_exists(chosen.first, chosen.second))
+            chosen = {defs.statue_item_top_textures[a], defs.statue_item_bottom_textures[a]};
+        break;
+    }
+    case 2: {
+        const std::vector<creature_rawst *> &creatures = world.raws.creatures.creatures;
+        const creature_rawst *creature = size_t(a) < creatures.size() ? creatures[size_t(a)] : nullptr;
+        if (!creature)
+            break;
+        const auto caste_pair = [&](size_t c) -> std::pair<int32_t, int32_t> {
+            const caste_rawst *caste = c < creature->caste.size() ? creature->caste[c] : nullptr;
+            return caste ? std::pair{caste->statue_top_texture, caste->statue_bottom_texture} : std::pair{0, 0};
+        };
+        const std::pair<int32_t, int32_t> own{creature->statue_top_texture, creature->statue_bottom_texture};
+        if (!b_none && size_t(b) < creature->caste.size()) {
+            const auto c = caste_pair(size_t(b));
+            chosen = pair_exists(c.first, c.second) ? c : own;
+        } else {
+            chosen = pair_exists(own.first, own.second) ? own : caste_pair(0);
+        }
+        break;
+    }
+    case 3: chosen = generic_pair("TREE"); break;
+    case 4: chosen = generic_pair("SHRUB"); break;
+    case 5: {
+        static const char *const EVENTS[9] = {"EVENT", "DUEL",          "TRIUMPH", "CIVILIZED", "STRIKE_DOWN",
+                                              "SHOT",  "ITEM_CREATION", "BATTLE",  "SITE"};
+        chosen = generic_pair(a >= 1 && a <= 8 ? EVENTS[a] : "EVENT");
+        break;
+    }
+    default: break;
+    }
+    if (!pair_exists(chosen.first, chosen.second))
+        chosen = {item_token_texture("ITEM_DEFAULT_STATUE_TOP"), item_token_texture("ITEM_DEFAULT_STATUE_BOTTOM")};
+    return chosen;
+}
+
+// Writes `from` recoloured into `to` (clipped to `to`); `over` keeps the
+// pixels of `to` where `from` is transparent.
+void paint_recoloured(SDL_Surface *to, SDL_Surface *from, const descriptor_color_rawst *row, bool half_alpha,
+                      bool over)
+{
+    for (int32_t y = 0; y < from->h && y < to->h; ++y)
+        for (int32_t x = 0; x < from->w && x < to->w; ++x) {
+            const uint8_t *in = derived::pixel(from, x, y);
+            if (over && in[3] == 0)
+                continue;
+            uint8_t *out = derived::pixel(to, x, y);
+            recolour_pixel(out, in, row);
+            if (half_alpha && out[3] != 0)
+                out[3] = uint8_t(out[3] >> 1);
+        }
+}
+
+} // namespace
+
+void item_sprite_cachesst::get_statue_textures(int64_t key, int32_t &top, int32_t &bottom)
+{
+    top = bottom = 0;
+    if (const auto found = statue_textures.find(key); found != statue_textures.end()) {
+        top = found->second.first;
+        bottom = found->second.second;
+        return;
+    }
+    std::pair<int32_t, int32_t> &kept = statue_textures[key];
+    const uint32_t h = uint32_t(uint64_t(key) >> 32);
+    const int32_t artifact = int32_t((h >> 12) & 0xff);
+    int32_t body = 0;
+    if (h & (1u << 11)) {
+        body = item_token_texture("ITEM_STATUE_ITEM");
+    } else if (artifact > 0) {
+        body = list_entry("ITEM_STATUE_ARTIFACT", uint32_t(artifact - 1));
+    } else {
+        static const char *const GROUPS[4] = {"ITEM_STATUE_WOOD", "ITEM_STATUE_STONE", "ITEM_STATUE_METAL",
+                                              "ITEM_STATUE_GLASS"};
+        body = item_token_texture(GROUPS[h & 3], std::min<int32_t>(int32_t((h >> 20) & 7), 6));
+    }
+    SDL_Surface *body_surface = item_surface(body);
+    if (!body_surface)
+        return;
+    const descriptor_color_rawst *row = get_palette_row(int32_t((h >> 2) & 0xff));
+    const bool half_alpha = (h >> 10) & 1;
+    ::textures *table = enabler.textures;
+    if (h & (1u << 11)) {
+        const int32_t made = table->add_blank_surface(body_surface->w, body_surface->h);
+        SDL_Surface *to = item_surface(made);
+        if (!to)
+            return;
+        {
+            surface_locks locks{body_surface, to};
+            paint_recoloured(to, body_surface, row, half_alpha, false);
+        }
+        kept = {0, made};
+        bottom = made;
+        return;
+    }
+    const int32_t made_top = table->add_blank_surface(body_surface->w, body_surface->h);
+    const int32_t made_bottom = table->add_blank_surface(body_surface->w, body_surface->h);
+    SDL_Surface *top_surface = item_surface(made_top), *bottom_surface = item_surface(made_bottom);
+    if (!top_surface || !bottom_surface)
+        return;
+    const std::pair<int32_t, int32_t> subject = statue_subject(key);
+    SDL_Surface *subject_top = item_surface(subject.first), *subject_bottom = item_surface(subject.second);
+    {
+        surface_locks locks{body_surface, top_surface, bottom_surface, subject_top, subject_bottom};
+        paint_recoloured(bottom_surface, body_surface, row, half_alpha, false);
+        if (subject_top)
+            paint_recoloured(top_surface, subject_top, row, half_alpha, false);
+        if (subject_bottom)
+            paint_recoloured(bottom_surface, subject_bottom, row, half_alpha, true);
+    }
+    kept = {made_top, made_bottom};
+    top = made_top;
+    bottom = made_bottom;
 }
 
 void item_sprite_cachesst::clear() { *this = item_sprite_cachesst{}; }

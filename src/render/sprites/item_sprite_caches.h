@@ -8,8 +8,12 @@
 // descriptor n - 1.
 
 #include <cstdint>
+#include <map>
+#include <utility>
 
 #include "render/sprites/map_sprite_caches.h"
+
+struct itemdefst;
 
 struct item_sprite_cachesst {
     sprite_cachet coin_textures, window_textures, slab_textures, cloth_textures, splint_textures,
@@ -133,6 +137,34 @@ struct item_sprite_cachesst {
     int32_t get_bag_texture(int32_t key);
     // Body colour 0-7, liquid colour 8-15; bit 16 liquid, bit 17 metal.
     int32_t get_bucket_texture(int32_t key);
+
+    // Definition-held sprites: the picture of an item with a
+    // subtype, from its definition's tiles, cached per definition. Keys by
+    // kind: armour, legwear, helms and gloves colour byte 0-7; shoes and
+    // shields the same with bit 8 for the metal or wooden picture; toys
+    // class 0-1, colour byte 2-9; weapons colour byte 0-7, trap position
+    // 8-12, look flags 13-17 (13 wood, 14 grown wood, 15 stone, 16 artifact,
+    // 17 special); trap components colour byte 0-7, position 8-12;
+    // ammunition and siege ammunition colour byte 0-7, direction 8-10, bit
+    // 11 wooden; tools class 0-1, variant 2-4 (7 as 6), overlay variant 5-6,
+    // colour byte 18-25, shape position 26-33. The tool key is kept whole in
+    // 64 bits, so tools whose shape positions differ by 32 keep two pictures.
+    // 0 when the definition has no picture for the key; instruments and food
+    // have none here.
+    int32_t get_itemdef_texture(const itemdefst &def, int64_t key);
+    std::map<const itemdefst *, wide_sprite_cachet> itemdef_textures;
+
+    // A statue's two tiles, the upper one (the subject's top) and the lower
+    // one (the body with the subject's lower part over it), both tinted by
+    // the statue's colour; 0 for a tile with nothing to draw. Key: the low
+    // word the subject (kind 0-3: shape, item, creature, tree, shrub, event;
+    // A 4-16 and B 17-30, all ones for none: shape and variant, item type
+    // and subtype, creature and caste, event kind), the high word the statue
+    // (bits 32-33 material class, 34-41 colour byte, 42 half alpha, 43 a
+    // one-tile item statue, 44-51 an artifact picture + 1, 52-54 the body
+    // variant, 7 as 6). Subjects larger than the body are clipped to it.
+    void get_statue_textures(int64_t key, int32_t &top, int32_t &bottom);
+    std::map<int64_t, std::pair<int32_t, int32_t>> statue_textures;
 
     // Forgets every composed sprite (their images go with a graphics reload).
     void clear();

@@ -1,0 +1,137 @@
+// The base game's own creature and item graphics (made by
+// tools/gen_vanilla_graphics.py): loaded after the shipped definitions they
+// write no error line, every shipped creature and caste is shown by a 32 x 32
+// picture of its own instead of MISSING_CREATURE, and the main item kinds and
+// the shipped item definitions have their tiles.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/graphics/creature_graphics.h"
+#include "defs/graphics/graphics_reader.h"
+#include "defs/graphics/graphics_store.h"
+#include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_tool.h"
+#include "defs/item/itemdef_toy_food.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/itemdef.h"
+#include "defs/loading/definition_driver.h"
+#include "defs/support/definitions_fixture.h"
+#include "defs/world_raws.h"
+#include "render/creature_textures.h"
+#include "render/screen.h"
+#include "render/support/render_fixture.h"
+#include "render/texture_indices.h"
+#include "render/textures.h"
+#include "world/world.h"
+
+namespace {
+
+class ShippedGraphics : public definitions_test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+    void SetUp() override
+    {
+        if (enabler.textures->size() == 0)
+            enabler.textures->add_blank_surface(1, 1);  // index 0 would mean "no tile"
+        use_install_root(DV_SOURCE_DIR);
+        content_set_list sets;
+        for (const auto &entry :
+             std::filesystem::directory_iterator(std::filesystem::path(DV_SOURCE_DIR) / "data/vanilla"))
+            if (entry.is_directory())
+                sets.push_back(content_set(entry.path().filename().string(),
+                                           std::filesystem::path("data/vanilla") / entry.path().filename()));
+        std::sort(sets.begin(), sets.end(),
+                  [](const content_setst &a, const content_setst &b) { return a.id < b.id; });
+        ASSERT_TRUE(load_world_definitions(sets, [](const std::string &) {}));
+        ASSERT_EQ(log.lines(), std::vector<std::string>{}) << "the definitions themselves load cleanly";
+        load_graphics_definitions(world.object_load.content_set_folders);
+    }
+    void TearDown() override
+    {
+        clear_graphics_definitions(graphics_store);
+        gps.texture_release_requested = false;
+        gps.texture_reset_requested = false;
+    }
+
+    // A texture of the table that holds a picture of one tile.
+    static bool is_tile(int32_t texture)
+    {
+        SDL_Surface *s = texture > 0 ? enabler.textures->get_surface(texture) : nullptr;
+        return s && s->w == 32 && s->h == 32;
+    }
+
+    render_globals_guard guard;
+};
+
+TEST_F(ShippedGraphics, EveryCreatureHasItsOwnPictureAndTheLogStaysEmpty)
+{
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+    const int32_t missing = gps.texture_indices.slot[TS_MISSING_CREATURE];
+    const std::vector<creature_rawst *> &creatures = world.raws.creatures.creatures;
+    ASSERT_FALSE(creatures.empty());
+    std::set<int32_t> pictures;
+    for (const creature_rawst *creature : creatures) {
+        if (creature->flags.is_set(CREATURE_RAW_FLAG_GENERATED))
+            continue;
+        const int32_t shown = get_creature_texture(*creature, -1, "", -1, -1, -1, 0, nullptr);
+        EXPECT_TRUE(is_tile(shown)) << creature->token;
+        EXPECT_NE(shown, missing) << creature->token;
+        pictures.insert(shown);
+        for (size_t c = 0; c < creature->caste.size(); ++c) {
+            const int32_t caste_shown = get_creature_texture(*creature, int16_t(c), "", -1, -1, -1, 0, nullptr);
+            EXPECT_TRUE(is_tile(caste_shown)) << creature->token << " " << creature->caste[c]->token;
+            // A unit's map tile is found the same way: its record's DEFAULT block.
+            const creature_graphicsst *record =
+                creature->caste[c]->graphics ? creature->caste[c]->graphics : creature->graphics;
+            ASSERT_NE(record, nullptr) << creature->token;
+            EXPECT_NE(record->state_sprites[0][0][0][0], 0) << creature->token;
+            EXPECT_NE(record->state_sprites[1][0][0][0], 0) << creature->token << ": its grey copy";
+        }
+    }
+    EXPECT_GE(pictures.size(), 50u) << "each creature is drawn as itself";
+}
+
+TEST_F(ShippedGraphics, TheMainItemKindsAndEveryItemDefinitionHaveTiles)
+{
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+    for (int32_t slot : {TS_ITEM_WEAPON, TS_ITEM_ARMOR, TS_ITEM_HELM, TS_ITEM_SHOES, TS_ITEM_SHIELD, TS_ITEM_BARS,
+                         TS_ITEM_WOOD, TS_ITEM_BOULDER, TS_ITEM_ROCK, TS_ITEM_MEAT, TS_ITEM_CORPSE,
+                         TS_ITEM_BARREL_WOOD, TS_ITEM_BIN, TS_ITEM_COINS_SINGLE, TS_MISSING_ITEM})
+        EXPECT_TRUE(is_tile(gps.texture_indices.slot[slot])) << slot;
+    const itemdef_handlerst &defs = world.raws.itemdefs;
+    for (const itemdefst *def : defs.all) {
+        int32_t texture = -1;
+        if (const auto *weapon = dynamic_cast<const itemdef_weaponst *>(def))
+            texture = weapon->textures[WEAPON_TEXTURE_MATERIAL];
+        else if (const auto *trap = dynamic_cast<const itemdef_trapcompst *>(def))
+            texture = trap->texture;
+        else if (const auto *ammo = dynamic_cast<const itemdef_ammost *>(def))
+            texture = ammo->flight_textures[0][MISSILE_NORTH];
+        else if (const auto *siege = dynamic_cast<const itemdef_siegeammost *>(def))
+            texture = siege->body_textures[0][MISSILE_NORTH];
+        else if (const auto *wearable = dynamic_cast<const itemdef_wearablest *>(def))
+            texture = wearable->texture;
+        else if (const auto *tool = dynamic_cast<const itemdef_toolst *>(def))
+            texture = tool->textures.item;
+        else if (const auto *toy = dynamic_cast<const itemdef_toyst *>(def))
+            texture = toy->toy_textures[0];
+        else if (const auto *food = dynamic_cast<const itemdef_foodst *>(def))
+            texture = food->texture;
+        if (texture != -1) {
+            EXPECT_TRUE(is_tile(texture)) << def->token;
+        }
+    }
+}
+
+}  // namespace
