@@ -477,6 +477,9 @@ struct building_furnacest : building_kindst<BUILDING_TYPE_FURNACE, 3> {
   bool is_unpowered() const override;
   bool needs_magma() const override;
   int32_t get_work_multiplier() const override;
+  // Smelters (on tick 20 of every hundred), kilns (10) and custom furnaces
+  // (30) start their automatic reactions under their standing orders.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -513,7 +516,9 @@ struct building_workshopst : building_kindst<BUILDING_TYPE_WORKSHOP> {
   // A fishery (on tick 50 of every hundred) asks for a raw fish to be
   // prepared and a butcher's shop (on tick 20) for a corpse to be butchered,
   // under their standing orders, while no shop of the kind has such a job; a
-  // loom (on tick 40) collects webs and weaves silk, plant thread and yarn.
+  // loom (on tick 40) collects webs and weaves silk, plant thread and yarn;
+  // tanner's shops (80), kitchens (70) and custom workshops (90) start their
+  // automatic reactions.
   void update_tick() override;
   // 1 for the quern, millstone and tool workshop, a custom workshop's own
   // stages (3 without its definition), 3 for the others.

@@ -1,18 +1,26 @@
 // The per-tick updates of the power buildings and the well: every power part
 // jams while frozen into ice, rollers drive the carts on them while their
 // machine runs, windmills turn into the wind and make power by its strength,
-// and a well stands only over an open shaft beside something solid.
+// and a well stands only over an open shaft beside something solid, lowers
+// its bucket level by level and fills it from the water it reaches.
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "defs/item_types.h"
+#include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "objects/item_move_into_container.h"
+#include "objects/job_water.h"
 #include "objects/machine.h"
 #include "units/vehicle.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/passability.h"
+#include "world/tile_fill.h"
 #include "world/tiletype.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -207,7 +215,59 @@ int32_t well_support_check(int32_t x, int32_t y, int32_t z)
   return open(x, y - 1) && open(x, y + 1) && open(x - 1, y) && open(x + 1, y) ? 17 : 0;
 }
 
+namespace {
+
+constexpr uint16_t WELL_LOWERING = 0x1, WELL_TICK_MARK = 0x2;
+constexpr int16_t WELL_WATER_RECHECK = 1000;
+constexpr int8_t WELL_LOWERING_DELAY = 9;
+constexpr int32_t WELL_MAX_SCOOP = 10;
+
+// A bucket in the water scoops up what it can hold, at most ten units, and
+// the water there sinks one level for it.
+void fill_bucket(building_wellst &well, itemst &bucket)
+{
+  const auto x = int16_t(well.x1), y = int16_t(well.y1), z = well.well_value2;
+  const int32_t room = bucket.get_free_room();
+  const int32_t level = world.get_water_level(x, y, z);
+  if (level <= 2 || room < WATER_UNIT_VOLUME) return;
+  world.set_liquid_level(x, y, z, int8_t(level - 1));
+  itemst *water = new item_liquid_miscst(false);
+  water->set_mat_type(MAT_WATER);
+  water->set_stack_size(std::min(room / WATER_UNIT_VOLUME, WELL_MAX_SCOOP));
+  water->add_to_world_lists(true);
+  fill_from_tile(world, *water, x, y, z);
+  move_item_into_container(*water, bucket);
+}
+
+}  // namespace
+
 void building_wellst::update_tick()
 {
-  if (well_support_check(x1, y1, z) != 0) remove_from_world(false, false, false);
+  if (well_support_check(x1, y1, z) != 0) {
+    remove_from_world(false, false, false);
+    return;
+  }
+  // While the countdown runs the well is left alone by drinkers; it runs
+  // again at once for a well whose water cannot be drawn.
+  if (well_value4 > 0 && --well_value4 == 0 && get_status() != -1) well_value4 = WELL_WATER_RECHECK;
+  for (size_t i = contained_items.size(); i-- > 0;) {
+    if (i >= contained_items.size() || contained_items[i] == nullptr) continue;
+    itemst *bucket = contained_items[i]->item;
+    if (bucket != nullptr && bucket->get_type() == ITEM_TYPE_BUCKET) fill_bucket(*this, *bucket);
+  }
+  well_flags &= ~WELL_TICK_MARK;
+  if (!(well_flags & WELL_LOWERING)) return;
+  int8_t &delay = well_value3;
+  if (delay > 0) {
+    --delay;
+    return;
+  }
+  const auto x = int16_t(x1), y = int16_t(y1);
+  int16_t &bucket_level = well_value2;
+  if (tile_is_passable(world, x, y, int16_t(bucket_level - 1), 0, true) && tile_not_walled_off(x, y, bucket_level)) {
+    --bucket_level;
+    delay = WELL_LOWERING_DELAY;
+  } else {
+    well_flags &= ~WELL_LOWERING;
+  }
 }

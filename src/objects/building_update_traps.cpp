@@ -1,21 +1,30 @@
 // The triggers of the trigger links: levers and pressure plates send their
 // state to the buildings they are linked to, a pressure plate watching its
-// tile for water, magma, minecarts and creatures; and track stops, which
-// follow their triggers with a delay.
+// tile for water, magma, minecarts and creatures; track stops, which follow
+// their triggers with a delay; and the loading and cleaning jobs that cage,
+// stone-fall and weapon traps ask for.
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/game_mode.h"
 #include "defs/d_init.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/item_types.h"
 #include "objects/building_kinds.h"
+#include "objects/building_siege.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "objects/job_requirements.h"
 #include "units/unit.h"
 #include "units/vehicle.h"
 #include "world/line_of_sight.h"
 #include "world/map_block.h"
+#include "world/standing_orders.h"
 #include "world/world.h"
 
 namespace {
@@ -167,6 +176,96 @@ void update_track_stop(building_trapst &stop)
   }
 }
 
+constexpr int16_t TRAP_KIND_CAGE = 2, TRAP_KIND_STONE_FALL = 3, TRAP_KIND_WEAPON = 4;
+constexpr int16_t JOB_LOAD_CAGE_TRAP = 141, JOB_LOAD_STONE_TRAP = 142, JOB_LOAD_WEAPON_TRAP = 143,
+                  JOB_CLEAN_TRAP = 144;
+// A weapon trap keeps ten shots for each launcher of a class.
+constexpr int32_t SHOTS_PER_LAUNCHER = 10;
+
+bool fully_built(const building_trapst &trap) { return trap.construction_stage == trap.get_stage_count(); }
+
+// A standing order of 0 lets the job be made, 1 never, 2 only while no siege
+// is in progress.
+bool order_allows(uint8_t order) { return order == 0 || (order == 2 && !keepstead_under_siege()); }
+
+// One loading or cleaning job, only while the trap has no job and no delay
+// from a job cancelled at it; a weapon trap's loading names the class of
+// ammunition it wants before its items are asked for.
+void make_trap_job(building_trapst &trap, int16_t job_type, uint8_t order, const std::string &item_class = {})
+{
+  if (!trap.jobs.empty() || trap.trap_keyed_value != 0 || !order_allows(order)) return;
+  jobst *job = new_job();
+  job->job_type = job_type;
+  job->pos.x = int16_t(trap.centerx);
+  job->pos.y = int16_t(trap.centery);
+  job->pos.z = int16_t(trap.z);
+  job->reaction_name = item_class;
+  job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, trap.id);
+  trap.add_job(job, false);
+  make_item_requirements(*job);
+}
+
+void count_down_job_delay(building_trapst &trap)
+{
+  if (trap.trap_keyed_value > 0) --trap.trap_keyed_value;
+}
+
+// Cage and stone-fall traps: one holding only its mechanism asks to be
+// loaded.
+void update_loaded_trap(building_trapst &trap, int16_t load_job)
+{
+  if (!fully_built(trap)) return;
+  if (trap.contained_items.size() == 1) make_trap_job(trap, load_job, standingorder_forbid_rearming_traps);
+  count_down_job_delay(trap);
+}
+
+struct ammo_classst {
+  std::string name;
+  int32_t launchers = 0, shots = 0;
+};
+
+ammo_classst &ammo_class_named(std::vector<ammo_classst> &classes, const std::string &name)
+{
+  for (size_t i = classes.size(); i-- > 0;)
+    if (classes[i].name == name) return classes[i];
+  classes.push_back({name, 0, 0});
+  return classes.back();
+}
+
+// A weapon trap asks for ammunition for the first class its launchers run
+// short of, and to be cleaned of a corpse, which keeps it from firing.
+void update_weapon_trap(building_trapst &trap)
+{
+  if (!fully_built(trap)) return;
+  std::vector<ammo_classst> classes;
+  bool corpse = false;
+  for (const building_itemst *entry : trap.contained_items) {
+    const itemst *item = entry != nullptr ? entry->item : nullptr;
+    if (item == nullptr) continue;
+    if (const auto *weapon = dynamic_cast<const item_weaponst *>(item)) {
+      const auto *def = static_cast<const itemdef_weaponst *>(weapon->subtype_def);
+      if (def != nullptr && !def->ammo_token.empty()) ++ammo_class_named(classes, def->ammo_token).launchers;
+    } else if (const auto *ammo = dynamic_cast<const item_ammost *>(item)) {
+      if (const auto *def = static_cast<const itemdef_ammost *>(ammo->subtype_def))
+        ammo_class_named(classes, def->iclass).shots += item->get_stack_size();
+    } else if (item->get_type() == ITEM_TYPE_CORPSE) {
+      corpse = true;
+    }
+  }
+  for (const ammo_classst &c : classes) {
+    if (c.launchers == 0 || c.shots >= SHOTS_PER_LAUNCHER * c.launchers) continue;
+    if (trap.trap_keyed_value == 0)
+      make_trap_job(trap, JOB_LOAD_WEAPON_TRAP, standingorder_forbid_rearming_traps, c.name);
+    break;
+  }
+  if (corpse && trap.trap_keyed_value == 0) {
+    make_trap_job(trap, JOB_CLEAN_TRAP, standingorder_forbid_trap_cleaning);
+    if (trap.trap_byte == 0) trap.trap_byte = 1;
+  }
+  if (trap.trap_byte > 0) --trap.trap_byte;
+  count_down_job_delay(trap);
+}
+
 }  // namespace
 
 void building_trapst::signal_linked_buildings()
@@ -190,6 +289,11 @@ void building_trapst::update_tick()
   if (adventure() && !d_init.extra_flags.is_set(ADVENTURE_TRAPS_OPTION)) return;
   switch (trap_type) {
     case TRAP_KIND_PRESSURE_PLATE: update_pressure_plate(*this); break;
+    case TRAP_KIND_CAGE:
+      if (!adventure()) update_loaded_trap(*this, JOB_LOAD_CAGE_TRAP);
+      break;
+    case TRAP_KIND_STONE_FALL: update_loaded_trap(*this, JOB_LOAD_STONE_TRAP); break;
+    case TRAP_KIND_WEAPON: update_weapon_trap(*this); break;
     case TRAP_KIND_TRACK_STOP: update_track_stop(*this); break;
     default: break;
   }

@@ -1,4 +1,5 @@
-// The per-tick update of pit and pond zones, and the growth timing that
+// The per-tick update of pit and pond zones, of pens and pastures, and of
+// tombs, and the growth timing that
 // decides when a plant's growths can be gathered (shared with the drawing of
 // plants).
 
@@ -16,10 +17,12 @@
 #include "objects/job_kind_steps.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "units/unit_position.h"
 #include "world/calendar.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/standing.h"
+#include "world/walk_groups.h"
 #include "world/world.h"
 
 namespace {
@@ -163,8 +166,86 @@ void building_civzonest::update_tomb()
   if (death == nullptr || (death->flags & 0x2)) preparetomb(*this);
 }
 
+namespace {
+
+constexpr int32_t PEN_SETTING_RECHECK = 0x1;
+constexpr int16_t ZONE_PEN_CREATURE_JOB = 214, ZONE_PEN_SMALL_ANIMAL_JOB = 215;
+constexpr uint32_t UNIT_IN_CAGE = 1u << 25, UNIT_CHAINED = 1u << 27;
+
+// Whether some tile of the zone lies in the walk group of the position, so
+// that what stands there can be led in.
+bool zone_reachable_from(const building_civzonest &zone, int16_t x, int16_t y, int16_t z)
+{
+  if (x == -30000) return false;
+  const uint32_t group = get_walk_group(world, x, y, z);
+  if (group == 0) return false;
+  for (int32_t tx = zone.x1; tx <= zone.x2; ++tx)
+    for (int32_t ty = zone.y1; ty <= zone.y2; ++ty)
+      if (zone_tile(zone, tx, ty) && get_walk_group(world, int16_t(tx), int16_t(ty), int16_t(zone.z)) == group)
+        return true;
+  return false;
+}
+
+bool pen_job_stale(const building_civzonest &zone, const jobst &job)
+{
+  if (job.job_type == ZONE_PEN_CREATURE_JOB) {
+    general_refst *ref = first_ref_of(job, GENERAL_REF_UNIT_CAGEE);
+    unitst *unit = ref != nullptr ? ref->get_unit() : nullptr;
+    if (unit == nullptr) return false;
+    int16_t x, y, z;
+    get_unit_position(*unit, x, y, z);
+    return !id_listed(zone.assigned_units, unit->id) || !zone_reachable_from(zone, x, y, z);
+  }
+  if (job.job_type != ZONE_PEN_SMALL_ANIMAL_JOB) return false;
+  for (const job_item_linkst *link : job.items) {
+    if (link == nullptr || link->role != JOB_ROLE_HAULED) continue;
+    if (link->item == nullptr || !id_listed(zone.assigned_items, link->item->id)) return true;
+    int16_t x = -30000, y, z;
+    link->item->get_map_position(x, y, z);
+    return !zone_reachable_from(zone, x, y, z);
+  }
+  return false;
+}
+
+// Pen and pasture zones (kind 88) post the jobs that lead their assigned
+// creatures and small animals in; `kind_data` bit 0 asks for a re-check.
+void update_pen(building_civzonest &pen)
+{
+  std::vector<jobst *> &jobs = pen.jobs;
+  int32_t &kind_data = pen.kind_data;
+  if (!(kind_data & PEN_SETTING_RECHECK) && season_count % 30 != 15) return;
+  for (size_t i = jobs.size(); i-- > 0;)
+    if (i < jobs.size() && jobs[i] != nullptr && pen_job_stale(pen, *jobs[i])) delete_job(jobs[i]);
+  if (jobs.empty() && (pen.zone_flags & CIVZONE_FLAG_ACTIVE)) {
+    for (int32_t id : pen.assigned_units) {
+      unitst *unit = find_unit_by_id(world.units_all, id);
+      if (unit == nullptr) continue;
+      int16_t x, y, z;
+      get_unit_position(*unit, x, y, z);
+      // One already in the pen stays unless it is caged or chained there.
+      const bool inside = x != -30000 && get_map_tile_byte(pen, x, y, z) != 0;
+      if (inside && !(unit->flags1 & (UNIT_IN_CAGE | UNIT_CHAINED))) continue;
+      if (unit_is_job_target(*unit) || !zone_reachable_from(pen, x, y, z)) continue;
+      post_zone_job(pen, ZONE_PEN_CREATURE_JOB)->add_general_ref(GENERAL_REF_UNIT_CAGEE, unit->id);
+    }
+    if (jobs.empty())
+      for (int32_t id : pen.assigned_items) {
+        itemst *item = find_item_by_id(world.items.all_items, id);
+        if (item == nullptr || !item_is_free(*item)) continue;
+        int16_t x = -30000, y, z;
+        item->get_map_position(x, y, z);
+        if (!zone_reachable_from(pen, x, y, z)) continue;
+        post_zone_job(pen, ZONE_PEN_SMALL_ANIMAL_JOB)->add_item(item, JOB_ROLE_HAULED, -1, -1);
+      }
+  }
+  if (jobs.empty()) kind_data &= ~PEN_SETTING_RECHECK;
+}
+
+}  // namespace
+
 void building_civzonest::update_tick()
 {
   if (type == CIVZONE_TYPE_POND) update_pit_pond();
+  if (type == CIVZONE_TYPE_PEN) update_pen(*this);
   if (type == CIVZONE_TYPE_TOMB) update_tomb();
 }

@@ -6,7 +6,9 @@
 
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "defs/item_types.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "objects/machine.h"
 #include "objects/support/ground_item.h"
 #include "units/vehicle.h"
@@ -126,6 +128,54 @@ TEST_F(MachineUpdateTest, AWellNeedsAnOpenShaftBesideSomethingSolid)
   EXPECT_TRUE(hanging.flags & BUILDING_FLAG_REMOVED);
   EXPECT_FALSE(leaning.flags & BUILDING_FLAG_REMOVED);
   discard_building(&hanging);
+}
+
+TEST_F(MachineUpdateTest, AWellLowersItsBucketLevelByLevelAndFillsItFromTheWater)
+{
+  // The shaft at (3, 4, 1) leans on the floor beside it; water lies below.
+  set_tile(3, 4, 1, OPEN);
+  world.set_liquid_level(3, 4, 0, 7);
+  auto &well = place<building_wellst>(BUILDING_TYPE_WELL, 3, 4, 3, 4, 1);
+  auto *bucket = new item_bucketst(false);
+  bucket->add_to_world_lists(true);
+  well.add_contained_item(bucket);
+  well.well_value2 = 1;
+  well.well_flags = 0x1 | 0x2;
+  well.update_tick();
+  EXPECT_EQ(well.well_value2, 0) << "lowered one level";
+  EXPECT_EQ(well.well_flags, 0x1) << "still lowering; the tick mark is cleared";
+  EXPECT_EQ(bucket->get_free_room(), 600) << "no water on the well's own level";
+  well.update_tick();
+  std::vector<itemst *> items;
+  std::vector<unitst *> units;
+  bucket->collect_contents(items, units);
+  std::vector<itemst *> water;
+  for (itemst *item : items)
+    if (item->get_type() == ITEM_TYPE_LIQUID_MISC) water.push_back(item);
+  ASSERT_EQ(water.size(), 1u);
+  EXPECT_EQ(water[0]->get_stack_size(), 10) << "what the empty bucket holds, at most ten units";
+  EXPECT_EQ(world.get_water_level(3, 4, 0), 6) << "the water sinks one level";
+  for (int tick = 0; tick < 8; ++tick) well.update_tick();
+  EXPECT_TRUE(well.well_flags & 0x1) << "nine ticks of delay after the bucket went down";
+  well.update_tick();
+  EXPECT_EQ(well.well_flags, 0) << "nothing below the bottom level: the bucket stops";
+  EXPECT_EQ(well.well_value2, 0);
+  EXPECT_LT(bucket->get_free_room(), 60);
+  EXPECT_EQ(world.get_water_level(3, 4, 0), 6) << "a full bucket scoops no more";
+  delete &well;
+}
+
+TEST_F(MachineUpdateTest, AWellsWaterCheckRestartsWhileItsWaterCannotBeDrawn)
+{
+  set_tile(3, 4, 1, OPEN);
+  auto &well = place<building_wellst>(BUILDING_TYPE_WELL, 3, 4, 3, 4, 1);
+  well.well_value2 = 1;
+  well.well_value4 = 2;
+  well.update_tick();
+  EXPECT_EQ(well.well_value4, 1);
+  well.update_tick();
+  EXPECT_EQ(well.well_value4, 1000) << "no bucket: the check waits another thousand ticks";
+  delete &well;
 }
 
 }  // namespace

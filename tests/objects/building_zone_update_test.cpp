@@ -11,6 +11,7 @@
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/support/area_buildings.h"
 #include "units/unit.h"
@@ -129,6 +130,45 @@ TEST_F(ZoneUpdateTest, ATombWithALiveOwnerIsLoggedAndLeftAlone)
   preparetomb(*tomb);
   EXPECT_TRUE(logged("preparetomb() HAS LIVE owner"));
   EXPECT_TRUE(tomb->jobs.empty());
+  world.units_all.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A pen on the floor level: its creatures are led in from where its workers
+// walk, one already inside stays, and jobs of creatures taken off it go.
+TEST_F(ZoneUpdateTest, APenLeadsInItsReachableCreaturesOutsideIt)
+{
+  for (map_blockst *b : world.map_blocks)
+    for (auto &column : b->walk_group)
+      for (uint32_t &g : column) g = 1;
+  auto *pen = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, 8, 8, 10, 10);
+  pen->set_zone_type(CIVZONE_TYPE_PEN);
+  pen->zone_flags |= CIVZONE_FLAG_ACTIVE;
+  pen->kind_data = 0;
+  unitst outside, inside, cut_off;
+  outside.id = 1, inside.id = 2, cut_off.id = 3;
+  outside.pos = {2, 2, 0};
+  inside.pos = {9, 9, 0};
+  cut_off.pos = {13, 2, 0};
+  block_at(13, 2, 0)->walk_group[13][2] = 2;
+  world.walk_groups_dirty = false;
+  world.units_all = {&outside, &inside, &cut_off};
+  pen->assigned_units = {1, 2, 3};
+  season_count = 16;
+  pen->update_tick();
+  EXPECT_TRUE(pen->jobs.empty()) << "off its phase";
+  season_count = 15;
+  pen->update_tick();
+  ASSERT_EQ(pen->jobs.size(), 1u);
+  EXPECT_EQ(pen->jobs[0]->job_type, 214);
+  EXPECT_EQ(pen->jobs[0]->general_refs.back()->get_unit(), &outside);
+  pen->assigned_units = {2};
+  pen->update_tick();
+  EXPECT_TRUE(pen->jobs.empty()) << "a creature taken off the pen loses its job";
+  world.job_handler.clear();
   world.units_all.clear();
 }
 

@@ -1,0 +1,155 @@
+// The jobs traps ask for: a cage or stone-fall trap holding only its
+// mechanism asks to be loaded, a weapon trap asks for ammunition for the
+// first class its launchers run short of and to be cleaned of a corpse; the
+// standing orders and a cancelled job's delay hold them back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/game_mode.h"
+#include "defs/item/itemdef_weapon.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "objects/support/test_creature.h"
+#include "world/standing_orders.h"
+#include "world/support/local_map.h"
+#include "world/world.h"
+
+namespace {
+
+bool siege_now = false;
+bool siege_check() { return siege_now; }
+
+struct TrapJobsTest : local_map_test {
+  uint8_t saved_rearm = standingorder_forbid_rearming_traps, saved_clean = standingorder_forbid_trap_cleaning;
+  bool (*saved_check)() = building_siege_check;
+  itemdef_weaponst crossbow;
+  itemdef_ammost bolt;
+  TrapJobsTest()
+  {
+    make_map(1, 1, 1, 43);
+    crossbow.ammo_token = "BOLT";
+    bolt.iclass = "BOLT";
+    standingorder_forbid_rearming_traps = 0;
+    standingorder_forbid_trap_cleaning = 0;
+    building_siege_check = siege_check;
+    siege_now = false;
+  }
+  ~TrapJobsTest() override
+  {
+    world.job_handler.clear();
+    standingorder_forbid_rearming_traps = saved_rearm;
+    standingorder_forbid_trap_cleaning = saved_clean;
+    building_siege_check = saved_check;
+  }
+  static building_trapst &trap(int16_t kind)
+  {
+    auto *t = static_cast<building_trapst *>(building_handlerst_create_building(BUILDING_TYPE_TRAP));
+    t->trap_type = kind;
+    t->x1 = t->x2 = t->centerx = 4;
+    t->y1 = t->y2 = t->centery = 4;
+    t->z = 0;
+    t->set_stage(t->get_stage_count());
+    hold(*t, new item_trappartsst(false));  // the mechanism
+    return *t;
+  }
+  static void hold(building_trapst &t, itemst *item)
+  {
+    item->add_to_world_lists(true);
+    t.add_contained_item(item);
+  }
+  void arm(building_trapst &t, int launchers, int32_t bolts)
+  {
+    for (int i = 0; i < launchers; ++i) {
+      auto *weapon = new item_weaponst(false);
+      weapon->subtype_def = &crossbow;
+      hold(t, weapon);
+    }
+    auto *ammo = new item_ammost(false);
+    ammo->subtype_def = &bolt;
+    ammo->set_stack_size(bolts);
+    hold(t, ammo);
+  }
+  static void drop_jobs(building_trapst &t)
+  {
+    world.job_handler.clear();
+    t.jobs.clear();
+  }
+};
+
+TEST_F(TrapJobsTest, AnEmptyCageTrapAsksToBeLoadedAsTheStandingOrderAllows)
+{
+  building_trapst &cage = trap(2);
+  cage.update_tick();
+  ASSERT_EQ(cage.jobs.size(), 1u);
+  EXPECT_EQ(cage.jobs[0]->job_type, 141);
+  EXPECT_EQ(cage.jobs[0]->pos.x, 4);
+  cage.update_tick();
+  EXPECT_EQ(cage.jobs.size(), 1u) << "one job at a time";
+  drop_jobs(cage);
+  cage.trap_keyed_value = 2;
+  cage.update_tick();
+  EXPECT_TRUE(cage.jobs.empty()) << "a cancelled job's delay";
+  EXPECT_EQ(cage.trap_keyed_value, 1);
+  cage.trap_keyed_value = 0;
+  standingorder_forbid_rearming_traps = 2;
+  siege_now = true;
+  cage.update_tick();
+  EXPECT_TRUE(cage.jobs.empty()) << "not while a siege is in progress";
+  siege_now = false;
+  cage.update_tick();
+  EXPECT_EQ(cage.jobs.size(), 1u);
+  drop_jobs(cage);
+  standingorder_forbid_rearming_traps = 1;
+  cage.update_tick();
+  EXPECT_TRUE(cage.jobs.empty()) << "never";
+  standingorder_forbid_rearming_traps = 0;
+  gamemode = GAMEMODE_ADVENTURE;
+  cage.update_tick();
+  EXPECT_TRUE(cage.jobs.empty()) << "cage traps never act in adventure mode";
+  gamemode = GAMEMODE_KEEPSTEAD;
+  building_trapst &stones = trap(3);
+  stones.update_tick();
+  ASSERT_EQ(stones.jobs.size(), 1u);
+  EXPECT_EQ(stones.jobs[0]->job_type, 142);
+  delete &cage;
+  delete &stones;
+}
+
+TEST_F(TrapJobsTest, AWeaponTrapAsksForTenShotsPerLauncher)
+{
+  building_trapst &short_of_one = trap(4);
+  arm(short_of_one, 2, 19);
+  short_of_one.update_tick();
+  ASSERT_EQ(short_of_one.jobs.size(), 1u);
+  EXPECT_EQ(short_of_one.jobs[0]->job_type, 143);
+  EXPECT_EQ(short_of_one.jobs[0]->reaction_name, "BOLT") << "the class it wants";
+  building_trapst &full = trap(4);
+  arm(full, 2, 20);
+  full.update_tick();
+  EXPECT_TRUE(full.jobs.empty());
+  delete &short_of_one;
+  delete &full;
+}
+
+TEST_F(TrapJobsTest, AWeaponTrapHoldingACorpseAsksToBeCleaned)
+{
+  building_trapst &t = trap(4);
+  arm(t, 1, 10);
+  test_creaturest animal({-1});
+  animal.add_part({0});
+  hold(t, animal.new_corpse(1));
+  standingorder_forbid_trap_cleaning = 1;
+  t.update_tick();
+  EXPECT_TRUE(t.jobs.empty()) << "the order forbids cleaning";
+  standingorder_forbid_trap_cleaning = 0;
+  t.update_tick();
+  ASSERT_EQ(t.jobs.size(), 1u);
+  EXPECT_EQ(t.jobs[0]->job_type, 144);
+  delete &t;
+}
+
+}  // namespace
