@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "core/random.h"
 #include "defs/d_init.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
+#include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
 #include "objects/building_siege.h"
 #include "objects/general_ref.h"
@@ -20,6 +22,7 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/job_requirements.h"
+#include "units/projectile.h"
 #include "units/unit.h"
 #include "units/vehicle.h"
 #include "world/line_of_sight.h"
@@ -181,6 +184,8 @@ constexpr int16_t JOB_LOAD_CAGE_TRAP = 141, JOB_LOAD_STONE_TRAP = 142, JOB_LOAD_
                   JOB_CLEAN_TRAP = 144;
 // A weapon trap keeps ten shots for each launcher of a class.
 constexpr int32_t SHOTS_PER_LAUNCHER = 10;
+constexpr int32_t TRAP_STRIKE_VELOCITY = 200;
+constexpr int16_t DEATH_CAUSE_TRAP = 21;
 
 bool fully_built(const building_trapst &trap) { return trap.construction_stage == trap.get_stage_count(); }
 
@@ -210,12 +215,93 @@ void count_down_job_delay(building_trapst &trap)
   if (trap.trap_keyed_value > 0) --trap.trap_keyed_value;
 }
 
+// The first creature on the trap that sets it off: it passes the filter
+// (a cage trap also leaves out those of a 3 x 3 body) and does not avoid it.
+unitst *trap_victim(building_trapst &trap, bool small_only)
+{
+  const uint32_t occupancy = world.get_occupancy(int16_t(trap.centerx), int16_t(trap.centery), int16_t(trap.z));
+  if (!(occupancy & (OCC_UNIT | OCC_UNIT_PRONE))) return nullptr;
+  for (unitst *unit : world.units_active) {
+    if (unit == nullptr || !passes_unit_filter(*unit) || (small_only && (unit->flags3 & LARGE_BODY_FLAG3))) continue;
+    if (!stands_on(*unit, trap.centerx, trap.centery, trap.z) || trap.unit_avoids(unit)) continue;
+    return unit;
+  }
+  return nullptr;
+}
+
+// The quality of the trap's first mechanism.
+int32_t mechanism_quality(const building_trapst &trap)
+{
+  for (const building_itemst *entry : trap.contained_items)
+    if (entry != nullptr && entry->item != nullptr && entry->item->get_type() == ITEM_TYPE_TRAPPARTS)
+      return entry->item->get_quality();
+  return 0;
+}
+
+// A strike record for one item of the trap: it flies nowhere, starting and
+// ending on the trap's tile, and is deleted once its blows are settled.
+proj_itemst *trap_projectile(const building_trapst &trap, itemst &item, uint32_t flags)
+{
+  proj_itemst *strike = new_item_projectile();
+  const projst::posst tile{int16_t(trap.centerx), int16_t(trap.centery), int16_t(trap.z)};
+  strike->origin_pos = strike->target_pos = strike->cur_pos = strike->prev_pos = tile;
+  strike->distance_flown = 0;
+  strike->max_range = 1;
+  strike->hit_min_distance = 0;
+  strike->low_hit_distance = 0;
+  strike->velocity = TRAP_STRIKE_VELOCITY;
+  strike->flags |= flags;
+  strike->item = &item;
+  item.add_general_ref(GENERAL_REF_PROJECTILE, strike->id);
+  item.pos.x = tile.x, item.pos.y = tile.y, item.pos.z = tile.z;
+  return strike;
+}
+
+bool is_dead(const unitst &unit) { return (unit.flags1 & UNIT_FLAGS1_INACTIVE) != 0; }
+
+// The creature dies in the trap; its body lies where it fell.
+void died_in_trap(unitst &victim) { victim.die(false, DEATH_CAUSE_TRAP, 0); }
+
+// Each boulder the trap holds, from the last, falls on the victim one to
+// seven times, until it dies; the boulders then lie on the trap's tile.
+void drop_stones(building_trapst &trap, unitst &victim)
+{
+  const int32_t q = mechanism_quality(trap);
+  for (size_t i = trap.contained_items.size(); i-- > 0;) {
+    if (i >= trap.contained_items.size()) continue;
+    itemst *boulder = trap.contained_items[i] != nullptr ? trap.contained_items[i]->item : nullptr;
+    if (boulder == nullptr || boulder->get_type() != ITEM_TYPE_BOULDER) continue;
+    boulder->remove_all_refs(2);
+    proj_itemst *strike = trap_projectile(trap, *boulder, PROJ_FLAG_HEAVY | PROJ_FLAG_IMPACT_STRIKE);
+    const int32_t blows = 1 + int32_t(random_below(7));
+    for (int32_t blow = 0; blow < blows; ++blow) {
+      strike->accuracy = roll_base_plus_two_dice(11, 3 * q);
+      strike_with_projectile(nullptr, &victim, strike);
+      if (is_dead(victim)) {
+        died_in_trap(victim);
+        break;
+      }
+    }
+    boulder->move_to_ground(int16_t(trap.centerx), int16_t(trap.centery), int16_t(trap.z));
+    delete_projectile(strike);
+    if (is_dead(victim)) break;
+  }
+}
+
 // Cage and stone-fall traps: one holding only its mechanism asks to be
-// loaded.
+// loaded; a loaded stone-fall trap drops its boulders on the creature that
+// sets it off.
 void update_loaded_trap(building_trapst &trap, int16_t load_job)
 {
   if (!fully_built(trap)) return;
-  if (trap.contained_items.size() == 1) make_trap_job(trap, load_job, standingorder_forbid_rearming_traps);
+  if (trap.contained_items.size() == 1) {
+    make_trap_job(trap, load_job, standingorder_forbid_rearming_traps);
+  } else if (load_job == JOB_LOAD_STONE_TRAP) {
+    if (unitst *victim = trap_victim(trap, false)) {
+      drop_stones(trap, *victim);
+      adventurer_sees(trap);
+    }
+  }
   count_down_job_delay(trap);
 }
 

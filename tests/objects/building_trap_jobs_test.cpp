@@ -4,6 +4,7 @@
 // standing orders and a cancelled job's delay hold them back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/game_mode.h"
@@ -13,6 +14,9 @@
 #include "objects/building_kinds.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
+#include "units/projectile.h"
+#include "units/unit.h"
+#include "world/map_block.h"
 #include "objects/support/test_creature.h"
 #include "world/standing_orders.h"
 #include "world/support/local_map.h"
@@ -150,6 +154,55 @@ TEST_F(TrapJobsTest, AWeaponTrapHoldingACorpseAsksToBeCleaned)
   ASSERT_EQ(t.jobs.size(), 1u);
   EXPECT_EQ(t.jobs[0]->job_type, 144);
   delete &t;
+}
+
+int32_t blows_struck = 0, deadly_blow = 0;
+void count_blow(unitst *, unitst *victim, projst *strike)
+{
+  ++blows_struck;
+  EXPECT_TRUE(strike->flags & 0x10) << "a heavy strike";
+  EXPECT_EQ(strike->velocity, 200);
+  if (blows_struck == deadly_blow) {
+    victim->flags1 |= UNIT_FLAGS1_INACTIVE;
+    victim->flags2 |= 1u << 7;  // dead: the trap's death finds nothing more to do
+  }
+}
+
+TEST_F(TrapJobsTest, AStoneFallTrapStrikesOneToSevenTimesAndStopsAtTheKill)
+{
+  set_projectile_strike_resolver(count_blow);
+  building_trapst &stones = trap(3);
+  auto *boulder = new item_boulderst(false);
+  hold(stones, boulder);
+  unitst victim;
+  victim.id = 9;
+  victim.pos = {4, 4, 0};
+  victim.civ_id = 9;
+  victim.flags1 |= UNIT_FLAGS1_HOSTILE_ARRIVAL;  // an invader: it does not avoid the trap
+  world.units_active.push_back(&victim);
+  block_at(4, 4, 0)->occupancy[4][4] |= OCC_UNIT;
+  deadly_blow = 100;
+  int32_t fewest = 8, most = 0;
+  for (int pass = 0; pass < 40; ++pass) {
+    blows_struck = 0;
+    stones.add_contained_item(boulder);
+    stones.update_tick();
+    fewest = std::min(fewest, blows_struck);
+    most = std::max(most, blows_struck);
+    EXPECT_TRUE(boulder->flags & ITEM_FLAG_ON_GROUND) << "the boulder lies on the trap's tile";
+    EXPECT_EQ(boulder->pos.x, 4);
+  }
+  EXPECT_EQ(fewest, 1);
+  EXPECT_EQ(most, 7);
+  EXPECT_TRUE(world.proj_list.next == nullptr) << "the strike records are gone";
+  blows_struck = 0;
+  deadly_blow = 1;
+  stones.add_contained_item(boulder);
+  stones.update_tick();
+  EXPECT_EQ(blows_struck, 1) << "no blow after the kill";
+  world.units_active.clear();
+  set_projectile_strike_resolver(nullptr);
+  delete &stones;
 }
 
 }  // namespace
