@@ -1,12 +1,14 @@
 // The triggers of the trigger links: levers and pressure plates send their
 // state to the buildings they are linked to, a pressure plate watching its
 // tile for water, magma, minecarts and creatures; track stops, which follow
-// their triggers with a delay; and the loading and cleaning jobs that cage,
-// stone-fall and weapon traps ask for.
+// their triggers with a delay; stone-fall and weapon traps, which strike
+// the creature that sets them off; and the loading and cleaning jobs that
+// cage, stone-fall and weapon traps ask for.
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game_mode.h"
@@ -22,6 +24,7 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/job_requirements.h"
+#include "units/combat/attribute_experience.h"
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/vehicle.h"
@@ -186,6 +189,8 @@ constexpr int16_t JOB_LOAD_CAGE_TRAP = 141, JOB_LOAD_STONE_TRAP = 142, JOB_LOAD_
 constexpr int32_t SHOTS_PER_LAUNCHER = 10;
 constexpr int32_t TRAP_STRIKE_VELOCITY = 200;
 constexpr int16_t DEATH_CAUSE_TRAP = 21;
+// Ticks a weapon trap waits after it fired.
+constexpr int8_t WEAPON_TRAP_RELOAD = 20;
 
 bool fully_built(const building_trapst &trap) { return trap.construction_stage == trap.get_stage_count(); }
 
@@ -305,6 +310,94 @@ void update_loaded_trap(building_trapst &trap, int16_t load_job)
   count_down_job_delay(trap);
 }
 
+// One strike of a weapon trap: ammunition with the launcher that fires it,
+// or a weapon or trap component of its own.
+struct trap_strikest {
+  itemst *item = nullptr;
+  itemst *launcher = nullptr;
+};
+
+// The ammunition of the launcher's class the trap holds, the last first: one
+// unit split off a stack, or the item itself.
+itemst *load_launcher(building_trapst &trap, const std::string &ammo_class)
+{
+  for (size_t i = trap.contained_items.size(); i-- > 0;) {
+    auto *ammo = dynamic_cast<item_ammost *>(trap.contained_items[i] ? trap.contained_items[i]->item : nullptr);
+    const auto *def = ammo != nullptr ? static_cast<const itemdef_ammost *>(ammo->subtype_def) : nullptr;
+    if (def == nullptr || def->iclass != ammo_class) continue;
+    if (ammo->get_stack_size() == 1) {
+      ammo->remove_all_refs(2);
+      return ammo;
+    }
+    itemst *one = ammo->split_off(1, true);
+    if (one != nullptr) one->add_to_world_lists(true);
+    return one;
+  }
+  return nullptr;
+}
+
+// Half the time a body the trap's blades made stays in the trap.
+void maybe_keep_body(building_trapst &trap, itemst *body)
+{
+  if (mt_genrand() % 2147483647u < 1073741824u) return;
+  if (body == nullptr || (body->flags & ITEM_FLAG_ENCASED) || body->get_type() != ITEM_TYPE_CORPSE) return;
+  body->remove_all_refs(1);
+  trap.add_contained_item(body);
+}
+
+// Fired ammunition strikes first, then the blades and trap components in the
+// order the trap holds them, until the victim dies.
+void fire_weapon_trap(building_trapst &trap, unitst &victim)
+{
+  const int32_t q = mechanism_quality(trap);
+  std::vector<trap_strikest> strikes;
+  std::vector<std::pair<itemst *, std::string>> launchers;
+  for (size_t i = trap.contained_items.size(); i-- > 0;) {
+    itemst *item = trap.contained_items[i] ? trap.contained_items[i]->item : nullptr;
+    if (item == nullptr) continue;
+    if (auto *weapon = dynamic_cast<item_weaponst *>(item)) {
+      const auto *def = static_cast<const itemdef_weaponst *>(weapon->subtype_def);
+      if (def != nullptr && !def->ammo_token.empty()) launchers.emplace_back(item, def->ammo_token);
+      else strikes.push_back({item, nullptr});
+    } else if (item->get_type() == ITEM_TYPE_TRAPCOMP) {
+      strikes.push_back({item, nullptr});
+    }
+  }
+  for (const auto &[launcher, ammo_class] : launchers)
+    if (itemst *ammo = load_launcher(trap, ammo_class)) strikes.push_back({ammo, launcher});
+  for (size_t i = strikes.size(); i-- > 0 && !is_dead(victim);) {
+    const trap_strikest &s = strikes[i];
+    if (s.launcher != nullptr) {
+      proj_itemst *shot = trap_projectile(trap, *s.item, 0);
+      int32_t accuracy = roll_base_plus_two_dice(21, 3 * q);
+      apply_item_roll_factors(accuracy, s.item, s.launcher);
+      shot->accuracy = accuracy;
+      strike_with_projectile(nullptr, &victim, shot);
+      // Ammunition that did not lodge in the victim is spent.
+      if (!(shot->flags & PROJ_FLAG_LANDING_DONE))
+        s.item->remove_from_play(true, int16_t(trap.centerx), int16_t(trap.centery), int16_t(trap.z), false);
+      delete_projectile(shot);
+      if (is_dead(victim)) died_in_trap(victim);
+      continue;
+    }
+    proj_itemst *blade = trap_projectile(trap, *s.item, PROJ_FLAG_HEAVY | PROJ_FLAG_IMPACT_STRIKE);
+    int32_t attacks = 1;
+    if (const auto *component = dynamic_cast<const item_trapcompst *>(s.item))
+      if (const auto *def = static_cast<const itemdef_trapcompst *>(component->subtype_def)) attacks = def->hits;
+    for (int32_t a = 0; a < attacks; ++a) {
+      int32_t accuracy = roll_base_plus_two_dice(11, 3 * q);
+      apply_item_roll_factors(accuracy, s.item, nullptr);
+      blade->accuracy = accuracy;
+      strike_with_projectile(nullptr, &victim, blade);
+      if (is_dead(victim)) {
+        maybe_keep_body(trap, victim.die(false, DEATH_CAUSE_TRAP, 0));
+        break;
+      }
+    }
+    delete_projectile(blade);
+  }
+}
+
 struct ammo_classst {
   std::string name;
   int32_t launchers = 0, shots = 0;
@@ -319,7 +412,8 @@ ammo_classst &ammo_class_named(std::vector<ammo_classst> &classes, const std::st
 }
 
 // A weapon trap asks for ammunition for the first class its launchers run
-// short of, and to be cleaned of a corpse, which keeps it from firing.
+// short of, and to be cleaned of a corpse, which keeps it from firing; it
+// strikes the creature that sets it off, then waits before it can again.
 void update_weapon_trap(building_trapst &trap)
 {
   if (!fully_built(trap)) return;
@@ -348,6 +442,12 @@ void update_weapon_trap(building_trapst &trap)
     make_trap_job(trap, JOB_CLEAN_TRAP, standingorder_forbid_trap_cleaning);
     if (trap.trap_byte == 0) trap.trap_byte = 1;
   }
+  if (trap.trap_byte == 0)
+    if (unitst *victim = trap_victim(trap, false)) {
+      trap.trap_byte = WEAPON_TRAP_RELOAD;
+      fire_weapon_trap(trap, *victim);
+      adventurer_sees(trap);
+    }
   if (trap.trap_byte > 0) --trap.trap_byte;
   count_down_job_delay(trap);
 }

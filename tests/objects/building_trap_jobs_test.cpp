@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "defs/item/itemdef_weapon.h"
@@ -203,6 +204,42 @@ TEST_F(TrapJobsTest, AStoneFallTrapStrikesOneToSevenTimesAndStopsAtTheKill)
   world.units_active.clear();
   set_projectile_strike_resolver(nullptr);
   delete &stones;
+}
+
+std::vector<int32_t> struck_by;
+void note_striker(unitst *, unitst *, projst *strike)
+{
+  struck_by.push_back(static_cast<proj_itemst *>(strike)->item->get_type());
+}
+
+TEST_F(TrapJobsTest, AWeaponTrapShootsFirstThenStrikesAndWaitsBeforeFiringAgain)
+{
+  set_projectile_strike_resolver(note_striker);
+  struck_by.clear();
+  building_trapst &t = trap(4);
+  itemdef_weaponst blade_def;
+  auto *blade = new item_weaponst(false);
+  blade->subtype_def = &blade_def;
+  hold(t, blade);
+  arm(t, 1, 12);
+  itemst *bolts = t.contained_items.back()->item;
+  unitst victim;
+  victim.id = 9;
+  victim.pos = {4, 4, 0};
+  victim.civ_id = 9;
+  victim.flags1 |= UNIT_FLAGS1_HOSTILE_ARRIVAL;
+  world.units_active.push_back(&victim);
+  block_at(4, 4, 0)->occupancy[4][4] |= OCC_UNIT;
+  t.update_tick();
+  EXPECT_EQ(struck_by, (std::vector<int32_t>{ITEM_TYPE_AMMO, ITEM_TYPE_WEAPON})) << "the shot first";
+  EXPECT_EQ(bolts->get_stack_size(), 11) << "one bolt split off and spent";
+  EXPECT_EQ(t.trap_byte, 19);
+  t.update_tick();
+  EXPECT_EQ(struck_by.size(), 2u) << "reloading";
+  EXPECT_TRUE(world.proj_list.next == nullptr);
+  world.units_active.clear();
+  set_projectile_strike_resolver(nullptr);
+  delete &t;
 }
 
 }  // namespace
