@@ -1,26 +1,41 @@
-// The per-tick update of pit and pond zones, of pens and pastures, and of
-// tombs, and the growth timing that
+// The per-tick update of pit and pond zones, of pens and pastures, of plant
+// gathering zones and of tombs, and the growth timing that
 // decides when a plant's growths can be gathered (shared with the drawing of
 // plants).
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "core/errorlog.h"
 #include "core/game_mode.h"
+#include "defs/item_types.h"
+#include "defs/material.h"
+#include "defs/material_vocab.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "history/incident.h"
 #include "objects/building_civzone.h"
+#include "objects/building_helpers.h"
 #include "objects/building_update_jobs.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/job_kind_steps.h"
+#include "objects/job_requirements.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
 #include "world/calendar.h"
 #include "world/map_access.h"
+#include "world/block_square_events.h"
 #include "world/map_block.h"
+#include "world/map_pos.h"
+#include "world/material_reference.h"
+#include "world/passability.h"
+#include "world/path_moves.h"
+#include "world/plant.h"
+#include "world/plant_growths.h"
 #include "world/standing.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
@@ -33,7 +48,6 @@ constexpr int32_t FULL_WATER = 7;
 // Item flags that keep a small animal from being moved (bit 19: forbidden).
 constexpr uint32_t NOT_FREE_FLAGS = (1u << 1) | (1u << 4) | (1u << 5) | (1u << 10) | (1u << 11) | (1u << 19) |
                                     (1u << 21) | (1u << 22) | (1u << 23);
-constexpr int32_t YEAR_TICKS = 403200;
 
 bool item_is_free(const itemst &item) { return !(item.flags & NOT_FREE_FLAGS) && !(item.flags2 & (1u << 3)); }
 
@@ -76,10 +90,7 @@ jobst *post_zone_job(building_civzonest &zone, int16_t type)
 
 int32_t growth_time_of_tile(int32_t x, int32_t y, int32_t z)
 {
-  const int64_t gx = x + 48 * int64_t(world.region_x), gy = y + 48 * int64_t(world.region_y), gz = z + world.region_z;
-  uint64_t state = uint64_t((gz * 10000 + gy) * 10000 + gx);
-  const uint32_t h = uint32_t(splitmix64_next(state) >> 32);
-  return int32_t((h % 2000 + uint32_t(season_count)) % YEAR_TICKS);
+  return growth_time_at(world, int16_t(x), int16_t(y), int16_t(z));
 }
 
 bool growth_window_open(int32_t start, int32_t end, int32_t time)
@@ -241,11 +252,168 @@ void update_pen(building_civzonest &pen)
   if (jobs.empty()) kind_data &= ~PEN_SETTING_RECHECK;
 }
 
+constexpr int32_t GATHER_TREES = 0x1, GATHER_SHRUBS = 0x2, GATHER_FALLEN = 0x4;
+constexpr int32_t GATHER_RESCAN = 1200;
+constexpr int16_t GATHER_PLANTS_JOB = 12;
+constexpr uint32_t GATHER_JOB_MARK = 1u << 17;
+constexpr uint32_t GATHER_ANY = 0x1, GATHER_ABOVE = 0x2, GATHER_FROM_SHRUBS = 0x4, GATHER_FROM_FALLEN = 0x8,
+                   GATHER_FROM_TREES = 0x40;
+constexpr uint32_t BLOCK_HAS_ITEM_SPATTER = 1u << 8;
+constexpr uint32_t DESIG_DIG_MARKED = 0x10;
+constexpr uint16_t TILETYPE_LIVING_SHRUB = 34;
+
+bool material_has(int16_t type, int32_t index, int32_t flag)
+{
+  const materialst *m = decode_material(world, type, index);
+  return m != nullptr && m->flags.is_set(flag);
+}
+
+// Edible seeds, or a plant growth that belongs in a stockpile.
+bool gatherable_kind(int16_t item_type, int16_t mat_type, int32_t mat_index)
+{
+  if (item_type == ITEM_TYPE_SEEDS)
+    return material_has(mat_type, mat_index, MATERIAL_FLAG_EDIBLE_RAW) ||
+           material_has(mat_type, mat_index, MATERIAL_FLAG_EDIBLE_COOKED);
+  return item_type == ITEM_TYPE_PLANT_GROWTH && material_has(mat_type, mat_index, MATERIAL_FLAG_STOCKPILE_PLANT_GROWTH);
+}
+
+const plant_rawst *plant_definition(const plantst *plant)
+{
+  const auto &plants = world.raws.plants.plants;
+  if (plant == nullptr || plant->material < 0 || size_t(plant->material) >= plants.size()) return nullptr;
+  return plants[size_t(plant->material)];
+}
+
+// A growth of the plant that can be picked at the tile now; `host` the tree
+// part the tile is (0 for a shrub, which takes any growth).
+bool has_ripe_growth(const plantst &plant, const plant_rawst &raw, int16_t x, int16_t y, int16_t z, uint32_t host)
+{
+  const int32_t t = growth_time_at(world, x, y, z);
+  const midmap_tile_recordst *record = growth_record_at(world, x, y);
+  for (size_t j = 0; j < raw.growths.size(); ++j) {
+    const plant_growthst *g = raw.growths[j];
+    if (g == nullptr || g->item_type == -1) continue;
+    if (host != 0 && (!(g->host_tiles & host) || !growth_at_trunk_height(*g, plant, z))) continue;
+    if (!growth_in_season(*g, t) || growth_picked_this_year(record, world, x, y, z, int32_t(j), *g)) continue;
+    if (gatherable_kind(g->item_type, g->mat_type, g->mat_index)) return true;
+  }
+  return false;
+}
+
+// Tree growths within reach of a gatherer on the tile: from two levels up
+// to the tile's own, among the nine tiles around it it can step to.
+bool tree_growths_within_reach(int16_t x, int16_t y, int16_t z, bool &above)
+{
+  const int16_t up = int16_t(z + 1);
+  if (!tile_is_passable(world, x, y, up, 0, true) || !tile_not_walled_off(x, y, up)) return false;
+  for (int16_t l = int16_t(z + 2); l >= z; --l)
+    for (int16_t i = int16_t(x - 1); i <= x + 1; ++i)
+      for (int16_t m = int16_t(y - 1); m <= y + 1; ++m) {
+        if (world.get_map_block(i, m, l) == nullptr) continue;
+        if (!is_step_possible(world, map_posst{x, y, up}, map_posst{i, m, l})) continue;
+        const uint32_t host = growth_host_bit(world.get_tiletype(i, m, l));
+        if (host == 0) continue;
+        const plantst *plant = find_plant_at(world, i, m, l);
+        const plant_rawst *raw = plant_definition(plant);
+        if (raw == nullptr || !has_ripe_growth(*plant, *raw, i, m, l, host)) continue;
+        above = l > z;
+        return true;
+      }
+  return false;
+}
+
+// A living shrub that gives something: food, thread, flour, an extract, a
+// reaction's ingredient, or a ripe growth.
+bool shrub_gives_something(int16_t x, int16_t y, int16_t z)
+{
+  if (world.get_tiletype(x, y, z) != TILETYPE_LIVING_SHRUB) return false;
+  const plantst *plant = find_plant_at(world, x, y, z);
+  const plant_rawst *raw = plant_definition(plant);
+  if (raw == nullptr) return false;
+  const int16_t mat_type = raw->material_types[PLANT_MAT_BASIC];
+  const int32_t mat_index = raw->material_indexes[PLANT_MAT_BASIC];
+  if (material_has(mat_type, mat_index, MATERIAL_FLAG_EDIBLE_RAW) ||
+      material_has(mat_type, mat_index, MATERIAL_FLAG_EDIBLE_COOKED))
+    return true;
+  for (int32_t flag : {PLANT_THREAD, PLANT_MILL, PLANT_EXTRACT_VIAL, PLANT_EXTRACT_BARREL, PLANT_EXTRACT_STILL_VIAL})
+    if (raw->flags.is_set(flag)) return true;
+  if (const materialst *basic = decode_material(world, mat_type, mat_index))
+    if (!basic->reaction_product_class.empty() || !basic->reaction_class.empty()) return true;
+  return has_ripe_growth(*plant, *raw, x, y, z, 0);
+}
+
+// Fallen seeds or growths worth gathering lying on the tile.
+bool fallen_growths_on(int16_t x, int16_t y, int16_t z)
+{
+  map_blockst *block = world.get_map_block(x, y, z);
+  if (block == nullptr || !(block->flags & BLOCK_HAS_ITEM_SPATTER)) return false;
+  for (block_square_eventst *event : block->block_events) {
+    const auto *spatter = dynamic_cast<const block_square_event_item_spatterst *>(event);
+    if (spatter != nullptr && spatter->amount[x & 15][y & 15] > 0 &&
+        gatherable_kind(spatter->item_type, spatter->mat_type, spatter->mat_index))
+      return true;
+  }
+  return false;
+}
+
+// Whether a gathering job already stands at the tile (exact) or within two
+// tiles of it (near).
+bool gathering_job_near(int16_t x, int16_t y, int16_t z, bool exact)
+{
+  for (job_list_linkst *link = world.job_handler.list.next; link != nullptr; link = link->next) {
+    const jobst *job = link->item;
+    if (job == nullptr || job->job_type != GATHER_PLANTS_JOB || job->pos.z != z) continue;
+    const int32_t dx = std::abs(job->pos.x - x), dy = std::abs(job->pos.y - y);
+    if (exact ? (dx == 0 && dy == 0) : (dx <= 2 && dy <= 2)) return true;
+  }
+  return false;
+}
+
+// A plant gathering zone looks its tiles over every 1201 updates while it is
+// active and asks for each tile with something to gather to be gathered.
+void update_plant_gathering(building_civzonest &zone)
+{
+  int32_t &countdown = zone.kind_data2;
+  if (!(zone.zone_flags & CIVZONE_FLAG_ACTIVE)) {
+    countdown = 0;
+    return;
+  }
+  if (countdown > 0) {
+    --countdown;
+    return;
+  }
+  countdown = GATHER_RESCAN;
+  const int32_t settings = zone.kind_data;
+  const auto z = int16_t(zone.z);
+  for (int32_t tx = zone.x1; tx <= zone.x2; ++tx)
+    for (int32_t ty = zone.y1; ty <= zone.y2; ++ty) {
+      const auto x = int16_t(tx), y = int16_t(ty);
+      if (!zone_tile(zone, x, y) || !can_stand_at(world, x, y, z, false, 0)) continue;
+      bool found = false, above = false, exact = false;
+      if (settings & GATHER_TREES) found = exact = tree_growths_within_reach(x, y, z, above);
+      if (!found && (settings & GATHER_SHRUBS)) found = exact = shrub_gives_something(x, y, z);
+      if (!found && (settings & GATHER_FALLEN)) found = fallen_growths_on(x, y, z);
+      if (!found || (get_tile_designation(world, x, y, z) & DESIG_DIG_MARKED)) continue;
+      if (gathering_job_near(x, y, z, exact)) continue;
+      jobst *job = new_job();
+      job->job_type = GATHER_PLANTS_JOB;
+      job->pos.x = x, job->pos.y = y, job->pos.z = z;
+      uint32_t gather = GATHER_ANY;
+      if (settings & GATHER_TREES) gather |= GATHER_FROM_TREES | (above ? GATHER_ABOVE : 0);
+      if (settings & GATHER_SHRUBS) gather |= GATHER_FROM_SHRUBS;
+      if (settings & GATHER_FALLEN) gather |= GATHER_FROM_FALLEN;
+      job->flags |= GATHER_JOB_MARK | gather;
+      make_item_requirements(*job);
+      assign_job_slot(world.job_handler, job);
+    }
+}
+
 }  // namespace
 
 void building_civzonest::update_tick()
 {
   if (type == CIVZONE_TYPE_POND) update_pit_pond();
   if (type == CIVZONE_TYPE_PEN) update_pen(*this);
+  if (type == CIVZONE_TYPE_PLANT_GATHERING) update_plant_gathering(*this);
   if (type == CIVZONE_TYPE_TOMB) update_tomb();
 }

@@ -8,6 +8,8 @@
 
 #include "core/support/errorlog_lines.h"
 
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -17,6 +19,7 @@
 #include "units/unit.h"
 #include "world/calendar.h"
 #include "world/map_block.h"
+#include "world/plant.h"
 #include "world/support/local_map.h"
 #include "world/world.h"
 
@@ -170,6 +173,52 @@ TEST_F(ZoneUpdateTest, APenLeadsInItsReachableCreaturesOutsideIt)
   EXPECT_TRUE(pen->jobs.empty()) << "a creature taken off the pen loses its job";
   world.job_handler.clear();
   world.units_all.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A plant gathering zone asks, on its first active update and then every
+// 1201, for each shrub that gives something to be gathered, once.
+TEST_F(ZoneUpdateTest, APlantGatheringZoneAsksForItsShrubsToBeGathered)
+{
+  auto *flax = new plant_rawst();
+  flax->flags.resize(PLANT_FLAG_COUNT);
+  flax->flags.set_flag(PLANT_THREAD);
+  world.raws.plants.plants.push_back(flax);
+  auto *shrub = new plantst();
+  shrub->kind = 2;
+  shrub->material = int16_t(world.raws.plants.plants.size() - 1);
+  shrub->pos = {9, 9, 0};
+  world.plants.push_back(shrub);
+  add_plant_to_map(world, *shrub);
+  set_tile(9, 9, 0, 34);  // a living shrub
+  auto *field = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, 8, 8, 10, 10);
+  field->set_zone_type(CIVZONE_TYPE_PLANT_GATHERING);
+  field->kind_data = 0x2;  // shrubs
+  field->kind_data2 = 5;
+  field->update_tick();
+  EXPECT_EQ(field->kind_data2, 0) << "an inactive zone waits to scan at once";
+  field->zone_flags |= CIVZONE_FLAG_ACTIVE;
+  field->update_tick();
+  std::vector<const jobst *> gathering;
+  for (job_list_linkst *link = world.job_handler.list.next; link; link = link->next)
+    if (link->item && link->item->job_type == 12) gathering.push_back(link->item);
+  ASSERT_EQ(gathering.size(), 1u);
+  EXPECT_EQ(gathering[0]->pos.x, 9);
+  EXPECT_EQ(gathering[0]->pos.y, 9);
+  EXPECT_EQ(gathering[0]->flags, (1u << 17) | 0x1u | 0x4u);
+  EXPECT_TRUE(field->jobs.empty()) << "the job is not the zone's";
+  EXPECT_EQ(field->kind_data2, 1200);
+  field->kind_data2 = 0;
+  field->update_tick();
+  size_t count = 0;
+  for (job_list_linkst *link = world.job_handler.list.next; link; link = link->next)
+    count += link->item && link->item->job_type == 12;
+  EXPECT_EQ(count, 1u) << "one job per tile";
+  world.job_handler.clear();
+  while (!world.plants.empty()) delete world.plants.back();
 }
 
 }  // namespace
