@@ -19,6 +19,7 @@
 #include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
 #include "objects/building_siege.h"
+#include "objects/building_strikes.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
@@ -243,23 +244,9 @@ int32_t mechanism_quality(const building_trapst &trap)
   return 0;
 }
 
-// A strike record for one item of the trap: it flies nowhere, starting and
-// ending on the trap's tile, and is deleted once its blows are settled.
 proj_itemst *trap_projectile(const building_trapst &trap, itemst &item, uint32_t flags)
 {
-  proj_itemst *strike = new_item_projectile();
-  const projst::posst tile{int16_t(trap.centerx), int16_t(trap.centery), int16_t(trap.z)};
-  strike->origin_pos = strike->target_pos = strike->cur_pos = strike->prev_pos = tile;
-  strike->distance_flown = 0;
-  strike->max_range = 1;
-  strike->hit_min_distance = 0;
-  strike->low_hit_distance = 0;
-  strike->velocity = TRAP_STRIKE_VELOCITY;
-  strike->flags |= flags;
-  strike->item = &item;
-  item.add_general_ref(GENERAL_REF_PROJECTILE, strike->id);
-  item.pos.x = tile.x, item.pos.y = tile.y, item.pos.z = tile.z;
-  return strike;
+  return make_building_strike(trap, item, flags, TRAP_STRIKE_VELOCITY);
 }
 
 bool is_dead(const unitst &unit) { return (unit.flags1 & UNIT_FLAGS1_INACTIVE) != 0; }

@@ -10,6 +10,8 @@
 
 #include "core/game_mode.h"
 #include "defs/item/itemdef_weapon.h"
+#include "defs/item_types.h"
+#include "defs/skills.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -31,7 +33,7 @@ bool siege_check() { return siege_now; }
 struct TrapJobsTest : local_map_test {
   uint8_t saved_rearm = standingorder_forbid_rearming_traps, saved_clean = standingorder_forbid_trap_cleaning;
   bool (*saved_check)() = building_siege_check;
-  itemdef_weaponst crossbow;
+  itemdef_weaponst crossbow, blade_def_;
   itemdef_ammost bolt;
   TrapJobsTest()
   {
@@ -240,6 +242,64 @@ TEST_F(TrapJobsTest, AWeaponTrapShootsFirstThenStrikesAndWaitsBeforeFiringAgain)
   world.units_active.clear();
   set_projectile_strike_resolver(nullptr);
   delete &t;
+}
+
+TEST_F(TrapJobsTest, UprightSpikesFollowTheirSignalsTakeBodiesAndStrikeWhenTheyComeUp)
+{
+  set_projectile_strike_resolver(note_striker);
+  struck_by.clear();
+  auto *spikes = static_cast<building_weaponst *>(building_handlerst_create_building(BUILDING_TYPE_WEAPON));
+  spikes->x1 = spikes->x2 = spikes->centerx = 6;
+  spikes->y1 = spikes->y2 = spikes->centery = 6;
+  spikes->z = 0;
+  spikes->set_stage(spikes->get_stage_count());
+  itemdef_weaponst spear_def;
+  spear_def.melee_skill = SKILL_SPEAR;
+  auto *spear = new item_weaponst(false);
+  spear->subtype_def = &spear_def;
+  spear->add_to_world_lists(true);
+  spikes->add_contained_item(spear);
+  spikes->contained_items.back()->use_mode = 2;
+  auto *club = new item_weaponst(false);  // no spike: it never strikes
+  club->subtype_def = &blade_def_;
+  club->add_to_world_lists(true);
+  spikes->add_contained_item(club);
+  spikes->contained_items.back()->use_mode = 2;
+
+  spikes->receive_trigger_signal(1);
+  spikes->update_tick();
+  EXPECT_EQ(spikes->gate_flags, 0) << "already extended";
+  spikes->receive_trigger_signal(0);
+  spikes->update_tick();
+  EXPECT_EQ(spikes->gate_flags, 0x1) << "built with the timer at 0: retracted at once";
+
+  test_creaturest animal({-1});
+  animal.add_part({0});
+  item_corpsest *body = animal.new_corpse(1);
+  body->add_to_world_lists(true);
+  body->move_to_ground(6, 6, 0);
+  unitst victim;
+  victim.id = 9;
+  victim.pos = {6, 6, 0};
+  world.units_active.push_back(&victim);
+  spikes->receive_trigger_signal(1);
+  for (int tick = 0; tick < 40; ++tick) spikes->update_tick();
+  EXPECT_TRUE(struck_by.empty()) << "forty ticks coming up";
+  spikes->update_tick();
+  EXPECT_EQ(spikes->gate_flags, 0);
+  EXPECT_EQ(struck_by, std::vector<int32_t>{ITEM_TYPE_WEAPON}) << "the spear strikes, the club does not";
+  EXPECT_EQ(spikes->contained_items.size(), 3u) << "the body on the tile is taken";
+  EXPECT_FALSE(body->flags & ITEM_FLAG_ON_GROUND);
+  spikes->receive_trigger_signal(0);
+  for (int tick = 0; tick < 40; ++tick) spikes->update_tick();
+  EXPECT_EQ(spikes->contained_items.size(), 3u) << "forty ticks going down";
+  spikes->update_tick();
+  EXPECT_EQ(spikes->gate_flags, 0x1);
+  EXPECT_EQ(spikes->contained_items.size(), 2u) << "the body drops";
+  EXPECT_TRUE(body->flags & ITEM_FLAG_ON_GROUND);
+  world.units_active.clear();
+  set_projectile_strike_resolver(nullptr);
+  delete spikes;
 }
 
 }  // namespace
