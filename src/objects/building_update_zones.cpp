@@ -17,15 +17,18 @@
 #include "history/incident.h"
 #include "objects/building_civzone.h"
 #include "objects/building_helpers.h"
+#include "objects/building_kinds.h"
 #include "objects/building_update_jobs.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_storage_dispatch.h"
 #include "objects/job.h"
 #include "objects/job_kind_steps.h"
 #include "objects/job_requirements.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
+#include "units/unit_storage_summary.h"
 #include "world/calendar.h"
 #include "world/map_access.h"
 #include "world/block_square_events.h"
@@ -144,6 +147,84 @@ void building_civzonest::update_pit_pond()
   if (jobs.empty()) kind_data &= ~POND_SETTING_RECHECK;
 }
 
+namespace {
+
+constexpr int16_t PLACE_IN_TOMB_JOB = 37;
+constexpr int16_t TOMB_ROOM_KIND = 97;
+
+void post_tomb_job(building_civzonest &tomb, itemst &item, int16_t x, int16_t y, int16_t z)
+{
+  jobst *job = new_job();
+  job->job_type = PLACE_IN_TOMB_JOB;
+  job->pos.x = x, job->pos.y = y, job->pos.z = z;
+  job->add_item(&item, JOB_ROLE_HAULED, -1, -1);
+  job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, tomb.id);
+  tomb.add_job(job, false);
+  make_item_requirements(*job);
+  ++world.stock_tracking.hauling_counts[HAULING_SLOT_TOMB];
+}
+
+bool held_by(const itemst &item, const buildingst &building)
+{
+  for (const general_refst *ref : item.general_refs)
+    if (ref != nullptr && ref->get_type() == GENERAL_REF_BUILDING_HOLDER && ref->get_id() == building.id) return true;
+  return false;
+}
+
+// A finished, allowed coffin that no more than one room claims.
+bool coffin_takes_body(const buildingst &b)
+{
+  const auto *coffin = dynamic_cast<const building_actualst *>(&b);
+  return coffin != nullptr && b.get_type() == BUILDING_TYPE_COFFIN && b.relations.size() < 2 && !b.is_forbidden() &&
+         coffin->is_built();
+}
+
+bool same_walk_group(int16_t x, int16_t y, int16_t z, int16_t tx, int16_t ty, int16_t tz)
+{
+  if (x == -30000 || tx == -30000) return false;
+  return get_walk_group(world, x, y, z) == get_walk_group(world, tx, ty, tz);
+}
+
+// The next piece of the owner's body goes into a free coffin of the tomb.
+bool carry_in_body(building_civzonest &tomb, const unitst &owner)
+{
+  for (int32_t id : owner.corpse_item_ids) {
+    itemst *item = find_item_by_id(world.items.all_items, id);
+    if (item == nullptr || !item_is_free(*item) || held_by(*item, tomb)) continue;
+    int16_t x = -30000, y = -30000, z = -30000;
+    item->get_map_position(x, y, z);
+    for (buildingst *b : tomb.contained_buildings) {
+      if (b == nullptr || !coffin_takes_body(*b)) continue;
+      const auto cx = int16_t(b->centerx), cy = int16_t(b->centery), cz = int16_t(b->z);
+      if (!same_walk_group(x, y, z, cx, cy, cz)) continue;
+      post_tomb_job(tomb, *item, cx, cy, cz);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Then each of the owner's belongings goes to its place in the tomb.
+void carry_in_belongings(building_civzonest &tomb, unitst &owner)
+{
+  room_storage_summaryst rooms;
+  owner.summarize_owned_rooms_and_items(rooms, TOMB_ROOM_KIND);
+  for (int32_t id : std::vector<int32_t>(owner.owned_item_ids)) {
+    itemst *item = find_item_by_id(world.items.all_items, id);
+    if (item == nullptr || !item_is_free(*item)) continue;
+    int16_t px = -30000, py = -30000, pz = -30000;
+    owner.choose_storage_spot(*item, px, py, pz, rooms, nullptr, false);
+    if (px == -30000) continue;
+    int16_t x = -30000, y = -30000, z = -30000;
+    item->get_map_position(x, y, z);
+    if (!same_walk_group(x, y, z, px, py, pz)) continue;
+    post_tomb_job(tomb, *item, px, py, pz);
+    return;
+  }
+}
+
+}  // namespace
+
 void preparetomb(building_civzonest &tomb)
 {
   if (!tomb.jobs.empty()) return;
@@ -160,8 +241,11 @@ void preparetomb(building_civzonest &tomb)
     errorlog_write("preparetomb() HAS LIVE owner");
     return;
   }
-  // Carrying the body and the belongings in needs the owner's body item list
-  // and the tomb job counters of the keepstead, which are not kept yet.
+  // The tomb jobs are bounded by the haulers of bodies, as the keepstead's
+  // job upkeep counted them.
+  const int32_t *counts = world.stock_tracking.hauling_counts;
+  if (counts[HAULING_SLOT_TOMB] >= counts[HAULING_SLOT_COUNT + HAULING_SLOT_TOMB]) return;
+  if (!carry_in_body(tomb, *owner)) carry_in_belongings(tomb, *owner);
 }
 
 void building_civzonest::update_tomb()

@@ -13,6 +13,9 @@
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/item_storage_dispatch.h"
+#include "objects/item_kinds.h"
+#include "objects/support/test_creature.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/support/area_buildings.h"
@@ -219,6 +222,66 @@ TEST_F(ZoneUpdateTest, APlantGatheringZoneAsksForItsShrubsToBeGathered)
   EXPECT_EQ(count, 1u) << "one job per tile";
   world.job_handler.clear();
   while (!world.plants.empty()) delete world.plants.back();
+}
+
+}  // namespace
+
+namespace {
+
+// A tomb whose owner has died asks, one job at a time, for the body to be
+// laid in a finished coffin of the tomb that no second room claims, as long
+// as the keepstead's tomb jobs are below their limit.
+TEST_F(ZoneUpdateTest, ATombAsksForItsDeadOwnersBodyToBeLaidInAFreeCoffin)
+{
+  for (map_blockst *b : world.map_blocks)
+    for (auto &column : b->walk_group)
+      for (uint32_t &g : column) g = 1;
+  world.walk_groups_dirty = false;
+  auto *tomb = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, 8, 8, 10, 10);
+  tomb->set_zone_type(CIVZONE_TYPE_TOMB);
+  auto *coffin = static_cast<building_actualst *>(building_handlerst_create_building(BUILDING_TYPE_COFFIN));
+  coffin->x1 = coffin->x2 = coffin->centerx = 9;
+  coffin->y1 = coffin->y2 = coffin->centery = 9;
+  coffin->z = 0;
+  tomb->contained_buildings.push_back(coffin);
+  test_creaturest animal({-1});
+  animal.add_part({0});
+  item_corpsest *body = animal.new_corpse(1);
+  body->add_to_world_lists(true);
+  body->move_to_ground(2, 2, 0);
+  unitst owner;
+  owner.id = 7;
+  owner.flags1 |= UNIT_FLAGS1_INACTIVE;  // dead
+  owner.corpse_item_ids = {body->id};
+  world.units_all = {&owner};
+  tomb->owner_id = 7;
+  int32_t *counts = world.stock_tracking.hauling_counts;
+  const int32_t saved_open = counts[HAULING_SLOT_TOMB], saved_haulers = counts[HAULING_SLOT_COUNT + HAULING_SLOT_TOMB];
+  counts[HAULING_SLOT_TOMB] = 0;
+  counts[HAULING_SLOT_COUNT + HAULING_SLOT_TOMB] = 5;
+  preparetomb(*tomb);
+  EXPECT_TRUE(tomb->jobs.empty()) << "the coffin is not finished";
+  coffin->set_stage(coffin->get_stage_count());
+  counts[HAULING_SLOT_COUNT + HAULING_SLOT_TOMB] = 0;
+  preparetomb(*tomb);
+  EXPECT_TRUE(tomb->jobs.empty()) << "the tomb jobs are at their limit: no body haulers";
+  counts[HAULING_SLOT_COUNT + HAULING_SLOT_TOMB] = 5;
+  preparetomb(*tomb);
+  ASSERT_EQ(tomb->jobs.size(), 1u);
+  EXPECT_EQ(tomb->jobs[0]->job_type, 37);
+  EXPECT_EQ(tomb->jobs[0]->pos.x, 9);
+  ASSERT_FALSE(tomb->jobs[0]->items.empty());
+  EXPECT_EQ(tomb->jobs[0]->items[0]->item, body);
+  EXPECT_EQ(counts[HAULING_SLOT_TOMB], 1);
+  preparetomb(*tomb);
+  EXPECT_EQ(tomb->jobs.size(), 1u) << "one job at a time";
+  counts[HAULING_SLOT_TOMB] = saved_open;
+  counts[HAULING_SLOT_COUNT + HAULING_SLOT_TOMB] = saved_haulers;
+  world.job_handler.clear();
+  tomb->jobs.clear();
+  tomb->contained_buildings.clear();
+  world.units_all.clear();
+  delete coffin;
 }
 
 }  // namespace
