@@ -562,7 +562,10 @@ struct building_wellst : building_kindst<BUILDING_TYPE_WELL> {
   int32_t get_status() const;
   void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled) override;
   // A well whose shaft tile is not open, or that has nothing solid beside
-  // it, falls.
+  // it, falls; otherwise its bucket (`well_value2` its level) goes down a
+  // level every ten ticks while lowering (`well_value3` the delay) and fills
+  // from the water it reaches; `well_value4` counts down to the next water
+  // check.
   void update_tick() override;
   DV_BUILDING_RECORD
 };
@@ -641,7 +644,11 @@ struct building_trapst : building_kindst<BUILDING_TYPE_TRAP> {
   // holds one of the trigger's mechanisms. A lever pull calls it and then
   // flips the state, so pulls send 0, then 1.
   void signal_linked_buildings();
-  // Pressure plates watch their tile; track stops follow their switching.
+  // Pressure plates watch their tile; cage and stone-fall traps ask to be
+  // loaded, stone-fall and weapon traps strike what sets them off, weapon
+  // traps ask for ammunition and cleaning (`trap_keyed_value` the delay of a
+  // cancelled job, `trap_byte` the reload countdown); track stops follow their
+  // switching.
   void update_tick() override;
   // Only track stops react: they start switching on (0) or off (1).
   void receive_trigger_signal(int32_t state) override;
@@ -782,6 +789,10 @@ struct building_water_wheelst : building_kindst<BUILDING_TYPE_WATER_WHEEL> {
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  // Turns (`producing`, 100 power) while water moves under it across its
+  // axis (`wheel_value` 0: the wheel lies along x) or falls through it, and
+  // jams while frozen.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -848,8 +859,9 @@ struct building_hivest : building_kindst<BUILDING_TYPE_HIVE> {
   bool has_outdoor_access() const;
   // The colony ages (`hive_values[1]`) and, lit, makes its products on the
   // production counter (`hive_values[2]`); `hive_values[0]` holds the flags
-  // (install when ready, gather products, ready to split) and
-  // `hive_values[3]` the install delay.
+  // (install when ready, gather products, ready to split),
+  // `hive_values[3]` the install delay and `hive_values[4]` the delay before
+  // it asks again for its products to be collected.
   void update_tick() override;
   DV_BUILDING_RECORD
 };

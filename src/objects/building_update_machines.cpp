@@ -1,6 +1,7 @@
 // The per-tick updates of the power buildings and the well: every power part
 // jams while frozen into ice, rollers drive the carts on them while their
 // machine runs, windmills turn into the wind and make power by its strength,
+// water wheels turn while water moves under them,
 // and a well stands only over an open shaft beside something solid, lowers
 // its bucket level by level and fills it from the water it reaches.
 
@@ -19,6 +20,7 @@
 #include "units/vehicle.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/environment.h"
 #include "world/passability.h"
 #include "world/tile_fill.h"
 #include "world/tiletype.h"
@@ -203,6 +205,51 @@ void building_windmillst::update_tick()
     wind_strength = level;
     if (m != nullptr) m->produced_power += WINDMILL_POWER_PER_LEVEL * wind_strength;
   }
+}
+
+namespace {
+
+// Water moving across the wheel's axis under one of its tiles, or falling
+// through one beside its centre.
+bool moving_water_at(const building_water_wheelst &wheel, int16_t x, int16_t y)
+{
+  const auto z = int16_t(wheel.z);
+  const bool along_x = wheel.wheel_value == 0;
+  int16_t dx = 0, dy = 0, dz = 0;
+  if (world.get_water_level(x, y, int16_t(z - 1)) > 3 && world.get_map_block(x, y, z) != nullptr &&
+      tiletype_is_open_cell(world.get_tiletype(x, y, z)) && get_current_direction(world, x, y, int16_t(z - 1), dx, dy, dz) &&
+      (along_x ? dx != 0 : dy != 0))
+    return true;
+  if (x == wheel.centerx && y == wheel.centery) return false;
+  dx = dy = dz = 0;
+  return world.get_water_level(x, y, z) >= 4 && get_current_direction(world, x, y, z, dx, dy, dz) && dz != 0;
+}
+
+void set_turning(building_water_wheelst &wheel, bool turning)
+{
+  if (wheel.producing == turning) return;
+  machinest *m = find_machine(wheel.machine.machine_id);
+  int32_t produced = 0, needed = 0;
+  wheel.get_power(produced, needed);
+  if (m != nullptr) m->produced_power -= produced;
+  wheel.producing = turning;
+  wheel.get_power(produced, needed);
+  if (m != nullptr) m->produced_power += produced;
+}
+
+}  // namespace
+
+void building_water_wheelst::update_tick()
+{
+  if (!is_built()) return;
+  bool moving = false;
+  if (wheel_value == 0) {
+    for (int32_t x = x1; x <= x2 && !moving; ++x) moving = moving_water_at(*this, int16_t(x), int16_t(centery));
+  } else {
+    for (int32_t y = y1; y <= y2 && !moving; ++y) moving = moving_water_at(*this, int16_t(centerx), int16_t(y));
+  }
+  if (jam_step(*this, machine)) moving = false;
+  set_turning(*this, moving);
 }
 
 int32_t well_support_check(int32_t x, int32_t y, int32_t z)

@@ -178,4 +178,27 @@ TEST_F(MachineUpdateTest, AWellsWaterCheckRestartsWhileItsWaterCannotBeDrawn)
   delete &well;
 }
 
+TEST_F(MachineUpdateTest, AWaterWheelTurnsWhileWaterMovesAcrossItsAxisBelowIt)
+{
+  for (int16_t x = 4; x <= 6; ++x) set_tile(x, 4, 1, OPEN);
+  world.set_liquid_level(5, 4, 0, 7);
+  auto &wheel = place<building_water_wheelst>(BUILDING_TYPE_WATER_WHEEL, 4, 4, 6, 4, 1);
+  wheel.wheel_value = 0;  // along x
+  link_building(&wheel);
+  machinest *m = machine_of(wheel.machine);
+  ASSERT_NE(m, nullptr);
+  const int32_t still = m->produced_power;
+  wheel.update_tick();
+  EXPECT_FALSE(wheel.producing) << "still water turns nothing";
+  uint16_t &current = block_at(5, 4, 0)->liquid_current[5][4];
+  current = (3 << 3) | 1;  // flowing west
+  wheel.update_tick();
+  EXPECT_TRUE(wheel.producing) << "water flowing east or west under a wheel lying along x";
+  EXPECT_EQ(m->produced_power, still + 100);
+  current = 0;
+  wheel.update_tick();
+  EXPECT_FALSE(wheel.producing);
+  EXPECT_EQ(m->produced_power, still);
+}
+
 }  // namespace
