@@ -723,6 +723,10 @@ struct building_screw_pumpst : building_kindst<BUILDING_TYPE_SCREW_PUMP> {
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
   bool is_solid_tile(int32_t dx, int32_t dy) const override;
   void set_occupancy_at(int32_t x, int32_t y) override { set_tile_occupancy(x, y); }
+  // Pumps liquid one level up, from behind it to before it in its
+  // `direction`, for 50 ticks (`pump_value`) after its machine last ran;
+  // one to be worked by hand (`pump_flag`) asks for its operator.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 

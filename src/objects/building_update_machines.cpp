@@ -1,7 +1,8 @@
 // The per-tick updates of the power buildings and the well: every power part
 // jams while frozen into ice, rollers drive the carts on them while their
 // machine runs, windmills turn into the wind and make power by its strength,
-// water wheels turn while water moves under them,
+// water wheels turn while water moves under them, screw pumps lift liquid
+// while powered or worked by hand,
 // and a well stands only over an open shaft beside something solid, lowers
 // its bucket level by level and fills it from the water it reaches.
 
@@ -12,9 +13,11 @@
 #include "defs/item_types.h"
 #include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
+#include "objects/building_update_jobs.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
+#include "objects/job.h"
 #include "objects/job_water.h"
 #include "objects/machine.h"
 #include "units/vehicle.h"
@@ -250,6 +253,79 @@ void building_water_wheelst::update_tick()
   }
   if (jam_step(*this, machine)) moving = false;
   set_turning(*this, moving);
+}
+
+namespace {
+
+constexpr int8_t PUMP_RUN_TICKS = 50;
+constexpr int16_t PUMP_DESTROY_JOB = 88, OPERATE_PUMP_JOB = 194;
+constexpr uint32_t DESIG_NO_PUMP_OUTLET = 1u << 27;
+constexpr uint16_t PUMP_MAGMA_HEAT = 12000;
+
+// Liquid poured onto the tile, up to a full seven levels; answers how much
+// stays behind.
+int32_t pour_liquid(int16_t x, int16_t y, int16_t z, int32_t depth, uint32_t kind)
+{
+  map_blockst *block = world.get_map_block(x, y, z);
+  if (block == nullptr) return depth;
+  const uint32_t d = block->designation[x & 15][y & 15];
+  const int32_t held = int32_t(d & DESIG_LIQUID_DEPTH);
+  // Water and magma do not mix in the pump's outlet: a tile of the other
+  // liquid takes nothing.
+  if (held > 0 && (d & DESIG_MAGMA) != kind) return depth;
+  const int32_t moved = std::min(depth, 7 - held);
+  if (moved > 0) block->set_liquid(int16_t(x & 15), int16_t(y & 15), int8_t(held + moved), kind);
+  return depth - moved;
+}
+
+// One level of liquid (all the source holds, as the outlet takes it) from
+// the tile behind the pump, one level down, to the tile before it.
+void pump_once(building_screw_pumpst &pump)
+{
+  const auto cx = int16_t(pump.centerx), cy = int16_t(pump.centery), z = int16_t(pump.z);
+  int16_t sx = cx, sy = cy, dx = cx, dy = cy;
+  switch (pump.direction) {
+    case 0: sy = int16_t(pump.y1 - 1), dy = int16_t(pump.y2 + 1); break;
+    case 1: sx = int16_t(pump.x2 + 1), dx = int16_t(pump.x1 - 1); break;
+    case 2: sy = int16_t(pump.y2 + 1), dy = int16_t(pump.y1 - 1); break;
+    default: sx = int16_t(pump.x1 - 1), dx = int16_t(pump.x2 + 1); break;
+  }
+  const auto sz = int16_t(z - 1);
+  if (!tile_can_hold_liquid(world, sx, sy, sz) || !tile_can_hold_liquid(world, dx, dy, z)) return;
+  if (!tile_not_walled_off(sx, sy, z) || (get_tile_designation(world, dx, dy, z) & DESIG_NO_PUMP_OUTLET)) return;
+  map_blockst *source = world.get_map_block(sx, sy, sz);
+  if (source == nullptr) return;
+  const uint32_t d = source->designation[sx & 15][sy & 15];
+  const int32_t depth = int32_t(d & DESIG_LIQUID_DEPTH);
+  if (depth < 2) return;
+  const uint32_t kind = d & DESIG_MAGMA;
+  if (kind == LIQUID_MAGMA && pump.first_item_check(1)) pump.update_item_temperature(PUMP_MAGMA_HEAT, false, true);
+  const int32_t left = pour_liquid(dx, dy, z, depth, kind);
+  if (left != depth) source->set_liquid(int16_t(sx & 15), int16_t(sy & 15), int8_t(left), kind);
+}
+
+}  // namespace
+
+void building_screw_pumpst::update_tick()
+{
+  if (!is_built()) return;
+  jam_step(*this, machine);
+  const machinest *m = find_machine(machine.machine_id);
+  if (m != nullptr && (m->flags & MACHINE_FLAG_RUNS)) {
+    pump_value = PUMP_RUN_TICKS;
+    pump_flag = 0;
+  }
+  if (pump_value > 0) {
+    pump_once(*this);
+    --pump_value;
+  }
+  if (building_has_job_of_type(*this, PUMP_DESTROY_JOB)) return;
+  if (pump_flag == 0) {
+    for (size_t i = jobs.size(); i-- > 0;)
+      if (i < jobs.size() && jobs[i] != nullptr) delete_job(jobs[i]);
+  } else if (jobs.empty()) {
+    make_building_job(*this, OPERATE_PUMP_JOB, centerx, centery, z, false);
+  }
 }
 
 int32_t well_support_check(int32_t x, int32_t y, int32_t z)

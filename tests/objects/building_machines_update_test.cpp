@@ -9,6 +9,7 @@
 #include "defs/item_types.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "objects/job.h"
 #include "objects/machine.h"
 #include "objects/support/ground_item.h"
 #include "units/vehicle.h"
@@ -199,6 +200,46 @@ TEST_F(MachineUpdateTest, AWaterWheelTurnsWhileWaterMovesAcrossItsAxisBelowIt)
   wheel.update_tick();
   EXPECT_FALSE(wheel.producing);
   EXPECT_EQ(m->produced_power, still);
+}
+
+// A pump facing south (direction 0) at (5, 5, 1) draws from (5, 4, 0) and
+// pours onto (5, 6, 1).
+TEST_F(MachineUpdateTest, AScrewPumpLiftsLiquidForFiftyTicksAfterItsMachineRan)
+{
+  set_tile(5, 4, 1, OPEN);
+  auto &pump = place<building_screw_pumpst>(BUILDING_TYPE_SCREW_PUMP, 5, 5, 5, 5, 1);
+  pump.direction = 0;
+  world.set_liquid_level(5, 4, 0, 1);
+  pump.pump_value = 3;
+  pump.update_tick();
+  EXPECT_EQ(world.get_water_level(5, 6, 1), 0) << "a source of 1 pumps nothing";
+  EXPECT_EQ(pump.pump_value, 2);
+  world.set_liquid_level(5, 4, 0, 5);
+  pump.update_tick();
+  EXPECT_EQ(world.get_water_level(5, 6, 1), 5);
+  EXPECT_EQ(world.get_water_level(5, 4, 0), 0);
+  world.set_liquid_level(5, 4, 0, 6);
+  pump.update_tick();
+  EXPECT_EQ(world.get_water_level(5, 6, 1), 7) << "the outlet fills to seven";
+  EXPECT_EQ(world.get_water_level(5, 4, 0), 4) << "what does not fit stays behind";
+  EXPECT_EQ(pump.pump_value, 0);
+  pump.update_tick();
+  EXPECT_EQ(world.get_water_level(5, 4, 0), 4) << "the pump has stopped";
+  link_building(&pump);
+  machinest *m = machine_of(pump.machine);
+  ASSERT_NE(m, nullptr);
+  m->produced_power = 100;
+  m->update_power();
+  pump.update_tick();
+  EXPECT_EQ(pump.pump_value, 49) << "a running machine keeps it going";
+  pump.pump_flag = 1;  // worked by hand
+  m->produced_power = 0;
+  m->update_power();
+  pump.update_tick();
+  ASSERT_EQ(pump.jobs.size(), 1u);
+  EXPECT_EQ(pump.jobs[0]->job_type, 194);
+  world.job_handler.clear();
+  pump.jobs.clear();
 }
 
 }  // namespace
