@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_mode.h"
 #include "core/random.h"
 #include "core/text_helpers.h"
 #include "defs/creature_flags.h"
@@ -30,6 +31,7 @@
 #include "objects/item_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
+#include "units/preferences_noticed.h"
 #include "units/unit.h"
 #include "units/unit_appearance_setup.h"
 #include "units/unit_naming.h"
@@ -131,6 +133,7 @@ unitst *hatch_one(const building_nest_boxst &box, const item_eggst &egg, unitst 
   }
   n->profession2 = n->profession;
   n->create_soul();
+  if (gamemode == GAMEMODE_KEEPSTEAD) note_creature_seen(n->race);
   n->pos.x = int16_t(box.centerx);
   n->pos.y = int16_t(box.centery);
   n->pos.z = int16_t(box.z);
