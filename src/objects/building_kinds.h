@@ -545,6 +545,9 @@ struct building_shopst : building_kindst<BUILDING_TYPE_SHOP, 3> {
   int16_t shop_type = 0;
   int16_t get_subtype() const override { return shop_type; }
   void set_subtype(int16_t subtype) override { shop_type = subtype; }
+  // The owner lets the shop go: its stock stops being building-bound and
+  // its "Bring item to shop" jobs go.
+  void release_owner();
   // Counts the ticks with an owner (`shop_count`).
   void update_tick() override;
   DV_BUILDING_RECORD
