@@ -251,6 +251,17 @@ struct buildingst {
     bool affects_walk_groups() const;
     // A chain, or a metal cage, that a Dungeon zone over it links.
     bool is_dungeon_restraint() const;
+    // Whether the building keeps the unit's owned item: 2 when the item is
+    // built into or stored in it and the unit may use it, 1 when the item
+    // lies on the floor of a room the unit owns, 0 otherwise (also for an
+    // item that is busy, gone, forbidden or held elsewhere).
+    int32_t holds_item_for_unit(const itemst &item, unitst &unit);
+    // Sends the unit to where the building is worked: a ring tile it can
+    // reach for kinds worked from outside, a reachable tile of the area for
+    // area kinds, the centre otherwise. False when a goal was set; true when
+    // no spot can be reached and the unit's job was cancelled ("Cannot reach
+    // site").
+    bool send_unit_to_work_spot(unitst &unit);
     // Whether the furniture is in use by someone the unit may not share it
     // with (a listed user, or a creature lying, sleeping or resting on it
     // that is neither the unit's spouse nor its parent or child).

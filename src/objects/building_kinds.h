@@ -477,6 +477,9 @@ struct building_furnacest : building_kindst<BUILDING_TYPE_FURNACE, 3> {
   bool is_unpowered() const override;
   bool needs_magma() const override;
   int32_t get_work_multiplier() const override;
+  // Smelters (on tick 20 of every hundred), kilns (10) and custom furnaces
+  // (30) start their automatic reactions under their standing orders.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -513,7 +516,9 @@ struct building_workshopst : building_kindst<BUILDING_TYPE_WORKSHOP> {
   // A fishery (on tick 50 of every hundred) asks for a raw fish to be
   // prepared and a butcher's shop (on tick 20) for a corpse to be butchered,
   // under their standing orders, while no shop of the kind has such a job; a
-  // loom (on tick 40) collects webs and weaves silk, plant thread and yarn.
+  // loom (on tick 40) collects webs and weaves silk, plant thread and yarn;
+  // tanner's shops (80), kitchens (70) and custom workshops (90) start their
+  // automatic reactions.
   void update_tick() override;
   // 1 for the quern, millstone and tool workshop, a custom workshop's own
   // stages (3 without its definition), 3 for the others.
@@ -540,6 +545,9 @@ struct building_shopst : building_kindst<BUILDING_TYPE_SHOP, 3> {
   int16_t shop_type = 0;
   int16_t get_subtype() const override { return shop_type; }
   void set_subtype(int16_t subtype) override { shop_type = subtype; }
+  // The owner lets the shop go: its stock stops being building-bound and
+  // its "Bring item to shop" jobs go.
+  void release_owner();
   // Counts the ticks with an owner (`shop_count`).
   void update_tick() override;
   DV_BUILDING_RECORD
@@ -557,7 +565,10 @@ struct building_wellst : building_kindst<BUILDING_TYPE_WELL> {
   int32_t get_status() const;
   void scatter_contents(bool destroy_contents, bool announce_loss, bool toppled) override;
   // A well whose shaft tile is not open, or that has nothing solid beside
-  // it, falls.
+  // it, falls; otherwise its bucket (`well_value2` its level) goes down a
+  // level every ten ticks while lowering (`well_value3` the delay) and fills
+  // from the water it reaches; `well_value4` counts down to the next water
+  // check.
   void update_tick() override;
   DV_BUILDING_RECORD
 };
@@ -636,7 +647,11 @@ struct building_trapst : building_kindst<BUILDING_TYPE_TRAP> {
   // holds one of the trigger's mechanisms. A lever pull calls it and then
   // flips the state, so pulls send 0, then 1.
   void signal_linked_buildings();
-  // Pressure plates watch their tile; track stops follow their switching.
+  // Pressure plates watch their tile; cage and stone-fall traps ask to be
+  // loaded, stone-fall and weapon traps strike what sets them off, weapon
+  // traps ask for ammunition and cleaning (`trap_keyed_value` the delay of a
+  // cancelled job, `trap_byte` the reload countdown); track stops follow their
+  // switching.
   void update_tick() override;
   // Only track stops react: they start switching on (0) or off (1).
   void receive_trigger_signal(int32_t state) override;
@@ -711,6 +726,10 @@ struct building_screw_pumpst : building_kindst<BUILDING_TYPE_SCREW_PUMP> {
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
   bool is_solid_tile(int32_t dx, int32_t dy) const override;
   void set_occupancy_at(int32_t x, int32_t y) override { set_tile_occupancy(x, y); }
+  // Pumps liquid one level up, from behind it to before it in its
+  // `direction`, for 50 ticks (`pump_value`) after its machine last ran;
+  // one to be worked by hand (`pump_flag`) asks for its operator.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -777,6 +796,10 @@ struct building_water_wheelst : building_kindst<BUILDING_TYPE_WATER_WHEEL> {
   }
   void get_connection_points(std::vector<machine_connection_pointst> &points) const override;
   bool connect_power(const std::vector<machine_connection_pointst> &points) const override;
+  // Turns (`producing`, 100 power) while water moves under it across its
+  // axis (`wheel_value` 0: the wheel lies along x) or falls through it, and
+  // jams while frozen.
+  void update_tick() override;
   DV_BUILDING_RECORD
 };
 
@@ -843,8 +866,9 @@ struct building_hivest : building_kindst<BUILDING_TYPE_HIVE> {
   bool has_outdoor_access() const;
   // The colony ages (`hive_values[1]`) and, lit, makes its products on the
   // production counter (`hive_values[2]`); `hive_values[0]` holds the flags
-  // (install when ready, gather products, ready to split) and
-  // `hive_values[3]` the install delay.
+  // (install when ready, gather products, ready to split),
+  // `hive_values[3]` the install delay and `hive_values[4]` the delay before
+  // it asks again for its products to be collected.
   void update_tick() override;
   DV_BUILDING_RECORD
 };

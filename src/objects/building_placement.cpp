@@ -6,10 +6,14 @@
 #include <algorithm>
 
 #include "core/id_vector.h"
+#include "defs/entity_raw.h"
 #include "defs/misc/building_def.h"
+#include "defs/reaction/reaction_raw.h"
 #include "defs/tool_instrument_vocab.h"
 #include "defs/world_raws.h"
 #include "defs/item_types.h"
+#include "history/entity.h"
+#include "keepstead/plotinfo.h"
 #include "objects/build_req_choice.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -17,6 +21,7 @@
 #include "objects/item_world_lists.h"
 #include "world/constructions.h"
 #include "world/environment.h"
+#include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/standing.h"
 #include "world/support_columns.h"
@@ -523,4 +528,15 @@ bool last_material_offered(const buildreqst &req)
 {
   return req.last_material_known && req.requirements.size() == 1 &&
          requirement_equals(*req.requirements[0], req.last_material);
+}
+
+bool reaction_available_to_player(int32_t reaction_index)
+{
+  const std::vector<reactionst *> &reactions = world.raws.reactions.reactions;
+  if (reaction_index < 0 || size_t(reaction_index) >= reactions.size() || !reactions[size_t(reaction_index)])
+    return false;
+  if (reactions[size_t(reaction_index)]->flags.is_set(REACTION_KEEPSTEAD_MODE_ENABLED)) return true;
+  const historical_entityst *civ = get_entity_by_id(world.entities, plotinfo.civ_id);
+  if (civ == nullptr || civ->entity_raw == nullptr) return false;
+  return binary_vector_find(civ->entity_raw->permitted_reaction_ids, reaction_index).found;
 }

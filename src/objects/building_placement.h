@@ -158,3 +158,8 @@ bool is_fortification_type(int32_t tiletype);
 int32_t check_door_placement_tile(int16_t x, int16_t y, int16_t z);
 int32_t check_floor_cover_placement_tile(int16_t x, int16_t y, int16_t z);
 int32_t check_well_placement_tile(int16_t x, int16_t y, int16_t z);
+
+// Whether the player's people may run the reaction at their workshops: their
+// civilisation knows it, or it is open to every keepstead; false for an index
+// outside the world's reactions.
+bool reaction_available_to_player(int32_t reaction_index);

@@ -28,6 +28,7 @@
 #include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
 #include "objects/building_placement.h"
+#include "objects/building_siege.h"
 #include "objects/building_stockpile_links.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -106,20 +107,6 @@ bool in_footprint(const buildingst &b, int32_t x, int32_t y)
 void remove_item_ref(itemst *item, int32_t kind, int32_t building_id)
 {
   if (item) item->remove_general_ref(kind, building_id);
-}
-
-// Under siege while an invasion record is active (its flag bits 0 and 1 both
-// set) and names no entity, or one without entity flag 2; a registered check
-// answers instead when there is one.
-bool keepstead_under_siege()
-{
-  if (building_siege_check) return building_siege_check();
-  for (const invasionst *invasion : plotinfo.invasions.list) {
-    if (!invasion || (invasion->flags & 3) != 3) continue;
-    const historical_entityst *entity = get_entity_by_id(world.entities, invasion->civ_id);
-    if (!entity || !(entity->flags & 4)) return true;
-  }
-  return false;
 }
 
 void apply_toppled_rule(itemst &item)
@@ -205,6 +192,17 @@ void clean_up_footprint(buildingst &b)
 }
 
 }  // namespace
+
+bool keepstead_under_siege()
+{
+  if (building_siege_check) return building_siege_check();
+  for (const invasionst *invasion : plotinfo.invasions.list) {
+    if (!invasion || (invasion->flags & 3) != 3) continue;
+    const historical_entityst *entity = get_entity_by_id(world.entities, invasion->civ_id);
+    if (!entity || !(entity->flags & 4)) return true;
+  }
+  return false;
+}
 
 void buildingst::remove_from_world(bool destroy_contents, bool announce_loss, bool toppled)
 {

@@ -1,8 +1,10 @@
 // The per-tick update of hives: the installed colony ages and, while the
 // hive is lit, makes its creature's hive products up to their numbers (the
 // more hives of one species, the less each makes); the hive keeps its
-// install job as the player set it.
+// install and collect jobs as the player set them, and asks for its products
+// to be collected, with jugs and bags to carry them, once they are all made.
 
+#include <algorithm>
 #include <vector>
 
 #include "core/random.h"
@@ -13,8 +15,14 @@
 #include "objects/building_kinds.h"
 #include "objects/building_update_jobs.h"
 #include "objects/item.h"
+#include "objects/general_ref.h"
 #include "objects/item_factory.h"
+#include "objects/item_world_lists.h"
 #include "objects/job.h"
+#include "objects/job_item.h"
+#include "objects/job_item_search.h"
+#include "objects/job_kind_steps.h"
+#include "objects/job_requirements.h"
 #include "world/map_block.h"
 #include "world/world.h"
 
@@ -56,6 +64,72 @@ int32_t count_held(const building_actualst &hive, int16_t type, int16_t subtype,
   return n;
 }
 
+constexpr uint32_t SEARCH_EMPTY = 0x400, SEARCH_NON_ABSORBENT = 0x4;
+constexpr int16_t TOOL_USE_LIQUID_CONTAINER = 10;
+
+// The nearest container the hive's workers reach, kept back from the later
+// searches of the same pass.
+bool reserve_container(building_hivest &hive, int16_t type, std::vector<itemst *> &found)
+{
+  item_match_criteriast c;
+  c.item_type = type;
+  c.flags1 = SEARCH_EMPTY;
+  if (type == ITEM_TYPE_TOOL) {
+    c.flags3 = SEARCH_NON_ABSORBENT;
+    c.use_flags3 = true;
+    c.has_tool_use = TOOL_USE_LIQUID_CONTAINER;
+  }
+  c.candidates = WORLD_ITEM_LIST_CONTAINERS;
+  c.building.type = hive.get_type();
+  c.building.id = hive.id;
+  c.origin_x = int16_t(hive.centerx);
+  c.origin_y = int16_t(hive.centery);
+  c.origin_z = int16_t(hive.z);
+  itemst *item = find_nearest_item(c);
+  if (item == nullptr) return false;
+  item->flags |= ITEM_FLAG_CLAIMED;
+  found.push_back(item);
+  return true;
+}
+
+// Once every product of the colony is at its number, the hive asks for its
+// products to be collected, with a jug for each liquid and a bag for each
+// powder; nothing when a container cannot be found.
+void offer_collect_job(building_hivest &hive, const itemst &colony)
+{
+  const creature_rawst *creature = world.raws.creatures.get_creature(colony.get_race());
+  if (creature == nullptr) return;
+  const auto &made = creature->hive_products;
+  const size_t products = std::min({made.number.size(), creature->hive_product_item_type.size(),
+                                    creature->hive_product_item_subtype.size(), creature->hive_product_mat_type.size(),
+                                    creature->hive_product_mat_index.size()});
+  int32_t jugs = 0, bags = 0;
+  for (size_t p = 0; p < products; ++p) {
+    const int16_t type = creature->hive_product_item_type[p];
+    if (count_held(hive, type, creature->hive_product_item_subtype[p], creature->hive_product_mat_type[p],
+                   creature->hive_product_mat_index[p]) < made.number[p])
+      return;
+    if (type == ITEM_TYPE_LIQUID_MISC || type == ITEM_TYPE_DRINK) ++jugs;
+    else if (type == ITEM_TYPE_POWDER_MISC) ++bags;
+  }
+  if (!hive.jobs.empty() || hive.is_forbidden()) return;
+  std::vector<itemst *> found;
+  bool all_found = true;
+  for (int32_t i = 0; i < jugs && all_found; ++i) all_found = reserve_container(hive, ITEM_TYPE_TOOL, found);
+  for (int32_t i = 0; i < bags && all_found; ++i) all_found = reserve_container(hive, ITEM_TYPE_BAG, found);
+  for (itemst *item : found) item->flags &= ~ITEM_FLAG_CLAIMED;
+  if (!all_found) return;
+  jobst *job = new_job();
+  job->job_type = COLLECT_PRODUCTS_JOB;
+  job->pos.x = int16_t(hive.centerx);
+  job->pos.y = int16_t(hive.centery);
+  job->pos.z = int16_t(hive.z);
+  for (itemst *item : found) job->add_item(item, JOB_ROLE_HAULED, -1, -1);
+  job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, hive.id);
+  hive.add_job(job, false);
+  make_item_requirements(*job);
+}
+
 }  // namespace
 
 bool hive_has_light(const buildingst &hive)
@@ -94,12 +168,19 @@ void building_hivest::update_tick()
   }
   if (!finished) return;
 
-  bool colony_present = false;
+  bool colony_present = false, products_present = false;
+  const itemst *colony = nullptr;
   int32_t species_hives = -1;  // counted once per tick, when first needed
   const size_t count = contained_items.size();
   for (size_t j = 0; j < count && j < contained_items.size(); ++j) {
     itemst *item = contained_items[j]->item;
-    if (item == nullptr || !(item->flags & ITEM_FLAG_IN_BUILDING) || item->get_type() != ITEM_TYPE_VERMIN) continue;
+    if (item == nullptr || !(item->flags & ITEM_FLAG_IN_BUILDING)) continue;
+    if (item->get_type() != ITEM_TYPE_VERMIN) {
+      // Anything but the hive's own first item is a product to collect.
+      if (j > 0 && (flags & HIVE_GATHER_PRODUCTS)) products_present = true;
+      continue;
+    }
+    colony = item;
     if (!(flags & HIVE_READY_TO_SPLIT) && ++age > COLONY_SPLIT_AGE) {
       flags |= HIVE_READY_TO_SPLIT;
       age = 0;
@@ -132,6 +213,16 @@ void building_hivest::update_tick()
       }
     }
     colony_present = true;
+  }
+
+  int32_t &collect_delay = hive_values[4];
+  if ((flags & HIVE_GATHER_PRODUCTS) && products_present && colony != nullptr) {
+    if (collect_delay < 1) {
+      collect_delay = HIVE_JOB_DELAY;
+      offer_collect_job(*this, *colony);
+    } else {
+      --collect_delay;
+    }
   }
 
   if (blocked_by_jobs(*this)) return;

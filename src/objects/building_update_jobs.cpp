@@ -4,6 +4,7 @@
 
 #include "keepstead/announcement.h"
 #include "objects/building.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_requirements.h"
@@ -27,6 +28,15 @@ bool building_has_job_of_type(const buildingst &building, int16_t job_type)
   for (const jobst *job : building.jobs)
     if (job != nullptr && job->job_type == job_type) return true;
   return false;
+}
+
+bool workshop_at_work(const building_actualst &building)
+{
+  constexpr int16_t DESTROY_BUILDING = 88, FIRST_MOOD_JOB = 53, LAST_MOOD_JOB = 65;
+  if (!building.is_built() || building.is_forbidden() || building_has_job_of_type(building, DESTROY_BUILDING))
+    return false;
+  return building.jobs.empty() || building.jobs[0] == nullptr || building.jobs[0]->job_type < FIRST_MOOD_JOB ||
+         building.jobs[0]->job_type > LAST_MOOD_JOB;
 }
 
 bool unit_is_job_target(const unitst &unit)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct building_actualst;
 struct buildingst;
 struct jobst;
 struct unitst;
@@ -16,6 +17,13 @@ struct unitst;
 jobst *make_building_job(buildingst &building, int16_t job_type, int32_t x, int32_t y, int32_t z, bool at_front);
 // Whether the building holds a job of the type.
 bool building_has_job_of_type(const buildingst &building, int16_t job_type);
+// Whether a workshop or furnace may make jobs for itself: finished, not
+// being torn down, not forbidden and not taken by a strange mood.
+bool workshop_at_work(const building_actualst &building);
+// The automatic reactions a workshop or furnace starts on its phase (see
+// building_update_reactions.cpp); `same_kind_list` is the per-kind list whose
+// shops must not start a reaction twice, -1 for furnaces, which may.
+void start_automatic_reactions(building_actualst &building, int32_t same_kind_list);
 // Whether some job of the world names the creature as the one it works on
 // (moves, cages, chains or releases).
 bool unit_is_job_target(const unitst &unit);

@@ -1,18 +1,31 @@
 // The per-tick updates of the power buildings and the well: every power part
 // jams while frozen into ice, rollers drive the carts on them while their
 // machine runs, windmills turn into the wind and make power by its strength,
-// and a well stands only over an open shaft beside something solid.
+// water wheels turn while water moves under them, screw pumps lift liquid
+// while powered or worked by hand,
+// and a well stands only over an open shaft beside something solid, lowers
+// its bucket level by level and fills it from the water it reaches.
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "defs/item_types.h"
+#include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
+#include "objects/building_update_jobs.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "objects/item_move_into_container.h"
+#include "objects/job.h"
+#include "objects/job_water.h"
 #include "objects/machine.h"
 #include "units/vehicle.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/environment.h"
+#include "world/passability.h"
+#include "world/tile_fill.h"
 #include "world/tiletype.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -197,6 +210,124 @@ void building_windmillst::update_tick()
   }
 }
 
+namespace {
+
+// Water moving across the wheel's axis under one of its tiles, or falling
+// through one beside its centre.
+bool moving_water_at(const building_water_wheelst &wheel, int16_t x, int16_t y)
+{
+  const auto z = int16_t(wheel.z);
+  const bool along_x = wheel.wheel_value == 0;
+  int16_t dx = 0, dy = 0, dz = 0;
+  if (world.get_water_level(x, y, int16_t(z - 1)) > 3 && world.get_map_block(x, y, z) != nullptr &&
+      tiletype_is_open_cell(world.get_tiletype(x, y, z)) && get_current_direction(world, x, y, int16_t(z - 1), dx, dy, dz) &&
+      (along_x ? dx != 0 : dy != 0))
+    return true;
+  if (x == wheel.centerx && y == wheel.centery) return false;
+  dx = dy = dz = 0;
+  return world.get_water_level(x, y, z) >= 4 && get_current_direction(world, x, y, z, dx, dy, dz) && dz != 0;
+}
+
+void set_turning(building_water_wheelst &wheel, bool turning)
+{
+  if (wheel.producing == turning) return;
+  machinest *m = find_machine(wheel.machine.machine_id);
+  int32_t produced = 0, needed = 0;
+  wheel.get_power(produced, needed);
+  if (m != nullptr) m->produced_power -= produced;
+  wheel.producing = turning;
+  wheel.get_power(produced, needed);
+  if (m != nullptr) m->produced_power += produced;
+}
+
+}  // namespace
+
+void building_water_wheelst::update_tick()
+{
+  if (!is_built()) return;
+  bool moving = false;
+  if (wheel_value == 0) {
+    for (int32_t x = x1; x <= x2 && !moving; ++x) moving = moving_water_at(*this, int16_t(x), int16_t(centery));
+  } else {
+    for (int32_t y = y1; y <= y2 && !moving; ++y) moving = moving_water_at(*this, int16_t(centerx), int16_t(y));
+  }
+  if (jam_step(*this, machine)) moving = false;
+  set_turning(*this, moving);
+}
+
+namespace {
+
+constexpr int8_t PUMP_RUN_TICKS = 50;
+constexpr int16_t PUMP_DESTROY_JOB = 88, OPERATE_PUMP_JOB = 194;
+constexpr uint32_t DESIG_NO_PUMP_OUTLET = 1u << 27;
+constexpr uint16_t PUMP_MAGMA_HEAT = 12000;
+
+// Liquid poured onto the tile, up to a full seven levels; answers how much
+// stays behind.
+int32_t pour_liquid(int16_t x, int16_t y, int16_t z, int32_t depth, uint32_t kind)
+{
+  map_blockst *block = world.get_map_block(x, y, z);
+  if (block == nullptr) return depth;
+  const uint32_t d = block->designation[x & 15][y & 15];
+  const int32_t held = int32_t(d & DESIG_LIQUID_DEPTH);
+  // Water and magma do not mix in the pump's outlet: a tile of the other
+  // liquid takes nothing.
+  if (held > 0 && (d & DESIG_MAGMA) != kind) return depth;
+  const int32_t moved = std::min(depth, 7 - held);
+  if (moved > 0) block->set_liquid(int16_t(x & 15), int16_t(y & 15), int8_t(held + moved), kind);
+  return depth - moved;
+}
+
+// One level of liquid (all the source holds, as the outlet takes it) from
+// the tile behind the pump, one level down, to the tile before it.
+void pump_once(building_screw_pumpst &pump)
+{
+  const auto cx = int16_t(pump.centerx), cy = int16_t(pump.centery), z = int16_t(pump.z);
+  int16_t sx = cx, sy = cy, dx = cx, dy = cy;
+  switch (pump.direction) {
+    case 0: sy = int16_t(pump.y1 - 1), dy = int16_t(pump.y2 + 1); break;
+    case 1: sx = int16_t(pump.x2 + 1), dx = int16_t(pump.x1 - 1); break;
+    case 2: sy = int16_t(pump.y2 + 1), dy = int16_t(pump.y1 - 1); break;
+    default: sx = int16_t(pump.x1 - 1), dx = int16_t(pump.x2 + 1); break;
+  }
+  const auto sz = int16_t(z - 1);
+  if (!tile_can_hold_liquid(world, sx, sy, sz) || !tile_can_hold_liquid(world, dx, dy, z)) return;
+  if (!tile_not_walled_off(sx, sy, z) || (get_tile_designation(world, dx, dy, z) & DESIG_NO_PUMP_OUTLET)) return;
+  map_blockst *source = world.get_map_block(sx, sy, sz);
+  if (source == nullptr) return;
+  const uint32_t d = source->designation[sx & 15][sy & 15];
+  const int32_t depth = int32_t(d & DESIG_LIQUID_DEPTH);
+  if (depth < 2) return;
+  const uint32_t kind = d & DESIG_MAGMA;
+  if (kind == LIQUID_MAGMA && pump.first_item_check(1)) pump.update_item_temperature(PUMP_MAGMA_HEAT, false, true);
+  const int32_t left = pour_liquid(dx, dy, z, depth, kind);
+  if (left != depth) source->set_liquid(int16_t(sx & 15), int16_t(sy & 15), int8_t(left), kind);
+}
+
+}  // namespace
+
+void building_screw_pumpst::update_tick()
+{
+  if (!is_built()) return;
+  jam_step(*this, machine);
+  const machinest *m = find_machine(machine.machine_id);
+  if (m != nullptr && (m->flags & MACHINE_FLAG_RUNS)) {
+    pump_value = PUMP_RUN_TICKS;
+    pump_flag = 0;
+  }
+  if (pump_value > 0) {
+    pump_once(*this);
+    --pump_value;
+  }
+  if (building_has_job_of_type(*this, PUMP_DESTROY_JOB)) return;
+  if (pump_flag == 0) {
+    for (size_t i = jobs.size(); i-- > 0;)
+      if (i < jobs.size() && jobs[i] != nullptr) delete_job(jobs[i]);
+  } else if (jobs.empty()) {
+    make_building_job(*this, OPERATE_PUMP_JOB, centerx, centery, z, false);
+  }
+}
+
 int32_t well_support_check(int32_t x, int32_t y, int32_t z)
 {
   const auto open = [&](int32_t tx, int32_t ty) {
@@ -207,7 +338,59 @@ int32_t well_support_check(int32_t x, int32_t y, int32_t z)
   return open(x, y - 1) && open(x, y + 1) && open(x - 1, y) && open(x + 1, y) ? 17 : 0;
 }
 
+namespace {
+
+constexpr uint16_t WELL_LOWERING = 0x1, WELL_TICK_MARK = 0x2;
+constexpr int16_t WELL_WATER_RECHECK = 1000;
+constexpr int8_t WELL_LOWERING_DELAY = 9;
+constexpr int32_t WELL_MAX_SCOOP = 10;
+
+// A bucket in the water scoops up what it can hold, at most ten units, and
+// the water there sinks one level for it.
+void fill_bucket(building_wellst &well, itemst &bucket)
+{
+  const auto x = int16_t(well.x1), y = int16_t(well.y1), z = well.well_value2;
+  const int32_t room = bucket.get_free_room();
+  const int32_t level = world.get_water_level(x, y, z);
+  if (level <= 2 || room < WATER_UNIT_VOLUME) return;
+  world.set_liquid_level(x, y, z, int8_t(level - 1));
+  itemst *water = new item_liquid_miscst(false);
+  water->set_mat_type(MAT_WATER);
+  water->set_stack_size(std::min(room / WATER_UNIT_VOLUME, WELL_MAX_SCOOP));
+  water->add_to_world_lists(true);
+  fill_from_tile(world, *water, x, y, z);
+  move_item_into_container(*water, bucket);
+}
+
+}  // namespace
+
 void building_wellst::update_tick()
 {
-  if (well_support_check(x1, y1, z) != 0) remove_from_world(false, false, false);
+  if (well_support_check(x1, y1, z) != 0) {
+    remove_from_world(false, false, false);
+    return;
+  }
+  // While the countdown runs the well is left alone by drinkers; it runs
+  // again at once for a well whose water cannot be drawn.
+  if (well_value4 > 0 && --well_value4 == 0 && get_status() != -1) well_value4 = WELL_WATER_RECHECK;
+  for (size_t i = contained_items.size(); i-- > 0;) {
+    if (i >= contained_items.size() || contained_items[i] == nullptr) continue;
+    itemst *bucket = contained_items[i]->item;
+    if (bucket != nullptr && bucket->get_type() == ITEM_TYPE_BUCKET) fill_bucket(*this, *bucket);
+  }
+  well_flags &= ~WELL_TICK_MARK;
+  if (!(well_flags & WELL_LOWERING)) return;
+  int8_t &delay = well_value3;
+  if (delay > 0) {
+    --delay;
+    return;
+  }
+  const auto x = int16_t(x1), y = int16_t(y1);
+  int16_t &bucket_level = well_value2;
+  if (tile_is_passable(world, x, y, int16_t(bucket_level - 1), 0, true) && tile_not_walled_off(x, y, bucket_level)) {
+    --bucket_level;
+    delay = WELL_LOWERING_DELAY;
+  } else {
+    well_flags &= ~WELL_LOWERING;
+  }
 }

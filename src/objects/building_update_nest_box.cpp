@@ -1,11 +1,14 @@
 // The per-tick update of nest boxes: a claim lapses once the box has stood
 // without eggs long enough, and a fertile clutch in the box hatches into new
-// creatures beside the box when its incubation is done.
+// creatures beside the box when its incubation is done, each set up for play
+// (looks, soul, name), citizens joined to their peoples, and every hatchling
+// tied to its mother's family and room.
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/game_mode.h"
 #include "core/random.h"
 #include "core/text_helpers.h"
 #include "defs/creature_flags.h"
@@ -15,18 +18,29 @@
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "objects/building_update_jobs.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "objects/general_ref.h"
 #include "objects/job.h"
+#include "units/preferences_noticed.h"
 #include "units/unit.h"
+#include "units/unit_appearance_setup.h"
+#include "units/unit_naming.h"
 #include "units/unit_newborn.h"
 #include "units/unit_lookup.h"
+#include "units/unit_soul_setup.h"
 #include "units/unit_thought.h"
 #include "world/calendar.h"
+#include "world/map_access.h"
 #include "world/world.h"
 
 namespace {
@@ -42,12 +56,55 @@ constexpr int16_t NEST_ANN_BIRTH_CITIZEN = 83, NEST_ANN_BIRTH_ANIMAL = 84, NEST_
 constexpr int16_t NEST_STATUS_TRAINING_DELAY = 50;
 constexpr int32_t NEST_TRAINED_LEVEL = 7;
 constexpr int16_t NEST_TARGET_KIND_LYING = 3;
-constexpr int16_t FIGURE_LINK_MEMBER = 0;
 
 bool nest_box_usable(const building_nest_boxst &box)
 {
   if (!box.is_built() || box.is_forbidden() || building_has_job_of_type(box, NEST_DESTROY_JOB)) return false;
   return box.jobs.empty() || box.jobs[0]->job_type < 53 || box.jobs[0]->job_type > 65;
+}
+
+// A citizen hatchling joins the player's civilisation, is born a slave of
+// whomever its mother serves (each bond a little stronger or weaker than
+// hers), and joins the keepstead's government.
+void join_peoples(unitst &n, const history_figurest *mother_figure)
+{
+  if (get_entity_by_id(world.entities, plotinfo.civ_id) != nullptr)
+    n.add_figure_entity_link(HISTFIG_ENTITY_LINK_MEMBER, plotinfo.civ_id, 100);
+  if (mother_figure != nullptr)
+    for (const histfig_entity_linkst *link : std::vector<histfig_entity_linkst *>(mother_figure->entity_links)) {
+      if (link == nullptr || link->get_type() != HISTFIG_ENTITY_LINK_SLAVE) continue;
+      const int32_t strength = std::clamp<int32_t>(link->link_strength + random_below(41) - 20, 1, 100);
+      n.add_figure_entity_link(HISTFIG_ENTITY_LINK_SLAVE, link->entity_id, int16_t(strength));
+    }
+  if (plotinfo.site_government != nullptr)
+    n.add_figure_entity_link(HISTFIG_ENTITY_LINK_MEMBER, plotinfo.site_government->id, 100);
+}
+
+// The hatchling's family: its figure is its mother's child and the father's
+// the egg names, it lives in the room its mother is assigned to, and its
+// family line is hers.
+void link_to_family(unitst &n, const unitst &mother, history_figurest *mother_figure, int32_t father_figure_id)
+{
+  history_figurest *figure = world.history.find_figure(n.hist_figure_id);
+  if (figure != nullptr && mother_figure != nullptr) {
+    figure->add_hf_link(HISTFIG_HF_LINK_MOTHER, mother_figure->global_id, 100);
+    mother_figure->add_hf_link(HISTFIG_HF_LINK_CHILD, figure->global_id, 100);
+  }
+  if (father_figure_id != -1) {
+    if (history_figurest *father = world.history.find_figure(father_figure_id)) {
+      if (figure != nullptr) {
+        figure->add_hf_link(HISTFIG_HF_LINK_FATHER, father->global_id, 100);
+        father->add_hf_link(HISTFIG_HF_LINK_CHILD, figure->global_id, 100);
+      }
+      n.relationship_ids[NEST_RELATED_FATHER] = father->unit_id;
+    }
+  }
+  for (general_refst *ref : std::vector<general_refst *>(mother.general_refs)) {
+    if (ref == nullptr || ref->get_type() != GENERAL_REF_BUILDING_CIVZONE_ASSIGNED) continue;
+    if (auto *zone = dynamic_cast<building_civzonest *>(ref->get_building())) zone->assign_unit(&n);
+    break;
+  }
+  if (figure != nullptr && mother_figure != nullptr) figure->family_source_hfid = mother_figure->family_source_hfid;
 }
 
 // One hatchling of the egg, lying at the box's centre; null when its kind
@@ -76,6 +133,7 @@ unitst *hatch_one(const building_nest_boxst &box, const item_eggst &egg, unitst 
   }
   n->profession2 = n->profession;
   n->create_soul();
+  if (gamemode == GAMEMODE_KEEPSTEAD) note_creature_seen(n->race);
   n->pos.x = int16_t(box.centerx);
   n->pos.y = int16_t(box.centery);
   n->pos.z = int16_t(box.z);
@@ -90,21 +148,23 @@ unitst *hatch_one(const building_nest_boxst &box, const item_eggst &egg, unitst 
   n->add_occupancy();
   n->set_target_position(n->pos.x, n->pos.y, n->pos.z, NEST_TARGET_KIND_LYING, 0);
   date_new_life(*n);
+  unit_set_up_appearance(*n);
+  // A hatchling has lived nowhere yet: no background, no social skills.
+  unit_set_up_soul_contents(*n, false, false, false);
+  if (unit_should_get_name(*n)) unit_generate_name(*n);
   n->add_to_active_list();
   const bool citizen = n->is_player_civ_member() && n->can_learn();
   if (citizen || (egg.egg_flags & EGG_MAKES_FIGURE)) n->get_or_make_nemesis(false, true, false);
-  if (citizen && n->hist_figure_id != -1 && plotinfo.civ_id != -1)
-    n->add_figure_entity_link(FIGURE_LINK_MEMBER, plotinfo.civ_id, 100);
+  history_figurest *mother_figure = mother ? world.history.find_figure(mother->hist_figure_id) : nullptr;
+  if (citizen && n->hist_figure_id != -1) join_peoples(*n, mother_figure);
   if (mother) {
     if (!n->can_learn()) {
       n->follow_unit = mother->id;
       n->follow_distance[0] = 2;
     }
     n->relationship_ids[NEST_RELATED_MOTHER] = mother->id;
+    link_to_family(*n, *mother, mother_figure, egg.figure_b);
   }
-  if (egg.figure_b != -1)
-    for (unitst *o : world.units_all)
-      if (o && o != n && o->hist_figure_id == egg.figure_b) n->relationship_ids[NEST_RELATED_FATHER] = o->id;
   n->flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
   return n;
 }

@@ -7,6 +7,7 @@
 
 #include "core/game_mode.h"
 #include "objects/building_kinds.h"
+#include "objects/building_strikes.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -107,7 +108,10 @@ void building_bridgest::receive_trigger_signal(int32_t state)
 void building_gatest::update_tick()
 {
   const int16_t type = get_type();
-  if (type == BUILDING_TYPE_WEAPON) return;
+  if (type == BUILDING_TYPE_WEAPON) {
+    update_spikes(static_cast<building_weaponst &>(*this));
+    return;
+  }
   if ((type == BUILDING_TYPE_GRATE_FLOOR || type == BUILDING_TYPE_BARS_FLOOR) &&
       all_orthogonal_neighbours_open_space(x1, y1, z)) {
     remove_from_world(false, false, false);
@@ -132,7 +136,10 @@ void building_gatest::update_tick()
 
 void building_gatest::receive_trigger_signal(int32_t state)
 {
-  if (get_type() == BUILDING_TYPE_WEAPON) return;
+  if (get_type() == BUILDING_TYPE_WEAPON) {
+    spikes_receive_signal(static_cast<building_weaponst &>(*this), state);
+    return;
+  }
   if (gate_flags & GATE_FLAG_CLOSED) {
     if (state == 0) gate_flags |= GATE_FLAG_OPEN_REQUESTED;
   } else if (state == 1) {

@@ -1,11 +1,15 @@
 // The per-tick updates of cages and chains: they keep the jobs that bring
 // their assigned creatures in and let the others go, a glass cage keeps its
-// water as the player set it, and a trigger's signal lets them go.
+// water as the player set it, a trigger's signal lets them go (a cage lets
+// its creatures out first), and a caged creature now and then stirs the
+// likes and hatreds of those standing beside its cage.
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/game_mode.h"
+#include "core/random.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
@@ -19,6 +23,8 @@
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
+#include "units/unit_soul.h"
+#include "units/unit_thought.h"
 #include "world/calendar.h"
 #include "world/material_reference.h"
 #include "world/walk_groups.h"
@@ -108,17 +114,95 @@ bool material_has(const buildingst &b, int32_t flag)
   return m != nullptr && m->flags.is_set(flag);
 }
 
+constexpr int16_t PREFERENCE_DETESTED_CREATURE = 3;
+constexpr int32_t THOUGHT_ADMIRED_CAGED = 145, THOUGHT_HATED_CAGED = 146;
+constexpr uint32_t CAGE_NO_ONLOOKER = (1u << 1) | (1u << 8) | (1u << 25);
+
+// Everything alive in the cage walks out at its centre before it goes.
+void release_everything(building_cagest &cage, itemst *container)
+{
+  if (container == nullptr) return;
+  const auto x = int16_t(cage.centerx), y = int16_t(cage.centery), z = int16_t(cage.z);
+  const std::vector<general_refst *> refs = container->general_refs;
+  for (size_t i = refs.size(); i-- > 0;) {
+    general_refst *ref = refs[i];
+    if (ref == nullptr) continue;
+    if (ref->get_type() == GENERAL_REF_CONTAINS_UNIT) {
+      unitst *u = ref->get_unit();
+      if (u == nullptr || (u->flags1 & UNIT_FLAGS1_INACTIVE)) continue;
+      u->release_from_container();
+      u->place_at(x, y, z);
+    } else if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM) {
+      itemst *item = ref->get_item();
+      if (item == nullptr || !is_live_creature_item(*item)) continue;
+      item->remove_from_container();
+      item->move_to_ground(x, y, z);
+    }
+  }
+}
+
+// A unit beside the cage that likes or detests the caged kind thinks of it.
+void look_at_caged(const building_cagest &cage, int32_t race)
+{
+  for (unitst *u : world.units_active) {
+    if (u == nullptr || (u->flags1 & CAGE_NO_ONLOOKER) || u->pos.z != cage.z) continue;
+    const int32_t dx = u->pos.x - cage.centerx, dy = u->pos.y - cage.centery;
+    if (int32_t(std::sqrt(double(dx * dx + dy * dy))) > 1 || u->current_soul == nullptr) continue;
+    static constexpr struct {
+      int16_t kind;
+      int32_t thought, strength;
+    } REACTIONS[] = {{UNIT_PREFERENCE_CREATURE, THOUGHT_ADMIRED_CAGED, 50},
+                     {PREFERENCE_DETESTED_CREATURE, THOUGHT_HATED_CAGED, 100}};
+    for (const auto &[kind, thought, strength] : REACTIONS) {
+      unit_preference *match = nullptr;
+      for (unit_preference *p : u->current_soul->preferences) {
+        if (p == nullptr || p->type != kind) continue;
+        const int16_t named = int16_t(p->ids[0] & 0xFFFF);
+        if (named == race || named == -1) {
+          match = p;
+          break;
+        }
+      }
+      if (match == nullptr) continue;
+      match->flags |= UNIT_PREFERENCE_NOTICED;
+      give_thought(*u, thought, race, -1, strength);
+      break;
+    }
+  }
+}
+
+// Now and then a caged creature catches the eye of those beside the cage.
+void caged_creatures_seen(const building_cagest &cage, itemst *container)
+{
+  if (container == nullptr) return;
+  for (general_refst *ref : std::vector<general_refst *>(container->general_refs)) {
+    if (ref == nullptr) continue;
+    const int32_t type = ref->get_type();
+    if (type != GENERAL_REF_CONTAINS_UNIT && type != GENERAL_REF_CONTAINS_ITEM) continue;
+    if (random_below(100) != 0) continue;
+    int32_t race = -1;
+    if (type == GENERAL_REF_CONTAINS_UNIT) {
+      if (const unitst *u = ref->get_unit(); u != nullptr && !(u->flags1 & UNIT_FLAGS1_INACTIVE)) race = u->race;
+    } else if (const itemst *item = ref->get_item(); item != nullptr && is_live_creature_item(*item)) {
+      race = item->get_race();
+    }
+    if (race != -1) look_at_caged(cage, race);
+  }
+}
+
 }  // namespace
 
 void building_cagest::update_tick()
 {
   if (construction_stage != get_stage_count()) return;
   if (cage_flags & RESTRAINT_RELEASE) {
+    release_everything(*this, cage_item(*this));
     remove_from_world(false, false, false);
     return;
   }
   if (gamemode == GAMEMODE_ADVENTURE) return;
   if (cage_setting > 0) --cage_setting;
+  caged_creatures_seen(*this, cage_item(*this));
   if (is_dungeon_restraint() || first_item_has_flag19()) return;
   if (!(cage_flags & CAGE_ACT_NOW) && season_count % 30 != 0) return;
 

@@ -3,7 +3,8 @@
 // fish to be prepared and a butcher's shop for a corpse to be butchered, each on its own
 // phase of the hundred-tick cycle while the player's standing order is on,
 // and only one such job at a time over every shop of the kind; a loom
-// collects webs and weaves the silk, plant thread and yarn it finds.
+// collects webs and weaves the silk, plant thread and yarn it finds; tanner's
+// shops, kitchens and custom workshops start their automatic reactions.
 
 #include <cstdint>
 
@@ -26,7 +27,8 @@
 
 namespace {
 
-constexpr int16_t WORKSHOP_FARMER = 1, WORKSHOP_BUTCHER = 10, WORKSHOP_FISHERY = 14, WORKSHOP_LOOM = 16;
+constexpr int16_t WORKSHOP_FARMER = 1, WORKSHOP_BUTCHER = 10, WORKSHOP_TANNER = 12, WORKSHOP_FISHERY = 14,
+                  WORKSHOP_LOOM = 16, WORKSHOP_KITCHEN = 19, WORKSHOP_CUSTOM = 23;
 constexpr int16_t SHOP_JOB_SLAUGHTER = 183, SHOP_JOB_GELD = 229;
 constexpr uint32_t ANIMAL_DEAD_OR_MARKED = (1u << 1) | (1u << 8);
 constexpr uint32_t GELDING_MARK = 1u << 29;     // third flag word
@@ -40,13 +42,6 @@ constexpr int32_t WEAVING_THREAD_AMOUNT = 15000;
 constexpr uint8_t LOOM_DYED_THREAD_ONLY = 1;
 // Any bit of the weaving job's item category marks it "dyed only".
 constexpr uint32_t WEAVE_DYED_ONLY = 0x1;
-
-// Finished, not being torn down, not forbidden, not taken by a strange mood.
-bool workshop_at_work(const building_workshopst &shop)
-{
-  if (!shop.is_built() || shop.is_forbidden() || building_has_job_of_type(shop, SHOP_JOB_DESTROY)) return false;
-  return shop.jobs.empty() || shop.jobs[0]->job_type < 53 || shop.jobs[0]->job_type > 65;
-}
 
 bool reachable(const building_workshopst &shop)
 {
@@ -189,11 +184,16 @@ void update_loom(building_workshopst &loom)
 
 void building_workshopst::update_tick()
 {
-  if (workshop_type != WORKSHOP_FARMER && workshop_type != WORKSHOP_BUTCHER && workshop_type != WORKSHOP_FISHERY &&
-      workshop_type != WORKSHOP_LOOM)
+  int32_t reaction_list = -1;
+  if (workshop_type == WORKSHOP_TANNER) reaction_list = BUILDING_LIST_WORKSHOP_TANNER;
+  else if (workshop_type == WORKSHOP_KITCHEN) reaction_list = BUILDING_LIST_WORKSHOP_KITCHEN;
+  else if (workshop_type == WORKSHOP_CUSTOM) reaction_list = BUILDING_LIST_WORKSHOP_CUSTOM;
+  else if (workshop_type != WORKSHOP_FARMER && workshop_type != WORKSHOP_BUTCHER &&
+           workshop_type != WORKSHOP_FISHERY && workshop_type != WORKSHOP_LOOM)
     return;
   if (!workshop_at_work(*this)) return;
-  if (workshop_type == WORKSHOP_FARMER) update_farmer(*this);
+  if (reaction_list != -1) start_automatic_reactions(*this, reaction_list);
+  else if (workshop_type == WORKSHOP_FARMER) update_farmer(*this);
   else if (workshop_type == WORKSHOP_FISHERY) update_fishery(*this);
   else if (workshop_type == WORKSHOP_BUTCHER) update_butcher(*this);
   else update_loom(*this);

@@ -6,6 +6,7 @@
 #include "defs/item_types.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "world/map_block.h"
@@ -95,6 +96,50 @@ TEST_F(HiveUpdateTest, AnEmptyHiveAsksForAColonyEvery1200Ticks)
   hive->hive_values[0] = 0;  // no longer wanted
   hive->update_tick();
   EXPECT_TRUE(hive->jobs.empty());
+}
+
+TEST_F(HiveUpdateTest, AFullHiveAsksForItsProductsToBeCollectedWithABagForEachPowder)
+{
+  bee->hive_products.number = {1, 1};
+  bee->hive_products.time = {1, 1};
+  bee->hive_product_item_type = {ITEM_TYPE_BAR, ITEM_TYPE_POWDER_MISC};
+  bee->hive_product_item_subtype = {-1, -1};
+  bee->hive_product_mat_type = {-1, -1};
+  bee->hive_product_mat_index = {-1, -1};
+  hive->hive_values[0] = 0x2;  // gather products
+  for (map_blockst *b : world.map_blocks)
+    for (auto &column : b->walk_group)
+      for (uint32_t &g : column) g = 1;
+  world.walk_groups_dirty = false;
+  install_colony();
+  const auto put_in = [&](int16_t type) {
+    itemst *product = item_handlerst_create_item(type, -1, -1, -1, -1, true);
+    ASSERT_NE(product, nullptr);
+    product->add_to_world_lists(true);
+    hive->add_contained_item(product);
+    product->flags |= ITEM_FLAG_IN_BUILDING;
+  };
+  put_in(ITEM_TYPE_BAR);
+  hive->update_tick();
+  EXPECT_TRUE(hive->jobs.empty()) << "the powder is not made yet";
+  EXPECT_EQ(hive->hive_values[4], 1200);
+  put_in(ITEM_TYPE_POWDER_MISC);
+  hive->hive_values[4] = 0;
+  hive->update_tick();
+  EXPECT_TRUE(hive->jobs.empty()) << "no bag to carry the powder";
+  auto *bag = new item_bagst(false);
+  bag->add_to_world_lists(true);
+  bag->move_to_ground(8, 8, 0);
+  for (int i = 0; i < 1200; ++i) hive->update_tick();
+  EXPECT_TRUE(hive->jobs.empty()) << "the delay runs first";
+  hive->update_tick();
+  ASSERT_EQ(hive->jobs.size(), 1u);
+  EXPECT_EQ(hive->jobs[0]->job_type, 219);
+  ASSERT_EQ(hive->jobs[0]->items.size(), 1u);
+  EXPECT_EQ(hive->jobs[0]->items[0]->item, bag);
+  hive->hive_values[0] = 0;
+  hive->update_tick();
+  EXPECT_TRUE(hive->jobs.empty()) << "gathering turned off drops the job";
 }
 
 }  // namespace

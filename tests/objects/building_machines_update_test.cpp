@@ -6,7 +6,10 @@
 
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "defs/item_types.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
 #include "objects/machine.h"
 #include "objects/support/ground_item.h"
 #include "units/vehicle.h"
@@ -126,6 +129,117 @@ TEST_F(MachineUpdateTest, AWellNeedsAnOpenShaftBesideSomethingSolid)
   EXPECT_TRUE(hanging.flags & BUILDING_FLAG_REMOVED);
   EXPECT_FALSE(leaning.flags & BUILDING_FLAG_REMOVED);
   discard_building(&hanging);
+}
+
+TEST_F(MachineUpdateTest, AWellLowersItsBucketLevelByLevelAndFillsItFromTheWater)
+{
+  // The shaft at (3, 4, 1) leans on the floor beside it; water lies below.
+  set_tile(3, 4, 1, OPEN);
+  world.set_liquid_level(3, 4, 0, 7);
+  auto &well = place<building_wellst>(BUILDING_TYPE_WELL, 3, 4, 3, 4, 1);
+  auto *bucket = new item_bucketst(false);
+  bucket->add_to_world_lists(true);
+  well.add_contained_item(bucket);
+  well.well_value2 = 1;
+  well.well_flags = 0x1 | 0x2;
+  well.update_tick();
+  EXPECT_EQ(well.well_value2, 0) << "lowered one level";
+  EXPECT_EQ(well.well_flags, 0x1) << "still lowering; the tick mark is cleared";
+  EXPECT_EQ(bucket->get_free_room(), 600) << "no water on the well's own level";
+  well.update_tick();
+  std::vector<itemst *> items;
+  std::vector<unitst *> units;
+  bucket->collect_contents(items, units);
+  std::vector<itemst *> water;
+  for (itemst *item : items)
+    if (item->get_type() == ITEM_TYPE_LIQUID_MISC) water.push_back(item);
+  ASSERT_EQ(water.size(), 1u);
+  EXPECT_EQ(water[0]->get_stack_size(), 10) << "what the empty bucket holds, at most ten units";
+  EXPECT_EQ(world.get_water_level(3, 4, 0), 6) << "the water sinks one level";
+  for (int tick = 0; tick < 8; ++tick) well.update_tick();
+  EXPECT_TRUE(well.well_flags & 0x1) << "nine ticks of delay after the bucket went down";
+  well.update_tick();
+  EXPECT_EQ(well.well_flags, 0) << "nothing below the bottom level: the bucket stops";
+  EXPECT_EQ(well.well_value2, 0);
+  EXPECT_LT(bucket->get_free_room(), 60);
+  EXPECT_EQ(world.get_water_level(3, 4, 0), 6) << "a full bucket scoops no more";
+  delete &well;
+}
+
+TEST_F(MachineUpdateTest, AWellsWaterCheckRestartsWhileItsWaterCannotBeDrawn)
+{
+  set_tile(3, 4, 1, OPEN);
+  auto &well = place<building_wellst>(BUILDING_TYPE_WELL, 3, 4, 3, 4, 1);
+  well.well_value2 = 1;
+  well.well_value4 = 2;
+  well.update_tick();
+  EXPECT_EQ(well.well_value4, 1);
+  well.update_tick();
+  EXPECT_EQ(well.well_value4, 1000) << "no bucket: the check waits another thousand ticks";
+  delete &well;
+}
+
+TEST_F(MachineUpdateTest, AWaterWheelTurnsWhileWaterMovesAcrossItsAxisBelowIt)
+{
+  for (int16_t x = 4; x <= 6; ++x) set_tile(x, 4, 1, OPEN);
+  world.set_liquid_level(5, 4, 0, 7);
+  auto &wheel = place<building_water_wheelst>(BUILDING_TYPE_WATER_WHEEL, 4, 4, 6, 4, 1);
+  wheel.wheel_value = 0;  // along x
+  link_building(&wheel);
+  machinest *m = machine_of(wheel.machine);
+  ASSERT_NE(m, nullptr);
+  const int32_t still = m->produced_power;
+  wheel.update_tick();
+  EXPECT_FALSE(wheel.producing) << "still water turns nothing";
+  uint16_t &current = block_at(5, 4, 0)->liquid_current[5][4];
+  current = (3 << 3) | 1;  // flowing west
+  wheel.update_tick();
+  EXPECT_TRUE(wheel.producing) << "water flowing east or west under a wheel lying along x";
+  EXPECT_EQ(m->produced_power, still + 100);
+  current = 0;
+  wheel.update_tick();
+  EXPECT_FALSE(wheel.producing);
+  EXPECT_EQ(m->produced_power, still);
+}
+
+// A pump facing south (direction 0) at (5, 5, 1) draws from (5, 4, 0) and
+// pours onto (5, 6, 1).
+TEST_F(MachineUpdateTest, AScrewPumpLiftsLiquidForFiftyTicksAfterItsMachineRan)
+{
+  set_tile(5, 4, 1, OPEN);
+  auto &pump = place<building_screw_pumpst>(BUILDING_TYPE_SCREW_PUMP, 5, 5, 5, 5, 1);
+  pump.direction = 0;
+  world.set_liquid_level(5, 4, 0, 1);
+  pump.pump_value = 3;
+  pump.update_tick();
+  EXPECT_EQ(world.get_water_level(5, 6, 1), 0) << "a source of 1 pumps nothing";
+  EXPECT_EQ(pump.pump_value, 2);
+  world.set_liquid_level(5, 4, 0, 5);
+  pump.update_tick();
+  EXPECT_EQ(world.get_water_level(5, 6, 1), 5);
+  EXPECT_EQ(world.get_water_level(5, 4, 0), 0);
+  world.set_liquid_level(5, 4, 0, 6);
+  pump.update_tick();
+  EXPECT_EQ(world.get_water_level(5, 6, 1), 7) << "the outlet fills to seven";
+  EXPECT_EQ(world.get_water_level(5, 4, 0), 4) << "what does not fit stays behind";
+  EXPECT_EQ(pump.pump_value, 0);
+  pump.update_tick();
+  EXPECT_EQ(world.get_water_level(5, 4, 0), 4) << "the pump has stopped";
+  link_building(&pump);
+  machinest *m = machine_of(pump.machine);
+  ASSERT_NE(m, nullptr);
+  m->produced_power = 100;
+  m->update_power();
+  pump.update_tick();
+  EXPECT_EQ(pump.pump_value, 49) << "a running machine keeps it going";
+  pump.pump_flag = 1;  // worked by hand
+  m->produced_power = 0;
+  m->update_power();
+  pump.update_tick();
+  ASSERT_EQ(pump.jobs.size(), 1u);
+  EXPECT_EQ(pump.jobs[0]->job_type, 194);
+  world.job_handler.clear();
+  pump.jobs.clear();
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include "core/random.h"
 #include "keepstead/report.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item_kinds.h"
@@ -127,6 +131,42 @@ TEST_F(NestBoxUpdate, AnEmptyClutchIsDeletedWithoutAHatchlingOrAnnouncement)
   EXPECT_FALSE(holds_egg());
   EXPECT_EQ(world.units_active.size(), before);
   EXPECT_TRUE(world.reports.reports.empty());
+}
+
+TEST_F(NestBoxUpdate, AHatchlingJoinsItsMothersFamilyAndRoom)
+{
+  unitst &mother = make_unit(1, 2, 2);
+  unitst &father = make_unit(2, 3, 2);
+  history_figurest *mother_figure = add_figure(10, "Ma");
+  history_figurest *father_figure = add_figure(11, "Pa");
+  mother.hist_figure_id = 10;
+  father.hist_figure_id = 11;
+  mother_figure->unit_id = mother.id;
+  father_figure->unit_id = father.id;
+  mother_figure->family_source_hfid = 7;
+  auto *room = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+  room->id = 55;
+  world.building_handler.all.push_back(room);  // the fixture's end deletes it
+  room->assign_unit(&mother);
+  item_eggst *egg = lay(1, true, mother.id);
+  egg->egg_flags |= 0x2;  // the hatchling gets a figure
+  egg->figure_b = 11;
+  box->update_tick();
+  unitst *chick = nullptr;
+  for (unitst *u : world.units_active)
+    if (u != &mother && u != &father) chick = u;
+  ASSERT_NE(chick, nullptr);
+  EXPECT_EQ(chick->relationship_ids[3], father.id);
+  ASSERT_NE(chick->hist_figure_id, -1);
+  history_figurest *figure = world.history.find_figure(chick->hist_figure_id);
+  ASSERT_NE(figure, nullptr);
+  EXPECT_NE(figure->find_hf_link(HISTFIG_HF_LINK_MOTHER, 10), nullptr);
+  EXPECT_NE(figure->find_hf_link(HISTFIG_HF_LINK_FATHER, 11), nullptr);
+  EXPECT_NE(mother_figure->find_hf_link(HISTFIG_HF_LINK_CHILD, figure->global_id), nullptr);
+  EXPECT_NE(father_figure->find_hf_link(HISTFIG_HF_LINK_CHILD, figure->global_id), nullptr);
+  EXPECT_EQ(figure->family_source_hfid, 7);
+  ASSERT_EQ(room->assigned_units.size(), 2u);
+  EXPECT_EQ(room->assigned_units[1], chick->id) << "it lives where its mother does";
 }
 
 }  // namespace

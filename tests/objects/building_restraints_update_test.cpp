@@ -13,7 +13,9 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/support/area_buildings.h"
+#include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/support/local_map.h"
 #include "world/world.h"
@@ -142,6 +144,53 @@ TEST_F(RestraintUpdateTest, RestraintsInADungeonMakeAndDeleteNoJobs)
   EXPECT_EQ(chain.jobs[0]->job_type, 154);
   chain.assigned_unit = nullptr;
   cage.relations.clear();
+  forget_items(cage);
+}
+
+TEST_F(RestraintUpdateTest, AReleasedCageLetsItsCreatureOutBeforeItGoes)
+{
+  auto &cage = place<building_cagest>(BUILDING_TYPE_CAGE, 420);
+  itemst &box = give_cage_item(cage, false);
+  box.add_general_ref(GENERAL_REF_CONTAINS_UNIT, beast.id);
+  add_new_general_ref(beast, GENERAL_REF_CONTAINED_IN_ITEM, box.id);
+  beast.flags1 |= UNIT_FLAGS1_CAGED;
+  world.units_active.push_back(&beast);
+  cage.flags |= BUILDING_FLAG_IN_UPDATE;
+  cage.cage_flags |= 0x1;
+  cage.update_tick();
+  EXPECT_FALSE(beast.flags1 & UNIT_FLAGS1_CAGED);
+  EXPECT_EQ(beast.pos.x, 3);
+  EXPECT_EQ(beast.pos.y, 3);
+  EXPECT_TRUE(cage.flags & BUILDING_FLAG_REMOVED);
+  world.units_active.clear();
+  forget_items(cage);
+  discard_building(&cage);
+}
+
+TEST_F(RestraintUpdateTest, ACagedCreatureStirsTheLikesOfThoseBesideTheCage)
+{
+  auto &cage = place<building_cagest>(BUILDING_TYPE_CAGE, 420);
+  itemst &box = give_cage_item(cage, false);
+  box.add_general_ref(GENERAL_REF_CONTAINS_UNIT, beast.id);
+  beast.flags1 |= UNIT_FLAGS1_CAGED;
+  beast.race = 0;
+  unitst fan;
+  fan.id = 6;
+  fan.pos = {3, 4, 0};
+  fan.souls.push_back(new unit_soulst());
+  fan.current_soul = fan.souls.back();
+  auto *like = new unit_preference();
+  like->type = 1;
+  like->ids[0] = 0;
+  fan.current_soul->preferences.push_back(like);
+  world.units_active = {&fan};
+  world.units_all = {&beast, &fan};
+  for (int tick = 0; tick < 3000 && !(like->flags & 1); ++tick) cage.update_tick();
+  EXPECT_TRUE(like->flags & 1) << "the like is noticed";
+  int admired = 0;
+  for (const emotion_entryst *e : fan.current_soul->personality.emotions) admired += e->kind == 145;
+  EXPECT_EQ(admired, 1);
+  world.units_active.clear();
   forget_items(cage);
 }
 
