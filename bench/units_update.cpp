@@ -17,6 +17,7 @@
 #include "keepstead/plotinfo.h"
 #include "units/actions/unit_situation.h"
 #include "units/unit.h"
+#include "units/pet_owner_index.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_soul.h"
 #include "world/map_block.h"
@@ -96,6 +97,8 @@ void BM_ChooseBehaviourIdleCitizen(benchmark::State &state)
   list_citizens();
   unitst &u = *citizens().front();
   unit_situationst situation;
+  // A choice is made within a unit update, which holds the owned-units index.
+  const pet_owner_holdst owned_units;
   const int64_t before = allocations.load();
   for (auto _ : state) {
     unit_behaviour_choicest choice;

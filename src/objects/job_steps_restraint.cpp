@@ -17,6 +17,7 @@
 #include "objects/job_kind_steps.h"
 #include "objects/job_leading.h"
 #include "objects/job_steps_care.h"
+#include "units/actions/situation_scan.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -161,6 +162,7 @@ void job_chain_creature(unitst &worker, unit_situationst *)
   finish_restraint(worker, true);
   creature->remove_occupancy();
   creature->pos.x = worker.pos.x, creature->pos.y = worker.pos.y, creature->pos.z = worker.pos.z;
+  note_unit_moved(*creature);
   creature->knock_down();
   creature->set_target_position(int16_t(chain->x1), int16_t(chain->y1), int16_t(chain->z), TARGET_KIND_CHAIN,
                                 TARGET_PARAM_CHAIN);

@@ -20,6 +20,7 @@
 #include "objects/job_substeps.h"
 #include "objects/stockpile_settings.h"
 #include "persist/specific_ref.h"
+#include "units/actions/situation_scan.h"
 #include "units/personality.h"
 #include "units/projectile.h"
 #include "units/unit.h"
@@ -232,6 +233,7 @@ void send_off(unitst &worker, vehiclest &vehicle, itemst &item, const hauling_st
   worker.release_item_link_b();
   worker.remove_occupancy();
   worker.pos.x = nx, worker.pos.y = ny, worker.pos.z = nz;
+  note_unit_moved(worker);
   worker.flags3 |= UNIT_FLAGS3_RIDING_VEHICLE;
   worker.vehicle_item_id = item.id;
   item.add_general_ref(GENERAL_REF_VEHICLE_RIDER, worker.id);

@@ -58,19 +58,47 @@ void stop_job(jobst &job)
 
 }  // namespace
 
+namespace {
+
+constexpr size_t NO_TALLY_ENTRY = ~size_t(0);
+
+bool tally_entry_is(size_t i, int16_t item_type, int16_t item_subtype, int16_t mat_type, int32_t mat_index)
+{
+    return itemmade[i] == item_type && itemmade_subtype[i] == item_subtype && itemmade_subcat1[i] == mat_type &&
+           itemmade_subcat2[i] == mat_index;
+}
+
+// The newest entry of the item, or NO_TALLY_ENTRY. The tally runs to
+// thousands of entries and is searched for every item made, so whole blocks
+// of material indices are tested at once, newest block first, and only a
+// block holding the index is searched entry by entry.
+size_t find_tally_entry(int16_t item_type, int16_t item_subtype, int16_t mat_type, int32_t mat_index)
+{
+    constexpr size_t BLOCK = 16;
+    const int32_t *indices = itemmade_subcat2.data();
+    size_t end = itemmade.size();
+    for (; end >= BLOCK; end -= BLOCK) {
+        const int32_t *block = indices + (end - BLOCK);
+        int32_t hits = 0;
+        for (size_t j = 0; j < BLOCK; ++j) hits |= int32_t(block[j] == mat_index);
+        if (!hits) continue;
+        for (size_t i = end; i-- > end - BLOCK;)
+            if (tally_entry_is(i, item_type, item_subtype, mat_type, mat_index)) return i;
+    }
+    for (size_t i = end; i-- > 0;)
+        if (tally_entry_is(i, item_type, item_subtype, mat_type, mat_index)) return i;
+    return NO_TALLY_ENTRY;
+}
+
+}  // namespace
+
 void record_created_item(int16_t item_type, int16_t item_subtype, int16_t mat_type, int32_t mat_index,
                          bool settle)
 {
-    bool found = false;
-    for (size_t i = itemmade.size(); i-- > 0;) {
-        if (itemmade[i] != item_type || itemmade_subtype[i] != item_subtype || itemmade_subcat1[i] != mat_type ||
-            itemmade_subcat2[i] != mat_index)
-            continue;
-        ++itemmade_number[i];
-        found = true;
-        break;
-    }
-    if (!found) {
+    const size_t at = find_tally_entry(item_type, item_subtype, mat_type, mat_index);
+    if (at != NO_TALLY_ENTRY) {
+        ++itemmade_number[at];
+    } else {
         itemmade.push_back(item_type);
         itemmade_subtype.push_back(item_subtype);
         itemmade_subcat1.push_back(mat_type);

@@ -4,6 +4,7 @@
 
 #include "core/random.h"
 #include "objects/item.h"
+#include "units/actions/situation_scan.h"
 #include "units/actions/unit_links.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
@@ -120,4 +121,5 @@ void unitst::take_mount_position()
   pos.x = int16_t(leader->pos.x + tx);
   pos.y = int16_t(leader->pos.y + ty);
   pos.z = leader->pos.z;
+  note_unit_moved(*this);
 }

@@ -23,6 +23,7 @@
 #include "objects/job.h"
 #include "units/actions/unit_situation.h"
 #include "units/personality.h"
+#include "units/pet_owner_index.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "world/world.h"
@@ -93,6 +94,57 @@ std::vector<item_petst *> small_pets()
 
 }  // namespace
 
+// The owned units held through a unit update.
+namespace {
+
+struct pet_owner_indexst {
+  bool held = false;
+  bool stale = true;
+  size_t listed = 0;  // the active list's length when made
+  std::vector<unitst *> owned;
+};
+
+pet_owner_indexst &pet_owner_index()
+{
+  static pet_owner_indexst index;
+  return index;
+}
+
+void remake_pet_owner_index(pet_owner_indexst &index)
+{
+  index.owned.clear();
+  for (unitst *u : world.units_active)
+    if (u && u->relationship_ids[OWNER_SLOT] != -1) index.owned.push_back(u);
+  index.listed = world.units_active.size();
+  index.stale = false;
+}
+
+}  // namespace
+
+pet_owner_holdst::pet_owner_holdst()
+{
+  pet_owner_indexst &index = pet_owner_index();
+  if (index.held) return;
+  index.held = true;
+  index.stale = true;
+  owns_ = true;
+}
+
+pet_owner_holdst::~pet_owner_holdst()
+{
+  if (owns_) pet_owner_index().held = false;
+}
+
+const std::vector<unitst *> *owned_units_index()
+{
+  pet_owner_indexst &index = pet_owner_index();
+  if (!index.held) return nullptr;
+  if (index.stale || index.listed != world.units_active.size()) remake_pet_owner_index(index);
+  return &index.owned;
+}
+
+void note_pet_owners_changed() { pet_owner_index().stale = true; }
+
 int32_t unitst::get_position_precedence() const
 {
   int32_t best = 30001;
@@ -152,6 +204,7 @@ void unitst::try_adopt_pet()
     unitst *pet = unit_candidates[pick - item_candidates.size()];
     if (!free) add_money(-pet->get_pet_value());
     pet->relationship_ids[OWNER_SLOT] = id;
+    note_pet_owners_changed();
     pet->flags3 &= ~FLAGS3_UP_FOR_ADOPTION;
     race = pet->race;
   }
@@ -168,7 +221,10 @@ void unitst::try_adopt_pet()
 void unitst::propose_pet_care(unit_behaviour_choicest &choice)
 {
   if (choice.priority > PET_CARE_PRIORITY - 1) return;
-  for (unitst *pet : world.units_active) {
+  // Within a unit update the owned units are indexed, in the active list's
+  // order, so the first pet in need is the same either way.
+  const std::vector<unitst *> *owned = owned_units_index();
+  for (unitst *pet : owned ? *owned : world.units_active) {
     if (!pet || (pet->flags1 & UNIT_FLAGS1_INACTIVE) || pet->relationship_ids[OWNER_SLOT] != id) continue;
     int32_t kind = -1;
     if (pet->thirst_timer >= 50000) kind = KIND_GIVE_WATER;

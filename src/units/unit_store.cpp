@@ -17,11 +17,13 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "defs/creature_genes.h"
+#include "units/actions/situation_scan.h"
 #include "units/unit.h"
 #include "units/syndromes/ghost_record.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_action.h"
 #include "units/unit_records.h"
+#include "units/pet_owner_index.h"
 #include "units/preferences_noticed.h"
 #include "units/unit_naming.h"
 #include "units/unit_soul.h"
@@ -183,7 +185,11 @@ void unitst::add_to_active_list()
     bool listed = false;
     for (auto it = at; it != world.units_active.end() && (*it)->pool_slot == pool_slot; ++it)
         if (*it == this) listed = true;
-    if (!listed) world.units_active.insert(at, this);
+    if (!listed) {
+        world.units_active.insert(at, this);
+        note_pet_owners_changed();
+        note_unit_list_changed();
+    }
     if (profession == PROFESSION_BABY) {
         erase_last(world.units_babies, this);
         world.units_babies.push_back(this);
@@ -193,7 +199,11 @@ void unitst::add_to_active_list()
 void unitst::remove_from_active_list()
 {
     auto it = std::find(world.units_active.begin(), world.units_active.end(), this);
-    if (it != world.units_active.end()) world.units_active.erase(it);
+    if (it != world.units_active.end()) {
+        world.units_active.erase(it);
+        note_pet_owners_changed();
+        note_unit_list_changed();
+    }
     if (pair_cache_slot >= 0 && pair_cache_slot < UNIT_PAIR_SLOTS) world.unit_pair_cache.release_slot(pair_cache_slot);
     pair_cache_slot = -1;
 }
@@ -261,6 +271,7 @@ void unitst::place_at(int16_t x, int16_t y, int16_t z)
     pos.x = x;
     pos.y = y;
     pos.z = z;
+    note_unit_moved(*this);
     set_target_position(x, y, z, 3, -1);
     flags1 |= UNIT_FLAGS1_PLACED;
     knock_down();

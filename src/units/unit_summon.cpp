@@ -12,6 +12,7 @@
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "units/personality.h"
+#include "units/pet_owner_index.h"
 #include "units/unit.h"
 #include "units/unit_appearance_setup.h"
 #include "units/unit_soul.h"
@@ -69,6 +70,7 @@ void bond_as_pet(unitst &u, const unitst &summoner, const interaction_contextst 
     u.flags1 |= UNIT_FLAGS1_TAME;
     u.training_level = 7;
     u.relationship_ids[0] = summoner.id;
+    note_pet_owners_changed();
     u.group_leader_id = summoner.id;
     u.civ_id = summoner.civ_id;
     if (context && context->kind == 0) {

@@ -15,7 +15,9 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/activity.h"
+#include "units/actions/situation_scan.h"
 #include "units/personality.h"
+#include "units/pet_owner_index.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_behaviour.h"
@@ -257,6 +259,10 @@ unit_update_listsst &unit_update_lists()
 
 void update_units(bool staged)
 {
+    // Each scan looks only at the units near it, and each unit after its
+    // pets only at the owned units.
+    const sight_grid_holdst near_units;
+    const pet_owner_holdst owned_units;
     for (size_t i = world.units_active.size(); i-- > 0;)
         if (unitst *u = world.units_active[i]) count_down(*u);
     unit_update_listsst &lists = unit_update_lists();

@@ -2,6 +2,7 @@
 // one cart (friction, liquid, ramps, the speed limit, rolling from tile to
 // tile, crashes and collisions with other carts), and the displacement of a
 // creature that something else moves.
+#include "units/actions/situation_scan.h"
 #include "units/vehicle.h"
 
 #include <algorithm>
@@ -124,6 +125,7 @@ void move_cart_to(itemst &cart, int16_t x, int16_t y, int16_t z)
       rider->pos.x = x;
       rider->pos.y = y;
       rider->pos.z = z;
+      note_unit_moved(*rider);
     }
   }
 }

@@ -123,3 +123,51 @@ TEST_F(production_tally, ACookingExclusionStopsTheMealJobsHoldingTheItem)
 }
 
 }  // namespace
+
+// The tally is searched a block of entries at a time: over a tally of an
+// uneven length with shared material indices and a repeated entry (as a
+// save may hold), every record must count where the plain newest-first walk
+// counts.
+TEST_F(production_tally, BlockSearchCountsWhereThePlainWalkCounts)
+{
+    struct entryst {
+        int16_t type, subtype, mat_type;
+        int32_t mat_index, number;
+    };
+    std::vector<entryst> plain;
+    auto add = [&](int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index) {
+        itemmade.push_back(type);
+        itemmade_subtype.push_back(subtype);
+        itemmade_subcat1.push_back(mat_type);
+        itemmade_subcat2.push_back(mat_index);
+        itemmade_number.push_back(1);
+        plain.push_back({type, subtype, mat_type, mat_index, 1});
+    };
+    for (int32_t i = 0; i < 53; ++i) add(int16_t(i % 7), -1, int16_t(i % 3), i % 5);
+    add(2, -1, 2, 2);  // the same as entry 2: the newer one counts
+    record_created_item(2, -1, 2, 2, false);
+    EXPECT_EQ(itemmade_number[2], 1);
+    EXPECT_EQ(itemmade_number[53], 2);
+    ++plain[53].number;
+    uint32_t seed = 12345;
+    for (int32_t n = 0; n < 400; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        const int16_t type = int16_t((seed >> 8) % 8), mat_type = int16_t((seed >> 12) % 4);
+        const int32_t mat_index = int32_t((seed >> 16) % 6);
+        record_created_item(type, -1, mat_type, mat_index, false);
+        bool found = false;
+        for (size_t i = plain.size(); i-- > 0 && !found;) {
+            entryst &e = plain[i];
+            if (e.type == type && e.subtype == -1 && e.mat_type == mat_type && e.mat_index == mat_index)
+                ++e.number, found = true;
+        }
+        if (!found) plain.push_back({type, -1, mat_type, mat_index, 1});
+    }
+    ASSERT_EQ(itemmade.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(itemmade[i], plain[i].type) << i;
+        EXPECT_EQ(itemmade_subcat1[i], plain[i].mat_type) << i;
+        EXPECT_EQ(itemmade_subcat2[i], plain[i].mat_index) << i;
+        EXPECT_EQ(itemmade_number[i], plain[i].number) << i;
+    }
+}

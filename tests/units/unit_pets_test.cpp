@@ -6,7 +6,9 @@
 #include "defs/professions.h"
 #include "keepstead/plotinfo.h"
 #include "units/actions/action_fixture.h"
+#include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_situation.h"
+#include "units/pet_owner_index.h"
 #include "units/unit_soul.h"
 
 namespace {
@@ -115,4 +117,45 @@ TEST_F(unit_pets, AThirstyAndHungryPetGetsWaterFirstAndHigherCandidatesStay)
     busy.priority = 75;
     owner.propose_pet_care(busy);
     EXPECT_EQ(busy.kind, 5);
+}
+
+// Within a unit update the owned units are indexed: the care chosen must be
+// the one the walk over every active unit chooses, also after a pet is
+// adopted, a unit leaves the list and one joins it while the index is held.
+TEST_F(unit_pets, TheOwnedUnitsIndexChoosesAsTheWalkOverEveryUnitDoes)
+{
+    unitst &owner = adopter(1);
+    unitst &other_owner = make_unit(2, 1, 1);
+    unitst &kept = make_unit(3, 2, 2);  // the other owner's, thirsty
+    kept.relationship_ids[0] = other_owner.id;
+    kept.thirst_timer = 50000;
+    unitst &fed = make_unit(4, 2, 2);  // owned, needing nothing
+    fed.relationship_ids[0] = owner.id;
+    unitst &hungry = make_unit(5, 2, 2);
+    hungry.relationship_ids[0] = owner.id;
+    hungry.hunger_timer = 75000;
+    unitst &stray = animal(6);
+    stray.thirst_timer = 50000;
+    auto care = [&](unitst &u) {
+        unit_behaviour_choicest choice;
+        u.propose_pet_care(choice);
+        return std::make_pair(choice.kind, choice.target_unit);
+    };
+    const auto plain = care(owner);
+    EXPECT_EQ(plain.second, &hungry);
+    const pet_owner_holdst hold;
+    EXPECT_EQ(care(owner), plain);
+    EXPECT_EQ(care(other_owner).second, &kept);
+    hungry.hunger_timer = 0;
+    owner.try_adopt_pet();
+    ASSERT_EQ(stray.relationship_ids[0], owner.id);
+    EXPECT_EQ(care(owner).second, &stray);
+    hungry.remove_from_active_list();
+    hungry.hunger_timer = 75000;
+    EXPECT_EQ(care(owner).second, &stray);
+    hungry.add_to_active_list();  // listed first now
+    EXPECT_EQ(care(owner).second, &hungry);
+    stray.flags1 |= UNIT_FLAGS1_INACTIVE;
+    hungry.remove_from_active_list();
+    EXPECT_EQ(care(owner), std::make_pair(int32_t(BEHAVIOUR_NONE), static_cast<unitst *>(nullptr)));
 }

@@ -13,6 +13,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/actions/action_runner_combat.h"
+#include "units/actions/situation_scan.h"
 #include "units/actions/unit_links.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -372,6 +373,7 @@ void do_dismount(unitst &u, unit_actionst &a)
     u.pos.x = d.dest.x;
     u.pos.y = d.dest.y;
     u.pos.z = d.dest.z;
+    note_unit_moved(u);
     u.clear_path();
     if (world.get_occupancy(d.dest.x, d.dest.y, d.dest.z) & OCC_UNIT) {
         u.knock_down();

@@ -100,7 +100,10 @@ void parallel_pass(worldst &w)
     const int32_t n = int32_t(work_list.size());
     auto works = std::make_unique<scan_workst[]>(size_t(n));
     auto situations = std::make_unique<unit_situationst[]>(size_t(n));
-    run_bands(n, [&](int32_t i) { scan_sight_phase(*work_list[size_t(i)], works[size_t(i)]); });
+    {
+        const sight_grid_holdst near_units;
+        run_bands(n, [&](int32_t i) { scan_sight_phase(*work_list[size_t(i)], works[size_t(i)]); });
+    }
     for (int32_t i = 0; i < n; ++i) scan_serial_phase(*work_list[size_t(i)], works[size_t(i)]);
     run_bands(n, [&](int32_t i) { scan_finish_phase(*work_list[size_t(i)], situations[size_t(i)], works[size_t(i)]); });
     for (int32_t i = 0; i < n; ++i) work_list[size_t(i)]->decide_adventure_action(situations[size_t(i)]);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
@@ -208,7 +210,7 @@ bool senses(const caste_rawst *own, const unitst &y)
     return false;
 }
 
-template <class F> void for_each_candidate(F &&visit)
+template <class F> void for_each_listed(F &&visit)
 {
     if (world.unit_buckets.empty()) {
         for (unitst *y : world.units_active) visit(y);
@@ -218,7 +220,128 @@ template <class F> void for_each_candidate(F &&visit)
         for (unitst *y : bucket) visit(y);
 }
 
+// The listed units binned by columns of GRID_CELL x GRID_CELL tiles (every
+// level alike), each cell holding the units' places in the list in
+// ascending order. Units off the map and units of a glowing caste (seen as
+// far as full light reaches, where the others are seen only as far as the
+// viewer's light) are kept apart and always looked at. A unit that moves
+// while the grid is held changes cells; a change to the list remakes the
+// grid before its next use.
+constexpr int32_t GRID_CELL = 4;
+
+struct sight_gridst {
+    bool held = false;
+    bool stale = true;
+    int32_t cells_x = 0, cells_y = 0;
+    std::vector<unitst *> listed;                  // the scan's candidates in list order
+    std::vector<std::vector<int32_t>> cells;       // places in `listed`, by cell
+    std::vector<int32_t> always;                   // places of units looked at from anywhere
+    std::vector<int32_t> cell_of;                  // by place: the cell, or -1 when always looked at
+    std::vector<std::pair<unitst *, int32_t>> by_unit;  // (unit, place), by unit
+};
+
+sight_gridst &sight_grid()
+{
+    static sight_gridst grid;
+    return grid;
+}
+
+int32_t grid_cell_of(const sight_gridst &g, const unitst *y)
+{
+    if (!y || y->pos.x < 0 || y->pos.y < 0 || y->pos.x >= world.map_size_x || y->pos.y >= world.map_size_y) return -1;
+    const caste_rawst *c = caste_of(*y);
+    if (c && c->glowbright != 0) return -1;
+    return (y->pos.y / GRID_CELL) * g.cells_x + y->pos.x / GRID_CELL;
+}
+
+void insert_sorted(std::vector<int32_t> &v, int32_t place) { v.insert(std::lower_bound(v.begin(), v.end(), place), place); }
+
+void erase_sorted(std::vector<int32_t> &v, int32_t place)
+{
+    const auto it = std::lower_bound(v.begin(), v.end(), place);
+    if (it != v.end() && *it == place) v.erase(it);
+}
+
+void build_sight_grid(sight_gridst &g)
+{
+    g.listed.clear();
+    for_each_listed([&](unitst *y) { g.listed.push_back(y); });
+    g.cells_x = std::max(1, (world.map_size_x + GRID_CELL - 1) / GRID_CELL);
+    g.cells_y = std::max(1, (world.map_size_y + GRID_CELL - 1) / GRID_CELL);
+    g.cells.resize(size_t(g.cells_x) * size_t(g.cells_y));
+    for (std::vector<int32_t> &cell : g.cells) cell.clear();
+    g.always.clear();
+    g.cell_of.resize(g.listed.size());
+    g.by_unit.clear();
+    for (size_t i = 0; i < g.listed.size(); ++i) {
+        const int32_t c = grid_cell_of(g, g.listed[i]);
+        g.cell_of[i] = c;
+        (c < 0 ? g.always : g.cells[size_t(c)]).push_back(int32_t(i));
+        g.by_unit.emplace_back(g.listed[i], int32_t(i));
+    }
+    std::sort(g.by_unit.begin(), g.by_unit.end());
+    g.stale = false;
+}
+
+// Visits, in list order, every listed unit that may lie within `reach` tiles
+// across of (x, y), and the units always looked at (a superset: the caller
+// tests the offsets); without a held grid every listed unit.
+template <class F> void for_each_candidate(int16_t x, int16_t y, int32_t reach, F &&visit)
+{
+    sight_gridst &g = sight_grid();
+    if (!g.held) {
+        for_each_listed(visit);
+        return;
+    }
+    if (g.stale) build_sight_grid(g);
+    thread_local std::vector<int32_t> near;
+    near.clear();
+    near.insert(near.end(), g.always.begin(), g.always.end());
+    const int32_t x0 = std::max(0, (x - reach) / GRID_CELL), x1 = std::min(g.cells_x - 1, (x + reach) / GRID_CELL);
+    const int32_t y0 = std::max(0, (y - reach) / GRID_CELL), y1 = std::min(g.cells_y - 1, (y + reach) / GRID_CELL);
+    if (x + reach >= 0 && y + reach >= 0)
+        for (int32_t cy = y0; cy <= y1; ++cy)
+            for (int32_t cx = x0; cx <= x1; ++cx) {
+                const std::vector<int32_t> &cell = g.cells[size_t(cy) * size_t(g.cells_x) + size_t(cx)];
+                near.insert(near.end(), cell.begin(), cell.end());
+            }
+    std::sort(near.begin(), near.end());
+    for (const int32_t i : near) visit(g.listed[size_t(i)]);
+}
+
 }  // namespace
+
+sight_grid_holdst::sight_grid_holdst()
+{
+    sight_gridst &g = sight_grid();
+    if (g.held) return;
+    g.held = true;
+    // Made here, not on first use: the adventure pass's sight phases read
+    // it from several threads at once.
+    build_sight_grid(g);
+    owns_ = true;
+}
+
+sight_grid_holdst::~sight_grid_holdst()
+{
+    if (owns_) sight_grid().held = false;
+}
+
+void note_unit_moved(const unitst &unit)
+{
+    sight_gridst &g = sight_grid();
+    if (!g.held || g.stale) return;
+    const auto it = std::lower_bound(g.by_unit.begin(), g.by_unit.end(), std::make_pair(const_cast<unitst *>(&unit), 0));
+    if (it == g.by_unit.end() || it->first != &unit) return;
+    const int32_t place = it->second;
+    const int32_t from = g.cell_of[size_t(place)], to = grid_cell_of(g, &unit);
+    if (from == to) return;
+    erase_sorted(from < 0 ? g.always : g.cells[size_t(from)], place);
+    insert_sorted(to < 0 ? g.always : g.cells[size_t(to)], place);
+    g.cell_of[size_t(place)] = to;
+}
+
+void note_unit_list_changed() { sight_grid().stale = true; }
 
 void scan_add_seen(scan_workst &work, unitst *other, int32_t key)
 {
@@ -267,7 +390,12 @@ void scan_sight_phase(unitst &u, scan_workst &work)
     if (!group && u.army_controller_id != -1)
         group = get_from_global_id_vector(u.army_controller_id, world.army_controllers);
     const caste_rawst *own_caste = caste_of(u);
-    for_each_candidate([&](unitst *y) {
+    // Only a sensed creature counts across the whole sight box, and only a
+    // glowing one (always looked at) beyond the light's range; the
+    // distance table is never below the larger offset.
+    const bool senses_any = own_caste && !own_caste->sense_creature_class.empty();
+    const int32_t reach = senses_any ? SIGHT_BOX : std::clamp(limited_range, 0, SIGHT_BOX);
+    for_each_candidate(u.pos.x, u.pos.y, reach, [&](unitst *y) {
         if (y == &u) return;
         if (std::find(u.scan_skip_ids.begin(), u.scan_skip_ids.end(), y->id) != u.scan_skip_ids.end()) return;
         if (spared_by_group(u, group, *y)) return;
@@ -281,9 +409,13 @@ void scan_sight_phase(unitst &u, scan_workst &work)
             return;
         }
         const int32_t d = distance[dx + SIGHT_BOX][dy + SIGHT_BOX];
-        const caste_rawst *yc = caste_of(*y);
-        const bool lit = y->unconscious <= 0 && yc && yc->glowbright != 0;
-        if (d > (lit ? full_range : limited_range)) return;
+        // Only a glowing unit is seen beyond the light's range (the full
+        // range is never the shorter), so its caste is looked up only then.
+        if (d > limited_range) {
+            const caste_rawst *yc = caste_of(*y);
+            const bool lit = y->unconscious <= 0 && yc && yc->glowbright != 0;
+            if (!lit || d > full_range) return;
+        }
         if (!has_line_of_sight(world, y->pos.x, y->pos.y, y->pos.z, u.pos.x, u.pos.y, u.pos.z, 1)) return;
         if (std::binary_search(old_ids, old_ids + old_count, y->id)) {
             scan_add_seen(work, y, key);

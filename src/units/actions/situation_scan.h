@@ -36,6 +36,29 @@ struct scan_workst {
     int32_t full_range = 0;  // the unit's sight range in full light this tick
 };
 
+// While one is held, the sight scans look only at the listed units near each
+// viewer rather than at every one, with the same results: whatever places a
+// unit on another tile calls note_unit_moved, and whatever adds a unit to the
+// active list or takes one off calls note_unit_list_changed. The unit update
+// holds one for its whole tick, the adventure pass for its sight phase. A
+// hold inside another does nothing.
+class sight_grid_holdst {
+public:
+    sight_grid_holdst();
+    ~sight_grid_holdst();
+    sight_grid_holdst(const sight_grid_holdst &) = delete;
+    sight_grid_holdst &operator=(const sight_grid_holdst &) = delete;
+
+private:
+    bool owns_ = false;
+};
+
+// Moves the unit to the cell of the tile it now stands on in the held grid.
+void note_unit_moved(const unitst &unit);
+// The held grid is made again, from the lists as they are, before its next
+// use.
+void note_unit_list_changed();
+
 void scan_sight_phase(unitst &unit, scan_workst &work);
 void scan_serial_phase(unitst &unit, scan_workst &work);
 void scan_finish_phase(unitst &unit, unit_situationst &situation, scan_workst &work);

@@ -1,12 +1,16 @@
 // The situation scan: whom a unit sees and which opponent it faces first.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "core/game_mode.h"
 #include "defs/personality_vocab.h"
 #include "history/army_controller.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "units/actions/action_fixture.h"
+#include "units/actions/adventure_pass.h"
 #include "units/actions/conflict.h"
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_situation.h"
@@ -261,4 +265,99 @@ TEST_F(situation_scan, ABodyInSightTellsOfTheDeathOnceAndNotTheKiller)
     scan(killer);
     EXPECT_TRUE(killer.incident_reports.empty()) << "the killer learns nothing new from the body";
     gamemode = saved_mode;
+}
+
+namespace {
+
+struct sight_resultst {
+    std::vector<unitst *> seen;
+    std::vector<int32_t> keys;
+    std::vector<std::tuple<unitst *, int32_t, bool, int32_t>> hide_tests;
+    bool operator==(const sight_resultst &) const = default;
+};
+
+std::vector<sight_resultst> sight_of_everyone()
+{
+    std::vector<sight_resultst> out;
+    for (unitst *u : world.units_active) {
+        scan_workst work;
+        scan_sight_phase(*u, work);
+        sight_resultst r;
+        r.seen.assign(work.seen, work.seen + work.seen_count);
+        r.keys.assign(work.keys, work.keys + work.seen_count);
+        for (const scan_hide_testst &t : work.hide_tests) r.hide_tests.emplace_back(t.other, t.score, t.sneaking, t.key);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The near-units grid must give every scan exactly what the walk over every
+// listed unit gives: the same units in the same heap order and the same hide
+// tests, after units move, leave and rejoin the list while it is held.
+TEST_F(situation_scan, TheNearUnitsGridScansAsTheWalkOverEveryUnitDoes)
+{
+    // Indoors the light reaches a few tiles, so the grid leaves most units out.
+    for (map_blockst *b : world.map_blocks)
+        for (auto &column : b->designation)
+            for (uint32_t &d : column) d &= ~DESIG_OUTSIDE;
+    uint64_t seed = 88172645463325252ull;
+    auto draw = [&](uint32_t n) {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        return int32_t(seed % n);
+    };
+    for (int32_t id = 1; id <= 80; ++id) {
+        unitst &u = make_unit(id, int16_t(draw(32)), int16_t(draw(32)));
+        u.stealth = draw(3) == 0 ? 0 : 300;  // some need a hide test
+        if (id > 1 && draw(2)) {
+            u.seen_unit_ids[0] = id - 1;
+            u.seen_unit_count = 1;
+        }
+    }
+    make_unit(81, -5, 3);  // off the map
+    // Plain light, a glowing caste seen at full range, a caste that senses
+    // through everything.
+    for (int32_t round = 0; round < 3; ++round) {
+        if (round == 1) creature.caste().glowbright = 1;
+        if (round == 2) creature.caste().sense_creature_class = {"ANY"}, creature.caste().creature_class = {"ANY"};
+        for (const bool buckets : {false, true}) {
+            if (buckets) rebuild_unit_buckets(world);
+            else world.unit_buckets.clear();
+            const std::vector<sight_resultst> plain = sight_of_everyone();
+            std::vector<sight_resultst> near, moved, relisted;
+            {
+                const sight_grid_holdst hold;
+                near = sight_of_everyone();
+                for (int32_t i = 0; i < 25; ++i) {
+                    unitst &u = *world.units_active[size_t(draw(uint32_t(world.units_active.size())))];
+                    if (i % 2) u.move_to_tile(int16_t(draw(32)), int16_t(draw(32)), 0, true);
+                    else u.place_at(int16_t(draw(32)), int16_t(draw(32)), 0);
+                }
+                moved = sight_of_everyone();
+            }
+            EXPECT_EQ(near, plain) << "round " << round << " buckets " << buckets;
+            EXPECT_EQ(moved, sight_of_everyone()) << "round " << round << " buckets " << buckets;
+            // Leaving and rejoining the list: with every slot equal the unit
+            // rejoins at the front, the same both times.
+            unitst *leaving = world.units_active[10];
+            auto leave_and_rejoin = [&] {
+                leaving->remove_from_active_list();
+                std::vector<sight_resultst> out = sight_of_everyone();
+                leaving->add_to_active_list();
+                out.push_back({});
+                for (sight_resultst &r : sight_of_everyone()) out.push_back(std::move(r));
+                return out;
+            };
+            {
+                const sight_grid_holdst hold;
+                relisted = leave_and_rejoin();
+            }
+            EXPECT_EQ(relisted, leave_and_rejoin()) << "round " << round << " buckets " << buckets;
+        }
+    }
+    world.unit_buckets.clear();
+    creature.caste().glowbright = 0;
+    creature.caste().sense_creature_class.clear();
+    creature.caste().creature_class.clear();
 }
