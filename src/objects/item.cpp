@@ -45,6 +45,11 @@ bool itemst::is_storable_good() const
 
 int32_t insert_item_sorted_by_id(itemst *item, std::vector<itemst *> &vector)
 {
+    // New items take the highest ids, so most insertions append.
+    if (vector.empty() || vector.back()->id < item->id) {
+        vector.push_back(item);
+        return (int32_t)vector.size() - 1;
+    }
     const int32_t at = sorted_vector_lower_bound(vector, (int64_t)item->id, record_id_key());
     if ((size_t)at < vector.size() && vector[(size_t)at]->id == item->id) return -1;
     vector.insert(vector.begin() + at, item);

@@ -94,6 +94,9 @@ struct itemst {
     int32_t tile_record_number = -1;  // its number within that record
     // The item's turn in the periodic storage pass; transient.
     int8_t storage_countdown = 0, storage_delay = 0;
+    // The world's item lists the item was filed in (bit n: list n), so that
+    // taking it out visits only those; transient.
+    uint64_t world_list_bits[3] = {0, 0, 0};
 
     itemst() = default;
     // Leaves the world's item list and frees the references.
@@ -439,6 +442,13 @@ struct itemst {
     // Every activity zone that lists the item lets it go, with the item's
     // link to that zone.
     void unassign_from_zones();
+    // The item's speed changed at once from `old_velocity` to `new_velocity`
+    // at (x, y, z): a change of 65000 or more on some axis strikes its riders
+    // with it; one of more than 55000 across the ground throws out what it
+    // holds and who rides it, each flying on with the new speed and a spread
+    // (objects/item_abrupt_stop.cpp).
+    void handle_abrupt_stop(int16_t x, int16_t y, int16_t z, const int32_t old_velocity[3],
+                            const int32_t new_velocity[3]);
 
     // ---- room (objects/item_capacity.cpp) ----
     // What a container of the item's type holds, in volume units; 0 for an

@@ -1,7 +1,8 @@
 // The long description of an item on the item sheet: the opening sentence
 // (what it is, how well made and by whom), the size it was made for, a meal's
-// ingredients, a coin's minting, what a powder dyes, its wear, what covers it
-// and a tool's or instrument's own text.
+// ingredients or its decorations, a dyed thread's or skin's colour, a coin's
+// minting, what a powder dyes, its wear, what covers it and a tool's or
+// instrument's own text.
 
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
 #include "objects/coin_batch.h"
+#include "objects/item_description_parts.h"
 #include "objects/item_kinds.h"
 #include "objects/item_type_name.h"
 #include "units/unit.h"
@@ -191,6 +193,11 @@ void make_item_description(const itemst &item, std::string &out, bool show_histo
             out += i >= 2 ? ", " : i == 1 ? " and " : ".  ";
         }
     }
+
+    // A made item's decorations and own parts; a dyed thread or skin.
+    bool dyed = false;
+    if (type != ITEM_TYPE_FOOD) describe_item_improvements(item, out, mood, link_flags, dyed);
+    if (type == ITEM_TYPE_THREAD || type == ITEM_TYPE_SKIN_TANNED) describe_item_own_dye(item, out, link_flags);
 
     // The coin's minting.
     if (const auto *coin = dynamic_cast<const item_coinst *>(&item);
