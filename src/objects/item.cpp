@@ -13,6 +13,7 @@
 #include "objects/item_size_fit.h"
 #include "render/screen.h"
 #include "units/unit_position.h"
+#include "world/map_block.h"
 #include "world/world.h"
 
 itemst::~itemst() { destroy(); }
@@ -153,6 +154,24 @@ void itemst::get_map_position(int16_t &x, int16_t &y, int16_t &z) const
         }
         item = container;
     }
+}
+
+bool itemst::is_tile_bit16_clear() const
+{
+    int16_t x, y, z;
+    get_map_position(x, y, z);
+    if (x == -30000) return false;
+    const map_blockst *block = world.get_map_block(x, y, z);
+    return !block || !(block->designation[x & 15][y & 15] & DESIG_OUTSIDE);
+}
+
+itemst *itemst::find_flagged_content() const
+{
+    if (!(flags & ITEM_FLAG_HAS_CONTENTS)) return nullptr;
+    for (general_refst *ref : general_refs)
+        if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM)
+            if (itemst *content = ref->get_item(); content && content->is_liquid_or_powder()) return content;
+    return nullptr;
 }
 
 uint8_t itemst::get_display_char() const

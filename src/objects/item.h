@@ -255,6 +255,13 @@ struct itemst {
     // is in, the unit that carries it. x is -30000 when it is nowhere (out of
     // play, or held by something that no longer exists).
     void get_map_position(int16_t &x, int16_t &y, int16_t &z) const;
+    // Whether the tile where the item is lies inside (designation bit 16
+    // clear); also true at a known place off the loaded map, false for an
+    // item that is nowhere.
+    bool is_tile_bit16_clear() const;
+    // The first liquid or powder the item holds; null for an item without
+    // contents.
+    itemst *find_flagged_content() const;
 
     // What the item is worth in a fight: the armour level of worn armour,
     // the block value of a shield, the parry value of weapons and tools.

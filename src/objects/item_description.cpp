@@ -180,6 +180,9 @@ void make_item_description(const itemst &item, std::string &out, bool show_histo
         }
     }
 
+    // The image a statue or figurine bears.
+    describe_item_own_image(const_cast<itemst &>(item), out, mood, show_history, plain, link_flags);
+
     // A meal's ingredients, last first.
     if (const auto *food = dynamic_cast<const item_foodst *>(&item); food && !food->ingredients.empty()) {
         out += "The ingredients are ";
@@ -196,7 +199,10 @@ void make_item_description(const itemst &item, std::string &out, bool show_histo
 
     // A made item's decorations and own parts; a dyed thread or skin.
     bool dyed = false;
-    if (type != ITEM_TYPE_FOOD) describe_item_improvements(item, out, mood, link_flags, dyed);
+    // Images put off until wanted are made as the description asks for them.
+    itemst &bearer = const_cast<itemst &>(item);
+    if (type == ITEM_TYPE_BOOK) describe_book_pages(item, out, plain);
+    else if (type != ITEM_TYPE_FOOD) describe_item_improvements(bearer, out, mood, show_history, plain, link_flags, dyed);
     if (type == ITEM_TYPE_THREAD || type == ITEM_TYPE_SKIN_TANNED) describe_item_own_dye(item, out, link_flags);
 
     // The coin's minting.
@@ -219,6 +225,8 @@ void make_item_description(const itemst &item, std::string &out, bool show_histo
         if (color >= 0 && size_t(color) < colors.size() && colors[size_t(color)])
             out += "When used as a dye, it produces " + colors[size_t(color)]->name + "." + paragraph_end;
     }
+
+    describe_slab_text(item, out, plain);
 
     // Wear.
     static const char *SOLID_WEAR[] = {"This object is showing some wear.  ", "This object is heavily worn.  ",

@@ -7,21 +7,28 @@
 #include <utility>
 #include <vector>
 
+#include "core/game_mode.h"
 #include "defs/item/itemdef_instrument.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/misc/descriptors.h"
 #include "defs/world_raws.h"
+#include "history/art_image.h"
+#include "history/art_image_text.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "objects/item_actual.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "units/unit.h"
 #include "world/material_properties.h"
+#include "world/map_access.h"
 #include "world/material_reference.h"
 #include "world/tile_material.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -229,6 +236,18 @@ void describe_rings_and_spikes(const std::vector<itemimprovementst *> &imps, std
     }
 }
 
+// The openings the image text takes for an item's own image and for one on
+// it.
+constexpr int32_t IMAGE_OF_ITEM = 4, IMAGE_ON_ITEM = 16;
+constexpr int16_t SKILL_READING = 91;
+
+// Short image texts, and any in plain text, run on; longer ones stand apart.
+void append_image_text(std::string &out, const std::string &text, bool plain)
+{
+    if (plain || text.size() < 80) out += text;
+    else out += "[R]" + text + "[R]";
+}
+
 }  // namespace
 
 void describe_cloth(std::string &out, int16_t quality, bool show_quality, int16_t mat_type, int32_t mat_index,
@@ -261,7 +280,8 @@ void describe_object_dye(std::string &out, int16_t dye_quality, int16_t dye_mat_
     write_dye(out, "The object is ", dye_quality, dye_mat_type, dye_mat_index, colors, dyer, link_flags);
 }
 
-void describe_item_improvements(const itemst &item, std::string &out, bool mood, int32_t link_flags, bool &dyed)
+void describe_item_improvements(itemst &item, std::string &out, bool mood, bool show_history, bool plain,
+                                int32_t link_flags, bool &dyed)
 {
     dyed = false;
     const auto *made = dynamic_cast<const item_constructedst *>(&item);
@@ -301,6 +321,96 @@ void describe_item_improvements(const itemst &item, std::string &out, bool mood,
             part_sentence(out, *part, mood, false, link_flags);
         }
     describe_rings_and_spikes(imps, out, mood, link_flags);
+    for (itemimprovementst *imp : imps) {
+        const int32_t kind = imp->get_type();
+        if (kind != IMPROVEMENT_ART_IMAGE && kind != IMPROVEMENT_SEWN_IMAGE) continue;
+        const art_imagest *image = imp->get_art_image(item);
+        if (!image) continue;
+        std::string text;
+        describe_art_image(*image, text, mood, true, show_history, IMAGE_ON_ITEM, imp->quality, imp->maker, plain,
+                           (link_flags & 2) != 0);
+        if (image->source_kind == ART_IMAGE_SOURCE_ENTITY && kind == IMPROVEMENT_ART_IMAGE)
+            text += "It is made from " + improvement_material(*imp) + ".  ";
+        append_image_text(out, text, plain);
+        if (kind != IMPROVEMENT_SEWN_IMAGE) continue;
+        const auto &sewn = *static_cast<const itemimprovement_sewn_imagest *>(imp);
+        const materialst *m = decode_material(world, sewn.mat_type, sewn.mat_index);
+        if (m && (m->flags.is_set(MATERIAL_FLAG_THREAD_PLANT) || m->flags.is_set(MATERIAL_FLAG_SILK) ||
+                  m->flags.is_set(MATERIAL_FLAG_YARN))) {
+            describe_cloth(text, sewn.cloth_quality, !mood, sewn.mat_type, sewn.mat_index, sewn.weaver, link_flags);
+            out += text;
+            if (sewn.dye.dye_mat_type != -1) {
+                describe_thread_dye(text, sewn.dye.dye_quality, sewn.dye.dye_mat_type, sewn.dye.dye_mat_index,
+                                    sewn.dye.dye_colors, sewn.dye.dyer, link_flags);
+                out += text;
+            }
+        } else if (image->source_kind == ART_IMAGE_SOURCE_ENTITY) {
+            out += "It is made from " + improvement_material(sewn) + ".  ";
+        }
+    }
+}
+
+void describe_item_own_image(itemst &item, std::string &out, bool mood, bool show_history, bool plain,
+                             int32_t link_flags)
+{
+    int32_t *image_id = nullptr;
+    int16_t *image_subid = nullptr;
+    item.get_image_ref(image_id, image_subid);
+    if (!image_id || !image_subid) return;
+    if (*image_id == -1) {
+        int32_t entity_id = -1, site_id = -1;
+        item.get_image_origin(entity_id, site_id);
+        const historical_entityst *entity = entity_id == -1 ? nullptr : get_entity_by_id(world.entities, entity_id);
+        const world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
+        const art_image_specst fresh;
+        item.create_art_image(nullptr, entity, site, true, true, &fresh);
+        // The changed item is stored again with its region.
+        if (item.flags & ITEM_FLAG_IN_TILE_RECORD) {
+            remove_item_from_tile_record(&item);
+            item.flags &= ~ITEM_FLAG_IN_TILE_RECORD;
+        }
+    }
+    const art_imagest *image = get_art_image(world.art_images, *image_id, *image_subid);
+    if (!image) return;
+    std::string text;
+    describe_art_image(*image, text, mood, true, show_history, IMAGE_OF_ITEM, item.get_quality(), -1, plain,
+                       (link_flags & 2) != 0);
+    append_image_text(out, text, plain);
+}
+
+namespace {
+
+bool reader_cannot_read()
+{
+    return gamemode == GAMEMODE_ADVENTURE && world.adventurer && world.adventurer->get_effective_skill(SKILL_READING) <= 0;
+}
+
+}  // namespace
+
+void describe_book_pages(const itemst &item, std::string &out, bool plain)
+{
+    const auto *book = dynamic_cast<const item_bookst *>(&item);
+    if (!book) return;
+    const char *separator = plain ? "  " : "[R]";
+    for (const itemimprovementst *imp : book->improvements) {
+        const auto *pages = dynamic_cast<const itemimprovement_pagesst *>(imp);
+        if (!pages) continue;
+        if (pages->contents.empty()) out += std::string(separator) + "The pages are blank." + separator;
+        else if (reader_cannot_read())
+            out += std::string(separator) + "There is writing in the book, but you cannot read." + separator;
+    }
+}
+
+void describe_slab_text(const itemst &item, std::string &out, bool plain)
+{
+    const auto *slab = dynamic_cast<const item_slabst *>(&item);
+    if (!slab || slab->slab_text.empty()) return;
+    const char *separator = plain ? "  " : "[R]";
+    if (reader_cannot_read()) {
+        out += std::string(separator) + "There is writing on the slab, but you cannot read." + separator;
+        return;
+    }
+    out += std::string(separator) + "The slab reads \"" + slab->slab_text + "\"." + separator;
 }
 
 void describe_item_own_dye(const itemst &item, std::string &out, int32_t link_flags)

@@ -109,4 +109,26 @@ TEST_F(ItemContents, LeavingItsZonesTakesTheListingsAndTheLinks)
     EXPECT_TRUE(other->has_general_ref(GENERAL_REF_BUILDING_CIVZONE_ASSIGNED, 31));
 }
 
+TEST_F(ItemContents, TheFirstLiquidOrPowderInsideAndWhetherTheItemIsIndoors)
+{
+    make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1);
+    itemst *barrel = new item_barrelst(false), *plant = new item_plantst(false), *flour = new item_powder_miscst(false);
+    EXPECT_EQ(barrel->find_flagged_content(), nullptr);
+    put_item_in(*barrel, *plant);
+    EXPECT_EQ(barrel->find_flagged_content(), nullptr) << "a plant is neither";
+    put_item_in(*barrel, *flour);
+    EXPECT_EQ(barrel->find_flagged_content(), flour);
+
+    barrel->move_to_ground(3, 4, 0);
+    EXPECT_TRUE(flour->is_tile_bit16_clear()) << "it is where its barrel is";
+    designation(3, 4, 0) |= DESIG_OUTSIDE;
+    EXPECT_FALSE(flour->is_tile_bit16_clear());
+    barrel->flags |= ITEM_FLAG_REMOVED;
+    EXPECT_FALSE(flour->is_tile_bit16_clear()) << "nowhere";
+    barrel->flags &= ~ITEM_FLAG_REMOVED;
+    barrel->leave_ground(false, false);
+    barrel->pos.x = 200;
+    EXPECT_TRUE(flour->is_tile_bit16_clear()) << "a known place off the loaded map";
+}
+
 }  // namespace

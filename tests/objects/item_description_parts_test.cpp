@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "core/game_mode.h"
 #include "defs/inorganic_raw.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/world_raws.h"
+#include "history/art_image.h"
+#include "history/art_image_text.h"
 #include "objects/item_description_parts.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
@@ -53,7 +56,7 @@ protected:
     {
         std::string out;
         bool dyed = false;
-        describe_item_improvements(*table, out, mood, 0, dyed);
+        describe_item_improvements(*table, out, mood, true, true, 0, dyed);
         return out;
     }
 };
@@ -121,6 +124,54 @@ TEST_F(ItemDescriptionParts, DyeMixturesAndCloth)
     EXPECT_EQ(out, "It is made from green glass cloth.  ") << "no quality shown, no weaver";
     describe_cloth(out, 5, true, 3, -1, 5, 2);
     EXPECT_EQ(out.find("It is made from masterful green glass cloth woven by [LPAGE:HF:5]"), 0u) << out;
+}
+
+TEST_F(ItemDescriptionParts, ImagesPutOffAreMadeWhenDescribedAndLongTextsStandApart)
+{
+    auto *statue = new item_statuest(false);
+    statue->mat_type = 3;
+    std::string out;
+    describe_item_own_image(*statue, out, false, true, false, 0);
+    ASSERT_NE(statue->image.image_id, -1) << "made as the description asks for it";
+    const art_imagest *image = get_art_image(world.art_images, statue->image.image_id, statue->image.image_subid);
+    ASSERT_NE(image, nullptr);
+    std::string text;
+    describe_art_image(*image, text, false, true, true, 4, statue->quality, -1, false, false);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(out, text.size() < 80 ? text : "[R]" + text + "[R]");
+    std::string plain;
+    describe_item_own_image(*statue, plain, false, true, true, 0);
+    describe_art_image(*image, text, false, true, true, 4, statue->quality, -1, true, false);
+    EXPECT_EQ(plain, text) << "plain text runs on";
+
+    // A picture on a made item, composed on first need.
+    auto *picture = improve<itemimprovement_art_imagest>(3, -1);
+    const std::string told = parts();
+    EXPECT_NE(picture->image.image_id, -1);
+    EXPECT_FALSE(told.empty());
+}
+
+TEST_F(ItemDescriptionParts, SlabsAndBlankPages)
+{
+    auto *slab = new item_slabst(false);
+    slab->slab_text = "In memory of Urist";
+    std::string out;
+    describe_slab_text(*slab, out, true);
+    EXPECT_EQ(out, "  The slab reads \"In memory of Urist\".  ");
+    out.clear();
+    describe_slab_text(*slab, out, false);
+    EXPECT_EQ(out, "[R]The slab reads \"In memory of Urist\".[R]");
+
+    auto *book = new item_bookst(false);
+    auto *pages = new itemimprovement_pagesst();
+    book->improvements.push_back(pages);
+    out.clear();
+    describe_book_pages(*book, out, false);
+    EXPECT_EQ(out, "[R]The pages are blank.[R]");
+    pages->contents.push_back(4);
+    out.clear();
+    describe_book_pages(*book, out, false);
+    EXPECT_EQ(out, "") << "a reader outside adventure mode reads on";
 }
 
 }  // namespace
