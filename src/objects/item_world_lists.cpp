@@ -283,6 +283,13 @@ void itemst::add_to_world_lists(bool in_play)
 // the number of lists.
 void itemst::remove_from_world_lists()
 {
+    if (!(world_list_bits[0] | world_list_bits[1] | world_list_bits[2])) {
+        // Never filed here, yet perhaps put into lists by hand: every list is
+        // looked at.
+        for (int32_t number = 1; number < WORLD_ITEM_LIST_COUNT; ++number) lists_erase(this, *world.items.list(number));
+        forget_equipment_item(*this);
+        return;
+    }
     for (int32_t number : LISTS_FILLED_DIRECTLY) lists_erase(this, *world.items.list(number));
     for (int32_t word = 0; word < 3; ++word) {
         for (uint64_t bits = world_list_bits[word]; bits; bits &= bits - 1) {
