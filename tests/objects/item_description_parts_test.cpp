@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/game_mode.h"
 #include "defs/inorganic_raw.h"
+#include "defs/item/itemdef_instrument.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/world_raws.h"
@@ -98,6 +100,35 @@ TEST_F(ItemDescriptionParts, RingsSpikesAndOwnParts)
         table->improvements.erase(table->improvements.begin());
     }
     EXPECT_EQ(parts(), "The handle is made from well-crafted iron.  This object menaces with spikes of iron.  ");
+}
+
+TEST_F(ItemDescriptionParts, InstrumentPiecesAreNamedFromTheirDefinition)
+{
+    itemdef_instrumentst def;
+    for (const char *token : {"BODY", "STRINGS"}) {
+        auto piece = std::make_unique<instrument_piece_defst>();
+        piece->token = token;
+        piece->name = token == std::string("BODY") ? "body" : "string";
+        piece->name_plural = token == std::string("BODY") ? "bodies" : "strings";
+        if (piece->name == "string") piece->number_flags = INSTRUMENT_PIECE_ALWAYS_PLURAL;
+        def.piece_def.push_back(std::move(piece));
+    }
+    auto *lyre = new item_instrumentst(false);
+    lyre->subtype_def = &def;
+    for (const char *token : {"BODY", "STRINGS"}) {
+        auto *piece = new itemimprovement_instrument_piecest();
+        piece->piece = token;
+        piece->mat_type = 0;
+        piece->mat_index = 1;
+        piece->quality = 1;
+        lyre->improvements.push_back(piece);
+    }
+    std::string out;
+    bool dyed = false;
+    describe_item_improvements(*lyre, out, true, true, true, 0, dyed);
+    EXPECT_EQ(out, "The body is made from well-crafted iron.  The strings are made from well-crafted iron.  ")
+        << "a piece's quality shows even under a mood";
+    lyre->subtype_def = nullptr;
 }
 
 TEST_F(ItemDescriptionParts, DyeMixturesAndCloth)
