@@ -433,10 +433,11 @@ struct itemst {
     // Whether the item, or something in it, is assigned to a zone that
     // exists.
     bool is_zone_assigned() const;
-    // Whether an artifact is inside (items only here; what units inside
-    // carry counts with `include_units` once inventories are walked here).
+    // Whether an artifact is inside; with `include_units` also what the units
+    // inside carry.
     bool contains_artifact(bool include_units) const;
-    // Adds the ids of the artifacts inside, ascending, each once.
+    // Adds the ids of the artifacts inside, ascending, each once; with
+    // `include_units` also those the units inside carry.
     void collect_artifacts(std::vector<int32_t> &artifact_item_ids, bool include_units) const;
     // The item and everything inside it, and the units inside.
     void collect_contents(std::vector<itemst *> &items, std::vector<unitst *> &units);

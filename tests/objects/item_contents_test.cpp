@@ -12,6 +12,7 @@
 #include "objects/support/item_links.h"
 #include "objects/item_kinds.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -66,6 +67,30 @@ TEST_F(ItemContents, ArtifactsDeepInsideAreFoundAndTheirPlaceIsTheCarrier)
     EXPECT_EQ(x, 4);
     EXPECT_TRUE(bag->flags2 & ITEM_FLAG2_HOLDS_ARTIFACT);
     EXPECT_TRUE(chest->flags2 & ITEM_FLAG2_HOLDS_ARTIFACT);
+}
+
+TEST_F(ItemContents, WhatUnitsInsideCarryCountsOnlyWhenAskedFor)
+{
+    itemst *cage = new item_cagest(false), *pouch = new item_bagst(false), *gem = new item_gemst(false);
+    put_item_in(*pouch, *gem);
+    gem->flags |= ITEM_FLAG_ARTIFACT;
+    unitst captive;
+    captive.id = 9;
+    world.units_all.push_back(&captive);
+    auto *entry = new unit_inventory_itemst();
+    entry->item = pouch;
+    captive.inventory.push_back(entry);
+    cage->add_general_ref(GENERAL_REF_CONTAINS_UNIT, captive.id);
+    cage->flags |= ITEM_FLAG_HAS_CONTENTS;
+    EXPECT_FALSE(cage->contains_artifact(false));
+    EXPECT_TRUE(cage->contains_artifact(true));
+    std::vector<int32_t> ids;
+    cage->collect_artifacts(ids, false);
+    EXPECT_TRUE(ids.empty());
+    cage->collect_artifacts(ids, true);
+    EXPECT_EQ(ids, (std::vector<int32_t>{gem->id}));
+    captive.inventory.clear();
+    delete entry;
 }
 
 TEST_F(ItemContents, ForeignArtifactsAreLetGo)
