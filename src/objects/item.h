@@ -481,6 +481,12 @@ struct itemst {
     // material and material class; false for every other kind.
     bool matches_ammo_spec(const ammunition_specst &filter) const;
 
+    // ---- dye colour (objects/item_improvement.cpp) ----
+    // The item's main colour descriptor: the dye of its first dyed thread or
+    // colouring (its own dye for a thread or tanned skin), else the first
+    // colour of its material's pattern; -1 for none.
+    int32_t get_dye_color() const;
+
     // ---- art images of statues and figurines (objects/item_art_image.cpp) ----
     // The image fields of an image-bearing kind; both null for the others.
     virtual void get_image_ref(int32_t *&image_id, int16_t *&image_subid)

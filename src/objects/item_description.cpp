@@ -203,7 +203,7 @@ void make_item_description(const itemst &item, std::string &out, bool show_histo
     itemst &bearer = const_cast<itemst &>(item);
     if (type == ITEM_TYPE_BOOK) describe_book_pages(item, out, plain);
     else if (type != ITEM_TYPE_FOOD) describe_item_improvements(bearer, out, mood, show_history, plain, link_flags, dyed);
-    if (type == ITEM_TYPE_THREAD || type == ITEM_TYPE_SKIN_TANNED) describe_item_own_dye(item, out, link_flags);
+    if (type == ITEM_TYPE_THREAD || type == ITEM_TYPE_SKIN_TANNED) describe_item_own_dye(item, out, plain, link_flags);
 
     // The coin's minting.
     if (const auto *coin = dynamic_cast<const item_coinst *>(&item);

@@ -248,6 +248,18 @@ void append_image_text(std::string &out, const std::string &text, bool plain)
     else out += "[R]" + text + "[R]";
 }
 
+// "The material is <colour>." for an item of a valid colour.
+void material_colour_line(const itemst &item, std::string &out, bool plain)
+{
+    const int32_t color = item.get_dye_color();
+    const auto &colors = world.raws.descriptors.colors;
+    if (color < 0 || size_t(color) >= colors.size() || !colors[size_t(color)]) return;
+    out += "The material is " + colors[size_t(color)]->name + "." + (plain ? "  " : "[R]");
+}
+
+void describe_images(itemst &item, const std::vector<itemimprovementst *> &imps, std::string &out, bool mood,
+                     bool show_history, bool plain, int32_t link_flags);
+
 }  // namespace
 
 void describe_cloth(std::string &out, int16_t quality, bool show_quality, int16_t mat_type, int32_t mat_index,
@@ -285,7 +297,7 @@ void describe_item_improvements(itemst &item, std::string &out, bool mood, bool 
 {
     dyed = false;
     const auto *made = dynamic_cast<const item_constructedst *>(&item);
-    if (!made || made->improvements.empty()) return;
+    if (!made) return;
     const std::vector<itemimprovementst *> &imps = made->improvements;
     describe_coverings(imps, out, mood, link_flags);
     std::string sentence;
@@ -321,6 +333,16 @@ void describe_item_improvements(itemst &item, std::string &out, bool mood, bool 
             part_sentence(out, *part, mood, false, link_flags);
         }
     describe_rings_and_spikes(imps, out, mood, link_flags);
+    describe_images(item, imps, out, mood, show_history, plain, link_flags);
+    // Undyed cloth tells the colour it has.
+    if (item.get_type() == ITEM_TYPE_CLOTH && !dyed) material_colour_line(item, out, plain);
+}
+
+namespace {
+
+void describe_images(itemst &item, const std::vector<itemimprovementst *> &imps, std::string &out, bool mood,
+                     bool show_history, bool plain, int32_t link_flags)
+{
     for (itemimprovementst *imp : imps) {
         const int32_t kind = imp->get_type();
         if (kind != IMPROVEMENT_ART_IMAGE && kind != IMPROVEMENT_SEWN_IMAGE) continue;
@@ -349,6 +371,8 @@ void describe_item_improvements(itemst &item, std::string &out, bool mood, bool 
         }
     }
 }
+
+}  // namespace
 
 void describe_item_own_image(itemst &item, std::string &out, bool mood, bool show_history, bool plain,
                              int32_t link_flags)
@@ -413,7 +437,7 @@ void describe_slab_text(const itemst &item, std::string &out, bool plain)
     out += std::string(separator) + "The slab reads \"" + slab->slab_text + "\"." + separator;
 }
 
-void describe_item_own_dye(const itemst &item, std::string &out, int32_t link_flags)
+void describe_item_own_dye(const itemst &item, std::string &out, bool plain, int32_t link_flags)
 {
     const dye_blockst *dye = nullptr;
     const char *opening = nullptr;
@@ -424,7 +448,11 @@ void describe_item_own_dye(const itemst &item, std::string &out, int32_t link_fl
         dye = &skin->dye;
         opening = "The material is ";
     }
-    if (!dye || (dye->dye_mat_type == -1 && dye->dye_colors.color == -1)) return;
+    if (!dye) return;
+    if (dye->dye_mat_type == -1 && dye->dye_colors.color == -1) {
+        material_colour_line(item, out, plain);
+        return;
+    }
     write_dye(out, opening, dye->dye_quality, dye->dye_mat_type, dye->dye_mat_index, dye->dye_colors, dye->dyer,
               link_flags);
 }

@@ -24,8 +24,8 @@ void describe_object_dye(std::string &out, int16_t dye_quality, int16_t dye_mat_
 
 // Appends the sentences about a made item's coverings and bands, cloth,
 // threads and colourings, instrument pieces, handles and other own parts,
-// hanging rings and spikes, and the images on it (composed now when still
-// put off); `dyed` tells whether a thread or colouring improvement carries a
+// hanging rings and spikes, the images on it (composed now when still put
+// off) and the colour of undyed cloth; `dyed` tells whether a thread or colouring improvement carries a
 // dye. Nothing for an item without improvements. A long image text stands
 // between "[R]" marks unless `plain`.
 void describe_item_improvements(itemst &item, std::string &out, bool mood, bool show_history, bool plain,
@@ -40,6 +40,6 @@ void describe_book_pages(const itemst &item, std::string &out, bool plain);
 // Appends what a slab with text reads, or that an adventurer who cannot read
 // sees writing on it.
 void describe_slab_text(const itemst &item, std::string &out, bool plain);
-// Appends the dye sentence of a dyed thread or tanned skin; nothing for other
-// kinds or an undyed one.
-void describe_item_own_dye(const itemst &item, std::string &out, int32_t link_flags);
+// Appends the dye sentence of a dyed thread or tanned skin, or the colour of
+// an undyed one; nothing for other kinds.
+void describe_item_own_dye(const itemst &item, std::string &out, bool plain, int32_t link_flags);

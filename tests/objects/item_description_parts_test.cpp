@@ -11,6 +11,7 @@
 #include "defs/item/itemdef_instrument.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
+#include "defs/misc/descriptors.h"
 #include "defs/world_raws.h"
 #include "history/art_image.h"
 #include "history/art_image_text.h"
@@ -129,6 +130,48 @@ TEST_F(ItemDescriptionParts, InstrumentPiecesAreNamedFromTheirDefinition)
     EXPECT_EQ(out, "The body is made from well-crafted iron.  The strings are made from well-crafted iron.  ")
         << "a piece's quality shows even under a mood";
     lyre->subtype_def = nullptr;
+}
+
+TEST_F(ItemDescriptionParts, UndyedClothThreadAndSkinTellTheirMaterialsColour)
+{
+    auto *red = new descriptor_color_rawst();
+    red->name = "red";
+    auto *blue = new descriptor_color_rawst();
+    blue->name = "blue";
+    world.raws.descriptors.colors = {red, blue};
+    auto *pattern = new descriptor_pattern_rawst();
+    pattern->color = {1};
+    world.raws.descriptors.color_patterns = {pattern};
+    world.raws.material_registry.builtin_materials[3]->state_color[MATERIAL_STATE_SOLID] = 0;
+
+    auto *cloth = new item_clothst(false);
+    cloth->mat_type = 3;
+    EXPECT_EQ(cloth->get_dye_color(), 1) << "the first colour of the material's pattern";
+    std::string out;
+    bool dyed = false;
+    describe_item_improvements(*cloth, out, false, true, true, 0, dyed);
+    EXPECT_EQ(out, "The material is blue.  ");
+    auto *thread = new itemimprovement_threadst();
+    thread->dye.dye_colors.color = 0;
+    thread->dye.dye_mat_type = 3;
+    cloth->improvements.push_back(thread);
+    EXPECT_EQ(cloth->get_dye_color(), 0) << "a dyed thread comes first";
+    out.clear();
+    describe_item_improvements(*cloth, out, false, true, true, 0, dyed);
+    EXPECT_TRUE(dyed);
+    EXPECT_EQ(out, "The thread is red with green glass.  ") << "dyed cloth tells no material colour";
+
+    auto *skin = new item_skin_tannedst(false);
+    skin->mat_type = 3;
+    out.clear();
+    describe_item_own_dye(*skin, out, false, 0);
+    EXPECT_EQ(out, "The material is blue.[R]");
+    skin->dye.dye_colors.color = 0;
+    skin->dye.dye_mat_type = 3;
+    out.clear();
+    describe_item_own_dye(*skin, out, false, 0);
+    EXPECT_EQ(out, "The material is red with green glass.  ");
+
 }
 
 TEST_F(ItemDescriptionParts, DyeMixturesAndCloth)
