@@ -85,6 +85,25 @@ void BM_ListsInAndOut(benchmark::State &state)
 }
 BENCHMARK(BM_ListsInAndOut)->Arg(1000)->Arg(ITEM_COUNT);
 
+// The same for an item from the middle of the id range: it is found by
+// halving and the entries after it move up and back.
+void BM_ListsInAndOutMiddle(benchmark::State &state)
+{
+  make_embark();
+  itemst *middle = nullptr;
+  for (int32_t i = 0; i < state.range(0); ++i) {
+    itemst *item = item_handlerst_create_item(ITEM_TYPE_MEAT, -1, 19, 0, -1, false);
+    item->add_to_world_lists(true);
+    if (i == state.range(0) / 2) middle = item;
+  }
+  for (auto _ : state) {
+    middle->remove_from_world_lists();
+    middle->add_to_world_lists(true);
+  }
+  free_items();
+}
+BENCHMARK(BM_ListsInAndOutMiddle)->Arg(1000)->Arg(ITEM_COUNT);
+
 // A stockpile over the rectangle on level z, its tiles marked as a pile's.
 building_stockpilest *bench_pile(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t z)
 {

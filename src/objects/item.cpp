@@ -13,6 +13,7 @@
 #include "objects/item_size_fit.h"
 #include "render/screen.h"
 #include "units/unit_position.h"
+#include "world/map_block.h"
 #include "world/world.h"
 
 itemst::~itemst() { destroy(); }
@@ -45,6 +46,11 @@ bool itemst::is_storable_good() const
 
 int32_t insert_item_sorted_by_id(itemst *item, std::vector<itemst *> &vector)
 {
+    // New items take the highest ids, so most insertions append.
+    if (vector.empty() || vector.back()->id < item->id) {
+        vector.push_back(item);
+        return (int32_t)vector.size() - 1;
+    }
     const int32_t at = sorted_vector_lower_bound(vector, (int64_t)item->id, record_id_key());
     if ((size_t)at < vector.size() && vector[(size_t)at]->id == item->id) return -1;
     vector.insert(vector.begin() + at, item);
@@ -148,6 +154,24 @@ void itemst::get_map_position(int16_t &x, int16_t &y, int16_t &z) const
         }
         item = container;
     }
+}
+
+bool itemst::is_tile_bit16_clear() const
+{
+    int16_t x, y, z;
+    get_map_position(x, y, z);
+    if (x == -30000) return false;
+    const map_blockst *block = world.get_map_block(x, y, z);
+    return !block || !(block->designation[x & 15][y & 15] & DESIG_OUTSIDE);
+}
+
+itemst *itemst::find_flagged_content() const
+{
+    if (!(flags & ITEM_FLAG_HAS_CONTENTS)) return nullptr;
+    for (general_refst *ref : general_refs)
+        if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM)
+            if (itemst *content = ref->get_item(); content && content->is_liquid_or_powder()) return content;
+    return nullptr;
 }
 
 uint8_t itemst::get_display_char() const

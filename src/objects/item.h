@@ -94,6 +94,9 @@ struct itemst {
     int32_t tile_record_number = -1;  // its number within that record
     // The item's turn in the periodic storage pass; transient.
     int8_t storage_countdown = 0, storage_delay = 0;
+    // The world's item lists the item was filed in (bit n: list n), so that
+    // taking it out visits only those; transient.
+    uint64_t world_list_bits[3] = {0, 0, 0};
 
     itemst() = default;
     // Leaves the world's item list and frees the references.
@@ -252,6 +255,13 @@ struct itemst {
     // is in, the unit that carries it. x is -30000 when it is nowhere (out of
     // play, or held by something that no longer exists).
     void get_map_position(int16_t &x, int16_t &y, int16_t &z) const;
+    // Whether the tile where the item is lies inside (designation bit 16
+    // clear); also true at a known place off the loaded map, false for an
+    // item that is nowhere.
+    bool is_tile_bit16_clear() const;
+    // The first liquid or powder the item holds; null for an item without
+    // contents.
+    itemst *find_flagged_content() const;
 
     // What the item is worth in a fight: the armour level of worn armour,
     // the block value of a shield, the parry value of weapons and tools.
@@ -423,10 +433,11 @@ struct itemst {
     // Whether the item, or something in it, is assigned to a zone that
     // exists.
     bool is_zone_assigned() const;
-    // Whether an artifact is inside (items only here; what units inside
-    // carry counts with `include_units` once inventories are walked here).
+    // Whether an artifact is inside; with `include_units` also what the units
+    // inside carry.
     bool contains_artifact(bool include_units) const;
-    // Adds the ids of the artifacts inside, ascending, each once.
+    // Adds the ids of the artifacts inside, ascending, each once; with
+    // `include_units` also those the units inside carry.
     void collect_artifacts(std::vector<int32_t> &artifact_item_ids, bool include_units) const;
     // The item and everything inside it, and the units inside.
     void collect_contents(std::vector<itemst *> &items, std::vector<unitst *> &units);
@@ -439,6 +450,13 @@ struct itemst {
     // Every activity zone that lists the item lets it go, with the item's
     // link to that zone.
     void unassign_from_zones();
+    // The item's speed changed at once from `old_velocity` to `new_velocity`
+    // at (x, y, z): a change of 65000 or more on some axis strikes its riders
+    // with it; one of more than 55000 across the ground throws out what it
+    // holds and who rides it, each flying on with the new speed and a spread
+    // (objects/item_abrupt_stop.cpp).
+    void handle_abrupt_stop(int16_t x, int16_t y, int16_t z, const int32_t old_velocity[3],
+                            const int32_t new_velocity[3]);
 
     // ---- room (objects/item_capacity.cpp) ----
     // What a container of the item's type holds, in volume units; 0 for an
@@ -462,6 +480,12 @@ struct itemst {
     // Whether ammunition passes a squad's ammunition filter: type, subtype,
     // material and material class; false for every other kind.
     bool matches_ammo_spec(const ammunition_specst &filter) const;
+
+    // ---- dye colour (objects/item_improvement.cpp) ----
+    // The item's main colour descriptor: the dye of its first dyed thread or
+    // colouring (its own dye for a thread or tanned skin), else the first
+    // colour of its material's pattern; -1 for none.
+    int32_t get_dye_color() const;
 
     // ---- art images of statues and figurines (objects/item_art_image.cpp) ----
     // The image fields of an image-bearing kind; both null for the others.

@@ -17,6 +17,13 @@ inline constexpr uint16_t ITEM_START_TEMPERATURE = 10050;
 // Wear ticks that make one wear level.
 inline constexpr int32_t ITEM_WEAR_LEVEL_TICKS = 806400;
 
+// One body part a strike reached, as the striking item's spatters see it:
+// the part (-1 none) and how deep a layer was cut (positive: cut).
+struct contaminant_strike_partst {
+    int16_t body_part_id = -1;
+    int32_t cut_depth = 0;
+};
+
 // A material on an item: blood, water, mud. One record per material, body
 // part slot and spreading mode.
 // The amount is 1 to 1000 while the record exists.
@@ -135,6 +142,18 @@ struct item_actualst : itemst {
     // Two items touching share their spatters: a quarter and one of each
     // record goes over, then comes back the other way.
     void trade_contaminants_with_item(item_actualst &other);
+    // Items meeting: the other item shares its spatters with this one.
+    void exchange_contaminants_with_item(item_actualst &other);
+    // A unit gripping the item: a quarter and one of each coating of the body
+    // part comes onto the item, then the same of each of the item's records
+    // goes onto the part.
+    void exchange_contaminants_with_body_part(unitst &unit, int16_t body_part);
+    // A strike with the item: each record gives (amount >> shift) + 1 to one
+    // of the struck parts drawn at random, part of it into the blood when a
+    // layer was cut and the material enters the blood; then the coatings of
+    // `body_part` (not -1) give the same share to the item.
+    void transfer_contaminants_on_strike(unitst &unit, const std::vector<contaminant_strike_partst> &struck,
+                                         int32_t shift, int16_t body_part);
     void douse(int16_t mat_type, int32_t mat_index, int16_t mat_state, uint16_t temperature) override;
 
     // ---- temperature (objects/item_temperature.cpp) ----

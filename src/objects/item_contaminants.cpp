@@ -1,11 +1,18 @@
 // What sticks to an item: adding a contaminant (water washing other
 // materials onto the tile, spreading materials displacing smaller ones),
-// taking some away, and dousing.
+// taking some away, dousing, and sharing spatters with other items and with
+// the bodies that grip or are struck with the item.
 
+#include <algorithm>
+#include <vector>
+
+#include "core/random.h"
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
 #include "defs/material_vocab.h"
 #include "objects/item_actual.h"
+#include "units/unit.h"
+#include "units/unit_contaminants.h"
 #include "world/map_block.h"
 #include "world/material_reference.h"
 #include "world/world.h"
@@ -125,4 +132,85 @@ void item_actualst::trade_contaminants_with_item(item_actualst &other)
   if (&other == this) return;
   contaminants_pass_share(*this, other);
   contaminants_pass_share(other, *this);
+}
+
+void item_actualst::exchange_contaminants_with_item(item_actualst &other)
+{
+  // The other side does the sharing, both ways.
+  other.trade_contaminants_with_item(*this);
+}
+
+namespace {
+
+// Takes the amount from the unit's entry; an entry at 0 or below goes.
+void reduce_body_contaminant(unitst &unit, size_t index, int32_t amount)
+{
+  body_contaminantst *c = unit.body_contaminants[index];
+  c->amount -= amount;
+  if (c->amount > 0) return;
+  delete c;
+  unit.body_contaminants.erase(unit.body_contaminants.begin() + (std::ptrdiff_t)index);
+}
+
+constexpr int16_t BODY_SURFACE = 1;
+
+}  // namespace
+
+void item_actualst::exchange_contaminants_with_body_part(unitst &unit, int16_t body_part)
+{
+  for (size_t i = unit.body_contaminants.size(); i-- > 0;) {
+    if (i >= unit.body_contaminants.size()) continue;
+    const body_contaminantst c = *unit.body_contaminants[i];
+    if (c.body_part != body_part || c.amount <= 1) continue;
+    const int32_t share = c.amount / 4 + 1;
+    add_contaminant(c.mat_type, c.mat_index, c.mat_state, c.temperature, share, -1, 1);
+    reduce_body_contaminant(unit, i, share);
+  }
+  for (size_t i = contaminants.size(); i-- > 0;) {
+    if (i >= contaminants.size()) continue;
+    const contaminantst c = *contaminants[i];
+    if (c.amount <= 1) continue;
+    const int32_t share = c.amount / 4 + 1;
+    unit.add_body_contaminant(c.mat_type, c.mat_index, c.mat_state, c.temperature, share, body_part, BODY_SURFACE, -1);
+    remove_contaminant_amount((int32_t)i, share);
+  }
+}
+
+void item_actualst::transfer_contaminants_on_strike(unitst &unit, const std::vector<contaminant_strike_partst> &struck,
+                                                    int32_t shift, int16_t body_part)
+{
+  std::vector<int16_t> parts;
+  bool cut = false;
+  for (size_t i = struck.size(); i-- > 0;) {
+    cut |= struck[i].cut_depth > 0;
+    const int16_t part = struck[i].body_part_id;
+    if (part != -1 && std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+  }
+  if (!parts.empty())
+    for (size_t i = contaminants.size(); i-- > 0;) {
+      if (i >= contaminants.size()) continue;
+      const contaminantst c = *contaminants[i];
+      if (c.amount <= 1) continue;
+      const int32_t share = (c.amount >> shift) + 1;
+      int32_t onto_part = share;
+      if (cut) {
+        const materialst *m = decode_material(world, c.mat_type, c.mat_index);
+        if (m && m->flags.is_set(MATERIAL_FLAG_ENTERS_BLOOD)) {
+          onto_part = share - (share >> 1) - 1;
+          unit.add_body_contaminant(c.mat_type, c.mat_index, c.mat_state, c.temperature, onto_part, -1, 0, -1);
+        }
+      }
+      const int16_t part = parts[(size_t)random_below_int((int32_t)parts.size())];
+      unit.add_body_contaminant(c.mat_type, c.mat_index, c.mat_state, c.temperature, onto_part, part, BODY_SURFACE, -1);
+      remove_contaminant_amount((int32_t)i, share);
+    }
+  if (body_part == -1) return;
+  for (size_t i = unit.body_contaminants.size(); i-- > 0;) {
+    if (i >= unit.body_contaminants.size()) continue;
+    const body_contaminantst c = *unit.body_contaminants[i];
+    if (c.body_part != body_part || c.amount <= 1) continue;
+    const int32_t share = (c.amount >> shift) + 1;
+    add_contaminant(c.mat_type, c.mat_index, c.mat_state, c.temperature, share, -1, 1);
+    reduce_body_contaminant(unit, i, share);
+  }
 }

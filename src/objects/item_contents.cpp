@@ -55,11 +55,31 @@ bool itemst::is_zone_assigned() const
     return false;
 }
 
+namespace {
+
+// Whether a unit carries an artifact: one in its inventory, or inside what it
+// carries.
+bool unit_carries_artifact(const unitst &unit)
+{
+    for (const unit_inventory_itemst *entry : unit.inventory) {
+        const itemst *item = entry ? entry->item : nullptr;
+        if (!item) continue;
+        if ((item->flags & ITEM_FLAG_ARTIFACT) || item->contains_artifact(true)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool itemst::contains_artifact(bool include_units) const
 {
     contents_depth_guard guard;
     if (!(flags & ITEM_FLAG_HAS_CONTENTS) || guard.too_deep()) return false;
     for (general_refst *ref : general_refs) {
+        if (include_units && ref->get_type() == GENERAL_REF_CONTAINS_UNIT) {
+            if (const unitst *unit = ref->get_unit(); unit && unit_carries_artifact(*unit)) return true;
+            continue;
+        }
         if (ref->get_type() != GENERAL_REF_CONTAINS_ITEM) continue;
         const itemst *inside = ref->get_item();
         if (!inside) continue;
@@ -73,14 +93,25 @@ void itemst::collect_artifacts(std::vector<int32_t> &ids, bool include_units) co
 {
     contents_depth_guard guard;
     if (!(flags & ITEM_FLAG_HAS_CONTENTS) || guard.too_deep()) return;
+    auto note = [&ids](const itemst &artifact) {
+        auto at = std::lower_bound(ids.begin(), ids.end(), artifact.id);
+        if (at == ids.end() || *at != artifact.id) ids.insert(at, artifact.id);
+    };
     for (general_refst *ref : general_refs) {
+        if (include_units && ref->get_type() == GENERAL_REF_CONTAINS_UNIT) {
+            // What a unit inside carries, and what that holds.
+            if (const unitst *unit = ref->get_unit())
+                for (const unit_inventory_itemst *entry : unit->inventory)
+                    if (const itemst *carried = entry ? entry->item : nullptr) {
+                        if (carried->flags & ITEM_FLAG_ARTIFACT) note(*carried);
+                        carried->collect_artifacts(ids, true);
+                    }
+            continue;
+        }
         if (ref->get_type() != GENERAL_REF_CONTAINS_ITEM) continue;
         const itemst *inside = ref->get_item();
         if (!inside) continue;
-        if (inside->flags & ITEM_FLAG_ARTIFACT) {
-            auto at = std::lower_bound(ids.begin(), ids.end(), inside->id);
-            if (at == ids.end() || *at != inside->id) ids.insert(at, inside->id);
-        }
+        if (inside->flags & ITEM_FLAG_ARTIFACT) note(*inside);
         if (inside->flags & ITEM_FLAG_HAS_CONTENTS) inside->collect_artifacts(ids, include_units);
     }
 }

@@ -1,7 +1,8 @@
 // The long description of an item on the item sheet: the opening sentence
 // (what it is, how well made and by whom), the size it was made for, a meal's
-// ingredients, a coin's minting, what a powder dyes, its wear, what covers it
-// and a tool's or instrument's own text.
+// ingredients or its decorations, a dyed thread's or skin's colour, a coin's
+// minting, what a powder dyes, its wear, what covers it and a tool's or
+// instrument's own text.
 
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
 #include "objects/coin_batch.h"
+#include "objects/item_description_parts.h"
 #include "objects/item_kinds.h"
 #include "objects/item_type_name.h"
 #include "units/unit.h"
@@ -178,6 +180,9 @@ void make_item_description(const itemst &item, std::string &out, bool show_histo
         }
     }
 
+    // The image a statue or figurine bears.
+    describe_item_own_image(const_cast<itemst &>(item), out, mood, show_history, plain, link_flags);
+
     // A meal's ingredients, last first.
     if (const auto *food = dynamic_cast<const item_foodst *>(&item); food && !food->ingredients.empty()) {
         out += "The ingredients are ";
@@ -191,6 +196,14 @@ void make_item_description(const itemst &item, std::string &out, bool show_histo
             out += i >= 2 ? ", " : i == 1 ? " and " : ".  ";
         }
     }
+
+    // A made item's decorations and own parts; a dyed thread or skin.
+    bool dyed = false;
+    // Images put off until wanted are made as the description asks for them.
+    itemst &bearer = const_cast<itemst &>(item);
+    if (type == ITEM_TYPE_BOOK) describe_book_pages(item, out, plain);
+    else if (type != ITEM_TYPE_FOOD) describe_item_improvements(bearer, out, mood, show_history, plain, link_flags, dyed);
+    if (type == ITEM_TYPE_THREAD || type == ITEM_TYPE_SKIN_TANNED) describe_item_own_dye(item, out, plain, link_flags);
 
     // The coin's minting.
     if (const auto *coin = dynamic_cast<const item_coinst *>(&item);
@@ -212,6 +225,8 @@ void make_item_description(const itemst &item, std::string &out, bool show_histo
         if (color >= 0 && size_t(color) < colors.size() && colors[size_t(color)])
             out += "When used as a dye, it produces " + colors[size_t(color)]->name + "." + paragraph_end;
     }
+
+    describe_slab_text(item, out, plain);
 
     // Wear.
     static const char *SOLID_WEAR[] = {"This object is showing some wear.  ", "This object is heavily worn.  ",

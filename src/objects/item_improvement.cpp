@@ -3,7 +3,14 @@
 #include "objects/item_improvement.h"
 
 #include "core/compressed_file.h"
+#include "defs/material.h"
+#include "defs/material_vocab.h"
+#include "defs/misc/descriptors.h"
+#include "defs/world_raws.h"
 #include "objects/item_kinds.h"
+#include "world/material_properties.h"
+#include "world/material_reference.h"
+#include "world/world.h"
 
 namespace {
 
@@ -129,4 +136,44 @@ itemimprovementst *load_improvement(compressed_filest &f, int32_t version)
         return nullptr;
     }
     return improvement;
+}
+
+namespace {
+
+// The colour a dye block gave: its record's colour, else its dye material's;
+// -1 for an undyed block.
+int32_t dye_block_color(const dye_blockst &dye)
+{
+    if (dye.dye_colors.color != -1) return dye.dye_colors.color;
+    if (dye.dye_mat_type == -1) return -1;
+    return get_material_color_descriptor(world, dye.dye_mat_type, dye.dye_mat_index);
+}
+
+}  // namespace
+
+int32_t itemst::get_dye_color() const
+{
+    if (const auto *made = dynamic_cast<const item_constructedst *>(this)) {
+        for (const itemimprovementst *imp : made->improvements) {
+            int32_t color = -1;
+            if (const auto *thread = dynamic_cast<const itemimprovement_threadst *>(imp)) color = dye_block_color(thread->dye);
+            else if (const auto *coloring = dynamic_cast<const itemimprovement_colorationst *>(imp))
+                color = dye_block_color(coloring->dye);
+            if (color != -1) return color;
+        }
+    } else if (const auto *thread = dynamic_cast<const item_threadst *>(this)) {
+        if (const int32_t own = dye_block_color(thread->dye); own != -1) return own;
+    } else if (const auto *skin = dynamic_cast<const item_skin_tannedst *>(this)) {
+        if (const int32_t own = dye_block_color(skin->dye); own != -1) return own;
+    } else {
+        return -1;
+    }
+    // The first colour of the pattern the material names for its solid state.
+    const materialst *m = decode_material(world, get_mat_type(), get_mat_index());
+    const int32_t pattern = m ? m->state_color[MATERIAL_STATE_SOLID] : -1;
+    const auto &patterns = world.raws.descriptors.color_patterns;
+    if (pattern < 0 || size_t(pattern) >= patterns.size() || !patterns[size_t(pattern)] ||
+        patterns[size_t(pattern)]->color.empty())
+        return -1;
+    return patterns[size_t(pattern)]->color.front();
 }

@@ -234,15 +234,10 @@ bool container_name(const itemst &item, std::string &out)
         out += noun + material_brackets(item, extra);
         return true;
     }
-    for (general_refst *ref : item.general_refs)
-        if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM)
-            if (const itemst *content = ref->get_item()) {
-                const int16_t t = content->get_type();
-                if (t == ITEM_TYPE_DRINK || t == ITEM_TYPE_LIQUID_MISC || t == ITEM_TYPE_POWDER_MISC) {
-                    out += plain_plural(*content) + noun + material_brackets(item, extra);
-                    return true;
-                }
-            }
+    if (const itemst *content = item.find_flagged_content()) {
+        out += plain_plural(*content) + noun + material_brackets(item, extra);
+        return true;
+    }
     return false;
 }
 

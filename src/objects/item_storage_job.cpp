@@ -256,7 +256,7 @@ bool storage_dispatchst::kept_in_place()
 bool storage_dispatchst::try_dump()
 {
     if (!item_.is_to_be_dumped()) return false;
-    if (get_tile_designation(world, pos_.x, pos_.y, pos_.z) & DESIG_OUTSIDE) {
+    if (!item_.is_tile_bit16_clear()) {
         if (!standingorder_gatherrefuse_outside) return false;
         if (item_.get_type() == ITEM_TYPE_REMAINS && !standingorder_gatherrefuse_outside_vermin) return false;
     }

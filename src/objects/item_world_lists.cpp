@@ -1,6 +1,8 @@
 // Filing an item in the world's kind and category lists and taking it out of
 // them: which lists each kind joins and by what state.
 
+#include <bit>
+
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
 #include "core/id_vector.h"
@@ -20,10 +22,41 @@
 
 namespace {
 
+static_assert(WORLD_ITEM_LIST_COUNT <= 64 * 3, "itemst::world_list_bits holds a bit per list");
+
+void lists_mark(itemst *item, int32_t number)
+{
+    item->world_list_bits[number >> 6] |= uint64_t(1) << (number & 63);
+}
+
 void lists_insert(itemst *item, int32_t number)
 {
-    if (std::vector<itemst *> *list = world.items.list(number)) insert_item_sorted_by_id(item, *list);
+    if (std::vector<itemst *> *list = world.items.list(number)) {
+        insert_item_sorted_by_id(item, *list);
+        lists_mark(item, number);
+    }
 }
+
+// Takes the item out of the list; the newest item, the usual one to come and
+// go, is found at the end at once.
+void lists_erase(itemst *item, std::vector<itemst *> &list)
+{
+    if (list.empty()) return;
+    if (list.back() == item) {
+        list.pop_back();
+        return;
+    }
+    const int32_t id = item->id;
+    if (list.back()->id < id || list.front()->id > id) return;
+    const int32_t at = id_vector_search(list, id);
+    if (at >= 0 && list[(size_t)at] == item) list.erase(list.begin() + at);
+}
+
+// Lists that code outside this file fills or empties directly (the items in
+// play on a load, the new ground items, the melt list, the encased items and
+// the critters read with the game): an item may be in them without its bit.
+constexpr int32_t LISTS_FILLED_DIRECTLY[] = {WORLD_ITEM_LIST_PLAY, WORLD_ITEM_LIST_ENCASED, WORLD_ITEM_LIST_CRITTERS,
+                                             WORLD_ITEM_LIST_NEW_GROUND, WORLD_ITEM_LIST_MELT};
 
 void lists_insert_all(itemst *item, std::initializer_list<int32_t> numbers)
 {
@@ -243,16 +276,27 @@ void itemst::add_to_world_lists(bool in_play)
     lists_insert_kind(this);
 }
 
-// Out of every list but the list of all items, whatever the item's state now
-// says: an item whose state changed without being taken out first must not be
-// left behind in a list it no longer belongs to, where it would outlive its
-// destruction.
+// Out of every list the item was filed in, whatever its state now says: an
+// item whose state changed without being taken out first must not be left
+// behind in a list it no longer belongs to, where it would outlive its
+// destruction. Only those lists are visited, so the cost does not grow with
+// the number of lists.
 void itemst::remove_from_world_lists()
 {
-    for (int32_t number = 1; number < WORLD_ITEM_LIST_COUNT; ++number) {
-        std::vector<itemst *> &list = *world.items.list(number);
-        const int32_t at = id_vector_search(list, id);
-        if (at >= 0 && list[(size_t)at] == this) list.erase(list.begin() + at);
+    if (!(world_list_bits[0] | world_list_bits[1] | world_list_bits[2])) {
+        // Never filed here, yet perhaps put into lists by hand: every list is
+        // looked at.
+        for (int32_t number = 1; number < WORLD_ITEM_LIST_COUNT; ++number) lists_erase(this, *world.items.list(number));
+        forget_equipment_item(*this);
+        return;
+    }
+    for (int32_t number : LISTS_FILLED_DIRECTLY) lists_erase(this, *world.items.list(number));
+    for (int32_t word = 0; word < 3; ++word) {
+        for (uint64_t bits = world_list_bits[word]; bits; bits &= bits - 1) {
+            const int32_t number = word * 64 + std::countr_zero(bits);
+            if (number != WORLD_ITEM_LIST_ALL) lists_erase(this, *world.items.list(number));
+        }
+        world_list_bits[word] = 0;
     }
     forget_equipment_item(*this);
 }

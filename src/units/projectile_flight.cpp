@@ -517,7 +517,9 @@ bool proj_itemst::free_flight_step()
             }
         }
         if (!go) {
+            const int32_t before[3] = {speed[0], speed[1], speed[2]};
             speed[0] = speed[1] = speed[2] = 0;
+            if (item) item->handle_abrupt_stop(cur_pos.x, cur_pos.y, cur_pos.z, before, speed);
             fine_offset[0] -= -dx * FREE_FLIGHT_TILE_XY;
             fine_offset[1] -= -dy * FREE_FLIGHT_TILE_XY;
             fine_offset[2] = std::clamp(fine_offset[2] + dz * FREE_FLIGHT_TILE_Z, -half_z, half_z);

@@ -149,6 +149,8 @@ bool hit_other_carts(vehiclest &mover, itemst &mover_cart, int16_t x, int16_t y,
     hit = true;
   }
   if (hit) {
+    const int32_t before[3] = {mover.speed_x, mover.speed_y, mover.speed_z}, after[3] = {0, 0, 0};
+    mover_cart.handle_abrupt_stop(mover_cart.pos.x, mover_cart.pos.y, mover_cart.pos.z, before, after);
     mover.speed_x = mover.speed_y = mover.speed_z = 0;
     mover.pending_x = mover.pending_y = mover.pending_z = 0;
   }

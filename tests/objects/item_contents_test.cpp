@@ -12,6 +12,7 @@
 #include "objects/support/item_links.h"
 #include "objects/item_kinds.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -68,6 +69,30 @@ TEST_F(ItemContents, ArtifactsDeepInsideAreFoundAndTheirPlaceIsTheCarrier)
     EXPECT_TRUE(chest->flags2 & ITEM_FLAG2_HOLDS_ARTIFACT);
 }
 
+TEST_F(ItemContents, WhatUnitsInsideCarryCountsOnlyWhenAskedFor)
+{
+    itemst *cage = new item_cagest(false), *pouch = new item_bagst(false), *gem = new item_gemst(false);
+    put_item_in(*pouch, *gem);
+    gem->flags |= ITEM_FLAG_ARTIFACT;
+    unitst captive;
+    captive.id = 9;
+    world.units_all.push_back(&captive);
+    auto *entry = new unit_inventory_itemst();
+    entry->item = pouch;
+    captive.inventory.push_back(entry);
+    cage->add_general_ref(GENERAL_REF_CONTAINS_UNIT, captive.id);
+    cage->flags |= ITEM_FLAG_HAS_CONTENTS;
+    EXPECT_FALSE(cage->contains_artifact(false));
+    EXPECT_TRUE(cage->contains_artifact(true));
+    std::vector<int32_t> ids;
+    cage->collect_artifacts(ids, false);
+    EXPECT_TRUE(ids.empty());
+    cage->collect_artifacts(ids, true);
+    EXPECT_EQ(ids, (std::vector<int32_t>{gem->id}));
+    captive.inventory.clear();
+    delete entry;
+}
+
 TEST_F(ItemContents, ForeignArtifactsAreLetGo)
 {
     itemst *chest = new item_boxst(false), *crown = new item_crownst(false), *ring = new item_ringst(false);
@@ -107,6 +132,28 @@ TEST_F(ItemContents, LeavingItsZonesTakesTheListingsAndTheLinks)
     EXPECT_TRUE(pen->assigned_items.empty());
     EXPECT_FALSE(goblet->has_general_ref_kind(GENERAL_REF_BUILDING_CIVZONE_ASSIGNED));
     EXPECT_TRUE(other->has_general_ref(GENERAL_REF_BUILDING_CIVZONE_ASSIGNED, 31));
+}
+
+TEST_F(ItemContents, TheFirstLiquidOrPowderInsideAndWhetherTheItemIsIndoors)
+{
+    make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1);
+    itemst *barrel = new item_barrelst(false), *plant = new item_plantst(false), *flour = new item_powder_miscst(false);
+    EXPECT_EQ(barrel->find_flagged_content(), nullptr);
+    put_item_in(*barrel, *plant);
+    EXPECT_EQ(barrel->find_flagged_content(), nullptr) << "a plant is neither";
+    put_item_in(*barrel, *flour);
+    EXPECT_EQ(barrel->find_flagged_content(), flour);
+
+    barrel->move_to_ground(3, 4, 0);
+    EXPECT_TRUE(flour->is_tile_bit16_clear()) << "it is where its barrel is";
+    designation(3, 4, 0) |= DESIG_OUTSIDE;
+    EXPECT_FALSE(flour->is_tile_bit16_clear());
+    barrel->flags |= ITEM_FLAG_REMOVED;
+    EXPECT_FALSE(flour->is_tile_bit16_clear()) << "nowhere";
+    barrel->flags &= ~ITEM_FLAG_REMOVED;
+    barrel->leave_ground(false, false);
+    barrel->pos.x = 200;
+    EXPECT_TRUE(flour->is_tile_bit16_clear()) << "a known place off the loaded map";
 }
 
 }  // namespace

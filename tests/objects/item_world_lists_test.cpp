@@ -203,4 +203,27 @@ TEST_F(world_lists_test, ListsStayInIdOrder)
     EXPECT_EQ(bars, (std::vector<itemst *>{&a, &c}));
 }
 
+// Leaving takes the item out of the lists it was filed in, whatever its state
+// says now, and out of the lists other code fills directly.
+TEST_F(world_lists_test, LeavingFollowsWhereTheItemWasFiled)
+{
+    item_meatst first(false), meat(false), last(false);
+    for (itemst *m : {&first, &meat, &last}) m->add_to_world_lists(true);
+    meat.flags |= ITEM_FLAG_ROTTEN | ITEM_FLAG_ARTIFACT;  // changed without leaving first
+    world.items.list(WORLD_ITEM_LIST_NEW_GROUND)->push_back(&meat);
+    world.items.encased_items.push_back(&meat);
+    meat.remove_from_world_lists();
+    EXPECT_TRUE(lists_holding(meat).empty());
+    const std::vector<itemst *> &kind = *world.items.list(item_type_list_number(ITEM_TYPE_MEAT));
+    EXPECT_EQ(kind, (std::vector<itemst *>{&first, &last}));
+    EXPECT_EQ(*world.items.list(WORLD_ITEM_LIST_FRESH_ORGANICS), (std::vector<itemst *>{&first, &last}));
+    // Filed again in its new state, and out once more.
+    meat.add_to_world_lists(true);
+    EXPECT_EQ(*world.items.list(WORLD_ITEM_LIST_ARTIFACTS), (std::vector<itemst *>{&meat}));
+    EXPECT_EQ(*world.items.list(WORLD_ITEM_LIST_REFUSE), (std::vector<itemst *>{&meat}));
+    meat.remove_from_world_lists();
+    EXPECT_TRUE(lists_holding(meat).empty());
+    EXPECT_EQ(lists_holding(first), lists_holding(last));
+}
+
 }  // namespace
