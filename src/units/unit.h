@@ -1806,6 +1806,12 @@ struct unitst {
     buildingst *get_ref_building(int32_t kind) const;
     // A carried item or a part still there burns.
     bool is_on_fire() const;
+    // Whether the unit carries an artifact, loose or inside what it carries
+    // at any depth (`include_units`: also what units held inside carry), and
+    // the ids of those artifacts added to `artifact_item_ids`, ascending,
+    // each once (units/unit_ref_queries.cpp).
+    bool carries_artifact(bool include_units) const;
+    void collect_carried_artifacts(std::vector<int32_t> &artifact_item_ids, bool include_units) const;
 
     // ---- body-part status (units/unit_body_status.cpp) ---------------------
     // Derives the status bits of every part from the wounds and the layer
@@ -1843,6 +1849,11 @@ struct unitst {
     // actions queued, those still to roll strike and recover in half the
     // time, a quarter when one of the first two is a bad multi-attack.
     void apply_multiple_attack_penalty();
+
+    // Moves every place the unit keeps by the offset when the local map is
+    // moved under it; places left unset (x -30000) stay unset
+    // (units/unit_map_shift.cpp).
+    void shift_coordinates(int16_t dx, int16_t dy, int16_t dz);
 
     // ---- reaching places and keeping a path (units/unit_path.cpp) ---------
     // Whether the tile lies in the unit's walk group (a ghost carrying
