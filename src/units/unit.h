@@ -1728,6 +1728,9 @@ struct unitst {
                                       int32_t threshold);
     void propose_follow(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_nest_box(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    // An orderly unit, now and then, carries the first of its belongings that
+    // has a reachable place in its rooms' furniture there.
+    void propose_store_owned_item(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_roaming_visit(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_daily_activities(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_vermin_hunting(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
