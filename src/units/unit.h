@@ -59,6 +59,7 @@ struct unit_meeting_requestst;
 struct unit_soulst;
 struct unit_undead_infost;
 struct unit_ghost_infost;
+struct world_sitest;
 struct unit_syndromest;
 struct syndromest;
 struct creature_interaction_effectst;
@@ -1815,6 +1816,16 @@ struct unitst {
     // each once (units/unit_ref_queries.cpp).
     bool carries_artifact(bool include_units) const;
     void collect_carried_artifacts(std::vector<int32_t> &artifact_item_ids, bool include_units) const;
+    // The site a unit stands on (a caged one: its cage's), null when none;
+    // whether it belongs to a site by a figure's site link (prisons aside)
+    // or, without a figure, the site it was made for; whether it belongs to
+    // the one it stands on; and whether its figure travels by calling (trade,
+    // performing, mercenary work and the like) or has any link to the site
+    // (units/unit_site_queries.cpp).
+    world_sitest *get_current_site() const;
+    bool has_site_link(int32_t site_id) const;
+    bool is_linked_to_current_site() const;
+    bool is_traveller_or_linked_to(int32_t site_id) const;
 
     // ---- body-part status (units/unit_body_status.cpp) ---------------------
     // Derives the status bits of every part from the wounds and the layer
