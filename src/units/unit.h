@@ -61,6 +61,7 @@ struct unit_meeting_requestst;
 struct unit_soulst;
 struct unit_undead_infost;
 struct unit_ghost_infost;
+struct world_sitest;
 struct unit_syndromest;
 struct syndromest;
 struct creature_interaction_effectst;
@@ -1751,6 +1752,9 @@ struct unitst {
                                       int32_t threshold);
     void propose_follow(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_nest_box(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    // An orderly unit, now and then, carries the first of its belongings that
+    // has a reachable place in its rooms' furniture there.
+    void propose_store_owned_item(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_roaming_visit(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_daily_activities(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     void propose_vermin_hunting(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
@@ -1829,6 +1833,22 @@ struct unitst {
     buildingst *get_ref_building(int32_t kind) const;
     // A carried item or a part still there burns.
     bool is_on_fire() const;
+    // Whether the unit carries an artifact, loose or inside what it carries
+    // at any depth (`include_units`: also what units held inside carry), and
+    // the ids of those artifacts added to `artifact_item_ids`, ascending,
+    // each once (units/unit_ref_queries.cpp).
+    bool carries_artifact(bool include_units) const;
+    void collect_carried_artifacts(std::vector<int32_t> &artifact_item_ids, bool include_units) const;
+    // The site a unit stands on (a caged one: its cage's), null when none;
+    // whether it belongs to a site by a figure's site link (prisons aside)
+    // or, without a figure, the site it was made for; whether it belongs to
+    // the one it stands on; and whether its figure travels by calling (trade,
+    // performing, mercenary work and the like) or has any link to the site
+    // (units/unit_site_queries.cpp).
+    world_sitest *get_current_site() const;
+    bool has_site_link(int32_t site_id) const;
+    bool is_linked_to_current_site() const;
+    bool is_traveller_or_linked_to(int32_t site_id) const;
 
     // ---- body-part status (units/unit_body_status.cpp) ---------------------
     // Derives the status bits of every part from the wounds and the layer
@@ -1866,6 +1886,11 @@ struct unitst {
     // actions queued, those still to roll strike and recover in half the
     // time, a quarter when one of the first two is a bad multi-attack.
     void apply_multiple_attack_penalty();
+
+    // Moves every place the unit keeps by the offset when the local map is
+    // moved under it; places left unset (x -30000) stay unset
+    // (units/unit_map_shift.cpp).
+    void shift_coordinates(int16_t dx, int16_t dy, int16_t dz);
 
     // ---- reaching places and keeping a path (units/unit_path.cpp) ---------
     // Whether the tile lies in the unit's walk group (a ghost carrying

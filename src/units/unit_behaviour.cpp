@@ -248,6 +248,12 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
             propose_nest_box(choice, situation, PRIORITY_CLOTHING);
             if (choice.priority >= PRIORITY_CLOTHING) return;
         }
+        if (follow_unit == -1 && !get_status_counter(7) && is_player_civ_member() && can_learn() &&
+            !owned_item_ids.empty() && mood == -1 && !(profession >= 75 && profession <= 97) && !opponent &&
+            current_soul) {
+            propose_store_owned_item(choice, situation, PRIORITY_UPKEEP);
+            if (choice.priority >= PRIORITY_UPKEEP) return;
+        }
         if (choice.priority < PRIORITY_UPKEEP) propose_daily_activities(choice, situation, PRIORITY_DAILY);
         return;
     }

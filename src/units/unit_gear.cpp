@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/labors.h"
 #include "defs/skills.h"
+#include "history/skill_labor.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_improvement.h"
@@ -255,8 +257,12 @@ itemst *find_ammo_for_weapon(const unitst &unit, const itemst *weapon, const ite
     already_loaded = false;
     const itemdef_weaponst *def = weapon_definition(weapon);
     if (!def) return nullptr;
-    // The weapon skills answer to no labor, so no labor switch keeps a
-    // shooter from its rounds.
+    // A weapon whose skill is a keepstead labor is only fired by those let
+    // to do that work; the fighting skills have no labor and never stop here.
+    const int16_t skill = def->range_skill != -1 ? def->range_skill : def->melee_skill;
+    const int32_t labor = get_skill_labor(skill);
+    if (labor >= 0 && labor < UNIT_LABOR_COUNT && gamemode == GAMEMODE_KEEPSTEAD && !unit.labors[labor])
+        return nullptr;
     const std::string &ammo_class = def->ammo_token;
     if (def->ammo_hold == ITEMDEF_AMMO_HOLD_NOCKED) {
         for (const unit_inventory_itemst *entry : unit.inventory)

@@ -31,9 +31,7 @@
 #include "units/unit.h"
 #include "units/unit_death.h"
 #include "units/unit_lookup.h"
-#include "units/unit_position.h"
 #include "units/unit_records.h"
-#include "world/environment.h"
 #include "world/standing_orders.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -568,9 +566,8 @@ void unitst::note_artifact_taken(itemst *item)
         if (holder && item->is_held_by_unit(*holder)) return;
     }
     get_or_make_nemesis(false, true, false);
-    int16_t x = 0, y = 0, z = 0;
-    get_unit_position(*this, x, y, z);
-    const int32_t site_id = x == -30000 ? -1 : find_site_at(world, x, y, z);
+    const world_sitest *here = get_current_site();
+    const int32_t site_id = here ? here->id : -1;
     constexpr int32_t ARTIFACT_FLAG_LOST = 1;
     if (record->flags.is_set(ARTIFACT_FLAG_LOST) || record->site_id != -1 || record->structure_local_id != -1) {
         history_event_artifact_foundst *found =

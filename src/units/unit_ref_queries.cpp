@@ -1,5 +1,8 @@
-// The unit's general references, and whether it burns.
+// The unit's general references, whether it burns and the artifacts it
+// carries.
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -60,4 +63,28 @@ bool unitst::is_on_fire() const
   for (uint32_t status : body_part_status)
     if ((status & BODY_PART_STATUS_BURNING) && !(status & BODY_PART_STATUS_MISSING)) return true;
   return false;
+}
+
+bool unitst::carries_artifact(bool include_units) const
+{
+  for (const unit_inventory_itemst *entry : inventory) {
+    const itemst *item = entry ? entry->item : nullptr;
+    if (!item) continue;
+    if (item->flags & ITEM_FLAG_ARTIFACT) return true;
+    if ((item->flags & ITEM_FLAG_HAS_CONTENTS) && item->contains_artifact(include_units)) return true;
+  }
+  return false;
+}
+
+void unitst::collect_carried_artifacts(std::vector<int32_t> &artifact_item_ids, bool include_units) const
+{
+  for (const unit_inventory_itemst *entry : inventory) {
+    const itemst *item = entry ? entry->item : nullptr;
+    if (!item) continue;
+    if (item->flags & ITEM_FLAG_ARTIFACT) {
+      const auto at = std::lower_bound(artifact_item_ids.begin(), artifact_item_ids.end(), item->id);
+      if (at == artifact_item_ids.end() || *at != item->id) artifact_item_ids.insert(at, item->id);
+    }
+    if (item->flags & ITEM_FLAG_HAS_CONTENTS) item->collect_artifacts(artifact_item_ids, include_units);
+  }
 }

@@ -153,25 +153,7 @@ void unload_block_column_at(worldst &world, int32_t bx, int32_t by)
 
 void shift_units(worldst &world, int16_t dx, int16_t dy, int16_t dz)
 {
-  auto shift = [&](auto &p) {
-    if (p.x == AREA_NONE) return;
-    p.x = int16_t(p.x + dx);
-    p.y = int16_t(p.y + dy);
-    p.z = int16_t(p.z + dz);
-  };
-  for (unitst *unit : world.units_active) {
-    shift(unit->pos);
-    shift(unit->target_pos);
-    shift(unit->stored_pos);
-    shift(unit->path_goal);
-    shift(unit->climb_hold.pos);
-    for (size_t i = 0; i < unit->known_places.x.size(); ++i) {
-      if (unit->known_places.x[i] == AREA_NONE) continue;
-      unit->known_places.x[i] = int16_t(unit->known_places.x[i] + dx);
-      if (i < unit->known_places.y.size()) unit->known_places.y[i] = int16_t(unit->known_places.y[i] + dy);
-      if (i < unit->known_places.z.size()) unit->known_places.z[i] = int16_t(unit->known_places.z[i] + dz);
-    }
-  }
+  for (unitst *unit : world.units_active) unit->shift_coordinates(dx, dy, dz);
 }
 
 }  // namespace

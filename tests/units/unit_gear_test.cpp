@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
@@ -307,6 +308,40 @@ TEST_F(unit_gear_test, RoundsAreFoundNockedThenLooseThenInQuiversThenBackpacks)
     EXPECT_EQ(find_ammo_for_weapon(u, sling, nullptr, loaded), stone);
     sling_def.ammo_token.clear();
     EXPECT_EQ(find_ammo_for_weapon(u, sling, nullptr, loaded), nullptr) << "no class, no rounds";
+}
+
+// A weapon practised under a labor (a mod's sling trained as hunting, say)
+// is fired only by a unit whose switch for that labor is on, and only the
+// keepstead's switches count; fighting skills have no labor.
+TEST_F(unit_gear_test, AWeaponOfALaborSkillWantsItsSwitchInTheKeepstead)
+{
+    const int32_t saved_mode = gamemode;
+    itemdef_weaponst sling_def;
+    sling_def.range_skill = SKILL_SNEAK;
+    sling_def.ammo_token = "STONE";
+    itemdef_ammost stone_def;
+    stone_def.iclass = "STONE";
+    item_weaponst *sling = weapon(1, sling_def);
+    item_weaponst *bow = weapon(2, bow_def);
+    item_ammost *stone = round(10, stone_def), *arrow = round(11, arrow_def);
+    carry(stone, INVENTORY_IN_MOUTH);
+    carry(arrow, INVENTORY_IN_MOUTH);
+    bool loaded = false;
+
+    gamemode = GAMEMODE_KEEPSTEAD;
+    u.labors[LABOR_HUNT] = 0;
+    EXPECT_EQ(find_ammo_for_weapon(u, sling, nullptr, loaded), nullptr);
+    EXPECT_EQ(find_ammo_for_weapon(u, bow, nullptr, loaded), arrow) << "the bow skill has no labor";
+    u.labors[LABOR_HUNT] = 1;
+    EXPECT_EQ(find_ammo_for_weapon(u, sling, nullptr, loaded), stone);
+    u.labors[LABOR_HUNT] = 0;
+    gamemode = GAMEMODE_ADVENTURE;
+    EXPECT_EQ(find_ammo_for_weapon(u, sling, nullptr, loaded), stone) << "switches only bind in the keepstead";
+    sling_def.range_skill = -1;
+    sling_def.melee_skill = SKILL_MINING;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    EXPECT_EQ(find_ammo_for_weapon(u, sling, nullptr, loaded), nullptr) << "without a ranged skill, the melee one";
+    gamemode = saved_mode;
 }
 
 TEST_F(unit_gear_test, ReachAndLooseHolding)

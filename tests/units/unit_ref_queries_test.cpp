@@ -1,10 +1,11 @@
-// A unit's general references and whether it burns.
+// A unit's general references, whether it burns and the artifacts it carries.
 #include <gtest/gtest.h>
 
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/world.h"
 
 namespace {
 
@@ -54,6 +55,48 @@ TEST(unit_ref_queries, BurningPartsCountOnlyWhileThere)
     EXPECT_TRUE(u.is_on_fire());
     u.inventory.clear();
     delete entry;
+}
+
+// An artifact deep inside a bag in a backpack counts; so do loose ones, and
+// each id is listed once, ascending.
+TEST(unit_ref_queries, ArtifactsAreFoundLooseAndAtAnyDepth)
+{
+    item_backpackst backpack(true);
+    item_boxst bag(true);
+    item_barst deep(true), loose(true);
+    backpack.id = 1, bag.id = 2, deep.id = 3, loose.id = 4;
+    world.items.all_items = {&backpack, &bag, &deep, &loose};
+    auto put_into = [](itemst &container, itemst &item) {
+        container.flags |= ITEM_FLAG_HAS_CONTENTS;
+        container.general_refs.push_back(ref(GENERAL_REF_CONTAINS_ITEM, item.id));
+    };
+    put_into(backpack, bag);
+    put_into(bag, deep);
+    unitst u;
+    for (itemst *item : {static_cast<itemst *>(&loose), static_cast<itemst *>(&backpack)}) {
+        auto *entry = new unit_inventory_itemst;
+        entry->item = item;
+        u.inventory.push_back(entry);
+    }
+    std::vector<int32_t> ids;
+    EXPECT_FALSE(u.carries_artifact(false));
+    u.collect_carried_artifacts(ids, false);
+    EXPECT_TRUE(ids.empty());
+
+    deep.flags |= ITEM_FLAG_ARTIFACT;
+    EXPECT_TRUE(u.carries_artifact(false));
+    loose.flags |= ITEM_FLAG_ARTIFACT;
+    ids = {3};
+    u.collect_carried_artifacts(ids, false);
+    EXPECT_EQ(ids, (std::vector<int32_t>{3, 4}));
+
+    for (itemst *item : {static_cast<itemst *>(&backpack), static_cast<itemst *>(&bag)}) {
+        for (general_refst *r : item->general_refs) delete r;
+        item->general_refs.clear();
+    }
+    for (unit_inventory_itemst *entry : u.inventory) delete entry;
+    u.inventory.clear();
+    world.items.all_items.clear();
 }
 
 }  // namespace
