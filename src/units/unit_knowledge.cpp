@@ -8,6 +8,7 @@
 #include "history/nemesis.h"
 #include "objects/general_ref.h"
 #include "units/unit.h"
+#include "world/calendar.h"
 #include "world/world.h"
 
 namespace {
@@ -140,4 +141,18 @@ int32_t unitst::add_known_topic(const dated_referencest &topic, int32_t learned_
     const int32_t result = knowledge_list_add_or_update(known_topics, topic, learned_year, learned_tick);
     if (result != 2) clear_pair_cache_entries();
     return result;
+}
+
+void learn_incident(unitst &unit, incidentst &incident, int32_t kind, int32_t involvement)
+{
+    auto *report = new incident_reportst();
+    report->incident_id = incident.id;
+    report->second_id = incident.participants[0].figure;
+    report->kind = kind;
+    report->year = year;
+    report->tick = season_count;
+    incident.discovered_year = year;
+    incident.discovered_tick = season_count;
+    unit.add_event_to_knowledge(report);
+    unit.react_to_event_record(incident, involvement);
 }

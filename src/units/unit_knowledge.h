@@ -8,6 +8,8 @@
 #include <vector>
 
 struct dated_referencest;
+struct incidentst;
+struct unitst;
 
 // Whether the newer reference makes the older one obsolete (kinds compared by
 // their subjects, pairs, incidents and rumours).
@@ -19,3 +21,8 @@ bool topic_is_superseded_by(const dated_referencest &older, const dated_referenc
 // obsolete by what is known). The list owns its entries.
 int32_t knowledge_list_add_or_update(std::vector<dated_referencest *> &list, const dated_referencest &reference,
                                      int32_t year, int32_t tick);
+
+// The unit learns of the incident now, filed as `kind` (the report names the
+// incident's first party): the incident counts as discovered today and the
+// unit reacts to it with the involvement.
+void learn_incident(unitst &unit, incidentst &incident, int32_t kind, int32_t involvement);

@@ -33,7 +33,9 @@
 #include "units/syndromes/death_report.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_knowledge.h"
 #include "units/unit_lookup.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/line_of_sight.h"
 #include "world/map_access.h"
@@ -67,7 +69,9 @@ bool perceives(const unitst &u)
 {
     if (u.mood == 5 || u.mood == 6 || u.mood == 8 || u.mood == 9) return false;
     if (u.soldier_mood == 3 || u.soldier_mood == 4) return false;
-    return !(u.flags3 & UNIT_FLAGS3_GHOST);
+    if (u.flags3 & UNIT_FLAGS3_GHOST) return false;
+    // A raised body watches only while what raised it still drives it.
+    return !u.undead_info || u.undead_info->watch_counter > 0;
 }
 
 // The reach of sight at a tile: visibility and light.
@@ -499,16 +503,7 @@ void discover_bodies(unitst &u, const scan_workst &work)
             dead->is_player_civ_member())
             announce_death(*dead, false, incident.death_cause);
         if (incident.participants[1].unit_id == u.id || knows_incident(u, incident.id)) continue;
-        auto *report = new incident_reportst();
-        report->incident_id = incident.id;
-        report->second_id = incident.participants[0].figure;
-        report->kind = KNOWLEDGE_FOUND_BODY;
-        report->year = year;
-        report->tick = season_count;
-        incident.discovered_year = year;
-        incident.discovered_tick = season_count;
-        u.add_event_to_knowledge(report);
-        u.react_to_event_record(incident, 1);
+        learn_incident(u, incident, KNOWLEDGE_FOUND_BODY, 1);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/unit.h"
+#include "units/unit_knowledge.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
@@ -321,22 +322,6 @@ void witness_feeding(unitst &u, unitst &x, int32_t victim_id)
 }
 
 constexpr int32_t KNOWLEDGE_LEARNED = 3;
-
-// The unit learns of the incident (the record filed as kind) and reacts to
-// it with the involvement.
-void learn_incident(unitst &u, incidentst &incident, int32_t kind, int32_t involvement)
-{
-    auto *report = new incident_reportst();
-    report->incident_id = incident.id;
-    report->second_id = incident.participants[0].figure;
-    report->kind = kind;
-    report->year = year;
-    report->tick = season_count;
-    incident.discovered_year = year;
-    incident.discovered_tick = season_count;
-    u.add_event_to_knowledge(report);
-    u.react_to_event_record(incident, involvement);
-}
 
 bool incident_known(const unitst &u, int32_t incident_id)
 {

@@ -15,6 +15,7 @@
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_situation.h"
 #include "units/personality.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/block_square_events.h"
 
@@ -77,6 +78,19 @@ TEST_F(situation_scan, SleeperAtItsBedSeesNobodyButKnowsItsOpponent)
     unit_situationst awake = scan(u);
     EXPECT_TRUE(sees(awake, enemy));
     EXPECT_TRUE(awake.flags & SITUATION_TARGET_SEEN);
+}
+
+TEST_F(situation_scan, ARaisedBodySeesOnlyWhileItsWatchLasts)
+{
+    unitst &u = make_unit(1, 5, 5);
+    unitst &other = make_unit(2, 7, 5);
+    u.undead_info = new unit_undead_infost();
+    u.undead_info->watch_counter = 3;
+    EXPECT_TRUE(sees(scan(u), other));
+    u.undead_info->watch_counter = 0;
+    EXPECT_FALSE(sees(scan(u), other));
+    delete u.undead_info;
+    u.undead_info = nullptr;
 }
 
 TEST_F(situation_scan, UnitSeenLastTickStaysSeenWhileInRangeAndLine)
