@@ -15,64 +15,141 @@ constexpr uint8_t OWNER_UNSET = 255;
 constexpr int16_t SURFACE_UNSET = -1;
 
 bool grid_coin() { return random_draw() < 1073741824u; }
-// One coin: `heads` when it falls below half, else `tails`; picked from a
-// pair rather than by a branch, as the coin cannot be foreseen.
-uint8_t coin_pick(uint8_t heads, uint8_t tails)
-{
-  const uint8_t pair[2] = {tails, heads};
-  return pair[grid_coin()];
-}
 int32_t grid_pick() { return int32_t(random_draw() / 536870912u); }
+
+constexpr bool stop(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t &mx, int32_t &my)
+{
+  mx = (x0 + x1) >> 1, my = (y0 + y1) >> 1;
+  return (mx == x0 || mx == x1) && (my == y0 || my == y1);
+}
 
 // Code indexes, i * 3 + j with i west to east and j north to south.
 constexpr int32_t CODE_NW = 0, CODE_W = 1, CODE_SW = 2, CODE_N = 3, CODE_S = 5, CODE_NE = 6, CODE_E = 7, CODE_SE = 8;
 
 uint8_t corner_owner(int32_t cx, int32_t cy, uint8_t code) { return uint8_t((cx + code % 2) + 3 * (cy + code / 2)); }
 
-bool stop(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t &mx, int32_t &my)
-{
-  mx = (x0 + x1) >> 1, my = (y0 + y1) >> 1;
-  return (mx == x0 || mx == x1) && (my == y0 || my == y1);
-}
-
 // Whether a part can still be halved along one side; a part that cannot is
 // not entered at all (most parts are of that kind, so the test is made before
 // the call).
-bool divisible(int32_t x0, int32_t x1, int32_t y0, int32_t y1) { return x1 - x0 > 1 || y1 - y0 > 1; }
+constexpr bool divisible(int32_t x0, int32_t x1, int32_t y0, int32_t y1) { return x1 - x0 > 1 || y1 - y0 > 1; }
 
-// The four quarters in their order: north-west, north-east, south-west,
-// south-east. A side that does not halve (a line along the border) would give
-// each quarter twice; the copy changes nothing and draws nothing, so it is
-// left out.
-template <class Fill>
-void each_quarter(int32_t x0, int32_t mx, int32_t x1, int32_t y0, int32_t my, int32_t y1, Fill &&fill)
+// The interior of both grids is filled by halving the tile into quarters
+// down to single steps. Which points a part visits, in which order and from
+// which corners, depends on positions alone, so the walk is laid out once as
+// a flat list of steps and each build only runs down it: the recursion,
+// the stop tests and the quarter bookkeeping cost more than the draws.
+// A point is an index x * 49 + y into a 49 x 49 grid.
+struct fill_stepst {
+  uint16_t point;
+  uint16_t from[4];  // a midpoint's two ends (first the east or south one), or a centre's four sides
+  bool centre;
+};
+
+constexpr uint16_t grid_point(int32_t x, int32_t y) { return uint16_t(x * 49 + y); }
+
+// Records every visit of the halving walk; `first_only` keeps a point's
+// first visit alone, for a grid whose points are never unset once written.
+template <size_t N>
+struct fill_walkst {
+  fill_stepst steps[N > 0 ? N : 1] = {};
+  size_t count = 0;
+  bool seen[49 * 49] = {};
+  bool first_only = false;
+
+  constexpr void visit(fill_stepst step)
+  {
+    if (first_only) {
+      if (seen[step.point]) return;
+      seen[step.point] = true;
+    }
+    if (N > 0) steps[count] = step;
+    ++count;
+  }
+  constexpr void walk(int32_t x0, int32_t x1, int32_t y0, int32_t y1)
+  {
+    int32_t mx = 0, my = 0;
+    if (stop(x0, x1, y0, y1, mx, my)) return;
+    const bool hx = x0 < mx && mx < x1, hy = y0 < my && my < y1;
+    if (hx) {
+      visit({grid_point(mx, y0), {grid_point(x1, y0), grid_point(x0, y0), 0, 0}, false});
+      visit({grid_point(mx, y1), {grid_point(x1, y1), grid_point(x0, y1), 0, 0}, false});
+    }
+    if (hy) {
+      visit({grid_point(x0, my), {grid_point(x0, y1), grid_point(x0, y0), 0, 0}, false});
+      visit({grid_point(x1, my), {grid_point(x1, y1), grid_point(x1, y0), 0, 0}, false});
+    }
+    if (hx && hy)
+      visit({grid_point(mx, my), {grid_point(x0, my), grid_point(x1, my), grid_point(mx, y0), grid_point(mx, y1)},
+             true});
+    // The quarters north-west, north-east, south-west, south-east. A side
+    // that does not halve (a line along the border) would give each quarter
+    // twice; the copy changes nothing and draws nothing, so it is left out.
+    const bool flat_x = x0 == x1, flat_y = y0 == y1;
+    if (divisible(x0, mx, y0, my)) walk(x0, mx, y0, my);
+    if (!flat_x && divisible(mx, x1, y0, my)) walk(mx, x1, y0, my);
+    if (!flat_y && divisible(x0, mx, my, y1)) walk(x0, mx, my, y1);
+    if (!flat_x && !flat_y && divisible(mx, x1, my, y1)) walk(mx, x1, my, y1);
+  }
+  // The owner grid starts with its whole border and its centre written.
+  constexpr void mark_owner_start()
+  {
+    first_only = true;
+    for (int32_t k = 0; k <= 48; ++k)
+      seen[grid_point(k, 0)] = seen[grid_point(k, 48)] = seen[grid_point(0, k)] = seen[grid_point(48, k)] = true;
+    seen[grid_point(24, 24)] = true;
+  }
+};
+
+template <size_t N>
+constexpr fill_walkst<N> lay_out_walk(bool owner)
 {
-  const bool flat_x = x0 == x1, flat_y = y0 == y1;
-  if (divisible(x0, mx, y0, my)) fill(x0, mx, y0, my);
-  if (!flat_x && divisible(mx, x1, y0, my)) fill(mx, x1, y0, my);
-  if (!flat_y && divisible(x0, mx, my, y1)) fill(x0, mx, my, y1);
-  if (!flat_x && !flat_y && divisible(mx, x1, my, y1)) fill(mx, x1, my, y1);
+  fill_walkst<N> w;
+  if (owner) w.mark_owner_start();
+  w.walk(0, 48, 0, 48);
+  return w;
 }
 
-void fill_owner_grid_interior(uint8_t (&g)[49][49], int32_t x0, int32_t x1, int32_t y0, int32_t y1)
+// Every computed owner is one of the nine tile numbers and the border is
+// whole before the walk, so an owner point is unset exactly until its first
+// visit: the later visits are dropped. A surface point may be computed as the
+// unset value itself, so every surface visit stays and tests the point.
+constexpr size_t OWNER_STEP_COUNT = lay_out_walk<0>(true).count;
+constexpr size_t SURFACE_STEP_COUNT = lay_out_walk<0>(false).count;
+constexpr auto OWNER_WALK = lay_out_walk<OWNER_STEP_COUNT>(true);
+constexpr auto SURFACE_WALK = lay_out_walk<SURFACE_STEP_COUNT>(false);
+
+void fill_owner_grid_interior(uint8_t (&grid)[49][49])
 {
-  int32_t mx = 0, my = 0;
-  if (stop(x0, x1, y0, y1, mx, my)) return;
-  const bool hx = x0 < mx && mx < x1, hy = y0 < my && my < y1;
-  if (hx) {
-    if (g[mx][y0] == OWNER_UNSET) g[mx][y0] = coin_pick(g[x1][y0], g[x0][y0]);
-    if (g[mx][y1] == OWNER_UNSET) g[mx][y1] = coin_pick(g[x1][y1], g[x0][y1]);
+  uint8_t *g = &grid[0][0];
+  for (size_t n = 0; n < OWNER_STEP_COUNT; ++n) {
+    const fill_stepst &s = OWNER_WALK.steps[n];
+    if (s.centre) {
+      g[s.point] = g[s.from[grid_pick()]];
+    } else {
+      // One coin: the east or south end when it falls below half; indexed
+      // rather than branched on, as the coin cannot be foreseen.
+      g[s.point] = g[s.from[grid_coin() ? 0 : 1]];
+    }
   }
-  if (hy) {
-    if (g[x0][my] == OWNER_UNSET) g[x0][my] = coin_pick(g[x0][y1], g[x0][y0]);
-    if (g[x1][my] == OWNER_UNSET) g[x1][my] = coin_pick(g[x1][y1], g[x1][y0]);
+}
+
+// The spread a surface point may take is halved at every level from zero at
+// the top, so it stays zero: each point is the rounded-at-random mean of its
+// ends or sides and draws only that rounding.
+void fill_surface_grid_interior(int16_t (&grid)[49][49])
+{
+  int16_t *g = &grid[0][0];
+  for (size_t n = 0; n < SURFACE_STEP_COUNT; ++n) {
+    const fill_stepst &s = SURFACE_WALK.steps[n];
+    if (g[s.point] != SURFACE_UNSET) continue;
+    if (s.centre) {
+      const int32_t q = grid_pick();
+      g[s.point] = int16_t((q + g[s.from[1]] + g[s.from[2]] + g[s.from[0]] + g[s.from[3]]) >> 2);
+    } else {
+      const int32_t c = int32_t(random_draw() >> 30);
+      g[s.point] = int16_t((c + g[s.from[0]] + g[s.from[1]]) >> 1);
+    }
   }
-  if (hx && hy && g[mx][my] == OWNER_UNSET) {
-    const uint8_t choices[4] = {g[x0][my], g[x1][my], g[mx][y0], g[mx][y1]};
-    g[mx][my] = choices[grid_pick()];
-  }
-  each_quarter(x0, mx, x1, y0, my, y1,
-               [&](int32_t a, int32_t b, int32_t c, int32_t d) { fill_owner_grid_interior(g, a, b, c, d); });
 }
 
 int32_t edge_bias(int32_t m)
@@ -96,38 +173,14 @@ void fill_surface_grid_edge(int16_t (&g)[49][49], int32_t x0, int32_t x1, int32_
     if (g[x0][my] == SURFACE_UNSET) g[x0][my] = int16_t((g[x0][y0] + g[x0][y1] + edge_bias(my)) >> 1);
     if (g[x1][my] == SURFACE_UNSET) g[x1][my] = int16_t((g[x1][y0] + g[x1][y1] + edge_bias(my)) >> 1);
   }
-  each_quarter(x0, mx, x1, y0, my, y1,
-               [&](int32_t a, int32_t b, int32_t c, int32_t d) { fill_surface_grid_edge(g, a, b, c, d); });
-}
-
-void fill_surface_grid_interior(int16_t (&g)[49][49], int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t a)
-{
-  int32_t mx = 0, my = 0;
-  if (stop(x0, x1, y0, y1, mx, my)) return;
-  const int32_t b = std::max(a, 0);
-  auto spread = [&]() { return b > 0 ? int32_t(random_below(uint32_t(2 * b + 1))) : 0; };
-  auto two = [&](int16_t &point, int32_t va, int32_t vb) {
-    if (point != SURFACE_UNSET) return;
-    const int32_t c = int32_t(random_draw() >> 30);
-    const int32_t e = spread();
-    point = int16_t(((c + va + vb) >> 1) + e - b);
-  };
-  const bool hx = x0 < mx && mx < x1, hy = y0 < my && my < y1;
-  if (hx) {
-    two(g[mx][y0], g[x1][y0], g[x0][y0]);
-    two(g[mx][y1], g[x1][y1], g[x0][y1]);
+  // Along a border line one side never halves: only its two halves remain.
+  if (x0 == x1) {
+    if (divisible(x0, x1, y0, my)) fill_surface_grid_edge(g, x0, x1, y0, my);
+    if (divisible(x0, x1, my, y1)) fill_surface_grid_edge(g, x0, x1, my, y1);
+  } else {
+    if (divisible(x0, mx, y0, y1)) fill_surface_grid_edge(g, x0, mx, y0, y1);
+    if (divisible(mx, x1, y0, y1)) fill_surface_grid_edge(g, mx, x1, y0, y1);
   }
-  if (hy) {
-    two(g[x0][my], g[x0][y1], g[x0][y0]);
-    two(g[x1][my], g[x1][y1], g[x1][y0]);
-  }
-  if (hx && hy && g[mx][my] == SURFACE_UNSET) {
-    const int32_t q = grid_pick();
-    const int32_t e = spread();
-    g[mx][my] = int16_t(((q + g[x1][my] + g[mx][y0] + g[x0][my] + g[mx][y1]) >> 2) + e - b);
-  }
-  each_quarter(x0, mx, x1, y0, my, y1,
-               [&](int32_t p, int32_t q, int32_t r, int32_t t) { fill_surface_grid_interior(g, p, q, r, t, b >> 1); });
 }
 
 template <class T>
@@ -189,7 +242,7 @@ void build_owner_grid(uint8_t (&g)[49][49], const uint8_t (&codes)[9], const emb
   line(request.south_split, sw, south, se, [&](int32_t p) -> uint8_t & { return g[p][48]; });
   line(request.west_split, nw, west, sw, [&](int32_t p) -> uint8_t & { return g[0][p]; });
   line(request.east_split, ne, east, se, [&](int32_t p) -> uint8_t & { return g[48][p]; });
-  fill_owner_grid_interior(g, 0, 48, 0, 48);
+  fill_owner_grid_interior(g);
   for (int32_t x = 1; x <= 47; ++x) g[x][1] = g[x][0], g[x][47] = g[x][48];
   for (int32_t y = 1; y <= 47; ++y) g[1][y] = g[0][y], g[47][y] = g[48][y];
 }
@@ -205,7 +258,7 @@ void build_surface_grid(const uint8_t (&owner)[49][49], int16_t (&g)[49][49], co
   fill_surface_grid_edge(g, 0, 48, 48, 48);
   fill_surface_grid_edge(g, 0, 0, 0, 48);
   fill_surface_grid_edge(g, 48, 48, 0, 48);
-  fill_surface_grid_interior(g, 0, 48, 0, 48, 0);
+  fill_surface_grid_interior(g);
   for (int32_t x = 0; x <= 48; ++x)
     for (int32_t y = 0; y <= 48; ++y) {
       const int32_t o = owner_of(x, y);
