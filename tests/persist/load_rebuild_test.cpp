@@ -99,8 +99,8 @@ TEST_F(load_rebuild, TheDerivedListsHoldEachRecordOnceAfterTwoPasses)
     EXPECT_EQ(count_of(owner.owned_buildings, static_cast<buildingst *>(&tomb)), 1u);
     EXPECT_EQ(count_of(spouse.owned_buildings, static_cast<buildingst *>(&bedroom)), 1u);
     EXPECT_EQ(count_of(spouse.owned_buildings, static_cast<buildingst *>(&tomb)), 0u) << "a tomb is not shared";
-    const auto &zones = world.building_handler.lists[BUILDING_LIST_LOCATION_ZONE];
-    EXPECT_EQ(count_of(zones, static_cast<buildingst *>(&bedroom)), 1u);
+    const auto &tombs = world.building_handler.lists[int32_t(BUILDING_LIST_ZONE_TYPE_0) + int32_t(CIVZONE_TYPE_TOMB)];
+    EXPECT_EQ(tombs, std::vector<buildingst *>{&tomb}) << "filed in its zone kind's list once";
     EXPECT_EQ(world.building_handler.lists[BUILDING_LIST_IN_PLAY].size(), 2u) << "in play already, not added again";
 
     EXPECT_EQ(*world.items.list(WORLD_ITEM_LIST_ENCASED), std::vector<itemst *>{&item});
