@@ -75,6 +75,7 @@ struct load_rebuild : ::testing::Test {
         world.flows.clear();
         for (map_blockst *block : world.map_blocks) block->flows.clear();
         free_local_map(world);
+        world.tile_stamp_generation = 1;
         world.occupations.clear();
         world.riders.clear();
         world.units_all.clear();
@@ -84,6 +85,8 @@ struct load_rebuild : ::testing::Test {
 
 TEST_F(load_rebuild, TheDerivedListsHoldEachRecordOnceAfterTwoPasses)
 {
+    world.get_map_block(0, 0, 0)->flood_stamp[3][4] = 900;
+    world.tile_stamp_generation = 800;
     rebuild_loaded_game();
     rebuild_loaded_game();
 
@@ -94,6 +97,8 @@ TEST_F(load_rebuild, TheDerivedListsHoldEachRecordOnceAfterTwoPasses)
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->flows, std::vector<flowst *>{&on_map}) << "a flow off the map stays in the world's list only";
     EXPECT_EQ(world.flows.size(), 2u);
+    EXPECT_EQ(block->flood_stamp[3][4], 0u) << "floods start afresh";
+    EXPECT_EQ(world.tile_stamp_generation, 1);
 
     EXPECT_EQ(count_of(owner.owned_buildings, static_cast<buildingst *>(&bedroom)), 1u);
     EXPECT_EQ(count_of(owner.owned_buildings, static_cast<buildingst *>(&tomb)), 1u);

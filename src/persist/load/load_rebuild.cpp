@@ -1,8 +1,10 @@
 #include "persist/load/load_rebuild.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
+#include "core/random.h"
 #include "history/occupation.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
@@ -83,6 +85,15 @@ void rebuild_occupation_lists(worldst &w)
     }
 }
 
+// The flood stamps are scratch: a loaded map starts every flood afresh.
+void restart_floods(worldst &w)
+{
+    for (size_t i = w.map_blocks.size(); i-- > 0;)
+        if (map_blockst *block = w.map_blocks[i])
+            for (auto &column : block->flood_stamp) std::fill(std::begin(column), std::end(column), 0u);
+    w.tile_stamp_generation = 1;
+}
+
 }  // namespace
 
 void rebuild_loaded_game()
@@ -91,5 +102,8 @@ void rebuild_loaded_game()
     file_flows_in_blocks(world);
     rebuild_building_lists(world);
     rebuild_item_lists(world);
+    restart_floods(world);
     rebuild_occupation_lists(world);
+    // A loaded game must not replay the draws of the session that saved it.
+    seed_random_from_clock();
 }

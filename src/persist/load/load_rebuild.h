@@ -7,6 +7,8 @@
 // riders go back into the world's rider list, flows into the flow lists of
 // their map blocks, buildings in play into their kind lists, zones into
 // their owners' (and spouses') lists of owned zones, items in play into
-// their kind lists, and occupations into their holders' lists. Every list is
-// filled without duplicates, so what a loader already filed stays once.
+// their kind lists, and occupations into their holders' lists; the map's
+// flood stamps start afresh and the random source is seeded from the clock.
+// Every list is filled without duplicates, so what a loader already filed
+// stays once.
 void rebuild_loaded_game();
