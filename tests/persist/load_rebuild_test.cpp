@@ -115,6 +115,14 @@ TEST_F(load_rebuild, TheDerivedListsHoldEachRecordOnceAfterTwoPasses)
     EXPECT_TRUE(owner.occupations.empty());
 }
 
+TEST_F(load_rebuild, ARiderOfTheGameBeforeLeavesTheRiderList)
+{
+    unitst gone;
+    world.riders = {&gone};
+    rebuild_loaded_game();
+    EXPECT_EQ(world.riders, std::vector<unitst *>{&rider});
+}
+
 TEST_F(load_rebuild, MissingOwnersAndHoldersAreSkipped)
 {
     bedroom.owner_id = 99;

@@ -25,11 +25,14 @@ template <class T> void append_once(std::vector<T *> &list, T *record)
 }
 
 // The units that ride another unit are listed apart so mounting and the
-// rider checks need not walk every unit.
+// rider checks need not walk every unit. The list is made whole from the
+// loaded units: the world's reset leaves it, and what it held belonged to
+// the game before.
 void rebuild_rider_list(worldst &w)
 {
+    w.riders.clear();
     for (unitst *unit : w.units_active)
-        if (unit->flags1 & UNIT_FLAGS1_RIDING) append_once(w.riders, unit);
+        if (unit->flags1 & UNIT_FLAGS1_RIDING) w.riders.push_back(unit);
 }
 
 // A flow is found through its map block; one outside the map or over a block
