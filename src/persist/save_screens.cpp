@@ -22,6 +22,7 @@
 #include "objects/job.h"
 #include "persist/current_save.h"
 #include "persist/load/load_display.h"
+#include "persist/load/load_rebuild.h"
 #include "persist/load/load_repairs.h"
 #include "persist/mod_check.h"
 #include "persist/records/announcements_section.h"
@@ -314,6 +315,9 @@ void viewscreen_loadgamest::run_stage()
         break;
     case LOAD_STAGE_ACTIVATE_REGION:
         activate_region(world, file_version, true);
+        break;
+    case LOAD_STAGE_REBUILD:
+        rebuild_loaded_game();
         break;
     case LOAD_STAGE_HAND_OVER:
         if (adventure_type(gametype)) {

@@ -1,0 +1,112 @@
+#include "persist/load/load_rebuild.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "core/random.h"
+#include "history/occupation.h"
+#include "objects/building.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/item.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "world/flows.h"
+#include "world/map_block.h"
+#include "world/world.h"
+
+namespace {
+
+template <class T> void append_once(std::vector<T *> &list, T *record)
+{
+    if (std::find(list.begin(), list.end(), record) == list.end()) list.push_back(record);
+}
+
+// The units that ride another unit are listed apart so mounting and the
+// rider checks need not walk every unit. The list is made whole from the
+// loaded units: the world's reset leaves it, and what it held belonged to
+// the game before.
+void rebuild_rider_list(worldst &w)
+{
+    w.riders.clear();
+    for (unitst *unit : w.units_active)
+        if (unit->flags1 & UNIT_FLAGS1_RIDING) w.riders.push_back(unit);
+}
+
+// A flow is found through its map block; one outside the map or over a block
+// that is not allocated stays in the world's list only.
+void file_flows_in_blocks(worldst &w)
+{
+    for (size_t i = w.flows.size(); i-- > 0;) {
+        flowst *flow = w.flows[i];
+        if (!flow) continue;
+        if (map_blockst *block = w.get_map_block(flow->x, flow->y, flow->z)) append_once(block->flows, flow);
+    }
+}
+
+void add_owned_zone(unitst *unit, buildingst *zone)
+{
+    if (unit) append_once(unit->owned_buildings, zone);
+}
+
+// The kind lists of the buildings in play, and the zones their owners hold.
+void rebuild_building_lists(worldst &w)
+{
+    // Copied: the kind lists include the list walked here.
+    const std::vector<buildingst *> in_play = w.building_handler.lists[BUILDING_LIST_IN_PLAY];
+    for (buildingst *building : in_play) {
+        if (!building) continue;
+        building->add_to_kind_lists(false);
+        if (building->get_type() != BUILDING_TYPE_CIVZONE) continue;
+        auto *zone = static_cast<building_civzonest *>(building);
+        if (zone->owner_id == -1) continue;
+        unitst *owner = find_unit_by_id(w.units_all, zone->owner_id);
+        if (!owner) continue;
+        add_owned_zone(owner, zone);
+        if (owner->relationship_ids[1] != -1 && zone->shared_with_spouse())
+            add_owned_zone(find_unit_by_id(w.units_all, owner->relationship_ids[1]), zone);
+    }
+}
+
+void rebuild_item_lists(worldst &w)
+{
+    // Copied: the kind lists may include the list walked here.
+    const std::vector<itemst *> in_play = w.items.play_items;
+    for (itemst *item : in_play)
+        if (item && !(item->flags & ITEM_FLAG_PENDING_DELETION)) item->add_to_world_lists(false);
+}
+
+// A unit lists the occupations it holds; the world's list is the record.
+void rebuild_occupation_lists(worldst &w)
+{
+    for (unitst *unit : w.units_all) unit->occupations.clear();
+    for (occupationst *occupation : w.occupations) {
+        if (!occupation || occupation->unit_id == -1) continue;
+        if (unitst *unit = find_unit_by_id(w.units_all, occupation->unit_id)) unit->occupations.push_back(occupation);
+    }
+}
+
+// The flood stamps are scratch: a loaded map starts every flood afresh.
+void restart_floods(worldst &w)
+{
+    for (size_t i = w.map_blocks.size(); i-- > 0;)
+        if (map_blockst *block = w.map_blocks[i])
+            for (auto &column : block->flood_stamp) std::fill(std::begin(column), std::end(column), 0u);
+    w.tile_stamp_generation = 1;
+}
+
+}  // namespace
+
+void rebuild_loaded_game()
+{
+    rebuild_rider_list(world);
+    file_flows_in_blocks(world);
+    rebuild_building_lists(world);
+    rebuild_item_lists(world);
+    restart_floods(world);
+    rebuild_occupation_lists(world);
+    // A loaded game must not replay the draws of the session that saved it.
+    seed_random_from_clock();
+}

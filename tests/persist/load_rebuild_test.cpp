@@ -1,0 +1,145 @@
+// What a load derives after the sections are read: riders, flows in their
+// map blocks, the kind lists of buildings and items in play, zone owners and
+// occupation holders. Each list holds its record once, however often the
+// pass runs and whatever a loader already filed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/support/services_fixtures.h"
+#include "history/occupation.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/item.h"
+#include "objects/item_world_lists.h"
+#include "persist/load/load_rebuild.h"
+#include "units/unit.h"
+#include "world/flows.h"
+#include "world/map_access.h"
+#include "world/map_block.h"
+#include "world/world.h"
+
+namespace {
+
+struct itemst_for_rebuild : itemst {
+    int16_t get_type() const override { return -1; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "thing"; }
+};
+
+template <class T> size_t count_of(const std::vector<T *> &list, const T *record)
+{
+    return size_t(std::count(list.begin(), list.end(), record));
+}
+
+struct load_rebuild : ::testing::Test {
+    scratch_working_folder cwd;
+    unitst owner, spouse, rider;
+    building_civzonest bedroom{true}, tomb{true};
+    itemst_for_rebuild item;
+    occupationst post;
+    flowst on_map, off_map;
+
+    load_rebuild()
+    {
+        allocate_map_index(world, 1, 1, 1);
+        ensure_map_block(world, 0, 0, 0);
+        owner.id = 1, spouse.id = 2, rider.id = 3;
+        owner.relationship_ids[1] = spouse.id;
+        rider.flags1 |= UNIT_FLAGS1_RIDING;
+        world.units_all = {&owner, &spouse, &rider};
+        world.units_active = {&owner, &spouse, &rider};
+        bedroom.id = 10, tomb.id = 11;
+        bedroom.owner_id = tomb.owner_id = owner.id;
+        tomb.type = CIVZONE_TYPE_TOMB;
+        world.building_handler.lists[BUILDING_LIST_IN_PLAY] = {&bedroom, &tomb};
+        item.id = 20;
+        item.flags |= ITEM_FLAG_ENCASED;
+        world.items.play_items = {&item};
+        post.id = 30, post.unit_id = spouse.id;
+        world.occupations = {&post};
+        on_map.x = 5, on_map.y = 6, on_map.z = 0;
+        off_map.x = 40, off_map.y = 6, off_map.z = 0;
+        world.flows = {&off_map, &on_map};
+    }
+    ~load_rebuild() override
+    {
+        item.remove_from_world_lists();
+        world.items.play_items.clear();
+        for (std::vector<buildingst *> &list : world.building_handler.lists) list.clear();
+        owner.owned_buildings.clear();
+        spouse.owned_buildings.clear();
+        spouse.occupations.clear();
+        world.flows.clear();
+        for (map_blockst *block : world.map_blocks) block->flows.clear();
+        free_local_map(world);
+        world.tile_stamp_generation = 1;
+        world.occupations.clear();
+        world.riders.clear();
+        world.units_all.clear();
+        world.units_active.clear();
+    }
+};
+
+TEST_F(load_rebuild, TheDerivedListsHoldEachRecordOnceAfterTwoPasses)
+{
+    world.get_map_block(0, 0, 0)->flood_stamp[3][4] = 900;
+    world.tile_stamp_generation = 800;
+    rebuild_loaded_game();
+    rebuild_loaded_game();
+
+    EXPECT_EQ(count_of(world.riders, &rider), 1u);
+    EXPECT_EQ(count_of(world.riders, &owner), 0u);
+
+    map_blockst *block = world.get_map_block(0, 0, 0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->flows, std::vector<flowst *>{&on_map}) << "a flow off the map stays in the world's list only";
+    EXPECT_EQ(world.flows.size(), 2u);
+    EXPECT_EQ(block->flood_stamp[3][4], 0u) << "floods start afresh";
+    EXPECT_EQ(world.tile_stamp_generation, 1);
+
+    EXPECT_EQ(count_of(owner.owned_buildings, static_cast<buildingst *>(&bedroom)), 1u);
+    EXPECT_EQ(count_of(owner.owned_buildings, static_cast<buildingst *>(&tomb)), 1u);
+    EXPECT_EQ(count_of(spouse.owned_buildings, static_cast<buildingst *>(&bedroom)), 1u);
+    EXPECT_EQ(count_of(spouse.owned_buildings, static_cast<buildingst *>(&tomb)), 0u) << "a tomb is not shared";
+    const auto &tombs = world.building_handler.lists[int32_t(BUILDING_LIST_ZONE_TYPE_0) + int32_t(CIVZONE_TYPE_TOMB)];
+    EXPECT_EQ(tombs, std::vector<buildingst *>{&tomb}) << "filed in its zone kind's list once";
+    EXPECT_EQ(world.building_handler.lists[BUILDING_LIST_IN_PLAY].size(), 2u) << "in play already, not added again";
+
+    EXPECT_EQ(*world.items.list(WORLD_ITEM_LIST_ENCASED), std::vector<itemst *>{&item});
+    EXPECT_EQ(world.items.play_items, std::vector<itemst *>{&item}) << "in play already, not added again";
+
+    EXPECT_EQ(spouse.occupations, std::vector<occupationst *>{&post});
+    EXPECT_TRUE(owner.occupations.empty());
+}
+
+TEST_F(load_rebuild, ARiderOfTheGameBeforeLeavesTheRiderList)
+{
+    unitst gone;
+    world.riders = {&gone};
+    rebuild_loaded_game();
+    EXPECT_EQ(world.riders, std::vector<unitst *>{&rider});
+}
+
+TEST_F(load_rebuild, MissingOwnersAndHoldersAreSkipped)
+{
+    bedroom.owner_id = 99;
+    tomb.owner_id = -1;
+    post.unit_id = 99;
+    owner.relationship_ids[1] = 98;
+    rebuild_loaded_game();
+    EXPECT_TRUE(owner.owned_buildings.empty());
+    EXPECT_TRUE(spouse.owned_buildings.empty());
+    EXPECT_TRUE(spouse.occupations.empty());
+}
+
+TEST_F(load_rebuild, AnItemBeingDeletedJoinsNoKindList)
+{
+    item.flags |= ITEM_FLAG_PENDING_DELETION;
+    rebuild_loaded_game();
+    EXPECT_TRUE(world.items.list(WORLD_ITEM_LIST_ENCASED)->empty());
+}
+
+}  // namespace
