@@ -58,7 +58,11 @@ protected:
         }
         world.nemesis.all = saved_records_;
         while (!world.units_all.empty()) unit_pool_release_unit(world.units_all.back());
-        while (!world.items.all_items.empty()) world.items.all_items.back()->destroy();
+        const std::vector<itemst *> left = world.items.all_items;
+        for (itemst *item : left) {
+            world.items.pending_deletion.insert(item);
+            item->destroy();
+        }
         for (itemst *item : world.items.pending_deletion) delete item;
         world.items.pending_deletion.clear();
     }
