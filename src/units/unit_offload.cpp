@@ -1,6 +1,7 @@
 #include "units/unit_offload.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 
 #include "core/errorlog.h"
