@@ -110,33 +110,6 @@ void open_save_file(compressed_filest &file, const std::string &save_path, const
 
 } // namespace
 
-void unit_offload_queuest::clear()
-{
-    chunk_ids.clear();
-    slots.clear();
-    units.clear();
-    current_chunk = nullptr;
-    current_chunk_id = -1;
-    position = -1;
-}
-
-void offload_next_unit(worldst &world, unit_offload_queuest &queue)
-{
-    if (queue.position == -1) {
-        // Units move into chunk files by the chunk place their figure's record
-        // gives them; until records carry such places every unit stays with
-        // its record and the queue starts empty.
-        queue.chunk_ids.clear();
-        queue.slots.clear();
-        queue.units.clear();
-        queue.current_chunk = nullptr;
-        queue.current_chunk_id = -1;
-        queue.position = 0;
-        return;
-    }
-    if (size_t(queue.position) < queue.units.size()) ++queue.position;
-}
-
 void save_stage_recordst::reset()
 {
     stage = 0;

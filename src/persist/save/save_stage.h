@@ -13,35 +13,16 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "units/unit_offload.h"
 
 class compressed_filest;
-struct unitst;
-struct unit_chunkst;
-struct worldst;
 
 // Stage numbers of note.
 inline constexpr int32_t SAVE_STAGE_OFFLOAD_UNITS = 3;
 inline constexpr int32_t SAVE_STAGE_OPEN_FILE = 5;
 inline constexpr int32_t SAVE_STAGE_CLOSE_FILE = 50;
 inline constexpr int32_t SAVE_STAGE_DONE = 51;
-
-// The units waiting to be moved into their unit chunk files before the save,
-// sorted by (chunk id, slot).
-struct unit_offload_queuest {
-    std::vector<int32_t> chunk_ids;
-    std::vector<int16_t> slots;
-    std::vector<unitst *> units;
-    unit_chunkst *current_chunk = nullptr;  // not owned
-    int32_t current_chunk_id = -1;
-    int32_t position = -1;  // -1 until the queue is built
-
-    void clear();
-};
-
-// One offload step: the first call (position -1) builds the queue and sets
-// the position to 0, each later call moves the unit at the position.
-void offload_next_unit(worldst &world, unit_offload_queuest &queue);
 
 struct save_stage_recordst {
     int32_t stage = 0;  // the next stage to perform, 0 to 51
