@@ -18,6 +18,7 @@
 #include "history/histfig.h"
 #include "history/history_event_figure_died.h"
 #include "history/incident.h"
+#include "history/name.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "keepstead/announcement.h"
@@ -384,7 +385,7 @@ history_event_hist_figure_diedst *record_figure_death(unitst &victim, history_fi
         std::vector<int32_t> &killed = kills->killed_figures;
         auto at = std::lower_bound(killed.begin(), killed.end(), event->id);
         if (at == killed.end() || *at != event->id) killed.insert(at, event->id);
-        slayer->name = attacker->name;
+        namest_copy(slayer->name, attacker->name);
     }
     figure.mark_remains_destroyed(cause);
     return event;
