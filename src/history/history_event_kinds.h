@@ -3,11 +3,12 @@
 // before the event's fields. Kinds with fields of their own are declared with
 // their families (history/world_history.h, history_event_art_form_created.h,
 // history_event_interaction.h, history_event_sites.h, history_event_artifacts.h,
-// history_event_masterpieces.h); the rest are declared
-// here until their fields join them. The load factory makes any kind from its number.
+// history_event_figure_died.h, history_event_masterpieces.h); the rest are
+// declared here until their fields join them. The load factory makes any kind from its number.
 #include <cstdint>
 
 #include "history/history_event_artifacts.h"
+#include "history/history_event_figure_died.h"
 #include "history/history_event_masterpieces.h"
 #include "history/history_event_sites.h"
 #include "history/world_history.h"
@@ -15,7 +16,6 @@
 class compressed_filest;
 
 inline constexpr int32_t HISTORY_EVENT_TYPE_COUNT = 133;
-inline constexpr int32_t HISTORY_EVENT_HIST_FIGURE_DIED = 3;
 inline constexpr int32_t HISTORY_EVENT_MASTERPIECE_LOST = 43;
 inline constexpr int32_t HISTORY_EVENT_HIST_FIGURE_REVIVED = 66;
 inline constexpr int32_t HISTORY_EVENT_HF_DOES_INTERACTION = 70;
@@ -27,7 +27,6 @@ inline constexpr int32_t HISTORY_EVENT_HF_DOES_INTERACTION = 70;
 #define HISTORY_EVENT_PLAIN(name, number) HISTORY_EVENT_KIND(name, number, history_eventst)
 HISTORY_EVENT_PLAIN(war_attacked_site, 0)
 HISTORY_EVENT_PLAIN(war_destroyed_site, 1)
-HISTORY_EVENT_PLAIN(hist_figure_died, 3)
 HISTORY_EVENT_PLAIN(add_hf_entity_link, 4)
 HISTORY_EVENT_PLAIN(remove_hf_entity_link, 5)
 HISTORY_EVENT_PLAIN(first_contact, 6)

@@ -1,20 +1,26 @@
 #include "units/unit_death.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/personality_vocab.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "history/history_event_figure_died.h"
 #include "history/incident.h"
+#include "history/name.h"
 #include "history/world_history.h"
+#include "history/world_site.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
 #include "keepstead/plotinfo.h"
@@ -33,10 +39,13 @@
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/flows.h"
+#include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/standing_orders.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -328,6 +337,60 @@ bool forbid_order_applies(uint8_t order) { return order == 1 || (order == 2 && s
 
 void die_in_status_tick(unitst &unit, int16_t cause) { unit.die(false, cause, 0); }
 
+history_event_hist_figure_diedst *record_figure_death(unitst &victim, history_figurest &figure,
+                                                      unitst *attacker, int16_t cause)
+{
+    history_event_hist_figure_diedst *event = history_event_hist_figure_diedst::create();
+    event->hfid = figure.global_id;
+    history_figurest *slayer = nullptr;
+    if (attacker) {
+        event->slayer_hfid = attacker->hist_figure_id;
+        event->slayer_race = attacker->race;
+        event->slayer_caste = attacker->caste;
+        // Creatures of the night leave no name behind them.
+        const bool night_creature = attacker->has_caste_flag(CASTE_RAW_FLAG_NIGHT_CREATURE_BOGEYMAN) ||
+                                    attacker->has_caste_flag(CASTE_RAW_FLAG_NIGHT_CREATURE_NIGHTMARE);
+        if (!night_creature && attacker->hist_figure_id != -1)
+            slayer = world.history.find_figure(attacker->hist_figure_id);
+    }
+    if (const unit_combat_statest *state = victim.combat_state.get()) {
+        const unit_hit_itemst &weapon = state->last_hit_weapon;
+        const unit_hit_itemst &launcher = state->last_hit_launcher;
+        event->slayer_item_id = weapon.id;
+        event->slayer_item_type = weapon.type;
+        event->slayer_item_subtype = weapon.subtype;
+        event->slayer_mat_type = weapon.mat_type;
+        event->slayer_mat_index = weapon.mat_index;
+        event->slayer_shooter_item_id = launcher.id;
+        event->slayer_shooter_item_type = launcher.type;
+        event->slayer_shooter_item_subtype = launcher.subtype;
+        event->slayer_shooter_mat_type = launcher.mat_type;
+        event->slayer_shooter_mat_index = launcher.mat_index;
+    }
+    if (const world_sitest *site = victim.get_current_site()) {
+        event->site_id = site->id;
+    } else if (world.world_data && victim.pos.x >= 0) {
+        int16_t rx = -1, ry = -1;
+        get_region_square_of_tile(world, rx, ry, victim.pos.x, victim.pos.y, victim.pos.z);
+        if (const world_regionst *region = world_get_region_at(world.world_data, rx, ry))
+            event->subregion_id = region->id;
+    }
+    event->cause = cause;
+    world.history.register_event(event);
+    id_vector_insert(static_cast<history_eventst *>(event), world.history.death_events);
+    if (slayer) {
+        if (!slayer->info) slayer->info = new histfig_infost();
+        auto &kills = slayer->info->kills;
+        if (!kills) kills = std::make_unique<history_figure_kill_profilest>();
+        std::vector<int32_t> &killed = kills->killed_figures;
+        auto at = std::lower_bound(killed.begin(), killed.end(), event->id);
+        if (at == killed.end() || *at != event->id) killed.insert(at, event->id);
+        namest_copy(slayer->name, attacker->name);
+    }
+    figure.mark_remains_destroyed(cause);
+    return event;
+}
+
 itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
 {
     if (flags2 & DEATH_DEAD_BIT) return nullptr;
@@ -352,9 +415,22 @@ itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
     flags1 |= UNIT_FLAGS1_INACTIVE;
     flags2 |= DEATH_DEAD_BIT;
     if (!ghost && pending_death_cause != -1) pending_death_cause = cause;
-    // The figure the unit stands for dies with it (a ghost's has died already).
-    if (!ghost && hist_figure_id != -1)
-        if (history_figurest *figure = world.history.find_figure(hist_figure_id)) figure->died_year = year;
+    // A death no one caused names no slayer, whatever last struck the unit.
+    if (death_cause_has_no_attacker(cause)) {
+        relationship_ids[4] = -1;
+        if (combat_state) {
+            combat_state->last_hit_weapon = {};
+            combat_state->last_hit_launcher = {};
+        }
+    }
+    unitst *attacker = relationship_ids[4] != -1 ? find_unit_by_id(world.units_all, relationship_ids[4]) : nullptr;
+    // The figure the unit stands for dies with it (a ghost's has died already),
+    // and history keeps the death.
+    if (hist_figure_id != -1)
+        if (history_figurest *figure = world.history.find_figure(hist_figure_id)) {
+            if (!ghost) figure->died_year = year;
+            record_figure_death(*this, *figure, attacker, cause);
+        }
 
     // What the keepstead's standing orders forbid of the dead and their things.
     bool forbid_body = false, forbid_items = false;
@@ -383,7 +459,6 @@ itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
     std::vector<unitst *> witnesses;
     if (!reanimated && !ghost) witnesses = find_death_witnesses(*this, pos.x, pos.y, pos.z);
     if (cause != DEATH_CAUSE_SLAUGHTER && !ghost) {
-        unitst *attacker = relationship_ids[4] != -1 ? find_unit_by_id(world.units_all, relationship_ids[4]) : nullptr;
         record_death_incident(*this, attacker, cause, witnesses, pos.x, pos.y, pos.z);
     }
     // In the keepstead only those who lived there are announced.

@@ -10,6 +10,8 @@
 struct itemst;
 struct unitst;
 struct death_recordst;
+struct history_event_hist_figure_diedst;
+struct history_figurest;
 
 // Death causes that other code gives by name.
 enum : int16_t {
@@ -70,6 +72,13 @@ void transfer_wounds_to_body_items(unitst &unit, const std::vector<itemst *> &it
 // Ends a unit's flight: the projectiles carrying it are deleted and it no
 // longer counts as flying.
 void end_unit_flight(unitst &unit);
+
+// Files the death of the unit's figure in history: the slayer (the attacker's
+// figure, race and caste, no figure for creatures of the night), the weapon
+// and the launcher of the last blow, the site or else the world region, the
+// cause. The slayer figure counts the kill and takes the attacker's name.
+history_event_hist_figure_diedst *record_figure_death(unitst &victim, history_figurest &figure,
+                                                      unitst *attacker, int16_t cause);
 
 // The death service of the status tick, through unitst::die.
 void die_in_status_tick(unitst &unit, int16_t cause);

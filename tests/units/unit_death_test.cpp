@@ -2,6 +2,7 @@
 // books, the body it leaves and where that body goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/game_mode.h"
@@ -9,7 +10,9 @@
 #include "core/random.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "history/history_event_figure_died.h"
 #include "history/world_history.h"
 #include "keepstead/report.h"
 #include "keepstead/plotinfo.h"
@@ -27,6 +30,7 @@
 #include "world/environment.h"
 #include "world/flows.h"
 #include "world/standing_orders.h"
+#include "world/next_ids.h"
 #include "world/unit_pair_cache.h"
 
 namespace {
@@ -45,6 +49,9 @@ protected:
         year = 100;
         season_count = 50000;
         seed_random_from_tick(7);
+        saved_events_ = world.history.events;
+        saved_death_events_ = world.history.death_events;
+        saved_event_id_ = next_histevent_global_id;
     }
     ~unit_death() override
     {
@@ -56,6 +63,12 @@ protected:
         plotinfo.citizens_lost_by_profession.clear();
         set_massacre_cue_service(nullptr);
         standingorder_autoforbid_other_corpse = saved_order_;
+        // The deaths filed in history go with the test.
+        for (history_eventst *e : world.history.events)
+            if (std::find(saved_events_.begin(), saved_events_.end(), e) == saved_events_.end()) delete e;
+        world.history.events = saved_events_;
+        world.history.death_events = saved_death_events_;
+        next_histevent_global_id = saved_event_id_;
     }
     static int32_t smoke_at(int16_t x, int16_t y, int16_t z)
     {
@@ -68,6 +81,8 @@ protected:
 private:
     int32_t saved_gamemode_ = 0, saved_year_ = 0, saved_tick_ = 0;
     uint8_t saved_order_ = standingorder_autoforbid_other_corpse;
+    std::vector<history_eventst *> saved_events_, saved_death_events_;
+    int32_t saved_event_id_ = 0;
 };
 
 }  // namespace
@@ -429,12 +444,12 @@ TEST_F(unit_death, ThoseInSightWitnessTheDeathAndTheIncidentRemembersIt)
     sleeper.unconscious = 5;
     victim.relationship_ids[4] = killer.id;
     victim.body_part_status.assign(1, 0);
-    victim.die(false, 0, 0);
+    victim.die(false, 7, 0);  // struck down: old age would blame no one
 
     const incidentst *incident = find_in_id_vector(world.incidents, victim.incident_id);
     ASSERT_NE(incident, nullptr);
     EXPECT_EQ(incident->type, INCIDENT_TYPE_DEATH);
-    EXPECT_EQ(incident->death_cause, 0);
+    EXPECT_EQ(incident->death_cause, 7);
     EXPECT_EQ(incident->participants[0].unit_id, victim.id);
     EXPECT_EQ(incident->participants[1].unit_id, killer.id);
     EXPECT_EQ(incident->x, 3 + 48 * world.region_x);
@@ -483,6 +498,79 @@ TEST_F(unit_death, TheFigureOfTheDeadDiesThisYearButAGhostsDoesNotAgain)
     g.flags3 |= UNIT_FLAGS3_GHOST;
     g.die(false, 0, 0);
     EXPECT_EQ(ghost_figure.died_year, 50);
+    world.history.figures.clear();
+}
+
+TEST_F(unit_death, HistoryNamesTheSlayerAndItsWeaponUnlessNoOneCausedTheDeath)
+{
+    history_figurest slain, starved, slayer;
+    slain.global_id = 500;
+    starved.global_id = 501;
+    slayer.global_id = 502;
+    world.history.figures = {&slain, &starved, &slayer};
+    unitst &killer = make_unit(1, 4, 4);
+    killer.hist_figure_id = 502;
+    killer.race = 6;
+    killer.caste = 1;
+    killer.name.firstname = "Urist";
+    const unit_hit_itemst arrow{900, 24, 3, 0, 0x12345}, bow{901, 25, 1, 420, 7};
+    auto struck_by_killer = [&](unitst &u) {
+        u.relationship_ids[4] = killer.id;
+        u.get_combat_state().last_hit_weapon = arrow;
+        u.get_combat_state().last_hit_launcher = bow;
+    };
+
+    unitst &victim = make_unit(2, 3, 3);
+    victim.hist_figure_id = 500;
+    struck_by_killer(victim);
+    victim.die(false, DEATH_CAUSE_SHOT, 0);
+    ASSERT_FALSE(world.history.death_events.empty());
+    const auto *shot = dynamic_cast<const history_event_hist_figure_diedst *>(world.history.death_events.back());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->hfid, 500);
+    EXPECT_EQ(shot->slayer_hfid, 502);
+    EXPECT_EQ(shot->slayer_race, 6);
+    EXPECT_EQ(shot->slayer_caste, 1);
+    EXPECT_EQ(shot->slayer_item_id, 900);
+    EXPECT_EQ(shot->slayer_item_type, 24);
+    EXPECT_EQ(shot->slayer_item_subtype, 3);
+    EXPECT_EQ(shot->slayer_mat_index, 0x12345);
+    EXPECT_EQ(shot->slayer_shooter_item_id, 901);
+    EXPECT_EQ(shot->slayer_shooter_mat_type, 420);
+    EXPECT_EQ(shot->cause, DEATH_CAUSE_SHOT);
+    EXPECT_EQ(shot->year, year);
+    EXPECT_EQ(shot->seconds, season_count);
+    EXPECT_EQ(find_in_id_vector(world.history.events, shot->id), shot);
+    ASSERT_TRUE(slayer.info && slayer.info->kills);
+    EXPECT_EQ(slayer.info->kills->killed_figures, std::vector<int32_t>{shot->id});
+    EXPECT_EQ(slayer.name.firstname, "Urist") << "the slayer figure takes the killer's name";
+
+    // Hunger kills whoever last struck the unit: no slayer and no weapon, and
+    // the last blow is forgotten.
+    unitst &hungry = make_unit(3, 5, 5);
+    hungry.hist_figure_id = 501;
+    struck_by_killer(hungry);
+    hungry.die(false, 1, 0);
+    const auto *hunger = dynamic_cast<const history_event_hist_figure_diedst *>(world.history.death_events.back());
+    ASSERT_NE(hunger, nullptr);
+    ASSERT_NE(hunger, shot);
+    EXPECT_EQ(hunger->hfid, 501);
+    EXPECT_EQ(hunger->cause, 1);
+    for (int32_t v : {hunger->slayer_hfid, hunger->slayer_race, hunger->slayer_caste, hunger->slayer_item_id,
+                      hunger->slayer_mat_index, hunger->slayer_shooter_item_id, hunger->slayer_shooter_mat_index})
+        EXPECT_EQ(v, -1);
+    EXPECT_EQ(hunger->slayer_item_type, -1);
+    EXPECT_EQ(hungry.relationship_ids[4], -1);
+    EXPECT_EQ(hungry.combat_state->last_hit_weapon.id, -1);
+    EXPECT_EQ(hungry.combat_state->last_hit_launcher.mat_type, -1);
+    EXPECT_EQ(slayer.info->kills->killed_figures.size(), 1u);
+
+    // A unit with no figure leaves no death in history.
+    const size_t deaths = world.history.death_events.size();
+    unitst &nobody = make_unit(4, 6, 6);
+    struck_by_killer(nobody);
+    nobody.die(false, DEATH_CAUSE_SHOT, 0);
+    EXPECT_EQ(world.history.death_events.size(), deaths);
     world.history.figures.clear();
 }
 
