@@ -61,8 +61,16 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
                           uint32_t frame_counter, int16_t flow_counter, uint8_t adventure_view, int32_t draw_mode,
                           uint8_t suppress_mark_colours, uint8_t *cell_flags, uint8_t show_priorities)
 {
-  tile_wordsst w{x, y, z, world.get_tiletype(x, y, z), get_tile_designation(world, x, y, z), 0, 0};
-  w.occupancy = world.get_occupancy(x, y, z);
+  // The tile's three words come from one block lookup, read together so their
+  // cache misses overlap; the current word the liquid and open-space rules may
+  // read is fetched early for the same reason.
+  tile_wordsst w{x, y, z, 0, 0, 0, 0};
+  if (const map_blockst *block = world.get_map_block(x, y, z)) {
+    __builtin_prefetch(&block->liquid_current[x & 15][y & 15]);
+    w.tiletype = block->tiletype[x & 15][y & 15];
+    w.designation = block->designation[x & 15][y & 15];
+    w.occupancy = block->occupancy[x & 15][y & 15];
+  }
   w.dig_kind = w.designation & DESIG_DIG;
   text_cellst out{character, foreground, background, bright};
 

@@ -109,6 +109,10 @@ void map_viewportst::prepare() {
 bool map_viewportst::tile_in_view(int16_t x, int16_t y, int16_t z, int32_t sight, bool bounded,
                                   bool not_hidden) const {
   if (z > origin_z) return false;
+  // The window test first: it reads nothing but the view, and most tiles
+  // asked about lie outside it.
+  if (rotation < 0 || rotation > 3) return false;
+  if (x < origin_x || x >= origin_x + span_x() || y < origin_y || y >= origin_y + span_y()) return false;
   if (z < origin_z) {
     const int32_t seen = levels_seen_below(x - origin_x, y - origin_y);
     if (seen < origin_z - z) return false;
@@ -124,8 +128,7 @@ bool map_viewportst::tile_in_view(int16_t x, int16_t y, int16_t z, int32_t sight
     }
     if (not_hidden && (designation & DESIG_HIDDEN)) return false;
   }
-  if (rotation < 0 || rotation > 3) return false;
-  return x >= origin_x && x < origin_x + span_x() && y >= origin_y && y < origin_y + span_y();
+  return true;
 }
 
 bool map_viewportst::box_in_view(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t z_low,
