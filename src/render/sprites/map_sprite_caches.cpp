@@ -36,6 +36,10 @@ Entry *find_entry(const std::vector<std::unique_ptr<Entry>> &cache, K key) {
   size_t base = 0;
   while (n > 1) {
     const size_t half = n / 2;
+    // Both entries the next halving may read are asked for while this one's
+    // key is compared.
+    __builtin_prefetch(cache[base + (n - half) / 2].get());
+    __builtin_prefetch(cache[base + half + (n - half) / 2].get());
     base = cache[base + half]->key <= key ? base + half : base;
     n -= half;
   }
