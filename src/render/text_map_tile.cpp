@@ -53,7 +53,19 @@ bool text_is_surface_tile(int32_t t)
       {4, 6},     {19, 19},   {25, 27},   {34, 34},   {36, 41},   {43, 47},   {49, 63},   {70, 70},
       {72, 73},   {75, 76},   {227, 227}, {229, 241}, {254, 258}, {263, 263}, {332, 355}, {377, 380},
       {383, 386}, {388, 412}, {437, 445}, {473, 479}, {489, 489}, {511, 694}};
-  return text_tile_in_runs(t, RUNS);
+  // The runs spread into one flag per tile type once, at compile time, so the
+  // answer is a single read rather than a walk over the runs.
+  static constexpr int32_t LAST = 694;
+  struct surface_tablest {
+    bool surface[LAST + 1] = {};
+  };
+  static constexpr surface_tablest TABLE = [] {
+    surface_tablest table;
+    for (const auto &run : RUNS)
+      for (int32_t k = run[0]; k <= run[1] && k <= LAST; ++k) table.surface[k] = true;
+    return table;
+  }();
+  return t >= 0 && t <= LAST && TABLE.surface[t];
 }
 
 void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8_t &surface_covered,
