@@ -11,6 +11,7 @@
 #include "defs/item_types.h"
 #include "keepstead/plotinfo.h"
 #include "render/text_map_tile.h"
+#include "render/text_map_tile_rules.h"
 #include "world/constructions.h"
 #include "world/support/local_map.h"
 #include "worldgen/region_details/region_details.h"
@@ -194,4 +195,16 @@ TEST_F(text_map_terrain_test, AJunctionLosesItsArmsTowardHiddenTiles)
   designation(1, 5, 1) = 0x18;
   designation(0, 5, 1) = 0x18;
   EXPECT_EQ(draw(0, 5).character, 0xCC);
+}
+
+// The surface test answers from a table spread out of its runs: the edges of
+// runs, single-type runs and types past the last run.
+TEST(text_surface_tiles, RunEdgesAndTypesBeyondTheTable) {
+  const struct {
+    int32_t type;
+    bool surface;
+  } cases[] = {{-1, false}, {0, false},  {3, false},   {4, true},    {6, true},    {7, false},
+               {19, true},  {20, false}, {70, true},   {71, false},  {489, true},  {490, false},
+               {510, false}, {511, true}, {694, true}, {695, false}, {30000, false}};
+  for (const auto &c : cases) EXPECT_EQ(text_is_surface_tile(c.type), c.surface) << "type " << c.type;
 }

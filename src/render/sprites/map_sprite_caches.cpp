@@ -28,8 +28,23 @@ auto entry_key(const std::unique_ptr<Entry> &e) {
 
 template <class Entry, class K>
 Entry *find_entry(const std::vector<std::unique_ptr<Entry>> &cache, K key) {
-  const int32_t at = sorted_vector_search(cache, key, entry_key<Entry>);
-  return at < 0 ? nullptr : cache[size_t(at)].get();
+  // A halving search whose step is a conditional move, not a branch: a hit
+  // costs one entry read per halving and no mispredicted jumps, where a
+  // linear finish over the last stretch reads up to 64 entries.
+  size_t n = cache.size();
+  if (n == 0) return nullptr;
+  size_t base = 0;
+  while (n > 1) {
+    const size_t half = n / 2;
+    // Both entries the next halving may read are asked for while this one's
+    // key is compared.
+    __builtin_prefetch(cache[base + (n - half) / 2].get());
+    __builtin_prefetch(cache[base + half + (n - half) / 2].get());
+    base = cache[base + half]->key <= key ? base + half : base;
+    n -= half;
+  }
+  Entry *found = cache[base].get();
+  return found->key == key ? found : nullptr;
 }
 
 template <class Entry>

@@ -132,6 +132,29 @@ TEST(sprite_cache_entries, SortedInsertAndSearchAmongManyKeys) {
   EXPECT_EQ(find_wide_sprite_cache_entry(cache, 5000), nullptr);
 }
 
+// Every cache size up to a few halvings: each stored key is found, and the
+// gaps between keys, below the first and past the last answer null.
+TEST(sprite_cache_entries, SearchFindsEveryKeyAndNoGapAtEverySize) {
+  for (int32_t size = 0; size <= 70; ++size) {
+    sprite_cachet cache;
+    for (int32_t k = 0; k < size; ++k) {
+      auto e = std::make_unique<sprite_cache_entryst>();
+      e->key = 3 * k - 10;
+      e->texture = k + 1;
+      insert_sprite_cache_entry(cache, std::move(e));
+    }
+    for (int32_t key = -13; key <= 3 * size - 8; ++key) {
+      const sprite_cache_entryst *found = find_sprite_cache_entry(cache, key);
+      if ((key + 10) % 3 == 0 && key >= -10 && key < 3 * size - 10) {
+        ASSERT_NE(found, nullptr) << "size " << size << " key " << key;
+        EXPECT_EQ(found->texture, (key + 10) / 3 + 1);
+      } else {
+        EXPECT_EQ(found, nullptr) << "size " << size << " key " << key;
+      }
+    }
+  }
+}
+
 TEST(ramp_sprites, WallsChooseTheFirstMatchingShape) {
   struct shape_case {
     uint8_t walls;
