@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature/tissue.h"
@@ -86,6 +87,27 @@ int32_t raise_bruise(unit_wound_partst &entry, int32_t percent)
 }
 
 bool has_flag(const tissuest *tissue, int32_t flag) { return tissue && tissue->flags.is_set(flag); }
+
+// A layer torn deep enough bleeds by its vessels; a major artery gushes at
+// least a hundredth of the unit's blood, and a lesser one may open.
+void open_vessels(const unitst &u, const caste_body_partst &bp, const layer_taken &t, unit_wound_partst &entry)
+{
+    const int64_t vascular = std::max(t.layer->vascular, 0);
+    const int64_t area = entry.contact_area;
+    int64_t bleed = vascular > 0 ? vascular * area / 100 + 1 : 0;
+    if (t.layer->flags.is_set(CASTE_TISSUE_LAYER_FLAG_MAJOR_ARTERIES) && area > 0) {
+        entry.flags1 |= WOUND_PART_MAJOR_ARTERY;
+        bleed = std::max<int64_t>(bleed + area * vascular / 10 + 1, u.blood_max / 100);
+    } else if (!bp.flags.is_set(BODY_PART_FLAG_SMALL) && has_flag(t.tissue, TISSUE_FLAG_ARTERIES) && area > 0) {
+        const int64_t range = area - area / 5;
+        const int64_t reach = area * std::min<int64_t>(entry.penetration_percent, 100) / 100;
+        if (range > 0 && random_below_int((int32_t)std::min<int64_t>(range, INT32_MAX)) < reach) {
+            entry.flags1 |= WOUND_PART_ARTERY;
+            bleed += area * vascular / 20 + 1;
+        }
+    }
+    entry.bleeding = (int32_t)std::max<int64_t>(entry.bleeding, std::min<int64_t>(bleed, INT32_MAX));
+}
 
 }  // namespace
 
@@ -199,6 +221,7 @@ unit_woundst *apply_body_force(unitst &u, int16_t part, int32_t force, int32_t m
                 if (has_flag(t.tissue, TISSUE_FLAG_SETTABLE) && entry.penetration_percent > 99)
                     entry.flags2 |= WOUND_PART2_SETTABLE_BROKEN;
                 severity += (entry.flags1 & wound_through_bit(mode)) ? 60 : 30;
+                if (u.blood_max > 0 && entry.penetration_percent > 24) open_vessels(u, bp, t, entry);
             }
         }
         if (t.layer->flags.is_set(CASTE_TISSUE_LAYER_FLAG_CONNECTS)) {

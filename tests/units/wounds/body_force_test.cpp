@@ -199,6 +199,8 @@ TEST_F(body_force, ATwistThatBreaksEveryConnectingLayerTearsTheArmOff)
     const unit_wound_partst *bone = find_wound_part(*wound, 2);
     ASSERT_NE(bone, nullptr);
     EXPECT_TRUE(bone->flags2 & WOUND_PART2_SETTABLE_BROKEN);
+    // A bloodless unit bleeds from nothing.
+    EXPECT_EQ(bone->bleeding, 0);
 
     // Free to come away, the arm goes, and its wound with it: the stump
     // takes the fresh one.
@@ -255,4 +257,28 @@ TEST_F(body_force, TheHoldReachesTheWoundCodeOnceRegistered)
     register_body_force_service();
     EXPECT_NE(apply_force_to_body_part(u, 1, force_for(u, 9000), TWIST, -1, nullptr, torn), nullptr);
     set_body_force_service(nullptr);
+}
+
+TEST_F(body_force, ABrokenLayerBleedsAndAMajorArteryGushes)
+{
+    body_.body_parts[1]->flags.set_flag(BODY_PART_FLAG_EMBEDDED);
+    body_.body_parts[1]->layers[1]->flags.set_flag(CASTE_TISSUE_LAYER_FLAG_MAJOR_ARTERIES);
+    unitst &u = victim();
+    u.blood_max = u.blood = 500000;
+    std::vector<itemst *> torn;
+    unit_woundst *wound = apply_body_force(u, 1, force_for(u, FRACTURE), TWIST, -1, nullptr, torn);
+    ASSERT_NE(wound, nullptr);
+    const unit_wound_partst *skin = find_wound_part(*wound, 0);
+    const unit_wound_partst *muscle = find_wound_part(*wound, 1);
+    ASSERT_TRUE(skin && muscle);
+    EXPECT_EQ(skin->bleeding, 2 * skin->contact_area / 100 + 1);
+    EXPECT_FALSE(skin->flags1 & WOUND_PART_MAJOR_ARTERY);
+    EXPECT_TRUE(muscle->flags1 & WOUND_PART_MAJOR_ARTERY);
+    EXPECT_GE(muscle->bleeding, u.blood_max / 100);
+    // Strained but not torn, nothing bleeds.
+    unitst &strained = victim(6);
+    strained.blood_max = strained.blood = 500000;
+    wound = apply_body_force(strained, 1, force_for(strained, 15000), TWIST, -1, nullptr, torn);
+    ASSERT_NE(wound, nullptr);
+    for (const unit_wound_partst *p : wound->parts) EXPECT_EQ(p->bleeding, 0);
 }
