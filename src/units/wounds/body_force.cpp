@@ -33,6 +33,7 @@ struct layer_taken {
     int32_t volume = 0;
     int32_t strain_at_yield = 0;
     layer_force_resultst result;
+    uint32_t connective = 0;  // tendon and ligament damage bits
 };
 
 unit_woundst *find_wound_by_id(unitst &u, int32_t id)
@@ -87,6 +88,19 @@ int32_t raise_bruise(unit_wound_partst &entry, int32_t percent)
 }
 
 bool has_flag(const tissuest *tissue, int32_t flag) { return tissue && tissue->flags.is_set(flag); }
+
+// The damage bits a stress leaves on a tendon or ligament of the material.
+uint32_t connective_bits(int32_t s, const materialst &m, int32_t mode, uint32_t torn, uint32_t strained,
+                         uint32_t bruised)
+{
+    const int64_t y = m.yield[mode], f = m.fracture[mode], e = m.elasticity[mode];
+    if (mode == STRAIN_TYPE_IMPACT && e >= IMPACT_PROOF_STRAIN) return 0;
+    if (s >= f) return torn;
+    if (s >= y) return strained;
+    // A material without a yield or a strain at yield shows no bruise.
+    if (s > 0 && y > 0 && e > 0 && (int64_t)s * e / y * 100 / e > 50) return bruised;
+    return 0;
+}
 
 // A layer torn deep enough bleeds by its vessels; a major artery gushes at
 // least a hundredth of the unit's blood, and a lesser one may open.
@@ -149,6 +163,7 @@ unit_woundst *apply_body_force(unitst &u, int16_t part, int32_t force, int32_t m
     if ((size_t)part < u.body_part_status.size() && (u.body_part_status[(size_t)part] & PART_MISSING)) return nullptr;
     const caste_body_partst &bp = *u.body->body_parts[(size_t)part];
     const creature_rawst *creature = world.raws.creatures.get_creature(u.race);
+    const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
     if (!creature || bp.layers.empty()) return nullptr;
     unit_woundst *wound = find_wound_by_id(u, wound_id);
 
@@ -172,9 +187,20 @@ unit_woundst *apply_body_force(unitst &u, int16_t part, int32_t force, int32_t m
         taken.volume = (int32_t)std::max<int64_t>((int64_t)part_size * layer->relative_thickness / thickness,
                                                   part_size > 0 ? 1 : 0);
         const materialst *m = decode_material(world, taken.tissue->mat_type, taken.tissue->mat_index);
+        const int32_t stress = body_force_stress(force, taken.volume);
+        if (caste && has_flag(taken.tissue, TISSUE_FLAG_CONNECTIVE_TISSUE_ANCHOR)) {
+            if (bp.flags.is_set(BODY_PART_FLAG_TENDONS_ANCHORED) && caste->tendons_mat_type >= 0)
+                if (const materialst *tm = decode_material(world, caste->tendons_mat_type, caste->tendons_mat_index))
+                    taken.connective |= connective_bits(stress, *tm, mode, WOUND_PART_TENDON_TORN,
+                                                        WOUND_PART_TENDON_STRAINED, WOUND_PART_TENDON_BRUISED);
+            if (bp.flags.is_set(BODY_PART_FLAG_LIGAMENTS_ANCHORED) && caste->ligaments_mat_type >= 0)
+                if (const materialst *lm = decode_material(world, caste->ligaments_mat_type, caste->ligaments_mat_index))
+                    taken.connective |= connective_bits(stress, *lm, mode, WOUND_PART_LIGAMENT_TORN,
+                                                        WOUND_PART_LIGAMENT_SPRAINED, WOUND_PART_LIGAMENT_BRUISED);
+        }
         if (m && taken.tissue->mat_state == STATE_SOLID) {
             taken.strain_at_yield = m->elasticity[mode];
-            taken.result = layer_force_result(body_force_stress(force, taken.volume), m->yield[mode],
+            taken.result = layer_force_result(stress, m->yield[mode],
                                               m->fracture[mode], m->elasticity[mode], mode);
         }
         layers.push_back(taken);
@@ -192,14 +218,17 @@ unit_woundst *apply_body_force(unitst &u, int16_t part, int32_t force, int32_t m
                 const int32_t level = t.strain_at_yield >= 1
                                           ? (int32_t)((int64_t)r.bruise_strain * 100 / t.strain_at_yield)
                                           : 0;
-                if (r.bruise_strain > 0 && t.layer->vascular > 0 && level > 50) {
+                const bool bruised = (r.bruise_strain > 0 && t.layer->vascular > 0) || t.connective;
+                if (bruised && (level > 50 || t.connective)) {
                     unit_wound_partst &entry = layer_entry(u, wound, part, t);
                     note_attacker(*wound, attacker);
                     entry.contact_area = std::max(t.volume, 1);
                     entry.contact_percent = 100;
                     entry.flags2 |= WOUND_PART2_WHOLE_SURFACE;
-                    const int32_t percent = std::min((level - 50) * 2, 100);
-                    const int32_t increase = raise_bruise(entry, percent);
+                    entry.flags1 |= t.connective;
+                    if (t.connective) severity += 10;
+                    const int32_t percent = level > 50 ? std::min((level - 50) * 2, 100) : 0;
+                    const int32_t increase = percent > 0 ? raise_bruise(entry, percent) : 0;
                     severity += percent / 20;
                     const int32_t g = t.layer->global_index;
                     if (increase > 0 && g >= 0 && (size_t)g < u.layer_effect_damage.size())
@@ -218,6 +247,7 @@ unit_woundst *apply_body_force(unitst &u, int16_t part, int32_t force, int32_t m
                 entry.strain = (int32_t)std::min<int64_t>(std::max(entry.strain, r.strain_beyond_yield), STRAIN_CAP);
                 if (r.strain_beyond_yield > 0) entry.flags1 |= wound_strain_bit(mode);
                 entry.contact_roll = 0;
+                entry.flags1 |= t.connective;
                 if (has_flag(t.tissue, TISSUE_FLAG_SETTABLE) && entry.penetration_percent > 99)
                     entry.flags2 |= WOUND_PART2_SETTABLE_BROKEN;
                 severity += (entry.flags1 & wound_through_bit(mode)) ? 60 : 30;

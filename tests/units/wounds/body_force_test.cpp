@@ -91,11 +91,11 @@ protected:
         return (int32_t)(stress * volume / 200 + 1);
     }
     caste_body_infost body_;
+    one_caste_creature creature_;
+    int32_t material_index_ = -1;
 
 private:
-    one_caste_creature creature_;
     inorganic_rawst stuff_;
-    int32_t material_index_ = -1;
 };
 
 }  // namespace
@@ -281,4 +281,34 @@ TEST_F(body_force, ABrokenLayerBleedsAndAMajorArteryGushes)
     wound = apply_body_force(strained, 1, force_for(strained, 15000), TWIST, -1, nullptr, torn);
     ASSERT_NE(wound, nullptr);
     for (const unit_wound_partst *p : wound->parts) EXPECT_EQ(p->bleeding, 0);
+}
+
+TEST_F(body_force, AnchoredTendonsAndLigamentsShowTheirDamage)
+{
+    // The muscle anchors the caste's tendons and ligaments, both of the
+    // arm's own material.
+    creature_.caste().tendons_mat_type = creature_.caste().ligaments_mat_type = MATERIAL_TYPE_INORGANIC;
+    creature_.caste().tendons_mat_index = creature_.caste().ligaments_mat_index = material_index_;
+    creature_.creature().tissue[1]->flags.set_flag(TISSUE_FLAG_CONNECTIVE_TISSUE_ANCHOR);
+    body_.body_parts[1]->flags.set_flag(BODY_PART_FLAG_TENDONS_ANCHORED);
+    body_.body_parts[1]->flags.set_flag(BODY_PART_FLAG_LIGAMENTS_ANCHORED);
+    body_.body_parts[1]->flags.set_flag(BODY_PART_FLAG_EMBEDDED);
+    body_.body_parts[1]->layers[1]->vascular = 0;  // no bruise of its own
+    struct row {
+        int32_t stress;
+        uint32_t bits;
+    } rows[] = {
+        {YIELD / 2 - 200, 0},
+        {YIELD / 2 + 200, WOUND_PART_TENDON_BRUISED | WOUND_PART_LIGAMENT_BRUISED},
+        {YIELD + 200, WOUND_PART_TENDON_STRAINED | WOUND_PART_LIGAMENT_SPRAINED},
+        {FRACTURE, WOUND_PART_TENDON_TORN | WOUND_PART_LIGAMENT_TORN},
+    };
+    int32_t id = 20;
+    for (const row &r : rows) {
+        unitst &u = victim(id++);
+        std::vector<itemst *> torn;
+        unit_woundst *wound = apply_body_force(u, 1, force_for(u, r.stress), TWIST, -1, nullptr, torn);
+        const unit_wound_partst *muscle = wound ? find_wound_part(*wound, 1) : nullptr;
+        EXPECT_EQ(muscle ? muscle->flags1 & 0x3F0u : 0u, r.bits) << r.stress;
+    }
 }
