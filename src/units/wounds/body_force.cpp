@@ -6,6 +6,7 @@
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature/tissue.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
 #include "defs/tissue_material_vocab.h"
@@ -88,6 +89,23 @@ int32_t raise_bruise(unit_wound_partst &entry, int32_t percent)
 }
 
 bool has_flag(const tissuest *tissue, int32_t flag) { return tissue && tissue->flags.is_set(flag); }
+
+// Deep damage to the muscle of a limb may sever its motor and its sensory
+// nerve, each by its own draw.
+void cut_nerves(const caste_body_partst &bp, const layer_taken &t, unit_wound_partst &entry)
+{
+    if (!bp.flags.is_set(BODY_PART_FLAG_LIMB) && !bp.flags.is_set(BODY_PART_FLAG_GRASP) &&
+        !bp.flags.is_set(BODY_PART_FLAG_STANCE))
+        return;
+    if (!has_flag(t.tissue, TISSUE_FLAG_MUSCULAR)) return;
+    const int64_t area = entry.contact_area;
+    const int64_t range = area - area / 10;
+    if (range <= 0) return;
+    const int64_t reach = area * std::min<int64_t>(entry.penetration_percent, 100) / 100;
+    const int32_t draw_range = (int32_t)std::min<int64_t>(range, INT32_MAX);
+    if (random_below_int(draw_range) < reach) entry.flags1 |= WOUND_PART_MOTOR_NERVE_SEVERED;
+    if (random_below_int(draw_range) < reach) entry.flags1 |= WOUND_PART_SENSORY_NERVE_SEVERED;
+}
 
 // The damage bits a stress leaves on a tendon or ligament of the material.
 uint32_t connective_bits(int32_t s, const materialst &m, int32_t mode, uint32_t torn, uint32_t strained,
@@ -252,6 +270,8 @@ unit_woundst *apply_body_force(unitst &u, int16_t part, int32_t force, int32_t m
                     entry.flags2 |= WOUND_PART2_SETTABLE_BROKEN;
                 severity += (entry.flags1 & wound_through_bit(mode)) ? 60 : 30;
                 if (u.blood_max > 0 && entry.penetration_percent > 24) open_vessels(u, bp, t, entry);
+                if (caste && caste->caste_flags.is_set(CASTE_RAW_FLAG_HAS_NERVES) && entry.penetration_percent > 24)
+                    cut_nerves(bp, t, entry);
             }
         }
         if (t.layer->flags.is_set(CASTE_TISSUE_LAYER_FLAG_CONNECTS)) {

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
+#include "defs/creature_flags.h"
 #include "defs/creature/tissue.h"
 #include "defs/inorganic_raw.h"
 #include "defs/material.h"
@@ -310,5 +311,22 @@ TEST_F(body_force, AnchoredTendonsAndLigamentsShowTheirDamage)
         unit_woundst *wound = apply_body_force(u, 1, force_for(u, r.stress), TWIST, -1, nullptr, torn);
         const unit_wound_partst *muscle = wound ? find_wound_part(*wound, 1) : nullptr;
         EXPECT_EQ(muscle ? muscle->flags1 & 0x3F0u : 0u, r.bits) << r.stress;
+    }
+}
+
+TEST_F(body_force, TornLimbMuscleLosesItsNervesOnlyInANervedCaste)
+{
+    body_.body_parts[1]->flags.set_flag(BODY_PART_FLAG_EMBEDDED);
+    creature_.creature().tissue[1]->flags.set_flag(TISSUE_FLAG_MUSCULAR);
+    constexpr uint32_t NERVES = WOUND_PART_MOTOR_NERVE_SEVERED | WOUND_PART_SENSORY_NERVE_SEVERED;
+    for (bool nerved : {false, true}) {
+        if (nerved) creature_.caste().caste_flags.set_flag(CASTE_RAW_FLAG_HAS_NERVES);
+        unitst &u = victim(nerved ? 31 : 30);
+        std::vector<itemst *> torn;
+        unit_woundst *wound = apply_body_force(u, 1, force_for(u, FRACTURE), TWIST, -1, nullptr, torn);
+        ASSERT_NE(wound, nullptr);
+        // Torn through, the draw always falls within the reach.
+        EXPECT_EQ(find_wound_part(*wound, 1)->flags1 & NERVES, nerved ? NERVES : 0u);
+        EXPECT_EQ(find_wound_part(*wound, 0)->flags1 & NERVES, 0u) << "the skin has no muscle";
     }
 }
