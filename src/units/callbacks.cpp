@@ -8,6 +8,7 @@
 #include "units/combat/strike_resolution.h"
 #include "units/unit.h"
 #include "units/unit_positions.h"
+#include "units/wounds/body_force.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ void register_units_callbacks()
     register_crash_object_lines(crash_phase::unit, unit_crash_lines);
     // Missiles and moving items strike units through the one resolution.
     register_strike_resolution();
+    // A wrestler's hold twists, bends and pulls through the wound code.
+    register_body_force_service();
     // The price lists compare who set a factor by their offices.
     set_position_precedence_source(keepstead_precedence);
 }
