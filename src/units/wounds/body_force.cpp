@@ -10,6 +10,7 @@
 #include "defs/creature_raw.h"
 #include "defs/material.h"
 #include "defs/tissue_material_vocab.h"
+#include "defs/world_raws.h"
 #include "units/combat/strike_record.h"
 #include "units/combat/wound_record.h"
 #include "units/unit.h"
