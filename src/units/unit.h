@@ -1524,6 +1524,9 @@ struct unitst {
     // carried mythical substance, then one interaction is tried
     // (context_interactions.cpp).
     void try_context_interactions(const interaction_usage_contextst &context, unit_situationst *situation);
+    // Every lethal fight the unit stands in turns to no quarter
+    // (units/actions/conflict.cpp).
+    void escalate_conflicts();
     // The caste's blood, or the figure's own when the unit is its figure's
     // body (units/combat/strike_resolution.cpp); type -1 without one.
     void get_blood_material(int16_t &type, int32_t &index, int16_t &state) const;

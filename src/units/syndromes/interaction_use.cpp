@@ -28,6 +28,9 @@
 #include "units/unit_contaminants.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
+#include "units/unit_summon.h"
+#include "world/flood_search.h"
+#include "world/map_block.h"
 #include "world/world.h"
 
 namespace {
@@ -39,6 +42,7 @@ constexpr int16_t STATUS_COUNTER_NO_SELF_CLEANING = 6;
 constexpr int32_t THOUGHT_CLEANED_SELF = 130;
 constexpr int32_t SYNDROME_TAG_INGESTED = 0x10;
 constexpr int16_t MESSAGE_TIME = 2000;
+constexpr uint32_t UNIT_FLAGS3_ESCALATE_ON_POWER = 1u << 22;
 
 bool has_hint(const std::vector<int32_t> &hints, int32_t hint)
 {
@@ -175,7 +179,26 @@ struct usest {
     }
 
     void perform(const interaction_effectst &effect);
+    void pick_nearby_tile(tilest &at, int32_t distance) const;
 };
+
+// A tile the user can walk to within the distance, at random; the user's
+// own tile when there is none.
+void usest::pick_nearby_tile(tilest &at, int32_t distance) const
+{
+    flood_search(world, map_posst{at.x, at.y, at.z}, int16_t(distance), user.get_movement_flags(true, false), 0);
+    const uint32_t first = uint32_t(world.tile_stamp_generation);
+    std::vector<tilest> reached;
+    for (int32_t z = at.z - distance; z <= at.z + distance; ++z)
+        for (int32_t y = at.y - distance; y <= at.y + distance; ++y)
+            for (int32_t x = at.x - distance; x <= at.x + distance; ++x) {
+                if (!world.get_map_block(int16_t(x), int16_t(y), int16_t(z))) continue;
+                const uint32_t stamp = map_get_tile_stamp(world, int16_t(x), int16_t(y), int16_t(z));
+                if (stamp >= first && stamp <= first + uint32_t(distance))
+                    reached.push_back({int16_t(x), int16_t(y), int16_t(z)});
+            }
+    if (!reached.empty()) at = reached[random_below(uint32_t(reached.size()))];
+}
 
 void apply_effect(const interaction_effectst &effect, unitst &unit)
 {
@@ -253,10 +276,33 @@ void usest::perform(const interaction_effectst &effect)
             acted = true;
         });
         break;
+    case INTERACTION_EFFECT_KIND_SUMMON_UNIT: {
+        const interaction_targetst *first = target_at(effect, 0);
+        if (!first) break;
+        int32_t distance = -1;
+        const int32_t place = first->location_context;
+        if ((first->get_type() == INTERACTION_TARGET_CREATURE &&
+             place == INTERACTION_TARGET_LOCATION_CONTEXT_CREATURE) ||
+            (first->get_type() == INTERACTION_TARGET_LOCATION &&
+             (place == INTERACTION_TARGET_LOCATION_CONTEXT_LOCATION ||
+              place == INTERACTION_TARGET_LOCATION_CONTEXT_CREATURE_OR_LOCATION)))
+            distance = 0;
+        else if (first->get_type() == INTERACTION_TARGET_LOCATION &&
+                 place == INTERACTION_TARGET_LOCATION_RANDOM_NEARBY_LOCATION)
+            distance = first->nearby_distance;
+        if (distance < 0) break;
+        tilest at = tile_of(user);
+        if (distance > 0 && at.x != -30000) pick_nearby_tile(at, distance);
+        user_acts(nullptr);
+        summon_unit_for_interaction(world, &user, static_cast<const interaction_effect_summon_unitst &>(effect),
+                                    nullptr, at.x, at.y, at.z);
+        acted = true;
+        break;
+    }
     default:
         // Raising a ghost does nothing in play; the kinds that raise corpses,
-        // move, summon, make items or emit material wait for the services
-        // that carry them out.
+        // move, make items or emit material wait for the services that carry
+        // them out.
         break;
     }
 }
@@ -284,6 +330,10 @@ bool unitst::use_interaction(const can_do_interactionst &usable, int32_t posture
     if (context.usage == INTERACTION_USAGE_COMBAT) {
         const int32_t level = situation ? situation->target_level : -1;
         if (level != 5 && level != 6) return false;
+        if (flags3 & UNIT_FLAGS3_ESCALATE_ON_POWER) {
+            flags3 &= ~UNIT_FLAGS3_ESCALATE_ON_POWER;
+            escalate_conflicts();
+        }
     }
     uint16_t effect_flags = 0;
     for (const interaction_effectst *e : interaction.effects) {

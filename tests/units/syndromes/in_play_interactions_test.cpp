@@ -26,6 +26,7 @@
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "units/unit_store.h"
 #include "world/map_block.h"
 #include "world/support/local_map.h"
 #include "world/world.h"
@@ -362,4 +363,32 @@ TEST_F(MythicalDraught, ASaltedDraughtIsPassedOver)
         EXPECT_EQ((drinker->flags4 & UNIT_FLAGS4_INVENTORY_ADDED) != 0, expected)
             << "a search that finds nothing stops asking until another item comes";
     }
+}
+
+TEST_F(InPlayInteractions, ASummonOfNoDistanceCallsTheCreatureToTheUsersTile)
+{
+    one_caste_creature beast;
+    auto *summon = new interaction_effect_summon_unitst();
+    summon->target_indexes = {0};
+    summon->candidate_races = {beast.race};
+    summon->candidate_castes = {0};
+    auto *place = new interaction_target_locationst();
+    place->name = "PLACE";
+    place->location_context = INTERACTION_TARGET_LOCATION_RANDOM_NEARBY_LOCATION;
+    place->nearby_distance = 0;
+    test_interaction t({place}, {summon});
+    t.usable.verb[0] = "call";
+    t.usable.verb[1] = "calls";
+    unitst &u = make_unit(6, 7);
+    u.use_interaction(t.usable, 1, usage(INTERACTION_USAGE_CHOSEN), nullptr);
+    unitst *called = nullptr;
+    for (unitst *k : world.units_active)
+        if (k->race == beast.race) called = k;
+    ASSERT_NE(called, nullptr);
+    EXPECT_EQ(called->pos.x, 6);
+    EXPECT_EQ(called->pos.y, 7);
+    EXPECT_NE(last_report().find(" calls!"), std::string::npos) << last_report();
+    world.units_active.clear();
+    world.units_all.clear();
+    unit_pool_clear();
 }
