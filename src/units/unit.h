@@ -48,7 +48,8 @@ struct unit_behaviour_choicest;
 struct room_storage_summaryst;
 struct squad_storage_summaryst;
 struct unit_situationst;
-struct interaction_power_requestst;
+struct interaction_usage_contextst;
+struct can_do_interactionst;
 struct squad_orderst;
 struct unit_genesst;
 struct unit_dated_recordst;
@@ -516,9 +517,10 @@ struct unitst {
     int32_t intoxication = 0;
     int32_t shown_race = -1;
     int16_t shown_caste = -1;
-    // The powers the effect blocks grant; an entry stays when no block grants
-    // it any more, with the stamp of its last grant.
-    unit_interaction_setst learned_interactions;
+    // The powers the effect blocks grant (an entry stays when no block grants
+    // it any more, with the stamp of its last grant) and the caste's own
+    // usable interactions, each with its wait.
+    unit_interaction_setst caste_interactions;
     // Set to 10 by a completed climb, back to 0 by ordinary moves and
     // mounting; a fresh climber's rolls suffer while it is up.
     int32_t climb_counter = 0;
@@ -1188,6 +1190,7 @@ struct unitst {
     bool can_get_dizzy() const;
     bool can_get_fevers() const;
     bool is_paralyze_immune() const;
+    bool can_be_nauseated() const;
     bool can_think() const;
     bool needs_connections_for_movement() const;
     // Also false for a unit in mood 8 riding the unit it is bound to.
@@ -1503,9 +1506,27 @@ struct unitst {
     // A companion set against its leader leaves the party, the figures'
     // bond and the agreement behind it (units/combat/engagement.cpp).
     void leave_party_of(unitst &leader);
-    // Lets the unit use one of its interaction powers as asked; true when
-    // one was used (units/combat/interaction_power.cpp).
-    bool use_interaction_power(const interaction_power_requestst &request, unit_situationst *situation);
+    // ---- interactions in play (units/syndromes/) -------------------------
+    // Now and then, one in ten calls, a try of the unit's own usable
+    // interactions (in_play_interactions.cpp).
+    void try_in_play_interactions(unit_situationst *situation);
+    // Whether the usable interaction may be used now in the context:
+    // an interaction_usability code.
+    int32_t check_usable_interaction(const can_do_interactionst &usable,
+                                     const interaction_usage_contextst &context) const;
+    // One use: checks, targets, effects and their lines; true when any
+    // effect acted (interaction_use.cpp).
+    bool use_interaction(const can_do_interactionst &usable, int32_t posture,
+                         const interaction_usage_contextst &context, unit_situationst *situation);
+    // The user's spoken line from the interaction's speech sets.
+    void say_interaction_speech(const can_do_interactionst &usable, unitst *other);
+    // The caller's situation asks for a reaction: a badly hurt unit takes a
+    // carried mythical substance, then one interaction is tried
+    // (context_interactions.cpp).
+    void try_context_interactions(const interaction_usage_contextst &context, unit_situationst *situation);
+    // Every lethal fight the unit stands in turns to no quarter
+    // (units/actions/conflict.cpp).
+    void escalate_conflicts();
     // The caste's blood, or the figure's own when the unit is its figure's
     // body (units/combat/strike_resolution.cpp); type -1 without one.
     void get_blood_material(int16_t &type, int32_t &index, int16_t &state) const;
@@ -1694,6 +1715,9 @@ struct unitst {
     // nothing (no stance parts, a crutch, a martial trance, or no cache yet),
     // 2 every stance part works, 1 some do, 0 none (units/unit_skills.cpp).
     int32_t get_stance_support() const;
+    // The sight posture the line-of-sight tests take: 0 a ghost or a
+    // standing magma-sighted caste, 1 standing, 2 without any stance support.
+    int32_t get_posture() const;
 
     // ---- gait and speed (units/unit_gait.cpp) -----------------------------
     // The delay of the next step in hundredths of a tick, 0..9999; gait gets

@@ -322,7 +322,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     put32(f, {effect_speed_add, effect_speed_percent});
     f.write_bool(false);  // attribute modifiers
     put32(f, {effect_skill_roll_percent, 0});
-    learned_interactions.write_file(f);
+    caste_interactions.write_file(f);
     put32(f, {nausea, dizziness, paralysis});
     put16(f, {0, 0, 0, 0, 0});
     put16(f, {0, 0, 0, 0, 0, 0});
@@ -668,7 +668,7 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         return f.fail_damaged("Unit " + std::to_string(id) + " carries attribute changes this version cannot read");
     f.read_int32(effect_skill_roll_percent);
     skip32(f, 1);
-    learned_interactions.read_file(f);
+    caste_interactions.read_file(f);
     for (int32_t *v : {&nausea, &dizziness, &paralysis}) f.read_int32(*v);
     skip16(f, 5 + 6 + 2);
     skip32(f, 1);

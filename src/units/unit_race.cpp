@@ -7,6 +7,7 @@
 #include "core/errorlog.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
+#include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
@@ -88,6 +89,15 @@ bool unitst::set_race_and_caste(int32_t new_race, int16_t new_caste, bool keep_n
         world.raws.creatures.roll_attribute(race, caste, a, false, physical_attrs[a].value, physical_attrs[a].max_value);
     flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT | (1u << 21) | (1u << 24));
     flags3 &= ~((1u << 0) | (1u << 1) | (1u << 2) | (1u << 7));
+    // The caste's own usable interactions, none of them waiting.
+    caste_interactions.innate_indices.clear();
+    caste_interactions.innate_waits.clear();
+    if (body)
+        for (size_t i = 0; i < body->interactions.size(); ++i)
+            if (body->interactions[i] && body->interactions[i]->kind == CASTE_BODY_INTERACTION_CAN_DO_INTERACTION) {
+                caste_interactions.innate_indices.push_back(int32_t(i));
+                caste_interactions.innate_waits.push_back(0);
+            }
     return true;
 }
 

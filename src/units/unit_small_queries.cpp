@@ -36,6 +36,18 @@ bool unitst::is_paralyze_immune() const
 {
   return any_special_state(*this) || has_caste_flag(CASTE_RAW_FLAG_PARALYZEIMMUNE);
 }
+bool unitst::can_be_nauseated() const
+{
+  return !is_reanimated_state(*this) && !is_ghost_state(*this) && !has_special_state_bit10() &&
+         !has_caste_flag(CASTE_RAW_FLAG_NONAUSEA);
+}
+
+int32_t unitst::get_posture() const
+{
+  if (is_ghost_state(*this)) return 0;
+  if (get_stance_support() == 0) return 2;
+  return has_caste_flag(CASTE_RAW_FLAG_MAGMA_VISION) ? 0 : 1;
+}
 bool unitst::can_think() const { return !is_reanimated_state(*this) && !has_caste_flag(CASTE_RAW_FLAG_NOTHOUGHT); }
 bool unitst::needs_connections_for_movement() const
 {

@@ -134,14 +134,14 @@ void unit_interaction_setst::write_file(compressed_filest &f) const
     f.write_int_vector(added_at);
     f.write_int_vector(values);
     f.write_int32(counter);
-    f.write_int_vector(more_a);
-    f.write_int_vector(more_b);
+    f.write_int_vector(innate_indices);
+    f.write_int_vector(innate_waits);
 }
 
 bool unit_interaction_setst::read_file(compressed_filest &f)
 {
     if (!f.read_int_vector(ids) || !f.read_int_vector(added_at) || !f.read_int_vector(values) ||
-        !f.read_int32(counter) || !f.read_int_vector(more_a) || !f.read_int_vector(more_b))
+        !f.read_int32(counter) || !f.read_int_vector(innate_indices) || !f.read_int_vector(innate_waits))
         return false;
     // The three lists go together: lists of unequal length cannot be used.
     if (added_at.size() != ids.size() || values.size() != ids.size())

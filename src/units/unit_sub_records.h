@@ -58,12 +58,15 @@ struct unit_equipment_listsst {
     bool read_file(compressed_filest &file);
 };
 
-// The powers a unit has learned, sorted by interaction id, with per id the
-// set's counter when it was (last) added and a value that starts at 0.
+// The interactions a unit may use. The powers its syndromes grant, sorted by
+// effect id, with per id the generation when it was (last) granted and its
+// wait; `counter` is the current generation, so an entry of an older one no
+// longer acts. Then the caste's own: positions in the body's interaction list
+// with a wait each.
 struct unit_interaction_setst {
     std::vector<int32_t> ids, added_at, values;
     int32_t counter = 0;
-    std::vector<int32_t> more_a, more_b;
+    std::vector<int32_t> innate_indices, innate_waits;
 
     // Adds the id at its sorted place, or refreshes its counter entry when it
     // is there already.

@@ -379,3 +379,21 @@ bool unitst::is_in_conflict() const
     }
     return false;
 }
+
+void unitst::escalate_conflicts()
+{
+    for (int32_t activity_id : activities) {
+        const int32_t at = id_vector_search(world.activities, activity_id);
+        if (at < 0) continue;
+        activity_entryst *activity = world.activities[size_t(at)];
+        if (activity->type != ACTIVITY_KIND_CONFLICT) continue;
+        for (activity_eventst *e : activity->events) {
+            if (e->get_type() != ACTIVITY_EVENT_CONFLICT) continue;
+            for (conflict_sidest *side : static_cast<activity_event_conflictst *>(e)->sides) {
+                if (!side || !side->holds(hist_figure_id, id)) continue;
+                for (conflict_opponentst *o : side->opponents)
+                    if (o && o->level == 5) o->level = 6;
+            }
+        }
+    }
+}

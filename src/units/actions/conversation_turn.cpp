@@ -11,7 +11,7 @@
 #include "core/random.h"
 #include "units/actions/conflict.h"
 #include "units/actions/unit_situation.h"
-#include "units/combat/interaction_power.h"
+#include "units/syndromes/interaction_usage.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
@@ -157,9 +157,9 @@ void unitst::take_conversation_turn(const unit_behaviour_choicest &choice, unit_
         u.facing_angle = std::clamp(int32_t(angle * 1000), 0, 6279);
     }
     // A bad word may come with a curse.
-    interaction_power_requestst request;
-    request.usage = 4;
-    request.given_unit = other;
-    request.relation = u.get_cached_relationship_value(*other);
-    u.use_interaction_power(request, &situation);
+    interaction_usage_contextst context;
+    context.usage = INTERACTION_USAGE_NEGATIVE_SOCIAL;
+    context.given_unit = other;
+    context.relation = u.get_cached_relationship_value(*other);
+    u.try_context_interactions(context, &situation);
 }

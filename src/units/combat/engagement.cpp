@@ -44,9 +44,9 @@
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
 #include "units/combat/attack_options.h"
-#include "units/combat/interaction_power.h"
 #include "units/combat/start_attack.h"
 #include "units/status/status_steps.h"
+#include "units/syndromes/interaction_usage.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_gear.h"
@@ -76,7 +76,6 @@ constexpr int16_t STATUS_DEFENCE_POWER_COOLDOWN = 49, STATUS_AMMO_SEARCH_COOLDOW
 constexpr int16_t JOB_CANCEL_COMBAT = 1, JOB_CANCEL_NO_AMMUNITION = 25, JOB_CANCEL_UNSCHEDULED = 77;
 constexpr int16_t JOB_PICKUP_EQUIPMENT = 51;
 // Use kinds of an interaction power.
-constexpr int32_t POWER_USE_FIGHT = 0, POWER_USE_FLIGHT = 3;
 
 constexpr int16_t JOB_HUNT = 26, JOB_KIDNAP = 28, JOB_RETURN_KILL = 35, JOB_CAUSE_TROUBLE = 220,
                   JOB_EXECUTE_CRIMINAL = 223;
@@ -259,11 +258,11 @@ void cancel_job_with(unitst &u, int16_t reason_kind)
 // The job gives way to the fight ("Interrupted by combat").
 void abandon_job_for_combat(unitst &u) { cancel_job_with(u, JOB_CANCEL_COMBAT); }
 
-bool uses_power(unitst &u, int32_t usage, unit_situationst &situation)
+void uses_power(unitst &u, int32_t usage, unit_situationst &situation)
 {
-    interaction_power_requestst request;
-    request.usage = usage;
-    return u.use_interaction_power(request, &situation);
+    interaction_usage_contextst context;
+    context.usage = usage;
+    u.try_context_interactions(context, &situation);
 }
 
 // A hunter goes for its quarry: always while it has no target, and for a
@@ -477,7 +476,7 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
     if (u.has_caste_flag(CASTE_RAW_FLAG_EQUIPS) && !u.opponent) u.pull_out_stuck_item();
     draw_or_strap_weapons(u, level);
 
-    if (u.opponent || random_below(10) == 0) uses_power(u, POWER_USE_FIGHT, situation);
+    if (u.opponent || random_below(10) == 0) uses_power(u, INTERACTION_USAGE_COMBAT, situation);
 
     if (u.retract_index != -1) {
         if (u.opponent) {
@@ -588,7 +587,7 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
         const int16_t goal = u.path_goal_kind;
         const bool may_flee = job != JOB_KIDNAP && !u.undead_info && !(goal == 6 && d > 5);
         if (may_flee && !u.get_status_counter(STATUS_DEFENCE_POWER_COOLDOWN) && (u.flags1 & 1u)) {
-            uses_power(u, POWER_USE_FLIGHT, situation);
+            uses_power(u, INTERACTION_USAGE_FLEEING, situation);
             u.set_status_counter(STATUS_DEFENCE_POWER_COOLDOWN, 10);
         }
         // The unit keeps no gait choice of its own to reset: it moves by its

@@ -477,7 +477,7 @@ void count_down_interaction_cooldowns(unitst &u)
 {
     // The powers' waits (one per learned power) and the caste interactions'
     // waits (one per interaction index).
-    for (std::vector<int32_t> *waits : {&u.learned_interactions.values, &u.learned_interactions.more_b})
+    for (std::vector<int32_t> *waits : {&u.caste_interactions.values, &u.caste_interactions.innate_waits})
         for (int32_t &wait : *waits)
             if (wait > 0) --wait;
 }

@@ -80,9 +80,9 @@ std::string power_name(int32_t effect_id)
 
 void learn_power(unitst &u, int32_t effect_id)
 {
-    const size_t before = u.learned_interactions.ids.size();
-    u.learned_interactions.add(effect_id);
-    if (u.learned_interactions.ids.size() == before) return;
+    const size_t before = u.caste_interactions.ids.size();
+    u.caste_interactions.add(effect_id);
+    if (u.caste_interactions.ids.size() == before) return;
     if (gamemode != GAMEMODE_ADVENTURE || !world.adventurer || world.adventurer != &u) return;
     const std::string name = power_name(effect_id);
     if (name.empty()) return;
@@ -115,7 +115,7 @@ bool reset_effect_state(unitst &u)
     const bool natural_known = u.natural_race != -1;
     u.shown_race = natural_known ? u.natural_race : u.race;
     u.shown_caste = natural_known ? u.natural_caste : u.caste;
-    ++u.learned_interactions.counter;
+    ++u.caste_interactions.counter;
     return look_changed;
 }
 

@@ -47,6 +47,19 @@ TEST_F(conflicts, LevelsOnlyRiseAndHoldBothWays)
     EXPECT_STREQ(conflict_level_word(6), "No Quarter");
 }
 
+TEST_F(conflicts, EscalationTurnsOnlyTheUnitsLethalFightsToNoQuarter)
+{
+    unitst &a = make_unit(1, 2, 2);
+    unitst &b = make_unit(2, 3, 2);
+    unitst &c = make_unit(3, 4, 2);
+    start_conflict_between(&a, &b, 5);
+    start_conflict_between(&a, &c, 3);
+    a.escalate_conflicts();
+    EXPECT_EQ(get_conflict_level(a, b), 6);
+    EXPECT_EQ(get_conflict_level(a, c), 3) << "a brawl stays a brawl";
+    EXPECT_EQ(get_conflict_level(b, a), 5) << "the other side's own entry is its own";
+}
+
 TEST_F(conflicts, UnitsOnOneSideAreNotInConflictWithEachOther)
 {
     unitst &a = make_unit(1, 2, 2);

@@ -20,7 +20,9 @@
 #include "units/actions/conflict.h"
 #include "units/actions/unit_situation.h"
 #include "units/combat/engagement.h"
-#include "units/combat/interaction_power.h"
+#include "defs/creature/caste_records.h"
+#include "units/syndromes/interaction_usage.h"
+#include "units/syndromes/support/test_interaction.h"
 #include "units/unit_records.h"
 #include "world/calendar.h"
 #include "world/next_ids.h"
@@ -324,17 +326,6 @@ TEST_F(engagement_archer, AnArcherStepsBackFromACloseEnemyAndShoots)
 
 namespace {
 
-struct power_call {
-    int32_t unit_id, usage;
-};
-std::vector<power_call> power_calls;
-
-bool note_power(unitst &u, const interaction_power_requestst &request, unit_situationst *)
-{
-    power_calls.push_back({u.id, request.usage});
-    return false;
-}
-
 int ammunition_searches = 0;
 bool note_search(unitst &, unit_behaviour_choicest &)
 {
@@ -346,22 +337,30 @@ class engagement_seams : public engagement_archer {
 protected:
     engagement_seams()
     {
-        power_calls.clear();
         ammunition_searches = 0;
-        set_interaction_power_service(note_power);
         set_ammunition_search(note_search);
     }
     ~engagement_seams() override
     {
-        set_interaction_power_service(nullptr);
         set_ammunition_search(nullptr);
     }
-    static int count_usage(int32_t usage)
+    // The unit's caste can change the weather when the hint fits; the wait
+    // it leaves behind tells that it did.
+    void give_power(unitst &u, int32_t hint)
     {
-        int n = 0;
-        for (const power_call &c : power_calls) n += c.usage == usage;
-        return n;
+        power.usable.usage_hint = {hint};
+        power.usable.wait_period = 77;
+        auto *ci = new caste_body_interactionst();
+        ci->kind = CASTE_BODY_INTERACTION_CAN_DO_INTERACTION;
+        ci->interaction = power.usable;
+        power_body.interactions.push_back(ci);
+        u.body = &power_body;
+        u.caste_interactions.innate_indices = {0};
+        u.caste_interactions.innate_waits = {0};
     }
+    static bool used_power(const unitst &u) { return u.caste_interactions.innate_waits[0] == 77; }
+    test_interaction power{{}, {new interaction_effect_change_weatherst()}};
+    caste_body_infost power_body;  // a body with nothing but the power
 };
 
 }  // namespace
@@ -370,9 +369,10 @@ TEST_F(engagement_seams, AUnitFacingItsEnemyTriesItsFightingPowers)
 {
     unitst &u = make_unit(1, 4, 4);
     unitst &enemy = make_unit(2, 5, 4);
+    give_power(u, USAGE_HINT_ATTACK);
     u.set_status_counter(22, 200);
     step(u, enemy);
-    EXPECT_EQ(count_usage(0), 1);
+    EXPECT_TRUE(used_power(u));
 }
 
 TEST_F(engagement_seams, AFleerWithTheFirstFlagTriesAFlightPowerOnceInTenTicks)
@@ -380,12 +380,14 @@ TEST_F(engagement_seams, AFleerWithTheFirstFlagTriesAFlightPowerOnceInTenTicks)
     unitst &u = make_unit(1, 12, 12);
     unitst &enemy = make_unit(2, 14, 12);
     u.flags1 |= 1u;
+    give_power(u, USAGE_HINT_FLEEING);
     step(u, enemy);
-    EXPECT_EQ(count_usage(3), 1);
+    EXPECT_TRUE(used_power(u));
     ASSERT_NE(u.get_status_counter(49), nullptr);
     EXPECT_EQ(*u.get_status_counter(49), 10);
+    u.caste_interactions.innate_waits[0] = 0;
     step(u, enemy);
-    EXPECT_EQ(count_usage(3), 1) << "the cooldown holds it back";
+    EXPECT_EQ(u.caste_interactions.innate_waits[0], 0) << "the cooldown holds it back";
 }
 
 TEST_F(engagement_seams, AnArcherOutOfArrowsLooksForMoreOnceInAWhile)

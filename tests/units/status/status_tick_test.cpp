@@ -594,15 +594,15 @@ TEST_F(status_tick, ALivingWatcherRenewsAReanimatedBodyAndTheDeadDoNot)
 TEST_F(status_tick, TheWaitsOfInteractionPowersRunDown)
 {
     unitst &u = make_unit(1, 2, 2);
-    u.learned_interactions.add(7);
-    u.learned_interactions.add(9);
-    u.learned_interactions.values = {3, 0};
-    u.learned_interactions.more_a = {0, 1};
-    u.learned_interactions.more_b = {1, 5};
+    u.caste_interactions.add(7);
+    u.caste_interactions.add(9);
+    u.caste_interactions.values = {3, 0};
+    u.caste_interactions.innate_indices = {0, 1};
+    u.caste_interactions.innate_waits = {1, 5};
     u.status_tick();
-    EXPECT_EQ(u.learned_interactions.values, (std::vector<int32_t>{2, 0}));
-    EXPECT_EQ(u.learned_interactions.more_b, (std::vector<int32_t>{0, 4}));
-    EXPECT_EQ(u.learned_interactions.more_a, (std::vector<int32_t>{0, 1}));  // the indexes stay
+    EXPECT_EQ(u.caste_interactions.values, (std::vector<int32_t>{2, 0}));
+    EXPECT_EQ(u.caste_interactions.innate_waits, (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(u.caste_interactions.innate_indices, (std::vector<int32_t>{0, 1}));  // the indexes stay
 }
 
 TEST_F(status_tick, TheBodyGrowsWithItsAgeAFewTimesADay)

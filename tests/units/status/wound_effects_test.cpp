@@ -172,14 +172,14 @@ TEST_F(wound_effects, OnlyTheFirstGrantOfAPowerIsAnnouncedToTheAdventurer)
     b.step_count = 3;
 
     u.apply_wound_effects(true, false);
-    EXPECT_EQ(u.learned_interactions.ids, std::vector<int32_t>{40});
+    EXPECT_EQ(u.caste_interactions.ids, std::vector<int32_t>{40});
     EXPECT_EQ(last_report(), "You have learned the power \"Raise the dead\"!");
-    const int32_t first_stamp = u.learned_interactions.added_at[0];
+    const int32_t first_stamp = u.caste_interactions.added_at[0];
 
     world.reports.reports.clear();
     u.apply_wound_effects(true, false);
-    EXPECT_EQ(u.learned_interactions.ids, std::vector<int32_t>{40});
-    EXPECT_EQ(u.learned_interactions.added_at[0], first_stamp + 1);
+    EXPECT_EQ(u.caste_interactions.ids, std::vector<int32_t>{40});
+    EXPECT_EQ(u.caste_interactions.added_at[0], first_stamp + 1);
     EXPECT_TRUE(world.reports.reports.empty());
 
     // Another unit learns it silently.
@@ -188,7 +188,7 @@ TEST_F(wound_effects, OnlyTheFirstGrantOfAPowerIsAnnouncedToTheAdventurer)
     granted.interaction_effect_ids = {40};
     granted.interaction_marks = {0};
     other.apply_wound_effects(true, false);
-    EXPECT_EQ(other.learned_interactions.ids, std::vector<int32_t>{40});
+    EXPECT_EQ(other.caste_interactions.ids, std::vector<int32_t>{40});
     EXPECT_TRUE(world.reports.reports.empty());
     world.adventurer = nullptr;
 }

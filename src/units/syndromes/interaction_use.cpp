@@ -1,0 +1,418 @@
+// One use of a usable interaction by a unit in play: the checks, the target
+// choice for each of the interaction's targets, then each effect on what was
+// chosen with the lines that tell the player, and the user's spoken line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/creature/can_do_interaction.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/d_init.h"
+#include "defs/interaction/interaction_effect.h"
+#include "defs/interaction/interaction_target.h"
+#include "defs/interaction_raw.h"
+#include "defs/misc/text_set.h"
+#include "defs/world_raws.h"
+#include "history/creature_words.h"
+#include "keepstead/announcement.h"
+#include "objects/item.h"
+#include "units/actions/conflict.h"
+#include "units/actions/unit_situation.h"
+#include "units/personality.h"
+#include "units/syndromes/interaction_usage.h"
+#include "units/unit.h"
+#include "units/unit_contaminants.h"
+#include "units/unit_position.h"
+#include "units/unit_records.h"
+#include "units/unit_summon.h"
+#include "world/flood_search.h"
+#include "world/map_block.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int16_t ANN_INTERACTION_ACTOR = 148;
+constexpr int16_t ANN_INTERACTION_TARGET = 149;
+constexpr int16_t ANN_SIMPLE_ANIMAL_ACTION = 156;
+constexpr int16_t STATUS_COUNTER_NO_SELF_CLEANING = 6;
+constexpr int32_t THOUGHT_CLEANED_SELF = 130;
+constexpr int32_t SYNDROME_TAG_INGESTED = 0x10;
+constexpr int16_t MESSAGE_TIME = 2000;
+constexpr uint32_t UNIT_FLAGS3_ESCALATE_ON_POWER = 1u << 22;
+
+bool has_hint(const std::vector<int32_t> &hints, int32_t hint)
+{
+    for (int32_t h : hints)
+        if (h == hint) return true;
+    return false;
+}
+
+bool is_adventurer(const unitst *u) { return gamemode == GAMEMODE_ADVENTURE && u && world.adventurer == u; }
+
+const std::string &user_verb(const can_do_interactionst &usable, const unitst &user)
+{
+    return is_adventurer(&user) ? usable.verb[0] : usable.verb[1];
+}
+const std::string &target_verb(const can_do_interactionst &usable, const unitst &target)
+{
+    return is_adventurer(&target) ? usable.target_verb[0] : usable.target_verb[1];
+}
+
+std::string sentence_name(const unitst &u)
+{
+    std::string out;
+    u.get_name_for_text(out, true, true, true);
+    return out;
+}
+
+struct tilest {
+    int16_t x = -30000, y = -30000, z = -30000;
+};
+tilest tile_of(const unitst &u)
+{
+    tilest t;
+    get_unit_position(u, t.x, t.y, t.z);
+    return t;
+}
+
+void announce(int16_t type, const std::string &text, int16_t colour, const tilest &at, unitst *a, unitst *d)
+{
+    if (!is_announcement_shown(d_init.announcement_flags, type)) return;
+    announcement_requestst request;
+    request.type = type;
+    request.color = colour;
+    request.bright = 1;
+    request.pos = {at.x, at.y, at.z};
+    request.display_time = MESSAGE_TIME;
+    request.unit_a = a;
+    request.unit_d = d;
+    add_announcement(world.reports, text, request);
+}
+
+// One use in progress: the user, its interaction and the marks of the use.
+struct usest {
+    unitst &user;
+    const can_do_interactionst &usable;
+    const interactionst &interaction;
+    const interaction_target_listst &list;
+    bool spoken = false;
+    bool acted = false;
+
+    void speak_once(unitst *other)
+    {
+        if (spoken) return;
+        user.say_interaction_speech(usable, other);
+        spoken = true;
+    }
+
+    // "<user> <verb> <target word>." about a plain act on a target.
+    void plain_on_target(unitst &target)
+    {
+        const std::string &verb = user_verb(usable, user);
+        if (usable.verb[0].empty() || verb.empty() || user.is_hidden_from_player()) return;
+        std::string word;
+        if (is_adventurer(&target)) {
+            word = &target == &user ? "yourself" : "you";
+        } else if (&target == &user) {
+            get_reflexive_pronoun(user.sex, word);
+        } else {
+            target.get_name_for_text(word, true, false, true);
+        }
+        announce(ANN_SIMPLE_ANIMAL_ACTION, sentence_name(user) + " " + verb + " " + word + ".", 1, tile_of(user),
+                 &user, &target);
+    }
+    // "<user> <verb>." about a plain act.
+    void plain(unitst *other)
+    {
+        const std::string &verb = user_verb(usable, user);
+        if (usable.verb[0].empty() || verb.empty() || user.is_hidden_from_player()) return;
+        announce(ANN_INTERACTION_ACTOR, sentence_name(user) + " " + verb + ".", 1, tile_of(user), &user, other);
+    }
+    // "<user> <verb>!" together with the user's line, once a use.
+    void user_acts(unitst *other)
+    {
+        if (spoken) return;
+        const std::string &verb = user_verb(usable, user);
+        if (!usable.verb[0].empty() && !verb.empty() && !user.is_hidden_from_player())
+            announce(ANN_INTERACTION_ACTOR, sentence_name(user) + " " + verb + "!", 3, tile_of(user), &user, other);
+        speak_once(other);
+    }
+    // "<target> <target verb>!"
+    void target_affected(unitst &target)
+    {
+        const std::string &verb = target_verb(usable, target);
+        if (usable.target_verb[1].empty() || verb.empty() || target.is_hidden_from_player()) return;
+        announce(ANN_INTERACTION_TARGET, sentence_name(target) + " " + verb + "!", 3, tile_of(target), &user,
+                 &target);
+    }
+
+    const interaction_targetst *target_at(const interaction_effectst &effect, size_t k) const
+    {
+        if (k >= effect.target_indexes.size()) return nullptr;
+        const int32_t index = effect.target_indexes[k];
+        if (index < 0 || size_t(index) >= interaction.targets.size()) return nullptr;
+        return interaction.targets[size_t(index)];
+    }
+    // The units the target definition chose, in list order.
+    template <class F> void for_each_chosen_unit(const interaction_targetst &t, F &&visit) const
+    {
+        for (int32_t i = 0; i < list.count; ++i)
+            if (list.entries[i].kind == CHOSEN_UNIT && list.choosers[i] == &t)
+                visit(*static_cast<unitst *>(list.entries[i].object));
+    }
+    // Each chosen unit of each of the effect's targets from the first given
+    // that are creature targets whose place is the creature (or its part).
+    template <class F> void for_each_creature(const interaction_effectst &effect, size_t first, bool body_part_too,
+                                              F &&visit) const
+    {
+        for (size_t k = first; k < effect.target_indexes.size(); ++k) {
+            const interaction_targetst *t = target_at(effect, k);
+            if (!t || t->get_type() != INTERACTION_TARGET_CREATURE) continue;
+            const bool place_fits = t->location_context == INTERACTION_TARGET_LOCATION_CONTEXT_CREATURE ||
+                                    (body_part_too && t->location_context == INTERACTION_TARGET_LOCATION_CONTEXT_BP);
+            if (place_fits) for_each_chosen_unit(*t, visit);
+        }
+    }
+
+    void perform(const interaction_effectst &effect);
+    void pick_nearby_tile(tilest &at, int32_t distance) const;
+};
+
+// A tile the user can walk to within the distance, at random; the user's
+// own tile when there is none.
+void usest::pick_nearby_tile(tilest &at, int32_t distance) const
+{
+    flood_search(world, map_posst{at.x, at.y, at.z}, int16_t(distance), user.get_movement_flags(true, false), 0);
+    const uint32_t first = uint32_t(world.tile_stamp_generation);
+    std::vector<tilest> reached;
+    for (int32_t z = at.z - distance; z <= at.z + distance; ++z)
+        for (int32_t y = at.y - distance; y <= at.y + distance; ++y)
+            for (int32_t x = at.x - distance; x <= at.x + distance; ++x) {
+                if (!world.get_map_block(int16_t(x), int16_t(y), int16_t(z))) continue;
+                const uint32_t stamp = map_get_tile_stamp(world, int16_t(x), int16_t(y), int16_t(z));
+                if (stamp >= first && stamp <= first + uint32_t(distance))
+                    reached.push_back({int16_t(x), int16_t(y), int16_t(z)});
+            }
+    if (!reached.empty()) at = reached[random_below(uint32_t(reached.size()))];
+}
+
+void apply_effect(const interaction_effectst &effect, unitst &unit)
+{
+    const_cast<interaction_effectst &>(effect).apply_to_unit(&unit, nullptr, false, std::nullopt, std::nullopt);
+}
+
+void usest::perform(const interaction_effectst &effect)
+{
+    switch (effect.get_type()) {
+    case INTERACTION_EFFECT_KIND_CLEAN: {
+        const auto &clean = static_cast<const interaction_effect_cleanst &>(effect);
+        for_each_creature(effect, 0, false, [&](unitst &unit) {
+            plain_on_target(unit);
+            speak_once(&unit);
+            if (clean.syndrome_tags & SYNDROME_TAG_INGESTED) {
+                // Copied first: ingesting may change what the unit carries.
+                std::vector<std::pair<int16_t, int32_t>> surface;
+                for (const body_contaminantst *c : unit.body_contaminants)
+                    if (c && (c->placement & 1)) surface.emplace_back(c->mat_type, c->mat_index);
+                for (const auto &[type, index] : surface) user.ingest_material(type, index, 0);
+            }
+            apply_effect(effect, unit);
+            if (&unit == &user) {
+                thought_circumstancest thought;
+                thought.kind = THOUGHT_CLEANED_SELF;
+                thought.strength = 25;
+                thought.subject = -1;
+                thought.emotion = 0;
+                user.add_emotion(thought);
+            }
+            acted = true;
+        });
+        break;
+    }
+    case INTERACTION_EFFECT_KIND_CHANGE_WEATHER: {
+        plain(nullptr);
+        speak_once(nullptr);
+        const tilest at = tile_of(user);
+        static_cast<const interaction_effect_change_weatherst &>(effect).apply_to_weather(at.x, at.y, at.z);
+        acted = true;
+        break;
+    }
+    case INTERACTION_EFFECT_KIND_HIDE:
+        if (gamemode == GAMEMODE_KEEPSTEAD) break;
+        for_each_creature(effect, 0, false, [&](unitst &unit) {
+            plain(&unit);
+            speak_once(&unit);
+            apply_effect(effect, unit);
+            acted = true;
+        });
+        break;
+    case INTERACTION_EFFECT_KIND_CONTACT:
+        for_each_creature(effect, 1, true, [&](unitst &unit) {
+            plain_on_target(unit);
+            speak_once(&unit);
+            apply_effect(effect, unit);
+            acted = true;
+        });
+        break;
+    case INTERACTION_EFFECT_KIND_CHANGE_ITEM_QUALITY:
+        for_each_creature(effect, 0, false, [&](unitst &unit) {
+            user_acts(&unit);
+            target_affected(unit);
+            for (unit_inventory_itemst *entry : unit.inventory)
+                if (entry && entry->item) const_cast<interaction_effectst &>(effect).apply_to_item(entry->item);
+            acted = true;
+        });
+        break;
+    case INTERACTION_EFFECT_KIND_ADD_SYNDROME:
+        for_each_creature(effect, 0, false, [&](unitst &unit) {
+            user_acts(&unit);
+            target_affected(unit);
+            apply_effect(effect, unit);
+            unit.apply_wound_effects(true, true);
+            acted = true;
+        });
+        break;
+    case INTERACTION_EFFECT_KIND_SUMMON_UNIT: {
+        const interaction_targetst *first = target_at(effect, 0);
+        if (!first) break;
+        int32_t distance = -1;
+        const int32_t place = first->location_context;
+        if ((first->get_type() == INTERACTION_TARGET_CREATURE &&
+             place == INTERACTION_TARGET_LOCATION_CONTEXT_CREATURE) ||
+            (first->get_type() == INTERACTION_TARGET_LOCATION &&
+             (place == INTERACTION_TARGET_LOCATION_CONTEXT_LOCATION ||
+              place == INTERACTION_TARGET_LOCATION_CONTEXT_CREATURE_OR_LOCATION)))
+            distance = 0;
+        else if (first->get_type() == INTERACTION_TARGET_LOCATION &&
+                 place == INTERACTION_TARGET_LOCATION_RANDOM_NEARBY_LOCATION)
+            distance = first->nearby_distance;
+        if (distance < 0) break;
+        tilest at = tile_of(user);
+        if (distance > 0 && at.x != -30000) pick_nearby_tile(at, distance);
+        user_acts(nullptr);
+        summon_unit_for_interaction(world, &user, static_cast<const interaction_effect_summon_unitst &>(effect),
+                                    nullptr, at.x, at.y, at.z);
+        acted = true;
+        break;
+    }
+    default:
+        // Raising a ghost does nothing in play; the kinds that raise corpses,
+        // move, make items or emit material wait for the services that carry
+        // them out.
+        break;
+    }
+}
+
+// A caster that animates the dead must itself be of the unliving unless it
+// is beyond aging already.
+bool may_animate(const unitst &user)
+{
+    if (!user.is_subject_to_aging()) return true;
+    const caste_rawst *caste = world.raws.creatures.get_caste(user.race, user.caste);
+    return caste && (caste->caste_flags.is_set(CASTE_RAW_FLAG_NOT_LIVING) ||
+                     caste->caste_flags.is_set(CASTE_RAW_FLAG_NIGHT_CREATURE));
+}
+
+}  // namespace
+
+bool unitst::use_interaction(const can_do_interactionst &usable, int32_t posture,
+                             const interaction_usage_contextst &context, unit_situationst *situation)
+{
+    if (check_usable_interaction(usable, context) != INTERACTION_USABLE) return false;
+    const std::vector<interactionst *> &all = world.raws.interactions.definitions;
+    if (usable.interaction_index < 0 || size_t(usable.interaction_index) >= all.size()) return false;
+    const interactionst &interaction = *all[size_t(usable.interaction_index)];
+    if (interaction.flags.is_set(INTERACTION_FLAG_EXPERIMENT_ONLY)) return false;
+    if (context.usage == INTERACTION_USAGE_COMBAT) {
+        const int32_t level = situation ? situation->target_level : -1;
+        if (level != 5 && level != 6) return false;
+        if (flags3 & UNIT_FLAGS3_ESCALATE_ON_POWER) {
+            flags3 &= ~UNIT_FLAGS3_ESCALATE_ON_POWER;
+            escalate_conflicts();
+        }
+    }
+    uint16_t effect_flags = 0;
+    for (const interaction_effectst *e : interaction.effects) {
+        if (!e) continue;
+        for (int32_t hint : e->location_hints) {
+            if (hint == LOCATION_HINT_IN_WATER) effect_flags |= TARGET_EFFECT_IN_WATER;
+            else if (hint == LOCATION_HINT_IN_MAGMA) effect_flags |= TARGET_EFFECT_IN_MAGMA;
+            else if (hint == LOCATION_HINT_NO_WATER) effect_flags |= TARGET_EFFECT_NO_WATER;
+            else if (hint == LOCATION_HINT_NO_MAGMA) effect_flags |= TARGET_EFFECT_NO_MAGMA;
+        }
+        if (e->get_type() == INTERACTION_EFFECT_KIND_CLEAN) {
+            const int32_t grime = static_cast<const interaction_effect_cleanst *>(e)->grime_level;
+            effect_flags |= grime == 0   ? TARGET_EFFECT_CLEAN_GRIME_0
+                            : grime == 1 ? TARGET_EFFECT_CLEAN_GRIME_1
+                            : grime == 2 ? TARGET_EFFECT_CLEAN_GRIME_2
+                                         : TARGET_EFFECT_CLEAN_SURFACE;
+            if (get_status_counter(STATUS_COUNTER_NO_SELF_CLEANING) || !has_hint(usable.usage_hint, USAGE_HINT_CLEAN_SELF))
+                effect_flags |= TARGET_EFFECT_NOT_SELF;
+            if (!has_hint(usable.usage_hint, USAGE_HINT_CLEAN_FRIEND)) effect_flags |= TARGET_EFFECT_SELF_ONLY;
+        } else if (e->get_type() == INTERACTION_EFFECT_KIND_ANIMATE && !may_animate(*this)) {
+            return false;
+        }
+    }
+    interaction_target_listst list;
+    bool all_chosen = true;
+    for (const interaction_targetst *t : interaction.targets) {
+        if (!t) continue;
+        switch (t->get_type()) {
+        case INTERACTION_TARGET_CORPSE:
+            all_chosen &= choose_corpse_targets(*this, usable, interaction, *t, posture, list, effect_flags);
+            break;
+        case INTERACTION_TARGET_CREATURE:
+        case INTERACTION_TARGET_LOCATION:
+            all_chosen &= choose_unit_targets(*this, usable, interaction, *t, posture, list, effect_flags, context);
+            break;
+        default: break;
+        }
+    }
+    if (!all_chosen) return false;
+    usest use{*this, usable, interaction, list};
+    for (const interaction_effectst *e : interaction.effects)
+        if (e) use.perform(*e);
+    return use.acted;
+}
+
+void unitst::say_interaction_speech(const can_do_interactionst &usable, unitst *other)
+{
+    if (!is_announcement_shown(d_init.announcement_flags, ANN_INTERACTION_ACTOR)) return;
+    if (usable.verbal_speech_index.empty()) return;
+    const int32_t set = usable.verbal_speech_index[random_below(uint32_t(usable.verbal_speech_index.size()))];
+    std::string line;
+    get_text_set_line(world.raws.text_sets, set, line);
+    int16_t colour = 4;
+    uint8_t bright = 1;
+    if (gamemode == GAMEMODE_ADVENTURE) {
+        const unitst *adventurer = world.adventurer;
+        if (adventurer == this) {
+            colour = 3;
+        } else if (adventurer && group_leader_id == adventurer->id) {
+            colour = 3;
+            bright = 0;
+        } else if (adventurer && get_conflict_level(*this, *adventurer) == -1) {
+            colour = 7;
+            bright = 0;
+        }
+    } else if (gamemode == GAMEMODE_KEEPSTEAD) {
+        if (is_player_civ_member()) {
+            colour = 3;
+        } else if (is_friendly_to_player()) {
+            colour = 3;
+            bright = 0;
+        }
+    }
+    announcement_requestst request;
+    request.type = ANN_INTERACTION_ACTOR;
+    request.color = colour;
+    request.bright = bright;
+    get_unit_position(*this, request.pos.x, request.pos.y, request.pos.z);
+    request.unit_a = this;
+    request.unit_d = other;
+    add_announcement(world.reports, "\"" + line + "\"", request);
+}

@@ -1,0 +1,394 @@
+// Units using their interactions in play: whether a usable interaction fits
+// the moment, the periodic try with its waits, the target choice, carrying
+// out a use with its lines, and the one chance a caller's situation gives.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/creature/caste_records.h"
+#include "defs/inorganic_raw.h"
+#include "defs/personality_vocab.h"
+#include "objects/item_kinds.h"
+#include "keepstead/report.h"
+#include "units/creature_interaction_effect_kinds.h"
+#include "units/personality.h"
+#include "units/actions/unit_situation.h"
+#include "units/status/status_steps.h"
+#include "units/support/one_caste_creature.h"
+#include "units/syndromes/interaction_usage.h"
+#include "units/syndromes/support/test_interaction.h"
+#include "units/unit.h"
+#include "units/unit_contaminants.h"
+#include "units/unit_records.h"
+#include "units/unit_soul.h"
+#include "units/unit_store.h"
+#include "world/map_block.h"
+#include "world/support/local_map.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t GRIME_SHIFT = 15;
+
+class InPlayInteractions : public local_map_test {
+protected:
+    one_caste_creature creature;
+    std::vector<std::unique_ptr<unitst>> units;
+
+    InPlayInteractions() { make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1); }
+    ~InPlayInteractions() override
+    {
+        world.units_active.clear();
+        for (caste_body_interactionst *ci : creature.caste().body_info.interactions) delete ci;
+        creature.caste().body_info.interactions.clear();
+    }
+    unitst &make_unit(int16_t x, int16_t y, int8_t sex = 1)
+    {
+        units.push_back(std::make_unique<unitst>());
+        unitst &u = *units.back();
+        u.id = int32_t(units.size());
+        u.race = creature.race;
+        u.caste = 0;
+        u.sex = sex;
+        u.pos = {x, y, 0};
+        u.body = &creature.caste().body_info;
+        world.units_active.push_back(&u);
+        return u;
+    }
+    // The unit's caste gains the usable interaction as its own, not waiting.
+    void give_innate(unitst &u, const can_do_interactionst &usable)
+    {
+        auto *ci = new caste_body_interactionst();
+        ci->kind = CASTE_BODY_INTERACTION_CAN_DO_INTERACTION;
+        ci->interaction = usable;
+        creature.caste().body_info.interactions.push_back(ci);
+        u.caste_interactions.innate_indices.push_back(int32_t(creature.caste().body_info.interactions.size() - 1));
+        u.caste_interactions.innate_waits.push_back(0);
+    }
+    static std::string last_report()
+    {
+        return world.reports.reports.empty() ? std::string() : world.reports.reports.back()->text;
+    }
+    static interaction_usage_contextst usage(int32_t u)
+    {
+        interaction_usage_contextst c;
+        c.usage = u;
+        return c;
+    }
+};
+
+// An interaction that only changes the weather: it needs no target.
+struct weather_interaction : test_interaction {
+    weather_interaction() : test_interaction({}, {new interaction_effect_change_weatherst()}) {}
+};
+
+}  // namespace
+
+TEST_F(InPlayInteractions, TheUsageHintsMustFitTheReasonForTheUse)
+{
+    unitst &u = make_unit(3, 3);
+    weather_interaction w;
+    // usage:              0  1  2  3  4  5
+    const int32_t none[] = {1, 4, 1, 1, 4, 1};
+    for (int32_t k = 0; k <= 5; ++k) EXPECT_EQ(u.check_usable_interaction(w.usable, usage(k)), none[k]) << k;
+
+    w.usable.usage_hint = {USAGE_HINT_CLEAN_SELF};
+    const int32_t clean[] = {4, 1, 1, 4, 4, 4};
+    for (int32_t k = 0; k <= 5; ++k) EXPECT_EQ(u.check_usable_interaction(w.usable, usage(k)), clean[k]) << k;
+
+    w.usable.usage_hint = {USAGE_HINT_NEGATIVE_SOCIAL_RESPONSE};
+    interaction_usage_contextst quarrel = usage(INTERACTION_USAGE_NEGATIVE_SOCIAL);
+    for (auto [relation, expected] : {std::pair{2, 1}, std::pair{28, 1}, std::pair{3, 4}, std::pair{-1, 4}}) {
+        quarrel.relation = relation;
+        EXPECT_EQ(u.check_usable_interaction(w.usable, quarrel), expected) << relation;
+    }
+}
+
+TEST_F(InPlayInteractions, LocationHintsReadTheTileOfTheUnitOrItsCage)
+{
+    unitst &u = make_unit(3, 3);
+    weather_interaction w;
+    w.usable.location_hint = {LOCATION_HINT_NO_WATER};
+    EXPECT_EQ(u.check_usable_interaction(w.usable, usage(0)), INTERACTION_USABLE);
+    world.get_map_block(3, 3, 0)->designation[3][3] |= 4;  // water 4 deep
+    EXPECT_EQ(u.check_usable_interaction(w.usable, usage(0)), INTERACTION_LIQUID_HINT_FAILS);
+    EXPECT_EQ(u.check_usable_interaction(w.usable, usage(INTERACTION_USAGE_CHOSEN)), INTERACTION_USABLE)
+        << "the player's own choice skips the place";
+    w.usable.location_hint = {LOCATION_HINT_IN_WATER, LOCATION_HINT_OUTSIDE};
+    EXPECT_EQ(u.check_usable_interaction(w.usable, usage(0)), INTERACTION_NOT_OUTSIDE);
+    u.pos = {-30000, -30000, -30000};
+    EXPECT_EQ(u.check_usable_interaction(w.usable, usage(0)), INTERACTION_LIQUID_HINT_FAILS) << "no tile at all";
+}
+
+TEST_F(InPlayInteractions, APoliteUnitTormentsOnlyWithABreath)
+{
+    unitst &u = make_unit(3, 3);
+    u.create_soul();
+    u.current_soul->personality.facets[FACET_POLITENESS] = 60;
+    weather_interaction curse;
+    curse.usable.usage_hint = {USAGE_HINT_TORMENT};
+    test_interaction breath({}, {new interaction_effect_material_emissionst()});
+    breath.usable.usage_hint = {USAGE_HINT_TORMENT};
+    EXPECT_EQ(u.check_usable_interaction(curse.usable, usage(INTERACTION_USAGE_TORMENT)), INTERACTION_WRONG_USAGE);
+    EXPECT_EQ(u.check_usable_interaction(breath.usable, usage(INTERACTION_USAGE_TORMENT)), INTERACTION_USABLE);
+    u.current_soul->personality.facets[FACET_POLITENESS] = 39;
+    EXPECT_EQ(u.check_usable_interaction(curse.usable, usage(INTERACTION_USAGE_TORMENT)), INTERACTION_USABLE);
+}
+
+TEST_F(InPlayInteractions, ThePeriodicTryWaitsItsPeriodAndSkipsEndedGrants)
+{
+    unitst &u = make_unit(3, 3);
+    weather_interaction w;
+    w.usable.usage_hint = {USAGE_HINT_GREETING};
+    w.usable.wait_period = 100;
+    give_innate(u, w.usable);
+    int uses = 0;
+    for (int run = 0; run < 1000; ++run) {
+        u.try_in_play_interactions(nullptr);
+        if (u.caste_interactions.innate_waits[0] == 100) ++uses;
+        count_down_interaction_cooldowns(u);
+    }
+    EXPECT_GT(uses, 0);
+    EXPECT_LE(uses, 10) << "at most once per 100 runs of the countdown";
+
+    // Without a usage hint the periodic try never uses it.
+    weather_interaction plain;
+    unitst &v = make_unit(4, 4);
+    v.caste_interactions.innate_indices.clear();
+    give_innate(v, plain.usable);
+    v.caste_interactions.innate_indices = {int32_t(creature.caste().body_info.interactions.size() - 1)};
+    for (int run = 0; run < 200; ++run) v.try_in_play_interactions(nullptr);
+    EXPECT_EQ(v.caste_interactions.innate_waits[0], 0);
+
+    // A granted power of an older generation is never tried.
+    auto *grant = new creature_interaction_effect_can_do_interactionst();
+    grant->id = 555;
+    grant->usable_interaction = w.usable;
+    world.raws.material_registry.syndrome_index.effects.push_back(grant);
+    unitst &g = make_unit(5, 5);
+    g.caste_interactions.counter = 4;
+    g.caste_interactions.ids = {555};
+    g.caste_interactions.added_at = {3};
+    g.caste_interactions.values = {0};
+    for (int run = 0; run < 200; ++run) g.try_in_play_interactions(nullptr);
+    EXPECT_EQ(g.caste_interactions.values[0], 0) << "stale";
+    g.caste_interactions.added_at = {4};
+    for (int run = 0; run < 200 && g.caste_interactions.values[0] == 0; ++run) g.try_in_play_interactions(nullptr);
+    EXPECT_EQ(g.caste_interactions.values[0], 100) << "current";
+    world.raws.material_registry.syndrome_index.effects.pop_back();
+    delete grant;
+}
+
+TEST_F(InPlayInteractions, TargetSettingsLimitWhoIsChosen)
+{
+    for (int i = 0; i < 120; ++i) make_unit(int16_t(i % 16), int16_t(i / 16), 1);
+    unitst &user = *units[0];
+    test_interaction t({test_interaction::creature_target("VICTIM")}, {});
+    const interaction_targetst &target = *t.def().targets[0];
+    interaction_target_listst list;
+    ASSERT_TRUE(choose_unit_targets(user, t.usable, t.def(), target, 1, list, 0, usage(1)));
+    EXPECT_EQ(list.count, 100) << "without settings the nearest 100 of the map";
+    EXPECT_EQ(list.entries[0].object, &user) << "the nearest is the user itself";
+
+    t.usable.target = {"VICTIM"};
+    t.usable.target_location = {USABLE_TARGET_SELF_ONLY};
+    t.usable.target_range = {500000};
+    list.count = 0;
+    ASSERT_TRUE(choose_unit_targets(user, t.usable, t.def(), target, 1, list, 0, usage(1)));
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(list.entries[0].object, &user);
+
+    t.usable.target_location = {0};
+    t.usable.target_range = {1};
+    list.count = 0;
+    choose_unit_targets(user, t.usable, t.def(), target, 1, list, 0, usage(1));
+    EXPECT_EQ(list.count, 3) << "the three neighbours within one tile (a diagonal counts 1); the user only with SELF_ALLOWED";
+
+    t.usable.target_range = {500000};
+    t.usable.max_target_name = {"VICTIM"};
+    for (auto [most, expected] : {std::pair{0, 100}, std::pair{200, 100}, std::pair{3, 3}}) {
+        t.usable.max_target_count = {most};
+        list.count = 0;
+        choose_unit_targets(user, t.usable, t.def(), target, 1, list, 0, usage(1));
+        EXPECT_EQ(list.count, expected) << most;
+    }
+}
+
+TEST_F(InPlayInteractions, ACleaningChoosesOnlyWhomItCanClean)
+{
+    unitst &user = make_unit(3, 3);
+    unitst &grimy = make_unit(4, 3);
+    unitst &fair = make_unit(5, 3);
+    grimy.body_part_status = {0, 3u << GRIME_SHIFT};
+    fair.body_part_status = {2u << GRIME_SHIFT, 2u << GRIME_SHIFT};
+    test_interaction t({test_interaction::creature_target("CLEANED")}, {});
+    interaction_target_listst list;
+    interaction_usage_contextst c = usage(1);
+    c.given_unit = &grimy;
+    EXPECT_TRUE(choose_unit_targets(user, t.usable, t.def(), *t.def().targets[0], 1, list, TARGET_EFFECT_CLEAN_GRIME_2,
+                                    c));
+    c.given_unit = &fair;
+    EXPECT_FALSE(choose_unit_targets(user, t.usable, t.def(), *t.def().targets[0], 1, list,
+                                     TARGET_EFFECT_CLEAN_GRIME_2, c));
+    auto *coat = new body_contaminantst();
+    coat->placement = 1;
+    fair.body_contaminants.push_back(coat);
+    EXPECT_TRUE(choose_unit_targets(user, t.usable, t.def(), *t.def().targets[0], 1, list,
+                                    TARGET_EFFECT_CLEAN_GRIME_2, c))
+        << "a coat on the surface is always something to clean";
+    for (body_contaminantst *b : fair.body_contaminants) delete b;
+    fair.body_contaminants.clear();
+}
+
+TEST_F(InPlayInteractions, CleaningOneselfNamesTheReflexiveAndFeelsCleaned)
+{
+    auto *clean = new interaction_effect_cleanst();
+    clean->target_indexes = {0};
+    clean->grime_level = 0;
+    test_interaction t({test_interaction::creature_target("CLEANED")}, {clean});
+    t.usable.verb[0] = "clean";
+    t.usable.verb[1] = "cleans";
+    t.usable.usage_hint = {USAGE_HINT_CLEAN_SELF};
+    for (auto [sex, word] : {std::pair{int8_t(1), "himself"}, std::pair{int8_t(0), "herself"},
+                             std::pair{int8_t(-1), "itself"}}) {
+        unitst &u = make_unit(3, 3, sex);
+        u.create_soul();
+        u.body_part_status = {2u << GRIME_SHIFT};
+        ASSERT_TRUE(u.use_interaction(t.usable, 1, usage(INTERACTION_USAGE_IDLE), nullptr)) << word;
+        const std::string text = last_report();
+        EXPECT_NE(text.find(std::string(" cleans ") + word + "."), std::string::npos) << text;
+        EXPECT_EQ(u.get_part_grime(0), 0);
+        bool felt = false;
+        for (const emotion_entryst *e : u.current_soul->personality.emotions) felt |= e && e->kind == 130;
+        EXPECT_TRUE(felt);
+        world.units_active.clear();
+    }
+}
+
+TEST_F(InPlayInteractions, HidingDoesNothingInTheKeepsteadAndAFightNeedsALethalLevel)
+{
+    unitst &u = make_unit(3, 3);
+    auto *hide = new interaction_effect_hidest();
+    hide->target_indexes = {0};
+    test_interaction t({test_interaction::creature_target("HIDER")}, {hide});
+    gamemode = GAMEMODE_KEEPSTEAD;
+    EXPECT_FALSE(u.use_interaction(t.usable, 1, usage(INTERACTION_USAGE_CHOSEN), nullptr));
+
+    weather_interaction w;
+    unit_situationst situation;
+    situation.target_level = 4;
+    EXPECT_FALSE(u.use_interaction(w.usable, 1, usage(INTERACTION_USAGE_COMBAT), &situation));
+    situation.target_level = 5;
+    EXPECT_TRUE(u.use_interaction(w.usable, 1, usage(INTERACTION_USAGE_COMBAT), &situation));
+}
+
+TEST_F(InPlayInteractions, ASituationCallDrawsNothingForAUnitWithoutPowers)
+{
+    unitst &u = make_unit(3, 3);
+    push_random_seed(11);
+    const uint32_t expected = mt_genrand();
+    pop_random_generator();
+    push_random_seed(11);
+    u.try_context_interactions(usage(INTERACTION_USAGE_COMBAT), nullptr);
+    EXPECT_EQ(mt_genrand(), expected);
+    pop_random_generator();
+}
+
+namespace {
+
+// A badly hurt unit carrying a flask of a mythical draught.
+class MythicalDraught : public InPlayInteractions {
+protected:
+    unitst *drinker = nullptr;
+    item_liquid_miscst *draught = nullptr;
+    MythicalDraught()
+    {
+        auto *elixir = new inorganic_rawst();
+        elixir->flags.set_flag(INORGANIC_MYTHICAL_SUBSTANCE);
+        world.raws.inorganics.inorganics.push_back(elixir);
+        drinker = &make_unit(3, 3);
+        drinker->blood_max = 1000;
+        drinker->blood = 100;
+        drinker->flags4 |= UNIT_FLAGS4_INVENTORY_ADDED;
+        draught = new item_liquid_miscst(false);
+        draught->id = 900;
+        draught->mat_type = 0;
+        draught->mat_index = int32_t(world.raws.inorganics.inorganics.size() - 1);
+        draught->stack_size = 1;
+        auto *entry = new unit_inventory_itemst();
+        entry->item = draught;
+        drinker->inventory.push_back(entry);
+    }
+    ~MythicalDraught() override
+    {
+        for (unit_inventory_itemst *e : drinker->inventory) delete e;
+        drinker->inventory.clear();
+    }
+    bool drank() const { return drinker->get_status_counter(68) != nullptr; }
+};
+
+}  // namespace
+
+TEST_F(MythicalDraught, ABadlyHurtUnitDrinksOnlyBelowTheFullMark)
+{
+    drinker->stomach_content = 250000;
+    drinker->try_context_interactions(usage(INTERACTION_USAGE_COMBAT), nullptr);
+    EXPECT_FALSE(drank());
+    drinker->stomach_content = 249999;
+    drinker->try_context_interactions(usage(INTERACTION_USAGE_NEGATIVE_SOCIAL), nullptr);
+    EXPECT_FALSE(drank()) << "never in a quarrel";
+    drinker->try_context_interactions(usage(INTERACTION_USAGE_FLEEING), nullptr);
+    ASSERT_TRUE(drank());
+    EXPECT_EQ(*drinker->get_status_counter(68), 500);
+}
+
+TEST_F(MythicalDraught, ASaltedDraughtIsPassedOver)
+{
+    for (auto [salt, expected] : {std::pair{100, false}, std::pair{99, true}}) {
+        drinker->remove_status_entry(68);
+        drinker->flags4 |= UNIT_FLAGS4_INVENTORY_ADDED;
+        for (contaminantst *c : draught->contaminants) delete c;
+        draught->contaminants.clear();
+        auto *c = new contaminantst();
+        c->mat_type = 14;
+        c->amount = salt;
+        draught->contaminants.push_back(c);
+        drinker->try_context_interactions(usage(INTERACTION_USAGE_COMBAT), nullptr);
+        EXPECT_EQ(drank(), expected) << salt;
+        EXPECT_EQ((drinker->flags4 & UNIT_FLAGS4_INVENTORY_ADDED) != 0, expected)
+            << "a search that finds nothing stops asking until another item comes";
+    }
+}
+
+TEST_F(InPlayInteractions, ASummonOfNoDistanceCallsTheCreatureToTheUsersTile)
+{
+    one_caste_creature beast;
+    auto *summon = new interaction_effect_summon_unitst();
+    summon->target_indexes = {0};
+    summon->candidate_races = {beast.race};
+    summon->candidate_castes = {0};
+    auto *place = new interaction_target_locationst();
+    place->name = "PLACE";
+    place->location_context = INTERACTION_TARGET_LOCATION_RANDOM_NEARBY_LOCATION;
+    place->nearby_distance = 0;
+    test_interaction t({place}, {summon});
+    t.usable.verb[0] = "call";
+    t.usable.verb[1] = "calls";
+    unitst &u = make_unit(6, 7);
+    u.use_interaction(t.usable, 1, usage(INTERACTION_USAGE_CHOSEN), nullptr);
+    unitst *called = nullptr;
+    for (unitst *k : world.units_active)
+        if (k->race == beast.race) called = k;
+    ASSERT_NE(called, nullptr);
+    EXPECT_EQ(called->pos.x, 6);
+    EXPECT_EQ(called->pos.y, 7);
+    EXPECT_NE(last_report().find(" calls!"), std::string::npos) << last_report();
+    world.units_active.clear();
+    world.units_all.clear();
+    unit_pool_clear();
+}
