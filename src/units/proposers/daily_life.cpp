@@ -43,10 +43,8 @@ constexpr int16_t COUNTER_GRASS_WAIT = 45;
 constexpr int16_t COUNTER_LAST_TRAINED = 50;
 constexpr int16_t GOAL_GRAZE = 168;
 constexpr int16_t ANNOUNCEMENT_STRAY = 247;
-constexpr int32_t SLOT_PET_OWNER = 0;
 constexpr int32_t NEAR_GRASS_KEPT = 8;
 
-bool young(const unitst &u) { return u.profession == 103 || u.profession == 104; }
 
 bool has_queued_action(const unitst &u, int32_t kind)
 {
@@ -363,6 +361,7 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (graze(*this, choice)) return;
     if (keep_near_handler(*this, choice)) return;
     if (propose_wash(*this, choice, situation)) return;
+    if (propose_animal_training(*this, choice)) return;
     hunt_alongside_owner(*this);
     if (war_animal_on_duty(*this, choice)) return;
     breed_animals(*this);

@@ -8,10 +8,17 @@
 
 #include "core/random.h"
 
+struct buildingst;
 struct itemst;
 struct unitst;
 struct unit_behaviour_choicest;
 struct unit_situationst;
+
+// The relationship slot that holds a pet's owner.
+inline constexpr int32_t SLOT_PET_OWNER = 0;
+
+// A child or a baby.
+bool young(const unitst &unit);
 
 // One chance in n: a draw reduced below 2147483647 that falls below
 // 2147483647 / n + 1.
@@ -40,6 +47,10 @@ bool caste_lacks_ambushpredator(int32_t race, int32_t caste);
 void refresh_item_route(unitst &unit);
 void clear_item_route(unitst &unit);
 
+// A trade depot counts once finished and while its first building item is
+// not forbidden.
+bool trade_depot_usable(const buildingst &depot);
+
 // Floors with grass a grazer can eat.
 bool tiletype_is_grazable(uint16_t tiletype);
 
@@ -47,6 +58,21 @@ bool tiletype_is_grazable(uint16_t tiletype);
 // goes to a well or to water (and is then asked again only after 500
 // ticks); true when it wrote a candidate and the proposer ends.
 bool propose_wash(unitst &unit, unit_behaviour_choicest &choice, unit_situationst &situation);
+
+// The start of a labour chore of the daily activities: skipped without the
+// labour, for a soldier, a busy, held, moody or broken-down unit, or while
+// the chore's wait counter runs; otherwise the unit first puts away what it
+// hauls, and with the storage job that gives it carries on with that
+// (`working`, the candidate written); else it goes on only with its urgent
+// needs met.
+enum class chore_start { skip, working, go_on };
+chore_start begin_labour_chore(unitst &unit, unit_behaviour_choicest &choice, int32_t labor, int16_t wait_kind);
+
+// The trainer's choice among the training assignments open to it: the
+// animal whose training is most due (later ties win), taken to where it is
+// held, its pen or chain, else the nearest training zone tile; with none,
+// the chore waits 1000 ticks. True when it wrote a candidate.
+bool propose_animal_training(unitst &unit, unit_behaviour_choicest &choice);
 
 // The household steps of the daily activities, asked in this order between
 // the upkeep and the pets: a female animal breeds with a male beside her
