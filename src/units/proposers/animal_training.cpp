@@ -94,18 +94,6 @@ bool may_train(unitst &trainer, unitst &animal, int32_t flags)
     return !animal.is_job_subject();
 }
 
-const building_civzonest *assigned_pen(const unitst &animal)
-{
-    for (const general_refst *ref : animal.general_refs) {
-        if (!ref || ref->get_type() != GENERAL_REF_BUILDING_CIVZONE_ASSIGNED) continue;
-        const buildingst *zone = find_building(ref->get_id());
-        if (!zone || zone->get_type() != BUILDING_TYPE_CIVZONE) return nullptr;
-        const auto *pen = static_cast<const building_civzonest *>(zone);
-        return (pen->zone_flags & CIVZONE_FLAG_ACTIVE) && pen->type == CIVZONE_TYPE_PEN ? pen : nullptr;
-    }
-    return nullptr;
-}
-
 // Where the training takes place: where a caged animal is held, a penned
 // or chained animal's own tile, else the nearest standable tile of an active
 // training zone.

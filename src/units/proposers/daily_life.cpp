@@ -19,6 +19,8 @@
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "units/activity.h"
@@ -118,6 +120,44 @@ uint16_t grazed_bare(uint16_t t, uint16_t current)
     }
 }
 
+
+// The pasture tile to graze next: the nearest by a weight that keeps
+// grazers off tiles where others lie (twelve times the distance) or stand
+// (six times) and off short grass (four times more); ties are drawn as
+// they come. Short grass may still be the first choice.
+bool pick_pasture_tile(unitst &u, const building_civzonest &pen, map_posst &spot)
+{
+    constexpr int32_t SHORT_GRASS = 67;
+    int32_t best = -1, ties = 0;
+    const int16_t z = (int16_t)pen.z;
+    for (int32_t ty = pen.room.y; ty < pen.room.y + pen.room.height; ++ty)
+        for (int32_t tx = pen.room.x; tx < pen.room.x + pen.room.width; ++tx) {
+            const int16_t x = (int16_t)tx, y = (int16_t)ty;
+            if (!get_map_tile_byte(pen, x, y, z)) continue;
+            if (!u.can_reach_tile(x, y, z, false) || !tiletype_is_grazable(world.get_tiletype(x, y, z))) continue;
+            int32_t w = compute_distance_3d(int16_t(x - u.pos.x), int16_t(y - u.pos.y), int16_t(z - u.pos.z));
+            const uint32_t occupancy = world.get_occupancy(x, y, z);
+            if (occupancy & OCC_UNIT_PRONE) w *= 12;
+            else if (occupancy & OCC_UNIT) w *= 6;
+            if (best != -1 && w == best) {
+                ++ties;
+                if (random_below((uint32_t)ties) == 0) spot = {x, y, z};
+                continue;
+            }
+            if (best != -1 && w > best) continue;
+            const block_square_event_grassst *grass = grass_at(x, y, z);
+            if (!grass) continue;
+            if (grass->amount[x & 15][y & 15] < SHORT_GRASS) {
+                w *= 4;
+                if (best != -1 && w > best) continue;
+            }
+            best = w;
+            ties = 1;
+            spot = {x, y, z};
+        }
+    return best != -1;
+}
+
 // Step 8; true when the call ends here.
 bool graze(unitst &u, unit_behaviour_choicest &choice)
 {
@@ -148,6 +188,15 @@ bool graze(unitst &u, unit_behaviour_choicest &choice)
 
     if ((u.path_goal.x != -30000 && u.path_goal_kind == GOAL_GRAZE) || u.get_status_counter(COUNTER_GRASS_WAIT))
         return false;
+    if (const building_civzonest *pen = assigned_pen(u)) {
+        map_posst spot;
+        const bool found = pick_pasture_tile(u, *pen, spot);
+        u.set_status_counter(COUNTER_GRASS_WAIT, 120);
+        if (found) {
+            if (choice.offer(BEHAVIOUR_GO_TO_GOAL_168, PRIORITY_DAILY)) choice.x = spot.x, choice.y = spot.y, choice.z = spot.z;
+            return true;
+        }
+    }
     u.set_status_counter(COUNTER_GRASS_WAIT, 1200);
     flood_search(world, map_posst{u.pos.x, u.pos.y, u.pos.z}, 2, u.get_movement_flags(true, false), 0);
     const uint32_t generation = (uint32_t)world.tile_stamp_generation;
@@ -341,6 +390,19 @@ void keep_to_owner(unitst &u)
 }
 
 } // namespace
+
+// The pen the animal is assigned to, when it is an active one.
+const building_civzonest *assigned_pen(const unitst &u)
+{
+    for (const general_refst *ref : u.general_refs) {
+        if (!ref || ref->get_type() != GENERAL_REF_BUILDING_CIVZONE_ASSIGNED) continue;
+        const buildingst *zone = find_building(ref->get_id());
+        if (!zone || zone->get_type() != BUILDING_TYPE_CIVZONE) return nullptr;
+        const auto *pen = static_cast<const building_civzonest *>(zone);
+        return (pen->zone_flags & CIVZONE_FLAG_ACTIVE) && pen->type == CIVZONE_TYPE_PEN ? pen : nullptr;
+    }
+    return nullptr;
+}
 
 bool tiletype_is_grazable(uint16_t t)
 {

@@ -9,6 +9,7 @@
 #include "core/random.h"
 
 struct buildingst;
+struct building_civzonest;
 struct itemst;
 struct unitst;
 struct unit_behaviour_choicest;
@@ -50,6 +51,9 @@ void clear_item_route(unitst &unit);
 // A trade depot counts once finished and while its first building item is
 // not forbidden.
 bool trade_depot_usable(const buildingst &depot);
+
+// The pen the unit is assigned to, when it is an active one; else null.
+const building_civzonest *assigned_pen(const unitst &unit);
 
 // Floors with grass a grazer can eat.
 bool tiletype_is_grazable(uint16_t tiletype);

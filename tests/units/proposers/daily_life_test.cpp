@@ -19,6 +19,10 @@
 #include "world/map_block.h"
 #include "world/support/local_map.h"
 #include "world/tiletype.h"
+#include "world/next_ids.h"
+#include "world/tile_flags.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
 
 namespace {
 
@@ -89,6 +93,57 @@ TEST_F(daily_life, AHungryGrazerOnBareGroundGoesToGrassNearby)
     u.hunger_timer = 9999;
     u.remove_status_entry(45);
     EXPECT_EQ(propose().kind, -1) << "not hungry";
+}
+
+TEST_F(daily_life, APennedGrazerWeighsItsPastureTiles)
+{
+    const int32_t saved_next_id = next_building_global_id;
+    auto *pen = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    pen->type = CIVZONE_TYPE_PEN;
+    pen->zone_flags = CIVZONE_FLAG_ACTIVE;
+    pen->z = 0;
+    pen->room.x = 2, pen->room.y = 8, pen->room.width = 12, pen->room.height = 1;
+    pen->room.extents = new uint8_t[12];
+    std::fill_n(pen->room.extents, 12, uint8_t(1));
+    pen->assign_unit(&u);
+    u.pos = {2, 8, 0};
+
+    // Grass by x: amount, and who is on the tile (1 standing, 2 lying).
+    struct tile {
+        int16_t x;
+        uint8_t amount;
+        int other;
+    };
+    struct {
+        std::vector<tile> tiles;
+        int16_t chosen;
+    } cases[] = {
+        {{{3, 100, 2}, {12, 100, 0}}, 12},  // lying there: 12 x 1 against 10
+        {{{3, 100, 1}, {7, 100, 0}}, 7},    // standing: 6 x 1 against 5 ...
+        {{{3, 100, 1}, {12, 100, 0}}, 3},   // ... but not against 10
+        {{{3, 30, 0}, {5, 100, 0}}, 5},     // short grass weighs four times more
+        {{{3, 30, 0}}, 3},                  // yet may be the only choice
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        for (int16_t x = 2; x < 14; ++x) {
+            set_tile(x, 8, 0, TILETYPE_LAYER_FLOOR_1);
+            block_at(x, 8, 0)->set_grass_amount(x, 8, 0, 0);
+            world.clear_occupancy_bits(x, 8, 0, OCC_UNIT | OCC_UNIT_PRONE);
+        }
+        for (const tile &t : c.tiles) {
+            grass(t.x, 8, 50, t.amount);
+            if (t.other) set_occupancy_flags(world, t.x, 8, 0, t.other == 2 ? OCC_UNIT_PRONE : OCC_UNIT);
+        }
+        u.remove_status_entry(45);
+        const unit_behaviour_choicest choice = propose();
+        EXPECT_EQ(choice.kind, BEHAVIOUR_GO_TO_GOAL_168);
+        EXPECT_EQ(choice.x, c.chosen);
+        ASSERT_NE(u.get_status_counter(45), nullptr);
+        EXPECT_EQ(*u.get_status_counter(45), 120);
+    }
+    u.leave_all_zones();
+    next_building_global_id = saved_next_id;
 }
 
 TEST_F(daily_life, APetWhoseOwnerDiedStraysAfterItsDraw)
