@@ -426,6 +426,7 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (propose_animal_training(*this, choice)) return;
     hunt_alongside_owner(*this);
     if (war_animal_on_duty(*this, choice)) return;
+    if (propose_cleaning(*this, choice)) return;
     breed_animals(*this);
     conceive_with_spouse(*this);
     propose_vermin_hunting(choice, situation, PRIORITY_DAILY);

@@ -78,6 +78,14 @@ chore_start begin_labour_chore(unitst &unit, unit_behaviour_choicest &choice, in
 // the chore waits 1000 ticks. True when it wrote a candidate.
 bool propose_animal_training(unitst &unit, unit_behaviour_choicest &choice);
 
+// The cleaning chore of the daily activities: now and then a citizen who
+// cleans goes to the nearest dirty indoor, built or furnished floor within
+// 20 tiles on its level (standing on it or beside it), unless the standing
+// order forbids it (or, with 2, a siege is on) or a cleaning job is already
+// posted there; the floor list alone is looked at. True when it wrote a
+// candidate.
+bool propose_cleaning(unitst &unit, unit_behaviour_choicest &choice);
+
 // The household steps of the daily activities, asked in this order between
 // the upkeep and the pets: a female animal breeds with a male beside her
 // while the race's children stay under three per adult and the herd under

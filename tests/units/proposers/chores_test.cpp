@@ -10,6 +10,11 @@
 #include "units/actions/action_fixture.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_contaminants.h"
+#include "keepstead/plotinfo.h"
+#include "objects/job.h"
+#include "units/proposers/proposer_helpers.h"
+#include "world/standing_orders.h"
+#include "world/tile_flags.h"
 
 namespace {
 
@@ -126,6 +131,82 @@ TEST_F(chores, ABusyOrUnsettledUnitDoesNotGoToWash)
     EXPECT_EQ(propose().kind, -1);
     u->profession = 0;
     EXPECT_EQ(propose().kind, BEHAVIOUR_CLEAN_SELF_AT_WELL_JOB);
+}
+
+// Cleaning: the nearest dirty indoor floor, not beside a posted cleaning
+// job, and not while the standing order forbids it.
+class cleaning : public chores {
+protected:
+    uint8_t saved_order = standingorder_forbid_floor_and_wall_cleaning;
+    cleaning()
+    {
+        u->labors[9] = 1;
+        standingorder_forbid_floor_and_wall_cleaning = 0;
+    }
+    ~cleaning() override
+    {
+        standingorder_forbid_floor_and_wall_cleaning = saved_order;
+        world.job_handler.clear();
+        for (invasionst *inv : plotinfo.invasions.list) delete inv;
+        plotinfo.invasions.list.clear();
+    }
+    static void blood(int16_t x, int16_t y) { block_at(x, y, 0)->add_material_spatter(x, y, 19, -1, 1, 40, false); }
+    // The candidate of the first of 2000 calls that writes one (one call in
+    // 200 looks at all).
+    unit_behaviour_choicest look()
+    {
+        push_random_seed(12);
+        unit_behaviour_choicest choice;
+        for (int i = 0; i < 2000 && choice.kind == -1; ++i) propose_cleaning(*u, choice);
+        pop_random_generator();
+        return choice;
+    }
+};
+
+TEST_F(cleaning, TheNearestDirtyFloorIndoorsIsCleaned)
+{
+    blood(12, 5);
+    blood(8, 6);
+    unit_behaviour_choicest c = look();
+    EXPECT_EQ(c.kind, BEHAVIOUR_CLEAN_JOB);
+    EXPECT_EQ(c.priority, PRIORITY_DAILY);
+    EXPECT_EQ(c.x, 8);
+    EXPECT_EQ(c.y, 6);
+
+    // Outdoors, or with a unit standing there, the tile waits.
+    designation(8, 6, 0) |= DESIG_OUTSIDE;
+    EXPECT_EQ(look().x, 12);
+    designation(8, 6, 0) &= ~DESIG_OUTSIDE;
+    set_occupancy_flags(world, 8, 6, 0, OCC_UNIT);
+    EXPECT_EQ(look().x, 12);
+
+    u->labors[9] = 0;
+    EXPECT_EQ(look().kind, -1) << "only those who clean";
+}
+
+TEST_F(cleaning, NeverBesideAPostedCleaningJob)
+{
+    blood(8, 5);
+    jobst *job = new_job();
+    job->job_type = 49;
+    job->pos = {9, 6, 0};  // 1.4 away
+    EXPECT_EQ(look().kind, -1);
+    job->pos = {10, 5, 0};  // 2 away
+    EXPECT_EQ(look().x, 8);
+}
+
+TEST_F(cleaning, TheStandingOrderAndSieges)
+{
+    blood(8, 5);
+    standingorder_forbid_floor_and_wall_cleaning = 1;
+    EXPECT_EQ(look().kind, -1);
+    standingorder_forbid_floor_and_wall_cleaning = 2;
+    EXPECT_EQ(look().kind, BEHAVIOUR_CLEAN_JOB) << "no siege";
+    auto *siege = new invasionst;
+    siege->civ_id = 99;
+    siege->flags = 3;
+    plotinfo.invasions.list.push_back(siege);
+    EXPECT_EQ(look().kind, -1);
 }
 
 } // namespace
