@@ -429,6 +429,7 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (propose_cleaning(*this, choice)) return;
     breed_animals(*this);
     conceive_with_spouse(*this);
+    feel_room_envy(*this);
     propose_vermin_hunting(choice, situation, PRIORITY_DAILY);
     if (choice.priority >= PRIORITY_DAILY) return;
     keep_to_owner(*this);

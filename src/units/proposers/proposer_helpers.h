@@ -86,6 +86,12 @@ bool propose_animal_training(unitst &unit, unit_behaviour_choicest &choice);
 // candidate.
 bool propose_cleaning(unitst &unit, unit_behaviour_choicest &choice);
 
+// Room envy of the daily activities: an office holder whose office calls
+// for a marketplace, one call in 500, resents each room of a lower-ranked
+// owner (or the owner's spouse, for a shared room) that is of a kind its
+// offices ask for and at least as good as its own best of that kind.
+void feel_room_envy(unitst &unit);
+
 // The household steps of the daily activities, asked in this order between
 // the upkeep and the pets: a female animal breeds with a male beside her
 // while the race's children stay under three per adult and the herd under

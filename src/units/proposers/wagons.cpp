@@ -15,6 +15,7 @@
 #include "objects/item.h"
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_situation.h"
+#include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_behaviour_flags.h"
