@@ -31,6 +31,10 @@
 #include "units/unit_behaviour.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
+#include "units/pet_owner_index.h"
+#include "units/personality.h"
+#include "history/entity.h"
+#include "core/id_vector.h"
 #include "world/block_square_events.h"
 #include "world/flood_search.h"
 #include "world/map_block.h"
@@ -45,6 +49,12 @@ constexpr int16_t COUNTER_GRASS_WAIT = 45;
 constexpr int16_t COUNTER_LAST_TRAINED = 50;
 constexpr int16_t GOAL_GRAZE = 168;
 constexpr int16_t ANNOUNCEMENT_STRAY = 247;
+constexpr int16_t ANNOUNCEMENT_ADOPTED = 248;
+constexpr int16_t HISTFIG_LINK_PET_OWNER = 13;
+constexpr int32_t CIRCUMSTANCE_ADOPTED_PET = 128;
+constexpr int16_t PREFERENCE_KIND_CREATURE = 1;
+constexpr uint32_t UNIT_FLAGS2_AVAILABLE_FOR_SLAUGHTER = 1u << 17;
+constexpr int16_t JOB_TYPE_SLAUGHTER = 183;
 constexpr int32_t NEAR_GRASS_KEPT = 8;
 
 
@@ -370,6 +380,65 @@ void announce_stray(unitst &u)
     report_unit_message(u, ANNOUNCEMENT_STRAY, text, 2, 1, u.pos.x, u.pos.y, u.pos.z);
 }
 
+// The pet takes the unit as its owner: its figure is bound to the owner's,
+// it gets a name from the owner's people when it has none, the owner is
+// glad of it, and a slaughter waiting for the pet is called off.
+void adopt_owner(unitst &pet, unitst &owner)
+{
+    if (pet.hist_figure_id == -1) pet.get_or_make_nemesis(false, true, false);
+    if (owner.hist_figure_id != -1) pet.add_figure_hf_link(HISTFIG_LINK_PET_OWNER, owner.hist_figure_id, 100);
+    if (!pet.name.has_name) {
+        if (const historical_entityst *civ = find_entity_by_id(world.entities, owner.civ_id)) {
+            civ->make_name(pet.name, 0);
+            if (history_figurest *figure = world.history.find_figure(pet.hist_figure_id)) figure->name = pet.name;
+        }
+    }
+    if (is_announcement_shown(d_init.announcement_flags, ANNOUNCEMENT_ADOPTED)) {
+        std::string pet_name, owner_name;
+        pet.get_name_with_training(pet_name, false);
+        owner.get_name_with_training(owner_name, false);
+        report_unit_message(pet, ANNOUNCEMENT_ADOPTED, pet_name + " has adopted " + owner_name + ".", 2, 1, pet.pos.x,
+                            pet.pos.y, pet.pos.z);
+    }
+    pet.relationship_ids[SLOT_PET_OWNER] = owner.id;
+    note_pet_owners_changed();
+    thought_circumstancest thought;
+    thought.kind = CIRCUMSTANCE_ADOPTED_PET;
+    thought.subject = pet.race;
+    thought.strength = 100;
+    owner.add_emotion(thought);
+    pet.flags2 &= ~UNIT_FLAGS2_AVAILABLE_FOR_SLAUGHTER;
+    for (job_list_linkst *link = world.job_handler.list.next; link; link = link->next) {
+        jobst *job = link->item;
+        if (job && job->job_type == JOB_TYPE_SLAUGHTER && job->has_general_ref(GENERAL_REF_UNIT_SLAUGHTEREE, pet.id)) {
+            world.job_handler.remove_job(job);
+            break;
+        }
+    }
+}
+
+// Now and then a pet without a load picks a citizen it gets on with to keep
+// near; one without an owner may take that citizen as its owner when the
+// citizen likes its kind.
+void choose_companion(unitst &pet, unitst *owner)
+{
+    if (!chance_in(1500)) return;
+    std::vector<unitst *> found;
+    for (unitst *other : world.units_active) {
+        if (!other || other == &pet || (other->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED)))
+            continue;
+        if (!other->is_player_civ_member() || !other->has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS)) continue;
+        if (!pet.can_reach_tile(other->pos.x, other->pos.y, other->pos.z, true)) continue;
+        if (pet.is_hostile_to(*other) || other->is_hostile_to(pet)) continue;
+        found.push_back(other);
+    }
+    if (found.empty()) return;
+    unitst &chosen = *found[found.size() == 1 ? 0 : random_below((uint32_t)found.size())];
+    set_followed_unit(pet, chosen, 2, 0);
+    if (owner || !chance_in(50)) return;
+    if (chosen.has_preference_for(PREFERENCE_KIND_CREATURE, pet.race, -1, -1, -1, true)) adopt_owner(pet, chosen);
+}
+
 // Step 23: a pet whose owner died strays; pets keep near their owners.
 void keep_to_owner(unitst &u)
 {
@@ -382,7 +451,10 @@ void keep_to_owner(unitst &u)
             announce_stray(u);
             owner = nullptr;
         }
-        if (!u.get_hauled_item() && owner && chance_in(150)) set_followed_unit(u, *owner, 2, 0);
+        if (u.get_hauled_item()) return;
+        choose_companion(u, owner);
+        owner = find_unit_by_id(world.units_all, u.relationship_ids[SLOT_PET_OWNER]);
+        if (owner && chance_in(150)) set_followed_unit(u, *owner, 2, 0);
         return;
     }
     if (u.follow_unit != -1 && chance_in(200) && owner && owner->id != u.follow_unit && is_alive(*owner))

@@ -13,6 +13,8 @@
 #include "keepstead/squad_order.h"
 #include "objects/job.h"
 #include "units/activity.h"
+#include "units/personality.h"
+#include "units/unit_soul.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -164,6 +166,60 @@ TEST_F(daily_life, APetWhoseOwnerDiedStraysAfterItsDraw)
     EXPECT_EQ(u.relationship_ids[0], -1);
     EXPECT_GT(tries, 10) << "one chance in 1500";
     EXPECT_EQ(last_report_text().rfind("An animal has become a ", 0), 0u) << last_report_text();
+}
+
+TEST_F(daily_life, APetAdoptsACitizenWhoLikesItsKind)
+{
+    history_figurest pet_figure;
+    pet_figure.global_id = 30;
+    world.history.figures.push_back(&pet_figure);
+    u.hist_figure_id = 30;
+    u.name.has_name = true;
+    u.name.firstname = "Rex";
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_ADOPTS_OWNER);
+    u.hunger_timer = 0;
+    unitst citizen;
+    citizen.id = 2;
+    citizen.pos = {8, 5, 0};
+    citizen.flags1 |= UNIT_FLAGS1_TAME;
+    citizen.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    citizen.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    unit_soulst *soul = citizen.create_soul();
+    world.units_all = {&u, &citizen};
+    world.units_active = {&u, &citizen};
+    jobst *slaughter = new_job();
+    slaughter->job_type = 183;
+    slaughter->add_general_ref(GENERAL_REF_UNIT_SLAUGHTEREE, u.id);
+
+    // Without a liking for its kind the pet keeps near the citizen, no more.
+    push_random_seed(21);
+    for (int i = 0; i < 30000; ++i) propose();
+    EXPECT_EQ(u.follow_unit, citizen.id);
+    EXPECT_EQ(u.relationship_ids[0], -1);
+
+    auto *like = new unit_preference();
+    like->type = 1;
+    like->ids[0] = u.race;
+    soul->preferences.push_back(like);
+    int tries = 0;
+    while (u.relationship_ids[0] == -1 && tries < 1500000) {
+        propose();
+        ++tries;
+    }
+    pop_random_generator();
+    EXPECT_EQ(u.relationship_ids[0], citizen.id);
+    EXPECT_EQ(world.job_handler.list.next, nullptr) << "its slaughter is called off";
+    EXPECT_NE(last_report_text().find(" has adopted "), std::string::npos) << last_report_text();
+    ASSERT_NE(citizen.current_soul, nullptr);
+    bool glad = false;
+    for (const emotion_entryst *e : citizen.current_soul->personality.emotions) glad |= e->kind == 128;
+    EXPECT_TRUE(glad);
+    world.units_all.clear();
+    world.units_active.clear();
+    for (histfig_hf_linkst *l : pet_figure.histfig_links) delete l;
+    pet_figure.histfig_links.clear();
+    world.history.figures.clear();
+    world.job_handler.clear();
 }
 
 TEST_F(daily_life, AnAnimalInTrainingKeepsNearItsHandler)
