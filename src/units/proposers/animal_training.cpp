@@ -2,7 +2,8 @@
 // the chore first puts away what it hauls (and carries on with the storage
 // job that gives it). The animal trainer then picks, among the training
 // assignments open to it, the animal most in need of training and takes it
-// to its pen, its chain or a training zone.
+// to its pen, its chain or a training zone; the hunter armed and with
+// ammunition goes after the nearest prey.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
+#include "units/unit_gear.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
 #include "units/unit_put_away.h"
@@ -34,6 +36,9 @@ constexpr int16_t COUNTER_SINCE_TRAINING = 50;
 constexpr int16_t COUNTER_TRAINING_WAIT = 51;
 constexpr int32_t TRAINING_WAIT = 1000;
 constexpr int32_t LABOR_ANIMALTRAIN = 16;
+constexpr int32_t LABOR_HUNT = 44;
+constexpr int16_t COUNTER_HUNTING_WAIT = 17;
+constexpr int32_t HUNTING_WAIT = 1000;
 constexpr int32_t ZONE_TYPE_ANIMAL_TRAINING = 90;
 
 // Training assignment flags: any trainer, any trainer not named elsewhere,
@@ -171,5 +176,24 @@ bool propose_animal_training(unitst &u, unit_behaviour_choicest &choice)
     choice.x = x, choice.y = y, choice.z = z;
     choice.target_param = job_type;
     choice.target_unit = chosen;
+    return true;
+}
+
+bool propose_hunting_trip(unitst &u, unit_behaviour_choicest &choice)
+{
+    if (!u.is_player_civ_member() || !u.activity_ids_b.empty() || !u.activities.empty()) return false;
+    const chore_start start = begin_labour_chore(u, choice, LABOR_HUNT, COUNTER_HUNTING_WAIT);
+    if (start == chore_start::working) return true;
+    if (start == chore_start::skip) return false;
+    int16_t x, y, z;
+    u.find_nearest_prey(x, y, z);
+    const itemst *weapon = x == -30000 ? nullptr : get_weapon_item(u, true);
+    bool loaded = false;
+    if (!weapon || !find_ammo_for_weapon(u, weapon, nullptr, loaded)) {
+        u.set_status_counter(COUNTER_HUNTING_WAIT, HUNTING_WAIT);
+        return false;
+    }
+    u.leave_all_activities();
+    if (choice.offer(BEHAVIOUR_HUNT_JOB, PRIORITY_DAILY)) choice.x = x, choice.y = y, choice.z = z;
     return true;
 }

@@ -92,6 +92,11 @@ bool propose_cleaning(unitst &unit, unit_behaviour_choicest &choice);
 // offices ask for and at least as good as its own best of that kind.
 void feel_room_envy(unitst &unit);
 
+// The hunting chore: a citizen hunter free of activities goes after the
+// nearest prey when it holds a weapon with ammunition for it; otherwise
+// the chore waits 1000 ticks. True when it wrote a candidate.
+bool propose_hunting_trip(unitst &unit, unit_behaviour_choicest &choice);
+
 // The household steps of the daily activities, asked in this order between
 // the upkeep and the pets: a female animal breeds with a male beside her
 // while the race's children stay under three per adult and the herd under

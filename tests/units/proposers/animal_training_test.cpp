@@ -149,3 +149,105 @@ TEST_F(animal_training, ATrainerWithoutTheLabourOrInAMoodDoesNotTrain)
 }
 
 }  // namespace
+
+#include "defs/item/itemdef_weapon.h"
+#include "defs/skills.h"
+#include "objects/item_kinds.h"
+#include "units/unit_records.h"
+#include "world/unit_pair_cache.h"
+
+namespace {
+
+constexpr uint32_t WILD = 1u << 30;  // a wild creature of the map
+
+// The hunting chore: armed with a bow and an arrow, a hunter goes after the
+// wild creature nearby; without prey or without ammunition it waits.
+class hunting_trip : public unit_action_map {
+protected:
+    unitst &hunter;
+    itemdef_weaponst bow_def;
+    itemdef_ammost arrow_def;
+    std::vector<std::unique_ptr<itemst>> gear;
+    one_caste_creature deer_kind;
+    hunting_trip() : hunter(make_unit(1, 2, 2))
+    {
+        world.walk_groups_dirty = true;
+        hunter.flags1 |= UNIT_FLAGS1_TAME;
+        hunter.labors[44] = 1;
+        bow_def.range_skill = SKILL_BOW;
+        bow_def.ammo_token = "ARROW";
+        bow_def.ammo_hold = ITEMDEF_AMMO_HOLD_NOCKED;
+        arrow_def.iclass = "ARROW";
+        // A calm creature that lives in the wild: fair game.
+        deer_kind.caste().caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+        deer_kind.caste().caste_flags.set_flag(CASTE_RAW_FLAG_BENIGN);
+    }
+    ~hunting_trip() override
+    {
+        for (unit_inventory_itemst *e : hunter.inventory) delete e;
+        hunter.inventory.clear();
+        for (auto &u : units)
+            if (u->pair_cache_slot >= 0) world.unit_pair_cache.release_slot(u->pair_cache_slot);
+    }
+    void carry(itemst *item, int16_t mode)
+    {
+        gear.emplace_back(item);
+        auto *e = new unit_inventory_itemst();
+        e->item = item;
+        e->mode = mode;
+        hunter.inventory.push_back(e);
+    }
+    void arm(bool with_arrow)
+    {
+        auto *bow = new item_weaponst(true);
+        bow->id = 60;
+        bow->subtype_def = &bow_def;
+        carry(bow, INVENTORY_WEAPON);
+        if (!with_arrow) return;
+        auto *arrow = new item_ammost(true);
+        arrow->id = 61;
+        arrow->subtype_def = &arrow_def;
+        carry(arrow, INVENTORY_HAULED + 1);
+    }
+    unit_behaviour_choicest propose()
+    {
+        unit_behaviour_choicest choice;
+        hunter.remove_status_entry(17);
+        propose_hunting_trip(hunter, choice);
+        return choice;
+    }
+};
+
+TEST_F(hunting_trip, AnArmedHunterGoesAfterTheWildCreatureNearby)
+{
+    unitst &deer = make_unit(2, 12, 9);
+    deer.flags2 |= WILD;
+    deer.race = deer_kind.race;
+    arm(true);
+    const unit_behaviour_choicest c = propose();
+    EXPECT_EQ(c.kind, BEHAVIOUR_HUNT_JOB);
+    EXPECT_EQ(c.priority, PRIORITY_DAILY);
+    EXPECT_EQ(c.x, 12);
+    EXPECT_EQ(c.y, 9);
+}
+
+TEST_F(hunting_trip, WithoutPreyOrAmmunitionTheChoreWaits)
+{
+    arm(false);
+    unitst &deer = make_unit(2, 12, 9);
+    deer.race = deer_kind.race;
+    deer.flags2 |= WILD;
+    EXPECT_EQ(propose().kind, -1) << "no arrow";
+    ASSERT_NE(hunter.get_status_counter(17), nullptr);
+    EXPECT_EQ(*hunter.get_status_counter(17), 1000);
+    deer.flags2 &= ~WILD;
+    deer.civ_id = 7;
+    EXPECT_EQ(propose().kind, -1) << "no wild creature";
+    hunter.activities.push_back(3);
+    hunter.remove_status_entry(17);
+    unit_behaviour_choicest c;
+    propose_hunting_trip(hunter, c);
+    EXPECT_EQ(hunter.get_status_counter(17), nullptr) << "busy in an activity: not looked at";
+}
+
+}  // namespace
