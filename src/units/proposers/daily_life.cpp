@@ -157,9 +157,10 @@ bool pick_pasture_tile(unitst &u, const building_civzonest &pen, map_posst &spot
             if (best != -1 && w > best) continue;
             const block_square_event_grassst *grass = grass_at(x, y, z);
             if (!grass) continue;
+            // Short grass only ever stands in for a tile already found.
             if (grass->amount[x & 15][y & 15] < SHORT_GRASS) {
                 w *= 4;
-                if (best != -1 && w > best) continue;
+                if (best == -1 || w > best) continue;
             }
             best = w;
             ties = 1;

@@ -119,12 +119,13 @@ TEST_F(daily_life, APennedGrazerWeighsItsPastureTiles)
     struct {
         std::vector<tile> tiles;
         int16_t chosen;
+        int32_t wait;  // 120 after the pasture search, 1200 after the search nearby
     } cases[] = {
-        {{{3, 100, 2}, {12, 100, 0}}, 12},  // lying there: 12 x 1 against 10
-        {{{3, 100, 1}, {7, 100, 0}}, 7},    // standing: 6 x 1 against 5 ...
-        {{{3, 100, 1}, {12, 100, 0}}, 3},   // ... but not against 10
-        {{{3, 30, 0}, {5, 100, 0}}, 5},     // short grass weighs four times more
-        {{{3, 30, 0}}, 3},                  // yet may be the only choice
+        {{{3, 100, 2}, {12, 100, 0}}, 12, 120},  // lying there: 12 x 1 against 10
+        {{{3, 100, 1}, {7, 100, 0}}, 7, 120},    // standing: 6 x 1 against 5 ...
+        {{{3, 100, 1}, {12, 100, 0}}, 3, 120},   // ... but not against 10
+        {{{3, 30, 0}, {5, 100, 0}}, 5, 120},     // short grass weighs four times more
+        {{{3, 30, 0}}, 3, 1200},                 // alone it is left to the search nearby
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.chosen);
@@ -142,7 +143,7 @@ TEST_F(daily_life, APennedGrazerWeighsItsPastureTiles)
         EXPECT_EQ(choice.kind, BEHAVIOUR_GO_TO_GOAL_168);
         EXPECT_EQ(choice.x, c.chosen);
         ASSERT_NE(u.get_status_counter(45), nullptr);
-        EXPECT_EQ(*u.get_status_counter(45), 120);
+        EXPECT_EQ(*u.get_status_counter(45), c.wait);
     }
     u.leave_all_zones();
     next_building_global_id = saved_next_id;
