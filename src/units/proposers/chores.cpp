@@ -1,6 +1,6 @@
 // The citizens' chores of the daily activities: going to a well or to open
-// water to wash off what coats the body, and cleaning the nearest dirty
-// floor indoors.
+// water to wash off what coats the body, cleaning the nearest dirty floor
+// indoors, and putting away a splint or crutch the unit no longer needs.
 
 #include <cstdint>
 
@@ -9,6 +9,14 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/job.h"
+#include "objects/item.h"
+#include "defs/item_types.h"
+#include "defs/creature_raw.h"
+#include "defs/caste_body.h"
+#include "defs/tissue_material_vocab.h"
+#include "defs/world_raws.h"
+#include "units/unit_records.h"
+#include "units/unit_put_away.h"
 #include "units/unit_death.h"
 #include "world/map_block.h"
 #include "world/standing.h"
@@ -182,4 +190,56 @@ bool propose_cleaning(unitst &u, unit_behaviour_choicest &choice)
     u.leave_all_activities();
     if (choice.offer(BEHAVIOUR_CLEAN_JOB, PRIORITY_DAILY)) choice.x = tx, choice.y = ty, choice.z = z;
     return true;
+}
+
+namespace {
+
+// Whether a wound of the unit still mends a splintable layer of the part.
+bool part_still_mending(const unitst &u, int32_t part)
+{
+    const creature_rawst *creature = world.raws.creatures.get_creature(u.race);
+    if (!creature || !u.body || part < 0 || size_t(part) >= u.body->body_parts.size()) return false;
+    const caste_body_partst *bp = u.body->body_parts[size_t(part)];
+    for (const unit_woundst *wound : u.wounds) {
+        if (!wound) continue;
+        for (const unit_wound_partst *p : wound->parts) {
+            if (!p || p->body_part != part || p->layer < 0 || !bp || size_t(p->layer) >= bp->layers.size()) continue;
+            if (p->global_layer_id < 0 || size_t(p->global_layer_id) >= u.layer_healing_intervals.size() ||
+                u.layer_healing_intervals[size_t(p->global_layer_id)] <= 0)
+                continue;
+            const int32_t tissue = bp->layers[size_t(p->layer)]->tissue;
+            if (tissue >= 0 && size_t(tissue) < creature->tissue.size() &&
+                creature->tissue[size_t(tissue)]->flags.is_set(TISSUE_FLAG_SPLINTABLE))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool put_away_spare_crutch(unitst &u, unit_behaviour_choicest &choice)
+{
+    if (!u.health_record || u.get_hauled_item()) return false;
+    for (size_t i = u.inventory.size(); i-- > 0;) {
+        const unit_inventory_itemst *entry = u.inventory[i];
+        itemst *item = entry ? entry->item : nullptr;
+        if (!item) continue;
+        if (entry->mode == INVENTORY_WORN && item->get_type() == ITEM_TYPE_SPLINT) {
+            if (!chance_in(200) || part_still_mending(u, entry->body_part_id)) continue;
+        } else if (entry->mode == INVENTORY_WEAPON && item->get_type() == ITEM_TYPE_CRUTCH) {
+            u.update_body_capability_flags();
+            const int32_t stance = u.stance_part_count, working = u.usable_stance_count;
+            const int32_t leaning = (u.flags3 & UNIT_FLAGS3_CRUTCH) ? 1 : 0;
+            if (!(stance < 2 || working >= stance || stance / 2 >= working + leaning)) continue;
+        } else {
+            continue;
+        }
+        u.remove_inventory_item((int32_t)i);
+        u.add_inventory_item(item, INVENTORY_HAULED, -1, -1, true);
+        put_away_hauled_item(u, item);
+        if (!u.current_job) return false;
+        return choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_DAILY);
+    }
+    return false;
 }

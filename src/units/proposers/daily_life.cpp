@@ -507,5 +507,6 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     propose_vermin_hunting(choice, situation, PRIORITY_DAILY);
     if (choice.priority >= PRIORITY_DAILY) return;
     keep_to_owner(*this);
+    if (put_away_spare_crutch(*this, choice)) return;
     visit_pet(*this);
 }

@@ -97,6 +97,14 @@ void feel_room_envy(unitst &unit);
 // the chore waits 1000 ticks. True when it wrote a candidate.
 bool propose_hunting_trip(unitst &unit, unit_behaviour_choicest &choice);
 
+// The medical gear step: a unit in care that hauls nothing now and then
+// takes off a splint once no wound of the part mends a splintable layer,
+// and puts away the crutch it holds once its legs no longer call for one
+// (fewer than two stance parts, all of them working, or too few working for
+// a crutch to help); true when that gave it a storage job (the candidate
+// written).
+bool put_away_spare_crutch(unitst &unit, unit_behaviour_choicest &choice);
+
 // The household steps of the daily activities, asked in this order between
 // the upkeep and the pets: a female animal breeds with a male beside her
 // while the race's children stay under three per adult and the herd under
