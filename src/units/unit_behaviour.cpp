@@ -269,7 +269,6 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
 
 // What later subsystems fill in; until then each leaves the unit alone.
 void unitst::choose_restricted_behaviour(unit_behaviour_choicest &) {}
-bool unitst::update_wagon() { return false; }
 
 bool unitst::has_body_restriction()
 {

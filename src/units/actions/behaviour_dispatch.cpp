@@ -3,6 +3,7 @@
 // the fighting, posture, movement and site routines join it there.
 
 #include "units/actions/behaviour_dispatch.h"
+#include "units/proposers/toppling.h"
 
 #include <algorithm>
 
@@ -130,6 +131,7 @@ void leave_squad_and_own_activities(unitst &u)
 
 void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_situationst &situation)
 {
+    if (target_building && topple_building(*this, *target_building)) return;
     const int32_t kind = choice.kind;
     if (kind < 0 || kind >= BEHAVIOUR_KIND_COUNT) return;
     switch (kind) {

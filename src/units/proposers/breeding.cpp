@@ -27,11 +27,10 @@ constexpr int16_t PROFESSION_CHILD = 103, PROFESSION_BABY = 104;
 constexpr int32_t ANIMAL_PREGNANCY = 200000, CITIZEN_PREGNANCY = 300000;
 constexpr int32_t CHILDREN_PER_ADULT = 3, HERD_LIMIT = 50;
 constexpr int32_t ORIENTATION_FEMALE_PARTNERS = 6, ORIENTATION_MALE_PARTNERS = 24;
-constexpr int32_t SLOT_SPOUSE = 1, SLOT_PET_OWNER = 0;
+constexpr int32_t SLOT_SPOUSE = 1;
 constexpr int32_t CIRCUMSTANCE_PLAYED_WITH_PET = 173;
 constexpr int16_t PREFERENCE_CREATURE = 1;
 
-bool young(const unitst &u) { return u.profession == PROFESSION_CHILD || u.profession == PROFESSION_BABY; }
 bool alive(const unitst &u) { return !(u.flags1 & UNIT_FLAGS1_INACTIVE); }
 
 bool oriented(const unitst &u, int32_t mask) { return u.current_soul && (u.current_soul->orientation & mask); }
@@ -70,6 +69,8 @@ void conceive(unitst &mother, const unitst &father, int32_t ticks)
 }
 
 } // namespace
+
+bool young(const unitst &u) { return u.profession == 103 || u.profession == 104; }
 
 void breed_animals(unitst &u)
 {

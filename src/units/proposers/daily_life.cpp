@@ -19,6 +19,8 @@
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "units/activity.h"
@@ -29,6 +31,10 @@
 #include "units/unit_behaviour.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
+#include "units/pet_owner_index.h"
+#include "units/personality.h"
+#include "history/entity.h"
+#include "core/id_vector.h"
 #include "world/block_square_events.h"
 #include "world/flood_search.h"
 #include "world/map_block.h"
@@ -43,10 +49,14 @@ constexpr int16_t COUNTER_GRASS_WAIT = 45;
 constexpr int16_t COUNTER_LAST_TRAINED = 50;
 constexpr int16_t GOAL_GRAZE = 168;
 constexpr int16_t ANNOUNCEMENT_STRAY = 247;
-constexpr int32_t SLOT_PET_OWNER = 0;
+constexpr int16_t ANNOUNCEMENT_ADOPTED = 248;
+constexpr int16_t HISTFIG_LINK_PET_OWNER = 13;
+constexpr int32_t CIRCUMSTANCE_ADOPTED_PET = 128;
+constexpr int16_t PREFERENCE_KIND_CREATURE = 1;
+constexpr uint32_t UNIT_FLAGS2_AVAILABLE_FOR_SLAUGHTER = 1u << 17;
+constexpr int16_t JOB_TYPE_SLAUGHTER = 183;
 constexpr int32_t NEAR_GRASS_KEPT = 8;
 
-bool young(const unitst &u) { return u.profession == 103 || u.profession == 104; }
 
 bool has_queued_action(const unitst &u, int32_t kind)
 {
@@ -120,6 +130,45 @@ uint16_t grazed_bare(uint16_t t, uint16_t current)
     }
 }
 
+
+// The pasture tile to graze next: the nearest by a weight that keeps
+// grazers off tiles where others lie (twelve times the distance) or stand
+// (six times) and off short grass (four times more); ties are drawn as
+// they come. Short grass may still be the first choice.
+bool pick_pasture_tile(unitst &u, const building_civzonest &pen, map_posst &spot)
+{
+    constexpr int32_t SHORT_GRASS = 67;
+    int32_t best = -1, ties = 0;
+    const int16_t z = (int16_t)pen.z;
+    for (int32_t ty = pen.room.y; ty < pen.room.y + pen.room.height; ++ty)
+        for (int32_t tx = pen.room.x; tx < pen.room.x + pen.room.width; ++tx) {
+            const int16_t x = (int16_t)tx, y = (int16_t)ty;
+            if (!get_map_tile_byte(pen, x, y, z)) continue;
+            if (!u.can_reach_tile(x, y, z, false) || !tiletype_is_grazable(world.get_tiletype(x, y, z))) continue;
+            int32_t w = compute_distance_3d(int16_t(x - u.pos.x), int16_t(y - u.pos.y), int16_t(z - u.pos.z));
+            const uint32_t occupancy = world.get_occupancy(x, y, z);
+            if (occupancy & OCC_UNIT_PRONE) w *= 12;
+            else if (occupancy & OCC_UNIT) w *= 6;
+            if (best != -1 && w == best) {
+                ++ties;
+                if (random_below((uint32_t)ties) == 0) spot = {x, y, z};
+                continue;
+            }
+            if (best != -1 && w > best) continue;
+            const block_square_event_grassst *grass = grass_at(x, y, z);
+            if (!grass) continue;
+            // Short grass only ever stands in for a tile already found.
+            if (grass->amount[x & 15][y & 15] < SHORT_GRASS) {
+                w *= 4;
+                if (best == -1 || w > best) continue;
+            }
+            best = w;
+            ties = 1;
+            spot = {x, y, z};
+        }
+    return best != -1;
+}
+
 // Step 8; true when the call ends here.
 bool graze(unitst &u, unit_behaviour_choicest &choice)
 {
@@ -150,6 +199,15 @@ bool graze(unitst &u, unit_behaviour_choicest &choice)
 
     if ((u.path_goal.x != -30000 && u.path_goal_kind == GOAL_GRAZE) || u.get_status_counter(COUNTER_GRASS_WAIT))
         return false;
+    if (const building_civzonest *pen = assigned_pen(u)) {
+        map_posst spot;
+        const bool found = pick_pasture_tile(u, *pen, spot);
+        u.set_status_counter(COUNTER_GRASS_WAIT, 120);
+        if (found) {
+            if (choice.offer(BEHAVIOUR_GO_TO_GOAL_168, PRIORITY_DAILY)) choice.x = spot.x, choice.y = spot.y, choice.z = spot.z;
+            return true;
+        }
+    }
     u.set_status_counter(COUNTER_GRASS_WAIT, 1200);
     flood_search(world, map_posst{u.pos.x, u.pos.y, u.pos.z}, 2, u.get_movement_flags(true, false), 0);
     const uint32_t generation = (uint32_t)world.tile_stamp_generation;
@@ -323,6 +381,65 @@ void announce_stray(unitst &u)
     report_unit_message(u, ANNOUNCEMENT_STRAY, text, 2, 1, u.pos.x, u.pos.y, u.pos.z);
 }
 
+// The pet takes the unit as its owner: its figure is bound to the owner's,
+// it gets a name from the owner's people when it has none, the owner is
+// glad of it, and a slaughter waiting for the pet is called off.
+void adopt_owner(unitst &pet, unitst &owner)
+{
+    if (pet.hist_figure_id == -1) pet.get_or_make_nemesis(false, true, false);
+    if (owner.hist_figure_id != -1) pet.add_figure_hf_link(HISTFIG_LINK_PET_OWNER, owner.hist_figure_id, 100);
+    if (!pet.name.has_name) {
+        if (const historical_entityst *civ = find_entity_by_id(world.entities, owner.civ_id)) {
+            civ->make_name(pet.name, 0);
+            if (history_figurest *figure = world.history.find_figure(pet.hist_figure_id)) figure->name = pet.name;
+        }
+    }
+    if (is_announcement_shown(d_init.announcement_flags, ANNOUNCEMENT_ADOPTED)) {
+        std::string pet_name, owner_name;
+        pet.get_name_with_training(pet_name, false);
+        owner.get_name_with_training(owner_name, false);
+        report_unit_message(pet, ANNOUNCEMENT_ADOPTED, pet_name + " has adopted " + owner_name + ".", 2, 1, pet.pos.x,
+                            pet.pos.y, pet.pos.z);
+    }
+    pet.relationship_ids[SLOT_PET_OWNER] = owner.id;
+    note_pet_owners_changed();
+    thought_circumstancest thought;
+    thought.kind = CIRCUMSTANCE_ADOPTED_PET;
+    thought.subject = pet.race;
+    thought.strength = 100;
+    owner.add_emotion(thought);
+    pet.flags2 &= ~UNIT_FLAGS2_AVAILABLE_FOR_SLAUGHTER;
+    for (job_list_linkst *link = world.job_handler.list.next; link; link = link->next) {
+        jobst *job = link->item;
+        if (job && job->job_type == JOB_TYPE_SLAUGHTER && job->has_general_ref(GENERAL_REF_UNIT_SLAUGHTEREE, pet.id)) {
+            world.job_handler.remove_job(job);
+            break;
+        }
+    }
+}
+
+// Now and then a pet without a load picks a citizen it gets on with to keep
+// near; one without an owner may take that citizen as its owner when the
+// citizen likes its kind.
+void choose_companion(unitst &pet, unitst *owner)
+{
+    if (!chance_in(1500)) return;
+    std::vector<unitst *> found;
+    for (unitst *other : world.units_active) {
+        if (!other || other == &pet || (other->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED)))
+            continue;
+        if (!other->is_player_civ_member() || !other->has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS)) continue;
+        if (!pet.can_reach_tile(other->pos.x, other->pos.y, other->pos.z, true)) continue;
+        if (pet.is_hostile_to(*other) || other->is_hostile_to(pet)) continue;
+        found.push_back(other);
+    }
+    if (found.empty()) return;
+    unitst &chosen = *found[found.size() == 1 ? 0 : random_below((uint32_t)found.size())];
+    set_followed_unit(pet, chosen, 2, 0);
+    if (owner || !chance_in(50)) return;
+    if (chosen.has_preference_for(PREFERENCE_KIND_CREATURE, pet.race, -1, -1, -1, true)) adopt_owner(pet, chosen);
+}
+
 // Step 23: a pet whose owner died strays; pets keep near their owners.
 void keep_to_owner(unitst &u)
 {
@@ -335,7 +452,10 @@ void keep_to_owner(unitst &u)
             announce_stray(u);
             owner = nullptr;
         }
-        if (!u.get_hauled_item() && owner && chance_in(150)) set_followed_unit(u, *owner, 2, 0);
+        if (u.get_hauled_item()) return;
+        choose_companion(u, owner);
+        owner = find_unit_by_id(world.units_all, u.relationship_ids[SLOT_PET_OWNER]);
+        if (owner && chance_in(150)) set_followed_unit(u, *owner, 2, 0);
         return;
     }
     if (u.follow_unit != -1 && chance_in(200) && owner && owner->id != u.follow_unit && is_alive(*owner))
@@ -343,6 +463,19 @@ void keep_to_owner(unitst &u)
 }
 
 } // namespace
+
+// The pen the animal is assigned to, when it is an active one.
+const building_civzonest *assigned_pen(const unitst &u)
+{
+    for (const general_refst *ref : u.general_refs) {
+        if (!ref || ref->get_type() != GENERAL_REF_BUILDING_CIVZONE_ASSIGNED) continue;
+        const buildingst *zone = find_building(ref->get_id());
+        if (!zone || zone->get_type() != BUILDING_TYPE_CIVZONE) return nullptr;
+        const auto *pen = static_cast<const building_civzonest *>(zone);
+        return (pen->zone_flags & CIVZONE_FLAG_ACTIVE) && pen->type == CIVZONE_TYPE_PEN ? pen : nullptr;
+    }
+    return nullptr;
+}
 
 bool tiletype_is_grazable(uint16_t t)
 {
@@ -363,12 +496,17 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (graze(*this, choice)) return;
     if (keep_near_handler(*this, choice)) return;
     if (propose_wash(*this, choice, situation)) return;
+    if (propose_animal_training(*this, choice)) return;
+    if (propose_hunting_trip(*this, choice)) return;
     hunt_alongside_owner(*this);
     if (war_animal_on_duty(*this, choice)) return;
+    if (propose_cleaning(*this, choice)) return;
     breed_animals(*this);
     conceive_with_spouse(*this);
+    feel_room_envy(*this);
     propose_vermin_hunting(choice, situation, PRIORITY_DAILY);
     if (choice.priority >= PRIORITY_DAILY) return;
     keep_to_owner(*this);
+    if (put_away_spare_crutch(*this, choice)) return;
     visit_pet(*this);
 }

@@ -25,17 +25,10 @@ constexpr int16_t ANNOUNCEMENT_MERCHANTS_ARRIVED = 242;
 constexpr int16_t ANNOUNCEMENT_NO_DEPOT = 243;
 constexpr int32_t CARAVAN_TRIBUTE = 1 << 8;
 
-bool depot_usable(const buildingst &depot)
-{
-    if (depot.get_stage() != depot.get_stage_count()) return false;
-    const building_itemst *first = depot.contained_items.empty() ? nullptr : depot.contained_items[0];
-    return !(first && first->item && (first->item->flags & ITEM_FLAG_FORBID));
-}
-
 buildingst *first_usable_depot()
 {
     for (buildingst *b : world.building_handler.lists[BUILDING_LIST_TRADE_DEPOT])
-        if (b && depot_usable(*b)) return b;
+        if (b && trade_depot_usable(*b)) return b;
     return nullptr;
 }
 
@@ -68,6 +61,13 @@ bool hauls_something(const unitst &u)
 }
 
 } // namespace
+
+bool trade_depot_usable(const buildingst &depot)
+{
+    if (depot.get_stage() != depot.get_stage_count()) return false;
+    const building_itemst *first = depot.contained_items.empty() ? nullptr : depot.contained_items[0];
+    return !(first && first->item && (first->item->flags & ITEM_FLAG_FORBID));
+}
 
 void unitst::propose_merchant_step(unit_behaviour_choicest &choice, unit_situationst &, int32_t)
 {

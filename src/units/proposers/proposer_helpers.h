@@ -8,10 +8,18 @@
 
 #include "core/random.h"
 
+struct buildingst;
+struct building_civzonest;
 struct itemst;
 struct unitst;
 struct unit_behaviour_choicest;
 struct unit_situationst;
+
+// The relationship slot that holds a pet's owner.
+inline constexpr int32_t SLOT_PET_OWNER = 0;
+
+// A child or a baby.
+bool young(const unitst &unit);
 
 // One chance in n: a draw reduced below 2147483647 that falls below
 // 2147483647 / n + 1.
@@ -40,6 +48,13 @@ bool caste_lacks_ambushpredator(int32_t race, int32_t caste);
 void refresh_item_route(unitst &unit);
 void clear_item_route(unitst &unit);
 
+// A trade depot counts once finished and while its first building item is
+// not forbidden.
+bool trade_depot_usable(const buildingst &depot);
+
+// The pen the unit is assigned to, when it is an active one; else null.
+const building_civzonest *assigned_pen(const unitst &unit);
+
 // Floors with grass a grazer can eat.
 bool tiletype_is_grazable(uint16_t tiletype);
 
@@ -47,6 +62,48 @@ bool tiletype_is_grazable(uint16_t tiletype);
 // goes to a well or to water (and is then asked again only after 500
 // ticks); true when it wrote a candidate and the proposer ends.
 bool propose_wash(unitst &unit, unit_behaviour_choicest &choice, unit_situationst &situation);
+
+// The start of a labour chore of the daily activities: skipped without the
+// labour, for a soldier, a busy, held, moody or broken-down unit, or while
+// the chore's wait counter runs; otherwise the unit first puts away what it
+// hauls, and with the storage job that gives it carries on with that
+// (`working`, the candidate written); else it goes on only with its urgent
+// needs met.
+enum class chore_start { skip, working, go_on };
+chore_start begin_labour_chore(unitst &unit, unit_behaviour_choicest &choice, int32_t labor, int16_t wait_kind);
+
+// The trainer's choice among the training assignments open to it: the
+// animal whose training is most due (later ties win), taken to where it is
+// held, its pen or chain, else the nearest training zone tile; with none,
+// the chore waits 1000 ticks. True when it wrote a candidate.
+bool propose_animal_training(unitst &unit, unit_behaviour_choicest &choice);
+
+// The cleaning chore of the daily activities: now and then a citizen who
+// cleans goes to the nearest dirty indoor, built or furnished floor within
+// 20 tiles on its level (standing on it or beside it), unless the standing
+// order forbids it (or, with 2, a siege is on) or a cleaning job is already
+// posted there; the floor list alone is looked at. True when it wrote a
+// candidate.
+bool propose_cleaning(unitst &unit, unit_behaviour_choicest &choice);
+
+// Room envy of the daily activities: an office holder whose office calls
+// for a marketplace, one call in 500, resents each room of a lower-ranked
+// owner (or the owner's spouse, for a shared room) that is of a kind its
+// offices ask for and at least as good as its own best of that kind.
+void feel_room_envy(unitst &unit);
+
+// The hunting chore: a citizen hunter free of activities goes after the
+// nearest prey when it holds a weapon with ammunition for it; otherwise
+// the chore waits 1000 ticks. True when it wrote a candidate.
+bool propose_hunting_trip(unitst &unit, unit_behaviour_choicest &choice);
+
+// The medical gear step: a unit in care that hauls nothing now and then
+// takes off a splint once no wound of the part mends a splintable layer,
+// and puts away the crutch it holds once its legs no longer call for one
+// (fewer than two stance parts, all of them working, or too few working for
+// a crutch to help); true when that gave it a storage job (the candidate
+// written).
+bool put_away_spare_crutch(unitst &unit, unit_behaviour_choicest &choice);
 
 // The household steps of the daily activities, asked in this order between
 // the upkeep and the pets: a female animal breeds with a male beside her

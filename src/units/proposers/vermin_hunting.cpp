@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int32_t SLOT_PET_OWNER = 0;
 constexpr uint32_t LOOSE_ITEM_MASK = 0x480c11u;
 
 bool on_tile(const verminst &v, const unitst &u) { return v.x == u.pos.x && v.y == u.pos.y && v.z == u.pos.z; }

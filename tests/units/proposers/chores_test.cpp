@@ -10,6 +10,13 @@
 #include "units/actions/action_fixture.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_contaminants.h"
+#include "keepstead/plotinfo.h"
+#include "objects/job.h"
+#include "units/proposers/proposer_helpers.h"
+#include "world/standing_orders.h"
+#include "defs/item_types.h"
+#include "units/unit_records.h"
+#include "world/tile_flags.h"
 
 namespace {
 
@@ -126,6 +133,157 @@ TEST_F(chores, ABusyOrUnsettledUnitDoesNotGoToWash)
     EXPECT_EQ(propose().kind, -1);
     u->profession = 0;
     EXPECT_EQ(propose().kind, BEHAVIOUR_CLEAN_SELF_AT_WELL_JOB);
+}
+
+// Cleaning: the nearest dirty indoor floor, not beside a posted cleaning
+// job, and not while the standing order forbids it.
+class cleaning : public chores {
+protected:
+    uint8_t saved_order = standingorder_forbid_floor_and_wall_cleaning;
+    cleaning()
+    {
+        u->labors[9] = 1;
+        standingorder_forbid_floor_and_wall_cleaning = 0;
+    }
+    ~cleaning() override
+    {
+        standingorder_forbid_floor_and_wall_cleaning = saved_order;
+        world.job_handler.clear();
+        for (invasionst *inv : plotinfo.invasions.list) delete inv;
+        plotinfo.invasions.list.clear();
+    }
+    static void blood(int16_t x, int16_t y) { block_at(x, y, 0)->add_material_spatter(x, y, 19, -1, 1, 40, false); }
+    // The candidate of the first of 2000 calls that writes one (one call in
+    // 200 looks at all).
+    unit_behaviour_choicest look()
+    {
+        push_random_seed(12);
+        unit_behaviour_choicest choice;
+        for (int i = 0; i < 2000 && choice.kind == -1; ++i) propose_cleaning(*u, choice);
+        pop_random_generator();
+        return choice;
+    }
+};
+
+TEST_F(cleaning, TheNearestDirtyFloorIndoorsIsCleaned)
+{
+    blood(12, 5);
+    blood(8, 6);
+    unit_behaviour_choicest c = look();
+    EXPECT_EQ(c.kind, BEHAVIOUR_CLEAN_JOB);
+    EXPECT_EQ(c.priority, PRIORITY_DAILY);
+    EXPECT_EQ(c.x, 8);
+    EXPECT_EQ(c.y, 6);
+
+    // Outdoors, or with a unit standing there, the tile waits.
+    designation(8, 6, 0) |= DESIG_OUTSIDE;
+    EXPECT_EQ(look().x, 12);
+    designation(8, 6, 0) &= ~DESIG_OUTSIDE;
+    set_occupancy_flags(world, 8, 6, 0, OCC_UNIT);
+    EXPECT_EQ(look().x, 12);
+
+    u->labors[9] = 0;
+    EXPECT_EQ(look().kind, -1) << "only those who clean";
+}
+
+TEST_F(cleaning, NeverBesideAPostedCleaningJob)
+{
+    blood(8, 5);
+    jobst *job = new_job();
+    job->job_type = 49;
+    job->pos = {9, 6, 0};  // 1.4 away
+    EXPECT_EQ(look().kind, -1);
+    job->pos = {10, 5, 0};  // 2 away
+    EXPECT_EQ(look().x, 8);
+}
+
+TEST_F(cleaning, TheStandingOrderAndSieges)
+{
+    blood(8, 5);
+    standingorder_forbid_floor_and_wall_cleaning = 1;
+    EXPECT_EQ(look().kind, -1);
+    standingorder_forbid_floor_and_wall_cleaning = 2;
+    EXPECT_EQ(look().kind, BEHAVIOUR_CLEAN_JOB) << "no siege";
+    auto *siege = new invasionst;
+    siege->civ_id = 99;
+    siege->flags = 3;
+    plotinfo.invasions.list.push_back(siege);
+    EXPECT_EQ(look().kind, -1);
+}
+
+// Medical gear: a crutch goes back once the legs no longer call for it, a
+// splint now and then once nothing under it mends.
+struct aid_itemst : itemst {
+    int16_t type;
+    explicit aid_itemst(int16_t t) : type(t) {}
+    int16_t get_type() const override { return type; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "aid"; }
+};
+
+class medical_gear : public chores {
+protected:
+    itemst *aid = nullptr;
+    int32_t next_id = 70;
+    medical_gear() { u->health_record = new unit_health_recordst(); }
+    void hold(int16_t type, int16_t mode)
+    {
+        aid = new aid_itemst(type);
+        aid->id = next_id++;
+        world.items.all_items.push_back(aid);  // ascending ids; the map frees them
+        auto *entry = new unit_inventory_itemst();
+        entry->item = aid;
+        entry->mode = mode;
+        entry->body_part_id = 0;
+        u->inventory.push_back(entry);
+    }
+    bool still_held() const
+    {
+        for (const unit_inventory_itemst *e : u->inventory)
+            if (e->item == aid) return true;
+        return false;
+    }
+};
+
+TEST_F(medical_gear, ACrutchGoesBackOnceTheLegsNoLongerCallForIt)
+{
+    struct {
+        int16_t stance, working;
+        bool leaning, put_away;
+    } cases[] = {{2, 2, true, true}, {1, 0, true, true}, {2, 1, false, true}, {2, 1, true, false}, {4, 2, true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stance << "/" << c.working);
+        for (unit_inventory_itemst *e : u->inventory) delete e;
+        u->inventory.clear();
+        hold(ITEM_TYPE_CRUTCH, INVENTORY_WEAPON);
+        u->flags2 |= UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT | UNIT_FLAGS2_BODY_STATUS_CURRENT;
+        u->stance_part_count = c.stance;
+        u->usable_stance_count = c.working;
+        if (c.leaning) u->flags3 |= UNIT_FLAGS3_CRUTCH;
+        else u->flags3 &= ~UNIT_FLAGS3_CRUTCH;
+        unit_behaviour_choicest choice;
+        EXPECT_FALSE(put_away_spare_crutch(*u, choice)) << "no storage job: dropped where it stands";
+        EXPECT_EQ(still_held(), !c.put_away);
+    }
+    hold(ITEM_TYPE_CRUTCH, INVENTORY_WEAPON);
+    delete u->health_record;
+    u->health_record = nullptr;
+    unit_behaviour_choicest choice;
+    put_away_spare_crutch(*u, choice);
+    EXPECT_TRUE(still_held()) << "only a unit in care";
+}
+
+TEST_F(medical_gear, ASplintComesOffNowAndThenWithNothingMendingUnderIt)
+{
+    hold(ITEM_TYPE_SPLINT, INVENTORY_WORN);
+    push_random_seed(4);
+    int calls = 0;
+    for (; calls < 5000 && still_held(); ++calls) {
+        unit_behaviour_choicest choice;
+        put_away_spare_crutch(*u, choice);
+    }
+    pop_random_generator();
+    EXPECT_FALSE(still_held());
+    EXPECT_GT(calls, 5) << "one look in 200";
 }
 
 } // namespace

@@ -13,12 +13,18 @@
 #include "keepstead/squad_order.h"
 #include "objects/job.h"
 #include "units/activity.h"
+#include "units/personality.h"
+#include "units/unit_soul.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "world/map_block.h"
 #include "world/support/local_map.h"
 #include "world/tiletype.h"
+#include "world/next_ids.h"
+#include "world/tile_flags.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
 
 namespace {
 
@@ -91,6 +97,58 @@ TEST_F(daily_life, AHungryGrazerOnBareGroundGoesToGrassNearby)
     EXPECT_EQ(propose().kind, -1) << "not hungry";
 }
 
+TEST_F(daily_life, APennedGrazerWeighsItsPastureTiles)
+{
+    const int32_t saved_next_id = next_building_global_id;
+    auto *pen = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    pen->type = CIVZONE_TYPE_PEN;
+    pen->zone_flags = CIVZONE_FLAG_ACTIVE;
+    pen->z = 0;
+    pen->room.x = 2, pen->room.y = 8, pen->room.width = 12, pen->room.height = 1;
+    pen->room.extents = new uint8_t[12];
+    std::fill_n(pen->room.extents, 12, uint8_t(1));
+    pen->assign_unit(&u);
+    u.pos = {2, 8, 0};
+
+    // Grass by x: amount, and who is on the tile (1 standing, 2 lying).
+    struct tile {
+        int16_t x;
+        uint8_t amount;
+        int other;
+    };
+    struct {
+        std::vector<tile> tiles;
+        int16_t chosen;
+        int32_t wait;  // 120 after the pasture search, 1200 after the search nearby
+    } cases[] = {
+        {{{3, 100, 2}, {12, 100, 0}}, 12, 120},  // lying there: 12 x 1 against 10
+        {{{3, 100, 1}, {7, 100, 0}}, 7, 120},    // standing: 6 x 1 against 5 ...
+        {{{3, 100, 1}, {12, 100, 0}}, 3, 120},   // ... but not against 10
+        {{{3, 30, 0}, {5, 100, 0}}, 5, 120},     // short grass weighs four times more
+        {{{3, 30, 0}}, 3, 1200},                 // alone it is left to the search nearby
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        for (int16_t x = 2; x < 14; ++x) {
+            set_tile(x, 8, 0, TILETYPE_LAYER_FLOOR_1);
+            block_at(x, 8, 0)->set_grass_amount(x, 8, 0, 0);
+            world.clear_occupancy_bits(x, 8, 0, OCC_UNIT | OCC_UNIT_PRONE);
+        }
+        for (const tile &t : c.tiles) {
+            grass(t.x, 8, 50, t.amount);
+            if (t.other) set_occupancy_flags(world, t.x, 8, 0, t.other == 2 ? OCC_UNIT_PRONE : OCC_UNIT);
+        }
+        u.remove_status_entry(45);
+        const unit_behaviour_choicest choice = propose();
+        EXPECT_EQ(choice.kind, BEHAVIOUR_GO_TO_GOAL_168);
+        EXPECT_EQ(choice.x, c.chosen);
+        ASSERT_NE(u.get_status_counter(45), nullptr);
+        EXPECT_EQ(*u.get_status_counter(45), c.wait);
+    }
+    u.leave_all_zones();
+    next_building_global_id = saved_next_id;
+}
+
 TEST_F(daily_life, APetWhoseOwnerDiedStraysAfterItsDraw)
 {
     unitst owner;
@@ -109,6 +167,60 @@ TEST_F(daily_life, APetWhoseOwnerDiedStraysAfterItsDraw)
     EXPECT_EQ(u.relationship_ids[0], -1);
     EXPECT_GT(tries, 10) << "one chance in 1500";
     EXPECT_EQ(last_report_text().rfind("An animal has become a ", 0), 0u) << last_report_text();
+}
+
+TEST_F(daily_life, APetAdoptsACitizenWhoLikesItsKind)
+{
+    history_figurest pet_figure;
+    pet_figure.global_id = 30;
+    world.history.figures.push_back(&pet_figure);
+    u.hist_figure_id = 30;
+    u.name.has_name = true;
+    u.name.firstname = "Rex";
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_ADOPTS_OWNER);
+    u.hunger_timer = 0;
+    unitst citizen;
+    citizen.id = 2;
+    citizen.pos = {8, 5, 0};
+    citizen.flags1 |= UNIT_FLAGS1_TAME;
+    citizen.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    citizen.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    unit_soulst *soul = citizen.create_soul();
+    world.units_all = {&u, &citizen};
+    world.units_active = {&u, &citizen};
+    jobst *slaughter = new_job();
+    slaughter->job_type = 183;
+    slaughter->add_general_ref(GENERAL_REF_UNIT_SLAUGHTEREE, u.id);
+
+    // Without a liking for its kind the pet keeps near the citizen, no more.
+    push_random_seed(21);
+    for (int i = 0; i < 30000; ++i) propose();
+    EXPECT_EQ(u.follow_unit, citizen.id);
+    EXPECT_EQ(u.relationship_ids[0], -1);
+
+    auto *like = new unit_preference();
+    like->type = 1;
+    like->ids[0] = u.race;
+    soul->preferences.push_back(like);
+    int tries = 0;
+    while (u.relationship_ids[0] == -1 && tries < 1500000) {
+        propose();
+        ++tries;
+    }
+    pop_random_generator();
+    EXPECT_EQ(u.relationship_ids[0], citizen.id);
+    EXPECT_EQ(world.job_handler.list.next, nullptr) << "its slaughter is called off";
+    EXPECT_NE(last_report_text().find(" has adopted "), std::string::npos) << last_report_text();
+    ASSERT_NE(citizen.current_soul, nullptr);
+    bool glad = false;
+    for (const emotion_entryst *e : citizen.current_soul->personality.emotions) glad |= e->kind == 128;
+    EXPECT_TRUE(glad);
+    world.units_all.clear();
+    world.units_active.clear();
+    for (histfig_hf_linkst *l : pet_figure.histfig_links) delete l;
+    pet_figure.histfig_links.clear();
+    world.history.figures.clear();
+    world.job_handler.clear();
 }
 
 TEST_F(daily_life, AnAnimalInTrainingKeepsNearItsHandler)
