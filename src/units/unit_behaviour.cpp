@@ -19,6 +19,7 @@
 #include "objects/job.h"
 #include "objects/job_step.h"
 #include "objects/job_steps_office.h"
+#include "units/treatment_requests.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_behaviour.h"
@@ -267,8 +268,9 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
     if (choice.priority < 2 && (target_param != 24 || random_below(5000) == 0)) choice.offer(BEHAVIOUR_WANDER, PRIORITY_IDLE);
 }
 
-// What later subsystems fill in; until then each leaves the unit alone.
-void unitst::choose_restricted_behaviour(unit_behaviour_choicest &) {}
+// A unit that cannot act for itself still looks after its wounds.
+void unitst::choose_restricted_behaviour(unit_behaviour_choicest &choice) { tend_as_patient(*this, choice); }
+// What later subsystems fill in; until then it leaves the unit alone.
 bool unitst::update_wagon() { return false; }
 
 bool unitst::has_body_restriction()
