@@ -220,6 +220,8 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
     if (gamemode == GAMEMODE_KEEPSTEAD && (flags1 & UNIT_FLAGS1_OUTSIDE_CONTROL)) return;
 
     if (gamemode == GAMEMODE_KEEPSTEAD) {
+        // A patient busy resting or getting to a bed proposes nothing else.
+        if (!(flags3 & UNIT_FLAGS3_ITEM_LINKED) && tend_as_patient(*this, choice)) return;
         propose_keepstead_needs(choice, situation);
         if (choice.priority >= PRIORITY_NEEDS) return;
         propose_tantrum_act(choice, situation);

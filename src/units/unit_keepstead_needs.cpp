@@ -9,7 +9,6 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/job.h"
-#include "units/treatment_requests.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_behaviour_flags.h"
@@ -105,7 +104,7 @@ int32_t choose_best_bed(const std::vector<bed_candidatest> &beds)
 void unitst::propose_keepstead_needs(unit_behaviour_choicest &choice, unit_situationst &)
 {
     if (flags3 & UNIT_FLAGS3_ITEM_LINKED) return;
-    if (tend_as_patient(*this, choice) || choice.priority > 84) return;
+    if (choice.priority > 84) return;
     bool busy = needs_busy(*this);
     if (gamemode == GAMEMODE_ADVENTURE) return;
 

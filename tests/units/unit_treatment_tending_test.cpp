@@ -265,3 +265,33 @@ TEST_F(patient_tending, AThirstyPatientInItsBedOrInAMoodAsksForWater)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(patient_tending, TheDecisionStopsAtAPatientsAnswer)
+{
+  u.create_soul();
+  u.health_record->flags = HEALTH_NEEDS_REST | HEALTH_NEEDS_DRESSING;
+  unit_situationst situation;
+  unit_behaviour_choicest lying;
+  u.choose_behaviour(lying, situation);
+  EXPECT_EQ(lying.kind, BEHAVIOUR_KEEP_BUSY);
+  EXPECT_EQ(lying.priority, 85);
+
+  // In a mood that has it fed, it asks for food and proposes nothing else,
+  // not even to work the job it holds.
+  u.health_record->flags = 0;
+  u.flags1 &= ~UNIT_FLAGS1_PRONE;
+  u.mood = 8;
+  u.hunger_timer = 80000;
+  jobst chore;
+  chore.job_type = 29;
+  u.current_job = &chore;
+  unit_behaviour_choicest fed;
+  u.choose_behaviour(fed, situation);
+  EXPECT_EQ(fed.kind, BEHAVIOUR_NONE);
+  EXPECT_EQ(jobs_of_type(177), 1);
+  u.current_job = nullptr;
+}
+
+}  // namespace
