@@ -19,6 +19,7 @@
 #include "objects/job.h"
 #include "objects/job_step.h"
 #include "objects/job_steps_office.h"
+#include "units/clothing_choice.h"
 #include "units/treatment_requests.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -251,6 +252,8 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
             propose_nest_box(choice, situation, PRIORITY_CLOTHING);
             if (choice.priority >= PRIORITY_CLOTHING) return;
         }
+        // A citizen looks over its clothing now and then; the choice stays.
+        if (mood == -1 && is_player_civ_member()) propose_clothing_upkeep(*this, choice);
         if (follow_unit == -1 && !get_status_counter(7) && is_player_civ_member() && can_learn() &&
             !owned_item_ids.empty() && mood == -1 && !(profession >= 75 && profession <= 97) && !opponent &&
             current_soul) {
