@@ -10,6 +10,7 @@
 #include "objects/building_construction_start.h"
 #include "objects/building_job_check.h"
 #include "objects/building_tick.h"
+#include "objects/building_users.h"
 #include "objects/container_assignment.h"
 #include "objects/job_assignment.h"
 #include "objects/hauling_counts.h"
@@ -164,6 +165,8 @@ void register_job_passes(keepstead_hooksst &hooks)
     hooks.passes[PASS_ASSIGN_CONTAINERS] = [](worldst &) { assign_containers_to_stockpiles(); };
     hooks.passes[PASS_COUNT_PENDING_JOBS] = [](worldst &) { count_hauling_jobs_and_haulers(); };
     hooks.passes[PASS_UPDATE_BUILDING_JOBS] = [](worldst &) { check_building_jobs(); };
+    // Claims on beds, chairs and tables that no job or activity backs any more.
+    hooks.passes[PASS_REFRESH_BUILDING_IDS] = [](worldst &w) { prune_building_users(w.buildings_in_use); };
     hooks.passes[PASS_CHECK_STRANGE_MOODS] = [](worldst &) { check_strange_mood(); };
     // The nobles' step of the civilisation events, after whatever else the
     // events run; once every 100 ticks the units held back at the map's edge

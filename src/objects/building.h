@@ -177,6 +177,9 @@ struct buildingst {
     void delete_job_at(int32_t index);
     bool has_destroy_job() const;
     bool has_mood_job() const;
+    // Busy: not finished, to be taken down, or claimed by a strange mood;
+    // haulers and users leave such a building alone.
+    bool is_busy() const;
     // Bars the unit from the building's jobs for a while (the player took it
     // off one): an entry {unit, 100} in `id_pairs` unless it has one.
     void add_timed_unit_entry(int32_t unit_id);
@@ -266,6 +269,10 @@ struct buildingst {
     // with (a listed user, or a creature lying, sleeping or resting on it
     // that is neither the unit's spouse nor its parent or child).
     bool is_taken_for(const unitst &unit);
+    // Whether another living unit sleeps or rests on the building: its
+    // Sleep or Rest job names the building or is worked at its centre, or
+    // it lies there under such a job.
+    bool is_in_use_by_other(const unitst &unit) const;
     // 87 (building site submerged) when water stands too deep on the site,
     // else -1.
     int32_t check_site_submerged() const;

@@ -118,6 +118,9 @@ struct building_civzonest : buildingst {
   bool is_pond_edge_tile(int16_t x, int16_t y, int16_t z) const;
   // Sends the unit to the nearest area tile it may stand on; false when none.
   bool go_to_area_tile(unitst &unit);
+  // Offers the search every area tile its unit may stand on and that its
+  // chain lets it reach, at priority 0.
+  void offer_standable_tiles(nearest_spot_searchst &search) const;
   // The nearest reachable tile beside the open pit or pond tiles of the zone
   // becomes the unit's path goal (goal kinds 1 and 2); false when none.
   bool go_to_pit_edge(unitst &unit);

@@ -18,6 +18,7 @@
 #include "objects/building_kinds.h"
 #include "objects/job.h"
 #include "objects/zone_tile_tests.h"
+#include "units/nearest_spot.h"
 #include "units/tile_chooser.h"
 #include "units/unit.h"
 #include "world/map_block.h"
@@ -207,6 +208,14 @@ bool building_civzonest::is_pond_edge_tile(int16_t x, int16_t y, int16_t z) cons
       if (!full_of_water && get_map_tile_byte(*this, nx, ny, z)) return true;
     }
   return false;
+}
+
+void building_civzonest::offer_standable_tiles(nearest_spot_searchst &search) const
+{
+  if (!search.unit) return;
+  for_area_tiles(*this, [&](int16_t x, int16_t y, int16_t z) {
+    if (unit_may_stand(*search.unit, x, y, z)) search.offer(x, y, z, 0);
+  });
 }
 
 bool building_civzonest::go_to_area_tile(unitst &unit)

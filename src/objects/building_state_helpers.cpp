@@ -18,6 +18,7 @@
 #include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "objects/farm_seasons.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/unit.h"
@@ -315,6 +316,23 @@ bool buildingst::is_taken_for(const unitst &unit)
     if (is_child(*other) && is_parent_of(unit, *other)) return false;
   }
   return true;
+}
+
+bool buildingst::is_in_use_by_other(const unitst &unit) const
+{
+  for (const unitst *other : world.units_active) {
+    if (other == nullptr || other == &unit || (other->flags1 & UNIT_FLAGS1_INACTIVE)) continue;
+    const bool lies_here = (other->flags1 & UNIT_FLAGS1_PRONE) && other->pos.x == centerx && other->pos.y == centery &&
+                           other->pos.z == z;
+    const jobst *job = other->current_job;
+    if (job == nullptr || (job->job_type != JOB_SLEEP && job->job_type != JOB_REST)) continue;
+    // A sleeper or resting patient claims the building by its use reference
+    // or by lying down at its job's place on it.
+    const bool job_names_it = job->get_ref_building(GENERAL_REF_BUILDING_USE_TARGET_1) == this ||
+                              (job->pos.x == centerx && job->pos.y == centery && job->pos.z == z);
+    if (lies_here || job_names_it) return true;
+  }
+  return false;
 }
 
 bool is_too_late_to_plant(int16_t plant_id)

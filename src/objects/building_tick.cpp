@@ -15,6 +15,7 @@
 #include "objects/building_stockpile.h"
 #include "objects/item.h"
 #include "objects/item_actual.h"
+#include "objects/job_item.h"
 #include "objects/machine.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -151,7 +152,7 @@ void wear_refuse_pile_clothing()
     if (!pile || !is_refuse_only_pile(*pile)) continue;
     std::vector<itemst *> worn;
     for (int16_t type : CLOTHING) {
-      const std::vector<itemst *> *list = world.items.list(type);
+      const std::vector<itemst *> *list = world.items.list(item_type_list_number(type));
       if (!list) continue;
       for (itemst *item : *list) {
         if (!item) continue;

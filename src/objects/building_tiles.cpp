@@ -195,6 +195,8 @@ bool buildingst::has_mood_job() const
   return !jobs.empty() && jobs[0]->job_type >= JOB_TYPE_FIRST_MOOD && jobs[0]->job_type <= JOB_TYPE_LAST_MOOD;
 }
 
+bool buildingst::is_busy() const { return !is_complete() || has_destroy_job() || has_mood_job(); }
+
 void buildingst::apply_footprint_occupancy()
 {
   while (!jobs.empty()) delete_job_at(0);

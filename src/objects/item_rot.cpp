@@ -20,6 +20,7 @@
 #include "history/incident.h"
 #include "history/world_history.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/general_ref.h"
 #include "objects/item_factory.h"
@@ -105,10 +106,12 @@ bool entombed(const itemst &remains, int32_t dead_id)
         if (!holds) continue;
         for (general_refst *ref : b->general_refs) {
             if (ref->get_type() != GENERAL_REF_BUILDING_CIVZONE_ASSIGNED) continue;
-            const buildingst *zone = ref->get_building();
+            // The zone is the dead's when it owns it (a tomb) or is assigned to it.
+            const auto *zone = dynamic_cast<const building_civzonest *>(ref->get_building());
             if (!zone) continue;
-            for (const building_userst &user : zone->users)
-                if (user.unit_id == dead_id) return true;
+            if (zone->owner_id == dead_id ||
+                std::find(zone->assigned_units.begin(), zone->assigned_units.end(), dead_id) != zone->assigned_units.end())
+                return true;
         }
     }
     return false;

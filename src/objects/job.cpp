@@ -10,6 +10,7 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "objects/building.h"
+#include "objects/building_users.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job_item.h"
@@ -46,10 +47,6 @@ void release_posting(jobst &job) {
 void erase_ref_at(jobst &job, size_t i) {
   delete job.general_refs[i];
   job.general_refs.erase(job.general_refs.begin() + (std::ptrdiff_t)i);
-}
-
-void remove_building_user(buildingst &building, const unitst &unit) {
-  std::erase_if(building.users, [&](const building_userst &u) { return u.unit_id == unit.id; });
 }
 
 // The references a job lets go of as it is deleted; the others go with it.
@@ -180,7 +177,7 @@ void jobst::release_items(unitst *unit, bool all) {
     const int32_t type = general_refs[i]->get_type();
     if (type != GENERAL_REF_BUILDING_USE_TARGET_1 && type != GENERAL_REF_BUILDING_USE_TARGET_2) continue;
     buildingst *building = general_refs[i]->get_building();
-    if (building && unit) remove_building_user(*building, *unit);
+    if (building && unit) remove_building_user(world.buildings_in_use, building, unit->id);
     erase_ref_at(*this, i);
   }
   // Drinking, filling and cleaning let go of the well they tagged; the

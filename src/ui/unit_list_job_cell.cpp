@@ -114,7 +114,7 @@ void task_branch(unit_list *list, const std::weak_ptr<container> &row_ref, conta
   const bool remove_worker = b && !(job.flags & (JOB_FLAG_REMOVE_ON_END | JOB_FLAG_REMOVE_ON_END_2));
   bool repeat = false, suspend = false, cancel = false;
   if (b) {
-    if (!b->is_complete() || b->has_destroy_job() || b->has_mood_job()) {
+    if (b->is_busy()) {
       suspend = job.job_type == JOB_TYPE_CONSTRUCT_BUILDING;
       cancel = job.job_type == JOB_TYPE_CONSTRUCT_BUILDING || job.job_type == JOB_TYPE_DESTROY_BUILDING;
     } else if (runs_tasks(*b)) {

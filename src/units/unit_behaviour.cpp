@@ -19,6 +19,8 @@
 #include "objects/job.h"
 #include "objects/job_step.h"
 #include "objects/job_steps_office.h"
+#include "units/clothing_choice.h"
+#include "units/treatment_requests.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_behaviour.h"
@@ -219,6 +221,8 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
     if (gamemode == GAMEMODE_KEEPSTEAD && (flags1 & UNIT_FLAGS1_OUTSIDE_CONTROL)) return;
 
     if (gamemode == GAMEMODE_KEEPSTEAD) {
+        // A patient busy resting or getting to a bed proposes nothing else.
+        if (!(flags3 & UNIT_FLAGS3_ITEM_LINKED) && tend_as_patient(*this, choice)) return;
         propose_keepstead_needs(choice, situation);
         if (choice.priority >= PRIORITY_NEEDS) return;
         propose_tantrum_act(choice, situation);
@@ -248,6 +252,8 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
             propose_nest_box(choice, situation, PRIORITY_CLOTHING);
             if (choice.priority >= PRIORITY_CLOTHING) return;
         }
+        // A citizen looks over its clothing now and then; the choice stays.
+        if (mood == -1 && is_player_civ_member()) propose_clothing_upkeep(*this, choice);
         if (follow_unit == -1 && !get_status_counter(7) && is_player_civ_member() && can_learn() &&
             !owned_item_ids.empty() && mood == -1 && !(profession >= 75 && profession <= 97) && !opponent &&
             current_soul) {
@@ -267,8 +273,8 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
     if (choice.priority < 2 && (target_param != 24 || random_below(5000) == 0)) choice.offer(BEHAVIOUR_WANDER, PRIORITY_IDLE);
 }
 
-// What later subsystems fill in; until then each leaves the unit alone.
-void unitst::choose_restricted_behaviour(unit_behaviour_choicest &) {}
+// A unit that cannot act for itself still looks after its wounds.
+void unitst::choose_restricted_behaviour(unit_behaviour_choicest &choice) { tend_as_patient(*this, choice); }
 
 bool unitst::has_body_restriction()
 {

@@ -93,6 +93,8 @@ bool counts_as_animal(const unitst &u)
 
 }  // namespace
 
+bool get_care_place(const unitst &unit, int16_t &x, int16_t &y, int16_t &z) { return place_of(unit, x, y, z); }
+
 std::vector<int32_t> &care_list()
 {
   static std::vector<int32_t> list;

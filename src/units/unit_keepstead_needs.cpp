@@ -104,7 +104,6 @@ int32_t choose_best_bed(const std::vector<bed_candidatest> &beds)
 void unitst::propose_keepstead_needs(unit_behaviour_choicest &choice, unit_situationst &)
 {
     if (flags3 & UNIT_FLAGS3_ITEM_LINKED) return;
-    choose_restricted_behaviour(choice);
     if (choice.priority > 84) return;
     bool busy = needs_busy(*this);
     if (gamemode == GAMEMODE_ADVENTURE) return;

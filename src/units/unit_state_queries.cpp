@@ -18,6 +18,7 @@
 #include "objects/building_handler.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
+#include "units/combat/health_care.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -79,16 +80,7 @@ int32_t unitst::get_health_care_state() const
     if (f & HEALTH_NEEDS_RECOVERY) return 0;
     if (f & HEALTH_NEEDS_IMMOBILIZATION) return 1;
     if (f & (HEALTH_NEEDS_DIAGNOSIS | 0x7F8u)) return 2;  // bit 0 and bits 3 to 10
-    if (current_job && current_job->job_type == JOB_REST) {
-        for (general_refst *ref : current_job->general_refs) {
-            if (ref->get_type() != GENERAL_REF_BUILDING_USE_TARGET_1) continue;
-            const buildingst *building = find_building(ref->get_id());
-            if (!building) continue;
-            for (const building_userst &user : building->users)
-                if (user.unit_id == id && user.role == BUILDING_USER_PATIENT) return 2;
-        }
-    }
-    return -1;
+    return is_in_traction(*this) ? 2 : -1;
 }
 
 bool unitst::counts_as_fighter(int32_t activity_id) const

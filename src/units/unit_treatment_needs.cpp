@@ -13,6 +13,7 @@
 #include "defs/tissue_material_vocab.h"
 #include "defs/world_raws.h"
 #include "objects/building.h"
+#include "objects/building_users.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -305,7 +306,7 @@ void unitst::diagnose(unitst *doctor)
                          ref->get_type() != GENERAL_REF_BUILDING_USE_TARGET_2))
                 continue;
             if (buildingst *b = ref->get_building())
-                std::erase_if(b->users, [&](const building_userst &user) { return user.unit_id == id; });
+                remove_building_user(world.buildings_in_use, b, id);
             delete ref;
             refs.erase(refs.begin() + std::ptrdiff_t(i));
         }

@@ -60,6 +60,15 @@ TEST_F(job_passes, TheUnitPassStepsHoldersAfterTheEarlierUnitPass)
     ASSERT_TRUE(hooks.passes[PASS_ASSIGN_IDLE_JOBS]);
 }
 
+TEST_F(job_passes, TheBuildingIdPassDropsClaimsOnBuildingsThatAreGone)
+{
+    keepstead_hooksst hooks;
+    register_job_passes(hooks);
+    world.buildings_in_use = {999};
+    hooks.run(PASS_REFRESH_BUILDING_IDS, world);
+    EXPECT_TRUE(world.buildings_in_use.empty());
+}
+
 TEST_F(job_passes, StartUpPutsThemInTheHooksInForce)
 {
     const keepstead_hooksst saved = keepstead_hooks;

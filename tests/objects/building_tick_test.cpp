@@ -198,8 +198,8 @@ struct RefusePileTest : BuildingTickTest {
   static item_shoesst *shoes_at(int16_t x, int16_t y)
   {
     auto *shoes = new item_shoesst(false);
+    shoes->add_to_world_lists(true);
     shoes->move_to_ground(x, y, 1);
-    world.items.list(ITEM_TYPE_SHOES)->push_back(shoes);
     return shoes;
   }
 };

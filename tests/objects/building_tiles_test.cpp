@@ -159,10 +159,15 @@ TEST_F(BuildingTiles, TheFootprintAndTheDestroyJob)
   EXPECT_EQ(world.get_building_occupancy(7, 6, 0), 0);
 
   EXPECT_FALSE(farm->has_mood_job());
+  EXPECT_FALSE(farm->is_busy());
+  farm->construction_stage = 0;
+  EXPECT_TRUE(farm->is_busy()) << "unfinished";
+  farm->construction_stage = farm->get_stage_count();
   farm->queue_destruction();
   farm->queue_destruction();
   ASSERT_EQ(farm->jobs.size(), 1u);
   EXPECT_TRUE(farm->has_destroy_job());
+  EXPECT_TRUE(farm->is_busy()) << "to be taken down";
   ASSERT_EQ(farm->jobs[0]->general_refs.size(), 1u);
   EXPECT_EQ(farm->jobs[0]->general_refs[0]->get_id(), farm->id);
   world.building_handler.clear();

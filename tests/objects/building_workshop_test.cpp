@@ -126,6 +126,14 @@ TEST_F(WorkshopTest, UsersOfABed)
   EXPECT_EQ(in_use, std::vector<int32_t>{bed->id});  // unit 4 does not exist
   EXPECT_EQ(bed->get_use_lists()->ids, std::vector<int32_t>{3});
   sleeper.current_job = nullptr;
+
+  // The job letting go of the bed takes its worker off it at once.
+  world.buildings_in_use = in_use;
+  job.release_items(&sleeper, true);
+  EXPECT_TRUE(bed->get_use_lists()->ids.empty());
+  EXPECT_TRUE(world.buildings_in_use.empty());
+  EXPECT_TRUE(job.general_refs.empty());
+  world.buildings_in_use.clear();
   world.units_all.clear();
 }
 

@@ -12,6 +12,15 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
+#include "history/incident.h"
+#include "keepstead/plotinfo.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "units/personality.h"
+#include "units/unit_soul.h"
+#include "units/unit.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "objects/support/test_creature.h"
@@ -130,6 +139,58 @@ TEST_F(ItemRot, AWornOutItemDisposedQuietlyRotsAway)
     EXPECT_TRUE(ring->add_wear_and_check(ITEM_WEAR_LEVEL_TICKS, false, true));
     EXPECT_FALSE(ring->flags & ITEM_FLAG_ROTTEN);
     EXPECT_FALSE(world.items.pending_deletion.count(ring) && !(ring->flags & ITEM_FLAG_REMOVED));
+}
+
+TEST_F(ItemRot, KinGrieveOverRottingRemainsUnlessTheyLieInTheDeadsTomb)
+{
+    const int32_t saved_civ = plotinfo.civ_id;
+    plotinfo.civ_id = 3;
+    unitst dead, mother;
+    dead.id = 50;
+    dead.civ_id = 3;
+    dead.flags1 |= UNIT_FLAGS1_INACTIVE;
+    dead.incident_id = 7;
+    mother.id = 51;
+    mother.create_soul();
+    dead.relationship_ids[2] = mother.id;
+    world.units_all = {&dead, &mother};
+    world.units_active = {&mother};
+    incidentst death;
+    death.id = 7;
+    death.flags = 1u << 1;
+    world.incidents = {&death};
+    auto grieved = [&] {
+        int n = 0;
+        for (const emotion_entryst *e : mother.current_soul->personality.emotions) n += e->kind == 179;
+        return n;
+    };
+
+    // The body lies in a coffin of the tomb the dead one owns.
+    auto *tomb = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    tomb->set_zone_type(CIVZONE_TYPE_TOMB);
+    tomb->owner_id = dead.id;
+    buildingst *coffin = building_handlerst_create_building(BUILDING_TYPE_COFFIN);
+    general_refst *assigned = make_general_ref(GENERAL_REF_BUILDING_CIVZONE_ASSIGNED);
+    assigned->set_id(tomb->id);
+    coffin->general_refs.push_back(assigned);
+    item_corpsest *body = new_corpse();
+    body->unit_id = dead.id;
+    coffin->contained_items.push_back(new building_itemst{body, 0});
+    body->rot_step();
+    body->rot_step();
+    EXPECT_EQ(grieved(), 0) << "laid to rest";
+
+    // Out in the open it grieves the mother.
+    item_corpsest *lost = new_corpse();
+    lost->unit_id = dead.id;
+    lost->rot_step();
+    lost->rot_step();
+    EXPECT_EQ(grieved(), 1);
+
+    world.incidents.clear();
+    world.units_all.clear();
+    world.units_active.clear();
+    plotinfo.civ_id = saved_civ;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "keepstead/plotinfo.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "units/unit.h"
@@ -82,9 +83,10 @@ TEST_F(unit_state_queries, HealthCareState)
     // No need left, resting in a bed that lists the unit as its patient.
     u.health_record->flags = 0;
     EXPECT_EQ(u.get_health_care_state(), -1);
-    auto *bed = new buildingst();
+    auto *bed = new building_traction_benchst();
     bed->id = 31;
-    bed->users.push_back({u.id, BUILDING_USER_PATIENT});
+    bed->use_lists.ids.push_back(u.id);
+    bed->use_lists.values.push_back(BUILDING_USER_PATIENT);
     world.building_handler.add(bed, BUILDING_LIST_IN_PLAY);
     jobst rest;
     rest.job_type = JOB_REST;
@@ -93,7 +95,7 @@ TEST_F(unit_state_queries, HealthCareState)
     rest.general_refs.push_back(target);
     u.current_job = &rest;
     EXPECT_EQ(u.get_health_care_state(), 2);
-    bed->users[0].role = 1;
+    bed->use_lists.values[0] = 1;
     EXPECT_EQ(u.get_health_care_state(), -1);
     world.building_handler.clear();
 }

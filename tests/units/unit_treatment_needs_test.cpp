@@ -12,6 +12,8 @@
 #include "defs/tissue_material_vocab.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/building_users.h"
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
@@ -211,9 +213,9 @@ TEST(TreatmentNeeds, OneUsableLegAndAHandNeedACrutchNoUsableLegMustRest)
 TEST(TreatmentNeeds, DoctorLetsThePatientOffTheBenchOnceTractionIsDone)
 {
     patient_fixture f;
-    auto *bench = new buildingst();
+    auto *bench = new building_traction_benchst();
     bench->id = 41;
-    bench->users.push_back({f.u.id, BUILDING_USER_PATIENT});
+    add_building_user(world.buildings_in_use, bench, f.u.id, BUILDING_USER_PATIENT);
     world.building_handler.add(bench, BUILDING_LIST_IN_PLAY);
     jobst rest;
     rest.job_type = 50;
@@ -230,13 +232,15 @@ TEST(TreatmentNeeds, DoctorLetsThePatientOffTheBenchOnceTractionIsDone)
     unitst doctor;
     doctor.id = 9;
     f.u.diagnose(&doctor);
-    EXPECT_EQ(bench->users.size(), 1u) << "the fracture still needs the bench";
+    EXPECT_EQ(bench->use_lists.ids.size(), 1u) << "the fracture still needs the bench";
 
     p.flags1 = 0;
     f.u.diagnose(&doctor);
-    EXPECT_TRUE(bench->users.empty());
+    EXPECT_TRUE(bench->use_lists.ids.empty());
+    EXPECT_TRUE(world.buildings_in_use.empty()) << "a bench without users is in use no more";
     EXPECT_TRUE(rest.general_refs.empty());
     f.u.current_job = nullptr;
+    world.buildings_in_use.clear();
     world.building_handler.clear();
 }
 

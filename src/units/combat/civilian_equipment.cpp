@@ -20,6 +20,7 @@
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/job_item.h"
 #include "units/combat/item_skills.h"
 #include "units/combat/item_skills_rounds.h"
 #include "units/unit.h"
@@ -106,7 +107,7 @@ bool weapon_suits(const itemst &weapon, bool hunter, int16_t wanted)
 template <class Test>
 itemst *find_nearest_free(unitst &unit, int16_t type, const std::vector<int32_t> &squad_items, Test &&accept)
 {
-    const std::vector<itemst *> *list = world.items.list(type);
+    const std::vector<itemst *> *list = world.items.list(item_type_list_number(type));
     if (!list) return nullptr;
     itemst *best = nullptr;
     int32_t best_distance = 2 * (world.map_size_x + world.map_size_y + world.map_size_z);

@@ -56,6 +56,12 @@ bool zone_is_hospital(const building_civzonest &zone)
 
 namespace {
 
+bool in_use(buildingst &furniture)
+{
+    const building_use_listsst *uses = furniture.get_use_lists();
+    return uses && !uses->ids.empty();
+}
+
 buildingst *find_hospital_furniture(const unitst &worker, const unitst &patient, int16_t type)
 {
     int16_t px, py, pz;
@@ -69,7 +75,7 @@ buildingst *find_hospital_furniture(const unitst &worker, const unitst &patient,
         for (size_t i = zone->contained_buildings.size(); i-- > 0;) {
             buildingst *f = zone->contained_buildings[i];
             if (!f || f->get_type() != type || f->get_stage() < f->get_stage_count() || f->is_forbidden() ||
-                !f->users.empty())
+                in_use(*f))
                 continue;
             if (!worker.can_reach_tile(int16_t(f->centerx), int16_t(f->centery), int16_t(f->z), true)) continue;
             const int32_t d = care_distance(f->centerx - px, f->centery - py, f->z - pz);
@@ -129,11 +135,8 @@ bool position_in_hospital(int16_t x, int16_t y, int16_t z)
 bool is_in_traction(const unitst &unit)
 {
     if (!unit.current_job || unit.current_job->job_type != JOB_REST) return false;
-    const buildingst *bench = unit.current_job->get_ref_building(GENERAL_REF_BUILDING_USE_TARGET_1);
-    if (!bench) return false;
-    for (const building_userst &user : bench->users)
-        if (user.unit_id == unit.id && user.role == BUILDING_USER_PATIENT) return true;
-    return false;
+    buildingst *bench = unit.current_job->get_ref_building(GENERAL_REF_BUILDING_USE_TARGET_1);
+    return bench && bench->has_unit_in_traction(unit.id);
 }
 
 buildingst *find_hospital_table(const unitst &worker, const unitst &patient)

@@ -17,6 +17,7 @@
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/rot_pass.h"
+#include "units/combat/health_care.h"
 #include "units/combat/wound_record.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
@@ -110,17 +111,7 @@ bool layer_cut_through(const unitst &u, int32_t global_layer)
 }
 
 // A patient resting on the traction bench its rest job names.
-bool in_traction(const unitst &u)
-{
-    if (!u.current_job || u.current_job->job_type != JOB_REST) return false;
-    for (general_refst *ref : u.current_job->general_refs) {
-        if (!ref || ref->get_type() != GENERAL_REF_BUILDING_USE_TARGET_1) continue;
-        if (const buildingst *b = ref->get_building())
-            for (const building_userst &user : b->users)
-                if (user.unit_id == u.id && user.role == BUILDING_USER_PATIENT) return true;
-    }
-    return false;
-}
+bool in_traction(const unitst &u) { return is_in_traction(u); }
 
 void rot_swollen_part(unitst &u, const unit_woundst &w, unit_wound_partst &p)
 {

@@ -68,7 +68,8 @@ TEST_F(care_furniture, OnlyAFreeTableOfAHospitalIsChosenTheNearestFirst)
     buildingst *far_table = furnished_zone(0, BUILDING_TYPE_TABLE, 25, 10);
     buildingst *near_table = furnished_zone(0, BUILDING_TYPE_TABLE, 13, 12);
     EXPECT_EQ(find_hospital_table(doctor, patient), near_table);
-    near_table->users.push_back({7, 2});
+    near_table->get_use_lists()->ids.push_back(7);
+    near_table->get_use_lists()->values.push_back(2);
     EXPECT_EQ(find_hospital_table(doctor, patient), far_table) << "an occupied table is passed over";
     EXPECT_EQ(find_hospital_traction_bench(doctor, patient), nullptr);
     // A caged patient is measured from its cage, here beside the far table.

@@ -26,6 +26,7 @@
 #include "objects/general_ref.h"
 #include "objects/item_history.h"
 #include "objects/item_kinds.h"
+#include "objects/job_item.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -65,7 +66,7 @@ protected:
         for (unit_inventory_itemst *e : u.inventory) delete e;
         u.inventory.clear();
         world.items.all_items.clear();
-        for (int16_t t : {ITEM_TYPE_WEAPON, ITEM_TYPE_QUIVER}) world.items.list(t)->clear();
+        for (int16_t t : {ITEM_TYPE_WEAPON, ITEM_TYPE_QUIVER}) world.items.list(item_type_list_number(t))->clear();
         world.squads.clear();
         delete squad;
         world.raws.itemdefs.weapons.resize(world.raws.itemdefs.weapons.size() - 3);
@@ -237,6 +238,27 @@ TEST_F(uniform_fixture, ACivilianKeepsTheToolItsLaborsWantAndHandsOverClaims)
     EXPECT_TRUE(plotinfo.equipment_claim_items.empty()) << "with its claim";
     (void)pick;
     (void)blunt_axe;
+}
+
+TEST_F(uniform_fixture, AWoodcutterWithoutAnAxeClaimsTheOneLyingAbout)
+{
+    u.squad_id = -1;
+    u.labors[10] = 1;  // CUTWOOD
+    u.flags3 |= UNIT_FLAGS3_GHOST;  // reaches every tile without a map
+    u.pos = {2, 2, 0};
+    auto *axe = weapon(4, axe_def);
+    axe->edge = 5;
+    axe->flags |= ITEM_FLAG_ON_GROUND;
+    axe->pos = {3, 3, 0};
+    world.items.list(item_type_list_number(ITEM_TYPE_WEAPON))->push_back(axe);
+    const int32_t saved_x = world.map_size_x, saved_y = world.map_size_y, saved_z = world.map_size_z;
+    world.map_size_x = world.map_size_y = 16;  // the search measures within the map
+    world.map_size_z = 1;
+    rebuild(0);
+    world.map_size_x = saved_x, world.map_size_y = saved_y, world.map_size_z = saved_z;
+    EXPECT_EQ(u.item_sets[0], std::vector<int32_t>{4});
+    EXPECT_EQ(plotinfo.equipment_claim_items, std::vector<int32_t>{4});
+    EXPECT_EQ(u.get_status_counter(39), nullptr);
 }
 
 TEST_F(uniform_fixture, AHunterWithoutAReachableQuiverIsMarked)
