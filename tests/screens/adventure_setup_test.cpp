@@ -512,6 +512,43 @@ TEST_F(AdventureSetup, AnOutsiderIsOfferedMetalArmsAndArmourAndTheWorldsPets)
   inorganics.clear();
 }
 
+TEST_F(AdventureSetup, AMemberOfACivilisationTakesItsGoodsAnimalsAndSkills)
+{
+  const int32_t race = add_creature("goblin", true);
+  const int32_t wolf = add_creature("wolf", false);
+  historical_entityst *civ = add_civ();
+  civ->race = int16_t(race);
+  add_site(5, civ, race);
+  itemdef_handlerst &defs = world.raws.itemdefs;
+  static_cast<itemdef_weaponst *>(defs.create(ITEMDEF_TYPE_WEAPON))->melee_skill = SKILL_SPEAR;
+  inorganic_listst &inorganics = world.raws.inorganics;
+  inorganics.inorganics.push_back(new inorganic_rawst());
+  civ->weapon_types = {0};
+  civ->resources.equipment_materials[1].mat_type = {0};
+  civ->resources.equipment_materials[1].mat_index = {0};
+  civ->resources.animals[4].race = {wolf};
+  civ->resources.animals[4].caste = {0};
+
+  viewscreen_setupadventurest *screen = open_screen();
+  screen->mode = ADVENTURE_MODE_ORDINARY;
+  for (int32_t i = 0; i < 3; ++i) press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_CHARACTER);
+  character_setupst *member = screen->party.back();
+  ASSERT_NE(member, nullptr);
+  ASSERT_EQ(member->civ, civ->id);
+  const kit_optionsst &options = member->available_items;
+  ASSERT_EQ(options.categories[11].size(), 1u);
+  EXPECT_EQ(options.categories[11][0]->item_subtype, 0);
+  EXPECT_EQ(options.animal_races, std::vector<int32_t>{wolf});
+  press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(member->page, PAGE_SKILLS);
+  ASSERT_FALSE(member->allowed_skills.empty());
+  EXPECT_EQ(member->allowed_skills.front(), SKILL_SPEAR);
+  EXPECT_EQ(member->allowed_skills.back(), SKILL_ORGANIZATION);
+  defs.clear();
+  inorganics.clear();
+}
+
 TEST_F(AdventureSetup, ModeKeysSkipWhatTheWorldLacksAndTheTutorialToggles)
 {
   viewscreen_setupadventurest *screen = open_screen();
