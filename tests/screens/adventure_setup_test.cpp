@@ -1936,6 +1936,45 @@ TEST_F(AdventureSetup, TheRaceStepSizesTheMapAndItsListDragsToTheEnds)
 
 namespace {
 
+TEST_F(AdventureSetup, InGraphicsTheMapMarksTheCivilisationsSitesAndHidesWhenNothingIsMarked)
+{
+  const int32_t race = add_creature("dwarf", false);
+  historical_entityst *civ = add_civ();
+  world_sitest *site = add_site(5, civ, race);
+  site->pos_x = site->pos_y = 3;
+  world.world_data->square(3, 3).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  const auto saved_textures = std::make_unique<texture_index_tablest>(gps.texture_indices);
+  const bool saved_graphics = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  gps.texture_indices.slot[TS_GRASSLAND_TEMP] = 1;
+  gps.texture_indices.slot[TS_MAP_YOUR_CIV] = 4242;
+  world_layer_bufferst buffer;
+  buffer.resize_tiles(8, 8);
+  world_layer_bufferst *saved_buffer = gps.world_layer_buffer;
+  gps.world_layer_buffer = &buffer;
+
+  viewscreen_setupadventurest *screen = open_screen();
+  screen->mode = ADVENTURE_MODE_ORDINARY;
+  screen->render(0);
+  EXPECT_EQ(buffer.flags & 1, 0);  // the mode step has no map
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_RACE);
+  ASSERT_EQ(screen->marked_civs, std::vector<int32_t>{civ->id});
+  screen->render(0);
+  EXPECT_EQ(buffer.flags & 1, 1);
+  // The world's middle (2, 2) in the middle of the buffer: the site's square
+  // at column and row 5.
+  EXPECT_EQ(buffer.fixed[WORLD_MARKER][5 * 8 + 5], 4242);
+  EXPECT_EQ(buffer.fixed[WORLD_MARKER][5 * 8 + 4], 0);
+  screen->marked_civs.clear();
+  screen->render(0);
+  EXPECT_EQ(buffer.flags & 1, 0);
+
+  gps.world_layer_buffer = saved_buffer;
+  gps.texture_indices = *saved_textures;
+  if (!saved_graphics) init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+}
+
 TEST_F(AdventureSetup, WildernessCreaturesNearASiteAreOfferedAndMarkOnlyTheirCivilisations)
 {
   const int32_t dwarf = add_creature("dwarf", false);

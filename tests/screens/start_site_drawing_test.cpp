@@ -3,7 +3,10 @@
 // civilisation pages, the tile panel, and the neighbours with their words.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/game_mode.h"
+#include "core/init.h"
 #include "defs/creature_raw.h"
 #include "defs/d_init.h"
 #include "defs/inorganic_flags.h"
@@ -15,6 +18,9 @@
 #include "history/world_site.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
+#include "render/layer_buffers.h"
+#include "render/screen.h"
+#include "render/texture_indices.h"
 #include "screens/support/front_end_fixture.h"
 #include "screens/viewscreen_choose_start_site.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
@@ -150,6 +156,90 @@ TEST_F(ChooserDrawing, TheBarsFollowTheCountdownAndTheState)
   EXPECT_TRUE(shows("Abort"));
   EXPECT_FALSE(shows("Click \"Embark\" to place your keepstead."));
   EXPECT_TRUE(shows("Click on the map to embark!  Right click to abort."));
+}
+
+// Graphics display with world map pictures loaded and a tile buffer, for
+// one test.
+class graphic_map_scope {
+ public:
+  graphic_map_scope(int32_t columns, int32_t rows) : textures_(std::make_unique<texture_index_tablest>(gps.texture_indices))
+  {
+    graphics_ = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    int32_t n = 1;
+    const int32_t cliff = TS_WORLD_CLIFF;
+    for (int32_t slot : {int32_t(TS_GRASSLAND_TEMP), int32_t(TS_EMBARK_OVERLAY_FIND_RESULT),
+                         int32_t(TS_EMBARK_OVERLAY_FIND_RESULT_PARTIAL), int32_t(TS_EMBARK_OVERLAY_GOOD),
+                         int32_t(TS_ELEVATION_INDICATOR), cliff, cliff + 1, cliff + 2})
+      gps.texture_indices.slot[slot] = 9000 + n++;
+    buffer.resize_tiles(columns, rows);
+    saved_buffer_ = gps.world_layer_buffer;
+    gps.world_layer_buffer = &buffer;
+  }
+  ~graphic_map_scope()
+  {
+    gps.world_layer_buffer = saved_buffer_;
+    gps.texture_indices = *textures_;
+    if (!graphics_) init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  }
+  int32_t fixed(int32_t layer, int32_t column, int32_t row) const { return buffer.fixed[layer][row * buffer.columns + column]; }
+
+  world_layer_bufferst buffer;
+
+ private:
+  std::unique_ptr<texture_index_tablest> textures_;
+  bool graphics_ = false;
+  world_layer_bufferst *saved_buffer_ = nullptr;
+};
+
+TEST_F(ChooserDrawing, InGraphicsBothMapsDrawIntoTheTileBufferWithTheirOverlays)
+{
+  graphic_map_scope scope(16, 16);
+  const int32_t *slot = gps.texture_indices.slot;
+  viewscreen_choose_start_sitest &c = chooser();
+  // The world view centred on (2, 2): square (x, y) at column and row
+  // x + 6, y + 6. A full match, a partial one, the blinking square.
+  c.world_view_x = c.world_view_y = 2;
+  c.finder_result = 1;
+  world.world_data->square(1, 1).finder_value = 10000000;
+  world.world_data->square(3, 1).finder_value = 12;
+  c.prepare_countdown = 100;
+  c.embark_square_x = 4;
+  c.embark_square_y = 4;
+  draw();
+  EXPECT_EQ(scope.buffer.flags & 1, 1);
+  EXPECT_EQ(scope.fixed(WORLD_MARKER, 7, 7), slot[TS_EMBARK_OVERLAY_FIND_RESULT]);
+  EXPECT_EQ(scope.fixed(WORLD_MARKER, 9, 7), slot[TS_EMBARK_OVERLAY_FIND_RESULT_PARTIAL]);
+  EXPECT_EQ(scope.fixed(WORLD_MARKER, 10, 10), slot[TS_EMBARK_OVERLAY_GOOD]);
+  EXPECT_EQ(scope.fixed(WORLD_MARKER, 8, 8), 0);
+  EXPECT_FALSE(shows("*"));  // no characters under the pictures
+
+  // The embark area around tile (40, 40): tile (32 + c, 32 + r) at column c,
+  // row r. A step of 10 up toward the east of tile (35, 35).
+  c.prepare_countdown = 0;
+  c.finder_result = 0;
+  c.local_view = true;
+  c.local_view_x = c.local_view_y = 40;
+  region_detailsst *details = get_region_details(*world.world_data, 2, 2, false, false);
+  ASSERT_NE(details, nullptr);
+  for (auto &column : details->elevation)
+    for (int16_t &point : column) point = 101;
+  details->elevation[4][3] = 111;
+  c.placing_embark = true;
+  c.embark_x1 = c.embark_x2 = 33;
+  c.embark_y1 = c.embark_y2 = 34;
+  for (bool overlays : {false, true}) {
+    SCOPED_TRACE(overlays);
+    c.show_cliffs = c.show_elevation = overlays;
+    draw();
+    EXPECT_EQ(scope.buffer.flags & 1, 1);
+    EXPECT_EQ(scope.fixed(WORLD_SPARE_LOWER, 3, 3), overlays ? slot[TS_WORLD_CLIFF] : 0);
+    EXPECT_EQ(scope.fixed(WORLD_SPARE_UPPER, 3, 3), overlays ? slot[TS_ELEVATION_INDICATOR] : 0);
+    EXPECT_EQ(scope.fixed(WORLD_SPARE_LOWER, 3, 2), 0);
+    EXPECT_EQ(scope.fixed(WORLD_SPARE_LOWER, 4, 2), overlays ? slot[TS_WORLD_CLIFF + 1] : 0);  // drops south
+    EXPECT_EQ(scope.fixed(WORLD_MARKER, 1, 2), slot[TS_EMBARK_OVERLAY_GOOD]);
+    EXPECT_EQ(scope.fixed(WORLD_MARKER, 2, 2), 0);
+  }
 }
 
 TEST_F(ChooserDrawing, TheVerdictDescribesTheRectangle)
