@@ -672,6 +672,11 @@ TEST_F(ChooserNeighbours, TheNearestOfEachKindWithinAMonth)
   EXPECT_EQ(c.neighbour_relations[kind], 1);
   far_elves->entity_raw->flags.clear_flag(ENTITY_RAW_FLAG_ITEM_THIEF);
   c.find_neighbours(3, 0);
+  EXPECT_EQ(c.neighbour_relations[kind], 3);  // no animal to bring a caravan
+  far_elves->resources.animals[2].race = {-1};  // an unknown pack animal goes anywhere
+  far_elves->resources.animals[2].caste = {0};
+  c.find_neighbours(2, 0);
+  c.find_neighbours(3, 0);
   EXPECT_EQ(c.neighbour_relations[kind], 4);
   auto *war = new entity_diplomacy_statest();
   war->other_entity_id = far_elves->id;
@@ -687,6 +692,47 @@ TEST_F(ChooserNeighbours, TheNearestOfEachKindWithinAMonth)
   c.find_neighbours(3, 0);
   c.find_neighbours(4, 0);
   EXPECT_GT(world.world_data->spread_base, base);
+}
+
+TEST_F(ChooserNeighbours, CaravansNeedAPackAnimalOrPulledWagonsThatStandThePlace)
+{
+  int32_t low = 0, high = 0;
+  world.world_data->get_temperature_bounds(3, 0, low, high);
+  ASSERT_LE(low, high);
+  auto *creature = new creature_rawst();
+  for (int32_t i = 0; i < 2; ++i) creature->caste.push_back(new caste_rawst());
+  creature->caste[0]->safe_low_temp = uint16_t(low);  // stands the place
+  creature->caste[0]->safe_high_temp = uint16_t(high);
+  creature->caste[1]->safe_low_temp = uint16_t(low + 1);  // too cold at its coldest
+  world.raws.creatures.creatures.push_back(creature);
+  const int32_t race = int32_t(world.raws.creatures.creatures.size()) - 1;
+  struct casest {
+    std::vector<int16_t> pack, pullers;
+    bool wagons;
+    bool trade;
+  };
+  const casest cases[] = {
+      {{0}, {}, false, true},  {{1}, {}, false, false}, {{}, {0}, false, false},
+      {{}, {0}, true, true},   {{1}, {1}, true, false}, {{}, {}, true, false},
+  };
+  for (const casest &k : cases) {
+    historical_entityst civ;
+    for (int16_t caste : k.pack) civ.resources.animals[2].race.push_back(race), civ.resources.animals[2].caste.push_back(caste);
+    for (int16_t caste : k.pullers) civ.resources.animals[3].race.push_back(race), civ.resources.animals[3].caste.push_back(caste);
+    if (k.wagons) civ.resources.animals[1].race.push_back(race), civ.resources.animals[1].caste.push_back(0);
+    EXPECT_EQ(caravans_can_come(civ, low, high), k.trade) << k.pack.size() << k.pullers.size() << k.wagons;
+  }
+  historical_entityst none;
+  none.resources.animals[2].race = {race};
+  none.resources.animals[2].caste = {1};
+  EXPECT_TRUE(caravans_can_come(none, 60001, 60001));  // a place without bounds
+  // A rectangle on the map takes its bounds from its own squares.
+  int32_t rect_low = 0, rect_high = 0;
+  rectangle_temperature_bounds(*world.world_data, 3, 0, 48, 4, 51, 7, rect_low, rect_high);
+  EXPECT_EQ(rect_low, low);
+  EXPECT_EQ(rect_high, high);
+  rectangle_temperature_bounds(*world.world_data, 3, 0, 48, 40, 51, 47, rect_low, rect_high);  // off the map
+  EXPECT_EQ(rect_low, 60001);
 }
 
 TEST_F(ChooserNeighbours, WhilePlacingTheRectangleIsSearched)
