@@ -124,6 +124,9 @@ viewscreen_choose_start_sitest::viewscreen_choose_start_sitest()
   plotinfo.site_id = -1;
   plotinfo.group_id = -1;
   plotinfo.site = nullptr;
+  // A new keepstead starts its dealings with every people afresh.
+  for (historical_entityst *entity : world.entities)
+    if (entity) entity->wealth_tally = entity->second_trade_total = entity->pending_trade_credit = 0;
   if (world.world_data) world.world_data->rebuild_reclaim_sites();
   reclaim_row = 0;
 

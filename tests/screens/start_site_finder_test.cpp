@@ -207,7 +207,19 @@ TEST_F(StartSiteFinder, WithoutACandidateTheCursorStaysAtTheCentreAndHelpOnYourO
 {
   make_world(7, 5, 50);
   game.main_interface.help_popup.open = 0;
+  // A people's dealings with an earlier keepstead do not carry over.
+  historical_entityst trader;
+  trader.wealth_tally = 5;
+  trader.second_trade_total = 6;
+  trader.pending_trade_credit = 7;
+  trader.siege_count = 2;
+  world.entities.push_back(&trader);
   viewscreen_choose_start_sitest chooser;
+  std::erase(world.entities, &trader);
+  EXPECT_EQ(trader.wealth_tally, 0);
+  EXPECT_EQ(trader.second_trade_total, 0);
+  EXPECT_EQ(trader.pending_trade_credit, 0);
+  EXPECT_EQ(trader.siege_count, 2);
   EXPECT_EQ(chooser.world_view_x, 3);
   EXPECT_EQ(chooser.world_view_y, 2);
   EXPECT_EQ(chooser.embark_square_x, 3);
