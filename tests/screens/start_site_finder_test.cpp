@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "core/game_mode.h"
+#include "core/paths.h"
 #include "defs/d_init.h"
 #include "history/entity.h"
 #include "history/world_site.h"
@@ -15,6 +17,7 @@
 #include "screens/viewscreen_choose_start_site.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "world/world.h"
+#include "worldgen/feature_blocks.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
@@ -250,12 +253,23 @@ TEST_F(StartSiteFinder, TheSearchRunsInSlicesOverEveryGroup)
   chooser.finder_values.fill(-1);
   chooser.finder_values[0] = chooser.finder_values[1] = 4;
   chooser.finder_values[5] = 1;
+  // The first group's features are in memory: the search writes them back
+  // to their file once it leaves the group.
+  world.world_data->rebuild_square_index(true);
+  ASSERT_FALSE(world.world_data->chunk_index.empty());
+  chunk_index_entryst &first = *world.world_data->chunk_index[0][0];
+  first.block = generate_feature_block(*world.world_data, 0, 0);
   chooser.begin_finder_search();
   chooser.finder_clock = stopped_clock;
   chooser.run_finder_slice();
   EXPECT_EQ(chooser.finder_search_row, -1);
   EXPECT_EQ(chooser.finder_best_x, 16);
   EXPECT_EQ(chooser.world_view_x, 16);
+  EXPECT_FALSE(first.block);
+  const std::filesystem::path written = path_preferred(relative_pathst("save/current/" + feature_file_name(0, 0)));
+  EXPECT_TRUE(std::filesystem::exists(written));
+  std::error_code ignored;
+  std::filesystem::remove(written, ignored);  // no later world reads this one's features
 }
 
 TEST_F(StartSiteFinder, StoppingAPartialSearchMarksWhatReachedTheBest)
