@@ -614,7 +614,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     if (member.page == PAGE_SKILLS) draw_skills_page(member, L, R);
     if (member.page == PAGE_PERSONALITY) draw_personality_page(member, L, R);
     if (member.page == PAGE_APPEARANCE) draw_appearance_page(member, L, R);
-    if (member.page == PAGE_EQUIPMENT || member.page == PAGE_MOUNT_AND_PETS) draw_kit_pages(member, L, R);
+    if (member.page == PAGE_EQUIPMENT || member.page == PAGE_MOUNT_AND_PETS) draw_kit_pages(member, L, R, tick);
     return;
   }
   case SETUP_START_SITE: {

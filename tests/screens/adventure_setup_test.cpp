@@ -48,6 +48,7 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "objects/item.h"
+#include "render/item_textures.h"
 #include "render/layer_buffers.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -1732,6 +1733,18 @@ TEST_F(MemberPages, TheEquipmentPageListsTheKitTheCategoriesAndThePoints)
   EXPECT_TRUE(shows("Leather"));
   EXPECT_TRUE(shows("Keepstead mode item"));
   EXPECT_TRUE(shows("Equipment and pet points remaining: 77"));
+
+  // In graphics each option shows its kind's picture in its entry box.
+  const bool saved_graphics = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  const int32_t saved_boulder = gps.texture_indices.slot[TS_ITEM_BOULDER];
+  gps.texture_indices.slot[TS_ITEM_BOULDER] = 4321;
+  member->available_items.categories[0][0]->item_type = ITEM_TYPE_BOULDER;
+  render_top();
+  const int32_t K = L + (R - L - 114) / 2 + 42 + 31;
+  EXPECT_EQ(gps.main_grid.layered_texture[size_t(gps.cell_index(K, 21))], 4321);
+  gps.texture_indices.slot[TS_ITEM_BOULDER] = saved_boulder;
+  if (!saved_graphics) init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
 }
 
 }  // namespace
