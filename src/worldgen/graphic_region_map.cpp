@@ -20,9 +20,10 @@ namespace {
 // The cliff pieces: the drop toward the east, toward the south, both.
 constexpr int32_t CLIFF_EAST = 0, CLIFF_SOUTH = 1, CLIFF_BOTH = 2;
 
-// The cliff piece of a tile, -1 none, from its drops toward its east and
-// south neighbours (points of the same record: the grid has 17 of them).
-int32_t cliff_piece(const region_detailsst &details, int32_t lx, int32_t ly)
+}  // namespace
+
+// The points of the same record are compared: the grid has 17 of them a side.
+int32_t region_tile_cliff(const region_detailsst &details, int32_t lx, int32_t ly)
 {
   const int32_t here = details.elevation[lx][ly];
   const bool east = std::abs(details.elevation[lx + 1][ly] - here) >= CLIFF_GRADE;
@@ -33,16 +34,12 @@ int32_t cliff_piece(const region_detailsst &details, int32_t lx, int32_t ly)
   return -1;
 }
 
-// Whether the ground crosses a contour between the tile and its east or
-// south neighbour.
-bool on_contour(const region_detailsst &details, int32_t lx, int32_t ly)
+bool region_tile_on_contour(const region_detailsst &details, int32_t lx, int32_t ly)
 {
   const int32_t band = details.elevation[lx][ly] / ELEVATION_CONTOUR;
   return details.elevation[lx + 1][ly] / ELEVATION_CONTOUR != band ||
          details.elevation[lx][ly + 1] / ELEVATION_CONTOUR != band;
 }
-
-}  // namespace
 
 void draw_region_map(world_datast &data, world_layer_bufferst *buffer, int32_t viewer_civ,
                      const map_draw_paramst &params, uint32_t tick)
@@ -75,10 +72,10 @@ void draw_region_map(world_datast &data, world_layer_bufferst *buffer, int32_t v
       if (pick.texture_slot >= 0) b.set_base(slot[pick.texture_slot]);
       b.set_terrain_class(pick.terrain_class);
       if (grade) {
-        const int32_t piece = cliff_piece(*details, lx, ly);
+        const int32_t piece = region_tile_cliff(*details, lx, ly);
         if (piece >= 0) b.set_fixed(WORLD_SPARE_LOWER, slot[TS_WORLD_CLIFF + piece]);
       }
-      if (contours && on_contour(*details, lx, ly)) b.set_fixed(WORLD_SPARE_UPPER, slot[TS_ELEVATION_INDICATOR]);
+      if (contours && region_tile_on_contour(*details, lx, ly)) b.set_fixed(WORLD_SPARE_UPPER, slot[TS_ELEVATION_INDICATOR]);
       const world_squarest &square = data.square(tx / 16, ty / 16);
       if (finder && square.finder_value >= 0)
         b.set_marker(slot[square.finder_value >= 10000000 ? TS_EMBARK_OVERLAY_FIND_RESULT

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct map_draw_paramst;
+struct region_detailsst;
 struct world_datast;
 struct world_layer_bufferst;
 
@@ -25,3 +26,10 @@ void draw_region_map(world_datast &data, world_layer_bufferst *buffer, int32_t v
 
 inline constexpr int32_t CLIFF_GRADE = 5;
 inline constexpr int32_t ELEVATION_CONTOUR = 10;
+
+// The overlay rules both forms of the embark-area map follow, for tile
+// (lx, ly) of a square's details: the cliff piece (0 a drop toward the east,
+// 1 toward the south, 2 both; -1 none) and whether the ground crosses a
+// contour toward the east or south neighbour.
+int32_t region_tile_cliff(const region_detailsst &details, int32_t lx, int32_t ly);
+bool region_tile_on_contour(const region_detailsst &details, int32_t lx, int32_t ly);

@@ -242,6 +242,34 @@ TEST_F(ChooserDrawing, InGraphicsBothMapsDrawIntoTheTileBufferWithTheirOverlays)
   }
 }
 
+TEST_F(ChooserDrawing, InTextTheEmbarkAreaMarksGradeAndElevation)
+{
+  viewscreen_choose_start_sitest &c = chooser();
+  c.local_view = true;
+  c.local_view_x = c.local_view_y = 40;
+  region_detailsst *details = get_region_details(*world.world_data, 2, 2, false, false);
+  ASSERT_NE(details, nullptr);
+  for (auto &column : details->elevation)
+    for (int16_t &point : column) point = 101;
+  details->elevation[4][3] = 111;
+  // Tile (32 + a, 32 + b) is drawn at the cell (a + W / 2 - 8, b + H / 2 - 8).
+  const int32_t ox = gps.columns / 2 - 8, oy = gps.rows / 2 - 8;
+  draw();
+  const uint8_t plain = scoped_screen::cell(ox + 3, oy + 3).ch;
+  c.show_cliffs = true;
+  draw();
+  EXPECT_EQ(scoped_screen::cell(ox + 3, oy + 3).ch, 16);  // a step toward the east
+  EXPECT_EQ(scoped_screen::cell(ox + 4, oy + 2).ch, 31);  // toward the south
+  c.show_cliffs = false;
+  c.show_elevation = true;
+  draw();
+  EXPECT_EQ(scoped_screen::cell(ox + 3, oy + 3).ch, '0');  // band 10 meets band 11
+  EXPECT_EQ(scoped_screen::cell(ox + 4, oy + 3).ch, '1');
+  c.show_elevation = false;
+  draw();
+  EXPECT_EQ(scoped_screen::cell(ox + 3, oy + 3).ch, plain);
+}
+
 TEST_F(ChooserDrawing, TheVerdictDescribesTheRectangle)
 {
   add_site(5, 2, 2);  // a town at tiles 38..41
