@@ -37,6 +37,26 @@ void draw_overlays(const region_detailsst &details, int32_t screen_x, int32_t sc
     }
 }
 
+// A square the finder matched keeps its characters on a green ground, a
+// partial match on a brown one.
+void shade_finder_match(int32_t finder_value, int32_t screen_x, int32_t screen_y)
+{
+  if (finder_value < 0) return;
+  const int8_t ground = finder_value >= 10000000 ? 2 : 6;
+  for (int32_t lx = 0; lx < 16; ++lx)
+    for (int32_t ly = 0; ly < 16; ++ly) {
+      const int32_t column = screen_x + lx, row = screen_y + ly;
+      const int32_t i = gps.cell_index(column, row);
+      if (i < 0 || !gps.passes_clip(column, row)) continue;
+      screen_cellst &cell = gps.main_grid.cells[i];
+      const screen_cellst kept = cell;
+      gps.set_cursor(row, column);
+      gps.set_color(7, ground, false);
+      gps.put_char(kept.ch, 0);
+      std::copy(std::begin(kept.fg), std::end(kept.fg), std::begin(cell.fg));
+    }
+}
+
 }  // namespace
 
 void draw_embark_area_text(world_datast &data, const embark_area_drawingst &drawing, int32_t x0, int32_t y0,
@@ -61,6 +81,7 @@ void draw_embark_area_text(world_datast &data, const embark_area_drawingst &draw
       view.whole_square = true;
       view.mode = 5;
       draw_region_details_tiles(data, *details, view, &data.sites, tick);
+      if (drawing.flags & 0x10) shade_finder_match(data.square(sx, sy).finder_value, view.screen_x, view.screen_y);
       if (drawing.flags & (0x40 | 0x80)) draw_overlays(*details, view.screen_x, view.screen_y, drawing.flags);
     }
   if (drawing.marked) {

@@ -3,6 +3,7 @@
 // civilisation pages, the tile panel, and the neighbours with their words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/game_mode.h"
@@ -242,7 +243,7 @@ TEST_F(ChooserDrawing, InGraphicsBothMapsDrawIntoTheTileBufferWithTheirOverlays)
   }
 }
 
-TEST_F(ChooserDrawing, InTextTheEmbarkAreaMarksGradeAndElevation)
+TEST_F(ChooserDrawing, InTextTheEmbarkAreaMarksGradeElevationAndFinderMatches)
 {
   viewscreen_choose_start_sitest &c = chooser();
   c.local_view = true;
@@ -268,6 +269,18 @@ TEST_F(ChooserDrawing, InTextTheEmbarkAreaMarksGradeAndElevation)
   c.show_elevation = false;
   draw();
   EXPECT_EQ(scoped_screen::cell(ox + 3, oy + 3).ch, plain);
+
+  // Finder results: the matched square's tiles keep their characters and
+  // colours on another ground; the square west of it stays as it was.
+  const screen_cellst before = scoped_screen::cell(ox + 3, oy + 3), west = scoped_screen::cell(ox - 13, oy + 3);
+  world.world_data->square(2, 2).finder_value = 10000000;
+  c.finder_result = 1;
+  draw();
+  const screen_cellst &after = scoped_screen::cell(ox + 3, oy + 3);
+  EXPECT_EQ(after.ch, before.ch);
+  EXPECT_TRUE(std::equal(std::begin(after.fg), std::end(after.fg), std::begin(before.fg)));
+  EXPECT_FALSE(std::equal(std::begin(after.bg), std::end(after.bg), std::begin(before.bg)));
+  EXPECT_TRUE(std::equal(std::begin(west.bg), std::end(west.bg), std::begin(scoped_screen::cell(ox - 13, oy + 3).bg)));
 }
 
 TEST_F(ChooserDrawing, TheVerdictDescribesTheRectangle)
