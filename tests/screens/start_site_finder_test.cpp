@@ -13,6 +13,8 @@
 #include "history/world_site.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
+#include "render/layer_buffers.h"
+#include "render/screen.h"
 #include "screens/support/front_end_fixture.h"
 #include "screens/viewscreen_choose_start_site.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
@@ -217,7 +219,16 @@ TEST_F(StartSiteFinder, WithoutACandidateTheCursorStaysAtTheCentreAndHelpOnYourO
   trader.pending_trade_credit = 7;
   trader.siege_count = 2;
   world.entities.push_back(&trader);
+  // The pictured maps take the whole window again.
+  world_layer_bufferst tiles;
+  tiles.width_percent = 60;
+  tiles.height_percent = 80;
+  world_layer_bufferst *saved_tiles = gps.world_layer_buffer;
+  gps.world_layer_buffer = &tiles;
   viewscreen_choose_start_sitest chooser;
+  gps.world_layer_buffer = saved_tiles;
+  EXPECT_EQ(tiles.width_percent, 100);
+  EXPECT_EQ(tiles.height_percent, 100);
   std::erase(world.entities, &trader);
   EXPECT_EQ(trader.wealth_tally, 0);
   EXPECT_EQ(trader.second_trade_total, 0);
