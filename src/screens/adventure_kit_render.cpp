@@ -12,6 +12,7 @@
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "render/creature_textures.h"
+#include "render/item_textures.h"
 #include "screens/adventure_setup_boxes.h"
 #include "screens/character_setup.h"
 #include "screens/new_game_helpers.h"
@@ -57,6 +58,17 @@ void creature_picture(int32_t race, int32_t caste, int32_t row, int32_t column)
   }
 }
 
+// An item kind's picture in a picture entry's box, in graphics display.
+void item_picture(uint32_t tick, int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index, int32_t row,
+                  int32_t column)
+{
+  if (!screenst::graphics_mode()) return;
+  if (const int32_t texture = get_item_type_texture(tick, type, subtype, mat_type, mat_index)) {
+    gps.set_cursor(row, column);
+    gps.fill_layered_rect(texture, 2, 2, 5, 3, false);
+  }
+}
+
 // The profession title of an animal with its sex sign.
 std::string animal_title(int32_t profession, int32_t race, int32_t caste)
 {
@@ -70,7 +82,7 @@ std::string animal_title(int32_t profession, int32_t race, int32_t caste)
 
 }  // namespace
 
-void viewscreen_setupadventurest::draw_kit_pages(const character_setupst &member, int32_t L, int32_t R)
+void viewscreen_setupadventurest::draw_kit_pages(const character_setupst &member, int32_t L, int32_t R, uint32_t tick)
 {
   const int32_t rows = gps.rows, M = (L + R) / 2;
   put_line(rows - 3, R - 40, "Equipment and pet points remaining: " + std::to_string(member.equipment_points), 7,
@@ -168,12 +180,23 @@ void viewscreen_setupadventurest::draw_kit_pages(const character_setupst &member
         for (int32_t x = L; x <= Y; ++x) setup_boxes::put_piece(row + y, x, box[(x == L ? 0 : x == Y ? 2 : 1) * 3 + y]);
       }
     }
-    if (visible(row + 1)) put_line(row + 1, L + 2, get_equipment_category_name(c), 7, true);
+    if (screenst::graphics_mode()) {
+      // The name stands over both header rows in the top layer.
+      for (int32_t y = 0; y < 2; ++y) {
+        if (!visible(row + y)) continue;
+        gps.set_color(7, 0, true);
+        gps.set_cursor(row + y, L + 2);
+        gps.print_string_top(get_equipment_category_name(c), 0, y == 0 ? 8 : 16);
+      }
+    } else if (visible(row + 1)) {
+      put_line(row + 1, L + 2, get_equipment_category_name(c), 7, true);
+    }
     row += 2;
     if (!member.category_expanded[c]) continue;
     for (const itemst *item : items) {
       if (item && visible(row) && visible(row + 2)) {
         setup_boxes::picture_entry(row, L, Y, false);
+        item_picture(tick, item->get_type(), item->get_subtype(), item->get_mat_type(), item->get_mat_index(), row, L);
         const kit_quality_buttonsst quality = kit_item_quality_buttons(member, *item);
         if (quality.shown) {
           graphic_tiles(quality.up_active ? TS_QUALITY_UP : TS_QUALITY_UP_INACTIVE, row, Y - 12);
@@ -230,6 +253,7 @@ void viewscreen_setupadventurest::draw_kit_pages(const character_setupst &member
   for (int32_t k = 0; k < option_rows && first_option + k < int32_t(offered.size()); ++k) {
     const kit_optionst &option = *offered[size_t(first_option + k)];
     setup_boxes::picture_entry(21 + 3 * k, K, K2, false);
+    item_picture(tick, option.item_type, option.item_subtype, option.mat_type, option.mat_index, 21 + 3 * k, K);
     {
       const int32_t cost =
           get_embark_item_cost(option.item_type, option.item_subtype, option.mat_type, option.mat_index);

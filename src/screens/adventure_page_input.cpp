@@ -14,6 +14,7 @@
 #include "defs/skills.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/start_goods.h"
 #include "history/world_site.h"
 #include "objects/item.h"
 #include "screens/adventure_setup_mouse.h"
@@ -207,9 +208,13 @@ void viewscreen_setupadventurest::feed_background_page(ui_key_set &keys, charact
   if (accept_asked(keys, g)) {
     if (turn_page(keys, member, PAGE_SKILLS)) {
       member.custom_skills = 0;
-      // Civilisations do not list the skills their people learn yet, so
-      // every member may buy what an outsider may.
-      fill_outsider_allowed_skills(member);
+      const historical_entityst *civ = member.civ == -1 ? nullptr : find_entity_by_id(world.entities, member.civ);
+      if (civ) {
+        member.allowed_skills.clear();
+        get_adventurer_skill_choices(*civ, member.allowed_skills);
+      } else {
+        fill_outsider_allowed_skills(member);
+      }
       build_archetypes(member, difficulty);
     }
     return;

@@ -22,6 +22,7 @@
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/start_goods.h"
 #include "history/language.h"
 #include "history/nemesis.h"
 #include "history/world_site.h"
@@ -570,9 +571,9 @@ void viewscreen_setupadventurest::begin_member(int32_t civ)
   int16_t caste = -1;
   creatures.pick_random_caste(chosen_race, caste, sex, -2, civ == -1 ? CASTE_RAW_FLAG_OUTSIDER_CONTROLLABLE : -1);
   member->caste = caste;
-  // A civilisation's own equipment and animal lists are not kept by its
-  // entity yet, so its members start with no options.
   if (civ == -1) fill_outsider_kit_options(member->available_items);
+  else if (const historical_entityst *own = find_entity_by_id(world.entities, civ))
+    build_start_goods_catalogue(*own, member->available_items, true);
   member->selected_category = int16_t(equipment_category_order.front());
   step = SETUP_CHARACTER;
   member->page = PAGE_BACKGROUND;

@@ -22,6 +22,7 @@
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "render/creature_textures.h"
+#include "render/layer_buffers.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "screens/adventure_setup_boxes.h"
@@ -32,6 +33,8 @@
 #include "ui/nineslice.h"
 #include "ui/scrollbar.h"
 #include "world/world.h"
+#include "worldgen/graphic_world_map.h"
+#include "worldgen/map_draw_params.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_map_area.h"
 
@@ -141,26 +144,57 @@ void draw_lines(const owned_string_list &lines, int32_t top, int32_t bottom, int
     draw_text(top + 1 + int32_t(i), column, *lines[i], 7, 0, false);
 }
 
-// The text-mode world map in its square beside the lists: centred on a site
-// (site form, the holder's view) or, in mark form, the whole world.
-// In mark form the sites of the marked civilisations (ascending ids) show.
+// Whether the world map is drawn as pictures: graphics display with a tile
+// buffer and world map pictures loaded (without them the pictures would be
+// an empty map, and the characters stand in).
+bool graphic_setup_map()
+{
+  return screenst::graphics_mode() && gps.world_layer_buffer &&
+         gps.texture_indices.slot[TS_GRASSLAND_TEMP] != 0;
+}
+
+// The world map beside the lists: centred on a site (site form, the holder's
+// view) or, in mark form, the whole world. `marks` lists the civilisations
+// whose sites are marked (ascending ids) or, with marks_are_sites, the sites.
+// In text display the map fills its square; in graphics the tile buffer.
 void draw_setup_map(int32_t center_x, int32_t center_y, int32_t top_row, int32_t extra, int32_t mode,
-                    const std::vector<int32_t> *marked_civs = nullptr)
+                    int32_t viewer = -1, const std::vector<int32_t> *marks = nullptr, bool marks_are_sites = false)
 {
   const world_datast *data = world.world_data;
   if (!data || data->width <= 0) return;
+  if (graphic_setup_map()) {
+    map_draw_paramst params;
+    init_view_record(params);
+    params.marked_ids = marks;
+    params.marks_are_sites = marks_are_sites;
+    // The overview has no site to centre on: the world's middle stands in
+    // the middle of the buffer.
+    if (mode == WORLD_MAP_VIEW_OVERVIEW) {
+      center_x = data->width / 2;
+      center_y = data->height / 2;
+    }
+    draw_world_map(*data, gps.world_layer_buffer, center_x, center_y, mode, viewer, false, &params, 0);
+    gps.world_layer_buffer->flags |= 1;
+    return;
+  }
   const int32_t side = std::min(gps.rows - 25, gps.columns - 80) + extra;
   if (side <= 0) return;
   world_map_draw_optionsst options;
-  options.civilisation_ids = marked_civs;
+  options.civilisation_ids = marks_are_sites ? nullptr : marks;
   draw_world_map_area(*data, int16_t(center_x), int16_t(center_y), gps.columns - side - 1, top_row, side, side, true,
-                      mode, false, marked_civs ? &options : nullptr);
+                      mode, false, options.civilisation_ids ? &options : nullptr);
 }
 
-void draw_site_map(int32_t site_id, int32_t top_row, int32_t extra)
+// The site form; `marked_civs` marks those civilisations' sites instead of
+// the site itself.
+void draw_site_map(int32_t site_id, int32_t top_row, int32_t extra, const std::vector<int32_t> *marked_civs = nullptr)
 {
   const world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
-  if (site) draw_setup_map(site->pos_x, site->pos_y, top_row, extra, WORLD_MAP_VIEW_ADVENTURE_SETUP);
+  if (!site) return;
+  const historical_entityst *owner = get_site_owner(*site);
+  const std::vector<int32_t> own{site->id};
+  draw_setup_map(site->pos_x, site->pos_y, top_row, extra, WORLD_MAP_VIEW_ADVENTURE_SETUP, owner ? owner->id : -1,
+                 marked_civs ? marked_civs : &own, marked_civs == nullptr);
 }
 
 }  // namespace
@@ -295,6 +329,8 @@ void viewscreen_setupadventurest::render(uint32_t tick)
 {
   (void)tick;
   gps.clear();
+  // The world map shows only on frames that draw it.
+  if (gps.world_layer_buffer) gps.world_layer_buffer->flags &= uint8_t(~1u);
   int32_t L = 0, R = 0;
   get_content_column_range(L, R);
   const int32_t M = (L + R) / 2, rows = gps.rows;
@@ -422,7 +458,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     }
     if (!marked_civs.empty() && !list.empty() && cursor >= 0 && cursor < int32_t(list.size()) &&
         list[size_t(cursor)] != -2)
-      draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW, &marked_civs);
+      draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW, -1, &marked_civs);
     if (!list.empty()) {
       std::string chosen;
       if (cursor >= 0 && cursor < int32_t(list.size())) {
@@ -466,7 +502,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
       const nemesis_recordst *record =
           index >= 0 && index < int32_t(world.nemesis.all.size()) ? world.nemesis.all[size_t(index)] : nullptr;
       const world_sitest *home = record && world.world_data ? world.world_data->find_site_of_nemesis(record->id) : nullptr;
-      if (home) draw_site_map(home->id, 1, 21);
+      if (home) draw_site_map(home->id, 1, 21, &marked_civs);
       if (!specific_person_list.empty()) {
         setup_boxes::button(setup_boxes::BUTTON_ON, rows - 4, L, rows - 2, L + 50);
         const std::string name = record && record->figure ? native(record->figure->name) : std::string();
@@ -500,7 +536,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
       setup_boxes::panel(std::max(10, rows - 8 - int32_t(civ_text.size())), L + 53, rows - 7, P);
       draw_lines(civ_text, std::max(10, rows - 8 - int32_t(civ_text.size())), rows - 7, L + 55);
     }
-    if (!marked_civs.empty()) draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW, &marked_civs);
+    if (!marked_civs.empty()) draw_setup_map(0, 0, 1, 21, WORLD_MAP_VIEW_OVERVIEW, -1, &marked_civs);
     if (civ_cursor >= 0 && civ_cursor < int32_t(civ_list.size())) {
       const int32_t entity_id = civ_list[size_t(civ_cursor)];
       const historical_entityst *entity = entity_id == -1 ? nullptr : find_entity_by_id(world.entities, entity_id);
@@ -578,7 +614,7 @@ void viewscreen_setupadventurest::render(uint32_t tick)
     if (member.page == PAGE_SKILLS) draw_skills_page(member, L, R);
     if (member.page == PAGE_PERSONALITY) draw_personality_page(member, L, R);
     if (member.page == PAGE_APPEARANCE) draw_appearance_page(member, L, R);
-    if (member.page == PAGE_EQUIPMENT || member.page == PAGE_MOUNT_AND_PETS) draw_kit_pages(member, L, R);
+    if (member.page == PAGE_EQUIPMENT || member.page == PAGE_MOUNT_AND_PETS) draw_kit_pages(member, L, R, tick);
     return;
   }
   case SETUP_START_SITE: {

@@ -36,23 +36,6 @@ const char *get_equipment_category_name(int32_t category)
   return category >= 0 && category < EQUIPMENT_CATEGORY_NAMED ? category_names[category] : "";
 }
 
-void kit_optionsst::clear()
-{
-  for (kit_option_list &list : categories) delete_all(list);
-  animal_races.clear();
-  animal_castes.clear();
-  animal_professions.clear();
-}
-
-void kit_optionsst::destroy()
-{
-  clear();
-  for (kit_option_list &list : categories) list.shrink_to_fit();
-  animal_races.shrink_to_fit();
-  animal_castes.shrink_to_fit();
-  animal_professions.shrink_to_fit();
-}
-
 character_setupst::character_setupst()
 {
   std::fill(std::begin(category_expanded), std::end(category_expanded), uint8_t(1));

@@ -1,8 +1,8 @@
 #pragma once
 // The set-up record of one character being made: a party member of adventurer
 // creation or a settler of the embark preparation (`character_setupst`), with
-// the records it is made of: the equipment options by category
-// (`kit_optionst`, `kit_optionsst`), a chosen animal (`kit_animalst`) and a
+// the records it is made of: the equipment options by category (the
+// people's goods choices, history/start_goods.h), a chosen animal (`kit_animalst`) and a
 // skill archetype (`character_archetypest`).
 
 #include <array>
@@ -12,16 +12,13 @@
 
 #include "defs/professions.h"
 #include "history/name.h"
+#include "history/start_goods.h"
 #include "units/creature_body.h"
 #include "units/personality.h"
 
 struct itemst;
 struct world_sitest;
 
-// The option lists and item lists of a kit are indexed by category; 0 to 63
-// have display names, 64 to 106 exist as lists only.
-inline constexpr int32_t EQUIPMENT_CATEGORY_COUNT = 107;
-inline constexpr int32_t EQUIPMENT_CATEGORY_NAMED = 64;
 // Where an item no category test accepts is filed.
 inline constexpr int16_t EQUIPMENT_CATEGORY_MISCELLANEOUS = 51;
 inline constexpr int32_t SETUP_SKILL_COUNT = 149;
@@ -30,36 +27,6 @@ inline constexpr int32_t SETUP_ATTRIBUTE_COUNT = 19;
 // The display name of a named category ("Leather" ... "Cups/Mugs/Goblets");
 // empty for any other number.
 const char *get_equipment_category_name(int32_t category);
-
-// One item kind that may be taken along. `offered` above 0 lists it; 0 hides
-// it under the typed filter; below 0 it is never listed.
-struct kit_optionst {
-  int16_t item_type = -1;
-  int16_t item_subtype = -1;
-  int16_t mat_type = -1;
-  int32_t mat_index = -1;
-  int8_t offered = 1;
-};
-
-using kit_option_list = std::vector<kit_optionst *>;  // owned options
-
-struct kit_optionsst {
-  kit_option_list categories[EQUIPMENT_CATEGORY_COUNT];
-  std::vector<int32_t> animal_races;
-  std::vector<int16_t> animal_castes;
-  std::vector<int16_t> animal_professions;
-
-  kit_optionsst() = default;
-  ~kit_optionsst() { destroy(); }
-  kit_optionsst(const kit_optionsst &) = delete;
-  kit_optionsst &operator=(const kit_optionsst &) = delete;
-
-  // Deletes every option, last first, and empties every list; the storage of
-  // the animal lists is kept.
-  void clear();
-  // clear, and the storage goes too.
-  void destroy();
-};
 
 struct kit_animalst {
   namest name;

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int16_t LAST_ITEM_TYPE = 92;
 
-bool same_option(const kit_optionst &a, const kit_optionst &b)
-{
-  return a.item_type == b.item_type && a.item_subtype == b.item_subtype && a.mat_type == b.mat_type &&
-         a.mat_index == b.mat_index;
-}
-
 // Current: not superseded and not dated after now.
 bool is_current(const dated_referencest &record)
 {
@@ -31,19 +25,6 @@ bool is_current(const dated_referencest &record)
 }
 
 }  // namespace
-
-void add_item_choice_unique(kit_option_list &list, kit_optionst *&option)
-{
-  if (!option) return;
-  for (size_t i = list.size(); i-- > 0;) {
-    if (list[i] && same_option(*list[i], *option)) {
-      delete option;
-      option = nullptr;
-      return;
-    }
-  }
-  list.push_back(option);
-}
 
 void filter_item_choices(const std::string &text, kit_option_list &list)
 {

@@ -12,10 +12,6 @@
 
 struct historical_entityst;
 
-// Appends the option unless an equal one (type, subtype and material) is
-// listed; then the new option is deleted and `option` becomes null.
-void add_item_choice_unique(kit_option_list &list, kit_optionst *&option);
-
 // Shows the options whose upper-case name holds `text` (taken as typed; empty
 // shows all), hides the others; an option marked never shown stays hidden.
 void filter_item_choices(const std::string &text, kit_option_list &list);

@@ -13,6 +13,7 @@
 #include "world/world.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
+#include "worldgen/feature_blocks.h"
 #include "worldgen/world_features.h"
 
 namespace {
@@ -30,9 +31,16 @@ struct band_criterionst {
   int32_t id, value, low, high;
 };
 
+chunk_index_entryst *feature_group_entry(world_datast &data, int32_t gx, int32_t gy)
+{
+  if (gx < 0 || gy < 0 || size_t(gx) >= data.chunk_index.size() || size_t(gy) >= data.chunk_index[size_t(gx)].size())
+    return nullptr;
+  return data.chunk_index[size_t(gx)][size_t(gy)];
+}
+
 // Whether the first feature reference of the tile is an outdoor river; false
 // in `counted` when the reference names no feature at all.
-bool tile_river(const world_datast &data, const region_detailsst &details, int32_t x, int32_t y, int32_t e,
+bool tile_river(world_datast &data, const region_detailsst &details, int32_t x, int32_t y, int32_t e,
                 int32_t g, bool &counted)
 {
   counted = true;
@@ -40,7 +48,12 @@ bool tile_river(const world_datast &data, const region_detailsst &details, int32
   if (refs.empty() || !refs.front()) return false;
   const feature_layer_entryst &ref = *refs.front();
   const feature_initst *feature = nullptr;
-  if (ref.local_feature >= 0) feature = data.find_square_feature(x, y, ref.local_feature);
+  if (ref.local_feature >= 0) {
+    // The square's own features live in its group's feature block.
+    if (chunk_index_entryst *entry = feature_group_entry(data, x / 16, y / 16); entry && !entry->block)
+      load_feature_file(data, *entry);
+    feature = data.find_square_feature(x, y, ref.local_feature);
+  }
   else if (ref.global_feature >= 0) feature = data.find_layer_feature(ref.global_feature);
   else counted = false;
   return feature && feature->get_type() == FEATURE_OUTDOOR_RIVER;
@@ -208,7 +221,7 @@ void viewscreen_choose_start_sitest::analyse_finder_square()
 
 void viewscreen_choose_start_sitest::run_finder_slice()
 {
-  const world_datast *data = world.world_data;
+  world_datast *data = world.world_data;
   if (!data) {
     finder_search_row = -1;
     return;
@@ -222,6 +235,11 @@ void viewscreen_choose_start_sitest::run_finder_slice()
       finder_sub_x = 0;
       if (++finder_sub_y > 15) {
         finder_sub_y = 0;
+        // The finished group's features go back to their file, so a whole
+        // world's search keeps one group's in memory.
+        if (chunk_index_entryst *entry = feature_group_entry(*data, finder_search_row, finder_search_col);
+            entry && entry->block)
+          save_feature_file(*entry);
         if (++finder_search_col >= groups_y) {
           finder_search_col = 0;
           if (++finder_search_row >= groups_x) {

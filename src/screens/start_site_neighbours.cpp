@@ -11,6 +11,7 @@
 #include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
 #include "defs/entity_vocab.h"
+#include "defs/material.h"
 #include "defs/world_raws.h"
 #include "history/creature_words.h"
 #include "history/entity.h"
@@ -19,11 +20,14 @@
 #include "render/screen.h"
 #include "screens/viewscreen_choose_start_site.h"
 #include "world/world.h"
+#include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 
 namespace {
 
 constexpr uint32_t NEIGHBOUR_ENTITY_GONE = 16;
+// Of an entity's animal lists.
+constexpr int32_t ENTITY_ANIMALS_WAGONS = 1, ENTITY_ANIMALS_PACK = 2, ENTITY_ANIMALS_WAGON_PULLERS = 3;
 
 // Travel steps from the last spread to the site's square; -1 unreached.
 int32_t steps_to(const world_datast &data, const world_sitest &site)
@@ -98,6 +102,65 @@ std::string neighbour_travel_phrase(int32_t steps)
   if (steps >= 1) return "A short trip";
   if (steps == 0) return "Here";
   return "";
+}
+
+namespace {
+
+// Whether a creature of the caste stands the site's lowest and highest
+// temperatures; an unknown race or caste, a bound or a tolerance of 60001
+// (none) never stops it.
+bool stands_temperatures(int32_t race, int32_t caste, int32_t low, int32_t high)
+{
+  const caste_rawst *c = world.raws.creatures.get_caste(race, caste);
+  if (!c) return true;
+  auto within = [c](int32_t t) {
+    if (t == TEMPERATURE_NONE) return true;
+    return (c->safe_low_temp == TEMPERATURE_NONE || t >= c->safe_low_temp) &&
+           (c->safe_high_temp == TEMPERATURE_NONE || t <= c->safe_high_temp);
+  };
+  return within(low) && within(high);
+}
+
+bool any_stands(const entity_creature_listst &list, int32_t low, int32_t high)
+{
+  for (size_t i = 0; i < std::min(list.race.size(), list.caste.size()); ++i)
+    if (stands_temperatures(list.race[i], list.caste[i], low, high)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool caravans_can_come(const historical_entityst &civ, int32_t low, int32_t high)
+{
+  const entity_resourcesst &res = civ.resources;
+  if (any_stands(res.animals[ENTITY_ANIMALS_PACK], low, high)) return true;
+  return any_stands(res.animals[ENTITY_ANIMALS_WAGON_PULLERS], low, high) && !res.animals[ENTITY_ANIMALS_WAGONS].race.empty();
+}
+
+void rectangle_temperature_bounds(world_datast &data, int32_t sx, int32_t sy, int32_t x1, int32_t y1, int32_t x2,
+                                  int32_t y2, int32_t &low, int32_t &high)
+{
+  low = high = TEMPERATURE_NONE;
+  int32_t count[5][5] = {};
+  for (int32_t x = std::max(0, x1); x <= x2 && x < 16 * data.width; ++x)
+    for (int32_t y = std::max(0, y1); y <= y2 && y < 16 * data.height; ++y) {
+      const region_detailsst *details = get_region_details(data, x / 16, y / 16, false, false);
+      if (!details) continue;
+      int16_t gx = 0, gy = 0;
+      get_midmap_effective_coords(data, *details, gx, gy, x % 16, y % 16);
+      if (std::abs(gx - sx) <= 2 && std::abs(gy - sy) <= 2) ++count[gx - sx + 2][gy - sy + 2];
+    }
+  for (int32_t dx = -2; dx <= 2; ++dx)
+    for (int32_t dy = -2; dy <= 2; ++dy) {
+      const int32_t x = sx + dx, y = sy + dy;
+      if (count[dx + 2][dy + 2] <= 0 || !data.in_map(x, y)) continue;
+      const int32_t elevation = data.value(x, y, WORLD_SQUARE_ELEVATION);
+      if (elevation < 100 || elevation > 149 || data.square(x, y).flags.is_set(WORLD_SQUARE_IS_LAKE)) continue;
+      int32_t l = 0, h = 0;
+      data.get_temperature_bounds(x, y, l, h);
+      if (low == TEMPERATURE_NONE || l < low) low = l;
+      if (high == TEMPERATURE_NONE || h > high) high = h;
+    }
 }
 
 std::string neighbour_direction(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y)
@@ -178,6 +241,12 @@ void viewscreen_choose_start_sitest::find_neighbours(int32_t x, int32_t y)
   if (player) {
     const int32_t own = definition_index(*player);
     if (own >= 0) neighbour_civs[size_t(own)] = nullptr;
+    int32_t low = TEMPERATURE_NONE, high = TEMPERATURE_NONE;
+    if (placing_embark)
+      rectangle_temperature_bounds(*data, neighbour_search_x, neighbour_search_y, embark_x1, embark_y1, embark_x2,
+                                   embark_y2, low, high);
+    else
+      data->get_temperature_bounds(neighbour_search_x, neighbour_search_y, low, high);
     for (size_t k = 0; k < kinds; ++k) {
       const historical_entityst *other = neighbour_civs[k];
       if (!other) continue;
@@ -197,9 +266,7 @@ void viewscreen_choose_start_sitest::find_neighbours(int32_t x, int32_t y)
           flag_of(*other, ENTITY_RAW_FLAG_ITEM_THIEF) != flag_of(*player, ENTITY_RAW_FLAG_ITEM_THIEF);
       if (state != 3 && state != 4 && raiders_differ) neighbour_relations[k] = same ? 1 : 2;
       else if (!same) neighbour_relations[k] = 2;
-      // The caravan test (pack animals and wagon pullers against the site's
-      // temperatures) needs the definitions' resolved animal lists; until
-      // then a people of one race can always trade.
+      else if (!caravans_can_come(*other, low, high)) neighbour_relations[k] = 3;
     }
   }
 

@@ -4,9 +4,60 @@
 #include <string>
 
 #include "render/screen.h"
+#include "worldgen/graphic_region_map.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/region_details/region_details_display.h"
 #include "worldgen/world_data.h"
+
+namespace {
+
+// The grade and elevation overlays over a square's drawn tiles, by the
+// rules of the pictured map: a cliff as an arrowhead toward the neighbour
+// the ground steps to (east or south; a diamond for both), a contour as the
+// last digit of its elevation band.
+void draw_overlays(const region_detailsst &details, int32_t screen_x, int32_t screen_y, int32_t flags)
+{
+  for (int32_t lx = 0; lx < 16; ++lx)
+    for (int32_t ly = 0; ly < 16; ++ly) {
+      char mark = 0;
+      int8_t fg = 7;
+      if (flags & 0x80 && region_tile_on_contour(details, lx, ly)) {
+        mark = char('0' + (details.elevation[lx][ly] / ELEVATION_CONTOUR) % 10);
+        fg = 3;
+      }
+      if (flags & 0x40) {
+        static constexpr char cliffs[3] = {char(16), char(31), char(4)};
+        const int32_t piece = region_tile_cliff(details, lx, ly);
+        if (piece >= 0) mark = cliffs[piece], fg = 6;
+      }
+      if (!mark || !gps.passes_clip(screen_x + lx, screen_y + ly)) continue;
+      gps.set_cursor(screen_y + ly, screen_x + lx);
+      gps.set_color(fg, 0, true);
+      gps.print_string(std::string(1, mark));
+    }
+}
+
+// A square the finder matched keeps its characters on a green ground, a
+// partial match on a brown one.
+void shade_finder_match(int32_t finder_value, int32_t screen_x, int32_t screen_y)
+{
+  if (finder_value < 0) return;
+  const int8_t ground = finder_value >= 10000000 ? 2 : 6;
+  for (int32_t lx = 0; lx < 16; ++lx)
+    for (int32_t ly = 0; ly < 16; ++ly) {
+      const int32_t column = screen_x + lx, row = screen_y + ly;
+      const int32_t i = gps.cell_index(column, row);
+      if (i < 0 || !gps.passes_clip(column, row)) continue;
+      screen_cellst &cell = gps.main_grid.cells[i];
+      const screen_cellst kept = cell;
+      gps.set_cursor(row, column);
+      gps.set_color(7, ground, false);
+      gps.put_char(kept.ch, 0);
+      std::copy(std::begin(kept.fg), std::end(kept.fg), std::begin(cell.fg));
+    }
+}
+
+}  // namespace
 
 void draw_embark_area_text(world_datast &data, const embark_area_drawingst &drawing, int32_t x0, int32_t y0,
                            int32_t width, int32_t height, uint32_t tick)
@@ -30,6 +81,8 @@ void draw_embark_area_text(world_datast &data, const embark_area_drawingst &draw
       view.whole_square = true;
       view.mode = 5;
       draw_region_details_tiles(data, *details, view, &data.sites, tick);
+      if (drawing.flags & 0x10) shade_finder_match(data.square(sx, sy).finder_value, view.screen_x, view.screen_y);
+      if (drawing.flags & (0x40 | 0x80)) draw_overlays(*details, view.screen_x, view.screen_y, drawing.flags);
     }
   if (drawing.marked) {
     // The rectangle's rim in yellow over the tiles.

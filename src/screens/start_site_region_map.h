@@ -1,7 +1,8 @@
 #pragma once
 // The chooser's embark-area map in text display: the mid-level tiles of the
 // world squares around a centre tile, one cell each, drawn from each
-// square's region details, with the marked rectangle over them.
+// square's region details, with the finder's matches, the grade and
+// elevation overlays and the marked rectangle over them.
 
 #include <array>
 #include <cstdint>

@@ -8,7 +8,9 @@
 #include "defs/d_init.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/plotinfo.h"
+#include "render/layer_buffers.h"
 #include "render/screen.h"
+#include "render/texture_indices.h"
 #include "screens/front_end_art.h"
 #include "screens/grid_mouse.h"
 #include "screens/start_site_region_map.h"
@@ -16,6 +18,9 @@
 #include "ui/keybinding_display.h"
 #include "ui/nineslice.h"
 #include "world/world.h"
+#include "worldgen/graphic_region_map.h"
+#include "worldgen/graphic_world_map.h"
+#include "worldgen/map_draw_params.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_map_area.h"
@@ -45,6 +50,13 @@ void help_box(int32_t H, int32_t M, const std::string &first_line)
 
 bool blink_on(uint32_t tick) { return tick % 500 < 250; }
 
+// Whether the maps are drawn as pictures: graphics display with a tile buffer
+// and world map pictures loaded; else the characters stand in.
+bool graphic_map_shown()
+{
+  return screenst::graphics_mode() && gps.world_layer_buffer && gps.texture_indices.slot[TS_GRASSLAND_TEMP] != 0;
+}
+
 // A small two- or three-column size button, active or not.
 void size_button(int32_t y1, int32_t y2, int32_t x1, int32_t x2, const char *arrow, bool active)
 {
@@ -58,11 +70,27 @@ void viewscreen_choose_start_sitest::render_world_view(uint32_t tick, int32_t L,
 {
   const world_datast &data = *world.world_data;
   const int32_t H = gps.rows, M = L + (R - L - 89) / 2;
-  draw_world_map_area(data, int16_t(world_view_x), int16_t(world_view_y), 0, 0, gps.columns, H, false,
-                      WORLD_MAP_VIEW_EMBARK, false, nullptr);
-  // The finder's matches and, while the map is prepared, the blinking square.
+  const bool pictures = graphic_map_shown();
+  if (pictures) {
+    map_draw_paramst params;
+    init_view_record(params);
+    params.flags = MAP_DRAW_EMBARK_CHOOSER | (finder_result > 0 ? MAP_DRAW_SHOW_FINDER_RESULTS : 0u);
+    if (prepare_countdown > 0 && blink_on(tick)) {
+      params.embark_x_min = params.embark_x_max = embark_square_x;
+      params.embark_y_min = params.embark_y_max = embark_square_y;
+    }
+    params.blink_site_id = reclaim_page ? reclaim_site_id : -1;
+    draw_world_map(data, gps.world_layer_buffer, world_view_x, world_view_y, WORLD_MAP_VIEW_EMBARK,
+                   civ_page ? plotinfo.civ_id : -1, false, &params, 0);
+    gps.world_layer_buffer->flags |= 1;
+  } else {
+    draw_world_map_area(data, int16_t(world_view_x), int16_t(world_view_y), 0, 0, gps.columns, H, false,
+                        WORLD_MAP_VIEW_EMBARK, false, nullptr);
+  }
+  // In text the finder's matches and, while the map is prepared, the
+  // blinking square.
   const int32_t left = world_view_x - gps.columns / 2, top = world_view_y - H / 2;
-  if (finder_result > 0)
+  if (finder_result > 0 && !pictures)
     for (int32_t cy = 0; cy < H; ++cy)
       for (int32_t cx = 0; cx < gps.columns; ++cx) {
         const int32_t sx = left + cx, sy = top + cy;
@@ -71,7 +99,7 @@ void viewscreen_choose_start_sitest::render_world_view(uint32_t tick, int32_t L,
         gps.set_color(2, 0, true);
         gps.print_string("*");
       }
-  if (prepare_countdown > 0 && blink_on(tick)) {
+  if (prepare_countdown > 0 && blink_on(tick) && !pictures) {
     gps.set_cursor(embark_square_y - top, embark_square_x - left);
     gps.set_color(6, 0, true);
     gps.print_string("X");
@@ -84,8 +112,13 @@ void viewscreen_choose_start_sitest::render_world_view(uint32_t tick, int32_t L,
   button(plain_button_frame(), H, R - 27, R, R - 26, "Choose origin civilization");
   help_box(H, M, "Click the map to zoom in and choose your embark location.");
   if (civ_page || reclaim_page || !mouse_on_grid()) return;
-  const int32_t sx = world_view_x + gps.mouse_column - gps.columns / 2;
-  const int32_t sy = world_view_y + gps.mouse_row - H / 2;
+  int32_t sx = world_view_x + gps.mouse_column - gps.columns / 2;
+  int32_t sy = world_view_y + gps.mouse_row - H / 2;
+  if (pictures) {
+    if (gps.mouse_pixel_x < 0 || gps.mouse_pixel_y < 0) return;
+    sx = gps.mouse_pixel_x / 16 - gps.world_layer_buffer->columns / 2 + world_view_x;
+    sy = gps.mouse_pixel_y / 16 - gps.world_layer_buffer->rows / 2 + world_view_y;
+  }
   if (data.in_map(sx, sy)) draw_tile_panel(sx, sy, false);
 }
 
@@ -105,7 +138,27 @@ void viewscreen_choose_start_sitest::render_local_view(uint32_t tick, int32_t L,
   }
   drawing.site_id = reclaim_page ? reclaim_site_id : -1;
   drawing.civ_id = civ_page ? plotinfo.civ_id : -1;
-  draw_embark_area_text(data, drawing, 0, 0, gps.columns, H, tick);
+  const bool pictures = graphic_map_shown();
+  if (pictures) {
+    map_draw_paramst params;
+    init_view_record(params);
+    params.flags = uint32_t(drawing.flags);
+    params.centre_x = drawing.centre_x;
+    params.centre_y = drawing.centre_y;
+    for (size_t i = 0; i < finder_values.size() && i < size_t(MAP_FINDER_CRITERIA_COUNT); ++i)
+      params.finder_criteria[i] = finder_values[i];
+    if (drawing.marked) {
+      params.embark_x_min = drawing.mark_x1;
+      params.embark_x_max = drawing.mark_x2;
+      params.embark_y_min = drawing.mark_y1;
+      params.embark_y_max = drawing.mark_y2;
+    }
+    params.blink_site_id = drawing.site_id;
+    draw_region_map(data, gps.world_layer_buffer, drawing.civ_id, params, tick);
+    gps.world_layer_buffer->flags |= 1;
+  } else {
+    draw_embark_area_text(data, drawing, 0, 0, gps.columns, H, tick);
+  }
   if (prepare_countdown >= 1) return;
   if (placing_embark && embark_warnings) {
     render_warning_box(L);
@@ -116,8 +169,13 @@ void viewscreen_choose_start_sitest::render_local_view(uint32_t tick, int32_t L,
   button(show_elevation ? selected_button_frame() : plain_button_frame(), H, R - 39, R - 22, R - 37, "Show elevation");
   button(show_cliffs ? selected_button_frame() : plain_button_frame(), H, R - 20, R, R - 18, "Show cliffs/grade");
   if (civ_page || reclaim_page || !mouse_on_grid()) return;
-  const int32_t x = local_view_x + gps.mouse_column - gps.columns / 2;
-  const int32_t y = local_view_y + gps.mouse_row - H / 2;
+  int32_t x = local_view_x + gps.mouse_column - gps.columns / 2;
+  int32_t y = local_view_y + gps.mouse_row - H / 2;
+  if (pictures) {
+    if (gps.mouse_pixel_x < 0 || gps.mouse_pixel_y < 0) return;
+    x = gps.mouse_pixel_x / 16 - gps.world_layer_buffer->columns / 2 + local_view_x;
+    y = gps.mouse_pixel_y / 16 - gps.world_layer_buffer->rows / 2 + local_view_y;
+  }
   if (x < 0 || y < 0 || x >= 16 * data.width || y >= 16 * data.height) return;
   if (get_region_details(data, x / 16, y / 16, false, false)) draw_tile_panel(x, y, true);
 }
@@ -187,6 +245,8 @@ void viewscreen_choose_start_sitest::render(uint32_t tick)
   get_content_column_range(L, R);
   const int32_t H = gps.rows;
   clear_screen_with_border(nullptr, -1);
+  // The map pictures show only on frames that draw them.
+  if (gps.world_layer_buffer) gps.world_layer_buffer->flags &= uint8_t(~1u);
   if (!data || data->width <= 0) return;
   if (local_view) render_local_view(tick, L, R);
   else render_world_view(tick, L, R);

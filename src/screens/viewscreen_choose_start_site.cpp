@@ -22,6 +22,7 @@
 #include "history/world_history.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
+#include "render/layer_buffers.h"
 #include "render/screen.h"
 #include "screens/list_scroll.h"
 #include "screens/start_site_recommend.h"
@@ -104,6 +105,8 @@ std::vector<historical_entityst *> choose_origin_civilisations()
 viewscreen_choose_start_sitest::viewscreen_choose_start_sitest()
 {
   viewscreenst::refresh();
+  // The pictured maps fill the window (the adventurer creation narrows them).
+  if (gps.world_layer_buffer) gps.world_layer_buffer->width_percent = gps.world_layer_buffer->height_percent = 100;
   embark_width = std::clamp<int32_t>(d_init.embark_rect_width, 2, std::max(2, d_init.max_embark_dim));
   embark_height = std::clamp<int32_t>(d_init.embark_rect_height, 2, std::max(2, d_init.max_embark_dim));
   finder_values.fill(-1);
@@ -124,6 +127,9 @@ viewscreen_choose_start_sitest::viewscreen_choose_start_sitest()
   plotinfo.site_id = -1;
   plotinfo.group_id = -1;
   plotinfo.site = nullptr;
+  // A new keepstead starts its dealings with every people afresh.
+  for (historical_entityst *entity : world.entities)
+    if (entity) entity->wealth_tally = entity->second_trade_total = entity->pending_trade_credit = 0;
   if (world.world_data) world.world_data->rebuild_reclaim_sites();
   reclaim_row = 0;
 

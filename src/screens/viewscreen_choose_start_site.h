@@ -13,6 +13,7 @@
 
 struct historical_entityst;
 struct history_eventst;
+struct world_datast;
 struct world_sitest;
 class viewscreen_setupstoutlinggamest;
 
@@ -210,6 +211,15 @@ std::string neighbour_travel_phrase(int32_t steps);
 // The compass word from one position to another (travel units); empty when
 // they share a row or column on a diagonal.
 std::string neighbour_direction(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y);
+// Whether the civilisation's caravans can reach a place of those lowest and
+// highest temperatures (60001 none): one pack animal, or a wagon puller
+// with wagons to pull, stands both.
+bool caravans_can_come(const historical_entityst &civ, int32_t low, int32_t high);
+// The temperature bounds of an embark rectangle (mid-level tiles, inclusive)
+// around world square (sx, sy): over the ordinary land squares within 2 of
+// it that its tiles take their ground from; 60001 when there is none.
+void rectangle_temperature_bounds(world_datast &data, int32_t sx, int32_t sy, int32_t x1, int32_t y1, int32_t x2,
+                                  int32_t y2, int32_t &low, int32_t &high);
 // How many people, in the detailed words for a name under 10 characters or
 // the four coarse ones.
 std::string neighbour_population_word(int32_t people, bool short_name);

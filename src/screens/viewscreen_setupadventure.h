@@ -254,7 +254,7 @@ class viewscreen_setupadventurest : public viewscreenst {
   // The Personality page (adventure_personality_render.cpp).
   void draw_personality_page(const character_setupst &member, int32_t L, int32_t R);
   // The Equipment and Mount and pets pages (adventure_kit_render.cpp).
-  void draw_kit_pages(const character_setupst &member, int32_t L, int32_t R);
+  void draw_kit_pages(const character_setupst &member, int32_t L, int32_t R, uint32_t tick);
   // The confirmation of the last step (adventure_setup_start.cpp).
   void start_adventure(ui_key_set &keys);
   // Shown in the last step when the adventure could not start.

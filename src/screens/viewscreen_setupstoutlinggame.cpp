@@ -10,6 +10,7 @@
 #include "defs/skills.h"
 #include "defs/name_vocab.h"
 #include "history/entity.h"
+#include "history/start_goods.h"
 #include "history/world_site.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/plotinfo.h"
@@ -108,6 +109,7 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
   historical_entityst *civ = find_player_civilisation();
   fill_skill_lists(civ);
   make_default_expedition(*this, civ);
+  if (civ) build_start_goods_catalogue(*civ, available_items, false);
   selected_category = 0;
   for (int16_t c = 0; c < EQUIPMENT_CATEGORY_COUNT; ++c)
     if (!available_items.categories[c].empty()) {

@@ -218,6 +218,13 @@ void draw_site_marker_at_tick(const world_sitest &site, world_layer_bufferst &bu
     const historical_entityst *civ = get_site_civilization(site);
     if (civ && civ->id == viewer_civ) buffer.set_marker(token_texture("MAP_YOUR_CIV"));
   }
+  if (view && view->marked_ids) {
+    const historical_entityst *civ = view->marks_are_sites ? nullptr : get_site_civilization(site);
+    const int32_t id = view->marks_are_sites ? site.id : civ ? civ->id : -1;
+    const std::vector<int32_t> &marks = *view->marked_ids;
+    if (id != -1 && std::find(marks.begin(), marks.end(), id) != marks.end())
+      buffer.set_marker(token_texture(view->marks_are_sites ? "MAP_CURSOR" : "MAP_YOUR_CIV"));
+  }
   if (view && view->blink_site_id == site.id && tick % 1000 < 500) buffer.set_marker(token_texture("MAP_CURSOR"));
 }
 
@@ -236,6 +243,8 @@ void draw_world_map(const world_datast &data, world_layer_bufferst *buffer, int3
   const bool finder = view && (view->flags & MAP_DRAW_SHOW_FINDER_RESULTS);
   const int32_t find_full = finder ? gps.texture_indices.slot[TS_EMBARK_OVERLAY_FIND_RESULT] : 0;
   const int32_t find_partial = finder ? gps.texture_indices.slot[TS_EMBARK_OVERLAY_FIND_RESULT_PARTIAL] : 0;
+  const bool marked_rect = view && view->has_embark_rectangle();
+  const int32_t marked_texture = marked_rect ? gps.texture_indices.slot[TS_EMBARK_OVERLAY_GOOD] : 0;
   for (int32_t column = 0; column < b.columns; ++column) {
     const int32_t x = x0 + column;
     if (x < 0 || x >= data.width) continue;
@@ -247,6 +256,9 @@ void draw_world_map(const world_datast &data, world_layer_bufferst *buffer, int3
       const world_squarest &square = data.square(x, y);
       if (mode == WORLD_MAP_VIEW_ADVENTURE_LOG && !square.flags.is_set(WORLD_SQUARE_DISCOVERED)) continue;
       if (finder && square.finder_value >= 0) b.set_marker(square.finder_value >= 10000000 ? find_full : find_partial);
+      if (marked_rect && x >= view->embark_x_min && x <= view->embark_x_max && y >= view->embark_y_min &&
+          y <= view->embark_y_max)
+        b.set_marker(marked_texture);
       // The travel map's sight and weather and the keepstead screen's
       // relation markers are not drawn yet: those screens draw textured.
       const bool drawn = mode == WORLD_MAP_VIEW_ADVENTURE_LOG;

@@ -45,6 +45,10 @@ struct map_draw_paramst {
   int32_t blink_site_id = -1;
   int32_t traveller_x = -1, traveller_y = -1, target_x = -1, target_y = -1;
   bool show_route = false;
+  // Sites to mark: those of the listed entities' civilisations or, with
+  // marks_are_sites, the listed sites themselves. Null marks nothing.
+  const std::vector<int32_t> *marked_ids = nullptr;
+  bool marks_are_sites = false;
 
   // True when the record asks for an embark rectangle.
   bool has_embark_rectangle() const { return embark_x_min != -1; }

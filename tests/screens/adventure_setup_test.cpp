@@ -48,6 +48,7 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "objects/item.h"
+#include "render/item_textures.h"
 #include "render/layer_buffers.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -508,6 +509,43 @@ TEST_F(AdventureSetup, AnOutsiderIsOfferedMetalArmsAndArmourAndTheWorldsPets)
   press(*screen, interface_key::SELECT);
   EXPECT_EQ(member->item_filter_typing, 0);
   EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_BACK});
+  defs.clear();
+  inorganics.clear();
+}
+
+TEST_F(AdventureSetup, AMemberOfACivilisationTakesItsGoodsAnimalsAndSkills)
+{
+  const int32_t race = add_creature("goblin", true);
+  const int32_t wolf = add_creature("wolf", false);
+  historical_entityst *civ = add_civ();
+  civ->race = int16_t(race);
+  add_site(5, civ, race);
+  itemdef_handlerst &defs = world.raws.itemdefs;
+  static_cast<itemdef_weaponst *>(defs.create(ITEMDEF_TYPE_WEAPON))->melee_skill = SKILL_SPEAR;
+  inorganic_listst &inorganics = world.raws.inorganics;
+  inorganics.inorganics.push_back(new inorganic_rawst());
+  civ->weapon_types = {0};
+  civ->resources.equipment_materials[1].mat_type = {0};
+  civ->resources.equipment_materials[1].mat_index = {0};
+  civ->resources.animals[4].race = {wolf};
+  civ->resources.animals[4].caste = {0};
+
+  viewscreen_setupadventurest *screen = open_screen();
+  screen->mode = ADVENTURE_MODE_ORDINARY;
+  for (int32_t i = 0; i < 3; ++i) press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_CHARACTER);
+  character_setupst *member = screen->party.back();
+  ASSERT_NE(member, nullptr);
+  ASSERT_EQ(member->civ, civ->id);
+  const kit_optionsst &options = member->available_items;
+  ASSERT_EQ(options.categories[11].size(), 1u);
+  EXPECT_EQ(options.categories[11][0]->item_subtype, 0);
+  EXPECT_EQ(options.animal_races, std::vector<int32_t>{wolf});
+  press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(member->page, PAGE_SKILLS);
+  ASSERT_FALSE(member->allowed_skills.empty());
+  EXPECT_EQ(member->allowed_skills.front(), SKILL_SPEAR);
+  EXPECT_EQ(member->allowed_skills.back(), SKILL_ORGANIZATION);
   defs.clear();
   inorganics.clear();
 }
@@ -1695,6 +1733,18 @@ TEST_F(MemberPages, TheEquipmentPageListsTheKitTheCategoriesAndThePoints)
   EXPECT_TRUE(shows("Leather"));
   EXPECT_TRUE(shows("Keepstead mode item"));
   EXPECT_TRUE(shows("Equipment and pet points remaining: 77"));
+
+  // In graphics each option shows its kind's picture in its entry box.
+  const bool saved_graphics = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  const int32_t saved_boulder = gps.texture_indices.slot[TS_ITEM_BOULDER];
+  gps.texture_indices.slot[TS_ITEM_BOULDER] = 4321;
+  member->available_items.categories[0][0]->item_type = ITEM_TYPE_BOULDER;
+  render_top();
+  const int32_t K = L + (R - L - 114) / 2 + 42 + 31;
+  EXPECT_EQ(gps.main_grid.layered_texture[size_t(gps.cell_index(K, 21))], 4321);
+  gps.texture_indices.slot[TS_ITEM_BOULDER] = saved_boulder;
+  if (!saved_graphics) init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
 }
 
 }  // namespace
@@ -1898,6 +1948,45 @@ TEST_F(AdventureSetup, TheRaceStepSizesTheMapAndItsListDragsToTheEnds)
 }  // namespace
 
 namespace {
+
+TEST_F(AdventureSetup, InGraphicsTheMapMarksTheCivilisationsSitesAndHidesWhenNothingIsMarked)
+{
+  const int32_t race = add_creature("dwarf", false);
+  historical_entityst *civ = add_civ();
+  world_sitest *site = add_site(5, civ, race);
+  site->pos_x = site->pos_y = 3;
+  world.world_data->square(3, 3).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  const auto saved_textures = std::make_unique<texture_index_tablest>(gps.texture_indices);
+  const bool saved_graphics = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  gps.texture_indices.slot[TS_GRASSLAND_TEMP] = 1;
+  gps.texture_indices.slot[TS_MAP_YOUR_CIV] = 4242;
+  world_layer_bufferst buffer;
+  buffer.resize_tiles(8, 8);
+  world_layer_bufferst *saved_buffer = gps.world_layer_buffer;
+  gps.world_layer_buffer = &buffer;
+
+  viewscreen_setupadventurest *screen = open_screen();
+  screen->mode = ADVENTURE_MODE_ORDINARY;
+  screen->render(0);
+  EXPECT_EQ(buffer.flags & 1, 0);  // the mode step has no map
+  press(*screen, interface_key::SELECT);
+  ASSERT_EQ(screen->step, SETUP_RACE);
+  ASSERT_EQ(screen->marked_civs, std::vector<int32_t>{civ->id});
+  screen->render(0);
+  EXPECT_EQ(buffer.flags & 1, 1);
+  // The world's middle (2, 2) in the middle of the buffer: the site's square
+  // at column and row 5.
+  EXPECT_EQ(buffer.fixed[WORLD_MARKER][5 * 8 + 5], 4242);
+  EXPECT_EQ(buffer.fixed[WORLD_MARKER][5 * 8 + 4], 0);
+  screen->marked_civs.clear();
+  screen->render(0);
+  EXPECT_EQ(buffer.flags & 1, 0);
+
+  gps.world_layer_buffer = saved_buffer;
+  gps.texture_indices = *saved_textures;
+  if (!saved_graphics) init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+}
 
 TEST_F(AdventureSetup, WildernessCreaturesNearASiteAreOfferedAndMarkOnlyTheirCivilisations)
 {

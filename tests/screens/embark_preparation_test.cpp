@@ -519,6 +519,14 @@ TEST_F(EmbarkPreparation, PlayNowBuysTheCivilisationsDiggingToolAndWeapons)
   start_stoutling_count = 0;
   const size_t items_before = world.items.all_items.size();
   viewscreen_setupstoutlinggamest *screen = open_screen();
+  // The civilisation's goods are on offer, the first category with any
+  // chosen: its metal's bars.
+  ASSERT_EQ(screen->available_items.categories[15].size(), 1u);
+  EXPECT_EQ(screen->available_items.categories[15][0]->mat_index, 7);
+  ASSERT_EQ(screen->available_items.categories[11].size(), 1u);
+  EXPECT_EQ(screen->available_items.categories[11][0]->item_subtype, int16_t(defs_before + 1));
+  EXPECT_EQ(screen->available_items.categories[5].size(), 1u);
+  EXPECT_EQ(screen->selected_category, 5);
   screen->points = 500;
   push_random_seed(12);
   play_now_start(*screen, false);

@@ -3,7 +3,11 @@
 // civilisation pages, the tile panel, and the neighbours with their words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "core/game_mode.h"
+#include "core/init.h"
 #include "defs/creature_raw.h"
 #include "defs/d_init.h"
 #include "defs/inorganic_flags.h"
@@ -15,6 +19,9 @@
 #include "history/world_site.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
+#include "render/layer_buffers.h"
+#include "render/screen.h"
+#include "render/texture_indices.h"
 #include "screens/support/front_end_fixture.h"
 #include "screens/viewscreen_choose_start_site.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
@@ -150,6 +157,130 @@ TEST_F(ChooserDrawing, TheBarsFollowTheCountdownAndTheState)
   EXPECT_TRUE(shows("Abort"));
   EXPECT_FALSE(shows("Click \"Embark\" to place your keepstead."));
   EXPECT_TRUE(shows("Click on the map to embark!  Right click to abort."));
+}
+
+// Graphics display with world map pictures loaded and a tile buffer, for
+// one test.
+class graphic_map_scope {
+ public:
+  graphic_map_scope(int32_t columns, int32_t rows) : textures_(std::make_unique<texture_index_tablest>(gps.texture_indices))
+  {
+    graphics_ = init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    int32_t n = 1;
+    const int32_t cliff = TS_WORLD_CLIFF;
+    for (int32_t slot : {int32_t(TS_GRASSLAND_TEMP), int32_t(TS_EMBARK_OVERLAY_FIND_RESULT),
+                         int32_t(TS_EMBARK_OVERLAY_FIND_RESULT_PARTIAL), int32_t(TS_EMBARK_OVERLAY_GOOD),
+                         int32_t(TS_ELEVATION_INDICATOR), cliff, cliff + 1, cliff + 2})
+      gps.texture_indices.slot[slot] = 9000 + n++;
+    buffer.resize_tiles(columns, rows);
+    saved_buffer_ = gps.world_layer_buffer;
+    gps.world_layer_buffer = &buffer;
+  }
+  ~graphic_map_scope()
+  {
+    gps.world_layer_buffer = saved_buffer_;
+    gps.texture_indices = *textures_;
+    if (!graphics_) init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+  }
+  int32_t fixed(int32_t layer, int32_t column, int32_t row) const { return buffer.fixed[layer][row * buffer.columns + column]; }
+
+  world_layer_bufferst buffer;
+
+ private:
+  std::unique_ptr<texture_index_tablest> textures_;
+  bool graphics_ = false;
+  world_layer_bufferst *saved_buffer_ = nullptr;
+};
+
+TEST_F(ChooserDrawing, InGraphicsBothMapsDrawIntoTheTileBufferWithTheirOverlays)
+{
+  graphic_map_scope scope(16, 16);
+  const int32_t *slot = gps.texture_indices.slot;
+  viewscreen_choose_start_sitest &c = chooser();
+  // The world view centred on (2, 2): square (x, y) at column and row
+  // x + 6, y + 6. A full match, a partial one, the blinking square.
+  c.world_view_x = c.world_view_y = 2;
+  c.finder_result = 1;
+  world.world_data->square(1, 1).finder_value = 10000000;
+  world.world_data->square(3, 1).finder_value = 12;
+  c.prepare_countdown = 100;
+  c.embark_square_x = 4;
+  c.embark_square_y = 4;
+  draw();
+  EXPECT_EQ(scope.buffer.flags & 1, 1);
+  EXPECT_EQ(scope.fixed(WORLD_MARKER, 7, 7), slot[TS_EMBARK_OVERLAY_FIND_RESULT]);
+  EXPECT_EQ(scope.fixed(WORLD_MARKER, 9, 7), slot[TS_EMBARK_OVERLAY_FIND_RESULT_PARTIAL]);
+  EXPECT_EQ(scope.fixed(WORLD_MARKER, 10, 10), slot[TS_EMBARK_OVERLAY_GOOD]);
+  EXPECT_EQ(scope.fixed(WORLD_MARKER, 8, 8), 0);
+  EXPECT_FALSE(shows("*"));  // no characters under the pictures
+
+  // The embark area around tile (40, 40): tile (32 + c, 32 + r) at column c,
+  // row r. A step of 10 up toward the east of tile (35, 35).
+  c.prepare_countdown = 0;
+  c.finder_result = 0;
+  c.local_view = true;
+  c.local_view_x = c.local_view_y = 40;
+  region_detailsst *details = get_region_details(*world.world_data, 2, 2, false, false);
+  ASSERT_NE(details, nullptr);
+  for (auto &column : details->elevation)
+    for (int16_t &point : column) point = 101;
+  details->elevation[4][3] = 111;
+  c.placing_embark = true;
+  c.embark_x1 = c.embark_x2 = 33;
+  c.embark_y1 = c.embark_y2 = 34;
+  for (bool overlays : {false, true}) {
+    SCOPED_TRACE(overlays);
+    c.show_cliffs = c.show_elevation = overlays;
+    draw();
+    EXPECT_EQ(scope.buffer.flags & 1, 1);
+    EXPECT_EQ(scope.fixed(WORLD_SPARE_LOWER, 3, 3), overlays ? slot[TS_WORLD_CLIFF] : 0);
+    EXPECT_EQ(scope.fixed(WORLD_SPARE_UPPER, 3, 3), overlays ? slot[TS_ELEVATION_INDICATOR] : 0);
+    EXPECT_EQ(scope.fixed(WORLD_SPARE_LOWER, 3, 2), 0);
+    EXPECT_EQ(scope.fixed(WORLD_SPARE_LOWER, 4, 2), overlays ? slot[TS_WORLD_CLIFF + 1] : 0);  // drops south
+    EXPECT_EQ(scope.fixed(WORLD_MARKER, 1, 2), slot[TS_EMBARK_OVERLAY_GOOD]);
+    EXPECT_EQ(scope.fixed(WORLD_MARKER, 2, 2), 0);
+  }
+}
+
+TEST_F(ChooserDrawing, InTextTheEmbarkAreaMarksGradeElevationAndFinderMatches)
+{
+  viewscreen_choose_start_sitest &c = chooser();
+  c.local_view = true;
+  c.local_view_x = c.local_view_y = 40;
+  region_detailsst *details = get_region_details(*world.world_data, 2, 2, false, false);
+  ASSERT_NE(details, nullptr);
+  for (auto &column : details->elevation)
+    for (int16_t &point : column) point = 101;
+  details->elevation[4][3] = 111;
+  // Tile (32 + a, 32 + b) is drawn at the cell (a + W / 2 - 8, b + H / 2 - 8).
+  const int32_t ox = gps.columns / 2 - 8, oy = gps.rows / 2 - 8;
+  draw();
+  const uint8_t plain = scoped_screen::cell(ox + 3, oy + 3).ch;
+  c.show_cliffs = true;
+  draw();
+  EXPECT_EQ(scoped_screen::cell(ox + 3, oy + 3).ch, 16);  // a step toward the east
+  EXPECT_EQ(scoped_screen::cell(ox + 4, oy + 2).ch, 31);  // toward the south
+  c.show_cliffs = false;
+  c.show_elevation = true;
+  draw();
+  EXPECT_EQ(scoped_screen::cell(ox + 3, oy + 3).ch, '0');  // band 10 meets band 11
+  EXPECT_EQ(scoped_screen::cell(ox + 4, oy + 3).ch, '1');
+  c.show_elevation = false;
+  draw();
+  EXPECT_EQ(scoped_screen::cell(ox + 3, oy + 3).ch, plain);
+
+  // Finder results: the matched square's tiles keep their characters and
+  // colours on another ground; the square west of it stays as it was.
+  const screen_cellst before = scoped_screen::cell(ox + 3, oy + 3), west = scoped_screen::cell(ox - 13, oy + 3);
+  world.world_data->square(2, 2).finder_value = 10000000;
+  c.finder_result = 1;
+  draw();
+  const screen_cellst &after = scoped_screen::cell(ox + 3, oy + 3);
+  EXPECT_EQ(after.ch, before.ch);
+  EXPECT_TRUE(std::equal(std::begin(after.fg), std::end(after.fg), std::begin(before.fg)));
+  EXPECT_FALSE(std::equal(std::begin(after.bg), std::end(after.bg), std::begin(before.bg)));
+  EXPECT_TRUE(std::equal(std::begin(west.bg), std::end(west.bg), std::begin(scoped_screen::cell(ox - 13, oy + 3).bg)));
 }
 
 TEST_F(ChooserDrawing, TheVerdictDescribesTheRectangle)
@@ -582,6 +713,11 @@ TEST_F(ChooserNeighbours, TheNearestOfEachKindWithinAMonth)
   EXPECT_EQ(c.neighbour_relations[kind], 1);
   far_elves->entity_raw->flags.clear_flag(ENTITY_RAW_FLAG_ITEM_THIEF);
   c.find_neighbours(3, 0);
+  EXPECT_EQ(c.neighbour_relations[kind], 3);  // no animal to bring a caravan
+  far_elves->resources.animals[2].race = {-1};  // an unknown pack animal goes anywhere
+  far_elves->resources.animals[2].caste = {0};
+  c.find_neighbours(2, 0);
+  c.find_neighbours(3, 0);
   EXPECT_EQ(c.neighbour_relations[kind], 4);
   auto *war = new entity_diplomacy_statest();
   war->other_entity_id = far_elves->id;
@@ -597,6 +733,47 @@ TEST_F(ChooserNeighbours, TheNearestOfEachKindWithinAMonth)
   c.find_neighbours(3, 0);
   c.find_neighbours(4, 0);
   EXPECT_GT(world.world_data->spread_base, base);
+}
+
+TEST_F(ChooserNeighbours, CaravansNeedAPackAnimalOrPulledWagonsThatStandThePlace)
+{
+  int32_t low = 0, high = 0;
+  world.world_data->get_temperature_bounds(3, 0, low, high);
+  ASSERT_LE(low, high);
+  auto *creature = new creature_rawst();
+  for (int32_t i = 0; i < 2; ++i) creature->caste.push_back(new caste_rawst());
+  creature->caste[0]->safe_low_temp = uint16_t(low);  // stands the place
+  creature->caste[0]->safe_high_temp = uint16_t(high);
+  creature->caste[1]->safe_low_temp = uint16_t(low + 1);  // too cold at its coldest
+  world.raws.creatures.creatures.push_back(creature);
+  const int32_t race = int32_t(world.raws.creatures.creatures.size()) - 1;
+  struct casest {
+    std::vector<int16_t> pack, pullers;
+    bool wagons;
+    bool trade;
+  };
+  const casest cases[] = {
+      {{0}, {}, false, true},  {{1}, {}, false, false}, {{}, {0}, false, false},
+      {{}, {0}, true, true},   {{1}, {1}, true, false}, {{}, {}, true, false},
+  };
+  for (const casest &k : cases) {
+    historical_entityst civ;
+    for (int16_t caste : k.pack) civ.resources.animals[2].race.push_back(race), civ.resources.animals[2].caste.push_back(caste);
+    for (int16_t caste : k.pullers) civ.resources.animals[3].race.push_back(race), civ.resources.animals[3].caste.push_back(caste);
+    if (k.wagons) civ.resources.animals[1].race.push_back(race), civ.resources.animals[1].caste.push_back(0);
+    EXPECT_EQ(caravans_can_come(civ, low, high), k.trade) << k.pack.size() << k.pullers.size() << k.wagons;
+  }
+  historical_entityst none;
+  none.resources.animals[2].race = {race};
+  none.resources.animals[2].caste = {1};
+  EXPECT_TRUE(caravans_can_come(none, 60001, 60001));  // a place without bounds
+  // A rectangle on the map takes its bounds from its own squares.
+  int32_t rect_low = 0, rect_high = 0;
+  rectangle_temperature_bounds(*world.world_data, 3, 0, 48, 4, 51, 7, rect_low, rect_high);
+  EXPECT_EQ(rect_low, low);
+  EXPECT_EQ(rect_high, high);
+  rectangle_temperature_bounds(*world.world_data, 3, 0, 48, 40, 51, 47, rect_low, rect_high);  // off the map
+  EXPECT_EQ(rect_low, 60001);
 }
 
 TEST_F(ChooserNeighbours, WhilePlacingTheRectangleIsSearched)

@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "core/game_mode.h"
+#include "core/paths.h"
 #include "defs/d_init.h"
 #include "history/entity.h"
 #include "history/world_site.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
+#include "render/layer_buffers.h"
+#include "render/screen.h"
 #include "screens/support/front_end_fixture.h"
 #include "screens/viewscreen_choose_start_site.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "world/world.h"
+#include "worldgen/feature_blocks.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
@@ -207,7 +212,28 @@ TEST_F(StartSiteFinder, WithoutACandidateTheCursorStaysAtTheCentreAndHelpOnYourO
 {
   make_world(7, 5, 50);
   game.main_interface.help_popup.open = 0;
+  // A people's dealings with an earlier keepstead do not carry over.
+  historical_entityst trader;
+  trader.wealth_tally = 5;
+  trader.second_trade_total = 6;
+  trader.pending_trade_credit = 7;
+  trader.siege_count = 2;
+  world.entities.push_back(&trader);
+  // The pictured maps take the whole window again.
+  world_layer_bufferst tiles;
+  tiles.width_percent = 60;
+  tiles.height_percent = 80;
+  world_layer_bufferst *saved_tiles = gps.world_layer_buffer;
+  gps.world_layer_buffer = &tiles;
   viewscreen_choose_start_sitest chooser;
+  gps.world_layer_buffer = saved_tiles;
+  EXPECT_EQ(tiles.width_percent, 100);
+  EXPECT_EQ(tiles.height_percent, 100);
+  std::erase(world.entities, &trader);
+  EXPECT_EQ(trader.wealth_tally, 0);
+  EXPECT_EQ(trader.second_trade_total, 0);
+  EXPECT_EQ(trader.pending_trade_credit, 0);
+  EXPECT_EQ(trader.siege_count, 2);
   EXPECT_EQ(chooser.world_view_x, 3);
   EXPECT_EQ(chooser.world_view_y, 2);
   EXPECT_EQ(chooser.embark_square_x, 3);
@@ -238,12 +264,23 @@ TEST_F(StartSiteFinder, TheSearchRunsInSlicesOverEveryGroup)
   chooser.finder_values.fill(-1);
   chooser.finder_values[0] = chooser.finder_values[1] = 4;
   chooser.finder_values[5] = 1;
+  // The first group's features are in memory: the search writes them back
+  // to their file once it leaves the group.
+  world.world_data->rebuild_square_index(true);
+  ASSERT_FALSE(world.world_data->chunk_index.empty());
+  chunk_index_entryst &first = *world.world_data->chunk_index[0][0];
+  first.block = generate_feature_block(*world.world_data, 0, 0);
   chooser.begin_finder_search();
   chooser.finder_clock = stopped_clock;
   chooser.run_finder_slice();
   EXPECT_EQ(chooser.finder_search_row, -1);
   EXPECT_EQ(chooser.finder_best_x, 16);
   EXPECT_EQ(chooser.world_view_x, 16);
+  EXPECT_FALSE(first.block);
+  const std::filesystem::path written = path_preferred(relative_pathst("save/current/" + feature_file_name(0, 0)));
+  EXPECT_TRUE(std::filesystem::exists(written));
+  std::error_code ignored;
+  std::filesystem::remove(written, ignored);  // no later world reads this one's features
 }
 
 TEST_F(StartSiteFinder, StoppingAPartialSearchMarksWhatReachedTheBest)

@@ -16,17 +16,52 @@ struct site_searchst {
   const uint8_t *mask;
   bool avoid_taken, prefer_rivers, centred;
 
-  void square_of(int32_t i, int32_t j, int16_t &sx, int16_t &sy) const
+  site_searchst(const world_datast &data, const region_detailsst &r, const uint8_t *mask, bool avoid_taken,
+                bool prefer_rivers, bool centred)
+      : data(data), r(r), mask(mask), avoid_taken(avoid_taken), prefer_rivers(prefer_rivers), centred(centred)
   {
-    get_midmap_effective_coords(data, r, sx, sy, i, j);
   }
 
-  int32_t biome_of(int32_t i, int32_t j) const
+  // What the scans ask of each tile, worked out once per search: a search
+  // asks of every tile for every position that covers it.
+  int16_t biome[16][16] = {};  // of the square the tile takes its ground from; -1 off the map
+  bool is_land[16][16] = {}, is_taken[16][16] = {};
+  // The sites of the square and its neighbours, in the square's own tile
+  // coordinates, with their flags.
+  struct site_rectst {
+    int32_t x1, y1, x2, y2;
+    uint32_t flags;
+  };
+  std::vector<site_rectst> nearby_sites;
+
+  void prepare()
   {
-    int16_t sx = 0, sy = 0;
-    square_of(i, j, sx, sy);
-    return data.in_map(sx, sy) ? data.get_biome_type(sx, sy) : -1;
+    for (int32_t i = 0; i < 16; ++i)
+      for (int32_t j = 0; j < 16; ++j) {
+        int16_t sx = 0, sy = 0;
+        get_midmap_effective_coords(data, r, sx, sy, i, j);
+        const bool on_map = data.in_map(sx, sy);
+        biome[i][j] = int16_t(on_map ? data.get_biome_type(sx, sy) : -1);
+        const int32_t e = on_map ? data.value(sx, sy, WORLD_SQUARE_ELEVATION) : 0;
+        is_land[i][j] = on_map && e >= 100 && e <= 149 && !data.flag(sx, sy, WORLD_SQUARE_IS_LAKE);
+        bool taken = r.tile_flags[i][j] & MID_TILE_HAS_CONSTRUCTION;
+        for (const feature_layer_entryst *f : r.feature_layers[i][j])
+          taken = taken || (f->global_feature == -1 && f->layer_ref == -1);
+        is_taken[i][j] = taken;
+      }
+    for (int32_t sx = r.pos_x - 1; sx <= r.pos_x + 1; ++sx)
+      for (int32_t sy = r.pos_y - 1; sy <= r.pos_y + 1; ++sy) {
+        if (!data.in_map(sx, sy) || !data.flag(sx, sy, WORLD_SQUARE_HAS_SITE)) continue;
+        for (size_t k = data.sites.size(); k-- > 0;) {
+          const world_sitest *site = data.sites[k];
+          if (site->pos_x != sx || site->pos_y != sy) continue;
+          nearby_sites.push_back({site->global_x1 - r.pos_x * 16, site->global_y1 - r.pos_y * 16,
+                                  site->global_x2 - r.pos_x * 16, site->global_y2 - r.pos_y * 16, site->flags});
+        }
+      }
   }
+
+  int32_t biome_of(int32_t i, int32_t j) const { return biome[i][j]; }
 
   bool wanted(int32_t i, int32_t j) const
   {
@@ -34,14 +69,7 @@ struct site_searchst {
     return b >= 0 && mask[b] != 0;
   }
 
-  bool land(int32_t i, int32_t j) const
-  {
-    int16_t sx = 0, sy = 0;
-    square_of(i, j, sx, sy);
-    if (!data.in_map(sx, sy)) return false;
-    const int32_t e = data.value(sx, sy, WORLD_SQUARE_ELEVATION);
-    return e >= 100 && e <= 149 && !data.flag(sx, sy, WORLD_SQUARE_IS_LAKE);
-  }
+  bool land(int32_t i, int32_t j) const { return is_land[i][j]; }
 
   bool river(int32_t i, int32_t j) const
   {
@@ -55,29 +83,14 @@ struct site_searchst {
     return b == 1 || b == 2 || (b >= 36 && b <= 41) || (b >= 27 && b <= 29 && r.elevation[i][j] < 99);
   }
 
-  bool taken(int32_t i, int32_t j) const
-  {
-    if (!avoid_taken) return false;
-    if (r.tile_flags[i][j] & MID_TILE_HAS_CONSTRUCTION) return true;
-    for (const feature_layer_entryst *e : r.feature_layers[i][j])
-      if (e->global_feature == -1 && e->layer_ref == -1) return true;
-    return false;
-  }
+  bool taken(int32_t i, int32_t j) const { return avoid_taken && is_taken[i][j]; }
 
   bool overlaps(int32_t x, int32_t y, int32_t w, int32_t h, bool skip_flagged) const
   {
-    for (int32_t sx = r.pos_x - 1; sx <= r.pos_x + 1; ++sx)
-      for (int32_t sy = r.pos_y - 1; sy <= r.pos_y + 1; ++sy) {
-        if (!data.in_map(sx, sy) || !data.flag(sx, sy, WORLD_SQUARE_HAS_SITE)) continue;
-        for (size_t k = data.sites.size(); k-- > 0;) {
-          const world_sitest *site = data.sites[k];
-          if (site->pos_x != sx || site->pos_y != sy) continue;
-          if (skip_flagged && (site->flags & 0x5u)) continue;
-          if (site->global_x1 - r.pos_x * 16 < x + w && site->global_y1 - r.pos_y * 16 < y + h &&
-              x <= site->global_x2 - r.pos_x * 16 && y <= site->global_y2 - r.pos_y * 16)
-            return true;
-        }
-      }
+    for (const site_rectst &site : nearby_sites) {
+      if (skip_flagged && (site.flags & 0x5u)) continue;
+      if (site.x1 < x + w && site.y1 < y + h && x <= site.x2 && y <= site.y2) return true;
+    }
     return false;
   }
 
@@ -104,7 +117,8 @@ void find_site_location_in_square(const world_datast &data, const region_details
                                   int16_t &out_y, int16_t w, int16_t h, const uint8_t *biome_mask, bool &found,
                                   bool avoid_taken, bool prefer_rivers, bool centred)
 {
-  site_searchst s{data, details, biome_mask, avoid_taken, prefer_rivers, centred};
+  site_searchst s(data, details, biome_mask, avoid_taken, prefer_rivers, centred);
+  s.prepare();
   out_x = out_y = 3;
   found = false;
   bool water_pass = false;

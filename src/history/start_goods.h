@@ -1,0 +1,63 @@
+#pragma once
+// What a people offers a new game to take along: the goods choices sorted
+// into the goods categories (`kit_optionst`, `kit_optionsst`), and the one
+// operation that adds a choice without repeating one.
+
+#include <cstdint>
+#include <vector>
+
+// The option lists are indexed by goods category; 0 to 63 have display
+// names, 64 to 106 exist as lists only.
+inline constexpr int32_t EQUIPMENT_CATEGORY_COUNT = 107;
+inline constexpr int32_t EQUIPMENT_CATEGORY_NAMED = 64;
+
+// One item kind that may be taken along. `offered` above 0 lists it; 0 hides
+// it under the typed filter; below 0 it is never listed. A pet choice keeps
+// its creature in `mat_type` and its caste in `mat_index`.
+struct kit_optionst {
+  int16_t item_type = -1;
+  int16_t item_subtype = -1;
+  int16_t mat_type = -1;
+  int32_t mat_index = -1;
+  int8_t offered = 1;
+};
+
+using kit_option_list = std::vector<kit_optionst *>;  // owned options
+
+struct kit_optionsst {
+  kit_option_list categories[EQUIPMENT_CATEGORY_COUNT];
+  std::vector<int32_t> animal_races;
+  std::vector<int16_t> animal_castes;
+  std::vector<int16_t> animal_professions;
+
+  kit_optionsst() = default;
+  ~kit_optionsst() { destroy(); }
+  kit_optionsst(const kit_optionsst &) = delete;
+  kit_optionsst &operator=(const kit_optionsst &) = delete;
+
+  // Deletes every option, last first, and empties every list; the storage of
+  // the animal lists is kept.
+  void clear();
+  // clear, and the storage goes too.
+  void destroy();
+};
+
+// Appends the option unless an equal one (type, subtype and material) is
+// listed, searched from the end; then the new option is deleted and `option`
+// becomes null.
+void add_item_choice_unique(kit_option_list &list, kit_optionst *&option);
+
+struct historical_entityst;
+
+// Fills an empty catalogue with what the entity's people make and keep: every
+// item of its resources in every material it works, each in its goods
+// category once, and every animal it keeps with the trained forms the caste
+// allows. `adventurer` offers the animals of every creature in definition
+// order, vermin pets as animals and thread-plant goods to a people without
+// cloth or containers; off, it offers animals in list order without vermin,
+// which go to the Pets category as items instead.
+void build_start_goods_catalogue(const historical_entityst &entity, kit_optionsst &catalogue, bool adventurer);
+
+// Appends the skills a member of the entity may pick at creation, each once
+// (one already in the list is not appended again).
+void get_adventurer_skill_choices(const historical_entityst &entity, std::vector<int16_t> &skills);
