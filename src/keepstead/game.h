@@ -16,6 +16,7 @@
 #include "keepstead/interface_panel.h"
 #include "keepstead/job_details.h"
 #include "keepstead/stocks_panel.h"
+#include "keepstead/stockpile_settings_editor.h"
 #include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/meeting_text_view.h"
@@ -220,6 +221,10 @@ struct game_interfacest {
     // The map view shows each designated tile's priority digit.
     uint8_t show_designation_priorities = 0;
 
+    // The map tile the view marks (x -30000: none); a panel that covers
+    // the map clears it.
+    int32_t highlight_x = -30000;
+
     // The panels whose open flag holds the keepstead's game time.
     interface_panelst decoration_spec;
     building_items_panelst building_items_panel;
@@ -232,7 +237,7 @@ struct game_interfacest {
     interface_panelst image_designer;
     report_panelst report_panel;
     interface_panelst vehicle_choice_panel;
-    interface_panelst stockpile_settings_panel;
+    stockpile_settings_interfacest stockpile_settings_panel;
     info_interfacest info_window;
     squads_panelst squads_panel;
     task_chooser_panelst all_tasks_panel;

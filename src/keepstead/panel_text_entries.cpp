@@ -3,8 +3,8 @@
 // work order's amount, a workshop's allowance of general orders and a
 // building's name on the sheet, and the search texts of the display item
 // chooser, the trade screen's two sides, the depot goods panel, the task
-// chooser and the stocks panel. SELECT closes a field; while one is typed
-// in, the cursor keys never reach the map.
+// chooser, the stocks panel and the stockpile settings window. SELECT closes
+// a field; while one is typed in, the cursor keys never reach the map.
 #include "keepstead/panel_text_entries.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
 #include "keepstead/patrol_routes.h"
+#include "keepstead/stockpile_settings_editor.h"
 #include "keepstead/stocks_panel.h"
 #include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
@@ -159,6 +160,14 @@ bool feed_panel_text_entries(ui_key_set &keys) {
   if (stocks.open && stocks.filter_entry) {
     if (ended(feed_field(keys, stocks.filter, 76, SEARCH_TEXT, stocks.filter_entry, [&] { select_stock_category(stocks); })))
       return true;
+  }
+  stockpile_settings_interfacest &pile_settings = gi.stockpile_settings_panel;
+  if (pile_settings.open && pile_settings.search_active) {
+    const entry_step step = feed_field(keys, pile_settings.search, 76, SEARCH_TEXT, pile_settings.search_active, [&] {
+      stockpile_settings_filter(pile_settings);
+      pile_settings.entry_scroll = 0;
+    });
+    if (ended(step)) return true;
   }
   return false;
 }
