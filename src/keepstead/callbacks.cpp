@@ -67,6 +67,9 @@ keepstead_hooksst default_keepstead_hooks()
     hooks.sub_screens[size_t(SUB_SCREEN_LOCATION_PETITIONS)] = [](int32_t, int32_t area_right, uint32_t) {
         draw_location_petitions(area_right);
     };
+    hooks.sub_screens[size_t(SUB_SCREEN_UNIT_SELECTOR)] = [](int32_t, int32_t, uint32_t now) {
+        game.main_interface.unit_selector.render(now);
+    };
     // Off the map the look box has nothing to describe.
     hooks.clear_look_list = [] { looklist.lines.clear(); };
     // The callers have already placed the view; only keep it on the map.

@@ -67,6 +67,7 @@ void game_interfacest::close_panels()
         panel->open = 0;
     naming_panel.open = 0;
     info_window.is_open = 0;
+    if (unit_selector.shown()) unit_selector.close();
     report_panel.is_open = 0;
     recenter_panel_open = 0;
     uniform_choice_open = 0;

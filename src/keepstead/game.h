@@ -18,6 +18,7 @@
 #include "keepstead/stocks_panel.h"
 #include "keepstead/stockpile_settings_editor.h"
 #include "keepstead/task_chooser.h"
+#include "keepstead/unit_selector.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/military/symbol_chooser.h"
@@ -239,6 +240,7 @@ struct game_interfacest {
     interface_panelst vehicle_choice_panel;
     stockpile_settings_interfacest stockpile_settings_panel;
     info_interfacest info_window;
+    unit_selector_interfacest unit_selector;
     squads_panelst squads_panel;
     task_chooser_panelst all_tasks_panel;
     // The other panels the keepstead's input offers keys and clicks to.

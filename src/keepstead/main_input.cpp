@@ -60,6 +60,12 @@ main_input_linksst default_main_input_links()
     links.body[LINK_MAIN_MODE_PANEL] = main_mode_panel_link;
     links.body[LINK_MAP_AREA] = map_area_link;
     links.body[LINK_GLOBAL_VIEW_KEYS] = global_view_keys_link;
+    links.unit_selector_shown = [] { return game.main_interface.unit_selector.shown(); };
+    // The selector sees the keys and the chain goes on in the same frame.
+    links.body[LINK_UNIT_SELECTOR] = [](main_input_framest &, ui_key_set &keys) {
+        game.main_interface.unit_selector.feed(keys);
+        return MAIN_INPUT_GO_ON;
+    };
     return links;
 }
 
