@@ -63,7 +63,7 @@ void game_interfacest::close_panels()
           &squad_equipment_panel, &squad_schedule_panel, &hauling_stop_conditions_panel,
           &location_details_panel, &location_assign_panel, static_cast<interface_panelst *>(&defend_burrows_panel),
           static_cast<interface_panelst *>(&training_space_panel),
-          static_cast<interface_panelst *>(&storage_panel), &stockpile_links_panel})
+          static_cast<interface_panelst *>(&storage_panel), static_cast<interface_panelst *>(&stockpile_links_panel)})
         panel->open = 0;
     naming_panel.open = 0;
     info_window.is_open = 0;

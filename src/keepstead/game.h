@@ -16,6 +16,7 @@
 #include "keepstead/interface_panel.h"
 #include "keepstead/job_details.h"
 #include "keepstead/stocks_panel.h"
+#include "keepstead/stockpile_links_panel.h"
 #include "keepstead/stockpile_settings_editor.h"
 #include "keepstead/task_chooser.h"
 #include "keepstead/unit_selector.h"
@@ -259,7 +260,7 @@ struct game_interfacest {
     defend_burrows_panelst defend_burrows_panel;
     training_space_panelst training_space_panel;
     storage_panelst storage_panel;
-    interface_panelst stockpile_links_panel;
+    stockpile_links_panelst stockpile_links_panel;
     uint8_t stockpile_links_picking = 0;  // the links panel chooses its target on the map
     help_popupst help_popup;
     // Where new squad orders go while the schedule screen has chosen a month

@@ -21,6 +21,7 @@
 #include "keepstead/trade_screen.h"
 #include "keepstead/arena_tools.h"
 #include "keepstead/report_panel_input.h"
+#include "keepstead/stockpile_links_panel.h"
 #include "keepstead/stockpile_settings_input.h"
 #include "keepstead/stockpile_storage_panel.h"
 #include "keepstead/toolbars.h"
@@ -49,6 +50,7 @@ main_input_linksst default_main_input_links()
     links.body[LINK_DISPLAY_ITEMS_PANEL] = display_item_panel_input;
     links.body[LINK_STOCKS_PANEL] = stocks_panel_input;
     links.body[LINK_STOCKPILE_SETTINGS_PANEL] = stockpile_settings_panel_link;
+    links.body[LINK_STOCKPILE_LINKS] = stockpile_links_panel_link;
     links.body[LINK_BUILDING_ITEMS_PANEL] = depot_goods_panel_input;
     links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
     links.body[LINK_TRAINING_SPACE] = training_space_panel_link;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t ZONE_DINING_HALL = 80, ZONE_BEDROOM = 92, ZONE_OFFICE = 93, ZONE_BARRACKS = 95, ZONE_TOMB = 97;
+constexpr int32_t ZONE_DINING_HALL = 80, ZONE_BEDROOM = 92, ZONE_OFFICE = 93, ZONE_KIND_BARRACKS = 95, ZONE_TOMB = 97;
 
 bool zone_has_area(const building_civzonest *zone)
 {
@@ -109,7 +109,7 @@ bool zone_kind_button(game_interfacest &gi, building_civzonest &zone, int32_t co
         zone.kind_data ^= button == 0 ? 2 : 1;
         return true;
     }
-    case ZONE_BARRACKS:
+    case ZONE_KIND_BARRACKS:
         if (button != 2) return false;
         open_training_space_panel(gi, zone, 0);
         return true;
