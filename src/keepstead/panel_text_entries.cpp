@@ -3,8 +3,9 @@
 // work order's amount, a workshop's allowance of general orders and a
 // building's name on the sheet, and the search texts of the display item
 // chooser, the trade screen's two sides, the depot goods panel, the task
-// chooser, the stocks panel and the stockpile settings window. SELECT closes
-// a field; while one is typed in, the cursor keys never reach the map.
+// chooser, the stocks panel, the stockpile settings window and the building
+// material list. SELECT closes a field; while one is typed in, the cursor
+// keys never reach the map.
 #include "keepstead/panel_text_entries.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
+#include "keepstead/material_choice.h"
 #include "keepstead/patrol_routes.h"
 #include "keepstead/stockpile_settings_editor.h"
 #include "keepstead/stocks_panel.h"
@@ -159,6 +161,10 @@ bool feed_panel_text_entries(ui_key_set &keys) {
   stocks_panelst &stocks = gi.stocks_panel;
   if (stocks.open && stocks.filter_entry) {
     if (ended(feed_field(keys, stocks.filter, 76, SEARCH_TEXT, stocks.filter_entry, [&] { select_stock_category(stocks); })))
+      return true;
+  }
+  if (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE && gi.material_filter_open) {
+    if (ended(feed_field(keys, gi.material_filter, 76, SEARCH_TEXT, gi.material_filter_open, material_filter_changed)))
       return true;
   }
   stockpile_settings_interfacest &pile_settings = gi.stockpile_settings_panel;

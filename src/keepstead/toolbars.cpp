@@ -101,7 +101,8 @@ main_input_result main_mode_panel_link(main_input_framest &frame, ui_key_set &ke
         return MAIN_INPUT_DONE;
     if (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE) {
         const int32_t used =
-            material_choice_input(frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col, frame.grid_rows);
+            material_choice_input(keys, frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col,
+                                  frame.grid_rows);
         if (used) return used == 2 ? MAIN_INPUT_DONE_STEP : MAIN_INPUT_DONE;
     }
     if (gi.main_mode == MAIN_MODE_BUILDING_PLACEMENT &&
