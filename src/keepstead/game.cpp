@@ -118,6 +118,7 @@ void game_interfacest::reset(int32_t mode)
     trade_panel = trade_panelst{};
     display_items_panel = item_holder_panelst{};
     stocks_panel = stocks_panelst{};
+    hauling_tool = hauling_toolst{};
     reset_stockpile_settings_panel(stockpile_settings_panel);
     stockpile_settings_panel.settings = nullptr;
     building_items_panel.open = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keepstead/build_menu.h"
+#include "keepstead/hauling_tool.h"
 #include "keepstead/job_menu.h"
 #include "keepstead/report_panel.h"
 #include "keepstead/button_help.h"
@@ -242,6 +243,7 @@ struct game_interfacest {
     stockpile_settings_interfacest stockpile_settings_panel;
     info_interfacest info_window;
     unit_selector_interfacest unit_selector;
+    hauling_toolst hauling_tool;  // the hauling routes list of main mode 9
     squads_panelst squads_panel;
     task_chooser_panelst all_tasks_panel;
     // The other panels the keepstead's input offers keys and clicks to.

@@ -238,6 +238,14 @@ bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)
         // The arena's own tools stand in for the toolbars, the tools and the map.
         if (offer(LINK_ARENA_TOOLS, true)) return result_of(result);
     } else {
+        // While a hauling stop is being placed, leaving only ends the placing.
+        if (gi.main_mode == MAIN_MODE_HAULING && gi.hauling_tool.placing_stop && frame.leave_pressed(keys)) {
+            dispatchSoundEvent(SOUND_LEAVE);
+            enabler.mouse_right_click = false;
+            keys.clear();
+            gi.hauling_tool.placing_stop = false;
+            return false;
+        }
         if (leave_tool(frame, keys, gi.main_mode >= 0 && gi.main_mode <= 9)) return false;
         if (offer(LINK_MAIN_MODE_TOOLBAR, true)) return result_of(result);
         if (offer(LINK_INFO_TOOLBAR, true)) return result_of(result);

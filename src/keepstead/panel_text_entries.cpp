@@ -4,8 +4,8 @@
 // building's name on the sheet, and the search texts of the display item
 // chooser, the trade screen's two sides, the depot goods panel, the task
 // chooser, the stocks panel, the stockpile settings window and the building
-// material list. SELECT closes a field; while one is typed in, the cursor
-// keys never reach the map.
+// material list, and the hauling routes' and stops' names. SELECT closes a
+// field; while one is typed in, the cursor keys never reach the map.
 #include "keepstead/panel_text_entries.h"
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
+#include "keepstead/hauling_tool.h"
+#include "keepstead/plotinfo_saved_records.h"
 #include "keepstead/material_choice.h"
 #include "keepstead/patrol_routes.h"
 #include "keepstead/stockpile_settings_editor.h"
@@ -162,6 +164,18 @@ bool feed_panel_text_entries(ui_key_set &keys) {
   if (stocks.open && stocks.filter_entry) {
     if (ended(feed_field(keys, stocks.filter, 76, SEARCH_TEXT, stocks.filter_entry, [&] { select_stock_category(stocks); })))
       return true;
+  }
+  hauling_toolst &hauling = gi.hauling_tool;
+  if (gi.main_mode == MAIN_MODE_HAULING && hauling.renaming) {
+    // The route's name, or one of its stops'; a record gone meanwhile ends the typing.
+    std::string *name = nullptr;
+    if (hauling_routest *route = find_hauling_route(hauling.renaming_route_id)) {
+      if (hauling.renaming_stop_id == -1) name = &route->name;
+      for (hauling_stopst *stop : route->stops)
+        if (stop && stop->id == hauling.renaming_stop_id) name = &stop->name;
+    }
+    if (!name) hauling.renaming = false;
+    else if (ended(feed_field(keys, *name, 30, ANY_TEXT, hauling.renaming, [] {}))) return true;
   }
   if (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE && gi.material_filter_open) {
     if (ended(feed_field(keys, gi.material_filter, 76, SEARCH_TEXT, gi.material_filter_open, material_filter_changed)))

@@ -10,6 +10,8 @@
 #include "core/enabler.h"
 #include "core/id_vector.h"
 #include "keepstead/game.h"
+#include "keepstead/hauling_tool.h"
+#include "keepstead/plotinfo_saved_records.h"
 #include "keepstead/mode_panel_kit.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -83,6 +85,41 @@ void start_choosing(stockpile_links_panelst &panel, int32_t kind)
     gps.request_redraw(2);
 }
 
+hauling_stopst *panel_stop(const stockpile_links_panelst &panel)
+{
+    hauling_routest *route = find_hauling_route(panel.route_id);
+    if (!route) return nullptr;
+    for (hauling_stopst *stop : route->stops)
+        if (stop && stop->id == panel.stop_id) return stop;
+    return nullptr;
+}
+
+// A stop's link to a stockpile: the pair on the stop, the stop on the pile.
+void remove_stop_link(hauling_stopst &stop, size_t at)
+{
+    if (at >= stop.pairs.size()) return;
+    const int32_t id = stop.pairs[at].first;
+    if (id != -1)
+        if (auto *pile = dynamic_cast<building_stockpilest *>(find_building(id))) {
+            auto &stops = pile->linked_stops;
+            stops.erase(std::remove(stops.begin(), stops.end(), static_cast<void *>(&stop)), stops.end());
+        }
+    stop.pairs.erase(stop.pairs.begin() + std::ptrdiff_t(at));
+}
+
+bool link_stop_at(hauling_stopst &stop, buildingst *target, int32_t kind)
+{
+    auto *pile = dynamic_cast<building_stockpilest *>(target);
+    if (!pile) return false;
+    const auto same = [pile](const std::pair<int32_t, int32_t> &p) { return p.first == pile->id; };
+    const auto at = std::find_if(stop.pairs.begin(), stop.pairs.end(), same);
+    if (at != stop.pairs.end()) at->second = kind;
+    else stop.pairs.emplace_back(pile->id, kind);
+    auto &stops = pile->linked_stops;
+    if (std::find(stops.begin(), stops.end(), static_cast<void *>(&stop)) == stops.end()) stops.push_back(&stop);
+    return true;
+}
+
 } // namespace
 
 void open_stockpile_links_panel(int32_t mode, int32_t building_id)
@@ -130,10 +167,17 @@ bool link_stockpile_at(int32_t x, int32_t y, int32_t z)
 {
     game_interfacest &gi = game.main_interface;
     stockpile_links_panelst &panel = gi.stockpile_links_panel;
-    buildingst *owner = find_building(panel.building_id);
     buildingst *target = nullptr;
     for (buildingst *b : world.building_handler.lists[BUILDING_LIST_STOCKPILE])
         if (b && b->get_type() == BUILDING_TYPE_STOCKPILE && b->covers_tile_or_neighbour(x, y, z, false)) target = b;
+    if (panel.layout_mode == 2) {
+        hauling_stopst *stop = panel_stop(panel);
+        if (!stop || !link_stop_at(*stop, target, panel.choose_kind)) return false;
+        gi.stockpile_links_picking = 0;
+        gps.request_redraw(2);
+        return true;
+    }
+    buildingst *owner = find_building(panel.building_id);
     if (!target) target = find_building_at(int16_t(x), int16_t(y), int16_t(z));
     if (!owner || !target || target == owner || !target->get_stockpile_links()) return false;
     const bool owner_pile = owner->get_type() == BUILDING_TYPE_STOCKPILE;
@@ -196,8 +240,9 @@ main_input_result stockpile_links_panel_link(main_input_framest &frame, ui_key_s
 
     std::vector<stockpile_link_rowst> rows;
     buildingst *owner = panel.layout_mode == 2 ? nullptr : find_building(panel.building_id);
+    hauling_stopst *stop = panel.layout_mode == 2 ? panel_stop(panel) : nullptr;
     if (owner) stockpile_link_rows(*owner, rows);
-    const int32_t count = int32_t(rows.size());
+    const int32_t count = stop ? int32_t(stop->pairs.size()) : int32_t(rows.size());
     const int32_t top = r.y1 + 7, bottom = r.y2 - 1;
     const int32_t visible = std::max(1, (bottom - top + 1) / 3);
     list_scrollst list{panel.scroll, panel.dragging, count, visible, top + 1, top + 3 * visible - 2};
@@ -231,11 +276,12 @@ main_input_result stockpile_links_panel_link(main_input_framest &frame, ui_key_s
             list.click(frame.mouse_row);
             return MAIN_INPUT_DONE;
         }
-        if (owner && frame.mouse_row >= top && frame.mouse_row < top + 3 * visible &&
+        if ((owner || stop) && frame.mouse_row >= top && frame.mouse_row < top + 3 * visible &&
             clicked_in(frame, right - 4, right - 1, top, bottom)) {
             const int32_t entry = list.clamped() + (frame.mouse_row - top) / 3;
             if (entry < count) {
-                remove_stockpile_link(panel.layout_mode, *owner, rows[size_t(entry)]);
+                if (stop) remove_stop_link(*stop, size_t(entry));
+                else remove_stockpile_link(panel.layout_mode, *owner, rows[size_t(entry)]);
                 gps.request_redraw(2);
                 return MAIN_INPUT_DONE;
             }

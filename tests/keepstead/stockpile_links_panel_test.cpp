@@ -8,6 +8,9 @@
 #include "core/enabler.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "keepstead/hauling_tool.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_saved_records.h"
 #include "keepstead/stockpile_links_panel.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -134,6 +137,35 @@ TEST_F(StockpileLinksPanelTest, LeavingWhileChoosingEndsOnlyTheChoice)
     gi.stockpile_links_picking = 0;
     EXPECT_EQ(frame(-1, -1, false, {interface_key::LEAVESCREEN}), MAIN_INPUT_DONE);
     EXPECT_FALSE(gi.stockpile_links_panel.open);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StockpileLinksPanelTest, AStopsLinksAreKeptOnTheStopAndThePile)
+{
+    hauling_routest *route = new_hauling_route();
+    auto *stop = new hauling_stopst();
+    stop->id = 1;
+    route->stops.push_back(stop);
+    open_stockpile_links_panel(2, -1);
+    gi.stockpile_links_panel.route_id = route->id;
+    gi.stockpile_links_panel.stop_id = stop->id;
+    const int32_t x1 = LEFT + 60, x2 = LEFT + 100;
+    frame(x1 + 10, 6);  // exchange with
+    ASSERT_TRUE(gi.stockpile_links_picking);
+    EXPECT_EQ(gi.stockpile_links_panel.choose_kind, 2);
+    EXPECT_TRUE(link_stockpile_at(10, 5, 0));
+    ASSERT_EQ(stop->pairs.size(), 1u);
+    EXPECT_EQ(stop->pairs[0], (std::pair<int32_t, int32_t>{a->id, 2}));
+    EXPECT_EQ(a->linked_stops, (std::vector<void *>{stop}));
+    frame(x2 - 3, 12);  // the row's remove button
+    EXPECT_TRUE(stop->pairs.empty());
+    EXPECT_TRUE(a->linked_stops.empty());
+    plotinfo.hauling_routes.list.clear();
+    plotinfo.hauling_routes.next_id = 1;
+    delete route;
 }
 
 } // namespace
