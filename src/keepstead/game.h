@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "keepstead/build_menu.h"
+#include "keepstead/hauling_panels.h"
 #include "keepstead/hauling_tool.h"
 #include "keepstead/job_menu.h"
 #include "keepstead/report_panel.h"
@@ -239,7 +240,7 @@ struct game_interfacest {
     naming_screenst naming_panel;  // the naming screen (kind 3 names a location)
     interface_panelst image_designer;
     report_panelst report_panel;
-    interface_panelst vehicle_choice_panel;
+    vehicle_choice_panelst vehicle_choice_panel;
     stockpile_settings_interfacest stockpile_settings_panel;
     info_interfacest info_window;
     unit_selector_interfacest unit_selector;
@@ -256,7 +257,7 @@ struct game_interfacest {
     interface_panelst squad_equipment_panel;
     interface_panelst squad_schedule_panel;
     squad_route_panelst patrol_route_panel;
-    interface_panelst hauling_stop_conditions_panel;
+    hauling_stop_conditions_panelst hauling_stop_conditions_panel;
     interface_panelst location_details_panel;
     interface_panelst location_assign_panel;
     defend_burrows_panelst defend_burrows_panel;

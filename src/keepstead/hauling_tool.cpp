@@ -6,6 +6,7 @@
 
 #include "core/enabler.h"
 #include "keepstead/game.h"
+#include "keepstead/hauling_panels.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
 #include "keepstead/mode_panel_kit.h"
@@ -331,6 +332,10 @@ main_input_result hauling_tool_input(main_input_framest &frame, ui_key_set &keys
                 tool.placing_route_id = route->id;
                 return consume();
             }
+            if (hit(12)) {
+                open_vehicle_choice_panel(route->id);
+                return consume();
+            }
             if (hit(8)) {
                 toggle_renaming(tool, route->id, -1);
                 return consume();
@@ -351,6 +356,10 @@ main_input_result hauling_tool_input(main_input_framest &frame, ui_key_set &keys
             gi.stockpile_links_panel.route_id = route->id;
             gi.stockpile_links_panel.stop_id = stop->id;
             gi.highlight_x = -30000;
+            return consume();
+        }
+        if (hit(12)) {
+            open_stop_conditions_panel(route->id, stop->id);
             return consume();
         }
         if (hit(8)) {

@@ -21,6 +21,7 @@
 #include "keepstead/trade_screen.h"
 #include "keepstead/arena_tools.h"
 #include "keepstead/report_panel_input.h"
+#include "keepstead/hauling_panels.h"
 #include "keepstead/stockpile_links_panel.h"
 #include "keepstead/stockpile_settings_input.h"
 #include "keepstead/stockpile_storage_panel.h"
@@ -51,6 +52,8 @@ main_input_linksst default_main_input_links()
     links.body[LINK_STOCKS_PANEL] = stocks_panel_input;
     links.body[LINK_STOCKPILE_SETTINGS_PANEL] = stockpile_settings_panel_link;
     links.body[LINK_STOCKPILE_LINKS] = stockpile_links_panel_link;
+    links.body[LINK_HAULING_STOP_CONDITIONS] = hauling_stop_conditions_link;
+    links.body[LINK_VEHICLE_CHOICE] = vehicle_choice_link;
     links.body[LINK_BUILDING_ITEMS_PANEL] = depot_goods_panel_input;
     links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
     links.body[LINK_TRAINING_SPACE] = training_space_panel_link;
