@@ -16,9 +16,11 @@
 #include "keepstead/game.h"
 #include "keepstead/stockpile_settings_editor.h"
 #include "keepstead/stockpile_settings_input.h"
+#include "keepstead/stockpile_settings_render.h"
 #include "objects/building_handler.h"
 #include "objects/building_stockpile.h"
 #include "objects/stockpile_settings.h"
+#include "ui/support/grid_reading.h"
 #include "world/world.h"
 
 namespace {
@@ -369,6 +371,28 @@ TEST_F(StockpileSettingsTest, AnOwnerRemovedWhileTheGameRanClosesTheWindow)
     EXPECT_EQ(panel.settings, nullptr);
     // The click was left for the rest of the chain.
     EXPECT_TRUE(enabler.mouse_left_click);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StockpileSettingsTest, TheWindowDrawsItsColumnsWhereItsInputTestsThem)
+{
+    scoped_screen grid{160, ROWS};
+    add_tree("oak");
+    settings.enable_categories(STOCKPILE_CATEGORY_WOOD);
+    open_stockpile_settings(panel, &settings, nullptr, ROWS);
+    blank_grids();
+    render_stockpile_settings(panel, X0, X1);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(find_seen("Wood", x, y));
+    EXPECT_EQ(y, 10 + 3 * 16);  // the seventeenth category row
+    EXPECT_EQ(x, X0 + 7);
+    ASSERT_TRUE(find_seen("Oak", x, y));
+    EXPECT_EQ(y, 10);
+    EXPECT_EQ(x, X0 + 80);
+    EXPECT_TRUE(shows("Search: "));
 }
 
 } // namespace
