@@ -7,6 +7,8 @@
 
 #include "core/enabler.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "keepstead/kill_targets.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -163,6 +165,27 @@ void unit_selector_interfacest::build_burrowable_list(const burrowst &burrow)
         if (!b || !r.unit) return;
         if (chosen) insert_sorted_id(b->units, r.unit->id);
         else remove_id(b->units, r.unit->id);
+        ++changes;
+    });
+    l.request_refresh();
+}
+
+void unit_selector_interfacest::build_target_list(const std::vector<unitst *> &units)
+{
+    unit_list &l = get_unit_list();
+    l.source_entries.clear();
+    l.selected_entries.clear();
+    l.source_entries.reserve(units.size());
+    for (const unitst *u : units) {
+        if (!u) continue;
+        const unit_list_entry entry{widgets::UNIT_LIST_ENTRY_UNIT, u->id};
+        l.source_entries.push_back(entry);
+        l.selected_entries.insert(entry);
+        toggle_picked_target(game.main_interface, *u, true);
+    }
+    l.selection_callbacks.push_back([this](const unit_list_record &r, bool chosen) {
+        if (!r.unit) return;
+        toggle_picked_target(game.main_interface, *r.unit, chosen);
         ++changes;
     });
     l.request_refresh();

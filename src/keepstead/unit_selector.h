@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ui/widget.h"
 
 struct burrowst;
 struct building_civzonest;
+struct unitst;
 
 namespace widgets {
 class unit_list;
@@ -61,6 +63,9 @@ public:
     // The citizens who may own the room (the dead too for a tomb); ticking
     // one makes it the owner, unticking leaves the room unowned.
     void build_room_assignment_list(const building_civzonest &zone);
+    // The creatures a squad's kill order picked on one click, all ticked;
+    // unticking one drops it from the picked targets.
+    void build_target_list(const std::vector<unitst *> &units);
 
     int32_t kind = -1;        // the mode last passed to open
     int32_t target_id = -1;   // the zone, burrow ... the list assigns to

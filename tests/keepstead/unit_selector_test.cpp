@@ -11,6 +11,7 @@
 #include "keepstead/burrow_map.h"
 #include "keepstead/burrow_tools.h"
 #include "keepstead/game.h"
+#include "keepstead/kill_targets.h"
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
@@ -182,6 +183,27 @@ TEST_F(UnitSelectorTest, PensTakeTameAnimalsAndRoomsOneOwner)
     EXPECT_TRUE(ticked(4));
     tick(second, false);
     EXPECT_EQ(room->owner_id, -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UnitSelectorTest, SeveralKillTargetsOpenTheSelectorAllPickedAndUntickingDropsOne)
+{
+    unitst &a = add_unit(12, 0);
+    unitst &b = add_unit(14, 0);
+    gi.squads_panel.picked_target_ids.clear();
+    ASSERT_TRUE(open_target_selector);
+    open_target_selector(UNIT_SELECTOR_KILL_TARGETS, {&a, &b});
+    EXPECT_TRUE(selector.shown());
+    EXPECT_EQ(selector.kind, UNIT_SELECTOR_KILL_TARGETS);
+    EXPECT_EQ(source_ids(), (std::vector<int32_t>{12, 14}));
+    EXPECT_TRUE(ticked(12) && ticked(14));
+    EXPECT_EQ(gi.squads_panel.picked_target_ids, (std::vector<int32_t>{12, 14}));
+    tick(a, false);
+    EXPECT_EQ(gi.squads_panel.picked_target_ids, (std::vector<int32_t>{14}));
+    gi.squads_panel.picked_target_ids.clear();
 }
 
 } // namespace
