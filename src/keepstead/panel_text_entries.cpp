@@ -4,8 +4,9 @@
 // building's name on the sheet, and the search texts of the display item
 // chooser, the trade screen's two sides, the depot goods panel, the task
 // chooser, the stocks panel, the stockpile settings window and the building
-// material list, and the hauling routes' and stops' names. SELECT closes a
-// field; while one is typed in, the cursor keys never reach the map.
+// material list, the hauling routes' and stops' names, and a stockpile's
+// container limits. SELECT closes a field; while one is typed in, the
+// cursor keys never reach the map.
 #include "keepstead/panel_text_entries.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "keepstead/material_choice.h"
 #include "keepstead/patrol_routes.h"
 #include "keepstead/stockpile_settings_editor.h"
+#include "keepstead/stockpile_tools.h"
 #include "keepstead/stocks_panel.h"
 #include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
@@ -29,6 +31,7 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/building_stockpile.h"
 #include "ui/text_entry.h"
 #include "world/world.h"
 
@@ -164,6 +167,20 @@ bool feed_panel_text_entries(ui_key_set &keys) {
   if (stocks.open && stocks.filter_entry) {
     if (ended(feed_field(keys, stocks.filter, 76, SEARCH_TEXT, stocks.filter_entry, [&] { select_stock_category(stocks); })))
       return true;
+  }
+  // A stockpile's container limit: the digits typed, never above its tiles.
+  storage_panelst &storage = gi.storage_panel;
+  uint8_t *limit_flags[3] = {&storage.editing_barrels, &storage.editing_bins, &storage.editing_wheelbarrows};
+  for (int32_t i = 0; i < 3 && storage.open; ++i) {
+    if (!*limit_flags[i]) continue;
+    auto *pile = dynamic_cast<building_stockpilest *>(find_building(storage.stockpile_id));
+    int16_t *limits[3] = {pile ? &pile->max_barrels : nullptr, pile ? &pile->max_bins : nullptr,
+                          pile ? &pile->max_wheelbarrows : nullptr};
+    const entry_step step = feed_field(keys, storage.number_text, 5, NUMBER, *limit_flags[i], [&] {
+      if (!limits[i]) return;
+      *limits[i] = int16_t(std::min(number_of(storage.number_text), std::min(stockpile_tile_count(*pile), 32767)));
+    });
+    if (ended(step)) return true;
   }
   hauling_toolst &hauling = gi.hauling_tool;
   if (gi.main_mode == MAIN_MODE_HAULING && hauling.renaming) {
