@@ -207,3 +207,22 @@ TEST_F(UnitSelectorTest, SeveralKillTargetsOpenTheSelectorAllPickedAndUntickingD
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UnitSelectorTest, TheShownSelectorDrawsItsListAndTheHiddenOneNothing)
+{
+    add_unit(3);
+    burrowst *burrow = create_burrow(plotinfo.burrows);
+    blank_grids();
+    selector.render(0);  // hidden: nothing
+    selector.open(UNIT_SELECTOR_BURROW);
+    selector.build_burrowable_list(*burrow);
+    selector.render(0);
+    EXPECT_GE(selector.rect.x2, selector.rect.x1);
+    EXPECT_EQ(selector.rect.x1, 2);
+    EXPECT_EQ(selector.rect.y1, 2);
+    EXPECT_FALSE(selector.get_unit_list().refresh_pending());
+}
+
+} // namespace
