@@ -61,6 +61,8 @@ set(DV_UNITY_ALONE
   history/army_controller.cpp
   history/skill_labor.cpp
   keepstead/combat_report_text.cpp
+  keepstead/stockpile_settings_editor.cpp
+  keepstead/stockpile_settings_input.cpp
   screens/viewscreen_initial_prep.cpp
   units/combat/interaction_power.cpp
   units/clothing_choice.cpp

@@ -119,6 +119,11 @@ bool list_input(game_interfacest &gi, ui_key_set &keys, int32_t col, int32_t row
             gps.request_redraw(2);
         } else if (hit(e - 4, e - 1, r)) {
             delete_burrow(b);
+        } else if (hit(x0 + 26, x0 + 29, r + 3)) {
+            gi.unit_selector.reset_context();
+            gi.unit_selector.open(UNIT_SELECTOR_BURROW);
+            gi.unit_selector.build_burrowable_list(*b);
+            gi.highlight_x = -30000;
         } else if (hit(e - 14, e - 11, r + 3)) {
             b->burrow_flags ^= BURROW_WORKSHOPS_INSIDE;
         } else if (hit(e - 10, e - 7, r + 3)) {

@@ -9,6 +9,7 @@
 #include "keepstead/location_petitions.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
+#include "keepstead/stockpile_settings_render.h"
 #include "persist/save/folder_sync.h"
 #include "persist/save/save_stage.h"
 #include "persist/save_folders.h"
@@ -66,6 +67,12 @@ keepstead_hooksst default_keepstead_hooks()
     hooks.render_map_view = [](viewscreen_stoutlingmodest &, uint32_t now) { render_map_view(now); };
     hooks.sub_screens[size_t(SUB_SCREEN_LOCATION_PETITIONS)] = [](int32_t, int32_t area_right, uint32_t) {
         draw_location_petitions(area_right);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_STOCKPILE_SETTINGS)] = [](int32_t area_left, int32_t area_right, uint32_t) {
+        render_stockpile_settings(game.main_interface.stockpile_settings_panel, area_left, area_right);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_UNIT_SELECTOR)] = [](int32_t, int32_t, uint32_t now) {
+        game.main_interface.unit_selector.render(now);
     };
     // Off the map the look box has nothing to describe.
     hooks.clear_look_list = [] { looklist.lines.clear(); };

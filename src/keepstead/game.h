@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "keepstead/build_menu.h"
+#include "keepstead/hauling_panels.h"
+#include "keepstead/hauling_tool.h"
 #include "keepstead/job_menu.h"
 #include "keepstead/report_panel.h"
 #include "keepstead/button_help.h"
@@ -16,7 +18,10 @@
 #include "keepstead/interface_panel.h"
 #include "keepstead/job_details.h"
 #include "keepstead/stocks_panel.h"
+#include "keepstead/stockpile_links_panel.h"
+#include "keepstead/stockpile_settings_editor.h"
 #include "keepstead/task_chooser.h"
+#include "keepstead/unit_selector.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/military/symbol_chooser.h"
@@ -220,6 +225,10 @@ struct game_interfacest {
     // The map view shows each designated tile's priority digit.
     uint8_t show_designation_priorities = 0;
 
+    // The map tile the view marks (x -30000: none); a panel that covers
+    // the map clears it.
+    int32_t highlight_x = -30000;
+
     // The panels whose open flag holds the keepstead's game time.
     interface_panelst decoration_spec;
     building_items_panelst building_items_panel;
@@ -231,9 +240,11 @@ struct game_interfacest {
     naming_screenst naming_panel;  // the naming screen (kind 3 names a location)
     interface_panelst image_designer;
     report_panelst report_panel;
-    interface_panelst vehicle_choice_panel;
-    interface_panelst stockpile_settings_panel;
+    vehicle_choice_panelst vehicle_choice_panel;
+    stockpile_settings_interfacest stockpile_settings_panel;
     info_interfacest info_window;
+    unit_selector_interfacest unit_selector;
+    hauling_toolst hauling_tool;  // the hauling routes list of main mode 9
     squads_panelst squads_panel;
     task_chooser_panelst all_tasks_panel;
     // The other panels the keepstead's input offers keys and clicks to.
@@ -246,13 +257,13 @@ struct game_interfacest {
     interface_panelst squad_equipment_panel;
     interface_panelst squad_schedule_panel;
     squad_route_panelst patrol_route_panel;
-    interface_panelst hauling_stop_conditions_panel;
+    hauling_stop_conditions_panelst hauling_stop_conditions_panel;
     interface_panelst location_details_panel;
     interface_panelst location_assign_panel;
     defend_burrows_panelst defend_burrows_panel;
     training_space_panelst training_space_panel;
     storage_panelst storage_panel;
-    interface_panelst stockpile_links_panel;
+    stockpile_links_panelst stockpile_links_panel;
     uint8_t stockpile_links_picking = 0;  // the links panel chooses its target on the map
     help_popupst help_popup;
     // Where new squad orders go while the schedule screen has chosen a month

@@ -13,6 +13,7 @@
 #include "keepstead/callbacks.h"
 #include "keepstead/follow_box.h"
 #include "keepstead/game.h"
+#include "keepstead/hauling_route_panel.h"
 #include "keepstead/location_petitions.h"
 #include "keepstead/main_input.h"
 #include "keepstead/map_input.h"
@@ -89,6 +90,8 @@ void draw_main_mode_panel(game_interfacest &gi, int32_t area_left, int32_t area_
         draw_zone_painting_panel(gi, area_left, area_right);
     } else if (gi.main_mode == MAIN_MODE_BURROWS) {
         draw_burrow_list_panel(gi, area_left);
+    } else if (gi.main_mode == MAIN_MODE_HAULING) {
+        draw_hauling_route_panel(gi, area_left);
     } else if (gi.main_mode == MAIN_MODE_STOCKPILES) {
         draw_stockpile_panel(gi, area_left, area_right);
     } else if (gi.main_mode == MAIN_MODE_STOCKPILE_PAINT || gi.main_mode == MAIN_MODE_BURROW_PAINT) {

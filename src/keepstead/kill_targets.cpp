@@ -9,7 +9,14 @@
 #include "units/unit_position.h"
 #include "world/world.h"
 
-std::function<void(int32_t mode, const std::vector<unitst *> &units)> open_target_selector;
+std::function<void(int32_t mode, const std::vector<unitst *> &units)> open_target_selector =
+    [](int32_t mode, const std::vector<unitst *> &units) {
+      game_interfacest &gi = game.main_interface;
+      gi.unit_selector.reset_context();
+      gi.unit_selector.open(mode);
+      gi.unit_selector.build_target_list(units);
+      gi.clear_selection_anchor();
+    };
 
 namespace {
 

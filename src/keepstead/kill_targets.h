@@ -14,8 +14,8 @@ struct worldst;
 
 // The unit selector for a click that found several creatures: opened in
 // `mode` listing `units`, every one picked; unticking one there calls
-// `toggle_picked_target` with false. Set by the screen that owns the
-// selector; without it the creatures are only picked.
+// `toggle_picked_target` with false. It opens the keepstead's unit selector;
+// tests put stand-ins in and restore it.
 extern std::function<void(int32_t mode, const std::vector<unitst *> &units)> open_target_selector;
 
 // The unit selector mode that lists kill targets.

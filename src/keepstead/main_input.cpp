@@ -21,6 +21,9 @@
 #include "keepstead/trade_screen.h"
 #include "keepstead/arena_tools.h"
 #include "keepstead/report_panel_input.h"
+#include "keepstead/hauling_panels.h"
+#include "keepstead/stockpile_links_panel.h"
+#include "keepstead/stockpile_settings_input.h"
 #include "keepstead/stockpile_storage_panel.h"
 #include "keepstead/toolbars.h"
 #include "keepstead/view_keys.h"
@@ -47,6 +50,10 @@ main_input_linksst default_main_input_links()
     links.body[LINK_ALL_TASKS_PANEL] = task_chooser_input;
     links.body[LINK_DISPLAY_ITEMS_PANEL] = display_item_panel_input;
     links.body[LINK_STOCKS_PANEL] = stocks_panel_input;
+    links.body[LINK_STOCKPILE_SETTINGS_PANEL] = stockpile_settings_panel_link;
+    links.body[LINK_STOCKPILE_LINKS] = stockpile_links_panel_link;
+    links.body[LINK_HAULING_STOP_CONDITIONS] = hauling_stop_conditions_link;
+    links.body[LINK_VEHICLE_CHOICE] = vehicle_choice_link;
     links.body[LINK_BUILDING_ITEMS_PANEL] = depot_goods_panel_input;
     links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
     links.body[LINK_TRAINING_SPACE] = training_space_panel_link;
@@ -58,6 +65,12 @@ main_input_linksst default_main_input_links()
     links.body[LINK_MAIN_MODE_PANEL] = main_mode_panel_link;
     links.body[LINK_MAP_AREA] = map_area_link;
     links.body[LINK_GLOBAL_VIEW_KEYS] = global_view_keys_link;
+    links.unit_selector_shown = [] { return game.main_interface.unit_selector.shown(); };
+    // The selector sees the keys and the chain goes on in the same frame.
+    links.body[LINK_UNIT_SELECTOR] = [](main_input_framest &, ui_key_set &keys) {
+        game.main_interface.unit_selector.feed(keys);
+        return MAIN_INPUT_GO_ON;
+    };
     return links;
 }
 
@@ -228,6 +241,14 @@ bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)
         // The arena's own tools stand in for the toolbars, the tools and the map.
         if (offer(LINK_ARENA_TOOLS, true)) return result_of(result);
     } else {
+        // While a hauling stop is being placed, leaving only ends the placing.
+        if (gi.main_mode == MAIN_MODE_HAULING && gi.hauling_tool.placing_stop && frame.leave_pressed(keys)) {
+            dispatchSoundEvent(SOUND_LEAVE);
+            enabler.mouse_right_click = false;
+            keys.clear();
+            gi.hauling_tool.placing_stop = false;
+            return false;
+        }
         if (leave_tool(frame, keys, gi.main_mode >= 0 && gi.main_mode <= 9)) return false;
         if (offer(LINK_MAIN_MODE_TOOLBAR, true)) return result_of(result);
         if (offer(LINK_INFO_TOOLBAR, true)) return result_of(result);

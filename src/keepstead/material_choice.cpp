@@ -16,6 +16,7 @@
 #include "objects/building_placement.h"
 #include "objects/item.h"
 #include "render/screen.h"
+#include "ui/scrollbar.h"
 
 namespace {
 
@@ -153,22 +154,58 @@ bool material_choose_one(int32_t choice_index, bool &chose)
     return false;
 }
 
-int32_t material_choice_input(int32_t col, int32_t row, int32_t left, int32_t right, int32_t grid_rows)
+void material_filter_changed()
+{
+    game_interfacest &gi = game.main_interface;
+    apply_material_filter(buildreq, gi.material_filter);
+    const int32_t visible = ((gps.rows - 15) / 3 - 1) * 3;
+    gi.material_choice_scroll = std::max(0, std::min(gi.material_choice_scroll, 3 * shown_choices() - visible));
+}
+
+int32_t material_choice_input(ui_key_set &keys, int32_t col, int32_t row, int32_t left, int32_t right,
+                              int32_t grid_rows)
 {
     buildreqst &req = buildreq;
     game_interfacest &gi = game.main_interface;
     if (!req.problems.empty()) return 0;
     build_req_itemst *r = current_requirement();
-    if (!r || !enabler.mouse_left_click) return 0;
+    if (!r) return 0;
     const material_choice_layoutst layout = material_choice_layout(left, right, grid_rows);
     const int32_t c1 = layout.list_left, c2 = layout.list_right;
     auto consume = [] { enabler.mouse_left_click = false; };
+
+    // The list's scroll bar: rows, not choices, with the track below the
+    // filter row.
+    scrollbarst bar;
+    bar.configure(gi.material_choice_scroll, 0, std::max(0, layout.list_rows - 1), std::max(1, layout.visible_rows), 14,
+                  11 + layout.visible_rows);
+    bool dragging = gi.material_choice_dragging != 0;
+    if (enabler.mouse_in_grid && layout.scrollable && col >= c1 - 2 && col <= layout.panel_right && row >= 9 &&
+        row <= grid_rows - 4 && scrollbarst::feed(bar, keys, gi.material_choice_scroll, dragging))
+        return 1;
+    if (gi.material_choice_dragging) {
+        if (enabler.mouse_in_grid && enabler.mouse_left_held) {
+            scrollbarst::drag_to(bar, row);
+            gi.material_choice_scroll = bar.position;
+        } else {
+            gi.material_choice_dragging = 0;
+        }
+        return 0;
+    }
+    if (!enabler.mouse_left_click) return 0;
 
     // Done, while more than the minimum may still be chosen.
     if (!req.choices.empty() && r->min_count > 0 && r->min_count < r->max_count && requirement_is_satisfied(req) &&
         col >= layout.panel_right - 7 && col <= layout.panel_right - 2 && row >= 6 && row <= 8) {
         consume();
         return advance_material_requirement() ? 2 : 1;
+    }
+    if (layout.scrollable && col >= c2 + 1 && col <= c2 + 2 && row >= 13 && row <= 12 + layout.visible_rows) {
+        consume();
+        dragging = false;
+        scrollbarst::click_at(bar, row, gi.material_choice_scroll, dragging);
+        gi.material_choice_dragging = dragging ? 1 : 0;
+        return 1;
     }
     if (col >= c1 && col <= (layout.scrollable ? c2 + 2 : c2) && row >= 10 && row <= 12) {
         consume();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "ui/abstract_interface.h"
+
 // The list's place in the panel for the grid and the building's position.
 struct material_choice_layoutst {
     int32_t list_left = 0, list_right = 0;  // C1, C2 (scroll bar excluded)
@@ -17,8 +19,13 @@ struct material_choice_layoutst {
 material_choice_layoutst material_choice_layout(int32_t left, int32_t right, int32_t grid_rows);
 
 // The input of main mode 2: 0 the chain goes on, 1 handled, 2 handled and an
-// advance that skips the feed's one-step and menu keys.
-int32_t material_choice_input(int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right, int32_t grid_rows);
+// advance that skips the feed's one-step and menu keys. The scroll keys move
+// a list longer than the panel while the pointer is over it.
+int32_t material_choice_input(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right,
+                              int32_t grid_rows);
+// The material filter's text changed: the shown choices follow it and the
+// list's scroll stays within them.
+void material_filter_changed();
 
 // Chooses one item of the choice, advancing when that satisfies a
 // requirement without a separate maximum; true when it advanced.

@@ -3,8 +3,10 @@
 // work order's amount, a workshop's allowance of general orders and a
 // building's name on the sheet, and the search texts of the display item
 // chooser, the trade screen's two sides, the depot goods panel, the task
-// chooser and the stocks panel. SELECT closes a field; while one is typed
-// in, the cursor keys never reach the map.
+// chooser, the stocks panel, the stockpile settings window and the building
+// material list, the hauling routes' and stops' names, and a stockpile's
+// container limits. SELECT closes a field; while one is typed in, the
+// cursor keys never reach the map.
 #include "keepstead/panel_text_entries.h"
 
 #include <algorithm>
@@ -15,7 +17,12 @@
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
+#include "keepstead/hauling_tool.h"
+#include "keepstead/plotinfo_saved_records.h"
+#include "keepstead/material_choice.h"
 #include "keepstead/patrol_routes.h"
+#include "keepstead/stockpile_settings_editor.h"
+#include "keepstead/stockpile_tools.h"
 #include "keepstead/stocks_panel.h"
 #include "keepstead/task_chooser.h"
 #include "keepstead/trade_screen.h"
@@ -24,6 +31,7 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/building_stockpile.h"
 #include "ui/text_entry.h"
 #include "world/world.h"
 
@@ -159,6 +167,44 @@ bool feed_panel_text_entries(ui_key_set &keys) {
   if (stocks.open && stocks.filter_entry) {
     if (ended(feed_field(keys, stocks.filter, 76, SEARCH_TEXT, stocks.filter_entry, [&] { select_stock_category(stocks); })))
       return true;
+  }
+  // A stockpile's container limit: the digits typed, never above its tiles.
+  storage_panelst &storage = gi.storage_panel;
+  uint8_t *limit_flags[3] = {&storage.editing_barrels, &storage.editing_bins, &storage.editing_wheelbarrows};
+  for (int32_t i = 0; i < 3 && storage.open; ++i) {
+    if (!*limit_flags[i]) continue;
+    auto *pile = dynamic_cast<building_stockpilest *>(find_building(storage.stockpile_id));
+    int16_t *limits[3] = {pile ? &pile->max_barrels : nullptr, pile ? &pile->max_bins : nullptr,
+                          pile ? &pile->max_wheelbarrows : nullptr};
+    const entry_step step = feed_field(keys, storage.number_text, 5, NUMBER, *limit_flags[i], [&] {
+      if (!limits[i]) return;
+      *limits[i] = int16_t(std::min(number_of(storage.number_text), std::min(stockpile_tile_count(*pile), 32767)));
+    });
+    if (ended(step)) return true;
+  }
+  hauling_toolst &hauling = gi.hauling_tool;
+  if (gi.main_mode == MAIN_MODE_HAULING && hauling.renaming) {
+    // The route's name, or one of its stops'; a record gone meanwhile ends the typing.
+    std::string *name = nullptr;
+    if (hauling_routest *route = find_hauling_route(hauling.renaming_route_id)) {
+      if (hauling.renaming_stop_id == -1) name = &route->name;
+      for (hauling_stopst *stop : route->stops)
+        if (stop && stop->id == hauling.renaming_stop_id) name = &stop->name;
+    }
+    if (!name) hauling.renaming = false;
+    else if (ended(feed_field(keys, *name, 30, ANY_TEXT, hauling.renaming, [] {}))) return true;
+  }
+  if (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE && gi.material_filter_open) {
+    if (ended(feed_field(keys, gi.material_filter, 76, SEARCH_TEXT, gi.material_filter_open, material_filter_changed)))
+      return true;
+  }
+  stockpile_settings_interfacest &pile_settings = gi.stockpile_settings_panel;
+  if (pile_settings.open && pile_settings.search_active) {
+    const entry_step step = feed_field(keys, pile_settings.search, 76, SEARCH_TEXT, pile_settings.search_active, [&] {
+      stockpile_settings_filter(pile_settings);
+      pile_settings.entry_scroll = 0;
+    });
+    if (ended(step)) return true;
   }
   return false;
 }

@@ -237,7 +237,10 @@ bool stockpile_map_input()
         if (!valid || !enabler.mouse_left_click) return false;
         enabler.mouse_left_click = false;
         // The links panel picks its partner on the map itself.
-        if (gi.stockpile_links_panel.open && gi.stockpile_links_picking) return true;
+        if (gi.stockpile_links_panel.open && gi.stockpile_links_picking) {
+            link_stockpile_at(x, y, scrollz);
+            return true;
+        }
         for (buildingst *b : world.building_handler.lists[BUILDING_LIST_STOCKPILE])
             if (b && b->get_type() == BUILDING_TYPE_STOCKPILE && b->covers_tile_or_neighbour(x, y, z, false)) {
                 select_stockpile(static_cast<building_stockpilest *>(b));

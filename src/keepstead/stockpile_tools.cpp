@@ -57,7 +57,7 @@ bool stockpile_panel_input(game_interfacest &gi, building_stockpilest &pile, int
         return true;
     }
     if (cell_in_region(col, row, p + 36, p + 39, 11, 13)) {
-        gi.stockpile_links_panel.open = 1;
+        open_stockpile_links_panel(0, pile.id);
         gi.stockpile_panel_target = pile.id;
         return true;
     }
@@ -81,7 +81,7 @@ bool stockpile_panel_input(game_interfacest &gi, building_stockpilest &pile, int
         const int32_t y = 8 + 3 * (button % 10);
         if (!cell_in_region(col, row, x, x + 3, y, y + 2)) continue;
         if (button == SETTINGS_BUTTON) {
-            gi.stockpile_settings_panel.open = 1;
+            open_stockpile_settings(gi.stockpile_settings_panel, &pile.settings, &pile, gps.rows);
             gi.stockpile_panel_target = pile.id;
             return true;
         }

@@ -70,6 +70,7 @@ main_input_result main_mode_toolbar_link(main_input_framest &frame, ui_key_set &
         if (button.first_mode == MAIN_MODE_BUILDING_MENU) gi.build_menu.open();
         if (button.first_mode != MAIN_MODE_BUILDING_MENU) gi.building_name_entry = 0;
         if (button.first_mode == MAIN_MODE_ZONES) reset_zone_tool();
+        if (button.first_mode == MAIN_MODE_HAULING) reset_hauling_routes(gi.hauling_tool);
         // The tutorial pages on building and on stockpiles count the button
         // as done.
         const int32_t step_topic = button.first_mode == MAIN_MODE_BUILDING_MENU ? 7
@@ -99,9 +100,14 @@ main_input_result main_mode_panel_link(main_input_framest &frame, ui_key_set &ke
     if ((gi.main_mode == MAIN_MODE_STOCKPILES || gi.main_mode == MAIN_MODE_STOCKPILE_PAINT) &&
         stockpile_tools_input(frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col, frame.grid_rows))
         return MAIN_INPUT_DONE;
+    if (gi.main_mode == MAIN_MODE_HAULING) {
+        const main_input_result used = hauling_tool_input(frame, keys);
+        if (used != MAIN_INPUT_GO_ON) return used;
+    }
     if (gi.main_mode == MAIN_MODE_MATERIAL_CHOICE) {
         const int32_t used =
-            material_choice_input(frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col, frame.grid_rows);
+            material_choice_input(keys, frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col,
+                                  frame.grid_rows);
         if (used) return used == 2 ? MAIN_INPUT_DONE_STEP : MAIN_INPUT_DONE;
     }
     if (gi.main_mode == MAIN_MODE_BUILDING_PLACEMENT &&
@@ -120,6 +126,7 @@ main_input_result map_area_link(main_input_framest &frame, ui_key_set &keys)
     if ((mode == MAIN_MODE_BURROWS || mode == MAIN_MODE_BURROW_PAINT) && burrow_map_input()) return MAIN_INPUT_DONE;
     if ((mode == MAIN_MODE_STOCKPILES || mode == MAIN_MODE_STOCKPILE_PAINT) && stockpile_map_input())
         return MAIN_INPUT_DONE;
+    if (mode == MAIN_MODE_HAULING && hauling_map_input()) return MAIN_INPUT_DONE;
     return MAIN_INPUT_GO_ON;
 }
 

@@ -5,15 +5,21 @@
 #include "core/enabler.h"
 #include "keepstead/game.h"
 #include "keepstead/mode_panel_kit.h"
+#include "history/entity.h"
 #include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/unit_selector.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "render/screen.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "world/map_access.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int32_t ZONE_DINING_HALL = 80, ZONE_BEDROOM = 92, ZONE_OFFICE = 93, ZONE_TOMB = 97;
+constexpr int32_t ZONE_DINING_HALL = 80, ZONE_BEDROOM = 92, ZONE_OFFICE = 93, ZONE_KIND_BARRACKS = 95, ZONE_TOMB = 97;
 
 bool zone_has_area(const building_civzonest *zone)
 {
@@ -34,6 +40,100 @@ void back_to_zones()
     game_interfacest &gi = game.main_interface;
     gi.main_mode = MAIN_MODE_ZONES;
     gi.building_name_entry = 0;
+}
+
+void open_zone_unit_selector(game_interfacest &gi, building_civzonest &zone, int32_t mode)
+{
+    unit_selector_interfacest &selector = gi.unit_selector;
+    selector.reset_context();
+    selector.open(mode);
+    if (mode == UNIT_SELECTOR_PEN_PASTURE) {
+        selector.build_pen_pasture_list(zone);
+    } else if (mode == UNIT_SELECTOR_PIT_POND) {
+        selector.target_id = zone.id;
+        selector.build_pit_pond_list(zone);
+    } else {
+        selector.build_room_assignment_list(zone);
+    }
+    gi.highlight_x = -30000;
+}
+
+void open_training_space_panel(game_interfacest &gi, const building_civzonest &zone, int32_t mode)
+{
+    training_space_panelst &panel = gi.training_space_panel;
+    panel = training_space_panelst{};
+    panel.open = 1;
+    panel.layout_mode = mode;
+    panel.zone_id = zone.id;
+    if (const historical_entityst *group = get_entity_by_id(world.entities, plotinfo.group_id))
+        panel.squad_ids = group->squads;
+    gi.highlight_x = -30000;
+}
+
+// The kind's own buttons on rows 11 to 13; true when one was hit.
+bool zone_kind_button(game_interfacest &gi, building_civzonest &zone, int32_t col, int32_t p)
+{
+    const int32_t button = col >= p + 36 ? 2 : col >= p + 32 ? 1 : 0;  // p+28, p+32, p+36
+    switch (zone.type) {
+    case CIVZONE_TYPE_PLANT_GATHERING:
+        zone.kind_data ^= 1 << button;
+        return true;
+    case CIVZONE_TYPE_PEN:
+        if (button != 2) return false;
+        open_zone_unit_selector(gi, zone, UNIT_SELECTOR_PEN_PASTURE);
+        return true;
+    case CIVZONE_TYPE_POND:
+        if (button == 2) {
+            open_zone_unit_selector(gi, zone, UNIT_SELECTOR_PIT_POND);
+        } else {
+            zone.kind_data ^= 1;
+            zone.kind_data |= 2;
+        }
+        return true;
+    case ZONE_BEDROOM:
+    case ZONE_OFFICE:
+    case ZONE_DINING_HALL:
+    case ZONE_TOMB: {
+        if (button == 2) {
+            // A tomb whose owner lies buried keeps its owner.
+            const unitst *owner = find_unit_by_id(world.units_all, zone.owner_id);
+            if (zone.type == ZONE_TOMB && owner && (owner->flags1 & UNIT_FLAGS1_INACTIVE)) return false;
+            const int32_t mode = zone.type == ZONE_BEDROOM  ? UNIT_SELECTOR_BEDROOM
+                                 : zone.type == ZONE_OFFICE ? UNIT_SELECTOR_OFFICE
+                                 : zone.type == ZONE_TOMB   ? UNIT_SELECTOR_TOMB
+                                                            : UNIT_SELECTOR_DINING_HALL;
+            open_zone_unit_selector(gi, zone, mode);
+            return true;
+        }
+        if (zone.type != ZONE_TOMB || zone.owner_id != -1) return false;
+        zone.kind_data ^= button == 0 ? 2 : 1;
+        return true;
+    }
+    case ZONE_KIND_BARRACKS:
+        if (button != 2) return false;
+        open_training_space_panel(gi, zone, 0);
+        return true;
+    case CIVZONE_TYPE_ARCHERY_RANGE:
+        if (button != 2) return false;
+        open_training_space_panel(gi, zone, 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The archery range's four shooting directions, left of the kind buttons.
+bool archery_direction_button(building_civzonest &zone, int32_t col, int32_t row, int32_t p)
+{
+    if (zone.type != CIVZONE_TYPE_ARCHERY_RANGE) return false;
+    static const int32_t directions[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (int32_t i = 0; i < 4; ++i) {
+        if (!cell_in_region(col, row, p + 1 + 4 * i, p + 4 + 4 * i, 11, 13)) continue;
+        zone.kind_data = directions[i][0];
+        zone.kind_data2 = directions[i][1];
+        return true;
+    }
+    return false;
 }
 
 bool zone_panel_input(game_interfacest &gi, int32_t col, int32_t row, int32_t p)
@@ -79,7 +179,8 @@ bool zone_panel_input(game_interfacest &gi, int32_t col, int32_t row, int32_t p)
         rebuild_room_sharing();
         return true;
     }
-    return false;
+    if (cell_in_region(col, row, p + 28, p + 39, 11, 13)) return zone_kind_button(gi, *zone, col, p);
+    return archery_direction_button(*zone, col, row, p);
 }
 
 } // namespace

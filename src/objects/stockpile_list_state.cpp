@@ -48,7 +48,7 @@ bool creature_counted(int32_t i)
   const auto &creatures = world.raws.creatures.creatures;
   if (i >= (int32_t)creatures.size()) return true;
   const flagarrayst &f = creatures[(size_t)i]->flags;
-  for (int32_t flag : {CREATURE_RAW_FLAG_EQUIPMENT, CREATURE_RAW_FLAG_HAS_ANY_FEATURE_BEAST,
+  for (int32_t flag : {CREATURE_RAW_FLAG_EQUIPMENT_WAGON, CREATURE_RAW_FLAG_HAS_ANY_FEATURE_BEAST,
                        CREATURE_RAW_FLAG_HAS_ANY_TITAN, CREATURE_RAW_FLAG_HAS_ANY_DEMON,
                        CREATURE_RAW_FLAG_HAS_ANY_NIGHT_CREATURE})
     if (f.is_set(flag)) return false;

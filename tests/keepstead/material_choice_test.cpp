@@ -3,6 +3,7 @@
 // placement.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "core/enabler.h"
@@ -10,6 +11,8 @@
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/material_choice.h"
+#include "keepstead/panel_text_entries.h"
+#include "input/interface_key_ids.h"
 #include "objects/build_req_choice.h"
 #include "objects/building_kinds.h"
 #include "objects/building_placement.h"
@@ -78,7 +81,8 @@ struct MaterialChoiceTest : testing::Test {
     static int32_t click(int32_t col, int32_t row)
     {
         enabler.mouse_left_click = true;
-        return material_choice_input(col, row, 0, 159, 60);
+        ui_key_set keys;
+        return material_choice_input(keys, col, row, 0, 159, 60);
     }
 };
 
@@ -175,6 +179,66 @@ TEST_F(MaterialChoiceTest, TheListIsDrawnWithCounts)
     EXPECT_TRUE(shows("0/2"));
     EXPECT_TRUE(shows("2/2"));
     EXPECT_TRUE(shows("Done"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MaterialChoiceTest, ALongListScrollsByKeysTheBarAndItsSlider)
+{
+    // Twenty groups take 60 rows; 42 are shown on a 60-row grid.
+    requirement(1, 0, 20, 1);
+    game_interfacest &gi = game.main_interface;
+    const material_choice_layoutst layout = material_choice_layout(0, 159, 60);
+    ASSERT_TRUE(layout.scrollable);
+    ASSERT_EQ(layout.visible_rows, 42);
+    enabler.mouse_in_grid = true;
+    ui_key_set keys{interface_key::CONTEXT_SCROLL_DOWN};
+    EXPECT_EQ(material_choice_input(keys, 100, 20, 0, 159, 60), 1);
+    EXPECT_EQ(gi.material_choice_scroll, 1);
+    keys = {interface_key::CONTEXT_SCROLL_PAGEDOWN};
+    material_choice_input(keys, 100, 20, 0, 159, 60);
+    EXPECT_EQ(gi.material_choice_scroll, 60 - 42);
+    // Off the panel the keys are not the list's.
+    keys = {interface_key::CONTEXT_SCROLL_UP};
+    EXPECT_EQ(material_choice_input(keys, 10, 20, 0, 159, 60), 0);
+    EXPECT_EQ(gi.material_choice_scroll, 18);
+
+    // The bar's up arrow steps one row back.
+    const int32_t bar = layout.list_right + 1;
+    EXPECT_EQ(click(bar, 13), 1);
+    EXPECT_EQ(gi.material_choice_scroll, 17);
+    // A drag follows the held button and ends when it is let go; a click in
+    // that frame reaches nothing.
+    gi.material_choice_dragging = 1;
+    enabler.mouse_left_held = true;
+    keys.clear();
+    EXPECT_EQ(material_choice_input(keys, bar, 14, 0, 159, 60), 0);
+    EXPECT_EQ(gi.material_choice_scroll, 0);
+    enabler.mouse_left_held = false;
+    EXPECT_EQ(click(layout.list_left + 5, 14), 0);
+    EXPECT_FALSE(gi.material_choice_dragging);
+    EXPECT_EQ(buildreq.requirements[0]->chosen_count, 0);
+    enabler.mouse_in_grid = false;
+}
+
+TEST_F(MaterialChoiceTest, TypingTheFilterNarrowsTheListAndKeepsTheScrollInside)
+{
+    requirement(1, 0, 20, 1);
+    buildreq.choices[3]->name = "oak";
+    game_interfacest &gi = game.main_interface;
+    gi.material_choice_scroll = 18;
+    gi.material_filter_open = 1;
+    std::snprintf(enabler.last_text_input, sizeof enabler.last_text_input, "%s", "OAK");
+    ui_key_set keys;
+    EXPECT_TRUE(feed_panel_text_entries(keys));
+    enabler.last_text_input[0] = 0;
+    EXPECT_EQ(gi.material_filter, "OAK");  // search texts are kept upper-cased
+    int32_t shown = 0;
+    for (const build_req_choicest *c : buildreq.choices) shown += c->shown ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(gi.material_choice_scroll, 0);
 }
 
 } // namespace

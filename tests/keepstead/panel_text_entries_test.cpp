@@ -3,6 +3,7 @@
 // get through while a field is being typed in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/enabler.h"
@@ -13,6 +14,7 @@
 #include "keepstead/work_order.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/building_stockpile.h"
 #include "world/world.h"
 
 namespace {
@@ -83,6 +85,37 @@ TEST_F(PanelTextEntries, TheCursorKeysStayOutWhileAFieldIsTypedIn) {
   keys = {interface_key::CURSOR_UP};
   EXPECT_FALSE(type("x"));
   EXPECT_EQ(keys, ui_key_set{interface_key::CURSOR_UP}) << "no field typed in: the keys go on";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PanelTextEntries, AStockpileLimitTakesTypedDigitsUpToItsTiles) {
+  building_stockpilest pile;
+  pile.id = 900;  // after the workshop in the id order
+  pile.x1 = pile.y1 = 10;
+  pile.x2 = 12;
+  pile.y2 = 13;
+  pile.room.x = pile.room.y = 10;
+  pile.room.width = 3;
+  pile.room.height = 4;
+  pile.room.extents = new uint8_t[12];
+  std::fill(pile.room.extents, pile.room.extents + 12, uint8_t(1));
+  world.building_handler.all.push_back(&pile);
+  gi.view_sheet.open = false;
+  gi.storage_panel.open = 1;
+  gi.storage_panel.stockpile_id = pile.id;
+  gi.storage_panel.editing_bins = 1;
+  EXPECT_TRUE(type("7"));
+  EXPECT_EQ(pile.max_bins, 7);
+  EXPECT_TRUE(type("5"));
+  EXPECT_EQ(pile.max_bins, 12);  // 75 is more than the 12 tiles
+  keys.insert(interface_key::SELECT);
+  EXPECT_TRUE(type(""));
+  EXPECT_FALSE(gi.storage_panel.editing_bins);
+  auto &all = world.building_handler.all;
+  all.erase(std::remove(all.begin(), all.end(), &pile), all.end());
 }
 
 }  // namespace

@@ -348,6 +348,7 @@ struct kill_targets : squad_orders {
   std::vector<std::unique_ptr<unitst>> units;
   std::vector<unitst *> saved_active;
   std::vector<std::pair<int32_t, size_t>> selector_calls;
+  std::function<void(int32_t, const std::vector<unitst *> &)> saved_selector = open_target_selector;
 
   kill_targets()
   {
@@ -366,7 +367,7 @@ struct kill_targets : squad_orders {
     std::swap(world.units_active, saved_active);
     gamemode = saved_gamemode;
     plotinfo.civ_id = saved_civ;
-    open_target_selector = nullptr;
+    open_target_selector = saved_selector;
     point = map_cursorst{};
   }
   unitst &add(int32_t id, int16_t x, int16_t y, int16_t z = 0, int32_t civ = 9)

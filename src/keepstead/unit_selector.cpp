@@ -1,0 +1,265 @@
+// The unit selector: opening and closing it, its input and drawing, and the
+// candidate lists of its assignment kinds with the callbacks that apply them.
+
+#include "keepstead/unit_selector.h"
+
+#include <algorithm>
+
+#include "core/enabler.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "keepstead/kill_targets.h"
+#include "keepstead/plotinfo.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "render/screen.h"
+#include "ui/unit_list.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "world/world.h"
+
+namespace {
+
+using widgets::unit_list;
+using widgets::unit_list_entry;
+using widgets::unit_list_record;
+
+bool selector_unit_dead(const unitst &unit)
+{
+    return (unit.flags1 & UNIT_FLAGS1_INACTIVE) && !(unit.flags1 & (UNIT_FLAGS1_GONE | UNIT_FLAGS1_WAITING));
+}
+
+// A citizen who can be sent somewhere or given a room: of the keepstead,
+// not a tame animal, and alive unless the dead are wanted.
+bool selector_citizen(const unitst &unit, bool dead_too)
+{
+    if ((unit.flags1 & UNIT_FLAGS1_TAME) || unit.is_hidden_from_player()) return false;
+    if (selector_unit_dead(unit)) return dead_too && unit.civ_id != -1 && unit.civ_id == plotinfo.civ_id;
+    return unit.is_player_civ_member();
+}
+
+bool selector_tame_animal(const unitst &unit)
+{
+    return (unit.flags1 & UNIT_FLAGS1_TAME) && !selector_unit_dead(unit) && unit.is_player_civ_member();
+}
+
+burrowst *burrow_by_id(int32_t id)
+{
+    for (burrowst *b : plotinfo.burrows.list)
+        if (b && b->id == id) return b;
+    return nullptr;
+}
+
+building_civzonest *zone_by_id(int32_t id)
+{
+    return dynamic_cast<building_civzonest *>(find_building(id));
+}
+
+void insert_sorted_id(std::vector<int32_t> &ids, int32_t id)
+{
+    const auto at = std::lower_bound(ids.begin(), ids.end(), id);
+    if (at == ids.end() || *at != id) ids.insert(at, id);
+}
+
+void remove_id(std::vector<int32_t> &ids, int32_t id) { ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end()); }
+
+} // namespace
+
+unit_selector_interfacest::unit_selector_interfacest()
+{
+    // Hidden until opened; placed against the whole grid, not a screen.
+    flags = uint8_t((flags & ~widgets::WIDGET_FLAG_ACTIVE) | widgets::WIDGET_FLAG_SCREEN_ANCHORED);
+    anchor_right = anchor_bottom = 1.0f;
+    offset_left = 2;
+    offset_top = 2;
+    offset_right = -2;
+    offset_bottom = -3;
+}
+
+unit_selector_interfacest::~unit_selector_interfacest() = default;
+
+void unit_selector_interfacest::reset_context()
+{
+    target_id = -1;
+    occupation_id = entity_id = position_id = assignment_id = -1;
+    changes = 0;
+}
+
+void unit_selector_interfacest::open(int32_t mode)
+{
+    flags |= widgets::WIDGET_FLAG_VISIBLE;
+    clear_children();
+    list_.reset();
+    kind = mode;
+    gps.request_redraw(2);
+}
+
+void unit_selector_interfacest::close()
+{
+    flags = uint8_t(flags & ~widgets::WIDGET_FLAG_ACTIVE);
+    clear_children();
+    list_.reset();
+    gps.request_redraw(2);
+}
+
+widgets::unit_list &unit_selector_interfacest::get_unit_list()
+{
+    if (!list_) start_list();
+    return *list_;
+}
+
+void unit_selector_interfacest::start_list()
+{
+    list_ = add_child_named<unit_list>("Unit List");
+    list_->anchor_right = list_->anchor_bottom = 1.0f;
+    list_->offset_left = 1;
+    list_->offset_top = 3;
+    list_->offset_right = -1;
+    list_->offset_bottom = -1;
+    list_->add_options({widgets::OPTION_PORTRAIT, widgets::OPTION_NAME, widgets::OPTION_JOB,
+                        widgets::OPTION_NO_WORLD_ENTRIES, widgets::OPTION_SELECTION});
+    list_->leave_callback = [this] { close(); };
+}
+
+void unit_selector_interfacest::feed(ui_key_set &keys)
+{
+    if (!shown()) return;
+    if (keys.count(interface_key::LEAVESCREEN) || (enabler.mouse_in_grid && enabler.mouse_right_click)) {
+        enabler.mouse_right_click = false;
+        keys.clear();
+        close();
+        return;
+    }
+    container::feed(keys);
+}
+
+void unit_selector_interfacest::render(uint32_t tick)
+{
+    if (!shown()) return;
+    arrange();
+    for (int32_t y = rect.y1; y <= rect.y2; ++y)
+        for (int32_t x = rect.x1; x <= rect.x2; ++x) {
+            gps.set_cursor(y, x);
+            gps.set_color(7, 0, false);
+            gps.put_char(' ', 1);
+        }
+    container::render(tick);
+}
+
+void unit_selector_interfacest::build_burrowable_list(const burrowst &burrow)
+{
+    target_id = burrow.id;
+    unit_list &l = get_unit_list();
+    l.source_entries.clear();
+    l.selected_entries.clear();
+    for (const unitst *u : world.units_active) {
+        if (!u || !selector_citizen(*u, false)) continue;
+        l.source_entries.push_back({widgets::UNIT_LIST_ENTRY_UNIT, u->id});
+        if (std::binary_search(burrow.units.begin(), burrow.units.end(), u->id) ||
+            std::find(burrow.units.begin(), burrow.units.end(), u->id) != burrow.units.end())
+            l.selected_entries.insert({widgets::UNIT_LIST_ENTRY_UNIT, u->id});
+    }
+    const int32_t id = burrow.id;
+    l.selection_callbacks.push_back([this, id](const unit_list_record &r, bool chosen) {
+        burrowst *b = burrow_by_id(id);
+        if (!b || !r.unit) return;
+        if (chosen) insert_sorted_id(b->units, r.unit->id);
+        else remove_id(b->units, r.unit->id);
+        ++changes;
+    });
+    l.request_refresh();
+}
+
+void unit_selector_interfacest::build_target_list(const std::vector<unitst *> &units)
+{
+    unit_list &l = get_unit_list();
+    l.source_entries.clear();
+    l.selected_entries.clear();
+    l.source_entries.reserve(units.size());
+    for (const unitst *u : units) {
+        if (!u) continue;
+        const unit_list_entry entry{widgets::UNIT_LIST_ENTRY_UNIT, u->id};
+        l.source_entries.push_back(entry);
+        l.selected_entries.insert(entry);
+        toggle_picked_target(game.main_interface, *u, true);
+    }
+    l.selection_callbacks.push_back([this](const unit_list_record &r, bool chosen) {
+        if (!r.unit) return;
+        toggle_picked_target(game.main_interface, *r.unit, chosen);
+        ++changes;
+    });
+    l.request_refresh();
+}
+
+namespace {
+
+// Fills the list with the units the test passes, ticking those the zone
+// lists, and assigns or unassigns on every tick.
+void build_zone_unit_list(unit_selector_interfacest &selector, const building_civzonest &zone,
+                          bool (*candidate)(const unitst &))
+{
+    selector.target_id = zone.id;
+    unit_list &l = selector.get_unit_list();
+    l.source_entries.clear();
+    l.selected_entries.clear();
+    for (const unitst *u : world.units_active) {
+        if (!u || !candidate(*u)) continue;
+        l.source_entries.push_back({widgets::UNIT_LIST_ENTRY_UNIT, u->id});
+        if (std::find(zone.assigned_units.begin(), zone.assigned_units.end(), u->id) != zone.assigned_units.end())
+            l.selected_entries.insert({widgets::UNIT_LIST_ENTRY_UNIT, u->id});
+    }
+    const int32_t id = zone.id;
+    l.selection_callbacks.push_back([&selector, id](const unit_list_record &r, bool chosen) {
+        building_civzonest *z = zone_by_id(id);
+        if (!z || !r.unit) return;
+        if (chosen) z->assign_unit(r.unit);
+        else z->unassign_unit(r.unit);
+        ++selector.changes;
+    });
+    l.request_refresh();
+}
+
+bool pit_candidate(const unitst &u) { return selector_tame_animal(u) || ((u.flags1 & UNIT_FLAGS1_CAGED) && !selector_unit_dead(u)); }
+
+} // namespace
+
+void unit_selector_interfacest::build_pen_pasture_list(const building_civzonest &zone)
+{
+    build_zone_unit_list(*this, zone, selector_tame_animal);
+}
+
+void unit_selector_interfacest::build_pit_pond_list(const building_civzonest &zone)
+{
+    build_zone_unit_list(*this, zone, pit_candidate);
+}
+
+void unit_selector_interfacest::build_room_assignment_list(const building_civzonest &zone)
+{
+    target_id = zone.id;
+    unit_list &l = get_unit_list();
+    l.source_entries.clear();
+    l.selected_entries.clear();
+    const bool tomb = zone.type == CIVZONE_TYPE_TOMB;
+    for (const unitst *u : tomb ? world.units_all : world.units_active) {
+        if (!u || !selector_citizen(*u, tomb)) continue;
+        l.source_entries.push_back({widgets::UNIT_LIST_ENTRY_UNIT, u->id});
+        if (u->id == zone.owner_id) l.selected_entries.insert({widgets::UNIT_LIST_ENTRY_UNIT, u->id});
+    }
+    const int32_t id = zone.id;
+    l.selection_callbacks.push_back([this, id](const unit_list_record &r, bool chosen) {
+        building_civzonest *z = zone_by_id(id);
+        if (!z || !r.unit) return;
+        // One owner: ticking another clears the former tick.
+        unit_list &list = get_unit_list();
+        list.selected_entries.clear();
+        if (chosen) {
+            list.selected_entries.insert(r.entry);
+            z->remove_owner(r.unit);
+        } else if (z->owner_id == r.unit->id) {
+            z->remove_owner(nullptr);
+        }
+        list.request_refresh();
+        ++changes;
+    });
+    l.request_refresh();
+}
