@@ -7,6 +7,7 @@
 #include "objects/job_steps_hunt.h"
 #include "objects/job_steps_office.h"
 #include "objects/job_steps_siege.h"
+#include "objects/job_steps_surgery.h"
 #include "objects/job_steps_treat.h"
 #include "objects/job_steps_vehicle.h"
 #include "units/unit.h"
@@ -48,6 +49,7 @@ void register_job_kind_steps()
   for (int16_t type : {JOB_IMMOBILIZE_BREAK, JOB_DRESS_WOUND, JOB_SUTURE, JOB_BRING_CRUTCH})
     register_job_step(type, job_treat_with_supply);
   register_job_step(JOB_SET_BONE, job_set_bone);
+  register_job_step(JOB_SURGERY, job_perform_surgery);
   register_job_step(JOB_APPLY_CAST, job_apply_cast);
   register_job_step(46, [](unitst &worker, unit_situationst *) { worker.seek_infant(); });
   register_job_step(31, [](unitst &worker, unit_situationst *) { worker.collect_taxes(); });

@@ -38,7 +38,6 @@ constexpr uint32_t STATUS_SPLINT = 1u << 12, STATUS_BANDAGED = 1u << 13, STATUS_
 constexpr uint32_t WOUND_SUTURED = 1u << 4;
 constexpr uint32_t PART_OVERLAPPING_FRACTURE = 1u << 31;
 constexpr int32_t CLOTH_PER_DRESSING = 2000, THREAD_PER_SUTURE = 15;
-constexpr int16_t PATH_GOAL_PATIENT_FOR_CARRY = 30;
 
 // What one supplied treatment looks for and where it walks.
 struct supplied_treatment {
