@@ -45,7 +45,9 @@ void register_job_kind_steps()
   register_job_step(33, job_catch_live_land_animal);
   register_job_step(35, job_return_kill);
   register_job_step(227, job_place_track_vehicle);
+  register_job_step(JOB_RECOVER_WOUNDED, job_recover_wounded);
   register_job_step(165, job_diagnose_patient);
+  register_job_step(JOB_PLACE_IN_TRACTION, job_place_in_traction);
   for (int16_t type : {JOB_IMMOBILIZE_BREAK, JOB_DRESS_WOUND, JOB_SUTURE, JOB_BRING_CRUTCH})
     register_job_step(type, job_treat_with_supply);
   register_job_step(JOB_SET_BONE, job_set_bone);

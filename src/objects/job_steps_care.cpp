@@ -14,6 +14,7 @@
 #include "units/personality.h"
 #include "objects/job_requirements.h"
 #include "units/actions/situation_scan.h"
+#include "units/combat/health_care.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
@@ -174,5 +175,90 @@ void job_diagnose_patient(unitst &worker, unit_situationst *)
   patient->diagnose(&worker);
   const int32_t values[5] = {-1, -1, -1, -1, -1};
   patient->record_treatment(worker.id, job->job_type, values);
+  job_care_finish(worker);
+}
+
+void job_recover_wounded(unitst &worker, unit_situationst *)
+{
+  jobst *job = worker.current_job;
+  if (!job) return;
+  if (job->pos.x == -30000) {
+    end_for(worker, JOB_CANCEL_NO_FLOOR_SPACE);
+    return;
+  }
+  int16_t x, y, z;
+  unitst *patient = job_care_patient(worker, false, false, x, y, z);
+  if (!patient) return;
+  if (job_carries_patient(worker, *patient)) {
+    job_keep_patient_with_carrier(worker, *patient);
+    const int16_t sx = job->pos.x, sy = job->pos.y, sz = job->pos.z;
+    if (!unit_within_reach(worker, sx, sy, sz)) {
+      worker.set_path_goal(sx, sy, sz, PATH_GOAL_CARRY_PATIENT_TO_BED);
+      return;
+    }
+    buildingst *bed = job->get_ref_building(GENERAL_REF_BUILDING_USE_TARGET_1);
+    job_care_finish(worker);
+    if (job_put_patient_down(worker, *patient, sx, sy, sz, bed, BUILDING_USE_BED_OR_TABLE, false)) {
+      const int32_t values[5] = {bed ? bed->id : -1, -1, -1, -1, -1};
+      patient->record_treatment(worker.id, JOB_RECOVER_WOUNDED, values);
+    }
+    return;
+  }
+  if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
+    end_for(worker, JOB_CANCEL_PATIENT_INACCESSIBLE);
+    return;
+  }
+  if (!unit_within_reach(worker, x, y, z)) {
+    worker.set_path_goal(x, y, z, PATH_GOAL_PATIENT_FOR_CARRY);
+    return;
+  }
+  job_pick_up_patient(worker, *patient);
+  thought_circumstancest rescued;
+  rescued.kind = CIRCUMSTANCE_RESCUED;
+  rescued.strength = 100;
+  patient->add_emotion(rescued);
+  thought_circumstancest brought;
+  brought.kind = CIRCUMSTANCE_BROUGHT_TO_REST;
+  brought.strength = 100;
+  worker.add_emotion(brought);
+}
+
+void job_place_in_traction(unitst &worker, unit_situationst *)
+{
+  jobst *job = worker.current_job;
+  if (!job) return;
+  int16_t x, y, z;
+  unitst *patient = job_care_patient(worker, true, true, x, y, z);
+  if (!patient) return;
+  buildingst *bench = job->get_ref_building(GENERAL_REF_BUILDING_USE_TARGET_1);
+  if (!bench) {
+    if (buildingst *found = find_hospital_traction_bench(worker, *patient))
+      job->add_general_ref(GENERAL_REF_BUILDING_USE_TARGET_1, found->id);
+    else
+      end_for(worker, JOB_CANCEL_NO_TRACTION_BENCH);
+    return;
+  }
+  if (!job_carries_patient(worker, *patient)) {
+    if (!unit_within_reach(worker, x, y, z))
+      worker.set_path_goal(x, y, z, PATH_GOAL_PATIENT_FOR_CARRY);
+    else
+      job_pick_up_patient(worker, *patient);
+    return;
+  }
+  job_keep_patient_with_carrier(worker, *patient);
+  const int16_t cx = int16_t(bench->centerx), cy = int16_t(bench->centery), cz = int16_t(bench->z);
+  if (!unit_within_reach(worker, cx, cy, cz)) {
+    worker.set_path_goal(int16_t(bench->x1), int16_t(bench->y1), cz, PATH_GOAL_CARRY_PATIENT_TO_BED);
+    return;
+  }
+  if (!job_care_work_tick(worker, *job, SKILL_SET_BONE)) return;
+  if (job_put_patient_down(worker, *patient, cx, cy, cz, bench, BUILDING_USER_PATIENT, true)) {
+    unit_health_recordst &health = ensure_health_record(*patient);
+    health.flags &= ~HEALTH_NEEDS_TRACTION;
+    for (uint32_t &word : health.body_part_flags) word &= ~HEALTH_PART_TRACTION;
+    health.traction_review = TRACTION_TICKS;
+    const int32_t values[5] = {bench->id, -1, -1, -1, -1};
+    patient->record_treatment(worker.id, JOB_PLACE_IN_TRACTION, values);
+  }
   job_care_finish(worker);
 }

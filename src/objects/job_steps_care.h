@@ -51,6 +51,18 @@ bool job_settle_patient(unitst &patient, int16_t x, int16_t y, int16_t z, buildi
 // the patient's wounds and illnesses become known, with the treatment noted.
 void job_diagnose_patient(unitst &worker, unit_situationst *situation);
 
+// Recovering the wounded (164): the worker carries the patient to the job's
+// place of rest (with its bed or table, when named) and puts it to bed.
+void job_recover_wounded(unitst &worker, unit_situationst *situation);
+// Placing a resting patient in traction (172): the nearest free traction
+// bench of a hospital is named, the patient carried there and, after the
+// work, laid on it for its traction time.
+void job_place_in_traction(unitst &worker, unit_situationst *situation);
+
+inline constexpr short JOB_RECOVER_WOUNDED = 164;
+inline constexpr short JOB_PLACE_IN_TRACTION = 172;
+inline constexpr short TRACTION_TICKS = 8400;
+
 inline constexpr int32_t JOB_CANCEL_PATIENT_INACCESSIBLE = 12;
 inline constexpr int32_t JOB_CANCEL_NO_PATIENT = 18;
 inline constexpr int32_t JOB_CANCEL_PATIENT_NOT_RESTING = 19;
