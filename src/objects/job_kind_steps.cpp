@@ -10,6 +10,7 @@
 #include "objects/job_steps_surgery.h"
 #include "objects/job_steps_treat.h"
 #include "objects/job_steps_vehicle.h"
+#include "objects/job_steps_wash.h"
 #include "units/unit.h"
 #include "units/unit_eating.h"
 
@@ -48,6 +49,7 @@ void register_job_kind_steps()
   register_job_step(JOB_RECOVER_WOUNDED, job_recover_wounded);
   register_job_step(165, job_diagnose_patient);
   register_job_step(JOB_PLACE_IN_TRACTION, job_place_in_traction);
+  register_job_step(JOB_CLEAN_PATIENT, job_clean_patient);
   for (int16_t type : {JOB_IMMOBILIZE_BREAK, JOB_DRESS_WOUND, JOB_SUTURE, JOB_BRING_CRUTCH})
     register_job_step(type, job_treat_with_supply);
   register_job_step(JOB_SET_BONE, job_set_bone);
