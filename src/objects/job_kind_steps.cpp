@@ -4,6 +4,7 @@
 
 #include "objects/job_step.h"
 #include "objects/job_steps_care.h"
+#include "objects/job_steps_feed.h"
 #include "objects/job_steps_hunt.h"
 #include "objects/job_steps_office.h"
 #include "objects/job_steps_siege.h"
@@ -50,6 +51,9 @@ void register_job_kind_steps()
   register_job_step(165, job_diagnose_patient);
   register_job_step(JOB_PLACE_IN_TRACTION, job_place_in_traction);
   register_job_step(JOB_CLEAN_PATIENT, job_clean_patient);
+  for (int16_t type : {176, 178}) register_job_step(type, job_give_water);
+  for (int16_t type : {177, 179}) register_job_step(type, job_give_food);
+  register_job_step(180, job_recover_pet);
   for (int16_t type : {JOB_IMMOBILIZE_BREAK, JOB_DRESS_WOUND, JOB_SUTURE, JOB_BRING_CRUTCH})
     register_job_step(type, job_treat_with_supply);
   register_job_step(JOB_SET_BONE, job_set_bone);

@@ -1,0 +1,123 @@
+// Water and food for restrained creatures and recovering pets: who may be
+// served, the bucket chosen, the food split off and walked to, the serving.
+
+#include <gtest/gtest.h>
+
+#include "objects/general_ref.h"
+#include "objects/item_factory.h"
+#include "objects/item_kinds.h"
+#include "objects/item_move_into_container.h"
+#include "objects/job_kind_steps.h"
+#include "objects/job_step.h"
+#include "support/job_worker.h"
+#include "units/unit_records.h"
+
+namespace {
+
+class feeding : public job_worker_test {
+protected:
+  unitst animal;
+
+  feeding()
+  {
+    make_walkable_floor();
+    register_job_kind_steps();
+    animal.id = 2;
+    animal.pos.x = 4, animal.pos.y = 4, animal.pos.z = 0;
+    animal.flags1 |= UNIT_FLAGS1_CHAINED;
+  }
+  ~feeding() override { animal.current_job = nullptr; }
+  void start(int16_t type)
+  {
+    set_up_worker(3, 3, 0, type);
+    world.units_all.push_back(&animal);
+    job->add_general_ref(GENERAL_REF_UNIT_FOODRECEIVER, animal.id);
+  }
+  itemst *lay(int16_t type, int16_t x, int16_t y)
+  {
+    itemst *item = item_handlerst_create_item(type, -1, 0, 0, -1, false);
+    item->move_to_ground(x, y, 0);
+    item->add_to_world_lists(true);
+    return item;
+  }
+  void step() { do_job_step(worker, nullptr); }
+};
+
+TEST_F(feeding, OnlyACagedChainedOrOwnCreatureIsServed)
+{
+  start(176);
+  animal.flags1 &= ~UNIT_FLAGS1_CHAINED;
+  step();
+  EXPECT_EQ(worker.current_job, nullptr) << "Animal not restrained";
+}
+
+TEST_F(feeding, OfTwoEquallyNearBucketsTheEarlierInTheListIsTaken)
+{
+  start(178);
+  itemst *first = lay(ITEM_TYPE_BUCKET, 3, 6);
+  lay(ITEM_TYPE_BUCKET, 6, 3);
+  step();
+  ASSERT_EQ(job->items.size(), 1u);
+  EXPECT_EQ(job->items[0]->item, first);
+  step();
+  EXPECT_EQ(worker.path_goal_kind, 37);
+}
+
+TEST_F(feeding, TheCreatureDrinksTheBucketsWater)
+{
+  start(176);
+  itemst *bucket = item_handlerst_create_item(ITEM_TYPE_BUCKET, -1, 0, 0, -1, false);
+  bucket->add_to_world_lists(true);
+  itemst *water = item_handlerst_create_item(ITEM_TYPE_LIQUID_MISC, -1, 6, -1, -1, false);
+  water->add_to_world_lists(true);
+  move_item_into_container(*water, *bucket);
+  job->add_item(bucket, 1, -1, 0);
+  worker.add_inventory_item(bucket, INVENTORY_HAULED, -1, -1, true);
+  step();
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_FALSE(bucket->flags & ITEM_FLAG_HAS_CONTENTS) << "drunk";
+}
+
+TEST_F(feeding, OneUnitOfAFoodStackIsSplitOffAndCarried)
+{
+  start(177);
+  itemst *food = lay(ITEM_TYPE_MEAT, 3, 3);
+  food->set_stack_size(5);
+  job->add_item(food, 0, -1, 0);
+  step();
+  itemst *carried = worker.get_hauled_item();
+  ASSERT_NE(carried, nullptr);
+  EXPECT_NE(carried, food);
+  EXPECT_EQ(carried->get_stack_size(), 1);
+  EXPECT_EQ(food->get_stack_size(), 4);
+  ASSERT_EQ(job->items.size(), 1u);
+  EXPECT_EQ(job->items[0]->item, carried) << "the rest is no longer the job's";
+}
+
+TEST_F(feeding, TheWalkToTheFoodIsOrderedAgainOnlyEvery51stTick)
+{
+  start(179);
+  itemst *food = lay(ITEM_TYPE_MEAT, 8, 8);
+  job->add_item(food, 0, -1, 0);
+  int orders = 0;
+  for (int tick = 0; tick < 102; ++tick) {
+    worker.path_goal.x = -30000;
+    step();
+    orders += worker.path_goal.x == 8;
+  }
+  EXPECT_EQ(orders, 2);
+}
+
+TEST_F(feeding, APetBesideTheWorkerIsPickedUpAndTheJobEnds)
+{
+  set_up_worker(3, 3, 0, 180);
+  itemst *pet = lay(ITEM_TYPE_VERMIN, 4, 3);
+  job->add_item(pet, 2, -1, 0);
+  step();
+  EXPECT_EQ(worker.current_job, nullptr);
+  ASSERT_FALSE(worker.inventory.empty());
+  EXPECT_EQ(worker.inventory.back()->item, pet);
+  EXPECT_EQ(worker.inventory.back()->mode, INVENTORY_PET);
+}
+
+}  // namespace
