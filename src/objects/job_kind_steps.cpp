@@ -2,6 +2,7 @@
 
 #include "objects/job_kind_steps.h"
 
+#include "objects/job.h"
 #include "objects/job_step.h"
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_feed.h"
@@ -12,11 +13,32 @@
 #include "objects/job_steps_treat.h"
 #include "objects/job_steps_vehicle.h"
 #include "objects/job_steps_wash.h"
+#include "objects/job_substeps.h"
+#include "objects/job_water.h"
+#include "units/nearest_spot.h"
 #include "units/unit.h"
 #include "units/unit_eating.h"
 
+namespace {
+
+// Where a worker filling a container draws open water: the spots the
+// drinking search offers, no fouler than the job accepts.
+bool find_water_tile(unitst &worker, int32_t, int16_t &x, int16_t &y, int16_t &z)
+{
+  nearest_spot_searchst search;
+  search.unit = &worker;
+  search.use_burrows = true;
+  const int16_t job_type = worker.current_job ? worker.current_job->job_type : -1;
+  if (!worker.find_drinking_water(search, int16_t(water_quality_threshold(worker, job_type)), nullptr)) return false;
+  x = search.best.x, y = search.best.y, z = search.best.z;
+  return true;
+}
+
+}  // namespace
+
 void register_job_kind_steps()
 {
+  register_find_water_tile(find_water_tile);
   for (int16_t type : {36, 37, 40, 41, 42, 52, 242}) register_job_step(type, job_carry_item);
   register_job_step(38, job_store_in_stockpile);
   for (int16_t type : {39, 43, 44}) register_job_step(type, job_store_in_container);

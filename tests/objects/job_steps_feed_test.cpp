@@ -121,3 +121,24 @@ TEST_F(feeding, APetBesideTheWorkerIsPickedUpAndTheJobEnds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(feeding, AnEmptyBucketIsFilledFromTheWaterTheWorkerStandsIn)
+{
+  start(176);
+  animal.pos.x = 9;  // out of reach: the worker must walk after filling
+  set_liquid_at(3, 3, 0, 2, 0);
+  itemst *bucket = item_handlerst_create_item(ITEM_TYPE_BUCKET, -1, 0, 0, -1, false);
+  bucket->add_to_world_lists(true);
+  job->add_item(bucket, 1, -1, 0);
+  worker.add_inventory_item(bucket, INVENTORY_HAULED, -1, -1, true);
+  step();
+  ASSERT_NE(worker.current_job, nullptr) << "a water source was found";
+  EXPECT_EQ(worker.path_goal.x, 3);
+  EXPECT_EQ(worker.path_goal_kind, 122);
+  step();
+  EXPECT_TRUE(bucket->flags & ITEM_FLAG_HAS_CONTENTS) << "drawn at the goal";
+}
+
+}  // namespace
