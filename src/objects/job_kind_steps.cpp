@@ -14,31 +14,13 @@
 #include "objects/job_steps_vehicle.h"
 #include "objects/job_steps_wash.h"
 #include "objects/job_substeps.h"
-#include "objects/job_water.h"
-#include "units/nearest_spot.h"
+#include "objects/job_steps_water.h"
 #include "units/unit.h"
 #include "units/unit_eating.h"
 
-namespace {
-
-// Where a worker filling a container draws open water: the spots the
-// drinking search offers, no fouler than the job accepts.
-bool find_water_tile(unitst &worker, int32_t, int16_t &x, int16_t &y, int16_t &z)
-{
-  nearest_spot_searchst search;
-  search.unit = &worker;
-  search.use_burrows = true;
-  const int16_t job_type = worker.current_job ? worker.current_job->job_type : -1;
-  if (!worker.find_drinking_water(search, int16_t(water_quality_threshold(worker, job_type)), nullptr)) return false;
-  x = search.best.x, y = search.best.y, z = search.best.z;
-  return true;
-}
-
-}  // namespace
-
 void register_job_kind_steps()
 {
-  register_find_water_tile(find_water_tile);
+  register_find_water_tile(find_open_water_for_job);
   for (int16_t type : {36, 37, 40, 41, 42, 52, 242}) register_job_step(type, job_carry_item);
   register_job_step(38, job_store_in_stockpile);
   for (int16_t type : {39, 43, 44}) register_job_step(type, job_store_in_container);
@@ -76,6 +58,8 @@ void register_job_kind_steps()
   for (int16_t type : {176, 178}) register_job_step(type, job_give_water);
   for (int16_t type : {177, 179}) register_job_step(type, job_give_food);
   register_job_step(180, job_recover_pet);
+  register_job_step(JOB_DRAIN_AQUARIUM, job_drain_aquarium);
+  register_job_step(JOB_FILL_AQUARIUM, job_fill_aquarium);
   for (int16_t type : {JOB_IMMOBILIZE_BREAK, JOB_DRESS_WOUND, JOB_SUTURE, JOB_BRING_CRUTCH})
     register_job_step(type, job_treat_with_supply);
   register_job_step(JOB_SET_BONE, job_set_bone);

@@ -1,16 +1,21 @@
-// Caring for restrained creatures: water brought in a bucket, food brought
-// and eaten, and a small pet picked up and carried off.
+// Caring for creatures: water brought in a bucket, food brought and eaten,
+// a small pet picked up and carried off, and aquariums drained and filled.
 
 #include <vector>
 
 #include "defs/item_types.h"
+#include "objects/building.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "objects/item_move_into_container.h"
 #include "objects/job_item.h"
+#include "objects/job_skill.h"
 #include "objects/job_kind_steps.h"
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_feed.h"
+#include "objects/job_steps_water.h"
 #include "objects/job_substeps.h"
 #include "objects/job_water.h"
 #include "units/personality.h"
@@ -29,6 +34,9 @@ constexpr uint32_t UNFREE_ITEM_FLAGS2 = 1u << 3;
 constexpr int16_t PATH_GOAL_GIVE_WATER_BUCKET = 37, PATH_GOAL_GIVE_WATER_TARGET = 45;
 constexpr int16_t PATH_GOAL_FOOD = 46, PATH_GOAL_FOOD_TARGET = 47;
 constexpr int16_t PATH_GOAL_CAPTURE_PET = 23;
+constexpr int16_t PATH_GOAL_UNFILL_BUCKET = 28, PATH_GOAL_FILL_BUCKET = 29;
+constexpr int32_t JOB_CANCEL_NO_BUILDING = 32, JOB_CANCEL_INAPPROPRIATE_BUILDING = 33;
+constexpr int32_t AQUARIUM_WATER_WANTED = 10;
 constexpr int32_t CIRCUMSTANCE_RECEIVED_WATER = 161, CIRCUMSTANCE_GAVE_WATER = 162;
 constexpr int32_t CIRCUMSTANCE_RECEIVED_FOOD = 163, CIRCUMSTANCE_GAVE_FOOD = 164;
 constexpr int32_t JOB_CANCEL_NOTHING_TO_CATCH = 17, JOB_CANCEL_NO_FOOD = 22, JOB_CANCEL_NOT_RESTRAINED = 30,
@@ -91,9 +99,9 @@ unitst *restrained_receiver(unitst &worker, const jobst &job, int16_t &x, int16_
   return receiver;
 }
 
-// The nearest free bucket holding water only or nothing; on a tie the one
-// earlier in the list stays.
-itemst *find_water_bucket(const unitst &worker)
+// The nearest free bucket holding water only or nothing (for draining,
+// nothing at all); on a tie the one earlier in the list stays.
+itemst *find_bucket(const unitst &worker, bool empty)
 {
   const std::vector<itemst *> *buckets = world.items.list(item_type_list_number(ITEM_TYPE_BUCKET));
   if (!buckets) return nullptr;
@@ -101,7 +109,8 @@ itemst *find_water_bucket(const unitst &worker)
   int32_t best_distance = 3120;
   for (itemst *bucket : *buckets) {
     if (!bucket || !item_is_loose_or_in_bin(*bucket) || (bucket->flags & UNFREE_ITEM_FLAGS) ||
-        (bucket->flags2 & UNFREE_ITEM_FLAGS2) || count_water_units(*bucket) == -1)
+        (bucket->flags2 & UNFREE_ITEM_FLAGS2) ||
+        (empty ? (bucket->flags & ITEM_FLAG_HAS_CONTENTS) != 0 : count_water_units(*bucket) == -1))
       continue;
     int16_t x, y, z;
     bucket->get_map_position(x, y, z);
@@ -113,14 +122,15 @@ itemst *find_water_bucket(const unitst &worker)
 }
 
 // True while the bucket is still to be found or fetched.
-bool fetch_bucket(unitst &worker, jobst &job)
+bool fetch_bucket(unitst &worker, jobst &job, int16_t goal_kind)
 {
+  const bool drain = job.job_type == JOB_DRAIN_AQUARIUM;
   itemst *bucket = item_at(job, 0);
   if (!bucket) {
-    if (itemst *found = find_water_bucket(worker)) {
+    if (itemst *found = find_bucket(worker, drain)) {
       job.add_item(found, 1, -1, -1);
     } else {
-      job.flags &= ~JOB_FLAG_REPEAT;
+      if (!drain) job.flags &= ~JOB_FLAG_REPEAT;
       cancel(worker, JOB_CANCEL_NEED_EMPTY_BUCKET, true);
     }
     return true;
@@ -133,10 +143,10 @@ bool fetch_bucket(unitst &worker, jobst &job)
   bucket->get_map_position(x, y, z);
   if (stands_on(worker, x, y, z)) {
     take_up(worker, job, *bucket);
-    job.pos.x = -30000;
+    if (goal_kind == PATH_GOAL_GIVE_WATER_BUCKET) job.pos.x = -30000;
     return true;
   }
-  worker.set_path_goal(x, y, z, PATH_GOAL_GIVE_WATER_BUCKET);
+  worker.set_path_goal(x, y, z, goal_kind);
   return true;
 }
 
@@ -186,7 +196,99 @@ bool fetch_food(unitst &worker, jobst &job, unitst &receiver)
   return true;
 }
 
+// The holder building the aquarium job works in; the job ends without one.
+buildingst *aquarium_holder(unitst &worker, jobst &job)
+{
+  if (job.flags & JOB_FLAG_ITEM_LOST) {
+    cancel(worker, JOB_CANCEL_ITEM_LOST, false);
+    return nullptr;
+  }
+  buildingst *holder = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
+  if (!holder) {
+    cancel(worker, JOB_CANCEL_NO_BUILDING, true);
+    return nullptr;
+  }
+  const bool fits = job.job_type == JOB_DRAIN_AQUARIUM ? holder->is_actual() : holder->get_type() == BUILDING_TYPE_CAGE;
+  if (!fits) {
+    cancel(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
+    return nullptr;
+  }
+  return holder;
+}
+
+// The worker's goal lies in the building; false when it was sent there.
+bool at_building(unitst &worker, buildingst &building)
+{
+  if (!building.covers_tile_or_neighbour(worker.path_goal.x, worker.path_goal.y, worker.path_goal.z, false)) {
+    building.send_unit_to_work_spot(worker);
+    return false;
+  }
+  return stands_on(worker, worker.path_goal.x, worker.path_goal.y, worker.path_goal.z);
+}
+
+itemst *tank_of(const buildingst &building)
+{
+  return building.contained_items.empty() || !building.contained_items[0] ? nullptr
+                                                                          : building.contained_items[0]->item;
+}
+
+std::vector<itemst *> contents_of(const itemst &container)
+{
+  std::vector<itemst *> out;
+  for (general_refst *ref : container.general_refs)
+    if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM)
+      if (itemst *inside = ref->get_item()) out.push_back(inside);
+  return out;
+}
+
+void exercise_bucket_work(unitst &worker)
+{
+  for (int32_t attribute : {0, 2, 3}) worker.gain_physical_attribute_exp(attribute, 1);
+  for (int32_t attribute : {5, 10}) worker.gain_mental_attribute_exp(attribute, 1);
+}
+
 }  // namespace feed_parts
+
+void job_drain_aquarium(unitst &worker, unit_situationst *)
+{
+  using namespace feed_parts;
+  jobst *job = worker.current_job;
+  if (!job) return;
+  buildingst *holder = aquarium_holder(worker, *job);
+  if (!holder || fetch_bucket(worker, *job, PATH_GOAL_UNFILL_BUCKET) || !at_building(worker, *holder)) return;
+  if (job->completion_timer < 0) {
+    job->completion_timer = get_job_work_time(*job, worker, true, 0);
+    return;
+  }
+  if (job->completion_timer > 0) {
+    --job->completion_timer;
+    exercise_bucket_work(worker);
+    return;
+  }
+  job_care_finish(worker);
+  if (itemst *tank = tank_of(*holder); tank && (tank->flags & ITEM_FLAG_HAS_CONTENTS))
+    for (itemst *inside : contents_of(*tank)) {
+      if (inside->get_type() != ITEM_TYPE_LIQUID_MISC) continue;
+      inside->remove_all_refs(2);
+      inside->place_on_ground(true, worker.pos.x, worker.pos.y, worker.pos.z, false);
+    }
+  exercise_bucket_work(worker);
+}
+
+void job_fill_aquarium(unitst &worker, unit_situationst *)
+{
+  using namespace feed_parts;
+  jobst *job = worker.current_job;
+  if (!job) return;
+  buildingst *cage = aquarium_holder(worker, *job);
+  if (!cage || fetch_bucket(worker, *job, PATH_GOAL_FILL_BUCKET)) return;
+  itemst *bucket = item_at(*job, 0);
+  if (!job_fill_hauled_container(worker, AQUARIUM_WATER_WANTED, *bucket) || !at_building(worker, *cage)) return;
+  job_care_finish(worker);
+  itemst *tank = tank_of(*cage);
+  if (tank && (bucket->flags & ITEM_FLAG_HAS_CONTENTS))
+    for (itemst *inside : contents_of(*bucket)) move_item_into_container(*inside, *tank);
+}
 
 void job_give_water(unitst &worker, unit_situationst *)
 {
@@ -195,7 +297,7 @@ void job_give_water(unitst &worker, unit_situationst *)
   if (!job) return;
   int16_t x, y, z;
   unitst *receiver = restrained_receiver(worker, *job, x, y, z);
-  if (!receiver || fetch_bucket(worker, *job) || job_fill_bucket_with_water(worker, 0)) return;
+  if (!receiver || fetch_bucket(worker, *job, PATH_GOAL_GIVE_WATER_BUCKET) || job_fill_bucket_with_water(worker, 0)) return;
   if (!unit_within_reach(worker, x, y, z)) {
     worker.set_path_goal(x, y, z, PATH_GOAL_GIVE_WATER_TARGET);
     return;

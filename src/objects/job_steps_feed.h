@@ -1,7 +1,9 @@
 #pragma once
-// Caring for restrained creatures (caged, chained or the keepstead's own):
-// giving water (176, 178) from a bucket filled at a water source, giving food
-// (177, 179) chosen for the creature, and recovering a small pet (180).
+// Caring for creatures. Restrained ones (caged, chained or the keepstead's
+// own) are given water (176, 178) from a bucket filled at a water source and
+// food (177, 179) chosen for them; a small pet is recovered (180); an
+// aquarium is drained (173) by spilling its tank's water, or filled (174)
+// with ten units of water carried into its tank.
 
 struct unitst;
 struct unit_situationst;
@@ -9,3 +11,8 @@ struct unit_situationst;
 void job_give_water(unitst &worker, unit_situationst *situation);
 void job_give_food(unitst &worker, unit_situationst *situation);
 void job_recover_pet(unitst &worker, unit_situationst *situation);
+void job_drain_aquarium(unitst &worker, unit_situationst *situation);
+void job_fill_aquarium(unitst &worker, unit_situationst *situation);
+
+inline constexpr short JOB_DRAIN_AQUARIUM = 173;
+inline constexpr short JOB_FILL_AQUARIUM = 174;

@@ -1,14 +1,19 @@
 // Water and food for restrained creatures and recovering pets: who may be
-// served, the bucket chosen, the food split off and walked to, the serving.
+// served, the bucket chosen, the food split off and walked to, the serving;
+// filling and draining aquariums.
 
 #include <gtest/gtest.h>
 
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
 #include "objects/job_kind_steps.h"
 #include "objects/job_step.h"
+#include "objects/job_steps_feed.h"
 #include "support/job_worker.h"
 #include "units/unit_records.h"
 
@@ -139,6 +144,86 @@ TEST_F(feeding, AnEmptyBucketIsFilledFromTheWaterTheWorkerStandsIn)
   EXPECT_EQ(worker.path_goal_kind, 122);
   step();
   EXPECT_TRUE(bucket->flags & ITEM_FLAG_HAS_CONTENTS) << "drawn at the goal";
+}
+
+}  // namespace
+
+namespace {
+
+// An aquarium: a cage building at (5, 5) holding a tank, the worker on it
+// with its goal there and a bucket in hand.
+class aquarium : public feeding {
+protected:
+  buildingst *cage = nullptr;
+  itemst *tank = nullptr, *bucket = nullptr;
+
+  void start_at_cage(int16_t type, int16_t building_type = BUILDING_TYPE_CAGE)
+  {
+    set_up_worker(5, 5, 0, type);
+    cage = building_handlerst_create_building(building_type);
+    cage->x1 = cage->x2 = cage->centerx = 5;
+    cage->y1 = cage->y2 = cage->centery = 5;
+    cage->z = 0;
+    tank = item_handlerst_create_item(ITEM_TYPE_CAGE, -1, 0, 0, -1, false);
+    tank->add_to_world_lists(true);
+    cage->add_contained_item(tank);
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, cage->id);
+    bucket = item_handlerst_create_item(ITEM_TYPE_BUCKET, -1, 0, 0, -1, false);
+    bucket->add_to_world_lists(true);
+    job->add_item(bucket, 1, -1, 0);
+    worker.add_inventory_item(bucket, INVENTORY_HAULED, -1, -1, true);
+    worker.path_goal.x = 5, worker.path_goal.y = 5, worker.path_goal.z = 0;
+  }
+  itemst *water_into(itemst &container, int32_t units)
+  {
+    itemst *water = item_handlerst_create_item(ITEM_TYPE_LIQUID_MISC, -1, 6, -1, -1, false);
+    water->set_stack_size(units);
+    water->add_to_world_lists(true);
+    move_item_into_container(*water, container);
+    return water;
+  }
+};
+
+TEST_F(aquarium, TenUnitsOfWaterGoIntoTheTank)
+{
+  start_at_cage(JOB_FILL_AQUARIUM);
+  itemst *water = water_into(*bucket, 10);
+  step();
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_EQ(water->get_ref_item(GENERAL_REF_CONTAINED_IN_ITEM), tank);
+}
+
+TEST_F(aquarium, NineUnitsAreNotEnoughToPour)
+{
+  start_at_cage(JOB_FILL_AQUARIUM);
+  worker.path_goal.x = -30000;
+  itemst *water = water_into(*bucket, 9);
+  step();
+  EXPECT_EQ(water->get_ref_item(GENERAL_REF_CONTAINED_IN_ITEM), bucket) << "still in the bucket";
+  EXPECT_EQ(worker.current_job, nullptr) << "no water source on a dry map";
+}
+
+TEST_F(aquarium, DrainingSpillsTheTanksWaterWhereTheWorkerStands)
+{
+  start_at_cage(JOB_DRAIN_AQUARIUM);
+  itemst *water = water_into(*tank, 3);
+  job->completion_timer = 0;
+  step();
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_EQ(water->get_ref_item(GENERAL_REF_CONTAINED_IN_ITEM), nullptr);
+  int16_t x, y, z;
+  water->get_map_position(x, y, z);
+  EXPECT_EQ(x, 5);
+  EXPECT_EQ(y, 5);
+}
+
+TEST_F(aquarium, AFillingHeldByAnythingButACageEnds)
+{
+  start_at_cage(JOB_FILL_AQUARIUM, BUILDING_TYPE_TABLE);
+  water_into(*bucket, 10);
+  step();
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_FALSE(tank->flags & ITEM_FLAG_HAS_CONTENTS);
 }
 
 }  // namespace
