@@ -7,6 +7,7 @@
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_feed.h"
 #include "objects/job_steps_hunt.h"
+#include "objects/job_steps_justice.h"
 #include "objects/job_steps_office.h"
 #include "objects/job_steps_siege.h"
 #include "objects/job_steps_surgery.h"
@@ -59,6 +60,7 @@ void register_job_kind_steps()
   for (int16_t type : {177, 179}) register_job_step(type, job_give_food);
   register_job_step(180, job_recover_pet);
   register_job_step(JOB_DRAIN_AQUARIUM, job_drain_aquarium);
+  for (int16_t type : {JOB_BEAT_CRIMINAL, JOB_START_FIST_FIGHT}) register_job_step(type, job_beat_target);
   register_job_step(JOB_FILL_AQUARIUM, job_fill_aquarium);
   for (int16_t type : {JOB_IMMOBILIZE_BREAK, JOB_DRESS_WOUND, JOB_SUTURE, JOB_BRING_CRUTCH})
     register_job_step(type, job_treat_with_supply);

@@ -1,0 +1,136 @@
+// Blows with the doer's own body: the beating of a convicted criminal, and a
+// fist fight started in a rage. The doer walks to wherever the target is,
+// frees it (out of its cage, off its links) and lands one blow a step.
+
+#include "core/random.h"
+#include "history/crime.h"
+#include "keepstead/plotinfo.h"
+#include "objects/general_ref.h"
+#include "objects/job.h"
+#include "objects/job_steps_care.h"
+#include "objects/job_steps_justice.h"
+#include "units/actions/conflict.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_action.h"
+#include "units/unit_position.h"
+#include "units/unit_soul.h"
+
+namespace justice_parts {
+
+constexpr int32_t JOB_CANCEL_TARGET_INACCESSIBLE = 56, JOB_CANCEL_NO_TARGET = 57;
+constexpr int16_t PATH_GOAL_TARGET = 105;
+constexpr uint32_t BLOW_IN_HAND = 1u << 30;  // read by the strike: no conflict, no held weapon
+constexpr uint32_t ITEM_LINK_A = 1u << 20, ITEM_LINK_B = 1u << 19;
+constexpr uint32_t UNOPPOSED_BLOW = 0x40;
+constexpr int32_t CIRCUMSTANCE_STARTED_FIST_FIGHT = 89, CIRCUMSTANCE_BEAT_AS_PUNISHMENT = 90,
+                  CIRCUMSTANCE_BEATEN_AS_PUNISHMENT = 91;
+constexpr int32_t FACET_VIOLENT = 11;
+constexpr int16_t MOOD_ENRAGED = 1, MOOD_TANTRUM = 2;
+constexpr uint32_t ONE_IN_FOUR = 536870912;
+
+void cancel(unitst &doer, int32_t kind, bool end_job)
+{
+  job_cancel_reasonst reason;
+  reason.kind = kind;
+  doer.cancel_job(end_job, 0, false, &reason);
+}
+
+void feel(unitst &unit, int32_t kind, int32_t subject = -1, int32_t strength = 100)
+{
+  thought_circumstancest thought;
+  thought.kind = kind;
+  thought.subject = subject;
+  thought.strength = strength;
+  unit.add_emotion(thought);
+}
+
+bool attacking(const unitst &unit)
+{
+  for (const unit_actionst *a : unit.actions)
+    if (a && a->kind == UNIT_ACTION_ATTACK) return true;
+  return false;
+}
+
+// Out of its cage and its links, standing loose on the tile it was held at.
+void free_target(unitst &target, int16_t x, int16_t y, int16_t z)
+{
+  target.remove_occupancy();
+  target.release_from_container();
+  target.clear_pair_links();
+  target.clear_target_link();
+  if (target.flags3 & ITEM_LINK_A) target.release_item_link_a();
+  if (target.flags3 & ITEM_LINK_B) target.release_item_link_b();
+  target.place_at(x, y, z);
+}
+
+punishmentst *punishment_of(const unitst &criminal)
+{
+  for (punishmentst *p : plotinfo.punishments)
+    if (p && p->unit_id == criminal.id) return p;
+  return nullptr;
+}
+
+void finish(unitst &doer)
+{
+  doer.receive_job_pay();
+  feel(doer, CIRCUMSTANCE_FINISHED_WORK, doer.current_job ? doer.current_job->job_type : -1, 50);
+  doer.cancel_job(true, 30, false, nullptr);
+}
+
+bool fights_back(unitst &target, const unitst &doer)
+{
+  if (!target.current_soul || !target.can_learn()) return false;
+  const bool violent = target.current_soul->personality.roll_facet_above(FACET_VIOLENT, 60) ||
+                       target.soldier_mood == MOOD_ENRAGED || target.soldier_mood == MOOD_TANTRUM;
+  return violent && doer.not_child_or_baby() && doer.can_learn();
+}
+
+}  // namespace justice_parts
+
+void job_beat_target(unitst &doer, unit_situationst *situation)
+{
+  using namespace justice_parts;
+  jobst *job = doer.current_job;
+  if (!job) return;
+  const bool punishment = job->job_type == JOB_BEAT_CRIMINAL;
+  unitst *target = job->get_ref_unit(GENERAL_REF_UNIT_BEATEE);
+  if (!target) {
+    cancel(doer, JOB_CANCEL_NO_TARGET, false);
+    return;
+  }
+  int16_t x, y, z;
+  get_unit_position(*target, x, y, z);
+  if (x == -30000 || !doer.can_reach_tile(x, y, z, punishment)) {
+    cancel(doer, JOB_CANCEL_TARGET_INACCESSIBLE, true);
+    return;
+  }
+  if (!unit_within_reach(doer, x, y, z)) {
+    doer.set_path_goal(x, y, z, PATH_GOAL_TARGET);
+    return;
+  }
+  free_target(*target, x, y, z);
+  if (attacking(doer)) return;
+  target->flags1 |= BLOW_IN_HAND;
+  doer.flags1 |= BLOW_IN_HAND;
+  doer.start_attack(*target, nullptr, punishment ? UNOPPOSED_BLOW : 0, nullptr, situation);
+  doer.flags1 &= ~BLOW_IN_HAND;
+  target->flags1 &= ~BLOW_IN_HAND;
+  if (punishment) {
+    punishmentst *record = punishment_of(*target);
+    if (!record) return;
+    feel(doer, CIRCUMSTANCE_BEAT_AS_PUNISHMENT);
+    feel(*target, CIRCUMSTANCE_BEATEN_AS_PUNISHMENT);
+    if (record->beating > 0) --record->beating;
+    if (record->beating > 0) return;
+    finish(doer);
+    return;
+  }
+  const bool fought = fights_back(*target, doer);
+  if (fought) start_conflict_between(target, &doer, 3);
+  const uint32_t draw = mt_genrand() % 2147483647u;
+  if (draw >= ONE_IN_FOUR && !fought) return;
+  // The offence itself is for the law to note; the fight is over.
+  doer.cancel_job(true, 30, false, nullptr);
+  if (doer.soldier_mood == MOOD_TANTRUM) feel(doer, CIRCUMSTANCE_STARTED_FIST_FIGHT);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Beating a convicted criminal (29), one blow a step until the punishment's
+// count of beatings is used up, and a fist fight started in a rage (30), which
+// ends once the other fights back or, otherwise, one time in four a blow.
+
+struct unitst;
+struct unit_situationst;
+
+void job_beat_target(unitst &doer, unit_situationst *situation);
+
+inline constexpr short JOB_BEAT_CRIMINAL = 29;
+inline constexpr short JOB_START_FIST_FIGHT = 30;

@@ -1,0 +1,118 @@
+// Beatings and fist fights: what is beside, a caged criminal taken out at
+// its cage, the count of blows, and a fight the other side takes up.
+
+#include <gtest/gtest.h>
+
+#include "defs/creature_flags.h"
+#include "defs/item_types.h"
+#include "history/crime.h"
+#include "keepstead/plotinfo.h"
+#include "objects/general_ref.h"
+#include "objects/item_factory.h"
+#include "objects/job_kind_steps.h"
+#include "objects/job_step.h"
+#include "objects/job_steps_justice.h"
+#include "support/job_worker.h"
+#include "units/actions/conflict.h"
+#include "units/unit_action.h"
+#include "units/unit_soul.h"
+
+namespace {
+
+class beating : public job_worker_test {
+protected:
+  unitst criminal;
+  punishmentst record;
+
+  beating()
+  {
+    make_walkable_floor();
+    register_job_kind_steps();
+    criminal.id = 2;
+    criminal.pos.x = 4, criminal.pos.y = 4, criminal.pos.z = 0;
+    record.unit_id = criminal.id;
+  }
+  ~beating() override
+  {
+    plotinfo.punishments.clear();
+    criminal.current_job = nullptr;
+  }
+  void start(int16_t type, int16_t x, int16_t y, int16_t z)
+  {
+    set_up_worker(x, y, z, type);
+    world.units_all.push_back(&criminal);
+    job->add_general_ref(GENERAL_REF_UNIT_BEATEE, criminal.id);
+  }
+  void step() { do_job_step(worker, nullptr); }
+};
+
+TEST_F(beating, TheDoerWalksUnlessTheTargetIsBeside)
+{
+  struct {
+    int16_t x, y, z;
+    bool beside;
+  } cases[] = {{3, 3, 0, true}, {5, 5, 0, true}, {4, 4, 0, true}, {2, 4, 0, false}, {6, 2, 0, false}};
+  for (const auto &c : cases) {
+    world.units_all.clear();
+    start(JOB_BEAT_CRIMINAL, c.x, c.y, c.z);
+    worker.path_goal.x = -30000;
+    step();
+    EXPECT_EQ(worker.path_goal.x == -30000, c.beside) << c.x << "," << c.y << "," << c.z;
+  }
+}
+
+TEST_F(beating, ACagedCriminalIsTakenOutAtItsCage)
+{
+  itemst *cage = item_handlerst_create_item(ITEM_TYPE_CAGE, -1, 0, 0, -1, false);
+  cage->move_to_ground(7, 7, 0);
+  cage->add_to_world_lists(true);
+  cage->add_general_ref(GENERAL_REF_CONTAINS_UNIT, criminal.id);
+  add_new_general_ref(criminal, GENERAL_REF_CONTAINED_IN_ITEM, cage->id);
+  criminal.flags1 |= UNIT_FLAGS1_CAGED;
+  start(JOB_BEAT_CRIMINAL, 3, 3, 0);
+  step();
+  EXPECT_EQ(worker.path_goal.x, 7) << "sent to the cage";
+  worker.pos.x = 6, worker.pos.y = 6;
+  step();
+  EXPECT_FALSE(criminal.flags1 & UNIT_FLAGS1_CAGED);
+  EXPECT_EQ(criminal.pos.x, 7);
+  EXPECT_EQ(criminal.pos.y, 7);
+}
+
+TEST_F(beating, TheBeatingEndsWhenItsCountIsUsedUp)
+{
+  plotinfo.punishments.push_back(&record);
+  record.beating = 2;
+  start(JOB_BEAT_CRIMINAL, 3, 3, 0);
+  step();
+  EXPECT_EQ(record.beating, 1);
+  ASSERT_EQ(worker.current_job, job) << "a blow is still owed";
+  for (unit_actionst *a : worker.actions) a->kind = UNIT_ACTION_NONE;  // the first blow is over
+  step();
+  EXPECT_EQ(record.beating, 0);
+  EXPECT_EQ(worker.current_job, nullptr);
+}
+
+TEST_F(beating, WithoutAPunishmentRecordTheBlowsGoOnUncounted)
+{
+  start(JOB_BEAT_CRIMINAL, 3, 3, 0);
+  step();
+  EXPECT_EQ(worker.current_job, job);
+}
+
+TEST_F(beating, AnEnragedThinkingTargetFightsBackAndTheFightEndsAtOnce)
+{
+  criminal.souls.push_back(new unit_soulst());
+  criminal.current_soul = criminal.souls.back();
+  criminal.soldier_mood = 1;
+  for (unitst *u : {&criminal, &worker}) {
+    u->caste_flags.resize(CASTE_FLAG_BYTES * 8);
+    u->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  }
+  start(JOB_START_FIST_FIGHT, 3, 3, 0);
+  step();
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_GE(get_conflict_level(criminal, worker), 3);
+}
+
+}  // namespace
