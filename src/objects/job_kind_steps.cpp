@@ -5,6 +5,7 @@
 #include "objects/job.h"
 #include "objects/job_step.h"
 #include "objects/job_steps_care.h"
+#include "objects/job_steps_clay.h"
 #include "objects/job_steps_feed.h"
 #include "objects/job_steps_hunt.h"
 #include "objects/job_steps_justice.h"
@@ -47,6 +48,8 @@ void register_job_kind_steps()
   register_job_step(108, job_milk_creature);
   register_job_step(218, job_install_colony_in_hive);
   register_job_step(219, job_collect_hive_products);
+  register_job_step(JOB_COLLECT_CLAY, job_collect_clay);
+  register_job_step(JOB_PUT_ITEM_ON_DISPLAY, job_put_item_on_display);
   register_job_step(154, job_chain_creature);
   for (int16_t type : {155, 156}) register_job_step(type, job_unchain_creature);
   register_job_step(33, job_catch_live_land_animal);
