@@ -4,6 +4,7 @@
 
 #include "objects/job.h"
 #include "objects/job_step.h"
+#include "objects/job_steps_animal.h"
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_clay.h"
 #include "objects/job_steps_feed.h"
@@ -46,6 +47,8 @@ void register_job_kind_steps()
   register_job_step(226, job_push_track_vehicle);
   register_job_step(27, job_hunt_small_creature);
   register_job_step(108, job_milk_creature);
+  register_job_step(JOB_SLAUGHTER_ANIMAL, job_slaughter_animal);
+  register_job_step(JOB_GELD_ANIMAL, job_geld_animal);
   register_job_step(218, job_install_colony_in_hive);
   register_job_step(219, job_collect_hive_products);
   register_job_step(JOB_COLLECT_CLAY, job_collect_clay);
