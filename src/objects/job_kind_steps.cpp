@@ -49,6 +49,7 @@ void register_job_kind_steps()
   register_job_step(108, job_milk_creature);
   register_job_step(JOB_SLAUGHTER_ANIMAL, job_slaughter_animal);
   register_job_step(JOB_GELD_ANIMAL, job_geld_animal);
+  register_job_step(JOB_SHEAR_ANIMAL, job_shear_animal);
   register_job_step(218, job_install_colony_in_hive);
   register_job_step(219, job_collect_hive_products);
   register_job_step(JOB_COLLECT_CLAY, job_collect_clay);

@@ -6,16 +6,19 @@
 
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
+#include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
+#include "objects/item_kinds.h"
 #include "objects/job_kind_steps.h"
 #include "objects/job_step.h"
 #include "objects/job_steps_animal.h"
 #include "support/job_worker.h"
 #include "units/combat/wound_record.h"
+#include "units/support/one_caste_creature.h"
 #include "units/unit_records.h"
 
 namespace {
@@ -136,6 +139,75 @@ TEST_F(animal_work, GeldingWoundsEachGeldablePartAndASecondGeldingFindsNoSubject
   step();
   EXPECT_EQ(worker.current_job, nullptr) << "a gelded creature is no subject";
   EXPECT_EQ(animal.wounds.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A sheep of one part whose single layer grows wool in appearance slot 0,
+// shorn from length 10.
+class shearing : public animal_work {
+protected:
+  one_caste_creature creature;
+
+  shearing()
+  {
+    auto *entry = new caste_shearable_tissue_layerst();
+    entry->value = 10;
+    entry->body_parts = {0};
+    entry->layers = {-1};
+    entry->pair_slots = {0};
+    creature.caste().shearable_tissue_layers.push_back(entry);
+    auto *part = new caste_body_partst();
+    auto *layer = new caste_tissue_layerst();
+    layer->global_index = 0;
+    part->layers.push_back(layer);
+    body.body_parts.push_back(part);
+    body.layer_part = {0};
+    body.layer_in_part = {0};
+    animal.race = int16_t(creature.race);
+    animal.caste = 0;
+    animal.body = &body;
+    animal.body_part_status.assign(1, 0);
+  }
+};
+
+TEST_F(shearing, GrownWoolIsCutIntoAPieceInTheWorkshop)
+{
+  for (int32_t wool : {20, 5}) {
+    animal.part_modifiers = {wool};
+    world.units_all.clear();
+    worker.leading_unit_id = -1, animal.led_by_unit_id = -1;
+    buildingst *shop = start(JOB_SHEAR_ANIMAL, 5, GENERAL_REF_UNIT_SHEAREE);
+    step();
+    ASSERT_EQ(worker.leading_unit_id, animal.id) << wool;
+    worker.pos.x = 7, worker.pos.y = 7;  // the workshop's first corner
+    step();
+    EXPECT_EQ(worker.current_job, nullptr) << "finished either way";
+    if (wool == 20) {
+      EXPECT_EQ(animal.part_modifiers[0], 0);
+      ASSERT_EQ(shop->contained_items.size(), 1u);
+      auto *piece = dynamic_cast<item_corpsepiecest *>(shop->contained_items[0]->item);
+      ASSERT_NE(piece, nullptr);
+      ASSERT_FALSE(piece->layer_status.empty());
+      EXPECT_EQ(piece->layer_status[0] & 1, 0) << "the shorn layer is there";
+    } else {
+      EXPECT_EQ(animal.part_modifiers[0], 5);
+      EXPECT_TRUE(shop->contained_items.empty()) << "too short: nothing made";
+    }
+  }
+}
+
+TEST_F(shearing, WithNoCreatureToShearTheJobStopsRepeating)
+{
+  set_up_worker(3, 3, 0, JOB_SHEAR_ANIMAL);
+  buildingst *shop = building_handlerst_create_building(BUILDING_TYPE_WORKSHOP);
+  job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, shop->id);
+  job->flags |= JOB_FLAG_REPEAT;
+  step();
+  EXPECT_EQ(worker.current_job, nullptr) << "No creature";
+  EXPECT_EQ(job_type_has_own_step(JOB_SHEAR_ANIMAL), true);
 }
 
 }  // namespace
