@@ -1,12 +1,22 @@
-// Blows with the doer's own body: the beating of a convicted criminal, and a
-// fist fight started in a rage. The doer walks to wherever the target is,
-// frees it (out of its cage, off its links) and lands one blow a step.
+// Blows dealt as punishment or in a rage: the beating of a convicted
+// criminal, a fist fight, and the weapon blows of an execution. The doer
+// walks to wherever the target is, frees it (out of its cage, off its links)
+// and lands one blow a step.
 
+#include "core/id_vector.h"
 #include "core/random.h"
+#include "defs/item_types.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "history/crime.h"
 #include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
+#include "objects/item.h"
 #include "objects/job.h"
+#include "objects/job_item.h"
+#include "objects/job_item_search.h"
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_justice.h"
 #include "units/actions/conflict.h"
@@ -14,7 +24,9 @@
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_position.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "world/world.h"
 
 namespace justice_parts {
 
@@ -25,6 +37,13 @@ constexpr uint32_t ITEM_LINK_A = 1u << 20, ITEM_LINK_B = 1u << 19;
 constexpr uint32_t UNOPPOSED_BLOW = 0x40;
 constexpr int32_t CIRCUMSTANCE_STARTED_FIST_FIGHT = 89, CIRCUMSTANCE_BEAT_AS_PUNISHMENT = 90,
                   CIRCUMSTANCE_BEATEN_AS_PUNISHMENT = 91;
+constexpr int32_t CIRCUMSTANCE_HAMMERED = 92, CIRCUMSTANCE_HAMMERED_AS_PUNISHMENT = 93,
+                  CIRCUMSTANCE_NO_HAMMER = 94;
+constexpr int32_t JOB_CANCEL_NO_EXECUTION_WEAPON = 112,
+                  JOB_CANCEL_NOT_APPOINTED = 113;
+constexpr int16_t PATH_GOAL_EXECUTION_WEAPON = 171;
+constexpr int32_t ENTITY_RESPONSIBILITY_EXECUTIONS = 13;
+constexpr int32_t WEAPON_ROLE = 2;
 constexpr int32_t FACET_VIOLENT = 11;
 constexpr int16_t MOOD_ENRAGED = 1, MOOD_TANTRUM = 2;
 constexpr uint32_t ONE_IN_FOUR = 536870912;
@@ -86,6 +105,33 @@ bool fights_back(unitst &target, const unitst &doer)
   return violent && doer.not_child_or_baby() && doer.can_learn();
 }
 
+// The execution skill of the doer's seat with the EXECUTIONS
+// responsibility in the keepstead's group; -2 when it holds none.
+int32_t execution_skill_of(const unitst &doer)
+{
+  const history_figurest *figure = world.history.find_figure(doer.hist_figure_id);
+  if (!figure) return -2;
+  for (const histfig_entity_linkst *link : figure->entity_links) {
+    if (!link || link->get_type() != HISTFIG_ENTITY_LINK_POSITION) continue;
+    if (plotinfo.group_id != -1 && link->entity_id != plotinfo.group_id) continue;
+    if (link->entity_id == -1) continue;
+    const historical_entityst *entity = find_entity_by_id(world.entities, link->entity_id);
+    if (!entity) continue;
+    const entity_position_assignmentst *seat =
+        find_entity_by_id(entity->positions.assignments, link->get_position_profile_id());
+    if (!seat) continue;
+    const entity_positionst *position = find_entity_by_id(entity->positions.own, seat->position_id);
+    if (position && position->responsibilities[ENTITY_RESPONSIBILITY_EXECUTIONS]) return position->execution_skill;
+  }
+  return -2;
+}
+
+// The criminal's weapon blows are no longer owed.
+void forfeit_weapon_blows(const unitst &criminal)
+{
+  if (punishmentst *record = punishment_of(criminal)) record->hammerstrikes = 0;
+}
+
 }  // namespace justice_parts
 
 void job_beat_target(unitst &doer, unit_situationst *situation)
@@ -133,4 +179,86 @@ void job_beat_target(unitst &doer, unit_situationst *situation)
   // The offence itself is for the law to note; the fight is over.
   doer.cancel_job(true, 30, false, nullptr);
   if (doer.soldier_mood == MOOD_TANTRUM) feel(doer, CIRCUMSTANCE_STARTED_FIST_FIGHT);
+}
+
+void job_execute_criminal(unitst &doer, unit_situationst *situation)
+{
+  using namespace justice_parts;
+  jobst *job = doer.current_job;
+  if (!job) return;
+  unitst *target = job->get_ref_unit(GENERAL_REF_UNIT_BEATEE);
+  if (!target) {
+    cancel(doer, JOB_CANCEL_NO_TARGET, false);
+    return;
+  }
+  int16_t x, y, z;
+  get_unit_position(*target, x, y, z);
+  if (x == -30000 || !doer.can_reach_tile(x, y, z, true)) {
+    cancel(doer, JOB_CANCEL_TARGET_INACCESSIBLE, true);
+    return;
+  }
+  const int32_t skill = execution_skill_of(doer);
+  if (skill == -2) {
+    cancel(doer, JOB_CANCEL_NOT_APPOINTED, true);
+    forfeit_weapon_blows(*target);
+    return;
+  }
+  if (job->items.empty()) {
+    item_match_criteriast c;
+    c.item_type = ITEM_TYPE_WEAPON;
+    c.candidates = item_type_list_number(ITEM_TYPE_WEAPON);
+    c.searcher = &doer;
+    c.origin_x = doer.pos.x, c.origin_y = doer.pos.y, c.origin_z = doer.pos.z;
+    c.weapon_skill = int16_t(skill);
+    itemst *found = find_nearest_item(c);
+    if (!found) {
+      cancel(doer, JOB_CANCEL_NO_EXECUTION_WEAPON, true);
+      feel(doer, CIRCUMSTANCE_NO_HAMMER);
+      forfeit_weapon_blows(*target);
+      return;
+    }
+    job->add_item(found, WEAPON_ROLE, -1, -1);
+  }
+  itemst *weapon = job->items[0]->item;
+  if (itemst *hauled = doer.get_hauled_item()) {
+    if (hauled != weapon) {
+      doer.drop_inventory_item(hauled);
+    } else {
+      if (!unit_within_reach(doer, x, y, z)) {
+        doer.set_path_goal(x, y, z, PATH_GOAL_TARGET);
+        return;
+      }
+      free_target(*target, x, y, z);
+      if (attacking(doer)) return;
+      target->flags1 |= BLOW_IN_HAND;
+      doer.start_attack(*target, nullptr, UNOPPOSED_BLOW, nullptr, situation);
+      target->flags1 &= ~BLOW_IN_HAND;
+      punishmentst *record = punishment_of(*target);
+      if (!record) return;
+      feel(doer, CIRCUMSTANCE_HAMMERED);
+      feel(*target, CIRCUMSTANCE_HAMMERED_AS_PUNISHMENT);
+      if (record->hammerstrikes > 0) --record->hammerstrikes;
+      if (record->hammerstrikes > 0) return;
+      finish(doer);
+      return;
+    }
+  }
+  int16_t wx, wy, wz;
+  weapon->get_map_position(wx, wy, wz);
+  if (doer.pos.x != wx || doer.pos.y != wy || doer.pos.z != wz) {
+    doer.set_path_goal(wx, wy, wz, PATH_GOAL_EXECUTION_WEAPON);
+    return;
+  }
+  doer.update_body_capability_flags();
+  if (doer.get_usable_grasp_count() < 1) {
+    cancel(doer, JOB_CANCEL_INCAPABLE_OF_CARRYING, false);
+    forfeit_weapon_blows(*target);
+    return;
+  }
+  weapon->remove_all_refs(2);
+  job->detach_item(weapon);
+  job->add_item(weapon, WEAPON_ROLE, -1, -1);
+  job->flags &= ~JOB_FLAG_ITEM_LOST;
+  doer.add_inventory_item(weapon, INVENTORY_HAULED, -1, -1, true);
+  doer.clear_path();
 }

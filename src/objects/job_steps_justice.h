@@ -7,6 +7,12 @@ struct unitst;
 struct unit_situationst;
 
 void job_beat_target(unitst &doer, unit_situationst *situation);
+// Executing a criminal (223): an executioner whose seat has the EXECUTIONS
+// responsibility fetches the nearest weapon of its seat's execution skill and
+// strikes until the punishment's weapon blows are used up; without the seat
+// or a weapon the blows are forfeited.
+void job_execute_criminal(unitst &doer, unit_situationst *situation);
 
 inline constexpr short JOB_BEAT_CRIMINAL = 29;
 inline constexpr short JOB_START_FIST_FIGHT = 30;
+inline constexpr short JOB_EXECUTE_CRIMINAL = 223;

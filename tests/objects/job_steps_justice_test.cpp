@@ -1,11 +1,16 @@
 // Beatings and fist fights: what is beside, a caged criminal taken out at
-// its cage, the count of blows, and a fight the other side takes up.
+// its cage, the count of blows, and a fight the other side takes up; an
+// execution without a seat, and the executioner fetching its weapon.
 
 #include <gtest/gtest.h>
 
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
 #include "history/crime.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
 #include "objects/item_factory.h"
@@ -15,6 +20,7 @@
 #include "support/job_worker.h"
 #include "units/actions/conflict.h"
 #include "units/unit_action.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 
 namespace {
@@ -113,6 +119,89 @@ TEST_F(beating, AnEnragedThinkingTargetFightsBackAndTheFightEndsAtOnce)
   step();
   EXPECT_EQ(worker.current_job, nullptr);
   EXPECT_GE(get_conflict_level(criminal, worker), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// An executioner: figure 5 holds seat 10 of entity 1, whose office has the
+// EXECUTIONS responsibility and takes any weapon.
+class execution : public beating {
+protected:
+  historical_entityst entity;
+  int32_t saved_group = plotinfo.group_id;
+
+  execution()
+  {
+    entity.id = 1;
+    auto *office = new entity_positionst();
+    office->id = 0;
+    office->responsibilities[13] = 1;
+    office->execution_skill = -1;
+    entity.positions.own.push_back(office);
+    auto *seat = new entity_position_assignmentst();
+    seat->id = 10;
+    seat->position_id = 0;
+    entity.positions.assignments.push_back(seat);
+    world.entities.push_back(&entity);
+    plotinfo.group_id = -1;
+    plotinfo.punishments.push_back(&record);
+  }
+  ~execution() override
+  {
+    std::erase(world.entities, &entity);
+    for (auto *office : entity.positions.own) delete office;
+    for (auto *seat : entity.positions.assignments) delete seat;
+    entity.positions = entity_positionsst();
+    plotinfo.group_id = saved_group;
+  }
+  void appoint()
+  {
+    auto *figure = new history_figurest();
+    figure->global_id = 5;
+    histfig_entity_linkst *link = make_histfig_entity_link(HISTFIG_ENTITY_LINK_POSITION);
+    link->entity_id = 1;
+    link->added[0] = 10;
+    figure->entity_links.push_back(link);
+    world.history.figures.push_back(figure);
+    worker.hist_figure_id = 5;
+  }
+};
+
+TEST_F(execution, WithoutTheSeatTheWeaponBlowsAreForfeited)
+{
+  record.hammerstrikes = 3;
+  start(JOB_EXECUTE_CRIMINAL, 3, 3, 0);
+  step();
+  EXPECT_EQ(worker.current_job, nullptr) << "Not appointed";
+  EXPECT_EQ(record.hammerstrikes, 0);
+}
+
+TEST_F(execution, TheExecutionerDropsWhatItHaulsFetchesTheWeaponThenWalksToTheCriminal)
+{
+  record.hammerstrikes = 2;
+  start(JOB_EXECUTE_CRIMINAL, 3, 8, 0);
+  appoint();
+  set_grasps(1);
+  itemst *rock = item_handlerst_create_item(ITEM_TYPE_BOULDER, -1, 0, 0, -1, false);
+  rock->add_to_world_lists(true);
+  worker.add_inventory_item(rock, INVENTORY_HAULED, -1, -1, true);
+  itemst *axe = item_handlerst_create_item(ITEM_TYPE_WEAPON, -1, 0, 0, -1, false);
+  axe->move_to_ground(3, 9, 0);
+  axe->add_to_world_lists(true);
+  step();
+  ASSERT_EQ(job->items.size(), 1u);
+  EXPECT_EQ(job->items[0]->item, axe);
+  EXPECT_EQ(worker.get_hauled_item(), nullptr) << "the boulder was set down";
+  EXPECT_EQ(worker.path_goal_kind, 171);
+  worker.pos.y = 9;
+  step();
+  ASSERT_EQ(worker.get_hauled_item(), axe);
+  step();
+  EXPECT_EQ(worker.path_goal.x, 4) << "to the criminal";
+  EXPECT_EQ(worker.path_goal_kind, 105);
+  EXPECT_EQ(record.hammerstrikes, 2) << "no blow from afar";
 }
 
 }  // namespace
