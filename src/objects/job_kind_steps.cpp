@@ -70,6 +70,7 @@ void register_job_kind_steps()
   for (int16_t type : {JOB_BEAT_CRIMINAL, JOB_START_FIST_FIGHT}) register_job_step(type, job_beat_target);
   register_job_step(JOB_EXECUTE_CRIMINAL, job_execute_criminal);
   register_job_step(JOB_FILL_AQUARIUM, job_fill_aquarium);
+  register_job_step(JOB_FILL_POND, job_fill_pond);
   for (int16_t type : {JOB_IMMOBILIZE_BREAK, JOB_DRESS_WOUND, JOB_SUTURE, JOB_BRING_CRUTCH})
     register_job_step(type, job_treat_with_supply);
   register_job_step(JOB_SET_BONE, job_set_bone);

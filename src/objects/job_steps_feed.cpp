@@ -5,9 +5,11 @@
 
 #include "defs/item_types.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_actual.h"
 #include "objects/job.h"
 #include "objects/item_move_into_container.h"
 #include "objects/job_item.h"
@@ -37,6 +39,8 @@ constexpr int16_t PATH_GOAL_CAPTURE_PET = 23;
 constexpr int16_t PATH_GOAL_UNFILL_BUCKET = 28, PATH_GOAL_FILL_BUCKET = 29;
 constexpr int32_t JOB_CANCEL_NO_BUILDING = 32, JOB_CANCEL_INAPPROPRIATE_BUILDING = 33;
 constexpr int32_t AQUARIUM_WATER_WANTED = 10;
+constexpr int32_t POND_SETTING = 1;  // the pit zone is a pond
+constexpr int16_t MAT_GRIME = 18, MAT_SALT = 14;
 constexpr int32_t CIRCUMSTANCE_RECEIVED_WATER = 161, CIRCUMSTANCE_GAVE_WATER = 162;
 constexpr int32_t CIRCUMSTANCE_RECEIVED_FOOD = 163, CIRCUMSTANCE_GAVE_FOOD = 164;
 constexpr int32_t JOB_CANCEL_NOTHING_TO_CATCH = 17, JOB_CANCEL_NO_FOOD = 22, JOB_CANCEL_NOT_RESTRAINED = 30,
@@ -208,7 +212,15 @@ buildingst *aquarium_holder(unitst &worker, jobst &job)
     cancel(worker, JOB_CANCEL_NO_BUILDING, true);
     return nullptr;
   }
-  const bool fits = job.job_type == JOB_DRAIN_AQUARIUM ? holder->is_actual() : holder->get_type() == BUILDING_TYPE_CAGE;
+  bool fits = false;
+  if (job.job_type == JOB_DRAIN_AQUARIUM) {
+    fits = holder->is_actual();
+  } else if (job.job_type == JOB_FILL_POND) {
+    const auto *zone = holder->get_type() == BUILDING_TYPE_CIVZONE ? static_cast<const building_civzonest *>(holder) : nullptr;
+    fits = zone && zone->type == CIVZONE_TYPE_POND && (zone->kind_data & POND_SETTING);
+  } else {
+    fits = holder->get_type() == BUILDING_TYPE_CAGE;
+  }
   if (!fits) {
     cancel(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
     return nullptr;
@@ -364,4 +376,44 @@ void job_recover_pet(unitst &worker, unit_situationst *)
   pet->remove_all_refs(2);
   worker.add_inventory_item(pet, INVENTORY_PET, -1, -1, true);
   worker.cancel_job(true, 30, false, nullptr);
+}
+
+void job_fill_pond(unitst &worker, unit_situationst *)
+{
+  using namespace feed_parts;
+  jobst *job = worker.current_job;
+  if (!job) return;
+  buildingst *holder = aquarium_holder(worker, *job);
+  if (!holder || fetch_bucket(worker, *job, PATH_GOAL_FILL_BUCKET)) return;
+  auto *pond = static_cast<building_civzonest *>(holder);
+  itemst *bucket = item_at(*job, 0);
+  if (!job_fill_hauled_container(worker, AQUARIUM_WATER_WANTED, *bucket)) return;
+  const auto &goal = worker.path_goal;
+  if (goal.x == -30000 || !pond->is_pond_edge_tile(goal.x, goal.y, goal.z)) {
+    if (!pond->go_to_pond_edge(worker)) cancel(worker, feed_parts::JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
+    return;
+  }
+  if (!stands_on(worker, goal.x, goal.y, goal.z)) return;
+  std::vector<itemst *> water;
+  int32_t units = 0;
+  bool grime = false, salt = false;
+  for (itemst *inside : contents_of(*bucket)) {
+    if (inside->get_type() != ITEM_TYPE_LIQUID_MISC || inside->get_mat_type() != MAT_WATER) continue;
+    water.push_back(inside);
+    units += inside->get_stack_size();
+    if (const auto *actual = dynamic_cast<const item_actualst *>(inside))
+      for (const contaminantst *c : actual->contaminants) {
+        grime |= c && c->mat_type == MAT_GRIME;
+        salt |= c && c->mat_type == MAT_SALT;
+      }
+  }
+  if (units > 9) {
+    if (pond->pour_water_into_pond(worker.pos.x, worker.pos.y, worker.pos.z, grime, salt)) {
+      // Poured out: the water items are gone.
+      for (itemst *poured : water) item_list_remove_and_destroy(poured, false);
+    } else {
+      bucket->move_contents_to(worker.pos.x, worker.pos.y, worker.pos.z, false, nullptr);
+    }
+  }
+  job_care_finish(worker);
 }

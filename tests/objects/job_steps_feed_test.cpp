@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -14,6 +15,7 @@
 #include "objects/job_kind_steps.h"
 #include "objects/job_step.h"
 #include "objects/job_steps_feed.h"
+#include "objects/support/area_buildings.h"
 #include "support/job_worker.h"
 #include "units/unit_records.h"
 
@@ -224,6 +226,54 @@ TEST_F(aquarium, AFillingHeldByAnythingButACageEnds)
   step();
   EXPECT_EQ(worker.current_job, nullptr);
   EXPECT_FALSE(tank->flags & ITEM_FLAG_HAS_CONTENTS);
+}
+
+}  // namespace
+
+namespace {
+
+// A pond zone over the open tile (5, 5) of level 1, the worker standing on
+// its edge at (4, 5, 1) with ten units of water in its bucket.
+class pond_filling : public aquarium {
+protected:
+  building_civzonest *pond = nullptr;
+
+  pond_filling()
+  {
+    make_map(1, 1, 2, TILETYPE_SOIL_FLOOR_1);
+    for (map_blockst *b : world.map_blocks)
+      for (auto &row : b->walk_group)
+        for (uint32_t &g : row) g = 1;
+    set_tile(5, 5, 1, TILETYPE_OPEN_SPACE);
+    pond = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, 5, 5, 5, 5, 1);
+    pond->set_zone_type(86);
+    pond->kind_data |= 1;
+    set_up_worker(4, 5, 1, JOB_FILL_POND);
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, pond->id);
+    bucket = item_handlerst_create_item(ITEM_TYPE_BUCKET, -1, 0, 0, -1, false);
+    bucket->add_to_world_lists(true);
+    job->add_item(bucket, 1, -1, 0);
+    worker.add_inventory_item(bucket, INVENTORY_HAULED, -1, -1, true);
+    worker.path_goal.x = 4, worker.path_goal.y = 5, worker.path_goal.z = 1;
+  }
+};
+
+TEST_F(pond_filling, TenUnitsPouredFromTheEdgeRaiseTheWaterBelow)
+{
+  water_into(*bucket, 10);
+  step();
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_EQ(world.get_water_level(5, 5, 0), 1) << "the level below first";
+  EXPECT_FALSE(bucket->flags & ITEM_FLAG_HAS_CONTENTS);
+}
+
+TEST_F(pond_filling, AZoneThatIsNoPondIsRefused)
+{
+  pond->kind_data &= ~1;
+  water_into(*bucket, 10);
+  step();
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_TRUE(bucket->flags & ITEM_FLAG_HAS_CONTENTS) << "nothing poured";
 }
 
 }  // namespace
