@@ -69,6 +69,7 @@ void register_job_kind_steps()
   register_job_step(JOB_DRAIN_AQUARIUM, job_drain_aquarium);
   for (int16_t type : {JOB_BEAT_CRIMINAL, JOB_START_FIST_FIGHT}) register_job_step(type, job_beat_target);
   register_job_step(JOB_EXECUTE_CRIMINAL, job_execute_criminal);
+  register_job_step(JOB_KIDNAP, job_kidnap);
   register_job_step(JOB_FILL_AQUARIUM, job_fill_aquarium);
   register_job_step(JOB_FILL_POND, job_fill_pond);
   for (int16_t type : {JOB_IMMOBILIZE_BREAK, JOB_DRESS_WOUND, JOB_SUTURE, JOB_BRING_CRUTCH})

@@ -19,6 +19,7 @@
 #include "objects/job_item_search.h"
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_justice.h"
+#include "objects/job_steps_restraint.h"
 #include "units/actions/conflict.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -31,7 +32,8 @@
 namespace justice_parts {
 
 constexpr int32_t JOB_CANCEL_TARGET_INACCESSIBLE = 56, JOB_CANCEL_NO_TARGET = 57;
-constexpr int16_t PATH_GOAL_TARGET = 105;
+constexpr int16_t PATH_GOAL_TARGET = 105, PATH_GOAL_KIDNAP_VICTIM = 106;
+constexpr uint32_t ERRAND_MARK = 1u << 21;  // first flag word: an invader on an errand
 constexpr uint32_t BLOW_IN_HAND = 1u << 30;  // read by the strike: no conflict, no held weapon
 constexpr uint32_t ITEM_LINK_A = 1u << 20, ITEM_LINK_B = 1u << 19;
 constexpr uint32_t UNOPPOSED_BLOW = 0x40;
@@ -261,4 +263,37 @@ void job_execute_criminal(unitst &doer, unit_situationst *situation)
   job->flags &= ~JOB_FLAG_ITEM_LOST;
   doer.add_inventory_item(weapon, INVENTORY_HAULED, -1, -1, true);
   doer.clear_path();
+}
+
+void job_kidnap(unitst &kidnapper, unit_situationst *)
+{
+  using namespace justice_parts;
+  jobst *job = kidnapper.current_job;
+  if (!job) return;
+  unitst *victim = job->get_ref_unit(GENERAL_REF_UNIT_KIDNAPEE);
+  int16_t x = -30000, y = -30000, z = -30000;
+  if (victim) get_unit_position(*victim, x, y, z);
+  if (!victim || x == -30000 || !kidnapper.can_reach_tile(x, y, z, true)) {
+    kidnapper.cancel_job(false, 0, false, nullptr);
+    return;
+  }
+  itemst *bag = nullptr;
+  for (size_t i = kidnapper.inventory.size(); i-- > 0 && !bag;) {
+    const unit_inventory_itemst *entry = kidnapper.inventory[i];
+    if (entry && entry->item && entry->item->get_type() == ITEM_TYPE_BAG && entry->mode == INVENTORY_WEAPON)
+      bag = entry->item;
+  }
+  if (!bag) {
+    // Nothing to carry the victim off in: the errand is over.
+    kidnapper.cancel_job(false, 0, false, nullptr);
+    kidnapper.flags1 &= ~ERRAND_MARK;
+    return;
+  }
+  if (!unit_within_reach(kidnapper, x, y, z)) {
+    kidnapper.set_path_goal(x, y, z, PATH_GOAL_KIDNAP_VICTIM);
+    return;
+  }
+  put_into_container(*victim, *bag);
+  kidnapper.flags1 &= ~ERRAND_MARK;
+  kidnapper.cancel_job(true, 0, false, nullptr);
 }

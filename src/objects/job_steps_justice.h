@@ -12,7 +12,12 @@ void job_beat_target(unitst &doer, unit_situationst *situation);
 // strikes until the punishment's weapon blows are used up; without the seat
 // or a weapon the blows are forfeited.
 void job_execute_criminal(unitst &doer, unit_situationst *situation);
+// Kidnapping (28): a kidnapper holding a bag walks beside its victim and puts
+// it into the bag; without a bag in hand, or a victim it can reach, it gives
+// the errand up.
+void job_kidnap(unitst &kidnapper, unit_situationst *situation);
 
 inline constexpr short JOB_BEAT_CRIMINAL = 29;
 inline constexpr short JOB_START_FIST_FIGHT = 30;
 inline constexpr short JOB_EXECUTE_CRIMINAL = 223;
+inline constexpr short JOB_KIDNAP = 28;

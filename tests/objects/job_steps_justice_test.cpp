@@ -205,3 +205,44 @@ TEST_F(execution, TheExecutionerDropsWhatItHaulsFetchesTheWeaponThenWalksToTheCr
 }
 
 }  // namespace
+
+namespace {
+
+class kidnapping : public beating {
+protected:
+  itemst *bag = nullptr;
+
+  void start_kidnap()
+  {
+    set_up_worker(3, 3, 0, JOB_KIDNAP);
+    world.units_all.push_back(&criminal);
+    job->add_general_ref(GENERAL_REF_UNIT_KIDNAPEE, criminal.id);
+    worker.flags1 |= 1u << 21;  // on its errand
+    bag = item_handlerst_create_item(ITEM_TYPE_BAG, -1, 0, 0, -1, false);
+    bag->add_to_world_lists(true);
+  }
+};
+
+TEST_F(kidnapping, AVictimBesideGoesIntoTheHeldBag)
+{
+  start_kidnap();
+  worker.add_inventory_item(bag, INVENTORY_HAULED, -1, -1, true);
+  worker.inventory.back()->mode = INVENTORY_WEAPON;  // held in a hand of a body the fixture does not have
+  step();
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_TRUE(criminal.flags1 & UNIT_FLAGS1_CAGED);
+  EXPECT_TRUE(bag->has_general_ref_kind(GENERAL_REF_CONTAINS_UNIT));
+  EXPECT_FALSE(worker.flags1 & (1u << 21));
+}
+
+TEST_F(kidnapping, ABagThatIsOnlyHauledIsNoBagForTheVictim)
+{
+  start_kidnap();
+  worker.add_inventory_item(bag, INVENTORY_HAULED, -1, -1, true);
+  step();
+  EXPECT_EQ(worker.current_job, nullptr) << "given up";
+  EXPECT_FALSE(criminal.flags1 & UNIT_FLAGS1_CAGED);
+  EXPECT_FALSE(worker.flags1 & (1u << 21));
+}
+
+}  // namespace
