@@ -2,17 +2,28 @@
 
 #include "objects/job_kind_steps.h"
 
+#include "objects/job.h"
 #include "objects/job_step.h"
+#include "objects/job_steps_animal.h"
 #include "objects/job_steps_care.h"
+#include "objects/job_steps_clay.h"
+#include "objects/job_steps_feed.h"
 #include "objects/job_steps_hunt.h"
+#include "objects/job_steps_justice.h"
 #include "objects/job_steps_office.h"
 #include "objects/job_steps_siege.h"
+#include "objects/job_steps_surgery.h"
+#include "objects/job_steps_treat.h"
 #include "objects/job_steps_vehicle.h"
+#include "objects/job_steps_wash.h"
+#include "objects/job_substeps.h"
+#include "objects/job_steps_water.h"
 #include "units/unit.h"
 #include "units/unit_eating.h"
 
 void register_job_kind_steps()
 {
+  register_find_water_tile(find_open_water_for_job);
   for (int16_t type : {36, 37, 40, 41, 42, 52, 242}) register_job_step(type, job_carry_item);
   register_job_step(38, job_store_in_stockpile);
   for (int16_t type : {39, 43, 44}) register_job_step(type, job_store_in_container);
@@ -36,14 +47,36 @@ void register_job_kind_steps()
   register_job_step(226, job_push_track_vehicle);
   register_job_step(27, job_hunt_small_creature);
   register_job_step(108, job_milk_creature);
+  register_job_step(JOB_SLAUGHTER_ANIMAL, job_slaughter_animal);
+  register_job_step(JOB_GELD_ANIMAL, job_geld_animal);
+  register_job_step(JOB_SHEAR_ANIMAL, job_shear_animal);
   register_job_step(218, job_install_colony_in_hive);
   register_job_step(219, job_collect_hive_products);
+  register_job_step(JOB_COLLECT_CLAY, job_collect_clay);
+  register_job_step(JOB_PUT_ITEM_ON_DISPLAY, job_put_item_on_display);
   register_job_step(154, job_chain_creature);
   for (int16_t type : {155, 156}) register_job_step(type, job_unchain_creature);
   register_job_step(33, job_catch_live_land_animal);
   register_job_step(35, job_return_kill);
   register_job_step(227, job_place_track_vehicle);
+  register_job_step(JOB_RECOVER_WOUNDED, job_recover_wounded);
   register_job_step(165, job_diagnose_patient);
+  register_job_step(JOB_PLACE_IN_TRACTION, job_place_in_traction);
+  register_job_step(JOB_CLEAN_PATIENT, job_clean_patient);
+  for (int16_t type : {176, 178}) register_job_step(type, job_give_water);
+  for (int16_t type : {177, 179}) register_job_step(type, job_give_food);
+  register_job_step(180, job_recover_pet);
+  register_job_step(JOB_DRAIN_AQUARIUM, job_drain_aquarium);
+  for (int16_t type : {JOB_BEAT_CRIMINAL, JOB_START_FIST_FIGHT}) register_job_step(type, job_beat_target);
+  register_job_step(JOB_EXECUTE_CRIMINAL, job_execute_criminal);
+  register_job_step(JOB_KIDNAP, job_kidnap);
+  register_job_step(JOB_FILL_AQUARIUM, job_fill_aquarium);
+  register_job_step(JOB_FILL_POND, job_fill_pond);
+  for (int16_t type : {JOB_IMMOBILIZE_BREAK, JOB_DRESS_WOUND, JOB_SUTURE, JOB_BRING_CRUTCH})
+    register_job_step(type, job_treat_with_supply);
+  register_job_step(JOB_SET_BONE, job_set_bone);
+  register_job_step(JOB_SURGERY, job_perform_surgery);
+  register_job_step(JOB_APPLY_CAST, job_apply_cast);
   register_job_step(46, [](unitst &worker, unit_situationst *) { worker.seek_infant(); });
   register_job_step(31, [](unitst &worker, unit_situationst *) { worker.collect_taxes(); });
   register_job_step(32, [](unitst &worker, unit_situationst *) { worker.guard_tax_collector(); });

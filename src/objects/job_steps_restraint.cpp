@@ -17,6 +17,7 @@
 #include "objects/job_kind_steps.h"
 #include "objects/job_leading.h"
 #include "objects/job_steps_care.h"
+#include "objects/job_steps_restraint.h"
 #include "units/actions/situation_scan.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -113,8 +114,8 @@ bool claim_empty_cage(unitst &worker, jobst &job)
   return true;
 }
 
-// The creature goes into the container item: out of what held it, its path
-// and occupancy mark cleared, linked both ways, caged.
+}  // namespace
+
 void put_into_container(unitst &creature, itemst &container)
 {
   creature.clear_path();
@@ -124,8 +125,6 @@ void put_into_container(unitst &creature, itemst &container)
   add_new_general_ref(creature, GENERAL_REF_CONTAINED_IN_ITEM, container.id);
   creature.flags1 |= UNIT_FLAGS1_CAGED;
 }
-
-}  // namespace
 
 void job_chain_creature(unitst &worker, unit_situationst *)
 {

@@ -2,6 +2,7 @@
 // it may take, how dirty they are, and the drinker's gulp each tick.
 
 #include "objects/job_water.h"
+#include "objects/job_steps_water.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
 #include "objects/job.h"
+#include "objects/job_substeps.h"
+#include "units/nearest_spot.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -182,4 +185,42 @@ void draw_water_near(unitst &unit, water_draw_spotst &spot, int32_t amount)
   const tile chosen = candidates.size() == 1 ? candidates[0] : candidates[random_below(uint32_t(candidates.size()))];
   if (is_container_job(type)) fill_hauled_container(unit, chosen.x, chosen.y, chosen.z, amount);
   if (type == 19) drink_from(unit, spot, world, chosen.x, chosen.y, chosen.z);
+}
+
+bool find_open_water_for_job(unitst &worker, int32_t, int16_t &x, int16_t &y, int16_t &z)
+{
+  nearest_spot_searchst search;
+  search.unit = &worker;
+  search.use_burrows = true;
+  const int16_t job_type = worker.current_job ? worker.current_job->job_type : -1;
+  if (!worker.find_drinking_water(search, int16_t(water_quality_threshold(worker, job_type)), nullptr)) return false;
+  x = search.best.x, y = search.best.y, z = search.best.z;
+  return true;
+}
+
+bool job_fill_hauled_container(unitst &worker, int32_t wanted, itemst &container)
+{
+  const int32_t units = count_water_units(container);
+  if (units == -1) {
+    container.move_contents_to(worker.pos.x, worker.pos.y, worker.pos.z, true, nullptr);
+    return false;
+  }
+  if (units >= wanted) return true;
+  if (worker.path_goal.x != -30000) {
+    if (worker.pos.x != worker.path_goal.x || worker.pos.y != worker.path_goal.y || worker.pos.z != worker.path_goal.z)
+      return false;
+    water_draw_spotst spot{worker.pos.x, worker.pos.y, worker.pos.z, false};
+    draw_water_near(worker, spot, wanted);
+    return false;
+  }
+  int16_t x, y, z;
+  if (find_open_water_for_job(worker, 2, x, y, z)) {
+    worker.set_path_goal(x, y, z, PATH_GOAL_WATER_TILE);
+    return false;
+  }
+  if (worker.current_job) worker.current_job->flags &= ~JOB_FLAG_REPEAT;
+  job_cancel_reasonst reason;
+  reason.kind = JOB_CANCEL_NO_WATER_SOURCE;
+  worker.cancel_job(true, 0, false, &reason);
+  return false;
 }

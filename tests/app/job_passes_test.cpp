@@ -74,6 +74,8 @@ TEST_F(job_passes, StartUpPutsThemInTheHooksInForce)
     const keepstead_hooksst saved = keepstead_hooks;
     keepstead_hooks = default_keepstead_hooks();
     register_area_callbacks();
+    // Start-up gives type 29 its own step; the recorder stands in for it.
+    register_job_step(29, record_step);
     EXPECT_TRUE(keepstead_hooks.passes[PASS_ASSIGN_IDLE_JOBS]);
     jobst *job = new_job();
     job->job_type = 29;

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/job_steps_care.h"
+#include "units/combat/health_care.h"
 #include "units/unit_records.h"
 #include "support/job_worker.h"
 #include "world/walk_groups.h"
@@ -130,6 +136,98 @@ TEST_F(care_rules, ADoctorWhosePatientIsUpEndsTheDiagnosis)
   job_diagnose_patient(worker, nullptr);
   EXPECT_EQ(worker.current_job, nullptr);
   EXPECT_EQ(patient.health_record == nullptr || patient.health_record->second_history.empty(), true);
+}
+
+}  // namespace
+
+namespace {
+
+class carrying : public care_rules {
+protected:
+  carrying()
+  {
+    job->job_type = JOB_RECOVER_WOUNDED;
+    name_patient();
+    worker.pos.x = 4, worker.pos.y = 4;  // beside the patient
+  }
+  ~carrying() override { std::erase(world.units_led, &patient); }
+  buildingst *building_at(int16_t type, int16_t x, int16_t y)
+  {
+    buildingst *b = building_handlerst_create_building(type);
+    b->x1 = b->x2 = b->centerx = x;
+    b->y1 = b->y2 = b->centery = y;
+    b->z = 0;
+    return b;
+  }
+};
+
+TEST_F(carrying, ARescueWithoutAPlaceOfRestEndsBeforeThePatientIsTouched)
+{
+  job->pos.x = -30000;
+  job_recover_wounded(worker, nullptr);
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_EQ(patient.carried_by_id, -1);
+}
+
+TEST_F(carrying, TheWoundedIsPickedUpCarriedAndPutToBed)
+{
+  buildingst *bed = building_at(BUILDING_TYPE_BED, 9, 9);
+  job->pos.x = 9, job->pos.y = 9, job->pos.z = 0;
+  job->add_general_ref(GENERAL_REF_BUILDING_USE_TARGET_1, bed->id);
+  job_recover_wounded(worker, nullptr);
+  ASSERT_EQ(patient.carried_by_id, worker.id);
+  EXPECT_FALSE(patient.flags1 & UNIT_FLAGS1_PRONE);
+  EXPECT_EQ(patient.pos.x, 4) << "on the carrier's tile";
+  worker.pos.x = 6, worker.pos.y = 6;
+  job_recover_wounded(worker, nullptr);
+  EXPECT_EQ(patient.pos.x, 6);
+  EXPECT_EQ(worker.path_goal.x, 9);
+  EXPECT_EQ(worker.path_goal_kind, PATH_GOAL_CARRY_PATIENT_TO_BED);
+  worker.pos.x = 8, worker.pos.y = 9;
+  job_recover_wounded(worker, nullptr);
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_EQ(patient.carried_by_id, -1);
+  EXPECT_EQ(patient.pos.x, 9);
+  EXPECT_TRUE(patient.flags1 & UNIT_FLAGS1_PRONE);
+  ASSERT_NE(patient.current_job, nullptr);
+  EXPECT_EQ(patient.current_job->job_type, JOB_REST);
+  EXPECT_EQ(patient.current_job->get_ref_building(GENERAL_REF_BUILDING_USE_TARGET_1), bed);
+  ASSERT_NE(patient.health_record, nullptr);
+  ASSERT_EQ(patient.health_record->second_history.size(), 1u);
+  EXPECT_EQ(patient.health_record->second_history[0].job_type, JOB_RECOVER_WOUNDED);
+  EXPECT_EQ(patient.health_record->second_history[0].values[0], bed->id);
+}
+
+TEST_F(carrying, NoFreeTractionBenchEndsTheJob)
+{
+  job->job_type = JOB_PLACE_IN_TRACTION;
+  let_patient_do(JOB_REST);
+  job_place_in_traction(worker, nullptr);
+  EXPECT_EQ(worker.current_job, nullptr);
+}
+
+TEST_F(carrying, APatientIsPutInTractionOnTheBenchAfterTheWork)
+{
+  job->job_type = JOB_PLACE_IN_TRACTION;
+  let_patient_do(JOB_REST);
+  ensure_health_record(patient).flags = HEALTH_NEEDS_TRACTION;
+  patient.health_record->body_part_flags = {HEALTH_PART_TRACTION};
+  buildingst *bench = building_at(BUILDING_TYPE_TRACTION_BENCH, 5, 7);
+  job->add_general_ref(GENERAL_REF_BUILDING_USE_TARGET_1, bench->id);
+  job_place_in_traction(worker, nullptr);
+  ASSERT_EQ(patient.carried_by_id, worker.id);
+  worker.pos.x = 5, worker.pos.y = 6;
+  job_place_in_traction(worker, nullptr);
+  EXPECT_GE(job->completion_timer, 0) << "the work began beside the bench";
+  EXPECT_EQ(patient.carried_by_id, worker.id);
+  job->completion_timer = 0;
+  job_place_in_traction(worker, nullptr);
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_EQ(patient.pos.y, 7);
+  EXPECT_TRUE(is_in_traction(patient));
+  EXPECT_EQ(patient.health_record->traction_review, TRACTION_TICKS);
+  EXPECT_FALSE(patient.health_record->flags & HEALTH_NEEDS_TRACTION);
+  EXPECT_EQ(patient.health_record->body_part_flags[0], 0u);
 }
 
 }  // namespace
