@@ -226,6 +226,9 @@ bool unitst::culture_knows_of_incident(int32_t incident_id) const
 {
     std::vector<const std::vector<dated_referencest *> *> lists;
     if (const history_figurest *figure = get_historical_figure()) {
+        if (figure->inherited_group_id != -1)
+            if (const cultural_identityst *c = find_in_id_vector(world.cultural_identities, figure->inherited_group_id))
+                lists.push_back(&c->knowledge);
         for (const histfig_entity_linkst *link : figure->entity_links)
             if (link && link->get_type() == HISTFIG_ENTITY_LINK_MEMBER)
                 if (const historical_entityst *e = find_entity_by_id(world.entities, link->entity_id))
@@ -326,6 +329,14 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
             const cultural_identityst *mine = find_in_id_vector(world.cultural_identities, cultural_identity);
             const cultural_identityst *theirs = find_in_id_vector(world.cultural_identities, b->cultural_identity);
             if (mine && theirs && mine->civ_id != -1 && mine->civ_id == theirs->civ_id)
+                r.kind = RELATIONSHIP_FRIENDLY_GROUP;
+            // Or the figure the other is taken for counts the other's
+            // people among its own.
+            const history_figurest *taken_for = m == -1 ? nullptr : world.history.find_figure(m);
+            const history_figure_relationship_profilest *known =
+                taken_for && taken_for->info ? taken_for->info->relationship.get() : nullptr;
+            if (known && std::find(known->group_ids.begin(), known->group_ids.end(), b->cultural_identity) !=
+                             known->group_ids.end())
                 r.kind = RELATIONSHIP_FRIENDLY_GROUP;
         }
     }

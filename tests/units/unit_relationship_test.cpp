@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/dated_reference.h"
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/entity_vocab.h"
@@ -386,4 +387,22 @@ TEST_F(unit_culture_stance, AUnitWithAFigureHandsTheEvaluationToIt)
     relationship_resultst bare;
     a.evaluate_relationship_with(bare, -1, -1, -1, b.id, 0, context);
     EXPECT_EQ(bare.kind, RELATIONSHIP_UNDECIDED);
+}
+
+TEST_F(unit_culture_stance, AFiguresCultureKnowsWhatItsPeopleHeard)
+{
+    history_figurest &mine = figure_for(a, 100);
+    dated_referencest heard;
+    heard.kind = 2;
+    heard.id[1] = 9;
+    heard.year = 0;
+    heard.tick = 0;
+    culture_.knowledge.push_back(&heard);
+    EXPECT_FALSE(a.culture_knows_of_incident(9)) << "the figure belongs to no culture yet";
+    mine.inherited_group_id = 4;
+    EXPECT_TRUE(a.culture_knows_of_incident(9));
+    EXPECT_FALSE(a.culture_knows_of_incident(8));
+    heard.flags = DATED_REF_FLAG_SUPERSEDED;
+    EXPECT_FALSE(a.culture_knows_of_incident(9));
+    culture_.knowledge.clear();
 }
