@@ -16,7 +16,6 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/artifact_record.h"
-#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "units/syndromes/death_report.h"
@@ -188,21 +187,17 @@ void admire_display(unitst &viewer, buildingst &display, bool member, bool owned
         itemst &item = *entry->item;
         // A visitor carries word of the artifacts it saw away with it.
         if (!member && (item.flags & ITEM_FLAG_ARTIFACT))
-            for (general_refst *ref : item.general_refs)
-                if (ref && ref->get_type() == GENERAL_REF_ARTIFACT) {
-                    if (const artifact_recordst *record = find_artifact_record(ref->get_id())) {
-                        dated_referencest topic;
-                        dated_ref_init(topic, TOPIC_KIND_ARTIFACT_SEEN);
-                        topic.id[0] = record->id;
-                        topic.id[1] = plotinfo.site_id;
-                        topic.id[2] = -1;
-                        topic.year = year;
-                        topic.tick = season_count;
-                        topic.flags = 0;
-                        knowledge_list_add_or_update(viewer.known_topics, topic, year, season_count);
-                    }
-                    break;
-                }
+            if (const artifact_recordst *record = artifact_record_of(item)) {
+                dated_referencest topic;
+                dated_ref_init(topic, TOPIC_KIND_ARTIFACT_SEEN);
+                topic.id[0] = record->id;
+                topic.id[1] = plotinfo.site_id;
+                topic.id[2] = -1;
+                topic.year = year;
+                topic.tick = season_count;
+                topic.flags = 0;
+                knowledge_list_add_or_update(viewer.known_topics, topic, year, season_count);
+            }
         const int32_t appraisal = viewer.appraise_item_by_preferences(item, 0, true);
         if (!best || appraisal > best_value) {
             best = &item;

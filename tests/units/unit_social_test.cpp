@@ -14,6 +14,8 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "core/dated_reference.h"
+#include "objects/artifact_record.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "units/personality.h"
@@ -285,6 +287,25 @@ TEST_F(unit_social, TheFirstMostValuedItemOnDisplayMovesTheViewerAndADisplayedCo
     EXPECT_EQ(incident->discovered_year, year);
     u->admire_surroundings();
     EXPECT_EQ(u->incident_reports.size(), 1u) << "known already";
+
+    // A visitor learns of the artifact shown, once.
+    const std::vector<artifact_recordst *> saved_artifacts = world.artifacts;
+    artifact_recordst record(true);
+    record.id = 900;
+    world.artifacts = {&record};
+    bind_artifact_record(record, *bars);
+    unitst *visitor = citizen(7, 5);
+    visitor->civ_id = 8;
+    visitor->create_soul();
+    visitor->admire_surroundings();
+    visitor->admire_surroundings();
+    int32_t topics = 0;
+    for (const dated_referencest *topic : visitor->known_topics)
+        if (topic && topic->kind == 25 && topic->id[0] == 900) ++topics;
+    EXPECT_EQ(topics, 1);
+    for (const dated_referencest *topic : u->known_topics) EXPECT_FALSE(topic && topic->kind == 25) << "a citizen";
+    world.artifacts = saved_artifacts;
+    record.item = nullptr;
 
     list = saved;
     for (building_itemst *entry : display->contained_items) delete entry;
