@@ -21,6 +21,10 @@
 #include "history/histfig_links.h"
 #include "history/incident.h"
 #include "history/world_history.h"
+#include "history/world_site.h"
+#include "defs/professions.h"
+#include "units/unit.h"
+#include "worldgen/world_data.h"
 #include "units/personality.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -222,6 +226,39 @@ TEST_F(FigureWorldView, TheKillingEthicComesFromTheFigureThenItsCultureThenItsGr
     p.ethic.clear();
     p.ethic_value_default_cultural_identity_id = -1;
     EXPECT_EQ(figure_.get_killing_ethic_response(), -1);
+}
+
+TEST_F(FigureWorldView, AHostileFigureTellsItsStanceOnlyWhenThoughtlessOrTruthfulAndNeverToItsHosts)
+{
+    opinion_of(7, {2}, {10000}, 0);  // hated, no grievance
+    unitst asker;
+    asker.id = 5;
+    EXPECT_EQ(figure_.get_stated_entity_stance(7, nullptr), ENTITY_STANCE_HATED);
+    EXPECT_EQ(figure_.get_stated_entity_stance(7, &asker), ENTITY_STANCE_RESPECTED) << "no personality";
+    personalityst &p = personality();
+    p.facets[FACET_THOUGHTLESSNESS] = 91;
+    EXPECT_EQ(figure_.get_stated_entity_stance(7, &asker), ENTITY_STANCE_HATED);
+    p.facets[FACET_THOUGHTLESSNESS] = 50;
+    EXPECT_EQ(figure_.get_stated_entity_stance(7, &asker), ENTITY_STANCE_RESPECTED);
+    p.value.push_back(new value_entryst{5, 41});  // TRUTH
+    EXPECT_EQ(figure_.get_stated_entity_stance(7, &asker), ENTITY_STANCE_HATED);
+
+    // A merchant staying at a site the entity holds keeps it to itself.
+    world_datast *saved = world.world_data;
+    world.world_data = new world_datast();
+    auto *site = new world_sitest();
+    site->id = 3;
+    auto *held = new entity_site_linkst();
+    held->site_id = 3;
+    held->entity_id = 7;
+    held->flags = 1;
+    site->entity_links.push_back(held);
+    world.world_data->sites.push_back(site);
+    figure_.u_type = PROFESSION_MERCHANT;
+    figure_.change_state(1, 3, -1, -1, 0, 0, site);
+    EXPECT_EQ(figure_.get_stated_entity_stance(7, &asker), ENTITY_STANCE_RESPECTED);
+    delete world.world_data;
+    world.world_data = saved;
 }
 
 } // namespace
