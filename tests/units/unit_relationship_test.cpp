@@ -13,6 +13,8 @@
 #include "core/random.h"
 #include "defs/entity_vocab.h"
 #include "history/cultural_identity.h"
+#include "history/figure_profiles.h"
+#include "history/figure_reputation.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
@@ -405,4 +407,33 @@ TEST_F(unit_culture_stance, AFiguresCultureKnowsWhatItsPeopleHeard)
     heard.flags = DATED_REF_FLAG_SUPERSEDED;
     EXPECT_FALSE(a.culture_knows_of_incident(9));
     culture_.knowledge.clear();
+}
+
+TEST_F(unit_culture_stance, ThePeopleOfADifferentCultureAreFriendsByItsCivilisationOrByWhomTheOtherIsTakenFor)
+{
+    cultural_identityst theirs, elsewhere;
+    theirs.id = 5;
+    theirs.civ_id = 40;
+    culture_.civ_id = 40;
+    elsewhere.id = 6;
+    world.cultural_identities = {&culture_, &theirs, &elsewhere};
+    b.cultural_identity = 5;
+    relationship_resultst same_civ;
+    value_contextst context;
+    a.evaluate_relationship_with(same_civ, -1, -1, -1, b.id, 0, context);
+    EXPECT_EQ(same_civ.kind, RELATIONSHIP_FRIENDLY_GROUP);
+
+    b.cultural_identity = 6;
+    relationship_resultst stranger;
+    a.evaluate_relationship_with(stranger, -1, -1, -1, b.id, 0, context);
+    EXPECT_EQ(stranger.kind, RELATIONSHIP_UNDECIDED);
+    // The figure the other is taken for counts culture 6 among its own.
+    history_figurest &taken_for = figure_for(b, 101);
+    b.hist_figure_id = -1;
+    ensure_relationship_profile(taken_for).group_ids = {6};
+    relationship_resultst known;
+    value_contextst context2;
+    a.evaluate_relationship_with(known, 101, -1, -1, b.id, 0, context2);
+    EXPECT_EQ(known.kind, RELATIONSHIP_FRIENDLY_GROUP);
+    world.cultural_identities = {&culture_};
 }
