@@ -235,4 +235,74 @@ TEST_F(FigureOpinion, KnownKillingsWeighOnlyNearTheTop)
     EXPECT_EQ(deep.count_example[rep_hunter], -1);
 }
 
+TEST_F(FigureOpinion, NewHearsayRecordsOfKinStartCloseAndTakeTheOwnersCharacter)
+{
+    history_figurest &father = figure(1), &mother = figure(2, 0), &other_mother = figure(3, 0);
+    history_figurest &owner = figure(10), &half = figure(11), &spouse = figure(12, 0), &stranger = figure(13);
+    parent_of(father, owner);
+    parent_of(mother, owner);
+    parent_of(father, half);
+    parent_of(other_mother, half);
+    // The spouse counts only by its own link to the owner.
+    owner.add_hf_link(HISTFIG_HF_LINK_SPOUSE, 13, 100);
+    spouse.add_hf_link(HISTFIG_HF_LINK_SPOUSE, 10, 100);
+    (void)stranger;
+    const struct {
+        int32_t other;
+        bool close;
+    } cases[] = {{11, true}, {1, true}, {12, true}, {13, false}, {3, false}, {99, false}};
+    for (const auto &c : cases) {
+        const relationship_hf_historicalst *record = get_historical_relationship(owner, c.other);
+        ASSERT_NE(record, nullptr);
+        const attitude_recordst &a = record->attitude;
+        EXPECT_EQ(a.love, c.close ? 100 : 0) << "figure " << c.other;
+        EXPECT_EQ(a.loyalty, c.close ? 100 : 0) << "figure " << c.other;
+        EXPECT_EQ(a.fear, 0);
+    }
+    // An existing record is handed back unchanged.
+    relationship_hf_historicalst *kept = get_historical_relationship(owner, 11);
+    kept->attitude.love = 7;
+    EXPECT_EQ(get_historical_relationship(owner, 11)->attitude.love, 7);
+    EXPECT_EQ(get_historical_relationship(owner, -1), nullptr);
+
+    // A trusting owner's kin end at trust 100, not above; a fearful,
+    // distrustful one adds its suspicion to a new identity.
+    personalityst &p = personality(half);
+    p.facets[FACET_TRUST] = 95;
+    EXPECT_EQ(get_historical_relationship(half, 10)->attitude.trust, 100);
+    p.facets[FACET_TRUST] = 5;
+    EXPECT_EQ(get_identity_relationship(half, 70)->attitude.trust, -50);
+}
+
+TEST_F(FigureOpinion, TheOwnersCharacterColoursTheScores)
+{
+    history_figurest &owner = figure(1);
+    personalityst &p = personality(owner);
+    const struct {
+        int32_t facet;
+        int16_t value;
+        attitude_recordst before, after;
+    } cases[] = {
+        {FACET_LOVE_PROPENSITY, 95, {0, 0, 0, 40, 0}, {0, 0, 0, 80, 0}},
+        {FACET_LOVE_PROPENSITY, 80, {0, 0, 0, 90, 0}, {0, 0, 0, 100, 0}},
+        {FACET_HATE_PROPENSITY, 95, {0, 0, 0, -60, 0}, {0, 0, 0, -100, 0}},
+        {FACET_BRAVERY, 5, {0, 0, 30, 0, 0}, {0, 0, 60, 0, 0}},
+        {FACET_BRAVERY, 95, {0, 0, 30, 0, 0}, {0, 0, 7, 0, 0}},
+        {FACET_GRATITUDE, 5, {60, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},   // duty 5 as well
+        {FACET_GRATITUDE, 95, {60, 0, 0, 0, 0}, {100, 0, 0, 0, 0}},
+        {FACET_TRUST, 70, {0, 0, 0, 0, 95}, {0, 0, 0, 0, 100}},
+    };
+    for (const auto &c : cases) {
+        for (int16_t &f : p.facets) f = 50;
+        p.facets[c.facet] = c.value;
+        if (c.facet == FACET_GRATITUDE) p.facets[FACET_DUTIFULNESS] = 5;
+        attitude_recordst scores = c.before;
+        temper_relationship_scores(owner, scores, nullptr);
+        EXPECT_EQ(scores.loyalty, c.after.loyalty) << c.facet << "=" << c.value;
+        EXPECT_EQ(scores.fear, c.after.fear) << c.facet << "=" << c.value;
+        EXPECT_EQ(scores.love, c.after.love) << c.facet << "=" << c.value;
+        EXPECT_EQ(scores.trust, c.after.trust) << c.facet << "=" << c.value;
+    }
+}
+
 } // namespace
