@@ -76,6 +76,10 @@ struct history_figure_knowledge_profilest {
     std::unique_ptr<std::vector<int32_t>> optional_list;        // may be null
     std::unique_ptr<std::vector<fourteen_int_entryst>> entries;  // may be null
     std::vector<int32_t> lists_h;
+    // The stances toward entities the figure took from its culture, by
+    // entity id ascending with a stance each; not saved yet.
+    std::vector<int32_t> entity_stance_ids;
+    std::vector<int16_t> entity_stances;
 
     void write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file);

@@ -3,11 +3,9 @@
 // (affinity, relation code, the reputation tallies the owner believes of the
 // person) that conversations, justice and the save's rumour clean-up read.
 #include <cstdint>
-#include <vector>
 
 #include "history/figure_reputation.h"
-
-struct attitude_recordst;
+#include "units/unit_relationship.h"
 
 // Relation codes an evaluation gives.
 enum relation_code : int32_t {
@@ -29,21 +27,11 @@ enum relation_code : int32_t {
     RELATION_INTRUDER = 34,
 };
 
-// Made fresh by the caller for each evaluation.
-struct relationship_evaluationst {
-    int32_t affinity = 0;  // negative is dislike
-    int32_t kinship = -1;
-    const attitude_recordst *scores = nullptr;  // the record that applies
-    int32_t relation = -1;
-    int32_t flags = 0;  // bit 0: the person is one of the owner's intimates
-    int32_t reputation[REPUTATION_KIND_COUNT] = {};
-    int32_t first_incident[REPUTATION_KIND_COUNT];
-    std::vector<int32_t> shared_entities;  // ascending
-
-    relationship_evaluationst()
-    {
-        for (int32_t &incident : first_incident) incident = -1;
-    }
-};
+// The evaluation fills the unit relationship record: `score` is the
+// figure's affinity for the person, `kind` the relation code, `counts` the
+// reputation tallies by kind with the first incident behind each in
+// `count_example`, `groups` the person's groups that matter to the owner and
+// `subject` the relationship scores that applied. Made fresh by the caller.
+using relationship_evaluationst = relationship_resultst;
 
 inline constexpr int32_t RELATION_FLAG_CLOSE = 1;

@@ -7,6 +7,7 @@
 #include "history/entity.h"
 #include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/identity.h"
 #include "history/incident.h"
 #include "history/world_history.h"
@@ -85,6 +86,30 @@ void credit(history_figurest &owner, const figure_identity_refst &person, int32_
             change_reputation_amount(record->reputation_kinds, record->reputation_amounts, kind, amount, raise);
 }
 
+
+// The first figure the figure's link of the kind names, -1 none.
+int32_t linked_figure(const history_figurest &f, histfig_hf_link_type kind)
+{
+    const histfig_hf_linkst *link = f.find_hf_link(kind, -1);
+    return link ? link->target_hf : -1;
+}
+
+// Kin and partners start close: the same mother or father, one the other's
+// parent, the owner the other's spouse by the other's own link, or the
+// owner's lover.
+bool starts_close(const history_figurest &owner, const history_figurest &other)
+{
+    const int32_t mother = linked_figure(owner, HISTFIG_HF_LINK_MOTHER), father = linked_figure(owner, HISTFIG_HF_LINK_FATHER);
+    if (mother != -1 && mother == linked_figure(other, HISTFIG_HF_LINK_MOTHER)) return true;
+    if (father != -1 && father == linked_figure(other, HISTFIG_HF_LINK_FATHER)) return true;
+    if (linked_figure(other, HISTFIG_HF_LINK_MOTHER) == owner.global_id ||
+        linked_figure(other, HISTFIG_HF_LINK_FATHER) == owner.global_id)
+        return true;
+    if (mother == other.global_id || father == other.global_id) return true;
+    if (other.find_hf_link(HISTFIG_HF_LINK_SPOUSE, owner.global_id)) return true;
+    return owner.find_hf_link(HISTFIG_HF_LINK_LOVER, other.global_id) != nullptr;
+}
+
 } // namespace
 
 const char *reputation_kind_word(int32_t kind)
@@ -136,14 +161,27 @@ history_figure_relationship_profilest &ensure_relationship_profile(history_figur
 relationship_hf_historicalst *get_historical_relationship(history_figurest &owner, int32_t other_id)
 {
     if (other_id == -1) return nullptr;
-    return find_or_make(ensure_relationship_profile(owner).hf_historical, other_id,
-                        &relationship_hf_historicalst::hf_id);
+    auto &records = ensure_relationship_profile(owner).hf_historical;
+    if (relationship_hf_historicalst *known = find_by_id(records, other_id, &relationship_hf_historicalst::hf_id))
+        return known;
+    relationship_hf_historicalst *made = find_or_make(records, other_id, &relationship_hf_historicalst::hf_id);
+    // Of a figure the world does not hold nothing more is known.
+    if (const history_figurest *other = world.history.find_figure(other_id)) {
+        if (starts_close(owner, *other)) made->attitude = {100, 100, 0, 100, 100};
+        temper_relationship_scores(owner, made->attitude, nullptr);
+    }
+    return made;
 }
 
 relationship_hf_identityst *get_identity_relationship(history_figurest &owner, int32_t identity_id)
 {
     if (identity_id == -1) return nullptr;
-    return find_or_make(ensure_relationship_profile(owner).hf_identity, identity_id, &relationship_hf_identityst::id);
+    auto &records = ensure_relationship_profile(owner).hf_identity;
+    if (relationship_hf_identityst *known = find_by_id(records, identity_id, &relationship_hf_identityst::id))
+        return known;
+    relationship_hf_identityst *made = find_or_make(records, identity_id, &relationship_hf_identityst::id);
+    temper_relationship_scores(owner, made->attitude, nullptr);
+    return made;
 }
 
 void add_relationship_reputation(history_figurest &owner, const figure_identity_refst &person, int32_t kind,

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+struct attitude_recordst;
 struct figure_identity_refst;
 struct history_figurest;
 struct history_figure_relationship_profilest;
 struct relationship_hf_historicalst;
 struct relationship_hf_identityst;
+struct unitst;
 
 enum reputation_kind : int32_t {
     rep_hero,
@@ -62,10 +64,19 @@ void change_reputation_amount(std::vector<int32_t> &kinds, std::vector<int32_t> 
 // missing; its cultural identity is counted among its own each time.
 history_figure_relationship_profilest &ensure_relationship_profile(history_figurest &owner);
 // The owner's record of a figure it knows by hearsay, and of an identity it
-// knows without knowing who stands behind it: found, or made empty in id
-// order. Null for an id of -1.
+// knows without knowing who stands behind it: found, or made in id order.
+// A new record of a figure the world holds starts close for kin and
+// partners; every new record is tempered by the owner's character. Null for
+// an id of -1.
 relationship_hf_historicalst *get_historical_relationship(history_figurest &owner, int32_t other_id);
 relationship_hf_identityst *get_identity_relationship(history_figurest &owner, int32_t identity_id);
+
+// How the owner's character colours the scores of a new relationship: a
+// loving nature deepens love, a hateful one deepens hatred, courage lessens
+// fear, gratitude and duty strengthen loyalty, and trust shifts trust. The
+// facets are those of the unit's soul when a unit is given, else of the
+// figure's own personality; without either the scores stay.
+void temper_relationship_scores(const history_figurest &owner, attitude_recordst &scores, const unitst *unit);
 
 // The owner learns a reputation of a person as it met it: into the record
 // of the figure seen when the owner knows it as itself or by one of the

@@ -24,7 +24,12 @@ struct unitst;
 struct world_sitest;
 struct abstract_buildingst;
 struct reputation_recordst;
-struct relationship_evaluationst;
+struct attitude_recordst;
+struct relationship_viewst;
+struct relationship_resultst;
+using relationship_evaluationst = relationship_resultst;
+struct value_contextst;
+using world_view_filterst = value_contextst;
 
 // What the figure's body has lost.
 struct histfig_body_infost {
@@ -352,15 +357,63 @@ struct history_figurest {
     // The figure's stance toward an entity: 6 it serves in it, 9 hated (an
     // enemy, a criminal, or serving one at war with it), 10 hostile (held
     // there as a slave or prisoner), 57 outlaws (a settled figure toward a
-    // wandering band that raids), else 5.
-    int32_t get_entity_stance(int32_t entity_id) const;
+    // wandering band that raids), else the stance its culture handed down,
+    // a hatred turning to 10 when what the figure knows of the entity and its
+    // courage allow. The world view is filled when needed; the form without
+    // one uses a fresh view.
+    int32_t get_entity_stance(int32_t entity_id, world_view_filterst &view);
+    int32_t get_entity_stance(int32_t entity_id);
+    // ---- world view (history/figure_world_view.cpp) ----
+    // Gathers, once, what the figure can draw on: its personality, its own
+    // knowledge, its unit's, its culture's and that of the groups it serves.
+    void fill_world_view(world_view_filterst &view) const;
+    // The stance the figure's culture hands down toward the entity, drawn
+    // from the culture's weighted opinions the first time and kept in the
+    // knowledge profile; 5 without a culture's opinion.
+    int32_t get_default_entity_stance(int32_t entity_id);
+    // The stance as the figure tells it to the asking unit: a visitor keeps
+    // a hostile stance toward its host to itself, and so does a figure that
+    // does not favour the asker (or whose asker serves the entity) unless it
+    // is thoughtless or values truth.
+    int32_t get_stated_entity_stance(int32_t entity_id, unitst *asker);
+    // The figure's response to the ethic of killing a member of one's own
+    // entity: its own conviction, its culture's, its civilisation's, those of
+    // the groups it serves; -1 when nothing answers.
+    int32_t get_killing_ethic_response() const;
+    // ---- kinship (history/figure_kinship.cpp) ----
+    // What the other figure is to this one, from the mother, father, spouse
+    // and child links of the two and their parents: 0 mother, 1 father, 5
+    // spouse, 42 child, 45 to 48 grandparents, 58 cousin, 59 aunt, 60 uncle,
+    // 61 niece, 62 nephew, 63 sibling, 64 grandchild, 71 half-sibling; -1 none.
+    int32_t get_kinship_code(int32_t other_id) const;
+    // ---- the records that apply to a person (history/figure_relationship_view.cpp) ----
+    // Resolves the view once (the figure's memory of the one it sees, what
+    // it heard of the one it believes it deals with, what it heard of the
+    // identity shown) and, each call, the kinship and the relation of kin or
+    // of one of its own people; answers the scores that apply, or null.
+    const attitude_recordst *get_relationship_view(relationship_viewst &view) const;
+    // ---- opinion (history/figure_opinion.cpp) ----
     // How the figure regards a person: `known` whom it believes it deals
     // with, `seen` who is there (either may be null), `identity_id` the
-    // identity shown (-1 none). From the figure's records of the person (the
-    // love they hold and the reputations heard of), the tallies' relation and
-    // the figure-to-figure links between them (history/figure_opinion.cpp).
+    // identity shown (-1 none). From the figure's records of the person,
+    // kinship and its love of family, the incidents its world view knows,
+    // the groups both belong to, the kinds of creature both are and the
+    // figure-to-figure links between them. Incidents are weighed at depths 0
+    // and 1 only.
     void evaluate_relationship_with(relationship_evaluationst &result, const history_figurest *known,
-                                    int32_t identity_id, const history_figurest *seen, int32_t depth) const;
+                                    int32_t identity_id, const history_figurest *seen, int32_t depth,
+                                    world_view_filterst &view);
+    void evaluate_relationship_with(relationship_evaluationst &result, const history_figurest *known,
+                                    int32_t identity_id, const history_figurest *seen, int32_t depth);
+    // The same with both figures named by id; nothing when both are -1.
+    void evaluate_relationship_by_ids(relationship_evaluationst &result, int32_t known_id, int32_t identity_id,
+                                      int32_t seen_id, int32_t depth, world_view_filterst &view);
+    // The evaluation a unit with a figure hands over: `m` the figure the
+    // other is taken for, `o` the identity it shows, `t` its own figure.
+    void evaluate_relationship(relationship_resultst &result, int32_t m, int32_t o, int32_t t, int32_t depth,
+                               value_contextst &context);
+    // The relation code of the other figure as seen, showing its identity.
+    int32_t get_relation_code(const history_figurest &other);
     // The library a scholar of one of the learned professions works in: the
     // first intact library of its current site; null otherwise.
     const abstract_buildingst *find_scholar_library() const;

@@ -216,8 +216,8 @@ struct figure_credit {
             if (const int32_t bonus = monster_bonus(*victim)) add(killer, rep_hero, bonus);
         }
         const relationship_evaluationst relation = evaluate(victim);
-        if (relation.affinity > 0) add(killer, rep_murderer, 1);
-        if (relation.reputation[rep_brigand] > 0) add(killer, rep_protector_of_weak, 1);
+        if (relation.score > 0) add(killer, rep_murderer, 1);
+        if (relation.counts[rep_brigand] > 0) add(killer, rep_protector_of_weak, 1);
         if (!victim) return;
         for (const histfig_entity_linkst *link : victim->entity_links) {
             if (!link) continue;
@@ -244,7 +244,7 @@ struct figure_credit {
                 add(actor, rep_brigand, 1);
                 return;
             }
-            if (evaluate(true_party(incident.participants[0])).affinity > 0) add(actor, rep_brigand, 1);
+            if (evaluate(true_party(incident.participants[0])).score > 0) add(actor, rep_brigand, 1);
         }
     }
 
@@ -277,7 +277,7 @@ struct figure_credit {
         const history_figurest *first = party(incident.participants[0]);
         const history_figurest *second = party(incident.participants[1]);
         if (!first && !second) return;
-        if (evaluate(first).affinity > 0 || evaluate(second).affinity > 0) add(rescuer, rep_hero, 25);
+        if (evaluate(first).score > 0 || evaluate(second).score > 0) add(rescuer, rep_hero, 25);
     }
 
     void demand()
@@ -288,7 +288,7 @@ struct figure_credit {
             add(bully, rep_bully, 1);
             return;
         }
-        if (evaluate(true_party(incident.participants[0])).affinity > 0) add(bully, rep_bully, 1);
+        if (evaluate(true_party(incident.participants[0])).score > 0) add(bully, rep_bully, 1);
     }
 
     void performance()

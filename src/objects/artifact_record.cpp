@@ -78,6 +78,14 @@ void bind_artifact_record(artifact_recordst &record, itemst &item)
     item.flags |= ITEM_FLAG_ARTIFACT;
 }
 
+artifact_recordst *artifact_record_of(const itemst &item)
+{
+    for (const int32_t kind : {GENERAL_REF_IS_ARTIFACT, GENERAL_REF_ARTIFACT})
+        for (general_refst *ref : item.general_refs)
+            if (ref && ref->get_type() == kind) return find_artifact_record(ref->get_id());
+    return nullptr;
+}
+
 void artifact_recordst::ensure_art_images()
 {
     if (!item) return;

@@ -49,3 +49,7 @@ artifact_recordst *find_artifact_record(int32_t id);
 void delete_artifact_record(artifact_recordst *record);
 // Binds a new record to the item: the item's artifact link and mark.
 void bind_artifact_record(artifact_recordst &record, itemst &item);
+// The record an artifact item is bound to: named by its first artifact
+// link (the one binding makes), else by a plain artifact reference; null
+// for an item that is no artifact's.
+artifact_recordst *artifact_record_of(const itemst &item);

@@ -241,8 +241,8 @@ struct personalityst {
     // strength when it has no entry; a closed-minded creature may refuse.
     // Sets *changed when a value changed, leaves it alone otherwise.
     void shift_value_toward(const general_ref_value_levelst &ref, bool *changed);
-    // The strength of a value: the creature's own entry, else the culture's
-    // (0 while cultures carry no values).
+    // The strength of a value: the creature's own entry, else its cultural
+    // identity's, else its civilisation's; 0 when none of them is found.
     int32_t get_value_strength(int32_t value_type) const;
 
     // The memory of the circumstance (kind, subject, subject2), found among

@@ -3,11 +3,15 @@
 
 #include <algorithm>
 
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/personality_vocab.h"
+#include "history/cultural_identity.h"
+#include "history/entity.h"
 #include "objects/general_ref.h"
 #include "units/personality.h"
 #include "world/calendar.h"
+#include "world/world.h"
 
 namespace {
 
@@ -78,6 +82,17 @@ int32_t personalityst::get_value_strength(int32_t value_type) const
 {
     for (const value_entryst *entry : value)
         if (entry->type == value_type) return entry->strength;
+    // What the creature was brought up to hold: its culture's, else its
+    // civilisation's.
+    if (value_type < 0 || value_type >= CULTURE_VALUE_COUNT) return 0;
+    if (const cultural_identityst *culture =
+            ethic_value_default_cultural_identity_id == -1
+                ? nullptr
+                : find_in_id_vector(world.cultural_identities, ethic_value_default_cultural_identity_id))
+        return culture->values[value_type];
+    if (const historical_entityst *civ =
+            ethic_value_default_enid == -1 ? nullptr : find_entity_by_id(world.entities, ethic_value_default_enid))
+        return value_type < ENTITY_VALUE_COUNT ? civ->values[value_type] : 0;
     return 0;
 }
 

@@ -4,13 +4,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/dated_reference.h"
 #include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "defs/item_types.h"
+#include "history/histfig.h"
 #include "history/incident.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/artifact_record.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "units/syndromes/death_report.h"
+#include "units/unit_knowledge.h"
+#include "units/unit_lookup.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_thought.h"
@@ -121,11 +131,91 @@ bool in_meeting_hall(const buildingst &b)
     return false;
 }
 
+constexpr int32_t THOUGHT_VIEWED_OWN_DISPLAY = 234, THOUGHT_VIEWED_DISPLAY = 235;
+constexpr int32_t TOPIC_KIND_ARTIFACT_SEEN = 25;
+constexpr int32_t INCIDENT_REPORT_WITNESSED = 0, INCIDENT_REPORT_FOUND_RESULT = 1;
+
+// A displayed corpse makes its death known to the one who looks at it.
+void come_upon_displayed_corpse(unitst &viewer, itemst &item)
+{
+    const int16_t type = item.get_type();
+    if (type != ITEM_TYPE_CORPSE && type != ITEM_TYPE_CORPSEPIECE) return;
+    const auto *body = dynamic_cast<const item_body_componentst *>(&item);
+    unitst *dead = body && body->unit_id != -1 ? find_unit_by_id(world.units_all, body->unit_id) : nullptr;
+    incidentst *incident = dead ? find_in_id_vector(world.incidents, dead->incident_id) : nullptr;
+    if (!incident) return;
+    if (gamemode == GAMEMODE_KEEPSTEAD && !(incident->flags & INCIDENT_FLAG_DISCOVERED) && incident->crime_id == -1 &&
+        (dead->is_player_civ_member() || (dead->civ_id != -1 && dead->civ_id == plotinfo.civ_id)))
+        announce_death(*dead, false, incident->death_cause);
+    if (incident->participants[1].unit_id == viewer.id) return;
+    for (const incident_reportst *report : viewer.incident_reports)
+        if (report && report->incident_id == incident->id &&
+            (report->kind == INCIDENT_REPORT_WITNESSED || report->kind == INCIDENT_REPORT_FOUND_RESULT))
+            return;
+    auto *report = new incident_reportst();
+    report->incident_id = incident->id;
+    report->second_id = incident->crime_id;
+    report->kind = INCIDENT_REPORT_FOUND_RESULT;
+    report->year = year;
+    report->tick = season_count;
+    incident->discovered_year = year;
+    incident->discovered_tick = season_count;
+    viewer.add_event_to_knowledge(report);
+    // One who already knew of the death is not shocked again.
+    auto knows = [&](const std::vector<dated_referencest *> &topics) {
+        for (const dated_referencest *topic : topics)
+            if (topic && topic->kind == 2 && topic->id[1] == incident->id && dated_ref_is_before(*topic, year, season_count))
+                return true;
+        return false;
+    };
+    if (knows(viewer.known_topics)) return;
+    if (const history_figurest *figure = viewer.get_historical_figure();
+        figure && figure->info && figure->info->knowledge && knows(figure->info->knowledge->known_topics))
+        return;
+    if (viewer.culture_knows_of_incident(incident->id)) return;
+    viewer.react_to_event_record(*incident, 1);
+}
+
+// The most valuable item on display moves the viewer; visitors learn of the
+// artifacts shown.
+void admire_display(unitst &viewer, buildingst &display, bool member, bool owned)
+{
+    itemst *best = nullptr;
+    int32_t best_value = 0;
+    for (const building_itemst *entry : display.contained_items) {
+        if (!entry || !entry->item || entry->use_mode != 0) continue;
+        itemst &item = *entry->item;
+        // A visitor carries word of the artifacts it saw away with it.
+        if (!member && (item.flags & ITEM_FLAG_ARTIFACT))
+            if (const artifact_recordst *record = artifact_record_of(item)) {
+                dated_referencest topic;
+                dated_ref_init(topic, TOPIC_KIND_ARTIFACT_SEEN);
+                topic.id[0] = record->id;
+                topic.id[1] = plotinfo.site_id;
+                topic.id[2] = -1;
+                topic.year = year;
+                topic.tick = season_count;
+                topic.flags = 0;
+                knowledge_list_add_or_update(viewer.known_topics, topic, year, season_count);
+            }
+        const int32_t appraisal = viewer.appraise_item_by_preferences(item, 0, true);
+        if (!best || appraisal > best_value) {
+            best = &item;
+            best_value = appraisal;
+        }
+    }
+    if (!best) return;
+    if (owned) give_thought(viewer, THOUGHT_VIEWED_OWN_DISPLAY, best->id, best_value, std::min(best_value / 100 + 25, 100));
+    else give_thought(viewer, THOUGHT_VIEWED_DISPLAY, best->id, best_value, std::min(best_value / 500 + 20, 100));
+    come_upon_displayed_corpse(viewer, *best);
+}
+
 }  // namespace
 
 void unitst::admire_surroundings()
 {
     if (undead_info || !can_learn()) return;
+    const bool member = is_player_civ_member();
     for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTUAL]) {
         if (!b || !b->is_complete()) continue;
         const auto *actual = dynamic_cast<const building_actualst *>(b);
@@ -133,13 +223,15 @@ void unitst::admire_surroundings()
         if (!actual->design && admired_only_with_design(b->get_type())) continue;
         if (!b->covers_tile_or_neighbour(pos.x, pos.y, pos.z, true)) continue;
         const int32_t value = b->get_value_for(this);
-        if (value <= 0) continue;
         int32_t zone_kind = -1;
         const bool owned = b->get_unit_access(this, zone_kind) == 2;
-        const bool arranged = in_meeting_hall(*b);
-        if (b->get_custom_type() != -1) continue;
-        int32_t kind = 0, strength = 0;
-        admiration_thought(value, owned, arranged, kind, strength);
-        give_thought(*this, kind, b->get_type(), std::min(value, BUILDING_VALUE_CAP), strength);
+        if (value > 0) {
+            const bool arranged = in_meeting_hall(*b);
+            if (b->get_custom_type() != -1) continue;
+            int32_t kind = 0, strength = 0;
+            admiration_thought(value, owned, arranged, kind, strength);
+            give_thought(*this, kind, b->get_type(), std::min(value, BUILDING_VALUE_CAP), strength);
+        }
+        if (b->get_type() == BUILDING_TYPE_DISPLAY_FURNITURE) admire_display(*this, *b, member, owned);
     }
 }

@@ -525,6 +525,25 @@ void auto_designate(int16_t tx, int16_t ty, int16_t z, int16_t mat_type, int32_t
 
 }  // namespace
 
+namespace {
+
+// Items held in the dug-out solid (frozen in ice) come free and fall to the
+// ground of the tile.
+void release_encased_items(int16_t x, int16_t y, int16_t z)
+{
+    const std::vector<itemst *> encased = world.items.encased_items;
+    for (itemst *item : encased) {
+        if (!item || !(item->flags & ITEM_FLAG_ENCASED) || item->pos.x != x || item->pos.y != y || item->pos.z != z)
+            continue;
+        item->remove_from_world_lists();
+        item->flags &= ~ITEM_FLAG_ENCASED;
+        item->add_to_world_lists(true);
+        item->move_to_ground(x, y, z);
+    }
+}
+
+}  // namespace
+
 void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::vector<itemst *> &items,
                            int16_t job_type)
 {
@@ -557,6 +576,8 @@ void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::
     remove_vermin_colony_at(world, x, y, z);
     world.clear_occupancy_bits(x, y, z, OCC_DIG_CLEARED_MARKS);
     map_clear_designation_bits(world, x, y, z, DESIG_DIG);
+    // The column may now open to the sky or let light down.
+    update_column_outside_flags(world, x, y, false);
     make_work_noise(x, y, z, job_type);
     if (citizen) {
         // What the dig opens up comes into view.
@@ -565,6 +586,9 @@ void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::
         reveal_flood(world, true, 60);
     }
     drop_unsupported_doors(x, y, z);
+    mark_block_update_around(world, x, y, z);
+    wake_liquid_around(world, x, y, z);
+    release_encased_items(x, y, z);
     if (world.get_map_block(x, y, (int16_t)(z + 1)) && world.get_tiletype(x, y, (int16_t)(z + 1)) == TILETYPE_RAMP_TOP &&
         !tiletype_is_material_ramp(world.get_tiletype(x, y, z)))
         map_set_tiletype(world, x, y, (int16_t)(z + 1), TILETYPE_OPEN_SPACE);

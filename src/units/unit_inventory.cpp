@@ -553,12 +553,7 @@ void unitst::note_artifact_taken(itemst *item)
     flags4 |= UNIT_FLAGS4_TOOK_ARTIFACT;
     // The keepstead keeps its own account of its artifacts.
     if (!item || gamemode == GAMEMODE_KEEPSTEAD) return;
-    artifact_recordst *record = nullptr;
-    for (general_refst *ref : item->general_refs)
-        if (ref && ref->get_type() == GENERAL_REF_ARTIFACT) {
-            record = find_artifact_record(ref->get_id());
-            break;
-        }
+    artifact_recordst *record = artifact_record_of(*item);
     if (!record) return;
     // Its holder taking it up again is no news.
     if (record->holder_hfid != -1) {

@@ -16,6 +16,7 @@
 #include "history/cultural_identity.h"
 #include "history/entity.h"
 #include "history/figure_match.h"
+#include "history/figure_world_view.h"
 #include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
@@ -175,8 +176,12 @@ int16_t unitst::get_base_entity_stance(int32_t entity)
     auto at = std::lower_bound(entity_stance_ids.begin(), entity_stance_ids.end(), entity);
     const size_t index = (size_t)(at - entity_stance_ids.begin());
     if (at != entity_stance_ids.end() && *at == entity) return entity_stances[index];
-    // Without a culture to take an opinion from, the unit has none.
-    const int16_t stance = 5;
+    // The opinion the unit takes from its culture, drawn once.
+    int16_t stance = ENTITY_STANCE_NONE;
+    if (const cultural_identityst *culture =
+            cultural_identity == -1 ? nullptr : find_in_id_vector(world.cultural_identities, cultural_identity))
+        if (const cultural_identity_entity_linkst *link = culture->find_entity_link(entity))
+            stance = int16_t(draw_culture_stance(*link));
     entity_stance_ids.insert(at, entity);
     entity_stances.insert(entity_stances.begin() + (std::ptrdiff_t)index, stance);
     return stance;
@@ -185,14 +190,20 @@ int16_t unitst::get_base_entity_stance(int32_t entity)
 int16_t unitst::get_entity_stance(int32_t entity, value_contextst &context)
 {
     if (entity == -1) return 5;
-    context.built = true;
-    return get_base_entity_stance(entity);
+    if (history_figurest *figure = get_historical_figure()) return int16_t(figure->get_entity_stance(entity, context));
+    const int16_t stance = get_base_entity_stance(entity);
+    build_value_context(context);
+    // What the unit knows of the entity may turn its culture's hatred into
+    // open hostility.
+    return int16_t(moderate_private_opinion(stance, cultural_identity, entity, context));
 }
 
 int16_t unitst::get_entity_stance_toward(int32_t entity, unitst *other)
 {
     constexpr int32_t VALUE_TRUTH = 5;
     if (entity == -1) return 5;
+    if (history_figurest *figure = get_historical_figure())
+        return int16_t(figure->get_stated_entity_stance(entity, other));
     const int16_t s = get_base_entity_stance(entity);
     if (!other || (s != STANCE_HOSTILE && s != STANCE_CAPTIVE)) return s;
     relationship_resultst r;
@@ -200,7 +211,7 @@ int16_t unitst::get_entity_stance_toward(int32_t entity, unitst *other)
     evaluate_relationship_with(r, -1, -1, other->hist_figure_id, other->id, 0, context);
     if ((r.flags & 1) && !other->serves_entity(entity)) return s;
     if (!current_soul) return s;
-    const int32_t thoughtless = current_soul->personality.get_facet(FACET_THOUGHTLESSNESS);
+    const int32_t thoughtless = facet_with_change(current_soul->personality, FACET_THOUGHTLESSNESS);
     if (thoughtless > 100) return s;
     if (std::max(thoughtless, 0) <= 90 && get_value_strength(VALUE_TRUTH) <= 40) return STANCE_FRIENDLY;
     return s;
@@ -215,6 +226,9 @@ bool unitst::culture_knows_of_incident(int32_t incident_id) const
 {
     std::vector<const std::vector<dated_referencest *> *> lists;
     if (const history_figurest *figure = get_historical_figure()) {
+        if (figure->inherited_group_id != -1)
+            if (const cultural_identityst *c = find_in_id_vector(world.cultural_identities, figure->inherited_group_id))
+                lists.push_back(&c->knowledge);
         for (const histfig_entity_linkst *link : figure->entity_links)
             if (link && link->get_type() == HISTFIG_ENTITY_LINK_MEMBER)
                 if (const historical_entityst *e = find_entity_by_id(world.entities, link->entity_id))
@@ -238,14 +252,37 @@ bool unitst::culture_knows_of_incident(int32_t incident_id) const
 
 uint16_t unitst::get_ethic_stance(int32_t ethic) const
 {
-    // The unit's own conviction first, then what its civilisation holds.
-    if (current_soul)
-        for (const personality_ethicst *e : current_soul->personality.ethic)
+    if (ethic < 0 || ethic >= CULTURE_ETHIC_COUNT) return 65535;
+    auto culture_of = [](int32_t id) {
+        return id == -1 ? nullptr : find_in_id_vector(world.cultural_identities, id);
+    };
+    // The unit's own conviction first, then what it was brought up to hold.
+    if (current_soul) {
+        const personalityst &p = current_soul->personality;
+        for (const personality_ethicst *e : p.ethic)
             if (e && e->ethic == ethic && e->response >= 0) return uint16_t(e->response);
-    if (ethic < 0 || ethic >= ETHIC_ACTION_COUNT || civ_id == -1) return 65535;
-    const historical_entityst *civ = find_entity_by_id(world.entities, civ_id);
-    if (!civ || !civ->entity_raw) return 65535;
-    return uint16_t(civ->entity_raw->base_ethic[ethic]);
+        if (const cultural_identityst *culture = culture_of(p.ethic_value_default_cultural_identity_id))
+            return uint16_t(culture->ethics[ethic]);
+        if (const historical_entityst *civ = find_entity_by_id(world.entities, p.ethic_value_default_enid))
+            return uint16_t(entity_ethic_response(*civ, ethic));
+    }
+    // Then the group it serves, then its culture's own group.
+    int32_t served = -1;
+    if (const history_figurest *f = get_historical_figure()) {
+        historical_entityst *entity = nullptr;
+        if (f->get_highest_position(-1, &entity, nullptr) && entity) served = entity->id;
+        for (size_t i = f->entity_links.size(); served == -1 && i-- > 0;)
+            if (f->entity_links[i]->get_type() == HISTFIG_ENTITY_LINK_SQUAD) served = f->entity_links[i]->entity_id;
+    }
+    if (const historical_entityst *entity = find_entity_by_id(world.entities, served))
+        return uint16_t(entity_ethic_response(*entity, ethic));
+    const cultural_identityst *culture = culture_of(cultural_identity);
+    if (!culture) return 65535;
+    for (const cultural_identity_entity_linkst &link : culture->entity_links)
+        if (link.flags & CULTURE_ENTITY_FLAG_OWN_PEOPLE)
+            if (const historical_entityst *entity = find_entity_by_id(world.entities, link.entity_id))
+                return uint16_t(entity_ethic_response(*entity, ethic));
+    return uint16_t(culture->ethics[ethic]);
 }
 
 void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int32_t o, int32_t t, int32_t u,
@@ -260,8 +297,11 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
             return;
         }
     }
-    // Units with figures are weighed here too until figures weigh their own
-    // knowledge of each other.
+    // A unit with a figure weighs what its figure knows of the other.
+    if (history_figurest *own = get_historical_figure(); own && (m != -1 || o != -1 || t != -1)) {
+        own->evaluate_relationship(r, m, o, t, depth, context);
+        return;
+    }
     if (!b) return;
 
     int32_t other_civ = b->civ_id;
@@ -289,6 +329,14 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
             const cultural_identityst *mine = find_in_id_vector(world.cultural_identities, cultural_identity);
             const cultural_identityst *theirs = find_in_id_vector(world.cultural_identities, b->cultural_identity);
             if (mine && theirs && mine->civ_id != -1 && mine->civ_id == theirs->civ_id)
+                r.kind = RELATIONSHIP_FRIENDLY_GROUP;
+            // Or the figure the other is taken for counts the other's
+            // people among its own.
+            const history_figurest *taken_for = m == -1 ? nullptr : world.history.find_figure(m);
+            const history_figure_relationship_profilest *known =
+                taken_for && taken_for->info ? taken_for->info->relationship.get() : nullptr;
+            if (known && std::find(known->group_ids.begin(), known->group_ids.end(), b->cultural_identity) !=
+                             known->group_ids.end())
                 r.kind = RELATIONSHIP_FRIENDLY_GROUP;
         }
     }
@@ -388,7 +436,7 @@ void unitst::evaluate_relationship_with(relationship_resultst &r, int32_t m, int
     if (r.kind == RELATIONSHIP_KIN) r.flags |= 1;
     if (r.kind == RELATIONSHIP_FRIENDLY_GROUP && current_soul) {
         // A trusting mind counts its own people among its intimates.
-        const int32_t trust = current_soul->personality.get_facet(FACET_TRUST);
+        const int32_t trust = facet_with_change(current_soul->personality, FACET_TRUST);
         if (trust > 60) r.flags |= 1;
     }
 }
@@ -443,9 +491,7 @@ bool unitst::serves_entity(int32_t entity) const
 {
     for (const occupationst *o : occupations)
         if (o && o->group_id == entity) return true;
-    if (const history_figurest *f = get_historical_figure())
-        return f->find_entity_link(HISTFIG_ENTITY_LINK_POSITION, entity) ||
-               f->find_entity_link(HISTFIG_ENTITY_LINK_SQUAD, entity);
+    if (const history_figurest *f = get_historical_figure()) return f->is_tied_to_entity(entity);
     // Without a figure, the unit's culture says whose people it is.
     const cultural_identityst *culture =
         cultural_identity == -1 ? nullptr : find_in_id_vector(world.cultural_identities, cultural_identity);

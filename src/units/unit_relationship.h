@@ -1,6 +1,7 @@
 #pragma once
-// How one unit regards another: the relationship record an evaluation fills,
-// and the kinds that make a unit hostile.
+// How one unit or figure regards another: the relationship record the unit
+// and figure evaluations fill, the kinds that make a unit hostile, and the
+// value context (a figure's world view) the evaluations read.
 
 #include <cstdint>
 #include <vector>
@@ -31,10 +32,12 @@ enum relationship_kind : int32_t {
     RELATIONSHIP_BAD_REPUTATION = 34,
 };
 
+// The figure-level evaluation fills the same record: its relation codes are
+// the kinds, its reputation tallies the counts (history/figure_opinion.h).
 struct relationship_resultst {
     int32_t score = 0;
     int32_t kinship = -1;  // 0 mother, 1 father, 5 spouse, 42 child
-    const void *subject = nullptr;
+    const void *subject = nullptr;  // a figure evaluation: the relationship scores that applied
     int32_t kind = -1;
     int32_t flags = 0;  // bit 0: favourable regard
     int32_t counts[RELATIONSHIP_COUNT_SLOTS] = {};
@@ -50,16 +53,31 @@ struct personalityst;
 
 inline constexpr int32_t VALUE_CONTEXT_MAX_KNOWLEDGE_LISTS = 50;
 inline constexpr int32_t VALUE_CONTEXT_MAX_INCIDENT_LISTS = 2;
+inline constexpr int32_t VALUE_CONTEXT_MAX_ENTITIES = 10;
 
-// What an evaluation reads of the unit's mind and memory, built on first use
-// and passed down nested evaluations: the personality, the topic lists the
-// unit draws on (its own, its culture's, its squad's group's) and its
-// incident reports. The lists are not owned.
+// What an evaluation reads of the unit's (or figure's) mind and memory,
+// built on first use and passed down nested evaluations: the personality,
+// the topic lists it draws on (its own, its culture's, its groups'), its
+// incident reports and, for a figure, the groups whose members' knowledge it
+// shares. The lists are not owned.
 struct value_contextst {
     const personalityst *personality = nullptr;
     const std::vector<dated_referencest *> *knowledge_lists[VALUE_CONTEXT_MAX_KNOWLEDGE_LISTS] = {};
     int32_t knowledge_list_count = 0;
     const std::vector<incident_reportst *> *incident_lists[VALUE_CONTEXT_MAX_INCIDENT_LISTS] = {};
     int32_t incident_list_count = 0;
+    int32_t entities[VALUE_CONTEXT_MAX_ENTITIES] = {};
+    int32_t entity_count = 0;
     bool built = false;
+
+    void add_knowledge(const std::vector<dated_referencest *> &list)
+    {
+        if (knowledge_list_count < VALUE_CONTEXT_MAX_KNOWLEDGE_LISTS) knowledge_lists[knowledge_list_count++] = &list;
+    }
+    void add_incidents(const std::vector<incident_reportst *> &list)
+    {
+        if (incident_list_count < VALUE_CONTEXT_MAX_INCIDENT_LISTS) incident_lists[incident_list_count++] = &list;
+    }
 };
+// A figure's world view is the value context its evaluations read.
+using world_view_filterst = value_contextst;

@@ -102,7 +102,7 @@ protected:
   {
     relationship_evaluationst result;
     knower.evaluate_relationship_with(result, &figure(of), -1, &figure(of), 0);
-    return result.reputation[kind];
+    return result.counts[kind];
   }
 
   static void link(history_figurest &figure, histfig_entity_link_type kind, int32_t entity_id)

@@ -1,5 +1,6 @@
 // A digger at work: the tool check, the dig speed of citizens and invaders,
-// the worn stages of a wall, and which stone digging yields.
+// the worn stages of a wall, which stone digging yields and what the dug-out
+// wall held.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -336,6 +337,27 @@ TEST_F(unit_dig, ADoorWhoseLastWallIsDugAwayFalls)
     u.dig_tile(5, 5, 0, JOB_DIG, 0);
     EXPECT_TRUE(world.building_handler.lists[BUILDING_LIST_DOOR].empty());
     EXPECT_EQ(find_building(600), nullptr);
+}
+
+TEST_F(unit_dig, WhatTheWallHeldComesFreeWhenItIsDugOut)
+{
+    auto *frozen = new itemst_for_test();
+    frozen->id = 700;
+    frozen->pos = {5, 5, 0};
+    frozen->flags |= ITEM_FLAG_ENCASED;
+    frozen->add_to_world_lists(true);
+    auto *elsewhere = new itemst_for_test();
+    elsewhere->id = 701;
+    elsewhere->pos = {7, 5, 0};
+    elsewhere->flags |= ITEM_FLAG_ENCASED;
+    elsewhere->add_to_world_lists(true);
+    ASSERT_EQ(world.items.encased_items.size(), 2u);
+    u.dig_tile(5, 5, 0, JOB_DIG, 0);
+    EXPECT_FALSE(frozen->flags & ITEM_FLAG_ENCASED);
+    EXPECT_TRUE(frozen->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_EQ(frozen->pos.x, 5);
+    EXPECT_EQ(world.items.encased_items, std::vector<itemst *>{elsewhere});
+    EXPECT_TRUE(elsewhere->flags & ITEM_FLAG_ENCASED);
 }
 
 } // namespace

@@ -416,6 +416,18 @@ TEST_F(unit_inventory, TakingUpAnArtifactGoesIntoHistoryOutsideTheKeepstead)
     EXPECT_EQ(stolen->item_type, ITEM_TYPE_WEAPON);
     EXPECT_EQ(record.holder_hfid, 41);
 
+    // An artifact bound by its artifact link is found through that link.
+    artifact_recordst bound(true);
+    bound.id = 901;
+    bound.flags.resize(24);
+    world.artifacts = {&record, &bound};
+    test_itemst &axe = *items.emplace_back(std::make_unique<test_itemst>());
+    axe.id = 78;
+    bind_artifact_record(bound, axe);
+    u.note_artifact_taken(&axe);
+    ASSERT_EQ(world.history.events.size(), events_before + 3);
+    EXPECT_EQ(bound.holder_hfid, 41);
+
     while (world.history.events.size() > events_before) {
         delete world.history.events.back();
         world.history.events.pop_back();

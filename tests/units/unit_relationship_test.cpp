@@ -5,9 +5,20 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <vector>
 
+#include "core/dated_reference.h"
 #include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/entity_vocab.h"
+#include "history/cultural_identity.h"
+#include "history/figure_profiles.h"
+#include "history/figure_reputation.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
+#include "units/personality.h"
 #include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
 #include "history/entity.h"
@@ -251,4 +262,178 @@ TEST_F(unit_relationship, AHostileUnitShowsAFriendlyFaceUnlessThoughtlessTruthfu
     a.relationship_ids[1] = b.id;
     EXPECT_EQ(a.get_entity_stance_toward(40, &b), 9);
     a.relationship_ids[1] = -1;
+}
+
+namespace {
+
+// Units of culture 4, which holds an opinion of group 40.
+class unit_culture_stance : public unit_relationship {
+protected:
+    void SetUp() override
+    {
+        unit_relationship::SetUp();
+        culture_.id = 4;
+        world.cultural_identities.push_back(&culture_);
+        group_.id = 40;
+        group_.type = 2;
+        world.entities = {&group_};
+        a.cultural_identity = 4;
+        push_random_seed(81);
+    }
+    void TearDown() override
+    {
+        pop_random_generator();
+        std::erase(world.cultural_identities, &culture_);
+        for (auto &f : figures_) std::erase(world.history.figures, f.get());
+        unit_relationship::TearDown();
+    }
+    personalityst &soul_of(unitst &u)
+    {
+        u.current_soul = new unit_soulst(true);
+        u.souls.push_back(u.current_soul);
+        return u.current_soul->personality;
+    }
+    history_figurest &figure_for(unitst &u, int32_t id)
+    {
+        figures_.push_back(std::make_unique<history_figurest>());
+        history_figurest &f = *figures_.back();
+        f.global_id = id;
+        world.history.figures.push_back(&f);
+        std::sort(world.history.figures.begin(), world.history.figures.end(),
+                  [](const history_figurest *x, const history_figurest *y) { return x->global_id < y->global_id; });
+        u.hist_figure_id = id;
+        return f;
+    }
+
+    cultural_identityst culture_;
+    historical_entityst group_;
+    std::vector<std::unique_ptr<history_figurest>> figures_;
+};
+
+} // namespace
+
+TEST_F(unit_culture_stance, TheCulturesOpinionIsDrawnOnceAndKept)
+{
+    culture_.entity_links.push_back({40, 0, {2}, {10000}, 0});
+    EXPECT_EQ(a.get_base_entity_stance(40), 9);
+    culture_.entity_links[0].opinions = {0};
+    EXPECT_EQ(a.get_base_entity_stance(40), 9) << "kept, not drawn again";
+    EXPECT_EQ(a.get_base_entity_stance(41), 5) << "no opinion of that group";
+    EXPECT_EQ(a.entity_stance_ids, (std::vector<int32_t>{40, 41}));
+}
+
+TEST_F(unit_culture_stance, CourageAndGrievanceTurnAHatredIntoHostility)
+{
+    culture_.entity_links.push_back({40, 0, {2}, {10000}, 30});
+    value_contextst context;
+    EXPECT_EQ(a.get_entity_stance(40, context), 9) << "no soul: a grievance of 50 is needed";
+    EXPECT_TRUE(context.built);
+    personalityst &p = soul_of(a);
+    const struct {
+        int16_t bravery;
+        int32_t grievance;
+        int16_t stance;
+    } cases[] = {{30, 30, 10}, {30, 24, 9}, {95, 100, 9}, {5, 1, 10}};
+    for (const auto &c : cases) {
+        p.facets[FACET_BRAVERY] = c.bravery;
+        culture_.entity_links[0].standing = c.grievance;
+        value_contextst fresh;
+        EXPECT_EQ(a.get_entity_stance(40, fresh), c.stance) << c.bravery << " / " << c.grievance;
+    }
+}
+
+TEST_F(unit_culture_stance, ValuesAndEthicsFallBackToTheCultureAndItsGroup)
+{
+    EXPECT_EQ(b.get_ethic_stance(ETHIC_KILL_ENTITY_MEMBER), 65535) << "nothing answers";
+    EXPECT_EQ(a.get_value_strength(5), 0) << "no soul holds no values";
+    culture_.ethics[ETHIC_KILL_ENTITY_MEMBER] = 10;
+    culture_.values[5] = 30;
+    EXPECT_EQ(a.get_ethic_stance(ETHIC_KILL_ENTITY_MEMBER), 10);
+    // The group the culture counts as its own answers before the culture.
+    group_.ethics[ETHIC_KILL_ENTITY_MEMBER] = 14;
+    culture_.entity_links.push_back({40, CULTURE_ENTITY_FLAG_OWN_PEOPLE});
+    EXPECT_EQ(a.get_ethic_stance(ETHIC_KILL_ENTITY_MEMBER), 14);
+    // A soul answers from what it was brought up to hold.
+    personalityst &p = soul_of(a);
+    p.ethic_value_default_cultural_identity_id = 4;
+    EXPECT_EQ(a.get_ethic_stance(ETHIC_KILL_ENTITY_MEMBER), 10);
+    EXPECT_EQ(a.get_value_strength(5), 30);
+    p.value.push_back(new value_entryst{5, -20});
+    EXPECT_EQ(a.get_value_strength(5), -20);
+    group_.values[6] = 12;
+    p.ethic_value_default_cultural_identity_id = -1;
+    p.ethic_value_default_enid = 40;
+    EXPECT_EQ(a.get_value_strength(6), 12) << "the civilisation's, without a culture";
+}
+
+TEST_F(unit_culture_stance, AUnitWithAFigureHandsTheEvaluationToIt)
+{
+    history_figurest &mine = figure_for(a, 100);
+    figure_for(b, 101);
+    mine.add_hf_link(HISTFIG_HF_LINK_LOVER, 101, 100);
+    relationship_resultst r;
+    value_contextst context;
+    a.evaluate_relationship_with(r, -1, -1, 101, b.id, 0, context);
+    EXPECT_EQ(r.kind, 27);
+    EXPECT_EQ(r.score, 150);
+    EXPECT_TRUE(r.flags & 1);
+    EXPECT_EQ(a.classify_relationship(b), 27);
+    // The creatures are weighed first.
+    b.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    b.caste_flags.set_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE);
+    relationship_resultst undead;
+    a.evaluate_relationship_with(undead, -1, -1, 101, b.id, 0, context);
+    EXPECT_EQ(undead.kind, RELATIONSHIP_LIFE_AGAINST_UNLIFE);
+    // Described by nothing but its unit, the other is weighed unit to unit.
+    b.caste_flags.clear_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE);
+    relationship_resultst bare;
+    a.evaluate_relationship_with(bare, -1, -1, -1, b.id, 0, context);
+    EXPECT_EQ(bare.kind, RELATIONSHIP_UNDECIDED);
+}
+
+TEST_F(unit_culture_stance, AFiguresCultureKnowsWhatItsPeopleHeard)
+{
+    history_figurest &mine = figure_for(a, 100);
+    dated_referencest heard;
+    heard.kind = 2;
+    heard.id[1] = 9;
+    heard.year = 0;
+    heard.tick = 0;
+    culture_.knowledge.push_back(&heard);
+    EXPECT_FALSE(a.culture_knows_of_incident(9)) << "the figure belongs to no culture yet";
+    mine.inherited_group_id = 4;
+    EXPECT_TRUE(a.culture_knows_of_incident(9));
+    EXPECT_FALSE(a.culture_knows_of_incident(8));
+    heard.flags = DATED_REF_FLAG_SUPERSEDED;
+    EXPECT_FALSE(a.culture_knows_of_incident(9));
+    culture_.knowledge.clear();
+}
+
+TEST_F(unit_culture_stance, ThePeopleOfADifferentCultureAreFriendsByItsCivilisationOrByWhomTheOtherIsTakenFor)
+{
+    cultural_identityst theirs, elsewhere;
+    theirs.id = 5;
+    theirs.civ_id = 40;
+    culture_.civ_id = 40;
+    elsewhere.id = 6;
+    world.cultural_identities = {&culture_, &theirs, &elsewhere};
+    b.cultural_identity = 5;
+    relationship_resultst same_civ;
+    value_contextst context;
+    a.evaluate_relationship_with(same_civ, -1, -1, -1, b.id, 0, context);
+    EXPECT_EQ(same_civ.kind, RELATIONSHIP_FRIENDLY_GROUP);
+
+    b.cultural_identity = 6;
+    relationship_resultst stranger;
+    a.evaluate_relationship_with(stranger, -1, -1, -1, b.id, 0, context);
+    EXPECT_EQ(stranger.kind, RELATIONSHIP_UNDECIDED);
+    // The figure the other is taken for counts culture 6 among its own.
+    history_figurest &taken_for = figure_for(b, 101);
+    b.hist_figure_id = -1;
+    ensure_relationship_profile(taken_for).group_ids = {6};
+    relationship_resultst known;
+    value_contextst context2;
+    a.evaluate_relationship_with(known, 101, -1, -1, b.id, 0, context2);
+    EXPECT_EQ(known.kind, RELATIONSHIP_FRIENDLY_GROUP);
+    world.cultural_identities = {&culture_};
 }

@@ -1,5 +1,5 @@
 // Courtship thresholds, divorce and weddings; crimes with their witnesses;
-// the thought of admiring a building.
+// the thought of admiring a building and the items on display.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,11 +14,15 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "core/dated_reference.h"
+#include "objects/artifact_record.h"
+#include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "units/unit_store.h"
+#include "world/calendar.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
 
@@ -235,4 +239,79 @@ TEST_F(unit_social, ABuildingBesideTheUnitIsAdmiredByItsValueAndAWorkshopOnlyByD
     delete workshop;
     delete far;
     delete unfinished;
+}
+
+TEST_F(unit_social, TheFirstMostValuedItemOnDisplayMovesTheViewerAndADisplayedCorpseMakesItsDeathKnown)
+{
+    unitst *u = citizen(5, 5);
+    u->create_soul();
+    unitst *dead = citizen(20, 20);
+    dead->civ_id = -1;  // no citizen: no announcement
+    auto *incident = new incidentst();
+    incident->id = 40;
+    incident->type = INCIDENT_TYPE_DEATH;
+    incident->participants[0].unit_id = dead->id;
+    incident->participants[1].unit_id = 999;
+    world.incidents.push_back(incident);
+    dead->incident_id = incident->id;
+
+    auto *stored = new item_barst(false);
+    auto *corpse = new item_corpsest(false);
+    corpse->unit_id = dead->id;
+    auto *bars = new item_barst(false);
+    auto *display = new valued_buildingst();
+    display->type = BUILDING_TYPE_DISPLAY_FURNITURE;
+    display->value = 0;  // worth nothing itself: no building thought
+    display->x1 = display->x2 = display->centerx = 6;
+    display->y1 = display->y2 = display->centery = 5;
+    display->z = 0;
+    display->set_stage(1);
+    display->contained_items.push_back(new building_itemst{stored, 1});  // kept, not shown
+    display->contained_items.push_back(new building_itemst{corpse, 0});
+    display->contained_items.push_back(new building_itemst{bars, 0});
+    std::vector<buildingst *> &list = world.building_handler.lists[BUILDING_LIST_ACTUAL];
+    const std::vector<buildingst *> saved = list;
+    list = {display};
+
+    u->admire_surroundings();
+    std::vector<const emotion_entryst *> thoughts;
+    for (const emotion_entryst *e : u->current_soul->personality.emotions)
+        if (e && ((e->kind >= 27 && e->kind <= 30) || e->kind == 234 || e->kind == 235)) thoughts.push_back(e);
+    ASSERT_EQ(thoughts.size(), 1u);
+    EXPECT_EQ(thoughts[0]->kind, 235) << "not the viewer's own display";
+    EXPECT_EQ(thoughts[0]->subject, corpse->id) << "equal appraisals: the first shown";
+    EXPECT_EQ(thoughts[0]->magnitude, 20);
+    ASSERT_EQ(u->incident_reports.size(), 1u);
+    EXPECT_EQ(u->incident_reports[0]->incident_id, 40);
+    EXPECT_EQ(u->incident_reports[0]->kind, 1);
+    EXPECT_EQ(incident->discovered_year, year);
+    u->admire_surroundings();
+    EXPECT_EQ(u->incident_reports.size(), 1u) << "known already";
+
+    // A visitor learns of the artifact shown, once.
+    const std::vector<artifact_recordst *> saved_artifacts = world.artifacts;
+    artifact_recordst record(true);
+    record.id = 900;
+    world.artifacts = {&record};
+    bind_artifact_record(record, *bars);
+    unitst *visitor = citizen(7, 5);
+    visitor->civ_id = 8;
+    visitor->create_soul();
+    visitor->admire_surroundings();
+    visitor->admire_surroundings();
+    int32_t topics = 0;
+    for (const dated_referencest *topic : visitor->known_topics)
+        if (topic && topic->kind == 25 && topic->id[0] == 900) ++topics;
+    EXPECT_EQ(topics, 1);
+    for (const dated_referencest *topic : u->known_topics) EXPECT_FALSE(topic && topic->kind == 25) << "a citizen";
+    world.artifacts = saved_artifacts;
+    record.item = nullptr;
+
+    list = saved;
+    for (building_itemst *entry : display->contained_items) delete entry;
+    display->contained_items.clear();
+    delete display;
+    delete stored;
+    delete corpse;
+    delete bars;
 }
