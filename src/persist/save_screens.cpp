@@ -34,6 +34,7 @@
 #include "persist/records/map_events_section.h"
 #include "persist/records/work_orders_section.h"
 #include "persist/records/raw_characterisation.h"
+#include "persist/save/save_sections.h"
 #include "persist/save/space_allocation.h"
 #include "render/screen.h"
 #include "screens/viewscreen_choose_game_type.h"
@@ -91,6 +92,21 @@ content_set_list content_sets_of(const raw_characterisationst &raw)
 void require_read(const compressed_filest &stream, const char *what)
 {
     if (!stream.failed()) throw std::runtime_error(std::string(what) + " could not be read");
+}
+
+// The load stage of a record collection's section (the save stage less 5),
+// or of the art form lists; any other stage reads nothing.
+void read_collection_stage(compressed_filest &stream, int32_t load_stage, int32_t file_version)
+{
+    constexpr int32_t SAVE_STAGE_OFFSET = 5;
+    const int32_t save_stage = load_stage + SAVE_STAGE_OFFSET;
+    world_collection collection{};
+    if (save_section_collection(save_stage, collection)) {
+        if (!read_collection_bodies(stream, collection, file_version)) require_read(stream, "a record collection");
+    } else if (save_stage == SAVE_SECTION_ART_FORMS) {
+        for (world_collection list : ART_FORM_COLLECTIONS)
+            if (!read_collection_bodies(stream, list, file_version)) require_read(stream, "the art forms");
+    }
 }
 
 bool keepstead_type(int32_t type) { return type == 0 || type == 3 || type == 4 || type == 8 || type == 10; }
@@ -340,7 +356,7 @@ void viewscreen_loadgamest::run_stage()
         state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
         break;
     default:
-        // The record sections of the other collections.
+        read_collection_stage(stream, stage, file_version);
         break;
     }
     ++stage;

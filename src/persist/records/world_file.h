@@ -25,13 +25,13 @@ inline constexpr int32_t WORLD_FILE_DIRECTORY_GROUPS = 29;
 void fill_world_file_header(region_headerst &header, const std::string &folder, const std::string &title);
 
 // Writes the directory from the world's lists and rebuilds the load-order
-// lists (items, buildings, entities, nemeses, artifacts, incidents,
-// occupations) that the record writers walk.
+// lists that the record writers walk. Activities have no stored form: a
+// world still holding any fails the stream (the export dissolves them first).
 void write_record_directory(compressed_filest &file);
 // Creates every listed record empty with its id, in its id-sorted list and its
-// load-order list. A collection this program keeps no records for reads only
-// when empty; anything else, an unknown item kind or a count past the
-// stream's end damages the stream.
+// load-order list. Coins and activities, which this program never stores,
+// read only when empty; anything else, a repeated id, an unknown item kind or
+// a count past the stream's end damages the stream.
 bool read_record_directory(compressed_filest &file, int32_t file_version);
 
 // Writes the whole file at `path` through a new stream (compressed when the
