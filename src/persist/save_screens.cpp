@@ -25,6 +25,7 @@
 #include "persist/load/load_rebuild.h"
 #include "persist/load/load_repairs.h"
 #include "persist/mod_check.h"
+#include "persist/progress_display.h"
 #include "persist/records/announcements_section.h"
 #include "persist/records/general_variables.h"
 #include "persist/records/object_sections.h"
@@ -481,11 +482,33 @@ viewscreen_adopt_regionst *viewscreen_adopt_regionst::create()
     return screen;
 }
 
+const char *game_cleaner_text(int32_t mode)
+{
+    switch (mode) {
+    case GAME_CLEANER_WHOLE_GAME: return "Cleaning game objects...";
+    case GAME_CLEANER_STRANDED_OBJECTS: return "Cleaning stranded objects...";
+    case GAME_CLEANER_PLAY_OBJECTS: return "Cleaning play objects...";
+    default: return "";
+    }
+}
+
 void viewscreen_game_cleanerst::logic()
 {
+    enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
     enabler.flags |= ENABLER_FLAG_RENDER;
     game.reset_game_state(mode);
     state = VIEWSCREEN_REMOVE;
+}
+
+void viewscreen_game_cleanerst::render(uint32_t tick)
+{
+    (void)tick;
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    if (load_display_draws_frame(screenst::graphics_mode(), gametype)) draw_progress_frame(left, right, gps.rows - 1);
+    gps.set_color(7, 0, true);
+    gps.set_cursor((gps.rows - 1) / 5 + 1, left + 5);
+    gps.print_string(game_cleaner_text(mode));
 }
 
 viewscreen_game_cleanerst *viewscreen_game_cleanerst::create(int32_t clean_mode)
