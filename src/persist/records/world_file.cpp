@@ -10,6 +10,7 @@
 #include "core/init.h"
 #include "core/paths.h"
 #include "history/entity.h"
+#include "history/entity_population.h"
 #include "history/incident.h"
 #include "history/nemesis.h"
 #include "history/occupation.h"
@@ -30,6 +31,9 @@
 #include "world/next_ids.h"
 #include "world/pooled_stores.h"
 #include "world/world.h"
+#include "world/world_lists.h"
+#include "worldgen/world_gen_params.h"
+#include "worldgen/world_gen_state.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -178,6 +182,74 @@ bool read_bodies(compressed_filest &file, const world_collection (&collections)[
     return true;
 }
 
+// The chunk fill positions (the unit chunk's id and next slot, the art image
+// chunk's) and the civilized populations, after the world data.
+void write_world_populations(compressed_filest &file)
+{
+    const world_valuesst &v = world.world_values;
+    file.write_int32(v.value_e);
+    file.write_int16(v.value_e_extra);
+    file.write_int32(v.value_f);
+    file.write_int16(v.value_f_extra);
+    file.write_int32(int32_t(world.entity_populations.size()));
+    for (const entity_populationst *population : world.entity_populations) population->write_file(file);
+}
+
+bool read_world_populations(compressed_filest &file, int32_t file_version)
+{
+    world_valuesst &v = world.world_values;
+    file.read_int32(v.value_e);
+    file.read_int16(v.value_e_extra);
+    file.read_int32(v.value_f);
+    file.read_int16(v.value_f_extra);
+    clear_owned_pointer_list(world.entity_populations);
+    int32_t count = 0;
+    if (!file.read_record_count(count, "civilized population")) return false;
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+        auto *population = new entity_populationst();
+        world.entity_populations.push_back(population);
+        if (!population->read_file(file, file_version) && !file.failed())
+            return file.fail_damaged("civilized population " + std::to_string(i) + " could not be read");
+    }
+    return !file.failed();
+}
+
+// The three world tables after the history: the 336-entry id list table,
+// the named values and the grouped entries.
+void write_world_tables(compressed_filest &file)
+{
+    write_world_int_lists(world.world_lists, file);
+    write_named_list_records(world.world_lists.named_records, file);
+    write_id_list_records(world.world_lists.id_list_records, file);
+}
+
+bool read_world_tables(compressed_filest &file)
+{
+    return read_world_int_lists(world.world_lists, file) &&
+           read_named_list_records(world.world_lists.named_records, file) &&
+           read_id_list_records(world.world_lists.id_list_records, file);
+}
+
+// The parameter set the world was made with, the version number of the
+// program writing it and the version text of the program that made it.
+void write_generation_record(compressed_filest &file)
+{
+    world.world_gen_params.write_file(file);
+    file.write_int32(version);
+    file.write_string(world.worldgen.version_text);
+}
+
+bool read_generation_record(compressed_filest &file, int32_t file_version)
+{
+    if (!world.world_gen_params.read_file(file, file_version)) {
+        if (!file.failed()) file.fail_damaged("the world generation parameters could not be read");
+        return false;
+    }
+    int32_t made_by = 0;
+    file.read_int32(made_by);
+    return file.read_string(world.worldgen.version_text);
+}
+
 void check_stream(const compressed_filest &file, std::string &error, const char *fallback)
 {
     if (error.empty()) error = file.error_text().empty() ? fallback : file.error_text();
@@ -322,7 +394,10 @@ bool write_world_file(const std::filesystem::path &path, const region_headerst &
         const world_datast none;
         none.write_file(file, true);
     }
+    write_world_populations(file);
     world.history.write_file(file);
+    write_world_tables(file);
+    write_generation_record(file);
     write_artifacts_section(file);
     write_nemeses_section(file);
     for (world_collection c : FIRST_COLLECTIONS) write_collection_bodies(file, c);
@@ -387,7 +462,10 @@ bool read_world_file_body(compressed_filest &file, int32_t file_version, std::st
             world.world_data = data.release();
         }
     }
-    ok = ok && world.history.read_file(file, file_version) && read_artifacts_section(file) &&
+    const bool full = file_version >= WORLD_FILE_TABLES_VERSION;
+    ok = ok && (!full || read_world_populations(file, file_version)) && world.history.read_file(file, file_version) &&
+         (!full || (read_world_tables(file) && read_generation_record(file, file_version))) &&
+         read_artifacts_section(file) &&
          read_nemeses_section(file, file_version) && read_bodies(file, FIRST_COLLECTIONS, file_version) &&
          read_incidents_section(file) && read_bodies(file, LATER_COLLECTIONS, file_version) &&
          read_occupations_section(file, file_version) && read_bodies(file, LAST_COLLECTIONS, file_version);

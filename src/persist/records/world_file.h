@@ -3,7 +3,8 @@
 // After the version and compressed-flag words it holds the region header, the
 // definitions in use, the record directory (every collection's count and ids,
 // so that a record may name one that comes later), the items, buildings,
-// entities, the world data, the world's history, artifacts, nemeses, the
+// entities, the world data, the civilized populations, the world's history
+// and its tables, the generation parameters, artifacts, nemeses, the
 // remaining collections and the time of year. The writer and the reader are
 // split where the adoption loads the world's definitions: between the head
 // (up to the definitions in use) and the body.
@@ -15,6 +16,11 @@
 class compressed_filest;
 struct raw_characterisationst;
 struct region_headerst;
+
+// First version whose world file holds the chunk fill positions and the
+// civilized populations after the world data, the three world tables after
+// the history, and the generation parameters; older files lack them.
+inline constexpr int32_t WORLD_FILE_TABLES_VERSION = 3551;
 
 // The collections of the record directory, in file order.
 inline constexpr int32_t WORLD_FILE_DIRECTORY_GROUPS = 29;
