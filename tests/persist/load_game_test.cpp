@@ -500,6 +500,29 @@ TEST_F(load_game, TheWorldsRecordCollectionsLoadBackAndSaveAgainByteForByte)
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
 }
 
+// A save kept from the version that first stored the world's record
+// collections: later versions must go on loading it.
+TEST_F(load_game, AKeptSaveWithTheRecordCollectionsStillLoads)
+{
+    const std::filesystem::path kept = std::filesystem::path(DV_TEST_DATA_DIR) / "saves" / "record_collections.sav";
+    std::filesystem::create_directories(sav("region7").parent_path());
+    std::filesystem::copy_file(kept, sav("region7"));
+    viewscreen_loadgamest *load = start_load("region7");
+    run(load);
+    ASSERT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
+    EXPECT_EQ(load->file_version, 3551);
+    ASSERT_EQ(world.squads.size(), 1u);
+    EXPECT_EQ(world.squads[0]->alias, "Gate Watch");
+    ASSERT_EQ(world.armies.size(), 1u);
+    EXPECT_EQ(world.armies[0]->members.size(), 1u);
+    ASSERT_EQ(world.cultural_identities.size(), 1u);
+    EXPECT_TRUE(world.cultural_identities[0]->counts_as_people_of(4));
+    ASSERT_EQ(world.scales.size(), 1u);
+    EXPECT_EQ(world.scales[0]->note_count, 5);
+    EXPECT_EQ(world.belief_systems.size(), 1u);
+    EXPECT_EQ(world.units_all.size(), 2u);
+}
+
 TEST_F(load_game, TheMapEventsLoadBackAndSaveAgainByteForByte)
 {
     fixture_game();
