@@ -1,7 +1,7 @@
 // The world data section of a 257x257 world (allocated squares, no generated
 // detail), written and read back through a raw stream (compressed:0) and a
-// deflating one (compressed:1); and the whole world file of that world written
-// and adopted back.
+// deflating one (compressed:1); the whole world file of that world written
+// and adopted back; and the region update's fourteen days.
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +11,15 @@
 #include <string>
 
 #include "core/compressed_file.h"
+#include "core/game_mode.h"
 #include "core/version.h"
 #include "keepstead/game.h"
 #include "persist/records/raw_characterisation.h"
+#include "persist/region_update.h"
 #include "persist/records/world_file.h"
 #include "persist/save_headers.h"
+#include "ui/viewscreen.h"
+#include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -103,6 +107,38 @@ void BM_WorldFileRoundTrip(benchmark::State &state)
     game.reset_game_state(0);
 }
 BENCHMARK(BM_WorldFileRoundTrip)->Unit(benchmark::kMillisecond);
+
+// The region update's fourteen days with no world steps of its own: the
+// frames it takes (14 to 15 expected) and the time of one frame's 1200 ticks.
+void BM_RegionUpdate(benchmark::State &state)
+{
+    const int32_t saved_mode = gamemode, saved_type = gametype;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    gametype = GAMETYPE_NONE;  // no follow-up screen
+    int64_t frames = 0, runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        year = 1;
+        season = 0;
+        season_count = 0;
+        season_timer = 0;
+        viewscreen_update_regionst *screen = create_update_region_screen();
+        state.ResumeTiming();
+        while (screen->state == VIEWSCREEN_RUNNING) {
+            screen->logic();
+            ++frames;
+        }
+        state.PauseTiming();
+        unlink_viewscreen(screen);
+        delete screen;
+        ++runs;
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = runs ? double(frames) / double(runs) : 0.0;
+    gamemode = saved_mode;
+    gametype = saved_type;
+}
+BENCHMARK(BM_RegionUpdate)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

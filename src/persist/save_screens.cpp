@@ -25,6 +25,7 @@
 #include "persist/load/load_rebuild.h"
 #include "persist/load/load_repairs.h"
 #include "persist/mod_check.h"
+#include "persist/progress_display.h"
 #include "persist/records/announcements_section.h"
 #include "persist/records/general_variables.h"
 #include "persist/records/object_sections.h"
@@ -34,6 +35,7 @@
 #include "persist/records/map_events_section.h"
 #include "persist/records/work_orders_section.h"
 #include "persist/records/raw_characterisation.h"
+#include "persist/save/save_sections.h"
 #include "persist/save/space_allocation.h"
 #include "render/screen.h"
 #include "screens/viewscreen_choose_game_type.h"
@@ -91,6 +93,21 @@ content_set_list content_sets_of(const raw_characterisationst &raw)
 void require_read(const compressed_filest &stream, const char *what)
 {
     if (!stream.failed()) throw std::runtime_error(std::string(what) + " could not be read");
+}
+
+// The load stage of a record collection's section (the save stage less 5),
+// or of the art form lists; any other stage reads nothing.
+void read_collection_stage(compressed_filest &stream, int32_t load_stage, int32_t file_version)
+{
+    constexpr int32_t SAVE_STAGE_OFFSET = 5;
+    const int32_t save_stage = load_stage + SAVE_STAGE_OFFSET;
+    world_collection collection{};
+    if (save_section_collection(save_stage, collection)) {
+        if (!read_collection_bodies(stream, collection, file_version)) require_read(stream, "a record collection");
+    } else if (save_stage == SAVE_SECTION_ART_FORMS) {
+        for (world_collection list : ART_FORM_COLLECTIONS)
+            if (!read_collection_bodies(stream, list, file_version)) require_read(stream, "the art forms");
+    }
 }
 
 bool keepstead_type(int32_t type) { return type == 0 || type == 3 || type == 4 || type == 8 || type == 10; }
@@ -340,7 +357,7 @@ void viewscreen_loadgamest::run_stage()
         state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
         break;
     default:
-        // The record sections of the other collections.
+        read_collection_stage(stream, stage, file_version);
         break;
     }
     ++stage;
@@ -465,11 +482,33 @@ viewscreen_adopt_regionst *viewscreen_adopt_regionst::create()
     return screen;
 }
 
+const char *game_cleaner_text(int32_t mode)
+{
+    switch (mode) {
+    case GAME_CLEANER_WHOLE_GAME: return "Cleaning game objects...";
+    case GAME_CLEANER_STRANDED_OBJECTS: return "Cleaning stranded objects...";
+    case GAME_CLEANER_PLAY_OBJECTS: return "Cleaning play objects...";
+    default: return "";
+    }
+}
+
 void viewscreen_game_cleanerst::logic()
 {
+    enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
     enabler.flags |= ENABLER_FLAG_RENDER;
     game.reset_game_state(mode);
     state = VIEWSCREEN_REMOVE;
+}
+
+void viewscreen_game_cleanerst::render(uint32_t tick)
+{
+    (void)tick;
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    if (load_display_draws_frame(screenst::graphics_mode(), gametype)) draw_progress_frame(left, right, gps.rows - 1);
+    gps.set_color(7, 0, true);
+    gps.set_cursor((gps.rows - 1) / 5 + 1, left + 5);
+    gps.print_string(game_cleaner_text(mode));
 }
 
 viewscreen_game_cleanerst *viewscreen_game_cleanerst::create(int32_t clean_mode)

@@ -131,15 +131,22 @@ private:
     void end_at_title();
 };
 
-// Modes of the game cleaner.
+// Modes of the game cleaner, passed on to the world reset.
 enum : int32_t {
     GAME_CLEANER_WHOLE_GAME = 0,
+    GAME_CLEANER_STRANDED_OBJECTS = 1,
+    GAME_CLEANER_PLAY_OBJECTS = 2,
 };
+
+// The line the cleaner shows for its mode ("Cleaning game objects..." and so
+// on); empty for a mode it does not know.
+const char *game_cleaner_text(int32_t mode);
 
 class viewscreen_game_cleanerst : public viewscreenst {
 public:
     explicit viewscreen_game_cleanerst(int32_t clean_mode) : mode(clean_mode) {}
     void logic() override;
+    void render(uint32_t tick) override;
 
     // Makes the screen and adds it on top of the stack.
     static viewscreen_game_cleanerst *create(int32_t clean_mode);

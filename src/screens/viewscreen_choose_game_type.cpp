@@ -13,7 +13,7 @@
 #include "history/entity.h"
 #include "input/interface_key_ids.h"
 #include "persist/current_save.h"
-#include "persist/region_update_stand_in.h"
+#include "persist/region_update.h"
 #include "persist/save_headers.h"
 #include "render/screen.h"
 #include "screens/front_end_art.h"
@@ -170,12 +170,12 @@ void viewscreen_choose_game_typest::feed(ui_key_set &keys)
   case GAME_TYPE_CHOICE_KEEPSTEAD:
     gamemode = GAMEMODE_KEEPSTEAD;
     ++world.current_save.world_header.identity.keepstead_games;
-    open_region_update();
+    create_update_region_screen();
     break;
   case GAME_TYPE_CHOICE_ADVENTURER:
     gamemode = GAMEMODE_ADVENTURE;
     ++world.current_save.world_header.identity.adventure_games;
-    open_region_update();
+    create_update_region_screen();
     break;
   default: open_legends_browser(); break;
   }

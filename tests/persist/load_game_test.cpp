@@ -11,16 +11,23 @@
 #include "core/support/services_fixtures.h"
 #include "core/version.h"
 #include "adventure/adventure_state.h"
+#include "history/army.h"
+#include "history/crime.h"
+#include "history/cultural_identity.h"
+#include "history/culture_records.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/history_event_kinds.h"
 #include "history/incident.h"
 #include "history/nemesis.h"
 #include "history/occupation.h"
+#include "history/scale_rhythm.h"
 #include "history/world_history.h"
 #include "keepstead/activity_statistics.h"
 #include "keepstead/military_records.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
 #include "keepstead/visit_records.h"
 #include "objects/artifact_record.h"
 #include "defs/loading/object_loader.h"
@@ -430,6 +437,90 @@ TEST_F(load_game, TheHistoryListsLoadBackAndSaveAgainByteForByte)
     adventure.record.text.clear();
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
+}
+
+TEST_F(load_game, TheWorldsRecordCollectionsLoadBackAndSaveAgainByteForByte)
+{
+    fixture_game();
+    auto *squad = new squadst();
+    squad->id = 3;
+    squad->alias = "Gate Watch";
+    auto *position = new squad_positionst();
+    position->occupant = 12;
+    position->orders.push_back(new squad_order_patrol_routest());
+    squad->positions.push_back(position);
+    world.squads.push_back(squad);
+    armyst *army = army_pool_take_slot();
+    army->id = 2;
+    army->members.push_back(new army_memberst());
+    army->members[0]->nemesis_id = 1;
+    world.armies.push_back(army);
+    auto *culture = new cultural_identityst();
+    culture->id = 5;
+    culture->entity_links.push_back({4, CULTURE_ENTITY_FLAG_OWN_PEOPLE});
+    world.cultural_identities.push_back(culture);
+    auto *scale = new scalest();
+    scale->id = 1;
+    scale->note_count = 5;
+    world.scales.push_back(scale);
+    auto *rhythm = new rhythmst();
+    rhythm->id = 0;
+    world.rhythms.push_back(rhythm);
+    auto *belief = new belief_systemst();
+    belief->id = 6;
+    world.belief_systems.push_back(belief);
+    next_squad_global_id = 4;
+    next_army_global_id = 3;
+    next_cultural_identity_global_id = 6;
+    next_scale_global_id = 2;
+    next_rhythm_global_id = 1;
+    next_belief_system_global_id = 7;
+    save_game("region1");
+
+    viewscreen_loadgamest *load = start_load("region1");
+    run(load);
+    ASSERT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
+    ASSERT_EQ(world.squads.size(), 1u);
+    EXPECT_EQ(world.squads[0]->alias, "Gate Watch");
+    ASSERT_EQ(world.squads[0]->positions.size(), 1u);
+    EXPECT_EQ(world.squads[0]->positions[0]->orders[0]->get_type(), SQUAD_ORDER_PATROL_ROUTE);
+    ASSERT_EQ(world.armies.size(), 1u);
+    EXPECT_EQ(world.armies[0]->members[0]->nemesis_id, 1);
+    ASSERT_EQ(world.cultural_identities.size(), 1u);
+    EXPECT_TRUE(world.cultural_identities[0]->counts_as_people_of(4));
+    ASSERT_EQ(world.scales.size(), 1u);
+    EXPECT_EQ(world.scales[0]->note_count, 5);
+    EXPECT_EQ(world.rhythms.size(), 1u);
+    EXPECT_EQ(world.belief_systems.size(), 1u);
+
+    const std::vector<uint8_t> first = read_whole_file(sav("region1").string());
+    save_game("region1");
+    const std::vector<uint8_t> second = read_whole_file(sav("region1").string());
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
+}
+
+// A save kept from the version that first stored the world's record
+// collections: later versions must go on loading it.
+TEST_F(load_game, AKeptSaveWithTheRecordCollectionsStillLoads)
+{
+    const std::filesystem::path kept = std::filesystem::path(DV_TEST_DATA_DIR) / "saves" / "record_collections.sav";
+    std::filesystem::create_directories(sav("region7").parent_path());
+    std::filesystem::copy_file(kept, sav("region7"));
+    viewscreen_loadgamest *load = start_load("region7");
+    run(load);
+    ASSERT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
+    EXPECT_EQ(load->file_version, 3551);
+    ASSERT_EQ(world.squads.size(), 1u);
+    EXPECT_EQ(world.squads[0]->alias, "Gate Watch");
+    ASSERT_EQ(world.armies.size(), 1u);
+    EXPECT_EQ(world.armies[0]->members.size(), 1u);
+    ASSERT_EQ(world.cultural_identities.size(), 1u);
+    EXPECT_TRUE(world.cultural_identities[0]->counts_as_people_of(4));
+    ASSERT_EQ(world.scales.size(), 1u);
+    EXPECT_EQ(world.scales[0]->note_count, 5);
+    EXPECT_EQ(world.belief_systems.size(), 1u);
+    EXPECT_EQ(world.units_all.size(), 2u);
 }
 
 TEST_F(load_game, TheMapEventsLoadBackAndSaveAgainByteForByte)

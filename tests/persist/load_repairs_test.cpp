@@ -1,5 +1,6 @@
 // What a load mends at its end: counters below their records' ids, nemesis
-// records the file lost, and occupancy bits that claim a unit where none is.
+// records the file lost, occupancy bits that claim a unit or an item where
+// none is, and building links left empty.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,15 @@
 #include "history/nemesis.h"
 #include "history/world_history.h"
 #include "objects/artifact_record.h"
+#include "objects/building.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "persist/load/load_fixups.h"
 #include "persist/load/load_repairs.h"
 #include "units/unit.h"
 #include "world/map_block.h"
@@ -26,6 +35,7 @@ struct load_repairs : ::testing::Test {
     scratch_working_folder cwd;
     int32_t saved_unit_id = next_unit_global_id, saved_artifact_id = next_artifact_global_id;
     int32_t saved_nem_id = next_nem_global_id, saved_figure_id = next_histfig_global_id;
+    int32_t saved_item_id = next_item_global_id;
 
     ~load_repairs() override
     {
@@ -33,11 +43,14 @@ struct load_repairs : ::testing::Test {
         world.units_active.clear();
         world.artifacts.clear();
         world.map_blocks.clear();
+        world.items.all_items.clear();
+        world.building_handler.all.clear();
         world.history.figures.clear();
         next_unit_global_id = saved_unit_id;
         next_artifact_global_id = saved_artifact_id;
         next_nem_global_id = saved_nem_id;
         next_histfig_global_id = saved_figure_id;
+        next_item_global_id = saved_item_id;
     }
     // The lines logged while `run` ran.
     template <class Run> std::vector<std::string> logged_by(Run run)
@@ -118,6 +131,15 @@ TEST_F(load_repairs, AnOccupancyBitWithoutItsUnitIsCleared)
     world.units_active.push_back(&unit);
     next_unit_global_id = 2;
 
+    // A rock lying there keeps the tile's item bit.
+    std::unique_ptr<itemst> rock(new_item_of_type(ITEM_TYPE_ROCK, true));
+    rock->id = 5;
+    rock->flags |= ITEM_FLAG_ON_GROUND;
+    rock->pos.x = 19, rock->pos.y = 4, rock->pos.z = 2;
+    world.items.all_items.push_back(rock.get());
+    block->items.push_back(5);
+    next_item_global_id = 6;
+
     const std::vector<std::string> lines = logged_by([] { repair_loaded_game(3547, true); });
     EXPECT_EQ(lines, std::vector<std::string>{"removed erroneous unit occupancy flag"});
     EXPECT_EQ(block->occupancy[3][4], uint32_t(OCC_ITEMS));
@@ -144,3 +166,75 @@ TEST_F(load_repairs, OldFilesLoseRiderMarksNoRiderJustifies)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(load_repairs, EmptyBuildingLinksAreDroppedWithALineEach)
+{
+    std::unique_ptr<buildingst> table(building_handlerst_create_building(BUILDING_TYPE_TABLE));
+    std::unique_ptr<buildingst> zone_record(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+    auto &zone = static_cast<building_civzonest &>(*zone_record);
+    table->name = "Table";
+    zone.name = "Meeting Hall";
+    jobst first, second;
+    table->jobs = {nullptr, &first, &second, nullptr};
+    table->relations = {nullptr, &zone};
+    zone.contained_buildings = {table.get(), nullptr};
+    // Only an activity zone's list of held buildings is looked at.
+    world.building_handler.all = {table.get(), zone_record.get()};
+
+    const std::vector<std::string> lines = logged_by([] { drop_null_building_links(world); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"Meeting Hall: NULL subord on building load",
+                                               "Table: NULL job on building load", "Table: NULL job on building load",
+                                               "Table: NULL master on building load"}));
+    EXPECT_EQ(table->jobs, (std::vector<jobst *>{&first, &second}));
+    EXPECT_EQ(table->relations, std::vector<building_civzonest *>{&zone});
+    EXPECT_EQ(zone.contained_buildings, std::vector<buildingst *>{table.get()});
+    table->jobs.clear();
+    table->relations.clear();
+    zone.contained_buildings.clear();
+}
+
+TEST_F(load_repairs, ItemBitsNoItemOnTheGroundExplainsAreCleared)
+{
+    auto block = std::make_unique<map_blockst>();
+    block->map_pos = {16, 32, 4};
+    world.map_blocks.push_back(block.get());
+    struct case_t {
+        int16_t dx, dy;
+        int16_t item_z;  // -1: no item at the tile
+        bool on_ground;
+        bool kept;
+    };
+    const case_t cases[] = {
+        {1, 2, 4, true, true},     // an item lies there
+        {1, 7, 5, true, false},    // the item is a level above
+        {2, 0, 4, false, false},   // the item is carried
+        {3, 3, -1, false, false},  // no item at all
+    };
+    std::vector<std::unique_ptr<itemst>> items;
+    block->items.push_back(-1);  // an empty entry is passed over
+    int32_t id = 1;
+    for (const case_t &c : cases) {
+        block->occupancy[c.dx][c.dy] = OCC_ITEMS | OCC_UNIT;
+        if (c.item_z < 0) continue;
+        items.emplace_back(new_item_of_type(ITEM_TYPE_ROCK, true));
+        itemst &item = *items.back();
+        item.id = id;
+        if (c.on_ground) item.flags |= ITEM_FLAG_ON_GROUND;
+        item.pos.x = int16_t(16 + c.dx), item.pos.y = int16_t(32 + c.dy), item.pos.z = c.item_z;
+        world.items.all_items.push_back(&item);
+        block->items.push_back(id++);
+    }
+
+    const std::vector<std::string> lines = logged_by([] { clear_extra_item_occupancy(world); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"Site Map:  Extra Item Occupancy 17,39,4",
+                                               "Site Map:  Extra Item Occupancy 18,32,4",
+                                               "Site Map:  Extra Item Occupancy 19,35,4"}));
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        EXPECT_EQ(block->occupancy[c.dx][c.dy], c.kept ? uint32_t(OCC_ITEMS | OCC_UNIT) : uint32_t(OCC_UNIT));
+    }
+}
+
+} // namespace

@@ -2,6 +2,9 @@
 // and a whole world written, adopted into a cleared world and written again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/compressed_file.h"
@@ -11,6 +14,7 @@
 #include "core/version.h"
 #include "history/entity.h"
 #include "history/incident.h"
+#include "history/world_history.h"
 #include "keepstead/game.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
@@ -27,6 +31,9 @@
 #include "world/calendar.h"
 #include "world/next_ids.h"
 #include "world/world.h"
+#include "world/world_lists.h"
+#include "worldgen/world_gen_params.h"
+#include "worldgen/world_gen_state.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -195,6 +202,88 @@ TEST_F(world_file, AWorldWrittenAndAdoptedWritesTheSameFileAgain)
         ASSERT_TRUE(write_world_file(file_at("second.dat"), read_header, error)) << error;
         EXPECT_EQ(read_whole_file(file_at("second.dat")), first);
     }
+}
+
+TEST_F(world_file, AWorldFileOfTheVersionBeforeTheWorldTablesIsStillAdopted)
+{
+    init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+    // The generation record is not emptied by the reset: put back afterwards.
+    struct restore_generation {
+        std::string text = world.worldgen.version_text, title = world.world_gen_params.title;
+        ~restore_generation()
+        {
+            world.worldgen.version_text = text;
+            world.world_gen_params.title = title;
+        }
+    } restore;
+    make_world();
+    world.worldgen.version_text = "53.14";
+    world.world_gen_params.title = "Hollow";
+    region_headerst header;
+    fill_world_file_header(header, "region1", "");
+    std::string error;
+    ASSERT_TRUE(write_world_file(file_at("new.dat"), header, error)) << error;
+    std::vector<uint8_t> bytes = read_whole_file(file_at("new.dat"));
+
+    // The file of the version before: the same bytes without the chunk fill
+    // positions and populations before the history, and without the world
+    // tables and generation record after it.
+    const std::vector<uint8_t> populations = record_bytes([](compressed_filest &f) {
+        f.write_int32(0);
+        f.write_int16(0);
+        f.write_int32(0);
+        f.write_int16(0);
+        f.write_int32(0);  // no populations
+    });
+    ASSERT_EQ(populations.size(), 16u);
+    const std::vector<uint8_t> history = record_bytes([](compressed_filest &f) { world.history.write_file(f); });
+    const std::vector<uint8_t> tables = record_bytes([](compressed_filest &f) {
+        write_world_int_lists(world.world_lists, f);
+        write_named_list_records(world.world_lists.named_records, f);
+        write_id_list_records(world.world_lists.id_list_records, f);
+        world.world_gen_params.write_file(f);
+        f.write_int32(version);
+        f.write_string("53.14");
+    });
+    std::vector<uint8_t> run = populations;
+    run.insert(run.end(), history.begin(), history.end());
+    run.insert(run.end(), tables.begin(), tables.end());
+    const auto at = std::search(bytes.begin(), bytes.end(), run.begin(), run.end());
+    ASSERT_NE(at, bytes.end());
+    const auto tables_at = bytes.erase(at + std::ptrdiff_t(populations.size() + history.size()),
+                                       at + std::ptrdiff_t(run.size()));
+    bytes.erase(tables_at - std::ptrdiff_t(history.size() + populations.size()),
+                tables_at - std::ptrdiff_t(history.size()));
+    const int32_t old_version = WORLD_FILE_TABLES_VERSION - 1;
+    std::memcpy(bytes.data(), &old_version, 4);
+    {
+        std::FILE *out = std::fopen(file_at("old.dat").c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+
+    game.reset_game_state(0);
+    world.worldgen.version_text = "kept";
+    compressed_filest file;
+    int32_t file_version = 0;
+    region_headerst read_header;
+    raw_characterisationst raw;
+    ASSERT_TRUE(read_world_file_head(file, file_at("old.dat"), file_version, read_header, raw, error)) << error;
+    EXPECT_EQ(file_version, old_version);
+    ASSERT_TRUE(read_world_file_body(file, file_version, error)) << error;
+    EXPECT_EQ(world.world_data->name.firstname, "Hollowmere");
+    EXPECT_EQ(world.incidents.size(), 1u);
+    EXPECT_EQ(year, 17);
+    EXPECT_EQ(world.worldgen.version_text, "kept") << "an older file carries no generation record";
+
+    // The current file brings the generation record back.
+    game.reset_game_state(0);
+    compressed_filest again;
+    ASSERT_TRUE(read_world_file_head(again, file_at("new.dat"), file_version, read_header, raw, error)) << error;
+    ASSERT_TRUE(read_world_file_body(again, file_version, error)) << error;
+    EXPECT_EQ(world.worldgen.version_text, "53.14");
+    EXPECT_EQ(world.world_gen_params.title, "Hollow");
 }
 
 TEST_F(world_file, MissingOrCutShortFilesAreRefusedWithAReason)

@@ -13,9 +13,11 @@
 #include "history/entity.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
-#include "persist/region_update_stand_in.h"
+#include "core/enabler.h"
+#include "persist/region_update.h"
 #include "screens/support/front_end_fixture.h"
 #include "screens/viewscreen_choose_game_type.h"
+#include "world/calendar.h"
 #include "screens/viewscreen_choose_start_site.h"
 #include "screens/viewscreen_legends.h"
 #include "screens/viewscreen_title.h"
@@ -197,6 +199,18 @@ TEST_F(ChooseGameType, AHoveredDescriptionIsBuiltOnceAndShown)
 
 TEST_F(ChooseGameType, KeepsteadLeadsThroughTheRegionUpdateToTheChooser)
 {
+  // The region update moves the clock on; it and the frame flags are put
+  // back afterwards.
+  struct restore_clock {
+    int32_t y = year, tick = season_count, timer = season_timer, phase = precise_phase;
+    int8_t s = season;
+    uint32_t flags = enabler.flags;
+    ~restore_clock()
+    {
+      year = y, season_count = tick, season_timer = timer, precise_phase = phase, season = s;
+      enabler.flags = flags;
+    }
+  } clock;
   historical_entityst *civ = add_civ({ENTITY_RAW_FLAG_SITE_CONTROLLABLE}, 7);
   viewscreen_choose_game_typest *screen = open();
   click_top(middle(), button_row(0));
@@ -206,7 +220,8 @@ TEST_F(ChooseGameType, KeepsteadLeadsThroughTheRegionUpdateToTheChooser)
   auto *update = dynamic_cast<viewscreen_update_regionst *>(gview.view.child);
   ASSERT_NE(update, nullptr);
   remove_closed_screens();
-  update->logic();
+  // Fourteen days at 1200 ticks a frame.
+  for (int frame = 0; frame < 20 && update->state == VIEWSCREEN_RUNNING; ++frame) update->logic();
   remove_closed_screens();
   auto *chooser = dynamic_cast<viewscreen_choose_start_sitest *>(get_top_screen());
   ASSERT_NE(chooser, nullptr);

@@ -32,6 +32,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/machine.h"
+#include "persist/load/load_fixups.h"
 #include "units/activity.h"
 #include "units/interaction_instance.h"
 #include "units/projectile.h"
@@ -255,5 +256,7 @@ void repair_loaded_game(int32_t file_version, bool keepstead)
     patch_nemesis_records();
     if (file_version <= RIDER_MARK_REPAIR_VERSION) repair_rider_marks();
     if (keepstead) clear_phantom_unit_occupancy();
+    drop_null_building_links(world);
+    clear_extra_item_occupancy(world);
     world.repair_next_ids();
 }

@@ -24,6 +24,7 @@
 #include "objects/job.h"
 #include "objects/machine.h"
 #include "persist/load/empty_records.h"
+#include "persist/records/world_collection_sections.h"
 #include "persist/save/space_allocation.h"
 #include "units/projectile.h"
 #include "units/unit.h"
@@ -392,14 +393,23 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
         return;
 
     if (!read_id_group(in, w.schedules, w.schedules_saved, "schedule", [] { return new schedulest(); })) return;
-    for (const char *what : {"squad", "formation", "activity", "interaction instance", "written content", "identity"})
-        if (!in.none(what)) return;
+    if (!read_collection_ids(file, world_collection::squads) ||
+        !read_collection_ids(file, world_collection::formations) || !in.none("activity"))
+        return;
+    for (world_collection c : {world_collection::interaction_instances, world_collection::written_contents,
+                               world_collection::identities})
+        if (!read_collection_ids(file, c)) return;
     if (!read_id_group(in, w.incidents, w.incidents_saved, "incident", [] { return new incidentst(); })) return;
-    for (const char *what : {"crime", "vehicle", "army", "army controller", "army tracking info", "cultural identity",
-                             "agreement", "poetic form", "musical form", "dance form", "scale", "rhythm"})
-        if (!in.none(what)) return;
+    for (world_collection c :
+         {world_collection::crimes, world_collection::vehicles, world_collection::armies,
+          world_collection::army_controllers, world_collection::army_tracking_info,
+          world_collection::cultural_identities, world_collection::agreements, world_collection::poetic_forms,
+          world_collection::musical_forms, world_collection::dance_forms, world_collection::scales,
+          world_collection::rhythms})
+        if (!read_collection_ids(file, c)) return;
     if (!read_id_group(in, w.occupations, w.occupations_saved, "occupation", [] { return new occupationst(); }))
         return;
-    for (const char *what : {"belief system", "image set", "divination set"})
-        if (!in.none(what)) return;
+    for (world_collection c :
+         {world_collection::belief_systems, world_collection::image_sets, world_collection::divination_sets})
+        if (!read_collection_ids(file, c)) return;
 }

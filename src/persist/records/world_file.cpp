@@ -10,6 +10,7 @@
 #include "core/init.h"
 #include "core/paths.h"
 #include "history/entity.h"
+#include "history/entity_population.h"
 #include "history/incident.h"
 #include "history/nemesis.h"
 #include "history/occupation.h"
@@ -22,6 +23,7 @@
 #include "persist/records/play_sections.h"
 #include "persist/records/object_sections.h"
 #include "persist/records/raw_characterisation.h"
+#include "persist/records/world_collection_sections.h"
 #include "persist/records/world_list_sections.h"
 #include "persist/save/save_sections.h"
 #include "persist/save_headers.h"
@@ -29,6 +31,9 @@
 #include "world/next_ids.h"
 #include "world/pooled_stores.h"
 #include "world/world.h"
+#include "world/world_lists.h"
+#include "worldgen/world_gen_params.h"
+#include "worldgen/world_gen_state.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -46,8 +51,8 @@ template <class T> void write_ids(compressed_filest &file, const std::vector<T *
     for (const T *record : list) file.write_int32(record ? record->id : -1);
 }
 
-// A collection this program keeps no records for: written only empty, so
-// that no world.dat claims records its body lacks.
+// A collection without a stored form: written only empty, so that no
+// world.dat claims records its body lacks.
 template <class T> void write_none(compressed_filest &file, const std::vector<T *> &list, const char *what)
 {
     if (!list.empty()) {
@@ -152,6 +157,99 @@ bool read_nemeses(compressed_filest &file, worldst &w)
     return true;
 }
 
+// The collections of the record directory between its fixed groups, in file
+// order: before the incidents, between incidents and occupations, and after
+// the occupations.
+constexpr world_collection FIRST_COLLECTIONS[] = {
+    world_collection::squads, world_collection::formations, world_collection::interaction_instances,
+    world_collection::written_contents, world_collection::identities,
+};
+constexpr world_collection LATER_COLLECTIONS[] = {
+    world_collection::crimes, world_collection::vehicles, world_collection::armies,
+    world_collection::army_controllers, world_collection::army_tracking_info, world_collection::cultural_identities,
+    world_collection::agreements, world_collection::poetic_forms, world_collection::musical_forms,
+    world_collection::dance_forms, world_collection::scales, world_collection::rhythms,
+};
+constexpr world_collection LAST_COLLECTIONS[] = {
+    world_collection::belief_systems, world_collection::image_sets, world_collection::divination_sets,
+};
+
+template <size_t N>
+bool read_bodies(compressed_filest &file, const world_collection (&collections)[N], int32_t file_version)
+{
+    for (world_collection c : collections)
+        if (!read_collection_bodies(file, c, file_version)) return false;
+    return true;
+}
+
+// The chunk fill positions (the unit chunk's id and next slot, the art image
+// chunk's) and the civilized populations, after the world data.
+void write_world_populations(compressed_filest &file)
+{
+    const world_valuesst &v = world.world_values;
+    file.write_int32(v.value_e);
+    file.write_int16(v.value_e_extra);
+    file.write_int32(v.value_f);
+    file.write_int16(v.value_f_extra);
+    file.write_int32(int32_t(world.entity_populations.size()));
+    for (const entity_populationst *population : world.entity_populations) population->write_file(file);
+}
+
+bool read_world_populations(compressed_filest &file, int32_t file_version)
+{
+    world_valuesst &v = world.world_values;
+    file.read_int32(v.value_e);
+    file.read_int16(v.value_e_extra);
+    file.read_int32(v.value_f);
+    file.read_int16(v.value_f_extra);
+    clear_owned_pointer_list(world.entity_populations);
+    int32_t count = 0;
+    if (!file.read_record_count(count, "civilized population")) return false;
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+        auto *population = new entity_populationst();
+        world.entity_populations.push_back(population);
+        if (!population->read_file(file, file_version) && !file.failed())
+            return file.fail_damaged("civilized population " + std::to_string(i) + " could not be read");
+    }
+    return !file.failed();
+}
+
+// The three world tables after the history: the 336-entry id list table,
+// the named values and the grouped entries.
+void write_world_tables(compressed_filest &file)
+{
+    write_world_int_lists(world.world_lists, file);
+    write_named_list_records(world.world_lists.named_records, file);
+    write_id_list_records(world.world_lists.id_list_records, file);
+}
+
+bool read_world_tables(compressed_filest &file)
+{
+    return read_world_int_lists(world.world_lists, file) &&
+           read_named_list_records(world.world_lists.named_records, file) &&
+           read_id_list_records(world.world_lists.id_list_records, file);
+}
+
+// The parameter set the world was made with, the version number of the
+// program writing it and the version text of the program that made it.
+void write_generation_record(compressed_filest &file)
+{
+    world.world_gen_params.write_file(file);
+    file.write_int32(version);
+    file.write_string(world.worldgen.version_text);
+}
+
+bool read_generation_record(compressed_filest &file, int32_t file_version)
+{
+    if (!world.world_gen_params.read_file(file, file_version)) {
+        if (!file.failed()) file.fail_damaged("the world generation parameters could not be read");
+        return false;
+    }
+    int32_t made_by = 0;
+    file.read_int32(made_by);
+    return file.read_string(world.worldgen.version_text);
+}
+
 void check_stream(const compressed_filest &file, std::string &error, const char *fallback)
 {
     if (error.empty()) error = file.error_text().empty() ? fallback : file.error_text();
@@ -225,31 +323,20 @@ void write_record_directory(compressed_filest &file)
     write_ids(file, w.artifacts);
     file.write_int32(0);  // coins: this program keeps none
 
-    write_none(file, w.squads, "squad");
-    write_none(file, w.formations, "formation");
+    write_collection_ids(file, world_collection::squads);
+    write_collection_ids(file, world_collection::formations);
+    // The export dissolves the activities first; their events have no
+    // stored form.
     write_none(file, w.activities, "activity");
-    write_none(file, w.interaction_instances, "interaction instance");
-    write_none(file, w.written_contents, "written content");
-    write_none(file, w.identities, "identity");
+    for (world_collection c : {world_collection::interaction_instances, world_collection::written_contents,
+                               world_collection::identities})
+        write_collection_ids(file, c);
     w.incidents_saved = w.incidents;
     write_ids(file, w.incidents);
-    file.write_int32(0);  // crimes
-    write_none(file, w.vehicles, "vehicle");
-    write_none(file, w.armies, "army");
-    write_none(file, w.army_controllers, "army controller");
-    write_none(file, w.army_tracking_info, "army tracking info");
-    write_none(file, w.cultural_identities, "cultural identity");
-    write_none(file, w.agreements, "agreement");
-    write_none(file, w.poetic_forms, "poetic form");
-    write_none(file, w.musical_forms, "musical form");
-    write_none(file, w.dance_forms, "dance form");
-    write_none(file, w.scales, "scale");
-    write_none(file, w.rhythms, "rhythm");
+    for (world_collection c : LATER_COLLECTIONS) write_collection_ids(file, c);
     w.occupations_saved = w.occupations;
     write_ids(file, w.occupations);
-    file.write_int32(0);  // belief systems
-    file.write_int32(0);  // image sets
-    file.write_int32(0);  // divination sets
+    for (world_collection c : LAST_COLLECTIONS) write_collection_ids(file, c);
 }
 
 bool read_record_directory(compressed_filest &file, int32_t file_version)
@@ -262,18 +349,21 @@ bool read_record_directory(compressed_filest &file, int32_t file_version)
     if (!read_nemeses(file, w)) return false;
     if (!read_id_group(file, w.artifacts, w.artifacts_saved, "artifact", [] { return new artifact_recordst(true); }))
         return false;
-    for (const char *what : {"coin", "squad", "formation", "activity", "interaction instance", "written content",
-                             "identity"})
-        if (!read_none(file, what)) return false;
+    if (!read_none(file, "coin")) return false;
+    if (!read_collection_ids(file, world_collection::squads) ||
+        !read_collection_ids(file, world_collection::formations) || !read_none(file, "activity"))
+        return false;
+    for (world_collection c : {world_collection::interaction_instances, world_collection::written_contents,
+                               world_collection::identities})
+        if (!read_collection_ids(file, c)) return false;
     if (!read_id_group(file, w.incidents, w.incidents_saved, "incident", [] { return new incidentst(); }))
         return false;
-    for (const char *what : {"crime", "vehicle", "army", "army controller", "army tracking info", "cultural identity",
-                             "agreement", "poetic form", "musical form", "dance form", "scale", "rhythm"})
-        if (!read_none(file, what)) return false;
+    for (world_collection c : LATER_COLLECTIONS)
+        if (!read_collection_ids(file, c)) return false;
     if (!read_id_group(file, w.occupations, w.occupations_saved, "occupation", [] { return new occupationst(); }))
         return false;
-    for (const char *what : {"belief system", "image set", "divination set"})
-        if (!read_none(file, what)) return false;
+    for (world_collection c : LAST_COLLECTIONS)
+        if (!read_collection_ids(file, c)) return false;
     return true;
 }
 
@@ -304,11 +394,17 @@ bool write_world_file(const std::filesystem::path &path, const region_headerst &
         const world_datast none;
         none.write_file(file, true);
     }
+    write_world_populations(file);
     world.history.write_file(file);
+    write_world_tables(file);
+    write_generation_record(file);
     write_artifacts_section(file);
     write_nemeses_section(file);
+    for (world_collection c : FIRST_COLLECTIONS) write_collection_bodies(file, c);
     write_incidents_section(file);
+    for (world_collection c : LATER_COLLECTIONS) write_collection_bodies(file, c);
     write_occupations_section(file);
+    for (world_collection c : LAST_COLLECTIONS) write_collection_bodies(file, c);
     file.write_byte(uint8_t(season));
     file.write_int32(season_timer);
     file.write_int32(season_count);
@@ -366,9 +462,13 @@ bool read_world_file_body(compressed_filest &file, int32_t file_version, std::st
             world.world_data = data.release();
         }
     }
-    ok = ok && world.history.read_file(file, file_version) && read_artifacts_section(file) &&
-         read_nemeses_section(file, file_version) && read_incidents_section(file) &&
-         read_occupations_section(file, file_version);
+    const bool full = file_version >= WORLD_FILE_TABLES_VERSION;
+    ok = ok && (!full || read_world_populations(file, file_version)) && world.history.read_file(file, file_version) &&
+         (!full || (read_world_tables(file) && read_generation_record(file, file_version))) &&
+         read_artifacts_section(file) &&
+         read_nemeses_section(file, file_version) && read_bodies(file, FIRST_COLLECTIONS, file_version) &&
+         read_incidents_section(file) && read_bodies(file, LATER_COLLECTIONS, file_version) &&
+         read_occupations_section(file, file_version) && read_bodies(file, LAST_COLLECTIONS, file_version);
     int8_t read_season = 0;
     ok = ok && file.read_byte(read_season) && file.read_int32(season_timer) && file.read_int32(season_count) &&
          file.read_int32(::year);

@@ -3,7 +3,8 @@
 // After the version and compressed-flag words it holds the region header, the
 // definitions in use, the record directory (every collection's count and ids,
 // so that a record may name one that comes later), the items, buildings,
-// entities, the world data, the world's history, artifacts, nemeses, the
+// entities, the world data, the civilized populations, the world's history
+// and its tables, the generation parameters, artifacts, nemeses, the
 // remaining collections and the time of year. The writer and the reader are
 // split where the adoption loads the world's definitions: between the head
 // (up to the definitions in use) and the body.
@@ -16,6 +17,11 @@ class compressed_filest;
 struct raw_characterisationst;
 struct region_headerst;
 
+// First version whose world file holds the chunk fill positions and the
+// civilized populations after the world data, the three world tables after
+// the history, and the generation parameters; older files lack them.
+inline constexpr int32_t WORLD_FILE_TABLES_VERSION = 3551;
+
 // The collections of the record directory, in file order.
 inline constexpr int32_t WORLD_FILE_DIRECTORY_GROUPS = 29;
 
@@ -25,13 +31,13 @@ inline constexpr int32_t WORLD_FILE_DIRECTORY_GROUPS = 29;
 void fill_world_file_header(region_headerst &header, const std::string &folder, const std::string &title);
 
 // Writes the directory from the world's lists and rebuilds the load-order
-// lists (items, buildings, entities, nemeses, artifacts, incidents,
-// occupations) that the record writers walk.
+// lists that the record writers walk. Activities have no stored form: a
+// world still holding any fails the stream (the export dissolves them first).
 void write_record_directory(compressed_filest &file);
 // Creates every listed record empty with its id, in its id-sorted list and its
-// load-order list. A collection this program keeps no records for reads only
-// when empty; anything else, an unknown item kind or a count past the
-// stream's end damages the stream.
+// load-order list. Coins and activities, which this program never stores,
+// read only when empty; anything else, a repeated id, an unknown item kind or
+// a count past the stream's end damages the stream.
 bool read_record_directory(compressed_filest &file, int32_t file_version);
 
 // Writes the whole file at `path` through a new stream (compressed when the

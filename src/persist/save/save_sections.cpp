@@ -1,5 +1,7 @@
 #include "persist/save/save_sections.h"
 
+#include <string_view>
+
 #include "adventure/adventure_state.h"
 #include "core/compressed_file.h"
 #include "defs/loading/object_loader.h"
@@ -10,6 +12,7 @@
 #include "persist/records/general_variables.h"
 #include "persist/records/object_sections.h"
 #include "persist/records/play_sections.h"
+#include "persist/records/world_collection_sections.h"
 #include "persist/records/world_list_sections.h"
 #include "persist/records/map_events_section.h"
 #include "persist/records/work_orders_section.h"
@@ -33,10 +36,50 @@ void write_raw_characterisation_section(compressed_filest &file)
     record.write_file(file);
 }
 
+namespace {
+
+// The art form stage's five lists, by the phase its caller names.
+constexpr struct {
+    const char *phase;
+    world_collection collection;
+} ART_FORM_LISTS[] = {
+    {"Crash while saving poetic forms", world_collection::poetic_forms},
+    {"Crash while saving musical forms", world_collection::musical_forms},
+    {"Crash while saving dance forms", world_collection::dance_forms},
+    {"Crash while saving scales", world_collection::scales},
+    {"Crash while saving rhythms", world_collection::rhythms},
+};
+
+void write_art_form_list(compressed_filest &file, const char *phase)
+{
+    if (!phase) return;
+    for (const auto &list : ART_FORM_LISTS)
+        if (std::string_view(list.phase) == phase) write_collection_bodies(file, list.collection);
+}
+
+} // namespace
+
+bool save_section_collection(int32_t stage, world_collection &collection)
+{
+    for (const auto &entry : COLLECTION_SECTIONS)
+        if (entry.stage == stage) {
+            collection = entry.collection;
+            return true;
+        }
+    return false;
+}
+
 void write_save_section(int32_t stage, compressed_filest &file, const char *art_form_phase)
 {
-    (void)art_form_phase;
+    world_collection collection{};
+    if (save_section_collection(stage, collection)) {
+        write_collection_bodies(file, collection);
+        return;
+    }
     switch (stage) {
+    case SAVE_SECTION_ART_FORMS:
+        write_art_form_list(file, art_form_phase);
+        break;
     case SAVE_SECTION_RAW_CHARACTERISATION:
         write_raw_characterisation_section(file);
         break;

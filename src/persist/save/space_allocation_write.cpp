@@ -22,6 +22,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/machine.h"
+#include "persist/records/world_collection_sections.h"
 #include "units/activity.h"
 #include "units/projectile.h"
 #include "units/unit.h"
@@ -127,27 +128,22 @@ void write_space_allocation(compressed_filest &file)
 
     w.schedules_saved = w.schedules;
     write_ids(file, w.schedules);
-    write_ids(file, w.squads);
-    write_count(file, 0);  // formations
+    write_collection_ids(file, world_collection::squads);
+    write_collection_ids(file, world_collection::formations);
     write_ids(file, w.activities);
-    write_count(file, 0);  // interaction instances
-    write_ids(file, w.written_contents);
-    write_ids(file, w.identities);
+    write_collection_ids(file, world_collection::interaction_instances);
+    write_collection_ids(file, world_collection::written_contents);
+    write_collection_ids(file, world_collection::identities);
     write_ids(file, w.incidents);
-    write_count(file, 0);  // crimes
-    write_ids(file, w.vehicles);
-    write_ids(file, w.armies);
-    write_ids(file, w.army_controllers);
-    write_ids(file, w.army_tracking_info);
-    write_ids(file, w.cultural_identities);
-    write_ids(file, w.agreements);
-    write_ids(file, w.poetic_forms);
-    write_ids(file, w.musical_forms);
-    write_ids(file, w.dance_forms);
-    write_count(file, 0);  // scales
-    write_count(file, 0);  // rhythms
+    for (world_collection c :
+         {world_collection::crimes, world_collection::vehicles, world_collection::armies,
+          world_collection::army_controllers, world_collection::army_tracking_info,
+          world_collection::cultural_identities, world_collection::agreements, world_collection::poetic_forms,
+          world_collection::musical_forms, world_collection::dance_forms, world_collection::scales,
+          world_collection::rhythms})
+        write_collection_ids(file, c);
     write_ids(file, w.occupations);
-    write_count(file, 0);  // belief systems
-    write_count(file, 0);  // image sets
-    write_count(file, 0);  // divination sets
+    for (world_collection c :
+         {world_collection::belief_systems, world_collection::image_sets, world_collection::divination_sets})
+        write_collection_ids(file, c);
 }

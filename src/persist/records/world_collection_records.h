@@ -1,0 +1,40 @@
+#pragma once
+// The saved form of the world's records whose own areas keep no writer: armies,
+// cultural identities, identities, written contents, crimes, belief systems
+// and squads (with their orders). Each record is written in its declaration
+// order; ids of other records are written as ids and resolved after loading
+// (an army's items are found at once: items are read before any of these).
+// A reader fills a record the record directory made empty with its id and
+// fails the stream as damaged on a value the layout does not allow.
+
+#include <cstdint>
+
+class compressed_filest;
+struct armyst;
+struct belief_systemst;
+struct crimest;
+struct cultural_identityst;
+struct identityst;
+struct squadst;
+struct written_contentst;
+
+void write_army(compressed_filest &file, const armyst &army);
+bool read_army(compressed_filest &file, armyst &army);
+
+void write_cultural_identity(compressed_filest &file, const cultural_identityst &culture);
+bool read_cultural_identity(compressed_filest &file, cultural_identityst &culture);
+
+void write_identity(compressed_filest &file, const identityst &identity);
+bool read_identity(compressed_filest &file, identityst &identity);
+
+void write_written_content(compressed_filest &file, const written_contentst &content);
+bool read_written_content(compressed_filest &file, written_contentst &content, int32_t file_version);
+
+void write_crime(compressed_filest &file, const crimest &crime);
+bool read_crime(compressed_filest &file, crimest &crime);
+
+void write_belief_system(compressed_filest &file, const belief_systemst &belief);
+bool read_belief_system(compressed_filest &file, belief_systemst &belief);
+
+void write_squad(compressed_filest &file, const squadst &squad);
+bool read_squad(compressed_filest &file, squadst &squad);
