@@ -62,7 +62,7 @@ set(DV_UNITY_ALONE
   history/skill_labor.cpp
   keepstead/combat_report_text.cpp
   screens/viewscreen_initial_prep.cpp
-  units/combat/interaction_power.cpp
+  units/interaction_items.cpp
   units/clothing_choice.cpp
   units/combat/swing_marks.cpp
   units/projectile_launch.cpp
