@@ -64,7 +64,7 @@ set(DV_UNITY_ALONE
   keepstead/stockpile_settings_editor.cpp
   keepstead/stockpile_settings_input.cpp
   screens/viewscreen_initial_prep.cpp
-  units/combat/interaction_power.cpp
+  units/interaction_items.cpp
   units/clothing_choice.cpp
   units/combat/swing_marks.cpp
   units/projectile_launch.cpp

@@ -46,11 +46,6 @@ constexpr uint16_t WORLD_SQUARE_THICK_FOG = 0x80 | 0x100;
 constexpr uint32_t ITEM_SKIPPED_FOR_TARGETS = 0x10 | 0x400 | 0x800;
 constexpr uint32_t ITEM_FLAG_IN_FLIGHT = 0x2;
 
-bool has_hint(const std::vector<int32_t> &hints, int32_t hint)
-{
-    return std::find(hints.begin(), hints.end(), hint) != hints.end();
-}
-
 // A world interaction by position, or null.
 const interactionst *interaction_at(int32_t index)
 {
@@ -103,18 +98,18 @@ bool usage_fits(const unitst &unit, const can_do_interactionst &usable, const in
                context.usage == INTERACTION_USAGE_FLEEING || context.usage == INTERACTION_USAGE_TORMENT;
     switch (context.usage) {
     case INTERACTION_USAGE_COMBAT:
-        return has_hint(hints, USAGE_HINT_MAJOR_CURSE) || has_hint(hints, USAGE_HINT_ATTACK) ||
-               has_hint(hints, USAGE_HINT_DEFEND) || has_hint(hints, USAGE_HINT_MINOR_CURSE);
+        return has_interaction_hint(hints, USAGE_HINT_MAJOR_CURSE) || has_interaction_hint(hints, USAGE_HINT_ATTACK) ||
+               has_interaction_hint(hints, USAGE_HINT_DEFEND) || has_interaction_hint(hints, USAGE_HINT_MINOR_CURSE);
     case INTERACTION_USAGE_IDLE:
-        return has_hint(hints, USAGE_HINT_GREETING) || has_hint(hints, USAGE_HINT_CLEAN_SELF) ||
-               has_hint(hints, USAGE_HINT_CLEAN_FRIEND);
+        return has_interaction_hint(hints, USAGE_HINT_GREETING) || has_interaction_hint(hints, USAGE_HINT_CLEAN_SELF) ||
+               has_interaction_hint(hints, USAGE_HINT_CLEAN_FRIEND);
     case INTERACTION_USAGE_CHOSEN: return true;
-    case INTERACTION_USAGE_FLEEING: return has_hint(hints, USAGE_HINT_FLEEING);
+    case INTERACTION_USAGE_FLEEING: return has_interaction_hint(hints, USAGE_HINT_FLEEING);
     case INTERACTION_USAGE_NEGATIVE_SOCIAL:
-        return has_hint(hints, USAGE_HINT_NEGATIVE_SOCIAL_RESPONSE) &&
+        return has_interaction_hint(hints, USAGE_HINT_NEGATIVE_SOCIAL_RESPONSE) &&
                (context.relation == 2 || context.relation == 28) && personality_allows(unit, usable);
     case INTERACTION_USAGE_TORMENT:
-        return has_hint(hints, USAGE_HINT_TORMENT) && personality_allows(unit, usable);
+        return has_interaction_hint(hints, USAGE_HINT_TORMENT) && personality_allows(unit, usable);
     default: return false;
     }
 }
@@ -263,8 +258,8 @@ bool unit_passes(unitst &user, const can_do_interactionst &usable, const interac
                  const target_settingsst &s, int32_t &distance)
 {
     const std::vector<int32_t> &hints = usable.usage_hint;
-    if (has_hint(hints, USAGE_HINT_MAJOR_CURSE) || has_hint(hints, USAGE_HINT_MINOR_CURSE) ||
-        has_hint(hints, USAGE_HINT_ATTACK)) {
+    if (has_interaction_hint(hints, USAGE_HINT_MAJOR_CURSE) || has_interaction_hint(hints, USAGE_HINT_MINOR_CURSE) ||
+        has_interaction_hint(hints, USAGE_HINT_ATTACK)) {
         if (&k == &user) return false;
         if (!is_hostile_relation(user, user.get_cached_relationship_value(k))) return false;
     }

@@ -7,7 +7,9 @@
 // caller's situation) are members of unitst, in units/syndromes/
 // in_play_interactions.cpp, interaction_use.cpp and context_interactions.cpp.
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 struct can_do_interactionst;
 struct interaction_targetst;
@@ -62,6 +64,12 @@ enum : int32_t {
     USABLE_TARGET_SELF_ALLOWED = 0x8,
     USABLE_TARGET_SELF_ONLY = 0x10,
 };
+
+// Whether a usage or location hint list holds the hint.
+inline bool has_interaction_hint(const std::vector<int32_t> &hints, int32_t hint)
+{
+    return std::find(hints.begin(), hints.end(), hint) != hints.end();
+}
 
 // What the caller of a use says about it.
 struct interaction_usage_contextst {

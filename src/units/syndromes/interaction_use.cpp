@@ -27,6 +27,7 @@
 #include "units/unit.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_position.h"
+#include "units/interaction_items.h"
 #include "units/unit_records.h"
 #include "units/unit_summon.h"
 #include "world/flood_search.h"
@@ -43,13 +44,6 @@ constexpr int32_t THOUGHT_CLEANED_SELF = 130;
 constexpr int32_t SYNDROME_TAG_INGESTED = 0x10;
 constexpr int16_t MESSAGE_TIME = 2000;
 constexpr uint32_t UNIT_FLAGS3_ESCALATE_ON_POWER = 1u << 22;
-
-bool has_hint(const std::vector<int32_t> &hints, int32_t hint)
-{
-    for (int32_t h : hints)
-        if (h == hint) return true;
-    return false;
-}
 
 bool is_adventurer(const unitst *u) { return gamemode == GAMEMODE_ADVENTURE && u && world.adventurer == u; }
 
@@ -276,6 +270,17 @@ void usest::perform(const interaction_effectst &effect)
             acted = true;
         });
         break;
+    case INTERACTION_EFFECT_KIND_CREATE_ITEM:
+        for_each_creature(effect, 0, false, [&](unitst &unit) {
+            user_acts(&unit);
+            target_affected(unit);
+            const tilest at = tile_of(unit);
+            if (at.x != -30000)
+                create_items_for_interaction(world, static_cast<const interaction_effect_create_itemst &>(effect), at.x,
+                                             at.y, at.z);
+            acted = true;
+        });
+        break;
     case INTERACTION_EFFECT_KIND_SUMMON_UNIT: {
         const interaction_targetst *first = target_at(effect, 0);
         if (!first) break;
@@ -301,8 +306,7 @@ void usest::perform(const interaction_effectst &effect)
     }
     default:
         // Raising a ghost does nothing in play; the kinds that raise corpses,
-        // move, make items or emit material wait for the services that carry
-        // them out.
+        // move or emit material wait for the services that carry them out.
         break;
     }
 }
@@ -350,9 +354,9 @@ bool unitst::use_interaction(const can_do_interactionst &usable, int32_t posture
                             : grime == 1 ? TARGET_EFFECT_CLEAN_GRIME_1
                             : grime == 2 ? TARGET_EFFECT_CLEAN_GRIME_2
                                          : TARGET_EFFECT_CLEAN_SURFACE;
-            if (get_status_counter(STATUS_COUNTER_NO_SELF_CLEANING) || !has_hint(usable.usage_hint, USAGE_HINT_CLEAN_SELF))
+            if (get_status_counter(STATUS_COUNTER_NO_SELF_CLEANING) || !has_interaction_hint(usable.usage_hint, USAGE_HINT_CLEAN_SELF))
                 effect_flags |= TARGET_EFFECT_NOT_SELF;
-            if (!has_hint(usable.usage_hint, USAGE_HINT_CLEAN_FRIEND)) effect_flags |= TARGET_EFFECT_SELF_ONLY;
+            if (!has_interaction_hint(usable.usage_hint, USAGE_HINT_CLEAN_FRIEND)) effect_flags |= TARGET_EFFECT_SELF_ONLY;
         } else if (e->get_type() == INTERACTION_EFFECT_KIND_ANIMATE && !may_animate(*this)) {
             return false;
         }
