@@ -23,6 +23,7 @@
 #include "defs/item_types.h"
 #include "keepstead/callbacks.h"
 #include "keepstead/game.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
 #include "keepstead/unit_sheet.h"
@@ -35,9 +36,11 @@
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "units/personality.h"
-#include "units/personality_text.h"
 #include "units/unit.h"
+#include "units/unit_health_text.h"
 #include "units/unit_lookup.h"
+#include "units/unit_memory_text.h"
+#include "units/unit_needs_text.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/map_access.h"
@@ -647,25 +650,38 @@ void build_labor_page(view_sheetst &sheet, const unitst &unit) {
 
 void build_military_page(view_sheetst &sheet, const unitst &unit);
 
-// The Personality tab's page: the facets on Traits, the values and dreams on
-// Values; the other two pages have no text yet.
+// The Personality tab's page of the current sub-tab.
 void build_personality_page(view_sheetst &sheet, const unitst &unit) {
   std::vector<std::string> text;
-  if (const unit_soulst *soul = unit.current_soul) {
-    std::string paragraph;
-    if (sheet.personality_subtab == 0) write_facets_description(soul->personality, unit.sex, paragraph, true);
-    else if (sheet.personality_subtab == 1)
-      write_values_description(soul->personality, unit.race, unit.sex, paragraph, true,
-                               VALUES_PART_CULTURE | VALUES_PART_PERSONAL);
-    if (!paragraph.empty()) text.push_back(paragraph);
-  }
+  write_unit_personality_page(unit, sheet.personality_subtab, text);
   sheet.personality_page.set_sources(std::move(text));
+}
+
+// The Health tab's page of the current sub-tab, told as far as the
+// keepstead's health manager can tell it; nothing on the embark screen.
+void build_health_page(view_sheetst &sheet, const unitst &unit) {
+  std::vector<std::string> text;
+  if (sheet.layout != 1)
+    write_unit_health_text(unit, sheet.health_subtab,
+                           health_diagnosis_level(get_entity_by_id(world.entities, plotinfo.group_id)), text);
+  sheet.health_page.set_sources(std::move(text));
+}
+
+// The Memories page; unchanged text keeps its wrapped lines.
+void build_memories_page(view_sheetst &sheet, const unitst &unit) {
+  std::vector<std::string> text;
+  if (sheet.thoughts_subtab == 1 && unit.current_soul) write_memories_text(unit.current_soul->personality, text);
+  if (text != sheet.memories_page.sources) sheet.memories_page.set_sources(std::move(text));
 }
 
 void rebuild_unit(view_sheetst &sheet, const unitst &unit) {
   refresh_unit_summary(sheet, unit);
   switch (sheet.tab) {
     case 0: build_notable_traits(sheet, unit); break;
+    case 2:
+      sheet.health_subtab = 0;
+      build_health_page(sheet, unit);
+      break;
     case 3:
       sheet.skills_subtab = 0;
       sheet.skill_detail_page = sheet_text_pagest{};
@@ -682,6 +698,7 @@ void rebuild_unit(view_sheetst &sheet, const unitst &unit) {
     case 9:
       sheet.thoughts_scroll = 0;
       sheet.thoughts_scroll_flag = 0;
+      build_memories_page(sheet, unit);
       break;
     case 10:
       sheet.personality_subtab = 0;
@@ -799,11 +816,14 @@ void refresh_unit_summary(view_sheetst &sheet, const unitst &unit) {
   refresh_held_positions(sheet, unit, figure);
   refresh_unmet_needs(sheet, unit);
   build_unit_emotion_lines(sheet, unit);
+  if (sheet.tab == 9) build_memories_page(sheet, unit);
 }
 
 void rebuild_unit_sheet_page(view_sheetst &sheet, const unitst &unit) {
   switch (sheet.tab) {
+    case 2: build_health_page(sheet, unit); break;
     case 3: build_skill_page(sheet, unit); break;
+    case 9: build_memories_page(sheet, unit); break;
     case 10: build_personality_page(sheet, unit); break;
     case 5: build_labor_page(sheet, unit); break;
     default: break;
