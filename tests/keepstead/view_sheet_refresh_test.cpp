@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -598,6 +599,58 @@ TEST_F(ViewSheetRefreshTest, AUnitWithoutAFigureCountsItsAgeFromItsBirthYear) {
   open_unit_sheet(sheet, 1);
   EXPECT_EQ(sheet.unit_age_years, 33);
   year = saved_year;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, HealthPersonalityAndMemoriesPagesFollowTheirSubTabs) {
+  unitst &u = placed_unit(1, "Urist");
+  u.sex = 0;
+  u.flags2 |= 1u << 25;  // sees
+  u.fever = 120;
+  auto *need = new need_entryst();
+  need->type = 3;
+  need->level = 0;
+  u.current_soul->personality.need.push_back(need);
+  u.current_soul->personality.bank = std::make_unique<personality_bank_recordst>();
+  personality_bank_entryst &slot = u.current_soul->personality.bank->banks[1][0];
+  slot.words[0] = 102;  // joy, brought back in spring of year 3
+  slot.words[3] = 5;
+  slot.words[6] = 1;
+  slot.words[9] = 3;
+  slot.words[10] = 0;
+  open_unit_sheet(sheet, 1);
+
+  click(L + 20, B + 4);  // Health
+  EXPECT_EQ(sheet.tab, 2);
+  EXPECT_EQ(sheet.health_page.sources, (std::vector<std::string>{"[C:4:0:1]Serious fever"}));
+  click(L + 20, G);  // Treatment
+  EXPECT_EQ(sheet.health_subtab, 2);
+  EXPECT_EQ(sheet.health_page.sources, (std::vector<std::string>{"[C:7:0:0]No treatment scheduled"}));
+
+  click(L + 44, B + 2);  // Personality
+  EXPECT_EQ(sheet.tab, 10);
+  click(L + 36, G);  // Needs
+  EXPECT_EQ(sheet.personality_subtab, 3);
+  ASSERT_EQ(sheet.personality_page.sources.size(), 3u);
+  EXPECT_EQ(sheet.personality_page.sources[2], "[C:7:0:0]She is not distracted after being unoccupied.");
+
+  click(L + 34, B + 2);  // Thoughts
+  EXPECT_EQ(sheet.tab, 9);
+  EXPECT_TRUE(sheet.memories_page.sources.empty()) << "built for the Memories page only";
+  click(L + 20, G);  // Memories
+  EXPECT_EQ(sheet.thoughts_subtab, 1);
+  ASSERT_EQ(sheet.memories_page.sources.size(), 3u);
+  EXPECT_EQ(sheet.memories_page.sources[0], "[C:2:0:1]Spring 3");
+
+  // The embark screen's sheet tells no health at all.
+  sheet.layout = 1;
+  sheet.tab = 2;
+  sheet.health_subtab = 0;
+  rebuild_unit_sheet_page(sheet, u);
+  EXPECT_TRUE(sheet.health_page.sources.empty());
 }
 
 }  // namespace
