@@ -654,3 +654,58 @@ TEST_F(ViewSheetRefreshTest, HealthPersonalityAndMemoriesPagesFollowTheirSubTabs
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, SkillPagesKnowledgeWorkAnimalsAndKills) {
+  unitst &u = placed_unit(1, "Urist");
+  for (int16_t skill : {92, 133}) {  // speaking is social, intrigue another skill
+    auto *s = new unit_skill();
+    s->skill = skill;
+    s->rating = 3;
+    u.current_soul->skills.push_back(s);
+  }
+  history_figurest &me = figure(900, 1);
+  u.hist_figure_id = 900;
+  me.info = new histfig_infost();
+  me.info->knowledge = new histfig_knowledgest();
+  me.info->knowledge->topic_words[2] = (1 << 0) | (1 << 5);
+  me.info->knowledge->known_poetic_forms = {40};
+  me.info->kills = std::make_unique<history_figure_kill_profilest>();
+  me.info->kills->tally_races = {0};
+  me.info->kills->tally_castes = {-1};
+  me.info->kills->tally_counts = {3};
+  unitst &mine = placed_unit(2, "Rex", 9, 9, 2);
+  mine.profession = 99;  // a trained war animal
+  mine.relationship_ids[0] = 1;
+  unitst &other = placed_unit(3, "Fang", 9, 10, 2);
+  other.profession = 98;
+  placed_unit(4, "Tabby", 9, 11, 2);  // no trained animal
+
+  open_unit_sheet(sheet, 1);
+  click(L + 29, B + 4);  // Skills
+  click(L + 18, G);      // Social
+  EXPECT_EQ(sheet.skill_ids, (std::vector<int32_t>{92}));
+  click(L + 27, G);  // Other skills
+  EXPECT_EQ(sheet.skill_ids, (std::vector<int32_t>{133}));
+  click(L + 45, G);  // Knowledge
+  EXPECT_EQ(sheet.knowledge_kinds, (std::vector<int32_t>{2, 2, 14}));
+  EXPECT_EQ(sheet.knowledge_ids, (std::vector<int32_t>{-1, -1, 40}));
+  EXPECT_EQ(sheet.knowledge_flags, (std::vector<int32_t>{1, 32, 0}));
+
+  click(L + 46, B + 4);  // Labor
+  click(L + 41, G);      // Work animals
+  EXPECT_EQ(sheet.work_animal_ids, (std::vector<int32_t>{2}));
+  EXPECT_EQ(sheet.assignable_animal_ids, (std::vector<int32_t>{3}));
+  u.profession = 103;  // a child has no work animals
+  rebuild_unit_sheet_page(sheet, u);
+  EXPECT_TRUE(sheet.work_animal_ids.empty());
+  EXPECT_TRUE(sheet.assignable_animal_ids.empty());
+
+  click(L + 22, B + 2);  // Military
+  ASSERT_EQ(sheet.tab, 8);
+  ASSERT_EQ(sheet.kills_page.sources.size(), 1u);
+  EXPECT_EQ(sheet.kills_page.sources[0].rfind("[C:7:0:1]3 ", 0), 0u) << sheet.kills_page.sources[0];
+}
+
+}  // namespace
