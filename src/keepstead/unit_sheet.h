@@ -61,6 +61,9 @@ std::string squad_shown_name(const std::string &alias, const std::string &transl
 struct sheet_skill_entryst {
   int32_t skill = -1, level = 0, current = 0;
 };
+// The print colour of a skill's line: its practitioner's profession colour
+// for the unit's creature, bright white for a skill without one.
+void set_skill_color(const unitst &unit, int32_t skill);
 // Which of the three lists a skill belongs to: 1 combat, 2 social, 0 labor.
 int32_t sheet_skill_group(int32_t skill);
 // The soul's skills of one group, highest level first, ties in the soul's
