@@ -421,6 +421,13 @@ void write_description(health_writerst &w, const unitst &u) {
     if (!text.empty()) text += "[B]";
     text += "[C:5:0:1]";
     append_ghost_description(u, text);
+  } else {
+    std::string physical;
+    u.describe_physical_attributes(physical);
+    if (!physical.empty()) {
+      if (!text.empty()) text += "[B]";
+      text += physical;
+    }
   }
   if (!text.empty()) w.add(std::move(text));
 }

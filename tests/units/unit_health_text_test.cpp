@@ -219,7 +219,20 @@ TEST(UnitHealthTextWords, DayOrdinals) {
 TEST_F(UnitHealthText, TheDescriptionStartsWithTheCastesText) {
   EXPECT_TRUE(page(4, 0).empty()) << "no placeholder";
   creature.caste().description = "A short sturdy creature.";
-  EXPECT_EQ(page(4, 0), (lines_t{"A short sturdy creature."}));
+  for (auto &range : creature.caste().phys_att_range)
+    for (int32_t &point : range) point = 1000;
+  for (unit_attribute &a : unit.physical_attrs) a.value = 1000;
+  EXPECT_EQ(page(4, 0), (lines_t{"A short sturdy creature."})) << "nothing notable about the body";
+  unit.physical_attrs[0].value = 2000;
+  std::string physical;
+  unit.describe_physical_attributes(physical);
+  ASSERT_FALSE(physical.empty());
+  EXPECT_EQ(page(4, 0), (lines_t{"A short sturdy creature.[B]" + physical}));
+  unit.flags3 |= UNIT_FLAGS3_GHOST;
+  const lines_t ghost = page(4, 0);
+  ASSERT_EQ(ghost.size(), 1u);
+  EXPECT_EQ(ghost[0].rfind("A short sturdy creature.[B][C:5:0:1]", 0), 0u) << "a ghost is told as a ghost";
+  EXPECT_EQ(ghost[0].find(physical), std::string::npos);
 }
 
 TEST_F(UnitHealthText, TheDiagnosisLevelOutsideTheKeepsteadOrWithoutAGroupIsFull) {
