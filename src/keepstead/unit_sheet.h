@@ -71,8 +71,10 @@ int32_t sheet_skill_group(int32_t skill);
 std::vector<sheet_skill_entryst> unit_skill_list(const unitst &unit, int32_t group);
 
 // One emotion's sentence in colour markup: the pronoun, the verb ("was " in
-// the past), the emotion word in its colour.
-std::string unit_emotion_sentence(const emotion_entryst &emotion, int8_t sex, bool past);
+// the past), the emotion word in its colour, and, with the unit, the
+// circumstance behind it (a remembered one with what recalling it did).
+std::string unit_emotion_sentence(const emotion_entryst &emotion, int8_t sex, bool past,
+                                  const unitst *unit = nullptr);
 // The Thoughts page: every emotion of the unit's personality but the
 // thoughtless ones, current ones first, each group newest first.
 void build_unit_emotion_lines(view_sheetst &sheet, const unitst &unit);

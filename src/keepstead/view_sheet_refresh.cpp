@@ -39,6 +39,7 @@
 #include "render/screen.h"
 #include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_circumstance_text.h"
 #include "units/unit_health_text.h"
 #include "units/unit_kill_text.h"
 #include "units/unit_lookup.h"
@@ -728,7 +729,12 @@ void build_health_page(view_sheetst &sheet, const unitst &unit) {
 // The Memories page; unchanged text keeps its wrapped lines.
 void build_memories_page(view_sheetst &sheet, const unitst &unit) {
   std::vector<std::string> text;
-  if (sheet.thoughts_subtab == 1 && unit.current_soul) write_memories_text(unit.current_soul->personality, text);
+  if (sheet.thoughts_subtab == 1 && unit.current_soul)
+    write_memories_text(unit.current_soul->personality, text, [&unit](int32_t kind, int32_t subject, int32_t subject2) {
+      std::string words;
+      append_circumstance_phrase(unit, words, kind, subject, subject2, false);
+      return words;
+    });
   if (text != sheet.memories_page.sources) sheet.memories_page.set_sources(std::move(text));
 }
 

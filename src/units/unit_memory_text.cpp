@@ -209,8 +209,13 @@ int32_t get_memory_category(int32_t kind) {
   return MEMORY_CATEGORIES[kind];
 }
 
+const char *memory_recall_verb(int32_t emotion) {
+  const memory_emotionst *e = memory_emotion(emotion);
+  return e ? e->verb : REMEMBERING;
+}
+
 void write_memories_text(const personalityst &personality, std::vector<std::string> &lines,
-                         memory_circumstance_wordsfn circumstance) {
+                         const memory_circumstance_wordsfn &circumstance) {
   const personality_bank_recordst *bank = personality.bank.get();
   if (!bank) return;
   std::vector<told_memoryst> told;

@@ -6,6 +6,7 @@
 // with the change that coming to terms with it made.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ int32_t get_memory_category(int32_t kind);
 // it has none or no memory has come back yet. `circumstance` words a
 // memory's (kind, subject, subject2); it may be null, when the lines tell the
 // feeling alone.
-using memory_circumstance_wordsfn = std::string (*)(int32_t kind, int32_t subject, int32_t subject2);
+using memory_circumstance_wordsfn = std::function<std::string(int32_t kind, int32_t subject, int32_t subject2)>;
 void write_memories_text(const personalityst &personality, std::vector<std::string> &lines,
-                         memory_circumstance_wordsfn circumstance = nullptr);
+                         const memory_circumstance_wordsfn &circumstance = nullptr);
+
+// The verb a remembered emotion is told with: "dwelling upon ", "reliving "
+// or "remembering ".
+const char *memory_recall_verb(int32_t emotion);

@@ -247,17 +247,33 @@ TEST(UnitEmotionSentence, VerbColourAndWordByTypeAndTense) {
     const char *expected;
   };
   const casest cases[] = {
-      {emotion(10, 20), 1, false, "[C:7:0:1]He is [C:2:0:1]amused[C:7:0:1]."},
-      {emotion(10, 20), 1, true, "[C:7:0:0]He was [C:2:0:1]amused[C:7:0:0]."},
-      {emotion(11, 0, 1u << 3), 0, false, "[C:7:0:1]She doesn't feel [C:7:0:0]anything[C:7:0:1]."},
-      {emotion(11, 0, 1u << 3), 0, true, "[C:7:0:0]She didn't feel [C:7:0:0]anything[C:7:0:0]."},
-      {emotion(15, 5), 2, false, "[C:7:0:1]It [C:7:0:1]."},
-      {emotion(78, 5), 0, true, "[C:7:0:0]She [C:6:0:1]grieved[C:7:0:0]."},
-      {emotion(5, 5), 1, false, "[C:7:0:1]He is in [C:6:0:1]agony[C:7:0:1]."},
-      {emotion(2, 5), 1, false, "[C:7:0:1]He feels [C:3:0:1]affection[C:7:0:1]."},
+      {emotion(10, 20), 1, false, "[C:7:0:1]He is [C:2:0:1]amused [C:7:0:1]."},
+      {emotion(10, 20), 1, true, "[C:7:0:0]He was [C:2:0:1]amused [C:7:0:0]."},
+      {emotion(11, 0, 1u << 3), 0, false, "[C:7:0:1]She doesn't feel [C:7:0:0]anything [C:7:0:1]."},
+      {emotion(11, 0, 1u << 3), 0, true, "[C:7:0:0]She didn't feel [C:7:0:0]anything [C:7:0:0]."},
+      {emotion(15, 5), 2, false, "[C:7:0:1]It  [C:7:0:1]."},
+      {emotion(78, 5), 0, true, "[C:7:0:0]She [C:6:0:1]grieved [C:7:0:0]."},
+      {emotion(5, 5), 1, false, "[C:7:0:1]He is in [C:6:0:1]agony [C:7:0:1]."},
+      {emotion(2, 5), 1, false, "[C:7:0:1]He feels [C:3:0:1]affection [C:7:0:1]."},
+      // Brought back from a memory, with what mulling it over did.
+      {emotion(102, 5, 0x40), 1, false, "[C:7:0:1]He feels [C:2:0:1]joy [C:5:0:1]remembering  [C:7:0:1]."},
+      {emotion(81, 5, 0x10 | 0x80 | 0x100), 0, true,
+       "[C:7:0:0]She was [C:6:0:0]grumpy [C:5:0:0]dwelling upon  [C:7:0:0], [C:5:0:0]and mulling over the recurring "
+       "memory allowed her to rethink her intellectual values and changed her personal tendencies[C:7:0:0]."},
   };
   for (const casest &c : cases)
     EXPECT_EQ(unit_emotion_sentence(c.e, c.sex, c.past), c.expected) << c.e.emotion << (c.past ? " past" : "");
+
+  // With the unit, the circumstance follows: its clause form for a present
+  // feeling, its plain form for a memory.
+  unitst unit;
+  unit.sex = 1;
+  emotion_entryst conflict = emotion(10, 20);
+  conflict.kind = 0;
+  EXPECT_EQ(unit_emotion_sentence(conflict, 1, false, &unit), "[C:7:0:1]He is [C:2:0:1]amused [C:7:0:1]while in conflict.");
+  conflict.flags = 0x20;
+  EXPECT_EQ(unit_emotion_sentence(conflict, 1, false, &unit),
+            "[C:7:0:1]He is [C:2:0:1]amused [C:5:0:1]remembering  [C:7:0:1]conflict.");
 }
 
 TEST_F(ViewSheetRefreshTest, TheThoughtsListCurrentEmotionsFirstNewestFirst) {
@@ -280,10 +296,10 @@ TEST_F(ViewSheetRefreshTest, TheThoughtsListCurrentEmotionsFirstNewestFirst) {
   add(165, 30, 102, 0);     // a type never listed
   open_unit_sheet(sheet, 1);
   const std::vector<std::string> expected = {
-      unit_emotion_sentence(*u.current_soul->personality.emotions[2], 1, false),
-      unit_emotion_sentence(*u.current_soul->personality.emotions[3], 1, false),
-      unit_emotion_sentence(*u.current_soul->personality.emotions[1], 1, false),
-      unit_emotion_sentence(*u.current_soul->personality.emotions[0], 1, true)};
+      unit_emotion_sentence(*u.current_soul->personality.emotions[2], 1, false, &u),
+      unit_emotion_sentence(*u.current_soul->personality.emotions[3], 1, false, &u),
+      unit_emotion_sentence(*u.current_soul->personality.emotions[1], 1, false, &u),
+      unit_emotion_sentence(*u.current_soul->personality.emotions[0], 1, true, &u)};
   EXPECT_EQ(sheet.thoughts_page.sources, expected);
 }
 

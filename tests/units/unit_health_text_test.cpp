@@ -10,11 +10,16 @@
 
 #include "core/game_mode.h"
 #include "defs/caste_body.h"
+#include "defs/entity_vocab.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "units/combat/wound_record.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_health_text.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "world/world.h"
 
 namespace {
@@ -235,10 +240,40 @@ TEST_F(UnitHealthText, TheDescriptionStartsWithTheCastesText) {
   EXPECT_EQ(ghost[0].find(physical), std::string::npos);
 }
 
-TEST_F(UnitHealthText, TheDiagnosisLevelOutsideTheKeepsteadOrWithoutAGroupIsFull) {
-  EXPECT_EQ(health_diagnosis_level(nullptr), 15);
+TEST_F(UnitHealthText, TheDiagnosisLevelIsTheLastSeatedHealthManagersSkill) {
+  EXPECT_EQ(health_diagnosis_level(nullptr), 15) << "no keepstead group";
+  historical_entityst group;
+  auto &seats = group.assignments_by_responsibility[POSITION_RESPONSIBILITY_HEALTH_MANAGEMENT];
+  EXPECT_EQ(health_diagnosis_level(&group), 0) << "nobody seated";
+  entity_position_assignmentst doctor_seat, empty_seat;
+  doctor_seat.histfig = 500;
+  empty_seat.histfig = 501;  // a figure that is not in the world
+  seats = {&doctor_seat, &empty_seat};
+  history_figurest figure;
+  figure.global_id = 500;
+  figure.unit_id = 77;
+  world.history.figures.push_back(&figure);
+  unitst doctor;
+  doctor.id = 77;
+  unit_soulst soul;
+  unit_skill diagnose;
+  diagnose.skill = 58;
+  diagnose.rating = 6;
+  diagnose.rust = 2;
+  soul.skills.push_back(&diagnose);
+  doctor.souls.push_back(&soul);
+  doctor.current_soul = &soul;
+  world.units_all.push_back(&doctor);
+  EXPECT_EQ(health_diagnosis_level(&group), 4) << "rating less rust; the seat without a figure is passed over";
+  soul.skills.clear();
+  EXPECT_EQ(health_diagnosis_level(&group), 0) << "a manager without the skill";
   gamemode = GAMEMODE_ADVENTURE;
-  EXPECT_EQ(health_diagnosis_level(nullptr), 15);
+  EXPECT_EQ(health_diagnosis_level(&group), 15);
+  doctor.souls.clear();
+  doctor.current_soul = nullptr;
+  world.units_all.clear();
+  world.history.figures.clear();
+  seats.clear();
 }
 
 }  // namespace

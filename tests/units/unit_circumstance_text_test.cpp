@@ -1,0 +1,74 @@
+// The words of a circumstance in their plain and clause forms.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/game_mode.h"
+#include "units/unit.h"
+#include "units/unit_circumstance_text.h"
+#include "world/world.h"
+
+namespace {
+
+std::string words(const unitst &unit, int32_t kind, int32_t subject, int32_t subject2, bool clause) {
+  std::string out;
+  append_circumstance_phrase(unit, out, kind, subject, subject2, clause);
+  return out;
+}
+
+TEST(CircumstanceText, PlainAndClauseForms) {
+  unitst she;
+  she.sex = 0;
+  struct casest {
+    int32_t kind, subject, subject2;
+    const char *plain, *clause;
+  };
+  const casest cases[] = {
+      {0, -1, 0, "conflict", "while in conflict"},
+      {1, -1, 0, "experiencing trauma", "after experiencing trauma"},
+      {46, -1, 0, "being drowsy", "when drowsy"},
+      {84, -1, 0, "having no shirt", "to have no shirt"},
+      {65, -1, 0, "having her punishment reduced", "to have her punishment reduced"},
+      {12, -1, 0, "a new romance", "as she was caught up in a new romance"},
+      {14, -1, 0, "being near to a conflict", "being near to a conflict"},
+      {251, -1, 0, "being far away", "from afar"},
+      {54, -1, 0, "", ""},
+      {54, -1, 2, "being disturbed during sleep by loud noises", "after being disturbed during sleep by loud noises"},
+      {216, -1, 4, "putting on an exceptional item", "after putting on an exceptional item"},
+      {216, -1, 0, "putting on a truly splendid item", "after putting on a truly splendid item"},
+      {216, -1, 7, "putting on a truly splendid item", "after putting on a truly splendid item"},
+      {180, 2, -1, "being unable to pray for too long", "after being unable to pray for too long"},
+      {180, 40, -1, "", ""},
+      {40, 2, 1, "being tormented by her own dead mother", "after being tormented by her own dead mother"},
+      {148, -1, -3, "sleeping in an awful bedroom", "after sleeping in an awful bedroom"},
+      {170, -1, 0, "having  tomb after gaining another year", "having  tomb after gaining another year"},
+      {112, 500, -1, "work", "at work"},
+      {275, 12, -1, "discussing a child's problems", "discussing a child's problems"},
+      {6, -1, 0, "", ""},
+      {257, -1, 0, "", ""},
+      {281, -1, 0, "", ""},
+      {-1, -1, 0, "", ""},
+  };
+  for (const casest &c : cases) {
+    EXPECT_EQ(words(she, c.kind, c.subject, c.subject2, false), c.plain) << c.kind;
+    EXPECT_EQ(words(she, c.kind, c.subject, c.subject2, true), c.clause) << c.kind;
+  }
+}
+
+TEST(CircumstanceText, TheAdventurerIsAddressedAndTextAlreadyThereStays) {
+  const int32_t saved_mode = gamemode;
+  unitst me;
+  me.sex = 1;
+  EXPECT_EQ(words(me, 12, -1, 0, true), "as he was caught up in a new romance");
+  gamemode = GAMEMODE_ADVENTURE;
+  world.adventurer = &me;
+  EXPECT_EQ(words(me, 12, -1, 0, true), "as you were caught up in a new romance");
+  EXPECT_EQ(words(me, 35, -1, 0, false), "your spouse's miscarriage");
+  world.adventurer = nullptr;
+  gamemode = saved_mode;
+  std::string out = "He felt ";
+  append_circumstance_phrase(me, out, 0, -1, 0, true);
+  EXPECT_EQ(out, "He felt while in conflict");
+}
+
+}  // namespace
