@@ -1,8 +1,7 @@
 // The words for why a unit felt something. Most circumstance kinds have
 // fixed words; some name their subject (a skill, a deity, a need, an entity,
-// a relation, a quality). Kinds whose subject is an incident, a building
-// type, an offspring count, a knowledge topic, a performance, an
-// interaction, a toy, a value level, an event collection or an item have no
+// a relation, a quality, a topic, a piece). Kinds whose subject is an
+// incident, a performance, an interaction or an event collection have no
 // words here yet.
 #include "units/unit_circumstance_text.h"
 
@@ -13,13 +12,20 @@
 #include "defs/converters/kinship_words.h"
 #include "defs/converters/skill_words.h"
 #include "defs/creature_raw.h"
+#include "defs/item/itemdef_toy_food.h"
+#include "defs/itemdef.h"
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
 #include "defs/world_raws.h"
 #include "history/art_forms.h"
 #include "history/creature_words.h"
 #include "history/history_text_context.h"
+#include "history/knowledge_topics.h"
 #include "history/link_phrases.h"
+#include "core/id_vector.h"
+#include "objects/building_names.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
 #include "units/unit.h"
 #include "world/world.h"
 
@@ -541,6 +547,78 @@ bool subject_words(const unitst &unit, int32_t kind, int32_t subject, int32_t su
       return true;
     }
     case 251: out = clause ? "from afar" : "being far away"; return true;
+    case 27: case 28: case 29: case 30: {
+      out = clause ? "near " : "";
+      out += kind == 27 || kind == 29 ? "a" : owner(unit) + " own";
+      out += " ";
+      if (subject2 >= 0) {
+        static const char *const WORTH[5] = {"fine", "very fine", "splendid", "wonderful", "completely sublime"};
+        out += WORTH[std::min(subject2 / 128, 4)];
+      }
+      out += " ";
+      if (kind == 29 || kind == 30) out += "tastefully arranged ";
+      std::string building;
+      get_building_type_name(building, int16_t(subject), -1, int16_t(unit.race), -1);
+      out += building;
+      return true;
+    }
+    case 159: {
+      std::string born;
+      world.raws.creatures.get_birth_text(born, unit.race, int16_t(subject), subject2, subject2 != 1);
+      out = after + "giving birth to " + born;
+      return true;
+    }
+    case 160:
+      if (subject == 1) {
+        out = (clause ? "while " : "") + std::string("getting married");
+      } else if (subject == 11) {
+        out = after + (subject2 < 2 ? "gaining a sibling" : "gaining siblings");
+      } else if (subject == 12) {
+        out = after + "becoming a parent";
+        if (subject2 > 1) {
+          std::string born;
+          world.raws.creatures.get_birth_text(born, unit.race, -1, subject2, true);
+          out += " of " + born;
+        }
+      } else {
+        return false;
+      }
+      return true;
+    case 183: case 191: case 198: case 184: case 185: case 186: {
+      const uint32_t mask = 1u << (uint32_t(subject2) % 32);
+      const char *topic = kind == 183 || kind == 191 || kind == 198 ? knowledge_topic_description(subject, mask)
+                                                                    : knowledge_topic_name(subject, mask);
+      static const std::pair<int32_t, const char *> LEAD[] = {
+          {183, "making a breakthrough concerning "}, {191, "learning about "}, {198, "teaching "},
+          {184, "being unable to advance the study of "}, {185, "pondering "}, {186, "discussing "}};
+      for (const auto &[k, lead] : LEAD)
+        if (k == kind) out = after + lead;
+      if (topic) out += topic;
+      return true;
+    }
+    case 208: {
+      const auto &toys = world.raws.itemdefs.toys;
+      const itemdefst *toy = subject >= 0 && size_t(subject) < toys.size() ? toys[size_t(subject)] : nullptr;
+      out = after + "playing with " +
+            (toy ? "a " + static_cast<const itemdef_toyst *>(toy)->name : std::string("a toy"));
+      return true;
+    }
+    case 217: {
+      general_ref_value_levelst level;
+      level.value = subject;
+      level.level = subject2;
+      std::string text;
+      level.get_description(text, 0);
+      out = after + "realizing " + text;
+      return true;
+    }
+    case 234:
+    case 235: {
+      std::string piece = "a piece";
+      if (const itemst *item = find_in_id_vector_or_null(world.items.all_items, subject)) item->get_full_name(piece, 0, 0);
+      out = after + "viewing " + piece + (kind == 234 ? " in a personal museum" : " on display");
+      return true;
+    }
     case 271: case 272: case 273: case 274: case 275: {
       const int32_t r = conversation_relation(subject);
       switch (kind) {

@@ -44,6 +44,13 @@ TEST(CircumstanceText, PlainAndClauseForms) {
       {170, -1, 0, "having  tomb after gaining another year", "having  tomb after gaining another year"},
       {112, 500, -1, "work", "at work"},
       {275, 12, -1, "discussing a child's problems", "discussing a child's problems"},
+      {208, -1, 0, "playing with a toy", "after playing with a toy"},
+      {234, -7, 0, "viewing a piece in a personal museum", "after viewing a piece in a personal museum"},
+      {217, 0, 20, "realizing the value of law", "after realizing the value of law"},
+      {160, 12, 1, "becoming a parent", "after becoming a parent"},
+      {160, 12, 3, "becoming a parent of triplets", "after becoming a parent of triplets"},
+      {160, 11, 2, "gaining siblings", "after gaining siblings"},
+      {160, 5, 2, "", ""},
       {6, -1, 0, "", ""},
       {257, -1, 0, "", ""},
       {281, -1, 0, "", ""},
@@ -53,6 +60,19 @@ TEST(CircumstanceText, PlainAndClauseForms) {
     EXPECT_EQ(words(she, c.kind, c.subject, c.subject2, false), c.plain) << c.kind;
     EXPECT_EQ(words(she, c.kind, c.subject, c.subject2, true), c.clause) << c.kind;
   }
+}
+
+TEST(CircumstanceText, ABuildingsWorthByItsValue) {
+  unitst she;
+  she.sex = 0;
+  const std::pair<int32_t, const char *> worth[] = {
+      {127, "fine"}, {128, "very fine"}, {300, "splendid"}, {639, "completely sublime"}, {5000, "completely sublime"}};
+  for (const auto &[value, word] : worth) {
+    const std::string plain = words(she, 27, -1, value, false);
+    EXPECT_EQ(plain.rfind(std::string("a ") + word + " ", 0), 0u) << plain;
+  }
+  EXPECT_EQ(words(she, 30, -1, 300, true).rfind("near her own splendid tastefully arranged ", 0), 0u);
+  EXPECT_EQ(words(she, 27, -1, -1, false).rfind("a  ", 0), 0u) << "no worth word for a negative value";
 }
 
 TEST(CircumstanceText, TheAdventurerIsAddressedAndTextAlreadyThereStays) {
