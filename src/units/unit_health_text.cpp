@@ -26,6 +26,7 @@
 #include "units/combat/wound_record.h"
 #include "units/syndromes/ghost_rest.h"
 #include "units/unit.h"
+#include "units/unit_appearance_text.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr int16_t SKILL_DIAGNOSE = 58;
+constexpr int16_t DIAGNOSE_SKILL_NUMBER = 58;
 constexpr int16_t JOB_TYPE_REST = 50;
 constexpr int16_t STATUS_FEEDING = 46;
 // Second flag word: the sight and breathing marks of the capability cache.
@@ -422,12 +423,11 @@ void write_description(health_writerst &w, const unitst &u) {
     text += "[C:5:0:1]";
     append_ghost_description(u, text);
   } else {
-    std::string physical;
-    u.describe_physical_attributes(physical);
-    if (!physical.empty()) {
-      if (!text.empty()) text += "[B]";
-      text += physical;
-    }
+    if (!text.empty()) text += "[B]";
+    u.describe_physical_attributes(text);
+    if (!text.empty()) text += "[B]";
+    text += "[C:7:0:1]";
+    append_unit_appearance_description(u, text);
   }
   if (!text.empty()) w.add(std::move(text));
 }
@@ -456,7 +456,7 @@ int32_t health_diagnosis_level(const historical_entityst *group) {
     const unitst *unit = find_unit_by_id(world.units_all, figure->unit_id);
     if (!unit || !unit->current_soul) continue;
     for (const unit_skill *s : unit->current_soul->skills)
-      if (s && s->skill == SKILL_DIAGNOSE) return s->rating - s->rust;
+      if (s && s->skill == DIAGNOSE_SKILL_NUMBER) return s->rating - s->rust;
     return 0;
   }
   return 0;

@@ -17,6 +17,7 @@
 #include "units/combat/wound_record.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
+#include "units/unit_appearance_text.h"
 #include "units/unit_health_text.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -222,17 +223,19 @@ TEST(UnitHealthTextWords, DayOrdinals) {
 }
 
 TEST_F(UnitHealthText, TheDescriptionStartsWithTheCastesText) {
-  EXPECT_TRUE(page(4, 0).empty()) << "no placeholder";
+  std::string looks;
+  append_unit_appearance_description(unit, looks);
+  EXPECT_EQ(page(4, 0), (lines_t{"[C:7:0:1]" + looks})) << "no caste text: no break before the body";
   creature.caste().description = "A short sturdy creature.";
   for (auto &range : creature.caste().phys_att_range)
     for (int32_t &point : range) point = 1000;
   for (unit_attribute &a : unit.physical_attrs) a.value = 1000;
-  EXPECT_EQ(page(4, 0), (lines_t{"A short sturdy creature."})) << "nothing notable about the body";
+  EXPECT_EQ(page(4, 0), (lines_t{"A short sturdy creature.[B][B][C:7:0:1]" + looks})) << "nothing notable";
   unit.physical_attrs[0].value = 2000;
   std::string physical;
   unit.describe_physical_attributes(physical);
   ASSERT_FALSE(physical.empty());
-  EXPECT_EQ(page(4, 0), (lines_t{"A short sturdy creature.[B]" + physical}));
+  EXPECT_EQ(page(4, 0), (lines_t{"A short sturdy creature.[B]" + physical + "[B][C:7:0:1]" + looks}));
   unit.flags3 |= UNIT_FLAGS3_GHOST;
   const lines_t ghost = page(4, 0);
   ASSERT_EQ(ghost.size(), 1u);
