@@ -1,7 +1,7 @@
 // The words for why a unit felt something. Most circumstance kinds have
 // fixed words; some name their subject (a skill, a deity, a need, an entity,
-// a relation, a quality, a topic, a piece). Kinds whose subject is an
-// incident, a performance, an interaction or an event collection have no
+// a relation, a quality, a topic, a piece, a death seen). Kinds whose
+// subject is a performance, an interaction or an event collection have no
 // words here yet.
 #include "units/unit_circumstance_text.h"
 
@@ -19,7 +19,10 @@
 #include "defs/world_raws.h"
 #include "history/art_forms.h"
 #include "history/creature_words.h"
+#include "history/histfig.h"
 #include "history/history_text_context.h"
+#include "history/incident.h"
+#include "history/world_history.h"
 #include "history/knowledge_topics.h"
 #include "history/link_phrases.h"
 #include "core/id_vector.h"
@@ -328,6 +331,33 @@ std::string form_name(const std::vector<Form *> &forms, int32_t id, bool &found)
   return {};
 }
 
+// The one whose death the unit saw, by the incident: the figure (with its
+// race when it is not the unit's own), else the race, else "somebody"; in
+// the possessive for a dead body.
+std::string victim_words(const unitst &unit, int32_t incident_id, bool possessive) {
+  const incidentst *incident = find_in_id_vector_or_null(world.incidents, incident_id);
+  if (!incident) return possessive ? "somebody's" : "somebody";
+  const incident_participantst &victim = incident->participants[0];
+  if (const history_figurest *figure = world.history.find_figure(victim.figure)) {
+    std::string out;
+    if (figure->race != unit.race) {
+      std::string race;
+      get_creature_name(figure->race, race, false, figure->caste);
+      out = "the " + race + " ";
+    }
+    history_text_contextst context;
+    append_figure_name(out, victim.figure, context, possessive ? FIGURE_CASE_POSSESSIVE : FIGURE_CASE_OBJECT,
+                       FIGURE_FORM_NO_RACE);
+    return out;
+  }
+  if (victim.race != -1) {
+    std::string race;
+    get_creature_name(victim.race, race, false, victim.caste);
+    return "a " + race + (possessive ? "'s" : "");
+  }
+  return possessive ? "somebody's" : "somebody";
+}
+
 // The words of a kind that names its subject; false when the kind has no
 // words for it (then nothing at all is written).
 bool subject_words(const unitst &unit, int32_t kind, int32_t subject, int32_t subject2, bool clause, std::string &out) {
@@ -547,6 +577,8 @@ bool subject_words(const unitst &unit, int32_t kind, int32_t subject, int32_t su
       return true;
     }
     case 251: out = clause ? "from afar" : "being far away"; return true;
+    case 2: out = after + "seeing " + victim_words(unit, subject, false) + " die"; return true;
+    case 240: out = after + "seeing " + victim_words(unit, subject, true) + " dead body"; return true;
     case 27: case 28: case 29: case 30: {
       out = clause ? "near " : "";
       out += kind == 27 || kind == 29 ? "a" : owner(unit) + " own";

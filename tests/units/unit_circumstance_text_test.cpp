@@ -4,6 +4,10 @@
 #include <string>
 
 #include "core/game_mode.h"
+#include "history/histfig.h"
+#include "history/incident.h"
+#include "history/world_history.h"
+#include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_circumstance_text.h"
 #include "world/world.h"
@@ -73,6 +77,31 @@ TEST(CircumstanceText, ABuildingsWorthByItsValue) {
   }
   EXPECT_EQ(words(she, 30, -1, 300, true).rfind("near her own splendid tastefully arranged ", 0), 0u);
   EXPECT_EQ(words(she, 27, -1, -1, false).rfind("a  ", 0), 0u) << "no worth word for a negative value";
+}
+
+TEST(CircumstanceText, ADeathSeenNamesTheVictimAsFarAsItIsKnown) {
+  one_caste_creature goblin;
+  goblin.creature().name[0] = "goblin";
+  unitst me;
+  me.race = goblin.race + 1;  // another kind of creature
+  EXPECT_EQ(words(me, 2, 40, 0, true), "after seeing somebody die") << "no such incident";
+  EXPECT_EQ(words(me, 240, 40, 0, false), "seeing somebody's dead body");
+  incidentst incident;
+  incident.id = 40;
+  incident.participants[0].race = goblin.race;
+  world.incidents.push_back(&incident);
+  EXPECT_EQ(words(me, 2, 40, 0, false), "seeing a goblin die");
+  EXPECT_EQ(words(me, 240, 40, 0, false), "seeing a goblin's dead body");
+  history_figurest figure;
+  figure.global_id = 700;
+  figure.race = int16_t(goblin.race);
+  world.history.figures.push_back(&figure);
+  incident.participants[0].figure = 700;
+  EXPECT_EQ(words(me, 2, 40, 0, false).rfind("seeing the goblin ", 0), 0u) << "a figure of another race";
+  me.race = goblin.race;
+  EXPECT_EQ(words(me, 2, 40, 0, false).rfind("seeing the goblin ", 0), std::string::npos) << "of the unit's own race";
+  world.history.figures.clear();
+  world.incidents.clear();
 }
 
 TEST(CircumstanceText, TheAdventurerIsAddressedAndTextAlreadyThereStays) {
