@@ -1,8 +1,6 @@
 // The words for why a unit felt something. Most circumstance kinds have
 // fixed words; some name their subject (a skill, a deity, a need, an entity,
-// a relation, a quality, a topic, a piece, a death seen). Kinds whose
-// subject is a performance, an interaction or an event collection have no
-// words here yet.
+// a relation, a quality, a topic, a piece, a death seen, a performance).
 #include "units/unit_circumstance_text.h"
 
 #include <algorithm>
@@ -19,7 +17,10 @@
 #include "defs/world_raws.h"
 #include "history/art_forms.h"
 #include "history/creature_words.h"
+#include "defs/interaction_raw.h"
+#include "defs/interaction/interaction_source.h"
 #include "history/histfig.h"
+#include "history/history_collection.h"
 #include "history/history_text_context.h"
 #include "history/incident.h"
 #include "history/world_history.h"
@@ -577,6 +578,36 @@ bool subject_words(const unitst &unit, int32_t kind, int32_t subject, int32_t su
       return true;
     }
     case 251: out = clause ? "from afar" : "being far away"; return true;
+    case 188:
+    case 189: {
+      // A sermon is a performance of the kinds 4 to 7.
+      const incidentst *incident = find_in_id_vector_or_null(world.incidents, subject);
+      bool sermon = false;
+      if (incident && incident->performance)
+        for (const incident_performer_entryst *p : incident->performance->performers)
+          if (p) {
+            sermon = p->value2 >= 4 && p->value2 <= 7;
+            break;
+          }
+      if (kind == 188) out = (clause ? "while " : "") + std::string(sermon ? "giving a sermon" : "performing");
+      else out = after + (sermon ? "attending a sermon" : "watching a performance");
+      return true;
+    }
+    case 194: {
+      const auto &all = world.raws.interactions.definitions;
+      const interactionst *interaction = subject >= 0 && size_t(subject) < all.size() ? all[size_t(subject)] : nullptr;
+      if (!interaction) return false;
+      out = after + "learning " +
+            (interaction->sources.empty() || !interaction->sources.front() ? std::string("powerful knowledge")
+                                                                           : interaction->sources.front()->name);
+      return true;
+    }
+    case 233: {
+      out = clause ? "during " : "";
+      if (const history_event_collectionst *c = find_in_id_vector_or_null(world.history.collections, subject))
+        c->get_name(out);
+      return true;
+    }
     case 2: out = after + "seeing " + victim_words(unit, subject, false) + " die"; return true;
     case 240: out = after + "seeing " + victim_words(unit, subject, true) + " dead body"; return true;
     case 27: case 28: case 29: case 30: {
