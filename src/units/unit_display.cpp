@@ -1,6 +1,12 @@
 // A unit's character and colours in text display, and the colour of its
 // speech in meeting texts.
 #include "defs/creature_flags.h"
+#include "defs/histfig_vocab.h"
+#include "defs/site_world_vocab.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "render/screen.h"
@@ -63,8 +69,9 @@ void set_profession_color(int16_t profession, int32_t race, int32_t caste, int8_
 uint8_t unitst::get_display_char() const { return world.raws.creatures.get_tile(race, caste, true, false); }
 
 // A ghost shows pale; any other unit the colour of its profession for its
-// creature. Offices, effects and worn clothing join them with the records
-// they read.
+// creature, then of its office when the office has a colour of its own; a
+// slave or prisoner shows grey, a deity bright brown. Effects and worn
+// clothing join them with the records they read.
 void unitst::select_display_colors(int8_t background) const
 {
     if (flags3 & UNIT_FLAGS3_GHOST) {
@@ -72,6 +79,23 @@ void unitst::select_display_colors(int8_t background) const
         return;
     }
     set_profession_color(profession, race, caste, background);
+    const history_figurest *figure = hist_figure_id == -1 ? nullptr : world.history.find_figure(hist_figure_id);
+    if (figure) {
+        if (const entity_positionst *office = figure->get_highest_position(-1, nullptr, nullptr);
+            office && office->flags.is_set(POSITION_FLAG_USE_COLOR)) {
+            const int8_t f = int8_t(office->color[0]), b = int8_t(office->color[1]);
+            const bool br = office->color[2] != 0;
+            if (b != 0) gps.set_color(f, b, br);
+            else if (!br && f == background && background != 0) gps.set_color(0, background, false);
+            else gps.set_color(f, background, br);
+        }
+        if (figure->get_entity_link_strength(HISTFIG_ENTITY_LINK_SLAVE, -1) > 0 ||
+            figure->get_entity_link_strength(HISTFIG_ENTITY_LINK_PRISONER, -1) > 0 ||
+            figure->get_hf_link_strength(HISTFIG_HF_LINK_IMPRISONER, -1) > 0)
+            gps.set_color(background == 7 ? 0 : 7, background, false);
+        if (figure->flags.is_set(HISTFIG_FLAG_DEITY)) gps.set_color(6, background, true);
+    }
+    keep_visible();
 }
 
 // Citizens speak in magenta, visitors in cyan, anyone else in red. A visiting

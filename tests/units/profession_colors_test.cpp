@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "defs/creature_flags.h"
+#include "defs/histfig_vocab.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
+#include "world/world.h"
 #include "render/screen.h"
 #include "units/profession_colors.h"
 #include "units/support/one_caste_creature.h"
@@ -54,6 +59,31 @@ TEST_F(ProfessionColors, AUnitShowsItsProfessionAndAGhostShowsPale) {
   unit.flags3 |= UNIT_FLAGS3_GHOST;
   unit.select_display_colors(2);
   expect(7, 0, true, "a ghost");
+}
+
+TEST_F(ProfessionColors, ASlaveShowsGreyAndADeityBrightBrown) {
+  history_figurest figure;
+  figure.global_id = 300;
+  world.history.figures.push_back(&figure);
+  unitst unit;
+  unit.race = creature.race;
+  unit.caste = 0;
+  unit.profession = 76;
+  unit.hist_figure_id = 300;
+  auto *slave = new histfig_entity_link_slavest();
+  slave->entity_id = 4;
+  slave->link_strength = 50;
+  figure.entity_links.push_back(slave);
+  unit.select_display_colors(0);
+  expect(7, 0, false, "a slave is grey");
+  unit.select_display_colors(7);
+  expect(0, 7, false, "on grey a slave is black");
+  figure.remove_entity_links();
+  figure.flags.resize(8);
+  figure.flags.set_flag(HISTFIG_FLAG_DEITY);
+  unit.select_display_colors(1);
+  expect(6, 1, true, "a deity");
+  world.history.figures.clear();
 }
 
 }  // namespace
