@@ -27,6 +27,7 @@
 #include "units/syndromes/ghost_rest.h"
 #include "units/unit.h"
 #include "units/unit_appearance_text.h"
+#include "units/unit_body_part_name.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -66,11 +67,11 @@ void band_line(health_writerst &w, int32_t v, int32_t level, const char *severe,
   }
 }
 
+// A part's name as the health pages give it: as many as the part stands for.
 std::string body_part_name(const unitst &unit, int32_t part) {
-  if (!unit.body || part < 0 || size_t(part) >= unit.body->body_parts.size() || !unit.body->body_parts[size_t(part)])
-    return "body part";
-  const caste_body_partst &bp = *unit.body->body_parts[size_t(part)];
-  return bp.name_singular.empty() ? std::string("body part") : bp.name_singular[0];
+  std::string name;
+  unit_body_part_name(unit, name, int16_t(part), 0, BODY_PART_NAME_AS_COUNTED);
+  return name;
 }
 
 std::string layer_tissue_name(const unitst &unit, int32_t part, int32_t layer) {
