@@ -65,6 +65,7 @@ set(DV_UNITY_ALONE
   units/combat/interaction_power.cpp
   units/combat/swing_marks.cpp
   units/personality_reflection.cpp
+  units/profession_names.cpp
   units/projectile_launch.cpp
   units/unit_labor_permission.cpp
   units/unit_ref_queries.cpp

@@ -38,6 +38,7 @@
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "units/personality.h"
+#include "units/profession_names.h"
 #include "units/unit.h"
 #include "units/unit_circumstance_text.h"
 #include "units/unit_health_text.h"
@@ -535,7 +536,17 @@ void build_groups(view_sheetst &sheet, const unitst &unit) {
     std::string name;
     entity.name.get_translated_name(name, true, false);
     sheet.group_names.push_back(name);
-    sheet.group_guild_professions.push_back(std::string());
+    // A craft guild is named for the profession of its first craft record.
+    std::string guild_profession;
+    if (entity.type == 10)
+      for (const auto &[record_kind, guild_craft] : entity.guild_professions)
+        if (record_kind == 0) {
+          std::string prefix;
+          bool omit_race = false;
+          get_profession_name(guild_profession, prefix, guild_craft, plotinfo.race_id, omit_race, -1, true, false);
+          break;
+        }
+    sheet.group_guild_professions.push_back(guild_profession);
     sheet.group_entity_types.push_back(entity.type);
     sheet.group_link_kinds.push_back(link_kind);
     sheet.group_reputation_kinds.push_back(-1);

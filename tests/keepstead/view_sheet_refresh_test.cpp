@@ -725,3 +725,28 @@ TEST_F(ViewSheetRefreshTest, SkillPagesKnowledgeWorkAnimalsAndKills) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, ACraftGuildIsNamedForItsFirstCraft) {
+  placed_unit(1, "Urist").hist_figure_id = 900;
+  history_figurest &me = figure(900, 1);
+  historical_entityst miners, unnamed;
+  miners.id = 30;
+  miners.type = 10;
+  miners.guild_professions = {{1, 25}, {0, 0}};  // the first craft record of kind 0: mining
+  unnamed.id = 31;
+  unnamed.type = 10;
+  world.entities = {&miners, &unnamed};
+  for (int32_t id : {30, 31}) {
+    histfig_entity_linkst *member = make_histfig_entity_link(HISTFIG_ENTITY_LINK_MEMBER);
+    member->entity_id = id;
+    me.entity_links.push_back(member);
+  }
+  open_unit_sheet(sheet, 1);
+  click(L + 14, B + 2);  // Groups
+  world.entities.clear();
+  EXPECT_EQ(sheet.group_guild_professions, (std::vector<std::string>{"miners", ""}));
+}
+
+}  // namespace
