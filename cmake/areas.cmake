@@ -67,6 +67,8 @@ set(DV_UNITY_ALONE
   units/interaction_items.cpp
   units/clothing_choice.cpp
   units/combat/swing_marks.cpp
+  units/personality_reflection.cpp
+  units/profession_names.cpp
   units/projectile_launch.cpp
   units/unit_labor_permission.cpp
   units/unit_ref_queries.cpp

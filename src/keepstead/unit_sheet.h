@@ -61,6 +61,9 @@ std::string squad_shown_name(const std::string &alias, const std::string &transl
 struct sheet_skill_entryst {
   int32_t skill = -1, level = 0, current = 0;
 };
+// The print colour of a skill's line: its practitioner's profession colour
+// for the unit's creature, bright white for a skill without one.
+void set_skill_color(const unitst &unit, int32_t skill);
 // Which of the three lists a skill belongs to: 1 combat, 2 social, 0 labor.
 int32_t sheet_skill_group(int32_t skill);
 // The soul's skills of one group, highest level first, ties in the soul's
@@ -68,8 +71,10 @@ int32_t sheet_skill_group(int32_t skill);
 std::vector<sheet_skill_entryst> unit_skill_list(const unitst &unit, int32_t group);
 
 // One emotion's sentence in colour markup: the pronoun, the verb ("was " in
-// the past), the emotion word in its colour.
-std::string unit_emotion_sentence(const emotion_entryst &emotion, int8_t sex, bool past);
+// the past), the emotion word in its colour, and, with the unit, the
+// circumstance behind it (a remembered one with what recalling it did).
+std::string unit_emotion_sentence(const emotion_entryst &emotion, int8_t sex, bool past,
+                                  const unitst *unit = nullptr);
 // The Thoughts page: every emotion of the unit's personality but the
 // thoughtless ones, current ones first, each group newest first.
 void build_unit_emotion_lines(view_sheetst &sheet, const unitst &unit);

@@ -6,7 +6,10 @@
 
 #include "keepstead/unit_sheet.h"
 #include "keepstead/view_sheet.h"
+#include "history/creature_words.h"
 #include "units/personality.h"
+#include "units/unit_circumstance_text.h"
+#include "units/unit_memory_text.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 
@@ -58,6 +61,8 @@ constexpr const char *EMOTION_WORDS[] = {
 };
 
 constexpr uint32_t EMOTION_FELT_NOTHING = 1u << 3;
+constexpr uint32_t EMOTION_REMEMBERED = 0x70;  // relived from a short-term, long-term or core memory
+constexpr uint32_t EMOTION_CHANGED_TENDENCIES = 1u << 7, EMOTION_RETHOUGHT_VALUES = 1u << 8;
 
 const char *word_of(int32_t type, bool past) {
   if (type < -1 || type > 168) return "";
@@ -92,7 +97,7 @@ bool newer(const emotion_entryst &a, const emotion_entryst &b) {
 
 }  // namespace
 
-std::string unit_emotion_sentence(const emotion_entryst &e, int8_t sex, bool past) {
+std::string unit_emotion_sentence(const emotion_entryst &e, int8_t sex, bool past, const unitst *unit) {
   const char *white = past ? "[C:7:0:0]" : "[C:7:0:1]";
   std::string out = white;
   out += sex == 1 ? "He" : (sex == 0 ? "She" : "It");
@@ -102,9 +107,29 @@ std::string unit_emotion_sentence(const emotion_entryst &e, int8_t sex, bool pas
   out += verb_of(type, past);
   out += color_of(type);
   out += word_of(type, past);
-  // The circumstance that raised the emotion, and its remembered form, have
-  // no words of their own yet: the sentence ends with the feeling.
-  out += white;
+  if (e.flags & EMOTION_REMEMBERED) {
+    // A memory that came back: what the unit dwells upon, and what coming to
+    // terms with it did.
+    out += past ? " [C:5:0:0]" : " [C:5:0:1]";
+    out += memory_recall_verb(e.emotion);
+    out += past ? " [C:7:0:0]" : " [C:7:0:1]";
+    if (unit) append_circumstance_phrase(*unit, out, e.kind, e.subject, e.subject2, false);
+    const bool tendencies = e.flags & EMOTION_CHANGED_TENDENCIES, values = e.flags & EMOTION_RETHOUGHT_VALUES;
+    if (tendencies || values) {
+      std::string him, his;
+      get_object_pronoun(sex, him);
+      get_possessive_pronoun(sex, his, false);
+      out += past ? ", [C:5:0:0]" : ", [C:5:0:1]";
+      out += "and mulling over the recurring memory ";
+      if (values) out += "allowed " + him + " to rethink " + his + " intellectual values";
+      if (values && tendencies) out += " and ";
+      if (tendencies) out += "changed " + his + " personal tendencies";
+      out += white;
+    }
+  } else {
+    out += past ? " [C:7:0:0]" : " [C:7:0:1]";
+    if (unit) append_circumstance_phrase(*unit, out, e.kind, e.subject, e.subject2, true);
+  }
   out += ".";
   return out;
 }
@@ -121,8 +146,8 @@ void build_unit_emotion_lines(view_sheetst &sheet, const unitst &unit) {
       while (at != group.end() && !newer(*e, **at)) ++at;
       group.insert(at, e);
     }
-    for (const emotion_entryst *e : current) sentences.push_back(unit_emotion_sentence(*e, unit.sex, false));
-    for (const emotion_entryst *e : past) sentences.push_back(unit_emotion_sentence(*e, unit.sex, true));
+    for (const emotion_entryst *e : current) sentences.push_back(unit_emotion_sentence(*e, unit.sex, false, &unit));
+    for (const emotion_entryst *e : past) sentences.push_back(unit_emotion_sentence(*e, unit.sex, true, &unit));
   }
   // Unchanged sentences keep their wrapped lines.
   if (sentences != sheet.thoughts_page.sources) sheet.thoughts_page.set_sources(std::move(sentences));

@@ -189,7 +189,9 @@ void render_unit_skills(const sheet_framest &f, const unitst &unit, int32_t G) {
       get_profession_caption(caption, skill, unit.race, unit.caste);
       std::string text = rating.empty() ? caption : rating + " " + caption;
       text = sheet_cut_text(text, x1 - x0 - 2);
-      sheet_print(r + 1, x0, text, 7, true);
+      set_skill_color(unit, skill);
+      gps.set_cursor(r + 1, x0);
+      gps.print_string(text);
       if (int32_t(text.size()) < x1 - x0 - 8) {
         int8_t fg = 7;
         const std::string note = skill_rust_note(level, current, fg);
@@ -206,6 +208,7 @@ void render_unit_skills(const sheet_framest &f, const unitst &unit, int32_t G) {
             break;
           }
         if (record) {
+          set_skill_color(unit, skill);
           const int32_t fill = skill_progress_half_cells(record->rating, record->experience, x1 - x0);
           for (int32_t c = 0; c <= x1 - x0; ++c) {
             const int32_t state = fill >= 2 * c + 2 ? 0 : (fill == 2 * c + 1 ? 1 : 2);

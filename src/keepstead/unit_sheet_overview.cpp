@@ -18,6 +18,8 @@
 #include "keepstead/squad.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/unit_sheet.h"
+#include "defs/converters/unit_type_skills.h"
+#include "units/profession_colors.h"
 #include "keepstead/unit_sheet_words.h"
 #include "objects/item.h"
 #include "render/screen.h"
@@ -51,7 +53,9 @@ void skill_line(int32_t row, int32_t column, const unitst &unit, const sheet_ski
   std::string text = rating;
   if (!text.empty()) text += ' ';
   text += caption;
-  sheet_print(row, column, text, 7, true);
+  set_skill_color(unit, skill.skill);
+  gps.set_cursor(row, column);
+  gps.print_string(text);
   int8_t fg = 7;
   const std::string note = skill_rust_note(skill.level, skill.current, fg);
   if (!note.empty()) {
@@ -259,6 +263,13 @@ void block5(const sheet_framest &f, int32_t TB, int32_t M) {
 }
 
 }  // namespace
+
+void set_skill_color(const unitst &unit, int32_t skill) {
+  const int16_t profession = skill_to_unit_type(int16_t(skill));
+  if (profession == -1) gps.set_color(7, 0, true);
+  else set_profession_color(profession, unit.race, unit.caste, 0);
+}
+
 
 int32_t sheet_skill_group(int32_t s) {
   if ((s >= 37 && s <= 45) || s == 47 || (s >= 49 && s <= 53) || s == 86 || s == 87 || (s >= 97 && s <= 104))

@@ -377,8 +377,10 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
                                      {"Treatment", L + 19, L + 30, adventure},
                                      {"History", L + 31, L + 40, adventure},
                                      {"Description", adventure ? L + 19 : L + 41, adventure ? L + 32 : L + 54}};
+      const int32_t before = sheet.health_subtab;
       if (choose_subtab(frame, G, tabs, 5, sheet.health_subtab)) {
         sheet.health_page.scroll = 0;
+        if (before != sheet.health_subtab) rebuild_unit_sheet_page(sheet, unit);
         return true;
       }
       return text_page_scroll_input(frame, keys, f, sheet.health_page, G + 3, sheet.health_page.scroll,
@@ -488,7 +490,11 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
     }
     case 9: {
       const sheet_subtabst tabs[] = {{"Recent thoughts", L + 1, L + 18}, {"Memories", L + 19, L + 29}};
-      if (choose_subtab(frame, G, tabs, 2, sheet.thoughts_subtab)) return true;
+      const int32_t before = sheet.thoughts_subtab;
+      if (choose_subtab(frame, G, tabs, 2, sheet.thoughts_subtab)) {
+        if (before != sheet.thoughts_subtab) rebuild_unit_sheet_page(sheet, unit);
+        return true;
+      }
       const sheet_text_pagest &page = sheet.thoughts_subtab == 0 ? sheet.thoughts_page : sheet.memories_page;
       return text_page_scroll_input(frame, keys, f, page, G + 3, sheet.thoughts_scroll, sheet.thoughts_scroll_flag);
     }

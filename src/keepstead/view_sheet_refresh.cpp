@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/id_vector.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "history/art_image.h"
@@ -18,11 +19,13 @@
 #include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "history/knowledge_topics.h"
 #include "history/world_history.h"
 #include "core/word_wrap.h"
 #include "defs/item_types.h"
 #include "keepstead/callbacks.h"
 #include "keepstead/game.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
 #include "keepstead/unit_sheet.h"
@@ -35,9 +38,14 @@
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "units/personality.h"
-#include "units/personality_text.h"
+#include "units/profession_names.h"
 #include "units/unit.h"
+#include "units/unit_circumstance_text.h"
+#include "units/unit_health_text.h"
+#include "units/unit_kill_text.h"
 #include "units/unit_lookup.h"
+#include "units/unit_memory_text.h"
+#include "units/unit_needs_text.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/map_access.h"
@@ -528,7 +536,17 @@ void build_groups(view_sheetst &sheet, const unitst &unit) {
     std::string name;
     entity.name.get_translated_name(name, true, false);
     sheet.group_names.push_back(name);
-    sheet.group_guild_professions.push_back(std::string());
+    // A craft guild is named for the profession of its first craft record.
+    std::string guild_profession;
+    if (entity.type == 10)
+      for (const auto &[record_kind, guild_craft] : entity.guild_professions)
+        if (record_kind == 0) {
+          std::string prefix;
+          bool omit_race = false;
+          get_profession_name(guild_profession, prefix, guild_craft, plotinfo.race_id, omit_race, -1, true, false);
+          break;
+        }
+    sheet.group_guild_professions.push_back(guild_profession);
     sheet.group_entity_types.push_back(entity.type);
     sheet.group_link_kinds.push_back(link_kind);
     sheet.group_reputation_kinds.push_back(-1);
@@ -586,7 +604,44 @@ void build_groups(view_sheetst &sheet, const unitst &unit) {
 // The Skills tab's social page takes the skills of speech and dealing with
 // people; the rest of the social-and-other group goes on the Other page.
 bool social_page_skill(int32_t s) {
-  return (s >= 70 && s <= 72) || (s >= 76 && s <= 82) || s == 95 || s == 96 || s == 133;
+  return (s >= 70 && s <= 72) || (s >= 76 && s <= 82) || s == 92 || s == 95 || s == 96;
+}
+
+void add_knowledge(view_sheetst &sheet, int32_t kind, int32_t id, int32_t flag, std::string name) {
+  sheet.knowledge_kinds.push_back(kind);
+  sheet.knowledge_ids.push_back(id);
+  sheet.knowledge_flags.push_back(flag);
+  sheet.knowledge_names.push_back(std::move(name));
+}
+
+// The Knowledge page: the scholarly topics, forms and written works the
+// unit's figure knows, then the forms its soul learned that the figure's
+// record does not hold.
+void build_knowledge_page(view_sheetst &sheet, const unitst &unit) {
+  const history_figurest *figure = unit_figure(unit);
+  if (const histfig_knowledgest *known = figure && figure->info ? figure->info->knowledge : nullptr) {
+    for (int32_t k = 0; k < 14; ++k)
+      for (int32_t bit = 0; bit < 32; ++bit) {
+        const uint32_t mask = 1u << bit;
+        if (!(uint32_t(known->topic_words[k]) & mask)) continue;
+        const char *name = knowledge_topic_name(k, mask);
+        add_knowledge(sheet, k, -1, int32_t(mask), name ? name : "");
+      }
+    const std::vector<int32_t> *lists[4] = {&known->known_poetic_forms, &known->known_musical_forms,
+                                            &known->known_dance_forms, &known->known_written_contents};
+    for (int32_t list = 0; list < 4; ++list)
+      for (int32_t id : *lists[list]) add_knowledge(sheet, 14 + list, id, 0, std::string());
+  }
+  const soul_knowledgest *soul_known = unit.current_soul ? unit.current_soul->knowledge : nullptr;
+  if (!soul_known) return;
+  for (int32_t list = 1; list <= 3 && list < SOUL_KNOWLEDGE_LIST_COUNT; ++list)
+    for (const soul_knowledge_entryst *entry : soul_known->lists[list]) {
+      if (!entry) continue;
+      bool listed = false;
+      for (size_t i = 0; i < sheet.knowledge_kinds.size(); ++i)
+        listed = listed || (sheet.knowledge_kinds[i] == 13 + list && sheet.knowledge_ids[i] == entry->form_id);
+      if (!listed) add_knowledge(sheet, 13 + list, entry->form_id, 0, std::string());
+    }
 }
 
 void build_skill_page(view_sheetst &sheet, const unitst &unit) {
@@ -599,19 +654,10 @@ void build_skill_page(view_sheetst &sheet, const unitst &unit) {
   sheet.knowledge_ids.clear();
   sheet.knowledge_flags.clear();
   sheet.knowledge_names.clear();
+  if (!unit.current_soul) return;
   const int32_t page = sheet.skills_subtab;
   if (page == 4) {
-    // The poetic, musical and dance forms the soul knows, by form id.
-    const soul_knowledgest *known = unit.current_soul ? unit.current_soul->knowledge : nullptr;
-    if (!known) return;
-    for (int32_t list = 1; list <= 3 && list < SOUL_KNOWLEDGE_LIST_COUNT; ++list)
-      for (const soul_knowledge_entryst *entry : known->lists[list]) {
-        if (!entry) continue;
-        sheet.knowledge_kinds.push_back(13 + list);
-        sheet.knowledge_ids.push_back(entry->form_id);
-        sheet.knowledge_flags.push_back(0);
-        sheet.knowledge_names.push_back(std::string());
-      }
+    build_knowledge_page(sheet, unit);
     return;
   }
   if (page < 0 || page > 3) return;
@@ -626,46 +672,91 @@ void build_skill_page(view_sheetst &sheet, const unitst &unit) {
 
 // ---- Labor ----
 
+constexpr int16_t PROFESSION_TRAINED_HUNTER_CODE = 98, PROFESSION_TRAINED_WAR_CODE = 99;
+constexpr int16_t STATUS_WORK_ANIMAL_BARRED = 7;
+
+// Whether the unit's figure holds a seat in the keepstead's group.
+bool holds_keepstead_position(const unitst &unit) {
+  const history_figurest *figure = unit_figure(unit);
+  if (!figure || plotinfo.group_id == -1) return false;
+  for (const histfig_entity_linkst *link : figure->entity_links)
+    if (link && link->get_type() == HISTFIG_ENTITY_LINK_POSITION && link->entity_id == plotinfo.group_id) return true;
+  return false;
+}
+
+// The Labor tab's page: the workshops that name the unit among their
+// workers (each once, by id), or the trained hunting and war animals of the
+// civilisation, the unit's own first.
 void build_labor_page(view_sheetst &sheet, const unitst &unit) {
   sheet.labor_scroll = 0;
   sheet.labor_scroll_flag = 0;
   sheet.workshop_ids.clear();
   sheet.work_animal_ids.clear();
   sheet.assignable_animal_ids.clear();
-  for (buildingst *b : world.building_handler.all) {
-    if (!b || (b->get_type() != BUILDING_TYPE_WORKSHOP && b->get_type() != BUILDING_TYPE_FURNACE)) continue;
-    const workshop_profilest *profile = b->get_profile();
-    if (profile && std::find(profile->permitted_workers.begin(), profile->permitted_workers.end(), unit.id) !=
-                       profile->permitted_workers.end())
-      sheet.workshop_ids.push_back(b->id);
+  if (sheet.labor_subtab == 1) {
+    for (buildingst *b : world.building_handler.all) {
+      const workshop_profilest *profile = b ? b->get_profile() : nullptr;
+      if (!profile) continue;
+      for (size_t i = profile->permitted_workers.size(); i-- > 0;) {
+        if (profile->permitted_workers[i] != unit.id) continue;
+        auto at = std::lower_bound(sheet.workshop_ids.begin(), sheet.workshop_ids.end(), b->id);
+        if (at == sheet.workshop_ids.end() || *at != b->id) sheet.workshop_ids.insert(at, b->id);
+      }
+    }
+    return;
   }
-  // The animals that work with the unit: those it owns.
-  for (const unitst *animal : world.units_active)
-    if (animal && animal->relationship_ids[0] == unit.id && !(animal->flags1 & UNIT_FLAGS1_INACTIVE))
-      sheet.work_animal_ids.push_back(animal->id);
+  if (sheet.labor_subtab != 3 || !unit_may_take_work_details(unit) || unit.has_caste_flag(CASTE_RAW_FLAG_PET_EXOTIC) ||
+      holds_keepstead_position(unit))
+    return;
+  for (const unitst *animal : world.units_active) {
+    if (!animal || (animal->flags1 & UNIT_FLAGS1_INACTIVE) || !animal->is_player_civ_member()) continue;
+    if (const_cast<unitst *>(animal)->get_status_counter(STATUS_WORK_ANIMAL_BARRED)) continue;
+    if (animal->profession != PROFESSION_TRAINED_HUNTER_CODE && animal->profession != PROFESSION_TRAINED_WAR_CODE)
+      continue;
+    (animal->relationship_ids[0] == unit.id ? sheet.work_animal_ids : sheet.assignable_animal_ids)
+        .push_back(animal->id);
+  }
 }
 
 void build_military_page(view_sheetst &sheet, const unitst &unit);
 
-// The Personality tab's page: the facets on Traits, the values and dreams on
-// Values; the other two pages have no text yet.
+// The Personality tab's page of the current sub-tab.
 void build_personality_page(view_sheetst &sheet, const unitst &unit) {
   std::vector<std::string> text;
-  if (const unit_soulst *soul = unit.current_soul) {
-    std::string paragraph;
-    if (sheet.personality_subtab == 0) write_facets_description(soul->personality, unit.sex, paragraph, true);
-    else if (sheet.personality_subtab == 1)
-      write_values_description(soul->personality, unit.race, unit.sex, paragraph, true,
-                               VALUES_PART_CULTURE | VALUES_PART_PERSONAL);
-    if (!paragraph.empty()) text.push_back(paragraph);
-  }
+  write_unit_personality_page(unit, sheet.personality_subtab, text);
   sheet.personality_page.set_sources(std::move(text));
+}
+
+// The Health tab's page of the current sub-tab, told as far as the
+// keepstead's health manager can tell it; nothing on the embark screen.
+void build_health_page(view_sheetst &sheet, const unitst &unit) {
+  std::vector<std::string> text;
+  if (sheet.layout != 1)
+    write_unit_health_text(unit, sheet.health_subtab,
+                           health_diagnosis_level(get_entity_by_id(world.entities, plotinfo.group_id)), text);
+  sheet.health_page.set_sources(std::move(text));
+}
+
+// The Memories page; unchanged text keeps its wrapped lines.
+void build_memories_page(view_sheetst &sheet, const unitst &unit) {
+  std::vector<std::string> text;
+  if (sheet.thoughts_subtab == 1 && unit.current_soul)
+    write_memories_text(unit.current_soul->personality, text, [&unit](int32_t kind, int32_t subject, int32_t subject2) {
+      std::string words;
+      append_circumstance_phrase(unit, words, kind, subject, subject2, false);
+      return words;
+    });
+  if (text != sheet.memories_page.sources) sheet.memories_page.set_sources(std::move(text));
 }
 
 void rebuild_unit(view_sheetst &sheet, const unitst &unit) {
   refresh_unit_summary(sheet, unit);
   switch (sheet.tab) {
     case 0: build_notable_traits(sheet, unit); break;
+    case 2:
+      sheet.health_subtab = 0;
+      build_health_page(sheet, unit);
+      break;
     case 3:
       sheet.skills_subtab = 0;
       sheet.skill_detail_page = sheet_text_pagest{};
@@ -678,10 +769,14 @@ void rebuild_unit(view_sheetst &sheet, const unitst &unit) {
       break;
     case 6: build_relations(sheet, unit); break;
     case 7: build_groups(sheet, unit); break;
-    case 8: build_military_page(sheet, unit); break;
+    case 8:
+      sheet.military_subtab = 0;
+      build_military_page(sheet, unit);
+      break;
     case 9:
       sheet.thoughts_scroll = 0;
       sheet.thoughts_scroll_flag = 0;
+      build_memories_page(sheet, unit);
       break;
     case 10:
       sheet.personality_subtab = 0;
@@ -776,12 +871,19 @@ void build_creature_kind_text(view_sheetst &sheet) {
   for (const std::string *line : lines) sheet.creature_lines.push_back(*line);
 }
 
-// The Military tab's uniform list: what the unit's place in its squad holds.
+// The Military tab: the uniform list of the unit's place in its squad, and
+// the Kills page from its figure's kill list.
 void build_military_page(view_sheetst &sheet, const unitst &unit) {
-  sheet.military_subtab = 0;
   sheet.uniform_scroll = 0;
   sheet.uniform_scroll_flag = 0;
   sheet.uniform_item_ids.clear();
+  std::vector<std::string> kills;
+  if (const history_figurest *figure = unit_figure(unit)) {
+    std::string text;
+    append_figure_kill_text(*figure, text);
+    if (!text.empty()) kills.push_back(std::move(text));
+  }
+  sheet.kills_page.set_sources(std::move(kills));
   const squadst *squad = find_unit_squad(unit);
   if (!squad || unit.squad_position < 0 || size_t(unit.squad_position) >= squad->positions.size()) return;
   if (const squad_positionst *place = squad->positions[size_t(unit.squad_position)])
@@ -799,11 +901,14 @@ void refresh_unit_summary(view_sheetst &sheet, const unitst &unit) {
   refresh_held_positions(sheet, unit, figure);
   refresh_unmet_needs(sheet, unit);
   build_unit_emotion_lines(sheet, unit);
+  if (sheet.tab == 9) build_memories_page(sheet, unit);
 }
 
 void rebuild_unit_sheet_page(view_sheetst &sheet, const unitst &unit) {
   switch (sheet.tab) {
+    case 2: build_health_page(sheet, unit); break;
     case 3: build_skill_page(sheet, unit); break;
+    case 9: build_memories_page(sheet, unit); break;
     case 10: build_personality_page(sheet, unit); break;
     case 5: build_labor_page(sheet, unit); break;
     default: break;

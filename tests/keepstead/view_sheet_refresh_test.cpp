@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -246,17 +247,33 @@ TEST(UnitEmotionSentence, VerbColourAndWordByTypeAndTense) {
     const char *expected;
   };
   const casest cases[] = {
-      {emotion(10, 20), 1, false, "[C:7:0:1]He is [C:2:0:1]amused[C:7:0:1]."},
-      {emotion(10, 20), 1, true, "[C:7:0:0]He was [C:2:0:1]amused[C:7:0:0]."},
-      {emotion(11, 0, 1u << 3), 0, false, "[C:7:0:1]She doesn't feel [C:7:0:0]anything[C:7:0:1]."},
-      {emotion(11, 0, 1u << 3), 0, true, "[C:7:0:0]She didn't feel [C:7:0:0]anything[C:7:0:0]."},
-      {emotion(15, 5), 2, false, "[C:7:0:1]It [C:7:0:1]."},
-      {emotion(78, 5), 0, true, "[C:7:0:0]She [C:6:0:1]grieved[C:7:0:0]."},
-      {emotion(5, 5), 1, false, "[C:7:0:1]He is in [C:6:0:1]agony[C:7:0:1]."},
-      {emotion(2, 5), 1, false, "[C:7:0:1]He feels [C:3:0:1]affection[C:7:0:1]."},
+      {emotion(10, 20), 1, false, "[C:7:0:1]He is [C:2:0:1]amused [C:7:0:1]."},
+      {emotion(10, 20), 1, true, "[C:7:0:0]He was [C:2:0:1]amused [C:7:0:0]."},
+      {emotion(11, 0, 1u << 3), 0, false, "[C:7:0:1]She doesn't feel [C:7:0:0]anything [C:7:0:1]."},
+      {emotion(11, 0, 1u << 3), 0, true, "[C:7:0:0]She didn't feel [C:7:0:0]anything [C:7:0:0]."},
+      {emotion(15, 5), 2, false, "[C:7:0:1]It  [C:7:0:1]."},
+      {emotion(78, 5), 0, true, "[C:7:0:0]She [C:6:0:1]grieved [C:7:0:0]."},
+      {emotion(5, 5), 1, false, "[C:7:0:1]He is in [C:6:0:1]agony [C:7:0:1]."},
+      {emotion(2, 5), 1, false, "[C:7:0:1]He feels [C:3:0:1]affection [C:7:0:1]."},
+      // Brought back from a memory, with what mulling it over did.
+      {emotion(102, 5, 0x40), 1, false, "[C:7:0:1]He feels [C:2:0:1]joy [C:5:0:1]remembering  [C:7:0:1]."},
+      {emotion(81, 5, 0x10 | 0x80 | 0x100), 0, true,
+       "[C:7:0:0]She was [C:6:0:0]grumpy [C:5:0:0]dwelling upon  [C:7:0:0], [C:5:0:0]and mulling over the recurring "
+       "memory allowed her to rethink her intellectual values and changed her personal tendencies[C:7:0:0]."},
   };
   for (const casest &c : cases)
     EXPECT_EQ(unit_emotion_sentence(c.e, c.sex, c.past), c.expected) << c.e.emotion << (c.past ? " past" : "");
+
+  // With the unit, the circumstance follows: its clause form for a present
+  // feeling, its plain form for a memory.
+  unitst unit;
+  unit.sex = 1;
+  emotion_entryst conflict = emotion(10, 20);
+  conflict.kind = 0;
+  EXPECT_EQ(unit_emotion_sentence(conflict, 1, false, &unit), "[C:7:0:1]He is [C:2:0:1]amused [C:7:0:1]while in conflict.");
+  conflict.flags = 0x20;
+  EXPECT_EQ(unit_emotion_sentence(conflict, 1, false, &unit),
+            "[C:7:0:1]He is [C:2:0:1]amused [C:5:0:1]remembering  [C:7:0:1]conflict.");
 }
 
 TEST_F(ViewSheetRefreshTest, TheThoughtsListCurrentEmotionsFirstNewestFirst) {
@@ -279,10 +296,10 @@ TEST_F(ViewSheetRefreshTest, TheThoughtsListCurrentEmotionsFirstNewestFirst) {
   add(165, 30, 102, 0);     // a type never listed
   open_unit_sheet(sheet, 1);
   const std::vector<std::string> expected = {
-      unit_emotion_sentence(*u.current_soul->personality.emotions[2], 1, false),
-      unit_emotion_sentence(*u.current_soul->personality.emotions[3], 1, false),
-      unit_emotion_sentence(*u.current_soul->personality.emotions[1], 1, false),
-      unit_emotion_sentence(*u.current_soul->personality.emotions[0], 1, true)};
+      unit_emotion_sentence(*u.current_soul->personality.emotions[2], 1, false, &u),
+      unit_emotion_sentence(*u.current_soul->personality.emotions[3], 1, false, &u),
+      unit_emotion_sentence(*u.current_soul->personality.emotions[1], 1, false, &u),
+      unit_emotion_sentence(*u.current_soul->personality.emotions[0], 1, true, &u)};
   EXPECT_EQ(sheet.thoughts_page.sources, expected);
 }
 
@@ -598,6 +615,138 @@ TEST_F(ViewSheetRefreshTest, AUnitWithoutAFigureCountsItsAgeFromItsBirthYear) {
   open_unit_sheet(sheet, 1);
   EXPECT_EQ(sheet.unit_age_years, 33);
   year = saved_year;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, HealthPersonalityAndMemoriesPagesFollowTheirSubTabs) {
+  unitst &u = placed_unit(1, "Urist");
+  u.sex = 0;
+  u.flags2 |= 1u << 25;  // sees
+  u.fever = 120;
+  auto *need = new need_entryst();
+  need->type = 3;
+  need->level = 0;
+  u.current_soul->personality.need.push_back(need);
+  u.current_soul->personality.bank = std::make_unique<personality_bank_recordst>();
+  personality_bank_entryst &slot = u.current_soul->personality.bank->banks[1][0];
+  slot.words[0] = 102;  // joy, brought back in spring of year 3
+  slot.words[3] = 5;
+  slot.words[6] = 1;
+  slot.words[9] = 3;
+  slot.words[10] = 0;
+  open_unit_sheet(sheet, 1);
+
+  click(L + 20, B + 4);  // Health
+  EXPECT_EQ(sheet.tab, 2);
+  EXPECT_EQ(sheet.health_page.sources, (std::vector<std::string>{"[C:4:0:1]Serious fever"}));
+  click(L + 20, G);  // Treatment
+  EXPECT_EQ(sheet.health_subtab, 2);
+  EXPECT_EQ(sheet.health_page.sources, (std::vector<std::string>{"[C:7:0:0]No treatment scheduled"}));
+
+  click(L + 44, B + 2);  // Personality
+  EXPECT_EQ(sheet.tab, 10);
+  click(L + 36, G);  // Needs
+  EXPECT_EQ(sheet.personality_subtab, 3);
+  ASSERT_EQ(sheet.personality_page.sources.size(), 3u);
+  EXPECT_EQ(sheet.personality_page.sources[2], "[C:7:0:0]She is not distracted after being unoccupied.");
+
+  click(L + 34, B + 2);  // Thoughts
+  EXPECT_EQ(sheet.tab, 9);
+  EXPECT_TRUE(sheet.memories_page.sources.empty()) << "built for the Memories page only";
+  click(L + 20, G);  // Memories
+  EXPECT_EQ(sheet.thoughts_subtab, 1);
+  ASSERT_EQ(sheet.memories_page.sources.size(), 3u);
+  EXPECT_EQ(sheet.memories_page.sources[0], "[C:2:0:1]Spring 3");
+
+  // The embark screen's sheet tells no health at all.
+  sheet.layout = 1;
+  sheet.tab = 2;
+  sheet.health_subtab = 0;
+  rebuild_unit_sheet_page(sheet, u);
+  EXPECT_TRUE(sheet.health_page.sources.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, SkillPagesKnowledgeWorkAnimalsAndKills) {
+  unitst &u = placed_unit(1, "Urist");
+  for (int16_t skill : {92, 133}) {  // speaking is social, intrigue another skill
+    auto *s = new unit_skill();
+    s->skill = skill;
+    s->rating = 3;
+    u.current_soul->skills.push_back(s);
+  }
+  history_figurest &me = figure(900, 1);
+  u.hist_figure_id = 900;
+  me.info = new histfig_infost();
+  me.info->knowledge = new histfig_knowledgest();
+  me.info->knowledge->topic_words[2] = (1 << 0) | (1 << 5);
+  me.info->knowledge->known_poetic_forms = {40};
+  me.info->kills = std::make_unique<history_figure_kill_profilest>();
+  me.info->kills->tally_races = {0};
+  me.info->kills->tally_castes = {-1};
+  me.info->kills->tally_counts = {3};
+  unitst &mine = placed_unit(2, "Rex", 9, 9, 2);
+  mine.profession = 99;  // a trained war animal
+  mine.relationship_ids[0] = 1;
+  unitst &other = placed_unit(3, "Fang", 9, 10, 2);
+  other.profession = 98;
+  placed_unit(4, "Tabby", 9, 11, 2);  // no trained animal
+
+  open_unit_sheet(sheet, 1);
+  click(L + 29, B + 4);  // Skills
+  click(L + 18, G);      // Social
+  EXPECT_EQ(sheet.skill_ids, (std::vector<int32_t>{92}));
+  click(L + 27, G);  // Other skills
+  EXPECT_EQ(sheet.skill_ids, (std::vector<int32_t>{133}));
+  click(L + 45, G);  // Knowledge
+  EXPECT_EQ(sheet.knowledge_kinds, (std::vector<int32_t>{2, 2, 14}));
+  EXPECT_EQ(sheet.knowledge_ids, (std::vector<int32_t>{-1, -1, 40}));
+  EXPECT_EQ(sheet.knowledge_flags, (std::vector<int32_t>{1, 32, 0}));
+
+  click(L + 46, B + 4);  // Labor
+  click(L + 41, G);      // Work animals
+  EXPECT_EQ(sheet.work_animal_ids, (std::vector<int32_t>{2}));
+  EXPECT_EQ(sheet.assignable_animal_ids, (std::vector<int32_t>{3}));
+  u.profession = 103;  // a child has no work animals
+  rebuild_unit_sheet_page(sheet, u);
+  EXPECT_TRUE(sheet.work_animal_ids.empty());
+  EXPECT_TRUE(sheet.assignable_animal_ids.empty());
+
+  click(L + 22, B + 2);  // Military
+  ASSERT_EQ(sheet.tab, 8);
+  ASSERT_EQ(sheet.kills_page.sources.size(), 1u);
+  EXPECT_EQ(sheet.kills_page.sources[0].rfind("[C:7:0:1]3 ", 0), 0u) << sheet.kills_page.sources[0];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewSheetRefreshTest, ACraftGuildIsNamedForItsFirstCraft) {
+  placed_unit(1, "Urist").hist_figure_id = 900;
+  history_figurest &me = figure(900, 1);
+  historical_entityst miners, unnamed;
+  miners.id = 30;
+  miners.type = 10;
+  miners.guild_professions = {{1, 25}, {0, 0}};  // the first craft record of kind 0: mining
+  unnamed.id = 31;
+  unnamed.type = 10;
+  world.entities = {&miners, &unnamed};
+  for (int32_t id : {30, 31}) {
+    histfig_entity_linkst *member = make_histfig_entity_link(HISTFIG_ENTITY_LINK_MEMBER);
+    member->entity_id = id;
+    me.entity_links.push_back(member);
+  }
+  open_unit_sheet(sheet, 1);
+  click(L + 14, B + 2);  // Groups
+  world.entities.clear();
+  EXPECT_EQ(sheet.group_guild_professions, (std::vector<std::string>{"miners", ""}));
 }
 
 }  // namespace

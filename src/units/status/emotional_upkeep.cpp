@@ -11,12 +11,14 @@
 #include "defs/personality_vocab.h"
 #include "units/actions/unit_links.h"
 #include "units/personality.h"
+#include "units/personality_reflection.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "keepstead/plotinfo.h"
 #include "objects/meeting_request_office.h"
 #include "units/strange_mood.h"
 #include "units/unit.h"
+#include "units/unit_memory_text.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
@@ -160,10 +162,7 @@ int32_t emotion_memory_weight(int32_t emotion, int32_t strength)
     return d > 0 ? strength / d : 0;
 }
 
-int32_t thought_memory_category(int32_t thought)
-{
-    return thought >= 0 && thought < PERSONALITY_CIRCUMSTANCE_KINDS ? thought : -1;
-}
+int32_t thought_memory_category(int32_t thought) { return get_memory_category(thought); }
 
 bool is_periodic_emotion_tick(const unitst &u)
 {
@@ -401,6 +400,7 @@ void recall_and_promote_memories(personalityst &p)
                 core.entry.words[W_FLAGS] &= 1;
                 bank.list.push_back(core);
                 empty_slot(slot);
+                reflect_on_memory(p, bank.list.back());
             } else {
                 relive(p, slot, RELIVED_LONG_TERM);
             }

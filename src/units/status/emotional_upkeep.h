@@ -21,8 +21,7 @@ const emotion_stress_groupst &emotion_stress_group(int32_t emotion);
 // The weight an emotion of the kind and strength keeps as a memory: the
 // strength over the kind's divider; 0 for a kind without one.
 int32_t emotion_memory_weight(int32_t emotion, int32_t strength);
-// The memory category of a circumstance kind, -1 for none. Until the
-// personality code keeps its categories, each kind is a category of its own.
+// The memory category of a circumstance kind, -1 for the kinds never kept.
 int32_t thought_memory_category(int32_t thought);
 
 // Whether this tick is the unit's periodic emotional step: a whole tick, and

@@ -114,16 +114,18 @@ TEST_F(emotional_upkeep, LongTermStressStaysWithinItsBounds)
 TEST_F(emotional_upkeep, AFullMemoryGivesUpItsWeakestSlot)
 {
     personalityst p;
+    // Circumstance kinds of eight different memory categories.
+    const int32_t kinds[8] = {0, 6, 7, 9, 11, 12, 13, 15};
     for (int32_t i = 0; i < 8; ++i)
-        store_short_term_memory(p, EMOTION_RAGE, 90, 90 - i, 20 + i, -1, 0, year, season_count);
+        store_short_term_memory(p, EMOTION_RAGE, 90, 90 - i, kinds[i], -1, 0, year, season_count);
     // Weaker than every slot held, and of a category none holds.
-    store_short_term_memory(p, EMOTION_SADNESS, 8, 8, 50, -1, 0, year, season_count);
+    store_short_term_memory(p, EMOTION_SADNESS, 8, 8, 16, -1, 0, year, season_count);
     int held[8] = {};
     bool stored = false;
     for (const personality_bank_entryst &slot : p.bank->banks[0]) {
         const int32_t thought = slot.words[3];
-        if (thought == 50) stored = true;
-        if (thought >= 20 && thought < 28) ++held[thought - 20];
+        if (thought == 16) stored = true;
+        for (int32_t i = 0; i < 8; ++i) held[i] += thought == kinds[i];
     }
     EXPECT_TRUE(stored);
     EXPECT_EQ(held[7], 0);  // the weakest went
@@ -216,9 +218,10 @@ TEST_F(emotional_upkeep, OldFeelingsComeBackOrBecomePartOfTheUnit)
     // Awe always comes back; hatred only to a hateful mind, and this one has none.
     for (int16_t &f : p.facets) f = 50;
     p.facets[FACET_HATE_PROPENSITY] = 0;
-    remember(p.bank->banks[1][0], awe, 31, year - 3);
-    remember(p.bank->banks[1][1], hatred, 32, year - 3);
-    remember(p.bank->banks[0][0], awe, 33, year - 2);  // more than a year old: goes to the long-term slots
+    // Circumstances whose memories change nothing when the unit comes to terms with them.
+    remember(p.bank->banks[1][0], awe, 0, year - 3);
+    remember(p.bank->banks[1][1], hatred, 6, year - 3);
+    remember(p.bank->banks[0][0], awe, 7, year - 2);  // more than a year old: goes to the long-term slots
     for (int i = 0; i < 3000 && p.bank->list.empty(); ++i) recall_and_promote_memories(p);
     ASSERT_FALSE(p.bank->list.empty()) << "a long-term memory became a core memory";
     EXPECT_EQ(p.bank->list.front().entry.words[0], awe);
@@ -230,7 +233,8 @@ TEST_F(emotional_upkeep, OldFeelingsComeBackOrBecomePartOfTheUnit)
     int relived_awe = 0, relived_hatred = 0;
     for (const emotion_entryst *e : p.emotions) {
         if (!(e->flags & 0x70)) continue;
-        EXPECT_TRUE(e->strength == 30 || e->strength == 16) << "as remembered, halved when it moved on";
+        EXPECT_TRUE(e->strength == 30 || e->strength == 16 || e->strength == 7 || e->strength == 4)
+            << "as remembered, halved when it moved on, a fifth once the unit came to terms with it";
         EXPECT_EQ(e->magnitude, 40);
         relived_awe += e->emotion == awe;
         relived_hatred += e->emotion == hatred;
