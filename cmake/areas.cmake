@@ -62,6 +62,8 @@ set(DV_UNITY_ALONE
   history/skill_labor.cpp
   keepstead/combat_report_text.cpp
   screens/viewscreen_initial_prep.cpp
+  units/combat/breath_attacks.cpp
+  units/combat/intruder_reveal.cpp
   units/combat/interaction_power.cpp
   units/clothing_choice.cpp
   units/combat/swing_marks.cpp
