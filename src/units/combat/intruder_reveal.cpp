@@ -8,7 +8,10 @@
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
 #include "defs/d_init.h"
+#include "defs/world_raws.h"
 #include "defs/entity_raw.h"
 #include "defs/professions.h"
 #include "history/creature_words.h"
@@ -20,9 +23,11 @@
 
 namespace intruder_reveal_parts {
 
+constexpr int16_t ANN_AMBUSH_RESIDENT = 54;
 constexpr int16_t ANN_AMBUSH_THIEF = 55;
 constexpr int16_t ANN_AMBUSH_THIEF_SUPPORT_SKULKING = 56;
 constexpr int16_t ANN_AMBUSH_THIEF_SUPPORT = 58;
+constexpr int16_t ANN_AMBUSH_MISCHIEVOUS = 59;
 constexpr int16_t ANN_AMBUSH_SNATCHER = 60;
 constexpr int16_t ANN_AMBUSH_SNATCHER_SUPPORT = 61;
 constexpr int16_t ANN_AMBUSH_AMBUSHER = 63;
@@ -62,6 +67,14 @@ std::string creature_name(const unitst &u)
     return name;
 }
 
+// The caste's own singular name, or the creature's when the caste has none.
+std::string caste_singular(const unitst &u)
+{
+    const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
+    if (caste && !caste->caste_name.empty()) return caste->caste_name;
+    return creature_name(u);
+}
+
 void reveal_band_once(unitst &unit, bool ambusher, std::vector<int32_t> &visited)
 {
     if (std::find(visited.begin(), visited.end(), unit.id) != visited.end()) return;
@@ -99,13 +112,19 @@ void reveal_from_hiding(unitst &unit)
         if (hidden_when_down && down) announce(unit, ANN_AMBUSH_INCAPACITATED, hidden);
         else announce(unit, type, text);
     };
-    if (has_flag(def, ENTITY_RAW_FLAG_LAYER_LINKED)) {
+    if (unit.flags4 & UNIT_FLAGS4_AGITATED) {
+        say(ANN_AMBUSH_RESIDENT, "The wilds are turning on us!  Curse these lands!", true);
+    } else if (unit.flags2 & (UNIT_FLAGS2_RESIDENT | UNIT_FLAGS2_UNINVITED)) {
+        say(ANN_AMBUSH_RESIDENT, "An ambush!  Drive them out!", true);
+    } else if (has_flag(def, ENTITY_RAW_FLAG_LAYER_LINKED)) {
         say(ANN_AMBUSH_AMBUSHER, "Cavern dwellers!  Send them back to the darkness!", false);
     } else if (has_flag(def, ENTITY_RAW_FLAG_ITEM_THIEF)) {
         if (is_thief(unit)) say(ANN_AMBUSH_THIEF, "Thief!  Protect the hoard from skulking filth!", true);
         else if (has_flag(def, ENTITY_RAW_FLAG_SKULKING))
             say(ANN_AMBUSH_THIEF_SUPPORT_SKULKING, "An ambush!  Skulking vermin!", true);
         else say(ANN_AMBUSH_THIEF_SUPPORT, "An ambush!  Curse them!", true);
+    } else if (unit.has_caste_flag(CASTE_RAW_FLAG_MISCHIEVOUS)) {
+        say(ANN_AMBUSH_MISCHIEVOUS, caste_singular(unit) + "!  Drive it away!", true);
     } else if (has_flag(def, ENTITY_RAW_FLAG_BABYSNATCHER)) {
         if (is_thief(unit)) say(ANN_AMBUSH_SNATCHER, "Snatcher!  Protect the children!", true);
         else say(ANN_AMBUSH_SNATCHER_SUPPORT, "An ambush!  Curse them!", true);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/game_mode.h"
+#include "defs/creature_flags.h"
 #include "defs/entity_raw.h"
 #include "defs/professions.h"
 #include "history/entity.h"
@@ -84,6 +85,26 @@ TEST_F(intruder_reveal, TheAnnouncementFollowsTheIntrudersKind)
         EXPECT_NE(text.find(c.text), std::string::npos) << text;
         EXPECT_FALSE(u.flags1 & UNIT_FLAGS1_HIDDEN);
     }
+}
+
+TEST_F(intruder_reveal, ThePlacedOriginsComeBeforeTheCivilisation)
+{
+    civ_raw.flags.set_flag(ENTITY_RAW_FLAG_LAYER_LINKED);
+    unitst &wild = intruder(1);
+    wild.flags4 |= UNIT_FLAGS4_AGITATED;
+    reveal_from_hiding(wild);
+    EXPECT_EQ(last_text(), "The wilds are turning on us!  Curse these lands!");
+    unitst &resident = intruder(2);
+    resident.flags2 |= UNIT_FLAGS2_RESIDENT;
+    resident.unconscious = 5;
+    reveal_from_hiding(resident);
+    EXPECT_NE(last_text().find(" hidden away here."), std::string::npos) << "incapacitated: found hidden";
+    unitst &own = intruder(3);
+    own.civ_id = -1;
+    own.caste_flags.set_flag(CASTE_RAW_FLAG_MISCHIEVOUS);
+    creature.caste().caste_name = "gremlin";
+    reveal_from_hiding(own);
+    EXPECT_EQ(last_text(), "gremlin!  Drive it away!");
 }
 
 TEST_F(intruder_reveal, TheWholeBandComesOutAndAnAmbushersBandBreaksUp)
