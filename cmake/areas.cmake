@@ -65,6 +65,8 @@ set(DV_UNITY_ALONE
   keepstead/stockpile_settings_input.cpp
   screens/viewscreen_initial_prep.cpp
   units/interaction_items.cpp
+  units/combat/breath_attacks.cpp
+  units/combat/intruder_reveal.cpp
   units/clothing_choice.cpp
   units/combat/swing_marks.cpp
   units/personality_reflection.cpp
