@@ -66,6 +66,7 @@ set(DV_UNITY_ALONE
   units/clothing_choice.cpp
   units/combat/swing_marks.cpp
   units/projectile_launch.cpp
+  units/syndromes/interaction_use.cpp
   units/unit_labor_permission.cpp
   units/unit_ref_queries.cpp
   units/unit_status.cpp
