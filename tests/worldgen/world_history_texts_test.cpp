@@ -175,4 +175,69 @@ TEST_F(WorldHistoryTexts, SitesPeopleAndAnimals)
                      "\t1 cave fish\n");
 }
 
+// A site held by a civilisation's site government: its owner, parent
+// civilisation and office holder by the holder's sex; a member of the owner
+// and one of its civilisation live there, one of the civilisation who has
+// joined an outcast band is an outcast. The three count as its people.
+TEST_F(WorldHistoryTexts, ASiteHeldForACivilisation)
+{
+  auto make_entity = [](int32_t id, int16_t type, const char *name) {
+    auto *entity = new historical_entityst();
+    entity->id = id;
+    entity->type = type;
+    entity->race = 0;
+    entity->name = plain_name(name);
+    world.entities.push_back(entity);
+    return entity;
+  };
+  make_entity(0, 0, "Realm")->children = {1};
+  historical_entityst *council = make_entity(1, 1, "Council");
+  make_entity(2, 7, "Band");
+  auto *office = new entity_positionst();
+  office->id = 0;
+  office->name[0] = "mayor";
+  office->name_male[0] = "baron";
+  office->flags.resize(32);
+  office->flags.set_flag(POSITION_FLAG_EXPORTED_IN_LEGENDS);
+  council->positions.own.push_back(office);
+  auto *seat = new entity_position_assignmentst();
+  seat->histfig = 8;
+  seat->position_id = 0;
+  council->positions.assignments.push_back(seat);
+  auto member_of = [](history_figurest *figure, int32_t entity) {
+    auto *link = new histfig_entity_link_memberst();
+    link->entity_id = entity;
+    link->link_strength = 50;
+    figure->entity_links.push_back(link);
+  };
+  history_figurest *baron = add_figure(8, 0);
+  baron->gender = 1;
+  member_of(baron, 1);
+  member_of(add_figure(9, 0), 0);
+  history_figurest *outcast = add_figure(10, 0);
+  member_of(outcast, 0);
+  member_of(outcast, 2);
+  auto *site = new world_sitest();
+  site->id = 4;
+  site->type = 3;
+  site->name = plain_name("Hill");
+  site->resident_nemesis_ids = {8, 9, 10};
+  entity_site_linkst holding;
+  holding.entity_id = 1;
+  holding.flags = 1;
+  site->entity_links.push_back(&holding);
+  data.sites.push_back(site);
+  EXPECT_EQ(sites(), "Civilized World Population\n\n\t3 Dwarves\n\n\tTotal: 3\n\n"
+                     "Sites\n\n"
+                     "4: Hill, \"Hill\", hillocks\n"
+                     "\tOwner: Council, dwarves\n"
+                     "\tParent Civ: Realm, dwarves\n"
+                     "\tbaron: Urist, dwarf\n"
+                     "\t2 dwarves\n"
+                     "\t1 dwarf outcast\n"
+                     "\nOutdoor Animal Populations (Including Undead)\n"
+                     "\nUnderground Animal Populations (Including Undead)\n");
+  site->entity_links.clear();
+}
+
 }  // namespace
