@@ -21,9 +21,9 @@ struct wild_candidatest {
 std::vector<wild_candidatest> surface_wild_creatures(const art_form_contextst &context);
 // The populations of the underground region that the place's entry names
 // for a layer slot drawn at random (one draw, made whenever the place's group
-// of squares has its layer table): kinds 0, 1, 3 and 4 with a count and no owner. Empty when the
-// slot has no region, the place is off the map or the square index is not
-// built.
+// of squares has its layer table): kinds 0, 1, 3 and 4 with a count and no
+// owner. Empty when the slot has no region, the place is off the map or the
+// square index is not built.
 std::vector<wild_candidatest> underground_wild_creatures(const art_form_contextst &context);
 bool any_aligned(const std::vector<wild_candidatest> &candidates);
 void keep_only_aligned(std::vector<wild_candidatest> &candidates);
