@@ -72,6 +72,7 @@ set(DV_UNITY_ALONE
   units/personality_reflection.cpp
   units/profession_names.cpp
   units/projectile_launch.cpp
+  units/syndromes/interaction_use.cpp
   units/unit_labor_permission.cpp
   units/unit_ref_queries.cpp
   units/unit_status.cpp
