@@ -63,6 +63,7 @@ set(DV_UNITY_ALONE
   keepstead/combat_report_text.cpp
   screens/viewscreen_initial_prep.cpp
   units/combat/interaction_power.cpp
+  units/syndromes/interaction_use.cpp
   units/clothing_choice.cpp
   units/combat/swing_marks.cpp
   units/projectile_launch.cpp
