@@ -165,6 +165,9 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
     case BEHAVIOUR_BREAK_OBSTACLE:
         break_obstacle(*this, choice);
         return;
+    case BEHAVIOUR_BUILD_ROUTE_STEP:
+        build_route_step(*this, choice);
+        return;
     case BEHAVIOUR_HAUNT:
         haunt(*this);
         if (random_below(500) == 0) ::wander_near_target(*this);

@@ -8,14 +8,18 @@
 
 #include "core/game_mode.h"
 #include "core/init.h"
+#include "core/random.h"
+#include "defs/item_types.h"
 #include "defs/skills.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
+#include "objects/building_placement.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/actions/unit_situation.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "units/wall_wear.h"
 #include "world/calendar.h"
@@ -26,6 +30,7 @@
 #include "world/path_moves.h"
 #include "world/standing.h"
 #include "world/tiletype.h"
+#include "world/walk_groups.h"
 #include "world/wall_shapes.h"
 #include "world/world.h"
 
@@ -41,6 +46,10 @@ constexpr uint32_t DESIG_SIEGE_DIG_REACH = 1u << 9;
 constexpr uint32_t OCC_SIEGE_DUG_NEIGHBOUR = 0x2000;
 constexpr uint32_t OCC_TRACK_CARVING = 0x3c0000;
 constexpr int32_t MARK_STEP = 100000;
+constexpr int16_t PATH_GOAL_BUILD_ROUTE = 218;
+constexpr uint16_t TILE_BUILT_UP_DOWN_STAIR = 477, TILE_BUILT_DOWN_STAIR = 478, TILE_BUILT_UP_STAIR = 479;
+constexpr uint16_t TILE_BUILT_FLOOR_FIRST = 473;  // four floor variants from here
+constexpr uint32_t OCC_BUILT_TILE_MARKS = 256 | 512 | 1024 | 2048 | 4096 | 128;
 
 // The slots of the group's work table: progress, the tile, and the next free
 // slot, kept in the group record's first table.
@@ -328,4 +337,200 @@ void break_obstacle(unitst &u, const unit_behaviour_choicest &choice)
         return;
     }
     work_tile(u, x, y, z);
+}
+
+namespace {
+
+struct route_viewst {
+    const std::vector<int16_t> *x = nullptr, *y = nullptr, *z = nullptr;
+    size_t size() const { return std::min({x->size(), y->size(), z->size()}); }
+    map_posst at(size_t i) const { return {(*x)[i], (*y)[i], (*z)[i]}; }
+};
+
+route_viewst view_of(const invasion_entryst &r) { return {&r.lists[0], &r.lists[1], &r.lists[2]}; }
+
+bool within_one(const map_posst &a, int16_t x, int16_t y, int16_t z)
+{
+    return std::abs(a.x - x) <= 1 && std::abs(a.y - y) <= 1 && std::abs(a.z - z) <= 1;
+}
+
+// The group's route the tile serves: the first with a point within one
+// tile of it. `any_points` tells whether the group has a route with points.
+const invasion_entryst *route_near(const invasionst &g, int16_t x, int16_t y, int16_t z, bool &any_points)
+{
+    any_points = false;
+    for (const invasion_entryst *r : g.entries) {
+        if (!r) continue;
+        const route_viewst v = view_of(*r);
+        any_points |= v.size() > 0;
+        for (size_t i = 0; i < v.size(); ++i)
+            if (within_one(v.at(i), x, y, z)) return r;
+    }
+    return nullptr;
+}
+
+bool in_walk_group(const unitst &u, int16_t x, int16_t y, int16_t z)
+{
+    if (!world.tile_in_map(x, y, z)) return false;
+    const uint32_t g = get_walk_group(world, x, y, z);
+    return g != 0 && g == get_walk_group(world, u.pos.x, u.pos.y, u.pos.z);
+}
+
+// Where a builder goes to build at the tile: the first route point of its
+// walk group right below the tile or a step from it, else a side of the
+// tile, else the tile above or below it. False when the tile cannot be
+// approached at all.
+bool approach_route_tile(const unitst &u, const invasion_entryst *route, int16_t x, int16_t y, int16_t z,
+                         map_posst &goal)
+{
+    const int16_t up = int16_t(z + 1), down = int16_t(z - 1);
+    map_posst side;
+    const bool from_side = approach_tile(u, x, y, z, side) && side.z == z && !(side.x == x && side.y == y);
+    const bool via_below = in_walk_group(u, x, y, down) && step_possible(x, y, z, x, y, down);
+    const bool via_above = in_walk_group(u, x, y, up) && step_possible(x, y, z, x, y, up);
+    if (!from_side && !via_below && !via_above) return false;
+    if (route) {
+        const route_viewst v = view_of(*route);
+        for (size_t i = 0; i < v.size(); ++i) {
+            const map_posst p = v.at(i);
+            if (!in_walk_group(u, p.x, p.y, p.z)) continue;
+            const bool below = p.x == x && p.y == y && p.z == down;
+            if (below || step_possible(x, y, z, p.x, p.y, p.z)) {
+                goal = p;
+                return true;
+            }
+        }
+    }
+    if (from_side) goal = side;
+    else if (via_above) goal = {x, y, up};
+    else goal = {x, y, down};
+    return true;
+}
+
+// What the route needs of the tile: a way down, a way up, or (with neither)
+// a floor over open space.
+void route_needs(const invasion_entryst *route, int16_t x, int16_t y, int16_t z, bool &down, bool &up, bool &floor)
+{
+    down = up = floor = false;
+    if (route) {
+        const route_viewst v = view_of(*route);
+        for (size_t i = 0; i < v.size(); ++i) {
+            const map_posst p = v.at(i);
+            if (p.x != x || p.y != y || p.z != z) continue;
+            for (const size_t n : {i - 1, i + 1}) {
+                if (n >= v.size()) continue;  // i - 1 wraps past the start
+                if (v.at(n).z < z) down = true;
+                if (v.at(n).z > z) up = true;
+            }
+            break;
+        }
+    }
+    const uint16_t below = world.get_tiletype(x, y, int16_t(z - 1));
+    if (z > 0 && (tiletype_is_up_down_stair(below) || tiletype_is_up_stair(below))) down = true;
+    if (z > 0 && (tiletype_is_up_down_stair(below) || tiletype_is_down_stair(below))) up = true;
+    const uint16_t own = world.get_tiletype(x, y, z);
+    if (tiletype_is_up_down_stair(own)) down = up = false;
+    if (tiletype_is_up_stair(own)) up = false;
+    if (tiletype_is_down_stair(own)) down = false;
+    if ((down || up) && can_place_building_tile(x, y, z, false, 1, false, false) != 0) down = up = false;
+    if (!down && !up) floor = tiletype_is_open_space(own);
+}
+
+// The block the builder (or the unit it leads) hauls, with its holder.
+itemst *hauled_block(unitst &u, unitst *&holder)
+{
+    unitst *led = u.leading_unit_id != -1 ? find_unit_by_id(world.units_all, u.leading_unit_id) : nullptr;
+    for (unitst *who : {&u, led}) {
+        if (!who) continue;
+        for (const unit_inventory_itemst *e : who->inventory)
+            if (e && e->item && e->mode == INVENTORY_HAULED && e->item->get_type() == ITEM_TYPE_BLOCKS) {
+                holder = who;
+                return e->item;
+            }
+    }
+    return nullptr;
+}
+
+void add_route_construction(int16_t x, int16_t y, int16_t z, const itemst &block, uint16_t replaced)
+{
+    if (const constructionst *old = get_construction(world, x, y, z)) replaced = uint16_t(old->previous_tiletype);
+    remove_construction(world, x, y, z);
+    constructionst *record = construction_new();
+    record->x = x;
+    record->y = y;
+    record->z = z;
+    record->item_type = block.get_type();
+    record->item_subtype = block.get_subtype();
+    record->mat_type = uint16_t(block.get_mat_type());
+    record->mat_index = block.get_mat_index();
+    record->flags = CONSTRUCTION_MAKES_ITEM;
+    record->previous_tiletype = int16_t(replaced);
+    add_construction(world, record);
+}
+
+void build_route_tile(unitst &u, int16_t x, int16_t y, int16_t z, bool down, bool up)
+{
+    unitst *holder = nullptr;
+    itemst *block = hauled_block(u, holder);
+    if (!block) return;  // the work starts over
+    fix_wall_shapes_in_box(world, int16_t(x - 2), int16_t(x + 2), int16_t(y - 2), int16_t(y + 2), z, z);
+    world.clear_occupancy_bits(x, y, z, OCC_BUILT_TILE_MARKS);
+    for (size_t i = 0; i < holder->inventory.size(); ++i)
+        if (holder->inventory[i] && holder->inventory[i]->item == block) {
+            holder->remove_inventory_item(int32_t(i));
+            break;
+        }
+    block->remove_all_refs(2);
+    block->move_to_ground(x, y, z);
+    block->flags |= ITEM_FLAG_IN_CONSTRUCTION;
+    const uint16_t was = world.get_tiletype(x, y, z);
+    uint16_t made = uint16_t(TILE_BUILT_FLOOR_FIRST + random_below(4));
+    if (down && up) made = TILE_BUILT_UP_DOWN_STAIR;
+    else if (down) made = TILE_BUILT_DOWN_STAIR;
+    else if (up) made = TILE_BUILT_UP_STAIR;
+    map_set_tiletype(world, x, y, z, made);
+    add_route_construction(x, y, z, *block, was);
+    const int16_t above = int16_t(z + 1);
+    if (up && world.tile_in_map(x, y, above) && tiletype_is_open_space(world.get_tiletype(x, y, above))) {
+        map_set_tiletype(world, x, y, above, TILE_BUILT_DOWN_STAIR);
+        add_route_construction(x, y, above, *block, TILETYPE_OPEN_SPACE);
+    }
+    if (gamemode == GAMEMODE_KEEPSTEAD) {
+        map_clear_designation_bits(world, x, y, z, DESIG_WORK_MARKS);
+        world.clear_occupancy_bits(x, y, z, OCC_TRACK_CARVING);
+    }
+    delete_jobs_at(x, y, z, {JOB_CARVE_TRACK, JOB_SMOOTH_FLOOR, JOB_DETAIL_FLOOR});
+    world.walk_groups_dirty = true;
+}
+
+}  // namespace
+
+void build_route_step(unitst &u, const unit_behaviour_choicest &choice)
+{
+    if ((plotinfo.keepstead_flags & KEEPSTEAD_NO_INVADER_ROUTE_BUILDING) || has_action_except_talk(u)) return;
+    if (u.current_job) {
+        job_cancel_reasonst reason;
+        reason.kind = JOB_CANCEL_ATTACKING_BUILDING;
+        u.cancel_job(false, 0, false, &reason);
+    }
+    const int16_t x = choice.x, y = choice.y, z = choice.z;
+    if (x == -30000 || !world.tile_in_map(x, y, z)) return;
+    const invasionst *g = find_invasion(u.invasion_id);
+    bool any_points = false;
+    const invasion_entryst *route = g ? route_near(*g, x, y, z, any_points) : nullptr;
+    const bool above = u.pos.x == x && u.pos.y == y && u.pos.z + 1 == z;
+    if (!above && !step_possible(u.pos.x, u.pos.y, u.pos.z, x, y, z)) {
+        if (any_points && !route) return;  // the route no longer passes here
+        map_posst goal;
+        if (approach_route_tile(u, route, x, y, z, goal)) u.set_path_goal(goal.x, goal.y, goal.z, PATH_GOAL_BUILD_ROUTE);
+        return;
+    }
+    bool down = false, up = false, floor = false;
+    route_needs(route, x, y, z, down, up, floor);
+    if (!down && !up && !floor) return;
+    int32_t gain = int32_t(int64_t(plotinfo.difficulty.invader_construct_speed) * 10000 / 100);
+    if (u.flags1 & UNIT_FLAGS1_PRONE) gain /= 10;
+    gain = std::max(gain, 1);
+    if (advance_siege_progress(u, x, y, z, gain) != SIEGE_PROGRESS_COMPLETE) return;
+    build_route_tile(u, x, y, z, down, up);
 }

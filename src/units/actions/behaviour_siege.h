@@ -1,8 +1,9 @@
 #pragma once
 // Invaders breaking in: the shared work table of an invading group (tile by
 // tile progress toward a finished stage), the gain of a tunnelling unit, the
-// marks that show the work on the keepstead map, and the break-obstacle
-// behaviour that tunnels through a natural wall or digs a channel down.
+// marks that show the work on the keepstead map, the break-obstacle
+// behaviour that tunnels through a natural wall or digs a channel down, and
+// the route step that builds the stairs and floors the group's way needs.
 
 #include <cstdint>
 #include <vector>
@@ -70,3 +71,7 @@ bool tiletype_is_diggable_wall(int32_t t);
 // tunnels through a diggable wall through its wear stages, or digs a channel
 // through what is not clear floor.
 void break_obstacle(unitst &unit, const unit_behaviour_choicest &choice);
+
+// Kind 120: the unit builds at the tile of the choice, with a block it
+// hauls, the stair or floor its group's route needs there.
+void build_route_step(unitst &unit, const unit_behaviour_choicest &choice);

@@ -20,6 +20,8 @@
 #include "units/actions/unit_situation.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "world/constructions.h"
+#include "world/map_pos.h"
 #include "world/standing.h"
 #include "world/tiletype.h"
 
@@ -298,4 +300,150 @@ TEST_F(behaviour_siege, AFarTileIsApproachedFirst)
     EXPECT_EQ(u.path_goal_kind, 131);
     EXPECT_EQ(u.path_goal.x, 7) << "the nearest side";
     EXPECT_EQ(u.path_goal.y, 8);
+}
+
+namespace {
+
+struct test_blockst : itemst {
+    int16_t get_type() const override { return ITEM_TYPE_BLOCKS; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "block"; }
+};
+
+class route_building : public behaviour_siege {
+protected:
+    route_building()
+    {
+        plotinfo.difficulty.invader_construct_speed = 100;
+        world.items.all_items.push_back(&block);
+    }
+    ~route_building() override
+    {
+        block.leave_ground(false, false);
+        std::erase(world.items.all_items, &block);
+        for (invasion_entryst *r : group.entries) delete r;
+        group.entries.clear();
+        world.constructions.clear();
+    }
+    unitst &make_builder(int16_t x, int16_t y, int16_t z, bool with_block)
+    {
+        unitst &u = make_unit(int32_t(units.size() + 1), x, y, z);
+        u.invasion_id = GROUP;
+        if (with_block) {
+            auto *entry = new unit_inventory_itemst();
+            entry->item = &block;
+            entry->mode = INVENTORY_HAULED;
+            u.inventory.push_back(entry);
+        }
+        return u;
+    }
+    void add_route(std::initializer_list<map_posst> points)
+    {
+        auto *r = new invasion_entryst();
+        for (const map_posst &p : points) {
+            r->lists[0].push_back(p.x);
+            r->lists[1].push_back(p.y);
+            r->lists[2].push_back(p.z);
+        }
+        group.entries.push_back(r);
+    }
+    static void build_at(unitst &u, int16_t x, int16_t y, int16_t z)
+    {
+        for (unit_actionst *a : u.actions) a->kind = UNIT_ACTION_NONE;
+        unit_behaviour_choicest choice;
+        choice.kind = BEHAVIOUR_BUILD_ROUTE_STEP;
+        choice.x = x;
+        choice.y = y;
+        choice.z = z;
+        unit_situationst situation;
+        u.carry_out_behaviour(choice, situation);
+    }
+    // Works the tile until its stage is done; how many calls it took.
+    int32_t finish(unitst &u, int16_t x, int16_t y, int16_t z)
+    {
+        build_at(u, x, y, z);
+        if (progress_at(x, y, z) <= 0) return 1;
+        nearly_finish(x, y, z);
+        build_at(u, x, y, z);
+        return 2;
+    }
+    test_blockst block;
+};
+
+}  // namespace
+
+TEST_F(route_building, OpenSpaceOnALevelRouteGetsAFloorFromTheBlock)
+{
+    push_random_seed(5);
+    set_tile(5, 5, 1, TILETYPE_OPEN_SPACE);
+    add_route({{5, 6, 1}, {5, 5, 1}, {5, 4, 1}});
+    unitst &u = make_builder(5, 6, 1, true);
+    build_at(u, 5, 5, 1);
+    EXPECT_EQ(progress_at(5, 5, 1), 10000) << "build speed 100 gives 10000 a tick";
+    nearly_finish(5, 5, 1);
+    build_at(u, 5, 5, 1);
+    const uint16_t t = world.get_tiletype(5, 5, 1);
+    EXPECT_TRUE(t >= 473 && t <= 476) << t;
+    EXPECT_TRUE(u.inventory.empty()) << "the block went into the floor";
+    EXPECT_TRUE(block.flags & ITEM_FLAG_IN_CONSTRUCTION);
+    const constructionst *c = get_construction(world, 5, 5, 1);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->previous_tiletype, TILETYPE_OPEN_SPACE);
+    EXPECT_EQ(c->item_type, ITEM_TYPE_BLOCKS);
+
+    build_at(u, 5, 5, 1);
+    EXPECT_EQ(progress_at(5, 5, 1), 0) << "a floor needs nothing more";
+    for (constructionst *r : world.constructions) delete r;
+    world.constructions.clear();
+    pop_random_generator();
+}
+
+TEST_F(route_building, AClimbingRouteGetsAnUpStairAndADownStairAbove)
+{
+    set_tile(5, 5, 1, TILETYPE_OPEN_SPACE);
+    add_route({{5, 6, 0}, {5, 5, 0}, {5, 5, 1}});
+    unitst &u = make_builder(5, 6, 0, true);
+    finish(u, 5, 5, 0);
+    EXPECT_TRUE(tiletype_is_up_stair(world.get_tiletype(5, 5, 0)));
+    EXPECT_TRUE(tiletype_is_down_stair(world.get_tiletype(5, 5, 1)));
+    EXPECT_NE(get_construction(world, 5, 5, 1), nullptr);
+    for (constructionst *r : world.constructions) delete r;
+    world.constructions.clear();
+}
+
+TEST_F(route_building, WithoutABlockOrWhenForbiddenNothingIsBuilt)
+{
+    set_tile(5, 5, 1, TILETYPE_OPEN_SPACE);
+    add_route({{5, 6, 1}, {5, 5, 1}});
+    unitst &u = make_builder(5, 6, 1, false);
+    finish(u, 5, 5, 1);
+    EXPECT_TRUE(tiletype_is_open_space(world.get_tiletype(5, 5, 1)));
+    EXPECT_EQ(progress_at(5, 5, 1), 0) << "the work starts over";
+
+    unitst &v = make_builder(5, 4, 1, true);
+    plotinfo.keepstead_flags = KEEPSTEAD_NO_INVADER_ROUTE_BUILDING;
+    build_at(v, 5, 5, 1);
+    EXPECT_EQ(busy_count(v), 0);
+    EXPECT_TRUE(tiletype_is_open_space(world.get_tiletype(5, 5, 1)));
+    plotinfo.keepstead_flags = 0;
+    for (unit_inventory_itemst *e : v.inventory) delete e;
+    v.inventory.clear();
+}
+
+TEST_F(route_building, AFarTileOffTheRouteIsLeftAndOnItIsApproached)
+{
+    for (map_blockst *b : world.map_blocks)
+        for (auto &column : b->walk_group)
+            for (uint32_t &g : column) g = 1;
+    world.walk_groups_dirty = false;
+    set_tile(9, 9, 0, TILETYPE_OPEN_SPACE);
+    add_route({{2, 2, 0}, {3, 2, 0}});
+    unitst &u = make_builder(2, 9, 0, true);
+    build_at(u, 9, 9, 0);
+    EXPECT_EQ(u.path_goal_kind, -1) << "no route point near: not wanted";
+
+    add_route({{2, 9, 0}, {8, 9, 0}, {9, 9, 0}});
+    build_at(u, 9, 9, 0);
+    EXPECT_EQ(u.path_goal_kind, 218);
+    EXPECT_EQ(u.path_goal.x, 8) << "the first route point a step from the tile";
+    EXPECT_EQ(u.path_goal.y, 9);
 }
