@@ -14,6 +14,7 @@
 #include "units/actions/behaviour_jobs.h"
 #include "units/actions/behaviour_movement.h"
 #include "units/actions/behaviour_posture.h"
+#include "units/actions/behaviour_ram.h"
 #include "units/actions/behaviour_siege.h"
 #include "units/actions/conversation_turn.h"
 #include "units/actions/unit_situation.h"
@@ -167,6 +168,9 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
         return;
     case BEHAVIOUR_BUILD_ROUTE_STEP:
         build_route_step(*this, choice);
+        return;
+    case BEHAVIOUR_BATTERING_RAM_CREW:
+        battering_ram_crew(*this, choice);
         return;
     case BEHAVIOUR_HAUNT:
         haunt(*this);
