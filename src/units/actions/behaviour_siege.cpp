@@ -96,6 +96,26 @@ void add_dig_mark(const unitst &u, int16_t x, int16_t y, int16_t z)
     keepstead_dig_marks.push_back(m);
 }
 
+// Whether a unit going to fight puts down what it hauls: not in adventure
+// mode, not a caravan member, not a siege engineer of an invading group.
+bool may_drop_hauled_for_combat(const unitst &u)
+{
+    constexpr int16_t PROFESSION_SIEGE_ENGINEER = 63;
+    if (gamemode == GAMEMODE_ADVENTURE || (u.flags1 & UNIT_FLAGS1_VISITING_GROUP_A)) return false;
+    return !(u.profession == PROFESSION_SIEGE_ENGINEER && u.invasion_id != -1);
+}
+
+// A unit set on breaking something puts down the first item it hauls.
+void put_down_hauled_item(unitst &u)
+{
+    if ((u.flags3 & UNIT_FLAGS3_EQUIPMENT) || !may_drop_hauled_for_combat(u)) return;
+    for (size_t i = 0; i < u.inventory.size(); ++i)
+        if (u.inventory[i] && u.inventory[i]->item && u.inventory[i]->mode == INVENTORY_HAULED) {
+            u.drop_inventory_entry(int32_t(i), true);
+            return;
+        }
+}
+
 bool has_action_except_talk(const unitst &u)
 {
     for (const unit_actionst *a : u.actions)
@@ -327,6 +347,7 @@ void break_obstacle(unitst &u, const unit_behaviour_choicest &choice)
         reason.kind = JOB_CANCEL_ATTACKING_BUILDING;
         u.cancel_job(false, 0, false, &reason);
     }
+    put_down_hauled_item(u);
     const int16_t x = choice.x, y = choice.y, z = choice.z;
     if (x == -30000 || !world.tile_in_map(x, y, z)) return;
     const bool above = u.pos.x == x && u.pos.y == y && u.pos.z + 1 == z;

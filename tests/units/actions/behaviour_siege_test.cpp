@@ -284,6 +284,47 @@ TEST_F(behaviour_siege, WhoMayTunnelAndWhoForgets)
     EXPECT_EQ(lost.target_building, nullptr) << "without its group the unit forgets its target";
 }
 
+TEST_F(behaviour_siege, ABreakerPutsDownWhatItHaulsUnlessItsWorkIsHauling)
+{
+    struct casest {
+        const char *who;
+        int32_t mode;
+        uint32_t flags1;
+        int16_t profession;
+        bool drops;
+    } cases[] = {
+        {"an invading miner", GAMEMODE_KEEPSTEAD, 0, 0, true},
+        {"a caravan member", GAMEMODE_KEEPSTEAD, UNIT_FLAGS1_VISITING_GROUP_A, 0, false},
+        {"a siege engineer", GAMEMODE_KEEPSTEAD, 0, 63, false},
+        {"anyone in adventure mode", GAMEMODE_ADVENTURE, 0, 0, false},
+    };
+    held_pickst load;
+    world.items.all_items.push_back(&load);
+    int32_t id = 1;
+    for (const casest &c : cases) {
+        unitst &u = make_miner(id++, 5, 6, 15);
+        u.flags1 |= c.flags1;
+        u.profession = c.profession;
+        auto *entry = new unit_inventory_itemst();
+        entry->item = &load;
+        entry->mode = INVENTORY_HAULED;
+        u.inventory.push_back(entry);
+        gamemode = c.mode;
+        break_at(u, 9, 9, 0);
+        gamemode = GAMEMODE_KEEPSTEAD;
+        bool hauls = false;
+        for (const unit_inventory_itemst *e : u.inventory) hauls |= e->item == &load;
+        EXPECT_EQ(!hauls, c.drops) << c.who;
+        for (size_t i = u.inventory.size(); i-- > 0;)
+            if (u.inventory[i]->item == &load) {
+                delete u.inventory[i];
+                u.inventory.erase(u.inventory.begin() + ptrdiff_t(i));
+            }
+        load.leave_ground(false, false);
+    }
+    std::erase(world.items.all_items, &load);
+}
+
 TEST_F(behaviour_siege, AFarTileIsApproachedFirst)
 {
     set_tile(8, 8, 0, TILETYPE_LAYER_ROUGH_WALL);
