@@ -13,6 +13,8 @@
 #include "units/unit.h"
 #include "world/calendar.h"
 #include "world/map_block.h"
+#include "world/map_pos.h"
+#include "world/path_wagon.h"
 #include "world/standing.h"
 #include "world/tiletype.h"
 #include "world/walk_groups.h"
@@ -156,11 +158,50 @@ void note_blocked(ram_crewst &ram, std::vector<crew_memberst> &crew)
     ++ram.tries;
 }
 
+// A ram without a route that has stood long enough plans a short one from
+// where it stands and gives it to the crew.
+void plan_route(invasionst &g, ram_crewst &ram, std::vector<crew_memberst> &crew, uint32_t walk_group)
+{
+    const int64_t since = ticks_since_move(ram);
+    if (since != -1 && since < STUCK_TICKS) return;
+    evaluate_battering_ram_access(world, int32_t(walk_group));
+    auto *route = new invasion_entryst();
+    plan_battering_ram_entry(world, map_posst{ram.x, ram.y, ram.z}, route->lists[0], route->lists[1], route->lists[2]);
+    if (std::min({route->lists[0].size(), route->lists[1].size(), route->lists[2].size()}) < 2) {
+        delete route;
+        return;
+    }
+    int32_t id = 0;
+    for (const invasion_entryst *r : g.entries)
+        if (r) id = std::max(id, r->value + 1);
+    route->value = id;
+    // Made and updated now, toward no building, for this ram.
+    route->values[0] = route->values[2] = year;
+    route->values[1] = route->values[3] = season_count;
+    route->values[4] = route->values[5] = -1;
+    route->value2 = ram.id;
+    g.entries.push_back(route);
+    ram.route_id = id;
+    for (crew_memberst &m : crew) {
+        m.unit->set_target_position(m.unit->pos.x, m.unit->pos.y, m.unit->pos.z, 0, -1);
+        m.unit->remove_status_entry(66);
+    }
+    note_move_now(ram);
+}
+
 void lead_ram(unitst &leader, ram_crewst &ram, std::vector<crew_memberst> &crew)
 {
     invasionst *g = find_invasion(leader.invasion_id);
+    if (!g) return;
+    if (ram.route_id == -1) {
+        plan_route(*g, ram, crew, get_walk_group(world, ram.x, ram.y, ram.z));
+        return;
+    }
     invasion_entryst *route = find_route(g, ram.route_id);
-    if (!route) return;
+    if (!route) {
+        ram.route_id = -1;
+        return;
+    }
     const std::vector<int16_t> &rx = route->lists[0], &ry = route->lists[1], &rz = route->lists[2];
     const size_t n = std::min({rx.size(), ry.size(), rz.size()});
     size_t at = n;

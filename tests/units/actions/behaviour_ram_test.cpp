@@ -180,3 +180,24 @@ TEST_F(ram_crew, ABlockedRamIsGivenUpAfterTenStuckTries)
     act(leader);
     EXPECT_EQ(ram.x, 10);
 }
+
+TEST_F(ram_crew, ARamWithoutARoutePlansOneOnceItHasStoodLongEnough)
+{
+    ram.direction = 1;
+    crew_in_place();
+    unitst &leader = *world.units_active.front();
+    ram.last_move_year = 0;
+    ram.last_move_tick = 0;
+    season_count = 100;
+    act(leader);
+    EXPECT_EQ(ram.route_id, -1) << "it moved 100 ticks ago";
+    season_count = 3600;
+    act(leader);
+    ASSERT_NE(ram.route_id, -1);
+    ASSERT_EQ(group.entries.size(), 1u);
+    const invasion_entryst &r = *group.entries.front();
+    ASSERT_GE(r.lists[0].size(), 2u);
+    EXPECT_EQ(r.lists[0].front(), 10) << "the route starts at the ram";
+    EXPECT_EQ(r.value2, ram.id);
+    EXPECT_EQ(ram.last_move_tick, 3600);
+}
