@@ -65,11 +65,14 @@ set(DV_UNITY_ALONE
   keepstead/stockpile_settings_input.cpp
   screens/viewscreen_initial_prep.cpp
   units/interaction_items.cpp
+  units/combat/breath_attacks.cpp
+  units/combat/intruder_reveal.cpp
   units/clothing_choice.cpp
   units/combat/swing_marks.cpp
   units/personality_reflection.cpp
   units/profession_names.cpp
   units/projectile_launch.cpp
+  units/syndromes/interaction_use.cpp
   units/unit_labor_permission.cpp
   units/unit_ref_queries.cpp
   units/unit_status.cpp

@@ -5,6 +5,7 @@
 #include "defs/creature/creature_temperature.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "core/random.h"
 #include "defs/world_raws.h"
 #include "history/art_forms.h"
 #include "world/world.h"
@@ -43,6 +44,34 @@ std::vector<wild_candidatest> surface_wild_creatures(const art_form_contextst &c
     const bool good = creatures.creature_has_flag(race, CREATURE_RAW_FLAG_GOOD);
     if ((savage && savagery <= 65) || (wicked && evil <= 65) || (good && evil >= 33)) continue;
     found.push_back({race, savage || wicked || good});
+  }
+  return found;
+}
+
+std::vector<wild_candidatest> underground_wild_creatures(const art_form_contextst &context)
+{
+  std::vector<wild_candidatest> found;
+  const world_datast *data = world.world_data;
+  const int32_t x = context.x, y = context.y;
+  if (!data || !data->in_map(x, y)) return found;
+  const size_t cx = size_t(x >> 4), cy = size_t(y >> 4);
+  if (cx >= data->chunk_index.size() || cy >= data->chunk_index[cx].size()) return found;
+  const chunk_index_entryst *entry = data->chunk_index[cx][cy];
+  if (!entry || !entry->underground_cells) return found;
+  const int32_t slot = random_below_int(FEATURE_LAYER_SLOTS);
+  const int32_t index = entry->underground_cells[size_t(80 * (x & 15) + 5 * (y & 15) + slot)].region;
+  if (index < 0 || size_t(index) >= data->underground_regions.size()) return found;
+  const world_underground_regionst *region = data->underground_regions[size_t(index)];
+  const featurest *feature = region && region->feature_init ? region->feature_init->get_feature() : nullptr;
+  if (!feature) return found;
+  const creature_handlerst &creatures = world.raws.creatures;
+  for (const auto &population : feature->populations) {
+    if (!population || population->count == 0) continue;
+    if (population->kind != 0 && population->kind != 1 && population->kind != 3 && population->kind != 4) continue;
+    if (population->owner_entity_id != -1 || population->origin != -1 || population->origin_extra != -1) continue;
+    const int16_t race = population->race;
+    if (race < 0 || size_t(race) >= creatures.creatures.size() || !creatures.creatures[size_t(race)]) continue;
+    found.push_back({race, false});
   }
   return found;
 }

@@ -5,7 +5,9 @@
 
 #include "core/id_vector.h"
 #include "core/compressed_file.h"
+#include "core/random.h"
 #include "history/dance_form_text.h"
+#include "history/histfig.h"
 #include "history/musical_form_text.h"
 #include "history/poetic_form.h"
 #include "history/scale_rhythm.h"
@@ -420,4 +422,29 @@ bool musical_formst::read_file(compressed_filest &file)
 written_contentst::~written_contentst()
 {
     for (general_refst *ref : refs) delete ref;
+}
+
+std::vector<const written_contentst *> authored_written_contents(int32_t hfid)
+{
+    std::vector<const written_contentst *> works;
+    if (hfid == -1) return works;
+    for (const written_contentst *work : world.written_contents)
+        if (work && work->author_hfid == hfid) works.push_back(work);
+    return works;
+}
+
+const written_contentst *draw_authored_work(const history_figurest *creator, int16_t type)
+{
+    if (!creator || !creator->info || !random_one_in(5)) return nullptr;
+    const std::vector<const written_contentst *> works = authored_written_contents(creator->global_id);
+    if (works.empty()) return nullptr;
+    for (int draw = 0; draw < 10; ++draw) {
+        const written_contentst *work = works[size_t(random_below_int(int32_t(works.size())))];
+        if (work->type != type) continue;
+        if (type == WRITTEN_CONTENT_MUSICAL_COMPOSITION &&
+            !find_in_id_vector_or_null(world.musical_forms, work->form_id))
+            continue;
+        return work;
+    }
+    return nullptr;
 }

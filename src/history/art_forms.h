@@ -20,12 +20,14 @@ enum written_content_type : int16_t {
 };
 
 struct general_refst;
+struct history_figurest;
 
 struct written_contentst {
     int32_t id = -1;
     std::string title;
     int16_t type = -1;
     int32_t form_id = -1;  // the art form the work follows
+    int32_t author_hfid = -1;  // the figure who wrote it, -1 none
     std::string description;
     // What the work is about (owned) with the style each is treated in, and
     // how strongly it argues its values. Not saved yet.
@@ -40,6 +42,15 @@ struct written_contentst {
 
     void get_description(std::string &out) const { out = description; }
 };
+
+// The works of the world naming the figure as their author, in the world's
+// order.
+std::vector<const written_contentst *> authored_written_contents(int32_t hfid);
+// A work of the kind an art form may take from its creator: for a figure
+// with a profile, on one chance in five and when it wrote anything, the
+// first of up to ten draws among its works that is of the kind (a musical
+// composition also needs its musical form to exist); null otherwise.
+const written_contentst *draw_authored_work(const history_figurest *creator, int16_t type);
 
 // The booleans of an art-form generator call: which spheres, subjects,
 // purposes and moods the culture allows (all in a new context), and the

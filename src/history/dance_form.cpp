@@ -408,14 +408,18 @@ void mark_quality_conflicts(int32_t quality, bool *table)
 
 namespace {
 
-// A wild creature of the creator's place, -1 for none. Only the surface of a
-// place is searched: its underground layers give no candidate yet.
+// A wild creature of the creator's place, -1 for none: mostly of its surface,
+// else of a layer under it.
 int32_t wild_creature_of_place(const art_form_contextst &context)
 {
   const bool surface = context.site_value2 < 1 || (context.site_value1 < 1 && random_chance(4, 5));
-  if (!surface) return -1;
-  std::vector<wild_candidatest> candidates = surface_wild_creatures(context);
-  if (any_aligned(candidates) && random_one_in(2)) keep_only_aligned(candidates);
+  std::vector<wild_candidatest> candidates;
+  if (surface) {
+    candidates = surface_wild_creatures(context);
+    if (any_aligned(candidates) && random_one_in(2)) keep_only_aligned(candidates);
+  } else {
+    candidates = underground_wild_creatures(context);
+  }
   if (candidates.empty()) return -1;
   return candidates[size_t(random_below_int(int32_t(candidates.size())))].race;
 }
@@ -454,8 +458,13 @@ void generate_dance_form(const historical_entityst &entity, dance_formst &form, 
   const bool troupe = entity.type == ENTITY_TYPE_PERFORMANCE_TROUPE;
   if (!author || (troupe && random_one_in(2))) form.originating_entity_id = entity.id;
   else form.author_hfid = author->global_id;
-  // 2, 3. Music (figures keep no works yet, so it comes from the culture).
-  if (!entity.musical_form_ids.empty()) {
+  // 2. Music from a composition the author wrote.
+  if (const written_contentst *piece = draw_authored_work(author, WRITTEN_CONTENT_MUSICAL_COMPOSITION)) {
+    form.musical_composition_id = piece->id;
+    d.music = find_in_id_vector_or_null(world.musical_forms, piece->form_id);
+  }
+  // 3. Music from the culture.
+  if (form.musical_composition_id == -1 && !entity.musical_form_ids.empty()) {
     const std::vector<int32_t> &ids = entity.musical_form_ids;
     int32_t chosen = -1;
     if (form.originating_entity_id == entity.id && troupe) {

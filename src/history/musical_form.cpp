@@ -509,15 +509,25 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
   else form.author_hfid = creator->global_id;
   // 3.
   if (!random_one_in(2)) form.flags |= MUSICAL_FORM_COMPOSED;
-  // 4. Words. Figures keep no written works yet, so words come from the
-  // culture's poetic forms.
+  // 4. Words: a poem the creator wrote, else one of the culture's poetic
+  // forms.
   const bool speaks = entity.race != -1 &&
                       world.raws.creatures.creature_has_flag(entity.race, CREATURE_RAW_FLAG_HAS_ANY_INTELLIGENT_SPEAKS);
   const poetic_formst *lyrics = nullptr;
-  if (speaks && random_one_in(3) && !entity.poetic_form_ids.empty()) {
-    form.poetic_form_id = entity.poetic_form_ids[size_t(random_below_int(int32_t(entity.poetic_form_ids.size())))];
+  const auto find_poetic_form = [](int32_t id) -> const poetic_formst * {
     for (const poetic_formst *p : world.poetic_forms)
-      if (p && p->id == form.poetic_form_id) lyrics = p;
+      if (p && p->id == id) return p;
+    return nullptr;
+  };
+  if (speaks && random_one_in(3)) {
+    if (const written_contentst *poem = draw_authored_work(creator, WRITTEN_CONTENT_POEM)) {
+      form.written_content_id = poem->id;
+      lyrics = find_poetic_form(poem->form_id);
+    }
+    if (form.written_content_id == -1 && !entity.poetic_form_ids.empty()) {
+      form.poetic_form_id = entity.poetic_form_ids[size_t(random_below_int(int32_t(entity.poetic_form_ids.size())))];
+      lyrics = find_poetic_form(form.poetic_form_id);
+    }
   }
   const bool words = form.poetic_form_id != -1 || form.written_content_id != -1;
   // 5, 6.
@@ -662,8 +672,12 @@ void generate_musical_form(const historical_entityst &entity, musical_formst &fo
     if (speaks && !words) {
       bool human = false;
       for (int32_t v : p->voice_indices) human = human || form.voices[size_t(v)]->instrument == -1;
-      if (human && random_one_in(3) && !entity.poetic_form_ids.empty())
-        p->poetic_form_id = entity.poetic_form_ids[size_t(random_below_int(int32_t(entity.poetic_form_ids.size())))];
+      if (human && random_one_in(3)) {
+        if (const written_contentst *poem = draw_authored_work(creator, WRITTEN_CONTENT_POEM))
+          p->written_content_id = poem->id;
+        else if (!entity.poetic_form_ids.empty())
+          p->poetic_form_id = entity.poetic_form_ids[size_t(random_below_int(int32_t(entity.poetic_form_ids.size())))];
+      }
     }
     if (passage_scales && !random_one_in(10)) {
       bool pitched_voice = false;

@@ -201,15 +201,19 @@ void spheres_of_subject(std::vector<int16_t> &spheres, int32_t subject, int32_t 
 }
 
 // An animal speaking the poem may be a wild creature of the creator's
-// place. Only the surface of a place is searched: its underground layers
-// give no candidate yet.
+// place: of a layer under it for a place with a way down, else of its
+// surface.
 void animal_voice(poetic_form_perspectivest &voice, const art_form_contextst *context)
 {
   if (!random_one_in(2) || !context || context->x == -1) return;
   const int32_t draw = random_below_int(5);
-  if ((draw == 0 || context->site_value1 > 0) && context->site_value2 > 0) return;
-  std::vector<wild_candidatest> candidates = surface_wild_creatures(*context);
-  if (any_aligned(candidates) && !random_one_in(2)) keep_only_aligned(candidates);
+  std::vector<wild_candidatest> candidates;
+  if ((draw == 0 || context->site_value1 > 0) && context->site_value2 > 0) {
+    candidates = underground_wild_creatures(*context);
+  } else {
+    candidates = surface_wild_creatures(*context);
+    if (any_aligned(candidates) && !random_one_in(2)) keep_only_aligned(candidates);
+  }
   if (candidates.empty()) return;
   voice.id = candidates[size_t(random_below_int(int32_t(candidates.size())))].race;
   const std::vector<creature_rawst *> &creatures = world.raws.creatures.creatures;

@@ -1,5 +1,5 @@
-// Whether a unit needs air, and what it weighs: its body and everything it
-// carries, cached until what it carries changes.
+// Whether a unit needs air, and what it weighs (the weight itself is
+// computed in units/syndromes/unit_weight.cpp), cached until made stale.
 
 #include "core/shared_helpers.h"
 #include "defs/creature_flags.h"
@@ -11,8 +11,6 @@ namespace {
 
 // Bit 5 of the first word of simple creature flags.
 constexpr uint32_t SIMPLE_FLAG_NOBREATHE = 1u << 5;
-// A living body weighs about as much as water.
-constexpr int32_t BODY_DENSITY = 1000;
 
 }  // namespace
 
@@ -35,15 +33,4 @@ int32_t unitst::get_weight()
 {
     if (!(flags3 & UNIT_FLAGS3_WEIGHT_VALID)) update_cached_weight();
     return weight;
-}
-
-void unitst::update_cached_weight()
-{
-    weight_pairst body;
-    make_weight_pair(body, size_base > 0 ? size_base : 0, BODY_DENSITY);
-    weight = body.whole;
-    weight_fraction = body.millionths;
-    for (const unit_inventory_itemst *entry : inventory)
-        if (entry->item) add_weight_amount(weight, weight_fraction, entry->item->get_total_weight(), 0);
-    flags3 |= UNIT_FLAGS3_WEIGHT_VALID;
 }

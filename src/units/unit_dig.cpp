@@ -38,6 +38,7 @@
 #include "units/unit_behaviour.h"
 #include "units/unit_lookup.h"
 #include "units/unit_thought.h"
+#include "units/wall_wear.h"
 #include "units/unit_records.h"
 #include "world/block_square_events.h"
 #include "world/burrow_masks.h"
@@ -629,3 +630,12 @@ void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::
 itemst *unit_work_tool(const unitst &unit) { return job_tool(unit); }
 
 int16_t item_work_skill(const itemst &item) { return tool_skill(item); }
+
+uint16_t next_wall_wear_type(uint16_t t)
+{
+    const wear_rowst *row = nullptr;
+    const int32_t stage = wear_stage(t, row);
+    if (stage == 3 || t == 92 || t == 132 || t == 261) return 0;
+    if (stage == 1 || stage == 2) return row->stage[stage];
+    return wear_row_of(t).stage[0];
+}

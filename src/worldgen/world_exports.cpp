@@ -15,6 +15,7 @@
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_state.h"
+#include "worldgen/world_history_texts.h"
 
 namespace {
 
@@ -102,4 +103,6 @@ void export_world_map_and_info(const world_datast &data)
     text << "Created in DV " << state.version_text << ".\n\n";
     world.world_gen_params.write_text(text);
   }
+  text.close();
+  export_history_texts(data, stem);
 }

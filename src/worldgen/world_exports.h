@@ -19,5 +19,6 @@ std::string export_file_stem(const std::string &folder, int32_t year_value, int3
 bool write_bmp_file(const std::string &path, int32_t width, int32_t height, const std::vector<uint8_t> &rgb_top_down);
 // The picture of the world map, rows top first, 3 bytes a square.
 std::vector<uint8_t> world_map_picture(const world_datast &data);
-// S-world_map.bmp and S-world_gen_param.txt for the current world.
+// S-world_map.bmp and S-world_gen_param.txt for the current world, then the
+// history texts (worldgen/world_history_texts.h).
 void export_world_map_and_info(const world_datast &data);

@@ -39,14 +39,15 @@ protected:
     for (musical_formst *m : world.musical_forms) delete m;
     world.musical_forms.clear();
   }
-  std::unique_ptr<dance_formst> make(uint32_t seed, art_form_contextst &context)
+  std::unique_ptr<dance_formst> make(uint32_t seed, art_form_contextst &context,
+                                     const history_figurest *author = nullptr)
   {
     auto form = std::make_unique<dance_formst>();
     form->id = 1;
     push_random_seed(seed);
     culture_word_listst words;
     init_culture_word_list(words, world.language, "DWARF");
-    generate_dance_form(entity, *form, words, nullptr, context);
+    generate_dance_form(entity, *form, words, author, context);
     pop_random_generator();
     return form;
   }
@@ -149,6 +150,42 @@ TEST_F(DanceFormGeneration, TheSameSeedGivesTheSameForm)
     describe_dance_form(*make(seed, b), tb);
     EXPECT_EQ(ta, tb);
   }
+}
+
+// The author's composition of musical form 2 (30) may be the music; one
+// whose form is gone (31) and its poem (32) never are.
+TEST_F(DanceFormGeneration, AnAuthorsOwnCompositionMayBeTheMusic)
+{
+  auto *author = new history_figurest();
+  author->global_id = 4;
+  author->info = new histfig_infost();
+  world.history.figures.push_back(author);
+  const std::pair<int16_t, int32_t> works[] = {
+      {WRITTEN_CONTENT_MUSICAL_COMPOSITION, 2}, {WRITTEN_CONTENT_MUSICAL_COMPOSITION, 99}, {WRITTEN_CONTENT_POEM, 3}};
+  for (const auto &[type, form_id] : works) {
+    auto *work = new written_contentst();
+    work->id = 30 + int32_t(world.written_contents.size());
+    work->type = type;
+    work->form_id = form_id;
+    work->author_hfid = 4;
+    world.written_contents.push_back(work);
+  }
+  art_form_contextst context;
+  int composed = 0;
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    auto form = make(seed, context, author);
+    ASSERT_TRUE(form->musical_composition_id == -1 || form->musical_composition_id == 30);
+    if (form->musical_composition_id == -1) continue;
+    ++composed;
+    EXPECT_EQ(form->musical_form_id, -1);
+    std::string text;
+    describe_dance_form(*form, text);
+    EXPECT_FALSE(text.empty());
+  }
+  EXPECT_GT(composed, 0);
+  for (written_contentst *w : world.written_contents) delete w;
+  world.written_contents.clear();
+  world.history.clear();
 }
 
 }  // namespace

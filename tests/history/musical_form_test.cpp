@@ -12,6 +12,8 @@
 #include "history/art_forms.h"
 #include "history/culture_word_list.h"
 #include "history/entity.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "history/language.h"
 #include "history/musical_form.h"
 #include "history/musical_form_text.h"
@@ -82,12 +84,13 @@ protected:
     world.raws.itemdefs.all.push_back(i);
     world.raws.itemdefs.instruments.push_back(i);
   }
-  std::unique_ptr<musical_formst> make(uint32_t seed, art_form_contextst *context)
+  std::unique_ptr<musical_formst> make(uint32_t seed, art_form_contextst *context,
+                                       const history_figurest *creator = nullptr)
   {
     auto form = std::make_unique<musical_formst>();
     form->id = 1;
     push_random_seed(seed);
-    generate_musical_form(entity, *form, nullptr, context);
+    generate_musical_form(entity, *form, creator, context);
     pop_random_generator();
     return form;
   }
@@ -188,6 +191,50 @@ TEST_F(MusicalFormGeneration, ACultureHymnPraisesAFigureItWorships)
   }
   EXPECT_GT(praising, 0);
   EXPECT_LT(praising, hymns);
+}
+
+// The creator's own poem (20) may give the words of the whole form or of a
+// passage; its composition (21) and another figure's poem (22) never do, nor
+// does anything for a creator without a profile.
+TEST_F(MusicalFormGeneration, ACreatorsOwnPoemGivesTheWords)
+{
+  auto *poet = new history_figurest();
+  poet->global_id = 4;
+  poet->info = new histfig_infost();
+  auto *stranger = new history_figurest();
+  stranger->global_id = 5;
+  world.history.figures = {poet, stranger};
+  const std::pair<int16_t, int32_t> works[] = {{WRITTEN_CONTENT_POEM, 4}, {WRITTEN_CONTENT_MUSICAL_COMPOSITION, 4},
+                                               {WRITTEN_CONTENT_POEM, 5}};
+  for (const auto &[type, author] : works) {
+    auto *work = new written_contentst();
+    work->id = 20 + int32_t(world.written_contents.size());
+    work->type = type;
+    work->author_hfid = author;
+    world.written_contents.push_back(work);
+  }
+  entity.poetic_form_ids = {3};
+  int whole = 0, passage = 0;
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    auto form = make(seed, nullptr, poet);
+    ASSERT_TRUE(form->written_content_id == -1 || form->written_content_id == 20) << form->written_content_id;
+    if (form->written_content_id == 20) {
+      ++whole;
+      EXPECT_EQ(form->poetic_form_id, -1);
+    }
+    for (const musical_form_passagest *p : form->passages) {
+      ASSERT_TRUE(p->written_content_id == -1 || p->written_content_id == 20);
+      passage += p->written_content_id == 20;
+    }
+    auto plain = make(seed, nullptr, stranger);
+    EXPECT_EQ(plain->written_content_id, -1);
+    for (const musical_form_passagest *p : plain->passages) EXPECT_EQ(p->written_content_id, -1);
+  }
+  EXPECT_GT(whole, 0);
+  EXPECT_GT(passage, 0);
+  for (written_contentst *w : world.written_contents) delete w;
+  world.written_contents.clear();
+  world.history.clear();
 }
 
 }  // namespace

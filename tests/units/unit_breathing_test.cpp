@@ -46,16 +46,12 @@ TEST(UnitBreathing, CasteAndWoundEffectsDecide)
     EXPECT_FALSE(equipment.needs_to_breathe());
 }
 
-TEST(UnitBreathing, TheWeightIsCachedUntilMadeStale)
+TEST(UnitBreathing, AUnitOfNoKnownRaceWeighsNothingAndStaysStale)
 {
     unitst u;
     u.size_base = 7000;
-    EXPECT_EQ(u.get_weight(), 70);  // 7000 x 10 x 1000 / 1,000,000
-    EXPECT_TRUE(u.flags3 & UNIT_FLAGS3_WEIGHT_VALID);
-    u.size_base = 14000;
-    EXPECT_EQ(u.get_weight(), 70);
-    u.flags3 &= ~UNIT_FLAGS3_WEIGHT_VALID;
-    EXPECT_EQ(u.get_weight(), 140);
+    EXPECT_EQ(u.get_weight(), 0) << "the weight comes from the body definition, not the bare size";
+    EXPECT_FALSE(u.flags3 & UNIT_FLAGS3_WEIGHT_VALID) << "so the next caller computes again";
 }
 
 }  // namespace

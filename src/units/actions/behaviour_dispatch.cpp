@@ -14,6 +14,8 @@
 #include "units/actions/behaviour_jobs.h"
 #include "units/actions/behaviour_movement.h"
 #include "units/actions/behaviour_posture.h"
+#include "units/actions/behaviour_ram.h"
+#include "units/actions/behaviour_siege.h"
 #include "units/actions/conversation_turn.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
@@ -160,6 +162,15 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
         return;
     case BEHAVIOUR_RELEASE_GRIPS:
         release_grips_outside_conflicts(*this);
+        return;
+    case BEHAVIOUR_BREAK_OBSTACLE:
+        break_obstacle(*this, choice);
+        return;
+    case BEHAVIOUR_BUILD_ROUTE_STEP:
+        build_route_step(*this, choice);
+        return;
+    case BEHAVIOUR_BATTERING_RAM_CREW:
+        battering_ram_crew(*this, choice);
         return;
     case BEHAVIOUR_HAUNT:
         haunt(*this);

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int16_t COUNTER_BUSY = 7;
-constexpr int16_t COUNTER_HELD = 55;
 constexpr int16_t COUNTER_SINCE_TRAINING = 50;
 constexpr int16_t COUNTER_TRAINING_WAIT = 51;
 constexpr int32_t TRAINING_WAIT = 1000;

@@ -34,9 +34,7 @@
 
 namespace {
 
-constexpr int16_t COUNTER_BUSY = 7;
 constexpr int16_t COUNTER_WASH_WAIT = 6;
-constexpr int16_t COUNTER_HELD = 55;
 constexpr int32_t WASH_WAIT = 500;
 // Inner parts are washed only once spilled out.
 constexpr int32_t PART_FLAG_INTERNAL = 5;
@@ -242,4 +240,9 @@ bool put_away_spare_crutch(unitst &u, unit_behaviour_choicest &choice)
         return choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_DAILY);
     }
     return false;
+}
+
+void run_periodic_hooks(unitst &u, unit_situationst &situation)
+{
+    if (chance_in(500)) u.try_in_play_interactions(&situation);
 }

@@ -509,4 +509,5 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     keep_to_owner(*this);
     if (put_away_spare_crutch(*this, choice)) return;
     visit_pet(*this);
+    run_periodic_hooks(*this, situation);
 }

@@ -17,6 +17,10 @@ struct unit_situationst;
 
 // The relationship slot that holds a pet's owner.
 inline constexpr int32_t SLOT_PET_OWNER = 0;
+// Status counters that keep a unit from new chores: busy with something
+// else, and held (caged, chained or gripped).
+inline constexpr int16_t COUNTER_BUSY = 7;
+inline constexpr int16_t COUNTER_HELD = 55;
 
 // A child or a baby.
 bool young(const unitst &unit);
@@ -104,6 +108,9 @@ bool propose_hunting_trip(unitst &unit, unit_behaviour_choicest &choice);
 // a crutch to help); true when that gave it a storage job (the candidate
 // written).
 bool put_away_spare_crutch(unitst &unit, unit_behaviour_choicest &choice);
+// The hooks a unit's day runs now and then: one tick in 500 a try of its
+// own interactions.
+void run_periodic_hooks(unitst &unit, unit_situationst &situation);
 
 // The household steps of the daily activities, asked in this order between
 // the upkeep and the pets: a female animal breeds with a male beside her

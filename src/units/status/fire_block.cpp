@@ -18,11 +18,18 @@ constexpr int16_t ANN_BLOCK_FIRE = 128;
 bool try_block_fire(unitst &u, int32_t threshold, int32_t kind)
 {
     using namespace fire_block_parts;
-    // A weapon swung in an attack cannot be raised against the fire too.
+    // An item busy in an attack, a parry or a block cannot be raised against
+    // the fire too.
     std::vector<int32_t> in_use;
-    for (const unit_actionst *a : u.actions)
-        if (a && a->kind == UNIT_ACTION_ATTACK && a->data.attack.weapon_item_id != -1)
-            in_use.push_back(a->data.attack.weapon_item_id);
+    for (const unit_actionst *a : u.actions) {
+        if (!a) continue;
+        int32_t id = -1;
+        if (a->kind == UNIT_ACTION_ATTACK) id = a->data.attack.weapon_item_id;
+        else if (a->kind == UNIT_ACTION_PARRY) id = a->data.parry.item_id;
+        else if (a->kind == UNIT_ACTION_BLOCK) id = a->data.block.item_id;
+        else if (a->kind == UNIT_ACTION_PARRY_RECOVERY) id = a->data.parry_recovery.item_id;
+        if (id != -1) in_use.push_back(id);
+    }
     std::sort(in_use.begin(), in_use.end());
     std::vector<int32_t> rolls;
     std::vector<itemst *> items;

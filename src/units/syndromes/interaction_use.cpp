@@ -20,10 +20,14 @@
 #include "history/creature_words.h"
 #include "keepstead/announcement.h"
 #include "objects/item.h"
+#include "defs/converters/material_reference.h"
 #include "units/actions/conflict.h"
+#include "units/combat/breath_attacks.h"
+#include "units/combat/intruder_reveal.h"
 #include "units/actions/unit_situation.h"
 #include "units/personality.h"
 #include "units/syndromes/interaction_usage.h"
+#include "units/unit_behaviour_flags.h"
 #include "units/unit.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_position.h"
@@ -31,10 +35,12 @@
 #include "units/unit_records.h"
 #include "units/unit_summon.h"
 #include "world/flood_search.h"
+#include "world/line_of_sight.h"
+#include "world/tile_operations.h"
 #include "world/map_block.h"
 #include "world/world.h"
 
-namespace {
+namespace interaction_use_parts {
 
 constexpr int16_t ANN_INTERACTION_ACTOR = 148;
 constexpr int16_t ANN_INTERACTION_TARGET = 149;
@@ -173,6 +179,8 @@ struct usest {
     }
 
     void perform(const interaction_effectst &effect);
+    void emit_material(const interaction_effectst &effect);
+    void propel(const interaction_effectst &effect);
     void pick_nearby_tile(tilest &at, int32_t distance) const;
 };
 
@@ -192,6 +200,149 @@ void usest::pick_nearby_tile(tilest &at, int32_t distance) const
                     reached.push_back({int16_t(x), int16_t(y), int16_t(z)});
             }
     if (!reached.empty()) at = reached[random_below(uint32_t(reached.size()))];
+}
+
+// A target that stands for a creature or a place a breath can reach.
+bool aims_at_creature_or_place(const interaction_targetst *t)
+{
+    if (!t) return false;
+    const int32_t place = t->location_context;
+    if (t->get_type() == INTERACTION_TARGET_CREATURE) return place == INTERACTION_TARGET_LOCATION_CONTEXT_CREATURE;
+    return t->get_type() == INTERACTION_TARGET_LOCATION &&
+           (place == INTERACTION_TARGET_LOCATION_CONTEXT_LOCATION ||
+            place == INTERACTION_TARGET_LOCATION_CONTEXT_CREATURE_OR_LOCATION);
+}
+
+bool needs_no_material(int16_t breath)
+{
+    return breath == BREATH_DRAGONFIRE || breath == BREATH_FIREJET || breath == BREATH_FIREBALL;
+}
+bool carries_items(int16_t breath)
+{
+    return breath == BREATH_UNDIRECTED_ITEM_CLOUD || breath == BREATH_TRAILING_ITEM_FLOW;
+}
+
+// The attack a breath type makes at a target tile; the user's own tile is
+// the origin. The path has been laid by the caller for the aimed kinds.
+void breathe_at(unitst &user, const can_do_interactionst &usable, int16_t breath, int16_t item_type,
+                int16_t item_subtype, int16_t mat_type, int32_t mat_index, const tilest &from, const tilest &to,
+                int32_t target_id)
+{
+    switch (breath) {
+    case BREATH_TRAILING_DUST_FLOW:
+    case BREATH_TRAILING_VAPOR_FLOW:
+    case BREATH_TRAILING_GAS_FLOW:
+        breathe_trailing_flow(user, mat_type, mat_index, breath, from.x, from.y, from.z, to.x, to.y, to.z, usable);
+        break;
+    case BREATH_SOLID_GLOB:
+    case BREATH_LIQUID_GLOB:
+    case BREATH_SHARP_ROCK:
+        spit_glob(user, mat_type, mat_index, breath, from.x, from.y, from.z, to.x, to.y, to.z, usable, target_id);
+        break;
+    case BREATH_WEB_SPRAY:
+        shoot_web(user, mat_type, mat_index, from.x, from.y, from.z, to.x, to.y, to.z, usable);
+        break;
+    case BREATH_DRAGONFIRE: breathe_dragonfire(user, from.x, from.y, from.z, to.x, to.y, to.z, usable); break;
+    case BREATH_FIREJET: breathe_fire_jet(user, from.x, from.y, from.z, to.x, to.y, to.z, usable); break;
+    case BREATH_FIREBALL: hurl_fireball(user, from.x, from.y, from.z, to.x, to.y, to.z, usable); break;
+    case BREATH_TRAILING_ITEM_FLOW:
+        breathe_item_flow(user, item_type, item_subtype, mat_type, mat_index, from.x, from.y, from.z, to.x, to.y,
+                          to.z, usable);
+        break;
+    case BREATH_UNDIRECTED_GAS:
+    case BREATH_UNDIRECTED_VAPOR:
+    case BREATH_UNDIRECTED_DUST:
+        breathe_undirected_cloud(user, mat_type, mat_index, breath, from.x, from.y, from.z, usable);
+        break;
+    case BREATH_UNDIRECTED_ITEM_CLOUD:
+        breathe_item_cloud(user, item_type, item_subtype, mat_type, mat_index, from.x, from.y, from.z, usable);
+        break;
+    default: break;
+    }
+}
+
+void usest::emit_material(const interaction_effectst &effect)
+{
+    if (effect.target_indexes.size() < 3) return;
+    const interaction_targetst *first = target_at(effect, 0);
+    if (!first || first->get_type() != INTERACTION_TARGET_MATERIAL) return;
+    const auto &source = static_cast<const interaction_target_materialst &>(*first);
+    int16_t breath = source.emission_kind, mat_type = source.mat_type, item_type = -1, item_subtype = -1;
+    int32_t mat_index = source.mat_index;
+    if (source.material_flags & INTERACTION_TARGET_MATERIAL_CONTEXT) {
+        breath = usable.breath_kind;
+        mat_type = -1;
+        mat_index = -1;
+        if (!needs_no_material(breath)) {
+            if (usable.material_str[0].empty()) return;
+            if (carries_items(breath))
+                parse_item_reference(usable.material_item_token, usable.material_item_subtype_token,
+                                     usable.material_str[0], usable.material_str[1], usable.material_str[2],
+                                     item_type, item_subtype, mat_type, mat_index, -1,
+                                     "in play interaction " + interaction.token);
+            else
+                parse_material_reference(mat_type, mat_index, -1, usable.material_str[0], usable.material_str[1],
+                                         usable.material_str[2], std::string(), true);
+        }
+    }
+    // A breath of the user's own body stuff is its figure's own.
+    constexpr int16_t CREATURE_MATERIAL_FIRST = 19, CREATURE_MATERIAL_LAST = 218, FIGURE_MATERIAL_OFFSET = 200;
+    if (mat_type >= CREATURE_MATERIAL_FIRST && mat_type <= CREATURE_MATERIAL_LAST && mat_index == user.race &&
+        user.race == user.natural_race && user.hist_figure_id != -1) {
+        mat_type = int16_t(mat_type + FIGURE_MATERIAL_OFFSET);
+        mat_index = user.hist_figure_id;
+    }
+    if (breath < 0 || breath > BREATH_SHARP_ROCK) return;
+    if (!needs_no_material(breath) && mat_type == -1) return;
+    const interaction_targetst *second = target_at(effect, 1), *third = target_at(effect, 2);
+    if (!aims_at_creature_or_place(second) || !aims_at_creature_or_place(third)) return;
+    const tilest from = tile_of(user);
+    bool acted_here = false;
+    for_each_chosen_unit(*third, [&](unitst &unit) {
+        const tilest to = tile_of(unit);
+        acted_here = true;
+        switch (breath) {
+        case BREATH_SPATTER_POWDER:
+        case BREATH_SPATTER_LIQUID:
+            add_spatter_capped(world, to.x, to.y, to.z, mat_type, mat_index,
+                               breath == BREATH_SPATTER_POWDER ? MATERIAL_STATE_POWDER : MATERIAL_STATE_LIQUID, 100,
+                               true);
+            return;
+        case BREATH_WEATHER_CREEPING_GAS:
+        case BREATH_WEATHER_CREEPING_VAPOR:
+        case BREATH_WEATHER_CREEPING_DUST:
+        case BREATH_WEATHER_FALLING_MATERIAL: return;
+        case BREATH_UNDIRECTED_GAS:
+        case BREATH_UNDIRECTED_VAPOR:
+        case BREATH_UNDIRECTED_DUST:
+        case BREATH_UNDIRECTED_ITEM_CLOUD: break;
+        default:
+            if (to.x == from.x && to.y == from.y && to.z == from.z) return;
+            if (!projectile_path_clear(world, from.x, from.y, from.z, to.x, to.y, to.z, true, false, -1, 1)) return;
+            break;
+        }
+        if (user.flags1 & UNIT_FLAGS1_HIDDEN) reveal_from_hiding(user);
+        breathe_at(user, usable, breath, item_type, item_subtype, mat_type, mat_index, from, to, unit.id);
+    });
+    if (!acted_here) return;
+    acted = true;
+    if (!(usable.flags & USABLE_INTERACTION_FREE_ACTION)) {
+        user.flags1 &= ~UNIT_FLAGS1_MAY_MOVE;
+        user.roll_move_delay();
+    }
+}
+
+void usest::propel(const interaction_effectst &effect)
+{
+    if (effect.target_indexes.size() < 2 || !aims_at_creature_or_place(target_at(effect, 0))) return;
+    const tilest from = tile_of(user);
+    const int32_t force = static_cast<const interaction_effect_propel_unitst &>(effect).propel_force;
+    for_each_creature(effect, 1, false, [&](unitst &unit) {
+        user_acts(&unit);
+        target_affected(unit);
+        unit.fling_from(from.x, from.y, from.z, force);
+        acted = true;
+    });
 }
 
 void apply_effect(const interaction_effectst &effect, unitst &unit)
@@ -304,9 +455,11 @@ void usest::perform(const interaction_effectst &effect)
         acted = true;
         break;
     }
+    case INTERACTION_EFFECT_KIND_MATERIAL_EMISSION: emit_material(effect); break;
+    case INTERACTION_EFFECT_KIND_PROPEL_UNIT: propel(effect); break;
     default:
-        // Raising a ghost does nothing in play; the kinds that raise corpses,
-        // move or emit material wait for the services that carry them out.
+        // Raising a ghost does nothing in play; the kinds that raise corpses
+        // wait for the service that carries them out.
         break;
     }
 }
@@ -321,7 +474,7 @@ bool may_animate(const unitst &user)
                      caste->caste_flags.is_set(CASTE_RAW_FLAG_NIGHT_CREATURE));
 }
 
-}  // namespace
+}  // namespace interaction_use_parts
 
 bool unitst::use_interaction(const can_do_interactionst &usable, int32_t posture,
                              const interaction_usage_contextst &context, unit_situationst *situation)
@@ -334,8 +487,8 @@ bool unitst::use_interaction(const can_do_interactionst &usable, int32_t posture
     if (context.usage == INTERACTION_USAGE_COMBAT) {
         const int32_t level = situation ? situation->target_level : -1;
         if (level != 5 && level != 6) return false;
-        if (flags3 & UNIT_FLAGS3_ESCALATE_ON_POWER) {
-            flags3 &= ~UNIT_FLAGS3_ESCALATE_ON_POWER;
+        if (flags3 & interaction_use_parts::UNIT_FLAGS3_ESCALATE_ON_POWER) {
+            flags3 &= ~interaction_use_parts::UNIT_FLAGS3_ESCALATE_ON_POWER;
             escalate_conflicts();
         }
     }
@@ -354,10 +507,11 @@ bool unitst::use_interaction(const can_do_interactionst &usable, int32_t posture
                             : grime == 1 ? TARGET_EFFECT_CLEAN_GRIME_1
                             : grime == 2 ? TARGET_EFFECT_CLEAN_GRIME_2
                                          : TARGET_EFFECT_CLEAN_SURFACE;
-            if (get_status_counter(STATUS_COUNTER_NO_SELF_CLEANING) || !has_interaction_hint(usable.usage_hint, USAGE_HINT_CLEAN_SELF))
+            if (get_status_counter(interaction_use_parts::STATUS_COUNTER_NO_SELF_CLEANING) ||
+                !has_interaction_hint(usable.usage_hint, USAGE_HINT_CLEAN_SELF))
                 effect_flags |= TARGET_EFFECT_NOT_SELF;
             if (!has_interaction_hint(usable.usage_hint, USAGE_HINT_CLEAN_FRIEND)) effect_flags |= TARGET_EFFECT_SELF_ONLY;
-        } else if (e->get_type() == INTERACTION_EFFECT_KIND_ANIMATE && !may_animate(*this)) {
+        } else if (e->get_type() == INTERACTION_EFFECT_KIND_ANIMATE && !interaction_use_parts::may_animate(*this)) {
             return false;
         }
     }
@@ -377,7 +531,7 @@ bool unitst::use_interaction(const can_do_interactionst &usable, int32_t posture
         }
     }
     if (!all_chosen) return false;
-    usest use{*this, usable, interaction, list};
+    interaction_use_parts::usest use{*this, usable, interaction, list};
     for (const interaction_effectst *e : interaction.effects)
         if (e) use.perform(*e);
     return use.acted;
@@ -385,7 +539,7 @@ bool unitst::use_interaction(const can_do_interactionst &usable, int32_t posture
 
 void unitst::say_interaction_speech(const can_do_interactionst &usable, unitst *other)
 {
-    if (!is_announcement_shown(d_init.announcement_flags, ANN_INTERACTION_ACTOR)) return;
+    if (!is_announcement_shown(d_init.announcement_flags, interaction_use_parts::ANN_INTERACTION_ACTOR)) return;
     if (usable.verbal_speech_index.empty()) return;
     const int32_t set = usable.verbal_speech_index[random_below(uint32_t(usable.verbal_speech_index.size()))];
     std::string line;
@@ -412,7 +566,7 @@ void unitst::say_interaction_speech(const can_do_interactionst &usable, unitst *
         }
     }
     announcement_requestst request;
-    request.type = ANN_INTERACTION_ACTOR;
+    request.type = interaction_use_parts::ANN_INTERACTION_ACTOR;
     request.color = colour;
     request.bright = bright;
     get_unit_position(*this, request.pos.x, request.pos.y, request.pos.z);

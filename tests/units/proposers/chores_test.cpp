@@ -17,6 +17,11 @@
 #include "defs/item_types.h"
 #include "units/unit_records.h"
 #include "world/tile_flags.h"
+#include "core/random.h"
+#include "defs/creature/caste_records.h"
+#include "units/status/status_steps.h"
+#include "units/syndromes/interaction_usage.h"
+#include "units/syndromes/support/test_interaction.h"
 
 namespace {
 
@@ -287,3 +292,32 @@ TEST_F(medical_gear, ASplintComesOffNowAndThenWithNothingMendingUnderIt)
 }
 
 } // namespace
+
+// Now and then a day also tries the unit's own interactions: one tick in 500
+// gives the try its turn (which then uses a ready one one time in ten).
+TEST_F(chores, ADayTriesTheUnitsOwnInteractionsNowAndThen)
+{
+    push_random_seed(27);
+    test_interaction greeting({}, {new interaction_effect_change_weatherst()});
+    greeting.usable.usage_hint = {USAGE_HINT_GREETING};
+    greeting.usable.wait_period = 100;
+    auto *ci = new caste_body_interactionst();
+    ci->kind = CASTE_BODY_INTERACTION_CAN_DO_INTERACTION;
+    ci->interaction = greeting.usable;
+    auto &interactions = creature.caste().body_info.interactions;
+    interactions.push_back(ci);
+    u->body = &creature.caste().body_info;
+    u->caste_interactions.innate_indices = {int32_t(interactions.size() - 1)};
+    u->caste_interactions.innate_waits = {0};
+    int uses = 0;
+    for (int tick = 0; tick < 50000; ++tick) {
+        propose();
+        if (u->caste_interactions.innate_waits[0] == 100) ++uses;
+        count_down_interaction_cooldowns(*u);
+    }
+    EXPECT_GE(uses, 2);
+    EXPECT_LE(uses, 30) << "about one day in 5000, far fewer than every tenth";
+    interactions.pop_back();
+    delete ci;
+    pop_random_generator();
+}

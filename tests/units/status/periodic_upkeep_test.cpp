@@ -200,7 +200,7 @@ TEST_F(periodic_upkeep, ASecretingCreatureCoatsItsPartsOrBreathesACloudOnItsTick
     ASSERT_EQ(u.body_contaminants.size(), 1u) << "the lost part makes nothing";
     EXPECT_EQ(u.body_contaminants[0]->body_part, 0);
     EXPECT_EQ(u.body_contaminants[0]->amount, 100);
-    const flowst *cloud = find_flow_at(world, 2, 2, 0, FLOW_MATERIAL_VAPOR);
+    const flowst *cloud = find_flow_at(world, 2, 2, 0, FLOW_MATERIAL_GAS);
     ASSERT_NE(cloud, nullptr);
     EXPECT_EQ(cloud->mat_index, 1);
     precise_phase = saved_phase;

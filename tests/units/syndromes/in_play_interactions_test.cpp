@@ -22,7 +22,9 @@
 #include "units/support/one_caste_creature.h"
 #include "units/syndromes/interaction_usage.h"
 #include "units/syndromes/support/test_interaction.h"
+#include "units/projectile.h"
 #include "units/unit.h"
+#include "units/unit_behaviour_flags.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -391,4 +393,38 @@ TEST_F(InPlayInteractions, ASummonOfNoDistanceCallsTheCreatureToTheUsersTile)
     world.units_active.clear();
     world.units_all.clear();
     unit_pool_clear();
+}
+
+TEST_F(InPlayInteractions, APropelFlingsEachLaterTargetAndTheUserSpeaksOnce)
+{
+    auto *propel = new interaction_effect_propel_unitst();
+    propel->target_indexes = {0, 1};
+    propel->propel_force = 100000;
+    test_interaction t({test_interaction::creature_target("ORIGIN"), test_interaction::creature_target("FLUNG")},
+                       {propel});
+    t.usable.verb[0] = "blast";
+    t.usable.verb[1] = "blasts";
+    t.usable.target_verb[0] = "are thrown";
+    t.usable.target_verb[1] = "is thrown";
+    unitst &user = make_unit(3, 3);
+    unitst &victim = make_unit(5, 3);
+    interaction_usage_contextst c = usage(INTERACTION_USAGE_CHOSEN);
+    c.given_unit = &victim;
+    ASSERT_TRUE(user.use_interaction(t.usable, 1, c, nullptr));
+    EXPECT_TRUE(victim.flags1 & UNIT_FLAGS1_PROJECTILE);
+    EXPECT_FALSE(user.flags1 & UNIT_FLAGS1_PROJECTILE);
+    int blasts = 0, thrown = 0;
+    for (const reportst *r : world.reports.reports) {
+        blasts += r->text.find(" blasts!") != std::string::npos;
+        thrown += r->text.find(" is thrown!") != std::string::npos;
+    }
+    EXPECT_EQ(blasts, 1);
+    EXPECT_EQ(thrown, 1);
+    while (world.proj_list.next) delete_projectile(world.proj_list.next->projectile);
+
+    // The first target must stand for a creature or a place.
+    t.def().targets[0]->location_context = INTERACTION_TARGET_LOCATION_CONTEXT_ITEM;
+    victim.flags1 &= ~UNIT_FLAGS1_PROJECTILE;
+    user.use_interaction(t.usable, 1, c, nullptr);
+    EXPECT_FALSE(victim.flags1 & UNIT_FLAGS1_PROJECTILE);
 }
