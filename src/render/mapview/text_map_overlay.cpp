@@ -8,7 +8,9 @@
 #include "render/mapview/graphics_map_overlay.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
+#include "keepstead/plotinfo.h"
 #include "units/unit_action.h"
+#include "world/burrow_masks.h"
 #include "world/map_block.h"
 #include "world/world.h"
 
@@ -77,6 +79,26 @@ void draw_move_indicators(const map_view_scratchst &scratch) {
   }
 }
 
+// The burrow chosen in the burrow menu, blinking: its symbol on each of its
+// tiles in view, in the burrow's colours.
+void draw_selected_burrow(const map_viewportst &view, uint32_t frame_ms) {
+  if (frame_ms % 1000 >= 500) return;
+  const int32_t id = plotinfo.burrow_editing.selected_burrow;
+  const burrowst *burrow = nullptr;
+  for (const burrowst *b : plotinfo.burrows.list)
+    if (b && b->id == id) burrow = b;
+  if (!burrow) return;
+  const int8_t fore = int8_t(burrow->colour_fore % 8), back = int8_t(burrow->colour_back);
+  const bool bright = burrow->colour_fore > 7;
+  const int16_t zv = view.origin_z;
+  for (int32_t i = 0; i < view.right - view.left; ++i)
+    for (int32_t j = 0; j < view.bottom - view.top; ++j) {
+      const int16_t x = int16_t(view.origin_x + i), y = int16_t(view.origin_y + j);
+      if (view.tile_in_view(x, y, zv, 0, true, false) && tile_in_burrow(world, burrow->id, x, y, zv))
+        put_mark(view, x, y, burrow->symbol, fore, back, bright);
+    }
+}
+
 }  // namespace
 
 void render_map_overlay_text(const map_view_scratchst &scratch, const map_viewportst &view,
@@ -99,6 +121,8 @@ void render_map_overlay_text(const map_view_scratchst &scratch, const map_viewpo
         }
       }
   }
+
+  if (gamemode == GAMEMODE_KEEPSTEAD && state.menu_mode == 50) draw_selected_burrow(view, scratch.frame_ms);
 
   if (mode == -1) return;
   // The mouse draws the border of its rectangle, the keyboard the whole area;
