@@ -12,7 +12,10 @@
 #include "render/mapview/text_map_overlay.h"
 #include "render/screen.h"
 #include "render/support/screen_fixture.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
 #include "world/burrow_masks.h"
+#include "world/open_list.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -149,4 +152,32 @@ TEST_F(text_map_overlay_test, TheSelectedBurrowBlinksItsSymbolInItsColours) {
   plotinfo.burrow_editing.selected_burrow = saved_selected;
   plotinfo.burrows.list.pop_back();
   delete burrow;
+}
+
+TEST_F(text_map_overlay_test, PathReachMarksReachedTilesBuildingsAndTheWayInFromTheEdge) {
+  struct plain_building : buildingst {};
+  plain_building blocked, clear;
+  blocked.x1 = blocked.x2 = 5, blocked.y1 = blocked.y2 = 5, blocked.z = 0;
+  blocked.flags = BUILDING_FLAG_ITEMS_IN_WAY;
+  clear.x1 = clear.x2 = 6, clear.y1 = clear.y2 = 5, clear.z = 0;
+  world.building_handler.all.push_back(&blocked);
+  world.building_handler.all.push_back(&clear);
+  const uint16_t saved_generation = world.path_search_generation;
+  world.path_search_generation = 5;
+  for (int32_t x : {1, 5, 6, 7}) set_tile_search_mark(x, 5, 0, 5);
+  set_tile_search_mark(8, 5, 0, 4);  // an older search
+  state_.menu_mode = 47;
+  render_map_overlay_text(scratch_, view_, state_);
+  struct {
+    int x, y;
+    uint8_t ch;
+    uint8_t fore;
+  } cases[] = {{7, 5, 'W', 2}, {5, 5, 'D', 3}, {6, 5, 'D', 6}, {8, 5, 'X', 4}, {0, 5, 'W', 2}, {0, 6, 'X', 4}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(ch(c.x, c.y), c.ch) << c.x << "," << c.y;
+    EXPECT_EQ(scoped_screen::cell(c.x, c.y).fg[0], gps.palette[c.fore + 8][0]) << c.x << "," << c.y;
+  }
+  world.path_search_generation = saved_generation;
+  world.building_handler.all.pop_back();
+  world.building_handler.all.pop_back();
 }
