@@ -2,7 +2,8 @@
 // graphics tile choices per tile, a whole 96 x 48 text frame and a graphics
 // frame with no levels below, the view's tile test, a hit in a sorted sprite
 // cache of 10,000 entries (with the allocations it makes, which should be
-// none), and the building tick over 2,000 buildings whose updates do nothing.
+// none), the building tick over 2,000 buildings whose updates do nothing, and
+// one rebuild of the overview picture of a level.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "count_allocations.h"
 #include "embark.h"
 #include "screen_grid.h"
+#include "core/enabler.h"
 #include "core/game_mode.h"
 #include "keepstead/main_view.h"
 #include "objects/building_handler.h"
@@ -21,10 +23,12 @@
 #include "render/mapview/graphics_map_pass.h"
 #include "render/mapview/graphics_map_tile.h"
 #include "render/mapview/map_view_frame.h"
+#include "render/mapview/overview_map.h"
 #include "render/mapview/text_map_pass.h"
 #include "render/screen.h"
 #include "render/sprites/map_sprite_caches.h"
 #include "render/text_map_tile.h"
+#include "render/textures.h"
 
 namespace {
 
@@ -154,5 +158,20 @@ void BM_UpdateBuildingStates2000(benchmark::State &state)
   world.building_handler.clear();
 }
 BENCHMARK(BM_UpdateBuildingStates2000)->Unit(benchmark::kMicrosecond);
+
+// The whole 144 x 144 level of the shared embark into the 192 x 192 picture.
+void BM_OverviewPicture(benchmark::State &state)
+{
+  prepared_view(true);
+  static textures table;
+  ::textures *saved = enabler.textures;
+  enabler.textures = &table;
+  if (table.size() == 0) table.add_blank_surface(1, 1);
+  overview_mapst overview;
+  for (auto _ : state) build_overview_map_texture(overview, 1);
+  enabler.textures = saved;
+  init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+}
+BENCHMARK(BM_OverviewPicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

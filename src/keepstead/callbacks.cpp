@@ -16,6 +16,7 @@
 #include "persist/save_headers.h"
 #include "render/mapview/look_list.h"
 #include "render/mapview/map_view_frame.h"
+#include "render/mapview/overview_map.h"
 #include "world/region_activation.h"
 #include "world/world.h"
 #include "world/world_cleanup.h"
@@ -64,7 +65,10 @@ keepstead_hooksst default_keepstead_hooks()
             if (plotinfo.unit_offload_state.position == before) break;
         }
     };
-    hooks.render_map_view = [](viewscreen_stoutlingmodest &, uint32_t now) { render_map_view(now); };
+    hooks.render_map_view = [](viewscreen_stoutlingmodest &, uint32_t now) {
+        render_map_view(now);
+        update_overview_panel();
+    };
     hooks.sub_screens[size_t(SUB_SCREEN_LOCATION_PETITIONS)] = [](int32_t, int32_t area_right, uint32_t) {
         draw_location_petitions(area_right);
     };

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "adventure/adventure_state.h"
 #include "core/game_mode.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
+#include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
+#include "units/unit_action.h"
 #include "world/environment.h"
 #include "world/map_block.h"
 #include "world/passability.h"
@@ -45,7 +48,38 @@ void draw_rectangle(map_layer_bufferst &buffer, const map_viewportst &view, int3
         place_top(buffer, view, int16_t(x), int16_t(y), slot_texture(rectangle_cursor_slot(x0, y0, x1, y1, x, y)));
 }
 
+// The marks of the units' moves and blows, each shown during its own hundred
+// ticks of the cycle, over the tile it points at with no visibility test.
+void draw_move_indicators(map_layer_bufferst &buffer, const map_viewportst &view, const map_view_scratchst &scratch) {
+  if (scratch.move_indicator_count <= 0 || adventure.menu != 0) return;
+  const int32_t r = int32_t(scratch.animation_tick) % ((scratch.move_indicator_max_step + 2) * 100);
+  if (r < 100) return;
+  for (int32_t i = 0; i < scratch.move_indicator_count && i < MAP_MOVE_INDICATOR_MAX; ++i) {
+    const move_indicatorst &m = scratch.move_indicators[i];
+    const int32_t slot = move_indicator_slot(m.kind, m.dir, r - (m.step + 1) * 100);
+    if (slot < 0) continue;
+    const int32_t texture = slot_texture(slot);
+    if (texture != 0) place_top(buffer, view, int16_t(m.pos_x), int16_t(m.pos_y), texture);
+  }
+}
+
 }  // namespace
+
+int32_t move_indicator_slot(int32_t kind, uint8_t dir, int32_t p) {
+  if (p < 0 || p > 99) return -1;
+  int32_t kind_index = 0;
+  switch (kind) {
+    case UNIT_ACTION_MOVE: kind_index = 0; break;
+    case UNIT_ACTION_ATTACK: kind_index = 1; break;
+    case UNIT_ACTION_DODGE: kind_index = 2; break;
+    default: return -1;
+  }
+  // The direction bits (N 1, S 2, E 4, W 8) in the graphics' order N, S, W,
+  // E, NW, NE, SW, SE; 3 and 7 name no direction.
+  static constexpr int8_t DIRECTION[11] = {-1, 0, 1, -1, 3, 5, 7, -1, 2, 4, 6};
+  if (dir > 10 || DIRECTION[dir] < 0) return -1;
+  return TS_MOVE_INDICATOR + kind_index * 32 + DIRECTION[dir] * 4 + p / 25;
+}
 
 int32_t rectangle_cursor_slot(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x, int32_t y) {
   uint8_t sides = 0;
@@ -68,6 +102,7 @@ void render_map_overlay_graphics(const map_viewportst &view, uint32_t ms, const 
   map_layer_bufferst *buffer = view.layer_buffers[0];
   if (buffer == nullptr) return;
   const int16_t zv = view.origin_z;
+  draw_move_indicators(*buffer, view, mainview);
   const int32_t columns = view.right - view.left, rows = view.bottom - view.top;
   static constexpr int32_t RECENTER[3] = {TS_RECENTER_INDICATOR_1, TS_RECENTER_INDICATOR_2, TS_RECENTER_INDICATOR_3};
   const int16_t *r = state.recenter;

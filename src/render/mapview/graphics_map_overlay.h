@@ -1,9 +1,9 @@
 #pragma once
 // The marks laid over the graphics map after it is drawn, into the top layer
 // of the view's buffers (the traffic marks into the designation layer): the
-// recentre indicator, the designation grid with its warm and damp stone
-// warnings, the mouse or keyboard selection rectangle with the keyboard
-// cursor, and the traffic designations. A later mark replaces an earlier one
+// units' move indicators, the recentre indicator, the designation grid with
+// its warm and damp stone warnings, the mouse or keyboard selection rectangle
+// with the keyboard cursor, and the traffic designations. A later mark replaces an earlier one
 // on the same cell.
 
 #include <cstdint>
@@ -33,6 +33,11 @@ inline int32_t three_frame_index(uint32_t ms) { return int32_t((ms % 750) / 250)
 // The texture slot of the rectangle piece at (x, y) of the rectangle between
 // the corners, by its map sides (smaller y is north) whatever the rotation.
 int32_t rectangle_cursor_slot(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x, int32_t y);
+
+// The texture slot of a move indicator of the unit action kind (move, attack,
+// dodge) and direction bits, p ticks into its hundred (frames of 25 ticks);
+// -1 for other kinds, the direction values 3 and 7, or p outside 0-99.
+int32_t move_indicator_slot(int32_t kind, uint8_t dir, int32_t p);
 
 // The warning a mining mode shows on an impassable tile: warm stone at 10075
 // and above, else damp stone where the tile is damp; -1 none.

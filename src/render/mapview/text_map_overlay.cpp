@@ -8,7 +8,12 @@
 #include "render/mapview/graphics_map_overlay.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
+#include "keepstead/plotinfo.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
 #include "units/unit_action.h"
+#include "world/burrow_masks.h"
+#include "world/open_list.h"
 #include "world/map_block.h"
 #include "world/world.h"
 
@@ -77,6 +82,80 @@ void draw_move_indicators(const map_view_scratchst &scratch) {
   }
 }
 
+// The burrow chosen in the burrow menu, blinking: its symbol on each of its
+// tiles in view, in the burrow's colours.
+void draw_selected_burrow(const map_viewportst &view, uint32_t frame_ms) {
+  if (frame_ms % 1000 >= 500) return;
+  const int32_t id = plotinfo.burrow_editing.selected_burrow;
+  const burrowst *burrow = nullptr;
+  for (const burrowst *b : plotinfo.burrows.list)
+    if (b && b->id == id) burrow = b;
+  if (!burrow) return;
+  const int8_t fore = int8_t(burrow->colour_fore % 8), back = int8_t(burrow->colour_back);
+  const bool bright = burrow->colour_fore > 7;
+  const int16_t zv = view.origin_z;
+  for (int32_t i = 0; i < view.right - view.left; ++i)
+    for (int32_t j = 0; j < view.bottom - view.top; ++j) {
+      const int16_t x = int16_t(view.origin_x + i), y = int16_t(view.origin_y + j);
+      if (view.tile_in_view(x, y, zv, 0, true, false) && tile_in_burrow(world, burrow->id, x, y, zv))
+        put_mark(view, x, y, burrow->symbol, fore, back, bright);
+    }
+}
+
+// The finished building (not a zone) covering the tile, searched from the
+// end of the list; null for none.
+const buildingst *finished_building_at(int16_t x, int16_t y, int16_t z) {
+  const std::vector<buildingst *> &all = world.building_handler.all;
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    const buildingst *b = *it;
+    if (b && b->is_complete() && b->covers_tile_or_neighbour(x, y, z, false)) return b;
+  }
+  return nullptr;
+}
+
+// Which tiles the last path search reached: "W" reached, "D" a building on a
+// reached tile, "X" unreached, except an edge tile whose inner neighbour was
+// reached (the way in from the map's edge).
+void draw_path_reach(const map_viewportst &view) {
+  const int32_t g = world.path_search_generation;
+  const int16_t zv = view.origin_z;
+  const auto reached = [g, zv](int32_t x, int32_t y) { return int32_t(tile_search_mark(x, y, zv)) >= g; };
+  const int32_t w = world.map_size_x, h = world.map_size_y;
+  for (int32_t i = 0; i < view.right - view.left; ++i)
+    for (int32_t j = 0; j < view.bottom - view.top; ++j) {
+      const int16_t x = int16_t(view.origin_x + i), y = int16_t(view.origin_y + j);
+      if (!view.tile_in_view(x, y, zv, 0, true, true)) continue;
+      if (reached(x, y)) {
+        if (const buildingst *b = finished_building_at(x, y, zv))
+          put_mark(view, x, y, 'D', (b->flags & BUILDING_FLAG_ITEMS_IN_WAY) ? 3 : 6, 2, true);
+        else
+          put_mark(view, x, y, 'W', 2, 2, true);
+      } else if ((x == 0 && reached(x + 1, y)) || (x == w - 1 && reached(x - 1, y)) ||
+                 (y == 0 && reached(x, y + 1)) || (y == h - 1 && reached(x, y - 1))) {
+        put_mark(view, x, y, 'W', 2, 2, true);
+      } else {
+        put_mark(view, x, y, 'X', 4, 4, true);
+      }
+    }
+}
+
+// The designation mode's selections and the keyboard cursor.
+void draw_designation_marks(const map_viewportst &view, const map_overlay_statest &state) {
+  const int32_t mode = state.designation_mode;
+  const int16_t zv = view.origin_z;
+  if (mode == -1) return;
+  // The mouse draws the border of its rectangle, the keyboard the whole area;
+  // mode 10 carves a path instead of a rectangle.
+  const bool rectangle = mode != 10 && (state.selecting || mode == 3);
+  if (state.mouse_valid && rectangle && state.point[0] != -30000)
+    draw_selection(view, state.point[0], state.point[1], state.mouse_x, state.mouse_y, zv, true);
+  if (!state.keyboard_cursor) return;
+  if (rectangle && state.keyboard_point[0] != -30000 && state.cursor[0] != -30000)
+    draw_selection(view, state.keyboard_point[0], state.keyboard_point[1], state.cursor[0], state.cursor[1], zv, false);
+  const int16_t *c = state.cursor;
+  if (c[0] != -30000 && view.tile_in_view(c[0], c[1], c[2], 1, true, false)) put_mark(view, c[0], c[1], 'X', 6, 0, true);
+}
+
 }  // namespace
 
 void render_map_overlay_text(const map_view_scratchst &scratch, const map_viewportst &view,
@@ -100,15 +179,7 @@ void render_map_overlay_text(const map_view_scratchst &scratch, const map_viewpo
       }
   }
 
-  if (mode == -1) return;
-  // The mouse draws the border of its rectangle, the keyboard the whole area;
-  // mode 10 carves a path instead of a rectangle.
-  const bool rectangle = mode != 10 && (state.selecting || mode == 3);
-  if (state.mouse_valid && rectangle && state.point[0] != -30000)
-    draw_selection(view, state.point[0], state.point[1], state.mouse_x, state.mouse_y, zv, true);
-  if (!state.keyboard_cursor) return;
-  if (rectangle && state.keyboard_point[0] != -30000 && state.cursor[0] != -30000)
-    draw_selection(view, state.keyboard_point[0], state.keyboard_point[1], state.cursor[0], state.cursor[1], zv, false);
-  const int16_t *c = state.cursor;
-  if (c[0] != -30000 && view.tile_in_view(c[0], c[1], c[2], 1, true, false)) put_mark(view, c[0], c[1], 'X', 6, 0, true);
+  if (gamemode == GAMEMODE_KEEPSTEAD && state.menu_mode == 50) draw_selected_burrow(view, scratch.frame_ms);
+  draw_designation_marks(view, state);
+  if (gamemode == GAMEMODE_KEEPSTEAD && state.menu_mode == 47) draw_path_reach(view);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The marks laid over the text-mode map after it is drawn, as characters in
-// the screen grid: traffic letters, the mouse selection's border, the
-// keyboard selection and the keyboard cursor. A later mark replaces an
-// earlier one on the same cell.
+// the screen grid: the units' move marks, traffic letters, the selected
+// burrow, the mouse selection's border, the keyboard selection and the
+// keyboard cursor, and the reach of the last path search. A later mark
+// replaces an earlier one on the same cell.
 
 struct map_overlay_statest;
 struct map_view_scratchst;

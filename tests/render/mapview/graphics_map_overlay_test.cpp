@@ -10,9 +10,11 @@
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_map_overlay.h"
+#include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
 #include "render/support/screen_fixture.h"
 #include "render/texture_indices.h"
+#include "units/unit_action.h"
 #include "world/environment.h"
 #include "world/passability.h"
 #include "world/support/local_map.h"
@@ -41,6 +43,26 @@ TEST(three_frame_index, EachFrameLasts250Milliseconds) {
   EXPECT_EQ(three_frame_index(250), 1);
   EXPECT_EQ(three_frame_index(500), 2);
   EXPECT_EQ(three_frame_index(750), 0);
+}
+
+TEST(move_indicator_slot, KindDirectionAndQuarterPickTheGraphic) {
+  constexpr int32_t ATTACK = 32, DODGE = 64, W = 2 * 4, SE = 7 * 4, NE = 5 * 4;
+  struct {
+    int32_t kind;
+    uint8_t dir;
+    int32_t p;
+    int32_t slot;  // offset from the first, or -1
+  } cases[] = {
+      {UNIT_ACTION_MOVE, 1, 0, 0},          {UNIT_ACTION_MOVE, 1, 24, 0},
+      {UNIT_ACTION_MOVE, 1, 25, 1},         {UNIT_ACTION_MOVE, 1, 99, 3},
+      {UNIT_ACTION_ATTACK, 8, 50, ATTACK + W + 2}, {UNIT_ACTION_DODGE, 6, 0, DODGE + SE},
+      {UNIT_ACTION_MOVE, 5, 0, NE},         {UNIT_ACTION_MOVE, 3, 0, -1},
+      {UNIT_ACTION_MOVE, 7, 0, -1},         {UNIT_ACTION_MOVE, 1, 100, -1},
+      {UNIT_ACTION_MOVE, 1, -1, -1},        {2, 1, 0, -1},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(move_indicator_slot(c.kind, c.dir, c.p), c.slot < 0 ? -1 : TS_MOVE_INDICATOR + c.slot)
+        << c.kind << " " << int(c.dir) << " " << c.p;
 }
 
 namespace {
@@ -143,4 +165,33 @@ TEST_F(map_overlay_test, WarmStoneWarnsInTheMiningModes) {
   state_.designation_mode = 31;
   draw();
   EXPECT_EQ(top_at(6, 6), TS_VIEWPORT_GRID) << "not a mining mode";
+}
+
+TEST_F(map_overlay_test, MoveIndicatorsShowDuringTheirOwnHundredTicks) {
+  const int32_t saved_count = mainview.move_indicator_count, saved_max = mainview.move_indicator_max_step;
+  const uint16_t saved_tick = mainview.animation_tick;
+  const move_indicatorst saved_entries[2] = {mainview.move_indicators[0], mainview.move_indicators[1]};
+  mainview.move_indicator_count = 2;
+  mainview.move_indicator_max_step = 1;
+  mainview.move_indicators[0] = {UNIT_ACTION_MOVE, 1, 0, 0, 3, 3, 0};
+  mainview.move_indicators[1] = {UNIT_ACTION_ATTACK, 4, 0, 0, 5, 5, 1};
+  struct {
+    uint16_t tick;
+    int32_t first, second;  // slots shown, 0 none
+  } cases[] = {
+      {99, 0, 0},   {100, TS_MOVE_INDICATOR, 0}, {199, TS_MOVE_INDICATOR + 3, 0},
+      {200, 0, TS_MOVE_INDICATOR + 32 + 12},     {299, 0, TS_MOVE_INDICATOR + 32 + 15},
+      {300, 0, 0}, {400, TS_MOVE_INDICATOR, 0},
+  };
+  for (const auto &c : cases) {
+    mainview.animation_tick = c.tick;
+    draw();
+    EXPECT_EQ(top_at(3, 3), c.first) << c.tick;
+    EXPECT_EQ(top_at(5, 5), c.second) << c.tick;
+  }
+  mainview.move_indicator_count = saved_count;
+  mainview.move_indicator_max_step = saved_max;
+  mainview.animation_tick = saved_tick;
+  mainview.move_indicators[0] = saved_entries[0];
+  mainview.move_indicators[1] = saved_entries[1];
 }

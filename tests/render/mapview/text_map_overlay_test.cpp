@@ -1,9 +1,10 @@
-// The text-mode overlay: traffic letters, the mouse selection's border, the
+// The text-mode overlay: traffic letters, the selected burrow, the mouse selection's border, the
 // keyboard selection's whole area and the keyboard cursor.
 #include <gtest/gtest.h>
 
 #include "core/game_mode.h"
 #include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_map_overlay.h"
@@ -11,6 +12,10 @@
 #include "render/mapview/text_map_overlay.h"
 #include "render/screen.h"
 #include "render/support/screen_fixture.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "world/burrow_masks.h"
+#include "world/open_list.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -109,4 +114,70 @@ TEST_F(text_map_overlay_test, MoveMarksGrowThenPointTheirWay) {
       EXPECT_EQ(scoped_screen::cell(3, 3).fg[0], c.red) << c.tick;
     }
   }
+}
+
+TEST_F(text_map_overlay_test, TheSelectedBurrowBlinksItsSymbolInItsColours) {
+  auto *burrow = new burrowst;
+  burrow->id = 4;
+  burrow->symbol = '%';
+  burrow->colour_fore = 12;
+  burrow->colour_back = 1;
+  plotinfo.burrows.list.push_back(burrow);
+  const int32_t saved_selected = plotinfo.burrow_editing.selected_burrow;
+  add_tile_to_burrow(world, plotinfo.burrows.list, 4, 3, 2, 0);
+  add_tile_to_burrow(world, plotinfo.burrows.list, 4, 5, 2, 0);
+  state_.menu_mode = 50;
+  struct {
+    int32_t selected;
+    uint32_t ms;
+    int marks;
+  } cases[] = {{4, 0, 2}, {4, 499, 2}, {4, 500, 0}, {4, 1250, 2}, {7, 0, 0}};
+  for (const auto &c : cases) {
+    for (int x = 0; x < 16; ++x)
+      for (int y = 0; y < 16; ++y) scoped_screen::cell(x, y).ch = 0;
+    plotinfo.burrow_editing.selected_burrow = c.selected;
+    scratch_.frame_ms = c.ms;
+    render_map_overlay_text(scratch_, view_, state_);
+    EXPECT_EQ(count('%'), c.marks) << c.selected << " " << c.ms;
+  }
+  // Colour 12 is red (4) made bright, on the burrow's own background.
+  EXPECT_EQ(ch(3, 2), 0);
+  plotinfo.burrow_editing.selected_burrow = 4;
+  scratch_.frame_ms = 0;
+  render_map_overlay_text(scratch_, view_, state_);
+  const screen_cellst &cell = scoped_screen::cell(3, 2);
+  EXPECT_EQ(cell.ch, '%');
+  EXPECT_EQ(cell.fg[0], gps.palette[12][0]);
+  EXPECT_EQ(cell.bg[0], gps.palette[1][0]);
+  plotinfo.burrow_editing.selected_burrow = saved_selected;
+  plotinfo.burrows.list.pop_back();
+  delete burrow;
+}
+
+TEST_F(text_map_overlay_test, PathReachMarksReachedTilesBuildingsAndTheWayInFromTheEdge) {
+  struct plain_building : buildingst {};
+  plain_building blocked, clear;
+  blocked.x1 = blocked.x2 = 5, blocked.y1 = blocked.y2 = 5, blocked.z = 0;
+  blocked.flags = BUILDING_FLAG_ITEMS_IN_WAY;
+  clear.x1 = clear.x2 = 6, clear.y1 = clear.y2 = 5, clear.z = 0;
+  world.building_handler.all.push_back(&blocked);
+  world.building_handler.all.push_back(&clear);
+  const uint16_t saved_generation = world.path_search_generation;
+  world.path_search_generation = 5;
+  for (int32_t x : {1, 5, 6, 7}) set_tile_search_mark(x, 5, 0, 5);
+  set_tile_search_mark(8, 5, 0, 4);  // an older search
+  state_.menu_mode = 47;
+  render_map_overlay_text(scratch_, view_, state_);
+  struct {
+    int x, y;
+    uint8_t ch;
+    uint8_t fore;
+  } cases[] = {{7, 5, 'W', 2}, {5, 5, 'D', 3}, {6, 5, 'D', 6}, {8, 5, 'X', 4}, {0, 5, 'W', 2}, {0, 6, 'X', 4}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(ch(c.x, c.y), c.ch) << c.x << "," << c.y;
+    EXPECT_EQ(scoped_screen::cell(c.x, c.y).fg[0], gps.palette[c.fore + 8][0]) << c.x << "," << c.y;
+  }
+  world.path_search_generation = saved_generation;
+  world.building_handler.all.pop_back();
+  world.building_handler.all.pop_back();
 }

@@ -1,7 +1,8 @@
 // Builds a small local map (walls, a ramp, stairs, a pool, open space over a
 // lower level, a few stones) and draws it each frame through the map view in
 // text mode: a visual check of the map passes under a real or virtual display.
-// Arrow keys scroll, "<" and ">" change level, Escape ends.
+// Arrow keys scroll, "<" and ">" change level, "o" shows or hides the overview
+// of the level in the top right corner, Escape ends.
 //
 //   map_view_showcase INSTALL_FOLDER [SECONDS]
 #include <SDL.h>
@@ -18,6 +19,7 @@
 #include "keepstead/main_view.h"
 #include "objects/item_kinds.h"
 #include "render/callbacks.h"
+#include "render/mapview/overview_map.h"
 #include "render/layer_buffers.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/renderer.h"
@@ -113,6 +115,8 @@ int main(int argc, char **argv)
         gps.map_layer_buffer[0] = &buffer;
     scrollx = scrolly = 0;
     scrollz = 1;
+    bool overview_shown = false;
+    int32_t overview_level = -1;
 
     Uint32 end = SDL_GetTicks() + Uint32(seconds) * 1000;
     while (SDL_GetTicks() < end) {
@@ -132,11 +136,20 @@ int main(int argc, char **argv)
                 default: break;
                 }
             }
+            if (e.type == SDL_TEXTINPUT && e.text.text[0] == 'o')
+                overview_shown = !overview_shown, overview_level = -1;
             if (e.type == SDL_TEXTINPUT && (e.text.text[0] == '<' || e.text.text[0] == '>'))
                 scrollz = std::max(0, std::min(LEVELS - 1, scrollz + (e.text.text[0] == '<' ? 1 : -1)));
         }
         gps.clear();
         render_map_view(SDL_GetTicks());
+        if (overview_shown) {
+            if (overview_level != scrollz) {
+                build_overview_map_texture(overview_map, int16_t(scrollz));
+                overview_level = scrollz;
+            }
+            render_overview_map(overview_map);
+        }
         r->draw_frame();
         r->present();
         SDL_Delay(30);
