@@ -17,6 +17,9 @@
 #include "render/screen.h"
 #include "render/sprites/building_sprites.h"
 #include "render/texture_indices.h"
+#include "render/sprites/item_sprite_caches.h"
+#include "objects/building_draw_cells.h"
+#include "objects/job.h"
 #include "units/unit.h"
 #include "world/next_ids.h"
 #include "world/support/local_map.h"
@@ -289,6 +292,67 @@ TEST_F(BuildingKindDrawTest, SlabsConstructionsAndNests)
   EXPECT_EQ(grid.ch[1][1], 236) << "the second egg in the middle";
   EXPECT_EQ(grid.ch[0][0], 172);
   EXPECT_EQ(grid.texture[2][2], slot(TS_NATURAL_NEST));
+}
+
+// A statue shows its pictures from the statue cache, keyed by the statue
+// item's picture, material class, the first contained item's quality (or an
+// artifact's picture choice) and the planned bit; it gets its art image the
+// first time it is drawn.
+TEST_F(BuildingKindDrawTest, StatuesAreKeyedForTheStatueCacheAndGetTheirImageWhenSeen)
+{
+  item_sprite_caches.clear();
+  auto *built = make<building_actualst>(BUILDING_TYPE_STATUE, 1);
+  auto *statue = new item_statuest(false);
+  statue->mat_type = 0;  // an unresolved stone: class 1
+  statue->quality = 4;
+  statue->flags |= ITEM_FLAG_IN_TILE_RECORD;
+  built->add_contained_item(statue);
+  draw(*built);
+  ASSERT_NE(statue->image.image_id, -1) << "the image is made on first sight";
+  EXPECT_FALSE(statue->flags & ITEM_FLAG_IN_TILE_RECORD);
+  const int64_t key = statue_texture_key(*built, *statue, false);
+  EXPECT_EQ(key & 0xffffffffll, int64_t(uint32_t(statue->subject_a)));
+  EXPECT_EQ((key >> 32) & 3, 1);
+  EXPECT_EQ(key >> 52, 4) << "the quality";
+  EXPECT_EQ((key >> 42) & 1, 0);
+  EXPECT_EQ(item_sprite_caches.statue_textures.count(key), 1u) << "the cache was asked";
+  EXPECT_EQ(grid.texture[0][0], slot(TS_ITEM_STATUE)) << "no composed picture: the plain one stays";
+  EXPECT_EQ(grid.ch[0][0], 234);
+
+  // An artifact: 6 without artifact pictures, else a choice by its id alone.
+  statue->flags |= ITEM_FLAG_MOOD_ARTIFACT;
+  statue->id = 77;
+  EXPECT_EQ(statue_texture_key(*built, *statue, false) >> 52, 6);
+  std::vector<int32_t> &artifacts = gps.texture_indices.list[TL_ITEM_STATUE_ARTIFACT];
+  artifacts = {1, 2, 3};
+  uint64_t v = 77 + 0x9e3779b97f4a7c15ull;
+  v = (v ^ (v >> 30)) * 0xbf58476d1ce4e5b9ull;
+  v = (v ^ (v >> 27)) * 0x94d049bb133111ebull;
+  v ^= v >> 31;
+  const int64_t artifact_key = statue_texture_key(*built, *statue, false);
+  EXPECT_EQ((artifact_key >> 44) & 0xff, int64_t(uint32_t(v >> 32) % 3 + 1));
+  EXPECT_EQ(artifact_key >> 52, 0);
+  EXPECT_EQ(statue_texture_key(*built, *statue, false), artifact_key) << "the same from frame to frame";
+
+  // A planned statue keys the statue its construction job brings.
+  auto *planned = make<building_actualst>(BUILDING_TYPE_STATUE, 0);
+  auto *brought = new item_statuest(false);
+  brought->mat_type = 420;  // a plant material: class 0
+  jobst *job = new_job();
+  job->job_type = JOB_CONSTRUCT_BUILDING;
+  job->add_item(brought, 0, -1, -1);
+  planned->jobs.push_back(job);
+  draw(*planned);
+  EXPECT_NE(brought->image.image_id, -1);
+  const int64_t planned_key = statue_texture_key(*planned, *brought, true);
+  EXPECT_EQ((planned_key >> 42) & 1, 1);
+  EXPECT_EQ((planned_key >> 32) & 3, 0);
+  EXPECT_EQ(item_sprite_caches.statue_textures.count(planned_key), 1u);
+  EXPECT_EQ(grid.texture[0][0], slot(TS_ITEM_STATUE_TRANSLUCENT));
+  planned->jobs.clear();
+  world.job_handler.clear();
+  delete brought;
+  item_sprite_caches.clear();
 }
 
 }  // namespace
