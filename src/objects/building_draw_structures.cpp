@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "defs/item/itemdef_tool.h"
 #include "defs/item_types.h"
 #include "objects/building_draw.h"
 #include "objects/building_draw_cells.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "render/item_textures.h"
 #include "render/screen.h"
@@ -264,15 +266,37 @@ void draw_bookcase(building_actualst &b, uint32_t clock, building_draw_gridst &g
   }
 }
 
+// A built hive of a tool shows its products when an item beyond the first
+// is kept in it, else its swarm when vermin live in it, else the plain hive,
+// each falling back to the tool's own picture.
+int32_t hive_texture(const building_actualst &hive)
+{
+  const itemst *first = building_item_at(hive, 0);
+  if (first == nullptr || first->get_type() != ITEM_TYPE_TOOL) return texture_slot_texture(TS_MISSING_BUILDING);
+  const auto *def = static_cast<const itemdef_toolst *>(static_cast<const item_toolst *>(first)->subtype_def);
+  if (def == nullptr) return texture_slot_texture(TS_MISSING_BUILDING);
+  bool in_use = false, products = false;
+  for (size_t j = 0; j < hive.contained_items.size(); ++j) {
+    const itemst *item = building_item_at(hive, j);
+    if (item == nullptr || !(item->flags & ITEM_FLAG_IN_BUILDING)) continue;
+    if (item->get_type() == ITEM_TYPE_VERMIN)
+      in_use = true;
+    else if (j > 0)
+      products = true;
+  }
+  const tool_texturesst &t = def->textures;
+  if (products && t.hive_products != 0) return t.hive_products;
+  if (in_use && t.hive_in_use != 0) return t.hive_in_use;
+  return t.hive != 0 ? t.hive : t.item;
+}
+
 void draw_hive(building_actualst &hive, building_draw_gridst &grid)
 {
   if (hive.construction_stage == 0) {
     put_texture(grid, 0, 0, 0);
     put_building_cell(grid, 0, 0, planned_cell_look(22));
   } else if (hive.construction_stage == 1) {
-    // The tool definitions carry no hive pictures of their own, so a built
-    // hive shows the missing-building picture in every state.
-    put_texture(grid, 0, 0, texture_slot_texture(TS_MISSING_BUILDING));
+    put_texture(grid, 0, 0, hive_texture(hive));
     put_building_cell(grid, 0, 0, building_display_look(hive, 22));
   }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "defs/item/itemdef_tool.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "objects/building_draw.h"
@@ -353,6 +354,48 @@ TEST_F(BuildingKindDrawTest, StatuesAreKeyedForTheStatueCacheAndGetTheirImageWhe
   world.job_handler.clear();
   delete brought;
   item_sprite_caches.clear();
+}
+
+// A built hive shows its tool's products picture when something beyond the
+// first item is kept in it, its in-use picture when vermin live in it, else
+// its hive picture or the tool's own; only items kept in the building count.
+TEST_F(BuildingKindDrawTest, AHiveShowsItsProductsItsSwarmOrItsTool)
+{
+  itemdef_toolst def;
+  def.textures.item = 50;
+  auto *hive = make<building_actualst>(BUILDING_TYPE_HIVE, 1);
+  draw(*hive);
+  EXPECT_EQ(grid.texture[0][0], slot(TS_MISSING_BUILDING)) << "no tool";
+  auto *tool = new item_toolst(false);
+  tool->subtype_def = &def;
+  tool->flags |= ITEM_FLAG_IN_BUILDING;
+  hive->add_contained_item(tool);
+  auto *swarm = new item_verminst(false);
+  hive->add_contained_item(swarm);
+  auto *honey = new item_barst(false);
+  hive->add_contained_item(honey);
+  struct caset {
+    int32_t hive, in_use, products;
+    bool swarm_kept, honey_kept;
+    int32_t shown;
+  } cases[] = {
+      {0, 0, 0, true, true, 50},   // the tool's own picture
+      {51, 0, 0, true, true, 51},  // no products or in-use picture: the hive
+      {51, 52, 53, true, true, 53},
+      {51, 52, 53, true, false, 52},
+      {51, 52, 53, false, false, 51},  // items not kept in the building do not count
+      {51, 52, 0, false, true, 51},
+  };
+  for (const caset &c : cases) {
+    def.textures.hive = c.hive;
+    def.textures.hive_in_use = c.in_use;
+    def.textures.hive_products = c.products;
+    swarm->flags = c.swarm_kept ? ITEM_FLAG_IN_BUILDING : 0;
+    honey->flags = c.honey_kept ? ITEM_FLAG_IN_BUILDING : 0;
+    draw(*hive);
+    EXPECT_EQ(grid.texture[0][0], c.shown) << c.hive << " " << c.in_use << " " << c.products;
+    EXPECT_EQ(grid.ch[0][0], 22);
+  }
 }
 
 }  // namespace
