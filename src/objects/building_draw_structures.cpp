@@ -28,6 +28,20 @@ void put_texture(building_draw_gridst &grid, int32_t i, int32_t j, int32_t textu
   grid.texture_top[i][j] = 0;
 }
 
+// A placed piece of tool furniture shows the planned look of the tool its
+// construction job brings (the last such job's); without one, the picture
+// it was given stays.
+void put_planned_tool_picture(const building_actualst &b, building_draw_gridst &grid)
+{
+  for (const jobst *job : b.jobs) {
+    if (job == nullptr || job->job_type != JOB_CONSTRUCT_BUILDING || job->items.empty()) continue;
+    const itemst *tool = job->items[0] != nullptr ? job->items[0]->item : nullptr;
+    if (tool == nullptr || tool->get_type() != ITEM_TYPE_TOOL) continue;
+    const auto *def = static_cast<const itemdef_toolst *>(static_cast<const item_toolst *>(tool)->subtype_def);
+    put_texture(grid, 0, 0, def != nullptr ? item_sprite_caches.get_planned_tool_texture(*def) : 0);
+  }
+}
+
 int32_t first_item_texture(const building_actualst &b, uint32_t clock, int32_t fallback)
 {
   const itemst *first = building_item_at(b, 0);
@@ -209,6 +223,7 @@ void draw_nest_box(building_actualst &box, uint32_t clock, building_draw_gridst 
 {
   if (box.construction_stage == 0) {
     put_texture(grid, 0, 0, texture_slot_texture(TS_MISSING_BUILDING));
+    put_planned_tool_picture(box, grid);
     put_building_cell(grid, 0, 0, {8, 0, 0, 1});
     return;
   }
@@ -236,6 +251,7 @@ void draw_display(building_actualst &b, uint32_t clock, building_draw_gridst &gr
 {
   if (b.construction_stage == 0) {
     put_texture(grid, 0, 0, 0);
+    put_planned_tool_picture(b, grid);
     put_building_cell(grid, 0, 0, planned_cell_look(ch));
   } else if (b.construction_stage == 1) {
     put_texture(grid, 0, 0, first_item_texture(b, clock, texture_slot_texture(TS_MISSING_BUILDING)));
@@ -255,6 +271,7 @@ void draw_bookcase(building_actualst &b, uint32_t clock, building_draw_gridst &g
 {
   if (b.construction_stage == 0) {
     put_texture(grid, 0, 0, 0);
+    put_planned_tool_picture(b, grid);
     put_building_cell(grid, 0, 0, {240, 6, 7, 1});
   } else if (b.construction_stage == 1) {
     put_texture(grid, 0, 0, first_item_texture(b, clock, 0));
@@ -294,6 +311,7 @@ void draw_hive(building_actualst &hive, building_draw_gridst &grid)
 {
   if (hive.construction_stage == 0) {
     put_texture(grid, 0, 0, 0);
+    put_planned_tool_picture(hive, grid);
     put_building_cell(grid, 0, 0, planned_cell_look(22));
   } else if (hive.construction_stage == 1) {
     put_texture(grid, 0, 0, hive_texture(hive));

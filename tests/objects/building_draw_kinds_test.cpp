@@ -390,12 +390,55 @@ TEST_F(BuildingKindDrawTest, AHiveShowsItsProductsItsSwarmOrItsTool)
     def.textures.hive = c.hive;
     def.textures.hive_in_use = c.in_use;
     def.textures.hive_products = c.products;
-    swarm->flags = c.swarm_kept ? ITEM_FLAG_IN_BUILDING : 0;
-    honey->flags = c.honey_kept ? ITEM_FLAG_IN_BUILDING : 0;
+    swarm->flags = c.swarm_kept ? uint32_t(ITEM_FLAG_IN_BUILDING) : 0u;
+    honey->flags = c.honey_kept ? uint32_t(ITEM_FLAG_IN_BUILDING) : 0u;
     draw(*hive);
     EXPECT_EQ(grid.texture[0][0], c.shown) << c.hive << " " << c.in_use << " " << c.products;
     EXPECT_EQ(grid.ch[0][0], 22);
   }
+}
+
+// Placed tool furniture shows the planned look of the tool the last of its
+// construction jobs brings; without such a job its plain planned picture.
+TEST_F(BuildingKindDrawTest, PlacedToolFurnitureShowsTheToolItsJobBrings)
+{
+  item_sprite_caches.clear();
+  itemdef_toolst first_def, last_def;
+  first_def.textures.item = 60;
+  last_def.textures.item = 61;
+  item_sprite_caches.planned_tool_textures = {{60, 160}, {61, 161}};
+  auto *box = make<building_actualst>(BUILDING_TYPE_NEST_BOX, 0);
+  draw(*box);
+  EXPECT_EQ(grid.texture[0][0], slot(TS_MISSING_BUILDING));
+  std::vector<itemst *> brought;
+  for (itemdef_toolst *def : {&first_def, &last_def}) {
+    auto *tool = new item_toolst(false);
+    tool->subtype_def = def;
+    jobst *job = new_job();
+    job->job_type = JOB_CONSTRUCT_BUILDING;
+    job->add_item(tool, 0, -1, -1);
+    box->jobs.push_back(job);
+    brought.push_back(tool);
+  }
+  jobst *other = new_job();  // brings no tool
+  other->job_type = JOB_CONSTRUCT_BUILDING;
+  box->jobs.push_back(other);
+  draw(*box);
+  EXPECT_EQ(grid.texture[0][0], 161) << "the last job's tool";
+  for (int16_t type : {BUILDING_TYPE_OFFERING_PLACE, BUILDING_TYPE_DISPLAY_FURNITURE, BUILDING_TYPE_BOOKCASE,
+                       BUILDING_TYPE_HIVE}) {
+    auto *b = make<building_actualst>(type, 0);
+    draw(*b);
+    EXPECT_EQ(grid.texture[0][0], 0) << type;
+    b->jobs = box->jobs;
+    draw(*b);
+    EXPECT_EQ(grid.texture[0][0], 161) << type;
+    b->jobs.clear();
+  }
+  box->jobs.clear();
+  world.job_handler.clear();
+  for (itemst *tool : brought) delete tool;
+  item_sprite_caches.clear();
 }
 
 }  // namespace
