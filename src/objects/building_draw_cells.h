@@ -60,6 +60,12 @@ bool draw_structure_building(building_actualst &building, uint32_t clock, buildi
 bool draw_goods_building(building_actualst &building, uint32_t clock, building_draw_gridst &grid);
 bool draw_siege_or_trap(building_actualst &building, uint32_t clock, building_draw_gridst &grid);
 bool draw_workshop_building(building_actualst &building, building_draw_gridst &grid);
+
+// The statue picture key of a statue building and the statue item it shows
+// (its own, or the one a construction job brings): the item's picture
+// number, its material class, the first contained item's palette code and
+// quality (or, for an artifact, its picture choice), and the planned bit.
+int64_t statue_texture_key(const building_actualst &statue, itemst &subject, bool planned);
 // The drawn area of kinds that draw beyond their own tiles (the chain's
 // ring, a raised bridge's edge line); false for the others.
 bool drawn_extents_of_kind(const building_actualst &building, building_draw_gridst &grid);

@@ -15,6 +15,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "render/sprites/building_sprites.h"
+#include "render/sprites/item_sprite_caches.h"
 #include "render/texture_indices.h"
 #include "world/map_block.h"
 #include "world/tiletype.h"
@@ -220,6 +221,25 @@ int32_t weapon_fallback(const itemst &weapon)
   }
 }
 
+// The picture a ready weapon trap shows for the first weapon or component it
+// holds: its definition's trap picture in the item's colour (a wooden weapon
+// in its wooden or grown-wood look), else for a weapon the generic picture
+// of its skill; 0 leaves the trap's own picture.
+int32_t weapon_trap_texture(const itemst &item)
+{
+  constexpr int64_t TRAP_POSITION = 0x100, WOODEN_LOOK = 0x2000, GROWN_WOOD_LOOK = 0x4000;
+  constexpr int16_t FIRST_PLANT_MATERIAL = 419, LAST_PLANT_MATERIAL = 618;
+  const bool weapon = item.get_type() == ITEM_TYPE_WEAPON;
+  const itemdefst *def = weapon ? find_weapon_def(item.get_subtype()) : find_trapcomp_def(item.get_subtype());
+  if (def == nullptr) return 0;
+  int64_t key = TRAP_POSITION | item_palette_code(&item);
+  const int16_t mat = item.get_mat_type();
+  if (weapon && mat >= FIRST_PLANT_MATERIAL && mat <= LAST_PLANT_MATERIAL)
+    key |= (item.flags2 & ITEM_FLAG2_GROWN) ? GROWN_WOOD_LOOK : WOODEN_LOOK;
+  if (const int32_t own = item_sprite_caches.get_itemdef_texture(*def, key)) return own;
+  return weapon ? weapon_fallback(item) : 0;
+}
+
 constexpr uint32_t PLATE_WATER_BIT = 0x02, PLATE_MAGMA_BIT = 0x04, PLATE_MINECART_BIT = 0x20;
 
 void draw_trap(building_trapst &trap, uint32_t clock, building_draw_gridst &grid)
@@ -283,10 +303,8 @@ void draw_trap(building_trapst &trap, uint32_t clock, building_draw_gridst &grid
     for (size_t k = 0; k < trap.contained_items.size(); ++k) {
       const itemst *item = building_item_at(trap, k);
       if (!item || (item->get_type() != ITEM_TYPE_TRAPCOMP && item->get_type() != ITEM_TYPE_WEAPON)) continue;
-      // The definitions draw no trap pictures of their own, so a weapon
-      // shows the generic picture of its skill.
-      if (item->get_type() == ITEM_TYPE_WEAPON)
-        if (const int32_t fallback = weapon_fallback(*item)) grid.texture[0][0] = fallback;
+      const int32_t shown = weapon_trap_texture(*item);
+      if (shown != 0) grid.texture[0][0] = shown;
       break;
     }
     return;

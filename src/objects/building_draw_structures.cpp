@@ -4,12 +4,21 @@
 
 #include <cstdint>
 
+#include "defs/item/itemdef_tool.h"
 #include "defs/item_types.h"
 #include "objects/building_draw.h"
 #include "objects/building_draw_cells.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "objects/job.h"
+#include "render/item_textures.h"
+#include "render/screen.h"
+#include "render/sprites/item_sprite_caches.h"
 #include "render/texture_indices.h"
+#include "world/map_access.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -17,6 +26,20 @@ void put_texture(building_draw_gridst &grid, int32_t i, int32_t j, int32_t textu
 {
   grid.texture[i][j] = texture;
   grid.texture_top[i][j] = 0;
+}
+
+// A placed piece of tool furniture shows the planned look of the tool its
+// construction job brings (the last such job's); without one, the picture
+// it was given stays.
+void put_planned_tool_picture(const building_actualst &b, building_draw_gridst &grid)
+{
+  for (const jobst *job : b.jobs) {
+    if (job == nullptr || job->job_type != JOB_CONSTRUCT_BUILDING || job->items.empty()) continue;
+    const itemst *tool = job->items[0] != nullptr ? job->items[0]->item : nullptr;
+    if (tool == nullptr || tool->get_type() != ITEM_TYPE_TOOL) continue;
+    const auto *def = static_cast<const itemdef_toolst *>(static_cast<const item_toolst *>(tool)->subtype_def);
+    put_texture(grid, 0, 0, def != nullptr ? item_sprite_caches.get_planned_tool_texture(*def) : 0);
+  }
 }
 
 int32_t first_item_texture(const building_actualst &b, uint32_t clock, int32_t fallback)
@@ -33,14 +56,86 @@ uint8_t display_back(const building_actualst &b)
   return own.fore == 0 ? 7 : own.fore;
 }
 
+// A statue's art image is made the first time it is seen; the changed item
+// is stored again with its region.
+void give_statue_its_image(itemst &statue)
+{
+  int32_t *image_id = nullptr;
+  int16_t *image_subid = nullptr;
+  statue.get_image_ref(image_id, image_subid);
+  if (image_id == nullptr || *image_id != -1) return;
+  int32_t entity_id = -1, site_id = -1;
+  statue.get_image_origin(entity_id, site_id);
+  const historical_entityst *entity = entity_id == -1 ? nullptr : get_entity_by_id(world.entities, entity_id);
+  const world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
+  statue.create_art_image(nullptr, entity, site, true, true, nullptr);
+  if (statue.flags & ITEM_FLAG_IN_TILE_RECORD) remove_item_from_tile_record(&statue);
+  statue.flags &= ~ITEM_FLAG_IN_TILE_RECORD;
+}
+
+// The picture choice of an artifact statue among the artifact pictures
+// (plus 1), or -1 when the graphics give none; it hangs on the item's id
+// alone, so the statue keeps its picture from frame to frame.
+int32_t artifact_picture_choice(const itemst &item)
+{
+  const size_t pictures = gps.texture_indices.list[TL_ITEM_STATUE_ARTIFACT].size();
+  if (pictures == 0) return -1;
+  uint64_t state = uint64_t(int64_t(item.id));
+  const uint32_t h = uint32_t(splitmix64_next(state) >> 32);
+  uint32_t choice = h % uint32_t(pictures);
+  if (choice >= 255) choice %= 254;
+  return int32_t(choice) + 1;
+}
+
+}  // namespace
+
+int64_t statue_texture_key(const building_actualst &statue, itemst &subject, bool planned)
+{
+  const int32_t *picture = subject.get_subject_ref_a();
+  uint64_t key = uint32_t(picture != nullptr ? *picture : -1);
+  key |= uint64_t(material_look_class(subject.get_mat_type(), subject.get_mat_index()) & 3) << 32;
+  key |= uint64_t(building_item_palette_code(statue) & 0xff) << 34;
+  if (planned) key |= uint64_t(1) << 42;
+  if (const itemst *first = building_item_at(statue, 0)) {
+    if (!(first->flags & ITEM_FLAG_MOOD_ARTIFACT)) {
+      key |= uint64_t(uint16_t(first->get_quality()) & 0xfff) << 52;
+    } else if (const int32_t choice = artifact_picture_choice(*first); choice < 0) {
+      key |= uint64_t(6) << 52;
+    } else {
+      key |= uint64_t(choice & 0xff) << 44;
+    }
+  }
+  return int64_t(key);
+}
+
+namespace {
+
+// The statue's pictures from the statue cache: the upper one on the tile
+// north of it, the main one when there is one.
+void put_statue_pictures(building_actualst &statue, itemst &subject, bool planned, building_draw_gridst &grid)
+{
+  give_statue_its_image(subject);
+  int32_t top = 0, main = 0;
+  item_sprite_caches.get_statue_textures(statue_texture_key(statue, subject, planned), top, main);
+  grid.texture_above[0] = top;
+  if (main != 0) put_texture(grid, 0, 0, main);
+}
+
 void draw_statue(building_actualst &statue, uint32_t clock, building_draw_gridst &grid)
 {
+  (void)clock;
   if (statue.construction_stage == 0) {
     put_texture(grid, 0, 0, texture_slot_texture(TS_ITEM_STATUE_TRANSLUCENT));
+    for (jobst *job : statue.jobs) {
+      if (job == nullptr || job->job_type != JOB_CONSTRUCT_BUILDING || job->items.empty()) continue;
+      itemst *subject = job->items[0] != nullptr ? job->items[0]->item : nullptr;
+      if (subject != nullptr && subject->get_type() == ITEM_TYPE_STATUE) put_statue_pictures(statue, *subject, true, grid);
+    }
     put_building_cell(grid, 0, 0, planned_cell_look(234));
   } else if (statue.construction_stage == 1) {
-    (void)clock;
     put_texture(grid, 0, 0, texture_slot_texture(TS_ITEM_STATUE));
+    itemst *first = building_item_at(statue, 0);
+    if (first != nullptr && first->get_type() == ITEM_TYPE_STATUE) put_statue_pictures(statue, *first, false, grid);
     put_building_cell(grid, 0, 0, building_display_look(statue, 234));
   }
 }
@@ -128,6 +223,7 @@ void draw_nest_box(building_actualst &box, uint32_t clock, building_draw_gridst 
 {
   if (box.construction_stage == 0) {
     put_texture(grid, 0, 0, texture_slot_texture(TS_MISSING_BUILDING));
+    put_planned_tool_picture(box, grid);
     put_building_cell(grid, 0, 0, {8, 0, 0, 1});
     return;
   }
@@ -155,6 +251,7 @@ void draw_display(building_actualst &b, uint32_t clock, building_draw_gridst &gr
 {
   if (b.construction_stage == 0) {
     put_texture(grid, 0, 0, 0);
+    put_planned_tool_picture(b, grid);
     put_building_cell(grid, 0, 0, planned_cell_look(ch));
   } else if (b.construction_stage == 1) {
     put_texture(grid, 0, 0, first_item_texture(b, clock, texture_slot_texture(TS_MISSING_BUILDING)));
@@ -174,6 +271,7 @@ void draw_bookcase(building_actualst &b, uint32_t clock, building_draw_gridst &g
 {
   if (b.construction_stage == 0) {
     put_texture(grid, 0, 0, 0);
+    put_planned_tool_picture(b, grid);
     put_building_cell(grid, 0, 0, {240, 6, 7, 1});
   } else if (b.construction_stage == 1) {
     put_texture(grid, 0, 0, first_item_texture(b, clock, 0));
@@ -185,15 +283,38 @@ void draw_bookcase(building_actualst &b, uint32_t clock, building_draw_gridst &g
   }
 }
 
+// A built hive of a tool shows its products when an item beyond the first
+// is kept in it, else its swarm when vermin live in it, else the plain hive,
+// each falling back to the tool's own picture.
+int32_t hive_texture(const building_actualst &hive)
+{
+  const itemst *first = building_item_at(hive, 0);
+  if (first == nullptr || first->get_type() != ITEM_TYPE_TOOL) return texture_slot_texture(TS_MISSING_BUILDING);
+  const auto *def = static_cast<const itemdef_toolst *>(static_cast<const item_toolst *>(first)->subtype_def);
+  if (def == nullptr) return texture_slot_texture(TS_MISSING_BUILDING);
+  bool in_use = false, products = false;
+  for (size_t j = 0; j < hive.contained_items.size(); ++j) {
+    const itemst *item = building_item_at(hive, j);
+    if (item == nullptr || !(item->flags & ITEM_FLAG_IN_BUILDING)) continue;
+    if (item->get_type() == ITEM_TYPE_VERMIN)
+      in_use = true;
+    else if (j > 0)
+      products = true;
+  }
+  const tool_texturesst &t = def->textures;
+  if (products && t.hive_products != 0) return t.hive_products;
+  if (in_use && t.hive_in_use != 0) return t.hive_in_use;
+  return t.hive != 0 ? t.hive : t.item;
+}
+
 void draw_hive(building_actualst &hive, building_draw_gridst &grid)
 {
   if (hive.construction_stage == 0) {
     put_texture(grid, 0, 0, 0);
+    put_planned_tool_picture(hive, grid);
     put_building_cell(grid, 0, 0, planned_cell_look(22));
   } else if (hive.construction_stage == 1) {
-    // The tool definitions carry no hive pictures of their own, so a built
-    // hive shows the missing-building picture in every state.
-    put_texture(grid, 0, 0, texture_slot_texture(TS_MISSING_BUILDING));
+    put_texture(grid, 0, 0, hive_texture(hive));
     put_building_cell(grid, 0, 0, building_display_look(hive, 22));
   }
 }

@@ -25,6 +25,7 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/job_requirements.h"
+#include "objects/job_steps_restraint.h"
 #include "units/combat/attribute_experience.h"
 #include "units/projectile.h"
 #include "units/unit.h"
@@ -280,19 +281,49 @@ void drop_stones(building_trapst &trap, unitst &victim)
   }
 }
 
+// The cage the trap drops: the last it holds.
+itemst *loaded_cage(const building_trapst &trap)
+{
+  for (size_t i = trap.contained_items.size(); i-- > 0;) {
+    itemst *item = trap.contained_items[i] != nullptr ? trap.contained_items[i]->item : nullptr;
+    if (item != nullptr && item->get_type() == ITEM_TYPE_CAGE) return item;
+  }
+  return nullptr;
+}
+
+// The trap's cage falls on the victim: the cage lies on the trap's tile with
+// the creature in it, forbidden as the standing order says. A cage that does
+// not come to rest on the tile catches nothing.
+void spring_cage(building_trapst &trap, unitst &victim)
+{
+  itemst *cage = loaded_cage(trap);
+  if (cage == nullptr) return;
+  cage->remove_all_refs(2);
+  if (cage->move_to_ground(int16_t(trap.centerx), int16_t(trap.centery), int16_t(trap.z))) return;
+  // Caught, the creature can hide no longer.
+  victim.flags1 &= ~UNIT_FLAGS1_HIDDEN;
+  put_into_container(victim, *cage);
+  const uint8_t order = standingorder_forbid_cages_from_sprung_traps;
+  if (order == 1 || (order == 2 && keepstead_under_siege())) {
+    cage->flags |= ITEM_FLAG_FORBID;
+    cage->remove_all_refs(3);
+  }
+}
+
 // Cage and stone-fall traps: one holding only its mechanism asks to be
-// loaded; a loaded stone-fall trap drops its boulders on the creature that
-// sets it off.
+// loaded; a loaded one drops its cage or its boulders on the creature that
+// sets it off (a cage trap leaves out those of a 3 x 3 body).
 void update_loaded_trap(building_trapst &trap, int16_t load_job)
 {
   if (!fully_built(trap)) return;
   if (trap.contained_items.size() == 1) {
     make_trap_job(trap, load_job, standingorder_forbid_rearming_traps);
-  } else if (load_job == JOB_LOAD_STONE_TRAP) {
-    if (unitst *victim = trap_victim(trap, false)) {
+  } else if (unitst *victim = trap_victim(trap, load_job == JOB_LOAD_CAGE_TRAP)) {
+    if (load_job == JOB_LOAD_CAGE_TRAP)
+      spring_cage(trap, *victim);
+    else
       drop_stones(trap, *victim);
-      adventurer_sees(trap);
-    }
+    adventurer_sees(trap);
   }
   count_down_job_delay(trap);
 }

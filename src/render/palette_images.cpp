@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "render/image_file.h"
 #include "render/screen.h"
+#include "render/sprites/recolour.h"
 #include "render/textures.h"
 #include "defs/world_raws.h"
 #include "world/world.h"
@@ -103,6 +104,7 @@ void load_palettes()
                     for (int c = 0; c < 3; ++c)
                         gps.default_recolor_palette[k][c] = row[4 * k + c];
             }
+            set_descriptor_shades(*palette, s);
         } else if (s->w >= 1) {
             keep_rows(*palette, s);
         }

@@ -19,6 +19,8 @@
 #include "objects/machine.h"
 #include "render/screen.h"
 #include "render/sprites/building_sprites.h"
+#include "render/sprites/item_sprite_caches.h"
+#include "defs/item/itemdef_weapon.h"
 #include "render/texture_indices.h"
 #include "world/next_ids.h"
 #include "world/support/local_map.h"
@@ -232,6 +234,44 @@ TEST_F(GoodsDrawTest, TrapsShowWhetherTheyAreReady)
   stop->trap_type = 5;
   draw(*stop);
   EXPECT_EQ(grid.ch[0][0], 240);
+}
+
+// A ready weapon trap shows its first weapon's own trap picture, asked with
+// the trap position and, for a wooden weapon, its wooden or grown-wood look;
+// without one, the generic picture of the weapon's skill.
+TEST_F(GoodsDrawTest, AWeaponTrapShowsItsWeaponsTrapPicture)
+{
+  item_sprite_caches.clear();
+  itemdef_weaponst spear_def;
+  spear_def.id = 0;
+  spear_def.melee_skill = 42;  // spear
+  std::vector<itemdefst *> &weapons = world.raws.itemdefs.weapons;
+  const std::vector<itemdefst *> saved = weapons;
+  weapons = {&spear_def};
+  auto *trap = make<building_trapst>(BUILDING_TYPE_TRAP, 1, 0, 0, 0, 0);
+  trap->trap_type = 4;
+  trap->add_contained_item(new item_trappartsst(false));
+  auto *spear = new item_weaponst(false);
+  spear->subtype_def = &spear_def;
+  spear->mat_type = 420;  // a plant material
+  spear->flags2 |= ITEM_FLAG2_GROWN;
+  trap->add_contained_item(spear);
+  draw(*trap);
+  EXPECT_EQ(grid.texture[0][0], slot(TS_TRAP_WEAPON_GENERIC_SPEAR)) << "no trap picture of its own";
+  wide_sprite_cachet &asked = item_sprite_caches.itemdef_textures[&spear_def];
+  ASSERT_NE(find_wide_sprite_cache_entry(asked, 0x100 | 0x4000), nullptr) << "the grown-wood look at the trap position";
+  find_wide_sprite_cache_entry(asked, 0x100 | 0x4000)->texture = 333;
+  draw(*trap);
+  EXPECT_EQ(grid.texture[0][0], 333);
+  spear->flags2 &= ~ITEM_FLAG2_GROWN;
+  draw(*trap);
+  EXPECT_NE(find_wide_sprite_cache_entry(asked, 0x100 | 0x2000), nullptr) << "the wooden look";
+  spear_def.melee_skill = -1;
+  spear->mat_type = 0;
+  draw(*trap);
+  EXPECT_EQ(grid.texture[0][0], slot(TS_TRAP_WEAPON)) << "no picture at all: the trap's own";
+  weapons = saved;
+  item_sprite_caches.clear();
 }
 
 }  // namespace

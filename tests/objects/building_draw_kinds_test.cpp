@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "defs/item/itemdef_tool.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "objects/building_draw.h"
@@ -17,6 +18,9 @@
 #include "render/screen.h"
 #include "render/sprites/building_sprites.h"
 #include "render/texture_indices.h"
+#include "render/sprites/item_sprite_caches.h"
+#include "objects/building_draw_cells.h"
+#include "objects/job.h"
 #include "units/unit.h"
 #include "world/next_ids.h"
 #include "world/support/local_map.h"
@@ -289,6 +293,152 @@ TEST_F(BuildingKindDrawTest, SlabsConstructionsAndNests)
   EXPECT_EQ(grid.ch[1][1], 236) << "the second egg in the middle";
   EXPECT_EQ(grid.ch[0][0], 172);
   EXPECT_EQ(grid.texture[2][2], slot(TS_NATURAL_NEST));
+}
+
+// A statue shows its pictures from the statue cache, keyed by the statue
+// item's picture, material class, the first contained item's quality (or an
+// artifact's picture choice) and the planned bit; it gets its art image the
+// first time it is drawn.
+TEST_F(BuildingKindDrawTest, StatuesAreKeyedForTheStatueCacheAndGetTheirImageWhenSeen)
+{
+  item_sprite_caches.clear();
+  auto *built = make<building_actualst>(BUILDING_TYPE_STATUE, 1);
+  auto *statue = new item_statuest(false);
+  statue->mat_type = 0;  // an unresolved stone: class 1
+  statue->quality = 4;
+  statue->flags |= ITEM_FLAG_IN_TILE_RECORD;
+  built->add_contained_item(statue);
+  draw(*built);
+  ASSERT_NE(statue->image.image_id, -1) << "the image is made on first sight";
+  EXPECT_FALSE(statue->flags & ITEM_FLAG_IN_TILE_RECORD);
+  const int64_t key = statue_texture_key(*built, *statue, false);
+  EXPECT_EQ(key & 0xffffffffll, int64_t(uint32_t(statue->subject_a)));
+  EXPECT_EQ((key >> 32) & 3, 1);
+  EXPECT_EQ(key >> 52, 4) << "the quality";
+  EXPECT_EQ((key >> 42) & 1, 0);
+  EXPECT_EQ(item_sprite_caches.statue_textures.count(key), 1u) << "the cache was asked";
+  EXPECT_EQ(grid.texture[0][0], slot(TS_ITEM_STATUE)) << "no composed picture: the plain one stays";
+  EXPECT_EQ(grid.ch[0][0], 234);
+
+  // An artifact: 6 without artifact pictures, else a choice by its id alone.
+  statue->flags |= ITEM_FLAG_MOOD_ARTIFACT;
+  statue->id = 77;
+  EXPECT_EQ(statue_texture_key(*built, *statue, false) >> 52, 6);
+  std::vector<int32_t> &artifacts = gps.texture_indices.list[TL_ITEM_STATUE_ARTIFACT];
+  artifacts = {1, 2, 3};
+  uint64_t v = 77 + 0x9e3779b97f4a7c15ull;
+  v = (v ^ (v >> 30)) * 0xbf58476d1ce4e5b9ull;
+  v = (v ^ (v >> 27)) * 0x94d049bb133111ebull;
+  v ^= v >> 31;
+  const int64_t artifact_key = statue_texture_key(*built, *statue, false);
+  EXPECT_EQ((artifact_key >> 44) & 0xff, int64_t(uint32_t(v >> 32) % 3 + 1));
+  EXPECT_EQ(artifact_key >> 52, 0);
+  EXPECT_EQ(statue_texture_key(*built, *statue, false), artifact_key) << "the same from frame to frame";
+
+  // A planned statue keys the statue its construction job brings.
+  auto *planned = make<building_actualst>(BUILDING_TYPE_STATUE, 0);
+  auto *brought = new item_statuest(false);
+  brought->mat_type = 420;  // a plant material: class 0
+  jobst *job = new_job();
+  job->job_type = JOB_CONSTRUCT_BUILDING;
+  job->add_item(brought, 0, -1, -1);
+  planned->jobs.push_back(job);
+  draw(*planned);
+  EXPECT_NE(brought->image.image_id, -1);
+  const int64_t planned_key = statue_texture_key(*planned, *brought, true);
+  EXPECT_EQ((planned_key >> 42) & 1, 1);
+  EXPECT_EQ((planned_key >> 32) & 3, 0);
+  EXPECT_EQ(item_sprite_caches.statue_textures.count(planned_key), 1u);
+  EXPECT_EQ(grid.texture[0][0], slot(TS_ITEM_STATUE_TRANSLUCENT));
+  planned->jobs.clear();
+  world.job_handler.clear();
+  delete brought;
+  item_sprite_caches.clear();
+}
+
+// A built hive shows its tool's products picture when something beyond the
+// first item is kept in it, its in-use picture when vermin live in it, else
+// its hive picture or the tool's own; only items kept in the building count.
+TEST_F(BuildingKindDrawTest, AHiveShowsItsProductsItsSwarmOrItsTool)
+{
+  itemdef_toolst def;
+  def.textures.item = 50;
+  auto *hive = make<building_actualst>(BUILDING_TYPE_HIVE, 1);
+  draw(*hive);
+  EXPECT_EQ(grid.texture[0][0], slot(TS_MISSING_BUILDING)) << "no tool";
+  auto *tool = new item_toolst(false);
+  tool->subtype_def = &def;
+  tool->flags |= ITEM_FLAG_IN_BUILDING;
+  hive->add_contained_item(tool);
+  auto *swarm = new item_verminst(false);
+  hive->add_contained_item(swarm);
+  auto *honey = new item_barst(false);
+  hive->add_contained_item(honey);
+  struct caset {
+    int32_t hive, in_use, products;
+    bool swarm_kept, honey_kept;
+    int32_t shown;
+  } cases[] = {
+      {0, 0, 0, true, true, 50},   // the tool's own picture
+      {51, 0, 0, true, true, 51},  // no products or in-use picture: the hive
+      {51, 52, 53, true, true, 53},
+      {51, 52, 53, true, false, 52},
+      {51, 52, 53, false, false, 51},  // items not kept in the building do not count
+      {51, 52, 0, false, true, 51},
+  };
+  for (const caset &c : cases) {
+    def.textures.hive = c.hive;
+    def.textures.hive_in_use = c.in_use;
+    def.textures.hive_products = c.products;
+    swarm->flags = c.swarm_kept ? uint32_t(ITEM_FLAG_IN_BUILDING) : 0u;
+    honey->flags = c.honey_kept ? uint32_t(ITEM_FLAG_IN_BUILDING) : 0u;
+    draw(*hive);
+    EXPECT_EQ(grid.texture[0][0], c.shown) << c.hive << " " << c.in_use << " " << c.products;
+    EXPECT_EQ(grid.ch[0][0], 22);
+  }
+}
+
+// Placed tool furniture shows the planned look of the tool the last of its
+// construction jobs brings; without such a job its plain planned picture.
+TEST_F(BuildingKindDrawTest, PlacedToolFurnitureShowsTheToolItsJobBrings)
+{
+  item_sprite_caches.clear();
+  itemdef_toolst first_def, last_def;
+  first_def.textures.item = 60;
+  last_def.textures.item = 61;
+  item_sprite_caches.planned_tool_textures = {{60, 160}, {61, 161}};
+  auto *box = make<building_actualst>(BUILDING_TYPE_NEST_BOX, 0);
+  draw(*box);
+  EXPECT_EQ(grid.texture[0][0], slot(TS_MISSING_BUILDING));
+  std::vector<itemst *> brought;
+  for (itemdef_toolst *def : {&first_def, &last_def}) {
+    auto *tool = new item_toolst(false);
+    tool->subtype_def = def;
+    jobst *job = new_job();
+    job->job_type = JOB_CONSTRUCT_BUILDING;
+    job->add_item(tool, 0, -1, -1);
+    box->jobs.push_back(job);
+    brought.push_back(tool);
+  }
+  jobst *other = new_job();  // brings no tool
+  other->job_type = JOB_CONSTRUCT_BUILDING;
+  box->jobs.push_back(other);
+  draw(*box);
+  EXPECT_EQ(grid.texture[0][0], 161) << "the last job's tool";
+  for (int16_t type : {BUILDING_TYPE_OFFERING_PLACE, BUILDING_TYPE_DISPLAY_FURNITURE, BUILDING_TYPE_BOOKCASE,
+                       BUILDING_TYPE_HIVE}) {
+    auto *b = make<building_actualst>(type, 0);
+    draw(*b);
+    EXPECT_EQ(grid.texture[0][0], 0) << type;
+    b->jobs = box->jobs;
+    draw(*b);
+    EXPECT_EQ(grid.texture[0][0], 161) << type;
+    b->jobs.clear();
+  }
+  box->jobs.clear();
+  world.job_handler.clear();
+  for (itemst *tool : brought) delete tool;
+  item_sprite_caches.clear();
 }
 
 }  // namespace

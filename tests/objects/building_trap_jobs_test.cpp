@@ -15,6 +15,7 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "units/projectile.h"
@@ -124,6 +125,63 @@ TEST_F(TrapJobsTest, AnEmptyCageTrapAsksToBeLoadedAsTheStandingOrderAllows)
   EXPECT_EQ(stones.jobs[0]->job_type, 142);
   delete &cage;
   delete &stones;
+}
+
+// A loaded cage trap drops its last cage on the first creature that sets it
+// off; one of a 3 x 3 body is left out, and the cage is forbidden only as
+// the standing order says.
+TEST_F(TrapJobsTest, ALoadedCageTrapCatchesTheCreatureInItsLastCage)
+{
+  const uint8_t saved_forbid = standingorder_forbid_cages_from_sprung_traps;
+  struct caset {
+    uint8_t order;
+    bool siege, large, loaded, caught, forbidden;
+  } cases[] = {
+      {0, false, false, true, true, false},  {1, false, false, true, true, true},
+      {2, true, false, true, true, true},    {2, false, false, true, true, false},
+      {0, false, true, true, false, false},  // too large for a cage
+      {0, false, false, false, false, false},  // its second item is no cage
+  };
+  for (const caset &c : cases) {
+    SCOPED_TRACE(testing::Message() << "order " << int(c.order) << " large " << c.large << " loaded " << c.loaded);
+    standingorder_forbid_cages_from_sprung_traps = c.order;
+    siege_now = c.siege;
+    building_trapst &t = trap(2);
+    auto *first = new item_cagest(false), *last = new item_cagest(false);
+    if (c.loaded) hold(t, first);
+    hold(t, c.loaded ? static_cast<itemst *>(last) : new item_boulderst(false));
+    unitst victim;
+    victim.id = 9;
+    victim.pos = {4, 4, 0};
+    victim.civ_id = 9;
+    victim.flags1 |= UNIT_FLAGS1_HOSTILE_ARRIVAL | UNIT_FLAGS1_HIDDEN;
+    if (c.large) victim.flags3 |= 1u << 10;
+    world.units_active.push_back(&victim);
+    block_at(4, 4, 0)->occupancy[4][4] |= OCC_UNIT;
+    const size_t held = t.contained_items.size();
+    t.update_tick();
+    EXPECT_EQ((victim.flags1 & UNIT_FLAGS1_CAGED) != 0, c.caught);
+    if (c.caught) {
+      EXPECT_TRUE(last->has_general_ref(GENERAL_REF_CONTAINS_UNIT, 9)) << "the last cage holds it";
+      EXPECT_EQ(victim.general_refs.size(), 1u);
+      EXPECT_FALSE(victim.flags1 & UNIT_FLAGS1_HIDDEN) << "a caught creature hides no more";
+      EXPECT_TRUE(last->flags & ITEM_FLAG_ON_GROUND);
+      EXPECT_EQ(last->pos.x, 4);
+      EXPECT_EQ(t.contained_items.size(), held - 1) << "the cage left the trap";
+      EXPECT_FALSE(first->flags & ITEM_FLAG_ON_GROUND);
+      EXPECT_EQ((last->flags & ITEM_FLAG_FORBID) != 0, c.forbidden);
+    } else {
+      EXPECT_EQ(t.contained_items.size(), held);
+    }
+    last->remove_all_refs(0);
+    world.units_active.clear();
+    block_at(4, 4, 0)->occupancy[4][4] &= ~OCC_UNIT;
+    if (!c.loaded) delete last;
+    if (!c.loaded) delete first;
+    delete &t;
+  }
+  siege_now = false;
+  standingorder_forbid_cages_from_sprung_traps = saved_forbid;
 }
 
 TEST_F(TrapJobsTest, AWeaponTrapAsksForTenShotsPerLauncher)

@@ -22,6 +22,8 @@
 #include "render/palette_images.h"
 #include "render/support/render_fixture.h"
 #include "render/sprites/item_sprite_caches.h"
+#include "render/sprites/recolour.h"
+#include "defs/misc/descriptors.h"
 #include "render/texture_indices.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -358,6 +360,44 @@ TEST_F(GraphicsDefinitions, PaletteImagesFillTheDefaultRampAndKeepOtherRows)
     EXPECT_EQ((std::vector<uint8_t>(stripes.color_row_data[1].begin() + 3,
                                     stripes.color_row_data[1].begin() + 6)),
               (std::vector<uint8_t>{10, 10, 201}));
+}
+
+// The default palette gives each colour it lists the 18 shades of its row,
+// which then tint the key colours of a picture.
+TEST_F(GraphicsDefinitions, TheDefaultPaletteGivesItsColoursTheirShades)
+{
+    write_image("wide.bmp", 18, 3);
+    write_image("narrow.bmp", 17, 3);
+    write("palette_p.txt", "p\n[OBJECT:PALETTE]\n"
+                           "[PALETTE:DEFAULT][FILE:wide.bmp][PALETTE_DEFAULT:0]"
+                           "[PALETTE_COLOR:RED:2][PALETTE_COLOR:GHOST:1][PALETTE_COLOR:BLUE:3]\n"
+                           "[PALETTE:DEFAULT][FILE:narrow.bmp][PALETTE_COLOR:BLUE:1]\n"
+                           "[PALETTE:OTHER][FILE:wide.bmp][PALETTE_COLOR:BLUE:0]\n");
+    load_graphics_folder(content);
+    std::vector<descriptor_color_rawst *> &colors = world.raws.descriptors.colors;
+    const std::vector<descriptor_color_rawst *> saved = colors;
+    descriptor_color_rawst red, blue;
+    red.token = "RED";
+    blue.token = "BLUE";
+    colors = {&red, &blue};
+    uint8_t saved_keys[18][3];
+    std::memcpy(saved_keys, gps.default_recolor_palette, sizeof saved_keys);
+    load_palettes();
+    // Row 2 of wide.bmp: pixel x is (10x, 20, 200 + x).
+    EXPECT_EQ(red.recolor_shades[0][1], 20);
+    EXPECT_EQ(red.recolor_shades[17][0], 170);
+    EXPECT_EQ(red.recolor_shades[17][2], 217);
+    // Row 3 is outside the image; the narrow default and the other palette
+    // give nothing.
+    EXPECT_EQ(blue.recolor_shades[0][1], 128);
+    EXPECT_EQ(blue.recolor_shades[17][0], 128);
+    // A pixel in the fifth key colour (row 0: (40, 0, 204)) takes red's fifth shade.
+    const uint8_t key[4] = {40, 0, 204, 200};
+    uint8_t out[4] = {};
+    recolour_pixel(out, key, &red);
+    EXPECT_EQ((std::vector<uint8_t>(out, out + 4)), (std::vector<uint8_t>{40, 20, 204, 200}));
+    colors = saved;
+    std::memcpy(gps.default_recolor_palette, saved_keys, sizeof saved_keys);
 }
 
 TEST_F(GraphicsDefinitions, MissingPaletteImageEndsTheProgram)

@@ -21,6 +21,7 @@
 #include "render/derived_textures.h"
 #include "render/screen.h"
 #include "render/sprites/recolour.h"
+#include "render/surface_ops.h"
 #include "render/texture_indices.h"
 #include "render/textures.h"
 #include "units/unit.h"
@@ -1086,6 +1087,18 @@ void item_sprite_cachesst::get_statue_textures(int64_t key, int32_t &top, int32_
     kept = {made_top, made_bottom};
     top = made_top;
     bottom = made_bottom;
+}
+
+int32_t item_sprite_cachesst::get_planned_tool_texture(const itemdef_toolst &def)
+{
+    const int32_t source = def.textures.hive != 0 ? def.textures.hive : def.textures.item;
+    if (source == 0)
+        return 0;
+    if (const auto found = planned_tool_textures.find(source); found != planned_tool_textures.end())
+        return found->second;
+    const int32_t made = enabler.textures != nullptr ? make_translucent_copy(source) : 0;
+    planned_tool_textures[source] = made;
+    return made;
 }
 
 void item_sprite_cachesst::clear() { *this = item_sprite_cachesst{}; }

@@ -14,6 +14,7 @@
 #include "render/sprites/map_sprite_caches.h"
 
 struct itemdefst;
+struct itemdef_toolst;
 
 struct item_sprite_cachesst {
     sprite_cachet coin_textures, window_textures, slab_textures, cloth_textures, splint_textures,
@@ -165,6 +166,12 @@ struct item_sprite_cachesst {
     // variant, 7 as 6). Subjects larger than the body are clipped to it.
     void get_statue_textures(int64_t key, int32_t &top, int32_t &bottom);
     std::map<int64_t, std::pair<int32_t, int32_t>> statue_textures;
+
+    // The planned look of furniture made from the tool: a half-transparent
+    // copy of its hive picture, or of its own picture when it has none; 0
+    // when it has neither. Made once per picture.
+    int32_t get_planned_tool_texture(const itemdef_toolst &def);
+    std::map<int32_t, int32_t> planned_tool_textures;
 
     // Forgets every composed sprite (their images go with a graphics reload).
     void clear();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/enabler.h"
+#include "defs/graphics/graphics_store.h"
 #include "defs/misc/descriptors.h"
 #include "defs/world_raws.h"
 #include "render/derived_textures.h"
@@ -51,6 +52,22 @@ const descriptor_color_rawst *get_palette_row(int32_t color_byte) {
   const std::vector<descriptor_color_rawst *> &colors = world.raws.descriptors.colors;
   if (color_byte <= 0 || color_byte > int32_t(colors.size())) return nullptr;
   return colors[size_t(color_byte - 1)];
+}
+
+void set_descriptor_shades(const palettest &palette, const SDL_Surface *image) {
+  constexpr int32_t SHADES = 18;
+  if (image == nullptr || image->w < SHADES) return;
+  const descriptor_listsst &descriptors = world.raws.descriptors;
+  const size_t n = std::min(palette.color_names.size(), palette.color_rows.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t color = descriptors.find_color(palette.color_names[i]);
+    const int32_t row = palette.color_rows[i];
+    if (color < 0 || size_t(color) >= descriptors.colors.size() || row < 0 || row >= image->h) continue;
+    descriptor_color_rawst *target = descriptors.colors[size_t(color)];
+    if (target == nullptr) continue;
+    const uint8_t *pixels = static_cast<const uint8_t *>(image->pixels) + ptrdiff_t(row) * image->pitch;
+    for (int32_t k = 0; k < SHADES; ++k) std::copy(pixels + 4 * k, pixels + 4 * k + 3, target->recolor_shades[k]);
+  }
 }
 
 void recolour_pixel(uint8_t *out, const uint8_t *in, const descriptor_color_rawst *color) {

@@ -10,10 +10,17 @@
 
 struct SDL_Surface;
 struct descriptor_color_rawst;
+struct palettest;
 
 // The colour descriptor a colour byte names (n names descriptor n - 1), or
 // null for 0 and for a byte past the descriptors.
 const descriptor_color_rawst *get_palette_row(int32_t color_byte);
+
+// The default palette's image (locked, RGBA bytes) gives each colour it lists
+// its 18 shades: the first 18 pixels of the colour's row. A name that is no
+// colour descriptor, a row outside the image, or an image under 18 pixels
+// wide leaves the shades as they are.
+void set_descriptor_shades(const palettest &palette, const SDL_Surface *image);
 
 // A transparent pixel becomes (0, 0, 0, 0); an opaque or partly transparent
 // one whose colour is one of the screen's key colours (the first equal one)

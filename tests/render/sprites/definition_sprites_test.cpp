@@ -149,6 +149,24 @@ TEST_F(DefinitionSprites, ToolShapesBeforeMaterialsAndWideKeys)
     EXPECT_EQ(level(high), 50);
 }
 
+// Planned tool furniture: a half-transparent copy of the hive picture, else
+// of the tool's own, made once per picture; nothing without either.
+TEST_F(DefinitionSprites, PlannedToolPicturesAreHalfTransparentCopies)
+{
+    itemdef_toolst tool;
+    EXPECT_EQ(caches.get_planned_tool_texture(tool), 0);
+    tool.textures.item = sprite(40);
+    const int32_t own = caches.get_planned_tool_texture(tool);
+    ASSERT_NE(own, 0);
+    EXPECT_NE(own, tool.textures.item);
+    EXPECT_EQ(level(own), 40);
+    EXPECT_EQ(alpha(own), 128);
+    tool.textures.hive = sprite(90);
+    const int32_t hive = caches.get_planned_tool_texture(tool);
+    EXPECT_EQ(level(hive), 90) << "the hive picture comes first";
+    EXPECT_EQ(caches.get_planned_tool_texture(tool), hive) << "made once";
+}
+
 TEST_F(DefinitionSprites, StatuesByKindWithTheirFallbacks)
 {
     gps.texture_indices.slot[TS_ITEM_STATUE_ITEM] = sprite(60);
