@@ -8,6 +8,7 @@
 
 #include "core/shared_helpers.h"
 #include "objects/building.h"
+#include "objects/building_users.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
@@ -152,7 +153,7 @@ bool job_settle_patient(unitst &patient, int16_t x, int16_t y, int16_t z, buildi
   rest->flags |= JOB_FLAG_REMOVE_ON_END;
   if (building) {
     rest->add_general_ref(GENERAL_REF_BUILDING_USE_TARGET_1, building->id);
-    building->users.push_back({patient.id, use_kind});
+    add_building_user(world.buildings_in_use, building, patient.id, int16_t(use_kind));
   }
   patient.assign_job(rest);
   make_item_requirements(*rest);

@@ -203,9 +203,12 @@ TEST_F(surgery, APatientIsCarriedOntoTheTableAndRestsThere)
   ASSERT_NE(patient.current_job, nullptr);
   EXPECT_EQ(patient.current_job->job_type, JOB_REST);
   EXPECT_EQ(patient.current_job->get_ref_building(GENERAL_REF_BUILDING_USE_TARGET_1), table);
-  ASSERT_EQ(table->users.size(), 1u);
-  EXPECT_EQ(table->users[0].unit_id, patient.id);
-  EXPECT_EQ(table->users[0].role, BUILDING_USE_BED_OR_TABLE);
+  const building_use_listsst *uses = table->get_use_lists();
+  ASSERT_NE(uses, nullptr);
+  ASSERT_EQ(uses->ids.size(), 1u);
+  EXPECT_EQ(uses->ids[0], patient.id);
+  ASSERT_EQ(uses->values.size(), 1u);
+  EXPECT_EQ(uses->values[0], BUILDING_USE_BED_OR_TABLE);
   EXPECT_TRUE(std::find(world.units_led.begin(), world.units_led.end(), &patient) == world.units_led.end());
 }
 
