@@ -174,11 +174,6 @@ itemst *itemst::find_flagged_content() const
     return nullptr;
 }
 
-uint8_t itemst::get_display_char() const
-{
-    return get_item_display_char(get_type(), get_subtype(), get_mat_type(), get_mat_index(), flags);
-}
-
 int32_t (*item_texture_hook)(const itemst &item, uint32_t tick) = nullptr;
 
 int32_t itemst::get_texture(uint32_t tick) const { return item_texture_hook ? item_texture_hook(*this, tick) : 0; }

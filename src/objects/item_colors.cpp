@@ -163,6 +163,33 @@ uint8_t get_item_display_char(int16_t type, int16_t subtype, int16_t mat_type, i
     }
 }
 
+uint8_t itemst::get_display_char() const
+{
+    const int16_t type = get_type();
+    if (type == ITEM_TYPE_CORPSE) {
+        // A corpse shows whom it was: the unit itself while it is known.
+        int16_t race = -1, caste = -1;
+        history_figurest *figure = nullptr;
+        unitst *unit = nullptr;
+        static_cast<const item_body_componentst *>(this)->get_creature_identity(race, caste, figure, unit);
+        if (unit) return unit->get_display_char();
+        return world.raws.creatures.get_tile(race, caste, false, false);
+    }
+    if (type == ITEM_TYPE_PLANT_GROWTH) {
+        // Only a sound print of a fresh growth has a character of its own.
+        constexpr uint8_t UNKNOWN_GROWTH = 169;
+        if ((flags & ITEM_FLAG_ROTTEN) || !is_plant_material(get_mat_type())) return UNKNOWN_GROWTH;
+        const plant_rawst *plant = plant_at(get_mat_index());
+        const int32_t growth = get_subtype(), print = get_growth_print();
+        if (!plant || growth < 0 || size_t(growth) >= plant->growths.size() || !plant->growths[size_t(growth)])
+            return UNKNOWN_GROWTH;
+        const std::vector<plant_growth_printst *> &prints = plant->growths[size_t(growth)]->prints;
+        if (print < 0 || size_t(print) >= prints.size() || !prints[size_t(print)]) return UNKNOWN_GROWTH;
+        return prints[size_t(print)]->tile;
+    }
+    return get_item_display_char(type, get_subtype(), get_mat_type(), get_mat_index(), flags);
+}
+
 namespace {
 
 struct colorst {

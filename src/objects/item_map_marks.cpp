@@ -5,10 +5,12 @@
 #include "core/game_mode.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "persist/specific_ref.h"
 #include "render/texture_indices.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "world/map_block.h"
+#include "world/map_event_lists.h"
 #include "world/world.h"
 
 namespace {
@@ -80,6 +82,14 @@ bool itemst::is_hidden_from_player() const
                 }
             }
         }
+        // An escaped pet's item stands where its vermin is.
+        if (x == -30000)
+            for (const specific_refst *ref : specific_refs)
+                if (ref && ref->kind == SPECIFIC_REF_VERMIN_ESCAPED_PET && ref->object) {
+                    const verminst &vermin = *static_cast<const verminst *>(ref->object);
+                    x = vermin.x, y = vermin.y, z = vermin.z;
+                    break;
+                }
         if (x == -30000) return false;
     }
     const map_blockst *block = world.get_map_block(x, y, z);

@@ -19,6 +19,7 @@
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "defs/material_vocab.h"
+#include "units/unit.h"
 #include "world/environment.h"
 #include "world/flows.h"
 #include "world/map_access.h"
@@ -113,7 +114,13 @@ bool itemst::is_heat_affected(int32_t level) const
   switch (type) {
     case ITEM_TYPE_CORPSE:
     case ITEM_TYPE_CORPSEPIECE: {
-      const int32_t immunity = caste_fire_immunity(get_mat_type(), get_mat_index());
+      // A body answers for whom it was: its unit while known, else its race
+      // and caste.
+      int16_t race = -1, caste = -1;
+      history_figurest *figure = nullptr;
+      unitst *unit = nullptr;
+      static_cast<const item_body_componentst *>(this)->get_creature_identity(race, caste, figure, unit);
+      const int32_t immunity = unit ? unit->get_fire_immunity_level() : caste_fire_immunity(race, caste);
       return immunity == 0 || (immunity == 1 && level == 2);
     }
     case ITEM_TYPE_REMAINS:

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "objects/item_world_lists.h"
+
 struct buildingst;
 struct itemst;
 struct jobst;
@@ -96,10 +98,12 @@ struct job_item_requirementst {
   int32_t kept_int_a = -1, kept_int_b = 0;
 };
 
-// World item list numbers the requirements name besides the kind lists.
-inline constexpr int32_t ITEM_LIST_BODY_COMPONENTS = 25;
-inline constexpr int32_t ITEM_LIST_CONTAINERS = 127;
-inline constexpr int32_t ITEM_LIST_FOOD_STORAGE = 130;
+// World item lists the requirements name besides the kind lists. A body
+// component comes from a corpse, a corpse piece, a vermin or a creature in a
+// cage or trap; food is stored in barrels and tools.
+inline constexpr int32_t ITEM_LIST_BODY_COMPONENTS = WORLD_ITEM_LIST_BUTCHERY_CANDIDATES;
+inline constexpr int32_t ITEM_LIST_CONTAINERS = WORLD_ITEM_LIST_CONTAINERS;
+inline constexpr int32_t ITEM_LIST_FOOD_STORAGE = WORLD_ITEM_LIST_TOOL_USE_GOODS;
 
 // The kind list of an item type (0 to 92); -1 for any other value.
 int32_t item_type_list_number(int16_t item_type);

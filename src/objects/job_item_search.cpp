@@ -13,6 +13,7 @@
 #include "objects/building_stockpile_links.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_world_lists.h"
 #include "objects/job.h"
 #include "objects/job_item.h"
 #include "units/unit.h"
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr int32_t SEARCH_FAR = 3120;
-constexpr int32_t LIST_CONTAINERS = 130, LIST_BAGS = 134;
+constexpr int32_t LIST_CONTAINERS = WORLD_ITEM_LIST_CONTAINERS, LIST_BAGS = WORLD_ITEM_LIST_BAG_STOCK;
 constexpr uint32_t F(int n) { return 1u << n; }
 
 // The truncated planar distance from the search's origin plus the level

@@ -235,7 +235,7 @@ void make_job_item_requirements(std::vector<job_item_requirementst *> &list, con
       r.flags1 = B(5);
       r.quantity = 10;
       r.min_dimension = 10;
-      r.item_list = 72;
+      r.item_list = item_type_list_number(ITEM_TYPE_THREAD);
       break;
     }
     case 84: b.with_material(b.add(ITEM_TYPE_ROUGH)).flags3 = B(20); break;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "defs/creature_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/item_types.h"
@@ -16,6 +17,7 @@
 #include "objects/support/item_links.h"
 #include "render/texture_indices.h"
 #include "render/screen.h"
+#include "units/unit.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -252,6 +254,73 @@ TEST_F(ItemColors, ContentsKeysByCategoryLiquidColourAndAFixedVariant)
     tops = saved;
     world.raws.descriptors.color_patterns.pop_back();
     delete pattern;
+}
+
+}  // namespace
+
+namespace {
+
+// A corpse shows its unit while the unit is known, else its creature; a
+// growth shows its print only while fresh and soundly referenced.
+TEST_F(ItemColors, CorpseAndGrowthCharacters)
+{
+    for (uint8_t tile : {'g', 'w'}) {
+        auto *creature = new creature_rawst();
+        creature->tile = tile;
+        creature->caste.push_back(new caste_rawst());
+        world.raws.creatures.creatures.push_back(creature);
+    }
+    const int16_t first = int16_t(world.raws.creatures.creatures.size() - 2);
+    item_corpsest corpse(true);
+    corpse.race = first;
+    corpse.caste = 0;
+    EXPECT_EQ(corpse.get_display_char(), 'g');
+    unitst unit;
+    unit.id = 77;
+    unit.race = first + 1;
+    unit.caste = 0;
+    world.units_all.push_back(&unit);
+    corpse.unit_id = unit.id;
+    EXPECT_EQ(corpse.get_display_char(), 'w');
+    world.units_all.clear();
+    corpse.unit_id = 999;  // gone: the creature again
+    EXPECT_EQ(corpse.get_display_char(), 'g');
+    for (int i = 0; i < 2; ++i) {
+        delete world.raws.creatures.creatures.back();
+        world.raws.creatures.creatures.pop_back();
+    }
+
+    auto *growth = new plant_growthst();
+    auto *print = new plant_growth_printst();
+    print->tile = 37;
+    growth->prints.push_back(print);
+    world.raws.plants.plants[0]->growths.push_back(growth);
+    item_plant_growthst fruit(true);
+    fruit.mat_type = 419;
+    fruit.mat_index = 0;
+    fruit.subtype = 0;
+    fruit.growth_print = 0;
+    EXPECT_EQ(fruit.get_display_char(), 37);
+    const struct {
+        int16_t mat_type;
+        int32_t mat_index;
+        int16_t subtype;
+        int32_t print;
+        bool rotten;
+    } unknown[] = {
+        {419, 0, 0, -1, false}, {419, 0, 0, 1, false}, {419, 0, 1, 0, false}, {419, 0, -1, 0, false},
+        {419, 5, 0, 0, false},  {419, -1, 0, 0, false}, {0, 0, 0, 0, false},  {419, 0, 0, 0, true},
+    };
+    for (const auto &u : unknown) {
+        fruit.mat_type = u.mat_type;
+        fruit.mat_index = u.mat_index;
+        fruit.subtype = u.subtype;
+        fruit.growth_print = u.print;
+        if (u.rotten)
+            fruit.flags |= ITEM_FLAG_ROTTEN;
+        EXPECT_EQ(fruit.get_display_char(), 169) << u.mat_type << " " << u.mat_index << " " << u.subtype << " "
+                                                 << u.print << " " << u.rotten;
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "core/game_mode.h"
 #include "objects/item_kinds.h"
 #include "objects/support/item_links.h"
+#include "persist/specific_ref.h"
 #include "render/texture_indices.h"
+#include "world/map_event_lists.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -65,6 +67,28 @@ TEST_F(ItemHidden, AnUnrevealedTileHidesWhatLiesOnItOrInAChestThere)
     EXPECT_FALSE(coin->is_hidden_from_player());
     coin->flags |= ITEM_FLAG_PENDING_DELETION;
     EXPECT_TRUE(coin->is_hidden_from_player());
+}
+
+// An escaped pet's item, inside something with no container or holder named,
+// stands on its vermin's tile.
+TEST_F(ItemHidden, AnEscapedPetsItemStandsWhereItsVerminIs)
+{
+    itemst *pet = new item_verminst(false);
+    pet->flags |= ITEM_FLAG_IN_CONTAINER;
+    EXPECT_FALSE(pet->is_hidden_from_player());  // nowhere to stand
+    verminst vermin;
+    vermin.x = 4, vermin.y = 5, vermin.z = 0;
+    auto *ref = new specific_refst();
+    ref->kind = SPECIFIC_REF_VERMIN_ESCAPED_PET;
+    ref->object = &vermin;
+    pet->specific_refs.push_back(ref);
+    EXPECT_FALSE(pet->is_hidden_from_player());
+    designation(4, 5, 0) |= DESIG_HIDDEN;
+    EXPECT_TRUE(pet->is_hidden_from_player());
+    vermin.x = 6;  // a revealed tile
+    EXPECT_FALSE(pet->is_hidden_from_player());
+    ref->object = nullptr;
+    delete pet;
 }
 
 }  // namespace

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
 #include "defs/d_init.h"
 #include "objects/building_job_types.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/item_world_lists.h"
+#include "units/unit.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -140,6 +145,77 @@ struct heat_case {
     bool changed;
     uint16_t value_after, remainder_after;
 };
+
+// Bodies answer for their creature (their unit while it is known), live
+// creatures for their caste, everything else for its material.
+TEST_F(ItemTemperature, WhatHeatHarmsAtEachLevel)
+{
+    const uint32_t immunities[] = {0, CASTE_RAW_FLAG_FIREIMMUNE, CASTE_RAW_FLAG_FIREIMMUNE_SUPER};
+    const int16_t first = int16_t(world.raws.creatures.creatures.size());
+    for (uint32_t flag : immunities) {
+        auto *creature = new creature_rawst();
+        auto *caste = new caste_rawst();
+        caste->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+        if (flag) caste->caste_flags.set_flag(flag);
+        creature->caste.push_back(caste);
+        world.raws.creatures.creatures.push_back(creature);
+    }
+    const int16_t plain = first, immune = first + 1, super = first + 2;
+    const auto levels = [](const itemst &item) {
+        return std::vector<bool>{item.is_heat_affected(0), item.is_heat_affected(1), item.is_heat_affected(2)};
+    };
+    using hits = std::vector<bool>;
+
+    item_corpsest corpse(true);
+    corpse.caste = 0;
+    const struct {
+        int16_t race;
+        hits expected;
+    } bodies[] = {{plain, {true, true, true}}, {immune, {false, false, true}}, {super, {false, false, false}},
+                  {int16_t(first + 9), {true, true, true}}};
+    for (const auto &b : bodies) {
+        corpse.race = b.race;
+        EXPECT_EQ(levels(corpse), b.expected) << "race " << b.race;
+    }
+    // Its unit decides while it is known.
+    unitst unit;
+    unit.id = 31;
+    unit.race = plain;
+    unit.caste = 0;
+    world.units_all.push_back(&unit);
+    corpse.race = super;
+    corpse.unit_id = unit.id;
+    EXPECT_EQ(levels(corpse), (hits{true, true, true}));
+    world.units_all.clear();
+
+    // A live creature: the full immunity alone guards only against the worst.
+    item_verminst vermin(true);
+    vermin.caste = 0;
+    const struct {
+        int16_t race;
+        hits expected;
+    } critters[] = {{plain, {true, true, true}}, {immune, {false, false, true}}, {super, {true, true, false}}};
+    for (const auto &c : critters) {
+        vermin.race = c.race;
+        EXPECT_EQ(levels(vermin), c.expected) << "race " << c.race;
+    }
+
+    item_barst bar(true);
+    const struct {
+        int16_t mat_type;
+        hits expected;
+    } materials[] = {{MATERIAL_TYPE_INORGANIC, {false, false, true}}, {14, {false, false, false}},
+                     {3, {false, true, true}}, {MATERIAL_TYPE_WATER, {true, true, true}}};
+    for (const auto &m : materials) {
+        bar.mat_type = m.mat_type;
+        EXPECT_EQ(levels(bar), m.expected) << "material " << m.mat_type;
+    }
+
+    for (int i = 0; i < 3; ++i) {
+        delete world.raws.creatures.creatures.back();
+        world.raws.creatures.creatures.pop_back();
+    }
+}
 
 TEST(HeatStep, MovesTowardTheTargetWithItsRemainder)
 {
