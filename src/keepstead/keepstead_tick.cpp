@@ -431,6 +431,8 @@ void keepstead_tick(viewscreen_stoutlingmodest &screen)
     if (game.game_menu.open) game.game_menu.logic();
     drag_traffic_sliders();
     view_sheet_logic(gi.view_sheet);
+    // The selector's list keeps its rows current even while the game is held.
+    if (gi.unit_selector.shown()) gi.unit_selector.logic();
 
     update_hover_description();
 
