@@ -112,11 +112,24 @@ main_input_result global_view_keys_link(main_input_framest &frame, ui_key_set &k
     if (const main_input_result clicked = notification_icon_clicks(frame); clicked != MAIN_INPUT_GO_ON) return clicked;
     if (const main_input_result clicked = squad_map_clicks(); clicked != MAIN_INPUT_GO_ON) return clicked;
     if (plain_map_click()) return MAIN_INPUT_DONE;
-    if (screenst::graphics_mode()) {
-        for (const bool in : {true, false}) {
-            if (!keys.count(in ? interface_key::ZOOM_IN : interface_key::ZOOM_OUT)) continue;
+    // The zoom keys: in graphics mode as the zoom buttons (each clears the
+    // keys, so at most one acts); in text mode the engine zooms the grid and
+    // the keys stay for the links after.
+    const bool graphics = screenst::graphics_mode();
+    for (const bool in : {true, false}) {
+        if (!keys.count(in ? interface_key::ZOOM_IN : interface_key::ZOOM_OUT)) continue;
+        if (graphics) {
             keys.clear();
             zoom_map_view(in);
+        } else {
+            enabler.post_zoom_command(in ? ZOOM_COMMAND_IN : ZOOM_COMMAND_OUT);
+        }
+        help_popupst &tutorial = gi.help_popup;
+        const uint32_t bit = in ? 0x10 : 0x20;
+        if ((graphics || in) && tutorial.open && tutorial.topic == 3 && (tutorial.flags & 0x2) &&
+            (tutorial.flags & 0x4) && !(tutorial.flags & bit)) {
+            tutorial.flags |= bit;
+            if (graphics) gps.request_redraw(2);
         }
     }
 

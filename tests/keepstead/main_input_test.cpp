@@ -470,3 +470,27 @@ TEST(view_keys, TheNotificationIconsStackUpAndToggleTheirScreens)
 }
 
 } // namespace
+
+namespace {
+
+TEST(view_keys, InTextModeTheZoomKeysAskTheEngineAndKeepTheKeys)
+{
+    no_view_clamp unclamped;
+    scoped_screen grid(80, 25, false);
+    game_interfacest &gi = game.main_interface;
+    gi.reset(0);
+    while (enabler.zoom_commands.try_take()) {}
+    main_input_framest frame;
+    gi.help_popup.open = 1;
+    gi.help_popup.topic = 3;
+    gi.help_popup.flags = 0x6;  // the level steps done
+    ui_key_set keys{interface_key::ZOOM_IN, interface_key::ZOOM_OUT};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(keys.count(interface_key::ZOOM_IN), 1u) << "the keys stay";
+    EXPECT_EQ(enabler.zoom_commands.try_take(), std::optional<int32_t>(ZOOM_COMMAND_IN));
+    EXPECT_EQ(enabler.zoom_commands.try_take(), std::optional<int32_t>(ZOOM_COMMAND_OUT)) << "both act";
+    EXPECT_EQ(gi.help_popup.flags, 0x16u) << "only zooming in counts for the tutorial in text mode";
+    gi.reset(0);
+}
+
+} // namespace
