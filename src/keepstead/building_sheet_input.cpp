@@ -39,6 +39,7 @@
 #include "keepstead/visit_records.h"
 #include "keepstead/work_details.h"
 #include "keepstead/work_order.h"
+#include "keepstead/work_order_details.h"
 #include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "objects/farm_seasons.h"
@@ -70,6 +71,7 @@ constexpr int32_t SHOWN_CROP_ROWS = 7;
 constexpr int16_t BAIT_TRAP_JOB = 107;
 constexpr int16_t DESTROY_BUILDING_JOB = 88;
 constexpr int32_t VIEW_ITEM_SOUND = 9700;
+constexpr int32_t ORDER_DETAILS_SOUND = 9000;
 constexpr int32_t SHOWN_CAGE_ROWS = 7;
 constexpr uint16_t CAGE_HOLDS_WATER = 0x2;
 constexpr int32_t SEASON_TAB_SOUND = 9800;
@@ -590,6 +592,14 @@ bool work_orders_tab_click(const main_input_framest &frame, const sheet_framest 
       sheet.order_amount_edit = 1;
       sheet.order_amount_order_id = id;
       sheet.order_amount_text.clear();
+      return true;
+    }
+    if (inside(frame, E - 7, E - 4, r, r + 2)) {
+      work_orderst &order = *world.work_orders[size_t(at)];
+      if (work_order_has_details(order)) {
+        open_work_order_details(game.main_interface.job_details, order, 3);
+        dispatchSoundEvent(ORDER_DETAILS_SOUND);
+      }
       return true;
     }
     if (inside(frame, E - 3, E, r, r + 2)) {

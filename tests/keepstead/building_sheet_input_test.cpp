@@ -253,6 +253,20 @@ TEST_F(WorkshopSheetInput, TheWorkOrdersTabsButtonsTypeRemoveAndOpenTheChooserWi
   world.entities.clear();
   government.assignments_by_responsibility[4].clear();
 
+  // Details: only an order with a choice left open gets the panel.
+  order->job_type = 0;
+  game.main_interface.job_details = job_details_interfacest{};
+  EXPECT_EQ(click(E - 6, r + 1), MAIN_INPUT_DONE);
+  EXPECT_FALSE(game.main_interface.job_details.open);
+  order->job_type = 190;  // its details are chosen on their own
+  delete order->requirements_cache;
+  order->requirements_cache = nullptr;
+  EXPECT_EQ(click(E - 6, r + 1), MAIN_INPUT_DONE);
+  EXPECT_TRUE(game.main_interface.job_details.open);
+  EXPECT_EQ(game.main_interface.job_details.work_order_id, 5);
+  EXPECT_EQ(game.main_interface.job_details.placement, 3);
+  EXPECT_EQ(game.main_interface.job_details.job_id, -1);
+
   EXPECT_EQ(click(E - 1, r + 2), MAIN_INPUT_DONE) << "remove";
   EXPECT_TRUE(world.work_orders.empty());
   EXPECT_TRUE(sheet.work_order_ids.empty());
