@@ -16,6 +16,7 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
+#include "defs/creature_flags.h"
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "render/screen.h"
@@ -290,6 +291,7 @@ bool selector_can_work(const unitst &u)
     if (selector_unit_dead(u) || (u.flags1 & UNIT_FLAGS1_TAME) || !u.is_player_civ_member() || !u.can_learn())
         return false;
     if (u.profession == PROFESSION_CHILD || u.profession == PROFESSION_BABY) return false;
+    if (u.has_caste_flag(CASTE_RAW_FLAG_PET) || u.has_caste_flag(CASTE_RAW_FLAG_PET_EXOTIC)) return false;
     return !holds_menial_work_exemption(u);
 }
 

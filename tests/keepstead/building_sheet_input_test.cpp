@@ -28,6 +28,7 @@
 #include "objects/general_ref.h"
 #include "defs/item_types.h"
 #include "defs/professions.h"
+#include "defs/creature_flags.h"
 #include "defs/skills.h"
 #include "objects/item_kinds.h"
 #include "objects/item.h"
@@ -759,6 +760,7 @@ TEST_F(WorkshopSheetInput, AssignOpensTheWorkerChoiceWhichKeepsOneMasterAndTheLi
   records.add_unit(43).profession = PROFESSION_CHILD;
   records.add_unit(44).flags1 |= UNIT_FLAGS1_TAME;
   records.add_unit(45).flags4 |= UNIT_FLAGS4_SPECIALIZED;  // only its own tasks: still a candidate
+  records.add_unit(46).caste_flags.set_flag(CASTE_RAW_FLAG_PET);  // a pet that learns
   building.workshop_type = 0;                                // carpenter's
   sheet.tab = 1;
   unit_selector_interfacest &selector = game.main_interface.unit_selector;
