@@ -20,6 +20,7 @@
 #include "defs/material_vocab.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/corner_buttons.h"
+#include "keepstead/creature_assignments.h"
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
@@ -29,13 +30,16 @@
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
+#include "keepstead/stockpile_links_panel.h"
 #include "keepstead/task_chooser.h"
+#include "keepstead/unit_selector.h"
 #include "keepstead/trade_screen.h"
 #include "keepstead/view_sheet.h"
 #include "keepstead/view_sheet_input.h"
 #include "keepstead/visit_records.h"
 #include "keepstead/work_details.h"
 #include "keepstead/work_order.h"
+#include "keepstead/work_order_details.h"
 #include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "objects/farm_seasons.h"
@@ -67,7 +71,7 @@ constexpr int32_t SHOWN_CROP_ROWS = 7;
 constexpr int16_t BAIT_TRAP_JOB = 107;
 constexpr int16_t DESTROY_BUILDING_JOB = 88;
 constexpr int32_t VIEW_ITEM_SOUND = 9700;
-constexpr int16_t CHAIN_UNIT_JOB = 154, UNCHAIN_UNIT_JOB = 155;
+constexpr int32_t ORDER_DETAILS_SOUND = 9000;
 constexpr int32_t SHOWN_CAGE_ROWS = 7;
 constexpr uint16_t CAGE_HOLDS_WATER = 0x2;
 constexpr int32_t SEASON_TAB_SOUND = 9800;
@@ -81,13 +85,12 @@ bool inside(const main_input_framest &frame, int32_t first_col, int32_t last_col
          frame.mouse_row <= last_row;
 }
 
-// Removes the building's jobs of a type, from the last to the first.
-void drop_jobs(buildingst &b, int16_t type) {
-  for (size_t i = b.jobs.size(); i-- > 0;)
-    if (jobst *job = b.jobs[i]; job && job->job_type == type) {
-      b.jobs.erase(b.jobs.begin() + std::ptrdiff_t(i));
-      delete_job(job);
-    }
+// The unit selector over the sheet, cleared of an earlier assignment.
+void open_assignment_selector(int32_t mode) {
+  game_interfacest &gi = game.main_interface;
+  gi.unit_selector.reset_context();
+  gi.unit_selector.open(mode);
+  gi.highlight_x = -30000;
 }
 
 main_input_result job_menu_input(main_input_framest &frame, ui_key_set &keys, view_sheetst &sheet,
@@ -363,43 +366,6 @@ bool display_row_click(const main_input_framest &frame, const sheet_framest &f, 
   return false;
 }
 
-// Takes a unit out of every cage's and zone's assignments and off every
-// chain it is assigned to (that chain's chaining jobs go with it).
-void release_unit_assignments(const unitst &unit, const building_chainst *except) {
-  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_CAGE])
-    if (auto *cage = dynamic_cast<building_cagest *>(b)) {
-      auto &ids = cage->assigned_units;
-      ids.erase(std::remove(ids.begin(), ids.end(), unit.id), ids.end());
-    }
-  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE])
-    if (auto *zone = dynamic_cast<building_civzonest *>(b)) {
-      auto &ids = zone->assigned_units;
-      ids.erase(std::remove(ids.begin(), ids.end(), unit.id), ids.end());
-    }
-  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_CHAIN]) {
-    auto *chain = dynamic_cast<building_chainst *>(b);
-    if (!chain || chain == except || chain->assigned_unit != &unit) continue;
-    chain->assigned_unit = nullptr;
-    drop_jobs(*chain, CHAIN_UNIT_JOB);
-  }
-}
-
-// Takes an item out of every cage's and zone's assignments.
-void release_item_assignments(itemst &item) {
-  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_CAGE])
-    if (auto *cage = dynamic_cast<building_cagest *>(b)) {
-      auto &ids = cage->assigned_items;
-      if (std::find(ids.begin(), ids.end(), item.id) == ids.end()) continue;
-      ids.erase(std::remove(ids.begin(), ids.end(), item.id), ids.end());
-      item.remove_general_ref(GENERAL_REF_BUILDING_CAGED, cage->id);
-    }
-  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE])
-    if (auto *zone = dynamic_cast<building_civzonest *>(b)) {
-      auto &ids = zone->assigned_items;
-      ids.erase(std::remove(ids.begin(), ids.end(), item.id), ids.end());
-    }
-}
-
 // A chain's rows: the assigned creature, then the chained one; a row's
 // button releases the creature from the chain or, for a creature only
 // chained here, makes it the chain's own. A chain in a dungeon has none.
@@ -412,13 +378,16 @@ bool chain_click(const main_input_framest &frame, const sheet_framest &f, buildi
     if (!unit) continue;
     if (inside(frame, f.right - 6, f.right - 3, r, r + 2)) {
       release_unit_assignments(*unit, &chain);
-      if (unit == chain.chained_unit && unit != chain.assigned_unit) drop_jobs(chain, UNCHAIN_UNIT_JOB);
+      if (unit == chain.chained_unit && unit != chain.assigned_unit) drop_building_jobs(chain, UNCHAIN_UNIT_JOB);
       chain.assigned_unit = chain.assigned_unit == unit ? nullptr : unit;
       return true;
     }
     r += 3;
   }
-  return false;
+  if (!inside(frame, f.left + 2, f.left + 5, r, r + 2)) return false;
+  open_assignment_selector(UNIT_SELECTOR_CHAIN);
+  game.main_interface.unit_selector.build_chain_list(chain);
+  return true;
 }
 
 // A cage's rows: a creature inside is assigned to the cage or loses its
@@ -453,6 +422,11 @@ bool cage_click(const main_input_framest &frame, const sheet_framest &f, view_sh
       item->add_general_ref(GENERAL_REF_BUILDING_CAGED, cage.id);
     }
     cage.cage_flags |= CAGE_FLAG_UNIT_TAKEN;
+    return true;
+  }
+  if (inside(frame, f.left + 2, f.left + 5, f.top + 28, f.top + 30)) {
+    open_assignment_selector(UNIT_SELECTOR_CAGE);
+    game.main_interface.unit_selector.build_cage_list(cage);
     return true;
   }
   const materialst *material = decode_material(world, cage.mat_type, cage.mat_index);
@@ -554,24 +528,25 @@ bool pull_lever_click(const main_input_framest &frame, const sheet_framest &f, b
 bool workers_tab_click(const main_input_framest &frame, const sheet_framest &f, view_sheetst &sheet, buildingst &b) {
   if (sheet.tab != 1 || b.get_type() == BUILDING_TYPE_FARMPLOT) return false;
   workshop_profilest *profile = b.get_profile();
-  if (!profile || profile->permitted_workers.empty()) return false;
+  if (!profile) return false;
+  const int32_t a = profile->permitted_workers.empty() ? f.top + 7 : f.top + 10;
   bool acted = false;
-  if (inside(frame, f.right - 6, f.right - 3, f.top + 7, f.top + 9)) {
+  if (!profile->permitted_workers.empty() && inside(frame, f.right - 6, f.right - 3, f.top + 7, f.top + 9)) {
     profile->permitted_workers.erase(profile->permitted_workers.begin());
     acted = true;
   }
+  if (!acted && inside(frame, f.left + 2, f.left + 5, a, a + 2)) {
+    open_assignment_selector(UNIT_SELECTOR_WORKER);
+    game.main_interface.unit_selector.build_worker_list(b);
+    return true;
+  }
   if (profile->permitted_workers.empty()) return acted;
-  const int32_t a = f.top + 10;
   unitst *master = find_unit_by_id(world.units_all, profile->permitted_workers[0]);
   if (!master || !inside(frame, f.left + 2, f.right - 2, a + 5, a + 7)) return acted;
   if (master->profession == PROFESSION_CHILD || master->profession == PROFESSION_BABY) return true;
-  // The exemption test also counts the toggle itself; only the offices count
-  // here, or a master once set to assigned tasks could never be set back.
-  const uint32_t flags4 = master->flags4;
-  master->flags4 &= ~UNIT_FLAGS4_SPECIALIZED;
-  const bool exempt = is_menial_work_exempt(*master);
-  master->flags4 = flags4;
-  if (exempt) return true;
+  // Only the offices count here, not the toggle itself, or a master once set
+  // to assigned tasks could never be set back.
+  if (holds_menial_work_exemption(*master)) return true;
   master->flags4 ^= UNIT_FLAGS4_SPECIALIZED;
   apply_work_details_to_unit(*master);
   return true;
@@ -617,6 +592,14 @@ bool work_orders_tab_click(const main_input_framest &frame, const sheet_framest 
       sheet.order_amount_edit = 1;
       sheet.order_amount_order_id = id;
       sheet.order_amount_text.clear();
+      return true;
+    }
+    if (inside(frame, E - 7, E - 4, r, r + 2)) {
+      work_orderst &order = *world.work_orders[size_t(at)];
+      if (work_order_has_details(order)) {
+        open_work_order_details(game.main_interface.job_details, order, 3);
+        dispatchSoundEvent(ORDER_DETAILS_SOUND);
+      }
       return true;
     }
     if (inside(frame, E - 3, E, r, r + 2)) {
@@ -669,7 +652,7 @@ bool status_click(const main_input_framest &frame, const sheet_framest &f, view_
   const bool second = inside(frame, x0, x0 + 23, f.top + 14, f.top + 16);
   if (b.has_destroy_job()) {
     if (!first) return false;
-    drop_jobs(b, DESTROY_BUILDING_JOB);
+    drop_building_jobs(b, DESTROY_BUILDING_JOB);
     return true;
   }
   if (first) {
@@ -897,7 +880,10 @@ main_input_result building_sheet_input(main_input_framest &frame, ui_key_set &ke
     enabler.mouse_left_click = false;
     return MAIN_INPUT_DONE;
   }
-  if (building_has_task_tabs(*b)) {
+  if (building_has_task_tabs(*b) && b->get_profile() && inside(frame, f.right - 18, f.right - 15, f.top + 1, f.top + 3)) {
+    open_stockpile_links_panel(1, b->id);
+    acted = true;
+  } else if (building_has_task_tabs(*b)) {
     acted = task_tab_click(frame, f, sheet, *b) || task_row_click(frame, f, sheet, *b) ||
             workers_tab_click(frame, f, sheet, *b) || work_orders_tab_click(frame, f, sheet, *b);
     const bool trap = b->get_type() == BUILDING_TYPE_TRAP;

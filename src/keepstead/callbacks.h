@@ -79,6 +79,7 @@ enum keepstead_sub_screen : int32_t {
     SUB_SCREEN_ARENA_TREE,
     SUB_SCREEN_ARENA_CREATURE,
     SUB_SCREEN_STOCKPILE_SETTINGS,
+    SUB_SCREEN_HAULING_STOP_CONDITIONS, // a hauling stop's departure conditions
     SUB_SCREEN_VEHICLE_CHOICE,
     SUB_SCREEN_LOCATION_DETAILS,
     SUB_SCREEN_LOCATION_ASSIGN,
@@ -132,6 +133,12 @@ struct keepstead_hooksst {
     // Whether an invasion is under way, and how many alert reports wait.
     std::function<bool()> siege_active;
     std::function<int32_t()> alert_report_count;
+    // The screens of the top-left notification icons: the meeting with a
+    // waiting diplomat and the waiting petitions (0.32); and forgetting
+    // which reports are new (a right click on the new-reports icon).
+    std::function<void()> open_diplomacy_panel;
+    std::function<void()> open_petitions_panel;
+    std::function<void()> clear_new_reports;
     // The arena side of a creature (0: none).
     std::function<int32_t(const unitst &)> arena_side_of;
     // Shows or hides the announcements window.

@@ -1,5 +1,6 @@
 #include "keepstead/job_details.h"
 
+#include "keepstead/work_order.h"
 #include "objects/job.h"
 #include "render/screen.h"
 
@@ -8,8 +9,17 @@ void open_job_details(job_details_interfacest &panel, const jobst &job, int32_t 
   panel.open = true;
   panel.placement = placement;
   panel.job_id = job.id;
+  panel.work_order_id = -1;
   panel.current_kind = -1;
   panel.current_arg = -1;
   panel.top_scroll = 0;
   panel.top_drag = false;
+}
+
+void open_work_order_details(job_details_interfacest &panel, const work_orderst &order, int32_t placement) {
+  gps.request_redraw(2);
+  panel = job_details_interfacest{};
+  panel.open = true;
+  panel.placement = placement;
+  panel.work_order_id = order.id;
 }

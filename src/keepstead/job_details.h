@@ -7,10 +7,12 @@
 #include <cstdint>
 
 struct jobst;
+struct work_orderst;
 
 struct job_details_interfacest {
   bool open = false;
   int32_t job_id = -1;     // the task shown, by id; -1 none
+  int32_t work_order_id = -1;  // or the work order shown, by id; -1 none
   int32_t placement = 0;   // where the panel was opened from (1 the unit lists)
   int32_t current_kind = -1;
   int32_t current_arg = -1;
@@ -20,3 +22,5 @@ struct job_details_interfacest {
 
 // Shows the panel for the task and asks for a redraw.
 void open_job_details(job_details_interfacest &panel, const jobst &job, int32_t placement);
+// The same for a work order's details (placement 3 from a workshop's sheet).
+void open_work_order_details(job_details_interfacest &panel, const work_orderst &order, int32_t placement);

@@ -129,6 +129,7 @@ void draw_sub_screens(game_interfacest &gi, int32_t area_left, int32_t area_righ
     if (gi.arena_tree_panel.open) draw(SUB_SCREEN_ARENA_TREE);
     if (gi.arena_creature_panel.open) draw(SUB_SCREEN_ARENA_CREATURE);
     if (gi.stockpile_settings_panel.open) draw(SUB_SCREEN_STOCKPILE_SETTINGS);
+    if (gi.hauling_stop_conditions_panel.open) draw(SUB_SCREEN_HAULING_STOP_CONDITIONS);
     if (gi.vehicle_choice_panel.open) draw(SUB_SCREEN_VEHICLE_CHOICE);
     // A location being named keeps its details panel from being drawn; the
     // assignment panel waits behind the details panel unless the unit

@@ -14,6 +14,7 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
+#include "keepstead/burrow_list_panel.h"
 #include "keepstead/callbacks.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
@@ -26,6 +27,7 @@
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "screens/multithread_nag.h"
+#include "ui/scrollbar.h"
 #include "ui/viewscreen.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
@@ -161,6 +163,43 @@ void drag_traffic_sliders()
         plotinfo.path_cost[k] = value;
         gps.request_redraw(2);
     }
+}
+
+// A dragged list of the open main mode follows the mouse even while the
+// game is held: the burrow list (mode 7) and the hauling routes (mode 9),
+// with the bars their panels draw.
+void drag_main_mode_lists(game_interfacest &gi)
+{
+    const bool burrows = gi.main_mode == MAIN_MODE_BURROWS && gi.burrow_list_dragging;
+    const bool hauling = gi.main_mode == MAIN_MODE_HAULING && gi.hauling_tool.scroll_drag;
+    if (!burrows && !hauling) return;
+    int32_t col = -1, row = -1;
+    gps.get_mouse_pos(col, row);
+    const bool held = enabler.mouse_in_window && enabler.mouse_left_held && row >= 0;
+    scrollbarst bar;
+    bar.clear();
+    if (burrows) {
+        if (!held) {
+            gi.burrow_list_dragging = 0;
+            return;
+        }
+        const int32_t n = int32_t(plotinfo.burrows.list.size());
+        const int32_t fits = std::max(1, burrow_list_layout(0, gps.rows, n).fits);
+        bar.configure(gi.burrow_list_scroll, 0, std::max(0, n - 1), fits, 11, fits * 6 + 8);
+        scrollbarst::drag_to(bar, row);
+        gi.burrow_list_scroll = bar.position;
+        return;
+    }
+    hauling_toolst &tool = gi.hauling_tool;
+    if (!held) {
+        tool.scroll_drag = false;
+        return;
+    }
+    const int32_t n = int32_t(tool.row_routes.size());
+    const int32_t shown = std::max(1, hauling_rows_shown(gps.rows));
+    bar.configure(tool.scroll, 0, std::max(0, n - 1), shown, 11, shown * 3 + 8);
+    scrollbarst::drag_to(bar, row);
+    tool.scroll = bar.position;
 }
 
 // Sub-step 14: one item in fifty a step, walking back from the end; an
@@ -431,6 +470,9 @@ void keepstead_tick(viewscreen_stoutlingmodest &screen)
     if (game.game_menu.open) game.game_menu.logic();
     drag_traffic_sliders();
     view_sheet_logic(gi.view_sheet);
+    // The selector's list keeps its rows current even while the game is held.
+    if (gi.unit_selector.shown()) gi.unit_selector.logic();
+    drag_main_mode_lists(gi);
 
     update_hover_description();
 

@@ -7,11 +7,18 @@
 
 #include "core/enabler.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/creature_assignments.h"
 #include "keepstead/game.h"
+#include "keepstead/work_details.h"
 #include "keepstead/kill_targets.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/item.h"
+#include "defs/creature_flags.h"
+#include "defs/professions.h"
+#include "defs/skills.h"
 #include "render/screen.h"
 #include "ui/unit_list.h"
 #include "units/unit.h"
@@ -91,12 +98,14 @@ void unit_selector_interfacest::open(int32_t mode)
     clear_children();
     list_.reset();
     kind = mode;
+    close_requested = false;
     gps.request_redraw(2);
 }
 
 void unit_selector_interfacest::close()
 {
     flags = uint8_t(flags & ~widgets::WIDGET_FLAG_ACTIVE);
+    close_requested = false;
     clear_children();
     list_.reset();
     gps.request_redraw(2);
@@ -131,6 +140,7 @@ void unit_selector_interfacest::feed(ui_key_set &keys)
         return;
     }
     container::feed(keys);
+    if (close_requested) close();
 }
 
 void unit_selector_interfacest::render(uint32_t tick)
@@ -260,6 +270,186 @@ void unit_selector_interfacest::build_room_assignment_list(const building_civzon
         }
         list.request_refresh();
         ++changes;
+    });
+    l.request_refresh();
+}
+
+namespace {
+
+// The unit's pet owner slot among its relationship ids.
+constexpr int32_t PET_OWNER_SLOT = 0;
+
+bool selector_can_be_chained(const unitst &u)
+{
+    if (u.relationship_ids[PET_OWNER_SLOT] != -1) return false;
+    if (u.is_player_civ_member()) return !u.can_learn();
+    return (u.flags1 & UNIT_FLAGS1_CAGED) != 0;
+}
+
+bool selector_can_work(const unitst &u)
+{
+    if (selector_unit_dead(u) || (u.flags1 & UNIT_FLAGS1_TAME) || !u.is_player_civ_member() || !u.can_learn())
+        return false;
+    if (u.profession == PROFESSION_CHILD || u.profession == PROFESSION_BABY) return false;
+    if (u.has_caste_flag(CASTE_RAW_FLAG_PET) || u.has_caste_flag(CASTE_RAW_FLAG_PET_EXOTIC)) return false;
+    return !holds_menial_work_exemption(u);
+}
+
+void set_weights(widgets::unit_list &l, std::initializer_list<std::pair<job_skill, int32_t>> weights)
+{
+    for (const auto &[skill, weight] : weights)
+        if (skill >= 0 && size_t(skill) < l.skill_weights.size()) l.skill_weights[size_t(skill)] = weight;
+}
+
+// What the workshop's own work trains, weighed for the skills column.
+void weigh_workshop_skills(widgets::unit_list &l, const buildingst &b)
+{
+    l.skill_weights.fill(0);
+    const int16_t sub = b.get_subtype();
+    if (b.get_type() == BUILDING_TYPE_FURNACE) {
+        switch (sub) {
+            case 0: set_weights(l, {{SKILL_WOOD_BURNING, 1}}); break;
+            case 1: case 4: set_weights(l, {{SKILL_SMELT, 1}}); break;
+            case 2: case 5: set_weights(l, {{SKILL_GLASSMAKER, 1}}); break;
+            case 3: case 6: set_weights(l, {{SKILL_POTTERY, 1}, {SKILL_GLAZING, 1}}); break;
+            default: break;
+        }
+        return;
+    }
+    if (b.get_type() != BUILDING_TYPE_WORKSHOP) return;
+    switch (sub) {
+        case 0: set_weights(l, {{SKILL_CARPENTRY, 1}}); break;
+        case 1:
+            set_weights(l, {{SKILL_MILLING, 1}, {SKILL_PROCESSPLANTS, 1}, {SKILL_CHEESEMAKING, 1}, {SKILL_MILK, 1},
+                            {SKILL_SHEARING, 1}, {SKILL_SPINNING, 1}, {SKILL_GELD, 1}});
+            break;
+        case 2: set_weights(l, {{SKILL_CARVE_STONE, 1}}); break;
+        case 3:
+            set_weights(l, {{SKILL_WOODCRAFT, 1}, {SKILL_STONECRAFT, 1}, {SKILL_BONECARVE, 1}, {SKILL_WAX_WORKING, 1},
+                            {SKILL_PAPERMAKING, 1}, {SKILL_BOOKBINDING, 1}});
+            break;
+        case 4: set_weights(l, {{SKILL_CUTGEM, 1}, {SKILL_ENCRUSTGEM, 2}}); break;
+        case 5: case 6:
+            set_weights(l, {{SKILL_FORGE_WEAPON, 3}, {SKILL_FORGE_ARMOR, 3}, {SKILL_FORGE_FURNITURE, 2}});
+            break;
+        case 7: set_weights(l, {{SKILL_BOWYER, 1}}); break;
+        case 8: set_weights(l, {{SKILL_MECHANICS, 1}}); break;
+        case 9: set_weights(l, {{SKILL_SIEGECRAFT, 1}}); break;
+        case 10: set_weights(l, {{SKILL_BUTCHER, 1}}); break;
+        case 11: set_weights(l, {{SKILL_LEATHERWORK, 1}}); break;
+        case 12: set_weights(l, {{SKILL_TANNER, 1}}); break;
+        case 13: set_weights(l, {{SKILL_CLOTHESMAKING, 1}}); break;
+        case 14: set_weights(l, {{SKILL_PROCESSFISH, 1}, {SKILL_DISSECT_FISH, 1}}); break;
+        case 15: set_weights(l, {{SKILL_BREWING, 1}}); break;
+        case 16: set_weights(l, {{SKILL_WEAVING, 1}}); break;
+        case 17: case 22: set_weights(l, {{SKILL_MILLING, 1}}); break;
+        case 18: set_weights(l, {{SKILL_TRAPPING, 1}, {SKILL_DISSECT_VERMIN, 1}}); break;
+        case 19: set_weights(l, {{SKILL_COOK, 1}}); break;
+        case 20: set_weights(l, {{SKILL_LYE_MAKING, 1}, {SKILL_POTASH_MAKING, 1}}); break;
+        case 21: set_weights(l, {{SKILL_DYER, 1}}); break;
+        default: break;
+    }
+}
+
+void add_entry(widgets::unit_list &l, int32_t kind, int32_t id, bool ticked)
+{
+    const unit_list_entry entry{kind, id};
+    l.source_entries.push_back(entry);
+    if (ticked) l.selected_entries.insert(entry);
+}
+
+bool listed(const std::vector<int32_t> &ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+} // namespace
+
+void unit_selector_interfacest::build_chain_list(const building_chainst &chain)
+{
+    target_id = chain.id;
+    unit_list &l = get_unit_list();
+    l.source_entries.clear();
+    l.selected_entries.clear();
+    for (const unitst *u : world.units_active)
+        if (u && !selector_unit_dead(*u) && u != chain.assigned_unit && selector_can_be_chained(*u))
+            add_entry(l, widgets::UNIT_LIST_ENTRY_UNIT, u->id, false);
+    const int32_t id = chain.id;
+    l.selection_callbacks.push_back([this, id](const unit_list_record &r, bool) {
+        auto *c = dynamic_cast<building_chainst *>(find_building(id));
+        if (c && r.unit) {
+            assign_unit_to_chain(*c, *r.unit);
+            ++changes;
+        }
+        close_requested = true;
+    });
+    l.request_refresh();
+}
+
+void unit_selector_interfacest::build_cage_list(const building_cagest &cage)
+{
+    target_id = cage.id;
+    unit_list &l = get_unit_list();
+    l.source_entries.clear();
+    l.selected_entries.clear();
+    for (int32_t id : cage.assigned_units)
+        if (find_unit_by_id(world.units_all, id)) add_entry(l, widgets::UNIT_LIST_ENTRY_UNIT, id, true);
+    for (int32_t id : cage.assigned_items)
+        if (find_item_by_id(world.items.all_items, id)) add_entry(l, widgets::UNIT_LIST_ENTRY_ITEM, id, true);
+    for (const unitst *u : world.units_active)
+        if (u && !selector_unit_dead(*u) && cage.can_hold_unit(u) && !listed(cage.assigned_units, u->id))
+            add_entry(l, widgets::UNIT_LIST_ENTRY_UNIT, u->id, false);
+    for (const itemst *item : world.items.critters)
+        if (item && !(item->flags & ITEM_FLAG_TRADER) && cage.can_hold_creature(item->get_race(), item->get_caste()) &&
+            !listed(cage.assigned_items, item->id))
+            add_entry(l, widgets::UNIT_LIST_ENTRY_ITEM, item->id, false);
+    const int32_t id = cage.id;
+    l.selection_callbacks.push_back([this, id](const unit_list_record &r, bool chosen) {
+        auto *c = dynamic_cast<building_cagest *>(find_building(id));
+        if (!c) return;
+        if (r.unit) {
+            release_unit_assignments(*r.unit, nullptr);
+            if (chosen) c->assigned_units.push_back(r.unit->id);
+        } else if (r.item) {
+            release_item_assignments(*r.item);
+            if (chosen) {
+                c->assigned_items.push_back(r.item->id);
+                r.item->add_general_ref(GENERAL_REF_BUILDING_CAGED, c->id);
+            }
+        } else {
+            return;
+        }
+        ++changes;
+    });
+    l.request_refresh();
+}
+
+void unit_selector_interfacest::build_worker_list(const buildingst &building)
+{
+    target_id = building.id;
+    unit_list &l = get_unit_list();
+    l.source_entries.clear();
+    l.selected_entries.clear();
+    weigh_workshop_skills(l, building);
+    for (const unitst *u : world.units_active)
+        if (u && selector_can_work(*u)) add_entry(l, widgets::UNIT_LIST_ENTRY_UNIT, u->id, false);
+    const int32_t id = building.id;
+    l.selection_callbacks.push_back([this, id](const unit_list_record &r, bool) {
+        // A pick is a choice, not a tick: the boxes stay clear.
+        get_unit_list().selected_entries.clear();
+        buildingst *b = find_building(id);
+        workshop_profilest *profile = b ? b->get_profile() : nullptr;
+        if (!profile || !r.unit) {
+            close_requested = true;
+            return;
+        }
+        std::vector<int32_t> &workers = profile->permitted_workers;
+        const auto at = std::find(workers.rbegin(), workers.rend(), r.unit->id);
+        ++changes;
+        if (at != workers.rend()) {
+            workers.erase(std::next(at).base());
+            return;
+        }
+        if (b->get_type() != BUILDING_TYPE_FARMPLOT) workers.clear();
+        workers.push_back(r.unit->id);
+        close_requested = true;
     });
     l.request_refresh();
 }

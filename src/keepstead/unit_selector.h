@@ -15,6 +15,9 @@
 #include "ui/widget.h"
 
 struct burrowst;
+struct building_cagest;
+struct building_chainst;
+struct buildingst;
 struct building_civzonest;
 struct unitst;
 
@@ -30,6 +33,9 @@ enum unit_selector_kind : int32_t {
     UNIT_SELECTOR_OFFICE = 3,
     UNIT_SELECTOR_DINING_HALL = 4,
     UNIT_SELECTOR_TOMB = 5,
+    UNIT_SELECTOR_CHAIN = 6,
+    UNIT_SELECTOR_CAGE = 7,
+    UNIT_SELECTOR_WORKER = 8,
     UNIT_SELECTOR_OCCUPATION = 9,
     UNIT_SELECTOR_BURROW = 10,
     UNIT_SELECTOR_SQUAD_TARGETS = 11,
@@ -63,6 +69,17 @@ public:
     // The citizens who may own the room (the dead too for a tomb); ticking
     // one makes it the owner, unticking leaves the room unowned.
     void build_room_assignment_list(const building_civzonest &zone);
+    // The creatures that may be chained, but the one on the chain; ticking
+    // one makes it the chain's creature and closes the selector.
+    void build_chain_list(const building_chainst &chain);
+    // The cage's assignees ticked first, then the creatures and small live
+    // creatures it can hold; ticking one assigns it to this cage alone.
+    void build_cage_list(const building_cagest &cage);
+    // The citizens fit to work, their skills weighed by the workshop's kind;
+    // picking one makes it the workshop's one master (a farm plot keeps
+    // several workers) and closes the selector, picking a listed worker
+    // takes it off and keeps the selector open.
+    void build_worker_list(const buildingst &building);
     // The creatures a squad's kill order picked on one click, all ticked;
     // unticking one drops it from the picked targets.
     void build_target_list(const std::vector<unitst *> &units);
@@ -75,6 +92,9 @@ public:
     int32_t position_id = -1;
     int32_t assignment_id = -1;
     int32_t changes = 0;  // ticks and unticks since the last open
+    // Set by a pick that ends the choice; the selector closes once the list
+    // that ran the pick has finished its input.
+    bool close_requested = false;
 
 private:
     std::shared_ptr<widgets::unit_list> list_;

@@ -10,6 +10,7 @@
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/report_panel.h"
 #include "keepstead/squad_order_delivery.h"
 #include "keepstead/stockpile_tools.h"
 #include "keepstead/view_controls.h"
@@ -36,6 +37,63 @@ void move_keyboard_cursor(int32_t dx, int32_t dy, int32_t dz)
     cursor.z += dz;
 }
 
+bool in_box(const main_input_framest &frame, int32_t c1, int32_t c2, int32_t r1, int32_t r2)
+{
+    return frame.mouse_col >= c1 && frame.mouse_col <= c2 && frame.mouse_row >= r1 && frame.mouse_row <= r2;
+}
+
+// The notification icons at the top left, stacked up from rows 6..8: the
+// new-reports icon keeps the bottom slot, the petitions icon sits above it
+// (or in it), the diplomacy icon above the petitions.
+main_input_result notification_icon_clicks(const main_input_framest &frame)
+{
+    if (!enabler.mouse_in_grid) return MAIN_INPUT_GO_ON;
+    game_interfacest &gi = game.main_interface;
+    const int32_t L = frame.left_col;
+    const bool reports = keepstead_hooks.alert_report_count && keepstead_hooks.alert_report_count() > 0;
+    const bool petitions = !plotinfo.petitions.empty();
+    const bool diplomacy = !plotinfo.diplomat_meetings.empty();
+    if (enabler.mouse_right_click && reports && in_box(frame, L, L + 6, 6, 8)) {
+        enabler.mouse_right_click = false;
+        if (keepstead_hooks.clear_new_reports) keepstead_hooks.clear_new_reports();
+        if (gi.help_popup.open && gi.help_popup.topic == 9) gi.help_popup.flags |= 0x1;
+        gps.request_redraw(2);
+        return MAIN_INPUT_DONE;
+    }
+    if (!enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
+    const int32_t p = reports ? 3 : 6;
+    const int32_t d = petitions ? p - 3 : p;
+    enum { NONE, DIPLOMACY, PETITIONS, REPORTS } hit = NONE;
+    if (diplomacy && in_box(frame, L + 4, L + 14, d, d + 2)) hit = DIPLOMACY;
+    else if (petitions && in_box(frame, L + 4, L + 14, p, p + 2)) hit = PETITIONS;
+    else if (reports && in_box(frame, L, L + 6, 6, 8)) hit = REPORTS;
+    if (hit == NONE) return MAIN_INPUT_GO_ON;
+    enabler.mouse_left_click = false;
+    if (gi.help_popup.blocks_panel_change()) return MAIN_INPUT_DONE;
+    if (hit == DIPLOMACY) {
+        if (gi.meeting_panel.open) {
+            gi.meeting_panel.open = 0;
+            gps.request_redraw(2);
+        } else if (keepstead_hooks.open_diplomacy_panel) {
+            keepstead_hooks.open_diplomacy_panel();
+        }
+    } else if (hit == PETITIONS) {
+        if (gi.petitions_open) {
+            gi.petitions_open = 0;
+            gps.request_redraw(2);
+        } else if (keepstead_hooks.open_petitions_panel) {
+            keepstead_hooks.open_petitions_panel();
+        }
+    } else {
+        report_panel_reset(gi.report_panel);
+        gi.report_panel.is_open = 1;
+        gi.report_panel.focused_group = nullptr;
+        gi.report_panel.show_all = 1;
+        gps.request_redraw(2);
+    }
+    return MAIN_INPUT_DONE;
+}
+
 } // namespace
 
 main_input_result global_view_keys_link(main_input_framest &frame, ui_key_set &keys)
@@ -51,13 +109,27 @@ main_input_result global_view_keys_link(main_input_framest &frame, ui_key_set &k
         if (keepstead_hooks.show_announcements_window) keepstead_hooks.show_announcements_window(!shown);
         return MAIN_INPUT_DONE;
     }
+    if (const main_input_result clicked = notification_icon_clicks(frame); clicked != MAIN_INPUT_GO_ON) return clicked;
     if (const main_input_result clicked = squad_map_clicks(); clicked != MAIN_INPUT_GO_ON) return clicked;
     if (plain_map_click()) return MAIN_INPUT_DONE;
-    if (screenst::graphics_mode()) {
-        for (const bool in : {true, false}) {
-            if (!keys.count(in ? interface_key::ZOOM_IN : interface_key::ZOOM_OUT)) continue;
+    // The zoom keys: in graphics mode as the zoom buttons (each clears the
+    // keys, so at most one acts); in text mode the engine zooms the grid and
+    // the keys stay for the links after.
+    const bool graphics = screenst::graphics_mode();
+    for (const bool in : {true, false}) {
+        if (!keys.count(in ? interface_key::ZOOM_IN : interface_key::ZOOM_OUT)) continue;
+        if (graphics) {
             keys.clear();
             zoom_map_view(in);
+        } else {
+            enabler.post_zoom_command(in ? ZOOM_COMMAND_IN : ZOOM_COMMAND_OUT);
+        }
+        help_popupst &tutorial = gi.help_popup;
+        const uint32_t bit = in ? 0x10 : 0x20;
+        if ((graphics || in) && tutorial.open && tutorial.topic == 3 && (tutorial.flags & 0x2) &&
+            (tutorial.flags & 0x4) && !(tutorial.flags & bit)) {
+            tutorial.flags |= bit;
+            if (graphics) gps.request_redraw(2);
         }
     }
 

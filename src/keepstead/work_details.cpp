@@ -42,7 +42,10 @@ bool contains(const std::vector<int32_t> &ascending, int32_t id) {
 }  // namespace
 
 bool is_menial_work_exempt(const unitst &unit) {
-  if (unit.flags4 & UNIT_FLAGS4_SPECIALIZED) return true;
+  return (unit.flags4 & UNIT_FLAGS4_SPECIALIZED) || holds_menial_work_exemption(unit);
+}
+
+bool holds_menial_work_exemption(const unitst &unit) {
   const historical_entityst *group = find_in_id_vector(world.entities, plotinfo.group_id);
   if (!group) return false;
   if (holds_office_with(*group, unit.hist_figure_id, POSITION_FLAG_MENIAL_WORK_EXEMPTION)) return true;

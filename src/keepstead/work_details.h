@@ -12,6 +12,9 @@ struct unitst;
 // government, an office exempt from it, or its spouse holds one that exempts
 // the spouse too, or it was told to do only its assigned tasks.
 bool is_menial_work_exempt(const unitst &unit);
+// Only the offices' part of that test: the unit's or its spouse's position
+// in the keepstead's government exempts it, whatever its own setting.
+bool holds_menial_work_exemption(const unitst &unit);
 
 // Rewrites the unit's labor flags from the work details.
 void apply_work_details_to_unit(unitst &unit);

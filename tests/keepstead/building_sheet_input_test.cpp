@@ -15,6 +15,8 @@
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
+#include "keepstead/stockpile_links_panel.h"
+#include "keepstead/unit_selector.h"
 #include "keepstead/visit_records.h"
 #include "keepstead/view_sheet_input.h"
 #include "keepstead/work_order.h"
@@ -26,9 +28,12 @@
 #include "objects/general_ref.h"
 #include "defs/item_types.h"
 #include "defs/professions.h"
+#include "defs/creature_flags.h"
+#include "defs/skills.h"
 #include "objects/item_kinds.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "ui/unit_list.h"
 #include "world/world.h"
 #include "ui/support/unit_list_world.h"
 #include "defs/material.h"
@@ -248,6 +253,20 @@ TEST_F(WorkshopSheetInput, TheWorkOrdersTabsButtonsTypeRemoveAndOpenTheChooserWi
   plotinfo.group_id = saved_group;
   world.entities.clear();
   government.assignments_by_responsibility[4].clear();
+
+  // Details: only an order with a choice left open gets the panel.
+  order->job_type = 0;
+  game.main_interface.job_details = job_details_interfacest{};
+  EXPECT_EQ(click(E - 6, r + 1), MAIN_INPUT_DONE);
+  EXPECT_FALSE(game.main_interface.job_details.open);
+  order->job_type = 190;  // its details are chosen on their own
+  delete order->requirements_cache;
+  order->requirements_cache = nullptr;
+  EXPECT_EQ(click(E - 6, r + 1), MAIN_INPUT_DONE);
+  EXPECT_TRUE(game.main_interface.job_details.open);
+  EXPECT_EQ(game.main_interface.job_details.work_order_id, 5);
+  EXPECT_EQ(game.main_interface.job_details.placement, 3);
+  EXPECT_EQ(game.main_interface.job_details.job_id, -1);
 
   EXPECT_EQ(click(E - 1, r + 2), MAIN_INPUT_DONE) << "remove";
   EXPECT_TRUE(world.work_orders.empty());
@@ -697,3 +716,153 @@ TEST_F(LeverSheetInput, LinkLeverWithoutMechanismsWarnsAndARightClickEndsAPendin
 }
 
 }  // namespace
+
+namespace {
+
+// What the selector list's check box does: the selected set, every
+// callback, then the window's own end of the input.
+void pick(unitst *unit, itemst *item, bool on)
+{
+  unit_selector_interfacest &selector = game.main_interface.unit_selector;
+  widgets::unit_list &l = selector.get_unit_list();
+  widgets::unit_list_record r;
+  r.entry = {unit ? widgets::UNIT_LIST_ENTRY_UNIT : widgets::UNIT_LIST_ENTRY_ITEM, unit ? unit->id : item->id};
+  r.unit = unit;
+  r.item = item;
+  if (on) l.selected_entries.insert(r.entry);
+  else l.selected_entries.erase(r.entry);
+  for (const auto &fn : l.selection_callbacks) fn(r, on);
+  if (selector.close_requested) selector.close();
+}
+
+std::vector<int32_t> listed_ids()
+{
+  std::vector<int32_t> ids;
+  for (const auto &e : game.main_interface.unit_selector.get_unit_list().source_entries) ids.push_back(e.id);
+  return ids;
+}
+
+struct SelectorReset {
+  ~SelectorReset()
+  {
+    unit_selector_interfacest &selector = game.main_interface.unit_selector;
+    selector.close();
+    selector.reset_context();
+    selector.kind = -1;
+  }
+};
+
+TEST_F(WorkshopSheetInput, AssignOpensTheWorkerChoiceWhichKeepsOneMasterAndTheLinksButtonOpensTheLinks)
+{
+  SelectorReset reset;
+  unit_list_world records;
+  unitst &a = records.add_unit(41), &b = records.add_unit(42);
+  records.add_unit(43).profession = PROFESSION_CHILD;
+  records.add_unit(44).flags1 |= UNIT_FLAGS1_TAME;
+  records.add_unit(45).flags4 |= UNIT_FLAGS4_SPECIALIZED;  // only its own tasks: still a candidate
+  records.add_unit(46).caste_flags.set_flag(CASTE_RAW_FLAG_PET);  // a pet that learns
+  building.workshop_type = 0;                                // carpenter's
+  sheet.tab = 1;
+  unit_selector_interfacest &selector = game.main_interface.unit_selector;
+  EXPECT_EQ(click(left + 3, top + 8), MAIN_INPUT_DONE) << "no master yet: the button at the top";
+  ASSERT_TRUE(selector.shown());
+  EXPECT_EQ(selector.kind, UNIT_SELECTOR_WORKER);
+  EXPECT_EQ(game.main_interface.highlight_x, -30000);
+  EXPECT_EQ(listed_ids(), (std::vector<int32_t>{41, 42, 45}));
+  EXPECT_EQ(selector.get_unit_list().skill_weights[SKILL_CARPENTRY], 1);
+  pick(&a, nullptr, true);
+  EXPECT_EQ(building.profile.permitted_workers, std::vector<int32_t>{41});
+  EXPECT_FALSE(selector.shown()) << "a new master ends the choice";
+
+  EXPECT_EQ(click(left + 3, top + 11), MAIN_INPUT_DONE) << "with a master the button moves three rows down";
+  ASSERT_TRUE(selector.shown());
+  pick(&b, nullptr, true);
+  EXPECT_EQ(building.profile.permitted_workers, std::vector<int32_t>{42}) << "one master: the old one goes";
+  click(left + 3, top + 11);
+  pick(&b, nullptr, true);
+  EXPECT_TRUE(building.profile.permitted_workers.empty()) << "picking the master again takes it off";
+  EXPECT_TRUE(selector.shown()) << "and the choice stays open";
+  EXPECT_TRUE(selector.get_unit_list().selected_entries.empty());
+
+  // The workshop gone while the choice is open: the pick only closes it.
+  world.building_handler.all.clear();
+  pick(&a, nullptr, true);
+  EXPECT_FALSE(selector.shown());
+  world.building_handler.all.push_back(&building);
+
+  EXPECT_EQ(click(right - 17, top + 2), MAIN_INPUT_DONE);
+  EXPECT_TRUE(game.main_interface.stockpile_links_panel.open);
+  EXPECT_EQ(game.main_interface.stockpile_links_panel.layout_mode, 1);
+  EXPECT_EQ(game.main_interface.stockpile_links_panel.building_id, building.id);
+}
+
+TEST_F(ChainSheetInput, AssignOpensTheChainChoiceOfAnimalsAndCaptivesAndAPickChainsOne)
+{
+  SelectorReset reset;
+  unit_list_world records;
+  records.add_unit(61);  // a citizen: never chained
+  unitst &dog = records.add_unit(62);
+  dog.caste_flags.clear_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  unitst &pet = records.add_unit(63);
+  pet.caste_flags.clear_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  pet.relationship_ids[0] = 61;  // has an owner
+  unitst &captive = records.add_unit(64);
+  captive.civ_id = -1;
+  captive.flags1 |= UNIT_FLAGS1_CAGED;
+  records.add_unit(65).civ_id = -1;  // a stranger walking free
+  building_cagest cage;
+  cage.assigned_units = {64};
+  world.building_handler.lists[BUILDING_LIST_CAGE] = {&cage};
+  world.building_handler.lists[BUILDING_LIST_CHAIN] = {&building};
+
+  unit_selector_interfacest &selector = game.main_interface.unit_selector;
+  EXPECT_EQ(click(left + 3, top + 8), MAIN_INPUT_DONE) << "no rows: the button at the top";
+  ASSERT_TRUE(selector.shown());
+  EXPECT_EQ(selector.kind, UNIT_SELECTOR_CHAIN);
+  EXPECT_EQ(listed_ids(), (std::vector<int32_t>{62, 64}));
+  pick(&captive, nullptr, true);
+  EXPECT_EQ(building.assigned_unit, &captive);
+  EXPECT_TRUE(cage.assigned_units.empty()) << "out of its cage's list";
+  EXPECT_FALSE(selector.shown());
+
+  // With the captive assigned, the button sits below its row, and the
+  // captive is no longer offered.
+  EXPECT_EQ(click(left + 3, top + 11), MAIN_INPUT_DONE);
+  EXPECT_EQ(listed_ids(), std::vector<int32_t>{62});
+  world.building_handler.lists[BUILDING_LIST_CAGE].clear();
+  world.building_handler.lists[BUILDING_LIST_CHAIN].clear();
+  building.assigned_unit = nullptr;
+}
+
+TEST_F(CageSheetInput, AssignOpensTheCageChoiceWithItsAssigneesTickedAndATickMovesACreatureHere)
+{
+  SelectorReset reset;
+  unitst &kept = records.add_unit(71);
+  unitst &other = records.add_unit(72);
+  building.assigned_units = {71};
+  other_cage.assigned_units = {72};
+  unit_selector_interfacest &selector = game.main_interface.unit_selector;
+  EXPECT_EQ(click(left + 3, top + 29), MAIN_INPUT_DONE);
+  ASSERT_TRUE(selector.shown());
+  EXPECT_EQ(selector.kind, UNIT_SELECTOR_CAGE);
+  const std::vector<int32_t> ids = listed_ids();
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(ids.front(), 71) << "the assignee first";
+  EXPECT_TRUE(selector.get_unit_list().selected_entries.count({widgets::UNIT_LIST_ENTRY_UNIT, 71}));
+  pick(&other, nullptr, true);
+  EXPECT_EQ(building.assigned_units, (std::vector<int32_t>{71, 72}));
+  EXPECT_TRUE(other_cage.assigned_units.empty()) << "one cage at a time";
+  pick(&kept, nullptr, false);
+  EXPECT_EQ(building.assigned_units, std::vector<int32_t>{72});
+  EXPECT_TRUE(selector.shown()) << "ticks keep the choice open";
+
+  test_creature_item &frog = records.add_item(80, "frog");
+  pick(nullptr, &frog, true);
+  EXPECT_EQ(building.assigned_items, std::vector<int32_t>{80});
+  EXPECT_TRUE(frog.has_general_ref(GENERAL_REF_BUILDING_CAGED, building.id));
+  pick(nullptr, &frog, false);
+  EXPECT_TRUE(building.assigned_items.empty());
+  EXPECT_TRUE(!frog.has_general_ref_kind(GENERAL_REF_BUILDING_CAGED));
+}
+
+} // namespace

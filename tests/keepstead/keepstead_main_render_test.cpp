@@ -46,8 +46,11 @@ TEST_F(KeepsteadMainRender, OpenPanelsAreDrawnInTheirOrderAndTheTaskListAlone)
     gi.create_squad_panel.open = 1;
     gi.location_details_panel.open = 1;
     gi.location_assign_panel.open = 1;
+    gi.vehicle_choice_panel.open = 1;
+    gi.hauling_stop_conditions_panel.open = 1;
     render_keepstead_main(screen, 1000);
     EXPECT_EQ(drawn, (std::vector<int32_t>{SUB_SCREEN_LOCATION_PETITIONS, SUB_SCREEN_CREATE_SQUAD, SUB_SCREEN_STOCKS,
+                                           SUB_SCREEN_HAULING_STOP_CONDITIONS, SUB_SCREEN_VEHICLE_CHOICE,
                                            SUB_SCREEN_LOCATION_DETAILS, SUB_SCREEN_SYMBOL_CHOOSER}))
         << "the squads screen's place shows the petitions; the details panel stands before the assignment";
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/enabler.h"
 #include "core/game_mode.h"
 #include "defs/d_init.h"
 #include "history/entity.h"
@@ -521,3 +522,47 @@ TEST(keepstead_default_hooks, TheSeedCapAndTheCleanupRunFromTheStart)
     EXPECT_TRUE(hooks.passes[PASS_CULL_SEEDS]);
     EXPECT_TRUE(hooks.passes[PASS_PERIODIC_CLEANUP]);
 }
+
+namespace {
+
+TEST_F(keepstead_frame, ADraggedRouteOrBurrowListFollowsTheMouseWhileTheGameIsHeld)
+{
+    scoped_screen grid{160, 45};
+    viewscreen_stoutlingmodest screen(true);
+    game_interfacest &gi = game.main_interface;
+    gi.stocks_panel.open = 1;  // holds the game
+    gi.main_mode = MAIN_MODE_HAULING;
+    hauling_toolst &tool = gi.hauling_tool;
+    tool.row_routes.assign(40, nullptr);
+    tool.scroll = 0;
+    tool.scroll_drag = true;
+    const bool saved_window = enabler.mouse_in_window, saved_held = enabler.mouse_left_held;
+    const int32_t saved_col = gps.mouse_column, saved_row = gps.mouse_row;
+    enabler.mouse_in_window = enabler.mouse_left_held = true;
+    gps.mouse_column = 60;
+    gps.mouse_row = 44;  // the bottom of the bar
+    keepstead_tick(screen);
+    EXPECT_EQ(season_count, 0);
+    EXPECT_GT(tool.scroll, 0) << "the list followed the mouse down";
+    EXPECT_TRUE(tool.scroll_drag);
+
+    enabler.mouse_left_held = false;
+    keepstead_tick(screen);
+    EXPECT_FALSE(tool.scroll_drag) << "the button let go ends the drag";
+
+    gi.main_mode = MAIN_MODE_BURROWS;
+    gi.burrow_list_dragging = 1;
+    enabler.mouse_in_window = false;
+    keepstead_tick(screen);
+    EXPECT_EQ(gi.burrow_list_dragging, 0) << "the mouse outside the window ends it too";
+
+    enabler.mouse_in_window = saved_window;
+    enabler.mouse_left_held = saved_held;
+    gps.mouse_column = saved_col;
+    gps.mouse_row = saved_row;
+    tool = hauling_toolst{};
+    gi.main_mode = MAIN_MODE_NONE;
+    gi.stocks_panel.open = 0;
+}
+
+} // namespace

@@ -399,3 +399,98 @@ TEST(drag_scroll, ThirtyAlertsWithRoomForTenShowTheNewest)
     EXPECT_EQ(alert_column_first_shown(3, 50), 0);
     EXPECT_EQ(alert_column_first_shown(3, 10), 3) << "a grid too small shows none";
 }
+
+namespace {
+
+// The icons stack up from rows 6..8; a click opens (or closes) their screen.
+TEST(view_keys, TheNotificationIconsStackUpAndToggleTheirScreens)
+{
+    no_view_clamp unclamped;
+    scoped_screen grid(160, 50);
+    keepstead_hooksst saved = keepstead_hooks;
+    game_interfacest &gi = game.main_interface;
+    gi.reset(0);
+    int32_t reports = 0, cleared = 0, diplomacy = 0;
+    keepstead_hooks.alert_report_count = [&] { return reports; };
+    keepstead_hooks.clear_new_reports = [&] { ++cleared; };
+    keepstead_hooks.open_diplomacy_panel = [&] { ++diplomacy; };
+    keepstead_hooks.open_petitions_panel = [&] { gi.petitions_open = 1; };
+    plotinfo.petitions = {4};
+    main_input_framest frame;
+    frame.left_col = 10;
+    ui_key_set keys;
+    const auto click = [&](int32_t col, int32_t row, bool right = false) {
+        frame.mouse_col = col;
+        frame.mouse_row = row;
+        enabler.mouse_in_grid = true;
+        (right ? enabler.mouse_right_click : enabler.mouse_left_click) = true;
+        const main_input_result r = global_view_keys_link(frame, keys);
+        enabler.mouse_left_click = enabler.mouse_right_click = false;
+        return r;
+    };
+
+    // Petitions alone take the bottom slot.
+    EXPECT_EQ(click(16, 7), MAIN_INPUT_DONE);
+    EXPECT_TRUE(gi.petitions_open);
+    EXPECT_EQ(click(16, 7), MAIN_INPUT_DONE);
+    EXPECT_FALSE(gi.petitions_open) << "pressed again: closed";
+
+    // New reports keep the bottom slot: petitions move to rows 3..5.
+    reports = 2;
+    EXPECT_EQ(click(16, 4), MAIN_INPUT_DONE);
+    EXPECT_TRUE(gi.petitions_open);
+    EXPECT_EQ(click(12, 7), MAIN_INPUT_DONE);
+    EXPECT_TRUE(gi.report_panel.is_open);
+    EXPECT_TRUE(gi.report_panel.show_all) << "every report, no particular alert";
+    EXPECT_EQ(click(12, 7, true), MAIN_INPUT_DONE);
+    EXPECT_EQ(cleared, 1);
+
+    // The diplomacy icon sits above the petitions.
+    gi.petitions_open = 0;
+    plotinfo.diplomat_meetings.push_back(nullptr);
+    EXPECT_EQ(click(16, 1), MAIN_INPUT_DONE);
+    EXPECT_EQ(diplomacy, 1);
+
+    // A tutorial page that keeps the panels takes the click and does nothing.
+    gi.help_popup.open = 1;
+    gi.help_popup.topic = 0;
+    EXPECT_EQ(click(16, 4), MAIN_INPUT_DONE);
+    EXPECT_FALSE(gi.petitions_open);
+
+    plotinfo.diplomat_meetings.clear();
+    plotinfo.petitions.clear();
+    reports = 0;
+    gi.help_popup = help_popupst{};
+    gi.report_panel.is_open = 0;
+    click(12, 7);
+    EXPECT_FALSE(gi.report_panel.is_open) << "no icon shown there";
+    enabler.mouse_in_grid = false;
+    keepstead_hooks = saved;
+    gi.reset(0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(view_keys, InTextModeTheZoomKeysAskTheEngineAndKeepTheKeys)
+{
+    no_view_clamp unclamped;
+    scoped_screen grid(80, 25, false);
+    game_interfacest &gi = game.main_interface;
+    gi.reset(0);
+    while (enabler.zoom_commands.try_take()) {}
+    main_input_framest frame;
+    gi.help_popup.open = 1;
+    gi.help_popup.topic = 3;
+    gi.help_popup.flags = 0x6;  // the level steps done
+    ui_key_set keys{interface_key::ZOOM_IN, interface_key::ZOOM_OUT};
+    global_view_keys_link(frame, keys);
+    EXPECT_EQ(keys.count(interface_key::ZOOM_IN), 1u) << "the keys stay";
+    EXPECT_EQ(enabler.zoom_commands.try_take(), std::optional<int32_t>(ZOOM_COMMAND_IN));
+    EXPECT_EQ(enabler.zoom_commands.try_take(), std::optional<int32_t>(ZOOM_COMMAND_OUT)) << "both act";
+    EXPECT_EQ(gi.help_popup.flags, 0x16u) << "only zooming in counts for the tutorial in text mode";
+    gi.reset(0);
+}
+
+} // namespace
