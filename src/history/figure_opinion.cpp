@@ -23,6 +23,7 @@
 #include "history/figure_relationship_view.h"
 #include "history/figure_world_view.h"
 #include "history/histfig.h"
+#include "history/visiting_professions.h"
 #include "history/histfig_links.h"
 #include "history/identity.h"
 #include "history/incident.h"
@@ -146,24 +147,11 @@ bool condemns_killing(const history_figurest &owner)
     return response > 2;
 }
 
-constexpr int16_t VISITOR_PROFESSIONS[] = {
-    PROFESSION_ENGINEER,    PROFESSION_DOCTOR,       PROFESSION_MERCHANT,   PROFESSION_THIEF,
-    PROFESSION_MONSTER_SLAYER, PROFESSION_SCOUT,     PROFESSION_BEAST_HUNTER, PROFESSION_SNATCHER,
-    PROFESSION_MERCENARY,   PROFESSION_PERFORMER,    PROFESSION_POET,       PROFESSION_BARD,
-    PROFESSION_DANCER,      PROFESSION_SAGE,         PROFESSION_SCHOLAR,    PROFESSION_PHILOSOPHER,
-    PROFESSION_MATHEMATICIAN, PROFESSION_HISTORIAN,  PROFESSION_ASTRONOMER, PROFESSION_NATURALIST,
-    PROFESSION_CHEMIST,     PROFESSION_GEOGRAPHER,   PROFESSION_SCRIBE,     PROFESSION_TAVERN_KEEPER,
-    PROFESSION_CRIMINAL,    PROFESSION_PEDDLER,      PROFESSION_PROPHET,    PROFESSION_PILGRIM,
-    PROFESSION_MONK,        PROFESSION_MESSENGER,
-};
-
 // The entity that governs the visitor's current site, -1 for none or for a
 // figure that is no visitor.
 int32_t hosting_government(const history_figurest &f)
 {
-    if (std::find(std::begin(VISITOR_PROFESSIONS), std::end(VISITOR_PROFESSIONS), f.u_type) ==
-        std::end(VISITOR_PROFESSIONS))
-        return -1;
+    if (!is_visiting_profession(f.u_type)) return -1;
     const histfig_state_profilest *where = f.get_whereabouts();
     const world_sitest *site = where && world.world_data ? world.world_data->find_site(where->site_id) : nullptr;
     return site ? get_site_owner_id(*site) : -1;

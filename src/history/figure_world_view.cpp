@@ -20,6 +20,7 @@
 #include "history/figure_knowledge_profile.h"
 #include "history/figure_personality_profile.h"
 #include "history/histfig.h"
+#include "history/visiting_professions.h"
 #include "history/histfig_links.h"
 #include "history/incident.h"
 #include "history/world_site.h"
@@ -72,18 +73,6 @@ int32_t incident_adjustment(int32_t incident_id, int32_t subject)
     if (incident->type == INCIDENT_TYPE_CONFLICT || incident->type == INCIDENT_TYPE_CONFLICT_LEVEL) return -1;
     return 0;
 }
-
-// Professions of those who come to a site for a while and leave again.
-constexpr int16_t VISITOR_PROFESSIONS[] = {
-    PROFESSION_ENGINEER,    PROFESSION_DOCTOR,       PROFESSION_MERCHANT,   PROFESSION_THIEF,
-    PROFESSION_MONSTER_SLAYER, PROFESSION_SCOUT,     PROFESSION_BEAST_HUNTER, PROFESSION_SNATCHER,
-    PROFESSION_MERCENARY,   PROFESSION_PERFORMER,    PROFESSION_POET,       PROFESSION_BARD,
-    PROFESSION_DANCER,      PROFESSION_SAGE,         PROFESSION_SCHOLAR,    PROFESSION_PHILOSOPHER,
-    PROFESSION_MATHEMATICIAN, PROFESSION_HISTORIAN,  PROFESSION_ASTRONOMER, PROFESSION_NATURALIST,
-    PROFESSION_CHEMIST,     PROFESSION_GEOGRAPHER,   PROFESSION_SCRIBE,     PROFESSION_TAVERN_KEEPER,
-    PROFESSION_CRIMINAL,    PROFESSION_PEDDLER,      PROFESSION_PROPHET,    PROFESSION_PILGRIM,
-    PROFESSION_MONK,        PROFESSION_MESSENGER,
-};
 
 const personalityst *figure_personality(const history_figurest &figure)
 {
@@ -275,9 +264,7 @@ int32_t history_figurest::get_stated_entity_stance(int32_t entity_id, unitst *as
     const int32_t s = get_entity_stance(entity_id);
     if (!asker || (s != ENTITY_STANCE_HATED && s != ENTITY_STANCE_HOSTILE)) return s;
     // A visitor keeps its hostility toward its hosts to itself.
-    if (std::find(std::begin(VISITOR_PROFESSIONS), std::end(VISITOR_PROFESSIONS), u_type) !=
-            std::end(VISITOR_PROFESSIONS) &&
-        info && info->whereabouts && world.world_data)
+    if (is_visiting_profession(u_type) && info && info->whereabouts && world.world_data)
         if (const world_sitest *site = world.world_data->find_site(info->whereabouts->site_id))
             if (get_site_owner_id(*site) == entity_id) return ENTITY_STANCE_RESPECTED;
     bool close = false;
