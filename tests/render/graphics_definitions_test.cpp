@@ -66,12 +66,16 @@ protected:
         set_path_roots(root, root);
         enabler.textures->free_indices.clear();  // new images are appended
         enabler.textures->add_blank_surface(1, 1);  // index 0 would mean "no tile"
+        // The character forms an earlier load left in the twin set would be
+        // exchanged into the live slots by a load in text display.
+        gps.interface_tile_set = interface_tile_setst();
     }
     void TearDown() override
     {
         graphics_store.tile_pages.clear();
         graphics_store.palettes.clear();
         gps.reset_texture_indices();
+        gps.interface_tile_set = interface_tile_setst();
         gps.texture_release_requested = false;
         gps.texture_reset_requested = false;
         std::memcpy(gps.default_recolor_palette, saved_ramp, sizeof saved_ramp);
