@@ -15,6 +15,7 @@
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "defs/creature_flags.h"
 #include "defs/professions.h"

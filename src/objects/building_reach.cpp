@@ -6,6 +6,7 @@
 #include "objects/building_kinds.h"
 #include "objects/job.h"
 #include "units/unit.h"
+#include "world/map_block.h"
 #include "world/path_reach.h"
 #include "world/standing.h"
 #include "world/tiletype.h"

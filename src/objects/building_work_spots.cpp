@@ -12,6 +12,7 @@
 #include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/map_block.h"
 #include "world/map_pos.h"
 #include "world/path_reach.h"
 #include "world/standing.h"

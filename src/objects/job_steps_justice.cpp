@@ -17,6 +17,7 @@
 #include "objects/job.h"
 #include "objects/job_item.h"
 #include "objects/job_item_search.h"
+#include "objects/job_kind_steps.h"
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_justice.h"
 #include "objects/job_steps_restraint.h"

@@ -21,6 +21,7 @@
 #include "keepstead/report.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
+#include "objects/building_handler.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "units/activity.h"
