@@ -30,7 +30,7 @@ struct written_contentst {
     int32_t author_hfid = -1;  // the figure who wrote it, -1 none
     std::string description;
     // What the work is about (owned) with the style each is treated in, and
-    // how strongly it argues its values. Not saved yet.
+    // how strongly it argues its values.
     std::vector<general_refst *> refs;
     std::vector<int32_t> ref_styles;
     int32_t persuasion = 0;

@@ -33,7 +33,7 @@ struct cultural_identityst {
   std::vector<int32_t> worship_kinds, worship_ids;
   // Its links to entities, sorted by entity id.
   std::vector<cultural_identity_entity_linkst> entity_links;
-  // What its people know, dated; owned. Not saved yet.
+  // What its people know, dated; owned.
   std::vector<dated_referencest *> knowledge;
   // Copied from the civilisation when the people settle: the response to
   // each ethic and the strength of each value.

@@ -283,6 +283,9 @@ void viewscreen_loadgamest::run_stage()
     case LOAD_STAGE_BUILDINGS:
         read_buildings_section(stream, file_version);
         break;
+    case LOAD_STAGE_FLOW_GUIDES:
+        if (!read_flow_guides_section(stream)) require_read(stream, "the flow guides");
+        break;
     case LOAD_STAGE_ENTITIES:
         read_entities_section(stream, file_version);
         break;

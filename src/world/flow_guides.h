@@ -22,6 +22,8 @@ struct flow_guide_trailing_flowst : flow_guidest {
     } trail[FLOW_GUIDE_TRAIL_POINTS];
 
     int32_t get_type() const override { return FLOW_GUIDE_TRAILING_FLOW; }
+    void write_file(compressed_filest &file) const override;
+    bool read_file(compressed_filest &file) override;
 };
 
 // Bits of flow_guide_item_cloudst::flags.
@@ -38,7 +40,13 @@ struct flow_guide_item_cloudst : flow_guide_trailing_flowst {
     uint32_t flags = 0;
 
     int32_t get_type() const override { return FLOW_GUIDE_ITEM_CLOUD; }
+    void write_file(compressed_filest &file) const override;
+    bool read_file(compressed_filest &file) override;
 };
+
+// A blank guide of the kind, with no id and in no list (null for any other
+// kind): what a save's list counts make before the bodies are read.
+flow_guidest *make_blank_flow_guide(int32_t kind);
 
 // A new guide of the kind (null for any other kind) with the next guide id,
 // appended to the world's guide list, which it keeps sorted by id.

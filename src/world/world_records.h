@@ -9,6 +9,7 @@
 
 #include "world/population_key.h"
 
+struct compressed_filest;
 struct itemst;
 struct unitst;
 
@@ -28,6 +29,10 @@ struct flow_guidest {
     flow_guidest &operator=(const flow_guidest &) = delete;
 
     virtual int32_t get_type() const { return -1; }
+    // The kind's body in a save; the id travels in the list counts ahead of
+    // it, so neither writes it.
+    virtual void write_file(compressed_filest &) const {}
+    virtual bool read_file(compressed_filest &) { return true; }
 };
 
 struct sight_statest {

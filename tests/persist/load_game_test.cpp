@@ -63,6 +63,7 @@
 #include "units/unit_records.h"
 #include "units/unit_store.h"
 #include "world/calendar.h"
+#include "world/flow_guides.h"
 #include "world/flows.h"
 #include "world/map_event_lists.h"
 #include "world/midmap_tile_record.h"
@@ -488,6 +489,9 @@ TEST_F(load_game, TheWorldsRecordCollectionsLoadBackAndSaveAgainByteForByte)
     EXPECT_EQ(world.armies[0]->members[0]->nemesis_id, 1);
     ASSERT_EQ(world.cultural_identities.size(), 1u);
     EXPECT_TRUE(world.cultural_identities[0]->counts_as_people_of(4));
+    ASSERT_EQ(world.cultural_identities[0]->entity_links.size(), 1u);
+    EXPECT_TRUE(world.cultural_identities[0]->entity_links[0].opinions.empty());
+    EXPECT_EQ(world.cultural_identities[0]->entity_links[0].standing, 100) << "a link from before keeps full standing";
     ASSERT_EQ(world.scales.size(), 1u);
     EXPECT_EQ(world.scales[0]->note_count, 5);
     EXPECT_EQ(world.rhythms.size(), 1u);
@@ -539,6 +543,19 @@ TEST_F(load_game, TheMapEventsLoadBackAndSaveAgainByteForByte)
     auto *flow = new flowst();
     flow->type = 5, flow->density = 60, flow->x = 2;
     world.flows.push_back(flow);
+    // A breath steered along its trail toward a point, and a falling cloud
+    // of seeds: the guides and what the flows say of them come back.
+    auto *trail = static_cast<flow_guide_trailing_flowst *>(new_flow_guide(world, FLOW_GUIDE_TRAILING_FLOW));
+    trail->trail[0] = {2, 3, 4};
+    trail->trail[14] = {5, -6, 7};
+    auto *cloud = static_cast<flow_guide_item_cloudst *>(new_flow_guide(world, FLOW_GUIDE_ITEM_CLOUD));
+    cloud->item_type = 55, cloud->item_subtype = -1, cloud->mat_type = 419, cloud->mat_index = 70000;
+    cloud->amount = 3, cloud->flags = ITEM_CLOUD_DIRECTED;
+    cloud->trail[1] = {8, 9, 10};
+    auto *fire_jet = new flowst();
+    fire_jet->type = FLOW_DRAGONFIRE, fire_jet->density = 80, fire_jet->x = 2, fire_jet->y = 3, fire_jet->z = 4;
+    fire_jet->dest_x = 12, fire_jet->dest_y = 13, fire_jet->dest_z = 4, fire_jet->guide_id = trail->id;
+    world.flows.push_back(fire_jet);
     auto *wave = new wavest();
     wave->target_x = 9, wave->life = 120;
     world.waves.push_back(wave);
@@ -575,8 +592,27 @@ TEST_F(load_game, TheMapEventsLoadBackAndSaveAgainByteForByte)
     EXPECT_EQ(world.campfires[0]->z, 8);
     ASSERT_EQ(world.fires.size(), 1u);
     EXPECT_EQ(world.fires[0]->temperatures[0], 10508);
-    ASSERT_EQ(world.flows.size(), 1u);
+    ASSERT_EQ(world.flows.size(), 2u);
     EXPECT_EQ(world.flows[0]->density, 60);
+    EXPECT_EQ(world.flows[0]->guide_id, -1);
+    const flowst &jet = *world.flows[1];
+    EXPECT_EQ(std::vector<int>({jet.dest_x, jet.dest_y, jet.dest_z}), std::vector<int>({12, 13, 4}));
+    ASSERT_EQ(world.flow_guides.size(), 2u);
+    EXPECT_EQ(jet.guide_id, world.flow_guides[0]->id);
+    auto *trail_back = dynamic_cast<flow_guide_trailing_flowst *>(world.flow_guides[0]);
+    ASSERT_TRUE(trail_back && trail_back->get_type() == FLOW_GUIDE_TRAILING_FLOW);
+    EXPECT_EQ(trail_back->trail[0].z, 4);
+    EXPECT_EQ(trail_back->trail[14].y, -6);
+    EXPECT_EQ(trail_back->trail[1].x, -30000) << "an unset point still ends the trail";
+    auto *cloud_back = dynamic_cast<flow_guide_item_cloudst *>(world.flow_guides[1]);
+    ASSERT_TRUE(cloud_back);
+    EXPECT_EQ(cloud_back->id, world.flow_guides[0]->id + 1);
+    EXPECT_EQ(cloud_back->item_type, 55);
+    EXPECT_EQ(cloud_back->mat_type, 419);
+    EXPECT_EQ(cloud_back->mat_index, 70000);
+    EXPECT_EQ(cloud_back->amount, 3);
+    EXPECT_EQ(cloud_back->flags, ITEM_CLOUD_DIRECTED);
+    EXPECT_EQ(cloud_back->trail[1].z, 10);
     ASSERT_EQ(world.waves.size(), 1u);
     EXPECT_EQ(world.waves[0]->life, 120);
     ASSERT_EQ(world.watched_water_tiles.size(), 1u);

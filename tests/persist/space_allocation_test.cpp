@@ -146,6 +146,7 @@ TEST_F(space_allocation, CountsAndKindsTheProgramCannotHoldRefuseTheFile)
     for (const row &r : {row{"negative unit count", section({{6, {-1}}})},
                          row{"absurd vermin count", section({{18, {2000000000}}})},
                          row{"unknown machine kind", section({{15, {1, 4, 9}}})},
+                         row{"unknown flow guide kind", section({{16, {1, 4, 9}}})},
                          row{"unknown item kind", section({{8, {1, 10, 93}}})},
                          row{"negative item kind", section({{8, {1, 10, -1}}})},
                          row{"unknown building kind", section({{13, {1, 4, 55}}})},

@@ -168,6 +168,7 @@ void fill_every_collection()
     ref->set_id(11);
     book->refs.push_back(ref);
     book->ref_styles = {2};
+    book->author_hfid = 61;
     book->persuasion = 40;
     identityst *identity = filed(world.identities, 6);
     identity->name.has_name = true;
@@ -210,7 +211,9 @@ void fill_every_collection()
     culture->civ_id = 3;
     culture->worship_kinds = {0};
     culture->worship_ids = {8};
-    culture->entity_links.push_back({4, CULTURE_ENTITY_FLAG_OWN_PEOPLE});
+    culture->entity_links.push_back({4, CULTURE_ENTITY_FLAG_OWN_PEOPLE, {2, 6}, {4000, 1500}, 35});
+    culture->ethics[0] = 14, culture->ethics[21] = 9;
+    culture->values[0] = -40, culture->values[63] = 12;
     auto *known = new dated_referencest();
     dated_ref_init(*known, 1);
     known->id[0] = 8;
@@ -290,7 +293,17 @@ TEST_F(world_collections, EveryCollectionIsListedAndFilledBackByteForByte)
     ASSERT_EQ(world.written_contents.size(), 1u);
     ASSERT_EQ(world.written_contents[0]->refs.size(), 1u);
     EXPECT_EQ(world.written_contents[0]->refs[0]->get_id(), 11);
-    EXPECT_EQ(world.cultural_identities[0]->knowledge[0]->year, 150);
+    EXPECT_EQ(world.written_contents[0]->author_hfid, 61);
+    const cultural_identityst &culture = *world.cultural_identities[0];
+    EXPECT_EQ(culture.knowledge[0]->year, 150);
+    ASSERT_EQ(culture.entity_links.size(), 1u);
+    EXPECT_EQ(culture.entity_links[0].opinions, (std::vector<int32_t>{2, 6}));
+    EXPECT_EQ(culture.entity_links[0].opinion_weights, (std::vector<int32_t>{4000, 1500}));
+    EXPECT_EQ(culture.entity_links[0].standing, 35);
+    EXPECT_EQ(culture.ethics[0], 14);
+    EXPECT_EQ(culture.ethics[21], 9);
+    EXPECT_EQ(culture.values[0], -40);
+    EXPECT_EQ(culture.values[63], 12);
     EXPECT_EQ(world.identities[0]->entity_reputations[0]->record.amounts, std::vector<int32_t>{30});
     EXPECT_EQ(world.crimes[0]->reports[0].extra, 3);
     EXPECT_EQ(world.army_controllers[0]->kind, 7);
@@ -333,6 +346,13 @@ TEST_F(world_collections, DamagedListsAreRefused)
     ASSERT_EQ(bytes[kind_at], SQUAD_ORDER_MOVE);
     bytes[kind_at] = 77;
     EXPECT_FALSE(read_collection(bytes, world_collection::squads));
+
+    // A culture link with an opinion but no weight for it.
+    game.reset_game_state(0);
+    filed(world.cultural_identities, 3)->entity_links.push_back({4, 0, {2}, {}, 100});
+    bytes = collection_bytes(world_collection::cultural_identities);
+    game.reset_game_state(0);
+    EXPECT_FALSE(read_collection(bytes, world_collection::cultural_identities));
 
     struct case_t {
         const char *what;

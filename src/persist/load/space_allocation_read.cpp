@@ -30,6 +30,7 @@
 #include "units/unit.h"
 #include "units/unit_store.h"
 #include "world/constructions.h"
+#include "world/flow_guides.h"
 #include "world/flows.h"
 #include "world/map_event_lists.h"
 #include "world/plant.h"
@@ -283,6 +284,27 @@ bool read_machines(group_readerst &in, worldst &w)
     return true;
 }
 
+bool read_flow_guides(group_readerst &in, worldst &w)
+{
+    int32_t n = 0;
+    if (!in.count(n, "flow guide")) return false;
+    w.flow_guides_saved.clear();
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t id = -1;
+        int16_t kind = -1;
+        if (!in.file.read_int32(id) || !in.file.read_int16(kind)) return false;
+        flow_guidest *guide = make_blank_flow_guide(kind);
+        if (!guide) return in.file.fail_damaged("flow guide kind " + std::to_string(kind) + " unknown");
+        guide->id = id;
+        if (!insert_by_id(guide, w.flow_guides)) {
+            delete guide;
+            return in.file.fail_damaged("flow guide id " + std::to_string(id) + " repeated");
+        }
+        w.flow_guides_saved.push_back(guide);
+    }
+    return true;
+}
+
 bool read_nemeses(group_readerst &in, worldst &w)
 {
     std::vector<int32_t> ids;
@@ -363,7 +385,7 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
         !read_buildings(in, w))
         return;
     if (!read_machines(in, w)) return;
-    if (!in.none("flow guide") ||
+    if (!read_flow_guides(in, w) ||
         !read_id_group(in, w.entities, w.entities_saved, "entity", [] { return new historical_entityst(); }))
         return;
     if (!in.count_only(w.vermin, "vermin")) return;

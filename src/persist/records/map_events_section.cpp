@@ -4,6 +4,7 @@
 
 #include "core/compressed_file.h"
 #include "world/constructions.h"
+#include "world/flow_guides.h"
 #include "world/flows.h"
 #include "world/map_event_lists.h"
 #include "world/plant.h"
@@ -40,24 +41,24 @@ void write_flow(compressed_filest &file, const flowst &flow)
   file.write_int16(flow.type);
   file.write_int16(flow.mat_type);
   file.write_int32(flow.mat_index);
-  file.write_int32(-1);  // no guide: the flows of this build drift on their own
+  file.write_int32(flow.guide_id);
   file.write_int16(flow.density);
-  for (int16_t v : {flow.x, flow.y, flow.z, flow.x, flow.y, flow.z}) file.write_int16(v);
+  for (int16_t v : {flow.x, flow.y, flow.z, flow.dest_x, flow.dest_y, flow.dest_z}) file.write_int16(v);
   file.write_byte(1);
   file.write_byte(uint8_t(flow.flags & 0xFF));
 }
 
 bool read_flow(compressed_filest &file, flowst &flow)
 {
-  int32_t guide = -1;
-  int16_t second[3] = {};
   uint8_t state = 0, flags = 0;
   file.read_int16(flow.type);
   file.read_int16(flow.mat_type);
   file.read_int32(flow.mat_index);
-  file.read_int32(guide);
+  // Files from before the guides kept -1 here and the flow's own tile as
+  // its destination, which read as an unguided flow heading nowhere else.
+  file.read_int32(flow.guide_id);
   file.read_int16(flow.density);
-  for (int16_t *v : {&flow.x, &flow.y, &flow.z, &second[0], &second[1], &second[2]}) file.read_int16(*v);
+  for (int16_t *v : {&flow.x, &flow.y, &flow.z, &flow.dest_x, &flow.dest_y, &flow.dest_z}) file.read_int16(*v);
   file.read_byte(state);
   file.read_byte(flags);
   flow.flags = uint16_t((flow.flags & 0xFF00) | flags);
@@ -158,6 +159,21 @@ bool read_map_events_section(compressed_filest &file, int32_t version)
       !read_each(file, w.column_span_records, [&](column_span_recordst &c) { return c.read(file); },
                  "column span record"))
     return false;
+  return true;
+}
+
+void write_flow_guides_section(compressed_filest &file)
+{
+  for (const flow_guidest *guide : world.flow_guides_saved) guide->write_file(file);
+}
+
+bool read_flow_guides_section(compressed_filest &file)
+{
+  for (flow_guidest *guide : world.flow_guides_saved)
+    if (!guide->read_file(file) || file.failed()) {
+      if (!file.failed()) file.fail_damaged("flow guide");
+      return false;
+    }
   return true;
 }
 

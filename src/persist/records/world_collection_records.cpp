@@ -381,12 +381,17 @@ void write_cultural_identity(compressed_filest &file, const cultural_identityst 
     for (const cultural_identity_entity_linkst &link : c.entity_links) {
         file.write_int32(link.entity_id);
         file.write_int32(link.flags);
+        file.write_int_vector(link.opinions);
+        file.write_int_vector(link.opinion_weights);
+        file.write_int32(link.standing);
     }
+    for (int16_t v : c.ethics) file.write_int16(v);
+    for (int32_t v : c.values) file.write_int32(v);
     file.write_int32(int32_t(c.knowledge.size()));
     for (const dated_referencest *entry : c.knowledge) dated_ref_write(*entry, file);
 }
 
-bool read_cultural_identity(compressed_filest &file, cultural_identityst &c)
+bool read_cultural_identity(compressed_filest &file, cultural_identityst &c, int32_t file_version)
 {
     file.read_int32(c.id);
     file.read_int32(c.site_id);
@@ -401,7 +406,21 @@ bool read_cultural_identity(compressed_filest &file, cultural_identityst &c)
         cultural_identity_entity_linkst link;
         file.read_int32(link.entity_id);
         file.read_int32(link.flags);
+        // Older files kept no opinions: the link reads as one no member
+        // holds a view of, at full standing.
+        if (file_version >= CULTURE_OPINIONS_VERSION) {
+            file.read_int_vector(link.opinions);
+            file.read_int_vector(link.opinion_weights);
+            file.read_int32(link.standing);
+            if (!file.failed() && link.opinions.size() != link.opinion_weights.size())
+                return file.fail_damaged("cultural identity " + std::to_string(c.id) +
+                                         " opinions and their weights differ in length");
+        }
         c.entity_links.push_back(link);
+    }
+    if (file_version >= CULTURE_OPINIONS_VERSION) {
+        for (int16_t &v : c.ethics) file.read_int16(v);
+        for (int32_t &v : c.values) file.read_int32(v);
     }
     if (!read_count(file, n, "culture knowledge")) return false;
     for (int32_t i = 0; i < n && !file.failed(); ++i) {
@@ -460,6 +479,7 @@ void write_written_content(compressed_filest &file, const written_contentst &w)
     write_general_refs(file, w.refs);
     file.write_int_vector(w.ref_styles);
     file.write_int32(w.persuasion);
+    file.write_int32(w.author_hfid);
 }
 
 bool read_written_content(compressed_filest &file, written_contentst &w, int32_t file_version)
@@ -472,6 +492,7 @@ bool read_written_content(compressed_filest &file, written_contentst &w, int32_t
     if (!read_general_refs(file, w.refs, file_version)) return false;
     file.read_int_vector(w.ref_styles);
     file.read_int32(w.persuasion);
+    if (file_version >= CULTURE_OPINIONS_VERSION) file.read_int32(w.author_hfid);
     return !file.failed();
 }
 

@@ -18,11 +18,15 @@ struct identityst;
 struct squadst;
 struct written_contentst;
 
+// From this version a culture keeps each link's opinions, their weights and
+// its standing, and its ethics and values; a written work keeps its author.
+inline constexpr int32_t CULTURE_OPINIONS_VERSION = 3552;
+
 void write_army(compressed_filest &file, const armyst &army);
 bool read_army(compressed_filest &file, armyst &army);
 
 void write_cultural_identity(compressed_filest &file, const cultural_identityst &culture);
-bool read_cultural_identity(compressed_filest &file, cultural_identityst &culture);
+bool read_cultural_identity(compressed_filest &file, cultural_identityst &culture, int32_t file_version);
 
 void write_identity(compressed_filest &file, const identityst &identity);
 bool read_identity(compressed_filest &file, identityst &identity);

@@ -134,7 +134,9 @@ template <class F> bool visit(world_collection which, F &&f)
             w.cultural_identities, lo.cultural_identities, "cultural identity",
             [] { return new cultural_identityst(); },
             [](compressed_filest &file, const cultural_identityst &r) { write_cultural_identity(file, r); },
-            [](compressed_filest &file, cultural_identityst &r, int32_t) { return read_cultural_identity(file, r); }));
+            [](compressed_filest &file, cultural_identityst &r, int32_t version) {
+                return read_cultural_identity(file, r, version);
+            }));
     case world_collection::agreements:
         return f(collection(
             w.agreements, w.agreements_saved, "agreement", [] { return new agreementst(); },

@@ -101,6 +101,9 @@ void write_save_section(int32_t stage, compressed_filest &file, const char *art_
     case SAVE_SECTION_BUILDINGS:
         write_buildings_section(file);
         break;
+    case SAVE_SECTION_FLOW_GUIDES:
+        write_flow_guides_section(file);
+        break;
     case SAVE_SECTION_ENTITIES:
         write_entities_section(file);
         break;

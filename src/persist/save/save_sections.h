@@ -19,6 +19,7 @@ inline constexpr int32_t SAVE_SECTION_JOBS = 10;
 inline constexpr int32_t SAVE_SECTION_SCHEDULES = 11;
 inline constexpr int32_t SAVE_SECTION_PROJECTILES = 12;
 inline constexpr int32_t SAVE_SECTION_BUILDINGS = 13;
+inline constexpr int32_t SAVE_SECTION_FLOW_GUIDES = 15;
 inline constexpr int32_t SAVE_SECTION_ENTITIES = 17;
 inline constexpr int32_t SAVE_SECTION_MAP_EVENTS = 19;
 inline constexpr int32_t SAVE_SECTION_WORK_ORDERS = 21;

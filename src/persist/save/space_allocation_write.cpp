@@ -28,6 +28,7 @@
 #include "units/unit.h"
 #include "units/vehicle.h"
 #include "world/world.h"
+#include "world/world_records.h"
 
 namespace {
 
@@ -101,7 +102,14 @@ void write_space_allocation(compressed_filest &file)
         file.write_int32(0);
     }
 
-    write_count(file, 0);  // 16: flow guides
+    // 16: flow guides with their kinds; their bodies follow in their own
+    // stage, in this order.
+    w.flow_guides_saved = w.flow_guides;
+    write_count(file, w.flow_guides.size());
+    for (const flow_guidest *guide : w.flow_guides) {
+        file.write_int32(guide->id);
+        file.write_int16(int16_t(guide->get_type()));
+    }
     w.entities_saved = w.entities;
     write_ids(file, w.entities);
     write_count(file, w.vermin.size());
