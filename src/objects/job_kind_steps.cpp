@@ -45,6 +45,7 @@ void register_job_kind_steps()
   register_job_step(196, job_step_update_stockpile_records);
   register_job_step(197, job_step_trade_at_depot);
   register_job_step(226, job_push_track_vehicle);
+  register_job_step(26, job_hunt);
   register_job_step(27, job_hunt_small_creature);
   register_job_step(108, job_milk_creature);
   register_job_step(JOB_SLAUGHTER_ANIMAL, job_slaughter_animal);
@@ -57,6 +58,7 @@ void register_job_kind_steps()
   register_job_step(154, job_chain_creature);
   for (int16_t type : {155, 156}) register_job_step(type, job_unchain_creature);
   register_job_step(33, job_catch_live_land_animal);
+  register_job_step(34, job_catch_live_fish);
   register_job_step(35, job_return_kill);
   register_job_step(227, job_place_track_vehicle);
   register_job_step(JOB_RECOVER_WOUNDED, job_recover_wounded);

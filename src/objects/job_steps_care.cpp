@@ -17,6 +17,7 @@
 #include "units/actions/situation_scan.h"
 #include "units/combat/health_care.h"
 #include "units/unit.h"
+#include "units/unit_job_carrying.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
 #include "world/world.h"
@@ -24,10 +25,6 @@
 namespace {
 
 constexpr int16_t PATH_GOAL_TO_PATIENT_FOR_DIAGNOSIS = 31;
-// The held patient is marked as one held by another unit (no tile mark of
-// its own), its carrier as one that carries a unit.
-constexpr uint32_t HELD_BY_UNIT = UNIT_FLAGS1_RIDING;
-constexpr uint32_t CARRIES_UNIT = 1u << 18;
 
 void end_for(unitst &worker, int32_t kind)
 {
@@ -102,10 +99,10 @@ void job_pick_up_patient(unitst &worker, unitst &patient)
   patient.drop_hauled_items();
   patient.carried_by_id = worker.id;
   patient.flags1 &= ~UNIT_FLAGS1_PRONE;
-  patient.flags1 |= HELD_BY_UNIT;
+  patient.flags1 |= UNIT_HELD_BY_CARRIER;
   if (std::find(world.units_led.begin(), world.units_led.end(), &patient) == world.units_led.end())
     world.units_led.push_back(&patient);
-  worker.flags4 |= CARRIES_UNIT;
+  worker.flags4 |= UNIT_CARRIES_HELD_UNIT;
   job_keep_patient_with_carrier(worker, patient);
 }
 
@@ -123,12 +120,7 @@ bool job_put_patient_down(unitst &worker, unitst &patient, int16_t x, int16_t y,
                           int32_t use_kind, bool end_own_job)
 {
   patient.release_all_links();
-  if (patient.carried_by_id == worker.id) {
-    patient.carried_by_id = -1;
-    patient.flags1 &= ~HELD_BY_UNIT;
-    std::erase(world.units_led, &patient);
-    worker.flags4 &= ~CARRIES_UNIT;
-  }
+  let_go_of_carried_unit(worker, patient);
   patient.pos.x = x, patient.pos.y = y, patient.pos.z = z;
   note_unit_moved(patient);
   patient.knock_down();
@@ -198,11 +190,13 @@ void job_recover_wounded(unitst &worker, unit_situationst *)
       return;
     }
     buildingst *bed = job->get_ref_building(GENERAL_REF_BUILDING_USE_TARGET_1);
-    job_care_finish(worker);
+    // Laid down at the bed before the job ends, since the end of a job lays
+    // a still-held patient down where the worker stands.
     if (job_put_patient_down(worker, *patient, sx, sy, sz, bed, BUILDING_USE_BED_OR_TABLE, false)) {
       const int32_t values[5] = {bed ? bed->id : -1, -1, -1, -1, -1};
       patient->record_treatment(worker.id, JOB_RECOVER_WOUNDED, values);
     }
+    job_care_finish(worker);
     return;
   }
   if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {

@@ -7,6 +7,7 @@
 #include "objects/job_steps_hunt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "defs/creature_raw.h"
 #include "defs/item_types.h"
 #include "defs/world_raws.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -23,13 +25,19 @@
 #include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
 #include "objects/job.h"
+#include "objects/job_skill.h"
 #include "objects/job_kind_steps.h"
 #include "objects/job_steps_care.h"
 #include "persist/specific_ref.h"
+#include "units/combat/intruder_reveal.h"
 #include "units/unit.h"
+#include "units/nearest_spot.h"
+#include "units/unit_fishing.h"
+#include "units/unit_gear.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/flows.h"
+#include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/standing.h"
 #include "world/tile_operations.h"
@@ -38,6 +46,7 @@
 
 namespace {
 
+constexpr int16_t GOAL_SEEK_FISH_TRAP = 119, GOAL_SEEK_FISH_PLACE = 120;
 constexpr int16_t GOAL_GRAB_KILL = 102, GOAL_KILL_TO_BUTCHER = 103, GOAL_SEEK_TRAP = 112, GOAL_SEEK_VERMIN = 113,
                   GOAL_SEEK_CATCH_PLACE = 114, GOAL_WANDER_CATCH_PLACE = 115, GOAL_SEEK_PREY = 116,
                   GOAL_SEEK_HUNTING_SPOT = 117;
@@ -57,6 +66,12 @@ constexpr int32_t CATCH_PLACE_TRIES = 200;
 int32_t hunt_distance(const unitst &u, int16_t x, int16_t y, int16_t z)
 {
   return distance_2d(int16_t(x - u.pos.x), int16_t(y - u.pos.y)) + std::abs(z - u.pos.z);
+}
+
+int32_t distance_3d(const unitst &u, int16_t x, int16_t y, int16_t z)
+{
+  const double dx = x - u.pos.x, dy = y - u.pos.y, dz = z - u.pos.z;
+  return int32_t(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
 bool one_in_twenty() { return random_draw() < 107374183u; }
@@ -81,7 +96,7 @@ bool trap_is_empty(const itemst &trap)
 }
 
 // The nearest free empty animal trap becomes the job's; true when one did.
-bool claim_trap(unitst &worker, jobst &job)
+bool claim_trap(unitst &worker, jobst &job, bool straight_line)
 {
   itemst *best = nullptr;
   int32_t best_distance = 3120;
@@ -91,7 +106,8 @@ bool claim_trap(unitst &worker, jobst &job)
     int16_t x, y, z;
     trap->get_map_position(x, y, z);
     if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) continue;
-    const int32_t d = hunt_distance(worker, x, y, z);
+    // A fisher measures straight through the levels, a trapper walks them.
+    const int32_t d = straight_line ? distance_3d(worker, x, y, z) : hunt_distance(worker, x, y, z);
     if (d < best_distance) best = trap, best_distance = d;
   }
   if (!best) {
@@ -250,6 +266,51 @@ itemst *take_vermin_at(int16_t x, int16_t y, int16_t z)
   return nullptr;
 }
 
+namespace {
+
+// Whether some unit awake to the world is fighting the hunter: not dead,
+// flung, hidden itself or caged, and no ghost.
+bool hunter_noticed(const unitst &hunter)
+{
+  constexpr uint32_t UNAWARE = UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_HIDDEN | UNIT_FLAGS1_CAGED;
+  return std::any_of(world.units_active.begin(), world.units_active.end(), [&](const unitst *u) {
+    return u && u != &hunter && u->opponent == &hunter && !(u->flags1 & UNAWARE) && !(u->flags3 & UNIT_FLAGS3_GHOST);
+  });
+}
+
+}  // namespace
+
+void job_hunt(unitst &hunter, unit_situationst *)
+{
+  jobst *job = hunter.current_job;
+  if (!job) return;
+  const itemst *weapon = get_weapon_item(hunter, true);
+  if (!weapon) {
+    give_up(hunter, JOB_CANCEL_NO_WEAPON, false);
+    return;
+  }
+  bool loaded = false;
+  if (!find_ammo_for_weapon(hunter, weapon, nullptr, loaded)) {
+    give_up(hunter, JOB_CANCEL_NO_AMMUNITION, false);
+    return;
+  }
+  // Under the open sky a hunter stalks unseen until its prey turns on it;
+  // below ground it is never hidden.
+  const bool underground =
+      (get_tile_designation(world, hunter.pos.x, hunter.pos.y, hunter.pos.z) & DESIG_SUBTERRANEAN) != 0;
+  if (underground || hunter_noticed(hunter)) {
+    if (hunter.flags1 & UNIT_FLAGS1_HIDDEN) reveal_from_hiding(hunter);
+  } else {
+    hunter.flags1 |= UNIT_FLAGS1_HIDDEN;
+  }
+  if (hunt_distance(hunter, job->pos.x, job->pos.y, job->pos.z) < 3) {
+    int16_t x, y, z;
+    hunter.find_nearest_prey(x, y, z);
+    if (x != -30000) job->pos.x = x, job->pos.y = y, job->pos.z = z;
+  }
+  hunter.set_path_goal(job->pos.x, job->pos.y, job->pos.z, PATH_GOAL_SEEK_HUNTING_TARGET);
+}
+
 void job_hunt_small_creature(unitst &worker, unit_situationst *)
 {
   jobst *job = worker.current_job;
@@ -282,7 +343,7 @@ void job_catch_live_land_animal(unitst &worker, unit_situationst *)
   jobst *job = worker.current_job;
   if (!job) return;
   if (job->items.empty() || !job->items[0] || !job->items[0]->item) {
-    claim_trap(worker, *job);
+    claim_trap(worker, *job, false);
     return;
   }
   if (!fetch_first_item(worker, *job, ROLE_TRAP, GOAL_SEEK_TRAP)) return;
@@ -371,4 +432,84 @@ void job_return_kill(unitst &worker, unit_situationst *)
     worker.move_inventory_item(kill);
   }
   job_care_finish(worker);
+}
+
+namespace {
+
+constexpr int32_t ZONE_FISHING = 85;
+
+// The nearest reachable spot of the active fishing zones (the last zone
+// first) where the fisher may stand with water beside it.
+bool find_fishing_spot(unitst &fisher, int16_t &x, int16_t &y, int16_t &z)
+{
+  nearest_spot_searchst search;
+  search.unit = &fisher;
+  const auto &zones = world.building_handler.lists[BUILDING_LIST_ZONE_TYPE_0 + ZONE_FISHING];
+  for (size_t i = zones.size(); i-- > 0;) {
+    const auto *zone = dynamic_cast<const building_civzonest *>(zones[i]);
+    if (!zone || !(zone->zone_flags & CIVZONE_FLAG_ACTIVE)) continue;
+    for (int32_t ty = zone->y1; ty <= zone->y2; ++ty)
+      for (int32_t tx = zone->x1; tx <= zone->x2; ++tx) {
+        const int16_t sx = int16_t(tx), sy = int16_t(ty), sz = int16_t(zone->z);
+        if (!get_map_tile_byte(*zone, sx, sy, sz) || fisher.is_beyond_chain_reach(sx, sy, sz)) continue;
+        if (!can_stand_for(fisher, sx, sy, sz)) continue;
+        int16_t wx, wy, wz;
+        find_open_tile_near(world, wx, wy, wz, sx, sy, sz);
+        if (wx != -30000) search.offer(sx, sy, sz, 0);
+      }
+  }
+  if (search.best_distance < 0) return false;
+  x = search.best.x, y = search.best.y, z = search.best.z;
+  return true;
+}
+
+}  // namespace
+
+void job_catch_live_fish(unitst &worker, unit_situationst *)
+{
+  jobst *job = worker.current_job;
+  if (!job) return;
+  if (job->items.empty()) {
+    claim_trap(worker, *job, true);
+    return;
+  }
+  if (!fetch_first_item(worker, *job, ROLE_TRAP, GOAL_SEEK_FISH_TRAP)) return;
+  itemst *trap = job->items[0]->item;
+  if (job->pos.x == -30000) {
+    // No spot yet: the fisher waits with its trap until a zone offers one.
+    int16_t x, y, z;
+    if (!find_fishing_spot(worker, x, y, z)) return;
+    job->pos.x = x, job->pos.y = y, job->pos.z = z;
+    worker.set_path_goal(x, y, z, GOAL_SEEK_FISH_PLACE);
+    return;
+  }
+  if (worker.pos.x != job->pos.x || worker.pos.y != job->pos.y || worker.pos.z != job->pos.z) return;
+  int16_t wx, wy, wz;
+  find_open_tile_near(world, wx, wy, wz, job->pos.x, job->pos.y, job->pos.z);
+  if (wx == -30000) {
+    job->flags &= ~JOB_FLAG_REPEAT;
+    give_up(worker, JOB_CANCEL_AREA_INAPPROPRIATE, true);
+    return;
+  }
+  if (job->completion_timer < 0) {
+    int32_t time = get_job_work_time(*job, worker, true, 0);
+    scale_fishing_time(world, time, worker.pos.x, worker.pos.y, worker.pos.z);
+    job->completion_timer = time;
+    return;
+  }
+  if (job->completion_timer > 0) {
+    --job->completion_timer;
+    worker.exercise_skill_attributes(SKILL_FISH, 1);
+    return;
+  }
+  if (try_catch_fish(world, worker, trap)) {
+    thought_circumstancest thought;
+    thought.kind = CIRCUMSTANCE_FINISHED_WORK;
+    thought.subject = job->job_type;
+    thought.strength = 50;
+    worker.add_emotion(thought);
+  }
+  worker.clear_path();
+  worker.receive_job_pay();
+  worker.cancel_job(true, 30, false, nullptr);
 }

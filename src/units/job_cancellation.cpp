@@ -10,6 +10,7 @@
 #include "objects/job.h"
 #include "objects/job_skill.h"
 #include "units/unit.h"
+#include "units/unit_job_carrying.h"
 #include "units/unit_records.h"
 #include "world/environment.h"
 #include "world/map_block.h"
@@ -175,6 +176,9 @@ void unitst::cancel_job(bool remove, int32_t experience, bool force, const job_c
       (job->job_type == JOB_CONSTRUCT_BUILDING || job->job_type == JOB_LINK_BUILDING_TO_TRIGGER))
     job->flags |= JOB_FLAG_SUSPENDED;
   if (!remove) restore_job_designation(*job);
+  // What the worker held for the job is laid down where it stands, or it
+  // would stay marked as held with no one to carry it on.
+  put_down_carried_units(*this);
 
   // A display job holds no items of its own yet, so it always goes whole.
   const bool released = remove || (job->flags & (JOB_FLAG_REMOVE_ON_END | JOB_FLAG_REMOVE_ON_END_2)) ||

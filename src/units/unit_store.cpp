@@ -21,6 +21,7 @@
 #include "units/unit.h"
 #include "units/syndromes/ghost_record.h"
 #include "units/unit_contaminants.h"
+#include "units/unit_job_carrying.h"
 #include "units/unit_action.h"
 #include "units/unit_records.h"
 #include "units/pet_owner_index.h"
@@ -378,6 +379,8 @@ void unitst::leave_map()
         if (population && population->count != POPULATION_UNLIMITED)
             population->count = std::min(population->count + 1, POPULATION_MAX);
     }
+    // A unit held for a job stays behind, put down where the carrier left.
+    put_down_carried_units(*this);
     mark_gone(*this);
     if (relationship_ids[6] != -1) {
         const int32_t at = id_vector_search(world.units_all, relationship_ids[6]);

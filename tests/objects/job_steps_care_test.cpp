@@ -11,7 +11,11 @@
 #include "objects/general_ref.h"
 #include "objects/job_steps_care.h"
 #include "units/combat/health_care.h"
+#include "units/unit_death.h"
+#include "units/unit_job_carrying.h"
 #include "units/unit_records.h"
+#include "world/map_block.h"
+#include "world/tile_flags.h"
 #include "support/job_worker.h"
 #include "world/walk_groups.h"
 
@@ -196,6 +200,67 @@ TEST_F(carrying, TheWoundedIsPickedUpCarriedAndPutToBed)
   ASSERT_EQ(patient.health_record->second_history.size(), 1u);
   EXPECT_EQ(patient.health_record->second_history[0].job_type, JOB_RECOVER_WOUNDED);
   EXPECT_EQ(patient.health_record->second_history[0].values[0], bed->id);
+  const map_blockst *block = world.get_map_block(8, 9, 0);
+  ASSERT_NE(block, nullptr);
+  EXPECT_FALSE(block->occupancy[8][9] & OCC_UNIT_PRONE) << "laid down at the bed only, not at the worker's feet";
+}
+
+// However the carrier's job ends, the patient it held is laid down on the
+// carrier's tile and is its own again.
+TEST_F(carrying, APatientHeldWhenTheCarriersJobEndsIsLaidDownWhereTheCarrierStands)
+{
+  struct {
+    const char *how;
+    void (*end)(unitst &carrier);
+  } ends[] = {
+      {"its job is cancelled",
+       [](unitst &c) {
+         job_cancel_reasonst reason;
+         reason.kind = JOB_CANCEL_PATIENT_INACCESSIBLE;
+         c.cancel_job(false, 0, false, &reason);
+       }},
+      {"it dies", [](unitst &c) { c.die(false, DEATH_CAUSE_MURDER, 0); }},
+      {"it departs with what it carries", [](unitst &c) { c.detach_from_play(true); }},
+      {"it walks off the map", [](unitst &c) { c.leave_map(); }},
+  };
+  for (const auto &e : ends) {
+    SCOPED_TRACE(e.how);
+    unitst carrier;
+    carrier.id = 7;
+    carrier.pos.x = 4, carrier.pos.y = 5, carrier.pos.z = 0;
+    world.units_all.push_back(&carrier);
+    jobst *rescue = new_job();
+    rescue->job_type = JOB_RECOVER_WOUNDED;
+    rescue->add_general_ref(GENERAL_REF_UNIT_PATIENT, patient.id);
+    carrier.current_job = rescue;
+    job_pick_up_patient(carrier, patient);
+    carrier.pos.x = 6, carrier.pos.y = 7;
+    e.end(carrier);
+    EXPECT_EQ(patient.carried_by_id, -1);
+    EXPECT_FALSE(patient.flags1 & UNIT_HELD_BY_CARRIER);
+    EXPECT_FALSE(carrier.flags4 & UNIT_CARRIES_HELD_UNIT);
+    EXPECT_EQ(std::count(world.units_led.begin(), world.units_led.end(), &patient), 0);
+    EXPECT_EQ(patient.pos.x, 6);
+    EXPECT_EQ(patient.pos.y, 7);
+    EXPECT_TRUE(patient.flags1 & UNIT_FLAGS1_PRONE);
+    std::erase(world.units_all, &carrier);
+    carrier.current_job = nullptr;
+    patient.flags1 &= ~UNIT_FLAGS1_PRONE;
+  }
+}
+
+// Only what the carrier holds is let go: a job that ends while another
+// carries the patient leaves it held.
+TEST_F(carrying, AnEndedJobLeavesAPatientHeldByAnother)
+{
+  job_pick_up_patient(worker, patient);
+  unitst other;
+  other.id = 8;
+  other.current_job = new_job();
+  other.cancel_job(true, 0, false, nullptr);
+  EXPECT_EQ(patient.carried_by_id, worker.id);
+  EXPECT_TRUE(patient.flags1 & UNIT_HELD_BY_CARRIER);
+  EXPECT_TRUE(worker.flags4 & UNIT_CARRIES_HELD_UNIT);
 }
 
 TEST_F(carrying, NoFreeTractionBenchEndsTheJob)

@@ -6,8 +6,12 @@
 
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "core/game_mode.h"
+#include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
+#include "defs/skills.h"
 #include "defs/world_raws.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -15,7 +19,9 @@
 #include "objects/job_steps_hunt.h"
 #include "support/job_worker.h"
 #include "units/unit_records.h"
+#include "world/map_block.h"
 #include "world/map_event_lists.h"
+#include "world/tile_flags.h"
 #include "world/vermin.h"
 
 namespace {
@@ -184,6 +190,138 @@ TEST_F(hunting, AKillGoesIntoTheNearestButchersShop)
   for (building_itemst *entry : shop->contained_items) delete entry;
   shop->contained_items.clear();
   world.building_handler.lists[BUILDING_LIST_WORKSHOP_BUTCHER].clear();
+}
+
+
+// A fisher holding its trap waits while no fishing zone offers a spot, then
+// walks to the zone tile beside deep water and fishes there until the water
+// is gone.
+TEST_F(hunting, AFisherWaitsForASpotBesideWaterWalksThereAndGivesUpWhenTheWaterGoes)
+{
+  set_up_worker(3, 3, 0, 34);
+  world.items.all_items.push_back(&trap);
+  hold_trap();
+  job->pos.x = -30000;
+  job_catch_live_fish(worker, nullptr);
+  ASSERT_EQ(worker.current_job, job) << "no zone: it waits";
+  EXPECT_EQ(job->pos.x, -30000);
+
+  designation(8, 3, 0) |= 3;  // water three deep east of the zone
+  auto *zone = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+  zone->set_zone_type(85);
+  zone->zone_flags |= CIVZONE_FLAG_ACTIVE;
+  zone->z = 0;
+  zone->x1 = 5, zone->x2 = 7, zone->y1 = 3, zone->y2 = 3;
+  zone->room.x = 5, zone->room.y = 3, zone->room.width = 3, zone->room.height = 1;
+  zone->room.extents = new uint8_t[3]{1, 1, 1};
+  world.building_handler.lists[BUILDING_LIST_ZONE_TYPE_0 + 85].push_back(zone);
+  job_catch_live_fish(worker, nullptr);
+  EXPECT_EQ(job->pos.x, 7) << "the only zone tile beside the water";
+  EXPECT_EQ(worker.path_goal.x, 7);
+  EXPECT_EQ(worker.path_goal_kind, 120);
+
+  worker.pos.x = 7;
+  job_catch_live_fish(worker, nullptr);
+  EXPECT_GT(job->completion_timer, 0) << "the work began on the spot";
+  designation(8, 3, 0) &= ~DESIG_LIQUID_DEPTH;
+  job_catch_live_fish(worker, nullptr);
+  EXPECT_EQ(worker.current_job, nullptr) << "the water went: the spot is no longer fit";
+}
+}  // namespace
+
+namespace {
+
+// A hunter with a bow: what it needs before it sets out, and when it
+// sneaks.
+class stalking : public job_worker_test {
+protected:
+  int16_t saved_gamemode = gamemode;
+  itemdef_weaponst bow_def;
+  itemdef_ammost arrow_def;
+  item_weaponst bow{true};
+  item_ammost arrow{true};
+  unitst watcher;
+
+  stalking()
+  {
+    gamemode = GAMEMODE_KEEPSTEAD;
+    make_walkable_floor();
+    world.walk_groups_dirty = false;
+    set_up_worker(3, 3, 0, 26);
+    worker.flags1 |= UNIT_FLAGS1_TAME;
+    job->pos.x = 12, job->pos.y = 12, job->pos.z = 0;
+    bow_def.range_skill = SKILL_BOW;
+    bow_def.ammo_token = "ARROW";
+    bow_def.ammo_hold = ITEMDEF_AMMO_HOLD_NOCKED;
+    arrow_def.iclass = "ARROW";
+    bow.id = 60, bow.subtype_def = &bow_def;
+    arrow.id = 61, arrow.subtype_def = &arrow_def;
+    watcher.id = 9;
+  }
+  ~stalking() override
+  {
+    for (unit_inventory_itemst *e : worker.inventory) delete e;
+    worker.inventory.clear();
+    std::erase(world.units_active, &watcher);
+    gamemode = saved_gamemode;
+  }
+  void carry(itemst &item, int16_t mode)
+  {
+    auto *e = new unit_inventory_itemst();
+    e->item = &item;
+    e->mode = mode;
+    worker.inventory.push_back(e);
+  }
+  void arm()
+  {
+    carry(bow, INVENTORY_WEAPON);
+    carry(arrow, INVENTORY_HAULED + 1);
+  }
+};
+
+TEST_F(stalking, AHunterWithoutABowOrWithoutArrowsGivesUp)
+{
+  job_hunt(worker, nullptr);
+  EXPECT_EQ(worker.current_job, nullptr) << "no weapon";
+  worker.current_job = job;
+  carry(bow, INVENTORY_WEAPON);
+  job_hunt(worker, nullptr);
+  EXPECT_EQ(worker.current_job, nullptr) << "no ammunition";
+  EXPECT_FALSE(worker.flags1 & UNIT_FLAGS1_HIDDEN);
+}
+
+TEST_F(stalking, AnArmedHunterSneaksTowardTheHuntUnlessUndergroundOrNoticed)
+{
+  struct {
+    const char *where;
+    bool underground, fought_by_watcher, ghost_watcher;
+    bool sneaks;
+  } cases[] = {
+      {"open ground, unnoticed", false, false, false, true},
+      {"below ground", true, false, false, false},
+      {"a creature fights it", false, true, false, false},
+      {"only a ghost fights it", false, true, true, true},
+  };
+  arm();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.where);
+    worker.flags1 |= UNIT_FLAGS1_HIDDEN;
+    map_clear_designation_bits(world, 3, 3, 0, DESIG_SUBTERRANEAN);
+    if (c.underground) set_designation_flags(world, 3, 3, 0, DESIG_SUBTERRANEAN);
+    std::erase(world.units_active, &watcher);
+    watcher.opponent = c.fought_by_watcher ? &worker : nullptr;
+    watcher.flags3 = c.ghost_watcher ? uint32_t(UNIT_FLAGS3_GHOST) : 0u;
+    world.units_active.push_back(&watcher);
+    job_hunt(worker, nullptr);
+    ASSERT_EQ(worker.current_job, job);
+    EXPECT_EQ(bool(worker.flags1 & UNIT_FLAGS1_HIDDEN), c.sneaks);
+    EXPECT_EQ(worker.path_goal.x, 12);
+    EXPECT_EQ(worker.path_goal_kind, PATH_GOAL_SEEK_HUNTING_TARGET);
+  }
+  watcher.opponent = nullptr;
+  worker.flags1 &= ~UNIT_FLAGS1_HIDDEN;
+  job_hunt(worker, nullptr);
+  EXPECT_TRUE(worker.flags1 & UNIT_FLAGS1_HIDDEN) << "a hunter not yet hiding starts to";
 }
 
 }  // namespace
