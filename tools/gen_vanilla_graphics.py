@@ -19,7 +19,12 @@ What it writes:
 - vanilla_items_graphics/graphics/images/items.png with its tile page file,
   and graphics_items.txt: the named item tiles (TILE_GRAPHICS) and the tiles
   of each shipped weapon, armour, legwear, glove, shoe, helm, shield, toy,
-  tool, trap component, ammunition, siege ammunition and food definition.
+  tool, trap component, ammunition, siege ammunition and food definition;
+  the parts of an item drawn in its material are in the key greys, so the
+  game tints them with the material's colour;
+- vanilla_descriptors_graphics/graphics/images/palette_default.png and
+  palette_default.txt: the DEFAULT palette, the key greys in row 0 and the
+  18 shades of every shipped colour descriptor in the rows below.
 
 Every shipped creature and item definition must have its picture in the tables
 below: the generator stops with the names of those that lack one.
@@ -35,6 +40,33 @@ TILE = 32
 SS = 4  # samples per pixel along each axis
 HI = TILE * SS
 OUTLINE = (30, 24, 22)
+
+# Material colour: the parts of an item picture drawn in the item's material
+# are painted in a `Mat`, a colour that also remembers how much lighter or
+# darker than the material's own colour it is. Such parts come out in the 18
+# neutral key greys of the default palette, which the game swaps for the
+# matching shades of the material's colour descriptor.
+KEY_COUNT = 18
+KEY_MIDDLE = 9        # the key of the material's own colour (factor 1)
+KEY_STEP = 0.075      # the shade factor between two neighbouring keys
+
+
+class Mat(tuple):
+    """An RGB colour painted in the material's shade `factor`."""
+
+    def __new__(cls, rgb, factor=1.0):
+        out = tuple.__new__(cls, rgb)
+        out.factor = factor
+        return out
+
+
+def key_factor(k):
+    return 1.0 + (k - KEY_MIDDLE) * KEY_STEP
+
+
+def key_index(factor):
+    return max(0, min(KEY_COUNT - 1, int(round((factor - 1.0) / KEY_STEP)) + KEY_MIDDLE))
+
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 VANILLA = os.path.join(os.path.dirname(HERE), "data", "vanilla")
@@ -158,6 +190,7 @@ class Tile:
             row = bytearray()
             for x in range(TILE):
                 r = g = b = a = 0
+                keyed, factors = 0, 0.0
                 for sy in range(SS):
                     base = (y * SS + sy) * HI + x * SS
                     for sx in range(SS):
@@ -167,17 +200,33 @@ class Tile:
                             g += p[1]
                             b += p[2]
                             a += 1
+                            if isinstance(p, Mat):
+                                keyed += 1
+                                factors += p.factor
                 if a == 0:
                     row += bytes(4)
+                    continue
+                alpha = (a * 255 + SS * SS // 2) // (SS * SS)
+                if keyed * 2 >= a:
+                    # Mostly material: exactly one key grey, so that the
+                    # game's palette swap finds it.
+                    row += bytes(KEY_GREYS[key_index(factors / keyed)] + (alpha,))
                 else:
-                    row += bytes((r // a, g // a, b // a, (a * 255 + SS * SS // 2) // (SS * SS)))
+                    row += bytes((r // a, g // a, b // a, alpha))
             rows.append(bytes(row))
         return rows
 
 
 def shade(colour, f):
-    """Lighter (f > 1) or darker (f < 1)."""
-    return tuple(max(0, min(255, int(c * f + (255 - c) * max(0.0, f - 1.0) * 0.5))) for c in colour)
+    """Lighter (f > 1) or darker (f < 1); a material colour stays one."""
+    out = tuple(max(0, min(255, int(c * f + (255 - c) * max(0.0, f - 1.0) * 0.5))) for c in colour)
+    return Mat(out, colour.factor * f) if isinstance(colour, Mat) else out
+
+
+# The key greys: the shades of a neutral grey (128, 128, 128) by each key's
+# factor, so that key 9 is that grey itself.
+KEY_GREYS = [shade((128, 128, 128), key_factor(k)) for k in range(KEY_COUNT)]
+assert len(set(KEY_GREYS)) == KEY_COUNT
 
 
 def png_bytes(width, height, rows):
@@ -880,7 +929,10 @@ FEMALE_CASTES = {
 # ---------------------------------------------------------------------------
 # Items.
 
-def sword(blade=C["steel"], hilt=C["wood_dark"], guard=C["gold"], broad=False):
+def sword(blade=None, hilt=None, guard=None, broad=False):
+    blade = C["steel"] if blade is None else blade
+    hilt = C["wood_dark"] if hilt is None else hilt
+    guard = C["gold"] if guard is None else guard
     t = Tile()
     w = 3.2 if broad else 2.4
     t.poly([(7, 25), (8.5, 23.5), (25, 7 - (1 if broad else 0)), (27, 5), (26, 7.5), (9.5 + w * 0.3, 26)], blade)
@@ -899,7 +951,9 @@ def knife():
     return t
 
 
-def axe(head=C["steel"], handle=C["wood"]):
+def axe(head=None, handle=None):
+    head = C["steel"] if head is None else head
+    handle = C["wood"] if handle is None else handle
     t = Tile()
     t.line(7, 28, 22, 6, 2.2, handle)
     t.poly([(18, 8), (24, 3), (28, 9), (25, 14), (21, 12)], head)
@@ -907,7 +961,9 @@ def axe(head=C["steel"], handle=C["wood"]):
     return t
 
 
-def club(head=C["iron"], handle=C["wood"]):
+def club(head=None, handle=None):
+    head = C["iron"] if head is None else head
+    handle = C["wood"] if handle is None else handle
     t = Tile()
     t.line(6, 27, 19, 12, 2.2, handle)
     t.ellipse(22, 9, 5.0, 3.8, head)
@@ -924,7 +980,9 @@ def maul():
     return t
 
 
-def spear(head=C["steel"], shaft=C["wood"], wings=False):
+def spear(head=None, shaft=None, wings=False):
+    head = C["steel"] if head is None else head
+    shaft = C["wood"] if shaft is None else shaft
     t = Tile()
     t.line(3, 29, 23, 9, 1.6, shaft)
     t.poly([(21, 9), (29, 2), (24, 11)], head)
@@ -990,7 +1048,8 @@ def glove(colour, plates=False):
     return t
 
 
-def boot(colour, sole=C["dark_brown"], iron=False):
+def boot(colour, sole=None, iron=False):
+    sole = C["dark_brown"] if sole is None else sole
     t = Tile()
     t.poly([(10, 4), (18, 4), (18, 20), (27, 22), (27, 27), (10, 27)], colour)
     t.rect(10, 26, 27.5, 28.5, C["iron"] if iron else sole)
@@ -1032,7 +1091,10 @@ def shield(face, rim, tower=False):
     return t
 
 
-def ammo_bundle(shaft=C["wood"], tip=C["steel"], fletch=C["white"], count=3):
+def ammo_bundle(shaft=None, tip=None, fletch=None, count=3):
+    shaft = C["wood"] if shaft is None else shaft
+    tip = C["steel"] if tip is None else tip
+    fletch = C["white"] if fletch is None else fletch
     t = Tile()
     for k in range(count):
         o = (k - 1) * 3.5
@@ -1067,7 +1129,8 @@ def stone_ball():
     return t
 
 
-def bowl_meal(colour, bowl=C["wood"], pie=False, platter=False):
+def bowl_meal(colour, bowl=None, pie=False, platter=False):
+    bowl = C["wood"] if bowl is None else bowl
     t = Tile()
     if pie:
         t.ellipse(16, 20, 12, 6, C["ochre"])
@@ -1165,7 +1228,8 @@ def scroll_case():
     return t
 
 
-def codex(cover=C["leather"]):
+def codex(cover=None):
+    cover = C["leather"] if cover is None else cover
     t = Tile()
     t.rect(7, 6, 25, 27, cover)
     t.rect(23, 7.5, 26, 25.5, C["cream"])
@@ -1348,7 +1412,8 @@ def logs():
     return t
 
 
-def boulder(colour=C["stone"], small=False):
+def boulder(colour=None, small=False):
+    colour = C["stone"] if colour is None else colour
     t = Tile()
     if small:
         t.ellipse(16, 22, 7, 5, colour)
@@ -1378,7 +1443,8 @@ def cut_gems(colour=(220, 60, 90), large=False):
     return t
 
 
-def bars(colour=C["iron"], soap=False):
+def bars(colour=None, soap=False):
+    colour = C["iron"] if colour is None else colour
     t = Tile()
     for (x, y) in ((4, 20), (16, 20), (10, 13)):
         t.poly([(x, y + 6), (x + 12, y + 6), (x + 10, y), (x + 2, y)], colour)
@@ -1389,7 +1455,8 @@ def bars(colour=C["iron"], soap=False):
     return t
 
 
-def blocks(colour=C["stone"]):
+def blocks(colour=None):
+    colour = C["stone"] if colour is None else colour
     t = Tile()
     for (x, y) in ((4, 18), (16, 18), (10, 8)):
         t.rect(x, y, x + 11, y + 9, colour)
@@ -1406,7 +1473,8 @@ def branch():
     return t
 
 
-def meat(colour=C["red"]):
+def meat(colour=None):
+    colour = C["red"] if colour is None else colour
     t = Tile()
     t.ellipse(15, 18, 10, 7.5, colour)
     t.ellipse(15, 18, 7, 5, shade(colour, 1.2), clip=True)
@@ -1464,7 +1532,8 @@ def thread():
     return t
 
 
-def cloth(colour=C["cloth"]):
+def cloth(colour=None):
+    colour = C["cloth"] if colour is None else colour
     t = Tile()
     t.poly([(4, 12), (24, 6), (28, 18), (8, 25)], colour)
     t.poly([(8, 25), (28, 18), (28, 22), (9, 28)], shade(colour, 0.75))
@@ -1488,7 +1557,8 @@ def tanned_skin():
     return t
 
 
-def bag(colour=C["cream"]):
+def bag(colour=None):
+    colour = C["cream"] if colour is None else colour
     t = Tile()
     t.ellipse(16, 20, 10, 8.5, colour)
     t.poly([(12, 12), (20, 12), (22, 7), (10, 7)], colour)
@@ -1581,7 +1651,8 @@ def vermin():
     return t
 
 
-def liquid(colour=C["water"]):
+def liquid(colour=None):
+    colour = C["water"] if colour is None else colour
     t = Tile()
     t.ellipse(16, 23, 12, 4.5, colour)
     t.ellipse(13, 22, 4, 1.5, shade(colour, 1.4), clip=True)
@@ -1743,7 +1814,8 @@ def window():
     return t
 
 
-def goblet(colour=C["gold"]):
+def goblet(colour=None):
+    colour = C["gold"] if colour is None else colour
     t = Tile()
     t.poly([(9, 6), (23, 6), (19, 15), (13, 15)], colour)
     t.rect(15, 15, 17, 24, colour)
@@ -1854,6 +1926,51 @@ def missing():
     return t
 
 
+def keyed(draw, base, *others):
+    """The drawing with the named colours of C painted as the material: `base`
+    in the material's own colour, each of `others` in the material's shade as
+    light or dark as it is beside `base`."""
+    def run():
+        saved = dict(C)
+        level = float(sum(saved[base]))
+        C[base] = Mat(saved[base])
+        for name in others:
+            C[name] = Mat(saved[name], sum(saved[name]) / level)
+        try:
+            return draw()
+        finally:
+            C.clear()
+            C.update(saved)
+    return run
+
+
+WOOD = ("wood", "wood_dark", "tan")
+
+# The colours that are the item's material in each picture whose item kind the
+# game tints by material; the other pictures (and every other colour) are
+# drawn as they are.
+MATERIAL_PARTS = {
+    "ITEM_WEAPON": ("steel",), "ITEM_ARMOR": ("iron",), "ITEM_PANTS": ("brown",), "ITEM_HELM": ("iron",),
+    "ITEM_GLOVES": ("leather",), "ITEM_SHOES": ("leather",), "ITEM_SHIELD": WOOD, "ITEM_TRAP_COMPONENT": ("iron",),
+    "ITEM_TOY": WOOD, "ITEM_TOOL": WOOD, "ITEM_GENERATED_TOOL": ("stone",), "ITEM_WOOD": WOOD,
+    "ITEM_ROCK": ("stone",), "ITEM_BARS": ("iron",), "ITEM_BLOCKS": ("stone",), "ITEM_THREAD": ("cream",),
+    "ITEM_CLOTH": ("cloth",), "ITEM_SHEET": ("cream",), "ITEM_TANNED_SKIN": ("leather",), "ITEM_BAG": ("cream",),
+    "ITEM_BIN": WOOD, "ITEM_BARREL_WOOD": WOOD, "ITEM_BARREL_METAL": ("iron",), "ITEM_BUCKET": WOOD,
+    "ITEM_COINS_SINGLE": ("gold",), "ITEM_COINS_PILE_1": ("gold",), "ITEM_COINS_PILE_2": ("gold",),
+    "ITEM_COINS_PILE_4": ("gold",), "ITEM_COINS_PILE_3": ("gold",), "ITEM_LIQUID": ("water",),
+    "ITEM_POWDER": ("white",), "ITEM_MECHANISMS": ("iron",), "ITEM_STATUE": ("stone",),
+    "ITEM_STATUE_ITEM": ("stone",), "ITEM_CAGE_WOOD": ("wood",), "ITEM_CAGE_METAL": ("iron",),
+    "ITEM_CHAIN_METAL": ("iron",), "ITEM_CHAIN_ROPE": ("straw",), "ITEM_FLASK_METAL": ("iron",),
+    "ITEM_FLASK_LEATHER": ("leather",), "ITEM_BOOK_WOOD": ("wood",), "ITEM_BOOK_METAL": ("iron",),
+    "ITEM_BOOK_STONE": ("stone",), "ITEM_ANVIL": ("iron",), "ITEM_SLAB_BLANK": ("stone",),
+    "ITEM_CRUTCH": WOOD, "ITEM_SPLINT": WOOD, "ITEM_BACKPACK": ("leather",), "ITEM_QUIVER": ("leather",),
+    "ITEM_PIPE_SECTION": ("iron",), "ITEM_GOBLET_METAL": ("gold",), "ITEM_GOBLET_WOOD": ("wood",),
+    "ITEM_GOBLET_STONE": ("stone",), "ITEM_RING_METAL": ("gold",), "ITEM_CROWN_METAL": ("gold",),
+    "ITEM_AMULET_METAL": ("gold",), "ITEM_FIGURINE_METAL": ("ivory",), "ITEM_CHAIR": WOOD, "ITEM_TABLE": WOOD,
+    "ITEM_BOX": WOOD, "ITEM_CABINET": WOOD, "ITEM_DOOR_WOOD": WOOD,
+}
+
+
 # The named item tiles (TILE_GRAPHICS), in page order; a tuple adds the
 # token's fields.
 NAMED_ITEMS = [
@@ -1866,7 +1983,8 @@ NAMED_ITEMS = [
     ("ITEM_TRAP_COMPONENT", toothed_wheel), ("ITEM_TOY", spinning_top), ("ITEM_TOOL", lambda: pot(C["wood"], lid=True)),
     ("ITEM_GENERATED_TOOL", lambda: pot(C["stone"], lid=True, wide=False)),
     ("ITEM_WOOD", logs), ("ITEM_BOULDER", boulder), ("ITEM_ROCK", lambda: boulder(small=True)),
-    ("ITEM_ROUGH_GEM", rough_gem), ("ITEM_GEMS", cut_gems), ("ITEM_LARGE_GEM", lambda: cut_gems(large=True)),
+    ("ITEM_ROUGH_GEM", rough_gem), ("ITEM_GEMS", lambda: cut_gems(Mat((220, 60, 90)))),
+    ("ITEM_LARGE_GEM", lambda: cut_gems(Mat((220, 60, 90)), large=True)),
     ("ITEM_BARS", bars), ("ITEM_BARS_SOAP", lambda: bars((230, 226, 200), soap=True)), ("ITEM_BLOCKS", blocks),
     ("ITEM_BRANCH", branch), ("ITEM_MEAT", meat), ("ITEM_FISH", lambda: fish(C["silver"], fin=C["slate"])),
     ("ITEM_PREPARED_MEAL", lambda: bowl_meal(C["chestnut"])), ("ITEM_CHEESE", cheese), ("ITEM_SEEDS", seeds),
@@ -1960,6 +2078,26 @@ SUBTYPE_ITEMS = {
     "ITEM_SIEGEAMMO_STONE_BALL": stone_ball,
 }
 
+# The material colours of the definitions' pictures: by definition where the
+# picture says, else by kind; food is drawn as it is.
+SUBTYPE_MATERIAL_PARTS = {
+    "ITEM_WEAPON_WOODEN_PRACTICE_BLADE": WOOD, "ITEM_WEAPON_STOCKBOW": WOOD, "ITEM_WEAPON_HUNTING_BOW": WOOD,
+    "ITEM_ARMOR_PADDED_JACK": ("cream",), "ITEM_ARMOR_RING_SHIRT": ("iron",), "ITEM_ARMOR_PLATED_COAT": ("steel",),
+    "ITEM_ARMOR_SMOCK": ("cloth_green",), "ITEM_PANTS_BREECHES": ("brown",), "ITEM_PANTS_RING_CHAUSSES": ("iron",),
+    "ITEM_GLOVES_SPLINT_GAUNTLETS": ("steel",), "ITEM_HELM_HOOD": ("cloth_green",), "ITEM_HELM_KETTLE_HAT": ("iron",),
+    "ITEM_SHIELD_TARGE": ("leather",), "ITEM_TOOL_STOCKPOT": ("iron",), "ITEM_TOOL_CARVING_BLADE": ("steel",),
+    "ITEM_TOOL_MORTAR": ("stone",), "ITEM_TOOL_PESTLE": ("stone",), "ITEM_TOOL_SKEP": ("straw",),
+    "ITEM_TOOL_SCROLL_CASE": ("leather",), "ITEM_TOOL_CODEX": ("leather",), "ITEM_TOOL_KNUCKLEBONES": ("ivory",),
+    "ITEM_TOOL_OFFERING_BOWL": ("gold",), "ITEM_TOOL_GUT_STRING": ("cream",), "ITEM_TOY_RAG_DOLL": ("cloth",),
+    "ITEM_TRAPCOMP_TOOTHED_WHEEL": ("steel", "iron"), "ITEM_TRAPCOMP_SPIKED_LOG": ("steel",),
+    "ITEM_TRAPCOMP_CORKSCREW": ("steel",),
+}
+KIND_MATERIAL_PARTS = {
+    "WEAPON": ("steel", "iron"), "ARMOR": ("iron",), "PANTS": ("brown",), "GLOVES": ("leather",),
+    "SHOES": ("leather",), "HELM": ("iron",), "SHIELD": WOOD, "TOOL": WOOD, "TOY": WOOD, "TRAPCOMP": ("steel",),
+}
+
+
 # The graphics tag of the kinds whose definitions take one tile line each
 # (instruments have no tag of their own: the named ITEM_INSTRUMENT_* tiles
 # show them).
@@ -2041,6 +2179,35 @@ def tile_page_text(file_stem, token, image, rows):
 HEADER = "Generated by tools/gen_vanilla_graphics.py; edit the generator, not this file."
 
 
+def shipped_colours(vanilla):
+    """(token, (r, g, b)) of every colour descriptor, in file order."""
+    out = []
+    folder = os.path.join(vanilla, "vanilla_descriptors", "objects")
+    for name in sorted(os.listdir(folder)):
+        if not name.startswith("descriptor_color") or not name.endswith(".txt"):
+            continue
+        with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+            for token, r, g, b in re.findall(r"\[COLOR:([A-Z0-9_]+)\][^\n]*?\[RGB:(\d+):(\d+):(\d+)\]", f.read()):
+                out.append((token, (int(r), int(g), int(b))))
+    return out
+
+
+def write_default_palette(vanilla):
+    """The DEFAULT palette: row 0 the key greys, then one row per colour
+    descriptor with the colour's shade for each key."""
+    colours = shipped_colours(vanilla)
+    rows = [b"".join(bytes(g + (255,)) for g in KEY_GREYS)]
+    lines = ["palette_default", "", HEADER, "", "[OBJECT:PALETTE]", "",
+             "[PALETTE:DEFAULT]", "\t[FILE:images/palette_default.png]", "\t[PALETTE_DEFAULT:0]"]
+    for k, (token, rgb) in enumerate(colours):
+        rows.append(b"".join(bytes(shade(rgb, key_factor(j)) + (255,)) for j in range(KEY_COUNT)))
+        lines.append("\t[PALETTE_COLOR:%s:%d]" % (token, k + 1))
+    lines.append("")
+    base = os.path.join(vanilla, "vanilla_descriptors_graphics", "graphics")
+    write(os.path.join(base, "images", "palette_default.png"), png_bytes(KEY_COUNT, len(rows), rows))
+    write(os.path.join(base, "palette_default.txt"), "\n".join(lines))
+
+
 def main():
     vanilla = sys.argv[1] if len(sys.argv) > 1 else VANILLA
     creatures = shipped_creatures(vanilla)
@@ -2084,12 +2251,16 @@ def main():
 
     for entry in NAMED_ITEMS:
         name, draw = entry[0], entry[1]
+        if name in MATERIAL_PARTS:
+            draw = keyed(draw, *MATERIAL_PARTS[name])
         lines.append("[TILE_GRAPHICS:%s:%s]" % (place(draw), name))
     lines.append("")
     for kind, token in items:
         if kind == "INSTRUMENT":
             continue
-        where = place(SUBTYPE_ITEMS[token])
+        draw = SUBTYPE_ITEMS[token]
+        parts = SUBTYPE_MATERIAL_PARTS.get(token, KIND_MATERIAL_PARTS.get(kind))
+        where = place(keyed(draw, *parts) if parts else draw)
         if kind == "WEAPON":
             lines += ["[WEAPON_GRAPHICS:%s]" % token, "\t[WEAPON_GRAPHICS_DEFAULT:%s]" % where,
                       "\t[WEAPON_GRAPHICS_MATERIAL:%s]" % where]
@@ -2114,6 +2285,8 @@ def main():
     write(os.path.join(base, "tile_page_items.txt"),
           tile_page_text("tile_page_items", "VANILLA_ITEMS", "images/items.png", rows))
     write(os.path.join(base, "graphics_items.txt"), "\n".join(lines))
+
+    write_default_palette(vanilla)
 
 
 if __name__ == "__main__":

@@ -21,6 +21,7 @@
 #include "history/name.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "objects/building.h"
@@ -356,6 +357,8 @@ void buildingst::complete_construction(bool built_in_play)
   }
   if (actual && actual->design) roll_quality(*actual, built_in_play);
   if (get_machine_info()) link_building(this);
+  // The overview map shows the new building from the next frame.
+  game.view_refresh_request = 1;
   if (tiles_written || (built_in_play && affects_walk_groups()))
     update_walk_groups_in_box(world, int16_t(x1 - 1), int16_t(x2 + 1), int16_t(y1 - 1), int16_t(y2 + 1),
                               int16_t(z - 1), int16_t(z + 1));

@@ -10,8 +10,13 @@
 #include "defs/graphics/creature_graphics.h"
 #include "defs/misc/descriptors.h"
 #include "defs/world_raws.h"
+#include "defs/inorganic_flags.h"
+#include "defs/inorganic_raw.h"
+#include "objects/building.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "render/creature_textures.h"
 #include "render/screen.h"
@@ -53,13 +58,161 @@ int32_t variant_count(int32_t first_slot)
     return n;
 }
 
-// Look class, quality, variant and wear of a piece of furniture.
+// The decorations of a made item; empty for the other items.
+const std::vector<itemimprovementst *> &decorations_of(const itemst &item)
+{
+    static const std::vector<itemimprovementst *> none;
+    const auto *made = dynamic_cast<const item_constructedst *>(&item);
+    return made ? made->improvements : none;
+}
+
+// Decoration bits 7-11: spikes, rings, a cover, a picture (art, sewn image,
+// writing or an image set) and bands.
+int32_t decoration_bits(const itemst &item)
+{
+    int32_t bits = 0;
+    for (const itemimprovementst *d : decorations_of(item)) {
+        if (!d)
+            continue;
+        switch (d->get_type()) {
+        case IMPROVEMENT_SPIKES: bits |= 1 << 7; break;
+        case IMPROVEMENT_RINGS_HANGING: bits |= 1 << 8; break;
+        case IMPROVEMENT_COVERED: bits |= 1 << 9; break;
+        case IMPROVEMENT_ART_IMAGE:
+        case IMPROVEMENT_SEWN_IMAGE:
+        case IMPROVEMENT_WRITING:
+        case IMPROVEMENT_IMAGE_SET: bits |= 1 << 10; break;
+        case IMPROVEMENT_BANDS: bits |= 1 << 11; break;
+        default: break;
+        }
+    }
+    return bits;
+}
+
+// Contaminant bits 14-17 from the contaminants whose flag bit 0 is set: a
+// creature's material, vomit, water and mud.
+int32_t contaminant_bits(const itemst &item)
+{
+    const auto *actual = dynamic_cast<const item_actualst *>(&item);
+    if (!actual)
+        return 0;
+    int32_t bits = 0;
+    for (const contaminantst *c : actual->contaminants) {
+        if (!c || !(c->flags & 1))
+            continue;
+        if (c->mat_type == 6)
+            bits |= 1 << 16;
+        else if (c->mat_type == 12)
+            bits |= 1 << 17;
+        else if (c->mat_type == 13)
+            bits |= 1 << 15;
+        else if (c->mat_type >= 19 && c->mat_type <= 218)
+            bits |= 1 << 14;
+    }
+    return bits;
+}
+
+// Look class, quality, variant, decorations, wear and dirt of a piece of
+// furniture.
 int32_t furniture_block(const itemst &item, int32_t look, int32_t variant)
 {
     const uint32_t level = uint32_t(int32_t(item.get_quality()));
     const int32_t quality = (item.flags & ITEM_FLAG_ARTIFACT) || level > 6 ? 6 : int32_t(level);
     const int32_t wear = item.get_wear() & 3;
-    return look | quality << 2 | (variant & 3) << 5 | wear << 12;
+    return look | quality << 2 | (variant & 3) << 5 | decoration_bits(item) | wear << 12 | contaminant_bits(item);
+}
+
+// The building the item is built into, or null.
+const buildingst *holder_building(const itemst &item)
+{
+    for (general_refst *ref : item.general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_BUILDING_HOLDER)
+            return ref->get_building();
+    return nullptr;
+}
+
+// The colour byte of a colour descriptor index.
+int32_t descriptor_byte(int32_t colour) { return colour >= 0 && colour < 255 ? colour + 1 : 0; }
+
+// The colour pattern of the material's solid state, or null.
+const descriptor_pattern_rawst *solid_pattern(int16_t mat_type, int32_t mat_index)
+{
+    const materialst *material = decode_material(world, mat_type, mat_index);
+    if (material == nullptr)
+        return nullptr;
+    const descriptor_listsst &d = world.raws.descriptors;
+    const int32_t pattern = material->state_color[MATERIAL_STATE_SOLID];
+    if (pattern < 0 || pattern >= int32_t(d.color_patterns.size()))
+        return nullptr;
+    return d.color_patterns[size_t(pattern)];
+}
+
+// A dye's colour byte: its own colour index when set, else its material's
+// colour when that material has a colour pattern; -1 when it gives none.
+int32_t dye_byte(int32_t colour, int16_t dye_mat_type, int32_t dye_mat_index)
+{
+    if (colour != -1)
+        return descriptor_byte(colour);
+    if (dye_mat_type != -1 && solid_pattern(dye_mat_type, dye_mat_index) != nullptr)
+        return material_color_byte(dye_mat_type, dye_mat_index);
+    return -1;
+}
+
+// A garment's colour: the first thread or coloration that gives one, else
+// the item's own material colour.
+int32_t dyed_garment_byte(const itemst &item, int32_t own)
+{
+    for (const itemimprovementst *d : decorations_of(item)) {
+        const dye_blockst *dye = nullptr;
+        if (const auto *thread = dynamic_cast<const itemimprovement_threadst *>(d))
+            dye = &thread->dye;
+        else if (const auto *coloration = dynamic_cast<const itemimprovement_colorationst *>(d))
+            dye = &coloration->dye;
+        if (!dye)
+            continue;
+        if (const int32_t b = dye_byte(dye->dye_colors.color, dye->dye_mat_type, dye->dye_mat_index); b != -1)
+            return b;
+    }
+    return own;
+}
+
+// The colour of the gems set into the item: the first unglazed cover of a
+// gem; 0 without one.
+int32_t gem_encrusting_byte(const itemst &item)
+{
+    for (const itemimprovementst *d : decorations_of(item)) {
+        const auto *cover = dynamic_cast<const itemimprovement_coveredst *>(d);
+        if (!cover || (cover->cover_flags & 1) || cover->mat_type != 0 ||
+            !material_has_flag(world, MATERIAL_FLAG_IS_GEM, cover->mat_type, cover->mat_index))
+            continue;
+        return material_color_byte(cover->mat_type, cover->mat_index);
+    }
+    return 0;
+}
+
+// The key of a colour pattern: its first colour, and for two colours or more
+// the second and the pattern's class (2 stripes, 4 spots, 3 mottled, 1 the
+// others).
+int32_t colour_pattern_key(int16_t mat_type, int32_t mat_index)
+{
+    const descriptor_pattern_rawst *pattern = solid_pattern(mat_type, mat_index);
+    if (pattern == nullptr || pattern->color.empty())
+        return 0;
+    int32_t key = descriptor_byte(pattern->color[0]);
+    if (pattern->color.size() >= 2) {
+        key |= descriptor_byte(pattern->color[1]) << 8;
+        constexpr int16_t STRIPES = 1, SPOTS = 3, MOTTLED = 5;
+        const int32_t cls = pattern->pattern == STRIPES ? 2 : pattern->pattern == SPOTS ? 4 : pattern->pattern == MOTTLED ? 3 : 1;
+        key |= cls << 16;
+    }
+    return key;
+}
+
+// A tanned skin's or thread's key: its dye, else its own colour.
+int32_t dyed_material_key(const dye_blockst &dye, int32_t own)
+{
+    const int32_t b = dye_byte(dye.dye_colors.color, dye.dye_mat_type, dye.dye_mat_index);
+    return b != -1 ? b : own;
 }
 
 // A bed's frame: 0 wood, 1 stone (also gems, pearl and glass), 2 metal (and
@@ -277,6 +430,52 @@ bool material_keyed_texture(item_sprite_cachesst &c, int32_t item_type, int16_t 
     return true;
 }
 
+int32_t or_fixed(int32_t texture, const char *token) { return texture != 0 ? texture : fixed(token); }
+
+// The subtype definition's own picture for the key, 0 without a definition.
+int32_t definition_texture(int32_t item_type, int16_t subtype, int64_t key)
+{
+    const std::vector<itemdefst *> *list = world.raws.itemdefs.list_for_item_type(int16_t(item_type));
+    const itemdefst *def = list && subtype >= 0 && size_t(subtype) < list->size() ? (*list)[size_t(subtype)] : nullptr;
+    return def ? item_sprite_caches.get_itemdef_texture(*def, key) : 0;
+}
+
+// The key bits of a weapon's material: wood (grown wood when the item says
+// so), stone, a special metal, and the artifact bit.
+int64_t weapon_material_bits(const itemst &item, int16_t type, int32_t index)
+{
+    int64_t bits = 0;
+    if (plant_material(type))
+        bits |= (item.flags2 & ITEM_FLAG2_GROWN) ? 1 << 14 : 1 << 13;
+    if (type == 0) {
+        if (has_flag(MATERIAL_FLAG_IS_STONE, type, index))
+            bits |= 1 << 15;
+        const auto &inorganics = world.raws.inorganics.inorganics;
+        if (index >= 0 && size_t(index) < inorganics.size() && inorganics[size_t(index)] &&
+            inorganics[size_t(index)]->flags.is_set(INORGANIC_SPECIAL))
+            bits |= 1 << 17;
+    }
+    if (item.flags & ITEM_FLAG_ARTIFACT)
+        bits |= 1 << 16;
+    return bits;
+}
+
+// A rock's key: its colour, and for a mythical remnant bit 8 and its first
+// sphere + 1 in bits 9-16.
+int64_t rock_key(int16_t type, int32_t index, int32_t cb)
+{
+    int64_t key = cb;
+    const auto &inorganics = world.raws.inorganics.inorganics;
+    if (type != 0 || index < 0 || size_t(index) >= inorganics.size() || !inorganics[size_t(index)] ||
+        !inorganics[size_t(index)]->flags.is_set(INORGANIC_MYTHICAL_REMNANT))
+        return key;
+    key |= 1 << 8;
+    const materialst *material = decode_material(world, type, index);
+    if (material && !material->sphere.empty() && material->sphere[0] >= 0 && material->sphere[0] < 255)
+        key |= int64_t(material->sphere[0] + 1) << 9;
+    return key;
+}
+
 } // namespace
 
 int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subtype, int16_t type, int32_t index)
@@ -285,14 +484,7 @@ int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subt
     item_sprite_cachesst &c = item_sprite_caches;
     const int32_t cb = material_color_byte(type, index);
     const int32_t look = material_look_class(type, index);
-    const auto or_fixed = [](int32_t t, const char *token) { return t != 0 ? t : fixed(token); };
-    // The subtype definition's own picture for the key, 0
-    // without a definition.
-    const auto defined = [&](int64_t key) {
-        const std::vector<itemdefst *> *list = world.raws.itemdefs.list_for_item_type(int16_t(item_type));
-        const itemdefst *def = list && subtype >= 0 && size_t(subtype) < list->size() ? (*list)[size_t(subtype)] : nullptr;
-        return def ? c.get_itemdef_texture(*def, key) : 0;
-    };
+    const auto defined = [&](int64_t key) { return definition_texture(item_type, subtype, key); };
     if (int32_t texture = 0; material_keyed_texture(c, item_type, type, index, cb, look, texture)) return texture;
     switch (item_type) {
     case ITEM_TYPE_SMALLGEM: return c.get_gem_texture(cb | 1 << 8);
@@ -399,8 +591,16 @@ int32_t item_quality_field(const itemst &item)
 
 int32_t material_color_byte(int16_t mat_type, int32_t mat_index)
 {
-    const int32_t c = get_material_color_descriptor(world, mat_type, mat_index);
-    return c >= 0 && c < 255 ? c + 1 : 0;
+    // The colour the material shows as a solid: the first colour of its solid
+    // state's colour pattern. (The material's powder dye colour is the colour
+    // it dyes other things, not its own: iron has none.)
+    const descriptor_pattern_rawst *pattern = solid_pattern(mat_type, mat_index);
+    return pattern != nullptr && !pattern->color.empty() ? descriptor_byte(pattern->color[0]) : 0;
+}
+
+int32_t item_colour_byte(const itemst &item)
+{
+    return dyed_garment_byte(item, material_color_byte(item.get_mat_type(), item.get_mat_index()));
 }
 
 int32_t material_look_class(int16_t type, int32_t index)
@@ -429,6 +629,81 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
     const int32_t index = item.get_mat_index();
     const int32_t cb = material_color_byte(type, index);
     const int32_t look = material_look_class(type, index);
+    const buildingst *holder = holder_building(item);
+    switch (item.get_type()) {
+    case ITEM_TYPE_BAR:
+    case ITEM_TYPE_WOOD:
+        // A material with a picture of its own bars or logs shows that.
+        if (const materialst *own = type != -1 ? decode_material(world, type, index) : nullptr) {
+            const int32_t texture = item.get_type() == ITEM_TYPE_BAR ? own->bar_texture : own->wood_texture;
+            if (texture != 0)
+                return texture;
+        }
+        break;
+    case ITEM_TYPE_SIEGEAMMO: {
+        // Loaded in an engine, the missile points the engine's way.
+        int64_t key = plant_material(type) ? 1 << 11 : 0;
+        if (const auto *engine = dynamic_cast<const building_siegeenginest *>(holder)) {
+            static constexpr int64_t BY_FACING[7] = {1, 2, 4, 7, 6, 5, 3};
+            const int32_t facing = engine->engine_bytes[0];
+            if (facing >= 0 && facing < 7)
+                key |= BY_FACING[facing] << 8;
+        }
+        return or_fixed(definition_texture(ITEM_TYPE_SIEGEAMMO, item.get_subtype(), key), "ITEM_BALLISTA_ARROW");
+    }
+    case ITEM_TYPE_COFFIN: {
+        // A coffin built in and holding nothing but itself is shown open.
+        const auto *coffin = dynamic_cast<const building_coffinst *>(holder);
+        const bool empty = coffin && coffin->contained_items.size() <= 1;
+        return c.get_coffin_texture(look | cb << 2 | (empty ? 1 << 10 : 0));
+    }
+    case ITEM_TYPE_GRATE: {
+        int32_t bits = 0;
+        if (const auto *floor = dynamic_cast<const building_grate_floorst *>(holder))
+            bits = (floor->gate_flags & GATE_FLAG_CLOSED) ? 0 : 1 << 10;
+        else if (const auto *wall = dynamic_cast<const building_grate_wallst *>(holder))
+            bits = (wall->gate_flags & GATE_FLAG_CLOSED) ? 1 << 11 : 3 << 10;
+        return c.get_grate_texture(look | cb << 2 | bits);
+    }
+    case ITEM_TYPE_CLOTH: return c.get_cloth_texture(dyed_garment_byte(item, cb));
+    case ITEM_TYPE_POWDER_MISC: {
+        const auto *powder = dynamic_cast<const item_powder_miscst *>(&item);
+        const int32_t own = powder ? powder->dye_colors.color : -1;
+        return c.get_powder_texture(own != -1 ? descriptor_byte(own) : cb);
+    }
+    case ITEM_TYPE_ROCK: return c.get_rock_texture(rock_key(type, index, cb));
+    case ITEM_TYPE_WEAPON: {
+        const int16_t subtype = item.get_subtype();
+        if (type < 0 || index < -1)
+            return get_item_type_texture(frame_ms, ITEM_TYPE_WEAPON, subtype, type, index);
+        return or_fixed(definition_texture(ITEM_TYPE_WEAPON, subtype, cb | weapon_material_bits(item, type, index)),
+                        "ITEM_WEAPON");
+    }
+    case ITEM_TYPE_ARMOR:
+    case ITEM_TYPE_PANTS:
+    case ITEM_TYPE_HELM:
+    case ITEM_TYPE_GLOVES:
+    case ITEM_TYPE_SHIELD:
+    case ITEM_TYPE_SHOES: {
+        const int16_t kind = item.get_type();
+        int64_t key = dyed_garment_byte(item, cb);
+        if (kind == ITEM_TYPE_SHIELD && plant_material(type))
+            key |= 1 << 8;
+        if (kind == ITEM_TYPE_SHOES && type == 0 && has_flag(MATERIAL_FLAG_IS_METAL, type, index))
+            key |= 1 << 8;
+        static constexpr struct {
+            int16_t kind;
+            const char *fixed;
+        } FALLBACK[] = {{ITEM_TYPE_ARMOR, "ITEM_ARMOR"}, {ITEM_TYPE_PANTS, "ITEM_PANTS"}, {ITEM_TYPE_HELM, "ITEM_HELM"},
+                        {ITEM_TYPE_GLOVES, "ITEM_GLOVES"}, {ITEM_TYPE_SHIELD, "ITEM_SHIELD"}, {ITEM_TYPE_SHOES, "ITEM_SHOES"}};
+        const char *token = "ITEM_ARMOR";
+        for (const auto &entry : FALLBACK)
+            if (entry.kind == kind)
+                token = entry.fixed;
+        return or_fixed(definition_texture(kind, item.get_subtype(), key), token);
+    }
+    default: break;
+    }
     if (int32_t texture = 0; material_keyed_texture(c, item.get_type(), type, index, cb, look, texture)) return texture;
     switch (item.get_type()) {
     case ITEM_TYPE_FLASK: {
@@ -469,7 +744,6 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
             return plain;
         return c.get_coin_texture(code | cb << 4);
     }
-    case ITEM_TYPE_ROCK: return c.get_rock_texture(cb);
     case ITEM_TYPE_GEM:
     case ITEM_TYPE_SMALLGEM: {
         const int32_t shape = item.get_shape();
@@ -516,7 +790,8 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
     case ITEM_TYPE_RING:
     case ITEM_TYPE_EARRING:
     case ITEM_TYPE_BRACELET:
-        return c.get_jewelry_texture(item.get_type(), (soft_material(type, index) ? 1 : 0) | cb << 2);
+        return c.get_jewelry_texture(item.get_type(),
+                                     (soft_material(type, index) ? 1 : 0) | cb << 2 | gem_encrusting_byte(item) << 10);
     case ITEM_TYPE_GOBLET: {
         int32_t kind = 0;
         if (has_flag(MATERIAL_FLAG_TOOTH, type, index) || has_flag(MATERIAL_FLAG_HORN, type, index) ||
@@ -526,9 +801,9 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
             kind = has_flag(MATERIAL_FLAG_IS_GEM, type, index) || !has_flag(MATERIAL_FLAG_IS_METAL, type, index) ? 1 : 0;
         else if (plant_material(type))
             kind = 2;
-        return c.get_goblet_texture(kind | cb << 2);
+        return c.get_goblet_texture(kind | cb << 2 | gem_encrusting_byte(item) << 10);
     }
-    case ITEM_TYPE_TOTEM: return c.get_totem_texture(0);
+    case ITEM_TYPE_TOTEM: return c.get_totem_texture(gem_encrusting_byte(item));
     case ITEM_TYPE_BARREL: return c.get_container_texture(int64_t(item.get_contents_graphic_key()));
     case ITEM_TYPE_BUCKET: {
         int32_t key = cb | (type == 0 ? 1 << 17 : 0);
@@ -556,8 +831,10 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
     }
     case ITEM_TYPE_BIN: return c.get_bin_texture(bin_key(item, type, cb));
     case ITEM_TYPE_THREAD: {
-        if (!(item.flags & ITEM_FLAG_WEB))
-            return c.get_thread_texture(cb);
+        if (!(item.flags & ITEM_FLAG_WEB)) {
+            const auto *thread = dynamic_cast<const item_threadst *>(&item);
+            return c.get_thread_texture(thread ? dyed_material_key(thread->dye, cb) : cb);
+        }
         // A web's look follows the tile it hangs in, so webs there look alike.
         const int64_t code = (int64_t(item.pos.z) + world.region_z) * 100000000 +
                              (int64_t(item.pos.y) + 48 * int64_t(world.region_y)) * 10000 +
@@ -624,7 +901,11 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
     case ITEM_TYPE_MEAT: return meat_texture(type, index, TS_BODYPART_MEAT);
     case ITEM_TYPE_PLANT:
         return fixed((item.flags & ITEM_FLAG_ROTTEN) ? "ITEM_ROTTEN_PLANT" : "ITEM_PLANT");
-    case ITEM_TYPE_SKIN_TANNED: return c.get_tanned_skin_texture(cb);
+    case ITEM_TYPE_SKIN_TANNED: {
+        const auto *skin = dynamic_cast<const item_skin_tannedst *>(&item);
+        const int32_t own = colour_pattern_key(type, index);
+        return c.get_tanned_skin_texture(skin ? dyed_material_key(skin->dye, own) : own);
+    }
     case ITEM_TYPE_GLOB:
         if (material_has_reaction_class(world, "RENDER_MAT", item.get_actual_mat_type(), item.get_actual_mat_index()))
             return fixed("BODYPART_FAT");
@@ -645,12 +926,23 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
                               : kind == ITEM_TYPE_HATCH_COVER ? TS_ITEM_HATCH_COVER_VARIANT
                                                               : TS_ITEM_FLOODGATE_VARIANT;
         const int32_t count = variant_count(group);
-        const int32_t block = furniture_block(item, look, count > 0 ? int32_t(variant_draw(item) % uint32_t(count)) : 0);
-        if (kind == ITEM_TYPE_DOOR)
+        int32_t block = furniture_block(item, look, count > 0 ? int32_t(variant_draw(item) % uint32_t(count)) : 0);
+        // Built in, the cover shows its lock and whether it stands open.
+        const auto closure_bits = [](uint16_t door_flags, int16_t open_timer) {
+            return ((door_flags & DOOR_FLAG_FORBIDDEN) ? 1 << 18 : 0) | (open_timer > 0 ? 1 << 19 : 0);
+        };
+        if (kind == ITEM_TYPE_DOOR) {
+            if (const auto *door = dynamic_cast<const building_doorst *>(holder))
+                block |= closure_bits(door->door_flags, door->door_value);
             return c.get_door_texture(block | cb << 20);
-        if (kind == ITEM_TYPE_HATCH_COVER)
+        }
+        if (kind == ITEM_TYPE_HATCH_COVER) {
+            if (const auto *hatch = dynamic_cast<const building_hatchst *>(holder))
+                block |= closure_bits(hatch->door_flags, hatch->door_value);
             return c.get_hatch_cover_texture(block | cb << 20);
-        return c.get_floodgate_texture(block | cb << 18);
+        }
+        const auto *gate = dynamic_cast<const building_floodgatest *>(holder);
+        return c.get_floodgate_texture(block | cb << 18 | (gate && !(gate->gate_flags & GATE_FLAG_CLOSED) ? 1 << 26 : 0));
     }
     default:
         return get_item_type_texture(frame_ms, item.get_type(), item.get_subtype(), type, index);

@@ -9,9 +9,15 @@
 
 struct itemst;
 
-// The colour byte of a material: its colour descriptor + 1, 0 for none or
-// for a descriptor past 254.
+// The colour byte of a material, which tints every picture drawn in it: 1 +
+// the first colour its solid-state colour pattern lists; 0 when the material
+// does not resolve, has no pattern, or the colour is past 254.
 int32_t material_color_byte(int16_t mat_type, int32_t mat_index);
+
+// The colour byte an item shows: the first thread or coloration decoration
+// that gives a colour (its own colour, else its dye's material colour), else
+// its own material's colour byte.
+int32_t item_colour_byte(const itemst &item);
 
 // A small-creature picture of the caste's graphics, else of the creature's
 // (entry: VERMIN 0, VERMIN_ALT 1, SWARM_LARGE 2, SWARM_MEDIUM 3, SWARM_SMALL

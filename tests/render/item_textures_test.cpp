@@ -5,10 +5,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "defs/item_types.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "objects/item_texture_hook.h"
 #include "render/derived_textures.h"
@@ -182,6 +186,73 @@ TEST_F(ItemTextures, BodyPiecesByWhatTheyAreMadeOf)
     a.corpse_flags = CORPSE_SKULL;
     EXPECT_GE(get_item_texture(a, 0), 811);
     EXPECT_LE(get_item_texture(a, 0), 812);
+}
+
+// The keys carry what changes an item's look: decorations and dirt on
+// furniture, the dye of a garment, a powder's own colour, and the state of the
+// building a door or floodgate is built into.
+TEST_F(ItemTextures, KeysCarryDecorationsDirtDyesAndTheBuildingTheItemIsIn)
+{
+    const auto keys = [](const sprite_cachet &cache) {
+        std::vector<int32_t> out;
+        for (const auto &entry : cache) out.push_back(entry->key);
+        return out;
+    };
+    item_chairst chair(true);
+    chair.mat_type = -1;
+    chair.improvements.push_back(new itemimprovement_spikesst());
+    chair.improvements.push_back(new itemimprovement_bandsst());
+    auto *water = new contaminantst();
+    water->mat_type = 6;
+    water->flags = 1;
+    chair.contaminants.push_back(water);
+    auto *mud = new contaminantst();
+    mud->mat_type = 12;  // flag bit 0 clear: not shown
+    chair.contaminants.push_back(mud);
+    get_item_texture(chair, 0);
+    ASSERT_EQ(item_sprite_caches.chair_textures.size(), 1u);
+    const int32_t chair_key = item_sprite_caches.chair_textures[0]->key;
+    EXPECT_EQ(chair_key & (0x1f << 7), (1 << 7) | (1 << 11)) << "spikes and bands";
+    EXPECT_EQ(chair_key & (0xf << 14), 1 << 16) << "water only";
+
+    item_clothst cloth(true);
+    cloth.mat_type = -1;
+    auto *plain = new itemimprovement_threadst();  // gives no colour: passed over
+    auto *dyed = new itemimprovement_threadst();
+    dyed->dye.dye_colors.color = 5;
+    auto *later = new itemimprovement_colorationst();
+    later->dye.dye_colors.color = 9;
+    cloth.improvements = {plain, dyed, later};
+    get_item_texture(cloth, 0);
+    EXPECT_EQ(keys(item_sprite_caches.cloth_textures), std::vector<int32_t>{6}) << "the first dye that gives a colour";
+
+    item_powder_miscst powder(true);
+    powder.mat_type = -1;
+    powder.dye_colors.color = 254;
+    get_item_texture(powder, 0);
+    powder.dye_colors.color = 255;
+    get_item_texture(powder, 0);
+    EXPECT_EQ(keys(item_sprite_caches.powder_textures), (std::vector<int32_t>{0, 255}));
+
+    std::unique_ptr<buildingst> door(building_handlerst_create_building(BUILDING_TYPE_DOOR));
+    door->id = 7001;
+    auto &handler = world.building_handler.all;
+    handler.push_back(door.get());
+    std::sort(handler.begin(), handler.end(), [](const buildingst *a, const buildingst *b) { return a->id < b->id; });
+    auto &built = static_cast<building_doorst &>(*door);
+    built.door_flags = DOOR_FLAG_FORBIDDEN;
+    built.door_value = 3;
+    item_doorst leaf(true);
+    leaf.mat_type = -1;
+    leaf.add_general_ref(GENERAL_REF_BUILDING_HOLDER, door->id);
+    get_item_texture(leaf, 0);
+    ASSERT_EQ(item_sprite_caches.door_textures.size(), 1u);
+    EXPECT_EQ(item_sprite_caches.door_textures[0]->key & (3 << 18), 3 << 18) << "locked and standing open";
+    item_doorst loose(true);
+    loose.mat_type = -1;
+    get_item_texture(loose, 0);
+    EXPECT_EQ(keys(item_sprite_caches.door_textures).front() & (3 << 18), 0) << "a door lying about has neither";
+    handler.erase(std::find(handler.begin(), handler.end(), door.get()));
 }
 
 }  // namespace

@@ -51,34 +51,9 @@ int32_t tile_color_byte(int16_t x, int16_t y, int16_t z) {
   return material_color_byte(mat_type, mat_index);
 }
 
-// The draw of a map position's fixed random state: the same place gives the
-// same value on every frame.
-uint32_t position_draw(int16_t x, int16_t y, int16_t z, int64_t z_factor, int64_t y_factor) {
-  uint64_t state = uint64_t((int64_t(z) + world.region_z) * z_factor + (int64_t(y) + 48 * int64_t(world.region_y)) * y_factor +
-                            (int64_t(x) + 48 * int64_t(world.region_x)));
-  return uint32_t(splitmix64_next(state) >> 32);
-}
-
 bool is_floor_engraving_type(int32_t t) { return (t >= 43 && t <= 47) || (t >= 473 && t <= 476) || t == 489; }
 bool is_recoloured_floor_type(int32_t t) { return t == 47 || (t >= 473 && t <= 476) || t == 489; }
 bool is_wall_engraving_type(int32_t t) { return tiletype_is_wall(t) || (t >= 79 && t <= 83) || t == 491; }
-
-// Which of the eight neighbours lie open to view: inside the map, revealed,
-// and not wall-like (NW 0x01, N 0x02, NE 0x04, W 0x08, E 0x10, SW 0x20,
-// S 0x40, SE 0x80).
-uint32_t open_neighbour_bits(int16_t x, int16_t y, int16_t z) {
-  static constexpr int DX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-  static constexpr int DY[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
-  uint32_t bits = 0;
-  for (int i = 0; i < 8; ++i) {
-    const int16_t nx = int16_t(x + DX[i]), ny = int16_t(y + DY[i]);
-    if (nx < 0 || ny < 0 || nx >= world.map_size_x || ny >= world.map_size_y) continue;
-    if (get_tile_designation(world, nx, ny, z) & DESIG_HIDDEN) continue;
-    if (tile_is_wall_like_at(world, nx, ny, z)) continue;
-    bits |= 1u << i;
-  }
-  return bits;
-}
 
 void draw_engraving(const map_viewportst &view, const engravingst &e) {
   if (!in_sight(view, e.x, e.y, e.z)) return;
@@ -92,9 +67,9 @@ void draw_engraving(const map_viewportst &view, const engravingst &e) {
     return;
   }
   if (!is_wall_engraving_type(t)) return;
-  const uint32_t open = open_neighbour_bits(e.x, e.y, e.z);
+  const uint32_t open = open_neighbour_mask(e.x, e.y, e.z);
   if (open == 0 || tiletype_is_construction(t)) return;
-  const uint32_t variant = position_draw(e.x, e.y, e.z, 127272727, 10707) & 3;
+  const uint32_t variant = tile_position_draw(e.x, e.y, e.z, 127272727, 10707) & 3;
   const int64_t key = int64_t(open) | (int64_t(WALL_MATERIAL_ENGRAVED_STONE) << 8) | (int64_t(variant) << 20) |
                       (int64_t(tile_color_byte(e.x, e.y, e.z) & 0xff) << 22);
   const int32_t texture = map_sprite_caches.get_wall_texture(key);
@@ -138,7 +113,7 @@ int32_t vermin_texture(const verminst &v, uint32_t ms, bool light) {
 }  // namespace
 
 int32_t campfire_frame(int16_t x, int16_t y, int16_t z, uint32_t ms) {
-  return int32_t(((ms + position_draw(x, y, z, 100000000, 10000)) / 80) & 3);
+  return int32_t(((ms + tile_position_draw(x, y, z, 100000000, 10000)) / 80) & 3);
 }
 
 void draw_graphics_engravings(const map_viewportst &view) {
@@ -187,4 +162,24 @@ void draw_graphics_vermin(const map_view_scratchst &scratch, const map_viewports
     }
     if (map_layer_bufferst *buffer = place_buffer_cursor(view, v->x, v->y, v->z)) buffer->set_marker(texture);
   }
+}
+
+uint32_t tile_position_draw(int16_t x, int16_t y, int16_t z, int64_t z_factor, int64_t y_factor) {
+  uint64_t state = uint64_t((int64_t(z) + world.region_z) * z_factor + (int64_t(y) + 48 * int64_t(world.region_y)) * y_factor +
+                            (int64_t(x) + 48 * int64_t(world.region_x)));
+  return uint32_t(splitmix64_next(state) >> 32);
+}
+
+uint32_t open_neighbour_mask(int16_t x, int16_t y, int16_t z) {
+  static constexpr int DX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+  static constexpr int DY[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+  uint32_t bits = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int16_t nx = int16_t(x + DX[i]), ny = int16_t(y + DY[i]);
+    if (nx < 0 || ny < 0 || nx >= world.map_size_x || ny >= world.map_size_y) continue;
+    if (get_tile_designation(world, nx, ny, z) & DESIG_HIDDEN) continue;
+    if (tile_is_wall_like_at(world, nx, ny, z)) continue;
+    bits |= 1u << i;
+  }
+  return bits;
 }

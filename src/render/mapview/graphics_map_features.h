@@ -17,3 +17,13 @@ void draw_graphics_vermin(const map_view_scratchst &scratch, const map_viewports
 // The flame frame (0-3) of a campfire at the tile: four frames of 80 ms with
 // a phase fixed by its position.
 int32_t campfire_frame(int16_t x, int16_t y, int16_t z, uint32_t ms);
+
+// The draw of a map position's fixed random state (one SplitMix64 step from
+// the world-wide position, z and y weighted by the factors): the same place
+// gives the same value on every frame.
+uint32_t tile_position_draw(int16_t x, int16_t y, int16_t z, int64_t z_factor, int64_t y_factor);
+
+// Which of the eight neighbours lie open to view: inside the map, revealed,
+// and not wall-like (NW 0x01, N 0x02, NE 0x04, W 0x08, E 0x10, SW 0x20,
+// S 0x40, SE 0x80).
+uint32_t open_neighbour_mask(int16_t x, int16_t y, int16_t z);

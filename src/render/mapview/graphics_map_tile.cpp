@@ -1,6 +1,9 @@
 #include "render/mapview/graphics_map_tile.h"
 
 #include "render/designation_priority_view.h"
+#include "render/mapview/graphics_map_features.h"
+#include "render/mapview/graphics_map_ground.h"
+#include "render/mapview/graphics_map_walls.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -70,10 +73,27 @@ bool work_marker(worldst &, int16_t, int16_t, int16_t, graphics_map_tilest &, ui
 }
 // The block's spatter on the tile.
 void spatter(worldst &, int16_t, int16_t, int16_t, graphics_map_tilest &) {}
+// The burning phase of a fire tile, out of step with its neighbours.
+void fire_phase(int16_t x, int16_t y, int16_t z, uint32_t frame_counter, graphics_map_tilest &out) {
+  static constexpr uint32_t CODES[4] = {0x10000000u, 0x20000000u, 0x40000000u, 0x30000000u};
+  const uint32_t r = tile_position_draw(x, y, z, 100000000, 10000);
+  out.spatter_word = (out.spatter_word & ~0x70000000u) | CODES[((frame_counter % 500) / 125 + r) % 4];
+}
+
 // The pictures of the tile type's family: brooks, ash, dirt, pits, sapling,
 // shrub and tree parts, grass, floors, walls, ramps, stairs, tracks and the
-// surface of rivers seen from above.
-void tile_family(worldst &, int16_t, int16_t, int16_t, int32_t, graphics_map_tilest &, uint32_t, int16_t) {}
+// surface of rivers seen from above. Ground, walls, ramps, fortifications and
+// tracks are drawn; the plant, stair and river families show nothing yet.
+void tile_family(worldst &world, int16_t x, int16_t y, int16_t z, int32_t t, graphics_map_tilest &out,
+                 uint32_t frame_counter, int16_t) {
+  if ((t >= 377 && t <= 380) || is_shrub(t) || is_sapling(t) || tiletype_is_tree_class(t)) return;
+  if (t >= 71 && t <= 76) {
+    fire_phase(x, y, z, frame_counter, out);
+    return;
+  }
+  if (select_ground_family_tile(world, x, y, z, t, frame_counter, out)) return;
+  select_wall_family_tile(world, x, y, z, t, world.get_occupancy(x, y, z), out);
+}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "defs/misc/descriptors.h"
 #include "defs/world_raws.h"
 #include "render/derived_textures.h"
+#include "render/item_textures.h"
 #include "render/screen.h"
 #include "render/sprites/recolour.h"
 #include "render/texture_indices.h"
@@ -344,14 +345,7 @@ void fill_building_table(building_texture_tablest &table, int32_t kind, int32_t 
 
 int32_t material_palette_code(int32_t mat_type, int32_t mat_index)
 {
-  const materialst *material = decode_material(world, int16_t(mat_type), mat_index);
-  if (material == nullptr) return 0;
-  const descriptor_listsst &d = world.raws.descriptors;
-  const int32_t pattern = material->state_color[MATERIAL_STATE_SOLID];
-  if (pattern < 0 || pattern >= int32_t(d.color_patterns.size()) || d.color_patterns[size_t(pattern)]->color.empty())
-    return 0;
-  const int32_t colour = d.color_patterns[size_t(pattern)]->color[0];
-  return colour < 0 || colour >= 255 ? 0 : colour + 1;
+  return material_color_byte(int16_t(mat_type), mat_index);
 }
 
 building_texture_tablest *insert_building_texture_table(building_texture_cachet &cache,

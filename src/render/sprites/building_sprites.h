@@ -96,9 +96,8 @@ struct building_sprite_cachesst {
   void clear();
 };
 
-// The palette code of a material: 1 + the first colour its solid-state colour
-// pattern lists; 0 when the material does not resolve, has no pattern, or the
-// colour number is 255 or more.
+// The palette code of a material in the building keys: its colour byte
+// (`material_color_byte`), the same tint its items take.
 int32_t material_palette_code(int32_t mat_type, int32_t mat_index);
 
 // The place of a bridge picture name (such as "RAISE_W_N") in the bridge

@@ -16,6 +16,11 @@
 #include "history/identity.h"
 #include "history/world_history.h"
 #include "objects/item.h"
+#include "objects/item_actual.h"
+#include "objects/item_improvement.h"
+#include "objects/item_kinds.h"
+#include "objects/job_item.h"
+#include "render/item_textures.h"
 #include "units/creature_interaction_effect_kinds.h"
 #include "units/unit.h"
 #include "units/unit_gear.h"
@@ -201,8 +206,30 @@ bool layer_dye_display_mode()
 
 int32_t layer_palette_from_item(const itemst &item)
 {
-    const int16_t c = get_material_color_descriptor(world, item.get_mat_type(), item.get_mat_index());
+    const int32_t c = item_colour_byte(item) - 1;
     return c >= 0 && size_t(c) < world.raws.descriptors.colors.size() ? c : -1;
+}
+
+int32_t layer_item_dye(const itemst &item)
+{
+    const auto *made = dynamic_cast<const item_constructedst *>(&item);
+    if (!made)
+        return -1;
+    for (size_t k = made->improvements.size(); k-- > 0;) {
+        const itemimprovementst *d = made->improvements[k];
+        const dye_blockst *dye = nullptr;
+        if (const auto *thread = dynamic_cast<const itemimprovement_threadst *>(d))
+            dye = &thread->dye;
+        else if (const auto *coloration = dynamic_cast<const itemimprovement_colorationst *>(d))
+            dye = &coloration->dye;
+        if (!dye)
+            continue;
+        if (dye->dye_colors.color != -1)
+            return dye->dye_colors.color;
+        if (const int16_t c = get_material_color_descriptor(world, dye->dye_mat_type, dye->dye_mat_index); c != -1)
+            return c;
+    }
+    return -1;
 }
 
 bool layer_item_condition_matches(const layer_item_conditionst &c, const creature_layerst &layer,
@@ -226,6 +253,16 @@ bool layer_item_condition_matches(const layer_item_conditionst &c, const creatur
     const int32_t quality = item.get_quality(), wear = item.get_wear();
     if (quality < c.min_quality || quality > c.max_quality || wear < c.min_wear || wear > c.max_wear)
         return false;
+    if (const layer_material_conditionst *m = layer.material) {
+        item_match_criteriast criteria;
+        criteria.flags1 = m->flags1;
+        criteria.flags2 = m->flags2;
+        criteria.use_flags2 = m->flags2 != 0;
+        criteria.flags3 = m->flags3;
+        criteria.use_flags3 = m->flags3 != 0;
+        if (!job_item_matches_item(criteria, item))
+            return false;
+    }
     if (const layer_material_conditionst *m = layer.material; m && !m->mat_types.empty()) {
         bool listed = false;
         for (size_t i = 0; i < m->mat_types.size() && i < m->mat_indexes.size(); ++i)
@@ -235,8 +272,8 @@ bool layer_item_condition_matches(const layer_item_conditionst &c, const creatur
     }
     if (dye_display_mode) {
         if (!layer.dyes.empty()) {
-            // The item's colour stands for its dye; undyed items list as -1.
-            const int32_t dye = layer_palette_from_item(item);
+            // Undyed items list as -1.
+            const int32_t dye = layer_item_dye(item);
             if (!std::binary_search(layer.dyes.begin(), layer.dyes.end(), dye))
                 return false;
         } else if (!layer.profession_categories.empty()) {

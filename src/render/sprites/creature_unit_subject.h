@@ -69,8 +69,15 @@ bool layer_item_condition_matches(const layer_item_conditionst &c, const creatur
                                   const itemst &item, int32_t position_part, int16_t mode, int16_t body_part,
                                   bool is_weapon, bool unit_subject, bool dye_display_mode);
 
-// The colour descriptor of the item's own colour: its material's; -1 none.
+// The colour descriptor whose palette row colours a layer drawn from the
+// item: the first thread or coloration dye that gives a colour, else the
+// item's material colour; -1 none.
 int32_t layer_palette_from_item(const itemst &item);
+
+// The item's dye for the dye conditions: the last thread or coloration
+// decoration that gives a colour (its own, else its dye material's); -1 for
+// an undyed item.
+int32_t layer_item_dye(const itemst &item);
 
 // Whether dyed clothing shows in the current game mode's settings.
 bool layer_dye_display_mode();

@@ -64,7 +64,8 @@ TEST_F(graphics_map_pass_test, BuffersAreClearedAndTheLevelsOwnTilesWritten) {
   draw();
   EXPECT_EQ(at(below_, MAP_LAYER_BASE, 0, 0), 0) << "a lower level's base is emptied";
   EXPECT_EQ(at(below_, MAP_LAYER_UNIT, 0, 0), 0);
-  EXPECT_EQ(at(level_, MAP_LAYER_BASE, 2, 2), 77) << "the view level starts black";
+  EXPECT_EQ(at(level_, MAP_LAYER_BASE, 2, 2), find_texture_token("STONE_FLOOR_5")->first)
+      << "the view level's rock floor shows its own picture";
   EXPECT_EQ(at(level_, MAP_LAYER_SIDE_WORD, 4, 4), 0x2C) << "shallow water's code";
 }
 

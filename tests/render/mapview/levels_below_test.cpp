@@ -137,7 +137,7 @@ TEST_F(levels_below_test, AtTheCutOffAFloorJustBelowKeepsItsPicture) {
   buffers_[1].layer[MAP_LAYER_BASE][SHAFT_X * buffers_[1].rows + SHAFT_Y] = 55;
   set_layer_cursor_rotated(buffers_[0], SHAFT_Y, SHAFT_X, view_);
   draw_levels_below(mainview, view_, SHAFT_X, SHAFT_Y, TOP, SHAFT_X, SHAFT_Y, 0, nullptr);
-  EXPECT_EQ(at(1, MAP_LAYER_BASE), 55);
+  EXPECT_EQ(at(1, MAP_LAYER_BASE), find_texture_token("STONE_FLOOR_5")->first) << "the floor below keeps its picture";
   EXPECT_EQ(at(0, MAP_LAYER_BASE), 0) << "the open view tile's black base is taken away";
   EXPECT_EQ(at(1, MAP_LAYER_TOP), TS_MULTILEVEL_AIR) << "no ramp below: the plain fog";
   EXPECT_EQ(view_.levels_seen_below(SHAFT_X, SHAFT_Y), 1);

@@ -11,6 +11,8 @@
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/side_menu_columns.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "render/mapview/overview_map.h"
 #include "render/screen.h"
 #include "render/support/screen_fixture.h"
@@ -184,6 +186,27 @@ TEST_F(overview_map_test, PanelDrawsTheCategoriesOrTheTexture) {
   EXPECT_EQ(screen_.cell(left + 3, top + 1).ch, 247);
   EXPECT_EQ(screen_.cell(80 - 24, 0).ch, ' ');
   EXPECT_EQ(overview_.built, 0);
+}
+
+// A finished building asks for the overview again, so the next keepstead frame
+// shows it on the level's picture.
+TEST_F(overview_map_test, AFinishedBuildingAsksForANewOverview) {
+  screen_.set_graphics(false);
+  make_map(3, 3, 2, TILETYPE_SOIL_FLOOR_1);
+  std::unique_ptr<buildingst> bed(building_handlerst_create_building(BUILDING_TYPE_BED));
+  bed->x1 = bed->x2 = bed->centerx = 3;
+  bed->y1 = bed->y2 = bed->centery = 3;
+  bed->z = 1;
+  game.view_refresh_request = 0;
+  bed->complete_construction(false);
+  EXPECT_EQ(game.view_refresh_request, 1);
+  const overview_mapst saved = overview_map;
+  overview_map = overview_mapst{};
+  scrollz = 1;
+  update_overview_panel();
+  EXPECT_EQ(game.view_refresh_request, 0);
+  EXPECT_EQ(overview_map.level, 1);
+  overview_map = saved;
 }
 
 }  // namespace

@@ -13,12 +13,16 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "history/identity.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "render/sprites/creature_layer_selection.h"
 #include "render/sprites/creature_unit_subject.h"
 #include "units/creature_interaction_effect_kinds.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "defs/d_init.h"
+#include "defs/misc/descriptors.h"
+#include "defs/world_raws.h"
 #include "world/world.h"
 
 namespace {
@@ -177,6 +181,41 @@ TEST_F(UnitSubject, AHiddenSyndromeShowsNoClassLayer)
     world.identities.pop_back();
     unit.identity_id = -1;
     gamemode = saved_mode;
+}
+
+// With dyed clothing shown, an undyed cloak passes CONDITION_NOT_DYED and a
+// cloak whose last dyed thread gives a colour passes only that colour's
+// condition; the palette row comes from the first dye that gives one.
+TEST_F(UnitSubject, DyedThreadsDecideTheDyeConditionsAndThePalette)
+{
+    const int32_t saved_mode = gamemode, saved_type = gametype;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    gametype = 4;  // dyes always show
+    std::vector<descriptor_color_rawst *> &colors = world.raws.descriptors.colors;
+    const std::vector<descriptor_color_rawst *> saved_colors = colors;
+    descriptor_color_rawst red, green, blue;
+    colors = {&red, &green, &blue};
+    creature_layerst &plain = add("PLAIN");
+    plain.worn_items.push_back(condition(ITEM_TYPE_HELM, 0, 2));
+    plain.dyes = {-1};
+    creature_layerst &dyed = add("BLUE");
+    dyed.worn_items.push_back(condition(ITEM_TYPE_HELM, 0, 2));
+    dyed.dyes = {2};
+    item_helmst &cloak = carry<item_helmst>(INVENTORY_WORN, 2);
+    cloak.mat_type = -1;
+    EXPECT_THAT(names(), ElementsAre("PLAIN"));
+    EXPECT_EQ(layer_item_dye(cloak), -1);
+    auto *first = new itemimprovement_threadst();
+    first->dye.dye_colors.color = 1;
+    auto *last = new itemimprovement_threadst();
+    last->dye.dye_colors.color = 2;
+    cloak.improvements = {first, last};
+    EXPECT_EQ(layer_item_dye(cloak), 2) << "the last dye decides the condition";
+    EXPECT_THAT(names(), ElementsAre("BLUE"));
+    EXPECT_EQ(layer_palette_from_item(cloak), 1) << "the first dye colours the layer";
+    colors = saved_colors;
+    gamemode = saved_mode;
+    gametype = saved_type;
 }
 
 }  // namespace

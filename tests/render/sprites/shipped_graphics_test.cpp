@@ -22,11 +22,15 @@
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_toy_food.h"
 #include "defs/item/itemdef_weapon.h"
+#include "defs/inorganic_raw.h"
+#include "defs/item_types.h"
 #include "defs/itemdef.h"
 #include "defs/loading/definition_driver.h"
+#include "defs/misc/descriptors.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/world_raws.h"
 #include "render/creature_textures.h"
+#include "render/item_textures.h"
 #include "render/screen.h"
 #include "render/support/render_fixture.h"
 #include "render/texture_indices.h"
@@ -132,6 +136,53 @@ TEST_F(ShippedGraphics, TheMainItemKindsAndEveryItemDefinitionHaveTiles)
             EXPECT_TRUE(is_tile(texture)) << def->token;
         }
     }
+}
+
+// The shipped DEFAULT palette gives the key greys and every colour its shades,
+// so an item's picture takes its material's colour: copper bars are drawn in
+// copper's shades, with no key grey left, and iron bars look otherwise.
+TEST_F(ShippedGraphics, ItemPicturesTakeTheirMaterialsColour)
+{
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+    // Key 9 is the plain grey; the keys run from dark to light.
+    EXPECT_EQ(std::vector<uint8_t>(gps.default_recolor_palette[9], gps.default_recolor_palette[9] + 3),
+              (std::vector<uint8_t>{128, 128, 128}));
+    EXPECT_LT(gps.default_recolor_palette[0][0], gps.default_recolor_palette[17][0]);
+
+    const descriptor_listsst &descriptors = world.raws.descriptors;
+    const int32_t copper_colour = descriptors.find_color("COPPER");
+    ASSERT_GE(copper_colour, 0);
+    const descriptor_color_rawst &copper_shades = *descriptors.colors[size_t(copper_colour)];
+    EXPECT_NE(copper_shades.recolor_shades[9][0], copper_shades.recolor_shades[9][2]) << "filled from the palette";
+
+    int32_t copper = -1, iron = -1;
+    const std::vector<inorganic_rawst *> &inorganics = world.raws.inorganics.inorganics;
+    for (size_t i = 0; i < inorganics.size(); ++i) {
+        if (inorganics[i]->token == "COPPER") copper = int32_t(i);
+        if (inorganics[i]->token == "IRON") iron = int32_t(i);
+    }
+    ASSERT_GE(copper, 0);
+    ASSERT_GE(iron, 0);
+    EXPECT_EQ(material_color_byte(0, copper), copper_colour + 1) << "the solid state's colour";
+
+    const int32_t copper_bars = get_item_type_texture(0, ITEM_TYPE_BAR, -1, 0, copper);
+    const int32_t iron_bars = get_item_type_texture(0, ITEM_TYPE_BAR, -1, 0, iron);
+    ASSERT_TRUE(is_tile(copper_bars));
+    ASSERT_TRUE(is_tile(iron_bars));
+    EXPECT_NE(copper_bars, iron_bars);
+    SDL_Surface *s = enabler.textures->get_surface(copper_bars);
+    int keyed = 0, copper_pixels = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const uint8_t *p = static_cast<const uint8_t *>(s->pixels) + y * s->pitch + x * 4;
+            if (p[3] == 0) continue;
+            for (int k = 0; k < 18; ++k)
+                if (std::equal(p, p + 3, gps.default_recolor_palette[k])) ++keyed;
+            for (int k = 0; k < 18; ++k)
+                if (std::equal(p, p + 3, copper_shades.recolor_shades[k])) ++copper_pixels;
+        }
+    EXPECT_EQ(keyed, 0);
+    EXPECT_GT(copper_pixels, 100);
 }
 
 }  // namespace

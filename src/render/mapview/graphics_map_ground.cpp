@@ -1,0 +1,362 @@
+#include "render/mapview/graphics_map_ground.h"
+
+#include "defs/inorganic_flags.h"
+#include "defs/inorganic_raw.h"
+#include "defs/item_types.h"
+#include "defs/material.h"
+#include "defs/material_vocab.h"
+#include "defs/misc/descriptors.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
+#include "render/item_textures.h"
+#include "render/mapview/graphics_map_features.h"
+#include "render/mapview/graphics_map_tile.h"
+#include "render/screen.h"
+#include "render/sprites/map_sprite_caches.h"
+#include "render/texture_indices.h"
+#include "world/block_square_events.h"
+#include "world/constructions.h"
+#include "world/map_block.h"
+#include "world/material_properties.h"
+#include "world/passability.h"
+#include "world/tile_material.h"
+#include "world/tiletype.h"
+#include "world/world.h"
+
+// The helpers sit in a namespace of their own: the sources of a unity batch
+// share one translation unit.
+namespace {
+namespace ground {
+
+constexpr uint32_t TILE_FLAG_GROUND = 0x1;
+constexpr uint32_t SPATTER_GROUND = 0x80000000u;
+constexpr uint32_t SPATTER_PHASE = 0x70000000u;
+
+bool in(int32_t t, int32_t lo, int32_t hi) { return t >= lo && t <= hi; }
+bool is_grass_floor(int32_t t) { return in(t, 344, 347) || in(t, 383, 386) || in(t, 390, 397); }
+bool is_soil_floor(int32_t t) { return in(t, 348, 355); }
+bool is_pebbles(int32_t t) { return in(t, 401, 412) || in(t, 442, 445); }
+bool is_rock_floor(int32_t t) { return in(t, 332, 343) || in(t, 437, 440); }
+bool is_boulder(int32_t t) { return in(t, 398, 400) || t == 441 || t == 19; }
+bool is_grass_stair(int32_t t) { return in(t, 49, 54); }
+
+// A fixed graphic by its token and an offset into the token's slots; the
+// slot is found once.
+struct named_slotst {
+  const char *name;
+  int32_t slot = -2;
+  int32_t texture(int32_t offset = 0) {
+    if (slot == -2) {
+      const texture_tokenst *found = find_texture_token(name);
+      slot = found && found->kind == texture_token_kind::slot && found->first >= 0 ? found->first : -1;
+    }
+    const int32_t at = slot + offset;
+    return slot >= 0 && at < TEXTURE_SLOT_COUNT ? gps.texture_indices.slot[at] : 0;
+  }
+};
+
+// A family's four centre looks, 5, 5B, 5C and 5D.
+struct centre_setst {
+  named_slotst looks[4];
+  int32_t texture(uint32_t variant) { return looks[variant & 3].texture(); }
+};
+
+centre_setst GRASS{{{"GRASS_5"}, {"GRASS_5B"}, {"GRASS_5C"}, {"GRASS_5D"}}};
+centre_setst DIRT{{{"DIRT_FLOOR_5"}, {"DIRT_FLOOR_5B"}, {"DIRT_FLOOR_5C"}, {"DIRT_FLOOR_5D"}}};
+centre_setst STONE{{{"STONE_FLOOR_5"}, {"STONE_FLOOR_5B"}, {"STONE_FLOOR_5C"}, {"STONE_FLOOR_5D"}}};
+centre_setst PEBBLES{{{"PEBBLES_FLOOR_5"}, {"PEBBLES_FLOOR_5B"}, {"PEBBLES_FLOOR_5C"}, {"PEBBLES_FLOOR_5D"}}};
+centre_setst FURROWS{{{"FURROWED_SOIL_1"}, {"FURROWED_SOIL_2"}, {"FURROWED_SOIL_3"}, {"FURROWED_SOIL_4"}}};
+// The sands by colour class: plain, yellow, white, black, red.
+centre_setst SANDS[5] = {
+    {{{"SAND_FLOOR_5"}, {"SAND_FLOOR_5B"}, {"SAND_FLOOR_5C"}, {"SAND_FLOOR_5D"}}},
+    {{{"SAND_YELLOW_FLOOR_5"}, {"SAND_YELLOW_FLOOR_5B"}, {"SAND_YELLOW_FLOOR_5C"}, {"SAND_YELLOW_FLOOR_5D"}}},
+    {{{"SAND_WHITE_FLOOR_5"}, {"SAND_WHITE_FLOOR_5B"}, {"SAND_WHITE_FLOOR_5C"}, {"SAND_WHITE_FLOOR_5D"}}},
+    {{{"SAND_BLACK_FLOOR_5"}, {"SAND_BLACK_FLOOR_5B"}, {"SAND_BLACK_FLOOR_5C"}, {"SAND_BLACK_FLOOR_5D"}}},
+    {{{"SAND_RED_FLOOR_5"}, {"SAND_RED_FLOOR_5B"}, {"SAND_RED_FLOOR_5C"}, {"SAND_RED_FLOOR_5D"}}}};
+named_slotst ASHES{"FLOOR_ASHES"}, EERIE_PIT{"EERIE_PIT"}, ROUGH_ICE{"ROUGH_ICE_FLOOR"}, SMOOTH_ICE{"SMOOTH_ICE_FLOOR"},
+    SMOOTH{"SMOOTH_FLOOR"}, GLASS_GREEN{"GLASS_GREEN_FLOOR"}, GLASS_CLEAR{"GLASS_CLEAR_FLOOR"},
+    GLASS_CRYSTAL{"GLASS_CRYSTAL_FLOOR"}, DRIFTWOOD{"DRIFTWOOD"}, STAIR_UPDOWN{"GRASS_STAIR_UPDOWN"},
+    STAIR_UP{"GRASS_STAIR_UP"}, STAIR_DOWN{"GRASS_STAIR_DOWN"};
+
+// The tile's variant draw, fixed by its place (the S1 seed).
+uint32_t variant_draw(int16_t x, int16_t y, int16_t z) { return tile_position_draw(x, y, z, 100000000, 10000); }
+
+struct tile_materialst {
+  int16_t type = -1;
+  int32_t index = -1;
+};
+tile_materialst material_at(worldst &w, int16_t x, int16_t y, int16_t z) {
+  tile_materialst m;
+  get_tile_material(w, x, y, z, m.type, m.index);
+  return m;
+}
+
+// The sand class of the tile's material: 1 + its colour class (plain 1,
+// yellow 2, white 3, black 4, red 5), 0 for a material that is no sand.
+int32_t sand_class_at(worldst &w, int16_t x, int16_t y, int16_t z) {
+  const tile_materialst m = material_at(w, x, y, z);
+  const auto &inorganics = world.raws.inorganics.inorganics;
+  if (m.type != 0 || m.index < 0 || size_t(m.index) >= inorganics.size() || !inorganics[size_t(m.index)] ||
+      !inorganics[size_t(m.index)]->flags.is_set(INORGANIC_SOIL_SAND))
+    return 0;
+  const int32_t byte = material_color_byte(m.type, m.index);
+  const auto &colors = world.raws.descriptors.colors;
+  if (byte == 0 || size_t(byte - 1) >= colors.size() || !colors[size_t(byte - 1)]) return 4;
+  const descriptor_color_rawst &c = *colors[size_t(byte - 1)];
+  if (c.r >= 0.75f && c.g >= 0.75f && c.b >= 0.75f) return 3;
+  if (c.r < 0.5f && c.g < 0.5f && c.b < 0.5f) return 4;
+  if (c.r > 0.75f && c.g > 0.75f && c.b < 0.5f) return 2;
+  if (c.r > 0.75f && c.g < 0.5f && c.b < 0.5f) return 5;
+  return 1;
+}
+
+// The grass growing on the tile, or null.
+const plant_rawst *grass_plant_at(worldst &w, int16_t x, int16_t y, int16_t z) {
+  const block_square_event_grassst *grass = find_grass_at(w, x, y, z);
+  const auto &plants = world.raws.plants.plants;
+  if (!grass || grass->plant < 0 || size_t(grass->plant) >= plants.size()) return nullptr;
+  return plants[size_t(grass->plant)];
+}
+
+bool soil_background(const plant_rawst *plant) { return plant && plant->flags.is_set(PLANT_SOIL_BACKGROUND); }
+
+int32_t grass_edge_index(const plant_rawst *plant) {
+  return plant && plant->custom_edging >= 0 && plant->custom_edging <= 31 ? plant->custom_edging : -1;
+}
+
+// A tree tile that lets the ground show around it: not a root wall, and
+// standing over neither such a tree tile nor a floor one can walk on.
+bool tree_over_ground(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t) {
+  const auto tree_part = [](int32_t type) { return tiletype_is_tree_class(type) && type != 92 && type != 132; };
+  if (!tree_part(t)) return false;
+  if (z <= 0) return true;
+  return !tree_part(w.get_tiletype(x, y, int16_t(z - 1))) && !tile_is_passable(w, x, y, int16_t(z - 1), 0, true);
+}
+
+// The edge code a neighbour gives, or 0.
+uint32_t neighbour_code(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, uint32_t flags, int32_t threshold) {
+  const auto dirt_or_sand = [&](uint32_t cls) -> uint32_t {
+    if (!(flags & 2)) return 0;
+    if (!(flags & 8) || threshold == -1 || int32_t(cls) < threshold) return cls + 2;
+    return 0;
+  };
+  const bool other_ground = t == 227 || t == 388 || t == 34 || t == 389 || is_grass_stair(t) || is_boulder(t) ||
+                            tree_over_ground(w, x, y, z, t);
+  if (is_grass_floor(t) || other_ground) {
+    const block_square_event_grassst *grass = find_grass_at(w, x, y, z);
+    if (grass || is_grass_floor(t)) {
+      const plant_rawst *plant = grass_plant_at(w, x, y, z);
+      if (!soil_background(plant)) {
+        const int32_t index = grass_edge_index(plant);
+        if (flags & 1) return index >= 0 ? uint32_t(index + 10) : 1;
+        return index >= 0 && (threshold == -1 || index < threshold) ? uint32_t(index + 10) : 0;
+      }
+      return (flags & 2) && (!(flags & 8) || threshold == -1 || threshold > 0) ? 2 : 0;
+    }
+    return dirt_or_sand(uint32_t(sand_class_at(w, x, y, z)));
+  }
+  if (t == 2) return (flags & 2) && (!(flags & 8) || threshold == -1 || threshold > 0) ? 2 : 0;
+  if (is_soil_floor(t) || in(t, 39, 41)) return dirt_or_sand(uint32_t(sand_class_at(w, x, y, z)));
+  if (is_pebbles(t)) return (flags & 16) ? 8 : 0;
+  if (is_rock_floor(t) || in(t, 36, 38) || in(t, 55, 63)) return (flags & 4) ? 9 : 0;
+  return 0;
+}
+
+// Fills the edge word and liquid word from the neighbours.
+void add_edges(worldst &w, int16_t x, int16_t y, int16_t z, uint32_t flags, int32_t threshold, graphics_map_tilest &out) {
+  uint32_t edges = 0, liquid = 0;
+  collect_ground_edges(w, x, y, z, flags, threshold, edges, liquid);
+  out.edge_word |= edges;
+  out.liquid_word |= liquid;
+}
+
+void ground_bits(graphics_map_tilest &out) {
+  out.spatter_word |= SPATTER_GROUND;
+  out.tile_flags |= TILE_FLAG_GROUND;
+}
+
+// Smoothed and built floors: wood, metal and stone by the construction's
+// material; glass and plain smooth floors as they are.
+int32_t smooth_floor_texture(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t) {
+  const constructionst *c = get_construction(w, x, y, z);
+  const int16_t type = c ? int16_t(c->mat_type) : -1;
+  const int32_t index = c ? c->mat_index : -1;
+  const int32_t v = in(t, 473, 476) ? t - 472 : 0;
+  const int32_t colour = material_color_byte(type, index) & 0xff;
+  if (c && (c->item_type == ITEM_TYPE_WOOD || c->item_type == ITEM_TYPE_BLOCKS) &&
+      material_has_flag(w, MATERIAL_FLAG_WOOD, type, index))
+    return map_sprite_caches.get_wood_floor_texture(colour | v << 8);
+  if (c && material_has_flag(w, MATERIAL_FLAG_IS_METAL, type, index)) return map_sprite_caches.get_metal_floor_texture(colour);
+  if (c && material_has_flag(w, MATERIAL_FLAG_IS_GLASS, type, index))
+    return type == 3 ? GLASS_GREEN.texture() : type == 5 ? GLASS_CRYSTAL.texture() : GLASS_CLEAR.texture();
+  if (t == 489 || in(t, 473, 476)) return map_sprite_caches.get_stone_floor_texture(colour | v << 8);
+  return SMOOTH.texture();
+}
+
+void grass_floor(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, graphics_map_tilest &out) {
+  const int32_t first = t <= 347 ? 344 : t <= 386 ? 383 : t <= 393 ? 390 : 394;
+  const int32_t variant = t - first;
+  const plant_rawst *plant = grass_plant_at(w, x, y, z);
+  int32_t base = plant ? plant->grass_textures[variant] : 0;
+  uint32_t flags = 0x20;
+  if (soil_background(plant)) {
+    out.edge_word |= uint64_t(1 + 2 * variant) << 32;
+    flags = 0x21;
+  }
+  if (base == 0) base = GRASS.texture(uint32_t(variant));
+  out.base_texture = base;
+  ground_bits(out);
+  add_edges(w, x, y, z, flags, grass_edge_index(plant), out);
+}
+
+void boulder_ground(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, graphics_map_tilest &out) {
+  const block_square_event_grassst *grass = find_grass_at(w, x, y, z);
+  bool underlay = false;
+  if (grass) {
+    const plant_rawst *plant = grass_plant_at(w, x, y, z);
+    out.base_texture = plant && plant->grass_textures[0] ? plant->grass_textures[0] : GRASS.texture(0);
+    if (soil_background(plant)) {
+      out.edge_word |= uint64_t(1) << 32;
+      underlay = true;
+    }
+  } else {
+    const int32_t sand = sand_class_at(w, x, y, z);
+    out.base_texture = sand == 0 ? DIRT.texture(0) : SANDS[sand - 1].texture(0);
+  }
+  if (t == 19) {
+    out.overlay_texture = DRIFTWOOD.texture();
+  } else {
+    static const texture_tokenst *const list = find_texture_token("BOULDER");
+    const size_t boulders = list && list->kind == texture_token_kind::list && list->first >= 0 &&
+                                    list->first < TEXTURE_LIST_COUNT
+                                ? gps.texture_indices.list[list->first].size()
+                                : 0;
+    if (boulders > 0) {
+      const uint32_t r = tile_position_draw(x, y, z, 111111111, 11111);
+      const uint32_t variant = r % uint32_t(boulders);
+      const tile_materialst m = material_at(w, x, y, z);
+      out.overlay_texture = map_sprite_caches.get_boulder_texture(int32_t((variant < 255 ? variant : 0) << 8) |
+                                                                  (material_color_byte(m.type, m.index) & 0xff));
+    }
+  }
+  ground_bits(out);
+  add_edges(w, x, y, z, !grass || underlay ? 0x21 : 0x20, -1, out);
+}
+
+bool select_tile(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, uint32_t frame_counter, graphics_map_tilest &out) {
+  if (t == 70 || in(t, 238, 240) || t == 260) {
+    out.base_texture = ASHES.texture(int32_t(variant_draw(x, y, z) & 3));
+    if (t == 70) {
+      static constexpr uint32_t CODES[4] = {0x10000000u, 0x20000000u, 0x40000000u, 0x30000000u};
+      out.spatter_word = (out.spatter_word & ~SPATTER_PHASE) | CODES[((frame_counter % 500) / 125 + variant_draw(x, y, z)) % 4];
+      out.spatter_word |= SPATTER_GROUND;
+    } else {
+      ground_bits(out);
+    }
+    add_edges(w, x, y, z, 0x37, -1, out);
+    return true;
+  }
+  if (t == 67 || t == 2) {
+    out.base_texture = DIRT.texture(variant_draw(x, y, z));
+    if (t == 2) ground_bits(out);
+    add_edges(w, x, y, z, 0x2B, 0, out);
+    return true;
+  }
+  if (t == 42) {
+    out.base_texture = EERIE_PIT.texture(int32_t(variant_draw(x, y, z) & 3));
+    add_edges(w, x, y, z, 0x37, -1, out);
+    return true;
+  }
+  if (t == 257) {
+    out.base_texture = FURROWS.texture(variant_draw(x, y, z));
+    ground_bits(out);
+    add_edges(w, x, y, z, 0x37, -1, out);
+    return true;
+  }
+  if (is_soil_floor(t)) {
+    const int32_t sand = sand_class_at(w, x, y, z);
+    const uint32_t variant = uint32_t(t - 348) % 4;
+    out.base_texture = sand == 0 ? DIRT.texture(variant) : SANDS[sand - 1].texture(variant);
+    ground_bits(out);
+    add_edges(w, x, y, z, 0x2B, sand, out);
+    return true;
+  }
+  if (is_pebbles(t)) {
+    out.base_texture = PEBBLES.texture(uint32_t(t >= 442 ? t - 442 : (t - 401) % 4));
+    ground_bits(out);
+    add_edges(w, x, y, z, 0x23, -1, out);
+    return true;
+  }
+  if (is_rock_floor(t)) {
+    out.base_texture = STONE.texture(uint32_t(t >= 437 ? t - 437 : (t - 332) % 4));
+    ground_bits(out);
+    add_edges(w, x, y, z, 0x33, -1, out);
+    return true;
+  }
+  if (in(t, 254, 256) || t == 258 || t == 47) {
+    out.base_texture = t == 47 ? SMOOTH_ICE.texture() : ROUGH_ICE.texture();
+    ground_bits(out);
+    add_edges(w, x, y, z, 0x37, -1, out);
+    return true;
+  }
+  if (in(t, 43, 46) || in(t, 473, 476) || t == 489) {
+    out.base_texture = smooth_floor_texture(w, x, y, z, t);
+    ground_bits(out);
+    add_edges(w, x, y, z, in(t, 473, 476) ? 0x17 : 0x37, -1, out);
+    return true;
+  }
+  if (is_grass_floor(t)) {
+    grass_floor(w, x, y, z, t, out);
+    return true;
+  }
+  if (is_boulder(t)) {
+    boulder_ground(w, x, y, z, t, out);
+    return true;
+  }
+  if (t == 49 || t == 52) {
+    out.base_texture = STAIR_UPDOWN.texture();
+    return true;
+  }
+  if (t == 51 || t == 54) {
+    out.base_texture = STAIR_UP.texture();
+    return true;
+  }
+  if (t == 50 || t == 53) {
+    out.base_texture = STAIR_DOWN.texture();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace ground
+}  // namespace
+
+void collect_ground_edges(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t flags, int32_t threshold,
+                          uint32_t &edges, uint32_t &liquid_bits) {
+  edges = 0;
+  liquid_bits = 0;
+  // West, east, north, south: where each code lands, and the liquid bits.
+  static constexpr struct {
+    int dx, dy, shift;
+    uint32_t water;
+  } SIDES[4] = {{-1, 0, 8, 0x20000}, {1, 0, 16, 0x200000}, {0, -1, 24, 0x200}, {0, 1, 0, 0x2000}};
+  for (const auto &side : SIDES) {
+    const int32_t nx = x + side.dx, ny = y + side.dy;
+    if (nx < 0 || ny < 0 || nx >= world.map_size_x || ny >= world.map_size_y) continue;
+    if (world.get_map_block(int16_t(nx), int16_t(ny), z) == nullptr) continue;
+    const uint32_t designation = get_tile_designation(world, int16_t(nx), int16_t(ny), z);
+    if (designation & DESIG_LIQUID_DEPTH) liquid_bits |= (designation & DESIG_MAGMA) ? side.water << 1 : side.water;
+    const int32_t t = world.get_tiletype(int16_t(nx), int16_t(ny), z);
+    uint32_t code = 0;
+    if (side.dy == -1 && t >= 473 && t <= 479)
+      code = (flags & 32) ? 43 : 0;
+    else
+      code = ground::neighbour_code(world, int16_t(nx), int16_t(ny), z, t, flags, threshold);
+    edges |= (code & 0xff) << side.shift;
+  }
+}
+
+bool select_ground_family_tile(worldst &world, int16_t x, int16_t y, int16_t z, int32_t tiletype,
+                               uint32_t frame_counter, graphics_map_tilest &out) {
+  return ground::select_tile(world, x, y, z, tiletype, frame_counter, out);
+}
