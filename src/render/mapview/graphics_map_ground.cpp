@@ -243,6 +243,59 @@ void boulder_ground(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, grap
   add_edges(w, x, y, z, !grass || underlay ? 0x21 : 0x20, -1, out);
 }
 
+// The spatter kind of a material lying on the ground in a state (liquid or
+// not): water, mud and vomit by name, inorganics by whether they are made up,
+// then goo, ichor and blood by the blood's colour.
+int32_t material_spatter_kind(int16_t mat_type, int32_t mat_index, bool liquid) {
+  if (mat_type == 6) return liquid ? 14 : 0;
+  if (mat_type == 12) return 12;
+  if (mat_type == 13) return 13;
+  if (mat_type == 0) {
+    const auto &inorganics = world.raws.inorganics.inorganics;
+    const bool generated = mat_index >= 0 && size_t(mat_index) < inorganics.size() && inorganics[size_t(mat_index)] &&
+                           inorganics[size_t(mat_index)]->flags.is_set(INORGANIC_GENERATED);
+    if (generated) return 15;
+    return liquid ? 11 : 6;
+  }
+  const auto flag = [&](int32_t bit) { return material_has_flag(world, bit, mat_type, mat_index); };
+  if (flag(MATERIAL_FLAG_GOO_MAP_DESCRIPTOR)) return 4;
+  if (flag(MATERIAL_FLAG_ICHOR_MAP_DESCRIPTOR)) return 5;
+  if (!flag(MATERIAL_FLAG_BLOOD_MAP_DESCRIPTOR)) return liquid ? 14 : 5;
+  // Blood by its basic colour.
+  const int32_t byte = material_color_byte(mat_type, mat_index);
+  const auto &colors = world.raws.descriptors.colors;
+  const int32_t basic = byte > 0 && size_t(byte - 1) < colors.size() && colors[size_t(byte - 1)]
+                            ? colors[size_t(byte - 1)]->col_f
+                            : 4;
+  switch (basic) {
+    case 1:
+    case 3: return 2;
+    case 5: return 3;
+    case 0: return 4;
+    case 7: return 5;
+    case 6: return 12;
+    case 2: return 13;
+    default: return 1;
+  }
+}
+
+// The spatter kind of an item lying spilt: a plant growth other than leaves
+// by its drawing style, any other item 10.
+int32_t item_spatter_kind(const block_square_event_item_spatterst &e) {
+  if (e.item_type != ITEM_TYPE_PLANT_GROWTH) return 10;
+  const auto &plants = world.raws.plants.plants;
+  const int32_t plant = e.mat_index;
+  if (e.mat_type < 419 || e.mat_type > 618 || plant < 0 || size_t(plant) >= plants.size() || !plants[size_t(plant)])
+    return 8;
+  const auto &growths = plants[size_t(plant)]->growths;
+  if (e.item_subtype < 0 || size_t(e.item_subtype) >= growths.size() || !growths[size_t(e.item_subtype)]) return 8;
+  const plant_growthst &growth = *growths[size_t(e.item_subtype)];
+  if (growth.id == "LEAVES") return 10;
+  if (growth.behavior & (1u << 5)) return 7;
+  if (growth.behavior & (1u << 6)) return 9;
+  return 8;
+}
+
 bool select_tile(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, uint32_t frame_counter, graphics_map_tilest &out) {
   if (t == 70 || in(t, 238, 240) || t == 260) {
     out.base_texture = ASHES.texture(int32_t(variant_draw(x, y, z) & 3));
@@ -354,6 +407,42 @@ void collect_ground_edges(worldst &world, int16_t x, int16_t y, int16_t z, uint3
       code = ground::neighbour_code(world, int16_t(nx), int16_t(ny), z, t, flags, threshold);
     edges |= (code & 0xff) << side.shift;
   }
+}
+
+void collect_tile_spatter(worldst &world, int16_t x, int16_t y, int16_t z, graphics_map_tilest &out) {
+  const map_blockst *block = world.get_map_block(x, y, z);
+  if (block == nullptr) return;
+  const int32_t bx = x & 15, by = y & 15;
+  int32_t most = 0, kind = 0, colour = 0;
+  for (const block_square_eventst *event : block->block_events) {
+    if (const auto *m = dynamic_cast<const block_square_event_material_spatterst *>(event)) {
+      if (m->amount[bx][by] > most) {
+        most = m->amount[bx][by];
+        kind = ground::material_spatter_kind(m->mat_type, m->mat_index, m->mat_state == MATERIAL_STATE_LIQUID);
+        colour = material_color_byte(m->mat_type, m->mat_index);
+      }
+    } else if (const auto *i = dynamic_cast<const block_square_event_item_spatterst *>(event)) {
+      if (i->amount[bx][by] > most) {
+        most = i->amount[bx][by];
+        kind = ground::item_spatter_kind(*i);
+        colour = material_color_byte(i->mat_type, i->mat_index);
+      }
+    }
+  }
+  if (most <= 0) return;
+  const uint32_t r = tile_position_draw(x, y, z, 111111111, 11111) & 3;
+  uint32_t v;
+  if (most < 25)
+    v = 21 + 4 * r;
+  else if (most < 37)
+    v = 22 + 4 * r;
+  else if (most < 50)
+    v = 23 + 4 * r;
+  else if (most < 100 || (kind >= 7 && kind <= 10))
+    v = 24 + 4 * r;
+  else
+    v = 1;
+  out.spatter_word |= uint32_t(kind) << 6 | uint32_t(colour & 0xff) << 11 | v;
 }
 
 bool select_ground_family_tile(worldst &world, int16_t x, int16_t y, int16_t z, int32_t tiletype,

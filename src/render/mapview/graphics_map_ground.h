@@ -22,3 +22,8 @@ void collect_ground_edges(worldst &world, int16_t x, int16_t y, int16_t z, uint3
 // which is then left untouched. `frame_counter` paces the embers of ash.
 bool select_ground_family_tile(worldst &world, int16_t x, int16_t y, int16_t z, int32_t tiletype,
                                uint32_t frame_counter, graphics_map_tilest &out);
+
+// The spatter lying on the tile: the kind, colour and amount of the block's
+// largest spatter there, in the spatter word's bits 0-18 (nothing without
+// spatter).
+void collect_tile_spatter(worldst &world, int16_t x, int16_t y, int16_t z, graphics_map_tilest &out);

@@ -72,7 +72,9 @@ bool work_marker(worldst &, int16_t, int16_t, int16_t, graphics_map_tilest &, ui
   return false;
 }
 // The block's spatter on the tile.
-void spatter(worldst &, int16_t, int16_t, int16_t, graphics_map_tilest &) {}
+void spatter(worldst &world, int16_t x, int16_t y, int16_t z, graphics_map_tilest &out) {
+  collect_tile_spatter(world, x, y, z, out);
+}
 // The burning phase of a fire tile, out of step with its neighbours.
 void fire_phase(int16_t x, int16_t y, int16_t z, uint32_t frame_counter, graphics_map_tilest &out) {
   static constexpr uint32_t CODES[4] = {0x10000000u, 0x20000000u, 0x40000000u, 0x30000000u};

@@ -191,7 +191,7 @@ uint64_t wall_variant(int16_t x, int16_t y, int16_t z) {
 
 void set_wall_key(graphics_map_tilest &out, uint64_t key, uint32_t occupancy) {
   // Moss hides the stone's own look and colours.
-  if (occupancy & OCC_MOSS) key = (key & 0xFFF000FFull) | WALL_MOSS;
+  if (occupancy & OCC_MOSS) key = (key & 0x3000FFull) | WALL_MOSS;
   out.overlay_key = key;
   out.tile_flags |= TILE_FLAG_COMPOSED_OVERLAY;
 }

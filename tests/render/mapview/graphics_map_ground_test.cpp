@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include "defs/item_types.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "render/mapview/graphics_map_ground.h"
@@ -87,4 +88,27 @@ TEST_F(graphics_map_ground_test, GrassWithASoilBackgroundAndTheFloorVariants) {
   tile = choose(10, 10);
   EXPECT_EQ(tile.base_texture, slot_of("GRASS_STAIR_DOWN"));
   EXPECT_EQ(tile.tile_flags, 0u) << "grass stairs take no edges";
+}
+
+// The largest spatter on a tile gives the spatter word: mud in a pool shows
+// variant 1, a spilt fruit of the same amount keeps its scattered look.
+TEST_F(graphics_map_ground_test, TheLargestSpatterGivesItsKindAndLook) {
+  auto *mud = new block_square_event_material_spatterst();
+  mud->mat_type = 12;
+  mud->mat_state = 0;
+  mud->amount[5][5] = 100;
+  mud->amount[6][6] = 30;
+  auto *fruit = new block_square_event_item_spatterst();
+  fruit->item_type = ITEM_TYPE_PLANT_GROWTH;
+  fruit->amount[6][6] = 100;
+  block_at(5, 5, 0)->block_events.push_back(mud);
+  block_at(6, 6, 0)->block_events.push_back(fruit);
+  const uint32_t pool = choose(5, 5).spatter_word;
+  EXPECT_EQ((pool >> 6) & 31, 12u);
+  EXPECT_EQ(pool & 63, 1u);
+  const uint32_t spilt = choose(6, 6).spatter_word;
+  EXPECT_EQ((spilt >> 6) & 31, 8u) << "a growth of no known plant, drawn as fruit";
+  EXPECT_EQ((spilt & 63) % 4, 0u);
+  EXPECT_GE(spilt & 63, 24u);
+  EXPECT_EQ(choose(7, 7).spatter_word & 0x7ffff, 0u) << "no spatter";
 }
