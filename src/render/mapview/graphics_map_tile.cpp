@@ -1,5 +1,7 @@
 #include "render/mapview/graphics_map_tile.h"
 
+#include "core/game_mode.h"
+#include "keepstead/game.h"
 #include "render/designation_priority_view.h"
 #include "render/mapview/graphics_map_features.h"
 #include "render/mapview/graphics_map_ground.h"
@@ -66,10 +68,58 @@ int32_t dig_marker(int32_t t, uint32_t dig, uint32_t occupancy, int32_t p) {
 }
 
 // ---- the family rules ------------------------------------------------------
-// Smoothing, engraving, fortifying and track-carving markers; true when one
-// was chosen.
-bool work_marker(worldst &, int16_t, int16_t, int16_t, graphics_map_tilest &, uint8_t, uint8_t *) {
-  return false;
+// Walls, pillars and fortifications, and the floors a fortification or an
+// engraving can be cut into.
+bool takes_fortify_or_engrave(int32_t t) {
+  return tiletype_is_wall(t) || (t >= 79 && t <= 83) || t == 491 || t == 65 || t == 322 || t == 323 || t == 356 ||
+         t == 432 || t == 490 || (t >= 43 && t <= 47) || (t >= 473 && t <= 476) || t == 489;
+}
+
+// The track-carving marker of a direction set (occupancy track bits).
+int32_t track_marker_block(uint32_t bits) {
+  const bool n = bits & TRACK_N, s = bits & TRACK_S, w = bits & TRACK_W, e = bits & TRACK_E;
+  // By the set's letters in the order N, S, W, E.
+  static constexpr struct {
+    bool n, s, w, e;
+    int32_t block;
+  } SETS[15] = {{1, 0, 0, 0, TS_DESIGNATION_TRACK_N},   {0, 1, 0, 0, TS_DESIGNATION_TRACK_S},
+                {0, 0, 1, 0, TS_DESIGNATION_TRACK_W},   {0, 0, 0, 1, TS_DESIGNATION_TRACK_E},
+                {1, 1, 0, 0, TS_DESIGNATION_TRACK_NS},  {1, 0, 1, 0, TS_DESIGNATION_TRACK_NW},
+                {1, 0, 0, 1, TS_DESIGNATION_TRACK_NE},  {0, 1, 1, 0, TS_DESIGNATION_TRACK_SW},
+                {0, 1, 0, 1, TS_DESIGNATION_TRACK_SE},  {0, 0, 1, 1, TS_DESIGNATION_TRACK_WE},
+                {1, 1, 1, 0, TS_DESIGNATION_TRACK_NSW}, {1, 1, 0, 1, TS_DESIGNATION_TRACK_NSE},
+                {1, 0, 1, 1, TS_DESIGNATION_TRACK_NWE}, {0, 1, 1, 1, TS_DESIGNATION_TRACK_SWE},
+                {1, 1, 1, 1, TS_DESIGNATION_TRACK_NSWE}};
+  for (const auto &set : SETS)
+    if (set.n == n && set.s == s && set.w == w && set.e == e) return set.block;
+  return -1;
+}
+
+// Smoothing, engraving, fortifying and track-carving markers, shown while one
+// of their designation tools is in use; true when one was chosen.
+bool work_marker(worldst &world, int16_t x, int16_t y, int16_t z, graphics_map_tilest &out, uint8_t show_priorities,
+                 uint8_t *cell_flags) {
+  const uint32_t designation = get_tile_designation(world, x, y, z);
+  const uint32_t occupancy = world.get_occupancy(x, y, z);
+  if (!(designation & DESIG_WORK_MARKS) && !(occupancy & OCC_TRACKS)) return false;
+  if (gamemode != GAMEMODE_KEEPSTEAD) return false;
+  const int32_t tool = game.main_interface.designation_tool;
+  if (tool != 9 && tool != 10 && tool != 11 && tool != 12 && tool != 29 && tool != 30 && tool != 35) return false;
+  if (cell_flags != nullptr) *cell_flags |= MAP_CELL_MARKED;
+  const int32_t t = world.get_tiletype(x, y, z);
+  const int32_t p = designation_priority(world, x, y, z, show_priorities);
+  const int32_t m = (occupancy & OCC_DESIGNATION_BLUEPRINT) ? 1 : 0;
+  int32_t block;
+  if (!(occupancy & OCC_TRACKS)) {
+    block = !takes_fortify_or_engrave(t)  ? TS_DESIGNATION_SMOOTH
+            : (designation & DESIG_SMOOTH) ? TS_DESIGNATION_FORTIFY
+                                           : TS_DESIGNATION_ENGRAVE;
+  } else {
+    block = track_marker_block(tiletype_track_directions(t) | (occupancy & OCC_TRACKS));
+    if (block < 0) return false;
+  }
+  out.designation_texture = gps.texture_indices.slot[block + p * 2 + m];
+  return true;
 }
 // The block's spatter on the tile.
 void spatter(worldst &world, int16_t x, int16_t y, int16_t z, graphics_map_tilest &out) {

@@ -6,6 +6,7 @@
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/misc/descriptors.h"
+#include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "render/item_textures.h"
 #include "render/mapview/graphics_map_features.h"
@@ -14,6 +15,7 @@
 #include "render/screen.h"
 #include "render/sprites/map_sprite_caches.h"
 #include "render/texture_indices.h"
+#include "world/block_square_events.h"
 #include "world/constructions.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
@@ -126,12 +128,12 @@ int32_t carved_track_texture(int32_t t, int32_t first) {
   return token_texture(NAMES[at], slots[at]);
 }
 
-// The track directions of a set by its place in a group (N 1, S 2, W 4, E 8).
-uint32_t track_directions(int32_t t, int32_t first) {
-  static constexpr uint32_t N = 1, S = 2, W = 4, E = 8;
-  static constexpr uint32_t SETS[15] = {N,         S,         E,         W,         N | S,     N | E,     N | W, S | E,
-                                        S | W,     E | W,     N | S | E, N | S | W, N | E | W, S | E | W, N | S | E | W};
-  return SETS[(t - first) % 15];
+// The track directions of a track tile as the constructed track key wants
+// them (N 1, S 2, W 4, E 8).
+uint32_t track_directions(int32_t t) {
+  const uint32_t bits = tiletype_track_directions(t);
+  return ((bits & TRACK_N) ? 1u : 0u) | ((bits & TRACK_S) ? 2u : 0u) | ((bits & TRACK_W) ? 4u : 0u) |
+         ((bits & TRACK_E) ? 8u : 0u);
 }
 
 // The colour class of a sand material: 0 plain, 1 yellow, 2 white, 3 black
@@ -280,7 +282,14 @@ void ramp(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, graphics_map_t
   if (t == 3 || in(t, 465, 472)) {
     key = RAMP_SOIL;
   } else if (in(t, 229, 232)) {
+    // A grass with a ramp picture of its own shows that.
     key = RAMP_GRASS;
+    const block_square_event_grassst *grass = find_grass_at(w, x, y, z);
+    const auto &plants = world.raws.plants.plants;
+    if (grass && grass->plant >= 0 && size_t(grass->plant) < plants.size() && plants[size_t(grass->plant)]) {
+      const int32_t own = plants[size_t(grass->plant)]->custom_ramp;
+      if (own >= 0 && own <= 31) key = 14 + uint32_t(own);
+    }
   } else if (t == 237) {
     const tile_materialst m = material_at(w, x, y, z);
     key = RAMP_SOIL;
@@ -344,11 +353,11 @@ void ground(worldst &w, int16_t x, int16_t y, int16_t z, uint32_t edge_flags, gr
   out.liquid_word |= liquid;
 }
 
-void constructed_track(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, int32_t first, graphics_map_tilest &out) {
+void constructed_track(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, graphics_map_tilest &out) {
   const constructionst *c = get_construction(w, x, y, z);
   int32_t key = c ? material_color_byte(int16_t(c->mat_type), c->mat_index) & 0xff : 0;
   if (c && c->item_type == ITEM_TYPE_WOOD) key |= 0x100;
-  key |= int32_t(track_directions(t, first)) << 9;
+  key |= int32_t(track_directions(t)) << 9;
   out.overlay_texture = map_sprite_caches.get_track_texture(key);
   if (!passable_at(w, x, y, z - 1)) ground(w, x, y, z, 0x33, out, stone_floor_texture());
 }
@@ -384,7 +393,7 @@ bool select_tile(worldst &world, int16_t x, int16_t y, int16_t z, int32_t t, uin
     return true;
   }
   if (in(t, 590, 604)) {
-    constructed_track(world, x, y, z, t, 590, out);
+    constructed_track(world, x, y, z, t, out);
     return true;
   }
   if (in(t, 665, 679)) {
@@ -399,7 +408,7 @@ bool select_tile(worldst &world, int16_t x, int16_t y, int16_t z, int32_t t, uin
     return true;
   }
   if (in(t, 680, 694)) {
-    constructed_track(world, x, y, z, t, 680, out);
+    constructed_track(world, x, y, z, t, out);
     ramp(world, x, y, z, t, out);
     return true;
   }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/game_mode.h"
+#include "keepstead/game.h"
 #include "render/mapview/graphics_map_tile.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -99,4 +101,29 @@ TEST_F(graphics_map_tile_test, LiquidCodes) {
     set_tile(3, 3, 0, c.tile);
     EXPECT_EQ(choose().liquid_word, c.word);
   }
+}
+
+// While a smoothing or track tool is in use, smoothing, engraving,
+// fortifying and track-carving designations show their markers.
+TEST_F(graphics_map_tile_test, WorkMarkersShowWhileTheirToolIsInUse) {
+  const int32_t saved_mode = gamemode, saved_tool = game.main_interface.designation_tool;
+  gamemode = GAMEMODE_KEEPSTEAD;
+  game.main_interface.designation_tool = 9;
+  designation(3, 3, 0) |= DESIG_SMOOTH;
+  EXPECT_EQ(choose().designation_texture, TS_DESIGNATION_SMOOTH) << "a smoothing floor";
+  set_tile(3, 3, 0, TILETYPE_LAYER_ROUGH_WALL);
+  EXPECT_EQ(choose().designation_texture, TS_DESIGNATION_SMOOTH) << "a rough wall is smoothed first";
+  set_tile(3, 3, 0, 265);
+  EXPECT_EQ(choose().designation_texture, TS_DESIGNATION_FORTIFY) << "bit 7 on a smooth wall fortifies";
+  designation(3, 3, 0) = (designation(3, 3, 0) & ~DESIG_WORK_MARKS) | 0x100;
+  block_at(3, 3, 0)->occupancy[3][3] |= 1u << 24;
+  EXPECT_EQ(choose().designation_texture, TS_DESIGNATION_ENGRAVE + 1) << "engraving, blueprint column";
+  set_tile(3, 3, 0, TILETYPE_LAYER_FLOOR_1);
+  designation(3, 3, 0) &= ~DESIG_WORK_MARKS;
+  block_at(3, 3, 0)->occupancy[3][3] = TRACK_N | TRACK_S;
+  EXPECT_EQ(choose().designation_texture, TS_DESIGNATION_TRACK_NS);
+  game.main_interface.designation_tool = -1;
+  EXPECT_EQ(choose().designation_texture, 0) << "no tool, no marker";
+  gamemode = saved_mode;
+  game.main_interface.designation_tool = saved_tool;
 }
