@@ -15,7 +15,9 @@
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
+#include "history/artifact_incident_places.h"
 #include "history/crime.h"
+#include "history/agreement.h"
 #include "history/cultural_identity.h"
 #include "history/entity.h"
 #include "history/figure_personality_profile.h"
@@ -193,6 +195,21 @@ bool peaceful_with_wildlife(const history_figurest &f)
     return civ && civ->entity_raw && civ->entity_raw->flags.is_set(ENTITY_RAW_FLAG_AT_PEACE_WITH_WILDLIFE);
 }
 
+// A companion link whose agreement binds the owner in service: the
+// agreement's first entry is of kind 39 with its second field 0.
+bool binds_servant(const histfig_hf_linkst &link)
+{
+    const int32_t id = link.companion_values[0];
+    if (id == -1) return false;
+    for (const agreementst *agreement : world.agreements) {
+        if (!agreement || agreement->id != id) continue;
+        if (agreement->parties.empty() || !agreement->parties[0] || agreement->parties[0]->entries.empty()) return false;
+        const agreement_party_entryst *entry = agreement->parties[0]->entries[0];
+        return entry && entry->value[0] == 39 && entry->value[1] == 0;
+    }
+    return false;
+}
+
 // The relation the kinds of creature give; 0 when they decide nothing, and
 // for a figure whose kind the definitions do not hold.
 int32_t creature_relation(const history_figurest &o, const history_figurest &x)
@@ -240,6 +257,53 @@ struct opinion_pass {
     bool liked(const figure_identity_refst &ref, int32_t depth)
     {
         return is_owner(ref) || nested(figure_by_id(ref.figure), depth).score > 0;
+    }
+
+    // The figure an artifact incident took from or shared with: the owner
+    // itself or one of the owner's family line.
+    bool owner_or_family(const figure_identity_refst &ref) const
+    {
+        if (is_owner(ref)) return true;
+        const history_figurest *other = figure_by_id(ref.figure);
+        return other && owner.family_source_hfid != -1 && other->family_source_hfid == owner.family_source_hfid;
+    }
+
+    // Whether the incident happened in the library the other figure works in.
+    static bool at_figures_library(const incident_artifact_blockst &block, const figure_identity_refst &ref)
+    {
+        const history_figurest *other = figure_by_id(ref.figure);
+        return other && incident_at_library(block, other->find_scholar_library(), scholar_library_site(*other));
+    }
+
+    // Written knowledge carried off: a theft from what the owner (or its
+    // library) holds makes a treasure hunter or a thief; a work brought to
+    // a library makes a keeper of knowledge.
+    void taken_from_place(const incidentst &incident)
+    {
+        const incident_artifact_blockst *block = incident.artifact_block;
+        if (!block || !view.refers_to(block->first)) return;
+        const abstract_buildingst *library = owner.find_scholar_library();
+        const bool at_own_library = incident_at_library(*block, library, scholar_library_site(owner));
+        if (figure_claims_artifact(owner, incident.detail_key) || at_own_library) {
+            if (block->kind == 3 && owner_or_family(block->second)) raise(result, rep_treasure_hunter, incident.id, 50);
+            if (block->kind == 4 && owner_or_family(block->second)) raise(result, rep_thief, incident.id, 50);
+            return;
+        }
+        if ((block->kind == 1 || block->kind == 3) && at_figures_library(*block, block->second))
+            raise(result, rep_knowledge_preserver, incident.id, 50);
+    }
+
+    // Knowledge shared in the owner's library, or with the owner.
+    void shared_at_place(const incidentst &incident)
+    {
+        const incident_artifact_blockst *block = incident.artifact_block;
+        if (!block || !view.refers_to(block->first)) return;
+        const abstract_buildingst *library = owner.find_scholar_library();
+        if (!library) return;
+        const bool at_own_library = incident_at_library(*block, library, scholar_library_site(owner));
+        if ((block->kind == 0 && at_own_library) ||
+            (block->kind == 1 && (is_owner(block->second) || at_own_library || at_figures_library(*block, block->second))))
+            raise(result, rep_knowledge_preserver, incident.id, 10);
     }
 
     void weigh(const incidentst &incident, int32_t d)
@@ -325,6 +389,8 @@ struct opinion_pass {
             }
             return;
         }
+        case INCIDENT_TYPE_ARTIFACT_MOVED: taken_from_place(incident); return;
+        case INCIDENT_TYPE_ARTIFACT_SEEN: shared_at_place(incident); return;
         case INCIDENT_TYPE_GATHERING: {
             const int32_t civ = owner.quick_entity_id;
             if (civ == -1 || incident.entity != civ) return;
@@ -490,10 +556,11 @@ void history_figurest::evaluate_relationship_with(relationship_evaluationst &res
             if (const unitst *unit = find_unit_by_id(world.units_all, p->unit_id); unit && unit->civ_id == quick_entity_id)
                 result.kind = RELATION_SAME_CIVILISATION;
     }
-    if (result.groups.empty())
-        for (const int32_t i : {visual_identity, heard_identity, record_identity})
-            add_group(result.groups, identity_civ(i));
-    if (result.groups.empty() && shown) add_group(result.groups, shown->entity_id);
+    // Without a shared group, the people of the identities known stand in,
+    // each only while none has been found.
+    for (const int32_t civ : {identity_civ(visual_identity), identity_civ(heard_identity),
+                              identity_civ(record_identity), shown ? shown->entity_id : -1})
+        if (result.groups.empty()) add_group(result.groups, civ);
 
     bool open_conflict = false;
     for (const int32_t group : result.groups) {
@@ -512,14 +579,8 @@ void history_figurest::evaluate_relationship_with(relationship_evaluationst &res
 
     // Visitors tolerate their hosts.
     if ((view.flags & RELATIONSHIP_VIEW_KNOWN_AS_ITSELF) && f)
-        if (const int32_t host = hosting_government(*this); host != -1) {
-            const cultural_identityst *culture = f->inherited_group_id == -1
-                                                     ? nullptr
-                                                     : find_in_id_vector(world.cultural_identities, f->inherited_group_id);
-            if (f->find_entity_link(HISTFIG_ENTITY_LINK_POSITION, host) ||
-                f->find_entity_link(HISTFIG_ENTITY_LINK_SQUAD, host) || (culture && culture->counts_as_people_of(host)))
-                result.counts[rep_hated_group] = 0;
-        }
+        if (const int32_t host = hosting_government(*this); host != -1 && f->counts_entity_as_own(host))
+            result.counts[rep_hated_group] = 0;
 
     const int32_t *rep = result.counts;
     if ((result.kind == RELATION_NOTHING || result.kind == RELATION_SAME_CIVILISATION) &&
@@ -546,7 +607,15 @@ void history_figurest::evaluate_relationship_with(relationship_evaluationst &res
             switch (link->get_type()) {
             case HISTFIG_HF_LINK_LOVER: result.kind = RELATION_LOVER; break;
             case HISTFIG_HF_LINK_PRISONER: result.kind = RELATION_PRISONER; break;
-            case HISTFIG_HF_LINK_COMPANION: if (open) result.kind = RELATION_COMPANION; break;
+            case HISTFIG_HF_LINK_COMPANION:
+                // A companion bound by an agreement of service is the owner's master.
+                if (binds_servant(*link)) {
+                    result.kind = RELATION_MASTER;
+                    result.score += 15000;
+                } else if (open) {
+                    result.kind = RELATION_COMPANION;
+                }
+                break;
             case HISTFIG_HF_LINK_MASTER: if (open) result.kind = RELATION_MASTER; break;
             case HISTFIG_HF_LINK_APPRENTICE: if (open) result.kind = RELATION_APPRENTICE; break;
             case HISTFIG_HF_LINK_FORMER_MASTER: if (open) result.kind = RELATION_FORMER_MASTER; break;

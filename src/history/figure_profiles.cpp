@@ -99,9 +99,9 @@ void history_figure_kill_profilest::write_file(compressed_filest &file) const
     file.write_int_vector(killed_figures);
     file.write_short_vector(tally_races);
     file.write_short_vector(tally_castes);
-    for (const auto *list : {&tally_counts, &list_a, &list_b}) file.write_int_vector(*list);
-    file.write_short_vector(list_c);
-    file.write_int_vector(list_d);
+    for (const auto *list : {&tally_counts, &tally_underground_regions, &tally_regions}) file.write_int_vector(*list);
+    file.write_short_vector(tally_undead_flags);
+    file.write_int_vector(tally_sites);
 }
 
 bool history_figure_kill_profilest::read_file(compressed_filest &file)
@@ -109,9 +109,9 @@ bool history_figure_kill_profilest::read_file(compressed_filest &file)
     file.read_int_vector(killed_figures);
     file.read_short_vector(tally_races);
     file.read_short_vector(tally_castes);
-    for (auto *list : {&tally_counts, &list_a, &list_b}) file.read_int_vector(*list);
-    file.read_short_vector(list_c);
-    file.read_int_vector(list_d);
+    for (auto *list : {&tally_counts, &tally_underground_regions, &tally_regions}) file.read_int_vector(*list);
+    file.read_short_vector(tally_undead_flags);
+    file.read_int_vector(tally_sites);
     return !file.failed();
 }
 

@@ -60,12 +60,15 @@ struct history_figure_artistic_profilest {
 
 struct history_figure_kill_profilest {
     std::vector<int32_t> killed_figures;  // ascending
-    // The tallies: race, caste and count of each, with the lists kept by them.
+    // The tallies of kills of creatures that were no figures, one entry in
+    // each list per tally: race, caste, count, underground and surface
+    // region and site (-1 none), and undead flags (bit 0 zombies, bit 1
+    // ghosts).
     std::vector<int16_t> tally_races, tally_castes;
     std::vector<int32_t> tally_counts;
-    std::vector<int32_t> list_a, list_b;
-    std::vector<int16_t> list_c;
-    std::vector<int32_t> list_d;
+    std::vector<int32_t> tally_underground_regions, tally_regions;
+    std::vector<int16_t> tally_undead_flags;
+    std::vector<int32_t> tally_sites;
 
     void write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file);

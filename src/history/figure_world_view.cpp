@@ -12,6 +12,8 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "defs/entity_raw.h"
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
@@ -23,13 +25,16 @@
 #include "history/visiting_professions.h"
 #include "history/histfig_links.h"
 #include "history/incident.h"
+#include "history/site_population.h"
 #include "history/world_site.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "world/map_access.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -90,6 +95,37 @@ int32_t own_ethic(const personalityst &p, int32_t ethic)
     for (const personality_ethicst *e : p.ethic)
         if (e && e->ethic == ethic && e->response >= 0) return e->response;
     return -1;
+}
+
+// Beasts the figure may know of: kept by number, vermin and the wanderers.
+bool known_beast_kind(int16_t kind) { return kind == 0 || kind == 1 || kind == 3 || kind == 4; }
+
+void insert_unique(std::vector<int32_t> &list, int32_t id)
+{
+    if (id == -1) return;
+    auto at = std::lower_bound(list.begin(), list.end(), id);
+    if (at == list.end() || *at != id) list.insert(at, id);
+}
+
+// Every caste of the creature gains the flags and, in the list of that
+// kind of place (0 sites, 1 regions, 2 cavern layers), the place.
+void know_creature(history_figure_knowledge_profilest &profile, int32_t race, uint32_t flags, int32_t list,
+                   int32_t place)
+{
+    const creature_rawst *creature = world.raws.creatures.get_creature(race);
+    if (!creature) return;
+    for (const caste_rawst *caste : creature->caste) {
+        if (!caste) continue;
+        std::vector<creature_knowledge_entryst> &known = profile.creature_knowledge;
+        auto at = std::lower_bound(known.begin(), known.end(), caste->combined_id,
+                                   [](const creature_knowledge_entryst &e, int32_t id) { return e.creature < id; });
+        if (at == known.end() || at->creature != caste->combined_id) {
+            at = known.insert(at, creature_knowledge_entryst{});
+            at->creature = caste->combined_id;
+        }
+        at->flags |= flags;
+        if (list >= 0) insert_unique(at->lists[list], place);
+    }
 }
 
 } // namespace
@@ -280,6 +316,57 @@ int32_t history_figurest::get_stated_entity_stance(int32_t entity_id, unitst *as
     const int32_t thoughtless = facet_with_change(*p, FACET_THOUGHTLESSNESS);
     if (thoughtless <= 90 && p->get_value_strength(VALUE_TRUTH) <= 40) return ENTITY_STANCE_RESPECTED;
     return s;
+}
+
+void history_figurest::learn_local_creatures(const world_sitest *site)
+{
+    constexpr uint32_t MET = CREATURE_KNOWLEDGE_HEARD_OF | CREATURE_KNOWLEDGE_OLD_LOCAL |
+                             CREATURE_KNOWLEDGE_RECENT_ENCOUNTER;
+    constexpr uint32_t HEARD = CREATURE_KNOWLEDGE_HEARD_OF | CREATURE_KNOWLEDGE_OLD_LOCAL;
+    if (!info) info = new histfig_infost();
+    if (!info->knowledge_profile) info->knowledge_profile = std::make_unique<history_figure_knowledge_profilest>();
+    history_figure_knowledge_profilest &profile = *info->knowledge_profile;
+    if (const caste_rawst *own = world.raws.creatures.get_caste(race, caste)) {
+        // Its own kind it knows by caste alone.
+        auto &known = profile.creature_knowledge;
+        auto at = std::lower_bound(known.begin(), known.end(), own->combined_id,
+                                   [](const creature_knowledge_entryst &e, int32_t id) { return e.creature < id; });
+        if (at == known.end() || at->creature != own->combined_id) {
+            at = known.insert(at, creature_knowledge_entryst{});
+            at->creature = own->combined_id;
+        }
+        at->flags |= MET;
+    }
+    if (!site) return;
+    for (const site_population_entryst &people : site->population_entries)
+        if (people.count > 0) know_creature(profile, people.race, MET, 0, site->id);
+    for (const population_entryst *beasts : site->wild_populations)
+        if (beasts && known_beast_kind(beasts->kind) && beasts->count != 0)
+            know_creature(profile, beasts->race, MET, 0, site->id);
+    // The regions of the squares about the site, each once.
+    const world_datast *data = world.world_data;
+    if (!data) return;
+    std::vector<const world_regionst *> regions;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            const int32_t x = site->pos_x + dx, y = site->pos_y + dy;
+            if (x < 0 || y < 0 || x >= data->width || y >= data->height) continue;
+            const world_regionst *region = world_get_region_at(data, x, y);
+            if (region && std::find(regions.begin(), regions.end(), region) == regions.end()) regions.push_back(region);
+        }
+    for (const world_regionst *region : regions)
+        for (const population_entryst *beasts : region->populations)
+            if (beasts && known_beast_kind(beasts->kind) && beasts->count != 0)
+                know_creature(profile, beasts->race, HEARD, 1, region->id);
+}
+
+bool history_figurest::counts_entity_as_own(int32_t entity_id) const
+{
+    if (entity_id == -1) return false;
+    for (const histfig_entity_linkst *link : entity_links)
+        if (link && link->entity_id == entity_id && office_link(link->get_type())) return true;
+    const cultural_identityst *culture = culture_of(inherited_group_id);
+    return culture && culture->counts_as_people_of(entity_id);
 }
 
 int32_t history_figurest::get_killing_ethic_response() const

@@ -380,6 +380,28 @@ struct history_figurest {
     // entity: its own conviction, its culture's, its civilisation's, those of
     // the groups it serves; -1 when nothing answers.
     int32_t get_killing_ethic_response() const;
+    // What creatures the figure knows: its own kind always; around a site,
+    // those living there (met there), the beasts of the regions about it
+    // (heard of, old locals) with the region.
+    void learn_local_creatures(const world_sitest *site);
+    // Whether the figure holds a seat or a squad place in the entity, or its
+    // culture counts the entity's people as its own.
+    bool counts_entity_as_own(int32_t entity_id) const;
+    // ---- kills (history/figure_kills.cpp) ----
+    // The death event of a figure it killed joins its kill list; its first
+    // kill names it and its fifth gives it an epithet, each only into name
+    // words not yet taken (in `language` when the name has none), and the
+    // honours it holds with its own entities count the kill.
+    void add_killed_figure(int32_t death_event_id, int32_t language);
+    // Kills of creatures that were no figures: the tally of the same kind
+    // (generated night creatures are one kind), region, site and undeadness
+    // grows, else a new one; the honours count them too. `activity` is what
+    // the killing was part of and is not kept.
+    void add_kill_tally(int16_t race, int16_t caste, int32_t region, int32_t activity, int32_t site,
+                        int16_t undead_flags, int32_t count);
+    // The entity the figure belongs to most strongly (member, mercenary,
+    // slave or prisoner), a tie drawn at random; null without one.
+    historical_entityst *get_main_entity() const;
     // ---- kinship (history/figure_kinship.cpp) ----
     // What the other figure is to this one, from the mother, father, spouse
     // and child links of the two and their parents: 0 mother, 1 father, 5

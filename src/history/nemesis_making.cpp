@@ -1,20 +1,32 @@
 #include "history/nemesis_making.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/id_vector.h"
+#include "core/random.h"
 #include "defs/creature/creature_traits.h"
 #include "defs/creature_raw.h"
 #include "defs/histfig_vocab.h"
+#include "defs/personality_vocab.h"
 #include "defs/professions.h"
 #include "defs/site_world_vocab.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/entity_population.h"
+#include "history/figure_personality_profile.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/nemesis.h"
+#include "history/name.h"
 #include "history/world_history.h"
+#include "objects/artifact_record.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/next_ids.h"
 #include "world/pooled_stores.h"
@@ -149,6 +161,155 @@ void make_new_figure(nemesis_recordst &record, const nemesis_requestst &request)
   figure->quick_entity_id = request.entity ? request.entity->id : -1;
 }
 
+template <class T>
+void clone_owned(std::vector<T *> &to, const std::vector<T *> &from)
+{
+  for (T *entry : to) delete entry;
+  to.clear();
+  for (const T *entry : from)
+    if (entry) to.push_back(new T(*entry));
+}
+
+// The unit takes on the personality the figure was known by, whole.
+void copy_personality(personalityst &to, const personalityst &from)
+{
+  if (&to == &from) return;
+  std::copy(std::begin(from.facets), std::end(from.facets), std::begin(to.facets));
+  clone_owned(to.value, from.value);
+  clone_owned(to.need, from.need);
+  clone_owned(to.circumstances, from.circumstances);
+  clone_owned(to.mannerism, from.mannerism);
+  to.habit = from.habit;
+  clone_owned(to.ethic, from.ethic);
+  clone_owned(to.emotions, from.emotions);
+  clone_owned(to.goal, from.goal);
+  to.ethic_value_default_enid = from.ethic_value_default_enid;
+  to.ethic_value_default_cultural_identity_id = from.ethic_value_default_cultural_identity_id;
+  to.next_goal_id = from.next_goal_id;
+  to.stress = from.stress;
+  to.longterm_stress = from.longterm_stress;
+  to.mountain = from.mountain;
+  to.hardness = from.hardness;
+  to.mountain_credit = from.mountain_credit;
+  to.time_without_distress = from.time_without_distress;
+  to.time_without_eustress = from.time_without_eustress;
+  std::copy(std::begin(from.kept_words_a), std::end(from.kept_words_a), std::begin(to.kept_words_a));
+  to.uwss_pers_change = from.uwss_pers_change ? std::make_unique<facet_change_arrayst>(*from.uwss_pers_change) : nullptr;
+  to.bank = from.bank ? std::make_unique<personality_bank_recordst>(*from.bank) : nullptr;
+  to.temptation_greed = from.temptation_greed;
+  to.temptation_lust = from.temptation_lust;
+  to.temptation_power = from.temptation_power;
+  to.temptation_anger = from.temptation_anger;
+  to.circumstance_flags = from.circumstance_flags;
+  std::copy(std::begin(from.circumstance_values_a), std::end(from.circumstance_values_a),
+            std::begin(to.circumstance_values_a));
+  std::copy(std::begin(from.circumstance_values_b), std::end(from.circumstance_values_b),
+            std::begin(to.circumstance_values_b));
+  std::copy(std::begin(from.circumstance_words), std::end(from.circumstance_words), std::begin(to.circumstance_words));
+  to.distraction_deadline = from.distraction_deadline;
+  to.flags = 0;  // the focus is worked out afresh for the new holder
+}
+
+// Skill-profile flag bits a new unit inherits.
+constexpr int32_t SKILL_PROFILE_MOOD_SPENT = 1 << 0, SKILL_PROFILE_MOOD_SUCCEEDED = 1 << 2;
+// The unit's mark of a figure whose mood bore fruit.
+constexpr uint32_t UNIT_FLAGS4_MADE_MOOD_ARTIFACT = 1u << 11;
+constexpr int32_t MARKED_FACET_FLOOR = 90;
+
+bool profession_carries_over(int16_t p)
+{
+  return p == PROFESSION_ENGINEER || p == PROFESSION_DOCTOR || p == PROFESSION_MERCHANT ||
+         (p >= PROFESSION_PERFORMER && p <= PROFESSION_SCRIBE) ||
+         (p >= PROFESSION_TAVERN_KEEPER && p <= PROFESSION_MESSENGER);
+}
+
+bool fighting_profession(int16_t p)
+{
+  return p == PROFESSION_MONSTER_SLAYER || p == PROFESSION_SCOUT || p == PROFESSION_BEAST_HUNTER ||
+         p == PROFESSION_MERCENARY;
+}
+
+void set_profession(unitst &unit, history_figurest &figure, int16_t profession)
+{
+  unit.profession = profession;
+  figure.u_type = profession;
+}
+
+// What the figure's past gives the new unit: its mood marks, the profession
+// of its trade (a fighter's when it fought for a living or for a wandering
+// band), its skills and the personality it was known by.
+void shape_unit_from_figure(unitst &unit, history_figurest &figure)
+{
+  const history_figure_skill_profilest *skills = figure.info ? figure.info->skills.get() : nullptr;
+  bool fighter = false;
+  if (skills) {
+    if (skills->flags & SKILL_PROFILE_MOOD_SPENT) unit.flags1 |= UNIT_FLAGS1_HAD_A_STRANGE_MOOD;
+    if (skills->flags & SKILL_PROFILE_MOOD_SUCCEEDED) {
+      unit.flags4 |= UNIT_FLAGS4_MADE_MOOD_ARTIFACT;
+      for (const artifact_recordst *artifact : world.artifacts)
+        if (artifact && artifact->holder_hfid == figure.global_id) {
+          namest_copy(unit.artifact_name, artifact->name);
+          break;
+        }
+    }
+    const int16_t job = skills->current_job;
+    if (profession_carries_over(job)) set_profession(unit, figure, job);
+    else if (job == PROFESSION_THIEF || job == PROFESSION_SNATCHER) set_profession(unit, figure, PROFESSION_THIEF);
+    else if (fighting_profession(job)) fighter = true;
+  }
+  if (const historical_entityst *civ = find_entity_by_id(world.entities, unit.civ_id))
+    if (civ->type == 4 || civ->type == 6 || civ->type == 7) fighter = true;
+  if (fighter && figure.quick_entity_id != -1 && unit.profession == PROFESSION_STANDARD)
+    set_profession(unit, figure, PROFESSION_RECRUIT);
+
+  unit_soulst *soul = unit.current_soul;
+  if (skills && soul) {
+    // Quietly: a grown figure's skills are no news to it.
+    unit.flags2 |= UNIT_FLAGS2_QUIET_SETUP;
+    const size_t n = std::min(skills->skills.size(), skills->experience.size());
+    for (size_t i = n; i-- > 0;) unit.add_skill_experience(skills->skills[i], skills->experience[i]);
+    if (const caste_rawst *caste = world.raws.creatures.get_caste(unit.race, unit.caste)) {
+      const size_t natural = std::min(caste->natural_skill_id.size(), caste->natural_skill_lvl.size());
+      for (unit_skill *skill : soul->skills)
+        for (size_t i = 0; skill && i < natural; ++i)
+          if (caste->natural_skill_id[i] == skill->skill) skill->natural_rating = caste->natural_skill_lvl[i];
+    }
+    unit.update_profession(false);
+    figure.u_type = unit.profession;
+    unit.flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
+  }
+
+  if (const history_figure_personality_profilest *profile = figure.info ? figure.info->personality.get() : nullptr) {
+    if (profile->wg_mood != -1) unit.mood = profile->wg_mood;
+    if (soul) {
+      copy_personality(soul->personality, profile->personality);
+      return;
+    }
+  }
+  if (!soul) return;
+  // A life on the road makes the curious and the thrill seekers.
+  bool curious = false, thrill = false;
+  for (int16_t job : skills ? skills->job_history : std::vector<int16_t>{}) {
+    if (job == PROFESSION_MERCHANT || job == PROFESSION_SCOUT) curious = true;
+    if (job == PROFESSION_THIEF || job == PROFESSION_MONSTER_SLAYER || job == PROFESSION_SNATCHER ||
+        job == PROFESSION_MERCENARY)
+      curious = thrill = true;
+    if (job == PROFESSION_BEAST_HUNTER) thrill = true;
+  }
+  if (!curious && !thrill) return;
+  int16_t *facets = soul->personality.facets;
+  const caste_rawst *caste = world.raws.creatures.get_caste(unit.race, unit.caste);
+  for (const auto &[marked, facet] : {std::pair{curious, FACET_CURIOUS}, std::pair{thrill, FACET_EXCITEMENT_SEEKING}}) {
+    if (marked && facets[facet] < MARKED_FACET_FLOOR) {
+      const int32_t top = caste ? std::max<int32_t>(caste->personality_max[facet], MARKED_FACET_FLOOR) : 100;
+      facets[facet] = int16_t(MARKED_FACET_FLOOR + int32_t(random_below(uint32_t(top - MARKED_FACET_FLOOR + 1))));
+    }
+  }
+  if (caste)
+    for (const personality_facet facet : {FACET_CURIOUS, FACET_EXCITEMENT_SEEKING})
+      facets[facet] = std::min(facets[facet], caste->personality_max[facet]);
+}
+
 }  // namespace
 
 nemesis_recordst *make_nemesis_from_spec(const nemesis_requestst &request)
@@ -163,5 +324,9 @@ nemesis_recordst *make_nemesis_from_spec(const nemesis_requestst &request)
 
   if (request.figure) adopt_figure(*record, *request.figure);
   else make_new_figure(*record, request);
+  if (request.make_unit && record->figure) {
+    record->make_unit(request.equip);
+    if (record->unit) shape_unit_from_figure(*record->unit, *record->figure);
+  }
   return record;
 }

@@ -8,6 +8,7 @@
 #include "defs/curse_tags.h"
 #include "defs/world_raws.h"
 #include "history/abstract_building.h"
+#include "history/artifact_incident_places.h"
 #include "history/crime.h"
 #include "history/entity.h"
 #include "history/figure_opinion.h"
@@ -105,27 +106,6 @@ bool entity_claims(const historical_entityst &entity, int32_t artifact_id)
     for (const entity_artifact_claimst *claim : entity.artifact_claims)
         if (claim && claim->artifact_id == artifact_id && claim->end == -1) return true;
     return false;
-}
-
-// The figure's own standing claim: its relationship profile keeps its claims
-// as five values, the artifact first and the end mark last.
-bool figure_claims(const history_figurest &figure, int32_t artifact_id)
-{
-    const history_figure_relationship_profilest *profile = figure.info ? figure.info->relationship.get() : nullptr;
-    if (!profile) return false;
-    for (const auto &claim : profile->entries)
-        if (claim.values[0] == artifact_id && claim.values[4] == -1) return true;
-    return false;
-}
-
-bool at_library(const incident_artifact_blockst &block, const abstract_buildingst *library, int32_t library_site)
-{
-    return library && block.place[0] == library_site && block.place[1] == library->id;
-}
-
-int32_t library_site_of(const history_figurest &figure)
-{
-    return figure.info && figure.info->whereabouts ? figure.info->whereabouts->site_id : -1;
 }
 
 // The rumour entry by which someone learns where the artifact of a moved or
@@ -309,10 +289,10 @@ struct figure_credit {
         const int32_t artifact = incident.detail_key;
         const bool second_is_knower = block->second.figure == knower.global_id;
         const abstract_buildingst *library = knower.find_scholar_library();
-        const int32_t library_site = library_site_of(knower);
+        const int32_t library_site = scholar_library_site(knower);
         const bool reading_room = library && holds_writing(artifact);
 
-        bool own_claim = figure_claims(knower, artifact);
+        bool own_claim = figure_claims_artifact(knower, artifact);
         bool civ_claim = false;
         const historical_entityst *civ = find_entity_by_id(world.entities, knower.quick_entity_id);
         if (!own_claim && civ) {
@@ -335,8 +315,8 @@ struct figure_credit {
         if (!reading_room) return;
         const history_figurest *second = party(block->second);
         const bool second_in_library = second && second->find_scholar_library() == library;
-        if ((block->kind == 1 && at_library(*block, library, library_site)) ||
-            (block->kind == 3 && (second_is_knower || at_library(*block, library, library_site) || second_in_library)))
+        if ((block->kind == 1 && incident_at_library(*block, library, library_site)) ||
+            (block->kind == 3 && (second_is_knower || incident_at_library(*block, library, library_site) || second_in_library)))
             add(block->first, rep_knowledge_preserver, 50);
     }
 
@@ -345,12 +325,12 @@ struct figure_credit {
         const incident_artifact_blockst *block = incident.artifact_block;
         const abstract_buildingst *library = knower.find_scholar_library();
         if (!block || !party(block->first) || !library) return;
-        const int32_t library_site = library_site_of(knower);
+        const int32_t library_site = scholar_library_site(knower);
         const history_figurest *second = party(block->second);
         const bool second_in_library = second && second->find_scholar_library() == library;
-        if ((block->kind == 0 && at_library(*block, library, library_site)) ||
+        if ((block->kind == 0 && incident_at_library(*block, library, library_site)) ||
             (block->kind == 1 && (block->second.figure == knower.global_id ||
-                                  at_library(*block, library, library_site) || second_in_library)))
+                                  incident_at_library(*block, library, library_site) || second_in_library)))
             add(block->first, rep_knowledge_preserver, 10);
     }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dated_reference.h"
+#include "history/agreement.h"
 #include "defs/personality_vocab.h"
 #include "history/cultural_identity.h"
 #include "history/entity.h"
@@ -233,6 +234,88 @@ TEST_F(FigureOpinion, KnownKillingsWeighOnlyNearTheTop)
     owner.evaluate_relationship_with(deep, &killer, -1, &killer, 2);
     EXPECT_EQ(deep.counts[rep_hunter], 0);
     EXPECT_EQ(deep.count_example[rep_hunter], -1);
+}
+
+TEST_F(FigureOpinion, AWorkCarriedOffFromItsClaimantMakesAThiefOrATreasureHunter)
+{
+    history_figurest &owner = figure(1), &taker = figure(2), &kin = figure(3);
+    owner.family_source_hfid = kin.family_source_hfid = 40;
+    auto *incident = new incidentst();
+    incident->id = 6;
+    incident->type = INCIDENT_TYPE_ARTIFACT_MOVED;
+    incident->detail_key = 70;
+    incident->artifact_block = new incident_artifact_blockst();
+    incident->artifact_block->first.figure = incident->artifact_block->first.known_figure = 2;
+    world.incidents.push_back(incident);
+    auto *topic = new dated_referencest();
+    topic->kind = 2;
+    topic->id[1] = 6;
+    topic->year = 9;
+    owner.ensure_knowledge().known_topics.push_back(topic);
+
+    struct caset {
+        int32_t kind, from;
+        bool claimed;
+        int32_t thief, treasure_hunter;
+    };
+    const caset cases[] = {
+        {4, 1, true, 50, 0},   // stolen from the owner's own claim
+        {3, 1, true, 0, 50},   // taken back from the owner in a search
+        {4, 3, true, 50, 0},   // from one of the owner's family line
+        {4, 2, true, 0, 0},    // from someone else
+        {4, 1, false, 0, 0},   // the owner claims nothing of it
+    };
+    for (const caset &c : cases) {
+        incident->artifact_block->kind = c.kind;
+        incident->artifact_block->second.figure = c.from;
+        ensure_relationship_profile(owner).entries.clear();
+        if (c.claimed) {
+            history_figure_relationship_profilest::entryst claim;
+            claim.values[0] = 70;
+            ensure_relationship_profile(owner).entries.push_back(claim);
+        }
+        relationship_evaluationst result;
+        owner.evaluate_relationship_with(result, &taker, -1, &taker, 0);
+        EXPECT_EQ(result.counts[rep_thief], c.thief) << "kind " << c.kind << " from " << c.from;
+        EXPECT_EQ(result.counts[rep_treasure_hunter], c.treasure_hunter) << "kind " << c.kind << " from " << c.from;
+    }
+}
+
+TEST_F(FigureOpinion, ACompanionBoundInServiceIsTheOwnersMaster)
+{
+    history_figurest &owner = figure(1), &leader = figure(2);
+    histfig_hf_linkst *link = owner.add_hf_link(HISTFIG_HF_LINK_COMPANION, 2, 100);
+    ASSERT_NE(link, nullptr);
+
+    relationship_evaluationst plain;
+    owner.evaluate_relationship_with(plain, &leader, -1, &leader, 0);
+    EXPECT_EQ(plain.kind, RELATION_COMPANION);
+    EXPECT_EQ(plain.score, 25);
+
+    auto *agreement = new agreementst();
+    agreement->id = 33;
+    auto *party = new agreement_partyst();
+    auto *entry = new agreement_party_entryst();
+    entry->value[0] = 39;
+    party->entries.push_back(entry);
+    agreement->parties.push_back(party);
+    world.agreements.push_back(agreement);
+    link->companion_values[0] = 33;
+
+    relationship_evaluationst bound;
+    owner.evaluate_relationship_with(bound, &leader, -1, &leader, 0);
+    EXPECT_EQ(bound.kind, RELATION_MASTER);
+    EXPECT_EQ(bound.score, 15000 + 50);
+    EXPECT_TRUE(bound.flags & RELATION_FLAG_CLOSE);
+
+    // Any other term of the agreement leaves a plain companion.
+    entry->value[1] = 1;
+    relationship_evaluationst other;
+    owner.evaluate_relationship_with(other, &leader, -1, &leader, 0);
+    EXPECT_EQ(other.kind, RELATION_COMPANION);
+
+    std::erase(world.agreements, agreement);
+    delete agreement;
 }
 
 TEST_F(FigureOpinion, NewHearsayRecordsOfKinStartCloseAndTakeTheOwnersCharacter)

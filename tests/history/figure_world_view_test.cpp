@@ -23,6 +23,8 @@
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "defs/professions.h"
+#include "history/site_population.h"
+#include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "worldgen/world_data.h"
 #include "units/personality.h"
@@ -121,6 +123,63 @@ TEST_F(FigureWorldView, TiesToTheEntityOverrideWhatTheCultureSays)
     EXPECT_EQ(figure_.get_entity_stance(7), ENTITY_STANCE_HOSTILE);
     figure_.remove_entity_links();
     EXPECT_EQ(figure_.get_entity_stance(7), ENTITY_STANCE_RESPECTED);
+}
+
+TEST_F(FigureWorldView, AGroupIsTheFiguresOwnBySeatSquadOrCulture)
+{
+    EXPECT_FALSE(figure_.counts_entity_as_own(7));
+    figure_.add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, 7, 100);
+    EXPECT_FALSE(figure_.counts_entity_as_own(7));  // belonging is not serving
+    figure_.add_entity_link(HISTFIG_ENTITY_LINK_SQUAD, 7, 100);
+    EXPECT_TRUE(figure_.counts_entity_as_own(7));
+    figure_.remove_entity_links();
+    opinion_of(7, {}, {}).flags = CULTURE_ENTITY_FLAG_OWN_PEOPLE;
+    EXPECT_TRUE(figure_.counts_entity_as_own(7));
+    EXPECT_FALSE(figure_.counts_entity_as_own(-1));
+}
+
+TEST_F(FigureWorldView, AFigureKnowsItsOwnKindAndTheCreaturesOfItsSite)
+{
+    one_caste_creature own, neighbour, beast, fish;
+    own.caste().combined_id = 40;
+    neighbour.caste().combined_id = 10;
+    beast.caste().combined_id = 30;
+    fish.caste().combined_id = 20;
+    figure_.race = int16_t(own.race);
+    figure_.caste = 0;
+    figure_.learn_local_creatures(nullptr);
+    ASSERT_TRUE(figure_.info && figure_.info->knowledge_profile);
+    const auto &known = figure_.info->knowledge_profile->creature_knowledge;
+    ASSERT_EQ(known.size(), 1u);
+    EXPECT_EQ(known[0].creature, 40);
+    EXPECT_EQ(known[0].flags, 7u);
+    EXPECT_TRUE(known[0].lists[0].empty());
+
+    world_sitest site;
+    site.id = 12;
+    site_population_entryst people;
+    people.race = int16_t(neighbour.race);
+    people.count = 3;
+    site.population_entries.push_back(people);
+    population_entryst roaming, kept_away;
+    roaming.kind = 4;
+    roaming.race = int16_t(beast.race);
+    roaming.count = 2;
+    kept_away.kind = 2;  // a kind the figure never learns of
+    kept_away.race = int16_t(fish.race);
+    kept_away.count = 5;
+    site.wild_populations = {&roaming, &kept_away};
+    figure_.learn_local_creatures(&site);
+    figure_.learn_local_creatures(&site);  // learning twice keeps one entry each
+    site.wild_populations.clear();
+    ASSERT_EQ(known.size(), 3u);
+    EXPECT_EQ(known[0].creature, 10);
+    EXPECT_EQ(known[1].creature, 30);
+    EXPECT_EQ(known[2].creature, 40);
+    for (size_t i : {0u, 1u}) {
+        EXPECT_EQ(known[i].flags, 7u);
+        EXPECT_EQ(known[i].lists[0], (std::vector<int32_t>{12}));
+    }
 }
 
 TEST_F(FigureWorldView, KnowledgeOfTheGroupAdjustsTheGrievance)

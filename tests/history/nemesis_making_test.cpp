@@ -9,15 +9,24 @@
 #include <vector>
 
 #include "defs/creature_raw.h"
+#include "defs/personality_vocab.h"
+#include "defs/professions.h"
 #include "defs/histfig_vocab.h"
 #include "defs/site_world_vocab.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/figure_personality_profile.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/nemesis.h"
 #include "history/nemesis_making.h"
 #include "history/world_history.h"
+#include "objects/general_ref.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_soul.h"
+#include "units/unit_store.h"
 #include "world/next_ids.h"
 #include "world/pooled_stores.h"
 #include "world/world.h"
@@ -55,6 +64,12 @@ protected:
   ~NemesisFromSpec() override
   {
     for (nemesis_recordst *record : made) {
+      if (unitst *unit = record->unit) {
+        for (general_refst *ref : unit->general_refs) delete ref;
+        unit->general_refs.clear();
+        std::erase(world.units_all, unit);
+        record->unit = nullptr;
+      }
       std::erase(world.nemesis.all, record);
       nemesis_pool_release_slot(uint64_t(record->pool_slot));
     }
@@ -64,6 +79,9 @@ protected:
       for (auto *seat : e.positions.assignments) delete seat;
       e.positions = entity_positionsst();
     }
+    unit_pool_clear();
+    world.nemesis.unit_chunk_id = -1;
+    world.nemesis.unit_chunk_counter = 0;
     world.raws.creatures.clear_creatures();
     world.history.clear();
   }
@@ -178,6 +196,89 @@ TEST_F(NemesisFromSpec, ANewFigureOfAMemberEntityHasOneMembershipAndNoEvent)
   EXPECT_EQ(figure.quick_entity_id, 2);
   EXPECT_EQ(figure.breed_id, 4);
   EXPECT_EQ(world.history.events.size(), events);
+}
+
+TEST_F(NemesisFromSpec, TheFiguresTradeAndPeopleShapeItsNewUnit)
+{
+  struct casest {
+    int16_t job;
+    int32_t civ_type;
+    int16_t profession;
+  };
+  const casest cases[] = {
+      {PROFESSION_SNATCHER, 0, PROFESSION_THIEF},         // a snatcher walks as a thief
+      {PROFESSION_MERCHANT, 0, PROFESSION_MERCHANT},      // a trade of the road carries over
+      {PROFESSION_MONSTER_SLAYER, 0, PROFESSION_RECRUIT}, // a fighter for hire takes up arms
+      {PROFESSION_STANDARD, 5, PROFESSION_STANDARD},      // a religion sends no fighters
+      {PROFESSION_STANDARD, 6, PROFESSION_RECRUIT},       // a military order does
+  };
+  for (const casest &c : cases) {
+    SCOPED_TRACE(c.job);
+    entities[2].type = c.civ_type;
+    auto *figure = new history_figurest();
+    figure->global_id = 500 + c.job;
+    figure->race = 0;
+    figure->caste = 0;
+    figure->u_type = PROFESSION_STANDARD;
+    figure->quick_entity_id = 3;
+    figure->flags.resize(32);
+    world.history.figures.push_back(figure);
+    figure->info = new histfig_infost();
+    figure->info->skills = std::make_unique<history_figure_skill_profilest>();
+    figure->info->skills->current_job = c.job;
+    figure->info->skills->flags = 1;  // its one strange mood is behind it
+    nemesis_requestst request;
+    request.figure = figure;
+    request.make_unit = true;
+    nemesis_recordst *record = make(request);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->unit, nullptr);
+    EXPECT_EQ(record->unit->profession, c.profession);
+    EXPECT_EQ(figure->u_type, c.profession);
+    EXPECT_TRUE(record->unit->flags1 & UNIT_FLAGS1_HAD_A_STRANGE_MOOD);
+  }
+}
+
+TEST_F(NemesisFromSpec, AKnownPersonalityIsKeptAndALifeOnTheRoadMakesTheCurious)
+{
+  world.raws.creatures.creatures[0]->caste[0]->personality_max[FACET_CURIOUS] = 95;
+  world.raws.creatures.creatures[0]->caste[0]->personality_max[FACET_EXCITEMENT_SEEKING] = 100;
+  for (const bool known : {true, false}) {
+    SCOPED_TRACE(known);
+    auto *figure = new history_figurest();
+    figure->global_id = known ? 600 : 601;
+    figure->race = 0;
+    figure->caste = 0;
+    figure->flags.resize(32);
+    world.history.figures.push_back(figure);
+    figure->info = new histfig_infost();
+    figure->info->skills = std::make_unique<history_figure_skill_profilest>();
+    figure->info->skills->job_history = {PROFESSION_MERCHANT};
+    if (known) {
+      figure->info->personality = std::make_unique<history_figure_personality_profilest>();
+      personalityst &p = figure->info->personality->personality;
+      for (int16_t &facet : p.facets) facet = 20;
+      p.value.push_back(new value_entryst{3, 40});
+      figure->info->personality->wg_mood = 2;
+    }
+    nemesis_requestst request;
+    request.figure = figure;
+    request.make_unit = true;
+    nemesis_recordst *record = make(request);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->unit, nullptr);
+    ASSERT_NE(record->unit->current_soul, nullptr);
+    const personalityst &soul = record->unit->current_soul->personality;
+    if (known) {
+      EXPECT_EQ(soul.facets[FACET_CURIOUS], 20);
+      ASSERT_EQ(soul.value.size(), 1u);
+      EXPECT_EQ(soul.value[0]->strength, 40);
+      EXPECT_EQ(record->unit->mood, 2);
+    } else {
+      EXPECT_GE(soul.facets[FACET_CURIOUS], 90);
+      EXPECT_LE(soul.facets[FACET_CURIOUS], 95);
+    }
+  }
 }
 
 }  // namespace
