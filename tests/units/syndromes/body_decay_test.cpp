@@ -56,10 +56,7 @@ protected:
     }
     ~BodyDecay() override
     {
-        for (unit_woundst *w : u.wounds) {
-            for (unit_wound_partst *e : w->parts) delete e;
-            delete w;
-        }
+        for (unit_woundst *w : u.wounds) delete w;
         u.wounds.clear();
     }
     bool missing(size_t p) const { return (u.body_part_status[p] & 0x2) != 0; }
@@ -120,10 +117,7 @@ TEST_F(BodyDecay, AFreshBodyRotsIntoNecrosisOrLosesTheRottingLayer)
 
     // A decay wound that was removed is made again and remembered.
     const int32_t old_id = u.decay_wound_id;
-    for (unit_woundst *w : u.wounds) {
-        for (unit_wound_partst *e : w->parts) delete e;
-        delete w;
-    }
+    for (unit_woundst *w : u.wounds) delete w;
     u.wounds.clear();
     u.body_part_status.assign(5, 0);
     u.layer_status.assign(u.layer_status.size(), 0);

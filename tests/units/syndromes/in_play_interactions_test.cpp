@@ -476,11 +476,9 @@ TEST_F(InPlayInteractions, ARisenCorpseIsUsedUpOnceEvenWhenTwoTargetsChoseIt)
     unitst &risen = make_unit(6, 6);
     rising_corpsest *corpses[2];
     for (int k = 0; k < 2; ++k) {
-        corpses[k] = new rising_corpsest();
-        corpses[k]->id = 700 + k;
+        corpses[k] = new rising_corpsest();  // listed among the world's items by id
         corpses[k]->race = int16_t(creature.race);
         corpses[k]->caste = 0;
-        world.items.all_items.push_back(corpses[k]);
         corpses[k]->add_to_world_lists(true);
         corpses[k]->move_to_ground(int16_t(5 + k), 5, 0);
     }
