@@ -127,6 +127,20 @@ TEST_F(InPlayInteractions, LocationHintsReadTheTileOfTheUnitOrItsCage)
     EXPECT_EQ(u.check_usable_interaction(w.usable, usage(0)), INTERACTION_NOT_OUTSIDE);
     u.pos = {-30000, -30000, -30000};
     EXPECT_EQ(u.check_usable_interaction(w.usable, usage(0)), INTERACTION_LIQUID_HINT_FAILS) << "no tile at all";
+
+    // A caged unit is where its cage stands: a cage in the water fails NO_WATER.
+    w.usable.location_hint = {LOCATION_HINT_NO_WATER};
+    u.pos = {5, 5, 0};
+    world.units_all.push_back(&u);
+    auto *cage = new carried_test_itemst();  // any item may hold a unit
+    cage->id = 950;
+    cage->pos = {3, 3, 0};
+    world.items.all_items.push_back(cage);
+    ASSERT_TRUE(u.put_in_cage(*cage));
+    EXPECT_EQ(u.check_usable_interaction(w.usable, usage(0)), INTERACTION_LIQUID_HINT_FAILS);
+    u.release_from_container();
+    EXPECT_EQ(u.check_usable_interaction(w.usable, usage(0)), INTERACTION_USABLE);
+    world.units_all.clear();
 }
 
 TEST_F(InPlayInteractions, APoliteUnitTormentsOnlyWithABreath)
