@@ -17,7 +17,6 @@
 #include "objects/job_kind_steps.h"
 #include "objects/job_leading.h"
 #include "objects/job_steps_care.h"
-#include "objects/job_steps_restraint.h"
 #include "units/actions/situation_scan.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -115,16 +114,6 @@ bool claim_empty_cage(unitst &worker, jobst &job)
 }
 
 }  // namespace
-
-void put_into_container(unitst &creature, itemst &container)
-{
-  creature.clear_path();
-  creature.remove_occupancy();
-  creature.release_from_container();
-  container.add_general_ref(GENERAL_REF_CONTAINS_UNIT, creature.id);
-  add_new_general_ref(creature, GENERAL_REF_CONTAINED_IN_ITEM, container.id);
-  creature.flags1 |= UNIT_FLAGS1_CAGED;
-}
 
 void job_chain_creature(unitst &worker, unit_situationst *)
 {
@@ -229,5 +218,5 @@ void job_unchain_creature(unitst &worker, unit_situationst *)
   }
   finish_restraint(worker, !pet);
   creature->unchain();
-  if (cage) put_into_container(*creature, *cage);
+  if (cage) creature->put_in_cage(*cage);
 }

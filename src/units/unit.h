@@ -203,6 +203,7 @@ enum : uint32_t {
     UNIT_FLAGS4_HOLDS_GOBLET = 1u << 0,
     UNIT_FLAGS4_TOOK_ARTIFACT = 1u << 5,
     UNIT_FLAGS4_CARRIES_PET = 1u << 8,
+    UNIT_FLAGS4_ITEM_GRANTS_ADDED = 1u << 15,  // an item with interaction grants came in
     UNIT_FLAGS4_INVENTORY_ADDED = 1u << 16,
     UNIT_FLAGS4_YOUNG_IN_TOW = 1u << 18,  // young follow the unit
     UNIT_FLAGS4_FRIENDLY_ARRIVAL = 1u << 7,
@@ -483,6 +484,10 @@ struct unitst {
     flagarrayst flags;  // the unit flag array, read by number
 
     int32_t next_wound_id = 1;  // saved
+    // The wound that gathers the necrosis of decay (units/syndromes/
+    // body_decay.cpp); -1 none. Not saved: a loaded body that decays again
+    // starts a new decay wound.
+    int32_t decay_wound_id = -1;
     // A new empty wound with the next id, appended to `wounds` and marked
     // for the status tick (units/combat/wound_record.cpp).
     unit_woundst *add_wound();
@@ -923,12 +928,19 @@ struct unitst {
     // Puts the unit straight onto the tile (spawns, releases, teleports): it
     // takes the tile as its station and lies down there.
     void place_at(int16_t x, int16_t y, int16_t z);
+    // Cages and chains (units/unit_cage.cpp). Shuts the unit in the item
+    // (it leaves any earlier holder first): it lets go of its group, job,
+    // links and owned items unless it comes caged as caravan goods. Refused,
+    // with an error-log line, when the item is one the unit itself carries.
+    bool put_in_cage(itemst &cage);
     // Out of the cage or container that holds it (both references go, the
     // caged flag clears), its path cleared and its pair-table row and column
-    // reset; and off its chain (the chain reference and the chained flag).
-    // (units/unit_release.cpp)
+    // reset; and off its chain (the chain reference, the building's pending
+    // unchaining jobs and the chained flag).
     void release_from_container();
     void unchain();
+    // Whether the unit may be offered for a chain building.
+    bool can_be_chained() const;
     // Readies a unit a civilisation event brings: its civilisation is marked
     // as sending units, the unit waits to arrive, and what a stranger carries
     // is forbidden to the keepstead.
