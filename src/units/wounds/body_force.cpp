@@ -50,10 +50,12 @@ unit_woundst *find_wound_by_id(unitst &u, int32_t id)
 }
 
 // The layer's entry in the wound, made (and the wound with it) when absent.
-unit_wound_partst &layer_entry(unitst &u, unit_woundst *&wound, int16_t part, const layer_taken &taken)
+unit_wound_partst &layer_entry(unitst &u, unit_woundst *&wound, int16_t part, const layer_taken &taken,
+                               bool *fresh = nullptr)
 {
     if (!wound) wound = u.add_wound();
     unit_wound_partst *entry = find_wound_part(*wound, taken.layer->global_index);
+    if (fresh) *fresh = !entry;
     if (entry) return *entry;
     entry = new unit_wound_partst();
     entry->global_layer_id = taken.layer->global_index;
@@ -372,14 +374,17 @@ unit_woundst *force_on_part(unitst &u, int16_t part, int32_t force, int32_t mode
                                           : 0;
                 const bool bruised = (r.bruise_strain > 0 && t.layer->vascular > 0) || t.connective;
                 if (bruised && (level > 50 || t.connective)) {
-                    unit_wound_partst &entry = layer_entry(u, wound, part, t);
+                    // Damage of earlier wounds makes a fresh bruise worse; the
+                    // hold's own wound only grows by the new excess.
+                    bool fresh = false;
+                    unit_wound_partst &entry = layer_entry(u, wound, part, t, &fresh);
                     note_attacker(*wound, attacker);
                     int64_t area = std::max(t.volume, 1);
                     entry.flags1 |= t.connective;
                     if (t.connective) severity += 10;
                     int64_t percent = level > 50 ? std::min((level - 50) * 2, 100) : 0;
                     const int64_t damage = force_layer_score(u.layer_effect_damage, g);
-                    if (percent > 0 && damage > 0) {
+                    if (fresh && percent > 0 && damage > 0) {
                         const int64_t d = std::min<int64_t>(damage / 100, 10000);
                         area = std::min<int64_t>(area + (d * area / 100) * ((int64_t)random_below(100) + 1) / 100 + 1,
                                                  std::max(t.volume, 1));
@@ -396,12 +401,13 @@ unit_woundst *force_on_part(unitst &u, int16_t part, int32_t force, int32_t mode
                     if (level >= 100) force_geld(u, wound, 0, part, bp, 1, attacker);
                 }
             } else {
-                unit_wound_partst &entry = layer_entry(u, wound, part, t);
+                bool fresh = false;
+                unit_wound_partst &entry = layer_entry(u, wound, part, t, &fresh);
                 note_attacker(*wound, attacker);
                 entry.penetration_percent = std::max<int16_t>(entry.penetration_percent, (int16_t)r.broken_percent);
                 int64_t area = std::max(t.volume, 1);
                 const int64_t cut_damage = force_layer_score(u.layer_damage_a, g);
-                if (cut_damage > 0 && entry.penetration_percent > 0) {
+                if (fresh && cut_damage > 0 && entry.penetration_percent > 0) {
                     area = std::min<int64_t>(area + (cut_damage / 100 * area / 100) * ((int64_t)random_below(100) + 1) / 100 + 1,
                                              std::max(t.volume, 1));
                     entry.penetration_percent = (int16_t)std::min<int64_t>(
@@ -413,7 +419,7 @@ unit_woundst *force_on_part(unitst &u, int16_t part, int32_t force, int32_t mode
                 entry.flags2 |= WOUND_PART2_WHOLE_SURFACE;
                 if (r.broken_percent > 24) entry.flags1 |= wound_through_bit(mode);
                 int64_t strain = std::min<int64_t>(std::max(entry.strain, r.strain_beyond_yield), STRAIN_CAP);
-                if (force_layer_score(u.layer_damage_b, g) > 0 && strain > 0)
+                if (fresh && force_layer_score(u.layer_damage_b, g) > 0 && strain > 0)
                     strain = std::min<int64_t>(strain + 1 + (cut_damage / 100 * ((int64_t)random_below(100) + 1)) / 100,
                                                STRAIN_CAP);
                 entry.strain = (int32_t)strain;

@@ -13,6 +13,9 @@
 #include "defs/creature/tissue.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/interaction/interaction_effect.h"
+#include "defs/interaction/interaction_target.h"
+#include "defs/interaction_raw.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/professions.h"
@@ -151,7 +154,7 @@ unit_wound_partst &layer_entry(unitst &u, strike_layer_sharedst &shared, const u
     entry->global_layer_id = w.layer->global_index;
     entry->body_part = part;
     entry->layer = layer_index;
-    entry->contact_area = w.contact_area;
+    set_wound_contact_area(*entry, w.contact_area, w.part_area);
     insert_wound_part(wound, entry);
     return *entry;
 }
@@ -324,6 +327,30 @@ const unit_wound_partst *vascular_penetration(const unitst &u, const unit_wounds
     return found;
 }
 
+// A venomous or cursed attack's interaction reaches the struck unit through
+// every effect whose creature targets accept it.
+void apply_strike_interaction(unitst &u, int32_t index)
+{
+    const std::vector<interactionst *> &list = world.raws.interactions.definitions;
+    if (index < 0 || size_t(index) >= list.size() || !list[size_t(index)]) return;
+    const interactionst &interaction = *list[size_t(index)];
+    bool applied = false;
+    for (interaction_effectst *effect : interaction.effects) {
+        if (!effect) continue;
+        bool accepted = effect->target_indexes.empty();
+        for (int32_t t : effect->target_indexes) {
+            if (t < 0 || size_t(t) >= interaction.targets.size() || !interaction.targets[size_t(t)]) continue;
+            const interaction_targetst &target = *interaction.targets[size_t(t)];
+            if (target.get_type() == INTERACTION_TARGET_CREATURE && target.can_target_unit(&u, &interaction))
+                accepted = true;
+        }
+        if (!accepted) continue;
+        effect->apply_to_unit(&u, nullptr, false, std::nullopt, std::nullopt);
+        applied = true;
+    }
+    if (applied) u.apply_wound_effects(true, true);
+}
+
 void strike_specials(unitst &u, const strike_infost &strike, unitst *attacker, strike_layer_sharedst &shared)
 {
     if (!shared.wound) return;
@@ -349,9 +376,13 @@ void strike_specials(unitst &u, const strike_infost &strike, unitst *attacker, s
             post(COMBAT_EVENT_SUCKED_OUT, 0, amount);
             continue;
         }
-        if (kind != STRIKE_SPECIAL_MATERIAL) continue;  // interactions go through the syndrome code
+        if (kind != STRIKE_SPECIAL_MATERIAL && kind != STRIKE_SPECIAL_INTERACTION) continue;
         const unit_wound_partst *wp = vascular_penetration(u, *shared.wound);
         if (!wp) continue;
+        if (kind == STRIKE_SPECIAL_INTERACTION) {
+            if (i < strike.special_interactions.size()) apply_strike_interaction(u, strike.special_interactions[i]);
+            continue;
+        }
         const int16_t type = strike.special_mat_types[i], state = strike.special_mat_states[i];
         const int32_t index = strike.special_mat_indexes[i];
         const materialst *m = decode_material(world, type, index);

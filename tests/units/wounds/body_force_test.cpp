@@ -265,6 +265,9 @@ TEST_F(body_force, ABrokenLayerBleedsAndAMajorArteryGushes)
     body_.body_parts[1]->flags.set_flag(BODY_PART_FLAG_EMBEDDED);
     body_.body_parts[1]->layers[1]->flags.set_flag(CASTE_TISSUE_LAYER_FLAG_MAJOR_ARTERIES);
     creature_.caste().caste_flags.set_flag(CASTE_RAW_FLAG_HAS_BLOOD);
+    creature_.caste().blood_mat_type = MATERIAL_TYPE_INORGANIC;
+    creature_.caste().blood_mat_index = material_index_;
+    creature_.caste().blood_state = 1;
     unitst &u = victim();
     u.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_BLOOD);
     u.blood_max = u.blood = 500000;

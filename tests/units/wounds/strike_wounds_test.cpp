@@ -142,7 +142,8 @@ protected:
         c.edge_area = s.edge;
         c.contact_area = s.contact_area;
         c.penetration = s.penetration;
-        c.striking_volume = c.striking_volume_copy = s.striking_size;
+        // As large as any layer: a smaller object would dent only part of it.
+        c.striking_volume = c.striking_volume_copy = 1000000;
         c.striking_density = 7800;
         c.striking_mass = 78000;
         c.momentum = momentum;
