@@ -421,6 +421,10 @@ struct unitst {
     // Per tissue layer of the body (global layer number): bit 0 destroyed,
     // and three damage measures, 0 while whole. Saved.
     std::vector<int32_t> layer_status, layer_damage_a, layer_damage_b, layer_effect_damage;
+    // Per global layer: the largest contact a layer was broken through with,
+    // through which later smaller blows may pass. Transient (not in saves
+    // yet); grown on demand.
+    std::vector<int32_t> layer_hole_area;
     // The body-capability cache, current while flags2 bit 5 is set.
     std::vector<uint8_t> body_part_usable;   // per body part, 1 when the part works
     int16_t stance_part_count = 0, usable_stance_count = 0;
