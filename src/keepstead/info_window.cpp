@@ -45,9 +45,60 @@ int32_t info_tab_at(int32_t col, int32_t row, int32_t x1, int32_t x2, uint32_t c
 
 void close_info_window()
 {
-    game.main_interface.info_window.is_open = 0;
+    info_interfacest &window = game.main_interface.info_window;
+    window.is_open = 0;
+    // The last tab is reset even when the window was already closed.
+    window.finish_tab();
     gps.request_redraw(2);
 }
+
+void open_info_window(uint32_t tab)
+{
+    close_info_window();
+    info_interfacest &window = game.main_interface.info_window;
+    window.is_open = 1;
+    window.current_tab = tab;
+    window.open_tab(tab);
+}
+
+namespace {
+
+// A leave closes what lies on top first: the order conditions, the justice
+// tab's chosen case, the nobles tab's choices; else the window.
+void leave_info_window(info_interfacest &window)
+{
+    game_interfacest &gi = game.main_interface;
+    if (window.current_tab == 4 && window.work_orders.conditions.open) {
+        window.work_orders.conditions.open = false;
+        if (gi.view_sheet.open) close_info_window();
+        gps.request_redraw(2);
+    } else if (window.current_tab == 7 && window.justice.view == 5 && window.justice.chosen_case) {
+        window.justice.chosen_case = nullptr;
+    } else if (window.current_tab == 5 && (window.nobles.symbol_choice_open || window.nobles.holder_choice_open)) {
+        if (window.nobles.symbol_choice_open) window.nobles.close_symbol_choice();
+        else window.nobles.holder_choice_open = false;
+    } else {
+        close_info_window();
+    }
+}
+
+bool feed_info_tab(info_interfacest &window, ui_key_set &keys, const main_input_framest &frame)
+{
+    const int32_t col = frame.mouse_col, row = frame.mouse_row, left = frame.left_col, right = frame.right_col;
+    switch (window.current_tab) {
+    case 0: window.creatures.feed(keys); return false;
+    case 1: return window.tasks.feed(keys, col, row, left, right);
+    case 2: return window.places.feed(keys, col, row, left, right);
+    case 3: window.labor.feed(keys); return true;
+    case 4: return window.work_orders.feed(keys, col, row, left, right);
+    case 5: return window.nobles.feed(keys, col, row, left, right);
+    case 6: return window.objects.feed(keys, col, row, left, right);
+    case 7: return window.justice.feed_page(keys, col, row, left, right);
+    default: return false;
+    }
+}
+
+} // namespace
 
 main_input_result info_window_link(main_input_framest &frame, ui_key_set &keys)
 {
@@ -57,18 +108,21 @@ main_input_result info_window_link(main_input_framest &frame, ui_key_set &keys)
         dispatchSoundEvent(9002);
         enabler.mouse_right_click = false;
         keys.clear();
-        close_info_window();
+        leave_info_window(window);
         return MAIN_INPUT_DONE;
     }
+    const int32_t x1 = frame.left_col + 4, x2 = frame.right_col - 28;
     if (gametype != 4 && left_click) {
-        const int32_t tab = info_tab_at(frame.mouse_col, frame.mouse_row, frame.left_col + 4, frame.right_col - 28,
-                                         window.current_tab);
+        const int32_t tab = info_tab_at(frame.mouse_col, frame.mouse_row, x1, x2, window.current_tab);
         if (tab != -1 && uint32_t(tab) != window.current_tab) {
             enabler.mouse_left_click = false;
+            if (window.current_tab == 5) window.nobles.leave(true);
             window.current_tab = uint32_t(tab);
+            window.open_tab(window.current_tab);
             gps.request_redraw(2);
             return MAIN_INPUT_DONE;
         }
     }
-    return MAIN_INPUT_GO_ON;
+    if (feed_info_tab(window, keys, frame)) return MAIN_INPUT_DONE;
+    return swallow_panel_clicks(frame, x1, x2, 4, frame.grid_rows - 4);
 }
