@@ -55,6 +55,7 @@ void close_info_window()
 void open_info_window(uint32_t tab)
 {
     close_info_window();
+    game.main_interface.view_sheet.open = false;
     info_interfacest &window = game.main_interface.info_window;
     window.is_open = 1;
     window.current_tab = tab;

@@ -61,7 +61,7 @@ void work_orders_pagest::open()
 
 void work_orders_pagest::clear()
 {
-    conditions = conditions_viewst();
+    conditions.reset();
     first = 0;
     flag = false;
     amount_text.clear();

@@ -72,16 +72,23 @@ public:
     std::shared_ptr<widgets::widget> work_details, standing_orders, kitchen, stone_use;
 };
 
+// The conditions of one work order, shown over the work orders page while
+// open; the order is kept by id, so one removed meanwhile is not shown.
+struct work_order_conditions_pagest {
+    bool open = false;
+    int32_t order_id = -1;
+    int32_t chooser = -1;  // the chooser shown, -1 none
+    int32_t scroll = 0;
+
+    // Every list emptied, closed, no chooser.
+    void reset() { *this = work_order_conditions_pagest(); }
+};
+
 // Tab 4. The order-conditions view opens over the order list.
 struct work_orders_pagest {
-    struct conditions_viewst {
-        bool open = false;
-        int32_t order_id = -1;
-        int32_t scroll = 0;
-    };
     int32_t first = 0;
     bool flag = false;
-    conditions_viewst conditions;
+    work_order_conditions_pagest conditions;
     int32_t scroll = 0;
     bool dragging = false;
     // The two typed fields (the order amount and the search), each with its
