@@ -25,20 +25,29 @@ const char *info_window_tab_label(uint32_t tab)
 
 bool info_tabs_two_rows(int32_t x1, int32_t x2) { return x1 + 121 > x2 - 1; }
 
-int32_t info_tab_at(int32_t col, int32_t row, int32_t x1, int32_t x2, uint32_t current_tab)
+void info_tab_cells(int32_t tab, int32_t x1, int32_t x2, uint32_t current_tab, int32_t &from, int32_t &to,
+                    int32_t &row)
 {
     const int32_t top = 5;
-    const bool two = info_tabs_two_rows(x1, x2);
+    const tab_spanst &span = tab_spans[tab & 7];
+    from = x1 + span.one_row_from;
+    to = x1 + span.one_row_to;
+    row = top;
+    if (info_tabs_two_rows(x1, x2)) {
+        from = x1 + span.two_rows_from;
+        to = x1 + span.two_rows_to;
+        // The group holding the current tab lies next to the page.
+        const bool same_group = (tab <= 4) == (current_tab <= 4);
+        row = same_group ? top + 2 : top;
+    }
+}
+
+int32_t info_tab_at(int32_t col, int32_t row, int32_t x1, int32_t x2, uint32_t current_tab)
+{
     for (int32_t tab = 0; tab < 8; ++tab) {
-        const tab_spanst &span = tab_spans[tab];
-        int32_t from = span.one_row_from, to = span.one_row_to, y = top;
-        if (two) {
-            from = span.two_rows_from;
-            to = span.two_rows_to;
-            const bool same_group = (tab <= 4) == (current_tab <= 4);
-            y = same_group ? top + 2 : top;
-        }
-        if (col >= x1 + from && col <= x1 + to && row >= y && row <= y + 1) return tab;
+        int32_t from = 0, to = 0, y = 0;
+        info_tab_cells(tab, x1, x2, current_tab, from, to, y);
+        if (col >= from && col <= to && row >= y && row <= y + 1) return tab;
     }
     return -1;
 }

@@ -12,6 +12,7 @@
 #include "keepstead/game.h"
 #include "keepstead/info_window.h"
 #include "keepstead/toolbars.h"
+#include "ui/support/grid_reading.h"
 
 namespace {
 
@@ -186,6 +187,34 @@ TEST_F(InfoWindowInput, TheLaborTabTakesEveryFramesInputAndTheArenaHasNoStrip)
     EXPECT_EQ(info_window_link(frame, keys), MAIN_INPUT_GO_ON);
     EXPECT_EQ(window.current_tab, 1u);
     gametype = saved;
+}
+
+TEST_F(InfoWindowInput, TheStripShowsEveryTabNextToTheChosenOnesPage)
+{
+    {
+        scoped_screen grid{160, 60};
+        open_info_window(2);
+        render_info_window(0, 0, 159);
+        // One row: every label on the lower row of the strip.
+        EXPECT_EQ(seen_row(6, 4 + 3, 9), "Creatures");
+        EXPECT_EQ(seen_row(6, 4 + 99, 7), "Justice");
+    }
+    {
+        // Narrow: the nobles' group moves next to the page when chosen.
+        scoped_screen grid{120, 60};
+        open_info_window(5);
+        render_info_window(0, 0, 119);
+        EXPECT_EQ(seen_row(8, 4 + 3, 25), "Nobles and administrators");
+        EXPECT_EQ(seen_row(6, 4 + 3, 9), "Creatures");
+    }
+    {
+        scoped_screen grid{160, 60};
+        const int32_t saved = gametype;
+        gametype = 4;
+        render_info_window(0, 0, 159);
+        EXPECT_FALSE(shows("Creatures"));
+        gametype = saved;
+    }
 }
 
 } // namespace
