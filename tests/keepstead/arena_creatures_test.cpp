@@ -4,11 +4,14 @@
 // hand or on the ground) and the random professions.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/enabler.h"
 #include "core/game_mode.h"
 #include "defs/caste_body.h"
 #include "defs/creature_flags.h"
 #include "defs/d_init.h"
+#include "defs/interaction/interaction_effect.h"
 #include "defs/item_types.h"
 #include "defs/professions.h"
 #include "input/interface_key_ids.h"
@@ -122,6 +125,19 @@ TEST_F(ArenaCreatures, TameOnlyWhenTheCasteCannotLearnAndSkillsAreAdded)
     EXPECT_FALSE(person->flags1 & UNIT_FLAGS1_TAME);
     ASSERT_TRUE(person->current_soul);
     EXPECT_EQ(person->get_effective_skill(0), 5);
+}
+
+TEST_F(ArenaCreatures, AnAnimatingConditionMakesASoullessCorpse)
+{
+    std::unique_ptr<interaction_effectst> animate(make_interaction_effect(INTERACTION_EFFECT_KIND_ANIMATE));
+    ASSERT_TRUE(animate);
+    panel.conditions = {animate.get()};
+    panel.condition = 0;
+    unitst *u = place_arena_creature(world, panel, 3, 3, 0);
+    ASSERT_TRUE(u);
+    EXPECT_TRUE(u->undead_info);
+    EXPECT_EQ(u->current_soul, nullptr);
+    EXPECT_EQ(u->name.firstname, "Troll Corpse 1");
 }
 
 TEST_F(ArenaCreatures, AmmunitionIsOneStackGlovesAlternateAndASecondWeaponFallsToTheGround)
