@@ -12,6 +12,7 @@
 #include "objects/job_steps_hunt.h"
 #include "objects/job_steps_justice.h"
 #include "objects/job_steps_link.h"
+#include "objects/job_steps_report.h"
 #include "objects/job_steps_restraint.h"
 #include "objects/job_steps_office.h"
 #include "objects/job_steps_siege.h"
@@ -87,6 +88,7 @@ void register_job_kind_steps()
   register_job_step(JOB_EXECUTE_CRIMINAL, job_execute_criminal);
   register_job_step(JOB_DRINK_BLOOD, job_step_drink_blood);
   register_job_step(JOB_CAUSE_TROUBLE, job_step_cause_trouble);
+  register_job_step(JOB_REPORT_CRIME, job_step_report_crime);
   register_job_step(JOB_KIDNAP, job_kidnap);
   register_job_step(JOB_FILL_AQUARIUM, job_fill_aquarium);
   register_job_step(JOB_FILL_POND, job_fill_pond);
