@@ -17,6 +17,7 @@
 #include "objects/job_steps_office.h"
 #include "objects/job_steps_siege.h"
 #include "objects/job_steps_surgery.h"
+#include "objects/job_steps_tame.h"
 #include "objects/job_steps_trouble.h"
 #include "objects/job_steps_treat.h"
 #include "objects/job_steps_vehicle.h"
@@ -61,6 +62,7 @@ void register_job_kind_steps()
   register_job_step(JOB_COLLECT_CLAY, job_collect_clay);
   register_job_step(JOB_PUT_ITEM_ON_DISPLAY, job_put_item_on_display);
   register_job_step(JOB_LINK_TRIGGER, job_link_building_to_trigger);
+  register_job_step(JOB_TAME_ANIMAL, job_tame_animal);
   register_job_step(154, job_chain_creature);
   for (int16_t type : {155, 156}) register_job_step(type, job_unchain_creature);
   for (int16_t type : {JOB_RELEASE_LARGE_ANIMAL, JOB_RELEASE_PET, JOB_HANDLE_LARGE_ANIMAL})
