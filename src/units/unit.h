@@ -1388,7 +1388,7 @@ struct unitst {
     };
     std::vector<fired_itemst> fired_items;
     // Units the unit leaves alone for a while (ids with their countdowns,
-    // parallel). Not saved yet.
+    // parallel).
     std::vector<int32_t> ignored_unit_ids;
     std::vector<int16_t> ignored_unit_countdowns;
     int32_t retract_index = -1;  // retracted into a shell; saved

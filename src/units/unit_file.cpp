@@ -479,6 +479,18 @@ void unitst::write_file(compressed_filest &f, bool full) const
                   l.cultural_identity_id, l.interaction_id, l.effect_index, l.entity_id, l.assignment_id, l.further,
                   l.equipment, l.extra[0], l.extra[1], l.extra[2]});
     }
+    // The breakdown countdown, the unit whose body-item list holds this
+    // one's body items, the items it grew used to and those it shot or
+    // threw, and the units it leaves alone for a while.
+    f.write_int16(soldier_mood_timer);
+    f.write_int32(corpse_owner_id);
+    f.write_int32(int32_t(item_use_tally.size()));
+    for (const unit_item_use_tallyst *t : item_use_tally)
+        put32(f, {t->item_id, t->time_held, int32_t(t->flags), t->count});
+    f.write_int32(int32_t(fired_items.size()));
+    for (const fired_itemst &fired : fired_items) put32(f, {fired.item_id, fired.values[0], fired.values[1], fired.count});
+    f.write_int_vector(ignored_unit_ids);
+    f.write_short_vector(ignored_unit_countdowns);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -951,6 +963,31 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
                                &l.assignment_id, &l.further, &l.equipment, &l.extra[0], &l.extra[1], &l.extra[2]})
                 f.read_int32(*v);
         }
+        f.read_int16(soldier_mood_timer);
+        f.read_int32(corpse_owner_id);
+        if (!read_count(f, count, "item use tally")) return false;
+        clear_owned_pointer_list(item_use_tally);
+        for (int32_t i = 0; i < count && !f.failed(); ++i) {
+            auto *t = new unit_item_use_tallyst();
+            item_use_tally.push_back(t);
+            f.read_int32(t->item_id);
+            f.read_int32(t->time_held);
+            f.read_int32(t->flags);
+            f.read_int32(t->count);
+            // The tallies are searched by item id.
+            if (i > 0 && item_use_tally[size_t(i) - 1]->item_id >= t->item_id)
+                return f.fail_damaged("Unit " + std::to_string(id) + " item use tallies out of order");
+        }
+        if (!read_count(f, count, "fired item")) return false;
+        fired_items.clear();
+        for (int32_t i = 0; i < count && !f.failed(); ++i) {
+            fired_itemst &fired = fired_items.emplace_back();
+            for (int32_t *v : {&fired.item_id, &fired.values[0], &fired.values[1], &fired.count}) f.read_int32(*v);
+        }
+        f.read_int_vector(ignored_unit_ids);
+        f.read_short_vector(ignored_unit_countdowns);
+        if (!f.failed() && ignored_unit_ids.size() != ignored_unit_countdowns.size())
+            return f.fail_damaged("Unit " + std::to_string(id) + " ignored unit lists of different lengths");
     }
     if (f.failed()) return false;
 

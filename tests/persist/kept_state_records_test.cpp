@@ -31,6 +31,7 @@
 #include "persist/records/work_orders_section.h"
 #include "persist/records/world_collection_records.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "units/unit_sub_records.h"
 #include "world/support_columns.h"
 #include "world/world.h"
@@ -445,6 +446,18 @@ TEST(KeptStateRecords, AUnitKeepsItsLearningLifeDatesStomachPregnancyAndBelongin
     unit.site_membership = std::make_unique<unit_site_membershipst>();
     unit.site_membership->site_building_id = 3;
     unit.site_membership->link.entity_id = 19;
+    unit.soldier_mood_timer = 300;
+    unit.corpse_owner_id = 4;
+    for (int32_t item_id : {7, 9}) {
+        auto *tally = new unit_item_use_tallyst();
+        tally->item_id = item_id;
+        tally->time_held = 144000;
+        tally->flags = 1;
+        unit.item_use_tally.push_back(tally);
+    }
+    unit.fired_items.push_back({31, {2, 3}, 5});
+    unit.ignored_unit_ids = {8};
+    unit.ignored_unit_countdowns = {50};
     for (bool full : {true, false}) {
         SCOPED_TRACE(full ? "world save" : "chunk file");
         const std::vector<uint8_t> bytes = bytes_of([&](compressed_filest &f) { unit.write_file(f, full); });
@@ -478,6 +491,14 @@ TEST(KeptStateRecords, AUnitKeepsItsLearningLifeDatesStomachPregnancyAndBelongin
         EXPECT_EQ(back.pregnancy_genes->color_selection, (std::vector<int16_t>{-1, 2}));
         ASSERT_TRUE(back.site_membership);
         EXPECT_EQ(back.site_membership->link.entity_id, 19);
+        EXPECT_EQ(back.soldier_mood_timer, 300);
+        EXPECT_EQ(back.corpse_owner_id, 4);
+        ASSERT_EQ(back.item_use_tally.size(), 2u);
+        EXPECT_EQ(back.item_use_tally[1]->item_id, 9);
+        EXPECT_EQ(back.item_use_tally[1]->flags, 1u);
+        ASSERT_EQ(back.fired_items.size(), 1u);
+        EXPECT_EQ(back.fired_items[0].values[1], 3);
+        EXPECT_EQ(back.ignored_unit_countdowns, std::vector<int16_t>{50});
         EXPECT_EQ(bytes_of([&](compressed_filest &f) { back.write_file(f, full); }), bytes);
     }
 }
@@ -494,8 +515,9 @@ TEST(KeptStateRecords, AUnitOfTheVersionBeforeReadsAsANewUnitWould)
         SCOPED_TRACE(full ? "world save" : "chunk file");
         const std::vector<uint8_t> bytes = bytes_of([&](compressed_filest &f) { unit.write_file(f, full); });
         // 9 int32, 2 int16, 3 int32, int16, three empty vectors, 2 int32,
-        // int16 and two absence bytes; the full form's empty report list.
-        const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + (full ? 4 : 0);
+        // int16, two absence bytes, int16, int32 and four empty lists; the
+        // full form's empty report list.
+        const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + (full ? 4 : 0);
         ASSERT_GT(bytes.size(), tail);
         const std::vector<uint8_t> old(bytes.begin(), bytes.end() - std::ptrdiff_t(tail));
         unitst back;
@@ -507,5 +529,15 @@ TEST(KeptStateRecords, AUnitOfTheVersionBeforeReadsAsANewUnitWould)
         EXPECT_EQ(back.stored_fat, 0);
         EXPECT_EQ(back.pending_death_cause, -1);
         EXPECT_EQ(back.pregnancy_genes, nullptr);
+        EXPECT_EQ(back.corpse_owner_id, -1);
     }
+
+    // Tallies are searched by item id: out of order is damage.
+    for (int32_t item_id : {5, 3}) {
+        unit.item_use_tally.push_back(new unit_item_use_tallyst());
+        unit.item_use_tally.back()->item_id = item_id;
+    }
+    unitst damaged;
+    EXPECT_FALSE(read_record_bytes(bytes_of([&](compressed_filest &f) { unit.write_file(f, true); }),
+                                   [&](compressed_filest &f) { return damaged.read_file(f, CURRENT_SAVE_VERSION, true); }));
 }
