@@ -21,6 +21,7 @@
 #include "objects/job_steps_office.h"
 #include "units/clothing_choice.h"
 #include "units/proposers/invader_shared.h"
+#include "units/proposers/proposer_helpers.h"
 #include "units/treatment_requests.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -288,6 +289,10 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
         }
         // A citizen looks over its clothing now and then; the choice stays.
         if (mood == -1 && is_player_civ_member()) propose_clothing_upkeep(*this, choice);
+        if (mood == -1 && (soldier_mood < 2 || soldier_mood > 4)) {
+            propose_equipment_upkeep(*this, choice, situation, false, get_current_squad_order(), PRIORITY_UPKEEP);
+            if (choice.priority >= PRIORITY_UPKEEP) return;
+        }
         if (follow_unit == -1 && !get_status_counter(7) && is_player_civ_member() && can_learn() &&
             !owned_item_ids.empty() && mood == -1 && !(profession >= 75 && profession <= 97) && !opponent &&
             current_soul) {
