@@ -101,7 +101,8 @@ bool store_unwanted(unitst &u, unit_behaviour_choicest &choice, int32_t priority
     for (size_t i = u.extra_item_ids.size(); i-- > 0 && !written;) {
         const int32_t id = u.extra_item_ids[i];
         if (unit_inventory_itemst *e = inventory_entry(u, id)) {
-            if (e->mode == INVENTORY_HAULED || e->mode == INVENTORY_STUCK_IN || e->mode == INVENTORY_SEWN_INTO) continue;
+            const int16_t mode = e->mode;
+            if (mode == INVENTORY_HAULED || mode == INVENTORY_STUCK_IN || mode == INVENTORY_SEWN_INTO) continue;
             e->mode = INVENTORY_HAULED;
             e->body_part_id = -1;
             written = store_hauled(u, *e->item, rooms, choice, priority);

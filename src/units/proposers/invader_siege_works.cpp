@@ -41,22 +41,27 @@ int32_t vehicle_crew_id(const vehiclest &v) { return v.tail[0]; }
 bool vehicle_has_body(const vehiclest &v) { return v.route != nullptr || v.item_id != -1; }
 
 // The rams the crews work, one per siege vehicle, made when a crew first
-// takes its ram up and dropped once the vehicle is gone. Not saved: a
-// loaded game gathers each crew again from its members.
-std::vector<std::unique_ptr<ram_crewst>> &ram_crews()
+// takes its ram up and dropped once the vehicle is gone (or the id names
+// another vehicle, as in a new game). Not saved: a loaded game gathers each
+// crew again from its members.
+struct kept_ramst {
+    const vehiclest *vehicle;
+    std::unique_ptr<ram_crewst> crew;
+};
+std::vector<kept_ramst> &kept_rams()
 {
-    static std::vector<std::unique_ptr<ram_crewst>> crews;
-    return crews;
+    static std::vector<kept_ramst> rams;
+    return rams;
 }
 
 ram_crewst &ram_crew_for(const vehiclest &v, const unitst &member)
 {
-    auto &crews = ram_crews();
-    std::erase_if(crews, [](const std::unique_ptr<ram_crewst> &c) {
-        return !find_vehicle_by_id(world.vehicles, c->id);
+    auto &rams = kept_rams();
+    std::erase_if(rams, [](const kept_ramst &r) {
+        return find_vehicle_by_id(world.vehicles, r.crew->id) != r.vehicle;
     });
-    for (auto &c : crews)
-        if (c->id == v.id) return *c;
+    for (kept_ramst &r : rams)
+        if (r.vehicle == &v) return *r.crew;
     auto crew = std::make_unique<ram_crewst>();
     crew->id = v.id;
     crew->crew_id = vehicle_crew_id(v);
@@ -69,8 +74,8 @@ ram_crewst &ram_crew_for(const vehiclest &v, const unitst &member)
     for (const unitst *u : world.units_active)
         if (u && u->invasion_id == member.invasion_id && invader_state(*u).team_id == crew->crew_id)
             crew->member_ids.push_back(u->id);
-    crews.push_back(std::move(crew));
-    return *crews.back();
+    rams.push_back(kept_ramst{&v, std::move(crew)});
+    return *rams.back().crew;
 }
 
 // Every active member of the crew becomes an ordinary member.
