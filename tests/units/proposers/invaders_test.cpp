@@ -155,6 +155,30 @@ TEST_F(invaders, AnAttackTargetFoundNowhereLeavesTheInvaderIdle)
     EXPECT_EQ(advance().kind, BEHAVIOUR_WANDER);
 }
 
+TEST_F(invaders, EscortsKeepBehindOrBesideTheirLeadTenToTwentyTilesOff)
+{
+    unitst &lead = make_unit(2, 25, 10);
+    lead.invasion_id = INVASION;
+    lead.invader_role = 4;
+    u->pos = {20, 12, 0};
+    invasion_entryst &r = route(7, 0);
+    r.lists[0] = {31};  // the route ends six tiles east of the lead
+    r.lists[1] = {10};
+    r.lists[2] = {0};
+    struct row {
+        int32_t role;
+        int16_t x, y;
+    };
+    for (const row w : {row{5, 13, 10}, row{14, 25, 22}, row{7, 25, 10}}) {
+        u->invader_role = w.role;
+        const unit_behaviour_choicest choice = advance();
+        ASSERT_EQ(choice.kind, BEHAVIOUR_GO_TO_TARGET) << "role " << w.role;
+        EXPECT_EQ(choice.x, w.x) << "role " << w.role;
+        EXPECT_EQ(choice.y, w.y) << "role " << w.role;
+        EXPECT_EQ(choice.target_param, 4);
+    }
+}
+
 TEST_F(invaders, ACaptiveBesideTheInvaderIsLookedForAndOneTwoTilesOffIsNot)
 {
     u->flags2 |= UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
