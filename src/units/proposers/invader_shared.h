@@ -10,10 +10,8 @@
 #include "core/random.h"
 #include "world/map_pos.h"
 
-struct buildingst;
 struct invasionst;
 struct invasion_entryst;
-struct itemst;
 struct unitst;
 struct unit_behaviour_choicest;
 struct unit_situationst;
