@@ -20,6 +20,8 @@
 #include "objects/job_step.h"
 #include "objects/job_steps_office.h"
 #include "units/clothing_choice.h"
+#include "units/proposers/invader_shared.h"
+#include "units/proposers/proposer_helpers.h"
 #include "units/treatment_requests.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -154,6 +156,17 @@ void short_tail(unitst &u, unit_behaviour_choicest &choice)
     if (u.target_param != 24 || random_below(5000) == 0) choice.offer(BEHAVIOUR_WANDER, PRIORITY_IDLE);
 }
 
+// Invaders and the units their flag words mark as hostile advance on the
+// keepstead: first flag word bit 4 (unless bit 22 is set while 19 is clear),
+// second flag word bit 18 or 22, or fourth flag word bit 12.
+bool marked_hostile(const unitst &u)
+{
+    constexpr uint32_t F1_BIT22 = 1u << 22, F2_MARKS = (1u << 18) | (1u << 22), F4_BIT12 = 1u << 12;
+    const bool invader = (u.flags1 & UNIT_FLAGS1_HOSTILE_ARRIVAL) &&
+                         !((u.flags1 & F1_BIT22) && !(u.flags1 & UNIT_FLAGS1_INVADER_B));
+    return invader || (u.flags2 & F2_MARKS) || (u.flags4 & F4_BIT12);
+}
+
 // The proposers shared by the short ladder and the keepstead tail, each
 // asked only when its condition holds; true when the rung reached its
 // threshold and the choice must return.
@@ -163,11 +176,32 @@ bool hostile_proposers_rung(unitst &u, unit_behaviour_choicest &choice, unit_sit
         u.propose_attack_nearest_enemy(choice, s, PRIORITY_MAIN);
         if (choice.priority >= PRIORITY_MAIN) return true;
     }
+    if (marked_hostile(u)) {
+        propose_invader_advance(u, choice, s, PRIORITY_MAIN);
+        if (choice.priority >= PRIORITY_MAIN) return true;
+    }
     if (u.is_civless_visitor()) {
         u.propose_roaming_visit(choice, s, PRIORITY_MAIN);
         if (choice.priority >= PRIORITY_MAIN) return true;
     }
+    if ((u.flags1 & UNIT_FLAGS1_HOSTILE_ARRIVAL) && u.mood == -1) {
+        propose_intruder_action(u, choice, s, PRIORITY_MAIN);
+        if (choice.priority >= PRIORITY_MAIN) return true;
+    }
     return false;
+}
+
+// The invaders' own proposers of the keepstead tail: freeing caged fellows,
+// siege works and the walls and buildings in the way.
+bool invader_proposers_rung(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s)
+{
+    if (!(u.flags1 & UNIT_FLAGS1_HOSTILE_ARRIVAL)) return false;
+    release_held_group_members(u, choice, s, PRIORITY_MAIN);
+    if (choice.priority >= PRIORITY_MAIN) return true;
+    propose_siege_works(u, choice, s, PRIORITY_MAIN);
+    if (choice.priority >= PRIORITY_MAIN) return true;
+    propose_building_attack(u, choice, s, PRIORITY_MAIN);
+    return choice.priority >= PRIORITY_MAIN;
 }
 
 bool follow_rung(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s)
@@ -237,6 +271,7 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
             propose_pet_care(choice);
             if (choice.priority >= PRIORITY_MAIN) return;
         }
+        if (invader_proposers_rung(*this, choice, situation)) return;
         if ((flags1 & UNIT_FLAGS1_VISITING_GROUP_A) && !opponent && follow_unit == -1) {
             propose_merchant_step(choice, situation, PRIORITY_MAIN);
             if (choice.priority >= PRIORITY_MAIN) return;
@@ -254,6 +289,10 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
         }
         // A citizen looks over its clothing now and then; the choice stays.
         if (mood == -1 && is_player_civ_member()) propose_clothing_upkeep(*this, choice);
+        if (mood == -1 && (soldier_mood < 2 || soldier_mood > 4)) {
+            propose_equipment_upkeep(*this, choice, situation, false, get_current_squad_order(), PRIORITY_UPKEEP);
+            if (choice.priority >= PRIORITY_UPKEEP) return;
+        }
         if (follow_unit == -1 && !get_status_counter(7) && is_player_civ_member() && can_learn() &&
             !owned_item_ids.empty() && mood == -1 && !(profession >= 75 && profession <= 97) && !opponent &&
             current_soul) {

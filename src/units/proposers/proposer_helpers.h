@@ -14,6 +14,7 @@ struct itemst;
 struct unitst;
 struct unit_behaviour_choicest;
 struct unit_situationst;
+struct squad_orderst;
 
 // The relationship slot that holds a pet's owner.
 inline constexpr int32_t SLOT_PET_OWNER = 0;
@@ -100,6 +101,18 @@ void feel_room_envy(unitst &unit);
 // nearest prey when it holds a weapon with ammunition for it; otherwise
 // the chore waits 1000 ticks. True when it wrote a candidate.
 bool propose_hunting_trip(unitst &unit, unit_behaviour_choicest &choice);
+
+// Equipment upkeep at the priority: the equipment mode follows the squad
+// order (or, without one, the unit's labours and squad place); then the
+// first item of the drop list, from the last, that the unit carries (not
+// hauled, stuck in or sewn in) goes to a storage spot it can reach (kind 35)
+// or, as food or drink, to its storage job (kind 12), and the list is
+// emptied; else the first item of the pick-up list it can reach and take
+// is fetched (kind 36; ammunition only with a quiver, and only ammunition
+// `in_action`). Nothing for a citizen that cannot learn, a visitor, or a
+// unit without a working hand.
+void propose_equipment_upkeep(unitst &unit, unit_behaviour_choicest &choice, unit_situationst &situation,
+                              bool in_action, const squad_orderst *order, int32_t priority);
 
 // The medical gear step: a unit in care that hauls nothing now and then
 // takes off a splint once no wound of the part mends a splintable layer,

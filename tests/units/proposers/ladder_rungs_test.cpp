@@ -1,7 +1,8 @@
 // The proposers on the ladder: a wild visitor without a soul roams through
 // the short ladder, a pet follows its owner there, and in the keepstead an
 // egg layer goes to its nest box while a hungry grazer goes to grass, each
-// at its rung's priority.
+// at its rung's priority; invaders advance and intruders leave through the
+// hostile rung.
 #include <gtest/gtest.h>
 
 #include "defs/creature_flags.h"
@@ -84,6 +85,19 @@ TEST_F(ladder_rungs, TheKeepsteadTailSendsHensToNestBoxesAndGrazersToGrass)
     c = choose();
     EXPECT_EQ(c.kind, BEHAVIOUR_GO_TO_GOAL_168);
     EXPECT_EQ(c.priority, PRIORITY_DAILY);
+}
+
+TEST_F(ladder_rungs, TheHostileRungSendsInvadersAfterCitizensAndIntrudersOnNoMissionAway)
+{
+    u.flags1 |= UNIT_FLAGS1_HOSTILE_ARRIVAL;
+    u.civ_id = 9;
+    EXPECT_EQ(choose().kind, BEHAVIOUR_LEAVE_MAP_2) << "no invasion, no mission";
+
+    u.flags1 |= UNIT_FLAGS1_INVADER_A;
+    u.invasion_id = -1;
+    bool advanced = false;
+    for (int i = 0; i < 200 && !advanced; ++i) advanced = choose().kind == BEHAVIOUR_KEEP_TO_PATH;
+    EXPECT_TRUE(advanced) << "without an invasion or anyone in reach it keeps to the path";
 }
 
 } // namespace

@@ -1,0 +1,111 @@
+// Equipment upkeep: the drop list is looked through and emptied, items the
+// unit keeps on its body are left alone, and ammunition is fetched only by
+// a unit with a quiver.
+#include <gtest/gtest.h>
+
+#include "defs/item_types.h"
+#include "units/actions/action_fixture.h"
+#include "units/proposers/proposer_helpers.h"
+#include "units/unit_behaviour.h"
+#include "units/unit_records.h"
+
+namespace {
+
+struct kind_item : itemst_for_test {
+    int16_t type;
+    explicit kind_item(int16_t t) : type(t) {}
+    int16_t get_type() const override { return type; }
+};
+
+class equipment_upkeep : public unit_action_map {
+protected:
+    unitst *u = nullptr;
+    unit_situationst situation;
+    int32_t next_id = 40;
+    equipment_upkeep()
+    {
+        world.walk_groups_dirty = true;
+        u = &make_unit(1, 5, 5);
+        u->flags2 |= UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
+        u->usable_grasp_count = u->grasp_part_count = 2;
+    }
+    itemst &item(int16_t type)
+    {
+        auto *it = new kind_item(type);
+        it->id = next_id++;
+        world.items.all_items.push_back(it);  // ascending ids; the map frees them
+        return *it;
+    }
+    itemst &carry(int16_t type, int16_t mode)
+    {
+        itemst &it = item(type);
+        auto *entry = new unit_inventory_itemst();
+        entry->item = &it;
+        entry->mode = mode;
+        entry->body_part_id = 0;
+        u->inventory.push_back(entry);
+        return it;
+    }
+    itemst &on_ground(int16_t type, int16_t x, int16_t y)
+    {
+        itemst &it = item(type);
+        it.pos = {x, y, 0};
+        it.flags |= ITEM_FLAG_ON_GROUND;
+        return it;
+    }
+    unit_behaviour_choicest upkeep()
+    {
+        unit_behaviour_choicest choice;
+        propose_equipment_upkeep(*u, choice, situation, false, nullptr, PRIORITY_UPKEEP);
+        return choice;
+    }
+};
+
+TEST_F(equipment_upkeep, ItemsKeptOnTheBodyStayAndTheDropListIsEmptiedEveryTime)
+{
+    for (int16_t mode : {INVENTORY_HAULED, INVENTORY_STUCK_IN, INVENTORY_SEWN_INTO}) {
+        itemst &it = carry(ITEM_TYPE_WEAPON, mode);
+        u->extra_item_ids = {it.id};
+        EXPECT_EQ(upkeep().kind, -1) << "mode " << mode;
+        EXPECT_EQ(u->inventory.back()->mode, mode);
+        EXPECT_TRUE(u->extra_item_ids.empty());
+    }
+    u->extra_item_ids = {9999};  // gone from the world
+    upkeep();
+    EXPECT_TRUE(u->extra_item_ids.empty());
+}
+
+TEST_F(equipment_upkeep, AmmunitionIsFetchedOnlyWithAQuiver)
+{
+    itemst &bolts = on_ground(ITEM_TYPE_AMMO, 8, 8);
+    u->missing_set_items = {bolts.id};
+    EXPECT_EQ(upkeep().kind, -1);
+    carry(ITEM_TYPE_QUIVER, INVENTORY_WORN);
+    const unit_behaviour_choicest choice = upkeep();
+    EXPECT_EQ(choice.kind, BEHAVIOUR_PICK_UP_EQUIPMENT_JOB);
+    EXPECT_EQ(choice.item, &bolts);
+    EXPECT_EQ(choice.priority, PRIORITY_UPKEEP);
+}
+
+TEST_F(equipment_upkeep, AnItemGoneFromTheWorldLeavesThePickUpListAndAHigherChoiceStays)
+{
+    itemst &shield = on_ground(ITEM_TYPE_SHIELD, 6, 6);
+    u->missing_set_items = {shield.id, 9999};
+    unit_behaviour_choicest choice;
+    choice.kind = BEHAVIOUR_WANDER;
+    choice.priority = PRIORITY_MAIN;
+    propose_equipment_upkeep(*u, choice, situation, false, nullptr, PRIORITY_UPKEEP);
+    EXPECT_EQ(choice.kind, BEHAVIOUR_WANDER);
+    EXPECT_EQ(u->missing_set_items, std::vector<int32_t>{shield.id});
+    EXPECT_EQ(upkeep().item, &shield);
+}
+
+TEST_F(equipment_upkeep, AUnitWithoutAWorkingHandDoesNothing)
+{
+    u->usable_grasp_count = 0;
+    itemst &shield = on_ground(ITEM_TYPE_SHIELD, 6, 6);
+    u->missing_set_items = {shield.id};
+    EXPECT_EQ(upkeep().kind, -1);
+}
+
+} // namespace
