@@ -89,7 +89,7 @@ struct abstract_building_libraryst : abstract_buildingst {
   // The last visit (a, b) and the last request (c, d), as year and tick; -1
   // none.
   int32_t lib_ref_a = -1, lib_ref_b = -1, lib_ref_c = -1, lib_ref_d = -1;
-  std::vector<library_artifact_requestst> requests;  // not saved yet
+  std::vector<library_artifact_requestst> requests;  // saved from version 3553 on
   abstract_building_libraryst() : abstract_buildingst(ABSTRACT_BUILDING_LIBRARY) {}
 };
 

@@ -49,8 +49,8 @@ struct army_memberst {
 struct population_groupst {
     int32_t race_caste = -1;  // what the creatures are: the first word of the population key
     int32_t count = 0;
-    int32_t group_extra = -1;  // not saved with the army
-    population_linkst link;    // not saved with the army yet
+    int32_t group_extra = -1;  // saved with the army from version 3553 on
+    population_linkst link;    // saved with the army from version 3553 on
 };
 
 struct armyst {

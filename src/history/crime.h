@@ -29,8 +29,8 @@ enum : uint32_t { CRIME_FLAG_REPORTED = 1u << 1 };
 struct crimest {
     int32_t id = -1;
     int16_t kind = -1;  // 8: the theft of an item
-    // Not yet saved: the accused, the reported mark with its date, and what
-    // witnesses told.
+    // The accused, the reported mark with its date, and what witnesses
+    // told.
     int32_t accused_unit_id = -1;
     uint32_t flags = 0;
     int32_t report_year = -1, report_tick = -1;

@@ -25,11 +25,12 @@ void entity_populationst::write_file(compressed_filest &file) const
     file.write_int32((int32_t)appearances.size());
     for (const forced_appearancest *a : appearances)
         if (file.write_presence(a)) write_appearance(*a, file);
+    file.write_int_vector(link_kinds);
+    file.write_int_vector(link_entity_ids);
 }
 
 bool entity_populationst::read_file(compressed_filest &file, int32_t version)
 {
-    (void)version;
     file.read_int32(id);
     name.read_file(file);
     file.read_short_vector(races);
@@ -49,6 +50,14 @@ bool entity_populationst::read_file(compressed_filest &file, int32_t version)
             read_appearance(*a, file);
         }
         appearances.push_back(a);
+    }
+    link_kinds.clear();
+    link_entity_ids.clear();
+    if (version >= ENTITY_POPULATION_LINKS_VERSION) {
+        file.read_int_vector(link_kinds);
+        file.read_int_vector(link_entity_ids);
+        if (!file.failed() && link_kinds.size() != link_entity_ids.size())
+            return file.fail_damaged("entity population " + std::to_string(id) + " link lists of different lengths");
     }
     return !file.failed();
 }

@@ -11,6 +11,9 @@
 class compressed_filest;
 struct forced_appearancest;
 
+// First version whose entity populations keep their ties to entities.
+inline constexpr int32_t ENTITY_POPULATION_LINKS_VERSION = 3553;
+
 struct entity_populationst {
     int32_t id = -1;  // its index in the world's list when it was made
     namest name;
@@ -23,7 +26,7 @@ struct entity_populationst {
     int32_t civ_id = -1;
     std::vector<forced_appearancest *> appearances;  // owned, one per race, null allowed
     // Its people's ties to entities, in parallel: the kind (1 worships) and
-    // the entity. Not saved yet.
+    // the entity; saved from ENTITY_POPULATION_LINKS_VERSION on.
     std::vector<int32_t> link_kinds, link_entity_ids;
 
     entity_populationst() = default;

@@ -1,5 +1,7 @@
 #include "history/figure_knowledge_profile.h"
 
+#include <string>
+
 #include "core/compressed_file.h"
 #include "core/int32_array_io.h"
 #include "core/errorlog.h"
@@ -155,9 +157,11 @@ void history_figure_knowledge_profilest::write_file(compressed_filest &file) con
         for (const fourteen_int_entryst &entry : *entries) write_int32_array(file, entry.words, 14);
     }
     file.write_int_vector(lists_h);
+    file.write_int_vector(entity_stance_ids);
+    file.write_short_vector(entity_stances);
 }
 
-bool history_figure_knowledge_profilest::read_file(compressed_filest &file)
+bool history_figure_knowledge_profilest::read_file(compressed_filest &file, int32_t version)
 {
     clear();
     int32_t count = 0;
@@ -202,7 +206,16 @@ bool history_figure_knowledge_profilest::read_file(compressed_filest &file)
             if (!read_int32_array(file, entries->back().words, 14)) return false;
         }
     }
-    return !file.failed() && file.read_int_vector(lists_h);
+    if (file.failed() || !file.read_int_vector(lists_h)) return false;
+    if (version < FIGURE_STANCES_VERSION) return true;
+    if (!file.read_int_vector(entity_stance_ids) || !file.read_short_vector(entity_stances)) return false;
+    if (entity_stance_ids.size() != entity_stances.size())
+        return file.fail_damaged("figure stance lists of " + std::to_string(entity_stance_ids.size()) + " and " +
+                                 std::to_string(entity_stances.size()) + " entries");
+    for (size_t i = 1; i < entity_stance_ids.size(); ++i)
+        if (entity_stance_ids[i - 1] >= entity_stance_ids[i])
+            return file.fail_damaged("figure stance ids out of order");
+    return true;
 }
 
 void history_figure_interaction_profilest::write_file(compressed_filest &file) const

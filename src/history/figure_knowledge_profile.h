@@ -16,6 +16,9 @@
 
 class compressed_filest;
 struct interactionst;
+
+// First version whose figure knowledge profile keeps the stances drawn.
+inline constexpr int32_t FIGURE_STANCES_VERSION = 3553;
 struct interaction_effectst;
 
 // Fourteen words and a local-map position (-30000 on every axis: none).
@@ -77,12 +80,15 @@ struct history_figure_knowledge_profilest {
     std::unique_ptr<std::vector<fourteen_int_entryst>> entries;  // may be null
     std::vector<int32_t> lists_h;
     // The stances toward entities the figure took from its culture, by
-    // entity id ascending with a stance each; not saved yet.
+    // entity id ascending with a stance each: drawn once, so saved (files
+    // from FIGURE_STANCES_VERSION on) and the draw never repeated.
     std::vector<int32_t> entity_stance_ids;
     std::vector<int16_t> entity_stances;
 
     void write_file(compressed_filest &file) const;
-    bool read_file(compressed_filest &file);
+    // Older files keep no stances: they are drawn again when asked for. Two
+    // stance lists of different lengths or ids out of order are damage.
+    bool read_file(compressed_filest &file, int32_t version);
     // Empties every list and drops the optional records.
     void clear();
 };

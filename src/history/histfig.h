@@ -56,7 +56,7 @@ struct histfig_curse_infost {
     // What the lasting effects left: a display name (`name` above is the
     // name of an animated corpse), the interactions the figure may use (ids,
     // ascending), and the effects that transform it under the moon and that
-    // its body's material carries (ids, ascending). Not yet saved.
+    // its body's material carries (ids, ascending).
     uint8_t name_set = 0;
     std::string display_name, name_plural, name_adjective;
     std::vector<int32_t> interactions;
@@ -72,10 +72,10 @@ struct incident_reportst;
 struct histfig_knowledgest {
     std::vector<incident_reportst *> incident_reports;
     std::vector<dated_referencest *> known_topics;
-    // The news the figure carries to the next site it reaches; owned, not
-    // saved yet.
+    // The news the figure carries to the next site it reaches; owned, and
+    // saved with the rest of what it learned.
     std::vector<dated_referencest *> news;
-    // What it learned from writings (not saved yet): the works it has read
+    // What it learned from writings: the works it has read
     // (ascending), the poetic, musical and dance forms and the secrets
     // (interaction ids) it knows, one word of topic bits per scholarly
     // category, and the topic it is researching (category -1: none).
@@ -123,7 +123,7 @@ struct histfig_relationshipst {
     // How much the figure fears and respects the other, -100..100.
     int32_t fear = 0, respect = 0;
     // What the other is to the figure (13 friend, 14 grudge, 16 long-term and
-    // 17 passing acquaintance, 18 bonded ...), first the strongest. Not yet saved.
+    // 17 passing acquaintance, 18 bonded ...), first the strongest.
     std::vector<int16_t> kinds;
 };
 

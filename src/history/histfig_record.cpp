@@ -4,12 +4,14 @@
 #include <string>
 
 #include "core/compressed_file.h"
+#include "core/dated_reference.h"
 #include "core/id_vector.h"
 #include "history/figure_inventory_profile.h"
 #include "history/figure_knowledge_profile.h"
 #include "history/figure_personality_profile.h"
 #include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "history/incident.h"
 #include "units/physical_form.h"
 
 namespace {
@@ -35,6 +37,10 @@ enum profile_place : int32_t {
 
 // Files from this version on carry an mpp's physical form and five values.
 constexpr int32_t MPP_PHYSICAL_FORM_VERSION = 3009;
+// Files from this version on close the profile with the information records
+// (write_info_records); older figures load without curse, knowledge or
+// relationship records.
+constexpr int32_t FIGURE_INFO_RECORDS_VERSION = 3553;
 
 void write_state_profile(compressed_filest &file, const histfig_state_profilest &s)
 {
@@ -159,7 +165,7 @@ bool read_place(compressed_filest &file, history_figurest &figure, int32_t place
     return info.personality->read_file(file, version);
   case PLACE_KNOWLEDGE:
     info.knowledge_profile = std::make_unique<history_figure_knowledge_profilest>();
-    return info.knowledge_profile->read_file(file);
+    return info.knowledge_profile->read_file(file, version);
   case PLACE_INTERACTION:
     info.interaction = std::make_unique<history_figure_interaction_profilest>();
     return info.interaction->read_file(file, version);
@@ -171,6 +177,159 @@ bool read_place(compressed_filest &file, history_figurest &figure, int32_t place
   }
 }
 
+void write_dated_refs(compressed_filest &file, const std::vector<dated_referencest *> &refs)
+{
+  file.write_int32(int32_t(refs.size()));
+  for (const dated_referencest *ref : refs) dated_ref_write(*ref, file);
+}
+
+bool read_dated_refs(compressed_filest &file, std::vector<dated_referencest *> &refs, const char *what)
+{
+  int32_t count = 0;
+  if (!file.read_record_count(count, what)) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    auto *ref = new dated_referencest();
+    refs.push_back(ref);
+    if (!dated_ref_read(*ref, file)) return false;
+  }
+  return true;
+}
+
+void write_curse_info(compressed_filest &file, const histfig_curse_infost &c)
+{
+  for (uint32_t v : {c.added_tags, c.removed_tags, c.added_life, c.removed_life}) file.write_uint32(v);
+  file.write_string(c.name);
+  for (const std::vector<int32_t> *list : {&c.interaction_ids, &c.effect_numbers, &c.years, &c.season_counts})
+    file.write_int_vector(*list);
+  file.write_int32(c.secondary_figure_id);
+  file.write_int16(c.previous_race);
+  file.write_int16(c.previous_caste);
+  file.write_int32(c.root_part);
+  file.write_bool(c.undead_state);
+  file.write_int16(c.undead_value);
+  file.write_short_vector(c.entry_kinds);
+  file.write_byte(c.name_set);
+  for (const std::string *text : {&c.display_name, &c.name_plural, &c.name_adjective}) file.write_string(*text);
+  for (const std::vector<int32_t> *list : {&c.interactions, &c.periodic_transformations, &c.material_interaction_effects})
+    file.write_int_vector(*list);
+}
+
+bool read_curse_info(compressed_filest &file, histfig_curse_infost &c)
+{
+  for (uint32_t *v : {&c.added_tags, &c.removed_tags, &c.added_life, &c.removed_life}) file.read_int32(*v);
+  file.read_string(c.name);
+  for (std::vector<int32_t> *list : {&c.interaction_ids, &c.effect_numbers, &c.years, &c.season_counts})
+    file.read_int_vector(*list);
+  file.read_int32(c.secondary_figure_id);
+  file.read_int16(c.previous_race);
+  file.read_int16(c.previous_caste);
+  file.read_int32(c.root_part);
+  file.read_bool(c.undead_state);
+  file.read_int16(c.undead_value);
+  file.read_short_vector(c.entry_kinds);
+  file.read_byte(c.name_set);
+  for (std::string *text : {&c.display_name, &c.name_plural, &c.name_adjective}) file.read_string(*text);
+  for (std::vector<int32_t> *list : {&c.interactions, &c.periodic_transformations, &c.material_interaction_effects})
+    file.read_int_vector(*list);
+  if (file.failed()) return false;
+  // The four effect lists are parallel: one entry per effect that acted.
+  const size_t n = c.interaction_ids.size();
+  if (c.effect_numbers.size() != n || c.years.size() != n || c.season_counts.size() != n)
+    return file.fail_damaged("figure curse effect lists of different lengths");
+  return true;
+}
+
+void write_knowledge(compressed_filest &file, const histfig_knowledgest &k)
+{
+  incident_reports_write(file, k.incident_reports);
+  write_dated_refs(file, k.known_topics);
+  write_dated_refs(file, k.news);
+  for (const std::vector<int32_t> *list : {&k.known_written_contents, &k.known_poetic_forms, &k.known_musical_forms,
+                                           &k.known_dance_forms, &k.known_secrets})
+    file.write_int_vector(*list);
+  for (int32_t v : k.topic_words) file.write_int32(v);
+  file.write_int32(k.research_goal_category);
+  file.write_int32(k.research_goal_bits);
+}
+
+bool read_knowledge(compressed_filest &file, histfig_knowledgest &k)
+{
+  if (!incident_reports_read(file, k.incident_reports) ||
+      !read_dated_refs(file, k.known_topics, "figure known topic") || !read_dated_refs(file, k.news, "figure news"))
+    return false;
+  for (std::vector<int32_t> *list : {&k.known_written_contents, &k.known_poetic_forms, &k.known_musical_forms,
+                                     &k.known_dance_forms, &k.known_secrets})
+    file.read_int_vector(*list);
+  for (int32_t &v : k.topic_words) file.read_int32(v);
+  file.read_int32(k.research_goal_category);
+  file.read_int32(k.research_goal_bits);
+  return !file.failed();
+}
+
+void write_relationship(compressed_filest &file, const histfig_relationshipst &r)
+{
+  for (int32_t v : {r.figure_id, r.rapport, r.meeting_count, r.last_meeting_year, r.last_meeting_tick, r.last_seen_x,
+                    r.last_seen_y, r.last_seen_z, r.fear, r.respect})
+    file.write_int32(v);
+  file.write_short_vector(r.kinds);
+}
+
+bool read_relationship(compressed_filest &file, histfig_relationshipst &r)
+{
+  for (int32_t *v : {&r.figure_id, &r.rapport, &r.meeting_count, &r.last_meeting_year, &r.last_meeting_tick,
+                     &r.last_seen_x, &r.last_seen_y, &r.last_seen_z, &r.fear, &r.respect})
+    file.read_int32(*v);
+  return file.read_short_vector(r.kinds);
+}
+
+// What the game keeps on a figure's information besides the thirteen places:
+// the identity it goes by, its body and curse records, what it has learned
+// and the figures it has met (by figure id ascending). One byte 0 stands for
+// none of them, as most figures have.
+void write_info_records(compressed_filest &file, const histfig_infost &info)
+{
+  const bool any = info.current_identity_id != -1 || info.body || info.curse || info.knowledge ||
+                   !info.relationships.empty();
+  file.write_bool(any);
+  if (!any) return;
+  file.write_int32(info.current_identity_id);
+  if (file.write_presence(info.body)) file.write_uint32(info.body->flags);
+  if (file.write_presence(info.curse)) write_curse_info(file, *info.curse);
+  if (file.write_presence(info.knowledge)) write_knowledge(file, *info.knowledge);
+  file.write_int32(int32_t(info.relationships.size()));
+  for (const histfig_relationshipst *r : info.relationships) write_relationship(file, *r);
+}
+
+bool read_info_records(compressed_filest &file, histfig_infost &info)
+{
+  bool any = false;
+  if (!file.read_bool(any) || !any) return !file.failed();
+  file.read_int32(info.current_identity_id);
+  if (file.read_presence()) {
+    if (!info.body) info.body = new histfig_body_infost();
+    file.read_int32(info.body->flags);
+  }
+  if (file.read_presence()) {
+    if (!info.curse) info.curse = new histfig_curse_infost();
+    if (!read_curse_info(file, *info.curse)) return false;
+  }
+  if (file.read_presence()) {
+    if (!info.knowledge) info.knowledge = new histfig_knowledgest();
+    if (!read_knowledge(file, *info.knowledge)) return false;
+  }
+  int32_t count = 0;
+  if (!file.read_record_count(count, "figure relationship")) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    auto *r = new histfig_relationshipst();
+    info.relationships.push_back(r);
+    if (!read_relationship(file, *r)) return false;
+    // The list is searched by figure id.
+    if (i > 0 && info.relationships[size_t(i) - 1]->figure_id >= r->figure_id)
+      return file.fail_damaged("figure relationships out of order at figure " + std::to_string(r->figure_id));
+  }
+  return !file.failed();
+}
+
 void write_profile(compressed_filest &file, const history_figurest &figure)
 {
   for (int32_t place = 0; place < PROFILE_PLACES; ++place) {
@@ -178,12 +337,14 @@ void write_profile(compressed_filest &file, const history_figurest &figure)
     file.write_bool(present);
     if (present) write_place(file, figure, place);
   }
+  write_info_records(file, *figure.info);
 }
 
 bool read_profile(compressed_filest &file, history_figurest &figure, int32_t version)
 {
   for (int32_t place = 0; place < PROFILE_PLACES; ++place)
     if (file.read_presence() && !read_place(file, figure, place, version)) return false;
+  if (version >= FIGURE_INFO_RECORDS_VERSION && !read_info_records(file, *figure.info)) return false;
   return !file.failed();
 }
 

@@ -25,7 +25,7 @@ struct identityst {
     int16_t profession = -1;        // -1: the identity claims none
     int32_t entity_id = -1;         // the civilisation or group it claims
     // What entities think of whoever acted under the identity, by entity id
-    // ascending. Not saved yet: no saved world carries identities.
+    // ascending.
     std::vector<std::unique_ptr<entity_reputationst>> entity_reputations;
 
     // The name shown for the identity: the impersonated figure's when that

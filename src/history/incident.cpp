@@ -181,3 +181,39 @@ void incidentst_destroy(incidentst *incident)
     remove_from_id_vector(incident->id, world.incidents);
     delete incident;
 }
+
+void incident_report_write(compressed_filest &file, const incident_reportst &report)
+{
+    for (int32_t v : {report.incident_id, report.second_id, report.kind, report.year, report.tick}) file.write_int32(v);
+    file.write_uint32(report.flags);
+    for (int32_t v : report.other_ids) file.write_int32(v);
+    for (int16_t v : {report.x, report.y, report.z}) file.write_int16(v);
+}
+
+bool incident_report_read(compressed_filest &file, incident_reportst &report)
+{
+    for (int32_t *v : {&report.incident_id, &report.second_id, &report.kind, &report.year, &report.tick})
+        file.read_int32(*v);
+    file.read_int32(report.flags);
+    for (int32_t &v : report.other_ids) file.read_int32(v);
+    for (int16_t *v : {&report.x, &report.y, &report.z}) file.read_int16(*v);
+    return !file.failed();
+}
+
+void incident_reports_write(compressed_filest &file, const std::vector<incident_reportst *> &reports)
+{
+    file.write_int32(int32_t(reports.size()));
+    for (const incident_reportst *report : reports) incident_report_write(file, *report);
+}
+
+bool incident_reports_read(compressed_filest &file, std::vector<incident_reportst *> &reports)
+{
+    int32_t count = 0;
+    if (!file.read_record_count(count, "incident report")) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        auto *report = new incident_reportst();
+        reports.push_back(report);
+        if (!incident_report_read(file, *report)) return false;
+    }
+    return true;
+}

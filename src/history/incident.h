@@ -138,3 +138,8 @@ struct incident_reportst {
     int32_t other_ids[3] = {-1, -1, -1};
     int16_t x = -30000, y = -30000, z = -30000;
 };
+void incident_report_write(compressed_filest &file, const incident_reportst &report);
+bool incident_report_read(compressed_filest &file, incident_reportst &report);
+// A list of owned reports as a count and the reports; the reader appends.
+void incident_reports_write(compressed_filest &file, const std::vector<incident_reportst *> &reports);
+bool incident_reports_read(compressed_filest &file, std::vector<incident_reportst *> &reports);

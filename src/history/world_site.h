@@ -68,7 +68,7 @@ struct site_unit_groupst {
     int32_t x = -1, y = -1;          // the travel position
     int32_t destination = -1;        // the key entries are matched by
     int32_t travel[3] = {-1, -1, -1};
-    // Not saved yet.
+    // The inhabitants': where they come from, their building and their work.
     population_linkst link;
     int32_t site_building_id = -1;
     int16_t occupation_kind = -1;

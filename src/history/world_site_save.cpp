@@ -15,6 +15,9 @@
 
 namespace {
 
+// Files from this version on keep a library's open requests for copies.
+constexpr int32_t LIBRARY_REQUESTS_VERSION = 3553;
+
 void write_structure(compressed_filest &file, const abstract_buildingst &building)
 {
   file.write_int32(building.get_type());
@@ -31,12 +34,17 @@ void write_structure(compressed_filest &file, const abstract_buildingst &buildin
     file.write_int_vector(library.copied_artifact_ids);
     for (int32_t v : {library.lib_ref_a, library.lib_ref_b, library.lib_ref_c, library.lib_ref_d})
       file.write_int32(v);
+    file.write_int32(int32_t(library.requests.size()));
+    for (const library_artifact_requestst &r : library.requests)
+      for (int32_t v : {r.flags, r.state, r.year, r.tick, r.ref_a, r.ref_b, r.figure_id, r.artifact_id, r.site_id,
+                        r.structure_id, r.ref_c})
+        file.write_int32(v);
   }
 }
 
 // The structure of the stored kind, read; null, with the stream's failure
 // set, for a kind no structure has or a damaged record.
-std::unique_ptr<abstract_buildingst> read_structure(compressed_filest &file)
+std::unique_ptr<abstract_buildingst> read_structure(compressed_filest &file, int32_t version)
 {
   int32_t type = -1;
   if (!file.read_int32(type)) return nullptr;
@@ -64,6 +72,16 @@ std::unique_ptr<abstract_buildingst> read_structure(compressed_filest &file)
     file.read_int_vector(library.copied_artifact_ids);
     for (int32_t *v : {&library.lib_ref_a, &library.lib_ref_b, &library.lib_ref_c, &library.lib_ref_d})
       file.read_int32(*v);
+    if (version >= LIBRARY_REQUESTS_VERSION) {
+      int32_t count = 0;
+      if (!file.read_record_count(count, "library request")) return nullptr;
+      for (int32_t i = 0; i < count && !file.failed(); ++i) {
+        library_artifact_requestst &r = library.requests.emplace_back();
+        for (int32_t *v : {&r.flags, &r.state, &r.year, &r.tick, &r.ref_a, &r.ref_b, &r.figure_id, &r.artifact_id,
+                           &r.site_id, &r.structure_id, &r.ref_c})
+          file.read_int32(*v);
+      }
+    }
   }
   if (file.failed()) return nullptr;
   return building;
@@ -203,7 +221,7 @@ void world_sitest::write_file(compressed_filest &file) const
   if (realization) write_realization(file, *realization);
 }
 
-bool world_sitest::read_file(compressed_filest &file, int32_t /*version*/)
+bool world_sitest::read_file(compressed_filest &file, int32_t version)
 {
   name.read_file(file);
   file.read_int32(id);
@@ -232,7 +250,7 @@ bool world_sitest::read_file(compressed_filest &file, int32_t /*version*/)
   clear_owned_pointer_list(buildings);
   buildings.reserve(size_t(count));
   for (int32_t i = 0; i < count; ++i) {
-    std::unique_ptr<abstract_buildingst> building = read_structure(file);
+    std::unique_ptr<abstract_buildingst> building = read_structure(file, version);
     if (!building) return false;
     buildings.push_back(building.release());
   }

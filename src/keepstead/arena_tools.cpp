@@ -8,6 +8,7 @@
 #include "core/enabler.h"
 #include "defs/d_init.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/arena_creatures.h"
 #include "keepstead/game.h"
 #include "keepstead/toolbars.h"
 #include "render/screen.h"
@@ -314,6 +315,7 @@ main_input_result arena_tools_link(main_input_framest &frame, ui_key_set &keys)
                 }
         }
     }
+    if (gi.main_mode == 10 && !frame.over_top_toolbar_strip() && arena_creature_tool(keys)) return MAIN_INPUT_DONE_STEP;
     if (is_fluid_tool(gi.main_mode) && !frame.over_top_toolbar_strip() && arena_fluid_tool(keys))
         return MAIN_INPUT_DONE_STEP;
     // Planting lets the rest of the input go on.

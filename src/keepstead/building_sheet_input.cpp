@@ -24,6 +24,7 @@
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
+#include "keepstead/info_window.h"
 #include "keepstead/job_details.h"
 #include "keepstead/job_menu.h"
 #include "keepstead/main_input.h"
@@ -592,6 +593,15 @@ bool work_orders_tab_click(const main_input_framest &frame, const sheet_framest 
       sheet.order_amount_edit = 1;
       sheet.order_amount_order_id = id;
       sheet.order_amount_text.clear();
+      return true;
+    }
+    if (inside(frame, E - 11, E - 8, r, r + 2)) {
+      open_info_window(4);
+      work_order_conditions_pagest &conditions = game.main_interface.info_window.work_orders.conditions;
+      conditions.reset();
+      conditions.open = true;
+      conditions.order_id = id;
+      game.main_interface.highlight_x = -30000;
       return true;
     }
     if (inside(frame, E - 7, E - 4, r, r + 2)) {

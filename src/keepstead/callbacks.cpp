@@ -6,6 +6,7 @@
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
 #include "keepstead/game.h"
+#include "keepstead/info_window.h"
 #include "keepstead/location_petitions.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
@@ -74,6 +75,9 @@ keepstead_hooksst default_keepstead_hooks()
     };
     hooks.sub_screens[size_t(SUB_SCREEN_STOCKPILE_SETTINGS)] = [](int32_t area_left, int32_t area_right, uint32_t) {
         render_stockpile_settings(game.main_interface.stockpile_settings_panel, area_left, area_right);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_INFO_WINDOW)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
+        render_info_window(now, area_left, area_right);
     };
     hooks.sub_screens[size_t(SUB_SCREEN_UNIT_SELECTOR)] = [](int32_t, int32_t, uint32_t now) {
         game.main_interface.unit_selector.render(now);

@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "core/random.h"
 #include "core/text_helpers.h"
 #include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/creature/tissue.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/material.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/material_vocab.h"
@@ -18,7 +23,9 @@
 #include "units/combat/strike_resolution.h"
 #include "units/projectile.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "world/material_properties.h"
+#include "world/material_reference.h"
 #include "world/tile_material.h"
 #include "world/world.h"
 
@@ -123,7 +130,240 @@ bool has_kind(const combat_event_listst &events, int16_t kind)
     return kind >= 0 && kind < COMBAT_EVENT_KIND_COUNT && events.kind_count[kind] > 0;
 }
 
-std::string strike_sentence(const combat_event_listst &events, const report_contextst &c)
+// ---- the wound's own words: collapse and layer clauses --------------------
+
+struct strike_wordingst {
+    const unit_woundst *wound = nullptr;
+    bool edged = false, tearing = false;
+    int16_t target_part = -1;
+};
+
+bool report_coin() { return random_below(2) == 0; }
+
+const caste_body_partst *report_body_part(const unitst &u, int32_t part)
+{
+    if (!u.body || part < 0 || size_t(part) >= u.body->body_parts.size()) return nullptr;
+    return u.body->body_parts[size_t(part)];
+}
+
+const tissuest *report_layer_tissue(const unitst &u, int32_t part, int32_t layer)
+{
+    const caste_body_partst *bp = report_body_part(u, part);
+    const creature_rawst *creature = world.raws.creatures.get_creature(u.race);
+    if (!bp || !creature || layer < 0 || size_t(layer) >= bp->layers.size()) return nullptr;
+    const int32_t t = bp->layers[size_t(layer)]->tissue;
+    return t >= 0 && size_t(t) < creature->tissue.size() ? creature->tissue[size_t(t)] : nullptr;
+}
+
+std::string report_layer_name(const unitst &u, int32_t part, int32_t layer)
+{
+    const tissuest *t = report_layer_tissue(u, part, layer);
+    return t && !t->tissue_name_singular.empty() ? t->tissue_name_singular : "tissue";
+}
+
+bool report_one_layer(const unitst &u, int32_t part)
+{
+    const caste_body_partst *bp = report_body_part(u, part);
+    return !bp || bp->layers.size() <= 1;
+}
+
+// A wound part's name: the part's, then its layer's for a part of several
+// layers ("the upper arm's muscle"; only "the muscle" on the part struck).
+std::string wound_part_name(const unitst &u, const unit_wound_partst &wp, int16_t target_part)
+{
+    if (report_one_layer(u, wp.body_part)) return part_name(u, wp.body_part);
+    const std::string layer = report_layer_name(u, wp.body_part, wp.layer);
+    return wp.body_part == target_part ? layer : part_name(u, wp.body_part) + "'s " + layer;
+}
+
+// The name of a layer in the part another wound part already named.
+std::string near_part_name(const unitst &u, const unit_wound_partst &wp, int32_t other_part, int16_t target_part)
+{
+    if (wp.body_part == other_part) return report_one_layer(u, wp.body_part) ? "main part" : report_layer_name(u, wp.body_part, wp.layer);
+    return wound_part_name(u, wp, target_part);
+}
+
+const unit_wound_partst *wound_part_by_layer(const unit_woundst *wound, int32_t global_layer_id)
+{
+    if (!wound || global_layer_id < 0) return nullptr;
+    for (const unit_wound_partst *wp : wound->parts)
+        if (wp && wp->global_layer_id == global_layer_id) return wp;
+    return nullptr;
+}
+
+// The stress the wound part records; impact when it records none.
+int32_t recorded_stress(const unit_wound_partst &wp)
+{
+    static const uint32_t through[6] = {0x2000000, 0x1, 0x400000, 0x2, 0x10000, 0x80000};
+    static const uint32_t strained[6] = {0x8000000, 0x1000, 0x1000000, 0x2000, 0x40000, 0x200000};
+    for (int32_t m = 0; m < 6; ++m)
+        if (wp.flags1 & (through[m] | strained[m])) return m;
+    return 3;
+}
+
+bool layer_tears(const unitst &u, const unit_wound_partst &wp)
+{
+    const tissuest *t = report_layer_tissue(u, wp.body_part, wp.layer);
+    const materialst *m = t ? decode_material(world, t->mat_type, t->mat_index) : nullptr;
+    return m && m->elasticity[recorded_stress(wp)] > 24999;
+}
+
+// The verb of a wound part's damage and its class: 0 bruising, 1 denting,
+// 2 tearing or fracturing, 3 shattering or tearing apart.
+std::string damage_verb(const unitst &u, const unit_wound_partst &wp, bool targeted_one_layer, int32_t &verb_class,
+                        bool &tears)
+{
+    const int32_t g = wp.penetration_percent, h = wp.contact_percent;
+    tears = layer_tears(u, wp);
+    if (g >= 1 && g <= 99) {
+        verb_class = 2;
+        return tears ? "tearing" : "fracturing";
+    }
+    if (g <= 0) {
+        verb_class = wp.strain < 1 ? 0 : 1;
+        return wp.strain < 1 ? "bruising" : "denting";
+    }
+    if (h < 100) {
+        verb_class = 2;
+        return tears ? "tearing" : h <= 24 ? "chipping" : "fracturing";
+    }
+    verb_class = 3;
+    if (!tears) return "shattering";
+    return targeted_one_layer ? "tearing" : "tearing apart";
+}
+
+std::string collapse_clause(const combat_eventst &main, const combat_eventst &collapse, const report_contextst &c,
+                            const strike_wordingst &w, bool custom)
+{
+    const unitst &d = *c.defender;
+    const int32_t l = custom ? w.target_part : ((main.flags & 0x08) ? -1 : main.short_values[0]);
+    bool gore = false, smashable = false, cut_away = false;
+    if (const caste_body_partst *bp = report_body_part(d, l)) {
+        if (d.has_blood())
+            for (const caste_tissue_layerst *layer : bp->layers) gore |= layer->vascular > 0;
+        const caste_body_partst *attached = bp->parent >= 0 ? report_body_part(d, bp->parent) : bp;
+        if (attached && (attached->flags.is_set(BODY_PART_FLAG_UPPERBODY) || attached->flags.is_set(BODY_PART_FLAG_LOWERBODY))) {
+            cut_away = bp->flags.is_set(BODY_PART_FLAG_UPPERBODY) || bp->flags.is_set(BODY_PART_FLAG_LOWERBODY);
+            smashable = !cut_away;
+        }
+    }
+    const int16_t p = collapse.short_values[0];
+    const bool injured = p < 0 || p == w.target_part;
+    const std::string object = injured ? (custom ? "the part" : "the injured part") : "the " + part_name(d, p);
+    std::string tail;
+    if (custom) {
+        if (smashable && report_coin()) tail = " is smashed into the body, an unrecognizable mass!";
+        else tail = gore ? " splits in gore!" : " collapses!";
+    } else if (w.edged) {
+        if (w.tearing) {
+            tail = gore && report_coin() ? " is ripped into loose shreds!" : " is torn apart!";
+        } else {
+            if (cut_away && injured) return " and it is mostly cut away from the rest of the torso!";
+            tail = " is cloven asunder!";
+        }
+    } else if (smashable && report_coin()) {
+        tail = " is smashed into the body, an unrecognizable mass!";
+    } else if (gore && report_coin()) {
+        tail = " explodes into gore!";
+    } else if (!w.tearing) {
+        tail = " is crushed!";
+    } else {
+        tail = gore && report_coin() ? " collapses into a lump of gore!" : " collapses!";
+    }
+    return " and " + object + tail;
+}
+
+std::string spill_words(const unitst &d)
+{
+    static const char *const rotten[4] = {"fetid", "rotten", "decomposing", "rancid"};
+    static const char *const foul[4] = {"stinking", "filthy", "reeking", "foul"};
+    if (d.undead_info) return std::string(" ") + rotten[random_below(4)];
+    if (world.raws.creatures.creature_has_flag(d.race, CREATURE_RAW_FLAG_EVIL)) return std::string(" ") + foul[random_below(4)];
+    return {};
+}
+
+// ", tearing the muscle and shattering the bone" and the rest: one phrase per
+// layer entry, holes passed, and the organs spilled.
+std::string layer_clause(const combat_event_listst &events, const report_contextst &c, const strike_wordingst &w)
+{
+    const unitst &d = *c.defender;
+    int32_t total = 0;
+    for (int32_t i = 0; i < events.count; ++i) total += events.entries[i].kind == 4 || events.entries[i].kind == 5;
+    int32_t left = total;
+    const unit_wound_partst *hole = nullptr;
+    int32_t hole_part_a = -2, hole_part_b = -3;
+    std::string text;
+    bool stopped = false;
+    for (int32_t i = 0; i < events.count && !stopped; ++i) {
+        const combat_eventst &e = events.entries[i];
+        if (e.kind == 2) {
+            hole = wound_part_by_layer(w.wound, e.values[0]);
+            continue;
+        }
+        if (e.kind != 4 && e.kind != 5) continue;
+        const std::string separator = left == 1 && total >= 2 ? " and " : ", ";
+        --left;
+        if (e.kind == 4) {
+            std::string phrase = separator + "breaking away";
+            if (e.values[2] <= 0) {
+                if (e.values[1] < 100) phrase += " the rest of";
+            } else {
+                const int32_t gone = e.values[1] - e.values[2];
+                phrase += gone >= 75 ? " most of" : gone < 50 ? " a piece of" : " half of";
+            }
+            const unit_wound_partst *wp = wound_part_by_layer(w.wound, e.values[0]);
+            phrase += " the " + (wp ? wound_part_name(d, *wp, w.target_part) : part_name(d, e.short_values[0]));
+            text += phrase;
+            hole_part_a = hole_part_b = wp ? wp->body_part : e.short_values[0];
+        } else {
+            const unit_wound_partst *u = wound_part_by_layer(w.wound, e.values[1]);
+            const unit_wound_partst *t = wound_part_by_layer(w.wound, e.values[2]);
+            if (!u || !t) {
+                stopped = true;
+                break;
+            }
+            const bool targeted_one = u->body_part == w.target_part && report_one_layer(d, u->body_part);
+            int32_t u_class = 0;
+            bool u_tears = false;
+            std::string phrase = separator + damage_verb(d, *u, targeted_one, u_class, u_tears);
+            if (targeted_one) {
+                phrase += " it";
+                if (u->penetration_percent > 99 && u->contact_percent > 99 && u_tears) phrase += " apart";
+            } else {
+                phrase += " the " + wound_part_name(d, *u, w.target_part);
+            }
+            if (t != u) {
+                int32_t t_class = 0;
+                bool t_tears = false;
+                std::string verb = damage_verb(d, *t, false, t_class, t_tears);
+                const bool same = t_class == u_class && (t_class < 2 || t_tears == u_tears);
+                phrase += " and";
+                if (!same) phrase += " " + verb;
+                phrase += " the " + near_part_name(d, *t, u->body_part, w.target_part);
+            }
+            text += phrase;
+            hole_part_a = u->body_part;
+            hole_part_b = t->body_part;
+        }
+        if (hole) {
+            const bool inside = hole->body_part == hole_part_a && hole->body_part == hole_part_b;
+            text += " through a hole in the " +
+                    (inside ? (report_one_layer(d, hole->body_part) ? std::string("main part") : report_layer_name(d, hole->body_part, hole->layer))
+                            : wound_part_name(d, *hole, w.target_part));
+            hole = nullptr;
+        }
+    }
+    const bool you = is_adventurer(&d);
+    for (int32_t i = 0; i < events.count; ++i) {
+        const combat_eventst &e = events.entries[i];
+        if (e.kind != 14) continue;
+        const std::string pronoun = you ? "your" : d.sex == 0 ? "her" : d.sex == 1 ? "his" : "its";
+        text += " and spilling " + pronoun + spill_words(d) + " " + part_name(d, e.short_values[0]);
+    }
+    return text + "!";
+}
+
+std::string strike_sentence(const combat_event_listst &events, const report_contextst &c, const strike_wordingst &w)
 {
     const int16_t at = events.first_index[COMBAT_EVENT_BLOW];
     if (at < 0) return {};
@@ -159,6 +399,9 @@ std::string strike_sentence(const combat_event_listst &events, const report_cont
     if (has_kind(events, COMBAT_EVENT_GLANCED))
         return text + (custom ? ", but it glances away!" : ", but the attack glances away!");
     if (has_kind(events, COMBAT_EVENT_PART_FLIES_OFF)) return text + " and the severed part sails off in an arc!";
+    if (has_kind(events, 35))
+        return text + collapse_clause(e, events.entries[events.first_index[35]], c, w, custom);
+    if (has_kind(events, 4) || has_kind(events, 5)) return text + layer_clause(events, c, w);
     return text + "!";
 }
 
@@ -314,7 +557,7 @@ void effect_sentences(const combat_event_listst &events, const report_contextst 
 }  // namespace
 
 void add_combat_reports(combat_event_listst &events, unitst *attacker, unitst *defender, projst *projectile,
-                        unit_woundst *, strike_infost &strike, int16_t target_part)
+                        unit_woundst *wound, strike_infost &strike, int16_t target_part)
 {
     if (!defender || events.count <= 0 || !world.raws.creatures.get_creature(defender->race)) return;
     report_contextst c;
@@ -340,7 +583,16 @@ void add_combat_reports(combat_event_listst &events, unitst *attacker, unitst *d
     int16_t colour = 7;
     bool bright = false;
     strike_colour(c.responsible, defender, colour, bright);
-    file(c, ANN_COMBAT_STRIKE_DETAILS, colour, bright, strike_sentence(events, c));
+    strike_wordingst wording;
+    wording.wound = wound;
+    wording.tearing = strike.has_flag(3);
+    wording.edged = strike.edge > 0 || wording.tearing;
+    wording.target_part = target_part;
+    file(c, ANN_COMBAT_STRIKE_DETAILS, colour, bright, strike_sentence(events, c, wording));
+    if (has_kind(events, 36))
+        file(c, ANN_COMBAT_STRIKE_DETAILS_2, 5, true,
+             wording.edged ? (wording.tearing ? "The geldables have been torn away!" : "It is a gelding strike!")
+                           : "It is a gelding blow!");
     wound_detail_sentences(events, c, target_part, colour, bright);
 
     for (int32_t i = 0; i < events.count; ++i) {

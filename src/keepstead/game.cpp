@@ -59,7 +59,7 @@ void game_interfacest::close_panels()
     for (interface_panelst *panel :
          {&decoration_spec, static_cast<interface_panelst *>(&building_items_panel), static_cast<interface_panelst *>(&trade_panel), &meeting_panel, static_cast<interface_panelst *>(&stocks_panel), static_cast<interface_panelst *>(&display_items_panel),
           &image_designer, static_cast<interface_panelst *>(&vehicle_choice_panel), static_cast<interface_panelst *>(&stockpile_settings_panel),
-          static_cast<interface_panelst *>(&all_tasks_panel), &arena_creature_panel, static_cast<interface_panelst *>(&arena_tree_panel), &arena_weather_panel, &create_squad_panel,
+          static_cast<interface_panelst *>(&all_tasks_panel), static_cast<interface_panelst *>(&arena_creature_panel), static_cast<interface_panelst *>(&arena_tree_panel), &arena_weather_panel, &create_squad_panel,
           &squad_equipment_panel, &squad_schedule_panel, static_cast<interface_panelst *>(&hauling_stop_conditions_panel),
           &location_details_panel, &location_assign_panel, static_cast<interface_panelst *>(&defend_burrows_panel),
           static_cast<interface_panelst *>(&training_space_panel),
@@ -67,6 +67,7 @@ void game_interfacest::close_panels()
         panel->open = 0;
     naming_panel.open = 0;
     info_window.is_open = 0;
+    info_window.finish_tab();
     if (unit_selector.shown()) unit_selector.close();
     report_panel.is_open = 0;
     recenter_panel_open = 0;

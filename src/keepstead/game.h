@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "keepstead/arena_creature_panel.h"
 #include "keepstead/build_menu.h"
 #include "keepstead/hauling_panels.h"
 #include "keepstead/hauling_tool.h"
@@ -15,6 +16,7 @@
 #include "keepstead/button_help.h"
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
+#include "keepstead/info_window_state.h"
 #include "keepstead/interface_panel.h"
 #include "keepstead/job_details.h"
 #include "keepstead/stocks_panel.h"
@@ -63,13 +65,6 @@ struct storage_panelst : interface_panelst {
     std::string number_text;
 };
 
-// The tabbed info window: whether it is open and its tab (0 creatures, 1
-// tasks, 2 places, 3 labor, 4 work orders, 5 nobles and administrators, 6
-// objects, 7 justice).
-struct info_interfacest {
-    uint8_t is_open = 0;
-    uint32_t current_tab = 0;
-};
 
 // The squads list: while one of its choosing flags is set the player is
 // picking the target of an order on the map.
@@ -248,7 +243,7 @@ struct game_interfacest {
     squads_panelst squads_panel;
     task_chooser_panelst all_tasks_panel;
     // The other panels the keepstead's input offers keys and clicks to.
-    interface_panelst arena_creature_panel;
+    arena_creature_panelst arena_creature_panel;
     arena_tree_panelst arena_tree_panel;
     interface_panelst arena_weather_panel;
     uint8_t recenter_panel_open = 0;

@@ -25,29 +25,90 @@ const char *info_window_tab_label(uint32_t tab)
 
 bool info_tabs_two_rows(int32_t x1, int32_t x2) { return x1 + 121 > x2 - 1; }
 
-int32_t info_tab_at(int32_t col, int32_t row, int32_t x1, int32_t x2, uint32_t current_tab)
+void info_tab_cells(int32_t tab, int32_t x1, int32_t x2, uint32_t current_tab, int32_t &from, int32_t &to,
+                    int32_t &row)
 {
     const int32_t top = 5;
-    const bool two = info_tabs_two_rows(x1, x2);
+    const tab_spanst &span = tab_spans[tab & 7];
+    from = x1 + span.one_row_from;
+    to = x1 + span.one_row_to;
+    row = top;
+    if (info_tabs_two_rows(x1, x2)) {
+        from = x1 + span.two_rows_from;
+        to = x1 + span.two_rows_to;
+        // The group holding the current tab lies next to the page.
+        const bool same_group = (tab <= 4) == (current_tab <= 4);
+        row = same_group ? top + 2 : top;
+    }
+}
+
+int32_t info_tab_at(int32_t col, int32_t row, int32_t x1, int32_t x2, uint32_t current_tab)
+{
     for (int32_t tab = 0; tab < 8; ++tab) {
-        const tab_spanst &span = tab_spans[tab];
-        int32_t from = span.one_row_from, to = span.one_row_to, y = top;
-        if (two) {
-            from = span.two_rows_from;
-            to = span.two_rows_to;
-            const bool same_group = (tab <= 4) == (current_tab <= 4);
-            y = same_group ? top + 2 : top;
-        }
-        if (col >= x1 + from && col <= x1 + to && row >= y && row <= y + 1) return tab;
+        int32_t from = 0, to = 0, y = 0;
+        info_tab_cells(tab, x1, x2, current_tab, from, to, y);
+        if (col >= from && col <= to && row >= y && row <= y + 1) return tab;
     }
     return -1;
 }
 
 void close_info_window()
 {
-    game.main_interface.info_window.is_open = 0;
+    info_interfacest &window = game.main_interface.info_window;
+    window.is_open = 0;
+    // The last tab is reset even when the window was already closed.
+    window.finish_tab();
     gps.request_redraw(2);
 }
+
+void open_info_window(uint32_t tab)
+{
+    close_info_window();
+    game.main_interface.view_sheet.open = false;
+    info_interfacest &window = game.main_interface.info_window;
+    window.is_open = 1;
+    window.current_tab = tab;
+    window.open_tab(tab);
+}
+
+namespace {
+
+// A leave closes what lies on top first: the order conditions, the justice
+// tab's chosen case, the nobles tab's choices; else the window.
+void leave_info_window(info_interfacest &window)
+{
+    game_interfacest &gi = game.main_interface;
+    if (window.current_tab == 4 && window.work_orders.conditions.open) {
+        window.work_orders.conditions.open = false;
+        if (gi.view_sheet.open) close_info_window();
+        gps.request_redraw(2);
+    } else if (window.current_tab == 7 && window.justice.view == 5 && window.justice.chosen_case) {
+        window.justice.chosen_case = nullptr;
+    } else if (window.current_tab == 5 && (window.nobles.symbol_choice_open || window.nobles.holder_choice_open)) {
+        if (window.nobles.symbol_choice_open) window.nobles.close_symbol_choice();
+        else window.nobles.holder_choice_open = false;
+    } else {
+        close_info_window();
+    }
+}
+
+bool feed_info_tab(info_interfacest &window, ui_key_set &keys, const main_input_framest &frame)
+{
+    const int32_t col = frame.mouse_col, row = frame.mouse_row, left = frame.left_col, right = frame.right_col;
+    switch (window.current_tab) {
+    case 0: window.creatures.feed(keys); return false;
+    case 1: return window.tasks.feed(keys, col, row, left, right);
+    case 2: return window.places.feed(keys, col, row, left, right);
+    case 3: window.labor.feed(keys); return true;
+    case 4: return window.work_orders.feed(keys, col, row, left, right);
+    case 5: return window.nobles.feed(keys, col, row, left, right);
+    case 6: return window.objects.feed(keys, col, row, left, right);
+    case 7: return window.justice.feed_page(keys, col, row, left, right);
+    default: return false;
+    }
+}
+
+} // namespace
 
 main_input_result info_window_link(main_input_framest &frame, ui_key_set &keys)
 {
@@ -57,18 +118,21 @@ main_input_result info_window_link(main_input_framest &frame, ui_key_set &keys)
         dispatchSoundEvent(9002);
         enabler.mouse_right_click = false;
         keys.clear();
-        close_info_window();
+        leave_info_window(window);
         return MAIN_INPUT_DONE;
     }
+    const int32_t x1 = frame.left_col + 4, x2 = frame.right_col - 28;
     if (gametype != 4 && left_click) {
-        const int32_t tab = info_tab_at(frame.mouse_col, frame.mouse_row, frame.left_col + 4, frame.right_col - 28,
-                                         window.current_tab);
+        const int32_t tab = info_tab_at(frame.mouse_col, frame.mouse_row, x1, x2, window.current_tab);
         if (tab != -1 && uint32_t(tab) != window.current_tab) {
             enabler.mouse_left_click = false;
+            if (window.current_tab == 5) window.nobles.leave(true);
             window.current_tab = uint32_t(tab);
+            window.open_tab(window.current_tab);
             gps.request_redraw(2);
             return MAIN_INPUT_DONE;
         }
     }
-    return MAIN_INPUT_GO_ON;
+    if (feed_info_tab(window, keys, frame)) return MAIN_INPUT_DONE;
+    return swallow_panel_clicks(frame, x1, x2, 4, frame.grid_rows - 4);
 }

@@ -8,6 +8,7 @@
 #include "keepstead/burrow_map.h"
 #include "keepstead/burrow_tools.h"
 #include "keepstead/game.h"
+#include "keepstead/info_window.h"
 #include "keepstead/main_view.h"
 #include "keepstead/stocks_panel.h"
 #include "keepstead/material_choice.h"
@@ -136,8 +137,7 @@ void open_info_window_tab(uint32_t tab)
 {
     info_interfacest &window = game.main_interface.info_window;
     if (window.is_open && window.current_tab == tab) return;
-    window.is_open = 1;
-    window.current_tab = tab;
+    open_info_window(tab);
     gps.request_redraw(2);
 }
 

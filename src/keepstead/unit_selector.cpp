@@ -277,16 +277,6 @@ void unit_selector_interfacest::build_room_assignment_list(const building_civzon
 
 namespace {
 
-// The unit's pet owner slot among its relationship ids.
-constexpr int32_t PET_OWNER_SLOT = 0;
-
-bool selector_can_be_chained(const unitst &u)
-{
-    if (u.relationship_ids[PET_OWNER_SLOT] != -1) return false;
-    if (u.is_player_civ_member()) return !u.can_learn();
-    return (u.flags1 & UNIT_FLAGS1_CAGED) != 0;
-}
-
 bool selector_can_work(const unitst &u)
 {
     if (selector_unit_dead(u) || (u.flags1 & UNIT_FLAGS1_TAME) || !u.is_player_civ_member() || !u.can_learn())
@@ -370,7 +360,7 @@ void unit_selector_interfacest::build_chain_list(const building_chainst &chain)
     l.source_entries.clear();
     l.selected_entries.clear();
     for (const unitst *u : world.units_active)
-        if (u && !selector_unit_dead(*u) && u != chain.assigned_unit && selector_can_be_chained(*u))
+        if (u && !selector_unit_dead(*u) && u != chain.assigned_unit && u->can_be_chained())
             add_entry(l, widgets::UNIT_LIST_ENTRY_UNIT, u->id, false);
     const int32_t id = chain.id;
     l.selection_callbacks.push_back([this, id](const unit_list_record &r, bool) {

@@ -25,7 +25,6 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/job_requirements.h"
-#include "objects/job_steps_restraint.h"
 #include "units/combat/attribute_experience.h"
 #include "units/projectile.h"
 #include "units/unit.h"
@@ -302,7 +301,7 @@ void spring_cage(building_trapst &trap, unitst &victim)
   if (cage->move_to_ground(int16_t(trap.centerx), int16_t(trap.centery), int16_t(trap.z))) return;
   // Caught, the creature can hide no longer.
   victim.flags1 &= ~UNIT_FLAGS1_HIDDEN;
-  put_into_container(victim, *cage);
+  victim.put_in_cage(*cage);
   const uint8_t order = standingorder_forbid_cages_from_sprung_traps;
   if (order == 1 || (order == 2 && keepstead_under_siege())) {
     cage->flags |= ITEM_FLAG_FORBID;

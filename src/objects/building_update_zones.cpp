@@ -16,6 +16,7 @@
 #include "defs/world_raws.h"
 #include "history/incident.h"
 #include "objects/building_civzone.h"
+#include "objects/plant_gathering_zone.h"
 #include "objects/building_helpers.h"
 #include "objects/building_kinds.h"
 #include "objects/building_update_jobs.h"
@@ -467,32 +468,38 @@ void update_plant_gathering(building_civzonest &zone)
     return;
   }
   countdown = GATHER_RESCAN;
-  const int32_t settings = zone.kind_data;
-  const auto z = int16_t(zone.z);
   for (int32_t tx = zone.x1; tx <= zone.x2; ++tx)
-    for (int32_t ty = zone.y1; ty <= zone.y2; ++ty) {
-      const auto x = int16_t(tx), y = int16_t(ty);
-      if (!zone_tile(zone, x, y) || !can_stand_at(world, x, y, z, false, 0)) continue;
-      bool found = false, above = false, exact = false;
-      if (settings & GATHER_TREES) found = exact = tree_growths_within_reach(x, y, z, above);
-      if (!found && (settings & GATHER_SHRUBS)) found = exact = shrub_gives_something(x, y, z);
-      if (!found && (settings & GATHER_FALLEN)) found = fallen_growths_on(x, y, z);
-      if (!found || (get_tile_designation(world, x, y, z) & DESIG_DIG_MARKED)) continue;
-      if (gathering_job_near(x, y, z, exact)) continue;
-      jobst *job = new_job();
-      job->job_type = GATHER_PLANTS_JOB;
-      job->pos.x = x, job->pos.y = y, job->pos.z = z;
-      uint32_t gather = GATHER_ANY;
-      if (settings & GATHER_TREES) gather |= GATHER_FROM_TREES | (above ? GATHER_ABOVE : 0);
-      if (settings & GATHER_SHRUBS) gather |= GATHER_FROM_SHRUBS;
-      if (settings & GATHER_FALLEN) gather |= GATHER_FROM_FALLEN;
-      job->flags |= GATHER_JOB_MARK | gather;
-      make_item_requirements(*job);
-      assign_job_slot(world.job_handler, job);
-    }
+    for (int32_t ty = zone.y1; ty <= zone.y2; ++ty)
+      if (jobst *job = make_gathering_job_at(zone, int16_t(tx), int16_t(ty))) assign_job_slot(world.job_handler, job);
 }
 
 }  // namespace
+
+jobst *make_gathering_job_at(building_civzonest &zone, int16_t x, int16_t y)
+{
+  const int32_t settings = zone.kind_data;
+  const auto z = int16_t(zone.z);
+  if (!zone_tile(zone, x, y) || !can_stand_at(world, x, y, z, false, 0)) return nullptr;
+  bool found = false, above = false, exact = false;
+  if (settings & GATHER_TREES) found = exact = tree_growths_within_reach(x, y, z, above);
+  if (!found && (settings & GATHER_SHRUBS)) found = exact = shrub_gives_something(x, y, z);
+  if (!found && (settings & GATHER_FALLEN)) found = fallen_growths_on(x, y, z);
+  if (!found || (get_tile_designation(world, x, y, z) & DESIG_DIG_MARKED)) return nullptr;
+  if (gathering_job_near(x, y, z, exact)) return nullptr;
+  jobst *job = new_job();
+  job->job_type = GATHER_PLANTS_JOB;
+  job->pos.x = x, job->pos.y = y, job->pos.z = z;
+  uint32_t gather = GATHER_ANY;
+  if (settings & GATHER_TREES) gather |= GATHER_FROM_TREES | (above ? GATHER_ABOVE : 0);
+  if (settings & GATHER_SHRUBS) gather |= GATHER_FROM_SHRUBS;
+  if (settings & GATHER_FALLEN) gather |= GATHER_FROM_FALLEN;
+  // The gathering bits are the job's own state word; among the flags they
+  // would read as the walk states and hold the gatherer back for good.
+  job->flags |= GATHER_JOB_MARK;
+  job->item_category |= gather;
+  make_item_requirements(*job);
+  return job;
+}
 
 void building_civzonest::update_tick()
 {

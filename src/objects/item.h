@@ -14,6 +14,7 @@ class general_refst;
 struct specific_refst;
 struct unitst;
 struct buildingst;
+struct interaction_effectst;
 struct historical_entityst;
 struct namest;
 struct stockpile_linkst;
@@ -101,6 +102,21 @@ struct itemst {
     itemst() = default;
     // Leaves the world's item list and frees the references.
     virtual ~itemst();
+    // The interactions the item lends whoever carries it: the interaction,
+    // the position of its granting source in that interaction's sources and
+    // the wait before it may be used again (0 usable). None for most items.
+    struct interaction_grantst {
+        int32_t interaction_index = -1;
+        int32_t source_index = -1;
+        int32_t wait = 0;
+    };
+    virtual std::vector<interaction_grantst> *get_interaction_grants() { return nullptr; }
+    // A corpse or corpse piece raised for an interaction's animate effect
+    // (as an undead unit acting for the user) or resurrect effect (its own
+    // unit brought back to life): the unit that now stands for the remains,
+    // or null when nothing rises. Only body items can rise.
+    virtual unitst *animate_corpse(unitst * /*user*/, interaction_effectst * /*effect*/) { return nullptr; }
+    virtual unitst *resurrect_corpse(interaction_effectst * /*effect*/) { return nullptr; }
     itemst(const itemst &) = delete;
     itemst &operator=(const itemst &) = delete;
 

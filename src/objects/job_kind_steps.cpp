@@ -5,14 +5,20 @@
 #include "objects/job.h"
 #include "objects/job_step.h"
 #include "objects/job_steps_animal.h"
+#include "objects/job_steps_blood.h"
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_clay.h"
 #include "objects/job_steps_feed.h"
 #include "objects/job_steps_hunt.h"
 #include "objects/job_steps_justice.h"
+#include "objects/job_steps_link.h"
+#include "objects/job_steps_report.h"
+#include "objects/job_steps_restraint.h"
 #include "objects/job_steps_office.h"
 #include "objects/job_steps_siege.h"
 #include "objects/job_steps_surgery.h"
+#include "objects/job_steps_tame.h"
+#include "objects/job_steps_trouble.h"
 #include "objects/job_steps_treat.h"
 #include "objects/job_steps_vehicle.h"
 #include "objects/job_steps_wash.h"
@@ -55,12 +61,23 @@ void register_job_kind_steps()
   register_job_step(219, job_collect_hive_products);
   register_job_step(JOB_COLLECT_CLAY, job_collect_clay);
   register_job_step(JOB_PUT_ITEM_ON_DISPLAY, job_put_item_on_display);
+  register_job_step(JOB_LINK_TRIGGER, job_link_building_to_trigger);
+  register_job_step(JOB_TAME_ANIMAL, job_tame_animal);
   register_job_step(154, job_chain_creature);
   for (int16_t type : {155, 156}) register_job_step(type, job_unchain_creature);
+  for (int16_t type : {JOB_RELEASE_LARGE_ANIMAL, JOB_RELEASE_PET, JOB_HANDLE_LARGE_ANIMAL})
+    register_job_step(type, job_release_caged_creature);
+  for (int16_t type : {JOB_RELEASE_SMALL_CREATURE, JOB_HANDLE_SMALL_CREATURE})
+    register_job_step(type, job_release_small_creature);
+  for (int16_t type : {JOB_CAGE_LARGE_ANIMAL, JOB_PIT_LARGE_ANIMAL, JOB_PASTURE_LARGE_ANIMAL})
+    register_job_step(type, job_confine_creature);
+  for (int16_t type : {JOB_CAGE_SMALL_ANIMAL, JOB_PIT_SMALL_ANIMAL, JOB_PASTURE_SMALL_ANIMAL})
+    register_job_step(type, job_confine_small_creature);
   register_job_step(33, job_catch_live_land_animal);
   register_job_step(34, job_catch_live_fish);
   register_job_step(35, job_return_kill);
   register_job_step(227, job_place_track_vehicle);
+  register_job_step(228, job_store_in_vehicle);
   register_job_step(JOB_RECOVER_WOUNDED, job_recover_wounded);
   register_job_step(165, job_diagnose_patient);
   register_job_step(JOB_PLACE_IN_TRACTION, job_place_in_traction);
@@ -71,6 +88,9 @@ void register_job_kind_steps()
   register_job_step(JOB_DRAIN_AQUARIUM, job_drain_aquarium);
   for (int16_t type : {JOB_BEAT_CRIMINAL, JOB_START_FIST_FIGHT}) register_job_step(type, job_beat_target);
   register_job_step(JOB_EXECUTE_CRIMINAL, job_execute_criminal);
+  register_job_step(JOB_DRINK_BLOOD, job_step_drink_blood);
+  register_job_step(JOB_CAUSE_TROUBLE, job_step_cause_trouble);
+  register_job_step(JOB_REPORT_CRIME, job_step_report_crime);
   register_job_step(JOB_KIDNAP, job_kidnap);
   register_job_step(JOB_FILL_AQUARIUM, job_fill_aquarium);
   register_job_step(JOB_FILL_POND, job_fill_pond);

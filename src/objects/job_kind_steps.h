@@ -3,6 +3,8 @@
 // step driver. Each step takes the worker (which holds the job) and its
 // situation, as the driver dispatches them.
 
+#include <cstdint>
+
 class itemst;
 struct jobst;
 struct unitst;
@@ -42,6 +44,16 @@ bool item_is_loose_or_in_bin(const itemst &item);
 // the digging itself is the general road's.
 void job_step_remove_stairs(unitst &worker, unit_situationst *situation);
 
+// The follow-ups of a finished haul. The standard finish of a haul (pay,
+// the satisfaction of finished work, 30 experience); an idle unit takes the
+// first open hauling job whose item lies within 20 tiles; the storage check
+// runs again on up to 20 items in the container a hauled item came from, and
+// on 20 items drawn at random from the map blocks around the unit.
+void job_finish_haul(unitst &worker);
+void take_nearby_storage_job(unitst &unit);
+void recheck_container_contents(unitst &unit, int32_t container_id);
+void recheck_items_nearby(unitst &unit);
+
 // Job item roles of the storage jobs.
 inline constexpr int32_t JOB_ROLE_HAULED = 2;
 inline constexpr int32_t JOB_ROLE_CONTAINER_REF = 6;
@@ -59,8 +71,12 @@ inline constexpr int32_t JOB_CANCEL_NO_BUILDING = 32;
 inline constexpr int32_t JOB_CANCEL_INAPPROPRIATE_BUILDING = 33;
 inline constexpr int32_t JOB_CANCEL_BUILDING_INACCESSIBLE = 80;
 
-// Gather plants (12): work at the job's tile, then the harvest.
+// Gather plants (12): fruit in the trees from a fetched stepladder, work at
+// the job's tile, then the harvest; the gatherer then takes the next tile
+// of the zone it stands in, else another job.
 void job_gather_plants(unitst &worker, unit_situationst *situation);
+// The search that follows a finished gathering job.
+void look_for_next_gathering(unitst &worker);
 
 // Milking (108): an empty bucket to the workshop, then a milkable animal
 // led there or a milkable small creature brought.

@@ -449,6 +449,17 @@ void make_job_products(std::vector<job_item_requirementst *> &list, const job_fi
   }
 }
 
+int32_t saved_item_list_number(int32_t list, int16_t item_type, int32_t version)
+{
+  if (version >= ITEM_LIST_RENUMBERED_VERSION) return list;
+  constexpr int32_t OLD_BODY_COMPONENTS = 25, OLD_THREAD = 72, OLD_CONTAINERS = 127, OLD_FOOD_STORAGE = 130;
+  if (list == OLD_BODY_COMPONENTS) return ITEM_LIST_BODY_COMPONENTS;
+  if (list == OLD_THREAD && item_type == ITEM_TYPE_THREAD) return item_type_list_number(ITEM_TYPE_THREAD);
+  if (list == OLD_CONTAINERS && item_type != ITEM_TYPE_ARMOR) return ITEM_LIST_CONTAINERS;
+  if (list == OLD_FOOD_STORAGE && item_type != ITEM_TYPE_GLOVES) return ITEM_LIST_FOOD_STORAGE;
+  return list;
+}
+
 namespace {
 
 constexpr int32_t VERSION_REQUIREMENT_COLOR = 3018;
@@ -476,7 +487,7 @@ bool read_requirement(job_item_requirementst &r, compressed_filest &f, int32_t v
             f.read_string(r.has_material_reaction_product) && f.read_int32(r.min_dimension) &&
             f.read_int32(r.reagent_index) && f.read_int_vector(r.contains) && f.read_int32(r.reaction_id) &&
             f.read_int16(r.has_tool_use);
-  r.item_list = item_list;
+  r.item_list = saved_item_list_number(item_list, r.item_type, version);
   if (ok && version >= VERSION_REQUIREMENT_COLOR) ok = f.read_int32(r.color);
   return ok && f.read_int32(r.detail_flags) && f.read_int16(r.kept_short) && f.read_int32(r.kept_int_a) &&
          f.read_int32(r.kept_int_b);

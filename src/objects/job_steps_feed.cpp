@@ -155,7 +155,7 @@ bool fetch_bucket(unitst &worker, jobst &job, int16_t goal_kind)
 }
 
 // True while the food is still to be found or fetched.
-bool fetch_food(unitst &worker, jobst &job, unitst &receiver)
+bool fetch_food(unitst &worker, jobst &job, unitst &receiver, int16_t goal_kind = PATH_GOAL_FOOD)
 {
   itemst *food = item_at(job, 0);
   if (!food) {
@@ -192,7 +192,7 @@ bool fetch_food(unitst &worker, jobst &job, unitst &receiver)
     return true;
   }
   if (job.wait_counter < 1) {
-    worker.set_path_goal(x, y, z, PATH_GOAL_FOOD);
+    worker.set_path_goal(x, y, z, goal_kind);
     job.wait_counter = 50;
   } else {
     --job.wait_counter;
@@ -260,6 +260,11 @@ void exercise_bucket_work(unitst &worker)
 }
 
 }  // namespace feed_parts
+
+bool job_fetch_food_for(unitst &worker, jobst &job, unitst &receiver, int16_t goal_kind)
+{
+  return feed_parts::fetch_food(worker, job, receiver, goal_kind);
+}
 
 void job_drain_aquarium(unitst &worker, unit_situationst *)
 {

@@ -6,8 +6,18 @@
 // with ten units of water carried into its tank; a pond (175) is filled from
 // a standable tile at its edge with a bucket of ten units or more.
 
+#include <cstdint>
+
+struct jobst;
 struct unitst;
 struct unit_situationst;
+
+// The food for the receiver as job item 0: chosen when the job has none
+// (the job ends "No food available" when nothing will do), walked to with
+// the job's wait counter (goal kind given), one unit of a stack taken up
+// and hauled. False once the worker hauls it; true while this tick went to
+// the fetching.
+bool job_fetch_food_for(unitst &worker, jobst &job, unitst &receiver, int16_t goal_kind);
 
 void job_give_water(unitst &worker, unit_situationst *situation);
 void job_give_food(unitst &worker, unit_situationst *situation);

@@ -20,7 +20,6 @@
 #include "objects/job_kind_steps.h"
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_justice.h"
-#include "objects/job_steps_restraint.h"
 #include "units/actions/conflict.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -294,7 +293,7 @@ void job_kidnap(unitst &kidnapper, unit_situationst *)
     kidnapper.set_path_goal(x, y, z, PATH_GOAL_KIDNAP_VICTIM);
     return;
   }
-  put_into_container(*victim, *bag);
+  victim->put_in_cage(*bag);
   kidnapper.flags1 &= ~ERRAND_MARK;
   kidnapper.cancel_job(true, 0, false, nullptr);
 }

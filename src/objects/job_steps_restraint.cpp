@@ -4,15 +4,19 @@
 // is not the keepstead's own and putting it in. A job for the justice
 // system must stand with a chain in a dungeon, and the other way round.
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "core/shared_helpers.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "objects/building_civzone.h"
+#include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_move_into_container.h"
 #include "objects/job.h"
 #include "objects/job_kind_steps.h"
 #include "objects/job_leading.h"
@@ -33,10 +37,14 @@ constexpr int32_t CIVZONE_TYPE_DUNGEON_ZONE = 96;
 constexpr uint32_t JOB_FLAG_JUSTICE = 1u << 4;
 constexpr int16_t GOAL_CREATURE_TO_CHAIN = 50, GOAL_LEAD_TO_CHAIN = 51, GOAL_CAGE_FOR_UNCHAINING = 52,
                   GOAL_CHAINED_CREATURE = 53;
+constexpr int16_t GOAL_CAGE_FOR_RELEASE = 21, GOAL_CAGED_CREATURE = 22, GOAL_CREATURE_TO_CONFINE = 24,
+                  GOAL_LEAD_TO_CAGE = 25, GOAL_TRAP_FOR_RELEASE = 26, GOAL_SMALL_CREATURE_TO_CONFINE = 27;
 constexpr int16_t TARGET_KIND_CHAIN = 1, TARGET_PARAM_CHAIN = 17;
-constexpr int32_t JOB_CANCEL_NEED_EMPTY_CAGE = 6, JOB_CANCEL_WRONG_JUSTICE_STATE = 37;
+constexpr int32_t JOB_CANCEL_NEED_EMPTY_TRAP = 4, JOB_CANCEL_NEED_EMPTY_CAGE = 6, JOB_CANCEL_NOTHING_IN_CAGE = 15,
+                  JOB_CANCEL_NOTHING_TO_CAGE = 16, JOB_CANCEL_WRONG_JUSTICE_STATE = 37,
+                  JOB_CANCEL_NOTHING_IN_BUILDING = 38, JOB_CANCEL_TARGET_TOO_INJURED = 96;
 constexpr int16_t JOB_UNCHAIN_PET = 156;
-constexpr int32_t ROLE_CONTAINER = 1;
+constexpr int32_t ROLE_CONTAINER = 1, ROLE_SMALL_CREATURE = 2;
 constexpr uint32_t FREE_ITEM_BLOCKING = 0xE92CB2, FREE_ITEM_BLOCKING2 = 1u << 3;
 
 void stop_restraint(unitst &worker, int32_t kind, bool end = true)
@@ -95,13 +103,14 @@ bool holds_nothing(const itemst &item)
   return !item.has_general_ref_kind(GENERAL_REF_CONTAINS_UNIT) && !item.has_general_ref_kind(GENERAL_REF_CONTAINS_ITEM);
 }
 
-// The nearest free, empty cage becomes the job's; false when there is none.
-bool claim_empty_cage(unitst &worker, jobst &job)
+// The nearest free, empty container of the kind (a cage, an animal trap)
+// becomes the job's; false when there is none.
+bool claim_empty_container(unitst &worker, jobst &job, int16_t item_type)
 {
   itemst *best = nullptr;
   int32_t best_distance = 3120;
   for (itemst *cage : world.items.play_items) {
-    if (!cage || cage->get_type() != ITEM_TYPE_CAGE || !item_is_loose_or_in_bin(*cage)) continue;
+    if (!cage || cage->get_type() != item_type || !item_is_loose_or_in_bin(*cage)) continue;
     if ((cage->flags & FREE_ITEM_BLOCKING) || (cage->flags2 & FREE_ITEM_BLOCKING2) || !holds_nothing(*cage)) continue;
     int16_t x, y, z;
     cage->get_map_position(x, y, z);
@@ -114,17 +123,111 @@ bool claim_empty_cage(unitst &worker, jobst &job)
   return true;
 }
 
-}  // namespace
-
-void put_into_container(unitst &creature, itemst &container)
+// The worker takes the container or the small creature up as the job's
+// item of the role, hauled.
+void pick_up_for_job(unitst &worker, jobst &job, itemst &item, int32_t role)
 {
-  creature.clear_path();
-  creature.remove_occupancy();
-  creature.release_from_container();
-  container.add_general_ref(GENERAL_REF_CONTAINS_UNIT, creature.id);
-  add_new_general_ref(creature, GENERAL_REF_CONTAINED_IN_ITEM, container.id);
-  creature.flags1 |= UNIT_FLAGS1_CAGED;
+  job.detach_item(&item);
+  item.remove_all_refs(2);
+  job.add_item(&item, role, -1, -1);
+  job.flags &= ~JOB_FLAG_ITEM_LOST;
+  worker.add_inventory_item(&item, 0, -1, -1, true);
+  worker.clear_path();
 }
+
+bool stands_on(const unitst &worker, int16_t x, int16_t y, int16_t z)
+{
+  return worker.pos.x == x && worker.pos.y == y && worker.pos.z == z;
+}
+
+bool stands_on_goal(const unitst &worker)
+{
+  return stands_on(worker, worker.path_goal.x, worker.path_goal.y, worker.path_goal.z);
+}
+
+// The cage a freed creature goes into, for one that is not the keepstead's
+// own: claimed, fetched (walking with the goal kind), then in hand. True
+// when the step may go on, with the cage in hand or none wanted.
+bool cage_in_hand_if_wanted(unitst &worker, jobst &job, unitst &creature, int16_t goal_kind, itemst *&cage)
+{
+  cage = nullptr;
+  itemst *hauled = worker.get_hauled_item();
+  itemst *first = job.items.empty() ? nullptr : job.items[0]->item;
+  if (hauled && first && hauled != first) {
+    worker.move_inventory_item(hauled);
+    hauled = nullptr;
+  }
+  if (creature.is_player_civ_member()) return true;
+  if (!first) {
+    if (!claim_empty_container(worker, job, ITEM_TYPE_CAGE)) stop_restraint(worker, JOB_CANCEL_NEED_EMPTY_CAGE);
+    return false;
+  }
+  if (!hauled) {
+    int16_t x, y, z;
+    first->get_map_position(x, y, z);
+    if (stands_on(worker, x, y, z))
+      pick_up_for_job(worker, job, *first, ROLE_CONTAINER);
+    else
+      worker.set_path_goal(x, y, z, goal_kind);
+    return false;
+  }
+  cage = hauled;
+  return true;
+}
+
+bool dungeon_state_wrong(unitst &worker, const jobst &job, const buildingst &holder)
+{
+  if (building_is_dungeon_restraint(holder) == ((job.flags & JOB_FLAG_JUSTICE) != 0)) return false;
+  stop_restraint(worker, JOB_CANCEL_WRONG_JUSTICE_STATE);
+  return true;
+}
+
+// The holder as a zone of the kind; the job ends "Inappropriate building"
+// for anything else.
+building_civzonest *zone_of_kind(unitst &worker, buildingst &holder, int32_t zone_kind)
+{
+  if (holder.get_type() == BUILDING_TYPE_CIVZONE && static_cast<building_civzonest &>(holder).type == zone_kind)
+    return &static_cast<building_civzonest &>(holder);
+  stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+  return nullptr;
+}
+
+// A creature thrown into a pit or let into a pen, or caged, belongs to no
+// zone any more.
+void unit_leaves_zone_assignments(unitst &creature)
+{
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE]) {
+    if (!b || b->get_type() != BUILDING_TYPE_CIVZONE) continue;
+    auto *zone = static_cast<building_civzonest *>(b);
+    while (std::find(zone->assigned_units.begin(), zone->assigned_units.end(), creature.id) !=
+           zone->assigned_units.end()) {
+      const size_t before = zone->assigned_units.size();
+      zone->unassign_unit(&creature);
+      if (zone->assigned_units.size() == before) break;
+    }
+  }
+}
+
+// The walk to a pit edge or into a pen, shared by the large and the small
+// creature: on the goal the creature goes in (`put` tells whether it did)
+// and the job is finished; while walking nothing happens; without a fitting
+// goal the worker is sent to the zone.
+void deliver_into_zone(unitst &worker, building_civzonest &zone, bool pit, const std::function<bool()> &put,
+                       const std::function<void()> &after_put)
+{
+  const int16_t gx = worker.path_goal.x, gy = worker.path_goal.y, gz = worker.path_goal.z;
+  const bool goal_fits = gx != -30000 && (pit ? zone.is_pit_edge_tile(gx, gy, gz) : zone.is_standable_inside(gx, gy, gz));
+  if (goal_fits) {
+    if (!stands_on_goal(worker)) return;
+    if (put()) after_put();
+    job_care_finish(worker);
+    return;
+  }
+  if (!(pit ? zone.go_to_pit_edge(worker) : zone.go_to_area_tile(worker)))
+    stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+}
+
+}  // namespace
 
 void job_chain_creature(unitst &worker, unit_situationst *)
 {
@@ -188,35 +291,8 @@ void job_unchain_creature(unitst &worker, unit_situationst *)
     stop_restraint(worker, JOB_CANCEL_NO_CREATURE);
     return;
   }
-  itemst *hauled = worker.get_hauled_item();
-  itemst *first = job->items.empty() ? nullptr : job->items[0]->item;
-  if (hauled && first && hauled != first) {
-    worker.move_inventory_item(hauled);
-    hauled = nullptr;
-  }
   itemst *cage = nullptr;
-  if (!creature->is_player_civ_member()) {
-    if (!first) {
-      if (!claim_empty_cage(worker, *job)) stop_restraint(worker, JOB_CANCEL_NEED_EMPTY_CAGE);
-      return;
-    }
-    if (!hauled) {
-      int16_t x, y, z;
-      first->get_map_position(x, y, z);
-      if (worker.pos.x == x && worker.pos.y == y && worker.pos.z == z) {
-        job->detach_item(first);
-        first->remove_all_refs(2);
-        job->add_item(first, ROLE_CONTAINER, -1, -1);
-        job->flags &= ~JOB_FLAG_ITEM_LOST;
-        worker.add_inventory_item(first, 0, -1, -1, true);
-        worker.clear_path();
-      } else {
-        worker.set_path_goal(x, y, z, GOAL_CAGE_FOR_UNCHAINING);
-      }
-      return;
-    }
-    cage = hauled;
-  }
+  if (!cage_in_hand_if_wanted(worker, *job, *creature, GOAL_CAGE_FOR_UNCHAINING, cage)) return;
   int16_t x, y, z;
   get_unit_position(*creature, x, y, z);
   if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
@@ -229,5 +305,245 @@ void job_unchain_creature(unitst &worker, unit_situationst *)
   }
   finish_restraint(worker, !pet);
   creature->unchain();
-  if (cage) put_into_container(*creature, *cage);
+  if (cage) creature->put_in_cage(*cage);
+}
+
+void job_release_caged_creature(unitst &worker, unit_situationst *)
+{
+  jobst *job = worker.current_job;
+  if (!job) return;
+  const int16_t type = job->job_type;
+  if (type == JOB_RELEASE_LARGE_ANIMAL) {
+    buildingst *holder = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
+    if (!holder) {
+      stop_restraint(worker, JOB_CANCEL_NO_BUILDING);
+      return;
+    }
+    if (dungeon_state_wrong(worker, *job, *holder)) return;
+  }
+  if (job->flags & JOB_FLAG_ITEM_LOST) {
+    stop_restraint(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
+    return;
+  }
+  unitst *creature = job->get_ref_unit(GENERAL_REF_UNIT_CAGEE);
+  if (!creature) {
+    stop_restraint(worker, JOB_CANCEL_NOTHING_IN_CAGE);
+    return;
+  }
+  itemst *cage = nullptr;
+  if (!cage_in_hand_if_wanted(worker, *job, *creature, GOAL_CAGE_FOR_RELEASE, cage)) return;
+  int16_t x, y, z;
+  get_unit_position(*creature, x, y, z);
+  if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
+    stop_restraint(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
+    return;
+  }
+  if (!unit_within_reach(worker, x, y, z)) {
+    worker.set_path_goal(x, y, z, GOAL_CAGED_CREATURE);
+    return;
+  }
+  finish_restraint(worker, type != JOB_RELEASE_PET);
+  creature->remove_occupancy();
+  creature->release_from_container();
+  creature->release_all_links();
+  creature->place_at(worker.pos.x, worker.pos.y, worker.pos.z);
+  if (cage) creature->put_in_cage(*cage);
+}
+
+void job_release_small_creature(unitst &worker, unit_situationst *)
+{
+  jobst *job = worker.current_job;
+  if (!job) return;
+  const bool release = job->job_type == JOB_RELEASE_SMALL_CREATURE;
+  buildingst *holder = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
+  if (release) {
+    if (!holder) {
+      stop_restraint(worker, JOB_CANCEL_NO_BUILDING);
+      return;
+    }
+    if (dungeon_state_wrong(worker, *job, *holder)) return;
+  }
+  if (job->flags & JOB_FLAG_ITEM_LOST) {
+    stop_restraint(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
+    return;
+  }
+  job_item_linkst *creature_link = job->find_item_link(ROLE_SMALL_CREATURE);
+  itemst *creature = creature_link ? creature_link->item : nullptr;
+  if (!creature) {
+    stop_restraint(worker, JOB_CANCEL_NO_CREATURE);
+    return;
+  }
+  if (!holder) {
+    stop_restraint(worker, JOB_CANCEL_NO_BUILDING);
+    return;
+  }
+  if (!holder->is_actual()) {
+    stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+    return;
+  }
+  bool held = false;
+  if (release) {
+    const itemst *first = holder->contained_items.empty() ? nullptr : holder->contained_items[0]->item;
+    held = first && first->has_general_ref(GENERAL_REF_CONTAINS_ITEM, creature->id);
+  } else {
+    for (const building_itemst *entry : holder->contained_items)
+      if (entry && entry->item == creature) held = true;
+  }
+  if (!held) {
+    stop_restraint(worker, JOB_CANCEL_NOTHING_IN_BUILDING);
+    return;
+  }
+  itemst *hauled = worker.get_hauled_item();
+  job_item_linkst *trap_link = job->find_item_link(ROLE_CONTAINER);
+  itemst *trap = trap_link ? trap_link->item : nullptr;
+  if (!trap) {
+    if (!claim_empty_container(worker, *job, ITEM_TYPE_ANIMALTRAP)) stop_restraint(worker, JOB_CANCEL_NEED_EMPTY_TRAP);
+    return;
+  }
+  if (hauled == trap) {
+    if (holder->covers_tile_or_neighbour(worker.pos.x, worker.pos.y, worker.pos.z, true)) {
+      job_care_finish(worker);
+      move_item_into_container(*creature, *trap);
+    } else if (!holder->covers_tile_or_neighbour(worker.path_goal.x, worker.path_goal.y, worker.path_goal.z, false)) {
+      holder->send_unit_to_work_spot(worker);
+    }
+    return;
+  }
+  if (hauled) worker.move_inventory_item(hauled);
+  int16_t x, y, z;
+  trap->get_map_position(x, y, z);
+  if (stands_on(worker, x, y, z))
+    pick_up_for_job(worker, *job, *trap, ROLE_CONTAINER);
+  else
+    worker.set_path_goal(x, y, z, GOAL_TRAP_FOR_RELEASE);
+}
+
+void job_confine_creature(unitst &worker, unit_situationst *)
+{
+  jobst *job = worker.current_job;
+  if (!job) return;
+  const int16_t type = job->job_type;
+  buildingst *holder = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
+  if (!holder) {
+    stop_restraint(worker, JOB_CANCEL_NO_BUILDING);
+    return;
+  }
+  unitst *creature = job->get_ref_unit(GENERAL_REF_UNIT_CAGEE);
+  if (!creature) {
+    stop_restraint(worker, JOB_CANCEL_NOTHING_TO_CAGE);
+    return;
+  }
+  building_civzonest *zone = nullptr;
+  if (type == JOB_PIT_LARGE_ANIMAL || type == JOB_PASTURE_LARGE_ANIMAL) {
+    zone = zone_of_kind(worker, *holder, type == JOB_PIT_LARGE_ANIMAL ? CIVZONE_TYPE_POND : CIVZONE_TYPE_PEN);
+    if (!zone) return;
+  } else {
+    if (!holder->is_actual()) {
+      stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+      return;
+    }
+    if (dungeon_state_wrong(worker, *job, *holder)) return;
+    if (building_is_dungeon_restraint(*holder) && creature->get_health_care_state() == 0) {
+      stop_restraint(worker, JOB_CANCEL_TARGET_TOO_INJURED);
+      return;
+    }
+  }
+  if (worker.leading_unit_id == -1) {
+    int16_t x, y, z;
+    get_unit_position(*creature, x, y, z);
+    if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
+      stop_restraint(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
+      return;
+    }
+    if (unit_within_reach(worker, x, y, z))
+      take_hold_of_creature(worker, *creature);
+    else
+      worker.set_path_goal(x, y, z, GOAL_CREATURE_TO_CONFINE);
+    return;
+  }
+  if (worker.leading_unit_id != creature->id) {
+    stop_restraint(worker, JOB_CANCEL_ALREADY_LEADING, false);
+    return;
+  }
+  const int16_t wx = worker.pos.x, wy = worker.pos.y, wz = worker.pos.z;
+  if (zone) {
+    const bool pit = type == JOB_PIT_LARGE_ANIMAL;
+    deliver_into_zone(
+        worker, *zone, pit,
+        [&] { return pit ? zone->drop_unit_into_pit(wx, wy, wz, *creature) : zone->release_unit_in_pen(wx, wy, wz, *creature); },
+        [&] {
+          if (pit) unit_leaves_zone_assignments(*creature);
+        });
+    return;
+  }
+  if (!unit_within_reach(worker, int16_t(holder->x1), int16_t(holder->y1), int16_t(holder->z))) {
+    worker.set_path_goal(int16_t(holder->x1), int16_t(holder->y1), int16_t(holder->z), GOAL_LEAD_TO_CAGE);
+    return;
+  }
+  job_care_finish(worker);
+  if (!holder->contained_items.empty() && holder->contained_items[0]->item)
+    creature->put_in_cage(*holder->contained_items[0]->item);
+}
+
+void job_confine_small_creature(unitst &worker, unit_situationst *)
+{
+  jobst *job = worker.current_job;
+  if (!job) return;
+  const int16_t type = job->job_type;
+  buildingst *holder = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
+  if (!holder) {
+    stop_restraint(worker, JOB_CANCEL_NO_BUILDING);
+    return;
+  }
+  building_civzonest *zone = nullptr;
+  if (type == JOB_PIT_SMALL_ANIMAL || type == JOB_PASTURE_SMALL_ANIMAL) {
+    zone = zone_of_kind(worker, *holder, type == JOB_PIT_SMALL_ANIMAL ? CIVZONE_TYPE_POND : CIVZONE_TYPE_PEN);
+    if (!zone) return;
+  } else {
+    if (!holder->is_actual()) {
+      stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+      return;
+    }
+    if (dungeon_state_wrong(worker, *job, *holder)) return;
+  }
+  job_item_linkst *link = job->find_item_link(ROLE_SMALL_CREATURE);
+  itemst *creature = link ? link->item : nullptr;
+  if (!creature) {
+    stop_restraint(worker, JOB_CANCEL_NOTHING_TO_CAGE);
+    return;
+  }
+  itemst *hauled = worker.get_hauled_item();
+  if (hauled == creature) {
+    const int16_t wx = worker.pos.x, wy = worker.pos.y, wz = worker.pos.z;
+    if (zone) {
+      const bool pit = type == JOB_PIT_SMALL_ANIMAL;
+      deliver_into_zone(
+          worker, *zone, pit,
+          [&] {
+            return pit ? zone->drop_item_into_pit(wx, wy, wz, *creature)
+                       : zone->release_item_in_pen(wx, wy, wz, *creature);
+          },
+          [&] { creature->unassign_from_zones(); });
+      return;
+    }
+    if (holder->covers_tile_or_neighbour(wx, wy, wz, true)) {
+      job_care_finish(worker);
+      if (!holder->contained_items.empty() && holder->contained_items[0]->item)
+        move_item_into_container(*creature, *holder->contained_items[0]->item);
+    } else if (!holder->covers_tile_or_neighbour(worker.path_goal.x, worker.path_goal.y, worker.path_goal.z, false)) {
+      holder->send_unit_to_work_spot(worker);
+    }
+    return;
+  }
+  if (hauled) worker.move_inventory_item(hauled);
+  int16_t x, y, z;
+  creature->get_map_position(x, y, z);
+  if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
+    stop_restraint(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
+    return;
+  }
+  if (unit_within_reach(worker, x, y, z))
+    pick_up_for_job(worker, *job, *creature, ROLE_SMALL_CREATURE);
+  else
+    worker.set_path_goal(x, y, z, GOAL_SMALL_CREATURE_TO_CONFINE);
 }

@@ -14,6 +14,7 @@
 #include "keepstead/plotinfo_saved_records.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_move_into_container.h"
 #include "objects/job.h"
 #include "objects/job_kind_steps.h"
 #include "objects/job_steps_care.h"
@@ -25,6 +26,7 @@
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_put_away.h"
 #include "units/unit_records.h"
 #include "units/vehicle.h"
 #include "world/environment.h"
@@ -410,4 +412,30 @@ void job_place_track_vehicle(unitst &worker, unit_situationst *)
   }
   if (worker.current_job != job) return;
   job_care_finish(worker);
+  if (!worker.current_job) {
+    recheck_items_nearby(worker);
+    take_nearby_storage_job(worker);
+  }
+}
+
+void job_store_in_vehicle(unitst &worker, unit_situationst *)
+{
+  jobst *job = worker.current_job;
+  if (!job) return;
+  if ((job->flags & JOB_FLAG_ITEM_LOST) || job->items.size() < 2) {
+    worker.cancel_job(true, 0, false, nullptr);
+    return;
+  }
+  itemst *vehicle = job->items[1]->item;
+  int16_t x = -30000, y = -30000, z = -30000;
+  if (vehicle) vehicle->get_map_position(x, y, z);
+  if (job_carry_item_to_tile(worker, x, y, z, false)) return;
+  if (worker.current_job != job) return;
+  if (itemst *hauled = worker.get_hauled_item(); hauled && vehicle) move_item_into_container(*hauled, *vehicle);
+  worker.cancel_job(true, 0, false, nullptr);
+  put_away_hauled_item(worker, nullptr);
+  if (!worker.current_job) {
+    recheck_items_nearby(worker);
+    take_nearby_storage_job(worker);
+  }
 }

@@ -15,6 +15,9 @@ struct vehiclest;
 
 void job_push_track_vehicle(unitst &worker, unit_situationst *situation);
 void job_place_track_vehicle(unitst &worker, unit_situationst *situation);
+// Store item in vehicle (228): job item 0 carried to the vehicle (item 1)
+// and put into it; the job ends without pay.
+void job_store_in_vehicle(unitst &worker, unit_situationst *situation);
 
 // The fields of a departure condition, by their place in its values.
 enum haul_condition_field : int32_t {

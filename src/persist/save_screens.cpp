@@ -27,6 +27,7 @@
 #include "persist/mod_check.h"
 #include "persist/progress_display.h"
 #include "persist/records/announcements_section.h"
+#include "persist/records/coins_section.h"
 #include "persist/records/general_variables.h"
 #include "persist/records/object_sections.h"
 #include "persist/records/play_sections.h"
@@ -296,6 +297,9 @@ void viewscreen_loadgamest::run_stage()
         break;
     case LOAD_STAGE_WORK_ORDERS:
         read_work_orders_section(stream, file_version);
+        break;
+    case LOAD_STAGE_COINS:
+        if (!read_coins_section(stream)) require_read(stream, "the coins");
         break;
     case LOAD_STAGE_ANNOUNCEMENTS:
         read_announcements_section(stream, file_version);

@@ -9,6 +9,7 @@
 #include "units/unit.h"
 #include "units/unit_positions.h"
 #include "units/wounds/body_force.h"
+#include "units/wounds/strike_wounds.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ void register_units_callbacks()
     register_strike_resolution();
     // A wrestler's hold twists, bends and pulls through the wound code.
     register_body_force_service();
+    // A landed blow wounds through armour and tissue layers.
+    register_strike_wound_service();
     // The price lists compare who set a factor by their offices.
     set_position_precedence_source(keepstead_precedence);
 }

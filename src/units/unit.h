@@ -203,6 +203,7 @@ enum : uint32_t {
     UNIT_FLAGS4_HOLDS_GOBLET = 1u << 0,
     UNIT_FLAGS4_TOOK_ARTIFACT = 1u << 5,
     UNIT_FLAGS4_CARRIES_PET = 1u << 8,
+    UNIT_FLAGS4_ITEM_GRANTS_ADDED = 1u << 15,  // an item with interaction grants came in
     UNIT_FLAGS4_INVENTORY_ADDED = 1u << 16,
     UNIT_FLAGS4_YOUNG_IN_TOW = 1u << 18,  // young follow the unit
     UNIT_FLAGS4_FRIENDLY_ARRIVAL = 1u << 7,
@@ -345,7 +346,7 @@ struct unitst {
     uint32_t curse_added_life = 0, curse_removed_life = 0;
     // The year the unit dies of age; negative when it does not age.
     int32_t old_year = -1;
-    int32_t old_time = -1;  // the tick of that year; not saved yet
+    int32_t old_time = -1;  // the tick of that year
     // When the unit was born, for the choice of the youngest heir; -1 unknown.
     int32_t birth_year = -1, birth_time = -1;
     int32_t hist_figure_id = -1;
@@ -355,17 +356,17 @@ struct unitst {
     int32_t cultural_identity = -1;     // the culture it was raised in
     int32_t schedule_id = -1;           // its daily schedule at its site (world.schedules), -1 none
     // The site a unit made for a site's inhabitants belongs to and what it
-    // does there; owned, null for other units; not saved yet.
+    // does there; owned, null for other units.
     std::unique_ptr<unit_site_membershipst> site_membership;
     std::unique_ptr<unit_site_occupationst> site_occupation;
     // The local population a wild unit was drawn from, and the ticks before
-    // a wild unit without a site wanders off. Not yet in the save record.
+    // a wild unit without a site wanders off.
     population_keyst population_key;
     int32_t wild_timer = 0;
     // Why a creature without a civilisation came onto the map (-1 none) and
     // three marks of business it has here (-1 unset; the fourth also keeps
     // it from leaving or going after items); and the places of the item it
-    // goes after, the first its goal. Not yet in the save record.
+    // goes after, the first its goal.
     struct {
         int32_t id = -1;
         int16_t second = -1;
@@ -420,6 +421,10 @@ struct unitst {
     // Per tissue layer of the body (global layer number): bit 0 destroyed,
     // and three damage measures, 0 while whole. Saved.
     std::vector<int32_t> layer_status, layer_damage_a, layer_damage_b, layer_effect_damage;
+    // Per global layer: the largest contact a layer was broken through with,
+    // through which later smaller blows may pass. Transient (not in saves
+    // yet); grown on demand.
+    std::vector<int32_t> layer_hole_area;
     // The body-capability cache, current while flags2 bit 5 is set.
     std::vector<uint8_t> body_part_usable;   // per body part, 1 when the part works
     int16_t stance_part_count = 0, usable_stance_count = 0;
@@ -483,6 +488,10 @@ struct unitst {
     flagarrayst flags;  // the unit flag array, read by number
 
     int32_t next_wound_id = 1;  // saved
+    // The wound that gathers the necrosis of decay (units/syndromes/
+    // body_decay.cpp); -1 none. Not saved: a loaded body that decays again
+    // starts a new decay wound.
+    int32_t decay_wound_id = -1;
     // A new empty wound with the next id, appended to `wounds` and marked
     // for the status tick (units/combat/wound_record.cpp).
     unit_woundst *add_wound();
@@ -566,7 +575,7 @@ struct unitst {
     // Consecutive ticks with `winded` above 0, and the death cause a unit
     // killed in flight keeps until it lands (-1 none). The stomach: what it
     // holds, the digestible part of that, and the wait before a nauseous unit
-    // vomits again; the body's fat, 0..999999. Not yet in the saved record.
+    // vomits again; the body's fat, 0..999999.
     int16_t breathless_ticks = 0;
     int16_t pending_death_cause = -1;
     int32_t stomach_content = 0, stomach_food = 0, vomit_timeout = 0;
@@ -923,12 +932,19 @@ struct unitst {
     // Puts the unit straight onto the tile (spawns, releases, teleports): it
     // takes the tile as its station and lies down there.
     void place_at(int16_t x, int16_t y, int16_t z);
+    // Cages and chains (units/unit_cage.cpp). Shuts the unit in the item
+    // (it leaves any earlier holder first): it lets go of its group, job,
+    // links and owned items unless it comes caged as caravan goods. Refused,
+    // with an error-log line, when the item is one the unit itself carries.
+    bool put_in_cage(itemst &cage);
     // Out of the cage or container that holds it (both references go, the
     // caged flag clears), its path cleared and its pair-table row and column
-    // reset; and off its chain (the chain reference and the chained flag).
-    // (units/unit_release.cpp)
+    // reset; and off its chain (the chain reference, the building's pending
+    // unchaining jobs and the chained flag).
     void release_from_container();
     void unchain();
+    // Whether the unit may be offered for a chain building.
+    bool can_be_chained() const;
     // Readies a unit a civilisation event brings: its civilisation is marked
     // as sending units, the unit waits to arrive, and what a stranger carries
     // is forbidden to the keepstead.
@@ -1370,12 +1386,12 @@ struct unitst {
     // The invasion the unit came with (-1 none).
     int32_t invasion_id = -1;
     // A unit summoned for a while: ticks until it vanishes (0 never). Time
-    // spent on and off patrol duty by a soldier of the player's people. Not
-    // saved yet.
+    // spent on and off patrol duty by a soldier of the player's people; all
+    // three saved.
     int32_t vanish_countdown = 0;
     int32_t patrol_duty_time = 0, off_duty_time = 0;
     // A pregnancy: ticks to the birth (0 none), the genes the father gave
-    // (owned) and who he was. Not saved yet.
+    // (owned) and who he was.
     int32_t pregnancy_timer = 0;
     unit_genesst *pregnancy_genes = nullptr;
     int16_t father_caste = -1;
@@ -1388,7 +1404,7 @@ struct unitst {
     };
     std::vector<fired_itemst> fired_items;
     // Units the unit leaves alone for a while (ids with their countdowns,
-    // parallel). Not saved yet.
+    // parallel).
     std::vector<int32_t> ignored_unit_ids;
     std::vector<int16_t> ignored_unit_countdowns;
     int32_t retract_index = -1;  // retracted into a shell; saved

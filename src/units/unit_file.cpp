@@ -10,12 +10,15 @@
 #include <string>
 
 #include "core/compressed_file.h"
+#include "core/dated_reference.h"
 #include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "defs/caste_body.h"
 #include "defs/creature_flags.h"
+#include "defs/creature_genes.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "history/incident.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/general_ref_file.h"
@@ -47,6 +50,10 @@ constexpr int32_t UNIT_FILE_SECOND_POS_ABOVE = 3504;
 // Up to this version a retired int32 follows the ninth-value block.
 constexpr int32_t UNIT_FILE_RETIRED_UNTIL = 3014;
 constexpr int32_t UNIT_FILE_ANIMATED_TAIL_VERSION = 3545;
+// Full records of this version on end with the incidents the unit knows of,
+// and every record with its origins, passing conditions and pregnancy.
+constexpr int32_t UNIT_FILE_INCIDENT_REPORTS_VERSION = 3553;
+constexpr int32_t UNIT_FILE_CONDITION_TAIL_VERSION = 3553;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
 
 void put32(compressed_filest &f, std::initializer_list<int32_t> values)
@@ -249,7 +256,11 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int16(mood);
     put16(f, {follow_distance[0], follow_distance[1]});
     f.write_int32(arena_team);
-    put32(f, {-1, -1, -1, -1, 0, 0, -1, -1});  // life dates
+    // Life dates: birth, the frozen age and its credit, then the tick of the
+    // year of death by age. Files that kept none wrote the same values a
+    // new unit has, so they read back unset.
+    put32(f, {birth_year, birth_time, frozen_age_year, frozen_age_season_count, credit_age_year,
+              credit_age_season_count, -1, old_time});
     if (f.write_presence(ghost_info)) ghost_info->write_file(f);
     f.write_int32(size_base);
     appearance_arrays_write(f, appearance_arraysst{});
@@ -327,7 +338,9 @@ void unitst::write_file(compressed_filest &f, bool full) const
     put16(f, {0, 0, 0, 0, 0});
     put16(f, {0, 0, 0, 0, 0, 0});
     put16(f, {0, 0});
-    put32(f, {0, exhaustion, hunger_timer, thirst_timer, sleepiness_timer, 0, 0, 0, 0});
+    // Files that kept no stomach or fat wrote 0 there, as a new unit has.
+    put32(f, {0, exhaustion, hunger_timer, thirst_timer, sleepiness_timer, stomach_content, stomach_food,
+              vomit_timeout, stored_fat});
 
     f.write_int32(int32_t(syndromes.size()));
     for (const unit_syndromest *syndrome : syndromes) syndrome->write_file(f);
@@ -427,7 +440,8 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int32(0);  // further physical forms
     if (full) {
         f.write_int32(0);  // located facts
-        f.write_int32(0);  // dated references
+        f.write_int32(int32_t(known_topics.size()));
+        for (const dated_referencest *topic : known_topics) dated_ref_write(*topic, f);
         write_unit_actions(f, actions, next_action_id);
     }
     put32(f, {0, 0, 0, 0, 0, 0});
@@ -443,6 +457,40 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int32(0);
     put32(f, {0, 0});
     put32(f, {0, 0, 0, 0, 0, 0});
+    if (full) incident_reports_write(f, incident_reports);
+    // Where the unit came from and belongs, its passing conditions and a
+    // pregnancy with the genes the father gave.
+    put32(f, {population_identity, cultural_identity, schedule_id, invasion_id, vanish_countdown, patrol_duty_time,
+              off_duty_time, intoxication, infection_level});
+    put16(f, {breathless_ticks, pending_death_cause});
+    put32(f, {visit.id, visit.third, visit.fourth});
+    f.write_int16(visit.second);
+    for (const std::vector<int16_t> *route : {&item_route_x, &item_route_y, &item_route_z}) f.write_short_vector(*route);
+    put32(f, {pregnancy_timer, father_figure_id});
+    f.write_int16(father_caste);
+    if (f.write_presence(pregnancy_genes)) {
+        f.write_byte_vector(pregnancy_genes->app_mod_selection);
+        f.write_short_vector(pregnancy_genes->color_selection);
+    }
+    if (f.write_presence(site_membership.get())) {
+        const unit_site_membershipst &m = *site_membership;
+        const population_linkst &l = m.link;
+        put32(f, {m.site_id, m.site_building_id, m.third_id, l.race, l.population_id, l.civ_id, l.identity,
+                  l.cultural_identity_id, l.interaction_id, l.effect_index, l.entity_id, l.assignment_id, l.further,
+                  l.equipment, l.extra[0], l.extra[1], l.extra[2]});
+    }
+    // The breakdown countdown, the unit whose body-item list holds this
+    // one's body items, the items it grew used to and those it shot or
+    // threw, and the units it leaves alone for a while.
+    f.write_int16(soldier_mood_timer);
+    f.write_int32(corpse_owner_id);
+    f.write_int32(int32_t(item_use_tally.size()));
+    for (const unit_item_use_tallyst *t : item_use_tally)
+        put32(f, {t->item_id, t->time_held, int32_t(t->flags), t->count});
+    f.write_int32(int32_t(fired_items.size()));
+    for (const fired_itemst &fired : fired_items) put32(f, {fired.item_id, fired.values[0], fired.values[1], fired.count});
+    f.write_int_vector(ignored_unit_ids);
+    f.write_short_vector(ignored_unit_countdowns);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -547,7 +595,11 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     f.read_int16(follow_distance[0]);
     f.read_int16(follow_distance[1]);
     f.read_int32(arena_team);
-    skip32(f, 8);
+    for (int32_t *v : {&birth_year, &birth_time, &frozen_age_year, &frozen_age_season_count, &credit_age_year,
+                       &credit_age_season_count})
+        f.read_int32(*v);
+    skip32(f, 1);
+    f.read_int32(old_time);
     delete ghost_info;
     ghost_info = nullptr;
     if (f.read_presence()) {
@@ -672,8 +724,9 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     for (int32_t *v : {&nausea, &dizziness, &paralysis}) f.read_int32(*v);
     skip16(f, 5 + 6 + 2);
     skip32(f, 1);
-    for (int32_t *v : {&exhaustion, &hunger_timer, &thirst_timer, &sleepiness_timer}) f.read_int32(*v);
-    skip32(f, 4);
+    for (int32_t *v : {&exhaustion, &hunger_timer, &thirst_timer, &sleepiness_timer, &stomach_content, &stomach_food,
+                       &vomit_timeout, &stored_fat})
+        f.read_int32(*v);
     if (f.failed()) return false;
 
     if (!read_owned_list(f, syndromes, "syndrome", [&](unit_syndromest &s) { return s.read_file(f); })) return false;
@@ -840,8 +893,15 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     if (full) {
         if (!read_count(f, count, "located fact")) return false;
         if (count) return f.fail_damaged("Unit " + std::to_string(id) + " carries located facts");
+        // The topics the unit heard of; files before the unit kept them write
+        // none here.
         if (!read_count(f, count, "dated reference")) return false;
-        if (count) return f.fail_damaged("Unit " + std::to_string(id) + " carries dated references");
+        clear_owned_pointer_list(known_topics);
+        for (int32_t i = 0; i < count && !f.failed(); ++i) {
+            auto *topic = new dated_referencest();
+            known_topics.push_back(topic);
+            dated_ref_read(*topic, f);
+        }
         for (unit_actionst *action : actions) delete action;
         actions.clear();
         if (!read_unit_actions(f, version, actions, next_action_id)) return false;
@@ -870,6 +930,65 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         if (kind == 0) skip16(f, 3);
     }
     skip32(f, 2 + 6);
+    if (full && version >= UNIT_FILE_INCIDENT_REPORTS_VERSION) {
+        clear_owned_pointer_list(incident_reports);
+        if (!incident_reports_read(f, incident_reports)) return false;
+    }
+    if (version >= UNIT_FILE_CONDITION_TAIL_VERSION) {
+        for (int32_t *v : {&population_identity, &cultural_identity, &schedule_id, &invasion_id, &vanish_countdown,
+                           &patrol_duty_time, &off_duty_time, &intoxication, &infection_level})
+            f.read_int32(*v);
+        f.read_int16(breathless_ticks);
+        f.read_int16(pending_death_cause);
+        for (int32_t *v : {&visit.id, &visit.third, &visit.fourth}) f.read_int32(*v);
+        f.read_int16(visit.second);
+        for (std::vector<int16_t> *route : {&item_route_x, &item_route_y, &item_route_z}) f.read_short_vector(*route);
+        f.read_int32(pregnancy_timer);
+        f.read_int32(father_figure_id);
+        f.read_int16(father_caste);
+        delete pregnancy_genes;
+        pregnancy_genes = nullptr;
+        if (f.read_presence()) {
+            pregnancy_genes = new unit_genesst();
+            f.read_byte_vector(pregnancy_genes->app_mod_selection);
+            f.read_short_vector(pregnancy_genes->color_selection);
+        }
+        site_membership.reset();
+        if (f.read_presence()) {
+            site_membership = std::make_unique<unit_site_membershipst>();
+            unit_site_membershipst &m = *site_membership;
+            population_linkst &l = m.link;
+            for (int32_t *v : {&m.site_id, &m.site_building_id, &m.third_id, &l.race, &l.population_id, &l.civ_id,
+                               &l.identity, &l.cultural_identity_id, &l.interaction_id, &l.effect_index, &l.entity_id,
+                               &l.assignment_id, &l.further, &l.equipment, &l.extra[0], &l.extra[1], &l.extra[2]})
+                f.read_int32(*v);
+        }
+        f.read_int16(soldier_mood_timer);
+        f.read_int32(corpse_owner_id);
+        if (!read_count(f, count, "item use tally")) return false;
+        clear_owned_pointer_list(item_use_tally);
+        for (int32_t i = 0; i < count && !f.failed(); ++i) {
+            auto *t = new unit_item_use_tallyst();
+            item_use_tally.push_back(t);
+            f.read_int32(t->item_id);
+            f.read_int32(t->time_held);
+            f.read_int32(t->flags);
+            f.read_int32(t->count);
+            // The tallies are searched by item id.
+            if (i > 0 && item_use_tally[size_t(i) - 1]->item_id >= t->item_id)
+                return f.fail_damaged("Unit " + std::to_string(id) + " item use tallies out of order");
+        }
+        if (!read_count(f, count, "fired item")) return false;
+        fired_items.clear();
+        for (int32_t i = 0; i < count && !f.failed(); ++i) {
+            fired_itemst &fired = fired_items.emplace_back();
+            for (int32_t *v : {&fired.item_id, &fired.values[0], &fired.values[1], &fired.count}) f.read_int32(*v);
+        }
+        f.read_int_vector(ignored_unit_ids);
+        f.read_short_vector(ignored_unit_countdowns);
+        if (!f.failed() && ignored_unit_ids.size() != ignored_unit_countdowns.size())
+            return f.fail_damaged("Unit " + std::to_string(id) + " ignored unit lists of different lengths");
+    }
     if (f.failed()) return false;
 
     // Body consistency.

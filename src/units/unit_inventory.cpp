@@ -435,6 +435,8 @@ unit_inventory_itemst *unitst::add_inventory_item(itemst *item, int16_t mode, in
     flags3 &= ~UNIT_FLAGS3_INVENTORY_CHANGED;
     if (gamemode == GAMEMODE_ADVENTURE) flags3 |= UNIT_FLAGS3_ADVENTURE_INVENTORY;
     flags4 |= UNIT_FLAGS4_REBUILD_TEXTURE | UNIT_FLAGS4_APPEARANCE_CHANGED | UNIT_FLAGS4_INVENTORY_ADDED;
+    if (const auto *grants = item->get_interaction_grants(); grants && !grants->empty())
+        flags4 |= UNIT_FLAGS4_ITEM_GRANTS_ADDED;
     return entry;
 }
 

@@ -226,31 +226,6 @@ uint32_t unitst::get_movement_flags(bool move, bool forced)
     return f | extra_movement_flags;
 }
 
-bool unitst::is_beyond_chain_reach(int16_t x, int16_t y, int16_t z)
-{
-    if (!(flags1 & UNIT_FLAGS1_CHAINED)) return false;
-    const buildingst *chain = nullptr;
-    for (general_refst *ref : general_refs)
-        if (ref && ref->get_type() == GENERAL_REF_BUILDING_CHAIN) {
-            chain = find_building(ref->get_id());
-            break;
-        }
-    if (!chain) {
-        // A chain that is gone holds nothing.
-        flags1 &= ~UNIT_FLAGS1_CHAINED;
-        return false;
-    }
-    if (std::abs(x - chain->centerx) > 1 || std::abs(y - chain->centery) > 1) return true;
-    const bool on_column = x == chain->centerx && y == chain->centery;
-    return std::abs(z - chain->z) >= (on_column ? 2 : 1);
-}
-
-bool unitst::can_step_to(int16_t x, int16_t y, int16_t z, bool move)
-{
-    if (is_beyond_chain_reach(x, y, z)) return false;
-    return can_stand_at(world, x, y, z, true, get_movement_flags(move, false));
-}
-
 uint32_t unitst::get_tile_hazards(int16_t x, int16_t y, int16_t z) const
 {
     constexpr uint32_t HAZARD_CLOSED = 0x1, HAZARD_HEAT = 0x10, HAZARD_NO_DEEP_LIQUID = 0x80,

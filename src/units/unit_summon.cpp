@@ -4,7 +4,6 @@
 
 #include "core/game_mode.h"
 #include "core/random.h"
-#include "core/text_helpers.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/interaction/interaction_context.h"
@@ -15,6 +14,7 @@
 #include "units/pet_owner_index.h"
 #include "units/unit.h"
 #include "units/unit_appearance_setup.h"
+#include "units/unit_arena_name.h"
 #include "units/unit_soul.h"
 #include "units/unit_soul_setup.h"
 #include "world/map_block.h"
@@ -41,27 +41,6 @@ void summon_vermin(worldst &world, int32_t race, int16_t caste, int16_t x, int16
     v->flags |= VERMIN_FLAG_SUMMONED;
     v->countdown = int16_t(20000 / v->get_move_period());
     world.vermin.push_back(v);
-}
-
-// In the arena a summoned unit is named for its kind and how many of its
-// race came before it: "Ghostly Goblin 2", "Dwarf Zombie Corpse 3".
-void name_arena_summon(worldst &world, unitst &u, const creature_rawst &creature)
-{
-    const int32_t race = u.natural_race != -1 ? u.natural_race : u.race;
-    if (race < 0) return;
-    if (world.summons_by_race.size() <= size_t(race)) world.summons_by_race.resize(size_t(race) + 1, 0);
-    const int32_t count = ++world.summons_by_race[size_t(race)];
-    std::string name;
-    if ((u.flags3 & UNIT_FLAGS3_GHOST) && u.effect_name.empty()) name = "Ghostly ";
-    name += creature.name[0];
-    u.apply_wound_effects(false, true);
-    if (!u.effect_name.empty()) name += " " + u.effect_name;
-    if (u.undead_info) name += " Corpse";
-    name += " ";
-    append_int(count, name);
-    capitalize_string_words(name);
-    u.name.firstname = name;
-    u.name.has_name = true;
 }
 
 // A tame summon follows its summoner as a pet of the summoner's people.
@@ -144,7 +123,7 @@ void summon_unit_for_interaction(worldst &world, unitst *summoner, const interac
     for (uint32_t &status : u->body_part_status) status &= ~1u;
 
     if (gametype == GAMETYPE_ARENA || gametype == GAMETYPE_ARENA + 1) {
-        name_arena_summon(world, *u, *creature);
+        name_arena_creature(world, *u, *creature);
         if (summoner) u->arena_team = summoner->arena_team;
     }
     stand_on_tile(world, *u);

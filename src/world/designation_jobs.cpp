@@ -85,7 +85,11 @@ void make_designation_job(worldst &world, int16_t type, int16_t x, int16_t y, in
     job->job_type = type;
     job->pos = {x, y, z};
     job->flags |= JOB_FLAG_FROM_DESIGNATION;
-    job->material_category |= second_flags;
+    // Gathering keeps its bits in the job's state word, where its step reads them.
+    if (type == JOB_GATHER_PLANTS)
+        job->item_category |= second_flags;
+    else
+        job->material_category |= second_flags;
     make_item_requirements(*job);
     assign_job_slot(world.job_handler, job);
 }

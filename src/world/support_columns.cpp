@@ -95,6 +95,9 @@ map_block_columnst::~map_block_columnst() { clear(); }
 namespace {
 
 constexpr int32_t VERSION_COLUMN_FURTHER_LEVEL = 3006;
+// Files before this version keep no river bed, lake, sea or surface level:
+// such a column reads them as unknown (-30000, sea value 0).
+constexpr int32_t VERSION_COLUMN_TILE_LEVELS = 3553;
 
 }  // namespace
 
@@ -125,7 +128,9 @@ bool map_block_columnst::write_file(compressed_filest &file, bool with_caves) co
       file.write_byte(m->glyph[j]);
     }
   file.write_int16(scatter_first_level);
-  return file.write_int16(further_level);
+  file.write_int16(further_level);
+  for (int16_t v : {river_bed_z, lake_level, sea_value}) file.write_int16(v);
+  return file.write_int16(surface_z);
 }
 
 bool map_block_columnst::read_file(compressed_filest &file, int32_t version, bool with_caves)
@@ -180,6 +185,8 @@ bool map_block_columnst::read_file(compressed_filest &file, int32_t version, boo
   }
   file.read_int16(scatter_first_level);
   if (version >= VERSION_COLUMN_FURTHER_LEVEL) file.read_int16(further_level);
+  if (version >= VERSION_COLUMN_TILE_LEVELS)
+    for (int16_t *v : {&river_bed_z, &lake_level, &sea_value, &surface_z}) file.read_int16(*v);
   return !file.failed();
 }
 

@@ -106,9 +106,11 @@ struct map_block_columnst {
   void ensure_levels(int16_t first, int16_t last);
 
   // The column's save record: position, flags and ground levels, the cave
-  // records when asked for, the scatter marks and the two closing levels.
-  // The last level is in files from version 3006 on; a column read without
-  // its caves has them out of date (flag bit 0 cleared).
+  // records when asked for, the scatter marks and the two closing levels,
+  // then the river bed, lake, sea and surface values. The further level is
+  // in files from version 3006 on and the four values from 3553 on (older
+  // columns keep the unknown marks); a column read without its caves has
+  // them out of date (flag bit 0 cleared).
   bool write_file(compressed_filest &file, bool with_caves) const;
   bool read_file(compressed_filest &file, int32_t version, bool with_caves);
 };

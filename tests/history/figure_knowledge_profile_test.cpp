@@ -12,6 +12,7 @@
 #include "core/support/scratch_folder.h"
 #include "core/support/stream_bytes.h"
 #include "core/support/services_fixtures.h"
+#include "core/version.h"
 #include "defs/interaction/interaction_effect.h"
 #include "defs/interaction_raw.h"
 #include "defs/world_raws.h"
@@ -66,7 +67,7 @@ TEST_F(figure_knowledge_profile, AKnowledgeProfileComesBack)
     write([&](compressed_filest &f) { profile.write_file(f); });
 
     history_figure_knowledge_profilest back;
-    read([&](compressed_filest &f) { return back.read_file(f); });
+    read([&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); });
     EXPECT_EQ(back.interaction, std::vector<interactionst *>{secret});
     EXPECT_EQ(back.value, -1);
     ASSERT_EQ(back.located_facts.size(), 1u);
@@ -144,7 +145,8 @@ TEST_F(figure_knowledge_profile, AnOldInteractionProfileHasNoParallelValues)
 
 TEST_F(figure_knowledge_profile, ADefinitionNoLongerLoadedIsDroppedWithALine)
 {
-    // An empty profile naming definitions 5 (not loaded) and 0 as known.
+    // An empty profile naming definitions 5 (not loaded) and 0 as known, as
+    // a file from before the drawn stances holds it.
     write([](compressed_filest &f) {
         f.write_int32(2);
         f.write_int32(5);
@@ -162,7 +164,7 @@ TEST_F(figure_knowledge_profile, ADefinitionNoLongerLoadedIsDroppedWithALine)
     });
     const size_t before = errorlog_lines().size();
     history_figure_knowledge_profilest back;
-    read([&](compressed_filest &f) { return back.read_file(f); });
+    read([&](compressed_filest &f) { return back.read_file(f, FIGURE_STANCES_VERSION - 1); });
     EXPECT_EQ(back.interaction, std::vector<interactionst *>{curse});
     EXPECT_EQ(errorlog_lines().size(), before + 1);
 }

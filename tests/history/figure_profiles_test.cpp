@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/support/record_round_trip.h"
+#include "core/version.h"
 #include "history/agreement.h"
 #include "history/figure_profiles.h"
 #include "history/histfig.h"
@@ -141,7 +142,7 @@ TEST(FigureProfiles, TheProfileBlockKeepsEveryPlaceItCanRead)
   const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &file) { f.write_file(file); });
   history_figurest back;
   bool all = false;
-  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &file) { return back.read_file(file, 3547); }, &all));
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &file) { return back.read_file(file, CURRENT_SAVE_VERSION); }, &all));
   EXPECT_TRUE(all);
   EXPECT_EQ(record_bytes([&](compressed_filest &file) { back.write_file(file); }), bytes);
   EXPECT_EQ(back.spheres, std::vector<int16_t>({4, 9}));
@@ -160,6 +161,9 @@ TEST(FigureProfiles, TheProfileBlockKeepsEveryPlaceItCanRead)
   // Profile presence, mpp presence, the two lists (4+2 and 4), then the form byte and five values.
   const size_t form_at = profile_at + 1 + 1 + 6 + 4;
   stream.erase(stream.begin() + std::ptrdiff_t(form_at), stream.begin() + std::ptrdiff_t(form_at + 21));
+  // Nor does it close the profile with the byte of the further records, the
+  // last but one of the figure.
+  stream.erase(stream.end() - 2);
   history_figurest old;
   ASSERT_TRUE(read_record_bytes(stream, [&](compressed_filest &file) { return old.read_file(file, 3008); }, &all));
   EXPECT_TRUE(all);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/support/record_bytes.h"
+#include "core/version.h"
 #include "history/figure_inventory_profile.h"
 #include "history/figure_knowledge_profile.h"
 #include "history/figure_personality_profile.h"
@@ -20,7 +21,7 @@ bool read_figure(const std::vector<uint8_t> &bytes, history_figurest &back, std:
 {
   bool all = false;
   const bool ok = read_record_bytes(bytes, [&](compressed_filest &f) {
-    const bool read = back.read_file(f, 3547);
+    const bool read = back.read_file(f, CURRENT_SAVE_VERSION);
     if (error) *error = f.error_text();
     return read;
   }, &all);
@@ -136,7 +137,8 @@ TEST(FigureRecord, LinkAndProfileSizesFollowTheKind)
   history_figurest empty_profile;
   empty_profile.info = new histfig_infost();
   history_figurest bare;
-  EXPECT_EQ(figure_bytes(empty_profile).size(), figure_bytes(bare).size() + 13);  // thirteen absent places
+  // Thirteen absent places and the byte of no further records.
+  EXPECT_EQ(figure_bytes(empty_profile).size(), figure_bytes(bare).size() + 14);
 
   history_figurest with_state;
   with_state.info = new histfig_infost();

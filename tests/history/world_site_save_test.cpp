@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/compressed_file.h"
+#include "core/version.h"
 #include "history/abstract_building.h"
 #include "history/site_population.h"
 #include "history/world_site.h"
@@ -34,7 +35,7 @@ bool read_site(const std::string &path, world_sitest &site)
 {
   compressed_filest in;
   if (!in.open(path, true)) return false;
-  return site.read_file(in, 0);
+  return site.read_file(in, CURRENT_SAVE_VERSION);
 }
 
 TEST(WorldSiteSave, SiteReadsBackAndWritesTheSameBytes)

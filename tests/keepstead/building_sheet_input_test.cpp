@@ -10,6 +10,7 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/game.h"
+#include "keepstead/info_window.h"
 #include "keepstead/job_menu.h"
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
@@ -267,6 +268,21 @@ TEST_F(WorkshopSheetInput, TheWorkOrdersTabsButtonsTypeRemoveAndOpenTheChooserWi
   EXPECT_EQ(game.main_interface.job_details.work_order_id, 5);
   EXPECT_EQ(game.main_interface.job_details.placement, 3);
   EXPECT_EQ(game.main_interface.job_details.job_id, -1);
+
+  // Conditions: the info window's work orders page, its conditions shown
+  // for this order, in place of the sheet.
+  info_interfacest &window = game.main_interface.info_window;
+  window.work_orders.conditions.chooser = 2;
+  EXPECT_EQ(click(E - 10, r + 1), MAIN_INPUT_DONE);
+  EXPECT_TRUE(window.is_open);
+  EXPECT_EQ(window.current_tab, 4u);
+  EXPECT_TRUE(window.work_orders.conditions.open);
+  EXPECT_EQ(window.work_orders.conditions.order_id, 5);
+  EXPECT_EQ(window.work_orders.conditions.chooser, -1);
+  EXPECT_FALSE(sheet.open);
+  close_info_window();
+  window.current_tab = 0;
+  sheet.open = true;
 
   EXPECT_EQ(click(E - 1, r + 2), MAIN_INPUT_DONE) << "remove";
   EXPECT_TRUE(world.work_orders.empty());

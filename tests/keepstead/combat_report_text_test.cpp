@@ -16,6 +16,9 @@
 #include "keepstead/report.h"
 #include "units/actions/action_fixture.h"
 #include "units/combat/strike_record.h"
+#include "units/combat/wound_record.h"
+#include "units/unit_records.h"
+#include "defs/creature/tissue.h"
 
 namespace {
 
@@ -132,3 +135,83 @@ TEST_F(combat_report_text, NothingIsFiledWithoutEvents)
 }
 
 }  // namespace
+
+TEST_F(combat_report_text, TheWoundsLayersCollapseAndGeldingAreSpelledOut)
+{
+    // The arm is skin, muscle and bone.
+    const char *names[3] = {"skin", "muscle", "bone"};
+    for (int i = 0; i < 3; ++i) {
+        auto *tissue = new tissuest();
+        tissue->tissue_name_singular = names[i];
+        creature.creature().tissue.push_back(tissue);
+        auto *layer = new caste_tissue_layerst();
+        layer->tissue = i;
+        layer->global_index = i;
+        body.body_parts[0]->layers.push_back(layer);
+    }
+    unitst &a = make_unit(1, 4, 4, 0, "Urist");
+    unitst &d = make_unit(2, 5, 4, 0, "Zon");
+    d.body = &body;
+    unit_woundst wound;
+    auto add_part = [&](int32_t layer, int16_t penetration, int16_t contact) {
+        auto *wp = new unit_wound_partst();
+        wp->global_layer_id = layer;
+        wp->body_part = 0;
+        wp->layer = layer;
+        wp->penetration_percent = penetration;
+        wp->contact_percent = contact;
+        insert_wound_part(wound, wp);
+    };
+    add_part(0, 100, 100);
+    add_part(1, 0, 40);
+    add_part(2, 50, 100);
+    auto layer_event = [](int32_t first, int32_t main) {
+        combat_eventst e;
+        e.kind = 5;
+        e.values[1] = first;
+        e.values[2] = main;
+        combat_events.add(e);
+    };
+    struct row {
+        std::vector<std::pair<int32_t, int32_t>> entries;
+        bool collapse;
+        const char *text;
+    } rows[] = {
+        {{{0, 2}}, false, "Urist punches Zon in the left upper arm, shattering the skin and fracturing the bone!"},
+        {{{0, 0}, {1, 1}}, false, "Urist punches Zon in the left upper arm, shattering the skin and bruising the muscle!"},
+        {{{0, 2}}, true, "Urist punches Zon in the left upper arm and the injured part is crushed!"},
+        {{{0, 7}}, false, "Urist punches Zon in the left upper arm!"},
+    };
+    for (const row &r : rows) {
+        combat_events.clear();
+        event(COMBAT_EVENT_BLOW, 0, "punches");
+        for (const auto &[first, main] : r.entries) layer_event(first, main);
+        if (r.collapse) {
+            combat_eventst e;
+            e.kind = 35;
+            combat_events.add(e);
+        }
+        first_report_ = world.reports.reports.size();
+        add_combat_reports(combat_events, &a, &d, nullptr, &wound, strike, 0);
+        const auto reports = filed();
+        ASSERT_EQ(reports.size(), 1u) << r.text;
+        EXPECT_EQ(reports[0]->text, r.text);
+    }
+
+    // A gelding gets its own line, by the kind of attack.
+    for (int32_t edge : {0, 1000}) {
+        combat_events.clear();
+        event(COMBAT_EVENT_BLOW, 0, "punches");
+        combat_eventst e;
+        e.kind = 36;
+        combat_events.add(e);
+        strike.edge = edge;
+        first_report_ = world.reports.reports.size();
+        add_combat_reports(combat_events, &a, &d, nullptr, &wound, strike, 0);
+        const auto reports = filed();
+        ASSERT_EQ(reports.size(), 2u);
+        EXPECT_EQ(reports[1]->text, edge ? "It is a gelding strike!" : "It is a gelding blow!");
+        EXPECT_EQ(reports[1]->type, 39);
+    }
+}
+

@@ -211,7 +211,8 @@ TEST_F(ZoneUpdateTest, APlantGatheringZoneAsksForItsShrubsToBeGathered)
   ASSERT_EQ(gathering.size(), 1u);
   EXPECT_EQ(gathering[0]->pos.x, 9);
   EXPECT_EQ(gathering[0]->pos.y, 9);
-  EXPECT_EQ(gathering[0]->flags, (1u << 17) | 0x1u | 0x4u);
+  EXPECT_EQ(gathering[0]->flags, 1u << 17) << "no walk state set: the gatherer would never start";
+  EXPECT_EQ(gathering[0]->item_category, 0x1u | 0x4u);
   EXPECT_TRUE(field->jobs.empty()) << "the job is not the zone's";
   EXPECT_EQ(field->kind_data2, 1200);
   field->kind_data2 = 0;

@@ -8,7 +8,11 @@
 #include "objects/job.h"
 #include "objects/job_kind_steps.h"
 #include "units/unit.h"
+#include "units/unit_action.h"
 #include "units/unit_records.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -93,6 +97,40 @@ TEST_F(hauling, AContainerJobFetchesTheNamedItemFirstThenTheEarlier)
   job->spec_id = c->id;
   job_store_in_container(worker, nullptr);
   EXPECT_EQ(worker.path_goal.x, 6) << "the named item counts as nearest";
+}
+
+TEST_F(hauling, AWheelbarrowIsPushedToTheItemAndOnToTheDropOff)
+{
+  give(38);
+  job->pos.y = 2;  // the drop-off at (9, 2)
+  itemst *barrow = item_at(3, 2), *item = item_at(6, 2);
+  job->add_item(item, JOB_ROLE_HAULED, -1, -1);
+  job->add_item(barrow, JOB_ROLE_PUSH_VEHICLE, -1, -1);
+  for (int i = 0; i < 40 && worker.current_job; ++i) {
+    for (unit_actionst *a : worker.actions) a->kind = UNIT_ACTION_NONE;
+    job_store_in_stockpile(worker, nullptr);
+    if (!worker.current_job) break;
+    ASSERT_EQ(worker.path_goal.x, -30000) << "the worker stays with its wheelbarrow";
+    const int dx = std::abs(barrow->pos.x - worker.pos.x), dy = std::abs(barrow->pos.y - worker.pos.y);
+    EXPECT_LE(std::max(dx, dy), 1) << "the wheelbarrow rolls one tile ahead";
+  }
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_EQ(barrow->pos.x, 9);
+  EXPECT_TRUE(item->flags & ITEM_FLAG_ON_GROUND) << "set down at the drop-off";
+  EXPECT_EQ(item->pos.x, 9);
+  EXPECT_EQ(item->pos.y, 2);
+}
+
+TEST_F(hauling, AWheelbarrowOutOfReachEndsTheHaul)
+{
+  give(38);
+  itemst *barrow = item_at(3, 2), *item = item_at(6, 2);
+  job->add_item(item, JOB_ROLE_HAULED, -1, -1);
+  job->add_item(barrow, JOB_ROLE_PUSH_VEHICLE, -1, -1);
+  barrow->pos.x = -30000;
+  barrow->flags &= ~ITEM_FLAG_ON_GROUND;
+  job_store_in_stockpile(worker, nullptr);
+  EXPECT_EQ(worker.current_job, nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "core/dated_reference.h"
 #include "core/game_mode.h"
 #include "core/init.h"
 #include "core/support/services_fixtures.h"
@@ -38,6 +39,7 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/coin_batch.h"
 #include "objects/item_actual.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
@@ -69,6 +71,7 @@
 #include "world/midmap_tile_record.h"
 #include "world/next_ids.h"
 #include "world/plant.h"
+#include "world/support_columns.h"
 #include "world/pooled_stores.h"
 #include "world/world.h"
 #include "worldgen/creation_zone_alteration.h"
@@ -622,6 +625,87 @@ TEST_F(load_game, TheMapEventsLoadBackAndSaveAgainByteForByte)
     ASSERT_EQ(world.vermin.size(), 1u);
     EXPECT_EQ(world.vermin[0]->race, 4);
     EXPECT_EQ(world.vermin_colonies.size(), 1u) << "a colony is listed among the colonies again";
+
+    const std::vector<uint8_t> first = read_whole_file(sav("region1").string());
+    save_game("region1");
+    const std::vector<uint8_t> second = read_whole_file(sav("region1").string());
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
+}
+
+// What a unit and a figure have learned, the figure's curse and ties, a block
+// column's river and surface levels and the coin batches: all kept by a save
+// since 3553.
+TEST_F(load_game, LearningCursesTiesColumnLevelsAndCoinsLoadBackAndSaveAgainByteForByte)
+{
+    fixture_game();
+    unitst *digger = world.units_all[0];
+    auto *heard = new dated_referencest();
+    dated_ref_init(*heard, 1);
+    heard->id[0] = 5;
+    heard->year = 249;
+    digger->known_topics.push_back(heard);
+    auto *seen = new incident_reportst();
+    seen->incident_id = 3;
+    seen->x = 10;
+    digger->incident_reports.push_back(seen);
+    auto *figure = new history_figurest();
+    figure->global_id = 3;
+    figure->flags.resize(2);
+    figure->ensure_curse_info().name = "the Thirsting";
+    auto *news = new dated_referencest();
+    dated_ref_init(*news, 4);
+    news->id[0] = 2;
+    figure->ensure_knowledge().news.push_back(news);
+    figure->get_relationship(8, true)->rapport = 55;
+    world.history.figures.push_back(figure);
+    next_histfig_global_id = 4;
+    world.block_count_x = world.block_count_y = world.block_count_z = 1;
+    world.map_size_x = world.map_size_y = 16;
+    world.map_size_z = 1;
+    auto *column = new map_block_columnst();
+    column->river_bed_z = 0;
+    column->lake_level = 1;
+    column->sea_value = 2;
+    column->surface_z = 1;
+    world.block_columns.push_back(column);
+    world.column_index = {column};
+    auto *batch = new coin_batchst();
+    batch->entity_id = 17;
+    batch->ruler = 3;
+    batch->front_image_id = 8;
+    batch->front_image_subid = 1;
+    world.coin_batches.push_back(batch);
+    save_game("region1");
+
+    viewscreen_loadgamest *load = start_load("region1");
+    run(load);
+    ASSERT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
+    digger = world.units_all[0];
+    ASSERT_EQ(digger->known_topics.size(), 1u);
+    EXPECT_EQ(digger->known_topics[0]->id[0], 5);
+    EXPECT_EQ(digger->known_topics[0]->year, 249);
+    ASSERT_EQ(digger->incident_reports.size(), 1u);
+    EXPECT_EQ(digger->incident_reports[0]->x, 10);
+    ASSERT_EQ(world.history.figures.size(), 1u);
+    const histfig_infost *info = world.history.figures[0]->info;
+    ASSERT_TRUE(info && info->curse && info->knowledge);
+    EXPECT_EQ(info->curse->name, "the Thirsting");
+    ASSERT_EQ(info->knowledge->news.size(), 1u);
+    EXPECT_EQ(info->knowledge->news[0]->id[0], 2);
+    ASSERT_EQ(info->relationships.size(), 1u);
+    EXPECT_EQ(info->relationships[0]->rapport, 55);
+    ASSERT_EQ(world.column_index.size(), 1u);
+    ASSERT_TRUE(world.column_index[0]);
+    EXPECT_EQ(world.column_index[0]->river_bed_z, 0);
+    EXPECT_EQ(world.column_index[0]->lake_level, 1);
+    EXPECT_EQ(world.column_index[0]->sea_value, 2);
+    EXPECT_EQ(world.column_index[0]->surface_z, 1);
+    ASSERT_EQ(world.coin_batches.size(), 1u);
+    EXPECT_EQ(world.coin_batches[0]->entity_id, 17);
+    EXPECT_EQ(world.coin_batches[0]->ruler, 3);
+    EXPECT_EQ(world.coin_batches[0]->front_image_id, 8);
+    EXPECT_EQ(world.coin_batches[0]->front_image_subid, 1);
 
     const std::vector<uint8_t> first = read_whole_file(sav("region1").string());
     save_game("region1");

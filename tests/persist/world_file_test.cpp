@@ -16,6 +16,7 @@
 #include "history/incident.h"
 #include "history/world_history.h"
 #include "keepstead/game.h"
+#include "objects/coin_batch.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "persist/records/raw_characterisation.h"
@@ -112,11 +113,16 @@ TEST_F(world_file, DirectoryMakesEveryRecordInIdOrderAndRefusesUnkeptOnes)
     ASSERT_EQ(world.incidents_saved.size(), 1u);
     EXPECT_EQ(world.incidents_saved[0]->id, 9);
 
-    // A coin count: this program keeps no coin records, so the file is damaged.
+    // The coin count alone gives that many batches with every field -1.
     game.reset_game_state(0);
     std::vector<uint8_t> coins(4 * WORLD_FILE_DIRECTORY_GROUPS, 0);
     coins[4 * 5] = 3;
-    EXPECT_FALSE(read_record_bytes(coins, [](compressed_filest &f) { return read_record_directory(f, CURRENT_SAVE_VERSION); }));
+    EXPECT_TRUE(read_record_bytes(coins, [](compressed_filest &f) { return read_record_directory(f, CURRENT_SAVE_VERSION); }));
+    ASSERT_EQ(world.coin_batches.size(), 3u);
+    EXPECT_EQ(world.coin_batches[2]->entity_id, -1);
+    EXPECT_EQ(world.coin_batches[2]->year, -1);
+    EXPECT_EQ(world.coin_batches[2]->back_image_subid, -1);
+    game.reset_game_state(0);
     // An item kind past the last one is refused before anything reads its body.
     std::vector<uint8_t> bad(4 * WORLD_FILE_DIRECTORY_GROUPS + 8, 0);
     bad[0] = 1;
@@ -164,6 +170,14 @@ TEST_F(world_file, AWorldWrittenAndAdoptedWritesTheSameFileAgain)
         else init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
         game.reset_game_state(0);
         make_world();
+        // A coin batch minted by the entity: an item names it by its place.
+        auto *batch = new coin_batchst();
+        batch->entity_id = 4;
+        batch->year = 16;
+        batch->mat_type = 0;
+        batch->mat_index = 12;
+        batch->back_image_subid = 3;
+        world.coin_batches.push_back(batch);
         region_headerst header;
         fill_world_file_header(header, "region1", "");
         std::string error;
@@ -195,6 +209,11 @@ TEST_F(world_file, AWorldWrittenAndAdoptedWritesTheSameFileAgain)
         EXPECT_EQ(world.world_data->name.firstname, "Hollowmere");
         EXPECT_EQ(world.world_data->width, 3);
         EXPECT_EQ(world.items.all_items.size(), 2u);
+        ASSERT_EQ(world.coin_batches.size(), 1u);
+        EXPECT_EQ(world.coin_batches[0]->entity_id, 4);
+        EXPECT_EQ(world.coin_batches[0]->year, 16);
+        EXPECT_EQ(world.coin_batches[0]->mat_index, 12);
+        EXPECT_EQ(world.coin_batches[0]->back_image_subid, 3);
         EXPECT_EQ(season, 2);
         EXPECT_EQ(season_count, 1234);
         EXPECT_EQ(year, 17);

@@ -54,7 +54,21 @@ TEST_F(gather_plants_step, TheGathererWalksToTheTileWorksItsTimeAndEndsTheJob)
 TEST_F(gather_plants_step, AJobNeedingOnlyALadderGivesItUpAndEnds)
 {
     unitst &u = make_unit(1, 1, 1);
-    gathering_job(u, 3, 3, 0x1 | 0x2);  // growths above the zone, no ground work
+    jobst &job = gathering_job(u, 3, 3, 0x1 | 0x2);  // growths above the zone, no ground work
+    job_gather_plants(u, nullptr);
+    ASSERT_EQ(u.current_job, &job) << "no stepladder: the ladder part is over";
+    EXPECT_TRUE(job.item_category & 0x20);
     job_gather_plants(u, nullptr);
     EXPECT_EQ(u.current_job, nullptr);
+}
+
+TEST_F(gather_plants_step, AClaimedStepladderThatIsGoneIsGivenUp)
+{
+    unitst &u = make_unit(1, 1, 1);
+    jobst &job = gathering_job(u, 3, 3, 0x1 | 0x2 | 0x10 | 0x4);
+    job_gather_plants(u, nullptr);
+    EXPECT_TRUE(job.item_category & 0x20);
+    EXPECT_EQ(u.path_goal.x, -30000) << "the step ends with the ladder part";
+    job_gather_plants(u, nullptr);
+    EXPECT_EQ(u.path_goal_kind, 147) << "then the ground work";
 }

@@ -341,7 +341,8 @@ TEST(WorldSaveRecords, OlderFilesLackTheLastFields)
     column.further_level = 17;
     write_raw(dir.file("col.dat"), [&](compressed_filest &f) { column.write_file(f, false); });
     bytes = read_whole_file(dir.file("col.dat"));
-    bytes.resize(bytes.size() - 2);
+    // A 3005 column ends before the further level and the four levels after it.
+    bytes.resize(bytes.size() - 10);
     write_whole_file(dir.file("col.dat"), bytes);
     map_block_columnst back;
     back.further_level = 5;

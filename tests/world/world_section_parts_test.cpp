@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/support/record_bytes.h"
+#include "core/version.h"
 #include "support/local_map.h"
 #include "world/support_columns.h"
 #include "world/world_records.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t CURRENT = 3547;
+constexpr int32_t CURRENT = CURRENT_SAVE_VERSION;
 
 struct world_section_parts_test : local_map_test {
   static std::vector<uint8_t> map_bytes()

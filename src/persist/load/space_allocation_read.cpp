@@ -14,6 +14,7 @@
 #include "keepstead/military_records.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/visit_records.h"
+#include "objects/coin_batch.h"
 #include "objects/artifact_record.h"
 #include "keepstead/report.h"
 #include "keepstead/work_order.h"
@@ -392,7 +393,7 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
     if (!read_nemeses(in, w)) return;
     if (!read_artifacts(in, w) || !in.made("local population", [&w] { new_local_population(w); }) ||
         !in.none("mandate") || !in.count_only(w.work_orders, "work order") || !in.none("plot event") ||
-        !in.none("coin"))
+        !in.count_only(w.coin_batches, "coin"))
         return;
     if (!read_reports(in, w)) return;
 

@@ -1,5 +1,7 @@
 #include "persist/records/world_collection_records.h"
 
+#include <array>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ namespace {
 
 // A list count that the stream refuses when negative; the lists grow only as
 // records arrive, so a damaged count cannot allocate.
-bool read_count(compressed_filest &file, int32_t &count, const char *what)
+bool read_collection_count(compressed_filest &file, int32_t &count, const char *what)
 {
     count = 0;
     return file.read_record_count(count, what);
@@ -178,7 +180,7 @@ void write_order_list(compressed_filest &file, const std::vector<squad_orderst *
 bool read_order_list(compressed_filest &file, std::vector<squad_orderst *> &orders)
 {
     int32_t n = 0;
-    if (!read_count(file, n, "squad order")) return false;
+    if (!read_collection_count(file, n, "squad order")) return false;
     for (int32_t i = 0; i < n; ++i) {
         std::unique_ptr<squad_orderst> order;
         if (!read_squad_order(file, order)) return false;
@@ -232,7 +234,7 @@ bool read_position(compressed_filest &file, squad_positionst &p)
     for (int32_t &v : p.event_ids) file.read_int32(v);
     for (auto &category : p.uniform) {
         int32_t n = 0;
-        if (!read_count(file, n, "uniform piece")) return false;
+        if (!read_collection_count(file, n, "uniform piece")) return false;
         for (int32_t i = 0; i < n && !file.failed(); ++i) {
             category.push_back(new squad_uniform_specst());
             read_uniform_item(file, *category.back());
@@ -270,7 +272,7 @@ bool read_month(compressed_filest &file, squad_schedule_entryst &month)
     file.read_int16(month.sleep_mode);
     file.read_int16(month.uniform_mode);
     int32_t n = 0;
-    if (!read_count(file, n, "routine order line")) return false;
+    if (!read_collection_count(file, n, "routine order line")) return false;
     for (int32_t i = 0; i < n; ++i) {
         auto *line = new squad_schedule_orderst();
         month.orders.push_back(line);
@@ -280,7 +282,7 @@ bool read_month(compressed_filest &file, squad_schedule_entryst &month)
         file.read_int32(line->min_count);
         file.read_bit_vector(line->positions);
     }
-    if (!read_count(file, n, "routine cell")) return false;
+    if (!read_collection_count(file, n, "routine cell")) return false;
     for (int32_t i = 0; i < n && !file.failed(); ++i) {
         int32_t *cell = nullptr;
         if (file.read_presence()) {
@@ -290,6 +292,15 @@ bool read_month(compressed_filest &file, squad_schedule_entryst &month)
         month.assignments.push_back(cell);
     }
     return !file.failed();
+}
+
+// The fourteen values of a population link, in their order on disk.
+template <class Link>
+auto population_link_fields(Link &l)
+{
+    return std::array{&l.race, &l.population_id, &l.civ_id, &l.identity, &l.cultural_identity_id,
+                      &l.interaction_id, &l.effect_index, &l.entity_id, &l.assignment_id, &l.further,
+                      &l.equipment, &l.extra[0], &l.extra[1], &l.extra[2]};
 }
 
 } // namespace
@@ -307,6 +318,8 @@ void write_army(compressed_filest &file, const armyst &a)
     for (const population_groupst *group : a.population_groups) {
         file.write_int32(group->race_caste);
         file.write_int32(group->count);
+        file.write_int32(group->group_extra);
+        for (const int32_t *v : population_link_fields(group->link)) file.write_int32(*v);
     }
     for (int32_t v : {a.max_tracking, a.min_stealth, a.move_delay_factor, a.controller_id}) file.write_int32(v);
     file.write_byte_array(a.flags.bytes, a.flags.byte_count);
@@ -325,7 +338,7 @@ void write_army(compressed_filest &file, const armyst &a)
     for (const itemst *item : a.items) file.write_int32(item ? item->id : -1);
 }
 
-bool read_army(compressed_filest &file, armyst &a)
+bool read_army(compressed_filest &file, armyst &a, int32_t file_version)
 {
     file.read_int32(a.id);
     for (int16_t *v : {&a.pos_x, &a.pos_y, &a.pos_layer, &a.last_pos_x, &a.last_pos_y, &a.last_pos_layer,
@@ -334,16 +347,21 @@ bool read_army(compressed_filest &file, armyst &a)
     file.read_int32(a.wander_timer);
     file.read_int32(a.watch_timer);
     int32_t n = 0;
-    if (!read_count(file, n, "army member")) return false;
+    if (!read_collection_count(file, n, "army member")) return false;
     for (int32_t i = 0; i < n && !file.failed(); ++i) {
         a.members.push_back(new army_memberst());
         read_member(file, *a.members.back());
     }
-    if (!read_count(file, n, "population group")) return false;
+    if (!read_collection_count(file, n, "population group")) return false;
     for (int32_t i = 0; i < n && !file.failed(); ++i) {
-        a.population_groups.push_back(new population_groupst());
-        file.read_int32(a.population_groups.back()->race_caste);
-        file.read_int32(a.population_groups.back()->count);
+        auto *group = new population_groupst();
+        a.population_groups.push_back(group);
+        file.read_int32(group->race_caste);
+        file.read_int32(group->count);
+        if (file_version >= ARMY_GROUP_LINKS_VERSION) {
+            file.read_int32(group->group_extra);
+            for (int32_t *v : population_link_fields(group->link)) file.read_int32(*v);
+        }
     }
     for (int32_t *v : {&a.max_tracking, &a.min_stealth, &a.move_delay_factor, &a.controller_id}) file.read_int32(*v);
     uint8_t *bytes = nullptr;
@@ -360,7 +378,7 @@ bool read_army(compressed_filest &file, armyst &a)
     file.read_int16(a.camp_item_subtype);
     file.read_int16(a.camp_mat_type);
     file.read_int32(a.camp_mat_index);
-    if (!read_count(file, n, "army item")) return false;
+    if (!read_collection_count(file, n, "army item")) return false;
     for (int32_t i = 0; i < n; ++i) {
         int32_t id = -1;
         if (!file.read_int32(id)) return false;
@@ -401,7 +419,7 @@ bool read_cultural_identity(compressed_filest &file, cultural_identityst &c, int
     if (c.worship_kinds.size() != c.worship_ids.size())
         return file.fail_damaged("cultural identity " + std::to_string(c.id) + " worship lists differ in length");
     int32_t n = 0;
-    if (!read_count(file, n, "culture entity link")) return false;
+    if (!read_collection_count(file, n, "culture entity link")) return false;
     for (int32_t i = 0; i < n && !file.failed(); ++i) {
         cultural_identity_entity_linkst link;
         file.read_int32(link.entity_id);
@@ -422,7 +440,7 @@ bool read_cultural_identity(compressed_filest &file, cultural_identityst &c, int
         for (int16_t &v : c.ethics) file.read_int16(v);
         for (int32_t &v : c.values) file.read_int32(v);
     }
-    if (!read_count(file, n, "culture knowledge")) return false;
+    if (!read_collection_count(file, n, "culture knowledge")) return false;
     for (int32_t i = 0; i < n && !file.failed(); ++i) {
         auto *entry = new dated_referencest();
         c.knowledge.push_back(entry);
@@ -458,7 +476,7 @@ bool read_identity(compressed_filest &file, identityst &i)
     file.read_int16(i.profession);
     file.read_int32(i.entity_id);
     int32_t n = 0;
-    if (!read_count(file, n, "identity reputation")) return false;
+    if (!read_collection_count(file, n, "identity reputation")) return false;
     for (int32_t k = 0; k < n && !file.failed(); ++k) {
         auto rep = std::make_unique<entity_reputationst>();
         file.read_int32(rep->entity_id);
@@ -527,7 +545,7 @@ bool read_crime(compressed_filest &file, crimest &c)
     file.read_int32(c.report_year);
     file.read_int32(c.report_tick);
     int32_t n = 0;
-    if (!read_count(file, n, "witness report")) return false;
+    if (!read_collection_count(file, n, "witness report")) return false;
     for (int32_t i = 0; i < n && !file.failed(); ++i) {
         witness_reportst r;
         for (int32_t &v : r.record_values) file.read_int32(v);
@@ -575,13 +593,13 @@ bool read_squad(compressed_filest &file, squadst &s)
     if (!s.name.read_file(file)) return file.failed() ? false : file.fail_damaged("squad name");
     file.read_string(s.alias);
     int32_t n = 0;
-    if (!read_count(file, n, "squad position")) return false;
+    if (!read_collection_count(file, n, "squad position")) return false;
     for (int32_t i = 0; i < n; ++i) {
         s.positions.push_back(new squad_positionst());
         if (!read_position(file, *s.positions.back())) return false;
     }
     if (!read_order_list(file, s.orders)) return false;
-    if (!read_count(file, n, "squad routine")) return false;
+    if (!read_collection_count(file, n, "squad routine")) return false;
     for (int32_t i = 0; i < n; ++i) {
         auto *block = new squad_schedule_blockst();
         s.schedules.push_back(block);
@@ -591,7 +609,7 @@ bool read_squad(compressed_filest &file, squadst &s)
     file.read_int32(s.cur_routine);
     file.read_int_vector(s.training_weapons_free);
     file.read_int_vector(s.training_weapons_in_use);
-    if (!read_count(file, n, "squad ammunition")) return false;
+    if (!read_collection_count(file, n, "squad ammunition")) return false;
     for (int32_t i = 0; i < n && !file.failed(); ++i) {
         s.ammunition.push_back(new ammunition_specst());
         s.ammunition.back()->read_file(file);

@@ -22,8 +22,11 @@ struct written_contentst;
 // its standing, and its ethics and values; a written work keeps its author.
 inline constexpr int32_t CULTURE_OPINIONS_VERSION = 3552;
 
+// From this version an army's creature groups keep their link and extra value.
+inline constexpr int32_t ARMY_GROUP_LINKS_VERSION = 3553;
+
 void write_army(compressed_filest &file, const armyst &army);
-bool read_army(compressed_filest &file, armyst &army);
+bool read_army(compressed_filest &file, armyst &army, int32_t file_version);
 
 void write_cultural_identity(compressed_filest &file, const cultural_identityst &culture);
 bool read_cultural_identity(compressed_filest &file, cultural_identityst &culture, int32_t file_version);

@@ -114,7 +114,7 @@ template <class F> bool visit(world_collection which, F &&f)
         return f(collection(
             w.armies, w.armies_saved, "army", [] { return army_pool_take_slot(); },
             [](compressed_filest &file, const armyst &r) { write_army(file, r); },
-            [](compressed_filest &file, armyst &r, int32_t) { return read_army(file, r); }));
+            [](compressed_filest &file, armyst &r, int32_t version) { return read_army(file, r, version); }));
     case world_collection::army_controllers:
         return f(collection(
             w.army_controllers, w.army_controllers_saved, "army controller",

@@ -1,7 +1,9 @@
 #include "persist/records/world_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/compressed_file.h"
@@ -16,10 +18,13 @@
 #include "history/occupation.h"
 #include "history/world_history.h"
 #include "objects/artifact_record.h"
+#include "objects/coin_batch.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "persist/load/empty_records.h"
+#include "persist/records/coins_section.h"
 #include "persist/records/play_sections.h"
 #include "persist/records/object_sections.h"
 #include "persist/records/raw_characterisation.h"
@@ -321,7 +326,7 @@ void write_record_directory(compressed_filest &file)
     write_ids(file, w.nemesis.all);
     w.artifacts_saved = w.artifacts;
     write_ids(file, w.artifacts);
-    file.write_int32(0);  // coins: this program keeps none
+    file.write_int32(int32_t(w.coin_batches.size()));
 
     write_collection_ids(file, world_collection::squads);
     write_collection_ids(file, world_collection::formations);
@@ -349,7 +354,13 @@ bool read_record_directory(compressed_filest &file, int32_t file_version)
     if (!read_nemeses(file, w)) return false;
     if (!read_id_group(file, w.artifacts, w.artifacts_saved, "artifact", [] { return new artifact_recordst(true); }))
         return false;
-    if (!read_none(file, "coin")) return false;
+    int32_t coins = 0;
+    if (!file.read_record_count(coins, "coin")) return false;
+    // A batch is an item's place in the list: a damaged count must not
+    // allocate without bound, so the list grows as records arrive.
+    if (coins > int32_t(INT16_MAX) + 1) return file.fail_damaged("coin count " + std::to_string(coins) + " out of range");
+    clear_owned_pointer_list(w.coin_batches);
+    for (int32_t i = 0; i < coins; ++i) append_empty_record(w.coin_batches);
     if (!read_collection_ids(file, world_collection::squads) ||
         !read_collection_ids(file, world_collection::formations) || !read_none(file, "activity"))
         return false;
@@ -387,6 +398,7 @@ bool write_world_file(const std::filesystem::path &path, const region_headerst &
     write_items_section(file);
     write_buildings_section(file);
     write_entities_section(file);
+    write_coins_section(file);
     // The world data without its region details: those are rebuilt for play.
     if (world.world_data) {
         world.world_data->write_file(file, true);
@@ -453,7 +465,8 @@ bool read_world_file_body(compressed_filest &file, int32_t file_version, std::st
 {
     error.clear();
     bool ok = read_record_directory(file, file_version) && read_items_section(file, file_version) &&
-              read_buildings_section(file, file_version) && read_entities_section(file, file_version);
+              read_buildings_section(file, file_version) && read_entities_section(file, file_version) &&
+              read_coins_section(file);
     if (ok) {
         auto data = std::make_unique<world_datast>();
         ok = data->read_file(file, file_version, true);

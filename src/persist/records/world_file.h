@@ -35,9 +35,10 @@ void fill_world_file_header(region_headerst &header, const std::string &folder, 
 // world still holding any fails the stream (the export dissolves them first).
 void write_record_directory(compressed_filest &file);
 // Creates every listed record empty with its id, in its id-sorted list and its
-// load-order list. Coins and activities, which this program never stores,
-// read only when empty; anything else, a repeated id, an unknown item kind or
-// a count past the stream's end damages the stream.
+// load-order list, and as many empty coin batches as the count says (the coin
+// section after the entities fills them). Activities, which this program
+// never stores, read only when empty; anything else, a repeated id, an
+// unknown item kind or a count past the stream's end damages the stream.
 bool read_record_directory(compressed_filest &file, int32_t file_version);
 
 // Writes the whole file at `path` through a new stream (compressed when the

@@ -9,6 +9,7 @@
 #include "keepstead/plotinfo.h"
 #include "objects/job.h"
 #include "persist/records/announcements_section.h"
+#include "persist/records/coins_section.h"
 #include "persist/records/general_variables.h"
 #include "persist/records/object_sections.h"
 #include "persist/records/play_sections.h"
@@ -112,6 +113,9 @@ void write_save_section(int32_t stage, compressed_filest &file, const char *art_
         break;
     case SAVE_SECTION_WORK_ORDERS:
         write_work_orders_section(file);
+        break;
+    case SAVE_SECTION_COINS:
+        write_coins_section(file);
         break;
     case SAVE_SECTION_ANNOUNCEMENTS:
         write_announcements_section(file);

@@ -23,6 +23,7 @@ inline constexpr int32_t SAVE_SECTION_FLOW_GUIDES = 15;
 inline constexpr int32_t SAVE_SECTION_ENTITIES = 17;
 inline constexpr int32_t SAVE_SECTION_MAP_EVENTS = 19;
 inline constexpr int32_t SAVE_SECTION_WORK_ORDERS = 21;
+inline constexpr int32_t SAVE_SECTION_COINS = 23;
 inline constexpr int32_t SAVE_SECTION_INCIDENTS = 30;
 inline constexpr int32_t SAVE_SECTION_ART_FORMS = 38;
 inline constexpr int32_t SAVE_SECTION_OCCUPATIONS = 39;

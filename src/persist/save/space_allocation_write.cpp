@@ -120,7 +120,7 @@ void write_space_allocation(compressed_filest &file)
     write_count(file, 0);  // 22: mandates
     write_count(file, w.work_orders.size());
     write_count(file, 0);  // 24: plot events
-    write_count(file, 0);  // 25: coins
+    write_count(file, w.coin_batches.size());  // 25
     write_ids(file, w.reports.reports);
     write_ids(file, w.reports.announcements);
     write_count(file, w.reports.mega_announcements.size());

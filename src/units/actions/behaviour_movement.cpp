@@ -16,6 +16,7 @@
 #include "keepstead/squad_order.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "objects/job_steps_link.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_situation.h"
 #include "units/unit.h"
@@ -226,6 +227,25 @@ void stay_nearby(unitst &u)
 
 // Walks to the exit tile and, once on the edge, leaves when nothing holds
 // the unit back.
+// A meddler walks to the nearest lever, pressure plate, occupied cage or
+// chain and works it once there; with nothing to work it stops meddling.
+void tamper_with_mechanism(unitst &u)
+{
+    constexpr uint32_t MEDDLING = 1u << 21;
+    constexpr int16_t GOAL_MECHANISM = 149;
+    if (u.path_goal.x != -30000) {
+        if (u.pos.x == u.path_goal.x && u.pos.y == u.path_goal.y && u.pos.z == u.path_goal.z &&
+            operate_mechanism_at(u.path_goal.x, u.path_goal.y, u.path_goal.z))
+            u.flags1 &= ~MEDDLING;
+        return;
+    }
+    choose_mechanism_to_operate(u);
+    if (u.path_goal.x != -30000)
+        u.set_path_goal(u.path_goal.x, u.path_goal.y, u.path_goal.z, GOAL_MECHANISM);
+    else
+        u.flags1 &= ~MEDDLING;
+}
+
 void exit_at_edge(unitst &u, const unit_behaviour_choicest &c)
 {
     if (at_map_edge(u)) {
@@ -323,6 +343,7 @@ bool carry_out_movement_behaviour(unitst &u, const unit_behaviour_choicest &c)
         return true;
     case BEHAVIOUR_PATROL_ROUTE: patrol_route(u); return true;
     case BEHAVIOUR_ROAM_FAR: roam_far(u); return true;
+    case BEHAVIOUR_TAMPER_WITH_MECHANISM: tamper_with_mechanism(u); return true;
     case BEHAVIOUR_STAY_NEARBY: stay_nearby(u); return true;
     case BEHAVIOUR_EXIT_AT_EDGE: exit_at_edge(u, c); return true;
     default: return false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "defs/material/layer_contest.h"
 #include "defs/item_types.h"
 
 int64_t material_contactst::resistance_factor() const
@@ -13,6 +14,47 @@ int64_t material_contactst::resistance_factor() const
     const int64_t roll = std::clamp<int64_t>(2 * strength_roll + 1000, 1, 2000);
     const int64_t divisor = force_divisor < 1 ? 1 : force_divisor;
     return std::clamp<int64_t>(roll * force_multiplier / divisor, 1, 100000);
+}
+
+void material_contactst::resolve()
+{
+    layer_contestst c;
+    c.striker_material = striking_material;
+    c.layer_material = target_material;
+    c.edge = edge_area;
+    c.combat_value_a = work;
+    c.striker_amount = striking_volume;
+    c.layer_amount = target_volume;
+    c.combat_value_b = striking_volume_copy;
+    c.contact_step = target_thickness;
+    c.combat_value_c = striking_density;
+    c.layer_solid_density = target_density;
+    c.combat_value_d = striking_mass;
+    c.striker_reserve = target_mass;
+    c.momentum = momentum;
+    c.force_term = strength_roll;
+    c.scale_divisor = uint64_t(std::max<int64_t>(force_divisor, 0));
+    c.scale_multiplier = uint64_t(std::max<int64_t>(force_multiplier, 0));
+    c.combat_value_e = contact_area;
+    c.combat_value_f = struck_area;
+    c.striker_strain_floor = striking_flexible;
+    c.layer_strain_floor = flexible_target;
+    c.layer_shear_cap = yield_capped;
+    c.contact = penetration;
+    c.resolve();
+    edge_area = c.edge;
+    momentum = c.momentum;
+    penetration = c.contact;
+    target_shear_yield = c.cut_yield_strain;
+    target_shear_fracture = c.cut_fracture_strain;
+    target_cut_through = c.cut_percent;
+    target_impact_yield = c.layer_dent_yield_strain;
+    target_impact_fracture = c.layer_dent_fracture_strain;
+    target_smash_through = c.layer_dent_percent;
+    striking_shear_yield = striking_shear_fracture = striking_cut_through = 0;
+    striking_impact_yield = c.striker_dent_yield_strain;
+    striking_impact_fracture = c.striker_dent_fracture_strain;
+    striking_smash_through = c.striker_dent_percent;
 }
 
 namespace {

@@ -26,6 +26,7 @@ struct material_contactst {
     int64_t force_divisor = 1, force_multiplier = 1;
     int64_t contact_area = 0;
     int64_t struck_area = 0;  // min(target size, contact area)
+    uint8_t striking_flexible = 0;  // the striking material counts a strain at yield of at least 50000
     uint8_t flexible_target = 0;
     uint8_t yield_capped = 0;
     int32_t penetration = 0;  // the edge's remaining reach
@@ -47,6 +48,10 @@ struct material_contactst {
         return striking_impact_yield > 0 || striking_impact_fracture > 0 || striking_smash_through > 0 ||
                striking_shear_yield > 0 || striking_shear_fracture > 0 || striking_cut_through > 0;
     }
+    // Spends the momentum on the target material: the edge cuts, then the
+    // striking material and the target dent, and the twelve results, the
+    // momentum left, the edge (0 once the cut stops) and the reach change.
+    void resolve();
     // The per-mille factor by which the defender's roll and the force fraction
     // raise the momentum a target costs, 1 .. 100,000.
     int64_t resistance_factor() const;

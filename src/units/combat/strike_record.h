@@ -64,7 +64,7 @@ struct strike_infost {
     int16_t striking_mat_type = -1;
     int32_t striking_mat_index = -1;
     int16_t striking_mat_state = -1;
-    int32_t hit_roll = 0;
+    int32_t hit_roll = 0;  // also how deep the blow reaches past armour skill
     int16_t skill = 99;  // trained by the blow; wrestling until set
 
     bool has_flag(int32_t bit) const { return (strike_flags[bit >> 3] >> (bit & 7)) & 1; }

@@ -480,6 +480,12 @@ void count_down_interaction_cooldowns(unitst &u)
     for (std::vector<int32_t> *waits : {&u.caste_interactions.values, &u.caste_interactions.innate_waits})
         for (int32_t &wait : *waits)
             if (wait > 0) --wait;
+    // And those of the interactions its items lend it, or a grant used once
+    // would stay locked for good.
+    for (unit_inventory_itemst *entry : u.inventory)
+        if (auto *grants = entry && entry->item ? entry->item->get_interaction_grants() : nullptr)
+            for (itemst::interaction_grantst &grant : *grants)
+                if (grant.wait > 0) --grant.wait;
 }
 
 void refresh_seen_reanimated(unitst &seen, const unitst &observer)

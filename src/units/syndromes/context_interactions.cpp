@@ -3,12 +3,17 @@
 // takes a carried mythical substance, then it tries, at most once, the
 // interactions its syndromes and its caste grant.
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/d_init.h"
+#include "defs/creature/can_do_interaction.h"
 #include "defs/inorganic_raw.h"
+#include "defs/interaction/interaction_source.h"
+#include "defs/interaction_raw.h"
 #include "defs/item_types.h"
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
@@ -23,7 +28,9 @@
 
 namespace {
 
-constexpr uint32_t UNIT_FLAGS4_ITEM_GRANTS_TO_SEARCH = 1u << 15;
+// The most grants gathered from one unit's items in one call; any beyond
+// are left for a later call.
+constexpr size_t MOST_GATHERED_GRANTS = 20;
 constexpr int16_t STATUS_COUNTER_CONSUMED = 68;
 constexpr int32_t CONSUME_WAIT = 500;
 constexpr int32_t FULL_ENOUGH_TO_CONSUME = 250000;
@@ -109,6 +116,51 @@ void consume(unitst &unit, itemst &item)
         tell(ANN_CONSUME_FAILURE, already_sick ? "It makes them look even more sick." : "They look sick suddenly.", 2);
     }
     unit.set_status_counter(STATUS_COUNTER_CONSUMED, CONSUME_WAIT);
+    unit.struck_while_resting = 1;
+}
+
+// The usable interaction a grant lends when it may be tried now: not
+// waiting, and its source is an item power of a known interaction.
+const can_do_interactionst *granted_by_item(const itemst::interaction_grantst &grant)
+{
+    if (grant.wait != 0 || grant.interaction_index < 0) return nullptr;
+    const std::vector<interactionst *> &all = world.raws.interactions.definitions;
+    if (size_t(grant.interaction_index) >= all.size() || !all[size_t(grant.interaction_index)]) return nullptr;
+    const std::vector<interaction_sourcest *> &sources = all[size_t(grant.interaction_index)]->sources;
+    if (grant.source_index < 0 || size_t(grant.source_index) >= sources.size()) return nullptr;
+    const interaction_sourcest *source = sources[size_t(grant.source_index)];
+    if (!source || source->get_type() != INTERACTION_SOURCE_ITEM_POWER) return nullptr;
+    return &static_cast<const interaction_source_item_powerst *>(source)->usable_interaction;
+}
+
+// The grants of everything the unit carries (not what is stuck in it), in
+// inventory order, from a random start; the first use that acts sets that
+// grant's wait. Clears the search bit when no item lends anything.
+bool try_item_grants(unitst &unit, int32_t posture, const interaction_usage_contextst &context,
+                     unit_situationst *situation)
+{
+    itemst::interaction_grantst *gathered[MOST_GATHERED_GRANTS];
+    size_t n = 0;
+    for (unit_inventory_itemst *entry : unit.inventory) {
+        if (!entry || !entry->item || entry->mode == INVENTORY_STUCK_IN) continue;
+        std::vector<itemst::interaction_grantst> *grants = entry->item->get_interaction_grants();
+        if (!grants) continue;
+        for (itemst::interaction_grantst &grant : *grants)
+            if (n < MOST_GATHERED_GRANTS) gathered[n++] = &grant;
+    }
+    if (n == 0) {
+        unit.flags4 &= ~UNIT_FLAGS4_ITEM_GRANTS_ADDED;
+        return false;
+    }
+    const size_t start = random_below(uint32_t(n));
+    for (size_t k = 0; k < n; ++k) {
+        itemst::interaction_grantst &grant = *gathered[(start + k) % n];
+        const can_do_interactionst *usable = granted_by_item(grant);
+        if (!usable || !unit.use_interaction(*usable, posture, context, situation)) continue;
+        grant.wait = usable->wait_period;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -116,7 +168,7 @@ void consume(unitst &unit, itemst &item)
 void unitst::try_context_interactions(const interaction_usage_contextst &context, unit_situationst *situation)
 {
     const bool search_substance = (flags4 & UNIT_FLAGS4_INVENTORY_ADDED) != 0;
-    const bool search_grants = (flags4 & UNIT_FLAGS4_ITEM_GRANTS_TO_SEARCH) != 0;
+    const bool search_grants = (flags4 & UNIT_FLAGS4_ITEM_GRANTS_ADDED) != 0;
     if (caste_interactions.ids.empty() && caste_interactions.innate_indices.empty() && !search_substance &&
         !search_grants)
         return;
@@ -131,8 +183,6 @@ void unitst::try_context_interactions(const interaction_usage_contextst &context
             else flags4 &= ~UNIT_FLAGS4_INVENTORY_ADDED;
         }
     }
-    // No item of this world carries a power of its own, so the search for
-    // granted powers always comes back empty and stops asking.
-    if (search_grants) flags4 &= ~UNIT_FLAGS4_ITEM_GRANTS_TO_SEARCH;
+    if (search_grants && try_item_grants(*this, posture, context, situation)) return;
     try_granted_and_innate_interactions(*this, posture, context, situation);
 }

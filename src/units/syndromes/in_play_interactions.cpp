@@ -170,26 +170,31 @@ int32_t straight_distance(const unitst &user, int16_t x, int16_t y, int16_t z)
     return int16_t(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
-// Keeps the nearest `most` candidates: equals go after the kept ones, and a
-// full list takes only someone nearer than its last.
+// Keeps the nearest `most` candidates on the stack: equals go after the kept
+// ones, and a full list takes only someone nearer than its last.
 struct nearest_keepst {
     struct entry {
         int32_t distance;
         void *object;
     };
-    std::vector<entry> kept;
+    entry kept[MAX_CHOSEN_PER_TARGET];
+    size_t count = 0;
     size_t most;
 
-    explicit nearest_keepst(int32_t m) : most(size_t(m)) { kept.reserve(most); }
+    explicit nearest_keepst(int32_t m) : most(size_t(std::clamp(m, 1, MAX_CHOSEN_PER_TARGET))) {}
     void offer(int32_t distance, void *object)
     {
-        if (kept.size() >= most) {
-            if (distance >= kept.back().distance) return;
-            kept.pop_back();
+        if (count >= most) {
+            if (distance >= kept[count - 1].distance) return;
+            --count;
         }
-        auto at = std::upper_bound(kept.begin(), kept.end(), distance,
-                                   [](int32_t d, const entry &e) { return d < e.distance; });
-        kept.insert(at, {distance, object});
+        size_t at = count;
+        while (at > 0 && kept[at - 1].distance > distance) {
+            kept[at] = kept[at - 1];
+            --at;
+        }
+        kept[at] = {distance, object};
+        ++count;
     }
 };
 
@@ -222,7 +227,8 @@ bool append_kept(interaction_target_listst &list, const nearest_keepst &keep, in
                  const interaction_targetst &target)
 {
     bool added = false;
-    for (const nearest_keepst::entry &e : keep.kept) {
+    for (size_t k = 0; k < keep.count; ++k) {
+        const nearest_keepst::entry &e = keep.kept[k];
         if (list.count >= INTERACTION_TARGET_LIST_SIZE) break;
         list.entries[list.count] = {kind, e.object};
         list.choosers[list.count] = &target;

@@ -19,6 +19,7 @@
 #include "defs/world_raws.h"
 #include "history/creature_words.h"
 #include "keepstead/announcement.h"
+#include "defs/item_types.h"
 #include "objects/item.h"
 #include "defs/converters/material_reference.h"
 #include "units/actions/conflict.h"
@@ -98,7 +99,7 @@ struct usest {
     unitst &user;
     const can_do_interactionst &usable;
     const interactionst &interaction;
-    const interaction_target_listst &list;
+    interaction_target_listst &list;
     bool spoken = false;
     bool acted = false;
 
@@ -181,6 +182,7 @@ struct usest {
     void perform(const interaction_effectst &effect);
     void emit_material(const interaction_effectst &effect);
     void propel(const interaction_effectst &effect);
+    void raise_corpses(const interaction_effectst &effect);
     void pick_nearby_tile(tilest &at, int32_t distance) const;
 };
 
@@ -345,6 +347,38 @@ void usest::propel(const interaction_effectst &effect)
     });
 }
 
+// Resurrect and animate: each chosen corpse or corpse piece that rises is
+// used up. Every entry of the list naming it is marked consumed at once, so
+// a later corpse target that chose the same item never reaches it after it
+// is destroyed; the remains go only after the whole target is done.
+void usest::raise_corpses(const interaction_effectst &effect)
+{
+    const bool animate = effect.get_type() == INTERACTION_EFFECT_KIND_ANIMATE;
+    auto &raising = const_cast<interaction_effectst &>(effect);
+    for (size_t k = 0; k < effect.target_indexes.size(); ++k) {
+        const interaction_targetst *t = target_at(effect, k);
+        if (!t || t->get_type() != INTERACTION_TARGET_CORPSE) continue;
+        itemst *used_up[INTERACTION_TARGET_LIST_SIZE];
+        int32_t used = 0;
+        for (int32_t i = 0; i < list.count; ++i) {
+            if (list.entries[i].kind != CHOSEN_CORPSE || list.choosers[i] != t) continue;
+            auto *item = static_cast<itemst *>(list.entries[i].object);
+            const int16_t type = item->get_type();
+            if (type != ITEM_TYPE_CORPSE && type != ITEM_TYPE_CORPSEPIECE) continue;
+            unitst *risen = animate ? item->animate_corpse(&user, &raising) : item->resurrect_corpse(&raising);
+            if (!risen) continue;
+            for (int32_t j = 0; j < list.count; ++j)
+                if (list.entries[j].kind == CHOSEN_CORPSE && list.entries[j].object == item)
+                    list.entries[j].kind = CHOSEN_CONSUMED_CORPSE;
+            used_up[used++] = item;
+            acted = true;
+            user_acts(risen);
+            target_affected(*risen);
+        }
+        for (int32_t i = 0; i < used; ++i) item_list_remove_and_destroy(used_up[i], false);
+    }
+}
+
 void apply_effect(const interaction_effectst &effect, unitst &unit)
 {
     const_cast<interaction_effectst &>(effect).apply_to_unit(&unit, nullptr, false, std::nullopt, std::nullopt);
@@ -457,9 +491,10 @@ void usest::perform(const interaction_effectst &effect)
     }
     case INTERACTION_EFFECT_KIND_MATERIAL_EMISSION: emit_material(effect); break;
     case INTERACTION_EFFECT_KIND_PROPEL_UNIT: propel(effect); break;
+    case INTERACTION_EFFECT_KIND_RESURRECT:
+    case INTERACTION_EFFECT_KIND_ANIMATE: raise_corpses(effect); break;
     default:
-        // Raising a ghost does nothing in play; the kinds that raise corpses
-        // wait for the service that carries them out.
+        // Raising a ghost does nothing in play.
         break;
     }
 }

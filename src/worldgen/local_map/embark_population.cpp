@@ -38,6 +38,9 @@
 #include "history/world_site.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "units/syndromes/body_decay.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "objects/item_move_into_container.h"
 #include "world/passability.h"
 #include "world/settle_area.h"
@@ -342,7 +345,12 @@ void remove_taken_items(worldst &world, const midmap_tile_recordst &record, int3
 
 void place_site_content_in_tile(world_datast &, const embark_tile_requestst &, world_sitest &) {}
 
-void update_corpse_body_state(worldst &, bool, int16_t, unitst &, item_body_componentst &, unitst *) {}
+void update_corpse_body_state(worldst &world, bool aged, int16_t race, unitst &, item_body_componentst &corpse, unitst *)
+{
+  // A body lying here for years keeps only its hard tissue.
+  if (const caste_rawst *caste = world.raws.creatures.get_caste(race, corpse.caste))
+    decay_dead_body(aged ? BODY_DECAY_LONG_DEAD : BODY_DECAY_FRESH, race, caste->body_info, nullptr, &corpse);
+}
 
 namespace {
 

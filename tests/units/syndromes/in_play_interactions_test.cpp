@@ -11,6 +11,7 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature/caste_records.h"
+#include "defs/interaction/interaction_source.h"
 #include "defs/inorganic_raw.h"
 #include "defs/personality_vocab.h"
 #include "objects/item_kinds.h"
@@ -19,6 +20,7 @@
 #include "units/personality.h"
 #include "units/actions/unit_situation.h"
 #include "units/status/status_steps.h"
+#include "units/support/carried_items.h"
 #include "units/support/one_caste_creature.h"
 #include "units/syndromes/interaction_usage.h"
 #include "units/syndromes/support/test_interaction.h"
@@ -125,6 +127,20 @@ TEST_F(InPlayInteractions, LocationHintsReadTheTileOfTheUnitOrItsCage)
     EXPECT_EQ(u.check_usable_interaction(w.usable, usage(0)), INTERACTION_NOT_OUTSIDE);
     u.pos = {-30000, -30000, -30000};
     EXPECT_EQ(u.check_usable_interaction(w.usable, usage(0)), INTERACTION_LIQUID_HINT_FAILS) << "no tile at all";
+
+    // A caged unit is where its cage stands: a cage in the water fails NO_WATER.
+    w.usable.location_hint = {LOCATION_HINT_NO_WATER};
+    u.pos = {5, 5, 0};
+    world.units_all.push_back(&u);
+    auto *cage = new carried_test_itemst();  // any item may hold a unit
+    cage->id = 950;
+    cage->pos = {3, 3, 0};
+    world.items.all_items.push_back(cage);
+    ASSERT_TRUE(u.put_in_cage(*cage));
+    EXPECT_EQ(u.check_usable_interaction(w.usable, usage(0)), INTERACTION_LIQUID_HINT_FAILS);
+    u.release_from_container();
+    EXPECT_EQ(u.check_usable_interaction(w.usable, usage(0)), INTERACTION_USABLE);
+    world.units_all.clear();
 }
 
 TEST_F(InPlayInteractions, APoliteUnitTormentsOnlyWithABreath)
@@ -427,4 +443,108 @@ TEST_F(InPlayInteractions, APropelFlingsEachLaterTargetAndTheUserSpeaksOnce)
     victim.flags1 &= ~UNIT_FLAGS1_PROJECTILE;
     user.use_interaction(t.usable, 1, c, nullptr);
     EXPECT_FALSE(victim.flags1 & UNIT_FLAGS1_PROJECTILE);
+}
+
+namespace {
+
+// A corpse whose rising the test decides: it raises the given unit, or
+// nothing while that is null, and counts the calls.
+struct rising_corpsest : item_corpsest {
+    rising_corpsest() : item_corpsest(false) {}
+    unitst *risen = nullptr;
+    int calls = 0;
+    unitst *resurrect_corpse(interaction_effectst *) override
+    {
+        ++calls;
+        return risen;
+    }
+    unitst *animate_corpse(unitst *, interaction_effectst *) override
+    {
+        ++calls;
+        return risen;
+    }
+};
+
+// A carried trinket that lends interactions.
+struct granting_itemst : carried_test_itemst {
+    std::vector<itemst::interaction_grantst> grants;
+    std::vector<itemst::interaction_grantst> *get_interaction_grants() override { return &grants; }
+};
+
+}  // namespace
+
+TEST_F(InPlayInteractions, ARisenCorpseIsUsedUpOnceEvenWhenTwoTargetsChoseIt)
+{
+    auto *resurrect = new interaction_effect_resurrectst();
+    resurrect->target_indexes = {0, 1};
+    auto *first = new interaction_target_corpsest();
+    first->name = "A";
+    auto *second = new interaction_target_corpsest();
+    second->name = "B";
+    test_interaction t({first, second}, {resurrect});
+    t.usable.verb[0] = "raise";
+    t.usable.verb[1] = "raises";
+    t.usable.target_verb[0] = "rise";
+    t.usable.target_verb[1] = "rises";
+    unitst &user = make_unit(3, 3);
+    unitst &risen = make_unit(6, 6);
+    rising_corpsest *corpses[2];
+    for (int k = 0; k < 2; ++k) {
+        corpses[k] = new rising_corpsest();  // listed among the world's items by id
+        corpses[k]->race = int16_t(creature.race);
+        corpses[k]->caste = 0;
+        corpses[k]->add_to_world_lists(true);
+        corpses[k]->move_to_ground(int16_t(5 + k), 5, 0);
+    }
+    corpses[0]->risen = &risen;
+    ASSERT_TRUE(user.use_interaction(t.usable, 1, usage(INTERACTION_USAGE_CHOSEN), nullptr));
+    EXPECT_EQ(corpses[0]->calls, 1) << "the second target finds it used up";
+    EXPECT_EQ(corpses[1]->calls, 2) << "a corpse that does not rise stays chosen";
+    EXPECT_TRUE(world.items.pending_deletion.count(corpses[0]));
+    EXPECT_FALSE(world.items.pending_deletion.count(corpses[1]));
+    int raises = 0, rises = 0;
+    for (const reportst *r : world.reports.reports) {
+        raises += r->text.find(" raises!") != std::string::npos;
+        rises += r->text.find(" rises!") != std::string::npos;
+    }
+    EXPECT_EQ(raises, 1);
+    EXPECT_EQ(rises, 1);
+}
+
+TEST_F(InPlayInteractions, ItemGrantsAreTriedWaitAndCountDown)
+{
+    weather_interaction w;
+    auto *power = new interaction_source_item_powerst();
+    power->usable_interaction = w.usable;
+    power->usable_interaction.wait_period = 3;
+    w.def().sources.push_back(new interaction_source_mythicalst());
+    w.def().sources.push_back(power);
+    unitst &u = make_unit(3, 3);
+    auto *trinket = new granting_itemst();
+    trinket->id = 800;
+    world.items.all_items.push_back(trinket);
+    // More grants than one call gathers: the list stops at its bound.
+    trinket->grants.resize(30, {w.index, 1, 0});
+    trinket->grants[0].source_index = 0;  // not an item power: never tried
+    auto *entry = new unit_inventory_itemst();
+    entry->item = trinket;
+    entry->mode = INVENTORY_HAULED;
+    u.inventory.push_back(entry);
+    u.flags4 |= UNIT_FLAGS4_ITEM_GRANTS_ADDED;
+
+    u.try_context_interactions(usage(INTERACTION_USAGE_FLEEING), nullptr);
+    int waiting = 0;
+    for (const itemst::interaction_grantst &g : trinket->grants) waiting += g.wait == 3;
+    EXPECT_EQ(waiting, 1);
+    EXPECT_EQ(trinket->grants[0].wait, 0);
+    for (int k = 0; k < 3; ++k) count_down_interaction_cooldowns(u);
+    for (const itemst::interaction_grantst &g : trinket->grants) EXPECT_EQ(g.wait, 0);
+
+    // What is stuck in the unit lends nothing, and the search stops asking.
+    entry->mode = INVENTORY_STUCK_IN;
+    u.try_context_interactions(usage(INTERACTION_USAGE_FLEEING), nullptr);
+    EXPECT_FALSE(u.flags4 & UNIT_FLAGS4_ITEM_GRANTS_ADDED);
+    for (const itemst::interaction_grantst &g : trinket->grants) EXPECT_EQ(g.wait, 0);
+    for (unit_inventory_itemst *e : u.inventory) delete e;
+    u.inventory.clear();
 }

@@ -264,9 +264,15 @@ TEST_F(body_force, ABrokenLayerBleedsAndAMajorArteryGushes)
 {
     body_.body_parts[1]->flags.set_flag(BODY_PART_FLAG_EMBEDDED);
     body_.body_parts[1]->layers[1]->flags.set_flag(CASTE_TISSUE_LAYER_FLAG_MAJOR_ARTERIES);
+    creature_.caste().caste_flags.set_flag(CASTE_RAW_FLAG_HAS_BLOOD);
+    creature_.caste().blood_mat_type = MATERIAL_TYPE_INORGANIC;
+    creature_.caste().blood_mat_index = material_index_;
+    creature_.caste().blood_state = 1;
     unitst &u = victim();
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_BLOOD);
     u.blood_max = u.blood = 500000;
     std::vector<itemst *> torn;
+    combat_events.clear();
     unit_woundst *wound = apply_body_force(u, 1, force_for(u, FRACTURE), TWIST, -1, nullptr, torn);
     ASSERT_NE(wound, nullptr);
     const unit_wound_partst *skin = find_wound_part(*wound, 0);
@@ -276,8 +282,12 @@ TEST_F(body_force, ABrokenLayerBleedsAndAMajorArteryGushes)
     EXPECT_FALSE(skin->flags1 & WOUND_PART_MAJOR_ARTERY);
     EXPECT_TRUE(muscle->flags1 & WOUND_PART_MAJOR_ARTERY);
     EXPECT_GE(muscle->bleeding, u.blood_max / 100);
+    EXPECT_EQ(combat_events.kind_count[29], 1);
+    // The blood spills at once: a quarter of the bleeding and one.
+    EXPECT_EQ(u.blood, u.blood_max - ((skin->bleeding + muscle->bleeding + find_wound_part(*wound, 2)->bleeding) / 4 + 1));
     // Strained but not torn, nothing bleeds.
     unitst &strained = victim(6);
+    strained.caste_flags.set_flag(CASTE_RAW_FLAG_HAS_BLOOD);
     strained.blood_max = strained.blood = 500000;
     wound = apply_body_force(strained, 1, force_for(strained, 15000), TWIST, -1, nullptr, torn);
     ASSERT_NE(wound, nullptr);
@@ -290,6 +300,8 @@ TEST_F(body_force, AnchoredTendonsAndLigamentsShowTheirDamage)
     // arm's own material.
     creature_.caste().tendons_mat_type = creature_.caste().ligaments_mat_type = MATERIAL_TYPE_INORGANIC;
     creature_.caste().tendons_mat_index = creature_.caste().ligaments_mat_index = material_index_;
+    creature_.caste().caste_flags.set_flag(CASTE_RAW_FLAG_TENDONS);
+    creature_.caste().caste_flags.set_flag(CASTE_RAW_FLAG_LIGAMENTS);
     creature_.creature().tissue[1]->flags.set_flag(TISSUE_FLAG_CONNECTIVE_TISSUE_ANCHOR);
     body_.body_parts[1]->flags.set_flag(BODY_PART_FLAG_TENDONS_ANCHORED);
     body_.body_parts[1]->flags.set_flag(BODY_PART_FLAG_LIGAMENTS_ANCHORED);
@@ -329,4 +341,41 @@ TEST_F(body_force, TornLimbMuscleLosesItsNervesOnlyInANervedCaste)
         EXPECT_EQ(find_wound_part(*wound, 1)->flags1 & NERVES, nerved ? NERVES : 0u);
         EXPECT_EQ(find_wound_part(*wound, 0)->flags1 & NERVES, 0u) << "the skin has no muscle";
     }
+}
+
+TEST_F(body_force, ABreakingForceScoresTheLayersAndBurstsAnOrganInsideOnce)
+{
+    // An organ under pressure inside the arm, which itself stays on.
+    auto *organ = new caste_body_partst();
+    organ->parent = 1;
+    organ->relsize = 1000;
+    organ->flags.set_flag(BODY_PART_FLAG_INTERNAL);
+    organ->flags.set_flag(BODY_PART_FLAG_UNDER_PRESSURE);
+    auto *layer = new caste_tissue_layerst();
+    layer->tissue = 0;
+    layer->global_index = 4;
+    layer->relative_thickness = 10;
+    organ->layers.push_back(layer);
+    organ->thickness_total = 10;
+    body_.body_parts.push_back(organ);
+    body_.body_parts[1]->flags.set_flag(BODY_PART_FLAG_EMBEDDED);
+    unitst &u = victim();
+    std::vector<itemst *> torn;
+    combat_events.clear();
+    unit_woundst *wound = apply_body_force(u, 1, force_for(u, FRACTURE), TWIST, -1, nullptr, torn);
+    ASSERT_NE(wound, nullptr);
+    EXPECT_EQ(combat_events.kind_count[5], 1);
+    EXPECT_EQ(combat_events.kind_count[14], 1);
+    EXPECT_TRUE(u.body_part_status[2] & (1u << 11));
+    EXPECT_TRUE(wound->flags & WOUND_BURST_OPEN);
+    ASSERT_NE(find_wound_part(*wound, 2 + WOUND_BURST_PART_LAYER_BASE), nullptr);
+    // Broken through, each layer keeps its hole and its cut score.
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_GT(u.layer_damage_a[(size_t)g], 0) << g;
+        EXPECT_GT(u.layer_hole_area[(size_t)g], 0) << g;
+    }
+
+    combat_events.clear();
+    apply_body_force(u, 1, force_for(u, FRACTURE), TWIST, wound->id, nullptr, torn);
+    EXPECT_EQ(combat_events.kind_count[14], 0) << "an opened organ does not burst again";
 }
