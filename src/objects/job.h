@@ -172,7 +172,6 @@ struct jobst {
   } dest_pos;
   int32_t art_spec_kind = -1, art_spec_id = -1, art_spec_subid = -1;
   int32_t work_order_id = -1;
-  uint32_t direction = 0;  // Carve track: the track bits to carve
 
   // A job with the defaults, in no list and without an id (new_job lists it
   // and numbers it).

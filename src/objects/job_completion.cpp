@@ -169,7 +169,7 @@ bool complete_tile_work(unitst &u, jobst &job, bool &finished, int32_t &experien
         if (!is_smooth_floor(t)) map_set_tiletype(world, x, y, z, smoothed_tiletype(t));
         break;
     case 225:
-        map_set_tiletype(world, x, y, z, carved_track_tiletype(t, job.direction));
+        map_set_tiletype(world, x, y, z, carved_track_tiletype(t, job.item_category));
         break;
     // Detailing keeps the tile; the engraving record it leaves is the
     // engraving code's to make.

@@ -13,6 +13,7 @@
 #include "objects/job_item.h"
 #include "objects/job_requirements.h"
 #include "persist/records/reference_lists.h"
+#include "world/tiletype.h"
 #include "world/world.h"
 
 namespace {
@@ -22,6 +23,9 @@ namespace {
 constexpr int32_t JOB_BIN_ROLE_VERSION = 2075;
 constexpr int16_t JOB_STORE_ITEM_IN_BIN = 44;
 constexpr int32_t JOB_OLD_BIN_ROLE = 2;
+// Before this version a designated "Carve track" job was saved with its track
+// bits in the material category; they belong in the specifics word.
+constexpr int32_t JOB_TRACK_BITS_VERSION = 3553;
 
 itemst *job_file_find_item(int32_t id)
 {
@@ -92,6 +96,10 @@ bool jobst::read_file(compressed_filest &f, int32_t version)
         !f.read_int32(material_category) || !f.read_string(reaction_name) || !f.read_int16(retry_delay) ||
         !f.read_int32(wait_counter))
         return false;
+    if (version < JOB_TRACK_BITS_VERSION && job_type == JOB_CARVE_TRACK) {
+        item_category |= material_category & uint32_t(TRACK_MASK);
+        material_category &= ~uint32_t(TRACK_MASK);
+    }
     if (!read_specific_refs(f, specific_refs, version, &general_refs) || !read_general_refs(f, general_refs, version))
         return false;
     int32_t count = 0;

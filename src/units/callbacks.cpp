@@ -4,8 +4,11 @@
 
 #include "core/crash_context.h"
 #include "defs/creature_raw.h"
+#include "history/incident.h"
 #include "objects/item_keepstead_value.h"
+#include "objects/job_steps_report.h"
 #include "units/combat/strike_resolution.h"
+#include "units/syndromes/witness_report.h"
 #include "units/unit.h"
 #include "units/unit_positions.h"
 #include "units/wounds/body_force.h"
@@ -30,8 +33,30 @@ void unit_crash_lines(std::string &out, const void *object, const creature_handl
 
 } // namespace
 
+namespace {
+
+// A report a unit carried to a law enforcer is filed as its witness record:
+// the report's first five values, its three further values and the place.
+void file_carried_report(unitst &reporter, const incident_reportst &report)
+{
+    witness_recordst record;
+    record.incident_id = report.incident_id;
+    record.crime_id = report.second_id;
+    record.kind = report.kind;
+    record.value3 = report.year;
+    record.value4 = report.tick;
+    for (int i = 0; i < 3; ++i) record.report_values[i] = report.other_ids[i];
+    record.x = report.x;
+    record.y = report.y;
+    record.z = report.z;
+    report_witnessed_crime(reporter, &record);
+}
+
+}  // namespace
+
 void register_units_callbacks()
 {
+    register_incident_report_filer(file_carried_report);
     register_crash_object_lines(crash_phase::unit, unit_crash_lines);
     // Missiles and moving items strike units through the one resolution.
     register_strike_resolution();

@@ -25,6 +25,7 @@
 #include "keepstead/report.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
+#include "objects/item_actual.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "units/projectile.h"
@@ -379,16 +380,42 @@ history_event_hist_figure_diedst *record_figure_death(unitst &victim, history_fi
     world.history.register_event(event);
     id_vector_insert(static_cast<history_eventst *>(event), world.history.death_events);
     if (slayer) {
-        if (!slayer->info) slayer->info = new histfig_infost();
-        auto &kills = slayer->info->kills;
-        if (!kills) kills = std::make_unique<history_figure_kill_profilest>();
-        std::vector<int32_t> &killed = kills->killed_figures;
-        auto at = std::lower_bound(killed.begin(), killed.end(), event->id);
-        if (at == killed.end() || *at != event->id) killed.insert(at, event->id);
+        // A kill name comes in the victim's language when the slayer's own
+        // name has none.
+        slayer->add_killed_figure(event->id, figure.name.language);
         namest_copy(slayer->name, attacker->name);
     }
+    // The weapon and the launcher that fired it remember whom they killed.
+    const int32_t slayer_id = slayer ? slayer->global_id : -1;
+    for (int32_t item_id : {event->slayer_item_id, event->slayer_shooter_item_id})
+        if (auto *item = dynamic_cast<item_actualst *>(item_id < 0 ? nullptr : find_item_by_id(world.items.all_items, item_id)))
+            item->record_figure_kill(event->id, slayer_id);
     figure.mark_remains_destroyed(cause);
     return event;
+}
+
+// A creature that was no figure adds to its killer's tally, and to the tally
+// of the weapon and launcher of the last blow, by kind and the place it fell.
+static void record_creature_death(unitst &victim, unitst &attacker)
+{
+    int32_t site_id = -1, region_id = -1;
+    if (const world_sitest *site = victim.get_current_site()) {
+        site_id = site->id;
+    } else if (world.world_data && victim.pos.x >= 0) {
+        int16_t rx = -1, ry = -1;
+        get_region_square_of_tile(world, rx, ry, victim.pos.x, victim.pos.y, victim.pos.z);
+        if (const world_regionst *region = world_get_region_at(world.world_data, rx, ry)) region_id = region->id;
+    }
+    const int16_t undead_flags = int16_t((victim.undead_info ? 1 : 0) + ((victim.flags3 & UNIT_FLAGS3_GHOST) ? 2 : 0));
+    history_figurest *slayer =
+        attacker.hist_figure_id != -1 ? world.history.find_figure(attacker.hist_figure_id) : nullptr;
+    if (slayer) slayer->add_kill_tally(victim.race, victim.caste, region_id, -1, site_id, undead_flags, 1);
+    const unit_combat_statest *state = victim.combat_state.get();
+    if (!state) return;
+    const int32_t slayer_id = slayer ? slayer->global_id : -1;
+    for (int32_t item_id : {state->last_hit_weapon.id, state->last_hit_launcher.id})
+        if (auto *item = dynamic_cast<item_actualst *>(item_id < 0 ? nullptr : find_item_by_id(world.items.all_items, item_id)))
+            item->record_creature_kill(victim.race, victim.caste, region_id, -1, site_id, undead_flags, slayer_id, 1);
 }
 
 itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
@@ -426,11 +453,16 @@ itemst *unitst::die(bool destroy_body, int16_t cause, int32_t options)
     unitst *attacker = relationship_ids[4] != -1 ? find_unit_by_id(world.units_all, relationship_ids[4]) : nullptr;
     // The figure the unit stands for dies with it (a ghost's has died already),
     // and history keeps the death.
-    if (hist_figure_id != -1)
-        if (history_figurest *figure = world.history.find_figure(hist_figure_id)) {
-            if (!ghost) figure->died_year = year;
-            record_figure_death(*this, *figure, attacker, cause);
+    history_figurest *own_figure = hist_figure_id != -1 ? world.history.find_figure(hist_figure_id) : nullptr;
+    if (own_figure) {
+        if (!ghost) {
+            own_figure->died_year = year;
+            own_figure->died_season_count = season_count;
         }
+        record_figure_death(*this, *own_figure, attacker, cause);
+    } else if (attacker) {
+        record_creature_death(*this, *attacker);
+    }
 
     // What the keepstead's standing orders forbid of the dead and their things.
     bool forbid_body = false, forbid_items = false;

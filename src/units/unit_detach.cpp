@@ -21,6 +21,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/personality.h"
+#include "units/profession_label.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/world.h"
@@ -186,7 +187,7 @@ void settle_carried_units(unitst &unit)
         }
         if (civ_has_flag(unit, ENTITY_RAW_FLAG_BABYSNATCHER)) {
             std::string label;
-            carried->get_name_or_label(label, false);
+            get_profession_label(*carried, label);
             announce_departure(ANNOUNCEMENT_CITIZEN_KIDNAPPED, "A kidnapper has made off with " + label + "!", 5, 5000, nullptr);
             carried->flags2 |= UNIT_FLAGS2_RELEASE_TO_POOL;
         }

@@ -85,8 +85,9 @@ void make_designation_job(worldst &world, int16_t type, int16_t x, int16_t y, in
     job->job_type = type;
     job->pos = {x, y, z};
     job->flags |= JOB_FLAG_FROM_DESIGNATION;
-    // Gathering keeps its bits in the job's state word, where its step reads them.
-    if (type == JOB_GATHER_PLANTS)
+    // Gathering and track carving keep their bits in the job's specifics word
+    // (its item category), where their steps and markers read them.
+    if (type == JOB_GATHER_PLANTS || type == JOB_CARVE_TRACK)
         job->item_category |= second_flags;
     else
         job->material_category |= second_flags;

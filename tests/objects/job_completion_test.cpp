@@ -119,6 +119,19 @@ TEST_F(job_completion, WallWorkClearsTheMarksOfTheWorkedTile)
     }
 }
 
+TEST_F(job_completion, ADesignatedTrackIsCarvedInTheDirectionsTheJobCarries)
+{
+    // The designation hands the job its track bits in the specifics word.
+    set_tile(6, 6, 0, 515);
+    jobst *job = give_job(JOB_CARVE_TRACK, 6, 6);
+    job->item_category = 0x100000;
+    job->completion_timer = 0;
+    bool finished = false;
+    actions_to_finish(finished);
+    EXPECT_EQ(world.get_tiletype(6, 6, 0), carved_track_tiletype(515, 0x100000));
+    EXPECT_NE(world.get_tiletype(6, 6, 0), 515);
+}
+
 TEST_F(job_completion, ATypeWithoutACompletionChangesNothing)
 {
     jobst *job = give_job(JOB_GATHER_PLANTS, 3, 3);

@@ -173,6 +173,22 @@ TEST_F(job_file, AnOldBinStoringJobRefersToItsBinWithoutClaimingIt)
   }
 }
 
+TEST_F(job_file, AnOldTrackCarvingJobMovesItsTrackBitsIntoTheSpecificsWord)
+{
+  for (const int32_t version : {3552, 3553}) {
+    SCOPED_TRACE(version);
+    jobst *job = new_job();
+    job->job_type = JOB_CARVE_TRACK;
+    job->material_category = 0x100000 | 0x2;  // how older versions kept the bits
+    save_and_load(version);
+    ASSERT_TRUE(first_job());
+    const bool old = version < 3553;
+    EXPECT_EQ(first_job()->item_category, old ? 0x100000u : 0u);
+    EXPECT_EQ(first_job()->material_category, old ? 0x2u : 0x100002u);
+    world.job_handler.clear();
+  }
+}
+
 TEST_F(job_file, NoJobsStillWriteThePostingCount)
 {
   world.job_handler.postings.push_back(job_postingst{0, nullptr, JOB_POSTING_FREE, 0});

@@ -18,6 +18,7 @@
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
+#include "objects/item_history.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "units/actions/action_fixture.h"
@@ -571,6 +572,63 @@ TEST_F(unit_death, HistoryNamesTheSlayerAndItsWeaponUnlessNoOneCausedTheDeath)
     struck_by_killer(nobody);
     nobody.die(false, DEATH_CAUSE_SHOT, 0);
     EXPECT_EQ(world.history.death_events.size(), deaths);
+    world.history.figures.clear();
+}
+
+TEST_F(unit_death, TheKillIsKeptByTheSlayerAndByTheWeaponAndLauncherOfTheLastBlow)
+{
+    history_figurest slain, slayer;
+    slain.global_id = 500;
+    slayer.global_id = 502;
+    world.history.figures = {&slain, &slayer};
+    item_weaponst arrow(true), bow(true);
+    arrow.id = 900;
+    bow.id = 901;
+    const std::vector<itemst *> saved_items = world.items.all_items;
+    world.items.all_items = {&arrow, &bow};
+    unitst &killer = make_unit(1, 4, 4);
+    killer.hist_figure_id = 502;
+    auto struck_by_killer = [&](unitst &u) {
+        u.relationship_ids[4] = killer.id;
+        u.get_combat_state().last_hit_weapon = unit_hit_itemst{900, 24, 0, 0, 0};
+        u.get_combat_state().last_hit_launcher = unit_hit_itemst{901, 25, 0, 0, 0};
+    };
+
+    unitst &victim = make_unit(2, 3, 3);
+    victim.hist_figure_id = 500;
+    struck_by_killer(victim);
+    victim.die(false, DEATH_CAUSE_SHOT, 0);
+    EXPECT_EQ(slain.died_year, year);
+    EXPECT_EQ(slain.died_season_count, season_count);
+    const int32_t event = world.history.death_events.back()->id;
+    for (const item_actualst *item : {static_cast<item_actualst *>(&arrow), static_cast<item_actualst *>(&bow)}) {
+        ASSERT_TRUE(item->history_record && item->history_record->kill_tally);
+        EXPECT_EQ(item->history_record->kill_tally->events, std::vector<int32_t>{event});
+        EXPECT_EQ(item->history_record->kill_tally->slayers, std::vector<int32_t>{502});
+    }
+
+    // A creature with no figure of its own goes into the slayer's tally and
+    // the weapons' by its kind; a reanimated one is counted as such.
+    unit_undead_infost undead;
+    for (int i = 0; i < 2; ++i) {
+        unitst &beast = make_unit(int32_t(3 + i), int16_t(5 + i), 5);
+        beast.race = 7;
+        beast.caste = 0;
+        if (i == 1) beast.undead_info = &undead;
+        struck_by_killer(beast);
+        beast.die(false, DEATH_CAUSE_SHOT, 0);
+        beast.undead_info = nullptr;
+    }
+    ASSERT_TRUE(slayer.info && slayer.info->kills);
+    const auto &kills = *slayer.info->kills;
+    ASSERT_EQ(kills.tally_counts.size(), 2u) << "the living and the reanimated are tallied apart";
+    EXPECT_EQ(kills.tally_races, (std::vector<int16_t>{7, 7}));
+    EXPECT_EQ(kills.tally_undead_flags, (std::vector<int16_t>{0, 1}));
+    EXPECT_EQ(kills.tally_counts, (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(arrow.history_record->kill_tally->killed_count, (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(arrow.history_record->kill_tally->slayer_kill_counts, std::vector<int32_t>{3});
+
+    world.items.all_items = saved_items;
     world.history.figures.clear();
 }
 

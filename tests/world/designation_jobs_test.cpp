@@ -102,7 +102,8 @@ TEST_F(designation_jobs, ATrackWhereNobodyCanStandKeepsItsBits)
     scan_designations_for_jobs(world);
     ASSERT_EQ(jobs().size(), 1u);
     EXPECT_EQ(jobs()[0]->job_type, JOB_CARVE_TRACK);
-    EXPECT_EQ(jobs()[0]->material_category, 1u << 18);
+    EXPECT_EQ(jobs()[0]->item_category, 1u << 18);
+    EXPECT_EQ(jobs()[0]->material_category, 0u);
     EXPECT_EQ(block_at(2, 2, 0)->occupancy[2][2] & OCC_TRACKS, 0u);
 }
 

@@ -98,9 +98,9 @@ void draw_graphics_job_markers(map_view_scratchst &scratch, const map_viewportst
     if (job == nullptr) continue;
     const int16_t type = job->job_type, x = job->pos.x, y = job->pos.y, z = job->pos.z;
     if (!view.tile_in_view(x, y, z, 1, true, false)) continue;
-    if (type == 12 && (job->direction & 1)) continue;
+    if (type == 12 && (job->item_category & 1)) continue;
     uint32_t directions = 0;
-    if (type == 225) directions = (job->direction | tiletype_track_directions(world.get_tiletype(x, y, z))) & TRACK_MASK;
+    if (type == 225) directions = (job->item_category | tiletype_track_directions(world.get_tiletype(x, y, z))) & TRACK_MASK;
     if (marker_block(type, directions) < 0) continue;
     map_layer_bufferst *buffer = place_buffer_cursor(view, x, y, z);
     if (buffer == nullptr) continue;

@@ -27,6 +27,7 @@
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/strange_mood_start.h"
+#include "units/profession_label.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
@@ -363,7 +364,7 @@ void announce_arrival(unitst &u)
     using namespace periodic_upkeep_parts;
     if (!(u.flags3 & FLAGS3_UNANNOUNCED_ARRIVAL) || u.is_hidden_from_player()) return;
     std::string text;
-    u.get_name_for_label(text, true);
+    get_profession_label(u, text);
     text += " has come!";
     capitalize_string_first_word(text);
     const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);

@@ -88,7 +88,7 @@ TEST_F(graphics_job_markers_test, EachKindShowsItsMarker) {
   job_at(200, 3, 1);
   job_at(13, 4, 1);
   job_at(11, 5, 1);
-  job_at(12, 6, 1)->direction = 1;  // a gathering job marked done
+  job_at(12, 6, 1)->item_category = 1;  // a gathering job marked done
   job_at(12, 7, 1);
   job_at(40, 8, 1);                 // no marker for other kinds
   block_at(4, 1, 2)->occupancy[4][1] |= 1u << 25;
@@ -141,7 +141,7 @@ TEST_F(graphics_job_markers_test, TrackCarvingJoinsTheTracksAlreadyThere) {
     if (tiletype_track_directions(t) == uint32_t(TRACK_N | TRACK_S)) ns = t;
   ASSERT_GT(ns, 0);
   set_tile(5, 5, 2, uint16_t(ns));
-  job_at(225, 5, 5)->direction = TRACK_E;
+  job_at(225, 5, 5)->item_category = TRACK_E;
   draw(0);
   EXPECT_EQ(marker(5, 5), TS_DESIGNATION_TRACK_NSE);
   EXPECT_EQ(job_marker_slot(225, 0, 0, 0), -1) << "no directions, no marker";
