@@ -5,20 +5,18 @@
 #include <optional>
 #include <vector>
 
-#include "core/enabler.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/converters/appearance_converters.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
-#include "defs/d_init.h"
 #include "defs/interaction/interaction_effect.h"
 #include "defs/item_types.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
-#include "input/interface_key_ids.h"
 #include "keepstead/arena_creature_panel.h"
+#include "keepstead/arena_tools.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
@@ -233,19 +231,7 @@ unitst *place_arena_creature(worldst &w, const arena_creature_panelst &panel, in
 bool arena_creature_tool(ui_key_set &keys)
 {
     int32_t x = -30000, y = -30000;
-    if (d_init.play_flag(D_INIT_PLAY_KEYBOARD_CURSOR) && keys.count(interface_key::SELECT)) {
-        keys.clear();
-        x = cursor.x;
-        y = cursor.y;
-    }
-    int32_t mx = 0, my = 0, mz = 0;
-    // The mouse wins over the cursor.
-    if (map_tile_under_mouse(mx, my, mz) && enabler.mouse_left_click) {
-        enabler.mouse_left_click = false;
-        x = mx;
-        y = my;
-    }
-    if (x == -30000) return false;
+    if (!arena_tool_target(keys, x, y)) return false;
     place_arena_creature(world, game.main_interface.arena_creature_panel, int16_t(x), int16_t(y), int16_t(scrollz));
     return true;
 }

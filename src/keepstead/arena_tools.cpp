@@ -198,10 +198,9 @@ plantst *plant_arena_tree(worldst &w, const plant_rawst *kind, int32_t age_years
     return &plant;
 }
 
-bool arena_tree_tool(ui_key_set &keys)
+bool arena_tool_target(ui_key_set &keys, int32_t &x, int32_t &y)
 {
-    const arena_tree_panelst &panel = game.main_interface.arena_tree_panel;
-    int32_t x = -30000, y = -30000;
+    x = y = -30000;
     if (d_init.play_flag(D_INIT_PLAY_KEYBOARD_CURSOR) && keys.count(interface_key::SELECT)) {
         keys.clear();
         x = cursor.x;
@@ -214,7 +213,14 @@ bool arena_tree_tool(ui_key_set &keys)
         x = mx;
         y = my;
     }
-    if (x == -30000) return false;
+    return x != -30000;
+}
+
+bool arena_tree_tool(ui_key_set &keys)
+{
+    const arena_tree_panelst &panel = game.main_interface.arena_tree_panel;
+    int32_t x = -30000, y = -30000;
+    if (!arena_tool_target(keys, x, y)) return false;
     return plant_arena_tree(world, panel.plant, panel.age, int16_t(x), int16_t(y), int16_t(scrollz)) != nullptr;
 }
 

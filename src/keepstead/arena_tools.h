@@ -31,6 +31,11 @@ void paint_arena_fluid_box(worldst &world, int32_t mode, int32_t ax, int32_t ay,
 // shown. True when it painted.
 bool arena_fluid_tool(ui_key_set &keys);
 
+// The tile a one-click arena tool is used on, at the level shown: the mouse's
+// on a left click, else the keyboard cursor's on SELECT (each taken up).
+// False when neither was given.
+bool arena_tool_target(ui_key_set &keys, int32_t &x, int32_t &y);
+
 // Plants a grown tree of the kind and age in years at the tile: a body of
 // 9 x 9 cells on up to 10 levels (fewer near the map's top) with its trunk
 // at the centre, grown over the tree's years and laid on the map. Null when

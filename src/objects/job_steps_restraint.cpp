@@ -227,6 +227,30 @@ void deliver_into_zone(unitst &worker, building_civzonest &zone, bool pit, const
     stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
 }
 
+// Until the worker leads the creature it goes for it: it takes hold when
+// beside it and walks towards it otherwise, giving up when the creature
+// cannot be reached or another is led already (ending the job on that only
+// when `end_if_leading_another`). True once the creature is led.
+bool leads_creature(unitst &worker, unitst &creature, int16_t goal, bool end_if_leading_another)
+{
+  if (worker.leading_unit_id == -1) {
+    int16_t x, y, z;
+    get_unit_position(creature, x, y, z);
+    if (x == -30000 || !worker.can_reach_tile(x, y, z, true))
+      stop_restraint(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
+    else if (unit_within_reach(worker, x, y, z))
+      take_hold_of_creature(worker, creature);
+    else
+      worker.set_path_goal(x, y, z, goal);
+    return false;
+  }
+  if (worker.leading_unit_id != creature.id) {
+    stop_restraint(worker, JOB_CANCEL_ALREADY_LEADING, end_if_leading_another);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void job_chain_creature(unitst &worker, unit_situationst *)
@@ -240,23 +264,7 @@ void job_chain_creature(unitst &worker, unit_situationst *)
     stop_restraint(worker, JOB_CANCEL_NO_CREATURE);
     return;
   }
-  if (worker.leading_unit_id == -1) {
-    int16_t x, y, z;
-    get_unit_position(*creature, x, y, z);
-    if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-      stop_restraint(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
-      return;
-    }
-    if (unit_within_reach(worker, x, y, z))
-      take_hold_of_creature(worker, *creature);
-    else
-      worker.set_path_goal(x, y, z, GOAL_CREATURE_TO_CHAIN);
-    return;
-  }
-  if (worker.leading_unit_id != creature->id) {
-    stop_restraint(worker, JOB_CANCEL_ALREADY_LEADING);
-    return;
-  }
+  if (!leads_creature(worker, *creature, GOAL_CREATURE_TO_CHAIN, true)) return;
   if (!unit_within_reach(worker, int16_t(chain->x1), int16_t(chain->y1), int16_t(chain->z))) {
     worker.set_path_goal(int16_t(chain->x1), int16_t(chain->y1), int16_t(chain->z), GOAL_LEAD_TO_CHAIN);
     return;
@@ -448,23 +456,7 @@ void job_confine_creature(unitst &worker, unit_situationst *)
       return;
     }
   }
-  if (worker.leading_unit_id == -1) {
-    int16_t x, y, z;
-    get_unit_position(*creature, x, y, z);
-    if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-      stop_restraint(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
-      return;
-    }
-    if (unit_within_reach(worker, x, y, z))
-      take_hold_of_creature(worker, *creature);
-    else
-      worker.set_path_goal(x, y, z, GOAL_CREATURE_TO_CONFINE);
-    return;
-  }
-  if (worker.leading_unit_id != creature->id) {
-    stop_restraint(worker, JOB_CANCEL_ALREADY_LEADING, false);
-    return;
-  }
+  if (!leads_creature(worker, *creature, GOAL_CREATURE_TO_CONFINE, false)) return;
   const int16_t wx = worker.pos.x, wy = worker.pos.y, wz = worker.pos.z;
   if (zone) {
     const bool pit = type == JOB_PIT_LARGE_ANIMAL;

@@ -183,3 +183,10 @@ uint32_t open_neighbour_mask(int16_t x, int16_t y, int16_t z) {
   }
   return bits;
 }
+
+map_tile_materialst map_tile_material(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  map_tile_materialst m;
+  get_tile_material(world, x, y, z, m.type, m.index);
+  return m;
+}

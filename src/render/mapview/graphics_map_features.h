@@ -8,6 +8,7 @@
 
 struct map_viewportst;
 struct map_view_scratchst;
+struct worldst;
 
 void draw_graphics_engravings(const map_viewportst &view);
 void draw_graphics_vermin_hives(const map_viewportst &view);
@@ -27,3 +28,10 @@ uint32_t tile_position_draw(int16_t x, int16_t y, int16_t z, int64_t z_factor, i
 // and not wall-like (NW 0x01, N 0x02, NE 0x04, W 0x08, E 0x10, SW 0x20,
 // S 0x40, SE 0x80).
 uint32_t open_neighbour_mask(int16_t x, int16_t y, int16_t z);
+
+// A tile's material as the map pictures read it (type -1: none).
+struct map_tile_materialst {
+  int16_t type = -1;
+  int32_t index = -1;
+};
+map_tile_materialst map_tile_material(worldst &world, int16_t x, int16_t y, int16_t z);

@@ -81,20 +81,11 @@ named_slotst ASHES{"FLOOR_ASHES"}, EERIE_PIT{"EERIE_PIT"}, ROUGH_ICE{"ROUGH_ICE_
 // The tile's variant draw, fixed by its place (the S1 seed).
 uint32_t variant_draw(int16_t x, int16_t y, int16_t z) { return tile_position_draw(x, y, z, 100000000, 10000); }
 
-struct tile_materialst {
-  int16_t type = -1;
-  int32_t index = -1;
-};
-tile_materialst material_at(worldst &w, int16_t x, int16_t y, int16_t z) {
-  tile_materialst m;
-  get_tile_material(w, x, y, z, m.type, m.index);
-  return m;
-}
 
 // The sand class of the tile's material: 1 + its colour class (plain 1,
 // yellow 2, white 3, black 4, red 5), 0 for a material that is no sand.
 int32_t sand_class_at(worldst &w, int16_t x, int16_t y, int16_t z) {
-  const tile_materialst m = material_at(w, x, y, z);
+  const map_tile_materialst m = map_tile_material(w, x, y, z);
   const auto &inorganics = world.raws.inorganics.inorganics;
   if (m.type != 0 || m.index < 0 || size_t(m.index) >= inorganics.size() || !inorganics[size_t(m.index)] ||
       !inorganics[size_t(m.index)]->flags.is_set(INORGANIC_SOIL_SAND))
@@ -234,7 +225,7 @@ void boulder_ground(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, grap
     if (boulders > 0) {
       const uint32_t r = tile_position_draw(x, y, z, 111111111, 11111);
       const uint32_t variant = r % uint32_t(boulders);
-      const tile_materialst m = material_at(w, x, y, z);
+      const map_tile_materialst m = map_tile_material(w, x, y, z);
       out.overlay_texture = map_sprite_caches.get_boulder_texture(int32_t((variant < 255 ? variant : 0) << 8) |
                                                                   (material_color_byte(m.type, m.index) & 0xff));
     }

@@ -161,15 +161,6 @@ bool is_sand(const inorganic_rawst *inorganic) {
   return inorganic != nullptr && inorganic->flags.is_set(INORGANIC_SOIL_SAND);
 }
 
-struct tile_materialst {
-  int16_t type = -1;
-  int32_t index = -1;
-};
-tile_materialst material_at(worldst &w, int16_t x, int16_t y, int16_t z) {
-  tile_materialst m;
-  get_tile_material(w, x, y, z, m.type, m.index);
-  return m;
-}
 
 // What a construction is made of, as the keys tell it apart.
 enum build_kind { BUILT_OTHER, BUILT_WOOD, BUILT_METAL };
@@ -203,7 +194,7 @@ bool rough_wall(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, uint32_t
   out.base_texture = gps.black_background_texture;
   const uint32_t open = open_neighbour_mask(x, y, z);
   if (open == 0) return true;
-  const tile_materialst m = material_at(w, x, y, z);
+  const map_tile_materialst m = map_tile_material(w, x, y, z);
   uint32_t kind = WALL_ROUGH_STONE;
   uint64_t colours = 0;
   if (const int32_t worn = worn_wall_step(t); worn != 0) {
@@ -266,7 +257,7 @@ void smooth_wall(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, uint32_
   } else {
     kind = tiletype_is_ice(t) ? WALL_SMOOTH_ICE : WALL_SMOOTH_STONE;
     if (kind == WALL_SMOOTH_STONE) {
-      const tile_materialst m = material_at(w, x, y, z);
+      const map_tile_materialst m = map_tile_material(w, x, y, z);
       colours = colour_bits(m.type, m.index, 22);
     }
   }
@@ -291,7 +282,7 @@ void ramp(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, graphics_map_t
       if (own >= 0 && own <= 31) key = 14 + uint32_t(own);
     }
   } else if (t == 237) {
-    const tile_materialst m = material_at(w, x, y, z);
+    const map_tile_materialst m = map_tile_material(w, x, y, z);
     key = RAMP_SOIL;
     if (is_sand(inorganic_of(m.type, m.index))) {
       static constexpr uint32_t BY_CLASS[5] = {RAMP_SAND_TAN, RAMP_SAND_YELLOW, RAMP_SAND_WHITE, RAMP_SAND_BLACK,
@@ -329,7 +320,7 @@ bool passable_at(worldst &w, int32_t x, int32_t y, int32_t z) {
 }
 
 void fortification(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, graphics_map_tilest &out) {
-  const tile_materialst m = material_at(w, x, y, z);
+  const map_tile_materialst m = map_tile_material(w, x, y, z);
   int32_t key = material_color_byte(m.type, m.index) & 0xff;
   if (tiletype_is_construction(t))
     if (const constructionst *c = get_construction(w, x, y, z); c && construction_kind(*c) == BUILT_WOOD) key |= 0x100;
