@@ -422,8 +422,8 @@ struct unitst {
     // and three damage measures, 0 while whole. Saved.
     std::vector<int32_t> layer_status, layer_damage_a, layer_damage_b, layer_effect_damage;
     // Per global layer: the largest contact a layer was broken through with,
-    // through which later smaller blows may pass. Transient (not in saves
-    // yet); grown on demand.
+    // through which later smaller blows may pass. Saved; grown on demand, so
+    // it may be shorter than the layer lists.
     std::vector<int32_t> layer_hole_area;
     // The body-capability cache, current while flags2 bit 5 is set.
     std::vector<uint8_t> body_part_usable;   // per body part, 1 when the part works
@@ -489,8 +489,8 @@ struct unitst {
 
     int32_t next_wound_id = 1;  // saved
     // The wound that gathers the necrosis of decay (units/syndromes/
-    // body_decay.cpp); -1 none. Not saved: a loaded body that decays again
-    // starts a new decay wound.
+    // body_decay.cpp); -1 none. Saved; when its wound is gone a body that
+    // decays again starts a new decay wound.
     int32_t decay_wound_id = -1;
     // A new empty wound with the next id, appended to `wounds` and marked
     // for the status tick (units/combat/wound_record.cpp).

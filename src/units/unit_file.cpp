@@ -491,6 +491,8 @@ void unitst::write_file(compressed_filest &f, bool full) const
     for (const fired_itemst &fired : fired_items) put32(f, {fired.item_id, fired.values[0], fired.values[1], fired.count});
     f.write_int_vector(ignored_unit_ids);
     f.write_short_vector(ignored_unit_countdowns);
+    f.write_int_vector(layer_hole_area);
+    f.write_int32(decay_wound_id);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -988,6 +990,8 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         f.read_short_vector(ignored_unit_countdowns);
         if (!f.failed() && ignored_unit_ids.size() != ignored_unit_countdowns.size())
             return f.fail_damaged("Unit " + std::to_string(id) + " ignored unit lists of different lengths");
+        f.read_int_vector(layer_hole_area);
+        f.read_int32(decay_wound_id);
     }
     if (f.failed()) return false;
 
@@ -1008,6 +1012,7 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
             for (std::vector<int32_t> *list : {&layer_status, &layer_damage_a, &layer_damage_b, &layer_effect_damage})
                 list->assign(layers, 0);
         }
+        if (layer_hole_area.size() > layers) layer_hole_area.resize(layers);
     }
     if (own_caste) {
         if (body_modifiers.size() != own_caste->body_appearance_modifiers.size()) {

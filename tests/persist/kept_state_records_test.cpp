@@ -458,6 +458,8 @@ TEST(KeptStateRecords, AUnitKeepsItsLearningLifeDatesStomachPregnancyAndBelongin
     unit.fired_items.push_back({31, {2, 3}, 5});
     unit.ignored_unit_ids = {8};
     unit.ignored_unit_countdowns = {50};
+    unit.layer_hole_area = {0, 35};
+    unit.decay_wound_id = 3;
     for (bool full : {true, false}) {
         SCOPED_TRACE(full ? "world save" : "chunk file");
         const std::vector<uint8_t> bytes = bytes_of([&](compressed_filest &f) { unit.write_file(f, full); });
@@ -499,6 +501,8 @@ TEST(KeptStateRecords, AUnitKeepsItsLearningLifeDatesStomachPregnancyAndBelongin
         ASSERT_EQ(back.fired_items.size(), 1u);
         EXPECT_EQ(back.fired_items[0].values[1], 3);
         EXPECT_EQ(back.ignored_unit_countdowns, std::vector<int16_t>{50});
+        EXPECT_EQ(back.layer_hole_area, (std::vector<int32_t>{0, 35})) << "a hole a blow broke stays open";
+        EXPECT_EQ(back.decay_wound_id, 3);
         EXPECT_EQ(bytes_of([&](compressed_filest &f) { back.write_file(f, full); }), bytes);
     }
 }
@@ -515,9 +519,9 @@ TEST(KeptStateRecords, AUnitOfTheVersionBeforeReadsAsANewUnitWould)
         SCOPED_TRACE(full ? "world save" : "chunk file");
         const std::vector<uint8_t> bytes = bytes_of([&](compressed_filest &f) { unit.write_file(f, full); });
         // 9 int32, 2 int16, 3 int32, int16, three empty vectors, 2 int32,
-        // int16, two absence bytes, int16, int32 and four empty lists; the
-        // full form's empty report list.
-        const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + (full ? 4 : 0);
+        // int16, two absence bytes, int16, int32, four empty lists, the empty
+        // hole list and the decay wound; the full form's empty report list.
+        const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0);
         ASSERT_GT(bytes.size(), tail);
         const std::vector<uint8_t> old(bytes.begin(), bytes.end() - std::ptrdiff_t(tail));
         unitst back;
