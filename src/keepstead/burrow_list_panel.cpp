@@ -11,6 +11,7 @@
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
 #include "ui/scrollbar.h"
+#include "ui/nineslice.h"
 
 namespace {
 
@@ -19,20 +20,6 @@ void text_at(int32_t row, int32_t column, const std::string &text, int8_t fg, bo
     gps.set_color(fg, 0, bright);
     gps.set_cursor(row, column);
     gps.print_string(text);
-}
-
-// A 3 x 3 tile set stretched over the rectangle, as interface tiles.
-void tile_set(int32_t slot, int32_t top, int32_t bottom, int32_t left, int32_t right)
-{
-    const int32_t *pieces = interface_graphic(slot);
-    for (int32_t y = top; y <= bottom; ++y)
-        for (int32_t x = left; x <= right; ++x) {
-            const int32_t c = x == left ? 0 : x == right ? 2 : 1;
-            const int32_t r = y == top ? 0 : y == bottom ? 2 : 1;
-            gps.set_cursor(y, x);
-            gps.set_tile_texture(pieces[c * 3 + r]);
-            if (screenst::graphics_mode()) gps.put_char(0, 1);
-        }
 }
 
 void name_box(int32_t top, int32_t first, int32_t last)
@@ -62,7 +49,7 @@ void draw_entry(game_interfacest &gi, const burrowst &b, int32_t index, int32_t 
                 int32_t mouse_col, int32_t mouse_row)
 {
     gps.set_color(7, 0, true);
-    tile_set(TS_BUTTON_RECTANGLE, row, row + 5, left + 6, e);
+    draw_nineslice_horizontal(interface_graphic(TS_BUTTON_RECTANGLE), row, left + 6, row + 5, e, CLEAR_CELL_CHARACTERS);
     if (screenst::graphics_mode()) {
         if (b.symbol_texture != 0) {
             gps.set_cursor(row, left + 6);
@@ -128,7 +115,7 @@ void draw_burrow_list_panel(game_interfacest &gi, int32_t left)
     gps.get_mouse_pos(mouse_col, mouse_row);
     if (h - 4 >= 4) draw_panel_box(4, h - 4, left + 4, left + 59);
     gps.set_color(7, 0, true);
-    tile_set(TS_HORIZONTAL_OPTION_CONFIRM, 6, 8, left + 39, left + 56);
+    draw_nineslice_horizontal(interface_graphic(TS_HORIZONTAL_OPTION_CONFIRM), 6, left + 39, 8, left + 56, CLEAR_CELL_CHARACTERS);
     text_at(7, left + 41, "Add new burrow", 7, true);
     const std::vector<burrowst *> &list = plotinfo.burrows.list;
     const int32_t n = int32_t(list.size());

@@ -17,6 +17,7 @@
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
 #include "ui/scrollbar.h"
+#include "ui/nineslice.h"
 #include "units/vehicle.h"
 #include "world/world.h"
 
@@ -27,19 +28,6 @@ void hauling_text_at(int32_t row, int32_t column, const std::string &text)
     gps.set_color(7, 0, true);
     gps.set_cursor(row, column);
     gps.print_string(text);
-}
-
-void hauling_tile_set(int32_t slot, int32_t top, int32_t bottom, int32_t left, int32_t right)
-{
-    const int32_t *pieces = interface_graphic(slot);
-    for (int32_t y = top; y <= bottom; ++y)
-        for (int32_t x = left; x <= right; ++x) {
-            const int32_t c = x == left ? 0 : x == right ? 2 : 1;
-            const int32_t r = y == top ? 0 : y == bottom ? 2 : 1;
-            gps.set_cursor(y, x);
-            gps.set_tile_texture(pieces[c * 3 + r]);
-            if (screenst::graphics_mode()) gps.put_char(0, 1);
-        }
 }
 
 void hauling_button(game_interfacest &gi, int32_t mouse_col, int32_t mouse_row, int32_t row, int32_t column,
@@ -125,7 +113,7 @@ void draw_hauling_route_panel(game_interfacest &gi, int32_t left)
         hauling_text_at(7, left + 6, "Click a tile to position the stop.");
         hauling_text_at(8, left + 6, "Building track stops is recommended!");
     } else {
-        hauling_tile_set(TS_HORIZONTAL_OPTION_CONFIRM, 6, 8, left + 40, left + 56);
+        draw_nineslice_horizontal(interface_graphic(TS_HORIZONTAL_OPTION_CONFIRM), 6, left + 40, 8, left + 56, CLEAR_CELL_CHARACTERS);
         hauling_text_at(7, left + 42, "Add new route");
     }
     const int32_t shown = hauling_rows_shown(h);

@@ -227,6 +227,21 @@ void deliver_into_zone(unitst &worker, building_civzonest &zone, bool pit, const
     stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
 }
 
+// Whether the worker stands beside the creature; otherwise it walks there
+// with the goal, or the job ends when the creature cannot be reached.
+bool beside_creature(unitst &worker, const unitst &creature, int16_t goal)
+{
+  int16_t x, y, z;
+  get_unit_position(creature, x, y, z);
+  if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
+    stop_restraint(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
+    return false;
+  }
+  if (unit_within_reach(worker, x, y, z)) return true;
+  worker.set_path_goal(x, y, z, goal);
+  return false;
+}
+
 // Until the worker leads the creature it goes for it: it takes hold when
 // beside it and walks towards it otherwise, giving up when the creature
 // cannot be reached or another is led already (ending the job on that only
@@ -234,14 +249,7 @@ void deliver_into_zone(unitst &worker, building_civzonest &zone, bool pit, const
 bool leads_creature(unitst &worker, unitst &creature, int16_t goal, bool end_if_leading_another)
 {
   if (worker.leading_unit_id == -1) {
-    int16_t x, y, z;
-    get_unit_position(creature, x, y, z);
-    if (x == -30000 || !worker.can_reach_tile(x, y, z, true))
-      stop_restraint(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
-    else if (unit_within_reach(worker, x, y, z))
-      take_hold_of_creature(worker, creature);
-    else
-      worker.set_path_goal(x, y, z, goal);
+    if (beside_creature(worker, creature, goal)) take_hold_of_creature(worker, creature);
     return false;
   }
   if (worker.leading_unit_id != creature.id) {
@@ -301,16 +309,7 @@ void job_unchain_creature(unitst &worker, unit_situationst *)
   }
   itemst *cage = nullptr;
   if (!cage_in_hand_if_wanted(worker, *job, *creature, GOAL_CAGE_FOR_UNCHAINING, cage)) return;
-  int16_t x, y, z;
-  get_unit_position(*creature, x, y, z);
-  if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-    stop_restraint(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
-    return;
-  }
-  if (!unit_within_reach(worker, x, y, z)) {
-    worker.set_path_goal(x, y, z, GOAL_CHAINED_CREATURE);
-    return;
-  }
+  if (!beside_creature(worker, *creature, GOAL_CHAINED_CREATURE)) return;
   finish_restraint(worker, !pet);
   creature->unchain();
   if (cage) creature->put_in_cage(*cage);
@@ -340,16 +339,7 @@ void job_release_caged_creature(unitst &worker, unit_situationst *)
   }
   itemst *cage = nullptr;
   if (!cage_in_hand_if_wanted(worker, *job, *creature, GOAL_CAGE_FOR_RELEASE, cage)) return;
-  int16_t x, y, z;
-  get_unit_position(*creature, x, y, z);
-  if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-    stop_restraint(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
-    return;
-  }
-  if (!unit_within_reach(worker, x, y, z)) {
-    worker.set_path_goal(x, y, z, GOAL_CAGED_CREATURE);
-    return;
-  }
+  if (!beside_creature(worker, *creature, GOAL_CAGED_CREATURE)) return;
   finish_restraint(worker, type != JOB_RELEASE_PET);
   creature->remove_occupancy();
   creature->release_from_container();
