@@ -12,6 +12,7 @@
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/nemesis.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "keepstead/arrival_places.h"
 #include "objects/item.h"
@@ -239,6 +240,13 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
     make_animals(*unit, *setup, party);
   }
   place_party(departing.start_site, party);
+  // Each adventurer knows its own kind and what lives at and around its
+  // start site, so the first creatures met are not all strangers.
+  const world_sitest *start = data->find_site(departing.start_site);
+  for (unitst *unit : party)
+    if (unit->hist_figure_id != -1)
+      if (history_figurest *figure = world.history.find_figure(unit->hist_figure_id))
+        figure->learn_local_creatures(start);
   world.unit_pair_cache.reset();
   add_viewscreen(screen, placement, nullptr);
   return screen;

@@ -39,6 +39,7 @@
 #include "history/abstract_building.h"
 #include "history/entity.h"
 #include "history/entity_population.h"
+#include "history/figure_knowledge_profile.h"
 #include "history/histfig.h"
 #include "history/language.h"
 #include "history/nemesis.h"
@@ -894,6 +895,18 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   ASSERT_EQ(world.adventurer->inventory.size(), 1u);
   EXPECT_EQ(world.adventurer->inventory[0]->item, bar);
   EXPECT_NE(world.adventurer->pos.x, -30000);
+  // The adventurer starts out knowing its own kind.
+  const history_figurest *figure = world.history.find_figure(world.adventurer->hist_figure_id);
+  ASSERT_NE(figure, nullptr);
+  ASSERT_TRUE(figure->info && figure->info->knowledge_profile);
+  const caste_rawst *own = world.raws.creatures.get_caste(world.adventurer->race, world.adventurer->caste);
+  ASSERT_NE(own, nullptr);
+  const auto &known = figure->info->knowledge_profile->creature_knowledge;
+  const auto entry = std::find_if(known.begin(), known.end(), [&](const creature_knowledge_entryst &e) {
+    return e.creature == own->combined_id;
+  });
+  ASSERT_NE(entry, known.end());
+  EXPECT_NE(entry->flags & CREATURE_KNOWLEDGE_RECENT_ENCOUNTER, 0u);
   EXPECT_EQ(gamemode, GAMEMODE_ADVENTURE);
   EXPECT_EQ(game.main_interface.help_popup.open, 1);
   EXPECT_EQ(game.main_interface.help_popup.topic, 48);
