@@ -11,8 +11,8 @@
 #include "defs/world_raws.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "history/entity.h"
 #include "history/nemesis.h"
-#include "history/world_history.h"
 #include "history/world_site.h"
 #include "keepstead/arrival_places.h"
 #include "objects/item.h"
@@ -101,6 +101,24 @@ void take_kit_items(unitst &unit, character_setupst &setup)
   }
 }
 
+// A new adventurer knows its own kind and, coming from a home, what lives at
+// and around it; it belongs to the home's owner and that owner's civilisation.
+// A home named but gone teaches nothing.
+void take_up_home(unitst &unit, history_figurest &figure, const character_setupst &setup)
+{
+  if (setup.civ == -1 || setup.start_site == -1) {
+    figure.learn_local_creatures(nullptr);
+    return;
+  }
+  const world_sitest *home = world.world_data ? world.world_data->find_site(setup.start_site) : nullptr;
+  if (!home) return;
+  figure.learn_local_creatures(home);
+  historical_entityst *owner = get_site_owner(*home);
+  if (!owner) return;
+  unit.make_full_member(owner->id);
+  if (const historical_entityst *civ = owner->get_parent_civilization()) unit.make_full_member(civ->id);
+}
+
 unitst *make_new_adventurer(character_setupst &setup)
 {
   unitst *unit = unitst::create();
@@ -130,6 +148,7 @@ unitst *make_new_adventurer(character_setupst &setup)
     figure->breed_id = setup.breed;
     if (setup.deity != -1)
       figure->add_hf_link(HISTFIG_HF_LINK_DEITY, setup.deity, int16_t(std::clamp(setup.worship_strength, 0, 100)));
+    take_up_home(*unit, *figure, setup);
   }
   unit->flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
   return unit;
@@ -240,13 +259,6 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
     make_animals(*unit, *setup, party);
   }
   place_party(departing.start_site, party);
-  // Each adventurer knows its own kind and what lives at and around its
-  // start site, so the first creatures met are not all strangers.
-  const world_sitest *start = data->find_site(departing.start_site);
-  for (unitst *unit : party)
-    if (unit->hist_figure_id != -1)
-      if (history_figurest *figure = world.history.find_figure(unit->hist_figure_id))
-        figure->learn_local_creatures(start);
   world.unit_pair_cache.reset();
   add_viewscreen(screen, placement, nullptr);
   return screen;

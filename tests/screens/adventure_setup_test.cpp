@@ -917,6 +917,52 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   EXPECT_NE(dynamic_cast<viewscreen_dungeonmodest *>(get_top_screen()), nullptr);
 }
 
+TEST_F(AdventureStart, AMemberFromAHomeKnowsItsPeopleAndBelongsToItsOwner)
+{
+  const int32_t stoutling = add_creature("stoutling", false);
+  const int32_t elf = add_creature("elf", true);
+  world.raws.creatures.creatures[size_t(stoutling)]->caste[0]->combined_id = 500;
+  world.raws.creatures.creatures[size_t(elf)]->caste[0]->combined_id = 501;
+  historical_entityst *civ = add_civ();
+  historical_entityst *town = add_civ();
+  world_sitest *home = add_site(0, town, elf);
+  struct case_t {
+    int32_t civ, home;
+    bool knows_elves, in_town;
+  };
+  // Without a group the home is not taken up; a home that is gone teaches
+  // nothing, not even the member's own kind.
+  const case_t cases[] = {{civ->id, home->id, true, true},
+                          {-1, home->id, false, false},
+                          {civ->id, home->id + 50, false, false}};
+  for (const case_t &c : cases) {
+    SCOPED_TRACE(c.home);
+    character_setupst member;
+    member.race = int16_t(elf);
+    member.caste = 0;
+    member.civ = c.civ;
+    member.start_site = c.home;
+    departing_partyst departing;
+    departing.members.push_back(&member);
+    departing.start_site = home->id;
+    ASSERT_NE(start_adventure_mode(departing, VIEWSCREEN_AT_BOTTOM), nullptr);
+    ASSERT_NE(world.adventurer, nullptr);
+    const history_figurest *figure = world.history.find_figure(world.adventurer->hist_figure_id);
+    ASSERT_NE(figure, nullptr);
+    const bool taught = figure->info && figure->info->knowledge_profile;
+    EXPECT_EQ(taught, c.home == home->id);
+    if (taught) {
+      const auto &known = figure->info->knowledge_profile->creature_knowledge;
+      const bool elves = std::any_of(known.begin(), known.end(), [](const creature_knowledge_entryst &e) {
+        return e.creature == 501 && !e.lists[0].empty();
+      });
+      EXPECT_EQ(elves, c.knows_elves);
+    }
+    EXPECT_EQ(figure->find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, town->id) != nullptr, c.in_town);
+    remove_closed_screens();
+  }
+}
+
 TEST_F(AdventureStart, WithoutTheTutorialNoHelpOpensAndAPartyWithoutSitesStartsNowhereInParticular)
 {
   add_creature("elf", true);
