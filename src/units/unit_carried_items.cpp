@@ -67,7 +67,8 @@ void unitst::propagate_offer_refs()
     const general_refst *offer = nullptr;
     for (general_refst *ref : entry->item->general_refs)
       if (ref && ref->get_type() == GENERAL_REF_ENTITY_OFFERED) offer = ref;
-    if (offer) propagate_offer_ref(*entry->item, offer);
+    // A holder without an offer still lets the offers inside it pass down.
+    propagate_offer_ref(*entry->item, offer);
   }
 }
 

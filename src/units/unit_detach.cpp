@@ -14,12 +14,14 @@
 #include "defs/entity_vocab.h"
 #include "history/entity.h"
 #include "keepstead/announcement.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "units/item_theft.h"
 #include "units/personality.h"
 #include "units/profession_label.h"
 #include "units/unit.h"
@@ -206,6 +208,7 @@ void settle_carried_items(unitst &unit)
         if (!item) continue;
         const bool innocent = (item->flags & ITEM_FLAG_FORBID) != 0;
         if (beast) {
+            if (!innocent && unit.hist_figure_id != -1) record_item_theft(unit.hist_figure_id, plotinfo.site_id, *item);
             if (taken_as_haul(entry) && !innocent) {
                 std::string text, name;
                 unit.get_name_for_text(text);
@@ -213,7 +216,11 @@ void settle_carried_items(unitst &unit)
                 announce_departure(ANNOUNCEMENT_THEFT, text + " has stolen " + name + "!", 6, 2000, &unit);
             }
             if (item->get_type() == ITEM_TYPE_PET) item->notify_pet_owner_of_loss();
-        } else if (unit.army_controller && keepstead && taken_as_haul(entry) && !innocent) {
+        } else if (unit.army_controller && keepstead && taken_as_haul(entry)) {
+            // An artifact is news even when it was not to be missed.
+            if ((!innocent || (item->flags & ITEM_FLAG_ARTIFACT)) && unit.hist_figure_id != -1)
+                record_item_theft(unit.hist_figure_id, plotinfo.site_id, *item);
+            if (innocent) continue;
             std::string name;
             item->get_full_name(name, 0, 0);
             announce_departure(ANNOUNCEMENT_THEFT, "A thief has stolen " + name + "!", 6, 2000, &unit);
@@ -242,6 +249,8 @@ void unitst::detach_from_play(bool leaving)
         if (itemst *item = find_item_by_id(world.items.all_items, id)) item->remove_trade_bringers();
     traded_item_ids.clear();
     if (!leaving) return;
+    // What the unit was offered travels with the goods it carries them in.
+    propagate_offer_refs();
     settle_carried_units(*this);
     settle_carried_items(*this);
 }

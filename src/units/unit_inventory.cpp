@@ -28,6 +28,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/combat/wrestling.h"
+#include "units/item_theft.h"
 #include "units/unit.h"
 #include "units/unit_death.h"
 #include "units/unit_lookup.h"
@@ -571,18 +572,7 @@ void unitst::note_artifact_taken(itemst *item)
             record_artifact_found(world.history, record->id, id, hist_figure_id, site_id);
         if (gamemode == GAMEMODE_ADVENTURE) found->flags.clear_flag(0);
     } else {
-        history_event_item_stolenst *stolen = record_item_stolen(world.history, hist_figure_id, site_id);
-        const world_sitest *site =
-            site_id == -1 || !world.world_data ? nullptr : find_in_id_vector(world.world_data->sites, site_id);
-        if (site) {
-            stolen->world_x = site->pos_x;
-            stolen->world_y = site->pos_y;
-        }
-        stolen->item_type = item->get_type();
-        stolen->item_subtype = item->get_subtype();
-        stolen->mattype = item->get_mat_type();
-        stolen->matindex = item->get_mat_index();
-        stolen->item_id = item->id;
+        record_item_theft(hist_figure_id, site_id, *item);
     }
     record->holder_hfid = hist_figure_id;
     record->site_id = record->structure_local_id = record->location_value = -1;

@@ -10,7 +10,10 @@
 #include "defs/entity_raw.h"
 #include "defs/entity_vocab.h"
 #include "defs/item_types.h"
+#include "history/army_controller.h"
 #include "history/entity.h"
+#include "history/history_event_artifacts.h"
+#include "history/world_history.h"
 #include "keepstead/report.h"
 #include "objects/building_civzone.h"
 #include "objects/general_ref.h"
@@ -50,6 +53,8 @@ protected:
         world.units_all.clear();
         world.units_active.clear();
         world.entities.clear();
+        for (history_eventst *event : world.history.events) delete event;
+        world.history.events.clear();
         civ.entity_raw = nullptr;
         world.job_handler.clear();
     }
@@ -170,8 +175,15 @@ TEST_F(UnitDetach, ACuriousBeastStealsOnlyWhatMayBeMissed)
     auto *cup = new actual_item_for_test(ITEM_TYPE_GOBLET);
     cup->move_to_ground(2, 2, 0);
     beast.add_inventory_item(cup, INVENTORY_HAULED, -1, -1, false);
+    beast.hist_figure_id = 7;
     beast.detach_from_play(true);
     EXPECT_NE(last_report().find(" has stolen "), std::string::npos) << last_report();
+    ASSERT_EQ(world.history.events.size(), 1u);
+    const auto *stolen = dynamic_cast<const history_event_item_stolenst *>(world.history.events.back());
+    ASSERT_NE(stolen, nullptr);
+    EXPECT_EQ(stolen->hist_figure_id, 7);
+    EXPECT_EQ(stolen->item_id, cup->id);
+    EXPECT_EQ(stolen->item_type, ITEM_TYPE_GOBLET);
 
     const size_t reports = world.reports.reports.size();
     unitst &other = units[1];
@@ -180,8 +192,60 @@ TEST_F(UnitDetach, ACuriousBeastStealsOnlyWhatMayBeMissed)
     junk->move_to_ground(2, 2, 0);
     junk->flags |= ITEM_FLAG_FORBID;
     other.add_inventory_item(junk, INVENTORY_HAULED, -1, -1, false);
+    other.hist_figure_id = 8;
     other.detach_from_play(true);
     EXPECT_EQ(world.reports.reports.size(), reports);
+    EXPECT_EQ(world.history.events.size(), 1u) << "what may not be missed is no theft";
+}
+
+TEST_F(UnitDetach, AThiefOnAMissionIsRecordedForWhatItTookAndAnArtifactEvenWhenNotMissed)
+{
+    army_controllerst mission;
+    unitst &thief = units[0];
+    thief.army_controller = &mission;
+    thief.hist_figure_id = 9;
+    auto *coin = new actual_item_for_test(ITEM_TYPE_COIN);
+    auto *relic = new actual_item_for_test(ITEM_TYPE_FIGURINE);
+    auto *rag = new actual_item_for_test(ITEM_TYPE_CLOTH);
+    relic->flags |= ITEM_FLAG_ARTIFACT | ITEM_FLAG_FORBID;
+    rag->flags |= ITEM_FLAG_FORBID;
+    for (actual_item_for_test *item : {coin, relic, rag}) {
+        item->move_to_ground(2, 2, 0);
+        thief.add_inventory_item(item, INVENTORY_HAULED, -1, -1, false);
+    }
+    const size_t reports = world.reports.reports.size();
+    thief.detach_from_play(true);
+    thief.army_controller = nullptr;
+    std::vector<int32_t> taken;
+    for (const history_eventst *event : world.history.events)
+        if (const auto *stolen = dynamic_cast<const history_event_item_stolenst *>(event)) taken.push_back(stolen->item_id);
+    EXPECT_EQ(taken, (std::vector<int32_t>{relic->id, coin->id}));
+    ASSERT_EQ(world.reports.reports.size(), reports + 1) << "only the coin is announced";
+    EXPECT_EQ(last_report().rfind("A thief has stolen ", 0), 0u) << last_report();
+}
+
+TEST_F(UnitDetach, WhatTheLeaverWasOfferedPassesIntoItsGoods)
+{
+    unitst &trader = units[0];
+    auto *chest = new actual_item_for_test(ITEM_TYPE_BOX);
+    auto *sack = new actual_item_for_test(ITEM_TYPE_BAG);
+    auto *cloth = new actual_item_for_test(ITEM_TYPE_CLOTH);
+    for (actual_item_for_test *item : {chest, sack, cloth}) item->move_to_ground(2, 2, 0);
+    auto put_in = [](itemst &holder, itemst &inside) {
+        auto *holds = new general_ref_contains_itemst();
+        holds->item_id = inside.id;
+        holder.general_refs.push_back(holds);
+    };
+    // The chest carries no offer; the sack in it does, and passes it on.
+    put_in(*chest, *sack);
+    put_in(*sack, *cloth);
+    auto *offer = new general_ref_entity_offeredst();
+    offer->entity_id = civ.id;
+    sack->general_refs.push_back(offer);
+    trader.add_inventory_item(chest, INVENTORY_HAULED, -1, -1, false);
+    trader.detach_from_play(true);
+    EXPECT_TRUE(cloth->has_general_ref(GENERAL_REF_ENTITY_OFFERED, civ.id));
+    EXPECT_FALSE(chest->has_general_ref(GENERAL_REF_ENTITY_OFFERED, civ.id));
 }
 
 }  // namespace
