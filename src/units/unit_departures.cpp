@@ -47,13 +47,22 @@ std::vector<itemst *> carried_artifacts(const unitst &u)
 bool hand_on_artifacts(std::vector<unitst *> &collected)
 {
     for (unitst *u : collected) {
-        if (can_hold_artifacts(*u) || !keeps_company(*u)) continue;
         const std::vector<itemst *> artifacts = carried_artifacts(*u);
         if (artifacts.empty()) continue;
+        if (can_hold_artifacts(*u) || !keeps_company(*u)) {
+            // An artifact leaves the map in a figure's keeping, never lost.
+            u->get_or_make_nemesis(false, true, false);
+            continue;
+        }
         auto companion = std::find_if(collected.begin(), collected.end(), [u](const unitst *other) {
             return other != u && can_hold_artifacts(*other) && keeps_company(*other) && other->civ_id == u->civ_id;
         });
-        if (companion == collected.end()) continue;
+        if (companion == collected.end()) {
+            // Nobody to take them: the unit keeps them as a figure of its own.
+            u->get_or_make_nemesis(false, true, false);
+            continue;
+        }
+        (*companion)->get_or_make_nemesis(false, true, false);
         for (itemst *artifact : artifacts) {
             artifact->remove_all_refs(2);
             (*companion)->add_inventory_item(artifact, INVENTORY_HAULED, -1, -1, false);

@@ -13,6 +13,7 @@
 #include "defs/item_types.h"
 #include "defs/entity_vocab.h"
 #include "history/entity.h"
+#include "history/nemesis.h"
 #include "keepstead/announcement.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
@@ -198,32 +199,58 @@ void settle_carried_units(unitst &unit)
 
 bool taken_as_haul(const unit_inventory_itemst &entry) { return entry.mode == INVENTORY_HAULED || entry.mode == -1; }
 
+// What a leaver's carried item tells of a theft: a curious beast's loot, or
+// what a unit on a mission hauls off from the keepstead.
+void note_theft(unitst &unit, const unit_inventory_itemst &entry, bool beast)
+{
+    itemst *item = entry.item;
+    const bool innocent = (item->flags & ITEM_FLAG_FORBID) != 0;
+    if (beast) {
+        if (!innocent && unit.hist_figure_id != -1) record_item_theft(unit.hist_figure_id, plotinfo.site_id, *item);
+        if (taken_as_haul(entry) && !innocent) {
+            std::string text, name;
+            unit.get_name_for_text(text);
+            item->get_full_name(name, 0, 0);
+            announce_departure(ANNOUNCEMENT_THEFT, text + " has stolen " + name + "!", 6, 2000, &unit);
+        }
+        if (item->get_type() == ITEM_TYPE_PET) item->notify_pet_owner_of_loss();
+    } else if (unit.army_controller && gamemode == GAMEMODE_KEEPSTEAD && taken_as_haul(entry)) {
+        // An artifact is news even when it was not to be missed.
+        if ((!innocent || (item->flags & ITEM_FLAG_ARTIFACT)) && unit.hist_figure_id != -1)
+            record_item_theft(unit.hist_figure_id, plotinfo.site_id, *item);
+        if (innocent) return;
+        std::string name;
+        item->get_full_name(name, 0, 0);
+        announce_departure(ANNOUNCEMENT_THEFT, "A thief has stolen " + name + "!", 6, 2000, &unit);
+    }
+}
+
+nemesis_recordst *nemesis_record_of(const unitst &unit)
+{
+    for (general_refst *ref : unit.general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_IS_NEMESIS)
+            if (nemesis_recordst *record = ref->get_nemesis()) return record;
+    return nullptr;
+}
+
+// Whatever it carries goes with the leaver: into its figure's keeping, or,
+// with no figure to keep it, out of play with it.
 void settle_carried_items(unitst &unit)
 {
-    const bool keepstead = gamemode == GAMEMODE_KEEPSTEAD;
-    const bool beast = keepstead && unit.has_caste_flag(CASTE_RAW_FLAG_CURIOUS_BEAST);
+    const bool beast = gamemode == GAMEMODE_KEEPSTEAD && unit.has_caste_flag(CASTE_RAW_FLAG_CURIOUS_BEAST);
+    nemesis_recordst *keeper = nemesis_record_of(unit);
     for (size_t i = unit.inventory.size(); i-- > 0;) {
-        const unit_inventory_itemst &entry = *unit.inventory[i];
-        itemst *item = entry.item;
+        if (i >= unit.inventory.size()) continue;
+        itemst *item = unit.inventory[i]->item;
         if (!item) continue;
-        const bool innocent = (item->flags & ITEM_FLAG_FORBID) != 0;
-        if (beast) {
-            if (!innocent && unit.hist_figure_id != -1) record_item_theft(unit.hist_figure_id, plotinfo.site_id, *item);
-            if (taken_as_haul(entry) && !innocent) {
-                std::string text, name;
-                unit.get_name_for_text(text);
-                item->get_full_name(name, 0, 0);
-                announce_departure(ANNOUNCEMENT_THEFT, text + " has stolen " + name + "!", 6, 2000, &unit);
-            }
-            if (item->get_type() == ITEM_TYPE_PET) item->notify_pet_owner_of_loss();
-        } else if (unit.army_controller && keepstead && taken_as_haul(entry)) {
-            // An artifact is news even when it was not to be missed.
-            if ((!innocent || (item->flags & ITEM_FLAG_ARTIFACT)) && unit.hist_figure_id != -1)
-                record_item_theft(unit.hist_figure_id, plotinfo.site_id, *item);
-            if (innocent) continue;
-            std::string name;
-            item->get_full_name(name, 0, 0);
-            announce_departure(ANNOUNCEMENT_THEFT, "A thief has stolen " + name + "!", 6, 2000, &unit);
+        note_theft(unit, *unit.inventory[i], beast);
+        if (keeper) {
+            keeper->take_item_into_keeping(item);
+        } else {
+            // The entry goes first so that nothing is left pointing at an
+            // item on its way out.
+            unit.remove_inventory_item(int32_t(i));
+            item->remove_from_play(true, -30000, -30000, -30000, false);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
 #include "history/world_site.h"
+#include "objects/item.h"
 #include "units/unit.h"
 #include "units/unit_departures.h"
 #include "units/unit_records.h"
@@ -66,6 +67,9 @@ TEST_F(UnitDepartures, APackAnimalsArtifactGoesToACompanionWhoCanKeepIt)
     EXPECT_TRUE(animal.inventory.empty());
     ASSERT_EQ(trader.inventory.size(), 1u);
     EXPECT_EQ(trader.inventory[0]->item, crown);
+    // The companion leaves as a figure who keeps the crown off the map.
+    EXPECT_NE(trader.hist_figure_id, -1);
+    EXPECT_FALSE(crown->flags & ITEM_FLAG_REMOVED);
 }
 
 TEST_F(UnitDepartures, AFullGroupListStillKeepsTheUnit)

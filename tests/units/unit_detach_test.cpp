@@ -220,6 +220,9 @@ TEST_F(UnitDetach, AThiefOnAMissionIsRecordedForWhatItTookAndAnArtifactEvenWhenN
     for (const history_eventst *event : world.history.events)
         if (const auto *stolen = dynamic_cast<const history_event_item_stolenst *>(event)) taken.push_back(stolen->item_id);
     EXPECT_EQ(taken, (std::vector<int32_t>{relic->id, coin->id}));
+    // Without a figure to keep them, the goods leave play with the thief.
+    EXPECT_TRUE(thief.inventory.empty());
+    for (actual_item_for_test *item : {coin, relic, rag}) EXPECT_TRUE(item->flags & ITEM_FLAG_REMOVED);
     ASSERT_EQ(world.reports.reports.size(), reports + 1) << "only the coin is announced";
     EXPECT_EQ(last_report().rfind("A thief has stolen ", 0), 0u) << last_report();
 }
