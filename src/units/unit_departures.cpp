@@ -8,6 +8,7 @@
 #include "defs/professions.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "history/nemesis.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+constexpr uint32_t UNIT_FLAGS1_IMPORTANT_FIGURE = 1u << 31;
 
 bool keeps_company(const unitst &u) { return (u.flags1 & UNIT_FLAGS1_VISITING_GROUP_A) || (u.flags4 & (1u << 4)); }
 
@@ -72,11 +74,28 @@ bool hand_on_artifacts(std::vector<unitst *> &collected)
     return false;
 }
 
+// A member of the keepstead's government, or a figure whose site links lead to
+// the keepstead, stays the player's while away.
 bool tied_to_keepstead(const unitst &u)
 {
-    if (u.hist_figure_id == -1 || plotinfo.group_id == -1) return false;
+    if (u.hist_figure_id == -1) return false;
     const history_figurest *figure = world.history.find_figure(u.hist_figure_id);
-    return figure && figure->find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, plotinfo.group_id);
+    if (!figure) return false;
+    if (plotinfo.group_id != -1 && figure->find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, plotinfo.group_id))
+        return true;
+    return plotinfo.site_id != -1 &&
+           std::any_of(figure->site_links.begin(), figure->site_links.end(),
+                       [](const histfig_site_linkst *link) { return link && link->site_id == plotinfo.site_id; });
+}
+
+// A figure's unit starts its life off the map afresh and its figure travels
+// on in an army from where it left.
+void return_figure_to_world(unitst &u)
+{
+    if (!(u.flags1 & UNIT_FLAGS1_IMPORTANT_FIGURE)) return;
+    nemesis_recordst *record = nemesis_recordst::find_by_figure_id(world.nemesis.all, u.hist_figure_id);
+    u.reset_for_new_state();
+    if (record) record->send_to_army();
 }
 
 }  // namespace
@@ -113,6 +132,7 @@ void remove_departed_units()
             u->flags2 |= UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_DEPARTING;
         else
             u->flags2 |= UNIT_FLAGS2_LEAVING;
+        return_figure_to_world(*u);
         u->flags2 |= UNIT_FLAGS2_RELEASE_TO_POOL;
     }
     remove_departing_units();

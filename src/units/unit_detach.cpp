@@ -225,20 +225,12 @@ void note_theft(unitst &unit, const unit_inventory_itemst &entry, bool beast)
     }
 }
 
-nemesis_recordst *nemesis_record_of(const unitst &unit)
-{
-    for (general_refst *ref : unit.general_refs)
-        if (ref && ref->get_type() == GENERAL_REF_IS_NEMESIS)
-            if (nemesis_recordst *record = ref->get_nemesis()) return record;
-    return nullptr;
-}
-
 // Whatever it carries goes with the leaver: into its figure's keeping, or,
 // with no figure to keep it, out of play with it.
 void settle_carried_items(unitst &unit)
 {
     const bool beast = gamemode == GAMEMODE_KEEPSTEAD && unit.has_caste_flag(CASTE_RAW_FLAG_CURIOUS_BEAST);
-    nemesis_recordst *keeper = nemesis_record_of(unit);
+    nemesis_recordst *keeper = nemesis_recordst::find_by_figure_id(world.nemesis.all, unit.hist_figure_id);
     for (size_t i = unit.inventory.size(); i-- > 0;) {
         if (i >= unit.inventory.size()) continue;
         itemst *item = unit.inventory[i]->item;

@@ -6,6 +6,8 @@
 
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "objects/item.h"
 #include "units/unit.h"
@@ -70,6 +72,13 @@ TEST_F(UnitDepartures, APackAnimalsArtifactGoesToACompanionWhoCanKeepIt)
     // The companion leaves as a figure who keeps the crown off the map.
     EXPECT_NE(trader.hist_figure_id, -1);
     EXPECT_FALSE(crown->flags & ITEM_FLAG_REMOVED);
+    // The figure travels on in an army from where it left.
+    const history_figurest *figure = world.history.find_figure(trader.hist_figure_id);
+    ASSERT_NE(figure, nullptr);
+    const histfig_state_profilest *where = figure->get_whereabouts();
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(where->state, 3);
+    EXPECT_NE(where->army_id, -1);
 }
 
 TEST_F(UnitDepartures, AFullGroupListStillKeepsTheUnit)
