@@ -1,18 +1,15 @@
 // A figure's death: its save record and the figures and places involved.
 #include "history/history_event_figure_died.h"
 
-#include <algorithm>
-
 #include "core/compressed_file.h"
+#include "core/id_vector.h"
 
 namespace {
 
 // Adds an id once, keeping the list sorted; -1 is no id.
 void add_died_id(std::vector<int32_t> &ids, int32_t id)
 {
-  if (id == -1) return;
-  auto at = std::lower_bound(ids.begin(), ids.end(), id);
-  if (at == ids.end() || *at != id) ids.insert(at, id);
+  if (id != -1) add_unique_to_binary_vector(id, ids);
 }
 
 }  // namespace

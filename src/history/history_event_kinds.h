@@ -3,11 +3,13 @@
 // before the event's fields. Kinds with fields of their own are declared with
 // their families (history/world_history.h, history_event_art_form_created.h,
 // history_event_interaction.h, history_event_sites.h, history_event_artifacts.h,
-// history_event_figure_died.h, history_event_masterpieces.h); the rest are
+// history_event_figure_died.h, history_event_figure_abducted.h,
+// history_event_masterpieces.h); the rest are
 // declared here until their fields join them. The load factory makes any kind from its number.
 #include <cstdint>
 
 #include "history/history_event_artifacts.h"
+#include "history/history_event_figure_abducted.h"
 #include "history/history_event_figure_died.h"
 #include "history/history_event_masterpieces.h"
 #include "history/history_event_sites.h"
@@ -67,7 +69,6 @@ HISTORY_EVENT_PLAIN(war_site_new_leader, 48)
 HISTORY_EVENT_PLAIN(war_site_tribute_forced, 49)
 HISTORY_EVENT_PLAIN(war_site_taken_over, 50)
 HISTORY_EVENT_PLAIN(body_abused, 51)
-HISTORY_EVENT_PLAIN(hist_figure_abducted, 52)
 HISTORY_EVENT_PLAIN(hf_razed_building, 54)
 HISTORY_EVENT_PLAIN(creature_devoured, 55)
 HISTORY_EVENT_PLAIN(hist_figure_wounded, 56)

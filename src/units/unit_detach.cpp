@@ -12,8 +12,15 @@
 #include "defs/entity_raw.h"
 #include "defs/item_types.h"
 #include "defs/entity_vocab.h"
+#include "defs/professions.h"
+#include "history/army.h"
 #include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/history_event_figure_abducted.h"
 #include "history/nemesis.h"
+#include "history/world_history.h"
+#include "history/world_site.h"
 #include "keepstead/announcement.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
@@ -28,6 +35,7 @@
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -172,6 +180,34 @@ std::vector<unitst *> carried_units(const unitst &unit)
     return out;
 }
 
+// A kidnapped figure leaves its old ties behind: it is nobody's prisoner or
+// slave but its taker's, lives nowhere it lived, and has no trade. It goes
+// along in the army its taker marches with, or stays where its taker's
+// record is kept.
+void carry_off_figure(const unitst &kidnapper, unitst &carried, history_figurest &taken)
+{
+    taken.remove_entity_links(HISTFIG_ENTITY_LINK_PRISONER, -1);
+    taken.remove_entity_links(HISTFIG_ENTITY_LINK_SLAVE, -1);
+    for (size_t i = taken.site_links.size(); i-- > 0;) taken.remove_site_link(i);
+    if (taken.u_type != PROFESSION_STANDARD) taken.u_type = PROFESSION_STANDARD;
+    nemesis_recordst *captive = nemesis_recordst::find_by_figure_id(world.nemesis.all, taken.global_id);
+    if (captive) carried.reset_for_new_state();
+    const history_figurest *snatcher =
+        kidnapper.hist_figure_id == -1 ? nullptr : world.history.find_figure(kidnapper.hist_figure_id);
+    if (!captive || !snatcher ||
+        !nemesis_recordst::find_by_figure_id(world.nemesis.all, kidnapper.hist_figure_id))
+        return;
+    if (kidnapper.civ_id != -1) taken.add_entity_link(HISTFIG_ENTITY_LINK_PRISONER, kidnapper.civ_id, 100);
+    const histfig_state_profilest *where = snatcher->get_whereabouts();
+    if (!where) return;
+    if (armyst *army = where->army_id == -1 ? nullptr : get_from_global_id_vector(where->army_id, world.armies)) {
+        army->add_member(captive, &carried);
+        return;
+    }
+    if (where->site_id != -1 && world.world_data)
+        if (world_sitest *site = world.world_data->find_site(where->site_id)) captive->settle_at_site(site);
+}
+
 void settle_carried_units(unitst &unit)
 {
     const bool keepstead = gamemode == GAMEMODE_KEEPSTEAD;
@@ -189,9 +225,12 @@ void settle_carried_units(unitst &unit)
             continue;
         }
         if (civ_has_flag(unit, ENTITY_RAW_FLAG_BABYSNATCHER)) {
+            history_figurest *taken = carried->get_historical_figure();
+            if (taken) record_figure_abducted(world.history, taken->global_id, unit.hist_figure_id, plotinfo.site_id);
             std::string label;
             get_profession_label(*carried, label);
             announce_departure(ANNOUNCEMENT_CITIZEN_KIDNAPPED, "A kidnapper has made off with " + label + "!", 5, 5000, nullptr);
+            if (taken) carry_off_figure(unit, *carried, *taken);
             carried->flags2 |= UNIT_FLAGS2_RELEASE_TO_POOL;
         }
     }

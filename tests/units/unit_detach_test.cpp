@@ -10,9 +10,14 @@
 #include "defs/entity_raw.h"
 #include "defs/entity_vocab.h"
 #include "defs/item_types.h"
+#include "history/army.h"
 #include "history/army_controller.h"
 #include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/history_event_artifacts.h"
+#include "history/history_event_figure_abducted.h"
+#include "history/nemesis.h"
 #include "history/world_history.h"
 #include "keepstead/report.h"
 #include "objects/building_civzone.h"
@@ -165,6 +170,54 @@ TEST_F(UnitDetach, AKidnapperIsAnnouncedAThiefsCarriedUnitIsNot)
     thief.detach_from_play(true);
     EXPECT_EQ(world.reports.reports.size(), reports);
     EXPECT_TRUE(taken.flags2 & UNIT_FLAGS2_RELEASE_TO_POOL);
+}
+
+TEST_F(UnitDetach, AKidnappedFigureLeavesItsTiesAndTravelsInItsTakersArmy)
+{
+    unitst &kidnapper = units[0], &child = units[1];
+    kidnapper.civ_id = civ.id;
+    civ_raw.flags.set_flag(ENTITY_RAW_FLAG_BABYSNATCHER);
+    history_figurest taker, taken;
+    nemesis_recordst taker_record, taken_record;
+    taker.global_id = 30;
+    taken.global_id = 31;
+    taker_record.id = 5;
+    taken_record.id = 6;
+    taker.nemesis_id = taker_record.id;
+    taken.nemesis_id = taken_record.id;
+    taker_record.figure = &taker;
+    taken_record.figure = &taken;
+    taken_record.unit = &child;
+    kidnapper.hist_figure_id = taker.global_id;
+    child.hist_figure_id = taken.global_id;
+    world.history.figures = {&taker, &taken};
+    world.nemesis.all = {&taker_record, &taken_record};
+    armyst army;
+    army.id = 3;
+    world.armies = {&army};
+    taker.change_state(3, -1, -1, -1, -1, -1, nullptr);
+    taker.info->whereabouts->army_id = army.id;
+    taken.u_type = 103;
+    taken.add_entity_link(HISTFIG_ENTITY_LINK_SLAVE, civ.id + 1, 50);
+    taken.site_links.push_back(new histfig_site_linkst());
+    carry_unit(kidnapper, child);
+
+    kidnapper.detach_from_play(true);
+    std::vector<const history_event_hist_figure_abductedst *> abductions;
+    for (const history_eventst *event : world.history.events)
+        if (const auto *a = dynamic_cast<const history_event_hist_figure_abductedst *>(event)) abductions.push_back(a);
+    ASSERT_EQ(abductions.size(), 1u);
+    EXPECT_EQ(abductions[0]->target_hfid, taken.global_id);
+    EXPECT_EQ(abductions[0]->snatcher_hfid, taker.global_id);
+    EXPECT_TRUE(taken.site_links.empty());
+    EXPECT_EQ(taken.find_entity_link(HISTFIG_ENTITY_LINK_SLAVE, civ.id + 1), nullptr);
+    EXPECT_NE(taken.find_entity_link(HISTFIG_ENTITY_LINK_PRISONER, civ.id), nullptr) << "its taker's prisoner now";
+    EXPECT_EQ(taken.u_type, 102);
+    ASSERT_EQ(army.members.size(), 1u);
+
+    world.armies.clear();
+    world.nemesis.all.clear();
+    world.history.figures.clear();
 }
 
 TEST_F(UnitDetach, ACuriousBeastStealsOnlyWhatMayBeMissed)
