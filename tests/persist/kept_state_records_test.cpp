@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int32_t BEFORE = CURRENT_SAVE_VERSION - 1;
+constexpr int32_t BEFORE = 3552;  // the version before these records grew
 
 template <class Write> std::vector<uint8_t> bytes_of(Write write)
 {
