@@ -58,12 +58,12 @@ TEST(unit_body_forms, TheUnitTakesTheCorpsesBodyAndItsWounds)
     corpse.caste = 0;
     corpse.sex = 1;
     corpse.hist_figure_id = 44;
-    corpse.next_wound_id = 9;
     corpse.attribute_value[1] = 1700;
     corpse.attribute_loss[1] = 30;
     corpse.size_info[0] = 6000;
     corpse.appearance_values = {80};
     unit_woundst *wound = corpse.add_wound();
+    corpse.next_wound_id = 9;
 
     unitst unit;
     unit.physical_attrs[1].improve_counter = 50;

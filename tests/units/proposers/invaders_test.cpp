@@ -4,6 +4,8 @@
 // buildings they may break.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
@@ -13,6 +15,7 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "units/actions/action_fixture.h"
+#include "units/actions/behaviour_ram.h"
 #include "units/proposers/invader_shared.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_records.h"
@@ -258,6 +261,24 @@ TEST_F(invaders, ARamWithItsBodyIsWorkedByItsCrew)
     propose_siege_works(*u, choice, situation, PRIORITY_MAIN);
     EXPECT_EQ(choice.kind, BEHAVIOUR_BATTERING_RAM_CREW);
     ASSERT_NE(choice.ram_crew, nullptr);
+    auto *worked = static_cast<ram_crewst *>(choice.ram_crew);
+    EXPECT_EQ(worked->x, 8) << "a new ram starts where its vehicle stands";
+    ASSERT_EQ(plotinfo.invasions.ram_crews.size(), 1u);
+
+    // The ram kept with the keepstead (as a loaded game has it) is the one
+    // worked again, where it had got to; one whose vehicle is gone is dropped.
+    worked->x = 12;
+    worked->direction = 2;
+    auto stale = std::make_unique<ram_crewst>();
+    stale->id = 31;
+    plotinfo.invasions.ram_crews.push_back(std::move(stale));
+    unit_behaviour_choicest again;
+    propose_siege_works(*u, again, situation, PRIORITY_MAIN);
+    ASSERT_EQ(again.ram_crew, worked);
+    EXPECT_EQ(worked->x, 12);
+    EXPECT_EQ(worked->direction, 2);
+    ASSERT_EQ(plotinfo.invasions.ram_crews.size(), 1u);
+    EXPECT_EQ(plotinfo.invasions.ram_crews[0]->id, 30);
 }
 
 TEST_F(invaders, AnEngineerBuildsTheNearestOpenRoutePointWithinNineTiles)
