@@ -323,6 +323,19 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_FALSE(plain_back.group_membership);
         EXPECT_TRUE(plain_back.meeting_requests.empty());
         EXPECT_EQ(plain_back.wall_target.x, -30000);
+
+        // A record of 3553 ends before that state: what the reading unit
+        // held stays as a new unit has it.
+        const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
+        ASSERT_GT(plain_bytes.size(), 50u);
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 50));
+        });
+        unitst old;
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return old.read_file(f, 3553, full); }));
+        EXPECT_EQ(old.invasion_route_id, -1);
+        EXPECT_TRUE(old.commands.empty());
+        EXPECT_FALSE(old.combat_state);
     }
 }
 
