@@ -8,6 +8,7 @@
 #include "units/physical_form.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
+#include "units/unit_appearance_setup.h"
 #include "units/unit_records.h"
 
 namespace {
@@ -48,6 +49,24 @@ TEST(unit_body_forms, OneFormPerCasteSavedAgainWhenWornAgain)
     EXPECT_EQ(untouched.name_a, 7);
     delete second;
     creature.creature().caste.pop_back();
+}
+
+TEST(unit_body_forms, ACasteWornBeforeGivesItsLooksBack)
+{
+    one_caste_creature creature;
+    creature.caste().combined_id = 61;
+    unitst unit;
+    unit.race = creature.race;
+    unit.caste = 0;
+    unit.birth_year = 0;
+    unit.body_modifiers = {90, 110};
+    unit.part_modifiers = {3};
+    unit.keep_current_body_form();
+    unit.body_modifiers = {1};
+    unit.part_modifiers.clear();
+    unit_set_up_appearance(unit);
+    EXPECT_EQ(unit.body_modifiers, (std::vector<int32_t>{90, 110}));
+    EXPECT_EQ(unit.part_modifiers, (std::vector<int32_t>{3}));
 }
 
 TEST(unit_body_forms, TheUnitTakesTheCorpsesBodyAndItsWounds)
