@@ -424,6 +424,20 @@ written_contentst::~written_contentst()
     for (general_refst *ref : refs) delete ref;
 }
 
+written_contentst *written_content_new()
+{
+    auto *work = new written_contentst();
+    work->id = next_written_content_global_id++;
+    work->type = 10;  // an essay until its form is chosen
+    if (id_vector_insert(work, world.written_contents) < 0) {
+        // An id the list already holds: the counter fell behind the list.
+        work->id = world.written_contents.empty() ? 0 : world.written_contents.back()->id + 1;
+        next_written_content_global_id = work->id + 1;
+        id_vector_insert(work, world.written_contents);
+    }
+    return work;
+}
+
 std::vector<const written_contentst *> authored_written_contents(int32_t hfid)
 {
     std::vector<const written_contentst *> works;

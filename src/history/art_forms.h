@@ -34,6 +34,13 @@ struct written_contentst {
     std::vector<general_refst *> refs;
     std::vector<int32_t> ref_styles;
     int32_t persuasion = 0;
+    // The pages it fills in its book (both -1 on a tool item), a mark set to
+    // -1 again when the work is bound, the style codes it is written in with
+    // their strengths (0 to 2), and how well its author wrote it.
+    int32_t page_start = 1, page_end = 1;
+    int64_t bound_mark = -1;
+    std::vector<int32_t> styles, style_strengths;
+    int32_t author_roll = 0;
 
     written_contentst() = default;
     ~written_contentst();
@@ -42,6 +49,10 @@ struct written_contentst {
 
     void get_description(std::string &out) const { out = description; }
 };
+
+// A new work (an essay of no form yet) with the next written content id,
+// entered in the world's list at its place by id.
+written_contentst *written_content_new();
 
 // The works of the world naming the figure as their author, in the world's
 // order.

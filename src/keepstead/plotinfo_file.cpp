@@ -4,6 +4,7 @@
 // entries) carry no count here: the space allocation section counted them and
 // the load made their blank records before this section is read.
 #include <algorithm>
+#include <memory>
 
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
@@ -13,6 +14,7 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/script_context.h"
 #include "keepstead/visit_records.h"
+#include "units/actions/behaviour_ram.h"
 #include "units/unit_lookup.h"
 #include "world/world.h"
 
@@ -30,6 +32,9 @@ constexpr int32_t VALUES56_VERSION = 2075;
 constexpr int32_t TABLE57_VERSION = 3523;
 constexpr int32_t TABLE58_VERSION = 3526;
 constexpr int32_t SITE_FLAG_BITS_VERSION = 2068;
+// From this version on the keepstead keeps what it has struck below and the
+// battering rams its invaders work.
+constexpr int32_t DISCOVERIES_AND_RAMS_VERSION = 3554;
 // The bits of the flag word a site file carries.
 constexpr uint32_t SITE_FLAG_BITS = 0x1f0;
 
@@ -281,6 +286,10 @@ void plotinfost::write_file(compressed_filest &file) const
     file.write_int32(v.t58_e[i]);
   }
   file.write_int32(v.value58);
+  file.write_uint32(discovery_flags);
+  file.write_int_vector(known_inorganics);
+  file.write_int32(int32_t(invasions.ram_crews.size()));
+  for (const auto &ram : invasions.ram_crews) ram->write_file(file);
 }
 
 bool plotinfost::read_file(compressed_filest &file, int32_t version)
@@ -417,6 +426,20 @@ bool plotinfost::read_file(compressed_filest &file, int32_t version)
     file.read_int32(v.value58);
   } else {
     v.value58 = 0;
+  }
+  discovery_flags = 0;
+  known_inorganics.clear();
+  invasions.ram_crews.clear();
+  if (version >= DISCOVERIES_AND_RAMS_VERSION) {
+    file.read_int32(discovery_flags);
+    file.read_int_vector(known_inorganics);
+    int32_t rams = 0;
+    if (!file.read_record_count(rams, "battering ram")) return false;
+    for (int32_t i = 0; i < rams && !file.failed(); ++i) {
+      auto ram = std::make_unique<ram_crewst>();
+      if (!ram->read_file(file)) return false;
+      invasions.ram_crews.push_back(std::move(ram));
+    }
   }
   return !file.failed();
 }

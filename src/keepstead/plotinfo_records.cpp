@@ -71,6 +71,7 @@ void plotinfo_clear_invasions(plotinfo_invasionsst &i)
 {
   clear_owned_pointer_list(i.list);
   i.next_id = 0;
+  i.ram_crews.clear();
 }
 
 void plotinfo_clear_owned_records(plotinfo_owned_recordsst &o)

@@ -8,8 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "units/actions/behaviour_ram.h"
 
 class compressed_filest;
 
@@ -354,6 +357,9 @@ struct invasionst {
 struct plotinfo_invasionsst {
   std::vector<invasionst *> list;
   int32_t next_id = 0;
+  // The battering rams the invasions' crews work, one per siege vehicle,
+  // made when a crew first takes its ram up; saved with the keepstead.
+  std::vector<std::unique_ptr<ram_crewst>> ram_crews;
 
   plotinfo_invasionsst() = default;
   ~plotinfo_invasionsst();

@@ -17,9 +17,11 @@
 
 #include "core/flagarray.h"
 #include "history/name.h"
+#include "units/physical_form.h"
 #include "units/unit_attribute.h"
 #include "units/unit_small_queries.h"
 #include "units/unit_sub_records.h"
+#include "world/map_pos.h"
 #include "world/population_key.h"
 
 class compressed_filest;
@@ -28,6 +30,7 @@ struct buildingst;
 struct army_controllerst;
 struct body_contaminantst;
 struct itemst;
+struct item_body_componentst;
 struct caste_body_infost;
 struct historical_entityst;
 struct identityst;
@@ -126,7 +129,7 @@ struct unit_hold_entryst {
 };
 
 // What the fighting code keeps of a unit between ticks, made on first use
-// (units/combat/start_attack.cpp). Not saved: it is rebuilt in a fight.
+// (units/combat/start_attack.cpp); saved when present.
 // An item as the last blow that struck the unit left it on record: -1
 // throughout for none.
 struct unit_hit_itemst {
@@ -604,12 +607,23 @@ struct unitst {
         int16_t x = -30000, y = -30000, z = -30000;
     } path_goal;                // the destination of the current path
     int16_t path_goal_kind = -1;  // why the unit walks there
-    // The orders given to the unit, and when the last one was given. Not saved.
+    // The orders given to the unit, and when the last one was given; saved.
     std::vector<unit_commandst> commands;
     int32_t last_command_year = 0, last_command_season_count = 0;
     // The building the current behaviour is about (one to topple, a depot to
-    // unload at); cleared when that building leaves play. Not saved.
+    // unload at); cleared when that building leaves play. Saved as its id.
     buildingst *target_building = nullptr;
+    // The forms the body had under each caste it took, by global caste
+    // number (units/unit_body_forms.cpp); saved.
+    std::vector<std::unique_ptr<physical_form_recordst>> body_forms;
+    // Keeps the present physical attributes and look in the record, keyed by
+    // the caste's global number; nothing without a valid race and caste.
+    void save_body_form(physical_form_recordst &record) const;
+    // The form of the present caste, found or newly appended, saved again.
+    void keep_current_body_form();
+    // The unit takes the body a corpse kept: identity, body lists, wounds
+    // (which leave the corpse), look, attributes and size.
+    void take_body_from_corpse(item_body_componentst &corpse);
     std::vector<int16_t> path_x, path_y, path_z;  // the steps of the path
     int16_t watch_x = -30000;  // the position the unit watches, -30000 none
     int32_t watch_target_id = -1;
@@ -1761,6 +1775,15 @@ struct unitst {
     int32_t hold_id = -1;          // -1 unless something holds the unit in place; saved
     uint8_t meeting_counter = 0;   // steps of a meeting under way; saved
     int32_t invader_role = -1;     // 0-14 the part an invader plays; saved
+    // The invader's place in its invasion, all saved: the crew of its siege
+    // vehicle, the route it follows, the route point it heads for and the
+    // furthest one it came within 3 tiles of (-1 none), the tile a siege
+    // engineer builds at and the wall it attacks (x -30000 none).
+    int32_t invasion_team_id = -1, invasion_route_id = -1;
+    int32_t route_point_index = -1, furthest_route_point = -1;
+    map_posst construction_target, wall_target;
+    // Gives up that place, as on joining another invasion.
+    void clear_invasion_place();
 
     // The upkeep of the tick: squad duty, a lost followed unit, the insane
     // and broken-down states (job given up, wandering), and a stale meeting.

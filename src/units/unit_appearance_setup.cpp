@@ -12,6 +12,7 @@
 #include "defs/creature_raw.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
+#include "units/physical_form.h"
 #include "units/unit.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -41,10 +42,20 @@ void unit_set_up_appearance(unitst &unit)
     roll_age_birth_and_death(unit.old_year, unit.old_time, unit.birth_year, unit.birth_time, unit.race, unit.caste,
                              mode);
   }
-  // The colours are drawn with the rest but the unit keeps no record of them yet.
-  std::vector<int32_t> colors;
-  creatures.select_appearance(unit.race, unit.caste, unit.body_modifiers, unit.part_modifiers, colors, nullptr,
-                              unit.get_age_in_days(), nullptr);
+  // A caste the unit wore before gives its looks back; otherwise they are
+  // drawn (the colours with the rest, though the unit keeps no record of them yet).
+  const physical_form_recordst *kept = nullptr;
+  if (caste)
+    for (const auto &form : unit.body_forms)
+      if (form->name_a == caste->combined_id) kept = form.get();
+  if (kept) {
+    unit.body_modifiers = kept->list_a;
+    unit.part_modifiers = kept->list_b;
+  } else {
+    std::vector<int32_t> colors;
+    creatures.select_appearance(unit.race, unit.caste, unit.body_modifiers, unit.part_modifiers, colors, nullptr,
+                                unit.get_age_in_days(), nullptr);
+  }
 
   std::vector<int16_t> grasps;
   if (unit.body)

@@ -20,6 +20,8 @@
 #include "defs/world_raws.h"
 #include "history/incident.h"
 #include "objects/artifact_record.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
 #include "objects/general_ref.h"
 #include "objects/general_ref_file.h"
 #include "objects/item.h"
@@ -54,6 +56,12 @@ constexpr int32_t UNIT_FILE_ANIMATED_TAIL_VERSION = 3545;
 // and every record with its origins, passing conditions and pregnancy.
 constexpr int32_t UNIT_FILE_INCIDENT_REPORTS_VERSION = 3553;
 constexpr int32_t UNIT_FILE_CONDITION_TAIL_VERSION = 3553;
+// From this version on every record ends with the invader's place, the
+// target building, the orders, the fighting state, the meeting requests and
+// the group membership.
+constexpr int32_t UNIT_FILE_KEPT_STATE_VERSION = 3554;
+// More orders than this are a damaged file.
+constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
 
 void put32(compressed_filest &f, std::initializer_list<int32_t> values)
@@ -190,6 +198,90 @@ void read_strange_mood_row(unitst &u, const std::vector<int16_t> &row)
     u.mood_skill = row[2];
     u.mood_claimed = row[3];
     u.mood_timeout = int32_t((uint32_t(uint16_t(row[4])) << 16) | uint16_t(row[5]));
+}
+
+
+void write_kept_state(compressed_filest &f, const unitst &u, bool full)
+{
+    put32(f, {u.invasion_team_id, u.invasion_route_id, u.route_point_index, u.furthest_route_point});
+    write_pos(f, u.construction_target);
+    write_pos(f, u.wall_target);
+    // A unit filed away out of play has left its map's buildings behind.
+    f.write_int32(full && u.target_building ? u.target_building->id : -1);
+    f.write_int32(int32_t(u.commands.size()));
+    for (const unit_commandst &c : u.commands) {
+        put32(f, {c.kind, c.giver, c.giver_detail, c.flags});
+        put16(f, {c.x, c.y, c.z});
+    }
+    put32(f, {u.last_command_year, u.last_command_season_count});
+    if (f.write_presence(u.combat_state.get())) {
+        const unit_combat_statest &c = *u.combat_state;
+        put32(f, {c.opponent_ticks, int32_t(c.opponent_flags), c.attack_seed});
+        for (const unit_hit_itemst *hit : {&c.last_hit_weapon, &c.last_hit_launcher}) {
+            f.write_int32(hit->id);
+            put16(f, {hit->type, hit->subtype, hit->mat_type});
+            f.write_int32(hit->mat_index);
+        }
+    }
+    f.write_int32(int32_t(u.meeting_requests.size()));
+    for (const unit_meeting_requestst *r : u.meeting_requests) put32(f, {r->code, r->state});
+    if (f.write_presence(u.group_membership)) put32(f, {u.group_membership->kind, u.group_membership->group_id});
+}
+
+bool read_kept_state(compressed_filest &f, unitst &u)
+{
+    for (int32_t *v : {&u.invasion_team_id, &u.invasion_route_id, &u.route_point_index, &u.furthest_route_point})
+        f.read_int32(*v);
+    read_pos(f, u.construction_target);
+    read_pos(f, u.wall_target);
+    int32_t building_id = -1;
+    f.read_int32(building_id);
+    u.target_building = building_id == -1 ? nullptr : find_building(building_id);
+    if (building_id != -1 && !u.target_building && !f.failed())
+        errorlog_write(("Unit " + std::to_string(u.id) + " lost its target building " + std::to_string(building_id)).c_str());
+    int32_t count = 0;
+    if (!read_count(f, count, "order")) return false;
+    if (count > UNIT_FILE_COMMAND_LIMIT) return f.fail_damaged("Unit " + std::to_string(u.id) + " order count out of range");
+    u.commands.assign(size_t(count), unit_commandst{});
+    for (unit_commandst &c : u.commands) {
+        for (int32_t *v : {&c.kind, &c.giver, &c.giver_detail, &c.flags}) f.read_int32(*v);
+        read_pos(f, c);
+    }
+    f.read_int32(u.last_command_year);
+    f.read_int32(u.last_command_season_count);
+    u.combat_state.reset();
+    if (f.read_presence()) {
+        u.combat_state = std::make_unique<unit_combat_statest>();
+        unit_combat_statest &c = *u.combat_state;
+        int32_t flags = 0;
+        f.read_int32(c.opponent_ticks);
+        f.read_int32(flags);
+        c.opponent_flags = uint32_t(flags);
+        f.read_int32(c.attack_seed);
+        for (unit_hit_itemst *hit : {&c.last_hit_weapon, &c.last_hit_launcher}) {
+            f.read_int32(hit->id);
+            f.read_int16(hit->type);
+            f.read_int16(hit->subtype);
+            f.read_int16(hit->mat_type);
+            f.read_int32(hit->mat_index);
+        }
+    }
+    if (!read_count(f, count, "meeting request")) return false;
+    clear_owned_pointer_list(u.meeting_requests);
+    for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        auto *r = new unit_meeting_requestst();
+        u.meeting_requests.push_back(r);
+        f.read_int32(r->code);
+        f.read_int32(r->state);
+    }
+    delete u.group_membership;
+    u.group_membership = nullptr;
+    if (f.read_presence()) {
+        u.group_membership = new unit_group_membershipst();
+        f.read_int32(u.group_membership->kind);
+        f.read_int32(u.group_membership->group_id);
+    }
+    return !f.failed();
 }
 
 }  // namespace
@@ -437,7 +529,8 @@ void unitst::write_file(compressed_filest &f, bool full) const
     put32(f, {facing_x, facing_y});
     f.write_bool(false);  // quad lists
     f.write_int32(facing_angle);
-    f.write_int32(0);  // further physical forms
+    f.write_int32(int32_t(body_forms.size()));
+    for (const auto &form : body_forms) physical_form_record_write(f, *form);
     if (full) {
         f.write_int32(0);  // located facts
         f.write_int32(int32_t(known_topics.size()));
@@ -493,6 +586,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_short_vector(ignored_unit_countdowns);
     f.write_int_vector(layer_hole_area);
     f.write_int32(decay_wound_id);
+    write_kept_state(f, *this, full);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -888,9 +982,11 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     if (f.read_presence()) unit_quad_listsst{}.read_file(f);
     f.read_int32(facing_angle);
     if (!read_count(f, count, "physical form")) return false;
+    body_forms.clear();
     for (int32_t i = 0; i < count && !f.failed(); ++i) {
-        physical_form_recordst form;
-        physical_form_record_read(f, form);
+        auto form = std::make_unique<physical_form_recordst>();
+        if (!physical_form_record_read(f, *form)) return false;
+        body_forms.push_back(std::move(form));
     }
     if (full) {
         if (!read_count(f, count, "located fact")) return false;
@@ -993,6 +1089,7 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         f.read_int_vector(layer_hole_area);
         f.read_int32(decay_wound_id);
     }
+    if (version >= UNIT_FILE_KEPT_STATE_VERSION && !read_kept_state(f, *this)) return false;
     if (f.failed()) return false;
 
     // Body consistency.

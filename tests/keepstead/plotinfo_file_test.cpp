@@ -11,6 +11,7 @@
 #include "core/support/record_bytes.h"
 #include "core/support/record_round_trip.h"
 #include "core/support/services_fixtures.h"
+#include "core/version.h"
 #include "keepstead/game.h"
 #include "keepstead/meeting_script.h"
 #include "keepstead/plotinfo.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int32_t CURRENT = 3547;
+constexpr int32_t CURRENT = CURRENT_SAVE_VERSION;
 
 std::vector<uint8_t> ints(std::initializer_list<int32_t> values)
 {
@@ -271,6 +272,60 @@ TEST_F(plotinfo_file, TheLastTablesByVersion)
   EXPECT_EQ(at3522.section_values.value57, 0);
   EXPECT_EQ(at3522.section_values.t57_g[9], 41);
   EXPECT_EQ(at3522.section_values.value58, 0);
+}
+
+TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554)
+{
+  plotinfost written;
+  written.discovery_flags = 1;
+  written.known_inorganics = {12, 3};
+  auto ram = std::make_unique<ram_crewst>();
+  ram->id = 5;
+  ram->crew_id = 2;
+  ram->direction = 3;
+  ram->x = 40, ram->y = 41, ram->z = 7;
+  ram->turn_counter = 100;
+  ram->last_move_tick = 9000;
+  ram->tries = 2;
+  ram->route_id = 11;
+  ram->member_ids = {30, 31, 32, 33};
+  written.invasions.ram_crews.push_back(std::move(ram));
+  const std::vector<uint8_t> bytes = section_bytes(written);
+
+  plotinfost back;
+  bool all = false;
+  ASSERT_TRUE(read_section(back, written, bytes, 3554, &all));
+  EXPECT_TRUE(all);
+  EXPECT_EQ(back.discovery_flags, 1u);
+  EXPECT_EQ(back.known_inorganics, (std::vector<int32_t>{12, 3}));
+  ASSERT_EQ(back.invasions.ram_crews.size(), 1u);
+  const ram_crewst &r = *back.invasions.ram_crews[0];
+  EXPECT_EQ(r.direction, 3);
+  EXPECT_EQ(r.y, 41);
+  EXPECT_EQ(r.turn_counter, 100);
+  EXPECT_EQ(r.last_move_tick, 9000);
+  EXPECT_EQ(r.route_id, 11);
+  EXPECT_EQ(r.member_ids, (std::vector<int32_t>{30, 31, 32, 33}));
+  EXPECT_EQ(section_bytes(back), bytes);
+
+  // An older file knows of none of them: what the play state held goes.
+  plotinfost old;
+  old.discovery_flags = 1;
+  old.known_inorganics = {4};
+  old.invasions.ram_crews.push_back(std::make_unique<ram_crewst>());
+  all = true;
+  read_section(old, written, bytes, 3553, &all);
+  EXPECT_FALSE(all) << "the 3554 tail is left unread";
+  EXPECT_EQ(old.discovery_flags, 0u);
+  EXPECT_TRUE(old.known_inorganics.empty());
+  EXPECT_TRUE(old.invasions.ram_crews.empty());
+
+  // A ram facing no direction is a damaged file.
+  std::vector<uint8_t> damaged = bytes;
+  written.invasions.ram_crews[0]->direction = 9;
+  damaged = section_bytes(written);
+  plotinfost bad;
+  EXPECT_FALSE(read_section(bad, written, damaged, 3554));
 }
 
 TEST_F(plotinfo_file, WildernessIrritationIsDroppedBefore2079)

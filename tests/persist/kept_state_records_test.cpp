@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int32_t BEFORE = CURRENT_SAVE_VERSION - 1;
+constexpr int32_t BEFORE = 3552;  // the version before these records grew
 
 template <class Write> std::vector<uint8_t> bytes_of(Write write)
 {
@@ -520,8 +520,10 @@ TEST(KeptStateRecords, AUnitOfTheVersionBeforeReadsAsANewUnitWould)
         const std::vector<uint8_t> bytes = bytes_of([&](compressed_filest &f) { unit.write_file(f, full); });
         // 9 int32, 2 int16, 3 int32, int16, three empty vectors, 2 int32,
         // int16, two absence bytes, int16, int32, four empty lists, the empty
-        // hole list and the decay wound; the full form's empty report list.
-        const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0);
+        // hole list and the decay wound; the full form's empty report list;
+        // and the later kept state (invasion place, target building, orders,
+        // fight, requests and group: 50 bytes for a unit with none).
+        const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0) + 50;
         ASSERT_GT(bytes.size(), tail);
         const std::vector<uint8_t> old(bytes.begin(), bytes.end() - std::ptrdiff_t(tail));
         unitst back;

@@ -21,10 +21,12 @@
 #include "objects/item.h"
 #include "units/unit.h"
 #include "units/personality.h"
+#include "units/physical_form.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit_action.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
+#include "units/unit_sub_records.h"
 #include "units/unit_soul.h"
 #include "world/world.h"
 
@@ -237,6 +239,103 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         drop_inventory(back);
         back.holds.clear();
         unit.holds.clear();
+    }
+}
+
+// What the unit keeps between ticks beyond its body: its place in an
+// invasion, its orders, its fighting state, its requests and its group, and
+// the forms its body had under other castes.
+TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
+{
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "world save" : "chunk file");
+        unitst unit;
+        unit.id = 12;
+        unit.invasion_id = 3;
+        unit.invader_role = 10;
+        unit.invasion_team_id = 4;
+        unit.invasion_route_id = 7;
+        unit.route_point_index = 27;
+        unit.furthest_route_point = 17;
+        unit.construction_target = {6, 7, 8};
+        unit.wall_target = {9, 10, 11};
+        unit_commandst order;
+        order.giver = 40;
+        order.flags = UNIT_COMMAND_FINISHED;
+        order.x = 20, order.y = 21, order.z = 2;
+        unit.commands.push_back(order);
+        unit.last_command_year = 105;
+        unit.last_command_season_count = 3000;
+        unit_combat_statest &fight = unit.get_combat_state();
+        fight.opponent_ticks = 14;
+        fight.opponent_flags = 1;
+        fight.attack_seed = 9000;
+        fight.last_hit_weapon = {55, 24, 2, 0, 70001};
+        unit.meeting_requests.push_back(new unit_meeting_requestst{5, 1});
+        unit.group_membership = new unit_group_membershipst{17, 230};
+        auto form = std::make_unique<physical_form_recordst>();
+        form->name_a = 61;
+        form->physical_attrs[2].value = 1500;
+        form->list_a = {4, 5};
+        unit.body_forms.push_back(std::move(form));
+        const std::vector<uint8_t> first = bytes_of(unit, full);
+        write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
+
+        unitst back;
+        back.id = 12;
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION, full); }));
+        EXPECT_EQ(back.invasion_team_id, 4);
+        EXPECT_EQ(back.invasion_route_id, 7);
+        EXPECT_EQ(back.route_point_index, 27);
+        EXPECT_EQ(back.furthest_route_point, 17);
+        EXPECT_EQ(back.construction_target, (map_posst{6, 7, 8}));
+        EXPECT_EQ(back.wall_target, (map_posst{9, 10, 11}));
+        EXPECT_EQ(back.target_building, nullptr);
+        ASSERT_EQ(back.commands.size(), 1u);
+        EXPECT_EQ(back.commands[0].giver, 40);
+        EXPECT_EQ(back.commands[0].flags, UNIT_COMMAND_FINISHED);
+        EXPECT_EQ(back.commands[0].y, 21);
+        EXPECT_EQ(back.last_command_season_count, 3000);
+        ASSERT_TRUE(back.combat_state);
+        EXPECT_EQ(back.combat_state->opponent_ticks, 14);
+        EXPECT_EQ(back.combat_state->attack_seed, 9000);
+        EXPECT_EQ(back.combat_state->last_hit_weapon.mat_index, 70001);
+        EXPECT_EQ(back.combat_state->last_hit_launcher.id, -1);
+        ASSERT_EQ(back.meeting_requests.size(), 1u);
+        EXPECT_EQ(back.meeting_requests[0]->code, 5);
+        EXPECT_EQ(back.meeting_requests[0]->state, 1);
+        ASSERT_TRUE(back.group_membership);
+        EXPECT_EQ(back.group_membership->kind, 17);
+        EXPECT_EQ(back.group_membership->group_id, 230);
+        ASSERT_EQ(back.body_forms.size(), 1u);
+        EXPECT_EQ(back.body_forms[0]->name_a, 61);
+        EXPECT_EQ(back.body_forms[0]->physical_attrs[2].value, 1500);
+        EXPECT_EQ(back.body_forms[0]->list_a, (std::vector<int32_t>{4, 5}));
+        EXPECT_EQ(bytes_of(back, full), first);
+
+        // A unit that never fought, asked or joined writes them absent and
+        // reads them back absent.
+        unitst plain, plain_back;
+        write_with_sentinel(path, [&](compressed_filest &f) { plain.write_file(f, full); });
+        plain_back.meeting_requests.push_back(new unit_meeting_requestst{});
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return plain_back.read_file(f, CURRENT_SAVE_VERSION, full); }));
+        EXPECT_FALSE(plain_back.combat_state);
+        EXPECT_FALSE(plain_back.group_membership);
+        EXPECT_TRUE(plain_back.meeting_requests.empty());
+        EXPECT_EQ(plain_back.wall_target.x, -30000);
+
+        // A record of 3553 ends before that state: what the reading unit
+        // held stays as a new unit has it.
+        const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
+        ASSERT_GT(plain_bytes.size(), 50u);
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 50));
+        });
+        unitst old;
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return old.read_file(f, 3553, full); }));
+        EXPECT_EQ(old.invasion_route_id, -1);
+        EXPECT_TRUE(old.commands.empty());
+        EXPECT_FALSE(old.combat_state);
     }
 }
 

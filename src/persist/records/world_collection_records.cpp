@@ -498,6 +498,12 @@ void write_written_content(compressed_filest &file, const written_contentst &w)
     file.write_int_vector(w.ref_styles);
     file.write_int32(w.persuasion);
     file.write_int32(w.author_hfid);
+    file.write_int32(w.page_start);
+    file.write_int32(w.page_end);
+    file.write_int64(w.bound_mark);
+    file.write_int_vector(w.styles);
+    file.write_int_vector(w.style_strengths);
+    file.write_int32(w.author_roll);
 }
 
 bool read_written_content(compressed_filest &file, written_contentst &w, int32_t file_version)
@@ -511,6 +517,17 @@ bool read_written_content(compressed_filest &file, written_contentst &w, int32_t
     file.read_int_vector(w.ref_styles);
     file.read_int32(w.persuasion);
     if (file_version >= CULTURE_OPINIONS_VERSION) file.read_int32(w.author_hfid);
+    if (file_version >= WRITTEN_CONTENT_PAGES_VERSION) {
+        file.read_int32(w.page_start);
+        file.read_int32(w.page_end);
+        file.read_int64(w.bound_mark);
+        file.read_int_vector(w.styles);
+        file.read_int_vector(w.style_strengths);
+        file.read_int32(w.author_roll);
+        // The strengths stand beside the styles, one each.
+        if (!file.failed() && w.styles.size() != w.style_strengths.size())
+            return file.fail_damaged("Written content " + std::to_string(w.id) + " styles and strengths differ");
+    }
     return !file.failed();
 }
 

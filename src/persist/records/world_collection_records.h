@@ -21,6 +21,9 @@ struct written_contentst;
 // From this version a culture keeps each link's opinions, their weights and
 // its standing, and its ethics and values; a written work keeps its author.
 inline constexpr int32_t CULTURE_OPINIONS_VERSION = 3552;
+// From this version a written work keeps its pages, binding mark, styles and
+// author roll.
+inline constexpr int32_t WRITTEN_CONTENT_PAGES_VERSION = 3554;
 
 // From this version an army's creature groups keep their link and extra value.
 inline constexpr int32_t ARMY_GROUP_LINKS_VERSION = 3553;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
+#include "core/compressed_file.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "units/actions/behaviour_siege.h"
@@ -288,4 +290,26 @@ void battering_ram_crew(unitst &u, const unit_behaviour_choicest &choice)
         return;
     }
     lead_ram(u, *ram, crew);
+}
+
+void ram_crewst::write_file(compressed_filest &f) const
+{
+    for (int32_t v : {id, crew_id}) f.write_int32(v);
+    f.write_byte(direction);
+    for (int16_t v : {x, y, z}) f.write_int16(v);
+    for (int32_t v : {turn_counter, flags, last_move_year, last_move_tick, tries, route_id}) f.write_int32(v);
+    f.write_int_vector(member_ids);
+}
+
+bool ram_crewst::read_file(compressed_filest &f)
+{
+    for (int32_t *v : {&id, &crew_id}) f.read_int32(*v);
+    f.read_byte(direction);
+    for (int16_t *v : {&x, &y, &z}) f.read_int16(*v);
+    for (int32_t *v : {&turn_counter, &flags, &last_move_year, &last_move_tick, &tries, &route_id}) f.read_int32(*v);
+    f.read_int_vector(member_ids);
+    if (f.failed()) return false;
+    // The crew's places are taken from the direction, which names one of four.
+    if (direction > 3) return f.fail_damaged("Battering ram " + std::to_string(id) + " faces no direction");
+    return true;
 }

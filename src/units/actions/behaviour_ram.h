@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+class compressed_filest;
 struct unitst;
 struct unit_behaviour_choicest;
 
@@ -24,6 +25,10 @@ struct ram_crewst {
     std::vector<int32_t> member_ids;
     // The route the leader follows: an id in the group's route list, -1 none.
     int32_t route_id = -1;
+
+    void write_file(compressed_filest &file) const;
+    // False, with the stream failed, for a short or damaged record.
+    bool read_file(compressed_filest &file);
 };
 
 // The place of crew member `index` (0 to 3) around a ram facing

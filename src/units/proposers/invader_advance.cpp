@@ -105,7 +105,7 @@ unitst *escorted_member(unitst &u, int32_t role)
 void refine_flank(unitst &u, const unitst &lead, unit_behaviour_choicest &choice)
 {
     invasionst *g = find_invasion(u.invasion_id);
-    invasion_entryst *route = g ? find_invasion_route(*g, invader_state(u).route_id) : nullptr;
+    invasion_entryst *route = g ? find_invasion_route(*g, u.invasion_route_id) : nullptr;
     if (!route || route_length(*route) == 0) return;
     const int32_t last = route_length(*route) - 1;
     const int32_t dx = route_x(*route, last) - lead.pos.x, dy = route_y(*route, last) - lead.pos.y;
@@ -137,14 +137,14 @@ void refine_flank(unitst &u, const unitst &lead, unit_behaviour_choicest &choice
 void note_route_failure(unitst &u, invasionst &g)
 {
     if (u.invader_role != 8 || (g.flags & INVASION_ROUTES_FAILED)) return;
-    invasion_entryst *route = find_invasion_route(g, invader_state(u).route_id);
+    invasion_entryst *route = find_invasion_route(g, u.invasion_route_id);
     if (!route) {
         g.flags |= INVASION_ROUTES_FAILED;
         return;
     }
     if (route_flags(*route) & INVASION_ROUTE_USABLE) return;
     g.flags |= INVASION_ROUTES_FAILED;
-    invader_state(u).route_id = -1;
+    u.invasion_route_id = -1;
     u.set_target_position(u.pos.x, u.pos.y, u.pos.z, 3, -1);
     u.remove_status_entry(66);
 }
@@ -157,13 +157,13 @@ enum class route_step { written, stopped, gave_up };
 route_step follow_route(unitst &u, unit_behaviour_choicest &choice)
 {
     invasionst *g = find_invasion(u.invasion_id);
-    if (invader_state(u).route_id == -1) {
+    if (u.invasion_route_id == -1) {
         if (g) note_route_failure(u, *g);
         return route_step::gave_up;
     }
-    invasion_entryst *route = g ? find_invasion_route(*g, invader_state(u).route_id) : nullptr;
+    invasion_entryst *route = g ? find_invasion_route(*g, u.invasion_route_id) : nullptr;
     if (!route) return route_step::stopped;
-    if (draw_below(ONE_IN_HUNDRED)) invader_state(u).route_point_index = -1;
+    if (draw_below(ONE_IN_HUNDRED)) u.route_point_index = -1;
     const int32_t n = route_length(*route);
     auto usable = [&](int32_t i) {
         const int16_t x = route_x(*route, i), y = route_y(*route, i), z = route_z(*route, i);
@@ -172,27 +172,27 @@ route_step follow_route(unitst &u, unit_behaviour_choicest &choice)
     auto head_for = [&](int32_t i) {
         const int16_t x = route_x(*route, i), y = route_y(*route, i), z = route_z(*route, i);
         const bool near = straight_distance_3d(x - u.pos.x, y - u.pos.y, z - u.pos.z) <= 3;
-        invader_state(u).route_point_index = i;
-        if (near && i > invader_state(u).furthest_route_point) {
-            invader_state(u).furthest_route_point = i;
-            invader_state(u).route_point_index = -1;
+        u.route_point_index = i;
+        if (near && i > u.furthest_route_point) {
+            u.furthest_route_point = i;
+            u.route_point_index = -1;
         }
         go_to(choice, x, y, z, 4);
     };
-    if (invader_state(u).route_point_index >= 0 && invader_state(u).route_point_index < n) {
-        if (usable(invader_state(u).route_point_index)) {
-            head_for(invader_state(u).route_point_index);
+    if (u.route_point_index >= 0 && u.route_point_index < n) {
+        if (usable(u.route_point_index)) {
+            head_for(u.route_point_index);
             return route_step::written;
         }
-        invader_state(u).route_point_index = -1;
-    } else if (invader_state(u).route_point_index != -1) {
+        u.route_point_index = -1;
+    } else if (u.route_point_index != -1) {
         return route_step::stopped;
     }
-    for (int32_t i = std::min(n - 1, invader_state(u).furthest_route_point + 10); i >= 0; --i) {
+    for (int32_t i = std::min(n - 1, u.furthest_route_point + 10); i >= 0; --i) {
         if (!usable(i)) continue;
         head_for(i);
         // The scan's pick stays the point headed for even once it is near.
-        invader_state(u).route_point_index = i;
+        u.route_point_index = i;
         return route_step::written;
     }
     note_route_failure(u, *g);

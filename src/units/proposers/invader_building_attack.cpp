@@ -149,15 +149,15 @@ bool attackable_code(int32_t code) { return code == 3 || code == 4 || code == 6 
 
 void forget_now_and_then(unitst &u)
 {
-    if ((u.target_building || invader_state(u).wall_target.x != -30000) && random_draw() < ONE_IN_300) {
+    if ((u.target_building || u.wall_target.x != -30000) && random_draw() < ONE_IN_300) {
         u.target_building = nullptr;
-        invader_state(u).wall_target = {};
+        u.wall_target = {};
     }
 }
 
 void propose_attack(unitst &u, unit_behaviour_choicest &choice)
 {
-    const map_posst &wall = invader_state(u).wall_target;
+    const map_posst &wall = u.wall_target;
     if (wall.x != -30000) {
         if (!choice.offer(BEHAVIOUR_BREAK_OBSTACLE, PRIORITY_MAIN)) return;
         choice.x = wall.x, choice.y = wall.y, choice.z = wall.z;
@@ -172,7 +172,7 @@ void propose_attack(unitst &u, unit_behaviour_choicest &choice)
 void take_candidate(unitst &u, const candidatest &c)
 {
     if (c.building) u.target_building = c.building;
-    else invader_state(u).wall_target = {c.x, c.y, c.z};
+    else u.wall_target = {c.x, c.y, c.z};
 }
 
 // The route walk of destroyers and miners; a miner that finds itself without
@@ -220,10 +220,10 @@ void destroyer_or_miner(unitst &u, unit_behaviour_choicest &choice, int32_t leve
     found.clear();
     nearest_sett set{found};
     const int32_t reach = std::min(u.get_view_range(), BUILDING_REACH);
-    const map_posst &wall = invader_state(u).wall_target;
+    const map_posst &wall = u.wall_target;
     if (!u.target_building && wall.x == -30000 && !u.get_status_counter(COUNTER_BUILDING_SEARCH)) {
         invasionst *g = find_invasion(u.invasion_id);
-        const invasion_entryst *route = g ? find_invasion_route(*g, invader_state(u).route_id) : nullptr;
+        const invasion_entryst *route = g ? find_invasion_route(*g, u.invasion_route_id) : nullptr;
         if (route) search_route_as_destroyer(u, *route, level, group, reach, set);
         if (!found.empty()) take_candidate(u, found[random_below((uint32_t)found.size())]);
     }
@@ -256,11 +256,11 @@ void other_invader(unitst &u, unit_behaviour_choicest &choice)
     const uint32_t group = get_walk_group(world, u.pos.x, u.pos.y, u.pos.z);
     invasionst *g = find_invasion(u.invasion_id);
     static std::vector<candidatest> found;
-    const bool searching = !u.target_building && invader_state(u).wall_target.x == -30000 &&
+    const bool searching = !u.target_building && u.wall_target.x == -30000 &&
                            !u.get_status_counter(COUNTER_BUILDING_SEARCH);
     if (searching && g) {
         found.clear();
-        if (const invasion_entryst *route = find_invasion_route(*g, invader_state(u).route_id)) {
+        if (const invasion_entryst *route = find_invasion_route(*g, u.invasion_route_id)) {
             for (int32_t i = 0; i < route_length(*route); ++i) {
                 const int16_t x = route_x(*route, i), y = route_y(*route, i), z = route_z(*route, i);
                 const uint16_t t = world.get_tiletype(x, y, z);
@@ -278,7 +278,7 @@ void other_invader(unitst &u, unit_behaviour_choicest &choice)
         propose_attack(u, choice);
         return;
     }
-    if (invader_state(u).wall_target.x != -30000 || u.get_status_counter(COUNTER_BUILDING_SEARCH)) return;
+    if (u.wall_target.x != -30000 || u.get_status_counter(COUNTER_BUILDING_SEARCH)) return;
     found.clear();
     for (buildingst *b : world.building_handler.all) {
         if (!b || straight_distance_3d(b->centerx - u.pos.x, b->centery - u.pos.y, b->z - u.pos.z) > reach) continue;

@@ -63,11 +63,14 @@ void release_held_group_members(unitst &u, unit_behaviour_choicest &choice, unit
     if (member->flags1 & UNIT_FLAGS1_INVADER_A) return;
     member->flags1 |= UNIT_FLAGS1_HOSTILE_ARRIVAL | UNIT_FLAGS1_INVADER_A;
     ++invasion_active_count(*g);
-    if (member->invasion_id != u.invasion_id) member->invasion_id = u.invasion_id;
+    if (member->invasion_id != u.invasion_id) {
+        member->clear_invasion_place();
+        member->invasion_id = u.invasion_id;
+    }
     else if (member->flags1 & UNIT_FLAGS1_INVADER_B) ++invasion_second_wave_count(*g);
     member->invader_role = 2;
-    invader_state(*member).route_id = invader_state(u).route_id;
-    invader_state(*member).route_point_index = -1;
-    invader_state(*member).furthest_route_point = invader_state(u).furthest_route_point;
+    member->invasion_route_id = u.invasion_route_id;
+    member->route_point_index = -1;
+    member->furthest_route_point = u.furthest_route_point;
     member->group_leader_id = -1;
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
@@ -20,28 +19,12 @@
 #include "world/walk_groups.h"
 #include "world/world.h"
 
-namespace {
-
-std::unordered_map<int32_t, invader_statest> &invader_states()
+void unitst::clear_invasion_place()
 {
-    static std::unordered_map<int32_t, invader_statest> states;
-    return states;
+    invasion_team_id = invasion_route_id = -1;
+    route_point_index = furthest_route_point = -1;
+    construction_target = wall_target = {};
 }
-
-} // namespace
-
-invader_statest &invader_state(const unitst &u)
-{
-    invader_statest &s = invader_states()[u.id];
-    if (s.unit != &u || s.invasion_id != u.invasion_id) {
-        s = invader_statest{};
-        s.unit = &u;
-        s.invasion_id = u.invasion_id;
-    }
-    return s;
-}
-
-void forget_invader_states() { invader_states().clear(); }
 
 int32_t &invasion_active_count(invasionst &g) { return g.value3; }
 int32_t &invasion_second_wave_count(invasionst &g) { return g.value5; }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/random.h"
-#include "world/map_pos.h"
 
 struct invasionst;
 struct invasion_entryst;
@@ -32,24 +31,6 @@ void propose_building_attack(unitst &unit, unit_behaviour_choicest &choice, unit
                              int32_t threshold);
 void propose_intruder_action(unitst &unit, unit_behaviour_choicest &choice, unit_situationst &situation,
                              int32_t threshold);
-
-// An invader's place in its invasion, kept from tick to tick: the crew that
-// works its siege vehicle, the invasion route it follows, the route point it
-// heads for and the furthest point it came within 3 tiles of (-1 none); the
-// tile a siege engineer builds at and the wall it attacks (x -30000 none).
-// Held beside the unit record, by unit id, for the unit and invasion it was
-// made for: a record of another unit or invasion starts afresh. Not saved
-// yet.
-struct invader_statest {
-    const unitst *unit = nullptr;
-    int32_t invasion_id = -1;
-    int32_t team_id = -1, route_id = -1;
-    int32_t route_point_index = -1, furthest_route_point = -1;
-    map_posst construction_target, wall_target;
-};
-invader_statest &invader_state(const unitst &unit);
-// Forgets every kept record (a new game).
-void forget_invader_states();
 
 // A draw of the random stack, reduced below 2147483647, that falls below n.
 inline bool draw_below(uint32_t n) { return random_draw() < n; }

@@ -40,28 +40,16 @@ int32_t vehicle_crew_id(const vehiclest &v) { return v.tail[0]; }
 // item for one made from an item.
 bool vehicle_has_body(const vehiclest &v) { return v.route != nullptr || v.item_id != -1; }
 
-// The rams the crews work, one per siege vehicle, made when a crew first
-// takes its ram up and dropped once the vehicle is gone (or the id names
-// another vehicle, as in a new game). Not saved: a loaded game gathers each
-// crew again from its members.
-struct kept_ramst {
-    const vehiclest *vehicle;
-    std::unique_ptr<ram_crewst> crew;
-};
-std::vector<kept_ramst> &kept_rams()
-{
-    static std::vector<kept_ramst> rams;
-    return rams;
-}
-
 ram_crewst &ram_crew_for(const vehiclest &v, const unitst &member)
 {
-    auto &rams = kept_rams();
-    std::erase_if(rams, [](const kept_ramst &r) {
-        return find_vehicle_by_id(world.vehicles, r.crew->id) != r.vehicle;
+    // The rams live with the keepstead's invasions, by vehicle id; one whose
+    // vehicle is gone is dropped.
+    auto &rams = plotinfo.invasions.ram_crews;
+    std::erase_if(rams, [](const std::unique_ptr<ram_crewst> &r) {
+        return find_vehicle_by_id(world.vehicles, r->id) == nullptr;
     });
-    for (kept_ramst &r : rams)
-        if (r.vehicle == &v) return *r.crew;
+    for (const std::unique_ptr<ram_crewst> &r : rams)
+        if (r->id == v.id) return *r;
     auto crew = std::make_unique<ram_crewst>();
     crew->id = v.id;
     crew->crew_id = vehicle_crew_id(v);
@@ -72,21 +60,21 @@ ram_crewst &ram_crew_for(const vehiclest &v, const unitst &member)
         crew->x = member.pos.x, crew->y = member.pos.y, crew->z = member.pos.z;
     }
     for (const unitst *u : world.units_active)
-        if (u && u->invasion_id == member.invasion_id && invader_state(*u).team_id == crew->crew_id)
+        if (u && u->invasion_id == member.invasion_id && u->invasion_team_id == crew->crew_id)
             crew->member_ids.push_back(u->id);
-    rams.push_back(kept_ramst{&v, std::move(crew)});
-    return *rams.back().crew;
+    rams.push_back(std::move(crew));
+    return *rams.back();
 }
 
 // Every active member of the crew becomes an ordinary member.
 void disband_crew(const unitst &u)
 {
     for (unitst *m : world.units_active) {
-        if (!m || m->invasion_id != u.invasion_id || invader_state(*m).team_id != invader_state(u).team_id) continue;
+        if (!m || m->invasion_id != u.invasion_id || m->invasion_team_id != u.invasion_team_id) continue;
         m->invader_role = 5;
-        invader_state(*m).route_id = -1;
-        invader_state(*m).route_point_index = -1;
-        invader_state(*m).furthest_route_point = -1;
+        m->invasion_route_id = -1;
+        m->route_point_index = -1;
+        m->furthest_route_point = -1;
         m->set_target_position(m->pos.x, m->pos.y, m->pos.z, 0, -1);
     }
 }
@@ -97,7 +85,7 @@ void propose_ram_work(unitst &u, unit_behaviour_choicest &choice)
         if ((g->flags & INVASION_VEHICLES_DONE) || !(g->flags & INVASION_UNDER_WAY)) return;
         for (int32_t id : invasion_vehicle_ids(*g)) {
             vehiclest *v = find_vehicle_by_id(world.vehicles, id);
-            if (!v || v->kind != VEHICLE_SIEGE || vehicle_crew_id(*v) != invader_state(u).team_id) continue;
+            if (!v || v->kind != VEHICLE_SIEGE || vehicle_crew_id(*v) != u.invasion_team_id) continue;
             if (!vehicle_has_body(*v)) break;
             if (choice.offer(BEHAVIOUR_BATTERING_RAM_CREW, PRIORITY_MAIN)) choice.ram_crew = &ram_crew_for(*v, u);
             return;
@@ -186,7 +174,7 @@ bool needs_work(const invasion_entryst &route, int32_t i, bool &stair)
 void choose_construction_target(unitst &u)
 {
     invasionst *g = find_invasion(u.invasion_id);
-    const invasion_entryst *route = g ? find_invasion_route(*g, invader_state(u).route_id) : nullptr;
+    const invasion_entryst *route = g ? find_invasion_route(*g, u.invasion_route_id) : nullptr;
     if (!route) return;
     const uint32_t group = get_walk_group(world, u.pos.x, u.pos.y, u.pos.z);
     int32_t reach = std::min(u.get_view_range(), ENGINEER_REACH);
@@ -206,7 +194,7 @@ void choose_construction_target(unitst &u)
     }
     if (nearest.empty()) return;
     const map_posst &pick = nearest[random_below((uint32_t)nearest.size())];
-    invader_state(u).construction_target = {pick.x, pick.y, pick.z};
+    u.construction_target = {pick.x, pick.y, pick.z};
 }
 
 } // namespace
@@ -229,12 +217,11 @@ void propose_siege_works(unitst &u, unit_behaviour_choicest &choice, unit_situat
     }
     if (get_walk_group(world, u.pos.x, u.pos.y, u.pos.z) == 0) return;
     choose_construction_target(u);
-    invader_statest &state = invader_state(u);
-    if (state.construction_target.x == -30000) return;
+    if (u.construction_target.x == -30000) return;
     if (!choice.offer(BEHAVIOUR_BUILD_ROUTE_STEP, PRIORITY_MAIN)) return;
-    const map_posst &at = state.construction_target;
+    const map_posst &at = u.construction_target;
     choice.x = at.x, choice.y = at.y, choice.z = at.z;
     choice.target_building = nullptr;
     u.target_building = nullptr;
-    state.wall_target = {};
+    u.wall_target = {};
 }

@@ -127,6 +127,8 @@ void unitst::transform(bool announce, bool drop_items)
         }
     }
 
+    // The body it leaves is kept among its forms, by caste.
+    keep_current_body_form();
     // A body that cannot be made stays as it is, and is shown as it is, so
     // that the next rebuild does not try again.
     if (!set_race_and_caste(shown_race, shown_caste, true)) {

@@ -36,7 +36,6 @@ protected:
     ~intruders() override
     {
         plotinfo_clear_invasions(plotinfo.invasions);
-        forget_invader_states();
     }
     unit_behaviour_choicest act()
     {

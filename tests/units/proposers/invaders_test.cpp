@@ -4,6 +4,8 @@
 // buildings they may break.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
@@ -13,6 +15,7 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "units/actions/action_fixture.h"
+#include "units/actions/behaviour_ram.h"
 #include "units/proposers/invader_shared.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_records.h"
@@ -54,7 +57,6 @@ protected:
         plotinfo_clear_invasions(plotinfo.invasions);
         plotinfo.civ_id = saved_civ;
         plotinfo.keepstead_flags = saved_settings;
-        forget_invader_states();
         for (vehiclest *v : world.vehicles) delete v;
         world.vehicles.clear();
     }
@@ -75,7 +77,7 @@ protected:
             r->lists[2].push_back(0);
         }
         invasion->entries.push_back(r);
-        invader_state(*u).route_id = id;
+        u->invasion_route_id = id;
         return *r;
     }
     // The advance proposed past its one-in-ten gate (or none in 400 tries).
@@ -126,17 +128,17 @@ TEST_F(invaders, APetBesideTheInvaderIsPassedOverForItsOwner)
 TEST_F(invaders, WithoutAnyoneInReachTheRouteIsScannedFromTenPastTheFurthestPoint)
 {
     route(7, 40);
-    invader_state(*u).furthest_route_point = 17;
+    u->furthest_route_point = 17;
     const unit_behaviour_choicest choice = advance();
     ASSERT_EQ(choice.kind, BEHAVIOUR_GO_TO_TARGET);
-    EXPECT_EQ(invader_state(*u).route_point_index, 27);
+    EXPECT_EQ(u->route_point_index, 27);
     EXPECT_EQ(choice.x, 28);
     EXPECT_EQ(choice.target_param, 4);
 
-    invader_state(*u).route_point_index = -1;
-    invader_state(*u).furthest_route_point = 35;
+    u->route_point_index = -1;
+    u->furthest_route_point = 35;
     advance();
-    EXPECT_EQ(invader_state(*u).route_point_index, 39) << "the scan starts at the route's last point";
+    EXPECT_EQ(u->route_point_index, 39) << "the scan starts at the route's last point";
 }
 
 TEST_F(invaders, ARouteWhoseEveryPointIsTakenGivesUpAndARoleEightMarksTheRoutesFailed)
@@ -146,7 +148,7 @@ TEST_F(invaders, ARouteWhoseEveryPointIsTakenGivesUpAndARoleEightMarksTheRoutesF
     u->invader_role = 8;
     EXPECT_EQ(advance().kind, BEHAVIOUR_KEEP_TO_PATH);
     EXPECT_TRUE(invasion->flags & INVASION_ROUTES_FAILED) << "the route is not marked usable";
-    EXPECT_EQ(invader_state(*u).route_id, -1);
+    EXPECT_EQ(u->invasion_route_id, -1);
 }
 
 TEST_F(invaders, AnAttackTargetFoundNowhereLeavesTheInvaderIdle)
@@ -219,8 +221,8 @@ TEST_F(invaders, RamCrewsOfALostRamAllBecomeOrdinaryMembers)
     for (unitst *m : {u, &mate}) {
         m->invasion_id = INVASION;
         m->invader_role = 10;
-        invader_state(*m).team_id = 4;
-        invader_state(*m).route_id = 7;
+        m->invasion_team_id = 4;
+        m->invasion_route_id = 7;
     }
     auto *ram = new vehiclest();
     ram->kind = 1;
@@ -239,14 +241,14 @@ TEST_F(invaders, RamCrewsOfALostRamAllBecomeOrdinaryMembers)
     EXPECT_EQ(choice.kind, -1);
     for (const unitst *m : {u, &mate}) {
         EXPECT_EQ(m->invader_role, 5);
-        EXPECT_EQ(invader_state(*m).route_id, -1);
+        EXPECT_EQ(m->invasion_route_id, -1);
     }
 }
 
 TEST_F(invaders, ARamWithItsBodyIsWorkedByItsCrew)
 {
     u->invader_role = 10;
-    invader_state(*u).team_id = 4;
+    u->invasion_team_id = 4;
     auto *ram = new vehiclest();
     ram->kind = 1;
     ram->id = 30;
@@ -259,6 +261,24 @@ TEST_F(invaders, ARamWithItsBodyIsWorkedByItsCrew)
     propose_siege_works(*u, choice, situation, PRIORITY_MAIN);
     EXPECT_EQ(choice.kind, BEHAVIOUR_BATTERING_RAM_CREW);
     ASSERT_NE(choice.ram_crew, nullptr);
+    auto *worked = static_cast<ram_crewst *>(choice.ram_crew);
+    EXPECT_EQ(worked->x, 8) << "a new ram starts where its vehicle stands";
+    ASSERT_EQ(plotinfo.invasions.ram_crews.size(), 1u);
+
+    // The ram kept with the keepstead (as a loaded game has it) is the one
+    // worked again, where it had got to; one whose vehicle is gone is dropped.
+    worked->x = 12;
+    worked->direction = 2;
+    auto stale = std::make_unique<ram_crewst>();
+    stale->id = 31;
+    plotinfo.invasions.ram_crews.push_back(std::move(stale));
+    unit_behaviour_choicest again;
+    propose_siege_works(*u, again, situation, PRIORITY_MAIN);
+    ASSERT_EQ(again.ram_crew, worked);
+    EXPECT_EQ(worked->x, 12);
+    EXPECT_EQ(worked->direction, 2);
+    ASSERT_EQ(plotinfo.invasions.ram_crews.size(), 1u);
+    EXPECT_EQ(plotinfo.invasions.ram_crews[0]->id, 30);
 }
 
 TEST_F(invaders, AnEngineerBuildsTheNearestOpenRoutePointWithinNineTiles)
@@ -280,7 +300,7 @@ TEST_F(invaders, AnEngineerBuildsTheNearestOpenRoutePointWithinNineTiles)
     propose_siege_works(*u, choice, situation, PRIORITY_MAIN);
     ASSERT_EQ(choice.kind, BEHAVIOUR_BUILD_ROUTE_STEP);
     EXPECT_EQ(choice.x, 6) << "the building's tile is never built on";
-    EXPECT_EQ(invader_state(*u).construction_target.x, 6);
+    EXPECT_EQ(u->construction_target.x, 6);
     for (unit_inventory_itemst *e : u->inventory) {
         delete e->item;
         delete e;
