@@ -1,7 +1,9 @@
 #pragma once
 // The world creation screen `viewscreen_new_regionst`, opened from the title
 // (and by the command line's gen option, to generate a world unattended): the
-// basic-options page, the preparation of the definitions one stage per tick,
+// basic-options page, the detailed page of parameter sets (its drawing and
+// input in viewscreen_new_region_detailed.cpp), the mods page, the
+// preparation of the definitions one stage per tick,
 // and the generation view that drives the world generator one step per tick,
 // shows its progress over the growing world map, stops on rejections to
 // explain them, and exports the finished world. The arena creation screen
