@@ -41,6 +41,7 @@
 #include "history/world_history_records.h"
 #include "persist/content_sets.h"
 #include "persist/mod_manager.h"
+#include "platform/tick.h"
 
 namespace {
 
@@ -905,4 +906,42 @@ TEST_F(NewRegionScreen, HistoryLinesFollowTheErasAndTheEnding)
   world.history.eras.pop_back();
   delete era;
   state.history_ending = false;
+}
+
+TEST_F(NewRegionScreen, DetailedPageSavesAndReadsTheSetsAgain)
+{
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  auto *screen = open_detailed_page(R);
+  ASSERT_TRUE(screen->detailed_mode);
+  const std::string first = screen->param_sets[0]->title;
+  const size_t sets = screen->param_sets.size();
+  click(R - 15, 3);  // "Save"
+  feed_keys(*screen, {});
+  EXPECT_TRUE(std::filesystem::exists("prefs/world_gen.txt"));
+  EXPECT_NE(screen->saved_tick, 0u);
+  EXPECT_EQ(screen->loaded_tick, 0u);
+  // The notice shows for two seconds after the save, and never for a tick
+  // ahead of the clock.
+  const uint32_t now = get_tick_count();
+  screen->saved_tick = now - 1500;
+  screen->render(0);
+  EXPECT_TRUE(shows("Parameters saved!"));
+  screen->saved_tick = now + 5000;
+  screen->render(0);
+  EXPECT_FALSE(shows("Parameters saved!"));
+  EXPECT_TRUE(shows("Choose or create a parameter set to make a custom world."));
+
+  // An edit and a new set go when the file is read again; the first set is
+  // selected.
+  screen->param_sets[0]->title = "CHANGED";
+  screen->add_new_param_set();
+  click(R - 5, 3);  // "Load"
+  feed_keys(*screen, {});
+  ASSERT_EQ(screen->param_sets.size(), sets);
+  EXPECT_EQ(screen->param_sets[0]->title, first);
+  EXPECT_EQ(screen->cur_param_set, 0);
+  EXPECT_EQ(screen->param_entries.size(), 191u);
+  EXPECT_NE(screen->loaded_tick, 0u);
+  EXPECT_EQ(screen->saved_tick, 0u);
 }
