@@ -17,6 +17,7 @@
 #include "core/id_vector.h"
 #include "core/init.h"
 #include "core/random.h"
+#include "core/text_helpers.h"
 #include "core/word_wrap.h"
 #include "defs/d_init.h"
 #include "defs/graphics/graphics_reader.h"
@@ -39,11 +40,18 @@
 #include "screens/front_end_art.h"
 #include "screens/viewscreen_choose_game_type.h"
 #include "screens/viewscreen_title.h"
+#include "screens/world_gen_param.h"
+#include "screens/world_gen_param_editor.h"
+#include "platform/tick.h"
 #include "ui/modals.h"
 #include "ui/nineslice.h"
 #include "ui/scrollbar.h"
+#include "history/entity.h"
+#include "history/world_history.h"
+#include "history/world_history_records.h"
 #include "world/arena_definitions.h"
 #include "world/calendar.h"
+#include "world/next_ids.h"
 #include "world/world.h"
 #include "worldgen/graphic_world_map.h"
 #include "worldgen/world_data.h"
@@ -117,6 +125,19 @@ const char *basic_choice_text(int32_t line, int32_t choice)
   return AMOUNT_CHOICES[choice];
 }
 
+// A new world or arena starts from an empty game: whatever the last game
+// left in the world goes, the working save folder is emptied (a world
+// abandoned half made leaves nothing behind) and every record kind numbers
+// its records from 0 again.
+void prepare_empty_game()
+{
+  game.reset_game_state(0);
+  clear_working_folder("save/current");
+  reset_next_global_ids();
+  enabler.flags |= ENABLER_FLAG_RUN_CONTINUOUSLY;
+  gps.request_redraw(2);
+}
+
 bool has_non_base_mod()
 {
   for (const mod_headerst &mod : game.main_interface.mods)
@@ -160,11 +181,13 @@ std::string new_region_load_caption(int32_t stage)
 
 viewscreen_new_regionst::viewscreen_new_regionst()
 {
+  prepare_empty_game();
   // The content sets and mods to choose from; the base content is active.
   if (command_line_generation()) scan_mods(game.main_interface.mods);
   mod_lists.fill_available(game.main_interface.mods, true);
   mod_lists.activate_base_content();
   read_world_gen_params(param_sets);
+  loaded_tick = get_tick_count();
   mod_lists.fill_inactive_mods();
   if (command_line_generation()) {
     settle_command_line_mods();
@@ -347,6 +370,9 @@ void viewscreen_new_regionst::start_generation()
       set.use_seed = set.use_history_seed = set.use_name_seed = set.use_creature_seed = 1;
     }
     world.worldgen.command_line_region = line.gen_id;
+  } else if (!basic_mode && cur_param_set >= 0 && size_t(cur_param_set) < param_sets.size()) {
+    // The detailed page's selected set, as it stands.
+    set.copy_from(*param_sets[size_t(cur_param_set)]);
   } else {
     const int32_t choices[BASIC_CHOICE_COUNT] = {basic_world_size, basic_history_length, basic_civ_count,
                                                  basic_site_count, basic_beast_count,    basic_savagery,
@@ -496,6 +522,11 @@ void viewscreen_new_regionst::feed_menu(ui_key_set &keys)
     } else if (basic_mode) {
       basic_mode = false;
       detailed_mode = true;
+      build_param_entries(*this);
+      // The questions stay as they were left; the list and the typing close.
+      param_set_list_open = param_list_drag = param_set_list_drag = false;
+      editing_title = entering_seed = entering_value = false;
+      param_list_scroll = param_set_list_scroll = 0;
     } else if (detailed_mode) {
       detailed_mode = false;
       basic_mode = true;
@@ -519,7 +550,10 @@ void viewscreen_new_regionst::feed_menu(ui_key_set &keys)
     feed_mods_page(keys);
     return;
   }
-  if (!basic_mode) return;
+  if (!basic_mode) {
+    if (detailed_mode) feed_detailed_page(keys);
+    return;
+  }
   for (int32_t line = 0; line < BASIC_CHOICE_COUNT; ++line)
     for (int32_t choice = 0; choice < 5; ++choice)
       if (left_click_in(mx, my, 5 + 5 * line, L + 2 + 21 * choice, 7 + 5 * line, L + 21 + 21 * choice)) {
@@ -686,7 +720,10 @@ void viewscreen_new_regionst::render_menu()
     render_mods_page();
     return;
   }
-  if (!basic_mode) return;
+  if (!basic_mode) {
+    render_detailed_page();
+    return;
+  }
   for (int32_t line = 0; line < BASIC_CHOICE_COUNT; ++line) {
     const int32_t y = 4 + 5 * line;
     put_text(y, L + 2, BASIC_LABELS[line], 7, true);
@@ -770,8 +807,7 @@ void viewscreen_new_regionst::render_generation()
     if (state.step > 5 && minerals_left <= 0) phase("Verifying terrain...");
     if (state.step > 6) phase("Importing wildlife...");
   } else {
-    if (state.step < 10) put_text(3, L + 1, "Recounting legends...", 7, false);
-    put_text(5, L + 1, "Year " + std::to_string(year), 7, false);
+    render_history_lines(L);
   }
   if (rejection_prompt) {
     render_rejection_panel();
@@ -809,6 +845,41 @@ void viewscreen_new_regionst::render_generation()
   }
 }
 
+void viewscreen_new_regionst::render_history_lines(int32_t L)
+{
+  const world_gen_statest &state = world.worldgen;
+  const world_historyst &history = world.history;
+  if (state.step < 10 && !state.history_ending) put_text(3, L + 1, "Recounting legends...", 7, false);
+  if (history.eras.empty()) {
+    // The history has made no era yet: it is still setting the world up,
+    // or it ended before its first year was out.
+    const bool finished = state.history_finished || state.step >= WORLD_GEN_STEP_DONE;
+    put_text(5, L + 1, finished ? "Finished prehistory..." : "Prehistory init...", 7, false);
+    return;
+  }
+  const int32_t entities = int32_t(world.entities.size());
+  if (state.step < 10 && state.history_ending) {
+    int32_t civilisations = 0;
+    for (const historical_entityst *entity : world.entities)
+      if (entity && entity->type == 0) ++civilisations;  // the civilisations' materials
+    const int32_t sites = world.world_data ? int32_t(world.world_data->sites.size()) : 0;
+    auto progress = [](int32_t done, int32_t total) {
+      return " (" + std::to_string(done) + "/" + std::to_string(total) + ")";
+    };
+    put_text(3, L + 1, "Finalizing civ mats..." + progress(state.finish_civ, civilisations), 7, false);
+    put_text(4, L + 1, "Finalizing art..." + progress(state.finish_entity_1, entities), 7, false);
+    put_text(5, L + 1, "Finalizing uniforms..." + progress(state.finish_entity_2, entities), 7, false);
+    put_text(6, L + 1, "Finalizing sites..." + progress(state.finish_site, sites), 7, false);
+  } else {
+    std::string era = history.eras.back() ? history.eras.back()->name : std::string();
+    abbreviate_if_longer(era, 37);
+    put_text(5, L + 1, era + ", year " + std::to_string(year), 7, false);
+    put_text(6, L + 1, "Historical figures: " + std::to_string(history.figures.size()), 7, false);
+  }
+  if (state.step == WORLD_GEN_STEP_DONE || !state.history_ending)
+    put_text(7, L + 1, "   Events: " + std::to_string(history.events.size()), 7, false);
+}
+
 void viewscreen_new_regionst::render_rejection_panel()
 {
   int32_t L = 0, R = 0;
@@ -828,6 +899,7 @@ void viewscreen_new_regionst::render_rejection_panel()
 
 viewscreen_new_arenast::viewscreen_new_arenast() : stand_in_screenst("Object Testing Arena")
 {
+  prepare_empty_game();
   mod_lists.fill_available(game.main_interface.mods, false);
   mod_lists.activate_base_content();
   mod_lists.fill_inactive_mods();

@@ -1,7 +1,9 @@
 #pragma once
 // The world creation screen `viewscreen_new_regionst`, opened from the title
 // (and by the command line's gen option, to generate a world unattended): the
-// basic-options page, the preparation of the definitions one stage per tick,
+// basic-options page, the detailed page of parameter sets (its drawing and
+// input in viewscreen_new_region_detailed.cpp), the mods page, the
+// preparation of the definitions one stage per tick,
 // and the generation view that drives the world generator one step per tick,
 // shows its progress over the growing world map, stops on rejections to
 // explain them, and exports the finished world. The arena creation screen
@@ -16,6 +18,7 @@
 #include "worldgen/creation_mod_lists.h"
 #include "ui/viewscreen.h"
 
+class world_gen_param_basest;
 struct world_gen_param_setst;
 
 class viewscreen_new_regionst : public viewscreenst {
@@ -31,6 +34,30 @@ public:
     std::vector<std::unique_ptr<world_gen_param_setst>> param_sets;
     int32_t cur_param_set = 0;
     bool detailed_mode = false;
+    // The drop-down list of the sets: open, first shown row, slider drag.
+    bool param_set_list_open = false;
+    int32_t param_set_list_scroll = 0;
+    bool param_set_list_drag = false;
+    // The entries over the selected set (build_param_entries), their first
+    // shown row and slider drag.
+    std::vector<std::unique_ptr<world_gen_param_basest>> param_entries;
+    int32_t param_list_scroll = 0;
+    bool param_list_drag = false;
+    // The three text entries, at most one open: the set's title, the one
+    // text typed for all four seeds, a value typed for one entry.
+    bool editing_title = false;
+    bool entering_seed = false;
+    std::string seed_text;
+    bool entering_value = false;
+    int32_t value_entry = -1;
+    std::string value_text;
+    // The two questions, and the size waiting on the second.
+    bool confirm_delete = false;
+    bool confirm_dimensions = false;
+    int16_t pending_dim_x = 0, pending_dim_y = 0;
+    // When the sets were last saved or read again (milliseconds), for the
+    // page's brief notice; 0 never.
+    uint32_t saved_tick = 0, loaded_tick = 0;
     bool mods_page = false;
 
     // The seven basic choices, each 0 to 4.
@@ -87,6 +114,15 @@ public:
     void settle_command_line_mods();
     // Back to the title screen, this screen removed.
     void return_to_title_screen();
+    // The detailed page's buttons: a fresh 257 x 257 set "NEW", a copy of
+    // the selected set, the sets written to or read again from the player's
+    // file.
+    void add_new_param_set();
+    void copy_param_set();
+    void save_param_sets();
+    void load_param_sets();
+    // The selected set destroyed; an emptied list gets a fresh "LARGE".
+    void delete_param_set();
 
 private:
     // The paused page offers to end the history now from its second year on,
@@ -98,12 +134,26 @@ private:
     bool drag_map();
     void feed_menu(ui_key_set &keys);
     void feed_mods_page(ui_key_set &keys);
+    void feed_detailed_page(ui_key_set &keys);
+    // The typed text of the open entry; true when the keys were used.
+    bool feed_detailed_text_entries(ui_key_set &keys);
+    bool feed_param_set_list(ui_key_set &keys);
+    bool feed_detailed_questions(ui_key_set &keys);
+    void feed_param_entry_list(ui_key_set &keys);
+    // Width (or height) one size up or down: at once on an unedited set,
+    // else after the question.
+    void resize_param_set(bool height, bool up);
     void render_menu();
     void render_mods_page();
+    void render_detailed_page();
     void render_loading();
     void render_generation();
     void hide_world_layer();
     void render_rejection_panel();
+    // The progress box's lines once the history runs: the finishing counts
+    // while it ends, else the last era with the year and the figures, and
+    // the events told.
+    void render_history_lines(int32_t left);
 };
 
 // The arena creation screen: built like the world creation screen (the

@@ -146,6 +146,16 @@ world_sitest *world_datast::find_site(int32_t id) const
   return at < 0 ? nullptr : sites[size_t(at)];
 }
 
+world_sitest *world_datast::get_square_display_site(int32_t x, int32_t y) const
+{
+  if (!in_map(x, y)) return nullptr;
+  for (world_sitest *site : sites)
+    if (site && site->pos_x == x && site->pos_y == y && !(site->flags & 1u) && !(site->flags & (1u << 7)) &&
+        site->type != 6)
+      return site;
+  return nullptr;
+}
+
 resource_allotment_datast *world_datast::find_record(int32_t id) const
 {
   return id == -1 ? nullptr : get_from_global_id_vector(id, resource_allotments);

@@ -470,6 +470,10 @@ struct world_datast {
 
   // The site with this id, or null (also for -1 and an empty list).
   world_sitest *find_site(int32_t id) const;
+  // The site square (x, y) shows on the world map: the first standing there
+  // that is neither hidden (flag 0) nor gone (flag 7) and not a mere
+  // location (type 6); null outside the map or when there is none.
+  world_sitest *get_square_display_site(int32_t x, int32_t y) const;
   // The resource allotment record with this id, or null (also for -1).
   resource_allotment_datast *find_record(int32_t id) const;
 

@@ -6,6 +6,7 @@
 #include "history/army.h"
 #include "history/entity.h"
 #include "history/world_site.h"
+#include "keepstead/plotinfo.h"
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "world/line_of_sight.h"
@@ -141,17 +142,6 @@ bool mode_shows_snow(int32_t mode) { return mode != WORLD_MAP_VIEW_EXPORT && (mo
 void draw_travel_paths(const world_map_draw_optionsst &options, int32_t left, int32_t top, int32_t cw, int32_t ch,
                        int32_t x0, int32_t y0, int32_t width, int32_t height);
 
-// The site a square shows: the first standing on it that is neither hidden
-// (flag 0) nor gone (flag 7) and not a mere location (type 6).
-const world_sitest *square_display_site(const world_datast &data, int32_t x, int32_t y)
-{
-  for (const world_sitest *site : data.sites)
-    if (site && site->pos_x == x && site->pos_y == y && !(site->flags & 1u) && !(site->flags & (1u << 7)) &&
-        site->type != 6)
-      return site;
-  return nullptr;
-}
-
 // The overview's sign of a site by its type; 0 for none.
 uint8_t overview_site_character(const world_sitest &site)
 {
@@ -181,7 +171,7 @@ bool overview_site_cell(const world_datast &data, int32_t x, int32_t y, int32_t 
   for (int32_t bx = x1; bx < x2; ++bx)
     for (int32_t by = y1; by < y2; ++by) {
       if (!data.flag(bx, by, WORLD_SQUARE_HAS_SITE)) continue;
-      const world_sitest *site = square_display_site(data, bx, by);
+      const world_sitest *site = data.get_square_display_site(bx, by);
       const historical_entityst *civilisation = site ? get_site_civilization(*site) : nullptr;
       if (!civilisation || !std::binary_search(civilisations.begin(), civilisations.end(), civilisation->id)) continue;
       const uint8_t character = overview_site_character(*site);
@@ -193,6 +183,17 @@ bool overview_site_cell(const world_datast &data, int32_t x, int32_t y, int32_t 
 }
 
 }  // namespace
+
+world_map_cellst draw_site_map_character(const world_sitest &site, bool parchment, int32_t mode)
+{
+  (void)mode;
+  const uint8_t character = overview_site_character(site);
+  if (!character) return {};
+  if (parchment) return cell(character, 0, 6, 0);
+  // The player's own site stands out in yellow.
+  if (site.id == plotinfo.site_id && site.id != -1) return cell(character, 6, 0, 1);
+  return cell(character, 7, 0, 1);
+}
 
 world_map_cellst world_map_square_cell(const world_datast &data, int32_t x, int32_t y, int32_t mode, bool parchment,
                                        bool early_generation, uint32_t tick, int32_t focus_x, int32_t focus_y)
@@ -226,6 +227,14 @@ world_map_cellst world_map_square_cell(const world_datast &data, int32_t x, int3
       if (army->flags.is_set(0) || army->flags.is_set(1)) continue;
       const size_t members = army->members.size();
       return cell(members < 25 ? 45 : members < 100 ? 61 : 240, 7, 0, 0);
+    }
+
+  // A site draws itself; the overview marks only the chosen civilisations'
+  // sites, by blocks of squares (the caller's step).
+  if (sq.flags.is_set(WORLD_SQUARE_HAS_SITE) && mode != WORLD_MAP_VIEW_OVERVIEW)
+    if (const world_sitest *site = data.get_square_display_site(x, y)) {
+      out = draw_site_map_character(*site, parchment, mode);
+      if (out.drawn) return out;
     }
 
   if (sq.flags.is_set(WORLD_SQUARE_HAS_CONSTRUCTION) && mode != WORLD_MAP_VIEW_OVERVIEW &&

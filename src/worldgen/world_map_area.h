@@ -1,8 +1,8 @@
 #pragma once
 // The text-mode world map of an area: one screen cell per world square (or
 // per block of squares in the whole-world overview) showing, over the
-// terrain, the peaks and volcanoes, lakes, rivers sized by their flow, roads,
-// armies and fog on the travel map, the sites of chosen civilisations on the
+// terrain, the sites, the peaks and volcanoes, lakes, rivers sized by their
+// flow, roads, armies and fog on the travel map, the sites of chosen civilisations on the
 // whole-world overview and the blinking cursor, by the view mode of the
 // calling screen. The map picture export takes its cells from here too.
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 struct world_datast;
+struct world_sitest;
 
 // The callers' view modes.
 enum world_map_view_mode : int32_t {
@@ -75,6 +76,11 @@ struct world_map_cellst {
   uint8_t character = 0;
   int8_t foreground = 7, background = 0, bright = 0;
 };
+
+// The sign a site shows on the world map: its kind's character, white
+// (yellow for the player's own site) or dark on the drawn parchment style;
+// nothing drawn for a kind without a sign.
+world_map_cellst draw_site_map_character(const world_sitest &site, bool parchment, int32_t mode);
 
 // What the map shows for square (x, y) in the mode, before the cursor:
 // nothing for a square the mode hides or a pool. tick is the millisecond

@@ -37,8 +37,11 @@
 #include "worldgen/world_square_panel.h"
 #include "defs/loading/object_loader.h"
 #include "history/language.h"
+#include "history/world_history.h"
+#include "history/world_history_records.h"
 #include "persist/content_sets.h"
 #include "persist/mod_manager.h"
+#include "platform/tick.h"
 
 namespace {
 
@@ -694,3 +697,251 @@ TEST_F(NewRegionScreen, ModsPageAddsRemovesAndOrdersMods)
 }
 
 }  // namespace
+
+namespace {
+
+// The detailed page opened from a fresh screen by the mode button.
+viewscreen_new_regionst *open_detailed_page(int32_t right_column)
+{
+  auto *screen = new_region_screen();
+  enabler.mouse_in_grid = enabler.mouse_in_window = true;
+  gps.mouse_column = right_column - 40;
+  gps.mouse_row = gps.rows - 4;
+  enabler.mouse_left_click = true;
+  ui_key_set keys;
+  screen->feed(keys);
+  return screen;
+}
+
+void feed_keys(viewscreen_new_regionst &screen, std::initializer_list<int32_t> pressed)
+{
+  ui_key_set keys(pressed);
+  screen.feed(keys);
+}
+
+}  // namespace
+
+TEST_F(NewRegionScreen, DetailedPageEditsCopiesAndResizesSets)
+{
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  auto *screen = open_detailed_page(R);
+  ASSERT_TRUE(screen->detailed_mode);
+  ASSERT_FALSE(screen->basic_mode);
+  ASSERT_EQ(screen->param_entries.size(), 191u);
+  screen->render(0);
+  EXPECT_TRUE(shows("New parameter set"));
+  EXPECT_TRUE(shows("Use Seed"));
+  EXPECT_TRUE(shows(screen->param_sets[0]->title));
+  EXPECT_TRUE(shows("Range: 0 to 10000"));  // the embark points, among the first rows
+  const size_t sets = screen->param_sets.size();
+
+  // "Copy" makes an unedited set that resizes at once; 257 is the largest.
+  enabler.mouse_in_window = true;
+  click(L + 88, 6);
+  feed_keys(*screen, {});
+  ASSERT_EQ(screen->param_sets.size(), sets + 1);
+  EXPECT_EQ(screen->cur_param_set, int32_t(sets));
+  world_gen_param_setst &copy = *screen->param_sets.back();
+  EXPECT_TRUE(copy.unedited);
+  copy.dim_x = 257;
+  click(L + 34, 6);  // width up
+  feed_keys(*screen, {});
+  EXPECT_EQ(copy.dim_x, 257);
+  click(L + 42, 6);  // width down
+  feed_keys(*screen, {});
+  EXPECT_EQ(copy.dim_x, 129);
+  EXPECT_FALSE(screen->confirm_dimensions);
+
+  // An arrow edits the set; a resize then asks first.
+  const int32_t before = copy.use_seed;
+  click(L + 63, 10);  // next on "Use Seed"
+  feed_keys(*screen, {});
+  EXPECT_NE(copy.use_seed, before);
+  EXPECT_FALSE(copy.unedited);
+  click(L + 54, 6);  // height down
+  feed_keys(*screen, {});
+  ASSERT_TRUE(screen->confirm_dimensions);
+  EXPECT_EQ(copy.dim_y, 257);
+  screen->render(0);
+  EXPECT_TRUE(shows("Really change the dimensions?"));
+  EXPECT_TRUE(shows("This parameter set will be reset."));
+  const int32_t c = (L + R) / 2, row = (gps.rows - 1) / 2 - 5;
+  click(c + 10, row);  // "Change"
+  feed_keys(*screen, {});
+  EXPECT_FALSE(screen->confirm_dimensions);
+  EXPECT_EQ(copy.dim_x, 129);
+  EXPECT_EQ(copy.dim_y, 129);
+  EXPECT_TRUE(copy.unedited);
+
+  // A value typed into an entry's box; the embark points are entry 10.
+  screen->param_list_scroll = 9;
+  click(L + 70, 10);
+  feed_keys(*screen, {});
+  ASSERT_TRUE(screen->entering_value);
+  EXPECT_EQ(screen->value_entry, 9);
+  std::strcpy(enabler.last_text_input, "250");
+  feed_keys(*screen, {});
+  EXPECT_EQ(screen->value_text, "250");
+  feed_keys(*screen, {interface_key::SELECT});
+  EXPECT_FALSE(screen->entering_value);
+  EXPECT_EQ(copy.embark_points, 250);
+  EXPECT_FALSE(copy.unedited);
+
+  // An emptied title becomes "NEW"; the seed box sets all four seeds.
+  click(L + 10, 6);
+  feed_keys(*screen, {});
+  ASSERT_TRUE(screen->editing_title);
+  copy.title.clear();
+  feed_keys(*screen, {interface_key::SELECT});
+  EXPECT_FALSE(screen->editing_title);
+  EXPECT_EQ(copy.title, "NEW");
+  click(L + 60, 6);
+  feed_keys(*screen, {});
+  ASSERT_TRUE(screen->entering_seed);
+  screen->seed_text = "4321";
+  feed_keys(*screen, {interface_key::SELECT});
+  EXPECT_EQ(copy.creature_seed, "4321");
+  EXPECT_EQ(copy.use_history_seed, 1);
+  screen->render(0);
+  EXPECT_EQ(seen_row(6, L + 59, 4), "4321");
+  copy.name_seed = "other";
+  screen->render(0);
+  EXPECT_TRUE(shows("Various seeds"));
+}
+
+TEST_F(NewRegionScreen, DetailedPageDeletesSetsAndStartsWithTheChosenOne)
+{
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  auto *screen = open_detailed_page(R);
+  ASSERT_TRUE(screen->detailed_mode);
+  const int32_t c = (L + R) / 2, row = (gps.rows - 1) / 2 - 5;
+  auto delete_selected = [&] {
+    click(L + 98, 6);
+    feed_keys(*screen, {});
+    ASSERT_TRUE(screen->confirm_delete);
+    screen->render(0);
+    EXPECT_TRUE(shows("Really delete this parameter set?"));
+    click(c + 10, row);
+    feed_keys(*screen, {});
+    EXPECT_FALSE(screen->confirm_delete);
+  };
+  // The last of several: the new last is selected.
+  ASSERT_GE(screen->param_sets.size(), 2u);
+  screen->cur_param_set = int32_t(screen->param_sets.size()) - 1;
+  const std::string next_last = screen->param_sets[screen->param_sets.size() - 2]->title;
+  delete_selected();
+  EXPECT_EQ(screen->cur_param_set, int32_t(screen->param_sets.size()) - 1);
+  EXPECT_EQ(screen->param_sets[size_t(screen->cur_param_set)]->title, next_last);
+  // The only one: a fresh "LARGE" stands in, edited as far as resizing goes.
+  while (screen->param_sets.size() > 1) screen->param_sets.pop_back();
+  screen->cur_param_set = 0;
+  delete_selected();
+  ASSERT_EQ(screen->param_sets.size(), 1u);
+  EXPECT_EQ(screen->param_sets[0]->title, "LARGE");
+  EXPECT_EQ(screen->param_sets[0]->dim_x, 257);
+  EXPECT_EQ(screen->param_entries.size(), 191u);
+  click(L + 42, 6);
+  feed_keys(*screen, {});
+  EXPECT_TRUE(screen->confirm_dimensions);
+  click(c + 20, row);  // "Cancel"
+  feed_keys(*screen, {});
+  EXPECT_FALSE(screen->confirm_dimensions);
+  EXPECT_EQ(screen->param_sets[0]->dim_x, 257);
+
+  // The set list picks a set; starting then generates with it.
+  screen->add_new_param_set();
+  screen->param_sets.back()->title = "TINY";
+  screen->param_sets.back()->dim_x = screen->param_sets.back()->dim_y = 17;
+  screen->param_sets.back()->set_defaults();
+  screen->cur_param_set = 0;
+  click(L + 30, 6);
+  feed_keys(*screen, {});
+  ASSERT_TRUE(screen->param_set_list_open);
+  screen->render(0);
+  EXPECT_EQ(seen_row(9, L + 4, 4), "TINY");
+  click(L + 10, 9);
+  feed_keys(*screen, {});
+  EXPECT_FALSE(screen->param_set_list_open);
+  EXPECT_EQ(screen->cur_param_set, 1);
+  screen->start_world_creation();
+  for (int32_t i = 0; i < 4 && screen->loading; ++i) screen->logic();
+  ASSERT_FALSE(screen->loading);
+  EXPECT_EQ(world.world_gen_params.title, "TINY");
+  EXPECT_EQ(world.world_gen_params.dim_x, 17);
+  EXPECT_FALSE(screen->detailed_mode);
+}
+
+TEST_F(NewRegionScreen, HistoryLinesFollowTheErasAndTheEnding)
+{
+  auto *screen = start_pocket_world();
+  ASSERT_NE(world.world_data, nullptr);
+  world_gen_statest &state = world.worldgen;
+  const int32_t L = left_column();
+  state.step = 8;
+  screen->render(0);
+  EXPECT_EQ(seen_row(3, L + 1, 21), "Recounting legends...");
+  EXPECT_EQ(seen_row(5, L + 1, 18), "Prehistory init...");
+  EXPECT_FALSE(shows("Events:"));
+
+  auto *era = new history_erast();
+  era->name = "the Age of Myth";
+  world.history.eras.push_back(era);
+  screen->render(0);
+  EXPECT_TRUE(shows("the Age of Myth, year " + std::to_string(year)));
+  EXPECT_TRUE(shows("Historical figures: " + std::to_string(world.history.figures.size())));
+  EXPECT_EQ(seen_row(7, L + 1, 11), "   Events: ");
+
+  // While the history ends the finishing counts stand in place of the era.
+  state.history_ending = true;
+  state.finish_site = 0;
+  screen->render(0);
+  EXPECT_FALSE(shows("Recounting legends..."));
+  EXPECT_EQ(seen_row(3, L + 1, 22), "Finalizing civ mats...");
+  EXPECT_TRUE(shows("Finalizing sites... (0/" + std::to_string(world.world_data->sites.size()) + ")"));
+  EXPECT_FALSE(shows("Events:"));
+  EXPECT_FALSE(shows("the Age of Myth"));
+
+  world.history.eras.pop_back();
+  delete era;
+  state.history_ending = false;
+}
+
+TEST_F(NewRegionScreen, DetailedPageSavesAndReadsTheSetsAgain)
+{
+  int32_t L = 0, R = 0;
+  get_content_column_range(L, R);
+  auto *screen = open_detailed_page(R);
+  ASSERT_TRUE(screen->detailed_mode);
+  const std::string first = screen->param_sets[0]->title;
+  const size_t sets = screen->param_sets.size();
+  click(R - 15, 3);  // "Save"
+  feed_keys(*screen, {});
+  EXPECT_TRUE(std::filesystem::exists("prefs/world_gen.txt"));
+  EXPECT_NE(screen->saved_tick, 0u);
+  EXPECT_EQ(screen->loaded_tick, 0u);
+  // The notice shows for two seconds after the save, and never for a tick
+  // ahead of the clock.
+  const uint32_t now = get_tick_count();
+  screen->saved_tick = now - 1500;
+  screen->render(0);
+  EXPECT_TRUE(shows("Parameters saved!"));
+  screen->saved_tick = now + 5000;
+  screen->render(0);
+  EXPECT_FALSE(shows("Parameters saved!"));
+  EXPECT_TRUE(shows("Choose or create a parameter set to make a custom world."));
+
+  // An edit and a new set go when the file is read again; the first set is
+  // selected.
+  screen->param_sets[0]->title = "CHANGED";
+  screen->add_new_param_set();
+  click(R - 5, 3);  // "Load"
+  feed_keys(*screen, {});
+  ASSERT_EQ(screen->param_sets.size(), sets);
+  EXPECT_EQ(screen->param_sets[0]->title, first);
+  EXPECT_EQ(screen->cur_param_set, 0);
+  EXPECT_EQ(screen->param_entries.size(), 191u);
+  EXPECT_NE(screen->loaded_tick, 0u);
+  EXPECT_EQ(screen->saved_tick, 0u);
+}

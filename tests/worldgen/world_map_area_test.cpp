@@ -198,6 +198,38 @@ TEST(WorldMapArea, TheOverviewMarksTheSitesOfChosenCivilisations)
   ::world.entities.pop_back();
 }
 
+// Outside the overview a site square shows the site's own sign over the
+// terrain and the river; a hidden site leaves the square to them.
+TEST(WorldMapArea, SitesDrawTheirSignOverTheSquare)
+{
+  river_world map(20000);
+  auto *site = new world_sitest();
+  site->id = 3;
+  site->type = 5;  // a town
+  site->pos_x = 2, site->pos_y = 2;
+  map.data.sites.push_back(site);
+  const world_map_cellst river = map.at(2, 2);
+  map.data.square(2, 2).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  EXPECT_EQ(map.data.get_square_display_site(2, 2), site);
+  EXPECT_EQ(map.data.get_square_display_site(9, 2), nullptr);
+  for (int32_t mode : {WORLD_MAP_VIEW_FINISHED, WORLD_MAP_VIEW_EMBARK, WORLD_MAP_VIEW_EXPORT}) {
+    const world_map_cellst look = map.at(2, 2, mode);
+    EXPECT_EQ(look.character, 35) << mode;
+    EXPECT_EQ(look.foreground, 7) << mode;
+    EXPECT_EQ(look.bright, 1) << mode;
+  }
+  const world_map_cellst drawn = world_map_square_cell(map.data, 2, 2, WORLD_MAP_VIEW_ADVENTURE_LOG, true, false, 0, 0, 0);
+  EXPECT_EQ(drawn.character, 35);
+  EXPECT_EQ(drawn.background, 6);
+  // The overview marks sites by their civilisation, in its own step.
+  EXPECT_NE(map.at(2, 2, WORLD_MAP_VIEW_OVERVIEW).character, 35);
+  site->flags = 1u;  // hidden
+  EXPECT_EQ(map.at(2, 2).character, river.character);
+  site->flags = 0;
+  site->type = 6;  // a mere location shows nothing of its own
+  EXPECT_EQ(map.at(2, 2).character, river.character);
+}
+
 // An army stands on the travel map where the square shows armies and is in
 // sight, its sign by its number of members; a hidden army is not drawn.
 TEST(WorldMapArea, ArmiesInSightOnTheTravelMapBySize)

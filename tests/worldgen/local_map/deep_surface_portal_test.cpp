@@ -41,7 +41,7 @@ protected:
   {
     free_stone_tile_map();
     world.building_handler.clear();
-    while (!world.items.all_items.empty()) delete world.items.all_items.back();
+    free_all_items();
     world.raws.itemdefs.clear();
   }
 

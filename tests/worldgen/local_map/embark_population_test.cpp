@@ -34,6 +34,7 @@
 
 namespace {
 
+
 struct campfire_caset {
   const char *name;
   int32_t years, ticks;  // since the record was stored
@@ -182,7 +183,7 @@ protected:
   {
     world.artifacts.clear();
     delete artifact;
-    while (!world.items.all_items.empty()) delete world.items.all_items.back();
+    free_all_items();
     free_stone_tile_map();
     world.region_z = saved_z;
   }
@@ -228,7 +229,7 @@ protected:
     for (artifact_recordst *a : world.artifacts) delete a;
     world.artifacts.clear();
     world.building_handler.clear();
-    while (!world.items.all_items.empty()) delete world.items.all_items.back();
+    free_all_items();
     free_stone_tile_map();
     world.region_x = saved[0], world.region_y = saved[1], world.region_z = saved[2];
   }

@@ -270,7 +270,7 @@ TEST_F(embark_feature_pass_test, AFullBuildCarvesTheTubeBetweenItsLayersAndACave
   // The guardian post's building and its statue or weapon go before the
   // next test frees items under it.
   world.building_handler.clear();
-  while (!world.items.all_items.empty()) delete world.items.all_items.back();
+  free_all_items();
   while (world.portal_landings.size() > landings) world.portal_landings.back()->destroy(world);
   while (world.feature_hollows.size() > hollows) world.feature_hollows.back()->destroy(world);
   while (!world.creature_placements.empty()) world.creature_placements.back()->destroy(world);

@@ -4,7 +4,9 @@
 // records the carvers leave.
 
 #include <cstdint>
+#include <vector>
 
+#include "objects/item.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
@@ -26,6 +28,17 @@ inline void make_stone_tile_map(int32_t levels, uint16_t tile, int32_t ground = 
       if (column)
         for (auto &row : column->ground_level)
           for (uint16_t &g : row) g = uint16_t(ground);
+}
+
+// Frees every item a test made and empties every item list, so that no
+// later test of the process meets a freed item in one of them.
+inline void free_all_items()
+{
+  while (!world.items.all_items.empty()) delete world.items.all_items.back();
+  world_item_listsst &lists = world.items;
+  for (std::vector<itemst *> *list : {&lists.play_items, &lists.encased_items, &lists.critters, &lists.job_watched_items})
+    list->clear();
+  for (std::vector<itemst *> &list : lists.numbered) list.clear();
 }
 
 inline void free_stone_tile_map()
