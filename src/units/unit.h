@@ -176,6 +176,7 @@ enum : uint32_t {
     UNIT_FLAGS1_CAGED = 1u << 25,       // carried: its place is its holder's
     UNIT_FLAGS1_TAME = 1u << 26,
     UNIT_FLAGS1_CHAINED = 1u << 27,
+    UNIT_FLAGS1_IMPORTANT = 1u << 31,   // a unit whose figure the world keeps
     UNIT_FLAGS2_QUIET_SETUP = 1u << 2,  // being set up: skill gains raise no emotions
     UNIT_FLAGS2_OWNS_BODY = 1u << 3,    // `body` belongs to the unit
     UNIT_FLAGS2_BODY_STATUS_CURRENT = 1u << 4,  // the derived part bits, motor and sensation

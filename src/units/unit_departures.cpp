@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t UNIT_FLAGS1_IMPORTANT_FIGURE = 1u << 31;
 
 bool keeps_company(const unitst &u) { return (u.flags1 & UNIT_FLAGS1_VISITING_GROUP_A) || (u.flags4 & (1u << 4)); }
 
@@ -92,7 +91,7 @@ bool tied_to_keepstead(const unitst &u)
 // on in an army from where it left.
 void return_figure_to_world(unitst &u)
 {
-    if (!(u.flags1 & UNIT_FLAGS1_IMPORTANT_FIGURE)) return;
+    if (!(u.flags1 & UNIT_FLAGS1_IMPORTANT)) return;
     nemesis_recordst *record = nemesis_recordst::find_by_figure_id(world.nemesis.all, u.hist_figure_id);
     u.reset_for_new_state();
     if (record) record->send_to_army();

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr uint32_t UNIT_FLAGS1_IMPORTANT = 1u << 31;
 constexpr uint32_t UNIT_FLAGS2_HAS_NEMESIS = 1u << 6;
 constexpr int32_t NEMESIS_FLAG_FIRST = 4, NEMESIS_FLAG_LAST = 8;
 constexpr int32_t FIGURE_FLAG_FIRST = 11;

@@ -18,7 +18,6 @@
 namespace {
 
 // Set on a figure's unit while it is in play on the map: it stays in memory.
-constexpr uint32_t UNIT_FLAGS1_IN_PLAY_FIGURE = 1u << 31;
 
 // An entry whose parallel lists all reach it and that names a unit; a queue
 // filled by other hands may hold less, and such an entry is passed over.
@@ -67,7 +66,7 @@ bool in_play(const unitst &unit, const std::unordered_set<const unitst *> &activ
 {
     // A unit in the active list is on the map even if its mark was missed:
     // taking it out of memory would pull it from under the running game.
-    return (unit.flags1 & UNIT_FLAGS1_IN_PLAY_FIGURE) != 0 || active.count(&unit) != 0;
+    return (unit.flags1 & UNIT_FLAGS1_IMPORTANT) != 0 || active.count(&unit) != 0;
 }
 
 void build_queue(worldst &world, unit_offload_queuest &queue)
