@@ -379,6 +379,10 @@ void fill_spatter_defaults(texture_index_tablest &t)
 // ring, light with a dark rim so that they read on any ground.
 void floor_markers(const texture_index_tablest &t, int32_t (&out)[2])
 {
+    out[0] = out[1] = 0;
+    // Loading the definitions without a window makes no pictures.
+    if (!enabler.textures)
+        return;
     const texture_tokenst *token = find_texture_token("STONE_FLOOR_5");
     SDL_Surface *floor = token ? source(t, token->first) : nullptr;
     const int32_t w = floor ? floor->w : 32, h = floor ? floor->h : 32;

@@ -39,7 +39,7 @@ protected:
   }
 };
 
-enum { BED = 8, BED_N = 9, BED_S_W = 15, BED_SOURCE = 17, CORNER_NW = 18, CORNER_NE = 19, CORNER_NW_SE = 22 };
+enum { TO_E = 7, BED = 8, BED_N = 9, BED_S_W = 15, BED_SOURCE = 17, CORNER_NW = 18, CORNER_NE = 19, CORNER_NW_SE = 22 };
 
 }  // namespace
 
@@ -57,6 +57,12 @@ TEST_F(graphics_map_rivers_test, BrooksShowTheirBedOrTheDryStone) {
   EXPECT_EQ(still.base_texture, brook(BED, 2, 0)) << "no current: frame 0 of row 2";
   EXPECT_EQ(still.upper_texture, 0) << "and no flowing water";
   EXPECT_EQ(still.tile_flags & 1, 1u);
+
+  block_at(5, 5, 0)->liquid_current[5][5] = 1 | 2 << 3;  // running east
+  const graphics_map_tilest running = choose(5, 5, 1, 37);
+  EXPECT_EQ(running.upper_texture, brook(TO_E, 2, 8)) << "frame (37 + 50) mod 160 / 10 of row 2";
+  EXPECT_EQ(running.base_texture, brook(BED, 2, 8));
+  block_at(5, 5, 0)->liquid_current[5][5] = 0;
 
   wall_below(5, 4);
   wall_below(5, 6);
