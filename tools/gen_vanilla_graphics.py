@@ -24,7 +24,11 @@ What it writes:
   game tints them with the material's colour;
 - vanilla_descriptors_graphics/graphics/images/palette_default.png and
   palette_default.txt: the DEFAULT palette, the key greys in row 0 and the
-  18 shades of every shipped colour descriptor in the rows below.
+  18 shades of every shipped colour descriptor in the rows below;
+- vanilla_plants_graphics/graphics/images/plants.png with its tile page file,
+  and graphics_plants.txt: the standard shrub and sapling and the standard
+  tree's wooden pieces, bare twigs and mushroom caps seen from above, the
+  wood in the key greys so that each tree shows its own wood's colour.
 
 Every shipped creature and item definition must have its picture in the tables
 below: the generator stops with the names of those that lack one.
@@ -2208,6 +2212,230 @@ def write_default_palette(vanilla):
     write(os.path.join(base, "palette_default.txt"), "\n".join(lines))
 
 
+# ---------------------------------------------------------------------------
+# Plants: the standard shrub and sapling, and the standard tree pieces seen
+# from above. The wooden pieces are painted in the key greys, so the game
+# tints them with each tree's wood; the mushroom caps keep their own colours.
+# A piece's name tells its shape: upper-case sides are where the trunk or
+# branch itself runs on, lower-case ones where a thinner part joins it.
+
+SIDE_ENDS = {"N": (16.0, 0.0), "S": (16.0, 32.0), "W": (0.0, 16.0), "E": (32.0, 16.0)}
+BARK = Mat((128, 128, 128))
+BARK_DARK = shade(BARK, 0.78)
+BARK_LIGHT = shade(BARK, 1.2)
+CAP = (150, 92, 120)
+CAP_DARK = (104, 60, 86)
+CAP_SPOT = (226, 212, 196)
+
+
+def shrub():
+    t = Tile()
+    for cx, cy, r, c in ((16, 20, 9, (52, 110, 44)), (10, 17, 6, (60, 124, 50)), (22, 16, 6.5, (66, 132, 52)),
+                         (16, 12, 6, (74, 142, 58))):
+        t.circle(cx, cy, r, c)
+    for cx, cy in ((12, 20), (19, 22), (20, 13), (13, 13)):
+        t.circle(cx, cy, 1.2, (40, 86, 34))
+    return t
+
+
+def sapling():
+    t = Tile()
+    t.line(16, 28, 16, 12, 2.0, (110, 80, 50))
+    t.line(16, 20, 10, 15, 1.2, (110, 80, 50))
+    t.line(16, 17, 22, 12, 1.2, (110, 80, 50))
+    for cx, cy in ((10, 14), (22, 11), (16, 10)):
+        t.ellipse(cx, cy, 3.2, 2.2, (82, 150, 60))
+    return t
+
+
+def letters_after(name, stem):
+    rest = name[len(stem):].lstrip("_")
+    upper = rest.split("_")[0] if rest and rest[0].isupper() else ""
+    lower = rest.split("_")[-1] if rest and rest[-1].islower() else ""
+    return upper, lower
+
+
+def wood_arms(t, sides, width, colour):
+    for side in sides:
+        x, y = SIDE_ENDS[side.upper()]
+        t.line(16, 16, x, y, width, colour)
+
+
+def trunk_piece(name):
+    """TREE_TRUNK_<sides>[_<joins>]: a trunk running on to the named sides."""
+    t = Tile()
+    upper, lower = letters_after(name, "TREE_TRUNK")
+    wood_arms(t, upper, 12, BARK)
+    wood_arms(t, lower, 5, BARK_DARK)
+    t.circle(16, 16, 7.5, BARK)
+    t.circle(16, 16, 4.5, BARK_LIGHT)
+    t.circle(16, 16, 1.6, BARK_DARK)
+    return t
+
+
+def thick_side(side):
+    t = Tile()
+    box = {"N": (0, 7, 32, 32), "S": (0, 0, 32, 25), "W": (7, 0, 32, 32), "E": (0, 0, 25, 32)}[side]
+    t.rect(*box, BARK)
+    for k in range(3):
+        t.line(4 + 10 * k, 2, 8 + 10 * k, 30, 0.8, BARK_DARK, clip=True)
+    return t
+
+
+def thick_corner(side):
+    t = Tile()
+    cx = 32.0 if "W" in side else 0.0
+    cy = 32.0 if "N" in side else 0.0
+    t.circle(cx, cy, 26, BARK)
+    t.circle(cx, cy, 14, BARK_LIGHT, clip=True)
+    return t
+
+
+def thick_interior():
+    t = Tile()
+    t.rect(0, 0, 32, 32, BARK)
+    for r in (6, 11):
+        t.ellipse(16, 16, r, r * 0.8, BARK_LIGHT if r == 6 else BARK_DARK, clip=True)
+    t.circle(16, 16, 2, BARK_DARK, clip=True)
+    return t
+
+
+def heavy_branch(name):
+    t = Tile()
+    upper, lower = letters_after(name, "TREE_HEAVY_BRANCH")
+    wood_arms(t, upper, 7, BARK)
+    wood_arms(t, lower, 4, BARK_DARK)
+    t.circle(16, 16, 4.5, BARK)
+    t.circle(16, 16, 2, BARK_LIGHT)
+    return t
+
+
+def light_branch(name):
+    t = Tile()
+    sides = name[len("TREE_BRANCH"):].lstrip("_")
+    wood_arms(t, sides, 3, BARK)
+    t.circle(16, 16, 2.2, BARK_DARK)
+    return t
+
+
+def trunk_slope(name):
+    t = Tile()
+    rest = name[len("TREE_TRUNK_SLOPE"):].lstrip("_")
+    if rest.startswith("TO_"):
+        x, y = SIDE_ENDS[rest[3:]]
+        t.poly([(16 + (16 - y) * 0.45, 16 + (x - 16) * 0.45), (x, y), (16 - (16 - y) * 0.45, 16 - (x - 16) * 0.45)],
+               BARK_DARK)
+    elif rest != "TOP":
+        for side in rest:
+            x, y = SIDE_ENDS[side]
+            t.line(16, 16, x, y, 9, BARK_DARK)
+            t.line(16, 16, (16 + x) / 2, (16 + y) / 2, 11, BARK)
+    t.circle(16, 16, 7, BARK)
+    t.circle(16, 16, 3.5, BARK_LIGHT)
+    return t
+
+
+TWIG_SIDES = {"FULL_N": "NWE", "FULL_S": "SWE", "FULL_W": "NSW", "FULL_E": "NSE", "FULL_NW": "NW", "FULL_NE": "NE",
+              "FULL_SW": "SW", "FULL_SE": "SE"}
+
+
+def leafless_twigs(name):
+    t = Tile()
+    rest = name[len("TREE_LEAFLESS_TWIGS"):].lstrip("_")
+    sides = TWIG_SIDES.get(rest, rest)
+    for side in sides:
+        x, y = SIDE_ENDS[side]
+        mx, my = (16 + x) / 2, (16 + y) / 2
+        t.line(16, 16, x, y, 1.3, BARK)
+        # A fork on each twig, across its way.
+        dx, dy = (y - 16) * 0.25, (16 - x) * 0.25
+        t.line(mx, my, mx + dx + (x - 16) * 0.3, my + dy + (y - 16) * 0.3, 1.0, BARK_LIGHT)
+        t.line(mx, my, mx - dx + (x - 16) * 0.3, my - dy + (y - 16) * 0.3, 1.0, BARK_LIGHT)
+    if rest.startswith("FULL"):
+        for cx, cy in ((9, 9), (23, 9), (9, 23), (23, 23)):
+            t.line(16, 16, cx, cy, 1.0, BARK_LIGHT)
+    t.circle(16, 16, 1.6, BARK)
+    return t
+
+
+def cap_piece(name):
+    t = Tile()
+    rest = name[len("TREE_CAP_"):]
+    if rest == "PILLAR":
+        t.circle(16, 16, 8, CAP_DARK)
+        t.circle(16, 16, 5, CAP)
+        return t
+    t.rect(0, 0, 32, 32, CAP)
+    if rest.startswith("WALL_THICK_"):
+        sides = rest[len("WALL_THICK_"):]
+    elif rest.startswith("WALL_") or rest.startswith("RAMP_"):
+        sides = rest[5:].replace("_", "")
+    else:
+        sides = ""
+    for side in sides:
+        box = {"N": (0, 0, 32, 4), "S": (0, 28, 32, 32), "W": (0, 0, 4, 32), "E": (28, 0, 32, 32)}[side]
+        t.rect(*box, CAP_DARK)
+    if rest.startswith("RAMP"):
+        t.poly([(16, 8), (24, 20), (8, 20)], CAP_DARK)
+    if rest.startswith("FLOOR_") or rest == "THICK_INTERIOR":
+        seed = int(rest[-1]) if rest[-1].isdigit() else 0
+        for k in range(4):
+            t.circle(6 + (k * 7 + seed * 5) % 20, 6 + (k * 11 + seed * 3) % 20, 1.8, CAP_SPOT)
+    return t
+
+
+def tree_piece(name):
+    if name == "TREE_TRUNK_PILLAR":
+        return trunk_piece("TREE_TRUNK")
+    if name == "TREE_TRUNK_THICK_INTERIOR":
+        return thick_interior()
+    if name.startswith("TREE_TRUNK_THICK_"):
+        side = name[len("TREE_TRUNK_THICK_"):]
+        return thick_side(side) if len(side) == 1 else thick_corner(side)
+    if name.startswith("TREE_TRUNK_SLOPE"):
+        return trunk_slope(name)
+    if name.startswith("TREE_TRUNK"):
+        return trunk_piece(name)
+    if name.startswith("TREE_HEAVY_BRANCH"):
+        return heavy_branch(name)
+    if name.startswith("TREE_BRANCH"):
+        return light_branch(name)
+    if name.startswith("TREE_LEAFLESS_TWIGS"):
+        return leafless_twigs(name)
+    if name.startswith("TREE_CAP_"):
+        return cap_piece(name)
+    return None
+
+
+def tree_piece_names():
+    """The standard tree's pieces that the map draws without leaves, in the
+    order of the tree set: the wooden parts and bare twigs, then the caps."""
+    sys.path.insert(0, HERE)
+    import texture_tokens_data as data
+    return [n for n in data.TREE_COMMON[:216]] + list(data.TREE_CAPS)
+
+
+def write_plants(vanilla):
+    tiles, lines = [], ["graphics_plants", "", HEADER, "", "[OBJECT:GRAPHICS]", ""]
+
+    def place(tile):
+        k = len(tiles)
+        tiles.append(tile.finish())
+        return "VANILLA_PLANTS:%d:%d" % (k % COLUMNS, k // COLUMNS)
+
+    lines.append("[TILE_GRAPHICS:%s:SHRUB]" % place(shrub()))
+    lines.append("[TILE_GRAPHICS:%s:SAPLING]" % place(sapling()))
+    for name in tree_piece_names():
+        lines.append("[TILE_GRAPHICS:%s:%s]" % (place(tree_piece(name)), name))
+    lines.append("")
+    png, rows = page_png(tiles, COLUMNS)
+    base = os.path.join(vanilla, "vanilla_plants_graphics", "graphics")
+    write(os.path.join(base, "images", "plants.png"), png)
+    write(os.path.join(base, "tile_page_plants.txt"),
+          tile_page_text("tile_page_plants", "VANILLA_PLANTS", "images/plants.png", rows))
+    write(os.path.join(base, "graphics_plants.txt"), "\n".join(lines))
+
+
 def main():
     vanilla = sys.argv[1] if len(sys.argv) > 1 else VANILLA
     creatures = shipped_creatures(vanilla)
@@ -2287,6 +2515,7 @@ def main():
     write(os.path.join(base, "graphics_items.txt"), "\n".join(lines))
 
     write_default_palette(vanilla)
+    write_plants(vanilla)
 
 
 if __name__ == "__main__":

@@ -83,7 +83,8 @@ keepstead_hooksst default_keepstead_hooks()
         game.main_interface.unit_selector.render(now);
     };
     // Off the map the look box has nothing to describe.
-    hooks.clear_look_list = [] { looklist.lines.clear(); };
+    hooks.clear_look_list = [] { looklist_clear(); };
+    hooks.build_hover_description = [](worldst &w, int16_t x, int16_t y, int16_t z) { build_look_list(w, x, y, z); };
     // The callers have already placed the view; only keep it on the map.
     hooks.scroll_view_to_cursor = [] { scroll_view_to_cursor(0); };
     hooks.open_game_menu = [](int32_t mode) {

@@ -5,6 +5,7 @@
 #include "render/derived_textures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -374,9 +375,44 @@ void fill_spatter_defaults(texture_index_tablest &t)
     }
 }
 
+// The floor marks, in the size of the stone floor picture: a dot and a
+// ring, light with a dark rim so that they read on any ground.
+void floor_markers(const texture_index_tablest &t, int32_t (&out)[2])
+{
+    out[0] = out[1] = 0;
+    // Loading the definitions without a window makes no pictures.
+    if (!enabler.textures)
+        return;
+    const texture_tokenst *token = find_texture_token("STONE_FLOOR_5");
+    SDL_Surface *floor = token ? source(t, token->first) : nullptr;
+    const int32_t w = floor ? floor->w : 32, h = floor ? floor->h : 32;
+    for (int32_t variant = 0; variant < 2; ++variant) {
+        out[variant] = enabler.textures->add_blank_surface(w, h);
+        SDL_Surface *s = enabler.textures->get_surface(out[variant]);
+        if (!s)
+            continue;
+        SDL_LockSurface(s);
+        const float cx = (w - 1) / 2.0f, cy = (h - 1) / 2.0f, r = std::min(w, h) / 8.0f;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+                const bool body = variant == 0 ? d <= r : d <= r && d >= r - 1.5f;
+                const bool rim = !body && d <= r + 1.0f && (variant == 0 || d >= r - 2.5f);
+                if (!body && !rim)
+                    continue;
+                uint8_t *p = pixel(s, x, y);
+                const uint8_t v = body ? 230 : 40;
+                p[0] = p[1] = p[2] = v;
+                p[3] = 255;
+            }
+        SDL_UnlockSurface(s);
+    }
+}
+
 void screenst::build_derived_textures()
 {
     texture_index_tablest &t = texture_indices;
+    floor_markers(t, floor_marker_textures);
     end_of_wall_shadows(t);
     open_space_fades(t);
     translucent_variants(t);

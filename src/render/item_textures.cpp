@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "defs/item_types.h"
+#include "defs/graphics/item_graphics.h"
+#include "defs/item/itemdef_tool.h"
 #include "defs/itemdef.h"
 #include "defs/material.h"
+#include "defs/plant_raw.h"
 #include "defs/material_vocab.h"
 #include "defs/creature_raw.h"
 #include "defs/graphics/creature_graphics.h"
@@ -527,9 +530,10 @@ int32_t get_item_type_texture(uint32_t frame_ms, int32_t item_type, int16_t subt
     case ITEM_TYPE_VERMIN:
     case ITEM_TYPE_PET: return or_fixed(creature_small_sprite(type, index, 0), "ITEM_VERMIN");
     case ITEM_TYPE_MEAT: return meat_texture(type, index, TS_ITEM_MEAT);
-    case ITEM_TYPE_SEEDS: return fixed("ITEM_SEEDS");
-    case ITEM_TYPE_PLANT: return fixed("ITEM_PLANT");
-    case ITEM_TYPE_PLANT_GROWTH: return fixed("ITEM_PLANT_GROWTH");
+    case ITEM_TYPE_SEEDS: return or_fixed(plant_material(type) ? get_plant_seed_texture(index) : 0, "ITEM_SEEDS");
+    case ITEM_TYPE_PLANT: return or_fixed(plant_material(type) ? get_plant_item_texture(index) : 0, "ITEM_PLANT");
+    case ITEM_TYPE_PLANT_GROWTH:
+        return or_fixed(plant_material(type) ? get_plant_growth_texture(index, subtype) : 0, "ITEM_PLANT_GROWTH");
     case ITEM_TYPE_CHEESE: return fixed("ITEM_CHEESE");
     case ITEM_TYPE_FOOD: return fixed("ITEM_PREPARED_MEAL");
     case ITEM_TYPE_TOTEM: return c.get_totem_texture(0);
@@ -601,6 +605,36 @@ int32_t material_color_byte(int16_t mat_type, int32_t mat_index)
 int32_t item_colour_byte(const itemst &item)
 {
     return dyed_garment_byte(item, material_color_byte(item.get_mat_type(), item.get_mat_index()));
+}
+
+namespace {
+
+const plant_rawst *plant_definition(int32_t plant)
+{
+    const std::vector<plant_rawst *> &plants = world.raws.plants.plants;
+    return plant >= 0 && size_t(plant) < plants.size() ? plants[size_t(plant)] : nullptr;
+}
+
+}  // namespace
+
+int32_t get_plant_item_texture(int32_t plant)
+{
+    const plant_rawst *def = plant_definition(plant);
+    return def ? def->picked_texture : 0;
+}
+
+int32_t get_plant_seed_texture(int32_t plant)
+{
+    const plant_rawst *def = plant_definition(plant);
+    return def ? def->seed_texture : 0;
+}
+
+int32_t get_plant_growth_texture(int32_t plant, int32_t growth)
+{
+    const plant_rawst *def = plant_definition(plant);
+    if (!def || growth < 0 || size_t(growth) >= def->growths.size() || !def->growths[size_t(growth)])
+        return 0;
+    return def->growths[size_t(growth)]->textures[4];
 }
 
 int32_t material_look_class(int16_t type, int32_t index)
@@ -900,7 +934,35 @@ int32_t get_item_texture(const itemst &item, uint32_t frame_ms)
     }
     case ITEM_TYPE_MEAT: return meat_texture(type, index, TS_BODYPART_MEAT);
     case ITEM_TYPE_PLANT:
-        return fixed((item.flags & ITEM_FLAG_ROTTEN) ? "ITEM_ROTTEN_PLANT" : "ITEM_PLANT");
+        if (item.flags & ITEM_FLAG_ROTTEN)
+            return fixed("ITEM_ROTTEN_PLANT");
+        return or_fixed(plant_material(type) ? get_plant_item_texture(index) : 0, "ITEM_PLANT");
+    case ITEM_TYPE_TOOL: {
+        // A tool that holds things shows what it holds.
+        const uint64_t contents = item.get_contents_graphic_key();
+        if ((contents >> 36) & 0xf)
+            return c.get_container_texture(int64_t(contents));
+        const std::vector<itemdefst *> *tools = world.raws.itemdefs.list_for_item_type(ITEM_TYPE_TOOL);
+        const int16_t subtype = item.get_subtype();
+        const auto *def = tools && subtype >= 0 && size_t(subtype) < tools->size()
+                              ? dynamic_cast<const itemdef_toolst *>((*tools)[size_t(subtype)])
+                              : nullptr;
+        if (!def)
+            return fixed("ITEM_TOOL");
+        int32_t variants = 0;
+        while (variants < TOOL_VARIANTS && def->textures.variants[look][variants] != 0)
+            ++variants;
+        const int32_t variant = variants > 0 ? int32_t(variant_draw(item) % uint32_t(variants)) : 0;
+        int64_t key = furniture_block(item, look, variant) | int64_t(cb) << 18;
+        const std::vector<int32_t> &shapes = def->textures.shape_numbers;
+        if (const int32_t shape = item.get_shape(); shape >= 0) {
+            const auto at = std::find(shapes.begin(), shapes.end(), shape);
+            const int64_t p = at - shapes.begin();
+            if (at != shapes.end() && p + 1 < 255)
+                key |= (p + 1) << 26;
+        }
+        return or_fixed(item_sprite_caches.get_itemdef_texture(*def, key), "ITEM_TOOL");
+    }
     case ITEM_TYPE_SKIN_TANNED: {
         const auto *skin = dynamic_cast<const item_skin_tannedst *>(&item);
         const int32_t own = colour_pattern_key(type, index);

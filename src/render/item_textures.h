@@ -25,6 +25,14 @@ int32_t item_colour_byte(const itemst &item);
 // invalid race or an undefined picture.
 int32_t creature_small_sprite(int16_t race, int32_t caste, int32_t entry);
 
+// A plant's own pictures of its picked plant and of its seeds (the plant
+// graphics' PICKED and SEED), and of its growth number `growth` as an item
+// (GROWTH_PICKED); 0 for an index outside the plant list or a picture the
+// graphics never set.
+int32_t get_plant_item_texture(int32_t plant);
+int32_t get_plant_seed_texture(int32_t plant);
+int32_t get_plant_growth_texture(int32_t plant, int32_t growth);
+
 // The look of a material: 0 wood, 1 stone, 2 metal, 3 glass (and gems).
 int32_t material_look_class(int16_t mat_type, int32_t mat_index);
 

@@ -153,6 +153,9 @@ class screenst {
   int32_t rows = 0;
 
   int32_t black_background_texture = 0;
+  // The two marks of a marked floor tile in graphics mode (occupancy bit 12
+  // chooses), made with the derived textures after every graphics load.
+  int32_t floor_marker_textures[2] = {};
 
   texture_index_tablest texture_indices; // filled by the graphics definitions
   // The other form of the interface slots: the packed character cells while

@@ -206,7 +206,9 @@ TEST_F(PetitionBoxTest, TheLookBoxAndTheHelpPopup)
     game_interfacest &gi = game.main_interface;
     gi.help_popup = help_popupst{};
     gi.hover_look_tile[0] = 5;
-    looklist.lines = {{"Rough granite floor", 7, 0, true}};
+    look_entryst line;
+    line.text = "Rough granite floor";
+    looklist.lines = {line};
     draw_look_list(119);
     int32_t x = 0, y = 0;
     ASSERT_TRUE(find_seen("Rough granite floor", x, y));

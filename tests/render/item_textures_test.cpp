@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "defs/item_types.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -256,3 +258,35 @@ TEST_F(ItemTextures, KeysCarryDecorationsDirtDyesAndTheBuildingTheItemIsIn)
 }
 
 }  // namespace
+
+// Plants, seeds and growths show their plant's own pictures when it has
+// them; a rotten plant and a tool without a definition show the kind's own.
+TEST_F(ItemTextures, PlantsShowTheirOwnPicturesAndToolsTheirKinds)
+{
+    auto *plant = new plant_rawst();
+    plant->picked_texture = 950;
+    plant->seed_texture = 951;
+    plant->growths.push_back(new plant_growthst());
+    plant->growths[0]->textures[4] = 952;
+    world.raws.plants.plants.push_back(plant);
+    gps.texture_indices.slot[TS_ITEM_ROTTEN_PLANT] = 960;
+    gps.texture_indices.slot[find_texture_token("ITEM_PLANT")->first] = 961;
+    gps.texture_indices.slot[TS_ITEM_TOOL] = 962;
+
+    item_plantst picked(true);
+    picked.mat_type = 419;
+    picked.mat_index = 0;
+    EXPECT_EQ(get_item_texture(picked, 0), 950);
+    picked.flags |= ITEM_FLAG_ROTTEN;
+    EXPECT_EQ(get_item_texture(picked, 0), 960);
+    picked.flags &= ~ITEM_FLAG_ROTTEN;
+    picked.mat_type = 0;
+    EXPECT_EQ(get_item_texture(picked, 0), 961) << "not of a plant's material";
+    EXPECT_EQ(get_item_type_texture(0, ITEM_TYPE_SEEDS, -1, 419, 0), 951);
+    EXPECT_EQ(get_item_type_texture(0, ITEM_TYPE_PLANT_GROWTH, 0, 419, 0), 952);
+    EXPECT_EQ(get_item_type_texture(0, ITEM_TYPE_PLANT, -1, 419, 5), 961) << "no such plant";
+
+    item_toolst tool(true);
+    EXPECT_EQ(get_item_texture(tool, 0), 962);
+    world.raws.plants.clear();
+}

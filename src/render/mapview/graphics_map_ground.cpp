@@ -10,6 +10,7 @@
 #include "defs/world_raws.h"
 #include "render/item_textures.h"
 #include "render/mapview/graphics_map_features.h"
+#include "render/mapview/graphics_map_plants.h"
 #include "render/mapview/graphics_map_tile.h"
 #include "render/screen.h"
 #include "render/sprites/map_sprite_caches.h"
@@ -196,6 +197,11 @@ void grass_floor(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, graphic
   }
   if (base == 0) base = GRASS.texture(uint32_t(variant));
   out.base_texture = base;
+  if (plant) {
+    const int32_t chosen = choose_seasonal_growth(w, *plant, x, y, z);
+    if (chosen >= 0 && plant->growths[size_t(chosen)]->textures[variant] != 0)
+      out.overlay_texture = plant->growths[size_t(chosen)]->textures[variant];
+  }
   ground_bits(out);
   add_edges(w, x, y, z, flags, grass_edge_index(plant), out);
 }
@@ -206,6 +212,9 @@ void boulder_ground(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, grap
   if (grass) {
     const plant_rawst *plant = grass_plant_at(w, x, y, z);
     out.base_texture = plant && plant->grass_textures[0] ? plant->grass_textures[0] : GRASS.texture(0);
+    const int32_t chosen = plant ? choose_seasonal_growth(w, *plant, x, y, z) : -1;
+    if (chosen >= 0 && plant->growths[size_t(chosen)]->textures[0] != 0)
+      out.base_texture = plant->growths[size_t(chosen)]->textures[0];
     if (soil_background(plant)) {
       out.edge_word |= uint64_t(1) << 32;
       underlay = true;
@@ -434,6 +443,35 @@ void collect_tile_spatter(worldst &world, int16_t x, int16_t y, int16_t z, graph
   else
     v = 1;
   out.spatter_word |= uint32_t(kind) << 6 | uint32_t(colour & 0xff) << 11 | v;
+}
+
+void select_plant_ground(worldst &world, int16_t x, int16_t y, int16_t z, bool tree, bool in_air,
+                         graphics_map_tilest &out) {
+  if (in_air) {
+    ground::add_edges(world, x, y, z, 0x21, -1, out);
+    return;
+  }
+  const block_square_event_grassst *grass = find_grass_at(world, x, y, z);
+  const plant_rawst *plant = grass ? ground::grass_plant_at(world, x, y, z) : nullptr;
+  bool underlay = false;
+  if (grass) {
+    out.base_texture = plant && plant->grass_textures[0] ? plant->grass_textures[0] : ground::GRASS.texture(0);
+    if (tree && plant) {
+      const int32_t chosen = choose_seasonal_growth(world, *plant, x, y, z);
+      if (chosen >= 0 && plant->growths[size_t(chosen)]->textures[0] != 0)
+        out.overlay_texture = plant->growths[size_t(chosen)]->textures[0];
+    }
+    if (ground::soil_background(plant)) {
+      out.edge_word |= uint64_t(1) << 32;
+      underlay = true;
+    }
+  } else {
+    out.base_texture = ground::DIRT.texture(0);
+  }
+  // A tree on bare dirt takes the grass edges only; a shrub or sapling there
+  // takes the dirt and sand ones as well.
+  const bool dirt_edges = underlay || (!grass && !tree);
+  ground::add_edges(world, x, y, z, dirt_edges ? 0x21 : 0x20, grass ? ground::grass_edge_index(plant) : -1, out);
 }
 
 bool select_ground_family_tile(worldst &world, int16_t x, int16_t y, int16_t z, int32_t tiletype,

@@ -23,6 +23,13 @@ void collect_ground_edges(worldst &world, int16_t x, int16_t y, int16_t z, uint3
 bool select_ground_family_tile(worldst &world, int16_t x, int16_t y, int16_t z, int32_t tiletype,
                                uint32_t frame_counter, graphics_map_tilest &out);
 
+// The ground a shrub, sapling or tree stands on: the grass growing there
+// (its `GRASS_1`, and for a tree its seasonal growth's `GROWTH_1` over it) or
+// dirt, with the edges of the ground around it. A tree part in the air shows
+// no ground of its own but still takes the edges.
+void select_plant_ground(worldst &world, int16_t x, int16_t y, int16_t z, bool tree, bool in_air,
+                         graphics_map_tilest &out);
+
 // The spatter lying on the tile: the kind, colour and amount of the block's
 // largest spatter there, in the spatter word's bits 0-18 (nothing without
 // spatter).

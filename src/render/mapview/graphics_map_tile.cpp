@@ -5,6 +5,8 @@
 #include "render/designation_priority_view.h"
 #include "render/mapview/graphics_map_features.h"
 #include "render/mapview/graphics_map_ground.h"
+#include "render/mapview/graphics_map_plants.h"
+#include "render/mapview/graphics_map_rivers.h"
 #include "render/mapview/graphics_map_walls.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
@@ -132,19 +134,37 @@ void fire_phase(int16_t x, int16_t y, int16_t z, uint32_t frame_counter, graphic
   out.spatter_word = (out.spatter_word & ~0x70000000u) | CODES[((frame_counter % 500) / 125 + r) % 4];
 }
 
-// The pictures of the tile type's family: brooks, ash, dirt, pits, sapling,
-// shrub and tree parts, grass, floors, walls, ramps, stairs, tracks and the
-// surface of rivers seen from above. Ground, walls, ramps, fortifications and
-// tracks are drawn; the plant, stair and river families show nothing yet.
+// The pictures of the tile type's family: brooks, fire, the ground, plants,
+// walls, ramps, stairs, tracks and the surface of rivers and magma seen from
+// above.
 void tile_family(worldst &world, int16_t x, int16_t y, int16_t z, int32_t t, graphics_map_tilest &out,
-                 uint32_t frame_counter, int16_t) {
-  if ((t >= 377 && t <= 380) || is_shrub(t) || is_sapling(t) || tiletype_is_tree_class(t)) return;
+                 uint32_t frame_counter, int16_t flow_counter) {
+  if (t >= 377 && t <= 380) {
+    select_river_family_tile(world, x, y, z, t, flow_counter, out);
+    return;
+  }
   if (t >= 71 && t <= 76) {
     fire_phase(x, y, z, frame_counter, out);
     return;
   }
   if (select_ground_family_tile(world, x, y, z, t, frame_counter, out)) return;
-  select_wall_family_tile(world, x, y, z, t, world.get_occupancy(x, y, z), out);
+  if (select_plant_family_tile(world, x, y, z, t, out)) return;
+  if (select_wall_family_tile(world, x, y, z, t, world.get_occupancy(x, y, z), out)) return;
+  select_river_family_tile(world, x, y, z, t, flow_counter, out);
+}
+
+// The floor paths that may carry a mark of the tile's occupancy word (bits
+// 8-11, bit 12 choosing the mark): soil, pebbles, rock, ice, dirt, grass,
+// smoothed and built floors, carved tracks, and built tracks over ground.
+bool takes_floor_marker(int32_t t, const graphics_map_tilest &out) {
+  static constexpr int16_t RUNS[][2] = {{2, 2},     {43, 47},   {254, 256}, {258, 258}, {332, 355},
+                                        {383, 386}, {390, 397}, {401, 412}, {437, 440}, {442, 445},
+                                        {473, 476}, {489, 489}, {515, 589}, {605, 664}};
+  for (const auto &run : RUNS)
+    if (t >= run[0] && t <= run[1]) return true;
+  // A built track shows its ground, and with it the mark, only over a floor.
+  return ((t >= 590 && t <= 604) || (t >= 680 && t <= 694)) && out.base_texture != 0 &&
+         out.base_texture != gps.black_background_texture;
 }
 
 }  // namespace
@@ -180,5 +200,7 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
 
   if (!tiletype_is_tree_class(t)) spatter(world, x, y, z, out);
   tile_family(world, x, y, z, t, out, frame_counter, flow_counter);
+  if ((occupancy & 0xF00) && takes_floor_marker(t, out))
+    out.overlay_texture = gps.floor_marker_textures[(occupancy >> 12) & 1];
   return out;
 }

@@ -353,8 +353,36 @@ void constructed_track(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, g
   if (!passable_at(w, x, y, z - 1)) ground(w, x, y, z, 0x33, out, stone_floor_texture());
 }
 
+// Stairs of every surface but grass: the key of the composed stair picture.
+void stair(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, graphics_map_tilest &out) {
+  uint32_t key = tiletype_is_up_down_stair(t) ? 0 : tiletype_is_up_stair(t) ? 1 : 2;
+  uint32_t kind = 0;  // stone
+  if (in(t, 25, 27)) {
+    kind = 0x2000;
+  } else if (in(t, 39, 41)) {
+    const map_tile_materialst m = map_tile_material(w, x, y, z);
+    if (is_sand(inorganic_of(m.type, m.index))) {
+      static constexpr uint32_t BY_CLASS[5] = {0x800, 0xC00, 0x1000, 0x1400, 0x1800};
+      kind = BY_CLASS[sand_colour_class(m.type, m.index)];
+    } else {
+      kind = 0x1C00;
+    }
+  } else if (in(t, 477, 479) || in(t, 511, 513)) {
+    const constructionst *c = get_construction(w, x, y, z);
+    const build_kind built = c ? construction_kind(*c) : BUILT_OTHER;
+    const bool scaffold = in(t, 477, 479);
+    kind = built == BUILT_METAL ? 0x2800 : built == BUILT_WOOD ? (scaffold ? 0x3000 : 0x2400) : (scaffold ? 0x3400 : 0x2C00);
+    if (c) key |= uint32_t(material_color_byte(int16_t(c->mat_type), c->mat_index) & 0xff) << 2;
+  }
+  out.base_texture = map_sprite_caches.get_stair_texture(key | kind);
+}
+
 bool select_tile(worldst &world, int16_t x, int16_t y, int16_t z, int32_t t, uint32_t occupancy,
                  graphics_map_tilest &out) {
+  if (tiletype_is_stair(t) && !in(t, 49, 54)) {
+    stair(world, x, y, z, t, out);
+    return true;
+  }
   if (t == 259) {
     out.base_texture = gps.black_background_texture;
     if (const uint32_t open = open_neighbour_mask(x, y, z); open != 0) {

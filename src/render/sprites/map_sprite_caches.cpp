@@ -356,6 +356,60 @@ int32_t map_sprite_cachesst::get_fortification_texture(int32_t key) {
 
 namespace {
 
+// The picture of a stair surface and the stair laid over it (0 none).
+std::pair<int32_t, int32_t> stair_pieces(uint32_t key) {
+  static const char *const FORMS[4] = {"UPDOWN", "UP", "DOWN", "DOWN"};
+  static const char *const NATURAL[8] = {"STONE", "GRASS", "SAND", "SAND_Y", "SAND_W", "SAND_B", "SAND_R", "DIRT"};
+  static const char *const FLOORS[6] = {"ROUGH_ICE_FLOOR", "WOOD_FLOOR", "METAL_FLOOR", "FLOOR_STONE_BLOCK",
+                                        "WOOD_FLOOR", "FLOOR_STONE_BLOCK"};
+  const std::string form = FORMS[key & 3];
+  const uint32_t surface = (key >> 10) & 0xff;
+  if (surface < 8) return {token_texture(std::string(NATURAL[surface]) + "_STAIR_" + form), 0};
+  if (surface < 12) return {token_texture(FLOORS[surface - 8]), token_texture("PALETTE_STAIR_" + form)};
+  if (surface < 14)
+    return {token_texture(FLOORS[surface - 8]),
+            token_texture("SCAFFOLD_STAIR_" + form + (surface == 12 ? "_WOOD" : "_STONE"))};
+  return {token_texture("STONE_STAIR_UPDOWN"), 0};
+}
+
+}  // namespace
+
+int32_t map_sprite_cachesst::get_stair_texture(uint32_t key) {
+  const int64_t wide_key = int64_t(key);
+  if (wide_sprite_cache_entryst *found = find_entry(stair_textures, wide_key)) return found->texture;
+  auto entry = std::make_unique<wide_sprite_cache_entryst>();
+  entry->key = wide_key;
+  wide_sprite_cache_entryst *kept = insert_entry(stair_textures, std::move(entry));
+  const auto [base, over] = stair_pieces(key);
+  if (base == 0) return 0;
+  SDL_Surface *floor = surface_of(base);
+  if (floor == nullptr) return base;
+  SDL_Surface *stair = over != 0 ? surface_of(over) : nullptr;
+  const int32_t index = enabler.textures->add_blank_surface(floor->w, floor->h);
+  SDL_Surface *out = enabler.textures->get_surface(index);
+  if (out == nullptr) return base;
+  const descriptor_color_rawst *row = get_palette_row(int32_t((key >> 2) & 0xff));
+  SDL_LockSurface(floor);
+  if (stair) SDL_LockSurface(stair);
+  SDL_LockSurface(out);
+  for (int32_t y = 0; y < floor->h; ++y)
+    for (int32_t x = 0; x < floor->w; ++x) {
+      uint8_t *to = derived::pixel(out, x, y);
+      recolour_pixel(to, derived::pixel(floor, x, y), row);
+      // Beyond a smaller stair picture the floor shows through.
+      if (stair == nullptr || x >= stair->w || y >= stair->h) continue;
+      const uint8_t *p = derived::pixel(stair, x, y);
+      if (p[3] != 0) recolour_pixel(to, p, row);
+    }
+  SDL_UnlockSurface(out);
+  if (stair) SDL_UnlockSurface(stair);
+  SDL_UnlockSurface(floor);
+  kept->texture = index;
+  return index;
+}
+
+namespace {
+
 // The slot of spatter kind k in shape s: the partial grid is stored kind by
 // kind, the full shapes shape by shape in the order the graphics files list
 // them (the five surrounded variants, then NSW to E, then the lone cover).

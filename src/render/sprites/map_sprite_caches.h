@@ -94,6 +94,13 @@ struct map_sprite_cachesst {
   // beneath them. 0 when no piece applies; such keys make no entry.
   int32_t get_wall_texture(int64_t key);
 
+  // Key bits 0-1 the direction (0 up and down, 1 up, 2 and 3 down), 2-9 the
+  // colour byte, 10-17 the surface: 0-7 the natural stairs of stone, grass,
+  // the five sands and dirt, 8-11 a built stair over ice, wood, metal or
+  // stone blocks, 12 and 13 a scaffold stair over wood or stone blocks; any
+  // other surface is the stone up-and-down stair.
+  int32_t get_stair_texture(uint32_t key);
+
   // Key bits 0-5 the spatter shape (1 alone, 2-6 surrounded, 7-20 joined on
   // some sides, 21-36 the partial grid), 6-10 the kind (0-15), 11-18 the
   // colour byte. Only fruit and slime are tinted and cached; the other kinds

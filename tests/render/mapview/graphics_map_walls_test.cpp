@@ -7,6 +7,7 @@
 
 #include "render/mapview/graphics_map_tile.h"
 #include "render/screen.h"
+#include "render/sprites/map_sprite_caches.h"
 #include "render/texture_indices.h"
 #include "world/support/local_map.h"
 
@@ -91,4 +92,39 @@ TEST_F(graphics_map_walls_test, CarvedTracksByTheirPlaceInTheGroup) {
   EXPECT_EQ(choose(3, 3).overlay_texture, slot_of("TRACK_CARVED_NE"));
   set_tile(3, 3, 1, 534);  // the second group of fifteen
   EXPECT_EQ(choose(3, 3).overlay_texture, slot_of("TRACK_CARVED_NS"));
+}
+
+// Stairs show the composed picture of their surface and direction; floors
+// show the mark of their occupancy word, chosen by its variant bit.
+TEST_F(graphics_map_walls_test, StairsByTheirSurfaceAndFloorMarks) {
+  const struct {
+    uint16_t type;
+    const char *picture;
+  } STAIRS[] = {{55, "STONE_STAIR_UPDOWN"}, {57, "STONE_STAIR_UP"}, {27, "ROUGH_ICE_FLOOR"},
+                {40, "DIRT_STAIR_DOWN"}};
+  for (const auto &stair : STAIRS) {
+    // Without pictures loaded a stair key answers its base once.
+    map_sprite_caches.clear();
+    set_tile(4, 4, 1, stair.type);
+    const graphics_map_tilest tile = choose(4, 4);
+    EXPECT_EQ(tile.base_texture, slot_of(stair.picture)) << stair.type;
+    EXPECT_EQ(tile.edge_word, 0u) << stair.type;
+  }
+  map_sprite_caches.clear();
+
+  const int32_t saved_marks[2] = {gps.floor_marker_textures[0], gps.floor_marker_textures[1]};
+  gps.floor_marker_textures[0] = 901;
+  gps.floor_marker_textures[1] = 902;
+  set_tile(6, 6, 1, 340);
+  occupancy(6, 6, 1) |= 0x300;
+  EXPECT_EQ(choose(6, 6).overlay_texture, 901);
+  occupancy(6, 6, 1) |= 0x1000;
+  EXPECT_EQ(choose(6, 6).overlay_texture, 902);
+  occupancy(6, 6, 1) = 0x1000;
+  EXPECT_EQ(choose(6, 6).overlay_texture, 0) << "the variant bit alone marks nothing";
+  set_tile(7, 7, 1, 441);
+  occupancy(7, 7, 1) |= 0x300;
+  EXPECT_NE(choose(7, 7).overlay_texture, 901) << "a boulder's ground takes no mark";
+  gps.floor_marker_textures[0] = saved_marks[0];
+  gps.floor_marker_textures[1] = saved_marks[1];
 }

@@ -276,3 +276,35 @@ TEST_F(map_sprite_caches_test, ASwatchIsMadeOnceAndFilledWithTheColour) {
   EXPECT_EQ(caches_.get_swatch_texture(1), 0) << "no such descriptor";
   EXPECT_EQ(caches_.get_swatch_texture(-1), 0);
 }
+
+// A natural stair is its own picture; a built one lays the stair over the
+// tinted floor, the floor showing where the stair is transparent and beyond
+// a smaller stair picture.
+TEST_F(map_sprite_caches_test, StairsLayTheirPictureOverTheFloor) {
+  const auto stair_slot = [](const char *token) { return find_texture_token(token)->first; };
+  gps.texture_indices.slot[stair_slot("STONE_STAIR_UPDOWN")] = tile(51);
+  gps.texture_indices.slot[stair_slot("STONE_STAIR_UP")] = tile(52);
+  gps.texture_indices.slot[stair_slot("DIRT_STAIR_DOWN")] = tile(53);
+  EXPECT_EQ(first_pixel(caches_.get_stair_texture(1)), (px{1, 1, 52, 255}));
+  EXPECT_EQ(first_pixel(caches_.get_stair_texture(20u << 10 | 1)), (px{1, 1, 51, 255}))
+      << "an unknown surface is the stone up-and-down stair";
+  EXPECT_EQ(first_pixel(caches_.get_stair_texture(7u << 10 | 3)), (px{1, 1, 53, 255})) << "3 is down";
+
+  SDL_Surface *floor = make_rgba_surface(2, 1, 128, 128, 128, 255);
+  gps.texture_indices.slot[TS_WOOD_FLOOR] = enabler.textures->add_surface(floor);
+  gps.texture_indices.slot[stair_slot("PALETTE_STAIR_UP")] = tile(77);
+  const uint32_t key = 9u << 10 | 1u << 2 | 1;  // a stair up on wood, colour 1
+  const int32_t made = caches_.get_stair_texture(key);
+  ASSERT_NE(made, 0);
+  SDL_Surface *out = enabler.textures->get_surface(made);
+  ASSERT_EQ(out->w, 2);
+  EXPECT_EQ(pixel_of(out, 0, 0), (px{1, 1, 77, 255})) << "the stair replaces the floor";
+  EXPECT_EQ(pixel_of(out, 1, 0), (px{200, 0, 0, 255})) << "beyond the stair the tinted floor";
+  EXPECT_EQ(caches_.get_stair_texture(key), made);
+
+  gps.texture_indices.slot[stair_slot("PALETTE_STAIR_UPDOWN")] = tile(60);
+  set_pixel(enabler.textures->get_surface(gps.texture_indices.slot[stair_slot("PALETTE_STAIR_UPDOWN")]), 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(first_pixel(caches_.get_stair_texture(9u << 10 | 1u << 2)), (px{200, 0, 0, 255}))
+      << "a transparent stair pixel leaves the floor";
+  EXPECT_EQ(caches_.get_stair_texture(10u << 10), 0) << "no metal floor: nothing";
+}

@@ -27,10 +27,12 @@
 #include "defs/itemdef.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/misc/descriptors.h"
+#include "defs/plant_raw.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/world_raws.h"
 #include "render/creature_textures.h"
 #include "render/item_textures.h"
+#include "render/mapview/graphics_map_plants.h"
 #include "render/screen.h"
 #include "render/support/render_fixture.h"
 #include "render/texture_indices.h"
@@ -183,6 +185,26 @@ TEST_F(ShippedGraphics, ItemPicturesTakeTheirMaterialsColour)
         }
     EXPECT_EQ(keyed, 0);
     EXPECT_GT(copper_pixels, 100);
+}
+
+// The standard shrub, sapling and every tree piece the map draws without
+// leaves are shipped, and a tree's wood tints its pieces.
+TEST_F(ShippedGraphics, ShrubsSaplingsAndTheTreePiecesHaveTiles)
+{
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+    EXPECT_TRUE(is_tile(gps.texture_indices.slot[TS_SHRUB]));
+    EXPECT_TRUE(is_tile(gps.texture_indices.slot[TS_SAPLING]));
+    for (int32_t piece = 0; piece < 216; ++piece)
+        EXPECT_TRUE(is_tile(gps.texture_indices.slot[default_tree_slot(piece)])) << piece;
+    for (int32_t piece = 274; piece < 319; ++piece)
+        EXPECT_TRUE(is_tile(gps.texture_indices.slot[default_tree_slot(piece)])) << piece;
+    const int32_t oak = world.raws.plants.get_tree_tile_texture(1 | 0 << 8);
+    const int32_t birch = world.raws.plants.get_tree_tile_texture(2 | 0 << 8);
+    EXPECT_TRUE(is_tile(oak));
+    EXPECT_TRUE(is_tile(birch));
+    EXPECT_NE(oak, birch);
+    EXPECT_NE(oak, gps.texture_indices.slot[default_tree_slot(0)]) << "a tinted copy";
+    world.raws.plants.tree_tile_texture_cache.clear();
 }
 
 }  // namespace
