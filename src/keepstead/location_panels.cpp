@@ -20,6 +20,7 @@
 #include "objects/building_handler.h"
 #include "units/unit.h"
 #include "world/map_access.h"
+#include "world/next_ids.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -107,12 +108,15 @@ std::vector<occupationst *> occupations_of(int32_t location_id, int32_t type)
 occupationst *new_vacant_occupation(int32_t location_id, int32_t type)
 {
     auto *occupation = new occupationst();
-    occupation->id = world.occupations.empty() ? 0 : world.occupations.back()->id + 1;
+    // Ids run on from the world's counter, past any record already listed.
+    if (!world.occupations.empty() && world.occupations.back()->id >= next_occupation_global_id)
+        next_occupation_global_id = world.occupations.back()->id + 1;
+    occupation->id = next_occupation_global_id++;
     occupation->type = type;
     occupation->location_id = location_id;
     occupation->site_id = plotinfo.site_id;
     occupation->group_id = plotinfo.group_id;
-    world.occupations.push_back(occupation);
+    id_vector_insert(occupation, world.occupations);
     return occupation;
 }
 

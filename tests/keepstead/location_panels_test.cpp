@@ -11,6 +11,7 @@
 #include "history/agreement.h"
 #include "history/entity.h"
 #include "history/occupation.h"
+#include "defs/entity_vocab.h"
 #include "history/world_site.h"
 #include "keepstead/game.h"
 #include "keepstead/location_guilds.h"

@@ -1,6 +1,7 @@
 #include "units/proposers/location_outings.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
@@ -25,6 +26,7 @@
 #include "units/unit_behaviour.h"
 #include "units/unit_soul.h"
 #include "world/next_ids.h"
+#include "world/standing.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -166,6 +168,86 @@ activity_eventst *join_outing(unitst &u, const abstract_buildingst &location, co
     return event;
 }
 
+// The location zone (any kind but a bedroom) whose area holds the tile.
+const building_civzonest *location_zone_at(int16_t x, int16_t y, int16_t z, bool needs_location)
+{
+    for (buildingst *b : world.building_handler.lists[BUILDING_LIST_LOCATION_ZONE]) {
+        if (!b || b->get_type() != BUILDING_TYPE_CIVZONE) continue;
+        const auto &zone = *static_cast<const building_civzonest *>(b);
+        if (zone.location_id == -1 || zone.type == ZONE_KIND_BEDROOM || !get_map_tile_byte(zone, x, y, z)) continue;
+        if (needs_location && !location_of(zone)) continue;
+        return &zone;
+    }
+    return nullptr;
+}
+
+bool area_holds(const play_areast &area, int16_t x, int16_t y, int16_t z)
+{
+    const int32_t column = x - area.x + 3, row = y - area.y + 3;
+    return z == area.z && column >= 0 && column < 7 && row >= 0 && row < 7 && area.mask[row * 7 + column];
+}
+
+// A child joins the talk of the location it stands in, else a game whose
+// area holds it and whose centre it can reach, else starts a game.
+activity_eventst *join_play(unitst &u)
+{
+    activity_entryst *entry = nullptr;
+    activity_eventst *event = nullptr;
+    activity_participantsst *participants = nullptr;
+    if (const building_civzonest *zone = location_zone_at(u.pos.x, u.pos.y, u.pos.z, false)) {
+        for (activity_entryst *a : world.activities) {
+            if (!a || a->type != ACTIVITY_KIND_SOCIALIZE) continue;
+            if (auto *e = keyed_event<location_socialize_eventst>(*a, zone->location_id, zone->id)) {
+                entry = a;
+                event = e;
+                participants = &e->participants;
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; !event && i < world.activities.size(); ++i) {
+        activity_entryst *a = world.activities[i];
+        if (!a || a->type != ACTIVITY_KIND_PLAY) continue;
+        for (activity_eventst *e : a->events) {
+            auto *play = dynamic_cast<location_play_eventst *>(e);
+            if (!play || (play->flags & ACTIVITY_EVENT_FINISHED) || !area_holds(play->area, u.pos.x, u.pos.y, u.pos.z) ||
+                !u.can_reach_tile(play->area.x, play->area.y, play->area.z, false))
+                continue;
+            entry = a;
+            event = play;
+            participants = &play->participants;
+            break;
+        }
+    }
+    if (!event) {
+        entry = new activity_entryst();
+        entry->id = next_activity_global_id++;
+        entry->type = ACTIVITY_KIND_PLAY;
+        id_vector_insert(entry, world.activities);
+        auto *play = new location_play_eventst();
+        play->event_id = entry->next_event_id++;
+        play->activity_id = entry->id;
+        play->area = build_play_area(u, u.pos.x, u.pos.y, u.pos.z);
+        entry->events.push_back(play);
+        event = play;
+        participants = &play->participants;
+    }
+    add_unique_to_binary_vector(entry->id, u.activities);
+    add_participant(*participants, u);
+    return event;
+}
+
+// The candidate of a joined outing: its event's turn, at the main priority.
+bool take_turn(unit_behaviour_choicest &choice, activity_eventst *event)
+{
+    if (!event) return false;
+    if (choice.priority >= PRIORITY_MAIN) return true;
+    choice.kind = BEHAVIOUR_ACTIVITY_TURN;
+    choice.event = event;
+    choice.priority = PRIORITY_MAIN;
+    return true;
+}
+
 bool zone_wanted(const abstract_buildingst &location, const unitst &u, const history_figurest &figure,
                  const outing_wishesst &w)
 {
@@ -179,6 +261,39 @@ bool zone_wanted(const abstract_buildingst &location, const unitst &u, const his
 }
 
 }  // namespace
+
+play_areast build_play_area(unitst &u, int16_t x, int16_t y, int16_t z)
+{
+    play_areast area;
+    area.x = x;
+    area.y = y;
+    area.z = z;
+    area.mask[3 * 7 + 3] = 1;
+    const uint32_t movement = u.get_movement_flags(false, false);
+    auto set = [&](int32_t dx, int32_t dy) { return area.mask[(dy + 3) * 7 + (dx + 3)] != 0; };
+    // A tile of a row pass looks at the three tiles one row inward; one of a
+    // column pass at the three one column inward.
+    auto consider = [&](int32_t dx, int32_t dy, bool row_pass) {
+        const int16_t tx = int16_t(x + dx), ty = int16_t(y + dy);
+        if (!u.can_reach_tile(tx, ty, z, false) || u.is_beyond_chain_reach(tx, ty, z) ||
+            !can_stand_at(world, tx, ty, z, true, movement))
+            return;
+        for (int32_t s : {-1, 0, 1}) {
+            const int32_t nx = row_pass ? dx + s : dx - (dx > 0 ? 1 : -1);
+            const int32_t ny = row_pass ? dy - (dy > 0 ? 1 : -1) : dy + s;
+            if (std::abs(nx) > 3 || std::abs(ny) > 3 || !set(nx, ny)) continue;
+            area.mask[(dy + 3) * 7 + (dx + 3)] = 1;
+            return;
+        }
+    };
+    for (int32_t r = 1; r <= 3; ++r) {
+        for (int32_t dx = -r; dx <= r; ++dx) consider(dx, -r, true);
+        for (int32_t dx = -r; dx <= r; ++dx) consider(dx, r, true);
+        for (int32_t dy = -r; dy <= r; ++dy) consider(-r, dy, false);
+        for (int32_t dy = -r; dy <= r; ++dy) consider(r, dy, false);
+    }
+    return area;
+}
 
 outing_wishesst outing_wishes(const unitst &u, bool visitor)
 {
@@ -226,7 +341,8 @@ bool location_admits(const abstract_buildingst &location, const unitst &u, bool 
 bool propose_location_outing(unitst &u, unit_behaviour_choicest &choice, unit_situationst &situation)
 {
     const bool visitor = (u.flags3 & UNIT_FLAGS3_GUEST) != 0;
-    if (!may_go_out(u, visitor) || young(u)) return false;
+    if (!may_go_out(u, visitor) || u.profession == PROFESSION_BABY) return false;
+    if (u.profession == PROFESSION_CHILD) return take_turn(choice, join_play(u));
     const outing_wishesst wishes = outing_wishes(u, visitor);
     if (wishes.none()) return false;
     const history_figurest *figure = world.history.find_figure(u.hist_figure_id);
@@ -241,11 +357,6 @@ bool propose_location_outing(unitst &u, unit_behaviour_choicest &choice, unit_si
         event = join_outing(u, *location, zone, wishes);
         break;
     }
-    if (!event) return false;
     (void)situation;
-    if (choice.priority >= PRIORITY_MAIN) return true;
-    choice.kind = BEHAVIOUR_ACTIVITY_TURN;
-    choice.event = event;
-    choice.priority = PRIORITY_MAIN;
-    return true;
+    return take_turn(choice, event);
 }

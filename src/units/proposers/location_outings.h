@@ -3,11 +3,13 @@
 // activities: a citizen or visitor standing in a location zone it may
 // enter goes to pray at a temple, to drink and talk at a tavern or
 // guildhall, or to study or read at a library, joining the activity kept
-// there for that zone or starting it.
+// there for that zone or starting it; a child joins the talk of the
+// location it stands in, or a game of play nearby, or starts one.
 
 #include <cstdint>
 
 #include "units/activity.h"
+#include "units/combat/sparring.h"
 
 struct abstract_buildingst;
 struct building_civzonest;
@@ -19,6 +21,7 @@ struct unit_situationst;
 inline constexpr int16_t ACTIVITY_KIND_WORSHIP = 7;
 inline constexpr int16_t ACTIVITY_KIND_SOCIALIZE = 8;
 inline constexpr int16_t ACTIVITY_KIND_RESEARCH = 9;
+inline constexpr int16_t ACTIVITY_KIND_PLAY = 12;
 inline constexpr int32_t ACTIVITY_EVENT_RESEARCH = 15;
 
 // A socializing or worship event held in one zone of a location: it is
@@ -30,6 +33,18 @@ public:
 };
 using location_socialize_eventst = activity_event_at_locationst<ACTIVITY_EVENT_SOCIALIZE>;
 using location_worship_eventst = activity_event_at_locationst<ACTIVITY_EVENT_WORSHIP>;
+
+// Children's play: a game centred on one tile, played over the tiles
+// around it that the child who started it could reach.
+class location_play_eventst : public activity_event_playst {
+public:
+    play_areast area;
+};
+
+// The 7 x 7 play area centred on (x, y, z) for the unit: the centre, then
+// ring by ring each tile the unit can reach, stand on and is not chained
+// away from, when a neighbour toward the centre is already in.
+play_areast build_play_area(unitst &unit, int16_t x, int16_t y, int16_t z);
 
 // What the unit would go out for.
 struct outing_wishesst {
