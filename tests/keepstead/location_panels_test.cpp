@@ -20,6 +20,8 @@
 #include "keepstead/location_value.h"
 #include "keepstead/main_input.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/unit_selector.h"
+#include "units/unit.h"
 #include "keepstead/zone_panel.h"
 #include "render/texture_indices.h"
 #include "objects/building_civzone.h"
@@ -249,6 +251,41 @@ TEST_F(LocationsTest, DesiredCountsStepByTheirUnitWithinTheirRange)
     // Without a present health manager the hospital's counts do not move.
     click_details(XA + 48, R1 + 7);
     EXPECT_EQ(hospital->get_contents()->desired_thread, 75000);
+}
+
+TEST_F(LocationsTest, StaffRowsOfferAssignAndRemove)
+{
+    abstract_buildingst *tavern = make(ABSTRACT_BUILDING_INN_TAVERN);
+    open_location_details(gi.location_details_panel, 0, tavern);
+    location_details_panelst &panel = gi.location_details_panel;
+    // A tavern keeper's and a performer's row, each vacant.
+    ASSERT_EQ(panel.row_occupations.size(), 2u);
+    occupationst *keeper = panel.row_occupations[0];
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->type, OCCUPATION_TAVERN_KEEPER);
+    EXPECT_EQ(panel.row_occupations[1]->type, OCCUPATION_PERFORMER);
+    // Reopening finds the vacant posts instead of making more.
+    open_location_details(gi.location_details_panel, 0, tavern);
+    EXPECT_EQ(world.occupations.size(), 2u);
+
+    // Staff rows start at y1 + 9 + 12 = 25; assign stands at x1 + 26.
+    click_details(4 + 26, 26);
+    EXPECT_EQ(gi.unit_selector.kind, UNIT_SELECTOR_OCCUPATION);
+    EXPECT_EQ(gi.unit_selector.occupation_id, keeper->id);
+    gi.unit_selector.close();
+
+    // A held post's remove button (right - 3 with right = x2 - 2) frees it.
+    unitst holder;
+    holder.id = 900;
+    holder.name.has_name = true;
+    holder.name.firstname = "Urist";
+    world.units_all.push_back(&holder);
+    keeper->unit_id = holder.id;
+    holder.occupations.push_back(keeper);
+    click_details(87 - 2 - 3, 26);
+    EXPECT_EQ(keeper->unit_id, -1);
+    EXPECT_TRUE(holder.occupations.empty());
+    world.units_all.clear();
 }
 
 TEST_F(LocationsTest, TheAccessButtonsAndTheMembersOnlyOffer)
