@@ -273,6 +273,8 @@ TEST_F(LocationsTest, StaffRowsOfferAssignAndRemove)
     EXPECT_EQ(gi.unit_selector.kind, UNIT_SELECTOR_OCCUPATION);
     EXPECT_EQ(gi.unit_selector.occupation_id, keeper->id);
     gi.unit_selector.close();
+    gi.unit_selector.reset_context();
+    gi.unit_selector.kind = -1;
 
     // A held post's remove button (right - 3 with right = x2 - 2) frees it.
     unitst holder;
