@@ -48,6 +48,8 @@ void take_culture_from(historical_entityst &child, const historical_entityst &pa
   update_weapon_skills(child);
 }
 
+}  // namespace
+
 entity_site_linkst &site_link_for(historical_entityst &entity, world_sitest &site)
 {
   for (entity_site_linkst *link : entity.site_links)
@@ -63,8 +65,6 @@ entity_site_linkst &site_link_for(historical_entityst &entity, world_sitest &sit
   site.entity_links.push_back(link);
   return *link;
 }
-
-}  // namespace
 
 historical_entityst *create_site_government(historical_entityst &parent, world_sitest &site, bool history_founding,
                                             bool use_conquered_positions, bool make_uniforms, bool attach_allotment)

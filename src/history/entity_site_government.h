@@ -1,6 +1,7 @@
 #pragma once
 // The site government a civilisation founds for one of its sites.
 
+struct entity_site_linkst;
 struct historical_entityst;
 struct world_sitest;
 
@@ -13,3 +14,7 @@ struct world_sitest;
 // keeps them clear. Filed in the world's entity list.
 historical_entityst *create_site_government(historical_entityst &parent, world_sitest &site, bool history_founding,
                                             bool use_conquered_positions, bool make_uniforms, bool attach_allotment);
+
+// The entity's link to the site, made (and listed with the site) when it has
+// none.
+entity_site_linkst &site_link_for(historical_entityst &entity, world_sitest &site);

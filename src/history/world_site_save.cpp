@@ -48,13 +48,7 @@ std::unique_ptr<abstract_buildingst> read_structure(compressed_filest &file, int
 {
   int32_t type = -1;
   if (!file.read_int32(type)) return nullptr;
-  std::unique_ptr<abstract_buildingst> building;
-  if (type == ABSTRACT_BUILDING_DUNGEON)
-    building = std::make_unique<abstract_building_dungeonst>();
-  else if (type == ABSTRACT_BUILDING_LIBRARY)
-    building = std::make_unique<abstract_building_libraryst>();
-  else if (type >= ABSTRACT_BUILDING_MEAD_HALL && type <= ABSTRACT_BUILDING_HOSPITAL)
-    building = std::make_unique<abstract_buildingst>(type);
+  std::unique_ptr<abstract_buildingst> building = new_abstract_building(type);
   if (!building) {
     file.fail_damaged("site structure kind " + std::to_string(type));
     return nullptr;

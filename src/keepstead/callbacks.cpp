@@ -7,6 +7,7 @@
 #include "defs/creature_raw.h"
 #include "keepstead/game.h"
 #include "keepstead/info_window.h"
+#include "keepstead/location_panels.h"
 #include "keepstead/location_petitions.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
@@ -72,6 +73,12 @@ keepstead_hooksst default_keepstead_hooks()
     };
     hooks.sub_screens[size_t(SUB_SCREEN_LOCATION_PETITIONS)] = [](int32_t, int32_t area_right, uint32_t) {
         draw_location_petitions(area_right);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_LOCATION_DETAILS)] = [](int32_t area_left, int32_t area_right, uint32_t) {
+        draw_location_details_panel(area_left, area_right);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_LOCATION_ASSIGN)] = [](int32_t area_left, int32_t area_right, uint32_t) {
+        draw_location_assign_panel(area_left, area_right);
     };
     hooks.sub_screens[size_t(SUB_SCREEN_STOCKPILE_SETTINGS)] = [](int32_t area_left, int32_t area_right, uint32_t) {
         render_stockpile_settings(game.main_interface.stockpile_settings_panel, area_left, area_right);

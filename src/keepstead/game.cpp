@@ -61,7 +61,8 @@ void game_interfacest::close_panels()
           &image_designer, static_cast<interface_panelst *>(&vehicle_choice_panel), static_cast<interface_panelst *>(&stockpile_settings_panel),
           static_cast<interface_panelst *>(&all_tasks_panel), static_cast<interface_panelst *>(&arena_creature_panel), static_cast<interface_panelst *>(&arena_tree_panel), &arena_weather_panel, &create_squad_panel,
           &squad_equipment_panel, &squad_schedule_panel, static_cast<interface_panelst *>(&hauling_stop_conditions_panel),
-          &location_details_panel, &location_assign_panel, static_cast<interface_panelst *>(&defend_burrows_panel),
+          static_cast<interface_panelst *>(&location_details_panel), static_cast<interface_panelst *>(&location_assign_panel),
+          static_cast<interface_panelst *>(&defend_burrows_panel),
           static_cast<interface_panelst *>(&training_space_panel),
           static_cast<interface_panelst *>(&storage_panel), static_cast<interface_panelst *>(&stockpile_links_panel)})
         panel->open = 0;
@@ -128,6 +129,8 @@ void game_interfacest::reset(int32_t mode)
     building_items_panel.shown_entries.clear();
     building_items_panel.goods_kinds.clear();
     task_chooser_reset(all_tasks_panel);
+    reset_location_details_panel(location_details_panel);
+    reset_location_assign_panel(location_assign_panel);
     defend_burrows_panel = defend_burrows_panelst{};
     training_space_panel = training_space_panelst{};
     routine_order_squad = -1;

@@ -12,6 +12,7 @@
 #include "keepstead/hauling_panels.h"
 #include "keepstead/hauling_tool.h"
 #include "keepstead/job_menu.h"
+#include "keepstead/location_panels.h"
 #include "keepstead/report_panel.h"
 #include "keepstead/button_help.h"
 #include "keepstead/depot_goods_panel.h"
@@ -253,8 +254,8 @@ struct game_interfacest {
     interface_panelst squad_schedule_panel;
     squad_route_panelst patrol_route_panel;
     hauling_stop_conditions_panelst hauling_stop_conditions_panel;
-    interface_panelst location_details_panel;
-    interface_panelst location_assign_panel;
+    location_details_panelst location_details_panel;
+    location_assign_panelst location_assign_panel;
     defend_burrows_panelst defend_burrows_panel;
     training_space_panelst training_space_panel;
     storage_panelst storage_panel;

@@ -10,6 +10,7 @@
 #include "keepstead/drag_scroll.h"
 #include "keepstead/game.h"
 #include "keepstead/info_window.h"
+#include "keepstead/location_panels.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
 #include "keepstead/patrol_routes.h"
@@ -55,6 +56,8 @@ main_input_linksst default_main_input_links()
     links.body[LINK_HAULING_STOP_CONDITIONS] = hauling_stop_conditions_link;
     links.body[LINK_VEHICLE_CHOICE] = vehicle_choice_link;
     links.body[LINK_BUILDING_ITEMS_PANEL] = depot_goods_panel_input;
+    links.body[LINK_LOCATION_DETAILS] = location_details_panel_link;
+    links.body[LINK_LOCATION_ASSIGN] = location_assign_panel_link;
     links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
     links.body[LINK_TRAINING_SPACE] = training_space_panel_link;
     links.body[LINK_VIEW_SHEET] = view_sheet_input;

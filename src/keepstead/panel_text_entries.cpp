@@ -5,8 +5,8 @@
 // chooser, the trade screen's two sides, the depot goods panel, the task
 // chooser, the stocks panel, the stockpile settings window and the building
 // material list, the hauling routes' and stops' names, and a stockpile's
-// container limits. SELECT closes a field; while one is typed in, the
-// cursor keys never reach the map.
+// container limits, and a location's desired counts. SELECT closes a field;
+// while one is typed in, the cursor keys never reach the map.
 #include "keepstead/panel_text_entries.h"
 
 #include <algorithm>
@@ -180,6 +180,15 @@ bool feed_panel_text_entries(ui_key_set &keys) {
       if (!limits[i]) return;
       *limits[i] = int16_t(std::min(number_of(storage.number_text), std::min(stockpile_tile_count(*pile), 32767)));
     });
+    if (ended(step)) return true;
+  }
+  // A location's desired count: up to three digits times the count's unit.
+  location_details_panelst &location = gi.location_details_panel;
+  if (location.open && location.number_target) {
+    bool active = true;
+    const entry_step step =
+        feed_field(keys, location.number_text, 3, NUMBER, active, [&] { take_location_count_digits(location); });
+    if (!active) location.number_target = nullptr;
     if (ended(step)) return true;
   }
   hauling_toolst &hauling = gi.hauling_tool;

@@ -13,6 +13,8 @@
 #include "history/world_site.h"
 #include "keepstead/building_sheet.h"
 #include "keepstead/game.h"
+#include "keepstead/location_panels.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/mode_panel_kit.h"
 #include "keepstead/sheet_elements.h"
 #include "keepstead/squad.h"
@@ -24,6 +26,7 @@
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
+#include "units/profession_names.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "world/map_access.h"
@@ -91,12 +94,7 @@ bool known_kind(int32_t kind) { return kind >= 79 && kind <= 97; }
 bool owned_kind(int32_t kind) { return kind >= 80 && kind <= 97 && (OWNED_KINDS >> (kind - 80) & 1); }
 
 // The location the zone belongs to, or null.
-const abstract_buildingst *zone_location(const building_civzonest &zone)
-{
-    if (zone.site_structure_id == -1 || !world.world_data) return nullptr;
-    const world_sitest *site = world.world_data->find_site(zone.aux_value);
-    return site ? find_site_building(*site, zone.site_structure_id) : nullptr;
-}
+const abstract_buildingst *zone_location(const building_civzonest &zone) { return location_of_zone(zone); }
 
 void zone_text(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
 {
@@ -252,10 +250,18 @@ int32_t zone_kind_picture(const building_civzonest &zone)
     const abstract_buildingst *location = zone_location(zone);
     if (!location) return TS_ZONE_MEETING;
     switch (location->get_type()) {
-        // Temples and guildhalls take their picture from their tier, which
-        // their details would hold; without those they show none.
-        case ABSTRACT_BUILDING_TEMPLE:
-        case ABSTRACT_BUILDING_GUILDHALL: return -1;
+        // Temples and guildhalls take their picture from their tier; without
+        // a tier record they show none.
+        case ABSTRACT_BUILDING_TEMPLE: {
+            const location_contentsst *tier = location->get_tier_record();
+            if (!tier) return -1;
+            return tier->temple_level == 1 ? TS_ZONE_TEMPLE : tier->temple_level == 2 ? TS_ZONE_TEMPLE_COMPLEX : TS_ZONE_SHRINE;
+        }
+        case ABSTRACT_BUILDING_GUILDHALL: {
+            const location_contentsst *tier = location->get_tier_record();
+            if (!tier) return -1;
+            return tier->temple_level == 2 ? TS_ZONE_GRAND_GUILDHALL : TS_ZONE_GUILDHALL;
+        }
         case ABSTRACT_BUILDING_INN_TAVERN: return TS_ZONE_TAVERN;
         case ABSTRACT_BUILDING_LIBRARY: return TS_ZONE_LIBRARY;
         case ABSTRACT_BUILDING_HOSPITAL: return TS_ZONE_HOSPITAL;
@@ -286,19 +292,36 @@ zone_panel_linest zone_panel_lines(const building_civzonest &zone)
         lines.label = shorten_with_ellipsis(name, 22);
         switch (location->get_type()) {
             case ABSTRACT_BUILDING_TEMPLE: {
-                // The temple's religion stands for its deity, an entity.
-                const historical_entityst *deity =
-                    location->religion_id == -1 ? nullptr : get_entity_by_id(world.entities, location->religion_id);
+                // A religion by its entity's name, a deity figure by its own.
                 std::string text;
-                if (deity && deity->name.has_name) deity->name.get_translated_name(text, false, false);
-                if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+                const int32_t kind = location->dedication_kind();
+                if (kind == DEDICATION_RELIGION) {
+                    const historical_entityst *deity = get_entity_by_id(world.entities, location->dedication_id());
+                    if (deity && deity->name.has_name) deity->name.get_translated_name(text, false, false);
+                    if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+                    lines.second_fg = 6;
+                } else if (kind == DEDICATION_DEITY_FIGURE) {
+                    const history_figurest *deity = world.history.find_figure(location->dedication_id());
+                    if (deity && deity->name.has_name) deity->name.get_translated_name(text, false, false);
+                    lines.second_fg = 3;
+                }
                 if (!text.empty()) {
                     lines.second = shorten_with_ellipsis(text, 22);
-                    lines.second_fg = 6;
                 } else {
                     lines.second = "No particular deity";
+                    lines.second_fg = 7;
                     lines.second_bright = false;
                 }
+                break;
+            }
+            case ABSTRACT_BUILDING_GUILDHALL: {
+                const location_contentsst *tier = location->get_tier_record();
+                std::string text;
+                if (tier && tier->profession >= 0)
+                    get_profession_title(text, tier->profession, plotinfo.race_id, -1, true, false, current_viewer_race());
+                const int32_t level = tier ? tier->temple_level : 0;
+                text += level == 2 ? " grand guildhall" : level == 1 ? " guildhall" : " meeting place";
+                lines.second = shorten_with_ellipsis(text, 22);
                 break;
             }
             case ABSTRACT_BUILDING_INN_TAVERN: lines.second = "Tavern"; break;

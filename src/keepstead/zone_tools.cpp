@@ -4,6 +4,7 @@
 
 #include "core/enabler.h"
 #include "keepstead/game.h"
+#include "keepstead/location_panels.h"
 #include "keepstead/mode_panel_kit.h"
 #include "history/entity.h"
 #include "keepstead/main_view.h"
@@ -180,6 +181,7 @@ bool zone_panel_input(game_interfacest &gi, int32_t col, int32_t row, int32_t p)
         return true;
     }
     if (cell_in_region(col, row, p + 28, p + 39, 11, 13)) return zone_kind_button(gi, *zone, col, p);
+    if (zone_location_button(*zone, col, row, p)) return true;
     return archery_direction_button(*zone, col, row, p);
 }
 

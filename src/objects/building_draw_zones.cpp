@@ -6,9 +6,8 @@
 #include <cstdint>
 
 #include "core/game_mode.h"
-#include "history/abstract_building.h"
-#include "history/world_site.h"
 #include "keepstead/game.h"
+#include "keepstead/zone_panel.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_draw_cells.h"
@@ -20,7 +19,6 @@
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "world/world.h"
-#include "worldgen/world_data.h"
 
 namespace {
 
@@ -56,23 +54,8 @@ bool zone_tools_shown()
 // Every other zone takes the general look while a zone is being painted.
 bool zones_in_general_look() { return game.main_interface.main_mode == MAIN_MODE_ZONE_PAINT; }
 
-int32_t location_icon(const building_civzonest &zone)
-{
-  const world_sitest *site = world.world_data ? world.world_data->find_site(zone.aux_value) : nullptr;
-  const abstract_buildingst *location = nullptr;
-  if (site)
-    for (const abstract_buildingst *b : site->buildings)
-      if (b && b->id == zone.site_structure_id) location = b;
-  if (!location) return TS_ZONE_MEETING;
-  switch (location->get_type()) {
-    // Temples and guildhalls keep no tier record, so they get no icon.
-    case ABSTRACT_BUILDING_TEMPLE: case ABSTRACT_BUILDING_GUILDHALL: return -1;
-    case ABSTRACT_BUILDING_INN_TAVERN: return TS_ZONE_TAVERN;
-    case ABSTRACT_BUILDING_LIBRARY: return TS_ZONE_LIBRARY;
-    case ABSTRACT_BUILDING_HOSPITAL: return TS_ZONE_HOSPITAL;
-    default: return TS_ZONE_MEETING;
-  }
-}
+// A meeting area looks like its location: the zone panel's picture of it.
+int32_t location_icon(const building_civzonest &zone) { return zone_kind_picture(zone); }
 
 int32_t zone_icon(const building_civzonest &zone)
 {

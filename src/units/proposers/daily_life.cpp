@@ -26,6 +26,7 @@
 #include "objects/job.h"
 #include "units/activity.h"
 #include "units/actions/unit_links.h"
+#include "units/proposers/location_outings.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -511,4 +512,5 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (put_away_spare_crutch(*this, choice)) return;
     visit_pet(*this);
     run_periodic_hooks(*this, situation);
+    if (propose_location_outing(*this, choice, situation)) return;
 }

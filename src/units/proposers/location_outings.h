@@ -1,0 +1,65 @@
+#pragma once
+// Outings to the keepstead's locations, the last errand of a unit's daily
+// activities: a citizen or visitor standing in a location zone it may
+// enter goes to pray at a temple, to drink and talk at a tavern or
+// guildhall, or to study or read at a library, joining the activity kept
+// there for that zone or starting it; a child joins the talk of the
+// location it stands in, or a game of play nearby, or starts one.
+
+#include <cstdint>
+
+#include "units/activity.h"
+#include "units/combat/sparring.h"
+
+struct abstract_buildingst;
+struct building_civzonest;
+struct unitst;
+struct unit_behaviour_choicest;
+struct unit_situationst;
+
+// The activity kinds of the outings.
+inline constexpr int16_t ACTIVITY_KIND_WORSHIP = 7;
+inline constexpr int16_t ACTIVITY_KIND_SOCIALIZE = 8;
+inline constexpr int16_t ACTIVITY_KIND_RESEARCH = 9;
+inline constexpr int16_t ACTIVITY_KIND_PLAY = 12;
+inline constexpr int32_t ACTIVITY_EVENT_RESEARCH = 15;
+
+// A socializing or worship event held in one zone of a location: it is
+// joined by whoever comes to that zone.
+template <int32_t Type>
+class activity_event_at_locationst : public activity_event_with_participantsst<Type> {
+public:
+    int32_t site_id = -1, location_id = -1, zone_id = -1;
+};
+using location_socialize_eventst = activity_event_at_locationst<ACTIVITY_EVENT_SOCIALIZE>;
+using location_worship_eventst = activity_event_at_locationst<ACTIVITY_EVENT_WORSHIP>;
+
+// Children's play: a game centred on one tile, played over the tiles
+// around it that the child who started it could reach.
+class location_play_eventst : public activity_event_playst {
+public:
+    play_areast area;
+};
+
+// The 7 x 7 play area centred on (x, y, z) for the unit: the centre, then
+// ring by ring each tile the unit can reach, stand on and is not chained
+// away from, when a neighbour toward the centre is already in.
+play_areast build_play_area(unitst &unit, int16_t x, int16_t y, int16_t z);
+
+// What the unit would go out for.
+struct outing_wishesst {
+    bool pray = false, social = false, learn = false, reading = false, any = false;
+    bool none() const { return !pray && !social && !learn && !reading && !any; }
+};
+// The wishes of an adult: its needs for a citizen, its calling for a
+// visitor (a visitor with no calling among them still wants company).
+outing_wishesst outing_wishes(const unitst &unit, bool visitor);
+
+// Whether the location lets the unit in: a visitor needs the all-visitors
+// bit; a citizen the residents bit, else membership of the keepstead's
+// government and, with members-only, of a temple's religion.
+bool location_admits(const abstract_buildingst &location, const unitst &unit, bool visitor);
+
+// The outing step; true when it wrote its candidate (join the activity
+// event, priority 75) or another step's at 75 or more.
+bool propose_location_outing(unitst &unit, unit_behaviour_choicest &choice, unit_situationst &situation);

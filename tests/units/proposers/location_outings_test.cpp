@@ -1,0 +1,93 @@
+// Outings to locations: what a citizen's needs or a visitor's calling make
+// it want, and whom a location's access lets in.
+#include <gtest/gtest.h>
+
+#include "defs/personality_vocab.h"
+#include "defs/professions.h"
+#include "history/abstract_building.h"
+#include "units/personality.h"
+#include "units/proposers/location_outings.h"
+#include "units/unit.h"
+#include "units/unit_soul.h"
+
+namespace {
+
+struct OutingWishesTest : ::testing::Test {
+  unitst unit;
+  unit_soulst soul;
+  OutingWishesTest() { unit.current_soul = &soul; }
+  ~OutingWishesTest() override
+  {
+    for (need_entryst *n : soul.personality.need) delete n;
+    soul.personality.need.clear();
+    unit.current_soul = nullptr;
+  }
+  void needs(std::initializer_list<int32_t> types)
+  {
+    for (need_entryst *n : soul.personality.need) delete n;
+    soul.personality.need.clear();
+    for (int32_t t : types) {
+      auto *n = new need_entryst();
+      n->type = t;
+      soul.personality.need.push_back(n);
+    }
+  }
+};
+
+TEST_F(OutingWishesTest, ACitizensNeedsChooseItsWishes)
+{
+  needs({});
+  EXPECT_TRUE(outing_wishes(unit, false).none());
+  needs({NEED_PRAY_TO_HF});
+  outing_wishesst w = outing_wishes(unit, false);
+  EXPECT_TRUE(w.pray);
+  EXPECT_FALSE(w.social || w.any || w.reading || w.learn);
+  needs({NEED_BE_WITH_PEOPLE});
+  w = outing_wishes(unit, false);
+  EXPECT_TRUE(w.social && w.any);
+  needs({NEED_LEARN_SOMETHING});
+  w = outing_wishes(unit, false);
+  EXPECT_TRUE(w.reading && w.any);
+  EXPECT_FALSE(w.learn);
+  needs({NEED_THINK_ABSTRACTLY, NEED_DO_SOMETHING_CREATIVE});
+  w = outing_wishes(unit, false);
+  EXPECT_TRUE(w.reading && w.social);
+  EXPECT_FALSE(w.any);
+}
+
+TEST_F(OutingWishesTest, AVisitorsCallingChoosesItsWishes)
+{
+  struct casest {
+    int16_t profession;
+    bool learn, social;
+  };
+  const casest cases[] = {
+      {PROFESSION_SAGE, true, false},     {PROFESSION_GEOGRAPHER, true, false}, {PROFESSION_DOCTOR, true, false},
+      {PROFESSION_PERFORMER, false, true}, {PROFESSION_TAVERN_KEEPER, false, true},
+      // A calling outside the lists still wants company.
+      {PROFESSION_MINER, false, true},
+  };
+  for (const casest &c : cases) {
+    unit.profession = c.profession;
+    const outing_wishesst w = outing_wishes(unit, true);
+    EXPECT_EQ(w.learn, c.learn) << c.profession;
+    EXPECT_EQ(w.social, c.social) << c.profession;
+    EXPECT_FALSE(w.pray || w.any);
+  }
+}
+
+TEST(LocationAccess, VisitorsNeedTheAllVisitorsBitAndResidentsTheResidentsBit)
+{
+  abstract_building_inn_tavernst tavern;
+  unitst unit;
+  tavern.flags = ABSTRACT_BUILDING_FLAG_ACCESS_RESIDENTS;
+  EXPECT_FALSE(location_admits(tavern, unit, true));
+  EXPECT_TRUE(location_admits(tavern, unit, false));
+  tavern.flags = ABSTRACT_BUILDING_FLAG_ACCESS_ALL_VISITORS;
+  EXPECT_TRUE(location_admits(tavern, unit, true));
+  // Citizens only: a unit with no figure is no member of the government.
+  tavern.flags = 0;
+  EXPECT_FALSE(location_admits(tavern, unit, false));
+}
+
+}  // namespace
