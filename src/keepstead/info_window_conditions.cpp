@@ -209,6 +209,30 @@ void draw_bar(int32_t position, int32_t count, int32_t page, int32_t first_row, 
                         0);
 }
 
+// A click on an offered order makes it a condition of the shown order:
+// that one must first be completed.
+bool feed_order_choice(work_order_conditions_pagest &page, work_orderst &shown, int32_t mouse_col, int32_t mouse_row,
+                       int32_t x1, int32_t x2)
+{
+    if (mouse_col < 0 || !enabler.mouse_left_click) return false;
+    const int32_t top = info_window_narrow(x1, x2) ? 16 : 14;
+    const int32_t rows = std::max(0, (gps.rows - 4 - top - 1) / 3);
+    const int32_t count = int32_t(page.order_choices.size());
+    const int32_t Q = count > rows ? x2 - 32 : x2 - 30;
+    const int32_t first = clamp_list_scroll(page.order_choice_scroll, count, rows);
+    for (int32_t i = first, y = top; i < count && i < first + rows; ++i, y += 3) {
+        if (mouse_row < y || mouse_row > y + 2 || mouse_col < x1 + 6 || mouse_col > Q) continue;
+        enabler.mouse_left_click = false;
+        auto *condition = new work_order_order_conditionst();
+        condition->order_id = page.order_choices[size_t(i)];
+        shown.order_conditions.push_back(condition);
+        page.choosing_order = false;
+        page.refresh_satisfied();
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 work_orderst *work_order_conditions_pagest::order() const
@@ -283,7 +307,7 @@ void work_order_conditions_pagest::build_suggestions()
     for (job_item_requirementst *req : temporary) delete req;
 }
 
-void work_order_conditions_pagest::render(uint32_t, int32_t x1, int32_t x2)
+void work_order_conditions_pagest::render(uint32_t tick, int32_t x1, int32_t x2)
 {
     if (!lists_built) {
         refresh_satisfied();
@@ -292,6 +316,10 @@ void work_order_conditions_pagest::render(uint32_t, int32_t x1, int32_t x2)
     }
     const work_orderst *shown = order();
     if (!shown) return;
+    if (chooser >= 0) {
+        render_chooser(tick, x1, x2);
+        return;
+    }
     const int32_t H = gps.rows;
     const bool narrow = info_window_narrow(x1, x2);
     const int32_t u = narrow ? 10 : 8, o = x1 + 6;
@@ -376,7 +404,9 @@ bool work_order_conditions_pagest::feed(ui_key_set &keys, int32_t mouse_col, int
                                         int32_t x2)
 {
     work_orderst *shown = order();
-    if (!shown || choosing_order || chooser >= 0) return false;
+    if (!shown) return false;
+    if (chooser >= 0) return feed_chooser(mouse_col, mouse_row, x1, x2);
+    if (choosing_order) return feed_order_choice(*this, *shown, mouse_col, mouse_row, x1, x2);
     const int32_t H = gps.rows;
     const condition_listst l = condition_list(*this, *shown, x1, x2);
     scrollbarst bar = make_bar(scroll, l.count, l.rows, l.top + 1, l.top + 3 * l.rows - 2);
@@ -397,6 +427,23 @@ bool work_order_conditions_pagest::feed(ui_key_set &keys, int32_t mouse_col, int
     if (on_condition_button(mouse_col, mouse_row, x2 - 41, u)) {
         enabler.mouse_left_click = false;
         shown->frequency = (shown->frequency + 1) % 5;
+        return true;
+    }
+    if (on_condition_button(mouse_col, mouse_row, x2 - 37, u)) {
+        enabler.mouse_left_click = false;
+        shown->item_conditions.push_back(new work_order_item_conditionst());
+        refresh_satisfied();
+        // A new condition starts by choosing what it counts.
+        open_chooser(0, int32_t(shown->item_conditions.size()) - 1);
+        return true;
+    }
+    if (on_condition_button(mouse_col, mouse_row, x2 - 33, u)) {
+        enabler.mouse_left_click = false;
+        choosing_order = true;
+        order_choices.clear();
+        order_choice_scroll = 0;
+        for (const work_orderst *other : world.work_orders)
+            if (other && other != shown) order_choices.push_back(other->id);
         return true;
     }
     if (l.count > l.rows && (mouse_col == l.right + 1 || mouse_col == l.right + 2) && mouse_row >= l.top &&
@@ -421,6 +468,15 @@ bool work_order_conditions_pagest::feed(ui_key_set &keys, int32_t mouse_col, int
             }
             refresh_satisfied();
             return true;
+        }
+        if (i < items) {
+            const int32_t kinds[3] = {G - 20, G - 16, G - 12};
+            for (int32_t kind = 0; kind < 3; ++kind)
+                if (on_condition_button(mouse_col, mouse_row, kinds[kind], y)) {
+                    enabler.mouse_left_click = false;
+                    open_chooser(kind, i);
+                    return true;
+                }
         }
         if (i >= items && on_condition_button(mouse_col, mouse_row, G - 36, y)) {
             enabler.mouse_left_click = false;

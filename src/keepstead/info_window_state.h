@@ -18,6 +18,20 @@
 
 struct crimest;
 
+// One entry of the work order conditions' property chooser; exactly one of
+// its selectors is set.
+struct work_order_condition_traitst {
+    uint32_t mask = 0;
+    int32_t word = 0;  // 1..5: flags1 .. flags5
+    std::string reaction_class, reaction_product;
+    int32_t metal_ore = -1;
+    int32_t reaction_id = -1, reagent = -1;
+    int16_t tool_use = -1;
+    int32_t dye_color = -1;
+    std::string text;
+    bool visible = true;
+};
+
 // Tab 0: a widget tree of its own, with a text list.
 class creatures_interfacest : public widgets::container {
 public:
@@ -101,6 +115,13 @@ struct work_order_conditions_pagest {
     int32_t chooser_condition = -1;  // index among the item conditions
     int32_t chooser_scroll = 0;
     bool chooser_dragging = false;
+    std::vector<int16_t> type_list, subtype_list;
+    std::vector<bool> type_visible;
+    std::vector<int16_t> mat_type_list;
+    std::vector<int32_t> mat_index_list;
+    std::vector<int16_t> mat_state_list;
+    std::vector<bool> mat_visible;
+    std::vector<std::unique_ptr<work_order_condition_traitst>> traits;
     bool choosing_order = false;
     std::vector<int32_t> order_choices;  // order ids
     int32_t order_choice_scroll = 0;
@@ -122,6 +143,16 @@ struct work_order_conditions_pagest {
     // Appends the suggested conditions: more than 10 of each input of the
     // order's job kind.
     void build_suggestions();
+    // Fills the entries of `chooser` for `chooser_condition`, sorted by
+    // name with the "any" entry first, every entry passing the emptied
+    // filter.
+    void build_chooser();
+    // Opens the chooser on the item condition at the index.
+    void open_chooser(int32_t kind, int32_t condition);
+    // The chooser's drawing and its clicks (an entry applies to the
+    // condition; a kind or material closes the chooser).
+    void render_chooser(uint32_t tick, int32_t x1, int32_t x2);
+    bool feed_chooser(int32_t mouse_col, int32_t mouse_row, int32_t x1, int32_t x2);
     void render(uint32_t tick, int32_t x1, int32_t x2);
     bool feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t x1, int32_t x2);
 };

@@ -322,4 +322,50 @@ TEST(WorkOrderConditions, StatesFollowTheLastEvaluationAndEachConditionsOwnBit)
     delete order;
 }
 
+TEST(WorkOrderConditions, ChoosersPutTheAnyEntryFirstAndApplyTheClickedEntry)
+{
+    scoped_screen grid{160, 60};
+    auto *order = new work_orderst();
+    order->id = 4;
+    auto *condition = new work_order_item_conditionst();
+    condition->item_type = 3;
+    order->item_conditions = {condition};
+    world.work_orders.push_back(order);
+    work_order_conditions_pagest &page = game.main_interface.info_window.work_orders.conditions;
+    page.reset();
+    page.open = true;
+    page.order_id = order->id;
+    page.lists_built = true;
+    page.open_chooser(0, 0);
+    ASSERT_FALSE(page.chooser_names.empty());
+    EXPECT_EQ(page.chooser_names[0], "items");
+    EXPECT_TRUE(std::is_sorted(page.chooser_names.begin() + 1, page.chooser_names.end()));
+    // The first row (line 14 in the wide window) is "Items": any kind.
+    enabler.mouse_left_click = true;
+    EXPECT_TRUE(page.feed_chooser(20, 15, 0, 159));
+    EXPECT_EQ(condition->item_type, -1);
+    EXPECT_EQ(page.chooser, -1);
+
+    page.open_chooser(1, 0);
+    ASSERT_FALSE(page.chooser_names.empty());
+    EXPECT_EQ(page.chooser_names[0], "no material");
+
+    page.open_chooser(2, 0);
+    const auto at = std::find_if(page.traits.begin(), page.traits.end(),
+                                 [](const auto &t) { return t->word == 2 && t->mask == (1u << 10); });
+    ASSERT_NE(at, page.traits.end());
+    page.chooser_scroll = int32_t(at - page.traits.begin());
+    enabler.mouse_left_click = true;
+    EXPECT_TRUE(page.feed_chooser(20, 14, 0, 159));
+    EXPECT_EQ(condition->flags2, 1u << 10);
+    EXPECT_EQ(page.chooser, 2) << "properties stay open for more";
+    enabler.mouse_left_click = true;
+    page.feed_chooser(20, 14, 0, 159);
+    EXPECT_EQ(condition->flags2, 0u) << "a second click takes the property off";
+    enabler.mouse_left_click = false;
+    page.reset();
+    world.work_orders.clear();
+    delete order;
+}
+
 } // namespace
