@@ -237,7 +237,7 @@ bool feed_order_choice(work_order_conditions_pagest &page, work_orderst &shown, 
 
 work_orderst *work_order_conditions_pagest::order() const
 {
-    const int32_t at = id_vector_search(world.work_orders, order_id);
+    const int32_t at = work_order_index(order_id);
     return at < 0 ? nullptr : world.work_orders[size_t(at)];
 }
 
@@ -332,7 +332,7 @@ void work_order_conditions_pagest::render(uint32_t tick, int32_t x1, int32_t x2)
         const int32_t Q = count > rows ? x2 - 32 : x2 - 30;
         const int32_t first = clamp_list_scroll(order_choice_scroll, count, rows);
         for (int32_t i = first, y = top; i < count && i < first + rows; ++i, y += 3) {
-            const int32_t at = id_vector_search(world.work_orders, order_choices[size_t(i)]);
+            const int32_t at = work_order_index(order_choices[size_t(i)]);
             if (at < 0) continue;
             const work_orderst &other = *world.work_orders[size_t(at)];
             draw_sheet_plain_box(o, Q, y);
@@ -369,7 +369,7 @@ void work_order_conditions_pagest::render(uint32_t tick, int32_t x1, int32_t x2)
             const size_t j = size_t(i - items);
             const work_order_order_conditionst *c = shown->order_conditions[j];
             if (!c) continue;
-            const int32_t at = id_vector_search(world.work_orders, c->order_id);
+            const int32_t at = work_order_index(c->order_id);
             if (at >= 0) {
                 const work_orderst &other = *world.work_orders[size_t(at)];
                 std::string name;

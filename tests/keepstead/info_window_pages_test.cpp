@@ -368,4 +368,27 @@ TEST(WorkOrderConditions, ChoosersPutTheAnyEntryFirstAndApplyTheClickedEntry)
     delete order;
 }
 
+TEST(WorkOrdersPage, PriorityButtonsReorderTheListAndOrdersAreStillFoundById)
+{
+    scoped_screen grid{160, 60};
+    info_interfacest &window = game.main_interface.info_window;
+    auto *first = new work_orderst(), *second = new work_orderst();
+    first->id = 1, second->id = 2;
+    world.work_orders = {first, second};
+    // Two orders fit: R = 159 - 35, u = (2 * 6 + R) / 3 = 45; down at u + 22.
+    enabler.mouse_left_click = true;
+    ui_key_set keys;
+    EXPECT_TRUE(window.work_orders.feed(keys, 68, 9, 0, 159));
+    EXPECT_EQ(world.work_orders, (std::vector<work_orderst *>{second, first}));
+    EXPECT_EQ(find_work_order(1), first);
+    EXPECT_EQ(work_order_index(2), 0);
+    // The remove button at R - 3 of the first row.
+    enabler.mouse_left_click = true;
+    EXPECT_TRUE(window.work_orders.feed(keys, 122, 9, 0, 159));
+    EXPECT_EQ(world.work_orders, (std::vector<work_orderst *>{first}));
+    EXPECT_EQ(find_work_order(2), nullptr);
+    world.work_orders.clear();
+    delete first;
+}
+
 } // namespace
