@@ -175,6 +175,39 @@ TEST_F(PlacesPage, EmptyGroupsSayHowToMakeTheirPlacesAndSubTabsSwitch)
     EXPECT_EQ(seen_row(15, 6, 34), "You do not have any siege engines.");
 }
 
+TEST_F(PlacesPage, TheSiegeHeaderSetsEveryEnginesOrderAndDropsTheirFiringJobs)
+{
+    scoped_screen grid{160, 60};
+    building_siegeenginest catapult, ballista;
+    catapult.id = 950, catapult.engine_type = 0, catapult.engine_bytes[2] = 4;
+    ballista.id = 951, ballista.engine_type = 1, ballista.engine_bytes[2] = 0;
+    auto &all = world.building_handler.all;
+    all.push_back(&catapult);
+    all.push_back(&ballista);
+    jobst *firing = new_job();
+    firing->job_type = 137;
+    catapult.add_job(firing, false);
+    open_info_window(2);
+    window.places.group = 5;
+    ASSERT_EQ(window.places.lists[5], (std::vector<int32_t>{950, 951}));
+    window.places.render(0, 0, 159);
+    EXPECT_TRUE(shows("All siege engines"));
+    // Wide: w = 83, extra = 35, names 56 wide, second column at 13 + 28; the
+    // header's buttons stand four rows above the list (row 14).
+    enabler.mouse_left_click = true;
+    ui_key_set keys;
+    EXPECT_FALSE(window.places.feed(keys, 41 + 12, 11, 0, 159));  // not in use
+    EXPECT_EQ(catapult.engine_bytes[2], 0);
+    EXPECT_EQ(ballista.engine_bytes[2], 0);
+    EXPECT_TRUE(catapult.jobs.empty());
+    enabler.mouse_left_click = true;
+    window.places.feed(keys, 41, 11, 0, 159);  // fire at will
+    EXPECT_EQ(catapult.engine_bytes[2], 3);
+    EXPECT_EQ(ballista.engine_bytes[2], 3);
+    all.erase(std::remove(all.begin(), all.end(), &catapult), all.end());
+    all.erase(std::remove(all.begin(), all.end(), &ballista), all.end());
+}
+
 struct ObjectsPage : testing::Test {
     world_records records;
     info_interfacest &window = game.main_interface.info_window;
