@@ -587,7 +587,7 @@ bool work_orders_tab_click(const main_input_framest &frame, const sheet_framest 
   for (int32_t i = first, r = y0 + 3; i < first + SHOP_ORDER_PAGE && i < count; ++i, r += 3) {
     if (frame.mouse_row < r || frame.mouse_row > r + 2) continue;
     const int32_t id = sheet.work_order_ids[size_t(i)];
-    const int32_t at = id_vector_search(world.work_orders, id);
+    const int32_t at = work_order_index(id);
     if (at < 0) return false;  // a deleted order's rows have no buttons
     if (inside(frame, E - 15, E - 12, r, r + 2)) {
       sheet.order_amount_edit = 1;

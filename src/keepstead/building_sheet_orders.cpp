@@ -76,7 +76,7 @@ void render_work_orders_tab(const sheet_framest &f, buildingst &b) {
   const int32_t first = std::max(0, std::min(sheet.work_order_scroll, count - ORDER_PAGE));
   int32_t r = y0 + 3;
   for (int32_t i = first; i < first + ORDER_PAGE && i < count; ++i, r += 3) {
-    const int32_t at = id_vector_search(world.work_orders, sheet.work_order_ids[size_t(i)]);
+    const int32_t at = work_order_index(sheet.work_order_ids[size_t(i)]);
     if (at < 0) continue;  // a deleted order leaves its rows empty
     const work_orderst &order = *world.work_orders[size_t(at)];
     draw_sheet_plain_box(x0, E, r);

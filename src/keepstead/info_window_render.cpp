@@ -66,8 +66,8 @@ void render_info_window(uint32_t tick, int32_t left, int32_t right)
             info_tab_cells(tab, x1, x2, window.current_tab, from, to, row);
             draw_tab(tab, from, to, row, uint32_t(tab) == window.current_tab);
         }
-    // The widget pages draw themselves; the list pages are drawn by their
-    // own screens.
+    // The widget pages are arranged and drawn here; the others draw
+    // themselves.
     if (window.current_tab == 0) {
         creatures_interfacest &page = window.creatures;
         page.set_anchor(13);
@@ -84,5 +84,13 @@ void render_info_window(uint32_t tick, int32_t left, int32_t right)
     } else if (window.current_tab == 3) {
         window.labor.arrange();
         window.labor.render(tick);
+    } else if (window.current_tab == 1) {
+        window.tasks.render(tick, left, right);
+    } else if (window.current_tab == 2) {
+        window.places.render(tick, left, right);
+    } else if (window.current_tab == 4) {
+        window.work_orders.render(tick, left, right);
+    } else if (window.current_tab == 6) {
+        window.objects.render(tick, left, right);
     }
 }

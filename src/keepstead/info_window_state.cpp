@@ -16,31 +16,6 @@ void creatures_interfacest::finish()
     line_count = 0;
 }
 
-void tasks_pagest::open()
-{
-    clear();
-    scroll = 0;
-    dragging = false;
-}
-
-void tasks_pagest::clear()
-{
-    rows.clear();
-    count = 0;
-    flag = false;
-}
-
-bool tasks_pagest::feed(ui_key_set &, int32_t, int32_t, int32_t, int32_t) { return false; }
-
-void places_pagest::open()
-{
-    for (std::vector<int32_t> &list : lists) list.clear();
-    scroll = 0;
-    dragging = false;
-}
-
-bool places_pagest::feed(ui_key_set &, int32_t, int32_t, int32_t, int32_t) { return false; }
-
 void labor_interfacest::open() { set_shown(true); }
 
 void labor_interfacest::release()
@@ -56,21 +31,17 @@ void work_orders_pagest::open()
 {
     clear();
     scroll = 0;
-    dragging = false;
+    scroll_dragging = false;
 }
 
 void work_orders_pagest::clear()
 {
     conditions.reset();
-    first = 0;
-    flag = false;
+    editing_amount = editing_workshops = false;
     amount_text.clear();
-    search_text.clear();
-    amount_entry = search_entry = false;
-    amount_value = search_value = 0;
+    workshops_text.clear();
+    amount_order = workshops_order = -1;
 }
-
-bool work_orders_pagest::feed(ui_key_set &, int32_t, int32_t, int32_t, int32_t) { return false; }
 
 void nobles_pagest::open()
 {
@@ -95,15 +66,6 @@ void nobles_pagest::close_symbol_choice()
 }
 
 bool nobles_pagest::feed(ui_key_set &, int32_t, int32_t, int32_t, int32_t) { return false; }
-
-void objects_pagest::open()
-{
-    for (std::vector<int32_t> &list : lists) list.clear();
-    scroll = 0;
-    dragging = false;
-}
-
-bool objects_pagest::feed(ui_key_set &, int32_t, int32_t, int32_t, int32_t) { return false; }
 
 void justice_interfacest::init()
 {

@@ -12,10 +12,25 @@
 #include <string>
 #include <vector>
 
+#include "keepstead/work_order.h"
 #include "ui/abstract_interface.h"
 #include "ui/widget.h"
 
 struct crimest;
+
+// One entry of the work order conditions' property chooser; exactly one of
+// its selectors is set.
+struct work_order_condition_traitst {
+    uint32_t mask = 0;
+    int32_t word = 0;  // 1..5: flags1 .. flags5
+    std::string reaction_class, reaction_product;
+    int32_t metal_ore = -1;
+    int32_t reaction_id = -1, reagent = -1;
+    int16_t tool_use = -1;
+    int32_t dye_color = -1;
+    std::string text;
+    bool visible = true;
+};
 
 // Tab 0: a widget tree of its own, with a text list.
 class creatures_interfacest : public widgets::container {
@@ -32,31 +47,39 @@ public:
     int32_t line_count = 0;
 };
 
-// Tab 1. A row holds a task's two texts.
+// Tab 1: a snapshot of the world's jobs taken when the tab is chosen. A row
+// keeps ids, not pointers: a job can end or its worker leave play while the
+// page is open, and such rows are skipped (a gone worker reads as none).
+struct task_rowst {
+    int32_t job_id = -1;
+    int32_t worker_id = -1;  // -1 none
+};
 struct tasks_pagest {
-    struct rowst {
-        std::string name, detail;
-    };
-    std::vector<std::unique_ptr<rowst>> rows;
-    int32_t count = 0;
-    bool flag = false;
+    std::vector<std::unique_ptr<task_rowst>> rows;
     int32_t scroll = 0;
-    bool dragging = false;
+    bool scroll_dragging = false;
 
+    // One row per listed job, by job type, equal types in list order.
     void open();
-    // Frees every row and zeroes the count and flag.
+    // Frees every row.
     void clear();
+    void render(uint32_t tick, int32_t left, int32_t right);
     bool feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right);
 };
 
-// Tab 2: six lists of places by kind.
+// Tab 2: the keepstead's places in six groups (zones, locations,
+// stockpiles, workshops, farm plots, siege engines), by building id; a
+// location is listed through the first of its zones. Ids whose building is
+// gone are skipped.
 struct places_pagest {
-    int32_t kind = 0;
+    int32_t group = 0;
     std::vector<int32_t> lists[6];
-    int32_t scroll = 0;
-    bool dragging = false;
+    int32_t scrolls[6] = {};
+    bool drags[6] = {};
 
+    // Rebuilds the lists, back on Zones with every list at its top.
     void open();
+    void render(uint32_t tick, int32_t left, int32_t right);
     bool feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right);
 };
 
@@ -73,34 +96,85 @@ public:
 };
 
 // The conditions of one work order, shown over the work orders page while
-// open; the order is kept by id, so one removed meanwhile is not shown.
+// open: the order's conditions with their state at the last evaluation and
+// the conditions suggested for it. The order is kept by id and the
+// conditions being edited by their index in the order's lists, so an order
+// removed meanwhile is simply not shown.
 struct work_order_conditions_pagest {
     bool open = false;
     int32_t order_id = -1;
-    int32_t chooser = -1;  // the chooser shown, -1 none
+    std::vector<bool> item_satisfied, order_satisfied;
     int32_t scroll = 0;
+    bool scroll_dragging = false;
+    std::vector<std::unique_ptr<work_order_item_conditionst>> suggestions;
+    int32_t suggestion_scroll = 0;
+    bool suggestion_dragging = false;
+    std::string filter;
+    std::vector<std::string> chooser_names;
+    int32_t chooser = -1;            // -1 none, 0 item type, 1 material, 2 properties
+    int32_t chooser_condition = -1;  // index among the item conditions
+    int32_t chooser_scroll = 0;
+    bool chooser_dragging = false;
+    std::vector<int16_t> type_list, subtype_list;
+    std::vector<bool> type_visible;
+    std::vector<int16_t> mat_type_list;
+    std::vector<int32_t> mat_index_list;
+    std::vector<int16_t> mat_state_list;
+    std::vector<bool> mat_visible;
+    std::vector<std::unique_ptr<work_order_condition_traitst>> traits;
+    bool choosing_order = false;
+    std::vector<int32_t> order_choices;  // order ids
+    int32_t order_choice_scroll = 0;
+    bool order_choice_dragging = false;
+    bool editing_value = false;
+    std::string value_text;
+    int32_t value_condition = -1;  // index among the item conditions
+    // Whether the satisfied flags and suggestions were made for this
+    // opening; the first frame of the page makes them, whoever opened it.
+    bool lists_built = false;
 
     // Every list emptied, closed, no chooser.
     void reset() { *this = work_order_conditions_pagest(); }
+    // The order shown, null when it is gone.
+    work_orderst *order() const;
+    // Recomputes the satisfied flags: an order condition's own bit, an item
+    // condition's count of matching items compared with its value.
+    void refresh_satisfied();
+    // Appends the suggested conditions: more than 10 of each input of the
+    // order's job kind.
+    void build_suggestions();
+    // Fills the entries of `chooser` for `chooser_condition`, sorted by
+    // name with the "any" entry first, every entry passing the emptied
+    // filter.
+    void build_chooser();
+    // Opens the chooser on the item condition at the index.
+    void open_chooser(int32_t kind, int32_t condition);
+    // The chooser's drawing and its clicks (an entry applies to the
+    // condition; a kind or material closes the chooser).
+    void render_chooser(uint32_t tick, int32_t x1, int32_t x2);
+    bool feed_chooser(int32_t mouse_col, int32_t mouse_row, int32_t x1, int32_t x2);
+    void render(uint32_t tick, int32_t x1, int32_t x2);
+    bool feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t x1, int32_t x2);
 };
 
-// Tab 4. The order-conditions view opens over the order list.
+// Tab 4: every work order in priority order. The order conditions view
+// covers the list while open; the orders whose amount or workshop limit is
+// being typed are kept by id.
 struct work_orders_pagest {
-    int32_t first = 0;
-    bool flag = false;
-    work_order_conditions_pagest conditions;
     int32_t scroll = 0;
-    bool dragging = false;
-    // The two typed fields (the order amount and the search), each with its
-    // entry flag and companion value.
-    std::string amount_text, search_text;
-    bool amount_entry = false, search_entry = false;
-    int32_t amount_value = 0, search_value = 0;
+    bool scroll_dragging = false;
+    work_order_conditions_pagest conditions;
+    bool editing_amount = false;
+    std::string amount_text;
+    int32_t amount_order = -1;
+    bool editing_workshops = false;
+    std::string workshops_text;
+    int32_t workshops_order = -1;
 
     void open();
-    // Resets the conditions view, the leading value and flag and both
-    // typed fields.
+    // Resets the conditions view and both typed fields.
     void clear();
+    void render(uint32_t tick, int32_t x1, int32_t x2);
     bool feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right);
 };
 
@@ -121,14 +195,18 @@ struct nobles_pagest {
     bool feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right);
 };
 
-// Tab 6: four lists of objects by kind.
+// Tab 6: the keepstead's notable objects (artifacts, position symbols,
+// named objects, written content) by artifact id, ascending and without
+// repeats; ids whose record or item is gone are skipped.
 struct objects_pagest {
-    int32_t kind = 0;
+    int32_t group = 0;
     std::vector<int32_t> lists[4];
-    int32_t scroll = 0;
-    bool dragging = false;
+    int32_t scrolls[4] = {};
+    bool drags[4] = {};
 
+    // Rebuilds the lists, back on Artifacts with every list at its top.
     void open();
+    void render(uint32_t tick, int32_t left, int32_t right);
     bool feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right);
 };
 

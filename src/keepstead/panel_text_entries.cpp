@@ -95,7 +95,7 @@ bool feed_sheet_entries(ui_key_set &keys, view_sheetst &sheet) {
   buildingst *b = find_building(sheet.id);
   if (sheet.order_amount_edit) {
     const entry_step step = feed_field(keys, sheet.order_amount_text, 4, NUMBER, sheet.order_amount_edit, [&] {
-      const int32_t at = id_vector_search(world.work_orders, sheet.order_amount_order_id);
+      const int32_t at = work_order_index(sheet.order_amount_order_id);
       if (at < 0) return;
       work_orderst &order = *world.work_orders[size_t(at)];
       order.amount_left = order.amount_total = int16_t(std::clamp(number_of(sheet.order_amount_text), 0, 9999));

@@ -201,3 +201,17 @@ void work_order_destroy(work_orderst *order)
     }
     delete order;
 }
+
+int32_t work_order_index(int32_t id)
+{
+    if (id < 0) return -1;
+    for (size_t i = 0; i < world.work_orders.size(); ++i)
+        if (world.work_orders[i] && world.work_orders[i]->id == id) return int32_t(i);
+    return -1;
+}
+
+work_orderst *find_work_order(int32_t id)
+{
+    const int32_t at = work_order_index(id);
+    return at < 0 ? nullptr : world.work_orders[size_t(at)];
+}

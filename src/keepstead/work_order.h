@@ -77,6 +77,10 @@ bool work_order_read(work_orderst &order, compressed_filest &file, int32_t versi
 void work_order_item_condition_write(const work_order_item_conditionst &condition, compressed_filest &file);
 bool work_order_item_condition_read(work_order_item_conditionst &condition, compressed_filest &file,
                                     int32_t version);
+// The order's place in the world's list, -1 when it has none. The list is
+// kept in priority order, not by id, so it is searched from the front.
+int32_t work_order_index(int32_t id);
+work_orderst *find_work_order(int32_t id);
 // Takes the order out of the world's list, drops the conditions of other
 // orders that name it and frees it.
 void work_order_destroy(work_orderst *order);

@@ -140,7 +140,8 @@ TEST_F(InfoWindowInput, ASwitchRunsTheNewTabsOpenerAndClosingResetsTheTab)
     open_info_window(5);
     window.nobles.symbol_choice_open = true;
     window.work_orders.conditions.open = true;
-    window.work_orders.search_text = "bed";
+    window.work_orders.amount_text = "12";
+    window.work_orders.editing_amount = true;
     // Work orders lie at 42..56 of the strip.
     frame.mouse_col = 4 + 50;
     frame.mouse_row = 5;
@@ -149,7 +150,8 @@ TEST_F(InfoWindowInput, ASwitchRunsTheNewTabsOpenerAndClosingResetsTheTab)
     EXPECT_EQ(window.current_tab, 4u);
     EXPECT_FALSE(window.nobles.symbol_choice_open);  // told it was left
     EXPECT_FALSE(window.work_orders.conditions.open);
-    EXPECT_TRUE(window.work_orders.search_text.empty());
+    EXPECT_TRUE(window.work_orders.amount_text.empty());
+    EXPECT_FALSE(window.work_orders.editing_amount);
 
     // The current tab's click goes through the strip to the page and is
     // then kept off the map.
@@ -164,12 +166,10 @@ TEST_F(InfoWindowInput, ASwitchRunsTheNewTabsOpenerAndClosingResetsTheTab)
     enabler.mouse_left_click = false;
 
     window.current_tab = 1;
-    window.tasks.rows.push_back(std::make_unique<tasks_pagest::rowst>());
-    window.tasks.count = 1;
+    window.tasks.rows.push_back(std::make_unique<task_rowst>());
     close_info_window();
     EXPECT_FALSE(window.is_open);
     EXPECT_TRUE(window.tasks.rows.empty());
-    EXPECT_EQ(window.tasks.count, 0);
 }
 
 TEST_F(InfoWindowInput, TheLaborTabTakesEveryFramesInputAndTheArenaHasNoStrip)

@@ -1,0 +1,427 @@
+// The info window's list pages: the shared list layout, the Tasks page's
+// snapshot, its buttons and its dropped rows, the Places and Objects pages'
+// groups and empty texts, the Objects page's sources, and the Work orders
+// page's notes and amounts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/enabler.h"
+#include "core/id_vector.h"
+#include "history/entity.h"
+#include "keepstead/game.h"
+#include "keepstead/info_window.h"
+#include "keepstead/info_window_lists.h"
+#include "keepstead/info_window_state.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/work_order.h"
+#include "objects/artifact_record.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "objects/job.h"
+#include "ui/support/grid_reading.h"
+#include "ui/support/world_records.h"
+#include "world/world.h"
+
+namespace {
+
+TEST(InfoWindowLists, PagesFitTheirRowsAndMakeRoomForTheBar)
+{
+    // 60 rows from row 8: (60 - 8 - 5) / 3 = 15 entries.
+    const info_listst exact = info_list_layout(8, 15, 159, 0, 60);
+    EXPECT_EQ(exact.page, 15);
+    EXPECT_FALSE(exact.bar());
+    EXPECT_EQ(exact.right, 159 - 30);
+    const info_listst more = info_list_layout(8, 16, 159, 9, 60);
+    EXPECT_TRUE(more.bar());
+    EXPECT_EQ(more.right, 159 - 32);
+    EXPECT_EQ(more.first, 1) << "a scroll past the end shows the last full page";
+    EXPECT_EQ(info_list_layout(8, 3, 159, -4, 60).first, 0);
+    EXPECT_EQ(info_list_layout(8, 3, 159, 2, 60).first, 0) << "fewer entries than rows start at the top";
+
+    EXPECT_EQ(info_cut_text(std::string(30, 'a'), 31), std::string(30, 'a'));
+    EXPECT_EQ(info_cut_text(std::string(31, 'a'), 31), std::string(27, 'a') + "...");
+    EXPECT_EQ(info_cut_text("abcd", 4), "abc") << "a cut to 3 or fewer gets no dots";
+    EXPECT_TRUE(info_window_narrow(0, 153));
+    EXPECT_FALSE(info_window_narrow(0, 154));
+}
+
+struct TasksPage : testing::Test {
+    scoped_screen grid{160, 60};
+    world_records records;
+    building_workshopst shop;
+    info_interfacest &window = game.main_interface.info_window;
+
+    TasksPage()
+    {
+        game.main_interface.reset(0);
+        shop.id = 900;
+        shop.set_stage(shop.get_stage_count());
+        shop.centerx = 30, shop.centery = 31, shop.z = 5;
+        world.building_handler.all.push_back(&shop);
+    }
+    ~TasksPage() override
+    {
+        while (!shop.jobs.empty()) delete_job(shop.jobs.back());
+        auto &all = world.building_handler.all;
+        all.erase(std::remove(all.begin(), all.end(), &shop), all.end());
+        enabler.mouse_left_click = false;
+        game.main_interface.reset(0);
+        window.current_tab = 0;
+    }
+    jobst &shop_job(int16_t type)
+    {
+        jobst *job = new_job();
+        job->job_type = type;
+        job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, shop.id);
+        shop.add_job(job, false);
+        return *job;
+    }
+    bool click(int32_t column, int32_t row)
+    {
+        enabler.mouse_left_click = true;
+        ui_key_set keys;
+        return window.tasks.feed(keys, column, row, 0, 159);
+    }
+};
+
+TEST_F(TasksPage, TheSnapshotIsByJobTypeAndLosesEndedJobs)
+{
+    jobst &later = shop_job(80);
+    jobst &first = shop_job(20);
+    jobst &also_later = shop_job(80);
+    open_info_window(1);
+    ASSERT_EQ(window.tasks.rows.size(), 3u);
+    EXPECT_EQ(window.tasks.rows[0]->job_id, first.id);
+    EXPECT_EQ(window.tasks.rows[1]->job_id, later.id);
+    EXPECT_EQ(window.tasks.rows[2]->job_id, also_later.id) << "equal types keep the job list's order";
+    delete_job(&later);
+    window.tasks.render(0, 0, 159);
+    EXPECT_EQ(window.tasks.rows.size(), 2u) << "a row whose job ended is dropped, not drawn";
+    close_info_window();
+    EXPECT_TRUE(window.tasks.rows.empty());
+}
+
+TEST_F(TasksPage, SuspendResumesFirstAndCancelTakesTheJobAndItsRow)
+{
+    jobst &job = shop_job(80);
+    const int32_t id = job.id;
+    open_info_window(1);
+    // Wide: the list starts at row 8; suspend at left + 42, cancel at + 45.
+    EXPECT_TRUE(click(43, 9));
+    EXPECT_FALSE(enabler.mouse_left_click);
+    EXPECT_TRUE(job.flags & JOB_FLAG_SUSPENDED);
+    EXPECT_TRUE(click(43, 9));
+    EXPECT_FALSE(job.flags & JOB_FLAG_SUSPENDED);
+    EXPECT_TRUE(click(37, 8));
+    EXPECT_TRUE(job.flags & JOB_FLAG_REPEAT);
+    EXPECT_TRUE(click(46, 10));
+    EXPECT_TRUE(window.tasks.rows.empty());
+    EXPECT_EQ(world.job_handler.find_job(id), nullptr);
+    EXPECT_TRUE(shop.jobs.empty());
+    // A click on the window that hits nothing is still kept off the map.
+    EXPECT_FALSE(click(60, 30));
+    EXPECT_FALSE(enabler.mouse_left_click);
+}
+
+TEST_F(TasksPage, ABusyBuildingOffersNeitherRepeatNorSuspendForItsTasks)
+{
+    jobst &job = shop_job(80);
+    shop.set_stage(0);
+    open_info_window(1);
+    EXPECT_FALSE(click(43, 9));
+    EXPECT_FALSE(enabler.mouse_left_click) << "the click is kept off the map all the same";
+    EXPECT_FALSE(job.flags & JOB_FLAG_SUSPENDED);
+    click(37, 9);
+    EXPECT_FALSE(job.flags & JOB_FLAG_REPEAT);
+    shop.set_stage(shop.get_stage_count());
+}
+
+struct PlacesPage : testing::Test {
+    info_interfacest &window = game.main_interface.info_window;
+    PlacesPage() { game.main_interface.reset(0); }
+    ~PlacesPage() override
+    {
+        enabler.mouse_left_click = false;
+        game.main_interface.reset(0);
+        window.current_tab = 0;
+    }
+};
+
+TEST_F(PlacesPage, EmptyGroupsSayHowToMakeTheirPlacesAndSubTabsSwitch)
+{
+    scoped_screen grid{160, 60};
+    open_info_window(2);
+    window.places.render(0, 0, 159);
+    EXPECT_EQ(seen_row(11, 6, 26), "You do not have any zones.");
+    enabler.mouse_left_click = true;
+    ui_key_set keys;
+    EXPECT_FALSE(window.places.feed(keys, 30, 7, 0, 159));
+    EXPECT_FALSE(enabler.mouse_left_click);
+    EXPECT_EQ(window.places.group, 2);
+    blank_grids();
+    window.places.render(0, 0, 159);
+    EXPECT_EQ(seen_row(11, 6, 30), "You do not have any stockpiles");
+    EXPECT_NE(seen_char(36, 11), '.') << "no full stop";
+    // Narrow: the second three sub-tabs lie on rows 11 and 12.
+    enabler.mouse_left_click = true;
+    window.places.feed(keys, 40, 11, 0, 140);
+    EXPECT_EQ(window.places.group, 5);
+    blank_grids();
+    window.places.render(0, 0, 140);
+    EXPECT_EQ(seen_row(15, 6, 34), "You do not have any siege engines.");
+}
+
+TEST_F(PlacesPage, TheSiegeHeaderSetsEveryEnginesOrderAndDropsTheirFiringJobs)
+{
+    scoped_screen grid{160, 60};
+    building_siegeenginest catapult, ballista;
+    catapult.id = 950, catapult.engine_type = 0, catapult.engine_bytes[2] = 4;
+    ballista.id = 951, ballista.engine_type = 1, ballista.engine_bytes[2] = 0;
+    auto &all = world.building_handler.all;
+    all.push_back(&catapult);
+    all.push_back(&ballista);
+    jobst *firing = new_job();
+    firing->job_type = 137;
+    catapult.add_job(firing, false);
+    open_info_window(2);
+    window.places.group = 5;
+    ASSERT_EQ(window.places.lists[5], (std::vector<int32_t>{950, 951}));
+    window.places.render(0, 0, 159);
+    EXPECT_TRUE(shows("All siege engines"));
+    // Wide: w = 83, extra = 35, names 56 wide, second column at 13 + 28; the
+    // header's buttons stand four rows above the list (row 14).
+    enabler.mouse_left_click = true;
+    ui_key_set keys;
+    EXPECT_FALSE(window.places.feed(keys, 41 + 12, 11, 0, 159));  // not in use
+    EXPECT_EQ(catapult.engine_bytes[2], 0);
+    EXPECT_EQ(ballista.engine_bytes[2], 0);
+    EXPECT_TRUE(catapult.jobs.empty());
+    enabler.mouse_left_click = true;
+    window.places.feed(keys, 41, 11, 0, 159);  // fire at will
+    EXPECT_EQ(catapult.engine_bytes[2], 3);
+    EXPECT_EQ(ballista.engine_bytes[2], 3);
+    all.erase(std::remove(all.begin(), all.end(), &catapult), all.end());
+    all.erase(std::remove(all.begin(), all.end(), &ballista), all.end());
+}
+
+struct ObjectsPage : testing::Test {
+    world_records records;
+    info_interfacest &window = game.main_interface.info_window;
+    historical_entityst government;
+    artifact_recordst artifact{true};
+    const int32_t saved_group = plotinfo.group_id;
+
+    ObjectsPage()
+    {
+        game.main_interface.reset(0);
+        government.id = 77;
+        plotinfo.group_id = government.id;
+        id_vector_insert(&government, world.entities);
+        artifact.id = 12;
+        id_vector_insert(&artifact, world.artifacts);
+    }
+    ~ObjectsPage() override
+    {
+        for (entity_artifact_claimst *claim : government.artifact_claims) delete claim;
+        government.artifact_claims.clear();
+        remove_from_id_vector(government.id, world.entities);
+        remove_from_id_vector(artifact.id, world.artifacts);
+        artifact.item = nullptr;
+        plotinfo.group_id = saved_group;
+        game.main_interface.reset(0);
+        window.current_tab = 0;
+    }
+};
+
+TEST_F(ObjectsPage, APositionSymbolIsListedTwiceAndSaysWhoseSymbolItIs)
+{
+    itemst &item = records.add_item();
+    item.flags |= ITEM_FLAG_MOOD_ARTIFACT;
+    artifact.item = &item;
+    auto *claim = new entity_artifact_claimst();
+    claim->artifact_id = artifact.id;
+    claim->kind = 0;
+    government.artifact_claims.push_back(claim);
+    open_info_window(6);
+    EXPECT_EQ(window.objects.lists[1], std::vector<int32_t>{12});
+    EXPECT_EQ(window.objects.lists[0], std::vector<int32_t>{12});
+    EXPECT_TRUE(window.objects.lists[2].empty());
+    scoped_screen grid{160, 60};
+    window.objects.render(0, 0, 159);
+    EXPECT_TRUE(shows("Symbol of ")) << "no position assignment: the government's name follows";
+
+    claim->end = 5;  // a claim that ended is no source
+    window.objects.open();
+    EXPECT_TRUE(window.objects.lists[1].empty());
+}
+
+TEST_F(ObjectsPage, TheWrittenContentHintsKeepTheirRows)
+{
+    scoped_screen grid{160, 60};
+    open_info_window(6);
+    window.objects.group = 3;
+    window.objects.render(0, 0, 159);
+    EXPECT_EQ(seen_row(11, 6, 33), "There is no written content here.");
+    EXPECT_EQ(seen_row(15, 6, 53), "Writing materials include paper and parchment sheets.");
+    EXPECT_EQ(seen_row(16, 6, 37), "Use these to make scrolls and quires.");
+    EXPECT_EQ(seen_row(18, 6, 10), "Libraries ");
+}
+
+TEST(WorkOrdersPage, WithoutAManagerOnlyTheNoteAndTheOrdersShow)
+{
+    info_interfacest &window = game.main_interface.info_window;
+    const int32_t saved_group = plotinfo.group_id;
+    plotinfo.group_id = -1;
+    scoped_screen grid{160, 60};
+    window.work_orders.render(0, 0, 159);
+    EXPECT_EQ(seen_row(52, 6, 35), "A manager is required to coordinate");
+    EXPECT_FALSE(shows("There are no active work orders."));
+
+    auto *order = new work_orderst();
+    order->id = 1;
+    order->job_type = 20;
+    world.work_orders.push_back(order);
+    blank_grids();
+    window.work_orders.render(0, 0, 159);
+    // Row 8: no limit reads the two infinity signs around the slash.
+    EXPECT_EQ(seen_char(12, 10), 236);
+    EXPECT_EQ(seen_row(10, 15, 1), "/");
+    EXPECT_TRUE(shows("Can use any shop"));
+    order->amount_total = 10, order->amount_left = 4;
+    blank_grids();
+    window.work_orders.render(0, 0, 159);
+    EXPECT_EQ(seen_row(10, 12, 4), "4/10");
+    // The conditions page covers the list with the order and its
+    // conditions.
+    window.work_orders.conditions.open = true;
+    window.work_orders.conditions.order_id = order->id;
+    blank_grids();
+    window.work_orders.render(0, 0, 159);
+    EXPECT_FALSE(shows("Can use any shop"));
+    EXPECT_EQ(seen_row(9, 36, 14), "One-time order");
+    EXPECT_TRUE(shows("Suggested conditions"));
+    window.work_orders.conditions.reset();
+    world.work_orders.clear();
+    delete order;
+    plotinfo.group_id = saved_group;
+}
+
+TEST(WorkOrderConditions, StatesFollowTheLastEvaluationAndEachConditionsOwnBit)
+{
+    info_interfacest &window = game.main_interface.info_window;
+    scoped_screen grid{160, 60};
+    auto *order = new work_orderst();
+    order->id = 3;
+    order->job_type = 20;
+    auto *always = new work_order_item_conditionst();
+    always->comparison = 0;  // at least 0: holds with no items at all
+    auto *never = new work_order_item_conditionst();
+    never->comparison = 2;  // greater than 5
+    never->value = 5;
+    order->item_conditions = {always, never};
+    auto *after = new work_order_order_conditionst();
+    after->order_id = 99;  // gone: no name line, the rest stays
+    after->flags = 1;
+    order->order_conditions = {after};
+    world.work_orders.push_back(order);
+    work_order_conditions_pagest &page = window.work_orders.conditions;
+    page.reset();
+    page.open = true;
+    page.order_id = order->id;
+    page.refresh_satisfied();
+    EXPECT_EQ(page.item_satisfied, (std::vector<bool>{true, false}));
+    EXPECT_EQ(page.order_satisfied, (std::vector<bool>{true}));
+    window.work_orders.render(0, 0, 159);
+    EXPECT_EQ(seen_row(9, 36, 40), "One-time order, conditions checked daily");
+    // Rows from line 11: the third is the order condition.
+    EXPECT_EQ(seen_row(12, 56, 24), "Satisfied for next check");
+    EXPECT_EQ(seen_row(15, 56, 28), "Not satisfied for next check");
+    EXPECT_EQ(seen_row(19, 6, 23), "must first be completed");
+    EXPECT_EQ(seen_row(18, 56, 24), "Satisfied for next check");
+    EXPECT_EQ(seen_row(12, 6, 10), "Amount of ");
+    // Its remove button (G - 4, G = 159 - 35) takes the first condition.
+    enabler.mouse_left_click = true;
+    ui_key_set keys;
+    EXPECT_TRUE(window.work_orders.feed(keys, 121, 12, 0, 159));
+    ASSERT_EQ(order->item_conditions.size(), 1u);
+    EXPECT_EQ(order->item_conditions[0], never);
+    EXPECT_EQ(page.item_satisfied, (std::vector<bool>{false}));
+    page.reset();
+    world.work_orders.clear();
+    delete order;
+}
+
+TEST(WorkOrderConditions, ChoosersPutTheAnyEntryFirstAndApplyTheClickedEntry)
+{
+    scoped_screen grid{160, 60};
+    auto *order = new work_orderst();
+    order->id = 4;
+    auto *condition = new work_order_item_conditionst();
+    condition->item_type = 3;
+    order->item_conditions = {condition};
+    world.work_orders.push_back(order);
+    work_order_conditions_pagest &page = game.main_interface.info_window.work_orders.conditions;
+    page.reset();
+    page.open = true;
+    page.order_id = order->id;
+    page.lists_built = true;
+    page.open_chooser(0, 0);
+    ASSERT_FALSE(page.chooser_names.empty());
+    EXPECT_EQ(page.chooser_names[0], "items");
+    EXPECT_TRUE(std::is_sorted(page.chooser_names.begin() + 1, page.chooser_names.end()));
+    // The first row (line 14 in the wide window) is "Items": any kind.
+    enabler.mouse_left_click = true;
+    EXPECT_TRUE(page.feed_chooser(20, 15, 0, 159));
+    EXPECT_EQ(condition->item_type, -1);
+    EXPECT_EQ(page.chooser, -1);
+
+    page.open_chooser(1, 0);
+    ASSERT_FALSE(page.chooser_names.empty());
+    EXPECT_EQ(page.chooser_names[0], "no material");
+
+    page.open_chooser(2, 0);
+    const auto at = std::find_if(page.traits.begin(), page.traits.end(),
+                                 [](const auto &t) { return t->word == 2 && t->mask == (1u << 10); });
+    ASSERT_NE(at, page.traits.end());
+    page.chooser_scroll = int32_t(at - page.traits.begin());
+    enabler.mouse_left_click = true;
+    EXPECT_TRUE(page.feed_chooser(20, 14, 0, 159));
+    EXPECT_EQ(condition->flags2, 1u << 10);
+    EXPECT_EQ(page.chooser, 2) << "properties stay open for more";
+    enabler.mouse_left_click = true;
+    page.feed_chooser(20, 14, 0, 159);
+    EXPECT_EQ(condition->flags2, 0u) << "a second click takes the property off";
+    enabler.mouse_left_click = false;
+    page.reset();
+    world.work_orders.clear();
+    delete order;
+}
+
+TEST(WorkOrdersPage, PriorityButtonsReorderTheListAndOrdersAreStillFoundById)
+{
+    scoped_screen grid{160, 60};
+    info_interfacest &window = game.main_interface.info_window;
+    auto *first = new work_orderst(), *second = new work_orderst();
+    first->id = 1, second->id = 2;
+    world.work_orders = {first, second};
+    // Two orders fit: R = 159 - 35, u = (2 * 6 + R) / 3 = 45; down at u + 22.
+    enabler.mouse_left_click = true;
+    ui_key_set keys;
+    EXPECT_TRUE(window.work_orders.feed(keys, 68, 9, 0, 159));
+    EXPECT_EQ(world.work_orders, (std::vector<work_orderst *>{second, first}));
+    EXPECT_EQ(find_work_order(1), first);
+    EXPECT_EQ(work_order_index(2), 0);
+    // The remove button at R - 3 of the first row.
+    enabler.mouse_left_click = true;
+    EXPECT_TRUE(window.work_orders.feed(keys, 122, 9, 0, 159));
+    EXPECT_EQ(world.work_orders, (std::vector<work_orderst *>{first}));
+    EXPECT_EQ(find_work_order(2), nullptr);
+    world.work_orders.clear();
+    delete first;
+}
+
+} // namespace
