@@ -20,6 +20,7 @@
 #include "objects/job_kind_steps.h"
 #include "objects/item_storage_dispatch.h"
 #include "objects/job_step.h"
+#include "objects/job_steps_haul_claim.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -143,6 +144,7 @@ void carry_by_hand(unitst &worker, jobst &job, itemst *item)
     give_up_haul(worker, JOB_CANCEL_INCAPABLE_OF_CARRYING);
     return;
   }
+  if (job.job_type == JOB_TYPE_STORE_ITEM_IN_STOCKPILE && claim_item_at_pick_up(worker, job, *item)) return;
   haul_pick_up(worker, job, item, JOB_ROLE_HAULED);
   worker.clear_path();
   if (ends_at_pick_up(job.job_type) && !(job.flags & JOB_FLAG_DELIVER)) end_haul(worker, -1);
@@ -452,8 +454,12 @@ void job_store_in_container(unitst &worker, unit_situationst *)
     job->spec_id = chosen->id;
     return;
   }
+  if (claim_item_at_pick_up(worker, *job, *chosen)) return;
   haul_pick_up(worker, *job, chosen, JOB_ROLE_CONTENT);
-  if (job->retry_delay == 0) job->retry_delay = 100;
+  if (job->retry_delay == 0) {
+    disturb_items_around(worker.pos.x, worker.pos.y, worker.pos.z);
+    job->retry_delay = 100;
+  }
   // Everything else bound for the container at this tile comes along, up to
   // a load; what the worker already carries lies here too and counts again.
   int32_t total = get_item_stack_volume(*chosen);
