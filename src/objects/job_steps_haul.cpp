@@ -21,6 +21,7 @@
 #include "objects/item_storage_dispatch.h"
 #include "objects/job_step.h"
 #include "objects/job_steps_haul_claim.h"
+#include "objects/stockpile_settings.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -162,6 +163,38 @@ int32_t haul_distance(const unitst &worker, int16_t x, int16_t y, int16_t z)
   return (int16_t)((int32_t)std::sqrt((float)(dx * dx + dy * dy)) + std::abs(z - worker.pos.z));
 }
 
+// Whether some stockpile would take the item, with every category and
+// every entry of it on.
+bool belongs_in_a_stockpile(const itemst &item)
+{
+  stockpile_settingsst every;
+  every.init();
+  every.enable_categories(STOCKPILE_CATEGORY_ALL);
+  int32_t reason = 0;
+  const bool taken = every.accepts_item(item, reason, false);
+  every.release();
+  return taken;
+}
+
+// A bucket bound for a container keeps what it holds apart: when something
+// in it belongs in a stockpile, its contents go into the container and the
+// bucket stays in hand (true); otherwise the bucket goes in whole (false).
+bool empty_bucket_contents_into(itemst &bucket, itemst &container)
+{
+  if (bucket.get_type() != ITEM_TYPE_BUCKET) return false;
+  std::vector<itemst *> contents;
+  for (general_refst *ref : bucket.general_refs)
+    if (ref && ref->get_type() == GENERAL_REF_CONTAINS_ITEM)
+      if (itemst *inside = ref->get_item()) contents.push_back(inside);
+  if (std::none_of(contents.begin(), contents.end(), [](const itemst *c) { return belongs_in_a_stockpile(*c); }))
+    return false;
+  for (size_t i = contents.size(); i-- > 0;) {
+    contents[i]->remove_all_refs(2);
+    move_item_into_container(*contents[i], container);
+  }
+  return true;
+}
+
 void fill_container(unitst &worker, jobst &job, itemst *container)
 {
   int16_t x, y, z;
@@ -176,11 +209,13 @@ void fill_container(unitst &worker, jobst &job, itemst *container)
     for (const job_item_linkst *link : job.items)
       if (link->item == item && link->role == JOB_ROLE_CONTENT) content = true;
     if (!content) continue;
+    if (empty_bucket_contents_into(*item, *container)) continue;
     worker.remove_inventory_item((int32_t)i);
     item->remove_all_refs(2);
     move_item_into_container(*item, *container);
   }
   end_haul(worker, -1);
+  put_away_hauled_item(worker, nullptr);
 }
 
 

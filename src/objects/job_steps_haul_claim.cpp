@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/random.h"
 #include "defs/item_types.h"
 #include "defs/personality_vocab.h"
 #include "keepstead/plotinfo.h"
@@ -124,6 +125,11 @@ void disturb_items_around(int16_t x, int16_t y, int16_t z)
       if (itemst *item = find_item_by_id(world.items.all_items, id)) {
         storage_job_resultst result;
         item->assign_storage_job(result, false, nullptr);
+        // Stirred up, the item waits longer for its next turn in the
+        // periodic storage pass, as a visit of that pass would leave it.
+        int32_t delay = item->storage_delay + int32_t(random_below(20));
+        if (delay > 100) delay = 80;
+        item->storage_delay = int8_t(delay);
       }
   }
 }

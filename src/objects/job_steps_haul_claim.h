@@ -16,5 +16,6 @@ struct unitst;
 bool claim_item_at_pick_up(unitst &unit, jobst &job, itemst &item);
 
 // The storage check runs again on every item of the map blocks that cover
-// the 27 tiles around and including the tile.
+// the 27 tiles around and including the tile, and each waits a little longer
+// for its next turn in the periodic storage pass.
 void disturb_items_around(int16_t x, int16_t y, int16_t z);

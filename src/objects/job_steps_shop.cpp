@@ -162,7 +162,7 @@ void try_to_buy(unitst &unit, buildingst &shop, itemst *wanted, bool specific)
       if (specific) item->flags |= ITEM_FLAG_CLAIMED;
     };
     const auto *actual = dynamic_cast<const item_actualst *>(item);
-      if ((actual && !actual->is_usable_by_current_civ()) || !item_is_loose_or_in_bin(*item) ||
+    if ((actual && !actual->is_usable_by_current_civ()) || !item_is_loose_or_in_bin(*item) ||
         (item->flags2 & ITEM_FLAG2_KEPT_IN_PLACE) || (item->flags & UNSALEABLE_FLAGS) || price_of(*item) > unit.money) {
       reject();
       continue;

@@ -91,4 +91,20 @@ TEST_F(claiming, WhileWagesArePaidOrTheWantIsMetTheItemIsHauled)
   EXPECT_EQ(worker.inventory[0]->item, bar);
 }
 
+
+class stirring : public local_map_test {};
+
+TEST_F(stirring, ItemsNearbyWaitLongerForTheStoragePassAndFarOnesDoNot)
+{
+  make_map(3, 1, 1, TILETYPE_SOIL_FLOOR_1);
+  auto *near = new item_gemst(false);
+  near->move_to_ground(17, 2, 0);
+  auto *far = new item_gemst(false);
+  far->move_to_ground(40, 2, 0);
+  for (itemst *item : {near, far}) item->storage_delay = 100;
+  disturb_items_around(15, 2, 0);  // the blocks of x 0-15 and 16-31
+  EXPECT_TRUE(near->storage_delay == 100 || near->storage_delay == 80) << int(near->storage_delay);
+  EXPECT_EQ(far->storage_delay, 100);
+}
+
 }  // namespace

@@ -168,4 +168,20 @@ TEST_F(shop_errands, AnArtifactWithinReachIsTakenInHandAndTheErrandThenGivenUp)
   EXPECT_EQ(worker.inventory.size(), 1u) << "the artifact stays in hand";
 }
 
+
+TEST_F(shop_errands, AnArtifactOutOfReachDrivesTheSeekerInsaneInsteadOfEndingTheErrand)
+{
+  auto *artifact = new item_barst(false);
+  artifact->pos.x = 12, artifact->pos.y = 12, artifact->pos.z = 0;
+  artifact->flags |= ITEM_FLAG_ON_GROUND;
+  get_walk_group(world, 12, 12, 0);
+  set_walk_group(world, 12, 12, 0, 2);
+  set_up_worker(2, 2, 0, JOB_SEEK_ARTIFACT);
+  job->add_item(artifact, 0, -1, -1);
+  job_step_seek_artifact(worker, nullptr);
+  EXPECT_EQ(worker.mood, UNIT_MOOD_INSANE) << "no soul: stark raving mad";
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_EQ(worker.path_goal.x, -30000);
+}
+
 }  // namespace
