@@ -3,10 +3,9 @@
 // master. Both steps wait while the unit has a wait counter (status counter
 // 67), which the unit's counter bookkeeping lowers and removes.
 //
-// Not kept yet, and so left out here: a unit's noticing of its surroundings
-// when it is seen before a theft, the goal entries of a visiting master's
-// visit record, and the master figure's plot records, which the hand-off
-// would close.
+// Not kept yet, and so left out here: the goal entries of a visiting
+// master's visit record, and the master figure's plot records, which the
+// hand-off would close.
 
 #include "objects/job_steps_heist.h"
 
@@ -254,6 +253,8 @@ void steal(unitst &thief, itemst &item, heistst &heist, unitst &master)
   if (theft_is_a_crime()) {
     const witness_searchst search = look_for_witnesses(scene, thief, master.id);
     if ((!search.witnesses.empty() || search.seen) && random_draw() >= SEEN_THEFT_DELAY_CHANCE) {
+      // A citizen caught at it looks about as if it had only come to see.
+      if (thief.is_player_civ_member() && thief.mood == -1) thief.admire_surroundings();
       wait_a_while(thief, 17895698u);
       return;
     }
