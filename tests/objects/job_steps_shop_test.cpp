@@ -1,15 +1,21 @@
-// Errands to shops and artifacts: which shops a unit goes to, buying one
-// item lying in a shop, and taking a claimed artifact into the hand.
+// Errands to shops and artifacts: which shops a unit goes to, browsing and
+// buying what it likes, buying one item lying in a shop, and taking a
+// claimed artifact into the hand.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "keepstead/plotinfo.h"
+#include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "objects/item_keepstead_value.h"
 #include "objects/item_kinds.h"
 #include "objects/job_steps_shop.h"
 #include "support/job_worker.h"
+#include "units/unit_gear.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "world/walk_groups.h"
 
 namespace {
@@ -105,6 +111,38 @@ TEST_F(shop_errands, AWantedItemIsBoughtOnArrivalWhenTheBuyerCanPayForIt)
   EXPECT_FALSE(bar.flags & ITEM_FLAG_IN_BUILDING) << "no longer on sale";
   ASSERT_NE(worker.get_status_counter(11), nullptr);
   EXPECT_EQ(*worker.get_status_counter(11), 10080);
+}
+
+TEST_F(shop_errands, ABrowserBuysALikedItemItHasRoomForAndLeavesTheRest)
+{
+  building_shopst &shop = shop_at(4, 4, 6, 6);
+  itemst &plain = goods_in(shop, 4, 4);
+  itemst &liked = goods_in(shop, 6, 6);
+  set_up_worker(5, 5, 0, JOB_GO_SHOPPING);
+  job->completion_timer = 0;
+  worker.money = 1000;
+  unit_soulst *soul = worker.create_soul();
+  auto *like = new unit_preference();
+  like->type = UNIT_PREFERENCE_MATERIAL;
+  like->ids[2] = liked.get_mat_type(), like->ids[3] = 7;
+  like->flags = UNIT_PREFERENCE_NOTICED;
+  soul->preferences.push_back(like);
+  liked.set_mat_index(7);
+  auto *room = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+  room->set_zone_type(CIVZONE_TYPE_BEDROOM);
+  room->z = 0;
+  room->room.x = 10, room->room.y = 10, room->room.width = 2, room->room.height = 2;
+  room->room.extents = new uint8_t[4];
+  std::fill_n(room->room.extents, 4, uint8_t(1));
+  worker.add_owned_room(room);
+
+  job_step_go_shopping(worker, nullptr);
+  EXPECT_EQ(worker.current_job, nullptr);
+  EXPECT_TRUE(liked.flags & ITEM_FLAG_OWNED);
+  EXPECT_FALSE(plain.flags & ITEM_FLAG_OWNED) << "not liked";
+  EXPECT_TRUE(plain.flags & ITEM_FLAG_IN_BUILDING) << "still on sale";
+  EXPECT_EQ(worker.money, 1000 - get_keepstead_value(liked, -1, false));
+  worker.owned_buildings.clear();
 }
 
 TEST_F(shop_errands, AnItemPricedAboveTheBuyersMoneyStaysOnSale)
