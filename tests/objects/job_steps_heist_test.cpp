@@ -17,6 +17,8 @@
 #include "objects/item_kinds.h"
 #include "objects/job_steps_heist.h"
 #include "support/job_worker.h"
+#include "../units/support/one_caste_creature.h"
+#include "defs/creature_flags.h"
 #include "units/unit_records.h"
 
 namespace {
@@ -101,6 +103,36 @@ TEST_F(heist, TheThiefWalksToTheItemAndTakesItUnseenRecordingTheTheft)
   ASSERT_NE(incident, nullptr);
   EXPECT_EQ(incident->crime_id, crime.id);
   EXPECT_EQ(incident->participants[1].unit_id, worker.id);
+}
+
+TEST_F(heist, AThiefSeenAtTheItemWaitsAndTriesAgainLater)
+{
+  punish_theft(ETHIC_RESPONSE_PUNISH_SERIOUS);
+  one_caste_creature people;
+  people.caste().viewrange = 20;
+  unitst witness;
+  witness.id = 3;
+  witness.race = people.race, witness.caste = 0;
+  witness.caste_flags.resize(CASTE_FLAG_BYTES * 8);
+  witness.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  witness.pos.x = 5, witness.pos.y = 2, witness.pos.z = 0;
+  world.units_active.push_back(&witness);
+  thief_at(5, 4);
+  // Three tiles off, the witness always sees it; nine times in ten the
+  // thief then holds off for a while.
+  int32_t delays = 0;
+  for (int i = 0; i < 20 && worker.inventory.empty(); ++i) {
+    worker.remove_status_entry(67);
+    job_step_heist(worker, nullptr);
+    if (const int32_t *wait = worker.get_status_counter(67)) {
+      ++delays;
+      EXPECT_TRUE(*wait >= 0 && *wait <= 1190 && *wait % 10 == 0) << *wait;
+    }
+  }
+  world.units_active.clear();
+  EXPECT_GE(delays, 1);
+  EXPECT_EQ(worker.inventory.size(), 1u) << "taken at last";
+  ASSERT_EQ(world.crimes.size(), 1u) << "the act that went through is recorded";
 }
 
 TEST_F(heist, ATheftTheGroupDoesNotPunishSeriouslyIsTakenWithoutARecord)
