@@ -144,3 +144,28 @@ TEST_F(job_completion_felling, TheFirstCallSetsTheTimerThenTheTreeFallsAndTheJob
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(job_completion_felling, ADesignatedTreeNextDoorGetsItsFellingJobAtOnce)
+{
+    for (int16_t x = TREE_X - 3; x <= TREE_X + 3; ++x)
+        for (int16_t y = TREE_Y - 3; y <= TREE_Y + 3; ++y)
+            if (x != TREE_X || y != TREE_Y) set_tile(x, y, 1, 344);
+    const int16_t nx = int16_t(TREE_X + 1);
+    set_tile(nx, TREE_Y, 1, TRUNK);
+    block_at(nx, TREE_Y, 1)->designation[nx & 15][TREE_Y & 15] |= 0x10;  // designated for felling
+    set_axe_shear(4000);
+    jobst *job = give_fell_job();
+    job->completion_timer = 0;
+    bool finished = false;
+    int32_t experience = 30;
+    EXPECT_FALSE(u.complete_work_action(finished, experience));
+    EXPECT_EQ(get_tile_designation(world, nx, TREE_Y, 1) & 0x70, 0u) << "the designation became a job";
+    int32_t felling_jobs = 0;
+    for (job_list_linkst *link = world.job_handler.list.next; link; link = link->next)
+        if (link->item && link->item->job_type == JOB_FELL_TREE && link->item->pos.x == nx) ++felling_jobs;
+    EXPECT_EQ(felling_jobs, 1);
+}
+
+}  // namespace
