@@ -24,7 +24,16 @@ struct witness_reportst {
     int32_t year = -1, tick = -1;
 };
 
-enum : uint32_t { CRIME_FLAG_REPORTED = 1u << 1 };
+enum : uint32_t { CRIME_FLAG_REPORTED = 1u << 1, CRIME_FLAG_TO_INVESTIGATE = 1u << 2 };
+
+// One side of a crime: the unit, its figure, the figure it was known as, its
+// true figure (-1 when it went by a false identity) and the identities it
+// showed, ascending.
+struct crime_partyst {
+    int32_t unit_id = -1;
+    int32_t figure_id = -1, known_figure_id = -1, true_figure_id = -1;
+    std::vector<int32_t> identities;
+};
 
 struct crimest {
     int32_t id = -1;
@@ -35,7 +44,20 @@ struct crimest {
     uint32_t flags = 0;
     int32_t report_year = -1, report_tick = -1;
     std::vector<witness_reportst> reports;
+    // What the law of the place asks for the crime, who did it, the
+    // incident it came of and when, where, and what was taken. Not saved
+    // yet: a loaded crime has them at their starting values.
+    int32_t punishment[3] = {0, 0, 0};
+    crime_partyst criminal;
+    int32_t incident_id = -1;
+    int32_t year = -1, tick = -1;
+    int32_t site_id = -1, group_id = -1;
+    int32_t item_id = -1;
+    int32_t linked_id = -1;
 };
+
+// A new crime with the next crime id, listed in the world's crimes by id.
+crimest *crimest_create();
 
 struct punishmentst {
     int32_t unit_id = -1;  // the convict

@@ -114,6 +114,7 @@ void plotinfo_core_reset(plotinfost &p)
   p.bookkeeper_precision = 1;
   p.manager_call_timer = p.bookkeeper_call_timer = 0;
   p.status_clear_unit_ids.clear();
+  p.heists.clear();
   p.civ_alerts.clear();
   p.current_civ_alert = -1;
   p.mood_artifact_count = 0;

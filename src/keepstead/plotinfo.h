@@ -15,6 +15,7 @@
 #include "objects/building_side_state.h"
 #include "objects/known_materials.h"
 #include "keepstead/difficulty.h"
+#include "keepstead/heist.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/plotinfo_saved_records.h"
 #include "keepstead/tax_collection.h"
@@ -291,6 +292,9 @@ class plotinfost {
   // squads are assigned (ascending ids). Plain data, not yet saved.
   std::vector<int32_t> equipment_claim_items, equipment_claim_units;
   std::vector<int32_t> hunting_claim_items, hunting_claim_units;
+  // The thefts under way, made by the intrigue and army code. Plain data,
+  // not yet saved.
+  std::vector<heistst> heists;
   std::vector<int32_t> squad_weapon_items, squad_quiver_items;
   // Military equipment by item type, three tables of ascending item-id
   // lists: made items, starting and heirloom items, and the squads' own

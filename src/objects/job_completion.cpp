@@ -273,6 +273,8 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
     case 4:
     case 225:
         return complete_tile_work(*this, *job, finished, experience);
+    case JOB_FELL_TREE:
+        return complete_fell_tree_job(*this, *job, finished, experience);
     case JOB_TYPE_REMOVE_CONSTRUCTION:
         return complete_remove_construction(*this, *job, finished, experience);
     case 5:

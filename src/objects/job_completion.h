@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct itemst;
 struct jobst;
 struct unitst;
 
@@ -19,6 +20,13 @@ uint16_t carved_track_tiletype(uint16_t t, uint32_t directions);
 // the work action driver gives them; false and nothing done for any other
 // type.
 bool complete_service_job(unitst &unit, jobst &job, bool &finished);
+// Fell tree (11): without a sharp axe the job ends as "Lost axe"; the first
+// call sets the work time, then the tree falls.
+bool complete_fell_tree_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);
+// Shortens a felling timer by how far the axe's strength (its material's
+// shear fracture times 10, raised by quality) exceeds the wood's; 40 when the
+// axe's or the tree's material is unknown.
+void compute_fell_time(int32_t &timer, const unitst &unit, const itemst *axe, int16_t x, int16_t y, int16_t z);
 // Clean (49): a short work time, then the square around the worker is clean.
 bool complete_cleaning_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);
 // Pull the lever (147): the job's lever sends its state to the buildings it

@@ -9,11 +9,13 @@
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_clay.h"
 #include "objects/job_steps_feed.h"
+#include "objects/job_steps_heist.h"
 #include "objects/job_steps_hunt.h"
 #include "objects/job_steps_justice.h"
 #include "objects/job_steps_link.h"
 #include "objects/job_steps_report.h"
 #include "objects/job_steps_restraint.h"
+#include "objects/job_steps_shop.h"
 #include "objects/job_steps_office.h"
 #include "objects/job_steps_siege.h"
 #include "objects/job_steps_surgery.h"
@@ -99,6 +101,10 @@ void register_job_kind_steps()
   register_job_step(JOB_SET_BONE, job_set_bone);
   register_job_step(JOB_SURGERY, job_perform_surgery);
   register_job_step(JOB_APPLY_CAST, job_apply_cast);
+  register_job_step(JOB_HEIST, job_step_heist);
+  register_job_step(JOB_AWAIT_HANDOFF, job_step_await_handoff);
+  register_job_step(JOB_SEEK_ARTIFACT, job_step_seek_artifact);
+  for (int16_t type : {JOB_GO_SHOPPING, JOB_BUY_SHOP_ITEM}) register_job_step(type, job_step_go_shopping);
   register_job_step(46, [](unitst &worker, unit_situationst *) { worker.seek_infant(); });
   register_job_step(31, [](unitst &worker, unit_situationst *) { worker.collect_taxes(); });
   register_job_step(32, [](unitst &worker, unit_situationst *) { worker.guard_tax_collector(); });

@@ -20,6 +20,8 @@
 #include "objects/job_kind_steps.h"
 #include "objects/item_storage_dispatch.h"
 #include "objects/job_step.h"
+#include "objects/job_steps_haul_claim.h"
+#include "objects/stockpile_settings.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -143,6 +145,7 @@ void carry_by_hand(unitst &worker, jobst &job, itemst *item)
     give_up_haul(worker, JOB_CANCEL_INCAPABLE_OF_CARRYING);
     return;
   }
+  if (job.job_type == JOB_TYPE_STORE_ITEM_IN_STOCKPILE && claim_item_at_pick_up(worker, job, *item)) return;
   haul_pick_up(worker, job, item, JOB_ROLE_HAULED);
   worker.clear_path();
   if (ends_at_pick_up(job.job_type) && !(job.flags & JOB_FLAG_DELIVER)) end_haul(worker, -1);
@@ -160,6 +163,38 @@ int32_t haul_distance(const unitst &worker, int16_t x, int16_t y, int16_t z)
   return (int16_t)((int32_t)std::sqrt((float)(dx * dx + dy * dy)) + std::abs(z - worker.pos.z));
 }
 
+// Whether some stockpile would take the item, with every category and
+// every entry of it on.
+bool belongs_in_a_stockpile(const itemst &item)
+{
+  stockpile_settingsst every;
+  every.init();
+  every.enable_categories(STOCKPILE_CATEGORY_ALL);
+  int32_t reason = 0;
+  const bool taken = every.accepts_item(item, reason, false);
+  every.release();
+  return taken;
+}
+
+// A bucket bound for a container keeps what it holds apart: when something
+// in it belongs in a stockpile, its contents go into the container and the
+// bucket stays in hand (true); otherwise the bucket goes in whole (false).
+bool empty_bucket_contents_into(itemst &bucket, itemst &container)
+{
+  if (bucket.get_type() != ITEM_TYPE_BUCKET) return false;
+  std::vector<itemst *> contents;
+  for (general_refst *ref : bucket.general_refs)
+    if (ref && ref->get_type() == GENERAL_REF_CONTAINS_ITEM)
+      if (itemst *inside = ref->get_item()) contents.push_back(inside);
+  if (std::none_of(contents.begin(), contents.end(), [](const itemst *c) { return belongs_in_a_stockpile(*c); }))
+    return false;
+  for (size_t i = contents.size(); i-- > 0;) {
+    contents[i]->remove_all_refs(2);
+    move_item_into_container(*contents[i], container);
+  }
+  return true;
+}
+
 void fill_container(unitst &worker, jobst &job, itemst *container)
 {
   int16_t x, y, z;
@@ -174,11 +209,13 @@ void fill_container(unitst &worker, jobst &job, itemst *container)
     for (const job_item_linkst *link : job.items)
       if (link->item == item && link->role == JOB_ROLE_CONTENT) content = true;
     if (!content) continue;
+    if (empty_bucket_contents_into(*item, *container)) continue;
     worker.remove_inventory_item((int32_t)i);
     item->remove_all_refs(2);
     move_item_into_container(*item, *container);
   }
   end_haul(worker, -1);
+  put_away_hauled_item(worker, nullptr);
 }
 
 
@@ -452,8 +489,12 @@ void job_store_in_container(unitst &worker, unit_situationst *)
     job->spec_id = chosen->id;
     return;
   }
+  if (claim_item_at_pick_up(worker, *job, *chosen)) return;
   haul_pick_up(worker, *job, chosen, JOB_ROLE_CONTENT);
-  if (job->retry_delay == 0) job->retry_delay = 100;
+  if (job->retry_delay == 0) {
+    disturb_items_around(worker.pos.x, worker.pos.y, worker.pos.z);
+    job->retry_delay = 100;
+  }
   // Everything else bound for the container at this tile comes along, up to
   // a load; what the worker already carries lies here too and counts again.
   int32_t total = get_item_stack_volume(*chosen);

@@ -25,6 +25,7 @@
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
+#include "world/plant.h"
 #include "world/material_reference.h"
 #include "world/tile_material.h"
 #include "world/tile_discovery.h"
@@ -218,12 +219,81 @@ void update_block_column_at(worldst &world, int16_t x, int16_t y)
   world.map_changed = true;
 }
 
+namespace {
+
+uint16_t random_of_four(uint16_t first) { return uint16_t(first + ((random_draw() % 2147483647u) >> 29)); }
+
+// A tile a tree body filled becomes what suits the tile below it: a floor
+// on a solid top, else open space (a ramp's top above a ramp).
+void rebuild_vacated_tree_tile(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  if (!world.get_map_block(x, y, z)) return;
+  const uint16_t below = world.get_tiletype(x, y, int16_t(z - 1));
+  const bool pillar = below == 215 || below == 327 || below == 331 || below == 360 || below == 436;
+  if (pillar || tiletype_is_column_class(below) || (below >= 357 && below <= 359) || below == 259 ||
+      below == 261) {
+    uint16_t floor = random_of_four(332);
+    if (is_tiletype_family_b(below)) floor = random_of_four(336);
+    else if (is_tiletype_family_c(below)) floor = random_of_four(340);
+    else if (is_tiletype_family_d(below)) floor = random_of_four(437);
+    else if (tiletype_is_ice(below)) floor = 255;
+    else if (below == 259) floor = 260;
+    map_set_tiletype(world, x, y, z, floor);
+  } else {
+    map_set_tiletype(world, x, y, z, is_tiletype_family_e(below) ? TILETYPE_RAMP_TOP : TILETYPE_OPEN_SPACE);
+  }
+}
+
+bool open_tile(uint16_t t) { return t == 1 || t == 32 || t == 35 || t == 42; }
+
+// Takes the whole tree standing on the tile off the map: its body tiles are
+// vacated, its roots turn to root-free ground and the plant record goes.
+void remove_tree_at(worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  plantst *plant = find_plant_at(world, x, y, z);
+  if (!plant || z < plant->pos.z) return;
+  if (const plant_tree_bodyst *body = plant->tree.get()) {
+    for (int32_t bx = 0; bx < body->width; ++bx)
+      for (int32_t by = 0; by < body->height; ++by) {
+        const int16_t tx = int16_t(plant->pos.x + bx - body->width / 2);
+        const int16_t ty = int16_t(plant->pos.y + by - body->height / 2);
+        bool changed = false;
+        for (int32_t n = body->level_count - 1; n >= 0; --n) {
+          const uint16_t code = body->cell(bx, by, n);
+          if (code == 0 || code == TREE_CELL_BLOCKED) continue;
+          rebuild_vacated_tree_tile(world, tx, ty, int16_t(plant->pos.z + n));
+          changed = true;
+        }
+        for (int32_t r = 0; r < body->root_level_count; ++r) {
+          const uint16_t code = body->cell(bx, by, -(r + 1));
+          const int16_t tz = int16_t(plant->pos.z - 1 - r);
+          if (code == 0 || code == TREE_ROOT_CELL_BLOCKED || world.get_tiletype(tx, ty, tz) != 92) continue;
+          map_set_tiletype(world, tx, ty, tz, 261);
+          if (open_tile(world.get_tiletype(tx, ty, int16_t(tz + 1)))) {
+            map_set_tiletype(world, tx, ty, int16_t(tz + 1), random_of_four(348));
+            changed = true;
+          }
+        }
+        if (changed) {
+          update_block_column_at(world, tx, ty);
+          update_column_outside_flags(world, tx, ty, true);
+        }
+      }
+  }
+  if (std::find(world.plants.begin(), world.plants.end(), plant) != world.plants.end()) delete plant;
+}
+
+}  // namespace
+
 void clear_tile_surface(worldst &world, int16_t x, int16_t y, int16_t z, bool replace, int32_t flag)
 {
-  (void)replace;
-  (void)flag;
   map_blockst *b = world.get_map_block(x, y, z);
   if (!b) return;
+  // Only the felling causes take a tree down; building over one leaves it.
+  if (tiletype_is_tree_class(world.get_tiletype(x, y, z))) {
+    if (replace && (flag == 0 || flag == 1)) remove_tree_at(world, x, y, z);
+    return;
+  }
   b->set_grass_amount(x & 15, y & 15, -1, 0);
   b->clean_tile_spatter(x & 15, y & 15);
 }

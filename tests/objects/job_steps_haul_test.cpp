@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "support/job_worker.h"
+#include "objects/general_ref.h"
 #include "objects/item_kinds.h"
+#include "objects/item_move_into_container.h"
 #include "objects/job.h"
 #include "objects/job_kind_steps.h"
 #include "units/unit.h"
+#include "world/standing_orders.h"
 #include "units/unit_action.h"
 #include "units/unit_records.h"
 
@@ -131,6 +134,33 @@ TEST_F(hauling, AWheelbarrowOutOfReachEndsTheHaul)
   barrow->flags &= ~ITEM_FLAG_ON_GROUND;
   job_store_in_stockpile(worker, nullptr);
   EXPECT_EQ(worker.current_job, nullptr);
+}
+
+
+TEST_F(hauling, ABucketPutsInWhatItHoldsWhenThatIsStorableElseGoesInWhole)
+{
+  // An empty animal trap belongs with the animals while they are gathered.
+  const uint8_t saved_order = standingorder_gatheranimals;
+  standingorder_gatheranimals = 1;
+  for (bool storable : {true, false}) {
+    SCOPED_TRACE(storable);
+    give(39);
+    worker.pos.x = 9, worker.pos.y = 9;
+    itemst *bag = new item_bagst(false);
+    bag->move_to_ground(9, 9, 0);
+    job->add_item(bag, JOB_ROLE_HAULED, -1, -1);
+    itemst *bucket = new item_bucketst(false);
+    itemst *inside = storable ? static_cast<itemst *>(new item_animaltrapst(false)) : new itemst_for_test();
+    move_item_into_container(*inside, *bucket);
+    worker.add_inventory_item(bucket, 0, -1, -1, true);
+    job->add_item(bucket, JOB_ROLE_CONTENT, -1, -1);
+    job_store_in_container(worker, nullptr);
+    EXPECT_EQ(worker.current_job, nullptr);
+    EXPECT_EQ(inside->get_ref_item(GENERAL_REF_CONTAINED_IN_ITEM), storable ? bag : bucket);
+    EXPECT_EQ(bucket->get_ref_item(GENERAL_REF_CONTAINED_IN_ITEM), storable ? nullptr : bag);
+    while (!worker.inventory.empty()) worker.remove_inventory_item(0);
+  }
+  standingorder_gatheranimals = saved_order;
 }
 
 }  // namespace
