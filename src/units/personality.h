@@ -196,6 +196,12 @@ struct personalityst {
     // while PERSONALITY_FLAG_FOCUS_CURRENT is set.
     int32_t focus_numerator = 0;
     int32_t focus_denominator = 0;
+    // How hard the body was hurt of late, 0 to 100 (raised by the blows the
+    // creature takes), and the pain it feels: its level, 0 to 100, and how
+    // strongly that weighs on this mind. Not saved.
+    int32_t injury_shock = 0;
+    int32_t pain_feeling = 0;
+    int32_t pain_feeling_strength = 0;
 
     personalityst();
     ~personalityst();
@@ -254,6 +260,11 @@ struct personalityst {
     // Only the kinds the program raises so far choose an emotion; the others
     // leave the memory alone.
     void add_thought(const thought_circumstancest &circumstance, bool can_feel);
+    // The recent-injury level grows by the amount, kept within 0 to 100.
+    void add_injury_shock(int32_t amount);
+    // The pain feeling grows by the amount (at most 100); a mind vulnerable to
+    // stress feels it the more strongly.
+    void add_pain_feeling(int32_t amount);
 
     // The facet's acting value.
     int32_t get_facet(int32_t facet) const;
