@@ -82,6 +82,7 @@ unitst *item_body_componentst::animate(unitst *actor, interaction_effectst *effe
 {
     if (!creature_known(race, caste)) return nullptr;
     unitst *u = kept_dead_unit(unit_id);
+    const bool reused = u != nullptr;
     if (u) {
         u->remove_from_active_list();
         u->reset_for_reanimation();
@@ -91,12 +92,15 @@ unitst *item_body_componentst::animate(unitst *actor, interaction_effectst *effe
     }
     u->flags2 |= UNIT_FLAGS2_QUIET_SETUP;
     u->copy_body_from_corpse(*this);
+    // In the arena (both of its game types) the risen side with whoever
+    // raised them.
     if ((gametype == GAMETYPE_ARENA || gametype == 5) && actor) {
         u->arena_team = actor->arena_team;
         start_conflict_between(u, nullptr, 0);
     }
     settle_risen(*u, *this);
-    unit_set_up_soul_contents(*u, false, false, false);
+    // A unit that rises again keeps the mind it had.
+    unit_set_up_soul_contents(*u, false, false, reused);
     finish_risen(*u);
     apply_raising(*u, effect, extra);
     u->add_to_active_list();

@@ -334,7 +334,8 @@ const unit_wound_partst *vascular_penetration(const unitst &u, const unit_wounds
 }
 
 // The source the history tells of a strike's interaction by: its attack
-// source, else its first.
+// source, else its first. A source without words for the deed leaves no
+// record, as there would be no sentence to tell it by.
 const interaction_sourcest *strike_source(const interactionst &interaction)
 {
     const interaction_sourcest *first = nullptr;
@@ -365,9 +366,11 @@ void apply_strike_interaction(unitst &u, int32_t index, const unitst *attacker)
                 accepted = true;
         }
         if (!accepted) continue;
-        if (!applied && attacker && attacker->hist_figure_id != -1 && u.hist_figure_id != -1)
-            if (const interaction_sourcest *source = strike_source(interaction))
+        if (!applied && attacker && attacker->hist_figure_id != -1 && u.hist_figure_id != -1) {
+            const interaction_sourcest *source = strike_source(interaction);
+            if (source && !source->hist_string_1.empty())
                 record_figure_interaction(attacker->hist_figure_id, u.hist_figure_id, interaction, *source, u);
+        }
         effect->apply_to_unit(&u, nullptr, false, std::nullopt, std::nullopt);
         applied = true;
     }

@@ -576,3 +576,45 @@ TEST_F(strike_wounds, SuckedBloodHurtsTheSoul)
     ASSERT_EQ(count_events(COMBAT_EVENT_SUCKED_OUT), 1);
     EXPECT_EQ(u.current_soul->personality.pain_feeling, 10);
 }
+
+TEST_F(strike_wounds, ALandedBlowLeavesShockAndPainOnTheMindButNotOnTheUndead)
+{
+    register_strike_wound_service();
+    auto strike_soul = [&](unitst &u) {
+        u.current_soul = u.create_soul();
+        strike_infost s = steel_strike(10000);
+        s.force = 10000;
+        uint32_t outcome = 0;
+        int32_t lodge = 0, momentum = 0, severity = 0;
+        u.take_strike(ARM, s, nullptr, outcome, lodge, momentum, 0, severity, 0);
+        return &u.current_soul->personality;
+    };
+    const personalityst *mind = strike_soul(victim());
+    EXPECT_GT(mind->injury_shock, 0);
+    EXPECT_LE(mind->injury_shock, 100);
+    EXPECT_EQ(mind->pain_feeling, std::min(mind->injury_shock * 10, 100));
+
+    unitst &undead = victim(2);
+    unit_undead_infost raised;
+    undead.undead_info = &raised;
+    mind = strike_soul(undead);
+    EXPECT_EQ(mind->injury_shock, 0) << "an animated body keeps no shock";
+    undead.undead_info = nullptr;
+    set_strike_wound_service(nullptr);
+}
+
+TEST_F(strike_wounds, ALayerThatThickensOnStrengthGrowsWithIt)
+{
+    unitst &u = victim();
+    u.physical_attrs[0].value = 1000;
+    const layer_dimensionst plain = get_layer_dimensions(u, ARM, 1, -1);
+    creature_.creature().tissue[0]->flags.set_flag(TISSUE_FLAG_THICKENS_ON_STRENGTH);
+    const layer_dimensionst at_1000 = get_layer_dimensions(u, ARM, 0, -1);
+    u.physical_attrs[0].value = 2000;
+    const layer_dimensionst at_2000 = get_layer_dimensions(u, ARM, 0, -1);
+    EXPECT_EQ(get_layer_dimensions(u, ARM, 1, -1).layer_volume, plain.layer_volume)
+        << "a layer of another tissue keeps its thickness";
+    EXPECT_GT(at_2000.layer_volume, at_1000.layer_volume);
+    EXPECT_NEAR(double(at_2000.layer_volume), 2.0 * at_1000.layer_volume, 2.0);
+    creature_.creature().tissue[0]->flags.clear_flag(TISSUE_FLAG_THICKENS_ON_STRENGTH);
+}
