@@ -163,6 +163,14 @@ std::unique_ptr<facet_change_arrayst> facet_change_array_new();
 
 struct personalityst {
     int16_t facets[PERSONALITY_FACET_COUNT];
+    // How hard the body was hurt of late, 0 to 100 (raised by the blows the
+    // creature takes), and the pain it feels: its level, 0 to 100, and how
+    // strongly that weighs on this mind. Not saved; bytes beside the facets,
+    // as every unit's soul carries them and a unit with its soul must stay
+    // within its store's slot.
+    int8_t injury_shock = 0;
+    int8_t pain_feeling = 0;
+    int8_t pain_feeling_strength = 0;
     std::vector<value_entryst *> value;                         // owned
     std::vector<need_entryst *> need;                           // owned
     std::vector<personality_circumstancest *> circumstances;    // owned, oldest first
@@ -196,12 +204,6 @@ struct personalityst {
     // while PERSONALITY_FLAG_FOCUS_CURRENT is set.
     int32_t focus_numerator = 0;
     int32_t focus_denominator = 0;
-    // How hard the body was hurt of late, 0 to 100 (raised by the blows the
-    // creature takes), and the pain it feels: its level, 0 to 100, and how
-    // strongly that weighs on this mind. Not saved.
-    int32_t injury_shock = 0;
-    int32_t pain_feeling = 0;
-    int32_t pain_feeling_strength = 0;
 
     personalityst();
     ~personalityst();

@@ -191,14 +191,15 @@ void personalityst::add_thought(const thought_circumstancest &circumstance, bool
 
 void personalityst::add_injury_shock(int32_t amount)
 {
-    injury_shock = int32_t(std::clamp<int64_t>(int64_t(injury_shock) + amount, 0, 100));
+    injury_shock = int8_t(std::clamp<int64_t>(int64_t(injury_shock) + amount, 0, 100));
 }
 
 void personalityst::add_pain_feeling(int32_t amount)
 {
     if (amount <= 0) return;
-    pain_feeling = int32_t(std::min<int64_t>(int64_t(pain_feeling) + amount, 100));
-    pain_feeling_strength = scale_by_facet(pain_feeling, get_facet(FACET_STRESS_VULNERABILITY), false);
+    pain_feeling = int8_t(std::min<int64_t>(int64_t(pain_feeling) + amount, 100));
+    pain_feeling_strength =
+        int8_t(std::clamp(scale_by_facet(pain_feeling, get_facet(FACET_STRESS_VULNERABILITY), false), 0, 100));
 }
 
 void unitst::add_injury_shock(int32_t amount)
