@@ -22,6 +22,7 @@ struct itemimprovementst;
 struct unit_woundst;
 struct jobst;
 struct buildingst;
+struct interaction_contextst;
 
 // Whether a weapon or trap component is a spike: a spear, or a trap component
 // so defined.
@@ -250,6 +251,22 @@ struct item_body_componentst : item_actualst, item_body_snapshotst {
     bool read_body(compressed_filest &file, int32_t version);
     // Copies the dead creature's identity, body and wounds.
     void copy_body_from(const item_body_componentst &source);
+    // ---- rising (objects/item_body_raising.cpp) ----
+    // The remains rise as an undead unit where they lie: the dead unit they
+    // came from when it is still kept, else a new one, with the remains'
+    // body; the effect (when given) then acts on it. Null for remains of no
+    // known creature.
+    unitst *animate(unitst *actor, interaction_effectst *effect, interaction_contextst *extra);
+    // The dead creature comes back to life in this body: a figure's own unit
+    // (made when it has none) with its death undone in the figure record.
+    // Null, with nothing changed, for a figure that lives, a ghost, a figure
+    // whose unit lives, or remains of no known creature.
+    unitst *resurrect(interaction_effectst *effect, interaction_contextst *extra, bool record_event);
+    unitst *animate_corpse(unitst *user, interaction_effectst *effect) override
+    {
+        return animate(user, effect, nullptr);
+    }
+    unitst *resurrect_corpse(interaction_effectst *effect) override { return resurrect(effect, nullptr, true); }
 };
 
 // A live small creature held as an item.

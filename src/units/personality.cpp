@@ -137,6 +137,8 @@ bool personalityst::read_file(compressed_filest &file, int32_t version)
     // The focus summary is derived: worked out again on first use.
     flags = 0;
     focus_numerator = focus_denominator = 0;
+    // Shock and pain are of the moment: a loaded creature starts without them.
+    injury_shock = pain_feeling = pain_feeling_strength = 0;
     if (!read_personality_list(file, mannerism, "personality mannerism", [&](personality_mannerismst &m) {
             return file.read_int16(m.type) && file.read_int16(m.situation);
         }) ||

@@ -163,6 +163,14 @@ std::unique_ptr<facet_change_arrayst> facet_change_array_new();
 
 struct personalityst {
     int16_t facets[PERSONALITY_FACET_COUNT];
+    // How hard the body was hurt of late, 0 to 100 (raised by the blows the
+    // creature takes), and the pain it feels: its level, 0 to 100, and how
+    // strongly that weighs on this mind. Not saved; bytes beside the facets,
+    // as every unit's soul carries them and a unit with its soul must stay
+    // within its store's slot.
+    int8_t injury_shock = 0;
+    int8_t pain_feeling = 0;
+    int8_t pain_feeling_strength = 0;
     std::vector<value_entryst *> value;                         // owned
     std::vector<need_entryst *> need;                           // owned
     std::vector<personality_circumstancest *> circumstances;    // owned, oldest first
@@ -254,6 +262,11 @@ struct personalityst {
     // Only the kinds the program raises so far choose an emotion; the others
     // leave the memory alone.
     void add_thought(const thought_circumstancest &circumstance, bool can_feel);
+    // The recent-injury level grows by the amount, kept within 0 to 100.
+    void add_injury_shock(int32_t amount);
+    // The pain feeling grows by the amount (at most 100); a mind vulnerable to
+    // stress feels it the more strongly.
+    void add_pain_feeling(int32_t amount);
 
     // The facet's acting value.
     int32_t get_facet(int32_t facet) const;

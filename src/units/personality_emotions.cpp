@@ -7,6 +7,8 @@
 
 #include "defs/personality_vocab.h"
 #include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_soul.h"
 #include "world/calendar.h"
 
 namespace {
@@ -185,4 +187,28 @@ void personalityst::add_thought(const thought_circumstancest &circumstance, bool
         memory.magnitude /= 2;
     }
     if (memory.strength < 50) step_down(memory);
+}
+
+void personalityst::add_injury_shock(int32_t amount)
+{
+    injury_shock = int8_t(std::clamp<int64_t>(int64_t(injury_shock) + amount, 0, 100));
+}
+
+void personalityst::add_pain_feeling(int32_t amount)
+{
+    if (amount <= 0) return;
+    pain_feeling = int8_t(std::min<int64_t>(int64_t(pain_feeling) + amount, 100));
+    pain_feeling_strength =
+        int8_t(std::clamp(scale_by_facet(pain_feeling, get_facet(FACET_STRESS_VULNERABILITY), false), 0, 100));
+}
+
+void unitst::add_injury_shock(int32_t amount)
+{
+    if (!current_soul || undead_info || (flags3 & (UNIT_FLAGS3_GHOST | UNIT_FLAGS3_EQUIPMENT))) return;
+    current_soul->personality.add_injury_shock(amount);
+}
+
+void unitst::add_pain_feeling(int32_t amount)
+{
+    if (current_soul) current_soul->personality.add_pain_feeling(amount);
 }

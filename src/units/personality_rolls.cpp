@@ -37,6 +37,7 @@ void personalityst::clear()
     uwss_pers_change.reset();
     bank.reset();
     flags = 0;
+    injury_shock = pain_feeling = pain_feeling_strength = 0;
     next_goal_id = 0;
 }
 

@@ -734,6 +734,16 @@ struct unitst {
     // conditions, moods 0 to 4, tiredness, curses, speed effects and climbing
     // hold behind. Every unit loses its relationship slots.
     void reset_for_new_state();
+    // A dead unit made ready to rise from its remains (units/unit_raising.cpp):
+    // the death marks and its last death's records go. The first readies an
+    // animated body (its former animation and ghost records go too), the
+    // second a unit brought back to life.
+    void reset_for_reanimation();
+    void reset_after_death();
+    // Takes the remains' creature and body: race and caste (its body plan
+    // and lists when they differ), sex, part and layer states, appearance,
+    // attributes, size, and the figure it was as the second figure value.
+    void copy_body_from_corpse(const item_body_componentst &body);
     // False, with an error line, for a unit without a body.
     bool check_body_present() const;
     // Adds what the unit carries and what is inside it (each item once), and
@@ -1037,6 +1047,11 @@ struct unitst {
     // when there is one; 100 for a negative slot, 0 past the values.
     int32_t get_part_modifier_value(int32_t slot) const;
     bool has_special_state_bit10() const { return (flags3 & UNIT_FLAGS3_EQUIPMENT) != 0; }
+    // A blow's shock and pain reach the current soul's personality
+    // (units/personality_emotions.cpp); nothing for a unit without a soul,
+    // and no shock for an animated body, a ghost or a thing of equipment.
+    void add_injury_shock(int32_t amount);
+    void add_pain_feeling(int32_t amount);
 
     // ---- links to other units (units/unit_links.cpp) ----------------------
     // The unit named by relation slot 0 to 8; null for another slot, for -1

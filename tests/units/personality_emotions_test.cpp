@@ -80,3 +80,28 @@ TEST(PersonalityEmotions, OneMemoryPerCircumstanceAndNoFeelingWithoutTheCapacity
 }
 
 }  // namespace
+
+TEST(PersonalityEmotions, ShockStaysWithinItsRangeAndPainWeighsByVulnerability)
+{
+    personalityst p;
+    for (int16_t &f : p.facets) f = 50;
+    p.add_injury_shock(70);
+    p.add_injury_shock(70);
+    EXPECT_EQ(p.injury_shock, 100);
+    p.add_injury_shock(-250);
+    EXPECT_EQ(p.injury_shock, 0);
+
+    p.add_pain_feeling(60);
+    EXPECT_EQ(p.pain_feeling, 60);
+    EXPECT_EQ(p.pain_feeling_strength, 60) << "an average mind feels it as it is";
+    p.facets[VULNERABILITY] = 80;
+    p.add_pain_feeling(60);
+    EXPECT_EQ(p.pain_feeling, 100);
+    EXPECT_EQ(p.pain_feeling_strength, 100) << "a fragile one the more";
+    p.facets[VULNERABILITY] = 5;
+    p.add_pain_feeling(1);
+    EXPECT_EQ(p.pain_feeling_strength, 0) << "a hardy one hardly at all";
+    p.clear();
+    EXPECT_EQ(p.injury_shock, 0);
+    EXPECT_EQ(p.pain_feeling, 0);
+}

@@ -26,6 +26,7 @@
 #include "objects/item_actual.h"
 #include "units/creature_interaction_effect.h"
 #include "units/creature_interaction_effect_kinds.h"
+#include "units/syndromes/interaction_event.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "world/calendar.h"
@@ -59,37 +60,13 @@ bool passes_on_by_eating(const creature_interaction_effectst *effect, const std:
            figure_caste->blood_mat_index == figure_race;
 }
 
-// The region of the world square under the eater, -1 when none is known; a
-// caged eater stands where its cage is.
-int32_t region_under(const unitst &eater)
-{
-    int16_t x = -30000, y = -30000, z = -30000;
-    get_unit_position(eater, x, y, z);
-    if (x < 0 || !world.world_data) return -1;
-    int16_t rx = -1, ry = -1;
-    get_region_square_of_tile(world, rx, ry, x, y, z);
-    const world_regionst *region = world_get_region_at(world.world_data, rx, ry);
-    return region ? region->id : -1;
-}
-
 // The figure's record of having done the interaction to the eater.
 void record_interaction(unitst &eater, const history_figurest &doer, const interactionst &interaction,
                         const interaction_sourcest &source)
 {
     if (eater.hist_figure_id == -1 || !world.history.find_figure(eater.hist_figure_id)) return;
     if (source.hist_string_1.empty()) return;
-    auto *event = new history_event_hf_does_interactionst();
-    world.history.register_event(event);
-    event->doer = eater.hist_figure_id;
-    event->target = doer.global_id;
-    event->interaction = interaction.id;
-    event->source = source.source_number;
-    int16_t x = -30000, y = -30000, z = -30000;
-    get_unit_position(eater, x, y, z);
-    event->site = x == -30000 ? -1 : find_site_at(world, x, y, z);
-    if (event->site == -1) event->region = region_under(eater);
-    event->year = year;
-    event->seconds = season_count;
+    record_figure_interaction(eater.hist_figure_id, doer.global_id, interaction, source, eater);
 }
 
 // Acts the interaction on the eater once for each of its effects that has a

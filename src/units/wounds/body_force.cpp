@@ -543,6 +543,8 @@ unit_woundst *force_on_part(unitst &u, int16_t part, int32_t force, int32_t mode
         u.exhaustion = (int32_t)std::min<int64_t>((int64_t)u.exhaustion + severity, INT32_MAX);
     if (bleeding_total > 0 && u.has_blood() && u.blood > 0)
         spill_blood(u, part, (int32_t)std::min<int64_t>(bleeding_total, INT32_MAX), nullptr, attacker);
+    u.add_injury_shock(severity);
+    u.add_pain_feeling((int32_t)std::min<int64_t>((int64_t)severity * 10, INT32_MAX));
     u.flags2 &= ~FORCE_FLAGS2_STRIKE_MARKS;
     return wound;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "defs/attributes.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature/tissue.h"
@@ -15,7 +16,9 @@
 #include "defs/creature_raw.h"
 #include "defs/interaction/interaction_effect.h"
 #include "defs/interaction/interaction_target.h"
+#include "defs/interaction/interaction_source.h"
 #include "defs/interaction_raw.h"
+#include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/professions.h"
@@ -25,8 +28,11 @@
 #include "units/combat/material_contact.h"
 #include "units/combat/strike_record.h"
 #include "units/combat/wound_record.h"
+#include "units/creature_interaction_effect.h"
+#include "units/creature_interaction_effect_kinds.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "units/syndromes/interaction_event.h"
 #include "units/unit_severing.h"
 #include "units/wounds/body_contaminant_exchange.h"
 #include "units/wounds/strike_wounds.h"
@@ -327,9 +333,24 @@ const unit_wound_partst *vascular_penetration(const unitst &u, const unit_wounds
     return found;
 }
 
+// The source the history tells of a strike's interaction by: its attack
+// source, else its first. A source without words for the deed leaves no
+// record, as there would be no sentence to tell it by.
+const interaction_sourcest *strike_source(const interactionst &interaction)
+{
+    const interaction_sourcest *first = nullptr;
+    for (const interaction_sourcest *s : interaction.sources) {
+        if (!s) continue;
+        if (s->get_type() == INTERACTION_SOURCE_ATTACK) return s;
+        if (!first) first = s;
+    }
+    return first;
+}
+
 // A venomous or cursed attack's interaction reaches the struck unit through
-// every effect whose creature targets accept it.
-void apply_strike_interaction(unitst &u, int32_t index)
+// every effect whose creature targets accept it; between two figures the
+// history keeps the deed, once, before the first effect acts.
+void apply_strike_interaction(unitst &u, int32_t index, const unitst *attacker)
 {
     const std::vector<interactionst *> &list = world.raws.interactions.definitions;
     if (index < 0 || size_t(index) >= list.size() || !list[size_t(index)]) return;
@@ -345,10 +366,71 @@ void apply_strike_interaction(unitst &u, int32_t index)
                 accepted = true;
         }
         if (!accepted) continue;
+        if (!applied && attacker && attacker->hist_figure_id != -1 && u.hist_figure_id != -1) {
+            const interaction_sourcest *source = strike_source(interaction);
+            if (source && !source->hist_string_1.empty())
+                record_figure_interaction(attacker->hist_figure_id, u.hist_figure_id, interaction, *source, u);
+        }
         effect->apply_to_unit(&u, nullptr, false, std::nullopt, std::nullopt);
         applied = true;
     }
     if (applied) u.apply_wound_effects(true, true);
+}
+
+// Whether one of the attacker's striking parts is one the effect selects: by
+// a part flag, by the part's token or by its category (ALL: any part).
+bool strikes_with_selected_part(const unitst &attacker, const strike_infost &strike,
+                                const creature_interaction_effect_attack_fieldsst &effect)
+{
+    if (!attacker.body) return false;
+    const std::vector<caste_body_partst *> &parts = attacker.body->body_parts;
+    const size_t n = std::min(effect.attack_selectors.size(), effect.attack_parts.size());
+    for (int16_t p : strike.striking_parts) {
+        if (p < 0 || size_t(p) >= parts.size() || !parts[size_t(p)]) continue;
+        const caste_body_partst &part = *parts[size_t(p)];
+        for (size_t i = 0; i < n; ++i) {
+            const std::string &word = effect.attack_parts[i];
+            switch (effect.attack_selectors[i]) {
+            case BODY_PART_SELECTOR_BY_TYPE: {
+                const int16_t flag = body_part_flag_from_token(word, false);
+                if (flag >= 0 && part.flags.is_set(flag)) return true;
+                break;
+            }
+            case BODY_PART_SELECTOR_BY_TOKEN:
+                if (part.token == word) return true;
+                break;
+            case BODY_PART_SELECTOR_BY_CATEGORY:
+                if (word == "ALL" || part.category == word) return true;
+                break;
+            default: break;
+            }
+        }
+    }
+    return false;
+}
+
+// A syndrome the attacker carries may lend its striking parts an
+// interaction (a vampire's bite, a werebeast's claws): it passes into a
+// blow that broke into a vascular layer.
+void syndrome_special_attacks(unitst &u, const strike_infost &strike, const unitst *attacker,
+                              strike_layer_sharedst &shared)
+{
+    if (!attacker || !shared.wound) return;
+    for (const unit_syndromest *active : attacker->syndromes) {
+        if (!active || !active->syndrome) continue;
+        const std::vector<creature_interaction_effectst *> &effects = active->syndrome->effects;
+        for (size_t i = 0; i < effects.size() && i < active->effect_states.size(); ++i) {
+            const creature_interaction_effectst *e = effects[i];
+            if (!e || e->get_type() != CREATURE_INTERACTION_EFFECT_SPECIAL_ATTACK_INTERACTION) continue;
+            const uint32_t state = active->effect_states[i].flags;
+            if ((state & UNIT_SYNDROME_EFFECT_DONE) || !(state & UNIT_SYNDROME_EFFECT_IN_FORCE)) continue;
+            const auto &attack = static_cast<const creature_interaction_effect_attack_fieldsst &>(*e);
+            if (!strikes_with_selected_part(*attacker, strike, attack)) continue;
+            if (!shared.wound || !vascular_penetration(u, *shared.wound)) continue;
+            if (attack.interaction_token.empty()) continue;
+            apply_strike_interaction(u, find_interaction_index(attack.interaction_token), attacker);
+        }
+    }
 }
 
 void strike_specials(unitst &u, const strike_infost &strike, unitst *attacker, strike_layer_sharedst &shared)
@@ -364,6 +446,7 @@ void strike_specials(unitst &u, const strike_infost &strike, unitst *attacker, s
             bool bleeding = false;
             for (const unit_wound_partst *wp : shared.wound->parts) bleeding |= wp && wp->bleeding > 0;
             if (!bleeding) continue;
+            u.add_pain_feeling(10);
             u.blood = std::max(u.blood - amount, 0);
             if (attacker) {
                 attacker->hunger_timer = std::max(attacker->hunger_timer - amount, 0);
@@ -380,7 +463,7 @@ void strike_specials(unitst &u, const strike_infost &strike, unitst *attacker, s
         const unit_wound_partst *wp = vascular_penetration(u, *shared.wound);
         if (!wp) continue;
         if (kind == STRIKE_SPECIAL_INTERACTION) {
-            if (i < strike.special_interactions.size()) apply_strike_interaction(u, strike.special_interactions[i]);
+            if (i < strike.special_interactions.size()) apply_strike_interaction(u, strike.special_interactions[i], attacker);
             continue;
         }
         const int16_t type = strike.special_mat_types[i], state = strike.special_mat_states[i];
@@ -399,6 +482,23 @@ void strike_specials(unitst &u, const strike_infost &strike, unitst *attacker, s
     }
 }
 
+// A layer whose tissue thickens on strength or stored energy is as thick as
+// the unit's strength and fat make it; any other keeps its plain thickness.
+int32_t adjusted_layer_thickness(const unitst &u, const caste_tissue_layerst &layer)
+{
+    const creature_rawst *creature = world.raws.creatures.get_creature(u.race);
+    if (!creature || layer.tissue < 0 || size_t(layer.tissue) >= creature->tissue.size() ||
+        !creature->tissue[size_t(layer.tissue)])
+        return layer.relative_thickness;
+    const tissuest &tissue = *creature->tissue[size_t(layer.tissue)];
+    const bool on_strength = tissue.flags.is_set(TISSUE_FLAG_THICKENS_ON_STRENGTH);
+    const bool on_energy = tissue.flags.is_set(TISSUE_FLAG_THICKENS_ON_ENERGY_STORAGE);
+    if (!on_strength && !on_energy) return layer.relative_thickness;
+    const int32_t strength = std::max(0, u.effective_physical_attribute(PHYSICAL_ATTRIBUTE_STRENGTH));
+    return world.raws.creatures.get_layer_thickness(u.race, u.caste, layer.relative_thickness, strength,
+                                                    u.stored_fat, on_strength, on_energy);
+}
+
 layer_dimensionst layer_dimensions_impl(unitst &u, int16_t part, int32_t layer, int32_t contact_area)
 {
     layer_dimensionst d;
@@ -408,7 +508,7 @@ layer_dimensionst layer_dimensions_impl(unitst &u, int16_t part, int32_t layer, 
     const int64_t volume = std::max(u.get_body_part_size(part), 0);
     const double length = volume > 0 ? std::max(1.0, std::pow(10.0 * double(volume), 0.333) * 10.0) : 0.0;
     d.part_area = volume > 0 ? std::max(1, int32_t(std::pow(double(volume), 0.666))) : 0;
-    const int64_t thickness = std::max<int64_t>(bp.layers[size_t(layer)]->relative_thickness, 0);
+    const int64_t thickness = std::max<int64_t>(adjusted_layer_thickness(u, *bp.layers[size_t(layer)]), 0);
     const int64_t total = bp.thickness_total;
     if (total > 0) {
         d.layer_volume = int32_t(std::max<int64_t>(thickness * volume / total, thickness > 0 && volume > 0 ? 1 : 0));
@@ -881,6 +981,8 @@ void resolve_layers_impl(unitst &u, int16_t part, strike_infost &strike, unitst 
     if (!closing_only) {
         // The attack's own specials.
         strike_specials(u, strike, attacker, shared);
+        // What the attacker's syndromes lend its striking parts.
+        syndrome_special_attacks(u, strike, attacker, shared);
         // A part left hanging comes away at the end, unless a
         // connector below it still holds; else a part that stopped working
         // is reported and its wounds bleed anew.

@@ -213,6 +213,9 @@ unit_woundst *strike_body_impl(unitst &u, int16_t part, strike_infost &strike, u
     if (!(shared.result & STRIKE_RESULT_NOTHING_STRUCK)) result &= ~STRIKE_RESULT_NOTHING_STRUCK;
     result |= shared.result & STRIKE_RESULT_WOUND_PART_MADE;
     depth_mark = shared.depth_mark;
+    // The blow's shock and its pain.
+    u.add_injury_shock(shared.severity);
+    if (u.current_soul) u.add_pain_feeling(int32_t(std::min<int64_t>(int64_t(shared.severity) * 10, INT32_MAX)));
 
     // The coatings of weapon and striking parts.
     unit_woundst *wound = shared.wound;

@@ -11,6 +11,7 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature/caste_records.h"
+#include "defs/creature_flags.h"
 #include "defs/interaction/interaction_source.h"
 #include "defs/inorganic_raw.h"
 #include "defs/personality_vocab.h"
@@ -509,6 +510,37 @@ TEST_F(InPlayInteractions, ARisenCorpseIsUsedUpOnceEvenWhenTwoTargetsChoseIt)
     }
     EXPECT_EQ(raises, 1);
     EXPECT_EQ(rises, 1);
+}
+
+TEST_F(InPlayInteractions, AnAnimatedCorpseRisesAsAnUndeadUnitWhereItLay)
+{
+    auto *animate = new interaction_effect_animatest();
+    animate->target_indexes = {0};
+    auto *target = new interaction_target_corpsest();
+    target->name = "A";
+    test_interaction t({target}, {animate});
+    t.usable.verb[0] = "animate";
+    t.usable.verb[1] = "animates";
+    // Only the unliving and the creatures of the night raise the dead.
+    creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_NOT_LIVING);
+    unitst &user = make_unit(3, 3);
+    auto *corpse = new item_corpsest(false);
+    corpse->race = int16_t(creature.race);
+    corpse->caste = 0;
+    corpse->add_to_world_lists(true);
+    corpse->move_to_ground(6, 5, 0);
+    const size_t listed = world.units_all.size();
+    ASSERT_TRUE(user.use_interaction(t.usable, 1, usage(INTERACTION_USAGE_CHOSEN), nullptr));
+    ASSERT_EQ(world.units_all.size(), listed + 1);
+    unitst *risen = world.units_all.back();
+    EXPECT_NE(risen->undead_info, nullptr);
+    EXPECT_EQ(risen->race, creature.race);
+    EXPECT_EQ(risen->pos.x, 6);
+    EXPECT_EQ(risen->pos.y, 5);
+    EXPECT_TRUE(world.items.pending_deletion.count(corpse)) << "the remains that rose are used up";
+    world.units_active.clear();
+    world.units_all.clear();
+    unit_pool_clear();
 }
 
 TEST_F(InPlayInteractions, ItemGrantsAreTriedWaitAndCountDown)

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/random.h"
 #include "defs/caste_body.h"
@@ -11,18 +14,26 @@
 #include "defs/creature/tissue.h"
 #include "defs/creature_flags.h"
 #include "defs/inorganic_raw.h"
+#include "defs/interaction/interaction_effect.h"
+#include "defs/interaction/interaction_source.h"
+#include "defs/interaction_raw.h"
 #include "defs/material.h"
 #include "defs/material/material_registry.h"
 #include "defs/material_vocab.h"
 #include "defs/tissue_material_vocab.h"
 #include "defs/world_raws.h"
+#include "history/history_event_interaction.h"
+#include "history/world_history.h"
 #include "units/actions/action_fixture.h"
 #include "units/combat/material_contact.h"
 #include "units/combat/strike_record.h"
 #include "units/combat/wound_record.h"
+#include "units/creature_interaction_effect_kinds.h"
+#include "units/personality.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "units/wounds/body_contaminant_exchange.h"
 #include "units/wounds/strike_wounds.h"
 #include "world/world.h"
@@ -158,6 +169,13 @@ protected:
         strike_layer_sharedst shared;
         resolve_strike_layers(u, p, s, nullptr, c, true, shared, share);
         return shared;
+    }
+    // A keen blow that cuts through the arm, which its hand holds on: the
+    // wound stays with the unit.
+    int64_t cutting_momentum()
+    {
+        part(ARM).flags.set_flag(BODY_PART_FLAG_HAS_CONNECTOR_CHILD);
+        return 1000000000000LL;
     }
     void give_blood(unitst &u)
     {
@@ -412,4 +430,191 @@ TEST_F(strike_wounds, APartWhollySurroundedIsStruckThroughItsCover)
         for (const unit_wound_partst *p : wound->parts) EXPECT_EQ(p->body_part, ARM);
         EXPECT_FALSE(u.body_part_status[HAND] & MISSING);
     }
+}
+
+namespace {
+
+// An interaction effect that only counts the units it reaches.
+struct counting_effectst : interaction_effectst {
+    std::vector<unitst *> reached;
+    void apply_to_unit(unitst *unit, interaction_contextst *, bool, std::optional<int32_t>,
+                       std::optional<int32_t>) override
+    {
+        reached.push_back(unit);
+    }
+};
+
+// A bite's curse: one interaction with an attack source, listed in the world
+// for as long as the test runs.
+struct listed_curset {
+    interactionst interaction;
+    counting_effectst *effect = new counting_effectst();
+    int32_t index = -1;
+    listed_curset()
+    {
+        interaction.token = "TEST_BITE_CURSE";
+        interaction.effects.push_back(effect);
+        auto *source = new interaction_source_attackst();
+        interaction.sources.push_back(source);
+        auto &list = world.raws.interactions.definitions;
+        index = int32_t(list.size());
+        interaction.id = index;
+        list.push_back(&interaction);
+    }
+    ~listed_curset()
+    {
+        auto &list = world.raws.interactions.definitions;
+        list.erase(list.begin() + index);
+    }
+};
+
+}  // namespace
+
+TEST_F(strike_wounds, ASyndromeLendsTheStrikingPartsItSelectsAnInteraction)
+{
+    listed_curset curse;
+    syndromest vampirism;
+    auto *bite = new creature_interaction_effect_special_attack_interactionst();
+    bite->attack_selectors = {BODY_PART_SELECTOR_BY_TOKEN};
+    bite->attack_parts = {"HAND"};
+    bite->interaction_token = "TEST_BITE_CURSE";
+    vampirism.effects.push_back(bite);
+    part(HAND).token = "HAND";
+
+    unitst &attacker = victim(7);
+    auto *active = new unit_syndromest();
+    active->syndrome = &vampirism;
+    active->effect_states.resize(1);
+    attacker.syndromes.push_back(active);
+
+    const int64_t cut = cutting_momentum();
+    unitst &u = victim();
+    auto strike_with = [&](int16_t striking_part, uint32_t state, unitst &target) {
+        active->effect_states[0].flags = state;
+        combat_events.clear();
+        strike_infost s = steel_strike(10000);
+        s.striking_parts = {striking_part};
+        material_contactst c = contact_for(s, cut);
+        strike_layer_sharedst shared;
+        resolve_strike_layers(target, ARM, s, &attacker, c, true, shared, 20);
+        return shared;
+    };
+    strike_layer_sharedst shared = strike_with(HAND, UNIT_SYNDROME_EFFECT_IN_FORCE, u);
+    ASSERT_NE(shared.wound, nullptr);
+    bool vascular_cut = false;
+    for (const unit_wound_partst *wp : shared.wound->parts) vascular_cut |= wp->penetration_percent > 0;
+    ASSERT_TRUE(vascular_cut) << "the blow must break into a vascular layer";
+    ASSERT_EQ(curse.effect->reached.size(), 1u);
+    EXPECT_EQ(curse.effect->reached[0], &u);
+
+    // Another part, an effect not in force or one that has run its course
+    // lend nothing.
+    const std::pair<int16_t, uint32_t> none[] = {{ARM, UNIT_SYNDROME_EFFECT_IN_FORCE},
+                                                 {HAND, 0},
+                                                 {HAND, UNIT_SYNDROME_EFFECT_IN_FORCE | UNIT_SYNDROME_EFFECT_DONE}};
+    int32_t id = 20;
+    for (const auto &[striking, state] : none) {
+        unitst &other = victim(id++);
+        strike_with(striking, state, other);
+    }
+    EXPECT_EQ(curse.effect->reached.size(), 1u);
+
+    // By category, ALL takes any part.
+    bite->attack_selectors = {BODY_PART_SELECTOR_BY_CATEGORY};
+    bite->attack_parts = {"ALL"};
+    strike_with(ARM, UNIT_SYNDROME_EFFECT_IN_FORCE, victim(30));
+    EXPECT_EQ(curse.effect->reached.size(), 2u);
+}
+
+TEST_F(strike_wounds, AnAttacksInteractionBetweenFiguresIsKeptInHistory)
+{
+    listed_curset curse;
+    curse.interaction.sources[0]->hist_string_1 = " cursed ";
+    unitst &attacker = victim(7);
+    unitst &u = victim();
+    attacker.hist_figure_id = 70;
+    u.hist_figure_id = 71;
+    const size_t events_before = world.history.events.size();
+    const int64_t cut = cutting_momentum();
+    strike_infost s = steel_strike(10000);
+    s.special_kinds = {STRIKE_SPECIAL_INTERACTION};
+    s.special_mat_types = {-1};
+    s.special_mat_indexes = {-1};
+    s.special_mat_states = {-1};
+    s.special_amounts = {0};
+    s.special_interactions = {curse.index};
+    material_contactst c = contact_for(s, cut);
+    strike_layer_sharedst shared;
+    resolve_strike_layers(u, ARM, s, &attacker, c, true, shared, 20);
+    ASSERT_EQ(curse.effect->reached.size(), 1u);
+    ASSERT_EQ(world.history.events.size(), events_before + 1);
+    const auto *event = dynamic_cast<const history_event_hf_does_interactionst *>(world.history.events.back());
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->doer, 70);
+    EXPECT_EQ(event->target, 71);
+    EXPECT_EQ(event->interaction, curse.index);
+    delete world.history.events.back();
+    world.history.events.pop_back();
+}
+
+TEST_F(strike_wounds, SuckedBloodHurtsTheSoul)
+{
+    unitst &u = victim();
+    give_blood(u);
+    u.current_soul = u.create_soul();
+    ASSERT_NE(u.current_soul, nullptr);
+    const int64_t cut = cutting_momentum();
+    strike_infost s = steel_strike(10000);
+    s.special_kinds = {STRIKE_SPECIAL_SUCK_BLOOD};
+    s.special_mat_types = {-1};
+    s.special_mat_indexes = {-1};
+    s.special_mat_states = {-1};
+    s.special_amounts = {50};
+    material_contactst c = contact_for(s, cut);
+    strike_layer_sharedst shared;
+    resolve_strike_layers(u, ARM, s, nullptr, c, true, shared, 20);
+    ASSERT_EQ(count_events(COMBAT_EVENT_SUCKED_OUT), 1);
+    EXPECT_EQ(u.current_soul->personality.pain_feeling, 10);
+}
+
+TEST_F(strike_wounds, ALandedBlowLeavesShockAndPainOnTheMindButNotOnTheUndead)
+{
+    register_strike_wound_service();
+    auto strike_soul = [&](unitst &u) {
+        u.current_soul = u.create_soul();
+        strike_infost s = steel_strike(10000);
+        s.force = 10000;
+        uint32_t outcome = 0;
+        int32_t lodge = 0, momentum = 0, severity = 0;
+        u.take_strike(ARM, s, nullptr, outcome, lodge, momentum, 0, severity, 0);
+        return &u.current_soul->personality;
+    };
+    const personalityst *mind = strike_soul(victim());
+    EXPECT_GT(mind->injury_shock, 0);
+    EXPECT_LE(mind->injury_shock, 100);
+    EXPECT_EQ(mind->pain_feeling, std::min(mind->injury_shock * 10, 100));
+
+    unitst &undead = victim(2);
+    unit_undead_infost raised;
+    undead.undead_info = &raised;
+    mind = strike_soul(undead);
+    EXPECT_EQ(mind->injury_shock, 0) << "an animated body keeps no shock";
+    undead.undead_info = nullptr;
+    set_strike_wound_service(nullptr);
+}
+
+TEST_F(strike_wounds, ALayerThatThickensOnStrengthGrowsWithIt)
+{
+    unitst &u = victim();
+    u.physical_attrs[0].value = 1000;
+    const layer_dimensionst plain = get_layer_dimensions(u, ARM, 1, -1);
+    creature_.creature().tissue[0]->flags.set_flag(TISSUE_FLAG_THICKENS_ON_STRENGTH);
+    const layer_dimensionst at_1000 = get_layer_dimensions(u, ARM, 0, -1);
+    u.physical_attrs[0].value = 2000;
+    const layer_dimensionst at_2000 = get_layer_dimensions(u, ARM, 0, -1);
+    EXPECT_EQ(get_layer_dimensions(u, ARM, 1, -1).layer_volume, plain.layer_volume)
+        << "a layer of another tissue keeps its thickness";
+    EXPECT_GT(at_2000.layer_volume, at_1000.layer_volume);
+    EXPECT_NEAR(double(at_2000.layer_volume), 2.0 * at_1000.layer_volume, 2.0);
+    creature_.creature().tissue[0]->flags.clear_flag(TISSUE_FLAG_THICKENS_ON_STRENGTH);
 }

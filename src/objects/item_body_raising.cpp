@@ -1,0 +1,169 @@
+// Remains that rise again: animated as undead, or brought back to life as
+// the creature they were. The caller (an interaction, a cloud, an action)
+// disposes of the remains that rose.
+
+#include <optional>
+
+#include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "defs/creature_raw.h"
+#include "defs/histfig_vocab.h"
+#include "defs/interaction/interaction_effect.h"
+#include "defs/world_raws.h"
+#include "history/figure_profiles.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
+#include "objects/item_kinds.h"
+#include "units/actions/conflict.h"
+#include "units/unit.h"
+#include "units/unit_soul.h"
+#include "units/unit_soul_setup.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t FLAGS2_HAS_NEMESIS = 1u << 6;
+constexpr uint32_t FLAGS1_FIGURE_STAYS_DEAD = 1u << 31;  // the figure does not live through this unit
+
+// The unit the remains came from, when it is still kept and plainly dead (not
+// gone off the map nor waiting to arrive).
+unitst *kept_dead_unit(int32_t unit_id)
+{
+    if (unit_id == -1) return nullptr;
+    unitst *u = get_from_global_id_vector(unit_id, world.units_all);
+    if (!u || !(u->flags1 & UNIT_FLAGS1_INACTIVE)) return nullptr;
+    if (u->flags1 & (UNIT_FLAGS1_GONE | UNIT_FLAGS1_WAITING)) return nullptr;
+    return u;
+}
+
+bool is_dead(const unitst &u)
+{
+    return (u.flags1 & UNIT_FLAGS1_INACTIVE) && !(u.flags1 & (UNIT_FLAGS1_GONE | UNIT_FLAGS1_WAITING));
+}
+
+// The body lists follow the body plan, and what is worked out from the body
+// is redone; then the unit lies down where the remains were.
+void settle_risen(unitst &u, const itemst &remains)
+{
+    const size_t parts = u.body ? u.body->body_parts.size() : 0;
+    u.body_part_status.resize(parts, 0);
+    u.body_part_motor.resize(parts, 0);
+    u.body_part_sensation.resize(parts, 0);
+    u.update_body_capability_flags();
+    int16_t x = -30000, y = -30000, z = -30000;
+    remains.get_map_position(x, y, z);
+    if (x != -30000) u.place_at(x, y, z);
+}
+
+// The keepstead learns of what rose, the body takes the temperatures of its
+// place and the effect acts on it.
+void finish_risen(unitst &u)
+{
+    if (gamemode == GAMEMODE_KEEPSTEAD && !u.is_hidden_from_player()) u.reveal_to_residents();
+    u.set_body_temperatures(true, true, true);
+    u.clear_body_part_checks();
+}
+
+void apply_raising(unitst &u, interaction_effectst *effect, interaction_contextst *extra)
+{
+    if (effect) effect->apply_to_unit(&u, extra, false, std::nullopt, std::nullopt);
+    u.apply_wound_effects(false, true);
+}
+
+bool creature_known(int16_t race, int16_t caste)
+{
+    return world.raws.creatures.get_caste(race, caste) != nullptr;
+}
+
+} // namespace
+
+unitst *item_body_componentst::animate(unitst *actor, interaction_effectst *effect, interaction_contextst *extra)
+{
+    if (!creature_known(race, caste)) return nullptr;
+    unitst *u = kept_dead_unit(unit_id);
+    const bool reused = u != nullptr;
+    if (u) {
+        u->remove_from_active_list();
+        u->reset_for_reanimation();
+    } else {
+        u = unitst::create();
+        if (!u) return nullptr;
+    }
+    u->flags2 |= UNIT_FLAGS2_QUIET_SETUP;
+    u->copy_body_from_corpse(*this);
+    // In the arena (both of its game types) the risen side with whoever
+    // raised them.
+    if ((gametype == GAMETYPE_ARENA || gametype == 5) && actor) {
+        u->arena_team = actor->arena_team;
+        start_conflict_between(u, nullptr, 0);
+    }
+    settle_risen(*u, *this);
+    // A unit that rises again keeps the mind it had.
+    unit_set_up_soul_contents(*u, false, false, reused);
+    finish_risen(*u);
+    apply_raising(*u, effect, extra);
+    u->add_to_active_list();
+    if (u->flags2 & FLAGS2_HAS_NEMESIS) u->flags1 |= FLAGS1_FIGURE_STAYS_DEAD;
+    u->flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
+    return u;
+}
+
+unitst *item_body_componentst::resurrect(interaction_effectst *effect, interaction_contextst *extra, bool)
+{
+    if (!creature_known(race, caste)) return nullptr;
+    history_figurest *figure = hist_figure_id == -1 ? nullptr : world.history.find_figure(hist_figure_id);
+    // Only the dead come back, and a ghost stays what it is.
+    if (figure && (figure->died_year == -1 || figure->flags.is_set(HISTFIG_FLAG_GHOST))) return nullptr;
+    nemesis_recordst *link = nemesis_recordst::find_by_figure_id(world.nemesis.all, hist_figure_id);
+    if (link && link->unit && !is_dead(*link->unit)) return nullptr;
+    const bool had_link = link != nullptr;
+
+    unitst *u = nullptr;
+    if (link) {
+        link->load_unit();
+        u = link->unit;
+        if (!u) return nullptr;
+        u->remove_from_active_list();
+        u->reset_after_death();
+        u->copy_body_from_corpse(*this);
+    } else {
+        u = kept_dead_unit(unit_id);
+        if (u) {
+            u->remove_from_active_list();
+            u->reset_after_death();
+        } else {
+            u = unitst::create();
+            if (!u) return nullptr;
+        }
+        u->flags2 |= UNIT_FLAGS2_QUIET_SETUP;
+        if (hist_figure_id != -1) u->hist_figure_id = hist_figure_id;
+        if (figure) {
+            u->name = figure->name;
+            link = u->get_or_make_nemesis(false, false, true);
+        }
+        u->copy_body_from_corpse(*this);
+    }
+    u->flags2 |= UNIT_FLAGS2_QUIET_SETUP;
+    // The figure is alive again: its death, the ties it had left behind and
+    // the work it did in death are undone.
+    if (link && figure) {
+        figure->died_year = -1;
+        figure->died_season_count = -1;
+        figure->remove_entity_links(-1, -1);
+        for (size_t i = figure->site_links.size(); i-- > 0;) figure->remove_site_link(i);
+        if (figure->info && figure->info->skills && figure->info->skills->current_job != FIGURE_JOB_NONE)
+            figure->info->skills->current_job = FIGURE_JOB_NONE;
+    }
+    settle_risen(*u, *this);
+    if (!had_link) {
+        if (!u->current_soul) u->create_soul();
+        unit_set_up_soul_contents(*u, false, false, false);
+    }
+    finish_risen(*u);
+    if (had_link && figure) figure->update_unit(*u);
+    apply_raising(*u, effect, extra);
+    u->add_to_active_list();
+    u->flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
+    return u;
+}
