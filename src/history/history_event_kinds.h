@@ -4,11 +4,13 @@
 // their families (history/world_history.h, history_event_art_form_created.h,
 // history_event_interaction.h, history_event_sites.h, history_event_artifacts.h,
 // history_event_figure_died.h, history_event_figure_abducted.h,
+// history_event_body_events.h,
 // history_event_masterpieces.h); the rest are
 // declared here until their fields join them. The load factory makes any kind from its number.
 #include <cstdint>
 
 #include "history/history_event_artifacts.h"
+#include "history/history_event_body_events.h"
 #include "history/history_event_figure_abducted.h"
 #include "history/history_event_figure_died.h"
 #include "history/history_event_masterpieces.h"
@@ -19,7 +21,6 @@ class compressed_filest;
 
 inline constexpr int32_t HISTORY_EVENT_TYPE_COUNT = 133;
 inline constexpr int32_t HISTORY_EVENT_MASTERPIECE_LOST = 43;
-inline constexpr int32_t HISTORY_EVENT_HIST_FIGURE_REVIVED = 66;
 inline constexpr int32_t HISTORY_EVENT_HF_DOES_INTERACTION = 70;
 
 #define HISTORY_EVENT_KIND(name, number, base)                             \
@@ -68,7 +69,6 @@ HISTORY_EVENT_PLAIN(war_plundered_site, 47)
 HISTORY_EVENT_PLAIN(war_site_new_leader, 48)
 HISTORY_EVENT_PLAIN(war_site_tribute_forced, 49)
 HISTORY_EVENT_PLAIN(war_site_taken_over, 50)
-HISTORY_EVENT_PLAIN(body_abused, 51)
 HISTORY_EVENT_PLAIN(hf_razed_building, 54)
 HISTORY_EVENT_PLAIN(creature_devoured, 55)
 HISTORY_EVENT_PLAIN(hist_figure_wounded, 56)
@@ -81,7 +81,6 @@ HISTORY_EVENT_PLAIN(hist_figure_new_pet, 62)
 HISTORY_EVENT_PLAIN(assume_identity, 63)
 HISTORY_EVENT_PLAIN(create_entity_position, 64)
 HISTORY_EVENT_PLAIN(change_creature_type, 65)
-HISTORY_EVENT_PLAIN(hist_figure_revived, 66)
 HISTORY_EVENT_PLAIN(hf_learns_secret, 67)
 HISTORY_EVENT_PLAIN(change_hf_body_state, 68)
 HISTORY_EVENT_PLAIN(hf_act_on_building, 69)

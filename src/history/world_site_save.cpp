@@ -3,6 +3,7 @@
 // links, which the entities save themselves, the cultural identities and
 // the artifacts kept there) is made again by their owners after loading.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,62 @@ namespace {
 
 // Files from this version on keep a library's open requests for copies.
 constexpr int32_t LIBRARY_REQUESTS_VERSION = 3553;
+// Files from this version on keep who holds a structure and where, and a
+// location's contents and a temple's deity.
+constexpr int32_t LOCATION_CONTENTS_VERSION = 3554;
+
+// The goods counts a location keeps, in their saved order.
+template <typename Contents>
+auto location_counts(Contents &c)
+{
+  return std::array{&c.desired_goblets, &c.desired_instruments, &c.desired_paper, &c.desired_splints,
+                    &c.desired_thread,  &c.desired_cloth,       &c.desired_crutches, &c.desired_powder,
+                    &c.desired_buckets, &c.desired_soap};
+}
+
+void write_location(compressed_filest &file, const abstract_buildingst &building)
+{
+  file.write_int32(building.owner_entity_id);
+  file.write_int32(building.site_id);
+  file.write_int16(building.site_pos_x);
+  file.write_int16(building.site_pos_y);
+  if (const location_contentsst *c = building.get_contents()) {
+    file.write_uint32(c->need_flags);
+    file.write_int32(c->profession);
+    for (const int32_t *v : location_counts(*c)) file.write_int32(*v);
+    for (int32_t v : {c->copies_to_scribe, c->temple_level, c->location_value}) file.write_int32(v);
+    file.write_int_vector(c->zone_ids);
+    file.write_int32(c->recount_countdown);
+    file.write_int32(c->recount_counter);
+  }
+  // A religion's temple is known by the religion it serves; a deity's by
+  // the deity alone.
+  if (building.get_type() == ABSTRACT_BUILDING_TEMPLE)
+    file.write_int32(building.dedication_kind() == DEDICATION_DEITY_FIGURE ? building.dedication_id() : -1);
+}
+
+void read_location(compressed_filest &file, abstract_buildingst &building)
+{
+  file.read_int32(building.owner_entity_id);
+  file.read_int32(building.site_id);
+  file.read_int16(building.site_pos_x);
+  file.read_int16(building.site_pos_y);
+  if (location_contentsst *c = building.get_contents()) {
+    file.read_int32(c->need_flags);
+    file.read_int32(c->profession);
+    for (int32_t *v : location_counts(*c)) file.read_int32(*v);
+    for (int32_t *v : {&c->copies_to_scribe, &c->temple_level, &c->location_value}) file.read_int32(*v);
+    file.read_int_vector(c->zone_ids);
+    file.read_int32(c->recount_countdown);
+    file.read_int32(c->recount_counter);
+  }
+  if (building.get_type() == ABSTRACT_BUILDING_TEMPLE) {
+    int32_t deity = -1;
+    file.read_int32(deity);
+    if (deity != -1 && building.religion_id == -1)
+      static_cast<abstract_building_templest &>(building).set_dedication(DEDICATION_DEITY_FIGURE, deity);
+  }
+}
 
 void write_structure(compressed_filest &file, const abstract_buildingst &building)
 {
@@ -40,6 +97,7 @@ void write_structure(compressed_filest &file, const abstract_buildingst &buildin
                         r.structure_id, r.ref_c})
         file.write_int32(v);
   }
+  write_location(file, building);
 }
 
 // The structure of the stored kind, read; null, with the stream's failure
@@ -77,6 +135,7 @@ std::unique_ptr<abstract_buildingst> read_structure(compressed_filest &file, int
       }
     }
   }
+  if (version >= LOCATION_CONTENTS_VERSION) read_location(file, *building);
   if (file.failed()) return nullptr;
   return building;
 }

@@ -4,6 +4,7 @@
 // that centre on the place or open its sheet or tool; siege engines also
 // take their firing orders here, one engine or all at once.
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "core/enabler.h"
@@ -40,6 +41,7 @@
 #include "history/entity.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
+#include "units/profession_names.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "world/calendar.h"
@@ -145,23 +147,44 @@ int32_t location_icon(const abstract_buildingst &location)
     }
 }
 
-// The kind of a location; a temple says whom it is dedicated to.
+// The kind of a location by its tier; a temple says whom it is dedicated to
+// and a guildhall whose guild it is.
 std::string location_kind_text(const abstract_buildingst &location)
 {
+    const location_contentsst *tier = location.get_tier_record();
+    const int32_t level = tier && tier->temple_level >= 0 && tier->temple_level <= 2 ? tier->temple_level : 0;
     switch (location.get_type()) {
     case ABSTRACT_BUILDING_TEMPLE: {
-        std::string text = "Temple";
-        if (location.religion_id != -1)
-            if (const historical_entityst *religion = find_in_id_vector(world.entities, location.religion_id)) {
-                std::string name;
+        static const char *const TIERS[3] = {"Shrine", "Temple", "Temple complex"};
+        std::string text = TIERS[level], name;
+        const int32_t id = location.dedication_id();
+        if (location.dedication_kind() == DEDICATION_RELIGION) {
+            if (const historical_entityst *religion = find_in_id_vector(world.entities, id)) {
                 religion->name.get_translated_name(name, true, false);
                 if (!name.empty()) text += " of " + name;
             }
+        } else if (location.dedication_kind() == DEDICATION_DEITY_FIGURE) {
+            if (const history_figurest *deity = world.history.find_figure(id)) {
+                deity->name.get_translated_name(name, true, false);
+                if (!name.empty()) text += (level == 0 ? " to " : " of ") + name;
+            }
+        }
         return text;
     }
     case ABSTRACT_BUILDING_INN_TAVERN: return "Tavern";
     case ABSTRACT_BUILDING_LIBRARY: return "Library";
-    case ABSTRACT_BUILDING_GUILDHALL: return "Guildhall";
+    case ABSTRACT_BUILDING_GUILDHALL: {
+        std::string text;
+        if (tier && tier->profession >= 0)
+            get_profession_title(text, tier->profession, plotinfo.race_id, -1, false, true, current_viewer_race());
+        static const char *const TIERS[3] = {" meeting place", " guildhall", " grand guildhall"};
+        text += TIERS[level];
+        if (text.front() == ' ') {
+            text.erase(0, 1);
+            text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+        }
+        return text;
+    }
     case ABSTRACT_BUILDING_HOSPITAL: return "Hospital";
     default: return std::string();
     }

@@ -11,6 +11,7 @@
 #include "defs/interaction/interaction_effect.h"
 #include "defs/world_raws.h"
 #include "history/figure_profiles.h"
+#include "history/history_event_body_events.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/world_history.h"
@@ -19,12 +20,15 @@
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "units/unit_soul_setup.h"
+#include "world/environment.h"
+#include "world/map_access.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
 constexpr uint32_t FLAGS2_HAS_NEMESIS = 1u << 6;
-constexpr uint32_t FLAGS1_FIGURE_STAYS_DEAD = 1u << 31;  // the figure does not live through this unit
 
 // The unit the remains came from, when it is still kept and plainly dead (not
 // gone off the map nor waiting to arrive).
@@ -71,6 +75,61 @@ void apply_raising(unitst &u, interaction_effectst *effect, interaction_contexts
     u.apply_wound_effects(false, true);
 }
 
+// Where the remains lie, for the history: the site there, else the region of
+// the world square.
+struct raising_placest {
+    int32_t site_id = -1, subregion_id = -1;
+    int16_t square_x = -1, square_y = -1;
+};
+
+// Local tiles of one embark tile; sixteen embark tiles make a world square.
+constexpr int32_t TILES_PER_EMBARK_TILE = 48;
+
+raising_placest place_of(const itemst &remains)
+{
+    raising_placest place;
+    int16_t x = -30000, y = -30000, z = -30000;
+    remains.get_map_position(x, y, z);
+    if (x == -30000) return place;
+    place.site_id = find_site_at(world, x, y, z);
+    if (place.site_id != -1) return place;
+    place.square_x = int16_t((world.region_x + x / TILES_PER_EMBARK_TILE) / 16);
+    place.square_y = int16_t((world.region_y + y / TILES_PER_EMBARK_TILE) / 16);
+    if (const world_regionst *region = world_get_region_at(world.world_data, place.square_x, place.square_y))
+        place.subregion_id = region->id;
+    return place;
+}
+
+// The risen body of a figure is a desecration, by whoever raised it.
+void record_animation(const itemst &remains, const unitst &risen, const unitst *actor,
+                      const interaction_effectst *effect)
+{
+    if (risen.secondary_hist_figure_id == -1) return;
+    history_event_body_abusedst *event = history_event_body_abusedst::create(world.history);
+    if (actor) event->abuser_hfid = actor->hist_figure_id;
+    const raising_placest place = place_of(remains);
+    event->site_id = place.site_id;
+    event->subregion_id = place.subregion_id;
+    event->coords_x = place.square_x;
+    event->coords_y = place.square_y;
+    add_unique_to_binary_vector(risen.secondary_hist_figure_id, event->bodies);
+    event->abuse_type = BODY_ABUSE_ANIMATED;
+    if (effect) {
+        event->abuse_detail[0] = effect->interaction_id;
+        event->abuse_detail[1] = effect->effect_number;
+    }
+}
+
+void record_revival(const itemst &remains, const unitst &risen)
+{
+    if (risen.hist_figure_id == -1) return;
+    history_event_hist_figure_revivedst *event = history_event_hist_figure_revivedst::create(world.history);
+    event->hfid = risen.hist_figure_id;
+    const raising_placest place = place_of(remains);
+    event->site_id = place.site_id;
+    event->subregion_id = place.subregion_id;
+}
+
 bool creature_known(int16_t race, int16_t caste)
 {
     return world.raws.creatures.get_caste(race, caste) != nullptr;
@@ -92,6 +151,7 @@ unitst *item_body_componentst::animate(unitst *actor, interaction_effectst *effe
     }
     u->flags2 |= UNIT_FLAGS2_QUIET_SETUP;
     u->copy_body_from_corpse(*this);
+    record_animation(*this, *u, actor, effect);
     // In the arena (both of its game types) the risen side with whoever
     // raised them.
     if ((gametype == GAMETYPE_ARENA || gametype == 5) && actor) {
@@ -104,12 +164,12 @@ unitst *item_body_componentst::animate(unitst *actor, interaction_effectst *effe
     finish_risen(*u);
     apply_raising(*u, effect, extra);
     u->add_to_active_list();
-    if (u->flags2 & FLAGS2_HAS_NEMESIS) u->flags1 |= FLAGS1_FIGURE_STAYS_DEAD;
+    if (u->flags2 & FLAGS2_HAS_NEMESIS) u->flags1 |= UNIT_FLAGS1_IMPORTANT;
     u->flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
     return u;
 }
 
-unitst *item_body_componentst::resurrect(interaction_effectst *effect, interaction_contextst *extra, bool)
+unitst *item_body_componentst::resurrect(interaction_effectst *effect, interaction_contextst *extra, bool record_event)
 {
     if (!creature_known(race, caste)) return nullptr;
     history_figurest *figure = hist_figure_id == -1 ? nullptr : world.history.find_figure(hist_figure_id);
@@ -156,6 +216,7 @@ unitst *item_body_componentst::resurrect(interaction_effectst *effect, interacti
             figure->info->skills->current_job = FIGURE_JOB_NONE;
     }
     settle_risen(*u, *this);
+    if (record_event) record_revival(*this, *u);
     if (!had_link) {
         if (!u->current_soul) u->create_soul();
         unit_set_up_soul_contents(*u, false, false, false);

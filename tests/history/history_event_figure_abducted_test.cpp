@@ -1,9 +1,11 @@
-// An abduction keeps who was taken, by whom and from where through a save,
-// and a save made before the event kept fields still loads.
+// What befell figures (an abduction, a desecrated body, a return from the
+// dead) keeps its fields through a save, and a save made before the events
+// kept fields still loads.
 
 #include <gtest/gtest.h>
 
 #include "core/support/record_bytes.h"
+#include "history/history_event_body_events.h"
 #include "history/history_event_figure_abducted.h"
 #include "history/world_history.h"
 
@@ -42,6 +44,57 @@ TEST(FigureAbductedEvent, ItsFieldsSurviveASaveAndAnOlderSaveReadsNone)
   EXPECT_TRUE(all);
   EXPECT_EQ(plain.target_hfid, -1);
   EXPECT_EQ(plain.id, taken->id);
+}
+
+TEST(BodyEvents, ADesecrationAndARevivalKeepTheirFieldsAndOlderSavesReadNone)
+{
+  world_historyst h;
+  history_event_body_abusedst *abused = history_event_body_abusedst::create(h);
+  EXPECT_EQ(abused->abuse_type, BODY_ABUSE_MUTILATED) << "the starting kind";
+  abused->bodies = {3, 9};
+  abused->abuser_hfid = 5;
+  abused->victim_entity_id = 2;
+  abused->coords_x = 40;
+  abused->abuse_type = BODY_ABUSE_HUNG;
+  abused->abuse_detail[1] = 0x12345;
+  history_event_hist_figure_revivedst *revived = history_event_hist_figure_revivedst::create(h);
+  revived->hfid = 9;
+  revived->ghost = 3;
+  revived->flags = 2;
+  revived->interaction_effect = 1;
+  EXPECT_TRUE(abused->involves_figure(9));
+  EXPECT_TRUE(abused->involves_figure(5));
+  EXPECT_FALSE(abused->involves_figure(4));
+  std::vector<int32_t> figures;
+  abused->get_related_figures(figures);
+  EXPECT_EQ(figures, (std::vector<int32_t>{3, 5, 9}));
+
+  bool all = false;
+  history_event_body_abusedst abused_back;
+  const std::vector<uint8_t> a = record_bytes([&](compressed_filest &f) { abused->write_file(f); });
+  ASSERT_TRUE(read_record_bytes(a, [&](compressed_filest &f) { return abused_back.read_file(f, BODY_EVENT_FIELDS_VERSION); }, &all));
+  EXPECT_TRUE(all);
+  EXPECT_EQ(abused_back.bodies, abused->bodies);
+  EXPECT_EQ(abused_back.abuser_hfid, 5);
+  EXPECT_EQ(abused_back.victim_entity_id, 2);
+  EXPECT_EQ(abused_back.coords_x, 40);
+  EXPECT_EQ(abused_back.abuse_type, BODY_ABUSE_HUNG);
+  EXPECT_EQ(abused_back.abuse_detail[1], 0x12345);
+  history_event_hist_figure_revivedst revived_back;
+  const std::vector<uint8_t> r = record_bytes([&](compressed_filest &f) { revived->write_file(f); });
+  ASSERT_TRUE(read_record_bytes(r, [&](compressed_filest &f) { return revived_back.read_file(f, BODY_EVENT_FIELDS_VERSION); }, &all));
+  EXPECT_TRUE(all);
+  EXPECT_EQ(revived_back.hfid, 9);
+  EXPECT_EQ(revived_back.ghost, 3);
+  EXPECT_EQ(revived_back.flags, 2);
+  EXPECT_EQ(revived_back.interaction_effect, 1);
+
+  const std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { revived->history_eventst::write_file(f); });
+  history_event_hist_figure_revivedst plain;
+  ASSERT_TRUE(read_record_bytes(old, [&](compressed_filest &f) { return plain.read_file(f, BODY_EVENT_FIELDS_VERSION - 1); }, &all));
+  EXPECT_TRUE(all);
+  EXPECT_EQ(plain.hfid, -1);
+  EXPECT_EQ(plain.ghost, -1);
 }
 
 }  // namespace

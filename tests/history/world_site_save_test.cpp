@@ -5,7 +5,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/compressed_file.h"
 #include "core/version.h"
@@ -120,6 +122,46 @@ TEST(WorldSiteSave, SiteReadsBackAndWritesTheSameBytes)
   plain_back.realization = std::make_unique<site_realizationst>();
   ASSERT_TRUE(read_site("plain.dat", plain_back));
   EXPECT_FALSE(plain_back.realization);
+}
+
+TEST(WorldSiteSave, ALocationKeepsItsHolderContentsAndDeity)
+{
+  world_sitest site;
+  site.id = 4;
+  std::unique_ptr<abstract_building_templest> temple = new_temple();
+  temple->id = 0;
+  temple->owner_entity_id = 7;
+  temple->site_id = 4;
+  temple->site_pos_x = 10;
+  temple->site_pos_y = 11;
+  temple->set_dedication(DEDICATION_DEITY_FIGURE, 300);
+  temple->contents.temple_level = 2;
+  temple->contents.desired_instruments = 5;
+  temple->contents.desired_soap = 3 * SOAP_COUNT_UNIT;
+  temple->contents.zone_ids = {8, 12};
+  site.buildings.push_back(temple.release());
+  auto guildhall = new_abstract_building(ABSTRACT_BUILDING_GUILDHALL);
+  guildhall->id = 1;
+  guildhall->get_contents()->profession = 41;
+  site.buildings.push_back(guildhall.release());
+
+  ASSERT_TRUE(write_to("locations.dat", [&](compressed_filest &f) { site.write_file(f); }));
+  world_sitest back;
+  ASSERT_TRUE(read_site("locations.dat", back));
+  ASSERT_EQ(back.buildings.size(), 2u);
+  const abstract_buildingst &t = *back.buildings[0];
+  EXPECT_EQ(t.owner_entity_id, 7);
+  EXPECT_EQ(t.site_id, 4);
+  EXPECT_EQ(t.site_pos_x, 10);
+  EXPECT_EQ(t.site_pos_y, 11);
+  EXPECT_EQ(t.dedication_kind(), DEDICATION_DEITY_FIGURE);
+  EXPECT_EQ(t.dedication_id(), 300);
+  ASSERT_NE(t.get_contents(), nullptr);
+  EXPECT_EQ(t.get_contents()->temple_level, 2);
+  EXPECT_EQ(t.get_contents()->desired_instruments, 5);
+  EXPECT_EQ(t.get_contents()->desired_soap, 3 * SOAP_COUNT_UNIT);
+  EXPECT_EQ(t.get_contents()->zone_ids, (std::vector<int32_t>{8, 12}));
+  EXPECT_EQ(back.buildings[1]->get_contents()->profession, 41);
 }
 
 TEST(WorldSiteSave, UnknownStructureKindIsRefused)

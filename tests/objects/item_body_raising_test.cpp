@@ -12,6 +12,7 @@
 #include "defs/histfig_vocab.h"
 #include "defs/interaction/interaction_effect.h"
 #include "history/histfig.h"
+#include "history/history_event_body_events.h"
 #include "history/nemesis.h"
 #include "history/world_history.h"
 #include "objects/general_ref.h"
@@ -58,6 +59,16 @@ protected:
         world.nemesis.all = saved_nemesis_;
         world.nemesis.unit_chunk_id = -1;
         world.nemesis.unit_chunk_counter = 0;
+        for (history_eventst *event : world.history.events) delete event;
+        world.history.events.clear();
+    }
+    template <typename Event>
+    static std::vector<const Event *> events_of()
+    {
+        std::vector<const Event *> out;
+        for (const history_eventst *event : world.history.events)
+            if (const auto *e = dynamic_cast<const Event *>(event)) out.push_back(e);
+        return out;
     }
     // A unit of the creature, listed among all units by id.
     unitst &make_unit(int32_t id, int16_t x, int16_t y)
@@ -121,8 +132,18 @@ TEST_F(item_body_raising, TheDeadUnitRisesAgainInTheBodyItsRemainsKept)
     dead.flags1 |= UNIT_FLAGS1_INACTIVE;
     item_corpsest &body = make_corpse(6, 7, dead.id, 12);
     interaction_effect_animatest raising;
+    raising.interaction_id = 4;
+    raising.effect_number = 1;
     unitst *risen = body.animate(nullptr, &raising, nullptr);
     ASSERT_EQ(risen, &dead);
+    // A figure's remains raised are a desecration kept in history.
+    const auto abused = events_of<history_event_body_abusedst>();
+    ASSERT_EQ(abused.size(), 1u);
+    EXPECT_EQ(abused[0]->bodies, (std::vector<int32_t>{12}));
+    EXPECT_EQ(abused[0]->abuse_type, BODY_ABUSE_ANIMATED);
+    EXPECT_EQ(abused[0]->abuse_detail[0], 4);
+    EXPECT_EQ(abused[0]->abuse_detail[1], 1);
+    EXPECT_EQ(abused[0]->abuser_hfid, -1) << "nobody raised it";
     EXPECT_FALSE(dead.flags1 & UNIT_FLAGS1_INACTIVE);
     EXPECT_NE(dead.undead_info, nullptr) << "the effect made it an animated body";
     EXPECT_TRUE(dead.body_part_status[ARM] & BODY_PART_STATUS_MISSING);
@@ -140,6 +161,7 @@ TEST_F(item_body_raising, TheDeadUnitRisesAgainInTheBodyItsRemainsKept)
     const int32_t next_id = next_unit_global_id;
     unitst *fresh = other.animate(nullptr, nullptr, nullptr);
     ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(events_of<history_event_body_abusedst>().size(), 1u) << "remains of no figure are no news";
     EXPECT_NE(fresh, &gone);
     EXPECT_EQ(fresh->id, next_id);
     EXPECT_EQ(fresh->race, creature.race);
@@ -183,6 +205,9 @@ TEST_F(item_body_raising, AFigureComesBackToLifeOnceAndOnlyWhenDead)
     EXPECT_FALSE(alive->flags1 & UNIT_FLAGS1_INACTIVE);
     EXPECT_EQ(alive->pos.x, 5);
     EXPECT_TRUE(active(alive));
+    const auto revived = events_of<history_event_hist_figure_revivedst>();
+    ASSERT_EQ(revived.size(), 1u);
+    EXPECT_EQ(revived[0]->hfid, 30);
 
     // The same figure again: its unit lives, so nothing rises.
     figure.died_year = 100;

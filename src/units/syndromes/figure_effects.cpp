@@ -16,11 +16,11 @@
 #include "history/histfig.h"
 #include "units/creature_interaction_effect_kinds.h"
 #include "units/syndromes/figure_effects.h"
+#include "world/calendar.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int32_t TICKS_PER_YEAR = 403200;
 
 void insert_sorted_unique(std::vector<int32_t> &list, int32_t value)
 {
