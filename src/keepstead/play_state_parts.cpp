@@ -4,6 +4,11 @@
 
 void meeting_state_reset(meeting_statest &state)
 {
+  for (meeting_pairst *pair : state.pairs) delete pair;
+  state.pairs.clear();
+  state.waiting_ids.clear();
+  state.countdown_pairs.clear();
+  state.countdown_counts.clear();
   state.pending_meetings.clear();
   state.meeting_actions.clear();
   state.meeting_count = 0;

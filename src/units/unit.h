@@ -59,6 +59,9 @@ struct unit_inventory_itemst;
 struct unit_item_use_tallyst;
 struct job_cancel_reasonst;
 struct unit_meeting_requestst;
+struct unit_delivery_requestst;
+struct unit_visit_recordst;
+struct meeting_pairst;
 struct unit_soulst;
 struct unit_undead_infost;
 struct unit_ghost_infost;
@@ -456,6 +459,12 @@ struct unitst {
     int32_t group_leader_id = -1;  // the unit whose group this one follows
     unit_group_membershipst *group_membership = nullptr;  // owned
     std::vector<unit_meeting_requestst *> meeting_requests;  // owned
+    // What the unit must hand over (owned), the stay of a visitor (owned,
+    // null for others) and the meeting pairs it takes part in (not owned;
+    // the play state's pair list owns them). Not saved yet.
+    std::vector<unit_delivery_requestst *> delivery_requests;
+    unit_visit_recordst *visit_record = nullptr;
+    std::vector<meeting_pairst *> meeting_links;
     // The entity and the position responsibility its current request goes to
     // (-1 none); the behaviour choice fills them with `request_office`.
     int32_t request_entity_id = -1;
@@ -1823,6 +1832,19 @@ struct unitst {
     // 0 fit to eat now, 1 refused by the diet, 2 too hot, 3 too cold.
     int32_t food_refusal(const itemst &item) const;
     bool update_wagon();
+    // The meetings with officials (units/proposers/meetings.cpp), each at
+    // the threshold 75: handing over what a delivery request names, pairing
+    // a requester with the holder of the position it wants, a visitor's
+    // stay running out or its petitions, a resident asking for citizenship
+    // (files a request, writes no candidate), a resident's own requests,
+    // and the holder choosing the meeting room.
+    void propose_delivery_request(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_meeting_pairing(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_scheduled_meeting_step(unit_behaviour_choicest &choice, unit_situationst &situation,
+                                        int32_t threshold);
+    void request_noble_meeting(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_requested_meeting(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_meeting_place(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     // Whether the job may be broken off for something else (true without one).
     bool job_is_interruptible() const;
     // One work action of the current job ran out: a fetch step, a tick of the
