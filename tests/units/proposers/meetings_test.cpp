@@ -73,6 +73,7 @@ protected:
         for (history_figurest *f : figures_) std::erase(world.history.figures, f);
         for (buildingst *b : zones_) {
             std::erase(world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE], b);
+            std::erase(world.building_handler.all, b);
             delete b;
         }
         plotinfo.group_id = saved_group_;
@@ -115,6 +116,9 @@ protected:
         z->z = 0;
         zones_.push_back(z);
         world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE].push_back(z);
+        auto at = std::lower_bound(world.building_handler.all.begin(), world.building_handler.all.end(), id,
+                                   [](const buildingst *b, int32_t v) { return b->id < v; });
+        world.building_handler.all.insert(at, z);
         return *z;
     }
     history_figurest &figure(int32_t id)
@@ -364,6 +368,12 @@ TEST_F(meetings, TheHolderPicksItsBestRoomOnceTheRequesterArrivedAndTheMeetingEn
     meeting_pairst *p = plotinfo.meeting.pairs[0];
     EXPECT_EQ(p->room_id, 41) << "a free office beats a dining hall";
     EXPECT_TRUE(p->flags & MEETING_PAIR_ROOM_CHOSEN);
+    visitor.pos = {14, 10, 0};
+    official.carry_out_behaviour(host, situation);
+    EXPECT_EQ(official.target_pos.x, 10) << "the host heads for the room";
+    EXPECT_EQ(official.target_param, 19);
+    EXPECT_EQ(plotinfo.meeting.pairs.size(), 1u) << "the requester is 4 tiles off: not yet";
+    visitor.pos = {11, 10, 0};
 
     official.carry_out_behaviour(host, situation);
     EXPECT_TRUE(plotinfo.meeting.pairs.empty()) << "both stand in the room: the meeting is held";
