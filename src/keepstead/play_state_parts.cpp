@@ -1,6 +1,7 @@
 #include "keepstead/play_state_parts.h"
 
 #include "keepstead/plotinfo_records.h"
+#include "units/unit_records.h"
 
 void meeting_state_reset(meeting_statest &state)
 {
@@ -9,6 +10,11 @@ void meeting_state_reset(meeting_statest &state)
   state.waiting_ids.clear();
   state.countdown_pairs.clear();
   state.countdown_counts.clear();
+  for (auto &[id, requests] : state.delivery_requests)
+    for (unit_delivery_requestst *request : requests) delete request;
+  state.delivery_requests.clear();
+  for (auto &[id, record] : state.visit_records) delete record;
+  state.visit_records.clear();
   state.pending_meetings.clear();
   state.meeting_actions.clear();
   state.meeting_count = 0;

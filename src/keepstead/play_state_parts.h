@@ -4,9 +4,12 @@
 // officials, and the burrow editing state, each with its reset.
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 struct plotinfo_burrowsst;
+struct unit_delivery_requestst;
+struct unit_visit_recordst;
 
 // Bits of `meeting_pairst::flags`.
 inline constexpr uint16_t MEETING_PAIR_ROOM_CHOSEN = 1u << 0;
@@ -33,6 +36,10 @@ struct meeting_statest {
   std::vector<int32_t> waiting_ids;
   std::vector<meeting_pairst *> countdown_pairs;
   std::vector<int32_t> countdown_counts;
+  // By unit id: what the unit must hand over, oldest first, and a visitor's
+  // stay (both owned). Kept beside the units, whose record has no room.
+  std::map<int32_t, std::vector<unit_delivery_requestst *>> delivery_requests;
+  std::map<int32_t, unit_visit_recordst *> visit_records;
   std::vector<int32_t> pending_meetings;
   std::vector<int32_t> meeting_actions;
   int32_t meeting_count = 0;

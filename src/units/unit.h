@@ -59,9 +59,6 @@ struct unit_inventory_itemst;
 struct unit_item_use_tallyst;
 struct job_cancel_reasonst;
 struct unit_meeting_requestst;
-struct unit_delivery_requestst;
-struct unit_visit_recordst;
-struct meeting_pairst;
 struct unit_soulst;
 struct unit_undead_infost;
 struct unit_ghost_infost;
@@ -459,12 +456,6 @@ struct unitst {
     int32_t group_leader_id = -1;  // the unit whose group this one follows
     unit_group_membershipst *group_membership = nullptr;  // owned
     std::vector<unit_meeting_requestst *> meeting_requests;  // owned
-    // What the unit must hand over (owned), the stay of a visitor (owned,
-    // null for others) and the meeting pairs it takes part in (not owned;
-    // the play state's pair list owns them). Not saved yet.
-    std::vector<unit_delivery_requestst *> delivery_requests;
-    unit_visit_recordst *visit_record = nullptr;
-    std::vector<meeting_pairst *> meeting_links;
     // The entity and the position responsibility its current request goes to
     // (-1 none); the behaviour choice fills them with `request_office`.
     int32_t request_entity_id = -1;

@@ -66,8 +66,6 @@ meeting_pairst *add_meeting_pair(unitst &requester, unitst &partner, uint16_t fl
     pair->partner_id = partner.id;
     pair->flags = flags;
     plotinfo.meeting.pairs.push_back(pair);
-    requester.meeting_links.push_back(pair);
-    if (&partner != &requester) partner.meeting_links.push_back(pair);
     return pair;
 }
 
@@ -81,12 +79,68 @@ void remove_meeting_pair(meeting_pairst *pair)
         state.countdown_pairs.erase(state.countdown_pairs.begin() + ptrdiff_t(i));
         if (i < state.countdown_counts.size()) state.countdown_counts.erase(state.countdown_counts.begin() + ptrdiff_t(i));
     }
-    for (int32_t id : {pair->requester_id, pair->partner_id})
-        if (unitst *u = find_unit_by_id(world.units_all, id)) std::erase(u->meeting_links, pair);
     delete pair;
 }
 
-meeting_pairst *first_meeting_link(const unitst &u) { return u.meeting_links.empty() ? nullptr : u.meeting_links[0]; }
+meeting_pairst *first_meeting_link(const unitst &u)
+{
+    for (meeting_pairst *pair : plotinfo.meeting.pairs)
+        if (pair->requester_id == u.id || pair->partner_id == u.id) return pair;
+    return nullptr;
+}
+
+meeting_pairst *first_hosted_pair(const unitst &u)
+{
+    for (meeting_pairst *pair : plotinfo.meeting.pairs)
+        if (pair->partner_id == u.id && pair->requester_id != u.id) return pair;
+    return nullptr;
+}
+
+bool has_meeting_link(const unitst &u) { return first_meeting_link(u) != nullptr; }
+
+const std::vector<unit_delivery_requestst *> &delivery_requests_of(const unitst &u)
+{
+    static const std::vector<unit_delivery_requestst *> none;
+    const auto &table = plotinfo.meeting.delivery_requests;
+    const auto it = table.find(u.id);
+    return it == table.end() ? none : it->second;
+}
+
+std::vector<unit_delivery_requestst *> &own_delivery_requests(const unitst &u)
+{
+    return plotinfo.meeting.delivery_requests[u.id];
+}
+
+void drop_first_delivery_request(const unitst &u)
+{
+    auto &table = plotinfo.meeting.delivery_requests;
+    const auto it = table.find(u.id);
+    if (it == table.end()) return;
+    if (!it->second.empty()) {
+        delete it->second.front();
+        it->second.erase(it->second.begin());
+    }
+    if (it->second.empty()) table.erase(it);
+}
+
+unit_visit_recordst *visit_record_of(const unitst &u)
+{
+    const auto &table = plotinfo.meeting.visit_records;
+    const auto it = table.find(u.id);
+    return it == table.end() ? nullptr : it->second;
+}
+
+void set_visit_record(const unitst &u, unit_visit_recordst *record)
+{
+    auto &table = plotinfo.meeting.visit_records;
+    const auto it = table.find(u.id);
+    if (it != table.end()) {
+        if (it->second == record) return;
+        delete it->second;
+        table.erase(it);
+    }
+    if (record) table[u.id] = record;
+}
 
 int32_t *meeting_countdown(const meeting_pairst *pair)
 {
@@ -96,12 +150,7 @@ int32_t *meeting_countdown(const meeting_pairst *pair)
     return nullptr;
 }
 
-bool is_meeting_partner_of_other(const unitst &u)
-{
-    for (const meeting_pairst *pair : u.meeting_links)
-        if (pair && pair->partner_id == u.id && pair->requester_id != u.id) return true;
-    return false;
-}
+bool is_meeting_partner_of_other(const unitst &u) { return first_hosted_pair(u) != nullptr; }
 
 void answer_pending_requests(unitst &requester, unitst &official)
 {

@@ -4,8 +4,11 @@
 // before a meeting, the requests an official answers, and the reactions two
 // units show each other when they meet.
 #include <cstdint>
+#include <vector>
 
 struct meeting_pairst;
+struct unit_delivery_requestst;
+struct unit_visit_recordst;
 struct unitst;
 struct unit_behaviour_choicest;
 struct unit_situationst;
@@ -29,8 +32,25 @@ meeting_pairst *add_meeting_pair(unitst &requester, unitst &partner, uint16_t fl
 // Takes the pair out of the play state's lists and both units' links, and
 // deletes it.
 void remove_meeting_pair(meeting_pairst *pair);
-// The unit's first meeting link, null without one.
+// The unit's first meeting link: the first pair of the play state's list
+// that names it; null without one.
 meeting_pairst *first_meeting_link(const unitst &unit);
+// The first pair the unit holds as the holder's side for another requester.
+meeting_pairst *first_hosted_pair(const unitst &unit);
+// Whether a pair names the unit.
+bool has_meeting_link(const unitst &unit);
+
+// What the unit must hand over, oldest first; an empty list for most units.
+// The mutable form makes the unit's list; the requests belong to the play
+// state (not saved yet).
+const std::vector<unit_delivery_requestst *> &delivery_requests_of(const unitst &unit);
+std::vector<unit_delivery_requestst *> &own_delivery_requests(const unitst &unit);
+// Deletes the unit's first delivery request.
+void drop_first_delivery_request(const unitst &unit);
+// A visitor's stay, null for other units; setting it takes the record (a
+// null record deletes the old one).
+unit_visit_recordst *visit_record_of(const unitst &unit);
+void set_visit_record(const unitst &unit, unit_visit_recordst *record);
 // The countdown kept for the pair, null when none runs.
 int32_t *meeting_countdown(const meeting_pairst *pair);
 // Whether the unit is the holder's side of a pair with another requester.

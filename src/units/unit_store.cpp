@@ -153,9 +153,6 @@ unitst::~unitst()
     clear_owned_pointer_list(known_topics);
     clear_owned_pointer_list(item_use_tally);
     clear_owned_pointer_list(meeting_requests);
-    clear_owned_pointer_list(delivery_requests);
-    delete visit_record;
-    visit_record = nullptr;
     clear_owned_pointer_list(body_contaminants);
     delete effect_attribute_change;
     effect_attribute_change = nullptr;

@@ -39,9 +39,10 @@ void finish_meeting(unitst &requester, meeting_pairst *pair)
     } else {
         requester.meeting_state = 0;
     }
-    if (!requester.delivery_requests.empty()) requester.delivery_requests[0]->flags |= DELIVERY_HAND_OVER_NOW;
-    if (requester.visit_record)
-        for (unit_visit_goalst &goal : requester.visit_record->goals)
+    if (const auto &requests = delivery_requests_of(requester); !requests.empty())
+        requests[0]->flags |= DELIVERY_HAND_OVER_NOW;
+    if (unit_visit_recordst *visit = visit_record_of(requester))
+        for (unit_visit_goalst &goal : visit->goals)
             if (goal.taker_id == requester.id) goal.flags |= VISIT_GOAL_DONE;
     remove_meeting_pair(pair);
 }
@@ -77,23 +78,18 @@ void join_meeting(unitst &u, const unit_behaviour_choicest &choice)
     u.wander_near_target();
 }
 
-void drop_first_delivery(unitst &u)
-{
-    delete u.delivery_requests[0];
-    u.delivery_requests.erase(u.delivery_requests.begin());
-}
-
 // Hands the item of the first delivery request to its receiver once beside
 // it; walks there until then. A request whose item or receiver is gone is
 // dropped.
 void hand_over_item(unitst &u)
 {
-    if (u.delivery_requests.empty()) return;
-    const unit_delivery_requestst &request = *u.delivery_requests[0];
+    const std::vector<unit_delivery_requestst *> &requests = delivery_requests_of(u);
+    if (requests.empty()) return;
+    const unit_delivery_requestst &request = *requests[0];
     unitst *receiver = request.receiver_id == -1 ? nullptr : find_unit_by_id(world.units_all, request.receiver_id);
     itemst *item = find_world_item(request.item_id);
     if (!receiver || (receiver->flags1 & UNIT_FLAGS1_INACTIVE) || !item) {
-        drop_first_delivery(u);
+        drop_first_delivery_request(u);
         return;
     }
     const bool carried = std::any_of(u.inventory.begin(), u.inventory.end(),
@@ -104,7 +100,7 @@ void hand_over_item(unitst &u)
         u.move_inventory_item(item);
         item->remove_all_refs(2);
         receiver->add_inventory_item(item, 0, -1, -1, true);
-        drop_first_delivery(u);
+        drop_first_delivery_request(u);
         return;
     }
     u.set_target_position(receiver->pos.x, receiver->pos.y, receiver->pos.z, 1, REASON_MEETING_PARTNER);

@@ -57,7 +57,8 @@ unitst *unit_by_id(int32_t id) { return id == -1 ? nullptr : find_unit_by_id(wor
 
 const unit_delivery_requestst *first_delivery(const unitst &u)
 {
-    return u.delivery_requests.empty() ? nullptr : u.delivery_requests[0];
+    const std::vector<unit_delivery_requestst *> &requests = delivery_requests_of(u);
+    return requests.empty() ? nullptr : requests[0];
 }
 
 // What the unit wants to meet someone about matches the other's wish: the
@@ -116,7 +117,7 @@ bool represented_by_petition(const unitst &u)
             represented = true;
             return;
         }
-        for (const unit_visit_goalst &goal : u.visit_record->goals)
+        for (const unit_visit_goalst &goal : visit_record_of(u)->goals)
             if (!(goal.flags & VISIT_GOAL_DONE) && petition_goal(goal.kind) && goal.target_id != -1 &&
                 party_lists(agreement, goal.target_id))
                 represented = true;
@@ -173,7 +174,7 @@ void pair_up(unitst &u)
         if (pair->requester_id == u.id) remove_meeting_pair(pair);
         else if (partner && (pair->requester_id == partner->id || pair->partner_id == partner->id)) busy = true;
     }
-    if (partner && !partner->delivery_requests.empty()) busy = true;
+    if (partner && !delivery_requests_of(*partner).empty()) busy = true;
     if (!pass_waiting_queue(u, busy)) return;
 
     u.meeting_state = 1;
@@ -181,7 +182,7 @@ void pair_up(unitst &u)
         u.end_meeting_unhappily();
         return;
     }
-    const bool plain = !is_diplomat(u) && u.delivery_requests.empty() && !u.visit_record;
+    const bool plain = !is_diplomat(u) && delivery_requests_of(u).empty() && !visit_record_of(u);
     add_meeting_pair(u, *partner, plain ? MEETING_PAIR_PLAIN_REQUEST : 0);
 }
 
@@ -288,8 +289,9 @@ void unitst::propose_meeting_pairing(unit_behaviour_choicest &choice, unit_situa
 void unitst::propose_scheduled_meeting_step(unit_behaviour_choicest &choice, unit_situationst &situation,
                                             int32_t threshold)
 {
-    if (choice.priority > MEETING_PRIORITY - 1 || !visit_record) return;
-    unit_visit_recordst &visit = *visit_record;
+    unit_visit_recordst *record = visit_record_of(*this);
+    if (choice.priority > MEETING_PRIORITY - 1 || !record) return;
+    unit_visit_recordst &visit = *record;
     if (!(visit.flags & VISIT_DEPARTURE_DUE) && visit.departure_year != -1 &&
         (year > visit.departure_year || (year == visit.departure_year && season_count >= visit.departure_tick))) {
         for (unit_visit_goalst &goal : visit.goals) goal.flags |= VISIT_GOAL_DONE;
@@ -315,8 +317,9 @@ void unitst::propose_scheduled_meeting_step(unit_behaviour_choicest &choice, uni
         }
         // Another visitor who took up the same petition keeps it while alive.
         for (unitst *other : world.units_active) {
-            if (!other || other == this || !other->visit_record) continue;
-            for (unit_visit_goalst &theirs : other->visit_record->goals) {
+            unit_visit_recordst *their_record = other ? visit_record_of(*other) : nullptr;
+            if (!their_record || other == this) continue;
+            for (unit_visit_goalst &theirs : their_record->goals) {
                 if ((theirs.flags & VISIT_GOAL_DONE) || theirs.kind != goal->kind || theirs.target_id != goal->target_id ||
                     theirs.taker_id != other->id)
                     continue;
@@ -334,15 +337,15 @@ void unitst::propose_scheduled_meeting_step(unit_behaviour_choicest &choice, uni
 
 void unitst::propose_delivery_request(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold)
 {
-    if (choice.priority > MEETING_PRIORITY - 1 || delivery_requests.empty()) return;
-    unit_delivery_requestst *request = delivery_requests[0];
+    const std::vector<unit_delivery_requestst *> &requests = delivery_requests_of(*this);
+    if (choice.priority > MEETING_PRIORITY - 1 || requests.empty()) return;
+    unit_delivery_requestst *request = requests[0];
     if (request->flags & DELIVERY_HAND_OVER_NOW) {
         choice.offer(BEHAVIOUR_RETURN_ARTIFACT, MEETING_PRIORITY);
         return;
     }
     if (request->group_id == -1) {
-        delete request;
-        delivery_requests.erase(delivery_requests.begin());
+        drop_first_delivery_request(*this);
         return;
     }
     if (is_meeting_partner_of_other(*this)) return;
@@ -410,20 +413,15 @@ void unitst::propose_meeting_place(unit_behaviour_choicest &choice, unit_situati
     (void)situation;
     (void)threshold;
     if (choice.priority > MEETING_PRIORITY - 1) return;
-    meeting_pairst *pair = nullptr;
-    for (meeting_pairst *p : meeting_links)
-        if (p && p->requester_id != id) {
-            pair = p;
-            break;
-        }
+    meeting_pairst *pair = first_hosted_pair(*this);
     if (!pair) return;
     unitst *requester = unit_by_id(pair->requester_id);
     if (!requester) {
         remove_meeting_pair(pair);
         return;
     }
-    if (!is_diplomat(*requester) && requester->meeting_requests.empty() && requester->delivery_requests.empty() &&
-        !requester->visit_record) {
+    if (!is_diplomat(*requester) && requester->meeting_requests.empty() && delivery_requests_of(*requester).empty() &&
+        !visit_record_of(*requester)) {
         requester->meeting_state = 0;
         remove_meeting_pair(pair);
         return;
@@ -451,9 +449,9 @@ bool ask_meeting_proposers(unitst &u, unit_behaviour_choicest &choice, unit_situ
 {
     if (gamemode != GAMEMODE_KEEPSTEAD || u.mood != -1) return false;
     const auto reached = [&] { return choice.priority >= MEETING_PRIORITY; };
-    if (!u.delivery_requests.empty()) u.propose_delivery_request(choice, situation, MEETING_PRIORITY);
+    if (!delivery_requests_of(u).empty()) u.propose_delivery_request(choice, situation, MEETING_PRIORITY);
     if (!reached() && is_diplomat(u)) u.propose_meeting_pairing(choice, situation, MEETING_PRIORITY);
-    if (!reached() && !u.has_committed_activity() && u.visit_record)
+    if (!reached() && !u.has_committed_activity() && visit_record_of(u))
         u.propose_scheduled_meeting_step(choice, situation, MEETING_PRIORITY);
     if (!reached() && !u.has_committed_activity() && u.is_player_civ_member() && random_below(500) == 0)
         u.request_noble_meeting(choice, situation, MEETING_PRIORITY);

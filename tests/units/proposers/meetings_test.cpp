@@ -57,11 +57,6 @@ protected:
         for (auto &u : units) {
             for (unit_meeting_requestst *r : u->meeting_requests) delete r;
             u->meeting_requests.clear();
-            for (unit_delivery_requestst *r : u->delivery_requests) delete r;
-            u->delivery_requests.clear();
-            delete u->visit_record;
-            u->visit_record = nullptr;
-            u->meeting_links.clear();
             u->current_soul = nullptr;
             if (u->current_job) {
                 delete u->current_job;
@@ -175,7 +170,7 @@ TEST_F(meetings, APairLinksBothAndLaterPetitionersQueueUntilTheyTakeAJob)
 
     // The first meeting is over: the next in line gets the holder.
     remove_meeting_pair(p);
-    EXPECT_TRUE(official.meeting_links.empty());
+    EXPECT_TRUE(!has_meeting_link(official));
     pair(third);
     EXPECT_TRUE(plotinfo.meeting.waiting_ids.empty());
     EXPECT_EQ(third.meeting_state, 1);
@@ -243,7 +238,7 @@ TEST_F(meetings, DeliveriesHandOverNowOrLookForAReceiverOfTheGroup)
     auto *request = new unit_delivery_requestst();
     request->group_id = 7;
     request->flags = DELIVERY_HAND_OVER_NOW;
-    carrier.delivery_requests.push_back(request);
+    own_delivery_requests(carrier).push_back(request);
     unit_behaviour_choicest choice;
     unit_situationst situation;
     carrier.propose_delivery_request(choice, situation, PRIORITY_MAIN);
@@ -268,24 +263,25 @@ TEST_F(meetings, DeliveriesHandOverNowOrLookForAReceiverOfTheGroup)
     request->group_id = -1;
     unit_behaviour_choicest third;
     carrier.propose_delivery_request(third, situation, PRIORITY_MAIN);
-    EXPECT_TRUE(carrier.delivery_requests.empty()) << "a request of no group is dropped";
+    EXPECT_TRUE(delivery_requests_of(carrier).empty()) << "a request of no group is dropped";
 }
 
 TEST_F(meetings, AVisitorLeavesOnItsDepartureTickWhateverItsGoals)
 {
     unitst &visitor = make_unit(2, 5, 5);
-    visitor.visit_record = new unit_visit_recordst();
-    visitor.visit_record->departure_year = 110;
-    visitor.visit_record->departure_tick = 5000;
-    visitor.visit_record->flags = VISIT_HAS_GOALS;
-    visitor.visit_record->goals.push_back({4, 0, -1, 9});
+    auto *stay = new unit_visit_recordst();
+    set_visit_record(visitor, stay);
+    stay->departure_year = 110;
+    stay->departure_tick = 5000;
+    stay->flags = VISIT_HAS_GOALS;
+    stay->goals.push_back({4, 0, -1, 9});
     year = 110;
     season_count = 4999;
     unit_behaviour_choicest choice;
     unit_situationst situation;
     visitor.propose_scheduled_meeting_step(choice, situation, PRIORITY_MAIN);
     EXPECT_NE(choice.kind, BEHAVIOUR_LEAVE_MAP_2);
-    EXPECT_EQ(visitor.visit_record->goals[0].taker_id, visitor.id) << "it took up its petition";
+    EXPECT_EQ(stay->goals[0].taker_id, visitor.id) << "it took up its petition";
     EXPECT_EQ(visitor.request_responsibility, OFFICE);
 
     season_count = 5000;
@@ -293,9 +289,9 @@ TEST_F(meetings, AVisitorLeavesOnItsDepartureTickWhateverItsGoals)
     visitor.propose_scheduled_meeting_step(leaving, situation, PRIORITY_MAIN);
     EXPECT_EQ(leaving.kind, BEHAVIOUR_LEAVE_MAP_2);
     EXPECT_EQ(leaving.priority, PRIORITY_MAIN);
-    EXPECT_TRUE(visitor.visit_record->goals[0].flags & VISIT_GOAL_DONE);
-    EXPECT_EQ(visitor.visit_record->recorded_year, 110);
-    EXPECT_EQ(visitor.visit_record->recorded_tick, 5000);
+    EXPECT_TRUE(stay->goals[0].flags & VISIT_GOAL_DONE);
+    EXPECT_EQ(stay->recorded_year, 110);
+    EXPECT_EQ(stay->recorded_tick, 5000);
 }
 
 TEST_F(meetings, CitizenshipIsAskedForTwoYearsAfterArrivalAndOnlyOnce)
@@ -379,8 +375,8 @@ TEST_F(meetings, TheHolderPicksItsBestRoomOnceTheRequesterArrivedAndTheMeetingEn
     EXPECT_TRUE(plotinfo.meeting.pairs.empty()) << "both stand in the room: the meeting is held";
     EXPECT_TRUE(visitor.meeting_requests.empty());
     EXPECT_EQ(visitor.meeting_state, 0);
-    EXPECT_TRUE(visitor.meeting_links.empty());
-    EXPECT_TRUE(official.meeting_links.empty());
+    EXPECT_TRUE(!has_meeting_link(visitor));
+    EXPECT_TRUE(!has_meeting_link(official));
     for (histfig_entity_linkst *l : f.entity_links) delete l;
     f.entity_links.clear();
 }
@@ -394,7 +390,7 @@ TEST_F(meetings, TheMeetingRungLeavesActivitiesOnlyWhenAProposerWrote)
     auto *request = new unit_delivery_requestst();
     request->group_id = 7;
     request->flags = DELIVERY_HAND_OVER_NOW;
-    carrier.delivery_requests.push_back(request);
+    own_delivery_requests(carrier).push_back(request);
     EXPECT_TRUE(ask_meeting_proposers(carrier, choice, situation));
     EXPECT_EQ(choice.kind, BEHAVIOUR_RETURN_ARTIFACT);
     carrier.mood = 2;
