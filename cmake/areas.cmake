@@ -76,7 +76,10 @@ set(DV_UNITY_ALONE
   units/unit_labor_permission.cpp
   units/unit_ref_queries.cpp
   units/unit_status.cpp
-  units/unit_storage_summary.cpp)
+  units/unit_storage_summary.cpp
+  units/actions/behaviour_meetings.cpp
+  units/proposers/meetings.cpp
+  units/proposers/individual_drill.cpp)
 list(TRANSFORM DV_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)
 set_source_files_properties(${DV_UNITY_ALONE} DIRECTORY ${CMAKE_SOURCE_DIR}
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -1,9 +1,20 @@
 #include "keepstead/play_state_parts.h"
 
 #include "keepstead/plotinfo_records.h"
+#include "units/unit_records.h"
 
 void meeting_state_reset(meeting_statest &state)
 {
+  for (meeting_pairst *pair : state.pairs) delete pair;
+  state.pairs.clear();
+  state.waiting_ids.clear();
+  state.countdown_pairs.clear();
+  state.countdown_counts.clear();
+  for (auto &[id, requests] : state.delivery_requests)
+    for (unit_delivery_requestst *request : requests) delete request;
+  state.delivery_requests.clear();
+  for (auto &[id, record] : state.visit_records) delete record;
+  state.visit_records.clear();
   state.pending_meetings.clear();
   state.meeting_actions.clear();
   state.meeting_count = 0;

@@ -97,6 +97,7 @@ plotinfost::~plotinfost()
   clear_owned_pointer_list(civ_knowledge);
   clear_owned_pointer_list(punishments);
   clear_owned_pointer_list(dead_citizens);
+  meeting_state_reset(meeting);
 }
 
 void plotinfo_core_reset(plotinfost &p)

@@ -90,6 +90,14 @@ struct squad_schedule_entryst {
 // The twelve months of one routine, allocated together.
 using squad_schedule_blockst = std::array<squad_schedule_entryst, 12>;
 
+// A zone the squad may use, with the squad's use bits (bit 0 sleep, bit 1
+// train, bit 2 individual equipment, bit 3 squad equipment).
+inline constexpr int32_t SQUAD_ROOM_TRAINING = 1 << 1;
+struct squad_roomst {
+  int32_t building_id = -1;
+  int32_t flags = 0;
+};
+
 struct squadst {
   int32_t id = -1;
   namest name;
@@ -110,6 +118,10 @@ struct squadst {
   std::vector<int32_t> ammunition_claim_units;
   // The mission the squad is sent on, -1 none; plain data like the above.
   int32_t army_controller_id = -1;
+  // What each member carries: food 0 none, 1 to 3 rations; water 0 none, 1
+  // water, 2 drink. Not saved yet: a loaded squad carries the defaults.
+  int16_t carry_food = 2;
+  int16_t carry_water = 2;
 
   squadst() = default;
   ~squadst();
@@ -132,3 +144,9 @@ struct squadst {
       if (order) visit(*order);
   }
 };
+
+// The squad's rooms: the zones of the world's zone list that grant it a
+// use, in that list's order. The zones keep the grants (and their save).
+void list_squad_rooms(int32_t squad_id, std::vector<squad_roomst> &out);
+// Whether the month (0-11) of the squad's current routine holds an order.
+bool squad_has_orders_this_month(const squadst &squad, int32_t month);

@@ -27,6 +27,8 @@ struct activity_participantsst {
 
 // Event kinds, the value of `activity_eventst::get_type`.
 enum activity_event_type : int32_t {
+    ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL = 3,
+    ACTIVITY_EVENT_RANGED_PRACTICE = 5,
     ACTIVITY_EVENT_CONVERSATION = 7,
     ACTIVITY_EVENT_CONFLICT = 8,
     ACTIVITY_EVENT_SOCIALIZE = 12,
@@ -189,6 +191,21 @@ public:
 };
 
 inline constexpr int16_t ACTIVITY_KIND_CONFLICT = 2;
+inline constexpr int16_t ACTIVITY_KIND_TRAINING = 1;
+
+// A squad member's training on its own in a zone of its squad: the skills it
+// drills, and for ranged practice the shooting spot of its lane.
+template <int32_t Type>
+class activity_event_solo_trainingst : public activity_event_with_participantsst<Type> {
+public:
+    int32_t zone_id = -1;
+    std::vector<int16_t> skills;
+};
+using activity_event_individual_skill_drillst = activity_event_solo_trainingst<ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL>;
+class activity_event_ranged_practicest : public activity_event_solo_trainingst<ACTIVITY_EVENT_RANGED_PRACTICE> {
+public:
+    int16_t lane_x = -30000, lane_y = -30000, lane_z = -30000;
+};
 
 // One unit an encounter is about: its kind (4 a stranger met), ids and world
 // position in local tiles.

@@ -17,6 +17,8 @@
 #include "objects/job_kind_steps.h"
 #include "units/actions/unit_situation.h"
 #include "units/combat/item_skills.h"
+#include "units/personality.h"
+#include "units/unit_records.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/worn_item_planning.h"
@@ -25,6 +27,11 @@
 namespace {
 
 constexpr int16_t COUNTER_CLOTHING_WAIT = 12;
+// Counters 52-54 of missing pants, body armour and shoes grow by 10000 a
+// look up to 20000; reaching it raises emotion 83-85.
+constexpr int16_t COUNTER_MISSING_PANTS = 52;
+constexpr int32_t MISSING_CLOTHING_STEP = 10000, MISSING_CLOTHING_LIMIT = 20000;
+constexpr int32_t EMOTION_MISSING_PANTS = 83;
 constexpr int32_t EMPTY_SIZE = 0, EMPTY_PERMIT = 1000000;
 constexpr uint32_t SLOT_PART_MISSING = EQUIPMENT_SLOT_STATE_A;
 // Claimed, gone, built in, in a construction, encased, owned, forbidden or
@@ -166,11 +173,65 @@ void choose_clothing(unitst &u, std::vector<equipment_slotst> &slots, const unit
   if (!chosen.empty()) u.item_list_flags |= UNIT_EQUIPMENT_UPDATE_REQUEST;
 }
 
+void raise_missing_clothing_feelings(unitst &u, const std::vector<equipment_slotst> &slots)
+{
+  bool raised[3] = {};
+  for (const equipment_slotst &slot : slots) {
+    if (part_missing(u, slot) || (slot.kind & SLOT_PART_MISSING) || all_layers_unworn(slot)) continue;
+    if (slot.kind & EQUIPMENT_SLOT_STATE_B) continue;
+    int32_t which = -1;
+    if (slot.kind & EQUIPMENT_SLOT_LOWERBODY) which = 0;
+    else if (slot.kind & EQUIPMENT_SLOT_UPPERBODY) which = 1;
+    else if (slot.kind & EQUIPMENT_SLOT_STANCE) which = 2;
+    if (which < 0 || raised[which]) continue;
+    raised[which] = true;
+    const int32_t *counter = u.adjust_status_counter(int16_t(COUNTER_MISSING_PANTS + which), MISSING_CLOTHING_STEP,
+                                                     MISSING_CLOTHING_LIMIT, false);
+    if (!counter || *counter != MISSING_CLOTHING_LIMIT) continue;
+    thought_circumstancest thought;
+    thought.kind = EMOTION_MISSING_PANTS + which;
+    thought.subject = -1;
+    thought.strength = 100;
+    u.add_emotion(thought);
+  }
+}
+
+void drop_unchosen_worn_clothing(unitst &u, const std::vector<equipment_slotst> &slots)
+{
+  std::vector<int32_t> kept;
+  for (const equipment_slotst &slot : slots)
+    for (const itemst *item : slot.worn)
+      if (item) add_unique_to_binary_vector(item->id, kept);
+  bool dropped = false;
+  for (const unit_inventory_itemst *entry : u.inventory) {
+    itemst *item = entry ? entry->item : nullptr;
+    if (!item || (entry->mode != INVENTORY_WORN && entry->mode != INVENTORY_WRAPPED)) continue;
+    const int16_t type = item->get_type();
+    if (type != ITEM_TYPE_ARMOR && type != ITEM_TYPE_SHOES && type != ITEM_TYPE_HELM && type != ITEM_TYPE_GLOVES &&
+        type != ITEM_TYPE_PANTS)
+      continue;
+    const armor_properties *props = worn_item_layering(type, item->get_subtype());
+    if (!props || place_of_layer(props->layer) < 0) continue;
+    if (std::binary_search(kept.begin(), kept.end(), item->id) || (item->flags & ITEM_FLAG_ARTIFACT)) continue;
+    remove_from_binary_vector(item->id, u.pending_item_ids);
+    remove_from_binary_vector(item->id, u.item_sets[0]);
+    remove_from_binary_vector(item->id, u.missing_set_items);
+    dropped = true;
+  }
+  if (dropped) u.item_list_flags |= UNIT_EQUIPMENT_UPDATE_REQUEST;
+}
+
 void propose_clothing_upkeep(unitst &u, const unit_behaviour_choicest &choice)
 {
   if (choice.priority >= PRIORITY_CLOTHING || !u.has_caste_flag(CASTE_RAW_FLAG_EQUIPS)) return;
   if (const int32_t *wait = u.get_status_counter(COUNTER_CLOTHING_WAIT); wait && *wait > 0) return;
+  // A short wait even when nothing is found, so that the look is not
+  // repeated every tick.
+  u.set_status_counter(COUNTER_CLOTHING_WAIT, 200 + int32_t((random_draw() % 2147483647u) / 195225787u));
   std::vector<equipment_slotst> slots;
   u.build_worn_layer_summary(slots);
+  if (slots.empty()) return;
+  raise_missing_clothing_feelings(u, slots);
+  drop_unchosen_worn_clothing(u, slots);
   if (clothing_could_improve(slots)) choose_clothing(u, slots, choice);
 }

@@ -1862,6 +1862,28 @@ struct unitst {
     // 0 fit to eat now, 1 refused by the diet, 2 too hot, 3 too cold.
     int32_t food_refusal(const itemst &item) const;
     bool update_wagon();
+    // A squad member's training on its own (units/proposers/individual_drill.cpp):
+    // ranged practice on a free lane of an archery range of its squad, else
+    // a skill drill in one of its barracks. Without `ordered` only when the
+    // squad has no order this month and the unit feels the lack. `started`
+    // tells that it joined a new drill.
+    void propose_individual_drill(bool &started, bool ordered);
+    // The skills to drill: those of the ranged weapons it carries, and those
+    // of its melee weapons and shields with dodging.
+    void collect_drill_skills(std::vector<int16_t> &ranged, std::vector<int16_t> &drill) const;
+    // The meetings with officials (units/proposers/meetings.cpp), each at
+    // the threshold 75: handing over what a delivery request names, pairing
+    // a requester with the holder of the position it wants, a visitor's
+    // stay running out or its petitions, a resident asking for citizenship
+    // (files a request, writes no candidate), a resident's own requests,
+    // and the holder choosing the meeting room.
+    void propose_delivery_request(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_meeting_pairing(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_scheduled_meeting_step(unit_behaviour_choicest &choice, unit_situationst &situation,
+                                        int32_t threshold);
+    void request_noble_meeting(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_requested_meeting(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
+    void propose_meeting_place(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t threshold);
     // Whether the job may be broken off for something else (true without one).
     bool job_is_interruptible() const;
     // One work action of the current job ran out: a fetch step, a tick of the

@@ -27,6 +27,7 @@
 #include "units/unit_action.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_behaviour_flags.h"
+#include "units/unit_meetings.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
 #include "world/world.h"
@@ -265,6 +266,7 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
             choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_NEEDS);
             return;
         }
+        if (ask_meeting_proposers(*this, choice, situation)) return;
         propose_office_duty(*this, choice);
         if (choice.priority >= PRIORITY_MAIN) return;
         if (is_player_civ_member()) {

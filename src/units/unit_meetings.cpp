@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "defs/professions.h"
 #include "history/entity.h"
+#include "keepstead/plotinfo.h"
 #include "objects/meeting_request_office.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -32,17 +33,124 @@ int32_t unmet_need(const personalityst &p, int32_t type)
 constexpr int32_t REQUEST_PRODUCTION = 25, REQUEST_MEET_WORKERS = 26;
 constexpr int32_t THOUGHT_ANSWERED_REQUEST = 25, THOUGHT_ANSWERED_AS_OFFICIAL = 26;
 
-// Whether the unit's figure holds a seat of the responsibility in the entity.
 bool holds_office(const unitst &u, int32_t entity_id, int16_t responsibility)
 {
-    if (u.hist_figure_id == -1 || responsibility < 0) return false;
-    const historical_entityst *entity = get_from_global_id_vector(entity_id, world.entities);
-    return entity && entity->in_role_list(u.hist_figure_id, responsibility, -1, -1);
+    return unit_holds_position(u, entity_id, responsibility);
 }
 
 bool moves_the_official(int32_t kind) { return kind == 28 || kind == 29 || kind == 92 || kind == 93; }
 
 }  // namespace
+
+bool unit_holds_position(const unitst &u, int32_t entity_id, int16_t position)
+{
+    if (u.hist_figure_id == -1 || position < 0 || entity_id == -1) return false;
+    const historical_entityst *entity = get_from_global_id_vector(entity_id, world.entities);
+    return entity && entity->in_role_list(u.hist_figure_id, position, -1, -1);
+}
+
+unitst *find_position_holder(const unitst *self, int32_t entity_id, int16_t position)
+{
+    if (entity_id == -1 || position < 0) return nullptr;
+    constexpr uint32_t UNFIT = UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_IN_STRANGE_MOOD | UNIT_FLAGS1_GONE |
+                               UNIT_FLAGS1_CAGED;
+    for (unitst *u : world.units_active)
+        if (u && u != self && !(u->flags1 & UNFIT) && unit_holds_position(*u, entity_id, position)) return u;
+    return nullptr;
+}
+
+meeting_pairst *add_meeting_pair(unitst &requester, unitst &partner, uint16_t flags)
+{
+    auto *pair = new meeting_pairst();
+    pair->requester_id = requester.id;
+    pair->partner_id = partner.id;
+    pair->flags = flags;
+    plotinfo.meeting.pairs.push_back(pair);
+    return pair;
+}
+
+void remove_meeting_pair(meeting_pairst *pair)
+{
+    if (!pair) return;
+    meeting_statest &state = plotinfo.meeting;
+    std::erase(state.pairs, pair);
+    for (size_t i = state.countdown_pairs.size(); i-- > 0;) {
+        if (state.countdown_pairs[i] != pair) continue;
+        state.countdown_pairs.erase(state.countdown_pairs.begin() + ptrdiff_t(i));
+        if (i < state.countdown_counts.size()) state.countdown_counts.erase(state.countdown_counts.begin() + ptrdiff_t(i));
+    }
+    delete pair;
+}
+
+meeting_pairst *first_meeting_link(const unitst &u)
+{
+    for (meeting_pairst *pair : plotinfo.meeting.pairs)
+        if (pair->requester_id == u.id || pair->partner_id == u.id) return pair;
+    return nullptr;
+}
+
+meeting_pairst *first_hosted_pair(const unitst &u)
+{
+    for (meeting_pairst *pair : plotinfo.meeting.pairs)
+        if (pair->partner_id == u.id && pair->requester_id != u.id) return pair;
+    return nullptr;
+}
+
+bool has_meeting_link(const unitst &u) { return first_meeting_link(u) != nullptr; }
+
+const std::vector<unit_delivery_requestst *> &delivery_requests_of(const unitst &u)
+{
+    static const std::vector<unit_delivery_requestst *> none;
+    const auto &table = plotinfo.meeting.delivery_requests;
+    const auto it = table.find(u.id);
+    return it == table.end() ? none : it->second;
+}
+
+std::vector<unit_delivery_requestst *> &own_delivery_requests(const unitst &u)
+{
+    return plotinfo.meeting.delivery_requests[u.id];
+}
+
+void drop_first_delivery_request(const unitst &u)
+{
+    auto &table = plotinfo.meeting.delivery_requests;
+    const auto it = table.find(u.id);
+    if (it == table.end()) return;
+    if (!it->second.empty()) {
+        delete it->second.front();
+        it->second.erase(it->second.begin());
+    }
+    if (it->second.empty()) table.erase(it);
+}
+
+unit_visit_recordst *visit_record_of(const unitst &u)
+{
+    const auto &table = plotinfo.meeting.visit_records;
+    const auto it = table.find(u.id);
+    return it == table.end() ? nullptr : it->second;
+}
+
+void set_visit_record(const unitst &u, unit_visit_recordst *record)
+{
+    auto &table = plotinfo.meeting.visit_records;
+    const auto it = table.find(u.id);
+    if (it != table.end()) {
+        if (it->second == record) return;
+        delete it->second;
+        table.erase(it);
+    }
+    if (record) table[u.id] = record;
+}
+
+int32_t *meeting_countdown(const meeting_pairst *pair)
+{
+    meeting_statest &state = plotinfo.meeting;
+    for (size_t i = 0; i < state.countdown_pairs.size() && i < state.countdown_counts.size(); ++i)
+        if (state.countdown_pairs[i] == pair) return &state.countdown_counts[i];
+    return nullptr;
+}
+
+bool is_meeting_partner_of_other(const unitst &u) { return first_hosted_pair(u) != nullptr; }
 
 void answer_pending_requests(unitst &requester, unitst &official)
 {

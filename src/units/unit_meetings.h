@@ -1,10 +1,60 @@
 #pragma once
-// Meetings between units and the keepstead's officials: the wait before a
-// meeting, the requests an official answers, and the reactions two units
-// show each other when they meet.
+// Meetings between units and the keepstead's officials: the pairs of a
+// requester and the holder it meets (kept in the play state), the wait
+// before a meeting, the requests an official answers, and the reactions two
+// units show each other when they meet.
 #include <cstdint>
+#include <vector>
 
+struct meeting_pairst;
+struct unit_delivery_requestst;
+struct unit_visit_recordst;
 struct unitst;
+struct unit_behaviour_choicest;
+struct unit_situationst;
+
+// The meeting rung of a keepstead unit without a mood: the six meeting
+// proposers in turn while the priority stays below 75. When one reaches it
+// the unit leaves all its activities and the answer is true.
+bool ask_meeting_proposers(unitst &unit, unit_behaviour_choicest &choice, unit_situationst &situation);
+
+// Whether the unit's figure holds a seat of the position (responsibility)
+// of the entity.
+bool unit_holds_position(const unitst &unit, int32_t entity_id, int16_t position);
+// The first unit of the active list, other than `self`, alive, in no strange
+// mood, present and not carried, whose figure holds the position; null
+// when nobody does.
+unitst *find_position_holder(const unitst *self, int32_t entity_id, int16_t position);
+
+// A new pair of the requester and the holder, listed in the play state and
+// linked from both units.
+meeting_pairst *add_meeting_pair(unitst &requester, unitst &partner, uint16_t flags);
+// Takes the pair out of the play state's lists and both units' links, and
+// deletes it.
+void remove_meeting_pair(meeting_pairst *pair);
+// The unit's first meeting link: the first pair of the play state's list
+// that names it; null without one.
+meeting_pairst *first_meeting_link(const unitst &unit);
+// The first pair the unit holds as the holder's side for another requester.
+meeting_pairst *first_hosted_pair(const unitst &unit);
+// Whether a pair names the unit.
+bool has_meeting_link(const unitst &unit);
+
+// What the unit must hand over, oldest first; an empty list for most units.
+// The mutable form makes the unit's list; the requests belong to the play
+// state (not saved yet).
+const std::vector<unit_delivery_requestst *> &delivery_requests_of(const unitst &unit);
+std::vector<unit_delivery_requestst *> &own_delivery_requests(const unitst &unit);
+// Deletes the unit's first delivery request.
+void drop_first_delivery_request(const unitst &unit);
+// A visitor's stay, null for other units; setting it takes the record (a
+// null record deletes the old one).
+unit_visit_recordst *visit_record_of(const unitst &unit);
+void set_visit_record(const unitst &unit, unit_visit_recordst *record);
+// The countdown kept for the pair, null when none runs.
+int32_t *meeting_countdown(const meeting_pairst *pair);
+// Whether the unit is the holder's side of a pair with another requester.
+bool is_meeting_partner_of_other(const unitst &unit);
 
 // Bits of meeting_actionst::flags.
 inline constexpr uint32_t MEETING_WAIT_NOT_DRAWN = 1u << 2;

@@ -263,6 +263,41 @@ struct unit_meeting_requestst {
     int32_t state = 0;
 };
 
+// Bit of `unit_delivery_requestst::flags`: the item is to be handed over now.
+inline constexpr uint8_t DELIVERY_HAND_OVER_NOW = 1u << 1;
+
+// Something the unit must hand over to a receiver of its arriving group
+// (-1: any fit member of the group).
+struct unit_delivery_requestst {
+    int32_t group_id = -1;
+    int32_t receiver_id = -1;
+    int32_t item_id = -1;
+    uint8_t flags = 0;
+};
+
+// Bits of `unit_visit_goalst::flags` and `unit_visit_recordst::flags`.
+inline constexpr uint8_t VISIT_GOAL_DONE = 1u << 0;
+inline constexpr uint8_t VISIT_HAS_GOALS = 1u << 0;
+inline constexpr uint8_t VISIT_DEPARTURE_DUE = 1u << 1;
+inline constexpr uint8_t VISIT_DEPARTURE_RECORDED = 1u << 2;
+
+// One aim of a visitor's stay (kinds 4 to 7 and 9 are petitions an official
+// hears) and the unit that took it up.
+struct unit_visit_goalst {
+    int32_t kind = -1;
+    uint8_t flags = 0;
+    int32_t taker_id = -1;
+    int32_t target_id = -1;
+};
+
+// How long a visitor stays and what it came for.
+struct unit_visit_recordst {
+    int32_t departure_year = -1, departure_tick = -1;
+    uint8_t flags = 0;
+    int32_t recorded_year = -1, recorded_tick = -1;  // when the departure was noted
+    std::vector<unit_visit_goalst> goals;
+};
+
 // How familiar the unit is with one of its items: how long it has held it and
 // how often it used it to strike, block or parry.
 struct unit_item_use_tallyst {

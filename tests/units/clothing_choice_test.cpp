@@ -14,7 +14,9 @@
 #include "objects/item_factory.h"
 #include "units/actions/unit_situation.h"
 #include "units/clothing_choice.h"
+#include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_soul.h"
 #include "world/support/local_map.h"
 #include "world/walk_groups.h"
 
@@ -157,3 +159,60 @@ TEST_F(clothing_choice, NothingIsChosenAtTheClothingPriority)
 }
 
 }  // namespace
+
+namespace {
+
+int32_t counter(unitst &u, int16_t kind)
+{
+  const int32_t *c = u.get_status_counter(kind);
+  return c ? *c : 0;
+}
+
+bool felt(const unitst &u, int32_t kind)
+{
+  for (const emotion_entryst *e : u.current_soul->personality.emotions)
+    if (e && e->kind == kind) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST_F(clothing_choice, LackingPantsIsFeltOnTheLookThatBringsTheCounterTo20000)
+{
+  unit_soulst soul;
+  u.current_soul = &soul;
+  std::vector<equipment_slotst> slots = summary();
+  equipment_slotst feet;
+  feet.body_part = 0;
+  feet.kind = EQUIPMENT_SLOT_STANCE;
+  slots.push_back(feet);
+  slots.push_back(feet);  // a second foot raises the shoes counter once a look
+  raise_missing_clothing_feelings(u, slots);
+  EXPECT_EQ(counter(u, 52), 10000);
+  EXPECT_EQ(counter(u, 54), 10000);
+  EXPECT_FALSE(felt(u, 83));
+  raise_missing_clothing_feelings(u, slots);
+  EXPECT_EQ(counter(u, 52), 20000);
+  EXPECT_TRUE(felt(u, 83));
+  EXPECT_TRUE(felt(u, 85));
+  EXPECT_FALSE(felt(u, 84)) << "no body armour slot";
+  raise_missing_clothing_feelings(u, slots);
+  EXPECT_EQ(counter(u, 52), 20000) << "the counter stops at 20000";
+
+  // A clothed part or one that is gone raises nothing.
+  unitst dressed;
+  dressed.current_soul = &soul;
+  dressed.body_part_status = {BODY_PART_STATUS_MISSING, 0};
+  equipment_slotst clothed = slot, lost = slot;
+  clothed.body_part = 1;
+  clothed.kind |= EQUIPMENT_SLOT_STATE_B;
+  std::vector<equipment_slotst> others = {clothed, lost};
+  raise_missing_clothing_feelings(dressed, others);
+  EXPECT_EQ(counter(dressed, 52), 0);
+  for (unit_status_counterst *c : dressed.status_counters) delete c;
+  dressed.status_counters.clear();
+  dressed.current_soul = nullptr;
+  for (emotion_entryst *e : soul.personality.emotions) delete e;
+  soul.personality.emotions.clear();
+  u.current_soul = nullptr;
+}

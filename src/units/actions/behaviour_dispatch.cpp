@@ -12,6 +12,7 @@
 #include "keepstead/squad.h"
 #include "units/actions/behaviour_items.h"
 #include "units/actions/behaviour_jobs.h"
+#include "units/actions/behaviour_meetings.h"
 #include "units/actions/behaviour_movement.h"
 #include "units/actions/behaviour_posture.h"
 #include "units/actions/behaviour_ram.h"
@@ -180,6 +181,7 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
         if (carry_out_movement_behaviour(*this, choice)) return;
         if (carry_out_posture_behaviour(*this, choice)) return;
         if (carry_out_item_behaviour(*this, choice)) return;
+        if (carry_out_meeting_behaviour(*this, choice)) return;
         carry_out_job_behaviour(*this, choice, situation);
         return;
     }

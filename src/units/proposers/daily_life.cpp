@@ -499,6 +499,11 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (keep_near_handler(*this, choice)) return;
     if (propose_wash(*this, choice, situation)) return;
     if (propose_animal_training(*this, choice)) return;
+    if (is_player_civ_member()) {
+        bool started = false;
+        propose_individual_drill(started, false);
+        if (started) return;
+    }
     if (propose_hunting_trip(*this, choice)) return;
     hunt_alongside_owner(*this);
     if (war_animal_on_duty(*this, choice)) return;

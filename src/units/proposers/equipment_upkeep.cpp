@@ -11,6 +11,9 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job_kind_steps.h"
+#include "core/id_vector.h"
+#include "keepstead/squad.h"
+#include "units/combat/item_skills.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -187,7 +190,71 @@ void update_equipment_mode(unitst &u, const squad_orderst *order)
     u.update_uniform_equipment();
 }
 
-} // namespace
+// What a flask holds to drink (drink, or liquid of material type 6), with
+// what containers inside it hold.
+int32_t drink_held(const itemst &flask, int32_t depth = 0)
+{
+    int32_t total = 0;
+    std::vector<itemst *> inside;
+    list_contained_items(flask, inside);
+    for (const itemst *item : inside) {
+        const int16_t type = item->get_type();
+        if (type == ITEM_TYPE_DRINK || (type == ITEM_TYPE_LIQUID_MISC && item->get_subtype() == 6))
+            total += item->get_stack_size();
+        else if (depth < 4)
+            total += drink_held(*item, depth + 1);
+    }
+    return total;
+}
+
+// The rations a backpack holds: each food item in it.
+int32_t food_held(const itemst &pack)
+{
+    int32_t total = 0;
+    std::vector<itemst *> inside;
+    list_contained_items(pack, inside);
+    for (const itemst *item : inside) {
+        const int16_t type = item->get_type();
+        if (type == ITEM_TYPE_MEAT || type == ITEM_TYPE_FISH || type == ITEM_TYPE_PLANT || type == ITEM_TYPE_CHEESE ||
+            type == ITEM_TYPE_FOOD)
+            ++total;
+    }
+    return total;
+}
+
+constexpr int16_t COUNTER_DRINK_SUPPLY_WAIT = 4, COUNTER_FOOD_SUPPLY_WAIT = 5;
+
+}  // namespace
+
+void keep_squad_supplies(unitst &u, unit_behaviour_choicest &choice, int32_t priority)
+{
+    if (u.squad_id == -1 || u.squad_position == -1) return;
+    const int32_t at = id_vector_search(world.squads, u.squad_id);
+    if (at < 0) return;
+    const squadst &squad = *world.squads[size_t(at)];
+    bool flask = false, pack = false;
+    int32_t drink = 0, food = 0;
+    for (const unit_inventory_itemst *entry : u.inventory) {
+        if (!entry || !entry->item || entry->mode == INVENTORY_HAULED) continue;
+        if (entry->item->get_type() == ITEM_TYPE_FLASK) {
+            flask = true;
+            drink += drink_held(*entry->item);
+        } else if (entry->item->get_type() == ITEM_TYPE_BACKPACK) {
+            pack = true;
+            food += food_held(*entry->item);
+        }
+    }
+    if (flask && drink == 0 && squad.carry_water != 0 && !u.get_status_counter(COUNTER_DRINK_SUPPLY_WAIT)) {
+        bool handled = false;
+        u.propose_drink(choice, handled, true, squad.carry_water, priority);
+        if (choice.priority >= priority) return;
+    }
+    if (pack && food < squad.carry_food && !u.get_status_counter(COUNTER_FOOD_SUPPLY_WAIT)) {
+        bool handled = false;
+        u.propose_eat(choice, handled, true, priority);
+    }
+}
+
 
 void propose_equipment_upkeep(unitst &u, unit_behaviour_choicest &choice, unit_situationst &, bool in_action,
                               const squad_orderst *order, int32_t priority)
@@ -201,10 +268,13 @@ void propose_equipment_upkeep(unitst &u, unit_behaviour_choicest &choice, unit_s
     if (u.usable_grasp_count == 0) return;
     update_equipment_mode(u, order);
     if (!in_action && !u.extra_item_ids.empty() && store_unwanted(u, choice, priority)) return;
-    if (u.missing_set_items.empty()) return;
-    itemst *item = choose_collected(u, in_action);
-    if (!item || choice.priority >= priority) return;
-    choice.kind = BEHAVIOUR_PICK_UP_EQUIPMENT_JOB;
-    choice.priority = priority;
-    choice.item = item;
+    if (!u.missing_set_items.empty()) {
+        if (itemst *item = choose_collected(u, in_action); item && choice.priority < priority) {
+            choice.kind = BEHAVIOUR_PICK_UP_EQUIPMENT_JOB;
+            choice.priority = priority;
+            choice.item = item;
+            return;
+        }
+    }
+    if (!in_action) keep_squad_supplies(u, choice, priority);
 }

@@ -63,6 +63,12 @@ const building_civzonest *assigned_pen(const unitst &unit);
 // Floors with grass a grazer can eat.
 bool tiletype_is_grazable(uint16_t tiletype);
 
+// The supplies step of the equipment upkeep: a squad member whose flasks
+// hold nothing to drink goes for drink (status counter 4 not running, its
+// squad carrying water), and one whose backpack holds fewer rations than its
+// squad carries goes for food (counter 5 not running).
+void keep_squad_supplies(unitst &unit, unit_behaviour_choicest &choice, int32_t priority);
+
 // The wash step of the daily activities: a citizen coated with something
 // goes to a well or to water (and is then asked again only after 500
 // ticks); true when it wrote a candidate and the proposer ends.

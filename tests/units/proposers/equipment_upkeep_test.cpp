@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "defs/item_types.h"
+#include "keepstead/squad.h"
 #include "units/actions/action_fixture.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit_behaviour.h"
@@ -109,3 +110,30 @@ TEST_F(equipment_upkeep, AUnitWithoutAWorkingHandDoesNothing)
 }
 
 } // namespace
+
+TEST_F(equipment_upkeep, ASquadMemberWithAnEmptyFlaskGoesForDrinkWhenItsSquadCarriesWater)
+{
+    auto *squad = new squadst();
+    squad->id = 3;
+    world.squads.push_back(squad);
+    carry(ITEM_TYPE_FLASK, INVENTORY_WORN);
+    auto asked_for_drink = [&] {
+        for (unit_status_counterst *c : u->status_counters) delete c;
+        u->status_counters.clear();
+        // Asked, it either heads for water or pauses its search (counter 4).
+        unit_behaviour_choicest choice;
+        keep_squad_supplies(*u, choice, PRIORITY_UPKEEP);
+        return choice.kind != -1 || u->get_status_counter(4) != nullptr;
+    };
+    EXPECT_FALSE(asked_for_drink()) << "not in a squad";
+    u->squad_id = 3;
+    u->squad_position = 0;
+    squad->carry_water = 0;
+    EXPECT_FALSE(asked_for_drink()) << "the squad carries no water";
+    squad->carry_water = 1;
+    EXPECT_TRUE(asked_for_drink());
+    world.squads.clear();
+    delete squad;
+    for (unit_status_counterst *c : u->status_counters) delete c;
+    u->status_counters.clear();
+}
