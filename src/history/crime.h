@@ -45,8 +45,8 @@ struct crimest {
     int32_t report_year = -1, report_tick = -1;
     std::vector<witness_reportst> reports;
     // What the law of the place asks for the crime, who did it, the
-    // incident it came of and when, where, and what was taken. Not saved
-    // yet: a loaded crime has them at their starting values.
+    // incident it came of and when, where, and what was taken; a save from
+    // before these were kept leaves them at their starting values.
     int32_t punishment[3] = {0, 0, 0};
     crime_partyst criminal;
     int32_t incident_id = -1;

@@ -31,13 +31,23 @@ auto location_counts(Contents &c)
                     &c.desired_buckets, &c.desired_soap};
 }
 
+// The kinds a keepstead can make a location of keep contents in the file,
+// whatever record holds them in memory.
+bool kind_keeps_contents(int32_t type)
+{
+  return type == ABSTRACT_BUILDING_INN_TAVERN || type == ABSTRACT_BUILDING_TEMPLE ||
+         type == ABSTRACT_BUILDING_LIBRARY || type == ABSTRACT_BUILDING_GUILDHALL || type == ABSTRACT_BUILDING_HOSPITAL;
+}
+
 void write_location(compressed_filest &file, const abstract_buildingst &building)
 {
+  static const location_contentsst no_contents;
   file.write_int32(building.owner_entity_id);
   file.write_int32(building.site_id);
   file.write_int16(building.site_pos_x);
   file.write_int16(building.site_pos_y);
-  if (const location_contentsst *c = building.get_contents()) {
+  if (kind_keeps_contents(building.get_type())) {
+    const location_contentsst *c = building.get_contents() ? building.get_contents() : &no_contents;
     file.write_uint32(c->need_flags);
     file.write_int32(c->profession);
     for (const int32_t *v : location_counts(*c)) file.write_int32(*v);
@@ -58,7 +68,9 @@ void read_location(compressed_filest &file, abstract_buildingst &building)
   file.read_int32(building.site_id);
   file.read_int16(building.site_pos_x);
   file.read_int16(building.site_pos_y);
-  if (location_contentsst *c = building.get_contents()) {
+  location_contentsst ignored;
+  if (kind_keeps_contents(building.get_type())) {
+    location_contentsst *c = building.get_contents() ? building.get_contents() : &ignored;
     file.read_int32(c->need_flags);
     file.read_int32(c->profession);
     for (int32_t *v : location_counts(*c)) file.read_int32(*v);

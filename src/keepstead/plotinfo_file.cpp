@@ -10,6 +10,7 @@
 #include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "keepstead/game.h"
+#include "keepstead/heist.h"
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/script_context.h"
@@ -290,6 +291,15 @@ void plotinfost::write_file(compressed_filest &file) const
   file.write_int_vector(known_inorganics);
   file.write_int32(int32_t(invasions.ram_crews.size()));
   for (const auto &ram : invasions.ram_crews) ram->write_file(file);
+  file.write_int32(int32_t(heists.size()));
+  for (const heistst &h : heists) {
+    for (int32_t v : {h.item_id, h.master_figure_id, h.plot_id, h.master_unit_id, h.thief_unit_id, h.linked_id})
+      file.write_int32(v);
+    file.write_uint32(h.flags);
+    for (int16_t v : {h.pickup_x, h.pickup_y, h.pickup_z}) file.write_int16(v);
+    for (int32_t v : {h.theft_incident_id, h.theft_crime_id, h.handoff_incident_id, h.handoff_crime_id})
+      file.write_int32(v);
+  }
 }
 
 bool plotinfost::read_file(compressed_filest &file, int32_t version)
@@ -430,6 +440,7 @@ bool plotinfost::read_file(compressed_filest &file, int32_t version)
   discovery_flags = 0;
   known_inorganics.clear();
   invasions.ram_crews.clear();
+  heists.clear();
   if (version >= DISCOVERIES_AND_RAMS_VERSION) {
     file.read_int32(discovery_flags);
     file.read_int_vector(known_inorganics);
@@ -439,6 +450,18 @@ bool plotinfost::read_file(compressed_filest &file, int32_t version)
       auto ram = std::make_unique<ram_crewst>();
       if (!ram->read_file(file)) return false;
       invasions.ram_crews.push_back(std::move(ram));
+    }
+    int32_t count = 0;
+    if (!file.read_record_count(count, "heist")) return false;
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+      heistst &h = heists.emplace_back();
+      for (int32_t *f : {&h.item_id, &h.master_figure_id, &h.plot_id, &h.master_unit_id, &h.thief_unit_id,
+                         &h.linked_id})
+        file.read_int32(*f);
+      file.read_int32(h.flags);
+      for (int16_t *f : {&h.pickup_x, &h.pickup_y, &h.pickup_z}) file.read_int16(*f);
+      for (int32_t *f : {&h.theft_incident_id, &h.theft_crime_id, &h.handoff_incident_id, &h.handoff_crime_id})
+        file.read_int32(*f);
     }
   }
   return !file.failed();

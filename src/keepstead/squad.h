@@ -119,7 +119,7 @@ struct squadst {
   // The mission the squad is sent on, -1 none; plain data like the above.
   int32_t army_controller_id = -1;
   // What each member carries: food 0 none, 1 to 3 rations; water 0 none, 1
-  // water, 2 drink. Not saved yet: a loaded squad carries the defaults.
+  // water, 2 drink; a squad from an older save carries the defaults.
   int16_t carry_food = 2;
   int16_t carry_water = 2;
 

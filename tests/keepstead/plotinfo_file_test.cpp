@@ -13,6 +13,7 @@
 #include "core/support/services_fixtures.h"
 #include "core/version.h"
 #include "keepstead/game.h"
+#include "keepstead/heist.h"
 #include "keepstead/meeting_script.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/script_context.h"
@@ -290,6 +291,13 @@ TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554)
   ram->route_id = 11;
   ram->member_ids = {30, 31, 32, 33};
   written.invasions.ram_crews.push_back(std::move(ram));
+  heistst heist;
+  heist.item_id = 70;
+  heist.thief_unit_id = 71;
+  heist.flags = HEIST_FLAG_UNDER_WAY;
+  heist.pickup_z = 6;
+  heist.handoff_crime_id = 72;
+  written.heists.push_back(heist);
   const std::vector<uint8_t> bytes = section_bytes(written);
 
   plotinfost back;
@@ -306,6 +314,12 @@ TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554)
   EXPECT_EQ(r.last_move_tick, 9000);
   EXPECT_EQ(r.route_id, 11);
   EXPECT_EQ(r.member_ids, (std::vector<int32_t>{30, 31, 32, 33}));
+  ASSERT_EQ(back.heists.size(), 1u);
+  EXPECT_EQ(back.heists[0].item_id, 70);
+  EXPECT_EQ(back.heists[0].thief_unit_id, 71);
+  EXPECT_EQ(back.heists[0].flags, HEIST_FLAG_UNDER_WAY);
+  EXPECT_EQ(back.heists[0].pickup_z, 6);
+  EXPECT_EQ(back.heists[0].handoff_crime_id, 72);
   EXPECT_EQ(section_bytes(back), bytes);
 
   // An older file knows of none of them: what the play state held goes.
@@ -313,12 +327,14 @@ TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554)
   old.discovery_flags = 1;
   old.known_inorganics = {4};
   old.invasions.ram_crews.push_back(std::make_unique<ram_crewst>());
+  old.heists.push_back(heistst{});
   all = true;
   read_section(old, written, bytes, 3553, &all);
   EXPECT_FALSE(all) << "the 3554 tail is left unread";
   EXPECT_EQ(old.discovery_flags, 0u);
   EXPECT_TRUE(old.known_inorganics.empty());
   EXPECT_TRUE(old.invasions.ram_crews.empty());
+  EXPECT_TRUE(old.heists.empty());
 
   // A ram facing no direction is a damaged file.
   std::vector<uint8_t> damaged = bytes;

@@ -280,10 +280,13 @@ TEST(KeptStateRecords, ALibraryKeepsItsOpenRequests)
     EXPECT_EQ(library_back.requests[0].figure_id, 14);
     EXPECT_EQ(library_back.requests[0].ref_c, 9);
 
-    // The version before has no request list after the library's dates.
+    // The version before has no request list after the library's dates, nor
+    // the holder and contents that later versions keep after it (84 bytes
+    // for a library with no zones).
     library->requests.clear();
+    constexpr size_t LATER_BYTES = 4 + 84;
     const std::vector<uint8_t> old =
-        cut_after_marker(bytes_of([&](compressed_filest &f) { site.write_file(f); }), MARK, 4);
+        cut_after_marker(bytes_of([&](compressed_filest &f) { site.write_file(f); }), MARK, LATER_BYTES);
     world_sitest from_old;
     read_all(old, [&](compressed_filest &f) { return from_old.read_file(f, BEFORE); });
     ASSERT_EQ(from_old.buildings.size(), 1u);

@@ -449,6 +449,8 @@ TEST_F(load_game, TheWorldsRecordCollectionsLoadBackAndSaveAgainByteForByte)
     auto *squad = new squadst();
     squad->id = 3;
     squad->alias = "Gate Watch";
+    squad->carry_food = 3;
+    squad->carry_water = 0;
     auto *position = new squad_positionst();
     position->occupant = 12;
     position->orders.push_back(new squad_order_patrol_routest());
@@ -486,6 +488,8 @@ TEST_F(load_game, TheWorldsRecordCollectionsLoadBackAndSaveAgainByteForByte)
     ASSERT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
     ASSERT_EQ(world.squads.size(), 1u);
     EXPECT_EQ(world.squads[0]->alias, "Gate Watch");
+    EXPECT_EQ(world.squads[0]->carry_food, 3);
+    EXPECT_EQ(world.squads[0]->carry_water, 0);
     ASSERT_EQ(world.squads[0]->positions.size(), 1u);
     EXPECT_EQ(world.squads[0]->positions[0]->orders[0]->get_type(), SQUAD_ORDER_PATROL_ROUTE);
     ASSERT_EQ(world.armies.size(), 1u);
@@ -520,6 +524,7 @@ TEST_F(load_game, AKeptSaveWithTheRecordCollectionsStillLoads)
     EXPECT_EQ(load->file_version, 3551);
     ASSERT_EQ(world.squads.size(), 1u);
     EXPECT_EQ(world.squads[0]->alias, "Gate Watch");
+    EXPECT_EQ(world.squads[0]->carry_food, 2) << "an older squad carries the defaults";
     ASSERT_EQ(world.armies.size(), 1u);
     EXPECT_EQ(world.armies[0]->members.size(), 1u);
     ASSERT_EQ(world.cultural_identities.size(), 1u);

@@ -197,6 +197,11 @@ void fill_every_collection()
     crime->accused_unit_id = 17;
     crime->report_year = 18;
     crime->reports.push_back(report);
+    crime->punishment[1] = 40;
+    crime->criminal.true_figure_id = 41;
+    crime->criminal.identities = {42, 43};
+    crime->item_id = 44;
+    crime->linked_id = 45;
     vehiclest *cart = filed(world.vehicles, 8);
     cart->item_id = 20;
     make_army(9);
@@ -306,6 +311,11 @@ TEST_F(world_collections, EveryCollectionIsListedAndFilledBackByteForByte)
     EXPECT_EQ(culture.values[63], 12);
     EXPECT_EQ(world.identities[0]->entity_reputations[0]->record.amounts, std::vector<int32_t>{30});
     EXPECT_EQ(world.crimes[0]->reports[0].extra, 3);
+    EXPECT_EQ(world.crimes[0]->punishment[1], 40);
+    EXPECT_EQ(world.crimes[0]->criminal.true_figure_id, 41);
+    EXPECT_EQ(world.crimes[0]->criminal.identities, (std::vector<int32_t>{42, 43}));
+    EXPECT_EQ(world.crimes[0]->item_id, 44);
+    EXPECT_EQ(world.crimes[0]->linked_id, 45);
     EXPECT_EQ(world.army_controllers[0]->kind, 7);
 }
 

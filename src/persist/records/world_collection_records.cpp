@@ -551,9 +551,14 @@ void write_crime(compressed_filest &file, const crimest &c)
         file.write_int32(r.year);
         file.write_int32(r.tick);
     }
+    for (int32_t v : c.punishment) file.write_int32(v);
+    for (int32_t v : {c.criminal.unit_id, c.criminal.figure_id, c.criminal.known_figure_id, c.criminal.true_figure_id})
+        file.write_int32(v);
+    file.write_int_vector(c.criminal.identities);
+    for (int32_t v : {c.incident_id, c.year, c.tick, c.site_id, c.group_id, c.item_id, c.linked_id}) file.write_int32(v);
 }
 
-bool read_crime(compressed_filest &file, crimest &c)
+bool read_crime(compressed_filest &file, crimest &c, int32_t version)
 {
     file.read_int32(c.id);
     file.read_int16(c.kind);
@@ -575,6 +580,15 @@ bool read_crime(compressed_filest &file, crimest &c)
         file.read_int32(r.year);
         file.read_int32(r.tick);
         c.reports.push_back(r);
+    }
+    if (version >= CRIME_DETAILS_VERSION) {
+        for (int32_t &v : c.punishment) file.read_int32(v);
+        for (int32_t *v : {&c.criminal.unit_id, &c.criminal.figure_id, &c.criminal.known_figure_id,
+                           &c.criminal.true_figure_id})
+            file.read_int32(*v);
+        file.read_int_vector(c.criminal.identities);
+        for (int32_t *v : {&c.incident_id, &c.year, &c.tick, &c.site_id, &c.group_id, &c.item_id, &c.linked_id})
+            file.read_int32(*v);
     }
     return !file.failed();
 }
@@ -602,9 +616,11 @@ void write_squad(compressed_filest &file, const squadst &s)
     file.write_int_vector(s.ammunition_claim_items);
     file.write_int_vector(s.ammunition_claim_units);
     file.write_int32(s.army_controller_id);
+    file.write_int16(s.carry_food);
+    file.write_int16(s.carry_water);
 }
 
-bool read_squad(compressed_filest &file, squadst &s)
+bool read_squad(compressed_filest &file, squadst &s, int32_t version)
 {
     file.read_int32(s.id);
     if (!s.name.read_file(file)) return file.failed() ? false : file.fail_damaged("squad name");
@@ -636,5 +652,9 @@ bool read_squad(compressed_filest &file, squadst &s)
     if (s.ammunition_claim_items.size() != s.ammunition_claim_units.size())
         return file.fail_damaged("squad " + std::to_string(s.id) + " ammunition claim lists differ in length");
     file.read_int32(s.army_controller_id);
+    if (version >= SQUAD_SUPPLIES_VERSION) {
+        file.read_int16(s.carry_food);
+        file.read_int16(s.carry_water);
+    }
     return !file.failed();
 }

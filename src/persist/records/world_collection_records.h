@@ -41,10 +41,15 @@ void write_written_content(compressed_filest &file, const written_contentst &con
 bool read_written_content(compressed_filest &file, written_contentst &content, int32_t file_version);
 
 void write_crime(compressed_filest &file, const crimest &crime);
-bool read_crime(compressed_filest &file, crimest &crime);
+// Files from this version on keep a crime's punishment, its criminal, the incident
+// it came of, its date and place and what was taken.
+inline constexpr int32_t CRIME_DETAILS_VERSION = 3554;
+bool read_crime(compressed_filest &file, crimest &crime, int32_t version);
 
 void write_belief_system(compressed_filest &file, const belief_systemst &belief);
 bool read_belief_system(compressed_filest &file, belief_systemst &belief);
 
 void write_squad(compressed_filest &file, const squadst &squad);
-bool read_squad(compressed_filest &file, squadst &squad);
+// Files from this version on keep how much food and water a squad carries.
+inline constexpr int32_t SQUAD_SUPPLIES_VERSION = 3554;
+bool read_squad(compressed_filest &file, squadst &squad, int32_t version);

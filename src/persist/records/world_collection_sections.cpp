@@ -80,7 +80,7 @@ template <class F> bool visit(world_collection which, F &&f)
         return f(collection(
             w.squads, lo.squads, "squad", [] { return new squadst(); },
             [](compressed_filest &file, const squadst &r) { write_squad(file, r); },
-            [](compressed_filest &file, squadst &r, int32_t) { return read_squad(file, r); }));
+            [](compressed_filest &file, squadst &r, int32_t version) { return read_squad(file, r, version); }));
     case world_collection::formations:
         return f(collection(
             w.formations, w.formations_saved, "formation", [] { return new formationst(); }, member_write,
@@ -105,7 +105,7 @@ template <class F> bool visit(world_collection which, F &&f)
         return f(collection(
             w.crimes, w.crimes_saved, "crime", [] { return new crimest(); },
             [](compressed_filest &file, const crimest &r) { write_crime(file, r); },
-            [](compressed_filest &file, crimest &r, int32_t) { return read_crime(file, r); }));
+            [](compressed_filest &file, crimest &r, int32_t version) { return read_crime(file, r, version); }));
     case world_collection::vehicles:
         return f(collection(
             w.vehicles, lo.vehicles, "vehicle", [] { return new vehiclest(); }, member_write,
