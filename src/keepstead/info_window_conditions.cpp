@@ -3,7 +3,6 @@
 // orders with their state at the last evaluation, and the conditions
 // suggested for it; and the evaluation of those states and suggestions.
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "core/enabler.h"
@@ -31,24 +30,7 @@ constexpr uint32_t CONDITION_BODY_PART = 1u << 25;     // flags2
 constexpr uint32_t CONDITION_FOOD_STORAGE = 1u << 7;   // flags3
 constexpr int32_t ALL_ITEMS_LIST = 0;
 
-bool condition_cursor_on()
-{
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
-    return ms % 1000 < 500;
-}
-
-void condition_button(interface_icon kind, int32_t column, int32_t row, int32_t help)
-{
-    draw_sheet_main_icon(int32_t(kind), row, column);
-    int32_t mouse_col = -1, mouse_row = -1;
-    gps.get_mouse_pos(mouse_col, mouse_row);
-    if (mouse_col >= column && mouse_col <= column + 3 && mouse_row >= row && mouse_row <= row + 2)
-        request_button_help(game.main_interface, help);
-}
-
-bool on_condition_button(int32_t mouse_col, int32_t mouse_row, int32_t column, int32_t row)
+bool on_draw_info_icon_button(int32_t mouse_col, int32_t mouse_row, int32_t column, int32_t row)
 {
     return mouse_col >= column && mouse_col <= column + 3 && mouse_row >= row && mouse_row <= row + 2;
 }
@@ -136,11 +118,11 @@ const char *frequency_text(const work_orderst &order)
 
 void draw_order_status(const work_orderst &order, int32_t column, int32_t y)
 {
-    if (order.status & 0x2) condition_button(interface_icon::WORK_ORDERS_ACTIVE, column, y, 212);
-    else if (!work_order_due(order)) condition_button(interface_icon::WORK_ORDERS_WAITING, column, y, 213);
+    if (order.status & 0x2) draw_info_icon_button(interface_icon::WORK_ORDERS_ACTIVE, column, y, 212);
+    else if (!work_order_due(order)) draw_info_icon_button(interface_icon::WORK_ORDERS_WAITING, column, y, 213);
     else if (!order.item_conditions.empty() || !order.order_conditions.empty())
-        condition_button(interface_icon::WORK_ORDERS_CHECKING, column, y, 214);
-    else condition_button(interface_icon::WORK_ORDERS_READY, column, y, 215);
+        draw_info_icon_button(interface_icon::WORK_ORDERS_CHECKING, column, y, 214);
+    else draw_info_icon_button(interface_icon::WORK_ORDERS_READY, column, y, 215);
 }
 
 void draw_order_header(const work_orderst &order, int32_t x1, int32_t y)
@@ -342,9 +324,9 @@ void work_order_conditions_pagest::render(uint32_t tick, int32_t x1, int32_t x2)
         if (count > rows) draw_bar(order_choice_scroll, count, rows, top + 1, top + 3 * rows - 2, Q + 1, order_choice_dragging);
         return;
     }
-    condition_button(interface_icon::WORK_ORDERS_CHANGE_FREQUENCY, x2 - 41, u, 224);
-    condition_button(interface_icon::WORK_ORDERS_ADD_ITEM_CONDITION, x2 - 37, u, 225);
-    condition_button(interface_icon::WORK_ORDERS_ADD_ORDER_CONDITION, x2 - 33, u, 226);
+    draw_info_icon_button(interface_icon::WORK_ORDERS_CHANGE_FREQUENCY, x2 - 41, u, 224);
+    draw_info_icon_button(interface_icon::WORK_ORDERS_ADD_ITEM_CONDITION, x2 - 37, u, 225);
+    draw_info_icon_button(interface_icon::WORK_ORDERS_ADD_ORDER_CONDITION, x2 - 33, u, 226);
 
     const condition_listst l = condition_list(*this, *shown, x1, x2);
     const int32_t items = int32_t(shown->item_conditions.size());
@@ -355,16 +337,16 @@ void work_order_conditions_pagest::render(uint32_t tick, int32_t x1, int32_t x2)
         if (i < items) {
             const work_order_item_conditionst *c = shown->item_conditions[size_t(i)];
             if (!c) continue;
-            const std::string typed = value_text + (condition_cursor_on() ? "_" : "");
+            const std::string typed = value_text + (info_typing_cursor_on() ? "_" : "");
             draw_stock_text(*c, o, y, editing_value && value_condition == i ? &typed : nullptr);
             satisfied = size_t(i) < item_satisfied.size() && item_satisfied[size_t(i)];
-            condition_button(interface_icon::WORK_ORDERS_ENTER_AMOUNT, G - 36, y, 227);
-            condition_button(interface_icon::WORK_ORDERS_INCREASE_AMOUNT, G - 32, y, 227);
-            condition_button(interface_icon::WORK_ORDERS_DECREASE_AMOUNT, G - 28, y, 227);
-            condition_button(interface_icon::WORK_ORDERS_CONDITIONS, G - 24, y, 228);
-            condition_button(interface_icon::WORK_ORDERS_CHANGE_TYPE, G - 20, y, 229);
-            condition_button(interface_icon::WORK_ORDERS_CHANGE_MAT, G - 16, y, 230);
-            condition_button(interface_icon::WORK_ORDERS_CHANGE_ADJ, G - 12, y, 231);
+            draw_info_icon_button(interface_icon::WORK_ORDERS_ENTER_AMOUNT, G - 36, y, 227);
+            draw_info_icon_button(interface_icon::WORK_ORDERS_INCREASE_AMOUNT, G - 32, y, 227);
+            draw_info_icon_button(interface_icon::WORK_ORDERS_DECREASE_AMOUNT, G - 28, y, 227);
+            draw_info_icon_button(interface_icon::WORK_ORDERS_CONDITIONS, G - 24, y, 228);
+            draw_info_icon_button(interface_icon::WORK_ORDERS_CHANGE_TYPE, G - 20, y, 229);
+            draw_info_icon_button(interface_icon::WORK_ORDERS_CHANGE_MAT, G - 16, y, 230);
+            draw_info_icon_button(interface_icon::WORK_ORDERS_CHANGE_ADJ, G - 12, y, 231);
         } else {
             const size_t j = size_t(i - items);
             const work_order_order_conditionst *c = shown->order_conditions[j];
@@ -379,11 +361,11 @@ void work_order_conditions_pagest::render(uint32_t tick, int32_t x1, int32_t x2)
             }
             info_print(o, y + 2, c->kind == 0 ? "must first be activated" : "must first be completed", 7, true);
             satisfied = j < order_satisfied.size() && order_satisfied[j];
-            condition_button(interface_icon::WORK_ORDERS_CHANGE_ORDER_CONDITION_CHECK_TYPE, G - 36, y, 232);
+            draw_info_icon_button(interface_icon::WORK_ORDERS_CHANGE_ORDER_CONDITION_CHECK_TYPE, G - 36, y, 232);
         }
         if (satisfied) info_print(o + 50, y + 1, "Satisfied for next check", 2, true);
         else info_print(o + 50, y + 1, "Not satisfied for next check", 4, true);
-        condition_button(interface_icon::WORK_ORDERS_REMOVE, G - 4, y, 233);
+        draw_info_icon_button(interface_icon::WORK_ORDERS_REMOVE, G - 4, y, 233);
     }
     if (l.count > l.rows) draw_bar(scroll, l.count, l.rows, l.top + 1, l.top + 3 * l.rows - 2, l.right + 1, scroll_dragging);
 
@@ -395,7 +377,7 @@ void work_order_conditions_pagest::render(uint32_t tick, int32_t x1, int32_t x2)
         const work_order_item_conditionst &s = *suggestions[size_t(i)];
         draw_sheet_plain_box(o, right, y);
         draw_stock_text(s, o, y, nullptr);
-        if (!already_has(*shown, s)) condition_button(interface_icon::WORK_ORDERS_ADD_SUGGESTED_CONDITION, right - 20, y, 0);
+        if (!already_has(*shown, s)) draw_info_icon_button(interface_icon::WORK_ORDERS_ADD_SUGGESTED_CONDITION, right - 20, y, 0);
     }
     if (count > 4) draw_bar(suggestion_scroll, count, 4, H - 18, H - 9, right + 1, suggestion_dragging);
 }
@@ -424,12 +406,12 @@ bool work_order_conditions_pagest::feed(ui_key_set &keys, int32_t mouse_col, int
     }
     if (mouse_col < 0 || !enabler.mouse_left_click) return false;
     const int32_t u = info_window_narrow(x1, x2) ? 10 : 8;
-    if (on_condition_button(mouse_col, mouse_row, x2 - 41, u)) {
+    if (on_draw_info_icon_button(mouse_col, mouse_row, x2 - 41, u)) {
         enabler.mouse_left_click = false;
         shown->frequency = (shown->frequency + 1) % 5;
         return true;
     }
-    if (on_condition_button(mouse_col, mouse_row, x2 - 37, u)) {
+    if (on_draw_info_icon_button(mouse_col, mouse_row, x2 - 37, u)) {
         enabler.mouse_left_click = false;
         shown->item_conditions.push_back(new work_order_item_conditionst());
         refresh_satisfied();
@@ -437,7 +419,7 @@ bool work_order_conditions_pagest::feed(ui_key_set &keys, int32_t mouse_col, int
         open_chooser(0, int32_t(shown->item_conditions.size()) - 1);
         return true;
     }
-    if (on_condition_button(mouse_col, mouse_row, x2 - 33, u)) {
+    if (on_draw_info_icon_button(mouse_col, mouse_row, x2 - 33, u)) {
         enabler.mouse_left_click = false;
         choosing_order = true;
         order_choices.clear();
@@ -456,7 +438,7 @@ bool work_order_conditions_pagest::feed(ui_key_set &keys, int32_t mouse_col, int
     for (int32_t i = l.first, y = l.top; i < l.count && i < l.first + l.rows; ++i, y += 3) {
         if (mouse_row < y || mouse_row > y + 2) continue;
         const int32_t G = l.right;
-        if (on_condition_button(mouse_col, mouse_row, G - 4, y)) {
+        if (on_draw_info_icon_button(mouse_col, mouse_row, G - 4, y)) {
             enabler.mouse_left_click = false;
             if (i < items) {
                 delete shown->item_conditions[size_t(i)];
@@ -472,13 +454,13 @@ bool work_order_conditions_pagest::feed(ui_key_set &keys, int32_t mouse_col, int
         if (i < items) {
             const int32_t kinds[3] = {G - 20, G - 16, G - 12};
             for (int32_t kind = 0; kind < 3; ++kind)
-                if (on_condition_button(mouse_col, mouse_row, kinds[kind], y)) {
+                if (on_draw_info_icon_button(mouse_col, mouse_row, kinds[kind], y)) {
                     enabler.mouse_left_click = false;
                     open_chooser(kind, i);
                     return true;
                 }
         }
-        if (i >= items && on_condition_button(mouse_col, mouse_row, G - 36, y)) {
+        if (i >= items && on_draw_info_icon_button(mouse_col, mouse_row, G - 36, y)) {
             enabler.mouse_left_click = false;
             work_order_order_conditionst &c = *shown->order_conditions[size_t(i - items)];
             c.kind = c.kind == 0 ? 1 : 0;
@@ -490,7 +472,7 @@ bool work_order_conditions_pagest::feed(ui_key_set &keys, int32_t mouse_col, int
     const int32_t first = clamp_list_scroll(suggestion_scroll, count, 4);
     for (int32_t i = first, y = H - 19; i < count && i < first + 4; ++i, y += 3) {
         const work_order_item_conditionst &s = *suggestions[size_t(i)];
-        if (!on_condition_button(mouse_col, mouse_row, right - 20, y) || already_has(*shown, s)) continue;
+        if (!on_draw_info_icon_button(mouse_col, mouse_row, right - 20, y) || already_has(*shown, s)) continue;
         enabler.mouse_left_click = false;
         shown->item_conditions.push_back(new work_order_item_conditionst(s));
         refresh_satisfied();

@@ -1,12 +1,15 @@
 #include "keepstead/info_window_lists.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/enabler.h"
 #include "keepstead/corner_buttons.h"
 #include "keepstead/game.h"
 #include "keepstead/info_window.h"
 #include "keepstead/main_view.h"
+#include "keepstead/sheet_elements.h"
+#include "render/interface_icons.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
@@ -94,6 +97,23 @@ void draw_info_button(int32_t slot, int32_t column, int32_t row, int32_t help)
     gps.get_mouse_pos(mouse_col, mouse_row);
     if (mouse_col >= 0 && info_button_at(mouse_col, mouse_row, column, row))
         request_button_help(game.main_interface, help);
+}
+
+void draw_info_icon_button(interface_icon kind, int32_t column, int32_t row, int32_t help)
+{
+    draw_sheet_main_icon(int32_t(kind), row, column);
+    int32_t mouse_col = -1, mouse_row = -1;
+    gps.get_mouse_pos(mouse_col, mouse_row);
+    if (mouse_col >= column && mouse_col <= column + 3 && mouse_row >= row && mouse_row <= row + 2)
+        request_button_help(game.main_interface, help);
+}
+
+bool info_typing_cursor_on()
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    return ms % 1000 < 500;
 }
 
 void info_print(int32_t column, int32_t row, const std::string &text, int8_t fg, bool bright)

@@ -10,6 +10,8 @@
 
 #include "ui/abstract_interface.h"
 
+enum class interface_icon : int32_t;
+
 // The layout of a page's list of `count` entries from row `top` on a grid of
 // `grid_rows` rows, beside the interface area's right column.
 struct info_listst {
@@ -40,6 +42,11 @@ void draw_info_picture(int32_t texture, int32_t column, int32_t row);
 // A 3 x 3 picture button of the set at `slot`; with the mouse on it the
 // button's help is registered.
 void draw_info_button(int32_t slot, int32_t column, int32_t row, int32_t help);
+// A 4 x 3 picture button of the sheet's main icons at (column, row); with
+// the mouse on it the button's help is registered.
+void draw_info_icon_button(interface_icon kind, int32_t column, int32_t row, int32_t help);
+// Whether a typing cursor shows now: half of each second.
+bool info_typing_cursor_on();
 // Whether the cell lies on the 3 x 3 button at (column, row).
 inline bool info_button_at(int32_t mouse_col, int32_t mouse_row, int32_t column, int32_t row)
 {

@@ -3,7 +3,6 @@
 // validation mark and buttons, and the notes on the manager at the bottom.
 // The buttons and typing are the work orders input's; this page only draws.
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "core/enabler.h"
@@ -30,31 +29,13 @@ namespace {
 constexpr uint32_t ORDER_IS_VALIDATED = 0x1, ORDER_IS_ACTIVE = 0x2;
 constexpr int16_t MIX_DYE_JOB = 243;
 
-bool typing_cursor_on()
-{
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
-    return ms % 1000 < 500;
-}
-
-// A 4 x 3 picture button; hovering registers its help.
-void order_button(interface_icon kind, int32_t column, int32_t row, int32_t help)
-{
-    draw_sheet_main_icon(int32_t(kind), row, column);
-    int32_t mouse_col = -1, mouse_row = -1;
-    gps.get_mouse_pos(mouse_col, mouse_row);
-    if (mouse_col >= column && mouse_col <= column + 3 && mouse_row >= row && mouse_row <= row + 2)
-        request_button_help(game.main_interface, help);
-}
-
 void order_status(const work_orderst &order, int32_t column, int32_t row)
 {
-    if (order.status & ORDER_IS_ACTIVE) order_button(interface_icon::WORK_ORDERS_ACTIVE, column, row, 212);
-    else if (!work_order_due(order)) order_button(interface_icon::WORK_ORDERS_WAITING, column, row, 213);
+    if (order.status & ORDER_IS_ACTIVE) draw_info_icon_button(interface_icon::WORK_ORDERS_ACTIVE, column, row, 212);
+    else if (!work_order_due(order)) draw_info_icon_button(interface_icon::WORK_ORDERS_WAITING, column, row, 213);
     else if (!order.item_conditions.empty() || !order.order_conditions.empty())
-        order_button(interface_icon::WORK_ORDERS_CHECKING, column, row, 214);
-    else order_button(interface_icon::WORK_ORDERS_READY, column, row, 215);
+        draw_info_icon_button(interface_icon::WORK_ORDERS_CHECKING, column, row, 214);
+    else draw_info_icon_button(interface_icon::WORK_ORDERS_READY, column, row, 215);
 }
 
 } // namespace
@@ -73,7 +54,7 @@ void work_orders_pagest::render(uint32_t tick, int32_t x1, int32_t x2)
     const int32_t o = x1 + 6, t = x1 + 12;
     const int32_t u = (2 * o + R) / 3, w = (o + 2 * R) / 3;
     const bool manager = production_manager_appointed();
-    if (manager) order_button(interface_icon::WORK_ORDERS_CREATE_NEW, x2 - 33, h, 211);
+    if (manager) draw_info_icon_button(interface_icon::WORK_ORDERS_CREATE_NEW, x2 - 33, h, 211);
     if (n == 0 && manager) info_print(o, h, "There are no active work orders.", 7, true);
     const int32_t first = clamp_list_scroll(scroll, n, rows);
     const bool counted = plotinfo.population_figure >= 20;
@@ -89,7 +70,7 @@ void work_orders_pagest::render(uint32_t tick, int32_t x1, int32_t x2)
             const bool typing = editing_workshops && workshops_order == order.id;
             if (order.max_workshops > 0 || typing) {
                 if (typing) {
-                    info_print(w, y + 1, workshops_text + (typing_cursor_on() ? "_" : " ") + " shop(s)" + " max", 7, true);
+                    info_print(w, y + 1, workshops_text + (info_typing_cursor_on() ? "_" : " ") + " shop(s)" + " max", 7, true);
                     info_print(w, y + 2, "0 = Can use any shop", 7, true);
                 } else {
                     info_print(w, y + 1,
@@ -100,9 +81,9 @@ void work_orders_pagest::render(uint32_t tick, int32_t x1, int32_t x2)
             } else {
                 info_print(w, y + 1, "Can use any shop", 7, true);
             }
-            order_button(interface_icon::WORK_ORDERS_ENTER_AMOUNT, w + 20, y, 216);
-            order_button(interface_icon::WORK_ORDERS_INCREASE_AMOUNT, w + 24, y, 216);
-            order_button(interface_icon::WORK_ORDERS_DECREASE_AMOUNT, w + 28, y, 216);
+            draw_info_icon_button(interface_icon::WORK_ORDERS_ENTER_AMOUNT, w + 20, y, 216);
+            draw_info_icon_button(interface_icon::WORK_ORDERS_INCREASE_AMOUNT, w + 24, y, 216);
+            draw_info_icon_button(interface_icon::WORK_ORDERS_DECREASE_AMOUNT, w + 28, y, 216);
         } else if (const buildingst *shop = find_building(order.workshop_id)) {
             std::string shop_name;
             shop->get_name(shop_name);
@@ -112,7 +93,7 @@ void work_orders_pagest::render(uint32_t tick, int32_t x1, int32_t x2)
         if (order.job_type == MIX_DYE_JOB && (order.mat_index == -1 || order.color_a == -1 || order.color_b == -1))
             info_print(w, y + 2, "Must set colors", 4, true);
         if (editing_amount && amount_order == order.id) {
-            info_print(t, y + 2, amount_text + (typing_cursor_on() ? "_" : ""), 3, true);
+            info_print(t, y + 2, amount_text + (info_typing_cursor_on() ? "_" : ""), 3, true);
         } else {
             if (order.amount_total == 0) {
                 // The infinity signs stand three cells apart around the slash.
@@ -124,17 +105,17 @@ void work_orders_pagest::render(uint32_t tick, int32_t x1, int32_t x2)
             }
         }
         if (counted)
-            order_button((order.status & ORDER_IS_VALIDATED) ? interface_icon::WORK_ORDERS_VALIDATED
+            draw_info_icon_button((order.status & ORDER_IS_VALIDATED) ? interface_icon::WORK_ORDERS_VALIDATED
                                                              : interface_icon::WORK_ORDERS_NOT_VALIDATED,
                          u, y, (order.status & ORDER_IS_VALIDATED) ? 217 : 218);
-        order_button(interface_icon::WORK_ORDERS_ENTER_AMOUNT, u + 6, y, 219);
-        order_button(interface_icon::WORK_ORDERS_INCREASE_AMOUNT, u + 10, y, 219);
-        order_button(interface_icon::WORK_ORDERS_DECREASE_AMOUNT, u + 14, y, 219);
-        if (i > 0) order_button(interface_icon::WORK_ORDERS_PRIORITY_UP, u + 18, y, 220);
-        if (i < n - 1) order_button(interface_icon::WORK_ORDERS_PRIORITY_DOWN, u + 22, y, 220);
-        order_button(interface_icon::WORK_ORDERS_CONDITIONS, u + 26, y, 221);
-        if (work_order_has_details(order)) order_button(interface_icon::WORK_ORDERS_DETAILS, u + 30, y, 222);
-        order_button(interface_icon::WORK_ORDERS_REMOVE, R - 3, y, 223);
+        draw_info_icon_button(interface_icon::WORK_ORDERS_ENTER_AMOUNT, u + 6, y, 219);
+        draw_info_icon_button(interface_icon::WORK_ORDERS_INCREASE_AMOUNT, u + 10, y, 219);
+        draw_info_icon_button(interface_icon::WORK_ORDERS_DECREASE_AMOUNT, u + 14, y, 219);
+        if (i > 0) draw_info_icon_button(interface_icon::WORK_ORDERS_PRIORITY_UP, u + 18, y, 220);
+        if (i < n - 1) draw_info_icon_button(interface_icon::WORK_ORDERS_PRIORITY_DOWN, u + 22, y, 220);
+        draw_info_icon_button(interface_icon::WORK_ORDERS_CONDITIONS, u + 26, y, 221);
+        if (work_order_has_details(order)) draw_info_icon_button(interface_icon::WORK_ORDERS_DETAILS, u + 30, y, 222);
+        draw_info_icon_button(interface_icon::WORK_ORDERS_REMOVE, R - 3, y, 223);
     }
     if (n > rows) {
         int32_t mouse_col = -1, mouse_row = -1;
@@ -158,7 +139,7 @@ namespace {
 
 constexpr int32_t ORDER_DETAILS_PLACEMENT = 4;
 
-bool on_order_button(int32_t mouse_col, int32_t mouse_row, int32_t column, int32_t row)
+bool on_draw_info_icon_button(int32_t mouse_col, int32_t mouse_row, int32_t column, int32_t row)
 {
     return mouse_col >= column && mouse_col <= column + 3 && mouse_row >= row && mouse_row <= row + 2;
 }
@@ -200,7 +181,7 @@ bool work_orders_pagest::feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse
         const int32_t y = h + 3 * (i - first);
         if (mouse_row < y || mouse_row > y + 2) continue;
         work_orderst *order = world.work_orders[size_t(i)];
-        const auto on = [&](int32_t column) { return on_order_button(mouse_col, mouse_row, column, y); };
+        const auto on = [&](int32_t column) { return on_draw_info_icon_button(mouse_col, mouse_row, column, y); };
         if (i > 0 && on(u + 18)) {
             std::swap(world.work_orders[size_t(i)], world.work_orders[size_t(i - 1)]);
         } else if (i < n - 1 && on(u + 22)) {
