@@ -9,7 +9,9 @@
 
 #include "core/enabler.h"
 #include "core/id_vector.h"
+#include "history/abstract_building.h"
 #include "history/entity.h"
+#include "history/world_site.h"
 #include "keepstead/game.h"
 #include "keepstead/info_window.h"
 #include "keepstead/info_window_lists.h"
@@ -17,6 +19,7 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/work_order.h"
 #include "objects/artifact_record.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -25,6 +28,7 @@
 #include "ui/support/grid_reading.h"
 #include "ui/support/world_records.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -173,6 +177,56 @@ TEST_F(PlacesPage, EmptyGroupsSayHowToMakeTheirPlacesAndSubTabsSwitch)
     blank_grids();
     window.places.render(0, 0, 140);
     EXPECT_EQ(seen_row(15, 6, 34), "You do not have any siege engines.");
+}
+
+TEST_F(PlacesPage, ALocationIsNamedByItsTier)
+{
+    const int32_t saved_site = plotinfo.site_id;
+    world.world_data = new world_datast();
+    auto *site = new world_sitest();
+    site->id = 7;
+    world.world_data->sites.push_back(site);
+    plotinfo.site_id = site->id;
+    struct tiered {
+        int32_t kind, tier;
+        const char *text;
+    };
+    const tiered cases[] = {{ABSTRACT_BUILDING_TEMPLE, 0, "Shrine"},
+                            {ABSTRACT_BUILDING_TEMPLE, 2, "Temple complex"},
+                            {ABSTRACT_BUILDING_GUILDHALL, 1, "Guildhall"},
+                            {ABSTRACT_BUILDING_GUILDHALL, 2, "Grand guildhall"}};
+    std::vector<std::unique_ptr<building_civzonest>> zones;
+    auto &activity = world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE];
+    auto &all = world.building_handler.all;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::unique_ptr<abstract_buildingst> location = new_abstract_building(cases[i].kind);
+        location->id = int32_t(i);
+        location->get_contents()->temple_level = cases[i].tier;
+        site->buildings.push_back(location.release());
+        auto zone = std::make_unique<building_civzonest>();
+        zone->id = 60000 + int32_t(i);
+        zone->type = 90;
+        zone->site_id = site->id;
+        zone->location_id = int32_t(i);
+        activity.push_back(zone.get());
+        all.insert(std::upper_bound(all.begin(), all.end(), zone->id,
+                                    [](int32_t id, const buildingst *b) { return id < b->id; }),
+                   zone.get());
+        zones.push_back(std::move(zone));
+    }
+    scoped_screen grid{160, 60};
+    open_info_window(2);
+    window.places.group = 1;
+    window.places.render(0, 0, 159);
+    for (const tiered &c : cases) EXPECT_TRUE(shows(c.text)) << c.text;
+
+    for (const auto &zone : zones) {
+        activity.erase(std::remove(activity.begin(), activity.end(), zone.get()), activity.end());
+        all.erase(std::remove(all.begin(), all.end(), zone.get()), all.end());
+    }
+    delete world.world_data;
+    world.world_data = nullptr;
+    plotinfo.site_id = saved_site;
 }
 
 TEST_F(PlacesPage, TheSiegeHeaderSetsEveryEnginesOrderAndDropsTheirFiringJobs)
