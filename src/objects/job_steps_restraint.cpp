@@ -192,6 +192,25 @@ building_civzonest *zone_of_kind(unitst &worker, buildingst &holder, int32_t zon
   return nullptr;
 }
 
+// Where a confining job takes its creature: a pit (a pond zone) or a pasture
+// (a pen zone) for the jobs of those kinds, else the holder itself, which
+// must be a real building in the job's justice state. False when the job has
+// ended; `zone` is set for a pit or pasture.
+bool confinement_destination(unitst &worker, const jobst &job, buildingst &holder, int16_t pit_job,
+                             int16_t pasture_job, building_civzonest *&zone)
+{
+  zone = nullptr;
+  if (job.job_type == pit_job || job.job_type == pasture_job) {
+    zone = zone_of_kind(worker, holder, job.job_type == pit_job ? CIVZONE_TYPE_POND : CIVZONE_TYPE_PEN);
+    return zone != nullptr;
+  }
+  if (!holder.is_actual()) {
+    stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+    return false;
+  }
+  return !dungeon_state_wrong(worker, job, holder);
+}
+
 // A creature thrown into a pit or let into a pen, or caged, belongs to no
 // zone any more.
 void unit_leaves_zone_assignments(unitst &creature)
@@ -432,19 +451,10 @@ void job_confine_creature(unitst &worker, unit_situationst *)
     return;
   }
   building_civzonest *zone = nullptr;
-  if (type == JOB_PIT_LARGE_ANIMAL || type == JOB_PASTURE_LARGE_ANIMAL) {
-    zone = zone_of_kind(worker, *holder, type == JOB_PIT_LARGE_ANIMAL ? CIVZONE_TYPE_POND : CIVZONE_TYPE_PEN);
-    if (!zone) return;
-  } else {
-    if (!holder->is_actual()) {
-      stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
-      return;
-    }
-    if (dungeon_state_wrong(worker, *job, *holder)) return;
-    if (building_is_dungeon_restraint(*holder) && creature->get_health_care_state() == 0) {
-      stop_restraint(worker, JOB_CANCEL_TARGET_TOO_INJURED);
-      return;
-    }
+  if (!confinement_destination(worker, *job, *holder, JOB_PIT_LARGE_ANIMAL, JOB_PASTURE_LARGE_ANIMAL, zone)) return;
+  if (!zone && building_is_dungeon_restraint(*holder) && creature->get_health_care_state() == 0) {
+    stop_restraint(worker, JOB_CANCEL_TARGET_TOO_INJURED);
+    return;
   }
   if (!leads_creature(worker, *creature, GOAL_CREATURE_TO_CONFINE, false)) return;
   const int16_t wx = worker.pos.x, wy = worker.pos.y, wz = worker.pos.z;
@@ -478,16 +488,7 @@ void job_confine_small_creature(unitst &worker, unit_situationst *)
     return;
   }
   building_civzonest *zone = nullptr;
-  if (type == JOB_PIT_SMALL_ANIMAL || type == JOB_PASTURE_SMALL_ANIMAL) {
-    zone = zone_of_kind(worker, *holder, type == JOB_PIT_SMALL_ANIMAL ? CIVZONE_TYPE_POND : CIVZONE_TYPE_PEN);
-    if (!zone) return;
-  } else {
-    if (!holder->is_actual()) {
-      stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
-      return;
-    }
-    if (dungeon_state_wrong(worker, *job, *holder)) return;
-  }
+  if (!confinement_destination(worker, *job, *holder, JOB_PIT_SMALL_ANIMAL, JOB_PASTURE_SMALL_ANIMAL, zone)) return;
   job_item_linkst *link = job->find_item_link(ROLE_SMALL_CREATURE);
   itemst *creature = link ? link->item : nullptr;
   if (!creature) {
