@@ -456,6 +456,14 @@ struct historical_entityst {
     // and secret lore (29 to 32) only when the entity already holds lore of
     // that kind on the topic's subject (history/entity_topics.cpp).
     void learn_topics(const std::vector<dated_referencest *> &topics, int32_t learned_year, int32_t learned_tick);
+    // ---- the law and its arms (history/entity_law.cpp) ----
+    // Whether the figure, or whoever acted under the identity (figure -1),
+    // is wanted under the entity's laws: a reported crime at one of its
+    // sites or against it names them as the criminal.
+    bool figure_is_wanted(int32_t figure_id, int32_t identity_id) const;
+    // The weapon kinds its members use (positions in the world's weapon
+    // definitions) and the materials they make weapons of; empty when none.
+    void get_weapon_choices(std::vector<int16_t> &weapon_kinds, entity_material_listst &materials) const;
     // ---- reputation (history/figure_reputation.cpp, stale_rumours.cpp) ----
     // Changes the standing the actor has with the entity: its own record
     // when it acted as itself, else the records of the identities it showed.

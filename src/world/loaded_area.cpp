@@ -26,6 +26,7 @@
 #include "world/populate_places.h"
 #include "world/pooled_stores.h"
 #include "world/settle_area.h"
+#include "world/site_departures.h"
 #include "world/support_columns.h"
 #include "world/tile_flags.h"
 #include "world/wall_shapes.h"
@@ -83,13 +84,14 @@ void default_realize_site(worldst &world, world_sitest &site)
               true);
 }
 
-void default_units_leave_play(worldst &world, int32_t mode)
+void default_units_leave_play(worldst &world, int32_t mode, world_sitest *site)
 {
   for (size_t i = world.units_active.size(); i-- > 0;) {
     unitst *unit = world.units_active[i];
     if (mode == 0 && world.tile_in_map(unit->pos.x, unit->pos.y, unit->pos.z)) continue;
     // What the unit knows stays with the people of the site it leaves.
     unit->share_knowledge_with_site();
+    display_body_at_site(world, unit, site);
     unit->remove_from_active_list();
   }
 }
@@ -364,7 +366,7 @@ void update_loaded_area(worldst &world, const int32_t *window, bool unload)
 
   // 5. Unloading empties the game and leaves the map where it is.
   if (unload) {
-    services.units_leave_play(world, 2);
+    services.units_leave_play(world, 2, nullptr);
     return_populations_to_world(world, far_groups, dropped_x, dropped_y, true);
     services.reset_state(world, 2);
     return;
@@ -448,7 +450,7 @@ void update_loaded_area(worldst &world, const int32_t *window, bool unload)
   data.adventure_free_box[3] = int16_t((cy - world.region_y) * MID_TILE_SIZE + 54);
 
   // 16-20. What is now off the map leaves; the map's features and places.
-  services.units_leave_play(world, 0);
+  services.units_leave_play(world, 0, nullptr);
   services.reset_state(world, 1);
   if (gamemode != 0) services.offload_unit_chunks(world);
   offload_art_image_chunks(world.art_images);

@@ -30,7 +30,8 @@ struct loaded_area_servicesst {
   // its area settled, its places queued.
   std::function<void(worldst &, world_sitest &)> realize_site;
   // Mode 0: every active unit off the map leaves play; mode 2: every unit.
-  std::function<void(worldst &, int32_t mode)> units_leave_play;
+  // The remains of each may be put on show at the site, when one is named.
+  std::function<void(worldst &, int32_t mode, world_sitest *site)> units_leave_play;
   // The game-state reset after a move (mode 1) or an unload (mode 2); it
   // runs the world reset of the same mode.
   std::function<void(worldst &, int32_t mode)> reset_state;

@@ -65,7 +65,7 @@ struct loaded_area_test : local_map_test {
         }
     };
     s.realize_site = [this](worldst &, world_sitest &site) { realized.push_back(site.type); };
-    s.units_leave_play = [this](worldst &, int32_t mode) { leave_modes.push_back(mode); };
+    s.units_leave_play = [this](worldst &, int32_t mode, world_sitest *) { leave_modes.push_back(mode); };
     s.reset_state = [this](worldst &, int32_t mode) { reset_modes.push_back(mode); };
   }
 
