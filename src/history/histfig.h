@@ -139,6 +139,7 @@ struct history_figure_reputation_profilest;
 struct history_figure_relationship_profilest;
 struct history_figure_inventory_profilest;
 struct history_figure_personality_profilest;
+struct personalityst;
 struct history_figure_knowledge_profilest;
 struct history_figure_interaction_profilest;
 struct physical_form_recordst;
@@ -321,6 +322,9 @@ struct history_figurest {
     // syndromes catch up on the time since they were contracted.
     void update_unit(unitst &unit) const;
     histfig_hf_linkst *find_hf_link(histfig_hf_link_type kind, int32_t figure) const;
+    // Adds to the personality the need to pray to each deity the figure
+    // worships, as strong as its worship (history/figure_worship.cpp).
+    void add_worship_needs(personalityst &personality) const;
     // Deletes every link of the kind (any for -1) to the figure (any for -1),
     // last first.
     void remove_hf_links(int16_t kind, int32_t figure);

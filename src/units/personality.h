@@ -210,6 +210,10 @@ struct personalityst {
     personalityst(const personalityst &) = delete;
     personalityst &operator=(const personalityst &) = delete;
 
+    // Takes on the other personality whole, its lists as copies of their
+    // own; the focus is worked out afresh for the new holder
+    // (units/personality_copy.cpp).
+    void copy_from(const personalityst &other);
     // Back to a fresh personality: every facet 50, every list emptied with its
     // records, the extra records gone (units/personality_rolls.cpp).
     void clear();
@@ -284,3 +288,7 @@ struct personalityst {
     // threshold; nothing is drawn above it or at a threshold of 0 or less.
     bool roll_facet_below(int32_t facet, int32_t threshold) const;
 };
+
+// How strongly a creature needs to pray to a deity it worships with the link
+// strength: 10 from 90, 5 from 70, 2 from 50, 1 from 25, else no need.
+int32_t prayer_need_severity(int32_t worship_strength);

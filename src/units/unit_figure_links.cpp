@@ -9,28 +9,13 @@
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
+#include "defs/personality_vocab.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
 
-namespace {
-
-constexpr int32_t NEED_PRAY = 2;
-
-// How much a creature cares to pray to a deity it is linked to this strongly;
-// 0: not at all.
-int32_t deity_need_severity(int32_t strength)
-{
-    if (strength >= 90) return 10;
-    if (strength >= 70) return 5;
-    if (strength >= 50) return 2;
-    if (strength >= 25) return 1;
-    return 0;
-}
-
-} // namespace
 
 void unitst::clear_pair_cache_entries()
 {
@@ -118,10 +103,10 @@ void unitst::remove_figure_hf_links(int16_t kind, int32_t figure_id)
 
 void unitst::note_deity_need(int32_t deity, int32_t strength)
 {
-    const int32_t severity = deity_need_severity(strength);
+    const int32_t severity = prayer_need_severity(strength);
     if (!current_soul || severity == 0) return;
     personalityst &p = current_soul->personality;
-    p.raise_need(NEED_PRAY, deity, severity);
+    p.raise_need(NEED_PRAY_TO_HF, deity, severity);
     p.flags &= ~PERSONALITY_FLAG_FOCUS_CURRENT;
 }
 

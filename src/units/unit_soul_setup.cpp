@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "core/game_mode.h"
@@ -14,6 +15,7 @@
 #include "defs/skills.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/figure_personality_profile.h"
 #include "history/histfig.h"
 #include "keepstead/work_details.h"
 #include "units/personality.h"
@@ -195,22 +197,35 @@ void unit_set_up_soul_contents(unitst &unit, bool with_background, bool stop_aft
   const historical_entityst *civ = get_entity_by_id(world.entities, unit.civ_id);
   history_figurest *figure = unit.get_historical_figure();
   bool grant = true;
+  // A figure that was someone already keeps the skills and the character
+  // history gave it.
+  bool make_personality = !(figure && figure->info && figure->info->personality);
   if (figure && figure->info && figure->info->skills) grant = false;
-  if (from_template) grant = false;
+  if (from_template) grant = make_personality = false;
   unit_soulst *soul = unit.current_soul;
 
-  if (!from_template && soul) {
+  if (make_personality && soul) {
     personalityst &p = soul->personality;
     p.roll_from_caste(unit.race, unit.caste);
     p.ethic_value_default_enid = unit.civ_id;
     p.ethic_value_default_cultural_identity_id = unit.cultural_identity;
     if (world.raws.creatures.caste_has_flag(soul->race, soul->caste, CASTE_RAW_FLAG_INTELLIGENT_LEARNS))
       p.roll_personal_values();
-    // The figure's profile is there for what history later records of it.
-    if (figure && !figure->info) figure->info = new histfig_infost();
+    if (figure) {
+      figure->add_worship_needs(p);
+      // History remembers the figure by the character its unit was given.
+      if (!figure->info) figure->info = new histfig_infost();
+      if (!figure->info->personality) {
+        figure->info->personality = std::make_unique<history_figure_personality_profilest>();
+        figure->info->personality->personality.copy_from(p);
+      }
+    }
   }
 
-  if (soul && grant) grant_skills(unit, *soul, civ, with_background);
+  if (soul && grant) {
+    grant_skills(unit, *soul, civ, with_background);
+    if (civ) unit_seed_form_knowledge(unit, civ, grant);
+  }
 
   if (gamemode != GAMEMODE_KEEPSTEAD || unit.is_player_civ_member()) apply_work_details_to_unit(unit);
   else std::fill(std::begin(unit.labors), std::end(unit.labors), uint8_t(0));
@@ -228,4 +243,16 @@ void unit_set_up_soul_contents(unitst &unit, bool with_background, bool stop_aft
       best = std::max(best, s->rating);
   if (best > 0) soul->hardening = std::min(10 * best, 100);
   unit_generate_preferences(unit, with_background);
+}
+
+void unit_seed_form_knowledge(unitst &unit, const historical_entityst *civ, bool grant)
+{
+  if (!grant || !civ || !unit.current_soul) return;
+  unit_soulst &soul = *unit.current_soul;
+  // The instruments its people play, then their poetic, musical and dance
+  // forms, one list each.
+  for (int16_t instrument : civ->instrument_types) soul.add_knowledge_progress(0, instrument, 500);
+  const std::vector<int32_t> *forms[3] = {&civ->poetic_form_ids, &civ->musical_form_ids, &civ->dance_form_ids};
+  for (int32_t k = 0; k < 3; ++k)
+    for (int32_t form : *forms[k]) soul.add_knowledge_progress(k + 1, form, 500);
 }

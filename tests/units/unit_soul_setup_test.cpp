@@ -14,6 +14,10 @@
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "history/entity.h"
+#include "history/figure_personality_profile.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "units/personality.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
@@ -239,4 +243,53 @@ TEST_F(unit_soul_setup_test, SocialSeedsGoOnlyToAllowedSkills)
         bought += s->rating;
     }
     EXPECT_GE(bought, 5) << "ten draws of 500";
+}
+
+TEST_F(unit_soul_setup_test, AFigureGetsTheUnitsCharacterAndItsWorshipAndItsPeoplesForms)
+{
+    join_civilisation();
+    civ.instrument_types = {2};
+    civ.poetic_form_ids = {5};
+    civ.dance_form_ids = {8, 9};
+    auto *figure = new history_figurest();
+    figure->global_id = 900;
+    figure->add_hf_link(HISTFIG_HF_LINK_DEITY, 33, 75);
+    figure->add_hf_link(HISTFIG_HF_LINK_DEITY, 34, 10);  // too weak to need prayer
+    world.history.figures.push_back(figure);
+    u.hist_figure_id = 900;
+    unit_set_up_soul_contents(u, false, false, false);
+
+    const personalityst &p = u.current_soul->personality;
+    const auto prayer = std::find_if(p.need.begin(), p.need.end(),
+                                     [](const need_entryst *n) { return n->type == NEED_PRAY_TO_HF; });
+    ASSERT_NE(prayer, p.need.end());
+    EXPECT_EQ((*prayer)->spec_id, 33);
+    EXPECT_EQ((*prayer)->severity, 5);
+    ASSERT_TRUE(figure->info && figure->info->personality);
+    EXPECT_TRUE(std::equal(std::begin(p.facets), std::end(p.facets), std::begin(figure->info->personality->personality.facets)));
+    EXPECT_EQ(figure->info->personality->wg_mood, -1);
+
+    const soul_knowledgest *known = u.current_soul->knowledge;
+    ASSERT_NE(known, nullptr);
+    const int32_t expected_counts[SOUL_KNOWLEDGE_LIST_COUNT] = {1, 1, 0, 2};
+    for (int32_t list = 0; list < SOUL_KNOWLEDGE_LIST_COUNT; ++list) {
+        ASSERT_EQ(int32_t(known->lists[list].size()), expected_counts[list]) << list;
+        // 500 is exactly the first level's worth.
+        for (const soul_knowledge_entryst *entry : known->lists[list]) EXPECT_EQ(entry->level, 1);
+    }
+
+    // A second unit of the figure keeps the character history remembers.
+    unitst again;
+    again.race = u.race;
+    again.caste = 0;
+    again.create_soul();
+    again.hist_figure_id = 900;
+    again.current_soul->personality.facets[FACET_HUMOR] = 13;
+    figure->info->personality->personality.facets[FACET_HUMOR] = 71;
+    unit_set_up_soul_contents(again, false, false, false);
+    EXPECT_EQ(again.current_soul->personality.facets[FACET_HUMOR], 13);
+    EXPECT_EQ(figure->info->personality->personality.facets[FACET_HUMOR], 71);
+
+    std::erase(world.history.figures, figure);
+    delete figure;
 }
