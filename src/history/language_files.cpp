@@ -253,6 +253,16 @@ void finalize_language_entries(language_tablesst &tables, bool generated_allowed
     finalize_language_entry(tables, nullptr, nullptr, tables.translations[i], generated_allowed);
 }
 
+void register_languages(language_tablesst &tables, const std::vector<std::string> &lines)
+{
+  std::vector<std::string> source{"language_generated", "[OBJECT:LANGUAGE]"};
+  source.insert(source.end(), lines.begin(), lines.end());
+  const size_t words = tables.words.size(), symbols = tables.symbols.size();
+  const size_t translations = tables.translations.size();
+  language_first_pass(tables, source);
+  finalize_language_entries(tables, true, words, symbols, translations);
+}
+
 void write_generated_language_text(const language_tablesst &tables, std::vector<std::vector<std::string>> &out)
 {
   append_generated(tables.words, LANGUAGE_WORD_GENERATED, "WORD", out);

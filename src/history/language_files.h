@@ -27,6 +27,12 @@ void finalize_language_entry(language_tablesst &tables, language_wordst *word, l
 void finalize_language_entries(language_tablesst &tables, bool generated_allowed, size_t word_first = 0,
                                size_t symbol_first = 0, size_t translation_first = 0);
 
+// The language text a generator script hands over (the tags alone, with no
+// source name or object line): read as one more source and each word, symbol
+// and translation it adds finalised, generated tags allowed. The script's
+// driver finishes the translations' tables once the script is done.
+void register_languages(language_tablesst &tables, const std::vector<std::string> &lines);
+
 // Appends one line list per generated object (words, then symbols, then
 // translations), which language_first_pass reads back.
 void write_generated_language_text(const language_tablesst &tables, std::vector<std::vector<std::string>> &out);

@@ -92,7 +92,9 @@ art_imagest *make_engraving_image(engravingst &e)
   const world_sitest *site = world.world_data ? world.world_data->find_site(e.site_id) : nullptr;
   generate_art_image(*image, nullptr, entity, site, e.quality, false, false, true, -1, ART_IMAGE_SOURCE_ENGRAVING, -1,
                      -1, -1);
-  make_name_from_word_set(world.language, image->name, -1, NAME_TYPE_ART_IMAGE, NAMING_CONTEXT_ART_IMAGE);
+  // The culture whose engravers made it names it in its own words.
+  if (entity) entity->make_name(image->name, NAME_TYPE_ART_IMAGE);
+  else make_name_from_word_set(world.language, image->name, -1, NAME_TYPE_ART_IMAGE, NAMING_CONTEXT_ART_IMAGE);
   image->source_kind = ART_IMAGE_SOURCE_ENGRAVING;
   image->mat_type = -1;
   image->mat_index = -1;

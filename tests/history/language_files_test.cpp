@@ -148,4 +148,20 @@ TEST_F(LanguageFiles, GeneratedObjectsTravelAsTextAndComeBack)
   EXPECT_TRUE(log.take().empty());
 }
 
+TEST_F(LanguageFiles, AScriptsLanguageTextIsReadAsGenerated)
+{
+  read({"[WORD:PLAIN][NOUN:plain]"});
+  register_languages(tables, {"[WORD:MADE][GENERATED][NOUN:made]", "[SYMBOL:MADE_S][GENERATED][S_WORD:MADE]",
+                              "[SYMBOL:MORE_S][S_WORD:PLAIN]"});
+  // The script's driver fills the tables once the script is done.
+  ASSERT_EQ(tables.words.size(), 2u);
+  EXPECT_EQ(word("MADE").forms[WORD_FORM_NOUN_SING], "made");
+  EXPECT_TRUE(word("MADE").flags & LANGUAGE_WORD_GENERATED);
+  EXPECT_FALSE(word("PLAIN").flags & LANGUAGE_WORD_GENERATED);
+  ASSERT_EQ(tables.symbols.size(), 2u);
+  EXPECT_TRUE(tables.symbols[0]->flags & LANGUAGE_OBJECT_GENERATED);
+  EXPECT_FALSE(tables.symbols[1]->flags & LANGUAGE_OBJECT_GENERATED);
+  EXPECT_TRUE(log.take().empty());
+}
+
 }  // namespace

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <string>
 
+#include "defs/creature_flags.h"
 #include "defs/name_vocab.h"
 #include "history/art_image.h"
 #include "history/art_image_text.h"
+#include "history/entity.h"
 #include "objects/general_ref.h"
+#include "units/support/one_caste_creature.h"
 #include "world/midmap_tile_record.h"
 #include "world/next_ids.h"
 #include "world/support/local_map.h"
@@ -146,6 +151,32 @@ TEST_F(EngravingArt, ChunksHoldFiveHundredSlots)
   EXPECT_EQ(get_art_image(world.art_images, 40, -1), nullptr);
   EXPECT_EQ(get_art_image(world.art_images, -1, 0), nullptr);
   EXPECT_NE(get_art_image(world.art_images, 41, 0), nullptr);
+}
+
+TEST_F(EngravingArt, TheEngraversCultureNamesTheImageInItsOwnWords)
+{
+  // A people of utterances names everything with one capitalised word of no
+  // language: an image named from the world's words would carry words.
+  one_caste_creature speakers;
+  speakers.creature().flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_UTTERANCES);
+  historical_entityst culture;
+  culture.id = 7;
+  culture.race = int16_t(speakers.race);
+  world.entities.push_back(&culture);
+  engravingst e;
+  e.x = 3;
+  e.y = 3;
+  e.quality = 2;
+  e.entity_id = 7;
+  e.make_art_image();
+  world.entities.clear();
+  const art_imagest *image = get_art_image(world.art_images, e.art_chunk_id, e.art_index);
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->name.has_name);
+  EXPECT_EQ(image->name.language, -1);
+  ASSERT_FALSE(image->name.firstname.empty());
+  EXPECT_TRUE(std::isupper(static_cast<unsigned char>(image->name.firstname[0])));
+  for (int32_t word : image->name.words) EXPECT_EQ(word, -1);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "defs/plant/plant_reader.h"
 #include "defs/reaction/reaction_reader.h"
 #include "defs/scripting/script_state.h"
+#include "history/language_files.h"
+#include "world/world.h"
 
 namespace {
 
@@ -43,5 +45,12 @@ int lua_register_items(lua_State *state)
 {
   std::vector<std::string> lines;
   if (lines_argument(state, lines)) register_items(lines);
+  return 0;
+}
+
+int lua_register_languages(lua_State *state)
+{
+  std::vector<std::string> lines;
+  if (lines_argument(state, lines)) register_languages(world.language, lines);
   return 0;
 }

@@ -1,5 +1,5 @@
-// Generated plants and reactions registered from a script: read as files of
-// their own and parsed as generated definitions.
+// Generated plants, reactions and language words registered from a script:
+// read as sources of their own and parsed as generated definitions.
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,13 @@
 
 #include <string>
 
+#include "defs/name_vocab.h"
 #include "defs/plant_raw.h"
 #include "defs/reaction/reaction_raw.h"
 #include "defs/scripting/definition_registration.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/world_raws.h"
+#include "history/language.h"
 #include "world/world.h"
 
 namespace {
@@ -24,8 +26,13 @@ protected:
     luaL_openlibs(state);
     lua_register(state, "register_plants", lua_register_plants);
     lua_register(state, "register_reactions", lua_register_reactions);
+    lua_register(state, "register_languages", lua_register_languages);
   }
-  ~DefinitionRegistration() override { lua_close(state); }
+  ~DefinitionRegistration() override
+  {
+    lua_close(state);
+    world.language.clear();
+  }
   std::string run(const std::string &chunk)
   {
     if (luaL_dostring(state, chunk.c_str()) == LUA_OK) return "ok";
@@ -56,6 +63,18 @@ TEST_F(DefinitionRegistration, GeneratedPlantsAndReactions)
   // Anything but one table of lines registers nothing and raises nothing.
   EXPECT_EQ(run("register_plants('[PLANT:X]') register_plants() register_plants({}, {'[PLANT:Y]'})"), "ok");
   EXPECT_EQ(world.raws.plants.plants.size(), 2u);
+}
+
+TEST_F(DefinitionRegistration, GeneratedLanguageWords)
+{
+  EXPECT_EQ(run("register_languages({'[WORD:GEN][GENERATED]', '[NOUN:gen:gens]'})"), "ok");
+  ASSERT_EQ(world.language.words.size(), 1u);
+  EXPECT_EQ(world.language.words[0]->token, "GEN");
+  EXPECT_TRUE(world.language.words[0]->flags & LANGUAGE_WORD_GENERATED);
+  EXPECT_EQ(world.language.words[0]->forms[WORD_FORM_NOUN_PLUR], "gens");
+  EXPECT_EQ(run("register_languages('[WORD:X]') register_languages({})"), "ok");
+  EXPECT_EQ(world.language.words.size(), 1u);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
 }
 
 }  // namespace
