@@ -30,7 +30,8 @@ What it writes:
   tree's wooden pieces, bare twigs and mushroom caps seen from above, the
   wood in the key greys so that each tree shows its own wood's colour; the
   leaves with their autumn shades and fruit and flower prints, and each
-  shipped tree's growth styles (tools/vanilla_foliage_art.py);
+  shipped tree's growth styles, and each crop and wild plant's shrub, crop,
+  sprout, seed and picked pictures (tools/vanilla_foliage_art.py);
 - vanilla_plants_graphics/graphics/images/water.png with tile_page_water.txt
   and graphics_water.txt: brook and river beds, banks and running water.
 
@@ -2438,6 +2439,7 @@ def write_plants(vanilla):
     kit = sys.modules[__name__]
     foliage.write_leaves(kit, place, lines, data.TREE_VARIANT_BASES)
     foliage.write_tree_growths(vanilla, lines)
+    foliage.write_small_plants(kit, place, lines, vanilla)
     png, rows = page_png(tiles, COLUMNS)
     base = os.path.join(vanilla, "vanilla_plants_graphics", "graphics")
     write(os.path.join(base, "images", "plants.png"), png)

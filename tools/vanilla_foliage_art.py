@@ -313,3 +313,100 @@ def write_tree_growths(vanilla, lines):
         for growth, style in styles:
             lines.append("\t[GROWTH:%s][%s]" % (growth, style))
         lines.append("")
+
+
+# ---------------------------------------------------------------------------
+# Crops and wild shrubs: each plant's shrub, crop, sprout, seed and picked
+# pictures, in the colour its definition gives what is picked.
+
+CONSOLE = [(0, 0, 0), (0, 0, 128), (0, 128, 0), (0, 128, 128), (128, 0, 0), (128, 0, 128), (128, 128, 0),
+           (192, 192, 192), (128, 128, 128), (0, 0, 255), (0, 255, 0), (0, 255, 255), (255, 0, 0),
+           (255, 0, 255), (255, 255, 0), (255, 255, 255)]
+STALK = (92, 132, 52)
+STALK_DARK = (64, 98, 38)
+SEED_BROWN = (150, 112, 64)
+
+
+def picked_colour(fore, bright):
+    c = CONSOLE[(fore & 7) + (8 if bright else 0)]
+    # Keep dark console colours readable on the ground.
+    return tuple(max(60, v) for v in c)
+
+
+def crop_picture(kit, colour):
+    t = kit.Tile()
+    for k, x in enumerate((7, 13, 19, 25)):
+        y0 = 27 - (k % 2) * 2
+        t.line(x, y0, x + (1 if k % 2 else -1), 11, 1.4, STALK)
+        t.line(x, 20, x - 3, 16, 1.0, STALK_DARK)
+        t.ellipse(x + (1 if k % 2 else -1), 10, 2.0, 3.2, colour)
+    return t
+
+
+def sprout_picture(kit):
+    t = kit.Tile()
+    for x, y in ((9, 22), (16, 18), (23, 23)):
+        t.line(x, y + 5, x, y, 1.2, STALK)
+        t.ellipse(x - 2, y, 2.2, 1.2, STALK)
+        t.ellipse(x + 2, y - 1, 2.2, 1.2, STALK_DARK)
+    return t
+
+
+def seed_picture(kit):
+    t = kit.Tile()
+    for x, y in ((12, 14), (19, 13), (15, 19), (21, 20), (10, 21)):
+        t.ellipse(x, y, 2.2, 1.5, SEED_BROWN)
+        t.circle(x - 0.6, y - 0.5, 0.5, (196, 160, 104))
+    return t
+
+
+def picked_picture(kit, colour):
+    t = kit.Tile()
+    t.line(16, 27, 16, 14, 1.4, STALK)
+    for x, y in ((12, 12), (20, 12), (16, 8), (13, 18), (19, 18)):
+        t.circle(x, y, 3.2, colour)
+        t.circle(x - 1, y - 1, 1.0, kit.shade(colour, 1.3))
+    return t
+
+
+def shrub_picture(kit, colour):
+    t = kit.Tile()
+    for cx, cy, r, c in ((16, 20, 9, (52, 110, 44)), (10, 17, 6, (60, 124, 50)), (22, 16, 6.5, (66, 132, 52)),
+                         (16, 12, 6, (74, 142, 58))):
+        t.circle(cx, cy, r, c)
+    for cx, cy in ((12, 20), (19, 22), (20, 13), (13, 13), (16, 17)):
+        t.circle(cx, cy, 1.6, colour)
+    return t
+
+
+def small_plants(vanilla):
+    """(plant, picked colour) of every shipped crop and wild plant."""
+    out = []
+    for stem in ("plant_crops.txt", "plant_wild.txt"):
+        path = os.path.join(vanilla, "vanilla_plants", "objects", stem)
+        with open(path, encoding="cp437") as f:
+            for line in f:
+                for tag in re.findall(r"\[([^\]]*)\]", line):
+                    parts = tag.split(":")
+                    if parts[0] == "PLANT" and len(parts) > 1:
+                        out.append([parts[1], (128, 128, 128), False])
+                    elif parts[0] == "PICKED_COLOR" and len(parts) > 3 and out:
+                        out[-1][1] = picked_colour(int(parts[1]), parts[3] == "1")
+                    elif parts[0] == "GRASS" and out:
+                        out[-1][2] = True
+    return [(p, c) for p, c, grass in out if not grass]
+
+
+def write_small_plants(kit, place, lines, vanilla):
+    sprout = place(sprout_picture(kit))
+    seed = place(seed_picture(kit))
+    bare = place(shrub_picture(kit, (52, 110, 44)))
+    for plant, colour in small_plants(vanilla):
+        lines.append("[PLANT_GRAPHICS:%s]" % plant)
+        lines.append("\t[SHRUB:%s]" % place(shrub_picture(kit, colour)))
+        lines.append("\t[SHRUB_PICKED:%s]" % bare)
+        lines.append("\t[PICKED:%s]" % place(picked_picture(kit, colour)))
+        lines.append("\t[CROP:%s]" % place(crop_picture(kit, colour)))
+        lines.append("\t[CROP_SPROUT:%s]" % sprout)
+        lines.append("\t[SEED:%s]" % seed)
+        lines.append("")
