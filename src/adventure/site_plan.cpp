@@ -23,6 +23,7 @@ bool site_plan_areast::covers(int32_t tx, int32_t ty) const
 }
 
 namespace {
+namespace site_plan {
 
 std::tuple<int32_t, int32_t, int32_t> block_key(int32_t x, int32_t y, int32_t z)
 {
@@ -32,17 +33,18 @@ std::tuple<int32_t, int32_t, int32_t> block_key(int32_t x, int32_t y, int32_t z)
   return {world.region_x * 3 + block(x), world.region_y * 3 + block(y), z + world.region_z};
 }
 
+}  // namespace site_plan
 }  // namespace
 
 const site_block_planst *site_planst::block_at(int32_t x, int32_t y, int32_t z) const
 {
-  auto it = blocks.find(block_key(x, y, z));
+  auto it = blocks.find(site_plan::block_key(x, y, z));
   return it == blocks.end() ? nullptr : it->second.get();
 }
 
 site_block_planst &site_planst::ensure_block_at(int32_t x, int32_t y, int32_t z)
 {
-  std::unique_ptr<site_block_planst> &slot = blocks[block_key(x, y, z)];
+  std::unique_ptr<site_block_planst> &slot = blocks[site_plan::block_key(x, y, z)];
   if (!slot) slot = std::make_unique<site_block_planst>();
   return *slot;
 }

@@ -11,6 +11,10 @@
 #include <tuple>
 #include <vector>
 
+// The adventure menu of the site plan, under which the local map shows the
+// site construction view.
+inline constexpr int32_t ADVENTURE_MENU_SITE_CONSTRUCTION = 42;
+
 // The plans of one world block of 16 x 16 tiles, per tile (index
 // (x mod 16) x 16 + (y mod 16)).
 struct site_block_planst {

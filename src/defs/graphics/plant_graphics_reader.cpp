@@ -14,6 +14,7 @@
 #include "world/world.h"
 
 namespace {
+namespace plant_graphics {
 
 // The cells of a custom edge set, in the set's order (the centre, 4, has no
 // name).
@@ -162,6 +163,7 @@ bool plant_tag(plant_graphics_read_statest &state, graphics_storest &store, cons
   return false;
 }
 
+}  // namespace plant_graphics
 }  // namespace
 
 void open_plant_graphics(plant_graphics_read_statest &state, const std::string &token)
@@ -179,8 +181,8 @@ void open_plant_graphics(plant_graphics_read_statest &state, const std::string &
 bool read_plant_graphics_tag(plant_graphics_read_statest &state, graphics_storest &store, const std::string &name,
                              const layer_arg_readert &arg)
 {
-  if (state.growth && growth_tag(state, store, name, arg)) return true;
-  return state.plant && plant_tag(state, store, name, arg);
+  if (state.growth && plant_graphics::growth_tag(state, store, name, arg)) return true;
+  return state.plant && plant_graphics::plant_tag(state, store, name, arg);
 }
 
 int32_t plant_tree_piece_slot(const std::string &name, const layer_arg_readert &arg)
@@ -189,18 +191,18 @@ int32_t plant_tree_piece_slot(const std::string &name, const layer_arg_readert &
   const texture_tokenst *token = find_texture_token(name);
   if (!pillar || !token || token->kind != texture_token_kind::slot) return -1;
   const int32_t at = token->first - pillar->first;
-  if (at < 0 || at > DEFAULT_LAST) return -1;
-  if (at < DEFAULT_COMMON_END) return token->field_count == 0 ? at : -1;
-  if (at < DEFAULT_AUTUMN_END) {
+  if (at < 0 || at > plant_graphics::DEFAULT_LAST) return -1;
+  if (at < plant_graphics::DEFAULT_COMMON_END) return token->field_count == 0 ? at : -1;
+  if (at < plant_graphics::DEFAULT_AUTUMN_END) {
     if (token->field_count != 1) return -1;
     int32_t variant;
     if (!read_decimal_arg(arg, variant)) return -2;
     const texture_fieldst &field = token->field[0];
     if (variant < field.lo || variant > field.hi) return -1;
-    return PLANT_AUTUMN_FIRST + (at - DEFAULT_COMMON_END) + (variant - field.lo) * field.stride;
+    return plant_graphics::PLANT_AUTUMN_FIRST + (at - plant_graphics::DEFAULT_COMMON_END) + (variant - field.lo) * field.stride;
   }
   // The fruit and flower pieces belong to the default set alone.
-  if (at < DEFAULT_FLOWER_END) return -1;
-  if (at < DEFAULT_CAP_END) return PLANT_CAP_FIRST + (at - DEFAULT_FLOWER_END);
-  return PLANT_BASE_FIRST + (at - DEFAULT_CAP_END);
+  if (at < plant_graphics::DEFAULT_FLOWER_END) return -1;
+  if (at < plant_graphics::DEFAULT_CAP_END) return plant_graphics::PLANT_CAP_FIRST + (at - plant_graphics::DEFAULT_FLOWER_END);
+  return plant_graphics::PLANT_BASE_FIRST + (at - plant_graphics::DEFAULT_CAP_END);
 }

@@ -17,8 +17,8 @@
 #include "world/world.h"
 
 namespace {
+namespace site_view {
 
-constexpr int32_t ADVENTURE_MENU_SITE_CONSTRUCTION = 42;
 constexpr int32_t PLANNED_CONSTRUCTION = 34;
 constexpr int32_t BUILDING_WORKSHOP = 13;
 
@@ -214,6 +214,7 @@ void draw_zone_marks(const map_viewportst &view, const site_planst &plan)
   });
 }
 
+}  // namespace site_view
 }  // namespace
 
 bool site_plan_view_open(const map_viewportst &view)
@@ -224,18 +225,18 @@ bool site_plan_view_open(const map_viewportst &view)
 void draw_site_plan_view(map_view_scratchst &scratch, uint32_t ms, const map_viewportst &view,
                          const site_planst &plan)
 {
-  draw_terrain(scratch, view, plan);
+  site_view::draw_terrain(scratch, view, plan);
   draw_buildings_in_view(ms, view);
-  draw_constructions(view, plan);
-  draw_planned_buildings(ms, view, plan);
+  site_view::draw_constructions(view, plan);
+  site_view::draw_planned_buildings(ms, view, plan);
   switch (plan.mode) {
     case 3:
-    case 5: draw_areas(view, plan, plan.selected_area, true); break;
+    case 5: site_view::draw_areas(view, plan, plan.selected_area, true); break;
     case 4:
     case 6:
-      draw_areas(view, plan, plan.edited_area, false);
-      draw_zone_grid(view, plan);
+      site_view::draw_areas(view, plan, plan.edited_area, false);
+      site_view::draw_zone_grid(view, plan);
       break;
-    default: draw_zone_marks(view, plan); break;
+    default: site_view::draw_zone_marks(view, plan); break;
   }
 }
