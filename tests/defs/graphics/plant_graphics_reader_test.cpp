@@ -160,6 +160,9 @@ TEST_F(PlantGraphics, TreePiecesFillThePlantsSetAndTheDefaultSet)
   EXPECT_EQ(default_tree(448), tile(2, 0));
   EXPECT_EQ(default_tree(623), tile(3, 0));
   EXPECT_THAT(log.take(), IsEmpty());
+  read("[TILE_GRAPHICS:P:4:0:TREE_TWIGS_FLOWER:3]");
+  EXPECT_EQ(default_tree(624), 0);
+  EXPECT_THAT(log.take(), ElementsAre("Unrecognized tile: TREE_TWIGS_FLOWER"));
   // No plant open: the piece is not the plant block's.
   read("[TREE_TILE:TREE_TRUNK_PILLAR:P:0:0]");
   EXPECT_THAT(log.take(), ElementsAre("Unrecognized Graphics Token: TREE_TILE"));

@@ -124,6 +124,9 @@ TEST_F(site_plan_view_test, OpenSpaceShowsAWallOrRampPlannedBelow) {
   plan_construction(4, 5, 0, 1, 8);
   plan_construction(5, 5, 0, 2, 8);
   draw(0);
+  EXPECT_NE(at(3, 5).bg[0], 1) << "a level without a plan of its own shows nothing of the one below";
+  plan.ensure_block_at(3, 5, 1);
+  draw(0);
   expect_cell(at(3, 5), 31, 0, 1, false);
   expect_cell(at(4, 5), '+', 0, 1, false);
   EXPECT_NE(at(5, 5).bg[0], 1) << "a floor below shows nothing";

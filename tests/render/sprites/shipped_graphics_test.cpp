@@ -214,11 +214,12 @@ TEST_F(ShippedGraphics, ShrubsSaplingsAndTheTreePiecesHaveTiles)
 TEST_F(ShippedGraphics, LeavesPrintsBrooksAndRiversHaveTiles)
 {
     EXPECT_EQ(log.lines(), std::vector<std::string>{});
-    for (int32_t piece = 216; piece < 796; ++piece) {
-        // The third flower slot of each base has no name.
-        if (piece >= 622 && (piece - 622) % 3 == 2)
+    // The default set's leafy pieces, then their autumn, fruit and flower
+    // variants; the third flower slot of each base has no name.
+    for (int32_t slot = 216; slot < 796; ++slot) {
+        if (slot >= 622 && (slot - 622) % 3 == 2)
             continue;
-        EXPECT_TRUE(is_tile(gps.texture_indices.slot[default_tree_slot(piece)])) << piece;
+        EXPECT_TRUE(is_tile(gps.texture_indices.slot[TS_DEFAULT_TREE + slot])) << slot;
     }
     int32_t trees = 0;
     for (const plant_rawst *plant : world.raws.plants.plants) {
