@@ -209,8 +209,9 @@ TEST_F(ShippedGraphics, ShrubsSaplingsAndTheTreePiecesHaveTiles)
 
 // The standard tree's leaves come in summer green, three autumn shades and
 // every fruit and flower print; the shipped trees name their leaves and
-// prints, a fruit print composes over the leaves, and brooks and rivers have
-// their beds, banks and running water.
+// prints, a fruit print composes over the leaves, crops and wild plants have
+// their own pictures, and brooks and rivers their beds, banks and running
+// water.
 TEST_F(ShippedGraphics, LeavesPrintsBrooksAndRiversHaveTiles)
 {
     EXPECT_EQ(log.lines(), std::vector<std::string>{});
@@ -237,6 +238,16 @@ TEST_F(ShippedGraphics, LeavesPrintsBrooksAndRiversHaveTiles)
         }
     }
     EXPECT_GT(trees, 0);
+    int32_t small_plants = 0;
+    for (const plant_rawst *plant : world.raws.plants.plants) {
+        if (plant->flags.is_set(PLANT_TREE) || plant->flags.is_set(PLANT_GRASS))
+            continue;
+        ++small_plants;
+        for (int32_t texture : {plant->shrub_texture, plant->shrub_picked_texture, plant->picked_texture,
+                                plant->crop_texture, plant->crop_sprout_texture, plant->seed_texture})
+            EXPECT_TRUE(is_tile(texture)) << plant->id;
+    }
+    EXPECT_GT(small_plants, 0);
     // Round fruit of colour 1 over the summer leaves of the lone twig piece.
     const int32_t fruit = world.raws.plants.get_leaf_texture(1 | 0 << 8 | 1 << 16);
     EXPECT_TRUE(is_tile(fruit));
