@@ -6,6 +6,7 @@
 #include "core/game_mode.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
+#include "render/mapview/graphics_order_marks.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -150,5 +151,10 @@ void render_map_overlay_graphics(const map_viewportst &view, uint32_t ms, const 
         set_layer_cursor_rotated(*buffer, int16_t(y - view.origin_y), int16_t(x - view.origin_x), view);
         buffer->set_designation(slot_texture(TRAFFIC[traffic]));
       }
+  }
+  // The standing orders come last, over every other mark of their cells.
+  if (gamemode == GAMEMODE_KEEPSTEAD) {
+    draw_patrol_route_editor(*buffer, view);
+    draw_squad_order_marks(*buffer, view, ms);
   }
 }
