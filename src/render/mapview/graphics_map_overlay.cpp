@@ -4,6 +4,7 @@
 
 #include "adventure/adventure_state.h"
 #include "core/game_mode.h"
+#include "keepstead/game.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_order_marks.h"
@@ -156,5 +157,11 @@ void render_map_overlay_graphics(const map_viewportst &view, uint32_t ms, const 
   if (gamemode == GAMEMODE_KEEPSTEAD) {
     draw_patrol_route_editor(*buffer, view);
     draw_squad_order_marks(*buffer, view, ms);
+    // A two-click rectangle of kill targets, from its first corner to the
+    // mouse.
+    const squads_panelst &squads = game.main_interface.squads_panel;
+    if (squads.open && squads.squads_choosing_targets && squads.target_pick_rectangle && state.point[0] != -30000 &&
+        state.mouse_valid)
+      draw_rectangle(*buffer, view, state.point[0], state.point[1], state.mouse_x, state.mouse_y, zv);
   }
 }

@@ -286,4 +286,10 @@ TEST_F(order_marks_test, SelectedSquadsShowTheirStationsAndRoutes) {
   squads.squads_choosing_targets = 1;
   draw(0);
   EXPECT_EQ(top_at(4, 6), 0) << "while targets are picked only the targets show";
+  squads.target_pick_rectangle = 1;
+  state_.point[0] = 2, state_.point[1] = 2, state_.point[2] = 1;
+  state_.mouse_valid = true;
+  state_.mouse_x = 2, state_.mouse_y = 2;
+  draw(0);
+  EXPECT_EQ(top_at(2, 2), piece(N_S_W_E));
 }
