@@ -28,7 +28,12 @@ What it writes:
 - vanilla_plants_graphics/graphics/images/plants.png with its tile page file,
   and graphics_plants.txt: the standard shrub and sapling and the standard
   tree's wooden pieces, bare twigs and mushroom caps seen from above, the
-  wood in the key greys so that each tree shows its own wood's colour.
+  wood in the key greys so that each tree shows its own wood's colour; the
+  leaves with their autumn shades and fruit and flower prints, and each
+  shipped tree's growth styles, and each crop and wild plant's shrub, crop,
+  sprout, seed and picked pictures (tools/vanilla_foliage_art.py);
+- vanilla_plants_graphics/graphics/images/water.png with tile_page_water.txt
+  and graphics_water.txt: brook and river beds, banks and running water.
 
 Every shipped creature and item definition must have its picture in the tables
 below: the generator stops with the names of those that lack one.
@@ -2428,12 +2433,34 @@ def write_plants(vanilla):
     for name in tree_piece_names():
         lines.append("[TILE_GRAPHICS:%s:%s]" % (place(tree_piece(name)), name))
     lines.append("")
+    sys.path.insert(0, HERE)
+    import texture_tokens_data as data
+    import vanilla_foliage_art as foliage
+    kit = sys.modules[__name__]
+    foliage.write_leaves(kit, place, lines, data.TREE_VARIANT_BASES)
+    foliage.write_tree_growths(vanilla, lines)
+    foliage.write_small_plants(kit, place, lines, vanilla)
     png, rows = page_png(tiles, COLUMNS)
     base = os.path.join(vanilla, "vanilla_plants_graphics", "graphics")
     write(os.path.join(base, "images", "plants.png"), png)
     write(os.path.join(base, "tile_page_plants.txt"),
           tile_page_text("tile_page_plants", "VANILLA_PLANTS", "images/plants.png", rows))
     write(os.path.join(base, "graphics_plants.txt"), "\n".join(lines))
+
+    # Brooks and rivers, on a page of their own.
+    tiles, lines = [], ["graphics_water", "", HEADER, "", "[OBJECT:GRAPHICS]", ""]
+
+    def place_water(tile):
+        k = len(tiles)
+        tiles.append(tile.finish())
+        return "VANILLA_WATER:%d:%d" % (k % COLUMNS, k // COLUMNS)
+
+    foliage.write_water(place_water, lines)
+    png, rows = page_png(tiles, COLUMNS)
+    write(os.path.join(base, "images", "water.png"), png)
+    write(os.path.join(base, "tile_page_water.txt"),
+          tile_page_text("tile_page_water", "VANILLA_WATER", "images/water.png", rows))
+    write(os.path.join(base, "graphics_water.txt"), "\n".join(lines))
 
 
 def main():

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "adventure/adventure_record.h"
+#include "adventure/site_plan.h"
 #include "units/combat/swing_marks.h"
 #include "units/projectile_advance.h"
 
@@ -37,6 +38,8 @@ struct adventurest {
     uint8_t interrupted = 0;
     // The marks of the last exchange of blows beside the defenders; not saved.
     combat_swing_mark_listst combat_swing_marks;
+    // The plan of a site the adventurer lays out (menu 42); not saved.
+    site_planst site_plan;
 };
 
 // Files a noise in the ring and tells whether, and where, the adventurer

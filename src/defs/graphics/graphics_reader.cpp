@@ -23,6 +23,7 @@
 #include "defs/graphics/graphics_store.h"
 #include "defs/graphics/item_graphics_reader.h"
 #include "defs/graphics/layer_set_reader.h"
+#include "defs/graphics/plant_graphics_reader.h"
 #include "defs/graphics/text_mode_tiles.h"
 #include "defs/loading/object_dispatch.h"
 #include "render/palette_images.h"
@@ -84,6 +85,7 @@ private:
     read_contextst context;
     layer_read_statest creature_context;
     item_graphics_read_statest item_context;
+    plant_graphics_read_statest plant_context;
     const std::string *line = nullptr;
     size_t pos = 0;
 
@@ -142,6 +144,14 @@ private:
             read_ascii_graphics([this](std::string &field) { return arg(field); }, *line);
             return;
         }
+        if (name == "PLANT_GRAPHICS") {
+            std::string token;
+            if (!arg(token))
+                return;
+            close_shared_contexts(false);
+            open_plant_graphics(plant_context, token);
+            return;
+        }
         if (name == "INTERACTION_GRAPHICS") {
             open_interaction();
             return;
@@ -155,9 +165,12 @@ private:
                 context.palette = nullptr;
                 context.tile_page = nullptr;
                 context.interaction = nullptr;
+                plant_context.close();
             }
             return;
         }
+        if (read_plant_graphics_tag(plant_context, store, name, [this](std::string &field) { return arg(field); }))
+            return;
         if (context.interaction && interaction_tag(name))
             return;
         if (creature_context.record) {
@@ -177,9 +190,9 @@ private:
         errorlog_write_string("Unrecognized Graphics Token: " + name);
     }
 
-    // What the palette, tile page, interaction and creature context tags close:
-    // the creature, its record and conditions, the interaction, the palette and
-    // the tile page. The open layer set and its palette stay, and so do the
+    // What the palette, tile page, plant, interaction and creature context tags
+    // close: the creature, its record and conditions, the plant and its growth,
+    // the interaction, the palette and the tile page. The open layer set and its palette stay, and so do the
     // workshop and furnace, unless `everything` is asked.
     void close_shared_contexts(bool everything)
     {
@@ -187,6 +200,7 @@ private:
         context.palette = nullptr;
         context.tile_page = nullptr;
         context.interaction = nullptr;
+        plant_context.close();
         if (everything) {
             creature_context.layer_set = nullptr;
             creature_context.palette = nullptr;

@@ -4,8 +4,10 @@
 
 #include "adventure/adventure_state.h"
 #include "core/game_mode.h"
+#include "keepstead/game.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
+#include "render/mapview/graphics_order_marks.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -150,5 +152,16 @@ void render_map_overlay_graphics(const map_viewportst &view, uint32_t ms, const 
         set_layer_cursor_rotated(*buffer, int16_t(y - view.origin_y), int16_t(x - view.origin_x), view);
         buffer->set_designation(slot_texture(TRAFFIC[traffic]));
       }
+  }
+  // The standing orders come last, over every other mark of their cells.
+  if (gamemode == GAMEMODE_KEEPSTEAD) {
+    draw_patrol_route_editor(*buffer, view);
+    draw_squad_order_marks(*buffer, view, ms);
+    // A two-click rectangle of kill targets, from its first corner to the
+    // mouse.
+    const squads_panelst &squads = game.main_interface.squads_panel;
+    if (squads.open && squads.squads_choosing_targets && squads.target_pick_rectangle && state.point[0] != -30000 &&
+        state.mouse_valid)
+      draw_rectangle(*buffer, view, state.point[0], state.point[1], state.mouse_x, state.mouse_y, zv);
   }
 }

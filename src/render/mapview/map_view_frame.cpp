@@ -29,7 +29,6 @@ map_view_scratchst mainview;
 namespace {
 
 // The adventure menu that shows the site construction view beside the map.
-constexpr int32_t ADVENTURE_MENU_SITE_CONSTRUCTION = 42;
 // Raised each frame; an entry below it is from an earlier frame.
 constexpr int32_t DEPTH_GENERATION_STEP = 1000;
 constexpr int32_t DEPTH_GENERATION_WRAP = 1000000000;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "adventure/adventure_state.h"
 #include "core/game_mode.h"
 #include "objects/building_draw.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/map_view_frame.h"
+#include "render/mapview/site_plan_view.h"
 #include "render/mapview/text_things_pass.h"
 #include "render/screen.h"
 #include "render/text_map_tile.h"
@@ -138,6 +140,10 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
   scratch.frame_ms = ms;
   scratch.animation_tick = (uint16_t)(season_count % 10080);
   if (gamemode == GAMEMODE_ADVENTURE) scratch.animation_tick = (uint16_t)((ms / 10) % 10080);
+  if (site_plan_view_open(view)) {
+    draw_site_plan_view(scratch, ms, view, adventure.site_plan);
+    return;
+  }
 
   const int32_t columns = view.right - view.left, rows = view.bottom - view.top;
   for (int32_t i = 0; i < columns; ++i) {

@@ -1,12 +1,18 @@
 // The graphics map overlay: rectangle pieces by map side, the three-frame
-// indicator clock, the stone warnings of the mining modes and which selection
-// is drawn.
+// indicator clock, the stone warnings of the mining modes, which selection
+// is drawn, and the marks of the standing orders.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/game_mode.h"
+#include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "keepstead/patrol_routes.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
+#include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_map_overlay.h"
@@ -194,4 +200,96 @@ TEST_F(map_overlay_test, MoveIndicatorsShowDuringTheirOwnHundredTicks) {
   mainview.animation_tick = saved_tick;
   mainview.move_indicators[0] = saved_entries[0];
   mainview.move_indicators[1] = saved_entries[1];
+}
+
+namespace {
+
+// The standing orders over the map: the route being edited and the chosen
+// squads' orders.
+class order_marks_test : public map_overlay_test {
+protected:
+  int32_t saved_mode_ = gamemode;
+  squads_panelst &squads = game.main_interface.squads_panel;
+  squad_route_panelst &routes = game.main_interface.patrol_route_panel;
+
+  order_marks_test() { gamemode = GAMEMODE_KEEPSTEAD; }
+  ~order_marks_test() override {
+    for (squadst *s : world.squads) {
+      for (squad_orderst *o : s->orders) delete o;
+      s->orders.clear();
+      delete s;
+    }
+    world.squads.clear();
+    for (patrol_pointst *p : plotinfo.waypoints.points) delete p;
+    for (patrol_routest *r : plotinfo.waypoints.routes) delete r;
+    plotinfo.waypoints.points.clear();
+    plotinfo.waypoints.routes.clear();
+    squads = squads_panelst{};
+    routes = squad_route_panelst{};
+    gamemode = saved_mode_;
+  }
+  static void add_point(int32_t id, int16_t x, int16_t y) {
+    auto *p = new patrol_pointst();
+    p->id = id;
+    p->x = x;
+    p->y = y;
+    p->z = 1;
+    plotinfo.waypoints.points.push_back(p);
+  }
+};
+
+}  // namespace
+
+TEST_F(order_marks_test, TheRouteBeingEditedShowsItsLinesAndPoints) {
+  add_patrol_route_point(routes.points, 2, 2, 1);
+  add_patrol_route_point(routes.points, 6, 2, 1);
+  routes.points.rebuild_route_segments(world);
+  routes.open = 1;
+  draw();
+  EXPECT_EQ(top_at(3, 2), 0) << "not while the panel only browses";
+  routes.editing = true;
+  draw();
+  EXPECT_EQ(top_at(2, 2), TS_PATROL_ROUTE_POINT);
+  EXPECT_EQ(top_at(6, 2), TS_PATROL_ROUTE_POINT);
+  EXPECT_EQ(top_at(3, 2), TS_PATROL_ROUTE_LINE);
+  EXPECT_EQ(top_at(5, 2), TS_PATROL_ROUTE_LINE);
+  EXPECT_EQ(top_at(7, 2), 0);
+}
+
+TEST_F(order_marks_test, SelectedSquadsShowTheirStationsAndRoutes) {
+  auto *squad = new squadst();
+  squad->id = 5;
+  auto *station = new squad_order_movest();
+  station->pos = {4, 6, 1};
+  auto *patrol = new squad_order_patrol_routest();
+  patrol->route_id = 3;
+  squad->orders = {station, patrol};
+  world.squads.push_back(squad);
+  add_point(10, 8, 8);
+  add_point(11, 11, 8);
+  auto *route = new patrol_routest();
+  route->id = 3;
+  route->point_ids = {10, 11, 12};  // point 12 does not exist
+  plotinfo.waypoints.routes.push_back(route);
+  squads.open = 1;
+  squads.squad_ids = {5, 9};
+  squads.squad_selected = {false, true};
+  draw(0);
+  EXPECT_EQ(top_at(4, 6), 0) << "an unselected squad shows nothing";
+  squads.squad_selected = {true, true};
+  draw(260);
+  EXPECT_EQ(top_at(4, 6), TS_RECENTER_INDICATOR_2);
+  EXPECT_EQ(top_at(8, 8), TS_PATROL_ROUTE_POINT);
+  EXPECT_EQ(top_at(11, 8), TS_PATROL_ROUTE_POINT);
+  EXPECT_EQ(top_at(9, 8), TS_PATROL_ROUTE_LINE);
+  EXPECT_EQ(top_at(10, 8), TS_PATROL_ROUTE_LINE);
+  squads.squads_choosing_targets = 1;
+  draw(0);
+  EXPECT_EQ(top_at(4, 6), 0) << "while targets are picked only the targets show";
+  squads.target_pick_rectangle = 1;
+  state_.point[0] = 2, state_.point[1] = 2, state_.point[2] = 1;
+  state_.mouse_valid = true;
+  state_.mouse_x = 2, state_.mouse_y = 2;
+  draw(0);
+  EXPECT_EQ(top_at(2, 2), piece(N_S_W_E));
 }

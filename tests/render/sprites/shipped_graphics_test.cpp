@@ -207,4 +207,57 @@ TEST_F(ShippedGraphics, ShrubsSaplingsAndTheTreePiecesHaveTiles)
     world.raws.plants.tree_tile_texture_cache.clear();
 }
 
+// The standard tree's leaves come in summer green, three autumn shades and
+// every fruit and flower print; the shipped trees name their leaves and
+// prints, a fruit print composes over the leaves, crops and wild plants have
+// their own pictures, and brooks and rivers their beds, banks and running
+// water.
+TEST_F(ShippedGraphics, LeavesPrintsBrooksAndRiversHaveTiles)
+{
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+    // The default set's leafy pieces, then their autumn, fruit and flower
+    // variants; the third flower slot of each base has no name.
+    for (int32_t slot = 216; slot < 796; ++slot) {
+        if (slot >= 622 && (slot - 622) % 3 == 2)
+            continue;
+        EXPECT_TRUE(is_tile(gps.texture_indices.slot[TS_DEFAULT_TREE + slot])) << slot;
+    }
+    int32_t trees = 0;
+    for (const plant_rawst *plant : world.raws.plants.plants) {
+        if (!plant->flags.is_set(PLANT_TREE))
+            continue;
+        ++trees;
+        for (const plant_growthst *growth : plant->growths) {
+            const uint32_t style = (growth->behavior >> 3) & 0xf;
+            if (growth->id == "LEAVES")
+                EXPECT_EQ(style, 1u) << plant->id;
+            else if (growth->id == "FRUIT")
+                EXPECT_TRUE(style == 2 || style == 4 || style == 8) << plant->id;
+            else if (growth->id == "FLOWERS")
+                EXPECT_TRUE(style == 3 || style == 5) << plant->id;
+        }
+    }
+    EXPECT_GT(trees, 0);
+    int32_t small_plants = 0;
+    for (const plant_rawst *plant : world.raws.plants.plants) {
+        if (plant->flags.is_set(PLANT_TREE) || plant->flags.is_set(PLANT_GRASS))
+            continue;
+        ++small_plants;
+        for (int32_t texture : {plant->shrub_texture, plant->shrub_picked_texture, plant->picked_texture,
+                                plant->crop_texture, plant->crop_sprout_texture, plant->seed_texture})
+            EXPECT_TRUE(is_tile(texture)) << plant->id;
+    }
+    EXPECT_GT(small_plants, 0);
+    // Round fruit of colour 1 over the summer leaves of the lone twig piece.
+    const int32_t fruit = world.raws.plants.get_leaf_texture(1 | 0 << 8 | 1 << 16);
+    EXPECT_TRUE(is_tile(fruit));
+    EXPECT_EQ(world.raws.plants.get_leaf_texture(1 | 0 << 8 | 1 << 16), fruit) << "composed once";
+    world.raws.plants.leaf_texture_cache.clear();
+    for (int32_t slot = TS_BROOK; slot <= TS_BROOK_LAST_; ++slot)
+        EXPECT_TRUE(is_tile(gps.texture_indices.slot[slot])) << slot - TS_BROOK;
+    for (int32_t array = 0; array < 24; ++array)
+        for (int32_t frame = 0; frame < 16; ++frame)
+            EXPECT_TRUE(is_tile(gps.texture_indices.slot[TS_RIVER + array * 64 + frame])) << array;
+}
+
 }  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// The adventurer's plan of a site (site_planst, on `adventure`): the site's
+// rectangle, the planned constructions and buildings of each world block, the
+// areas being laid out and the zone grid. The site construction view of the
+// local map draws it; the interface that edits it fills it.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+// The adventure menu of the site plan, under which the local map shows the
+// site construction view.
+inline constexpr int32_t ADVENTURE_MENU_SITE_CONSTRUCTION = 42;
+
+// The plans of one world block of 16 x 16 tiles, per tile (index
+// (x mod 16) x 16 + (y mod 16)).
+struct site_block_planst {
+  static constexpr int32_t TILES = 256;
+  std::array<int32_t, TILES> construction;       // a building type: 34 a construction; -1 none
+  std::array<int32_t, TILES> construction_kind;  // 0 fortification, 1 wall, 2 floor, 3-5 stairs, 6 ramp, 37 reinforced wall
+  std::array<int32_t, TILES> construction_plan;  // the plan id the construction belongs to
+  std::array<int32_t, TILES> building_type;      // -1 none
+  std::array<int32_t, TILES> building_part;      // 0 at the building's anchor tile
+  std::array<int32_t, TILES> building_plan;
+  std::array<uint32_t, TILES> zone_flags;  // bits 0 and 1
+
+  site_block_planst();
+  static int32_t tile_index(int32_t x, int32_t y) { return (x & 15) * 16 + (y & 15); }
+};
+
+// A rectangle laid out on one level; a cell is part of the area when its byte
+// is not 0 (row by row, x fastest).
+struct site_plan_areast {
+  int16_t z = 0, x = 0, y = 0, width = 0, height = 0;
+  std::vector<uint8_t> cells;
+
+  bool covers(int32_t tx, int32_t ty) const;
+};
+
+struct site_planst {
+  static constexpr int32_t ZONE_GRID_SIZE = 144;
+
+  int16_t x1 = 0, x2 = -1, y1 = 0, y2 = -1;  // inclusive, local map tiles
+  // By world block: (region x x 3 + x / 16, region y x 3 + y / 16, z + region z).
+  std::map<std::tuple<int32_t, int32_t, int32_t>, std::unique_ptr<site_block_planst>> blocks;
+  int32_t current_plan_id = -1;  // its planned items are highlighted
+  int32_t mode = 0;              // 0-6
+  bool zone_marks = false;
+  std::vector<site_plan_areast> areas;
+  int32_t selected_area = -1;  // index into areas; -1 none
+  int32_t edited_area = -1;    // index into areas; -1 none
+  // (x - x1) x 144 + (y - y1): bit 0 part of a zone, bit 1 a special mark,
+  // bit 2 a wall-like cell.
+  std::vector<uint8_t> zone_grid = std::vector<uint8_t>(size_t(ZONE_GRID_SIZE) * ZONE_GRID_SIZE, 0);
+  bool show_special_marks = false;
+
+  bool in_site(int32_t x, int32_t y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+  // The plan record of the block holding local tile (x, y, z); null when
+  // the block has none.
+  const site_block_planst *block_at(int32_t x, int32_t y, int32_t z) const;
+  site_block_planst &ensure_block_at(int32_t x, int32_t y, int32_t z);
+  // The zone grid byte of local tile (x, y); 0 outside the grid.
+  uint8_t zone_cell(int32_t x, int32_t y) const;
+};
