@@ -37,6 +37,9 @@ struct adventurest {
     uint8_t interrupted = 0;
     // The marks of the last exchange of blows beside the defenders; not saved.
     combat_swing_mark_listst combat_swing_marks;
+    // The travel map's cloud view, turned on and off from the travel map;
+    // not saved.
+    uint8_t travel_show_clouds = 0;
 };
 
 // Files a noise in the ring and tells whether, and where, the adventurer
