@@ -40,6 +40,9 @@ struct adventurest {
     combat_swing_mark_listst combat_swing_marks;
     // The plan of a site the adventurer lays out (menu 42); not saved.
     site_planst site_plan;
+    // The travel map's cloud view, turned on and off from the travel map;
+    // not saved.
+    uint8_t travel_show_clouds = 0;
 };
 
 // Files a noise in the ring and tells whether, and where, the adventurer

@@ -16,6 +16,7 @@
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "worldgen/graphic_world_map_edges.h"
+#include "worldgen/graphic_world_map_overlays.h"
 #include "worldgen/graphic_world_map_water.h"
 #include "worldgen/map_draw_params.h"
 #include "worldgen/world_data.h"
@@ -243,8 +244,7 @@ void draw_world_map(const world_datast &data, world_layer_bufferst *buffer, int3
   const bool finder = view && (view->flags & MAP_DRAW_SHOW_FINDER_RESULTS);
   const int32_t find_full = finder ? gps.texture_indices.slot[TS_EMBARK_OVERLAY_FIND_RESULT] : 0;
   const int32_t find_partial = finder ? gps.texture_indices.slot[TS_EMBARK_OVERLAY_FIND_RESULT_PARTIAL] : 0;
-  const bool marked_rect = view && view->has_embark_rectangle();
-  const int32_t marked_texture = marked_rect ? gps.texture_indices.slot[TS_EMBARK_OVERLAY_GOOD] : 0;
+  const uint32_t tick = get_tick_count();
   for (int32_t column = 0; column < b.columns; ++column) {
     const int32_t x = x0 + column;
     if (x < 0 || x >= data.width) continue;
@@ -256,12 +256,13 @@ void draw_world_map(const world_datast &data, world_layer_bufferst *buffer, int3
       const world_squarest &square = data.square(x, y);
       if (mode == WORLD_MAP_VIEW_ADVENTURE_LOG && !square.flags.is_set(WORLD_SQUARE_DISCOVERED)) continue;
       if (finder && square.finder_value >= 0) b.set_marker(square.finder_value >= 10000000 ? find_full : find_partial);
-      if (marked_rect && x >= view->embark_x_min && x <= view->embark_x_max && y >= view->embark_y_min &&
-          y <= view->embark_y_max)
-        b.set_marker(marked_texture);
-      // The travel map's sight and weather and the keepstead screen's
-      // relation markers are not drawn yet: those screens draw textured.
-      const bool drawn = mode == WORLD_MAP_VIEW_ADVENTURE_LOG;
+      bool drawn = mode == WORLD_MAP_VIEW_ADVENTURE_LOG;
+      if (mode == WORLD_MAP_VIEW_POLITICAL) draw_site_relation_marker(data, b, x, y);
+      if (mode == WORLD_MAP_VIEW_TRAVEL) {
+        const travel_sight_result sight = travel_sight_step(data, b, x, y, centre_x, centre_y, tick);
+        if (sight == TRAVEL_SIGHT_END) continue;
+        drawn = sight == TRAVEL_SIGHT_DRAWN;
+      }
       if (square.flags.is_set(WORLD_SQUARE_HAS_SITE)) {
         if (const world_sitest *site = find_shown_site(data, x, y)) {
           bool listed = true;
@@ -286,4 +287,6 @@ void draw_world_map(const world_datast &data, world_layer_bufferst *buffer, int3
   }
   end_world_map_rivers();
   blend_world_map_edges(data, b, x0, y0);
+  if (mode == WORLD_MAP_VIEW_TRAVEL) draw_travel_armies(data, b, x0, y0, centre_x, centre_y);
+  if (view) draw_world_map_overlays(*view, b, mode, x0, y0, tick);
 }

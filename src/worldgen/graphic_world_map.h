@@ -3,7 +3,8 @@
 // per world square around a centre square, rebuilt whole on every frame the
 // calling screen draws (the renderer repaints only the tiles that changed).
 // Terrain with its big mountain and forest sprites, site markers, roads,
-// rivers and lakes, then the blended edges between terrain kinds. The
+// rivers and lakes, then the blended edges between terrain kinds, and last
+// what the screen asks for on top (graphic_world_map_overlays.h). The
 // drawn (parchment) style picks one drawn-style variant per square instead.
 
 #include <cstdint>

@@ -4,7 +4,9 @@
 // site finder's criteria, the site to blink and the adventure log's marks.
 // Built on the caller's stack and given its start values by init_view_record.
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Bits of map_draw_paramst::flags.
@@ -21,6 +23,19 @@ enum map_draw_flag : uint32_t {
 
 inline constexpr int32_t MAP_FINDER_CRITERIA_COUNT = 22;
 
+struct world_map_pathst;
+
+// The lines and targets of a planned attack, in world squares: at most
+// 1000 lines and 1500 targets.
+struct world_map_attack_planst {
+  static constexpr size_t LINE_CAPACITY = 1000, TARGET_CAPACITY = 1500;
+  struct linest {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  };
+  std::vector<linest> lines;
+  std::vector<std::pair<int32_t, int32_t>> targets;
+};
+
 // Site ids and their populations, in parallel.
 struct map_population_overridest {
   std::vector<int32_t> site_ids;
@@ -30,9 +45,11 @@ struct map_population_overridest {
 struct map_draw_paramst {
   const map_population_overridest *population_override = nullptr;
   uint32_t flags = 0;
-  const void *paths = nullptr;  // the path records of the travel screens
+  // The mission paths of the keepstead's world screen: those up to
+  // path_index are drawn, that one up to path_progress.
+  const std::vector<world_map_pathst> *paths = nullptr;
   int32_t path_index = -1, path_progress = -1;
-  const void *attack_plan = nullptr;
+  const world_map_attack_planst *attack_plan = nullptr;
   // View centre at region scale (mid-level tiles over the whole world) and at
   // travel scale (3 travel units a tile).
   int32_t centre_x = 0, centre_y = 0;

@@ -120,8 +120,13 @@ struct world_squarest {
   // The square's visit mark: the generation plus the steps from the start of
   // the last search (a region spread) that reached it; not saved.
   int32_t spread_mark = 0;
-  // The embark finder's value of the square: -1 not yet searched; not saved.
+  // The square's site score (`site_score_value`): the embark finder's value
+  // (-1 not yet searched, 10,000,000 or more a full match), which the claim
+  // overlay of the text map reads, or, on the keepstead's world screen, the
+  // id of the site claiming the square (plus 1,000,000,000 for a firm claim;
+  // -1 none), which its political map reads; not saved.
   int32_t finder_value = -1;
+  int32_t site_score_value() const { return finder_value; }
   flagarrayst flags;  // world_square_flag bits, 3 bytes
   int16_t values[WORLD_SQUARE_VALUE_COUNT] = {};
   int32_t region_index = 0;

@@ -4,12 +4,16 @@
 #include <cstdlib>
 
 #include "history/army.h"
+#include "adventure/adventure_state.h"
+#include "core/id_vector.h"
 #include "history/entity.h"
+#include "history/entity_presence_grid.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
 #include "platform/tick.h"
 #include "render/screen.h"
 #include "world/line_of_sight.h"
+#include "world/material_properties.h"
 #include "world/open_list.h"
 #include "world/world.h"
 #include "worldgen/world_appearance.h"
@@ -51,6 +55,7 @@ bool road_cell(const world_datast &data, int32_t x, int32_t y, bool parchment, w
   const std::vector<world_construction_squarest *> *list = holder.cell_of(x, y);
   if (!list) return false;
   bool n = false, s = false, e = false, w = false, material = false;
+  int32_t material_index = -1;
   for (size_t i = list->size(); i-- > 0;) {
     const world_construction_squarest *sq = (*list)[i];
     if (!sq || sq->x != x || sq->y != y || sq->get_type() != WORLD_CONSTRUCTION_ROAD) continue;
@@ -67,13 +72,20 @@ bool road_cell(const world_datast &data, int32_t x, int32_t y, bool parchment, w
       }
       break;
     }
-    if (sq->mat_type == 0) material = true;
+    if (sq->mat_type == 0) material = true, material_index = sq->mat_index;
   }
   const uint8_t ch = joining_character(n, s, e, w, false);
   if (!ch) return false;
-  // The material's own colour waits for the material display colours.
   if (!material) out = parchment ? cell(ch, 0, 6, 0) : cell(ch, 6, 0, 0);
-  else out = parchment ? cell(ch, 7, 6, 0) : cell(ch, 7, 0, 0);
+  else if (parchment) out = cell(ch, 7, 6, 0);
+  else {
+    int16_t fg = 7, bright = 0;
+    get_material_display_color(world, 0, material_index, fg, bright);
+    // Black stone would vanish on the black map, plain brown reads as mud.
+    if (fg == 0) bright = 1;
+    else if (fg == 6 && !bright) fg = 7;
+    out = cell(ch, int8_t(fg & 7), 0, int8_t(bright != 0));
+  }
   return true;
 }
 
@@ -195,29 +207,196 @@ world_map_cellst draw_site_map_character(const world_sitest &site, bool parchmen
   return cell(character, 7, 0, 1);
 }
 
-world_map_cellst world_map_square_cell(const world_datast &data, int32_t x, int32_t y, int32_t mode, bool parchment,
-                                       bool early_generation, uint32_t tick, int32_t focus_x, int32_t focus_y)
+namespace {
+
+// The kind of the relation `from` holds toward entity `to_id`, -1 for none.
+int32_t relation_kind(const historical_entityst *from, int32_t to_id)
 {
+  if (!from) return -1;
+  const std::vector<entity_diplomacy_statest *> &list = from->diplomacy_states;
+  auto it = std::lower_bound(list.begin(), list.end(), to_id, [](const entity_diplomacy_statest *d, int32_t id) {
+    return d->other_entity_id < id;
+  });
+  return it != list.end() && (*it)->other_entity_id == to_id ? (*it)->state : -1;
+}
+
+bool hostile_kind(int32_t kind) { return kind == 1 || kind == 5; }
+
+void note_drawn_owner(world_map_draw_optionsst *options, int32_t id)
+{
+  if (!options || options->drawn_owner_count >= world_map_draw_optionsst::DRAWN_OWNER_CAPACITY) return;
+  for (int32_t i = 0; i < options->drawn_owner_count; ++i)
+    if (options->drawn_owners[i] == id) return;
+  options->drawn_owners[options->drawn_owner_count++] = id;
+}
+
+// The keepstead's political map on a square claimed by a site: who holds
+// the claiming site, seen from the player's government and civilisation;
+// the site's own square carries the holder's sign, the rest of its claim a
+// solid block in the holder's colour. False when the claiming site is gone.
+bool political_cell(const world_datast &data, int32_t x, int32_t y, int32_t value, world_map_draw_optionsst *options,
+                    world_map_cellst &out)
+{
+  const int32_t site_id = value >= 1000000000 ? value - 1000000000 : value;
+  const world_sitest *site = data.find_site(site_id);
+  if (!site) return false;
+  const historical_entityst *owner = get_site_owner(*site);
+  if (!owner) {
+    out = cell(88, 4, 4, 1);
+    return true;
+  }
+  const bool here = data.get_square_display_site(x, y) == site;
+  const historical_entityst *government = plotinfo.site_government;
+  const historical_entityst *player_civ = find_entity_by_id(world.entities, plotinfo.civ_id);
+  const historical_entityst *owner_civ = owner->get_civilization();
+  const bool occupied = (owner->flags & 2u) != 0;
+  if (government && owner == government) {
+    out = here ? get_entity_symbol(*government) : cell(219, 3, 0, 1);
+    return true;
+  }
+  if (government && relation_kind(government, owner->id) == 3) {
+    if (owner_civ && owner_civ->id == plotinfo.civ_id && occupied) out = here ? cell(79, 0, 5, 0) : cell(219, 5, 0, 0);
+    else out = here ? cell(84, 0, 7, 0) : cell(219, 7, 0, 0);
+    return true;
+  }
+  for (const entity_site_linkst *link : owner->site_links)
+    if (link && (link->flags & 8)) {
+      if (link->site_id == plotinfo.site_id && plotinfo.site_id != -1) {
+        out = here ? cell(69, 0, 2, 0) : cell(219, 2, 0, 0);
+        return true;
+      }
+      break;
+    }
+  if (here) {
+    const historical_entityst *shown = owner_civ ? owner_civ : owner;
+    out = get_entity_symbol(*shown);
+    note_drawn_owner(options, shown->id);
+    return true;
+  }
+  if (owner_civ && owner_civ->id == plotinfo.civ_id && plotinfo.civ_id != -1) {
+    out = cell(219, 1, 0, 1);
+    return true;
+  }
+  bool hostile = false;
+  for (const historical_entityst *from : {player_civ, government})
+    for (const historical_entityst *to : {owner_civ, owner})
+      if (to) hostile = hostile || hostile_kind(relation_kind(from, to->id));
+  out = hostile ? cell(219, 4, 0, 1) : cell(219, 2, 0, 1);
+  return true;
+}
+
+// The clouds over a square whose sky is in sight, by its cumulus, cirrus
+// and stratus; the heavy clouds blink between their kinds.
+bool cloud_cell(uint16_t sky, uint32_t tick, world_map_cellst &out)
+{
+  const uint32_t t = tick % 500;
+  const int32_t cumulus = (sky >> 2) & 3, cirrus = (sky >> 4) & 1, stratus = (sky >> 5) & 3;
+  if (stratus > 0) {
+    if (t < 250 && cumulus == 3) out = cell(20, 0, 0, 1);
+    else if (stratus == 3) out = cell(219, 0, 0, 1);
+    else if (stratus == 2) out = cell(219, 7, 0, 0);
+    else out = cell(219, 7, 0, 1);
+    return true;
+  }
+  if (cirrus && (t >= 250 || cumulus == 0)) {
+    out = cell(240, 7, 0, 1);
+    return true;
+  }
+  if (cumulus == 3) out = cell(20, 0, 0, 1);
+  else if (cumulus == 2) out = cell(225, 7, 0, 0);
+  else if (cumulus == 1) out = cell(224, 7, 0, 1);
+  else return false;
+  return true;
+}
+
+// The sign of the first owner of the square, cycling through several: the
+// first for half a second, then the others in equal slices.
+bool owner_cell(const world_datast &data, int32_t x, int32_t y, const world_map_draw_optionsst &options, uint32_t tick,
+                world_map_cellst &out)
+{
+  const int32_t biome = data.get_biome_type(x, y);
+  if (biome >= 27 && biome <= 47) return false;
+  world_map_id_setst owners;
+  collect_square_owners(*options.owner_source->grid, x, y, owners);
+  if (options.flags & WORLD_MAP_OPTION_OWNER_CIVILISATIONS) {
+    world_map_id_setst civilisations;
+    for (int32_t i = 0; i < owners.count; ++i) {
+      const historical_entityst *entity = find_entity_by_id(world.entities, owners.ids[i]);
+      const historical_entityst *civilisation = entity ? entity->get_civilization() : nullptr;
+      if (civilisation) insert_sorted_id(civilisation->id, civilisations);
+    }
+    owners = civilisations;
+  }
+  if (owners.count == 0) return false;
+  const uint32_t t = tick % 1000;
+  const int32_t index = t < 500 || owners.count == 1 ? 0 : int32_t((t - 500) * uint32_t(owners.count - 1) / 500) + 1;
+  const historical_entityst *entity = find_entity_by_id(world.entities, owners.ids[std::min(index, owners.count - 1)]);
+  out = entity ? get_entity_symbol(*entity) : cell(88, 4, 4, 1);
+  return true;
+}
+
+bool listed_site(const world_map_draw_optionsst *options, int32_t id)
+{
+  if (!options || !(options->flags & WORLD_MAP_OPTION_LISTED_SITES_ONLY)) return true;
+  if (!options->owner_source) return false;
+  const std::vector<int32_t> &ids = options->owner_source->site_ids;
+  return std::binary_search(ids.begin(), ids.end(), id);
+}
+
+// The square's cell; `ends` is set when the square shows nothing further
+// and takes no cursor (the travel map beyond sight).
+world_map_cellst area_square_cell(const world_datast &data, int32_t x, int32_t y, int32_t mode, bool parchment,
+                             bool early_generation, uint32_t tick, int32_t focus_x, int32_t focus_y,
+                             world_map_draw_optionsst *options, bool &ends)
+{
+  ends = false;
   world_map_cellst out;
   if (!data.in_map(x, y)) return out;
   const world_squarest &sq = data.square(x, y);
   const int16_t *v = sq.values;
   const int32_t evil = v[WORLD_SQUARE_EVILNESS];
+  const int32_t score = sq.site_score_value();
 
-  // Fog over the squares in sight on the travel map.
-  if (mode == WORLD_MAP_VIEW_TRAVEL && sq.flags.is_set(WORLD_SQUARE_IN_VIEW)) {
-    const uint32_t t = tick % 500;
-    const int32_t dx = std::abs(x - focus_x), dy = std::abs(y - focus_y);
-    const bool discovered = sq.flags.is_set(WORLD_SQUARE_DISCOVERED);
-    const int32_t fog = data.get_fog_level(x, y);
-    if (!(dx <= 1 && dy <= 1 && t >= 250) && fog > 0) {
-      const bool spared = fog == 1 && dx <= 2 && dy <= 2 && t >= 250;
-      if (!spared) {
-        if (t < 250 || !discovered) return cell(uint8_t(175 + fog), 7, 0, 1);
-        parchment = true;
+  if (options && (options->flags & WORLD_MAP_OPTION_CLAIMS) && mode != WORLD_MAP_VIEW_OVERVIEW && score >= 0)
+    return cell(88, score >= 10000000 ? 2 : 4, 0, 1);
+
+  if (mode == WORLD_MAP_VIEW_POLITICAL && score != -1 && political_cell(data, x, y, score, options, out)) return out;
+
+  if (mode == WORLD_MAP_VIEW_TRAVEL) {
+    if (sq.flags.is_set(WORLD_SQUARE_IN_FAR_VIEW) && adventure.travel_show_clouds && cloud_cell(sq.sky, tick, out))
+      return out;
+    // Fog over the squares in sight.
+    if (sq.flags.is_set(WORLD_SQUARE_IN_VIEW)) {
+      const uint32_t t = tick % 500;
+      const int32_t dx = std::abs(x - focus_x), dy = std::abs(y - focus_y);
+      const bool discovered = sq.flags.is_set(WORLD_SQUARE_DISCOVERED);
+      const int32_t fog = data.get_fog_level(x, y);
+      if (!(dx <= 1 && dy <= 1 && t >= 250) && fog > 0) {
+        const bool spared = fog == 1 && dx <= 2 && dy <= 2 && t >= 250;
+        if (!spared) {
+          if (t < 250 || !discovered) return cell(uint8_t(175 + fog), 7, 0, 1);
+          parchment = true;
+        }
       }
     }
+    if (!sq.flags.is_set(WORLD_SQUARE_DISCOVERED) && !sq.flags.is_set(WORLD_SQUARE_IN_VIEW)) {
+      ends = true;
+      return out;
+    }
   }
+
+  // A site draws itself; the overview marks only the chosen civilisations'
+  // sites, by blocks of squares (the caller's step).
+  if (sq.flags.is_set(WORLD_SQUARE_HAS_SITE) && mode != WORLD_MAP_VIEW_OVERVIEW)
+    if (const world_sitest *site = data.get_square_display_site(x, y))
+      if (listed_site(options, site->id)) {
+        out = draw_site_map_character(*site, parchment, mode);
+        if (out.drawn) return out;
+      }
+
+  if (options && options->owner_source && options->owner_source->grid && (options->flags & WORLD_MAP_OPTION_PARCHMENT) &&
+      owner_cell(data, x, y, *options, tick, out))
+    return out;
 
   // An army in sight on the travel map, by its number of members.
   if (mode == WORLD_MAP_VIEW_TRAVEL && sq.flags.is_set(WORLD_SQUARE_ARMIES_SHOWN) &&
@@ -227,14 +406,6 @@ world_map_cellst world_map_square_cell(const world_datast &data, int32_t x, int3
       if (army->flags.is_set(0) || army->flags.is_set(1)) continue;
       const size_t members = army->members.size();
       return cell(members < 25 ? 45 : members < 100 ? 61 : 240, 7, 0, 0);
-    }
-
-  // A site draws itself; the overview marks only the chosen civilisations'
-  // sites, by blocks of squares (the caller's step).
-  if (sq.flags.is_set(WORLD_SQUARE_HAS_SITE) && mode != WORLD_MAP_VIEW_OVERVIEW)
-    if (const world_sitest *site = data.get_square_display_site(x, y)) {
-      out = draw_site_map_character(*site, parchment, mode);
-      if (out.drawn) return out;
     }
 
   if (sq.flags.is_set(WORLD_SQUARE_HAS_CONSTRUCTION) && mode != WORLD_MAP_VIEW_OVERVIEW &&
@@ -282,9 +453,96 @@ world_map_cellst world_map_square_cell(const world_datast &data, int32_t x, int3
   return out;
 }
 
+// The overview's claim mark for a cell's block: green when any square is a
+// full match, red when any has a score at all.
+bool overview_claim_cell(const world_datast &data, int32_t x, int32_t y, int32_t cw, int32_t ch, world_map_cellst &out)
+{
+  const int32_t x1 = std::max(x - cw / 2, 0), y1 = std::max(y - ch / 2, 0);
+  const int32_t x2 = std::min(x - cw / 2 + cw, data.width), y2 = std::min(y - ch / 2 + ch, data.height);
+  bool any = false, full = false;
+  for (int32_t bx = x1; bx < x2; ++bx)
+    for (int32_t by = y1; by < y2; ++by) {
+      const int32_t score = data.square(bx, by).site_score_value();
+      any = any || score >= 0;
+      full = full || score >= 10000000;
+    }
+  if (!any) return false;
+  out = cell(88, full ? 2 : 4, 0, 1);
+  return true;
+}
+
+}  // namespace
+
+world_map_cellst world_map_square_cell(const world_datast &data, int32_t x, int32_t y, int32_t mode, bool parchment,
+                                       bool early_generation, uint32_t tick, int32_t focus_x, int32_t focus_y)
+{
+  return world_map_square_cell(data, x, y, mode, parchment, early_generation, tick, focus_x, focus_y, nullptr);
+}
+
+world_map_cellst world_map_square_cell(const world_datast &data, int32_t x, int32_t y, int32_t mode, bool parchment,
+                                       bool early_generation, uint32_t tick, int32_t focus_x, int32_t focus_y,
+                                       world_map_draw_optionsst *options)
+{
+  bool ends = false;
+  return area_square_cell(data, x, y, mode, parchment, early_generation, tick, focus_x, focus_y, options, ends);
+}
+
+int32_t insert_sorted_id(int32_t id, world_map_id_setst &set)
+{
+  int32_t *end = set.ids + set.count;
+  int32_t *at = std::lower_bound(set.ids, end, id);
+  if ((at != end && *at == id) || set.count >= world_map_id_setst::CAPACITY) return -1;
+  std::move_backward(at, end, end + 1);
+  *at = id;
+  ++set.count;
+  return int32_t(at - set.ids);
+}
+
+void collect_square_owners(const entity_presence_grid &grid, int32_t x, int32_t y, world_map_id_setst &set)
+{
+  if (x < 0 || y < 0) return;
+  const entity_presence_cell *c = grid.cell_of(int16_t(x), int16_t(y));
+  if (!c) return;
+  const size_t byte = size_t((x & 15) * 16 + (y & 15));
+  for (size_t layer = 0; layer < c->blocks.size(); ++layer) {
+    if (!c->blocks[layer]) continue;
+    const uint8_t bits = (*c->blocks[layer])[byte];
+    for (size_t k = 0; k < 8; ++k) {
+      const size_t index = layer * 8 + k;
+      if ((bits >> k) & 1 && index < c->entity_ids.size()) insert_sorted_id(c->entity_ids[index], set);
+    }
+  }
+}
+
+world_map_cellst get_entity_symbol(const historical_entityst &entity)
+{
+  const size_t n = std::min({entity.map_symbol_excluded.size(), entity.map_symbol_glyphs.size(),
+                             entity.map_symbol_colours[0].size(), entity.map_symbol_colours[1].size(),
+                             entity.map_symbol_colours[2].size()});
+  std::vector<size_t> candidates;
+  for (size_t i = 0; i < n; ++i)
+    if (entity.map_symbol_excluded[i] == 0) candidates.push_back(i);
+  if (candidates.empty()) return cell(88, 4, 4, 1);
+  // Drawing draws nothing from the game's random numbers: the entity's id
+  // picks among its symbols.
+  const size_t chosen = candidates[size_t(uint32_t(entity.id)) % candidates.size()];
+  return cell(entity.map_symbol_glyphs[chosen], int8_t(entity.map_symbol_colours[0][chosen] & 7),
+              int8_t(entity.map_symbol_colours[1][chosen] & 7), int8_t(entity.map_symbol_colours[2][chosen] != 0));
+}
+
+world_map_owner_sourcest make_world_owner_source(const world_datast &data)
+{
+  world_map_owner_sourcest source;
+  if (!data.territory_grid.columns.empty()) source.grid = &data.territory_grid;
+  for (const world_sitest *site : data.sites)
+    if (site && get_site_owner(*site)) source.site_ids.push_back(site->id);
+  std::sort(source.site_ids.begin(), source.site_ids.end());
+  return source;
+}
+
 void draw_world_map_area(const world_datast &data, int16_t cx, int16_t cy, int32_t x0, int32_t y0, int32_t width,
                          int32_t height, bool no_cursor, int32_t mode, bool early_generation,
-                         const world_map_draw_optionsst *options)
+                         world_map_draw_optionsst *options)
 {
   if (data.width <= 0 || data.height <= 0 || width < 1 || height < 1) return;
   int32_t cw = 1, ch = 1;
@@ -327,25 +585,30 @@ void draw_world_map_area(const world_datast &data, int16_t cx, int16_t cy, int32
       }
       if (mode == WORLD_MAP_VIEW_ADVENTURE_LOG && !sq.flags.is_set(WORLD_SQUARE_DISCOVERED)) continue;
       world_map_cellst look;
-      if (mode != WORLD_MAP_VIEW_OVERVIEW || !options || !options->civilisation_ids ||
-          !overview_site_cell(data, x, y, cw, ch, square_parchment, *options->civilisation_ids, look))
-        look = world_map_square_cell(data, x, y, mode, square_parchment, early_generation, tick, cx, cy);
+      bool ends = false;
+      const bool overview = mode == WORLD_MAP_VIEW_OVERVIEW;
+      if (overview && options && (options->flags & WORLD_MAP_OPTION_CLAIMS) &&
+          overview_claim_cell(data, x, y, cw, ch, look)) {
+      } else if (overview && options && options->civilisation_ids &&
+                 overview_site_cell(data, x, y, cw, ch, square_parchment, *options->civilisation_ids, look)) {
+      } else {
+        look = area_square_cell(data, x, y, mode, square_parchment, early_generation, tick, cx, cy, options, ends);
+      }
       if (look.drawn) {
         gps.set_cursor(row, column);
         gps.set_color(look.foreground, look.background, look.bright != 0);
         gps.put_char(look.character, 1);
       }
       // The travel map shows nothing more of a square neither seen nor in sight.
-      if (mode == WORLD_MAP_VIEW_TRAVEL && !sq.flags.is_set(WORLD_SQUARE_DISCOVERED) &&
-          !sq.flags.is_set(WORLD_SQUARE_IN_VIEW))
-        continue;
+      if (ends) continue;
       if (!cursor_shown) continue;
       const bool focus = mode == WORLD_MAP_VIEW_OVERVIEW
                              ? cx >= x - cw / 2 && cx < x - cw / 2 + cw && cy >= y - ch / 2 && cy < y - ch / 2 + ch
                              : x == cx && y == cy;
       if (!focus) continue;
       static constexpr int32_t X_MODES[] = {1, 2, 3, 4, 5, 8, 23, 24};
-      const bool x_mark = std::find(std::begin(X_MODES), std::end(X_MODES), mode) != std::end(X_MODES);
+      const bool x_mark = std::find(std::begin(X_MODES), std::end(X_MODES), mode) != std::end(X_MODES) ||
+                          (options && options->owner_source);
       gps.set_cursor(row, column);
       gps.set_color(x_mark ? 6 : 7, 0, x_mark);
       gps.put_char(x_mark ? 88 : 64, 1);

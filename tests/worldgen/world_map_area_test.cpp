@@ -8,8 +8,11 @@
 
 #include "defs/plant_raw.h"
 #include "history/army.h"
+#include "adventure/adventure_state.h"
 #include "history/entity.h"
+#include "history/entity_presence_grid.h"
 #include "history/world_site.h"
+#include "keepstead/plotinfo.h"
 #include "platform/tick.h"
 #include "defs/world_raws.h"
 #include "render/support/screen_fixture.h"
@@ -390,6 +393,204 @@ TEST(WorldMapArea, TravelLinesPointsAndMapMarks)
   gps.clear();
   draw_world_map_area(map.data, 0, 0, 0, 0, 5, 5, true, WORLD_MAP_VIEW_EXPORT, false, &options);
   EXPECT_NE(seen_char(4, 1), 'M') << "marks only when the screen asks";
+}
+
+
+// The squares' site scores as the claim overlay: green for a full match,
+// red for a partial one, nothing for a square not scored; the overview
+// sums up each cell's block of squares.
+TEST(WorldMapArea, TheClaimOverlayShowsTheSiteScores)
+{
+  river_world map(0);
+  world_map_draw_optionsst options;
+  options.flags = WORLD_MAP_OPTION_CLAIMS;
+  map.data.square(1, 1).finder_value = 10000000;
+  map.data.square(3, 1).finder_value = 0;
+  const uint8_t terrain = map.at(0, 0).character;
+  auto at = [&](int32_t x, int32_t y, int32_t mode) {
+    return world_map_square_cell(map.data, x, y, mode, false, false, 0, 0, 0, &options);
+  };
+  EXPECT_EQ(at(1, 1, WORLD_MAP_VIEW_EMBARK).character, 88);
+  EXPECT_EQ(at(1, 1, WORLD_MAP_VIEW_EMBARK).foreground, 2);
+  EXPECT_EQ(at(3, 1, WORLD_MAP_VIEW_EMBARK).foreground, 4);
+  EXPECT_EQ(at(0, 0, WORLD_MAP_VIEW_EMBARK).character, terrain);
+  options.flags = 0;
+  EXPECT_NE(at(1, 1, WORLD_MAP_VIEW_EMBARK).character, 88) << "only when the screen asks";
+
+  scoped_screen screen(10, 10);
+  gps.clear();
+  options.flags = WORLD_MAP_OPTION_CLAIMS;
+  // Two cells across a 5-wide world: blocks of (5 - 2 + 2) / 2 = 2 squares,
+  // the first cell's block squares 0-1 by 0-1.
+  map.data.square(1, 1).finder_value = 5;
+  map.data.square(0, 1).finder_value = 10000000;
+  draw_world_map_area(map.data, 0, 0, 0, 0, 2, 2, true, WORLD_MAP_VIEW_OVERVIEW, false, &options);
+  EXPECT_EQ(seen_char(0, 0), 88);
+  const uint8_t full_green = scoped_screen::cell(0, 0).fg[1];
+  map.data.square(0, 1).finder_value = -1;
+  draw_world_map_area(map.data, 0, 0, 0, 0, 2, 2, true, WORLD_MAP_VIEW_OVERVIEW, false, &options);
+  EXPECT_EQ(seen_char(0, 0), 88);
+  EXPECT_NE(scoped_screen::cell(0, 0).fg[1], full_green) << "the full match wins in its block";
+  map.data.square(1, 1).finder_value = -1;
+  gps.clear();
+  draw_world_map_area(map.data, 0, 0, 0, 0, 2, 2, true, WORLD_MAP_VIEW_OVERVIEW, false, &options);
+  EXPECT_NE(seen_char(0, 0), 88);
+}
+
+// The keepstead's political map: a claimed square shows who holds the
+// claiming site as the player sees them; the site's own square their sign.
+TEST(WorldMapArea, ThePoliticalMapColoursTheClaimsByTheirHolder)
+{
+  river_world map(0);
+  const int32_t saved_civ = plotinfo.civ_id, saved_site = plotinfo.site_id;
+  historical_entityst *saved_government = plotinfo.site_government;
+  historical_entityst player_civ, government, other_civ, holder;
+  player_civ.id = 1, player_civ.type = 0;
+  government.id = 2, government.type = 1;
+  other_civ.id = 3, other_civ.type = 0;
+  holder.id = 4, holder.type = 1;
+  player_civ.add_entity_link(1, 2);
+  other_civ.add_entity_link(1, 4);
+  other_civ.map_symbol_excluded = {0};
+  other_civ.map_symbol_glyphs = {'&'};
+  other_civ.map_symbol_colours[0] = {5};
+  other_civ.map_symbol_colours[1] = {0};
+  other_civ.map_symbol_colours[2] = {1};
+  for (historical_entityst *e : {&player_civ, &government, &other_civ, &holder}) ::world.entities.push_back(e);
+  plotinfo.civ_id = 1, plotinfo.site_id = 10, plotinfo.site_government = &government;
+  auto *site = new world_sitest();
+  site->id = 20, site->type = 9, site->pos_x = 1, site->pos_y = 1;
+  map.data.sites.push_back(site);
+  map.data.square(1, 1).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  map.data.square(1, 1).finder_value = 20;
+  map.data.square(2, 1).finder_value = 1000000020;  // a firm claim of the same site
+  world_map_draw_optionsst options;
+  auto at = [&](int32_t x, int32_t y) {
+    return world_map_square_cell(map.data, x, y, WORLD_MAP_VIEW_POLITICAL, false, false, 0, 0, 0, &options);
+  };
+  EXPECT_EQ(at(2, 1).character, 88) << "nobody holds the claiming site";
+  EXPECT_EQ(at(2, 1).foreground, 4);
+  EXPECT_EQ(at(2, 1).background, 4);
+  entity_site_linkst held;
+  held.site_id = 20, held.entity_id = 4, held.flags = 1;
+  site->entity_links.push_back(&held);
+  world_map_cellst here = at(1, 1), elsewhere = at(2, 1);
+  EXPECT_EQ(here.character, '&') << "the holder's civilisation's sign";
+  EXPECT_EQ(here.foreground, 5);
+  EXPECT_EQ(options.drawn_owner_count, 1);
+  EXPECT_EQ(options.drawn_owners[0], 3);
+  at(1, 1);
+  EXPECT_EQ(options.drawn_owner_count, 1) << "listed once";
+  EXPECT_EQ(elsewhere.character, 219);
+  EXPECT_EQ(elsewhere.foreground, 2) << "a neutral power";
+  auto *war = new entity_diplomacy_statest();
+  war->other_entity_id = 3, war->state = 1;
+  player_civ.diplomacy_states.push_back(war);
+  EXPECT_EQ(at(2, 1).foreground, 4) << "at war";
+  auto *tribute = new entity_diplomacy_statest();
+  tribute->other_entity_id = 4, tribute->state = 3;
+  government.diplomacy_states.push_back(tribute);
+  EXPECT_EQ(at(1, 1).character, 'T');
+  EXPECT_EQ(at(2, 1).foreground, 7);
+  held.entity_id = 2;  // the player's own government holds it
+  EXPECT_EQ(at(2, 1).foreground, 3);
+  EXPECT_EQ(at(2, 1).bright, 1);
+  EXPECT_EQ(map.at(2, 1, WORLD_MAP_VIEW_KEEPSTEAD).character, map.at(0, 0, WORLD_MAP_VIEW_KEEPSTEAD).character)
+      << "the plain map shows no claims";
+
+  site->entity_links.clear();
+  for (historical_entityst *e : {&player_civ, &government}) {
+    for (auto *d : e->diplomacy_states) delete d;
+    e->diplomacy_states.clear();
+  }
+  for (int i = 0; i < 4; ++i) ::world.entities.pop_back();
+  plotinfo.civ_id = saved_civ, plotinfo.site_id = saved_site, plotinfo.site_government = saved_government;
+}
+
+// The travel map's clouds over squares whose sky is in sight, while the
+// cloud view is on; heavy cumulus blinks over a stratus deck.
+TEST(WorldMapArea, CloudsOnTheTravelMapFollowTheSky)
+{
+  river_world map(0);
+  world_squarest &sq = map.data.square(1, 1);
+  for (int32_t bit : {WORLD_SQUARE_DISCOVERED, WORLD_SQUARE_IN_VIEW, WORLD_SQUARE_IN_FAR_VIEW}) sq.flags.set_flag(bit);
+  const uint8_t terrain = map.at(1, 1, WORLD_MAP_VIEW_TRAVEL).character;
+  auto at = [&](uint16_t sky, uint32_t tick) {
+    sq.sky = sky;
+    return world_map_square_cell(map.data, 1, 1, WORLD_MAP_VIEW_TRAVEL, false, false, tick, 4, 4);
+  };
+  const uint16_t cumulus3 = 3 << 2, cumulus2 = 2 << 2, cumulus1 = 1 << 2, cirrus = 1 << 4;
+  EXPECT_EQ(at(cumulus2, 0).character, terrain) << "the cloud view is off";
+  adventure.travel_show_clouds = 1;
+  struct casest {
+    uint16_t sky;
+    uint32_t tick;
+    uint8_t character;
+    int8_t foreground, bright;
+  };
+  for (const casest &c : {casest{uint16_t(3 << 5 | cumulus3), 0, 20, 0, 1}, casest{uint16_t(3 << 5 | cumulus3), 300, 219, 0, 1},
+                          casest{uint16_t(2 << 5), 0, 219, 7, 0}, casest{uint16_t(1 << 5), 0, 219, 7, 1},
+                          casest{uint16_t(cirrus | cumulus1), 300, 240, 7, 1}, casest{uint16_t(cirrus | cumulus1), 0, 224, 7, 1},
+                          casest{cumulus2, 0, 225, 7, 0}, casest{cumulus3, 0, 20, 0, 1}}) {
+    const world_map_cellst look = at(c.sky, c.tick);
+    EXPECT_EQ(look.character, c.character) << c.sky << " at " << c.tick;
+    EXPECT_EQ(look.foreground, c.foreground) << c.sky;
+    EXPECT_EQ(look.bright, c.bright) << c.sky;
+  }
+  EXPECT_EQ(at(0, 0).character, terrain) << "a clear sky";
+  adventure.travel_show_clouds = 0;
+}
+
+// The owners of the land over the drawn style: one sign for half a second,
+// then each of the others in equal slices; the owner set keeps 20 ids
+// ascending without repeats.
+TEST(WorldMapArea, OwnerSymbolsCycleThroughTheSquaresOwners)
+{
+  world_map_id_setst set;
+  for (int32_t id : {5, 3, 9}) EXPECT_GE(insert_sorted_id(id, set), 0);
+  EXPECT_EQ(insert_sorted_id(5, set), -1);
+  EXPECT_EQ(set.count, 3);
+  EXPECT_EQ(set.ids[0], 3);
+  EXPECT_EQ(set.ids[2], 9);
+  for (int32_t id = 100; set.count < world_map_id_setst::CAPACITY; ++id) insert_sorted_id(id, set);
+  EXPECT_EQ(insert_sorted_id(1, set), -1) << "full";
+
+  river_world map(0);
+  map.data.territory_grid.make_chunk_grid(5, 5);
+  entity_presence_cell &cell = map.data.territory_grid.columns[0][0];
+  cell.entity_ids = {7, 6, 8};
+  cell.blocks.push_back(std::make_unique<std::array<uint8_t, 256>>());
+  (*cell.blocks[0])[size_t(1 * 16 + 2)] = 0b111;  // square (1, 2): all three
+  historical_entityst owners[3];
+  const char glyphs[3] = {'a', 'b', 'c'};
+  for (int i = 0; i < 3; ++i) {
+    owners[i].id = 6 + i;
+    owners[i].type = 0;
+    owners[i].map_symbol_excluded = {0};
+    owners[i].map_symbol_glyphs = {uint8_t(glyphs[i])};
+    for (auto &colours : owners[i].map_symbol_colours) colours = {1};
+  }
+  for (historical_entityst &e : owners) ::world.entities.push_back(&e);
+  std::sort(::world.entities.begin(), ::world.entities.end(), [](auto *a, auto *b) { return a->id < b->id; });
+  const world_map_owner_sourcest source = make_world_owner_source(map.data);
+  world_map_draw_optionsst options;
+  options.owner_source = &source;
+  options.flags = WORLD_MAP_OPTION_PARCHMENT;
+  auto at = [&](uint32_t tick) {
+    return world_map_square_cell(map.data, 1, 2, WORLD_MAP_VIEW_FINISHED, true, false, tick, 0, 0, &options).character;
+  };
+  EXPECT_EQ(at(100), 'a');
+  EXPECT_EQ(at(499), 'a');
+  EXPECT_EQ(at(500), 'b');
+  EXPECT_EQ(at(749), 'b');
+  EXPECT_EQ(at(750), 'c');
+  EXPECT_EQ(at(999), 'c');
+  EXPECT_NE(world_map_square_cell(map.data, 2, 2, WORLD_MAP_VIEW_FINISHED, true, false, 0, 0, 0, &options).character,
+            'a')
+      << "a square nobody holds";
+  options.flags = 0;
+  EXPECT_NE(at(100), 'a') << "owners only in the drawn style";
+  for (int i = 0; i < 3; ++i) ::world.entities.pop_back();
 }
 
 }  // namespace
