@@ -20,6 +20,7 @@
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
+#include "units/syndromes/syndrome_renewal.h"
 #include "units/unit_records.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -113,6 +114,8 @@ void job_step_drink_blood(unitst &drinker, unit_situationst *)
   int32_t mat_index = -1;
   victim->get_blood_material(mat_type, mat_index, state);
   if (mat_type != -1) drinker.ingest_material(mat_type, mat_index, 100);
+  for (unit_syndromest *active : drinker.syndromes)
+    if (active) renew_syndrome(drinker, *active);
   drinker.apply_wound_effects(true, true);
   if (victim->blood > 0) return;
   victim->blood = 0;

@@ -312,6 +312,33 @@ heistst *find_heist_of_job(const unitst &unit)
   return nullptr;
 }
 
+bool take_up_heist(unitst &unit)
+{
+  if (unit.current_job) return false;
+  for (heistst &heist : plotinfo.heists) {
+    if (!(heist.flags & HEIST_FLAG_UNDER_WAY)) continue;
+    if (heist.thief_unit_id != unit.id && heist.master_unit_id != unit.id) continue;
+    itemst *item = find_item_by_id(world.items.all_items, heist.item_id);
+    if (!item || (item->flags & ITEM_NOT_STEALABLE)) continue;
+    if (heist.thief_unit_id == unit.id) {
+      if (!unit_by_id(heist.master_unit_id)) continue;
+      unit.leave_all_activities();
+      jobst *job = new_job();
+      job->job_type = JOB_HEIST;
+      job->add_general_ref(GENERAL_REF_ITEM, item->id);
+      job->flags |= HANDOFF_JOB_FLAGS;
+      unit.assign_job(job);
+      return true;
+    }
+    // The master waits only while its thief is at work.
+    const unitst *thief = unit_by_id(heist.thief_unit_id);
+    if (!thief || !thief->current_job || thief->current_job->job_type != JOB_HEIST) continue;
+    if (thief->current_job->get_ref_item() != item) continue;
+    return ready_master(unit, *item);
+  }
+  return false;
+}
+
 void job_step_heist(unitst &thief, unit_situationst *)
 {
   if (!thief.current_job) return;

@@ -15,6 +15,11 @@ struct unit_situationst;
 void job_step_heist(unitst &thief, unit_situationst *situation);
 void job_step_await_handoff(unitst &master, unit_situationst *situation);
 
+// A unit without a job takes up its part in a heist under way: the thief
+// is given job 239 naming the item, the master, once its thief is at work on
+// it, job 241 to wait. True when a job was given.
+bool take_up_heist(unitst &unit);
+
 // The heist of the job's item in which the unit is the thief (job 239) or
 // the master (241); null when none.
 heistst *find_heist_of_job(const unitst &unit);

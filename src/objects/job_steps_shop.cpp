@@ -84,11 +84,6 @@ void send_to_random_tile(unitst &unit, const buildingst &shop, int16_t goal)
   unit.set_path_goal(int16_t(x), int16_t(y), int16_t(shop.z), goal);
 }
 
-bool is_exempt_from_money(const unitst &unit)
-{
-  return unit.is_account_exempt() ||
-         holds_position_with_flag(unit, POSITION_RAW_ACCOUNT_EXEMPT, plotinfo.civ_id, plotinfo.group_id);
-}
 
 // A worn piece whose layer lies under everything else; the wear data of a
 // kind that is not worn takes no room, lets nothing under and is shaped.
@@ -137,8 +132,7 @@ bool has_projectile_ref(const itemst &item)
   return false;
 }
 
-// The keepstead's price of the whole stack, without a trader's markup.
-int32_t price_of(const itemst &item) { return get_keepstead_value(item, -1, false); }
+int32_t price_of(const itemst &item) { return shop_price(item); }
 
 // One buying attempt in the shop: for type 48 only the wanted item, for type
 // 47 whatever the unit likes and has room for.
@@ -211,6 +205,14 @@ int32_t distance_to_shop(const unitst &unit, const buildingst &shop)
 }
 
 }  // namespace
+
+bool is_exempt_from_money(const unitst &unit)
+{
+  return unit.is_account_exempt() ||
+         holds_position_with_flag(unit, POSITION_RAW_ACCOUNT_EXEMPT, plotinfo.civ_id, plotinfo.group_id);
+}
+
+int32_t shop_price(const itemst &item) { return get_keepstead_value(item, -1, false); }
 
 std::vector<buildingst *> choose_nearest_shops(const unitst &unit)
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct buildingst;
+struct itemst;
 struct unitst;
 struct unit_situationst;
 
@@ -21,6 +22,12 @@ void job_step_go_shopping(unitst &unit, unit_situationst *situation);
 // equal distances the one found first (the list is walked from its end)
 // comes first.
 std::vector<buildingst *> choose_nearest_shops(const unitst &unit);
+
+// Outside buying and selling: a unit that keeps no accounts, or one holding
+// an office of the keepstead that is exempt from them.
+bool is_exempt_from_money(const unitst &unit);
+// What a shop asks for the whole stack: the keepstead's value, no markup.
+int32_t shop_price(const itemst &item);
 
 inline constexpr short JOB_SEEK_ARTIFACT = 45;
 inline constexpr short JOB_GO_SHOPPING = 47;

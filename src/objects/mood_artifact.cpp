@@ -165,7 +165,7 @@ bool offers_artifact(int32_t greed, int32_t dutifulness)
 }
 
 // The maker's word on who owns the artifact, appended to the announcement.
-void settle_claim(unitst &u, const artifact_recordst &record, std::string &text)
+void settle_claim(unitst &u, artifact_recordst &record, std::string &text)
 {
     if (!u.current_soul) return;
     history_figurest *figure = u.hist_figure_id == -1 ? nullptr : world.history.find_figure(u.hist_figure_id);
@@ -186,6 +186,9 @@ void settle_claim(unitst &u, const artifact_recordst &record, std::string &text)
         text += ".";
         return;
     }
+    // Kept for itself or its family: its figure holds the artifact, which
+    // sends the maker to fetch it from the workshop.
+    record.holder_hfid = figure->global_id;
     constexpr int32_t VALUE_FAMILY = 2;
     const creature_rawst *race = u.race >= 0 && size_t(u.race) < world.raws.creatures.creatures.size()
                                      ? world.raws.creatures.creatures[size_t(u.race)]
@@ -208,7 +211,7 @@ void settle_claim(unitst &u, const artifact_recordst &record, std::string &text)
     text += ".";
 }
 
-void announce_made(unitst &u, itemst &item, const artifact_recordst &record)
+void announce_made(unitst &u, itemst &item, artifact_recordst &record)
 {
     std::string text, name, full;
     u.get_name_with_training(text, false);

@@ -6,6 +6,7 @@
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
+#include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -13,6 +14,7 @@
 #include "objects/job.h"
 #include "objects/job_lookups.h"
 #include "objects/production_tally.h"
+#include "render/screen.h"
 #include "units/personality.h"
 #include "units/projectile.h"
 #include "units/unit.h"
@@ -116,6 +118,23 @@ void fell_tree(int16_t feller_x, int16_t feller_y, int16_t tree_x, int16_t tree_
     if (gamemode == GAMEMODE_KEEPSTEAD && !subterranean(tree_x, tree_y, tree_z)) ++plotinfo.trees_removed;
 }
 
+namespace {
+
+// The tutorial's woodcutting page (topic 6) counts its first felled tree as
+// done and is drawn again.
+constexpr int32_t TUTORIAL_WOODCUTTING_TOPIC = 6;
+constexpr uint32_t TUTORIAL_TREE_FELLED = 1u << 2;
+
+void note_tutorial_felling()
+{
+    help_popupst &help = game.main_interface.help_popup;
+    if (!help.open || help.topic != TUTORIAL_WOODCUTTING_TOPIC || (help.flags & TUTORIAL_TREE_FELLED)) return;
+    help.flags |= TUTORIAL_TREE_FELLED;
+    gps.request_redraw(2);
+}
+
+}  // namespace
+
 void choptree(unitst &unit, int16_t tree_x, int16_t tree_y, int16_t tree_z)
 {
     const int16_t job_type = unit.current_job ? unit.current_job->job_type : -1;
@@ -131,6 +150,7 @@ void choptree(unitst &unit, int16_t tree_x, int16_t tree_y, int16_t tree_z)
     }
     fell_tree(unit.pos.x, unit.pos.y, tree_x, tree_y, tree_z, &unit);
     if (gamemode == GAMEMODE_KEEPSTEAD) {
+        note_tutorial_felling();
         make_work_noise(tree_x, tree_y, tree_z, job_type);
         unit.clear_path();
         unit.receive_job_pay();

@@ -269,6 +269,7 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
         if (ask_meeting_proposers(*this, choice, situation)) return;
         propose_office_duty(*this, choice);
         if (choice.priority >= PRIORITY_MAIN) return;
+        if (propose_squad_order_duty(*this, choice, situation)) return;
         if (is_player_civ_member()) {
             propose_pet_care(choice);
             if (choice.priority >= PRIORITY_MAIN) return;

@@ -5,8 +5,10 @@
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
+#include "keepstead/game.h"
 #include "objects/job.h"
 #include "objects/job_completion.h"
+#include "render/screen.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -166,6 +168,28 @@ TEST_F(job_completion_felling, ADesignatedTreeNextDoorGetsItsFellingJobAtOnce)
     for (job_list_linkst *link = world.job_handler.list.next; link; link = link->next)
         if (link->item && link->item->job_type == JOB_FELL_TREE && link->item->pos.x == nx) ++felling_jobs;
     EXPECT_EQ(felling_jobs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(job_completion_felling, TheTutorialsWoodcuttingPageCountsTheFirstFelledTreeOnce)
+{
+    help_popupst &help = game.main_interface.help_popup;
+    const help_popupst saved = help;
+    help.open = 1;
+    help.topic = 6;
+    help.flags = 0;
+    gps.redraw_level = 0;
+    set_axe_shear(4000);
+    give_fell_job()->completion_timer = 0;
+    bool finished = false;
+    int32_t experience = 30;
+    EXPECT_FALSE(u.complete_work_action(finished, experience));
+    EXPECT_EQ(help.flags, 4u);
+    EXPECT_GE(gps.redraw_level, 2);
+    help = saved;
 }
 
 }  // namespace

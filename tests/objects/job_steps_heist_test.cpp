@@ -238,3 +238,42 @@ TEST_F(heist, TheWaitingMasterLoitersWithinTenTilesAndStaysOnTheMap)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(heist, AJoblessThiefTakesUpTheHeistAndItsMasterWaitsOnceTheThiefIsAtWork)
+{
+  worker.current_job = nullptr;
+  world.job_handler.clear();
+  EXPECT_FALSE(take_up_heist(master)) << "the thief is not at work yet";
+  EXPECT_EQ(master.current_job, nullptr);
+
+  ASSERT_TRUE(take_up_heist(worker));
+  ASSERT_NE(worker.current_job, nullptr);
+  EXPECT_EQ(worker.current_job->job_type, JOB_HEIST);
+  EXPECT_EQ(worker.current_job->get_ref_item(), loot);
+  EXPECT_EQ(find_heist_of_job(worker), &plotinfo.heists[0]);
+  EXPECT_FALSE(take_up_heist(worker)) << "already at work";
+
+  ASSERT_TRUE(take_up_heist(master));
+  ASSERT_NE(master.current_job, nullptr);
+  EXPECT_EQ(master.current_job->job_type, JOB_AWAIT_HANDOFF);
+  EXPECT_EQ(find_heist_of_job(master), &plotinfo.heists[0]);
+}
+
+TEST_F(heist, NobodyTakesUpAHeistThatIsOverOrWhoseItemIsOutOfReachOfThieves)
+{
+  worker.current_job = nullptr;
+  world.job_handler.clear();
+  plotinfo.heists[0].flags = 0;
+  EXPECT_FALSE(take_up_heist(worker)) << "no longer under way";
+  plotinfo.heists[0].flags = HEIST_FLAG_UNDER_WAY;
+  loot->flags |= ITEM_FLAG_IN_CONSTRUCTION;
+  EXPECT_FALSE(take_up_heist(worker)) << "built into a construction";
+  loot->flags &= ~ITEM_FLAG_IN_CONSTRUCTION;
+  plotinfo.heists[0].master_unit_id = 99;
+  EXPECT_FALSE(take_up_heist(worker)) << "no master to hand it to";
+  EXPECT_EQ(worker.current_job, nullptr);
+}
+
+}  // namespace

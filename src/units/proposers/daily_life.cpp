@@ -18,13 +18,16 @@
 #include "history/histfig_links.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
+#include "objects/job_steps_heist.h"
 #include "units/activity.h"
+#include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_links.h"
 #include "units/proposers/location_outings.h"
 #include "units/proposers/proposer_helpers.h"
@@ -488,6 +491,11 @@ bool tiletype_is_grazable(uint16_t t)
 void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situationst &situation, int32_t)
 {
     if (choice.priority >= PRIORITY_DAILY) return;
+    // A thief or master of a heist under way takes up its part first.
+    if (!current_job && !plotinfo.heists.empty() && take_up_heist(*this)) {
+        choice.offer(BEHAVIOUR_WORK_JOB, PRIORITY_DAILY);
+        return;
+    }
     if (follow_owner_off_map(*this, choice)) return;
     if (flags1 & UNIT_FLAGS1_INVADER_A) return;
     prune_activity_list(activity_ids_b);
@@ -517,5 +525,6 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     if (put_away_spare_crutch(*this, choice)) return;
     visit_pet(*this);
     run_periodic_hooks(*this, situation);
+    if (propose_errand(*this, choice)) return;
     if (propose_location_outing(*this, choice, situation)) return;
 }

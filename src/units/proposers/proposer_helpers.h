@@ -74,6 +74,20 @@ void keep_squad_supplies(unitst &unit, unit_behaviour_choicest &choice, int32_t 
 // ticks); true when it wrote a candidate and the proposer ends.
 bool propose_wash(unitst &unit, unit_behaviour_choicest &choice, unit_situationst &situation);
 
+// A free citizen's errands of the daily activities: now and then it goes to
+// fetch an artifact its figure holds that lies elsewhere; with money, no
+// purchase in the last week and the economy running, about once in a day of
+// idleness it goes shopping: for the first good of the nearest shops it likes
+// strongly and can pay for, else to browse them. True when it wrote one.
+bool propose_errand(unitst &unit, unit_behaviour_choicest &choice);
+
+// The squad order rung of the keepstead ladder: a soldier that can follow its
+// order fetches its equipment first unless the order lets it go without, then
+// takes what the order proposes (its squad activities then end); under a
+// training order it cannot follow, with no activity of its own, it drills
+// alone. True when the choice reached 75.
+bool propose_squad_order_duty(unitst &unit, unit_behaviour_choicest &choice, unit_situationst &situation);
+
 // The start of a labour chore of the daily activities: skipped without the
 // labour, for a soldier, a busy, held, moody or broken-down unit, or while
 // the chore's wait counter runs; otherwise the unit first puts away what it

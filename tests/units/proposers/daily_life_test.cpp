@@ -356,6 +356,11 @@ TEST_F(daily_life, ATrainedAnimalLeavesWithItsOwnersDepartingArmy)
     armyst army;
     army.id = 9;
     army.flags.resize(32);
+    // Figures left by other tests would break the list's order by id.
+    std::vector<history_figurest *> other_figures = std::move(world.history.figures);
+    world.history.figures.clear();
+    std::vector<armyst *> other_armies = std::move(world.armies);
+    world.armies.clear();
     world.history.figures.push_back(&pet);
     world.history.figures.push_back(&owner);
     world.armies.push_back(&army);
@@ -364,8 +369,8 @@ TEST_F(daily_life, ATrainedAnimalLeavesWithItsOwnersDepartingArmy)
     const unit_behaviour_choicest leaving = propose();
     owner.info->whereabouts->state = 1;  // settled again
     const int32_t settled = propose().kind;
-    world.armies.clear();
-    world.history.figures.clear();
+    world.armies = std::move(other_armies);
+    world.history.figures = std::move(other_figures);
     EXPECT_EQ(staying, -1);
     EXPECT_EQ(leaving.kind, BEHAVIOUR_LEAVE_MAP_2);
     EXPECT_EQ(leaving.priority, PRIORITY_DAILY);

@@ -30,6 +30,7 @@
 #include "units/combat/wound_record.h"
 #include "units/creature_interaction_effect_kinds.h"
 #include "units/personality.h"
+#include "units/projectile.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
@@ -108,6 +109,8 @@ protected:
     }
     ~strike_wounds() override
     {
+        // A severed part flies off as a projectile; none outlives the test.
+        while (world.proj_list.next) delete_projectile(world.proj_list.next->projectile);
         auto &list = world.raws.inorganics.inorganics;
         list.erase(list.begin() + first_material_, list.begin() + first_material_ + 2);
     }
