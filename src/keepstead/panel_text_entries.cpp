@@ -18,6 +18,7 @@
 #include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
 #include "keepstead/hauling_tool.h"
+#include "keepstead/info_window_state.h"
 #include "keepstead/plotinfo_saved_records.h"
 #include "keepstead/material_choice.h"
 #include "keepstead/patrol_routes.h"
@@ -115,6 +116,30 @@ bool feed_sheet_entries(ui_key_set &keys, view_sheetst &sheet) {
   return false;
 }
 
+// A work order's amount and workshop limit, typed on the info window's
+// orders page; the order is looked up by id as it may be gone meanwhile.
+bool feed_work_order_entries(ui_key_set &keys, info_interfacest &window) {
+  if (!window.is_open || window.current_tab != 4) return false;
+  work_orders_pagest &page = window.work_orders;
+  if (page.editing_amount) {
+    const entry_step step = feed_field(keys, page.amount_text, 4, NUMBER, page.editing_amount, [&] {
+      const int32_t at = work_order_index(page.amount_order);
+      if (at < 0) return;
+      work_orderst &order = *world.work_orders[size_t(at)];
+      order.amount_left = order.amount_total = int16_t(std::clamp(number_of(page.amount_text), 0, 9999));
+    });
+    if (ended(step)) return true;
+  }
+  if (page.editing_workshops) {
+    const entry_step step = feed_field(keys, page.workshops_text, 3, NUMBER, page.editing_workshops, [&] {
+      const int32_t at = work_order_index(page.workshops_order);
+      if (at >= 0) world.work_orders[size_t(at)]->max_workshops = std::clamp(number_of(page.workshops_text), 0, 999);
+    });
+    if (ended(step)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool feed_panel_text_entries(ui_key_set &keys) {
@@ -123,6 +148,7 @@ bool feed_panel_text_entries(ui_key_set &keys) {
   if (routes.open && routes.name_entry && ended(feed_field(keys, routes.name, 30, ANY_TEXT, routes.name_entry, [] {})))
     return true;
   if (feed_sheet_entries(keys, gi.view_sheet)) return true;
+  if (feed_work_order_entries(keys, gi.info_window)) return true;
 
   item_holder_panelst &display = gi.display_items_panel;
   if (display.open && display.filter_active) {

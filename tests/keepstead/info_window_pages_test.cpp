@@ -478,4 +478,52 @@ TEST(WorkOrdersPage, PriorityButtonsReorderTheListAndOrdersAreStillFoundById)
     delete first;
 }
 
+TEST(WorkOrdersPage, AmountAndWorkshopLimitButtonsStayInRange)
+{
+    scoped_screen grid{160, 60};
+    info_interfacest &window = game.main_interface.info_window;
+    work_orders_pagest &page = window.work_orders;
+    auto *order = new work_orderst();
+    order->id = 1;
+    order->amount_left = order->amount_total = 1;
+    world.work_orders = {order};
+    // One order: R = 124, u = 45 and w = (6 + 2 * 124) / 3 = 84, row 8 to 10.
+    ui_key_set keys;
+    const auto click = [&](int32_t col) {
+        enabler.mouse_left_click = true;
+        return page.feed(keys, col, 9, 0, 159);
+    };
+    EXPECT_TRUE(click(84 + 28));
+    EXPECT_EQ(order->max_workshops, 0) << "never below any number";
+    EXPECT_TRUE(click(84 + 24));
+    EXPECT_EQ(order->max_workshops, 1);
+    order->max_workshops = 999;
+    click(84 + 24);
+    EXPECT_EQ(order->max_workshops, 999);
+    EXPECT_TRUE(click(84 + 2));
+    EXPECT_TRUE(page.editing_workshops);
+    EXPECT_EQ(page.workshops_order, 1);
+
+    click(45 + 14);
+    click(45 + 14);
+    EXPECT_EQ(order->amount_left, 0) << "never below 0";
+    EXPECT_EQ(order->amount_total, 0);
+    click(45 + 10);
+    EXPECT_EQ(order->amount_left, 1);
+    EXPECT_EQ(order->amount_total, 1);
+    EXPECT_TRUE(click(20));  // the job's name starts typing the amount
+    EXPECT_TRUE(page.editing_amount);
+    EXPECT_FALSE(page.editing_workshops);
+
+    // An order bound to one workshop has no limit buttons.
+    order->workshop_id = 7;
+    order->max_workshops = 3;
+    click(84 + 24);
+    EXPECT_EQ(order->max_workshops, 3);
+    enabler.mouse_left_click = false;
+    page.clear();
+    world.work_orders.clear();
+    delete order;
+}
+
 } // namespace
