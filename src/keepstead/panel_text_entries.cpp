@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/enabler.h"
 #include "core/id_vector.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/depot_goods_panel.h"
@@ -121,6 +122,27 @@ bool feed_sheet_entries(ui_key_set &keys, view_sheetst &sheet) {
 bool feed_work_order_entries(ui_key_set &keys, info_interfacest &window) {
   if (!window.is_open || window.current_tab != 4) return false;
   work_orders_pagest &page = window.work_orders;
+  work_order_conditions_pagest &conditions = page.conditions;
+  if (conditions.open && conditions.editing_value) {
+    const entry_step step = feed_field(keys, conditions.value_text, 7, NUMBER, conditions.editing_value, [&] {
+      work_orderst *order = conditions.order();
+      const int32_t at = conditions.value_condition;
+      if (!order || at < 0 || size_t(at) >= order->item_conditions.size()) return;
+      order->item_conditions[size_t(at)]->value = std::max(0, number_of(conditions.value_text));
+      conditions.refresh_satisfied();
+    });
+    if (ended(step)) return true;
+  }
+  // The open chooser's filter takes what is typed and the erase key; every
+  // other key (the list's scrolling, SELECT, leaving) is left to the page.
+  const bool typed = enabler.last_text_input[0] != 0 || keys.count(interface_key::STRING_A000);
+  if (conditions.open && conditions.chooser >= 0 && typed && !keys.count(interface_key::SELECT) &&
+      !keys.count(interface_key::LEAVESCREEN)) {
+    bool typing = true;
+    const entry_step step = feed_field(keys, conditions.filter, 30, SEARCH_TEXT, typing,
+                                       [&] { conditions.apply_chooser_filter(); });
+    if (ended(step)) return true;
+  }
   if (page.editing_amount) {
     const entry_step step = feed_field(keys, page.amount_text, 4, NUMBER, page.editing_amount, [&] {
       const int32_t at = work_order_index(page.amount_order);

@@ -144,6 +144,7 @@ TEST_F(PanelTextEntries, TheOrdersPageTypesAnAmountAndAWorkshopLimit) {
   EXPECT_TRUE(type("5"));
   EXPECT_EQ(order.max_workshops, 120);
   window.is_open = 0;
+  window.current_tab = 0;
   page.clear();
 }
 
