@@ -160,6 +160,11 @@ void game_interfacest::reset(int32_t mode)
     close_panels();
     naming_panel = naming_screenst{};
     petitions_open = 0;
+    petitions_official_present = 0;
+    petition_ids.clear();
+    petition_selected = -1;
+    petitions_scroll = 0;
+    petitions_scroll_dragging = 0;
     squads_panel = squads_panelst{};
     help_popup = help_popupst{};
     hover_look_time = 0;

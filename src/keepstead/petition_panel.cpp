@@ -17,10 +17,13 @@
 #include "keepstead/mode_panel_kit.h"
 #include "keepstead/petition_answers.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "objects/meeting_request_office.h"
 #include "render/screen.h"
 #include "ui/scrollbar.h"
 #include "units/personality.h"
+#include "units/profession_colors.h"
+#include "units/profession_names.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "world/standing_orders.h"
@@ -106,6 +109,19 @@ const history_figurest *citizen_figure(const agreementst &agreement, const agree
     const agreement_partyst *party = petition_party(agreement, petition_value(detail, 0));
     if (!party || party->figure_ids.empty()) return nullptr;
     return world.history.find_figure(party->figure_ids[0]);
+}
+
+// The craft of a guild: its first profession entry of kind 0, else the
+// plain one.
+int16_t guild_profession(const agreement_partyst *party)
+{
+    constexpr int16_t PROFESSION_STANDARD = 102;
+    if (!party || party->entity_ids.empty()) return PROFESSION_STANDARD;
+    const historical_entityst *guild = find_entity_by_id(world.entities, party->entity_ids[0]);
+    if (!guild) return PROFESSION_STANDARD;
+    for (const auto &[kind, profession] : guild->guild_professions)
+        if (kind == 0) return int16_t(profession);
+    return PROFESSION_STANDARD;
 }
 
 bool official_present()
@@ -211,6 +227,12 @@ bool click_details(game_interfacest &gi, agreementst &agreement, int32_t col, in
         return false;
     case DETAIL_PARLEY:
         if (petition_value(*detail, 1) == -1 || !(approve || deny)) return false;
+        if (const agreement_partyst *party = petition_party(agreement, petition_value(*detail, 1));
+            approve && party && !party->entity_ids.empty()) {
+            // The parley is granted: the attackers' invasions hold off.
+            for (invasionst *invasion : plotinfo.invasions.list)
+                if (invasion && invasion->civ_id == party->entity_ids[0]) invasion->flags |= 32;
+        }
         if (approve) {
             record_agreement_formed();
             agreement.last_value &= ~AGREEMENT_PENDING;
@@ -341,8 +363,14 @@ void draw_details(const agreementst &agreement, int32_t split)
             petition_text(l + 4, c, std::string(grand ? "a grand guildhall" : "a guildhall") + ".", 1, true);
             petition_text(l + 6, c, "The location must be built and furnished,", 7, true);
             petition_text(l + 8, c, "with the hall designated for a", 7, true);
-            // The guild's craft title is not yet kept with the guild entity.
-            petition_text(l + 10, c, " guild.", 7, true);
+            const int16_t profession = guild_profession(party);
+            std::string title;
+            get_profession_title(title, profession, plotinfo.race_id, -1, false, false, current_viewer_race());
+            set_profession_color(profession, plotinfo.race_id, -1, 0);
+            gps.set_cursor(l + 10, c);
+            gps.print_string(title);
+            gps.set_color(7, 0, true);
+            gps.print_string(" guild.");
             petition_text(l + 13, c, "Do you approve this request?", 7, true);
         } else {
             return;

@@ -351,6 +351,23 @@ TEST_F(PetitionAnswersTest, ThePanelAnswersAndCyclesTheStandingOrder)
     EXPECT_TRUE(plotinfo.petitions.empty());
     EXPECT_EQ(gi.petition_selected, -1);
 
+    // A granted parley holds the attackers' invasions off.
+    agreementst &parley = petition(other, 4, -1);
+    parley.parties[0]->entity_ids.push_back(OTHER_TOWN);
+    parley.details[0]->payload->values[1] = 0;
+    invasionst theirs, others;
+    theirs.civ_id = OTHER_TOWN;
+    others.civ_id = CIV;
+    plotinfo.invasions.list = {&theirs, &others};
+    gi.petition_ids = {parley.id};
+    gi.petition_selected = parley.id;
+    EXPECT_TRUE(click(l.split + 4, 24));
+    plotinfo.invasions.list.clear();
+    EXPECT_EQ(theirs.flags & 32, 32);
+    EXPECT_EQ(others.flags & 32, 0);
+    EXPECT_EQ(parley.last_value & AGREEMENT_PENDING, 0);
+    EXPECT_TRUE(plotinfo.petitions.empty());
+
     enabler.mouse_right_click = true;
     EXPECT_TRUE(petition_panel_mouse(gi, keys, 10, 10, 0, 120));
     EXPECT_EQ(gi.petitions_open, 0);
