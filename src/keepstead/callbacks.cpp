@@ -9,6 +9,7 @@
 #include "keepstead/info_window.h"
 #include "keepstead/location_panels.h"
 #include "keepstead/location_petitions.h"
+#include "keepstead/petition_panel.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 #include "keepstead/stockpile_settings_render.h"
@@ -74,6 +75,10 @@ keepstead_hooksst default_keepstead_hooks()
     hooks.sub_screens[size_t(SUB_SCREEN_LOCATION_PETITIONS)] = [](int32_t, int32_t area_right, uint32_t) {
         draw_location_petitions(area_right);
     };
+    hooks.sub_screens[size_t(SUB_SCREEN_PETITIONS)] = [](int32_t area_left, int32_t area_right, uint32_t) {
+        render_petition_panel(game.main_interface, area_left, area_right);
+    };
+    hooks.open_petitions_panel = [] { open_petition_panel(); };
     hooks.sub_screens[size_t(SUB_SCREEN_LOCATION_DETAILS)] = [](int32_t area_left, int32_t area_right, uint32_t) {
         draw_location_details_panel(area_left, area_right);
     };

@@ -1,5 +1,7 @@
 #include "keepstead/game.h"
 
+#include "keepstead/petition_answers.h"
+
 #include "keepstead/main_view.h"
 #include "keepstead/stockpile_tools.h"
 #include "keepstead/zone_tools.h"
@@ -67,8 +69,10 @@ void game_interfacest::close_panels()
           static_cast<interface_panelst *>(&storage_panel), static_cast<interface_panelst *>(&stockpile_links_panel)})
         panel->open = 0;
     naming_panel.open = 0;
+    // As closing the info window does: the standing answers to petitions.
     info_window.is_open = 0;
     info_window.finish_tab();
+    apply_petition_standing_orders();
     if (unit_selector.shown()) unit_selector.close();
     report_panel.is_open = 0;
     recenter_panel_open = 0;
@@ -156,6 +160,11 @@ void game_interfacest::reset(int32_t mode)
     close_panels();
     naming_panel = naming_screenst{};
     petitions_open = 0;
+    petitions_official_present = 0;
+    petition_ids.clear();
+    petition_selected = -1;
+    petitions_scroll = 0;
+    petitions_scroll_dragging = 0;
     squads_panel = squads_panelst{};
     help_popup = help_popupst{};
     hover_look_time = 0;

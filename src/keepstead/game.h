@@ -231,6 +231,12 @@ struct game_interfacest {
     trade_panelst trade_panel;
     interface_panelst meeting_panel;
     uint8_t petitions_open = 0;
+    // The petitions panel: filled only when it opens.
+    uint8_t petitions_official_present = 0;
+    std::vector<int32_t> petition_ids;  // ascending agreement ids
+    int32_t petition_selected = -1;     // the agreement shown on the right
+    int32_t petitions_scroll = 0;
+    uint8_t petitions_scroll_dragging = 0;
     stocks_panelst stocks_panel;
     item_holder_panelst display_items_panel;
     naming_screenst naming_panel;  // the naming screen (kind 3 names a location)

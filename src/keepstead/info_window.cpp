@@ -4,6 +4,7 @@
 #include "core/enabler.h"
 #include "core/game_mode.h"
 #include "keepstead/game.h"
+#include "keepstead/petition_answers.h"
 #include "render/screen.h"
 
 namespace {
@@ -58,6 +59,9 @@ void close_info_window()
     window.is_open = 0;
     // The last tab is reset even when the window was already closed.
     window.finish_tab();
+    // Every other panel opens through here, so the standing answers to
+    // petitions are given as often as the player moves between panels.
+    apply_petition_standing_orders();
     gps.request_redraw(2);
 }
 

@@ -173,6 +173,26 @@ chooser_layoutst chooser_layout(const work_order_conditions_pagest &page, int32_
 
 } // namespace
 
+void work_order_conditions_pagest::apply_chooser_filter()
+{
+    const std::string wanted = lower(filter);
+    for (size_t i = 0; i < chooser_names.size(); ++i) {
+        const bool shown = wanted.empty() || chooser_names[i].find(wanted) != std::string::npos;
+        switch (chooser) {
+        case 0:
+            if (i < type_visible.size()) type_visible[i] = shown;
+            break;
+        case 1:
+            if (i < mat_visible.size()) mat_visible[i] = shown;
+            break;
+        default:
+            if (i < traits.size() && traits[i]) traits[i]->visible = shown;
+            break;
+        }
+    }
+    chooser_scroll = 0;
+}
+
 void work_order_conditions_pagest::build_chooser()
 {
     chooser_scroll = 0;

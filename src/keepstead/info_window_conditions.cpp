@@ -414,6 +414,8 @@ bool work_order_conditions_pagest::feed(ui_key_set &keys, int32_t mouse_col, int
     if (on_draw_info_icon_button(mouse_col, mouse_row, x2 - 37, u)) {
         enabler.mouse_left_click = false;
         shown->item_conditions.push_back(new work_order_item_conditionst());
+        // A condition is checked again and again: a one-time order turns daily.
+        if (shown->frequency == 0) shown->frequency = 1;
         refresh_satisfied();
         // A new condition starts by choosing what it counts.
         open_chooser(0, int32_t(shown->item_conditions.size()) - 1);
@@ -452,6 +454,23 @@ bool work_order_conditions_pagest::feed(ui_key_set &keys, int32_t mouse_col, int
             return true;
         }
         if (i < items) {
+            work_order_item_conditionst &c = *shown->item_conditions[size_t(i)];
+            const auto on = [&](int32_t column) { return on_draw_info_icon_button(mouse_col, mouse_row, column, y); };
+            if (on(G - 36)) {
+                enabler.mouse_left_click = false;
+                editing_value = true;
+                value_condition = i;
+                value_text.clear();
+                return true;
+            }
+            if (on(G - 32) || on(G - 28) || on(G - 24)) {
+                if (on(G - 32)) ++c.value;
+                else if (on(G - 28)) c.value = c.value >= 1 ? c.value - 1 : c.value;
+                else c.comparison = (c.comparison + 1) % 6;
+                enabler.mouse_left_click = false;
+                refresh_satisfied();
+                return true;
+            }
             const int32_t kinds[3] = {G - 20, G - 16, G - 12};
             for (int32_t kind = 0; kind < 3; ++kind)
                 if (on_draw_info_icon_button(mouse_col, mouse_row, kinds[kind], y)) {
@@ -475,6 +494,7 @@ bool work_order_conditions_pagest::feed(ui_key_set &keys, int32_t mouse_col, int
         if (!on_draw_info_icon_button(mouse_col, mouse_row, right - 20, y) || already_has(*shown, s)) continue;
         enabler.mouse_left_click = false;
         shown->item_conditions.push_back(new work_order_item_conditionst(s));
+        if (shown->frequency == 0) shown->frequency = 1;
         refresh_satisfied();
         return true;
     }

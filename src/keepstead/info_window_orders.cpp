@@ -13,6 +13,7 @@
 #include "keepstead/job_details.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_elements.h"
+#include "keepstead/task_chooser.h"
 #include "keepstead/work_order.h"
 #include "keepstead/work_order_details.h"
 #include "objects/building.h"
@@ -175,14 +176,42 @@ bool work_orders_pagest::feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse
         scrollbarst::click_at(bar, mouse_row, scroll, scroll_dragging);
         return false;
     }
-    const int32_t o = left + 6, u = (2 * o + R) / 3;
+    // A new order is chosen from every orderable task, for any workshop.
+    if (production_manager_appointed() && on_draw_info_icon_button(mouse_col, mouse_row, right - 33, h)) {
+        enabler.mouse_left_click = false;
+        open_task_chooser_for(game.main_interface.all_tasks_panel, -1);
+        gps.request_redraw(2);
+        return true;
+    }
+    const int32_t o = left + 6, u = (2 * o + R) / 3, w = (o + 2 * R) / 3;
     const int32_t first = clamp_list_scroll(scroll, n, rows);
     for (int32_t i = first; i < n && i < first + rows; ++i) {
         const int32_t y = h + 3 * (i - first);
         if (mouse_row < y || mouse_row > y + 2) continue;
         work_orderst *order = world.work_orders[size_t(i)];
         const auto on = [&](int32_t column) { return on_draw_info_icon_button(mouse_col, mouse_row, column, y); };
-        if (i > 0 && on(u + 18)) {
+        const bool any_shop = order->workshop_id == -1;
+        if (any_shop && mouse_col >= w && mouse_col <= w + 23) {
+            editing_workshops = true;
+            editing_amount = false;
+            workshops_order = order->id;
+            workshops_text.clear();
+        } else if (any_shop && on(w + 24)) {
+            if (order->max_workshops < 999) ++order->max_workshops;
+        } else if (any_shop && on(w + 28)) {
+            if (order->max_workshops > 0) --order->max_workshops;
+        } else if ((mouse_col >= left + 12 && mouse_col <= u - 1) || on(u + 6)) {
+            editing_amount = true;
+            editing_workshops = false;
+            amount_order = order->id;
+            amount_text.clear();
+        } else if (on(u + 10)) {
+            if (order->amount_left < 32767) ++order->amount_left;
+            order->amount_total = order->amount_left;
+        } else if (on(u + 14)) {
+            if (order->amount_left > 0) --order->amount_left;
+            order->amount_total = order->amount_left;
+        } else if (i > 0 && on(u + 18)) {
             std::swap(world.work_orders[size_t(i)], world.work_orders[size_t(i - 1)]);
         } else if (i < n - 1 && on(u + 22)) {
             std::swap(world.work_orders[size_t(i)], world.work_orders[size_t(i + 1)]);

@@ -147,6 +147,9 @@ struct work_order_conditions_pagest {
     // name with the "any" entry first, every entry passing the emptied
     // filter.
     void build_chooser();
+    // Shows the chooser's entries whose name holds the filter (all for an
+    // empty one) and starts the list from its top.
+    void apply_chooser_filter();
     // Opens the chooser on the item condition at the index.
     void open_chooser(int32_t kind, int32_t condition);
     // The chooser's drawing and its clicks (an entry applies to the

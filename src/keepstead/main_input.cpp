@@ -27,6 +27,7 @@
 #include "keepstead/stockpile_settings_input.h"
 #include "keepstead/stockpile_storage_panel.h"
 #include "keepstead/toolbars.h"
+#include "keepstead/petition_panel.h"
 #include "keepstead/view_keys.h"
 #include "keepstead/view_sheet_input.h"
 #include "objects/building_placement.h"
@@ -47,6 +48,7 @@ main_input_linksst default_main_input_links()
     links.body[LINK_INFO_WINDOW] = info_window_link;
     links.body[LINK_STORAGE_PANEL] = storage_panel_link;
     links.body[LINK_PATROL_ROUTE_PANEL] = patrol_route_panel_link;
+    links.body[LINK_PETITIONS] = petitions_link;
     links.body[LINK_TRADE_PANEL] = trade_screen_input;
     links.body[LINK_ALL_TASKS_PANEL] = task_chooser_input;
     links.body[LINK_DISPLAY_ITEMS_PANEL] = display_item_panel_input;

@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <string>
 
+#include "core/enabler.h"
 #include "core/id_vector.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
 #include "keepstead/hauling_tool.h"
+#include "keepstead/info_window_state.h"
 #include "keepstead/plotinfo_saved_records.h"
 #include "keepstead/material_choice.h"
 #include "keepstead/patrol_routes.h"
@@ -115,6 +117,51 @@ bool feed_sheet_entries(ui_key_set &keys, view_sheetst &sheet) {
   return false;
 }
 
+// A work order's amount and workshop limit, typed on the info window's
+// orders page; the order is looked up by id as it may be gone meanwhile.
+bool feed_work_order_entries(ui_key_set &keys, info_interfacest &window) {
+  if (!window.is_open || window.current_tab != 4) return false;
+  work_orders_pagest &page = window.work_orders;
+  work_order_conditions_pagest &conditions = page.conditions;
+  if (conditions.open && conditions.editing_value) {
+    const entry_step step = feed_field(keys, conditions.value_text, 7, NUMBER, conditions.editing_value, [&] {
+      work_orderst *order = conditions.order();
+      const int32_t at = conditions.value_condition;
+      if (!order || at < 0 || size_t(at) >= order->item_conditions.size()) return;
+      order->item_conditions[size_t(at)]->value = std::max(0, number_of(conditions.value_text));
+      conditions.refresh_satisfied();
+    });
+    if (ended(step)) return true;
+  }
+  // The open chooser's filter takes what is typed and the erase key; every
+  // other key (the list's scrolling, SELECT, leaving) is left to the page.
+  const bool typed = enabler.last_text_input[0] != 0 || keys.count(interface_key::STRING_A000);
+  if (conditions.open && conditions.chooser >= 0 && typed && !keys.count(interface_key::SELECT) &&
+      !keys.count(interface_key::LEAVESCREEN)) {
+    bool typing = true;
+    const entry_step step = feed_field(keys, conditions.filter, 30, SEARCH_TEXT, typing,
+                                       [&] { conditions.apply_chooser_filter(); });
+    if (ended(step)) return true;
+  }
+  if (page.editing_amount) {
+    const entry_step step = feed_field(keys, page.amount_text, 4, NUMBER, page.editing_amount, [&] {
+      const int32_t at = work_order_index(page.amount_order);
+      if (at < 0) return;
+      work_orderst &order = *world.work_orders[size_t(at)];
+      order.amount_left = order.amount_total = int16_t(std::clamp(number_of(page.amount_text), 0, 9999));
+    });
+    if (ended(step)) return true;
+  }
+  if (page.editing_workshops) {
+    const entry_step step = feed_field(keys, page.workshops_text, 3, NUMBER, page.editing_workshops, [&] {
+      const int32_t at = work_order_index(page.workshops_order);
+      if (at >= 0) world.work_orders[size_t(at)]->max_workshops = std::clamp(number_of(page.workshops_text), 0, 999);
+    });
+    if (ended(step)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool feed_panel_text_entries(ui_key_set &keys) {
@@ -123,6 +170,7 @@ bool feed_panel_text_entries(ui_key_set &keys) {
   if (routes.open && routes.name_entry && ended(feed_field(keys, routes.name, 30, ANY_TEXT, routes.name_entry, [] {})))
     return true;
   if (feed_sheet_entries(keys, gi.view_sheet)) return true;
+  if (feed_work_order_entries(keys, gi.info_window)) return true;
 
   item_holder_panelst &display = gi.display_items_panel;
   if (display.open && display.filter_active) {

@@ -215,6 +215,7 @@ void plotinfo_core_reset(plotinfost &p)
   p.edge_z.clear();
   p.embark_x = p.embark_y = p.embark_z = -30000;
   p.player_races.clear();
+  p.resident_races.clear();
   plotinfo_clear_alerts(p.squad_alerts);
   plotinfo_clear_routines(p.squad_routines);
   clear_owned_pointer_list(p.hunter_ammunition);

@@ -208,6 +208,7 @@ class plotinfost {
   std::vector<theft_recordst *> thefts;
   std::vector<stolen_objectst *> stolen_objects;
   // Not yet saved.
+  std::vector<int32_t> resident_races;  // ascending: the races living here as residents
   std::vector<tracked_itemst> tracked_items;
   std::vector<guard_memberst> guard_members;
   std::vector<int32_t> intrigue_travellers[3];

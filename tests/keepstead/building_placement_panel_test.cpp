@@ -171,6 +171,17 @@ TEST_F(PlacementPanelTest, ThePromptGoesWithTheMouseAndTheSettingsPanelStays)
     draw_building_placement(0, 159, false, 0, 0);
     EXPECT_FALSE(shows("Click a tile"));
     EXPECT_NE(seen_char(159 - 73, 4), 0);
+
+    // A stair cornered two levels below the one shown spans three.
+    placing(BUILDING_TYPE_CONSTRUCTION, 5);
+    buildreq.first_corner[0] = 5;
+    buildreq.first_corner[1] = 5;
+    buildreq.first_corner[2] = 8;
+    blank_grids();
+    draw_building_placement(0, 159, true, 20, 20);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(find_seen("(spans 3 levels)", x, y));
+    EXPECT_EQ(y, 7);
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "core/enabler.h"
 #include "core/id_vector.h"
+#include "input/interface_key_ids.h"
 #include "history/abstract_building.h"
 #include "history/entity.h"
 #include "history/world_site.h"
@@ -16,6 +18,7 @@
 #include "keepstead/info_window.h"
 #include "keepstead/info_window_lists.h"
 #include "keepstead/info_window_state.h"
+#include "keepstead/panel_text_entries.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/work_order.h"
 #include "objects/artifact_record.h"
@@ -476,6 +479,115 @@ TEST(WorkOrdersPage, PriorityButtonsReorderTheListAndOrdersAreStillFoundById)
     EXPECT_EQ(find_work_order(2), nullptr);
     world.work_orders.clear();
     delete first;
+}
+
+TEST(WorkOrdersPage, AmountAndWorkshopLimitButtonsStayInRange)
+{
+    scoped_screen grid{160, 60};
+    info_interfacest &window = game.main_interface.info_window;
+    work_orders_pagest &page = window.work_orders;
+    auto *order = new work_orderst();
+    order->id = 1;
+    order->amount_left = order->amount_total = 1;
+    world.work_orders = {order};
+    // One order: R = 124, u = 45 and w = (6 + 2 * 124) / 3 = 84, row 8 to 10.
+    ui_key_set keys;
+    const auto click = [&](int32_t col) {
+        enabler.mouse_left_click = true;
+        return page.feed(keys, col, 9, 0, 159);
+    };
+    EXPECT_TRUE(click(84 + 28));
+    EXPECT_EQ(order->max_workshops, 0) << "never below any number";
+    EXPECT_TRUE(click(84 + 24));
+    EXPECT_EQ(order->max_workshops, 1);
+    order->max_workshops = 999;
+    click(84 + 24);
+    EXPECT_EQ(order->max_workshops, 999);
+    EXPECT_TRUE(click(84 + 2));
+    EXPECT_TRUE(page.editing_workshops);
+    EXPECT_EQ(page.workshops_order, 1);
+
+    click(45 + 14);
+    click(45 + 14);
+    EXPECT_EQ(order->amount_left, 0) << "never below 0";
+    EXPECT_EQ(order->amount_total, 0);
+    click(45 + 10);
+    EXPECT_EQ(order->amount_left, 1);
+    EXPECT_EQ(order->amount_total, 1);
+    EXPECT_TRUE(click(20));  // the job's name starts typing the amount
+    EXPECT_TRUE(page.editing_amount);
+    EXPECT_FALSE(page.editing_workshops);
+
+    // An order bound to one workshop has no limit buttons.
+    order->workshop_id = 7;
+    order->max_workshops = 3;
+    click(84 + 24);
+    EXPECT_EQ(order->max_workshops, 3);
+    enabler.mouse_left_click = false;
+    page.clear();
+    world.work_orders.clear();
+    delete order;
+}
+
+TEST(WorkOrderConditions, ValueButtonsTypingAndAFirstConditionMakesTheOrderDaily)
+{
+    info_interfacest &window = game.main_interface.info_window;
+    scoped_screen grid{160, 60};
+    auto *order = new work_orderst();
+    order->id = 5;
+    auto *condition = new work_order_item_conditionst();
+    order->item_conditions = {condition};
+    world.work_orders.push_back(order);
+    work_order_conditions_pagest &page = window.work_orders.conditions;
+    page.reset();
+    page.open = true;
+    page.order_id = order->id;
+    page.lists_built = true;
+    // The condition's row is lines 11 to 13; G = 159 - 35.
+    ui_key_set keys;
+    const auto click = [&](int32_t col, int32_t row) {
+        enabler.mouse_left_click = true;
+        return window.work_orders.feed(keys, col, row, 0, 159);
+    };
+    const int32_t G = 124;
+    EXPECT_TRUE(click(G - 32, 12));
+    EXPECT_EQ(condition->value, 1);
+    click(G - 28, 12);
+    click(G - 28, 12);
+    EXPECT_EQ(condition->value, 0) << "never below 0";
+    for (int i = 0; i < 6; ++i) click(G - 24, 12);
+    EXPECT_EQ(condition->comparison, 0) << "six kinds, round again";
+    EXPECT_TRUE(click(G - 36, 12));
+    EXPECT_TRUE(page.editing_value);
+    window.is_open = 1;
+    window.current_tab = 4;
+    std::snprintf(enabler.last_text_input, sizeof enabler.last_text_input, "%s", "12");
+    EXPECT_TRUE(feed_panel_text_entries(keys));
+    EXPECT_EQ(condition->value, 12);
+    page.editing_value = false;
+
+    EXPECT_EQ(order->frequency, 0);
+    EXPECT_TRUE(click(159 - 37, 8));  // a new item condition
+    EXPECT_EQ(order->frequency, 1) << "a one-time order is checked daily";
+    ASSERT_EQ(page.chooser, 0);
+    // What is typed narrows the chooser; nothing holds "zzq".
+    std::snprintf(enabler.last_text_input, sizeof enabler.last_text_input, "%s", "zzq");
+    EXPECT_TRUE(feed_panel_text_entries(keys));
+    EXPECT_EQ(page.filter.size(), 3u);
+    EXPECT_EQ(std::count(page.type_visible.begin(), page.type_visible.end(), true), 0);
+    keys.insert(interface_key::STRING_A000);
+    feed_panel_text_entries(keys);
+    keys.clear();
+    page.filter.clear();
+    page.apply_chooser_filter();
+    EXPECT_EQ(size_t(std::count(page.type_visible.begin(), page.type_visible.end(), true)), page.type_visible.size());
+    enabler.last_text_input[0] = 0;
+    enabler.mouse_left_click = false;
+    window.is_open = 0;
+    window.current_tab = 0;
+    page.reset();
+    world.work_orders.clear();
+    delete order;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/enabler.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "keepstead/info_window_state.h"
 #include "keepstead/panel_text_entries.h"
 #include "keepstead/view_sheet.h"
 #include "keepstead/work_order.h"
@@ -116,6 +117,35 @@ TEST_F(PanelTextEntries, AStockpileLimitTakesTypedDigitsUpToItsTiles) {
   EXPECT_FALSE(gi.storage_panel.editing_bins);
   auto &all = world.building_handler.all;
   all.erase(std::remove(all.begin(), all.end(), &pile), all.end());
+}
+
+TEST_F(PanelTextEntries, TheOrdersPageTypesAnAmountAndAWorkshopLimit) {
+  gi.view_sheet.open = false;
+  info_interfacest &window = gi.info_window;
+  window.is_open = 1;
+  window.current_tab = 4;
+  work_orders_pagest &page = window.work_orders;
+  page.editing_amount = true;
+  page.amount_order = 3;
+  EXPECT_TRUE(type("40"));
+  EXPECT_EQ(order.amount_left, 40);
+  EXPECT_EQ(order.amount_total, 40);
+  keys.insert(interface_key::SELECT);
+  EXPECT_TRUE(feed_panel_text_entries(keys));
+  EXPECT_FALSE(page.editing_amount);
+
+  page.editing_workshops = true;
+  page.workshops_order = 3;
+  EXPECT_TRUE(type("1200"));
+  EXPECT_EQ(order.max_workshops, 120) << "three digits at most";
+  // An order removed meanwhile takes nothing.
+  page.workshops_order = 99;
+  page.workshops_text.clear();
+  EXPECT_TRUE(type("5"));
+  EXPECT_EQ(order.max_workshops, 120);
+  window.is_open = 0;
+  window.current_tab = 0;
+  page.clear();
 }
 
 }  // namespace
