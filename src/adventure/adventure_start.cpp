@@ -254,7 +254,10 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
       world.adventurer = unit;
       const auto &records = world.nemesis.all;
       for (size_t i = 0; i < records.size(); ++i)
-        if (records[i] && records[i]->unit == unit) adventure.player_id = int32_t(i);
+        if (records[i] && records[i]->unit == unit) {
+          adventure.player_id = int32_t(i);
+          records[i]->flags.set_flag(NEMESIS_FLAG_ACTIVE_ADVENTURER);
+        }
     }
     make_animals(*unit, *setup, party);
   }

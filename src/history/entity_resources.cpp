@@ -13,7 +13,8 @@ namespace {
 
 // Of the equipment material lists and of the organic ones.
 constexpr int32_t EQUIPMENT_LEATHER = 7;
-constexpr int32_t ORGANIC_FLASK = 12, ORGANIC_QUIVER = 13, ORGANIC_BACKPACK = 14, ORGANIC_POWDER = 20;
+constexpr int32_t ORGANIC_FLASK = 12, ORGANIC_QUIVER = 13, ORGANIC_BACKPACK = 14,
+                  ORGANIC_POWDER = ENTITY_POWDER_MATERIAL_LIST;
 
 void append(entity_material_listst &list, int16_t type, int32_t index)
 {

@@ -36,6 +36,10 @@ struct nemesis_unit_specst {
     int32_t civ_id = -1;
 };
 
+// Bit of `nemesis_recordst::flags`: the record of the adventurer the player
+// plays; a loaded adventure takes the last so marked.
+inline constexpr int32_t NEMESIS_FLAG_ACTIVE_ADVENTURER = 0;
+
 struct nemesis_recordst {
     int32_t id = -1;
     int32_t unit_id = -1;  // stays set while the unit is stored off the map

@@ -30,8 +30,8 @@ struct meeting_pairst {
 struct meeting_statest {
   // The pairs of units meeting an official (owned), the units waiting for a
   // holder already met by someone else (ids, in order of arrival), and the
-  // countdowns of pairs whose meeting runs out (parallel lists). Not saved
-  // yet: a loaded game starts with no meetings under way.
+  // countdowns of pairs whose meeting runs out (parallel lists). Saved
+  // after the keepstead record (persist/records/meeting_state_section.h).
   std::vector<meeting_pairst *> pairs;
   std::vector<int32_t> waiting_ids;
   std::vector<meeting_pairst *> countdown_pairs;

@@ -34,6 +34,7 @@
 #include "persist/records/world_file.h"
 #include "persist/records/world_list_sections.h"
 #include "persist/records/map_events_section.h"
+#include "persist/records/meeting_state_section.h"
 #include "persist/records/work_orders_section.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/save_sections.h"
@@ -306,6 +307,8 @@ void viewscreen_loadgamest::run_stage()
         break;
     case LOAD_STAGE_KEEPSTEAD:
         if (!plotinfo.read_file(stream, file_version)) require_read(stream, "the keepstead information");
+        if (file_version >= MEETING_STATE_SECTION_VERSION && !read_meeting_state(stream, plotinfo.meeting))
+            require_read(stream, "the meetings under way");
         break;
     case LOAD_STAGE_SCHEDULES:
         read_schedules_section(stream);

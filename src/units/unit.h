@@ -1125,7 +1125,7 @@ struct unitst {
     void apply_civilian_profession();
 
     // ---- group leadership and roles (units/unit_group_roles.cpp) --------
-    // 0 none, 1 or 2 in a meeting, 3 left a meeting unhappy. Not saved yet.
+    // 0 none, 1 or 2 in a meeting, 3 left a meeting unhappy.
     uint8_t meeting_state = 0;
     // The unit leaves its group: the best-ranked follower (drawn among
     // equals) takes over, following the unit's own leader or, without one,

@@ -60,6 +60,8 @@ constexpr int32_t UNIT_FILE_CONDITION_TAIL_VERSION = 3553;
 // target building, the orders, the fighting state, the meeting requests and
 // the group membership.
 constexpr int32_t UNIT_FILE_KEPT_STATE_VERSION = 3554;
+// From this version on every record ends with the unit's place in a meeting.
+constexpr int32_t UNIT_FILE_MEETING_STATE_VERSION = 3555;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -587,6 +589,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int_vector(layer_hole_area);
     f.write_int32(decay_wound_id);
     write_kept_state(f, *this, full);
+    f.write_byte(meeting_state);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1090,6 +1093,8 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         f.read_int32(decay_wound_id);
     }
     if (version >= UNIT_FILE_KEPT_STATE_VERSION && !read_kept_state(f, *this)) return false;
+    meeting_state = 0;
+    if (version >= UNIT_FILE_MEETING_STATE_VERSION) f.read_byte(meeting_state);
     if (f.failed()) return false;
 
     // Body consistency.

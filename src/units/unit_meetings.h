@@ -42,7 +42,7 @@ bool has_meeting_link(const unitst &unit);
 
 // What the unit must hand over, oldest first; an empty list for most units.
 // The mutable form makes the unit's list; the requests belong to the play
-// state (not saved yet).
+// state, which saves them.
 const std::vector<unit_delivery_requestst *> &delivery_requests_of(const unitst &unit);
 std::vector<unit_delivery_requestst *> &own_delivery_requests(const unitst &unit);
 // Deletes the unit's first delivery request.

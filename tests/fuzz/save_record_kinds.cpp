@@ -23,7 +23,9 @@
 #include "history/world_history.h"
 #include "history/world_history_records.h"
 #include "keepstead/military_records.h"
+#include "persist/records/meeting_state_section.h"
 #include "persist/records/play_sections.h"
+#include "keepstead/play_state_parts.h"
 #include "units/interaction_instance.h"
 #include "units/vehicle.h"
 #include "history/army_controller.h"
@@ -91,6 +93,12 @@ template <class T> record_kind member_kind(const char *name)
             return !f.failed();
         });
 }
+
+// The play state keeps its meetings in a plain record; this one frees them.
+struct owned_meeting_statest {
+    meeting_statest state;
+    ~owned_meeting_statest() { meeting_state_reset(state); }
+};
 
 // A list of records its owner deletes.
 template <class T> struct owned_listst {
@@ -286,6 +294,13 @@ const std::vector<record_kind> &save_record_kinds()
         member_kind<divination_setst>("divination set"),
         member_kind<vehiclest>("vehicle"),
         member_kind<interaction_instancest>("interaction instance"),
+        kind<owned_meeting_statest>(
+            "meetings under way",
+            [](owned_meeting_statest &r, compressed_filest &f, int32_t) { return read_meeting_state(f, r.state); },
+            [](const owned_meeting_statest &r, compressed_filest &f) {
+                write_meeting_state(f, r.state);
+                return !f.failed();
+            }),
         kind<adventure_recordst>(
             "adventure",
             [](adventure_recordst &r, compressed_filest &f, int32_t version) { return read_adventure_section(f, r, version); },

@@ -203,6 +203,23 @@ TEST_F(JobMenuTest, ADyeJobShowsItsColourAndATintNone)
   EXPECT_EQ(dye.get_color_swatch(), -1);
 }
 
+TEST_F(JobMenuTest, ANewButtonIsListedTwiceAndTheBackButtonOnlyAmongAll)
+{
+  auto &first = add<interface_button_building_category_selectorst>("armor");
+  auto &plain = add<interface_button_buildingst>("plain");
+  EXPECT_EQ(menu.buttons.back(), &plain) << "last in the list of all buttons";
+  EXPECT_EQ(menu.visible_buttons.back(), &plain) << "and last among the live ones";
+  std::string label;
+  plain.get_label(label);
+  EXPECT_EQ(label, "Button") << "the label of a button that gives none";
+  plain.make_back_button();
+  EXPECT_EQ(plain.back, 1);
+  EXPECT_EQ(menu.buttons, (std::vector<interface_button_buildingst *>{&first, &plain}));
+  EXPECT_EQ(menu.visible_buttons, std::vector<interface_button_buildingst *>{&first});
+  plain.make_back_button();
+  EXPECT_EQ(menu.visible_buttons, std::vector<interface_button_buildingst *>{&first}) << "out of the live list already";
+}
+
 TEST_F(JobMenuTest, BackingOutPressesTheBackButtonElseClosesTheMenu)
 {
   std::string filter = "bed";

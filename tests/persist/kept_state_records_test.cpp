@@ -525,13 +525,16 @@ TEST(KeptStateRecords, AUnitOfTheVersionBeforeReadsAsANewUnitWould)
         // int16, two absence bytes, int16, int32, four empty lists, the empty
         // hole list and the decay wound; the full form's empty report list;
         // and the later kept state (invasion place, target building, orders,
-        // fight, requests and group: 50 bytes for a unit with none).
-        const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0) + 50;
+        // fight, requests and group: 50 bytes for a unit with none) with the
+        // meeting state byte.
+        const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0) + 50 + 1;
         ASSERT_GT(bytes.size(), tail);
         const std::vector<uint8_t> old(bytes.begin(), bytes.end() - std::ptrdiff_t(tail));
         unitst back;
         back.id = 12;
+        back.meeting_state = 2;  // the record before kept no meeting state
         read_all(old, [&](compressed_filest &f) { return back.read_file(f, BEFORE, full); });
+        EXPECT_EQ(back.meeting_state, 0);
         EXPECT_EQ(back.exhaustion, 2100);
         EXPECT_EQ(back.birth_year, -1);
         EXPECT_EQ(back.credit_age_year, 0);

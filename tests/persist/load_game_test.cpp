@@ -62,6 +62,7 @@
 #include "ui/interface.h"
 #include "units/projectile.h"
 #include "units/unit.h"
+#include "units/unit_meetings.h"
 #include "units/unit_records.h"
 #include "units/unit_store.h"
 #include "world/calendar.h"
@@ -215,6 +216,17 @@ struct load_game : testing::Test {
         plotinfo.burrows.list.push_back(new burrowst());
         plotinfo.burrows.list[0]->name = "Hall";
         plotinfo.civ_id = 17;
+        // A meeting under way: unit 8 meets unit 3, whose other caller waits;
+        // the meeting runs out in 40 ticks. Unit 8 must hand the rock over
+        // and unit 3 is a visitor with one petition.
+        meeting_statest &meeting = plotinfo.meeting;
+        meeting.pairs.push_back(new meeting_pairst{8, 3, -1, MEETING_PAIR_ROOM_CHOSEN, 5, 6, 7});
+        meeting.waiting_ids = {3};
+        meeting.countdown_pairs = {meeting.pairs[0]};
+        meeting.countdown_counts = {40};
+        meeting.delivery_requests[8] = {new unit_delivery_requestst{2, 3, rock->id, DELIVERY_HAND_OVER_NOW}};
+        meeting.visit_records[3] = new unit_visit_recordst{260, 1000, VISIT_HAS_GOALS, -1, -1, {{5, 0, 8, -1}}};
+        world.units_all[1]->meeting_state = 1;
         // An embark tile the rock and the chair were left on, with a camp.
         world.world_data = new world_datast();
         midmap_tile_recordst *tile = add_midmap_tile_record(*world.world_data, 4097);
@@ -290,6 +302,22 @@ TEST_F(load_game, ASavedGameLoadsAndSavesAgainByteForByte)
     ASSERT_EQ(plotinfo.burrows.list.size(), 1u);
     EXPECT_EQ(plotinfo.burrows.list[0]->name, "Hall");
     EXPECT_EQ(plotinfo.civ_id, 17);
+    const meeting_statest &meeting = plotinfo.meeting;
+    ASSERT_EQ(meeting.pairs.size(), 1u);
+    EXPECT_EQ(meeting.pairs[0]->requester_id, 8);
+    EXPECT_EQ(meeting.pairs[0]->partner_id, 3);
+    EXPECT_EQ(meeting.pairs[0]->flags, MEETING_PAIR_ROOM_CHOSEN);
+    EXPECT_EQ(meeting.waiting_ids, std::vector<int32_t>{3});
+    ASSERT_EQ(meeting.countdown_pairs.size(), 1u);
+    EXPECT_EQ(meeting.countdown_pairs[0], meeting.pairs[0]) << "the countdown still belongs to its pair";
+    EXPECT_EQ(meeting.countdown_counts, std::vector<int32_t>{40});
+    ASSERT_EQ(delivery_requests_of(*world.units_all[1]).size(), 1u);
+    EXPECT_EQ(delivery_requests_of(*world.units_all[1])[0]->item_id, rock->id);
+    ASSERT_TRUE(visit_record_of(*world.units_all[0]));
+    EXPECT_EQ(visit_record_of(*world.units_all[0])->departure_year, 260);
+    ASSERT_EQ(visit_record_of(*world.units_all[0])->goals.size(), 1u);
+    EXPECT_EQ(visit_record_of(*world.units_all[0])->goals[0].taker_id, 8);
+    EXPECT_EQ(world.units_all[1]->meeting_state, 1);
     ASSERT_TRUE(world.world_data);
     const midmap_tile_recordst *tile = find_midmap_tile_record(*world.world_data, 4097);
     ASSERT_TRUE(tile);
@@ -533,6 +561,9 @@ TEST_F(load_game, AKeptSaveWithTheRecordCollectionsStillLoads)
     EXPECT_EQ(world.scales[0]->note_count, 5);
     EXPECT_EQ(world.belief_systems.size(), 1u);
     EXPECT_EQ(world.units_all.size(), 2u);
+    EXPECT_TRUE(plotinfo.meeting.pairs.empty()) << "an older save has no meetings under way";
+    EXPECT_TRUE(plotinfo.meeting.visit_records.empty());
+    for (const unitst *unit : world.units_all) EXPECT_EQ(unit->meeting_state, 0);
 }
 
 TEST_F(load_game, TheMapEventsLoadBackAndSaveAgainByteForByte)

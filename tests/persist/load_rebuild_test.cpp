@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "adventure/adventure_state.h"
+#include "core/game_mode.h"
 #include "core/support/services_fixtures.h"
+#include "history/nemesis.h"
 #include "history/occupation.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -20,7 +23,9 @@
 #include "world/flows.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/midmap_tile_record.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -140,6 +145,69 @@ TEST_F(load_rebuild, AnItemBeingDeletedJoinsNoKindList)
     item.flags |= ITEM_FLAG_PENDING_DELETION;
     rebuild_loaded_game();
     EXPECT_TRUE(world.items.list(WORLD_ITEM_LIST_ENCASED)->empty());
+}
+
+TEST_F(load_rebuild, AnItemStoredOffTheMapAndInPlayLeavesTheStoredList)
+{
+    itemst_for_rebuild away;
+    away.id = 21;
+    world.world_data = new world_datast();
+    midmap_tile_recordst *tile = add_midmap_tile_record(*world.world_data, 7);
+    tile->stored_items.push_back({&item, 1, 2, 3, -1, -1, 0});
+    tile->stored_items.push_back({&away, 4, 5, 6, -1, -1, 0});
+    tile->stored_items.push_back({&item, 7, 8, 9, -1, -1, 0});
+    rebuild_loaded_game();
+    ASSERT_EQ(tile->stored_items.size(), 1u);
+    EXPECT_EQ(tile->stored_items[0].item, &away);
+    EXPECT_EQ(world.items.play_items, std::vector<itemst *>{&item}) << "the item in play stays";
+    const std::string log = read_text_file(cwd.file("errorlog.txt"));
+    const std::string line = "patching corruption: item off-loaded and also in play: thing";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_NE(log.find(line, log.find(line) + 1), std::string::npos) << "one line per stored entry";
+    delete world.world_data;
+    world.world_data = nullptr;
+}
+
+TEST_F(load_rebuild, AnAdventureFindsItsAdventurerAgain)
+{
+    const int32_t saved_mode = gamemode;
+    const int32_t saved_player = adventure.player_id;
+    // Two records marked as the player's (the later wins) and one plain.
+    nemesis_recordst first, second, plain;
+    first.unit = &owner, second.unit = &spouse, plain.unit = &rider;
+    for (nemesis_recordst *record : {&first, &second, &plain}) record->flags.resize(16);
+    first.flags.set_flag(NEMESIS_FLAG_ACTIVE_ADVENTURER);
+    second.flags.set_flag(NEMESIS_FLAG_ACTIVE_ADVENTURER);
+    world.nemesis.all = {&first, &second, &plain};
+
+    gamemode = GAMEMODE_KEEPSTEAD;
+    world.adventurer = nullptr;
+    adventure.player_id = -1;
+    rebuild_loaded_game();
+    EXPECT_EQ(world.adventurer, nullptr) << "a keepstead has no adventurer";
+    EXPECT_EQ(adventure.player_id, -1);
+
+    gamemode = GAMEMODE_ADVENTURE;
+    rebuild_loaded_game();
+    EXPECT_EQ(world.adventurer, &spouse);
+    EXPECT_EQ(adventure.player_id, 1);
+
+    // Without a marked record the loader's player stays the first unit in
+    // play, and a load that named none has none.
+    second.flags.resize(0);
+    first.flags.resize(0);
+    world.adventurer = &rider;
+    rebuild_loaded_game();
+    EXPECT_EQ(world.adventurer, &owner);
+    EXPECT_EQ(adventure.player_id, 0);
+    world.adventurer = nullptr;
+    rebuild_loaded_game();
+    EXPECT_EQ(world.adventurer, nullptr);
+
+    world.nemesis.all.clear();
+    world.adventurer = nullptr;
+    adventure.player_id = saved_player;
+    gamemode = saved_mode;
 }
 
 }  // namespace

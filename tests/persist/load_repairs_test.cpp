@@ -10,6 +10,8 @@
 
 #include "core/support/errorlog_lines.h"
 #include "core/support/services_fixtures.h"
+#include "history/entity.h"
+#include "history/entity_resources.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/world_history.h"
@@ -23,6 +25,7 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "persist/load/load_fixups.h"
+#include "keepstead/squad.h"
 #include "persist/load/load_repairs.h"
 #include "units/unit.h"
 #include "world/map_block.h"
@@ -163,6 +166,56 @@ TEST_F(load_repairs, OldFilesLoseRiderMarksNoRiderJustifies)
         repair_loaded_game(version, false);
         EXPECT_EQ((carrier.flags1 & (1u << 24)) != 0, version == 3543) << version;
     }
+}
+
+TEST_F(load_repairs, BrokenTradeEntriesAreMendedWithOneLine)
+{
+    historical_entityst a, b;
+    a.id = 1, b.id = 2;
+    entity_material_listst &pa = a.resources.organic_materials[ENTITY_POWDER_MATERIAL_LIST];
+    entity_material_listst &pb = b.resources.organic_materials[ENTITY_POWDER_MATERIAL_LIST];
+    pa.mat_type = {0, 0, 3};
+    pa.mat_index = {-1, 5, -1};
+    pb.mat_type = {0};
+    pb.mat_index = {-1};
+    world.entities = {&a, &b};
+    const int32_t saved_civ_id = next_civ_global_id;
+    next_civ_global_id = 3;
+    const std::vector<std::string> lines = logged_by([] { repair_loaded_game(3547, false); });
+    const std::vector<std::string> again = logged_by([] { repair_loaded_game(3547, false); });
+    world.entities.clear();
+    next_civ_global_id = saved_civ_id;
+    EXPECT_EQ(lines, std::vector<std::string>{"patching dangerously broken trade definition -- magma powder changed to water/snow"});
+    EXPECT_EQ(pa.mat_type, (std::vector<int16_t>{6, 0, 3})) << "only type 0 without an index";
+    EXPECT_EQ(pb.mat_type, std::vector<int16_t>{6});
+    EXPECT_TRUE(again.empty()) << "nothing left to mend";
+}
+
+TEST_F(load_repairs, ASoldierTheSquadStillListsGetsItsPlaceBack)
+{
+    // Squad 4: unit 1 lost its side, a vacant post, unit 2 already knows.
+    unitst lost, known;
+    lost.id = 1, lost.hist_figure_id = 70;
+    known.id = 2, known.hist_figure_id = 71, known.squad_id = 4, known.squad_position = 2;
+    world.units_all = {&lost, &known};
+    next_unit_global_id = 3;
+    auto *squad = new squadst();
+    squad->id = 4;
+    for (int32_t occupant : {70, -1, 71}) {
+        squad->positions.push_back(new squad_positionst());
+        squad->positions.back()->occupant = occupant;
+    }
+    world.squads.push_back(squad);
+    const int32_t saved_squad_id = next_squad_global_id;
+    next_squad_global_id = 5;
+    EXPECT_EQ(logged_by([] { repair_loaded_game(3547, false); }),
+              std::vector<std::string>{"Repairing squad info for Unit #1"});
+    EXPECT_EQ(lost.squad_id, 4);
+    EXPECT_EQ(lost.squad_position, 0);
+    EXPECT_EQ(known.squad_position, 2);
+    world.squads.clear();
+    delete squad;
+    next_squad_global_id = saved_squad_id;
 }
 
 }  // namespace

@@ -21,7 +21,9 @@
 #include "core/compressed_file.h"
 #include "core/dated_reference.h"
 #include "core/location_report.h"
+#include "persist/records/meeting_state_section.h"
 #include "persist/records/raw_characterisation.h"
+#include "keepstead/play_state_parts.h"
 #include "persist/save_headers.h"
 #include "world/map_event_lists.h"
 #include "world/next_ids.h"
@@ -87,6 +89,12 @@ roundtrip_case make_case(std::string name, std::function<void(T &)> fill,
                 return ok;
             }};
 }
+
+// The play state keeps its meetings in a plain record; this one frees them.
+struct owned_meeting_state {
+    meeting_statest state;
+    ~owned_meeting_state() { meeting_state_reset(state); }
+};
 
 // The 14-field records are kept in a plain list by their owners; this one
 // deletes them.
@@ -771,6 +779,32 @@ std::vector<roundtrip_case> cases()
         },
         [](const raw_characterisationst &r, compressed_filest &f) { return r.write_file(f); },
         [](raw_characterisationst &r, compressed_filest &f) { return r.read_file(f, CURRENT_VERSION); }));
+
+    rows.push_back(make_case<owned_meeting_state>(
+        "meetings under way",
+        [](owned_meeting_state &r) {
+            counter c;
+            meeting_statest &s = r.state;
+            for (int k = 0; k < 2; ++k)
+                s.pairs.push_back(new meeting_pairst{c(), c(), c(), uint16_t(c()), int16_t(c()), c(), c()});
+            s.waiting_ids = c.list(2);
+            s.countdown_pairs = {s.pairs[1], s.pairs[0]};
+            s.countdown_counts = {c(), c()};
+            s.delivery_requests[c()] = {new unit_delivery_requestst{c(), c(), c(), uint8_t(c())}};
+            s.visit_records[c()] =
+                new unit_visit_recordst{c(), c(), uint8_t(c()), c(), c(), {{c(), uint8_t(c()), c(), c()}}};
+            s.pending_meetings = c.list(1);
+            s.meeting_actions = c.list(2);
+            s.meeting_count = c();
+            s.action_count = c();
+            s.current_meeting_id = c();
+            s.current_actor_id = c();
+        },
+        [](const owned_meeting_state &r, compressed_filest &f) {
+            write_meeting_state(f, r.state);
+            return !f.failed();
+        },
+        [](owned_meeting_state &r, compressed_filest &f) { return read_meeting_state(f, r.state); }));
 
     rows.push_back({"artifact record",
                     [](compressed_filest &f) {

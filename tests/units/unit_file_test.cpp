@@ -278,6 +278,7 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         form->physical_attrs[2].value = 1500;
         form->list_a = {4, 5};
         unit.body_forms.push_back(std::move(form));
+        unit.meeting_state = 2;
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -311,6 +312,7 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_EQ(back.body_forms[0]->name_a, 61);
         EXPECT_EQ(back.body_forms[0]->physical_attrs[2].value, 1500);
         EXPECT_EQ(back.body_forms[0]->list_a, (std::vector<int32_t>{4, 5}));
+        EXPECT_EQ(back.meeting_state, 2);
         EXPECT_EQ(bytes_of(back, full), first);
 
         // A unit that never fought, asked or joined writes them absent and
@@ -324,12 +326,12 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_TRUE(plain_back.meeting_requests.empty());
         EXPECT_EQ(plain_back.wall_target.x, -30000);
 
-        // A record of 3553 ends before that state: what the reading unit
-        // held stays as a new unit has it.
+        // A record of 3553 ends before that state and the meeting state
+        // byte after it: what the reading unit held stays as a new unit has it.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        ASSERT_GT(plain_bytes.size(), 50u);
+        ASSERT_GT(plain_bytes.size(), 51u);
         write_with_sentinel(path, [&](compressed_filest &f) {
-            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 50));
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 51));
         });
         unitst old;
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return old.read_file(f, 3553, full); }));

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <vector>
 
+#include "adventure/adventure_state.h"
+#include "core/errorlog.h"
+#include "core/game_mode.h"
 #include "core/random.h"
+#include "history/nemesis.h"
 #include "history/occupation.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
@@ -15,13 +20,34 @@
 #include "units/unit_lookup.h"
 #include "world/flows.h"
 #include "world/map_block.h"
+#include "world/midmap_tile_record.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
 template <class T> void append_once(std::vector<T *> &list, T *record)
 {
     if (std::find(list.begin(), list.end(), record) == list.end()) list.push_back(record);
+}
+
+// A loaded adventure picks up its adventurer: the player's unit stays the
+// first unit in play when the loader named one, and the last nemesis record
+// marked as the active adventurer, when there is one, names the selected
+// adventurer and its unit.
+void rebuild_adventure_state(worldst &w)
+{
+    if (gamemode != GAMEMODE_ADVENTURE) return;
+    adventure.player_id = 0;
+    w.adventurer = w.units_active.empty() || !w.adventurer ? nullptr : w.units_active.front();
+    const std::vector<nemesis_recordst *> &records = w.nemesis.all;
+    for (size_t i = records.size(); i-- > 0;) {
+        nemesis_recordst *record = records[i];
+        if (!record || !record->flags.is_set(NEMESIS_FLAG_ACTIVE_ADVENTURER)) continue;
+        adventure.player_id = int32_t(i);
+        w.adventurer = record->unit;
+        break;
+    }
 }
 
 // The units that ride another unit are listed apart so mounting and the
@@ -97,16 +123,40 @@ void restart_floods(worldst &w)
     w.tile_stamp_generation = 1;
 }
 
+// An item stored with the embark tile it was left on and also in play would
+// be put down a second time by that tile's next build: the stored entry is
+// the corruption and goes, the item in play stays.
+void drop_stored_items_in_play(worldst &w)
+{
+    if (!w.world_data) return;
+    for (midmap_tile_recordst *record : w.world_data->midmap_tile_records) {
+        if (!record) continue;
+        std::vector<midmap_tile_stored_itemst> &stored = record->stored_items;
+        for (size_t i = stored.size(); i-- > 0;) {
+            const itemst *item = stored[i].item;
+            if (!item || !find_item_by_id(w.items.play_items, item->id)) continue;
+            std::string text = "patching corruption: item off-loaded and also in play: ";
+            item->get_display_name(text, 0);
+            errorlog_write_string(text);
+            stored.erase(stored.begin() + std::ptrdiff_t(i));
+        }
+    }
+}
+
 }  // namespace
 
+// Burrow membership needs no rebuild: units keep no burrow lists, and who
+// belongs to a burrow is read from the burrow's own member list.
 void rebuild_loaded_game()
 {
+    rebuild_adventure_state(world);
     rebuild_rider_list(world);
     file_flows_in_blocks(world);
     rebuild_building_lists(world);
     rebuild_item_lists(world);
     restart_floods(world);
     rebuild_occupation_lists(world);
+    drop_stored_items_in_play(world);
     // A loaded game must not replay the draws of the session that saved it.
     seed_random_from_clock();
 }

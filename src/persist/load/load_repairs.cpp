@@ -1,5 +1,6 @@
 #include "persist/load/load_repairs.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "history/cultural_identity.h"
 #include "history/culture_records.h"
 #include "history/entity.h"
+#include "history/entity_resources.h"
 #include "history/histfig.h"
 #include "history/identity.h"
 #include "history/incident.h"
@@ -37,6 +39,7 @@
 #include "units/interaction_instance.h"
 #include "units/projectile.h"
 #include "units/unit.h"
+#include "units/unit_lookup.h"
 #include "units/vehicle.h"
 #include "world/map_block.h"
 #include "world/next_ids.h"
@@ -245,6 +248,45 @@ void repair_rider_marks()
     }
 }
 
+// A squad's position names its soldier's figure; a unit in memory that lost
+// its own side of the link takes it back from the squad.
+void repair_squad_membership()
+{
+    for (size_t s = world.squads.size(); s-- > 0;) {
+        const squadst *squad = world.squads[s];
+        if (!squad) continue;
+        for (size_t p = squad->positions.size(); p-- > 0;) {
+            const squad_positionst *position = squad->positions[p];
+            if (!position || position->occupant == -1) continue;
+            unitst *unit = get_unit_by_figure_id(world.units_all, position->occupant);
+            if (!unit || (unit->squad_id != -1 && unit->squad_position != -1)) continue;
+            errorlog_write_string("Repairing squad info for Unit #" + std::to_string(unit->id));
+            unit->squad_id = squad->id;
+            unit->squad_position = int32_t(p);
+        }
+    }
+}
+
+// Material type 0 with no index in an entity's powders is magma powder,
+// which no caravan can carry: damaged trade definitions, mended to water
+// (type 6) with one line however many entries changed.
+void repair_trade_definitions()
+{
+    constexpr int16_t WATER_MATERIAL_TYPE = 6;
+    bool changed = false;
+    for (historical_entityst *entity : world.entities) {
+        if (!entity) continue;
+        entity_material_listst &powders = entity->resources.organic_materials[ENTITY_POWDER_MATERIAL_LIST];
+        const size_t count = std::min(powders.mat_type.size(), powders.mat_index.size());
+        for (size_t i = 0; i < count; ++i)
+            if (powders.mat_type[i] == 0 && powders.mat_index[i] == -1) {
+                powders.mat_type[i] = WATER_MATERIAL_TYPE;
+                changed = true;
+            }
+    }
+    if (changed) errorlog_write_string("patching dangerously broken trade definition -- magma powder changed to water/snow");
+}
+
 }  // namespace
 
 void repair_loaded_game(int32_t file_version, bool keepstead)
@@ -255,8 +297,10 @@ void repair_loaded_game(int32_t file_version, bool keepstead)
         if (!(item->flags & ITEM_FLAG_PENDING_DELETION)) item->relink_unit_item_lists();
     patch_nemesis_records();
     if (file_version <= RIDER_MARK_REPAIR_VERSION) repair_rider_marks();
+    repair_trade_definitions();
     if (keepstead) clear_phantom_unit_occupancy();
     drop_null_building_links(world);
     clear_extra_item_occupancy(world);
+    repair_squad_membership();
     world.repair_next_ids();
 }

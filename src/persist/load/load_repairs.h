@@ -9,8 +9,10 @@
 // The repair pass of a loaded game, ending with the counter repair: units
 // list the items they own or brought to trade again from the items' links,
 // nemesis records lost from the file are made again for their units, files
-// of 3542 or older lose rider marks no rider justifies, and in keepstead mode
+// of 3542 or older lose rider marks no rider justifies, magma powder in the
+// entities' powders becomes water (one line), and in keepstead mode
 // occupancy bits that claim a unit where none is are cleared; then building
-// links left empty are dropped and item bits no item explains cleared.
+// links left empty are dropped, item bits no item explains cleared, and a
+// soldier whose squad still lists it gets its squad and position back.
 // `file_version` gates the conversions of older files.
 void repair_loaded_game(int32_t file_version, bool keepstead);

@@ -16,6 +16,7 @@
 #include "persist/records/world_collection_sections.h"
 #include "persist/records/world_list_sections.h"
 #include "persist/records/map_events_section.h"
+#include "persist/records/meeting_state_section.h"
 #include "persist/records/work_orders_section.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/save/space_allocation.h"
@@ -122,6 +123,7 @@ void write_save_section(int32_t stage, compressed_filest &file, const char *art_
         break;
     case SAVE_SECTION_KEEPSTEAD:
         plotinfo.write_file(file);
+        write_meeting_state(file, plotinfo.meeting);
         break;
     case SAVE_SECTION_SCHEDULES:
         write_schedules_section(file);

@@ -1,0 +1,18 @@
+#pragma once
+// The keepstead's meetings under way, saved right after the keepstead record:
+// the pairs of requesters and the officials they meet, the units waiting for
+// a holder already met, the countdowns of pairs whose meeting runs out, what
+// units must hand over and the stays of visitors. Files before
+// MEETING_STATE_SECTION_VERSION hold none of it; they load with no meetings
+// under way.
+#include <cstdint>
+
+class compressed_filest;
+struct meeting_statest;
+
+inline constexpr int32_t MEETING_STATE_SECTION_VERSION = 3555;
+
+void write_meeting_state(compressed_filest &file, const meeting_statest &state);
+// Empties `state` first. A countdown naming no saved pair is dropped with one
+// errorlog line; a count beyond what a keepstead can hold damages the file.
+bool read_meeting_state(compressed_filest &file, meeting_statest &state);
