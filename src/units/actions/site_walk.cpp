@@ -35,11 +35,12 @@ constexpr int16_t GOAL_SITE_LEG = 175, GOAL_SITE_ZONE = 176;
 constexpr int32_t CELLS_PER_EMBARK = 3, TILES_PER_CELL = 16, TILES_PER_EMBARK = 48;
 constexpr int16_t SITE_TYPE_TOLERANT = 1;
 constexpr int32_t TRIES_NEAR_TARGET = 25;
-constexpr int32_t CHANCE_DENOMINATOR = 2147483647;
 constexpr int32_t CHANCE_EVENING = 429496730, CHANCE_LEAVE_ARRIVED = 1193047, CHANCE_HOME_UNPLANNED = 214748365;
 constexpr int32_t GAMETYPE_ARENA_A = 4, GAMETYPE_ARENA_B = 5;
 
-bool draw(int32_t chance) { return random_chance(uint32_t(chance), uint32_t(CHANCE_DENOMINATOR)); }
+// A chance out of the generator's 31-bit output, compared with the raw draw:
+// a bounded draw of a range that wide would halve the odds.
+bool draw(int32_t chance) { return random_draw() < uint32_t(chance); }
 
 void clear_leg(unitst &u)
 {
