@@ -22,6 +22,7 @@
 #include "units/unit.h"
 #include "world/calendar.h"
 #include "world/line_of_sight.h"
+#include "world/map_block.h"
 #include "world/map_pos.h"
 #include "world/open_list.h"
 #include "world/standing.h"
