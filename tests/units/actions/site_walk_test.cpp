@@ -3,6 +3,7 @@
 // in the error log (once, while it keeps trying).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -199,6 +200,23 @@ TEST_F(site_walk, AMissingHomeZoneIsLoggedOnceWhileTheWalkerKeepsTrying)
     const size_t first = log.find(line);
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+}
+
+TEST_F(site_walk, ALegBeyondTheLocalMapAimsAtTheEdgeOnTheWayThere)
+{
+    world.fixed_time_of_day = 1000;
+    site_.global_x2 = 1;  // a second embark tile east of the 32-tile map
+    site_.realization->streets->has_point[3][0] = true;
+    site_.realization->streets->point[3][0] = {8, 8};
+    unitst &u = walker(1, 10, 10);
+    u.site_walker->route_length = 1;
+    u.site_walker->route_x[0] = 4;
+    u.site_walker->route_y[0] = 0;
+    u.walk_site(situation);
+    ASSERT_TRUE(u.site_walker);
+    EXPECT_EQ(u.path_goal_kind, 175);
+    EXPECT_EQ(u.path_goal.x, world.map_size_x - 1) << "the edge tile on the line toward (56, 8)";
+    EXPECT_LE(std::abs(u.path_goal.y - 9), 1);
 }
 
 TEST(site_route, TheStreetsLeadAroundWhatCannotBeWalked)
