@@ -15,6 +15,7 @@
 #include "core/random.h"
 #include "history/site_streets.h"
 #include "history/world_site.h"
+#include "keepstead/military_records.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/general_ref.h"
@@ -353,10 +354,7 @@ void at_structure(unitst &u, site_walker_statest &w)
 int16_t site_time_of_day(const world_sitest &site)
 {
     if (gametype == GAMETYPE_ARENA_A || gametype == GAMETYPE_ARENA_B) return world.fixed_time_of_day;
-    const int32_t half_width = world.world_data ? world.world_data->width / 2 : 0;
-    int32_t t = ((season_count % 10) + (site.pos_x - half_width) + 10 * season_timer + 1200) % 1200;
-    if (t < 0) t += 1200;
-    return int16_t(t * 2);
+    return schedule_time_of_day(site.pos_x, world.world_data ? world.world_data->width : 0, season_count, season_timer);
 }
 
 void unitst::walk_site(unit_situationst &situation)

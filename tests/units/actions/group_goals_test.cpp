@@ -121,4 +121,33 @@ TEST_F(group_goals, AGuardKeepsOneWatchAndNoneUnderAQuietCamp)
     EXPECT_EQ(guard->figure_ids, std::vector<int32_t>{77});
 }
 
+TEST_F(group_goals, ACampBreaksUpOnlyInsideTheMorningWindow)
+{
+    struct hour_case {
+        int32_t timer, count;  // local time (count + 10 x timer) x 2
+        bool returns;
+    };
+    const hour_case cases[] = {{25, 2, false}, {25, 3, true}, {100, 2, true}, {100, 3, false}};
+    const int32_t saved_tick = season_count, saved_timer = season_timer;
+    int32_t id = 1;
+    for (const hour_case &c : cases) {
+        army_controllerst camp;
+        camp.id = 299;
+        army_controller_set_kind(camp, 4);
+        camp.payload->values[1] = 2;  // camping
+        camp.values[ARMY_CONTROLLER_MASTER_VALUE] = raiders_.id;
+        world.army_controllers = {&camp, &raiders_};
+        unitst &u = make_unit(id++, 5, 5);
+        u.army_controller = &camp;
+        u.army_controller_id = camp.id;
+        season_timer = c.timer;
+        season_count = c.count;
+        u.advance_group_orders(situation);
+        EXPECT_EQ(u.army_controller == &raiders_, c.returns) << (c.count + 10 * c.timer) * 2;
+        world.army_controllers = {&raiders_};
+    }
+    season_count = saved_tick;
+    season_timer = saved_timer;
+}
+
 }  // namespace
