@@ -79,7 +79,12 @@ set(DV_UNITY_ALONE
   units/unit_storage_summary.cpp
   units/actions/behaviour_meetings.cpp
   units/proposers/meetings.cpp
-  units/proposers/individual_drill.cpp)
+  units/proposers/individual_drill.cpp
+  units/actions/site_takeover.cpp
+  units/actions/site_walk.cpp
+  units/actions/group_goals.cpp
+  history/site_streets.cpp
+  keepstead/squad_making.cpp)
 list(TRANSFORM DV_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)
 set_source_files_properties(${DV_UNITY_ALONE} DIRECTORY ${CMAKE_SOURCE_DIR}
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -30,6 +30,13 @@ inline constexpr int ARMY_CONTROLLER_YEAR_VALUE = 0;
 inline constexpr int ARMY_CONTROLLER_TICK_VALUE = 1;
 inline constexpr int ARMY_CONTROLLER_GROUP_VALUE = ARMY_CONTROLLER_MASTER_VALUE;
 inline constexpr int32_t ARMY_CONTROLLER_TABLE_ROWS = 64;
+// Among the ten values as well: a second copy of the controller's own id,
+// the site it acts at, its two order values (from 5) and its leader's figure
+// (two copies, from 7).
+inline constexpr int ARMY_CONTROLLER_OWN_ID_VALUE = 3;
+inline constexpr int ARMY_CONTROLLER_SITE_VALUE = 4;
+inline constexpr int ARMY_CONTROLLER_ORDER_VALUE = 5;
+inline constexpr int ARMY_CONTROLLER_LEADER_VALUE = 7;
 
 // One army led by a controller: the army's id, its camp rectangle in travel
 // units and its size (members plus grouped members).

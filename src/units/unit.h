@@ -18,6 +18,7 @@
 #include "core/flagarray.h"
 #include "history/name.h"
 #include "units/physical_form.h"
+#include "units/site_walker_state.h"
 #include "units/unit_attribute.h"
 #include "units/unit_small_queries.h"
 #include "units/unit_sub_records.h"
@@ -1578,6 +1579,12 @@ struct unitst {
     void get_blood_material(int16_t &type, int32_t &index, int16_t &state) const;
     // The unit's turn in a conversation event (units/actions/conversation_turn.cpp).
     void take_conversation_turn(const unit_behaviour_choicest &choice, unit_situationst &situation);
+    // A resident's home site and the walk along its streets it is on (null
+    // when none; units/actions/site_walk.cpp; neither is saved yet).
+    std::unique_ptr<unit_home_sitest> home_site;
+    std::unique_ptr<site_walker_statest> site_walker;
+    // One tick of the walk: to a structure, lingering there and home again.
+    void walk_site(unit_situationst &situation);
     std::unique_ptr<unit_combat_statest> combat_state;
     unit_combat_statest &get_combat_state();
     bool check_tile_hazards();  // true when it took the unit over

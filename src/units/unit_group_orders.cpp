@@ -15,6 +15,8 @@
 #include "keepstead/game.h"
 #include "keepstead/military_records.h"
 #include "units/actions/conflict.h"
+#include "units/actions/group_goals.h"
+#include "units/actions/site_takeover.h"
 #include "units/actions/unit_situation.h"
 #include "units/unit.h"
 #include "units/unit_hostility.h"
@@ -87,4 +89,10 @@ void unitst::advance_group_orders(unit_situationst &situation)
     }
     turn_on_seen_units_as_group(*this, *army_controller, situation);
     if (army_controller->kind == 4) break_camp(*this, *army_controller);
+    else if (army_controller->kind == ARMY_CONTROLLER_KIND_TAKE_HALL_A ||
+             army_controller->kind == ARMY_CONTROLLER_KIND_TAKE_HALL_B ||
+             army_controller->kind == ARMY_CONTROLLER_KIND_TAKE_UNOWNED_HALL)
+        found_site_government(*this, situation);
+    else
+        advance_group_goal_activities(*this, *army_controller, situation);
 }

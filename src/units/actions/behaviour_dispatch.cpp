@@ -152,6 +152,9 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
     case BEHAVIOUR_CONVERSATION_TURN:
         take_conversation_turn(choice, situation);
         return;
+    case BEHAVIOUR_SITE_WALK:
+        walk_site(situation);
+        return;
     case BEHAVIOUR_STAND_DOWN:
         stand_down(*this, TOPIC_STAND_DOWN);
         return;

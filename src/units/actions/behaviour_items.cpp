@@ -1,18 +1,23 @@
 #include "units/actions/behaviour_items.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/item_types.h"
 #include "defs/world_raws.h"
 #include "history/creature_words.h"
+#include "history/entity.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/visit_records.h"
 #include "objects/building.h"
+#include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/general_ref.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "units/actions/behaviour_dispatch.h"
@@ -22,6 +27,7 @@
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_eating.h"
+#include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
@@ -38,6 +44,9 @@ constexpr int16_t ANN_SIMPLE_ANIMAL_ACTION = 156;
 constexpr int16_t GOAL_NEST_BOX = 164;
 // What a merchant takes off its carrier at one go.
 constexpr int32_t BEAST_UNLOAD_STEP = 5, WAGON_UNLOAD_STEP = 20;
+constexpr int64_t WAGON_LOAD_HEAD_START = 4000;
+constexpr int32_t RELATED_PACK_ANIMAL = 6;
+constexpr uint8_t CARAVAN_STATE_DEPARTING = 4;
 // A hunter this hungry or more eats the whole kill, remains and all.
 constexpr int32_t HUNGER_SATED_BY_REMAINS = 45000;
 
@@ -202,6 +211,92 @@ void unload_trade_goods(unitst &u, const unit_behaviour_choicest &c)
     }
 }
 
+// What a carrier bears: a wagon starts 4000 below nothing, so that it loads
+// before the beasts.
+int64_t carried_load(const unitst &carrier)
+{
+    int64_t load = carrier.has_special_state_bit10() ? -WAGON_LOAD_HEAD_START : 0;
+    for (const unit_inventory_itemst *e : carrier.inventory)
+        if (e && e->item) load += e->item->get_total_weight();
+    return load;
+}
+
+bool owned_by(const itemst &item, int32_t entity_id)
+{
+    for (const general_refst *ref : item.general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_ENTITY_ITEMOWNER && ref->get_id() == entity_id) return true;
+    return false;
+}
+
+// The first of the caravan's own goods in a depot that is standing.
+itemst *caravan_goods_in_depots(int32_t entity_id, buildingst *&depot)
+{
+    for (buildingst *b : world.building_handler.lists[BUILDING_LIST_TRADE_DEPOT]) {
+        if (!b || b->get_stage() < b->get_stage_count() || (b->flags & BUILDING_FLAG_REMOVED)) continue;
+        for (const building_itemst *bi : b->contained_items)
+            if (bi && bi->item && (bi->item->flags & ITEM_FLAG_TRADER) && owned_by(*bi->item, entity_id)) {
+                depot = b;
+                return bi->item;
+            }
+    }
+    return nullptr;
+}
+
+// The caravan leaves: its merchants make for the edge.
+void caravan_departs(caravan_recordst &caravan) { caravan.state = CARAVAN_STATE_DEPARTING; }
+
+// A merchant loads the caravan's goods back one at a time, the lightest
+// carrier of the caravan first; with nothing of its own left in the depots
+// the caravan departs.
+void load_trade_goods(unitst &u)
+{
+    if (u.move_cooldown > 0) return;
+    caravan_recordst *caravan = find_caravan_for_unit(plotinfo, u);
+    if (!caravan) return;
+    if ((caravan->flags & CARAVAN_FLAG_TRIBUTE) || !get_from_global_id_vector(caravan->entity_id, world.entities)) {
+        caravan_departs(*caravan);
+        return;
+    }
+    buildingst *depot = nullptr;
+    itemst *goods = caravan_goods_in_depots(caravan->entity_id, depot);
+    if (!goods) {
+        caravan_departs(*caravan);
+        return;
+    }
+    const bool wagon = u.has_special_state_bit10();
+    // A merchant's pack animal, else the beast it leads.
+    unitst *carrier = &u;
+    if (!wagon) {
+        carrier = find_unit_by_id(world.units_all, u.relationship_ids[RELATED_PACK_ANIMAL]);
+        if (!carrier) carrier = find_unit_by_id(world.units_all, u.leading_unit_id);
+    }
+    if (!carrier) {
+        u.roll_move_delay();
+        return;
+    }
+    const int64_t load = carried_load(*carrier);
+    for (unitst *o : world.units_active) {
+        if (!o || o == carrier || (o->flags1 & UNIT_FLAGS1_INACTIVE) || !(o->flags1 & UNIT_FLAGS1_VISITING_GROUP_A))
+            continue;
+        if (find_caravan_for_unit(plotinfo, *o) != caravan) continue;
+        if (o->led_by_unit_id == -1 && !o->has_special_state_bit10()) continue;
+        if (carried_load(*o) < load) {
+            u.roll_move_delay();
+            return;
+        }
+    }
+    int16_t gx, gy, gz;
+    goods->get_map_position(gx, gy, gz);
+    const bool close = wagon ? (u.pos.z == depot->z && std::abs(u.pos.x - depot->centerx) <= 4 &&
+                                std::abs(u.pos.y - depot->centery) <= 4)
+                             : (u.pos.z == depot->z && (u.pos.x - gx) * (u.pos.x - gx) + (u.pos.y - gy) * (u.pos.y - gy) < 16);
+    if (close) {
+        goods->remove_all_refs(2);
+        carrier->add_inventory_item(goods, INVENTORY_HAULED, -1, -1, true);
+    }
+    u.roll_move_delay();
+}
+
 }  // namespace
 
 bool carry_out_item_behaviour(unitst &u, const unit_behaviour_choicest &c)
@@ -220,6 +315,7 @@ bool carry_out_item_behaviour(unitst &u, const unit_behaviour_choicest &c)
     case BEHAVIOUR_EAT_VERMIN: eat_vermin(u, c); return true;
     case BEHAVIOUR_EAT_VERMIN_REMAINS: eat_vermin_remains(u, c); return true;
     case BEHAVIOUR_UNLOAD_TRADE_GOODS: unload_trade_goods(u, c); return true;
+    case BEHAVIOUR_LOAD_TRADE_GOODS: load_trade_goods(u); return true;
     default: return false;
     }
 }

@@ -687,3 +687,10 @@ void unitst::scan_situation(unit_situationst &situation)
     scan_finish_phase(*this, situation, work);
     kept_hide_tests.swap(work.hide_tests);
 }
+
+int32_t unit_vision_range(const unitst &u)
+{
+    int32_t visibility, light;
+    tile_ranges(u.pos.x, u.pos.y, u.pos.z, low_light_bonus(u), visibility, light);
+    return visibility;
+}

@@ -67,6 +67,9 @@ void scan_finish_phase(unitst &unit, unit_situationst &situation, scan_workst &w
 // units see all around. A sneaking target is seen only when the viewer's
 // last scan saw it.
 int32_t unit_sight_of(const unitst &viewer, const unitst &target);
+// How far the unit sees from where it stands: the visibility of its tile
+// (weather, 25 at most).
+int32_t unit_vision_range(const unitst &unit);
 // Adds a sighted unit with its key (|dx| + |dy| + |dz|) to the seen list.
 void scan_add_seen(scan_workst &work, unitst *other, int32_t key);
 
