@@ -207,7 +207,6 @@ class plotinfost {
   std::vector<int32_t> petitions_pending;
   std::vector<theft_recordst *> thefts;
   std::vector<stolen_objectst *> stolen_objects;
-  // Not yet saved.
   std::vector<int32_t> resident_races;  // ascending: the races living here as residents
   std::vector<tracked_itemst> tracked_items;
   std::vector<guard_memberst> guard_members;

@@ -36,6 +36,8 @@ constexpr int32_t SITE_FLAG_BITS_VERSION = 2068;
 // From this version on the keepstead keeps what it has struck below and the
 // battering rams its invaders work.
 constexpr int32_t DISCOVERIES_AND_RAMS_VERSION = 3554;
+// From this version on the keepstead keeps the races living there as residents.
+constexpr int32_t RESIDENT_RACES_VERSION = 3555;
 // The bits of the flag word a site file carries.
 constexpr uint32_t SITE_FLAG_BITS = 0x1f0;
 
@@ -300,6 +302,7 @@ void plotinfost::write_file(compressed_filest &file) const
     for (int32_t v : {h.theft_incident_id, h.theft_crime_id, h.handoff_incident_id, h.handoff_crime_id})
       file.write_int32(v);
   }
+  file.write_int_vector(resident_races);
 }
 
 bool plotinfost::read_file(compressed_filest &file, int32_t version)
@@ -463,6 +466,13 @@ bool plotinfost::read_file(compressed_filest &file, int32_t version)
       for (int32_t *f : {&h.theft_incident_id, &h.theft_crime_id, &h.handoff_incident_id, &h.handoff_crime_id})
         file.read_int32(*f);
     }
+  }
+  resident_races.clear();
+  if (version >= RESIDENT_RACES_VERSION) {
+    file.read_int_vector(resident_races);
+    // Lookups halve the list; a hand-edited or damaged list is put back in order.
+    std::sort(resident_races.begin(), resident_races.end());
+    resident_races.erase(std::unique(resident_races.begin(), resident_races.end()), resident_races.end());
   }
   return !file.failed();
 }

@@ -275,9 +275,10 @@ TEST_F(plotinfo_file, TheLastTablesByVersion)
   EXPECT_EQ(at3522.section_values.value58, 0);
 }
 
-TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554)
+TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554AndResidentRacesFrom3555)
 {
   plotinfost written;
+  written.resident_races = {2, 7};
   written.discovery_flags = 1;
   written.known_inorganics = {12, 3};
   auto ram = std::make_unique<ram_crewst>();
@@ -302,8 +303,9 @@ TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554)
 
   plotinfost back;
   bool all = false;
-  ASSERT_TRUE(read_section(back, written, bytes, 3554, &all));
+  ASSERT_TRUE(read_section(back, written, bytes, 3555, &all));
   EXPECT_TRUE(all);
+  EXPECT_EQ(back.resident_races, (std::vector<int32_t>{2, 7}));
   EXPECT_EQ(back.discovery_flags, 1u);
   EXPECT_EQ(back.known_inorganics, (std::vector<int32_t>{12, 3}));
   ASSERT_EQ(back.invasions.ram_crews.size(), 1u);
@@ -336,12 +338,21 @@ TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554)
   EXPECT_TRUE(old.invasions.ram_crews.empty());
   EXPECT_TRUE(old.heists.empty());
 
+  // A 3554 file has its discoveries and rams but no resident races.
+  plotinfost before_races;
+  before_races.resident_races = {9};
+  all = true;
+  ASSERT_TRUE(read_section(before_races, written, bytes, 3554, &all));
+  EXPECT_FALSE(all) << "the 3555 tail is left unread";
+  EXPECT_EQ(before_races.known_inorganics, (std::vector<int32_t>{12, 3}));
+  EXPECT_TRUE(before_races.resident_races.empty());
+
   // A ram facing no direction is a damaged file.
   std::vector<uint8_t> damaged = bytes;
   written.invasions.ram_crews[0]->direction = 9;
   damaged = section_bytes(written);
   plotinfost bad;
-  EXPECT_FALSE(read_section(bad, written, damaged, 3554));
+  EXPECT_FALSE(read_section(bad, written, damaged, 3555));
 }
 
 TEST_F(plotinfo_file, WildernessIrritationIsDroppedBefore2079)
