@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "core/paths.h"
 #include "core/support/errorlog_lines.h"
 #include "core/support/record_bytes.h"
 #include "core/version.h"
+#include "history/art_image.h"
 #include "history/world_site.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -122,7 +124,7 @@ struct site_files_test : local_map_test {
     return out;
   }
 
-  static fs::path current_file() { return fs::path("save/current/site-12.dat"); }
+  static fs::path current_file() { return path_preferred(relative_pathst("save/current/site-12.dat")); }
 };
 
 TEST_F(site_files_test, ASiteComesBackInPlaceAndLevelsFollowTheMapsOrigin)
@@ -177,8 +179,9 @@ TEST_F(site_files_test, AFileOnlyInTheWorldsFolderIsFound)
 {
   furnish();
   export_site(world, site);
-  fs::create_directories("save/region3");
-  fs::rename(current_file(), "save/region3/site-12.dat");
+  const fs::path named = path_preferred(relative_pathst("save/region3/site-12.dat"));
+  fs::create_directories(named.parent_path());
+  fs::rename(current_file(), named);
   discard_contents();
   EXPECT_FALSE(load_site(world, site)) << "no folder named";
   world.art_images.save_folder = "region3";

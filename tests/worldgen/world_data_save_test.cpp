@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/compressed_file.h"
+#include "core/version.h"
 #include "history/abstract_building.h"
 #include "history/world_site.h"
 #include "objects/item.h"
@@ -41,7 +42,7 @@ bool read_world(const std::string &path, world_datast &data, bool detail_flag)
 {
   compressed_filest in;
   if (!in.open(path, true)) return false;
-  return data.read_file(in, 0, detail_flag);
+  return data.read_file(in, CURRENT_SAVE_VERSION, detail_flag);
 }
 
 // A 17 x 17 world: two chunks each way, with one record of each kind.
