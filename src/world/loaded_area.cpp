@@ -112,7 +112,7 @@ void set_default_services(loaded_area_servicesst &services)
   services.populate_pending_places = populate_pending_places;
 }
 
-bool had_map_before_move(const worldst &world) { return world.region_x != -1 && !world.map_blocks.empty(); }
+bool had_map_before_move(const worldst &world) { return world.region_x != -1; }
 
 void widen(int32_t &low, int32_t &high, int32_t value)
 {
