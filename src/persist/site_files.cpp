@@ -11,6 +11,9 @@
 #include "core/paths.h"
 #include "core/version.h"
 #include "history/art_image.h"
+#include "history/figure_inventory_profile.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
 #include "history/name.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
@@ -200,6 +203,12 @@ void prepare_site_departure(worldst &world, world_sitest &site)
       for (world_sitest *other : world.world_data->sites)
         other->artifacts.erase(std::remove(other->artifacts.begin(), other->artifacts.end(), record),
                                other->artifacts.end());
+    for (nemesis_recordst *nemesis : world.nemesis.all) {
+      history_figurest *figure = nemesis ? nemesis->figure : nullptr;
+      if (!figure || !figure->info || !figure->info->inventory) continue;
+      std::vector<artifact_recordst *> &held = figure->info->inventory->held_artifacts;
+      held.erase(std::remove(held.begin(), held.end(), record), held.end());
+    }
     site.artifacts.push_back(record);
     record->site_id = site.id;
     record->structure_local_id = -1;

@@ -87,6 +87,7 @@ void write_site_local_objects(const worldst &world, compressed_filest &file);
 bool read_site_local_objects(worldst &world, compressed_filest &file, int32_t version);
 
 // The bookkeeping of a departing site before it is written: its artifact
-// list is refilled with the unheld artifacts lying on its area.
+// list is refilled with the unheld artifacts lying on its area, which no
+// other site and no figure's belongings list any more.
 void prepare_site_departure(worldst &world, world_sitest &site);
 

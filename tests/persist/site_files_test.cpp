@@ -15,6 +15,7 @@
 #include "core/version.h"
 #include "history/art_image.h"
 #include "history/world_site.h"
+#include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -255,6 +256,32 @@ TEST_F(site_files_test, OldFilesHaveNoPocketsAndUnknownKindsFailTheRead)
     return read_site_object_index(world, f, CURRENT_SAVE_VERSION);
   }));
   EXPECT_TRUE(world.items.all_items.empty());
+}
+
+TEST_F(site_files_test, AnUnheldArtifactOnTheSiteIsKeptByItAlone)
+{
+  world_sitest other;
+  itemst *crown = rock_at(60, 10, 1);
+  itemst *outside = rock_at(10, 10, 1);
+  auto *record = new artifact_recordst(false);
+  auto *away = new artifact_recordst(false);
+  bind_artifact_record(*record, *crown);
+  bind_artifact_record(*away, *outside);
+  record->holder_hfid = -1;
+  record->site_id = 99;
+  other.artifacts = {record};
+  world.world_data->sites = {&other, &site};
+  prepare_site_departure(world, site);
+  world.world_data->sites.clear();
+  EXPECT_EQ(site.artifacts, std::vector<artifact_recordst *>{record});
+  EXPECT_TRUE(other.artifacts.empty());
+  EXPECT_EQ(record->site_id, 12);
+  EXPECT_EQ(away->site_id, -1) << "an artifact west of the site stays out of it";
+  site.artifacts.clear();
+  for (artifact_recordst *r : {record, away}) {
+    r->item = nullptr;
+    delete_artifact_record(r);
+  }
 }
 
 }  // namespace
