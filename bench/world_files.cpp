@@ -1,7 +1,9 @@
 // The world data section of a 257x257 world (allocated squares, no generated
 // detail), written and read back through a raw stream (compressed:0) and a
 // deflating one (compressed:1); the whole world file of that world written
-// and adopted back; and the region update's fourteen days.
+// and adopted back; the region update's fourteen days; a 3x3 embark-tile
+// site with 5,000 items written to its site file and read back; and the load
+// fix-ups over 2,000 map blocks.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,15 @@
 #include "persist/records/raw_characterisation.h"
 #include "persist/region_update.h"
 #include "persist/records/world_file.h"
+#include "persist/load/load_fixups.h"
+#include "persist/site_files.h"
+#include "history/world_site.h"
+#include "objects/building_handler.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "world/map_access.h"
+#include "world/map_block.h"
+#include "world/map_event_lists.h"
 #include "persist/save_headers.h"
 #include "ui/viewscreen.h"
 #include "world/calendar.h"
@@ -139,6 +150,85 @@ void BM_RegionUpdate(benchmark::State &state)
     gametype = saved_type;
 }
 BENCHMARK(BM_RegionUpdate)->Unit(benchmark::kMillisecond);
+
+// A local map of bx x by blocks and `levels` levels at world (20, 20, 100).
+void make_local_map(int32_t bx, int32_t by, int32_t levels)
+{
+    free_local_map(world);
+    allocate_map_index(world, bx, by, levels);
+    for (int32_t x = 0; x < bx; ++x)
+        for (int32_t y = 0; y < by; ++y)
+            for (int32_t z = 0; z < levels; ++z) ensure_map_block(world, int16_t(x * 16), int16_t(y * 16), int16_t(z));
+    world.region_x = world.region_y = 20;
+    world.region_z = 100;
+    world.map_size_x = bx * 16;
+    world.map_size_y = by * 16;
+    world.map_size_z = levels;
+}
+
+void drop_items()
+{
+    world.items.play_items.clear();
+    while (!world.items.all_items.empty()) delete world.items.all_items.back();
+    for (int32_t n = 1; n < WORLD_ITEM_LIST_COUNT; ++n)
+        if (std::vector<itemst *> *list = world.items.list(n)) list->clear();
+    for (map_blockst *block : world.map_blocks) block->items.clear();
+}
+
+void lay_rocks(int32_t count, int32_t width, int32_t levels)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        itemst *rock = new_item_of_type(ITEM_TYPE_ROCK, false);
+        rock->flags |= ITEM_FLAG_ON_GROUND;
+        rock->pos = {int16_t(i % width), int16_t((i / width) % width), int16_t(i % levels)};
+        insert_item_sorted_by_id(rock, world.items.play_items);
+        world.get_map_block(rock->pos.x, rock->pos.y, rock->pos.z)->items.push_back(rock->id);
+    }
+}
+
+// One export of the site and one load of it into the emptied map.
+void BM_SiteFileRoundTrip(benchmark::State &state)
+{
+    game.reset_game_state(0);
+    world.world_data = new world_datast();
+    make_local_map(9, 9, 4);
+    world_sitest site;
+    site.id = 1;
+    site.global_x1 = site.global_y1 = 20;
+    site.global_x2 = site.global_y2 = 22;
+    lay_rocks(5000, 144, 4);
+    for (auto _ : state) {
+        export_site(world, site);
+        state.PauseTiming();
+        drop_items();
+        state.ResumeTiming();
+        if (!load_site(world, site)) state.SkipWithError("the site file did not load");
+    }
+    state.counters["items"] = double(world.items.all_items.size());
+    drop_items();
+    free_local_map(world);
+}
+BENCHMARK(BM_SiteFileRoundTrip)->Unit(benchmark::kMillisecond);
+
+// The two load fix-ups over 20 x 20 blocks x 5 levels with 4,000 items on
+// the ground and every item tile flagged: only flagged tiles search.
+void BM_LoadFixups(benchmark::State &state)
+{
+    game.reset_game_state(0);
+    make_local_map(20, 20, 5);
+    lay_rocks(4000, 320, 5);
+    for (const itemst *item : world.items.all_items)
+        world.get_map_block(item->pos.x, item->pos.y, item->pos.z)->occupancy[item->pos.x & 15][item->pos.y & 15] |=
+            OCC_ITEMS;
+    for (auto _ : state) {
+        clear_extra_item_occupancy(world);
+        drop_null_building_links(world);
+    }
+    state.counters["blocks"] = double(world.map_blocks.size());
+    drop_items();
+    free_local_map(world);
+}
+BENCHMARK(BM_LoadFixups)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

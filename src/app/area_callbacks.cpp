@@ -23,6 +23,7 @@
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
+#include "persist/site_files.h"
 #include "objects/callbacks.h"
 #include "render/callbacks.h"
 #include "ui/callbacks.h"
@@ -105,6 +106,9 @@ void register_area_callbacks()
         item.assign_storage_job(result, false, nullptr);
     };
     set_play_state_shift_service(shift_play_state_positions);
+    // Sites leaving and entering the loaded area go through their site files.
+    loaded_area_services().load_site_file = load_site;
+    loaded_area_services().export_site_file = export_site;
     // A content set's sound files give their custom songs and sounds slots
     // and loads; the sound definitions then look the custom sounds up by
     // token in the definitions' own table.

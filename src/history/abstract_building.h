@@ -119,6 +119,9 @@ struct abstract_buildingst {
   // then ABSTRACT_BUILDING_ACTIVITY_COUNTS values).
   std::vector<int14_recordst *> activity_records;
   std::vector<int32_t> activity_summary;
+  // The items the structure keeps while its site is off the map, by id;
+  // an exported world holds none (world_datast::drop_site_items_for_export).
+  std::vector<int32_t> held_item_ids;
 
   explicit abstract_buildingst(int32_t type) : type_(type) {}
   virtual ~abstract_buildingst();

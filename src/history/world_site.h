@@ -118,6 +118,8 @@ inline constexpr uint32_t WORLD_SITE_FLAG_NO_SITE_FILE = 1u << 7;
 // window, the site is loaded into the map, and (for a type-2 site) it stays
 // out of the map.
 inline constexpr uint32_t WORLD_SITE_IN_WINDOW = 1u << 5;
+// Bit of world_sitest::flags: the site's local map was built or read once.
+inline constexpr uint32_t WORLD_SITE_MAP_MADE = 1u << 4;
 inline constexpr uint32_t WORLD_SITE_IN_MAP = 1u << 6;
 inline constexpr uint32_t WORLD_SITE_KEPT_OUT = 1u << 9;
 
@@ -160,6 +162,9 @@ struct world_sitest {
     // What a type-10 site holds: 2 a mysterious palace, lair or dungeon; -1
     // none.
     int32_t detail_kind = -1;
+    // The local map's level origin when the site was last written to its
+    // site file, and the top level the map then had.
+    int16_t level_base = 0, level_top = -1;
 
     // The save record: the site's own fields, its wild populations,
     // structures, properties, residents, peoples, layers and, behind a

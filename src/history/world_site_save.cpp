@@ -21,6 +21,9 @@ constexpr int32_t LIBRARY_REQUESTS_VERSION = 3553;
 // Files from this version on keep who holds a structure and where, and a
 // location's contents and a temple's deity.
 constexpr int32_t LOCATION_CONTENTS_VERSION = 3554;
+// Files from this version on keep the levels a site file was written with
+// and the items a structure holds.
+constexpr int32_t SITE_LEVELS_VERSION = 3555;
 
 // The goods counts a location keeps, in their saved order.
 template <typename Contents>
@@ -110,6 +113,7 @@ void write_structure(compressed_filest &file, const abstract_buildingst &buildin
         file.write_int32(v);
   }
   write_location(file, building);
+  file.write_int_vector(building.held_item_ids);
 }
 
 // The structure of the stored kind, read; null, with the stream's failure
@@ -148,6 +152,7 @@ std::unique_ptr<abstract_buildingst> read_structure(compressed_filest &file, int
     }
   }
   if (version >= LOCATION_CONTENTS_VERSION) read_location(file, *building);
+  if (version >= SITE_LEVELS_VERSION) file.read_int_vector(building->held_item_ids);
   if (file.failed()) return nullptr;
   return building;
 }
@@ -282,6 +287,8 @@ void world_sitest::write_file(compressed_filest &file) const
   file.write_int16(top_layer);
   file.write_int16(bottom_layer);
   file.write_int32(detail_kind);
+  file.write_int16(level_base);
+  file.write_int16(level_top);
   file.write_presence(realization.get());
   if (realization) write_realization(file, *realization);
 }
@@ -343,6 +350,10 @@ bool world_sitest::read_file(compressed_filest &file, int32_t version)
   file.read_int16(top_layer);
   file.read_int16(bottom_layer);
   file.read_int32(detail_kind);
+  if (version >= SITE_LEVELS_VERSION) {
+    file.read_int16(level_base);
+    file.read_int16(level_top);
+  }
   realization.reset();
   if (file.read_presence()) {
     realization = std::make_unique<site_realizationst>();

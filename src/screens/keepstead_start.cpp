@@ -201,6 +201,7 @@ world_sitest *found_new_site(world_datast &data, const viewscreen_setupstoutling
   site->flags |= SITE_FLAG_KEEPSTEAD;
   if (data.in_map(site->pos_x, site->pos_y)) data.square(site->pos_x, site->pos_y).flags.set_flag(WORLD_SQUARE_HAS_SITE);
   data.sites.push_back(site);
+  data.list_site_in_square(*site);
   return site;
 }
 

@@ -60,9 +60,11 @@ uint8_t &mid_tile_status(region_detailsst &details, int32_t mid_x, int32_t mid_y
 void default_realize_site(worldst &world, world_sitest &site)
 {
   if (site.flags & WORLD_SITE_FLAG_NO_SITE_FILE) return;
-  // Without a site file the site's ground is the region's own: each of its
-  // mid-level tiles inside the map is built and marked present, and its
-  // rectangle is settled.
+  // The site file brings the site's blocks with it. Without one the site's
+  // ground is the region's own: each of its mid-level tiles inside the map
+  // is built, and its rectangle is settled. Either way its tiles are marked
+  // present.
+  const bool from_file = loaded_area_services().load_site_file(world, site);
   world_datast &data = *world.world_data;
   for (int32_t gx = site.global_x1; gx <= site.global_x2; ++gx)
     for (int32_t gy = site.global_y1; gy <= site.global_y2; ++gy) {
@@ -73,9 +75,11 @@ void default_realize_site(worldst &world, world_sitest &site)
       if (!details) continue;
       uint8_t &status = mid_tile_status(*details, gx % 16, gy % 16);
       if (status & MID_TILE_BLOCKS_MADE) continue;
-      loaded_area_services().materialize_mid_tile(world, *details, gx % 16, gy % 16);
+      if (!from_file) loaded_area_services().materialize_mid_tile(world, *details, gx % 16, gy % 16);
       status |= MID_TILE_BLOCKS_MADE;
     }
+  site.flags |= WORLD_SITE_MAP_MADE;
+  if (from_file) return;
   const int32_t x1 = (site.global_x1 - world.region_x) * MID_TILE_SIZE;
   const int32_t y1 = (site.global_y1 - world.region_y) * MID_TILE_SIZE;
   const int32_t x2 = (site.global_x2 - world.region_x) * MID_TILE_SIZE + MID_TILE_SIZE - 1;
@@ -102,11 +106,15 @@ void set_default_services(loaded_area_servicesst &services)
 {
   services.materialize_mid_tile = default_materialize;
   services.realize_site = default_realize_site;
+  services.load_site_file = [](worldst &, world_sitest &) { return false; };
+  services.export_site_file = [](worldst &, world_sitest &) {};
   services.units_leave_play = default_units_leave_play;
   services.reset_state = default_reset_state;
   services.offload_unit_chunks = [](worldst &) {};
   services.populate_pending_places = populate_pending_places;
 }
+
+bool had_map_before_move(const worldst &world) { return world.region_x != -1; }
 
 void widen(int32_t &low, int32_t &high, int32_t value)
 {
@@ -363,6 +371,14 @@ void update_loaded_area(worldst &world, const int32_t *window, bool unload)
   const loaded_area_depthst depth{world.world_gen_params.levels_above_ground, 1};
   refresh_loaded_region_details(data, x1, x2, y1, y2, z_low, z_high, unload, depth, dropped_x, dropped_y);
   fit_window_to_sites(data, x1, x2, y1, y2, z_low, z_high);
+  // A site that left the window takes its contents to its site file while
+  // the map still holds them; it is written once per stay.
+  for (size_t i = data.sites.size(); i-- > 0;) {
+    world_sitest &site = *data.sites[i];
+    if ((site.flags & WORLD_SITE_IN_WINDOW) || !(site.flags & WORLD_SITE_IN_MAP)) continue;
+    if (had_map_before_move(world)) services.export_site_file(world, site);
+    site.flags &= ~WORLD_SITE_IN_MAP;
+  }
 
   // 5. Unloading empties the game and leaves the map where it is.
   if (unload) {

@@ -29,6 +29,12 @@ struct loaded_area_servicesst {
   // Loads one site that entered the window into the map: its tiles present,
   // its area settled, its places queued.
   std::function<void(worldst &, world_sitest &)> realize_site;
+  // Reads a site's side file into the map; false when it has none to read,
+  // and the site is then built fresh. By default there are no site files.
+  std::function<bool(worldst &, world_sitest &)> load_site_file;
+  // Writes a site that leaves the map to its side file, while the map still
+  // holds it; nothing by default.
+  std::function<void(worldst &, world_sitest &)> export_site_file;
   // Mode 0: every active unit off the map leaves play; mode 2: every unit.
   // The remains of each may be put on show at the site, when one is named.
   std::function<void(worldst &, int32_t mode, world_sitest *site)> units_leave_play;

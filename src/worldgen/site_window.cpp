@@ -55,10 +55,8 @@ void fit_window_to_sites(world_datast &data, int32_t &x1, int32_t &x2, int32_t &
             details->biome_source[gx % 16][gy % 16] |= MID_TILE_IN_LOADED_AREA;
       continue;
     }
+    // Leaving the map (and writing the site file) is the loaded area's step.
     site->flags &= ~WORLD_SITE_IN_WINDOW;
-    // Without site files the ground a site leaves behind is remade from the
-    // region when it comes back.
-    site->flags &= ~WORLD_SITE_IN_MAP;
     if (x1 != -1 && (site->global_x2 < x1 - 45 || site->global_x1 > x2 + 45 || site->global_y2 < y1 - 45 ||
                      site->global_y1 > y2 + 45))
       site->realization.reset();

@@ -135,6 +135,9 @@ struct world_squarest {
   // The weather over the square: front (bits 0-1), cumulus (2-3), cirrus
   // (4), stratus (5-6), fog (7-8) and the stratus drift (9-12).
   uint16_t sky = 0;
+  // The sites whose square this is, sorted by id; not owned, not saved
+  // (rebuilt when the sites are read).
+  std::vector<world_sitest *> sites;
 
   world_squarest() { flags.resize(24); }
 
@@ -275,6 +278,13 @@ struct world_datast {
   int32_t chunk_columns() const { return (width + 15) >> 4; }
   int32_t chunk_rows() const { return (height + 15) >> 4; }
   world_squarest &square(int32_t x, int32_t y) { return squares[size_t(x)][size_t(y)]; }
+  // Lists the site in its square's sites, by id; a site whose square lies
+  // outside the world is listed nowhere.
+  void list_site_in_square(world_sitest &site);
+  // Before a world is exported: every item a site's structure holds leaves
+  // the world (an item already out of the item lists is only destroyed),
+  // and the structures' held-item lists are emptied.
+  void drop_site_items_for_export();
   const world_squarest &square(int32_t x, int32_t y) const { return squares[size_t(x)][size_t(y)]; }
   int16_t &value(int32_t x, int32_t y, int32_t entry) { return squares[size_t(x)][size_t(y)].values[entry]; }
   int16_t value(int32_t x, int32_t y, int32_t entry) const { return squares[size_t(x)][size_t(y)].values[entry]; }

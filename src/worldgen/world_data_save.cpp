@@ -6,15 +6,19 @@
 // for are written empty, and a file that holds such records is refused as
 // damaged rather than read past and lost.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
+#include "history/abstract_building.h"
 #include "history/resource_allotment.h"
 #include "history/world_site.h"
+#include "objects/item.h"
 #include "world/midmap_tile_record.h"
+#include "world/world.h"
 #include "worldgen/region_details/region_details_save.h"
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
@@ -93,6 +97,25 @@ bool read_allotment(compressed_filest &file, resource_allotment_datast &record)
 }
 
 }  // namespace
+
+void world_datast::list_site_in_square(world_sitest &site)
+{
+  if (!in_map(site.pos_x, site.pos_y) || squares.empty()) return;
+  std::vector<world_sitest *> &list = square(site.pos_x, site.pos_y).sites;
+  auto at = std::lower_bound(list.begin(), list.end(), site.id,
+                             [](const world_sitest *s, int32_t id) { return s->id < id; });
+  if (at == list.end() || *at != &site) list.insert(at, &site);
+}
+
+void world_datast::drop_site_items_for_export()
+{
+  for (world_sitest *site : sites)
+    for (abstract_buildingst *building : site->buildings) {
+      for (int32_t id : building->held_item_ids)
+        if (itemst *item = find_item_by_id(world.items.all_items, id)) item_list_remove_and_destroy(item, false);
+      building->held_item_ids.clear();
+    }
+}
 
 void world_datast::write_file(compressed_filest &file, bool detail_flag) const
 {
@@ -235,6 +258,7 @@ bool world_datast::read_file(compressed_filest &file, int32_t version, bool deta
                  [&](midmap_tile_recordst &r) { return r.read_file(file, version); }))
     return false;
   if (!read_list(file, sites, "site", [&](world_sitest &r) { return r.read_file(file, version); })) return false;
+  for (world_sitest *site : sites) list_site_in_square(*site);
   file.read_int32(moon_origin);
   file.read_int32(moon_phase);
   file.read_int16(pole);

@@ -210,6 +210,44 @@ TEST_F(loaded_area_test, SitesWidenTheWindowAndTheKeepsteadLoadsLast)
   EXPECT_TRUE(realized.empty());
 }
 
+TEST_F(loaded_area_test, ASiteIsReadFromItsFileOnEnteringAndWrittenOnLeaving)
+{
+  // The default site loading, with a site file standing in for the ground.
+  loaded_area_servicesst fixture = loaded_area_services();
+  reset_loaded_area_services();
+  fixture.realize_site = loaded_area_services().realize_site;
+  loaded_area_services() = fixture;
+  std::vector<int32_t> read, written;
+  size_t blocks_at_export = 0;
+  loaded_area_services().load_site_file = [&](worldst &w, world_sitest &site) {
+    read.push_back(site.id);
+    ensure_map_block(w, 0, 0, 0);
+    return true;
+  };
+  loaded_area_services().export_site_file = [&](worldst &w, world_sitest &site) {
+    written.push_back(site.id);
+    blocks_at_export = w.map_blocks.size();
+  };
+  world_sitest *town = add_site(6, 21, 21, 21, 21);
+  const int32_t window[4] = {21, 21, 21, 21};
+  update_loaded_area(world, window, false);
+  EXPECT_EQ(read, std::vector<int32_t>{town->id});
+  EXPECT_TRUE(built.empty()) << "the file brought the site's ground";
+  EXPECT_TRUE(town->flags & WORLD_SITE_MAP_MADE);
+  EXPECT_TRUE(town->flags & WORLD_SITE_IN_MAP);
+
+  // Moving away writes the site while the map still holds it, once.
+  const size_t blocks_before = world.map_blocks.size();
+  ASSERT_GT(blocks_before, 0u);
+  const int32_t away[4] = {40, 40, 21, 21};
+  update_loaded_area(world, away, false);
+  EXPECT_EQ(written, std::vector<int32_t>{town->id});
+  EXPECT_EQ(blocks_at_export, blocks_before);
+  EXPECT_FALSE(town->flags & WORLD_SITE_IN_MAP);
+  update_loaded_area(world, away, false);
+  EXPECT_EQ(written.size(), 1u);
+}
+
 TEST_F(loaded_area_test, UnloadEmptiesTheGameWithoutMovingTheMap)
 {
   centre_on(37, 21);

@@ -9,7 +9,12 @@
 #include <string>
 
 #include "core/compressed_file.h"
+#include "core/version.h"
+#include "history/abstract_building.h"
 #include "history/world_site.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "world/world.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
@@ -37,7 +42,7 @@ bool read_world(const std::string &path, world_datast &data, bool detail_flag)
 {
   compressed_filest in;
   if (!in.open(path, true)) return false;
-  return data.read_file(in, 0, detail_flag);
+  return data.read_file(in, CURRENT_SAVE_VERSION, detail_flag);
 }
 
 // A 17 x 17 world: two chunks each way, with one record of each kind.
@@ -74,6 +79,9 @@ void make_small_world(world_datast &data)
     data.sites.back()->id = int32_t(data.sites.size()) - 1;
     data.sites.back()->pos_x = x;
   }
+  data.sites[1]->buildings.push_back(new_abstract_building(ABSTRACT_BUILDING_DUNGEON).release());
+  data.sites[1]->buildings.back()->held_item_ids = {4, 9};
+  data.sites[1]->level_base = 97;
   auto *details = new region_detailsst();
   details->pos_x = 16, details->pos_y = 3;
   details->elevation[3][4] = 123;
@@ -115,6 +123,13 @@ TEST(WorldDataSave, SectionReadsBackAndWritesTheSameBytes)
     ASSERT_EQ(back.sites.size(), 3u);  // sites off the map are kept too
     EXPECT_EQ(back.sites[0]->pos_x, -1);
     EXPECT_EQ(back.sites[2]->pos_x, 17);
+    ASSERT_EQ(back.sites[1]->buildings.size(), 1u);
+    EXPECT_EQ(back.sites[1]->buildings[0]->held_item_ids, (std::vector<int32_t>{4, 9}));
+    EXPECT_EQ(back.sites[1]->level_base, 97);
+    // Only the site inside the world is in its square's list.
+    EXPECT_EQ(back.square(5, 0).sites, std::vector<world_sitest *>{back.sites[1]});
+    EXPECT_TRUE(back.square(16, 0).sites.empty());
+    EXPECT_TRUE(back.square(0, 0).sites.empty());
     if (detail_flag) {
       // The world file leaves the region details and feature blocks out.
       EXPECT_TRUE(back.region_details.empty());
@@ -199,3 +214,22 @@ TEST(WorldDataSave, DamagedSectionsAreRefused)
 }
 
 }  // namespace
+
+TEST(WorldDataSave, AnExportedWorldKeepsNoItemsInItsStructures)
+{
+  world_datast data;
+  data.sites.push_back(new world_sitest());
+  data.sites[0]->buildings.push_back(new_abstract_building(ABSTRACT_BUILDING_DUNGEON).release());
+  itemst *listed = new_item_of_type(ITEM_TYPE_ROCK, false);
+  itemst *unlisted = new_item_of_type(ITEM_TYPE_ROCK, false);
+  unlisted->flags |= ITEM_FLAG_UNLISTED;
+  data.sites[0]->buildings[0]->held_item_ids = {listed->id, unlisted->id, 123456};
+  data.drop_site_items_for_export();
+  EXPECT_TRUE(data.sites[0]->buildings[0]->held_item_ids.empty());
+  EXPECT_EQ(find_item_by_id(world.items.all_items, listed->id), nullptr);
+  EXPECT_EQ(find_item_by_id(world.items.all_items, unlisted->id), nullptr);
+  EXPECT_EQ(world.items.pending_deletion.count(listed), 1u);
+  EXPECT_EQ(world.items.pending_deletion.count(unlisted), 1u);
+  for (itemst *item : world.items.pending_deletion) delete item;
+  world.items.pending_deletion.clear();
+}

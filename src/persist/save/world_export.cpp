@@ -53,6 +53,7 @@ bool export_world(const std::string &folder, const std::string &title, std::stri
     };
     try {
         clean_before_export();
+        if (world.world_data) world.world_data->drop_site_items_for_export();
         create_folder(relative_pathst("save/current"));
         // Figures' units off the map go to their chunk files in the working
         // folder, which the folder copy below carries into the world's.
