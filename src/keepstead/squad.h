@@ -124,7 +124,6 @@ struct squadst {
   int16_t carry_water = 2;
   // The entity the squad serves, the position that leads it and the seat of
   // that position (-1 none), and its eleven order switches (bits 0-10).
-  // Plain data, not yet saved.
   int32_t entity_id = -1;
   int32_t leader_position = -1, leader_assignment = -1;
   uint32_t order_flags = 0;

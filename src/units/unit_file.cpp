@@ -7,6 +7,7 @@
 // with the values a new unit has and skipped when read.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "core/compressed_file.h"
@@ -284,6 +285,54 @@ bool read_kept_state(compressed_filest &f, unitst &u)
         f.read_int32(u.group_membership->group_id);
     }
     return !f.failed();
+}
+
+// A resident's home at its site and the walk it is on, each behind a
+// presence byte.
+void write_site_walk(compressed_filest &f, const unitst &unit)
+{
+    f.write_byte(unit.home_site ? 1 : 0);
+    if (unit.home_site) put32(f, {unit.home_site->site_id, unit.home_site->structure_id});
+    const site_walker_statest *walk = unit.site_walker.get();
+    f.write_byte(walk ? 1 : 0);
+    if (!walk) return;
+    f.write_int32(walk->home_location_id);
+    f.write_int16(walk->mode);
+    put32(f, {walk->destination_structure_id, walk->destination_x, walk->destination_y});
+    for (int32_t i = 0; i < SITE_WALKER_ROUTE_CELLS; ++i) put32(f, {walk->route_x[i], walk->route_y[i]});
+    f.write_int16(walk->route_length);
+    f.write_int16(walk->route_index);
+    f.write_int32(walk->flags);
+}
+
+bool read_site_walk(compressed_filest &f, unitst &unit)
+{
+    uint8_t present = 0;
+    f.read_byte(present);
+    if (present) {
+        unit.home_site = std::make_unique<unit_home_sitest>();
+        f.read_int32(unit.home_site->site_id);
+        f.read_int32(unit.home_site->structure_id);
+    }
+    f.read_byte(present);
+    if (!present) return !f.failed();
+    auto walk = std::make_unique<site_walker_statest>();
+    f.read_int32(walk->home_location_id);
+    f.read_int16(walk->mode);
+    for (int32_t *v : {&walk->destination_structure_id, &walk->destination_x, &walk->destination_y}) f.read_int32(*v);
+    for (int32_t i = 0; i < SITE_WALKER_ROUTE_CELLS; ++i) {
+        f.read_int32(walk->route_x[i]);
+        f.read_int32(walk->route_y[i]);
+    }
+    f.read_int16(walk->route_length);
+    f.read_int16(walk->route_index);
+    f.read_int32(walk->flags);
+    if (f.failed()) return false;
+    if (walk->route_length < 0 || walk->route_length > SITE_WALKER_ROUTE_CELLS || walk->route_index < 0 ||
+        walk->route_index > walk->route_length)
+        return f.fail_damaged("Unit " + std::to_string(unit.id) + " site walk route out of range");
+    unit.site_walker = std::move(walk);
+    return true;
 }
 
 }  // namespace
@@ -590,6 +639,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int32(decay_wound_id);
     write_kept_state(f, *this, full);
     f.write_byte(meeting_state);
+    write_site_walk(f, *this);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1095,6 +1145,9 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     if (version >= UNIT_FILE_KEPT_STATE_VERSION && !read_kept_state(f, *this)) return false;
     meeting_state = 0;
     if (version >= UNIT_FILE_MEETING_STATE_VERSION) f.read_byte(meeting_state);
+    home_site.reset();
+    site_walker.reset();
+    if (version >= UNIT_FILE_MEETING_STATE_VERSION && !read_site_walk(f, *this)) return false;
     if (f.failed()) return false;
 
     // Body consistency.

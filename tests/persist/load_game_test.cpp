@@ -479,6 +479,10 @@ TEST_F(load_game, TheWorldsRecordCollectionsLoadBackAndSaveAgainByteForByte)
     squad->alias = "Gate Watch";
     squad->carry_food = 3;
     squad->carry_water = 0;
+    squad->entity_id = 40;
+    squad->leader_position = 2;
+    squad->leader_assignment = 5;
+    squad->order_flags = 0x401;
     auto *position = new squad_positionst();
     position->occupant = 12;
     position->orders.push_back(new squad_order_patrol_routest());
@@ -518,6 +522,10 @@ TEST_F(load_game, TheWorldsRecordCollectionsLoadBackAndSaveAgainByteForByte)
     EXPECT_EQ(world.squads[0]->alias, "Gate Watch");
     EXPECT_EQ(world.squads[0]->carry_food, 3);
     EXPECT_EQ(world.squads[0]->carry_water, 0);
+    EXPECT_EQ(world.squads[0]->entity_id, 40);
+    EXPECT_EQ(world.squads[0]->leader_position, 2);
+    EXPECT_EQ(world.squads[0]->leader_assignment, 5);
+    EXPECT_EQ(world.squads[0]->order_flags, 0x401u);
     ASSERT_EQ(world.squads[0]->positions.size(), 1u);
     EXPECT_EQ(world.squads[0]->positions[0]->orders[0]->get_type(), SQUAD_ORDER_PATROL_ROUTE);
     ASSERT_EQ(world.armies.size(), 1u);
@@ -553,6 +561,8 @@ TEST_F(load_game, AKeptSaveWithTheRecordCollectionsStillLoads)
     ASSERT_EQ(world.squads.size(), 1u);
     EXPECT_EQ(world.squads[0]->alias, "Gate Watch");
     EXPECT_EQ(world.squads[0]->carry_food, 2) << "an older squad carries the defaults";
+    EXPECT_EQ(world.squads[0]->entity_id, -1);
+    EXPECT_EQ(world.squads[0]->order_flags, 0u);
     ASSERT_EQ(world.armies.size(), 1u);
     EXPECT_EQ(world.armies[0]->members.size(), 1u);
     ASSERT_EQ(world.cultural_identities.size(), 1u);

@@ -279,6 +279,13 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         form->list_a = {4, 5};
         unit.body_forms.push_back(std::move(form));
         unit.meeting_state = 2;
+        unit.home_site = std::make_unique<unit_home_sitest>(unit_home_sitest{8, 3});
+        unit.site_walker = std::make_unique<site_walker_statest>();
+        unit.site_walker->destination_structure_id = 4;
+        unit.site_walker->route_x[1] = 77;
+        unit.site_walker->route_length = 2;
+        unit.site_walker->route_index = 1;
+        unit.site_walker->flags = SITE_WALKER_LOGGED_NO_ZONE;
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -313,7 +320,25 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_EQ(back.body_forms[0]->physical_attrs[2].value, 1500);
         EXPECT_EQ(back.body_forms[0]->list_a, (std::vector<int32_t>{4, 5}));
         EXPECT_EQ(back.meeting_state, 2);
+        ASSERT_TRUE(back.home_site && back.site_walker);
+        EXPECT_EQ(back.home_site->site_id, 8);
+        EXPECT_EQ(back.home_site->structure_id, 3);
+        EXPECT_EQ(back.site_walker->destination_structure_id, 4);
+        EXPECT_EQ(back.site_walker->route_x[1], 77);
+        EXPECT_EQ(back.site_walker->route_index, 1);
+        EXPECT_EQ(back.site_walker->flags, SITE_WALKER_LOGGED_NO_ZONE);
         EXPECT_EQ(bytes_of(back, full), first);
+
+        // A walk whose place on its route lies past its end is a damaged record.
+        unit.site_walker->route_index = 3;
+        write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
+        unitst broken;
+        compressed_filest damaged;
+        ASSERT_TRUE(damaged.open(path, true));
+        EXPECT_FALSE(broken.read_file(damaged, CURRENT_SAVE_VERSION, full));
+        EXPECT_TRUE(damaged.failed());
+        EXPECT_FALSE(broken.site_walker);
+        unit.site_walker->route_index = 1;
 
         // A unit that never fought, asked or joined writes them absent and
         // reads them back absent.
@@ -326,12 +351,16 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_TRUE(plain_back.meeting_requests.empty());
         EXPECT_EQ(plain_back.wall_target.x, -30000);
 
-        // A record of 3553 ends before that state and the meeting state
-        // byte after it: what the reading unit held stays as a new unit has it.
+        EXPECT_FALSE(plain_back.home_site);
+        EXPECT_FALSE(plain_back.site_walker);
+
+        // A record of 3553 ends before that state, the meeting state byte and
+        // the two presence bytes of the site walk after it: what the reading
+        // unit held stays as a new unit has it.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        ASSERT_GT(plain_bytes.size(), 51u);
+        ASSERT_GT(plain_bytes.size(), 53u);
         write_with_sentinel(path, [&](compressed_filest &f) {
-            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 51));
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 53));
         });
         unitst old;
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return old.read_file(f, 3553, full); }));

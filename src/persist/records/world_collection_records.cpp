@@ -618,6 +618,8 @@ void write_squad(compressed_filest &file, const squadst &s)
     file.write_int32(s.army_controller_id);
     file.write_int16(s.carry_food);
     file.write_int16(s.carry_water);
+    for (int32_t v : {s.entity_id, s.leader_position, s.leader_assignment}) file.write_int32(v);
+    file.write_uint32(s.order_flags);
 }
 
 bool read_squad(compressed_filest &file, squadst &s, int32_t version)
@@ -655,6 +657,12 @@ bool read_squad(compressed_filest &file, squadst &s, int32_t version)
     if (version >= SQUAD_SUPPLIES_VERSION) {
         file.read_int16(s.carry_food);
         file.read_int16(s.carry_water);
+    }
+    if (version >= SQUAD_LEADERSHIP_VERSION) {
+        for (int32_t *v : {&s.entity_id, &s.leader_position, &s.leader_assignment}) file.read_int32(*v);
+        file.read_int32(s.order_flags);
+        // Only the eleven order switches have a meaning.
+        s.order_flags &= 0x7ffu;
     }
     return !file.failed();
 }

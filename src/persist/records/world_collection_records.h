@@ -52,4 +52,6 @@ bool read_belief_system(compressed_filest &file, belief_systemst &belief);
 void write_squad(compressed_filest &file, const squadst &squad);
 // Files from this version on keep how much food and water a squad carries.
 inline constexpr int32_t SQUAD_SUPPLIES_VERSION = 3554;
+// Squads of files before this version name no entity, leader or order switches.
+inline constexpr int32_t SQUAD_LEADERSHIP_VERSION = 3555;
 bool read_squad(compressed_filest &file, squadst &squad, int32_t version);
