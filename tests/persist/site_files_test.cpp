@@ -37,6 +37,9 @@ struct site_files_test : local_map_test {
 
   site_files_test()
   {
+    // Site files go under the per-user folder: this test's own, so that
+    // tests running side by side never share them.
+    set_path_roots(fs::current_path(), fs::current_path());
     world.world_data = new world_datast();
     site.id = 12;
     site.global_x1 = site.global_x2 = 21;  // the eastern embark tile of two
@@ -47,6 +50,7 @@ struct site_files_test : local_map_test {
   {
     discard_contents();
     world.art_images.save_folder.clear();
+    set_path_roots({}, {});
   }
 
   // Two embark tiles east-west at (20, 5), `levels` levels from `origin`.
