@@ -184,7 +184,7 @@ void make_resident(unitst &u, history_figurest &figure, int32_t reason)
             u.owned_item_ids.push_back(item->id);
         }
     }
-    insert_ascending_id(plotinfo.resident_races, u.race);
+    add_unique_to_binary_vector(u.race, plotinfo.resident_races);
     u.item_set_index = 0;
     u.item_list_flags |= UNIT_EQUIPMENT_UPDATE_REQUEST;
     react_to_answer(u, CIRCUMSTANCE_MADE_RESIDENT, plotinfo.site_id);
@@ -231,12 +231,6 @@ const agreement_partyst *petition_party(const agreementst &agreement, int32_t id
     for (const agreement_partyst *party : agreement.parties)
         if (party && party->id == id) return party;
     return nullptr;
-}
-
-void insert_ascending_id(std::vector<int32_t> &ids, int32_t id)
-{
-    const auto it = std::lower_bound(ids.begin(), ids.end(), id);
-    if (it == ids.end() || *it != id) ids.insert(it, id);
 }
 
 void remove_waiting_petition(int32_t agreement_id)
@@ -373,17 +367,3 @@ void apply_petition_standing_orders()
     }
 }
 
-void add_to_profession_work_details(unitst &unit)
-{
-    int32_t labor = -1;
-    switch (unit.profession) {
-    case PROFESSION_MINER: labor = LABOR_MINE; break;
-    case PROFESSION_WOODCUTTER: labor = LABOR_CUTWOOD; break;
-    case PROFESSION_HUNTER: labor = LABOR_HUNT; break;
-    case PROFESSION_FISHERMAN: labor = LABOR_FISH; break;
-    default: return;
-    }
-    for (work_detailst *detail : plotinfo.standing_orders.work_details)
-        if (detail && (detail->flags & WORK_DETAIL_BUILT_IN) && detail->labors[labor])
-            insert_ascending_id(detail->assigned, unit.id);
-}

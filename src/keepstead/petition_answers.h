@@ -32,8 +32,6 @@ inline constexpr int32_t AGREEMENT_PENDING = 0x1;
 const agreement_detailst *petition_first_detail(const agreementst &agreement);
 int32_t petition_value(const agreement_detailst &detail, size_t at);
 const agreement_partyst *petition_party(const agreementst &agreement, int32_t id);
-// Adds the id to the ascending list unless it is there.
-void insert_ascending_id(std::vector<int32_t> &ids, int32_t id);
 // Takes the agreement off the keepstead's waiting petitions, when there.
 void remove_waiting_petition(int32_t agreement_id);
 
@@ -60,6 +58,3 @@ void reject_citizenship_petition(agreementst &agreement);
 // others stay for the player.
 void apply_petition_standing_orders();
 
-// A miner, woodcutter, hunter or fisherman joins every built-in work detail
-// that enables its labor; its labor flags are left for the caller.
-void add_to_profession_work_details(unitst &unit);

@@ -177,7 +177,7 @@ void answer_location(agreementst &agreement, const agreement_detailst &detail, b
     }
     petition_list_answered(game.main_interface, id);
     remove_waiting_petition(id);
-    if (approve) insert_ascending_id(plotinfo.petitions_pending, id);
+    if (approve) add_unique_to_binary_vector(id, plotinfo.petitions_pending);
 }
 
 bool in_petition_box(int32_t col, int32_t row, int32_t x1, int32_t x2, int32_t y1, int32_t y2)
@@ -449,7 +449,7 @@ void open_petition_panel()
         for (size_t i = pending.size(); i-- > 0;) {
             const agreementst *agreement = get_from_global_id_vector(pending[i], world.agreements);
             if (agreement && !agreement->parties.empty() && !agreement->details.empty())
-                insert_ascending_id(gi.petition_ids, pending[i]);
+                add_unique_to_binary_vector(pending[i], gi.petition_ids);
             else
                 pending.erase(pending.begin() + std::ptrdiff_t(i));
         }

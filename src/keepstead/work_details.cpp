@@ -115,3 +115,18 @@ void apply_work_details_to_unit(unitst &unit) {
     unit.item_list_flags |= UNIT_EQUIPMENT_UPDATE_REQUEST;
   }
 }
+
+void add_to_profession_work_details(const unitst &unit)
+{
+  int32_t labor = -1;
+  switch (unit.profession) {
+  case PROFESSION_MINER: labor = LABOR_MINE; break;
+  case PROFESSION_WOODCUTTER: labor = LABOR_CUTWOOD; break;
+  case PROFESSION_HUNTER: labor = LABOR_HUNT; break;
+  case PROFESSION_FISHERMAN: labor = LABOR_FISH; break;
+  default: return;
+  }
+  for (work_detailst *detail : plotinfo.standing_orders.work_details)
+    if (detail && (detail->flags & WORK_DETAIL_BUILT_IN) && detail->labors[labor])
+      add_unique_to_binary_vector(unit.id, detail->assigned);
+}

@@ -18,3 +18,8 @@ bool holds_menial_work_exemption(const unitst &unit);
 
 // Rewrites the unit's labor flags from the work details.
 void apply_work_details_to_unit(unitst &unit);
+
+// A miner, woodcutter, hunter or fisherman joins every built-in work detail
+// that enables its labor: a settler at the start and a new resident alike.
+// Its labor flags are left for the caller.
+void add_to_profession_work_details(const unitst &unit);

@@ -82,22 +82,6 @@ void assign_to_detail(work_detailst &detail, int32_t unit_id)
   if (at == detail.assigned.end() || *at != unit_id) detail.assigned.insert(at, unit_id);
 }
 
-// A settler whose profession gathers joins every default detail of that
-// gathering labor.
-void add_to_default_work_details_by_profession(plotinfost &p, const unitst &unit)
-{
-  int32_t labor = -1;
-  switch (unit.profession) {
-  case PROFESSION_MINER: labor = LABOR_MINE; break;
-  case PROFESSION_WOODCUTTER: labor = LABOR_CUTWOOD; break;
-  case PROFESSION_HUNTER: labor = LABOR_HUNT; break;
-  case PROFESSION_FISHERMAN: labor = LABOR_FISH; break;
-  default: return;
-  }
-  for (work_detailst *detail : p.standing_orders.work_details)
-    if ((detail->flags & WORK_DETAIL_BUILT_IN) && detail->labors[labor]) assign_to_detail(*detail, unit.id);
-}
-
 // The digging, woodcutting and fishing details left empty each take one
 // settler: first one skilled in the work, then anyone not in a detail yet.
 void fill_empty_gathering_details(viewscreen_setupstoutlinggamest &screen)
@@ -132,7 +116,7 @@ void apply_chosen_skills(viewscreen_setupstoutlinggamest &screen)
     unit.profession = profession_from_skill_levels(setup.skill_levels);
     unit.update_profession(false);
     unit.profession2 = unit.profession;
-    add_to_default_work_details_by_profession(plotinfo, unit);
+    add_to_profession_work_details(unit);
     apply_work_details_to_unit(unit);
   }
   fill_empty_gathering_details(screen);
