@@ -1210,6 +1210,10 @@ struct unitst {
     // goals at random reachable tiles there; gives up for the tick after a
     // bounded number of draws.
     void wander_near_target();
+    // Tries to give the unit a long roaming path to a far tile it can reach
+    // (at any level when it or its mount can fly); true when it has one now
+    // (units/actions/behaviour_movement.cpp).
+    bool try_roam_path();
     // The milling flood: after 14 idle tries, a reachable tile within 5 to
     // 14 steps, plain floors last; back to its own tile when the target is
     // lost.
@@ -1420,6 +1424,9 @@ struct unitst {
     // spent on and off patrol duty by a soldier of the player's people; all
     // three saved.
     int32_t vanish_countdown = 0;
+    // Ticks a visitor still lingers before it sets off for the edge (0 it
+    // goes now); a guzzler's drink adds to it.
+    int32_t leave_countdown = 0;
     int32_t patrol_duty_time = 0, off_duty_time = 0;
     // A pregnancy: ticks to the birth (0 none), the genes the father gave
     // (owned) and who he was.

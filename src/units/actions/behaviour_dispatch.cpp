@@ -69,8 +69,9 @@ bool has_talk(const unitst &u)
     return false;
 }
 
-// Topics raised on standing down.
-constexpr int32_t TOPIC_STAND_DOWN = 65, TOPIC_STAND_DOWN_2 = 64;
+// Topics raised on standing down, and by a unit that speaks and stays put.
+constexpr int32_t TOPIC_STAND_DOWN = 65, TOPIC_STAND_DOWN_2 = 64, TOPIC_SPEAK_AND_STAY = 105;
+constexpr int16_t REASON_SPEAK_AND_STAY = 35;
 
 void stand_down(unitst &u, int32_t topic)
 {
@@ -175,6 +176,16 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
         return;
     case BEHAVIOUR_BATTERING_RAM_CREW:
         battering_ram_crew(*this, choice);
+        return;
+    case BEHAVIOUR_SPEAK_AND_STAY:
+        set_target_position(choice.x, choice.y, choice.z, 0, REASON_SPEAK_AND_STAY);
+        wander_near_target();
+        raise_topic(*this, TOPIC_SPEAK_AND_STAY);
+        return;
+    case BEHAVIOUR_REORGANIZE_POSSESSIONS:
+        // The tidy-up answers the inventory change that asked for it.
+        reorganize_possessions();
+        flags3 &= ~UNIT_FLAGS3_ADVENTURE_INVENTORY;
         return;
     case BEHAVIOUR_HAUNT:
         haunt(*this);

@@ -42,6 +42,11 @@ constexpr int32_t CASTE_MISC_INCUBATION = 21;
 constexpr int32_t COLONY_UNLIMITED = 10000000;  // a larger colony never runs out
 constexpr int16_t ANN_SIMPLE_ANIMAL_ACTION = 156;
 constexpr int16_t GOAL_NEST_BOX = 164;
+constexpr int16_t ANN_CURIOUS_GUZZLER = 291;
+constexpr int16_t GOAL_GUZZLE = 6, GOAL_STEAL = 8;
+constexpr int16_t REASON_GUZZLE = 11;
+// A guzzler lingers this much longer before it goes.
+constexpr int32_t GUZZLE_LEAVE_DELAY = 5000;
 // What a merchant takes off its carrier at one go.
 constexpr int32_t BEAST_UNLOAD_STEP = 5, WAGON_UNLOAD_STEP = 20;
 constexpr int64_t WAGON_LOAD_HEAD_START = 4000;
@@ -297,7 +302,84 @@ void load_trade_goods(unitst &u)
     u.roll_move_delay();
 }
 
+
+bool on_route_point(const unitst &u)
+{
+    return !u.item_route_x.empty() && u.pos.x == u.item_route_x[0] && u.pos.y == u.item_route_y[0] &&
+           u.pos.z == u.item_route_z[0];
+}
+
+void empty_route(unitst &u)
+{
+    u.item_route_x.clear();
+    u.item_route_y.clear();
+    u.item_route_z.clear();
+}
+
+void take_item(unitst &u, itemst &item)
+{
+    item.remove_all_refs(2);
+    u.add_inventory_item(&item, INVENTORY_HAULED, -1, -1, true);
+}
+
+// A curious beast makes for the item at its route point and snatches it; a
+// guzzler drinks a drink on the spot, and says so where the player sees it.
+void guzzle(unitst &u)
+{
+    if (u.item_route_x.empty()) return;
+    const int16_t rx = u.item_route_x[0], ry = u.item_route_y[0], rz = u.item_route_z[0];
+    if (u.path_goal.x != rx || u.path_goal.y != ry || u.path_goal.z != rz) {
+        u.set_path_goal(rx, ry, rz, GOAL_GUZZLE);
+        u.set_target_position(u.path_goal.x, u.path_goal.y, u.path_goal.z, 0, REASON_GUZZLE);
+    }
+    if (!on_route_point(u)) return;
+    if (itemst *item = find_item_to_take_at(rx, ry, rz, u)) {
+        item->remove_all_refs(2);
+        if (item->get_type() == ITEM_TYPE_DRINK && u.has_caste_flag(CASTE_RAW_FLAG_CURIOUS_BEAST_GUZZLER)) {
+            if (!u.is_hidden_from_player()) {
+                std::string name, drink;
+                u.get_name_for_text(name, false, true, true);
+                item->get_full_name(drink, 0, 0);
+                report_unit_message(u, ANN_CURIOUS_GUZZLER, name + " has guzzled some " + drink + "!", 6, 1, u.pos.x,
+                                    u.pos.y, u.pos.z);
+            }
+            eat_item(u, *item);
+            u.leave_countdown += GUZZLE_LEAVE_DELAY;
+        } else {
+            u.add_inventory_item(item, INVENTORY_HAULED, -1, -1, true);
+        }
+    }
+    empty_route(u);
+}
+
+// A thief heads for its route point: one set on an artifact snatches it as
+// soon as it can step to it, any other takes what lies at the point.
+void steal_item(unitst &u)
+{
+    if (u.item_route_x.empty()) return;
+    u.set_path_goal(u.item_route_x[0], u.item_route_y[0], u.item_route_z[0], GOAL_STEAL);
+    if (!on_route_point(u)) return;
+    if (itemst *item = find_item_to_take_at(u.pos.x, u.pos.y, u.pos.z, u)) take_item(u, *item);
+    empty_route(u);
+}
+
 }  // namespace
+
+itemst *find_item_to_take_at(int16_t x, int16_t y, int16_t z, const unitst &)
+{
+    const map_blockst *block = world.get_map_block(x, y, z);
+    if (!block) return nullptr;
+    constexpr uint32_t OUT_OF_REACH = ITEM_FLAG_REMOVED | ITEM_FLAG_IN_BUILDING | ITEM_FLAG_IN_CONSTRUCTION |
+                                      ITEM_FLAG_ENCASED | ITEM_FLAG_PENDING_DELETION | ITEM_FLAG_HIDDEN |
+                                      ITEM_FLAG_IN_CONTAINER;
+    for (int32_t id : block->items) {
+        itemst *item = find_item_by_id(world.items.all_items, id);
+        if (item && (item->flags & ITEM_FLAG_ON_GROUND) && !(item->flags & OUT_OF_REACH) && item->pos.x == x &&
+            item->pos.y == y && item->pos.z == z)
+            return item;
+    }
+    return nullptr;
+}
 
 bool carry_out_item_behaviour(unitst &u, const unit_behaviour_choicest &c)
 {
@@ -316,6 +398,8 @@ bool carry_out_item_behaviour(unitst &u, const unit_behaviour_choicest &c)
     case BEHAVIOUR_EAT_VERMIN_REMAINS: eat_vermin_remains(u, c); return true;
     case BEHAVIOUR_UNLOAD_TRADE_GOODS: unload_trade_goods(u, c); return true;
     case BEHAVIOUR_LOAD_TRADE_GOODS: load_trade_goods(u); return true;
+    case BEHAVIOUR_GUZZLE: guzzle(u); return true;
+    case BEHAVIOUR_STEAL_ITEM: steal_item(u); return true;
     default: return false;
     }
 }

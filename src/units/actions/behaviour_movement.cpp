@@ -284,6 +284,24 @@ void follow_unit(unitst &u, const unitst &followed, int32_t radius)
 
 }  // namespace
 
+bool unitst::try_roam_path()
+{
+    constexpr int32_t ROAM_DRAWS = 20, ROAM_MIN_DISTANCE = 10;
+    constexpr int16_t GOAL_ROAM = 136;
+    if (world.map_size_x <= 0 || world.map_size_y <= 0 || world.map_size_z <= 0) return false;
+    const bool flier = flies_now(*this);
+    for (int32_t draw = 0; draw < ROAM_DRAWS; ++draw) {
+        const int16_t x = int16_t(random_below_int(world.map_size_x)), y = int16_t(random_below_int(world.map_size_y));
+        const int16_t z = flier ? int16_t(random_below_int(world.map_size_z)) : pos.z;
+        if (std::max(std::abs(x - pos.x), std::abs(y - pos.y)) < ROAM_MIN_DISTANCE) continue;
+        if (!can_stand_and_reach(*this, x, y, z, true)) continue;
+        set_path_goal(x, y, z, GOAL_ROAM);
+        update_path();
+        if (!path_x.empty()) return true;
+    }
+    return false;
+}
+
 bool carry_out_movement_behaviour(unitst &u, const unit_behaviour_choicest &c)
 {
     switch (c.kind) {
@@ -295,9 +313,16 @@ bool carry_out_movement_behaviour(unitst &u, const unit_behaviour_choicest &c)
         u.set_path_goal(c.x, c.y, c.z, 15);
         leave_squad_and_own_activities(u);
         return true;
+    case BEHAVIOUR_DANGER_WANDER:
+        u.wander_near_target();
+        leave_squad_and_own_activities(u);
+        return true;
     case BEHAVIOUR_STAY_IN_DANGER:
     case BEHAVIOUR_KEEP_BUSY: leave_squad_and_own_activities(u); return true;
     case BEHAVIOUR_WANDER: u.wander_near_target(); return true;
+    case BEHAVIOUR_KEEP_TO_PATH:
+        if (u.path_x.empty() && !u.try_roam_path()) u.wander_near_target();
+        return true;
     case BEHAVIOUR_SQUAD_STATION: take_squad_station(u, c); return true;
     case BEHAVIOUR_GO_TO_AREA:
         set_target(u, c.x, c.y, c.z, 3, 31);
