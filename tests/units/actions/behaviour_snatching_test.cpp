@@ -12,6 +12,7 @@
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/behaviour_items.h"
 #include "units/actions/unit_situation.h"
+#include "units/unit_records.h"
 #include "world/world.h"
 
 namespace {
