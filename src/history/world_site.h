@@ -52,7 +52,7 @@ struct site_realization_buildingst {
     namest name;
     int32_t variant = -1;  // what the kind's variant record names (a market's or shop's goods)
     uint8_t flags = 0;     // bit 0: nobody keeps it
-    // Its tiles within the site (inclusive; not yet saved).
+    // Its tiles within the site (inclusive).
     int32_t x1 = -1, y1 = -1, x2 = -1, y2 = -1;
 };
 
@@ -87,7 +87,7 @@ inline constexpr size_t SITE_UNIT_GROUP_LIMIT = 500;
 struct site_realizationst {
     std::vector<std::unique_ptr<site_realization_buildingst>> buildings;  // by id
     std::vector<site_unit_groupst> unit_groups;  // at most SITE_UNIT_GROUP_LIMIT
-    // The street grid its residents walk (null until laid out; not yet saved).
+    // The street grid its residents walk (null until laid out).
     std::unique_ptr<site_street_mapst> streets;
 
     // The building of the id, or null.

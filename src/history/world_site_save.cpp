@@ -21,9 +21,12 @@ constexpr int32_t LIBRARY_REQUESTS_VERSION = 3553;
 // Files from this version on keep who holds a structure and where, and a
 // location's contents and a temple's deity.
 constexpr int32_t LOCATION_CONTENTS_VERSION = 3554;
-// Files from this version on keep the levels a site file was written with
-// and the items a structure holds.
+// Files from this version on keep the levels a site file was written with,
+// the items a structure holds, and a realized layout's building tiles and
+// street grid.
 constexpr int32_t SITE_LEVELS_VERSION = 3555;
+// A street point is a tile of its cell's embark tile.
+constexpr int32_t STREET_POINT_LIMIT = 48;
 
 // The goods counts a location keeps, in their saved order.
 template <typename Contents>
@@ -211,6 +214,49 @@ void read_unit_group(compressed_filest &file, site_unit_groupst &group)
   for (int32_t &v : group.occupation_extra_values) file.read_int32(v);
 }
 
+// The grid's side first, so that a file of another grid is refused instead
+// of read askew; then each cell, and its street point where it offers one.
+void write_streets(compressed_filest &file, const site_street_mapst &streets)
+{
+  file.write_int32(SITE_STREET_GRID);
+  for (int32_t x = 0; x < SITE_STREET_GRID; ++x)
+    for (int32_t y = 0; y < SITE_STREET_GRID; ++y) {
+      file.write_uint32(streets.cell_flags[x][y]);
+      file.write_byte(streets.street[x][y]);
+      file.write_byte(streets.has_point[x][y] ? 1 : 0);
+      if (streets.has_point[x][y]) {
+        file.write_int32(streets.point[x][y].x);
+        file.write_int32(streets.point[x][y].y);
+      }
+    }
+}
+
+bool read_streets(compressed_filest &file, site_street_mapst &streets)
+{
+  int32_t side = 0;
+  if (!file.read_int32(side)) return false;
+  if (side != SITE_STREET_GRID) return file.fail_damaged("site street grid of side " + std::to_string(side));
+  for (int32_t x = 0; x < SITE_STREET_GRID; ++x)
+    for (int32_t y = 0; y < SITE_STREET_GRID; ++y) {
+      file.read_int32(streets.cell_flags[x][y]);
+      file.read_byte(streets.street[x][y]);
+      uint8_t has_point = 0;
+      file.read_byte(has_point);
+      streets.has_point[x][y] = has_point != 0;
+      streets.point[x][y] = site_street_pointst{};
+      if (!streets.has_point[x][y]) continue;
+      site_street_pointst &p = streets.point[x][y];
+      file.read_int32(p.x);
+      file.read_int32(p.y);
+      if (file.failed()) return false;
+      // Walkers step onto the point: one off its embark tile would send
+      // them off the site.
+      if (p.x < 0 || p.x >= STREET_POINT_LIMIT || p.y < 0 || p.y >= STREET_POINT_LIMIT)
+        return file.fail_damaged("site street point " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
+  return !file.failed();
+}
+
 void write_realization(compressed_filest &file, const site_realizationst &realization)
 {
   file.write_int32(int32_t(realization.buildings.size()));
@@ -220,12 +266,15 @@ void write_realization(compressed_filest &file, const site_realizationst &realiz
     building->name.write_file(file);
     file.write_int32(building->variant);
     file.write_byte(building->flags);
+    for (int32_t v : {building->x1, building->y1, building->x2, building->y2}) file.write_int32(v);
   }
   file.write_int32(int32_t(realization.unit_groups.size()));
   for (const site_unit_groupst &group : realization.unit_groups) write_unit_group(file, group);
+  file.write_presence(realization.streets.get());
+  if (realization.streets) write_streets(file, *realization.streets);
 }
 
-bool read_realization(compressed_filest &file, site_realizationst &realization)
+bool read_realization(compressed_filest &file, site_realizationst &realization, int32_t version)
 {
   int32_t count = 0;
   if (!file.read_record_count(count, "realized building")) return false;
@@ -238,12 +287,19 @@ bool read_realization(compressed_filest &file, site_realizationst &realization)
     building->name.read_file(file);
     file.read_int32(building->variant);
     file.read_byte(building->flags);
+    if (version >= SITE_LEVELS_VERSION)
+      for (int32_t *v : {&building->x1, &building->y1, &building->x2, &building->y2}) file.read_int32(*v);
     realization.buildings.push_back(std::move(building));
   }
   if (!file.read_record_count(count, "site unit group")) return false;
   if (size_t(count) > SITE_UNIT_GROUP_LIMIT) return file.fail_damaged("site unit group count " + std::to_string(count));
   realization.unit_groups.assign(size_t(count), site_unit_groupst());
   for (site_unit_groupst &group : realization.unit_groups) read_unit_group(file, group);
+  realization.streets.reset();
+  if (version >= SITE_LEVELS_VERSION && file.read_presence()) {
+    realization.streets = std::make_unique<site_street_mapst>();
+    if (!read_streets(file, *realization.streets)) return false;
+  }
   return !file.failed();
 }
 
@@ -357,7 +413,7 @@ bool world_sitest::read_file(compressed_filest &file, int32_t version)
   realization.reset();
   if (file.read_presence()) {
     realization = std::make_unique<site_realizationst>();
-    if (!read_realization(file, *realization)) return false;
+    if (!read_realization(file, *realization, version)) return false;
   }
   return !file.failed();
 }

@@ -14,6 +14,7 @@
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/script_context.h"
+#include "keepstead/squad_making.h"
 #include "keepstead/visit_records.h"
 #include "units/actions/behaviour_ram.h"
 #include "units/unit_lookup.h"
@@ -36,7 +37,8 @@ constexpr int32_t SITE_FLAG_BITS_VERSION = 2068;
 // From this version on the keepstead keeps what it has struck below and the
 // battering rams its invaders work.
 constexpr int32_t DISCOVERIES_AND_RAMS_VERSION = 3554;
-// From this version on the keepstead keeps the races living there as residents.
+// From this version on the keepstead keeps the races living there as residents,
+// and the squad changes its military screens have yet to pick up.
 constexpr int32_t RESIDENT_RACES_VERSION = 3555;
 // The bits of the flag word a site file carries.
 constexpr uint32_t SITE_FLAG_BITS = 0x1f0;
@@ -303,6 +305,9 @@ void plotinfost::write_file(compressed_filest &file) const
       file.write_int32(v);
   }
   file.write_int_vector(resident_races);
+  // The military screens' pending refreshes: a game saved before they look
+  // again would otherwise show stale squads until the next change.
+  file.write_uint32(squad_change_flags);
 }
 
 bool plotinfost::read_file(compressed_filest &file, int32_t version)
@@ -474,6 +479,8 @@ bool plotinfost::read_file(compressed_filest &file, int32_t version)
     std::sort(resident_races.begin(), resident_races.end());
     resident_races.erase(std::unique(resident_races.begin(), resident_races.end()), resident_races.end());
   }
+  squad_change_flags = 0;
+  if (version >= RESIDENT_RACES_VERSION) file.read_int32(squad_change_flags);
   return !file.failed();
 }
 

@@ -2,6 +2,8 @@
 // structures, peoples and realized layout; damaged site records refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "core/support/record_bytes.h"
 #include "core/version.h"
 #include "history/abstract_building.h"
 #include "history/site_population.h"
@@ -162,6 +165,133 @@ TEST(WorldSiteSave, ALocationKeepsItsHolderContentsAndDeity)
   EXPECT_EQ(t.get_contents()->desired_soap, 3 * SOAP_COUNT_UNIT);
   EXPECT_EQ(t.get_contents()->zone_ids, (std::vector<int32_t>{8, 12}));
   EXPECT_EQ(back.buildings[1]->get_contents()->profession, 41);
+}
+
+// A realized site with one building on its tiles and a street grid.
+void lay_out(world_sitest &site)
+{
+  site.id = 7;
+  site.realization = std::make_unique<site_realizationst>();
+  auto shop = std::make_unique<site_realization_buildingst>();
+  shop->id = 3;
+  shop->kind = 5;
+  shop->x1 = 10, shop->y1 = 12, shop->x2 = 14, shop->y2 = 20;
+  site.realization->buildings.push_back(std::move(shop));
+  auto streets = std::make_unique<site_street_mapst>();
+  streets->street[0][0] = 1;
+  streets->street[50][49] = 2;
+  streets->cell_flags[50][49] = SITE_CELL_FRONTAGE | 1u;
+  streets->has_point[50][49] = true;
+  streets->point[50][49] = {47, 0};
+  streets->has_point[3][4] = true;
+  streets->point[3][4] = {20, 33};
+  site.realization->streets = std::move(streets);
+}
+
+TEST(WorldSiteSave, RealizedLayoutKeepsBuildingTilesAndStreets)
+{
+  world_sitest site;
+  lay_out(site);
+  const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
+  world_sitest back;
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); },
+                                &all));
+  EXPECT_TRUE(all);
+  ASSERT_TRUE(back.realization);
+  ASSERT_EQ(back.realization->buildings.size(), 1u);
+  const site_realization_buildingst &b = *back.realization->buildings[0];
+  EXPECT_EQ(std::vector<int32_t>({b.x1, b.y1, b.x2, b.y2}), std::vector<int32_t>({10, 12, 14, 20}));
+  ASSERT_TRUE(back.realization->streets);
+  const site_street_mapst &s = *back.realization->streets;
+  EXPECT_TRUE(s.walkable(0, 0));
+  EXPECT_FALSE(s.walkable(1, 0));
+  EXPECT_EQ(s.street[50][49], 2);
+  EXPECT_EQ(s.cell_flags[50][49], SITE_CELL_FRONTAGE | 1u);
+  EXPECT_TRUE(s.has_point[50][49]);
+  EXPECT_EQ(s.point[50][49].x, 47);
+  EXPECT_EQ(s.point[3][4].y, 33);
+  EXPECT_FALSE(s.has_point[0][0]);
+  EXPECT_EQ(record_bytes([&](compressed_filest &f) { back.write_file(f); }), bytes);
+
+  // A layout never given streets reads back without them.
+  world_sitest bare;
+  lay_out(bare);
+  bare.realization->streets.reset();
+  world_sitest bare_back;
+  bare_back.realization = std::make_unique<site_realizationst>();
+  ASSERT_TRUE(read_record_bytes(record_bytes([&](compressed_filest &f) { bare.write_file(f); }),
+                                [&](compressed_filest &f) { return bare_back.read_file(f, CURRENT_SAVE_VERSION); }));
+  ASSERT_TRUE(bare_back.realization);
+  EXPECT_FALSE(bare_back.realization->streets);
+  EXPECT_EQ(bare_back.realization->buildings[0]->x2, 14);
+}
+
+TEST(WorldSiteSave, OlderLayoutHasNoTilesOrStreets)
+{
+  // The site up to its file levels, then the layout as 3554 wrote it: the
+  // building without its tiles, no unit groups, no street grid.
+  world_sitest site;
+  lay_out(site);
+  std::unique_ptr<site_realizationst> layout = std::move(site.realization);
+  std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
+  ASSERT_GE(old.size(), 5u);
+  old.resize(old.size() - 5);  // the levels and the presence byte
+  const site_realization_buildingst &shop = *layout->buildings[0];
+  old.push_back(1);
+  put_int32(old, 1);
+  put_int32(old, shop.id);
+  put_int32(old, shop.kind);
+  const std::vector<uint8_t> name = record_bytes([&](compressed_filest &f) { shop.name.write_file(f); });
+  old.insert(old.end(), name.begin(), name.end());
+  put_int32(old, shop.variant);
+  old.push_back(shop.flags);
+  put_int32(old, 0);
+
+  world_sitest back;
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(old, [&](compressed_filest &f) { return back.read_file(f, 3554); }, &all));
+  EXPECT_TRUE(all);
+  ASSERT_TRUE(back.realization);
+  ASSERT_EQ(back.realization->buildings.size(), 1u);
+  EXPECT_EQ(back.realization->buildings[0]->kind, 5);
+  EXPECT_EQ(back.realization->buildings[0]->x1, -1);
+  EXPECT_EQ(back.realization->buildings[0]->y2, -1);
+  EXPECT_FALSE(back.realization->streets);
+}
+
+TEST(WorldSiteSave, DamagedStreetGridIsRefused)
+{
+  world_sitest site;
+  lay_out(site);
+  const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
+  // The grid's side stands before its cells: 2601 of six bytes, two with
+  // eight more; the last point is the next-to-last cell's.
+  const size_t grid_at = bytes.size() - (size_t(SITE_STREET_GRID) * SITE_STREET_GRID * 6 + 2 * 8) - 4;
+  struct damage {
+    const char *what;
+    size_t at;
+    int32_t value;
+    const char *line;
+  } cases[] = {
+      {"a grid of another side", grid_at, 52, "site street grid of side 52"},
+      {"a point off its embark tile", bytes.size() - 6 - 8, 48, "site street point 48,0"},
+  };
+  for (const damage &d : cases) {
+    SCOPED_TRACE(d.what);
+    std::vector<uint8_t> bad = bytes;
+    std::vector<uint8_t> value;
+    put_int32(value, d.value);
+    std::copy(value.begin(), value.end(), bad.begin() + std::ptrdiff_t(d.at));
+    world_sitest back;
+    std::string error;
+    EXPECT_FALSE(read_record_bytes(bad, [&](compressed_filest &f) {
+      const bool ok = back.read_file(f, CURRENT_SAVE_VERSION);
+      error = f.error_text();
+      return ok;
+    }));
+    EXPECT_NE(error.find(d.line), std::string::npos) << error;
+  }
 }
 
 TEST(WorldSiteSave, UnknownStructureKindIsRefused)

@@ -17,6 +17,7 @@
 #include "keepstead/meeting_script.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/script_context.h"
+#include "keepstead/squad_making.h"
 #include "keepstead/visit_records.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -353,6 +354,29 @@ TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554AndResidentRacesFrom3555)
   damaged = section_bytes(written);
   plotinfost bad;
   EXPECT_FALSE(read_section(bad, written, damaged, 3555));
+}
+
+TEST_F(plotinfo_file, SquadChangesKeptFrom3555)
+{
+  struct keep_flags {
+    uint32_t saved = squad_change_flags;
+    ~keep_flags() { squad_change_flags = saved; }
+  } keep;
+  squad_change_flags = 0x25;
+  plotinfost written;
+  const std::vector<uint8_t> bytes = section_bytes(written);
+  squad_change_flags = 0;
+  plotinfost back;
+  bool all = false;
+  ASSERT_TRUE(read_section(back, written, bytes, 3555, &all));
+  EXPECT_TRUE(all);
+  EXPECT_EQ(squad_change_flags, 0x25u);
+
+  // A 3554 file has none: the flags of the game played before go.
+  all = true;
+  ASSERT_TRUE(read_section(back, written, bytes, 3554, &all));
+  EXPECT_FALSE(all);
+  EXPECT_EQ(squad_change_flags, 0u);
 }
 
 TEST_F(plotinfo_file, WildernessIrritationIsDroppedBefore2079)
