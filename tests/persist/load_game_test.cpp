@@ -25,6 +25,7 @@
 #include "history/scale_rhythm.h"
 #include "history/world_history.h"
 #include "keepstead/activity_statistics.h"
+#include "units/activity.h"
 #include "keepstead/military_records.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
@@ -549,6 +550,36 @@ TEST_F(load_game, TheWorldsRecordCollectionsLoadBackAndSaveAgainByteForByte)
 
 // A save kept from the version that first stored the world's record
 // collections: later versions must go on loading it.
+// Activities are not kept across a save yet: a game saved while one runs
+// still loads, without it, and nobody waits on it afterwards.
+TEST_F(load_game, AGameSavedDuringAnActivityLoadsWithoutIt)
+{
+    fixture_game();
+    auto *activity = new activity_entryst();
+    activity->id = 4;
+    world.activities.push_back(activity);
+    world.units_all[0]->activities = {4};
+    world.units_all[0]->activity_ids_b = {4};
+    auto *squad = new squadst();
+    squad->id = 3;
+    auto *position = new squad_positionst();
+    position->activity_ids[1] = 4;
+    squad->positions.push_back(position);
+    world.squads.push_back(squad);
+    next_squad_global_id = 4;
+    save_game("region1");
+
+    viewscreen_loadgamest *load = start_load("region1");
+    run(load);
+    ASSERT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
+    EXPECT_NE(log().find("Load Game: activity records dropped: 1"), std::string::npos) << log();
+    EXPECT_TRUE(world.activities.empty());
+    EXPECT_TRUE(world.units_all[0]->activities.empty());
+    EXPECT_TRUE(world.units_all[0]->activity_ids_b.empty());
+    ASSERT_EQ(world.squads.size(), 1u);
+    EXPECT_EQ(world.squads[0]->positions[0]->activity_ids[1], -1);
+}
+
 TEST_F(load_game, AKeptSaveWithTheRecordCollectionsStillLoads)
 {
     const std::filesystem::path kept = std::filesystem::path(DV_TEST_DATA_DIR) / "saves" / "record_collections.sav";

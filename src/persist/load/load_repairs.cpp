@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/errorlog.h"
+#include "core/id_vector.h"
 #include "history/agreement.h"
 #include "history/army.h"
 #include "history/army_controller.h"
@@ -287,6 +288,29 @@ void repair_trade_definitions()
     if (changed) errorlog_write_string("patching dangerously broken trade definition -- magma powder changed to water/snow");
 }
 
+// Activities are not kept across a save yet: a unit or soldier still naming
+// one that is not there lets it go, so nothing waits on an activity that
+// will never run.
+void clear_missing_activity_links()
+{
+    const auto missing = [](int32_t id) {
+        return id != -1 && !get_from_global_id_vector(id, world.activities);
+    };
+    for (unitst *unit : world.units_all) {
+        if (!unit) continue;
+        for (std::vector<int32_t> *ids : {&unit->activity_ids_b, &unit->activity_ids_c, &unit->activities,
+                                          &unit->activity_ids_d, &unit->activity_ids_e})
+            std::erase_if(*ids, missing);
+    }
+    for (squadst *squad : world.squads) {
+        if (!squad) continue;
+        for (squad_positionst *position : squad->positions)
+            if (position)
+                for (int32_t &id : position->activity_ids)
+                    if (missing(id)) id = -1;
+    }
+}
+
 }  // namespace
 
 void repair_loaded_game(int32_t file_version, bool keepstead)
@@ -302,5 +326,6 @@ void repair_loaded_game(int32_t file_version, bool keepstead)
     drop_null_building_links(world);
     clear_extra_item_occupancy(world);
     repair_squad_membership();
+    clear_missing_activity_links();
     world.repair_next_ids();
 }

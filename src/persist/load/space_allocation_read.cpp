@@ -100,6 +100,22 @@ struct group_readerst {
 
     // A group of records this program does not create yet: only an empty one
     // can be read; anything else would leave every later section out of step.
+    // Records this program writes the ids of but cannot keep yet: the ids
+    // are read past and the records dropped with one line, so the rest of
+    // the save still loads.
+    bool dropped(const char *what)
+    {
+        int32_t n = 0;
+        if (!count(n, what)) return false;
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t id = -1;
+            if (!file.read_int32(id)) return false;
+        }
+        if (n > 0)
+            errorlog_write_string("Load Game: " + std::string(what) + " records dropped: " + std::to_string(n));
+        return true;
+    }
+
     bool none(const char *what)
     {
         int32_t n = 0;
@@ -417,7 +433,7 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
 
     if (!read_id_group(in, w.schedules, w.schedules_saved, "schedule", [] { return new schedulest(); })) return;
     if (!read_collection_ids(file, world_collection::squads) ||
-        !read_collection_ids(file, world_collection::formations) || !in.none("activity"))
+        !read_collection_ids(file, world_collection::formations) || !in.dropped("activity"))
         return;
     for (world_collection c : {world_collection::interaction_instances, world_collection::written_contents,
                                world_collection::identities})
