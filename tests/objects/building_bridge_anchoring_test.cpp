@@ -121,9 +121,12 @@ TEST_F(BridgeAnchoringTest, TheTickRunsTheRequestedCheckAndTheMarkedBridgeFalls)
 
   world.building_handler.check_bridges = true;
   update_building_states();
-  EXPECT_FALSE(world.building_handler.check_bridges);
   EXPECT_TRUE(listed(&held));
   EXPECT_FALSE(listed(&hanging)) << "removed on its turn";
+  EXPECT_TRUE(world.building_handler.check_bridges) << "a fallen bridge asks again for the bridges it held";
+  update_building_states();
+  EXPECT_FALSE(world.building_handler.check_bridges);
+  EXPECT_TRUE(listed(&held));
 }
 
 TEST_F(BridgeAnchoringTest, LiquidArrivingNearABridgeRechecksIt)
