@@ -357,6 +357,7 @@ void buildingst::complete_construction(bool built_in_play)
   }
   if (actual && actual->design) roll_quality(*actual, built_in_play);
   if (get_machine_info()) link_building(this);
+  if (auto *bridge = dynamic_cast<building_bridgest *>(this)) bridge->update_anchored_flag();
   // The overview map shows the new building from the next frame.
   game.view_refresh_request = 1;
   if (tiles_written || (built_in_play && affects_walk_groups()))

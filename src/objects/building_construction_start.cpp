@@ -5,6 +5,7 @@
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/building_placement.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -48,6 +49,7 @@ buildingst *start_building_construction(buildreqst &req)
     b->set_subtype(req.building_subtype);
     b->set_custom_type(req.custom_type);
     set_footprint(*b, req);
+    if (auto *bridge = dynamic_cast<building_bridgest *>(b)) bridge->update_anchored_flag();
     b->add_to_kind_lists(true);
     attach_building_to_zones(*b);
 

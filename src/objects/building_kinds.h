@@ -173,6 +173,8 @@ inline constexpr uint16_t GATE_FLAG_CLOSE_REQUESTED = 0x2, GATE_FLAG_OPEN_REQUES
 // Bridges: raised, raise and lower requested, to be removed.
 inline constexpr uint16_t BRIDGE_FLAG_RAISED = 0x1, BRIDGE_FLAG_RAISE_REQUESTED = 0x2,
                           BRIDGE_FLAG_LOWER_REQUESTED = 0x4, BRIDGE_FLAG_REMOVE = 0x8;
+// Set while something other than open space lies under or beside the span.
+inline constexpr uint16_t BRIDGE_FLAG_ANCHORED = 0x10;
 
 // The users kept by chairs, beds, tables and traction benches.
 struct building_use_listsst {
@@ -303,6 +305,9 @@ struct building_bridgest : building_kindst<BUILDING_TYPE_BRIDGE, 3> {
   void lower();
   void update_tick() override;
   void receive_trigger_signal(int32_t state) override;
+  // Recomputes BRIDGE_FLAG_ANCHORED from the footprint and the tiles that
+  // share an edge with it (building_bridge_anchoring.cpp).
+  void update_anchored_flag();
   DV_BUILDING_RECORD
 };
 

@@ -11,6 +11,7 @@
 #include "defs/item_types.h"
 #include "keepstead/callbacks.h"
 #include "objects/building.h"
+#include "objects/building_bridge_anchoring.h"
 #include "objects/building_handler.h"
 #include "objects/building_stockpile.h"
 #include "objects/item.h"
@@ -45,12 +46,15 @@ void check_new_ground_items()
   }
 }
 
-// The support checks of the local map are not there yet: a request is taken
-// and dropped, so that it is not carried from tick to tick.
+// The machine support check is not there yet: its request is taken and
+// dropped, so that it is not carried from tick to tick.
 void run_support_checks()
 {
   building_handlerst &handler = world.building_handler;
-  if (handler.check_bridges) handler.check_bridges = false;
+  if (handler.check_bridges) {
+    handler.check_bridges = false;
+    collapse_unanchored_bridges();
+  }
   if (handler.check_machines) handler.check_machines = false;
 }
 

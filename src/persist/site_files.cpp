@@ -20,6 +20,7 @@
 #include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "objects/machine.h"
@@ -537,7 +538,10 @@ bool load_site(worldst &world, world_sitest &site)
     }
     if (record->item) insert_item_sorted_by_id(record->item, world.items.play_items);
   }
-  for (buildingst *b : lists.buildings) b->add_to_kind_lists(false);
+  for (buildingst *b : lists.buildings) {
+    b->add_to_kind_lists(false);
+    if (auto *bridge = dynamic_cast<building_bridgest *>(b)) bridge->update_anchored_flag();
+  }
   for (itemst *item : lists.items)
     if (!(item->flags & ITEM_FLAG_PENDING_DELETION)) item->relink_unit_item_lists();
   for (itemst *item : lists.items) {

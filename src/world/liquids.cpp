@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "objects/building_bridge_anchoring.h"
 #include "world/environment.h"
 #include "world/flood.h"
 #include "world/map_block.h"
@@ -100,6 +101,8 @@ void map_blockst::set_liquid(int16_t x, int16_t y, int8_t depth, uint32_t kind)
     if (new_depth >= 4) set_deep(true);
     else if (new_depth <= 2) set_deep(false);
   }
+  // Liquid reaching a dry tile may leave a bridge beside it hanging.
+  if (old_depth == 0 && new_depth >= 1) check_bridges_near_liquid(wx, wy, wz);
 
   if ((designation[x][y] & DESIG_LIQUID_FULL) && !(new_depth >= 7 && old_magma == magma)) {
     if (flood_queue.busy) flood_queue.deferred_wakes.push_back({wx, wy, wz});

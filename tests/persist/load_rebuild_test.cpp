@@ -16,6 +16,7 @@
 #include "history/occupation.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "objects/item_world_lists.h"
 #include "persist/load/load_rebuild.h"
@@ -24,6 +25,7 @@
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/midmap_tile_record.h"
+#include "world/tiletype.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -118,6 +120,27 @@ TEST_F(load_rebuild, TheDerivedListsHoldEachRecordOnceAfterTwoPasses)
 
     EXPECT_EQ(spouse.occupations, std::vector<occupationst *>{&post});
     EXPECT_TRUE(owner.occupations.empty());
+}
+
+// Saves from before bridges kept their anchoring hold none: it is read from
+// the map again, so a loaded bridge over a solid edge does not fall.
+TEST_F(load_rebuild, LoadedBridgesReadTheirAnchoringFromTheMap)
+{
+    map_blockst *block = world.get_map_block(0, 0, 0);
+    for (auto &column : block->tiletype)
+        for (uint16_t &tile : column) tile = TILETYPE_OPEN_SPACE;
+    building_bridgest held{true}, hanging{true};
+    held.x1 = held.x2 = 5, held.y1 = held.y2 = 5;
+    hanging.x1 = hanging.x2 = 12, hanging.y1 = hanging.y2 = 12;
+    held.z = hanging.z = 0;
+    hanging.bridge_flags = BRIDGE_FLAG_ANCHORED;
+    block->tiletype[4][5] = TILETYPE_LAYER_FLOOR_1;
+    world.building_handler.lists[BUILDING_LIST_IN_PLAY].push_back(&held);
+    world.building_handler.lists[BUILDING_LIST_IN_PLAY].push_back(&hanging);
+    rebuild_loaded_game();
+    EXPECT_TRUE(held.bridge_flags & BRIDGE_FLAG_ANCHORED);
+    EXPECT_FALSE(hanging.bridge_flags & BRIDGE_FLAG_ANCHORED);
+    EXPECT_EQ(count_of(world.building_handler.lists[BUILDING_LIST_BRIDGE], static_cast<buildingst *>(&held)), 1u);
 }
 
 TEST_F(load_rebuild, ARiderOfTheGameBeforeLeavesTheRiderList)

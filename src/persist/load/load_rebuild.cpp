@@ -85,6 +85,9 @@ void rebuild_building_lists(worldst &w)
     for (buildingst *building : in_play) {
         if (!building) continue;
         building->add_to_kind_lists(false);
+        // Derived from the map, and missing from games saved before bridges
+        // were anchored: without it every loaded bridge would fall.
+        if (auto *bridge = dynamic_cast<building_bridgest *>(building)) bridge->update_anchored_flag();
         if (building->get_type() != BUILDING_TYPE_CIVZONE) continue;
         auto *zone = static_cast<building_civzonest *>(building);
         if (zone->owner_id == -1) continue;
