@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "core/record_utils.h"
 #include "defs/histfig_vocab.h"
 #include "history/histfig_links.h"
 #include "history/name.h"
@@ -125,12 +126,18 @@ struct histfig_relationshipst {
     // What the other is to the figure (13 friend, 14 grudge, 16 long-term and
     // 17 passing acquaintance, 18 bonded ...), first the strongest.
     std::vector<int16_t> kinds;
+    // Counts the two figures built up by kind (1: the bond a trainer forms
+    // with an animal it tamed often).
+    counter_mapst counters;
 };
 
 // The relation code the record gives the other figure: 13 (friend) at a
 // rapport of 50 or more, 14 (grudge) at -50 or less, else the record's first
 // kind; -1 when it holds none.
 int32_t figure_relationship_code(const histfig_relationshipst &record);
+// The record's count under the key; 0 when it holds none.
+int32_t figure_relationship_get_counter(const histfig_relationshipst &record, int32_t key);
+inline constexpr int32_t FIGURE_COUNTER_TRAINING_BOND = 1;
 
 struct history_figure_skill_profilest;
 struct history_figure_artistic_profilest;

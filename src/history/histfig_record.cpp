@@ -41,6 +41,8 @@ constexpr int32_t MPP_PHYSICAL_FORM_VERSION = 3009;
 // (write_info_records); older figures load without curse, knowledge or
 // relationship records.
 constexpr int32_t FIGURE_INFO_RECORDS_VERSION = 3553;
+// Files from this version on close each relationship with its counters.
+constexpr int32_t FIGURE_RELATIONSHIP_COUNTERS_VERSION = 3555;
 
 void write_state_profile(compressed_filest &file, const histfig_state_profilest &s)
 {
@@ -272,14 +274,26 @@ void write_relationship(compressed_filest &file, const histfig_relationshipst &r
                     r.last_seen_y, r.last_seen_z, r.fear, r.respect})
     file.write_int32(v);
   file.write_short_vector(r.kinds);
+  file.write_int_vector(r.counters.keys);
+  file.write_int_vector(r.counters.counts);
 }
 
-bool read_relationship(compressed_filest &file, histfig_relationshipst &r)
+bool read_relationship(compressed_filest &file, histfig_relationshipst &r, int32_t version)
 {
   for (int32_t *v : {&r.figure_id, &r.rapport, &r.meeting_count, &r.last_meeting_year, &r.last_meeting_tick,
                      &r.last_seen_x, &r.last_seen_y, &r.last_seen_z, &r.fear, &r.respect})
     file.read_int32(*v);
-  return file.read_short_vector(r.kinds);
+  if (!file.read_short_vector(r.kinds)) return false;
+  if (version < FIGURE_RELATIONSHIP_COUNTERS_VERSION) return true;
+  file.read_int_vector(r.counters.keys);
+  file.read_int_vector(r.counters.counts);
+  if (file.failed()) return false;
+  const std::vector<int32_t> &keys = r.counters.keys;
+  if (keys.size() != r.counters.counts.size() || std::adjacent_find(keys.begin(), keys.end(), [](int32_t a, int32_t b) {
+        return a >= b;
+      }) != keys.end())
+    return file.fail_damaged("figure relationship counters damaged at figure " + std::to_string(r.figure_id));
+  return true;
 }
 
 // What the game keeps on a figure's information besides the thirteen places:
@@ -300,7 +314,7 @@ void write_info_records(compressed_filest &file, const histfig_infost &info)
   for (const histfig_relationshipst *r : info.relationships) write_relationship(file, *r);
 }
 
-bool read_info_records(compressed_filest &file, histfig_infost &info)
+bool read_info_records(compressed_filest &file, histfig_infost &info, int32_t version)
 {
   bool any = false;
   if (!file.read_bool(any) || !any) return !file.failed();
@@ -322,7 +336,7 @@ bool read_info_records(compressed_filest &file, histfig_infost &info)
   for (int32_t i = 0; i < count; ++i) {
     auto *r = new histfig_relationshipst();
     info.relationships.push_back(r);
-    if (!read_relationship(file, *r)) return false;
+    if (!read_relationship(file, *r, version)) return false;
     // The list is searched by figure id.
     if (i > 0 && info.relationships[size_t(i) - 1]->figure_id >= r->figure_id)
       return file.fail_damaged("figure relationships out of order at figure " + std::to_string(r->figure_id));
@@ -344,7 +358,7 @@ bool read_profile(compressed_filest &file, history_figurest &figure, int32_t ver
 {
   for (int32_t place = 0; place < PROFILE_PLACES; ++place)
     if (file.read_presence() && !read_place(file, figure, place, version)) return false;
-  if (version >= FIGURE_INFO_RECORDS_VERSION && !read_info_records(file, *figure.info)) return false;
+  if (version >= FIGURE_INFO_RECORDS_VERSION && !read_info_records(file, *figure.info, version)) return false;
   return !file.failed();
 }
 

@@ -1,13 +1,15 @@
 // The civilisation's knowledge of training each creature is not kept yet,
 // so trainers work as a civilisation that knows nothing of it, as the
-// training jobs do; a worker's count of tamings of one creature, from which
-// a bond would grow, and the bond itself are not kept either.
+// training jobs do.
 
 #include "objects/job_steps_tame.h"
 
 #include <array>
 #include <cmath>
+#include <vector>
 
+#include "core/id_vector.h"
+#include "core/record_utils.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
@@ -32,7 +34,10 @@ namespace {
 constexpr int16_t TAME_SKILL = 5;
 constexpr int16_t GOAL_TAME_FETCH_FOOD = 54, GOAL_TAME_TO_TRAINEE = 55;
 constexpr int16_t TAME_TRAINING_TIME = 50;
-constexpr int32_t TAME_RECEIVED_FOOD = 163, TAME_FINISHED_WORK = 112;
+constexpr int32_t TAME_RECEIVED_FOOD = 163, TAME_FINISHED_WORK = 112, TAME_FORMED_BOND = 109;
+// Tamings of one creature by one worker past which the two bond.
+constexpr int32_t TAME_BOND_AFTER = 3;
+constexpr int32_t TAME_BOND_STRENGTH = 100;
 constexpr int32_t REASON_ANIMAL_INACCESSIBLE = 10, REASON_NOT_RESTRAINED = 30, REASON_NO_CREATURE = 31,
                   REASON_NO_LONGER_REQUESTED = 114;
 constexpr uint32_t FLAGS1_IN_CONTAINER = 1u << 25, FLAGS1_CHAINED = 1u << 27;
@@ -111,6 +116,35 @@ void join_keepstead(unitst &animal)
       world.unit_pair_cache.cells[slot][i] = world.unit_pair_cache.cells[i][slot] = -1;
 }
 
+// One more taming of the creature by the worker. Past the third, the
+// creature gets a figure of its own and the two bond; while either side's
+// relationship record is missing the count stays to try again.
+void count_taming(unitst &worker, unitst &animal)
+{
+  bool present = false;
+  const int32_t at = add_unique_to_binary_vector_always_index(animal.id, worker.tamed_animal_ids, present);
+  std::vector<int32_t> &counts = worker.tamed_animal_counts;
+  if (!present) {
+    counts.insert(counts.begin() + at, 1);
+    return;
+  }
+  if (++counts[size_t(at)] <= TAME_BOND_AFTER) return;
+  animal.get_or_make_nemesis(false, true, false);
+  if (worker.hist_figure_id == -1 || animal.hist_figure_id == -1) return;
+  history_figurest *worker_figure = world.history.find_figure(worker.hist_figure_id);
+  history_figurest *animal_figure = world.history.find_figure(animal.hist_figure_id);
+  histfig_relationshipst *worker_side =
+      worker_figure ? worker_figure->get_relationship(animal.hist_figure_id, true) : nullptr;
+  histfig_relationshipst *animal_side =
+      animal_figure ? animal_figure->get_relationship(worker.hist_figure_id, true) : nullptr;
+  if (!worker_side || !animal_side) return;
+  counter_map_add(worker_side->counters, FIGURE_COUNTER_TRAINING_BOND, TAME_BOND_STRENGTH);
+  counter_map_add(animal_side->counters, FIGURE_COUNTER_TRAINING_BOND, TAME_BOND_STRENGTH);
+  feel(worker, TAME_FORMED_BOND, -1, 100);
+  worker.tamed_animal_ids.erase(worker.tamed_animal_ids.begin() + at);
+  counts.erase(counts.begin() + at);
+}
+
 }  // namespace
 
 void job_tame_animal(unitst &worker, unit_situationst *)
@@ -160,12 +194,16 @@ void job_tame_animal(unitst &worker, unit_situationst *)
   const int32_t roll =
       worker.compute_skill_roll(25, 11, 5, 10, 30, nullptr, nullptr, 2, TAME_SKILL, -1);
   animal->training_level = training_level_for_roll(0, roll, animal->profession);
-  const int32_t duration = training_duration(roll, false);
+  const bool bonded =
+      worker_side && figure_relationship_get_counter(*worker_side, FIGURE_COUNTER_TRAINING_BOND) != 0;
+  const int32_t duration = training_duration(roll, bonded);
   const int32_t *current = animal->get_status_counter(TAME_TRAINING_TIME);
   if (!current || *current < duration) animal->set_status_counter(TAME_TRAINING_TIME, duration);
   join_keepstead(*animal);
   note_meeting(worker_side, worker);
   note_meeting(animal_side, *animal);
+  // A creature whose figure already knows the worker's is past counting.
+  if (!animal_side) count_taming(worker, *animal);
   worker.receive_job_pay();
   feel(worker, TAME_FINISHED_WORK, job->job_type, 50);
   worker.cancel_job(true, 0, false, nullptr);

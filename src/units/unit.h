@@ -314,6 +314,10 @@ struct unitst {
     // Training of a tame animal: 1 to 6 the grades of "Trained", 7 "Tame",
     // anything else "Semi-Wild".
     int32_t training_level = 9;
+    // The creatures this unit has tamed with no bond yet, ids ascending, and
+    // beside each how often it tamed that one; a bond takes the entry out.
+    std::vector<int32_t> tamed_animal_ids;
+    std::vector<int32_t> tamed_animal_counts;
     int32_t civ_id = -1;         // civilisation entity
     // Appearance-modifier values of the whole body and, one per slot of the
     // caste's part modifiers, of its body parts; the part percentages scale

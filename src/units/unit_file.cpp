@@ -335,6 +335,21 @@ bool read_site_walk(compressed_filest &f, unitst &unit)
     return true;
 }
 
+// The creatures the unit has tamed with no bond yet and how often each:
+// two lists of the same length, the ids ascending (the taming step inserts
+// by bisection, so a list out of order would lose counts).
+bool read_tamed_animals(compressed_filest &f, unitst &unit)
+{
+    f.read_int_vector(unit.tamed_animal_ids);
+    f.read_int_vector(unit.tamed_animal_counts);
+    if (f.failed()) return false;
+    const std::vector<int32_t> &ids = unit.tamed_animal_ids;
+    if (ids.size() != unit.tamed_animal_counts.size() || !std::is_sorted(ids.begin(), ids.end()) ||
+        std::adjacent_find(ids.begin(), ids.end()) != ids.end())
+        return f.fail_damaged("Unit " + std::to_string(unit.id) + " tamed animal lists damaged");
+    return true;
+}
+
 }  // namespace
 
 void unitst::write_file(compressed_filest &f, bool full) const
@@ -640,6 +655,8 @@ void unitst::write_file(compressed_filest &f, bool full) const
     write_kept_state(f, *this, full);
     f.write_byte(meeting_state);
     write_site_walk(f, *this);
+    f.write_int_vector(tamed_animal_ids);
+    f.write_int_vector(tamed_animal_counts);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1148,6 +1165,9 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     home_site.reset();
     site_walker.reset();
     if (version >= UNIT_FILE_MEETING_STATE_VERSION && !read_site_walk(f, *this)) return false;
+    tamed_animal_ids.clear();
+    tamed_animal_counts.clear();
+    if (version >= UNIT_FILE_MEETING_STATE_VERSION && !read_tamed_animals(f, *this)) return false;
     if (f.failed()) return false;
 
     // Body consistency.

@@ -125,6 +125,7 @@ void fill_figure(history_figurest &f)
     friend_a->meeting_count = 4;
     friend_a->last_seen_z = -2;
     friend_a->kinds = {13, 17};
+    counter_map_add(friend_a->counters, FIGURE_COUNTER_TRAINING_BOND, 100);
     f.get_relationship(3, true)->fear = -20;
     f.info->knowledge_profile = std::make_unique<history_figure_knowledge_profilest>();
     f.info->knowledge_profile->entity_stance_ids = {2, 9};
@@ -165,6 +166,9 @@ TEST(KeptStateRecords, AFiguresCurseLearningTiesAndStancesComeBack)
     EXPECT_EQ(info.relationships[0]->fear, -20);
     EXPECT_EQ(info.relationships[1]->kinds, (std::vector<int16_t>{13, 17}));
     EXPECT_EQ(info.relationships[1]->last_seen_z, -2);
+    EXPECT_EQ(figure_relationship_get_counter(*info.relationships[1], FIGURE_COUNTER_TRAINING_BOND), 100)
+        << "a trainer's bond with its animal outlasts the save";
+    EXPECT_EQ(figure_relationship_get_counter(*info.relationships[0], FIGURE_COUNTER_TRAINING_BOND), 0);
     ASSERT_TRUE(info.knowledge_profile);
     EXPECT_EQ(info.knowledge_profile->entity_stances, (std::vector<int16_t>{6, 9}));
     EXPECT_EQ(back.get_default_entity_stance(9), 9) << "a stance drawn before is not drawn again";
@@ -207,6 +211,10 @@ TEST(KeptStateRecords, DamagedFigureRecordsAreRefused)
         {"curse lists of different lengths", [](history_figurest &f) { f.info->curse->years.pop_back(); }},
         {"relationships out of order",
          [](history_figurest &f) { std::swap(f.info->relationships[0], f.info->relationships[1]); }},
+        {"relationship counters of different lengths",
+         [](history_figurest &f) { f.info->relationships[1]->counters.counts.push_back(5); }},
+        {"relationship counter keys out of order",
+         [](history_figurest &f) { f.info->relationships[1]->counters = {{4, 1}, {2, 3}}; }},
     };
     for (const casest &c : cases) {
         SCOPED_TRACE(c.what);
@@ -529,8 +537,9 @@ TEST(KeptStateRecords, AUnitOfTheVersionBeforeReadsAsANewUnitWould)
         // hole list and the decay wound; the full form's empty report list;
         // and the later kept state (invasion place, target building, orders,
         // fight, requests and group: 50 bytes for a unit with none) with the
-        // meeting state byte and the site walk's two absence bytes.
-        const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0) + 50 + 1 + 2;
+        // meeting state byte, the site walk's two absence bytes and the two
+        // empty lists of tamed creatures.
+        const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0) + 50 + 1 + 2 + 8;
         ASSERT_GT(bytes.size(), tail);
         const std::vector<uint8_t> old(bytes.begin(), bytes.end() - std::ptrdiff_t(tail));
         unitst back;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/compressed_file.h"
@@ -286,6 +287,8 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         unit.site_walker->route_length = 2;
         unit.site_walker->route_index = 1;
         unit.site_walker->flags = SITE_WALKER_LOGGED_NO_ZONE;
+        unit.tamed_animal_ids = {20, 31};
+        unit.tamed_animal_counts = {3, 1};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -327,6 +330,8 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_EQ(back.site_walker->route_x[1], 77);
         EXPECT_EQ(back.site_walker->route_index, 1);
         EXPECT_EQ(back.site_walker->flags, SITE_WALKER_LOGGED_NO_ZONE);
+        EXPECT_EQ(back.tamed_animal_ids, (std::vector<int32_t>{20, 31}));
+        EXPECT_EQ(back.tamed_animal_counts, (std::vector<int32_t>{3, 1}));
         EXPECT_EQ(bytes_of(back, full), first);
 
         // A walk whose place on its route lies past its end is a damaged record.
@@ -339,6 +344,23 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_TRUE(damaged.failed());
         EXPECT_FALSE(broken.site_walker);
         unit.site_walker->route_index = 1;
+
+        // The tamed creatures are found by bisection: lists out of order, or
+        // of different lengths, are damage.
+        for (const auto &[ids, counts] : {std::pair<std::vector<int32_t>, std::vector<int32_t>>{{31, 20}, {1, 3}},
+                                          {{20, 20}, {1, 3}},
+                                          {{20, 31}, {1}}}) {
+            unit.tamed_animal_ids = ids;
+            unit.tamed_animal_counts = counts;
+            write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
+            unitst spoiled;
+            compressed_filest in;
+            ASSERT_TRUE(in.open(path, true));
+            EXPECT_FALSE(spoiled.read_file(in, CURRENT_SAVE_VERSION, full));
+            EXPECT_TRUE(in.failed());
+        }
+        unit.tamed_animal_ids = {20, 31};
+        unit.tamed_animal_counts = {3, 1};
 
         // A unit that never fought, asked or joined writes them absent and
         // reads them back absent.
@@ -354,13 +376,14 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_FALSE(plain_back.home_site);
         EXPECT_FALSE(plain_back.site_walker);
 
-        // A record of 3553 ends before that state, the meeting state byte and
-        // the two presence bytes of the site walk after it: what the reading
-        // unit held stays as a new unit has it.
+        // A record of 3553 ends before that state, the meeting state byte,
+        // the two presence bytes of the site walk and the two empty lists of
+        // tamed creatures after it: what the reading unit held stays as a new
+        // unit has it.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        ASSERT_GT(plain_bytes.size(), 53u);
+        ASSERT_GT(plain_bytes.size(), 61u);
         write_with_sentinel(path, [&](compressed_filest &f) {
-            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 53));
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 61));
         });
         unitst old;
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return old.read_file(f, 3553, full); }));
