@@ -657,6 +657,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     write_site_walk(f, *this);
     f.write_int_vector(tamed_animal_ids);
     f.write_int_vector(tamed_animal_counts);
+    f.write_int32(leave_countdown);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1168,6 +1169,8 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     tamed_animal_ids.clear();
     tamed_animal_counts.clear();
     if (version >= UNIT_FILE_MEETING_STATE_VERSION && !read_tamed_animals(f, *this)) return false;
+    leave_countdown = 0;
+    if (version >= UNIT_FILE_MEETING_STATE_VERSION) f.read_int32(leave_countdown);
     if (f.failed()) return false;
 
     // Body consistency.

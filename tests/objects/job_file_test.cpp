@@ -33,6 +33,9 @@ struct job_file : ::testing::Test {
   {
     bin.id = 50;
     world.items.all_items = {&bin};
+    // The slots are counted from an empty posting list, whatever ran before.
+    world.job_handler.clear();
+    world.job_handler.postings.clear();
   }
   ~job_file() override
   {

@@ -280,6 +280,7 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         form->list_a = {4, 5};
         unit.body_forms.push_back(std::move(form));
         unit.meeting_state = 2;
+        unit.leave_countdown = 5000;
         unit.home_site = std::make_unique<unit_home_sitest>(unit_home_sitest{8, 3});
         unit.site_walker = std::make_unique<site_walker_statest>();
         unit.site_walker->destination_structure_id = 4;
@@ -323,6 +324,7 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_EQ(back.body_forms[0]->physical_attrs[2].value, 1500);
         EXPECT_EQ(back.body_forms[0]->list_a, (std::vector<int32_t>{4, 5}));
         EXPECT_EQ(back.meeting_state, 2);
+        EXPECT_EQ(back.leave_countdown, 5000);
         ASSERT_TRUE(back.home_site && back.site_walker);
         EXPECT_EQ(back.home_site->site_id, 8);
         EXPECT_EQ(back.home_site->structure_id, 3);
@@ -377,13 +379,13 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_FALSE(plain_back.site_walker);
 
         // A record of 3553 ends before that state, the meeting state byte,
-        // the two presence bytes of the site walk and the two empty lists of
-        // tamed creatures after it: what the reading unit held stays as a new
-        // unit has it.
+        // the two presence bytes of the site walk, the two empty lists of
+        // tamed creatures and the leave countdown after it: what the reading
+        // unit held stays as a new unit has it.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        ASSERT_GT(plain_bytes.size(), 61u);
+        ASSERT_GT(plain_bytes.size(), 65u);
         write_with_sentinel(path, [&](compressed_filest &f) {
-            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 61));
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 65));
         });
         unitst old;
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return old.read_file(f, 3553, full); }));
