@@ -901,6 +901,8 @@ struct unitst {
     // its civilisation, family, curse and deity links. set_flags marks the
     // record (and figure) as kept; important marks the unit.
     nemesis_recordst *get_or_make_nemesis(bool set_flags, bool important, bool skip_figure_setup);
+    // The record its first nemesis reference names; null when it has none.
+    nemesis_recordst *get_nemesis_record() const;
     // After a load whose nemesis record of the unit is missing: a new record
     // with that id for the unit and its figure, with its place in a unit chunk
     // and the figure's kept flags as its own.

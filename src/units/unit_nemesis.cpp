@@ -117,16 +117,18 @@ nemesis_recordst *unitst::remake_nemesis_record(int32_t nemesis_id)
     return record;
 }
 
+nemesis_recordst *unitst::get_nemesis_record() const
+{
+    for (general_refst *ref : general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_IS_NEMESIS) return ref->get_nemesis();
+    return nullptr;
+}
+
 nemesis_recordst *unitst::get_or_make_nemesis(bool set_flags, bool important, bool skip_figure_setup)
 {
     (void)skip_figure_setup;
     if (flags2 & UNIT_FLAGS2_HAS_NEMESIS) {
-        nemesis_recordst *record = nullptr;
-        for (general_refst *ref : general_refs)
-            if (ref->get_type() == GENERAL_REF_IS_NEMESIS) {
-                record = ref->get_nemesis();
-                break;
-            }
+        nemesis_recordst *record = get_nemesis_record();
         if (!record || !set_flags) return record;
         set_nemesis_flags(*record);
         if (record->figure)

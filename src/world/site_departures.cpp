@@ -30,13 +30,6 @@ namespace {
 
 constexpr int32_t TILES_PER_MID_TILE = 48;
 
-nemesis_recordst *nemesis_of(const unitst &unit)
-{
-  for (general_refst *ref : unit.general_refs)
-    if (ref && ref->get_type() == GENERAL_REF_IS_NEMESIS) return ref->get_nemesis();
-  return nullptr;
-}
-
 bool at_war_with(const historical_entityst &owner, int32_t entity_id)
 {
   for (const entity_diplomacy_statest *state : owner.diplomacy_states)
@@ -136,7 +129,7 @@ world_sitest *get_adventurer_retire_site(worldst &world)
 {
   unitst *adventurer = world.adventurer;
   if (world.units_active.empty() || !adventurer || (adventurer->flags1 & UNIT_FLAGS1_INACTIVE)) return nullptr;
-  const nemesis_recordst *record = nemesis_of(*adventurer);
+  const nemesis_recordst *record = adventurer->get_nemesis_record();
   if (!record || !record->flags.is_set(0)) return nullptr;
   world_sitest *site = adventurer->get_current_site();
   const history_figurest *figure = adventurer->get_historical_figure();

@@ -328,14 +328,6 @@ agreementst *membership_agreement(const history_figurest *figure)
     return nullptr;
 }
 
-nemesis_recordst *nemesis_of(const unitst &u)
-{
-    for (general_refst *ref : u.general_refs)
-        if (ref && ref->get_type() == GENERAL_REF_IS_NEMESIS)
-            if (nemesis_recordst *n = ref->get_nemesis()) return n;
-    return nullptr;
-}
-
 }  // namespace
 
 void set_ammunition_search(ammunition_search_fn search) { ammunition_search = search; }
@@ -428,7 +420,7 @@ void unitst::leave_party_of(unitst &leader)
                                                                   : nullptr;
     agreementst *agreement = membership_agreement(figure);
     group_leader_id = -1;
-    nemesis_recordst *own = nemesis_of(*this), *theirs = nemesis_of(leader);
+    nemesis_recordst *own = get_nemesis_record(), *theirs = leader.get_nemesis_record();
     if (own && theirs) {
         own->group_leader_id = -1;
         auto &followers = theirs->companions;
