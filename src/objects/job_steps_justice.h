@@ -3,6 +3,8 @@
 // count of beatings is used up, and a fist fight started in a rage (30), which
 // ends once the other fights back or, otherwise, one time in four a blow.
 
+#include "objects/job.h"
+
 struct unitst;
 struct unit_situationst;
 
@@ -17,7 +19,3 @@ void job_execute_criminal(unitst &doer, unit_situationst *situation);
 // the errand up.
 void job_kidnap(unitst &kidnapper, unit_situationst *situation);
 
-inline constexpr short JOB_BEAT_CRIMINAL = 29;
-inline constexpr short JOB_START_FIST_FIGHT = 30;
-inline constexpr short JOB_EXECUTE_CRIMINAL = 223;
-inline constexpr short JOB_KIDNAP = 28;

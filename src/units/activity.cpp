@@ -8,7 +8,11 @@
 #include "units/unit_lookup.h"
 #include "world/world.h"
 
-activity_eventst::~activity_eventst() { clear_owned_pointer_list(tagged_items); }
+activity_eventst::~activity_eventst()
+{
+    clear_owned_pointer_list(tagged_items);
+    clear_owned_pointer_list(building_uses);
+}
 
 void activity_eventst::get_name(std::string &out, int32_t) const { out.clear(); }
 

@@ -10,10 +10,21 @@
 #include <string>
 #include <vector>
 
+class compressed_filest;
+
 struct activity_tagged_itemst {
     int32_t role = 0;  // 2 the book being read, 3 writing material, 4 the source copied ...
     int32_t item_id = -1;
     int32_t state = 0;
+};
+
+// A building the event's units occupy as users (0 a reader's chair, 1 a
+// writer's or copier's chair, 2 a writing table, 3 an instrument building).
+struct activity_building_usest {
+    int32_t role = 0;
+    int32_t building_id = -1;
+    int32_t unit_id = -1;
+    int32_t extra = 0;
 };
 
 struct activity_participantsst {
@@ -54,6 +65,7 @@ public:
     int32_t parent_event_id = -1;
     int32_t flags = 0;
     std::vector<activity_tagged_itemst *> tagged_items;  // owned
+    std::vector<activity_building_usest *> building_uses;  // owned
 
     activity_eventst() = default;
     activity_eventst(const activity_eventst &) = delete;
@@ -67,7 +79,28 @@ public:
     virtual activity_participantsst *get_participants() { return nullptr; }
     // The event's title for the unit `unit_id` (-1 for none).
     virtual void get_name(std::string &out, int32_t unit_id) const;
+    // The saved record: the base fields, then (in the kinds that have one)
+    // the participants record, then the kind's own fields.
+    virtual void write(compressed_filest &file) const;
+    virtual bool read(compressed_filest &file, int32_t version);
 };
+
+void write_activity_participants(compressed_filest &file, const activity_participantsst &p);
+bool read_activity_participants(compressed_filest &file, activity_participantsst &p);
+// The fields of the kinds whose record this build keeps as participants
+// alone: written at their initial values and read past.
+void write_activity_kind_defaults(compressed_filest &file, int32_t type);
+bool read_activity_kind_defaults(compressed_filest &file, int32_t type);
+// A drill's zone and its time left (counted by the drill's own step).
+void write_solo_training_fields(compressed_filest &file, int32_t zone_id);
+bool read_solo_training_fields(compressed_filest &file, int32_t &zone_id);
+
+// A new empty event of the kind, or null for a kind this program does not
+// make (any type outside the known kinds).
+activity_eventst *create_activity_event(int16_t type);
+// Reads the int16 kind and makes the event as `create_activity_event` does;
+// the caller then lets it read itself.
+activity_eventst *read_activity_event_type(compressed_filest &file);
 
 // A knowledge topic an event is about: kind 0 with a word and its bit mask;
 // any other kind means the topic is not set.
@@ -83,6 +116,17 @@ public:
     activity_participantsst participants;
     int32_t get_type() const override { return Type; }
     activity_participantsst *get_participants() override { return &participants; }
+    void write(compressed_filest &file) const override
+    {
+        activity_eventst::write(file);
+        write_activity_participants(file, participants);
+        write_activity_kind_defaults(file, Type);
+    }
+    bool read(compressed_filest &file, int32_t version) override
+    {
+        return activity_eventst::read(file, version) && read_activity_participants(file, participants) &&
+               read_activity_kind_defaults(file, Type);
+    }
 };
 
 using activity_event_socializest = activity_event_with_participantsst<ACTIVITY_EVENT_SOCIALIZE>;
@@ -103,6 +147,8 @@ public:
     activity_participantsst *get_participants() override { return &participants; }
     // "Ponder ", "Discuss ", "Teach " or "Learn " and the topic, each word capitalised.
     void get_name(std::string &out, int32_t unit_id) const override;
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
 
 private:
     int32_t type;
@@ -111,12 +157,16 @@ private:
 class activity_event_writest : public activity_event_with_participantsst<ACTIVITY_EVENT_WRITE> {
 public:
     activity_topicst topic;
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
 };
 
 // A scribe's copy; it has no participants.
 class activity_event_copy_written_contentst : public activity_eventst {
 public:
     int32_t get_type() const override { return ACTIVITY_EVENT_COPY_WRITTEN_CONTENT; }
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
 };
 
 class activity_event_make_believest : public activity_event_with_participantsst<ACTIVITY_EVENT_MAKE_BELIEVE> {
@@ -147,6 +197,8 @@ public:
     ~activity_event_performancest() override;
     int32_t get_type() const override { return ACTIVITY_EVENT_PERFORMANCE; }
     activity_participantsst *get_participants() override { return &participants; }
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
 };
 
 // A fight between units: the conflict event groups the fighters into sides
@@ -186,6 +238,8 @@ public:
 
     ~activity_event_conflictst() override;
     int32_t get_type() const override { return ACTIVITY_EVENT_CONFLICT; }
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
     // A new side with the next side id, inserted by id.
     conflict_sidest *add_side();
 };
@@ -199,12 +253,25 @@ template <int32_t Type>
 class activity_event_solo_trainingst : public activity_event_with_participantsst<Type> {
 public:
     int32_t zone_id = -1;
-    std::vector<int16_t> skills;
+    std::vector<int16_t> skills;  // chosen when the drill starts; not kept
+    void write(compressed_filest &file) const override
+    {
+        activity_eventst::write(file);
+        write_activity_participants(file, this->participants);
+        write_solo_training_fields(file, zone_id);
+    }
+    bool read(compressed_filest &file, int32_t version) override
+    {
+        return activity_eventst::read(file, version) && read_activity_participants(file, this->participants) &&
+               read_solo_training_fields(file, zone_id);
+    }
 };
 using activity_event_individual_skill_drillst = activity_event_solo_trainingst<ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL>;
 class activity_event_ranged_practicest : public activity_event_solo_trainingst<ACTIVITY_EVENT_RANGED_PRACTICE> {
 public:
     int16_t lane_x = -30000, lane_y = -30000, lane_z = -30000;
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
 };
 
 // One unit an encounter is about: its kind (4 a stranger met), ids and world
@@ -226,6 +293,8 @@ public:
     int32_t start_year = -1, start_tick = -1;
 
     int32_t get_type() const override { return ACTIVITY_EVENT_ENCOUNTER; }
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
     bool is_about(int32_t unit_id) const
     {
         for (const encounter_targetst &t : targets)
@@ -247,6 +316,12 @@ struct activity_entryst {
     activity_entryst(const activity_entryst &) = delete;
     activity_entryst &operator=(const activity_entryst &) = delete;
     ~activity_entryst();
+
+    // The saved record: id, type, controller, the events (each its kind and
+    // its own record) and the next event id. A kind this program does not
+    // make damages the stream: the format gives no length to skip it by.
+    void write(compressed_filest &file) const;
+    bool read(compressed_filest &file, int32_t version);
 };
 
 struct unitst;

@@ -25,10 +25,14 @@ public:
     int32_t value = 0;
     int32_t start_year = -1, start_tick = -1;
     int32_t get_type() const override { return ACTIVITY_EVENT_HARASSMENT; }
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
 };
 
 class activity_event_guardst : public activity_eventst {
 public:
     std::vector<int32_t> figure_ids;
     int32_t get_type() const override { return ACTIVITY_EVENT_GUARD; }
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
 };

@@ -16,6 +16,7 @@ struct history_figurest;
 // Death causes that other code gives by name.
 enum : int16_t {
     DEATH_CAUSE_SHOT = 3,
+    DEATH_CAUSE_STRUCK_DOWN = 7,
     DEATH_CAUSE_MURDER = 20,
     DEATH_CAUSE_OFFSITE_A = 23,  // sent out of play
     DEATH_CAUSE_OFFSITE_B = 24,

@@ -52,7 +52,6 @@ constexpr uint32_t FLAGS3_TROUBLEMAKER = 1u << 17;
 constexpr uint32_t FLAGS4_SPARES_ALL = 1u << 7;  // bit 7 of the fourth word's first byte
 constexpr uint32_t FLAGS4_KEEPS_TO_ITSELF = 1u << 12;
 
-constexpr int16_t JOB_HUNT = 26, JOB_RETURN_KILL = 35, JOB_CAUSE_TROUBLE = 220;
 constexpr int32_t RELATION_HUNTABLE = 20;
 constexpr int16_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
 constexpr uint32_t CHANCE_ONE_PERCENT = 21474837;

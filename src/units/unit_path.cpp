@@ -55,7 +55,6 @@ constexpr int16_t ANNOUNCEMENT_CITIZEN_STUCK = 353;
 constexpr int16_t STATUS_FAILED_CLIMB = 56;
 constexpr int16_t GOAL_CHARGE_ATTACK = 180;
 constexpr int32_t JOB_CANCEL_NO_PATH = 45;
-constexpr int16_t JOB_HUNT = 26;
 
 // The caste's singular name, or the creature's when the caste has none.
 void append_creature_name(const unitst &u, std::string &out)

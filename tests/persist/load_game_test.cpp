@@ -26,6 +26,7 @@
 #include "history/world_history.h"
 #include "keepstead/activity_statistics.h"
 #include "units/activity.h"
+#include "units/proposers/location_outings.h"
 #include "keepstead/military_records.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
@@ -552,12 +553,22 @@ TEST_F(load_game, TheWorldsRecordCollectionsLoadBackAndSaveAgainByteForByte)
 // collections: later versions must go on loading it.
 // Activities are not kept across a save yet: a game saved while one runs
 // still loads, without it, and nobody waits on it afterwards.
-TEST_F(load_game, AGameSavedDuringAnActivityLoadsWithoutIt)
+TEST_F(load_game, AGameSavedDuringAnActivityKeepsItAndItsLinks)
 {
     fixture_game();
     auto *activity = new activity_entryst();
     activity->id = 4;
+    activity->type = ACTIVITY_KIND_WORSHIP;
+    auto *worship = new location_worship_eventst();
+    worship->event_id = 0;
+    worship->activity_id = 4;
+    worship->site_id = 2;
+    worship->zone_id = 9;
+    worship->participants = {{31}, {world.units_all[0]->id}, {31}, {world.units_all[0]->id}, 4, 0};
+    activity->events.push_back(worship);
+    activity->next_event_id = 1;
     world.activities.push_back(activity);
+    next_activity_global_id = 5;
     world.units_all[0]->activities = {4};
     world.units_all[0]->activity_ids_b = {4};
     auto *squad = new squadst();
@@ -572,12 +583,22 @@ TEST_F(load_game, AGameSavedDuringAnActivityLoadsWithoutIt)
     viewscreen_loadgamest *load = start_load("region1");
     run(load);
     ASSERT_EQ(load->stage, LOAD_STAGE_FINISHED) << log();
-    EXPECT_NE(log().find("Load Game: activity records dropped: 1"), std::string::npos) << log();
-    EXPECT_TRUE(world.activities.empty());
-    EXPECT_TRUE(world.units_all[0]->activities.empty());
-    EXPECT_TRUE(world.units_all[0]->activity_ids_b.empty());
+    EXPECT_EQ(log().find("activity records dropped"), std::string::npos) << log();
+    ASSERT_EQ(world.activities.size(), 1u);
+    const activity_entryst &back = *world.activities[0];
+    EXPECT_EQ(back.id, 4);
+    EXPECT_EQ(back.type, ACTIVITY_KIND_WORSHIP);
+    EXPECT_EQ(back.next_event_id, 1);
+    ASSERT_EQ(back.events.size(), 1u);
+    auto *event = dynamic_cast<location_worship_eventst *>(back.events[0]);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->site_id, 2);
+    EXPECT_EQ(event->zone_id, 9);
+    EXPECT_EQ(event->participants.figure_ids, std::vector<int32_t>{31});
+    EXPECT_EQ(world.units_all[0]->activities, std::vector<int32_t>{4});
+    EXPECT_EQ(world.units_all[0]->activity_ids_b, std::vector<int32_t>{4});
     ASSERT_EQ(world.squads.size(), 1u);
-    EXPECT_EQ(world.squads[0]->positions[0]->activity_ids[1], -1);
+    EXPECT_EQ(world.squads[0]->positions[0]->activity_ids[1], 4);
 }
 
 TEST_F(load_game, AKeptSaveWithTheRecordCollectionsStillLoads)

@@ -384,6 +384,9 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
 {
     worldst &w = world;
     group_readerst in{file};
+    // A collection an older file does not list must not keep the load order
+    // of an earlier load, whose records are gone.
+    clear_collection_load_orders();
 
     // 1-5: the keepstead's fixed record lists, blank until the keepstead
     // information fills them.
@@ -433,7 +436,11 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
 
     if (!read_id_group(in, w.schedules, w.schedules_saved, "schedule", [] { return new schedulest(); })) return;
     if (!read_collection_ids(file, world_collection::squads) ||
-        !read_collection_ids(file, world_collection::formations) || !in.dropped("activity"))
+        !read_collection_ids(file, world_collection::formations))
+        return;
+    // Saves before activities were kept listed their ids alone.
+    if (file_version >= SAVED_ACTIVITIES_VERSION ? !read_collection_ids(file, world_collection::activities)
+                                                 : !in.dropped("activity"))
         return;
     for (world_collection c : {world_collection::interaction_instances, world_collection::written_contents,
                                world_collection::identities})

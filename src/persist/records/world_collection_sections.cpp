@@ -18,6 +18,7 @@
 #include "keepstead/military_records.h"
 #include "keepstead/squad.h"
 #include "persist/records/world_collection_records.h"
+#include "units/activity.h"
 #include "units/interaction_instance.h"
 #include "units/vehicle.h"
 #include "world/world.h"
@@ -28,6 +29,7 @@ namespace {
 // its own beside it.
 struct load_ordersst {
     std::vector<squadst *> squads;
+    std::vector<activity_entryst *> activities;
     std::vector<written_contentst *> written_contents;
     std::vector<identityst *> identities;
     std::vector<vehiclest *> vehicles;
@@ -85,6 +87,11 @@ template <class F> bool visit(world_collection which, F &&f)
         return f(collection(
             w.formations, w.formations_saved, "formation", [] { return new formationst(); }, member_write,
             member_read));
+    case world_collection::activities:
+        return f(collection(
+            w.activities, lo.activities, "activity", [] { return new activity_entryst(); },
+            [](compressed_filest &file, const activity_entryst &r) { r.write(file); },
+            [](compressed_filest &file, activity_entryst &r, int32_t version) { return r.read(file, version); }));
     case world_collection::interaction_instances:
         return f(collection(
             w.interaction_instances, w.interaction_instances_saved, "interaction instance",

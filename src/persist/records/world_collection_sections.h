@@ -1,6 +1,7 @@
 #pragma once
 // The world's record collections that world.sav and world.dat list in their
 // record directory and then fill, one section each: squads, formations,
+// activities (world.sav only: an exported world dissolves them first),
 // interaction instances, written contents, identities, crimes, vehicles,
 // armies, army controllers, army tracking info, cultural identities,
 // agreements, the five art-form lists, belief systems, image sets and
@@ -16,6 +17,7 @@ class compressed_filest;
 enum class world_collection : int32_t {
     squads,
     formations,
+    activities,
     interaction_instances,
     written_contents,
     identities,

@@ -44,6 +44,7 @@ struct collection_sectionst {
 inline constexpr collection_sectionst COLLECTION_SECTIONS[] = {
     {24, world_collection::squads},
     {25, world_collection::formations},
+    {26, world_collection::activities},
     {27, world_collection::interaction_instances},
     {28, world_collection::written_contents},
     {29, world_collection::identities},

@@ -13,6 +13,8 @@ class compressed_filest;
 inline constexpr int32_t SPACE_ALLOCATION_GROUPS = 69;
 // Files before this version lack groups 31 and 32 (map event lists 3 and 4).
 inline constexpr int32_t SPACE_ALLOCATION_EVENT_LISTS_VERSION = 2062;
+// From this version the activities follow their ids with their records.
+inline constexpr int32_t SAVED_ACTIVITIES_VERSION = 3556;
 
 void write_space_allocation(compressed_filest &file);
 

@@ -138,7 +138,7 @@ void write_space_allocation(compressed_filest &file)
     write_ids(file, w.schedules);
     write_collection_ids(file, world_collection::squads);
     write_collection_ids(file, world_collection::formations);
-    write_ids(file, w.activities);
+    write_collection_ids(file, world_collection::activities);
     write_collection_ids(file, world_collection::interaction_instances);
     write_collection_ids(file, world_collection::written_contents);
     write_collection_ids(file, world_collection::identities);

@@ -18,6 +18,7 @@
 #include "objects/item_move_into_container.h"
 #include "units/activity.h"
 #include "units/combat/attack_options.h"
+#include "units/unit_death.h"
 #include "units/unit_gear.h"
 #include "units/unit_records.h"
 #include "units/combat/strike_resolution.h"
@@ -81,8 +82,6 @@ void advance_defence_action(unitst &, unit_actionst &a)
 
 namespace {
 
-constexpr int16_t DEATH_CAUSE_STRUCK_DOWN = 7;
-constexpr int16_t DEATH_CAUSE_DRAINED = 48;
 constexpr int16_t COUNTER_BLOOD_THIRST = 46, COUNTER_FEEDING_COOLDOWN = 47;
 constexpr uint32_t UNIT_FLAGS2_SPARRING_MARK = 1u << 1;
 constexpr uint32_t UNIT_FLAGS1_HIDING = 1u << 18;

@@ -33,6 +33,9 @@ public:
     ~activity_event_conversationst() override { clear_choices(); }
     int32_t get_type() const override { return ACTIVITY_EVENT_CONVERSATION; }
     activity_participantsst *get_participants() override { return &participants; }
+    // What is offered is made anew at each turn and is not kept.
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
     void clear_choices();
 };
 

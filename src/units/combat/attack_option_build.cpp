@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int16_t JOB_EXECUTE_CRIMINAL = 223;
 
 const itemdef_attack_listst *attack_list_of(const itemst *item)
 {

@@ -77,8 +77,6 @@ constexpr int16_t JOB_CANCEL_COMBAT = 1, JOB_CANCEL_NO_AMMUNITION = 25, JOB_CANC
 constexpr int16_t JOB_PICKUP_EQUIPMENT = 51;
 // Use kinds of an interaction power.
 
-constexpr int16_t JOB_HUNT = 26, JOB_KIDNAP = 28, JOB_RETURN_KILL = 35, JOB_CAUSE_TROUBLE = 220,
-                  JOB_EXECUTE_CRIMINAL = 223;
 
 ammunition_search_fn ammunition_search = nullptr;
 

@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr int16_t JOB_EXECUTE_CRIMINAL = 223;
 constexpr int16_t ANN_COMBAT_TWIST_WEAPON = 6;
 constexpr uint32_t UNIT_FLAGS1_NO_CONFLICTS = 1u << 30;
 constexpr uint32_t UNIT_FLAGS2_SPARRING = 1u << 1;

@@ -39,6 +39,7 @@
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_death.h"
 #include "units/unit_gear.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -504,7 +505,6 @@ void blow_direction(const strike_contextst &c, int32_t &dx, int32_t &dy)
 }
 
 constexpr uint32_t KNOCK_BACK_FLAGS = PROJ_FLAG_LAUNCHED | PROJ_FLAG_HEAVY | PROJ_FLAG_FREE_FLIGHT | PROJ_FLAG_NOT_PAUSING;
-constexpr int16_t DEATH_CAUSE_STRUCK_DOWN = 7;
 constexpr int32_t FACET_ANGER_PROPENSITY = 5;
 constexpr int16_t ANN_COMBAT_EVENT_ENRAGED = 40;
 

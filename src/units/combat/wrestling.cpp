@@ -21,6 +21,7 @@
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_death.h"
 #include "units/unit_records.h"
 #include "units/unit_lookup.h"
 #include "world/world.h"
@@ -45,7 +46,6 @@ enum : int16_t {
     ANN_NO_BREAK_GRIP = 127,
 };
 
-constexpr int16_t DEATH_CAUSE_STRUCK_DOWN = 7;
 constexpr uint32_t THROWN_PROJECTILE_FLAGS = PROJ_FLAG_LAUNCHED | PROJ_FLAG_HEAVY | PROJ_FLAG_FREE_FLIGHT |
                                              PROJ_FLAG_NOT_PAUSING;
 

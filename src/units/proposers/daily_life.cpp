@@ -299,7 +299,6 @@ bool keep_near_handler(unitst &u, unit_behaviour_choicest &choice)
 void hunt_alongside_owner(unitst &u)
 {
     constexpr int16_t PROFESSION_TRAINED_HUNTER = 98;
-    constexpr int16_t JOB_HUNT = 26;
     if (u.profession != PROFESSION_TRAINED_HUNTER) return;
     const unitst *owner = find_unit_by_id(world.units_all, u.relationship_ids[0]);
     const bool hunting = owner && u.follow_unit == owner->id && !(owner->flags1 & UNIT_FLAGS1_INACTIVE) &&

@@ -22,7 +22,6 @@ namespace {
 constexpr int16_t FOLLOW_PAUSE_COUNTER = 21;
 constexpr int16_t SHORT_FLOOD_RANGE = 15;
 constexpr int16_t PROFESSION_TRAINED_HUNTER = 98;
-constexpr int16_t JOB_HUNT = 26;
 
 int32_t straight_distance(const unitst &a, const unitst &b)
 {

@@ -37,7 +37,6 @@ namespace {
 constexpr uint32_t F1_NEVER_SPOTS = 1u << 8, F1_COUNTS_FOR_RETREAT = 1u << 20, F1_MISSION = 1u << 21,
                    F1_ROUTE_WALKER = 1u << 22;
 constexpr uint32_t F3_STAYS_WITH_RACE = 1u << 16, F3_TROUBLE = 1u << 17;
-constexpr int16_t JOB_SLEEP = 23, JOB_KIDNAP = 28;
 constexpr int32_t GENERAL_REF_UNIT_KIDNAPPEE = 23;
 constexpr int32_t THOUGHT_SEES_LOOT = 238;
 constexpr int16_t COUNTER_GIVE_UP = 23;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "objects/job.h"
 
 struct invasionst;
 struct invasion_entryst;
@@ -35,7 +36,6 @@ void propose_intruder_action(unitst &unit, unit_behaviour_choicest &choice, unit
 // A draw of the random stack, reduced below 2147483647, that falls below n.
 inline bool draw_below(uint32_t n) { return random_draw() < n; }
 // The job of a unit out to cause trouble.
-inline constexpr int16_t JOB_CAUSE_TROUBLE = 220;
 
 // Bits of the invasion's flag word.
 inline constexpr uint16_t INVASION_UNDER_WAY = 1u << 0;

@@ -24,12 +24,29 @@ inline constexpr int16_t ACTIVITY_KIND_RESEARCH = 9;
 inline constexpr int16_t ACTIVITY_KIND_PLAY = 12;
 inline constexpr int32_t ACTIVITY_EVENT_RESEARCH = 15;
 
+// The four fields a socializing or worship event keeps after its
+// participants: the location's site, the location, its zone, and the ticks
+// since the last performance (not kept here: written as none yet).
+void write_location_event_fields(compressed_filest &file, int32_t site_id, int32_t location_id, int32_t zone_id);
+bool read_location_event_fields(compressed_filest &file, int32_t &site_id, int32_t &location_id, int32_t &zone_id);
+
 // A socializing or worship event held in one zone of a location: it is
 // joined by whoever comes to that zone.
 template <int32_t Type>
 class activity_event_at_locationst : public activity_event_with_participantsst<Type> {
 public:
     int32_t site_id = -1, location_id = -1, zone_id = -1;
+    void write(compressed_filest &file) const override
+    {
+        activity_eventst::write(file);
+        write_activity_participants(file, this->participants);
+        write_location_event_fields(file, site_id, location_id, zone_id);
+    }
+    bool read(compressed_filest &file, int32_t version) override
+    {
+        return activity_eventst::read(file, version) && read_activity_participants(file, this->participants) &&
+               read_location_event_fields(file, site_id, location_id, zone_id);
+    }
 };
 using location_socialize_eventst = activity_event_at_locationst<ACTIVITY_EVENT_SOCIALIZE>;
 using location_worship_eventst = activity_event_at_locationst<ACTIVITY_EVENT_WORSHIP>;
@@ -39,6 +56,8 @@ using location_worship_eventst = activity_event_at_locationst<ACTIVITY_EVENT_WOR
 class location_play_eventst : public activity_event_playst {
 public:
     play_areast area;
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
 };
 
 // The 7 x 7 play area centred on (x, y, z) for the unit: the centre, then

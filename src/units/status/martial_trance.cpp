@@ -18,7 +18,6 @@ constexpr int16_t ANN_MARTIAL_TRANCE = 133;
 constexpr uint32_t FLAGS2_RESIDENT = 1u << 19, FLAGS2_UNINVITED = 1u << 22;
 constexpr uint32_t FLAGS3_TROUBLEMAKER = 1u << 17;
 constexpr uint32_t FLAGS4_AGITATED = 1u << 12;
-constexpr int16_t JOB_CAUSE_TROUBLE = 220;
 
 int16_t job_type_of(const unitst &u) { return u.current_job ? u.current_job->job_type : int16_t(-1); }
 

@@ -57,7 +57,6 @@ void check_combat_rage(unitst &u, const unit_situationst &situation)
 constexpr int32_t THOUGHT_JOINED_CONFLICT = 8, THOUGHT_WATCHED_FIGHT = 14, THOUGHT_ALARMED = 22;
 constexpr int32_t THOUGHT_JOINED_BATTLE = 238;
 constexpr int16_t ITEM_WEAPON = 24;
-constexpr int16_t JOB_HUNT = 26, JOB_RETURN_KILL = 35;
 
 // Without a threat the feelings of the fight go; an alarm at full strength
 // (a fight watched, an armed adventurer closing in) leaves its subject for
