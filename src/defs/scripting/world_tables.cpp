@@ -98,11 +98,38 @@ void push_spheres(lua_State *state)
   }
 }
 
-// The creature table: a view over every creature by number or token.
-void set_creature_table(lua_State *state)
+void push_creature_entry(lua_State *state, const creature_rawst &creature)
 {
   lua_createtable(state, 0, 1);
+  set_lua_field(state, "token", creature.token);
+}
+
+// get_random_creature([flag]): a creature drawn from all, or from those
+// carrying the creature flag the text names (any other argument draws from
+// all); nothing when none qualifies.
+int lua_get_random_creature(lua_State *state)
+{
+  int32_t flag = -1;
+  if (lua_gettop(state) >= 1 && (lua_type(state, 1) == LUA_TSTRING || lua_type(state, 1) == LUA_TNUMBER)) {
+    const char *text = lua_tostring(state, 1);
+    if (auto value = creature_flag_table.get_value(text ? text : "")) flag = *value;
+  }
+  const std::vector<creature_rawst *> &creatures = world.raws.creatures.creatures;
+  const int32_t index = world.raws.creatures.pick_random_creature(flag);
+  if (index < 0 || size_t(index) >= creatures.size() || !creatures[size_t(index)]) return 0;
+  push_creature_entry(state, *creatures[size_t(index)]);
+  return 1;
+}
+
+// The creature table: views over every creature in list and in name order,
+// by number or token, and the random pick.
+void set_creature_table(lua_State *state)
+{
+  lua_createtable(state, 0, 3);
   set_token_view(state, "creature", world.raws.creatures.creatures);
+  set_token_view(state, "alpha_creature", world.raws.creatures.creatures_by_name);
+  lua_pushcfunction(state, lua_get_random_creature);
+  lua_setfield(state, -2, "get_random_creature");
   lua_setfield(state, -2, "creature");
 }
 

@@ -97,7 +97,9 @@ TEST_F(ObjectGeneration, ARunShowsTheScriptsTheirTablesAndFinishesWhatTheyRegist
       local p = random_object_parameters
       seen = p.seed .. '|' .. tostring(p.pre_gen_randoms) .. '|' .. tostring(p.source_hf) .. '|' ..
              type(world.spheres.VOLCANOS) .. '|' .. tostring(world.spheres.VOLCANOES) .. '|' ..
-             tostring(#world.creature.creature > 0) .. '|' .. type(world.convert_string_to_mat('WATER'))
+             tostring(#world.creature.creature > 0 and #world.creature.alpha_creature == #world.creature.creature) ..
+             '|' .. type(world.convert_string_to_mat('WATER')) .. '|' ..
+             type(world.creature.get_random_creature('OCCURS_AS_ENTITY_RACE'))
       draws[#draws + 1] = trandom(1000000)
       if register then
         raws.register_inorganics({'[INORGANIC:GEN_ROCK][GENERATED]', '[USE_MATERIAL_TEMPLATE:STONE_TEMPLATE]'})
@@ -114,7 +116,7 @@ TEST_F(ObjectGeneration, ARunShowsTheScriptsTheirTablesAndFinishesWhatTheyRegist
   int32_t creature_start = -1;
   generate_scripted_objects(nullptr, request, creature_start);
   EXPECT_EQ(mt_cur_buffer, level);
-  EXPECT_EQ(script("return seen"), "Gleaming halls|true|nil|table|nil|true|table");
+  EXPECT_EQ(script("return seen"), "Gleaming halls|true|nil|table|nil|true|table|table");
   EXPECT_EQ(creature_start, int32_t(creatures));
   ASSERT_EQ(inorganic_count(), inorganics + 1);
   const inorganic_rawst &rock = *world.raws.inorganics.inorganics.back();
