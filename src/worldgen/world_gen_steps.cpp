@@ -9,6 +9,8 @@
 
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "defs/scripting/generation_request.h"
+#include "defs/scripting/object_generation.h"
 #include "platform/tick.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -59,6 +61,13 @@ void reset_world_for_generation(world_datast &data, world_gen_statest &state)
   for (uint16_t &variant : data.square_variants)
     for (int32_t shift : {0, 3, 6, 9, 12}) variant = uint16_t(variant | (random_below(5) << shift));
   for (uint8_t &variant : data.corner_variants) variant = uint8_t(variant | random_below(5));
+  // What the generator scripts make for a new world joins its definitions
+  // before the map is built; the run keeps its own random generator.
+  generation_request request;
+  request.seed = world.world_gen_params.seed;
+  request.pre_gen_randoms = true;
+  int32_t creature_start = -1;
+  generate_scripted_objects(&data, request, creature_start);
 }
 
 // Step 4: the regions and their checks on the first call, then one erosion
