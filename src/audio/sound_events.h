@@ -7,7 +7,10 @@
 
 // Sound events the interface raises.
 enum : int32_t {
-  SOUND_EVENT_TEXT_ENTRY_DONE = 9002,
+  SOUND_EVENT_BUTTON = 9000,           // a button that opens or ticks something
+  SOUND_EVENT_OKAY = 9001,             // "Okay" and "Next"
+  SOUND_EVENT_TEXT_ENTRY_DONE = 9002,  // also a close or an untick
+  SOUND_EVENT_MINIMISE = 9700,         // a popup minimised or restored
 };
 
 // Plays the event's sound through the audio engine; nothing while no engine

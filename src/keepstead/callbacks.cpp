@@ -6,6 +6,7 @@
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
 #include "keepstead/game.h"
+#include "keepstead/game_menu_popup.h"
 #include "keepstead/info_window.h"
 #include "keepstead/location_panels.h"
 #include "keepstead/location_petitions.h"
@@ -99,10 +100,7 @@ keepstead_hooksst default_keepstead_hooks()
     hooks.build_hover_description = [](worldst &w, int16_t x, int16_t y, int16_t z) { build_look_list(w, x, y, z); };
     // The callers have already placed the view; only keep it on the map.
     hooks.scroll_view_to_cursor = [] { scroll_view_to_cursor(0); };
-    hooks.open_game_menu = [](int32_t mode) {
-        game.game_menu.open = true;
-        game.game_menu.mode = mode;
-    };
+    hooks.open_game_menu = [](int32_t mode) { open_game_menu(game.game_menu, uint32_t(mode)); };
     return hooks;
 }
 

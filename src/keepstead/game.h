@@ -153,6 +153,14 @@ struct help_popupst {
     // the player has opened there, sorted.
     bool from_guide_list = false;
     std::vector<int32_t> read_guide_topics;
+
+    // The popup's cells, inclusive, for the topic it shows.
+    void get_rect(int32_t &x1, int32_t &x2, int32_t &y1, int32_t &y2) const;
+    // Draws the popup over the screen; the host calls it last.
+    void render();
+    // The host's input goes here first while the popup is open: true when the
+    // click was used and the host must stop handling this frame's input.
+    bool handle_mouse(ui_key_set &keys);
 };
 
 // Main interaction modes of the keepstead screen (`main_mode`).

@@ -16,6 +16,8 @@
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "core/id_vector.h"
+#include "keepstead/game.h"
+#include "keepstead/game_menu_popup.h"
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
 #include "screens/grid_mouse.h"
@@ -704,10 +706,7 @@ void viewscreen_choose_start_sitest::feed_world_view(ui_key_set &keys, int32_t R
   feed_drag(true);
   if (keys.count(interface_key::LEAVESCREEN)) {
     take_leave(keys);
-    // Without the in-game menu's start-site items, leaving goes back to the
-    // choice of the kind of play.
-    open_game_type_choice();
-    state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
+    open_game_menu(game.game_menu, GAME_MENU_MODE_LEAVE_OR_CONTINUE);
     return;
   }
   if (!grid_left_click()) return;
@@ -768,9 +767,19 @@ void viewscreen_choose_start_sitest::feed_world_view(ui_key_set &keys, int32_t R
 
 void viewscreen_choose_start_sitest::feed(ui_key_set &keys)
 {
-  if (prepare_countdown > 0 || reclaim_countdown > 0) return;
   int32_t L = 0, R = 0;
   get_content_column_range(L, R);
+  game_menust &menu = game.game_menu;
+  if (menu.open) {
+    int32_t column = -1, row = -1;
+    gps.get_mouse_pos(column, row);
+    // The menu's way back to the title is taken up by the next logic step.
+    if (menu.feed(keys, column, row, L, R) && menu.play_ended) state = VIEWSCREEN_REMOVE;
+    return;
+  }
+  help_popupst &help = game.main_interface.help_popup;
+  if (help.open && help.handle_mouse(keys)) return;
+  if (prepare_countdown > 0 || reclaim_countdown > 0) return;
   if (finder_page && feed_finder_page(keys, R)) return;
   if (reclaim_page && feed_reclaim_page(keys, R)) return;
   if (civ_page && feed_civ_page(keys, R)) return;

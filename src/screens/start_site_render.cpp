@@ -7,6 +7,8 @@
 #include "core/init.h"
 #include "defs/d_init.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "keepstead/game_menu_popup.h"
 #include "keepstead/plotinfo.h"
 #include "render/layer_buffers.h"
 #include "render/screen.h"
@@ -259,4 +261,7 @@ void viewscreen_choose_start_sitest::render(uint32_t tick)
     draw_nineslice(panel_frame(), H / 2 - 1, A, H / 2 + 1, A + 19, 0);
     print_text(H / 2, A + 2, "Preparing map...", 7, true);
   }
+  if (game.game_menu.open) render_game_menu(tick, L, R);
+  help_popupst &help = game.main_interface.help_popup;
+  if (help.open) help.render();
 }

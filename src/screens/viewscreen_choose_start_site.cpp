@@ -196,6 +196,7 @@ void viewscreen_choose_start_sitest::logic()
     if (--reclaim_countdown == 0) open_embark_preparation();
     return;
   }
+  if (game.game_menu.open) game.game_menu.logic();
   help_popupst &help = game.main_interface.help_popup;
   if (help.open && (help.flags & 0x1)) {
     help.flags &= ~0x1u;

@@ -18,6 +18,8 @@
 #include "screens/support/front_end_fixture.h"
 #include "screens/viewscreen_choose_start_site.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
+#include "screens/viewscreen_title.h"
+#include "input/interface_key_ids.h"
 #include "world/world.h"
 #include "worldgen/feature_blocks.h"
 #include "worldgen/region_details/region_details.h"
@@ -335,6 +337,46 @@ TEST_F(StartSiteFinder, TheAutomaticEmbarkCountsDownToThePreparation)
   EXPECT_NE(dynamic_cast<viewscreen_setupstoutlinggamest *>(get_top_screen()), nullptr);
   world.entities.clear();
   plotinfo.civ_id = -1;
+}
+
+TEST_F(StartSiteFinder, LeavingOpensTheMenuWhoseEntriesContinueOrReturnToTheTitle)
+{
+  const bool saved_in_window = enabler.mouse_in_window;
+  enabler.mouse_in_window = true;
+  auto *chooser = new viewscreen_choose_start_sitest();
+  add_viewscreen(chooser, VIEWSCREEN_ON_TOP, nullptr);
+  // The popup the chooser opens on draws over the map and takes clicks first.
+  game.main_interface.help_popup.open_topic(2);
+  render_top();
+  EXPECT_TRUE(shows("On your own!"));
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Okay", x, y));
+  click_top(x, y);
+  EXPECT_FALSE(game.main_interface.help_popup.open);
+
+  press_top(interface_key::LEAVESCREEN);
+  EXPECT_TRUE(game.game_menu.open);
+  EXPECT_EQ(game.game_menu.mode, 5);
+  EXPECT_EQ(chooser->state, VIEWSCREEN_RUNNING);
+  render_top();
+  ASSERT_TRUE(find_seen("Continue", x, y));
+  click_top(x, y);
+  EXPECT_FALSE(game.game_menu.open);
+  EXPECT_EQ(chooser->state, VIEWSCREEN_RUNNING);
+
+  press_top(interface_key::LEAVESCREEN);
+  render_top();
+  ASSERT_TRUE(find_seen("Return to title menu", x, y));
+  click_top(x, y);
+  EXPECT_TRUE(game.return_to_title_requested);
+  chooser->logic();
+  EXPECT_FALSE(game.return_to_title_requested);
+  EXPECT_EQ(chooser->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM);
+  auto *title = dynamic_cast<viewscreen_titlest *>(gview.view.child);
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->clean_pending);
+  game.game_menu.open = false;
+  enabler.mouse_in_window = saved_in_window;
 }
 
 }  // namespace
