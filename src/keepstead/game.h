@@ -143,12 +143,10 @@ struct help_popupst {
     bool blocks_view_jump() const;
     bool blocks_dig_tool() const;
     bool blocks_chop_tool() const;
-    // Shows the popup on a topic.
-    void open_topic(int32_t topic_number)
-    {
-        open = 1;
-        topic = topic_number;
-    }
+    // Shows the popup on a topic, restored and live unless the topic is one
+    // of the reference copies (22-47, 53-55, 70-77), which open marked so;
+    // copies 22-29 and 53-55 show the tutorial steps 3-10 and 49-51.
+    void open_topic(int32_t topic_number);
     // Opened from the in-game menu's list of guides, and the guide topics
     // the player has opened there, sorted.
     bool from_guide_list = false;

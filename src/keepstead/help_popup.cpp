@@ -18,6 +18,7 @@
 namespace {
 
 constexpr uint32_t HELP_FLAG_START_TUTORIAL = 0x1;
+constexpr uint32_t HELP_FLAG_REFERENCE = 0x2;
 constexpr uint32_t HELP_FLAG_MINIMISED = 0x4;
 constexpr int32_t HELP_WIDTH = 60;
 
@@ -102,6 +103,20 @@ void draw_corner_buttons(int32_t x2, int32_t y1, bool minimised)
 }
 
 } // namespace
+
+void help_popupst::open_topic(int32_t topic_number)
+{
+    gps.request_redraw(2);
+    flags &= ~(HELP_FLAG_REFERENCE | HELP_FLAG_MINIMISED);
+    const auto in = [topic_number](int32_t lo, int32_t hi) { return topic_number >= lo && topic_number <= hi; };
+    if (in(22, 47) || in(53, 55) || in(70, 77)) {
+        flags |= HELP_FLAG_REFERENCE;
+        if (in(22, 29)) topic_number -= 19;
+        else if (in(53, 55)) topic_number -= 4;
+    }
+    open = 1;
+    topic = topic_number;
+}
 
 void help_popupst::get_rect(int32_t &x1, int32_t &x2, int32_t &y1, int32_t &y2) const
 {

@@ -151,3 +151,21 @@ TEST_F(HelpPopup, TheEmbarkScreensMenuOffersTheTitleOrContinuing)
 }
 
 }  // namespace
+
+TEST_F(HelpPopup, OpeningATopicRestoresItAndMarksTheReferenceCopies)
+{
+    struct casest {
+        int32_t asked, shown;
+        bool reference;
+    } cases[] = {{3, 3, false}, {22, 3, true}, {29, 10, true}, {30, 30, true}, {53, 49, true},
+                 {56, 56, false}, {70, 70, true}, {78, 78, false}};
+    for (const casest &c : cases) {
+        popup().flags = 0x1 | 0x2 | 0x4;  // tutorial started, a copy, minimised
+        popup().open_topic(c.asked);
+        EXPECT_EQ(popup().open, 1) << c.asked;
+        EXPECT_EQ(popup().topic, c.shown) << c.asked;
+        EXPECT_EQ((popup().flags & 0x2) != 0, c.reference) << c.asked;
+        EXPECT_EQ(popup().flags & 0x4, 0u) << c.asked << " opens restored";
+        EXPECT_EQ(popup().flags & 0x1, 0x1u) << c.asked << " keeps the tutorial's start";
+    }
+}
