@@ -59,7 +59,10 @@ struct SendAwayTest : testing::Test {
     f->global_id = id;
     figures.push_back(f);
     world.history.figures.push_back(f);
-    if (unit) unit->hist_figure_id = id;
+    if (unit) {
+      unit->hist_figure_id = id;
+      f->unit_id = unit->id;
+    }
     return *f;
   }
   template <typename Link> void link(history_figurest &from, int32_t to) {
@@ -135,7 +138,11 @@ TEST_F(SendAwayTest, OfficesRefuseTheUnitOrItsFamilyByTheirKind) {
   open_send_away_panel(sheet, u);
   EXPECT_EQ(sheet.refusal, SEND_AWAY_NOBILITY);
 
+  for (histfig_entity_linkst *l : me.entity_links) delete l;
   me.entity_links.clear();
+  world.entities.clear();
+  for (historical_entityst *e : entities) delete e;
+  entities.clear();
   give_office(partner, POSITION_RAW_ELECTED);
   open_send_away_panel(sheet, u);
   EXPECT_EQ(sheet.refusal, SEND_AWAY_SPOUSE_ELECTED);

@@ -393,18 +393,22 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
 
         // A record of 3553 ends before that state, the meeting state byte,
         // the two presence bytes of the site walk, the two empty lists of
-        // tamed creatures and the leave countdown after it: what the reading
-        // unit held stays as a new unit has it.
+        // tamed creatures and the leave countdown after it, and the two
+        // presence bytes and the id of a departure: what the reading unit
+        // held stays as a new unit has it.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        ASSERT_GT(plain_bytes.size(), 65u);
+        ASSERT_GT(plain_bytes.size(), 71u);
         write_with_sentinel(path, [&](compressed_filest &f) {
-            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 65));
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 71));
         });
         unitst old;
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return old.read_file(f, 3553, full); }));
         EXPECT_EQ(old.invasion_route_id, -1);
         EXPECT_TRUE(old.commands.empty());
         EXPECT_FALSE(old.combat_state);
+        EXPECT_FALSE(old.departure);
+        EXPECT_EQ(old.departure_id, -1);
+        EXPECT_FALSE(old.exit_record);
     }
 }
 
