@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/enabler.h"
+#include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/init.h"
 #include "defs/creature_raw.h"
@@ -72,13 +73,17 @@ bool refers_to(const std::vector<general_refst *> &refs, int32_t building_id) {
 }
 
 // The building under the mouse for the link prompt, null when none: the
-// first in the list, not a stockpile or zone, covering that very tile.
+// first in the list the player can see, not a stockpile or zone, covering
+// that very tile. In keepstead mode a building whose parts are all hidden is
+// not seen.
 buildingst *building_under_mouse(const sheet_framest &f) {
   if (f.mouse_col < 0) return nullptr;
   int32_t tx = 0, ty = 0, tz = 0;
   if (!map_tile_under_mouse(tx, ty, tz)) return nullptr;
+  const bool keepstead = gamemode == GAMEMODE_KEEPSTEAD;
   for (buildingst *b : world.building_handler.all) {
     if (!b || b->z != tz) continue;
+    if (keepstead && b->has_only_hidden_parts()) continue;
     const int16_t type = b->get_type();
     if (type == BUILDING_TYPE_STOCKPILE || type == BUILDING_TYPE_CIVZONE) continue;
     if (!b->covers_tile(tx, ty)) continue;

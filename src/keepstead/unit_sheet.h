@@ -38,6 +38,11 @@ bool unit_name_fits_one_line(int32_t length, int32_t customize_column, int32_t n
 void arena_side_color(int32_t side, int8_t &fg, bool &bright);
 // The header's bottom row B.
 int32_t unit_sheet_header_bottom(const sheet_framest &f);
+// Graphics mode: the unit's composed portrait texture, 0 none (then the
+// creature sprite stands in and the header keeps its short height).
+int32_t unit_sheet_portrait(const unitst &unit);
+// The column the names start at: one further right beside a portrait.
+int32_t unit_sheet_name_column(const sheet_framest &f, const unitst &unit);
 // A site's translated name; empty when it is gone.
 std::string sheet_site_name(int32_t site_id);
 

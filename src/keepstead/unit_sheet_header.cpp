@@ -22,6 +22,7 @@
 #include "render/creature_textures.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
+#include "render/unit_graphics_set.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "world/world.h"
@@ -48,11 +49,20 @@ constexpr unit_tabst UNIT_TABS[11] = {
     {"Thoughts", 33, 43, true},   {"Personality", 44, 57, true},
 };
 
-void draw_picture(const sheet_framest &f, const unitst &unit) {
+void draw_picture(const sheet_framest &f, unitst &unit) {
   const int32_t L = f.left, T = f.top;
   gps.set_color(7, 0, true);
   draw_sheet_set(TS_BUTTON_PICTURE_BOX, T + 1, L + 1, T + 6, L + 12);
   if (screenst::graphics_mode()) {
+    // The portrait is composed again whenever the unit's look changed.
+    if (!unit.layered_graphic || unit.layered_graphic->portrait_texture == 0 ||
+        (unit.flags4 & UNIT_FLAGS4_APPEARANCE_CHANGED))
+      build_unit_portrait(unit);
+    if (const int32_t portrait = unit_sheet_portrait(unit)) {
+      gps.set_color(7, 0, true);
+      draw_sheet_picture(portrait, T + 1, L + 1, 12, 8, 0, 0);
+      return;
+    }
     const int32_t texture = get_creature_sprite(world.raws.creatures, "", unit.race, unit.caste, -1, -1, unit.profession, 0, &unit);
     draw_sheet_picture(texture, T + 1, L + 1, 5, 3, 0, 6);
   } else {
@@ -157,7 +167,19 @@ void arena_side_color(int32_t side, int8_t &fg, bool &bright) {
   }
 }
 
-int32_t unit_sheet_header_bottom(const sheet_framest &f) { return f.top + 5; }
+int32_t unit_sheet_portrait(const unitst &unit) {
+  if (!screenst::graphics_mode() || !unit.layered_graphic) return 0;
+  return unit.layered_graphic->portrait_texture;
+}
+
+int32_t unit_sheet_header_bottom(const sheet_framest &f) {
+  const unitst *unit = f.sheet ? find_unit_by_id(world.units_all, f.sheet->id) : nullptr;
+  return f.top + (unit && unit_sheet_portrait(*unit) != 0 ? 7 : 5);
+}
+
+int32_t unit_sheet_name_column(const sheet_framest &f, const unitst &unit) {
+  return f.left + (unit_sheet_portrait(unit) != 0 ? 14 : 13);
+}
 
 void render_unit_sheet(sheet_framest &f) {
   view_sheetst &sheet = *f.sheet;
@@ -165,9 +187,9 @@ void render_unit_sheet(sheet_framest &f) {
   if (!unit) return;
   const int32_t L = f.left, R = f.right, T = f.top;
   const bool adventure = gamemode == GAMEMODE_ADVENTURE;
-  const int32_t N = L + 13;
-  const int32_t B = unit_sheet_header_bottom(f);
   draw_picture(f, *unit);
+  const int32_t N = unit_sheet_name_column(f, *unit);
+  const int32_t B = unit_sheet_header_bottom(f);
 
   const int32_t customize_col = sheet.layout == 1 ? R - 5 : R - 9;
   if (sheet.name_edit) {

@@ -27,6 +27,7 @@
 #include "keepstead/sheet_render.h"
 #include "keepstead/stockpile_tools.h"
 #include "keepstead/unit_sheet.h"
+#include "keepstead/unit_sheet_send_away.h"
 #include "keepstead/view_sheet.h"
 #include "keepstead/view_sheet_input.h"
 #include "keepstead/work_details.h"
@@ -515,6 +516,39 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
   }
 }
 
+// The send-away panel below the header (h its last row): the destination
+// buttons first, then the leavers' list with confirm and cancel. A refusal
+// has no controls.
+void send_away_panel_input(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f,
+                           view_sheetst &sheet, int32_t h) {
+  if (sheet.refusal != -1) return;
+  const int32_t L = f.left, R = f.right, Y = f.bottom;
+  if (!sheet.destination_site_ids.empty()) {
+    sheet_list_geometryst g{int32_t(sheet.destination_site_ids.size()), (Y - h - 2) / 3, h + 2, 0};
+    g.x1 = list_x1(f, g.count, g.visible);
+    if (list_scroll_input(frame, keys, f, g, sheet.panel_scroll, sheet.panel_scroll_flag)) return;
+    const int32_t k = clicked_entry(frame, g, sheet.panel_scroll, L + 2, g.x1);
+    if (k < 0) return;
+    use_click();
+    choose_send_away_destination(sheet, sheet.destination_site_ids[size_t(k)]);
+    return;
+  }
+  // As many leavers as the drawing fits above the buttons, so the bar it
+  // shows is the bar that scrolls.
+  sheet_list_geometryst g{int32_t(sheet.leaving_unit_ids.size()), (Y - 3 - (h + 2) + 1) / 3, h + 2, 0};
+  g.x1 = list_x1(f, g.count, g.visible);
+  if (list_scroll_input(frame, keys, f, g, sheet.panel_scroll, sheet.panel_scroll_flag)) return;
+  if (left_click_at(frame, L + 2, L + 12, Y - 3, Y - 1)) {
+    use_click();
+    confirm_send_away(sheet);
+    return;
+  }
+  if (left_click_at(frame, R - 9, R - 2, Y - 3, Y - 1)) {
+    use_click();
+    sheet.send_away_open = false;
+  }
+}
+
 // The unit sheet: the header's buttons, the tab bar, then the current tab.
 main_input_result unit_sheet_input(const main_input_framest &frame, ui_key_set &keys, const sheet_framest &f,
                                    view_sheetst &sheet) {
@@ -534,6 +568,12 @@ main_input_result unit_sheet_input(const main_input_framest &frame, ui_key_set &
       use_click();
       plotinfo.followed_unit = plotinfo.followed_unit == unit->id ? -1 : unit->id;
       plotinfo.followed_item = -1;
+      return MAIN_INPUT_GO_ON;
+    }
+    if (sheet.layout != 1 && !sheet.send_away_open && unit_may_be_sent_away(*unit) &&
+        left_click_at(frame, R - 5, R - 2, T + 4, T + 6)) {
+      use_click();
+      open_send_away_panel(sheet, *unit);
       return MAIN_INPUT_GO_ON;
     }
     // The reports button opens the unit's first list of reports in place of
@@ -556,7 +596,7 @@ main_input_result unit_sheet_input(const main_input_framest &frame, ui_key_set &
     unitst &named = const_cast<unitst &>(*unit);
     if (sheet.edit_nickname) edit_text_field_typed(named.name.nickname, 256, TEXT_ENTRY_ANY, keys);
     else if (sheet.edit_profession_name) edit_text_field_typed(named.custom_profession, 256, TEXT_ENTRY_ANY, keys);
-    const int32_t c0 = L + 13;
+    const int32_t c0 = unit_sheet_name_column(f, *unit);
     if (left_click_at(frame, c0, R - 11, T + 1, T + 3)) {
       use_click();
       sheet.edit_nickname = !sheet.edit_nickname;
@@ -568,9 +608,12 @@ main_input_result unit_sheet_input(const main_input_framest &frame, ui_key_set &
       return MAIN_INPUT_GO_ON;
     }
   }
-  if (sheet.send_away_open) return MAIN_INPUT_GO_ON;
-
   const int32_t B = unit_sheet_header_bottom(f);
+  if (sheet.send_away_open) {
+    send_away_panel_input(frame, keys, f, sheet, B);
+    return MAIN_INPUT_GO_ON;
+  }
+
   const unit_tabst *tabs = unit_sheet_tabs();
   for (int32_t tab = 0; tab < 11; ++tab) {
     if (!unit_tab_shown(tab, adventure, sheet.player_controlled)) continue;

@@ -29,6 +29,7 @@
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
 #include "keepstead/unit_sheet.h"
+#include "keepstead/unit_sheet_feeling.h"
 #include "keepstead/unit_sheet_visitor.h"
 #include "keepstead/view_sheet.h"
 #include "objects/building.h"
@@ -902,6 +903,7 @@ void refresh_unit_summary(view_sheetst &sheet, const unitst &unit) {
   refresh_held_positions(sheet, unit, figure);
   refresh_unmet_needs(sheet, unit);
   refresh_visitor_lines(sheet, unit);
+  refresh_feeling_line(sheet, unit);
   build_unit_emotion_lines(sheet, unit);
   if (sheet.tab == 9) build_memories_page(sheet, unit);
 }

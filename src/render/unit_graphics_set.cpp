@@ -133,3 +133,9 @@ void choose_unit_graphics_set(unitst &unit)
     if (const layer_setst *s = find_set(*g, w))
         apply_graphics_set(unit, *s);
 }
+
+int32_t build_unit_portrait(unitst &unit)
+{
+    choose_unit_graphics_set(unit);
+    return unit.layered_graphic ? unit.layered_graphic->portrait_texture : 0;
+}

@@ -13,6 +13,11 @@ struct unitst;
 
 void choose_unit_graphics_set(unitst &unit);
 
+// Composes the unit's portrait again from its chosen portrait set and
+// answers its texture (kept in the unit's layered picture); 0 when the
+// creature has no portrait set.
+int32_t build_unit_portrait(unitst &unit);
+
 // Composes the unit's layered sprite from the chosen set.
 void apply_graphics_set(unitst &unit, const layer_setst &set);
 

@@ -1434,6 +1434,12 @@ struct unitst {
     // goes now); a guzzler's drink adds to it.
     int32_t leave_countdown = 0;
     int32_t patrol_duty_time = 0, off_duty_time = 0;
+    // Sent away or expelled from the keepstead by the player: where it went
+    // and when (its id kept beside it), and the exit record that sends it
+    // off the map. Both saved; none for a unit that was never sent.
+    std::unique_ptr<unit_departurest> departure;
+    int32_t departure_id = -1;
+    std::unique_ptr<unit_exit_recordst> exit_record;
     // A pregnancy: ticks to the birth (0 none), the genes the father gave
     // (owned) and who he was.
     int32_t pregnancy_timer = 0;

@@ -63,6 +63,7 @@ constexpr int32_t UNIT_FILE_CONDITION_TAIL_VERSION = 3553;
 constexpr int32_t UNIT_FILE_KEPT_STATE_VERSION = 3554;
 // From this version on every record ends with the unit's place in a meeting.
 constexpr int32_t UNIT_FILE_MEETING_STATE_VERSION = 3555;
+constexpr int32_t UNIT_FILE_DEPARTURE_VERSION = 3556;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -348,6 +349,26 @@ bool read_tamed_animals(compressed_filest &f, unitst &unit)
         std::adjacent_find(ids.begin(), ids.end()) != ids.end())
         return f.fail_damaged("Unit " + std::to_string(unit.id) + " tamed animal lists damaged");
     return true;
+}
+
+// The player's departure order: the departure record when it was made, its
+// id, and the exit record that walks the unit off the map.
+bool read_departure_records(compressed_filest &f, unitst &unit)
+{
+    uint8_t present = 0;
+    f.read_byte(present);
+    if (present) {
+        unit.departure = std::make_unique<unit_departurest>();
+        if (!unit.departure->read_file(f)) return false;
+    }
+    f.read_int32(unit.departure_id);
+    present = 0;
+    f.read_byte(present);
+    if (present) {
+        unit.exit_record = std::make_unique<unit_exit_recordst>();
+        if (!unit.exit_record->read_file(f)) return false;
+    }
+    return !f.failed();
 }
 
 }  // namespace
@@ -658,6 +679,11 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int_vector(tamed_animal_ids);
     f.write_int_vector(tamed_animal_counts);
     f.write_int32(leave_countdown);
+    f.write_byte(departure ? 1 : 0);
+    if (departure) departure->write_file(f);
+    f.write_int32(departure_id);
+    f.write_byte(exit_record ? 1 : 0);
+    if (exit_record) exit_record->write_file(f);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1171,6 +1197,10 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     if (version >= UNIT_FILE_MEETING_STATE_VERSION && !read_tamed_animals(f, *this)) return false;
     leave_countdown = 0;
     if (version >= UNIT_FILE_MEETING_STATE_VERSION) f.read_int32(leave_countdown);
+    departure.reset();
+    departure_id = -1;
+    exit_record.reset();
+    if (version >= UNIT_FILE_DEPARTURE_VERSION && !read_departure_records(f, *this)) return false;
     if (f.failed()) return false;
 
     // Body consistency.

@@ -218,3 +218,49 @@ bool unit_quad_listsst::read_file(compressed_filest &f)
         if (!f.read_int_vector(list)) return false;
     return true;
 }
+
+// ---- departure and exit records ----
+
+void unit_departurest::write_file(compressed_filest &f) const
+{
+    f.write_int32(id);
+    f.write_int32(kind);
+    write_int32_array(f, kind_words, 14);
+    const int32_t values[] = {destination_site_id, second_id, year, season_count, other_ids[0], other_ids[1], own_id};
+    write_int32_array(f, values, 7);
+}
+
+bool unit_departurest::read_file(compressed_filest &f)
+{
+    f.read_int32(id);
+    f.read_int32(kind);
+    if (!read_int32_array(f, kind_words, 14)) return false;
+    int32_t values[7] = {};
+    if (!read_int32_array(f, values, 7)) return false;
+    destination_site_id = values[0];
+    second_id = values[1];
+    year = values[2];
+    season_count = values[3];
+    other_ids[0] = values[4];
+    other_ids[1] = values[5];
+    own_id = values[6];
+    return !f.failed();
+}
+
+void unit_exit_recordst::write_file(compressed_filest &f) const
+{
+    const int32_t values[] = {int32_t(flags), target_ids[0], target_ids[1], year, tick};
+    write_int32_array(f, values, 5);
+}
+
+bool unit_exit_recordst::read_file(compressed_filest &f)
+{
+    int32_t values[5] = {};
+    if (!read_int32_array(f, values, 5)) return false;
+    flags = uint32_t(values[0]);
+    target_ids[0] = values[1];
+    target_ids[1] = values[2];
+    year = values[3];
+    tick = values[4];
+    return true;
+}

@@ -145,3 +145,35 @@ struct unit_quad_listsst {
     void write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file);
 };
+
+// Why a unit left the keepstead at the player's word (kind 12 of the
+// departure records): the site it was sent to (-1 expelled from the
+// civilisation), the moment, and the record's own id. The kind words keep
+// -1 in their first, second, thirteenth and fourteenth places and bit 0 of
+// the third.
+inline constexpr int32_t UNIT_DEPARTURE_SENT_AWAY = 12;
+struct unit_departurest {
+    int32_t id = -1;
+    int32_t kind = UNIT_DEPARTURE_SENT_AWAY;
+    int32_t kind_words[14] = {-1, -1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1};
+    int32_t destination_site_id = -1;
+    int32_t second_id = -1;
+    int32_t year = -1, season_count = -1;
+    int32_t other_ids[2] = {-1, -1};
+    int32_t own_id = -1;
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};
+
+// How a unit is to leave the map: bit 2 of the flags sends it to the edge;
+// the two targets it walks for (-1 none) and when the record was set.
+inline constexpr uint32_t UNIT_EXIT_LEAVE_MAP = 1u << 2;
+struct unit_exit_recordst {
+    uint32_t flags = 0;
+    int32_t target_ids[2] = {-1, -1};
+    int32_t year = -1, tick = -1;
+
+    void write_file(compressed_filest &file) const;
+    bool read_file(compressed_filest &file);
+};

@@ -290,6 +290,13 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         unit.site_walker->flags = SITE_WALKER_LOGGED_NO_ZONE;
         unit.tamed_animal_ids = {20, 31};
         unit.tamed_animal_counts = {3, 1};
+        unit.departure = std::make_unique<unit_departurest>();
+        unit.departure->id = unit.departure->own_id = unit.departure_id = 6;
+        unit.departure->destination_site_id = 40;
+        unit.departure->season_count = 1200;
+        unit.exit_record = std::make_unique<unit_exit_recordst>();
+        unit.exit_record->flags = UNIT_EXIT_LEAVE_MAP;
+        unit.exit_record->tick = 1200;
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -334,6 +341,12 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_EQ(back.site_walker->flags, SITE_WALKER_LOGGED_NO_ZONE);
         EXPECT_EQ(back.tamed_animal_ids, (std::vector<int32_t>{20, 31}));
         EXPECT_EQ(back.tamed_animal_counts, (std::vector<int32_t>{3, 1}));
+        ASSERT_TRUE(back.departure && back.exit_record) << "a unit sent away still leaves after a load";
+        EXPECT_EQ(back.departure_id, 6);
+        EXPECT_EQ(back.departure->destination_site_id, 40);
+        EXPECT_EQ(back.departure->kind_words[2], 1);
+        EXPECT_EQ(back.exit_record->flags, UNIT_EXIT_LEAVE_MAP);
+        EXPECT_EQ(back.exit_record->tick, 1200);
         EXPECT_EQ(bytes_of(back, full), first);
 
         // A walk whose place on its route lies past its end is a damaged record.
@@ -380,18 +393,22 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
 
         // A record of 3553 ends before that state, the meeting state byte,
         // the two presence bytes of the site walk, the two empty lists of
-        // tamed creatures and the leave countdown after it: what the reading
-        // unit held stays as a new unit has it.
+        // tamed creatures and the leave countdown after it, and the two
+        // presence bytes and the id of a departure: what the reading unit
+        // held stays as a new unit has it.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        ASSERT_GT(plain_bytes.size(), 65u);
+        ASSERT_GT(plain_bytes.size(), 71u);
         write_with_sentinel(path, [&](compressed_filest &f) {
-            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 65));
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 71));
         });
         unitst old;
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return old.read_file(f, 3553, full); }));
         EXPECT_EQ(old.invasion_route_id, -1);
         EXPECT_TRUE(old.commands.empty());
         EXPECT_FALSE(old.combat_state);
+        EXPECT_FALSE(old.departure);
+        EXPECT_EQ(old.departure_id, -1);
+        EXPECT_FALSE(old.exit_record);
     }
 }
 

@@ -496,6 +496,11 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
         return;
     }
     if (follow_owner_off_map(*this, choice)) return;
+    // Sent away or expelled from the keepstead's sheet: off the map it goes.
+    if (exit_record && (exit_record->flags & UNIT_EXIT_LEAVE_MAP)) {
+        choice.offer(BEHAVIOUR_LEAVE_MAP_2, PRIORITY_MAIN);
+        return;
+    }
     if (flags1 & UNIT_FLAGS1_INVADER_A) return;
     prune_activity_list(activity_ids_b);
     prune_activity_list(activities);

@@ -3,6 +3,8 @@
 // and a pet whose owner died strays, announced without a name it lacks.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "defs/creature_flags.h"
 #include "objects/general_ref.h"
 #include "history/army.h"
@@ -375,6 +377,17 @@ TEST_F(daily_life, ATrainedAnimalLeavesWithItsOwnersDepartingArmy)
     EXPECT_EQ(leaving.kind, BEHAVIOUR_LEAVE_MAP_2);
     EXPECT_EQ(leaving.priority, PRIORITY_DAILY);
     EXPECT_EQ(settled, -1);
+}
+
+TEST_F(daily_life, AUnitSentAwayFromTheKeepsteadHeadsOffTheMap)
+{
+    u.caste_flags.clear_flag(CASTE_RAW_FLAG_GRAZER);
+    u.exit_record = std::make_unique<unit_exit_recordst>();
+    EXPECT_NE(propose().kind, BEHAVIOUR_LEAVE_MAP_2) << "an exit record without its leaving flag";
+    u.exit_record->flags = UNIT_EXIT_LEAVE_MAP;
+    const unit_behaviour_choicest leaving = propose();
+    EXPECT_EQ(leaving.kind, BEHAVIOUR_LEAVE_MAP_2);
+    EXPECT_EQ(leaving.priority, PRIORITY_MAIN);
 }
 
 } // namespace
