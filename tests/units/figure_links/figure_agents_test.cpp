@@ -317,6 +317,20 @@ TEST_F(figure_agents, UnderCoverAScoutLearnsTheHostsLoreAndCultivatesOneSourceOn
     }
 }
 
+TEST_F(figure_agents, TheHistorysPassGivesTheScoutItsChanceNowAndThen)
+{
+    home_.add_entity_link(0, HOST_CIV);
+    int32_t passes = 0;
+    while (present(scout_) && passes < 1000) {
+        advance_figures_at_site(*here_);
+        ++passes;
+    }
+    EXPECT_FALSE(present(scout_)) << "the scout moved on";
+    EXPECT_GT(passes, 1) << "not on every pass";
+    EXPECT_TRUE(present(local_)) << "a figure of no trade stays";
+    EXPECT_EQ(events_of(HISTORY_EVENT_ASSUME_IDENTITY), 1u);
+}
+
 TEST(AgentEvents, TheirFieldsSurviveASaveAndAnOlderSaveReadsNone)
 {
     history_event_hfs_formed_reputation_relationshipst formed;
