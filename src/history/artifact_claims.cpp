@@ -111,17 +111,15 @@ void write_family_records(compressed_filest &file)
 
 bool read_family_records(compressed_filest &file)
 {
+  // What is read replaces the list, record for record, so that writing it
+  // again gives the same bytes.
+  clear_family_records();
   int32_t count = 0;
   if (!file.read_record_count(count, "family heirloom record")) return false;
   for (int32_t i = 0; i < count && !file.failed(); ++i) {
-    family_heirloom_recordst read;
-    if (!read.read_file(file)) return false;
-    family_heirloom_recordst *family = find_family_record(read.family_id, true);
-    // A second record of a family already listed is dropped.
-    if (family && family->claims.empty() && family->value == -1) {
-      family->claims = std::move(read.claims);
-      family->value = read.value;
-    }
+    auto family = std::make_unique<family_heirloom_recordst>();
+    if (!family->read_file(file)) return false;
+    family_records().push_back(family.release());
   }
   return !file.failed();
 }

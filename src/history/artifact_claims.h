@@ -42,9 +42,8 @@ std::vector<family_heirloom_recordst *> &family_records();
 family_heirloom_recordst *find_family_record(int32_t family_id, bool create);
 // Deletes every family record.
 void clear_family_records();
-// The records as a count and each record; the reader adds to the list,
-// dropping a second record of a family already listed, and fails on a
-// damaged count or record.
+// The records as a count and each record; the reader replaces the list with
+// what it reads and fails on a damaged count or record.
 void write_family_records(compressed_filest &file);
 bool read_family_records(compressed_filest &file);
 
