@@ -29,6 +29,7 @@
 #include "ui/callbacks.h"
 #include "units/callbacks.h"
 #include "units/combat/strike_record.h"
+#include "units/figure_links/figure_links.h"
 #include "units/hauling_departures.h"
 #include "units/projectile_advance.h"
 #include "units/strange_mood_start.h"
@@ -99,6 +100,9 @@ void register_area_callbacks()
     // hauling routes look at them once they came to rest.
     keepstead_hooks.passes[PASS_ADVANCE_VEHICLES] = [](worldst &) { advance_vehicles(); };
     keepstead_hooks.passes[PASS_HAULING_ROUTES] = [](worldst &) { advance_hauling_routes(); };
+    // The history's steps in play: the figures staying at the world's sites,
+    // one site a step.
+    keepstead_hooks.passes[PASS_WORLD_EVENT_STEP] = [](worldst &) { advance_figures_at_sites(); };
     // An item whose storage countdown runs out, or that was just put on the
     // ground, is looked at for hauling.
     keepstead_hooks.item_periodic_update = [](itemst &item) {

@@ -184,6 +184,21 @@ relationship_hf_identityst *get_identity_relationship(history_figurest &owner, i
     return made;
 }
 
+relationship_hf_visualst *get_visual_relationship(history_figurest &owner, int32_t other_id, bool create)
+{
+    if (other_id == -1) return nullptr;
+    if (!create) {
+        history_figure_relationship_profilest *profile = owner.info ? owner.info->relationship.get() : nullptr;
+        return profile ? find_by_id(profile->hf_visual, other_id, &relationship_hf_visualst::hf_id) : nullptr;
+    }
+    auto &records = ensure_relationship_profile(owner).hf_visual;
+    if (relationship_hf_visualst *known = find_by_id(records, other_id, &relationship_hf_visualst::hf_id))
+        return known;
+    relationship_hf_visualst *made = find_or_make(records, other_id, &relationship_hf_visualst::hf_id);
+    temper_relationship_scores(owner, made->attitude, nullptr);
+    return made;
+}
+
 void add_relationship_reputation(history_figurest &owner, const figure_identity_refst &person, int32_t kind,
                                  int32_t amount)
 {

@@ -12,6 +12,7 @@ struct history_figurest;
 struct history_figure_relationship_profilest;
 struct relationship_hf_historicalst;
 struct relationship_hf_identityst;
+struct relationship_hf_visualst;
 struct unitst;
 
 enum reputation_kind : int32_t {
@@ -70,6 +71,9 @@ history_figure_relationship_profilest &ensure_relationship_profile(history_figur
 // an id of -1.
 relationship_hf_historicalst *get_historical_relationship(history_figurest &owner, int32_t other_id);
 relationship_hf_identityst *get_identity_relationship(history_figurest &owner, int32_t identity_id);
+// The owner's record of a figure it has met: found, or made in id order
+// when `create` is set; null for an id of -1 or a missing record.
+relationship_hf_visualst *get_visual_relationship(history_figurest &owner, int32_t other_id, bool create);
 
 // How the owner's character colours the scores of a new relationship: a
 // loving nature deepens love, a hateful one deepens hatred, courage lessens

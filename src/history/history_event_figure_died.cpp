@@ -69,3 +69,9 @@ history_event_hist_figure_diedst *history_event_hist_figure_diedst::create()
 {
   return new history_event_hist_figure_diedst();
 }
+
+int32_t history_event_dead_figure(const history_eventst *event)
+{
+  const auto *death = dynamic_cast<const history_event_hist_figure_diedst *>(event);
+  return death ? death->hfid : -1;
+}

@@ -46,3 +46,7 @@ struct history_event_hist_figure_diedst final : history_eventst {
   // it with world_historyst::register_event.
   static history_event_hist_figure_diedst *create();
 };
+
+// The figure the event names as the one who died: a death event's victim;
+// -1 for other kinds and for no event.
+int32_t history_event_dead_figure(const history_eventst *event);

@@ -4,11 +4,14 @@
 // their families (history/world_history.h, history_event_art_form_created.h,
 // history_event_interaction.h, history_event_sites.h, history_event_artifacts.h,
 // history_event_figure_died.h, history_event_figure_abducted.h,
-// history_event_body_events.h,
+// history_event_body_events.h, history_event_agents.h,
+// history_event_artifact_claim_formed.h,
 // history_event_masterpieces.h); the rest are
 // declared here until their fields join them. The load factory makes any kind from its number.
 #include <cstdint>
 
+#include "history/history_event_agents.h"
+#include "history/history_event_artifact_claim_formed.h"
 #include "history/history_event_artifacts.h"
 #include "history/history_event_body_events.h"
 #include "history/history_event_figure_abducted.h"
@@ -78,7 +81,6 @@ HISTORY_EVENT_PLAIN(hist_figure_reunion, 59)
 HISTORY_EVENT_PLAIN(hist_figure_reach_summit, 60)
 HISTORY_EVENT_PLAIN(hist_figure_travel, 61)
 HISTORY_EVENT_PLAIN(hist_figure_new_pet, 62)
-HISTORY_EVENT_PLAIN(assume_identity, 63)
 HISTORY_EVENT_PLAIN(create_entity_position, 64)
 HISTORY_EVENT_PLAIN(change_creature_type, 65)
 HISTORY_EVENT_PLAIN(hf_learns_secret, 67)
@@ -104,11 +106,9 @@ HISTORY_EVENT_PLAIN(hf_relationship_denied, 88)
 HISTORY_EVENT_PLAIN(regionpop_incorporated_into_entity, 89)
 HISTORY_EVENT_PLAIN(written_content_composed, 93)
 HISTORY_EVENT_PLAIN(change_hf_mood, 94)
-HISTORY_EVENT_PLAIN(artifact_claim_formed, 95)
 HISTORY_EVENT_PLAIN(artifact_given, 96)
 HISTORY_EVENT_PLAIN(hf_act_on_artifact, 97)
 HISTORY_EVENT_PLAIN(hf_recruited_unit_type_for_entity, 98)
-HISTORY_EVENT_PLAIN(hfs_formed_reputation_relationship, 99)
 HISTORY_EVENT_PLAIN(artifact_copied, 100)
 HISTORY_EVENT_PLAIN(sneak_into_site, 101)
 HISTORY_EVENT_PLAIN(spotted_leaving_site, 102)

@@ -27,6 +27,12 @@ struct identityst {
     // What entities think of whoever acted under the identity, by entity id
     // ascending.
     std::vector<std::unique_ptr<entity_reputationst>> entity_reputations;
+    // Who made the identity and goes by it, how it was made (3 an agent's
+    // cover), and the birth it claims.
+    int32_t user_hfid = -1;
+    int32_t kind = 0;
+    int32_t birth_year = -1000000001;
+    int32_t birth_tick = 0;
 
     // The name shown for the identity: the impersonated figure's when that
     // figure has a name, else its own.

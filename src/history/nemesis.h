@@ -98,7 +98,8 @@ struct nemesis_recordst {
     // Takes the figure out of the site's list of those present and out of
     // the army its whereabouts name; nothing without whereabouts.
     void clear_whereabouts();
-    // clear_whereabouts, then present at the site and settled there.
+    // clear_whereabouts, then present at the site and settled there; the
+    // news it carries goes to the site's groups.
     void settle_at_site(world_sitest *site);
     // A living figure whose unit leaves the map travels on in an army from
     // where it left (its cage's place when caged): the army of its
@@ -113,6 +114,13 @@ struct nemesis_recordst {
     // serves and to its own culture and those of the site that stand as it
     // does toward the site's owner; the news is spent once anyone took it.
     void share_news_at_site(world_sitest *site);
+
+    // ---- agents (units/figure_links/figure_agents.cpp) ----
+    // A scout in a site: under the cover of the owner's civilisation it
+    // learns what the owner knows and may cultivate a source among the
+    // figures there; out of cover it may take a new identity and set out for
+    // another site of a civilisation its own knows.
+    void act_as_agent_at_site(world_sitest *site);
 
     // ---- library visits (units/figure_links/library_visits.cpp) ----
     // A visit at most once a week: the library may ask (at most every four

@@ -6,12 +6,14 @@
 
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
+#include "history/artifact_claims.h"
 #include "history/histfig.h"
 #include "history/history_collection.h"
 #include "history/history_event_art_form_created.h"
 #include "history/history_event_interaction.h"
 #include "history/history_event_kinds.h"
 #include "history/world_history.h"
+#include "world/world.h"
 
 // ---- the events' shared fields and the kinds that have fields so far ----
 
@@ -236,6 +238,8 @@ void clear_history_lists(world_historyst &history)
   clear_owned_pointer_list(history.relationship_supplements);
   clear_owned_pointer_list(history.relationship_blocks);
   clear_owned_pointer_list(history.event_contexts);
+  // The family records belong to the world's own history.
+  if (&history == &world.history) clear_family_records();
 }
 
 // ---- the whole record ----
@@ -248,6 +252,9 @@ void write_record_list(compressed_filest &file, const std::vector<Record *> &lis
   file.write_int32((int32_t)list.size());
   for (const Record *r : list) r->write_file(file);
 }
+
+// Saves before this version kept no family heirloom records.
+constexpr int32_t FAMILY_HEIRLOOMS_VERSION = 3556;
 
 // The figures a load adds beyond those stored, so that new ones made soon
 // after do not grow the list at once.
@@ -285,6 +292,7 @@ void world_historyst::write_file(compressed_filest &file) const
     for (int32_t v : {s->event, s->circumstance, s->circumstance_id, s->reason, s->reason_id}) file.write_int32(v);
   write_record_list(file, relationship_blocks);
   write_record_list(file, event_contexts);
+  write_family_records(file);
 }
 
 bool world_historyst::read_file(compressed_filest &file, int32_t file_version)
@@ -362,5 +370,6 @@ bool world_historyst::read_file(compressed_filest &file, int32_t file_version)
     event_contexts.push_back(new history_event_contextst());
     event_contexts.back()->read_file(file, file_version);
   }
+  if (file_version >= FAMILY_HEIRLOOMS_VERSION && !read_family_records(file)) return false;
   return !file.failed();
 }

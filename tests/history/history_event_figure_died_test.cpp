@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/support/record_bytes.h"
+#include "core/version.h"
 #include "history/history_event_figure_died.h"
 #include "history/world_history.h"
 
@@ -46,12 +47,14 @@ TEST(FigureDiedEvent, EveryFieldSurvivesASaveAndALoad)
   world_historyst back;
   bool all = false;
   const std::vector<uint8_t> bytes = history_bytes(h);
-  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, 3547); }, &all));
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }, &all));
   ASSERT_TRUE(all);
   ASSERT_EQ(back.events.size(), 1u);
   const auto *d = dynamic_cast<const history_event_hist_figure_diedst *>(back.events[0]);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->hfid, 70);
+  EXPECT_EQ(history_event_dead_figure(d), 70) << "the death names its victim";
+  EXPECT_EQ(history_event_dead_figure(nullptr), -1);
   EXPECT_EQ(d->slayer_hfid, 71);
   EXPECT_EQ(d->slayer_race, 12);
   EXPECT_EQ(d->slayer_caste, 1);

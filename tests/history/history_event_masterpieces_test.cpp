@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/support/record_bytes.h"
+#include "core/version.h"
 #include "history/history_event_masterpieces.h"
 #include "history/world_history.h"
 
@@ -42,7 +43,7 @@ TEST(MasterpieceEvents, EveryFieldSurvivesASaveAndALoad)
   world_historyst back;
   bool all = false;
   const std::vector<uint8_t> bytes = history_bytes(h);
-  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, 3547); }, &all));
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }, &all));
   ASSERT_TRUE(all);
   ASSERT_EQ(back.events.size(), 3u);
   const auto *i = dynamic_cast<const history_event_masterpiece_created_itemst *>(back.events[0]);
@@ -74,7 +75,7 @@ TEST(MasterpieceEvents, AMasterfulBuildingKeepsItsKindAndIdThroughASave)
   h.events = {arch};
   world_historyst back;
   const std::vector<uint8_t> bytes = history_bytes(h);
-  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, 3547); }, nullptr));
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }, nullptr));
   ASSERT_EQ(back.events.size(), 1u);
   const auto *a = dynamic_cast<const history_event_masterpiece_created_arch_constructst *>(back.events[0]);
   ASSERT_NE(a, nullptr);

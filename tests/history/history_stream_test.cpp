@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "core/support/record_bytes.h"
+#include "core/version.h"
 #include "history/histfig.h"
 #include "history/history_collection.h"
 #include "history/history_event_art_form_created.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t CURRENT = 3547;
+constexpr int32_t CURRENT = CURRENT_SAVE_VERSION;
 
 std::vector<uint8_t> history_bytes(const world_historyst &h)
 {
@@ -52,9 +53,9 @@ TEST(HistoryStream, AnEmptyHistoryIsZerosAndReadsBackEmpty)
 {
   world_historyst h;
   const std::vector<uint8_t> bytes = history_bytes(h);
-  // Seven zero counts, two empty vectors, four counters, the id list and
-  // fourteen knowledge words.
-  EXPECT_EQ(bytes, std::vector<uint8_t>(4 * (7 + 2 + 4 + 1 + 14), 0));
+  // Seven zero counts, two empty vectors, four counters, the id list,
+  // fourteen knowledge words and the family records' count.
+  EXPECT_EQ(bytes, std::vector<uint8_t>(4 * (7 + 2 + 4 + 1 + 14 + 1), 0));
   world_historyst back;
   ASSERT_TRUE(read_history(bytes, back));
   EXPECT_TRUE(back.events.empty());

@@ -178,6 +178,10 @@ void fill_every_collection()
     identity->caste = 1;
     identity->profession = 2;
     identity->entity_id = 10;
+    identity->user_hfid = 11;
+    identity->kind = 3;
+    identity->birth_year = 250;
+    identity->birth_tick = 4000;
     auto reputation = std::make_unique<entity_reputationst>();
     reputation->entity_id = 4;
     reputation->record.kinds = {1};
@@ -310,6 +314,10 @@ TEST_F(world_collections, EveryCollectionIsListedAndFilledBackByteForByte)
     EXPECT_EQ(culture.values[0], -40);
     EXPECT_EQ(culture.values[63], 12);
     EXPECT_EQ(world.identities[0]->entity_reputations[0]->record.amounts, std::vector<int32_t>{30});
+    EXPECT_EQ(world.identities[0]->user_hfid, 11);
+    EXPECT_EQ(world.identities[0]->kind, 3);
+    EXPECT_EQ(world.identities[0]->birth_year, 250);
+    EXPECT_EQ(world.identities[0]->birth_tick, 4000);
     EXPECT_EQ(world.crimes[0]->reports[0].extra, 3);
     EXPECT_EQ(world.crimes[0]->punishment[1], 40);
     EXPECT_EQ(world.crimes[0]->criminal.true_figure_id, 41);

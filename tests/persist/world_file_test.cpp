@@ -269,10 +269,14 @@ TEST_F(world_file, AWorldFileOfTheVersionBeforeTheWorldTablesIsStillAdopted)
     run.insert(run.end(), tables.begin(), tables.end());
     const auto at = std::search(bytes.begin(), bytes.end(), run.begin(), run.end());
     ASSERT_NE(at, bytes.end());
-    const auto tables_at = bytes.erase(at + std::ptrdiff_t(populations.size() + history.size()),
-                                       at + std::ptrdiff_t(run.size()));
-    bytes.erase(tables_at - std::ptrdiff_t(history.size() + populations.size()),
-                tables_at - std::ptrdiff_t(history.size()));
+    // The older history ended before the family records' count.
+    const std::ptrdiff_t start = at - bytes.begin();
+    const std::ptrdiff_t old_history = std::ptrdiff_t(history.size()) - 4;
+    const std::ptrdiff_t pops = std::ptrdiff_t(populations.size());
+    bytes.erase(bytes.begin() + start + pops + old_history, bytes.begin() + start + pops + old_history + 4);
+    const auto tables_at = bytes.erase(bytes.begin() + start + pops + old_history,
+                                       bytes.begin() + start + std::ptrdiff_t(run.size()) - 4);
+    bytes.erase(tables_at - (old_history + pops), tables_at - old_history);
     const int32_t old_version = WORLD_FILE_TABLES_VERSION - 1;
     std::memcpy(bytes.data(), &old_version, 4);
     {

@@ -85,7 +85,8 @@ TEST_F(world_section, OlderFilesHoldOnlyTheTileRecordsOrNone)
     // data section.
     std::vector<uint8_t> with_tiles(current.begin(), current.begin() + std::ptrdiff_t(data_at));
     with_tiles.insert(with_tiles.end(), tiles.begin(), tiles.end());
-    with_tiles.insert(with_tiles.end(), current.begin() + std::ptrdiff_t(data_end), current.end());
+    // The history closes the section; the older one had no family records' count.
+    with_tiles.insert(with_tiles.end(), current.begin() + std::ptrdiff_t(data_end), current.end() - 4);
     game.reset_game_state(0);
     world.world_data = new world_datast();
     world.world_data->name.firstname = "kept";
@@ -99,7 +100,7 @@ TEST_F(world_section, OlderFilesHoldOnlyTheTileRecordsOrNone)
 
     // Older still: nothing there, and the world keeps the records it has.
     std::vector<uint8_t> older(current.begin(), current.begin() + std::ptrdiff_t(data_at));
-    older.insert(older.end(), current.begin() + std::ptrdiff_t(data_end), current.end());
+    older.insert(older.end(), current.begin() + std::ptrdiff_t(data_end), current.end() - 4);
     add_midmap_tile_record(*world.world_data, 5);
     ASSERT_TRUE(read_record_bytes(older, [](compressed_filest &f) {
         return read_world_section(f, TILE_RECORDS_VERSION - 1);

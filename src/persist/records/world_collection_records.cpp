@@ -449,6 +449,10 @@ bool read_cultural_identity(compressed_filest &file, cultural_identityst &c, int
     return !file.failed();
 }
 
+// Saves before this version kept neither the identity's user, kind nor
+// claimed birth.
+constexpr int32_t IDENTITY_USER_VERSION = 3556;
+
 void write_identity(compressed_filest &file, const identityst &i)
 {
     file.write_int32(i.id);
@@ -464,9 +468,10 @@ void write_identity(compressed_filest &file, const identityst &i)
         reputation_record_write(file, rep->record);
         for (int32_t v : rep->values) file.write_int32(v);
     }
+    for (int32_t v : {i.user_hfid, i.kind, i.birth_year, i.birth_tick}) file.write_int32(v);
 }
 
-bool read_identity(compressed_filest &file, identityst &i)
+bool read_identity(compressed_filest &file, identityst &i, int32_t file_version)
 {
     file.read_int32(i.id);
     if (!i.name.read_file(file)) return file.failed() ? false : file.fail_damaged("identity name");
@@ -484,6 +489,8 @@ bool read_identity(compressed_filest &file, identityst &i)
         for (int32_t &v : rep->values) file.read_int32(v);
         i.entity_reputations.push_back(std::move(rep));
     }
+    if (file_version >= IDENTITY_USER_VERSION)
+        for (int32_t *v : {&i.user_hfid, &i.kind, &i.birth_year, &i.birth_tick}) file.read_int32(*v);
     return !file.failed();
 }
 

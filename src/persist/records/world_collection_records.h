@@ -35,7 +35,7 @@ void write_cultural_identity(compressed_filest &file, const cultural_identityst 
 bool read_cultural_identity(compressed_filest &file, cultural_identityst &culture, int32_t file_version);
 
 void write_identity(compressed_filest &file, const identityst &identity);
-bool read_identity(compressed_filest &file, identityst &identity);
+bool read_identity(compressed_filest &file, identityst &identity, int32_t file_version);
 
 void write_written_content(compressed_filest &file, const written_contentst &content);
 bool read_written_content(compressed_filest &file, written_contentst &content, int32_t file_version);

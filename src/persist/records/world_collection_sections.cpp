@@ -107,7 +107,7 @@ template <class F> bool visit(world_collection which, F &&f)
         return f(collection(
             w.identities, lo.identities, "identity", [] { return new identityst(); },
             [](compressed_filest &file, const identityst &r) { write_identity(file, r); },
-            [](compressed_filest &file, identityst &r, int32_t) { return read_identity(file, r); }));
+            [](compressed_filest &file, identityst &r, int32_t version) { return read_identity(file, r, version); }));
     case world_collection::crimes:
         return f(collection(
             w.crimes, w.crimes_saved, "crime", [] { return new crimest(); },

@@ -10,10 +10,15 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/name_vocab.h"
+#include "defs/world_raws.h"
+#include "history/artifact_claims.h"
+#include "history/histfig.h"
 #include "history/history_event_artifacts.h"
+#include "history/history_event_figure_died.h"
 #include "history/language.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
@@ -122,11 +127,28 @@ bool naming_score(const unitst &unit, const itemst &item, int32_t &score)
         const size_t i = size_t(at - kills->slayers.begin());
         if (at != kills->slayers.end() && *at == unit.hist_figure_id && i < kills->slayer_kill_counts.size())
             total += kills->slayer_kill_counts[i];
-        // A notable kill would weigh the fallen figure's importance in; the
-        // death events do not name their dead yet, so they add nothing.
     }
+    // A great figure felled with the item weighs in, whoever struck.
+    if (const item_kill_tallyst *kills = record->kill_tally)
+        for (size_t e = kills->events.size(); e-- > 0;) {
+            const int32_t dead = history_event_dead_figure(world.history.find_event(kills->events[e]));
+            if (const history_figurest *fallen = dead == -1 ? nullptr : world.history.find_figure(dead))
+                total += fallen->get_importance();
+        }
     score = int32_t(std::min<int64_t>(total, INT32_MAX));
     return true;
+}
+
+// A figure of a kind that breeds as families, never raised as a corpse and
+// able to learn, keeps what it names as its family's heirloom; any other
+// keeps it as its own treasure.
+int32_t claim_kind_for(const history_figurest &figure)
+{
+    const histfig_curse_infost *curse = figure.get_curse_info();
+    const bool animated = curse && !curse->name.empty();
+    const bool family = world.raws.creatures.creature_has_flag(figure.race, CREATURE_RAW_FLAG_MATES_TO_BREED);
+    return family && !animated && figure.has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS) ? ARTIFACT_CLAIM_HEIRLOOM
+                                                                                   : ARTIFACT_CLAIM_TREASURE;
 }
 
 void name_weapon(unitst &unit, itemst &item)
@@ -148,6 +170,8 @@ void name_weapon(unitst &unit, itemst &item)
         record_artifact_created(world.history, artifact->id, unit.id, unit.hist_figure_id, site);
     if (gamemode == GAMEMODE_ADVENTURE) event->flags.clear_flag(0);
     event->creation_flags |= ARTIFACT_CREATED_IN_PLAY;
+    if (history_figurest *figure = world.history.find_figure(unit.hist_figure_id))
+        claim_artifact(*figure, artifact, claim_kind_for(*figure), true);
 
     unit.get_name_with_training(text, false);
     artifact->name.get_native_name(name);

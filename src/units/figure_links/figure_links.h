@@ -7,6 +7,7 @@
 #include <vector>
 
 struct historical_entityst;
+struct world_sitest;
 struct itemst;
 struct nemesis_recordst;
 struct schedulest;
@@ -46,3 +47,13 @@ schedulest *new_unit_schedule();
 // day run from 0 to 2400.
 void schedule_add_entry(schedulest &schedule, int16_t kind, int16_t start, int16_t end, int16_t parameter,
                         uint8_t flag = 0);
+
+// The professions of agents that the history's pass sends about their work
+// (scouts, criminals and peddlers; only scouts act on it).
+bool is_agent_profession(int16_t profession);
+
+// The history's pass over the figures staying at the site: each scholar gets
+// a chance to visit each intact library there, each agent a chance to act.
+void advance_figures_at_site(world_sitest &site);
+// The same for the next site of the world in turn; nothing without a world.
+void advance_figures_at_sites();

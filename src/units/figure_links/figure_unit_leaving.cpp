@@ -253,6 +253,8 @@ void nemesis_recordst::settle_at_site(world_sitest *site)
     auto at = std::lower_bound(present.begin(), present.end(), id);
     if (at == present.end() || *at != id) present.insert(at, id);
     figure->change_state(1, site->id, -1, -1, -1, -1, nullptr);
+    // What the figure heard on the road reaches the site with it.
+    share_news_at_site(site);
 }
 
 void nemesis_recordst::take_item_into_keeping(itemst *item)

@@ -34,7 +34,7 @@ constexpr int16_t COUNTER_SINCE_TRAINING = 50;
 constexpr int16_t COUNTER_TRAINING_WAIT = 51;
 constexpr int32_t TRAINING_WAIT = 1000;
 constexpr int32_t LABOR_ANIMALTRAIN = 16;
-constexpr int32_t LABOR_HUNT = 44;
+constexpr int32_t HUNTING_LABOR = 44;
 constexpr int16_t COUNTER_HUNTING_WAIT = 17;
 constexpr int32_t HUNTING_WAIT = 1000;
 constexpr int32_t ZONE_TYPE_ANIMAL_TRAINING = 90;
@@ -180,7 +180,7 @@ bool propose_animal_training(unitst &u, unit_behaviour_choicest &choice)
 bool propose_hunting_trip(unitst &u, unit_behaviour_choicest &choice)
 {
     if (!u.is_player_civ_member() || !u.activity_ids_b.empty() || !u.activities.empty()) return false;
-    const chore_start start = begin_labour_chore(u, choice, LABOR_HUNT, COUNTER_HUNTING_WAIT);
+    const chore_start start = begin_labour_chore(u, choice, HUNTING_LABOR, COUNTER_HUNTING_WAIT);
     if (start == chore_start::working) return true;
     if (start == chore_start::skip) return false;
     int16_t x, y, z;

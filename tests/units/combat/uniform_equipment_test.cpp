@@ -9,15 +9,19 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "core/support/services_fixtures.h"
+#include "defs/creature_flags.h"
+#include "defs/histfig_vocab.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/artifact_claims.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/history_event_artifacts.h"
+#include "history/history_event_figure_died.h"
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
@@ -27,6 +31,7 @@
 #include "objects/item_history.h"
 #include "objects/item_kinds.h"
 #include "objects/job_item.h"
+#include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -456,6 +461,88 @@ TEST_F(uniform_fixture, AnAttachedUnitNamesAWeaponThatServedItAtACheckPoint)
     }
     for (unit_item_use_tallyst *t : u.item_use_tally) delete t;
     u.item_use_tally.clear();
+    gamemode = saved_mode;
+}
+
+TEST_F(uniform_fixture, AGreatFigureFelledWithTheWeaponWeighsInAndItsNamerClaimsIt)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    one_caste_creature kind;
+    kind.creature().flags.resize(CREATURE_RAW_FLAG_COUNT);
+    kind.caste().caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    auto *namer = new history_figurest();
+    namer->global_id = 90;
+    auto *deity = new history_figurest();
+    deity->global_id = 91;
+    deity->flags.resize(32);
+    deity->flags.set_flag(HISTFIG_FLAG_DEITY);
+    auto *nobody = new history_figurest();
+    nobody->global_id = 92;
+    const std::vector<history_figurest *> saved_figures = world.history.figures;
+    world.history.figures = {namer, deity, nobody};
+    u.hist_figure_id = 90;
+    struct casest {
+        const char *what;
+        int32_t fallen;
+        bool family_kind;
+        bool named;
+    } cases[] = {
+        {"a deity: named, kept as the family's heirloom", 91, true, true},
+        {"a deity: named, kept as a treasure by a kind without families", 91, false, true},
+        {"a figure of no weight: never named", 92, true, false},
+    };
+    int32_t id = 60;
+    for (const casest &c : cases) {
+        SCOPED_TRACE(c.what);
+        namer->race = int16_t(kind.race);
+        namer->caste = 0;
+        kind.creature().flags.clear_flag(CREATURE_RAW_FLAG_MATES_TO_BREED);
+        if (c.family_kind) kind.creature().flags.set_flag(CREATURE_RAW_FLAG_MATES_TO_BREED);
+        kind.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+        auto *death = history_event_hist_figure_diedst::create();
+        death->hfid = c.fallen;
+        world.history.register_event(death);
+        item_weaponst *axe = weapon(id++, axe_def);
+        axe->history_record = new item_history_block();
+        axe->history_record->kill_tally = new item_kill_tallyst();
+        axe->history_record->kill_tally->events = {death->id};
+        for (int i = 0; i < 1000; ++i) u.count_item_use(axe);
+        u.note_carried_item(axe);
+        unit_item_use_tallyst *tally = u.item_use_tally.back();
+        tally->time_held = 40 * 144000 - 144;
+        tally->flags |= 1u;
+        u.note_carried_item(axe);
+
+        EXPECT_EQ((axe->flags & ITEM_FLAG_ARTIFACT) != 0, c.named);
+        if (c.named) {
+            ASSERT_FALSE(world.artifacts.empty());
+            artifact_recordst *artifact = world.artifacts.back();
+            if (c.family_kind) {
+                const family_heirloom_recordst *family = find_family_record(90, false);
+                ASSERT_NE(family, nullptr);
+                ASSERT_EQ(family->claims.size(), 1u);
+                EXPECT_EQ(family->claims[0].values[0], artifact->id);
+            } else {
+                const artifact_claim_entryst *claim = find_personal_claim(*namer, artifact->id);
+                ASSERT_NE(claim, nullptr);
+                EXPECT_EQ(claim->values[1], ARTIFACT_CLAIM_TREASURE);
+            }
+            world.artifacts.pop_back();
+            delete artifact;
+        }
+        clear_family_records();
+        namer->family_source_hfid = -1;
+        for (history_eventst *e : world.history.events) delete e;
+        world.history.events.clear();
+        axe->remove_from_world_lists();
+        for (general_refst *r : axe->general_refs) delete r;
+        axe->general_refs.clear();
+    }
+    for (unit_item_use_tallyst *t : u.item_use_tally) delete t;
+    u.item_use_tally.clear();
+    for (history_figurest *f : world.history.figures) delete f;
+    world.history.figures = saved_figures;
     gamemode = saved_mode;
 }
 

@@ -134,3 +134,15 @@ TEST_F(figure_news, CulturesThatStandAsTheFiguresDoTowardTheOwnerTakeTheNews)
         owner_.knowledge.clear();
     }
 }
+
+TEST_F(figure_news, AFigureSettlingAtTheSiteBringsItsNewsWithIt)
+{
+    figure_.add_entity_link(HISTFIG_ENTITY_LINK_POSITION, 6, 100);
+    site_.id = 4;
+    record_.id = 9;
+    record_.settle_at_site(&site_);
+    EXPECT_EQ(site_.resident_nemesis_ids, (std::vector<int32_t>{9}));
+    EXPECT_TRUE(news().empty());
+    ASSERT_EQ(other_.knowledge.size(), 1u);
+    EXPECT_EQ(other_.knowledge[0]->id[0], 77);
+}
