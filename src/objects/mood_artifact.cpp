@@ -15,6 +15,7 @@
 #include "defs/world_raws.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "history/artifact_claims.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/history_text_context.h"
@@ -195,6 +196,7 @@ void settle_claim(unitst &u, artifact_recordst &record, std::string &text)
                                      : nullptr;
     const bool family = figure->family_source_hfid != -1 && p.get_value_strength(VALUE_FAMILY) >= 26 && race &&
                         race->flags.is_set(CREATURE_RAW_FLAG_MATES_TO_BREED) && u.can_learn();
+    claim_artifact(*figure, &record, family ? ARTIFACT_CLAIM_HEIRLOOM : ARTIFACT_CLAIM_TREASURE, true);
     text += "  ";
     text += capitalised_pronoun(u);
     if (!family) {

@@ -3,6 +3,8 @@
 // artifact lies at the maker's feet without a workshop to hold it.
 #include <gtest/gtest.h>
 
+#include "history/artifact_claims.h"
+#include "history/world_history.h"
 #include "core/random.h"
 #include "defs/item_types.h"
 #include "defs/personality_vocab.h"
@@ -89,6 +91,11 @@ TEST_F(mood_artifact_claim, AMakerOffersOrKeepsByItsGreedAndDuty)
     set_urges(90, 10);
     const std::string kept = make_artifact();
     EXPECT_NE(kept.find("  It claims it as a personal treasure."), std::string::npos) << kept;
+    ASSERT_FALSE(world.artifacts.empty());
+    const history_figurest *figure = world.history.find_figure(maker->hist_figure_id);
+    ASSERT_NE(figure, nullptr);
+    const artifact_claim_entryst *claim = find_personal_claim(*figure, world.artifacts.back()->id);
+    ASSERT_NE(claim, nullptr) << "the treasure is recorded as the maker's claim";
 
     set_urges(61, 61);
     int32_t offered = 0;
