@@ -51,6 +51,7 @@ TEST_F(defence_options, HeldItemsAnswerTheBlowsTheUnitSeesAndItMayStepAside)
 {
   unitst &u = make_unit(1, 5, 5);
   unitst &t = make_unit(2, 6, 5);
+  u.caste_flags.set_flag(CASTE_RAW_FLAG_EXTRAVISION);
   shieldst shield;
   shield.id = 40;
   swordst sword;
@@ -83,6 +84,12 @@ TEST_F(defence_options, HeldItemsAnswerTheBlowsTheUnitSeesAndItMayStepAside)
   get_defence_options(u, options, &t, false);
   EXPECT_TRUE(options.parry_items.empty());
   EXPECT_EQ(options.block_items.size(), 1u);
+
+  // Blind to the attacker: no defence and no blow seen.
+  u.caste_flags.clear_flag(CASTE_RAW_FLAG_EXTRAVISION);
+  get_defence_options(u, options, &t, false);
+  EXPECT_TRUE(options.block_items.empty());
+  EXPECT_TRUE(options.dodge_x.empty());
 }
 
 TEST_F(defence_options, NoBlowSeenNoDodgeUnlessAskedAndNothingOutOfItsSenses)

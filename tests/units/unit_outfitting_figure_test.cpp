@@ -232,7 +232,9 @@ TEST_F(figure_outfitting, ARenownedFigureCarriesBetterThingsAndAMythicalSubstanc
     EXPECT_EQ(inside->get_dimension(), 150);
     // A base of 6 lifts everything it had before the substance to the top.
     for (const unit_inventory_itemst *e : unit.inventory) {
-      if (e != second) EXPECT_EQ(e->item->get_quality(), 5);
+      if (e != second) {
+        EXPECT_EQ(e->item->get_quality(), 5);
+      }
     }
   }
 

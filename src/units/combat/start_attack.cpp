@@ -141,7 +141,7 @@ bool react_to_attacks(unitst &u, unitst &t)
 {
     defence_optionsst options;
     get_defence_options(u, options, &t, false);
-    const bool dodging = options.can_dodge && !(u.flags1 & UNIT_FLAGS1_PRONE);
+    const bool dodging = options.can_dodge && !options.dodge_x.empty() && !(u.flags1 & UNIT_FLAGS1_PRONE);
     int32_t kinds[3], n = 0;
     if (!options.parry_items.empty()) kinds[n++] = 0;
     if (!options.block_items.empty()) kinds[n++] = 1;
