@@ -506,6 +506,8 @@ void give_shields(historical_entityst &entity, unitst &unit, int32_t level, bool
   }
 }
 
+void decorate_with_entity_material(historical_entityst &entity, itemst &item) { decorate_once(entity, item); }
+
 void equip_unit(historical_entityst &entity, unitst *unit_ptr, bool register_items, bool fill_in, int32_t temperature,
                 int32_t armour_level)
 {

@@ -23,6 +23,10 @@ struct unitst;
 void equip_unit(historical_entityst &entity, unitst *unit, bool register_items, bool fill_in, int32_t temperature,
                 int32_t armour_level);
 
+// A decoration of a material the entity decorates with, when the item can
+// take one of it.
+void decorate_with_entity_material(historical_entityst &entity, itemst &item);
+
 // A weapon of the skill of the entity's material put into the unit's hands;
 // null when the entity makes none.
 itemst *give_weapon_for_skill(historical_entityst &entity, unitst &unit, int16_t skill, bool register_items);

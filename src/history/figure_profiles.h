@@ -74,6 +74,17 @@ struct history_figure_kill_profilest {
     bool read_file(compressed_filest &file);
 };
 
+// What a figure's unit is given beyond its entity's outfit: the outfit kind
+// passed to the entity, and for renowned figures better quality (flag bit 1,
+// from `quality_base`) or a flask or pack of a mythical substance (bit 2).
+inline constexpr uint32_t FIGURE_OUTFIT_RAISE_QUALITY = 1u << 1;
+inline constexpr uint32_t FIGURE_OUTFIT_MYTHICAL_SUBSTANCE = 1u << 2;
+struct history_figure_outfit_profilest {
+    int32_t outfit_kind = 0;
+    int16_t quality_base = 0;
+    uint32_t flags = 0;
+};
+
 // A reputation held with one entity or cultural identity: the kinds
 // (ascending, no repeats) with an amount each.
 struct reputation_recordst {

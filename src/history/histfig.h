@@ -142,6 +142,7 @@ inline constexpr int32_t FIGURE_COUNTER_TRAINING_BOND = 1;
 struct history_figure_skill_profilest;
 struct history_figure_artistic_profilest;
 struct history_figure_kill_profilest;
+struct history_figure_outfit_profilest;
 struct history_figure_reputation_profilest;
 struct history_figure_relationship_profilest;
 struct history_figure_inventory_profilest;
@@ -215,6 +216,9 @@ struct histfig_infost {
     histfig_state_profilest *whereabouts = nullptr;  // owned
     std::vector<histfig_relationshipst *> relationships;  // owned, by figure id
     int32_t current_identity_id = -1;  // the identity the figure goes by, -1 its own
+    // How the figure is dressed when it is brought onto the map; null for
+    // the ordinary outfit of its entity.
+    std::unique_ptr<history_figure_outfit_profilest> outfit;
 
     histfig_infost();
     ~histfig_infost();

@@ -43,6 +43,8 @@ constexpr int32_t MPP_PHYSICAL_FORM_VERSION = 3009;
 constexpr int32_t FIGURE_INFO_RECORDS_VERSION = 3553;
 // Files from this version on close each relationship with its counters.
 constexpr int32_t FIGURE_RELATIONSHIP_COUNTERS_VERSION = 3555;
+// Files from this version on end the profile with the figure's outfit record.
+constexpr int32_t FIGURE_OUTFIT_VERSION = 3556;
 
 void write_state_profile(compressed_filest &file, const histfig_state_profilest &s)
 {
@@ -352,6 +354,12 @@ void write_profile(compressed_filest &file, const history_figurest &figure)
     if (present) write_place(file, figure, place);
   }
   write_info_records(file, *figure.info);
+  if (file.write_presence(figure.info->outfit.get())) {
+    const history_figure_outfit_profilest &o = *figure.info->outfit;
+    file.write_int32(o.outfit_kind);
+    file.write_int16(o.quality_base);
+    file.write_uint32(o.flags);
+  }
 }
 
 bool read_profile(compressed_filest &file, history_figurest &figure, int32_t version)
@@ -359,6 +367,13 @@ bool read_profile(compressed_filest &file, history_figurest &figure, int32_t ver
   for (int32_t place = 0; place < PROFILE_PLACES; ++place)
     if (file.read_presence() && !read_place(file, figure, place, version)) return false;
   if (version >= FIGURE_INFO_RECORDS_VERSION && !read_info_records(file, *figure.info, version)) return false;
+  if (version >= FIGURE_OUTFIT_VERSION && file.read_presence()) {
+    auto outfit = std::make_unique<history_figure_outfit_profilest>();
+    file.read_int32(outfit->outfit_kind);
+    file.read_int16(outfit->quality_base);
+    file.read_int32(outfit->flags);
+    figure.info->outfit = std::move(outfit);
+  }
   return !file.failed();
 }
 

@@ -256,8 +256,9 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
     if (gamemode == GAMEMODE_KEEPSTEAD && (flags1 & UNIT_FLAGS1_OUTSIDE_CONTROL)) return;
 
     if (gamemode == GAMEMODE_KEEPSTEAD) {
-        // A patient busy resting or getting to a bed proposes nothing else.
-        if (!(flags3 & UNIT_FLAGS3_ITEM_LINKED) && tend_as_patient(*this, choice)) return;
+        // A patient busy resting or getting to a bed, or sent to care at its
+        // priority, proposes nothing else.
+        if (!(flags3 & UNIT_FLAGS3_ITEM_LINKED) && (tend_as_patient(*this, choice) || choice.priority > 84)) return;
         propose_keepstead_needs(choice, situation);
         if (choice.priority >= PRIORITY_NEEDS) return;
         propose_tantrum_act(choice, situation);

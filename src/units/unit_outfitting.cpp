@@ -9,11 +9,13 @@
 #include "history/entity_equipment.h"
 #include "history/entity_outfit_plan.h"
 #include "history/entity_outfit_planners.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
 #include "objects/item.h"
 #include "units/unit.h"
+#include "units/unit_outfitting.h"
 #include "units/unit_records.h"
 #include "world/map_access.h"
 #include "world/world.h"
@@ -79,6 +81,7 @@ void unitst::equip_from_figure(int32_t temperature)
     equip_from_civilization(true, true, temperature, 0);
     return;
   }
+  if (outfit_night_creature_hunter(*this, *figure)) return;
   // Membership, former membership and the like count; once a site
   // government is taken only a later site government replaces it.
   historical_entityst *chosen = nullptr;
@@ -97,11 +100,18 @@ void unitst::equip_from_figure(int32_t temperature)
     if (chosen && chosen->type == ENTITY_TYPE_SITE_GOVERNMENT && entity->type != ENTITY_TYPE_SITE_GOVERNMENT) continue;
     chosen = entity;
   }
+  const history_figure_outfit_profilest *outfit = figure->info ? figure->info->outfit.get() : nullptr;
+  const int32_t outfit_kind = outfit ? outfit->outfit_kind : 0;
   if (!chosen) {
-    equip_from_civilization(true, true, temperature, 0);
-    return;
+    equip_from_civilization(true, true, temperature, outfit_kind);
+  } else {
+    equip_unit(*chosen, this, true, true, temperature, outfit_kind);
+    give_bard_instrument(*this, *figure, *chosen);
+    improve_carried_equipment(*this, *chosen);
+    raise_renowned_quality(*this, *figure, *chosen);
   }
-  equip_unit(*chosen, this, true, true, temperature, 0);
+  if (outfit && (outfit->flags & FIGURE_OUTFIT_MYTHICAL_SUBSTANCE)) give_mythical_substance(*this, chosen);
+  if (chosen) give_kill_trophies(*this, *figure, *chosen);
 }
 
 void unitst::replace_outfit(historical_entityst &entity, bool register_items, bool with_armour, int32_t temperature,

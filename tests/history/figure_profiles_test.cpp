@@ -161,9 +161,9 @@ TEST(FigureProfiles, TheProfileBlockKeepsEveryPlaceItCanRead)
   // Profile presence, mpp presence, the two lists (4+2 and 4), then the form byte and five values.
   const size_t form_at = profile_at + 1 + 1 + 6 + 4;
   stream.erase(stream.begin() + std::ptrdiff_t(form_at), stream.begin() + std::ptrdiff_t(form_at + 21));
-  // Nor does it close the profile with the byte of the further records, the
-  // last but one of the figure.
-  stream.erase(stream.end() - 2);
+  // Nor does it close the profile with the byte of the further records and
+  // the outfit record's presence, the two before the figure's last byte.
+  stream.erase(stream.end() - 3, stream.end() - 1);
   history_figurest old;
   ASSERT_TRUE(read_record_bytes(stream, [&](compressed_filest &file) { return old.read_file(file, 3008); }, &all));
   EXPECT_TRUE(all);

@@ -7,6 +7,7 @@
 #include "history/figure_inventory_profile.h"
 #include "history/figure_knowledge_profile.h"
 #include "history/figure_personality_profile.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "units/physical_form.h"
 
@@ -137,8 +138,15 @@ TEST(FigureRecord, LinkAndProfileSizesFollowTheKind)
   history_figurest empty_profile;
   empty_profile.info = new histfig_infost();
   history_figurest bare;
-  // Thirteen absent places and the byte of no further records.
-  EXPECT_EQ(figure_bytes(empty_profile).size(), figure_bytes(bare).size() + 14);
+  // Thirteen absent places, the byte of no further records and the absent
+  // outfit record.
+  EXPECT_EQ(figure_bytes(empty_profile).size(), figure_bytes(bare).size() + 15);
+
+  history_figurest outfitted;
+  outfitted.info = new histfig_infost();
+  outfitted.info->outfit = std::make_unique<history_figure_outfit_profilest>();
+  // Outfit kind int32, quality base int16, flags uint32.
+  EXPECT_EQ(figure_bytes(outfitted).size(), figure_bytes(empty_profile).size() + 10);
 
   history_figurest with_state;
   with_state.info = new histfig_infost();
@@ -197,6 +205,12 @@ TEST(FigureRecord, TheRecordsOfEveryProfilePlaceReadBackAsWritten)
         info.inventory->counters[2] = 5;
       },
       [](histfig_infost &info) {
+        info.outfit = std::make_unique<history_figure_outfit_profilest>();
+        info.outfit->outfit_kind = 2;
+        info.outfit->quality_base = 4;
+        info.outfit->flags = FIGURE_OUTFIT_RAISE_QUALITY | FIGURE_OUTFIT_MYTHICAL_SUBSTANCE;
+      },
+      [](histfig_infost &info) {
         info.mpp = std::make_unique<history_figure_mppst>();
         info.mpp->physical_form = std::make_unique<physical_form_recordst>();
         info.mpp->physical_form->list_g = {8, 9};
@@ -234,4 +248,7 @@ TEST(FigureRecord, TheRecordsOfEveryProfilePlaceReadBackAsWritten)
   EXPECT_EQ(back.info->mpp->values[4], 2);
   ASSERT_TRUE(back.info->inventory);
   EXPECT_EQ(back.info->inventory->counters[2], 5);
+  ASSERT_TRUE(back.info->outfit);
+  EXPECT_EQ(back.info->outfit->quality_base, 4);
+  EXPECT_EQ(back.info->outfit->flags, FIGURE_OUTFIT_RAISE_QUALITY | FIGURE_OUTFIT_MYTHICAL_SUBSTANCE);
 }

@@ -184,10 +184,10 @@ TEST(KeptStateRecords, AFigureOfTheVersionBeforeReadsWithoutThem)
     f.info = new histfig_infost();
     f.info->knowledge_profile = std::make_unique<history_figure_knowledge_profilest>();
     std::vector<uint8_t> bytes = bytes_of([&](compressed_filest &file) { f.write_file(file); });
-    // From the end: close relations absent, the records byte, four absent
-    // places, then the two stance counts.
-    ASSERT_GT(bytes.size(), 14u);
-    std::vector<uint8_t> old(bytes.begin(), bytes.end() - 14);
+    // From the end: close relations absent, the absent outfit record, the
+    // records byte, four absent places, then the two stance counts.
+    ASSERT_GT(bytes.size(), 15u);
+    std::vector<uint8_t> old(bytes.begin(), bytes.end() - 15);
     old.insert(old.end(), 5, 0);
     history_figurest back;
     read_all(old, [&](compressed_filest &file) { return back.read_file(file, BEFORE); });

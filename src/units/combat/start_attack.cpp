@@ -33,6 +33,7 @@
 #include "units/combat/strike_record.h"
 #include "units/combat/wrestling.h"
 #include "units/unit.h"
+#include "units/unit_defence_options.h"
 #include "units/unit_action.h"
 #include "units/unit_records.h"
 #include "world/passability.h"
@@ -134,56 +135,31 @@ int32_t hit_roll_kind(int16_t skill)
 }
 
 // The defensive reaction to the target's attacks under way; true when one
-// was queued.
+// was queued. A unit on the ground does not step aside.
 bool react_to_attacks(unitst &u, unitst &t)
 {
-    struct candidatest {
-        itemst *item;
-        int32_t action_id;
-    };
-    std::vector<candidatest> parries, blocks;
-    std::vector<std::pair<int16_t, int16_t>> dodges;
-    bool attacked = false;
-    for (const unit_actionst *a : t.actions) {
-        if (a->kind != UNIT_ACTION_ATTACK || a->data.attack.target_unit_id != u.id || a->data.attack.strike_timer < 1)
-            continue;
-        attacked = true;
-        std::vector<int32_t> rolls;
-        std::vector<itemst *> items;
-        u.collect_parry_rolls(rolls, items, {});
-        for (itemst *i : items) parries.push_back({i, a->id});
-        rolls.clear();
-        items.clear();
-        u.collect_block_rolls(rolls, items, {});
-        for (itemst *i : items) blocks.push_back({i, a->id});
-    }
-    if (!attacked) return false;
-    if (u.unconscious <= 0 && !(u.flags1 & UNIT_FLAGS1_PRONE))
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (!dx && !dy) continue;
-                const int16_t x = int16_t(u.pos.x + dx), y = int16_t(u.pos.y + dy);
-                if (x == t.pos.x && y == t.pos.y) continue;
-                if (u.can_step_to(x, y, u.pos.z, true)) dodges.emplace_back(x, y);
-            }
+    defence_optionsst options;
+    get_defence_options(u, options, &t, false);
+    const bool dodging = options.can_dodge && !options.dodge_x.empty() && !(u.flags1 & UNIT_FLAGS1_PRONE);
     int32_t kinds[3], n = 0;
-    if (!parries.empty()) kinds[n++] = 0;
-    if (!blocks.empty()) kinds[n++] = 1;
-    if (!dodges.empty()) kinds[n++] = 2;
+    if (!options.parry_items.empty()) kinds[n++] = 0;
+    if (!options.block_items.empty()) kinds[n++] = 1;
+    if (dodging) kinds[n++] = 2;
     if (n == 0) return false;
     const int32_t kind = kinds[random_below_int(n)];
     unit_actionst &a = *u.new_action();
     if (kind == 2) {
-        const auto &tile = dodges[size_t(random_below_int(int32_t(dodges.size())))];
+        const size_t at = size_t(random_below_int(int32_t(options.dodge_x.size())));
         a.kind = UNIT_ACTION_DODGE;
-        a.data.dodge = {{u.pos.x, u.pos.y, u.pos.z}, 3, {tile.first, tile.second, u.pos.z}};
+        a.data.dodge = {{u.pos.x, u.pos.y, u.pos.z}, 3, {options.dodge_x[at], options.dodge_y[at], u.pos.z}};
         return true;
     }
-    const std::vector<candidatest> &list = kind == 0 ? parries : blocks;
-    const candidatest &c = list[size_t(random_below_int(int32_t(list.size())))];
+    const std::vector<itemst *> &items = kind == 0 ? options.parry_items : options.block_items;
+    const std::vector<unit_actionst *> &attacks = kind == 0 ? options.parry_attacks : options.block_attacks;
+    const size_t at = size_t(random_below_int(int32_t(items.size())));
     a.kind = kind == 0 ? UNIT_ACTION_PARRY : UNIT_ACTION_BLOCK;
     unit_action_defendst &d = kind == 0 ? a.data.parry : a.data.block;
-    d = {t.id, c.action_id, c.item->id};
+    d = {t.id, attacks[at]->id, items[at]->id};
     return true;
 }
 

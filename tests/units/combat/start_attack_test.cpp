@@ -73,6 +73,7 @@ TEST_F(start_attack_test, AUnitWithOnlyOneKindOfReactionStillReacts)
 {
     unitst &u = make_unit(1, 5, 5);
     unitst &t = make_unit(2, 6, 5);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_EXTRAVISION);  // it sees the blow coming
     incoming(t, u);
     u.start_attack(t, nullptr, 0, nullptr, nullptr);
     EXPECT_EQ(count_kind(u, UNIT_ACTION_DODGE), 1) << "only a dodge is possible";
@@ -84,6 +85,7 @@ TEST_F(start_attack_test, AUnitWithOnlyOneKindOfReactionStillReacts)
     carried_items items;
     unitst &v = make_unit(1, 5, 5);
     unitst &w = make_unit(2, 6, 5);
+    v.caste_flags.set_flag(CASTE_RAW_FLAG_EXTRAVISION);
     auto shield = std::make_unique<test_shieldst>();
     shield->id = 40;
     hold(v, *shield);

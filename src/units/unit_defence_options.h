@@ -1,0 +1,40 @@
+#pragma once
+// What a unit can do right now against the blows coming at it
+// (units/unit_defence_options.cpp): the held items that can block or parry
+// each attack it sees, and the tiles it could dodge to.
+
+#include <cstdint>
+#include <vector>
+
+struct itemst;
+struct unit_actionst;
+struct unitst;
+
+// Parallel lists: each parry (block) item with the attack action it answers.
+struct defence_optionsst {
+  std::vector<itemst *> parry_items;
+  std::vector<unit_actionst *> parry_attacks;
+  std::vector<itemst *> block_items;
+  std::vector<unit_actionst *> block_attacks;
+  bool can_dodge = false;
+  std::vector<int16_t> dodge_x, dodge_y;
+};
+
+// Fills the options against the one attacker, or against every active unit
+// when there is none. A unit out of its senses (unconscious, webbed 10 or
+// more, paralysed 100 or more, enraged, in a tantrum or berserk) gets
+// nothing and the lists keep what they held. Dodge destinations are looked
+// for only when the unit may dodge and sees an attack coming, or when
+// `force_dodge` asks for them.
+void get_defence_options(unitst &unit, defence_optionsst &options, unitst *attacker, bool force_dodge);
+
+// The ids of the items the unit's own queued actions use (the weapon of an
+// attack, the item of a parry, block or parry recovery), ascending, each once.
+void collect_own_action_items(const unitst &unit, std::vector<int32_t> &ids);
+
+// The block and parry entries against the attacks of one unit the defender
+// can see that are under way against it and can reach it; `seen` is set when
+// there is such an attack. Items the unit's own actions or holds use, and
+// items another unit holds too, never defend.
+void add_defence_options_against(unitst &unit, defence_optionsst &options, unitst &attacker,
+                                 const std::vector<int32_t> &own_action_items, bool &seen);
