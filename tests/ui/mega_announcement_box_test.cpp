@@ -43,7 +43,13 @@ class MegaAnnouncementBox : public ::testing::Test {
   }
 };
 
-std::string row_text(int32_t row, int32_t from, int32_t count) { return scoped_screen::row_text(row, from, count); }
+// The row's characters, the blanked cells between words read as spaces.
+std::string row_text(int32_t row, int32_t from, int32_t count) {
+  std::string text = scoped_screen::row_text(row, from, count);
+  for (char &c : text)
+    if (c == 0) c = ' ';
+  return text;
+}
 
 TEST_F(MegaAnnouncementBox, TheBoxIsCentredBetweenTheCallersColumnsAndTellsWhetherMoreWait) {
   scoped_screen screen(120, 40, false);
