@@ -15,12 +15,15 @@
 #include "history/nemesis.h"
 #include "history/world_site.h"
 #include "keepstead/arrival_places.h"
+#include "defs/item_types.h"
 #include "objects/item.h"
+#include "objects/item_move_into_container.h"
 #include "screens/character_setup.h"
 #include "units/unit.h"
 #include "units/unit_naming.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "units/worn_item_planning.h"
 #include "world/loaded_area.h"
 #include "world/map_floods.h"
 #include "world/unit_pair_cache.h"
@@ -88,16 +91,73 @@ void take_looks(unitst &unit, const character_setupst &setup)
   unit.old_year = setup.death_year;
 }
 
+bool is_worn_clothing(int16_t type)
+{
+  return type == ITEM_TYPE_ARMOR || type == ITEM_TYPE_PANTS || type == ITEM_TYPE_SHOES || type == ITEM_TYPE_HELM ||
+         type == ITEM_TYPE_GLOVES;
+}
+
+bool is_jewellery(int16_t type)
+{
+  return type == ITEM_TYPE_AMULET || type == ITEM_TYPE_RING || type == ITEM_TYPE_EARRING || type == ITEM_TYPE_BRACELET;
+}
+
+// The kit goes where the body allows: clothing and armour worn in their
+// layers, jewellery on its part, packs and quivers on the upper body, weapons
+// and shields in free hands (the preferred hand first); what is left goes
+// into the quiver (ammunition) or the pack, and is carried when there is
+// neither. The set-up's lists are emptied, so deleting it destroys nothing.
 void take_kit_items(unitst &unit, character_setupst &setup)
 {
+  std::vector<itemst *> kit;
   for (int32_t category = 0; category < EQUIPMENT_CATEGORY_COUNT; ++category) {
-    std::vector<itemst *> &items = setup.kit_items[category];
-    for (itemst *item : items) {
-      if (!item) continue;
-      const bool in_hand = category == CATEGORY_WEAPONS || category == CATEGORY_SHIELDS;
-      unit.add_inventory_item(item, in_hand ? INVENTORY_WEAPON : INVENTORY_HAULED, -1, -1, false);
+    for (itemst *item : setup.kit_items[category])
+      if (item) kit.push_back(item);
+    setup.kit_items[category].clear();
+  }
+
+  std::vector<int16_t> hands, upper, parts;
+  // Gloves go on every grasping part, body armour on every upper-body part.
+  get_wear_parts(unit, ITEM_TYPE_GLOVES, hands);
+  get_wear_parts(unit, ITEM_TYPE_ARMOR, upper);
+  auto preferred = std::find(hands.begin(), hands.end(), unit.preferred_grasp_part);
+  if (preferred != hands.end()) std::rotate(hands.begin(), preferred, preferred + 1);
+  size_t next_hand = 0;
+  wear_planst plan;
+  itemst *pack = nullptr, *quiver = nullptr;
+  std::vector<itemst *> rest;
+  for (itemst *item : kit) {
+    const int16_t type = item->get_type();
+    if (is_worn_clothing(type)) {
+      get_wear_parts(unit, type, parts);
+      if (plan_worn_item(item, parts, plan)) {
+        unit.add_inventory_item(item, INVENTORY_WORN, plan.entries.back().body_part, -1, false);
+        continue;
+      }
+    } else if (is_jewellery(type)) {
+      get_wear_parts(unit, type, parts);
+      if (!parts.empty()) {
+        unit.add_inventory_item(item, INVENTORY_WORN, parts.front(), -1, false);
+        continue;
+      }
+    } else if ((type == ITEM_TYPE_BACKPACK && !pack) || (type == ITEM_TYPE_QUIVER && !quiver)) {
+      if (!upper.empty()) {
+        (type == ITEM_TYPE_BACKPACK ? pack : quiver) = item;
+        unit.add_inventory_item(item, INVENTORY_WORN, upper.front(), -1, false);
+        continue;
+      }
+    } else if (type == ITEM_TYPE_WEAPON || type == ITEM_TYPE_SHIELD) {
+      if (next_hand < hands.size()) {
+        unit.add_inventory_item(item, INVENTORY_WEAPON, hands[next_hand++], -1, false);
+        continue;
+      }
     }
-    items.clear();
+    rest.push_back(item);
+  }
+  for (itemst *item : rest) {
+    itemst *container = item->get_type() == ITEM_TYPE_AMMO && quiver ? quiver : pack;
+    if (container) move_item_into_container(*item, *container);
+    else unit.add_inventory_item(item, INVENTORY_HAULED, -1, -1, false);
   }
 }
 
@@ -128,6 +188,7 @@ unitst *make_new_adventurer(character_setupst &setup)
   unit->flags2 |= UNIT_FLAGS2_QUIET_SETUP;
   unit->civ_id = setup.civ;
   unit->population_id = setup.population_group;
+  unit->cultural_identity = setup.cultural_identity;
   unit->name = setup.name;
   if (setup.profession >= 0) unit->profession = unit->profession2 = setup.profession;
   apply_attribute_levels(*unit, setup);
@@ -262,6 +323,8 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
     make_animals(*unit, *setup, party);
   }
   place_party(departing.start_site, party);
+  // The creation screens kept announcements off; play takes them again.
+  world.announcements_allowed = 1;
   world.unit_pair_cache.reset();
   add_viewscreen(screen, placement, nullptr);
   return screen;

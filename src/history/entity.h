@@ -28,6 +28,7 @@ struct entity_activity_statisticsst;
 struct entity_site_memoryst;
 struct itemst;
 struct dye_color_recordst;
+struct kit_optionsst;
 
 // An entity's standing with one other entity: the relation, the war between
 // them and the events and collections that concern both.
@@ -484,6 +485,19 @@ struct historical_entityst {
     // One of the worshipped figures whose value is not negative, uniformly;
     // -1 when there is none.
     int32_t pick_random_listed_id() const;
+    // ---- goods a new game may take along (history/start_goods.cpp) ----
+    // Fills an empty catalogue with what the entity's people make and keep:
+    // every item of its resources in every material it works, each in its
+    // goods category once, and every animal it keeps with the trained forms
+    // the caste allows. KIT_OPTIONS_ADVENTURER offers the animals of every
+    // creature in definition order, vermin pets as animals and thread-plant
+    // goods to a people without cloth or containers; KIT_OPTIONS_KEEPSTEAD
+    // offers animals in list order without vermin, which go to the Pets
+    // category as items instead.
+    void fill_kit_options(kit_optionsst &options, int32_t mode) const;
+    // Appends the skills a member may buy at creation, each once (one already
+    // in the list is not appended again).
+    void get_setup_skills(std::vector<int16_t> &skills) const;
 
     // The save record; an exported world (`world_export`) leaves out the play
     // state (history/entity_record_file.cpp).

@@ -355,15 +355,17 @@ void add_item_choice_unique(kit_option_list &list, kit_optionst *&option)
   list.push_back(option);
 }
 
-void build_start_goods_catalogue(const historical_entityst &entity, kit_optionsst &catalogue, bool adventurer)
+void historical_entityst::fill_kit_options(kit_optionsst &options, int32_t mode) const
 {
-  catalogue_buildert builder(entity, catalogue);
+  const bool adventurer = mode == KIT_OPTIONS_ADVENTURER;
+  catalogue_buildert builder(*this, options);
   builder.animals(adventurer);
   builder.items(adventurer);
 }
 
-void get_adventurer_skill_choices(const historical_entityst &entity, std::vector<int16_t> &skills)
+void historical_entityst::get_setup_skills(std::vector<int16_t> &skills) const
 {
+  const historical_entityst &entity = *this;
   auto add = [&](int16_t skill) {
     if (skill >= 0 && std::find(skills.begin(), skills.end(), skill) == skills.end()) skills.push_back(skill);
   };

@@ -1,7 +1,8 @@
 #pragma once
 // What a people offers a new game to take along: the goods choices sorted
-// into the goods categories (`kit_optionst`, `kit_optionsst`), and the one
-// operation that adds a choice without repeating one.
+// into the goods categories (`kit_optionst`, `kit_optionsst`, filled by
+// `historical_entityst::fill_kit_options`), and the one operation that adds
+// a choice without repeating one.
 
 #include <cstdint>
 #include <vector>
@@ -47,17 +48,8 @@ struct kit_optionsst {
 // becomes null.
 void add_item_choice_unique(kit_option_list &list, kit_optionst *&option);
 
-struct historical_entityst;
+// The two modes of `historical_entityst::fill_kit_options`: the embark
+// preparation's and the adventurer creation's.
+inline constexpr int32_t KIT_OPTIONS_KEEPSTEAD = 0;
+inline constexpr int32_t KIT_OPTIONS_ADVENTURER = 1;
 
-// Fills an empty catalogue with what the entity's people make and keep: every
-// item of its resources in every material it works, each in its goods
-// category once, and every animal it keeps with the trained forms the caste
-// allows. `adventurer` offers the animals of every creature in definition
-// order, vermin pets as animals and thread-plant goods to a people without
-// cloth or containers; off, it offers animals in list order without vermin,
-// which go to the Pets category as items instead.
-void build_start_goods_catalogue(const historical_entityst &entity, kit_optionsst &catalogue, bool adventurer);
-
-// Appends the skills a member of the entity may pick at creation, each once
-// (one already in the list is not appended again).
-void get_adventurer_skill_choices(const historical_entityst &entity, std::vector<int16_t> &skills);

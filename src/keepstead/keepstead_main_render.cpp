@@ -16,6 +16,7 @@
 #include "keepstead/hauling_route_panel.h"
 #include "keepstead/location_petitions.h"
 #include "keepstead/main_input.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/map_input.h"
 #include "keepstead/material_choice.h"
 #include "keepstead/report_panel.h"
@@ -29,7 +30,9 @@
 #include "keepstead/burrow_list_panel.h"
 #include "keepstead/stockpile_panel.h"
 #include "render/screen.h"
+#include "ui/mega_announcement_box.h"
 #include "ui/viewscreen.h"
+#include "world/world.h"
 
 namespace {
 
@@ -246,6 +249,8 @@ void render_keepstead_main(viewscreen_stoutlingmodest &screen, uint32_t now)
         std::copy(drawn, drawn + 4, gi.hover_help_last);
         gps.request_redraw(2);
     }
+    if (!world.reports.mega_announcements.empty() && !plotinfo.autosave_pending)
+        draw_mega_announcement(world.reports, area_left, area_right);
     draw_follow_box(area_left, alert_popup);
     draw_selection_size();
 }

@@ -211,7 +211,7 @@ void viewscreen_setupadventurest::feed_background_page(ui_key_set &keys, charact
       const historical_entityst *civ = member.civ == -1 ? nullptr : find_entity_by_id(world.entities, member.civ);
       if (civ) {
         member.allowed_skills.clear();
-        get_adventurer_skill_choices(*civ, member.allowed_skills);
+        civ->get_setup_skills(member.allowed_skills);
       } else {
         fill_outsider_allowed_skills(member);
       }

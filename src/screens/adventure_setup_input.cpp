@@ -573,7 +573,7 @@ void viewscreen_setupadventurest::begin_member(int32_t civ)
   member->caste = caste;
   if (civ == -1) fill_outsider_kit_options(member->available_items);
   else if (const historical_entityst *own = find_entity_by_id(world.entities, civ))
-    build_start_goods_catalogue(*own, member->available_items, true);
+    own->fill_kit_options(member->available_items, KIT_OPTIONS_ADVENTURER);
   member->selected_category = int16_t(equipment_category_order.front());
   step = SETUP_CHARACTER;
   member->page = PAGE_BACKGROUND;

@@ -109,7 +109,7 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
   historical_entityst *civ = find_player_civilisation();
   fill_skill_lists(civ);
   make_default_expedition(*this, civ);
-  if (civ) build_start_goods_catalogue(*civ, available_items, false);
+  if (civ) civ->fill_kit_options(available_items, KIT_OPTIONS_KEEPSTEAD);
   selected_category = 0;
   for (int16_t c = 0; c < EQUIPMENT_CATEGORY_COUNT; ++c)
     if (!available_items.categories[c].empty()) {

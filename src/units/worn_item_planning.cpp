@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
 #include "defs/item/itemdef_armor.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
 #include "defs/itemdef_flags.h"
 #include "defs/world_raws.h"
 #include "objects/item.h"
+#include "units/unit.h"
 #include "world/world.h"
 
 const armor_properties *worn_item_layering(int16_t type, int16_t subtype)
@@ -109,4 +112,27 @@ bool plan_worn_item(const itemst *item, const std::vector<int16_t> &wear_parts, 
     if (best_part == -1) return false;
     plan.add(best_part, item->get_type(), item->get_subtype(), layering->layer);
     return true;
+}
+
+void get_wear_parts(const unitst &unit, int16_t type, std::vector<int16_t> &parts)
+{
+    parts.clear();
+    if (!unit.body) return;
+    int16_t flag = BODY_PART_FLAG_NONE;
+    switch (type) {
+    case ITEM_TYPE_ARMOR: flag = BODY_PART_FLAG_UPPERBODY; break;
+    case ITEM_TYPE_PANTS: flag = BODY_PART_FLAG_LOWERBODY; break;
+    case ITEM_TYPE_SHOES: flag = BODY_PART_FLAG_STANCE; break;
+    case ITEM_TYPE_HELM: flag = BODY_PART_FLAG_HEAD; break;
+    case ITEM_TYPE_GLOVES: case ITEM_TYPE_RING: case ITEM_TYPE_BRACELET: flag = BODY_PART_FLAG_GRASP; break;
+    case ITEM_TYPE_AMULET: flag = BODY_PART_FLAG_THROAT; break;
+    case ITEM_TYPE_EARRING: flag = BODY_PART_FLAG_HEAR; break;
+    default: return;
+    }
+    const auto &all = unit.body->body_parts;
+    for (size_t p = 0; p < all.size(); ++p) {
+        if (!all[p]->flags.is_set(flag)) continue;
+        if (p < unit.body_part_status.size() && (unit.body_part_status[p] & BODY_PART_STATUS_MISSING)) continue;
+        parts.push_back(int16_t(p));
+    }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct itemst;
+struct unitst;
 struct armor_properties;
 
 // The layering of a worn kind's subtype (body armour, legwear, shoes, gloves,
@@ -55,3 +56,10 @@ struct wear_planst {
 // without a piece of its own layer first, the later part of equal ones.
 // False, and the plan unchanged, for another kind or when no part fits.
 bool plan_worn_item(const itemst *item, const std::vector<int16_t> &wear_parts, wear_planst &plan);
+
+// The unit's present body parts on which an item of the kind is worn, in the
+// body's order: body armour on upper-body parts, legwear on lower-body parts,
+// shoes on stance parts, helms on heads, gloves, rings and bracelets on
+// grasping parts, amulets on throats and earrings on hearing parts; empty for
+// every other kind and for a unit without a body.
+void get_wear_parts(const unitst &unit, int16_t type, std::vector<int16_t> &parts);

@@ -94,13 +94,13 @@ TEST_F(StartGoods, AnimalsComeWithTheirTrainedFormsAndVerminArePetItemsOnlyForAK
                                           PROFESSION_TRAINED_WAR};
   {
     kit_optionsst keepstead;
-    build_start_goods_catalogue(entity, keepstead, false);
+    entity.fill_kit_options(keepstead, KIT_OPTIONS_KEEPSTEAD);
     EXPECT_EQ(keepstead.animal_races, std::vector<int32_t>(4, dog));
     EXPECT_EQ(keepstead.animal_professions, dog_forms);
     EXPECT_EQ(choices(keepstead, 24), (std::vector<choicet>{{ITEM_TYPE_PET, -1, int16_t(rat), 0}}));
   }
   kit_optionsst adventurer;
-  build_start_goods_catalogue(entity, adventurer, true);
+  entity.fill_kit_options(adventurer, KIT_OPTIONS_ADVENTURER);
   // Creatures in definition order, the vermin among them.
   EXPECT_EQ(adventurer.animal_races, (std::vector<int32_t>{rat, dog, dog, dog, dog}));
   std::vector<int16_t> professions = {PROFESSION_STANDARD};
@@ -140,7 +140,7 @@ TEST_F(StartGoods, ItemsAreFiledByCategoryInTheirListOrderEachOnce)
   add_material(entity.resources.organic_materials[9], 0, felt);
 
   kit_optionsst catalogue;
-  build_start_goods_catalogue(entity, catalogue, false);
+  entity.fill_kit_options(catalogue, KIT_OPTIONS_KEEPSTEAD);
   const int16_t W = ITEM_TYPE_WEAPON;
   // Melee weapons before ranged, whatever the subtype list says.
   EXPECT_EQ(choices(catalogue, 11), (std::vector<choicet>{{W, 0, 0, iron}, {W, 1, 0, oak}}));
@@ -177,7 +177,7 @@ TEST_F(StartGoods, AnAdventurerOfAPeopleWithoutClothOrContainersTakesThreadPlant
 
   historical_entityst bare;
   kit_optionsst adventurer;
-  build_start_goods_catalogue(bare, adventurer, true);
+  bare.fill_kit_options(adventurer, KIT_OPTIONS_ADVENTURER);
   const choicet cloth{ITEM_TYPE_CLOTH, -1, 420, 0};
   EXPECT_EQ(choices(adventurer, 1), std::vector<choicet>{cloth});
   EXPECT_EQ(choices(adventurer, 46), (std::vector<choicet>{{ITEM_TYPE_FLASK, -1, 420, 0}}));
@@ -188,13 +188,13 @@ TEST_F(StartGoods, AnAdventurerOfAPeopleWithoutClothOrContainersTakesThreadPlant
   add_material(tanners.resources.organic_materials[12], 0, 5);
   add_material(tanners.resources.equipment_materials[7], 0, 5);
   kit_optionsst own;
-  build_start_goods_catalogue(tanners, own, true);
+  tanners.fill_kit_options(own, KIT_OPTIONS_ADVENTURER);
   EXPECT_EQ(choices(own, 46), (std::vector<choicet>{{ITEM_TYPE_FLASK, -1, 0, 5}}));
   EXPECT_TRUE(own.categories[1].empty());
   EXPECT_EQ(choices(own, 47), (std::vector<choicet>{{ITEM_TYPE_QUIVER, -1, 420, 0}}));
 
   kit_optionsst keepstead;
-  build_start_goods_catalogue(bare, keepstead, false);
+  bare.fill_kit_options(keepstead, KIT_OPTIONS_KEEPSTEAD);
   EXPECT_TRUE(keepstead.categories[1].empty());
   EXPECT_TRUE(keepstead.categories[46].empty());
 }
@@ -208,7 +208,7 @@ TEST_F(StartGoods, SkillChoicesFollowTheWeaponsTheCultureAndItsProfessions)
 
   historical_entityst bare;
   std::vector<int16_t> skills;
-  get_adventurer_skill_choices(bare, skills);
+  bare.get_setup_skills(skills);
   ASSERT_GE(skills.size(), 5u);
   EXPECT_EQ(std::vector<int16_t>(skills.begin(), skills.begin() + 3),
             (std::vector<int16_t>{SKILL_MELEE_COMBAT, SKILL_RANGED_COMBAT, SKILL_SITUATIONAL_AWARENESS}));
@@ -231,7 +231,7 @@ TEST_F(StartGoods, SkillChoicesFollowTheWeaponsTheCultureAndItsProfessions)
   people.helm_types = {0};
   people.skill_permitted[SKILL_CARPENTRY] = true;
   skills = {SKILL_CROSSBOW};  // already listed: not again
-  get_adventurer_skill_choices(people, skills);
+  people.get_setup_skills(skills);
   trade = saved;
   EXPECT_EQ(std::count(skills.begin(), skills.end(), SKILL_CROSSBOW), 1);
   EXPECT_EQ(std::count(skills.begin(), skills.end(), SKILL_MACE), 0);

@@ -30,6 +30,8 @@
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
 #include "defs/itemdef_flags.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
 #include "defs/converters/unit_type_skills.h"
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
@@ -48,6 +50,7 @@
 #include "history/world_site.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "render/item_textures.h"
 #include "render/layer_buffers.h"
@@ -878,6 +881,8 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   member->body.weapon_grasp_part = 2;
   member->birth_year = -20;
   member->death_year = 60;
+  member->cultural_identity = 31;
+  world.announcements_allowed = 0;
   set_mouse(0, 0, false);
   render_top();
   EXPECT_TRUE(shows("Go!"));
@@ -892,6 +897,8 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   EXPECT_EQ(world.adventurer->preferred_grasp_part, 2);
   EXPECT_EQ(world.adventurer->birth_year, -20);
   EXPECT_EQ(world.adventurer->old_year, 60);
+  EXPECT_EQ(world.adventurer->cultural_identity, 31);
+  EXPECT_EQ(world.announcements_allowed, 1);  // play is told again what happens
   ASSERT_EQ(world.adventurer->inventory.size(), 1u);
   EXPECT_EQ(world.adventurer->inventory[0]->item, bar);
   EXPECT_NE(world.adventurer->pos.x, -30000);
@@ -915,6 +922,49 @@ TEST_F(AdventureStart, TheConfirmedPartyBecomesAdventurersHoldingTheirKit)
   // The frame step removes the creation screen; the adventure screen stays.
   remove_closed_screens();
   EXPECT_NE(dynamic_cast<viewscreen_dungeonmodest *>(get_top_screen()), nullptr);
+}
+
+TEST_F(AdventureStart, TheKitIsWornWhereTheBodyAllowsAndTheRestGoesIntoThePack)
+{
+  const int32_t race = add_creature("elf", true);
+  // An upper body and one hand.
+  caste_rawst &caste = *world.raws.creatures.creatures[size_t(race)]->caste[0];
+  for (int32_t flag : {int32_t(BODY_PART_FLAG_UPPERBODY), int32_t(BODY_PART_FLAG_GRASP)}) {
+    auto *part = new caste_body_partst();
+    part->flags.set_flag(flag);
+    caste.body_info.body_parts.push_back(part);
+  }
+  viewscreen_setupadventurest *screen = open_screen();
+  character_setupst *member = begin_outsider(*screen);
+  ASSERT_NE(member, nullptr);
+  itemst *bar = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+  itemst *pack = item_handlerst_create_item(ITEM_TYPE_BACKPACK, -1, 0, -1, -1, false);
+  itemst *ring = item_handlerst_create_item(ITEM_TYPE_RING, -1, 0, -1, -1, false);
+  ASSERT_TRUE(bar && pack && ring);
+  // The bar is listed first: it still goes into the pack listed after it.
+  member->kit_items[5] = {bar, pack, ring};
+  for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
+  ASSERT_EQ(screen->step, SETUP_START_SITE);
+  press(*screen, interface_key::MENU_CONFIRM);
+
+  ASSERT_NE(world.adventurer, nullptr);
+  EXPECT_TRUE(member->kit_items[5].empty());
+  const auto &inventory = world.adventurer->inventory;
+  auto entry_of = [&](const itemst *item) -> const unit_inventory_itemst * {
+    for (const unit_inventory_itemst *e : inventory)
+      if (e && e->item == item) return e;
+    return nullptr;
+  };
+  const unit_inventory_itemst *worn_pack = entry_of(pack), *worn_ring = entry_of(ring);
+  ASSERT_NE(worn_pack, nullptr);
+  ASSERT_NE(worn_ring, nullptr);
+  EXPECT_EQ(worn_pack->mode, INVENTORY_WORN);
+  EXPECT_EQ(worn_pack->body_part_id, 0);
+  EXPECT_EQ(worn_ring->mode, INVENTORY_WORN);
+  EXPECT_EQ(worn_ring->body_part_id, 1);
+  EXPECT_EQ(entry_of(bar), nullptr);
+  EXPECT_TRUE(bar->has_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, pack->id));
+  remove_closed_screens();
 }
 
 TEST_F(AdventureStart, AMemberFromAHomeKnowsItsPeopleAndBelongsToItsOwner)

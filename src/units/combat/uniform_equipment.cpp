@@ -42,36 +42,12 @@ bool is_jewellery(int16_t type)
            type == ITEM_TYPE_BRACELET;
 }
 
-// The unit's present body parts on which an item of the kind is worn.
-void wear_parts_for(const unitst &unit, int16_t type, std::vector<int16_t> &parts)
-{
-    parts.clear();
-    if (!unit.body) return;
-    int16_t flag = BODY_PART_FLAG_NONE;
-    switch (type) {
-    case ITEM_TYPE_ARMOR: flag = BODY_PART_FLAG_UPPERBODY; break;
-    case ITEM_TYPE_PANTS: flag = BODY_PART_FLAG_LOWERBODY; break;
-    case ITEM_TYPE_SHOES: flag = BODY_PART_FLAG_STANCE; break;
-    case ITEM_TYPE_HELM: flag = BODY_PART_FLAG_HEAD; break;
-    case ITEM_TYPE_GLOVES: case ITEM_TYPE_RING: case ITEM_TYPE_BRACELET: flag = BODY_PART_FLAG_GRASP; break;
-    case ITEM_TYPE_AMULET: flag = BODY_PART_FLAG_THROAT; break;
-    case ITEM_TYPE_EARRING: flag = BODY_PART_FLAG_HEAR; break;
-    default: return;
-    }
-    const auto &all = unit.body->body_parts;
-    for (size_t p = 0; p < all.size(); ++p) {
-        if (!all[p]->flags.is_set(flag)) continue;
-        if (p < unit.body_part_status.size() && (unit.body_part_status[p] & BODY_PART_STATUS_MISSING)) continue;
-        parts.push_back(int16_t(p));
-    }
-}
-
 // Whether a piece of clothing still finds a place in the plan, or a piece of
 // jewellery a part to go on; other kinds say nothing here.
 bool wearable(const unitst &unit, const itemst &item, wear_planst &plan)
 {
     std::vector<int16_t> parts;
-    wear_parts_for(unit, item.get_type(), parts);
+    get_wear_parts(unit, item.get_type(), parts);
     if (is_clothing(item.get_type())) return plan_worn_item(&item, parts, plan);
     return !parts.empty();
 }
