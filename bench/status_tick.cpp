@@ -1,18 +1,20 @@
 // The unit's own tick: the status tick of 2000 healthy units and of units
 // with five bleeding wounds each, the hazards of a plain tile, and the
-// per-tick emotion pass over 30 emotions, and the effect-state rebuild of a
-// unit without wounds.
+// per-tick emotion pass over 30 emotions, the effect-state rebuild of a
+// unit without wounds, and the hostility rules over 200 seen units.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "defs/creature_flags.h"
+#include "core/game_mode.h"
 #include "embark.h"
 #include "units/actions/unit_situation.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "units/unit_hostility.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -107,5 +109,20 @@ void BM_EmotionPassThirtyEmotions(benchmark::State &state)
   state.SetItemsProcessed(state.iterations() * UNITS);
 }
 BENCHMARK(BM_EmotionPassThirtyEmotions);
+
+// A stranger to the keepstead that sees 200 others it has no quarrel with:
+// every rule walks the seen units and none starts a fight.
+void BM_HostilityTwoHundredSeen(benchmark::State &state)
+{
+  static std::vector<unitst *> units = make_units(600000, 0);
+  gamemode = GAMEMODE_KEEPSTEAD;
+  unit_situationst situation{};
+  for (int32_t i = 0; i < SITUATION_MAX_SEEN; ++i) situation.seen_units[i] = units[size_t(i) + 1];
+  situation.seen_count = SITUATION_MAX_SEEN;
+  for (auto _ : state)
+    for (int32_t i = 0; i < 100; ++i) turn_on_seen_units_alone(*units[0], situation);
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_HostilityTwoHundredSeen);
 
 }  // namespace

@@ -3,7 +3,7 @@
 // before the event's fields. Kinds with fields of their own are declared with
 // their families (history/world_history.h, history_event_art_form_created.h,
 // history_event_interaction.h, history_event_sites.h, history_event_artifacts.h,
-// history_event_figure_died.h, history_event_figure_abducted.h,
+// history_event_figure_died.h, history_event_figure_abducted.h, history_event_figure_reunion.h,
 // history_event_body_events.h, history_event_agents.h,
 // history_event_artifact_claim_formed.h,
 // history_event_masterpieces.h); the rest are
@@ -16,6 +16,7 @@
 #include "history/history_event_body_events.h"
 #include "history/history_event_figure_abducted.h"
 #include "history/history_event_figure_died.h"
+#include "history/history_event_figure_reunion.h"
 #include "history/history_event_masterpieces.h"
 #include "history/history_event_sites.h"
 #include "history/world_history.h"
@@ -77,7 +78,6 @@ HISTORY_EVENT_PLAIN(creature_devoured, 55)
 HISTORY_EVENT_PLAIN(hist_figure_wounded, 56)
 HISTORY_EVENT_PLAIN(hist_figure_simple_battle_event, 57)
 HISTORY_EVENT_PLAIN(created_world_construction, 58)
-HISTORY_EVENT_PLAIN(hist_figure_reunion, 59)
 HISTORY_EVENT_PLAIN(hist_figure_reach_summit, 60)
 HISTORY_EVENT_PLAIN(hist_figure_travel, 61)
 HISTORY_EVENT_PLAIN(hist_figure_new_pet, 62)

@@ -8,6 +8,7 @@
 // with the military screens.
 
 #include <cstdint>
+#include <vector>
 
 struct unitst;
 struct unit_behaviour_choicest;
@@ -16,6 +17,7 @@ struct unit_behaviour_choicest;
 enum squad_order_type : int32_t {
   SQUAD_ORDER_NONE = -1,
   SQUAD_ORDER_MOVE = 0,
+  SQUAD_ORDER_KILL_LIST = 1,
   SQUAD_ORDER_PATROL_ROUTE = 3,
   SQUAD_ORDER_TRAIN = 4,
   SQUAD_ORDER_RETRIEVE_ARTIFACT = 9,
@@ -103,6 +105,14 @@ struct squad_order_movest : squad_orderst {
   void shift_position(int16_t dx, int16_t dy, int16_t dz) override { pos.shift(dx, dy, dz); }
   void propose_behaviour(unit_behaviour_choicest &choice, unitst *unit) const override;
   int32_t get_reason_code(const unitst *unit) const override;
+};
+
+// Kill the units listed: the soldiers under it fight each of them on sight
+// (units/unit_hostility.cpp).
+struct squad_order_kill_listst : squad_orderst {
+  std::vector<int32_t> units;  // unit ids, in the order they were picked
+
+  int32_t get_type() const override { return SQUAD_ORDER_KILL_LIST; }
 };
 
 // Walk a route of the keepstead's patrol route list, from its last point

@@ -245,6 +245,9 @@ struct personalityst {
     // Brings the focus fraction and the distracted flag up to date with the
     // need levels; returns at once while the summary is current.
     void update_focus();
+    // The periodic need upkeep: every need goes a step further unmet, by its
+    // severity, and the focus summary is stale.
+    void update_needs();
     // The focus fraction as a percentage after update_focus; 100 when the
     // denominator is 0 or less.
     int32_t get_focus_percent();

@@ -1,5 +1,6 @@
-// How the needs of a creature add up to its focus, and how an outside
-// influence (a performance, a written work) moves one of its values.
+// How the needs of a creature go unmet with time and add up to its focus,
+// and how an outside influence (a performance, a written work) moves one of
+// its values.
 
 #include <algorithm>
 
@@ -32,6 +33,19 @@ int32_t need_focus_share(int32_t level, bool &distracting)
 }
 
 }  // namespace
+
+// Far enough below every band of the focus sum that a need left unmet for
+// ever stays put.
+constexpr int32_t NEED_LEVEL_FLOOR = -1000000;
+
+void personalityst::update_needs()
+{
+    for (need_entryst *n : need) {
+        if (!n) continue;
+        n->level = std::max(NEED_LEVEL_FLOOR, n->level - std::max(n->severity, 1));
+    }
+    flags &= ~PERSONALITY_FLAG_FOCUS_CURRENT;
+}
 
 void personalityst::update_focus()
 {

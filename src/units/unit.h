@@ -501,6 +501,10 @@ struct unitst {
     // body_decay.cpp); -1 none. Saved; when its wound is gone a body that
     // decays again starts a new decay wound.
     int32_t decay_wound_id = -1;
+    // Bit 0: what the lists and sheets show of the unit is out of date (a
+    // counter they show ran out, it loosed a shot). Transient: a load shows
+    // everything afresh.
+    uint32_t refresh_flags = 0;
     // A new empty wound with the next id, appended to `wounds` and marked
     // for the status tick (units/combat/wound_record.cpp).
     unit_woundst *add_wound();

@@ -25,8 +25,10 @@
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
 #include "objects/job.h"
 #include "units/actions/conflict.h"
+#include "units/actions/conversation_turn.h"
 #include "units/actions/unit_links.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
@@ -57,6 +59,7 @@ constexpr int16_t ENTITY_TYPE_PERFORMANCE_TROUPE = 8;
 constexpr uint32_t CHANCE_ONE_PERCENT = 21474837;
 constexpr int32_t CASTE_RAGE_CHANCE = 24;
 constexpr int32_t SOUND_KIND_ALERT = 0;
+constexpr int32_t TOPIC_CALL_TO_CAMP = 126;  // the group fights: the camp is told
 
 uint32_t draw() { return mt_genrand() % 2147483647u; }
 
@@ -116,9 +119,6 @@ bool worth_a_fight(const unitst &s)
     return figure && figure->get_highest_position(-1, nullptr, nullptr) != nullptr;
 }
 
-// The conversation code raises the topic; until it exists nobody hears it.
-void say_topic(unitst &, int32_t) {}
-
 // A camp up the chain of command hears the call to arms unless it is quiet.
 // A chain that comes back on itself ends the walk: it stops at an id met
 // before, and after as many steps as there are controllers.
@@ -131,7 +131,7 @@ void call_out_to_camp(unitst &u, army_controllerst &own)
         met.push_back(c->id);
         if (c->kind == 4) {
             if ((payload_word(*c, CAMP_FLAGS) & CAMP_QUIET) == 0 && u.can_speak() && u.can_learn() && !talking(u))
-                say_topic(u, 126);
+                raise_topic(u, TOPIC_CALL_TO_CAMP);
             return;
         }
         c = get_from_global_id_vector(c->values[ARMY_CONTROLLER_MASTER_VALUE], world.army_controllers);
@@ -182,11 +182,10 @@ bool has_threat(const unitst &u, const unit_situationst &situation)
     return (situation.target && (situation.flags & 4)) || u.enemy_memory.x != -30000;
 }
 
-bool in_squad_order_targets(const unitst &, const unitst &)
+bool in_squad_order_targets(const unitst &u, const unitst &s)
 {
-    // No squad order names units to kill yet; a soldier falls back on
-    // whether it is hostile.
-    return false;
+    const auto *kill = dynamic_cast<const squad_order_kill_listst *>(u.get_current_squad_order());
+    return kill && std::find(kill->units.begin(), kill->units.end(), s.id) != kill->units.end();
 }
 
 void keepstead_citizen_rules(unitst &u, const unit_situationst &situation)

@@ -1,5 +1,5 @@
 // What befell figures (an abduction, a desecrated body, a return from the
-// dead) keeps its fields through a save, and a save made before the events
+// dead, a reunion) keeps its fields through a save, and a save made before the events
 // kept fields still loads.
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include "core/support/record_bytes.h"
 #include "history/history_event_body_events.h"
 #include "history/history_event_figure_abducted.h"
+#include "history/history_event_figure_reunion.h"
 #include "history/world_history.h"
 
 namespace {
@@ -44,6 +45,45 @@ TEST(FigureAbductedEvent, ItsFieldsSurviveASaveAndAnOlderSaveReadsNone)
   EXPECT_TRUE(all);
   EXPECT_EQ(plain.target_hfid, -1);
   EXPECT_EQ(plain.id, taken->id);
+}
+
+TEST(FigureReunionEvent, ItsGroupsAndHelperSurviveASaveAndAnOlderSaveReadsNone)
+{
+  world_historyst h;
+  history_event_hist_figure_reunionst *met = history_event_hist_figure_reunionst::create(h);
+  EXPECT_EQ(h.events.size(), 1u);
+  EXPECT_EQ(met->get_type(), 59);
+  met->group_1_hfid = {4, 9};
+  met->group_2_hfid = {7};
+  met->assistant_hfid = 2;
+  met->site_id = 5;
+  std::vector<int32_t> figures;
+  met->get_related_figures(figures);
+  EXPECT_EQ(figures, (std::vector<int32_t>{2, 4, 7, 9}));
+  EXPECT_TRUE(met->involves_figure(7));
+  EXPECT_TRUE(met->involves_figure(2));
+  EXPECT_FALSE(met->involves_figure(3));
+
+  const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { met->write_file(f); });
+  history_event_hist_figure_reunionst back;
+  bool all = false;
+  ASSERT_TRUE(
+      read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, REUNION_FIELDS_VERSION); }, &all));
+  EXPECT_TRUE(all);
+  EXPECT_EQ(back.group_1_hfid, met->group_1_hfid);
+  EXPECT_EQ(back.group_2_hfid, met->group_2_hfid);
+  EXPECT_EQ(back.assistant_hfid, 2);
+  EXPECT_EQ(back.site_id, 5);
+  EXPECT_EQ(back.subregion_id, -1);
+  EXPECT_EQ(back.feature_layer_id, -1);
+
+  const std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { met->history_eventst::write_file(f); });
+  history_event_hist_figure_reunionst plain;
+  ASSERT_TRUE(read_record_bytes(old, [&](compressed_filest &f) { return plain.read_file(f, REUNION_FIELDS_VERSION - 1); },
+                                &all));
+  EXPECT_TRUE(all);
+  EXPECT_TRUE(plain.group_1_hfid.empty());
+  EXPECT_EQ(plain.assistant_hfid, -1);
 }
 
 TEST(BodyEvents, ADesecrationAndARevivalKeepTheirFieldsAndOlderSavesReadNone)

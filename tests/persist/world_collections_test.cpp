@@ -87,6 +87,9 @@ squadst *make_squad(int32_t id)
     raid->site_id = 14;
     raid->exit = {0, 5, 6};
     squad->orders.push_back(raid);
+    auto *kill = new squad_order_kill_listst();
+    kill->units = {31, 12};
+    squad->orders.push_back(kill);
     auto *block = new squad_schedule_blockst();
     (*block)[3].name = "Drill";
     (*block)[3].sleep_mode = 2;
@@ -294,6 +297,9 @@ TEST_F(world_collections, EveryCollectionIsListedAndFilledBackByteForByte)
     EXPECT_EQ(squad.positions[0]->orders[1], nullptr);
     EXPECT_EQ(static_cast<const squad_order_movest *>(squad.positions[0]->orders[0])->pos.z, 12);
     EXPECT_EQ(squad.orders[0]->get_type(), SQUAD_ORDER_RAID_SITE);
+    ASSERT_EQ(squad.orders.size(), 2u);
+    ASSERT_EQ(squad.orders[1]->get_type(), SQUAD_ORDER_KILL_LIST);
+    EXPECT_EQ(static_cast<const squad_order_kill_listst *>(squad.orders[1])->units, (std::vector<int32_t>{31, 12}));
     EXPECT_EQ((*squad.schedules[0])[3].orders[0]->positions, (std::vector<bool>{true, false, true}));
     EXPECT_EQ((*squad.schedules[0])[3].assignments[1], nullptr);
     ASSERT_EQ(world.armies.size(), 1u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
@@ -13,6 +14,8 @@
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
+#include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
 #include "units/actions/action_fixture.h"
 #include "units/actions/conflict.h"
 #include "units/actions/unit_situation.h"
@@ -303,4 +306,30 @@ TEST_F(unit_hostility, ACallToACampUpAChainThatComesBackOnItselfEnds)
     u.advance_group_orders(situation);  // returns: the walk stops at the repeated id
     EXPECT_EQ(get_conflict_level(u, soldier), 6);
     world.army_controllers.clear();
+}
+
+TEST_F(unit_hostility, ASoldierFightsTheUnitsItsKillOrderNames)
+{
+    gamemode = GAMEMODE_KEEPSTEAD;
+    unitst &soldier = person(1, 2, 2);
+    soldier.flags1 |= UNIT_FLAGS1_TAME;
+    soldier.profession = 75;
+    unitst &named = person(2, 4, 2);
+    named.flags1 |= UNIT_FLAGS1_TAME;
+    unitst &other = person(3, 5, 2);
+    other.flags1 |= UNIT_FLAGS1_TAME;
+    squadst squad;
+    squad.id = 40;
+    auto *kill = new squad_order_kill_listst();
+    kill->units = {named.id};
+    squad.orders.push_back(kill);
+    const std::vector<squadst *> saved_squads = world.squads;
+    world.squads = {&squad};
+    soldier.squad_id = squad.id;
+    sees(named);
+    sees(other);
+    soldier.advance_group_orders(situation);
+    EXPECT_EQ(get_conflict_level(soldier, named), 6);
+    EXPECT_EQ(get_conflict_level(soldier, other), -1) << "a fellow it has no order against";
+    world.squads = saved_squads;
 }

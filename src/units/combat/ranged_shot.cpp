@@ -271,6 +271,8 @@ void unitst::fire_ranged_weapon(itemst *weapon, itemst *ammo, unitst *target, in
     add_skill_experience(SKILL_RANGED_COMBAT, experience);
     if (def && def->shot_recovery_time > 0) recover(*this, def->shot_recovery_time);
     if (tires_from_exertion()) exhaustion += 20;
+    // The ammunition counts the lists show have changed.
+    if (gamemode == GAMEMODE_KEEPSTEAD) refresh_flags |= 1;
 }
 
 void unitst::throw_item_at(itemst *item, unitst *target, int16_t x, int16_t y, int16_t z, int16_t body_part,

@@ -45,6 +45,8 @@ namespace periodic_upkeep_parts {
 
 constexpr int16_t STATUS_BLOOD_HUNGER = 46;
 constexpr int16_t STATUS_SINCE_ALCOHOL = 13;
+constexpr int16_t STATUS_SHOWN_IN_LISTS = 39;
+constexpr uint32_t UNIT_REFRESH_SHOWN = 1;
 constexpr int32_t YEAR_TICKS = 403200;
 constexpr int32_t MEETING_REQUEST_LIFETIME = 100799;
 constexpr int32_t THOUGHT_REQUEST_UNHEARD = 42;
@@ -67,6 +69,8 @@ void advance_status_counters(unitst &u)
             continue;
         }
         if (--c->value > 0) continue;
+        // The lists show this one; they must look again once it runs out.
+        if (c->kind == STATUS_SHOWN_IN_LISTS) u.refresh_flags |= UNIT_REFRESH_SHOWN;
         delete c;
         u.status_counters.erase(u.status_counters.begin() + ptrdiff_t(i));
     }

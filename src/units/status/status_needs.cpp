@@ -125,16 +125,19 @@ void settle_need_exemptions(unitst &u, status_tick_statest &state)
     state.exempt_thirst_sleep = s;
 }
 
-// A need long unmet weighs on the unit now and then, the more so the longer
-// it goes unmet.
+// The needs go unmet a little more now and then; one long unmet weighs on
+// the unit, the more so the longer it goes unmet.
 void feel_unmet_needs(unitst &u)
 {
     constexpr int32_t THOUGHT_UNMET_NEED = 180;
     if (!u.current_soul || precise_phase % 144 != 0 || season_count % 10 != 0 || !u.not_child_or_baby()) return;
-    // Adventure play and every seventh step of the keepstead season would also
-    // run the personality's own periodic update, which the personality code
-    // does not offer yet.
-    if (gamemode == GAMEMODE_ADVENTURE || season_timer % 7 != 0 || season_timer % 840 != 0) return;
+    if (gamemode == GAMEMODE_ADVENTURE) {
+        u.current_soul->personality.update_needs();
+        return;
+    }
+    if (season_timer % 7 != 0) return;
+    u.current_soul->personality.update_needs();
+    if (season_timer % 840 != 0) return;
     const std::vector<need_entryst *> &needs = u.current_soul->personality.need;
     const int32_t strength = std::max<int32_t>(20 / std::max<int32_t>(int32_t(needs.size()), 1), 1);
     for (const need_entryst *n : needs)

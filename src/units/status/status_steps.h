@@ -9,6 +9,7 @@
 struct unitst;
 struct unit_situationst;
 struct personalityst;
+struct artifact_recordst;
 
 // What the wound pass leaves for the rest of the tick.
 struct status_tick_statest {
@@ -73,8 +74,13 @@ void rebuild_effect_state(unitst &unit, bool announce, bool drop_items);
 void take_sides_in_seen_fights(unitst &unit, const unit_situationst &situation);
 
 // In adventure play: the unit is alarmed by the adventurer creeping up or
-// closing in armed, and witnesses a unit feeding on another's blood.
+// closing in armed, witnesses a unit feeding on another's blood and notes
+// who carries which artifact in the open. In the keepstead a visitor notes
+// the artifacts now and then.
 void watch_seen_units(unitst &unit, const unit_situationst &situation);
+// The unit files, dated now, that the holder has the artifact; its list of
+// topics keeps the newest 200.
+void note_artifact_holder_seen(unitst &unit, const unitst &holder, const artifact_recordst &artifact);
 // The unit that longs for a loved one and sees it is reunited: the longing
 // ends and the reunion is an incident the unit knows of.
 void hold_reunions(unitst &unit, const unit_situationst &situation);
@@ -90,6 +96,11 @@ void satisfy_needs(personalityst &personality, int32_t need_type);
 // A pregnancy counts down to a birth, or is lost (units/status/unit_birth.cpp).
 void advance_pregnancy(unitst &unit);
 // On its birthday a baby or child of age grows up (units/status/unit_growth.cpp).
+// Once a day of the unit's own (its day phase a multiple of 1200): idle
+// attributes and skills rust, a patient's care is looked at afresh and the
+// looks that change with age follow its age, by day, week, month and year
+// (units/status/unit_growth.cpp).
+void advance_daily_growth(unitst &unit, int32_t day_phase);
 void celebrate_birthday(unitst &unit);
 
 // A unit badly or lightly hurt thinks of its injury, once.

@@ -1,11 +1,13 @@
-// Birthdays: a baby of age becomes a child (or grown, for a kind without
-// childhood), a child of age takes up the work its skills suit, and the
-// world hears of it.
+// Growing older: day by day idle attributes and skills rust and the looks
+// that change with age follow it; on birthdays a baby of age becomes a child
+// (or grown, for a kind without childhood), a child of age takes up the
+// work its skills suit, and the world hears of it.
 
 #include <algorithm>
 #include <string>
 
 #include "core/game_mode.h"
+#include "defs/creature/caste_records.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/personality_vocab.h"
@@ -17,6 +19,7 @@
 #include "units/status/status_steps.h"
 #include "units/unit.h"
 #include "units/unit_positions.h"
+#include "units/unit_soul.h"
 #include "units/unit_thought.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -69,7 +72,49 @@ void think_of_tomb(unitst &u)
         give_thought(u, THOUGHT_TOMB_ON_BIRTHDAY, std::max(d, -5), 0, 10 * d);
 }
 
+// A modifier that changes with age moves one step of its rate at each of
+// its periods from its start to its end, within its bounds.
+void grow_modifier(int32_t &value, const caste_appearance_modifierst &m, int32_t age_days)
+{
+    if (m.rate == 0 || age_days < m.rate_start || (m.rate_end != -1 && age_days > m.rate_end)) return;
+    value = std::min(std::max(value + m.rate, m.rate_min), m.rate_max);
+}
+
+void grow_looks(unitst &u, const caste_rawst &caste, int32_t scale, int32_t age_days)
+{
+    for (int32_t i : caste.body_mods_by_rate_scale[scale])
+        if (i >= 0 && size_t(i) < caste.body_appearance_modifiers.size() && size_t(i) < u.body_modifiers.size())
+            grow_modifier(u.body_modifiers[size_t(i)], *caste.body_appearance_modifiers[size_t(i)], age_days);
+    for (int32_t slot : caste.bp_slots_by_rate_scale[scale]) {
+        if (slot < 0 || size_t(slot) >= caste.bp_mod_slot_modifier.size() || size_t(slot) >= u.part_modifiers.size())
+            continue;
+        const int32_t m = caste.bp_mod_slot_modifier[size_t(slot)];
+        if (m >= 0 && size_t(m) < caste.bp_appearance_modifiers.size())
+            grow_modifier(u.part_modifiers[size_t(slot)], *caste.bp_appearance_modifiers[size_t(m)], age_days);
+    }
+}
+
 }  // namespace unit_growth_parts
+
+void advance_daily_growth(unitst &u, int32_t day_phase)
+{
+    using namespace unit_growth_parts;
+    if (day_phase % 1200 != 0) return;
+    // A patient's needs of care are looked at afresh every day.
+    if (u.health_record) u.flags3 |= UNIT_FLAGS3_BODY_CACHES_STALE;
+    u.decay_physical_attributes();
+    for (unit_soulst *soul : u.souls)
+        if (soul) soul->decay_skills_and_attributes();
+    if (const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste); caste && u.is_subject_to_aging()) {
+        const int32_t age = u.get_age_in_days();
+        grow_looks(u, *caste, APPEARANCE_RATE_DAILY, age);
+        if (day_phase % 8400 == 0) grow_looks(u, *caste, APPEARANCE_RATE_WEEKLY, age);
+        if (day_phase % 33600 == 0) grow_looks(u, *caste, APPEARANCE_RATE_MONTHLY, age);
+        if (day_phase == 0) grow_looks(u, *caste, APPEARANCE_RATE_YEARLY, age);
+    }
+    // The sizes of the parts follow the looks.
+    u.flags3 &= ~(UNIT_FLAGS3_PART_SIZES_CURRENT | UNIT_FLAGS3_SIZE_MODIFIER_CURRENT);
+}
 
 void celebrate_birthday(unitst &u)
 {

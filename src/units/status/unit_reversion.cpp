@@ -160,6 +160,17 @@ void give_up_owned_items(unitst &u)
     u.owned_item_ids.clear();
 }
 
+// The shops the unit kept are open again, their stock no longer set out.
+void give_up_shops(const unitst &u)
+{
+    for (buildingst *b : world.building_handler.lists[BUILDING_LIST_SHOP]) {
+        auto *shop = dynamic_cast<building_shopst *>(b);
+        if (!shop || shop->owner != &u) continue;
+        shop->release_owner();
+        shop->shop_count = 0;
+    }
+}
+
 }  // namespace unit_reversion_parts
 
 bool is_undead_like(const unitst &u) { return u.has_caste_flag(CASTE_RAW_FLAG_CRAZED) || u.is_opposed_to_life(); }
@@ -180,6 +191,7 @@ void turn_undead_like(unitst &u, bool was_undead_like)
         remove_from_bookkeeping(u, true);
         u.follow_unit = -1;
         u.opponent = nullptr;
+        give_up_shops(u);
         u.relationship_ids[RELATED_PET_OWNER] = -1;
         u.remove_figure_hf_links(HISTFIG_HF_LINK_PET_OWNER, -1);
         u.flags3 &= ~FLAGS3_CHAINED_BIT;

@@ -19,12 +19,18 @@
 #include "history/crime.h"
 #include "history/histfig.h"
 #include "history/incident.h"
+#include "history/history_event_figure_reunion.h"
+#include "history/nemesis.h"
+#include "history/world_site.h"
+#include "objects/artifact_record.h"
+#include "core/dated_reference.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "units/actions/unit_links.h"
 #include "defs/personality_vocab.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
+#include "units/activity_reunion_event.h"
 #include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/unit.h"
@@ -37,6 +43,9 @@
 #include "units/unit_action.h"
 #include "world/calendar.h"
 #include "world/environment.h"
+#include "world/map_access.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 #include "world/next_ids.h"
 #include "world/map_event_lists.h"
 #include "world/world.h"
@@ -350,11 +359,69 @@ void notice_carried_dead(unitst &u, const unitst &carrier)
     }
 }
 
+constexpr int32_t TOPIC_ARTIFACT_HELD = 28;  // ids: the artifact, its holder's figure
+constexpr size_t KNOWN_TOPICS_KEPT = 200;
+
+// The artifacts a unit shows in the open: those it carries, wears, wields or
+// has strapped on or nocked, not those in its pack or stuck in it.
+template <typename F> void for_each_shown_artifact(const unitst &x, F &&f)
+{
+    if (!(x.flags4 & UNIT_FLAGS4_TOOK_ARTIFACT) || x.hist_figure_id == -1) return;
+    for (const unit_inventory_itemst *e : x.inventory) {
+        if (!e || !e->item || !(e->item->flags & ITEM_FLAG_ARTIFACT)) continue;
+        switch (e->mode) {
+        case 0: case 1: case 2: case 4: case 10: case 11: break;
+        default: continue;
+        }
+        if (artifact_record_of(*e->item) == nullptr) continue;
+        f(*artifact_record_of(*e->item));
+    }
+}
+
+// The unit remembers who it saw with the artifact, and when; the oldest
+// topics make way so that the list never holds more than it keeps.
+void note_holder_with_artifact(unitst &u, const unitst &holder, const artifact_recordst &artifact)
+{
+    std::vector<dated_referencest *> &topics = u.known_topics;
+    while (topics.size() >= KNOWN_TOPICS_KEPT) {
+        auto oldest = std::min_element(topics.begin(), topics.end(), [](const dated_referencest *a, const dated_referencest *b) {
+            const int32_t ay = a ? a->year : -1, by = b ? b->year : -1;
+            return ay != by ? ay < by : (a ? a->tick : -1) < (b ? b->tick : -1);
+        });
+        delete *oldest;
+        topics.erase(oldest);
+    }
+    dated_referencest topic;
+    dated_ref_init(topic, TOPIC_ARTIFACT_HELD);
+    topic.id[0] = artifact.id;
+    topic.id[1] = holder.hist_figure_id;
+    topic.qualifier1 = year;
+    topic.qualifier2 = season_count;
+    u.add_known_topic(topic, year, season_count);
+}
+
+// A visitor to the keepstead takes note now and then of the artifacts it
+// sees carried about; the keepstead's own people do not.
+void note_keepstead_artifacts(unitst &u, const unit_situationst &situation)
+{
+    if (u.civ_id == -1 || !u.is_friendly_to_player() || random_below(100) != 0 || u.is_player_civ_member()) return;
+    const int32_t seen = std::min<int32_t>(situation.seen_count, SITUATION_MAX_SEEN);
+    for (int32_t i = 0; i < seen; ++i)
+        if (const unitst *x = situation.seen_units[i]; x && x != &u)
+            for_each_shown_artifact(*x, [&](const artifact_recordst &a) { note_holder_with_artifact(u, *x, a); });
+}
+
 }  // namespace unit_sightings_parts
+
+void note_artifact_holder_seen(unitst &unit, const unitst &holder, const artifact_recordst &artifact)
+{
+    unit_sightings_parts::note_holder_with_artifact(unit, holder, artifact);
+}
 
 void watch_seen_units(unitst &u, const unit_situationst &situation)
 {
     using namespace unit_sightings_parts;
+    if (gamemode == GAMEMODE_KEEPSTEAD) note_keepstead_artifacts(u, situation);
     if (gamemode != GAMEMODE_ADVENTURE) return;
     const bool drinks_blood = u.has_caste_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE) || u.has_caste_flag(CASTE_RAW_FLAG_BLOODSUCKER);
     const int32_t seen = std::min<int32_t>(situation.seen_count, SITUATION_MAX_SEEN);
@@ -365,6 +432,7 @@ void watch_seen_units(unitst &u, const unit_situationst &situation)
             (closes_in_armed(u, *x) || (x->flags1 & UNIT_FLAGS1_HIDDEN)))
             give_thought(u, THOUGHT_ALARMED, x->id, 100);
         if (const int32_t victim = feeding_victim(*x); victim != -1 && !drinks_blood) witness_feeding(u, *x, victim);
+        for_each_shown_artifact(*x, [&](const artifact_recordst &a) { note_artifact_holder_seen(u, *x, a); });
         if (x == world.adventurer) notice_carried_dead(u, *x);
     }
 }
@@ -383,14 +451,72 @@ incidentst *find_reunion(int32_t actor_figure, int32_t victim_figure)
     return nullptr;
 }
 
+// The figure through whose efforts the two found each other: in adventure
+// play the adventurer, when one of them travels in its party; helping them
+// meets its need to help.
+int32_t reunion_assistant(const unitst &u, const unitst &x)
+{
+    if (gamemode != GAMEMODE_ADVENTURE) return -1;
+    int32_t leader_id = u.relationship_ids[RELATED_PARTY_LEADER];
+    if (leader_id == -1) leader_id = x.relationship_ids[RELATED_PARTY_LEADER];
+    unitst *leader = leader_id == -1 ? nullptr : find_unit_by_id(world.units_all, leader_id);
+    const nemesis_recordst *record = leader ? leader->get_nemesis_record() : nullptr;
+    if (!record || !record->flags.is_set(NEMESIS_FLAG_ACTIVE_ADVENTURER) || !record->figure) return -1;
+    if (leader->current_soul) satisfy_needs(leader->current_soul->personality, NEED_HELP_SOMEBODY);
+    return record->figure->global_id;
+}
+
+// The history keeps the reunion where the unit stands: its site, else the
+// world region there.
+void record_reunion_event(const unitst &u, const unitst &x, int32_t assistant)
+{
+    auto *event = history_event_hist_figure_reunionst::create(world.history);
+    if (u.hist_figure_id != -1) event->group_1_hfid.push_back(u.hist_figure_id);
+    if (x.hist_figure_id != -1) event->group_2_hfid.push_back(x.hist_figure_id);
+    event->assistant_hfid = assistant;
+    if (const world_sitest *site = u.get_current_site()) {
+        event->site_id = site->id;
+    } else if (world.world_data && u.pos.x >= 0) {
+        int16_t rx = -1, ry = -1;
+        get_region_square_of_tile(world, rx, ry, u.pos.x, u.pos.y, u.pos.z);
+        if (const world_regionst *region = world_get_region_at(world.world_data, rx, ry))
+            event->subregion_id = region->id;
+    }
+}
+
+// The two walk up to each other and embrace: a reunion activity both take
+// part in.
+void open_reunion_activity(unitst &u, unitst &x)
+{
+    auto *activity = new activity_entryst();
+    activity->id = next_activity_global_id++;
+    activity->type = ACTIVITY_KIND_REUNION;
+    id_vector_insert(activity, world.activities);
+    add_unique_to_binary_vector(activity->id, u.activities);
+    add_unique_to_binary_vector(activity->id, x.activities);
+    auto *event = new activity_event_reunionst();
+    event->event_id = activity->next_event_id++;
+    event->activity_id = activity->id;
+    for (int32_t figure : {u.hist_figure_id, x.hist_figure_id})
+        if (figure != -1) add_unique_to_binary_vector(figure, event->participants);
+    add_unique_to_binary_vector(u.id, event->participant_units);
+    add_unique_to_binary_vector(x.id, event->participant_units);
+    event->start_year = year;
+    event->start_tick = season_count;
+    activity->events.push_back(event);
+}
+
 // The unit finds the loved one it missed among those it sees: the longing
-// is over, and the meeting is kept as an incident both may tell of.
+// is over, the history keeps the reunion, the meeting is an incident both
+// may tell of, and the two go to embrace.
 void reunite(unitst &u, unitst &x)
 {
     if (incidentst *known = find_reunion(x.hist_figure_id, u.hist_figure_id)) {
         learn_incident(u, *known, KNOWLEDGE_LEARNED, 0);
         return;
     }
+    const int32_t assistant = reunion_assistant(u, x);
+    record_reunion_event(u, x, assistant);
     auto *incident = new incidentst();
     incident->id = next_incident_global_id++;
     incident->type = INCIDENT_TYPE_REUNION;
@@ -398,6 +524,14 @@ void reunite(unitst &u, unitst &x)
     incident->y = world.region_y * 48 + u.pos.y;
     incident->z = world.region_z + u.pos.z;
     incident->site = find_site_at(world, u.pos.x, u.pos.y, u.pos.z);
+    if (world.world_data && u.pos.x >= 0) {
+        int16_t rx = -1, ry = -1;
+        get_region_square_of_tile(world, rx, ry, u.pos.x, u.pos.y, u.pos.z);
+        if (const world_regionst *region = world_get_region_at(world.world_data, rx, ry)) incident->region = region->id;
+    }
+    // The helper is the third party: those who think well of it owe it
+    // the reunion.
+    incident->participants[2].figure = incident->participants[2].known_figure = assistant;
     fill_party(incident->participants[1], u);
     fill_party(incident->participants[0], x);
     incident->year = year;
@@ -406,6 +540,7 @@ void reunite(unitst &u, unitst &x)
                                [](const incidentst *i, int32_t id) { return i->id < id; });
     world.incidents.insert(at, incident);
     learn_incident(u, *incident, KNOWLEDGE_OWN_REUNION, 0);
+    open_reunion_activity(u, x);
 }
 
 constexpr int32_t THOUGHT_HATED_VERMIN = 124, THOUGHT_LIKED_VERMIN = 125, THOUGHT_MICROBES = 126;

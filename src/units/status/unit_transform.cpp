@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "history/histfig.h"
 #include "objects/building.h"
 #include "objects/item.h"
 #include "units/actions/unit_links.h"
@@ -43,6 +45,19 @@ void forbid_dropped(const unitst &u, itemst &item)
     // Another's things dropped inside the keepstead are forbidden as well:
     // the settlement's item lists are not consulted here.
     item.forbid();
+}
+
+// The figure's body record no longer holds a pregnancy; a record that held
+// nothing else goes. A figure without one has nothing to forget.
+void end_figure_pregnancy(const unitst &u)
+{
+    history_figurest *figure = u.get_historical_figure();
+    if (!figure || !figure->info || !figure->info->body_profile) return;
+    std::unique_ptr<history_figure_body_profilest> &body = figure->info->body_profile;
+    body->values[0] = body->values[1] = -1;
+    if (body->entries.empty() && body->values[2] == 0 &&
+        std::none_of(body->missing.begin(), body->missing.end(), [](bool b) { return b; }))
+        body.reset();
 }
 
 void let_go_of_grips(unitst &u)
@@ -113,7 +128,10 @@ void unitst::transform(bool announce, bool drop_items)
         w->parts.clear();
     }
     // The young the old body carried cannot be carried by the new one.
-    if (pregnancy_timer != 0) set_pregnancy_timer(0);
+    if (pregnancy_timer != 0) {
+        set_pregnancy_timer(0);
+        end_figure_pregnancy(*this);
+    }
     for (body_contaminantst *c : body_contaminants) delete c;
     body_contaminants.clear();
     for (unit_syndromest *s : syndromes) {

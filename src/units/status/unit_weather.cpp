@@ -1,6 +1,6 @@
-// What falls on a unit and what clings to it: rain and snow on a unit in the
-// open, and the substances on its body wearing off, freezing, melting,
-// burning away or boiling off.
+// What falls on a unit and what clings to it: rain, snow and freakish
+// material weather on a unit in the open, and the substances on its body
+// wearing off, freezing, melting, burning away or boiling off.
 
 #include <algorithm>
 #include <cstdint>
@@ -21,7 +21,9 @@
 #include "units/unit_small_queries.h"
 #include "units/unit_soul.h"
 #include "world/flows.h"
+#include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/material_weather.h"
 #include "world/material_reference.h"
 #include "world/tile_flags.h"
 #include "world/world.h"
@@ -31,7 +33,7 @@ namespace {
 constexpr uint32_t FLAGS1_IN_ITEM = 1u << 25;
 constexpr uint32_t FLAGS1_DEAD = 1u << 1;
 constexpr int16_t MAT_WATER = 6;
-constexpr int32_t THOUGHT_RAINED_ON = 57, THOUGHT_SNOWED_ON = 58;
+constexpr int32_t THOUGHT_FREAKISH_WEATHER = 56, THOUGHT_RAINED_ON = 57, THOUGHT_SNOWED_ON = 58;
 constexpr int32_t WEATHER_SETTLED_AT = 10000;
 constexpr int16_t ON_SURFACE = 1;  // bit 0 of a body contaminant's placement
 
@@ -107,9 +109,10 @@ void unitst::feel_weather()
 {
     if (flags1 & (FLAGS1_DEAD | FLAGS1_IN_ITEM)) return;
     if (!(get_tile_designation(world, pos.x, pos.y, pos.z) & DESIG_OUTSIDE)) return;
+    const uint16_t t = world.get_tile_temperature(pos.x, pos.y, pos.z);
     switch (get_tile_weather(world, pos.x, pos.y, pos.z)) {
     case 1:
-        douse_body(MAT_WATER, -1, 1, world.get_tile_temperature(pos.x, pos.y, pos.z));
+        douse_body(MAT_WATER, -1, 1, t);
         mind_weather(*this, THOUGHT_RAINED_ON);
         break;
     case 2:
@@ -117,6 +120,21 @@ void unitst::feel_weather()
         break;
     default:
         break;
+    }
+    if (material_weather.empty()) return;
+    int16_t sx = -1, sy = -1;
+    get_region_square_of_tile(world, sx, sy, pos.x, pos.y, pos.z);
+    for (const material_weatherst &w : material_weather) {
+        if (w.x != sx || w.y != sy) continue;
+        const materialst *m = decode_material(world, w.mat_type, w.mat_index);
+        if (!m) continue;
+        give_thought(*this, THOUGHT_FREAKISH_WEATHER, -1, 100);
+        // It comes down as a liquid only where it is neither frozen nor
+        // boiled off; a material with no melting or boiling point always does.
+        const bool melts = point_set(m->temp_melting_point), boils = point_set(m->temp_boiling_point);
+        const bool below_boiling = !boils || t < m->temp_boiling_point;
+        const bool liquid = (melts && t >= m->temp_melting_point) || (!melts && !boils);
+        if (below_boiling && liquid) douse_body(w.mat_type, w.mat_index, 1, t);
     }
 }
 

@@ -331,5 +331,6 @@ bool advance_daily_body(unitst &u, const status_tick_statest &state)
             if (count < 7) status = (status & ~STATUS_EXPOSURE_MASK) | ((count + 1) << STATUS_EXPOSURE_SHIFT);
         }
     }
+    advance_daily_growth(u, phase);
     return false;
 }

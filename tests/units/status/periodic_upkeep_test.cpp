@@ -59,6 +59,15 @@ TEST_F(periodic_upkeep, TimedCountersRunOutButSomeAreKeptElsewhere)
     EXPECT_EQ(*u.get_status_counter(13), 11);
     EXPECT_EQ(*u.get_status_counter(9), 5);
     EXPECT_EQ(*u.get_status_counter(3), 5);
+    EXPECT_EQ(u.refresh_flags, 0u);
+
+    // The counter the lists show marks the unit for them when it runs out.
+    u.set_status_counter(39, 2);
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.refresh_flags, 0u);
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.get_status_counter(39), nullptr);
+    EXPECT_EQ(u.refresh_flags & 1u, 1u);
 }
 
 TEST_F(periodic_upkeep, AMeetingRequestUnheardForAQuarterYearGoes)

@@ -493,6 +493,17 @@ TEST_F(status_tick, ANeedLongUnmetWeighsOnTheUnitAtTheSeasonsSteps)
         EXPECT_NE(e->subject2, -5000) << "a need still borne is no weight";
     }
     EXPECT_EQ(unmet, 2);
+    EXPECT_EQ(p.need[0]->level, -5001) << "each step leaves the needs a little more unmet";
+
+    // Every seventh step of the season the needs go further unmet, by how
+    // much the creature cares; only the season's steps weigh on it.
+    p.need[0]->severity = 5;
+    season_timer = 847;
+    u.status_tick();
+    EXPECT_EQ(p.need[0]->level, -5006);
+    season_timer = 848;
+    u.status_tick();
+    EXPECT_EQ(p.need[0]->level, -5006);
     season_count = saved_tick;
     season_timer = saved_timer;
 }

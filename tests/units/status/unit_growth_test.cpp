@@ -1,14 +1,18 @@
-// A birthday: a noble thinks of the tomb its office asks for.
+// A birthday: a noble thinks of the tomb its office asks for. Day by day
+// the looks that change with age follow it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
+#include "defs/creature/caste_records.h"
 #include "units/actions/action_fixture.h"
+#include "units/support/one_caste_creature.h"
 #include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/unit_soul.h"
@@ -108,4 +112,46 @@ TEST_F(unit_growth, AnOfficeThatAsksForNoTombGivesNoThought)
     celebrate_birthday(u);
     EXPECT_FALSE(thought_of(u, 171));
     EXPECT_FALSE(thought_of(u, 170));
+}
+
+TEST_F(unit_growth, TheLooksThatChangeWithAgeFollowItDayByDayAndWeekByWeek)
+{
+    one_caste_creature kind;
+    caste_rawst &caste = kind.caste();
+    // Taller every day up to 110, broader every week, and a beard that
+    // only starts to grow at 20 days.
+    auto modifier = [&](int16_t scale, int32_t rate, int32_t start, int32_t max) {
+        auto *m = caste.body_appearance_modifiers.push_back(new caste_appearance_modifierst());
+        m->rate_scale = scale;
+        m->rate = rate;
+        m->rate_start = start;
+        m->rate_max = max;
+        caste.body_mods_by_rate_scale[scale].push_back(int32_t(caste.body_appearance_modifiers.size()) - 1);
+    };
+    modifier(APPEARANCE_RATE_DAILY, 4, 0, 110);
+    modifier(APPEARANCE_RATE_WEEKLY, 10, 0, 10000);
+    modifier(APPEARANCE_RATE_DAILY, 5, 20, 10000);
+    season_count = 20000;
+    unitst &u = make_unit(3, 2, 2);
+    u.race = kind.race;
+    u.caste = 0;
+    u.birth_year = year;
+    u.body_modifiers = {100, 100, 100};
+    u.souls.push_back(new unit_soulst());
+    u.current_soul = u.souls.back();
+
+    u.birth_time = season_count - 1200;  // a day old: the daily looks only
+    advance_daily_growth(u, 1200);
+    EXPECT_EQ(u.body_modifiers, (std::vector<int32_t>{104, 100, 100}));
+    u.birth_time = season_count - 8400;  // a week old: the weekly ones too
+    advance_daily_growth(u, 8400);
+    EXPECT_EQ(u.body_modifiers, (std::vector<int32_t>{108, 110, 100}));
+    advance_daily_growth(u, 8400 + 600);  // between days nothing changes
+    advance_daily_growth(u, 9600);
+    EXPECT_EQ(u.body_modifiers, (std::vector<int32_t>{110, 110, 100})) << "held at its bound";
+
+    // A unit that does not age keeps its looks.
+    u.curse_added_life |= 1;
+    advance_daily_growth(u, 9600);
+    EXPECT_EQ(u.body_modifiers, (std::vector<int32_t>{110, 110, 100}));
 }

@@ -1,9 +1,14 @@
-// A tame animal's training lapsing toward the wild.
+// A tame animal's training lapsing toward the wild, and a resident turned
+// against life letting go of what the keepstead gave it.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "keepstead/report.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "units/support/carried_items.h"
@@ -104,6 +109,14 @@ TEST_F(unit_reversion, AResidentTurnedAgainstLifeLeavesThePlayersSide)
     cup.general_refs.push_back(owner);
     world.items.all_items.push_back(&cup);
     u.owned_item_ids.push_back(cup.id);
+    building_shopst shop, other_shop;
+    shop.owner = &u;
+    shop.shop_count = 30;
+    shop.shop_flags = 0;
+    other_shop.shop_flags = 0;
+    std::vector<buildingst *> &shops = world.building_handler.lists[BUILDING_LIST_SHOP];
+    shops.push_back(&shop);
+    shops.push_back(&other_shop);
     turn_undead_like(u, false);
     EXPECT_EQ(u.training_level, 4) << "still alive at heart";
     u.caste_flags.set_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE);
@@ -120,6 +133,12 @@ TEST_F(unit_reversion, AResidentTurnedAgainstLifeLeavesThePlayersSide)
     EXPECT_TRUE(u.owned_item_ids.empty()) << "what it owned is nobody's";
     EXPECT_FALSE(cup.flags & ITEM_FLAG_OWNED);
     EXPECT_TRUE(cup.general_refs.empty());
+    EXPECT_EQ(shop.owner, nullptr) << "its shop is open again";
+    EXPECT_EQ(shop.shop_count, 0);
+    EXPECT_EQ(shop.shop_flags & 1, 1);
+    EXPECT_EQ(other_shop.shop_flags, 0) << "another's shop is left alone";
+    std::erase(shops, &shop);
+    std::erase(shops, &other_shop);
     std::erase(world.items.all_items, &cup);
     world.job_handler.clear();
     gamemode = saved_mode;

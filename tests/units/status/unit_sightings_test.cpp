@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
@@ -13,6 +15,10 @@
 #include "units/actions/unit_situation.h"
 #include "history/crime.h"
 #include "history/incident.h"
+#include "history/history_event_figure_reunion.h"
+#include "core/dated_reference.h"
+#include "objects/artifact_record.h"
+#include "units/activity_reunion_event.h"
 #include "objects/item_kinds.h"
 #include "units/activity.h"
 #include "units/personality.h"
@@ -314,6 +320,26 @@ TEST_F(unit_sightings, AUnitThatMissesALovedOneAndSeesItIsReunitedOnce)
     EXPECT_EQ(reunion.participants[0].figure, 700);
     ASSERT_EQ(u.incident_reports.size(), 1u);
     EXPECT_EQ(u.incident_reports[0]->kind, 2);
+    // The history keeps it, and the two go to embrace in one reunion.
+    ASSERT_FALSE(world.history.events.empty());
+    auto *event = dynamic_cast<history_event_hist_figure_reunionst *>(world.history.events.back());
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->group_1_hfid, (std::vector<int32_t>{800}));
+    EXPECT_EQ(event->group_2_hfid, (std::vector<int32_t>{700}));
+    EXPECT_EQ(event->assistant_hfid, -1) << "nobody helped outside adventure play";
+    ASSERT_EQ(u.activities.size(), 1u);
+    EXPECT_EQ(x.activities, u.activities);
+    ASSERT_EQ(world.activities.size(), 1u);
+    EXPECT_EQ(world.activities[0]->type, ACTIVITY_KIND_REUNION);
+    ASSERT_EQ(world.activities[0]->events.size(), 1u);
+    const auto *embrace = dynamic_cast<const activity_event_reunionst *>(world.activities[0]->events[0]);
+    ASSERT_NE(embrace, nullptr);
+    EXPECT_EQ(embrace->participants, (std::vector<int32_t>{700, 800}));
+    EXPECT_EQ(embrace->participant_units, (std::vector<int32_t>{1, 30}));
+    EXPECT_EQ(embrace->start_year, year);
+    EXPECT_FALSE(embrace->is_over());
+    world.history.events.pop_back();
+    delete event;
     hold_reunions(u, situation);
     EXPECT_EQ(world.incidents.size(), 1u) << "nothing more to long for";
 
@@ -326,4 +352,69 @@ TEST_F(unit_sightings, AUnitThatMissesALovedOneAndSeesItIsReunitedOnce)
     EXPECT_EQ(world.incidents.size(), 1u);
     ASSERT_EQ(x.incident_reports.size(), 1u);
     EXPECT_EQ(x.incident_reports[0]->kind, 3);
+    EXPECT_EQ(world.activities.size(), 1u) << "no second embrace";
+}
+
+TEST_F(unit_sightings, ArtifactsCarriedInTheOpenAreNotedWithTheirHolder)
+{
+    unitst &holder = make_unit(40, 4, 4);
+    holder.hist_figure_id = 900;
+    holder.flags4 |= UNIT_FLAGS4_TOOK_ARTIFACT;
+    carried_items carried;
+    struct shown {
+        int32_t item_id;
+        int16_t mode;
+        bool noted;
+    };
+    const shown items[] = {{50, INVENTORY_HAULED, true}, {51, INVENTORY_WEAPON, true}, {52, 5, false}};
+    std::vector<artifact_recordst *> saved_artifacts = world.artifacts;
+    std::vector<std::unique_ptr<artifact_recordst>> records;
+    for (const shown &i : items) {
+        itemst *item = carried.carry(holder, i.item_id, i.mode);
+        records.push_back(std::make_unique<artifact_recordst>(true));
+        records.back()->id = i.item_id + 100;
+        bind_artifact_record(*records.back(), *item);
+        world.artifacts.push_back(records.back().get());
+    }
+    situation.seen_units[0] = &holder;
+    situation.seen_count = 1;
+    const auto noted = [](const unitst &u, int32_t artifact) {
+        return std::any_of(u.known_topics.begin(), u.known_topics.end(), [&](const dated_referencest *t) {
+            return t->kind == 28 && t->id[0] == artifact && t->id[1] == 900;
+        });
+    };
+
+    // In adventure play anyone who sees it notes it at once.
+    gamemode = GAMEMODE_ADVENTURE;
+    unitst &u = onlooker(50);
+    watch_seen_units(u, situation);
+    for (const shown &i : items) EXPECT_EQ(noted(u, i.item_id + 100), i.noted) << i.item_id;
+
+    // In the keepstead only a visitor does, now and then; a citizen never.
+    gamemode = GAMEMODE_KEEPSTEAD;
+    unitst &visitor = make_unit(41, 3, 3);
+    visitor.civ_id = 7;
+    visitor.flags2 |= UNIT_FLAGS2_VISITOR;
+    for (int i = 0; i < 3000 && !noted(visitor, 150); ++i) watch_seen_units(visitor, situation);
+    EXPECT_TRUE(noted(visitor, 150));
+    EXPECT_TRUE(noted(visitor, 151));
+    EXPECT_FALSE(noted(visitor, 152));
+
+    // The list keeps the newest 200 topics.
+    unitst &keeper = make_unit(42, 3, 2);
+    for (int32_t i = 0; i < 200; ++i) {
+        dated_referencest t;
+        dated_ref_init(t, 28);
+        t.id[0] = 1000 + i;
+        t.id[1] = 1;
+        keeper.add_known_topic(t, 10, 200 - i);
+    }
+    note_artifact_holder_seen(keeper, holder, *records[0]);
+    EXPECT_EQ(keeper.known_topics.size(), 200u);
+    EXPECT_TRUE(noted(keeper, 150));
+    EXPECT_FALSE(std::any_of(keeper.known_topics.begin(), keeper.known_topics.end(),
+                             [](const dated_referencest *t) { return t->id[0] == 1199; }))
+        << "the oldest went";
+
+    world.artifacts = saved_artifacts;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/random.h"
 #include "defs/caste_body.h"
@@ -16,9 +17,12 @@
 #include "units/unit_contaminants.h"
 #include "units/unit_records.h"
 #include "units/unit_small_queries.h"
+#include "units/personality.h"
 #include "units/unit_soul.h"
 #include "world/flows.h"
+#include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/material_weather.h"
 #include "world/tile_flags.h"
 
 namespace {
@@ -115,6 +119,39 @@ TEST_F(unit_weather, RainWetsTheOuterPartsAndSnowNever)
         EXPECT_EQ(amount(u, WATER, 2), 0);  // inner parts stay dry
         EXPECT_EQ(u.current_soul->weather_count, r.counted);
     }
+}
+
+TEST_F(unit_weather, FreakishWeatherCatchesUnitsInTheOpenOnItsSquare)
+{
+    // The tile is at 10000: a material melting at 9000 falls as a liquid, one
+    // melting at 11000 is frozen, one boiling at 9500 is a vapour, and one
+    // with neither point always falls.
+    struct row {
+        uint16_t melting, boiling;
+        bool outside, on_square, wet, caught;
+    };
+    constexpr int16_t STRANGE = 13;
+    const std::vector<material_weatherst> saved = material_weather;
+    int32_t id = 0;
+    for (const row &r : {row{9000, 12000, true, true, true, true}, row{11000, 12000, true, true, false, true},
+                         row{9000, 9500, true, true, false, true}, row{60001, 60001, true, true, true, true},
+                         row{9000, 12000, false, true, false, false}, row{9000, 12000, true, false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "melting " << r.melting << " boiling " << r.boiling << " outside "
+                                        << r.outside << " on its square " << r.on_square);
+        add_builtin(STRANGE, r.melting, r.boiling);
+        unitst &u = walker(r.outside, ++id);
+        set_weather(0);
+        int16_t sx = -1, sy = -1;
+        get_region_square_of_tile(world, sx, sy, u.pos.x, u.pos.y, u.pos.z);
+        material_weather = {material_weatherst{STRANGE, -1, sx + (r.on_square ? 0 : 1), sy}};
+        u.feel_weather();
+        EXPECT_EQ(amount(u, STRANGE, 0) > 0, r.wet);
+        int caught = 0;
+        for (const emotion_entryst *e : u.current_soul->personality.emotions) caught += e->kind == 56;
+        EXPECT_EQ(caught > 0, r.caught);
+        EXPECT_EQ(u.current_soul->weather_count, 0) << "it does not count toward getting used to the weather";
+    }
+    material_weather = saved;
 }
 
 TEST_F(unit_weather, TheWeatherCountStopsWhenSettled)

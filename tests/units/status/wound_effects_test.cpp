@@ -12,6 +12,8 @@
 #include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/material/material_registry.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "keepstead/report.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
@@ -252,12 +254,24 @@ TEST_F(wound_effects, TheOldBodyLetsGoOfEverything)
     u.body_contaminants.push_back(new body_contaminantst());
     u.pregnancy_timer = 5000;
     u.father_caste = 1;
+    // The mother's figure keeps the pregnancy too, beside what it lost.
+    auto figure = std::make_unique<history_figurest>();
+    figure->global_id = 640;
+    figure->info = new histfig_infost();
+    figure->info->body_profile = std::make_unique<history_figure_body_profilest>();
+    figure->info->body_profile->entries = {3};
+    figure->info->body_profile->missing = {true};
+    figure->info->body_profile->values[0] = 12;
+    figure->info->body_profile->values[1] = 4;
+    world.history.figures.push_back(figure.get());
+    u.hist_figure_id = 640;
     u.path_retry_delay = 40;
     u.path_fail_backoff = 30;
     u.body_dependent_cache = 2;
     u.preferred_grasp_part = 55;
 
     u.apply_wound_effects(false, false);
+    std::erase(world.history.figures, figure.get());
     EXPECT_TRUE(u.holds.empty());
     ASSERT_EQ(holder.holds.size(), 1u) << "only the grip on this unit goes";
     EXPECT_EQ(holder.holds[0].target_id, 99);
@@ -272,6 +286,10 @@ TEST_F(wound_effects, TheOldBodyLetsGoOfEverything)
     EXPECT_TRUE(u.body_contaminants.empty());
     EXPECT_EQ(u.pregnancy_timer, 0) << "a pregnancy ends";
     EXPECT_EQ(u.father_caste, -1);
+    ASSERT_NE(figure->info->body_profile, nullptr) << "the figure's lost parts stay on record";
+    EXPECT_EQ(figure->info->body_profile->values[0], -1);
+    EXPECT_EQ(figure->info->body_profile->values[1], -1);
+    EXPECT_EQ(figure->info->body_profile->entries, (std::vector<int32_t>{3}));
     EXPECT_EQ(u.path_retry_delay, 0) << "the path upkeep starts afresh";
     EXPECT_EQ(u.path_fail_backoff, 1);
     EXPECT_EQ(u.body_dependent_cache, -1);
