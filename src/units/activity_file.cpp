@@ -15,6 +15,7 @@
 #include "units/actions/conversation_turn.h"
 #include "units/activity.h"
 #include "units/activity_group_events.h"
+#include "units/activity_reunion_event.h"
 #include "units/combat/sparring.h"
 #include "units/proposers/location_outings.h"
 
@@ -469,6 +470,21 @@ bool activity_event_conversationst::read(compressed_filest &file, int32_t versio
            file.read_int32(pending_topic.flag) && file.read_int32(current_value) && file.read_int32(pending_value);
 }
 
+void activity_event_reunionst::write(compressed_filest &file) const
+{
+    activity_eventst::write(file);
+    file.write_int_vector(participants);
+    file.write_int_vector(participant_units);
+    write_ints(file, {view_counter, start_year, start_tick, embrace_turns, reunion_flags});
+}
+
+bool activity_event_reunionst::read(compressed_filest &file, int32_t version)
+{
+    return activity_eventst::read(file, version) && file.read_int_vector(participants) &&
+           file.read_int_vector(participant_units) && file.read_int32(view_counter) && file.read_int32(start_year) &&
+           file.read_int32(start_tick) && file.read_int32(embrace_turns) && file.read_int32(reunion_flags);
+}
+
 activity_eventst *create_activity_event(int16_t type)
 {
     switch (type) {
@@ -478,6 +494,7 @@ activity_eventst *create_activity_event(int16_t type)
     case ACTIVITY_EVENT_CONVERSATION: return new activity_event_conversationst();
     case ACTIVITY_EVENT_CONFLICT: return new activity_event_conflictst();
     case ACTIVITY_EVENT_GUARD: return new activity_event_guardst();
+    case ACTIVITY_EVENT_REUNION: return new activity_event_reunionst();
     case ACTIVITY_EVENT_SOCIALIZE: return new location_socialize_eventst();
     case ACTIVITY_EVENT_WORSHIP: return new location_worship_eventst();
     case ACTIVITY_EVENT_PERFORMANCE: return new activity_event_performancest();

@@ -21,4 +21,6 @@ public:
 
     int32_t get_type() const override { return ACTIVITY_EVENT_REUNION; }
     bool is_over() const override { return participants.size() < 2; }
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
 };

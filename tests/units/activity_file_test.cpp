@@ -13,6 +13,7 @@
 #include "units/actions/conversation_turn.h"
 #include "units/activity.h"
 #include "units/activity_group_events.h"
+#include "units/activity_reunion_event.h"
 #include "units/proposers/location_outings.h"
 
 namespace {
@@ -150,7 +151,14 @@ activity_entryst *full_entry()
     entry->events.back()->event_id = 14;
     entry->events.push_back(new activity_event_readst());
     entry->events.back()->event_id = 15;
-    entry->next_event_id = 16;
+    auto *reunion = new activity_event_reunionst();
+    reunion->event_id = 16;
+    reunion->participants = {3, 9};
+    reunion->participant_units = {30, 90};
+    reunion->start_year = 252;
+    reunion->reunion_flags = 1;
+    entry->events.push_back(reunion);
+    entry->next_event_id = 17;
     return entry;
 }
 
@@ -171,7 +179,7 @@ TEST(activity_file, EveryKindComesBackAndSavesAgainByteForByte)
     EXPECT_EQ(back.id, 12);
     EXPECT_EQ(back.type, ACTIVITY_KIND_CONFLICT);
     EXPECT_EQ(back.army_controller_id, 7);
-    EXPECT_EQ(back.next_event_id, 16);
+    EXPECT_EQ(back.next_event_id, 17);
     ASSERT_EQ(back.events.size(), entry->events.size());
     for (size_t i = 0; i < back.events.size(); ++i) {
         EXPECT_EQ(back.events[i]->get_type(), entry->events[i]->get_type()) << i;
@@ -237,6 +245,11 @@ TEST(activity_file, EveryKindComesBackAndSavesAgainByteForByte)
     EXPECT_EQ(talk.current_topic.flag, 2);
     EXPECT_EQ(dynamic_cast<activity_event_writest &>(*back.events[12]).topic.category, 4);
 
+    auto &reunion = dynamic_cast<activity_event_reunionst &>(*back.events[16]);
+    EXPECT_EQ(reunion.participant_units, (std::vector<int32_t>{30, 90}));
+    EXPECT_EQ(reunion.start_year, 252);
+    EXPECT_EQ(reunion.reunion_flags, 1);
+
     write_entry(back, "second.dat");
     EXPECT_EQ(bytes_of("first.dat"), bytes_of("second.dat"));
     delete entry;
@@ -262,7 +275,7 @@ TEST(activity_file, AKindThisProgramDoesNotMakeOrADamagedListIsRefused)
         int32_t tagged;
     } cases[] = {
         {"a kind outside the known ones", 40, 0},
-        {"a kind no event of this program is", 10, 0},
+        {"a kind no event of this program is", 11, 0},
         {"a negative tagged count", ACTIVITY_EVENT_GUARD, -3},
     };
     for (const casest &c : cases) {
