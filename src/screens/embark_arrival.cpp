@@ -199,6 +199,8 @@ std::vector<itemst *> pack_goods(std::vector<itemst *> (&kit_items)[EQUIPMENT_CA
   for (std::vector<itemst *> &list : kit_items) {
     for (itemst *item : list) {
       item->add_to_world_lists(true);
+      // A statue or figurine brought along shows a picture of its people's choosing.
+      item->create_art_image(nullptr, civ, nullptr, true, false, nullptr);
       int16_t container_type = -1;
       int32_t material_kind = 0;
       item->get_container_kind(container_type, material_kind);

@@ -135,8 +135,11 @@ TEST_F(EmbarkArrival, TwoWagonsLoadTheLighterFirstAndNoWagonLeavesGoodsOnTheGrou
   EXPECT_EQ(plotinfo.embark_x, wagons[1]->centerx) << "the embark point moves onto the last wagon";
   EXPECT_TRUE(screen.kit_items[5].empty());
   for (const buildingst *wagon : wagons)
-    for (const building_itemst *entry : wagon->contained_items)
-      if (entry->use_mode == 2) EXPECT_EQ(entry->item->get_mat_type(), 0) << "logs of the civilisation's wood";
+    for (const building_itemst *entry : wagon->contained_items) {
+      if (entry->use_mode == 2) {
+        EXPECT_EQ(entry->item->get_mat_type(), 0) << "logs of the civilisation's wood";
+      }
+    }
 
   // Without a civilisation there is no wood: no wagon, and the goods lie
   // around the embark point.

@@ -559,10 +559,15 @@ TEST_F(EmbarkPreparation, PlayNowBuysTheCivilisationsDiggingToolAndWeapons)
 
 TEST_F(EmbarkPreparation, PlayNowBuysTheSeedCropEvenWithNoPointsLeft)
 {
-  // Two edible plants; only the second bears seed. Their matter is worth
-  // nothing here, so fifteen of it cost nothing either.
+  // Two edible plants; only the second bears seed. The points cover
+  // exactly fifteen of it.
   auto &plants = world.raws.plants.plants;
   const size_t plants_before = plants.size();
+  struct restore_plants {
+    std::vector<plant_rawst *> &list;
+    size_t size;
+    ~restore_plants() { list.resize(size); }
+  } restore{plants, plants_before};
   auto seedless = std::make_unique<plant_rawst>();
   auto seeded = std::make_unique<plant_rawst>();
   seeded->flags.set_flag(PLANT_SEED);
@@ -581,20 +586,26 @@ TEST_F(EmbarkPreparation, PlayNowBuysTheSeedCropEvenWithNoPointsLeft)
   world.entities.push_back(civ);
   plotinfo.civ_id = 4;
   start_stoutling_count = 0;
-  const size_t items_before = world.items.all_items.size();
   viewscreen_setupstoutlinggamest *screen = open_screen();
-  screen->points = 0;
+  // The default expedition's own goods are made by now.
+  const size_t items_before = world.items.all_items.size();
+  screen->points =
+      15 * get_item_base_value(ITEM_TYPE_PLANT, -1, MATERIAL_TYPE_PLANT_FIRST, int32_t(plants_before + 1));
   play_now_start(*screen, false);
+  EXPECT_EQ(screen->points, 0);
   std::vector<const itemst *> crops;
   for (size_t i = items_before; i < world.items.all_items.size(); ++i)
     if (world.items.all_items[i]->get_type() == ITEM_TYPE_PLANT) crops.push_back(world.items.all_items[i]);
-  ASSERT_EQ(crops.size(), 1u);
-  EXPECT_EQ(crops[0]->get_mat_index(), int32_t(plants_before + 1)) << "the seed-bearing plant";
-  EXPECT_EQ(crops[0]->get_stack_size(), 15);
-  EXPECT_NE(crops[0]->flags2 & ITEM_FLAG2_GROWN, 0u);
+  // Fifteen of the seed-bearing plant, in the journey's stacks of five.
+  int32_t total = 0;
+  for (const itemst *crop : crops) {
+    EXPECT_EQ(crop->get_mat_index(), int32_t(plants_before + 1));
+    EXPECT_NE(crop->flags2 & ITEM_FLAG2_GROWN, 0u);
+    total += crop->get_stack_size();
+  }
+  EXPECT_EQ(total, 15);
   for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
   world.entities.resize(entities_before);
-  plants.resize(plants_before);
 }
 
 TEST_F(EmbarkPreparation, TheWagonsComePulledByAnimalsThatLiveThere)
@@ -732,7 +743,8 @@ TEST_F(KeepsteadSites, AReclaimedSiteGrowsOnceUnlessAlreadyAKeepstead)
   gametype = START_RECLAIM;
   start_at(0);
   EXPECT_EQ(own->pending_growth, 2);
-  EXPECT_EQ(own->flags, 0u);
+  // Only the loading of its area marks it, as in the map.
+  EXPECT_EQ(own->flags & ~(WORLD_SITE_MAP_MADE | WORLD_SITE_IN_WINDOW | WORLD_SITE_IN_MAP), 0u);
   gametype = START_RECLAIM;
   start_at(1);
   EXPECT_EQ(ruin->type, 0);
