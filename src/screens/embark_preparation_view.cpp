@@ -52,6 +52,23 @@ constexpr int32_t ADD_OFFSET = 0, REMOVE_OFFSET = 4;
 
 int32_t visible_rows() { return std::max(0, (gps.rows - 17) / 3); }
 
+}  // namespace
+
+std::string embark_warnings(int32_t points, const std::vector<character_setupst *> &setups)
+{
+  std::string text;
+  if (points > 0)
+    text += "  " + std::to_string(points) + " point" + (points > 1 ? "s" : "") + " remain" + (points == 1 ? "s" : "") +
+            "!";
+  int32_t picks = 0;
+  for (const character_setupst *setup : setups)
+    if (setup) picks += setup->skill_picks_left;
+  if (picks > 0) text += "  " + std::to_string(picks) + " unpicked skill" + (picks > 1 ? "s" : "") + "!";
+  return text;
+}
+
+namespace {
+
 void print_at(int32_t row, int32_t column, const std::string &text, int8_t fg = 7, bool bright = true)
 {
   gps.set_color(fg, 0, bright);
@@ -560,7 +577,7 @@ void viewscreen_setupstoutlinggamest::render(uint32_t tick)
     for (int32_t k = 0; k < shown && first + k < int32_t(problems.size()); ++k)
       print_at(7 + k, 4, problems[size_t(first + k)], 6);
   } else if (embark_confirm_open) {
-    print_at(10, 4, "Are you sure?  Points remain to be spent.");
+    print_at(10, 4, "Are you sure?" + embark_warnings(points, unit_setups));
     print_at(13, 4, "I am ready!", 2);
     print_at(13, 20, "Go back", 4);
   } else if (save_profile_open || overwrite_warning_open) {

@@ -180,6 +180,11 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   void render_animals() const;
 };
 
+// What the embark confirmation warns of after "Are you sure?": the points
+// left ("  12 points remain!", "  1 point remains!") and the skill picks the
+// settlers have not made ("  3 unpicked skills!"); empty when neither.
+std::string embark_warnings(int32_t points, const std::vector<character_setupst *> &setups);
+
 // The entity with the keepstead's civilisation id, or null.
 historical_entityst *find_player_civilisation();
 

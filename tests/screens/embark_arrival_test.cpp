@@ -59,6 +59,10 @@ TEST_F(EmbarkArrival, EdgesAreRecordedUpToTheTableAndCornersOnce)
   EXPECT_EQ(plotinfo.edge_x.size(), size_t(2 * MAP_EDGE_TABLE_SIZE + 2 * 14));
   EXPECT_EQ(plotinfo.edge_x[0], 0);
   EXPECT_EQ(plotinfo.edge_y[1], 15) << "the south tile of the same column follows";
+  // No wagon arrival location in reach of the edge: arrivals may come in on
+  // any edge tile.
+  EXPECT_EQ(plotinfo.layer_entry_x[plotinfost::LAYER_ENTRY_LISTS - 1], plotinfo.edge_x);
+  EXPECT_EQ(plotinfo.layer_entry_z[plotinfost::LAYER_ENTRY_LISTS - 1], plotinfo.edge_z);
 }
 
 TEST_F(EmbarkArrival, ASecondUnitOnTheSameTileLiesProne)

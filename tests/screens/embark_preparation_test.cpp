@@ -637,6 +637,19 @@ TEST_F(EmbarkPreparation, TheWagonsComePulledByAnimalsThatLiveThere)
   world.entities.resize(entities_before);
 }
 
+TEST(EmbarkConfirmation, ItWarnsOfPointsAndPicksLeft)
+{
+  character_setupst a, b;
+  a.skill_picks_left = 2;
+  b.skill_picks_left = 1;
+  character_setupst none;
+  none.skill_picks_left = 0;
+  EXPECT_EQ(embark_warnings(1, {&none}), "  1 point remains!");
+  EXPECT_EQ(embark_warnings(12, {&a, &b}), "  12 points remain!  3 unpicked skills!");
+  EXPECT_EQ(embark_warnings(0, {&b}), "  1 unpicked skill!");
+  EXPECT_EQ(embark_warnings(0, {&none}), "");
+}
+
 TEST(EmbarkAreaSurvey, AnEmptyRectangleFindsNoTemperature)
 {
   embark_locationst where;
