@@ -223,6 +223,8 @@ inline constexpr uint32_t ENTITY_FLAG_LOOKUPS_BUILT = 0x00200000u;
 inline constexpr int32_t ENTITY_EXTRA_ID_VERSION = 2063;
 // Entities of files before this version keep no site danger memories.
 inline constexpr int32_t ENTITY_SITE_MEMORY_VERSION = 3528;
+// Entities of files before this version keep no symbol characters.
+inline constexpr int32_t ENTITY_SYMBOL_CHARS_VERSION = 3556;
 inline constexpr int32_t ENTITY_ETHIC_COUNT = 22;
 inline constexpr int32_t ENTITY_VALUE_COUNT = 64;
 inline constexpr int32_t ENTITY_SKILL_FLAG_COUNT = 149;
@@ -411,6 +413,10 @@ struct historical_entityst {
     std::vector<int16_t> art_image_types;
     std::vector<int32_t> art_image_ids;
     std::vector<int16_t> art_image_subids;
+    // Beside those lists: the character each symbol is shown by once the
+    // player designs it (0 while undesigned, and past the end for entries
+    // never designed).
+    std::vector<uint8_t> symbol_chars;
 
     // The resource allotment record a site government draws on (the id is
     // saved, the record is found again after a load).

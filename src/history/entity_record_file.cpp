@@ -407,6 +407,7 @@ void historical_entityst::write_file(compressed_filest &file, bool world_export)
         file.write_int32(memory->site_id);
         memory->danger.write_file(file);
     }
+    write_byte_list(file, symbol_chars);
 }
 
 bool historical_entityst::read_file(compressed_filest &file, bool world_export, int32_t file_version)
@@ -582,5 +583,7 @@ bool historical_entityst::read_file(compressed_filest &file, bool world_export, 
             memory.danger.read_file(file, SITE_MEMORY_MAX_CELLS);
         }))
         return false;
+    symbol_chars.clear();
+    if (file_version >= ENTITY_SYMBOL_CHARS_VERSION && !read_byte_list(file, symbol_chars)) return false;
     return !file.failed();
 }

@@ -3,12 +3,17 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "core/id_vector.h"
 #include "history/entity.h"
 #include "history/entity_keepstead_uniforms.h"
 #include "history/entity_outfit_candidates.h"
 #include "history/world_site.h"
+#include "defs/creature_raw.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
+#include "objects/known_materials.h"
 #include "world/world.h"
 
 namespace {
@@ -94,4 +99,70 @@ historical_entityst *create_site_government(historical_entityst &parent, world_s
   if (historical_entityst *civ = child->get_civilization()) add_unique_to_binary_vector(site.id, civ->settled_site_ids);
   if (make_uniforms) make_standard_uniforms(*child);
   return child;
+}
+
+namespace {
+
+void mark_index(std::vector<uint8_t> &flags, int32_t index)
+{
+  if (index >= 0 && size_t(index) < flags.size()) flags[size_t(index)] = 1;
+}
+
+void mark_materials(known_materialsst &record, const entity_material_listst &list, bool food)
+{
+  const size_t n = std::min(list.mat_type.size(), list.mat_index.size());
+  for (size_t i = 0; i < n; ++i) mark_material_known(record, list.mat_type[i], list.mat_index[i], food);
+}
+
+void grow_to(std::vector<uint8_t> &flags, size_t count)
+{
+  if (flags.size() < count) flags.resize(count, 0);
+}
+
+}  // namespace
+
+void fill_civ_knowledge(const historical_entityst &civ, known_materialsst &record)
+{
+  const size_t creatures = world.raws.creatures.creatures.size(), plants = world.raws.plants.plants.size();
+  grow_to(record.creature_food_known, creatures);
+  grow_to(record.creatures_seen, creatures);
+  grow_to(record.plant_food_known, plants);
+  grow_to(record.plants_discovered, plants);
+
+  const entity_resourcesst &r = civ.resources;
+  for (const entity_creature_listst &list : r.animals)
+    for (int32_t race : list.race) mark_index(record.creatures_seen, race);
+  for (const entity_creature_listst *list : {&r.fish_castes, &r.egg_layer_castes})
+    for (int32_t race : list->race) {
+      mark_index(record.creatures_seen, race);
+      mark_index(record.creature_food_known, race);
+    }
+  for (const entity_creature_listst *list : {&r.tree_fruits, &r.shrub_fruits})
+    for (int32_t plant : list->race) {
+      mark_index(record.plants_discovered, plant);
+      mark_index(record.plant_food_known, plant);
+    }
+  for (const entity_material_listst &list : r.equipment_materials) mark_materials(record, list, false);
+  for (const entity_material_listst &list : r.organic_materials) mark_materials(record, list, false);
+  mark_materials(record, r.edible_plant_materials, true);
+  mark_materials(record, r.seed_materials, true);
+}
+
+void ensure_creature_table(historical_entityst &entity)
+{
+  if (entity.animal_training) return;
+  auto table = std::make_unique<entity_animal_trainingst>();
+  const historical_entityst *parent = entity.get_parent_civilization();
+  if (parent && parent != &entity && parent->animal_training) {
+    *table = *parent->animal_training;
+  } else {
+    constexpr int32_t KNOWN_LEVEL = 5;
+    const size_t creatures = world.raws.creatures.creatures.size();
+    table->levels.assign(creatures, 0);
+    table->progress.assign(creatures, 0);
+    for (const entity_creature_listst &list : entity.resources.animals)
+      for (int32_t race : list.race)
+        if (race >= 0 && size_t(race) < creatures) table->levels[size_t(race)] = KNOWN_LEVEL;
+  }
+  entity.animal_training = std::move(table);
 }

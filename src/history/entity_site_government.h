@@ -18,3 +18,18 @@ historical_entityst *create_site_government(historical_entityst &parent, world_s
 // The entity's link to the site, made (and listed with the site) when it has
 // none.
 entity_site_linkst &site_link_for(historical_entityst &entity, world_sitest &site);
+
+struct known_materialsst;
+
+// What a civilisation knows of creatures and plants, into the record: every
+// creature of its animal, fish and egg-laying lists, every plant of its fruit
+// lists, and every creature and plant its material lists draw on (the food
+// lists also as known food). The record's arrays are grown to the
+// definition counts first; marks already there stay.
+void fill_civ_knowledge(const historical_entityst &civ, known_materialsst &record);
+
+// Gives the entity its per-creature training table when it has none: a copy
+// of its parent civilisation's when that has one, else one entry per
+// creature, its own animals (those of its animal lists) known at the top
+// level and the rest not at all.
+void ensure_creature_table(historical_entityst &entity);

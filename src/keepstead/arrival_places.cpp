@@ -16,6 +16,7 @@
 #include "world/walk_groups.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void choose_wagon_arrival_location()
               edge_groups.end())
         continue;
       slot.name = "Wagon arrival location";
+      slot.kind = 0;
       slot.x = x;
       slot.y = y;
       slot.z = int16_t(z);
@@ -79,4 +81,55 @@ void choose_wagon_arrival_location()
   menuposition[0] = menuposition[1] = 3;
   center_view_on(slot.x, slot.y, slot.z, 0);
   cursor.x = cursor.y = cursor.z = -30000;
+  reveal_from_surface(world);
+}
+
+void build_layer_entry_lists()
+{
+  constexpr int32_t EDGE_LIST = plotinfost::LAYER_ENTRY_LISTS - 1;
+  for (int32_t k = 0; k < plotinfost::LAYER_ENTRY_LISTS; ++k) {
+    plotinfo.layer_entry_x[k].clear();
+    plotinfo.layer_entry_y[k].clear();
+    plotinfo.layer_entry_z[k].clear();
+  }
+  const auto add = [](int32_t list, int16_t x, int16_t y, int16_t z) {
+    plotinfo.layer_entry_x[list].push_back(x);
+    plotinfo.layer_entry_y[list].push_back(y);
+    plotinfo.layer_entry_z[list].push_back(z);
+  };
+  const recenter_slotst &wagon = plotinfo.recenter[0];
+  const uint32_t wagon_group = get_walk_group(world, int16_t(wagon.x), int16_t(wagon.y), int16_t(wagon.z));
+  const size_t edges = std::min({plotinfo.edge_x.size(), plotinfo.edge_y.size(), plotinfo.edge_z.size()});
+  for (size_t i = 0; i < edges; ++i)
+    if (get_walk_group(world, plotinfo.edge_x[i], plotinfo.edge_y[i], plotinfo.edge_z[i]) == wagon_group)
+      add(EDGE_LIST, plotinfo.edge_x[i], plotinfo.edge_y[i], plotinfo.edge_z[i]);
+  // An island embark: arrivals may still come in anywhere on the edge.
+  if (plotinfo.layer_entry_x[EDGE_LIST].empty())
+    for (size_t i = 0; i < edges; ++i) add(EDGE_LIST, plotinfo.edge_x[i], plotinfo.edge_y[i], plotinfo.edge_z[i]);
+
+  const world_datast *data = world.world_data;
+  if (!data) return;
+  const int32_t w = world.map_size_x, h = world.map_size_y;
+  for (size_t b = world.map_blocks.size(); b-- > 0;) {
+    const map_blockst *block = world.map_blocks[b];
+    if (!block) continue;
+    const int32_t region = block->global_feature_layer;
+    if (region < 0 || size_t(region) >= data->underground_regions.size() || !data->underground_regions[size_t(region)])
+      continue;
+    const int32_t depth = data->underground_regions[size_t(region)]->depth;
+    if (depth < 0 || depth >= EDGE_LIST) continue;
+    const int16_t x0 = block->map_pos.x, y0 = block->map_pos.y, z = block->map_pos.z;
+    const auto try_tile = [&](int32_t x, int32_t y) {
+      if (can_stand_at(world, int16_t(x), int16_t(y), z, false, 0)) add(depth, int16_t(x), int16_t(y), z);
+    };
+    // A corner tile meets two of the tests and is listed twice.
+    if (x0 == 0)
+      for (int32_t y = y0; y < y0 + 16; ++y) try_tile(0, y);
+    if (x0 + 16 == w)
+      for (int32_t y = y0; y < y0 + 16; ++y) try_tile(w - 1, y);
+    if (y0 == 0)
+      for (int32_t x = x0; x < x0 + 16; ++x) try_tile(x, 0);
+    if (y0 + 16 == h)
+      for (int32_t x = x0; x < x0 + 16; ++x) try_tile(x, h - 1);
+  }
 }

@@ -11,6 +11,13 @@
 int16_t lowest_open_air_level(int16_t x, int16_t y);
 
 // Picks and stores it ("Wagon arrival location", the first recenter slot),
-// then centres the view on it with no cursor. With no tile to pick the slot
-// keeps what it held and the view goes there.
+// then centres the view on it with no cursor, and works out which tiles of
+// the new map are seen. With no tile to pick the slot keeps what it held and
+// the view goes there.
 void choose_wagon_arrival_location();
+
+// Where later arrivals enter (the play record's layer entry lists): over
+// the surface, the map-edge tiles in the wagon arrival location's walk group
+// (all of them when none is); from below, every standable tile on the map
+// border of each underground depth. Needs the edge tiles listed first.
+void build_layer_entry_lists();

@@ -94,7 +94,6 @@ plotinfost::~plotinfost()
   clear_owned_pointer_list(thefts);
   clear_owned_pointer_list(animal_assignments);
   clear_owned_pointer_list(hunter_ammunition);
-  clear_owned_pointer_list(civ_knowledge);
   clear_owned_pointer_list(punishments);
   clear_owned_pointer_list(dead_citizens);
   meeting_state_reset(meeting);
@@ -213,6 +212,11 @@ void plotinfo_core_reset(plotinfost &p)
   p.edge_x.clear();
   p.edge_y.clear();
   p.edge_z.clear();
+  for (int32_t k = 0; k < plotinfost::LAYER_ENTRY_LISTS; ++k) {
+    p.layer_entry_x[k].clear();
+    p.layer_entry_y[k].clear();
+    p.layer_entry_z[k].clear();
+  }
   p.embark_x = p.embark_y = p.embark_z = -30000;
   p.player_races.clear();
   p.resident_races.clear();
@@ -224,7 +228,7 @@ void plotinfo_core_reset(plotinfost &p)
     list->clear();
   for (auto &table : p.squad_equipment_items)
     for (std::vector<int32_t> &list : table) list.clear();
-  clear_owned_pointer_list(p.civ_knowledge);
+  p.civ_knowledge = known_materialsst{};
 }
 
 void plotinfo_new_game_reset(plotinfost &p)

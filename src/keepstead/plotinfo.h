@@ -22,7 +22,6 @@
 #include "persist/save/save_stage.h"
 
 struct caravan_recordst;
-struct dated_referencest;
 struct unitst;
 struct diplomat_meetingst;
 struct dipscript_textst;
@@ -278,6 +277,12 @@ class plotinfost {
   map_edge_squarest edge_north[MAP_EDGE_TABLE_SIZE], edge_south[MAP_EDGE_TABLE_SIZE];
   map_edge_squarest edge_west[MAP_EDGE_TABLE_SIZE], edge_east[MAP_EDGE_TABLE_SIZE];
   std::vector<int16_t> edge_x, edge_y, edge_z;
+  // Where later arrivals enter: lists 0 to 4 the border tiles of each
+  // underground depth, list 5 the map-edge tiles the wagon's walk group
+  // reaches (every map-edge tile when none does). Filled once at the start.
+  static constexpr int32_t LAYER_ENTRY_LISTS = 6;
+  std::vector<int16_t> layer_entry_x[LAYER_ENTRY_LISTS], layer_entry_y[LAYER_ENTRY_LISTS],
+      layer_entry_z[LAYER_ENTRY_LISTS];
   // Where the expedition arrived: the centre of the embark area, then of the
   // wagon.
   int32_t embark_x = -30000, embark_y = -30000, embark_z = -30000;
@@ -302,8 +307,9 @@ class plotinfost {
   // yet saved.
   static constexpr int32_t SQUAD_EQUIPMENT_TYPES = 113;
   std::vector<int32_t> squad_equipment_items[3][SQUAD_EQUIPMENT_TYPES];
-  // What the civilisation knew when the keepstead was founded; owned.
-  std::vector<dated_referencest *> civ_knowledge;
+  // The creatures and plants the civilisation knew of when the keepstead
+  // was founded.
+  known_materialsst civ_knowledge;
   std::vector<diplomat_meetingst *> diplomat_meetings;  // owned
   std::vector<caravan_recordst *> caravans;             // owned, in arrival order
   int64_t selected_id = -1;

@@ -40,6 +40,9 @@ constexpr int32_t DISCOVERIES_AND_RAMS_VERSION = 3554;
 // From this version on the keepstead keeps the races living there as residents,
 // and the squad changes its military screens have yet to pick up.
 constexpr int32_t RESIDENT_RACES_VERSION = 3555;
+// From this version on the keepstead keeps what its civilisation knew of
+// creatures and plants when it was founded, and where later arrivals enter.
+constexpr int32_t FOUNDING_RECORDS_VERSION = 3556;
 // The bits of the flag word a site file carries.
 constexpr uint32_t SITE_FLAG_BITS = 0x1f0;
 
@@ -308,6 +311,12 @@ void plotinfost::write_file(compressed_filest &file) const
   // The military screens' pending refreshes: a game saved before they look
   // again would otherwise show stale squads until the next change.
   file.write_uint32(squad_change_flags);
+  for (const std::vector<uint8_t> *flags : {&civ_knowledge.creature_food_known, &civ_knowledge.creatures_seen,
+                                            &civ_knowledge.plant_food_known, &civ_knowledge.plants_discovered})
+    file.write_byte_vector(*flags);
+  for (int32_t k = 0; k < LAYER_ENTRY_LISTS; ++k)
+    for (const std::vector<int16_t> *list : {&layer_entry_x[k], &layer_entry_y[k], &layer_entry_z[k]})
+      file.write_short_vector(*list);
 }
 
 bool plotinfost::read_file(compressed_filest &file, int32_t version)
@@ -481,6 +490,16 @@ bool plotinfost::read_file(compressed_filest &file, int32_t version)
   }
   squad_change_flags = 0;
   if (version >= RESIDENT_RACES_VERSION) file.read_int32(squad_change_flags);
+  civ_knowledge = known_materialsst{};
+  if (version >= FOUNDING_RECORDS_VERSION)
+    for (std::vector<uint8_t> *flags : {&civ_knowledge.creature_food_known, &civ_knowledge.creatures_seen,
+                                        &civ_knowledge.plant_food_known, &civ_knowledge.plants_discovered})
+      file.read_byte_vector(*flags);
+  for (int32_t k = 0; k < LAYER_ENTRY_LISTS; ++k)
+    for (std::vector<int16_t> *list : {&layer_entry_x[k], &layer_entry_y[k], &layer_entry_z[k]}) {
+      list->clear();
+      if (version >= FOUNDING_RECORDS_VERSION) file.read_short_vector(*list);
+    }
   return !file.failed();
 }
 

@@ -78,6 +78,8 @@ void item_actualst::copy_flags_and_owner(const item_actualst &source)
     constexpr uint32_t inherited = ITEM_FLAG_CITIZEN_REMAINS | ITEM_FLAG_MOOD_REMAINS | ITEM_FLAG_SITE_FURNISHING |
                                    ITEM_FLAG_TRADER | ITEM_FLAG_FORBID;
     flags |= source.flags & inherited;
+    // A piece of a grown stack was grown too.
+    flags2 |= source.flags2 & ITEM_FLAG2_GROWN;
 }
 
 int16_t item_skin_tannedst::get_type() const { return ITEM_TYPE_SKIN_TANNED; }

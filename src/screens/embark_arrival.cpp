@@ -10,6 +10,14 @@
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/entity_material_choice.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
+#include "history/world_site.h"
+#include "objects/definition_statistics.h"
+#include "worldgen/region_details/region_details.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 #include "keepstead/arrival_places.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
@@ -36,6 +44,8 @@
 namespace {
 
 constexpr int32_t CASTE_FLAG_NOT_A_MEMBER_A = 54, CASTE_FLAG_NOT_A_MEMBER_B = 55;
+// A figure's whereabouts: settled at a site.
+constexpr int16_t STATE_SETTLED = 1;
 
 void note_edge_tile(map_edge_squarest &square, int16_t x, int16_t y, int16_t z, bool listed)
 {
@@ -98,6 +108,13 @@ void place_units(std::vector<unitst *> &units)
     if (occupancy & OCC_UNIT) unit->knock_down();
     else occupancy |= OCC_UNIT;
   }
+  for (unitst *unit : units) {
+    if ((unit->flags1 & UNIT_FLAGS1_INACTIVE) || !unit->is_player_civ_member()) continue;
+    // The settlers belong to the new group and live at the new site.
+    if (plotinfo.site_government) unit->add_figure_entity_link(HISTFIG_ENTITY_LINK_MEMBER, plotinfo.site_government->id, 100);
+    history_figurest *figure = world.history.find_figure(unit->hist_figure_id);
+    if (figure && plotinfo.site) figure->change_state(STATE_SETTLED, plotinfo.site->id, -1, -1, -1, -1, plotinfo.site);
+  }
 }
 
 // Whether a 3 x 3 wagon may stand centred on the tile.
@@ -109,15 +126,21 @@ bool wagon_fits(int16_t x, int16_t y, int16_t z)
   return true;
 }
 
-// A wagon of three logs centred on the tile, built and standing.
+// A wagon of three logs of the civilisation's wood centred on the tile,
+// built and standing; none when the civilisation has no wood to build with.
 buildingst *build_wagon(int16_t x, int16_t y, int16_t z)
 {
+  const historical_entityst *civ = find_player_civilisation();
+  if (!civ) return nullptr;
+  int16_t wood_type = -1;
+  int32_t wood_index = -1;
+  pick_entity_material(civ, wood_type, wood_index, ENTITY_MATERIAL_WOOD, false);
+  if (wood_type == -1) return nullptr;
   buildingst *wagon = building_handlerst_create_building(BUILDING_TYPE_WAGON);
   if (!wagon) return nullptr;
   itemst *logs[3] = {};
   for (itemst *&log : logs) {
-    // The civilisation's own choice of wood comes with its resources.
-    log = item_handlerst_create_item(ITEM_TYPE_WOOD, -1, -1, -1, plotinfo.civ_id, false);
+    log = item_handlerst_create_item(ITEM_TYPE_WOOD, -1, wood_type, wood_index, plotinfo.civ_id, false);
     log->flags |= ITEM_FLAG_SITE_FURNISHING;
     log->add_to_world_lists(true);
   }
@@ -176,6 +199,8 @@ std::vector<itemst *> pack_goods(std::vector<itemst *> (&kit_items)[EQUIPMENT_CA
   for (std::vector<itemst *> &list : kit_items) {
     for (itemst *item : list) {
       item->add_to_world_lists(true);
+      // A statue or figurine brought along shows a picture of its people's choosing.
+      item->create_art_image(nullptr, civ, nullptr, true, false, nullptr);
       int16_t container_type = -1;
       int32_t material_kind = 0;
       item->get_container_kind(container_type, material_kind);
@@ -251,19 +276,61 @@ void rebuild_player_races()
   }
 }
 
+// Residents know the traps already standing.
+void learn_standing_traps()
+{
+  const std::vector<buildingst *> &traps = world.building_handler.lists[BUILDING_LIST_TRAP];
+  for (unitst *unit : world.units_active) {
+    if (!unit || !(unit->flags2 & UNIT_FLAGS2_RESIDENT)) continue;
+    for (const buildingst *trap : traps) {
+      if (!trap) continue;
+      std::vector<int32_t> &known = unit->known_building_ids;
+      const auto at = std::lower_bound(known.begin(), known.end(), trap->id);
+      if (at == known.end() || *at != trap->id) known.insert(at, trap->id);
+    }
+  }
+}
+
+// The stones of the site's own layers are no longer kept for economic use.
+void clear_layer_stone_marks()
+{
+  world_datast *data = world.world_data;
+  if (!data) return;
+  const world_sitest *site = data->find_site(plotinfo.site_id);
+  if (!site) return;
+  const region_detailsst *details = find_region_details(*data, site->pos_x, site->pos_y);
+  if (!details) return;
+  for (int32_t mx = site->local_min_x; mx <= site->local_max_x; ++mx)
+    for (int32_t my = site->local_min_y; my <= site->local_max_y; ++my) {
+      int16_t sx = site->pos_x, sy = site->pos_y;
+      get_midmap_effective_coords(*data, *details, sx, sy, mx, my);
+      if (!data->in_map(sx, sy)) continue;
+      const int16_t geology = data->square(sx, sy).geo_biome_index;
+      if (geology < 0 || size_t(geology) >= data->geo_biomes.size() || !data->geo_biomes[size_t(geology)]) continue;
+      for (const world_geo_layerst *layer : data->geo_biomes[size_t(geology)]->layers)
+        if (layer && layer->material >= 0 && size_t(layer->material) < plotinfo.economic_stone.size())
+          plotinfo.economic_stone[size_t(layer->material)] = 0;
+    }
+}
+
 }  // namespace
 
 void viewscreen_setupstoutlinggamest::set_up_arrival()
 {
   record_map_edges();
+  // An unretired keepstead keeps the entry places it had.
+  if (gametype != START_UNRETIRE) build_layer_entry_lists();
   cur_rain_counter = 0;
   cur_snow_counter = 0;
+  if (gametype != START_UNRETIRE) place_units(units);
+  reset_definition_statistics(world);
   if (gametype != START_UNRETIRE) {
-    place_units(units);
     units.clear();
     const std::vector<itemst *> goods = pack_goods(kit_items);
     std::vector<buildingst *> wagons = build_wagons(wagon_count);
     load_goods(goods, wagons);
   }
+  learn_standing_traps();
+  clear_layer_stone_marks();
   rebuild_player_races();
 }

@@ -9,10 +9,14 @@
 #include "audio/sound_events.h"
 #include "core/enabler.h"
 #include "core/game_mode.h"
+#include "core/init.h"
 #include "defs/creature_raw.h"
+#include "defs/name_vocab.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "keepstead/play_screens/naming_screen.h"
 #include "objects/item.h"
 #include "objects/item_type_name.h"
 #include "render/screen.h"
@@ -36,6 +40,10 @@ constexpr int32_t CUSTOM_LIST_ROW = 10, CUSTOM_VALUE_COLUMN = 84;
 // The pages: tabs on row 1, lists from row 9, three rows an entry.
 constexpr int32_t TAB_ROW = 1, LIST_ROW = 9, SKILL_TAB_ROW = 5;
 constexpr int32_t TAB_COLUMN[3] = {2, 14, 23};
+// "Keepstead Name", "Group Name" and "Group Symbol", on the row above the
+// bottom buttons.
+constexpr int32_t NAME_BUTTON_COLUMN[3] = {4, 21, 34};
+constexpr int32_t NAME_BUTTON_ROW_FROM_BOTTOM = 5;
 const char *const TAB_NAMES[3] = {"Citizens", "Items", "Animals"};
 const char *const SKILL_TAB_NAMES[SETUP_SKILL_TAB_COUNT] = {"Crucial", "Labor", "Combat", "Other"};
 constexpr int32_t SKILL_TAB_COLUMN[SETUP_SKILL_TAB_COUNT] = {40, 50, 58, 67};
@@ -43,6 +51,23 @@ constexpr int32_t SKILL_TAB_COLUMN[SETUP_SKILL_TAB_COUNT] = {40, 50, 58, 67};
 constexpr int32_t ADD_OFFSET = 0, REMOVE_OFFSET = 4;
 
 int32_t visible_rows() { return std::max(0, (gps.rows - 17) / 3); }
+
+}  // namespace
+
+std::string embark_warnings(int32_t points, const std::vector<character_setupst *> &setups)
+{
+  std::string text;
+  if (points > 0)
+    text += "  " + std::to_string(points) + " point" + (points > 1 ? "s" : "") + " remain" + (points == 1 ? "s" : "") +
+            "!";
+  int32_t picks = 0;
+  for (const character_setupst *setup : setups)
+    if (setup) picks += setup->skill_picks_left;
+  if (picks > 0) text += "  " + std::to_string(picks) + " unpicked skill" + (picks > 1 ? "s" : "") + "!";
+  return text;
+}
+
+namespace {
 
 void print_at(int32_t row, int32_t column, const std::string &text, int8_t fg = 7, bool bright = true)
 {
@@ -191,6 +216,19 @@ void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
         list.scroll.click(y);
         return;
       }
+  naming_screenst &naming = game.main_interface.naming_panel;
+  if (naming.open) {
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    naming.feed(keys, x, y, left, right);
+    return;
+  }
+  if (symbol_designer.open) {
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    symbol_designer.feed(keys, x, y, click, left, right);
+    return;
+  }
   if (custom_difficulty_open) {
     feed_custom_difficulty(keys, x, y, click);
     return;
@@ -222,6 +260,23 @@ void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
   if (cell_in_box(x, y, W - 30, W - 16, H - 4, H - 2)) {
     save_profile_open = 1;
     return;
+  }
+  // The keepstead and its group are named in the civilisation's language,
+  // and the group's symbol is designed for its people.
+  if (y == H - NAME_BUTTON_ROW_FROM_BOTTOM) {
+    if (x >= NAME_BUTTON_COLUMN[0] && x < NAME_BUTTON_COLUMN[0] + 14) {
+      open_naming_screen(naming, NAMING_SETTLEMENT, keepstead_name, NAME_TYPE_KEEPSTEAD, find_player_civilisation());
+      title_dirty = 1;
+      return;
+    }
+    if (x >= NAME_BUTTON_COLUMN[1] && x < NAME_BUTTON_COLUMN[1] + 10) {
+      open_naming_screen(naming, NAMING_GROUP, group_name, NAME_TYPE_ENTITY_SITE, find_player_civilisation());
+      return;
+    }
+    if (x >= NAME_BUTTON_COLUMN[2] && x < NAME_BUTTON_COLUMN[2] + 12) {
+      open_symbol_designer(symbol_designer, group_symbol, find_player_civilisation());
+      return;
+    }
   }
   if (cell_in_box(x, y, W - 44, W - 36, H - 4, H - 2)) {
     if (!problems.empty()) {
@@ -272,7 +327,7 @@ void viewscreen_setupstoutlinggamest::feed_start_choice(ui_key_set &keys, int32_
       if (profile_scroll > 0 && profile_scroll + shown > int32_t(profiles.size())) --profile_scroll;
       write_embark_profiles_file(profiles);
     } else if (x >= 4 && x <= 44) {
-      apply_embark_profile(*profiles[size_t(at)]);
+      apply_profile(*profiles[size_t(at)]);
       start_choice_open = 0;
     }
   }
@@ -500,6 +555,18 @@ void viewscreen_setupstoutlinggamest::render(uint32_t tick)
   const int32_t H = gps.rows, W = gps.columns;
   if (start_countdown > 0) {
     print_at(H / 2, W / 2 - 8, "Preparing map...");
+  } else if (game.main_interface.naming_panel.open) {
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    game.main_interface.naming_panel.render(tick, left, right);
+    viewscreenst::render(tick);
+    return;
+  } else if (symbol_designer.open) {
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    symbol_designer.render(left, right);
+    viewscreenst::render(tick);
+    return;
   } else if (custom_difficulty_open) {
     render_custom_difficulty();
   } else if (start_choice_open) {
@@ -510,7 +577,7 @@ void viewscreen_setupstoutlinggamest::render(uint32_t tick)
     for (int32_t k = 0; k < shown && first + k < int32_t(problems.size()); ++k)
       print_at(7 + k, 4, problems[size_t(first + k)], 6);
   } else if (embark_confirm_open) {
-    print_at(10, 4, "Are you sure?  Points remain to be spent.");
+    print_at(10, 4, "Are you sure?" + embark_warnings(points, unit_setups));
     print_at(13, 4, "I am ready!", 2);
     print_at(13, 20, "Go back", 4);
   } else if (save_profile_open || overwrite_warning_open) {
@@ -531,6 +598,9 @@ void viewscreen_setupstoutlinggamest::render(uint32_t tick)
     case 1: render_items(); break;
     default: render_animals(); break;
     }
+    print_at(H - NAME_BUTTON_ROW_FROM_BOTTOM, NAME_BUTTON_COLUMN[0], "Keepstead Name", 3);
+    print_at(H - NAME_BUTTON_ROW_FROM_BOTTOM, NAME_BUTTON_COLUMN[1], "Group Name", 3);
+    print_at(H - NAME_BUTTON_ROW_FROM_BOTTOM, NAME_BUTTON_COLUMN[2], "Group Symbol", 3);
     print_at(H - 3, W - 44, "Problems", problems.empty() ? 0 : 3, !problems.empty());
     print_at(H - 3, W - 30, "Save Profile", 3);
     print_at(H - 3, W - 12, "Embark!", 2);

@@ -281,7 +281,7 @@ void save_embark_profile(viewscreen_setupstoutlinggamest &screen)
   write_embark_profiles_file(screen.profiles);
 }
 
-void viewscreen_setupstoutlinggamest::apply_embark_profile(const embark_profilest &profile)
+void viewscreen_setupstoutlinggamest::apply_profile(const embark_profilest &profile)
 {
   profile_name = profile.title;
   for (std::vector<itemst *> &list : kit_items) {

@@ -3,7 +3,9 @@
 // founded or reclaimed, then the arrival on the map and the keepstead's main
 // screen.
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/errorlog.h"
 #include "core/game_mode.h"
@@ -11,6 +13,7 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/converters/material_choice.h"
 #include "defs/item_types.h"
 #include "defs/labors.h"
 #include "defs/world_raws.h"
@@ -18,12 +21,16 @@
 #include "defs/skills.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/material.h"
+#include "defs/entity_vocab.h"
+#include "defs/plant_raw.h"
+#include "defs/material/material_registry.h"
 #include "history/entity.h"
 #include "history/entity_equipment.h"
 #include "history/entity_material_choice.h"
 #include "history/entity_outfit_makers.h"
 #include "history/entity_keepstead_uniforms.h"
 #include "history/entity_site_government.h"
+#include "history/entity_symbol.h"
 #include "history/history_event_sites.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
@@ -34,19 +41,23 @@
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "keepstead/work_details.h"
 #include "objects/item.h"
+#include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "screens/new_game_helpers.h"
 #include "screens/profession_from_skills.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "screens/world_gen_param.h"
 #include "units/unit.h"
+#include "units/unit_appearance_setup.h"
 #include "units/unit_naming.h"
+#include "units/unit_soul_setup.h"
 #include "units/vehicle.h"
 #include "world/calendar.h"
 #include "world/standing.h"
 #include "world/unit_pair_cache.h"
 #include "world/loaded_area.h"
 #include "world/material_reference.h"
+#include "world/reclaim_map.h"
 #include "world/world.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
@@ -62,6 +73,8 @@ constexpr uint32_t SITE_FLAG_KEEPSTEAD = 1u << 3;
 constexpr uint32_t SITE_FLAG_RECLAIMED = 1u << 6;
 constexpr uint32_t SITE_FLAG_ABSORBED = 1u << 7;
 constexpr uint32_t KEEPSTEAD_FLAG_TUTORIAL = 1u << 3;
+// Of the civilisation's animal lists, the two its wagon animals come from.
+constexpr int32_t ENTITY_ANIMALS_WAGON = 1, ENTITY_ANIMALS_PULLER = 3;
 
 // Where a piece split off the expedition's goods is filed.
 void file_kit_item(viewscreen_setupstoutlinggamest &screen, itemst *item)
@@ -136,10 +149,14 @@ void found_player_group(const viewscreen_setupstoutlinggamest &screen, world_sit
     return;
   }
   historical_entityst *group = create_site_government(*civ, site, false, false, false, false);
+  // A group founded here has no emblem of its own yet for the design to go on.
+  if (!screen.group_symbol.elements.empty()) ensure_group_emblem(*group);
+  apply_designed_symbol(*group, screen.group_symbol);
   namest_copy(group->name, screen.group_name);
   plotinfo.group_id = group->id;
   plotinfo.site_government = group;
   make_default_keepstead_uniforms(*group);
+  ensure_creature_table(*group);
   copy_entity_knowledge(*group, *civ);
 }
 
@@ -234,6 +251,8 @@ world_sitest *start_new_site(viewscreen_setupstoutlinggamest &screen)
   update_loaded_area(world, window, false);
   for (world_sitest *other : absorbed) other->flags |= SITE_FLAG_ABSORBED;
   world.unit_pair_cache.reset();
+  if (const historical_entityst *civ = find_player_civilisation()) fill_civ_knowledge(*civ, plotinfo.civ_knowledge);
+  size_value_tables(plotinfo);
   return site;
 }
 
@@ -249,6 +268,19 @@ void take_reclaimed_site(world_sitest &site)
     site.growth_threshold = site.growth_steps * 100 + site.growth_threshold_base;
   }
   site.flags |= SITE_FLAG_RECLAIMED;
+}
+
+// The reclaimed site's area is loaded from fresh region details and readied
+// for the new keepstead, which learns what its civilisation knows and sizes
+// its value tables as a new one does.
+void load_reclaimed_map(const world_sitest &site)
+{
+  delete_all_region_details(*world.world_data);
+  const int32_t window[4] = {site.global_x1, site.global_x2, site.global_y1, site.global_y2};
+  update_loaded_area(world, window, false);
+  prepare_reclaim_map(world);
+  if (const historical_entityst *civ = find_player_civilisation()) fill_civ_knowledge(*civ, plotinfo.civ_knowledge);
+  size_value_tables(plotinfo);
 }
 
 void make_squad_routines_and_alert(bool only_when_empty)
@@ -297,24 +329,67 @@ void buy_hunting_animals(viewscreen_setupstoutlinggamest &screen)
   }
 }
 
-// What "Play now!" buys is made for the group: the civilisation's
-// improvements, one to a stack, filed, styled and paid for.
-void finish_bought_item(viewscreen_setupstoutlinggamest &screen, historical_entityst &civ, itemst &item)
+// Whether the civilisation frowns on killing plants (responses 8 to 15):
+// its bought goods of plant matter are then grown, not cut.
+bool civ_spares_plants(const historical_entityst &civ)
 {
-  item.add_default_improvements(&civ);
+  const int16_t response = civ.ethics[ETHIC_KILL_PLANT];
+  return response >= 8 && response <= 15;
+}
+
+// What "Play now!" buys is made for the group: the civilisation's
+// improvements (not on a plant), one to a stack (fifteen plants), filed,
+// styled and paid for.
+void finish_bought_item(viewscreen_setupstoutlinggamest &screen, historical_entityst &civ, itemst &item,
+                        bool spares_plants)
+{
+  const bool plant = item.get_type() == ITEM_TYPE_PLANT;
+  if (!plant) item.add_default_improvements(&civ);
   item.flags |= ITEM_FLAG_SITE_FURNISHING;
-  item.set_stack_size(1);
+  item.set_stack_size(plant ? 15 : 1);
   file_kit_item(screen, &item);
   style_item(civ, &item, 0);
+  if (spares_plants && is_plant_material_type(item.get_mat_type())) item.flags2 |= ITEM_FLAG2_GROWN;
   screen.points -= get_item_base_value(item.get_type(), item.get_subtype(), item.get_mat_type(), item.get_mat_index()) *
                    item.get_stack_size();
+}
+
+// Fifteen of the cheapest seed-bearing plant the civilisation eats, when the
+// points cover them (ties drawn at random).
+void buy_seed_crop(viewscreen_setupstoutlinggamest &screen, historical_entityst &civ, bool spares_plants)
+{
+  const std::vector<plant_rawst *> &plants = world.raws.plants.plants;
+  const entity_material_listst &list = civ.resources.edible_plant_materials;
+  std::vector<int32_t> cheapest;
+  int32_t lowest = 0;
+  for (size_t i = 0; i < list.mat_type.size() && i < list.mat_index.size(); ++i) {
+    const int32_t plant = list.mat_index[i];
+    if (plant < 0 || size_t(plant) >= plants.size() || !plants[size_t(plant)]) continue;
+    if (!plants[size_t(plant)]->flags.is_set(PLANT_SEED)) continue;
+    const int32_t weight = get_item_base_value(ITEM_TYPE_PLANT, -1, list.mat_type[i], plant);
+    if (cheapest.empty() || weight < lowest) {
+      cheapest.clear();
+      lowest = weight;
+    }
+    if (weight == lowest) cheapest.push_back(plant);
+  }
+  if (cheapest.empty()) return;
+  const int32_t chosen = cheapest.size() == 1 ? cheapest[0] : cheapest[random_below(uint32_t(cheapest.size()))];
+  const plant_rawst &def = *plants[size_t(chosen)];
+  const int16_t mat_type = def.material_types[PLANT_MAT_BASIC];
+  const int32_t mat_index = def.material_indexes[PLANT_MAT_BASIC];
+  const int64_t unit_value = get_item_base_value(ITEM_TYPE_PLANT, -1, mat_type, mat_index);
+  if (int64_t(screen.points) < 15 * unit_value) return;
+  itemst *crop = item_handlerst_create_item(ITEM_TYPE_PLANT, -1, mat_type, mat_index, civ.id, false);
+  if (!crop) return;
+  finish_bought_item(screen, civ, *crop, spares_plants);
 }
 
 // A digging tool of the metal that digs best for its price: by shear
 // fracture, the cheapest of the metals between 210000 and 600000, each band
 // weighed down by what it is worth to dig with; another digging material of
 // the civilisation when no metal serves.
-void buy_digging_tool(viewscreen_setupstoutlinggamest &screen, historical_entityst &civ)
+void buy_digging_tool(viewscreen_setupstoutlinggamest &screen, historical_entityst &civ, bool spares_plants)
 {
   if (screen.points <= 0) return;
   itemst *tool = make_digger(civ);
@@ -346,12 +421,12 @@ void buy_digging_tool(viewscreen_setupstoutlinggamest &screen, historical_entity
     tool->set_mat_type(type);
     tool->set_mat_index(index);
   }
-  finish_bought_item(screen, civ, *tool);
+  finish_bought_item(screen, civ, *tool, spares_plants);
 }
 
 // Weapons of the civilisation's skills, bows, crossbows and blowguns aside,
 // while the points last.
-void buy_weapons(viewscreen_setupstoutlinggamest &screen, historical_entityst &civ)
+void buy_weapons(viewscreen_setupstoutlinggamest &screen, historical_entityst &civ, bool spares_plants)
 {
   for (int32_t tries = 0; tries < 1000 && screen.points > 0; ++tries) {
     const std::vector<int16_t> &skills = civ.weapon_skills;
@@ -370,7 +445,7 @@ void buy_weapons(viewscreen_setupstoutlinggamest &screen, historical_entityst &c
                          def && !def->ammo_token.empty() ? ENTITY_MATERIAL_RANGED_WEAPON : ENTITY_MATERIAL_WEAPON, false);
     weapon->set_mat_type(type);
     weapon->set_mat_index(index);
-    finish_bought_item(screen, civ, *weapon);
+    finish_bought_item(screen, civ, *weapon, spares_plants);
   }
 }
 
@@ -450,6 +525,33 @@ void prepare_expedition(viewscreen_setupstoutlinggamest &screen)
   }
   screen.wagon_count = wagons_for_volume(total_volume);
 
+  // The wagons come pulled: one animal of each of the civilisation's wagon
+  // lists that can live here, as many as there are wagons.
+  if (const historical_entityst *civ = find_player_civilisation()) {
+    const auto &creatures = world.raws.creatures.creatures;
+    for (int32_t list : {ENTITY_ANIMALS_WAGON, ENTITY_ANIMALS_PULLER}) {
+      std::vector<int32_t> races;
+      std::vector<int16_t> castes;
+      filter_climate_fit_creatures(races, castes, civ->resources.animals[list].race, civ->resources.animals[list].caste,
+                                   plotinfo.embark_minima[0], plotinfo.embark_minima[1], screen.location.region_x,
+                                   screen.location.region_y);
+      if (races.empty()) continue;
+      const size_t chosen = races.size() == 1 ? 0 : size_t(random_below(uint32_t(races.size())));
+      const int32_t race = races[chosen];
+      const int16_t caste = castes[chosen];
+      // A definition gone since the civilisation listed it pulls nothing.
+      if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)] || caste < 0 ||
+          size_t(caste) >= creatures[size_t(race)]->caste.size())
+        continue;
+      kit_optionsst &offered = screen.available_items;
+      offered.animal_races.push_back(race);
+      offered.animal_castes.push_back(caste);
+      offered.animal_professions.push_back(PROFESSION_STANDARD);
+      screen.animal_counts.resize(offered.animal_races.size() - 1, 0);
+      screen.animal_counts.push_back(int16_t(std::min<int32_t>(screen.wagon_count, INT16_MAX)));
+    }
+  }
+
   for (size_t option = 0; option < screen.animal_counts.size(); ++option) {
     const kit_optionsst &offered = screen.available_items;
     if (option >= offered.animal_races.size()) break;
@@ -465,6 +567,8 @@ void prepare_expedition(viewscreen_setupstoutlinggamest &screen)
       animal->training_level = TRAINING_DOMESTICATED;
       animal->set_status_counter(STATUS_COUNTER_MILK, MILK_TIMER_START);
       animal->profession2 = animal->profession;
+      unit_set_up_appearance(*animal);
+      unit_set_up_soul_contents(*animal, false, false, false);
       if (unit_should_get_name(*animal)) unit_generate_name(*animal);
       animal->remove_status_entry(STATUS_COUNTER_NEWLY_MADE);
       screen.units.push_back(animal);
@@ -494,7 +598,10 @@ void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial
     world_sitest *site = nullptr;
     if (gametype == START_RECLAIM) {
       site = world.world_data->find_site(screen.location.site_id);
+      plotinfo.site_id = site->id;
+      plotinfo.site = site;
       take_reclaimed_site(*site);
+      load_reclaimed_map(*site);
       found_player_group(screen, *site);
       record_site_reclaimed(world.history, plotinfo.civ_id, plotinfo.group_id, site->id, false);
     } else {
@@ -551,8 +658,12 @@ void play_now_start(viewscreen_setupstoutlinggamest &screen, bool tutorial)
   }
   buy_hunting_animals(screen);
   historical_entityst *civ = find_player_civilisation();
-  if (civ) buy_digging_tool(screen, *civ);
+  const bool spares_plants = civ && civ_spares_plants(*civ);
+  if (civ) {
+    buy_digging_tool(screen, *civ, spares_plants);
+    buy_seed_crop(screen, *civ, spares_plants);
+  }
   buy_extra_animals(screen);
-  if (civ) buy_weapons(screen, *civ);
+  if (civ) buy_weapons(screen, *civ, spares_plants);
   start_keepstead_game(screen, tutorial);
 }

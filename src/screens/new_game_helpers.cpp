@@ -1,5 +1,7 @@
 #include "screens/new_game_helpers.h"
 
+#include <iterator>
+
 #include "core/dated_reference.h"
 #include "core/id_vector.h"
 #include "core/text_helpers.h"
@@ -7,6 +9,8 @@
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "keepstead/plotinfo.h"
+#include "objects/item_keepstead_value.h"
 #include "objects/item.h"
 #include "objects/item_type_name.h"
 #include "units/unit_knowledge.h"
@@ -90,4 +94,17 @@ void copy_entity_knowledge(historical_entityst &new_entity, const historical_ent
       if (!known) knowledge_list_add_or_update(new_entity.knowledge, *record, year, season_count);
     }
   }
+}
+
+void size_value_tables(plotinfost &p)
+{
+  const itemdef_handlerst &defs = world.raws.itemdefs;
+  p.price_factors[0].resize(113);
+  const std::vector<itemdefst *> *subtype_lists[] = {&defs.weapons, &defs.armor, &defs.gloves, &defs.shoes,
+                                                    &defs.helms,   &defs.pants, &defs.food};
+  for (size_t k = 0; k < std::size(subtype_lists); ++k) p.price_factors[k + 1].resize(subtype_lists[k]->size());
+  p.price_factors[20].resize(world.raws.inorganics.inorganics.size());
+  p.price_factors[31].resize(world.raws.creatures.creatures.size());
+  for (int32_t k = 0; k < PRICE_LIST_COUNT; ++k) p.price_totals[k].assign(p.price_factors[k].size(), 0);
+  reset_keepstead_prices(p);
 }

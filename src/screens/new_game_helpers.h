@@ -11,6 +11,7 @@
 #include "screens/character_setup.h"
 
 struct historical_entityst;
+struct plotinfost;
 
 // Shows the options whose upper-case name holds `text` (taken as typed; empty
 // shows all), hides the others; an option marked never shown stays hidden.
@@ -27,3 +28,12 @@ int32_t get_embark_animal_cost(int16_t profession, int32_t race, int16_t caste);
 // The new entity learns, dated now, each record its civilisation and the
 // civilisation's linked entities know that is current and not yet known.
 void copy_entity_knowledge(historical_entityst &new_entity, const historical_entityst &civ);
+
+// The keepstead's value tables sized for the loaded definitions (the item
+// kind table to 113 kinds, the subtype tables of weapons to food by their
+// definitions, the stone table by the inorganics and the creature table by
+// the creatures; a table no definition list stands behind keeps its length),
+// each total table to its factor table, then every factor set to 128 and
+// every total to 0.
+void size_value_tables(plotinfost &p);
+

@@ -6,6 +6,7 @@
 #include "core/enabler.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
+#include "core/init.h"
 #include "core/random.h"
 #include "defs/skills.h"
 #include "defs/name_vocab.h"
@@ -13,6 +14,8 @@
 #include "history/start_goods.h"
 #include "history/world_site.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
 #include "screens/embark_profiles.h"
@@ -124,6 +127,12 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
 
 viewscreen_setupstoutlinggamest::~viewscreen_setupstoutlinggamest()
 {
+  // The naming popup may still point at one of the screen's names.
+  naming_screenst &naming = game.main_interface.naming_panel;
+  if (naming.name == &keepstead_name || naming.name == &group_name) {
+    naming.open = 0;
+    naming.name = nullptr;
+  }
   for (character_setupst *setup : unit_setups) free_character_setup(setup);
   unit_setups.clear();
   for (embark_profilest *profile : profiles) delete profile;
@@ -165,6 +174,15 @@ void viewscreen_setupstoutlinggamest::logic()
   enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
   update_screen_music(MUSIC_SCREEN_MENUS);
   enabler.flags |= ENABLER_FLAG_RENDER;
+  naming_screenst &naming = game.main_interface.naming_panel;
+  if (naming.open && (naming.name == &keepstead_name || naming.name == &group_name)) {
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    naming.logic(left, right);
+    // The title names the keepstead as it is being renamed.
+    title_dirty = 1;
+    return;
+  }
   // A grabbed slider follows the mouse; one list of the shown state at most
   // is dragged.
   for (shown_listst &list : shown_lists())

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "history/art_image.h"
 #include "history/name.h"
 #include "keepstead/difficulty.h"
+#include "keepstead/play_screens/symbol_designer.h"
 #include "screens/character_setup.h"
 #include "screens/difficulty_entries.h"
 #include "screens/list_scroll.h"
@@ -108,6 +110,10 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   std::vector<int32_t> animal_rows, animal_row_counts;
   namest keepstead_name;
   namest group_name;
+  // The player's design of the group's emblem; applied to the group's
+  // kind-0 symbol when it has at least one element.
+  art_imagest group_symbol;
+  symbol_designerst symbol_designer;  // open on `group_symbol`
   uint8_t title_dirty = 1;
   embark_locationst location;
   // The settlers, then (once prepared) the animals; the units are the world's.
@@ -141,7 +147,7 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   // Sells back everything bought, then buys the profile's skills, goods and
   // animals as far as the picks, points and offer allow; every shortfall is
   // a line of the problem list (embark_profiles.cpp).
-  void apply_embark_profile(const embark_profilest &profile);
+  void apply_profile(const embark_profilest &profile);
   // "Prepare for the journey carefully": a free profile title is proposed
   // and the start choice closes.
   void prepare_carefully();
@@ -173,6 +179,11 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   void render_items() const;
   void render_animals() const;
 };
+
+// What the embark confirmation warns of after "Are you sure?": the points
+// left ("  12 points remain!", "  1 point remains!") and the skill picks the
+// settlers have not made ("  3 unpicked skills!"); empty when neither.
+std::string embark_warnings(int32_t points, const std::vector<character_setupst *> &setups);
 
 // The entity with the keepstead's civilisation id, or null.
 historical_entityst *find_player_civilisation();

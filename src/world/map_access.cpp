@@ -221,6 +221,13 @@ void free_local_map(worldst &world)
   }
   world.map_blocks.clear();
   world.loaded_feature_list.clear();
+  // The map's features are the world data's; a freed map names none of them
+  // (the world data may go next). All five lists, so that they stay parallel.
+  world.map_features.features.clear();
+  world.map_features.square_x.clear();
+  world.map_features.square_y.clear();
+  world.map_features.feature_index.clear();
+  world.map_features.layer.clear();
   // The grass lists belong to the squares of the map that goes.
   clear_owned_pointer_list(world.square_grass_lists);
   clear_owned_pointer_list(world.block_columns);

@@ -82,6 +82,7 @@ void fill(historical_entityst &e)
     e.art_image_types = {0};
     e.art_image_ids = {30};
     e.art_image_subids = {1};
+    e.symbol_chars = {'Z'};
     e.map_symbol_glyphs = {'A'};
     e.map_symbol_colours[2] = {1};
     e.uniforms.push_back(std::make_unique<uniform_templatest>());
@@ -200,10 +201,13 @@ TEST_F(entity_record, OlderFilesLackTheExtraIdAndTheSiteMemories)
     std::vector<uint8_t> old(bytes);
     old.erase(old.begin() + std::ptrdiff_t(extra_at), old.begin() + std::ptrdiff_t(extra_at + 4));
     // The site memories stay: a 3527 file has none, so cut them off too.
+    // The symbol characters of 3556 go with them.
     const std::vector<uint8_t> memories = record_bytes([&](compressed_filest &f) {
         f.write_int32(1);
         f.write_int32(8);
         entity.site_memories[0]->danger.write_file(f);
+        const uint8_t glyph = 'Z';
+        f.write_byte_array(&glyph, 1);
     });
     old.resize(old.size() - memories.size());
     historical_entityst back;
@@ -222,6 +226,18 @@ TEST_F(entity_record, OlderFilesLackTheExtraIdAndTheSiteMemories)
     EXPECT_TRUE(all);
     EXPECT_EQ(back2.extra_id, 40);
     EXPECT_TRUE(back2.site_memories.empty());
+
+    // 3555 keeps the site memories but no symbol characters.
+    std::vector<uint8_t> v3555(bytes.begin(), bytes.end() - 5);
+    historical_entityst back3;
+    back3.symbol_chars = {'Q'};
+    ASSERT_TRUE(read_entity(v3555, back3, false, 3555, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(back3.site_memories.size(), 1u);
+    EXPECT_TRUE(back3.symbol_chars.empty());
+    historical_entityst back4;
+    ASSERT_TRUE(read_entity(bytes, back4, false, 3556, &all));
+    EXPECT_EQ(back4.symbol_chars, std::vector<uint8_t>{'Z'});
 }
 
 TEST_F(entity_record, TheReaderMakesLinksAndRepairsWhatItMust)

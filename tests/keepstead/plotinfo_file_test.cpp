@@ -304,7 +304,7 @@ TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554AndResidentRacesFrom3555)
 
   plotinfost back;
   bool all = false;
-  ASSERT_TRUE(read_section(back, written, bytes, 3555, &all));
+  ASSERT_TRUE(read_section(back, written, bytes, 3556, &all));
   EXPECT_TRUE(all);
   EXPECT_EQ(back.resident_races, (std::vector<int32_t>{2, 7}));
   EXPECT_EQ(back.discovery_flags, 1u);
@@ -368,7 +368,7 @@ TEST_F(plotinfo_file, SquadChangesKeptFrom3555)
   squad_change_flags = 0;
   plotinfost back;
   bool all = false;
-  ASSERT_TRUE(read_section(back, written, bytes, 3555, &all));
+  ASSERT_TRUE(read_section(back, written, bytes, 3556, &all));
   EXPECT_TRUE(all);
   EXPECT_EQ(squad_change_flags, 0x25u);
 
@@ -377,6 +377,39 @@ TEST_F(plotinfo_file, SquadChangesKeptFrom3555)
   ASSERT_TRUE(read_section(back, written, bytes, 3554, &all));
   EXPECT_FALSE(all);
   EXPECT_EQ(squad_change_flags, 0u);
+}
+
+TEST_F(plotinfo_file, CivilisationKnowledgeAndEntryPlacesKeptFrom3556)
+{
+  plotinfost written;
+  written.civ_knowledge.creatures_seen = {0, 1, 1};
+  written.civ_knowledge.plant_food_known = {1};
+  written.layer_entry_x[2] = {4, 5};
+  written.layer_entry_y[2] = {6, 7};
+  written.layer_entry_z[2] = {8, 9};
+  written.layer_entry_x[5] = {0};
+  written.layer_entry_y[5] = {3};
+  written.layer_entry_z[5] = {1};
+  const std::vector<uint8_t> bytes = section_bytes(written);
+  plotinfost back;
+  bool all = false;
+  ASSERT_TRUE(read_section(back, written, bytes, 3556, &all));
+  EXPECT_TRUE(all);
+  EXPECT_EQ(back.civ_knowledge.creatures_seen, (std::vector<uint8_t>{0, 1, 1}));
+  EXPECT_EQ(back.civ_knowledge.plant_food_known, (std::vector<uint8_t>{1}));
+  EXPECT_EQ(back.layer_entry_z[2], (std::vector<int16_t>{8, 9}));
+  EXPECT_EQ(back.layer_entry_y[5], (std::vector<int16_t>{3}));
+  EXPECT_EQ(section_bytes(back), bytes);
+
+  // A 3555 file has neither: what the play state held goes.
+  plotinfost old;
+  old.civ_knowledge.creatures_seen = {1};
+  old.layer_entry_x[5] = {2};
+  all = true;
+  ASSERT_TRUE(read_section(old, written, bytes, 3555, &all));
+  EXPECT_FALSE(all) << "the 3556 tail is left unread";
+  EXPECT_TRUE(old.civ_knowledge.creatures_seen.empty());
+  EXPECT_TRUE(old.layer_entry_x[5].empty());
 }
 
 TEST_F(plotinfo_file, WildernessIrritationIsDroppedBefore2079)

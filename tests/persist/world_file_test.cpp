@@ -243,6 +243,20 @@ TEST_F(world_file, AWorldFileOfTheVersionBeforeTheWorldTablesIsStillAdopted)
     std::string error;
     ASSERT_TRUE(write_world_file(file_at("new.dat"), header, error)) << error;
     std::vector<uint8_t> bytes = read_whole_file(file_at("new.dat"));
+    // Nor the entity's symbol characters, which came later still (an empty
+    // list: its count ends the record).
+    bool entity_found = false;
+    for (bool world_export : {true, false}) {
+        const std::vector<uint8_t> entity_record =
+            record_bytes([&](compressed_filest &f) { world.entities[0]->write_file(f, world_export); });
+        const auto entity_at = std::search(bytes.begin(), bytes.end(), entity_record.begin(), entity_record.end());
+        if (entity_at == bytes.end()) continue;
+        const auto record_end = entity_at + std::ptrdiff_t(entity_record.size());
+        bytes.erase(record_end - 4, record_end);
+        entity_found = true;
+        break;
+    }
+    ASSERT_TRUE(entity_found);
 
     // The file of the version before: the same bytes without the chunk fill
     // positions and populations before the history, and without the world

@@ -59,6 +59,10 @@ TEST_F(EmbarkArrival, EdgesAreRecordedUpToTheTableAndCornersOnce)
   EXPECT_EQ(plotinfo.edge_x.size(), size_t(2 * MAP_EDGE_TABLE_SIZE + 2 * 14));
   EXPECT_EQ(plotinfo.edge_x[0], 0);
   EXPECT_EQ(plotinfo.edge_y[1], 15) << "the south tile of the same column follows";
+  // No wagon arrival location in reach of the edge: arrivals may come in on
+  // any edge tile.
+  EXPECT_EQ(plotinfo.layer_entry_x[plotinfost::LAYER_ENTRY_LISTS - 1], plotinfo.edge_x);
+  EXPECT_EQ(plotinfo.layer_entry_z[plotinfost::LAYER_ENTRY_LISTS - 1], plotinfo.edge_z);
 }
 
 TEST_F(EmbarkArrival, ASecondUnitOnTheSameTileLiesProne)
@@ -102,6 +106,14 @@ TEST_F(EmbarkArrival, TwoWagonsLoadTheLighterFirstAndNoWagonLeavesGoodsOnTheGrou
 {
   open_floor_map(4, 4);
   add_builtin(0, 60001, 60001)->solid_density = 10000;
+  // A civilisation whose wagons are built of one wood.
+  historical_entityst civ;
+  civ.id = 3;
+  civ.resources.equipment_materials[ENTITY_EQUIPMENT_MATERIAL_LISTS - 1].mat_type = {0};
+  civ.resources.equipment_materials[ENTITY_EQUIPMENT_MATERIAL_LISTS - 1].mat_index = {-1};
+  const size_t entities_before = world.entities.size();
+  world.entities.push_back(&civ);
+  plotinfo.civ_id = 3;
   viewscreen_setupstoutlinggamest screen{embark_locationst{}};
   plotinfo.embark_x = plotinfo.embark_y = 32;
   plotinfo.embark_z = 0;
@@ -126,14 +138,25 @@ TEST_F(EmbarkArrival, TwoWagonsLoadTheLighterFirstAndNoWagonLeavesGoodsOnTheGrou
   EXPECT_EQ(goods_in(*wagons[1]), (std::vector<const itemst *>{goods[1], goods[2], goods[3]}));
   EXPECT_EQ(plotinfo.embark_x, wagons[1]->centerx) << "the embark point moves onto the last wagon";
   EXPECT_TRUE(screen.kit_items[5].empty());
+  for (const buildingst *wagon : wagons)
+    for (const building_itemst *entry : wagon->contained_items) {
+      if (entry->use_mode == 2) {
+        EXPECT_EQ(entry->item->get_mat_type(), 0) << "logs of the civilisation's wood";
+      }
+    }
 
+  // Without a civilisation there is no wood: no wagon, and the goods lie
+  // around the embark point.
+  world.entities.resize(entities_before);
+  plotinfo.civ_id = -1;
   viewscreen_setupstoutlinggamest bare{embark_locationst{}};
   plotinfo.embark_x = plotinfo.embark_y = 40;
   plotinfo.embark_z = 0;
   itemst *loose = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
   bare.kit_items[5].push_back(loose);
-  bare.wagon_count = 0;
+  bare.wagon_count = 1;
   bare.set_up_arrival();
+  EXPECT_EQ(wagons.size(), 2u);
   int16_t x = 0, y = 0, z = 0;
   loose->get_map_position(x, y, z);
   EXPECT_LE(std::abs(x - 40), 5);

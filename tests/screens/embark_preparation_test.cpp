@@ -26,6 +26,9 @@
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "defs/name_vocab.h"
+#include "defs/entity_vocab.h"
+#include "defs/plant_raw.h"
+#include "defs/material/material_registry.h"
 #include "history/entity.h"
 #include "history/history_event_sites.h"
 #include "history/language.h"
@@ -34,6 +37,8 @@
 #include "history/world_site.h"
 #include "keepstead/default_work_details.h"
 #include "keepstead/main_view.h"
+#include "keepstead/game.h"
+#include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "objects/building.h"
@@ -56,6 +61,7 @@
 #include "ui/interface.h"
 #include "world/calendar.h"
 #include "world/map_access.h"
+#include "world/map_block.h"
 #include "world/standing.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
@@ -551,6 +557,99 @@ TEST_F(EmbarkPreparation, PlayNowBuysTheCivilisationsDiggingToolAndWeapons)
   weapons.resize(defs_before);
 }
 
+TEST_F(EmbarkPreparation, PlayNowBuysTheSeedCropEvenWithNoPointsLeft)
+{
+  // Two edible plants; only the second bears seed. The points cover
+  // exactly fifteen of it.
+  auto &plants = world.raws.plants.plants;
+  const size_t plants_before = plants.size();
+  struct restore_plants {
+    std::vector<plant_rawst *> &list;
+    size_t size;
+    ~restore_plants() { list.resize(size); }
+  } restore{plants, plants_before};
+  auto seedless = std::make_unique<plant_rawst>();
+  auto seeded = std::make_unique<plant_rawst>();
+  seeded->flags.set_flag(PLANT_SEED);
+  for (plant_rawst *plant : {seedless.get(), seeded.get()}) {
+    plant->material_types[PLANT_MAT_BASIC] = MATERIAL_TYPE_PLANT_FIRST;
+    plant->material_indexes[PLANT_MAT_BASIC] = int32_t(plants.size());
+    plants.push_back(plant);
+  }
+  auto *civ = new historical_entityst();
+  civ->id = 4;
+  // It frowns on killing plants: its crop comes grown.
+  civ->ethics[ETHIC_KILL_PLANT] = 8;
+  civ->resources.edible_plant_materials.mat_type = {MATERIAL_TYPE_PLANT_FIRST, MATERIAL_TYPE_PLANT_FIRST};
+  civ->resources.edible_plant_materials.mat_index = {int32_t(plants_before), int32_t(plants_before + 1)};
+  const size_t entities_before = world.entities.size();
+  world.entities.push_back(civ);
+  plotinfo.civ_id = 4;
+  start_stoutling_count = 0;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  // The default expedition's own goods are made by now.
+  const size_t items_before = world.items.all_items.size();
+  screen->points =
+      15 * get_item_base_value(ITEM_TYPE_PLANT, -1, MATERIAL_TYPE_PLANT_FIRST, int32_t(plants_before + 1));
+  play_now_start(*screen, false);
+  EXPECT_EQ(screen->points, 0);
+  std::vector<const itemst *> crops;
+  for (size_t i = items_before; i < world.items.all_items.size(); ++i)
+    if (world.items.all_items[i]->get_type() == ITEM_TYPE_PLANT) crops.push_back(world.items.all_items[i]);
+  // Fifteen of the seed-bearing plant, in the journey's stacks of five.
+  int32_t total = 0;
+  for (const itemst *crop : crops) {
+    EXPECT_EQ(crop->get_mat_index(), int32_t(plants_before + 1));
+    EXPECT_NE(crop->flags2 & ITEM_FLAG2_GROWN, 0u);
+    total += crop->get_stack_size();
+  }
+  EXPECT_EQ(total, 15);
+  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  world.entities.resize(entities_before);
+}
+
+TEST_F(EmbarkPreparation, TheWagonsComePulledByAnimalsThatLiveThere)
+{
+  // Two wagon animals; the first cannot bear the embark area's cold.
+  one_caste_creature frail, hardy;
+  frail.caste().safe_low_temp = 10010;
+  auto *civ = new historical_entityst();
+  civ->id = 4;
+  civ->resources.animals[1].race = {frail.race, hardy.race};
+  civ->resources.animals[1].caste = {0, 0};
+  const size_t entities_before = world.entities.size();
+  world.entities.push_back(civ);
+  plotinfo.civ_id = 4;
+  start_stoutling_count = 0;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  const size_t options_before = screen->available_items.animal_races.size();
+  plotinfo.embark_minima[0] = 10000;
+  plotinfo.embark_minima[1] = 10040;
+  itemst *bars = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+  screen->kit_items[5].push_back(bars);
+  prepare_expedition(*screen);
+  ASSERT_EQ(screen->available_items.animal_races.size(), options_before + 1);
+  EXPECT_EQ(screen->available_items.animal_races.back(), hardy.race);
+  EXPECT_EQ(screen->available_items.animal_professions.back(), PROFESSION_STANDARD);
+  ASSERT_EQ(screen->units.size(), size_t(screen->wagon_count)) << "one puller per wagon";
+  EXPECT_EQ(screen->units.back()->race, hardy.race);
+  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  world.entities.resize(entities_before);
+}
+
+TEST(EmbarkConfirmation, ItWarnsOfPointsAndPicksLeft)
+{
+  character_setupst a, b;
+  a.skill_picks_left = 2;
+  b.skill_picks_left = 1;
+  character_setupst none;
+  none.skill_picks_left = 0;
+  EXPECT_EQ(embark_warnings(1, {&none}), "  1 point remains!");
+  EXPECT_EQ(embark_warnings(12, {&a, &b}), "  12 points remain!  3 unpicked skills!");
+  EXPECT_EQ(embark_warnings(0, {&b}), "  1 unpicked skill!");
+  EXPECT_EQ(embark_warnings(0, {&none}), "");
+}
+
 TEST(EmbarkAreaSurvey, AnEmptyRectangleFindsNoTemperature)
 {
   embark_locationst where;
@@ -657,7 +756,8 @@ TEST_F(KeepsteadSites, AReclaimedSiteGrowsOnceUnlessAlreadyAKeepstead)
   gametype = START_RECLAIM;
   start_at(0);
   EXPECT_EQ(own->pending_growth, 2);
-  EXPECT_EQ(own->flags, 0u);
+  // Only the loading of its area marks it, as in the map.
+  EXPECT_EQ(own->flags & ~(WORLD_SITE_MAP_MADE | WORLD_SITE_IN_WINDOW | WORLD_SITE_IN_MAP), 0u);
   gametype = START_RECLAIM;
   start_at(1);
   EXPECT_EQ(ruin->type, 0);
@@ -905,7 +1005,7 @@ TEST_F(EmbarkPreparation, ApplyingAProfileReportsWhatItCannotGive)
   profile.item_mat_type = {0};
   profile.item_mat_index = {-1};
   profile.item_count = {2};
-  screen->apply_embark_profile(profile);
+  screen->apply_profile(profile);
   EXPECT_EQ(screen->unit_setups[0]->skill_levels[SKILL_MINING], 10) << "up to the picks";
   EXPECT_EQ(screen->units[0]->profession, PROFESSION_MINER);
   ASSERT_EQ(screen->problems.size(), 3u);
@@ -934,6 +1034,16 @@ TEST_F(EmbarkPreparation, ClicksActOnWhatIsDrawn)
   click_top(plus_x + 1, plus_y);
   EXPECT_EQ(screen->unit_setups[0]->skill_levels[SKILL_MINING], 1);
 
+  // The group's name opens the naming popup over the screen.
+  screen->group_name.language = 0;
+  ASSERT_TRUE(find_seen("Group Name", x, y));
+  click_top(x, y);
+  naming_screenst &naming = game.main_interface.naming_panel;
+  EXPECT_EQ(naming.open, 1);
+  EXPECT_EQ(naming.name, &screen->group_name);
+  naming.open = 0;
+
+  render_top();
   ASSERT_TRUE(find_seen("Items", x, y));
   click_top(x, y);
   EXPECT_EQ(screen->page, 1);
@@ -1280,6 +1390,14 @@ TEST_F(KeepsteadStartMap, TheChosenRectangleBecomesTheMapWithTheSettlersOnIt)
   one_caste_creature settlers;
   plotinfo.race_id = int16_t(settlers.race);
   start_stoutling_count = 3;
+  // A civilisation with a wood to build its wagon of.
+  auto *civ = new historical_entityst();
+  civ->id = 1 + (world.entities.empty() ? 0 : world.entities.back()->id);
+  civ->resources.equipment_materials[ENTITY_EQUIPMENT_MATERIAL_LISTS - 1].mat_type = {0};
+  civ->resources.equipment_materials[ENTITY_EQUIPMENT_MATERIAL_LISTS - 1].mat_index = {0};
+  const size_t entities_before = world.entities.size();
+  world.entities.push_back(civ);
+  plotinfo.civ_id = civ->id;
   embark_locationst where;
   where.region_x = sx;
   where.region_y = sy;
@@ -1318,6 +1436,15 @@ TEST_F(KeepsteadStartMap, TheChosenRectangleBecomesTheMapWithTheSettlersOnIt)
   const recenter_slotst &arrival = plotinfo.recenter[0];
   EXPECT_EQ(arrival.name, "Wagon arrival location");
   EXPECT_TRUE(can_stand_at(world, arrival.x, arrival.y, arrival.z, false, 0));
+  EXPECT_EQ(get_tile_designation(world, arrival.x, arrival.y, arrival.z) & DESIG_HIDDEN, 0u)
+      << "the open ground is seen";
+  const size_t edge_entries = plotinfo.layer_entry_x[plotinfost::LAYER_ENTRY_LISTS - 1].size();
+  EXPECT_GT(edge_entries, 0u) << "visitors have somewhere to come in";
+  EXPECT_LE(edge_entries, plotinfo.edge_x.size());
+  EXPECT_EQ(plotinfo.price_factors[0].size(), 113u);
+  EXPECT_EQ(plotinfo.price_totals[0].size(), 113u);
+  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  world.entities.resize(entities_before);
 }
 
 TEST_F(EmbarkPreparation, TheCivilisationNamesTheKeepsteadItsGroupAndTheSettlers)
