@@ -229,12 +229,13 @@ TEST_F(ShippedGraphics, LeavesPrintsBrooksAndRiversHaveTiles)
         ++trees;
         for (const plant_growthst *growth : plant->growths) {
             const uint32_t style = (growth->behavior >> 3) & 0xf;
-            if (growth->id == "LEAVES")
+            if (growth->id == "LEAVES") {
                 EXPECT_EQ(style, 1u) << plant->id;
-            else if (growth->id == "FRUIT")
+            } else if (growth->id == "FRUIT") {
                 EXPECT_TRUE(style == 2 || style == 4 || style == 8) << plant->id;
-            else if (growth->id == "FLOWERS")
+            } else if (growth->id == "FLOWERS") {
                 EXPECT_TRUE(style == 3 || style == 5) << plant->id;
+            }
         }
     }
     EXPECT_GT(trees, 0);
