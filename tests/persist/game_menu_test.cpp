@@ -167,7 +167,8 @@ TEST_F(game_menu, HelpEntriesOpenThePopupAndTheViewClosesOnARightClick)
 
     enabler.mouse_left_click = true;
     EXPECT_TRUE(menu.feed(keys, 10, 12, 0, 99));
-    EXPECT_EQ(game.main_interface.help_popup.topic, 22) << "tutorial entry 3 opens topic 22";
+    EXPECT_EQ(game.main_interface.help_popup.topic, 3) << "tutorial entry 3 opens topic 22, the copy of step 3";
+    EXPECT_NE(game.main_interface.help_popup.flags & 0x2, 0u) << "marked as a reference copy";
     EXPECT_FALSE(menu.open);
     menu.open = true;
     enabler.mouse_left_click = true;
