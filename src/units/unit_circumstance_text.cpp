@@ -297,21 +297,6 @@ const char *const NEED_TOO_LONG[30] = {
     "a lack of abstract thinking for too long", "being unable to admire art for so long",
 };
 
-// The relation named in a conversation: 0 the spouse ... 7 an acquaintance,
-// 8 somebody.
-int32_t conversation_relation(int32_t relation) {
-  switch (relation) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 10: return 3;
-    case 11: return 4;
-    case 12: return 5;
-    case 13: return 6;
-    case 14: case 16: case 17: return 7;
-    default: return 8;
-  }
-}
 const char *const RELATION_WITH[9] = {"the spouse", "mother", "father", "a lover", "a sibling",
                                       "a child", "a friend", "an acquaintance", "somebody"};
 const char *const RELATION_OF[9] = {"one of the spouse's", "one of mother's", "one of father's", "a lover's",
@@ -724,6 +709,22 @@ bool subject_words(const unitst &unit, int32_t kind, int32_t subject, int32_t su
 }
 
 }  // namespace
+
+// The relation named in a conversation: 0 the spouse ... 7 an acquaintance,
+// 8 somebody.
+int32_t conversation_relation(int32_t relation) {
+  switch (relation) {
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 2;
+    case 10: return 3;
+    case 11: return 4;
+    case 12: return 5;
+    case 13: return 6;
+    case 14: case 16: case 17: return 7;
+    default: return 8;
+  }
+}
 
 void append_circumstance_phrase(const unitst &unit, std::string &out, int32_t kind, int32_t subject, int32_t subject2,
                                 bool as_clause) {

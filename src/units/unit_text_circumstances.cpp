@@ -7,6 +7,7 @@
 #include "history/history_text_context.h"
 #include "history/link_phrases.h"
 #include "history/name.h"
+#include "units/unit_circumstance_text.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -42,19 +43,8 @@ constexpr const char *TALKS[9][5] = {
 // father, lover, sibling, child, friend, acquaintance, then 8 for anybody
 // else; 16 and 17 count as acquaintances only where `acquainted`.
 int32_t person_row(int32_t relationship, bool acquainted) {
-  switch (relationship) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 10: return 3;
-    case 11: return 4;
-    case 12: return 5;
-    case 13: return 6;
-    case 14: return 7;
-    case 16:
-    case 17: return acquainted ? 7 : 8;
-    default: return 8;
-  }
+  if (!acquainted && (relationship == 16 || relationship == 17)) return 8;
+  return conversation_relation(relationship);
 }
 
 constexpr const char *PEOPLE[8] = {"spouse", "mother", "father", "lover", "sibling", "child", "friend", "acquaintance"};
