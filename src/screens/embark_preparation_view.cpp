@@ -16,6 +16,7 @@
 #include "defs/world_raws.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "keepstead/game_menu_popup.h"
 #include "keepstead/play_screens/naming_screen.h"
 #include "objects/item.h"
 #include "objects/item_type_name.h"
@@ -201,10 +202,28 @@ std::vector<viewscreen_setupstoutlinggamest::shown_listst> viewscreen_setupstout
 
 // ---- input ------------------------------------------------------------------
 
+bool viewscreen_setupstoutlinggamest::open_menu_on_leave(ui_key_set &keys)
+{
+  if (!keys.count(interface_key::LEAVESCREEN)) return false;
+  dispatchSoundEvent(SOUND_EVENT_TEXT_ENTRY_DONE);
+  keys.clear();
+  open_game_menu(game.game_menu, GAME_MENU_MODE_LEAVE_OR_CONTINUE);
+  return true;
+}
+
 void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
 {
+  if (gametype == START_UNRETIRE) return;
+  game_menust &menu = game.game_menu;
+  if (menu.open) {
+    int32_t left = 0, right = 0, column = -1, row = -1;
+    get_content_column_range(left, right);
+    gps.get_mouse_pos(column, row);
+    if (menu.feed(keys, column, row, left, right) && menu.play_ended) state = VIEWSCREEN_REMOVE;
+    return;
+  }
   // Nothing, not even leaving, interrupts a start under way.
-  if (gametype == START_UNRETIRE || start_countdown > 0) return;
+  if (start_countdown > 0) return;
   const bool click = grid_left_click();
   const int32_t x = gps.mouse_column, y = gps.mouse_row;
   if (click) consume_grid_click();
@@ -235,6 +254,7 @@ void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
   }
   if (start_choice_open) {
     feed_start_choice(keys, x, y, click);
+    open_menu_on_leave(keys);
     return;
   }
   if (problems_open || embark_confirm_open || save_profile_open || overwrite_warning_open || item_filter_typing) {
@@ -246,7 +266,7 @@ void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
     press_embark();
     return;
   }
-  if (!click) return;
+  if (open_menu_on_leave(keys) || !click) return;
   const int32_t H = gps.rows, W = gps.columns;
   for (int32_t tab = 0; tab < 3; ++tab)
     if (y == TAB_ROW && x >= TAB_COLUMN[tab] && x < TAB_COLUMN[tab] + int32_t(std::string(TAB_NAMES[tab]).size())) {
@@ -608,6 +628,11 @@ void viewscreen_setupstoutlinggamest::render(uint32_t tick)
   if (start_countdown <= 0)
     for (const shown_listst &list : shown_lists())
       if (list.scroll.scrolls()) list.scroll.render(list.column);
+  if (game.game_menu.open) {
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    render_game_menu(tick, left, right);
+  }
   viewscreenst::render(tick);
 }
 

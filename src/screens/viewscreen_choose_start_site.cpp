@@ -164,16 +164,7 @@ viewscreen_choose_start_sitest::viewscreen_choose_start_sitest()
 
 void viewscreen_choose_start_sitest::logic()
 {
-  if (game.return_to_title_requested) {
-    game.return_to_title_requested = false;
-    world.announcements_allowed = 0;
-    viewscreen_titlest *title = return_to_title(VIEWSCREEN_AT_BOTTOM);
-    title->clean_pending = true;
-    gamemode = GAMEMODE_NONE;
-    gametype = GAMETYPE_NONE;
-    gamemode_cansave = 0;
-    state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
-  }
+  leave_start_screen_for_title(*this);
   enabler.flags &= ~uint32_t(ENABLER_FLAG_RUN_CONTINUOUSLY);
   update_screen_music(MUSIC_SCREEN_MENUS);
   enabler.flags |= ENABLER_FLAG_RENDER;

@@ -19,6 +19,7 @@
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
 #include "screens/embark_profiles.h"
+#include "screens/viewscreen_title.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -164,6 +165,8 @@ void viewscreen_setupstoutlinggamest::prepare_carefully()
 void viewscreen_setupstoutlinggamest::logic()
 {
   if (gametype == START_UNRETIRE) return;
+  if (leave_start_screen_for_title(*this)) return;
+  if (game.game_menu.open) game.game_menu.logic();
   if (start_countdown > 0) {
     if (--start_countdown == 0) {
       if (start_play_now) play_now_start(*this, false);

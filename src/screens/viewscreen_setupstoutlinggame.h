@@ -161,6 +161,9 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   void fill_skill_lists(const historical_entityst *civ);
   // The input and drawing of each state (embark_preparation_view.cpp).
   void feed_start_choice(ui_key_set &keys, int32_t x, int32_t y, bool click);
+  // The leave key of the start choice and the main pages: the in-game menu
+  // opens on leaving or going on; true when the key was there.
+  bool open_menu_on_leave(ui_key_set &keys);
   void feed_custom_difficulty(ui_key_set &keys, int32_t x, int32_t y, bool click);
   void feed_overlays(ui_key_set &keys, int32_t x, int32_t y, bool click);
   void feed_citizens(int32_t x, int32_t y);

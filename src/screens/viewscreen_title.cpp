@@ -7,6 +7,7 @@
 #include "audio/sound_events.h"
 #include "defs/d_init.h"
 #include "core/enabler.h"
+#include "core/game_mode.h"
 #include "core/init.h"
 #include "core/paths.h"
 #include "keepstead/plotinfo.h"
@@ -190,6 +191,19 @@ viewscreen_titlest *return_to_title(int32_t placement)
     auto *title = new viewscreen_titlest();
     add_viewscreen(title, placement, nullptr);
     return title;
+}
+
+bool leave_start_screen_for_title(viewscreenst &screen)
+{
+    if (!game.return_to_title_requested) return false;
+    game.return_to_title_requested = false;
+    world.announcements_allowed = 0;
+    return_to_title(VIEWSCREEN_AT_BOTTOM)->clean_pending = true;
+    gamemode = GAMEMODE_NONE;
+    gametype = GAMETYPE_NONE;
+    gamemode_cansave = 0;
+    screen.state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
+    return true;
 }
 
 // ---- credits ------------------------------------------------------------------

@@ -162,6 +162,11 @@ private:
 // Makes a title screen and adds it to the stack with the placement kind
 // (callers that end a game pass VIEWSCREEN_AT_BOTTOM).
 viewscreen_titlest *return_to_title(int32_t placement);
+// The start screens' way back when the in-game menu asks for the title: the
+// request is taken, announcements stop, a title that cleans the world comes
+// back at the bottom, the game's mode and type are cleared, and `screen`
+// goes with every screen above the bottom one. False when nothing asked.
+bool leave_start_screen_for_title(viewscreenst &screen);
 
 // A tick of the year and a year as the save lists show them:
 // "1st Granite, early spring, 125". A tick outside the year wraps into it.

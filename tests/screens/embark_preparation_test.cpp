@@ -1496,3 +1496,32 @@ TEST_F(EmbarkPreparation, TheCivilisationNamesTheKeepsteadItsGroupAndTheSettlers
   world.entities.pop_back();
   world.language.clear();
 }
+
+TEST_F(EmbarkPreparation, LeavingOpensTheMenuWhichTakesTheKeysAndCanReturnToTheTitle)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  game.game_menu.open = false;
+  for (int32_t start_choice : {1, 0}) {
+    screen->start_choice_open = start_choice;
+    ui_key_set leave{interface_key::LEAVESCREEN};
+    screen->feed(leave);
+    EXPECT_TRUE(game.game_menu.open) << start_choice;
+    EXPECT_EQ(game.game_menu.mode, 5) << start_choice;
+    EXPECT_TRUE(leave.empty()) << start_choice;
+    ui_key_set select{interface_key::SELECT};
+    screen->feed(select);
+    EXPECT_EQ(screen->start_countdown, 0) << "the menu takes the keys while it is open";
+    game.game_menu.open = false;
+  }
+  const auto saved_mode = gamemode;
+  const auto saved_cansave = gamemode_cansave;
+  const auto saved_announcements = world.announcements_allowed;
+  game.return_to_title_requested = true;
+  screen->logic();
+  EXPECT_FALSE(game.return_to_title_requested);
+  EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM);
+  EXPECT_EQ(gametype, GAMETYPE_NONE);
+  gamemode = saved_mode;
+  gamemode_cansave = saved_cansave;
+  world.announcements_allowed = saved_announcements;
+}
