@@ -83,6 +83,16 @@ const char *experiment_word(int32_t kind)
   }
 }
 
+// The figure of the id, when it exists, with its race's name and adjective.
+void set_figure_and_race(lua_State *state, int32_t hfid, const char *key, const char *name_key, const char *adj_key)
+{
+  const history_figurest *figure = find_figure(hfid);
+  if (!figure) return;
+  set_figure(state, key, *figure);
+  set_string(state, name_key, race_name(figure->race, figure->caste));
+  set_string(state, adj_key, race_adjective(figure->race, figure->caste));
+}
+
 }  // namespace
 
 void push_lua_generation_request(const generation_request &r, lua_State *state, const world_datast *map)
@@ -91,11 +101,7 @@ void push_lua_generation_request(const generation_request &r, lua_State *state, 
   set_string(state, "seed", r.seed);
   set_string(state, "token_prefix", r.token_prefix);
   set_int(state, "source_hfid", r.source_hfid);
-  if (const history_figurest *figure = find_figure(r.source_hfid)) {
-    set_figure(state, "source_hf", *figure);
-    set_string(state, "source_hf_race_name", race_name(figure->race, figure->caste));
-    set_string(state, "source_hf_race_adj", race_adjective(figure->race, figure->caste));
-  }
+  set_figure_and_race(state, r.source_hfid, "source_hf", "source_hf_race_name", "source_hf_race_adj");
   set_int(state, "source_enid", r.source_enid);
   set_array(state, "layer_type", r.layer_type);
   set_int(state, "titan_def_number", r.titan_def_number);
@@ -162,11 +168,8 @@ void push_lua_generation_request(const generation_request &r, lua_State *state, 
   set_site(state, "experimenter_create_st", r.experimenter_create_st);
   set_site(state, "experimenter_capital_st", r.experimenter_capital_st);
   set_int(state, "experimenter_source_hfid", r.experimenter_source_hfid);
-  if (const history_figurest *figure = find_figure(r.experimenter_source_hfid)) {
-    set_figure(state, "experiment_hf", *figure);
-    set_string(state, "experiment_source_race_name", race_name(figure->race, figure->caste));
-    set_string(state, "experiment_source_race_adj", race_adjective(figure->race, figure->caste));
-  }
+  set_figure_and_race(state, r.experimenter_source_hfid, "experiment_hf", "experiment_source_race_name",
+                      "experiment_source_race_adj");
   const auto &creatures = world.raws.creatures.creatures;
   const bool source_race_loaded =
       r.experimenter_source_race >= 0 && size_t(r.experimenter_source_race) < creatures.size();
