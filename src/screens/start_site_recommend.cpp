@@ -126,12 +126,13 @@ embark_rectangle_tallyst tally_embark_rectangle(const world_datast &data, const 
 {
   embark_rectangle_tallyst tally;
   embark_ground_marksst ground;
+  point_biomesst biomes(data, details);
   for (int32_t e = x1; e < x1 + 4 && e < 16; ++e)
     for (int32_t g = y1; g < y1 + 4 && g < 16; ++g) {
       int16_t sx = 0, sy = 0;
       get_midmap_effective_coords(data, details, sx, sy, e, g);
       if (!data.in_map(sx, sy) || !square_has_layers(data, sx, sy)) continue;
-      const int32_t biome = data.get_biome_type(sx, sy);
+      const int32_t biome = biomes.at(e, g);
       if (biome == 0) ++tally.mountain_tiles;
       if (tree_biome(biome)) ++tally.tree_tiles;
       const int32_t corner = details.elevation[e][g];

@@ -167,6 +167,28 @@ void generate_region_details_surface(world_datast &data, region_detailsst &recor
 void get_midmap_effective_coords(const world_datast &data, const region_detailsst &record, int16_t &out_x,
                                  int16_t &out_y, int32_t px, int32_t py);
 
+// The biomes of the squares a record's points take their ground from. Those
+// are the 3 x 3 squares around the record's own, and the biome rule is costly
+// while the passes over a record ask it for every point, so each square is
+// classified once, when first asked.
+class point_biomesst {
+public:
+  point_biomesst(const world_datast &data, const region_detailsst &record) : data_(data), record_(record) {}
+  // The biome of the effective square of point (px, py); the square itself
+  // through the out values.
+  int32_t at(int32_t px, int32_t py, int16_t &sx, int16_t &sy);
+  int32_t at(int32_t px, int32_t py)
+  {
+    int16_t sx = 0, sy = 0;
+    return at(px, py, sx, sy);
+  }
+
+private:
+  const world_datast &data_;
+  const region_detailsst &record_;
+  int16_t known_[3][3] = {{-2, -2, -2}, {-2, -2, -2}, {-2, -2, -2}};
+};
+
 // The local map's depth settings the loaded area keeps around the surface.
 struct loaded_area_depthst {
   int32_t above = 0;  // levels kept above the surface

@@ -38,6 +38,18 @@ void get_midmap_effective_coords(const world_datast &data, const region_detailss
   out_y = int16_t(std::clamp(record.pos_y + keypad_dy(code), 0, std::max(0, data.height - 1)));
 }
 
+int32_t point_biomesst::at(int32_t px, int32_t py, int16_t &sx, int16_t &sy)
+{
+  get_midmap_effective_coords(data_, record_, sx, sy, px, py);
+  const int32_t ox = sx - record_.pos_x + 1, oy = sy - record_.pos_y + 1;
+  // Clamping at the world's edge keeps every effective square beside the
+  // record's own; anything else is asked directly.
+  if (ox < 0 || ox > 2 || oy < 0 || oy > 2) return data_.get_biome_type(sx, sy);
+  int16_t &known = known_[ox][oy];
+  if (known == -2) known = int16_t(data_.get_biome_type(sx, sy));
+  return known;
+}
+
 bool mark_loaded_tiles(region_detailsst &record, int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t &z_low,
                        int32_t &z_high, const loaded_area_depthst &depth)
 {

@@ -381,13 +381,20 @@ struct river_stagest {
 
   void shape_banks(region_rivers_resultst &result)
   {
+    // The highest crossing level of each tile's four edges, NO_CROSSING for
+    // a tile no river crosses: every pass below asks it of a tile many times.
+    int32_t crossing[16][16];
+    for (int32_t tx = 0; tx < 16; ++tx)
+      for (int32_t ty = 0; ty < 16; ++ty) {
+        int32_t v = 0;
+        crossing[tx][ty] = tile_has_crossing(tx, ty, v) ? v : NO_CROSSING;
+      }
     int16_t bank[16][16];
     for (auto &column : bank) std::fill(std::begin(column), std::end(column), NO_CROSSING);
     for (int32_t tx = 0; tx < 16; ++tx)
       for (int32_t ty = 0; ty < 16; ++ty) {
-        int32_t v = 0;
-        if (!tile_has_crossing(tx, ty, v)) continue;
-        v = std::max(v, 99);
+        if (crossing[tx][ty] == NO_CROSSING) continue;
+        const int32_t v = std::max(crossing[tx][ty], 99);
         for (int32_t ox = -1; ox <= 1; ++ox)
           for (int32_t oy = -1; oy <= 1; ++oy)
             if (inside(tx + ox, ty + oy)) {
@@ -412,23 +419,24 @@ struct river_stagest {
             r.elevation_work[nx][ny] = int16_t(std::min<int32_t>(r.elevation_work[nx][ny], value));
           }
       }
+    point_biomesst biomes(data, r);
     int32_t summit = -30001;
     for (int32_t ty = 0; ty < 16; ++ty)
       for (int32_t tx = 0; tx < 16; ++tx) {
         const bool inner = tx >= 1 && tx <= 14 && ty >= 1 && ty <= 14;
         if (!(reached_water && inner && r.elevation[tx][ty] < 99)) r.elevation[tx][ty] = r.elevation_work[tx][ty];
-        int16_t sx = 0, sy = 0;
-        get_midmap_effective_coords(data, r, sx, sy, tx, ty);
-        const int32_t biome = data.get_biome_type(sx, sy);
-        const bool keeps_level = biome == 1 || biome == 2 || (biome >= 27 && biome <= 29) || (biome >= 36 && biome <= 41);
-        if (!keeps_level) {
-          int32_t highest = r.elevation[tx][ty];
-          for (int32_t ox = -1; ox <= 1; ++ox)
-            for (int32_t oy = -1; oy <= 1; ++oy) {
-              int32_t v = 0;
-              if (inside(tx + ox, ty + oy) && tile_has_crossing(tx + ox, ty + oy, v)) highest = std::max(highest, v);
-            }
-          r.elevation[tx][ty] = int16_t(highest);
+        int32_t highest = r.elevation[tx][ty];
+        for (int32_t ox = -1; ox <= 1; ++ox)
+          for (int32_t oy = -1; oy <= 1; ++oy)
+            if (inside(tx + ox, ty + oy) && crossing[tx + ox][ty + oy] != NO_CROSSING)
+              highest = std::max(highest, crossing[tx + ox][ty + oy]);
+        // Only a tile a nearby crossing would raise needs its biome: the
+        // frozen and watery ones keep their level.
+        if (highest > r.elevation[tx][ty]) {
+          const int32_t biome = biomes.at(tx, ty);
+          const bool keeps_level =
+              biome == 1 || biome == 2 || (biome >= 27 && biome <= 29) || (biome >= 36 && biome <= 41);
+          if (!keeps_level) r.elevation[tx][ty] = int16_t(highest);
         }
         if (r.elevation[tx][ty] > summit) {
           summit = r.elevation[tx][ty];

@@ -36,12 +36,13 @@ struct site_searchst {
 
   void prepare()
   {
+    point_biomesst biomes(data, r);
     for (int32_t i = 0; i < 16; ++i)
       for (int32_t j = 0; j < 16; ++j) {
         int16_t sx = 0, sy = 0;
         get_midmap_effective_coords(data, r, sx, sy, i, j);
         const bool on_map = data.in_map(sx, sy);
-        biome[i][j] = int16_t(on_map ? data.get_biome_type(sx, sy) : -1);
+        biome[i][j] = int16_t(on_map ? biomes.at(i, j) : -1);
         const int32_t e = on_map ? data.value(sx, sy, WORLD_SQUARE_ELEVATION) : 0;
         is_land[i][j] = on_map && e >= 100 && e <= 149 && !data.flag(sx, sy, WORLD_SQUARE_IS_LAKE);
         bool taken = r.tile_flags[i][j] & MID_TILE_HAS_CONSTRUCTION;
@@ -206,25 +207,36 @@ void find_site_location_in_square(const world_datast &data, const region_details
     }
     if (!any_land) return;
   }
+  if (w < 1 || h < 1) return;
+  // Each tile's part in a position's score, and whether it spoils the
+  // position, summed over the grid once so that each of the positions reads
+  // its rectangle's totals in four steps.
+  int32_t land_sum[17][17] = {}, score_sum[17][17] = {}, spoil_sum[17][17] = {};
+  for (int32_t i = 0; i < 16; ++i)
+    for (int32_t j = 0; j < 16; ++j) {
+      int32_t score = 0;
+      bool spoils = s.taken(i, j);
+      if (!biome_mask || s.wanted(i, j)) {
+        if (s.river(i, j) && !s.frozen_or_water(i, j)) {
+          score = prefer_rivers ? 6 : 4;
+          spoils = spoils || avoid_taken;
+        } else {
+          score = 2;
+        }
+      }
+      land_sum[i + 1][j + 1] = land_sum[i][j + 1] + land_sum[i + 1][j] - land_sum[i][j] + (s.land(i, j) ? 1 : 0);
+      score_sum[i + 1][j + 1] = score_sum[i][j + 1] + score_sum[i + 1][j] - score_sum[i][j] + score;
+      spoil_sum[i + 1][j + 1] = spoil_sum[i][j + 1] + spoil_sum[i + 1][j] - spoil_sum[i][j] + (spoils ? 1 : 0);
+    }
+  auto total = [w, h](const int32_t (&sum)[17][17], int32_t x, int32_t y) {
+    return sum[x + w][y + h] - sum[x][y + h] - sum[x + w][y] + sum[x][y];
+  };
   site_searchst::tiest ties;
   for (int32_t x = 0; x <= 16 - w; ++x)
     for (int32_t y = 0; y <= 16 - h; ++y) {
-      int32_t score = 0;
-      bool touches_land = false, usable = true;
-      for (int32_t i = x; i < x + w; ++i)
-        for (int32_t j = y; j < y + h; ++j) {
-          if (s.land(i, j)) ++score, touches_land = true;
-          if (!biome_mask || s.wanted(i, j)) {
-            if (s.river(i, j) && !s.frozen_or_water(i, j)) {
-              score += prefer_rivers ? 6 : 4;
-              if (avoid_taken) usable = false;
-            } else {
-              score += 2;
-            }
-          }
-          if (s.taken(i, j)) usable = false;
-        }
-      if (touches_land && usable && !s.overlaps(x, y, w, h, false)) ties.offer(score, int16_t(x), int16_t(y));
+      const int32_t land = total(land_sum, x, y);
+      if (land > 0 && total(spoil_sum, x, y) == 0 && !s.overlaps(x, y, w, h, false))
+        ties.offer(land + total(score_sum, x, y), int16_t(x), int16_t(y));
     }
   if (ties.list.empty()) return;
   const auto chosen = s.pick(ties);

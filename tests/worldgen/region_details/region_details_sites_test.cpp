@@ -63,6 +63,19 @@ TEST(SiteLocation, OneTileOnLandAndNeverOverASite)
   EXPECT_EQ(y, 3);
 }
 
+TEST(SiteLocation, ARectangleOfNoSizeIsNeverPlaced)
+{
+  world_datast data;
+  land_world(data, 120);
+  const region_detailsst &r = *get_region_details(data, 1, 1, true, true);
+  for (const int16_t size : {int16_t(0), int16_t(-3)}) {
+    int16_t x = 0, y = 0;
+    bool found = true;
+    find_site_location_in_square(data, r, x, y, size, size, nullptr, found, true, false, false);
+    EXPECT_FALSE(found) << size;
+  }
+}
+
 TEST(SiteLocation, EmbarkSearchPrefersRivers)
 {
   world_datast data;
