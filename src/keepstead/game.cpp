@@ -20,7 +20,7 @@ void request_button_help(game_interfacest &gi, int32_t index, int32_t hotkey)
     gi.hover_help_in_corner = 1;
 }
 
-bool help_popupst::blocks_panel_change() const
+bool help_popupst::blocks_interface() const
 {
     if (!open) return false;
     const int32_t t = topic;

@@ -132,7 +132,7 @@ struct help_popupst {
     // 2) marks the tutorial suspended, which lifts the gates of the steps
     // that teach one tool but not those of the pages that must be read.
     bool suspended() const { return (options & 0x2) != 0; }
-    bool blocks_panel_change() const;
+    bool blocks_interface() const;
     bool blocks_building() const;
     bool blocks_stockpiles() const;
     // The zone pages, and the workshop page until its zone step is done

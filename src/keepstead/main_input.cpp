@@ -215,7 +215,7 @@ bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)
         keys.clear();
         // A tutorial page that must be read keeps the screen; the request
         // still ends the frame's input.
-        if (gi.help_popup.blocks_panel_change()) return false;
+        if (gi.help_popup.blocks_interface()) return false;
         // The recentre panel opens over a clear screen; the tool in use stays.
         close_all_panels(0);
         gi.recenter_panel_open = 1;

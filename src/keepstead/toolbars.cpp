@@ -62,7 +62,7 @@ main_input_result main_mode_toolbar_link(main_input_framest &frame, ui_key_set &
         // A tutorial step that refuses the tool still takes the click or key.
         const bool refused = button.first_mode == MAIN_MODE_BUILDING_MENU ? help.blocks_building()
                              : button.first_mode == MAIN_MODE_STOCKPILES  ? help.blocks_stockpiles()
-                                                                          : help.blocks_panel_change();
+                                                                          : help.blocks_interface();
         if (refused) return MAIN_INPUT_DONE;
         close_all_panels(0);
         // A designation tool ends with the panels: opening a tool closes the other.
@@ -161,7 +161,7 @@ main_input_result info_toolbar_link(main_input_framest &frame, ui_key_set &keys)
     for (int32_t i = 0; i < 10; ++i)
         if (toolbar_button_pressed(frame, keys, buttons[i].x, buttons[i].key) && pressed == -1) pressed = i;
     if (pressed == -1) return MAIN_INPUT_GO_ON;
-    if (gi.help_popup.blocks_panel_change()) return MAIN_INPUT_DONE;
+    if (gi.help_popup.blocks_interface()) return MAIN_INPUT_DONE;
     if (pressed < 8) {
         open_info_window_tab(uint32_t(pressed));
     } else if (pressed == 8) {
@@ -207,7 +207,7 @@ main_input_result designation_toolbar_link(main_input_framest &frame, ui_key_set
         help_popupst &help = gi.help_popup;
         const bool refused = button.first == 0   ? help.blocks_dig_tool()
                              : button.first == 7 ? help.blocks_chop_tool()
-                                                 : help.blocks_panel_change();
+                                                 : help.blocks_interface();
         if (refused) return MAIN_INPUT_DONE;
         if (designation_tool_in_group(gi.designation_tool, button.first)) {
             gi.designation_tool = -1;
@@ -246,7 +246,7 @@ main_input_result stocks_button_link(main_input_framest &frame, ui_key_set &keys
                          frame.mouse_row >= 0 && frame.mouse_row <= 2;
     if (clicked) enabler.mouse_left_click = false;
     if (!clicked && !(keys.count(interface_key::D_STOCKS) && !frame.tool_keys_active)) return MAIN_INPUT_GO_ON;
-    if (gi.help_popup.blocks_panel_change()) return MAIN_INPUT_DONE;
+    if (gi.help_popup.blocks_interface()) return MAIN_INPUT_DONE;
     if (gi.stocks_panel.open) {
         gi.stocks_panel.open = 0;
     } else {

@@ -69,7 +69,7 @@ main_input_result notification_icon_clicks(const main_input_framest &frame)
     else if (reports && in_box(frame, L, L + 6, 6, 8)) hit = REPORTS;
     if (hit == NONE) return MAIN_INPUT_GO_ON;
     enabler.mouse_left_click = false;
-    if (gi.help_popup.blocks_panel_change()) return MAIN_INPUT_DONE;
+    if (gi.help_popup.blocks_interface()) return MAIN_INPUT_DONE;
     if (hit == DIPLOMACY) {
         if (gi.meeting_panel.open) {
             gi.meeting_panel.open = 0;

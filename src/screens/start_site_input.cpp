@@ -779,7 +779,9 @@ void viewscreen_choose_start_sitest::feed(ui_key_set &keys)
   }
   help_popupst &help = game.main_interface.help_popup;
   if (help.open && help.handle_mouse(keys)) return;
-  if (prepare_countdown > 0 || reclaim_countdown > 0) return;
+  // The start topics and the tutorial's reading steps hold the whole screen
+  // until the player answers them.
+  if (help.blocks_interface() || prepare_countdown > 0 || reclaim_countdown > 0) return;
   if (finder_page && feed_finder_page(keys, R)) return;
   if (reclaim_page && feed_reclaim_page(keys, R)) return;
   if (civ_page && feed_civ_page(keys, R)) return;

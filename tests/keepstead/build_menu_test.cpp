@@ -305,7 +305,7 @@ TEST(TutorialGates, EachGateHoldsOnItsTopics)
 {
     help_popupst help;
     help.topic = 3;
-    EXPECT_FALSE(help.blocks_panel_change());  // closed: nothing is held
+    EXPECT_FALSE(help.blocks_interface());  // closed: nothing is held
     help.open = 1;
     struct rowst {
         int32_t topic;
@@ -323,7 +323,7 @@ TEST(TutorialGates, EachGateHoldsOnItsTopics)
     for (const rowst &row : rows) {
         help.topic = row.topic;
         help.options = 0;
-        EXPECT_EQ(help.blocks_panel_change(), row.panels) << row.topic;
+        EXPECT_EQ(help.blocks_interface(), row.panels) << row.topic;
         EXPECT_EQ(help.blocks_building(), row.building) << row.topic;
         EXPECT_EQ(help.blocks_stockpiles(), row.stockpiles) << row.topic;
         EXPECT_EQ(help.blocks_dig_tool(), row.dig) << row.topic;
@@ -331,7 +331,7 @@ TEST(TutorialGates, EachGateHoldsOnItsTopics)
         // Suspended: only the pages to read still hold.
         help.options = 0x2;
         const bool page = row.topic < 3 || row.topic > 7;
-        EXPECT_EQ(help.blocks_panel_change(), row.panels && page) << row.topic;
+        EXPECT_EQ(help.blocks_interface(), row.panels && page) << row.topic;
         EXPECT_FALSE(help.blocks_building() || help.blocks_stockpiles() || help.blocks_dig_tool() ||
                      help.blocks_chop_tool())
             << row.topic;

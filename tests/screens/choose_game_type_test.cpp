@@ -283,6 +283,7 @@ TEST_F(ChooseStartSite, WithoutACivilisationTheOriginStaysUnset)
 TEST_F(ChooseStartSite, TheCursorStaysOnTheMap)
 {
   viewscreen_choose_start_sitest chooser;
+  game.main_interface.help_popup.open = 0;  // the player answers the start topic
   chooser.move_world_view(-10, 1);
   EXPECT_EQ(chooser.world_view_x, 0);
   EXPECT_EQ(chooser.world_view_y, 3);
@@ -348,6 +349,7 @@ TEST_F(ChooseStartSite, ACivilisationRowMakesItTheOrigin)
   historical_entityst *second = add_civ({ENTITY_RAW_FLAG_SITE_CONTROLLABLE}, 5);
   viewscreen_choose_start_sitest *chooser = new viewscreen_choose_start_sitest();
   add_viewscreen(chooser, VIEWSCREEN_ON_TOP, nullptr);
+  game.main_interface.help_popup.open = 0;  // the player answers the start topic
   ASSERT_EQ(chooser->civ_choices.size(), 2u);
   plotinfo.site_id = 4;
   plotinfo.group_id = 6;
@@ -426,6 +428,7 @@ TEST_F(ChooseStartSite, AMapClickZoomsInAndLeavingComesBack)
 {
   auto *chooser = new viewscreen_choose_start_sitest();
   add_viewscreen(chooser, VIEWSCREEN_ON_TOP, nullptr);
+  game.main_interface.help_popup.open = 0;  // the player answers the start topic
   click_top(gps.columns / 2 + 1, gps.rows / 2);  // one square east of the view
   EXPECT_TRUE(chooser->local_view);
   EXPECT_EQ(chooser->local_view_x, 16 * 3 + 8);
@@ -445,6 +448,7 @@ class StartSiteDrawing : public ChooseGameType {
   {
     auto *chooser = new viewscreen_choose_start_sitest();
     add_viewscreen(chooser, VIEWSCREEN_ON_TOP, nullptr);
+    game.main_interface.help_popup.open = 0;  // the player answers the start topic
     return chooser;
   }
 };

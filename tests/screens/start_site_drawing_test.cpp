@@ -353,6 +353,7 @@ TEST_F(ChooserDrawing, TheConfirmAndAbortButtonsOfTheWarningsBox)
 {
   viewscreen_choose_start_sitest *c = new viewscreen_choose_start_sitest();
   add_viewscreen(c, VIEWSCREEN_ON_TOP, nullptr);
+  game.main_interface.help_popup.open = 0;  // the player answers the start topic
   c->local_view = true;
   c->placing_embark = true;
   c->embark_warnings = EMBARK_WARNING_SAVAGE;
@@ -528,6 +529,7 @@ TEST_F(ChooserDrawing, AReclaimableSiteIsChosenAndTakenUp)
   (void)town;
   viewscreen_choose_start_sitest *c = new viewscreen_choose_start_sitest();
   add_viewscreen(c, VIEWSCREEN_ON_TOP, nullptr);
+  game.main_interface.help_popup.open = 0;  // the player answers the start topic
   ASSERT_EQ(world.world_data->reclaim_site_ids, std::vector<int32_t>{40});
   const int32_t R = right(), H = gps.rows;
   click_top(R - 40, H - 3);  // the Reclaim/unretire button
@@ -558,6 +560,7 @@ TEST_F(ChooserDrawing, WithTheAlwaysSettingEveryEmbarkWaitsInTheBox)
   d_init.play_flags.set_flag(D_INIT_PLAY_EMBARK_WARNING_ALWAYS);
   viewscreen_choose_start_sitest *c = new viewscreen_choose_start_sitest();
   add_viewscreen(c, VIEWSCREEN_ON_TOP, nullptr);
+  game.main_interface.help_popup.open = 0;  // the player answers the start topic
   c->local_view = true;
   c->local_view_x = c->local_view_y = 40;
   c->placing_embark = true;

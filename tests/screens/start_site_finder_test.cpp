@@ -349,6 +349,9 @@ TEST_F(StartSiteFinder, LeavingOpensTheMenuWhoseEntriesContinueOrReturnToTheTitl
   game.main_interface.help_popup.open_topic(2);
   render_top();
   EXPECT_TRUE(shows("On your own!"));
+  // Until it is answered the screen takes no input of its own.
+  press_top(interface_key::LEAVESCREEN);
+  EXPECT_FALSE(game.game_menu.open);
   int32_t x = 0, y = 0;
   ASSERT_TRUE(find_seen("Okay", x, y));
   click_top(x, y);
