@@ -12,7 +12,6 @@ int32_t mt_virtual_seed_type[MT_SEED_TYPE_DEPTHS];
 namespace {
 
 constexpr uint32_t MT_MATRIX = 2567483615u;
-constexpr uint32_t RANDOM_MODULUS = 2147483647u;
 
 uint32_t *generator(int k) { return mt_buffer + k * MT_STATE_WORDS; }
 
@@ -65,18 +64,6 @@ void mt_regenerate()
     for (; i < MT_STATE_WORDS - 397; ++i) twist(i, i + 1, i + 397);
     for (; i < MT_STATE_WORDS - 1; ++i) twist(i, i + 1, i + 397 - MT_STATE_WORDS);
     twist(MT_STATE_WORDS - 1, 0, 396);
-}
-
-uint32_t mt_genrand()
-{
-    int k = mt_cur_buffer;
-    if (mt_index[k] >= MT_EXHAUSTED) {
-        mt_regenerate();
-        mt_index[k] = 0;
-    }
-    uint32_t value = generator(k)[mt_index[k] / 4];
-    mt_index[k] += 4;
-    return value;
 }
 
 void seed_random_from_tick(uint32_t tick)
@@ -161,13 +148,6 @@ int16_t pop_random_generator()
     return mt_cur_buffer;
 }
 
-uint32_t random_draw() { return mt_genrand() % RANDOM_MODULUS; }
-
-uint32_t random_below(uint32_t n)
-{
-    if (n <= 1) return 0;
-    return random_draw() / (RANDOM_MODULUS / n + 1);
-}
 
 int32_t weighted_random_index(const std::vector<int32_t> &weights)
 {

@@ -28,8 +28,20 @@ void seed_random_from_clock();
 // Resets the stack to the base generator and seeds it as the clock seeding does,
 // from a given tick value.
 void seed_random_from_tick(uint32_t tick);
-uint32_t mt_genrand();
 void mt_regenerate();
+// The draws stay inline: world generation makes millions of them, most of
+// which only read the next word.
+inline uint32_t mt_genrand()
+{
+    const int k = mt_cur_buffer;
+    if (mt_index[k] >= MT_EXHAUSTED) {
+        mt_regenerate();
+        mt_index[k] = 0;
+    }
+    const uint32_t value = mt_buffer[k * MT_STATE_WORDS + mt_index[k] / 4];
+    mt_index[k] += 4;
+    return value;
+}
 
 void push_random_seed(uint32_t seed);
 void push_random_seed_triple(uint32_t a, uint32_t b, uint32_t c);
@@ -40,10 +52,12 @@ void push_typed_random_seed_triple(uint32_t a, uint32_t b, uint32_t c, int32_t t
 // Returns the new current generator.
 int16_t pop_random_generator();
 
-// One draw reduced below 2147483647, the number every roll divides.
-uint32_t random_draw();
+// The number every roll divides.
+inline constexpr uint32_t MT_RANDOM_MODULUS = 2147483647u;
+// One draw reduced below MT_RANDOM_MODULUS.
+inline uint32_t random_draw() { return mt_genrand() % MT_RANDOM_MODULUS; }
 // Uniform in 0 .. n - 1; n of 0 or 1 gives 0 without a draw.
-uint32_t random_below(uint32_t n);
+inline uint32_t random_below(uint32_t n) { return n <= 1 ? 0 : random_draw() / (MT_RANDOM_MODULUS / n + 1); }
 // The small draws the generators share: true once in n draws; true a times
 // in b; a number from 0 to n - 1.
 inline bool random_one_in(uint32_t n) { return random_below(n) == 0; }
