@@ -384,11 +384,29 @@ struct river_stagest {
     // The highest crossing level of each tile's four edges, NO_CROSSING for
     // a tile no river crosses: every pass below asks it of a tile many times.
     int32_t crossing[16][16];
+    bool any_crossing = false;
     for (int32_t tx = 0; tx < 16; ++tx)
       for (int32_t ty = 0; ty < 16; ++ty) {
         int32_t v = 0;
-        crossing[tx][ty] = tile_has_crossing(tx, ty, v) ? v : NO_CROSSING;
+        const bool crossed = tile_has_crossing(tx, ty, v);
+        crossing[tx][ty] = crossed ? v : NO_CROSSING;
+        any_crossing = any_crossing || crossed;
       }
+    // Most squares no river crosses: their elevations stand and only the
+    // summit is sought.
+    if (!any_crossing) {
+      int32_t summit = -30001;
+      for (int32_t ty = 0; ty < 16; ++ty)
+        for (int32_t tx = 0; tx < 16; ++tx) {
+          r.elevation_work[tx][ty] = r.elevation[tx][ty];
+          if (r.elevation[tx][ty] > summit) {
+            summit = r.elevation[tx][ty];
+            result.summit_x = int16_t(tx);
+            result.summit_y = int16_t(ty);
+          }
+        }
+      return;
+    }
     int16_t bank[16][16];
     for (auto &column : bank) std::fill(std::begin(column), std::end(column), NO_CROSSING);
     for (int32_t tx = 0; tx < 16; ++tx)

@@ -40,9 +40,9 @@ struct site_searchst {
     for (int32_t i = 0; i < 16; ++i)
       for (int32_t j = 0; j < 16; ++j) {
         int16_t sx = 0, sy = 0;
-        get_midmap_effective_coords(data, r, sx, sy, i, j);
+        const int32_t tile_biome = biomes.at(i, j, sx, sy);
         const bool on_map = data.in_map(sx, sy);
-        biome[i][j] = int16_t(on_map ? biomes.at(i, j) : -1);
+        biome[i][j] = int16_t(on_map ? tile_biome : -1);
         const int32_t e = on_map ? data.value(sx, sy, WORLD_SQUARE_ELEVATION) : 0;
         is_land[i][j] = on_map && e >= 100 && e <= 149 && !data.flag(sx, sy, WORLD_SQUARE_IS_LAKE);
         bool taken = r.tile_flags[i][j] & MID_TILE_HAS_CONSTRUCTION;
