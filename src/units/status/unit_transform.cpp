@@ -32,22 +32,25 @@ namespace {
 constexpr int16_t ANN_BODY_TRANSFORMATION = 147;
 constexpr uint32_t FLAGS4_NEW_BODY = (1u << 9) | (1u << 14);
 // The table of squad_equipment_items holding the squads' own picks.
-constexpr int32_t SQUAD_PICKS = 2;
+constexpr int32_t SQUAD_PICKS_TABLE = 2;
 
 bool siege_under_way() { return building_siege_check && building_siege_check(); }
 
 bool forbids(uint8_t order) { return order == 1 || (order == 2 && siege_under_way()); }
 
-bool listed(const std::vector<int32_t> &ids, int32_t id) { return std::binary_search(ids.begin(), ids.end(), id); }
+bool squad_list_holds(const std::vector<int32_t> &ids, int32_t id)
+{
+    return std::binary_search(ids.begin(), ids.end(), id);
+}
 
 // Equipment the keepstead has given its squads stays free to pick up.
 bool kept_for_squads(const itemst &item)
 {
     const int16_t type = item.get_type();
     if (type >= 0 && type < plotinfost::SQUAD_EQUIPMENT_TYPES &&
-        listed(plotinfo.squad_equipment_items[SQUAD_PICKS][type], item.id))
+        squad_list_holds(plotinfo.squad_equipment_items[SQUAD_PICKS_TABLE][type], item.id))
         return true;
-    return listed(plotinfo.squad_weapon_items, item.id);
+    return squad_list_holds(plotinfo.squad_weapon_items, item.id);
 }
 
 // Whether the keepstead forbids what the unit drops: a citizen's things by
