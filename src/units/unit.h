@@ -513,6 +513,11 @@ struct unitst {
     void recount_layer_damage();
     // STRENGTH, AGILITY, TOUGHNESS, ENDURANCE, RECUPERATION, DISEASE_RESISTANCE.
     unit_attribute physical_attrs[6];
+    // Caps on mental attributes, two parallel lists: the attribute each
+    // names and its cap (-30000 none); held down once a day
+    // (units/status/unit_growth.cpp). Saved.
+    std::vector<int32_t> attribute_cap_ids;
+    std::vector<int32_t> attribute_caps;
     int32_t size_base = 0;  // the size the growth curve gives
     // The weight of the body and what it carries, whole units and
     // millionths; derived, current while flags3 bit 7 is set.
@@ -719,6 +724,10 @@ struct unitst {
     // unit was dead already, the death waits for a landing, or nothing lasts.
     itemst *die(bool destroy_body, int16_t cause, int32_t options);
     bool is_friendly_to_player() const;
+    // The twin of is_player_civ_member that answers by what decides it: the
+    // player's civilisation, when the unit stands with it (a guest, a
+    // visitor, a friendly arrival or a member), else null.
+    const historical_entityst *get_player_civ_status() const;
     // 0 to 16: how a list groups and labels the unit.
     int16_t get_list_category() const;
 
@@ -1812,6 +1821,14 @@ struct unitst {
     // Whether the unit may jump to the tile: the ring two steps away when
     // standing, further along its heading when running fast (units/unit_jump.cpp).
     bool can_jump_to(int16_t x, int16_t y, int16_t z);
+    // The gait option of each gait kind (caste_gait_type) the unit moves by
+    // now, -1 for its body's default; refreshed each decision from the
+    // player's choice while GAIT_CHOSEN_BY_PLAYER is set in gait_control,
+    // else from the body (units/status/unit_mind_steps.cpp). All saved.
+    static constexpr uint32_t GAIT_CHOSEN_BY_PLAYER = 1u << 0;
+    int32_t gait_in_use[5] = {-1, -1, -1, -1, -1};
+    int32_t gait_chosen[5] = {-1, -1, -1, -1, -1};
+    uint32_t gait_control = 0;
 
     // ---- the tick's update and decision (units/unit_update.cpp,
     // units/unit_behaviour.cpp, units/job_completion.cpp, units/seek_job.cpp)

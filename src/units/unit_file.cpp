@@ -7,6 +7,7 @@
 // with the values a new unit has and skipped when read.
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,8 @@ constexpr int32_t UNIT_FILE_KEPT_STATE_VERSION = 3554;
 // From this version on every record ends with the unit's place in a meeting.
 constexpr int32_t UNIT_FILE_MEETING_STATE_VERSION = 3555;
 constexpr int32_t UNIT_FILE_DEPARTURE_VERSION = 3556;
+// The gaits in use and chosen, and the caps on mental attributes.
+constexpr int32_t UNIT_FILE_GAIT_VERSION = 3557;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -369,6 +372,27 @@ bool read_departure_records(compressed_filest &f, unitst &unit)
         if (!unit.exit_record->read_file(f)) return false;
     }
     return !f.failed();
+}
+
+// The gait options in use and chosen (-1 the body's default) and the caps
+// on mental attributes, two lists of the same length.
+bool read_gaits_and_caps(compressed_filest &f, unitst &unit)
+{
+    for (int32_t &v : unit.gait_in_use) f.read_int32(v);
+    for (int32_t &v : unit.gait_chosen) f.read_int32(v);
+    int32_t control = 0;
+    f.read_int32(control);
+    unit.gait_control = uint32_t(control);
+    f.read_int_vector(unit.attribute_cap_ids);
+    f.read_int_vector(unit.attribute_caps);
+    if (f.failed()) return false;
+    const auto bad_gait = [](int32_t v) { return v < -1; };
+    if (std::any_of(std::begin(unit.gait_in_use), std::end(unit.gait_in_use), bad_gait) ||
+        std::any_of(std::begin(unit.gait_chosen), std::end(unit.gait_chosen), bad_gait))
+        return f.fail_damaged("Unit " + std::to_string(unit.id) + " gait choice out of range");
+    if (unit.attribute_cap_ids.size() != unit.attribute_caps.size())
+        return f.fail_damaged("Unit " + std::to_string(unit.id) + " attribute cap lists of different lengths");
+    return true;
 }
 
 }  // namespace
@@ -684,6 +708,11 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int32(departure_id);
     f.write_byte(exit_record ? 1 : 0);
     if (exit_record) exit_record->write_file(f);
+    for (int32_t v : gait_in_use) f.write_int32(v);
+    for (int32_t v : gait_chosen) f.write_int32(v);
+    f.write_int32(int32_t(gait_control));
+    f.write_int_vector(attribute_cap_ids);
+    f.write_int_vector(attribute_caps);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1201,6 +1230,12 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     departure_id = -1;
     exit_record.reset();
     if (version >= UNIT_FILE_DEPARTURE_VERSION && !read_departure_records(f, *this)) return false;
+    std::fill(std::begin(gait_in_use), std::end(gait_in_use), -1);
+    std::fill(std::begin(gait_chosen), std::end(gait_chosen), -1);
+    gait_control = 0;
+    attribute_cap_ids.clear();
+    attribute_caps.clear();
+    if (version >= UNIT_FILE_GAIT_VERSION && !read_gaits_and_caps(f, *this)) return false;
     if (f.failed()) return false;
 
     // Body consistency.

@@ -91,7 +91,8 @@ const caste_gaitst *unitst::get_current_gait(int32_t &type)
 {
     type = gait_type_of(*this);
     if (!body) return nullptr;
-    const int32_t i = body->gait_default[type];
+    // The option the unit moves by now, or its body's own while it has none.
+    const int32_t i = gait_in_use[type] >= 0 ? gait_in_use[type] : body->gait_default[type];
     return i >= 0 && (size_t)i < body->gaits[type].size() ? body->gaits[type][(size_t)i] : nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "objects/item.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
+#include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/world.h"
 
@@ -125,6 +126,12 @@ bool unitst::is_friendly_to_player() const
         (flags4 & UNIT_FLAGS4_AGITATED))
         return false;
     return true;
+}
+
+const historical_entityst *unitst::get_player_civ_status() const
+{
+    if (!is_player_civ_member() && !is_friendly_to_player()) return nullptr;
+    return plotinfo.civ_id == -1 ? nullptr : get_entity_by_id(world.entities, plotinfo.civ_id);
 }
 
 int16_t unitst::get_list_category() const

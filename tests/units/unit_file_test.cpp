@@ -297,6 +297,12 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         unit.exit_record = std::make_unique<unit_exit_recordst>();
         unit.exit_record->flags = UNIT_EXIT_LEAVE_MAP;
         unit.exit_record->tick = 1200;
+        unit.gait_in_use[0] = 2;
+        unit.gait_chosen[0] = 2;
+        unit.gait_chosen[2] = 1;
+        unit.gait_control = unitst::GAIT_CHOSEN_BY_PLAYER;
+        unit.attribute_cap_ids = {3, 7};
+        unit.attribute_caps = {900, -30000};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -347,7 +353,27 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_EQ(back.departure->kind_words[2], 1);
         EXPECT_EQ(back.exit_record->flags, UNIT_EXIT_LEAVE_MAP);
         EXPECT_EQ(back.exit_record->tick, 1200);
+        EXPECT_EQ(back.gait_in_use[0], 2);
+        EXPECT_EQ(back.gait_in_use[1], -1);
+        EXPECT_EQ(back.gait_chosen[2], 1);
+        EXPECT_EQ(back.gait_control, unitst::GAIT_CHOSEN_BY_PLAYER) << "the player's choice of gait survives a save";
+        EXPECT_EQ(back.attribute_cap_ids, (std::vector<int32_t>{3, 7}));
+        EXPECT_EQ(back.attribute_caps, (std::vector<int32_t>{900, -30000}));
         EXPECT_EQ(bytes_of(back, full), first);
+
+        // Cap lists of different lengths, or a gait below -1, are damage.
+        for (int round = 0; round < 2; ++round) {
+            unitst spoilt;
+            unit.attribute_caps = round == 0 ? std::vector<int32_t>{900} : std::vector<int32_t>{900, -30000};
+            unit.gait_chosen[1] = round == 0 ? -1 : -2;
+            write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
+            compressed_filest in;
+            ASSERT_TRUE(in.open(path, true));
+            EXPECT_FALSE(spoilt.read_file(in, CURRENT_SAVE_VERSION, full)) << round;
+            EXPECT_TRUE(in.failed());
+        }
+        unit.attribute_caps = {900, -30000};
+        unit.gait_chosen[1] = -1;
 
         // A walk whose place on its route lies past its end is a damaged record.
         unit.site_walker->route_index = 3;
@@ -391,15 +417,31 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_FALSE(plain_back.home_site);
         EXPECT_FALSE(plain_back.site_walker);
 
+        // A record of 3556 ends before the ten gait options, the gait
+        // control word and the two empty cap lists: the reader takes the
+        // body's gaits and no caps, whatever it held.
+        const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
+        constexpr size_t GAIT_TAIL = 11 * 4 + 2 * 4;
+        ASSERT_GT(plain_bytes.size(), 71u + GAIT_TAIL);
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - GAIT_TAIL));
+        });
+        unitst before_gaits;
+        before_gaits.gait_in_use[0] = 3;
+        before_gaits.gait_control = 1;
+        before_gaits.attribute_cap_ids = {1};
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_gaits.read_file(f, 3556, full); }));
+        EXPECT_EQ(before_gaits.gait_in_use[0], -1);
+        EXPECT_EQ(before_gaits.gait_control, 0u);
+        EXPECT_TRUE(before_gaits.attribute_cap_ids.empty());
+
         // A record of 3553 ends before that state, the meeting state byte,
         // the two presence bytes of the site walk, the two empty lists of
         // tamed creatures and the leave countdown after it, and the two
         // presence bytes and the id of a departure: what the reading unit
         // held stays as a new unit has it.
-        const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        ASSERT_GT(plain_bytes.size(), 71u);
         write_with_sentinel(path, [&](compressed_filest &f) {
-            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 71));
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 71 - GAIT_TAIL));
         });
         unitst old;
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return old.read_file(f, 3553, full); }));

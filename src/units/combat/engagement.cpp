@@ -312,8 +312,8 @@ bool siege_engine_job(int16_t job)
     return (job >= 135 && job <= 138) || job == 246 || job == 247;
 }
 
-// The agreement behind a companion's membership: the first companion link
-// of its figure whose agreement the world still holds.
+}  // namespace
+
 agreementst *membership_agreement(const history_figurest *figure)
 {
     if (!figure) return nullptr;
@@ -325,8 +325,6 @@ agreementst *membership_agreement(const history_figurest *figure)
     }
     return nullptr;
 }
-
-}  // namespace
 
 void set_ammunition_search(ammunition_search_fn search) { ammunition_search = search; }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct agreementst;
+struct history_figurest;
 struct itemst;
 struct unitst;
 struct unit_behaviour_choicest;
@@ -16,6 +18,10 @@ struct unit_behaviour_choicest;
 using ammunition_search_fn = bool (*)(unitst &unit, unit_behaviour_choicest &choice);
 void set_ammunition_search(ammunition_search_fn search);
 
+// The agreement behind a companion's membership: the first companion link
+// of its figure, when the world still holds that link's agreement; null for
+// no figure.
+agreementst *membership_agreement(const history_figurest *figure);
 // Weapons, shields and tools with attacks.
 bool is_weapon_like(const itemst &item);
 // At target level 2, 5 or 6 every strapped weapon-like item goes into a

@@ -14,6 +14,7 @@
 #include "defs/caste_body.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/skills.h"
+#include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
@@ -39,6 +40,8 @@ constexpr int32_t SHOT_RANGE_LIMIT = 60, THROW_RANGE_LIMIT = 20;
 // the twelve the definitions name first).
 constexpr int32_t BODY_PART_FLAG_AIMED_SPECIAL = 13;
 constexpr int16_t ANN_YOU_ITEM_INTERACTION = 234;
+// The keepstead's request to count its ammunition again.
+constexpr uint32_t PLOTINFO_UPDATE_AMMUNITION = 1u << 6;
 
 // One requirement's share: 100 when met, its fraction of 100 when not.
 int64_t requirement_share(int64_t value, int64_t required)
@@ -272,7 +275,10 @@ void unitst::fire_ranged_weapon(itemst *weapon, itemst *ammo, unitst *target, in
     if (def && def->shot_recovery_time > 0) recover(*this, def->shot_recovery_time);
     if (tires_from_exertion()) exhaustion += 20;
     // The ammunition counts the lists show have changed.
-    if (gamemode == GAMEMODE_KEEPSTEAD) refresh_flags |= 1;
+    if (gamemode == GAMEMODE_KEEPSTEAD) {
+        refresh_flags |= 1;
+        plotinfo.update_requests |= PLOTINFO_UPDATE_AMMUNITION;
+    }
 }
 
 void unitst::throw_item_at(itemst *item, unitst *target, int16_t x, int16_t y, int16_t z, int16_t body_part,

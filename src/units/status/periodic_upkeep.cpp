@@ -79,6 +79,7 @@ void advance_status_counters(unitst &u)
 // A request nobody heard for a quarter of a year leaves the unit aggrieved.
 void age_meeting_requests(unitst &u)
 {
+    const bool had_requests = !u.meeting_requests.empty();
     for (size_t i = u.meeting_requests.size(); i-- > 0;) {
         unit_meeting_requestst *r = u.meeting_requests[i];
         if (++r->state <= MEETING_REQUEST_LIFETIME) continue;
@@ -86,6 +87,16 @@ void age_meeting_requests(unitst &u)
         delete r;
         u.meeting_requests.erase(u.meeting_requests.begin() + ptrdiff_t(i));
     }
+    if (!had_requests || !u.meeting_requests.empty() || (u.flags1 & UNIT_FLAGS1_VISITING_GROUP_C)) return;
+    // With nothing left to hand over or to settle with an official, the unit
+    // no longer waits its turn to be received.
+    meeting_statest &meetings = plotinfo.meeting;
+    if (auto it = meetings.delivery_requests.find(u.id); it != meetings.delivery_requests.end() && !it->second.empty())
+        return;
+    if (std::any_of(meetings.pairs.begin(), meetings.pairs.end(),
+                    [&](const meeting_pairst *p) { return p && p->requester_id == u.id; }))
+        return;
+    std::erase(meetings.waiting_ids, u.id);
 }
 
 constexpr int32_t THOUGHT_LONG_PATROL = 43;

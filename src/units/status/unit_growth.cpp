@@ -94,6 +94,21 @@ void grow_looks(unitst &u, const caste_rawst &caste, int32_t scale, int32_t age_
     }
 }
 
+constexpr int32_t NO_CAP = -30000;
+
+// Whatever holds a mind back (a curse, a syndrome) keeps its attributes
+// under their caps, however they grew during the day.
+void hold_attributes_to_caps(unitst &u)
+{
+    const size_t n = std::min(u.attribute_cap_ids.size(), u.attribute_caps.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t attribute = u.attribute_cap_ids[i], cap = u.attribute_caps[i];
+        if (cap == NO_CAP || attribute < 0 || attribute >= MENTAL_ATTRIBUTE_COUNT) continue;
+        for (unit_soulst *soul : u.souls)
+            if (soul) soul->mental_attrs[attribute].value = std::min(soul->mental_attrs[attribute].value, cap);
+    }
+}
+
 }  // namespace unit_growth_parts
 
 void advance_daily_growth(unitst &u, int32_t day_phase)
@@ -114,6 +129,7 @@ void advance_daily_growth(unitst &u, int32_t day_phase)
     }
     // The sizes of the parts follow the looks.
     u.flags3 &= ~(UNIT_FLAGS3_PART_SIZES_CURRENT | UNIT_FLAGS3_SIZE_MODIFIER_CURRENT);
+    hold_attributes_to_caps(u);
 }
 
 void celebrate_birthday(unitst &u)

@@ -10,6 +10,8 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "defs/caste_body.h"
+#include "defs/creature/caste_gait.h"
 #include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
@@ -284,6 +286,16 @@ void brawl_under_the_influence(unitst &u, const unit_situationst &situation)
     }
 }
 
+// The way the unit moves is the player's choice while one stands, else what
+// its body does by default.
+void take_up_gaits(unitst &u)
+{
+    for (int32_t kind = 0; kind < CASTE_GAIT_TYPE_COUNT; ++kind)
+        u.gait_in_use[kind] = (u.gait_control & unitst::GAIT_CHOSEN_BY_PLAYER) ? u.gait_chosen[kind]
+                              : u.body                                       ? u.body->gait_default[kind]
+                                                                             : -1;
+}
+
 }  // namespace unit_mind_parts
 
 void report_enraged(unitst &u)
@@ -297,6 +309,7 @@ void unitst::advance_emotional_state(unit_situationst &situation)
 {
     using namespace unit_mind_parts;
     if (!current_soul || unconscious > 0) return;
+    take_up_gaits(*this);
     personalityst &p = current_soul->personality;
     const bool periodic = is_periodic_emotion_tick(*this);
     const bool learning = periodic && can_learn();

@@ -18,6 +18,7 @@
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/building_users.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -148,6 +149,14 @@ void leave_zones(unitst &u)
     }
 }
 
+// The chairs, beds, tables and benches the unit used are free for others.
+void leave_building_use_lists(const unitst &u)
+{
+    const std::vector<int32_t> in_use = world.buildings_in_use;
+    for (int32_t id : in_use)
+        if (buildingst *b = find_building(id)) remove_building_user(world.buildings_in_use, b, u.id);
+}
+
 // What the unit owned is nobody's now.
 void give_up_owned_items(unitst &u)
 {
@@ -192,10 +201,12 @@ void turn_undead_like(unitst &u, bool was_undead_like)
         u.follow_unit = -1;
         u.opponent = nullptr;
         give_up_shops(u);
+        std::erase(plotinfo.excluded_citizen_ids, u.id);
         u.relationship_ids[RELATED_PET_OWNER] = -1;
         u.remove_figure_hf_links(HISTFIG_HF_LINK_PET_OWNER, -1);
         u.flags3 &= ~FLAGS3_CHAINED_BIT;
         leave_zones(u);
+        leave_building_use_lists(u);
         forget_jobs_naming(u);
         give_up_owned_items(u);
     }

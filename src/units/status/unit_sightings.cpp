@@ -15,9 +15,14 @@
 #include "defs/caste_body.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/professions.h"
 #include "defs/world_raws.h"
+#include "history/agreement.h"
 #include "history/crime.h"
+#include "history/entity.h"
 #include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "history/incident.h"
 #include "history/history_event_figure_reunion.h"
 #include "history/nemesis.h"
@@ -27,6 +32,7 @@
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "units/actions/unit_links.h"
+#include "units/combat/engagement.h"
 #include "defs/personality_vocab.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
@@ -404,7 +410,7 @@ void note_holder_with_artifact(unitst &u, const unitst &holder, const artifact_r
 // sees carried about; the keepstead's own people do not.
 void note_keepstead_artifacts(unitst &u, const unit_situationst &situation)
 {
-    if (u.civ_id == -1 || !u.is_friendly_to_player() || random_below(100) != 0 || u.is_player_civ_member()) return;
+    if (u.civ_id == -1 || !u.get_player_civ_status() || random_below(100) != 0 || u.is_player_civ_member()) return;
     const int32_t seen = std::min<int32_t>(situation.seen_count, SITUATION_MAX_SEEN);
     for (int32_t i = 0; i < seen; ++i)
         if (const unitst *x = situation.seen_units[i]; x && x != &u)
@@ -506,6 +512,124 @@ void open_reunion_activity(unitst &u, unitst &x)
     activity->events.push_back(event);
 }
 
+constexpr int32_t JOURNEY_SETTLE_WITH_KIN = 23, JOURNEY_ESCORT_TO_KIN = 24;
+constexpr int16_t ENTITY_TYPE_SITE_GOVERNMENT = 1;
+
+bool has_journey(const agreementst &agreement, int32_t sub_kind)
+{
+    return std::any_of(agreement.details.begin(), agreement.details.end(), [&](const agreement_detailst *d) {
+        return d && d->type == 0 && d->payload && !d->payload->values.empty() &&
+               d->payload->values[JOURNEY_SUB_KIND] == sub_kind;
+    });
+}
+
+// The professions a figure keeps when it settles down: crafts of the road,
+// the learned and the trades of a town.
+bool keeps_profession_when_settling(int16_t p)
+{
+    return p == PROFESSION_ENGINEER || p == PROFESSION_DOCTOR || p == PROFESSION_MERCHANT || p == PROFESSION_THIEF ||
+           (p >= PROFESSION_MONSTER_SLAYER && p <= PROFESSION_MERCENARY) ||
+           (p >= PROFESSION_PERFORMER && p <= PROFESSION_SCRIBE) ||
+           (p >= PROFESSION_TAVERN_KEEPER && p <= PROFESSION_MESSENGER);
+}
+
+bool is_site_government(int32_t entity_id)
+{
+    const historical_entityst *e = get_entity_by_id(world.entities, entity_id);
+    return e && e->type == ENTITY_TYPE_SITE_GOVERNMENT;
+}
+
+// The figure stays with the one it found: it leaves the places and the
+// governments it belonged to and takes up the other's, and where the other
+// lives.
+void settle_with(history_figurest &figure, const history_figurest &other)
+{
+    while (!figure.site_links.empty()) figure.remove_site_link(figure.site_links.size() - 1);
+    if (!keeps_profession_when_settling(figure.u_type)) figure.u_type = PROFESSION_STANDARD;
+    for (size_t i = figure.entity_links.size(); i-- > 0;) {
+        if (i >= figure.entity_links.size()) continue;
+        const histfig_entity_linkst *link = figure.entity_links[i];
+        const int16_t kind = link ? int16_t(link->get_type()) : -1;
+        if ((kind == HISTFIG_ENTITY_LINK_MEMBER || kind == HISTFIG_ENTITY_LINK_SLAVE ||
+             kind == HISTFIG_ENTITY_LINK_PRISONER || kind == HISTFIG_ENTITY_LINK_POSITION) &&
+            is_site_government(link->entity_id))
+            figure.remove_entity_links(kind, link->entity_id);
+    }
+    for (const histfig_entity_linkst *link : other.entity_links)
+        if (link && link->get_type() == HISTFIG_ENTITY_LINK_MEMBER)
+            figure.add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, link->entity_id, link->link_strength);
+    for (const histfig_site_linkst *link : other.site_links) {
+        const histfig_site_link_type kind = link ? link->get_type() : HISTFIG_SITE_LINK_NONE;
+        if (kind < HISTFIG_SITE_LINK_HANGOUT || kind > HISTFIG_SITE_LINK_PRISON_SITE_BUILDING_PROFILE) continue;
+        histfig_site_linkst *copy = make_histfig_site_link(kind);
+        if (!copy) continue;
+        copy->site_id = link->site_id;
+        copy->sub_id = link->sub_id;
+        copy->entity_id = link->entity_id;
+        copy->occupation_id = link->occupation_id;
+        figure.site_links.push_back(copy);
+    }
+    const histfig_state_profilest *where = other.get_whereabouts();
+    if (where && where->state == 1) {
+        if (!figure.info) figure.info = new histfig_infost();
+        if (!figure.info->whereabouts) figure.info->whereabouts = new histfig_state_profilest();
+        *figure.info->whereabouts = *where;
+    }
+}
+
+// A unit leaves the party it travels with; a leader no longer on the map
+// is only forgotten.
+void leave_party(unitst &member)
+{
+    const int32_t leader_id = member.relationship_ids[RELATED_PARTY_LEADER];
+    member.relationship_ids[RELATED_PARTY_LEADER] = -1;
+    if (unitst *leader = leader_id == -1 ? nullptr : find_unit_by_id(world.units_all, leader_id))
+        member.leave_party_of(*leader);
+}
+
+// Of two found again, one travelling in a party that meant to bring it home
+// leaves it and settles where the other lives.
+void end_journey_home(unitst &u, unitst &x)
+{
+    const bool u_in_party = u.relationship_ids[RELATED_PARTY_LEADER] != -1;
+    if (u_in_party == (x.relationship_ids[RELATED_PARTY_LEADER] != -1)) return;
+    unitst &member = u_in_party ? u : x;
+    const unitst &other = u_in_party ? x : u;
+    history_figurest *figure = member.get_historical_figure();
+    const agreementst *agreement = membership_agreement(figure);
+    if (!agreement || !has_journey(*agreement, JOURNEY_SETTLE_WITH_KIN)) return;
+    leave_party(member);
+    if (const history_figurest *theirs = other.get_historical_figure()) settle_with(*figure, *theirs);
+}
+
+// The helper's companions who came along only to bring one of the two to
+// the other have done what they came for.
+void release_escorts(const unitst &u, const unitst &x, int32_t helper_id)
+{
+    history_figurest *helper = helper_id == -1 ? nullptr : world.history.find_figure(helper_id);
+    if (!helper) return;
+    std::vector<int32_t> released;
+    for (const histfig_hf_linkst *link : helper->histfig_links) {
+        if (!link || link->get_type() != HISTFIG_HF_LINK_COMPANION) continue;
+        const agreementst *agreement = nullptr;
+        for (const agreementst *a : world.agreements)
+            if (a && a->id == link->companion_values[0]) agreement = a;
+        if (!agreement || agreement->details.empty()) continue;
+        const agreement_detailst *first = agreement->details.front();
+        if (!first || first->type != 0 || !first->payload || first->payload->values.size() <= JOURNEY_FIGURE_ID ||
+            first->payload->values[JOURNEY_SUB_KIND] != JOURNEY_ESCORT_TO_KIN)
+            continue;
+        const int32_t named = first->payload->values[JOURNEY_FIGURE_ID];
+        if (named != -1 && (named == u.hist_figure_id || named == x.hist_figure_id)) released.push_back(link->target_hf);
+    }
+    for (int32_t companion_id : released) {
+        if (const history_figurest *companion = world.history.find_figure(companion_id))
+            if (unitst *unit = companion->unit_id == -1 ? nullptr : find_unit_by_id(world.units_all, companion->unit_id))
+                leave_party(*unit);
+        helper->remove_hf_links(HISTFIG_HF_LINK_COMPANION, companion_id);
+    }
+}
+
 // The unit finds the loved one it missed among those it sees: the longing
 // is over, the history keeps the reunion, the meeting is an incident both
 // may tell of, and the two go to embrace.
@@ -541,6 +665,8 @@ void reunite(unitst &u, unitst &x)
     world.incidents.insert(at, incident);
     learn_incident(u, *incident, KNOWLEDGE_OWN_REUNION, 0);
     open_reunion_activity(u, x);
+    end_journey_home(u, x);
+    release_escorts(u, x, assistant);
 }
 
 constexpr int32_t THOUGHT_HATED_VERMIN = 124, THOUGHT_LIKED_VERMIN = 125, THOUGHT_MICROBES = 126;

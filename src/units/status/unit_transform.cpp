@@ -13,6 +13,7 @@
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "history/histfig.h"
+#include "keepstead/plotinfo.h"
 #include "objects/building.h"
 #include "objects/item.h"
 #include "units/actions/unit_links.h"
@@ -30,21 +31,38 @@ namespace {
 
 constexpr int16_t ANN_BODY_TRANSFORMATION = 147;
 constexpr uint32_t FLAGS4_NEW_BODY = (1u << 9) | (1u << 14);
+// The table of squad_equipment_items holding the squads' own picks.
+constexpr int32_t SQUAD_PICKS_TABLE = 2;
 
 bool siege_under_way() { return building_siege_check && building_siege_check(); }
 
 bool forbids(uint8_t order) { return order == 1 || (order == 2 && siege_under_way()); }
 
+bool squad_list_holds(const std::vector<int32_t> &ids, int32_t id)
+{
+    return std::binary_search(ids.begin(), ids.end(), id);
+}
+
+// Equipment the keepstead has given its squads stays free to pick up.
+bool kept_for_squads(const itemst &item)
+{
+    const int16_t type = item.get_type();
+    if (type >= 0 && type < plotinfost::SQUAD_EQUIPMENT_TYPES &&
+        squad_list_holds(plotinfo.squad_equipment_items[SQUAD_PICKS_TABLE][type], item.id))
+        return true;
+    return squad_list_holds(plotinfo.squad_weapon_items, item.id);
+}
+
 // Whether the keepstead forbids what the unit drops: a citizen's things by
-// the order for its own items, anyone else's by the order for others'.
+// the order for its own items, anyone else's by the order for others'; of
+// another's things, what the squads were given stays allowed unless the
+// order for the keepstead's own items forbids it too.
 void forbid_dropped(const unitst &u, itemst &item)
 {
     if (gamemode != GAMEMODE_KEEPSTEAD) return;
     const bool citizen = u.is_player_civ_member();
     if (!forbids(citizen ? standingorder_autoforbid_your_items : standingorder_autoforbid_other_items)) return;
-    // Another's things dropped inside the keepstead are forbidden as well:
-    // the settlement's item lists are not consulted here.
-    item.forbid();
+    if (citizen || forbids(standingorder_autoforbid_your_items) || !kept_for_squads(item)) item.forbid();
 }
 
 // The figure's body record no longer holds a pregnancy; a record that held

@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/item/itemdef_weapon.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
@@ -130,8 +131,11 @@ TEST_F(ranged_shot_map, ShotAmmunitionIsForbiddenOnlyByTheStandingOrder)
     item_weaponst weapon(true);
     weapon.subtype_def = &bow;
     unitst &archer = make_unit(1, 1, 1);
+    const uint32_t saved_requests = plotinfo.update_requests;
     for (uint8_t order : {0, 1}) {
         standingorder_autoforbid_projectile = order;
+        plotinfo.update_requests = 0;
+        archer.refresh_flags = 0;
         item_rockst arrow(true);
         arrow.weight = 1;
         arrow.flags |= ITEM_FLAG_WEIGHT_VALID;
@@ -140,8 +144,12 @@ TEST_F(ranged_shot_map, ShotAmmunitionIsForbiddenOnlyByTheStandingOrder)
         ASSERT_NE(p, nullptr);
         EXPECT_EQ((arrow.flags & ITEM_FLAG_FORBID) != 0, order == 1);
         EXPECT_FALSE(p->flags & PROJ_FLAG_LAUNCHED);
+        // The keepstead counts its ammunition again, and the archer's lists.
+        EXPECT_EQ(plotinfo.update_requests, 1u << 6);
+        EXPECT_EQ(archer.refresh_flags & 1u, 1u);
         delete_projectile(p);
     }
+    plotinfo.update_requests = saved_requests;
     weapon.subtype_def = nullptr;
 }
 

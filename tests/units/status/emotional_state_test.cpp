@@ -6,6 +6,8 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "defs/caste_body.h"
+#include "defs/creature/caste_gait.h"
 #include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
@@ -256,4 +258,41 @@ TEST_F(emotional_state, AStressedCitizenAsksForSomebodyInCharge)
         soldier.current_soul->personality.stress = 50000;
         EXPECT_FALSE(ask_for_stress_meeting(soldier));
     }
+}
+
+TEST_F(emotional_state, AUnitMovesByThePlayersChosenGaitsElseByItsBodysOwn)
+{
+    caste_body_infost body;
+    for (int32_t speed : {900, 400}) {
+        auto *gait = new caste_gaitst();
+        gait->speed = speed;
+        body.gaits[CASTE_GAIT_WALK].push_back(gait);
+    }
+    for (int32_t kind = 0; kind < CASTE_GAIT_TYPE_COUNT; ++kind) body.gait_default[kind] = kind == 0 ? 0 : -1;
+    unitst &u = make_soulful_unit(1);
+    const caste_body_infost *own_body = u.body;
+    u.body = &body;
+    unit_situationst s;
+    int32_t type = -1;
+
+    // A choice left standing without the player's mark counts for nothing.
+    u.gait_chosen[CASTE_GAIT_WALK] = 1;
+    u.advance_emotional_state(s);
+    EXPECT_EQ(u.gait_in_use[CASTE_GAIT_WALK], 0);
+    EXPECT_EQ(u.gait_in_use[CASTE_GAIT_FLY], -1);
+    ASSERT_NE(u.get_current_gait(type), nullptr);
+    EXPECT_EQ(u.get_current_gait(type)->speed, 900);
+
+    u.gait_control |= unitst::GAIT_CHOSEN_BY_PLAYER;
+    u.advance_emotional_state(s);
+    EXPECT_EQ(u.gait_in_use[CASTE_GAIT_WALK], 1);
+    EXPECT_EQ(type, CASTE_GAIT_WALK);
+    EXPECT_EQ(u.get_current_gait(type)->speed, 400);
+
+    // Unconscious, the unit decides nothing and keeps the gaits it had.
+    u.gait_control = 0;
+    u.unconscious = 5;
+    u.advance_emotional_state(s);
+    EXPECT_EQ(u.gait_in_use[CASTE_GAIT_WALK], 1);
+    u.body = own_body;
 }

@@ -80,10 +80,31 @@ TEST_F(periodic_upkeep, AMeetingRequestUnheardForAQuarterYearGoes)
     ASSERT_EQ(u.meeting_requests.size(), 2u);
     u.meeting_requests[0]->state = 100799;
     u.meeting_requests[1]->state = 100797;
+    std::vector<int32_t> &waiting = plotinfo.meeting.waiting_ids;
+    const std::vector<int32_t> saved_waiting = waiting;
+    waiting = {7, u.id};
     advance_periodic_upkeep(u);
     ASSERT_EQ(u.meeting_requests.size(), 1u);
     EXPECT_EQ(u.meeting_requests[0]->code, 29);
     EXPECT_EQ(u.meeting_requests[0]->state, 100798);
+    EXPECT_EQ(waiting, (std::vector<int32_t>{7, u.id})) << "a request is left to be heard";
+
+    // The last request gone, the unit stops waiting its turn, unless it still
+    // has something to hand over or a meeting under way.
+    u.meeting_requests[0]->state = 100799;
+    auto *pair = new meeting_pairst();
+    pair->requester_id = u.id;
+    plotinfo.meeting.pairs.push_back(pair);
+    advance_periodic_upkeep(u);
+    EXPECT_TRUE(u.meeting_requests.empty());
+    EXPECT_EQ(waiting, (std::vector<int32_t>{7, u.id})) << "in a meeting";
+    plotinfo.meeting.pairs.pop_back();
+    delete pair;
+    u.add_meeting_request(29, true);
+    u.meeting_requests[0]->state = 100799;
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(waiting, (std::vector<int32_t>{7}));
+    waiting = saved_waiting;
 }
 
 TEST_F(periodic_upkeep, AnInjuryIsThoughtOfOnce)

@@ -155,3 +155,25 @@ TEST_F(unit_growth, TheLooksThatChangeWithAgeFollowItDayByDayAndWeekByWeek)
     advance_daily_growth(u, 9600);
     EXPECT_EQ(u.body_modifiers, (std::vector<int32_t>{110, 110, 100}));
 }
+
+TEST_F(unit_growth, CappedMentalAttributesAreHeldDownOnceADay)
+{
+    unitst &u = make_unit(1, 2, 2);
+    for (int i = 0; i < 2; ++i) u.souls.push_back(new unit_soulst());
+    u.current_soul = u.souls[0];
+    for (unit_soulst *soul : u.souls)
+        for (unit_attribute &a : soul->mental_attrs) a.value = 1500;
+    // Caps on the second and fourth attributes; -30000 is no cap, and an
+    // attribute outside the list is passed over.
+    u.attribute_cap_ids = {1, 3, 2, 99};
+    u.attribute_caps = {1200, 2000, -30000, 10};
+    advance_daily_growth(u, 600);
+    EXPECT_EQ(u.souls[0]->mental_attrs[1].value, 1500) << "between days nothing is held down";
+    advance_daily_growth(u, 1200);
+    for (unit_soulst *soul : u.souls) {
+        EXPECT_EQ(soul->mental_attrs[1].value, 1200);
+        EXPECT_EQ(soul->mental_attrs[3].value, 1500) << "under its cap";
+        EXPECT_EQ(soul->mental_attrs[2].value, 1500);
+        EXPECT_EQ(soul->mental_attrs[0].value, 1500);
+    }
+}

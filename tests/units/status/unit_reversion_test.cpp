@@ -9,6 +9,8 @@
 #include "keepstead/report.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "objects/building_users.h"
+#include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "units/support/carried_items.h"
@@ -117,6 +119,12 @@ TEST_F(unit_reversion, AResidentTurnedAgainstLifeLeavesThePlayersSide)
     std::vector<buildingst *> &shops = world.building_handler.lists[BUILDING_LIST_SHOP];
     shops.push_back(&shop);
     shops.push_back(&other_shop);
+    buildingst *bed = building_handlerst_create_building(BUILDING_TYPE_BED);
+    buildingst *shared = building_handlerst_create_building(BUILDING_TYPE_BED);
+    add_building_user(world.buildings_in_use, bed, u.id, 1);
+    add_building_user(world.buildings_in_use, shared, u.id, 1);
+    add_building_user(world.buildings_in_use, shared, 5, 1);
+    plotinfo.excluded_citizen_ids = {5, u.id};
     turn_undead_like(u, false);
     EXPECT_EQ(u.training_level, 4) << "still alive at heart";
     u.caste_flags.set_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE);
@@ -137,6 +145,14 @@ TEST_F(unit_reversion, AResidentTurnedAgainstLifeLeavesThePlayersSide)
     EXPECT_EQ(shop.shop_count, 0);
     EXPECT_EQ(shop.shop_flags & 1, 1);
     EXPECT_EQ(other_shop.shop_flags, 0) << "another's shop is left alone";
+    EXPECT_EQ(plotinfo.excluded_citizen_ids, std::vector<int32_t>{5});
+    EXPECT_TRUE(bed->get_use_lists()->ids.empty()) << "its bed is free";
+    EXPECT_EQ(shared->get_use_lists()->ids, std::vector<int32_t>{5});
+    EXPECT_EQ(world.buildings_in_use, std::vector<int32_t>{shared->id});
+    world.buildings_in_use.clear();
+    plotinfo.excluded_citizen_ids.clear();
+    delete bed;
+    delete shared;
     std::erase(shops, &shop);
     std::erase(shops, &other_shop);
     std::erase(world.items.all_items, &cup);

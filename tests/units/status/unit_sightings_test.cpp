@@ -6,11 +6,21 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "history/agreement.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
+#include "defs/professions.h"
+#include "objects/general_ref.h"
+#include "world/next_ids.h"
 #include "defs/creature_flags.h"
 #include "units/actions/action_fixture.h"
 #include "units/actions/conflict.h"
 #include "defs/caste_body.h"
 #include "defs/d_init.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "units/actions/unit_situation.h"
 #include "history/crime.h"
@@ -392,6 +402,11 @@ TEST_F(unit_sightings, ArtifactsCarriedInTheOpenAreNotedWithTheirHolder)
 
     // In the keepstead only a visitor does, now and then; a citizen never.
     gamemode = GAMEMODE_KEEPSTEAD;
+    const int32_t saved_civ = plotinfo.civ_id;
+    const std::vector<historical_entityst *> saved_entities = world.entities;
+    historical_entityst civ;
+    civ.id = plotinfo.civ_id = 12;
+    world.entities = {&civ};
     unitst &visitor = make_unit(41, 3, 3);
     visitor.civ_id = 7;
     visitor.flags2 |= UNIT_FLAGS2_VISITOR;
@@ -399,6 +414,8 @@ TEST_F(unit_sightings, ArtifactsCarriedInTheOpenAreNotedWithTheirHolder)
     EXPECT_TRUE(noted(visitor, 150));
     EXPECT_TRUE(noted(visitor, 151));
     EXPECT_FALSE(noted(visitor, 152));
+    world.entities = saved_entities;
+    plotinfo.civ_id = saved_civ;
 
     // The list keeps the newest 200 topics.
     unitst &keeper = make_unit(42, 3, 2);
@@ -417,4 +434,190 @@ TEST_F(unit_sightings, ArtifactsCarriedInTheOpenAreNotedWithTheirHolder)
         << "the oldest went";
 
     world.artifacts = saved_artifacts;
+}
+
+namespace {
+
+// The world's figures, entities and agreements for a reunion of a traveller
+// and its kin, put back as they were afterwards.
+class reunion_journeys : public unit_sightings {
+protected:
+    reunion_journeys()
+        : saved_figures_(world.history.figures), saved_events_(world.history.events),
+          saved_entities_(world.entities), saved_agreements_(world.agreements), saved_nemesis_(world.nemesis.all),
+          saved_event_id_(next_histevent_global_id)
+    {
+    }
+    ~reunion_journeys() override
+    {
+        for (size_t i = saved_events_.size(); i < world.history.events.size(); ++i) delete world.history.events[i];
+        world.history.events = saved_events_;
+        next_histevent_global_id = saved_event_id_;
+        world.history.figures = saved_figures_;
+        world.entities = saved_entities_;
+        world.agreements = saved_agreements_;
+        world.nemesis.all = saved_nemesis_;
+    }
+    history_figurest &figure(int32_t id)
+    {
+        figures_.push_back(std::make_unique<history_figurest>());
+        figures_.back()->global_id = id;
+        world.history.figures.push_back(figures_.back().get());
+        std::sort(world.history.figures.begin(), world.history.figures.end(),
+                  [](const history_figurest *a, const history_figurest *b) { return a->global_id < b->global_id; });
+        return *figures_.back();
+    }
+    historical_entityst &entity(int32_t id, int16_t type)
+    {
+        entities_.push_back(std::make_unique<historical_entityst>());
+        entities_.back()->id = id;
+        entities_.back()->type = type;
+        world.entities.push_back(entities_.back().get());
+        return *entities_.back();
+    }
+    // An agreement whose one detail is a journey of the sub-kind naming the
+    // figure; the member's companion link to the leader names it.
+    agreementst &journey(int32_t id, int32_t sub_kind, int32_t named_figure)
+    {
+        agreements_.push_back(std::make_unique<agreementst>());
+        agreementst &a = *agreements_.back();
+        a.id = id;
+        auto *detail = new agreement_detailst();
+        agreement_detail_set_type(*detail, 0);
+        detail->payload->values[JOURNEY_SUB_KIND] = sub_kind;
+        detail->payload->values[JOURNEY_FIGURE_ID] = named_figure;
+        a.details.push_back(detail);
+        world.agreements.push_back(&a);
+        return a;
+    }
+    static void companions(history_figurest &member, history_figurest &leader, int32_t agreement)
+    {
+        member.add_hf_link(HISTFIG_HF_LINK_COMPANION, leader.global_id, 100)->companion_values[0] = agreement;
+        leader.add_hf_link(HISTFIG_HF_LINK_COMPANION, member.global_id, 100)->companion_values[0] = agreement;
+    }
+    void long_for(unitst &u, unitst &x)
+    {
+        u.current_soul->personality.add_emotion(6, x.hist_figure_id, 0, false);
+        situation.seen_units[0] = &x;
+        situation.seen_count = 1;
+    }
+
+private:
+    std::vector<std::unique_ptr<history_figurest>> figures_;
+    std::vector<std::unique_ptr<historical_entityst>> entities_;
+    std::vector<std::unique_ptr<agreementst>> agreements_;
+    std::vector<history_figurest *> saved_figures_;
+    std::vector<history_eventst *> saved_events_;
+    std::vector<historical_entityst *> saved_entities_;
+    std::vector<agreementst *> saved_agreements_;
+    std::vector<nemesis_recordst *> saved_nemesis_;
+    int32_t saved_event_id_ = 0;
+};
+
+}  // namespace
+
+TEST_F(reunion_journeys, ATravellerBroughtHomeLeavesItsPartyAndSettlesWithItsKin)
+{
+    unitst &u = onlooker(50);
+    u.hist_figure_id = 800;
+    unitst &x = make_unit(30, 4, 4);
+    x.hist_figure_id = 700;
+    unitst &leader = make_unit(31, 5, 4);
+    leader.hist_figure_id = 710;
+    x.relationship_ids[5] = leader.id;
+    history_figurest &home = figure(800), &traveller = figure(700), &guide = figure(710);
+    entity(60, 1);
+    entity(61, 1);
+    // The kin lives at site 9 as a member of its government.
+    home.add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, 60, 40);
+    histfig_site_linkst *hangout = make_histfig_site_link(HISTFIG_SITE_LINK_HANGOUT);
+    hangout->site_id = 9;
+    home.site_links.push_back(hangout);
+    home.site_links.push_back(make_histfig_site_link(HISTFIG_SITE_LINK_OCCUPATION));
+    home.change_state(1, 9, -1, -1, 2, 2, nullptr);
+    // The traveller, a hunter, belongs to another site's government.
+    traveller.u_type = PROFESSION_HUNTER;
+    traveller.add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, 61, 20);
+    histfig_site_linkst *old_home = make_histfig_site_link(HISTFIG_SITE_LINK_LAIR);
+    old_home->site_id = 3;
+    traveller.site_links.push_back(old_home);
+    journey(5, 23, 700);
+    companions(traveller, guide, 5);
+
+    long_for(u, x);
+    hold_reunions(u, situation);
+    EXPECT_EQ(x.relationship_ids[5], -1) << "the journey home is over";
+    EXPECT_EQ(traveller.find_hf_link(HISTFIG_HF_LINK_COMPANION, 710), nullptr);
+    EXPECT_EQ(guide.find_hf_link(HISTFIG_HF_LINK_COMPANION, 700), nullptr);
+    EXPECT_EQ(traveller.u_type, PROFESSION_STANDARD);
+    ASSERT_EQ(traveller.site_links.size(), 1u) << "the old home gone, the kin's hangout taken, not its work";
+    EXPECT_EQ(traveller.site_links[0]->get_type(), HISTFIG_SITE_LINK_HANGOUT);
+    EXPECT_EQ(traveller.site_links[0]->site_id, 9);
+    EXPECT_EQ(traveller.get_entity_link_strength(HISTFIG_ENTITY_LINK_MEMBER, 60), 40);
+    EXPECT_EQ(traveller.find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, 61), nullptr);
+    ASSERT_NE(traveller.get_whereabouts(), nullptr);
+    EXPECT_EQ(traveller.get_whereabouts()->site_id, 9);
+
+    // A party on any other errand stays together, and so do two who both
+    // travel with a party.
+    unitst &y = make_unit(32, 6, 4);
+    y.hist_figure_id = 720;
+    y.relationship_ids[5] = leader.id;
+    history_figurest &merchant = figure(720);
+    merchant.u_type = PROFESSION_MERCHANT;
+    journey(6, 2, 720);
+    companions(merchant, guide, 6);
+    unitst &v = make_unit(2, 3, 2);
+    v.souls.push_back(new unit_soulst());
+    v.current_soul = v.souls.back();
+    v.hist_figure_id = 801;
+    figure(801);
+    long_for(v, y);
+    hold_reunions(v, situation);
+    EXPECT_EQ(y.relationship_ids[5], leader.id);
+    EXPECT_NE(merchant.find_hf_link(HISTFIG_HF_LINK_COMPANION, 710), nullptr);
+}
+
+TEST_F(reunion_journeys, TheAdventurersEscortsOfTheReunitedAreReleased)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    unitst &u = onlooker(50);
+    u.hist_figure_id = 800;
+    unitst &x = make_unit(30, 4, 4);
+    x.hist_figure_id = 700;
+    unitst &hero = make_unit(31, 5, 4);
+    hero.hist_figure_id = 900;
+    unitst &escort = make_unit(33, 6, 4), &guard = make_unit(34, 6, 5);
+    escort.hist_figure_id = 720;
+    guard.hist_figure_id = 730;
+    // The unit travels with the adventurer, whom its kin did not know.
+    u.relationship_ids[5] = escort.relationship_ids[5] = guard.relationship_ids[5] = hero.id;
+    figure(800);
+    figure(700);
+    history_figurest &adventurer = figure(900);
+    history_figurest &escort_figure = figure(720), &guard_figure = figure(730);
+    escort_figure.unit_id = escort.id;
+    guard_figure.unit_id = guard.id;
+    auto record = std::make_unique<nemesis_recordst>();
+    record->id = 3;
+    record->figure = &adventurer;
+    record->flags.resize(16);
+    record->flags.set_flag(NEMESIS_FLAG_ACTIVE_ADVENTURER);
+    world.nemesis.all = {record.get()};
+    general_refst *ref = make_general_ref(GENERAL_REF_IS_NEMESIS);
+    ref->set_id(record->id);
+    hero.general_refs.push_back(ref);
+    // One came along to bring the kin here; the other to guard the way.
+    journey(6, 24, 700);
+    journey(7, 24, 555);
+    companions(escort_figure, adventurer, 6);
+    companions(guard_figure, adventurer, 7);
+
+    long_for(u, x);
+    hold_reunions(u, situation);
+    EXPECT_EQ(escort.relationship_ids[5], -1) << "its errand is done";
+    EXPECT_EQ(adventurer.find_hf_link(HISTFIG_HF_LINK_COMPANION, 720), nullptr);
+    EXPECT_EQ(guard.relationship_ids[5], hero.id);
+    EXPECT_NE(adventurer.find_hf_link(HISTFIG_HF_LINK_COMPANION, 730), nullptr);
+    EXPECT_EQ(u.relationship_ids[5], hero.id) << "no journey home behind the unit's own party";
 }

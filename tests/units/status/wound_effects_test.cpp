@@ -2,6 +2,8 @@
 // turned into the creature the blocks show.
 #include <gtest/gtest.h>
 
+#include "keepstead/plotinfo.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -302,19 +304,29 @@ namespace {
 
 TEST_F(wound_effects, DroppedItemsAreForbiddenByTheKeepsteadsOrder)
 {
+    // A stranger's things are forbidden by the order for others' items,
+    // except what the squads were given, which only the order for the
+    // keepstead's own items forbids as well.
     struct row {
         int32_t mode;
         uint8_t order;
+        uint8_t own_order;
+        bool squad_item;
         bool forbidden;
     };
     int32_t id = 0;
-    for (const row &r : {row{GAMEMODE_KEEPSTEAD, 1, true}, row{GAMEMODE_KEEPSTEAD, 0, false},
-                         row{GAMEMODE_ADVENTURE, 1, false}}) {
-        SCOPED_TRACE(testing::Message() << "mode " << r.mode << " order " << int(r.order));
+    for (const row &r : {row{GAMEMODE_KEEPSTEAD, 1, 0, false, true}, row{GAMEMODE_KEEPSTEAD, 0, 0, false, false},
+                         row{GAMEMODE_ADVENTURE, 1, 0, false, false}, row{GAMEMODE_KEEPSTEAD, 1, 0, true, false},
+                         row{GAMEMODE_KEEPSTEAD, 1, 1, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << r.mode << " order " << int(r.order) << " own "
+                                        << int(r.own_order) << " squad " << r.squad_item);
         gamemode = r.mode;
         standingorder_autoforbid_other_items = r.order;
+        standingorder_autoforbid_your_items = r.own_order;
         unitst &u = person(++id);
         itemst *item = carry(u, 40 + id);
+        plotinfo.squad_weapon_items.clear();
+        if (r.squad_item) plotinfo.squad_weapon_items = {item->id};
         unit_wound_effectsst &b = block(u);
         b.transform_race = wolf.race;
         b.transform_caste = 0;
@@ -323,6 +335,8 @@ TEST_F(wound_effects, DroppedItemsAreForbiddenByTheKeepsteadsOrder)
         EXPECT_EQ((item->flags & ITEM_FLAG_FORBID) != 0, r.forbidden);
     }
     standingorder_autoforbid_other_items = 0;
+    standingorder_autoforbid_your_items = 0;
+    plotinfo.squad_weapon_items.clear();
 }
 
 }  // namespace
