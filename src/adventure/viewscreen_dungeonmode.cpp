@@ -17,6 +17,11 @@ viewscreen_dungeonmodest::viewscreen_dungeonmodest()
     set_version_crash_header("Adventure mode");
 }
 
+viewscreen_dungeonmodest::~viewscreen_dungeonmodest()
+{
+    releaseAudioEngine(audioEngine);
+}
+
 void viewscreen_dungeonmodest::feed(ui_key_set &keys)
 {
     if (world.reports.mega_announcements.empty()) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "adventure/viewscreen_dungeonmode.h"
+#include "audio/audio_engine.h"
 #include "core/init.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/report.h"
+#include "platform/support/scoped_env.h"
 #include "render/screen.h"
 #include "render/support/screen_fixture.h"
 #include "ui/mega_announcement_box.h"
@@ -36,6 +38,19 @@ TEST(AdventureMainScreen, DrawsTheAnnouncementBoxAndClosesItBeforeAnyOtherInput)
   main.feed(keys);
   EXPECT_TRUE(world.reports.mega_announcements.empty());
   world.reports.clear_mega_announcements();
+}
+
+TEST(AdventureMainScreen, RunsTheAudioEnginesPassAndReleasesItWhenItCloses)
+{
+  scoped_env driver("SDL_AUDIODRIVER", "dummy");
+  initializeAudioEngine(audioEngine);
+  ASSERT_TRUE(audio_engine_started(audioEngine));
+  {
+    viewscreen_dungeonmodest main;
+    main.logic();
+    EXPECT_TRUE(audio_engine_started(audioEngine));
+  }
+  EXPECT_FALSE(audio_engine_started(audioEngine));
 }
 
 }  // namespace
