@@ -161,7 +161,7 @@ dv_area(screens PUBLIC ui input keepstead PRIVATE core platform render defs worl
         worldgen audio)
 # adventure: ui; render for its icons; defs and units for the body parts of
 # the combat panels.
-dv_area(adventure PUBLIC ui render PRIVATE core defs units)
+dv_area(adventure PUBLIC ui render PRIVATE core defs units audio)
 # audio: core; platform for the tick count.
 dv_area(audio PRIVATE core platform)
 

@@ -1,13 +1,39 @@
 #include "adventure/viewscreen_dungeonmode.h"
 
-#include "core/crash_context.h"
 #include "adventure/adventure_state.h"
+#include "audio/audio_engine.h"
+#include "core/crash_context.h"
 #include "core/enabler.h"
+#include "core/init.h"
+#include "keepstead/main_view.h"
+#include "keepstead/report.h"
 #include "platform/tick.h"
+#include "ui/mega_announcement_box.h"
+#include "units/unit.h"
+#include "world/world.h"
 
 viewscreen_dungeonmodest::viewscreen_dungeonmodest()
 {
     set_version_crash_header("Adventure mode");
+}
+
+viewscreen_dungeonmodest::~viewscreen_dungeonmodest()
+{
+    releaseAudioEngine(audioEngine);
+}
+
+void viewscreen_dungeonmodest::feed(ui_key_set &keys)
+{
+    if (world.reports.mega_announcements.empty()) {
+        viewscreenst::feed(keys);
+        return;
+    }
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    // The box holds the keys while it shows, so nothing acts behind it.
+    if (feed_mega_announcement(world.reports, keys, left, right) && world.adventurer)
+        center_view_on(world.adventurer->pos.x, world.adventurer->pos.y, world.adventurer->pos.z, 0);
+    keys.clear();
 }
 
 void viewscreen_dungeonmodest::logic()
@@ -15,7 +41,20 @@ void viewscreen_dungeonmodest::logic()
     enabler.flags |= ENABLER_FLAG_RENDER;
     // The marks of the last exchange of blows stay up for 400 ms.
     adventure.combat_swing_marks.expire(get_tick_count());
+    if (audio_engine_started(audioEngine)) {
+        updateAudioEngine(audioEngine);
+        cleanAllCompletedSounds(audioEngine);
+    }
     viewscreenst::logic();
+}
+
+void viewscreen_dungeonmodest::render(uint32_t tick)
+{
+    viewscreenst::render(tick);
+    if (world.reports.mega_announcements.empty()) return;
+    int32_t left = 0, right = 0;
+    get_content_column_range(left, right);
+    draw_mega_announcement(world.reports, left, right);
 }
 
 void viewscreen_dungeonmodest::refresh()

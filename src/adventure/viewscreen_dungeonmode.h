@@ -1,7 +1,8 @@
 #pragma once
-// The adventure main screen. So far only its part in the engine's protocol:
-// while it runs it wants every drawn frame, and crash reports say the game was
-// in adventure mode.
+// The adventure main screen. So far its part in the engine's protocol (while
+// it runs it wants every drawn frame, and crash reports say the game was in
+// adventure mode), the audio engine's pass and release, and the announcement
+// box, which it draws over the view and closes before any other input.
 #include <cstdint>
 
 #include "ui/viewscreen.h"
@@ -11,7 +12,12 @@ struct departing_partyst;
 class viewscreen_dungeonmodest : public viewscreenst {
 public:
     viewscreen_dungeonmodest();
+    // Leaving adventure mode releases the audio engine adventurer creation
+    // started.
+    ~viewscreen_dungeonmodest() override;
+    void feed(ui_key_set &keys) override;
     void logic() override;
+    void render(uint32_t tick) override;
     // The base refresh; a screen that stays redraws its map viewport unless
     // one of the menus that cover it (5 to 13, 25 and 26) is open.
     void refresh() override;

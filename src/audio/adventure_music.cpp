@@ -7,8 +7,3 @@ void reset_adventure_music_state()
 {
   adventure_music = adventure_music_statest{};
 }
-
-void fadeOutMusic()
-{
-  music_playing = 0;
-}

@@ -1,7 +1,8 @@
 #pragma once
 // The adventure-mode music state of the audio engine: whether the adventure's
 // music has started, and the timer that spaces its song changes. Adventurer
-// creation resets it and starts the music; the music can be faded out.
+// creation resets it and starts the music; `fadeOutMusic` (audio_engine.h)
+// fades it out.
 #include <cstdint>
 
 struct adventure_music_statest {
@@ -17,6 +18,3 @@ extern uint8_t music_playing;
 
 // Back to the empty state: not started, no timer, no track.
 void reset_adventure_music_state();
-// Fades every channel of the music group to silence over 2000 ms; with no
-// sound system nothing plays, so there is nothing to fade.
-void fadeOutMusic();

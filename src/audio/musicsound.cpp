@@ -80,6 +80,14 @@ int32_t musicsoundst::get_playing_song() const
     return current_song;
 }
 
+void musicsoundst::stop_song()
+{
+    queued_song = -1;
+    current_song = -1;
+    if (on)
+        backend->stop_song();
+}
+
 void musicsoundst::set_backend(std::unique_ptr<musicsound_backendst> new_backend)
 {
     backend = new_backend ? std::move(new_backend) : std::make_unique<musicsound_backendst>();

@@ -34,6 +34,8 @@ public:
     virtual bool song_playing() const { return false; }
     virtual float song_volume() const { return 0.0f; }
     virtual void set_song_volume(float volume) {}
+    // Stops the song channel at once.
+    virtual void stop_song() {}
     // One pass of the sound system.
     virtual void update() {}
 };
@@ -91,6 +93,9 @@ public:
     void play_song(int32_t slot);
     // The song on the song channel while it plays, else -1.
     int32_t get_playing_song() const;
+    // Silences the player's music at once, for the adventure's own engine to
+    // take over: the song channel stops and no song is current.
+    void stop_song();
 
     // ---- custom songs and sounds (audio/musicsound_custom.cpp) ----
     // Registers a custom song or sound of a sound definition file: a token

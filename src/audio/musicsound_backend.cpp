@@ -65,6 +65,12 @@ public:
 
     void set_song_volume(float volume) override { system.set_volume(song_channel, volume); }
 
+    void stop_song() override
+    {
+        system.stop(song_channel);
+        song_channel = {};
+    }
+
     void update() override { system.update(); }
 
 private:

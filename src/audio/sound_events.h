@@ -13,10 +13,10 @@ enum : int32_t {
   SOUND_EVENT_MINIMISE = 9700,         // a popup minimised or restored
 };
 
-// Plays the event's sound through the audio engine; nothing while no engine
-// has registered itself. Callers raise events only in adventure mode.
+// Plays the event through the engine's handler for it (sound_event_handlers.h);
+// callers raise events in every mode, and outside adventure mode none plays.
 void dispatchSoundEvent(int32_t sound_event);
 
-// The audio engine registers how it plays an event when it starts, and an
-// empty function when it stops.
+// A player put in the engine's place (tests, tools) hears every event in any
+// mode and the engine none; an empty function gives them back to the engine.
 void set_sound_event_player(std::function<void(int32_t)> player);

@@ -49,6 +49,9 @@ void queue_mega_announcement(report_listsst &store, const std::string &text, con
 
 void add_announcement(report_listsst &store, const std::string &text, const announcement_requestst &request)
 {
+  // Off while no game is in play (creation screens, loading, leaving for the
+  // title): what happens then is not news to the player.
+  if (!world.announcements_allowed) return;
   int16_t type = request.type;
   if (type < 0 || type >= ANNOUNCEMENT_TYPE_COUNT) return;
   if (text.empty()) {

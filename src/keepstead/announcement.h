@@ -54,8 +54,8 @@ bool is_announcement_shown(const uint32_t *type_flags, int16_t type);
 // Announces a text of the type at a tile, with every other request value blank.
 void announce_at_tile(int16_t type, const std::string &text, int16_t x, int16_t y, int16_t z);
 
-// Files the text under the request's type and position when the type's
-// display flags let the current mode show it, and queues it as a popup box
-// when the type asks for one; a type outside 0..355 is ignored and an empty
-// text is an error line.
+// Nothing while the world's announcement switch is off; otherwise files the
+// text under the request's type and position when the type's display flags let
+// the current mode show it, and queues a popup box when the type asks for one;
+// a type outside 0..355 is ignored and an empty text is an error line.
 void add_announcement(report_listsst &store, const std::string &text, const announcement_requestst &request);

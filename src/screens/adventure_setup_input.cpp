@@ -4,6 +4,7 @@
 // forward and back, and the start-site list.
 #include <algorithm>
 
+#include "audio/audio_engine.h"
 #include "audio/sound_events.h"
 #include "core/enabler.h"
 #include "core/game_mode.h"
@@ -330,6 +331,7 @@ void viewscreen_setupadventurest::feed_mode(ui_key_set &keys)
     enabler.mouse_right_click = false;
     keys.clear();
     sound(SETUP_SOUND_LEAVE);
+    releaseAudioEngine(audioEngine);
     leave_game_for_title();
     state = VIEWSCREEN_REMOVE;
     return;

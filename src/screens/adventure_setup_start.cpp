@@ -3,6 +3,7 @@
 // tutorial opens when asked for, and the creation screens close.
 #include "adventure/viewscreen_dungeonmode.h"
 #include "audio/adventure_music.h"
+#include "audio/audio_engine.h"
 #include "audio/sound_events.h"
 #include "core/enabler.h"
 #include "core/errorlog.h"
@@ -56,7 +57,7 @@ void viewscreen_setupadventurest::start_adventure(ui_key_set &keys)
 {
   keys.clear();
   dispatchSoundEvent(SETUP_SOUND_LEAVE);
-  if (music_playing) fadeOutMusic();
+  if (music_playing) fadeOutMusic(audioEngine);
   dispatchSoundEvent(SETUP_SOUND_ADVENTURE_START);
   departing_party.members = party;
   if (!start_site_list.empty())

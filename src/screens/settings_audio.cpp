@@ -3,7 +3,7 @@
 // kept in the settings and written when the window closes.
 #include <algorithm>
 
-#include "audio/audio_volumes.h"
+#include "audio/audio_engine.h"
 #include "audio/musicsound.h"
 #include "core/enabler.h"
 #include "core/init.h"
@@ -91,19 +91,19 @@ void settings_interfacest::feed_audio(int32_t mx, int32_t my)
         const float master = music_volume_curve(init.master_volume);
         if (s.field == &initst::master_volume) {
             if (adventure) {
-                set_ambience_volume(music_volume_curve(init.ambience_volume_adv) * master);
-                set_music_volume(music_volume_curve(init.music_volume_adv) * master);
-                set_sfx_volume(music_volume_curve(init.sfx_volume_adv) * master);
+                audioEngine.setAmbienceVolume(music_volume_curve(init.ambience_volume_adv) * master);
+                audioEngine.setMusicVolume(music_volume_curve(init.music_volume_adv) * master);
+                audioEngine.setSfxVolume(music_volume_curve(init.sfx_volume_adv) * master);
             }
         } else if (s.field == &initst::music_volume_adv) {
             if (adventure)
-                set_music_volume(music_volume_curve(value) * master);
+                audioEngine.setMusicVolume(music_volume_curve(value) * master);
         } else if (s.field == &initst::ambience_volume_adv) {
             if (adventure)
-                set_ambience_volume(music_volume_curve(value) * master);
+                audioEngine.setAmbienceVolume(music_volume_curve(value) * master);
         } else if (s.field == &initst::sfx_volume_adv) {
             if (adventure)
-                set_sfx_volume(music_volume_curve(value) * master);
+                audioEngine.setSfxVolume(music_volume_curve(value) * master);
         } else if (s.seconds) {
             // A long pause before the next song is cut to the new average.
             const uint32_t wanted = uint32_t(value) * 1000u;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "audio/adventure_music.h"
-#include "audio/audio_volumes.h"
+#include "audio/audio_engine.h"
 #include "audio/musicsound.h"
 #include "audio/sound_events.h"
 #include "core/enabler.h"
@@ -64,11 +64,13 @@ viewscreen_setupadventurest::viewscreen_setupadventurest()
 {
   seed_random_from_clock();
   if (setup_sound_on()) {
+    initializeAudioEngine(audioEngine);
     const float master = music_volume_curve(init.master_volume);
-    set_ambience_volume(music_volume_curve(init.ambience_volume_adv) * master);
-    set_music_volume(music_volume_curve(init.music_volume_adv) * master);
-    set_sfx_volume(music_volume_curve(init.sfx_volume_adv) * master);
-    musicsound.current_song = -1;
+    audioEngine.setAmbienceVolume(music_volume_curve(init.ambience_volume_adv) * master);
+    audioEngine.setMusicVolume(music_volume_curve(init.music_volume_adv) * master);
+    audioEngine.setSfxVolume(music_volume_curve(init.sfx_volume_adv) * master);
+    // The older player's music would play on under the engine's.
+    musicsound.stop_song();
     reset_adventure_music_state();
     dispatchSoundEvent(SETUP_SOUND_OPEN);
   }
@@ -143,12 +145,13 @@ void viewscreen_setupadventurest::logic()
         (now > adventure_music.timer && now > adventure_music.timer + SETUP_MUSIC_PERIOD_MS)) {
       adventure_music.timer = now;
       if (!adventure_music.started) {
-        fadeOutMusic();
+        if (audio_engine_started(audioEngine)) fadeOutMusic(audioEngine);
         dispatchSoundEvent(SETUP_SOUND_MUSIC);
         adventure_music.started = 1;
       }
     }
-    musicsound.update();
+    updateAudioEngine(audioEngine);
+    cleanAllCompletedSounds(audioEngine);
   }
   enabler.flags |= ENABLER_FLAG_RENDER;
   int32_t left = 0, right = 0;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "audio/sound_events.h"
+#include "core/enabler.h"
 #include "defs/histfig_vocab.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "input/interface_key_ids.h"
 #include "keepstead/report.h"
 #include "render/screen.h"
 #include "ui/interface_art.h"
@@ -81,4 +84,24 @@ void draw_mega_announcement(report_listsst &reports, int32_t left, int32_t right
   gps.set_color(7, 0, true);
   gps.set_cursor(box.button_y2 - 1, box.button_x1 + 2);
   gps.print_string(reports.mega_announcements.size() >= 2 ? "More" : "Okay");
+}
+
+bool feed_mega_announcement(report_listsst &reports, ui_key_set &keys, int32_t left, int32_t right)
+{
+  if (reports.mega_announcements.empty()) return false;
+  const mega_announcement_layoutst box = mega_announcement_layout(reports, left, right);
+  int32_t column = -1, row = -1;
+  gps.get_mouse_pos(column, row);
+  const bool clicked = enabler.mouse_in_window && enabler.mouse_left_click && column >= box.button_x1 &&
+                       column <= box.button_x2 && row >= box.button_y1 && row <= box.button_y2;
+  if (!clicked && !keys.count(interface_key::CLOSE_MEGA_ANNOUNCEMENT)) return false;
+  enabler.mouse_left_click = false;
+  enabler.mouse_right_click = false;
+  keys.clear();
+  dispatchSoundEvent(SOUND_EVENT_OKAY);
+  delete reports.mega_announcements.front();
+  reports.mega_announcements.erase(reports.mega_announcements.begin());
+  reports.show_front_mega_announcement();
+  gps.request_redraw(2);
+  return reports.mega_announcements.empty();
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "ui/abstract_interface.h"
+
 struct report_listsst;
 
 // Where the box lies for the queue's front entry between the caller's
@@ -21,3 +23,10 @@ mega_announcement_layoutst mega_announcement_layout(const report_listsst &report
 
 // Draws the box of the queue's front entry; nothing when the queue is empty.
 void draw_mega_announcement(report_listsst &reports, int32_t left, int32_t right);
+
+// Closes the front box on a click inside its button or the
+// CLOSE_MEGA_ANNOUNCEMENT key: the clicks and keys of the frame are used up,
+// sound 9001 plays and the next box, if any, is shown. Nothing when the queue
+// is empty. True when this closed the last box, for the screen behind to take
+// up its view again.
+bool feed_mega_announcement(report_listsst &reports, ui_key_set &keys, int32_t left, int32_t right);

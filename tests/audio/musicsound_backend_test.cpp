@@ -51,6 +51,12 @@ TEST_F(MusicPlayer, StartsLoadsAndPlaysASongAtVolumeZero)
     musicsound.sound_system().set_song_volume(0.5f);
     EXPECT_EQ(musicsound.sound_system().song_volume(), 0.5f);
     musicsound.update();
+    // Stopping for the adventure's engine silences the song at once.
+    musicsound.stop_song();
+    EXPECT_EQ(musicsound.get_playing_song(), -1);
+    EXPECT_FALSE(musicsound.sound_system().song_playing());
+    musicsound.play_song(14);
+    EXPECT_EQ(musicsound.get_playing_song(), 14);
     // Reloading the playing slot releases the old song, which stops it.
     ASSERT_TRUE(musicsound.load_song("title.wav", 14, false));
     EXPECT_EQ(musicsound.get_playing_song(), -1);

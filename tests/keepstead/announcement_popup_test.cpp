@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "core/game_mode.h"
 #include "defs/d_init.h"
@@ -55,6 +57,21 @@ TEST_F(AnnouncementPopups, OnlyBoxTypesQueueAndTheOldestIsShown)
   store.clear_mega_announcements();
   EXPECT_TRUE(store.mega_announcements.empty());
   EXPECT_EQ(store.mega_figure_id, -1);
+}
+
+TEST_F(AnnouncementPopups, NothingIsFiledWhileTheSwitchIsOff)
+{
+  std::remove("gamelog.txt");
+  world.announcements_allowed = 0;
+  announce(ANNOUNCEMENT_VERMIN_BITE, "Unseen bite.");
+  EXPECT_TRUE(store.mega_announcements.empty());
+  EXPECT_TRUE(store.reports.empty());
+  EXPECT_TRUE(store.announcements.empty());
+  EXPECT_FALSE(std::ifstream("gamelog.txt").good());
+  world.announcements_allowed = 1;
+  announce(ANNOUNCEMENT_VERMIN_BITE, "Seen bite.");
+  EXPECT_EQ(store.mega_announcements.size(), 1u);
+  EXPECT_EQ(store.reports.size(), 1u);
 }
 
 TEST_F(AnnouncementPopups, AnUnconsciousAdventurerGetsNoBox)

@@ -12,6 +12,8 @@
 
 #include "adventure/adventure_state.h"
 #include "adventure/viewscreen_dungeonmode.h"
+#include "audio/audio_engine.h"
+#include "audio/musicsound.h"
 #include "audio/sound_events.h"
 #include "core/enabler.h"
 #include "core/game_mode.h"
@@ -19,6 +21,7 @@
 #include "core/paths.h"
 #include "core/random.h"
 #include "core/support/errorlog_lines.h"
+#include "platform/support/scoped_env.h"
 #include "defs/creature_flags.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_raw.h"
@@ -90,6 +93,7 @@ class AdventureSetup : public front_end_fixture {
   void TearDown() override
   {
     set_sound_event_player(nullptr);
+    releaseAudioEngine(audioEngine);
     while (gview.view.child) {
       viewscreenst *top = get_top_screen();
       unlink_viewscreen(top);
@@ -326,11 +330,26 @@ TEST_F(AdventureSetup, WithSoundOffNothingPlaysAndWithSoundOnTheMusicStartsOnce)
     for (int32_t frame = 0; frame < 1000; ++frame) screen.logic();
   }
   EXPECT_TRUE(sounds.empty());
+  EXPECT_FALSE(audio_engine_started(audioEngine));
+  scoped_env driver("SDL_AUDIODRIVER", "dummy");
   init.media_flags.clear_flag(INIT_MEDIA_FLAG_SOUND_OFF);
-  viewscreen_setupadventurest screen;
+  const int32_t saved_music = init.music_volume_adv;
+  init.music_volume_adv = 153;
+  viewscreen_setupadventurest *screen = open_screen();
   EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_OPEN});
-  for (int32_t frame = 0; frame < 1000; ++frame) screen.logic();
+  // The engine runs on the dummy output with the music group at the setting.
+  ASSERT_TRUE(audio_engine_started(audioEngine));
+  float music = 0.0f;
+  audioEngine.system->group_volume(audioEngine.foregroundChannelGroup, music);
+  EXPECT_NEAR(music, 0.1f * music_volume_curve(init.master_volume), 1e-4);
+  for (int32_t frame = 0; frame < 1000; ++frame) screen->logic();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SETUP_SOUND_MUSIC), 1);
+  // Leaving for the title releases the engine.
+  sounds.clear();
+  press(*screen, interface_key::LEAVESCREEN);
+  EXPECT_EQ(sounds, std::vector<int32_t>{SETUP_SOUND_LEAVE});
+  EXPECT_FALSE(audio_engine_started(audioEngine));
+  init.music_volume_adv = saved_music;
   init.media_flags.set_flag(INIT_MEDIA_FLAG_SOUND_OFF);
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "audio/sound_events.h"
+#include "core/enabler.h"
+#include "input/interface_key_ids.h"
 
 #include "history/histfig.h"
 #include "history/world_history.h"
@@ -107,6 +112,50 @@ TEST_F(MegaAnnouncementBox, AnEmptyQueueDrawsNothing) {
   screen.cell(60, 20).ch = 'x';
   draw_mega_announcement(world.reports, 20, 100);
   EXPECT_EQ(scoped_screen::cell(60, 20).ch, 'x');
+}
+
+TEST_F(MegaAnnouncementBox, ABoxClosesByItsButtonOrTheKeyAndTheNextShowsAtOnce) {
+  scoped_screen screen(120, 40, false);
+  std::vector<int32_t> sounds;
+  set_sound_event_player([&](int32_t id) { sounds.push_back(id); });
+  queue("First.");
+  auto *second = new mega_announcementst();
+  second->text = "Second.";
+  world.reports.mega_announcements.push_back(second);
+  const mega_announcement_layoutst box = mega_announcement_layout(world.reports, 20, 100);
+  enabler.mouse_in_window = true;
+  enabler.mouse_left_click = true;
+  ui_key_set keys{interface_key::SELECT};
+  // A click beside the button does nothing and uses nothing up.
+  gps.mouse_column = box.button_x1 - 1;
+  gps.mouse_row = box.button_y1;
+  EXPECT_FALSE(feed_mega_announcement(world.reports, keys, 20, 100));
+  EXPECT_EQ(world.reports.mega_announcements.size(), 2u);
+  EXPECT_TRUE(enabler.mouse_left_click);
+  EXPECT_EQ(keys.size(), 1u);
+  // Any cell of the button closes the front box; the second shows at once.
+  gps.mouse_column = box.button_x2;
+  gps.mouse_row = box.button_y2;
+  EXPECT_FALSE(feed_mega_announcement(world.reports, keys, 20, 100));
+  EXPECT_EQ(world.reports.mega_announcements.size(), 1u);
+  EXPECT_FALSE(enabler.mouse_left_click);
+  EXPECT_TRUE(keys.empty());
+  draw_mega_announcement(world.reports, 20, 100);
+  const mega_announcement_layoutst next = mega_announcement_layout(world.reports, 20, 100);
+  EXPECT_EQ(row_text(next.text_y, next.text_x, 7), "Second.");
+  EXPECT_EQ(row_text(next.button_y2 - 1, 59, 4), "Okay");
+  // The key closes the last one, which the caller hears of.
+  keys = {interface_key::CLOSE_MEGA_ANNOUNCEMENT, interface_key::SELECT};
+  EXPECT_TRUE(feed_mega_announcement(world.reports, keys, 20, 100));
+  EXPECT_TRUE(world.reports.mega_announcements.empty());
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(sounds, (std::vector<int32_t>{SOUND_EVENT_OKAY, SOUND_EVENT_OKAY}));
+  keys = {interface_key::CLOSE_MEGA_ANNOUNCEMENT};
+  EXPECT_FALSE(feed_mega_announcement(world.reports, keys, 20, 100));
+  EXPECT_EQ(keys.size(), 1u);
+  set_sound_event_player(nullptr);
+  enabler.mouse_in_window = false;
+  gps.mouse_column = gps.mouse_row = -1;
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// The adventure main screen's announcement box: drawn over the view, and
+// taking the keys until it is closed.
+#include <gtest/gtest.h>
+
+#include "adventure/viewscreen_dungeonmode.h"
+#include "audio/audio_engine.h"
+#include "core/init.h"
+#include "input/interface_key_ids.h"
+#include "keepstead/report.h"
+#include "platform/support/scoped_env.h"
+#include "render/screen.h"
+#include "render/support/screen_fixture.h"
+#include "ui/mega_announcement_box.h"
+#include "world/world.h"
+
+namespace {
+
+TEST(AdventureMainScreen, DrawsTheAnnouncementBoxAndClosesItBeforeAnyOtherInput)
+{
+  scoped_screen screen(120, 40, false);
+  viewscreen_dungeonmodest main;
+  auto *box = new mega_announcementst();
+  box->text = "You have arrived.";
+  world.reports.mega_announcements.push_back(box);
+  world.reports.show_front_mega_announcement();
+
+  main.render(0);
+  int32_t left = 0, right = 0;
+  get_content_column_range(left, right);
+  const mega_announcement_layoutst layout = mega_announcement_layout(world.reports, left, right);
+  EXPECT_EQ(scoped_screen::row_text(layout.text_y, layout.text_x, 3), "You");
+
+  ui_key_set keys{interface_key::SELECT};
+  main.feed(keys);
+  EXPECT_TRUE(keys.empty());  // held by the box
+  EXPECT_EQ(world.reports.mega_announcements.size(), 1u);
+  keys = {interface_key::CLOSE_MEGA_ANNOUNCEMENT};
+  main.feed(keys);
+  EXPECT_TRUE(world.reports.mega_announcements.empty());
+  world.reports.clear_mega_announcements();
+}
+
+TEST(AdventureMainScreen, RunsTheAudioEnginesPassAndReleasesItWhenItCloses)
+{
+  scoped_env driver("SDL_AUDIODRIVER", "dummy");
+  initializeAudioEngine(audioEngine);
+  ASSERT_TRUE(audio_engine_started(audioEngine));
+  {
+    viewscreen_dungeonmodest main;
+    main.logic();
+    EXPECT_TRUE(audio_engine_started(audioEngine));
+  }
+  EXPECT_FALSE(audio_engine_started(audioEngine));
+}
+
+}  // namespace
