@@ -29,6 +29,10 @@ class own_working_folder : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        // Windows and sound use SDL's dummy drivers in every test process, as
+        // CTest's environment list hands over only its first entry here.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         started_in_ = std::filesystem::current_path();
         if (const char *parents = std::getenv(FOLDER_VARIABLE)) {
             std::filesystem::current_path(parents);
