@@ -11,7 +11,9 @@ struct departing_partyst;
 class viewscreen_dungeonmodest : public viewscreenst {
 public:
     viewscreen_dungeonmodest();
+    void feed(ui_key_set &keys) override;
     void logic() override;
+    void render(uint32_t tick) override;
     // The base refresh; a screen that stays redraws its map viewport unless
     // one of the menus that cover it (5 to 13, 25 and 26) is open.
     void refresh() override;
