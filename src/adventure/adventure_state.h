@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "adventure/adventure_record.h"
+#include "adventure/crafting/craft_menu.h"
 #include "adventure/site_plan.h"
 #include "units/combat/swing_marks.h"
 #include "units/projectile_advance.h"
@@ -43,6 +44,8 @@ struct adventurest {
     // The travel map's cloud view, turned on and off from the travel map;
     // not saved.
     uint8_t travel_show_clouds = 0;
+    // The craft and butcher menu, opened on A_ACTION; not saved.
+    craft_menust craft_menu;
 };
 
 // Files a noise in the ring and tells whether, and where, the adventurer

@@ -5,8 +5,10 @@
 #include "core/crash_context.h"
 #include "core/enabler.h"
 #include "core/init.h"
+#include "input/interface_key_ids.h"
 #include "keepstead/main_view.h"
 #include "keepstead/report.h"
+#include "render/screen.h"
 #include "platform/tick.h"
 #include "ui/mega_announcement_box.h"
 #include "units/unit.h"
@@ -24,21 +26,32 @@ viewscreen_dungeonmodest::~viewscreen_dungeonmodest()
 
 void viewscreen_dungeonmodest::feed(ui_key_set &keys)
 {
-    if (world.reports.mega_announcements.empty()) {
-        viewscreenst::feed(keys);
+    if (!world.reports.mega_announcements.empty()) {
+        int32_t left = 0, right = 0;
+        get_content_column_range(left, right);
+        // The box holds the keys while it shows, so nothing acts behind it.
+        if (feed_mega_announcement(world.reports, keys, left, right) && world.adventurer)
+            center_view_on(world.adventurer->pos.x, world.adventurer->pos.y, world.adventurer->pos.z, 0);
+        keys.clear();
         return;
     }
-    int32_t left = 0, right = 0;
-    get_content_column_range(left, right);
-    // The box holds the keys while it shows, so nothing acts behind it.
-    if (feed_mega_announcement(world.reports, keys, left, right) && world.adventurer)
-        center_view_on(world.adventurer->pos.x, world.adventurer->pos.y, world.adventurer->pos.z, 0);
-    keys.clear();
+    craft_menust &craft = adventure.craft_menu;
+    if (craft.open_flag) {
+        craft.feed(keys, 0, gps.columns - 1);
+        return;
+    }
+    if (keys.count(interface_key::A_ACTION)) {
+        keys.clear();
+        craft.open();
+        return;
+    }
+    viewscreenst::feed(keys);
 }
 
 void viewscreen_dungeonmodest::logic()
 {
     enabler.flags |= ENABLER_FLAG_RENDER;
+    adventure.craft_menu.logic();
     // The marks of the last exchange of blows stay up for 400 ms.
     adventure.combat_swing_marks.expire(get_tick_count());
     if (audio_engine_started(audioEngine)) {
@@ -51,6 +64,7 @@ void viewscreen_dungeonmodest::logic()
 void viewscreen_dungeonmodest::render(uint32_t tick)
 {
     viewscreenst::render(tick);
+    adventure.craft_menu.render(tick, 0, gps.columns - 1);
     if (world.reports.mega_announcements.empty()) return;
     int32_t left = 0, right = 0;
     get_content_column_range(left, right);

@@ -1,11 +1,15 @@
 #include "history/art_culture_forms.h"
 
+#include <string>
+
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/entity_raw.h"
 #include "defs/entity_vocab.h"
 #include "defs/item/itemdef_instrument.h"
 #include "defs/itemdef_flags.h"
+#include "defs/scripting/generation_request.h"
+#include "defs/scripting/object_generation.h"
 #include "defs/world_raws.h"
 #include "history/art_forms.h"
 #include "history/culture_word_list.h"
@@ -40,6 +44,33 @@ bool culture_has_pitch(const historical_entityst &entity)
   return false;
 }
 
+// The instruments a people invents, asked of the generator before its music
+// so that its forms can be played on them. Each family the definition asks
+// for gets one to five instruments; what the run adds is the entity's own.
+void generate_culture_instruments(historical_entityst &entity, const entity_rawst &raw)
+{
+  const int32_t families[4] = {ENTITY_RAW_FLAG_GENERATE_KEYBOARD_INSTRUMENTS, ENTITY_RAW_FLAG_GENERATE_STRINGED_INSTRUMENTS,
+                               ENTITY_RAW_FLAG_GENERATE_WIND_INSTRUMENTS, ENTITY_RAW_FLAG_GENERATE_PERCUSSION_INSTRUMENTS};
+  bool any = false;
+  for (int32_t flag : families) any = any || raw.flags.is_set(flag);
+  if (!any) return;
+  generation_request request;
+  entity.name.get_translated_name(request.seed, false, false);
+  request.seed += " " + std::to_string(entity.id);
+  request.token_prefix = "ENT" + std::to_string(entity.id) + " ";
+  request.source_enid = entity.id;
+  int32_t *counts[4] = {&request.instrument_def_number_keyboard, &request.instrument_def_number_stringed,
+                        &request.instrument_def_number_wind, &request.instrument_def_number_percussion};
+  for (int32_t i = 0; i < 4; ++i)
+    if (raw.flags.is_set(families[i])) *counts[i] = random_below_int(5) + 1;
+  const auto &items = world.raws.itemdefs;
+  const size_t tools = items.tools.size(), instruments = items.instruments.size();
+  int32_t creature_start = -1;
+  generate_scripted_objects(world.world_data, request, creature_start);
+  for (size_t i = tools; i < items.tools.size(); ++i) entity.tool_types.push_back(items.tools[i]->id);
+  for (size_t i = instruments; i < items.instruments.size(); ++i) entity.instrument_types.push_back(items.instruments[i]->id);
+}
+
 }  // namespace
 
 void generate_culture_art_forms(historical_entityst &entity, int32_t x, int32_t y, int32_t site_value1,
@@ -47,6 +78,7 @@ void generate_culture_art_forms(historical_entityst &entity, int32_t x, int32_t 
 {
   if (!entity.entity_raw) return;
   const entity_rawst &raw = *entity.entity_raw;
+  generate_culture_instruments(entity, raw);
   const bool poems = raw.flags.is_set(ENTITY_RAW_FLAG_GENERATE_POETIC_FORMS);
   const bool music = raw.flags.is_set(ENTITY_RAW_FLAG_GENERATE_MUSICAL_FORMS);
   const bool dance = raw.flags.is_set(ENTITY_RAW_FLAG_GENERATE_DANCE_FORMS);

@@ -1,6 +1,7 @@
 #pragma once
-// A civilisation's own arts, invented once when its culture is set up: its
-// poetic forms, a scale and a rhythm, its musical forms and its dance forms,
+// A civilisation's own arts, invented once when its culture is set up: the
+// musical instruments its definition asks for (made by the object generation
+// run and kept in its tool and instrument lists), its poetic forms, a scale and a rhythm, its musical forms and its dance forms,
 // each filed in the world's lists and with the entity.
 
 #include <cstdint>

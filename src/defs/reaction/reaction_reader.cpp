@@ -209,6 +209,11 @@ void register_reactions(const std::vector<std::string> &lines)
 {
   std::vector<std::string> file{"reaction_generated", "[OBJECT:REACTION]"};
   file.insert(file.end(), lines.begin(), lines.end());
+  register_reaction_text(file);
+}
+
+void register_reaction_text(const std::vector<std::string> &file)
+{
   reaction_listst &list = world.raws.reactions;
   const size_t first = list.reactions.size();
   read_reaction_definitions(file);

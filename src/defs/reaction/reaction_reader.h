@@ -42,3 +42,6 @@ void parse_all_reactions();
 // REACTION, and every reaction this appends is parsed as generated. They are
 // finalised later with the batch they belong to.
 void register_reactions(const std::vector<std::string> &lines);
+// The same for a whole text of generated reactions, its name and object
+// header included (the program's own generators write them so).
+void register_reaction_text(const std::vector<std::string> &file);

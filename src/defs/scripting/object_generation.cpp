@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "core/errorlog.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
@@ -16,9 +17,11 @@
 #include "defs/scripting/generation_prerequisites.h"
 #include "defs/scripting/generation_records.h"
 #include "defs/scripting/generation_request.h"
+#include "defs/scripting/instrument_generation.h"
 #include "defs/scripting/script_state.h"
 #include "defs/scripting/world_tables.h"
 #include "defs/world_raws.h"
+#include "history/entity.h"
 #include "history/language.h"
 #include "world/world.h"
 
@@ -34,6 +37,23 @@ void take_counts(raw_generation_runst &record, int offset)
       raws.interactions.definitions.size(), world.language.translations.size(),
   };
   for (int kind = 0; kind < RAW_GENERATED_KIND_COUNT; ++kind) record.counts[2 * kind + offset] = int32_t(sizes[kind]);
+}
+
+// The entity the run makes instruments for, and the position of its
+// language among the loaded translations (-1 none).
+const historical_entityst *instrument_entity(const generation_request &request, int32_t &translation)
+{
+  translation = -1;
+  if (request.source_enid == -1 || world.entities.empty()) return nullptr;
+  const historical_entityst *entity = find_entity_by_id(world.entities, request.source_enid);
+  if (!entity || !entity->entity_raw || entity->entity_raw->translation_token.empty()) return entity;
+  const auto &translations = world.language.translations;
+  for (size_t i = 0; i < translations.size(); ++i)
+    if (translations[i] && translations[i]->token == entity->entity_raw->translation_token) {
+      translation = int32_t(i);
+      break;
+    }
+  return entity;
 }
 
 // The purpose code of the generator a generation run pushes.
@@ -64,6 +84,9 @@ void generate_scripted_objects(const world_datast *map, const generation_request
     take_counts(record, 0);
     creature_start = record.counts[2 * RAW_GENERATED_CREATURE];
   }
+  int32_t translation = -1;
+  const historical_entityst *entity = instrument_entity(request, translation);
+  generate_instruments(request, entity, translation);
   errorlog_clear_context();
   pop_random_generator();
   take_counts(record, 1);

@@ -2,7 +2,9 @@
 // One object generation run (generate_scripted_objects): the generator
 // scripts' `generate` is called with the tables `world`,
 // `random_object_parameters` and `raws` in place, under a random generator
-// seeded from the request's seed text; then everything the run added is
+// seeded from the request's seed text; then the instruments the request asks
+// of its source entity are made (instrument_generation.h), under the same
+// generator; then everything the run added is
 // finished like definitions read from the object files, and the run's
 // before/after sizes are kept with the world (world.object_load
 // .generated_batches) so that a saved world finishes them the same way when

@@ -20,12 +20,14 @@
 #include "defs/misc/descriptors.h"
 #include "defs/scripting/definition_list_view.h"
 #include "defs/scripting/lua_tables.h"
+#include "defs/scripting/world_param_table.h"
 #include "defs/scripting/script_state.h"
 #include "defs/spheres.h"
 #include "defs/world_raws.h"
 #include "history/language.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "worldgen/world_gen_params.h"
 
 namespace {
 
@@ -218,6 +220,8 @@ void push_lua_world_tables(lua_State *state)
   lua_setfield(state, -2, "entitydef");
 
   set_lua_field(state, "year", int64_t(year));
+  push_lua_generator_numbers(world.world_gen_params, state);
+  lua_setfield(state, -2, "param");
   push_usable_blood_materials(state);
   lua_setfield(state, -2, "usable_blood_materials");
   lua_pushcfunction(state, lua_convert_string_to_mat);

@@ -23,6 +23,7 @@
 #include "defs/support/lua_chunk.h"
 #include "defs/world_raws.h"
 #include "world/world.h"
+#include "worldgen/world_gen_params.h"
 
 namespace {
 
@@ -138,6 +139,34 @@ TEST_F(ObjectGeneration, ARunShowsTheScriptsTheirTablesAndFinishesWhatTheyRegist
   for (int kind = 0; kind < RAW_GENERATED_KIND_COUNT; ++kind)
     EXPECT_EQ(empty.counts[2 * kind], empty.counts[2 * kind + 1]) << kind;
   EXPECT_EQ(lua_log(), lines{});
+}
+
+TEST_F(ObjectGeneration, TheScriptsSeeTheWholeParameterSet)
+{
+  load_shipped();
+  world_gen_param_setst &params = world.world_gen_params;
+  const world_gen_param_valuesst saved = params;
+  params.seed = "12345";
+  params.use_seed = 1;
+  params.have_bottom_layer_1 = 0;
+  params.minfield[0] = -5;
+  params.initial_reg_square_min[9] = 7;
+  params.pole_type = 3;
+  ASSERT_EQ(script(R"(
+    function generate()
+      local p = world.param
+      local keys = 0
+      for _ in pairs(p.minfield) do keys = keys + 1 end
+      seen = type(p.seed) .. p.seed .. '|' .. tostring(p.use_seed) .. '|' .. type(p.have_bottom_layer_1) .. '|' ..
+             keys .. '|' .. p.minfield.ELEVATION .. '|' .. tostring(p.minfield[15]) .. '|' ..
+             p.initial_reg_square_min.HILLS .. '|' .. p.pole_type
+    end)"),
+            "nil");
+  generation_request request;
+  int32_t creature_start = -1;
+  generate_scripted_objects(nullptr, request, creature_start);
+  static_cast<world_gen_param_valuesst &>(params) = saved;
+  EXPECT_EQ(script("return seen"), "string12345|true|number|15|-5|nil|7|3");
 }
 
 TEST_F(ObjectGeneration, AFailingOrMissingGenerateIsLoggedAndTheRunStillCounts)
