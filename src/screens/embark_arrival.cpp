@@ -32,6 +32,8 @@
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/item_move_into_container.h"
+#include "objects/item_world_lists.h"
+#include "units/unit_records.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
 #include "world/map_access.h"
@@ -39,6 +41,7 @@
 #include "world/map_floods.h"
 #include "world/standing.h"
 #include "world/tile_flags.h"
+#include "world/weather_state.h"
 #include "world/world.h"
 
 namespace {
@@ -107,6 +110,12 @@ void place_units(std::vector<unitst *> &units)
     // Two settlers on one tile: the second lies down beside the first.
     if (occupancy & OCC_UNIT) unit->knock_down();
     else occupancy |= OCC_UNIT;
+  }
+  // What the settlers carry is found by the kind of thing it is.
+  for (unitst *unit : units) {
+    if (unit->flags1 & UNIT_FLAGS1_INACTIVE) continue;
+    for (auto it = unit->inventory.rbegin(); it != unit->inventory.rend(); ++it)
+      if (*it && (*it)->item) register_kind_lists(*(*it)->item);
   }
   for (unitst *unit : units) {
     if ((unit->flags1 & UNIT_FLAGS1_INACTIVE) || !unit->is_player_civ_member()) continue;
@@ -322,6 +331,7 @@ void viewscreen_setupstoutlinggamest::set_up_arrival()
   if (gametype != START_UNRETIRE) build_layer_entry_lists();
   cur_rain_counter = 0;
   cur_snow_counter = 0;
+  refresh_weather_state();
   if (gametype != START_UNRETIRE) place_units(units);
   reset_definition_statistics(world);
   if (gametype != START_UNRETIRE) {

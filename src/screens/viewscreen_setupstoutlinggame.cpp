@@ -19,6 +19,7 @@
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
 #include "screens/embark_profiles.h"
+#include "screens/new_game_helpers.h"
 #include "screens/viewscreen_title.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
@@ -102,6 +103,7 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
   plotinfo_new_game_reset(plotinfo);
   plotinfo.civ_id = civ_id;
   plotinfo.race_id = race_id;
+  reset_play_view_flags(game);
   title_dirty = 1;
 
   if (gametype == START_RECLAIM) {

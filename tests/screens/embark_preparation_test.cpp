@@ -48,6 +48,8 @@
 #include "objects/item_kinds.h"
 #include "objects/item_type_name.h"
 #include "screens/difficulty_entries.h"
+#include "screens/embark_preparation_layout.h"
+#include "screens/embark_preparation_lists.h"
 #include "screens/embark_profiles.h"
 #include "screens/new_game_helpers.h"
 #include "screens/profession_from_skills.h"
@@ -1027,12 +1029,18 @@ TEST_F(EmbarkPreparation, ClicksActOnWhatIsDrawn)
   EXPECT_EQ(screen->profile_name, "Profile 1");
 
   render_top();
-  ASSERT_TRUE(find_seen("Mining", x, y));
-  int32_t plus_x = 0, plus_y = 0;
-  ASSERT_TRUE(find_seen("[+]", plus_x, plus_y));
-  EXPECT_EQ(plus_y, y);
-  click_top(plus_x + 1, plus_y);
+  ASSERT_TRUE(find_seen("Available Skills", x, y));
+  EXPECT_TRUE(shows("10 skill picks left"));
+  // The first skill's add button, right of its entry.
+  const embark_citizen_layoutst citizens = embark_citizen_layout(*screen, embark_frame());
+  ASSERT_EQ(screen->skill_lists[0][0], SKILL_MINING);
+  click_top(citizens.K - 5, 9);
   EXPECT_EQ(screen->unit_setups[0]->skill_levels[SKILL_MINING], 1);
+  click_top(citizens.K - 2, 10);
+  EXPECT_EQ(screen->unit_setups[0]->skill_levels[SKILL_MINING], 0);
+  click_top(citizens.K - 5, 8);
+  render_top();
+  EXPECT_TRUE(shows("9 skill picks left"));
 
   // The group's name opens the naming popup over the screen.
   screen->group_name.language = 0;
@@ -1524,4 +1532,40 @@ TEST_F(EmbarkPreparation, LeavingOpensTheMenuWhichTakesTheKeysAndCanReturnToTheT
   gamemode = saved_mode;
   gamemode_cansave = saved_cansave;
   world.announcements_allowed = saved_announcements;
+}
+
+TEST_F(EmbarkPreparation, ThePagesDrawWhereTheLayoutPutsThem)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  render_top();
+  const embark_framest f = embark_frame();
+  const embark_start_layoutst start = embark_start_layout(f, int32_t(screen->profiles.size()));
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Play now!", x, y));
+  EXPECT_EQ(x, f.L + 6);
+  EXPECT_EQ(y, start.r1 + 1);
+  ASSERT_TRUE(find_seen("Enemies:", x, y));
+  EXPECT_EQ(x, start.K);
+
+  // The bottom bar's labels are centred in their slots.
+  screen->start_choice_open = 0;
+  screen->page = 1;
+  render_top();
+  ASSERT_TRUE(find_seen("Embark!", x, y));
+  EXPECT_EQ(y, f.H - 5);
+  EXPECT_EQ(x, f.bar_button_left(5) + (f.n - 7 - 1) / 2);
+  const embark_item_layoutst items = embark_item_layout(*screen, f);
+  ASSERT_TRUE(find_seen("Your Items", x, y));
+  EXPECT_EQ(x, items.a + 2);
+  EXPECT_EQ(y, 5);
+  EXPECT_TRUE(find_seen("Points Left: " + std::to_string(screen->points), x, y));
+  EXPECT_EQ(x + 13 + int32_t(std::to_string(screen->points).size()) - 1, items.b2 - 3);
+
+  // The start of an unretired keepstead draws nothing, not even the frame.
+  blank_grids();
+  gametype = START_UNRETIRE;
+  screen->render(0);
+  gametype = START_NEW_KEEPSTEAD;
+  EXPECT_FALSE(find_seen("Your Items", x, y));
+  EXPECT_FALSE(find_seen("Prepare", x, y));
 }
