@@ -12,6 +12,7 @@
 #include "history/entity_material_choice.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "history/occupation_links.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "objects/definition_statistics.h"
@@ -343,4 +344,6 @@ void viewscreen_setupstoutlinggamest::set_up_arrival()
   learn_standing_traps();
   clear_layer_stone_marks();
   rebuild_player_races();
+  // The records bound to units come back to the units that hold them.
+  rebuild_occupation_lists(world);
 }

@@ -36,6 +36,7 @@
 #include "history/support/language_fixture.h"
 #include "history/world_site.h"
 #include "keepstead/default_work_details.h"
+#include "keepstead/work_details.h"
 #include "keepstead/main_view.h"
 #include "keepstead/game.h"
 #include "keepstead/play_screens/naming_screen.h"
@@ -444,6 +445,7 @@ TEST_F(EmbarkPreparation, TheCountdownStartsTheKeepsteadOnTheFifthFrame)
   d_init.post_prepare_embark_confirmation = D_INIT_EMBARK_CONFIRM_NO;
   viewscreen_setupstoutlinggamest *screen = open_screen();
   screen->start_choice_open = 0;
+  const std::vector<unitst *> settlers = screen->units;
   ui_key_set select{interface_key::SELECT};
   screen->feed(select);
   EXPECT_EQ(screen->start_countdown, START_COUNTDOWN_FRAMES);
@@ -459,6 +461,7 @@ TEST_F(EmbarkPreparation, TheCountdownStartsTheKeepsteadOnTheFifthFrame)
   EXPECT_NE(read_gamelog().find("** Starting New Outpost **"), std::string::npos);
   EXPECT_NE(gview.view.child, screen) << "the keepstead's screen stands at the bottom";
   EXPECT_TRUE(screen->units.empty());
+  for (const unitst *settler : settlers) EXPECT_NE(settler->refresh_flags & UNIT_REFRESH_LABORS, 0u);
   ASSERT_EQ(plotinfo.standing_orders.work_details.size(), 11u);
   EXPECT_EQ(plotinfo.squad_routines.list.size(), 4u);
   ASSERT_EQ(plotinfo.squad_alerts.list.size(), 1u);
@@ -1568,4 +1571,23 @@ TEST_F(EmbarkPreparation, ThePagesDrawWhereTheLayoutPutsThem)
   gametype = START_NEW_KEEPSTEAD;
   EXPECT_FALSE(find_seen("Your Items", x, y));
   EXPECT_FALSE(find_seen("Prepare", x, y));
+}
+
+TEST_F(EmbarkPreparation, ANewGameRedrawsTheViewWholeAndNoSiteIsChosen)
+{
+  game.view_refresh_request = game.view_level_changed = 0;
+  game.light_sweep_wide[3] = 7;
+  open_screen();
+  EXPECT_EQ(game.view_refresh_request, 1);
+  EXPECT_EQ(game.view_level_changed, 1);
+  EXPECT_EQ(game.light_sweep_wide[3], 0);
+
+  embark_locationst where;
+  where.site_id = 40000;
+  where.reclaim_index = 2;
+  where.rect_x1 = 7;
+  where.init();
+  EXPECT_EQ(where.site_id, -1);
+  EXPECT_EQ(where.reclaim_index, -1);
+  EXPECT_EQ(where.rect_x1, 7) << "the rectangle stays";
 }
