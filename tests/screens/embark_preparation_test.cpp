@@ -42,6 +42,7 @@
 #include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
+#include "keepstead/view_sheet.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
@@ -215,8 +216,12 @@ TEST(NewGameHelpers, AlertIdsRunOnAndStaySorted)
   EXPECT_EQ(alerts.list[0]->id, 1);
   EXPECT_EQ(alerts.list[2]->id, 5);
   alerts.next_id = 5;
-  EXPECT_EQ(alerts.create_alert(), b) << "an id already held answers its alert";
-  EXPECT_EQ(alerts.list.size(), 3u);
+  military_alertst *c = alerts.create_alert();
+  EXPECT_NE(c, b) << "an id already held is not handed out again";
+  EXPECT_EQ(c->id, 6);
+  EXPECT_EQ(alerts.next_id, 7);
+  ASSERT_EQ(alerts.list.size(), 4u);
+  EXPECT_EQ(alerts.list[3], c);
 }
 
 TEST(NewGameHelpers, KnowledgeCopiesOnlyCurrentUnknownRecords)
@@ -992,6 +997,17 @@ TEST_F(EmbarkPreparation, ProfilesSavedReplaceByTitleAndComeBack)
   screen->prepare_carefully();
   EXPECT_EQ(screen->profile_name, "Profile 2");
   EXPECT_EQ(screen->start_choice_open, 0);
+  // A write that cannot be made leaves the stored profiles as they were, and
+  // a finished one leaves no temporary file behind.
+  const std::filesystem::path stored = path_preferred(EMBARK_PROFILES_FILE);
+  const std::filesystem::path temporary = path_preferred(std::string(EMBARK_PROFILES_FILE) + ".new");
+  const auto size_before = std::filesystem::file_size(stored);
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  std::filesystem::create_directory(temporary);
+  screen->profile_name = "Third";
+  save_embark_profile(*screen);
+  EXPECT_EQ(std::filesystem::file_size(stored), size_before);
+  std::filesystem::remove(temporary);
   write_embark_profiles_file({});
   EXPECT_FALSE(std::filesystem::exists(path_preferred(EMBARK_PROFILES_FILE)));
 }
@@ -1563,6 +1579,22 @@ TEST_F(EmbarkPreparation, ThePagesDrawWhereTheLayoutPutsThem)
   EXPECT_EQ(y, 5);
   EXPECT_TRUE(find_seen("Points Left: " + std::to_string(screen->points), x, y));
   EXPECT_EQ(x + 13 + int32_t(std::to_string(screen->points).size()) - 1, items.b2 - 3);
+
+  // A settler's "View" opens the sheet beside the list and "Skills" closes it.
+  screen->page = 0;
+  const int32_t M = f.M();
+  view_sheetst &sheet = game.main_interface.view_sheet;
+  click_top(M - 6, 12);
+  EXPECT_TRUE(sheet.open);
+  EXPECT_EQ(sheet.id, screen->units[1]->id);
+  EXPECT_EQ(screen->selected_unit, 1);
+  render_top();
+  EXPECT_FALSE(shows("Available Skills")) << "the sheet takes the right half";
+  click_top(M - 18, 9);
+  EXPECT_FALSE(sheet.open);
+  EXPECT_EQ(screen->selected_unit, 0);
+  render_top();
+  EXPECT_TRUE(shows("Available Skills"));
 
   // The start of an unretired keepstead draws nothing, not even the frame.
   blank_grids();
