@@ -10,6 +10,7 @@
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/entity_material_choice.h"
+#include "history/entity_site_government.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/occupation_links.h"
@@ -337,6 +338,14 @@ void viewscreen_setupstoutlinggamest::set_up_arrival()
   reset_definition_statistics(world);
   if (gametype != START_UNRETIRE) {
     units.clear();
+    // The group counts the members who came and opens the offices their
+    // number calls for.
+    if (plotinfo.site_government) {
+      int32_t members = 0;
+      for (const unitst *unit : world.units_active)
+        if (unit && !(unit->flags1 & UNIT_FLAGS1_INACTIVE) && unit->is_player_civ_member()) ++members;
+      update_positions_by_population(*plotinfo.site_government, members);
+    }
     const std::vector<itemst *> goods = pack_goods(kit_items);
     std::vector<buildingst *> wagons = build_wagons(wagon_count);
     load_goods(goods, wagons);
