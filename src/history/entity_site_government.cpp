@@ -166,3 +166,23 @@ void ensure_creature_table(historical_entityst &entity)
   }
   entity.animal_training = std::move(table);
 }
+
+void update_positions_by_population(historical_entityst &entity, int32_t population)
+{
+  entity.population_total = population;
+  entity_positionsst &positions = entity.positions;
+  for (const entity_positionst *position : positions.own) {
+    if (!position || position->population_requirement <= 0 || position->population_requirement > population) continue;
+    const bool seated = std::any_of(positions.assignments.begin(), positions.assignments.end(),
+                                    [&](const entity_position_assignmentst *a) {
+                                      return a && a->position_id == position->id;
+                                    });
+    if (seated) continue;
+    auto *seat = new entity_position_assignmentst();
+    seat->id = positions.next_assignment_id++;
+    seat->position_id = position->id;
+    id_vector_insert(seat, positions.assignments);
+    for (int32_t r = 0; r < ENTITY_RESPONSIBILITY_COUNT; ++r)
+      if (position->responsibilities[r]) entity.assignments_by_responsibility[r].push_back(seat);
+  }
+}

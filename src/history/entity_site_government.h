@@ -33,3 +33,8 @@ void fill_civ_knowledge(const historical_entityst &civ, known_materialsst &recor
 // creature, its own animals (those of its animal lists) known at the top
 // level and the rest not at all.
 void ensure_creature_table(historical_entityst &entity);
+
+// The entity's population recounted as `population`, and one vacant seat
+// opened for each of its own positions that asks for a population, now has
+// it, and has no seat yet.
+void update_positions_by_population(historical_entityst &entity, int32_t population);

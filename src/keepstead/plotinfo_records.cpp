@@ -112,10 +112,13 @@ T *create_sorted_record(std::vector<T *> &list, int32_t &next_id)
   const auto at = std::lower_bound(list.begin(), list.end(), record->id,
                                    [](const T *r, int32_t id) { return r->id < id; });
   if (at != list.end() && (*at)->id == record->id) {
-    // A record already holds the id: it is the one answered, so that nothing
-    // is left unowned.
-    delete record;
-    return *at;
+    // A record already holds the id: the new one takes the id after the
+    // largest held, which the list is sorted by, so each id stays one
+    // record's and the new record is owned by the list.
+    record->id = list.back()->id + 1;
+    next_id = record->id + 1;
+    list.push_back(record);
+    return record;
   }
   list.insert(at, record);
   return record;

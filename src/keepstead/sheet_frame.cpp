@@ -221,6 +221,10 @@ void draw_strip(const sheet_framest &f) {
 
 }  // namespace
 
+void draw_info_sheet(view_sheetst &sheet, uint32_t time, int32_t left, int32_t right) {
+  if (sheet.open) render_view_sheet(sheet, time, left, right);
+}
+
 void draw_sheet_frame(int32_t top, int32_t left, int32_t bottom, int32_t right) { frame_rect(top, left, bottom, right); }
 
 void view_sheet_rect(const view_sheetst &sheet, int32_t area_left, int32_t area_right, int32_t &left,

@@ -20,6 +20,10 @@ struct view_sheetst;
 // columns. Nothing while the stockpile links panel picks on the map.
 void render_view_sheet(view_sheetst &sheet, uint32_t time, int32_t area_left, int32_t area_right);
 
+// The embark preparation's entry: the open information sheet of the selected
+// object inside the columns left..right.
+void draw_info_sheet(view_sheetst &sheet, uint32_t time, int32_t left, int32_t right);
+
 // The sheet's rectangle for the layout: left and right columns, top and
 // bottom rows.
 void view_sheet_rect(const view_sheetst &sheet, int32_t area_left, int32_t area_right, int32_t &left,

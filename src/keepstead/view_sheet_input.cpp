@@ -870,3 +870,18 @@ main_input_result view_sheet_input(main_input_framest &frame, ui_key_set &keys) 
   }
   return MAIN_INPUT_GO_ON;
 }
+
+bool feed_unit_sheet(view_sheetst &sheet, ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left,
+                     int32_t right) {
+  if (!sheet.open || &sheet != &game.main_interface.view_sheet) return false;
+  main_input_framest frame;
+  frame.mouse_col = enabler.mouse_in_grid ? mouse_col : -1;
+  frame.mouse_row = enabler.mouse_in_grid ? mouse_row : -1;
+  frame.left_col = left;
+  frame.right_col = right;
+  frame.grid_cols = gps.columns;
+  frame.grid_rows = gps.rows;
+  const bool clicked = enabler.mouse_in_grid && enabler.mouse_left_click;
+  const main_input_result result = view_sheet_input(frame, keys);
+  return result != MAIN_INPUT_GO_ON || (clicked && !enabler.mouse_left_click);
+}

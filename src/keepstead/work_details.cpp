@@ -75,6 +75,8 @@ void apply_work_details_to_unit(unitst &unit) {
     return;
   }
   const uint8_t tools_before[3] = {labors[LABOR_MINE], labors[LABOR_CUTWOOD], labors[LABOR_HUNT]};
+  uint8_t before[LABOR_OPTION_COUNT];
+  std::memcpy(before, labors, LABOR_OPTION_COUNT);
   const bool exempt = is_menial_work_exempt(unit);
   std::memset(labors, exempt ? 0 : 1, LABOR_OPTION_COUNT);
   // Labors never given by default: mining, woodcutting, the three doctor's
@@ -108,6 +110,8 @@ void apply_work_details_to_unit(unitst &unit) {
       default: break;
     }
   }
+  // The lists and sheets that show the unit's labors are out of date.
+  if (std::memcmp(before, labors, LABOR_OPTION_COUNT) != 0) unit.refresh_flags |= UNIT_REFRESH_LABORS;
   // A changed tool labor means a different pick, axe or bow to carry.
   if (tools_before[0] != labors[LABOR_MINE] || tools_before[1] != labors[LABOR_CUTWOOD] ||
       tools_before[2] != labors[LABOR_HUNT]) {

@@ -16,7 +16,12 @@ bool is_menial_work_exempt(const unitst &unit);
 // in the keepstead's government exempts it, whatever its own setting.
 bool holds_menial_work_exemption(const unitst &unit);
 
-// Rewrites the unit's labor flags from the work details.
+// The labor-changed mark: bit 0 of the unit's `refresh_flags`, which tells
+// the lists and sheets that show the unit to show it afresh.
+inline constexpr uint32_t UNIT_REFRESH_LABORS = 1;
+
+// Rewrites the unit's labor flags from the work details; a change sets the
+// labor-changed mark.
 void apply_work_details_to_unit(unitst &unit);
 
 // A miner, woodcutter, hunter or fisherman joins every built-in work detail

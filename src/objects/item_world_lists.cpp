@@ -271,9 +271,14 @@ void itemst::add_to_world_lists(bool in_play)
     if (is_edible_by_vermin()) lists_insert_all(this, {WORLD_ITEM_LIST_VERMIN_FOOD, WORLD_ITEM_LIST_VERMIN_TARGETS});
     // Body components join their list before their kind list.
     if (type == ITEM_TYPE_CORPSE || type == ITEM_TYPE_CORPSEPIECE) lists_insert(this, WORLD_ITEM_LIST_BODY_COMPONENTS);
-    const int32_t kind_list = item_type_list_number(type);
-    if (kind_list > 0) lists_insert(this, kind_list);
-    lists_insert_kind(this);
+    register_kind_lists(*this);
+}
+
+void register_kind_lists(itemst &item)
+{
+    const int32_t kind_list = item_type_list_number(item.get_type());
+    if (kind_list > 0) lists_insert(&item, kind_list);
+    lists_insert_kind(&item);
 }
 
 // Out of every list the item was filed in, whatever its state now says: an

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class compressed_filest;
+struct itemst;
 
 enum world_item_list : int32_t {
   WORLD_ITEM_LIST_ALL = 0,
@@ -61,3 +62,7 @@ bool read_world_item_lists(compressed_filest &file);
 // After a load: every play item not pending deletion files itself in the
 // kind and category lists again.
 void rebuild_world_item_lists();
+
+// Files the item in the world's lists of its kind: the kind list and the
+// lists its kind joins beside it. An item already there stays once.
+void register_kind_lists(itemst &item);

@@ -10,8 +10,10 @@
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/entity_material_choice.h"
+#include "history/entity_site_government.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "history/occupation_links.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "objects/definition_statistics.h"
@@ -32,6 +34,8 @@
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/item_move_into_container.h"
+#include "objects/item_world_lists.h"
+#include "units/unit_records.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
 #include "world/map_access.h"
@@ -39,6 +43,7 @@
 #include "world/map_floods.h"
 #include "world/standing.h"
 #include "world/tile_flags.h"
+#include "world/weather_state.h"
 #include "world/world.h"
 
 namespace {
@@ -107,6 +112,12 @@ void place_units(std::vector<unitst *> &units)
     // Two settlers on one tile: the second lies down beside the first.
     if (occupancy & OCC_UNIT) unit->knock_down();
     else occupancy |= OCC_UNIT;
+  }
+  // What the settlers carry is found by the kind of thing it is.
+  for (unitst *unit : units) {
+    if (unit->flags1 & UNIT_FLAGS1_INACTIVE) continue;
+    for (auto it = unit->inventory.rbegin(); it != unit->inventory.rend(); ++it)
+      if (*it && (*it)->item) register_kind_lists(*(*it)->item);
   }
   for (unitst *unit : units) {
     if ((unit->flags1 & UNIT_FLAGS1_INACTIVE) || !unit->is_player_civ_member()) continue;
@@ -322,10 +333,19 @@ void viewscreen_setupstoutlinggamest::set_up_arrival()
   if (gametype != START_UNRETIRE) build_layer_entry_lists();
   cur_rain_counter = 0;
   cur_snow_counter = 0;
+  refresh_weather_state();
   if (gametype != START_UNRETIRE) place_units(units);
   reset_definition_statistics(world);
   if (gametype != START_UNRETIRE) {
     units.clear();
+    // The group counts the members who came and opens the offices their
+    // number calls for.
+    if (plotinfo.site_government) {
+      int32_t members = 0;
+      for (const unitst *unit : world.units_active)
+        if (unit && !(unit->flags1 & UNIT_FLAGS1_INACTIVE) && unit->is_player_civ_member()) ++members;
+      update_positions_by_population(*plotinfo.site_government, members);
+    }
     const std::vector<itemst *> goods = pack_goods(kit_items);
     std::vector<buildingst *> wagons = build_wagons(wagon_count);
     load_goods(goods, wagons);
@@ -333,4 +353,6 @@ void viewscreen_setupstoutlinggamest::set_up_arrival()
   learn_standing_traps();
   clear_layer_stone_marks();
   rebuild_player_races();
+  // The records bound to units come back to the units that hold them.
+  rebuild_occupation_lists(world);
 }

@@ -8,8 +8,10 @@
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
+#include "render/screen.h"
 #include "screens/new_game_helpers.h"
 #include "screens/profession_from_skills.h"
+#include "screens/embark_preparation_lists.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
 
@@ -85,7 +87,16 @@ void viewscreen_setupstoutlinggamest::remove_from_item(int16_t category, size_t 
   if (item->get_stack_size() <= 0) {
     list.erase(list.begin() + std::ptrdiff_t(index));
     item_list_remove_and_destroy(item, false);
+    clamp_item_scroll();
   }
+}
+
+void viewscreen_setupstoutlinggamest::clamp_item_scroll()
+{
+  const int32_t visible = (gps.rows - 17) / 3;
+  const int32_t total = embark_item_row_total(*this);
+  if (item_scroll > total - 3 * visible) item_scroll = total - 3 * visible;
+  if (total <= 3 * visible || item_scroll < 0) item_scroll = 0;
 }
 
 void viewscreen_setupstoutlinggamest::buy_option(const kit_optionst &option)
@@ -105,6 +116,16 @@ void viewscreen_setupstoutlinggamest::buy_option(const kit_optionst &option)
   item->flags |= ITEM_FLAG_SITE_FURNISHING;
   if (auto *crafted = dynamic_cast<item_craftedst *>(item)) crafted->maker_race = plotinfo.race_id;
   list.push_back(item);
+  if (category_expanded[selected_category]) {
+    // The new item is scrolled into view: its category's header while it is
+    // among the first page of items, else its own row.
+    int32_t header = 0;
+    for (int16_t c = 0; c < selected_category; ++c)
+      if (!kit_items[c].empty()) header += 2 + (category_expanded[c] ? 3 * int32_t(kit_items[c].size()) : 0);
+    const int32_t position = int32_t(list.size()) - 1;
+    item_scroll = position < (gps.rows - 17) / 3 ? header : header + 2 + 3 * position;
+    clamp_item_scroll();
+  }
 }
 
 void viewscreen_setupstoutlinggamest::return_option(const kit_optionst &option)

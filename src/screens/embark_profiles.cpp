@@ -1,6 +1,7 @@
 #include "screens/embark_profiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <ostream>
 
@@ -108,10 +109,12 @@ void read_token(embark_profilest &p, const std::string &name, const std::string 
                          -1, context);
     if (type == -1) return;
     const int32_t count = to_int32(fields[0]);
+    // A count below one asks for nothing, as a pet's does.
+    if (count < 1) return;
     for (size_t i = p.item_type.size(); i-- > 0;)
       if (p.item_type[i] == type && p.item_subtype[i] == subtype && p.item_mat_type[i] == mat_type &&
           p.item_mat_index[i] == mat_index) {
-        p.item_count[i] += count;
+        p.item_count[i] = int32_t(std::min<int64_t>(INT32_MAX, int64_t(p.item_count[i]) + count));
         return;
       }
     p.item_type.push_back(type);
@@ -230,13 +233,34 @@ void read_embark_profiles(viewscreen_setupstoutlinggamest &screen)
 void write_embark_profiles_file(const std::vector<embark_profilest *> &profiles)
 {
   std::error_code ignored;
-  std::filesystem::remove(path_preferred(EMBARK_PROFILES_FILE), ignored);
-  if (profiles.empty()) return;
-  std::ofstream out = open_output_file(EMBARK_PROFILES_FILE);
-  if (!out.is_open()) return;
-  for (const embark_profilest *p : profiles) {
-    write_embark_profile(*p, out);
-    out << '\n';
+  if (profiles.empty()) {
+    std::filesystem::remove(path_preferred(EMBARK_PROFILES_FILE), ignored);
+    return;
+  }
+  // The stored profiles are replaced only by a whole new file: a write that
+  // fails part way leaves the old one as it was.
+  const std::string temporary = std::string(EMBARK_PROFILES_FILE) + ".new";
+  {
+    std::ofstream out = open_output_file(temporary);
+    if (!out.is_open()) {
+      errorlog_write_string("Could not write the embark profiles to " + temporary);
+      return;
+    }
+    for (const embark_profilest *p : profiles) {
+      write_embark_profile(*p, out);
+      out << '\n';
+    }
+    out.flush();
+    if (!out) {
+      out.close();
+      std::filesystem::remove(path_preferred(temporary), ignored);
+      errorlog_write_string("Could not write the embark profiles to " + temporary);
+      return;
+    }
+  }
+  if (!replace_file(temporary, EMBARK_PROFILES_FILE)) {
+    std::filesystem::remove(path_preferred(temporary), ignored);
+    errorlog_write_string("Could not replace " + std::string(EMBARK_PROFILES_FILE));
   }
 }
 
@@ -380,11 +404,16 @@ void viewscreen_setupstoutlinggamest::apply_profile(const embark_profilest &prof
     }
     const int32_t cost = get_embark_animal_cost(offered.animal_professions[match], offered.animal_races[match],
                                                 offered.animal_castes[match]);
-    int32_t remaining = profile.pet_count[e];
-    for (; remaining > 0 && points >= cost; --remaining) {
-      points -= cost;
-      ++animal_counts[match];
-    }
+    // Bought in one step, and no more than an option's count can hold: a
+    // free animal asked for by the billion would otherwise be counted one
+    // at a time past the count's range.
+    const int64_t wanted = std::max(0, profile.pet_count[e]);
+    const int64_t room = std::max<int64_t>(0, 32767 - animal_counts[match]);
+    const int64_t affordable = cost < 1 ? wanted : std::max(0, points) / cost;
+    const int64_t bought = std::min({wanted, affordable, room});
+    points -= int32_t(bought * cost);
+    animal_counts[match] = int16_t(animal_counts[match] + bought);
+    const int64_t remaining = wanted - bought;
     if (remaining > 0) problems.push_back("Cannot afford " + name + " (" + std::to_string(remaining) + ")");
     if (animal_counts[match] >= 1) {
       animal_rows.push_back(int32_t(match));

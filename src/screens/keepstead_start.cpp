@@ -131,6 +131,8 @@ void apply_chosen_skills(viewscreen_setupstoutlinggamest &screen)
     unit.profession2 = unit.profession;
     add_to_profession_work_details(unit);
     apply_work_details_to_unit(unit);
+    // A settler's labors are always shown afresh, changed or not.
+    unit.refresh_flags |= UNIT_REFRESH_LABORS;
   }
   fill_empty_gathering_details(screen);
 }

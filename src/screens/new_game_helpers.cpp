@@ -1,10 +1,12 @@
 #include "screens/new_game_helpers.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "core/dated_reference.h"
 #include "core/id_vector.h"
 #include "core/text_helpers.h"
+#include "keepstead/game.h"
 #include "defs/creature_raw.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
@@ -107,4 +109,13 @@ void size_value_tables(plotinfost &p)
   p.price_factors[31].resize(world.raws.creatures.creatures.size());
   for (int32_t k = 0; k < PRICE_LIST_COUNT; ++k) p.price_totals[k].assign(p.price_factors[k].size(), 0);
   reset_keepstead_prices(p);
+}
+
+void reset_play_view_flags(gamest &g)
+{
+  g.view_refresh_request = 1;
+  g.view_level_changed = 1;
+  std::fill(std::begin(g.light_sweep_wide), std::end(g.light_sweep_wide), 0);
+  std::fill(std::begin(g.light_sweep_narrow), std::end(g.light_sweep_narrow), 0);
+  std::fill(std::begin(g.light_sweep_button), std::end(g.light_sweep_button), 0);
 }

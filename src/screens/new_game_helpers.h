@@ -10,6 +10,7 @@
 
 #include "screens/character_setup.h"
 
+struct gamest;
 struct historical_entityst;
 struct plotinfost;
 
@@ -37,3 +38,6 @@ void copy_entity_knowledge(historical_entityst &new_entity, const historical_ent
 // every total to 0.
 void size_value_tables(plotinfost &p);
 
+// A new game's map view: the two refresh requests set, so the first view of
+// the map is drawn whole, and the toolbar lights' blink windows cleared.
+void reset_play_view_flags(gamest &g);

@@ -458,6 +458,7 @@ void viewscreen_choose_start_sitest::embark_at(int32_t x1, int32_t y1, int32_t x
 viewscreen_setupstoutlinggamest *viewscreen_choose_start_sitest::open_embark_preparation()
 {
   embark_locationst where;
+  where.init();
   if (reclaim_choice != -1) {
     where.site_id = reclaim_site_id;
     where.reclaim_index = reclaim_choice;

@@ -19,6 +19,7 @@
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
 #include "screens/embark_profiles.h"
+#include "screens/new_game_helpers.h"
 #include "screens/viewscreen_title.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
@@ -102,6 +103,7 @@ viewscreen_setupstoutlinggamest::viewscreen_setupstoutlinggamest(const embark_lo
   plotinfo_new_game_reset(plotinfo);
   plotinfo.civ_id = civ_id;
   plotinfo.race_id = race_id;
+  reset_play_view_flags(game);
   title_dirty = 1;
 
   if (gametype == START_RECLAIM) {
@@ -134,6 +136,9 @@ viewscreen_setupstoutlinggamest::~viewscreen_setupstoutlinggamest()
     naming.open = 0;
     naming.name = nullptr;
   }
+  // A settler's sheet opened here is laid out for this screen only.
+  view_sheetst &sheet = game.main_interface.view_sheet;
+  if (sheet.open && sheet.layout == 1) sheet.open = false;
   for (character_setupst *setup : unit_setups) free_character_setup(setup);
   unit_setups.clear();
   for (embark_profilest *profile : profiles) delete profile;
@@ -186,6 +191,9 @@ void viewscreen_setupstoutlinggamest::logic()
     title_dirty = 1;
     return;
   }
+  // The settler's sheet beside the citizens keeps itself current.
+  view_sheetst &sheet = game.main_interface.view_sheet;
+  if (page == 0 && sheet.open) view_sheet_logic(sheet);
   // A grabbed slider follows the mouse; one list of the shown state at most
   // is dragged.
   for (shown_listst &list : shown_lists())

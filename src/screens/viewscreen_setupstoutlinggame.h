@@ -20,6 +20,7 @@
 #include "screens/list_scroll.h"
 #include "ui/viewscreen.h"
 
+struct embark_framest;
 struct embark_profilest;
 struct historical_entityst;
 struct itemst;
@@ -33,6 +34,14 @@ struct embark_locationst {
   int16_t reclaim_index = -1;          // into the world data's reclaimable sites
   // The rectangle in mid-level tiles over the whole world, inclusive.
   int16_t rect_x1 = -1, rect_y1 = -1, rect_x2 = -1, rect_y2 = -1;
+
+  // No site chosen: the site and the reclaimable-site index -1, each by name.
+  embark_locationst &init()
+  {
+    site_id = -1;
+    reclaim_index = -1;
+    return *this;
+  }
 };
 
 // Kinds of start (`gametype` while a keepstead begins).
@@ -120,6 +129,10 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   std::vector<unitst *> units;
   int32_t wagon_count = 0;
   int32_t points = 0;
+  // Scratch of the drawing and the input: the first entry shown and the
+  // grid row of the entry of the list last laid out.
+  int32_t layout_first = 0;
+  int32_t layout_row = 0;
 
   // Asks for the start to run after the countdown (Embark! or Play now!).
   void request_start(bool play_now);
@@ -144,6 +157,9 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   // Filters every option list by the text and selects the first category
   // with an offered option (0 when none has one).
   void set_item_filter(const std::string &text);
+  // "Your Items" scrolled no further than its last full page, and to its top
+  // when it all fits.
+  void clamp_item_scroll();
   // Sells back everything bought, then buys the profile's skills, goods and
   // animals as far as the picks, points and offer allow; every shortfall is
   // a line of the problem list (embark_profiles.cpp).
@@ -169,8 +185,6 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   void feed_citizens(int32_t x, int32_t y);
   void feed_items(int32_t x, int32_t y);
   void feed_animals(int32_t x, int32_t y);
-  void render_start_choice() const;
-  void render_custom_difficulty() const;
   // The lists of the state shown, each with its scroll bar and the column
   // the bar stands in.
   struct shown_listst {
@@ -178,15 +192,26 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
     int32_t column;
   };
   std::vector<shown_listst> shown_lists();
-  void render_citizens() const;
-  void render_items() const;
-  void render_animals() const;
+  // The drawing of each state (embark_preparation_render.cpp).
+  void render_start_choice(const embark_framest &f);
+  void render_custom_difficulty(const embark_framest &f, uint32_t tick);
+  void render_problems(const embark_framest &f);
+  void render_bottom_bar(const embark_framest &f);
+  void render_tabs(const embark_framest &f);
+  void render_bar_dialogs(const embark_framest &f, uint32_t tick);
+  void render_citizens(const embark_framest &f, uint32_t tick);
+  void render_items(const embark_framest &f, uint32_t tick);
+  void render_animals(const embark_framest &f);
 };
 
 // What the embark confirmation warns of after "Are you sure?": the points
 // left ("  12 points remain!", "  1 point remains!") and the skill picks the
 // settlers have not made ("  3 unpicked skills!"); empty when neither.
 std::string embark_warnings(int32_t points, const std::vector<character_setupst *> &setups);
+
+// The first page tab's label: the plural of the civilisation's race,
+// capitalised, or "Citizens" when that is longer than 12 letters.
+std::string embark_first_tab_label();
 
 // The entity with the keepstead's civilisation id, or null.
 historical_entityst *find_player_civilisation();

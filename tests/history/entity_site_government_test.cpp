@@ -68,3 +68,25 @@ TEST(CreatureTable, AGroupWithoutAParentKnowsItsOwnAnimals)
   ensure_creature_table(group);
   EXPECT_EQ(group.animal_training->levels[size_t(wolf.race)], 2);
 }
+
+TEST(PositionsByPopulation, AnOfficeOpensOnceItsPopulationCame)
+{
+  historical_entityst group;
+  for (int16_t requirement : {0, 5, 10}) {
+    auto *office = new entity_positionst();
+    office->id = group.positions.next_position_id++;
+    office->population_requirement = requirement;
+    group.positions.own.push_back(office);
+  }
+  group.positions.own[1]->responsibilities[0] = 1;
+  update_positions_by_population(group, 6);
+  EXPECT_EQ(group.population_total, 6);
+  ASSERT_EQ(group.positions.assignments.size(), 1u);
+  EXPECT_EQ(group.positions.assignments[0]->position_id, 1);
+  EXPECT_EQ(group.positions.assignments[0]->histfig, -1) << "vacant";
+  EXPECT_EQ(group.assignments_by_responsibility[0].size(), 1u);
+  update_positions_by_population(group, 7);
+  EXPECT_EQ(group.positions.assignments.size(), 1u) << "a seated office opens no second seat";
+  update_positions_by_population(group, 10);
+  EXPECT_EQ(group.positions.assignments.size(), 2u);
+}

@@ -3,13 +3,21 @@
 // own people where they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/game_mode.h"
 #include "defs/item_types.h"
 #include "history/entity.h"
+#include "history/occupation.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/item_factory.h"
+#include "objects/job_item.h"
+#include "units/unit_records.h"
+#include "world/tile_flags.h"
+#include "world/world.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
 #include "units/unit_store.h"
@@ -78,8 +86,19 @@ TEST_F(EmbarkArrival, ASecondUnitOnTheSameTileLiesProne)
   unitst *first = unitst::create(), *second = unitst::create(), *dead = unitst::create();
   first->thirst_timer = second->thirst_timer = dead->thirst_timer = 9999;
   dead->flags1 |= UNIT_FLAGS1_INACTIVE;
+  // What a settler carries is filed by its kind on arrival.
+  itemst *carried = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
+  std::vector<itemst *> &bars = *world.items.list(item_type_list_number(ITEM_TYPE_BAR));
+  std::erase(bars, carried);
+  auto *held = new unit_inventory_itemst;
+  held->item = carried;
+  first->inventory.push_back(held);
   screen.units = {dead, first, second};
   screen.set_up_arrival();
+  EXPECT_NE(std::find(bars.begin(), bars.end(), carried), bars.end());
+  first->inventory.clear();
+  delete held;
+  std::erase(bars, carried);
   EXPECT_EQ(first->pos.x, 16);
   EXPECT_EQ(second->pos.y, 16);
   EXPECT_EQ(first->flags1 & UNIT_FLAGS1_PRONE, 0u) << "the dead one takes no room";
@@ -97,9 +116,22 @@ TEST_F(EmbarkArrival, UnretiringPlacesNobodyButStillRecordsTheEdges)
   gametype = START_UNRETIRE;
   unitst *kept = unitst::create();
   screen.units = {kept};
+  weathertimer = 0;
+  cur_weather[2][2] = 1;
+  // The records bound to a unit by id come back to it.
+  occupationst held;
+  held.unit_id = kept->id;
+  world.occupations.push_back(&held);
   screen.set_up_arrival();
+  world.occupations.pop_back();
+  ASSERT_EQ(kept->occupations.size(), 1u);
+  EXPECT_EQ(kept->occupations[0], &held);
+  kept->occupations.clear();
   EXPECT_EQ(kept->pos.x, -30000);
   EXPECT_FALSE(plotinfo.edge_x.empty());
+  EXPECT_GE(weathertimer, 500) << "the weather starts afresh";
+  EXPECT_LT(weathertimer, 1000);
+  EXPECT_EQ(cur_weather[2][2], 0);
 }
 
 TEST_F(EmbarkArrival, TwoWagonsLoadTheLighterFirstAndNoWagonLeavesGoodsOnTheGround)

@@ -36,11 +36,13 @@
 #include "history/support/language_fixture.h"
 #include "history/world_site.h"
 #include "keepstead/default_work_details.h"
+#include "keepstead/work_details.h"
 #include "keepstead/main_view.h"
 #include "keepstead/game.h"
 #include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
+#include "keepstead/view_sheet.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
@@ -48,6 +50,8 @@
 #include "objects/item_kinds.h"
 #include "objects/item_type_name.h"
 #include "screens/difficulty_entries.h"
+#include "screens/embark_preparation_layout.h"
+#include "screens/embark_preparation_lists.h"
 #include "screens/embark_profiles.h"
 #include "screens/new_game_helpers.h"
 #include "screens/profession_from_skills.h"
@@ -212,8 +216,12 @@ TEST(NewGameHelpers, AlertIdsRunOnAndStaySorted)
   EXPECT_EQ(alerts.list[0]->id, 1);
   EXPECT_EQ(alerts.list[2]->id, 5);
   alerts.next_id = 5;
-  EXPECT_EQ(alerts.create_alert(), b) << "an id already held answers its alert";
-  EXPECT_EQ(alerts.list.size(), 3u);
+  military_alertst *c = alerts.create_alert();
+  EXPECT_NE(c, b) << "an id already held is not handed out again";
+  EXPECT_EQ(c->id, 6);
+  EXPECT_EQ(alerts.next_id, 7);
+  ASSERT_EQ(alerts.list.size(), 4u);
+  EXPECT_EQ(alerts.list[3], c);
 }
 
 TEST(NewGameHelpers, KnowledgeCopiesOnlyCurrentUnknownRecords)
@@ -442,6 +450,7 @@ TEST_F(EmbarkPreparation, TheCountdownStartsTheKeepsteadOnTheFifthFrame)
   d_init.post_prepare_embark_confirmation = D_INIT_EMBARK_CONFIRM_NO;
   viewscreen_setupstoutlinggamest *screen = open_screen();
   screen->start_choice_open = 0;
+  const std::vector<unitst *> settlers = screen->units;
   ui_key_set select{interface_key::SELECT};
   screen->feed(select);
   EXPECT_EQ(screen->start_countdown, START_COUNTDOWN_FRAMES);
@@ -457,6 +466,7 @@ TEST_F(EmbarkPreparation, TheCountdownStartsTheKeepsteadOnTheFifthFrame)
   EXPECT_NE(read_gamelog().find("** Starting New Outpost **"), std::string::npos);
   EXPECT_NE(gview.view.child, screen) << "the keepstead's screen stands at the bottom";
   EXPECT_TRUE(screen->units.empty());
+  for (const unitst *settler : settlers) EXPECT_NE(settler->refresh_flags & UNIT_REFRESH_LABORS, 0u);
   ASSERT_EQ(plotinfo.standing_orders.work_details.size(), 11u);
   EXPECT_EQ(plotinfo.squad_routines.list.size(), 4u);
   ASSERT_EQ(plotinfo.squad_alerts.list.size(), 1u);
@@ -987,6 +997,17 @@ TEST_F(EmbarkPreparation, ProfilesSavedReplaceByTitleAndComeBack)
   screen->prepare_carefully();
   EXPECT_EQ(screen->profile_name, "Profile 2");
   EXPECT_EQ(screen->start_choice_open, 0);
+  // A write that cannot be made leaves the stored profiles as they were, and
+  // a finished one leaves no temporary file behind.
+  const std::filesystem::path stored = path_preferred(EMBARK_PROFILES_FILE);
+  const std::filesystem::path temporary = path_preferred(std::string(EMBARK_PROFILES_FILE) + ".new");
+  const auto size_before = std::filesystem::file_size(stored);
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  std::filesystem::create_directory(temporary);
+  screen->profile_name = "Third";
+  save_embark_profile(*screen);
+  EXPECT_EQ(std::filesystem::file_size(stored), size_before);
+  std::filesystem::remove(temporary);
   write_embark_profiles_file({});
   EXPECT_FALSE(std::filesystem::exists(path_preferred(EMBARK_PROFILES_FILE)));
 }
@@ -1027,12 +1048,18 @@ TEST_F(EmbarkPreparation, ClicksActOnWhatIsDrawn)
   EXPECT_EQ(screen->profile_name, "Profile 1");
 
   render_top();
-  ASSERT_TRUE(find_seen("Mining", x, y));
-  int32_t plus_x = 0, plus_y = 0;
-  ASSERT_TRUE(find_seen("[+]", plus_x, plus_y));
-  EXPECT_EQ(plus_y, y);
-  click_top(plus_x + 1, plus_y);
+  ASSERT_TRUE(find_seen("Available Skills", x, y));
+  EXPECT_TRUE(shows("10 skill picks left"));
+  // The first skill's add button, right of its entry.
+  const embark_citizen_layoutst citizens = embark_citizen_layout(*screen, embark_frame());
+  ASSERT_EQ(screen->skill_lists[0][0], SKILL_MINING);
+  click_top(citizens.K - 5, 9);
   EXPECT_EQ(screen->unit_setups[0]->skill_levels[SKILL_MINING], 1);
+  click_top(citizens.K - 2, 10);
+  EXPECT_EQ(screen->unit_setups[0]->skill_levels[SKILL_MINING], 0);
+  click_top(citizens.K - 5, 8);
+  render_top();
+  EXPECT_TRUE(shows("9 skill picks left"));
 
   // The group's name opens the naming popup over the screen.
   screen->group_name.language = 0;
@@ -1524,4 +1551,75 @@ TEST_F(EmbarkPreparation, LeavingOpensTheMenuWhichTakesTheKeysAndCanReturnToTheT
   gamemode = saved_mode;
   gamemode_cansave = saved_cansave;
   world.announcements_allowed = saved_announcements;
+}
+
+TEST_F(EmbarkPreparation, ThePagesDrawWhereTheLayoutPutsThem)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  render_top();
+  const embark_framest f = embark_frame();
+  const embark_start_layoutst start = embark_start_layout(f, int32_t(screen->profiles.size()));
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(find_seen("Play now!", x, y));
+  EXPECT_EQ(x, f.L + 6);
+  EXPECT_EQ(y, start.r1 + 1);
+  ASSERT_TRUE(find_seen("Enemies:", x, y));
+  EXPECT_EQ(x, start.K);
+
+  // The bottom bar's labels are centred in their slots.
+  screen->start_choice_open = 0;
+  screen->page = 1;
+  render_top();
+  ASSERT_TRUE(find_seen("Embark!", x, y));
+  EXPECT_EQ(y, f.H - 5);
+  EXPECT_EQ(x, f.bar_button_left(5) + (f.n - 7 - 1) / 2);
+  const embark_item_layoutst items = embark_item_layout(*screen, f);
+  ASSERT_TRUE(find_seen("Your Items", x, y));
+  EXPECT_EQ(x, items.a + 2);
+  EXPECT_EQ(y, 5);
+  EXPECT_TRUE(find_seen("Points Left: " + std::to_string(screen->points), x, y));
+  EXPECT_EQ(x + 13 + int32_t(std::to_string(screen->points).size()) - 1, items.b2 - 3);
+
+  // A settler's "View" opens the sheet beside the list and "Skills" closes it.
+  screen->page = 0;
+  const int32_t M = f.M();
+  view_sheetst &sheet = game.main_interface.view_sheet;
+  click_top(M - 6, 12);
+  EXPECT_TRUE(sheet.open);
+  EXPECT_EQ(sheet.id, screen->units[1]->id);
+  EXPECT_EQ(screen->selected_unit, 1);
+  render_top();
+  EXPECT_FALSE(shows("Available Skills")) << "the sheet takes the right half";
+  click_top(M - 18, 9);
+  EXPECT_FALSE(sheet.open);
+  EXPECT_EQ(screen->selected_unit, 0);
+  render_top();
+  EXPECT_TRUE(shows("Available Skills"));
+
+  // The start of an unretired keepstead draws nothing, not even the frame.
+  blank_grids();
+  gametype = START_UNRETIRE;
+  screen->render(0);
+  gametype = START_NEW_KEEPSTEAD;
+  EXPECT_FALSE(find_seen("Your Items", x, y));
+  EXPECT_FALSE(find_seen("Prepare", x, y));
+}
+
+TEST_F(EmbarkPreparation, ANewGameRedrawsTheViewWholeAndNoSiteIsChosen)
+{
+  game.view_refresh_request = game.view_level_changed = 0;
+  game.light_sweep_wide[3] = 7;
+  open_screen();
+  EXPECT_EQ(game.view_refresh_request, 1);
+  EXPECT_EQ(game.view_level_changed, 1);
+  EXPECT_EQ(game.light_sweep_wide[3], 0);
+
+  embark_locationst where;
+  where.site_id = 40000;
+  where.reclaim_index = 2;
+  where.rect_x1 = 7;
+  where.init();
+  EXPECT_EQ(where.site_id, -1);
+  EXPECT_EQ(where.reclaim_index, -1);
+  EXPECT_EQ(where.rect_x1, 7) << "the rectangle stays";
 }

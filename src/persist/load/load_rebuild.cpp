@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "history/nemesis.h"
 #include "history/occupation.h"
+#include "history/occupation_links.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -105,16 +106,6 @@ void rebuild_item_lists(worldst &w)
     const std::vector<itemst *> in_play = w.items.play_items;
     for (itemst *item : in_play)
         if (item && !(item->flags & ITEM_FLAG_PENDING_DELETION)) item->add_to_world_lists(false);
-}
-
-// A unit lists the occupations it holds; the world's list is the record.
-void rebuild_occupation_lists(worldst &w)
-{
-    for (unitst *unit : w.units_all) unit->occupations.clear();
-    for (occupationst *occupation : w.occupations) {
-        if (!occupation || occupation->unit_id == -1) continue;
-        if (unitst *unit = find_unit_by_id(w.units_all, occupation->unit_id)) unit->occupations.push_back(occupation);
-    }
 }
 
 // The flood stamps are scratch: a loaded map starts every flood afresh.
