@@ -8,6 +8,7 @@
 #include "history/abstract_building.h"
 #include "history/art_forms.h"
 #include "history/entity.h"
+#include "history/figure_personality_profile.h"
 #include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "history/history_event_hf_learns_secret.h"
@@ -20,6 +21,7 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/skills.h"
+#include "units/personality.h"
 #include "units/support/one_caste_creature.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -269,6 +271,23 @@ TEST_F(library_visits, ATeachingWorkTrainsTheReaderAndANewSecretIsLearnedOnceWit
     EXPECT_EQ(known().known_secrets, (std::vector<int32_t>{4, 9}));
     ASSERT_EQ(world.history.events.size(), 2u);
     EXPECT_EQ(static_cast<const history_event_hf_learns_secretst *>(world.history.events[1])->artifact_id, -1);
+
+    // A value the work argues for moves the reader only as far as the work
+    // persuades.
+    auto *value = new general_ref_value_levelst();
+    value->value = 3;
+    value->level = 40;
+    written_contentst *plea = work(2, 10, {value}, {0});
+    figure_.info->personality = std::make_unique<history_figure_personality_profilest>();
+    figure_.info->personality->personality.facets[FACET_CLOSEMINDED] = 0;  // open to argument
+    const std::vector<value_entryst *> &held = figure_.info->personality->personality.value;
+    record_.read_item(book_.get());
+    EXPECT_TRUE(held.empty()) << "no persuasion, no change";
+    plea->persuasion = 50;
+    record_.read_item(book_.get());
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]->type, 3);
+    EXPECT_GT(held[0]->strength, 0);
 
     for (history_eventst *e : world.history.events) delete e;
     world.history.events = saved_events;
