@@ -77,16 +77,10 @@ bool family_heirloom_recordst::read_file(compressed_filest &file)
   return !file.failed();
 }
 
-std::vector<family_heirloom_recordst *> &family_records()
-{
-  static std::vector<family_heirloom_recordst *> families;
-  return families;
-}
-
 family_heirloom_recordst *find_family_record(int32_t family_id, bool create)
 {
   if (family_id == -1) return nullptr;
-  std::vector<family_heirloom_recordst *> &families = family_records();
+  std::vector<family_heirloom_recordst *> &families = world.history.family_records;
   auto at = std::lower_bound(families.begin(), families.end(), family_id,
                              [](const family_heirloom_recordst *f, int32_t id) { return f->family_id < id; });
   if (at != families.end() && (*at)->family_id == family_id) return *at;
@@ -99,27 +93,28 @@ family_heirloom_recordst *find_family_record(int32_t family_id, bool create)
 
 void clear_family_records()
 {
-  for (family_heirloom_recordst *family : family_records()) delete family;
-  family_records().clear();
+  for (family_heirloom_recordst *family : world.history.family_records) delete family;
+  world.history.family_records.clear();
 }
 
-void write_family_records(compressed_filest &file)
+void write_family_records(const std::vector<family_heirloom_recordst *> &families, compressed_filest &file)
 {
-  file.write_int32(int32_t(family_records().size()));
-  for (const family_heirloom_recordst *family : family_records()) family->write_file(file);
+  file.write_int32(int32_t(families.size()));
+  for (const family_heirloom_recordst *family : families) family->write_file(file);
 }
 
-bool read_family_records(compressed_filest &file)
+bool read_family_records(std::vector<family_heirloom_recordst *> &families, compressed_filest &file)
 {
   // What is read replaces the list, record for record, so that writing it
   // again gives the same bytes.
-  clear_family_records();
+  for (family_heirloom_recordst *family : families) delete family;
+  families.clear();
   int32_t count = 0;
   if (!file.read_record_count(count, "family heirloom record")) return false;
   for (int32_t i = 0; i < count && !file.failed(); ++i) {
     auto family = std::make_unique<family_heirloom_recordst>();
     if (!family->read_file(file)) return false;
-    family_records().push_back(family.release());
+    families.push_back(family.release());
   }
   return !file.failed();
 }

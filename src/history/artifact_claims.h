@@ -1,7 +1,8 @@
 #pragma once
 // Figures' claims on artifacts. A personal claim (a treasure and the like)
 // is kept in the figure's relationship profile; an heirloom is kept for the
-// whole family line in the world history's family records, found by the id
+// whole family line in the world history's family records (a member of
+// world_historyst), found by the id
 // of the figure the line is traced from. The artifact lists its personal
 // claimants and the families' figures that claimed it as an heirloom.
 #include <cstdint>
@@ -33,19 +34,15 @@ struct family_heirloom_recordst {
   bool read_file(compressed_filest &file);
 };
 
-// The world history's family records, sorted by family id and owned. They
-// are saved and cleared with the rest of the history (world_historyst's
-// write_file, read_file and clear).
-std::vector<family_heirloom_recordst *> &family_records();
-// The family record of that id, or null; made in id order when `create` is
-// set.
+// The family record of that id in the world's history, or null; made in id
+// order when `create` is set.
 family_heirloom_recordst *find_family_record(int32_t family_id, bool create);
-// Deletes every family record.
+// Deletes every family record of the world's history.
 void clear_family_records();
-// The records as a count and each record; the reader replaces the list with
-// what it reads and fails on a damaged count or record.
-void write_family_records(compressed_filest &file);
-bool read_family_records(compressed_filest &file);
+// A history's family records as a count and each record; the reader replaces
+// the list with what it reads and fails on a damaged count or record.
+void write_family_records(const std::vector<family_heirloom_recordst *> &families, compressed_filest &file);
+bool read_family_records(std::vector<family_heirloom_recordst *> &families, compressed_filest &file);
 
 // The figure lays claim to the artifact: as an heirloom of its family (the
 // figure's own id becomes its family id when it has none), or personally

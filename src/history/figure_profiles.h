@@ -46,6 +46,13 @@ struct history_figure_skill_profilest {
     bool read_file(compressed_filest &file);
 };
 
+// Adds experience to the skill as it stands, without a learning rate: a
+// positive amount never lifts the skill past `cap` (one already past it
+// keeps its value), the result stays within 0 .. 1,000,000,000, and a new
+// skill is appended only for a positive amount. Its place, or -1.
+int32_t skill_profile_add_experience(history_figure_skill_profilest &profile, int16_t skill, int32_t amount,
+                                     int32_t cap);
+
 struct history_figure_artistic_profilest {
     std::vector<int32_t> lists[3];
     std::vector<int16_t> short_list;

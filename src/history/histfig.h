@@ -309,6 +309,11 @@ struct history_figurest {
     histfig_relationshipst *get_relationship(int32_t figure_id, bool create);
     // The knowledge record, made (with the profile) when missing.
     histfig_knowledgest &ensure_knowledge();
+    // Experience in the skill, scaled by the caste's learning rate and held
+    // at `cap` (history/figure_skills.cpp): the skill's place in the skill
+    // profile (made from the caste's natural skills when missing), or -1 when
+    // the figure cannot learn or a new skill would get nothing.
+    int32_t add_skill_experience(int16_t skill, int32_t amount, int32_t cap);
     // The curse record, or null.
     const histfig_curse_infost *get_curse_info() const { return info ? info->curse : nullptr; }
     // The save record; links are read through their kind factories, and an

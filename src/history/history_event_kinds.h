@@ -5,7 +5,7 @@
 // history_event_interaction.h, history_event_sites.h, history_event_artifacts.h,
 // history_event_figure_died.h, history_event_figure_abducted.h, history_event_figure_reunion.h,
 // history_event_body_events.h, history_event_agents.h,
-// history_event_artifact_claim_formed.h,
+// history_event_artifact_claim_formed.h, history_event_hf_learns_secret.h,
 // history_event_masterpieces.h); the rest are
 // declared here until their fields join them. The load factory makes any kind from its number.
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "history/history_event_figure_abducted.h"
 #include "history/history_event_figure_died.h"
 #include "history/history_event_figure_reunion.h"
+#include "history/history_event_hf_learns_secret.h"
 #include "history/history_event_masterpieces.h"
 #include "history/history_event_sites.h"
 #include "history/world_history.h"
@@ -83,7 +84,6 @@ HISTORY_EVENT_PLAIN(hist_figure_travel, 61)
 HISTORY_EVENT_PLAIN(hist_figure_new_pet, 62)
 HISTORY_EVENT_PLAIN(create_entity_position, 64)
 HISTORY_EVENT_PLAIN(change_creature_type, 65)
-HISTORY_EVENT_PLAIN(hf_learns_secret, 67)
 HISTORY_EVENT_PLAIN(change_hf_body_state, 68)
 HISTORY_EVENT_PLAIN(hf_act_on_building, 69)
 HISTORY_EVENT_PLAIN(hf_confronted, 71)

@@ -12,6 +12,7 @@
 
 class compressed_filest;
 struct art_imagest;
+struct family_heirloom_recordst;
 struct history_event_collectionst;
 struct history_event_contextst;
 struct history_erast;
@@ -124,6 +125,9 @@ struct world_historyst {
   std::vector<relationship_event_supplementst *> relationship_supplements;  // owned
   std::vector<relationship_event_blockst *> relationship_blocks;            // owned
   std::vector<history_event_contextst *> event_contexts;                    // owned, sorted by id
+  // The family lines' heirloom claims, found by the id of the figure each
+  // line is traced from (history/artifact_claims.h).
+  std::vector<family_heirloom_recordst *> family_records;  // owned, sorted by family id
 
   world_historyst() = default;
   ~world_historyst();

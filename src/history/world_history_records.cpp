@@ -238,8 +238,7 @@ void clear_history_lists(world_historyst &history)
   clear_owned_pointer_list(history.relationship_supplements);
   clear_owned_pointer_list(history.relationship_blocks);
   clear_owned_pointer_list(history.event_contexts);
-  // The family records belong to the world's own history.
-  if (&history == &world.history) clear_family_records();
+  clear_owned_pointer_list(history.family_records);
 }
 
 // ---- the whole record ----
@@ -292,7 +291,7 @@ void world_historyst::write_file(compressed_filest &file) const
     for (int32_t v : {s->event, s->circumstance, s->circumstance_id, s->reason, s->reason_id}) file.write_int32(v);
   write_record_list(file, relationship_blocks);
   write_record_list(file, event_contexts);
-  write_family_records(file);
+  write_family_records(family_records, file);
 }
 
 bool world_historyst::read_file(compressed_filest &file, int32_t file_version)
@@ -370,6 +369,6 @@ bool world_historyst::read_file(compressed_filest &file, int32_t file_version)
     event_contexts.push_back(new history_event_contextst());
     event_contexts.back()->read_file(file, file_version);
   }
-  if (file_version >= FAMILY_HEIRLOOMS_VERSION && !read_family_records(file)) return false;
+  if (file_version >= FAMILY_HEIRLOOMS_VERSION && !read_family_records(family_records, file)) return false;
   return !file.failed();
 }

@@ -10,8 +10,12 @@
 #include "core/id_vector.h"
 #include "defs/item_types.h"
 #include "defs/tool_instrument_vocab.h"
+#include "history/artifact_claims.h"
 #include "history/entity.h"
+#include "history/histfig.h"
+#include "history/history_text_context.h"
 #include "history/link_phrases.h"
+#include "history/world_history.h"
 #include "keepstead/game.h"
 #include "keepstead/info_window_lists.h"
 #include "keepstead/info_window_state.h"
@@ -109,20 +113,79 @@ std::string claim_text(const historical_entityst &entity, int32_t artifact_id)
     }
 }
 
-// The line that tells whose object it is: the site government's claim,
-// else the civilisation's while the keepstead is its capital. Figures keep
-// no claim records, so their heirlooms and treasures add nothing.
-std::string object_claim_line(int32_t artifact_id)
+// The figure's claim record: its personal claims, or null when it keeps none.
+const std::vector<artifact_claim_entryst> *personal_claims(const history_figurest &figure)
 {
-    if (const historical_entityst *government = site_government()) {
+    const history_figure_relationship_profilest *profile = figure.info ? figure.info->relationship.get() : nullptr;
+    return profile ? &profile->entries : nullptr;
+}
+
+const artifact_claim_entryst *standing_entry(const std::vector<artifact_claim_entryst> &claims, int32_t artifact_id)
+{
+    for (const artifact_claim_entryst &e : claims)
+        if (e.values[0] == artifact_id && e.values[4] == -1) return &e;
+    return nullptr;
+}
+
+std::string plain_figure_name(int32_t figure_id)
+{
+    history_text_contextst context;
+    init_history_text_context(context);
+    std::string name;
+    append_figure_name(name, figure_id, context, FIGURE_CASE_SUBJECT, FIGURE_FORM_NO_RACE);
+    return name;
+}
+
+// "Heirloom of ...", "Treasure of ..." for the figure's own claim, else
+// "... family heirloom" or "... family treasure" for its family's, named
+// after the figure the line is traced from. A figure that keeps no claim
+// record says nothing, for its family too.
+std::string figure_claim_text(const history_figurest &figure, int32_t artifact_id)
+{
+    const std::vector<artifact_claim_entryst> *claims = personal_claims(figure);
+    if (!claims) return std::string();
+    if (const artifact_claim_entryst *own = standing_entry(*claims, artifact_id)) {
+        if (own->values[1] == ARTIFACT_CLAIM_HEIRLOOM) return "Heirloom of " + plain_figure_name(figure.global_id);
+        if (own->values[1] == ARTIFACT_CLAIM_TREASURE) return "Treasure of " + plain_figure_name(figure.global_id);
+        return std::string();
+    }
+    if (figure.family_source_hfid == -1) return std::string();
+    const family_heirloom_recordst *family = find_family_record(figure.family_source_hfid, false);
+    const artifact_claim_entryst *entry = family ? standing_entry(family->claims, artifact_id) : nullptr;
+    if (!entry || !world.history.find_figure(family->family_id)) return std::string();
+    if (entry->values[1] == ARTIFACT_CLAIM_HEIRLOOM) return plain_figure_name(family->family_id) + " family heirloom";
+    if (entry->values[1] == ARTIFACT_CLAIM_TREASURE) return plain_figure_name(family->family_id) + " family treasure";
+    return std::string();
+}
+
+} // namespace
+
+// The line that tells whose object it is: the site government's claim,
+// else the civilisation's while the keepstead is its capital, else the
+// first of the government's figures that claims it, personally or through
+// its family.
+std::string objects_pagest::claim_line(int32_t artifact_id)
+{
+    const historical_entityst *government = site_government();
+    if (government) {
         std::string text = claim_text(*government, artifact_id);
         if (!text.empty()) return text;
     }
     if (plotinfo.is_capital)
-        if (const historical_entityst *civ = find_in_id_vector(world.entities, plotinfo.civ_id))
-            return claim_text(*civ, artifact_id);
+        if (const historical_entityst *civ = find_in_id_vector(world.entities, plotinfo.civ_id)) {
+            std::string text = claim_text(*civ, artifact_id);
+            if (!text.empty()) return text;
+        }
+    if (government)
+        for (int32_t figure_id : government->histfig_ids)
+            if (const history_figurest *figure = world.history.find_figure(figure_id)) {
+                std::string text = figure_claim_text(*figure, artifact_id);
+                if (!text.empty()) return text;
+            }
     return std::string();
 }
+
+namespace {
 
 bool is_written(const itemst &item)
 {
@@ -184,9 +247,22 @@ void objects_pagest::open()
                                                                       : OBJECTS_NAMED;
         insert_sorted(lists[kind], artifact_id);
     };
-    if (const historical_entityst *government = site_government())
+    if (const historical_entityst *government = site_government()) {
         for (const entity_artifact_claimst *claim : government->artifact_claims)
             if (claim && claim->kind == 0 && claim->end == -1) take(claim->artifact_id, true);
+        // The government's figures bring their standing claims and their
+        // families'; one that keeps no claim record brings neither.
+        for (int32_t figure_id : government->histfig_ids) {
+            const history_figurest *figure = world.history.find_figure(figure_id);
+            const std::vector<artifact_claim_entryst> *claims = figure ? personal_claims(*figure) : nullptr;
+            if (!claims) continue;
+            for (const artifact_claim_entryst &e : *claims)
+                if (e.values[4] == -1) take(e.values[0], false);
+            if (const family_heirloom_recordst *family = find_family_record(figure->family_source_hfid, false))
+                for (const artifact_claim_entryst &e : family->claims)
+                    if (e.values[4] == -1) take(e.values[0], false);
+        }
+    }
     for (const artifact_recordst *artifact : world.artifacts) {
         if (!artifact || !artifact->item) continue;
         const itemst *item = find_item_by_id(world.items.all_items, artifact->item->id);
@@ -242,7 +318,7 @@ void objects_pagest::render(uint32_t tick, int32_t left, int32_t right)
             draw_info_button(TS_STOCKS_RECENTER, left + 36 + l.extra, y, HELP_RECENTER_OBJECT);
             draw_info_button(TS_STOCKS_VIEW_ITEM, left + 39 + l.extra, y, HELP_OBJECT_SHEET);
         }
-        std::string claim = object_claim_line(artifact.id);
+        std::string claim = claim_line(artifact.id);
         if (int32_t(claim.size()) >= claim_room - 2 && claim_room - 3 >= 0) {
             claim.resize(size_t(claim_room - 3));
             if (claim_room - 3 > 3) claim.replace(claim.size() - 3, 3, "...");

@@ -211,6 +211,9 @@ struct objects_pagest {
     void open();
     void render(uint32_t tick, int32_t left, int32_t right);
     bool feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right);
+    // Whose symbol, heirloom, treasure or sacred object the artifact is, as
+    // its entry's claim line says it before cutting; empty when nobody's.
+    static std::string claim_line(int32_t artifact_id);
 };
 
 // Tab 7. In view 5 one case is chosen.

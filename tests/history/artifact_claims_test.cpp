@@ -70,7 +70,7 @@ TEST_F(artifact_claims, ATreasureClaimedTwiceIsOneEntryAndOneEvent)
   EXPECT_EQ(event->artifact_id, 31);
   EXPECT_EQ(event->hfid, 12);
   EXPECT_EQ(event->claim_kind, ARTIFACT_CLAIM_TREASURE);
-  EXPECT_TRUE(family_records().empty()) << "a treasure is the figure's own";
+  EXPECT_TRUE(world.history.family_records.empty()) << "a treasure is the figure's own";
 
   // A claim of another kind turns the entry without a second one.
   claim_artifact(figure_, &artifact_, ARTIFACT_CLAIM_HOLY_RELIC, false);
@@ -99,7 +99,7 @@ TEST_F(artifact_claims, AFirstHeirloomMakesTheFigureTheHeadOfItsFamily)
   child.family_source_hfid = 12;
   claim_artifact(child, &artifact_, ARTIFACT_CLAIM_HEIRLOOM, true);
   EXPECT_EQ(family->claims.size(), 1u);
-  EXPECT_EQ(family_records().size(), 1u);
+  EXPECT_EQ(world.history.family_records.size(), 1u);
   EXPECT_EQ(claim_events(), 1u);
 }
 
@@ -109,7 +109,7 @@ TEST_F(artifact_claims, FamilyRecordsAndTheClaimEventKeepTheirFieldsThroughASave
   artifact_recordst second(true);
   second.id = 40;
   claim_artifact(figure_, &second, ARTIFACT_CLAIM_HEIRLOOM, false);
-  const family_heirloom_recordst &family = *family_records()[0];
+  const family_heirloom_recordst &family = *world.history.family_records[0];
 
   const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { family.write_file(f); });
   EXPECT_EQ(bytes.size(), 4u + 4u + 2u * 20u + 4u);
@@ -145,7 +145,7 @@ TEST_F(artifact_claims, FamilyRecordsAndTheClaimEventKeepTheirFieldsThroughASave
   EXPECT_TRUE(all);
   EXPECT_EQ(plain.artifact_id, -1);
 
-  // The world's history keeps the family records through a save.
+  // The history keeps its family records through a save.
   const std::vector<uint8_t> history_bytes =
       record_bytes([&](compressed_filest &f) { world.history.write_file(f); });
   clear_family_records();
@@ -153,8 +153,9 @@ TEST_F(artifact_claims, FamilyRecordsAndTheClaimEventKeepTheirFieldsThroughASave
   ASSERT_TRUE(read_record_bytes(
       history_bytes, [&](compressed_filest &f) { return loaded.read_file(f, CURRENT_SAVE_VERSION); }, &all));
   EXPECT_TRUE(all);
-  ASSERT_EQ(family_records().size(), 1u);
-  EXPECT_EQ(family_records()[0]->claims.size(), 2u);
+  ASSERT_EQ(loaded.family_records.size(), 1u) << "the records are read into the history being loaded";
+  EXPECT_EQ(loaded.family_records[0]->claims.size(), 2u);
+  EXPECT_TRUE(world.history.family_records.empty());
   for (history_eventst *e : loaded.events) delete e;
   loaded.events.clear();
 }

@@ -12,7 +12,11 @@
 #include "core/id_vector.h"
 #include "input/interface_key_ids.h"
 #include "history/abstract_building.h"
+#include "history/artifact_claims.h"
 #include "history/entity.h"
+#include "history/figure_profiles.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "keepstead/game.h"
 #include "keepstead/info_window.h"
@@ -314,6 +318,82 @@ TEST_F(ObjectsPage, APositionSymbolIsListedTwiceAndSaysWhoseSymbolItIs)
     claim->end = 5;  // a claim that ended is no source
     window.objects.open();
     EXPECT_TRUE(window.objects.lists[1].empty());
+}
+
+// The government's figures bring their standing claims and their families';
+// the claim line names the figure, or the figure its family is traced from.
+TEST_F(ObjectsPage, TheGovernmentsFiguresBringTheirClaimsAndTheirFamilies)
+{
+    auto figure = [](int32_t id, const char *first, bool claim_record) {
+        auto *f = new history_figurest();
+        f->global_id = id;
+        f->name.has_name = true;
+        f->name.firstname = first;
+        if (claim_record) {
+            f->info = new histfig_infost();
+            f->info->relationship = std::make_unique<history_figure_relationship_profilest>();
+        }
+        world.history.figures.push_back(f);
+        return f;
+    };
+    auto claim = [](std::vector<artifact_claim_entryst> &claims, int32_t artifact_id, int32_t kind, int32_t end) {
+        artifact_claim_entryst e;
+        e.values[0] = artifact_id;
+        e.values[1] = kind;
+        e.values[4] = end;
+        claims.push_back(e);
+    };
+    // 5: no claim record, so its family's heirloom (artifact 21) is no source.
+    // 6: its own treasure (12) and an ended one (22); its family, traced
+    //    from 4, holds 23 as an heirloom.
+    history_figurest *founder = figure(4, "Ast", false);
+    history_figurest *recordless = figure(5, "Bim", false);
+    history_figurest *claimant = figure(6, "Cog", true);
+    recordless->family_source_hfid = 4;
+    claimant->family_source_hfid = 4;
+    claim(claimant->info->relationship->entries, 12, ARTIFACT_CLAIM_TREASURE, -1);
+    claim(claimant->info->relationship->entries, 22, ARTIFACT_CLAIM_TREASURE, 9);
+    family_heirloom_recordst *family = find_family_record(4, true);
+    claim(family->claims, 21, ARTIFACT_CLAIM_HEIRLOOM, 7);
+    claim(family->claims, 23, ARTIFACT_CLAIM_HEIRLOOM, -1);
+    government.histfig_ids = {5, 6};
+
+    // Items off the map, so that only the claims bring them in.
+    std::vector<std::unique_ptr<item_skin_tannedst>> items;
+    for (int i = 0; i < 4; ++i) items.push_back(std::make_unique<item_skin_tannedst>(true));
+    artifact.item = items[0].get();
+    std::vector<std::unique_ptr<artifact_recordst>> others;
+    for (int32_t id : {21, 22, 23}) {
+        others.push_back(std::make_unique<artifact_recordst>(true));
+        others.back()->id = id;
+        others.back()->item = items[others.size()].get();
+        id_vector_insert(others.back().get(), world.artifacts);
+    }
+    open_info_window(6);
+    EXPECT_EQ(window.objects.lists[2], (std::vector<int32_t>{12, 23})) << "only standing claims are sources";
+    EXPECT_EQ(objects_pagest::claim_line(12), "Treasure of Cog");
+    EXPECT_EQ(objects_pagest::claim_line(23), "Ast family heirloom");
+    EXPECT_EQ(objects_pagest::claim_line(22), "") << "an ended claim names nobody";
+
+    // The family's claim is read only while the founder figure exists.
+    world.history.figures.erase(world.history.figures.begin());
+    EXPECT_EQ(objects_pagest::claim_line(23), "");
+    // The government's own claim comes first.
+    auto *own = new entity_artifact_claimst();
+    own->artifact_id = 12;
+    own->kind = 1;
+    government.artifact_claims.push_back(own);
+    EXPECT_EQ(objects_pagest::claim_line(12).rfind("Heirloom of ", 0), 0u);
+
+    for (auto &a : others) {
+        remove_from_id_vector(a->id, world.artifacts);
+        a->item = nullptr;
+    }
+    delete founder;
+    for (history_figurest *f : world.history.figures) delete f;
+    world.history.figures.clear();
+    clear_family_records();
+    government.histfig_ids.clear();
 }
 
 TEST_F(ObjectsPage, TheWrittenContentHintsKeepTheirRows)

@@ -62,17 +62,13 @@ constexpr int ACTIVITY_STATE_VALUE = 0;
 // The visitor mark of a relationship record: the other went by no identity.
 constexpr int32_t VISUAL_KNOWN_AS_ITSELF = 1;
 
-// Held by others: a prisoner or a slave of an entity, or kept by a figure.
+// Held by others: a prisoner or a slave of an entity, or kept by a figure,
+// while the link's strength is set (a link kept at 0 no longer holds).
 bool held_captive(const history_figurest &figure)
 {
-    for (const histfig_entity_linkst *link : figure.entity_links) {
-        if (!link) continue;
-        const histfig_entity_link_type kind = link->get_type();
-        if (kind == HISTFIG_ENTITY_LINK_PRISONER || kind == HISTFIG_ENTITY_LINK_SLAVE) return true;
-    }
-    for (const histfig_hf_linkst *link : figure.histfig_links)
-        if (link && link->get_type() == HISTFIG_HF_LINK_IMPRISONER && link->target_hf != -1) return true;
-    return false;
+    return figure.get_entity_link_strength(HISTFIG_ENTITY_LINK_PRISONER, -1) > 0 ||
+           figure.get_entity_link_strength(HISTFIG_ENTITY_LINK_SLAVE, -1) > 0 ||
+           figure.get_hf_link_strength(HISTFIG_HF_LINK_IMPRISONER, -1) > 0;
 }
 
 int32_t current_identity_of(const history_figurest &figure)

@@ -11,7 +11,10 @@
 #include "defs/tool_instrument_vocab.h"
 #include "history/abstract_building.h"
 #include "history/art_forms.h"
+#include "history/figure_personality_profile.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "history/history_event_hf_learns_secret.h"
 #include "history/nemesis.h"
 #include "history/world_site.h"
 #include "objects/artifact_record.h"
@@ -19,6 +22,8 @@
 #include "objects/item.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "defs/skills.h"
+#include "units/personality.h"
 #include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -34,6 +39,11 @@ constexpr int32_t REQUEST_FLAG_FREE = 1;
 constexpr int32_t KNOWLEDGE_STYLE_PLAIN = 0;
 constexpr int32_t KNOWLEDGE_STYLE_TAUGHT = 5;
 constexpr int32_t TOPIC_CATEGORIES = 14;
+constexpr int16_t SLAB_OF_SECRET = 6;
+// What reading teaches: 0 to 500 experience a skill, held at 18000.
+constexpr uint32_t READING_EXPERIENCE_DIVISOR = 4286395;
+constexpr int32_t READING_EXPERIENCE_CAP = 18000;
+constexpr uint32_t PERSUASION_ROLL = 50;
 
 int64_t ticks_since(int32_t then_year, int32_t then_tick)
 {
@@ -171,7 +181,11 @@ void nemesis_recordst::read_item(itemst *item)
                     for (int32_t id : p->contents) add_unique_to_binary_vector(id, works);
         }
     }
+    // A slab carved with a secret teaches that secret and holds no work.
+    if (const auto *slab = dynamic_cast<const item_slabst *>(item); slab && slab->engraving_type == SLAB_OF_SECRET)
+        add_once(secrets, slab->slab_target);
     histfig_knowledgest &known = figure->ensure_knowledge();
+    bool learned = false;
     for (int32_t work_id : works) {
         const written_contentst *work = find_in_id_vector_or_null(world.written_contents, work_id);
         if (!work) continue;
@@ -186,6 +200,13 @@ void nemesis_recordst::read_item(itemst *item)
             const int32_t style = i < work->ref_styles.size() ? work->ref_styles[i] : -1;
             if (const auto *secret = dynamic_cast<const general_ref_interactionst *>(ref)) {
                 add_once(secrets, secret->interaction_id);
+            } else if (const auto *value = dynamic_cast<const general_ref_value_levelst *>(ref)) {
+                // A persuasive work may move what the reader holds dear.
+                if (random_below(PERSUASION_ROLL) < uint32_t(std::max(0, work->persuasion)) && figure->info &&
+                    figure->info->personality) {
+                    bool changed = false;
+                    figure->info->personality->personality.shift_value_toward(*value, &changed);
+                }
             } else if (const auto *topic = dynamic_cast<const general_ref_knowledge_scholar_flagst *>(ref)) {
                 if (style != KNOWLEDGE_STYLE_PLAIN && style != KNOWLEDGE_STYLE_TAUGHT) continue;
                 const int32_t category = topic->knowledge_category;
@@ -196,8 +217,22 @@ void nemesis_recordst::read_item(itemst *item)
                     known.research_goal_bits = 0;
                 }
                 add_unique_to_binary_vector(work->id, known.known_written_contents);
+                learned = true;
             }
         }
     }
-    for (int32_t secret : secrets) add_unique_to_binary_vector(secret, known.known_secrets);
+    if (learned)
+        for (int16_t skill : {int16_t(SKILL_READING), int16_t(SKILL_KNOWLEDGE_ACQUISITION)})
+            figure->add_skill_experience(skill, int32_t(random_draw() / READING_EXPERIENCE_DIVISOR),
+                                         READING_EXPERIENCE_CAP);
+    const artifact_recordst *artifact = (item->flags & ITEM_FLAG_ARTIFACT) ? artifact_record_of(*item) : nullptr;
+    for (int32_t secret : secrets) {
+        if (std::binary_search(known.known_secrets.begin(), known.known_secrets.end(), secret)) continue;
+        add_unique_to_binary_vector(secret, known.known_secrets);
+        auto *event = new history_event_hf_learns_secretst();
+        event->student_hfid = figure->global_id;
+        event->artifact_id = artifact ? artifact->id : -1;
+        event->interaction = secret;
+        world.history.register_event(event);
+    }
 }

@@ -226,7 +226,7 @@ TEST_F(figure_agents, OnlyAFreeScoutActs)
     } cases[] = {
         {"a criminal", [](history_figurest &f) { f.u_type = PROFESSION_CRIMINAL; }},
         {"a peddler", [](history_figurest &f) { f.u_type = PROFESSION_PEDDLER; }},
-        {"a prisoner", [](history_figurest &f) { f.add_entity_link(HISTFIG_ENTITY_LINK_PRISONER, HOST_CIV, 0); }},
+        {"a prisoner", [](history_figurest &f) { f.add_entity_link(HISTFIG_ENTITY_LINK_PRISONER, HOST_CIV, 100); }},
         {"a slave", [](history_figurest &f) { f.add_entity_link(HISTFIG_ENTITY_LINK_SLAVE, HOST_CIV, 50); }},
         {"kept by a figure", [](history_figurest &f) { f.add_hf_link(HISTFIG_HF_LINK_IMPRISONER, 21, 100); }},
         {"with an army", [](history_figurest &f) { f.info->whereabouts->state = 3; }},
@@ -257,6 +257,13 @@ TEST_F(figure_agents, OnlyAFreeScoutActs)
     }
     scout_->act_as_agent_at_site(nullptr);
     EXPECT_TRUE(world.identities.empty());
+
+    // Links whose strength was let go to 0 hold nobody: the scout acts.
+    history_figurest &f = *scout_->figure;
+    f.add_entity_link(HISTFIG_ENTITY_LINK_PRISONER, HOST_CIV, 0);
+    f.add_hf_link(HISTFIG_HF_LINK_IMPRISONER, 21, 0);
+    scout_->act_as_agent_at_site(here_);
+    EXPECT_EQ(world.identities.size(), 1u);
 }
 
 TEST_F(figure_agents, UnderCoverAScoutLearnsTheHostsLoreAndCultivatesOneSourceOnce)

@@ -8,13 +8,21 @@
 #include "history/abstract_building.h"
 #include "history/art_forms.h"
 #include "history/entity.h"
+#include "history/figure_personality_profile.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "history/history_event_hf_learns_secret.h"
 #include "history/nemesis.h"
 #include "history/world_site.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "core/random.h"
+#include "defs/creature_flags.h"
+#include "defs/skills.h"
+#include "units/personality.h"
+#include "units/support/one_caste_creature.h"
 #include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -210,4 +218,79 @@ TEST_F(library_visits, NothingIsReadWhereEverythingIsUnreadable)
     record_.read_in_library(&site(), &library_);
     EXPECT_EQ(known().known_written_contents, (std::vector<int32_t>{1}));
     site().artifacts.clear();
+}
+
+// What a reader learns beyond the works: reading and learning practised when
+// a topic was taken in, and each secret it did not know, with its event.
+TEST_F(library_visits, ATeachingWorkTrainsTheReaderAndANewSecretIsLearnedOnceWithItsEvent)
+{
+    push_random_seed(17);
+    one_caste_creature creature;
+    creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    for (int16_t skill : {int16_t(SKILL_READING), int16_t(SKILL_KNOWLEDGE_ACQUISITION)})
+        creature.caste().skill_rate_improve[skill] = 100;
+    figure_.race = int16_t(creature.race);
+    figure_.caste = 0;
+    auto *secret = new general_ref_interactionst();
+    secret->interaction_id = 9;
+    work(1, 0, {topic(2, 0x1), secret}, {0, 0});
+    book_->flags |= ITEM_FLAG_ARTIFACT;
+    auto *is_artifact = new general_ref_is_artifactst();
+    is_artifact->artifact_id = book_record_->id;
+    book_->general_refs.push_back(is_artifact);
+    const std::vector<history_eventst *> saved_events = world.history.events;
+    world.history.events.clear();
+
+    record_.read_item(book_.get());
+    ASSERT_NE(figure_.info->skills, nullptr);
+    const history_figure_skill_profilest &skills = *figure_.info->skills;
+    // Each gain is drawn from 0 to 500, and a skill drawn 0 is not listed.
+    ASSERT_FALSE(skills.skills.empty());
+    for (size_t i = 0; i < skills.skills.size(); ++i) {
+        EXPECT_TRUE(skills.skills[i] == SKILL_READING || skills.skills[i] == SKILL_KNOWLEDGE_ACQUISITION);
+        EXPECT_LE(skills.experience[i], 500);
+    }
+    EXPECT_EQ(known().known_secrets, (std::vector<int32_t>{9}));
+    ASSERT_EQ(world.history.events.size(), 1u);
+    const auto *event = dynamic_cast<const history_event_hf_learns_secretst *>(world.history.events[0]);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->student_hfid, 12);
+    EXPECT_EQ(event->teacher_hfid, -1);
+    EXPECT_EQ(event->artifact_id, 30);
+    EXPECT_EQ(event->interaction, 9);
+
+    // Read again: the secret is known, so no second event.
+    record_.read_item(book_.get());
+    EXPECT_EQ(world.history.events.size(), 1u);
+
+    // A slab carved with a secret teaches it too, and nothing else.
+    item_slabst slab(true);
+    slab.engraving_type = 6;
+    slab.slab_target = 4;
+    record_.read_item(&slab);
+    EXPECT_EQ(known().known_secrets, (std::vector<int32_t>{4, 9}));
+    ASSERT_EQ(world.history.events.size(), 2u);
+    EXPECT_EQ(static_cast<const history_event_hf_learns_secretst *>(world.history.events[1])->artifact_id, -1);
+
+    // A value the work argues for moves the reader only as far as the work
+    // persuades.
+    auto *value = new general_ref_value_levelst();
+    value->value = 3;
+    value->level = 40;
+    written_contentst *plea = work(2, 10, {value}, {0});
+    figure_.info->personality = std::make_unique<history_figure_personality_profilest>();
+    figure_.info->personality->personality.facets[FACET_CLOSEMINDED] = 0;  // open to argument
+    const std::vector<value_entryst *> &held = figure_.info->personality->personality.value;
+    record_.read_item(book_.get());
+    EXPECT_TRUE(held.empty()) << "no persuasion, no change";
+    plea->persuasion = 50;
+    record_.read_item(book_.get());
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]->type, 3);
+    EXPECT_GT(held[0]->strength, 0);
+
+    for (history_eventst *e : world.history.events) delete e;
+    world.history.events = saved_events;
+    figure_.race = -1;
+    pop_random_generator();
 }
