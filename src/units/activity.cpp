@@ -4,6 +4,8 @@
 #include "core/text_helpers.h"
 #include "history/knowledge_topics.h"
 #include "history/histfig.h"
+#include "objects/item.h"
+#include "units/combat/item_skills.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "world/world.h"
@@ -36,6 +38,23 @@ void activity_event_topicst::get_name(std::string &out, int32_t unit_id) const
             out += words;
         }
     }
+}
+
+void activity_event_make_believest::get_name(std::string &out, int32_t) const { out = "Play Make Believe"; }
+
+activity_event_play_with_toyst::~activity_event_play_with_toyst() { clear_owned_pointer_list(toy_assignments); }
+
+void activity_event_play_with_toyst::get_name(std::string &out, int32_t) const
+{
+    const itemst *toy = tagged_items.empty() ? nullptr : find_world_item(tagged_items.front()->item_id);
+    if (!toy) {
+        out = "Play with Toy";
+        return;
+    }
+    std::string name;
+    toy->get_full_name(name, 0, -1);
+    capitalize_string_first_word(name);
+    out = "Play with " + name;
 }
 
 activity_event_performancest::~activity_event_performancest() { clear_owned_pointer_list(roles); }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "units/combat/sparring.h"
+
 class compressed_filest;
 
 struct activity_tagged_itemst {
@@ -169,7 +171,44 @@ public:
     bool read(compressed_filest &file, int32_t version) override;
 };
 
-class activity_event_make_believest : public activity_event_with_participantsst<ACTIVITY_EVENT_MAKE_BELIEVE> {
+// A children's game branched from a play: make-believe, or a game with toys.
+// It runs `ticks_left` ticks while its players stay inside the play area it
+// copied from its parent.
+template <int32_t Type>
+class activity_event_child_gamest : public activity_event_with_participantsst<Type> {
+public:
+    int32_t absent_ticks = 0;     // ticks in which a player was missing or outside
+    int32_t narration_flags = 0;  // bit 0 the start announced, bit 1 the countdown begun
+    int32_t ticks_left = 0;
+    play_areast play_area;
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
+};
+
+class activity_event_make_believest : public activity_event_child_gamest<ACTIVITY_EVENT_MAKE_BELIEVE> {
+public:
+    // "Play Make Believe".
+    void get_name(std::string &out, int32_t unit_id) const override;
+};
+
+inline constexpr int32_t ACTIVITY_EVENT_PLAY_WITH_TOY = 25;
+
+// A player of a toy game and the toy it was handed.
+struct toy_assignmentst {
+    int32_t unit_id = -1;
+    int32_t item_id = -1;
+};
+
+// The toy game keeps its assignments only while it runs: they are not
+// saved, so after a load its players have none and leave it.
+class activity_event_play_with_toyst : public activity_event_child_gamest<ACTIVITY_EVENT_PLAY_WITH_TOY> {
+public:
+    std::vector<toy_assignmentst *> toy_assignments;  // owned; transient
+
+    activity_event_play_with_toyst() = default;
+    ~activity_event_play_with_toyst() override;
+    // "Play with <the first tagged item>", or "Play with Toy".
+    void get_name(std::string &out, int32_t unit_id) const override;
 };
 
 // Roles of a performer: 0 storyteller, 1 reciter, 2 musician, 3 dancer,

@@ -15,7 +15,10 @@
 #include "units/actions/conversation_turn.h"
 #include "units/activity.h"
 #include "units/activity_group_events.h"
+#include "units/activity_prayer_event.h"
 #include "units/activity_reunion_event.h"
+#include "units/activity_service_event.h"
+#include "units/activity_training_events.h"
 #include "units/combat/sparring.h"
 #include "units/proposers/location_outings.h"
 
@@ -142,10 +145,6 @@ void write_activity_kind_defaults(compressed_filest &file, int32_t type)
         file.write_int32(0);
         write_area(file, play_areast{});
         break;
-    case ACTIVITY_EVENT_MAKE_BELIEVE:  // narration flags, absent ticks, ticks left, the area
-        write_ints(file, {0, 0, 0});
-        write_area(file, play_areast{});
-        break;
     default:
         break;
     }
@@ -159,7 +158,6 @@ bool read_activity_kind_defaults(compressed_filest &file, int32_t type)
     case ACTIVITY_EVENT_SOCIALIZE:
     case ACTIVITY_EVENT_WORSHIP: return skip_ints(file, 4);
     case ACTIVITY_EVENT_PLAY: return skip_ints(file, 1) && read_area(file, ignored);
-    case ACTIVITY_EVENT_MAKE_BELIEVE: return skip_ints(file, 3) && read_area(file, ignored);
     default: return true;
     }
 }
@@ -485,9 +483,118 @@ bool activity_event_reunionst::read(compressed_filest &file, int32_t version)
            file.read_int32(start_tick) && file.read_int32(embrace_turns) && file.read_int32(reunion_flags);
 }
 
+// The disk order is not the field order: the flags come first.
+template <int32_t Type>
+void activity_event_child_gamest<Type>::write(compressed_filest &file) const
+{
+    activity_eventst::write(file);
+    write_activity_participants(file, this->participants);
+    write_ints(file, {narration_flags, absent_ticks, ticks_left});
+    write_area(file, play_area);
+}
+
+template <int32_t Type>
+bool activity_event_child_gamest<Type>::read(compressed_filest &file, int32_t version)
+{
+    return activity_eventst::read(file, version) && read_activity_participants(file, this->participants) &&
+           file.read_int32(narration_flags) && file.read_int32(absent_ticks) && file.read_int32(ticks_left) &&
+           read_area(file, play_area);
+}
+
+template class activity_event_child_gamest<ACTIVITY_EVENT_MAKE_BELIEVE>;
+template class activity_event_child_gamest<ACTIVITY_EVENT_PLAY_WITH_TOY>;
+
+void activity_event_combat_trainingst::write(compressed_filest &file) const
+{
+    activity_eventst::write(file);
+    write_activity_participants(file, participants);
+    write_ints(file, {zone_id, leader_hfid, leader_unit_id, organize_timer});
+}
+
+bool activity_event_combat_trainingst::read(compressed_filest &file, int32_t version)
+{
+    return activity_eventst::read(file, version) && read_activity_participants(file, participants) &&
+           file.read_int32(zone_id) && file.read_int32(leader_hfid) && file.read_int32(leader_unit_id) &&
+           file.read_int32(organize_timer);
+}
+
+void activity_event_skill_demonstrationst::write(compressed_filest &file) const
+{
+    activity_eventst::write(file);
+    write_activity_participants(file, participants);
+    write_ints(file, {zone_id, demonstrator_hfid, demonstrator_unit_id});
+    file.write_int16(skill);
+    write_ints(file, {organize_timer, gather_timer, lessons_left, lesson_timer});
+}
+
+bool activity_event_skill_demonstrationst::read(compressed_filest &file, int32_t version)
+{
+    return activity_eventst::read(file, version) && read_activity_participants(file, participants) &&
+           file.read_int32(zone_id) && file.read_int32(demonstrator_hfid) &&
+           file.read_int32(demonstrator_unit_id) && file.read_int16(skill) && file.read_int32(organize_timer) &&
+           file.read_int32(gather_timer) && file.read_int32(lessons_left) && file.read_int32(lesson_timer);
+}
+
+void activity_event_sparringst::write(compressed_filest &file) const
+{
+    activity_eventst::write(file);
+    write_activity_participants(file, participants);
+    write_ints(file, {zone_id, time_left});
+    file.write_int32(int32_t(bouts.size()));
+    for (const sparring_matchst *bout : bouts) {
+        file.write_int_vector(bout->unit_ids);
+        write_ints(file, {bout->countdown, bout->building_id});
+    }
+}
+
+bool activity_event_sparringst::read(compressed_filest &file, int32_t version)
+{
+    return activity_eventst::read(file, version) && read_activity_participants(file, participants) &&
+           file.read_int32(zone_id) && file.read_int32(time_left) &&
+           read_owned(file, bouts, "sparring bout", [&file](sparring_matchst &bout) {
+               return file.read_int_vector(bout.unit_ids) && file.read_int32(bout.countdown) &&
+                      file.read_int32(bout.building_id);
+           });
+}
+
+void activity_event_prayerst::write(compressed_filest &file) const
+{
+    activity_eventst::write(file);
+    write_activity_participants(file, participants);
+    file.write_int32(deity_id);
+    file.write_int16(sphere);
+    write_ints(file, {site_id, location_id, zone_id, ticks_left});
+}
+
+bool activity_event_prayerst::read(compressed_filest &file, int32_t version)
+{
+    return activity_eventst::read(file, version) && read_activity_participants(file, participants) &&
+           file.read_int32(deity_id) && file.read_int16(sphere) && file.read_int32(site_id) &&
+           file.read_int32(location_id) && file.read_int32(zone_id) && file.read_int32(ticks_left);
+}
+
+void activity_event_fill_service_orderst::write(compressed_filest &file) const
+{
+    activity_eventst::write(file);
+    write_ints(file, {server_hfid, server_unit_id, occupation_id, order_id});
+}
+
+bool activity_event_fill_service_orderst::read(compressed_filest &file, int32_t version)
+{
+    return activity_eventst::read(file, version) && file.read_int32(server_hfid) &&
+           file.read_int32(server_unit_id) && file.read_int32(occupation_id) && file.read_int32(order_id);
+}
+
 activity_eventst *create_activity_event(int16_t type)
 {
     switch (type) {
+    case ACTIVITY_EVENT_TRAINING_SESSION: return new activity_event_training_sessionst();
+    case ACTIVITY_EVENT_COMBAT_TRAINING: return new activity_event_combat_trainingst();
+    case ACTIVITY_EVENT_SKILL_DEMONSTRATION: return new activity_event_skill_demonstrationst();
+    case ACTIVITY_EVENT_SPARRING: return new activity_event_sparringst();
+    case ACTIVITY_EVENT_PRAYER: return new activity_event_prayerst();
+    case ACTIVITY_EVENT_FILL_SERVICE_ORDER: return new activity_event_fill_service_orderst();
+    case ACTIVITY_EVENT_PLAY_WITH_TOY: return new activity_event_play_with_toyst();
     case ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL: return new activity_event_individual_skill_drillst();
     case ACTIVITY_EVENT_RANGED_PRACTICE: return new activity_event_ranged_practicest();
     case ACTIVITY_EVENT_HARASSMENT: return new activity_event_harassmentst();

@@ -9,10 +9,12 @@
 #include "history/site_population.h"
 #include "history/world_site.h"
 #include "world/midmap_tile_record.h"
+#include "worldgen/world_chunk_grid.h"
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
 #include "worldgen/world_river_network.h"
+#include "worldgen/world_stock.h"
 
 world_regionst::~world_regionst() { clear_owned_pointer_list(populations); }
 
@@ -123,6 +125,8 @@ void world_datast::free_contents()
   next_weather_record_id = 0;
   clear_owned_pointer_list(sites);
   clear_owned_pointer_list(resource_allotments);
+  clear_owned_pointer_list(stock_records);
+  for (auto &grid : chunk_grids) grid.reset();
   clear_owned_pointer_list(underground_regions);
 
   for (std::vector<chunk_index_entryst *> &column : chunk_index) clear_owned_pointer_list(column);

@@ -31,6 +31,8 @@ struct world_constructionsst;
 struct river_network_buildst;
 struct region_detailsst;
 struct resource_allotment_datast;
+struct world_stock_recordst;
+struct world_chunk_gridst;
 struct world_geo_biomest;
 struct world_regionst;
 struct world_sitest;
@@ -219,6 +221,9 @@ struct world_datast {
   int16_t adventure_free_box[4] = {};
   std::vector<world_sitest *> sites;               // owned, sorted by id
   std::vector<resource_allotment_datast *> resource_allotments;  // owned, sorted by id
+  std::vector<world_stock_recordst *> stock_records;  // owned, sorted by id
+  // The two grids over the chunks; null when absent.
+  std::unique_ptr<world_chunk_gridst> chunk_grids[2];
   std::vector<world_underground_regionst *> underground_regions;  // owned; sorted by id, which is the position
   std::vector<world_sitest *> loaded_sites;        // the sites of the map window
   // One entry per 16 x 16-square chunk, [chunk x][chunk y]; empty until built.

@@ -21,9 +21,11 @@
 #include "world/world.h"
 #include "worldgen/region_details/region_details_save.h"
 #include "worldgen/world_constructions.h"
+#include "worldgen/world_chunk_grid.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/world_stock.h"
 
 namespace {
 
@@ -74,8 +76,10 @@ bool read_absent(compressed_filest &file, const char *what)
 {
   uint8_t present = 0;
   if (!file.read_byte(present)) return false;
-  if (present) return file.fail_damaged(std::string(what) + " not kept");
-  return true;
+  if (!present) return true;
+  std::string text = what;
+  text += " not kept";
+  return file.fail_damaged(text);
 }
 
 void write_allotment(compressed_filest &file, const resource_allotment_datast &record)
@@ -149,7 +153,7 @@ void world_datast::write_file(compressed_filest &file, bool detail_flag) const
   write_list(file, underground_regions);
   write_list(file, mountain_peaks);
   write_list(file, rivers);
-  file.write_int32(0);  // stock records
+  write_list(file, stock_records);
   file.write_int32(int32_t(resource_allotments.size()));
   for (const resource_allotment_datast *record : resource_allotments) write_allotment(file, *record);
   for (int i = 0; i < 3; ++i) file.write_int32(0);  // id-pair, linked and located records
@@ -182,8 +186,8 @@ void world_datast::write_file(compressed_filest &file, bool detail_flag) const
         if (present) entry->block->write_file(file, true);
       }
   }
-  file.write_byte(0);  // the two chunk grid records
-  file.write_byte(0);
+  write_chunk_grid(file, chunk_grids[0].get());
+  write_chunk_grid(file, chunk_grids[1].get());
   file.write_int32(0);  // named points
 }
 
@@ -247,7 +251,8 @@ bool world_datast::read_file(compressed_filest &file, int32_t version, bool deta
     return false;
   if (!read_list(file, mountain_peaks, "peak", [&](mountain_peakst &r) { return r.read_file(file); })) return false;
   if (!read_list(file, rivers, "river", [&](world_riverst &r) { return r.read_file(file); })) return false;
-  if (!read_empty_count(file, "stock record")) return false;
+  if (!read_list(file, stock_records, "stock record", [&](world_stock_recordst &r) { return r.read_file(file); }))
+    return false;
   if (!read_list(file, resource_allotments, "resource allotment",
                  [&](resource_allotment_datast &r) { return read_allotment(file, r); }))
     return false;
@@ -289,6 +294,6 @@ bool world_datast::read_file(compressed_filest &file, int32_t version, bool deta
     // come from the lists just read.
     rebuild_square_index(false);
   }
-  if (!read_absent(file, "chunk grid record") || !read_absent(file, "chunk grid record")) return false;
+  if (!read_chunk_grid(file, chunk_grids[0]) || !read_chunk_grid(file, chunk_grids[1])) return false;
   return read_empty_count(file, "named point record");
 }

@@ -10,10 +10,16 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "defs/converters/skill_words.h"
+#include "defs/skills.h"
 #include "units/actions/conversation_turn.h"
 #include "units/activity.h"
 #include "units/activity_group_events.h"
+#include "units/activity_prayer_event.h"
 #include "units/activity_reunion_event.h"
+#include "units/activity_service_event.h"
+#include "units/activity_training_events.h"
+#include "units/combat/sparring.h"
 #include "units/proposers/location_outings.h"
 
 namespace {
@@ -147,8 +153,14 @@ activity_entryst *full_entry()
     entry->events.push_back(write);
     entry->events.push_back(new activity_event_copy_written_contentst());
     entry->events.back()->event_id = 13;
-    entry->events.push_back(new activity_event_make_believest());
-    entry->events.back()->event_id = 14;
+    auto *pretend = new activity_event_make_believest();
+    pretend->event_id = 14;
+    pretend->narration_flags = 3;
+    pretend->absent_ticks = 9;
+    pretend->ticks_left = 600;
+    pretend->play_area.mask[0] = 1;
+    pretend->play_area.x = 20;
+    entry->events.push_back(pretend);
     entry->events.push_back(new activity_event_readst());
     entry->events.back()->event_id = 15;
     auto *reunion = new activity_event_reunionst();
@@ -158,7 +170,69 @@ activity_entryst *full_entry()
     reunion->start_year = 252;
     reunion->reunion_flags = 1;
     entry->events.push_back(reunion);
-    entry->next_event_id = 17;
+
+    auto *session = new activity_event_training_sessionst();
+    session->event_id = 17;
+    session->flags = ACTIVITY_EVENT_SQUAD;
+    session->participants = {{3, 5}, {30, 50}, {3}, {30}, 12, 17};
+    entry->events.push_back(session);
+
+    auto *combat = new activity_event_combat_trainingst();
+    combat->event_id = 18;
+    combat->parent_event_id = 17;
+    combat->zone_id = 44;
+    combat->leader_hfid = 5;
+    combat->leader_unit_id = 50;
+    combat->organize_timer = -320;
+    entry->events.push_back(combat);
+
+    auto *lesson = new activity_event_skill_demonstrationst();
+    lesson->event_id = 19;
+    lesson->parent_event_id = 18;
+    lesson->zone_id = 44;
+    lesson->demonstrator_hfid = 5;
+    lesson->demonstrator_unit_id = 50;
+    lesson->skill = 39;
+    lesson->organize_timer = 4;
+    lesson->gather_timer = 0;
+    lesson->lessons_left = 7;
+    lesson->lesson_timer = 130;
+    entry->events.push_back(lesson);
+
+    auto *spar = new activity_event_sparringst();
+    spar->event_id = 20;
+    spar->zone_id = 44;
+    spar->time_left = 1200;
+    spar->bouts.push_back(new sparring_matchst{{30, 50, 60}, 2500, 44});
+    entry->events.push_back(spar);
+
+    auto *prayer = new activity_event_prayerst();
+    prayer->event_id = 21;
+    prayer->parent_event_id = 1;
+    prayer->deity_id = 900;
+    prayer->sphere = 17;
+    prayer->site_id = 2;
+    prayer->location_id = 6;
+    prayer->zone_id = 41;
+    prayer->ticks_left = 2700;
+    entry->events.push_back(prayer);
+
+    auto *serve = new activity_event_fill_service_orderst();
+    serve->event_id = 22;
+    serve->server_hfid = 5;
+    serve->server_unit_id = 50;
+    serve->occupation_id = 8;
+    serve->order_id = 3;
+    serve->tagged_items.push_back(new activity_tagged_itemst{SERVICE_ITEM_GOBLET, 410, 0});
+    entry->events.push_back(serve);
+
+    auto *toys = new activity_event_play_with_toyst();
+    toys->event_id = 23;
+    toys->ticks_left = 450;
+    toys->play_area.z = 3;
+    toys->toy_assignments.push_back(new toy_assignmentst{30, 411});
+    entry->events.push_back(toys);
+    entry->next_event_id = 24;
     return entry;
 }
 
@@ -179,7 +253,7 @@ TEST(activity_file, EveryKindComesBackAndSavesAgainByteForByte)
     EXPECT_EQ(back.id, 12);
     EXPECT_EQ(back.type, ACTIVITY_KIND_CONFLICT);
     EXPECT_EQ(back.army_controller_id, 7);
-    EXPECT_EQ(back.next_event_id, 17);
+    EXPECT_EQ(back.next_event_id, 24);
     ASSERT_EQ(back.events.size(), entry->events.size());
     for (size_t i = 0; i < back.events.size(); ++i) {
         EXPECT_EQ(back.events[i]->get_type(), entry->events[i]->get_type()) << i;
@@ -250,6 +324,47 @@ TEST(activity_file, EveryKindComesBackAndSavesAgainByteForByte)
     EXPECT_EQ(reunion.start_year, 252);
     EXPECT_EQ(reunion.reunion_flags, 1);
 
+    auto &pretend = dynamic_cast<activity_event_make_believest &>(*back.events[14]);
+    EXPECT_EQ(pretend.narration_flags, 3);
+    EXPECT_EQ(pretend.absent_ticks, 9);
+    EXPECT_EQ(pretend.ticks_left, 600);
+    EXPECT_EQ(pretend.play_area.mask[0], 1);
+    EXPECT_EQ(pretend.play_area.x, 20);
+
+    auto &session = dynamic_cast<activity_event_training_sessionst &>(*back.events[17]);
+    EXPECT_EQ(session.flags, ACTIVITY_EVENT_SQUAD);
+    EXPECT_EQ(session.participants.free_figure_ids, std::vector<int32_t>{3});
+    auto &combat = dynamic_cast<activity_event_combat_trainingst &>(*back.events[18]);
+    EXPECT_EQ(combat.zone_id, 44);
+    EXPECT_EQ(combat.leader_unit_id, 50);
+    EXPECT_EQ(combat.organize_timer, -320);
+    auto &lesson = dynamic_cast<activity_event_skill_demonstrationst &>(*back.events[19]);
+    EXPECT_EQ(lesson.skill, 39);
+    EXPECT_EQ(lesson.demonstrator_hfid, 5);
+    EXPECT_EQ(lesson.gather_timer, 0);
+    EXPECT_EQ(lesson.lessons_left, 7);
+    EXPECT_EQ(lesson.lesson_timer, 130);
+    auto &spar = dynamic_cast<activity_event_sparringst &>(*back.events[20]);
+    EXPECT_EQ(spar.time_left, 1200);
+    ASSERT_EQ(spar.bouts.size(), 1u);
+    EXPECT_EQ(spar.bouts[0]->unit_ids, (std::vector<int32_t>{30, 50, 60}));
+    EXPECT_EQ(spar.bouts[0]->countdown, 2500);
+    EXPECT_EQ(spar.find_bout(60), spar.bouts[0]);
+    auto &prayer = dynamic_cast<activity_event_prayerst &>(*back.events[21]);
+    EXPECT_EQ(prayer.deity_id, 900);
+    EXPECT_EQ(prayer.sphere, 17);
+    EXPECT_EQ(prayer.zone_id, 41);
+    EXPECT_EQ(prayer.ticks_left, 2700);
+    auto &serve = dynamic_cast<activity_event_fill_service_orderst &>(*back.events[22]);
+    EXPECT_EQ(serve.occupation_id, 8);
+    EXPECT_EQ(serve.order_id, 3);
+    ASSERT_EQ(serve.tagged_items.size(), 1u);
+    EXPECT_EQ(serve.tagged_items[0]->role, SERVICE_ITEM_GOBLET);
+    auto &toys = dynamic_cast<activity_event_play_with_toyst &>(*back.events[23]);
+    EXPECT_EQ(toys.ticks_left, 450);
+    EXPECT_EQ(toys.play_area.z, 3);
+    EXPECT_TRUE(toys.toy_assignments.empty()) << "a loaded toy game hands out its toys again";
+
     write_entry(back, "second.dat");
     EXPECT_EQ(bytes_of("first.dat"), bytes_of("second.dat"));
     delete entry;
@@ -275,7 +390,7 @@ TEST(activity_file, AKindThisProgramDoesNotMakeOrADamagedListIsRefused)
         int32_t tagged;
     } cases[] = {
         {"a kind outside the known ones", 40, 0},
-        {"a kind no event of this program is", 11, 0},
+        {"the kind past the last", 28, 0},
         {"a negative tagged count", ACTIVITY_EVENT_GUARD, -3},
     };
     for (const casest &c : cases) {
@@ -301,4 +416,104 @@ TEST(activity_file, AKindThisProgramDoesNotMakeOrADamagedListIsRefused)
     }
     EXPECT_EQ(create_activity_event(-1), nullptr);
     EXPECT_EQ(create_activity_event(28), nullptr);
+}
+
+TEST(activity_file, EachKindUpToTheEncounterMakesItsOwnEvent)
+{
+    for (int16_t kind = 0; kind <= ACTIVITY_EVENT_ENCOUNTER; ++kind) {
+        activity_eventst *event = create_activity_event(kind);
+        ASSERT_NE(event, nullptr) << kind;
+        EXPECT_EQ(event->get_type(), kind);
+        delete event;
+    }
+}
+
+TEST(activity_file, APrayerStoresItsSphereInTwoBytesAndABoutItsFightersTimerAndZone)
+{
+    // The kind's own fields after the base and the empty participants record.
+    constexpr uintmax_t HEAD = 4 + 2 + 4 + 4 + 2 + 16 + 8 + 24, TAIL = 4;
+    {
+        activity_entryst entry;
+        entry.events.push_back(new activity_event_prayerst());
+        write_entry(entry, "prayer.dat");
+    }
+    EXPECT_EQ(std::filesystem::file_size("prayer.dat"), HEAD + 4 + 2 + 16 + TAIL);
+    {
+        activity_entryst entry;
+        auto *spar = new activity_event_sparringst();
+        spar->bouts.push_back(new sparring_matchst{{1, 2}});
+        entry.events.push_back(spar);
+        write_entry(entry, "spar.dat");
+    }
+    // zone, time left, the count, then the bout: two ids with their count,
+    // its timer and zone
+    EXPECT_EQ(std::filesystem::file_size("spar.dat"), HEAD + 12 + 12 + 8 + TAIL);
+    {
+        activity_entryst entry;
+        entry.events.push_back(new activity_event_fill_service_orderst());
+        write_entry(entry, "serve.dat");
+    }
+    // no participants record: four ints after the base
+    EXPECT_EQ(std::filesystem::file_size("serve.dat"), HEAD - 24 + 16 + TAIL);
+}
+
+TEST(activity_file, TheTrainingAndPlayKindsNameTheirTaskAndEndWhenTheirPeopleGo)
+{
+    activity_event_combat_trainingst combat;
+    combat.leader_unit_id = 50;
+    std::string name;
+    combat.get_name(name, 50);
+    EXPECT_EQ(name, "Lead Combat Training");
+    combat.organize_timer = 3;
+    combat.get_name(name, 50);
+    EXPECT_EQ(name, "Organize Combat Training");
+    combat.get_name(name, 60);
+    EXPECT_EQ(name, "Wait for Combat Training");
+    EXPECT_TRUE(combat.is_over()) << "no leader";
+
+    activity_event_skill_demonstrationst lesson;
+    lesson.skill = SKILL_DODGING;
+    std::string skill;
+    get_skill_name(skill, SKILL_DODGING);
+    ASSERT_FALSE(skill.empty());
+    lesson.get_name(name, 60);
+    EXPECT_EQ(name, "Wait for " + skill + " Demonstration") << "gathering still";
+    lesson.gather_timer = 0;
+    lesson.get_name(name, 60);
+    EXPECT_EQ(name, "Watch " + skill + " Demonstration");
+
+    activity_event_sparringst spar;
+    spar.bouts.push_back(new sparring_matchst{{30, 50}});
+    spar.get_name(name, 50);
+    EXPECT_EQ(name, "Spar");
+    spar.get_name(name, 70);
+    EXPECT_EQ(name, "Watch Sparring Practice");
+    spar.zone_id = 4;
+    spar.participants.figure_ids = {3};
+    EXPECT_TRUE(spar.is_over()) << "one fighter left";
+    spar.participants.figure_ids = {3, 5};
+    EXPECT_FALSE(spar.is_over());
+
+    activity_event_training_sessionst session;
+    session.get_name(name, -1);
+    EXPECT_EQ(name, "Training Session");
+
+    activity_event_prayerst prayer;
+    prayer.participants.figure_ids = {3};
+    prayer.deity_id = 9, prayer.site_id = 1, prayer.location_id = 2, prayer.zone_id = 3;
+    EXPECT_FALSE(prayer.is_over());
+    prayer.location_id = -1;
+    EXPECT_TRUE(prayer.is_over()) << "a prayer without its location";
+
+    activity_event_fill_service_orderst serve;
+    serve.get_name(name, -1);
+    EXPECT_EQ(name, "Serve Customer");
+    EXPECT_TRUE(serve.is_over());
+
+    activity_event_play_with_toyst toys;
+    toys.get_name(name, -1);
+    EXPECT_EQ(name, "Play with Toy");
+    activity_event_make_believest pretend;
+    pretend.get_name(name, -1);
+    EXPECT_EQ(name, "Play Make Believe");
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "core/compressed_file.h"
@@ -16,9 +17,11 @@
 #include "objects/item_kinds.h"
 #include "world/world.h"
 #include "worldgen/region_details/region_details.h"
+#include "worldgen/world_chunk_grid.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/world_stock.h"
 
 namespace {
 
@@ -90,6 +93,16 @@ void make_small_world(world_datast &data)
   details->feature_layers[1][1].back()->z_top = 44;
   data.region_details.push_back(details);
   data.loaded_region_x = 4;
+  data.stock_records.push_back(new world_stock_recordst());
+  data.stock_records.back()->id = 6;
+  data.stock_records.back()->add_quantity(2, 0, 1, 40, 3);
+  data.chunk_grids[1] = std::make_unique<world_chunk_gridst>();
+  data.chunk_grids[1]->width = 1;
+  data.chunk_grids[1]->height = 2;
+  data.chunk_grids[1]->cells.resize(2);
+  data.chunk_grids[1]->cell(0, 1).values = {5, 6};
+  data.chunk_grids[1]->cell(0, 1).maps.emplace_back().fill(0);
+  data.chunk_grids[1]->cell(0, 1).maps[0][17] = 9;
 }
 
 TEST(WorldDataSave, SectionReadsBackAndWritesTheSameBytes)
@@ -120,6 +133,16 @@ TEST(WorldDataSave, SectionReadsBackAndWritesTheSameBytes)
     EXPECT_EQ(back.regions.size(), 1u);
     EXPECT_EQ(back.regions[0]->max_x, 16);
     EXPECT_EQ(back.rivers.size(), 1u);
+    EXPECT_FALSE(back.chunk_grids[0]);
+    ASSERT_TRUE(back.chunk_grids[1]);
+    EXPECT_EQ(back.chunk_grids[1]->cell(0, 1).values, (std::vector<int32_t>{5, 6}));
+    ASSERT_EQ(back.chunk_grids[1]->cell(0, 1).maps.size(), 1u);
+    EXPECT_EQ(back.chunk_grids[1]->cell(0, 1).maps[0][17], 9) << "row 1, column 1";
+    EXPECT_TRUE(back.chunk_grids[1]->cell(0, 0).maps.empty()) << "a cell without maps reads only its two counts";
+    ASSERT_EQ(back.stock_records.size(), 1u);
+    EXPECT_EQ(back.stock_records[0]->id, 6);
+    ASSERT_EQ(back.stock_records[0]->kind0_entries.size(), 1u) << "a read entry is filed by its kind";
+    EXPECT_EQ(back.stock_records[0]->kind0_entries[0]->quantities, (std::vector<int32_t>{0, 40, 0}));
     ASSERT_EQ(back.sites.size(), 3u);  // sites off the map are kept too
     EXPECT_EQ(back.sites[0]->pos_x, -1);
     EXPECT_EQ(back.sites[2]->pos_x, 17);
