@@ -260,6 +260,42 @@ TEST_F(ImageDesigner, AbandoningTellsTheRequest)
   EXPECT_EQ(choice.image_kind, -1);
 }
 
+TEST_F(ImageDesigner, DrawsEachStepAndAWarningAlone)
+{
+  open_for_engraving();
+  const image_designer_rectst r = designer.get_rect(0, 159);
+  designer.render(0, 0, 159);
+  const int32_t T = content_top();
+  EXPECT_EQ(scoped_screen::row_text(T + 1, r.x1 + 1, 28), "Related to historical figure");
+  EXPECT_EQ(scoped_screen::row_text(T + 16, r.x1 + 1, 22), "Allow artist to choose");
+  const std::string title = "Image information for engraving";
+  EXPECT_EQ(scoped_screen::row_text(r.y1, (r.x1 + r.x2) / 2 - int32_t(title.size()) / 2, int32_t(title.size())),
+            title);
+
+  // An empty filter not being typed shows dots; typed, only the cursor.
+  click(r.x1 + 2, T + 7);
+  ASSERT_EQ(designer.mode, IMAGE_MODE_RELATED_GROUP);
+  designer.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(T + 1, r.x1 + 2, 3), "...");
+  designer.filter_editing = 1;
+  designer.render(100, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(T + 1, r.x1 + 2, 1), "_");
+
+  // The palette, with "Done" dimmed but labelled.
+  designer.filter_editing = 0;
+  designer.mode = IMAGE_MODE_ELEMENTS;
+  designer.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(T + 1, r.x1 + 1, 8), "Creature");
+  EXPECT_EQ(scoped_screen::row_text(T + 23, r.x1 + 8, 4), "Done");
+
+  designer.discard_warning = 1;
+  designer.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(r.y1 + 2, r.x1, 8), "Warning!");
+  EXPECT_EQ(scoped_screen::row_text(r.y1 + 7, r.x1 + 1, 29), "Leave editor and discard data");
+  for (const char c : scoped_screen::row_text(T + 16, r.x1 + 1, 22))
+    EXPECT_TRUE(c == ' ' || c == 0) << "nothing of the step";
+}
+
 TEST(ImageDesignerSentences, GroupsByTheirKindAndRace)
 {
   historical_entityst e;
