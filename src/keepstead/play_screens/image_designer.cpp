@@ -7,6 +7,9 @@
 #include "core/text_helpers.h"
 #include "core/word_wrap.h"
 #include "defs/creature_raw.h"
+#include "defs/item/itemdef_instrument.h"
+#include "defs/item/itemdef_tool.h"
+#include "defs/itemdef.h"
 #include "defs/misc/descriptors.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
@@ -21,6 +24,7 @@
 #include "keepstead/engraving_image_choice.h"
 #include "keepstead/work_order.h"
 #include "objects/artifact_record.h"
+#include "objects/item.h"
 #include "objects/item_type_name.h"
 #include "objects/job.h"
 #include "render/screen.h"
@@ -652,6 +656,19 @@ void image_designerst::refresh_hover_description()
         text = creature.caste[size_t(caste)]->description;
       break;
     }
+    case IMAGE_MODE_ADD_OBJECT: {
+      // Instruments and tools carry a description of their own.
+      const int32_t type = item_type_list[at], subtype = item_subtype_list[at];
+      const auto &defs = world.raws.itemdefs;
+      if (type == 13 && subtype >= 0 && size_t(subtype) < defs.instruments.size() && defs.instruments[size_t(subtype)])
+        text = static_cast<const itemdef_instrumentst *>(defs.instruments[size_t(subtype)])->description;
+      else if (type == 86 && subtype >= 0 && size_t(subtype) < defs.tools.size() && defs.tools[size_t(subtype)])
+        text = static_cast<const itemdef_toolst *>(defs.tools[size_t(subtype)])->description;
+      break;
+    }
+    case IMAGE_MODE_ADD_ARTIFACT:
+      if (artifact_list[at] && artifact_list[at]->item) make_item_description(*artifact_list[at]->item, text, true, true);
+      break;
     default: break;
   }
   if (!text.empty()) word_wrap_text(hover_lines, text, hover_width);

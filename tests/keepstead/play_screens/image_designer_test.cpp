@@ -9,6 +9,7 @@
 #include "core/enabler.h"
 #include "history/art_image.h"
 #include "history/entity.h"
+#include "history/world_site.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/engraving_image_choice.h"
 #include "keepstead/play_screens/image_designer.h"
@@ -309,6 +310,15 @@ TEST(ImageDesignerSentences, GroupsByTheirKindAndRace)
   EXPECT_EQ(describe_entity_for_image(e), "This is a outcast group.");
   e.type = 12;
   EXPECT_EQ(describe_entity_for_image(e), "This is a .");
+}
+
+// A site in no region, without an owner: no race word and no " in " part.
+TEST(ImageDesignerSentences, ASiteWithoutOwnerOrRegion)
+{
+  world_sitest site;
+  const std::string noun = get_site_type_noun(site);
+  const std::string said = describe_site_for_image(site);
+  EXPECT_TRUE(said == "This is a " + noun + "." || said == "These are " + noun + ".") << said;
 }
 
 TEST(EngravingImageChoices, OnePerTileMadeWhenFirstAskedFor)
