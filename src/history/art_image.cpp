@@ -652,6 +652,29 @@ void art_imagest::clear()
   source_ref.reset();
 }
 
+void art_imagest::copy_from(const art_imagest &source)
+{
+  if (&source == this) return;
+  clear();
+  event_id = source.event_id;
+  for (const std::unique_ptr<art_image_elementst> &element : source.elements)
+    if (element) elements.emplace_back(element->clone());
+  for (const std::unique_ptr<art_image_propertyst> &property : source.properties)
+    if (property) properties.emplace_back(property->clone());
+  name = source.name;
+  source_kind = source.source_kind;
+  mat_type = source.mat_type;
+  mat_index = source.mat_index;
+  quality = source.quality;
+  artist_hf_id = source.artist_hf_id;
+  site_id = source.site_id;
+  if (source.source_ref) source_ref.reset(source.source_ref->clone());
+  year = source.year;
+  year_tick = source.year_tick;
+  chunk_id = source.chunk_id;
+  chunk_index = source.chunk_index;
+}
+
 void art_imagest::write_file(compressed_filest &file) const
 {
   file.write_int32(event_id);

@@ -241,6 +241,9 @@ struct art_imagest {
 
   // Deletes every element and property and the bearer reference.
   void clear();
+  // Clears this image, then takes a deep copy of every part of `source`
+  // (elements, properties and bearer cloned), its name and its slot pair.
+  void copy_from(const art_imagest &source);
   // The stored form. A kind code the format does not know, or a damaged
   // stream, fails the read (the stream holds no length to skip by).
   void write_file(compressed_filest &file) const;

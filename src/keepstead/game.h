@@ -29,6 +29,7 @@
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/military/symbol_chooser.h"
 #include "keepstead/patrol_routes.h"
+#include "keepstead/play_screens/image_designer.h"
 #include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/view_sheet.h"
 #include "persist/mod_manager.h"
@@ -246,7 +247,7 @@ struct game_interfacest {
     stocks_panelst stocks_panel;
     item_holder_panelst display_items_panel;
     naming_screenst naming_panel;  // the naming screen (kind 3 names a location)
-    interface_panelst image_designer;
+    image_designerst image_designer;
     report_panelst report_panel;
     vehicle_choice_panelst vehicle_choice_panel;
     stockpile_settings_interfacest stockpile_settings_panel;

@@ -28,6 +28,7 @@
 #include "keepstead/zone_painting_panel.h"
 #include "keepstead/zone_panel.h"
 #include "keepstead/burrow_list_panel.h"
+#include "keepstead/report.h"
 #include "keepstead/stockpile_panel.h"
 #include "render/screen.h"
 #include "ui/mega_announcement_box.h"

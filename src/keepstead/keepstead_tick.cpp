@@ -470,6 +470,13 @@ void keepstead_tick(viewscreen_stoutlingmodest &screen)
     if (game.game_menu.open) game.game_menu.logic();
     drag_traffic_sliders();
     view_sheet_logic(gi.view_sheet);
+    // The naming screen, opened from the image designer, runs in its place.
+    if (gi.naming_panel.open || gi.image_designer.open) {
+        int32_t left = 0, right = 0;
+        get_interface_columns(0, left, right);
+        if (gi.naming_panel.open) gi.naming_panel.logic(left, right);
+        else gi.image_designer.logic(left, right);
+    }
     // The selector's list keeps its rows current even while the game is held.
     if (gi.unit_selector.shown()) gi.unit_selector.logic();
     drag_main_mode_lists(gi);

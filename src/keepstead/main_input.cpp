@@ -63,6 +63,19 @@ main_input_linksst default_main_input_links()
     links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
     links.body[LINK_TRAINING_SPACE] = training_space_panel_link;
     links.body[LINK_VIEW_SHEET] = view_sheet_input;
+    // The naming screen stands in front of the image designer that opens it.
+    links.body[LINK_NAMING_OR_IMAGE] = [](main_input_framest &frame, ui_key_set &keys) {
+        game_interfacest &gi = game.main_interface;
+        if (gi.naming_panel.open) {
+            gi.naming_panel.feed(keys, frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col);
+            return MAIN_INPUT_DONE;
+        }
+        if (gi.image_designer.open) {
+            gi.image_designer.feed(keys, frame.left_col, frame.right_col);
+            return MAIN_INPUT_DONE;
+        }
+        return MAIN_INPUT_GO_ON;
+    };
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;
     links.body[LINK_ARENA_TOOLS] = arena_tools_link;
     links.body[LINK_DESIGNATION_OPTIONS] = designation_options_link;

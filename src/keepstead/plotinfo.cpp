@@ -217,6 +217,7 @@ void plotinfo_core_reset(plotinfost &p)
     p.layer_entry_y[k].clear();
     p.layer_entry_z[k].clear();
   }
+  p.engraving_image_choices.clear();
   p.embark_x = p.embark_y = p.embark_z = -30000;
   p.player_races.clear();
   p.resident_races.clear();

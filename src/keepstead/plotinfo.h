@@ -15,6 +15,7 @@
 #include "objects/building_side_state.h"
 #include "objects/known_materials.h"
 #include "keepstead/difficulty.h"
+#include "keepstead/engraving_image_choice.h"
 #include "keepstead/heist.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/plotinfo_saved_records.h"
@@ -283,6 +284,9 @@ class plotinfost {
   static constexpr int32_t LAYER_ENTRY_LISTS = 6;
   std::vector<int16_t> layer_entry_x[LAYER_ENTRY_LISTS], layer_entry_y[LAYER_ENTRY_LISTS],
       layer_entry_z[LAYER_ENTRY_LISTS];
+  // The images the player chose for tiles marked to be engraved, one per
+  // tile, appended as chosen; the engraver takes the tile's choice.
+  std::vector<engraving_image_choicest> engraving_image_choices;
   // Where the expedition arrived: the centre of the embark area, then of the
   // wagon.
   int32_t embark_x = -30000, embark_y = -30000, embark_z = -30000;

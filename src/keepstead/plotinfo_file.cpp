@@ -43,6 +43,9 @@ constexpr int32_t RESIDENT_RACES_VERSION = 3555;
 // From this version on the keepstead keeps what its civilisation knew of
 // creatures and plants when it was founded, and where later arrivals enter.
 constexpr int32_t FOUNDING_RECORDS_VERSION = 3556;
+// From this version on the keepstead keeps the images chosen for tiles
+// marked to be engraved.
+constexpr int32_t ENGRAVING_CHOICES_VERSION = 3557;
 // The bits of the flag word a site file carries.
 constexpr uint32_t SITE_FLAG_BITS = 0x1f0;
 
@@ -317,6 +320,11 @@ void plotinfost::write_file(compressed_filest &file) const
   for (int32_t k = 0; k < LAYER_ENTRY_LISTS; ++k)
     for (const std::vector<int16_t> *list : {&layer_entry_x[k], &layer_entry_y[k], &layer_entry_z[k]})
       file.write_short_vector(*list);
+  file.write_int32(int32_t(engraving_image_choices.size()));
+  for (const engraving_image_choicest &c : engraving_image_choices) {
+    for (int32_t v : {c.image_id, c.image_kind, c.image_subid}) file.write_int32(v);
+    for (int16_t v : {c.x, c.y, c.z}) file.write_int16(v);
+  }
 }
 
 bool plotinfost::read_file(compressed_filest &file, int32_t version)
@@ -500,6 +508,16 @@ bool plotinfost::read_file(compressed_filest &file, int32_t version)
       list->clear();
       if (version >= FOUNDING_RECORDS_VERSION) file.read_short_vector(*list);
     }
+  engraving_image_choices.clear();
+  if (version >= ENGRAVING_CHOICES_VERSION) {
+    int32_t count = 0;
+    if (!file.read_record_count(count, "engraving image choice")) return false;
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+      engraving_image_choicest &c = engraving_image_choices.emplace_back();
+      for (int32_t *v : {&c.image_id, &c.image_kind, &c.image_subid}) file.read_int32(*v);
+      for (int16_t *v : {&c.x, &c.y, &c.z}) file.read_int16(*v);
+    }
+  }
   return !file.failed();
 }
 

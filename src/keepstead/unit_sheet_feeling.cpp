@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "defs/creature_raw.h"
+#include "defs/personality_vocab.h"
+#include "defs/world_raws.h"
 #include "keepstead/view_sheet.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "units/unit_text_circumstances.h"
 #include "units/unit_text_emotions.h"
+#include "units/unit_text_speech.h"
+#include "world/world.h"
 
 namespace {
 
@@ -31,8 +36,17 @@ int32_t kind_factor(int32_t kind) {
 
 constexpr uint32_t EMOTION_OUTBURST = 1u << 0;
 constexpr uint32_t EMOTION_STALE_BITS = 0x70;  // bits 4 to 6
+constexpr int32_t CASTE_FLAG_LISP = 119;
 
 }  // namespace
+
+std::string unit_spoken_remark_line(const unitst &unit) {
+  std::string said;
+  get_spoken_remark(unit, said);
+  if (said.empty()) return said;
+  if (world.raws.creatures.caste_has_flag(unit.race, unit.caste, CASTE_FLAG_LISP)) apply_lisp(said);
+  return "\"" + said + "\"";
+}
 
 int64_t feeling_weight(const emotion_entryst &e, bool rare_draw) {
   if (e.kind == -1 || (e.kind == 6 && !rare_draw)) return -1;
@@ -57,9 +71,8 @@ std::string unit_feeling_line(const unitst &unit) {
       best_weight = weight;
     }
   }
-  // Without a feeling to tell, the unit would make a remark of its state;
-  // it has none to make yet.
-  if (!best) return std::string();
+  // Without a feeling to tell, the unit makes a remark of its state.
+  if (!best) return unit_spoken_remark_line(unit);
   std::string said;
   append_circumstance_statement(&unit, nullptr, said, best->kind, best->subject, best->subject2);
   if (!said.empty()) said += "  ";
@@ -74,7 +87,6 @@ void refresh_feeling_line(view_sheetst &sheet, const unitst &unit) {
   sheet.thought_quote_width = -1;
   if (unit.mood == 5 || unit.mood == 6 || unit.mood == 7 || unit.mood == 9) return;
   if (unit.soldier_mood != -1 || unit.unconscious > 0) return;
-  // A baby's mood speaks only through its remarks, which it has none of yet.
-  if (unit.mood == 8) return;
-  sheet.thought_quote = unit_feeling_line(unit);
+  // A baby's mood speaks only through its remarks.
+  sheet.thought_quote = unit.mood == MOOD_BABY ? unit_spoken_remark_line(unit) : unit_feeling_line(unit);
 }

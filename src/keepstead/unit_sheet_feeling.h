@@ -16,8 +16,12 @@ struct view_sheetst;
 int64_t feeling_weight(const emotion_entryst &emotion, bool rare_draw);
 
 // The quote for the unit: the circumstance of its strongest emotion and the
-// remark of that emotion's strength; empty when it has nothing to say.
+// remark of that emotion's strength; without an emotion to tell, its spoken
+// remark; empty when it has nothing to say.
 std::string unit_feeling_line(const unitst &unit);
+// The unit's spoken remark in double quotes, lisped for a lisping caste;
+// empty when it has none.
+std::string unit_spoken_remark_line(const unitst &unit);
 
 // Fills `thought_quote` when it is empty and the unit may speak its mind:
 // a speaking, learning citizen with a soul, not in a breakdown, combat mood

@@ -12,6 +12,7 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "history/art_forms.h"
+#include "history/entity.h"
 #include "history/dance_form_text.h"
 #include "history/musical_form_text.h"
 #include "history/poetic_form.h"
@@ -20,6 +21,8 @@
 #include "keepstead/game.h"
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
+#include "keepstead/engraving_image_choice.h"
+#include "keepstead/play_screens/image_designer.h"
 #include "keepstead/map_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
@@ -46,6 +49,8 @@
 #include "units/unit_records.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
+#include "world/map_block.h"
+#include "world/map_event_lists.h"
 #include "world/world.h"
 
 namespace {
@@ -790,6 +795,28 @@ void toggle_item_status(itemst &item, int32_t slot) {
 }
 
 
+// The "Specify image" button of a tile marked to be engraved: the tile's
+// image choice (made when it has none) is handed to the image designer.
+// The click is used whatever it hits.
+main_input_result engraving_designation_input(const main_input_framest &frame, const sheet_framest &f,
+                                              const view_sheetst &sheet) {
+  if (!enabler.mouse_in_grid || !enabler.mouse_left_click) return MAIN_INPUT_GO_ON;
+  if (frame.mouse_col < f.left + 2 || frame.mouse_col > f.left + 18 || frame.mouse_row < f.top + 4 ||
+      frame.mouse_row > f.top + 6)
+    return MAIN_INPUT_GO_ON;
+  enabler.mouse_left_click = false;
+  const int16_t x = int16_t(sheet.x), y = int16_t(sheet.y), z = int16_t(sheet.z);
+  if (!(get_tile_designation(world, x, y, z) & (1u << 8))) return MAIN_INPUT_GO_ON;
+  for (const engravingst *e : world.engravings)
+    if (e && e->x == x && e->y == y && e->z == z) return MAIN_INPUT_GO_ON;
+  image_designer_requestst request;
+  request.engraving = &get_engraving_image_choice(plotinfo.engraving_image_choices, x, y, z);
+  request.entity = find_entity_by_id(world.entities, plotinfo.civ_id);
+  open_image_designer(game.main_interface.image_designer, IMAGE_DESIGNER_ENGRAVING, request);
+  gps.request_redraw(2);
+  return MAIN_INPUT_GO_ON;
+}
+
 main_input_result view_sheet_input(main_input_framest &frame, ui_key_set &keys) {
   view_sheetst &sheet = game.main_interface.view_sheet;
   if (!sheet.open) return MAIN_INPUT_GO_ON;
@@ -859,6 +886,7 @@ main_input_result view_sheet_input(main_input_framest &frame, ui_key_set &keys) 
     case VIEW_SHEET_BUILDING: result = building_sheet_input(frame, keys); break;
     case VIEW_SHEET_UNIT_LIST: result = pick_list_input(frame, keys, f, sheet, true); break;
     case VIEW_SHEET_ITEM_LIST: result = pick_list_input(frame, keys, f, sheet, false); break;
+    case VIEW_SHEET_ENGRAVING: result = engraving_designation_input(frame, f, sheet); break;
     default: break;
   }
   if (result != MAIN_INPUT_GO_ON) return result;

@@ -8,6 +8,25 @@
 #include "history/link_phrases.h"
 #include "history/name.h"
 #include "units/unit_circumstance_text.h"
+#include "core/id_vector.h"
+#include "core/text_helpers.h"
+#include "defs/converters/kinship_words.h"
+#include "defs/converters/skill_words.h"
+#include "defs/creature_raw.h"
+#include "defs/interaction/interaction_source.h"
+#include "defs/interaction_raw.h"
+#include "defs/item/itemdef_toy_food.h"
+#include "defs/world_raws.h"
+#include "history/art_forms.h"
+#include "history/creature_words.h"
+#include "history/history_collection.h"
+#include "history/incident.h"
+#include "history/knowledge_topics.h"
+#include "history/world_history.h"
+#include "objects/artifact_record.h"
+#include "objects/building_names.h"
+#include "objects/item.h"
+#include "units/unit.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -200,9 +219,342 @@ void numbered_statement(int32_t kind, int32_t subject, int32_t subject2, std::st
   }
 }
 
+// Draws one of two sentences.
+bool draw_first() { return random_below(2) == 0; }
+
+// The figure said as in every statement: its name alone, "an unknown
+// creature" when it is missing.
+std::string figure_text(int32_t figure_id) {
+  std::string text;
+  append_figure(text, figure_id);
+  return text;
+}
+
+std::string site_text(int32_t site_id) {
+  std::string text;
+  append_site_name(text, site_id, 0);
+  return text;
+}
+
+std::string entity_text(int32_t entity_id, bool capital = false) {
+  std::string text;
+  append_entity_name(text, entity_id, 0);
+  if (capital) capitalize_string_first_word(text);
+  return text;
+}
+
+std::string artifact_text(int32_t artifact_id, bool capital = false) {
+  std::string text;
+  append_artifact_name(text, artifact_id, 0);
+  if (capital) capitalize_string_first_word(text);
+  return text;
+}
+
+bool figure_statement(int32_t kind, int32_t subject, std::string &out) {
+  switch (kind) {
+    case 3:
+      out += draw_first() ? figure_text(subject) + " is dead?" : "I can't believe " + figure_text(subject) + " is dead.";
+      return true;
+    case 4:
+      out += figure_text(subject) + (draw_first() ? " is dead." : " is really dead.");
+      return true;
+    case 6:
+      out += draw_first() ? "I am separated from " + figure_text(subject) + "." : "Oh, where is " + figure_text(subject) + "?";
+      return true;
+    case 7:
+      out += (draw_first() ? "I am together with my " : "I am reunited with my ") + figure_text(subject) + ".";
+      return true;
+    case 12:
+      out += draw_first() ? "I have fallen for " + figure_text(subject) + "." : "Oh, " + figure_text(subject) + "...";
+      return true;
+    case 122: out += "I made " + (subject == -1 ? std::string("a new friend") : "friends with " + figure_text(subject)) + "."; return true;
+    case 123: out += "I am forming a grudge against " + (subject == -1 ? std::string("somebody") : figure_text(subject)) + "."; return true;
+    case 212: out += "I got into an argument" + (subject == -1 ? std::string() : " with " + figure_text(subject)) + "."; return true;
+    case 229: out += "I defeated " + figure_text(subject) + "."; return true;
+    case 232: out += "I murdered " + figure_text(subject) + "."; return true;
+    case 250: out += "I abducted " + figure_text(subject) + "."; return true;
+    case 264: out += figure_text(subject) + " and I broke up."; return true;
+    case 265: out += figure_text(subject) + " and I are divorced."; return true;
+    case 181:
+    case 279:
+      out += "I have communed with " + figure_text(subject) + (kind == 279 ? " in this holy place" : "") + ".";
+      return true;
+    default: return false;
+  }
+}
+
+const incidentst *find_incident(int32_t id) { return find_in_id_vector(world.incidents, id); }
+
+// A slaying: the doer is the incident's second party, the slain its first.
+void slayer_statement(int32_t incident_id, std::string &out) {
+  const incidentst *incident = find_incident(incident_id);
+  const int32_t actor = incident ? incident->participants[1].figure : -1;
+  if (actor == -1) {
+    out += "Slayer.";
+    return;
+  }
+  const int32_t victim = incident->participants[0].figure;
+  if (victim == -1) out += figure_text(actor) + (draw_first() ? ", slayer." : " has killed.");
+  else if (draw_first()) out += figure_text(actor) + ", slayer of " + figure_text(victim) + ".";
+  else out += figure_text(actor) + " killed " + figure_text(victim) + ".";
+}
+
+// The name of the form with that id, or false when there is none.
+template <class Form>
+bool form_name(const std::vector<Form *> &forms, int32_t id, std::string &out) {
+  const Form *form = find_in_id_vector(forms, id);
+  if (!form) return false;
+  std::string name;
+  form->name.get_translated_name(name, true, false);
+  out += name;
+  return true;
+}
+
+std::string displayed_item_text(int32_t item_id) {
+  const itemst *item = item_id == -1 ? nullptr : find_item_by_id(world.items.all_items, item_id);
+  if (!item) return "a piece";
+  if (const artifact_recordst *artifact = find_artifact_by_item_id(item_id)) {
+    std::string native;
+    artifact->name.get_native_name(native);
+    if (!native.empty()) return native;
+  }
+  std::string name;
+  item->get_full_name(name, 0, 0);
+  return name;
+}
+
+bool work_statement(int32_t kind, int32_t subject, std::string &out) {
+  switch (kind) {
+    case 10:
+      if (const artifact_recordst *artifact = find_artifact_by_id(world.artifacts, subject)) {
+        std::string name;
+        artifact->name.get_translated_name(name, true, false);
+        out += "I shall name you " + name + ".";
+      } else {
+        out += "This is a true masterpiece.";
+      }
+      return true;
+    case 236: out += "I acquired " + artifact_text(subject) + "."; return true;
+    case 239: out += artifact_text(subject, true) + " was given away."; return true;
+    case 193:
+    case 200:
+    case 201:
+      if (const written_contentst *work = find_in_id_vector(world.written_contents, subject)) {
+        out += kind == 193 ? "I learned " : kind == 200 ? "I read " : "I wrote ";
+        out += work->title.empty() ? std::string("an untitled composition") : work->title;
+        out += ".";
+      }
+      return true;
+    case 195:
+    case 196:
+    case 197: {
+      std::string name;
+      const bool found = kind == 195   ? form_name(world.poetic_forms, subject, name)
+                         : kind == 196 ? form_name(world.musical_forms, subject, name)
+                                       : form_name(world.dance_forms, subject, name);
+      if (found) out += "I learned " + name + ".";
+      return true;
+    }
+    case 194: {
+      // An index outside the definitions is said as knowledge without a source.
+      std::string source = "powerful knowledge";
+      const auto &all = world.raws.interactions.definitions;
+      if (subject >= 0 && size_t(subject) < all.size() && all[size_t(subject)] && !all[size_t(subject)]->sources.empty() &&
+          all[size_t(subject)]->sources.front())
+        source = all[size_t(subject)]->sources.front()->name;
+      out += "I learned " + source + ".";
+      return true;
+    }
+    case 233: {
+      out += "It was";
+      if (const history_event_collectionst *c = find_event_collection_by_id(world.history.collections, subject)) {
+        std::string name;
+        c->get_name(name);
+        out += " " + name;
+      }
+      out += ".";
+      return true;
+    }
+    case 234:
+    case 235:
+      out += "I saw " + displayed_item_text(subject) + " on display" + (kind == 234 ? " in my personal museum" : "") + ".";
+      return true;
+    case 208: {
+      const auto &toys = world.raws.itemdefs.toys;
+      std::string toy = "a toy";
+      if (subject >= 0 && size_t(subject) < toys.size() && toys[size_t(subject)])
+        toy = "a " + static_cast<const itemdef_toyst *>(toys[size_t(subject)])->name;
+      out += "I played with " + toy + ".";
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool knowledge_statement(int32_t kind, int32_t subject, int32_t subject2, std::string &out) {
+  switch (kind) {
+    case 11:
+    case 192:
+    case 199:
+    case 215: {
+      std::string skill;
+      get_skill_name(skill, subject);
+      string_to_lower_keep_accents(skill);
+      out += kind == 11 ? "I have mastered " : kind == 192 ? "I learned about " : kind == 199 ? "I taught " : "I have improved my ";
+      out += skill + ".";
+      return true;
+    }
+    case 183:
+    case 191:
+    case 198:
+    case 184:
+    case 185:
+    case 186: {
+      const uint32_t bit = 1u << uint32_t(((subject2 % 32) + 32) % 32);
+      const bool long_phrase = kind == 183 || kind == 191 || kind == 198;
+      const char *topic =
+          long_phrase ? knowledge_topic_description(subject, bit) : knowledge_topic_name(subject, bit);
+      static const struct {
+        int32_t kind;
+        const char *opening;
+      } OPENINGS[] = {{183, "I've made a breakthrough regarding "}, {191, "I learned about "},
+                      {198, "I taught "},                           {184, "I just don't understand "},
+                      {185, "I've been mulling over "},             {186, "I've been discussing "}};
+      for (const auto &o : OPENINGS)
+        if (o.kind == kind) out += o.opening;
+      if (topic) out += topic;
+      out += ".";
+      return true;
+    }
+    case 217: {
+      static const char *const VALUES[33] = {
+          "law",          "loyalty",        "family",     "friendship",    "power",       "truth",     "cunning",
+          "eloquence",    "fairness",       "decorum",    "tradition",     "artwork",     "cooperation",
+          "independence", "stoicism",       "introspection", "self-control", "tranquility", "harmony",
+          "merriment",    "craftsmanship",  "martial prowess", "skill",     "hard work",   "sacrifice",
+          "competition",  "perseverance",   "leisure time", "commerce",    "romance",     "nature",    "peace",
+          "knowledge"};
+      out += draw_first() ? "I realized " : "I am awoken to ";
+      out += subject2 < -10 ? "the worthlessness" : subject2 <= 10 ? "nuances" : "the value";
+      out += " of ";
+      if (subject >= 0 && subject < 33) out += VALUES[subject];
+      out += ".";
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool place_statement(int32_t kind, int32_t subject, int32_t subject2, std::string &out) {
+  switch (kind) {
+    case 202: out += "I can now reside in " + site_text(subject) + "."; return true;
+    case 204: out += "I was denied residency in " + site_text(subject) + "."; return true;
+    case 245: out += "There was a scholarly lecture in " + site_text(subject) + "."; return true;
+    case 246: out += "There was a performance in " + site_text(subject) + "."; return true;
+    case 203: out += "I am now part of " + entity_text(subject) + "."; return true;
+    case 205: out += "I was rejected by " + entity_text(subject) + "."; return true;
+    case 252:
+    case 258: out += entity_text(subject, true) + " will be recognized."; return true;
+    case 253:
+    case 259: out += entity_text(subject, true) + " has been recognized."; return true;
+    case 254: out += "The temple petition for " + entity_text(subject) + " was rejected."; return true;
+    case 255: out += "The temple petition for " + entity_text(subject) + " was ignored."; return true;
+    case 256: out += "The agreement to establish a temple for " + entity_text(subject) + " was abandoned."; return true;
+    case 260: out += "The guildhall petition for " + entity_text(subject) + " was rejected."; return true;
+    case 261: out += "The guildhall petition for " + entity_text(subject) + " was ignored."; return true;
+    case 262: out += "The agreement to establish a guildhall for " + entity_text(subject) + " was abandoned."; return true;
+    case 276:
+    case 277:
+    case 278:
+      out += "I have performed the rites of " + entity_text(subject) +
+             (kind == 276 ? " in this holy place" : kind == 277 ? " in this dubious place" : "") + ".";
+      return true;
+    case 280:
+      out += "The forces of " + entity_text(subject) + " have shattered against " + site_text(subject2) + ".";
+      return true;
+    default: return false;
+  }
+}
+
+bool creature_statement(const unitst *speaker, int32_t kind, int32_t subject, int32_t subject2, std::string &out) {
+  const creature_handlerst &creatures = world.raws.creatures;
+  auto creature_words = [&creatures](int32_t race, bool plural) {
+    std::string text;
+    if (race >= 0 && size_t(race) < creatures.creatures.size()) get_creature_name(race, text, plural, -1);
+    return text;
+  };
+  auto kin = [](int32_t kinship) {
+    std::string text;
+    get_kinship_word(int16_t(kinship), text, false, false);
+    return text;
+  };
+  const int32_t race = speaker ? speaker->race : -1;
+  switch (kind) {
+    case 124: out += "I was accosted by " + creature_words(subject, true) + "."; return true;
+    case 125: out += "I was near to " + creature_words(subject, true) + "."; return true;
+    case 126: out += "I was pestered by " + creature_words(subject, true) + "."; return true;
+    case 145:
+    case 146: out += "I was near to a caged " + creature_words(subject, false) + "."; return true;
+    case 134:
+      out += subject == -1 ? std::string("I was attacked by the dead.") : "I was attacked by my own dead " + kin(subject) + ".";
+      return true;
+    case 242: out += "My " + kin(subject) + " was expelled."; return true;
+    case 27:
+    case 28:
+    case 29:
+    case 30: {
+      std::string building;
+      get_building_type_name(building, int16_t(subject), -1, int16_t(race), -1);
+      out += std::string("I was near to ") + (kind == 28 || kind == 30 ? "my own" : "a") + " " +
+             (kind == 29 || kind == 30 ? "arranged " : "") + building + ".";
+      return true;
+    }
+    case 159: {
+      std::string words;
+      if (race >= 0) creatures.get_birth_text(words, race, subject, subject2, false);
+      out += "I gave birth to " + words + ".";
+      return true;
+    }
+    case 160:
+      if (subject == 1) {
+        out += "I got married.";
+      } else if (subject == 11) {
+        out += subject2 < 2 ? "I have a new sibling." : "I have new siblings.";
+      } else if (subject == 12) {
+        out += "I have become a parent";
+        if (subject2 > 1) {
+          std::string words;
+          if (race >= 0) creatures.get_birth_text(words, race, -1, subject2, false);
+          out += " of " + words;
+        }
+        out += ".";
+      }
+      return true;
+    default: return false;
+  }
+}
+
+// The circumstances whose sentence names a thing of the world.
+bool naming_statement(const unitst *speaker, int32_t kind, int32_t subject, int32_t subject2, std::string &out) {
+  if (kind == 5) {
+    slayer_statement(subject, out);
+    return true;
+  }
+  if (kind == 19) {
+    // The incident's own sentence waits for the incident texts; until then
+    // a known incident is told as plainly as a forgotten one.
+    out += "There was an incident.";
+    return true;
+  }
+  if (kind == 188 || kind == 189) return true;
+  return figure_statement(kind, subject, out) || work_statement(kind, subject, out) ||
+         knowledge_statement(kind, subject, subject2, out) || place_statement(kind, subject, subject2, out) ||
+         creature_statement(speaker, kind, subject, subject2, out);
+}
+
 }  // namespace
 
-void append_circumstance_statement(const unitst *, const unitst *, std::string &out, int32_t circumstance,
+void append_circumstance_statement(const unitst *speaker, const unitst *, std::string &out, int32_t circumstance,
                                    int32_t subject, int32_t subject2) {
   const auto fixed = std::lower_bound(std::begin(FIXED), std::end(FIXED), circumstance,
                                       [](const fixed_statementst &f, int32_t k) { return f.kind < k; });
@@ -211,6 +563,7 @@ void append_circumstance_statement(const unitst *, const unitst *, std::string &
     return;
   }
   if (random_statement(circumstance, out)) return;
+  if (naming_statement(speaker, circumstance, subject, subject2, out)) return;
   switch (circumstance) {
     case 25:
     case 26:

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include <utility>
+
+#include "defs/plant/plant_queries.h"
 #include "defs/plant_raw.h"
 
 TEST(PlantQueries, SurfaceBiomeFlagsOfAPlant) {
@@ -63,4 +66,23 @@ TEST(PlantQueries, TreePicturesAreMadeEmptyOnFirstUseAndKept) {
   set.textures[TREE_TILE_SET_SIZE - 1] = 12;
   EXPECT_EQ(&plant.ensure_tree_tile_textures(), &set) << "later entries write into the same set";
   EXPECT_EQ(plant.tree_tile_textures->textures[510], 12);
+}
+
+TEST(PlantQueries, AListedMaterialByProductSlot) {
+  plant_listst list;
+  list.plants.push_back(new plant_rawst());
+  list.plants[0]->material_types[PLANT_MAT_SEED] = 420;
+  list.plants[0]->material_indexes[PLANT_MAT_SEED] = 3;
+  int16_t type = 0;
+  int32_t index = 0;
+  get_listed_material(list, 0, PLANT_MAT_SEED, type, index);
+  EXPECT_EQ(type, 420);
+  EXPECT_EQ(index, 3);
+  for (const auto &[plant, kind] : {std::pair{-1, 3}, std::pair{1, 3}, std::pair{0, 9}, std::pair{0, -1}}) {
+    type = 0;
+    index = 0;
+    get_listed_material(list, plant, kind, type, index);
+    EXPECT_EQ(type, -1) << plant << " " << kind;
+    EXPECT_EQ(index, -1);
+  }
 }

@@ -304,7 +304,7 @@ TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554AndResidentRacesFrom3555)
 
   plotinfost back;
   bool all = false;
-  ASSERT_TRUE(read_section(back, written, bytes, 3556, &all));
+  ASSERT_TRUE(read_section(back, written, bytes, CURRENT, &all));
   EXPECT_TRUE(all);
   EXPECT_EQ(back.resident_races, (std::vector<int32_t>{2, 7}));
   EXPECT_EQ(back.discovery_flags, 1u);
@@ -368,7 +368,7 @@ TEST_F(plotinfo_file, SquadChangesKeptFrom3555)
   squad_change_flags = 0;
   plotinfost back;
   bool all = false;
-  ASSERT_TRUE(read_section(back, written, bytes, 3556, &all));
+  ASSERT_TRUE(read_section(back, written, bytes, CURRENT, &all));
   EXPECT_TRUE(all);
   EXPECT_EQ(squad_change_flags, 0x25u);
 
@@ -393,7 +393,7 @@ TEST_F(plotinfo_file, CivilisationKnowledgeAndEntryPlacesKeptFrom3556)
   const std::vector<uint8_t> bytes = section_bytes(written);
   plotinfost back;
   bool all = false;
-  ASSERT_TRUE(read_section(back, written, bytes, 3556, &all));
+  ASSERT_TRUE(read_section(back, written, bytes, CURRENT, &all));
   EXPECT_TRUE(all);
   EXPECT_EQ(back.civ_knowledge.creatures_seen, (std::vector<uint8_t>{0, 1, 1}));
   EXPECT_EQ(back.civ_knowledge.plant_food_known, (std::vector<uint8_t>{1}));
@@ -410,6 +410,45 @@ TEST_F(plotinfo_file, CivilisationKnowledgeAndEntryPlacesKeptFrom3556)
   EXPECT_FALSE(all) << "the 3556 tail is left unread";
   EXPECT_TRUE(old.civ_knowledge.creatures_seen.empty());
   EXPECT_TRUE(old.layer_entry_x[5].empty());
+}
+
+TEST_F(plotinfo_file, EngravingImageChoicesKeptFrom3557)
+{
+  plotinfost written;
+  engraving_image_choicest &c = get_engraving_image_choice(written.engraving_image_choices, 4, 5, 6);
+  c.image_kind = 3;
+  c.image_id = 12;
+  c.image_subid = 7;
+  get_engraving_image_choice(written.engraving_image_choices, 9, 9, 1);
+  const std::vector<uint8_t> bytes = section_bytes(written);
+  plotinfost back;
+  bool all = false;
+  ASSERT_TRUE(read_section(back, written, bytes, 3557, &all));
+  EXPECT_TRUE(all);
+  ASSERT_EQ(back.engraving_image_choices.size(), 2u);
+  const engraving_image_choicest &r = back.engraving_image_choices[0];
+  EXPECT_EQ(r.image_kind, 3);
+  EXPECT_EQ(r.image_id, 12);
+  EXPECT_EQ(r.image_subid, 7);
+  EXPECT_EQ(r.x, 4);
+  EXPECT_EQ(r.z, 6);
+  EXPECT_EQ(back.engraving_image_choices[1].image_kind, -1);
+  EXPECT_EQ(section_bytes(back), bytes);
+
+  // A 3556 file has none: the choices of the game played before go.
+  plotinfost old;
+  get_engraving_image_choice(old.engraving_image_choices, 1, 1, 1);
+  all = true;
+  ASSERT_TRUE(read_section(old, written, bytes, 3556, &all));
+  EXPECT_FALSE(all) << "the 3557 tail is left unread";
+  EXPECT_TRUE(old.engraving_image_choices.empty());
+
+  // A damaged count is refused.
+  std::vector<uint8_t> damaged = bytes;
+  const size_t count_at = damaged.size() - 2 * (3 * 4 + 3 * 2) - 4;
+  damaged[count_at + 3] = 0x80;
+  plotinfost bad;
+  EXPECT_FALSE(read_section(bad, written, damaged, 3557));
 }
 
 TEST_F(plotinfo_file, WildernessIrritationIsDroppedBefore2079)

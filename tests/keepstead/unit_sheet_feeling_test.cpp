@@ -75,4 +75,22 @@ TEST(UnitSheetFeeling, BuiltOnceAndNotForAUnitInABreakdown) {
   EXPECT_TRUE(sheet.thought_quote.empty());
 }
 
+// A baby speaks only in babble; anyone else without a feeling is silent.
+TEST(UnitSheetFeeling, ABabyBabblesAndAnAdultWithoutFeelingsIsSilent) {
+  unit_list_world units;
+  unitst &u = units.add_unit(1, "Urist");
+  view_sheetst sheet;
+  refresh_feeling_line(sheet, u);
+  EXPECT_TRUE(sheet.thought_quote.empty());
+  u.mood = 8;
+  feel(u, 64, 20, 154);
+  refresh_feeling_line(sheet, u);
+  const std::string &q = sheet.thought_quote;
+  ASSERT_GE(q.size(), 5u);
+  EXPECT_EQ(q.front(), '"');
+  EXPECT_EQ(q.back(), '"');
+  EXPECT_EQ(q.find("ice"), std::string::npos) << "no feeling of its own: " << q;
+  EXPECT_TRUE(q.find("...") != std::string::npos || q.find('!') != std::string::npos) << q;
+}
+
 }  // namespace

@@ -13,7 +13,10 @@
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
 #include "keepstead/view_keys.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/sheet_render.h"
 #include "keepstead/view_sheet.h"
+#include "keepstead/view_sheet_input.h"
 #include "objects/building_kinds.h"
 #include "objects/building_stockpile.h"
 #include "keepstead/stockpile_tools.h"
@@ -247,6 +250,52 @@ TEST_F(SheetOpeners, ATileMarkedForEngravingOpensTheEngravingSheet)
     EXPECT_TRUE(sheet.open);
     EXPECT_EQ(sheet.kind, VIEW_SHEET_ENGRAVING);
     EXPECT_EQ(sheet.id, -1);
+}
+
+// "Specify image" hands the tile's image choice, made on the first click and
+// kept in the play state, to the image designer.
+TEST_F(SheetOpeners, SpecifyingTheImageOfAMarkedTileOpensTheDesignerOnItsChoice)
+{
+    designation(9, 9, 0) |= 0x100;
+    open_sheet_at_tile(sheet, 9, 9, 0);
+    ASSERT_EQ(sheet.kind, VIEW_SHEET_ENGRAVING);
+    main_input_framest frame;
+    frame.left_col = 0;
+    frame.right_col = 119;
+    frame.grid_cols = 120;
+    frame.grid_rows = 40;
+    int32_t left = 0, right = 0, top = 0, bottom = 0;
+    view_sheet_rect(sheet, frame.left_col, frame.right_col, left, right, top, bottom);
+    ui_key_set keys;
+    auto click = [&](int32_t col, int32_t row) {
+        frame.mouse_col = col;
+        frame.mouse_row = row;
+        enabler.mouse_in_grid = enabler.mouse_left_click = true;
+        view_sheet_input(frame, keys);
+    };
+    plotinfo.engraving_image_choices.clear();
+    click(left + 1, top + 5);
+    EXPECT_FALSE(game.main_interface.image_designer.open) << "beside the button";
+    click(left + 18, top + 6);
+    image_designerst &designer = game.main_interface.image_designer;
+    ASSERT_TRUE(designer.open);
+    EXPECT_FALSE(enabler.mouse_left_click);
+    EXPECT_EQ(designer.context, IMAGE_DESIGNER_ENGRAVING);
+    ASSERT_EQ(plotinfo.engraving_image_choices.size(), 1u);
+    EXPECT_EQ(designer.request_engraving, &plotinfo.engraving_image_choices[0]);
+    EXPECT_EQ(plotinfo.engraving_image_choices[0].x, 9);
+    designer.write_reference(IMAGE_REF_SITE, 4, -1);
+    EXPECT_EQ(plotinfo.engraving_image_choices[0].image_kind, IMAGE_REF_SITE);
+    // Asking again takes the same choice.
+    click(left + 2, top + 4);
+    EXPECT_EQ(plotinfo.engraving_image_choices.size(), 1u);
+    EXPECT_TRUE(designer.open);
+    designer.open = 0;
+    // A tile no longer marked opens nothing.
+    designation(9, 9, 0) &= ~0x100u;
+    click(left + 2, top + 4);
+    EXPECT_FALSE(designer.open);
+    plotinfo.engraving_image_choices.clear();
 }
 
 TEST_F(SheetOpeners, TheTutorialFiltersWhatIsOfferedAndKeepsItsProgress)

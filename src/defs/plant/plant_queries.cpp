@@ -90,3 +90,15 @@ int32_t pick_grass_for_environment(const plant_environmentst &environment)
   const plant_listst &list = world.raws.plants;
   return pick_for_environment(list.grasses, list.grass_indexes, environment);
 }
+
+void get_listed_material(const plant_listst &plants, int32_t plant_index, int32_t kind, int16_t &mat_type,
+                         int32_t &mat_index)
+{
+  mat_type = -1;
+  mat_index = -1;
+  if (plant_index < 0 || size_t(plant_index) >= plants.plants.size() || !plants.plants[size_t(plant_index)]) return;
+  if (kind < 0 || kind >= PLANT_MAT_SLOT_COUNT) return;
+  const plant_rawst &plant = *plants.plants[size_t(plant_index)];
+  mat_type = plant.material_types[kind];
+  mat_index = plant.material_indexes[kind];
+}

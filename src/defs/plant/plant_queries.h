@@ -13,6 +13,15 @@
 // plural), its first letter raised when it is a to z and `capitalize` is set.
 bool get_plant_name(int32_t plant_index, std::string &out, bool capitalize, bool plural);
 
+struct plant_listst;
+
+// The plant's material of a product slot (0 the plant itself, 1 its wood, 2
+// its drink, 3 its seed, 4 its thread, 5 its mill product, 6 to 8 its
+// extracts); -1 and -1 for an index outside the plants or a slot outside 0
+// to 8.
+void get_listed_material(const plant_listst &plants, int32_t plant_index, int32_t kind, int16_t &mat_type,
+                         int32_t &mat_index);
+
 // A random tree or shrub index, or -1 when there is none.
 int32_t pick_random_tree();
 int32_t pick_random_shrub();
