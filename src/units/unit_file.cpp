@@ -64,6 +64,8 @@ constexpr int32_t UNIT_FILE_KEPT_STATE_VERSION = 3554;
 // From this version on every record ends with the unit's place in a meeting.
 constexpr int32_t UNIT_FILE_MEETING_STATE_VERSION = 3555;
 constexpr int32_t UNIT_FILE_DEPARTURE_VERSION = 3556;
+// From this version on every record ends with the unit's item claims.
+constexpr int32_t UNIT_FILE_ITEM_CLAIMS_VERSION = 3557;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -367,6 +369,23 @@ bool read_departure_records(compressed_filest &f, unitst &unit)
     if (present) {
         unit.exit_record = std::make_unique<unit_exit_recordst>();
         if (!unit.exit_record->read_file(f)) return false;
+    }
+    return !f.failed();
+}
+
+// The unit's claims on items: a claim whose item is no longer in the world
+// keeps its place with no item, as one made without an item would.
+bool read_item_claims(compressed_filest &f, unitst &unit)
+{
+    int32_t count = 0;
+    if (!read_count(f, count, "item claims")) return false;
+    for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        int32_t item_id = -1;
+        unit_item_claimst claim;
+        f.read_int32(item_id);
+        f.read_int32(claim.flags);
+        if (item_id != -1) claim.item = find_item_by_id(world.items.all_items, item_id);
+        unit.item_claims.push_back(claim);
     }
     return !f.failed();
 }
@@ -684,6 +703,8 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int32(departure_id);
     f.write_byte(exit_record ? 1 : 0);
     if (exit_record) exit_record->write_file(f);
+    f.write_int32(int32_t(item_claims.size()));
+    for (const unit_item_claimst &claim : item_claims) put32(f, {claim.item ? claim.item->id : -1, claim.flags});
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1201,6 +1222,8 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     departure_id = -1;
     exit_record.reset();
     if (version >= UNIT_FILE_DEPARTURE_VERSION && !read_departure_records(f, *this)) return false;
+    item_claims.clear();
+    if (version >= UNIT_FILE_ITEM_CLAIMS_VERSION && !read_item_claims(f, *this)) return false;
     if (f.failed()) return false;
 
     // Body consistency.

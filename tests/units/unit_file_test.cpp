@@ -164,6 +164,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         held->mode = 1;
         held->body_part_id = 0;
         unit.inventory.push_back(held);
+        unit.item_claims.push_back({items.back().get(), 0});
+        unit.item_claims.push_back({nullptr, 1});
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -211,6 +213,10 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.body_contaminants[0]->amount, 40);
         ASSERT_EQ(back.inventory.size(), 1u);
         EXPECT_EQ(back.inventory[0]->item, items.back().get());
+        ASSERT_EQ(back.item_claims.size(), 2u);
+        EXPECT_EQ(back.item_claims[0].item, items.back().get());
+        EXPECT_EQ(back.item_claims[1].item, nullptr);
+        EXPECT_EQ(back.item_claims[1].flags, 1);
         ASSERT_TRUE(back.current_soul);
         EXPECT_EQ(back.current_soul->id, 77);
         EXPECT_EQ(back.actions.size(), full ? 1u : 0u) << "the chunk form keeps no action queue";

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "defs/site_world_vocab.h"
 #include "core/dated_reference.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
@@ -51,8 +52,6 @@ constexpr uint32_t SEEKS_SOURCE = 429496730;
 constexpr uint32_t HALF_CHANCE = 1073741823;
 constexpr size_t AGENT_CHOICE_LIMIT = 50;
 constexpr int32_t IDENTITY_KIND_AGENT_COVER = 3;
-constexpr int16_t WHEREABOUTS_IN_ARMY = 3;
-constexpr int16_t WHEREABOUTS_CAMPING = 4;
 constexpr int32_t ABS_SMM_PER_WORLD_SQUARE = 48;
 constexpr int32_t TRAVEL_UNITS_PER_WORLD_SQUARE = 48;
 constexpr int32_t YOUNGEST_SOURCE_AGE = 8;
@@ -313,7 +312,7 @@ void nemesis_recordst::act_as_agent_at_site(world_sitest *site)
 {
     if (!site || !figure || !figure->info || !figure->info->whereabouts) return;
     const histfig_state_profilest &where = *figure->info->whereabouts;
-    if (where.state == WHEREABOUTS_IN_ARMY || where.state == WHEREABOUTS_CAMPING) return;
+    if (where.state == WHEREABOUTS_IN_ARMY || where.state == WHEREABOUTS_IN_ARMY_CAMPING_AT_CZ_ALTERATION) return;
     if (where.abs_smm_x < 0 || where.abs_smm_y < 0 || !world.world_data) return;
     if (where.abs_smm_x / ABS_SMM_PER_WORLD_SQUARE >= world.world_data->width ||
         where.abs_smm_y / ABS_SMM_PER_WORLD_SQUARE >= world.world_data->height)
