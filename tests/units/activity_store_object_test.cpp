@@ -44,7 +44,7 @@ protected:
   // A gem the unit holds in a hand, listed among the world's items.
   itemst &held_gem(unitst &u)
   {
-    auto *gem = new item_gemst(false);
+    auto *gem = new item_gemst(true);
     gem->id = 90;
     world.items.all_items.push_back(gem);
     gem->flags |= ITEM_FLAG_IN_CONTAINER;
@@ -114,6 +114,7 @@ TEST_F(store_object, TheUnitTakesTheItemUpCarriesItThereAndSetsItDown)
   EXPECT_TRUE(event->flags & ACTIVITY_EVENT_FINISHED);
   choice = unit_behaviour_choicest();
   EXPECT_FALSE(propose_store_object_turn(u, choice)) << "a finished event asks for no turn";
+  delete &gem;  // while its block still stands
 }
 
 TEST_F(store_object, AMissingZoneOrItemElsewhereEndsTheEvent)

@@ -400,12 +400,12 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // A record of 3553 ends before that state, the meeting state byte,
         // the two presence bytes of the site walk, the two empty lists of
         // tamed creatures and the leave countdown after it, and the two
-        // presence bytes and the id of a departure: what the reading unit
-        // held stays as a new unit has it.
+        // presence bytes and the id of a departure, and the count of item
+        // claims: what the reading unit held stays as a new unit has it.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        ASSERT_GT(plain_bytes.size(), 71u);
+        ASSERT_GT(plain_bytes.size(), 75u);
         write_with_sentinel(path, [&](compressed_filest &f) {
-            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 71));
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 75));
         });
         unitst old;
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return old.read_file(f, 3553, full); }));
@@ -415,6 +415,15 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_FALSE(old.departure);
         EXPECT_EQ(old.departure_id, -1);
         EXPECT_FALSE(old.exit_record);
+
+        // A record of 3556 ends before the item claims.
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 4));
+        });
+        unitst before_claims;
+        before_claims.item_claims.push_back({nullptr, 1});
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_claims.read_file(f, 3556, full); }));
+        EXPECT_TRUE(before_claims.item_claims.empty());
     }
 }
 
