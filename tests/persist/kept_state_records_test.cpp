@@ -538,10 +538,10 @@ TEST(KeptStateRecords, AUnitOfTheVersionBeforeReadsAsANewUnitWould)
         // and the later kept state (invasion place, target building, orders,
         // fight, requests and group: 50 bytes for a unit with none) with the
         // meeting state byte, the site walk's two absence bytes, the two
-        // empty lists of tamed creatures, the leave countdown, and the
-        // departure's two absence bytes and id.
+        // empty lists of tamed creatures, the leave countdown, the
+        // departure's two absence bytes and id, and the count of item claims.
         const size_t tail =
-            36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0) + 50 + 1 + 2 + 8 + 4 + 6;
+            36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0) + 50 + 1 + 2 + 8 + 4 + 6 + 4;
         ASSERT_GT(bytes.size(), tail);
         const std::vector<uint8_t> old(bytes.begin(), bytes.end() - std::ptrdiff_t(tail));
         unitst back;
