@@ -280,6 +280,8 @@ bool place_party(int32_t start_site, std::vector<unitst *> &party)
     unit->pos.z = unit->target_pos.z = z;
     unit->target_kind = 0;
     unit->target_param = -1;
+    unit->refresh_squad_equipment(false);
+    unit->mark_item_claims_done();
     unit->flags1 |= UNIT_FLAGS1_PLACED;
     unit->add_to_active_list();
   }

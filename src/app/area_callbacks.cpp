@@ -27,6 +27,7 @@
 #include "objects/callbacks.h"
 #include "render/callbacks.h"
 #include "ui/callbacks.h"
+#include "units/activity_store_object.h"
 #include "units/callbacks.h"
 #include "units/combat/strike_record.h"
 #include "units/figure_links/figure_links.h"
@@ -184,6 +185,12 @@ void register_job_passes(keepstead_hooksst &hooks)
         if (civ_events) civ_events(w);
         update_noble_demands();
         if (season_count % 100 == 70) admit_waiting_units();
+    };
+    // The store-object activities count the ticks their units leave them.
+    auto advance = hooks.passes[PASS_ADVANCE_ACTIVITIES];
+    hooks.passes[PASS_ADVANCE_ACTIVITIES] = [advance](worldst &w) {
+        if (advance) advance(w);
+        advance_store_object_events();
     };
     auto earlier = hooks.passes[PASS_UPDATE_UNITS];
     hooks.passes[PASS_UPDATE_UNITS] = [earlier](worldst &w) {

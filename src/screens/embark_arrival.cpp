@@ -100,6 +100,7 @@ void place_units(std::vector<unitst *> &units)
     unit->target_kind = gamemode == GAMEMODE_ADVENTURE ? 0 : 3;
     unit->target_param = -1;
     unit->add_to_active_list();
+    unit->refresh_squad_equipment(true);
   }
   for (unitst *unit : units) {
     if (unit->flags1 & UNIT_FLAGS1_INACTIVE) continue;

@@ -13,6 +13,8 @@
 #include "units/combat/sparring.h"
 
 class compressed_filest;
+struct unit_situationst;
+struct unitst;
 
 struct activity_tagged_itemst {
     int32_t role = 0;  // 2 the book being read, 3 writing material, 4 the source copied ...
@@ -79,6 +81,9 @@ public:
     // Ends the event: it is then finished and waits to be destroyed.
     virtual void end() { flags |= ACTIVITY_EVENT_FINISHED; }
     virtual activity_participantsst *get_participants() { return nullptr; }
+    // The unit's turn in the event, taken through its behaviour; the kinds
+    // that steer their units step them here.
+    virtual void process_unit(unit_situationst &, unitst &) {}
     // The event's title for the unit `unit_id` (-1 for none).
     virtual void get_name(std::string &out, int32_t unit_id) const;
     // The saved record: the base fields, then (in the kinds that have one)

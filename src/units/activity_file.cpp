@@ -18,6 +18,7 @@
 #include "units/activity_prayer_event.h"
 #include "units/activity_reunion_event.h"
 #include "units/activity_service_event.h"
+#include "units/activity_store_object.h"
 #include "units/activity_training_events.h"
 #include "units/combat/sparring.h"
 #include "units/proposers/location_outings.h"
@@ -585,6 +586,21 @@ bool activity_event_fill_service_orderst::read(compressed_filest &file, int32_t 
            file.read_int32(server_unit_id) && file.read_int32(occupation_id) && file.read_int32(order_id);
 }
 
+void activity_event_store_objectst::write(compressed_filest &file) const
+{
+    activity_eventst::write(file);
+    file.write_int32(item_id);
+    for (int16_t v : {x, y, z}) file.write_int16(v);
+    write_ints(file, {furniture_id, zone_id, ticks_unattended});
+}
+
+bool activity_event_store_objectst::read(compressed_filest &file, int32_t version)
+{
+    return activity_eventst::read(file, version) && file.read_int32(item_id) && file.read_int16(x) &&
+           file.read_int16(y) && file.read_int16(z) && file.read_int32(furniture_id) && file.read_int32(zone_id) &&
+           file.read_int32(ticks_unattended);
+}
+
 activity_eventst *create_activity_event(int16_t type)
 {
     switch (type) {
@@ -615,6 +631,7 @@ activity_eventst *create_activity_event(int16_t type)
     case ACTIVITY_EVENT_PLAY: return new location_play_eventst();
     case ACTIVITY_EVENT_MAKE_BELIEVE: return new activity_event_make_believest();
     case ACTIVITY_EVENT_ENCOUNTER: return new activity_event_encounterst();
+    case ACTIVITY_EVENT_STORE_OBJECT: return new activity_event_store_objectst();
     default: return nullptr;
     }
 }

@@ -102,6 +102,12 @@ struct unit_trade_balancest {
     int32_t amount = 0;
 };
 
+// A claim the unit holds on an item; bit 0 of `flags` marks it settled.
+struct unit_item_claimst {
+    itemst *item = nullptr;  // saved as its id
+    int32_t flags = 0;
+};
+
 // A timed state of the unit by kind (kind 7 shows the migrant mark).
 struct unit_status_counterst {
     int16_t kind = -1;
@@ -207,6 +213,7 @@ enum : uint32_t {
     UNIT_FLAGS3_GUEST = 1u << 31,
     UNIT_FLAGS4_HOLDS_GOBLET = 1u << 0,
     UNIT_FLAGS4_TOOK_ARTIFACT = 1u << 5,
+    UNIT_FLAGS4_STORES_ARTIFACTS = 1u << 6,  // puts the artifacts it carries away
     UNIT_FLAGS4_CARRIES_PET = 1u << 8,
     UNIT_FLAGS4_ITEM_GRANTS_ADDED = 1u << 15,  // an item with interaction grants came in
     UNIT_FLAGS4_INVENTORY_ADDED = 1u << 16,
@@ -854,6 +861,7 @@ struct unitst {
     int32_t wages_earned = 0;  // every wage received; saved
     int32_t money = 0;         // saved
     std::vector<unit_trade_balancest> trade_balances;  // saved
+    std::vector<unit_item_claimst> item_claims;         // saved
     void push_recent_position(int16_t x, int16_t y, int16_t z);
     unit_trade_balancest *find_trade_balance(int32_t partner);
     void remove_trade_balance(int32_t partner);
@@ -2383,6 +2391,16 @@ struct unitst {
     // Empties the carried container at the unit's feet; pets stay inside.
     void empty_container_here(itemst &item);
 
+    // ---- squad equipment, claims and perched creatures (units/unit_equipment_squad.cpp)
+    // Refreshes what the unit carries in the world's item lists and, with
+    // `update_lists` in keepstead play, files each piece of military
+    // equipment as assigned to its squad or free.
+    void refresh_squad_equipment(bool update_lists);
+    // Claims whose item is gone are marked settled.
+    void mark_item_claims_done();
+    // Now and then a creature perched on the unit stirs a feeling.
+    void feel_perched_creatures();
+
     // ---- equipment placement (units/unit_equipment.cpp) -------------------
     // Where an item goes on the body: its inventory mode, body part and
     // insert index (-1 append). False when it does not fit or no part takes
@@ -2401,6 +2419,9 @@ struct unitst {
     // The tidy-up of what the unit carries: one crutch, one weapon a hand,
     // one shield, packs and clothing worn, the rest dropped, and said so.
     void reorganize_possessions();
+    // Begins taking the artifact (or the artifacts inside it) to a place of
+    // the unit's groups that wants it, in a store-object activity.
+    void start_storing_artifact(itemst &item);
 
     // ---- outfitting from the civilisation (units/unit_outfitting.cpp) -----
     // The entity gives the unit its possessions; soldiers (HAMMERMAN to

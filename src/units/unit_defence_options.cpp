@@ -7,10 +7,13 @@
 #include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
 #include "objects/item.h"
+#include "defs/item_types.h"
+#include "units/combat/strike_record.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
+#include "world/constructions.h"
 #include "world/map_pos.h"
 #include "world/passability.h"
 #include "world/path_moves.h"
@@ -23,6 +26,8 @@ constexpr int16_t SOLDIER_MOOD_ENRAGED = 1, SOLDIER_MOOD_TANTRUM = 2;
 // (bit 2).
 constexpr uint32_t ATTACK_UNBLOCKABLE = 1u << 3, ATTACK_UNPARRIABLE = 1u << 2;
 constexpr int8_t WALKING = 0;
+constexpr int16_t ROLL_CLIMBING = 35;
+constexpr int32_t CLIMB_FLYING_DIFFICULTY = 50, CLIMB_BLOCKS_DIFFICULTY = 50;
 
 bool out_of_senses(const unitst &u)
 {
@@ -122,4 +127,22 @@ void get_defence_options(unitst &unit, defence_optionsst &options, unitst *attac
       options.dodge_y.push_back(y);
     }
   if (options.dodge_x.empty()) options.can_dodge = false;
+}
+
+void drop_dead_layer_entries(const unitst &unit, strike_infost &strike)
+{
+  if (!unit.undead_info) return;
+  strike.remove_empty_specials();
+}
+
+bool roll_climb_at(unitst &unit, int16_t x, int16_t y, int16_t z)
+{
+  int32_t difficulty = 0;
+  if (unit.flags1 & UNIT_FLAGS1_PROJECTILE) difficulty += CLIMB_FLYING_DIFFICULTY;
+  if (const constructionst *c = get_construction(world, x, y, z); c && c->item_type == ITEM_TYPE_BLOCKS)
+    difficulty += CLIMB_BLOCKS_DIFFICULTY;
+  if (difficulty == 0) return true;
+  const int32_t experience = (difficulty + 9) / 10;
+  return unit.compute_skill_roll(ROLL_CLIMBING, 11, 15, experience, experience, nullptr, nullptr, 3, -1, -1) >=
+         difficulty;
 }

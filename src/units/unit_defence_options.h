@@ -1,12 +1,14 @@
 #pragma once
 // What a unit can do right now against the blows coming at it
 // (units/unit_defence_options.cpp): the held items that can block or parry
-// each attack it sees, and the tiles it could dodge to.
+// each attack it sees, and the tiles it could dodge to; what an animated
+// dead body's strike cannot carry, and the roll to hold on while climbing.
 
 #include <cstdint>
 #include <vector>
 
 struct itemst;
+struct strike_infost;
 struct unit_actionst;
 struct unitst;
 
@@ -38,3 +40,12 @@ void collect_own_action_items(const unitst &unit, std::vector<int32_t> &ids);
 // items another unit holds too, never defend.
 void add_defence_options_against(unitst &unit, defence_optionsst &options, unitst &attacker,
                                  const std::vector<int32_t> &own_action_items, bool &seen);
+
+// An animated dead body injects and extracts nothing: its strike's material
+// specials go, the others stay in order. Nothing for a living unit.
+void drop_dead_layer_entries(const unitst &unit, strike_infost &strike);
+
+// Whether the unit keeps its hold on the tile: a flying unit and a
+// construction of blocks are each 50 harder, and only a difficulty above 0
+// takes a CLIMBING roll.
+bool roll_climb_at(unitst &unit, int16_t x, int16_t y, int16_t z);

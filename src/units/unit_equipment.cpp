@@ -17,9 +17,11 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "units/combat/item_skills.h"
 #include "units/unit.h"
 #include "units/unit_announcement.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "units/worn_item_planning.h"
 #include "world/world.h"
 
@@ -66,6 +68,32 @@ struct candidatest {
 bool eligible(const unitst &u, const itemst &item)
 {
   if (item.flags & ITEM_FLAG_ARTIFACT) return false;
+  for (general_refst *ref : item.general_refs)
+    if (ref && ref->get_type() == GENERAL_REF_UNIT_HOLDER && ref->get_id() != u.id) return false;
+  for (const unit_hold_entryst &hold : u.holds)
+    if (hold.own_item_id == item.id) return false;
+  return true;
+}
+
+// A weapon or tool in the hand of someone who knows its skill is worth more
+// than any other: 100 a rating, twice its value, and 5000.
+int32_t hand_weapon_score(const unitst &u, const itemst &item)
+{
+  const int32_t value = item.get_value(nullptr);
+  if (!u.current_soul) return value;
+  const int16_t type = item.get_type();
+  int16_t skill = (type == ITEM_TYPE_WEAPON || type == ITEM_TYPE_TOOL) ? item_melee_skill(item) : int16_t(-1);
+  if (skill < 0) skill = item_ranged_skill(item);
+  if (skill < 0) return value;
+  for (const unit_skill *s : u.current_soul->skills)
+    if (s && s->skill == skill && s->rating > 0) return 100 * s->rating + 2 * value + 5000;
+  return value;
+}
+
+// The items step 8 may send to storage: an artifact counts, as long as no
+// other unit holds it and no hold uses it.
+bool storable_possession(const unitst &u, const itemst &item)
+{
   for (general_refst *ref : item.general_refs)
     if (ref && ref->get_type() == GENERAL_REF_UNIT_HOLDER && ref->get_id() != u.id) return false;
   for (const unit_hold_entryst &hold : u.holds)
@@ -313,7 +341,7 @@ void unitst::reorganize_possessions()
     }
     itemst *best = nullptr;
     for (itemst *t : tools)
-      if (!best || value_of(t) > value_of(best)) best = t;
+      if (!best || hand_weapon_score(*this, *t) > hand_weapon_score(*this, *best)) best = t;
     for (itemst *t : tools)
       if (t != best) drop(t);
   }
@@ -378,6 +406,17 @@ void unitst::reorganize_possessions()
 
   if (changed) announce_about_unit(*this, ANNOUNCEMENT_REORGANIZE_POSSESSIONS, reorganize_possessions_text(*this), 6,
                                    true, 2000);
+
+  // Artifacts it carries go to the place of its groups that wants them.
+  if ((flags4 & UNIT_FLAGS4_STORES_ARTIFACTS) && activity_ids_b.empty() && activity_ids_c.empty() && mood == -1) {
+    std::vector<itemst *> carried;
+    for (unit_inventory_itemst *e : inventory)
+      if (e && e->item && storable_possession(*this, *e->item)) carried.push_back(e->item);
+    for (itemst *item : carried) {
+      start_storing_artifact(*item);
+      if (!activity_ids_b.empty()) break;
+    }
+  }
 }
 
 std::string reorganize_possessions_text(const unitst &unit)

@@ -67,6 +67,8 @@ constexpr int32_t UNIT_FILE_MEETING_STATE_VERSION = 3555;
 constexpr int32_t UNIT_FILE_DEPARTURE_VERSION = 3556;
 // The gaits in use and chosen, and the caps on mental attributes.
 constexpr int32_t UNIT_FILE_GAIT_VERSION = 3557;
+// From this version on every record ends with the unit's item claims.
+constexpr int32_t UNIT_FILE_ITEM_CLAIMS_VERSION = 3557;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -395,6 +397,23 @@ bool read_gaits_and_caps(compressed_filest &f, unitst &unit)
     return true;
 }
 
+// The unit's claims on items: a claim whose item is no longer in the world
+// keeps its place with no item, as one made without an item would.
+bool read_item_claims(compressed_filest &f, unitst &unit)
+{
+    int32_t count = 0;
+    if (!read_count(f, count, "item claims")) return false;
+    for (int32_t i = 0; i < count && !f.failed(); ++i) {
+        int32_t item_id = -1;
+        unit_item_claimst claim;
+        f.read_int32(item_id);
+        f.read_int32(claim.flags);
+        if (item_id != -1) claim.item = find_item_by_id(world.items.all_items, item_id);
+        unit.item_claims.push_back(claim);
+    }
+    return !f.failed();
+}
+
 }  // namespace
 
 void unitst::write_file(compressed_filest &f, bool full) const
@@ -713,6 +732,8 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int32(int32_t(gait_control));
     f.write_int_vector(attribute_cap_ids);
     f.write_int_vector(attribute_caps);
+    f.write_int32(int32_t(item_claims.size()));
+    for (const unit_item_claimst &claim : item_claims) put32(f, {claim.item ? claim.item->id : -1, claim.flags});
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1236,6 +1257,8 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     attribute_cap_ids.clear();
     attribute_caps.clear();
     if (version >= UNIT_FILE_GAIT_VERSION && !read_gaits_and_caps(f, *this)) return false;
+    item_claims.clear();
+    if (version >= UNIT_FILE_ITEM_CLAIMS_VERSION && !read_item_claims(f, *this)) return false;
     if (f.failed()) return false;
 
     // Body consistency.

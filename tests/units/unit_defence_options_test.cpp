@@ -4,7 +4,11 @@
 
 #include <memory>
 
+#include "defs/skills.h"
 #include "units/actions/action_fixture.h"
+#include "units/combat/strike_record.h"
+#include "units/unit_soul.h"
+#include "world/constructions.h"
 #include "units/support/carried_items.h"
 #include "units/unit_defence_options.h"
 #include "units/unit_records.h"
@@ -175,6 +179,72 @@ TEST(defence_options_own_items, TheOwnActionsItemsAreSortedAndUnique)
   std::vector<int32_t> ids;
   collect_own_action_items(u, ids);
   EXPECT_EQ(ids, (std::vector<int32_t>{2, 4, 9}));
+}
+
+TEST(defence_options_dead_strike, AnAnimatedBodyLosesItsMaterialSpecialsAndKeepsTheRestInOrder)
+{
+  auto make_strike = [] {
+    strike_infost s;
+    s.add_special(STRIKE_SPECIAL_MATERIAL, 1, 10, 0, 5, -1);
+    s.add_special(STRIKE_SPECIAL_SUCK_BLOOD, -1, -1, -1, 7, -1);
+    s.add_special(STRIKE_SPECIAL_MATERIAL, 2, 20, 0, 6, -1);
+    s.add_special(STRIKE_SPECIAL_INTERACTION, -1, -1, -1, 0, 3);
+    return s;
+  };
+  unitst living;
+  strike_infost kept = make_strike();
+  drop_dead_layer_entries(living, kept);
+  EXPECT_EQ(kept.special_kinds.size(), 4u) << "a living attacker keeps every special";
+
+  unitst dead;
+  dead.undead_info = new unit_undead_infost();
+  strike_infost s = make_strike();
+  drop_dead_layer_entries(dead, s);
+  EXPECT_EQ(s.special_kinds, (std::vector<int32_t>{STRIKE_SPECIAL_SUCK_BLOOD, STRIKE_SPECIAL_INTERACTION}));
+  EXPECT_EQ(s.special_amounts, (std::vector<int32_t>{7, 0}));
+  EXPECT_EQ(s.special_interactions, (std::vector<int32_t>{-1, 3}));
+  EXPECT_EQ(s.special_mat_types.size(), 2u);
+  EXPECT_EQ(s.special_mat_indexes.size(), 2u);
+  EXPECT_EQ(s.special_mat_states.size(), 2u);
+}
+
+TEST_F(defence_options, AClimbIsRolledOnlyOnBlocksOrInFlightAndSkillHoldsOn)
+{
+  unitst &u = make_unit(1, 5, 5);
+  auto *wall = construction_new();
+  wall->x = 6, wall->y = 5, wall->z = 0;
+  wall->item_type = ITEM_TYPE_BLOCKS;
+  add_construction(world, wall);
+  auto *logs = construction_new();
+  logs->x = 7, logs->y = 5, logs->z = 0;
+  logs->item_type = ITEM_TYPE_WOOD;
+  add_construction(world, logs);
+
+  int held_blocks = 0, held_plain = 0, held_logs = 0, held_flying = 0;
+  for (int i = 0; i < 20; ++i) {
+    held_plain += roll_climb_at(u, 4, 5, 0);
+    held_logs += roll_climb_at(u, 7, 5, 0);
+    held_blocks += roll_climb_at(u, 6, 5, 0);
+  }
+  EXPECT_EQ(held_plain, 20) << "no difficulty, no roll";
+  EXPECT_EQ(held_logs, 20) << "only blocks make a construction hard";
+  EXPECT_EQ(held_blocks, 0) << "an unskilled climber slips off blocks";
+  u.flags1 |= UNIT_FLAGS1_PROJECTILE;
+  for (int i = 0; i < 20; ++i) held_flying += roll_climb_at(u, 4, 5, 0);
+  EXPECT_EQ(held_flying, 0) << "nor can it catch hold in flight";
+  u.flags1 &= ~UNIT_FLAGS1_PROJECTILE;
+
+  u.create_soul();
+  auto *skill = new unit_skill();
+  skill->skill = SKILL_CLIMBING;
+  skill->rating = 100;
+  if (!unit_soulst::add_skill_record(skill, u.current_soul->skills)) delete skill;
+  held_blocks = 0;
+  for (int i = 0; i < 20; ++i) held_blocks += roll_climb_at(u, 6, 5, 0);
+  EXPECT_GE(held_blocks, 15) << "a master climber keeps its grip";
+  world.constructions.clear();
+  delete wall;
+  delete logs;
 }
 
 }  // namespace

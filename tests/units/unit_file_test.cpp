@@ -164,6 +164,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         held->mode = 1;
         held->body_part_id = 0;
         unit.inventory.push_back(held);
+        unit.item_claims.push_back({items.back().get(), 0});
+        unit.item_claims.push_back({nullptr, 1});
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -211,6 +213,10 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.body_contaminants[0]->amount, 40);
         ASSERT_EQ(back.inventory.size(), 1u);
         EXPECT_EQ(back.inventory[0]->item, items.back().get());
+        ASSERT_EQ(back.item_claims.size(), 2u);
+        EXPECT_EQ(back.item_claims[0].item, items.back().get());
+        EXPECT_EQ(back.item_claims[1].item, nullptr);
+        EXPECT_EQ(back.item_claims[1].flags, 1);
         ASSERT_TRUE(back.current_soul);
         EXPECT_EQ(back.current_soul->id, 77);
         EXPECT_EQ(back.actions.size(), full ? 1u : 0u) << "the chunk form keeps no action queue";
@@ -418,22 +424,25 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_FALSE(plain_back.site_walker);
 
         // A record of 3556 ends before the ten gait options, the gait
-        // control word and the two empty cap lists: the reader takes the
-        // body's gaits and no caps, whatever it held.
+        // control word, the two empty cap lists and the count of item claims:
+        // the reader takes the body's gaits, no caps and no claims, whatever
+        // it held.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t GAIT_TAIL = 11 * 4 + 2 * 4;
-        ASSERT_GT(plain_bytes.size(), 71u + GAIT_TAIL);
+        constexpr size_t TAIL_3557 = 11 * 4 + 2 * 4 + 4;
+        ASSERT_GT(plain_bytes.size(), 71u + TAIL_3557);
         write_with_sentinel(path, [&](compressed_filest &f) {
-            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - GAIT_TAIL));
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3557));
         });
         unitst before_gaits;
         before_gaits.gait_in_use[0] = 3;
         before_gaits.gait_control = 1;
         before_gaits.attribute_cap_ids = {1};
+        before_gaits.item_claims.push_back({nullptr, 1});
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_gaits.read_file(f, 3556, full); }));
         EXPECT_EQ(before_gaits.gait_in_use[0], -1);
         EXPECT_EQ(before_gaits.gait_control, 0u);
         EXPECT_TRUE(before_gaits.attribute_cap_ids.empty());
+        EXPECT_TRUE(before_gaits.item_claims.empty());
 
         // A record of 3553 ends before that state, the meeting state byte,
         // the two presence bytes of the site walk, the two empty lists of
@@ -441,7 +450,7 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // presence bytes and the id of a departure: what the reading unit
         // held stays as a new unit has it.
         write_with_sentinel(path, [&](compressed_filest &f) {
-            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 71 - GAIT_TAIL));
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - 71 - TAIL_3557));
         });
         unitst old;
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return old.read_file(f, 3553, full); }));

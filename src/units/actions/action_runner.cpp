@@ -17,6 +17,7 @@
 #include "units/actions/unit_links.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_defence_options.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
 #include "world/map_block.h"
@@ -79,14 +80,11 @@ bool bound_and_due(unitst &u, unit_actionst &a, const unit_action_posst &start, 
     return true;
 }
 
-// Whether the unit gets a grip on the surface tile: never while flying; a
-// constructed surface is smooth and takes a climbing roll to hold.
+// Whether the unit gets a grip on the surface tile: the climbing roll.
 bool can_grip_tile(unitst &u, const unit_action_posst &hold)
 {
-    if (u.flags1 & UNIT_FLAGS1_PROJECTILE) return false;
     if (hold.x == -30000) return false;
-    if (!tiletype_is_construction(world.get_tiletype(hold.x, hold.y, hold.z))) return true;
-    return u.get_effective_skill(SKILL_CLIMBING) + random_below_int(10) >= 10;
+    return roll_climb_at(u, hold.x, hold.y, hold.z);
 }
 
 void flounder(unitst &u)

@@ -146,6 +146,9 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
         engage_step(choice, situation);
         return;
     case BEHAVIOUR_ACTIVITY_TURN:
+        take_up_fight(*this);
+        if (choice.event) choice.event->process_unit(situation, *this);
+        return;
     case BEHAVIOUR_FLEE_THREAT:
     case BEHAVIOUR_FLEE_THREAT_2:
         take_up_fight(*this);

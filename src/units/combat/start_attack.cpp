@@ -135,12 +135,12 @@ int32_t hit_roll_kind(int16_t skill)
 }
 
 // The defensive reaction to the target's attacks under way; true when one
-// was queued. A unit on the ground does not step aside.
+// was queued. A unit on the ground dodges too: it rolls or scrambles aside.
 bool react_to_attacks(unitst &u, unitst &t)
 {
     defence_optionsst options;
     get_defence_options(u, options, &t, false);
-    const bool dodging = options.can_dodge && !options.dodge_x.empty() && !(u.flags1 & UNIT_FLAGS1_PRONE);
+    const bool dodging = options.can_dodge && !options.dodge_x.empty();
     int32_t kinds[3], n = 0;
     if (!options.parry_items.empty()) kinds[n++] = 0;
     if (!options.block_items.empty()) kinds[n++] = 1;

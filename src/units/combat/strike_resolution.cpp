@@ -37,6 +37,7 @@
 #include "units/combat/swing_marks.h"
 #include "units/combat/wrestling.h"
 #include "units/projectile.h"
+#include "units/unit_defence_options.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_death.h"
@@ -231,6 +232,17 @@ void describe_action_blow(strike_contextst &c)
     if (!ba.verb_second.empty() && !ba.verb_third.empty()) s.verb = adventurer ? ba.verb_second : ba.verb_third;
     if ((ba.flags & CASTE_ATTACK_FLAG_CANLATCH) && !(at.attack_flags & ATTACK_FLAG_NO_LATCH))
         s.set_flag(STRIKE_FLAG_LATCHING);
+    // The attack's injections, extractions, blood drinking and
+    // interactions, each with an amount drawn from its range.
+    for (size_t i = 0; i < ba.specialattack_type.size(); ++i) {
+        auto at_or = [i](const auto &list, auto fallback) { return i < list.size() ? list[i] : fallback; };
+        const int32_t low = at_or(ba.specialattack_min, 0), high = at_or(ba.specialattack_max, 0);
+        const int32_t amount = high > low ? low + random_below_int(high - low + 1) : low;
+        s.add_special(ba.specialattack_type[i], at_or(ba.specialattack_mat_type, int16_t(-1)),
+                      at_or(ba.specialattack_mat_index, int32_t(-1)), at_or(ba.specialattack_mat_state, int16_t(-1)),
+                      amount, at_or(ba.specialattack_interaction_ids, int32_t(-1)));
+    }
+    drop_dead_layer_entries(*a, s);
 }
 
 // Defences of Part of the resolution: the defender's candidates and scores.

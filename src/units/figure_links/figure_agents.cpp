@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "defs/site_world_vocab.h"
 #include "core/dated_reference.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"

@@ -59,7 +59,6 @@ constexpr uint32_t FLAGS3_ITEM_LINK_B = 1u << 19;
 constexpr int16_t JOB_PUSH_TRACK_VEHICLE = 226;
 constexpr uint32_t FLAGS3_ITEM_LINK_A = 1u << 20;
 constexpr uint32_t FLAGS4_CARRIED_ITEM_REACTIONS = 1u << 8;
-constexpr int32_t THOUGHT_CARRIED_CREATURE = 173;
 constexpr uint32_t ITEM_GONE_FLAGS =
     ITEM_FLAG_IN_CONTAINER | ITEM_FLAG_REMOVED | ITEM_FLAG_IN_CONSTRUCTION | ITEM_FLAG_ENCASED;
 
@@ -86,14 +85,6 @@ bool is_asleep(const unitst &u)
     const jobst *job = u.current_job;
     return job && (job->job_type == JOB_SLEEP || job->job_type == JOB_REST) && job->pos.x == u.pos.x &&
            job->pos.y == u.pos.y && job->pos.z == u.pos.z;
-}
-
-// Now and then the unit takes note of each creature it carries.
-void react_to_carried_items(unitst &u)
-{
-    for (const unit_inventory_itemst *entry : u.inventory)
-        if (entry && entry->mode == INVENTORY_PET && fast_random_below(100) == 0)
-            give_thought(u, THOUGHT_CARRIED_CREATURE, -1, 100);
 }
 
 // The unit goes down where it stands; in adventure play it leaves the marks
@@ -546,7 +537,7 @@ bool unitst::status_tick()
     tick_unreachable_units();
     announce_arrival(*this);
     update_body_capability_flags();
-    if (flags4 & FLAGS4_CARRIED_ITEM_REACTIONS) react_to_carried_items(*this);
+    if (flags4 & FLAGS4_CARRIED_ITEM_REACTIONS) feel_perched_creatures();
     advance_sleep_job(*this);
     give_injury_thought(*this);
     secrete(*this);

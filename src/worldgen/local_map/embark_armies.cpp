@@ -212,7 +212,7 @@ bool place_member(army_contextst &c, const army_memberst &member)
 {
   nemesis_recordst *nemesis = find_nemesis_record(c.world, member.nemesis_id);
   if (!nemesis || !nemesis->is_alive(false)) return true;
-  unitst *unit = ready_figure_unit(c.world, *nemesis);
+  unitst *unit = ready_figure_unit(c.world, *nemesis, true);
   if (!unit) return true;
   unit->army_controller = c.army.controller;
   if (c.army.controller) unit->army_controller_id = c.army.controller_id;

@@ -278,7 +278,7 @@ bool make_figure(site_contextst &s, entry_contextst &e)
   if (!nemesis || !nemesis->is_alive(false)) return true;
   map_posst pos;
   if (!choose_tile(s, e, pos)) return false;
-  unitst *unit = ready_figure_unit(s.world, *nemesis);
+  unitst *unit = ready_figure_unit(s.world, *nemesis, false);
   if (!unit) return true;
   nemesis_settle_unit_at_site(*nemesis, s.site);
   unit->pos.x = pos.x, unit->pos.y = pos.y, unit->pos.z = pos.z;

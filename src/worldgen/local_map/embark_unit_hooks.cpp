@@ -19,7 +19,6 @@ void nemesis_equip_for_climate(nemesis_recordst &nemesis, int16_t x, int16_t y, 
 }
 void nemesis_settle_unit_at_site(nemesis_recordst &, world_sitest &) {}
 
-void unit_refresh_squad_equipment(unitst &) {}
 void unit_flag_unlinked_entries(unitst &) {}
 void unit_copy_army_lists(unitst &, const armyst &) {}
 void unit_update_worn_layers(unitst &) {}

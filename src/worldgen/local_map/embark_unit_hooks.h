@@ -21,7 +21,6 @@ nemesis_recordst *find_nemesis_record(const worldst &world, int32_t nemesis_id);
 void nemesis_equip_for_climate(nemesis_recordst &nemesis, int16_t x, int16_t y, int16_t z);
 void nemesis_settle_unit_at_site(nemesis_recordst &nemesis, world_sitest &site);
 
-void unit_refresh_squad_equipment(unitst &unit);
 void unit_flag_unlinked_entries(unitst &unit);
 void unit_copy_army_lists(unitst &unit, const armyst &army);
 void unit_update_worn_layers(unitst &unit);

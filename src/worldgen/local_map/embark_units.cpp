@@ -90,12 +90,12 @@ void settle_unit_occupancy(worldst &world, unitst &unit, const map_posst &pos)
   }
 }
 
-unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis)
+unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis, bool file_squad_equipment)
 {
   nemesis.load_unit();
   unitst *unit = nemesis.unit;
   if (!unit) return nullptr;
-  unit_refresh_squad_equipment(*unit);
+  unit->refresh_squad_equipment(file_squad_equipment);
   unit_flag_unlinked_entries(*unit);
   unit->flags1 |= UNIT_FLAG1_FIGURE;
   unit->add_to_active_list();

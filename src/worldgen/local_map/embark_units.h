@@ -42,7 +42,9 @@ void settle_unit_occupancy(worldst &world, unitst &unit, const map_posst &pos);
 
 // The unit of a living figure loaded and made active; null when the record
 // has no unit. A companion record with a unit becomes its linked unit.
-unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis);
+// `file_squad_equipment` also files its military equipment in the
+// keepstead's squad lists (arriving armies do, site inhabitants do not).
+unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis, bool file_squad_equipment);
 // Undoes the readying of a figure's unit that found no standing room: off the
 // active list, and without the mark that has its record count as gone, so a
 // later build readies it again.

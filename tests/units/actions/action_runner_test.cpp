@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
+#include "defs/item_types.h"
 #include "keepstead/report.h"
 #include "units/actions/action_fixture.h"
+#include "world/constructions.h"
 #include "world/tiletype.h"
 
 namespace {
@@ -111,10 +113,15 @@ TEST_F(action_runner, DodgeLeavesOnlyAFreshRegainFootingForTheNextPass)
 TEST_F(action_runner, FailedGripOnTheWayDownMovesTheUnitThenItFalls)
 {
     unitst &u = make_unit(1, 2, 2, 1, "Urist");
-    set_tile(4, 2, 0, TILETYPE_CONSTRUCTED_PILLAR);  // a smooth surface
+    set_tile(4, 2, 0, TILETYPE_CONSTRUCTED_PILLAR);  // a smooth surface of blocks
+    constructionst pillar;
+    pillar.x = 4, pillar.y = 2, pillar.z = 0;
+    pillar.item_type = ITEM_TYPE_BLOCKS;
+    world.constructions.push_back(&pillar);
     unit_actionst &a = queue(u, UNIT_ACTION_HOLD_TILE);
     a.data.hold_tile = {{2, 2, 1}, {3, 2, 0}, {4, 2, 0}, 1, 0};
     u.advance_actions();
+    world.constructions.clear();
     EXPECT_EQ(a.kind, UNIT_ACTION_NONE);
     ASSERT_NE(u.get_status_counter(56), nullptr);
     EXPECT_EQ(*u.get_status_counter(56), 1200);

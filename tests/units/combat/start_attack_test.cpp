@@ -74,9 +74,10 @@ TEST_F(start_attack_test, AUnitWithOnlyOneKindOfReactionStillReacts)
     unitst &u = make_unit(1, 5, 5);
     unitst &t = make_unit(2, 6, 5);
     u.caste_flags.set_flag(CASTE_RAW_FLAG_EXTRAVISION);  // it sees the blow coming
+    u.flags1 |= UNIT_FLAGS1_PRONE;                        // and rolls aside from the ground
     incoming(t, u);
     u.start_attack(t, nullptr, 0, nullptr, nullptr);
-    EXPECT_EQ(count_kind(u, UNIT_ACTION_DODGE), 1) << "only a dodge is possible";
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_DODGE), 1) << "only a dodge is possible, lying down too";
     EXPECT_EQ(count_kind(u, UNIT_ACTION_ATTACK), 0) << "a reaction ends the call";
 
     units.clear();
@@ -89,7 +90,7 @@ TEST_F(start_attack_test, AUnitWithOnlyOneKindOfReactionStillReacts)
     auto shield = std::make_unique<test_shieldst>();
     shield->id = 40;
     hold(v, *shield);
-    v.flags1 |= UNIT_FLAGS1_PRONE;  // no stepping aside from the ground
+    v.caste_flags.set_flag(CASTE_RAW_FLAG_IMMOBILE);  // no stepping aside
     const unit_actionst &blow = incoming(w, v);
     v.start_attack(w, nullptr, 0, nullptr, nullptr);
     ASSERT_EQ(count_kind(v, UNIT_ACTION_BLOCK), 1) << "only a block is possible";
