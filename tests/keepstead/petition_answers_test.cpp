@@ -26,6 +26,7 @@
 #include "units/unit_records.h"
 #include "world/standing_orders.h"
 #include "world/world.h"
+#include "world/next_ids.h"
 
 namespace {
 
@@ -202,6 +203,7 @@ TEST_F(PetitionAnswersTest, ScholarsTakeAVacantPostBeforeANewOne)
     vacant->type = 2;
     vacant->group_id = GROUP;
     world.occupations.push_back(vacant);
+    next_occupation_global_id = 2;  // ids are handed out past the ones held
 
     unitst &first = visitor();
     accept_residency_petition(petition(first, PETITION_DETAIL_RESIDENCY, RESIDENCY_SCHOLAR));

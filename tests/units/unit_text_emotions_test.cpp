@@ -128,7 +128,9 @@ TEST(CircumstanceStatements, SentencesNamingThingsOfTheWorld) {
     EXPECT_EQ(statement(c.kind, c.subject, c.subject2), c.said) << "kind " << c.kind << " subject " << c.subject;
   const std::string value = statement(217, 31, -10);
   EXPECT_TRUE(value == "I realized nuances of peace." || value == "I am awoken to nuances of peace.") << value;
-  EXPECT_EQ(statement(217, 40, 11).substr(statement(217, 40, 11).find("the value")), "the value of .");
+  const std::string unnamed = statement(217, 40, 11);
+  ASSERT_NE(unnamed.find("the value"), std::string::npos) << unnamed;
+  EXPECT_EQ(unnamed.substr(unnamed.find("the value")), "the value of .");
 }
 
 // A slaying is told of its doer, the incident's second party.
