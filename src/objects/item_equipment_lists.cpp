@@ -17,18 +17,6 @@
 
 namespace {
 
-bool is_military_equipment(int16_t type)
-{
-    switch (type) {
-        case ITEM_TYPE_FLASK: case ITEM_TYPE_WEAPON: case ITEM_TYPE_ARMOR: case ITEM_TYPE_SHOES:
-        case ITEM_TYPE_SHIELD: case ITEM_TYPE_HELM: case ITEM_TYPE_GLOVES: case ITEM_TYPE_AMMO:
-        case ITEM_TYPE_PANTS: case ITEM_TYPE_BACKPACK: case ITEM_TYPE_QUIVER:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool listed(const std::vector<int32_t> &list, int32_t id) { return std::binary_search(list.begin(), list.end(), id); }
 
 void insert_sorted(std::vector<int32_t> &list, int32_t id)
@@ -49,6 +37,18 @@ void note_equipment(const itemst &item, int32_t into, int32_t other)
 }
 
 }  // namespace
+
+bool is_military_equipment(int16_t type)
+{
+    switch (type) {
+        case ITEM_TYPE_FLASK: case ITEM_TYPE_WEAPON: case ITEM_TYPE_ARMOR: case ITEM_TYPE_SHOES:
+        case ITEM_TYPE_SHIELD: case ITEM_TYPE_HELM: case ITEM_TYPE_GLOVES: case ITEM_TYPE_AMMO:
+        case ITEM_TYPE_PANTS: case ITEM_TYPE_BACKPACK: case ITEM_TYPE_QUIVER:
+            return true;
+        default:
+            return false;
+    }
+}
 
 void forget_equipment_item(const itemst &item)
 {

@@ -11,6 +11,7 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
+#include "objects/item_equipment_lists.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/personality.h"
@@ -36,17 +37,6 @@ int32_t next_perch_seed(int32_t seed)
   return int32_t(uint32_t(z >> 32));
 }
 
-bool is_squad_equipment_type(int16_t type)
-{
-  switch (type) {
-  case ITEM_TYPE_FLASK: case ITEM_TYPE_WEAPON: case ITEM_TYPE_ARMOR: case ITEM_TYPE_SHOES:
-  case ITEM_TYPE_SHIELD: case ITEM_TYPE_HELM: case ITEM_TYPE_GLOVES: case ITEM_TYPE_AMMO:
-  case ITEM_TYPE_PANTS: case ITEM_TYPE_BACKPACK: case ITEM_TYPE_QUIVER:
-    return true;
-  default:
-    return false;
-  }
-}
 
 bool squad_list_holds(const std::vector<int32_t> &list, int32_t id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
@@ -114,7 +104,7 @@ void unitst::refresh_squad_equipment(bool update_lists)
   for (itemst *item : carried_items_with_contents(*this)) {
     item->add_to_world_lists(true);
     const int16_t type = item->get_type();
-    if (!file_equipment || !is_squad_equipment_type(type)) continue;
+    if (!file_equipment || !is_military_equipment(type)) continue;
     auto &lists = plotinfo.squad_equipment_items;
     std::vector<int32_t> &first = lists[0][type], &free = lists[1][type], &assigned = lists[2][type];
     if (squad_assigns_item(squad, position, *item)) {

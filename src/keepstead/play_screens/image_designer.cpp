@@ -1,3 +1,4 @@
+#include "keepstead/work_order_details.h"
 #include "keepstead/play_screens/image_designer.h"
 
 #include <algorithm>
@@ -227,17 +228,8 @@ void open_image_designer(image_designerst &designer, int32_t context, const imag
     title = "Image information for " + name;
   } else if (request.work_order) {
     const work_orderst &order = *request.work_order;
-    job_fieldsst fields;
-    fields.job_type = order.job_type;
-    fields.item_type = order.item_type;
-    fields.item_subtype = order.item_subtype;
-    fields.mat_type = order.mat_type;
-    fields.mat_index = order.mat_index;
-    fields.reaction_name = order.reaction_name;
-    fields.material_category = order.material_category;
-    fields.item_category = order.item_category;
     std::string name;
-    make_job_name(name, fields, nullptr);
+    make_job_name(name, work_order_job_fields(order), nullptr);
     title = "Image information for " + name;
     if (order.amount_total > 0) title += " (" + std::to_string(order.amount_total) + ")";
   } else if (request.engraving) {

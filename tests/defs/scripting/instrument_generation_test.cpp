@@ -188,12 +188,7 @@ protected:
   void SetUp() override
   {
     use_install_root(DV_SOURCE_DIR);
-    content_set_list sets;
-    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(DV_SOURCE_DIR) / "data/vanilla"))
-      if (entry.is_directory())
-        sets.push_back(content_set(entry.path().filename().string(),
-                                   std::filesystem::path("data/vanilla") / entry.path().filename()));
-    std::sort(sets.begin(), sets.end(), [](const content_setst &a, const content_setst &b) { return a.id < b.id; });
+    const content_set_list sets = shipped_content_sets();
     ASSERT_TRUE(load_world_definitions(sets, [](const std::string &) {}));
     ASSERT_EQ(log.take(), lines{});
     for (entity_rawst *raw : world.raws.entity_definitions)

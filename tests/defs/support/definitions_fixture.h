@@ -7,6 +7,7 @@
 // the folder of the fixture content sets (or the source tree for the shipped
 // ones), the per-user root an empty scratch folder.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -63,6 +64,17 @@ protected:
     set.folder = folder;
     set.name = id;
     return set;
+  }
+  // The content sets the game ships, from the source tree, in id order.
+  static content_set_list shipped_content_sets()
+  {
+    content_set_list sets;
+    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::path(DV_SOURCE_DIR) / "data/vanilla"))
+      if (entry.is_directory())
+        sets.push_back(content_set(entry.path().filename().string(),
+                                   std::filesystem::path("data/vanilla") / entry.path().filename()));
+    std::sort(sets.begin(), sets.end(), [](const content_setst &a, const content_setst &b) { return a.id < b.id; });
+    return sets;
   }
   // The lines of a file's text as the reader gets them (no empty lines).
   static std::vector<std::string> lines_of(const std::string &text)

@@ -51,14 +51,7 @@ protected:
         if (enabler.textures->size() == 0)
             enabler.textures->add_blank_surface(1, 1);  // index 0 would mean "no tile"
         use_install_root(DV_SOURCE_DIR);
-        content_set_list sets;
-        for (const auto &entry :
-             std::filesystem::directory_iterator(std::filesystem::path(DV_SOURCE_DIR) / "data/vanilla"))
-            if (entry.is_directory())
-                sets.push_back(content_set(entry.path().filename().string(),
-                                           std::filesystem::path("data/vanilla") / entry.path().filename()));
-        std::sort(sets.begin(), sets.end(),
-                  [](const content_setst &a, const content_setst &b) { return a.id < b.id; });
+        const content_set_list sets = shipped_content_sets();
         ASSERT_TRUE(load_world_definitions(sets, [](const std::string &) {}));
         ASSERT_EQ(log.lines(), std::vector<std::string>{}) << "the definitions themselves load cleanly";
         load_graphics_definitions(world.object_load.content_set_folders);
