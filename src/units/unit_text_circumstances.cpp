@@ -8,6 +8,7 @@
 #include "history/link_phrases.h"
 #include "history/name.h"
 #include "units/unit_circumstance_text.h"
+#include "units/unit_text_incident.h"
 #include "core/id_vector.h"
 #include "core/text_helpers.h"
 #include "defs/converters/kinship_words.h"
@@ -535,18 +536,19 @@ bool creature_statement(const unitst *speaker, int32_t kind, int32_t subject, in
 }
 
 // The circumstances whose sentence names a thing of the world.
-bool naming_statement(const unitst *speaker, int32_t kind, int32_t subject, int32_t subject2, std::string &out) {
+bool naming_statement(const unitst *speaker, const unitst *listener, int32_t kind, int32_t subject, int32_t subject2,
+                      std::string &out) {
   if (kind == 5) {
     slayer_statement(subject, out);
     return true;
   }
-  if (kind == 19) {
-    // The incident's own sentence waits for the incident texts; until then
-    // a known incident is told as plainly as a forgotten one.
-    out += "There was an incident.";
+  if (kind == 19 || kind == 188 || kind == 189) {
+    const incidentst *incident = kind == 19 ? find_incident(subject)
+                                            : find_in_id_vector_bisect(world.incidents, subject);
+    if (incident && speaker) append_incident_statement(*speaker, listener, out, incident, nullptr, true);
+    else if (kind == 19) out += "There was an incident.";
     return true;
   }
-  if (kind == 188 || kind == 189) return true;
   return figure_statement(kind, subject, out) || work_statement(kind, subject, out) ||
          knowledge_statement(kind, subject, subject2, out) || place_statement(kind, subject, subject2, out) ||
          creature_statement(speaker, kind, subject, subject2, out);
@@ -554,7 +556,7 @@ bool naming_statement(const unitst *speaker, int32_t kind, int32_t subject, int3
 
 }  // namespace
 
-void append_circumstance_statement(const unitst *speaker, const unitst *, std::string &out, int32_t circumstance,
+void append_circumstance_statement(const unitst *speaker, const unitst *listener, std::string &out, int32_t circumstance,
                                    int32_t subject, int32_t subject2) {
   const auto fixed = std::lower_bound(std::begin(FIXED), std::end(FIXED), circumstance,
                                       [](const fixed_statementst &f, int32_t k) { return f.kind < k; });
@@ -563,7 +565,7 @@ void append_circumstance_statement(const unitst *speaker, const unitst *, std::s
     return;
   }
   if (random_statement(circumstance, out)) return;
-  if (naming_statement(speaker, circumstance, subject, subject2, out)) return;
+  if (naming_statement(speaker, listener, circumstance, subject, subject2, out)) return;
   switch (circumstance) {
     case 25:
     case 26:

@@ -11,7 +11,8 @@ struct unitst;
 // Appends the statement of the circumstance (kind 0..280 with its two
 // subjects) spoken by `speaker` to `listener` (may be null); nothing for a
 // kind or subject without one. A figure, site, group or artifact that is
-// missing is said by its name service's fall-back phrase; an incident is
-// told only as "There was an incident." (kind 19) or not at all (188, 189).
+// missing is said by its name service's fall-back phrase; a known incident
+// is told by its incident sentence, a missing one as "There was an
+// incident." (kind 19) or not at all (188, 189).
 void append_circumstance_statement(const unitst *speaker, const unitst *listener, std::string &out,
                                    int32_t circumstance, int32_t subject, int32_t subject2);
