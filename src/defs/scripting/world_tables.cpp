@@ -25,6 +25,7 @@
 #include "defs/scripting/language_lua.h"
 #include "defs/scripting/lua_tables.h"
 #include "defs/scripting/world_param_table.h"
+#include "defs/scripting/worldgen_state_lua.h"
 #include "defs/scripting/script_state.h"
 #include "defs/spheres.h"
 #include "defs/world_raws.h"
@@ -208,6 +209,8 @@ void push_lua_world_tables(lua_State *state)
   lua_setfield(state, -2, "param");
   push_usable_blood_materials(state);
   lua_setfield(state, -2, "usable_blood_materials");
+  push_lua_worldgen_state(world.worldgen, state);
+  lua_setfield(state, -2, "world_generator");
   lua_pushcfunction(state, lua_convert_string_to_mat);
   lua_setfield(state, -2, "convert_string_to_mat");
   lua_setglobal(state, "world");

@@ -157,6 +157,11 @@ TEST_F(WorldTables, ViewsShowEveryDefinitionsFields)
                          tostring(#c.tissue == 0 or c.tissue[c.tissue[1].token].token == c.tissue[1].token)}, ',')
   )"),
             "true,boolean,string,number,table,table,string,true,true,true");
+
+  EXPECT_EQ(script("local g = world.world_generator return table.concat({math.type(g.stage), "
+                   "tostring(g.skip_reject.BAD_FARMER), math.type(g.reject_type.NO_PEAK), g.last_reject, "
+                   "type(g.riverstartx), type(g.last_used_seed)}, ',')"),
+            "integer,false,integer,NONE,table,string");
 }
 
 }  // namespace
