@@ -281,3 +281,11 @@ void read_generated_language_text(language_tablesst &tables, const std::vector<s
                              int32_t(translations), int32_t(tables.translations.size()));
   }
 }
+
+const char *language_word_flag_tag(int32_t bit)
+{
+  if (bit < 0 || bit >= 32) return nullptr;
+  for (const word_flag_tagst &flag : WORD_FLAG_TAGS)
+    if (flag.bit == (1u << bit)) return flag.tag;
+  return nullptr;
+}

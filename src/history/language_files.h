@@ -6,6 +6,7 @@
 // interprets the kept tags once every source is read, so that a later file can
 // still add to or cut an earlier object.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,3 +39,7 @@ void register_languages(language_tablesst &tables, const std::vector<std::string
 void write_generated_language_text(const language_tablesst &tables, std::vector<std::vector<std::string>> &out);
 // Reads back such line lists and finalises what they add, generated tags allowed.
 void read_generated_language_text(language_tablesst &tables, const std::vector<std::vector<std::string>> &texts);
+
+// The word tag that sets flag bit `bit` (0 for the lowest) of a word, or null
+// for a bit no tag sets.
+const char *language_word_flag_tag(int32_t bit);

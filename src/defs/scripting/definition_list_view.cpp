@@ -108,3 +108,5 @@ void push_record_list_view(lua_State *state, const void *list, const record_list
 {
   push_definition_list_view(state, std::make_unique<record_list_viewst>(list, kind));
 }
+
+void push_lua_nil_entry(lua_State *state) { lua_pushnil(state); }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct lua_State;
 
@@ -41,3 +42,31 @@ struct record_list_kindst {
 // Pushes a view over `list`, which must outlive every script call made while
 // the view exists.
 void push_record_list_view(lua_State *state, const void *list, const record_list_kindst &kind);
+
+// Pushes nil: what a view shows for an empty slot of its list.
+void push_lua_nil_entry(lua_State *state);
+
+// The kind of a list of owned definitions that carry a `token`, indexed by
+// number or token, each entry shown by `Push`.
+template <class T, void (*Push)(const T &, lua_State *)>
+const record_list_kindst &token_list_kind()
+{
+  using list_type = std::vector<T *>;
+  static const record_list_kindst kind = {
+      [](const void *list) { return static_cast<const list_type *>(list)->size(); },
+      [](lua_State *state, const void *list, size_t index) {
+        const T *entry = (*static_cast<const list_type *>(list))[index];
+        if (entry)
+          Push(*entry, state);
+        else
+          push_lua_nil_entry(state);
+      },
+      [](const void *list, std::string_view token) -> int64_t {
+        const list_type &entries = *static_cast<const list_type *>(list);
+        for (size_t i = 0; i < entries.size(); ++i)
+          if (entries[i] && entries[i]->token == token) return int64_t(i);
+        return -1;
+      },
+  };
+  return kind;
+}

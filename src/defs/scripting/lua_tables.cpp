@@ -16,6 +16,31 @@ void set_lua_flag_fields(lua_State *state, const token_table32 &table, const fla
   });
 }
 
+namespace {
+
+template <class T>
+void set_flag_table(lua_State *state, const char *key, const token_tablest<T> &table, const flagarrayst &flags)
+{
+  lua_createtable(state, 0, 0);
+  table.for_each([&](const std::string &token, T bit) {
+    lua_pushboolean(state, flags.is_set(int32_t(bit)));
+    lua_setfield(state, -2, token.c_str());
+  });
+  lua_setfield(state, -2, key);
+}
+
+}  // namespace
+
+void set_lua_flag_table(lua_State *state, const char *key, const token_table16 &table, const flagarrayst &flags)
+{
+  set_flag_table(state, key, table, flags);
+}
+
+void set_lua_flag_table(lua_State *state, const char *key, const token_table32 &table, const flagarrayst &flags)
+{
+  set_flag_table(state, key, table, flags);
+}
+
 void push_lua_string_array(lua_State *state, const std::vector<std::string> &strings)
 {
   lua_createtable(state, int(strings.size()), 0);

@@ -24,6 +24,11 @@ void set_lua_bool_field(lua_State *state, const char *key, bool value);
 // `flags`, stored into the table on the stack top under the token in lower
 // case.
 void set_lua_flag_fields(lua_State *state, const token_table32 &table, const flagarrayst &flags);
+// table[key] = {TOKEN = bool, ...}: one boolean per token of `table`, keyed
+// as the table spells it, set when that bit of `flags` is set (a bit beyond
+// the stored bytes reads false).
+void set_lua_flag_table(lua_State *state, const char *key, const token_table16 &table, const flagarrayst &flags);
+void set_lua_flag_table(lua_State *state, const char *key, const token_table32 &table, const flagarrayst &flags);
 // Pushes the strings as an array numbered from 1.
 void push_lua_string_array(lua_State *state, const std::vector<std::string> &strings);
 // Pushes the numbers as an array numbered from 1.

@@ -18,9 +18,14 @@
 #include "defs/material/material_lua.h"
 #include "defs/material/material_registry.h"
 #include "defs/misc/descriptors.h"
+#include "defs/scripting/creature_raw_lua.h"
 #include "defs/scripting/definition_list_view.h"
+#include "defs/scripting/descriptor_lua.h"
+#include "defs/scripting/entity_raw_lua.h"
+#include "defs/scripting/language_lua.h"
 #include "defs/scripting/lua_tables.h"
 #include "defs/scripting/world_param_table.h"
+#include "defs/scripting/worldgen_state_lua.h"
 #include "defs/scripting/script_state.h"
 #include "defs/spheres.h"
 #include "defs/world_raws.h"
@@ -31,34 +36,17 @@
 
 namespace {
 
-// A view over a list of definitions that carry a `token`, each entry shown
-// as {token = ...}: what the scripts look names up by.
-template <class T>
-const record_list_kindst &token_list_kind()
+template <class T, void (*Push)(const T &, lua_State *)>
+void set_definition_view(lua_State *state, const char *key, const std::vector<T *> &list)
 {
-  using list_type = std::vector<T *>;
-  static const record_list_kindst kind = {
-      [](const void *list) { return static_cast<const list_type *>(list)->size(); },
-      [](lua_State *state, const void *list, size_t index) {
-        const T *entry = (*static_cast<const list_type *>(list))[index];
-        lua_createtable(state, 0, 1);
-        set_lua_field(state, "token", entry ? entry->token : std::string());
-      },
-      [](const void *list, std::string_view token) -> int64_t {
-        const list_type &entries = *static_cast<const list_type *>(list);
-        for (size_t i = 0; i < entries.size(); ++i)
-          if (entries[i] && entries[i]->token == token) return int64_t(i);
-        return -1;
-      },
-  };
-  return kind;
+  push_record_list_view(state, &list, token_list_kind<T, Push>());
+  lua_setfield(state, -2, key);
 }
 
-template <class T>
-void set_token_view(lua_State *state, const char *key, const std::vector<T *> &list)
+// Symbols name their words, which live in the world's language tables.
+void push_world_symbol(const language_symbolst &symbol, lua_State *state)
 {
-  push_record_list_view(state, &list, token_list_kind<T>());
-  lua_setfield(state, -2, key);
+  push_lua_language_symbol(symbol, world.language, state);
 }
 
 const char *sphere_key(int16_t sphere) { return lua_token_or_none(sphere_tokens, sphere); }
@@ -100,11 +88,6 @@ void push_spheres(lua_State *state)
   }
 }
 
-void push_creature_entry(lua_State *state, const creature_rawst &creature)
-{
-  lua_createtable(state, 0, 1);
-  set_lua_field(state, "token", creature.token);
-}
 
 // get_random_creature([flag]): a creature drawn from all, or from those
 // carrying the creature flag the text names (any other argument draws from
@@ -119,7 +102,7 @@ int lua_get_random_creature(lua_State *state)
   const std::vector<creature_rawst *> &creatures = world.raws.creatures.creatures;
   const int32_t index = world.raws.creatures.pick_random_creature(flag);
   if (index < 0 || size_t(index) >= creatures.size() || !creatures[size_t(index)]) return 0;
-  push_creature_entry(state, *creatures[size_t(index)]);
+  push_lua_creature_raw(*creatures[size_t(index)], state);
   return 1;
 }
 
@@ -128,8 +111,9 @@ int lua_get_random_creature(lua_State *state)
 void set_creature_table(lua_State *state)
 {
   lua_createtable(state, 0, 3);
-  set_token_view(state, "creature", world.raws.creatures.creatures);
-  set_token_view(state, "alpha_creature", world.raws.creatures.creatures_by_name);
+  set_definition_view<creature_rawst, push_lua_creature_raw>(state, "creature", world.raws.creatures.creatures);
+  set_definition_view<creature_rawst, push_lua_creature_raw>(state, "alpha_creature",
+                                                             world.raws.creatures.creatures_by_name);
   lua_pushcfunction(state, lua_get_random_creature);
   lua_setfield(state, -2, "get_random_creature");
   lua_setfield(state, -2, "creature");
@@ -197,14 +181,15 @@ void push_lua_world_tables(lua_State *state)
   lua_createtable(state, 0, 12);
 
   push_lua_subtable(state, "descriptor", 3);
-  set_token_view(state, "color", raws.descriptors.colors);
-  set_token_view(state, "color_pattern", raws.descriptors.color_patterns);
-  set_token_view(state, "shape", raws.descriptors.shapes);
+  set_definition_view<descriptor_color_rawst, push_lua_color>(state, "color", raws.descriptors.colors);
+  set_definition_view<descriptor_pattern_rawst, push_lua_color_pattern>(state, "color_pattern",
+                                                                        raws.descriptors.color_patterns);
+  set_definition_view<descriptor_shape_rawst, push_lua_shape>(state, "shape", raws.descriptors.shapes);
   lua_setfield(state, -2, "descriptor");
 
   push_lua_subtable(state, "language", 2);
-  set_token_view(state, "word", world.language.words);
-  set_token_view(state, "symbol", world.language.symbols);
+  set_definition_view<language_wordst, push_lua_language_word>(state, "word", world.language.words);
+  set_definition_view<language_symbolst, push_world_symbol>(state, "symbol", world.language.symbols);
   lua_setfield(state, -2, "language");
 
   push_inorganic_lua_tables(raws.inorganics, state);
@@ -216,7 +201,7 @@ void push_lua_world_tables(lua_State *state)
   set_creature_table(state);
 
   lua_createtable(state, 0, 1);
-  set_token_view(state, "global", raws.entity_definitions);
+  set_definition_view<entity_rawst, push_lua_entity_raw>(state, "global", raws.entity_definitions);
   lua_setfield(state, -2, "entitydef");
 
   set_lua_field(state, "year", int64_t(year));
@@ -224,6 +209,8 @@ void push_lua_world_tables(lua_State *state)
   lua_setfield(state, -2, "param");
   push_usable_blood_materials(state);
   lua_setfield(state, -2, "usable_blood_materials");
+  push_lua_worldgen_state(world.worldgen, state);
+  lua_setfield(state, -2, "world_generator");
   lua_pushcfunction(state, lua_convert_string_to_mat);
   lua_setfield(state, -2, "convert_string_to_mat");
   lua_setglobal(state, "world");

@@ -1,0 +1,167 @@
+// What the generator scripts read through the global `world`: each loaded
+// colour, shape, pattern, word, symbol, entity definition and creature as a
+// table of its fields, found by number or token, and the colour arithmetic.
+
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "defs/entity_raw.h"
+#include "defs/loading/definition_driver.h"
+#include "defs/misc/descriptors.h"
+#include "defs/scripting/descriptor_lua.h"
+#include "defs/scripting/world_tables.h"
+#include "defs/support/definitions_fixture.h"
+#include "defs/support/lua_chunk.h"
+#include "defs/world_raws.h"
+#include "history/language.h"
+#include "world/world.h"
+
+namespace {
+
+using lines = std::vector<std::string>;
+
+class WorldTables : public definitions_test {
+protected:
+  ~WorldTables() override { world.object_load.lua_state.replace(nullptr); }
+  void load_shipped()
+  {
+    use_install_root(DV_SOURCE_DIR);
+    const content_set_list sets = shipped_content_sets();
+    ASSERT_TRUE(load_world_definitions(sets, [](const std::string &) {}));
+    ASSERT_EQ(log.take(), lines{});
+    push_lua_world_tables(world.object_load.lua_state.get());
+  }
+  std::string script(const std::string &chunk) { return run_lua_chunk(world.object_load.lua_state.get(), chunk); }
+};
+
+TEST(ColorTable, HueSaturationAndValue)
+{
+  struct casest {
+    float r, g, b, h, s, v;
+  };
+  const casest cases[] = {
+      {0, 0, 0, 0, 0, 0},     {1, 0, 0, 0, 1, 1},         {0, 1, 0, 120, 1, 1},
+      {0, 0, 1, 240, 1, 1},   {0.5f, 0.5f, 0.5f, 0, 0, 0.5f},
+      {1, 0, 128 / 255.0f, -30.118f, 1, 1},  // red-led with more blue: negative, not wrapped
+  };
+  for (const casest &c : cases) {
+    float h = 9, s = 9, v = 9;
+    color_hsv(c.r, c.g, c.b, h, s, v);
+    EXPECT_NEAR(h, c.h, 0.01) << c.r << ' ' << c.g << ' ' << c.b;
+    EXPECT_NEAR(s, c.s, 1e-6);
+    EXPECT_NEAR(v, c.v, 1e-6);
+  }
+}
+
+TEST(ColorTable, DescriptorTablesHoldTheirFields)
+{
+  lua_State *state = luaL_newstate();
+  luaL_openlibs(state);
+  descriptor_color_rawst color;
+  color.token = "ROSE";
+  color.name = "rose";
+  color.r = 1.0f;
+  color.b = 0.5f;
+  color.col_f = 5;
+  color.col_br = 1;
+  push_lua_color(color, state);
+  lua_setglobal(state, "c");
+  descriptor_shape_rawst shape;
+  shape.token = "DISC";
+  shape.adj = {"flat"};
+  shape.face_count = 0;
+  push_lua_shape(shape, state);
+  lua_setglobal(state, "s");
+  descriptor_pattern_rawst pattern;
+  pattern.token = "ODD";
+  pattern.color = {0, 4};
+  pattern.pattern = 9;
+  push_lua_color_pattern(pattern, state);
+  lua_setglobal(state, "p");
+  EXPECT_EQ(run_lua_chunk(state, R"(
+    return table.concat({c.token, c.name, c.col_f, c.col_br, c.col[1], tostring(c.col[3] == c.b), c.g, #c.word_token,
+                         s.token, s.adj[1], s.face_count, #s.category,
+                         p.token, p.pattern, p.color[1], p.color[2]}, ',')
+  )"),
+            "ROSE,rose,5,1,1.0,true,0.0,0,DISC,flat,1,0,ODD,NONE,1,5");
+  lua_close(state);
+}
+
+TEST_F(WorldTables, ViewsShowEveryDefinitionsFields)
+{
+  load_shipped();
+  const world_rawsst &raws = world.raws;
+  ASSERT_FALSE(raws.descriptors.colors.empty());
+  ASSERT_FALSE(raws.entity_definitions.empty());
+  ASSERT_FALSE(world.language.words.empty());
+  const std::string color = raws.descriptors.colors[0]->token;
+  EXPECT_EQ(script("local c = world.descriptor.color return tostring(c[1].token == c['" + color +
+                   "'].token) .. type(c[1].r) .. type(c[1].h) .. #c[1].col"),
+            "truenumbernumber3");
+  EXPECT_EQ(script("local p = world.descriptor.color_pattern[1] return type(p.pattern) .. type(p.color) .. "
+                   "tostring(#p.color == 0 or world.descriptor.color[p.color[1]] ~= nil)"),
+            "stringtabletrue");
+  EXPECT_EQ(script("local s = world.descriptor.shape[1] return type(s.name) .. tostring(s.face_count >= 1)"),
+            "stringtrue");
+
+  // Words carry every form and their placement flags; symbols name their words.
+  EXPECT_EQ(script("local w = world.language.word[1] return type(w.NOUN_SING) .. type(w.VERB_PAST) .. "
+                   "type(w.flags.FRONT_COMPOUND_NOUN_SING) .. type(w.flags.STANDARD_VERB)"),
+            "stringstringbooleanboolean");
+  EXPECT_EQ(script("local s = world.language.symbol[1] local first = s.s_word_token[1] "
+                   "return tostring(#s.s_word_token > 0 and world.language.word[first].token == first)"),
+            "true");
+
+  // Entity definitions: every flag, the eight site types, ethics never nil.
+  const std::string entity = raws.entity_definitions[0]->token;
+  EXPECT_EQ(script(R"(
+    local e = world.entitydef.global[')" + entity + R"(']
+    local flags, sites, ethics = 0, 0, 0
+    for _ in pairs(e.flags) do flags = flags + 1 end
+    for _ in pairs(e.likes_site) do sites = sites + 1 end
+    for _, v in pairs(e.base_ethic) do if type(v) == 'string' then ethics = ethics + 1 end end
+    return table.concat({e.token, flags, tostring(e.flags.UNUSED_78), sites, ethics, type(e.creature),
+                         math.type(e.settlement_biome.MOUNTAIN), type(e.start_biome.MOUNTAIN),
+                         type(e.SPHERENUM.WAR), e.religion_type.PANTHEON + e.religion_type.forces >= 0 and 'ok' or '',
+                         type(e.base_value.LAW), type(e.spheres.WAR)}, ',')
+  )"),
+            entity + ",112,false,8,22,table,integer,boolean,number,ok,number,boolean");
+  EXPECT_EQ(script(R"(
+    for _, e in ipairs({}) do end
+    local n = #world.entitydef.global
+    for i = 1, n do
+      local e = world.entitydef.global[i]
+      if #e.position > 0 then
+        local p = e.position[1]
+        local names = 0
+        for _ in pairs(p.name) do names = names + 1 end
+        return tostring(e.position[p.token].token == p.token) .. names .. type(p.LAW_MAKING) .. type(p.execution_skill)
+      end
+    end
+    return 'no positions'
+  )"),
+            "true15booleanstring");
+
+  // Creatures: each caste by place and by token is one table; tissues and
+  // materials are views.
+  EXPECT_EQ(script(R"(
+    local c = world.creature.creature[1]
+    local caste = c.caste[1]
+    return table.concat({tostring(c.caste[caste.token] == caste), type(c.flags.OCCURS_AS_ENTITY_RACE),
+                         type(c.name), type(c.frequency), type(caste.flags), type(caste.personality),
+                         type(c.unit_name.MINER.singular), tostring(#c.material >= 0), tostring(#c.tissue >= 0),
+                         tostring(#c.tissue == 0 or c.tissue[c.tissue[1].token].token == c.tissue[1].token)}, ',')
+  )"),
+            "true,boolean,string,number,table,table,string,true,true,true");
+
+  EXPECT_EQ(script("local g = world.world_generator return table.concat({math.type(g.stage), "
+                   "tostring(g.skip_reject.BAD_FARMER), math.type(g.reject_type.NO_PEAK), g.last_reject, "
+                   "type(g.riverstartx), type(g.last_used_seed)}, ',')"),
+            "integer,false,integer,NONE,table,string");
+}
+
+}  // namespace
