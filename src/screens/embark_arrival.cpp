@@ -16,6 +16,7 @@
 #include "history/occupation_links.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
+#include "keepstead/keepstead_statistics.h"
 #include "objects/definition_statistics.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
@@ -352,6 +353,10 @@ void viewscreen_setupstoutlinggamest::set_up_arrival()
     load_goods(goods, wagons);
   }
   learn_standing_traps();
+  // The first figures visitors and migrants will judge the new keepstead by.
+  count_wealth(plotinfo);
+  count_goods(plotinfo);
+  count_population(plotinfo);
   clear_layer_stone_marks();
   rebuild_player_races();
   // The records bound to units come back to the units that hold them.

@@ -116,6 +116,7 @@ void viewscreen_setupstoutlinggamest::buy_option(const kit_optionst &option)
   item->flags |= ITEM_FLAG_SITE_FURNISHING;
   if (auto *crafted = dynamic_cast<item_craftedst *>(item)) crafted->maker_race = plotinfo.race_id;
   list.push_back(item);
+  if (historical_entityst *civ = find_player_civilisation()) dress_bought_good(*civ, *item);
   if (category_expanded[selected_category]) {
     // The new item is scrolled into view: its category's header while it is
     // among the first page of items, else its own row.

@@ -13,6 +13,7 @@
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
+#include "history/entity_outfit_makers.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
@@ -380,6 +381,7 @@ void viewscreen_setupstoutlinggamest::apply_profile(const embark_profilest &prof
         if (auto *crafted = dynamic_cast<item_craftedst *>(item)) crafted->maker_race = plotinfo.race_id;
         item->set_stack_size(bought);
         kit_items[get_equipment_category(*item)].push_back(item);
+        if (historical_entityst *civ = find_player_civilisation()) style_item(*civ, item, 0);
       }
     }
     if (bought < wanted_count)

@@ -331,14 +331,6 @@ void buy_hunting_animals(viewscreen_setupstoutlinggamest &screen)
   }
 }
 
-// Whether the civilisation frowns on killing plants (responses 8 to 15):
-// its bought goods of plant matter are then grown, not cut.
-bool civ_spares_plants(const historical_entityst &civ)
-{
-  const int16_t response = civ.ethics[ETHIC_KILL_PLANT];
-  return response >= 8 && response <= 15;
-}
-
 // What "Play now!" buys is made for the group: the civilisation's
 // improvements (not on a plant), one to a stack (fifteen plants), filed,
 // styled and paid for.

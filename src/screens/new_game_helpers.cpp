@@ -6,11 +6,13 @@
 #include "core/dated_reference.h"
 #include "core/id_vector.h"
 #include "core/text_helpers.h"
+#include "defs/entity_vocab.h"
 #include "keepstead/game.h"
 #include "defs/creature_raw.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/entity_outfit_makers.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item_keepstead_value.h"
 #include "objects/item.h"
@@ -72,6 +74,18 @@ int32_t get_embark_animal_cost(int16_t profession, int32_t race, int16_t caste)
     if (divisor > 1) price /= divisor;
   }
   return price;
+}
+
+bool civ_spares_plants(const historical_entityst &civ)
+{
+  const int16_t response = civ.ethics[ETHIC_KILL_PLANT];
+  return response >= 8 && response <= 15;
+}
+
+void dress_bought_good(historical_entityst &civ, itemst &item)
+{
+  style_item(civ, &item, 0);
+  if (civ_spares_plants(civ) && item.uses_plant_kill_material()) item.flags2 |= ITEM_FLAG2_GROWN;
 }
 
 void copy_entity_knowledge(historical_entityst &new_entity, const historical_entityst &civ)

@@ -12,6 +12,7 @@
 
 struct gamest;
 struct historical_entityst;
+struct itemst;
 struct plotinfost;
 
 // Shows the options whose upper-case name holds `text` (taken as typed; empty
@@ -25,6 +26,12 @@ int32_t get_embark_item_cost(int16_t type, int16_t subtype, int16_t mat_type, in
 // hunter or war animal) plus one, divided by its divisor; 1 for a race or
 // caste that does not exist.
 int32_t get_embark_animal_cost(int16_t profession, int32_t race, int16_t caste);
+
+// A good newly bought for the expedition, dressed to the civilisation's
+// taste; when the civilisation frowns on killing plants, goods a plant died
+// for are marked as grown, so its own merchants do not take offence at them.
+void dress_bought_good(historical_entityst &civ, itemst &item);
+bool civ_spares_plants(const historical_entityst &civ);
 
 // The new entity learns, dated now, each record its civilisation and the
 // civilisation's linked entities know that is current and not yet known.

@@ -907,6 +907,40 @@ TEST_F(EmbarkPreparation, GoodsAndAnimalsWithinThePoints)
   EXPECT_EQ(screen->kit_items[6].size(), 1u);
 }
 
+TEST_F(EmbarkPreparation, ABoughtGoodIsMarkedGrownWhenTheCivilisationSparesPlants)
+{
+  // Ash bars need a plant to die; bars of stone do not.
+  auto *civ = new historical_entityst();
+  civ->id = 4;
+  const size_t entities_before = world.entities.size();
+  world.entities.push_back(civ);
+  plotinfo.civ_id = 4;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  kit_optionst ash, stone;
+  ash.item_type = stone.item_type = ITEM_TYPE_BAR;
+  ash.mat_type = MATERIAL_TYPE_ASH;
+  stone.mat_type = 0;
+  struct reply_case {
+    int16_t response;
+    const kit_optionst *option;
+    bool grown;
+  };
+  const reply_case cases[] = {{8, &ash, true}, {15, &ash, true}, {8, &stone, false}, {1, &ash, false},
+                              {16, &ash, false}};
+  for (const reply_case &c : cases) {
+    civ->ethics[ETHIC_KILL_PLANT] = c.response;
+    screen->kit_items[5].clear();
+    screen->selected_category = 5;
+    screen->points = 10000;
+    screen->buy_option(*c.option);
+    ASSERT_EQ(screen->kit_items[5].size(), 1u);
+    EXPECT_EQ((screen->kit_items[5][0]->flags2 & ITEM_FLAG2_GROWN) != 0, c.grown)
+        << "response " << c.response << ", material " << c.option->mat_type;
+  }
+  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  world.entities.resize(entities_before);
+}
+
 TEST_F(EmbarkPreparation, AFilterMatchingNothingSelectsTheFirstCategory)
 {
   viewscreen_setupstoutlinggamest *screen = open_screen();
