@@ -3,6 +3,7 @@
 // plays and which menu of the adventure main screen is open.
 
 #include <cstdint>
+#include <vector>
 
 #include "adventure/adventure_record.h"
 #include "adventure/crafting/craft_menu.h"
@@ -46,6 +47,13 @@ struct adventurest {
     uint8_t travel_show_clouds = 0;
     // The craft and butcher menu, opened on A_ACTION; not saved.
     craft_menust craft_menu;
+    // The party's figures: the core members (the adventurer first), the
+    // pets and other followers, and two further lists taken along when
+    // travel begins. A companion who leaves is struck from all four.
+    std::vector<int32_t> party_figure_ids;
+    std::vector<int32_t> party_animal_figure_ids;
+    std::vector<int32_t> party_figure_list_3;
+    std::vector<int32_t> party_figure_list_4;
 };
 
 // Files a noise in the ring and tells whether, and where, the adventurer

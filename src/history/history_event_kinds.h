@@ -4,13 +4,14 @@
 // their families (history/world_history.h, history_event_art_form_created.h,
 // history_event_interaction.h, history_event_sites.h, history_event_artifacts.h,
 // history_event_figure_died.h, history_event_figure_abducted.h, history_event_figure_reunion.h,
-// history_event_body_events.h, history_event_agents.h,
+// history_event_body_events.h, history_event_agents.h, history_event_agreement_concluded.h,
 // history_event_artifact_claim_formed.h, history_event_hf_learns_secret.h,
 // history_event_masterpieces.h); the rest are
 // declared here until their fields join them. The load factory makes any kind from its number.
 #include <cstdint>
 
 #include "history/history_event_agents.h"
+#include "history/history_event_agreement_concluded.h"
 #include "history/history_event_artifact_claim_formed.h"
 #include "history/history_event_artifacts.h"
 #include "history/history_event_body_events.h"
@@ -92,7 +93,6 @@ HISTORY_EVENT_PLAIN(hf_gains_secret_goal, 73)
 HISTORY_EVENT_PLAIN(artifact_stored, 74)
 HISTORY_EVENT_PLAIN(agreement_formed, 75)
 HISTORY_EVENT_PLAIN(site_dispute, 76)
-HISTORY_EVENT_PLAIN(agreement_concluded, 77)
 HISTORY_EVENT_PLAIN(insurrection_started, 78)
 HISTORY_EVENT_PLAIN(insurrection_ended, 79)
 HISTORY_EVENT_PLAIN(hf_attacked_site, 80)

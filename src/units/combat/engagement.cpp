@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "adventure/adventure_state.h"
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
@@ -74,6 +75,9 @@ constexpr int32_t TOPIC_FLEEING_2 = 71, TOPIC_FLEEING = 72;
 
 constexpr int16_t STATUS_DEFENCE_POWER_COOLDOWN = 49, STATUS_AMMO_SEARCH_COOLDOWN = 83;
 constexpr int16_t JOB_CANCEL_COMBAT = 1, JOB_CANCEL_NO_AMMUNITION = 25, JOB_CANCEL_UNSCHEDULED = 77;
+// A travelling party's controller, the party leader's slot among the unit's
+// related ids, and the reason an agreement ends when a member walks out.
+constexpr int32_t ARMY_CONTROLLER_KIND_PARTY = 10, RELATED_PARTY_LEADER_SLOT = 5, REASON_LEFT_PARTY = 37;
 constexpr int16_t JOB_PICKUP_EQUIPMENT = 51;
 // Use kinds of an interaction power.
 
@@ -416,6 +420,13 @@ void unitst::leave_party_of(unitst &leader)
                                                                   : nullptr;
     agreementst *agreement = membership_agreement(figure);
     group_leader_id = -1;
+    if (relationship_ids[RELATED_PARTY_LEADER_SLOT] == leader.id) relationship_ids[RELATED_PARTY_LEADER_SLOT] = -1;
+    // Leaving the adventurer's party: the adventure screens no longer list
+    // the figure among those travelling with the player.
+    if (gamemode == GAMEMODE_ADVENTURE && world.adventurer == &leader && hist_figure_id != -1)
+        for (std::vector<int32_t> *list : {&adventure.party_figure_ids, &adventure.party_animal_figure_ids,
+                                           &adventure.party_figure_list_3, &adventure.party_figure_list_4})
+            list->erase(std::remove(list->begin(), list->end(), hist_figure_id), list->end());
     nemesis_recordst *own = get_nemesis_record(), *theirs = leader.get_nemesis_record();
     if (own && theirs) {
         own->group_leader_id = -1;
@@ -425,6 +436,12 @@ void unitst::leave_party_of(unitst &leader)
     if (figure && leader_figure) {
         figure->remove_hf_links(HISTFIG_HF_LINK_COMPANION, leader_figure->global_id);
         leader_figure->remove_hf_links(HISTFIG_HF_LINK_COMPANION, figure->global_id);
+    }
+    // The party's controller no longer steers one who left the party.
+    if (army_controller && army_controller->kind == ARMY_CONTROLLER_KIND_PARTY && leader.hist_figure_id != -1 &&
+        army_controller->values[ARMY_CONTROLLER_LEADER_VALUE] == leader.hist_figure_id) {
+        army_controller = nullptr;
+        army_controller_id = -1;
     }
     // The journey together ends now: the agreement's travel details take
     // today's date.
@@ -438,7 +455,11 @@ void unitst::leave_party_of(unitst &leader)
     clear_path();
     cancel_job_with(*this, JOB_CANCEL_UNSCHEDULED);
     if (agreement && figure) {
-        world.history.register_event(new history_event_agreement_concludedst());
+        history_event_agreement_concludedst *event = history_event_agreement_concludedst::create(world.history);
+        event->concluder_hfid = figure->global_id;
+        event->agreement_id = agreement->id;
+        event->agreement_subject_id = -1;
+        event->reason = REASON_LEFT_PARTY;
     }
 }
 

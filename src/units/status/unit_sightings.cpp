@@ -513,6 +513,9 @@ void open_reunion_activity(unitst &u, unitst &x)
 }
 
 constexpr int32_t JOURNEY_SETTLE_WITH_KIN = 23, JOURNEY_ESCORT_TO_KIN = 24;
+// An escort's journey keeps the identity of the one it seeks where other
+// journeys keep an entity.
+constexpr int JOURNEY_IDENTITY_ID = JOURNEY_ENTITY_ID;
 constexpr int16_t ENTITY_TYPE_SITE_GOVERNMENT = 1;
 
 bool has_journey(const agreementst &agreement, int32_t sub_kind)
@@ -581,7 +584,8 @@ void settle_with(history_figurest &figure, const history_figurest &other)
 // is only forgotten.
 void leave_party(unitst &member)
 {
-    const int32_t leader_id = member.relationship_ids[RELATED_PARTY_LEADER];
+    int32_t leader_id = member.relationship_ids[RELATED_PARTY_LEADER];
+    if (leader_id == -1) leader_id = member.group_leader_id;
     member.relationship_ids[RELATED_PARTY_LEADER] = -1;
     if (unitst *leader = leader_id == -1 ? nullptr : find_unit_by_id(world.units_all, leader_id))
         member.leave_party_of(*leader);
@@ -602,6 +606,26 @@ void end_journey_home(unitst &u, unitst &x)
     if (const history_figurest *theirs = other.get_historical_figure()) settle_with(*figure, *theirs);
 }
 
+// The identity a unit goes by: its figure's assumed one, else the one the
+// unit itself wears; -1 when it goes by its own name.
+int32_t current_identity_of(const unitst &u)
+{
+    const history_figurest *figure = u.get_historical_figure();
+    if (figure && figure->info && figure->info->current_identity_id != -1) return figure->info->current_identity_id;
+    return u.identity_id;
+}
+
+// Whether an escort's journey was to find one of the two: by figure, or, when
+// it was sent after someone known only by an assumed name, by that identity.
+bool names_either(const std::vector<int32_t> &journey, const unitst &u, const unitst &x)
+{
+    const int32_t named = journey[JOURNEY_FIGURE_ID];
+    if (named != -1) return named == u.hist_figure_id || named == x.hist_figure_id;
+    const int32_t identity = journey.size() > size_t(JOURNEY_IDENTITY_ID) ? journey[JOURNEY_IDENTITY_ID] : -1;
+    if (identity == -1) return false;
+    return identity == current_identity_of(u) || identity == current_identity_of(x);
+}
+
 // The helper's companions who came along only to bring one of the two to
 // the other have done what they came for.
 void release_escorts(const unitst &u, const unitst &x, int32_t helper_id)
@@ -619,8 +643,7 @@ void release_escorts(const unitst &u, const unitst &x, int32_t helper_id)
         if (!first || first->type != 0 || !first->payload || first->payload->values.size() <= JOURNEY_FIGURE_ID ||
             first->payload->values[JOURNEY_SUB_KIND] != JOURNEY_ESCORT_TO_KIN)
             continue;
-        const int32_t named = first->payload->values[JOURNEY_FIGURE_ID];
-        if (named != -1 && (named == u.hist_figure_id || named == x.hist_figure_id)) released.push_back(link->target_hf);
+        if (names_either(first->payload->values, u, x)) released.push_back(link->target_hf);
     }
     for (int32_t companion_id : released) {
         if (const history_figurest *companion = world.history.find_figure(companion_id))

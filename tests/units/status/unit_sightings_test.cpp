@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "adventure/adventure_state.h"
 #include "core/game_mode.h"
+#include "history/army_controller.h"
 #include "history/agreement.h"
 #include "history/entity.h"
 #include "history/histfig.h"
@@ -25,6 +27,7 @@
 #include "units/actions/unit_situation.h"
 #include "history/crime.h"
 #include "history/incident.h"
+#include "history/history_event_agreement_concluded.h"
 #include "history/history_event_figure_reunion.h"
 #include "core/dated_reference.h"
 #include "objects/artifact_record.h"
@@ -620,4 +623,93 @@ TEST_F(reunion_journeys, TheAdventurersEscortsOfTheReunitedAreReleased)
     EXPECT_EQ(guard.relationship_ids[5], hero.id);
     EXPECT_NE(adventurer.find_hf_link(HISTFIG_HF_LINK_COMPANION, 730), nullptr);
     EXPECT_EQ(u.relationship_ids[5], hero.id) << "no journey home behind the unit's own party";
+}
+
+// An escort sent after someone known only by an assumed name finds it by
+// that identity, and leaving the adventurer's party undoes every tie: the
+// party lists, the party's controller, the bond and the agreement.
+TEST_F(reunion_journeys, AnEscortSentAfterAnAssumedNameIsReleasedAndLeavesEveryTie)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    unitst &u = onlooker(50);
+    u.hist_figure_id = 800;
+    unitst &x = make_unit(30, 4, 4);
+    x.hist_figure_id = 700;
+    unitst &hero = make_unit(31, 5, 4);
+    hero.hist_figure_id = 900;
+    unitst &escort = make_unit(33, 6, 4), &guard = make_unit(34, 6, 5);
+    escort.hist_figure_id = 720;
+    guard.hist_figure_id = 730;
+    u.relationship_ids[5] = hero.id;
+    escort.group_leader_id = guard.group_leader_id = hero.id;  // followers by group only
+    figure(800);
+    history_figurest &kin = figure(700);
+    kin.info = new histfig_infost();
+    kin.info->current_identity_id = 42;
+    history_figurest &adventurer = figure(900);
+    history_figurest &escort_figure = figure(720), &guard_figure = figure(730);
+    escort_figure.unit_id = escort.id;
+    guard_figure.unit_id = guard.id;
+    auto record = std::make_unique<nemesis_recordst>();
+    record->id = 3;
+    record->figure = &adventurer;
+    record->flags.resize(16);
+    record->flags.set_flag(NEMESIS_FLAG_ACTIVE_ADVENTURER);
+    world.nemesis.all = {record.get()};
+    general_refst *ref = make_general_ref(GENERAL_REF_IS_NEMESIS);
+    ref->set_id(record->id);
+    hero.general_refs.push_back(ref);
+    // Both journeys name no figure: one seeks the name the kin goes by,
+    // the other someone else's.
+    journey(6, 24, -1).details[0]->payload->values[JOURNEY_ENTITY_ID] = 42;
+    journey(7, 24, -1).details[0]->payload->values[JOURNEY_ENTITY_ID] = 43;
+    companions(escort_figure, adventurer, 6);
+    companions(guard_figure, adventurer, 7);
+    army_controllerst party;
+    party.id = 12;
+    party.kind = 10;
+    party.values[ARMY_CONTROLLER_LEADER_VALUE] = 900;
+    escort.army_controller = guard.army_controller = &party;
+    escort.army_controller_id = guard.army_controller_id = party.id;
+    unitst *saved_adventurer = world.adventurer;
+    world.adventurer = &hero;
+    const std::vector<int32_t> saved_lists[] = {adventure.party_figure_ids, adventure.party_animal_figure_ids,
+                                                adventure.party_figure_list_3, adventure.party_figure_list_4};
+    adventure.party_figure_ids = {900, 720, 730};
+    adventure.party_animal_figure_ids = {720};
+    adventure.party_figure_list_3 = {720, 730};
+    adventure.party_figure_list_4 = {720};
+    const size_t events_before = world.history.events.size();
+
+    long_for(u, x);
+    hold_reunions(u, situation);
+    EXPECT_EQ(escort.group_leader_id, -1) << "found by the identity it was sent after";
+    EXPECT_EQ(adventurer.find_hf_link(HISTFIG_HF_LINK_COMPANION, 720), nullptr);
+    EXPECT_EQ(escort_figure.find_hf_link(HISTFIG_HF_LINK_COMPANION, 900), nullptr);
+    EXPECT_EQ(escort.army_controller, nullptr);
+    EXPECT_EQ(escort.army_controller_id, -1);
+    EXPECT_EQ(adventure.party_figure_ids, (std::vector<int32_t>{900, 730}));
+    EXPECT_TRUE(adventure.party_animal_figure_ids.empty());
+    EXPECT_EQ(adventure.party_figure_list_3, (std::vector<int32_t>{730}));
+    EXPECT_TRUE(adventure.party_figure_list_4.empty());
+    // The guard sought another name and stays with the party.
+    EXPECT_EQ(guard.group_leader_id, hero.id);
+    EXPECT_EQ(guard.army_controller, &party);
+    EXPECT_NE(adventurer.find_hf_link(HISTFIG_HF_LINK_COMPANION, 730), nullptr);
+
+    std::vector<const history_event_agreement_concludedst *> ended;
+    for (size_t i = events_before; i < world.history.events.size(); ++i)
+        if (auto *e = dynamic_cast<const history_event_agreement_concludedst *>(world.history.events[i]))
+            ended.push_back(e);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0]->concluder_hfid, 720);
+    EXPECT_EQ(ended[0]->agreement_id, 6);
+    EXPECT_EQ(ended[0]->agreement_subject_id, -1);
+    EXPECT_EQ(ended[0]->reason, 37);
+
+    world.adventurer = saved_adventurer;
+    adventure.party_figure_ids = saved_lists[0];
+    adventure.party_animal_figure_ids = saved_lists[1];
+    adventure.party_figure_list_3 = saved_lists[2];
+    adventure.party_figure_list_4 = saved_lists[3];
 }
