@@ -41,6 +41,12 @@ int32_t meat_category_from_token(const std::string &token)
   return -1;
 }
 
+std::string pattern_token(int16_t pattern)
+{
+  const std::string *token = pattern_tokens.find_token(pattern);
+  return token ? *token : "NONE";
+}
+
 int16_t pattern_from_token(const std::string &token)
 {
   return int16_t(convert_token(pattern_tokens, token, "Pattern"));

@@ -20,6 +20,8 @@ int32_t meat_category_from_token(const std::string &token);
 // MONOTONE 0, STRIPES 1, IRIS_EYE 2, SPOTS 3, PUPIL_EYE 4, MOTTLED 5; anything
 // else -1 and "Unrecognized Pattern Token: " + token.
 int16_t pattern_from_token(const std::string &token);
+// The token of a colour pattern kind; "NONE" for a kind out of range.
+std::string pattern_token(int16_t pattern);
 
 // YOU 0, BRAWL 1, NON_LETHAL 2, LETHAL 3, ALLY 4; anything else -1, with
 // "Unrecognized Side Indicator Token: " + token when `report` is set.

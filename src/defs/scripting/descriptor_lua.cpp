@@ -1,3 +1,4 @@
+#include "defs/converters/material_value_converters.h"
 #include "defs/scripting/descriptor_lua.h"
 
 #include <lua.hpp>
@@ -85,7 +86,6 @@ void push_lua_shape(const descriptor_shape_rawst &shape, lua_State *state)
 
 void push_lua_color_pattern(const descriptor_pattern_rawst &pattern, lua_State *state)
 {
-  static const char *const KINDS[] = {"MONOTONE", "STRIPES", "IRIS_EYE", "SPOTS", "PUPIL_EYE", "MOTTLED"};
   lua_createtable(state, 0, 3);
   lua_createtable(state, int(pattern.color.size()), 0);
   for (size_t i = 0; i < pattern.color.size(); ++i) {
@@ -94,5 +94,5 @@ void push_lua_color_pattern(const descriptor_pattern_rawst &pattern, lua_State *
   }
   lua_setfield(state, -2, "color");
   set_lua_field(state, "token", pattern.token);
-  set_lua_field(state, "pattern", pattern.pattern >= 0 && pattern.pattern < 6 ? KINDS[pattern.pattern] : "NONE");
+  set_lua_field(state, "pattern", pattern_token(pattern.pattern));
 }
