@@ -470,6 +470,20 @@ protected:
                   [](const history_figurest *a, const history_figurest *b) { return a->global_id < b->global_id; });
         return *figures_.back();
     }
+    // The figure plays the active adventurer through the hero unit.
+    static std::unique_ptr<nemesis_recordst> make_active_adventurer(history_figurest &adventurer, unitst &hero)
+    {
+        auto record = std::make_unique<nemesis_recordst>();
+        record->id = 3;
+        record->figure = &adventurer;
+        record->flags.resize(16);
+        record->flags.set_flag(NEMESIS_FLAG_ACTIVE_ADVENTURER);
+        world.nemesis.all = {record.get()};
+        general_refst *ref = make_general_ref(GENERAL_REF_IS_NEMESIS);
+        ref->set_id(record->id);
+        hero.general_refs.push_back(ref);
+        return record;
+    }
     historical_entityst &entity(int32_t id, int16_t type)
     {
         entities_.push_back(std::make_unique<historical_entityst>());
@@ -601,15 +615,7 @@ TEST_F(reunion_journeys, TheAdventurersEscortsOfTheReunitedAreReleased)
     history_figurest &escort_figure = figure(720), &guard_figure = figure(730);
     escort_figure.unit_id = escort.id;
     guard_figure.unit_id = guard.id;
-    auto record = std::make_unique<nemesis_recordst>();
-    record->id = 3;
-    record->figure = &adventurer;
-    record->flags.resize(16);
-    record->flags.set_flag(NEMESIS_FLAG_ACTIVE_ADVENTURER);
-    world.nemesis.all = {record.get()};
-    general_refst *ref = make_general_ref(GENERAL_REF_IS_NEMESIS);
-    ref->set_id(record->id);
-    hero.general_refs.push_back(ref);
+    auto record = make_active_adventurer(adventurer, hero);
     // One came along to bring the kin here; the other to guard the way.
     journey(6, 24, 700);
     journey(7, 24, 555);
@@ -650,15 +656,7 @@ TEST_F(reunion_journeys, AnEscortSentAfterAnAssumedNameIsReleasedAndLeavesEveryT
     history_figurest &escort_figure = figure(720), &guard_figure = figure(730);
     escort_figure.unit_id = escort.id;
     guard_figure.unit_id = guard.id;
-    auto record = std::make_unique<nemesis_recordst>();
-    record->id = 3;
-    record->figure = &adventurer;
-    record->flags.resize(16);
-    record->flags.set_flag(NEMESIS_FLAG_ACTIVE_ADVENTURER);
-    world.nemesis.all = {record.get()};
-    general_refst *ref = make_general_ref(GENERAL_REF_IS_NEMESIS);
-    ref->set_id(record->id);
-    hero.general_refs.push_back(ref);
+    auto record = make_active_adventurer(adventurer, hero);
     // Both journeys name no figure: one seeks the name the kin goes by,
     // the other someone else's.
     journey(6, 24, -1).details[0]->payload->values[JOURNEY_ENTITY_ID] = 42;
