@@ -87,6 +87,24 @@ void viewscreen_choose_start_sitest::analyse_finder_square()
   const int32_t y = int16_t(finder_search_col * 16) + finder_sub_y;
   const region_detailsst *details = data->in_map(x, y) ? get_region_details(*data, x, y, false, false) : nullptr;
   const int32_t w = std::clamp(finder_values[0], 1, 16), h = std::clamp(finder_values[1], 1, 16);
+  // What each tile holds is the same in every placement that covers it, so
+  // it is worked out the first time a placement asks.
+  struct tile_factst {
+    bool known = false, on_map = false, ordinary_land = false, river = false, counted = false;
+    int16_t sx = 0, sy = 0;
+  };
+  tile_factst tiles[16][16];
+  auto tile = [&](int32_t e, int32_t g) -> const tile_factst & {
+    tile_factst &t = tiles[e][g];
+    if (t.known) return t;
+    t.known = true;
+    get_midmap_effective_coords(*data, *details, t.sx, t.sy, e, g);
+    t.on_map = data->in_map(t.sx, t.sy);
+    if (!t.on_map) return t;
+    t.ordinary_land = is_ordinary_land(t.sx, t.sy);
+    t.river = tile_river(*data, *details, x, y, e, g, t.counted);
+    return t;
+  };
   for (int32_t E = 0; details && E <= 16 - w; ++E)
     for (int32_t G = 0; G <= 16 - h; ++G) {
       if (placement_touches_site(*data, x, y, E, G, w, h)) continue;
@@ -96,27 +114,25 @@ void viewscreen_choose_start_sitest::analyse_finder_square()
       int64_t sums[6] = {};
       int32_t total_soil = 0, smallest_soil = 10;
       bool plain_land = false;
-      // The effective square of each tile of the placement.
-      int16_t ex[16][16], ey[16][16];
-      for (int32_t e = E; e < E + w; ++e)
-        for (int32_t g = G; g < G + h; ++g) get_midmap_effective_coords(*data, *details, ex[e][g], ey[e][g], e, g);
       for (int32_t e = E; e < E + w; ++e)
         for (int32_t g = G; g < G + h; ++g) {
-          const int16_t sx = ex[e][g], sy = ey[e][g];
+          const tile_factst &t = tile(e, g);
+          const int16_t sx = t.sx, sy = t.sy;
           // An effective square off the map is left out like a tile without
           // geology, never used as an index.
-          if (!data->in_map(sx, sy)) continue;
-          if (is_ordinary_land(sx, sy)) plain_land = true;
-          bool counted = true;
-          if (tile_river(*data, *details, x, y, e, g, counted)) marks[11] = 1;
-          if (!counted) continue;
+          if (!t.on_map) continue;
+          if (t.ordinary_land) plain_land = true;
+          if (t.river) marks[11] = 1;
+          if (!t.counted) continue;
           int32_t soil = 0;
           if (square_has_layers(*data, sx, sy)) {
             int32_t lowest = -1;
             for (int32_t j = E; j < E + w; ++j)
-              for (int32_t k = G; k < G + h; ++k)
-                if (ex[j][k] == sx && ey[j][k] == sy && (lowest == -1 || details->elevation[j][k] < lowest))
+              for (int32_t k = G; k < G + h; ++k) {
+                const tile_factst &other = tile(j, k);
+                if (other.sx == sx && other.sy == sy && (lowest == -1 || details->elevation[j][k] < lowest))
                   lowest = details->elevation[j][k];
+              }
             soil = walk_embark_layers(*data, sx, sy, lowest, glacier_rule::ice_is_soil, ground);
           }
           smallest_soil = std::min(smallest_soil, soil);
