@@ -17,6 +17,7 @@
 #include "history/occupation.h"
 #include "history/sphere_names.h"
 #include "history/world_history.h"
+#include "history/world_site.h"
 #include "keepstead/game.h"
 #include "keepstead/location_guilds.h"
 #include "keepstead/location_panels.h"

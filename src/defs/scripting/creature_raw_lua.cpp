@@ -13,6 +13,7 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
+#include "defs/material_vocab.h"
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
 #include "defs/scripting/definition_list_view.h"
@@ -87,8 +88,12 @@ void set_attributes(lua_State *state, const char *key, const token_table16 &tabl
 
 void push_material(const materialst &material, lua_State *state) { material.push_lua_table(state); }
 
-const char *const TISSUE_SHAPES[] = {"LAYER", "STRANDS", "FEATHERS", "SCALES", "CUSTOM"};
-const char *const MATTER_STATES[] = {"SOLID", "LIQUID", "GAS", "SOLID_POWDER", "SOLID_PASTE", "SOLID_PRESSED"};
+// A vocabulary's token for a value, "NONE" for one it does not list.
+std::string token_or_none(const token_table16 &table, int16_t value)
+{
+  const std::string *token = table.find_token(value);
+  return token ? *token : "NONE";
+}
 
 }  // namespace
 
@@ -107,12 +112,11 @@ void push_lua_tissue(const tissuest &tissue, lua_State *state)
   set_lua_field(state, "healing_rate", int64_t(tissue.healing_rate));
   set_lua_field(state, "vascular", int64_t(tissue.vascular));
   set_lua_field(state, "pain_receptors", int64_t(tissue.pain_receptors));
-  set_lua_field(state, "shape", tissue.shape >= 0 && tissue.shape < 5 ? TISSUE_SHAPES[tissue.shape] : "NONE");
+  set_lua_field(state, "shape", token_or_none(tissue_shape_tokens, tissue.shape));
   set_lua_field(state, "custom_shape", int64_t(tissue.custom_shape));
   set_lua_field(state, "insulation", int64_t(tissue.insulation));
   set_lua_field(state, "subordinate_tissue", tissue.subordinate_tissue);
-  set_lua_field(state, "mat_state",
-                tissue.mat_state >= 0 && tissue.mat_state < 6 ? MATTER_STATES[tissue.mat_state] : "NONE");
+  set_lua_field(state, "mat_state", token_or_none(material_state_tokens, tissue.mat_state));
   set_lua_field(state, "heat_p", int64_t(tissue.heat_p));
   set_lua_field(state, "cold_p", int64_t(tissue.cold_p));
   set_lua_field(state, "ignite_p", int64_t(tissue.ignite_p));

@@ -11,6 +11,7 @@
 #include "keepstead/play_screens/image_designer.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_elements.h"
+#include "render/print_text_at.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "ui/scrollbar.h"
@@ -34,13 +35,6 @@ enum box_style : int32_t {
   STYLE_DELETE = TS_HORIZONTAL_OPTION_REMOVE,
 };
 
-void put(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
-{
-  gps.set_color(fg, 0, bright);
-  gps.set_cursor(row, column);
-  gps.print_string(text);
-}
-
 void box(int32_t style, int32_t top, int32_t left, int32_t bottom, int32_t right)
 {
   gps.set_color(7, 0, true);
@@ -50,7 +44,7 @@ void box(int32_t style, int32_t top, int32_t left, int32_t bottom, int32_t right
 void button(int32_t style, int32_t top, int32_t left, int32_t right, int32_t label_col, const char *label)
 {
   box(style, top, left, top + 2, right);
-  put(top + 1, label_col, label, 7, true);
+  print_text_at(top + 1, label_col, label, 7, true);
 }
 
 // A label cut to the entry's width: W - 2 or more characters keep W - 3, the
@@ -68,12 +62,12 @@ std::string cut_label(std::string label, int32_t width)
 void draw_text_field(int32_t row, int32_t column, const std::string &text, bool editing, uint32_t clock_ms)
 {
   if (text.empty() && !editing) {
-    put(row, column, "...", 0, true);
+    print_text_at(row, column, "...", 0, true);
     return;
   }
   std::string shown = text;
   if (editing && clock_ms % 1000 < 500) shown += "_";
-  put(row, column, shown, 7, true);
+  print_text_at(row, column, shown, 7, true);
 }
 
 // Whether the figure knows any art images to offer: the figure records keep
@@ -108,17 +102,17 @@ void image_designerst::render(uint32_t clock_ms, int32_t left, int32_t right)
   description_rows(r, D0, D1, T);
   const int32_t R_rows = D1 - D0 + 1;
 
-  put(r.y1, (r.x1 + r.x2) / 2 - int32_t(title.size()) / 2, title, 7, true);
+  print_text_at(r.y1, (r.x1 + r.x2) / 2 - int32_t(title.size()) / 2, title, 7, true);
 
   if (leave_warning || discard_warning) {
-    put(r.y1 + 2, r.x1, "Warning!", 4, true);
-    put(r.y1 + 3, r.x1,
+    print_text_at(r.y1 + 2, r.x1, "Warning!", 4, true);
+    print_text_at(r.y1 + 3, r.x1,
         leave_warning ? "You won't perform your action if you leave." : "Any image data you've changed will be lost.",
         6, true);
     box(STYLE_ALTERNATE, r.y1 + 6, r.x1, r.y1 + 8, r.x1 + 42);
-    put(r.y1 + 7, r.x1 + 1, leave_warning ? "Don't perform action" : "Leave editor and discard data", 7, true);
+    print_text_at(r.y1 + 7, r.x1 + 1, leave_warning ? "Don't perform action" : "Leave editor and discard data", 7, true);
     box(STYLE_BUTTON, r.y1 + 10, r.x1, r.y1 + 12, r.x1 + 42);
-    put(r.y1 + 11, r.x1 + 1, "Keep working", 7, true);
+    print_text_at(r.y1 + 11, r.x1 + 1, "Keep working", 7, true);
     return;
   }
 
@@ -126,7 +120,7 @@ void image_designerst::render(uint32_t clock_ms, int32_t left, int32_t right)
   if (n > 0) {
     const int32_t first = clamp_list_scroll(description_scroll, n, R_rows);
     for (int32_t k = 0; k < R_rows && first + k < n; ++k)
-      put(D0 + k, r.x1, *description_lines[size_t(first + k)], 6, true);
+      print_text_at(D0 + k, r.x1, *description_lines[size_t(first + k)], 6, true);
     if (n > R_rows) {
       scrollbarst bar;
       bar.configure(description_scroll, 0, n - 1, R_rows, D0 + 1, D1 - 1);
@@ -182,7 +176,7 @@ void image_designerst::render(uint32_t clock_ms, int32_t left, int32_t right)
   if (mode == IMAGE_MODE_CHOOSE_X || mode == IMAGE_MODE_CHOOSE_Y) {
     std::string phrase;
     get_image_verb_phrase(phrase, chosen_verb, chosen_verb_transitive != 0);
-    put(T + 1, L, (mode == IMAGE_MODE_CHOOSE_X ? "Choose X: " : "Choose Y: ") + phrase, 7, true);
+    print_text_at(T + 1, L, (mode == IMAGE_MODE_CHOOSE_X ? "Choose X: " : "Choose Y: ") + phrase, 7, true);
   } else if (mode != IMAGE_MODE_DELETE) {
     box(STYLE_FILTER, T, L, T + 2, r.x2);
     draw_text_field(T + 1, L + 2, filter, filter_editing != 0, clock_ms);
@@ -194,7 +188,7 @@ void image_designerst::render(uint32_t clock_ms, int32_t left, int32_t right)
   for (int32_t k = 0; k < V && first + k < N; ++k) {
     const int32_t top = first_row + 3 * k;
     box(STYLE_ENTRY, top, L, top + 2, R);
-    put(top + 1, L, cut_label(entry_label(first + k), R - L), 3, true);
+    print_text_at(top + 1, L, cut_label(entry_label(first + k), R - L), 3, true);
     if (mode == IMAGE_MODE_DELETE) box(STYLE_DELETE, top, R - 3, top + 2, R);
     if (mode == IMAGE_MODE_EXISTING_IMAGE && gamemode == GAMEMODE_KEEPSTEAD) {
       const art_imagest *shown = existing_image_list[size_t(first + k)];
@@ -216,7 +210,7 @@ void image_designerst::render(uint32_t clock_ms, int32_t left, int32_t right)
           break;
         }
       }
-      if (tag && *tag) put(top + 1, R - 21, tag, 6, true);
+      if (tag && *tag) print_text_at(top + 1, R - 21, tag, 6, true);
     }
     if (mouse_col >= L && mouse_col <= R && mouse_row >= top && mouse_row <= top + 2) hovered = first + k;
   }
@@ -255,15 +249,15 @@ void image_designerst::render(uint32_t clock_ms, int32_t left, int32_t right)
     int32_t row = hover_top;
     for (const std::string *line : hover_lines) {
       if (row > hover_bottom) break;
-      put(row++, hover_col, *line, 6, true);
+      print_text_at(row++, hover_col, *line, 6, true);
     }
   }
 
   if (mode == IMAGE_MODE_ADD_CREATURE || (mode >= IMAGE_MODE_ADD_PLANT && mode <= IMAGE_MODE_ADD_OBJECT)) {
-    put(r.y2 - 1, L, "Number:", 7, true);
+    print_text_at(r.y2 - 1, L, "Number:", 7, true);
     box(STYLE_NUMBER, r.y2 - 2, r.x1 + 35, r.y2, r.x2 - 9);
     draw_text_field(r.y2 - 1, r.x1 + 37, number_text, number_editing != 0, clock_ms);
-    put(r.y2 - 1, r.x2 - 38, "(0 for unnumbered plural)", 7, false);
+    print_text_at(r.y2 - 1, r.x2 - 38, "(0 for unnumbered plural)", 7, false);
     box(STYLE_INCREASE, r.y2 - 2, r.x2 - 7, r.y2, r.x2 - 4);
     box(STYLE_DECREASE, r.y2 - 2, r.x2 - 3, r.y2, r.x2);
   }

@@ -10,6 +10,7 @@
 #include "history/art_image.h"
 #include "history/entity.h"
 #include "input/interface_key_ids.h"
+#include "render/print_text_at.h"
 #include "render/screen.h"
 #include "world/world.h"
 
@@ -17,13 +18,6 @@ namespace {
 
 constexpr int32_t TAB_ROW_OFFSET = 4, LIST_ROW_OFFSET = 6, WIDTH = 50;
 const char *const TAB_NAMES[2] = {"Creatures", "Shapes"};
-
-void put(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright = true)
-{
-  gps.set_color(fg, 0, bright);
-  gps.set_cursor(row, column);
-  gps.print_string(text);
-}
 
 std::string candidate_name(int32_t tab, int32_t candidate)
 {
@@ -76,16 +70,16 @@ void symbol_designerst::render(int32_t left, int32_t right) const
 {
   if (!open || !image) return;
   const rectst r = get_rect(left, right);
-  put(r.y1, r.x1, "Group Symbol", 7);
-  put(r.y1 + 2, r.x1, "Shows: " + shown_text(*image), 6);
-  for (int32_t t = 0; t < 2; ++t) put(r.y1 + TAB_ROW_OFFSET, r.x1 + 12 * t, TAB_NAMES[t], 7, t == tab);
+  print_text_at(r.y1, r.x1, "Group Symbol", 7);
+  print_text_at(r.y1 + 2, r.x1, "Shows: " + shown_text(*image), 6);
+  for (int32_t t = 0; t < 2; ++t) print_text_at(r.y1 + TAB_ROW_OFFSET, r.x1 + 12 * t, TAB_NAMES[t], 7, t == tab);
   const std::vector<int32_t> &list = tab == 0 ? creatures : shapes;
   const int32_t rows = shown_rows(left, right);
   for (int32_t k = 0; k < rows && scroll + k < int32_t(list.size()); ++k)
-    put(r.y1 + LIST_ROW_OFFSET + k, r.x1 + 2, candidate_name(tab, list[size_t(scroll + k)]), 7,
+    print_text_at(r.y1 + LIST_ROW_OFFSET + k, r.x1 + 2, candidate_name(tab, list[size_t(scroll + k)]), 7,
         int32_t(image->elements.size()) < SYMBOL_DESIGN_MAX_ELEMENTS);
-  put(r.y2 - 1, r.x1, "Remove last", 4, !image->elements.empty());
-  put(r.y2 - 1, r.x1 + 16, "Done", 2);
+  print_text_at(r.y2 - 1, r.x1, "Remove last", 4, !image->elements.empty());
+  print_text_at(r.y2 - 1, r.x1 + 16, "Done", 2);
 }
 
 bool symbol_designerst::add(int32_t tab_kind, int32_t candidate)
