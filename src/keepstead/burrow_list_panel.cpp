@@ -12,15 +12,9 @@
 #include "ui/interface_art.h"
 #include "ui/scrollbar.h"
 #include "ui/nineslice.h"
+#include "render/print_text_at.h"
 
 namespace {
-
-void text_at(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
-{
-    gps.set_color(fg, 0, bright);
-    gps.set_cursor(row, column);
-    gps.print_string(text);
-}
 
 void name_box(int32_t top, int32_t first, int32_t last)
 {
@@ -69,7 +63,7 @@ void draw_entry(game_interfacest &gi, const burrowst &b, int32_t index, int32_t 
     } else {
         text = b.name.empty() ? "Burrow " + std::to_string(b.id + 1) : b.name;
     }
-    text_at(row + 1, left + 12, burrow_field_text(text, last - (left + 11)), 7, true);
+    print_text_at(row + 1, left + 12, burrow_field_text(text, last - (left + 11)), 7, true);
     using ic = interface_icon;
     burrow_button(gi, mouse_col, mouse_row, row, e - 14, ic::BURROW_RECENTER, 172, left);
     burrow_button(gi, mouse_col, mouse_row, row, e - 10, ic::BURROW_REPAINT, 169, left);
@@ -83,7 +77,7 @@ void draw_entry(game_interfacest &gi, const burrowst &b, int32_t index, int32_t 
                   left);
     burrow_button(gi, mouse_col, mouse_row, row + 3, left + 30, ic::BURROW_ADD_UNIT, -1, left);
     const size_t n = b.units.size();
-    text_at(row + 4, left + 12, n >= 1 ? std::to_string(n) + " assigned" : std::string("Nobody assigned"), 7, true);
+    print_text_at(row + 4, left + 12, n >= 1 ? std::to_string(n) + " assigned" : std::string("Nobody assigned"), 7, true);
 }
 
 } // namespace
@@ -116,7 +110,7 @@ void draw_burrow_list_panel(game_interfacest &gi, int32_t left)
     if (h - 4 >= 4) draw_panel_box(4, h - 4, left + 4, left + 59);
     gps.set_color(7, 0, true);
     draw_nineslice_horizontal(interface_graphic(TS_HORIZONTAL_OPTION_CONFIRM), 6, left + 39, 8, left + 56, CLEAR_CELL_CHARACTERS);
-    text_at(7, left + 41, "Add new burrow", 7, true);
+    print_text_at(7, left + 41, "Add new burrow", 7, true);
     const std::vector<burrowst *> &list = plotinfo.burrows.list;
     const int32_t n = int32_t(list.size());
     const burrow_list_layoutst layout = burrow_list_layout(left, h, n);

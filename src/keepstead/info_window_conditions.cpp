@@ -30,11 +30,6 @@ constexpr uint32_t CONDITION_BODY_PART = 1u << 25;     // flags2
 constexpr uint32_t CONDITION_FOOD_STORAGE = 1u << 7;   // flags3
 constexpr int32_t ALL_ITEMS_LIST = 0;
 
-bool on_draw_info_icon_button(int32_t mouse_col, int32_t mouse_row, int32_t column, int32_t row)
-{
-    return mouse_col >= column && mouse_col <= column + 3 && mouse_row >= row && mouse_row <= row + 2;
-}
-
 // A condition as the item search takes it, with the list its items come
 // from: body parts from corpses and the like, food storage from barrels and
 // tools, contents from containers, else the items of its kind (all items

@@ -14,6 +14,7 @@
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
 #include "ui/scrollbar.h"
+#include "render/print_text_at.h"
 
 namespace {
 
@@ -118,9 +119,7 @@ bool info_typing_cursor_on()
 
 void info_print(int32_t column, int32_t row, const std::string &text, int8_t fg, bool bright)
 {
-    gps.set_color(fg, 0, bright);
-    gps.set_cursor(row, column);
-    gps.print_string(text);
+    print_text_at(row, column, text, fg, bright);
 }
 
 std::string info_cut_text(const std::string &text, int32_t width)

@@ -45,6 +45,11 @@ void draw_info_button(int32_t slot, int32_t column, int32_t row, int32_t help);
 // A 4 x 3 picture button of the sheet's main icons at (column, row); with
 // the mouse on it the button's help is registered.
 void draw_info_icon_button(interface_icon kind, int32_t column, int32_t row, int32_t help);
+// Whether the mouse is over the 4 x 3 icon button drawn at (column, row).
+inline bool on_draw_info_icon_button(int32_t mouse_col, int32_t mouse_row, int32_t column, int32_t row)
+{
+    return mouse_col >= column && mouse_col <= column + 3 && mouse_row >= row && mouse_row <= row + 2;
+}
 // Whether a typing cursor shows now: half of each second.
 bool info_typing_cursor_on();
 // Whether the cell lies on the 3 x 3 button at (column, row).

@@ -140,11 +140,6 @@ namespace {
 
 constexpr int32_t ORDER_DETAILS_PLACEMENT = 4;
 
-bool on_draw_info_icon_button(int32_t mouse_col, int32_t mouse_row, int32_t column, int32_t row)
-{
-    return mouse_col >= column && mouse_col <= column + 3 && mouse_row >= row && mouse_row <= row + 2;
-}
-
 } // namespace
 
 bool work_orders_pagest::feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right)

@@ -18,6 +18,7 @@
 #include "ui/interface_art.h"
 #include "world/map_access.h"
 #include "world/world.h"
+#include "render/print_text_at.h"
 
 int32_t petition_list_bottom(int32_t count, int32_t grid_rows)
 {
@@ -99,13 +100,6 @@ std::string guild_profession_title(const agreement_detailst &detail)
     const int16_t profession = detail.payload ? detail.payload->short_value : int16_t(-1);
     if (profession >= 0) world.raws.creatures.get_profession_name(title, plotinfo.race_id, -1, profession, true, true);
     return title;
-}
-
-void put_text(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
-{
-    gps.set_color(fg, 0, bright);
-    gps.set_cursor(row, column);
-    gps.print_string(text);
 }
 
 // The detail and look boxes' frame over rows top to bottom: a top row with
@@ -280,9 +274,9 @@ void draw_location_petitions(int32_t area_right)
     for (const petition_entryst &entry : entries) {
         if (e + 2 >= b) break;
         const std::vector<std::string> texts = petition_entry_texts(entry);
-        put_text(e, p0 + 2, texts[0], 3, true);
-        put_text(e + 1, p0 + 2, texts[1], 6, true);
-        put_text(e + 2, p0 + 2, texts[2], 7, false);
+        print_text_at(e, p0 + 2, texts[0], 3, true);
+        print_text_at(e + 1, p0 + 2, texts[1], 6, true);
+        print_text_at(e + 2, p0 + 2, texts[2], 7, false);
         e += 4;
     }
 }
@@ -301,7 +295,7 @@ void draw_petition_details(const agreementst &agreement, int32_t area_right)
         const int32_t q0 = area_right - 97, q1 = area_right - 37;
         draw_side_box(3, 20, q0, q1, false);
         for (const petition_detail_linest &line : petition_detail_lines(entry))
-            put_text(line.row, q0 + 2, line.text, line.fg, line.bright);
+            print_text_at(line.row, q0 + 2, line.text, line.fg, line.bright);
         return;
     }
 }

@@ -12,6 +12,13 @@ void draw_panel_box(int32_t top, int32_t bottom, int32_t left, int32_t right)
     draw_nineslice_horizontal(interface_graphic(TS_HOVER_RECTANGLE), top, left, bottom, right, CLEAR_CELL_CHARACTERS);
 }
 
+void draw_lit_panel_box(int32_t top, int32_t bottom, int32_t left, int32_t right)
+{
+    gps.set_color(7, 0, true);
+    draw_nineslice_horizontal(interface_graphic(TS_BUTTON_RECTANGLE_SELECTED), top, left, bottom, right,
+                              CLEAR_CELL_CHARACTERS);
+}
+
 void draw_icon_button(int32_t row, int32_t column, int32_t slot)
 {
     const int32_t *pieces = interface_graphic(slot);

@@ -14,6 +14,8 @@ struct game_interfacest;
 enum panel_help_guard : int32_t { PANEL_GUARD_NONE = 0, PANEL_GUARD_WIDGET = 1, PANEL_GUARD_FULL = 2 };
 
 void draw_panel_box(int32_t top, int32_t bottom, int32_t left, int32_t right);
+// The same box lit, for the entry of a list that is currently chosen.
+void draw_lit_panel_box(int32_t top, int32_t bottom, int32_t left, int32_t right);
 // A 4 x 3 icon stored column by column from texture slot `slot`.
 void draw_icon_button(int32_t row, int32_t column, int32_t slot);
 // Ten columns of the 3 x 3 tile set at `slot`, the label at (top + 1, left + 2).

@@ -164,6 +164,8 @@ void make_resident(unitst &u, history_figurest &figure, int32_t reason)
     u.set_status_counter(STATUS_COUNTER_RESIDENT_NEW, 1);
     remove_from_squad(u);
     if (u.current_soul && u.current_soul->preferences.empty()) unit_generate_preferences(u, true);
+    // A keepstead learns the newcomer's kind as its own people's.
+    u.reveal_to_residents();
 
     if (calling_occupation(reason) != -1) {
         std::fill(std::begin(u.labors), std::end(u.labors), uint8_t(0));

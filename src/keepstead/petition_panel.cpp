@@ -29,6 +29,8 @@
 #include "world/standing_orders.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "render/print_text_at.h"
+#include "keepstead/incursion_reset.h"
 
 namespace {
 
@@ -228,10 +230,16 @@ bool click_details(game_interfacest &gi, agreementst &agreement, int32_t col, in
     case DETAIL_PARLEY:
         if (petition_value(*detail, 1) == -1 || !(approve || deny)) return false;
         if (const agreement_partyst *party = petition_party(agreement, petition_value(*detail, 1));
-            approve && party && !party->entity_ids.empty()) {
-            // The parley is granted: the attackers' invasions hold off.
-            for (invasionst *invasion : plotinfo.invasions.list)
-                if (invasion && invasion->civ_id == party->entity_ids[0]) invasion->flags |= 32;
+            party && !party->entity_ids.empty()) {
+            // Granted, the attackers' invasions hold off; refused, every one
+            // of theirs is called back to the attack.
+            for (invasionst *invasion : plotinfo.invasions.list) {
+                if (!invasion || invasion->civ_id != party->entity_ids[0]) continue;
+                if (approve)
+                    invasion->flags |= 32;
+                else
+                    reset_incursion(*invasion);
+            }
         }
         if (approve) {
             record_agreement_formed();
@@ -248,17 +256,10 @@ bool click_details(game_interfacest &gi, agreementst &agreement, int32_t col, in
     }
 }
 
-void petition_text(int32_t row, int32_t col, const std::string &text, int8_t fg, bool bright)
-{
-    gps.set_color(fg, 0, bright);
-    gps.set_cursor(row, col);
-    gps.print_string(text);
-}
-
 void draw_button(int32_t top, int32_t left, int32_t right, int32_t label_col, const std::string &label)
 {
     draw_panel_box(top, top + 2, left, right);
-    petition_text(top + 1, label_col, label, 7, true);
+    print_text_at(top + 1, label_col, label, 7, true);
 }
 
 void draw_answer_buttons(int32_t split, int32_t type)
@@ -271,8 +272,8 @@ void draw_answer_buttons(int32_t split, int32_t type)
 void draw_order_box(int32_t split, const uint8_t *order)
 {
     draw_button(26, split + 2, split + 34, split + 4, standing_order_text(order));
-    petition_text(30, split + 4, "This can also be changed in", 7, false);
-    petition_text(31, split + 4, "Labor -> Standing orders -> Petitions.", 7, false);
+    print_text_at(30, split + 4, "This can also be changed in", 7, false);
+    print_text_at(31, split + 4, "Labor -> Standing orders -> Petitions.", 7, false);
 }
 
 std::string or_corrupt(const std::string &name) { return name.empty() ? "Some corrupt data" : name; }
@@ -285,18 +286,18 @@ void draw_details(const agreementst &agreement, int32_t split)
     switch (detail->type) {
     case PETITION_DETAIL_RESIDENCY: {
         if (petition_value(*detail, 1) == -1) return;
-        petition_text(6, c, or_corrupt(party_name(petition_party(agreement, petition_value(*detail, 1)))), 2, true);
+        print_text_at(6, c, or_corrupt(party_name(petition_party(agreement, petition_value(*detail, 1)))), 2, true);
         int32_t j = 10;
         if (const world_sitest *site = site_of(petition_value(*detail, 3))) {
-            petition_text(8, c, "wishes to reside in", 7, true);
-            petition_text(10, c, site_name(*site), 6, true);
+            print_text_at(8, c, "wishes to reside in", 7, true);
+            print_text_at(10, c, site_name(*site), 6, true);
             j = 12;
         } else {
-            petition_text(8, c, "wishes to reside here", 7, true);
+            print_text_at(8, c, "wishes to reside here", 7, true);
         }
-        petition_text(j, c, "for the purpose of", 7, true);
-        petition_text(j + 2, c, purpose_text(petition_value(*detail, 0)), 1, true);
-        petition_text(j + 5, c, "Do you approve this request?", 7, true);
+        print_text_at(j, c, "for the purpose of", 7, true);
+        print_text_at(j + 2, c, purpose_text(petition_value(*detail, 0)), 1, true);
+        print_text_at(j + 5, c, "Do you approve this request?", 7, true);
         draw_answer_buttons(split, detail->type);
         draw_order_box(split, residency_standing_order(petition_value(*detail, 0)));
         return;
@@ -304,18 +305,18 @@ void draw_details(const agreementst &agreement, int32_t split)
     case PETITION_DETAIL_CITIZENSHIP: {
         const history_figurest *figure = citizen_figure(agreement, *detail);
         if (!figure) return;
-        petition_text(6, c, capitalised_name(figure->name), 2, true);
+        print_text_at(6, c, capitalised_name(figure->name), 2, true);
         const world_sitest *site = site_of(petition_value(*detail, 2));
         const int32_t owner = site ? site_controlling_entity(*site) : -1;
         if (owner != -1) {
-            petition_text(8, c, "wishes to join", 7, true);
-            petition_text(10, c, petition_entity_name(owner), 6, true);
-            petition_text(12, c, "as a citizen of", 7, true);
-            petition_text(14, c, site_name(*site) + ".", 6, true);
-            petition_text(17, c, "Do you approve this request?", 7, true);
+            print_text_at(8, c, "wishes to join", 7, true);
+            print_text_at(10, c, petition_entity_name(owner), 6, true);
+            print_text_at(12, c, "as a citizen of", 7, true);
+            print_text_at(14, c, site_name(*site) + ".", 6, true);
+            print_text_at(17, c, "Do you approve this request?", 7, true);
         } else {
-            petition_text(8, c, "desires citizenship.", 7, true);
-            petition_text(11, c, "Do you approve this request?", 7, true);
+            print_text_at(8, c, "desires citizenship.", 7, true);
+            print_text_at(11, c, "Do you approve this request?", 7, true);
         }
         draw_answer_buttons(split, detail->type);
         draw_order_box(split, &standingorder_petition_citizenship);
@@ -323,11 +324,11 @@ void draw_details(const agreementst &agreement, int32_t split)
     }
     case DETAIL_PARLEY:
         if (petition_value(*detail, 1) == -1) return;
-        petition_text(6, c, or_corrupt(party_name(petition_party(agreement, petition_value(*detail, 1)))), 2, true);
-        petition_text(8, c, "wishes to parley", 7, true);
-        petition_text(10, c, "in order to avert", 7, true);
-        petition_text(12, c, "loss of life.", 5, true);
-        petition_text(15, c, "Do you approve this request?", 7, true);
+        print_text_at(6, c, or_corrupt(party_name(petition_party(agreement, petition_value(*detail, 1)))), 2, true);
+        print_text_at(8, c, "wishes to parley", 7, true);
+        print_text_at(10, c, "in order to avert", 7, true);
+        print_text_at(12, c, "loss of life.", 5, true);
+        print_text_at(15, c, "Do you approve this request?", 7, true);
         draw_answer_buttons(split, detail->type);
         return;
     case DETAIL_LOCATION: {
@@ -335,34 +336,34 @@ void draw_details(const agreementst &agreement, int32_t split)
         const agreement_partyst *party = petition_party(agreement, petition_value(*detail, 0));
         const bool grand = petition_value(*detail, 7) == 2;
         const world_sitest *site = site_of(petition_value(*detail, 2));
-        petition_text(6, c, or_corrupt(party_name(party)), 2, true);
+        print_text_at(6, c, or_corrupt(party_name(party)), 2, true);
         if (petition_value(*detail, 3) == LOCATION_KIND_TEMPLE) {
             int32_t j = 10;
             if (site) {
-                petition_text(8, c, "has many worshippers in", 7, true);
-                petition_text(10, c, site_name(*site), 6, true);
+                print_text_at(8, c, "has many worshippers in", 7, true);
+                print_text_at(10, c, site_name(*site), 6, true);
                 j = 12;
             } else {
-                petition_text(8, c, "has many worshippers here", 7, true);
+                print_text_at(8, c, "has many worshippers here", 7, true);
             }
-            petition_text(j, c, "and now requires", 7, true);
-            petition_text(j + 2, c, std::string(grand ? "a temple complex and high priest" : "a temple and priest") + ".", 1, true);
-            petition_text(j + 4, c, "The location must be built and furnished,", 7, true);
-            petition_text(j + 6, c, "with the new position appointed by you.", 7, true);
-            petition_text(j + 9, c, "Do you approve this request?", 7, true);
+            print_text_at(j, c, "and now requires", 7, true);
+            print_text_at(j + 2, c, std::string(grand ? "a temple complex and high priest" : "a temple and priest") + ".", 1, true);
+            print_text_at(j + 4, c, "The location must be built and furnished,", 7, true);
+            print_text_at(j + 6, c, "with the new position appointed by you.", 7, true);
+            print_text_at(j + 9, c, "Do you approve this request?", 7, true);
         } else if (petition_value(*detail, 3) == LOCATION_KIND_GUILDHALL) {
             int32_t l = 8;
             if (site) {
-                petition_text(8, c, "has many members in", 7, true);
-                petition_text(10, c, site_name(*site), 6, true);
+                print_text_at(8, c, "has many members in", 7, true);
+                print_text_at(10, c, site_name(*site), 6, true);
                 l = 10;
             } else {
-                petition_text(8, c, "has many members here", 7, true);
+                print_text_at(8, c, "has many members here", 7, true);
             }
-            petition_text(l + 2, c, "and now requires", 7, true);
-            petition_text(l + 4, c, std::string(grand ? "a grand guildhall" : "a guildhall") + ".", 1, true);
-            petition_text(l + 6, c, "The location must be built and furnished,", 7, true);
-            petition_text(l + 8, c, "with the hall designated for a", 7, true);
+            print_text_at(l + 2, c, "and now requires", 7, true);
+            print_text_at(l + 4, c, std::string(grand ? "a grand guildhall" : "a guildhall") + ".", 1, true);
+            print_text_at(l + 6, c, "The location must be built and furnished,", 7, true);
+            print_text_at(l + 8, c, "with the hall designated for a", 7, true);
             const int16_t profession = guild_profession(party);
             std::string title;
             get_profession_title(title, profession, plotinfo.race_id, -1, false, false, current_viewer_race());
@@ -371,7 +372,7 @@ void draw_details(const agreementst &agreement, int32_t split)
             gps.print_string(title);
             gps.set_color(7, 0, true);
             gps.print_string(" guild.");
-            petition_text(l + 13, c, "Do you approve this request?", 7, true);
+            print_text_at(l + 13, c, "Do you approve this request?", 7, true);
         } else {
             return;
         }
@@ -552,11 +553,11 @@ void render_petition_panel(const game_interfacest &gi, int32_t x0, int32_t x1)
     const petition_layoutst l = petition_layout(x0, x1, gps.rows, listed);
     draw_panel_box(l.top, l.bottom, l.left, l.right);
     if (!gi.petitions_official_present) {
-        petition_text(6, x0 + 6, "You do not have an official capable of handling these matters.", 7, false);
+        print_text_at(6, x0 + 6, "You do not have an official capable of handling these matters.", 7, false);
         return;
     }
     if (listed == 0) {
-        petition_text(6, x0 + 6, "There are no petitions that need your attention.", 7, false);
+        print_text_at(6, x0 + 6, "There are no petitions that need your attention.", 7, false);
         return;
     }
     const int32_t width = l.list_right - (x0 + 6);
@@ -564,13 +565,16 @@ void render_petition_panel(const game_interfacest &gi, int32_t x0, int32_t x1)
         const int32_t id = gi.petition_ids[size_t(gi.petitions_scroll + k)];
         const agreementst *agreement = get_from_global_id_vector(id, world.agreements);
         if (!agreement) continue;
-        draw_panel_box(6 + 3 * k, 8 + 3 * k, x0 + 6, l.list_right);
+        if (id == gi.petition_selected)
+            draw_lit_panel_box(6 + 3 * k, 8 + 3 * k, x0 + 6, l.list_right);
+        else
+            draw_panel_box(6 + 3 * k, 8 + 3 * k, x0 + 6, l.list_right);
         std::string label = petition_label(*agreement);
         if (int32_t(label.size()) >= width - 2 && width - 3 >= 0) {
             label.resize(size_t(width - 3));
             if (width - 3 > 3) label.replace(size_t(width - 6), 3, "...");
         }
-        petition_text(7 + 3 * k, x0 + 8, label, 7, true);
+        print_text_at(7 + 3 * k, x0 + 8, label, 7, true);
     }
     if (l.scroll_bar) {
         int32_t mouse_col = -1, mouse_row = -1;

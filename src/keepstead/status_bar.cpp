@@ -19,6 +19,7 @@
 #include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/world.h"
+#include "render/print_text_at.h"
 
 namespace {
 
@@ -238,13 +239,6 @@ void draw_status_bar(int32_t area_left, int32_t area_right)
 
 namespace {
 
-void wealth_text(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
-{
-    gps.set_color(fg, 0, bright);
-    gps.set_cursor(row, column);
-    gps.print_string(text);
-}
-
 void draw_wealth_frame(int32_t B)
 {
     const int32_t *pieces = interface_graphic(TS_HOVER_RECTANGLE);
@@ -279,16 +273,16 @@ bool draw_wealth_box(int32_t area_left)
     if (col < B || col > B + 20 || row < 0 || row > 2) return false;
 
     draw_wealth_frame(B);
-    wealth_text(5, B + 2, "Created Wealth:", 7, true);
+    print_text_at(5, B + 2, "Created Wealth:", 7, true);
     const int32_t a = keepstead_hooks.appraisal_level ? keepstead_hooks.appraisal_level() : 0;
     if (a < 1) {
-        wealth_text(7, B + 2, "You need a broker with", 6, true);
-        wealth_text(8, B + 2, "the appraisal skill.", 6, true);
-        wealth_text(10, B + 2, "A bookkeeper helps", 6, true);
-        wealth_text(11, B + 2, "with accuracy.", 6, true);
-        wealth_text(12, B + 2, "Trade Information:", 7, true);
-        wealth_text(13, B + 2, "You need a broker with", 6, true);
-        wealth_text(14, B + 2, "the appraisal skill.", 6, true);
+        print_text_at(7, B + 2, "You need a broker with", 6, true);
+        print_text_at(8, B + 2, "the appraisal skill.", 6, true);
+        print_text_at(10, B + 2, "A bookkeeper helps", 6, true);
+        print_text_at(11, B + 2, "with accuracy.", 6, true);
+        print_text_at(12, B + 2, "Trade Information:", 7, true);
+        print_text_at(13, B + 2, "You need a broker with", 6, true);
+        print_text_at(14, B + 2, "the appraisal skill.", 6, true);
         return true;
     }
     struct kindst {
@@ -301,10 +295,10 @@ bool draw_wealth_box(int32_t area_left)
                                     {"Held/Worn:", 6, true}};
     int64_t total = 0;
     for (int32_t k = 0; k < 7; ++k) {
-        wealth_text(6 + k, B + 3, kinds[k].label, kinds[k].fg, kinds[k].bright);
+        print_text_at(6 + k, B + 3, kinds[k].label, kinds[k].fg, kinds[k].bright);
         const int32_t value = plotinfo.created_wealth[k];
         if (value == 0) {
-            wealth_text(6 + k, B + 20, "None", 0, true);
+            print_text_at(6 + k, B + 20, "None", 0, true);
             continue;
         }
         bool approximate = false;
@@ -312,27 +306,27 @@ bool draw_wealth_box(int32_t area_left)
         std::string text;
         format_appraised_value(text, rounded, a - 1);
         if (approximate) text += '?';
-        wealth_text(6 + k, B + 20, text, 6, !approximate);
+        print_text_at(6 + k, B + 20, text, 6, !approximate);
         total += appraised_value(rounded, a - 1);
     }
     if (total >= 1) {
         std::string text = std::to_string(total);
         text += char(15);
-        wealth_text(5, B + 20, text, 6, true);
+        print_text_at(5, B + 20, text, 6, true);
     } else {
-        wealth_text(5, B + 20, "None", 0, true);
+        print_text_at(5, B + 20, "None", 0, true);
     }
     const int32_t trade[2] = {plotinfo.imported_wealth, plotinfo.exported_wealth};
     const char *labels[2] = {"Imported Wealth:", "Exported Wealth:"};
     for (int32_t k = 0; k < 2; ++k) {
-        wealth_text(14 + 2 * k, B + 2, labels[k], 7, true);
+        print_text_at(14 + 2 * k, B + 2, labels[k], 7, true);
         if (trade[k] == 0) {
-            wealth_text(14 + 2 * k, B + 20, "None", 0, true);
+            print_text_at(14 + 2 * k, B + 20, "None", 0, true);
             continue;
         }
         std::string text;
         format_appraised_value(text, trade[k], a - 1);
-        wealth_text(14 + 2 * k, B + 20, text, 6, true);
+        print_text_at(14 + 2 * k, B + 20, text, 6, true);
     }
     return true;
 }

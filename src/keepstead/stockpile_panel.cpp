@@ -16,6 +16,7 @@
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
 #include "world/world.h"
+#include "render/print_text_at.h"
 
 namespace {
 
@@ -49,13 +50,6 @@ constexpr stockpile_typest TYPES[20] = {
     {TS_STOCKPILE_ICON_SIGNLESS_CUSTOM, "Custom", nullptr, 0},
 };
 constexpr int32_t TYPE_ALL = 0, TYPE_NONE = 18, TYPE_CUSTOM = 19;
-
-void text_at(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
-{
-    gps.set_color(fg, 0, bright);
-    gps.set_cursor(row, column);
-    gps.print_string(text);
-}
 
 void icon_at(int32_t row, int32_t column, interface_icon kind)
 {
@@ -100,7 +94,7 @@ void draw_selected_stockpile(game_interfacest &gi, building_stockpilest &pile, i
     } else {
         name = pile.name;
     }
-    text_at(6, p + 2, name, 7, true);
+    print_text_at(6, p + 2, name, 7, true);
     button(gi, mouse_col, mouse_row, 8, q - 8, interface_icon::STOCKPILE_REPAINT, 116, q + 2, 10);
     button(gi, mouse_col, mouse_row, 8, q - 4, interface_icon::STOCKPILE_REMOVE_EXISTING, 118, q + 2, 10);
     button(gi, mouse_col, mouse_row, 11, q - 8,
@@ -120,14 +114,14 @@ void draw_selected_stockpile(game_interfacest &gi, building_stockpilest &pile, i
         const bool selected = stockpile_type_entry_selected(pile.settings, k);
         icon_at(row, column, selected ? interface_icon::STOCKPILE_TYPE_ACTIVE : interface_icon::STOCKPILE_TYPE_INACTIVE);
         if (t.line2) {
-            text_at(row, column + 5, t.line1, 7, selected);
-            text_at(row + 1, column + 5, t.line2, 7, selected);
+            print_text_at(row, column + 5, t.line1, 7, selected);
+            print_text_at(row + 1, column + 5, t.line2, 7, selected);
         } else {
-            text_at(row + 1, column + 5, t.line1, 7, selected);
+            print_text_at(row + 1, column + 5, t.line1, 7, selected);
         }
     }
-    text_at(39, p + 2, "Click an icon to set stockpile type.", 7, true);
-    if (pile.settings.flags == 0) text_at(40, p + 2, "Warning: stockpile has no type.", 4, true);
+    print_text_at(39, p + 2, "Click an icon to set stockpile type.", 7, true);
+    if (pile.settings.flags == 0) print_text_at(40, p + 2, "Warning: stockpile has no type.", 4, true);
 }
 
 // The painting panel of one member: its box, instruction, Accept, and four
@@ -145,8 +139,8 @@ void draw_painting_panel(game_interfacest &gi, const painting_panelst &m)
     int32_t mouse_col = -1, mouse_row = -1;
     gps.get_mouse_pos(mouse_col, mouse_row);
     draw_panel_box(4, 9, m.a, m.e);
-    text_at(5, m.a + 2, "Click in the play area", 7, true);
-    text_at(6, m.a + 2, m.instruction, 7, true);
+    print_text_at(5, m.a + 2, "Click in the play area", 7, true);
+    print_text_at(6, m.a + 2, m.instruction, 7, true);
     if (m.acceptable)
         draw_option_button(5, m.e - 10, TS_HORIZONTAL_OPTION_CONFIRM, "Accept", 7, true);
     else if (screenst::graphics_mode())
@@ -192,7 +186,7 @@ void draw_stockpile_panel(game_interfacest &gi, int32_t left, int32_t right)
     if (world.building_handler.lists[BUILDING_LIST_STOCKPILE].empty()) return;
     const int32_t p = gi.zone_panel_on_left ? left + 4 : right - 70;
     draw_panel_box(4, 6, p, p + 55);
-    text_at(5, p + 2, "Click an existing stockpile to select it.", 7, true);
+    print_text_at(5, p + 2, "Click an existing stockpile to select it.", 7, true);
 }
 
 void draw_area_painting_panel(game_interfacest &gi, int32_t left, int32_t right)

@@ -22,6 +22,7 @@
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
+#include "render/print_text_at.h"
 
 namespace {
 
@@ -59,13 +60,6 @@ std::string counted(int32_t n, const std::string &word, const char *plural, cons
     return text;
 }
 
-void text_at(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
-{
-    gps.set_color(fg, 0, bright);
-    gps.set_cursor(row, column);
-    gps.print_string(text);
-}
-
 void draw_icon(int32_t row, int32_t column, interface_icon kind)
 {
     gps.set_color(7, 0, true);
@@ -80,14 +74,14 @@ void draw_furniture_form(game_interfacest &gi, int32_t p, int32_t q)
 {
     const room_wordsst *words = room_words(gi.zone_paint_kind);
     if (gi.flood_zones.empty() && gi.rooms_rejected_in_use == 0 && gi.rooms_rejected_not_enclosed == 0) {
-        text_at(5, p + 2, "Select a rectangle", 7, true);
-        text_at(6, p + 2, std::string("which contains ") + (words ? words->furniture_plural : ""), 7, true);
-        text_at(7, p + 2, "in order to form", 7, true);
-        text_at(8, p + 2, words ? words->rooms : "", 7, true);
+        print_text_at(5, p + 2, "Select a rectangle", 7, true);
+        print_text_at(6, p + 2, std::string("which contains ") + (words ? words->furniture_plural : ""), 7, true);
+        print_text_at(7, p + 2, "in order to form", 7, true);
+        print_text_at(8, p + 2, words ? words->rooms : "", 7, true);
         if (gi.zone_paint_kind == CIVZONE_TYPE_BEDROOM) {
-            text_at(10, p + 2, "Rooms with multiple beds", 7, true);
-            text_at(11, p + 2, "will be made into", 7, true);
-            text_at(12, p + 2, "dormitories.", 7, true);
+            print_text_at(10, p + 2, "Rooms with multiple beds", 7, true);
+            print_text_at(11, p + 2, "will be made into", 7, true);
+            print_text_at(12, p + 2, "dormitories.", 7, true);
         }
         draw_option_button(5, q - 10, TS_HORIZONTAL_OPTION_REMOVE, "Cancel", 7, true);
         draw_option_button(12, q - 10, TS_HORIZONTAL_OPTION_CONFIRM, "Multi", 7, true);
@@ -96,15 +90,15 @@ void draw_furniture_form(game_interfacest &gi, int32_t p, int32_t q)
     }
     draw_option_button(5, q - 10, TS_HORIZONTAL_OPTION_CONFIRM, "Done", 7, true);
     draw_option_button(8, q - 10, TS_HORIZONTAL_OPTION_REMOVE, "Undo", 7, true);
-    text_at(5, p + 2, "Select another rectangle", 7, true);
-    text_at(6, p + 2, "to continue.", 7, true);
+    print_text_at(5, p + 2, "Select another rectangle", 7, true);
+    print_text_at(6, p + 2, "to continue.", 7, true);
     const room_result_linesst lines = room_result_lines(gi);
     int32_t row = 9;
-    if (!lines.created.empty()) text_at(row++, p + 2, lines.created, 2, true);
-    if (!lines.dormitories.empty()) text_at(row, p + 2, lines.dormitories, 2, true);
+    if (!lines.created.empty()) print_text_at(row++, p + 2, lines.created, 2, true);
+    if (!lines.dormitories.empty()) print_text_at(row, p + 2, lines.dormitories, 2, true);
     row = 12;
-    if (!lines.in_use.empty()) text_at(row++, p + 2, lines.in_use, 4, true);
-    if (!lines.not_enclosed.empty()) text_at(row, p + 2, lines.not_enclosed, 4, true);
+    if (!lines.in_use.empty()) print_text_at(row++, p + 2, lines.in_use, 4, true);
+    if (!lines.not_enclosed.empty()) print_text_at(row, p + 2, lines.not_enclosed, 4, true);
 }
 
 // Whether the zone covers a tile at all.
@@ -117,8 +111,8 @@ bool covers_a_tile(const building_civzonest &zone)
 
 void draw_painting_form(game_interfacest &gi, int32_t p, int32_t q)
 {
-    text_at(5, p + 2, "Click in the play area", 7, true);
-    text_at(6, p + 2, "to paint the zone.", 7, true);
+    print_text_at(5, p + 2, "Click in the play area", 7, true);
+    print_text_at(6, p + 2, "to paint the zone.", 7, true);
     if (!gi.zone_repainting) draw_option_button(5, q - 10, TS_HORIZONTAL_OPTION_REMOVE, "Cancel", 7, true);
     const building_civzonest *zone = gi.selected_zone;
     const bool acceptable = zone && covers_a_tile(*zone);
@@ -162,14 +156,14 @@ void draw_painting_form(game_interfacest &gi, int32_t p, int32_t q)
         if (zone) line += std::to_string(counts.zone) + " + ";
         line += std::to_string(counts.selection);
     }
-    text_at(9, p + 6, line, 7, true);
+    print_text_at(9, p + 6, line, 7, true);
     if (shown == CIVZONE_TYPE_MEETING_HALL && (counts.hot || counts.cold)) {
         int32_t column = p + 6 + int32_t(line.size()) + 1;
         if (counts.hot) {
-            text_at(9, column, "Hot", 4, true);
+            print_text_at(9, column, "Hot", 4, true);
             column += 3;
         }
-        if (counts.cold) text_at(9, column, "Cold", 3, true);
+        if (counts.cold) print_text_at(9, column, "Cold", 3, true);
     }
     for (const toolst &t : tools) {
         const int32_t column = p + t.offset;

@@ -32,6 +32,7 @@
 #include "world/map_access.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "render/print_text_at.h"
 
 namespace {
 
@@ -96,13 +97,6 @@ bool owned_kind(int32_t kind) { return kind >= 80 && kind <= 97 && (OWNED_KINDS 
 // The location the zone belongs to, or null.
 const abstract_buildingst *zone_location(const building_civzonest &zone) { return location_of_zone(zone); }
 
-void zone_text(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
-{
-    gps.set_color(fg, 0, bright);
-    gps.set_cursor(row, column);
-    gps.print_string(text);
-}
-
 void zone_icon_at(int32_t row, int32_t column, int32_t kind)
 {
     gps.set_color(7, 0, true);
@@ -160,16 +154,16 @@ void draw_owner_block(building_civzonest &zone, int32_t p)
         std::string name;
         draw_unit_picture(*owner, 11, p + 1, p + 3);
         owner->get_name_with_training(name, false);
-        zone_text(12, p + 7, shorten_with_ellipsis(name, 25), 7, true);
+        print_text_at(12, p + 7, shorten_with_ellipsis(name, 25), 7, true);
         if (zone.type == CIVZONE_TYPE_TOMB) {
-            if (unit_is_dead(*owner)) zone_text(13, p + 7, "Deceased", 5, true);
+            if (unit_is_dead(*owner)) print_text_at(13, p + 7, "Deceased", 5, true);
             return;
         }
         if (const unitst *partner = owner->get_related_unit(1)) {
             std::string partner_name;
             draw_unit_picture(*partner, 14, p + 1, p + 3);
             partner->get_name_with_training(partner_name, false);
-            zone_text(15, p + 7, shorten_with_ellipsis(partner_name, 25), 7, true);
+            print_text_at(15, p + 7, shorten_with_ellipsis(partner_name, 25), 7, true);
         }
         return;
     }
@@ -178,7 +172,7 @@ void draw_owner_block(building_civzonest &zone, int32_t p)
         if (!figure || figure->unit_id != zone.owner_id) continue;
         std::string name;
         append_figure_name(name, figure->global_id, history_text_contextst{}, 0, 0);
-        zone_text(12, p + 7, shorten_with_ellipsis(name, 25), 7, true);
+        print_text_at(12, p + 7, shorten_with_ellipsis(name, 25), 7, true);
         return;
     }
 }
@@ -203,7 +197,7 @@ void draw_selected_zone(game_interfacest &gi, building_civzonest &zone, int32_t 
     } else {
         name = zone.name.empty() ? zone_default_name(zone) : zone.name;
     }
-    zone_text(6, first + 1, name, 7, true);
+    print_text_at(6, first + 1, name, 7, true);
     if (several) {
         help(5, p + 1, 125, q + 2, 7);
         zone_icon_at(5, p + 1, int32_t(interface_icon::ZONE_PREVIOUS));
@@ -221,10 +215,10 @@ void draw_selected_zone(game_interfacest &gi, building_civzonest &zone, int32_t 
     zone_picture_at(8, p + 1, zone_kind_picture(zone));
     zone_icon_at(8, p + 1, int32_t(interface_icon::ZONE_TYPE_INACTIVE));
     const bool overlapping = zone.zone_flags & ZONE_FLAG_OVERLAPPING;
-    if (overlapping) zone_text(8, p + 6, "Overlapping", 4, false);
+    if (overlapping) print_text_at(8, p + 6, "Overlapping", 4, false);
     const zone_panel_linest lines = zone_panel_lines(zone);
-    zone_text(9, p + 6, lines.label, overlapping ? 4 : 7, !overlapping);
-    if (!lines.second.empty()) zone_text(10, p + 6, lines.second, lines.second_fg, lines.second_bright);
+    print_text_at(9, p + 6, lines.label, overlapping ? 4 : 7, !overlapping);
+    if (!lines.second.empty()) print_text_at(10, p + 6, lines.second, lines.second_fg, lines.second_bright);
 
     const int32_t assign = location ? p + 32 : p + 36;
     help(14, assign, 138, p + 42, 13);
@@ -402,14 +396,14 @@ void draw_zone_panel(game_interfacest &gi, int32_t left, int32_t right)
     } else {
         draw_panel_box(4, 17, p, q);
         if (!world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE].empty()) {
-            zone_text(6, p + 2, "Click an existing zone to select it.", 7, true);
-            zone_text(8, p + 2, "Select a type below to add a zone.", 7, true);
+            print_text_at(6, p + 2, "Click an existing zone to select it.", 7, true);
+            print_text_at(8, p + 2, "Select a type below to add a zone.", 7, true);
         } else {
-            zone_text(6, p + 2, "Select a type below to add a zone.", 7, true);
+            print_text_at(6, p + 2, "Select a type below to add a zone.", 7, true);
         }
     }
     draw_panel_box(18, 52, p, q);
-    zone_text(20, p + 2, "Click an icon to add a new zone.", 7, true);
+    print_text_at(20, p + 2, "Click an icon to add a new zone.", 7, true);
     for (int32_t k = 0; k < 18; ++k) {
         const palette_entryst &e = PALETTE[k];
         const int32_t column = e.side == 0 ? p + 1 : p + 20;
@@ -417,6 +411,6 @@ void draw_zone_panel(game_interfacest &gi, int32_t left, int32_t right)
                              PANEL_GUARD_FULL);
         zone_picture_at(e.row, column, zone_kind_picture(e.kind));
         zone_icon_at(e.row, column, int32_t(interface_icon::ZONE_TYPE_INACTIVE));
-        zone_text(e.row + 1, column + 5, zone_kind_label(e.kind), 7, true);
+        print_text_at(e.row + 1, column + 5, zone_kind_label(e.kind), 7, true);
     }
 }

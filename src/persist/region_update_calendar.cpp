@@ -9,19 +9,13 @@
 #include "persist/progress_display.h"
 #include "render/screen.h"
 #include "world/calendar.h"
+#include "render/print_text_at.h"
 
 namespace {
 
 constexpr int32_t DAYS_PER_YEAR = DAYS_PER_MONTH * MONTHS_PER_YEAR;
 constexpr int32_t MONTHS_PER_SEASON = 3;
 constexpr int32_t DAYS_PER_WEEK = 7;
-
-void print_at(int32_t row, int32_t column, const std::string &text, int8_t colour, bool bright)
-{
-  gps.set_color(colour, 0, bright);
-  gps.set_cursor(row, column);
-  gps.print_string(text);
-}
 
 } // namespace
 
@@ -61,7 +55,7 @@ void draw_region_update_calendar(int32_t target_year, int32_t target_tick)
   // The title sits one row above the block (a block at the top row puts it
   // on the first row).
   const int32_t title_row = layout.top > 0 ? layout.top - 1 : 0;
-  print_at(title_row, block_left + 1, REGION_UPDATE_TITLE, 7, true);
+  print_text_at(title_row, block_left + 1, REGION_UPDATE_TITLE, 7, true);
 
   // Days counted from the first day of the calendar's first month.
   const int32_t first_month = (season < 0 ? 0 : season) * MONTHS_PER_SEASON;
@@ -76,21 +70,21 @@ void draw_region_update_calendar(int32_t target_year, int32_t target_tick)
     const int32_t row = layout.top + (i / 3) * layout.row_spacing;
     std::string name;
     append_month_name(month, name);
-    print_at(row, column, name + " " + std::to_string(month_year), 7, true);
+    print_text_at(row, column, name + " " + std::to_string(month_year), 7, true);
     for (int32_t d = 0; d < DAYS_PER_MONTH; ++d) {
       const int32_t day = i * DAYS_PER_MONTH + d;
       const int32_t cell_row = row + 2 + d / DAYS_PER_WEEK;
       const int32_t cell_column = column + (d % DAYS_PER_WEEK) * layout.cell_width + (layout.cell_width - 2) / 2;
       const calendar_day_look look = calendar_day_look_of(day, today, target);
       if (look == calendar_day_look::target) {
-        print_at(cell_row, cell_column, "><", 3, true);
+        print_text_at(cell_row, cell_column, "><", 3, true);
         continue;
       }
       std::string number = std::to_string(d + 1);
       if (number.size() < 2) number = " " + number;
-      if (look == calendar_day_look::past) print_at(cell_row, cell_column, number, 0, true);
-      else if (look == calendar_day_look::today) print_at(cell_row, cell_column, number, 7, true);
-      else print_at(cell_row, cell_column, number, 7, false);
+      if (look == calendar_day_look::past) print_text_at(cell_row, cell_column, number, 0, true);
+      else if (look == calendar_day_look::today) print_text_at(cell_row, cell_column, number, 7, true);
+      else print_text_at(cell_row, cell_column, number, 7, false);
     }
   }
 }

@@ -64,6 +64,7 @@
 #include "worldgen/world_map_text.h"
 #include "worldgen/world_rejection_text.h"
 #include "worldgen/world_square_panel.h"
+#include "render/print_text_at.h"
 
 namespace {
 
@@ -94,18 +95,11 @@ void content_columns(int32_t &left, int32_t &right)
   get_content_column_range(left, right);
 }
 
-void put_text(int32_t row, int32_t column, const std::string &text, int8_t fg, bool bright)
-{
-  gps.set_color(fg, 0, bright);
-  gps.set_cursor(row, column);
-  gps.print_string(text);
-}
-
 void draw_labelled_button(const int32_t *frame, int32_t y1, int32_t x1, int32_t x2, const std::string &label,
                           int8_t fg = 7, bool bright = true)
 {
   draw_nineslice(frame, y1, x1, y1 + 2, x2, 0);
-  put_text(y1 + 1, x1 + 2, label, fg, bright);
+  print_text_at(y1 + 1, x1 + 2, label, fg, bright);
 }
 
 const char *const BASIC_LABELS[BASIC_CHOICE_COUNT] = {"World map size",          "History length",
@@ -700,7 +694,7 @@ void viewscreen_new_regionst::render(uint32_t)
 void viewscreen_new_regionst::render_loading()
 {
   clear_screen_with_border(nullptr, -1);
-  put_text(gps.rows / 2, 2, new_region_load_caption(load_stage), 7, true);
+  print_text_at(gps.rows / 2, 2, new_region_load_caption(load_stage), 7, true);
 }
 
 void viewscreen_new_regionst::render_menu()
@@ -726,7 +720,7 @@ void viewscreen_new_regionst::render_menu()
   }
   for (int32_t line = 0; line < BASIC_CHOICE_COUNT; ++line) {
     const int32_t y = 4 + 5 * line;
-    put_text(y, L + 2, BASIC_LABELS[line], 7, true);
+    print_text_at(y, L + 2, BASIC_LABELS[line], 7, true);
     const int32_t chosen = *basic_choice_field(*this, line);
     if (line == BASIC_HISTORY_LENGTH) {
       const char *note = chosen == 0   ? "In such a young world certain game elements will not be available."
@@ -734,13 +728,13 @@ void viewscreen_new_regionst::render_menu()
                          : chosen == 3 ? "This may take several minutes!"
                          : chosen == 4 ? "This may take a long while!"
                                        : nullptr;
-      if (note) put_text(y, L + 23, note, 6, true);
+      if (note) print_text_at(y, L + 23, note, 6, true);
     }
     for (int32_t choice = 0; choice < 5; ++choice) {
       const int32_t x1 = L + 2 + 21 * choice;
       draw_nineslice(choice == chosen ? selected_button_frame() : unselected_button_frame(), y + 1, x1, y + 3,
                      x1 + 19, 0);
-      put_text(y + 2, L + 4 + 21 * choice, basic_choice_text(line, choice), 7, true);
+      print_text_at(y + 2, L + 4 + 21 * choice, basic_choice_text(line, choice), 7, true);
     }
   }
 }
@@ -785,9 +779,9 @@ void viewscreen_new_regionst::render_generation()
       title = "Creating " + text;
     }
     if (state.restart_count > 0) title += " (" + std::to_string(state.restart_count) + " rejected)";
-    put_text(1, L + 1, title, 7, false);
+    print_text_at(1, L + 1, title, 7, false);
   }
-  auto phase = [&](const std::string &text) { put_text(row++, L + 1, text, 7, false); };
+  auto phase = [&](const std::string &text) { print_text_at(row++, L + 1, text, 7, false); };
   if (state.step < 8) {
     const int32_t rivers_left = state.erosion_pass_total - state.erosion_pass - 1;
     if (state.step > 0) phase("Preparing elevation...");
@@ -849,12 +843,12 @@ void viewscreen_new_regionst::render_history_lines(int32_t L)
 {
   const world_gen_statest &state = world.worldgen;
   const world_historyst &history = world.history;
-  if (state.step < 10 && !state.history_ending) put_text(3, L + 1, "Recounting legends...", 7, false);
+  if (state.step < 10 && !state.history_ending) print_text_at(3, L + 1, "Recounting legends...", 7, false);
   if (history.eras.empty()) {
     // The history has made no era yet: it is still setting the world up,
     // or it ended before its first year was out.
     const bool finished = state.history_finished || state.step >= WORLD_GEN_STEP_DONE;
-    put_text(5, L + 1, finished ? "Finished prehistory..." : "Prehistory init...", 7, false);
+    print_text_at(5, L + 1, finished ? "Finished prehistory..." : "Prehistory init...", 7, false);
     return;
   }
   const int32_t entities = int32_t(world.entities.size());
@@ -866,18 +860,18 @@ void viewscreen_new_regionst::render_history_lines(int32_t L)
     auto progress = [](int32_t done, int32_t total) {
       return " (" + std::to_string(done) + "/" + std::to_string(total) + ")";
     };
-    put_text(3, L + 1, "Finalizing civ mats..." + progress(state.finish_civ, civilisations), 7, false);
-    put_text(4, L + 1, "Finalizing art..." + progress(state.finish_entity_1, entities), 7, false);
-    put_text(5, L + 1, "Finalizing uniforms..." + progress(state.finish_entity_2, entities), 7, false);
-    put_text(6, L + 1, "Finalizing sites..." + progress(state.finish_site, sites), 7, false);
+    print_text_at(3, L + 1, "Finalizing civ mats..." + progress(state.finish_civ, civilisations), 7, false);
+    print_text_at(4, L + 1, "Finalizing art..." + progress(state.finish_entity_1, entities), 7, false);
+    print_text_at(5, L + 1, "Finalizing uniforms..." + progress(state.finish_entity_2, entities), 7, false);
+    print_text_at(6, L + 1, "Finalizing sites..." + progress(state.finish_site, sites), 7, false);
   } else {
     std::string era = history.eras.back() ? history.eras.back()->name : std::string();
     abbreviate_if_longer(era, 37);
-    put_text(5, L + 1, era + ", year " + std::to_string(year), 7, false);
-    put_text(6, L + 1, "Historical figures: " + std::to_string(history.figures.size()), 7, false);
+    print_text_at(5, L + 1, era + ", year " + std::to_string(year), 7, false);
+    print_text_at(6, L + 1, "Historical figures: " + std::to_string(history.figures.size()), 7, false);
   }
   if (state.step == WORLD_GEN_STEP_DONE || !state.history_ending)
-    put_text(7, L + 1, "   Events: " + std::to_string(history.events.size()), 7, false);
+    print_text_at(7, L + 1, "   Events: " + std::to_string(history.events.size()), 7, false);
 }
 
 void viewscreen_new_regionst::render_rejection_panel()
@@ -885,8 +879,8 @@ void viewscreen_new_regionst::render_rejection_panel()
   int32_t L = 0, R = 0;
   content_columns(L, R);
   draw_nineslice(window_frame(), 1, L + 3, 23, L + 76, CLEAR_CELL_CHARACTERS);
-  put_text(2, L + 5, rejection_heading(world.worldgen.last_rejection), 7, true);
-  for (size_t i = 0; i < rejection_lines.size(); ++i) put_text(4 + int32_t(i), L + 5, rejection_lines[i], 7, true);
+  print_text_at(2, L + 5, rejection_heading(world.worldgen.last_rejection), 7, true);
+  for (size_t i = 0; i < rejection_lines.size(); ++i) print_text_at(4 + int32_t(i), L + 5, rejection_lines[i], 7, true);
   const char *const labels[4] = {"CONTINUE until you give me another warning.",
                                  "ABORT NOW and I'll look over my parameters.",
                                  "ALLOW THIS REJECTION TYPE and continue reporting others.",
@@ -962,7 +956,7 @@ std::string fit_to_room(std::string text, int32_t w)
 void draw_icon(int32_t row, int32_t x1, char sign)
 {
   draw_nineslice(plain_button_frame(), row, x1, row + 2, x1 + 2, 0);
-  put_text(row + 1, x1 + 1, std::string(1, sign), 7, true);
+  print_text_at(row + 1, x1 + 1, std::string(1, sign), 7, true);
 }
 
 void clamp_scroll(int32_t &scroll, size_t count, int32_t n)
@@ -1088,9 +1082,9 @@ void viewscreen_new_regionst::render_mods_page()
   for (int32_t k = 0; k < g.n && size_t(available_mods_scroll + k) < available.size(); ++k) {
     const size_t i = size_t(available_mods_scroll + k);
     const int32_t top = 2 + 3 * k;
-    put_text(top + 1, g.L + 2, fit_to_room(available.names[i] + " " + available.displayed_versions[i], g.A - 4 - (g.L + 2)),
+    print_text_at(top + 1, g.L + 2, fit_to_room(available.names[i] + " " + available.displayed_versions[i], g.A - 4 - (g.L + 2)),
              7, true);
-    if (available.records[i] && available.records[i]->installed()) put_text(top + 2, g.L + 2, "Installed", 2, true);
+    if (available.records[i] && available.records[i]->installed()) print_text_at(top + 2, g.L + 2, "Installed", 2, true);
     draw_icon(top, g.A - 4, '+');
     if (mx >= g.L + 2 && mx <= g.A && my >= top && my <= top + 2) hovered = available.records[i];
   }
@@ -1098,7 +1092,7 @@ void viewscreen_new_regionst::render_mods_page()
     const size_t i = size_t(active_mods_scroll + k);
     const int32_t top = 2 + 3 * k;
     const bool trouble = mod_lists.active_entry_in_trouble(i);
-    put_text(top + 1, g.Q + 8, fit_to_room(active.names[i] + " " + active.displayed_versions[i], g.K - 7 - (g.Q + 2)),
+    print_text_at(top + 1, g.Q + 8, fit_to_room(active.names[i] + " " + active.displayed_versions[i], g.K - 7 - (g.Q + 2)),
              trouble ? 4 : 7, true);
     if (mx >= g.Q + 2 && mx <= g.K && my >= top && my <= top + 2) hovered = active.records[i];
     draw_icon(top, g.Q + 4, '-');
@@ -1123,15 +1117,15 @@ void viewscreen_new_regionst::render_mods_page()
     desc_mod_version = hovered->numeric_version;
     desc_width = g.R - g.J - 1;
   }
-  put_text(2, X, hovered->name.empty() ? "Unnamed mod" : hovered->name, 7, true);
-  put_text(3, X, "Author: " + (hovered->author.empty() ? std::string("Unknown author") : hovered->author), 7, true);
-  put_text(4, X,
+  print_text_at(2, X, hovered->name.empty() ? "Unnamed mod" : hovered->name, 7, true);
+  print_text_at(3, X, "Author: " + (hovered->author.empty() ? std::string("Unknown author") : hovered->author), 7, true);
+  print_text_at(4, X,
            "Version: " + (hovered->displayed_version.empty() ? std::to_string(hovered->numeric_version)
                                                               : hovered->displayed_version),
            7, true);
   int32_t h = 5;
   if (hovered->numeric_version != hovered->earliest_compatible_numeric_version) {
-    put_text(5, X,
+    print_text_at(5, X,
              "Earliest compatible version: " +
                  (hovered->earliest_compatible_displayed_version.empty()
                       ? std::to_string(hovered->earliest_compatible_numeric_version)
@@ -1141,11 +1135,11 @@ void viewscreen_new_regionst::render_mods_page()
   }
   int32_t row = h;
   if (!desc_lines.empty()) {
-    put_text(h + 1, X, "Description:", 7, true);
+    print_text_at(h + 1, X, "Description:", 7, true);
     row = h + 3;
     for (const std::string &line : desc_lines) {
       if (row > g.B - 12) break;
-      put_text(row++, X, line, 7, false);
+      print_text_at(row++, X, line, 7, false);
     }
   }
   if (!hovered->requirements.empty() || !hovered->conflicts.empty()) {
@@ -1155,13 +1149,13 @@ void viewscreen_new_regionst::render_mods_page()
       const std::string label = need.kind == MOD_REQUIRES_ID_BEFORE_ME  ? "Must be after "
                                 : need.kind == MOD_REQUIRES_ID_AFTER_ME ? "Must be before "
                                                                          : "Requires ";
-      put_text(row, X, label, 7, true);
-      put_text(row++, X + int32_t(label.size()), need.id, 3, true);
+      print_text_at(row, X, label, 7, true);
+      print_text_at(row++, X + int32_t(label.size()), need.id, 3, true);
     }
     for (const std::string &conflict : hovered->conflicts) {
       if (row > g.B - 12) break;
-      put_text(row, X, "Conflicts with ", 7, true);
-      put_text(row++, X + 15, conflict, 3, true);
+      print_text_at(row, X, "Conflicts with ", 7, true);
+      print_text_at(row++, X + 15, conflict, 3, true);
     }
   }
   // The invitation to open the mod's folder waits for a way to open it.

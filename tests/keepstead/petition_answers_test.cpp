@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/enabler.h"
+#include "core/game_mode.h"
 #include "history/agreement.h"
 #include "history/entity.h"
 #include "history/histfig.h"
@@ -237,7 +238,13 @@ TEST_F(PetitionAnswersTest, ARefugeMinerJoinsOnlyTheBuiltInMiningDetails)
     work_detailst *custom = add_detail(0, true);
     work_detailst *hauling = add_detail(WORK_DETAIL_BUILT_IN, false);
     unitst &miner = visitor(0);
+    const auto mode = gamemode;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    plotinfo.known_materials.creatures_seen.assign(4, 0);
     accept_residency_petition(petition(miner, PETITION_DETAIL_RESIDENCY, RESIDENCY_SANCTUARY));
+    gamemode = mode;
+    EXPECT_EQ(plotinfo.known_materials.creatures_seen[3], 1) << "the keepstead knows its new people's kind";
+    plotinfo.known_materials.creatures_seen.clear();
     EXPECT_TRUE(miner.occupations.empty()) << "a refuge is no calling";
     EXPECT_EQ(built_in->assigned, std::vector<int32_t>{miner.id});
     EXPECT_TRUE(custom->assigned.empty());
@@ -368,6 +375,33 @@ TEST_F(PetitionAnswersTest, ThePanelAnswersAndCyclesTheStandingOrder)
     EXPECT_EQ(theirs.flags & 32, 32);
     EXPECT_EQ(others.flags & 32, 0);
     EXPECT_EQ(parley.last_value & AGREEMENT_PENDING, 0);
+    EXPECT_TRUE(plotinfo.petitions.empty());
+
+    // A refused one calls their incursions back to the attack, and their
+    // warriors with it; the others' stand as they were.
+    agreementst &refused = petition(other, 4, -1);
+    refused.parties[0]->entity_ids.push_back(OTHER_TOWN);
+    refused.details[0]->payload->values[1] = 0;
+    theirs.id = 7;
+    theirs.flags = 1 | 2 | 16 | 32 | 64;
+    others.id = 8;
+    others.flags = 32;
+    unitst &warrior = visitor();
+    warrior.invasion_id = 7;
+    warrior.flags4 = (1u << 7) | 1u;
+    unitst &stranger = visitor();
+    stranger.invasion_id = 8;
+    stranger.flags4 = 1u << 7;
+    plotinfo.invasions.list = {&theirs, &others};
+    gi.petition_ids = {refused.id};
+    gi.petition_selected = refused.id;
+    EXPECT_TRUE(click(l.split + 15, 24));  // Deny
+    plotinfo.invasions.list.clear();
+    EXPECT_EQ(theirs.flags, 1 | 2);
+    EXPECT_EQ(others.flags, 32);
+    EXPECT_EQ(warrior.flags4, 1u);
+    EXPECT_EQ(stranger.flags4, 1u << 7);
+    EXPECT_NE(refused.last_value & AGREEMENT_PENDING, 0);
     EXPECT_TRUE(plotinfo.petitions.empty());
 
     enabler.mouse_right_click = true;

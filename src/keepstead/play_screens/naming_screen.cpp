@@ -12,6 +12,7 @@
 #include "history/entity.h"
 #include "history/name.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/mode_panel_kit.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "ui/interface_art.h"
@@ -23,8 +24,6 @@
 namespace {
 
 constexpr int32_t NAME_SLOT_COUNT = 7;
-constexpr int32_t SOUND_CLOSE = 9002;
-
 const char *const SLOT_LABELS[NAME_SLOT_COUNT] = {"Front Compound", "Rear Compound", "First Adjective",
                                                   "Second Adjective", "Hyphen Compound", "The X", "Of X"};
 const int32_t SLOT_LISTS[NAME_SLOT_COUNT] = {0, 1, 3, 3, 4, 2, 5};
@@ -105,11 +104,6 @@ std::string title_of(const naming_screenst &s, int32_t &offset)
                                        "Name the identity"};
   offset = s.kind == NAMING_SETTLEMENT ? 10 : s.kind == NAMING_LOCATION ? 9 : s.kind == NAMING_TROUPE ? 14 : 8;
   return s.kind >= 0 && s.kind <= NAMING_IDENTITY ? titles[s.kind] : "";
-}
-
-bool in_box(int32_t mx, int32_t my, int32_t x1, int32_t x2, int32_t y1, int32_t y2)
-{
-  return mx >= x1 && mx <= x2 && my >= y1 && my <= y2;
 }
 
 void close_screen(naming_screenst &s, ui_key_set &keys)
@@ -245,7 +239,7 @@ bool naming_screenst::feed(ui_key_set &keys, int32_t mx, int32_t my, int32_t lef
   const naming_layoutst g = naming_layout(*this, left, right);
   if (keys.count(interface_key::LEAVESCREEN) || (enabler.mouse_in_grid && enabler.mouse_right_click)) {
     enabler.mouse_right_click = false;
-    dispatchSoundEvent(SOUND_CLOSE);
+    dispatchSoundEvent(SOUND_EVENT_TEXT_ENTRY_DONE);
     close_screen(*this, keys);
     return true;
   }
@@ -283,27 +277,27 @@ bool naming_screenst::feed(ui_key_set &keys, int32_t mx, int32_t my, int32_t lef
     list_scroll_drag = dragging ? 1 : 0;
     return take();
   }
-  if (in_box(mx, my, g.Rp - 9, g.Rp - 2, g.Tp, g.Tp + 2)) {
+  if (cell_in_region(mx, my, g.Rp - 9, g.Rp - 2, g.Tp, g.Tp + 2)) {
     // Naming an item, a creature or a troupe in play carries its effects
     // from the play screens that open those kinds; here the popup closes.
     close_screen(*this, keys);
     return take();
   }
-  if (in_box(mx, my, g.Rp - 20, g.Rp - 11, g.Tp, g.Tp + 2)) {
+  if (cell_in_region(mx, my, g.Rp - 20, g.Rp - 11, g.Tp, g.Tp + 2)) {
     if (entity)
       entity->make_name(*name, int16_t(name_type));
     else
       generate_name(world.language, *name, name->language, int16_t(name_type), word_choices, word_choices);
     return take();
   }
-  if (name_type == 0 && in_box(mx, my, g.Rp - 41, g.Rp - 2, g.Tp + 3, g.Tp + 5)) {
+  if (name_type == 0 && cell_in_region(mx, my, g.Rp - 41, g.Rp - 2, g.Tp + 3, g.Tp + 5)) {
     editing_given_name = editing_given_name ? 0 : 1;
     return take();
   }
   for (int32_t i = 0; i < NAME_SLOT_COUNT; ++i) {
     const int32_t S = g.Tp + 5 + g.x + 3 * i;
     if (my < S || my > S + 2) continue;
-    if (in_box(mx, my, g.Lp + 24, g.Lp + 31, S, S + 2)) {
+    if (cell_in_region(mx, my, g.Lp + 24, g.Lp + 31, S, S + 2)) {
       if (!shown_words.empty()) {
         const int32_t at = shown_words.size() == 1 ? 0 : random_below_int(int32_t(shown_words.size()));
         name->words[i] = shown_words[size_t(at)];
@@ -312,12 +306,12 @@ bool naming_screenst::feed(ui_key_set &keys, int32_t mx, int32_t my, int32_t lef
       }
       return take();
     }
-    if (in_box(mx, my, g.Lp + 32, g.Lp + 38, S, S + 2)) {
+    if (cell_in_region(mx, my, g.Lp + 32, g.Lp + 38, S, S + 2)) {
       name->words[i] = -1;
       name->word_forms[i] = 0;
       return take();
     }
-    if (in_box(mx, my, g.Lp, g.Lp + 22, S, S + 2)) {
+    if (cell_in_region(mx, my, g.Lp, g.Lp + 22, S, S + 2)) {
       if (selected_part != i) {
         selected_part = i;
         refresh_list();
@@ -325,7 +319,7 @@ bool naming_screenst::feed(ui_key_set &keys, int32_t mx, int32_t my, int32_t lef
       return take();
     }
   }
-  if (in_box(mx, my, g.Lp + 42, g.Rp, g.Q - 3, g.Q - 1)) {
+  if (cell_in_region(mx, my, g.Lp + 42, g.Rp, g.Q - 3, g.Q - 1)) {
     editing_filter = editing_filter ? 0 : 1;
     return take();
   }
