@@ -37,6 +37,11 @@ constexpr int16_t ROLL_LEADERSHIP = 23, ROLL_ORGANIZATION = 24;
 constexpr int16_t SKILL_ORGANIZING = 74, SKILL_FIGHTING = 97;
 constexpr int32_t FACET_EXCITEMENT_SEEKING = 46;
 constexpr int32_t GOOD_ROLL = 300;
+// The order in which the lesson categories look for a demonstration:
+// dodging, the unarmed strikes, fighting, archery and wrestling, then the
+// weapons, armour, odd objects and throwing.
+constexpr int32_t DEMONSTRATION_ORDER[TRAINING_SKILL_COUNT] = {6,  4,  5,  3,  0,  1,  2,  8,  9,  10, 11,
+                                                               12, 13, 14, 15, 16, 17, 18, 19, 20, 7,  21};
 
 unitst *occupant_unit(const squad_positionst *position)
 {
@@ -419,6 +424,10 @@ void activity_event_combat_trainingst::remove_participant(int32_t figure_id)
     const int32_t unit_id = present ? participants.unit_ids[size_t(at - participants.figure_ids.begin())] : -1;
     remove_activity_participant(participants, figure_id);
     if (figure_id == leader_hfid) leader_hfid = leader_unit_id = -1;
+    if (const unitst *u = present ? find_unit_by_id(world.units_all, unit_id) : nullptr)
+        if (squad_positionst *slot = find_squad_position(u->squad_id, u->squad_position);
+            slot && slot->activity_ids[1] == activity_id && slot->event_ids[1] == event_id)
+            slot->activity_ids[1] = slot->event_ids[1] = -1;
     // The soldier goes back to the session's gathering for the next hand-over.
     activity_entryst *entry = present ? find_in_id_vector(world.activities, activity_id) : nullptr;
     if (!entry) return;
@@ -477,9 +486,9 @@ void activity_event_combat_trainingst::process_unit(unit_situationst &, unitst &
             last_seen = u;
         }
     // Sparring for the soldiers fit for it, drills for every one left.
-    const auto hand_to = [&](int16_t type, const std::vector<int32_t> &unit_ids) {
+    const auto hand_to = [&](int16_t type, const std::vector<int32_t> &unit_ids) -> activity_eventst * {
         auto *child = entry->add_event(type, event_id);
-        if (!child) return;
+        if (!child) return nullptr;
         child->flags |= flags & ACTIVITY_EVENT_SQUAD;
         for (size_t k = unit_ids.size(); k-- > 0;) {
             const unitst *u = find_unit_by_id(world.units_all, unit_ids[k]);
@@ -491,7 +500,57 @@ void activity_event_combat_trainingst::process_unit(unit_situationst &, unitst &
         record_in_positions(*child, *child->get_participants(), 2);
         if (auto *bout = dynamic_cast<activity_event_sparringst *>(child)) bout->zone_id = zone_id;
         if (auto *drill = dynamic_cast<activity_event_individual_skill_drillst *>(child)) drill->zone_id = zone_id;
+        return child;
     };
+    // Demonstrations first: one who knows a skill shows it to those who
+    // lack it, and among several who know it the best shows the others.
+    const auto demonstrate = [&](int32_t category, const std::vector<int32_t> &learners, const unitst &shower) {
+        auto *demo = static_cast<activity_event_skill_demonstrationst *>(
+            hand_to(int16_t(ACTIVITY_EVENT_SKILL_DEMONSTRATION), learners));
+        if (!demo) return;
+        demo->zone_id = zone_id;
+        demo->skill = training_list_skills[category];
+        demo->demonstrator_hfid = shower.hist_figure_id;
+        demo->demonstrator_unit_id = shower.id;
+    };
+    for (int32_t category : DEMONSTRATION_ORDER) {
+        const int16_t skill = training_list_skills[category];
+        auto &wants = lists[size_t(category)];
+        auto &knows = lists[size_t(TRAINING_SKILL_COUNT + category)];
+        if (!wants.empty() && !knows.empty()) {
+            const unitst *shower = find_unit_by_id(world.units_all, knows.front());
+            std::vector<int32_t> learners = wants;
+            const auto at = std::lower_bound(learners.begin(), learners.end(), knows.front());
+            if (at == learners.end() || *at != knows.front()) learners.insert(at, knows.front());
+            const int32_t last_member = learners.front();
+            if (shower) {
+                demonstrate(category, learners, *shower);
+                if (last_member != shower->id)
+                    if (unitst *m = find_unit_by_id(world.units_all, last_member)) {
+                        const int32_t roll = m->compute_skill_roll(ROLL_LEADERSHIP, 11, 5, 10, 10, nullptr, nullptr, 2, -1, -1);
+                        if (roll < GOOD_ROLL) adjust_countdown((GOOD_ROLL - roll) / 10 + 1);
+                    }
+            }
+        }
+        if (knows.size() < 2) continue;
+        std::vector<int32_t> learners, best;
+        int32_t best_rating = 0;
+        for (size_t k = knows.size(); k-- > 0;) {
+            const unitst *u = find_unit_by_id(world.units_all, knows[k]);
+            if (!u) continue;
+            const int32_t rating = u->get_effective_skill(skill);
+            if (rating > 0) {
+                if (rating > best_rating) best_rating = rating, best.clear();
+                if (rating == best_rating) best.push_back(u->id);
+            }
+            if (rating == 0 || random_below(uint32_t(rating + 1)) == 0) learners.push_back(u->id);
+        }
+        if (learners.size() < 2 || best.empty()) continue;
+        const int32_t shower_id = best[best.size() == 1 ? 0 : random_below(uint32_t(best.size()))];
+        if (std::find(learners.begin(), learners.end(), shower_id) == learners.end()) learners.push_back(shower_id);
+        std::sort(learners.begin(), learners.end());
+        if (const unitst *shower = find_unit_by_id(world.units_all, shower_id)) demonstrate(category, learners, *shower);
+    }
     if (lists[TRAINING_LIST_SPARRING].size() >= 2) {
         const int32_t threshold = sparring_threshold(last_seen);
         std::vector<int32_t> fighters;

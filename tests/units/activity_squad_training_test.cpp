@@ -19,6 +19,8 @@
 #include "units/unit_behaviour.h"
 #include "world/calendar.h"
 #include "world/walk_groups.h"
+#include "defs/skills.h"
+#include "units/unit_soul.h"
 
 namespace {
 
@@ -172,6 +174,38 @@ TEST_F(squad_training, GatheredSoldiersGoToACombatTrainingInTheBarracksLedByTheF
     training.process_unit(situation, waiting);
     EXPECT_EQ(training.participants.figure_ids, std::vector<int32_t>{51});
     EXPECT_EQ(session.participants.free_figure_ids, std::vector<int32_t>{52});
+    EXPECT_EQ(squad().positions[1]->activity_ids[1], -1) << "its position forgets the combat training";
+}
+
+TEST_F(squad_training, OneWhoKnowsASkillShowsItToThoseWhoLackItBeforeAnyoneDrills)
+{
+    assign_month_duties(squad(), 0, true);
+    activity_entryst &entry = *squad_training_activity(squad());
+    auto &session = static_cast<activity_event_training_sessionst &>(*entry.events.front());
+    for (int32_t p : {0, 1}) {
+        session.process_unit(situation, soldier(p));
+        soldier(p).create_soul();
+        move_to(soldier(p), int16_t(10 + p), 10);
+    }
+    auto *dodging = new unit_skill();
+    dodging->skill = SKILL_DODGING;
+    dodging->rating = 3;
+    soldier(1).current_soul->skills.push_back(dodging);
+    start_combat_training(squad());
+    auto &training = static_cast<activity_event_combat_trainingst &>(*entry.events.back());
+    training.process_unit(situation, soldier(1));
+    training.organize_timer = -5;
+    training.process_unit(situation, soldier(0));
+    ASSERT_EQ(entry.events.size(), 3u) << "one lesson takes every free soldier; no drill is left to form";
+    auto *demo = dynamic_cast<activity_event_skill_demonstrationst *>(entry.events.back());
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->skill, SKILL_DODGING);
+    EXPECT_EQ(demo->demonstrator_unit_id, 2);
+    EXPECT_EQ(demo->demonstrator_hfid, 52);
+    EXPECT_EQ(demo->zone_id, BARRACKS);
+    EXPECT_EQ(demo->participants.figure_ids, (std::vector<int32_t>{51, 52}));
+    EXPECT_EQ(demo->lessons_left, 15);
+    EXPECT_EQ(demo->gather_timer, 1000);
 }
 
 TEST_F(squad_training, TheLeadersIdleSpellGrowsOnlyWhileItIsIdle)
