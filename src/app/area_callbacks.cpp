@@ -27,7 +27,8 @@
 #include "objects/callbacks.h"
 #include "render/callbacks.h"
 #include "ui/callbacks.h"
-#include "units/activity_store_object.h"
+#include "units/activity_squad_training.h"
+#include "units/activity_turns.h"
 #include "units/callbacks.h"
 #include "units/combat/strike_record.h"
 #include "units/figure_links/figure_links.h"
@@ -184,13 +185,15 @@ void register_job_passes(keepstead_hooksst &hooks)
     hooks.passes[PASS_CIV_EVENTS] = [civ_events](worldst &w) {
         if (civ_events) civ_events(w);
         update_noble_demands();
+        update_squad_training();
         if (season_count % 100 == 70) admit_waiting_units();
     };
-    // The store-object activities count the ticks their units leave them.
+    // The activities' own clocks: store-object events count the ticks their
+    // units leave them, worships the steps since their last performance.
     auto advance = hooks.passes[PASS_ADVANCE_ACTIVITIES];
     hooks.passes[PASS_ADVANCE_ACTIVITIES] = [advance](worldst &w) {
         if (advance) advance(w);
-        advance_store_object_events();
+        advance_activity_clocks();
     };
     auto earlier = hooks.passes[PASS_UPDATE_UNITS];
     hooks.passes[PASS_UPDATE_UNITS] = [earlier](worldst &w) {

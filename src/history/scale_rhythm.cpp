@@ -493,8 +493,9 @@ void rhythm_patternst::write_file(compressed_filest &file) const
   file.write_string(name);
   file.write_int32(int32_t(bars.size()));
   for (const auto &bar : bars) {
-    file.write_byte(1);
-    file.write_int_vector(bar->beats);
+    // A line without beats is marked absent and carries nothing more.
+    file.write_byte(bar->beats.empty() ? 0 : 1);
+    if (!bar->beats.empty()) file.write_int_vector(bar->beats);
   }
   file.write_byte(beat_names.empty() ? 0 : 1);
   if (beat_names.empty()) return;

@@ -132,6 +132,8 @@ struct squad_order_trainst : squad_orderst {
   bool is_active_service() const override { return false; }
   bool is_not_training() const override { return false; }
   int32_t get_reason_code(const unitst *unit) const override;
+  // The soldier's turn in the training its position takes part in.
+  void propose_behaviour(unit_behaviour_choicest &choice, unitst *unit) const override;
 };
 
 // The missions abroad: a soldier with a squad position walks to the exit

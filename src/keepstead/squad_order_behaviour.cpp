@@ -11,6 +11,7 @@
 #include "keepstead/squad_order.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_situation.h"
+#include "units/activity.h"
 #include "units/combat/squad_training.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -165,6 +166,13 @@ void squad_order_patrol_routest::propose_behaviour(unit_behaviour_choicest &choi
     if (!target || !order_point_reachable(*unit, *target)) return;
     if (!choice.offer(BEHAVIOUR_GO_TO_SPOT_2, PRIORITY_MAIN)) return;
     choice.x = target->x, choice.y = target->y, choice.z = target->z;
+}
+
+void squad_order_trainst::propose_behaviour(unit_behaviour_choicest &choice, unitst *unit) const
+{
+    activity_eventst *event = unit ? find_squad_training_event(unit->squad_id, unit->squad_position) : nullptr;
+    if (!event || !choice.offer(BEHAVIOUR_ACTIVITY_TURN, PRIORITY_MAIN)) return;
+    choice.event = event;
 }
 
 int32_t squad_order_trainst::get_reason_code(const unitst *unit) const

@@ -137,7 +137,6 @@ public:
 };
 
 using activity_event_socializest = activity_event_with_participantsst<ACTIVITY_EVENT_SOCIALIZE>;
-using activity_event_worshipst = activity_event_with_participantsst<ACTIVITY_EVENT_WORSHIP>;
 using activity_event_playst = activity_event_with_participantsst<ACTIVITY_EVENT_PLAY>;
 using activity_event_readst = activity_event_with_participantsst<ACTIVITY_EVENT_READ>;
 
@@ -366,7 +365,33 @@ struct activity_entryst {
     // make damages the stream: the format gives no length to skip it by.
     void write(compressed_filest &file) const;
     bool read(compressed_filest &file, int32_t version);
+    // A new event of the kind under the parent (-1 top level), with the
+    // entry's next event id and its participants record pointed back at
+    // the entry; null for a kind the factory does not make.
+    activity_eventst *add_event(int16_t type, int32_t parent_event_id);
 };
+
+// A new entry of the kind with the next activity id, placed in the world's
+// activity list by id; the caller adds its first event.
+activity_entryst *new_activity_entry(int16_t type);
+
+// Ends the event: it is finished, and its participants go back to the free
+// lists of its parent event; with `with_children` its unfinished child
+// events (and theirs) end first.
+void dismiss_activity_event(activity_eventst &event, bool with_children);
+
+// The participants record's lists: a figure (with its unit at the same
+// place) is added in ascending order, once; removing takes both out.
+void add_activity_participant(activity_participantsst &p, int32_t figure_id, int32_t unit_id);
+void add_free_activity_participant(activity_participantsst &p, int32_t figure_id, int32_t unit_id);
+void remove_free_activity_participant(activity_participantsst &p, int32_t figure_id);
+void remove_activity_participant(activity_participantsst &p, int32_t figure_id);
+
+struct building_civzonest;
+// Sends the unit to a tile of the zone's area that it can reach and stand
+// on, with the path goal kind; a unit already walking to such a tile for
+// that goal keeps its path. False when the zone offers no such tile.
+bool go_to_zone_tile(unitst &unit, const building_civzonest &zone, int16_t goal);
 
 struct unitst;
 

@@ -20,6 +20,7 @@
 #include "units/activity_service_event.h"
 #include "units/activity_store_object.h"
 #include "units/activity_training_events.h"
+#include "units/activity_worship_event.h"
 #include "units/combat/sparring.h"
 #include "units/proposers/location_outings.h"
 
@@ -171,6 +172,20 @@ void write_location_event_fields(compressed_filest &file, int32_t site_id, int32
 bool read_location_event_fields(compressed_filest &file, int32_t &site_id, int32_t &location_id, int32_t &zone_id)
 {
     return file.read_int32(site_id) && file.read_int32(location_id) && file.read_int32(zone_id) && skip_ints(file, 1);
+}
+
+void activity_event_worshipst::write(compressed_filest &file) const
+{
+    activity_eventst::write(file);
+    write_activity_participants(file, participants);
+    write_ints(file, {site_id, location_id, zone_id, ticks_since_performance});
+}
+
+bool activity_event_worshipst::read(compressed_filest &file, int32_t version)
+{
+    return activity_eventst::read(file, version) && read_activity_participants(file, participants) &&
+           file.read_int32(site_id) && file.read_int32(location_id) && file.read_int32(zone_id) &&
+           file.read_int32(ticks_since_performance);
 }
 
 void write_solo_training_fields(compressed_filest &file, int32_t zone_id) { write_ints(file, {zone_id, 0}); }
@@ -619,7 +634,7 @@ activity_eventst *create_activity_event(int16_t type)
     case ACTIVITY_EVENT_GUARD: return new activity_event_guardst();
     case ACTIVITY_EVENT_REUNION: return new activity_event_reunionst();
     case ACTIVITY_EVENT_SOCIALIZE: return new location_socialize_eventst();
-    case ACTIVITY_EVENT_WORSHIP: return new location_worship_eventst();
+    case ACTIVITY_EVENT_WORSHIP: return new activity_event_worshipst();
     case ACTIVITY_EVENT_PERFORMANCE: return new activity_event_performancest();
     case ACTIVITY_EVENT_RESEARCH:
     case ACTIVITY_EVENT_PONDER_TOPIC:

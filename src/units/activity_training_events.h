@@ -26,6 +26,8 @@ class activity_event_training_sessionst : public activity_event_with_participant
 public:
     bool is_over() const override { return participants.figure_ids.empty(); }
     void get_name(std::string &out, int32_t unit_id) const override;
+    // The soldier shows up: it joins the free lists.
+    void process_unit(unit_situationst &situation, unitst &unit) override;
 };
 
 // The organiser: while its leader stands in the barracks it sorts the free
@@ -44,6 +46,15 @@ public:
     void get_name(std::string &out, int32_t unit_id) const override;
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;
+    // Brings the soldier into the barracks to wait for its leader; the
+    // leader, on its organising turns, sorts the free soldiers into sparring
+    // bouts and drills.
+    void process_unit(unit_situationst &situation, unitst &unit) override;
+    // Lengthens an idle spell of the leader by n turns (a timer counting an
+    // organising spell is left); answers the old timer.
+    int32_t adjust_countdown(int32_t n);
+    // The soldier leaves the training (and the leader's seat if it held it).
+    void remove_participant(int32_t figure_id);
 };
 
 // One soldier shows a combat skill to the others in a series of lessons.

@@ -93,4 +93,26 @@ TEST_F(ArtFormRecords, EachKindReadsBackFieldForField)
   }
 }
 
+TEST(RhythmPatternRecord, AnEmptyBeatLineAndMissingLabelsAreMarkedAbsent)
+{
+  rhythm_patternst pattern;
+  pattern.bars.push_back(std::make_unique<rhythm_barst>());
+  pattern.bars.push_back(std::make_unique<rhythm_barst>());
+  pattern.bars.back()->beats = {3};
+  scratch_folder dir;
+  // No name (a 2-byte length 0), two lines, an absent one, a present one of
+  // one beat, and no label pairs.
+  const std::vector<uint8_t> expected = {0, 0, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0, 3, 0, 0, 0, 0};
+  EXPECT_EQ(stored(pattern, dir, "p.dat"), expected);
+  compressed_filest f;
+  f.compressed = false;
+  ASSERT_TRUE(f.open(dir.file("p.dat"), true));
+  rhythm_patternst back;
+  ASSERT_TRUE(back.read_file(f));
+  ASSERT_EQ(back.bars.size(), 2u);
+  EXPECT_TRUE(back.bars[0]->beats.empty());
+  EXPECT_EQ(back.bars[1]->beats, std::vector<int32_t>{3});
+  EXPECT_TRUE(back.beat_names.empty());
+}
+
 }  // namespace

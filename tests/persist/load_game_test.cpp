@@ -26,6 +26,7 @@
 #include "history/world_history.h"
 #include "keepstead/activity_statistics.h"
 #include "units/activity.h"
+#include "units/activity_worship_event.h"
 #include "units/proposers/location_outings.h"
 #include "keepstead/military_records.h"
 #include "keepstead/plotinfo.h"
@@ -559,7 +560,7 @@ TEST_F(load_game, AGameSavedDuringAnActivityKeepsItAndItsLinks)
     auto *activity = new activity_entryst();
     activity->id = 4;
     activity->type = ACTIVITY_KIND_WORSHIP;
-    auto *worship = new location_worship_eventst();
+    auto *worship = new activity_event_worshipst();
     worship->event_id = 0;
     worship->activity_id = 4;
     worship->site_id = 2;
@@ -590,7 +591,7 @@ TEST_F(load_game, AGameSavedDuringAnActivityKeepsItAndItsLinks)
     EXPECT_EQ(back.type, ACTIVITY_KIND_WORSHIP);
     EXPECT_EQ(back.next_event_id, 1);
     ASSERT_EQ(back.events.size(), 1u);
-    auto *event = dynamic_cast<location_worship_eventst *>(back.events[0]);
+    auto *event = dynamic_cast<activity_event_worshipst *>(back.events[0]);
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->site_id, 2);
     EXPECT_EQ(event->zone_id, 9);

@@ -14,6 +14,7 @@
 #include "defs/skills.h"
 #include "units/actions/conversation_turn.h"
 #include "units/activity.h"
+#include "units/activity_worship_event.h"
 #include "units/activity_group_events.h"
 #include "units/activity_prayer_event.h"
 #include "units/activity_reunion_event.h"
@@ -64,13 +65,14 @@ activity_entryst *full_entry()
     conflict->building_uses.push_back(new activity_building_usest{1, 77, 30, 0});
     entry->events.push_back(conflict);
 
-    auto *worship = new location_worship_eventst();
+    auto *worship = new activity_event_worshipst();
     worship->event_id = 1;
     worship->parent_event_id = 0;
     worship->flags = ACTIVITY_EVENT_FINISHED;
     worship->site_id = 2;
     worship->location_id = 6;
     worship->zone_id = 41;
+    worship->ticks_since_performance = 1234;
     worship->participants = {{3, 5}, {30, 50}, {5}, {50}, 12, 1};
     entry->events.push_back(worship);
 
@@ -273,10 +275,11 @@ TEST(activity_file, EveryKindComesBackAndSavesAgainByteForByte)
     ASSERT_EQ(conflict.building_uses.size(), 1u);
     EXPECT_EQ(conflict.building_uses[0]->building_id, 77);
 
-    auto &worship = dynamic_cast<location_worship_eventst &>(*back.events[1]);
+    auto &worship = dynamic_cast<activity_event_worshipst &>(*back.events[1]);
     EXPECT_EQ(worship.flags, ACTIVITY_EVENT_FINISHED);
     EXPECT_EQ(worship.parent_event_id, 0);
     EXPECT_EQ(worship.location_id, 6);
+    EXPECT_EQ(worship.ticks_since_performance, 1234);
     EXPECT_EQ(worship.participants.free_unit_ids, std::vector<int32_t>{50});
     EXPECT_EQ(worship.participants.event_id, 1);
 

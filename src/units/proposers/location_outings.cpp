@@ -20,6 +20,7 @@
 #include "objects/building_handler.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_situation.h"
+#include "units/activity_worship_event.h"
 #include "units/personality.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
@@ -130,8 +131,8 @@ activity_eventst *join_outing(unitst &u, const abstract_buildingst &location, co
     activity_participantsst *participants = nullptr;
     switch (location.get_kind()) {
         case ABSTRACT_BUILDING_TEMPLE: {
-            auto *e = join_or_start<location_worship_eventst>(ACTIVITY_KIND_WORSHIP, location.id, zone.id, entry,
-                                                              [] { return new location_worship_eventst(); });
+            auto *e = join_or_start<activity_event_worshipst>(ACTIVITY_KIND_WORSHIP, location.id, zone.id, entry,
+                                                              [] { return new activity_event_worshipst(); });
             event = e;
             participants = &e->participants;
             break;

@@ -24,13 +24,13 @@ inline constexpr int16_t ACTIVITY_KIND_RESEARCH = 9;
 inline constexpr int16_t ACTIVITY_KIND_PLAY = 12;
 inline constexpr int32_t ACTIVITY_EVENT_RESEARCH = 15;
 
-// The four fields a socializing or worship event keeps after its
+// The four fields a socializing event keeps after its
 // participants: the location's site, the location, its zone, and the ticks
 // since the last performance (not kept here: written as none yet).
 void write_location_event_fields(compressed_filest &file, int32_t site_id, int32_t location_id, int32_t zone_id);
 bool read_location_event_fields(compressed_filest &file, int32_t &site_id, int32_t &location_id, int32_t &zone_id);
 
-// A socializing or worship event held in one zone of a location: it is
+// A socializing event held in one zone of a location: it is
 // joined by whoever comes to that zone.
 template <int32_t Type>
 class activity_event_at_locationst : public activity_event_with_participantsst<Type> {
@@ -49,7 +49,6 @@ public:
     }
 };
 using location_socialize_eventst = activity_event_at_locationst<ACTIVITY_EVENT_SOCIALIZE>;
-using location_worship_eventst = activity_event_at_locationst<ACTIVITY_EVENT_WORSHIP>;
 
 // Children's play: a game centred on one tile, played over the tiles
 // around it that the child who started it could reach.

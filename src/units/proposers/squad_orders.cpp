@@ -5,6 +5,8 @@
 // soldier to priority 75 here ends its squad activities.
 
 #include "keepstead/squad_order.h"
+#include "units/actions/behaviour_dispatch.h"
+#include "units/actions/unit_situation.h"
 #include "units/activity.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
@@ -24,7 +26,8 @@ bool propose_squad_order_duty(unitst &unit, unit_behaviour_choicest &choice, uni
         }
         order->propose_behaviour(choice, &unit);
         if (choice.priority >= PRIORITY_MAIN) {
-            unit.leave_squad_activities();
+            // A turn in the training is what a training order asks.
+            if (choice.kind != BEHAVIOUR_ACTIVITY_TURN) unit.leave_squad_activities();
             return true;
         }
     } else if (order->get_type() == SQUAD_ORDER_TRAIN && !get_last_activity_event(unit)) {
