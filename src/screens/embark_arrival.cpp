@@ -16,12 +16,14 @@
 #include "history/occupation_links.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
+#include "keepstead/elections.h"
 #include "keepstead/keepstead_statistics.h"
 #include "objects/definition_statistics.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
 #include "keepstead/arrival_places.h"
+#include "keepstead/location_value.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/side_menu_columns.h"
@@ -41,6 +43,7 @@
 #include "units/unit.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/map_derived_state.h"
 #include "world/map_floods.h"
 #include "world/standing.h"
 #include "world/tile_flags.h"
@@ -50,6 +53,9 @@
 namespace {
 
 constexpr int32_t CASTE_FLAG_NOT_A_MEMBER_A = 54, CASTE_FLAG_NOT_A_MEMBER_B = 55;
+// The low eleven bits of the keepstead's update requests: every list the
+// periodic updates keep.
+constexpr uint32_t UPDATE_EVERY_LIST = 0x7ff;
 // A figure's whereabouts: settled at a site.
 constexpr int16_t STATE_SETTLED = 1;
 
@@ -348,17 +354,25 @@ void viewscreen_setupstoutlinggamest::set_up_arrival()
         if (unit && !(unit->flags1 & UNIT_FLAGS1_INACTIVE) && unit->is_player_civ_member()) ++members;
       update_positions_by_population(*plotinfo.site_government, members);
     }
+    // The settlers choose who fills the offices no other office appoints.
+    hold_elections(true);
     const std::vector<itemst *> goods = pack_goods(kit_items);
     std::vector<buildingst *> wagons = build_wagons(wagon_count);
     load_goods(goods, wagons);
   }
+  refresh_derived_map_state(world);
   learn_standing_traps();
   // The first figures visitors and migrants will judge the new keepstead by.
   count_wealth(plotinfo);
   count_goods(plotinfo);
   count_population(plotinfo);
+  count_discovered_features(plotinfo);
+  // Every screen that keeps its own lists builds them afresh.
+  plotinfo.update_requests |= UPDATE_EVERY_LIST;
   clear_layer_stone_marks();
   rebuild_player_races();
+  // A reclaimed site's temples and halls are worth what their zones hold.
+  refresh_site_location_zones();
   // The records bound to units come back to the units that hold them.
   rebuild_occupation_lists(world);
 }

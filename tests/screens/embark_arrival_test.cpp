@@ -16,6 +16,7 @@
 #include "objects/item_factory.h"
 #include "objects/job_item.h"
 #include "units/unit_records.h"
+#include "world/map_block.h"
 #include "world/tile_flags.h"
 #include "world/world.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
@@ -132,6 +133,8 @@ TEST_F(EmbarkArrival, UnretiringPlacesNobodyButStillRecordsTheEdges)
   EXPECT_GE(weathertimer, 500) << "the weather starts afresh";
   EXPECT_LT(weathertimer, 1000);
   EXPECT_EQ(cur_weather[2][2], 0);
+  EXPECT_EQ(plotinfo.update_requests & 0x7ffu, 0x7ffu) << "every kept list is rebuilt";
+  EXPECT_TRUE(world.map_blocks[0]->flags & BLOCK_JOB_SCAN) << "the map is looked over afresh";
 }
 
 TEST_F(EmbarkArrival, TwoWagonsLoadTheLighterFirstAndNoWagonLeavesGoodsOnTheGround)
