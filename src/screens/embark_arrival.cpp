@@ -38,6 +38,7 @@
 #include "objects/item_factory.h"
 #include "objects/item_move_into_container.h"
 #include "objects/item_world_lists.h"
+#include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
@@ -106,6 +107,12 @@ void place_units(std::vector<unitst *> &units)
     unit->target_pos.z = z;
     unit->target_kind = gamemode == GAMEMODE_ADVENTURE ? 0 : 3;
     unit->target_param = -1;
+    // A mount or rider goes where its partner goes.
+    if (unitst *partner = unit->mount_link_id == -1 ? nullptr : find_unit_by_id(world.units_all, unit->mount_link_id)) {
+      partner->target_pos = unit->target_pos;
+      partner->target_kind = unit->target_kind;
+      partner->target_param = -1;
+    }
     unit->add_to_active_list();
     unit->refresh_squad_equipment(true);
   }

@@ -27,6 +27,8 @@ class FigurePositions : public ::testing::Test {
  protected:
   FigurePositions()
   {
+    saved_mode_ = gamemode;
+    saved_group_ = plotinfo.group_id;
     auto *creature = new creature_rawst();
     creature->caste = {new caste_rawst()};
     creature->caste[0]->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
@@ -45,8 +47,8 @@ class FigurePositions : public ::testing::Test {
   {
     world.entities.clear();
     world.raws.creatures.clear_creatures();
-    gamemode = GAMEMODE_NONE;
-    plotinfo.group_id = -1;
+    gamemode = saved_mode_;
+    plotinfo.group_id = saved_group_;
   }
 
   static entity_positionst &add_position(historical_entityst &e, int32_t id, int32_t precedence)
@@ -70,6 +72,7 @@ class FigurePositions : public ::testing::Test {
 
   historical_entityst group_, other_;
   history_figurest figure_;
+  int32_t saved_mode_ = 0, saved_group_ = -1;
 };
 
 }  // namespace

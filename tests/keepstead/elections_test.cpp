@@ -34,6 +34,10 @@ class Elections : public ::testing::Test {
  protected:
   Elections()
   {
+    saved_mode_ = gamemode;
+    saved_civ_ = plotinfo.civ_id;
+    saved_group_ = plotinfo.group_id;
+    saved_progress_ = plotinfo.progress_flags;
     gamemode = GAMEMODE_KEEPSTEAD;
     plotinfo.civ_id = CIV;
     plotinfo.group_id = GROUP;
@@ -70,8 +74,10 @@ class Elections : public ::testing::Test {
     world.reports.reports.clear();
     world.reports.announcements.clear();
     plotinfo.site_government = nullptr;
-    plotinfo.group_id = plotinfo.civ_id = -1;
-    gamemode = GAMEMODE_NONE;
+    plotinfo.group_id = saved_group_;
+    plotinfo.civ_id = saved_civ_;
+    plotinfo.progress_flags = saved_progress_;
+    gamemode = saved_mode_;
   }
 
   entity_positionst &add_position(int32_t id, bool elected, std::vector<int32_t> appointed_by = {})
@@ -133,6 +139,8 @@ class Elections : public ::testing::Test {
   historical_entityst group_;
   std::vector<std::unique_ptr<unitst>> units_;
   uint32_t saved_flags_ = 0;
+  int32_t saved_mode_ = 0, saved_civ_ = -1, saved_group_ = -1;
+  uint32_t saved_progress_ = 0;
 };
 
 }  // namespace

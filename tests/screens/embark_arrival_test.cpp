@@ -94,8 +94,13 @@ TEST_F(EmbarkArrival, ASecondUnitOnTheSameTileLiesProne)
   auto *held = new unit_inventory_itemst;
   held->item = carried;
   first->inventory.push_back(held);
+  // A mount left outside the party is sent where its rider goes.
+  unitst *mount = unitst::create();
+  first->mount_link_id = mount->id;
   screen.units = {dead, first, second};
   screen.set_up_arrival();
+  EXPECT_EQ(mount->target_pos.x, 16);
+  EXPECT_EQ(mount->target_kind, first->target_kind);
   EXPECT_NE(std::find(bars.begin(), bars.end(), carried), bars.end());
   first->inventory.clear();
   delete held;
