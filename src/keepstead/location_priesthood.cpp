@@ -8,6 +8,7 @@
 #include "defs/entity_vocab.h"
 #include "defs/name_vocab.h"
 #include "defs/site_world_vocab.h"
+#include "history/figure_positions.h"
 #include "history/abstract_building.h"
 #include "history/agreement.h"
 #include "history/entity.h"
@@ -311,32 +312,13 @@ void priestly_titles(const std::string &prefix, int32_t the_word, const std::str
 
 void end_position_link(history_figurest &figure, int32_t entity_id, entity_position_assignmentst &seat)
 {
-    auto &links = figure.entity_links;
-    for (size_t i = links.size(); i-- > 0;) {
-        histfig_entity_linkst *link = links[i];
-        if (!link || link->get_type() != HISTFIG_ENTITY_LINK_POSITION || link->entity_id != entity_id ||
-            link->added[0] != seat.id)
-            continue;
-        const int32_t start = link->added[1];
-        const int16_t strength = link->link_strength;
-        delete link;
-        links.erase(links.begin() + std::ptrdiff_t(i));
-        if (histfig_entity_linkst *former = figure.add_entity_link(HISTFIG_ENTITY_LINK_FORMER_POSITION, entity_id, strength)) {
-            former->added[0] = seat.id;
-            former->added[1] = start;
-            former->added[2] = ::year;
-        }
-    }
+    remove_position_links(figure, seat.id, entity_id, false);
     if (seat.histfig == figure.global_id) seat.histfig = -1;
 }
 
 void give_position(history_figurest &figure, historical_entityst &entity, entity_position_assignmentst &seat)
 {
-    seat.histfig = figure.global_id;
-    if (histfig_entity_linkst *link = figure.add_entity_link(HISTFIG_ENTITY_LINK_POSITION, entity.id, 100)) {
-        link->added[0] = seat.id;
-        link->added[1] = ::year;
-    }
+    assign_position(figure, seat.id, entity.id, 100);
 }
 
 void build_location_staff_list(unit_selector_interfacest &selector)

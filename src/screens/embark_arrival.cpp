@@ -16,12 +16,14 @@
 #include "history/occupation_links.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
+#include "keepstead/elections.h"
 #include "keepstead/keepstead_statistics.h"
 #include "objects/definition_statistics.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
 #include "keepstead/arrival_places.h"
+#include "keepstead/location_value.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/side_menu_columns.h"
@@ -36,11 +38,13 @@
 #include "objects/item_factory.h"
 #include "objects/item_move_into_container.h"
 #include "objects/item_world_lists.h"
+#include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/map_derived_state.h"
 #include "world/map_floods.h"
 #include "world/standing.h"
 #include "world/tile_flags.h"
@@ -50,6 +54,9 @@
 namespace {
 
 constexpr int32_t CASTE_FLAG_NOT_A_MEMBER_A = 54, CASTE_FLAG_NOT_A_MEMBER_B = 55;
+// The low eleven bits of the keepstead's update requests: every list the
+// periodic updates keep.
+constexpr uint32_t UPDATE_EVERY_LIST = 0x7ff;
 // A figure's whereabouts: settled at a site.
 constexpr int16_t STATE_SETTLED = 1;
 
@@ -100,6 +107,12 @@ void place_units(std::vector<unitst *> &units)
     unit->target_pos.z = z;
     unit->target_kind = gamemode == GAMEMODE_ADVENTURE ? 0 : 3;
     unit->target_param = -1;
+    // A mount or rider goes where its partner goes.
+    if (unitst *partner = unit->mount_link_id == -1 ? nullptr : find_unit_by_id(world.units_all, unit->mount_link_id)) {
+      partner->target_pos = unit->target_pos;
+      partner->target_kind = unit->target_kind;
+      partner->target_param = -1;
+    }
     unit->add_to_active_list();
     unit->refresh_squad_equipment(true);
   }
@@ -348,17 +361,25 @@ void viewscreen_setupstoutlinggamest::set_up_arrival()
         if (unit && !(unit->flags1 & UNIT_FLAGS1_INACTIVE) && unit->is_player_civ_member()) ++members;
       update_positions_by_population(*plotinfo.site_government, members);
     }
+    // The settlers choose who fills the offices no other office appoints.
+    hold_elections(true);
     const std::vector<itemst *> goods = pack_goods(kit_items);
     std::vector<buildingst *> wagons = build_wagons(wagon_count);
     load_goods(goods, wagons);
   }
+  refresh_derived_map_state(world);
   learn_standing_traps();
   // The first figures visitors and migrants will judge the new keepstead by.
   count_wealth(plotinfo);
   count_goods(plotinfo);
   count_population(plotinfo);
+  count_discovered_features(plotinfo);
+  // Every screen that keeps its own lists builds them afresh.
+  plotinfo.update_requests |= UPDATE_EVERY_LIST;
   clear_layer_stone_marks();
   rebuild_player_races();
+  // A reclaimed site's temples and halls are worth what their zones hold.
+  refresh_site_location_zones();
   // The records bound to units come back to the units that hold them.
   rebuild_occupation_lists(world);
 }

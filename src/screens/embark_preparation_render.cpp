@@ -8,6 +8,7 @@
 
 #include "core/enabler.h"
 #include "core/game_mode.h"
+#include "core/init.h"
 #include "core/text_helpers.h"
 #include "defs/converters/skill_words.h"
 #include "defs/creature_raw.h"
@@ -85,11 +86,23 @@ void page_tab(int32_t left, int32_t right, bool selected)
   }
 }
 
+// Text display prints the label. The graphics display shows each letter as
+// its font glyph stretched over two rows, gold on the chosen tab and white on
+// the others, on exact black so the tab shows around the letters.
 void tab_label(int32_t row, int32_t column, const std::string &label, bool selected)
 {
-  // Text display prints the label; the graphics display's double-height
-  // glyphs are the same letters over two rows.
-  print_at(row, column, label, 7, selected);
+  if (!screenst::graphics_mode()) {
+    print_at(row, column, label, 7, selected);
+    return;
+  }
+  const init_fontst &font = enabler.fullscreen ? init.full_font : init.font;
+  if (selected) gps.set_fg_rgb(70, 44, 0);
+  else gps.set_fg_rgb(255, 255, 255);
+  gps.set_bg_rgb(0, 0, 0);
+  for (size_t k = 0; k < label.size(); ++k) {
+    gps.set_cursor(row, column + int32_t(k));
+    gps.fill_layered_rect(font.glyph_texpos[uint8_t(label[k])], 0, 0, 1, 2, true);
+  }
 }
 
 // Intro button style k (the art sheet's nine-slices, row by row).

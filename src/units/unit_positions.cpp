@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/id_vector.h"
+#include "defs/professions.h"
 #include "history/entity.h"
 #include "history/figure_highest_position.h"
 #include "history/histfig.h"
@@ -186,4 +187,14 @@ const entity_positionst *get_highest_position_or_spouse(const unitst &unit, int3
         unit.hist_figure_id == -1 ? nullptr : world.history.find_figure(unit.hist_figure_id);
     if (!figure) return nullptr;
     return get_highest_position_or_spouse(*figure, entity, is_spouse, entity_out, assignment_out);
+}
+
+bool is_position_eligible(const unitst &unit)
+{
+    if ((unit.flags1 & UNIT_FLAGS1_INACTIVE) || !unit.is_player_civ_member()) return false;
+    if (unit.profession == PROFESSION_CHILD || unit.profession == PROFESSION_BABY) return false;
+    if (unit.mood != -1 || !unit.can_learn()) return false;
+    const history_figurest *figure = unit.get_historical_figure();
+    return figure && plotinfo.group_id != -1 &&
+           figure->get_entity_link_strength(HISTFIG_ENTITY_LINK_MEMBER, plotinfo.group_id) != 0;
 }

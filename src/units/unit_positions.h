@@ -79,3 +79,8 @@ bool has_entity_role_or_squad_leader_has(const unitst &unit, int32_t entity_id);
 const entity_positionst *get_highest_position_or_spouse(const unitst &unit, int32_t entity, bool &is_spouse,
                                                         historical_entityst **entity_out,
                                                         entity_position_assignmentst **assignment_out);
+
+// Whether the unit may vote and stand in the keepstead group's elections: in
+// play, of the player's civilisation, grown, in no mood, able to learn, and
+// its figure a member of the keepstead's group.
+bool is_position_eligible(const unitst &unit);

@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/nemesis.h"
+#include "world/map_event_lists.h"
+#include "worldgen/world_features.h"
 #include "defs/item_types.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item.h"
@@ -81,4 +86,55 @@ TEST_F(KeepsteadStatistics, NoCitizensCountNoPopulation)
   count_population(plotinfo);
   EXPECT_EQ(plotinfo.activity_statistics.population, 0);
   EXPECT_EQ(plotinfo.activity_statistics.position_holders, 0);
+}
+
+TEST_F(KeepsteadStatistics, DiscoveredFeaturesAreCountedByEveryQuestionTheyAnswer)
+{
+  feature_init_outdoor_riverst river;
+  feature_init_cavest cave;
+  feature_init_magma_poolst pool;
+  feature_init_kindst<FEATURE_UNDERWORLD_FROM_LAYER> underworld;
+  feature_init_volcanost volcano;  // not found yet
+  for (feature_initst *f : std::vector<feature_initst *>{&river, &cave, &pool, &underworld}) f->flags.set_flag(3);
+  world.map_features.features = {&river, &cave, &pool, &underworld, &volcano};
+  count_discovered_features(plotinfo);
+  world.map_features.features.clear();
+  // Kept as rivers, underground, other, magma, layers.
+  const int16_t expected[5] = {1, 3, 0, 1, 1};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(keepstead_counts.discovered_features[i], expected[i]) << i;
+}
+
+TEST_F(KeepsteadStatistics, EngravingsAndStacksAddToTheirCounts)
+{
+  gametype = 0;
+  engravingst plain, masterwork, fine;
+  plain.quality = 0;
+  masterwork.quality = 5;
+  fine.quality = 3;
+  world.engravings = {&plain, &masterwork, &fine};
+  make(ITEM_TYPE_BAR, 4);
+  make(ITEM_TYPE_BAR, 2);
+  count_wealth(plotinfo);
+  world.engravings.clear();
+  EXPECT_EQ(plotinfo.activity_statistics.wealth_structures, 10 + 120 + 40);
+  EXPECT_EQ(keepstead_counts.item_counts[ITEM_TYPE_BAR], 6);
+}
+
+TEST_F(KeepsteadStatistics, MembersAwayFromTheMapCountInThePopulation)
+{
+  historical_entityst group;
+  history_figurest alive, dead, ghost;
+  dead.died_year = 3;
+  ghost.died_year = 3;
+  ghost.flags.resize(8);
+  ghost.flags.set_flag(HISTFIG_FLAG_GHOST);
+  nemesis_recordst away, gone, haunting;
+  away.figure = &alive;
+  gone.figure = &dead;
+  haunting.figure = &ghost;
+  group.nemesis = {&away, &gone, &haunting, nullptr};
+  plotinfo.site_government = &group;
+  count_population(plotinfo);
+  plotinfo.site_government = nullptr;
+  EXPECT_EQ(plotinfo.activity_statistics.population, 2) << "the living and the ghost, not the dead";
 }

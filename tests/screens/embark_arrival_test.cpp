@@ -16,6 +16,7 @@
 #include "objects/item_factory.h"
 #include "objects/job_item.h"
 #include "units/unit_records.h"
+#include "world/map_block.h"
 #include "world/tile_flags.h"
 #include "world/world.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
@@ -93,8 +94,13 @@ TEST_F(EmbarkArrival, ASecondUnitOnTheSameTileLiesProne)
   auto *held = new unit_inventory_itemst;
   held->item = carried;
   first->inventory.push_back(held);
+  // A mount left outside the party is sent where its rider goes.
+  unitst *mount = unitst::create();
+  first->mount_link_id = mount->id;
   screen.units = {dead, first, second};
   screen.set_up_arrival();
+  EXPECT_EQ(mount->target_pos.x, 16);
+  EXPECT_EQ(mount->target_kind, first->target_kind);
   EXPECT_NE(std::find(bars.begin(), bars.end(), carried), bars.end());
   first->inventory.clear();
   delete held;
@@ -132,6 +138,8 @@ TEST_F(EmbarkArrival, UnretiringPlacesNobodyButStillRecordsTheEdges)
   EXPECT_GE(weathertimer, 500) << "the weather starts afresh";
   EXPECT_LT(weathertimer, 1000);
   EXPECT_EQ(cur_weather[2][2], 0);
+  EXPECT_EQ(plotinfo.update_requests & 0x7ffu, 0x7ffu) << "every kept list is rebuilt";
+  EXPECT_TRUE(world.map_blocks[0]->flags & BLOCK_JOB_SCAN) << "the map is looked over afresh";
 }
 
 TEST_F(EmbarkArrival, TwoWagonsLoadTheLighterFirstAndNoWagonLeavesGoodsOnTheGround)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -1656,4 +1657,26 @@ TEST_F(EmbarkPreparation, ANewGameRedrawsTheViewWholeAndNoSiteIsChosen)
   EXPECT_EQ(where.site_id, -1);
   EXPECT_EQ(where.reclaim_index, -1);
   EXPECT_EQ(where.rect_x1, 7) << "the rectangle stays";
+}
+
+TEST_F(EmbarkPreparation, GraphicsTabLabelsAreTintedGlyphsTwoRowsHigh)
+{
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  screen->start_choice_open = 0;
+  screen->page = 1;
+  const int32_t saved_glyph = init.font.glyph_texpos[uint8_t('I')];
+  init.font.glyph_texpos[uint8_t('I')] = 4242;
+  scoped_screen::set_graphics(true);
+  render_top();
+  scoped_screen::set_graphics(false);
+  init.font.glyph_texpos[uint8_t('I')] = saved_glyph;
+  const embark_framest f = embark_frame();
+  // "Items" is the chosen second tab, centred in its sixteen columns.
+  const int32_t x = f.L + 5 + 16 + (16 - 5) / 2;
+  const int32_t first = gps.cell_index(x, 2), below = gps.cell_index(x, 3);
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(gps.main_grid.layered_texture[size_t(first)], 4242);
+  EXPECT_TRUE(gps.main_grid.flags[size_t(below)] & SCREEN_FLAG_COVERED) << "the glyph reaches the next row";
+  const uint8_t gold[3] = {70, 44, 0};
+  EXPECT_EQ(std::memcmp(gps.main_grid.cells[size_t(first)].fg, gold, 3), 0);
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Offices held by figures: whether a figure may hold a position, giving it a
+// seat and ending the seats it holds, and the skills a position's
+// responsibilities call for. The entity side (the seat's holder, the
+// per-responsibility lists, the vacancy list) is kept in step with the
+// figure's position links.
+
+#include <cstdint>
+#include <vector>
+
+struct entity_positionst;
+struct historical_entityst;
+struct history_figurest;
+
+// Whether the figure may hold the position of the entity: alive, grown, a
+// member (of the civilisation for an heir's seat) unless waived, of the
+// forced sex, of a caste that learns and not slowly, of an allowed race and
+// creature class, holding no office that bars it (an heir's or succession
+// seat against a squad, an equal or better one elsewhere, the same seat) and,
+// unless waived or an heir's seat, no prisoner or slave.
+bool can_hold_position(const history_figurest &figure, const entity_positionst *position,
+                       const historical_entityst *entity, const std::vector<int32_t> *required, bool waive);
+
+// Gives the figure the seat: a link of the strength (an existing one is only
+// strengthened), the seat's holder and last holder, the responsibility lists
+// and the vacancy lists. A missing entity or seat still gives the link.
+void assign_position(history_figurest &figure, int32_t assignment_id, int32_t entity_id, int16_t strength);
+
+// Ends the office of the position link at the index: the seat is vacant
+// (listed as open again when its first flag is set), the squad's first
+// place is freed when asked, and a former-position link keeps its years.
+void end_position_link(history_figurest &figure, size_t index, bool leave_squad);
+// Ends every office of the seat and entity (-1 any), last link first.
+void remove_position_links(history_figurest &figure, int32_t assignment_id, int32_t entity_id, bool leave_squad);
+
+// The skills the position's responsibilities call for, ascending, each once;
+// a position with a squad adds leadership and tactics.
+void get_responsibility_skills(const entity_positionst &position, std::vector<int16_t> &skills);
