@@ -237,6 +237,9 @@ void make_animals(unitst &owner, character_setupst &setup, std::vector<unitst *>
     unit->flags1 |= UNIT_FLAGS1_TAME;
     unit->training_level = 7;
     unit->follow_unit = owner.id;
+    // The pet travels as one of the party's figures.
+    unit->get_or_make_nemesis(false, false, false);
+    adventurest::add_party_figure(adventure.party_animal_figure_ids, unit->hist_figure_id);
     party.push_back(unit);
   }
 }
@@ -306,6 +309,7 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
   std::vector<unitst *> party;
   world.adventurer = nullptr;
   adventure.player_id = -1;
+  adventure.clear_party_lists();
   for (character_setupst *setup : departing.members) {
     if (!setup) continue;
     unitst *unit = setup->specific_person == -1 ? make_new_adventurer(*setup) : take_existing_person(*setup);
@@ -313,6 +317,8 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
     take_kit_items(*unit, *setup);
     if (setup->specific_person == -1) give_adventurer_coins(*unit, setup->civ, setup->equipment_points);
     party.push_back(unit);
+    // The party's core members, the adventurer first.
+    adventurest::add_party_figure(adventure.party_figure_ids, unit->hist_figure_id);
     if (!world.adventurer) {
       world.adventurer = unit;
       const auto &records = world.nemesis.all;

@@ -54,6 +54,10 @@ struct adventurest {
     std::vector<int32_t> party_animal_figure_ids;
     std::vector<int32_t> party_figure_list_3;
     std::vector<int32_t> party_figure_list_4;
+    // A new adventure starts with no party.
+    void clear_party_lists();
+    // Appends the figure to the list unless it is none (-1) or listed.
+    static void add_party_figure(std::vector<int32_t> &list, int32_t figure_id);
 };
 
 // Files a noise in the ring and tells whether, and where, the adventurer

@@ -44,6 +44,9 @@ enum agreement_journey_value : int {
     JOURNEY_REMARK_ARGUMENT = 2,
     JOURNEY_SITE_ID = 3,    // sub-kind 42: the year
     JOURNEY_ENTITY_ID = 4,  // sub-kind 42: the tick
+    // When the journey together ended; -1 while it holds.
+    JOURNEY_END_YEAR = 6,
+    JOURNEY_END_TICK = 7,
 };
 
 struct agreement_detailst {

@@ -471,6 +471,8 @@ void unit_clear_controller(unitst &unit)
 {
     unit.army_controller = nullptr;
     unit.army_controller_id = -1;
+    // The order the unit kept of the controller goes with it.
+    unit.army_travel.reset();
 }
 
 army_controller_extensionst *extension_new()

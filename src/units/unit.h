@@ -500,6 +500,11 @@ struct unitst {
     // The army controller that steers the unit, -1 / null for none.
     int32_t army_controller_id = -1;
     army_controllerst *army_controller = nullptr;
+    // The controller's order as the unit keeps it; null while it has none.
+    // Saved.
+    std::unique_ptr<unit_army_travelst> army_travel;
+    // Drops the record above; nothing when there is none.
+    void free_army_travel_record();
 
     flagarrayst flags;  // the unit flag array, read by number
 

@@ -69,6 +69,9 @@ constexpr int32_t UNIT_FILE_DEPARTURE_VERSION = 3556;
 constexpr int32_t UNIT_FILE_GAIT_VERSION = 3557;
 // From this version on every record ends with the unit's item claims.
 constexpr int32_t UNIT_FILE_ITEM_CLAIMS_VERSION = 3557;
+// From this version on every record ends with the army controller's order
+// as the unit keeps it.
+constexpr int32_t UNIT_FILE_ARMY_TRAVEL_VERSION = 3558;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -414,6 +417,33 @@ bool read_item_claims(compressed_filest &f, unitst &unit)
     return !f.failed();
 }
 
+void write_army_travel(compressed_filest &f, const unit_army_travelst *travel)
+{
+    f.write_byte(travel ? 1 : 0);
+    if (!travel) return;
+    f.write_int32(int32_t(travel->flags));
+    put32(f, {travel->target_values[0], travel->target_values[1]});
+    for (const std::vector<int32_t> &list : travel->lists) f.write_int_vector(list);
+}
+
+bool read_army_travel(compressed_filest &f, unitst &unit)
+{
+    uint8_t present = 0;
+    if (!f.read_byte(present)) return false;
+    if (present > 1) return f.fail_damaged("Unit " + std::to_string(unit.id) + " army order mark out of range");
+    if (!present) return true;
+    auto travel = std::make_unique<unit_army_travelst>();
+    int32_t flags = 0;
+    f.read_int32(flags);
+    travel->flags = uint32_t(flags);
+    f.read_int32(travel->target_values[0]);
+    f.read_int32(travel->target_values[1]);
+    for (std::vector<int32_t> &list : travel->lists) f.read_int_vector(list);
+    if (f.failed()) return false;
+    unit.army_travel = std::move(travel);
+    return true;
+}
+
 }  // namespace
 
 void unitst::write_file(compressed_filest &f, bool full) const
@@ -734,6 +764,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int_vector(attribute_caps);
     f.write_int32(int32_t(item_claims.size()));
     for (const unit_item_claimst &claim : item_claims) put32(f, {claim.item ? claim.item->id : -1, claim.flags});
+    write_army_travel(f, army_travel.get());
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1259,6 +1290,8 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     if (version >= UNIT_FILE_GAIT_VERSION && !read_gaits_and_caps(f, *this)) return false;
     item_claims.clear();
     if (version >= UNIT_FILE_ITEM_CLAIMS_VERSION && !read_item_claims(f, *this)) return false;
+    army_travel.reset();
+    if (version >= UNIT_FILE_ARMY_TRAVEL_VERSION && !read_army_travel(f, *this)) return false;
     if (f.failed()) return false;
 
     // Body consistency.

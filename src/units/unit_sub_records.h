@@ -101,6 +101,18 @@ struct unit_group_routest {
     std::vector<int16_t> x, y, z;
 };
 
+// What the unit keeps of its army controller's order while the controller
+// steers it: a flag word (bit 0: the unit broke off to flee, and the
+// controller was told where it stood), the two target values of the order,
+// and the four lists of its travel route. Owned by the unit and dropped
+// with the controller; saved with the unit.
+inline constexpr uint32_t UNIT_ARMY_TRAVEL_FLED = 0x1;
+struct unit_army_travelst {
+    uint32_t flags = 0;
+    int32_t target_values[2] = {-1, -1};
+    std::vector<int32_t> lists[4];
+};
+
 // Units an approach to which failed lately, with the ticks each stays
 // listed (parallel).
 struct unit_unreachable_listst {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,7 @@ TEST(ArmyController, ReleaseDetachesOnceAndCanRunTwice)
     unitst unit;
     unit.army_controller = &c;
     unit.army_controller_id = 3;
+    unit.army_travel = std::make_unique<unit_army_travelst>();
     units.push_back(&unit);
 
     army_controller_release(c, world);
@@ -139,6 +141,7 @@ TEST(ArmyController, ReleaseDetachesOnceAndCanRunTwice)
     EXPECT_EQ(bystander.controller, &other);
     EXPECT_EQ(unit.army_controller, nullptr);
     EXPECT_EQ(unit.army_controller_id, -1);
+    EXPECT_FALSE(unit.army_travel) << "the unit's order goes with the controller";
     EXPECT_EQ(c.kind, -1);
     EXPECT_EQ(c.payload, nullptr);
     EXPECT_EQ(c.extension, nullptr);

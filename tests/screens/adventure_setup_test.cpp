@@ -1032,6 +1032,44 @@ TEST_F(AdventureStart, AMemberFromAHomeKnowsItsPeopleAndBelongsToItsOwner)
   }
 }
 
+TEST_F(AdventureStart, ThePartyListsHoldTheMembersAdventurerFirstAndTheirPets)
+{
+  const int32_t elf = add_creature("elf", true);
+  const int32_t dog = add_creature("dog", false);
+  historical_entityst *civ = add_civ();
+  world_sitest *home = add_site(0, civ, elf);
+  // What a former adventure left in the lists is not carried into this one.
+  adventure.party_figure_ids = {9001};
+  adventure.party_figure_list_3 = {9002};
+  character_setupst first, second;
+  for (character_setupst *member : {&first, &second}) {
+    member->race = int16_t(elf);
+    member->caste = 0;
+    member->civ = civ->id;
+    member->start_site = home->id;
+  }
+  auto *pet = new kit_animalst();
+  pet->race = dog;
+  pet->caste = 0;
+  second.animals.push_back(pet);
+  departing_partyst departing;
+  departing.members = {&first, &second};
+  departing.start_site = home->id;
+  ASSERT_NE(start_adventure_mode(departing, VIEWSCREEN_AT_BOTTOM), nullptr);
+  ASSERT_NE(world.adventurer, nullptr);
+  ASSERT_EQ(adventure.party_figure_ids.size(), 2u);
+  EXPECT_EQ(adventure.party_figure_ids[0], world.adventurer->hist_figure_id);
+  EXPECT_NE(adventure.party_figure_ids[1], world.adventurer->hist_figure_id);
+  ASSERT_EQ(adventure.party_animal_figure_ids.size(), 1u);
+  const history_figurest *pet_figure = world.history.find_figure(adventure.party_animal_figure_ids[0]);
+  ASSERT_NE(pet_figure, nullptr);
+  EXPECT_EQ(pet_figure->race, dog);
+  EXPECT_TRUE(adventure.party_figure_list_3.empty());
+  EXPECT_TRUE(adventure.party_figure_list_4.empty());
+  adventure.clear_party_lists();
+  remove_closed_screens();
+}
+
 TEST_F(AdventureStart, WithoutTheTutorialNoHelpOpensAndAPartyWithoutSitesStartsNowhereInParticular)
 {
   add_creature("elf", true);

@@ -166,6 +166,10 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.inventory.push_back(held);
         unit.item_claims.push_back({items.back().get(), 0});
         unit.item_claims.push_back({nullptr, 1});
+        unit.army_travel = std::make_unique<unit_army_travelst>();
+        unit.army_travel->flags = UNIT_ARMY_TRAVEL_FLED;
+        unit.army_travel->target_values[1] = 4010;
+        unit.army_travel->lists[3] = {7, 8};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -217,6 +221,11 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.item_claims[0].item, items.back().get());
         EXPECT_EQ(back.item_claims[1].item, nullptr);
         EXPECT_EQ(back.item_claims[1].flags, 1);
+        ASSERT_TRUE(back.army_travel);
+        EXPECT_EQ(back.army_travel->flags, UNIT_ARMY_TRAVEL_FLED);
+        EXPECT_EQ(back.army_travel->target_values[0], -1);
+        EXPECT_EQ(back.army_travel->target_values[1], 4010);
+        EXPECT_EQ(back.army_travel->lists[3], (std::vector<int32_t>{7, 8}));
         ASSERT_TRUE(back.current_soul);
         EXPECT_EQ(back.current_soul->id, 77);
         EXPECT_EQ(back.actions.size(), full ? 1u : 0u) << "the chunk form keeps no action queue";
@@ -427,8 +436,31 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // control word, the two empty cap lists and the count of item claims:
         // the reader takes the body's gaits, no caps and no claims, whatever
         // it held.
+        // A record of 3557 ends before the presence byte of the army's
+        // order: the reader keeps none.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3557 = 11 * 4 + 2 * 4 + 4;
+        constexpr size_t TAIL_3558 = 1;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3558));
+        });
+        unitst before_travel;
+        before_travel.army_travel = std::make_unique<unit_army_travelst>();
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_travel.read_file(f, 3557, full); }));
+        EXPECT_FALSE(before_travel.army_travel);
+        // A damaged presence byte is refused.
+        std::vector<uint8_t> spoiled_bytes = plain_bytes;
+        spoiled_bytes.back() = 7;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(spoiled_bytes.data(), int32_t(spoiled_bytes.size()));
+        });
+        {
+            unitst spoiled;
+            compressed_filest in;
+            ASSERT_TRUE(in.open(path, true));
+            EXPECT_FALSE(spoiled.read_file(in, CURRENT_SAVE_VERSION, full));
+        }
+
+        constexpr size_t TAIL_3557 = 11 * 4 + 2 * 4 + 4 + TAIL_3558;
         ASSERT_GT(plain_bytes.size(), 71u + TAIL_3557);
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3557));

@@ -77,7 +77,7 @@ constexpr int16_t STATUS_DEFENCE_POWER_COOLDOWN = 49, STATUS_AMMO_SEARCH_COOLDOW
 constexpr int16_t JOB_CANCEL_COMBAT = 1, JOB_CANCEL_NO_AMMUNITION = 25, JOB_CANCEL_UNSCHEDULED = 77;
 // A travelling party's controller, the party leader's slot among the unit's
 // related ids, and the reason an agreement ends when a member walks out.
-constexpr int32_t ARMY_CONTROLLER_KIND_PARTY = 10, RELATED_PARTY_LEADER_SLOT = 5, REASON_LEFT_PARTY = 37;
+constexpr int32_t ARMY_CONTROLLER_KIND_ARMY = 1, ARMY_CONTROLLER_KIND_PARTY = 10, RELATED_PARTY_LEADER_SLOT = 5, REASON_LEFT_PARTY = 37;
 constexpr int16_t JOB_PICKUP_EQUIPMENT = 51;
 // Use kinds of an interaction power.
 
@@ -413,12 +413,17 @@ void come_out_of_retraction(unitst &u)
     u.clear_path();
 }
 
+void unitst::free_army_travel_record() { army_travel.reset(); }
+
 void unitst::leave_party_of(unitst &leader)
 {
     history_figurest *figure = hist_figure_id != -1 ? world.history.find_figure(hist_figure_id) : nullptr;
     history_figurest *leader_figure = leader.hist_figure_id != -1 ? world.history.find_figure(leader.hist_figure_id)
                                                                   : nullptr;
     agreementst *agreement = membership_agreement(figure);
+    // The unit keeps whom it follows twice, as its group leader and in
+    // relationship slot 5 (the slot an agreement concluded in person clears);
+    // leaving the party clears both.
     group_leader_id = -1;
     if (relationship_ids[RELATED_PARTY_LEADER_SLOT] == leader.id) relationship_ids[RELATED_PARTY_LEADER_SLOT] = -1;
     // Leaving the adventurer's party: the adventure screens no longer list
@@ -442,15 +447,18 @@ void unitst::leave_party_of(unitst &leader)
         army_controller->values[ARMY_CONTROLLER_LEADER_VALUE] == leader.hist_figure_id) {
         army_controller = nullptr;
         army_controller_id = -1;
+        free_army_travel_record();
     }
-    // The journey together ends now: the agreement's travel details take
-    // today's date.
+    // The journey together ends now: each joining term still in force takes
+    // today's date as its end. One that ended before keeps its date, and the
+    // term's site and other values stay as they were.
     if (agreement)
         for (agreement_detailst *detail : agreement->details)
             if (detail && detail->type == 0 && detail->payload &&
-                detail->payload->values.size() > size_t(JOURNEY_ENTITY_ID)) {
-                detail->payload->values[JOURNEY_SITE_ID] = year;
-                detail->payload->values[JOURNEY_ENTITY_ID] = season_count;
+                detail->payload->values.size() > size_t(JOURNEY_END_TICK) &&
+                detail->payload->values[JOURNEY_END_YEAR] == -1) {
+                detail->payload->values[JOURNEY_END_YEAR] = year;
+                detail->payload->values[JOURNEY_END_TICK] = season_count;
             }
     clear_path();
     cancel_job_with(*this, JOB_CANCEL_UNSCHEDULED);
@@ -604,6 +612,13 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
         const bool keeps_goal = goal != 135 && goal != 136 && goal != 5 && goal != 6;
         const bool recently = u.get_status_counter(STATUS_FLIGHT_COOLDOWN) && !u.path_x.empty() && keeps_goal;
         if (may_flee && !recently) {
+            // A unit its army steers tells the controller where the order
+            // stood when it broke off.
+            if (u.army_controller && u.army_controller->kind == ARMY_CONTROLLER_KIND_ARMY && u.army_travel) {
+                u.army_travel->flags |= UNIT_ARMY_TRAVEL_FLED;
+                u.army_controller->values[ARMY_CONTROLLER_ORDER_VALUE] = u.army_travel->target_values[0];
+                u.army_controller->values[ARMY_CONTROLLER_ORDER_VALUE + 1] = u.army_travel->target_values[1];
+            }
             u.set_status_counter(STATUS_FLIGHT_COOLDOWN, 200);
             int16_t best_x = -30000, best_y = -30000;
             int32_t best_d = -1, found = 0;

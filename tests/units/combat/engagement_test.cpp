@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/random.h"
@@ -294,6 +295,14 @@ TEST_F(engagement, AUnitThatKeepsItsDistanceFleesToTheFarthestTile)
 {
     unitst &u = make_unit(1, 12, 12);
     unitst &enemy = make_unit(2, 14, 12);
+    // An army's soldier that breaks off tells its controller where the
+    // order stood.
+    army_controllerst army;
+    army.kind = 1;
+    u.army_controller = &army;
+    u.army_travel = std::make_unique<unit_army_travelst>();
+    u.army_travel->target_values[0] = 310;
+    u.army_travel->target_values[1] = 311;
     unit_behaviour_choicest choice;
     choice.kind = BEHAVIOUR_ENGAGE_1;
     unit_situationst situation;
@@ -306,6 +315,10 @@ TEST_F(engagement, AUnitThatKeepsItsDistanceFleesToTheFarthestTile)
     EXPECT_EQ(u.path_goal_kind, 130);
     EXPECT_LT(u.path_goal.x, 12) << "away from the enemy";
     EXPECT_EQ(u.get_status_counter(22), nullptr) << "not cornered";
+    EXPECT_EQ(army.values[ARMY_CONTROLLER_ORDER_VALUE], 310);
+    EXPECT_EQ(army.values[ARMY_CONTROLLER_ORDER_VALUE + 1], 311);
+    EXPECT_EQ(u.army_travel->flags & UNIT_ARMY_TRAVEL_FLED, UNIT_ARMY_TRAVEL_FLED);
+    u.army_controller = nullptr;
     int attacks = 0;
     for (const unit_actionst *a : u.actions) attacks += a->kind == UNIT_ACTION_ATTACK;
     EXPECT_EQ(attacks, 0);
@@ -440,7 +453,14 @@ TEST_F(engagement_seams, TheLeavingCompanionDropsTheBondAndDatesTheJourneysEnd)
     agreement->id = 5;
     auto *detail = new agreement_detailst();
     agreement_detail_set_type(*detail, 0);
+    detail->payload->values[JOURNEY_SITE_ID] = 14;
     agreement->details.push_back(detail);
+    // A term that ended before keeps its date.
+    auto *ended_term = new agreement_detailst();
+    agreement_detail_set_type(*ended_term, 0);
+    ended_term->payload->values[JOURNEY_END_YEAR] = 90;
+    ended_term->payload->values[JOURNEY_END_TICK] = 12;
+    agreement->details.push_back(ended_term);
     world.agreements.push_back(agreement);
     histfig_hf_linkst *link = companion->add_hf_link(HISTFIG_HF_LINK_COMPANION, 71, 100);
     link->companion_values[0] = 5;
@@ -453,12 +473,25 @@ TEST_F(engagement_seams, TheLeavingCompanionDropsTheBondAndDatesTheJourneysEnd)
     u.hist_figure_id = 70;
     leader.hist_figure_id = 71;
     u.group_leader_id = leader.id;
+    army_controllerst party;
+    party.id = 9;
+    party.kind = 10;
+    party.values[ARMY_CONTROLLER_LEADER_VALUE] = 71;
+    u.army_controller = &party;
+    u.army_controller_id = party.id;
+    u.army_travel = std::make_unique<unit_army_travelst>();
     u.leave_party_of(leader);
     EXPECT_EQ(u.group_leader_id, -1);
     EXPECT_TRUE(companion->histfig_links.empty());
     EXPECT_TRUE(leader_figure->histfig_links.empty());
-    EXPECT_EQ(detail->payload->values[JOURNEY_SITE_ID], 120);
-    EXPECT_EQ(detail->payload->values[JOURNEY_ENTITY_ID], 3456);
+    EXPECT_EQ(u.army_controller, nullptr);
+    EXPECT_EQ(u.army_controller_id, -1);
+    EXPECT_FALSE(u.army_travel) << "the party's order goes with it";
+    EXPECT_EQ(detail->payload->values[JOURNEY_END_YEAR], 120);
+    EXPECT_EQ(detail->payload->values[JOURNEY_END_TICK], 3456);
+    EXPECT_EQ(detail->payload->values[JOURNEY_SITE_ID], 14) << "the term's own values stay";
+    EXPECT_EQ(ended_term->payload->values[JOURNEY_END_YEAR], 90);
+    EXPECT_EQ(ended_term->payload->values[JOURNEY_END_TICK], 12);
     ASSERT_EQ(world.history.events.size(), saved_events.size() + 1);
     history_eventst *ended = world.history.events.back();
     EXPECT_EQ(ended->get_type(), 77);

@@ -659,7 +659,8 @@ TEST_F(reunion_journeys, AnEscortSentAfterAnAssumedNameIsReleasedAndLeavesEveryT
     auto record = make_active_adventurer(adventurer, hero);
     // Both journeys name no figure: one seeks the name the kin goes by,
     // the other someone else's.
-    journey(6, 24, -1).details[0]->payload->values[JOURNEY_ENTITY_ID] = 42;
+    std::vector<int32_t> &sought = journey(6, 24, -1).details[0]->payload->values;
+    sought[JOURNEY_ENTITY_ID] = 42;
     journey(7, 24, -1).details[0]->payload->values[JOURNEY_ENTITY_ID] = 43;
     companions(escort_figure, adventurer, 6);
     companions(guard_figure, adventurer, 7);
@@ -682,6 +683,10 @@ TEST_F(reunion_journeys, AnEscortSentAfterAnAssumedNameIsReleasedAndLeavesEveryT
     long_for(u, x);
     hold_reunions(u, situation);
     EXPECT_EQ(escort.group_leader_id, -1) << "found by the identity it was sent after";
+    // The journey ends today and still names the one it sought.
+    EXPECT_EQ(sought[JOURNEY_END_YEAR], year);
+    EXPECT_EQ(sought[JOURNEY_END_TICK], season_count);
+    EXPECT_EQ(sought[JOURNEY_ENTITY_ID], 42);
     EXPECT_EQ(adventurer.find_hf_link(HISTFIG_HF_LINK_COMPANION, 720), nullptr);
     EXPECT_EQ(escort_figure.find_hf_link(HISTFIG_HF_LINK_COMPANION, 900), nullptr);
     EXPECT_EQ(escort.army_controller, nullptr);
