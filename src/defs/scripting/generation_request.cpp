@@ -6,6 +6,7 @@
 
 #include "defs/creature_raw.h"
 #include "defs/scripting/lua_tables.h"
+#include "defs/scripting/world_record_lua.h"
 #include "defs/spheres.h"
 #include "defs/world_raws.h"
 #include "history/creature_words.h"
@@ -14,6 +15,7 @@
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -60,13 +62,10 @@ void set_figure(lua_State *state, const char *key, const history_figurest &figur
   lua_setfield(state, -2, key);
 }
 
-// What a script sees of a site here: its name only.
 void set_site(lua_State *state, const char *key, const world_sitest *site)
 {
   if (!site) return;
-  lua_createtable(state, 0, 1);
-  push_name_script_view(state, site->name);
-  lua_setfield(state, -2, "name");
+  push_lua_world_site(*site, state);
   lua_setfield(state, -2, key);
 }
 
@@ -106,10 +105,15 @@ void push_lua_generation_request(const generation_request &r, lua_State *state, 
   set_array(state, "layer_type", r.layer_type);
   set_int(state, "titan_def_number", r.titan_def_number);
   set_array(state, "titan_subreg_index", r.titan_subreg_index);
-  // The regions themselves have no script form yet: the key is an array of
-  // holes, so scripts that count on it see no region.
+  // An index that names no region of the map leaves a hole.
   if (map) {
     lua_createtable(state, int(r.titan_subreg_index.size()), 0);
+    for (size_t i = 0; i < r.titan_subreg_index.size(); ++i) {
+      const int32_t index = r.titan_subreg_index[i];
+      if (index < 0 || size_t(index) >= map->regions.size() || !map->regions[size_t(index)]) continue;
+      push_lua_world_region(*map->regions[size_t(index)], state);
+      lua_rawseti(state, -2, lua_Integer(i + 1));
+    }
     lua_setfield(state, -2, "titan_subreg");
   }
   const std::pair<const char *, int32_t> counts[] = {
