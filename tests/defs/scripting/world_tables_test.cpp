@@ -15,6 +15,7 @@
 #include "defs/misc/descriptors.h"
 #include "defs/scripting/descriptor_lua.h"
 #include "defs/scripting/entity_raw_lua.h"
+#include "defs/scripting/generation_request.h"
 #include "defs/scripting/world_tables.h"
 #include "defs/scripting/worldgen_state_lua.h"
 #include "defs/spheres.h"
@@ -25,6 +26,7 @@
 #include "history/language.h"
 #include "history/world_site.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_geography.h"
 
@@ -148,6 +150,28 @@ TEST_F(ScriptTable, TheGeneratorStateShowsItsListsAsTheyStand)
   record.move_civ.push_back(&settled);
   record.book_count = 9;
   EXPECT_EQ(script("return #g.move_civ .. ',' .. g.book_count .. ',' .. tostring(g.move_civ[4])"), "3,0,nil");
+}
+
+// A titan's home region is shown whole; an index that names no region of
+// the map leaves a hole.
+TEST_F(ScriptTable, TheRequestShowsTheTitansHomeRegions)
+{
+  world_datast map;
+  for (int32_t id : {0, 1}) {
+    auto *region = new world_regionst();
+    region->id = id;
+    region->type = REGION_TYPE_HILLS;
+    map.regions.push_back(region);
+  }
+  generation_request request;
+  request.titan_subreg_index = {1, -1, 0, 7};
+  push_lua_generation_request(request, state_, &map);
+  EXPECT_EQ(script(R"(
+    local t = random_object_parameters.titan_subreg
+    return table.concat({t[1].local_id, t[1].type, tostring(t[2]), t[3].local_id, tostring(t[4]),
+                         random_object_parameters.seed, tostring(random_object_parameters.source_hf)}, ',')
+  )"),
+            "1,HILLS,nil,0,nil,Seed text,nil");
 }
 
 // A definition's position keeps its flags under numbers of its own; the
