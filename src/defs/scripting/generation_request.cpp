@@ -5,6 +5,7 @@
 #include <string>
 
 #include "defs/creature_raw.h"
+#include "defs/scripting/creature_raw_lua.h"
 #include "defs/scripting/lua_tables.h"
 #include "defs/scripting/world_record_lua.h"
 #include "defs/spheres.h"
@@ -182,6 +183,18 @@ void push_lua_generation_request(const generation_request &r, lua_State *state, 
     std::string plural;
     if (source_race_loaded) get_creature_name(r.experimenter_source_race, plural, true, -1);
     set_string(state, "experiment_source_race_name_plural", plural);
+  }
+  // The creatures themselves, for scripts that build on their bodies.
+  if (r.experimenter_hf) {
+    const int32_t race = r.experimenter_hf->race;
+    if (race >= 0 && size_t(race) < creatures.size() && creatures[size_t(race)]) {
+      push_lua_creature_raw(*creatures[size_t(race)], state);
+      lua_setfield(state, -2, "experimenter_creature");
+    }
+  }
+  if (source_race_loaded && creatures[size_t(r.experimenter_source_race)]) {
+    push_lua_creature_raw(*creatures[size_t(r.experimenter_source_race)], state);
+    lua_setfield(state, -2, "experiment_source_creature");
   }
   if (r.experimenter_hf) {
     set_string(state, "experimenter_race_name", race_name(r.experimenter_hf->race, r.experimenter_hf->caste));

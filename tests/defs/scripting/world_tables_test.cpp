@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
 #include "defs/geology_vocab.h"
 #include "defs/loading/definition_driver.h"
@@ -172,6 +174,27 @@ TEST_F(ScriptTable, TheRequestShowsTheTitansHomeRegions)
                          random_object_parameters.seed, tostring(random_object_parameters.source_hf)}, ',')
   )"),
             "1,HILLS,nil,0,nil,Seed text,nil");
+}
+
+// The creature experimented on is shown whole when it is loaded.
+TEST_F(ScriptTable, TheRequestShowsTheCreatureExperimentedOn)
+{
+  auto *toad = new creature_rawst();
+  toad->token = "TOAD";
+  toad->flags.resize(CREATURE_RAW_FLAG_COUNT);
+  world.raws.creatures.creatures = {toad};
+  generation_request request;
+  request.experimenter_source_race = 0;
+  push_lua_generation_request(request, state_, nullptr);
+  EXPECT_EQ(script("return random_object_parameters.experiment_source_creature.token .. ',' .. "
+                   "tostring(random_object_parameters.titan_subreg)"),
+            "TOAD,nil");
+  request.experimenter_source_race = 3;
+  push_lua_generation_request(request, state_, nullptr);
+  EXPECT_EQ(script("return tostring(random_object_parameters.experiment_source_creature) .. ',' .. "
+                   "random_object_parameters.experiment_source_race_name_plural .. '.'"),
+            "nil,.");
+  world.raws.creatures.clear_creatures();
 }
 
 // A definition's position keeps its flags under numbers of its own; the
