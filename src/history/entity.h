@@ -225,6 +225,8 @@ inline constexpr int32_t ENTITY_EXTRA_ID_VERSION = 2063;
 inline constexpr int32_t ENTITY_SITE_MEMORY_VERSION = 3528;
 // Entities of files before this version keep no symbol characters.
 inline constexpr int32_t ENTITY_SYMBOL_CHARS_VERSION = 3556;
+// Entities of files before this version keep no reactions of their own.
+inline constexpr int32_t ENTITY_REACTIONS_VERSION = 3558;
 inline constexpr int32_t ENTITY_ETHIC_COUNT = 22;
 inline constexpr int32_t ENTITY_VALUE_COUNT = 64;
 inline constexpr int32_t ENTITY_SKILL_FLAG_COUNT = 149;
@@ -350,6 +352,9 @@ struct historical_entityst {
     std::vector<itemst *> held_items;
     // The art forms the culture owns, by id, filed by whoever makes them.
     std::vector<int32_t> poetic_form_ids, musical_form_ids, dance_form_ids, scale_ids, rhythm_ids;
+    // The reactions made for it, by place in the world's reaction list,
+    // ascending (the crafts of the instruments generated for it).
+    std::vector<int32_t> reaction_indices;
     // The drinks its people brew, as parallel material lists.
     std::vector<int16_t> drink_mat_types;
     std::vector<int32_t> drink_mat_indices;

@@ -408,6 +408,7 @@ void historical_entityst::write_file(compressed_filest &file, bool world_export)
         memory->danger.write_file(file);
     }
     write_byte_list(file, symbol_chars);
+    file.write_int_vector(reaction_indices);
 }
 
 bool historical_entityst::read_file(compressed_filest &file, bool world_export, int32_t file_version)
@@ -585,5 +586,7 @@ bool historical_entityst::read_file(compressed_filest &file, bool world_export, 
         return false;
     symbol_chars.clear();
     if (file_version >= ENTITY_SYMBOL_CHARS_VERSION && !read_byte_list(file, symbol_chars)) return false;
+    reaction_indices.clear();
+    if (file_version >= ENTITY_REACTIONS_VERSION) file.read_int_vector(reaction_indices);
     return !file.failed();
 }

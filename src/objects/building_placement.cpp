@@ -537,6 +537,9 @@ bool reaction_available_to_player(int32_t reaction_index)
     return false;
   if (reactions[size_t(reaction_index)]->flags.is_set(REACTION_KEEPSTEAD_MODE_ENABLED)) return true;
   const historical_entityst *civ = get_entity_by_id(world.entities, plotinfo.civ_id);
-  if (civ == nullptr || civ->entity_raw == nullptr) return false;
-  return binary_vector_find(civ->entity_raw->permitted_reaction_ids, reaction_index).found;
+  if (civ == nullptr) return false;
+  // The crafts made for the civilisation itself (its instruments') count
+  // beside those its definition permits.
+  if (binary_vector_find(civ->reaction_indices, reaction_index).found) return true;
+  return civ->entity_raw && binary_vector_find(civ->entity_raw->permitted_reaction_ids, reaction_index).found;
 }

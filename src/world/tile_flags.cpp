@@ -310,7 +310,7 @@ void clear_worldgen_state(worldst &world)
 {
   world_gen_statest &state = world.worldgen;
   state.history_counter = 0;
-  for (std::vector<int32_t> &list : state.history_lists) list.clear();
+  state.clear_placement_lists();
   state.history_value = 0;
   state.history_step_count = 0;
   state.clear_chronicle();

@@ -19,6 +19,7 @@
 #include "core/random.h"
 #include "core/text_helpers.h"
 #include "core/word_wrap.h"
+#include "defs/creature_raw.h"
 #include "defs/d_init.h"
 #include "defs/graphics/graphics_reader.h"
 #include "defs/graphics/graphics_store.h"
@@ -26,6 +27,7 @@
 #include "defs/loading/object_loader.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/scripting/script_state.h"
+#include "defs/world_raws.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "persist/content_sets.h"
@@ -57,6 +59,7 @@
 #include "worldgen/world_data.h"
 #include "worldgen/world_exports.h"
 #include "worldgen/world_gen_param_file.h"
+#include "worldgen/world_gen_object_requests.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_presets.h"
 #include "worldgen/world_gen_state.h"
@@ -904,6 +907,12 @@ viewscreen_new_arenast::viewscreen_new_arenast() : stand_in_screenst("Object Tes
 void viewscreen_new_arenast::logic()
 {
   enabler.flags |= ENABLER_FLAG_RENDER;
+  // The arena's world gets its curses, secrets and evil weather from the
+  // generator scripts once, when the definitions they build on are held.
+  if (!objects_generated && !world.raws.creatures.creatures.empty()) {
+    objects_generated = true;
+    generate_arena_objects(world.world_data);
+  }
   viewscreenst::logic();
 }
 

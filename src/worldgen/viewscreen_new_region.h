@@ -165,6 +165,8 @@ public:
     void logic() override;
 
     creation_mod_listsst mod_lists;
+    // The arena's one run of the generator scripts is made.
+    bool objects_generated = false;
 };
 
 // The caption of a preparation stage (the object files with the one being

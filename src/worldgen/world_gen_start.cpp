@@ -3,6 +3,7 @@
 // its save folder chosen and the map's random generator pushed.
 
 #include <ctime>
+#include <initializer_list>
 #include <filesystem>
 #include <string>
 
@@ -78,6 +79,33 @@ int32_t world_gen_statest::geology_work_total()
   return 4 * placed < 497 ? 500 : 4 * placed;
 }
 
+void world_gen_statest::clear_placement_lists()
+{
+  for (std::vector<int32_t> &list : history_lists) list.clear();
+  have_logged_parameters = false;
+  rivernum = curriver = 0;
+  prehistory_have_initialized = prehistory_have_caves = prehistory_have_goodevil = prehistory_have_mega = false;
+  prehistory_have_beast = prehistory_have_layer_pops = prehistory_have_layer_ents = false;
+  current_bandit_num = 0;
+  have_placed_controllable = placed = skip_controllable = just_continued = false;
+  old_total = total_civ_number = 0;
+  book_count = prepare_civs_step = 0;
+  predator_num = lph_num = wk = last_event_id_added = 0;
+  for (std::vector<historical_entityst *> *list : {&civ_mat_list, &move_civ, &move_civ_ll, &move_site, &move_subsite,
+                                                    &move_religion})
+    list->clear();
+  for (std::vector<world_sitest *> *list : {&neighbor, &mythical_site, &cave, &orig_cave, &disaster_site}) list->clear();
+  for (std::vector<history_figurest *> *list : {&move_beast, &move_civ_actor, &move_plotter_actor}) list->clear();
+  for (int32_t t = 0; t < WORLD_GEN_REGION_TYPE_COUNT; ++t) {
+    normal_subregion[t].clear();
+    good_subregion[t].clear();
+    evil_subregion[t].clear();
+  }
+  entity_def.clear();
+  for (std::vector<int16_t> *list : {&entity_race, &candidate_demon_c, &candidate_demon_cc, &mythical_sphere})
+    list->clear();
+}
+
 void world_gen_statest::reset_after_rejection()
 {
   cursor_x = width / 2;
@@ -97,7 +125,7 @@ void world_gen_statest::start_generation(world_gen_param_setst &params)
   world.world_data = new world_datast();
   world_datast &data = *world.world_data;
 
-  for (std::vector<int32_t> &list : history_lists) list.clear();
+  clear_placement_lists();
   history_counter = 0;
   history_value = 0;
   history_step_count = 0;

@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+struct entity_rawst;
+struct historical_entityst;
+struct history_figurest;
 struct markup_text_boxst;
 struct world_datast;
 struct world_gen_param_setst;
+struct world_regionst;
+struct world_sitest;
 
 inline constexpr int32_t MAP_REJECTION_CODE_COUNT = 53;
 // The step value of a complete world.
@@ -33,6 +38,7 @@ using world_gen_history_stepper = bool (*)(bool &restart);
 void set_world_gen_history_stepper(world_gen_history_stepper stepper);
 
 inline constexpr int32_t WORLD_GEN_HISTORY_LIST_COUNT = 9;
+inline constexpr int32_t WORLD_GEN_REGION_TYPE_COUNT = 10;
 
 struct world_gen_statest {
   int16_t step = 0;  // the next step 1..9; 10 complete, 0 idle
@@ -78,6 +84,40 @@ struct world_gen_statest {
   int32_t chronicle_scroll = 0;
   uint32_t chronicle_time = 0;     // tick count of the last chronicle line
   int32_t chronicle_event_id = -1;  // the last history event shown
+
+  // The bookkeeping of the history's placement passes: the civilisations
+  // still choosing materials, the sites near the one being placed, the
+  // river count, the prehistory's stages done, the sites, regions,
+  // entities and figures the passes work through and the spheres of the
+  // mythical powers. None owns what it lists; every list is emptied with
+  // the history (clear_placement_lists) before the world it points into goes.
+  bool have_logged_parameters = false;
+  std::vector<historical_entityst *> civ_mat_list;
+  std::vector<world_sitest *> neighbor;
+  int32_t rivernum = 0, curriver = 0;
+  bool prehistory_have_initialized = false, prehistory_have_caves = false, prehistory_have_goodevil = false,
+       prehistory_have_mega = false, prehistory_have_beast = false, prehistory_have_layer_pops = false,
+       prehistory_have_layer_ents = false;
+  std::vector<world_sitest *> mythical_site, cave, orig_cave;
+  int32_t current_bandit_num = 0;
+  bool have_placed_controllable = false, placed = false, skip_controllable = false, just_continued = false;
+  std::vector<entity_rawst *> entity_def;
+  std::vector<int16_t> entity_race;
+  int32_t old_total = 0, total_civ_number = 0;
+  // One list per region type.
+  std::vector<world_regionst *> normal_subregion[WORLD_GEN_REGION_TYPE_COUNT],
+      good_subregion[WORLD_GEN_REGION_TYPE_COUNT], evil_subregion[WORLD_GEN_REGION_TYPE_COUNT];
+  std::vector<int16_t> candidate_demon_c, candidate_demon_cc;
+  int32_t book_count = 0;
+  std::vector<world_sitest *> disaster_site;
+  int32_t prepare_civs_step = 0;
+  std::vector<historical_entityst *> move_civ, move_civ_ll, move_site, move_subsite, move_religion;
+  std::vector<history_figurest *> move_beast, move_civ_actor, move_plotter_actor;
+  int32_t predator_num = 0, lph_num = 0, wk = 0, last_event_id_added = 0;
+  std::vector<int16_t> mythical_sphere;
+
+  // Empties the working lists and counters above and the history lists.
+  void clear_placement_lists();
 
   // Empties the chronicle: its words, its links and its layout.
   void clear_chronicle();

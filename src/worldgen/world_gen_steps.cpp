@@ -17,6 +17,7 @@
 #include "worldgen/world_constructions.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
+#include "worldgen/world_gen_object_requests.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_gen_steps.h"
@@ -48,7 +49,7 @@ void reset_world_for_generation(world_datast &data, world_gen_statest &state)
   data.square_mark_reset_pending = true;
   state.history_finished = false;
   state.history_ending = state.end_history_requested = false;
-  for (std::vector<int32_t> &list : state.history_lists) list.clear();
+  state.clear_placement_lists();
   state.history_counter = 0;
   state.history_value = 0;
   state.history_step_count = 0;
@@ -338,6 +339,13 @@ int8_t run_world_generation_step(world_datast &data)
   }
   if (!done_step && state.step == 9) {
     if (!state.history_finished) {
+      // The history's main run of the generator scripts, once per world, as
+      // its civilisations are placed: the mythical powers are asked for only
+      // when mythical sites were placed before it.
+      if (!state.prehistory_have_initialized) {
+        state.prehistory_have_initialized = true;
+        generate_main_world_objects(params, data, !state.mythical_site.empty(), state.mythical_sphere);
+      }
       const uint32_t began = get_tick_count();
       for (;;) {
         bool restart = false;

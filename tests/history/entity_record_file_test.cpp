@@ -83,6 +83,7 @@ void fill(historical_entityst &e)
     e.art_image_ids = {30};
     e.art_image_subids = {1};
     e.symbol_chars = {'Z'};
+    e.reaction_indices = {4, 9};
     e.map_symbol_glyphs = {'A'};
     e.map_symbol_colours[2] = {1};
     e.uniforms.push_back(std::make_unique<uniform_templatest>());
@@ -195,6 +196,10 @@ TEST_F(entity_record, OlderFilesLackTheExtraIdAndTheSiteMemories)
     historical_entityst entity;
     fill(entity);
     std::vector<uint8_t> bytes = entity_bytes(entity, false);
+    // The entity's own reactions end the record from 3558: cut off, the rest
+    // is a 3557 record.
+    const std::vector<uint8_t> full = bytes;
+    bytes.resize(bytes.size() - (4 + 4 * entity.reaction_indices.size()));
     // A 2062 file: no extra id after the type, the id and the token (empty:
     // the entity has no definition).
     const size_t extra_at = 2 + 4 + 2;
@@ -238,6 +243,11 @@ TEST_F(entity_record, OlderFilesLackTheExtraIdAndTheSiteMemories)
     historical_entityst back4;
     ASSERT_TRUE(read_entity(bytes, back4, false, 3556, &all));
     EXPECT_EQ(back4.symbol_chars, std::vector<uint8_t>{'Z'});
+    EXPECT_TRUE(back4.reaction_indices.empty());
+    historical_entityst back5;
+    ASSERT_TRUE(read_entity(full, back5, false, 3558, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(back5.reaction_indices, (std::vector<int32_t>{4, 9}));
 }
 
 TEST_F(entity_record, TheReaderMakesLinksAndRepairsWhatItMust)

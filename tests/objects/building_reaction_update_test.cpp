@@ -212,6 +212,10 @@ TEST_F(ReactionUpdateTest, OnlyReactionsThePlayersPeopleKnowAreAvailable)
   EXPECT_TRUE(reaction_available_to_player(known->index));
   EXPECT_TRUE(reaction_available_to_player(open->index));
   EXPECT_FALSE(reaction_available_to_player(unknown->index));
+  // A craft made for the people itself is theirs though no definition names it.
+  civ.reaction_indices = {unknown->index};
+  EXPECT_TRUE(reaction_available_to_player(unknown->index));
+  civ.reaction_indices.clear();
   EXPECT_FALSE(reaction_available_to_player(-1));
   EXPECT_FALSE(reaction_available_to_player(int32_t(world.raws.reactions.reactions.size())));
   plotinfo.civ_id = -1;

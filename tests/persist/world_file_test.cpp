@@ -243,8 +243,8 @@ TEST_F(world_file, AWorldFileOfTheVersionBeforeTheWorldTablesIsStillAdopted)
     std::string error;
     ASSERT_TRUE(write_world_file(file_at("new.dat"), header, error)) << error;
     std::vector<uint8_t> bytes = read_whole_file(file_at("new.dat"));
-    // Nor the entity's symbol characters, which came later still (an empty
-    // list: its count ends the record).
+    // Nor the entity's symbol characters and own reactions, which came later
+    // still (two empty lists: their counts end the record).
     bool entity_found = false;
     for (bool world_export : {true, false}) {
         const std::vector<uint8_t> entity_record =
@@ -252,7 +252,7 @@ TEST_F(world_file, AWorldFileOfTheVersionBeforeTheWorldTablesIsStillAdopted)
         const auto entity_at = std::search(bytes.begin(), bytes.end(), entity_record.begin(), entity_record.end());
         if (entity_at == bytes.end()) continue;
         const auto record_end = entity_at + std::ptrdiff_t(entity_record.size());
-        bytes.erase(record_end - 4, record_end);
+        bytes.erase(record_end - 8, record_end);
         entity_found = true;
         break;
     }

@@ -105,6 +105,7 @@ TEST_F(WorldGeneration, SmallWorldRunsToCompletionWithYearOneAndNoCivilisations)
   ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
   EXPECT_EQ(year, 1);
   EXPECT_EQ(mt_cur_buffer, stack_depth) << "popped at the end of history";
+  EXPECT_TRUE(world.worldgen.prehistory_have_initialized) << "the history's main run was made";
   const world_datast &data = *world.world_data;
   EXPECT_EQ(data.width, 17);
   EXPECT_FALSE(data.regions.empty());

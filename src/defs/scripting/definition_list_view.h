@@ -70,3 +70,23 @@ const record_list_kindst &token_list_kind()
   };
   return kind;
 }
+
+// The kind of a list of records indexed by number only, each entry shown by
+// `Push`.
+template <class T, void (*Push)(const T &, lua_State *)>
+const record_list_kindst &number_list_kind()
+{
+  using list_type = std::vector<T *>;
+  static const record_list_kindst kind = {
+      [](const void *list) { return static_cast<const list_type *>(list)->size(); },
+      [](lua_State *state, const void *list, size_t index) {
+        const T *entry = (*static_cast<const list_type *>(list))[index];
+        if (entry)
+          Push(*entry, state);
+        else
+          push_lua_nil_entry(state);
+      },
+      nullptr,
+  };
+  return kind;
+}

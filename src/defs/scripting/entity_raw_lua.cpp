@@ -67,6 +67,55 @@ constexpr const char *SCHOLARS[] = {"PHILOSOPHER", "MATHEMATICIAN", "HISTORIAN",
                                     "CHEMIST",     "GEOGRAPHER",    "DOCTOR",    "ENGINEER"};
 constexpr const char *CONSTRUCTIONS[] = {"ROAD", "TUNNEL", "BRIDGE", "WALL"};
 
+// A definition's position keeps its flags under numbers of its own; each
+// position flag the scripts know reads the definition flag of the same
+// meaning, and the flags only a position in play carries read false.
+constexpr int32_t POSITION_FLAG_DEFINITION_BIT[POSITION_FLAG_COUNT] = {
+    -1,                                        // ATTACK_IS_TREASON
+    POSITION_RAW_ELECTED,                      // ELECTED
+    POSITION_RAW_DUTY_BOUND,                   // DUTY_BOUND
+    POSITION_RAW_MILITARY_SCREEN_ONLY,         // MILITARY_SCREEN_ONLY
+    POSITION_RAW_MALE,                         // FORCED_GENDER_MALE
+    POSITION_RAW_FEMALE,                       // FORCED_GENDER_FEMALE
+    POSITION_RAW_SUCCESSION_BY_HEIR,           // SUCCESSION_BY_HEIR
+    -1,                                        // HAS_RESPONSIBILITIES
+    POSITION_RAW_FLASHES,                      // FLASHES
+    POSITION_RAW_BRAG_ON_KILL,                 // BRAG_ON_KILL
+    POSITION_RAW_CHAT_WORTHY,                  // CHAT_WORTHY
+    POSITION_RAW_DO_NOT_CULL,                  // DO_NOT_CULL
+    POSITION_RAW_KILL_QUEST,                   // KILL_QUEST
+    -1,                                        // ADD_CONV_SKILLS_AT_WORLD_GEN
+    -1,                                        // DIPLOMATIC_DRAFT_AVOIDANCE
+    POSITION_RAW_EXPORTED_IN_LEGENDS,          // EXPORTED_IN_LEGENDS
+    POSITION_RAW_DETERMINES_COIN_DESIGN,       // DETERMINES_COIN_DESIGN
+    POSITION_RAW_ACCOUNT_EXEMPT,               // ACCOUNT_EXEMPT
+    -1,                                        // HAS_MET_POP_REQ
+    -1,                                        // HAS_BEEN_REPLACED
+    POSITION_RAW_COLOR,                        // USE_COLOR
+    POSITION_RAW_RULES_FROM_LOCATION,          // RULES_FROM_LOCATION
+    POSITION_RAW_MENIAL_WORK_EXEMPTION,        // MENIAL_WORK_EXEMPTION
+    POSITION_RAW_MENIAL_WORK_EXEMPTION_SPOUSE, // MENIAL_WORK_EXEMPTION_SPOUSE
+    POSITION_RAW_SLEEP_PRETENSION,             // SLEEP_PRETENSION
+    POSITION_RAW_PUNISHMENT_EXEMPTION,         // PUNISHMENT_EXEMPTION
+    -1,                                        // HAS_RECEIVED_POSITIONS
+    -1,                                        // ACTIVE
+    POSITION_RAW_QUEST_GIVER,                  // QUEST_GIVER
+    POSITION_RAW_SPECIAL_BURIAL,               // SPECIAL_BURIAL
+    POSITION_RAW_REQUIRES_MARKET,              // REQUIRES_MARKET
+    -1,                                        // HAS_MET_MARKET_REQ
+};
+
+void set_position_flags(lua_State *state, const flagarrayst &flags)
+{
+  lua_createtable(state, 0, POSITION_FLAG_COUNT);
+  position_flag_table.for_each([&](const std::string &token, int32_t flag) {
+    if (flag < 0 || flag >= POSITION_FLAG_COUNT) return;
+    const int32_t bit = POSITION_FLAG_DEFINITION_BIT[flag];
+    set_lua_bool_field(state, token.c_str(), bit >= 0 && flags.is_set(bit));
+  });
+  lua_setfield(state, -2, "flags");
+}
+
 void set_responsibilities(lua_State *state, const uint8_t *flags)
 {
   for (int16_t r = 0; r < POSITION_RESPONSIBILITY_COUNT; ++r)
@@ -230,6 +279,7 @@ void push_lua_entity_position(const entity_position_rawst &position, lua_State *
   lua_createtable(state, 0, 40);
   set_lua_field(state, "token", position.token);
   set_lua_field(state, "global_id", int64_t(position.global_id));
+  set_position_flags(state, position.flags);
   set_strings(state, "allowed_creature_str", position.allowed_creature_str);
   set_strings(state, "allowed_caste_str", position.allowed_caste_str);
   set_strings(state, "allowed_class", position.allowed_class);

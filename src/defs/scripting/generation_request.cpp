@@ -5,7 +5,9 @@
 #include <string>
 
 #include "defs/creature_raw.h"
+#include "defs/scripting/creature_raw_lua.h"
 #include "defs/scripting/lua_tables.h"
+#include "defs/scripting/world_record_lua.h"
 #include "defs/spheres.h"
 #include "defs/world_raws.h"
 #include "history/creature_words.h"
@@ -14,6 +16,7 @@
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -60,13 +63,10 @@ void set_figure(lua_State *state, const char *key, const history_figurest &figur
   lua_setfield(state, -2, key);
 }
 
-// What a script sees of a site here: its name only.
 void set_site(lua_State *state, const char *key, const world_sitest *site)
 {
   if (!site) return;
-  lua_createtable(state, 0, 1);
-  push_name_script_view(state, site->name);
-  lua_setfield(state, -2, "name");
+  push_lua_world_site(*site, state);
   lua_setfield(state, -2, key);
 }
 
@@ -106,10 +106,15 @@ void push_lua_generation_request(const generation_request &r, lua_State *state, 
   set_array(state, "layer_type", r.layer_type);
   set_int(state, "titan_def_number", r.titan_def_number);
   set_array(state, "titan_subreg_index", r.titan_subreg_index);
-  // The regions themselves have no script form yet: the key is an array of
-  // holes, so scripts that count on it see no region.
+  // An index that names no region of the map leaves a hole.
   if (map) {
     lua_createtable(state, int(r.titan_subreg_index.size()), 0);
+    for (size_t i = 0; i < r.titan_subreg_index.size(); ++i) {
+      const int32_t index = r.titan_subreg_index[i];
+      if (index < 0 || size_t(index) >= map->regions.size() || !map->regions[size_t(index)]) continue;
+      push_lua_world_region(*map->regions[size_t(index)], state);
+      lua_rawseti(state, -2, lua_Integer(i + 1));
+    }
     lua_setfield(state, -2, "titan_subreg");
   }
   const std::pair<const char *, int32_t> counts[] = {
@@ -178,6 +183,18 @@ void push_lua_generation_request(const generation_request &r, lua_State *state, 
     std::string plural;
     if (source_race_loaded) get_creature_name(r.experimenter_source_race, plural, true, -1);
     set_string(state, "experiment_source_race_name_plural", plural);
+  }
+  // The creatures themselves, for scripts that build on their bodies.
+  if (r.experimenter_hf) {
+    const int32_t race = r.experimenter_hf->race;
+    if (race >= 0 && size_t(race) < creatures.size() && creatures[size_t(race)]) {
+      push_lua_creature_raw(*creatures[size_t(race)], state);
+      lua_setfield(state, -2, "experimenter_creature");
+    }
+  }
+  if (source_race_loaded && creatures[size_t(r.experimenter_source_race)]) {
+    push_lua_creature_raw(*creatures[size_t(r.experimenter_source_race)], state);
+    lua_setfield(state, -2, "experiment_source_creature");
   }
   if (r.experimenter_hf) {
     set_string(state, "experimenter_race_name", race_name(r.experimenter_hf->race, r.experimenter_hf->caste));

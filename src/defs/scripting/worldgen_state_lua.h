@@ -1,8 +1,10 @@
 #pragma once
 // The table `world.world_generator`: a copy, taken when the world tables are
 // pushed, of the generation state the scripts may size their work by (the
-// step, the rejections, the map size, the river starts, the seeds used and
-// whether the history is finished).
+// step, the rejections, the map size, the river starts, the seeds used, the
+// placement passes' counters and flags, the mythical spheres); its lists of
+// sites, regions, entities, entity definitions and figures are read-only
+// views over the state's own lists, so they show them as they are when read.
 
 struct lua_State;
 struct world_gen_statest;

@@ -12,6 +12,7 @@
 
 #include "core/random.h"
 #include "defs/entity_raw.h"
+#include "defs/entity_vocab.h"
 #include "defs/item/itemdef_instrument.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/labors.h"
@@ -26,6 +27,7 @@
 #include "defs/scripting/object_generation.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/world_raws.h"
+#include "history/art_culture_forms.h"
 #include "history/entity.h"
 #include "history/language.h"
 #include "world/world.h"
@@ -269,6 +271,33 @@ TEST_F(InstrumentGeneration, ACivilisationsRunMakesItsInstrumentsPiecesAndReacti
   for (const reaction_categoryst *category : world.raws.reactions.categories)
     category_named = category_named || (category->id == "INSTRUMENT_PIECE" && category->name == "Make instrument piece");
   EXPECT_TRUE(category_named);
+}
+
+// The civilisation's own set-up asks for its instruments and keeps the
+// crafts that make them beside the tools and instruments.
+TEST_F(InstrumentGeneration, ACivilisationKeepsTheReactionsMadeForItsInstruments)
+{
+  entity_rawst &raw = *entity_.entity_raw;
+  for (int32_t flag : {ENTITY_RAW_FLAG_GENERATE_POETIC_FORMS, ENTITY_RAW_FLAG_GENERATE_MUSICAL_FORMS,
+                       ENTITY_RAW_FLAG_GENERATE_DANCE_FORMS, ENTITY_RAW_FLAG_GENERATE_STRINGED_INSTRUMENTS,
+                       ENTITY_RAW_FLAG_GENERATE_WIND_INSTRUMENTS, ENTITY_RAW_FLAG_GENERATE_PERCUSSION_INSTRUMENTS})
+    raw.flags.clear_flag(flag);
+  raw.flags.set_flag(ENTITY_RAW_FLAG_GENERATE_KEYBOARD_INSTRUMENTS);
+  const size_t reactions = world.raws.reactions.reactions.size();
+  push_random_seed(5);
+  generate_culture_art_forms(entity_, -1, -1, 0, 0);
+  pop_random_generator();
+  EXPECT_EQ(log.take(), lines{});
+
+  const auto &list = world.raws.reactions.reactions;
+  ASSERT_GT(list.size(), reactions);
+  std::vector<int32_t> expected;
+  for (size_t i = reactions; i < list.size(); ++i) expected.push_back(int32_t(i));
+  EXPECT_EQ(entity_.reaction_indices, expected);
+  for (int32_t index : entity_.reaction_indices)
+    EXPECT_EQ(list[size_t(index)]->code.rfind("MAKE_ENT12 ", 0), 0u) << list[size_t(index)]->code;
+  EXPECT_FALSE(entity_.instrument_types.empty());
+  EXPECT_FALSE(entity_.tool_types.empty());
 }
 
 TEST_F(InstrumentGeneration, EveryFamilyReadsBackCleanlyAcrossManyDesigns)

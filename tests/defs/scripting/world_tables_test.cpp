@@ -9,16 +9,28 @@
 #include <string>
 #include <vector>
 
+#include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
+#include "defs/geology_vocab.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/misc/descriptors.h"
 #include "defs/scripting/descriptor_lua.h"
+#include "defs/scripting/entity_raw_lua.h"
+#include "defs/scripting/generation_request.h"
 #include "defs/scripting/world_tables.h"
+#include "defs/scripting/worldgen_state_lua.h"
+#include "defs/spheres.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/support/lua_chunk.h"
 #include "defs/world_raws.h"
+#include "history/entity.h"
 #include "history/language.h"
+#include "history/world_site.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_gen_state.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -89,6 +101,122 @@ TEST(ColorTable, DescriptorTablesHoldTheirFields)
   )"),
             "ROSE,rose,5,1,1.0,true,0.0,0,DISC,flat,1,0,ODD,NONE,1,5");
   lua_close(state);
+}
+
+// A plain state with the standard libraries, closed with the test.
+class ScriptTable : public ::testing::Test {
+protected:
+  ScriptTable() : state_(luaL_newstate()) { luaL_openlibs(state_); }
+  ~ScriptTable() override { lua_close(state_); }
+  std::string script(const std::string &chunk) { return run_lua_chunk(state_, chunk); }
+  lua_State *state_;
+};
+
+// The generation state's lists are views over the state's own lists, so a
+// script sees them as they stand when it reads them; entities show their
+// definition and name, regions are filed under all ten region types.
+TEST_F(ScriptTable, TheGeneratorStateShowsItsListsAsTheyStand)
+{
+  world_gen_statest record;
+  entity_rawst plains;
+  plains.token = "PLAINS";
+  historical_entityst nameless, settled;
+  settled.entity_raw = &plains;
+  world_sitest cave;
+  world_regionst forest;
+  forest.type = REGION_TYPE_FOREST;
+  forest.id = 4;
+  record.move_civ = {&nameless, &settled};
+  record.cave = {&cave};
+  record.entity_def = {&plains};
+  record.normal_subregion[REGION_TYPE_FOREST] = {&forest};
+  record.mountain_x = {7};
+  record.mythical_sphere = {int16_t(*sphere_tokens.get_value("VOLCANOS"))};
+  push_lua_worldgen_state(record, state_);
+  lua_setglobal(state_, "g");
+
+  EXPECT_EQ(script(R"(
+    local keys = 0
+    for _ in pairs(g.normal_subregion) do keys = keys + 1 end
+    local rejects = 0
+    for _, n in pairs(g.reject_type) do if n == 0 then rejects = rejects + 1 end end
+    return table.concat({keys, #g.normal_subregion.SWAMP, g.normal_subregion.FOREST[1].type,
+                         g.normal_subregion.FOREST[1].local_id, rejects, g.last_reject, tostring(g.skip_reject.RIVER),
+                         #g.move_civ, tostring(g.move_civ[1].def), type(g.move_civ[1].name), g.move_civ[2].def.token,
+                         tostring(g.move_civ.PLAINS), g.entity_def.PLAINS.token, type(g.cave[1].name),
+                         g.riverstartx[1], #g.entity_race, tostring(g.mythical_sphere.VOLCANOS),
+                         tostring(g.prehistory_have_initialized), math.type(g.max_geo_index)}, ',')
+  )"),
+            "10,0,FOREST,4,53,NONE,false,2,nil,table,PLAINS,nil,PLAINS,table,7,0,true,false,integer");
+  // Read again after the list grew: the view is live, the copies are not.
+  record.move_civ.push_back(&settled);
+  record.book_count = 9;
+  EXPECT_EQ(script("return #g.move_civ .. ',' .. g.book_count .. ',' .. tostring(g.move_civ[4])"), "3,0,nil");
+}
+
+// A titan's home region is shown whole; an index that names no region of
+// the map leaves a hole.
+TEST_F(ScriptTable, TheRequestShowsTheTitansHomeRegions)
+{
+  world_datast map;
+  for (int32_t id : {0, 1}) {
+    auto *region = new world_regionst();
+    region->id = id;
+    region->type = REGION_TYPE_HILLS;
+    map.regions.push_back(region);
+  }
+  generation_request request;
+  request.titan_subreg_index = {1, -1, 0, 7};
+  push_lua_generation_request(request, state_, &map);
+  EXPECT_EQ(script(R"(
+    local t = random_object_parameters.titan_subreg
+    return table.concat({t[1].local_id, t[1].type, tostring(t[2]), t[3].local_id, tostring(t[4]),
+                         random_object_parameters.seed, tostring(random_object_parameters.source_hf)}, ',')
+  )"),
+            "1,HILLS,nil,0,nil,Seed text,nil");
+}
+
+// The creature experimented on is shown whole when it is loaded.
+TEST_F(ScriptTable, TheRequestShowsTheCreatureExperimentedOn)
+{
+  auto *toad = new creature_rawst();
+  toad->token = "TOAD";
+  toad->flags.resize(CREATURE_RAW_FLAG_COUNT);
+  world.raws.creatures.creatures = {toad};
+  generation_request request;
+  request.experimenter_source_race = 0;
+  push_lua_generation_request(request, state_, nullptr);
+  EXPECT_EQ(script("return random_object_parameters.experiment_source_creature.token .. ',' .. "
+                   "tostring(random_object_parameters.titan_subreg)"),
+            "TOAD,nil");
+  request.experimenter_source_race = 3;
+  push_lua_generation_request(request, state_, nullptr);
+  EXPECT_EQ(script("return tostring(random_object_parameters.experiment_source_creature) .. ',' .. "
+                   "random_object_parameters.experiment_source_race_name_plural .. '.'"),
+            "nil,.");
+  world.raws.creatures.clear_creatures();
+}
+
+// A definition's position keeps its flags under numbers of its own; the
+// scripts see every position flag by name, read by meaning.
+TEST_F(ScriptTable, APositionsFlagsAreKeyedByEveryPositionFlag)
+{
+  entity_position_rawst position;
+  position.token = "MONARCH";
+  for (int32_t bit : {POSITION_RAW_SITE, POSITION_RAW_ELECTED, POSITION_RAW_MALE, POSITION_RAW_REQUIRES_MARKET})
+    position.flags.set_flag(bit);
+  push_lua_entity_position(position, state_);
+  lua_setglobal(state_, "p");
+  EXPECT_EQ(script(R"(
+    local n, set = 0, {}
+    for token, on in pairs(p.flags) do
+      n = n + 1
+      if on then set[#set + 1] = token end
+    end
+    table.sort(set)
+    return n .. ':' .. table.concat(set, ',')
+  )"),
+            "32:ELECTED,FORCED_GENDER_MALE,REQUIRES_MARKET");
 }
 
 TEST_F(WorldTables, ViewsShowEveryDefinitionsFields)
