@@ -82,7 +82,9 @@ TEST_F(figure_research, EachProfessionTakesUpATopicOfItsOwnFieldAndOthersNone)
         history_figurest figure;
         figure.u_type = c.profession;
         histfig_knowledgest &known = figure.ensure_knowledge();
-        figure.research_by_profession();
+        // Ten draws may all miss a topic whose prerequisites are known; a
+        // call that takes one up works on it at once.
+        for (int call = 0; call < 20 && known.research_points == 0; ++call) figure.research_by_profession();
         if (c.first == -1) {
             EXPECT_EQ(known.research_points, 0);
             continue;
