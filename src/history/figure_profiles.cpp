@@ -252,7 +252,7 @@ void intrigue_record_write(compressed_filest &file, const intrigue_recordst &r)
     for (const auto &list : r.agreements) file.write_int_vector(list);
     file.write_int32((int32_t)r.plots.size());
     for (const auto &p : r.plots) intrigue_plot_write(*p, file);
-    file.write_int32(r.value_b);
+    file.write_int32(r.next_plot_id);
     file.write_int_vector(r.list_b);
     file.write_int32((int32_t)r.locations.size());
     for (const auto &l : r.locations) typed_location_entry_write(file, *l);
@@ -283,7 +283,7 @@ bool intrigue_record_read(compressed_filest &file, intrigue_recordst &r)
     }
     if (!read_owned_list(file, r.plots, "intrigue plot", [&](intrigue_plotst &p) { intrigue_plot_read(p, file); }))
         return false;
-    file.read_int32(r.value_b);
+    file.read_int32(r.next_plot_id);
     file.read_int_vector(r.list_b);
     if (!read_owned_list(file, r.locations, "typed location",
                          [&](typed_location_entryst &l) { typed_location_entry_read(file, l); }))

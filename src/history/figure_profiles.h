@@ -186,7 +186,7 @@ struct intrigue_recordst {
     // Agreements by id; those gone from the world are dropped on reading.
     std::vector<int32_t> agreements[2];
     std::vector<std::unique_ptr<intrigue_plotst>> plots;
-    int32_t value_b = 0;
+    int32_t next_plot_id = 0;  // the local id the next plot takes
     std::vector<int32_t> list_b;
     std::vector<std::unique_ptr<typed_location_entryst>> locations;
     int32_t value_c = 0;

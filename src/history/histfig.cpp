@@ -5,6 +5,10 @@
 
 #include "core/id_vector.h"
 #include "core/dated_reference.h"
+#include "defs/interaction/interaction_effect.h"
+#include "defs/interaction/interaction_target.h"
+#include "defs/interaction_raw.h"
+#include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/figure_inventory_profile.h"
 #include "history/figure_knowledge_profile.h"
@@ -73,6 +77,47 @@ histfig_curse_infost &history_figurest::ensure_curse_info()
     if (!info) info = new histfig_infost();
     if (!info->curse) info->curse = new histfig_curse_infost();
     return *info->curse;
+}
+
+namespace {
+
+// Whether one of the interaction's animate effects names a corpse target.
+bool animates_corpses(const interactionst *interaction)
+{
+    if (!interaction) return false;
+    for (const interaction_effectst *effect : interaction->effects) {
+        if (!effect || effect->get_type() != INTERACTION_EFFECT_KIND_ANIMATE) continue;
+        for (int32_t t : effect->target_indexes)
+            if (t >= 0 && size_t(t) < interaction->targets.size() && interaction->targets[size_t(t)] &&
+                interaction->targets[size_t(t)]->get_type() == INTERACTION_TARGET_CORPSE)
+                return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const interactionst *history_figurest::get_animate_corpse_interaction() const
+{
+    if (!info) return nullptr;
+    const std::vector<interactionst *> &all = world.raws.interactions.definitions;
+    if (info->curse)
+        for (int32_t id : info->curse->interactions)
+            if (id >= 0 && size_t(id) < all.size() && animates_corpses(all[size_t(id)])) return all[size_t(id)];
+    if (info->interaction)
+        for (const interactionst *interaction : info->interaction->usable_interactions)
+            if (animates_corpses(interaction)) return interaction;
+    return nullptr;
+}
+
+personalityst &history_figurest::ensure_personality()
+{
+    if (!info) info = new histfig_infost();
+    if (!info->personality) {
+        info->personality = std::make_unique<history_figure_personality_profilest>();
+        info->personality->personality.roll_from_caste(race, caste);
+    }
+    return info->personality->personality;
 }
 
 void history_figurest::remove_entity_links() { clear_owned_pointer_list(entity_links); }

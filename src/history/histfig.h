@@ -24,6 +24,7 @@ struct historical_entityst;
 struct unitst;
 struct world_sitest;
 struct abstract_buildingst;
+struct interactionst;
 struct reputation_recordst;
 struct attitude_recordst;
 struct relationship_viewst;
@@ -86,6 +87,9 @@ struct histfig_knowledgest {
     int32_t topic_words[14] = {};
     int32_t research_goal_category = -1;
     int32_t research_goal_bits = 0;
+    // The work put into the topic being researched; reset when the next
+    // topic is taken up.
+    int32_t research_points = 0;
 
     histfig_knowledgest() = default;
     ~histfig_knowledgest();
@@ -459,6 +463,27 @@ struct history_figurest {
     // The library a scholar of one of the learned professions works in: the
     // first intact library of its current site; null otherwise.
     const abstract_buildingst *find_scholar_library() const;
+    // The research of each learned profession (history/figure_research.cpp):
+    // take up a topic of the field, work on it for experience and now and
+    // then discover it with its event.
+    void research_philosophy();
+    void research_mathematics();
+    void research_history();
+    void research_astronomy();
+    void research_nature();
+    void research_chemistry();
+    void research_geography();
+    void research_medicine();
+    void research_engineering();
+    // The routine of the figure's profession; nothing for any other.
+    void research_by_profession();
+    // The first interaction the figure may use whose animate effect names a
+    // corpse target (its curse's grants, then its interaction profile's);
+    // null when none.
+    const interactionst *get_animate_corpse_interaction() const;
+    // The personality kept in the profile, made from the race and caste
+    // when the figure has none.
+    personalityst &ensure_personality();
     // The figure's reputation with the entity, made (with the profile) on
     // first use.
     reputation_recordst &add_entity_reputation(int32_t entity_id);

@@ -45,6 +45,8 @@ constexpr int32_t FIGURE_INFO_RECORDS_VERSION = 3553;
 constexpr int32_t FIGURE_RELATIONSHIP_COUNTERS_VERSION = 3555;
 // Files from this version on end the profile with the figure's outfit record.
 constexpr int32_t FIGURE_OUTFIT_VERSION = 3556;
+// Files before this version keep no research points.
+constexpr int32_t FIGURE_RESEARCH_POINTS_VERSION = 3558;
 
 void write_state_profile(compressed_filest &file, const histfig_state_profilest &s)
 {
@@ -254,9 +256,10 @@ void write_knowledge(compressed_filest &file, const histfig_knowledgest &k)
   for (int32_t v : k.topic_words) file.write_int32(v);
   file.write_int32(k.research_goal_category);
   file.write_int32(k.research_goal_bits);
+  file.write_int32(k.research_points);
 }
 
-bool read_knowledge(compressed_filest &file, histfig_knowledgest &k)
+bool read_knowledge(compressed_filest &file, histfig_knowledgest &k, int32_t version)
 {
   if (!incident_reports_read(file, k.incident_reports) ||
       !read_dated_refs(file, k.known_topics, "figure known topic") || !read_dated_refs(file, k.news, "figure news"))
@@ -267,6 +270,7 @@ bool read_knowledge(compressed_filest &file, histfig_knowledgest &k)
   for (int32_t &v : k.topic_words) file.read_int32(v);
   file.read_int32(k.research_goal_category);
   file.read_int32(k.research_goal_bits);
+  if (version >= FIGURE_RESEARCH_POINTS_VERSION) file.read_int32(k.research_points);
   return !file.failed();
 }
 
@@ -331,7 +335,7 @@ bool read_info_records(compressed_filest &file, histfig_infost &info, int32_t ve
   }
   if (file.read_presence()) {
     if (!info.knowledge) info.knowledge = new histfig_knowledgest();
-    if (!read_knowledge(file, *info.knowledge)) return false;
+    if (!read_knowledge(file, *info.knowledge, version)) return false;
   }
   int32_t count = 0;
   if (!file.read_record_count(count, "figure relationship")) return false;

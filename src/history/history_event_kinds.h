@@ -6,6 +6,7 @@
 // history_event_figure_died.h, history_event_figure_abducted.h, history_event_figure_reunion.h,
 // history_event_body_events.h, history_event_agents.h, history_event_agreement_concluded.h,
 // history_event_artifact_claim_formed.h, history_event_hf_learns_secret.h,
+// history_event_knowledge_discovered.h,
 // history_event_masterpieces.h); the rest are
 // declared here until their fields join them. The load factory makes any kind from its number.
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "history/history_event_figure_died.h"
 #include "history/history_event_figure_reunion.h"
 #include "history/history_event_hf_learns_secret.h"
+#include "history/history_event_knowledge_discovered.h"
 #include "history/history_event_masterpieces.h"
 #include "history/history_event_sites.h"
 #include "history/world_history.h"
@@ -100,7 +102,6 @@ HISTORY_EVENT_PLAIN(performance, 81)
 HISTORY_EVENT_PLAIN(competition, 82)
 HISTORY_EVENT_PLAIN(procession, 83)
 HISTORY_EVENT_PLAIN(ceremony, 84)
-HISTORY_EVENT_PLAIN(knowledge_discovered, 85)
 HISTORY_EVENT_PLAIN(artifact_destroyed, 87)
 HISTORY_EVENT_PLAIN(hf_relationship_denied, 88)
 HISTORY_EVENT_PLAIN(regionpop_incorporated_into_entity, 89)

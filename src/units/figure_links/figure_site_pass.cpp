@@ -33,14 +33,19 @@ void advance_figures_at_site(world_sitest &site)
         nemesis_recordst *record = get_from_global_id_vector(id, world.nemesis.all);
         if (!record || !record->figure) continue;
         history_figurest &figure = *record->figure;
-        if (figure.find_scholar_library())
+        if (figure.find_scholar_library()) {
+            bool visited = false;
             for (abstract_buildingst *building : site.buildings) {
                 auto *library = dynamic_cast<abstract_building_libraryst *>(building);
                 if (!library || (library->flags & ABSTRACT_BUILDING_FLAGS_GONE)) continue;
                 if (random_draw() >= SITE_PASS_CHANCE) continue;
                 record->request_library_artifact(&site, library);
                 record->read_in_library(&site, library);
+                visited = true;
             }
+            // A scholar sent to the library goes on with its own research.
+            if (visited) figure.research_by_profession();
+        }
         if (is_agent_profession(figure.u_type) && random_draw() < SITE_PASS_CHANCE) record->act_as_agent_at_site(&site);
     }
 }

@@ -7,12 +7,14 @@
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "history/army.h"
+#include "history/agreement.h"
 #include "history/army_controller.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
+#include "keepstead/heist.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 #include "objects/artifact_record.h"
@@ -20,6 +22,8 @@
 #include "objects/item.h"
 #include "units/figure_links/figure_links.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
+#include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -162,6 +166,79 @@ bool leaving_tile(const unitst &unit, int16_t &x, int16_t &y)
     return x != NO_MAP_POSITION && y != NO_MAP_POSITION && x >= 0 && y >= 0;
 }
 
+// A hand-over agreement: its first party brings an artifact out of the
+// keepstead of the civilisation it names to its second party.
+constexpr int32_t AGREEMENT_DETAIL_ARTIFACT_HANDOVER = 13;
+constexpr size_t HANDOVER_GIVER_PARTY = 0, HANDOVER_TAKER_PARTY = 1, HANDOVER_CIVILISATION = 2;
+// The errand's payload: the artifact, a reference, the figure it is for and
+// its flags (bits 0 and 1 set on a new errand).
+constexpr size_t ERRAND_ARTIFACT = 0, ERRAND_SECOND = 1, ERRAND_RECIPIENT = 2, ERRAND_FLAGS = 3;
+constexpr int32_t ERRAND_NEW_FLAGS = 3;
+
+// The artifact a leaving unit carries off for a theft of the keepstead it
+// takes part in: the first theft naming it whose item is an artifact in its
+// inventory.
+const artifact_recordst *carried_stolen_artifact(const unitst &unit)
+{
+    for (const heistst &heist : plotinfo.heists) {
+        if (heist.thief_unit_id != unit.id && heist.master_unit_id != unit.id) continue;
+        for (const unit_inventory_itemst *entry : unit.inventory)
+            if (entry && entry->item && entry->item->id == heist.item_id && (entry->item->flags & ITEM_FLAG_ARTIFACT))
+                if (const artifact_recordst *artifact = artifact_record_of(*entry->item)) return artifact;
+    }
+    return nullptr;
+}
+
+const agreement_partyst *find_party(const agreementst &agreement, int32_t party_id)
+{
+    for (const agreement_partyst *party : agreement.parties)
+        if (party && party->id == party_id) return party;
+    return nullptr;
+}
+
+// The figure the giver agreed to bring the artifact to, -1 when no
+// hand-over with the player's civilisation names it.
+int32_t artifact_recipient(int32_t giver_figure)
+{
+    for (const agreementst *agreement : world.agreements) {
+        if (!agreement || agreement->details.empty()) continue;
+        const agreement_detailst *detail = agreement->details.front();
+        if (!detail || detail->type != AGREEMENT_DETAIL_ARTIFACT_HANDOVER || !detail->payload ||
+            detail->payload->values.size() <= HANDOVER_CIVILISATION ||
+            detail->payload->values[HANDOVER_CIVILISATION] != plotinfo.civ_id)
+            continue;
+        const agreement_partyst *giver = find_party(*agreement, detail->payload->values[HANDOVER_GIVER_PARTY]);
+        if (!giver || giver->figure_ids.empty() || giver->figure_ids.front() != giver_figure) continue;
+        const agreement_partyst *taker = find_party(*agreement, detail->payload->values[HANDOVER_TAKER_PARTY]);
+        return taker && !taker->figure_ids.empty() ? taker->figure_ids.front() : -1;
+    }
+    return -1;
+}
+
+// A new errand controller carrying the artifact to its recipient, leading
+// its own group from now.
+army_controllerst *new_artifact_errand(const artifact_recordst &artifact, int32_t giver_figure)
+{
+    army_controllerst *errand = pool_new_army_controller_with_id();
+    if (!errand) return nullptr;
+    army_controller_set_kind(*errand, CONTROLLER_KIND_CARRY_ARTIFACT);
+    if (errand->payload) {
+        std::vector<int32_t> &v = errand->payload->values;
+        if (v.size() <= ERRAND_FLAGS) v.resize(ERRAND_FLAGS + 1, 0);
+        v[ERRAND_ARTIFACT] = artifact.id;
+        v[ERRAND_SECOND] = -1;
+        v[ERRAND_RECIPIENT] = artifact_recipient(giver_figure);
+        v[ERRAND_FLAGS] |= ERRAND_NEW_FLAGS;
+    }
+    errand->entity_id = -1;
+    errand->pair_values[0] = -1;
+    errand->values[ARMY_CONTROLLER_YEAR_VALUE] = ::year;
+    errand->values[ARMY_CONTROLLER_TICK_VALUE] = ::season_count;
+    errand->values[ARMY_CONTROLLER_GROUP_VALUE] = errand->id;
+    errand->pos_x = errand->pos_y = -1;
+    return errand;
+}
+
 }  // namespace
 
 void nemesis_recordst::clear_whereabouts()
@@ -232,6 +309,15 @@ void nemesis_recordst::send_to_army()
                     unit_clear_controller(*unit);
                     army->controller = nullptr;
                     army->controller_id = -1;
+                    // A thief carrying off the keepstead's artifact travels
+                    // on an errand of its own to the one it was promised to.
+                    if (const artifact_recordst *stolen = carried_stolen_artifact(*unit))
+                        if (army_controllerst *errand = new_artifact_errand(*stolen, figure->global_id)) {
+                            unit->army_controller = errand;
+                            unit->army_controller_id = errand->id;
+                            army->controller = errand;
+                            army->controller_id = errand->id;
+                        }
                 } else if (controller->kind == CONTROLLER_KIND_CARRY_ARTIFACT && controller->payload &&
                            controller->payload->values.size() > 3 && !(controller->payload->values[3] & 1)) {
                     // An artifact errand not yet done forgets its target.

@@ -9,7 +9,19 @@
 #include "core/random.h"
 #include "defs/item_types.h"
 #include "defs/tool_instrument_vocab.h"
+#include "defs/interaction/interaction_effect.h"
+#include "defs/interaction/interaction_source.h"
+#include "defs/interaction/interaction_target.h"
+#include "defs/interaction_raw.h"
+#include "defs/world_raws.h"
 #include "history/abstract_building.h"
+#include "history/artifact_whereabouts.h"
+#include "history/entity.h"
+#include "history/figure_plots.h"
+#include "history/figure_profiles.h"
+#include "history/figure_reputation.h"
+#include "history/identity.h"
+#include "history/intrigue_plot.h"
 #include "history/art_forms.h"
 #include "history/figure_personality_profile.h"
 #include "history/figure_profiles.h"
@@ -40,6 +52,11 @@ constexpr int32_t KNOWLEDGE_STYLE_PLAIN = 0;
 constexpr int32_t KNOWLEDGE_STYLE_TAUGHT = 5;
 constexpr int32_t TOPIC_CATEGORIES = 14;
 constexpr int16_t SLAB_OF_SECRET = 6;
+// A slab that names a figure and the true names it goes by.
+constexpr int16_t SLAB_OF_TRUE_NAME = 26;
+constexpr int32_t IDENTITY_TRUE_NAME = 2;
+// A dream of living for ever.
+constexpr int32_t GOAL_IMMORTALITY = 3;
 // What reading teaches: 0 to 500 experience a skill, held at 18000.
 constexpr uint32_t READING_EXPERIENCE_DIVISOR = 4286395;
 constexpr int32_t READING_EXPERIENCE_CAP = 18000;
@@ -92,6 +109,73 @@ bool work_is_kept(int16_t type)
     return type == 5 || type == 6 || type == 7 || (type >= 11 && type <= 24);
 }
 
+// Where the library's site and the figure believe the artifact lies: its
+// own record, then what the site's owner has heard, what the figure has
+// heard, and the incidents the figure knows of.
+artifact_whereaboutsst believed_whereabouts(const artifact_recordst &artifact, const world_sitest &site,
+                                            const history_figurest &figure)
+{
+    artifact_whereaboutsst belief = artifact_whereabouts_from_record(artifact);
+    if (const historical_entityst *owner = get_site_owner(site)) update_known_whereabouts(belief, owner->knowledge);
+    if (const histfig_knowledgest *known = figure.info ? figure.info->knowledge : nullptr) {
+        update_known_whereabouts(belief, known->known_topics);
+        update_known_whereabouts_from_incidents(belief, known->incident_reports);
+    }
+    return belief;
+}
+
+// The reader learns the true names the slab's figure goes by.
+void learn_true_names(history_figurest &reader, int32_t named_figure)
+{
+    if (named_figure == -1) return;
+    relationship_hf_historicalst *known = nullptr;
+    for (const identityst *identity : world.identities) {
+        if (!identity || identity->user_hfid != named_figure || identity->kind != IDENTITY_TRUE_NAME) continue;
+        if (!known) known = get_historical_relationship(reader, named_figure);
+        if (known) add_unique_to_binary_vector(identity->id, known->known_identity_id);
+    }
+}
+
+// A secret learned by supernatural means acts on its learner: each such
+// source of the interaction reaches the figure through the first creature
+// target that accepts it, with every effect aimed at that target.
+void secret_acts_on_learner(history_figurest &figure, const interactionst &interaction)
+{
+    for (const interaction_sourcest *source : interaction.sources) {
+        if (!source || source->get_type() != INTERACTION_SOURCE_SECRET) continue;
+        if (!(static_cast<const interaction_source_secretst *>(source)->secret_flags &
+              INTERACTION_SECRET_SUPERNATURAL_LEARNING))
+            continue;
+        for (const interaction_targetst *target : interaction.targets) {
+            if (!target || target->get_type() != INTERACTION_TARGET_CREATURE ||
+                target->location_context != INTERACTION_TARGET_LOCATION_CONTEXT_CREATURE ||
+                !target->can_target_figure(&figure, &interaction))
+                continue;
+            for (interaction_effectst *effect : interaction.effects)
+                if (effect && std::find(effect->target_indexes.begin(), effect->target_indexes.end(),
+                                        target->target_number) != effect->target_indexes.end())
+                    effect->apply_to_figure(&figure, &interaction, false);
+            break;
+        }
+    }
+}
+
+// A figure who now raises the dead and dreams of living for ever joins those
+// who do and takes up the conquest of the world by the dead.
+void take_up_the_dead(nemesis_recordst &record, history_figurest &figure)
+{
+    if (!figure.get_animate_corpse_interaction()) return;
+    const personalityst &personality = figure.ensure_personality();
+    const bool immortal_dream = std::any_of(personality.goal.begin(), personality.goal.end(), [](const auto *goal) {
+        return goal && goal->type == GOAL_IMMORTALITY;
+    });
+    if (!immortal_dream) return;
+    id_vector_insert(&record, world.nemesis.role_lists[NEMESIS_ROLE_CORPSE_RAISERS]);
+    intrigue_recordst &plots = update_figure_plots(figure, 1, false);
+    if (!find_figure_plot(plots, INTRIGUE_PLOT_UNDEAD_WORLD_CONQUEST))
+        add_figure_plot(plots, INTRIGUE_PLOT_UNDEAD_WORLD_CONQUEST);
+}
+
 }  // namespace
 
 void nemesis_recordst::request_library_artifact(world_sitest *site, abstract_building_libraryst *library)
@@ -108,8 +192,9 @@ void nemesis_recordst::request_library_artifact(world_sitest *site, abstract_bui
         if (candidates.size() >= LIBRARY_CANDIDATE_LIMIT) break;
         const itemst *item = artifact ? artifact->item : nullptr;
         if (!item || (item->flags2 & ITEM_FLAGS2_NOT_FOR_LIBRARIES) || !holds_writing(*item)) continue;
-        if (artifact->site_id == -1 || artifact->site_id == site->id || !world.world_data) continue;
-        const world_sitest *there = world.world_data->find_site(artifact->site_id);
+        const artifact_whereaboutsst belief = believed_whereabouts(*artifact, *site, *figure);
+        if (belief.site_id == -1 || belief.site_id == site->id || !world.world_data) continue;
+        const world_sitest *there = world.world_data->find_site(belief.site_id);
         if (!there || region == -1 || region_of(*there) != region || get_site_owner(*there)) continue;
         candidates.push_back(artifact);
     }
@@ -184,6 +269,8 @@ void nemesis_recordst::read_item(itemst *item)
     // A slab carved with a secret teaches that secret and holds no work.
     if (const auto *slab = dynamic_cast<const item_slabst *>(item); slab && slab->engraving_type == SLAB_OF_SECRET)
         add_once(secrets, slab->slab_target);
+    if (const auto *slab = dynamic_cast<const item_slabst *>(item); slab && slab->engraving_type == SLAB_OF_TRUE_NAME)
+        learn_true_names(*figure, slab->slab_target);
     histfig_knowledgest &known = figure->ensure_knowledge();
     bool learned = false;
     for (int32_t work_id : works) {
@@ -234,5 +321,9 @@ void nemesis_recordst::read_item(itemst *item)
         event->artifact_id = artifact ? artifact->id : -1;
         event->interaction = secret;
         world.history.register_event(event);
+        const std::vector<interactionst *> &all = world.raws.interactions.definitions;
+        if (secret >= 0 && size_t(secret) < all.size() && all[size_t(secret)])
+            secret_acts_on_learner(*figure, *all[size_t(secret)]);
+        take_up_the_dead(*this, *figure);
     }
 }

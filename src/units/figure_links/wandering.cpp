@@ -110,6 +110,10 @@ bool wander_to_new_place(unitst &unit)
             unit.set_path_goal(best.x, best.y, best.z, WANDER_GOAL_KIND);
             unit.update_path();
             unit.set_target_position(best.x, best.y, best.z, WANDER_TARGET_KIND, WANDER_TARGET_PARAM);
+            // The unit its follow link names keeps to the same destination.
+            if (unit.relationship_ids[8] != -1)
+                if (unitst *followed = get_from_global_id_vector(unit.relationship_ids[8], world.units_all))
+                    followed->set_target_position(best.x, best.y, best.z, WANDER_TARGET_KIND, WANDER_TARGET_PARAM);
             return true;
         }
         if (nearby) {

@@ -5,7 +5,16 @@
 #include <memory>
 #include <vector>
 
+#include "core/dated_reference.h"
+#include "defs/interaction/interaction_effect.h"
+#include "defs/interaction/interaction_source.h"
+#include "defs/interaction/interaction_target.h"
+#include "defs/interaction_raw.h"
+#include "defs/world_raws.h"
 #include "history/abstract_building.h"
+#include "history/identity.h"
+#include "history/incident.h"
+#include "history/intrigue_plot.h"
 #include "history/art_forms.h"
 #include "history/entity.h"
 #include "history/figure_personality_profile.h"
@@ -293,4 +302,207 @@ TEST_F(library_visits, ATeachingWorkTrainsTheReaderAndANewSecretIsLearnedOnceWit
     world.history.events = saved_events;
     figure_.race = -1;
     pop_random_generator();
+}
+
+// The library asks for the artifact where the news it and the scholar have
+// heard puts it, not where the artifact's own record last placed it: the
+// newest news wins, and the scholar's walk through the incidents it knows of
+// ends at one the world no longer keeps.
+TEST_F(library_visits, TheRequestGoesWhereTheNewestNewsPutsTheArtifact)
+{
+    historical_entityst owner;
+    owner.id = 9;
+    std::vector<historical_entityst *> saved_entities = world.entities;
+    world.entities = {&owner};
+    entity_site_linkst owner_link;
+    owner_link.entity_id = 9;
+    owner_link.flags = 1;
+    site().entity_links.push_back(&owner_link);
+    const std::vector<incidentst *> saved_incidents = world.incidents;
+    auto found = std::make_unique<incidentst>();
+    found->id = 50;
+    found->type = 7;
+    found->detail_key = 30;
+    found->artifact_block = new incident_artifact_blockst();
+    found->artifact_block->kind = 1;
+    found->artifact_block->place[0] = 1;  // back at the library's own site
+    world.incidents = {found.get()};
+    auto news = [](int32_t kind, int32_t at_site, int32_t when) {
+        auto *item = new dated_referencest();
+        dated_ref_init(*item, kind);
+        item->id[0] = 30;
+        item->id[1] = at_site;
+        item->year = 99;
+        item->tick = when;
+        return item;
+    };
+    auto report = [](int32_t incident, int32_t when) {
+        auto *r = new incident_reportst();
+        r->incident_id = incident;
+        r->year = 99;
+        r->tick = when;
+        return r;
+    };
+    struct news_case {
+        const char *name;
+        int32_t owner_site, owner_tick;  // kind 25 news of the owner; site -1 none
+        int32_t figure_site, figure_tick;
+        std::vector<int32_t> incidents;  // the figure's reports, dated tick 500
+        bool asked;
+    } cases[] = {
+        {"the record alone", -1, 0, -1, 0, {}, true},
+        {"the owner heard it is here", 1, 100, -1, 0, {}, false},
+        {"the scholar heard later it is away", 1, 100, 2, 200, {}, true},
+        {"older news of the scholar does not count", 1, 300, 2, 200, {}, false},
+        {"an incident brought it here", -1, 0, 2, 200, {50}, false},
+        {"the walk stops at a lost incident", -1, 0, 2, 200, {49, 50}, true},
+    };
+    for (const news_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        library_.requests.clear();
+        library_.lib_ref_a = library_.lib_ref_b = library_.lib_ref_c = library_.lib_ref_d = -1;
+        for (dated_referencest *item : owner.knowledge) delete item;
+        owner.knowledge.clear();
+        if (c.owner_site != -1) owner.knowledge.push_back(news(25, c.owner_site, c.owner_tick));
+        histfig_knowledgest &heard = known();
+        if (c.figure_site != -1) heard.known_topics.push_back(news(25, c.figure_site, c.figure_tick));
+        for (int32_t incident : c.incidents) heard.incident_reports.push_back(report(incident, 500));
+        record_.request_library_artifact(&site(), &library_);
+        EXPECT_EQ(library_.requests.size(), c.asked ? 1u : 0u);
+        delete figure_.info;
+        figure_.info = nullptr;
+    }
+    for (dated_referencest *item : owner.knowledge) delete item;
+    owner.knowledge.clear();
+    world.incidents = saved_incidents;
+    site().entity_links.clear();
+    world.entities = saved_entities;
+}
+
+TEST_F(library_visits, ASlabOfTrueNamesTeachesOnlyTheTrueNamesOfItsFigure)
+{
+    identityst true_name, cover, other;
+    true_name.id = 5, true_name.user_hfid = 20, true_name.kind = 2;
+    cover.id = 6, cover.user_hfid = 20, cover.kind = 3;
+    other.id = 7, other.user_hfid = 21, other.kind = 2;
+    const std::vector<identityst *> saved = world.identities;
+    world.identities = {&true_name, &cover, &other};
+    item_slabst slab(true);
+    slab.engraving_type = 26;
+    slab.slab_target = 20;
+    record_.read_item(&slab);
+    ASSERT_TRUE(figure_.info && figure_.info->relationship);
+    const auto &heard = figure_.info->relationship->hf_historical;
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0]->hf_id, 20);
+    EXPECT_EQ(heard[0]->known_identity_id, (std::vector<int32_t>{5}));
+    world.identities = saved;
+}
+
+namespace {
+
+// An effect that, reaching a figure, grants it the interaction named.
+struct granting_effect final : interaction_effectst {
+    int32_t grants = -1;
+    int32_t reached = 0;
+    int32_t get_type() const override { return INTERACTION_EFFECT_KIND_ADD_SYNDROME; }
+    void apply_to_figure(history_figurest *figure, const interactionst *, bool) override
+    {
+        ++reached;
+        figure->ensure_curse_info().interactions.push_back(grants);
+    }
+};
+
+}  // namespace
+
+// A secret learned from a book acts on its reader only when it can be learned
+// by supernatural means and its creature target accepts the reader; a reader
+// who can then raise the dead and dreams of living for ever joins the corpse
+// raisers and plots the conquest of the world by the dead, once.
+TEST_F(library_visits, ASupernaturalSecretActsOnItsReaderWhoMayTakeUpTheDead)
+{
+    one_caste_creature creature;
+    figure_.race = int16_t(creature.race);
+    figure_.caste = 0;
+    auto &definitions = world.raws.interactions.definitions;
+    const size_t first = definitions.size();
+    // The secret (its source, a creature target and the granting effect)
+    // and the interaction it grants (an animate effect on a corpse).
+    auto *secret = new interactionst();
+    auto *raising = new interactionst();
+    secret->id = int32_t(first);
+    raising->id = int32_t(first + 1);
+    auto *source = new interaction_source_secretst();
+    secret->sources.push_back(source);
+    auto *target = new interaction_target_creaturest();
+    target->target_number = 0;
+    target->location_context = INTERACTION_TARGET_LOCATION_CONTEXT_CREATURE;
+    secret->targets.push_back(target);
+    auto *effect = new granting_effect();
+    effect->grants = raising->id;
+    effect->target_indexes = {0};
+    secret->effects.push_back(effect);
+    raising->targets.push_back(new interaction_target_corpsest());
+    auto *animate = new interaction_effect_animatest();
+    animate->target_indexes = {0};
+    raising->effects.push_back(animate);
+    definitions.push_back(secret);
+    definitions.push_back(raising);
+    const std::vector<history_eventst *> saved_events = world.history.events;
+    world.history.events.clear();
+    const std::vector<nemesis_recordst *> saved_raisers = world.nemesis.role_lists[NEMESIS_ROLE_CORPSE_RAISERS];
+    world.nemesis.role_lists[NEMESIS_ROLE_CORPSE_RAISERS].clear();
+    record_.id = 3;
+
+    auto ref = [&] {
+        auto *r = new general_ref_interactionst();
+        r->interaction_id = secret->id;
+        return r;
+    };
+    // Learned by mundane study only: known, but it does nothing to the reader.
+    source->secret_flags = INTERACTION_SECRET_MUNDANE_RESEARCH;
+    work(1, 0, {ref()}, {0});
+    record_.read_item(book_.get());
+    EXPECT_EQ(effect->reached, 0);
+    EXPECT_EQ(known().known_secrets, (std::vector<int32_t>{secret->id}));
+
+    // Learned anew by supernatural means, it grants the raising; without the
+    // dream the reader stays out of the plots.
+    known().known_secrets.clear();
+    source->secret_flags = INTERACTION_SECRET_SUPERNATURAL_LEARNING;
+    record_.read_item(book_.get());
+    EXPECT_EQ(effect->reached, 1);
+    ASSERT_EQ(figure_.get_animate_corpse_interaction(), raising);
+    EXPECT_TRUE(world.nemesis.role_lists[NEMESIS_ROLE_CORPSE_RAISERS].empty());
+    ASSERT_TRUE(figure_.info->personality);
+
+    // With the dream, twice over: one place among the raisers, one plot.
+    auto *dream = new personality_goalst();
+    dream->type = 3;
+    figure_.info->personality->personality.goal.push_back(dream);
+    for (int pass = 0; pass < 2; ++pass) {
+        known().known_secrets.clear();
+        record_.read_item(book_.get());
+    }
+    EXPECT_EQ(world.nemesis.role_lists[NEMESIS_ROLE_CORPSE_RAISERS], (std::vector<nemesis_recordst *>{&record_}));
+    ASSERT_TRUE(figure_.info->relationship && figure_.info->relationship->intrigue);
+    const auto &plots = figure_.info->relationship->intrigue->plots;
+    ASSERT_EQ(plots.size(), 1u);
+    EXPECT_EQ(plots[0]->type, INTRIGUE_PLOT_UNDEAD_WORLD_CONQUEST);
+    EXPECT_EQ(plots[0]->local_id, 0);
+
+    // A reader of another creature is not accepted by the target.
+    known().known_secrets.clear();
+    target->requirements.affected_castes = {12345};
+    const int32_t before = effect->reached;
+    record_.read_item(book_.get());
+    EXPECT_EQ(effect->reached, before);
+
+    world.nemesis.role_lists[NEMESIS_ROLE_CORPSE_RAISERS] = saved_raisers;
+    for (history_eventst *e : world.history.events) delete e;
+    world.history.events = saved_events;
+    definitions.resize(first);
+    delete secret;
+    delete raising;
+    figure_.race = -1;
 }

@@ -7,13 +7,16 @@
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
+#include "history/agreement.h"
 #include "history/army.h"
 #include "history/army_controller.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/world_history.h"
+#include "keepstead/heist.h"
 #include "keepstead/plotinfo.h"
+#include "objects/artifact_record.h"
 #include "keepstead/squad.h"
 #include "objects/general_ref.h"
 #include "units/support/carried_items.h"
@@ -311,4 +314,76 @@ TEST_F(send_to_army, LeavingAnArmyRecomputesItsSenses)
     ASSERT_EQ(army->members.size(), 1u);
     EXPECT_EQ(army->min_stealth, 30);
     civ_.armies.clear();
+}
+
+// A thief of the keepstead leaving under a foreign controller that drops
+// off the map travels on an errand of its own with the artifact it stole, to
+// the figure its hand-over agreement names; without a stolen artifact it
+// travels under no controller.
+TEST_F(send_to_army, AThiefLeavingWithTheKeepsteadsArtifactCarriesItToTheAgreedTaker)
+{
+    army_controllerst *raid = controller(60, foreign_.id, 60);
+    raid->kind = 24;
+    carried_items carried;
+    nemesis_recordst *thief = leaving(500, 16, 16);
+    thief->unit->army_controller = raid;
+    thief->unit->army_controller_id = raid->id;
+    itemst *loot = carried.carry(*thief->unit, 7000, INVENTORY_HAULED);
+    artifact_recordst artifact(true);
+    artifact.id = 33;
+    bind_artifact_record(artifact, *loot);
+    const std::vector<artifact_recordst *> saved_artifacts = world.artifacts;
+    world.artifacts = {&artifact};
+    const std::vector<heistst> saved_heists = plotinfo.heists;
+    heistst heist;
+    heist.item_id = loot->id;
+    heist.thief_unit_id = thief->unit->id;
+    plotinfo.heists = {heist};
+    agreementst agreement;
+    for (int32_t party_id : {0, 1}) {
+        auto *party = new agreement_partyst();
+        party->id = party_id;
+        party->figure_ids = {party_id == 0 ? 500 : 77};
+        agreement.parties.push_back(party);
+    }
+    auto *detail = new agreement_detailst();
+    agreement_detail_set_type(*detail, 13);
+    detail->payload->values = {0, 1, civ_.id, 0};
+    agreement.details.push_back(detail);
+    const std::vector<agreementst *> saved_agreements = world.agreements;
+    world.agreements = {&agreement};
+
+    thief->send_to_army();
+    armyst *army = army_of(*thief);
+    ASSERT_NE(army, nullptr);
+    army_controllerst *errand = thief->unit->army_controller;
+    ASSERT_NE(errand, nullptr);
+    EXPECT_NE(errand, raid);
+    EXPECT_EQ(errand->kind, 17);
+    EXPECT_EQ(thief->unit->army_controller_id, errand->id);
+    EXPECT_EQ(army->controller, errand);
+    EXPECT_EQ(army->controller_id, errand->id);
+    EXPECT_EQ(errand->entity_id, -1);
+    EXPECT_EQ(errand->values[ARMY_CONTROLLER_GROUP_VALUE], errand->id);
+    ASSERT_TRUE(errand->payload);
+    EXPECT_EQ(errand->payload->values, (std::vector<int32_t>{33, -1, 77, 3}));
+    EXPECT_EQ(get_from_global_id_vector(errand->id, world.army_controllers), errand);
+    EXPECT_FALSE(army->flags.is_set(ARMY_FLAG_PLAYER_CIV));
+
+    // Another raider carrying nothing stolen leaves under no controller.
+    army_controllerst *other_raid = controller(61, foreign_.id, 61);
+    other_raid->kind = 24;
+    nemesis_recordst *raider = leaving(501, 16, 16);
+    raider->unit->army_controller = other_raid;
+    raider->unit->army_controller_id = other_raid->id;
+    raider->send_to_army();
+    ASSERT_NE(army_of(*raider), nullptr);
+    EXPECT_EQ(raider->unit->army_controller, nullptr);
+    EXPECT_EQ(army_of(*raider)->controller, nullptr);
+
+    world.agreements = saved_agreements;
+    world.artifacts = saved_artifacts;
+    plotinfo.heists = saved_heists;
+    for (general_refst *ref : loot->general_refs) delete ref;
+    loot->general_refs.clear();
 }

@@ -113,4 +113,15 @@ TEST_F(wandering_on_map, AUnitWithRoomSetsOutAndRemembersWhereItGoes)
     EXPECT_EQ(unit.target_kind, 3);
     EXPECT_EQ(unit.target_param, 9);
     EXPECT_FALSE(unit.target_pos.x == 5 && unit.target_pos.y == 5);
+
+    // The unit its follow link names is sent to the same place.
+    unitst follower;
+    follower.id = 2;
+    world.units_all = {&unit, &follower};
+    unit.relationship_ids[8] = 2;
+    ASSERT_TRUE(wander_to_new_place(unit));
+    EXPECT_EQ(follower.target_pos.x, unit.target_pos.x);
+    EXPECT_EQ(follower.target_pos.y, unit.target_pos.y);
+    EXPECT_EQ(follower.target_kind, 3);
+    EXPECT_EQ(follower.target_param, 9);
 }
