@@ -38,6 +38,7 @@
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/plant.h"
+#include "world/tile_flags.h"
 #include "world/world.h"
 #include "world/world_section_parts.h"
 #include "worldgen/world_data.h"
@@ -462,6 +463,24 @@ bool read_site_local_objects(worldst &world, compressed_filest &file, int32_t ve
          });
 }
 
+void repair_door_occupancy(worldst &world)
+{
+  for (buildingst *b : world.building_handler.all) {
+    uint16_t state = 0;
+    if (auto *door = dynamic_cast<building_doorst *>(b)) state = door->door_flags;
+    else if (auto *hatch = dynamic_cast<building_hatchst *>(b)) state = hatch->door_flags;
+    else continue;
+    const int16_t x = int16_t(b->centerx), y = int16_t(b->centery), z = int16_t(b->z);
+    map_blockst *block = world.get_map_block(x, y, z);
+    if (!block) continue;
+    const bool shut = (state & (DOOR_FLAG_CLOSED | DOOR_FLAG_MECHANISM)) == (DOOR_FLAG_CLOSED | DOOR_FLAG_MECHANISM);
+    const int32_t kind = shut ? b->get_solid_occupancy() : b->get_open_occupancy();
+    block->occupancy[x & 15][y & 15] &= ~7u;
+    set_occupancy_flags(world, x, y, z, uint32_t(kind));
+    if (kind != 6) wake_liquid_around(world, x, y, z);
+  }
+}
+
 void export_site(worldst &world, world_sitest &site)
 {
   if (site.flags & WORLD_SITE_FLAG_NO_SITE_FILE) return;
@@ -624,5 +643,6 @@ bool load_site(worldst &world, world_sitest &site)
   world.building_handler.check_machines = true;
   clear_extra_item_occupancy(world);
   drop_null_building_links(world);
+  if (version <= SITE_FILE_DOOR_REPAIR_LAST_VERSION) repair_door_occupancy(world);
   return true;
 }

@@ -2,6 +2,7 @@
 // whatever the map's origin is when it returns.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,14 +16,19 @@
 #include "core/version.h"
 #include "history/art_image.h"
 #include "history/world_site.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_saved_records.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "objects/machine.h"
 #include "persist/site_files.h"
+#include "units/unit.h"
+#include "world/block_square_events.h"
 #include "world/constructions.h"
 #include "world/map_access.h"
 #include "world/map_event_lists.h"
@@ -289,3 +295,94 @@ TEST_F(site_files_test, AnUnheldArtifactOnTheSiteIsKeptByItAlone)
 }
 
 }  // namespace
+
+TEST_F(site_files_test, AKeepsteadLeavesItsPassingMarksAndItsPeoplesFormerTiesBehind)
+{
+  constexpr int32_t TIES = (1 << 0) | (1 << 1) | (1 << 2) | (1 << 9);
+  for (int16_t ending : {int16_t(0), int16_t(2)}) {
+    SCOPED_TRACE(ending);
+    plotinfo.section_values.end_kind = ending;
+    map_blockst *block = world.get_map_block(50, 6, 1);
+    block->block_events.push_back(new block_square_event_material_spatterst());
+    block->block_events.push_back(new block_square_event_designation_priorityst());
+    block->block_events.push_back(new block_square_event_spoorst());
+    block->occupancy[2][6] = 0x3u | (1u << 3) | (1u << 19) | (1u << 5);
+    entity_site_linkst link;
+    link.flags = TIES | (1 << 3);
+    site.entity_links = {&link};
+
+    export_site(world, site);
+
+    ASSERT_EQ(block->block_events.size(), 1u) << "only the spoor stays";
+    EXPECT_EQ(block->block_events[0]->get_type(), BLOCK_EVENT_SPOOR);
+    EXPECT_EQ(block->occupancy[2][6], 0x3u | (1u << 5));
+    const bool retired = ending == 2;
+    EXPECT_EQ(link.flags, retired ? TIES | (1 << 3) : 1 << 3);
+    EXPECT_EQ(link.value_e, retired ? 0 : TIES);
+    site.entity_links.clear();
+    for (block_square_eventst *event : block->block_events) delete event;
+    block->block_events.clear();
+  }
+  plotinfo.section_values.end_kind = 0;
+}
+
+TEST_F(site_files_test, ALoadedSiteGivesItsZonesBackAndForgetsTheRoutesCarts)
+{
+  unitst owner, spouse;
+  owner.id = 5, spouse.id = 6;
+  owner.relationship_ids[1] = 6;
+  world.units_all = {&owner, &spouse};
+  auto *bedroom = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+  bedroom->set_zone_type(CIVZONE_TYPE_BEDROOM);
+  bedroom->x1 = bedroom->x2 = bedroom->centerx = 60;
+  bedroom->y1 = bedroom->y2 = bedroom->centery = 12;
+  bedroom->z = 1;
+  bedroom->owner_id = 5;
+  world.building_handler.lists[BUILDING_LIST_IN_PLAY].push_back(bedroom);
+  auto *route = new hauling_routest();
+  route->first_ids = {3};
+  route->second_ids = {0};
+  plotinfo.hauling_routes.list.push_back(route);
+  export_site(world, site);
+  discard_contents();
+  owner.owned_buildings.clear();
+
+  ASSERT_TRUE(load_site(world, site));
+
+  ASSERT_EQ(owner.owned_buildings.size(), 1u);
+  EXPECT_EQ(owner.owned_buildings[0]->get_type(), BUILDING_TYPE_CIVZONE);
+  EXPECT_EQ(spouse.owned_buildings, owner.owned_buildings) << "spouses share a bedroom";
+  // The settings block brought its own routes back: their carts are gone.
+  for (plotinfo_owned_recordst *record : plotinfo.hauling_routes.list)
+    if (auto *kept = dynamic_cast<hauling_routest *>(record)) {
+      EXPECT_TRUE(kept->first_ids.empty());
+      EXPECT_TRUE(kept->second_ids.empty());
+    }
+  owner.owned_buildings.clear();
+  spouse.owned_buildings.clear();
+  world.units_all.clear();
+  plotinfo.hauling_routes.list.clear();
+}
+
+TEST_F(site_files_test, TheDoorRepairWritesEachDoorsKindOnItsTile)
+{
+  auto *door = static_cast<building_doorst *>(building_handlerst_create_building(BUILDING_TYPE_DOOR));
+  door->x1 = door->x2 = door->centerx = 55;
+  door->y1 = door->y2 = door->centery = 9;
+  door->z = 1;
+  struct rowst {
+    uint16_t flags;
+    bool solid;
+  };
+  // Shut by its mechanism it is solid; merely closed or open it is not.
+  for (const rowst row : {rowst{0, false}, rowst{DOOR_FLAG_CLOSED, false},
+                          rowst{DOOR_FLAG_CLOSED | DOOR_FLAG_MECHANISM, true}}) {
+    SCOPED_TRACE(row.flags);
+    door->door_flags = row.flags;
+    uint32_t &word = world.get_map_block(55, 9, 1)->occupancy[55 & 15][9];
+    word = 0x7u | (1u << 9);
+    repair_door_occupancy(world);
+    const int32_t kind = row.solid ? door->get_solid_occupancy() : door->get_open_occupancy();
+    EXPECT_EQ(word, uint32_t(kind) | (1u << 9));
+  }
+}
