@@ -15,6 +15,7 @@
 #include "history/art_image.h"
 #include "history/figure_inventory_profile.h"
 #include "history/histfig.h"
+#include "history/history_event_site_endings.h"
 #include "history/nemesis.h"
 #include "history/name.h"
 #include "history/world_site.h"
@@ -214,6 +215,34 @@ void give_zone_back_to_owner(building_civzonest &zone)
   if (unitst *spouse = get_from_global_id_vector(owner->relationship_ids[1], world.units_all)) add_to(*spouse);
 }
 
+// The history remembers how the keepstead ended: its people died out, fell
+// to the conqueror, retired or abandoned it.
+void record_keepstead_end(worldst &world)
+{
+  const int16_t ending = plotinfo.section_values.end_kind;
+  if (ending == KEEPSTEAD_END_DESTROYED) {
+    auto *event = new history_event_war_destroyed_sitest();
+    event->attacker_civ_id = plotinfo.section_values.conqueror_entity_id;
+    event->defender_civ_id = plotinfo.civ_id;
+    event->site_civ_id = plotinfo.group_id;
+    event->site_id = plotinfo.site_id;
+    world.history.register_event(event);
+    return;
+  }
+  history_event_site_endst *event = nullptr;
+  if (ending == KEEPSTEAD_END_RETIRED) {
+    event = new history_event_site_retiredst();
+    if (gametype == 0) event->end_flags |= SITE_RETIRED_FIRST;
+  } else {
+    event = new history_event_site_diedst();
+    if (ending == KEEPSTEAD_END_ABANDONED) event->end_flags |= SITE_DIED_ABANDONED;
+  }
+  event->civ_id = plotinfo.civ_id;
+  event->site_civ_id = plotinfo.group_id;
+  event->site_id = plotinfo.site_id;
+  world.history.register_event(event);
+}
+
 }  // namespace
 
 site_file_listsst &site_file_lists()
@@ -264,7 +293,10 @@ void prepare_site_departure(worldst &world, world_sitest &site)
     record->feature_layer_id = -1;
     record->holder_hfid = -1;
   }
-  if (gamemode != GAMEMODE_KEEPSTEAD) return;
+  // Only the keepstead's own site ends with it; a neighbour written out at
+  // the same time keeps its people and its history.
+  if (gamemode != GAMEMODE_KEEPSTEAD || site.id != plotinfo.site_id) return;
+  record_keepstead_end(world);
   // The peoples' ties to a keepstead that is not merely retired become
   // former ties: their holding and living bits move to the second word.
   if (plotinfo.section_values.end_kind != KEEPSTEAD_END_RETIRED) {
@@ -639,6 +671,11 @@ bool load_site(worldst &world, world_sitest &site)
   }
   world.tile_stamp_generation = 1;
   world.tile_stamp_reset_pending = true;
+  world.walk_groups_dirty = true;
+  for (map_blockst *block : world.map_blocks)
+    for (auto &row : block->designation)
+      for (uint32_t &word : row) word &= ~(1u << 3);
+  plotinfo.current_civ_alert = plotinfo.civ_alerts.empty() ? -1 : 0;
   world.building_handler.check_bridges = true;
   world.building_handler.check_machines = true;
   clear_extra_item_occupancy(world);

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "core/game_mode.h"
 #include "core/paths.h"
 #include "core/support/errorlog_lines.h"
 #include "core/support/record_bytes.h"
 #include "core/version.h"
 #include "history/art_image.h"
+#include "history/history_event_site_endings.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_saved_records.h"
@@ -296,12 +298,26 @@ TEST_F(site_files_test, AnUnheldArtifactOnTheSiteIsKeptByItAlone)
 
 }  // namespace
 
-TEST_F(site_files_test, AKeepsteadLeavesItsPassingMarksAndItsPeoplesFormerTiesBehind)
+TEST_F(site_files_test, AKeepsteadLeavesItsPassingMarksItsPeoplesFormerTiesAndItsEndBehind)
 {
   constexpr int32_t TIES = (1 << 0) | (1 << 1) | (1 << 2) | (1 << 9);
-  for (int16_t ending : {int16_t(0), int16_t(2)}) {
-    SCOPED_TRACE(ending);
-    plotinfo.section_values.end_kind = ending;
+  plotinfo.site_id = 12;
+  plotinfo.civ_id = 3;
+  plotinfo.group_id = 4;
+  plotinfo.section_values.conqueror_entity_id = 9;
+  const int32_t saved_gametype = gametype;
+  gametype = 0;  // a keepstead of the player's own
+  struct rowst {
+    int16_t ending;
+    int32_t event_type, flags;
+  };
+  const rowst rows[] = {{0, HISTORY_EVENT_SITE_DIED, 0},
+                        {1, HISTORY_EVENT_WAR_DESTROYED_SITE, 0},
+                        {2, HISTORY_EVENT_SITE_RETIRED, SITE_RETIRED_FIRST},
+                        {3, HISTORY_EVENT_SITE_DIED, SITE_DIED_ABANDONED}};
+  for (const rowst &row : rows) {
+    SCOPED_TRACE(row.ending);
+    plotinfo.section_values.end_kind = row.ending;
     map_blockst *block = world.get_map_block(50, 6, 1);
     block->block_events.push_back(new block_square_event_material_spatterst());
     block->block_events.push_back(new block_square_event_designation_priorityst());
@@ -310,20 +326,50 @@ TEST_F(site_files_test, AKeepsteadLeavesItsPassingMarksAndItsPeoplesFormerTiesBe
     entity_site_linkst link;
     link.flags = TIES | (1 << 3);
     site.entity_links = {&link};
+    const size_t events = world.history.events.size();
 
     export_site(world, site);
 
     ASSERT_EQ(block->block_events.size(), 1u) << "only the spoor stays";
     EXPECT_EQ(block->block_events[0]->get_type(), BLOCK_EVENT_SPOOR);
     EXPECT_EQ(block->occupancy[2][6], 0x3u | (1u << 5));
-    const bool retired = ending == 2;
+    const bool retired = row.ending == 2;
     EXPECT_EQ(link.flags, retired ? TIES | (1 << 3) : 1 << 3);
     EXPECT_EQ(link.value_e, retired ? 0 : TIES);
+    ASSERT_EQ(world.history.events.size(), events + 1);
+    const history_eventst *event = world.history.events.back();
+    ASSERT_EQ(event->get_type(), row.event_type);
+    std::vector<int32_t> entities, sites;
+    event->get_related_entities(entities);
+    event->get_related_sites(sites);
+    EXPECT_EQ(sites, std::vector<int32_t>{12});
+    if (row.ending == 1) {
+      EXPECT_EQ(entities, (std::vector<int32_t>{9, 3, 4}));
+    } else {
+      EXPECT_EQ(entities, (std::vector<int32_t>{3, 4}));
+      EXPECT_EQ(static_cast<const history_event_site_endst *>(event)->end_flags, row.flags);
+    }
     site.entity_links.clear();
-    for (block_square_eventst *event : block->block_events) delete event;
+    for (block_square_eventst *event_left : block->block_events) delete event_left;
     block->block_events.clear();
   }
+  // A neighbour written out with the keepstead keeps its people's ties.
+  world_sitest town;
+  town.id = 13;
+  town.global_x1 = town.global_x2 = 20;
+  town.global_y1 = town.global_y2 = 5;
+  entity_site_linkst link;
+  link.flags = TIES;
+  town.entity_links = {&link};
+  const size_t events = world.history.events.size();
+  export_site(world, town);
+  EXPECT_EQ(link.flags, TIES);
+  EXPECT_EQ(world.history.events.size(), events);
+  town.entity_links.clear();
+  plotinfo.site_id = plotinfo.civ_id = plotinfo.group_id = -1;
   plotinfo.section_values.end_kind = 0;
+  plotinfo.section_values.conqueror_entity_id = -1;
+  gametype = saved_gametype;
 }
 
 TEST_F(site_files_test, ALoadedSiteGivesItsZonesBackAndForgetsTheRoutesCarts)
