@@ -5,7 +5,13 @@
 
 #include "core/errorlog.h"
 #include "core/game_mode.h"
+#include "core/id_vector.h"
+#include "history/army.h"
+#include "history/army_controller.h"
+#include "history/entity.h"
+#include "history/entity_site_government.h"
 #include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/nemesis.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
@@ -185,17 +191,82 @@ void take_off_active_list(unitst &unit)
   unit.reset_for_new_state();
 }
 
-// The abandoning citizens travel on as an army from where they left.
-void send_off_exodus(const std::vector<unitst *> &exodus)
+// The nearest other town of the abandoned site's region (by world squares;
+// the first found wins a tie), or null.
+world_sitest *exodus_destination(worldst &world, const world_sitest &from)
 {
+  world_datast *data = world.world_data;
+  if (!data || data->squares.empty()) return nullptr;
+  auto region_of = [data](const world_sitest &s) -> int32_t {
+    if (s.pos_x < 0 || s.pos_y < 0 || s.pos_x >= data->width || s.pos_y >= data->height) return -1;
+    return data->squares[size_t(s.pos_x)][size_t(s.pos_y)].region_index;
+  };
+  const int32_t region = region_of(from);
+  world_sitest *best = nullptr;
+  int64_t best_distance = 0;
+  for (world_sitest *other : data->sites) {
+    if (!other || other == &from || !(other->flags & WORLD_SITE_LARGER_FORM) || region_of(*other) != region) continue;
+    const int64_t dx = other->pos_x - from.pos_x, dy = other->pos_y - from.pos_y;
+    const int64_t distance = dx * dx + dy * dy;
+    if (!best || distance < best_distance) best = other, best_distance = distance;
+  }
+  return best;
+}
+
+// The abandoning citizens leave together as a new group of their
+// civilisation, one army each under one controller bound for the nearest
+// town of the region.
+void send_off_exodus(worldst &world, const std::vector<unitst *> &exodus, world_sitest &site)
+{
+  constexpr int16_t ENTITY_TYPE_MIGRATING_GROUP = 3;
+  constexpr int32_t CONTROLLER_KIND_EXODUS = 11;
+  historical_entityst *civ = get_from_global_id_vector(plotinfo.civ_id, world.entities);
+  historical_entityst *group = civ ? create_child_entity(*civ, ENTITY_TYPE_MIGRATING_GROUP) : nullptr;
+  army_controllerst *controller = nullptr;
+  if (group) {
+    controller = pool_new_army_controller_with_id();
+    controller->entity_id = group->id;
+    army_controller_set_kind(*controller, CONTROLLER_KIND_EXODUS);
+    if (world_sitest *goal = exodus_destination(world, site)) {
+      controller->pos_x = 3 * ((goal->global_x1 + goal->global_x2) / 2) + 1;
+      controller->pos_y = 3 * ((goal->global_y1 + goal->global_y2) / 2) + 1;
+    }
+  }
+  const int32_t region = world.world_data && site.pos_x >= 0 && site.pos_x < world.world_data->width &&
+                                 site.pos_y >= 0 && site.pos_y < world.world_data->height &&
+                                 !world.world_data->squares.empty()
+                             ? world.world_data->squares[size_t(site.pos_x)][size_t(site.pos_y)].region_index
+                             : -1;
   for (unitst *unit : exodus) {
     nemesis_recordst *record = unit->get_nemesis_record();
+    int16_t x, y, z;
+    unit_real_position(*unit, x, y, z);
     unit->flags2 |= UNIT_FLAGS2_LEAVING;
     unit->remove_from_active_list();
-    if (!record) continue;
-    record->send_to_army();
-    record->aux_ref_1 = record->aux_ref_2 = -1;
     unit->reset_for_new_state();
+    if (!record) continue;
+    if (!group) {
+      record->send_to_army();
+      continue;
+    }
+    armyst *army = new_army();
+    army->pos_x = int16_t(x / 16 + 3 * world.region_x);
+    army->pos_y = int16_t(y / 16 + 3 * world.region_y);
+    army->controller = controller;
+    army->controller_id = controller->id;
+    add_unique_to_global_id_vector(army, group->armies);
+    // The figure's standing with its civilisation goes with it to the group.
+    bool linked = false;
+    if (history_figurest *figure = record->figure)
+      for (histfig_entity_linkst *link : figure->entity_links)
+        if (link && link->entity_id == civ->id && int32_t(link->get_type()) >= 0 && int32_t(link->get_type()) <= 9 &&
+            !figure->find_entity_link(link->get_type(), group->id)) {
+          figure->add_entity_link(link->get_type(), group->id, link->link_strength);
+          linked = true;
+        }
+    if (linked && record->figure) record->figure->change_state(2, -1, region, -1, site.pos_x, site.pos_y, nullptr);
+    record->aux_ref_1 = record->aux_ref_2 = -1;
+    army->add_member(record, unit);
   }
 }
 
@@ -500,7 +571,7 @@ void move_contents_out_of_play(worldst &world, int32_t mode, world_sitest *site)
 
   std::vector<unitst *> exodus;
   first_unit_pass(world, test, site, exodus);
-  if (site) send_off_exodus(exodus);
+  if (site && !exodus.empty()) send_off_exodus(world, exodus, *site);
   bool departed_mark = false;
   std::vector<unitst *> companions;
   figure_units_leave(world, test, site, departed_mark, companions);

@@ -10,6 +10,12 @@
 
 #include "core/game_mode.h"
 #include "core/support/errorlog_lines.h"
+#include "defs/entity_raw.h"
+#include "defs/entity_vocab.h"
+#include "history/army.h"
+#include "history/army_controller.h"
+#include "history/entity.h"
+#include "history/nemesis.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_saved_records.h"
@@ -289,6 +295,57 @@ TEST_F(out_of_play, AFigureWithoutItsRecordIsLoggedAndLeavesAsACreature)
   EXPECT_FALSE(u.flags2 & IS_NEMESIS);
   EXPECT_TRUE(u.flags2 & UNIT_FLAGS2_RELEASE_TO_POOL);
   EXPECT_FALSE(active(u));
+}
+
+TEST_F(out_of_play, AbandoningSendsTheCitizenFiguresAwayAsOneNewGroup)
+{
+  entity_rawst civ_raw;
+  civ_raw.flags.resize(ENTITY_RAW_FLAG_COUNT);
+  historical_entityst civ;
+  civ.id = plotinfo.civ_id;
+  civ.type = 0;
+  civ.entity_raw = &civ_raw;
+  world.entities.push_back(&civ);
+  world_sitest site;
+  site.id = 4;
+  site.global_x1 = site.global_x2 = 1;
+  site.global_y1 = site.global_y2 = 1;
+  plotinfo.section_values.end_kind = KEEPSTEAD_END_ABANDONED;
+  unitst &first = citizen(1, 5);
+  unitst &second = citizen(2, 20);
+  unitst &plain = citizen(3, 6);
+  nemesis_recordst *records[] = {first.get_or_make_nemesis(true, true, false),
+                                 second.get_or_make_nemesis(true, true, false)};
+
+  move_contents_out_of_play(world, OUT_OF_PLAY_SITE, &site);
+
+  ASSERT_EQ(world.entities.size(), 2u);
+  historical_entityst *group = world.entities.back();
+  EXPECT_EQ(group->type, 3);
+  ASSERT_FALSE(group->entity_links.empty());
+  EXPECT_EQ(group->entity_links[0]->type, 0);
+  EXPECT_EQ(group->entity_links[0]->target, civ.id);
+  ASSERT_EQ(world.armies.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const armyst &army = *world.armies[i];
+    ASSERT_NE(army.controller, nullptr);
+    EXPECT_EQ(army.controller, world.armies[0]->controller) << "one controller leads them all";
+    EXPECT_EQ(army_controller_get_kind(*army.controller), 11);
+    EXPECT_EQ(army.controller->entity_id, group->id);
+    ASSERT_EQ(army.members.size(), 1u);
+    // The citizens are taken from the end of the active list.
+    EXPECT_EQ(army.members[0]->nemesis_id, records[1 - i]->id);
+  }
+  EXPECT_TRUE(plain.flags2 & KILLED) << "a citizen without a figure is lost";
+  for (unitst *u : {&first, &second, &plain}) EXPECT_FALSE(active(*u));
+  for (unitst *u : {&first, &second}) EXPECT_FALSE(u->flags2 & KILLED);
+
+  world.armies.clear();
+  world.army_controllers.clear();
+  world.nemesis.all.clear();
+  delete group;
+  world.entities.clear();
+  civ.entity_raw = nullptr;
 }
 
 TEST(out_of_play_refs, OnlyTheLinksOfPlayAreDropped)
