@@ -18,6 +18,7 @@
 #include "keepstead/plotinfo_saved_records.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -569,6 +570,12 @@ void move_contents_out_of_play(worldst &world, int32_t mode, world_sitest *site)
     delete_every_job(world);
   if (mode == OUT_OF_PLAY_WHOLE_MAP) store_map_spoor(world);
 
+  // A retired keepstead's, or a visited site's, zones keep naming the
+  // places they served in the site's file.
+  if (site && (!keepstead || plotinfo.section_values.end_kind == KEEPSTEAD_END_RETIRED))
+    for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE])
+      if (b->get_type() == BUILDING_TYPE_CIVZONE && test.leaves(b->centerx, b->centery, b->z))
+        static_cast<building_civzonest *>(b)->stored_location_id = b->location_id;
   std::vector<unitst *> exodus;
   first_unit_pass(world, test, site, exodus);
   if (site && !exodus.empty()) send_off_exodus(world, exodus, *site);

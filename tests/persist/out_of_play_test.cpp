@@ -10,6 +10,8 @@
 
 #include "core/game_mode.h"
 #include "core/support/errorlog_lines.h"
+#include "core/support/record_bytes.h"
+#include "core/version.h"
 #include "defs/entity_raw.h"
 #include "defs/entity_vocab.h"
 #include "history/army.h"
@@ -20,6 +22,7 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_saved_records.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -346,6 +349,35 @@ TEST_F(out_of_play, AbandoningSendsTheCitizenFiguresAwayAsOneNewGroup)
   delete group;
   world.entities.clear();
   civ.entity_raw = nullptr;
+}
+
+TEST_F(out_of_play, AStoredSitesZonesKeepTheirLocationsInTheirRecords)
+{
+  world_sitest site;
+  site.global_x1 = site.global_x2 = 1;
+  site.global_y1 = site.global_y2 = 1;
+  struct rowst {
+    int32_t mode;
+    int16_t ending;
+    int32_t stored;
+  };
+  for (const rowst row : {rowst{GAMEMODE_ADVENTURE, 0, 8}, rowst{GAMEMODE_KEEPSTEAD, KEEPSTEAD_END_PLAYING, -1},
+                          rowst{GAMEMODE_KEEPSTEAD, KEEPSTEAD_END_RETIRED, 8}}) {
+    SCOPED_TRACE(row.stored);
+    gamemode = row.mode;
+    plotinfo.section_values.end_kind = row.ending;
+    auto *zone = static_cast<building_civzonest *>(building_at(BUILDING_TYPE_CIVZONE, 9, 9));
+    zone->location_id = 8;
+    move_contents_out_of_play(world, OUT_OF_PLAY_SITE, &site);
+    EXPECT_EQ(zone->stored_location_id, row.stored);
+  }
+  // A zone that no longer names its location is saved with the stored one.
+  auto *zone = static_cast<building_civzonest *>(building_at(BUILDING_TYPE_CIVZONE, 9, 9));
+  zone->stored_location_id = 8;
+  const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { zone->write_file(f); });
+  buildingst *back = building_handlerst_create_building(BUILDING_TYPE_CIVZONE);
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back->read_file(f, CURRENT_SAVE_VERSION); }));
+  EXPECT_EQ(back->location_id, 8);
 }
 
 TEST(out_of_play_refs, OnlyTheLinksOfPlayAreDropped)
