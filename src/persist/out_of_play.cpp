@@ -311,6 +311,29 @@ void place_in_world_at_large(worldst &world, unitst &unit, history_figurest &fig
   figure.change_state(0, -1, -1, -1, sx, sy, nullptr);
 }
 
+// A keepstead's guest goes home: to the first residence of each group it
+// is a member of. False when none applied.
+bool settle_with_own_people(worldst &world, nemesis_recordst &record, history_figurest &figure)
+{
+  constexpr int32_t SITE_LINK_RESIDENCE = 1;
+  if (!world.world_data) return false;
+  bool placed = false;
+  for (histfig_entity_linkst *link : figure.entity_links) {
+    if (!link || link->get_type() != HISTFIG_ENTITY_LINK_MEMBER) continue;
+    historical_entityst *entity = find_entity_by_id(world.entities, link->entity_id);
+    if (!entity) continue;
+    for (entity_site_linkst *home : entity->site_links) {
+      if (!home || !(home->flags & SITE_LINK_RESIDENCE)) continue;
+      if (world_sitest *site = world.world_data->find_site(home->site_id)) {
+        record.settle_at_site(site);
+        placed = true;
+      }
+      break;
+    }
+  }
+  return placed;
+}
+
 // Steps the figure units take: to their controller's army, to the site they
 // stand in (or are stored with), or into the world at large.
 void figure_units_leave(worldst &world, const leaving_testst &test, world_sitest *given_site, bool &departed_mark,
@@ -354,8 +377,10 @@ void figure_units_leave(worldst &world, const leaving_testst &test, world_sitest
         record->aux_ref_1 = -1;
       } else if (alive && figure) {
         record->aux_ref_1 = record->aux_ref_2 = -1;
-        record->clear_whereabouts();
-        place_in_world_at_large(world, unit, *figure);
+        if (!keepstead || !settle_with_own_people(world, *record, *figure)) {
+          record->clear_whereabouts();
+          place_in_world_at_large(world, unit, *figure);
+        }
       }
       take_off_active_list(unit);
     }

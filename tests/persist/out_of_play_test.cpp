@@ -17,6 +17,8 @@
 #include "history/army.h"
 #include "history/army_controller.h"
 #include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/nemesis.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
@@ -378,6 +380,65 @@ TEST_F(out_of_play, AStoredSitesZonesKeepTheirLocationsInTheirRecords)
   buildingst *back = building_handlerst_create_building(BUILDING_TYPE_CIVZONE);
   ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back->read_file(f, CURRENT_SAVE_VERSION); }));
   EXPECT_EQ(back->location_id, 8);
+}
+
+TEST_F(out_of_play, AFigureStaysAtTheSiteItLeavesOrGoesHomeAsAGuest)
+{
+  auto *stored = new world_sitest();
+  stored->id = 4;
+  stored->global_x1 = stored->global_x2 = 1;
+  stored->global_y1 = stored->global_y2 = 1;
+  auto *home = new world_sitest();
+  home->id = 5;
+  world.world_data->sites = {stored, home};
+  historical_entityst town;
+  town.id = 20;
+  entity_site_linkst residence;
+  residence.site_id = 5;
+  residence.flags = 1;
+  town.site_links = {&residence};
+  world.entities.push_back(&town);
+
+  struct rowst {
+    int32_t mode;
+    uint32_t flags1;
+    int32_t settled_at;
+  };
+  // Visiting the stored site, a figure stays there; a keepstead's guest goes
+  // back to its own people's residence instead.
+  const rowst rows[] = {{GAMEMODE_ADVENTURE, 0, 4}, {GAMEMODE_KEEPSTEAD, UNIT_FLAGS1_VISITING_GROUP_A, 5}};
+  std::vector<history_figurest *> figures;
+  int32_t id = 1;
+  for (const rowst &row : rows) {
+    SCOPED_TRACE(row.settled_at);
+    gamemode = row.mode;
+    unitst &u = make_unit(id++, 5, 5);
+    u.flags1 |= row.flags1;
+    nemesis_recordst *record = u.get_or_make_nemesis(true, true, false);
+    auto *figure = new history_figurest();
+    figures.push_back(figure);
+    figure->add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, town.id, 100);
+    record->figure = figure;
+
+    move_contents_out_of_play(world, OUT_OF_PLAY_SITE, stored);
+
+    world_sitest &at = row.settled_at == 4 ? *stored : *home;
+    EXPECT_EQ(at.resident_nemesis_ids, std::vector<int32_t>{record->id});
+    ASSERT_NE(figure->get_whereabouts(), nullptr);
+    EXPECT_EQ(figure->get_whereabouts()->site_id, row.settled_at);
+    EXPECT_FALSE(active(u));
+    EXPECT_TRUE(u.flags2 & UNIT_FLAGS2_LEAVING);
+    EXPECT_FALSE(u.flags2 & UNIT_FLAGS2_RELEASE_TO_POOL) << "its unit waits for the offloading";
+    stored->resident_nemesis_ids.clear();
+    home->resident_nemesis_ids.clear();
+  }
+  for (history_figurest *figure : figures) delete figure;
+  world.nemesis.all.clear();
+  world.entities.clear();
+  town.site_links.clear();
+  world.world_data->sites.clear();
+  delete stored;
+  delete home;
 }
 
 TEST(out_of_play_refs, OnlyTheLinksOfPlayAreDropped)
