@@ -23,6 +23,7 @@
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
+#include "persist/out_of_play.h"
 #include "persist/site_files.h"
 #include "objects/callbacks.h"
 #include "render/callbacks.h"
@@ -115,6 +116,8 @@ void register_area_callbacks()
     // Sites leaving and entering the loaded area go through their site files.
     loaded_area_services().load_site_file = load_site;
     loaded_area_services().export_site_file = export_site;
+    // What leaves the loaded area is filed in the world's stores.
+    loaded_area_services().units_leave_play = move_contents_out_of_play;
     // A content set's sound files give their custom songs and sounds slots
     // and loads; the sound definitions then look the custom sounds up by
     // token in the definitions' own table.

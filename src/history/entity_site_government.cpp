@@ -71,6 +71,24 @@ entity_site_linkst &site_link_for(historical_entityst &entity, world_sitest &sit
   return *link;
 }
 
+historical_entityst *create_child_entity(historical_entityst &parent, int16_t type)
+{
+  auto *child = new historical_entityst();
+  child->type = type;
+  child->id = world.entities.empty() ? 0 : world.entities.back()->id + 1;
+  for (const historical_entityst *entity : world.entities)
+    if (entity && entity->id >= child->id) child->id = entity->id + 1;
+  world.entities.push_back(child);
+  take_culture_from(*child, parent);
+  child->make_name(child->name, NAME_KIND_SITE_GOVERNMENT);
+  add_unique_to_binary_vector(child->id, child->family_ids);
+  child->add_entity_link(ENTITY_LINK_PARENT, parent.id);
+  parent.add_entity_link(ENTITY_LINK_CHILD, child->id);
+  add_unique_to_binary_vector(child->id, parent.family_ids);
+  child->flags |= parent.flags & ENTITY_FLAGS_HANDED_DOWN;
+  return child;
+}
+
 historical_entityst *create_site_government(historical_entityst &parent, world_sitest &site, bool history_founding,
                                             bool use_conquered_positions, bool make_uniforms, bool attach_allotment)
 {
@@ -80,22 +98,10 @@ historical_entityst *create_site_government(historical_entityst &parent, world_s
   (void)history_founding;
   (void)use_conquered_positions;
   (void)attach_allotment;
-  auto *child = new historical_entityst();
-  child->type = ENTITY_TYPE_SITE_GOVERNMENT;
-  child->id = world.entities.empty() ? 0 : world.entities.back()->id + 1;
-  for (const historical_entityst *entity : world.entities)
-    if (entity && entity->id >= child->id) child->id = entity->id + 1;
-  world.entities.push_back(child);
-  take_culture_from(*child, parent);
-  child->make_name(child->name, NAME_KIND_SITE_GOVERNMENT);
-  add_unique_to_binary_vector(child->id, child->family_ids);
+  historical_entityst *child = create_child_entity(parent, ENTITY_TYPE_SITE_GOVERNMENT);
   entity_site_linkst &link = site_link_for(*child, site);
   link.flags |= SITE_LINK_RESIDENCE;
   link.second_value = 0;
-  child->add_entity_link(ENTITY_LINK_PARENT, parent.id);
-  parent.add_entity_link(ENTITY_LINK_CHILD, child->id);
-  add_unique_to_binary_vector(child->id, parent.family_ids);
-  child->flags |= parent.flags & ENTITY_FLAGS_HANDED_DOWN;
   if (historical_entityst *civ = child->get_civilization()) add_unique_to_binary_vector(site.id, civ->settled_site_ids);
   if (make_uniforms) make_standard_uniforms(*child);
   return child;

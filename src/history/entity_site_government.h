@@ -1,9 +1,18 @@
 #pragma once
-// The site government a civilisation founds for one of its sites.
+// The site government a civilisation founds for one of its sites, and the
+// child groups an entity forms.
+
+#include <cstdint>
 
 struct entity_site_linkst;
 struct historical_entityst;
 struct world_sitest;
+
+// A new group of the given entity type under the parent: the next entity
+// id, the parent's people and culture lists, a name of kind 12 in its
+// language, the parent and child links both ways and the parent's handed-down
+// flags. Filed in the world's entity list.
+historical_entityst *create_child_entity(historical_entityst &parent, int16_t type);
 
 // Makes the site government (type 1) of the site as a child of the
 // civilisation: the next entity id, the parent's people and culture lists,

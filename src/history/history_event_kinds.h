@@ -22,6 +22,7 @@
 #include "history/history_event_hf_learns_secret.h"
 #include "history/history_event_knowledge_discovered.h"
 #include "history/history_event_masterpieces.h"
+#include "history/history_event_site_endings.h"
 #include "history/history_event_sites.h"
 #include "history/world_history.h"
 
@@ -37,7 +38,6 @@ inline constexpr int32_t HISTORY_EVENT_HF_DOES_INTERACTION = 70;
   };
 #define HISTORY_EVENT_PLAIN(name, number) HISTORY_EVENT_KIND(name, number, history_eventst)
 HISTORY_EVENT_PLAIN(war_attacked_site, 0)
-HISTORY_EVENT_PLAIN(war_destroyed_site, 1)
 HISTORY_EVENT_PLAIN(add_hf_entity_link, 4)
 HISTORY_EVENT_PLAIN(remove_hf_entity_link, 5)
 HISTORY_EVENT_PLAIN(first_contact, 6)
@@ -56,8 +56,6 @@ HISTORY_EVENT_PLAIN(artifact_lost, 19)
 HISTORY_EVENT_PLAIN(artifact_recovered, 21)
 HISTORY_EVENT_PLAIN(artifact_dropped, 22)
 HISTORY_EVENT_PLAIN(hf_destroyed_site, 24)
-HISTORY_EVENT_PLAIN(site_died, 25)
-HISTORY_EVENT_PLAIN(site_retired, 26)
 HISTORY_EVENT_PLAIN(entity_created, 27)
 HISTORY_EVENT_PLAIN(entity_action, 28)
 HISTORY_EVENT_PLAIN(entity_incorporated, 29)

@@ -70,6 +70,9 @@ struct building_civzonest : buildingst {
   int32_t owner_index = -1;  // where the owner was last found; transient
   std::vector<civzone_squad_usest *> squad_uses;  // owned, by squad id
   int32_t saved_owner_id = -1;
+  // The location the zone served when its site was stored, which its save
+  // record names while the zone itself no longer does; not saved.
+  int32_t stored_location_id = -1;
 
   int16_t get_type() const override { return BUILDING_TYPE_CIVZONE; }
   int16_t get_subtype() const override { return (int16_t)type; }

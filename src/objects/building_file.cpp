@@ -66,7 +66,10 @@ void buildingst::write_file(compressed_filest &file) const
     file.write_int32(pair.second);
   }
   file.write_int32(site_id);
-  file.write_int32(location_id);
+  int32_t written_location = location_id;
+  if (written_location == -1 && get_type() == BUILDING_TYPE_CIVZONE)
+    written_location = static_cast<const building_civzonest *>(this)->stored_location_id;
+  file.write_int32(written_location);
 }
 
 bool buildingst::read_file(compressed_filest &file, int32_t version)

@@ -7,29 +7,39 @@
 
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
+#include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/init.h"
 #include "core/paths.h"
 #include "core/version.h"
 #include "history/art_image.h"
 #include "history/figure_inventory_profile.h"
 #include "history/histfig.h"
+#include "history/history_event_site_endings.h"
 #include "history/nemesis.h"
 #include "history/name.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_saved_records.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "objects/machine.h"
 #include "persist/load/load_fixups.h"
+#include "persist/out_of_play.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
 #include "ui/modals.h"
 #include "world/constructions.h"
+#include "world/block_square_events.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/plant.h"
+#include "world/tile_flags.h"
 #include "world/world.h"
 #include "world/world_section_parts.h"
 #include "worldgen/world_data.h"
@@ -168,6 +178,71 @@ bool read_records(compressed_filest &file, int32_t count, std::vector<T *> *all,
   return !file.failed();
 }
 
+// The keepstead's passing marks stay behind: spatter, item spatter and dig
+// priorities leave every block, and the tiles lose their transient
+// occupancy bits (3, 4, 18 to 21 and 24).
+void clear_map_marks_for_export(worldst &world)
+{
+  constexpr uint32_t TRANSIENT_OCCUPANCY = (1u << 3) | (1u << 4) | (0xFu << 18) | (1u << 24);
+  for (map_blockst *block : world.map_blocks) {
+    for (size_t i = block->block_events.size(); i-- > 0;) {
+      block_square_eventst *event = block->block_events[i];
+      const int16_t type = event ? event->get_type() : int16_t(-1);
+      if (type != BLOCK_EVENT_MATERIAL_SPATTER && type != BLOCK_EVENT_ITEM_SPATTER &&
+          type != BLOCK_EVENT_DESIGNATION_PRIORITY)
+        continue;
+      delete event;
+      block->block_events.erase(block->block_events.begin() + std::ptrdiff_t(i));
+    }
+    for (auto &row : block->occupancy)
+      for (uint32_t &word : row) word &= ~TRANSIENT_OCCUPANCY;
+  }
+}
+
+// A zone that came back with its site is its owner's again, and its
+// owner's spouse's when the zone is one spouses share.
+void give_zone_back_to_owner(building_civzonest &zone)
+{
+  if (zone.owner_id == -1) return;
+  unitst *owner = find_unit_by_id_hint(zone.owner_id, zone.owner_index);
+  if (!owner) return;
+  auto add_to = [&zone](unitst &unit) {
+    if (std::find(unit.owned_buildings.begin(), unit.owned_buildings.end(), &zone) == unit.owned_buildings.end())
+      unit.owned_buildings.push_back(&zone);
+  };
+  add_to(*owner);
+  if (owner->relationship_ids[1] == -1 || !zone.shared_with_spouse()) return;
+  if (unitst *spouse = get_from_global_id_vector(owner->relationship_ids[1], world.units_all)) add_to(*spouse);
+}
+
+// The history remembers how the keepstead ended: its people died out, fell
+// to the conqueror, retired or abandoned it.
+void record_keepstead_end(worldst &world)
+{
+  const int16_t ending = plotinfo.section_values.end_kind;
+  if (ending == KEEPSTEAD_END_DESTROYED) {
+    auto *event = new history_event_war_destroyed_sitest();
+    event->attacker_civ_id = plotinfo.section_values.conqueror_entity_id;
+    event->defender_civ_id = plotinfo.civ_id;
+    event->site_civ_id = plotinfo.group_id;
+    event->site_id = plotinfo.site_id;
+    world.history.register_event(event);
+    return;
+  }
+  history_event_site_endst *event = nullptr;
+  if (ending == KEEPSTEAD_END_RETIRED) {
+    event = new history_event_site_retiredst();
+    if (gametype == 0) event->end_flags |= SITE_RETIRED_FIRST;
+  } else {
+    event = new history_event_site_diedst();
+    if (ending == KEEPSTEAD_END_ABANDONED) event->end_flags |= SITE_DIED_ABANDONED;
+  }
+  event->civ_id = plotinfo.civ_id;
+  event->site_civ_id = plotinfo.group_id;
+  event->site_id = plotinfo.site_id;
+  world.history.register_event(event);
+}
+
 }  // namespace
 
 site_file_listsst &site_file_lists()
@@ -217,6 +292,20 @@ void prepare_site_departure(worldst &world, world_sitest &site)
     record->subregion_id = -1;
     record->feature_layer_id = -1;
     record->holder_hfid = -1;
+  }
+  // Only the keepstead's own site ends with it; a neighbour written out at
+  // the same time keeps its people and its history.
+  if (gamemode != GAMEMODE_KEEPSTEAD || site.id != plotinfo.site_id) return;
+  record_keepstead_end(world);
+  // The peoples' ties to a keepstead that is not merely retired become
+  // former ties: their holding and living bits move to the second word.
+  if (plotinfo.section_values.end_kind != KEEPSTEAD_END_RETIRED) {
+    constexpr int32_t FORMER_TIES = (1 << 0) | (1 << 1) | (1 << 2) | (1 << 9);
+    for (entity_site_linkst *link : site.entity_links) {
+      if (!link) continue;
+      link->value_e |= link->flags & FORMER_TIES;
+      link->flags &= ~FORMER_TIES;
+    }
   }
 }
 
@@ -406,6 +495,24 @@ bool read_site_local_objects(worldst &world, compressed_filest &file, int32_t ve
          });
 }
 
+void repair_door_occupancy(worldst &world)
+{
+  for (buildingst *b : world.building_handler.all) {
+    uint16_t state = 0;
+    if (auto *door = dynamic_cast<building_doorst *>(b)) state = door->door_flags;
+    else if (auto *hatch = dynamic_cast<building_hatchst *>(b)) state = hatch->door_flags;
+    else continue;
+    const int16_t x = int16_t(b->centerx), y = int16_t(b->centery), z = int16_t(b->z);
+    map_blockst *block = world.get_map_block(x, y, z);
+    if (!block) continue;
+    const bool shut = (state & (DOOR_FLAG_CLOSED | DOOR_FLAG_MECHANISM)) == (DOOR_FLAG_CLOSED | DOOR_FLAG_MECHANISM);
+    const int32_t kind = shut ? b->get_solid_occupancy() : b->get_open_occupancy();
+    block->occupancy[x & 15][y & 15] &= ~7u;
+    set_occupancy_flags(world, x, y, z, uint32_t(kind));
+    if (kind != 6) wake_liquid_around(world, x, y, z);
+  }
+}
+
 void export_site(worldst &world, world_sitest &site)
 {
   if (site.flags & WORLD_SITE_FLAG_NO_SITE_FILE) return;
@@ -413,7 +520,9 @@ void export_site(worldst &world, world_sitest &site)
   const std::string name = site_file_name(site.id);
   const std::string path = "save/current/" + name;
 
+  if (gamemode == GAMEMODE_KEEPSTEAD) clear_map_marks_for_export(world);
   prepare_site_departure(world, site);
+  move_contents_out_of_play(world, OUT_OF_PLAY_SITE, &site);
   site.level_base = int16_t(world.region_z);
   site.level_top = int16_t(world.region_z + world.map_size_z - 1);
   const namest name_copy = site.name;
@@ -538,9 +647,16 @@ bool load_site(worldst &world, world_sitest &site)
     }
     if (record->item) insert_item_sorted_by_id(record->item, world.items.play_items);
   }
+  // The hauling routes' vehicle lists named the carts of the map as it was.
+  for (plotinfo_owned_recordst *record : plotinfo.hauling_routes.list)
+    if (auto *route = dynamic_cast<hauling_routest *>(record)) {
+      route->first_ids.clear();
+      route->second_ids.clear();
+    }
   for (buildingst *b : lists.buildings) {
     b->add_to_kind_lists(false);
     if (auto *bridge = dynamic_cast<building_bridgest *>(b)) bridge->update_anchored_flag();
+    if (b->get_type() == BUILDING_TYPE_CIVZONE) give_zone_back_to_owner(static_cast<building_civzonest &>(*b));
   }
   for (itemst *item : lists.items)
     if (!(item->flags & ITEM_FLAG_PENDING_DELETION)) item->relink_unit_item_lists();
@@ -555,9 +671,15 @@ bool load_site(worldst &world, world_sitest &site)
   }
   world.tile_stamp_generation = 1;
   world.tile_stamp_reset_pending = true;
+  world.walk_groups_dirty = true;
+  for (map_blockst *block : world.map_blocks)
+    for (auto &row : block->designation)
+      for (uint32_t &word : row) word &= ~(1u << 3);
+  plotinfo.current_civ_alert = plotinfo.civ_alerts.empty() ? -1 : 0;
   world.building_handler.check_bridges = true;
   world.building_handler.check_machines = true;
   clear_extra_item_occupancy(world);
   drop_null_building_links(world);
+  if (version <= SITE_FILE_DOOR_REPAIR_LAST_VERSION) repair_door_occupancy(world);
   return true;
 }

@@ -86,8 +86,15 @@ bool read_site_object_index(worldst &world, compressed_filest &file, int32_t ver
 void write_site_local_objects(const worldst &world, compressed_filest &file);
 bool read_site_local_objects(worldst &world, compressed_filest &file, int32_t version);
 
+// Files of the door repair's versions: every door and hatch writes its
+// occupancy kind on its tile again (the solid one while it is shut by its
+// mechanism), waking the liquids around unless the kind is 6.
+void repair_door_occupancy(worldst &world);
+
 // The bookkeeping of a departing site before it is written: its artifact
 // list is refilled with the unheld artifacts lying on its area, which no
-// other site and no figure's belongings list any more.
+// other site and no figure's belongings list any more; in keepstead mode,
+// unless the keepstead is retired, its peoples' holding and living ties to
+// it become former ties.
 void prepare_site_departure(worldst &world, world_sitest &site);
 

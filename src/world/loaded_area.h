@@ -37,6 +37,7 @@ struct loaded_area_servicesst {
   std::function<void(worldst &, world_sitest &)> export_site_file;
   // Mode 0: every active unit off the map leaves play; mode 2: every unit.
   // The remains of each may be put on show at the site, when one is named.
+  // The game's own form files the map's contents in the world's stores.
   std::function<void(worldst &, int32_t mode, world_sitest *site)> units_leave_play;
   // The game-state reset after a move (mode 1) or an unload (mode 2); it
   // runs the world reset of the same mode.

@@ -290,6 +290,17 @@ std::vector<projst *> all_projectiles(const worldst &world)
 }
 
 // What lies outside the map after the loaded area moved goes; the rest stays.
+// A building filed with its embark tile's record while its area is out of
+// play (marked so and no longer in play) is the record's to bring back.
+bool kept_by_tile_record(const worldst &world, const buildingst &b)
+{
+    constexpr uint32_t BUILDING_FLAG_TILE_RECORD = 1u << 6;
+    if (!(b.flags & BUILDING_FLAG_TILE_RECORD)) return false;
+    const std::vector<buildingst *> &in_play = world.building_handler.lists[BUILDING_LIST_IN_PLAY];
+    const int32_t at = id_vector_search(in_play, b.id);
+    return at < 0 || in_play[(size_t)at] != &b;
+}
+
 void drop_outside_map(worldst &world)
 {
     auto &machines = world.machine_handler.all;
@@ -302,6 +313,7 @@ void drop_outside_map(worldst &world)
     auto &buildings = world.building_handler.all;
     for (size_t i = buildings.size(); i-- > 0;) {
         buildingst *b = buildings[i];
+        if (kept_by_tile_record(world, *b)) continue;
         if (!position_inside_map(world, b->centerx, b->centery, b->z)) b->remove_from_world(false, false, false);
     }
     for (size_t i = world.plants.size(); i-- > 0;) {
@@ -345,11 +357,13 @@ void empty_local_map(worldst &world)
     clear_owned_pointer_list(world.flow_guides);
     world.flow_guides_saved.clear();
     auto &buildings = world.building_handler.all;
-    while (!buildings.empty()) {
-        buildingst *b = buildings.back();
+    for (size_t i = buildings.size(); i-- > 0;) {
+        if (i >= buildings.size()) continue;
+        buildingst *b = buildings[i];
+        if (kept_by_tile_record(world, *b)) continue;
         b->remove_from_world(false, false, false);
         // One held back by its own update goes too: nothing of the map stays.
-        if (!buildings.empty() && buildings.back() == b) discard_building(b);
+        if (i < buildings.size() && buildings[i] == b) discard_building(b);
     }
     // Each projectile leaves the list itself when deleted.
     while (world.proj_list.next) delete world.proj_list.next->projectile;

@@ -2,6 +2,7 @@
 // whatever the map's origin is when it returns.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -9,20 +10,27 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "core/game_mode.h"
 #include "core/paths.h"
 #include "core/support/errorlog_lines.h"
 #include "core/support/record_bytes.h"
 #include "core/version.h"
 #include "history/art_image.h"
+#include "history/history_event_site_endings.h"
 #include "history/world_site.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_saved_records.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "objects/machine.h"
 #include "persist/site_files.h"
+#include "units/unit.h"
+#include "world/block_square_events.h"
 #include "world/constructions.h"
 #include "world/map_access.h"
 #include "world/map_event_lists.h"
@@ -289,3 +297,138 @@ TEST_F(site_files_test, AnUnheldArtifactOnTheSiteIsKeptByItAlone)
 }
 
 }  // namespace
+
+TEST_F(site_files_test, AKeepsteadLeavesItsPassingMarksItsPeoplesFormerTiesAndItsEndBehind)
+{
+  constexpr int32_t TIES = (1 << 0) | (1 << 1) | (1 << 2) | (1 << 9);
+  plotinfo.site_id = 12;
+  plotinfo.civ_id = 3;
+  plotinfo.group_id = 4;
+  plotinfo.section_values.conqueror_entity_id = 9;
+  const int32_t saved_gametype = gametype;
+  gametype = 0;  // a keepstead of the player's own
+  struct rowst {
+    int16_t ending;
+    int32_t event_type, flags;
+  };
+  const rowst rows[] = {{0, HISTORY_EVENT_SITE_DIED, 0},
+                        {1, HISTORY_EVENT_WAR_DESTROYED_SITE, 0},
+                        {2, HISTORY_EVENT_SITE_RETIRED, SITE_RETIRED_FIRST},
+                        {3, HISTORY_EVENT_SITE_DIED, SITE_DIED_ABANDONED}};
+  for (const rowst &row : rows) {
+    SCOPED_TRACE(row.ending);
+    plotinfo.section_values.end_kind = row.ending;
+    map_blockst *block = world.get_map_block(50, 6, 1);
+    block->block_events.push_back(new block_square_event_material_spatterst());
+    block->block_events.push_back(new block_square_event_designation_priorityst());
+    block->block_events.push_back(new block_square_event_spoorst());
+    block->occupancy[2][6] = 0x3u | (1u << 3) | (1u << 19) | (1u << 5);
+    entity_site_linkst link;
+    link.flags = TIES | (1 << 3);
+    site.entity_links = {&link};
+    const size_t events = world.history.events.size();
+
+    export_site(world, site);
+
+    ASSERT_EQ(block->block_events.size(), 1u) << "only the spoor stays";
+    EXPECT_EQ(block->block_events[0]->get_type(), BLOCK_EVENT_SPOOR);
+    EXPECT_EQ(block->occupancy[2][6], 0x3u | (1u << 5));
+    const bool retired = row.ending == 2;
+    EXPECT_EQ(link.flags, retired ? TIES | (1 << 3) : 1 << 3);
+    EXPECT_EQ(link.value_e, retired ? 0 : TIES);
+    ASSERT_EQ(world.history.events.size(), events + 1);
+    const history_eventst *event = world.history.events.back();
+    ASSERT_EQ(event->get_type(), row.event_type);
+    std::vector<int32_t> entities, sites;
+    event->get_related_entities(entities);
+    event->get_related_sites(sites);
+    EXPECT_EQ(sites, std::vector<int32_t>{12});
+    if (row.ending == 1) {
+      EXPECT_EQ(entities, (std::vector<int32_t>{9, 3, 4}));
+    } else {
+      EXPECT_EQ(entities, (std::vector<int32_t>{3, 4}));
+      EXPECT_EQ(static_cast<const history_event_site_endst *>(event)->end_flags, row.flags);
+    }
+    site.entity_links.clear();
+    for (block_square_eventst *event_left : block->block_events) delete event_left;
+    block->block_events.clear();
+  }
+  // A neighbour written out with the keepstead keeps its people's ties.
+  world_sitest town;
+  town.id = 13;
+  town.global_x1 = town.global_x2 = 20;
+  town.global_y1 = town.global_y2 = 5;
+  entity_site_linkst link;
+  link.flags = TIES;
+  town.entity_links = {&link};
+  const size_t events = world.history.events.size();
+  export_site(world, town);
+  EXPECT_EQ(link.flags, TIES);
+  EXPECT_EQ(world.history.events.size(), events);
+  town.entity_links.clear();
+  plotinfo.site_id = plotinfo.civ_id = plotinfo.group_id = -1;
+  plotinfo.section_values.end_kind = 0;
+  plotinfo.section_values.conqueror_entity_id = -1;
+  gametype = saved_gametype;
+}
+
+TEST_F(site_files_test, ALoadedSiteGivesItsZonesBackAndForgetsTheRoutesCarts)
+{
+  unitst owner, spouse;
+  owner.id = 5, spouse.id = 6;
+  owner.relationship_ids[1] = 6;
+  world.units_all = {&owner, &spouse};
+  auto *bedroom = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+  bedroom->set_zone_type(CIVZONE_TYPE_BEDROOM);
+  bedroom->x1 = bedroom->x2 = bedroom->centerx = 60;
+  bedroom->y1 = bedroom->y2 = bedroom->centery = 12;
+  bedroom->z = 1;
+  bedroom->owner_id = 5;
+  world.building_handler.lists[BUILDING_LIST_IN_PLAY].push_back(bedroom);
+  auto *route = new hauling_routest();
+  route->first_ids = {3};
+  route->second_ids = {0};
+  plotinfo.hauling_routes.list.push_back(route);
+  export_site(world, site);
+  discard_contents();
+  owner.owned_buildings.clear();
+
+  ASSERT_TRUE(load_site(world, site));
+
+  ASSERT_EQ(owner.owned_buildings.size(), 1u);
+  EXPECT_EQ(owner.owned_buildings[0]->get_type(), BUILDING_TYPE_CIVZONE);
+  EXPECT_EQ(spouse.owned_buildings, owner.owned_buildings) << "spouses share a bedroom";
+  // The settings block brought its own routes back: their carts are gone.
+  for (plotinfo_owned_recordst *record : plotinfo.hauling_routes.list)
+    if (auto *kept = dynamic_cast<hauling_routest *>(record)) {
+      EXPECT_TRUE(kept->first_ids.empty());
+      EXPECT_TRUE(kept->second_ids.empty());
+    }
+  owner.owned_buildings.clear();
+  spouse.owned_buildings.clear();
+  world.units_all.clear();
+  plotinfo.hauling_routes.list.clear();
+}
+
+TEST_F(site_files_test, TheDoorRepairWritesEachDoorsKindOnItsTile)
+{
+  auto *door = static_cast<building_doorst *>(building_handlerst_create_building(BUILDING_TYPE_DOOR));
+  door->x1 = door->x2 = door->centerx = 55;
+  door->y1 = door->y2 = door->centery = 9;
+  door->z = 1;
+  struct rowst {
+    uint16_t flags;
+    bool solid;
+  };
+  // Shut by its mechanism it is solid; merely closed or open it is not.
+  for (const rowst row : {rowst{0, false}, rowst{DOOR_FLAG_CLOSED, false},
+                          rowst{DOOR_FLAG_CLOSED | DOOR_FLAG_MECHANISM, true}}) {
+    SCOPED_TRACE(row.flags);
+    door->door_flags = row.flags;
+    uint32_t &word = world.get_map_block(55, 9, 1)->occupancy[55 & 15][9];
+    word = 0x7u | (1u << 9);
+    repair_door_occupancy(world);
+    const int32_t kind = row.solid ? door->get_solid_occupancy() : door->get_open_occupancy();
+    EXPECT_EQ(word, uint32_t(kind) | (1u << 9));
+  }
+}
