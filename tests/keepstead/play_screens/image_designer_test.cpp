@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/enabler.h"
+#include "core/game_mode.h"
 #include "history/art_image.h"
 #include "history/entity.h"
 #include "history/histfig.h"
@@ -345,6 +346,8 @@ TEST_F(ImageDesigner, AHoveredFigureIsDescribed)
   figure.global_id = 3;
   figure.gender = 0;
   figure.birth_year = 0;
+  const int32_t saved_mode = gamemode;
+  gamemode = GAMEMODE_KEEPSTEAD;  // told in the present while in play
   open_for_engraving();
   designer.mode = IMAGE_MODE_ADD_FIGURE;
   designer.figure_list = {&figure};
@@ -357,4 +360,5 @@ TEST_F(ImageDesigner, AHoveredFigureIsDescribed)
   designer.figure_list = {nullptr};
   designer.refresh_hover_description();
   EXPECT_TRUE(designer.hover_lines.empty());
+  gamemode = saved_mode;
 }
