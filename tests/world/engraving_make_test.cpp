@@ -101,9 +101,7 @@ TEST_F(EngravingMaking, AMasterEngraverMakesMasterpieces)
   const history_figurest *figure = world.history.find_figure(500);
   ASSERT_NE(figure, nullptr);
   EXPECT_EQ(figure->masterpieces.size(), size_t(masterful));
-  for (const engravingst *e : world.engravings) {
-    if (e->quality == 5) EXPECT_NE(e->masterpiece_event, -1);
-  }
+  for (const engravingst *e : world.engravings) EXPECT_TRUE(e->quality != 5 || e->masterpiece_event != -1);
 }
 
 }  // namespace
