@@ -6,7 +6,10 @@
 #include "core/enabler.h"
 #include "core/init.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "keepstead/play_screens/image_designer.h"
+#include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/report.h"
 #include "render/screen.h"
 #include "platform/tick.h"
@@ -35,6 +38,18 @@ void viewscreen_dungeonmodest::feed(ui_key_set &keys)
         keys.clear();
         return;
     }
+    // The image designer an action opened, and the naming screen it opens in
+    // turn, take every key while they show.
+    game_interfacest &gi = game.main_interface;
+    if (gi.naming_panel.open || gi.image_designer.open) {
+        int32_t left = 0, right = 0, mouse_col = -1, mouse_row = -1;
+        get_content_column_range(left, right);
+        gps.get_mouse_pos(mouse_col, mouse_row);
+        if (gi.naming_panel.open) gi.naming_panel.feed(keys, mouse_col, mouse_row, left, right);
+        else gi.image_designer.feed(keys, left, right);
+        keys.clear();
+        return;
+    }
     craft_menust &craft = adventure.craft_menu;
     if (craft.open_flag) {
         craft.feed(keys, 0, gps.columns - 1);
@@ -51,6 +66,13 @@ void viewscreen_dungeonmodest::feed(ui_key_set &keys)
 void viewscreen_dungeonmodest::logic()
 {
     enabler.flags |= ENABLER_FLAG_RENDER;
+    game_interfacest &gi = game.main_interface;
+    if (gi.naming_panel.open || gi.image_designer.open) {
+        int32_t left = 0, right = 0;
+        get_content_column_range(left, right);
+        if (gi.naming_panel.open) gi.naming_panel.logic(left, right);
+        else gi.image_designer.logic(left, right);
+    }
     adventure.craft_menu.logic();
     // The marks of the last exchange of blows stay up for 400 ms.
     adventure.combat_swing_marks.expire(get_tick_count());
@@ -64,10 +86,13 @@ void viewscreen_dungeonmodest::logic()
 void viewscreen_dungeonmodest::render(uint32_t tick)
 {
     viewscreenst::render(tick);
-    adventure.craft_menu.render(tick, 0, gps.columns - 1);
-    if (world.reports.mega_announcements.empty()) return;
     int32_t left = 0, right = 0;
     get_content_column_range(left, right);
+    const game_interfacest &gi = game.main_interface;
+    if (gi.naming_panel.open) gi.naming_panel.render(tick, left, right);
+    else if (gi.image_designer.open) game.main_interface.image_designer.render(tick, left, right);
+    else adventure.craft_menu.render(tick, 0, gps.columns - 1);
+    if (world.reports.mega_announcements.empty()) return;
     draw_mega_announcement(world.reports, left, right);
 }
 

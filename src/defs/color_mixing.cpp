@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "defs/misc/descriptors.h"
 
@@ -234,4 +235,12 @@ void find_mixed_colour_steps(const descriptor_listsst &colors, int32_t a, int32_
         }
         out[i] = best;
     }
+}
+
+void clear_color_blend(color_blend_resultst &result) { std::fill(std::begin(result.colors), std::end(result.colors), -1); }
+
+void find_mixed_colour_steps(const descriptor_listsst &colors, int32_t a, int32_t b, color_blend_resultst &result)
+{
+    clear_color_blend(result);
+    find_mixed_colour_steps(colors, a, b, result.colors);
 }

@@ -33,3 +33,14 @@ mix_colorst mix_colours_spectral(const mix_colorst &first, const mix_colorst &se
 // never chosen.
 void find_mixed_colour_steps(const descriptor_listsst &colors, int32_t a, int32_t b,
                              int32_t out[7]);
+
+// The seven named colours between two colours, at 1/8 to 7/8 of the way from
+// the first to the second; -1 in a slot no colour fills.
+struct color_blend_resultst {
+    int32_t colors[7] = {-1, -1, -1, -1, -1, -1, -1};
+};
+// Empties every slot, so that a lookup that fills only some leaves no
+// colour of an earlier one behind.
+void clear_color_blend(color_blend_resultst &result);
+// The blend of a and b into the result, cleared first.
+void find_mixed_colour_steps(const descriptor_listsst &colors, int32_t a, int32_t b, color_blend_resultst &result);

@@ -432,6 +432,12 @@ struct history_figurest {
     // spouse, 42 child, 45 to 48 grandparents, 58 cousin, 59 aunt, 60 uncle,
     // 61 niece, 62 nephew, 63 sibling, 64 grandchild, 71 half-sibling; -1 none.
     int32_t get_kinship_code(int32_t other_id) const;
+    // The code refined: a spouse as husband or wife, a child or sibling by
+    // its place among the figure's relatives ("eldest son", "older sister").
+    int32_t get_kinship(int32_t other_id) const;
+    // Appends the figure's relatives, parallel: their ids, kinship codes and
+    // whether the code names the only such relative.
+    void get_relatives(std::vector<int32_t> &ids, std::vector<int16_t> &codes, std::vector<bool> &single) const;
     // ---- the records that apply to a person (history/figure_relationship_view.cpp) ----
     // Resolves the view once (the figure's memory of the one it sees, what
     // it heard of the one it believes it deals with, what it heard of the

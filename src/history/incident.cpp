@@ -57,6 +57,10 @@ void read_party(compressed_filest &file, incident_participantst &party)
 }
 
 bool is_artifact_type(int32_t type) { return type == INCIDENT_TYPE_ARTIFACT_MOVED || type == INCIDENT_TYPE_ARTIFACT_SEEN; }
+// First version whose performances keep what was performed, where and by
+// whom in which part.
+constexpr int32_t INCIDENT_PERFORMANCE_DETAILS_VERSION = 3558;
+
 bool is_party_list_type(int32_t type) { return type == INCIDENT_TYPE_GATHERING || type == INCIDENT_TYPE_ENCOUNTER; }
 
 } // namespace
@@ -94,6 +98,11 @@ void incidentst::write_file(compressed_filest &file) const
             file.write_int32(e->value3);
         }
         for (int32_t v : block.tail) file.write_int32(v);
+        for (int32_t v : {block.performance_kind, block.topic, block.written_content, block.venue}) file.write_int32(v);
+        for (const incident_performer_entryst *e : block.performers) {
+            file.write_int32(e->role);
+            file.write_int32(e->part);
+        }
     } else if (is_artifact_type(type)) {
         const incident_artifact_blockst empty;
         const incident_artifact_blockst &block = artifact_block ? *artifact_block : empty;
@@ -110,7 +119,7 @@ void incidentst::write_file(compressed_filest &file) const
     }
 }
 
-bool incidentst::read_file(compressed_filest &file)
+bool incidentst::read_file(compressed_filest &file, int32_t file_version)
 {
     free_type_block();
     file.read_int32(id);
@@ -147,6 +156,18 @@ bool incidentst::read_file(compressed_filest &file)
             file.read_int32(e->value3);
         }
         for (int32_t &v : performance->tail) file.read_int32(v);
+        if (file_version >= INCIDENT_PERFORMANCE_DETAILS_VERSION) {
+            for (int32_t *v : {&performance->performance_kind, &performance->topic, &performance->written_content,
+                               &performance->venue})
+                file.read_int32(*v);
+            for (incident_performer_entryst *e : performance->performers) {
+                file.read_int32(e->role);
+                file.read_int32(e->part);
+            }
+        } else if (!performance->performers.empty()) {
+            // Older files keep the kind with each performer only.
+            performance->performance_kind = performance->performers[0]->value2;
+        }
     } else if (is_artifact_type(type)) {
         artifact_block = new incident_artifact_blockst();
         file.read_int32(artifact_block->kind);

@@ -58,11 +58,23 @@ struct incident_performer_entryst {
     int32_t value2 = -1;  // the performance kind: 0 story, 1 poem, 2 song, 3 dance, 4-7 sermon
     figure_identity_refst performer;
     int32_t value3 = -1;
+    // Saved from 3558, after the block's own fields: what the performer did
+    // (-1 none, 3 danced) and which part of the musical form it took (-1 none).
+    int32_t role = -1;
+    int32_t part = -1;
 };
 struct incident_performancest {
     int32_t value = -1;
     std::vector<incident_performer_entryst *> performers;  // owned
     int32_t tail[6] = {-1, -1, -1, -1, -1, -1};
+    // Saved from 3558: the kind performed (as a performer's value2), what it
+    // told (the history event of a story, the poetic, musical or dance form,
+    // the figure, sphere or value of a sermon), the written work performed
+    // and the abstract building of the incident's site it took place in.
+    int32_t performance_kind = -1;
+    int32_t topic = -1;
+    int32_t written_content = -1;
+    int32_t venue = -1;
 
     incident_performancest() = default;
     ~incident_performancest();
@@ -117,7 +129,7 @@ struct incidentst {
 
     // Fields in disk order, then the type block of the type.
     void write_file(compressed_filest &file) const;
-    bool read_file(compressed_filest &file);
+    bool read_file(compressed_filest &file, int32_t file_version);
     // Frees the type block; the incident has none afterwards.
     void free_type_block();
 };

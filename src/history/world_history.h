@@ -166,4 +166,10 @@ struct world_historyst {
   void next_figure_mark();
   // Clears every figure's mark and restarts the counter.
   void reset_figure_marks();
+
+  // Appends the figure's short biography (what it is, its birth and parents,
+  // its destiny, a deity's form and the spheres it stands for), in the past
+  // tense outside play (history/world_history_describe_figure.cpp).
+  void describe_figure(std::string &out, const history_figurest &figure, int32_t figure_id,
+                       const history_text_contextst &context) const;
 };

@@ -54,6 +54,12 @@ std::vector<itemst *> *get_item_type_list(int16_t item_type)
     return number < 0 ? nullptr : world.items.list(number);
 }
 
+std::vector<itemst *> &get_world_item_list(world_item_listsst &lists, int32_t category)
+{
+    std::vector<itemst *> *list = lists.list(category);
+    return list ? *list : lists.all_items;
+}
+
 namespace {
 
 std::vector<buildingst *> *building_list(int32_t list) { return &world.building_handler.lists[list]; }

@@ -11,6 +11,7 @@ struct buildingst;
 struct compressed_filest;
 struct itemst;
 struct unit_inventory_itemst;
+struct world_item_listsst;
 
 // The list id jobs keep for the item type's world list; 1 for a type value
 // outside the item types.
@@ -19,6 +20,10 @@ int16_t get_item_list_id(int16_t item_type);
 // The world's list that holds exactly the items of the type; null for a value
 // outside the item types.
 std::vector<itemst *> *get_item_type_list(int16_t item_type);
+
+// The world's item list of the category (0 to 135, each its own list); any
+// other value gives the first list, every item, so a caller always has one.
+std::vector<itemst *> &get_world_item_list(world_item_listsst &lists, int32_t category);
 
 // The world's building list to search for the jobs of a work order with this
 // job type, item subtype, material and material-category flags: workshops or

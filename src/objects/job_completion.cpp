@@ -18,6 +18,7 @@
 #include "units/unit_behaviour.h"
 #include "units/unit_records.h"
 #include "world/constructions.h"
+#include "world/engravings.h"
 #include "world/map_block.h"
 #include "world/passability.h"
 #include "world/tiletype.h"
@@ -171,10 +172,12 @@ bool complete_tile_work(unitst &u, jobst &job, bool &finished, int32_t &experien
     case 225:
         map_set_tiletype(world, x, y, z, carved_track_tiletype(t, job.item_category));
         break;
-    // Detailing keeps the tile; the engraving record it leaves is the
-    // engraving code's to make.
+    // Detailing keeps the tile and leaves an engraving on it, while the job
+    // still tells which image was asked for.
     case 3:
     case 4:
+        make_engraving(world, x, y, z, &u);
+        break;
     default:
         break;
     }

@@ -314,7 +314,7 @@ void viewscreen_loadgamest::run_stage()
         read_schedules_section(stream);
         break;
     case LOAD_STAGE_INCIDENTS:
-        read_incidents_section(stream);
+        read_incidents_section(stream, file_version);
         break;
     case LOAD_STAGE_OCCUPATIONS:
         read_occupations_section(stream, file_version);

@@ -2,6 +2,7 @@
 
 #include "core/id_vector.h"
 #include "core/text_helpers.h"
+#include "defs/converters/sphere_converters.h"
 #include "history/art_forms.h"
 #include "history/creature_words.h"
 #include "history/crime.h"
@@ -11,9 +12,13 @@
 #include "history/incident.h"
 #include "history/link_phrases.h"
 #include "history/person_reference.h"
+#include "history/abstract_building.h"
+#include "history/world_site.h"
+#include "objects/general_ref.h"
 #include "history/world_history.h"
 #include "units/unit.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -262,11 +267,209 @@ void naming_sentence(const tellingst &t, const incidentst &incident, std::string
     out += ".";
 }
 
+// A form's or work's name in capitalised words; empty when it has none.
+std::string translated_words(const namest &name)
+{
+    std::string out;
+    name.get_translated_name(out, true, false);
+    return out;
+}
+
+template <class T>
+const T *record_by_id(const std::vector<T *> &list, int32_t id)
+{
+    return id == -1 ? nullptr : find_in_id_vector_or_null(list, id);
+}
+
+// What was performed, and the musical form whose parts tell the verb.
+void performance_work(const tellingst &t, const incident_performancest &p, std::string &work,
+                      const musical_formst *&music)
+{
+    music = nullptr;
+    const written_contentst *written = p.topic == -1 ? record_by_id(world.written_contents, p.written_content) : nullptr;
+    switch (p.performance_kind) {
+        case 0: {
+            if (const history_eventst *event = world.history.find_event(p.topic)) {
+                history_text_contextst context;
+                init_history_text_context(context);
+                context.familiar_histfig_id = t.speaker_figure;
+                event->get_noun_phrase(work, context, true, false);
+            }
+            if (work.empty()) work = "history";
+            return;
+        }
+        case 1:
+            if (p.topic == -1) {
+                if (written) work = written->title;
+            } else if (const poetic_formst *form = record_by_id(world.poetic_forms, p.topic)) {
+                work = translated_words(form->name);
+            }
+            if (work.empty()) work = "a poem";
+            return;
+        case 2:
+            if (p.topic == -1) {
+                if (written) {
+                    work = written->title;
+                    if (written->type == WRITTEN_CONTENT_MUSICAL_COMPOSITION)
+                        music = record_by_id(world.musical_forms, written->form_id);
+                }
+            } else if ((music = record_by_id(world.musical_forms, p.topic))) {
+                work = translated_words(music->name);
+            }
+            if (work.empty()) work = "music";
+            return;
+        case 3: {
+            const dance_formst *dance = nullptr;
+            if (p.topic == -1) {
+                if (written) {
+                    work = written->title;
+                    if (written->type == WRITTEN_CONTENT_CHOREOGRAPHY) dance = record_by_id(world.dance_forms, written->form_id);
+                }
+            } else if ((dance = record_by_id(world.dance_forms, p.topic))) {
+                work = translated_words(dance->name);
+            }
+            if (work.empty()) work = "dance";
+            if (dance) {
+                if (dance->musical_form_id != -1) {
+                    music = record_by_id(world.musical_forms, dance->musical_form_id);
+                } else if (const written_contentst *score = record_by_id(world.written_contents, dance->musical_composition_id);
+                           score && score->type == WRITTEN_CONTENT_MUSICAL_COMPOSITION) {
+                    music = record_by_id(world.musical_forms, score->form_id);
+                }
+            }
+            return;
+        }
+        case 4: {
+            history_text_contextst fresh;
+            init_history_text_context(fresh);
+            work = "on ";
+            append_figure_name(work, p.topic, fresh, FIGURE_CASE_SUBJECT, FIGURE_FORM_NO_RACE);
+            return;
+        }
+        case 5: {
+            std::string sphere;
+            work = "on " + get_sphere_name(int16_t(p.topic & 0xffff), sphere);
+            return;
+        }
+        case 6:
+        case 7: {
+            general_ref_value_levelst value;
+            value.value = p.topic;
+            value.level = p.performance_kind == 6 ? 25 : -25;
+            std::string phrase;
+            value.get_description(phrase, 0);
+            work = "on " + phrase;
+            return;
+        }
+        default: return;
+    }
+}
+
+void performance_sentence(const tellingst &t, const unitst &speaker, const incidentst &incident, bool capitalise,
+                          std::string &out)
+{
+    const incident_performancest *p = incident.performance;
+    if (!p) return;
+    const int32_t kind = p->performance_kind;
+    if (kind < 0 || kind > 7) return;
+    int32_t role = -1, part = -1;
+    for (const incident_performer_entryst *e : p->performers)
+        if (e && t.speaker_figure != -1 && e->performer.figure == t.speaker_figure) {
+            role = e->role;
+            part = e->part;
+            break;
+        }
+    const bool performed = role != -1;
+    bool witnessed = false;
+    for (const int32_t id : incident.witnesses) witnessed = witnessed || id == speaker.id;
+    const figure_identity_refst *first = p->performers.empty() || !p->performers[0] ? nullptr : &p->performers[0]->performer;
+
+    std::string work;
+    const musical_formst *music = nullptr;
+    performance_work(t, *p, work, music);
+    std::string past = "performed", infinitive = "perform";
+    if (music && part >= 0 && size_t(part) < music->voices.size() && music->voices[size_t(part)]) {
+        const musical_form_voicest &voice = *music->voices[size_t(part)];
+        past = "played";
+        infinitive = "play";
+        if (voice.instrument == -1) {
+            if (voice.vocal_kind & 1) past = "sang", infinitive = "sing";
+            else if (voice.vocal_kind & 4) past = "chanted", infinitive = "chant";
+            else past = "spoke", infinitive = "speak";
+        }
+    }
+    // The forms that begin with the work.
+    auto opening_work = [&](const std::string &rest) {
+        std::string text = work;
+        if (capitalise) capitalize_string_first_word(text);
+        out += text + rest;
+    };
+    const bool one_performer = p->performers.size() == 1 && first;
+    const bool sermon = kind >= 4;
+
+    if (performed) {
+        if (kind == 0) out += "I told the story of " + work;
+        else if (kind == 1) out += "I recited " + work;
+        else if (kind == 2) out += "I " + past + " " + work;
+        else if (kind == 3) out += "I " + std::string(role == 3 ? "danced" : past) + " " + work;
+        else out += "I preached " + work;
+    } else if (witnessed) {
+        out += "I saw ";
+        if (kind == 3) {
+            out += "a performance of " + work;
+        } else if (kind == 2) {
+            if (one_performer) {
+                t.witness(out, *first);
+                out += " " + infinitive + " " + work;
+            } else {
+                out += "a performance of " + work;
+            }
+        } else if (first) {
+            t.witness(out, *first);
+            out += kind == 0 ? " tell the story of " + work : sermon ? " preach " + work : " recite " + work;
+        } else {
+            out += kind == 0 ? "a telling of the story of " + work : sermon ? "a sermon " + work : "a recital of " + work;
+        }
+    } else {
+        if (kind == 3) {
+            opening_work(" was performed");
+        } else if (kind == 2) {
+            if (one_performer) {
+                t.opening(out, *first);
+                out += " " + past + " " + work;
+            } else {
+                opening_work(" was performed");
+            }
+        } else if (first) {
+            t.opening(out, *first);
+            out += kind == 0 ? " told the story of " + work : sermon ? " preached " + work : " recited " + work;
+        } else if (kind == 0) {
+            out += std::string(capitalise ? "The" : "the") + " story of " + work + " was told";
+        } else if (sermon) {
+            out += std::string(capitalise ? "A" : "a") + " sermon " + work + " was preached";
+        } else {
+            opening_work(" was recited");
+        }
+    }
+
+    if (incident.site != -1 && p->venue != -1 && world.world_data)
+        if (const world_sitest *site = world.world_data->find_site(incident.site))
+            for (const abstract_buildingst *building : site->buildings)
+                if (building && building->id == p->venue) {
+                    if (const namest *name = building->get_name()) {
+                        const std::string place = translated_words(*name);
+                        if (!place.empty()) out += " at " + place;
+                    }
+                    break;
+                }
+    out += ".";
+}
+
 }  // namespace
 
 void append_incident_statement(const unitst &speaker, const unitst *listener, std::string &out,
                                const incidentst *incident, const incident_statement_optionst *statement,
-                               bool /*capitalise*/) {
+                               bool capitalise) {
     if (!incident) return;
     tellingst t;
     init_history_text_context(t.context);
@@ -307,6 +510,7 @@ void append_incident_statement(const unitst &speaker, const unitst *listener, st
             return;
         }
         case INCIDENT_TYPE_REUNION: reunion_sentence(t, *incident, out); return;
+        case INCIDENT_TYPE_PERFORMANCE: performance_sentence(t, speaker, *incident, capitalise, out); return;
         case INCIDENT_TYPE_ARTIFACT_MOVED:
         case INCIDENT_TYPE_ARTIFACT_SEEN: possession_sentence(t, *incident, out); return;
         case INCIDENT_TYPE_GATHERING:

@@ -1,10 +1,12 @@
 #pragma once
-// The loss of the engravings of a tile to magma, melting or falling debris.
-// (An engraving's art image is engravingst::make_art_image.)
+// The making of an engraving when an engraver finishes a tile, and the loss
+// of the engravings of a tile to magma, melting or falling debris. (An
+// engraving's art image is engravingst::make_art_image.)
 
 #include <cstdint>
 
 struct announcement_requestst;
+struct unitst;
 struct worldst;
 
 // Deletes every engraving at the tile, last first. For a masterwork whose
@@ -17,3 +19,11 @@ void destroy_engravings_at(worldst &world, int16_t x, int16_t y, int16_t z, cons
 // The same with a request of the type and every other value blank.
 void destroy_engravings_at(worldst &world, int16_t x, int16_t y, int16_t z, const char *before, const char *after,
                            int16_t announcement_type, int16_t method);
+
+// Records the engraving the engraver just finished at the tile: a quality
+// rolled from the engraver's skill, the image the player chose for the tile
+// (a pending choice, else the job's own) or one of the keepstead's groups'
+// images or a new one, the side it was carved from and its glyph. A
+// masterpiece is announced, makes the engraver proud and becomes a history
+// event. Nothing without an engraver or when the tile is engraved already.
+void make_engraving(worldst &world, int16_t x, int16_t y, int16_t z, unitst *engraver);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/support/record_bytes.h"
+#include "core/version.h"
 #include "history/incident.h"
 
 namespace {
@@ -52,6 +53,11 @@ void fill(incidentst &i, int32_t type)
         e->performer.figure = 13;
         i.performance->performers.push_back(e);
         i.performance->tail[5] = 8;
+        i.performance->performance_kind = 1;
+        i.performance->topic = 4;
+        i.performance->venue = 2;
+        e->role = 3;
+        e->part = 0;
     } else if (type == INCIDENT_TYPE_ARTIFACT_MOVED || type == INCIDENT_TYPE_ARTIFACT_SEEN) {
         i.artifact_block = new incident_artifact_blockst();
         i.artifact_block->kind = 3;
@@ -76,7 +82,7 @@ TEST(IncidentRecords, EveryTypeReadsBackAsWritten)
         const std::vector<uint8_t> bytes = incident_bytes(incident);
         incidentst back;
         bool all = false;
-        ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f); }, &all)) << type;
+        ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }, &all)) << type;
         EXPECT_TRUE(all) << type;
         EXPECT_EQ(incident_bytes(back), bytes) << type;
         EXPECT_EQ(back.performance != nullptr, type == 6) << type;
@@ -85,7 +91,7 @@ TEST(IncidentRecords, EveryTypeReadsBackAsWritten)
         // A file cut short is refused.
         const std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 1);
         incidentst broken;
-        EXPECT_FALSE(read_record_bytes(cut, [&](compressed_filest &f) { return broken.read_file(f); })) << type;
+        EXPECT_FALSE(read_record_bytes(cut, [&](compressed_filest &f) { return broken.read_file(f, CURRENT_SAVE_VERSION); })) << type;
     }
 }
 
@@ -96,7 +102,7 @@ TEST(IncidentRecords, TypesWithoutABlockEndAfterTheThirdFigure)
     EXPECT_EQ(incident_bytes(incident).size(), FIXED_BYTES);
     // A new incident's unset place survives.
     incidentst back;
-    ASSERT_TRUE(read_record_bytes(incident_bytes(incident), [&](compressed_filest &f) { return back.read_file(f); }));
+    ASSERT_TRUE(read_record_bytes(incident_bytes(incident), [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
     EXPECT_EQ(back.x, -1000000);
     EXPECT_EQ(back.y, -1000000);
     EXPECT_EQ(back.z, -1000000);
@@ -135,9 +141,34 @@ TEST(IncidentRecords, ANegativePartyCountIsDamage)
     incidentst back;
     std::string error;
     EXPECT_FALSE(read_record_bytes(bytes, [&](compressed_filest &f) {
-        const bool ok = back.read_file(f);
+        const bool ok = back.read_file(f, CURRENT_SAVE_VERSION);
         error = f.error_text();
         return ok;
     }));
     EXPECT_NE(error.find("incident party count -2"), std::string::npos) << error;
+}
+
+TEST(IncidentRecords, APerformanceKeepsWhatWhereAndWhichPartFrom3558)
+{
+    incidentst incident;
+    fill(incident, INCIDENT_TYPE_PERFORMANCE);
+    const std::vector<uint8_t> bytes = incident_bytes(incident);
+    incidentst back;
+    ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, 3558); }));
+    EXPECT_EQ(back.performance->topic, 4);
+    EXPECT_EQ(back.performance->venue, 2);
+    EXPECT_EQ(back.performance->performers[0]->role, 3);
+    EXPECT_EQ(back.performance->performers[0]->part, 0);
+
+    // An older file ends the block after its six values: the details stay
+    // unset and the kind comes from the first performer.
+    const size_t details = 4 * 4 + 2 * 4 * incident.performance->performers.size();
+    const std::vector<uint8_t> older(bytes.begin(), bytes.end() - std::ptrdiff_t(details));
+    incidentst old_back;
+    bool all = false;
+    ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &f) { return old_back.read_file(f, 3557); }, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(old_back.performance->performance_kind, 1);
+    EXPECT_EQ(old_back.performance->topic, -1);
+    EXPECT_EQ(old_back.performance->performers[0]->role, -1);
 }

@@ -29,6 +29,11 @@ TEST(ItemListIds, ByTypeAndOutside)
     EXPECT_EQ(get_item_list_id(-1), 1);
     EXPECT_EQ(get_item_type_list(-1), nullptr);
     EXPECT_NE(get_item_type_list(ITEM_TYPE_BAR), nullptr);
+    // The world's list of a category is always a list: every item outside them.
+    EXPECT_EQ(&get_world_item_list(world.items, 80), &world.items.encased_items);
+    EXPECT_EQ(&get_world_item_list(world.items, 7), world.items.list(7));
+    EXPECT_EQ(&get_world_item_list(world.items, -1), &world.items.all_items);
+    EXPECT_EQ(&get_world_item_list(world.items, WORLD_ITEM_LIST_COUNT), &world.items.all_items);
 }
 
 class WorkOrderLists : public local_map_test {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "defs/converters/sphere_converters.h"
+#include "history/art_forms.h"
 #include "history/crime.h"
 #include "history/histfig.h"
 #include "history/incident.h"
@@ -191,6 +193,66 @@ TEST_F(IncidentStatements, CircumstancesTellTheIncident) {
   }
   world.incidents.clear();
   delete attack;
+}
+
+}  // namespace
+
+namespace {
+
+// Performances: who performed, whether the speaker saw it, what was told and
+// which part of the music the speaker took.
+TEST_F(IncidentStatements, APerformanceSaysWhoDidWhatAndWhatWasPerformed) {
+  musical_formst ballad;
+  ballad.id = 8;
+  ballad.name.has_name = true;
+  ballad.name.firstname = "ballad";
+  auto *voice = new musical_form_voicest();
+  voice->vocal_kind = 1;  // a singer
+  ballad.voices.push_back(voice);
+  world.musical_forms.push_back(&ballad);
+  speaker_.id = 70;
+  std::string sphere;
+  get_sphere_name(3, sphere);
+
+  struct casest {
+    int32_t kind, topic;
+    int32_t performer;  // -1 none
+    int32_t role, part;
+    bool seen, capitalise;
+    std::string said;
+  };
+  const casest cases[] = {
+      {0, -1, 1, 0, -1, false, true, "I told the story of history."},
+      {1, -1, 3, -1, -1, true, true, "I saw Domas recite a poem."},
+      {0, -1, -1, -1, -1, false, true, "The story of history was told."},
+      {0, -1, -1, -1, -1, false, false, "the story of history was told."},
+      {2, 8, 1, 0, 0, false, true, "I sang Ballad."},
+      {2, 8, 3, 0, 0, true, true, "I saw Domas perform Ballad."},
+      {2, -1, 2, 0, -1, false, true, "You performed music."},
+      {3, -1, 3, -1, -1, false, true, "Dance was performed."},
+      {3, -1, 1, 3, -1, false, true, "I danced dance."},
+      {5, 3, -1, -1, -1, true, true, "I saw a sermon on " + sphere + "."},
+      {4, 3, -1, -1, -1, false, false, "a sermon on Domas was preached."},
+  };
+  for (const casest &c : cases) {
+    incidentst incident;
+    incident.type = INCIDENT_TYPE_PERFORMANCE;
+    incident.performance = new incident_performancest();
+    incident.performance->performance_kind = c.kind;
+    incident.performance->topic = c.topic;
+    if (c.performer != -1) {
+      auto *entry = new incident_performer_entryst();
+      person(entry->performer, c.performer);
+      entry->role = c.role;
+      entry->part = c.part;
+      incident.performance->performers.push_back(entry);
+    }
+    if (c.seen) incident.witnesses.push_back(70);
+    std::string out;
+    append_incident_statement(speaker_, &listener_, out, &incident, nullptr, c.capitalise);
+    EXPECT_EQ(out, c.said) << "kind " << c.kind << " performer " << c.performer;
+  }
+  std::erase(world.musical_forms, &ballad);
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include "defs/world_raws.h"
 #include "defs/skills.h"
 #include "input/interface_key_ids.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "keepstead/game.h"
+#include "keepstead/play_screens/image_designer.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -153,7 +157,7 @@ void craft_menust::reset()
   reaction = nullptr;
   reagent_number = -1;
   count_left = 0;
-  for (craft_image_requestst *request : image_requests) delete request;
+  for (adventure_image_slotst *request : image_requests) delete request;
   image_requests.clear();
   image_index = -1;
   result_flags = 0;
@@ -348,13 +352,10 @@ void craft_menust::logic()
 {
   if (!open_flag) return;
   if (step == CRAFT_WAIT_FOR_IMAGE) {
-    if (!image_requests.empty()) {
-      request_next_image();
-      if (step != CRAFT_FINISHED) return;
-    } else {
-      close();
-      return;
-    }
+    // The designer is drawn and fed by the screen until the player is done.
+    if (game.main_interface.image_designer.open) return;
+    request_next_image();
+    if (step != CRAFT_FINISHED) return;
   }
   if (step == CRAFT_FINISHED) {
     if (!(result_flags & 1)) perform_reaction();
@@ -498,16 +499,16 @@ void craft_menust::butcher(int32_t tool_index)
 
 void craft_menust::prepare_image_requests()
 {
-  for (craft_image_requestst *request : image_requests) delete request;
+  for (adventure_image_slotst *request : image_requests) delete request;
   image_requests.clear();
   image_index = -1;
   if (reaction)
     for (const reaction_productst *product : reaction->products) {
       const auto *item = dynamic_cast<const reaction_product_itemst *>(product);
-      craft_image_requestst *request = nullptr;
+      adventure_image_slotst *request = nullptr;
       if (item && (item->item_type == ITEM_TYPE_STATUE || item->item_type == ITEM_TYPE_FIGURINE)) {
-        request = new craft_image_requestst;
-        request->product_token = item->code;
+        request = new adventure_image_slotst;
+        request->name = item->code;
       }
       image_requests.push_back(request);
     }
@@ -516,10 +517,23 @@ void craft_menust::prepare_image_requests()
 
 void craft_menust::request_next_image()
 {
-  // No image designer is offered by hand yet, so every request goes without
-  // a design and the work is done at once.
-  image_index = -1;
   step = CRAFT_FINISHED;
+  if (result_flags & 1) return;
+  int32_t next = image_index + 1;
+  while (next < int32_t(image_requests.size()) && !image_requests[size_t(next)]) ++next;
+  if (next >= int32_t(image_requests.size())) return;
+  const unitst *adventurer = craft_adventurer();
+  history_figurest *figure =
+      adventurer && adventurer->hist_figure_id != -1 ? world.history.find_figure(adventurer->hist_figure_id) : nullptr;
+  if (!figure) return;
+  image_index = next;
+  image_designer_requestst request;
+  request.named_slot = image_requests[size_t(next)];
+  request.figure = figure;
+  request.status = &result_flags;
+  request.flags = 1;
+  open_image_designer(game.main_interface.image_designer, IMAGE_DESIGNER_ADVENTURE_ACTION, request);
+  step = CRAFT_WAIT_FOR_IMAGE;
 }
 
 void craft_menust::perform_reaction()
@@ -527,12 +541,12 @@ void craft_menust::perform_reaction()
   unitst *adventurer = craft_adventurer();
   if (!adventurer || !reaction) return;
   std::vector<art_image_specst> subjects;
-  for (const craft_image_requestst *request : image_requests) {
+  for (const adventure_image_slotst *request : image_requests) {
     art_image_specst subject;
     if (request) subject = {request->image_kind, request->image_id, request->image_subid};
     subjects.push_back(subject);
   }
   perform_adventure_craft(*reaction, *adventurer, chosen_items, chosen_reagents, subjects);
-  for (craft_image_requestst *request : image_requests) delete request;
+  for (adventure_image_slotst *request : image_requests) delete request;
   image_requests.clear();
 }

@@ -12,18 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "adventure/adventure_image_slot.h"
 #include "ui/abstract_interface.h"
 
 struct itemst;
 struct reactionst;
 struct unitst;
 
-// One request per product of the chosen reaction: statues and figurines
-// carry their image, designed by the player where a designer is at hand.
-struct craft_image_requestst {
-  std::string product_token;
-  int32_t image_kind = -1, image_id = -1, image_subid = -1;
-};
 
 enum craft_menu_step : int32_t {
   CRAFT_CHOOSE_ACTION = 0,
@@ -51,7 +46,9 @@ struct craft_menust {
   const reactionst *reaction = nullptr;
   int32_t reagent_number = -1;
   int32_t count_left = 0;
-  std::vector<craft_image_requestst *> image_requests;  // owned; null for plain products
+  // One slot per product of the chosen reaction: statues and figurines carry
+  // the image the player designs for them, one after another.
+  std::vector<adventure_image_slotst *> image_requests;  // owned; null for plain products
   int32_t image_index = -1;
   int32_t result_flags = 0;  // bit 0: an image design was cancelled
   itemst *carcass = nullptr;
@@ -78,6 +75,9 @@ struct craft_menust {
 
   void butcher(int32_t tool_index);
   void prepare_image_requests();
+  // Opens the image designer on the next slot that needs an image; the step
+  // becomes CRAFT_FINISHED when none is left, the adventurer has no figure
+  // or the player gave up on a design.
   void request_next_image();
   void perform_reaction();
 

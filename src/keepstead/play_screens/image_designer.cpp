@@ -1,6 +1,8 @@
 #include "keepstead/work_order_details.h"
 #include "keepstead/play_screens/image_designer.h"
 
+#include "adventure/adventure_image_slot.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -18,6 +20,7 @@
 #include "history/creature_words.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/history_text_context.h"
 #include "history/identity.h"
 #include "history/language.h"
 #include "history/world_history.h"
@@ -236,7 +239,7 @@ void open_image_designer(image_designerst &designer, int32_t context, const imag
     title = "Image information for engraving";
   } else if (request.named_slot) {
     // An adventure action's slot begins with its name text.
-    title = "Image information for " + *static_cast<const std::string *>(request.named_slot);
+    title = "Image information for " + request.named_slot->name;
   } else {
     title = "Image information";
   }
@@ -534,6 +537,11 @@ void image_designerst::write_reference(int32_t kind, int32_t id, int32_t subid)
     request_job->art_spec_id = id;
     request_job->art_spec_subid = subid;
   }
+  if (request_named_slot) {
+    request_named_slot->image_kind = kind;
+    request_named_slot->image_id = id;
+    request_named_slot->image_subid = subid;
+  }
   open = 0;
 }
 
@@ -627,6 +635,15 @@ void image_designerst::refresh_hover_description()
   const size_t at = size_t(hover_index);
   std::string text;
   switch (mode) {
+    case IMAGE_MODE_RELATED_FIGURE:
+    case IMAGE_MODE_ADD_FIGURE:
+      if (const history_figurest *figure =
+              (mode == IMAGE_MODE_ADD_FIGURE ? figure_list : related_figure_list)[at]) {
+        history_text_contextst fresh;
+        init_history_text_context(fresh);
+        world.history.describe_figure(text, *figure, figure->global_id, fresh);
+      }
+      break;
     case IMAGE_MODE_RELATED_SITE:
       if (site_list[at]) text = describe_site_for_image(*site_list[at]);
       break;

@@ -19,6 +19,7 @@
 #include "keepstead/interface_panel.h"
 #include "ui/abstract_interface.h"
 
+struct adventure_image_slotst;
 struct artifact_recordst;
 struct engraving_image_choicest;
 struct historical_entityst;
@@ -75,7 +76,7 @@ struct image_designer_requestst {
   engraving_image_choicest *engraving = nullptr;
   historical_entityst *entity = nullptr;  // the group the image is made for
   art_imagest *existing_image = nullptr;  // edited in place
-  void *named_slot = nullptr;             // an adventure action's image slot
+  adventure_image_slotst *named_slot = nullptr;  // an adventure action's image slot
   history_figurest *figure = nullptr;     // whose known images "Existing image" offers
   int32_t *status = nullptr;              // bit 0 set when the player abandons
   int32_t flags = 0;                      // bit 0: warn before leaving unfinished
@@ -141,7 +142,7 @@ struct image_designerst : interface_panelst {
   engraving_image_choicest *request_engraving = nullptr;
   historical_entityst *request_entity = nullptr;
   art_imagest *request_existing_image = nullptr;
-  void *request_named_slot = nullptr;
+  adventure_image_slotst *request_named_slot = nullptr;
   history_figurest *request_figure = nullptr;
   int32_t *request_status = nullptr;
   int32_t request_flags = 0;

@@ -68,7 +68,7 @@ int32_t material_dye_color(int16_t mat_type, int32_t mat_index)
   return material ? material->powder_dye_color : -1;
 }
 
-void blend(int32_t a, int32_t b, int32_t out[7]) { find_mixed_colour_steps(world.raws.descriptors, a, b, out); }
+void blend(int32_t a, int32_t b, color_blend_resultst &out) { find_mixed_colour_steps(world.raws.descriptors, a, b, out); }
 
 void add_component(dye_color_recordst &record, int32_t mat_type, int32_t mat_index, uint8_t step, int32_t link)
 {
@@ -177,20 +177,20 @@ void dye_item(itemst &item, int16_t dye_mat_type, int32_t dye_mat_index, unitst 
     block->dye_colors = incoming;
   } else if (mode >= 0 && mode <= 6) {
     if (a != b) {
-      int32_t steps[7];
+      color_blend_resultst steps;
       blend(a, b, steps);
-      if (steps[mode] != -1) merge_record(block->dye_colors, incoming, (uint8_t)mode, steps[mode]);
+      if (steps.colors[mode] != -1) merge_record(block->dye_colors, incoming, (uint8_t)mode, steps.colors[mode]);
     }
   } else if (mode == DYE_MODE_RANDOM_BLEND) {
     if (random_draw() > 1073741823u && a != b) {
-      int32_t steps[7];
+      color_blend_resultst steps;
       blend(a, b, steps);
       std::vector<int32_t> usable;
       for (int32_t k = 0; k < 7; ++k)
-        if (steps[k] != -1 && steps[k] != a && steps[k] != b) usable.push_back(k);
+        if (steps.colors[k] != -1 && steps.colors[k] != a && steps.colors[k] != b) usable.push_back(k);
       if (!usable.empty()) {
         const int32_t k = usable.size() > 1 ? usable[random_below((uint32_t)usable.size())] : usable[0];
-        merge_record(block->dye_colors, incoming, (uint8_t)k, steps[k]);
+        merge_record(block->dye_colors, incoming, (uint8_t)k, steps.colors[k]);
       }
     }
   }
@@ -236,11 +236,11 @@ void complete_dye(jobst &job, buildingst *, unitst *dyer)
   int32_t mode = DYE_MODE_LAY_ON;
   if (b != e) {
     if (c == e) return;
-    int32_t steps[7];
+    color_blend_resultst steps;
     blend(c, b, steps);
     mode = -1;
     for (int32_t k = 0; k < 7 && mode == -1; ++k)
-      if (steps[k] == e) mode = k;
+      if (steps.colors[k] == e) mode = k;
     if (mode == -1) return;
   }
   dye_item(*target, dye->get_mat_type(), dye->get_mat_index(), dyer, &job, dye_record, mode);
@@ -281,11 +281,11 @@ void complete_mix_dye(jobst &job, buildingst *, unitst *)
                                         : material_dye_color(powders[i]->get_mat_type(), powders[i]->get_mat_index());
     if (colors[i] == -1) return;
   }
-  int32_t steps[7];
+  color_blend_resultst steps;
   blend(colors[0], colors[1], steps);
   int32_t s = -1;
   for (int32_t k = 6; k >= 0 && s == -1; --k)
-    if (steps[k] == wanted) s = k;
+    if (steps.colors[k] == wanted) s = k;
   if (s == -1) return;
 
   dye_color_recordst mixed = mixture_part(*powders[0]);

@@ -480,7 +480,7 @@ bool read_world_file_body(compressed_filest &file, int32_t file_version, std::st
          (!full || (read_world_tables(file) && read_generation_record(file, file_version))) &&
          read_artifacts_section(file) &&
          read_nemeses_section(file, file_version) && read_bodies(file, FIRST_COLLECTIONS, file_version) &&
-         read_incidents_section(file) && read_bodies(file, LATER_COLLECTIONS, file_version) &&
+         read_incidents_section(file, file_version) && read_bodies(file, LATER_COLLECTIONS, file_version) &&
          read_occupations_section(file, file_version) && read_bodies(file, LAST_COLLECTIONS, file_version);
     int8_t read_season = 0;
     ok = ok && file.read_byte(read_season) && file.read_int32(season_timer) && file.read_int32(season_count) &&

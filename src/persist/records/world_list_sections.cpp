@@ -91,7 +91,10 @@ void write_incidents_section(compressed_filest &file)
     for (const incidentst *incident : world.incidents) incident->write_file(file);
 }
 
-bool read_incidents_section(compressed_filest &file) { return read_each(file, world.incidents_saved, "incident"); }
+bool read_incidents_section(compressed_filest &file, int32_t file_version)
+{
+    return read_each(file, world.incidents_saved, "incident", file_version);
+}
 
 void write_entities_section(compressed_filest &file)
 {

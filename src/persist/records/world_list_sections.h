@@ -12,7 +12,7 @@ class compressed_filest;
 void write_schedules_section(compressed_filest &file);
 bool read_schedules_section(compressed_filest &file);
 void write_incidents_section(compressed_filest &file);
-bool read_incidents_section(compressed_filest &file);
+bool read_incidents_section(compressed_filest &file, int32_t file_version);
 void write_entities_section(compressed_filest &file);
 bool read_entities_section(compressed_filest &file, int32_t file_version);
 void write_occupations_section(compressed_filest &file);

@@ -14,6 +14,8 @@
 #include "defs/support/reaction_parts.h"
 #include "defs/world_raws.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "keepstead/play_screens/image_designer.h"
 #include "keepstead/report.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
@@ -143,6 +145,43 @@ TEST_F(CraftMenu, ReagentsAreChosenUntilTheirAmountIsMetAndTheWorkIsDoneAtOnce)
   }
   EXPECT_EQ(blocks, 1);
   EXPECT_EQ(boulders, 0) << "the stones went into the work";
+}
+
+// A statue waits for the image the player designs for it; giving up on the
+// design gives up on the work.
+TEST_F(CraftMenu, AStatueIsCarvedOnlyOnceItsImageIsChosen)
+{
+  image_designerst &designer = game.main_interface.image_designer;
+  adventurer.hist_figure_id = add_figure(700, "urist")->global_id;
+  reactionst &carve = add_reaction("CARVE", "");
+  add_item_reagent(carve, "stone", 1).item_type = ITEM_TYPE_BOULDER;
+  add_item_product(carve, ITEM_TYPE_STATUE, 1).code = "statue";
+  auto statues = [] {
+    int32_t n = 0;
+    for (const itemst *item : world.items.all_items) n += item->get_type() == ITEM_TYPE_STATUE;
+    return n;
+  };
+  for (const bool give_up : {false, true}) {
+    stone_here(1);
+    menu.open();
+    ASSERT_FALSE(menu.choose(1));
+    menu.choose(0);
+    ASSERT_EQ(menu.step, CRAFT_WAIT_FOR_IMAGE) << give_up;
+    ASSERT_TRUE(designer.open);
+    EXPECT_EQ(designer.context, IMAGE_DESIGNER_ADVENTURE_ACTION);
+    EXPECT_EQ(designer.title, "Image information for statue");
+    menu.logic();
+    EXPECT_TRUE(menu.open_flag) << "the menu waits while the designer shows";
+    if (give_up) designer.abandon();
+    else designer.write_reference(IMAGE_REF_FIGURE, 700, -1);
+    if (!give_up) {
+      EXPECT_EQ(menu.image_requests[0]->image_id, 700);
+    }
+    menu.logic();
+    EXPECT_FALSE(menu.open_flag);
+    EXPECT_EQ(statues(), 1) << give_up;
+  }
+  designer.reset();
 }
 
 }  // namespace

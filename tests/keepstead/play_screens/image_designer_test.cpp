@@ -7,8 +7,10 @@
 #include <string>
 
 #include "core/enabler.h"
+#include "core/game_mode.h"
 #include "history/art_image.h"
 #include "history/entity.h"
+#include "history/histfig.h"
 #include "history/world_site.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/engraving_image_choice.h"
@@ -336,3 +338,27 @@ TEST(EngravingImageChoices, OnePerTileMadeWhenFirstAskedFor)
 }
 
 }  // namespace
+
+// A figure under the mouse is told by its short biography.
+TEST_F(ImageDesigner, AHoveredFigureIsDescribed)
+{
+  history_figurest figure;
+  figure.global_id = 3;
+  figure.gender = 0;
+  figure.birth_year = 0;
+  const int32_t saved_mode = gamemode;
+  gamemode = GAMEMODE_KEEPSTEAD;  // told in the present while in play
+  open_for_engraving();
+  designer.mode = IMAGE_MODE_ADD_FIGURE;
+  designer.figure_list = {&figure};
+  designer.hover_width = 70;
+  designer.hover_index = 0;
+  designer.refresh_hover_description();
+  std::string text;
+  for (const std::string *line : designer.hover_lines) text += *line + " ";
+  EXPECT_EQ(text.rfind("This nameless being is a creature.", 0), 0u) << text;
+  designer.figure_list = {nullptr};
+  designer.refresh_hover_description();
+  EXPECT_TRUE(designer.hover_lines.empty());
+  gamemode = saved_mode;
+}
