@@ -3,11 +3,15 @@
 // and two metals), one logic call of a running search (the 20 ms slice plus
 // one square), the neighbour search over a 257 x 257 world with 300 site
 // governments and its cached repeat, and the recommended-square search of
-// the constructor. Times are wall-clock.
+// the constructor, over the plain forest world and over a varied one with
+// sea, mountains, rivers and sites where no square is excellent enough to end
+// the search early. Times are wall-clock.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
+#include "core/random.h"
 #include "defs/entity_raw.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
@@ -206,6 +210,80 @@ void BM_RecommendedSquareSearch(benchmark::State &state)
   delete data;
 }
 BENCHMARK(BM_RecommendedSquareSearch)->Unit(benchmark::kMillisecond);
+
+// Land rising from the sea to mountains in long bands, random climate, a
+// river every ninth row and a dozen sites; its columns hold no ore, so no
+// square scores high enough to end the search early.
+world_datast *make_varied_world(int32_t w, int32_t h)
+{
+  auto *data = new world_datast();
+  data->allocate(w, h);
+  push_random_seed(2);
+  for (int32_t x = 0; x < w; ++x)
+    for (int32_t y = 0; y < h; ++y) {
+      int16_t *v = data->square(x, y).values;
+      v[WORLD_SQUARE_ELEVATION] = int16_t(90 + std::abs(((x * 2 + y) % 140) - 70) + int32_t(random_below(3)));
+      v[WORLD_SQUARE_TEMPERATURE] = int16_t(-20 + int32_t(random_below(100)));
+      v[WORLD_SQUARE_RAINFALL] = int16_t(45 + random_below(55));
+      v[WORLD_SQUARE_DRAINAGE] = int16_t(random_below(100));
+      v[WORLD_SQUARE_SAVAGERY] = int16_t(random_below(70));
+      v[WORLD_SQUARE_EVILNESS] = int16_t(random_below(40));
+      v[WORLD_SQUARE_VEGETATION] = int16_t(random_below(100));
+    }
+  data->build_regions();
+  data->edge_seeds.make(w, h);
+  for (int32_t row = 3; row < h - 3; row += 9) {
+    auto *river = new world_riverst();
+    for (int32_t x = 2; x < w - 2; ++x) {
+      river->path_x.push_back(int16_t(x));
+      river->path_y.push_back(int16_t(row + (x / 11) % 2));
+      river->flow.push_back(1000 + 300 * x);
+      river->crossing.push_back(int16_t(2 + random_below(12)));
+      river->water_level.push_back(100);
+      data->square(x, row + (x / 11) % 2).flags.set_flag(WORLD_SQUARE_HAS_RIVER);
+    }
+    river->end_x = int16_t(w - 2);
+    river->end_y = river->path_y.back();
+    data->rivers.push_back(river);
+  }
+  for (int32_t k = 0; k < 12; ++k) {
+    auto *site = new world_sitest();
+    site->id = k;
+    site->type = int16_t(k % 3 == 0 ? 2 : 5);
+    site->pos_x = int16_t(random_below(uint32_t(w)));
+    site->pos_y = int16_t(random_below(uint32_t(h)));
+    site->global_x1 = site->pos_x * 16 + 5, site->global_x2 = site->global_x1 + 4;
+    site->global_y1 = site->pos_y * 16 + 5, site->global_y2 = site->global_y1 + 4;
+    data->sites.push_back(site);
+    data->square(site->pos_x, site->pos_y).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  }
+  data->rebuild_square_index(false);
+  pop_random_generator();
+  auto *column = new world_geo_biomest();
+  for (int32_t k = 0; k < 8; ++k) {
+    auto *layer = new world_geo_layerst();
+    layer->type = int16_t(k < 2 ? 0 : 1 + k % 4);
+    layer->top = int16_t(-10 * k);
+    layer->bottom = int16_t(layer->top - 9);
+    column->layers.push_back(layer);
+  }
+  data->geo_biomes.push_back(column);
+  return data;
+}
+
+void BM_RecommendedSquareSearchVaried(benchmark::State &state)
+{
+  world_datast *data = make_varied_world(257, 257);
+  for (auto _ : state) {
+    recommended_squaresst kept = find_recommended_squares(*data, nullptr);
+    benchmark::DoNotOptimize(kept.best_score);
+    delete_all_region_details(*data);
+  }
+  for (world_sitest *site : data->sites) delete site;
+  data->sites.clear();
+  delete data;
+}
+BENCHMARK(BM_RecommendedSquareSearchVaried)->Unit(benchmark::kMillisecond);
 
 void BM_TerrainScoring(benchmark::State &state)
 {
