@@ -5,13 +5,22 @@
 // governments and its cached repeat, and the recommended-square search of
 // the constructor, over the plain forest world and over a varied one with
 // sea, mountains, rivers and sites where no square is excellent enough to end
-// the search early. Times are wall-clock.
+// the search early, and over a 257 x 257 world made by the world generator
+// from the shipped base content. Times are wall-clock.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "base_content.h"
+
+#include "core/paths.h"
 #include "core/random.h"
+#include "defs/loading/definition_driver.h"
 #include "defs/entity_raw.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
@@ -22,6 +31,8 @@
 #include "world/world.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_gen_params.h"
+#include "worldgen/world_gen_state.h"
 #include "worldgen/world_geography.h"
 
 namespace {
@@ -297,5 +308,45 @@ void BM_TerrainScoring(benchmark::State &state)
   delete data;
 }
 BENCHMARK(BM_TerrainScoring)->Unit(benchmark::kMillisecond);
+
+// Steps 1 to 8 of the world generator with its default parameters and fixed
+// seeds, over the shipped base content; the world is left in the world
+// object.
+world_datast *generate_world(int32_t side)
+{
+  namespace fs = std::filesystem;
+  const fs::path source = DV_SOURCE_DIR;
+  const fs::path pref = fs::temp_directory_path() / ("dv_bench_embark_" + std::to_string(::getpid()));
+  set_path_roots(source, pref);
+  const bool loaded = load_world_definitions(base_content_sets(source));
+  set_path_roots({}, {});
+  fs::remove_all(pref);
+  if (!loaded) return nullptr;
+  world_gen_param_setst params;
+  params.dim_x = params.dim_y = side;
+  params.set_defaults();
+  params.seed = "benchmark seed";
+  params.history_seed = params.name_seed = params.creature_seed = "benchmark";
+  params.use_seed = params.use_history_seed = params.use_name_seed = params.use_creature_seed = 1;
+  world.worldgen.start_generation(params);
+  while (world.worldgen.step >= 1 && world.worldgen.step <= 8)
+    handle_world_generation_result(run_world_generation_step(*world.world_data));
+  return world.world_data;
+}
+
+void BM_RecommendedSquareSearchGenerated(benchmark::State &state)
+{
+  world_datast *data = generate_world(257);
+  if (!data) {
+    state.SkipWithError("the base content did not load");
+    return;
+  }
+  for (auto _ : state) {
+    recommended_squaresst kept = find_recommended_squares(*data, nullptr);
+    benchmark::DoNotOptimize(kept.best_score);
+    delete_all_region_details(*data);
+  }
+}
+BENCHMARK(BM_RecommendedSquareSearchGenerated)->Unit(benchmark::kMillisecond);
 
 }  // namespace
