@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
+#include "core/random.h"
 #include "defs/inorganic_raw.h"
 #include "defs/world_raws.h"
 #include "screens/start_site_layers.h"
@@ -113,6 +115,82 @@ bool shallow_ore(const world_datast &data, int32_t x, int32_t y)
   return false;
 }
 
+// Whether any layer or vein of the square's column is of a stone that can
+// count as a metal source or as flux in the rectangle's tally; more than the
+// tally reads, never less.
+bool column_may_hold_metal_or_flux(const world_datast &data, int32_t x, int32_t y)
+{
+  const int32_t index = data.square(x, y).geo_biome_index;
+  if (index < 0 || size_t(index) >= data.geo_biomes.size() || !data.geo_biomes[size_t(index)]) return false;
+  const std::vector<inorganic_rawst *> &list = world.raws.inorganics.inorganics;
+  auto counts = [&](int32_t material) {
+    if (material < 0 || size_t(material) >= list.size() || !list[size_t(material)]) return false;
+    const inorganic_rawst &stone = *list[size_t(material)];
+    const std::vector<std::string> &classes = stone.material.reaction_class;
+    return !stone.smelt_inorganic.index.empty() || std::find(classes.begin(), classes.end(), "FLUX") != classes.end();
+  };
+  for (const world_geo_layerst *layer : data.geo_biomes[size_t(index)]->layers) {
+    if (!layer) continue;
+    if (counts(layer->material)) return true;
+    for (int32_t vein : layer->vein_material)
+      if (counts(vein)) return true;
+  }
+  return false;
+}
+
+// A candidate whose region details cannot hold anything that changes the
+// placement: the square carries no river (so its details are laid without
+// one), and it and its neighbours, whose ground its tiles take, are ordinary
+// land without sites, all wanted or all unwanted by the mask. Every
+// placement then scores alike, so the placement search draws exactly once
+// among all of them, whatever the details hold. The best score and class its
+// rectangle could reach are given for the rating's bound.
+struct plain_candidatest {
+  int32_t best_bonus = 0, best_class = 0;
+};
+bool plain_candidate(const world_datast &data, int32_t x, int32_t y, const uint8_t *biome_mask,
+                     plain_candidatest &out)
+{
+  if (data.flag(x, y, WORLD_SQUARE_HAS_RIVER) || data.flag(x, y, WORLD_SQUARE_IS_LAKE) ||
+      data.value(x, y, WORLD_SQUARE_ELEVATION) < 100)
+    return false;
+  if (biome_mask) {
+    if (biome_mask[0]) return false;
+    for (int32_t b = 27; b <= 29; ++b)
+      if (biome_mask[b]) return false;
+    for (int32_t b = 36; b <= 41; ++b)
+      if (biome_mask[b]) return false;
+  }
+  bool trees = false, mountains = false, metal = false;
+  int32_t wanted = -1;
+  for (int32_t dx = -1; dx <= 1; ++dx)
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      const int32_t sx = std::clamp(x + dx, 0, data.width - 1), sy = std::clamp(y + dy, 0, data.height - 1);
+      if (!ordinary_land(data, sx, sy) || data.flag(sx, sy, WORLD_SQUARE_HAS_SITE)) return false;
+      const int32_t biome = data.get_biome_type(sx, sy);
+      if (biome_mask) {
+        const int32_t w = biome_mask[biome] != 0;
+        if (wanted >= 0 && w != wanted) return false;
+        wanted = w;
+      }
+      trees = trees || tree_biome(biome);
+      mountains = mountains || biome == 0;
+      metal = metal || column_may_hold_metal_or_flux(data, sx, sy);
+    }
+  // No river tile: the rating's river terms are 0.
+  const int32_t m = mountains ? 8 : 0, t = trees ? 8 : 0, ms = metal ? 100 : 0, md = metal ? 100 : 0;
+  out.best_bonus = (metal ? 50 : 0) + ((m + t) * 25 + ms) * 2 + md - (t == 0 ? 20000 : 0);
+  out.best_class = (t >= 4 ? 3 : 0) + (m >= 2 ? 1 : 0);
+  return true;
+}
+
+// Whether no score up to `score` with a class up to `rating_class` can
+// replace or join the kept squares.
+bool cannot_change(const recommended_squaresst &kept, int32_t score, int32_t rating_class)
+{
+  return score < kept.best_score && (score <= 1000 || rating_class <= kept.best_class);
+}
+
 bool river_on_tile(const region_detailsst &d, int32_t e, int32_t g)
 {
   return d.river_y_start[e][g] != -30000 || d.river_y_start[e][g + 1] != -30000 || d.river_x_start[e][g] != -30000 ||
@@ -186,6 +264,16 @@ recommended_squaresst find_recommended_squares(world_datast &data, const uint8_t
         if (!candidate) continue;
         const int32_t terrain = candidate_terrain_score(data, x, y);
         if (terrain < 1 || terrain + 1500 < kept.best_score) continue;
+        // A square that cannot win is not worked out when its placement's one
+        // draw is known: that draw is still made, so every later square
+        // places its rectangle as before. (Its generator, two deep, must not
+        // share a buffer with the one drawn from.)
+        plain_candidatest plain;
+        if (mt_virtual_buffer + 2 < MT_GENERATOR_COUNT && plain_candidate(data, x, y, biome_mask, plain) &&
+            cannot_change(kept, terrain + plain.best_bonus, plain.best_class) && !find_region_details(data, x, y)) {
+          random_below(13 * 13);
+          continue;
+        }
         const region_detailsst *details = get_region_details(data, x, y, false, false);
         int16_t rx = 0, ry = 0;
         bool found = false;

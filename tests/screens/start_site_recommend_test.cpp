@@ -2,6 +2,8 @@
 // climate score and the rule that keeps candidates.
 #include <gtest/gtest.h>
 
+#include "core/random.h"
+#include "defs/geology_vocab.h"
 #include "screens/start_site_recommend.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
@@ -130,6 +132,74 @@ TEST(StartSiteRecommend, AReclaimableSiteNearbyCosts)
   data.reclaim_site_x = {6, 7};
   data.reclaim_site_y = {4, 4};  // two and three away
   EXPECT_EQ(candidate_terrain_score(data, 4, 4), alone - 300 - 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Forest land whose climate varies square by square, with one layer column,
+// so that many squares come close to the best and each placement is drawn
+// among tied positions; a mountain, a river square and a site stand in it.
+void make_rolling_forest(world_datast &data, bool with_mountain)
+{
+  data.allocate(41, 41);
+  auto *column = new world_geo_biomest();
+  for (int16_t kind : {0, 0, 1, 1, 2, 3}) {
+    auto *layer = new world_geo_layerst();
+    layer->type = kind;
+    layer->top = int16_t(-10 * int16_t(column->layers.size()));
+    layer->bottom = int16_t(layer->top - 9);
+    column->layers.push_back(layer);
+  }
+  data.geo_biomes.push_back(column);
+  for (int32_t x = 0; x < 41; ++x)
+    for (int32_t y = 0; y < 41; ++y) {
+      data.value(x, y, WORLD_SQUARE_ELEVATION) = int16_t(100 + (x * 7 + y * 3) % 49);
+      data.value(x, y, WORLD_SQUARE_TEMPERATURE) = int16_t(20 + (x + y) % 30);
+      data.value(x, y, WORLD_SQUARE_RAINFALL) = int16_t(40 + (x * y) % 50);
+      data.value(x, y, WORLD_SQUARE_DRAINAGE) = 50;
+      data.value(x, y, WORLD_SQUARE_SAVAGERY) = int16_t((x * 13) % 100);
+    }
+  if (with_mountain) data.value(9, 30, WORLD_SQUARE_ELEVATION) = 160;
+  data.square(25, 12).flags.set_flag(WORLD_SQUARE_HAS_RIVER);
+  data.square(18, 18).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+}
+
+// The search skips the details of squares that cannot win; the squares it
+// keeps, their score and the draws it leaves for what follows stay those of
+// working every candidate out.
+TEST(StartSiteRecommend, TheSearchKeepsItsChoicesAndItsDraws)
+{
+  uint8_t forest[BIOME_TYPE_COUNT] = {};
+  for (int32_t b = 12; b <= 17; ++b) forest[b] = 1;
+  struct casest {
+    bool mountain, forest_only;
+    int32_t score, rating_class, x, y;
+    uint32_t next_draw;
+  };
+  // Worked out square by square before the search learnt to skip.
+  const casest cases[] = {
+      {false, false, 776, 3, 4, 28, 1233086319u},
+      {false, true, 897, 3, 25, 12, 34132641u},  // the river square
+      {true, false, 1645, 3, 9, 30, 3644103101u},
+      {true, true, 1645, 3, 9, 30, 235615441u},
+  };
+  for (const casest &c : cases) {
+    SCOPED_TRACE(testing::Message() << "mountain " << c.mountain << " forest only " << c.forest_only);
+    world_datast data;
+    make_rolling_forest(data, c.mountain);
+    push_random_seed(5);
+    const recommended_squaresst kept = find_recommended_squares(data, c.forest_only ? forest : nullptr);
+    const uint32_t next = mt_genrand();
+    pop_random_generator();
+    EXPECT_EQ(kept.best_score, c.score);
+    EXPECT_EQ(kept.best_class, c.rating_class);
+    EXPECT_EQ(kept.x, std::vector<int32_t>{c.x});
+    EXPECT_EQ(kept.y, std::vector<int32_t>{c.y});
+    EXPECT_EQ(next, c.next_draw);  // the same draws were made
+    delete_all_region_details(data);
+  }
 }
 
 }  // namespace

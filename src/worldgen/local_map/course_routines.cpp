@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/random.h"
 #include "world/line_of_sight.h"
@@ -16,6 +17,26 @@ const point_bufferst &laid_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
 {
   compute_line_3d(world, x0, y0, 0, x1, y1, 0);
   return world.path_state.points();
+}
+
+// The sines and cosines of the arc's angles, each angle reached by the same
+// running sum the walk takes, so that a lookup gives exactly the value the
+// walk would work out; the walk asks them by the thousand for every arc.
+struct arc_anglest {
+  std::vector<double> sine, cosine;
+  arc_anglest()
+  {
+    for (double a = 0.0; a <= M_PI; a += 0.001) {
+      sine.push_back(std::sin(a));
+      cosine.push_back(std::cos(a));
+    }
+  }
+};
+
+const arc_anglest &arc_angles()
+{
+  static const arc_anglest angles;
+  return angles;
 }
 
 }  // namespace
@@ -116,16 +137,18 @@ void quarter_ellipse_points(const world_datast *data, std::vector<int16_t> &xs, 
   ys.push_back(int16_t(ya));
   // The arc reaches its end by a quarter turn; the angle is stopped once it
   // passes a half turn so that rounding can never keep the walk going.
-  for (double a = 0.0; xs.back() != xb || ys.back() != yb; a += 0.001) {
+  const arc_anglest &angles = arc_angles();
+  const size_t steps = angles.sine.size();
+  for (size_t k = 0; xs.back() != xb || ys.back() != yb; ++k) {
     int32_t px = 0, py = 0;
-    if (a > M_PI) {
+    if (k >= steps) {
       px = xb, py = yb;
     } else if (from_west_side) {
-      px = int32_t(xa + std::sin(a) * (dx + 0.5));
-      py = int32_t(yb - std::cos(a) * dy);
+      px = int32_t(xa + angles.sine[k] * (dx + 0.5));
+      py = int32_t(yb - angles.cosine[k] * dy);
     } else {
-      px = int32_t(xb - std::cos(a) * dx);
-      py = int32_t(ya + std::sin(a) * (dy + 0.5));
+      px = int32_t(xb - angles.cosine[k] * dx);
+      py = int32_t(ya + angles.sine[k] * (dy + 0.5));
     }
     if (px != xs.back() || py != ys.back()) {
       xs.push_back(int16_t(px));

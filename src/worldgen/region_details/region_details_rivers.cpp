@@ -381,15 +381,17 @@ struct river_stagest {
 
   void shape_banks(region_rivers_resultst &result)
   {
-    // The highest crossing level of each tile's four edges, NO_CROSSING for
-    // a tile no river crosses: every pass below asks it of a tile many times.
+    // The highest crossing level of each tile's four edges, NOT_CROSSED
+    // (below every level and elevation) for a tile no river crosses: every
+    // pass below asks it of a tile many times.
+    constexpr int32_t NOT_CROSSED = -40000;
     int32_t crossing[16][16];
     bool any_crossing = false;
     for (int32_t tx = 0; tx < 16; ++tx)
       for (int32_t ty = 0; ty < 16; ++ty) {
         int32_t v = 0;
         const bool crossed = tile_has_crossing(tx, ty, v);
-        crossing[tx][ty] = crossed ? v : NO_CROSSING;
+        crossing[tx][ty] = crossed ? v : NOT_CROSSED;
         any_crossing = any_crossing || crossed;
       }
     // Most squares no river crosses: their elevations stand and only the
@@ -407,35 +409,52 @@ struct river_stagest {
         }
       return;
     }
-    int16_t bank[16][16];
-    for (auto &column : bank) std::fill(std::begin(column), std::end(column), NO_CROSSING);
+    // The highest crossing within one tile of each tile (NOT_CROSSED where
+    // none is), by rows and then by columns.
+    int32_t row_high[16][16], near_high[16][16];
     for (int32_t tx = 0; tx < 16; ++tx)
       for (int32_t ty = 0; ty < 16; ++ty) {
-        if (crossing[tx][ty] == NO_CROSSING) continue;
-        const int32_t v = std::max(crossing[tx][ty], 99);
-        for (int32_t ox = -1; ox <= 1; ++ox)
-          for (int32_t oy = -1; oy <= 1; ++oy)
-            if (inside(tx + ox, ty + oy)) {
-              int16_t &b = bank[tx + ox][ty + oy];
-              if (b == NO_CROSSING || b < v) b = int16_t(v);
-            }
+        int32_t v = crossing[tx][ty];
+        if (tx > 0) v = std::max(v, crossing[tx - 1][ty]);
+        if (tx < 15) v = std::max(v, crossing[tx + 1][ty]);
+        row_high[tx][ty] = v;
       }
     for (int32_t tx = 0; tx < 16; ++tx)
-      for (int32_t ty = 0; ty < 16; ++ty) r.elevation_work[tx][ty] = r.elevation[tx][ty];
+      for (int32_t ty = 0; ty < 16; ++ty) {
+        int32_t v = row_high[tx][ty];
+        if (ty > 0) v = std::max(v, row_high[tx][ty - 1]);
+        if (ty < 15) v = std::max(v, row_high[tx][ty + 1]);
+        near_high[tx][ty] = v;
+      }
+    // A bank is a tile beside a crossing, raised to the highest crossing
+    // beside it (and to the water line).
+    int32_t bank[16][16];
+    for (int32_t tx = 0; tx < 16; ++tx)
+      for (int32_t ty = 0; ty < 16; ++ty)
+        bank[tx][ty] = near_high[tx][ty] == NOT_CROSSED ? NOT_CROSSED : std::max(near_high[tx][ty], 99);
+    // Every other tile sinks toward the lowest bank near it: halfway toward
+    // a bank beside it, a quarter of the way toward one two tiles off. The
+    // lowest bank gives the lowest value, so only it is sought.
+    constexpr int32_t NO_BANK = 1 << 30;
     for (int32_t tx = 0; tx < 16; ++tx)
       for (int32_t ty = 0; ty < 16; ++ty) {
-        const int32_t b = bank[tx][ty];
-        if (b == NO_CROSSING) continue;
-        r.elevation_work[tx][ty] = int16_t(b);
+        if (bank[tx][ty] != NOT_CROSSED) {
+          r.elevation_work[tx][ty] = int16_t(bank[tx][ty]);
+          continue;
+        }
+        const int32_t e = r.elevation[tx][ty];
+        int32_t beside = NO_BANK, two_off = NO_BANK;
         for (int32_t ox = -2; ox <= 2; ++ox)
           for (int32_t oy = -2; oy <= 2; ++oy) {
             const int32_t nx = tx + ox, ny = ty + oy;
-            if (!inside(nx, ny) || bank[nx][ny] != NO_CROSSING) continue;
-            const int32_t e = r.elevation[nx][ny];
-            const bool near = std::abs(ox) <= 1 && std::abs(oy) <= 1;
-            const int32_t value = near ? (e + b) / 2 : (3 * e + b) / 4;
-            r.elevation_work[nx][ny] = int16_t(std::min<int32_t>(r.elevation_work[nx][ny], value));
+            if (!inside(nx, ny) || bank[nx][ny] == NOT_CROSSED) continue;
+            int32_t &lowest = std::abs(ox) <= 1 && std::abs(oy) <= 1 ? beside : two_off;
+            lowest = std::min(lowest, bank[nx][ny]);
           }
+        int32_t value = e;
+        if (beside != NO_BANK) value = std::min(value, (e + beside) / 2);
+        if (two_off != NO_BANK) value = std::min(value, (3 * e + two_off) / 4);
+        r.elevation_work[tx][ty] = int16_t(value);
       }
     point_biomesst biomes(data, r);
     int32_t summit = -30001;
@@ -443,11 +462,7 @@ struct river_stagest {
       for (int32_t tx = 0; tx < 16; ++tx) {
         const bool inner = tx >= 1 && tx <= 14 && ty >= 1 && ty <= 14;
         if (!(reached_water && inner && r.elevation[tx][ty] < 99)) r.elevation[tx][ty] = r.elevation_work[tx][ty];
-        int32_t highest = r.elevation[tx][ty];
-        for (int32_t ox = -1; ox <= 1; ++ox)
-          for (int32_t oy = -1; oy <= 1; ++oy)
-            if (inside(tx + ox, ty + oy) && crossing[tx + ox][ty + oy] != NO_CROSSING)
-              highest = std::max(highest, crossing[tx + ox][ty + oy]);
+        const int32_t highest = std::max<int32_t>(r.elevation[tx][ty], near_high[tx][ty]);
         // Only a tile a nearby crossing would raise needs its biome: the
         // frozen and watery ones keep their level.
         if (highest > r.elevation[tx][ty]) {

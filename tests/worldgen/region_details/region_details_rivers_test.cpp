@@ -112,3 +112,32 @@ TEST(RegionDetailsRivers, RiversEndingInASquareJoinItUnlessItIsTheHead)
 }
 
 }  // namespace
+
+namespace {
+
+// The banks a river shapes and the bends it takes, pinned as they were
+// before the bank shaping and the bends were made faster: the tiles beside a
+// crossing rise to its water, the tiles near them sink toward the lowest
+// bank.
+TEST(RegionDetailsRivers, BanksAndBendsKeepTheirShape)
+{
+  world_datast data;
+  river_world(data, true);
+  const uint32_t elevations[4] = {2357699027u, 2482037248u, 2886150879u, 857705636u};
+  const uint32_t crossings[4] = {956840897u, 655260522u, 781467062u, 66664229u};
+  for (int32_t x = 0; x < 4; ++x) {
+    SCOPED_TRACE(x);
+    const region_detailsst *r = get_region_details(data, x, 1, false, false);
+    uint32_t elevation = 0, crossing = 0;
+    for (int32_t i = 0; i < 16; ++i)
+      for (int32_t j = 0; j < 16; ++j) elevation = elevation * 31u + uint32_t(r->elevation[i][j] + 1000);
+    for (int32_t i = 0; i < 16; ++i)
+      for (int32_t j = 0; j <= 16; ++j)
+        crossing = crossing * 31u + uint32_t(r->river_y_start[i][j] + 40000) + uint32_t(r->river_x_start[j][i] + 40000);
+    EXPECT_EQ(elevation, elevations[x]);
+    EXPECT_EQ(crossing, crossings[x]);
+  }
+  delete_all_region_details(data);
+}
+
+}  // namespace
