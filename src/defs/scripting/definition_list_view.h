@@ -46,23 +46,32 @@ void push_record_list_view(lua_State *state, const void *list, const record_list
 // Pushes nil: what a view shows for an empty slot of its list.
 void push_lua_nil_entry(lua_State *state);
 
+// How a view reaches a list of owned records (a vector of pointers, empty
+// slots null): its size and one entry shown by `Push`.
+template <class T, void (*Push)(const T &, lua_State *)>
+struct owned_list_accessst {
+  static size_t size(const void *list) { return static_cast<const std::vector<T *> *>(list)->size(); }
+  static void push(lua_State *state, const void *list, size_t index)
+  {
+    const T *entry = (*static_cast<const std::vector<T *> *>(list))[index];
+    if (entry)
+      Push(*entry, state);
+    else
+      push_lua_nil_entry(state);
+  }
+};
+
 // The kind of a list of owned definitions that carry a `token`, indexed by
 // number or token, each entry shown by `Push`.
 template <class T, void (*Push)(const T &, lua_State *)>
 const record_list_kindst &token_list_kind()
 {
-  using list_type = std::vector<T *>;
+  using access = owned_list_accessst<T, Push>;
   static const record_list_kindst kind = {
-      [](const void *list) { return static_cast<const list_type *>(list)->size(); },
-      [](lua_State *state, const void *list, size_t index) {
-        const T *entry = (*static_cast<const list_type *>(list))[index];
-        if (entry)
-          Push(*entry, state);
-        else
-          push_lua_nil_entry(state);
-      },
+      access::size,
+      access::push,
       [](const void *list, std::string_view token) -> int64_t {
-        const list_type &entries = *static_cast<const list_type *>(list);
+        const std::vector<T *> &entries = *static_cast<const std::vector<T *> *>(list);
         for (size_t i = 0; i < entries.size(); ++i)
           if (entries[i] && entries[i]->token == token) return int64_t(i);
         return -1;
@@ -76,17 +85,7 @@ const record_list_kindst &token_list_kind()
 template <class T, void (*Push)(const T &, lua_State *)>
 const record_list_kindst &number_list_kind()
 {
-  using list_type = std::vector<T *>;
-  static const record_list_kindst kind = {
-      [](const void *list) { return static_cast<const list_type *>(list)->size(); },
-      [](lua_State *state, const void *list, size_t index) {
-        const T *entry = (*static_cast<const list_type *>(list))[index];
-        if (entry)
-          Push(*entry, state);
-        else
-          push_lua_nil_entry(state);
-      },
-      nullptr,
-  };
+  using access = owned_list_accessst<T, Push>;
+  static const record_list_kindst kind = {access::size, access::push, nullptr};
   return kind;
 }
