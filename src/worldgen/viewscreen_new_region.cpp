@@ -404,6 +404,8 @@ void viewscreen_new_regionst::logic()
     std::string error;
     if (export_world(state.save_folder, "", error)) gamelog_write("Command Line: World exported.");
     state.step = WORLD_GEN_STEP_DONE + 1;  // exported once
+    // Nothing plays this world here: the next generation starts from a clear one.
+    game.reset_game_state(0);
     this->state = VIEWSCREEN_REMOVE;
     return;
   }
