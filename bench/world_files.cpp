@@ -1,7 +1,8 @@
 // The world data section of a 257x257 world (allocated squares, no generated
 // detail), written and read back through a raw stream (compressed:0) and a
 // deflating one (compressed:1); the whole world file of that world written
-// and adopted back; the region update's fourteen days; a 3x3 embark-tile
+// and adopted back; the staged export of that world with 20,000 historical
+// figures, stage by stage; the region update's fourteen days; a 3x3 embark-tile
 // site with 5,000 items written to its site file and read back; and the load
 // fix-ups over 2,000 map blocks.
 
@@ -9,11 +10,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "core/compressed_file.h"
 #include "core/game_mode.h"
+#include "core/paths.h"
 #include "core/version.h"
 #include "keepstead/game.h"
 #include "persist/records/raw_characterisation.h"
@@ -21,6 +25,8 @@
 #include "persist/records/world_file.h"
 #include "persist/load/load_fixups.h"
 #include "persist/site_files.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "objects/building_handler.h"
 #include "objects/item.h"
@@ -28,6 +34,7 @@
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
+#include "persist/save/world_export.h"
 #include "persist/save_headers.h"
 #include "ui/viewscreen.h"
 #include "world/calendar.h"
@@ -118,6 +125,74 @@ void BM_WorldFileRoundTrip(benchmark::State &state)
     game.reset_game_state(0);
 }
 BENCHMARK(BM_WorldFileRoundTrip)->Unit(benchmark::kMillisecond);
+
+// The export writes into save/<folder> under a scratch root of its own.
+struct scratch_rootst {
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("dv_bench_export_" + std::to_string(::getpid()));
+    scratch_rootst()
+    {
+        std::filesystem::create_directories(root / "pref");
+        set_path_roots(root, root / "pref");
+    }
+    ~scratch_rootst()
+    {
+        set_path_roots({}, {});
+        std::filesystem::remove_all(root);
+    }
+};
+
+constexpr int32_t EXPORT_FIGURES = 20000;
+
+// The whole export, one stage per call as the export screen runs it. The
+// time is the whole export's; the counters give the slowest stage (other
+// than the unit offload, which takes one unit per call) and its time, and
+// the offload's calls.
+void BM_ExportWorld(benchmark::State &state)
+{
+    scratch_rootst roots;
+    double slowest_ms = 0.0, offload_ms = 0.0;
+    int32_t slowest_stage = -1;
+    int64_t offload_calls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        make_world();
+        world.history.figures.reserve(EXPORT_FIGURES);
+        for (int32_t i = 0; i < EXPORT_FIGURES; ++i) {
+            auto *figure = new history_figurest();
+            figure->global_id = i;
+            world.history.figures.push_back(figure);
+        }
+        world_export_stagest progress;
+        progress.folder = "region1";
+        state.ResumeTiming();
+        std::string error;
+        while (progress.stage < EXPORT_STAGE_DONE) {
+            const int32_t stage = progress.stage;
+            const auto start = std::chrono::steady_clock::now();
+            if (!run_world_export_stage(progress, error)) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (stage == EXPORT_STAGE_OFFLOAD_UNITS) {
+                offload_ms = std::max(offload_ms, ms);
+                ++offload_calls;
+            } else if (ms > slowest_ms) {
+                slowest_ms = ms;
+                slowest_stage = stage;
+            }
+        }
+        state.PauseTiming();
+        game.reset_game_state(0);
+        state.ResumeTiming();
+    }
+    state.counters["slowest_stage"] = slowest_stage;
+    state.counters["slowest_stage_ms"] = slowest_ms;
+    state.counters["offload_call_ms"] = offload_ms;
+    state.counters["offload_calls"] = state.iterations() ? double(offload_calls) / double(state.iterations()) : 0.0;
+}
+BENCHMARK(BM_ExportWorld)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The region update's fourteen days with no world steps of its own: the
 // frames it takes (14 to 15 expected) and the time of one frame's 1200 ticks.

@@ -32,6 +32,7 @@
 #include "keepstead/game.h"
 #include "persist/content_sets.h"
 #include "persist/mod_manager.h"
+#include "persist/save/export_screen.h"
 #include "persist/save/world_export.h"
 #include "persist/save_folders.h"
 #include "persist/save_screens.h"
@@ -40,12 +41,10 @@
 #include "render/texture_indices.h"
 #include "render/textures.h"
 #include "screens/front_end_art.h"
-#include "screens/viewscreen_choose_game_type.h"
 #include "screens/viewscreen_title.h"
 #include "screens/world_gen_param.h"
 #include "screens/world_gen_param_editor.h"
 #include "platform/tick.h"
-#include "ui/modals.h"
 #include "ui/nineslice.h"
 #include "ui/scrollbar.h"
 #include "history/entity.h"
@@ -405,6 +404,8 @@ void viewscreen_new_regionst::logic()
     std::string error;
     if (export_world(state.save_folder, "", error)) gamelog_write("Command Line: World exported.");
     state.step = WORLD_GEN_STEP_DONE + 1;  // exported once
+    // Nothing plays this world here: the next generation starts from a clear one.
+    game.reset_game_state(0);
     this->state = VIEWSCREEN_REMOVE;
     return;
   }
@@ -636,17 +637,12 @@ void viewscreen_new_regionst::feed_generation_view(ui_key_set &keys)
     enabler.mouse_left_click = false;
     export_finished_world();
     // The world is kept as save/<folder>/world.dat, which the title's world
-    // list shows; a failure is told and leaves that folder as it was.
-    std::string error;
-    if (!export_world(state.save_folder, "", error)) warning_modal_ok_next_frame(error, {});
+    // list shows; the export screen writes it over the next frames and then
+    // opens the title or the game type choice. A failure is told and leaves
+    // that folder as it was.
     pop_random_generator();
     state.step = WORLD_GEN_STEP_DONE + 1;
-    if (!play_now) {
-      return_to_title_screen();
-    } else {
-      open_game_type_choice();
-      this->state = VIEWSCREEN_REMOVE_ABOVE_BOTTOM;
-    }
+    create_export_screen(state.save_folder, "", play_now);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/compressed_file.h"
@@ -21,7 +22,10 @@
 #include "objects/item_kinds.h"
 #include "persist/records/raw_characterisation.h"
 #include "persist/records/world_file.h"
+#include "persist/save/export_screen.h"
 #include "persist/save/world_export.h"
+#include "screens/viewscreen_choose_game_type.h"
+#include "screens/viewscreen_title.h"
 #include "persist/current_save.h"
 #include "persist/save_screens.h"
 #include "render/screen.h"
@@ -366,6 +370,46 @@ TEST_F(world_file, ExportLeavesTheFileInTheWorldsFolderOrThatFolderUntouched)
     EXPECT_EQ(read_whole_file(kept.string()), before);
 }
 
+// Without units every stage, the offload too, takes one call; the staged
+// file is the one-call writer's file, with the time of year as its last
+// plain bytes.
+TEST_F(world_file, TheExportRunsOneStagePerCallAndEndsWithTheTimeOfYear)
+{
+    init.media_flags.clear_flag(INIT_MEDIA_FLAG_COMPRESSED_SAVES);
+    make_world();
+    world_export_stagest progress;
+    progress.folder = "region5";
+    std::vector<std::string> labels;
+    std::string error;
+    while (progress.stage < EXPORT_STAGE_DONE) {
+        const int32_t before = progress.stage;
+        labels.push_back(world_export_stage_label(progress));
+        ASSERT_TRUE(run_world_export_stage(progress, error)) << error;
+        ASSERT_EQ(progress.stage, before + 1) << labels.back();
+    }
+    ASSERT_EQ(labels.size(), size_t(EXPORT_STAGE_DONE));
+    EXPECT_EQ(labels[0], "Initializing...");
+    EXPECT_EQ(labels[2], "Offloading units... ");
+    EXPECT_EQ(labels[12], "Saving map data...");
+    EXPECT_EQ(labels[37], "Closing file...");
+    EXPECT_EQ(labels[38], "Synchronizing folders...");
+    EXPECT_TRUE(run_world_export_stage(progress, error));
+    EXPECT_EQ(progress.stage, EXPORT_STAGE_DONE) << "a finished export does nothing more";
+
+    const std::vector<uint8_t> staged = read_whole_file((roots.pref() / "save/region5/world.dat").string());
+    region_headerst header;
+    fill_world_file_header(header, "region5", "");
+    ASSERT_TRUE(write_world_file(file_at("whole.dat"), header, error)) << error;
+    EXPECT_EQ(staged, read_whole_file(file_at("whole.dat")));
+    ASSERT_GT(staged.size(), 13u);
+    const std::vector<uint8_t> tail(staged.end() - 13, staged.end());
+    const std::vector<uint8_t> time_of_year = {2, 40, 0, 0, 0, 0xd2, 0x04, 0, 0, 17, 0, 0, 0};
+    EXPECT_EQ(tail, time_of_year);
+    int32_t flag = -1;
+    std::memcpy(&flag, staged.data() + 4, sizeof flag);
+    EXPECT_EQ(flag, 0);
+}
+
 TEST_F(world_file, TheTitlesWorldListShowsAnExportedWorld)
 {
     const int32_t saved_version = version;
@@ -447,6 +491,47 @@ TEST_F(world_adoption, AnExportedWorldIsReadBackAndTheGameTypeChoiceOpens)
     EXPECT_EQ(next_job_global_id, 0);
     EXPECT_EQ(world.identity.kind, WORLD_FILE_EXPORTED_WORLD);
     reset_next_global_ids();
+}
+
+// The screen writes the folder over several frames and then leaves the
+// game type choice (the world kept) or a title that clears the world as the
+// only screen; a file that cannot be opened ends it with the folder as it was.
+TEST_F(world_adoption, TheExportScreenHandsOverToTheGameTypeChoiceOrTheTitle)
+{
+    const std::filesystem::path file = roots.pref() / "save/region3/world.dat";
+    for (bool follow_up : {true, false}) {
+        SCOPED_TRACE(follow_up ? "follow-up" : "back to the title");
+        make_world();
+        viewscreen_export_regionst *screen = create_export_screen("region3", "", follow_up);
+        ASSERT_EQ(get_top_screen(), screen);
+        int frames = 0;
+        for (; screen->state == VIEWSCREEN_RUNNING && frames < 100; ++frames) screen->logic();
+        EXPECT_EQ(frames, EXPORT_STAGE_DONE) << "one stage a frame";
+        EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE_ABOVE_BOTTOM);
+        EXPECT_TRUE(std::filesystem::exists(file));
+        viewscreenst *bottom = gview.view.child;
+        if (follow_up) {
+            EXPECT_NE(dynamic_cast<viewscreen_choose_game_typest *>(bottom), nullptr);
+            EXPECT_TRUE(world.world_data) << "the game that follows plays this world";
+        } else {
+            auto *title = dynamic_cast<viewscreen_titlest *>(bottom);
+            ASSERT_NE(title, nullptr);
+            EXPECT_TRUE(title->clean_pending);
+            EXPECT_EQ(gamemode, GAMEMODE_NONE);
+        }
+        clear_screens();
+        game.reset_game_state(0);
+    }
+
+    const std::vector<uint8_t> before = read_whole_file(file.string());
+    make_world();
+    world.world_data->name.firstname = "Other";
+    std::filesystem::create_directories(roots.pref() / "save/current/world.dat");
+    viewscreen_export_regionst *screen = create_export_screen("region3", "", true);
+    for (int frames = 0; screen->state == VIEWSCREEN_RUNNING && frames < 100; ++frames) screen->logic();
+    EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
+    EXPECT_EQ(screen->progress.stage, WORLD_FILE_OPEN_STAGE) << "it ends where it failed";
+    EXPECT_EQ(read_whole_file(file.string()), before);
 }
 
 TEST_F(world_adoption, AMissingOrDamagedWorldFileEndsAtTheTitleWithTheWorldCleared)

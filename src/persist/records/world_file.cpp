@@ -378,10 +378,10 @@ bool read_record_directory(compressed_filest &file, int32_t file_version)
     return true;
 }
 
-bool write_world_file(const std::filesystem::path &path, const region_headerst &header, std::string &error)
+bool open_world_file_for_writing(compressed_filest &file, const std::filesystem::path &path,
+                                 const region_headerst &header, std::string &error)
 {
     error.clear();
-    compressed_filest file;
     file.use_save_buffers();
     file.clear_error();
     if (!file.open(path.string(), false)) {
@@ -393,30 +393,64 @@ bool write_world_file(const std::filesystem::path &path, const region_headerst &
     file.write_file_int32(file.compressed ? 1 : 0);
     file.write_int16(0);
     header.write_file(file);
-    write_raw_characterisation_section(file);
-    write_record_directory(file);
-    write_items_section(file);
-    write_buildings_section(file);
-    write_entities_section(file);
-    write_coins_section(file);
-    // The world data without its region details: those are rebuilt for play.
-    if (world.world_data) {
-        world.world_data->write_file(file, true);
-    } else {
-        const world_datast none;
-        none.write_file(file, true);
+    return true;
+}
+
+void write_world_file_stage(compressed_filest &file, int32_t stage)
+{
+    switch (stage) {
+    case 5: write_raw_characterisation_section(file); return;
+    case 7: write_record_directory(file); return;
+    case 8: write_items_section(file); return;
+    case 9: write_buildings_section(file); return;
+    case 10: write_entities_section(file); return;
+    case 11: write_coins_section(file); return;
+    case 12:
+        // The world data without its region details: those are rebuilt for play.
+        if (world.world_data) {
+            world.world_data->write_file(file, true);
+        } else {
+            const world_datast none;
+            none.write_file(file, true);
+        }
+        return;
+    case 13: write_world_populations(file); return;
+    case 14:
+        world.history.write_file(file);
+        write_world_tables(file);
+        return;
+    case 15: write_generation_record(file); return;
+    case 16: write_artifacts_section(file); return;
+    case 17: write_nemeses_section(file); return;
+    case 18: write_collection_bodies(file, world_collection::squads); return;
+    case 19: write_collection_bodies(file, world_collection::formations); return;
+    case 20: return;  // activities were dissolved by the export's cleaning
+    case 21: write_collection_bodies(file, world_collection::interaction_instances); return;
+    case 22: write_collection_bodies(file, world_collection::written_contents); return;
+    case 23: write_collection_bodies(file, world_collection::identities); return;
+    case 24: write_incidents_section(file); return;
+    case 25: write_collection_bodies(file, world_collection::crimes); return;
+    case 26: write_collection_bodies(file, world_collection::vehicles); return;
+    case 27: write_collection_bodies(file, world_collection::armies); return;
+    case 28: write_collection_bodies(file, world_collection::army_controllers); return;
+    case 29: write_collection_bodies(file, world_collection::army_tracking_info); return;
+    case 30: write_collection_bodies(file, world_collection::cultural_identities); return;
+    case 31: write_collection_bodies(file, world_collection::agreements); return;
+    case 32:
+        for (world_collection c : {world_collection::poetic_forms, world_collection::musical_forms,
+                                   world_collection::dance_forms, world_collection::scales, world_collection::rhythms})
+            write_collection_bodies(file, c);
+        return;
+    case 33: write_occupations_section(file); return;
+    case 34: write_collection_bodies(file, world_collection::belief_systems); return;
+    case 35: write_collection_bodies(file, world_collection::image_sets); return;
+    case 36: write_collection_bodies(file, world_collection::divination_sets); return;
+    default: return;
     }
-    write_world_populations(file);
-    world.history.write_file(file);
-    write_world_tables(file);
-    write_generation_record(file);
-    write_artifacts_section(file);
-    write_nemeses_section(file);
-    for (world_collection c : FIRST_COLLECTIONS) write_collection_bodies(file, c);
-    write_incidents_section(file);
-    for (world_collection c : LATER_COLLECTIONS) write_collection_bodies(file, c);
-    write_occupations_section(file);
-    for (world_collection c : LAST_COLLECTIONS) write_collection_bodies(file, c);
+}
+
+bool close_world_file(compressed_filest &file, std::string &error)
+{
     file.write_byte(uint8_t(season));
     file.write_int32(season_timer);
     file.write_int32(season_count);
@@ -428,6 +462,15 @@ bool write_world_file(const std::filesystem::path &path, const region_headerst &
         return false;
     }
     return ok;
+}
+
+bool write_world_file(const std::filesystem::path &path, const region_headerst &header, std::string &error)
+{
+    compressed_filest file;
+    if (!open_world_file_for_writing(file, path, header, error)) return false;
+    for (int32_t stage = WORLD_FILE_FIRST_SECTION_STAGE; stage < WORLD_FILE_CLOSE_STAGE; ++stage)
+        write_world_file_stage(file, stage);
+    return close_world_file(file, error);
 }
 
 bool read_world_file_head(compressed_filest &file, const std::filesystem::path &path, int32_t &file_version,

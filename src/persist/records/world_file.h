@@ -41,6 +41,26 @@ void write_record_directory(compressed_filest &file);
 // unknown item kind or a count past the stream's end damages the stream.
 bool read_record_directory(compressed_filest &file, int32_t file_version);
 
+// The export writes the file one stage per frame: the open stage writes the
+// version words and the header, each stage from the first section stage up
+// to the close stage writes one section (stages 6 and 20 write nothing: the
+// export then drops the sites' held items, and activities are never stored),
+// and the close stage writes the time of year and closes the file.
+inline constexpr int32_t WORLD_FILE_OPEN_STAGE = 4;
+inline constexpr int32_t WORLD_FILE_FIRST_SECTION_STAGE = 5;
+inline constexpr int32_t WORLD_FILE_CLOSE_STAGE = 37;
+
+// Opens `path` for writing (compressed when the setting says so) and writes
+// the version words, the int16 0 and the header. False with the reason in
+// `error` when the file cannot be opened; nothing is then written.
+bool open_world_file_for_writing(compressed_filest &file, const std::filesystem::path &path,
+                                 const region_headerst &header, std::string &error);
+// Writes the section of `stage`; a stage without a section writes nothing.
+void write_world_file_stage(compressed_filest &file, int32_t stage);
+// Writes the time of year and closes the file. False with the stream's
+// message in `error` when a write failed or the close did not reach the disk.
+bool close_world_file(compressed_filest &file, std::string &error);
+
 // Writes the whole file at `path` through a new stream (compressed when the
 // setting says so). False with the stream's message in `error` when the file
 // cannot be opened or a write fails.

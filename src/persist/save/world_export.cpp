@@ -6,14 +6,13 @@
 #include "core/errorlog.h"
 #include "core/paths.h"
 #include "history/abstract_building.h"
+#include "history/art_image.h"
 #include "history/world_site.h"
-#include "persist/records/stale_incidents.h"
 #include "persist/records/world_file.h"
 #include "persist/save/folder_sync.h"
 #include "persist/save_folders.h"
 #include "persist/save_headers.h"
 #include "units/activity.h"
-#include "units/unit_offload.h"
 #include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -41,32 +40,130 @@ void clean_before_export()
     }
 }
 
+constexpr const char *STAGE_LABELS[EXPORT_STAGE_DONE] = {
+    "Initializing...",
+    "Preliminary cleaning...",
+    "Offloading units... ",
+    "Offloading art images...",
+    "Opening file...",
+    "Characterizing raw data...",
+    "Sorting world information...",
+    "Allocating space...",
+    "Saving items...",
+    "Saving buildings...",
+    "Saving entities...",
+    "Saving coin information...",
+    "Saving map data...",
+    "Saving civilized populations...",
+    "Saving history...",
+    "Saving parameters...",
+    "Saving artifacts...",
+    "Saving active historical figures...",
+    "Saving squads...",
+    "Saving formations...",
+    "Saving activities...",
+    "Saving interactions...",
+    "Saving written content...",
+    "Saving identities...",
+    "Saving incidents...",
+    "Saving crimes...",
+    "Saving vehicles...",
+    "Saving armies...",
+    "Saving army controllers...",
+    "Saving tracking info...",
+    "Saving cultural identities...",
+    "Saving agreements...",
+    "Saving art forms...",
+    "Saving occupations...",
+    "Saving belief systems...",
+    "Saving image sets...",
+    "Saving divination sets...",
+    "Closing file...",
+    "Synchronizing folders...",
+};
+
+// One stage; a failure is the reason, empty on success.
+std::string perform_stage(world_export_stagest &progress)
+{
+    compressed_filest &file = progress.file;
+    std::string why;
+    switch (progress.stage) {
+    case 0: break;
+    case 1: clean_before_export(); break;
+    case EXPORT_STAGE_OFFLOAD_UNITS:
+        if (progress.offload.position < 0) create_folder(relative_pathst("save/current"));
+        offload_next_unit(world, progress.offload);
+        if (size_t(progress.offload.position) < progress.offload.units.size()) return why;  // more units to go
+        break;
+    case 3:
+        create_folder(relative_pathst("save/current"));
+        offload_art_image_chunks(world.art_images);
+        break;
+    case WORLD_FILE_OPEN_STAGE: {
+        region_headerst header;
+        fill_world_file_header(header, progress.folder, progress.title);
+        // A file that cannot be opened ends the export here: writing on into
+        // nothing and synchronising would replace a good world file.
+        if (!open_world_file_for_writing(file, path_preferred(relative_pathst("save/current/world.dat")), header, why))
+            return why;
+        break;
+    }
+    case 6:
+        if (world.world_data) world.world_data->drop_site_items_for_export();
+        break;
+    case WORLD_FILE_CLOSE_STAGE:
+        if (!close_world_file(file, why)) return why;
+        break;
+    case EXPORT_STAGE_SYNC:
+        if (!sync_save_folder(progress.folder, false)) return "save/" + progress.folder + " could not be replaced";
+        clear_working_folder("save/current");
+        break;
+    default:
+        if (progress.stage < WORLD_FILE_FIRST_SECTION_STAGE || progress.stage >= WORLD_FILE_CLOSE_STAGE) return why;
+        write_world_file_stage(file, progress.stage);
+        if (file.failed())
+            return file.error_text().empty() ? std::string("the world file could not be written") : file.error_text();
+        break;
+    }
+    ++progress.stage;
+    return why;
+}
+
 } // namespace
+
+bool run_world_export_stage(world_export_stagest &progress, std::string &error)
+{
+    error.clear();
+    if (progress.stage < 0 || progress.stage >= EXPORT_STAGE_DONE) return true;
+    std::string why;
+    try {
+        why = perform_stage(progress);
+        if (why.empty()) return true;
+    } catch (const std::exception &failure) {
+        why = failure.what();
+        if (why.empty()) why = "Unknown exception";
+    }
+    if (progress.file.is_open()) progress.file.close();
+    error = REGION_EXPORT_ERROR + why;
+    errorlog_write_string(error);
+    return false;
+}
+
+std::string world_export_stage_label(const world_export_stagest &progress)
+{
+    if (progress.stage < 0 || progress.stage >= EXPORT_STAGE_DONE) return {};
+    std::string label = STAGE_LABELS[progress.stage];
+    if (progress.stage == EXPORT_STAGE_OFFLOAD_UNITS && progress.offload.position >= 0)
+        label += std::to_string(progress.offload.position) + "/" + std::to_string(progress.offload.units.size());
+    return label;
+}
 
 bool export_world(const std::string &folder, const std::string &title, std::string &error)
 {
-    error.clear();
-    auto report = [&error](const std::string &why) {
-        error = REGION_EXPORT_ERROR + (why.empty() ? std::string("Unknown exception") : why);
-        errorlog_write_string(error);
-        return false;
-    };
-    try {
-        clean_before_export();
-        if (world.world_data) world.world_data->drop_site_items_for_export();
-        create_folder(relative_pathst("save/current"));
-        // Figures' units off the map go to their chunk files in the working
-        // folder, which the folder copy below carries into the world's.
-        offload_units(world);
-        region_headerst header;
-        fill_world_file_header(header, folder, title);
-        std::string why;
-        if (!write_world_file(path_preferred(relative_pathst("save/current/world.dat")), header, why))
-            return report(why);
-        if (!sync_save_folder(folder, false)) return report("save/" + folder + " could not be replaced");
-        clear_working_folder("save/current");
-    } catch (const std::exception &failure) {
-        return report(failure.what());
-    }
+    world_export_stagest progress;
+    progress.folder = folder;
+    progress.title = title;
+    while (progress.stage < EXPORT_STAGE_DONE)
+        if (!run_world_export_stage(progress, error)) return false;
     return true;
 }
