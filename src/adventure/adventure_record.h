@@ -67,6 +67,15 @@ struct adventure_recordst {
     int32_t values_j[2] = {};
     int32_t values_k[2] = {};
     int32_t value_l = 0;
+    // The party's figures (the adventure state's four party lists live
+    // here, so that they travel with the save): the core members with the
+    // adventurer first, the pets and other followers, and two lists taken
+    // along when travel begins. Stored from version 3558 on, after the topic
+    // memory.
+    std::vector<int32_t> party_figure_ids;
+    std::vector<int32_t> party_animal_figure_ids;
+    std::vector<int32_t> party_figure_list_3;
+    std::vector<int32_t> party_figure_list_4;
     // Every remembered topic (owned) and, derived, the same per topic kind.
     std::vector<adventure_topic_memoryst *> topic_memory;
     std::vector<adventure_topic_memoryst *> topic_memory_by_kind[ADVENTURE_TOPIC_KIND_COUNT];

@@ -2,23 +2,29 @@
 // figure and its kit and animals, the party placed at its start site, and
 // the adventure main screen opened.
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "adventure/adventure_coins.h"
 #include "adventure/adventure_state.h"
 #include "adventure/viewscreen_dungeonmode.h"
+#include "core/flagarray.h"
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "history/agreement.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/entity.h"
 #include "history/nemesis.h"
+#include "history/world_history.h"
 #include "history/world_site.h"
 #include "keepstead/arrival_places.h"
 #include "defs/item_types.h"
 #include "objects/item.h"
 #include "objects/item_move_into_container.h"
 #include "screens/character_setup.h"
+#include "units/pet_owner_index.h"
 #include "units/unit.h"
 #include "units/unit_naming.h"
 #include "units/unit_records.h"
@@ -26,17 +32,83 @@
 #include "units/worn_item_planning.h"
 #include "world/loaded_area.h"
 #include "world/map_floods.h"
+#include "world/calendar.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
 namespace {
 
+// Nemesis flags of a figure taken along on the adventure.
+constexpr int32_t NEMESIS_FLAG_TAKEN_ALONG = 7;
+constexpr int32_t NEMESIS_FLAG_KEPT_LOADED = 8;
 constexpr int32_t NEMESIS_FLAG_HERO = 9;
 constexpr int32_t NEMESIS_FLAG_CHOSEN = 10;
 // Categories whose items are taken in hand.
 constexpr int32_t CATEGORY_WEAPONS = 11;
 constexpr int32_t CATEGORY_SHIELDS = 21;
+// Relationship slots of a unit: its pet owner and the leader of its party.
+constexpr int32_t RELATED_PET_OWNER_SLOT = 0;
+constexpr int32_t RELATED_PARTY_LEADER_SLOT = 5;
+
+// A figure made in play starts with no flag bytes; the bytes it has are
+// kept and the array grows to hold the bit.
+void set_figure_flag(history_figurest &figure, int32_t bit)
+{
+  flagarrayst &flags = figure.flags;
+  if ((bit >> 3) >= flags.byte_count) {
+    std::vector<uint8_t> grown(size_t((bit >> 3) + 1), 0);
+    if (flags.bytes) std::copy(flags.bytes, flags.bytes + flags.byte_count, grown.begin());
+    flags.assign_bytes(grown.data(), int32_t(grown.size()));
+  }
+  flags.set_flag(bit);
+}
+
+history_figurest *figure_of(const unitst &unit)
+{
+  return unit.hist_figure_id != -1 ? world.history.find_figure(unit.hist_figure_id) : nullptr;
+}
+
+// The record joins its leader's group and is listed among those travelling
+// with the leader.
+void follow_leader_record(nemesis_recordst &record, nemesis_recordst &leader)
+{
+  record.group_leader_id = leader.id;
+  if (std::find(leader.companions.begin(), leader.companions.end(), record.id) == leader.companions.end())
+    leader.companions.push_back(record.id);
+}
+
+// A member after the first follows the adventurer under an adventuring
+// agreement dated today: the member's party joined the adventurer's, and
+// each figure's companion link names the agreement and its own party, which
+// is what the party code reads when the member later leaves.
+void join_adventurer(unitst &member, unitst &adventurer)
+{
+  member.group_leader_id = adventurer.id;
+  member.relationship_ids[RELATED_PARTY_LEADER_SLOT] = adventurer.id;
+  nemesis_recordst *own = member.get_nemesis_record(), *leader = adventurer.get_nemesis_record();
+  if (own && leader) follow_leader_record(*own, *leader);
+  history_figurest *figure = figure_of(member), *leader_figure = figure_of(adventurer);
+  if (!own || !figure || !leader_figure) return;
+  agreementst *agreement = new_agreement();
+  agreement_partyst *joiner = agreement_add_party(*agreement);
+  joiner->figure_ids.push_back(figure->global_id);
+  agreement_partyst *joined = agreement_add_party(*agreement);
+  joined->figure_ids.push_back(leader_figure->global_id);
+  agreement_detailst *joining = agreement_add_detail(*agreement, year, season_count);
+  agreement_detail_set_type(*joining, 0);
+  joining->payload->values[JOURNEY_SUB_KIND] = JOIN_REASON_ADVENTURE;
+  joining->payload->values[JOINING_JOINER_PARTY] = joiner->id;
+  joining->payload->values[JOINING_JOINED_PARTY] = joined->id;
+  auto link = [&](history_figurest &from, const history_figurest &to, const agreement_partyst &party) {
+    if (histfig_hf_linkst *companion = from.add_hf_link(HISTFIG_HF_LINK_COMPANION, to.global_id, 100)) {
+      companion->companion_values[0] = agreement->id;
+      companion->companion_values[1] = party.id;
+    }
+  };
+  link(*figure, *leader_figure, *joiner);
+  link(*leader_figure, *figure, *joined);
+}
 
 const caste_rawst *caste_of(int32_t race, int32_t caste)
 {
@@ -237,9 +309,24 @@ void make_animals(unitst &owner, character_setupst &setup, std::vector<unitst *>
     unit->flags1 |= UNIT_FLAGS1_TAME;
     unit->training_level = 7;
     unit->follow_unit = owner.id;
-    // The pet travels as one of the party's figures.
-    unit->get_or_make_nemesis(false, false, false);
+    unit->relationship_ids[RELATED_PET_OWNER_SLOT] = owner.id;
+    unit->group_leader_id = owner.id;
+    note_pet_owners_changed();
+    // The pet travels as one of the party's figures, in its owner's group,
+    // and is kept in the world while the adventure lasts.
+    nemesis_recordst *record = unit->get_or_make_nemesis(false, false, false);
+    if (owner.hist_figure_id != -1) unit->add_figure_hf_link(HISTFIG_HF_LINK_PET_OWNER, owner.hist_figure_id, 100);
     adventurest::add_party_figure(adventure.party_animal_figure_ids, unit->hist_figure_id);
+    if (record) {
+      // A record whose flag bytes are too few takes neither.
+      record->flags.set_flag(NEMESIS_FLAG_TAKEN_ALONG);
+      record->flags.set_flag(NEMESIS_FLAG_KEPT_LOADED);
+      if (history_figurest *figure = figure_of(*unit)) {
+        set_figure_flag(*figure, HISTFIG_FLAG_FLASHES);
+        set_figure_flag(*figure, HISTFIG_FLAG_DO_NOT_CULL);
+      }
+      if (nemesis_recordst *owner_record = owner.get_nemesis_record()) follow_leader_record(*record, *owner_record);
+    }
     party.push_back(unit);
   }
 }
@@ -319,7 +406,9 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
     party.push_back(unit);
     // The party's core members, the adventurer first.
     adventurest::add_party_figure(adventure.party_figure_ids, unit->hist_figure_id);
-    if (!world.adventurer) {
+    if (world.adventurer) {
+      join_adventurer(*unit, *world.adventurer);
+    } else {
       world.adventurer = unit;
       const auto &records = world.nemesis.all;
       for (size_t i = 0; i < records.size(); ++i)

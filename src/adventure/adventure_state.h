@@ -47,13 +47,14 @@ struct adventurest {
     uint8_t travel_show_clouds = 0;
     // The craft and butcher menu, opened on A_ACTION; not saved.
     craft_menust craft_menu;
-    // The party's figures: the core members (the adventurer first), the
-    // pets and other followers, and two further lists taken along when
-    // travel begins. A companion who leaves is struck from all four.
-    std::vector<int32_t> party_figure_ids;
-    std::vector<int32_t> party_animal_figure_ids;
-    std::vector<int32_t> party_figure_list_3;
-    std::vector<int32_t> party_figure_list_4;
+    // The party's figures, kept in the saved record: the core members (the
+    // adventurer first), the pets and other followers, and two further lists
+    // taken along when travel begins. A companion who leaves is struck from
+    // all four.
+    std::vector<int32_t> &party_figure_ids = record.party_figure_ids;
+    std::vector<int32_t> &party_animal_figure_ids = record.party_animal_figure_ids;
+    std::vector<int32_t> &party_figure_list_3 = record.party_figure_list_3;
+    std::vector<int32_t> &party_figure_list_4 = record.party_figure_list_4;
     // A new adventure starts with no party.
     void clear_party_lists();
     // Appends the figure to the list unless it is none (-1) or listed.

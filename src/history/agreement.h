@@ -77,6 +77,21 @@ struct agreementst {
     ~agreementst();
 };
 
+// Joining reasons (a joining detail's first value).
+inline constexpr int32_t JOIN_REASON_ADVENTURE = 1;
+// A joining detail's second and third values: the party that joined and the
+// party it joined.
+inline constexpr int32_t JOINING_JOINER_PARTY = 1;
+inline constexpr int32_t JOINING_JOINED_PARTY = 2;
+
+// Making agreements (history/agreement_making.cpp). A new agreement takes the
+// next global agreement id and is kept in the world's id-sorted list; a
+// party takes the agreement's next party id and a detail its next detail id,
+// dated with the year and year tick given, with no type until one is set.
+agreementst *new_agreement();
+agreement_partyst *agreement_add_party(agreementst &agreement);
+agreement_detailst *agreement_add_detail(agreementst &agreement, int32_t year, int32_t tick);
+
 // Frees the old payload and makes the new type's with its start values.
 void agreement_detail_set_type(agreement_detailst &detail, int32_t type);
 void agreement_detail_free_payload(agreement_detailst &detail);

@@ -6,12 +6,13 @@
 
 #include "adventure/adventure_record.h"
 #include "core/support/record_bytes.h"
+#include "core/version.h"
 #include "persist/records/play_sections.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int32_t CURRENT = 3547;
+constexpr int32_t CURRENT = CURRENT_SAVE_VERSION;
 
 // Offsets in the section of a record with empty text and empty lists.
 constexpr size_t EXTRA_BYTE_AT = 4;   // after the state, the flag and two bytes
@@ -19,6 +20,8 @@ constexpr size_t PAIR_A_AT = 9;       // after the text, a short and a byte
 constexpr size_t LIST_C4_AT = 121;    // the fourth list of the second group
 constexpr size_t VALUES_G_AT = 14745; // five values, then one more
 constexpr size_t VALUE_H_AT = VALUES_G_AT + 20;
+// The four party lists close the section, after the topic memory count.
+constexpr size_t PARTY_LISTS_BYTES = 4 * 4;
 
 std::vector<uint8_t> section_bytes(const adventure_recordst &r)
 {
@@ -30,6 +33,7 @@ std::vector<uint8_t> as_version(std::vector<uint8_t> bytes, int32_t version)
 {
   auto cut = [&](size_t at, size_t n) { bytes.erase(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + n)); };
   // Back to front, so that earlier offsets stay put.
+  if (version < ADVENTURE_PARTY_LISTS_VERSION) bytes.resize(bytes.size() - PARTY_LISTS_BYTES);
   if (version < ADVENTURE_VALUE_H_VERSION) cut(VALUE_H_AT, 4);
   if (version < ADVENTURE_VALUES_G_VERSION) cut(VALUES_G_AT, 20);
   if (version < ADVENTURE_LIST_C4_VERSION) cut(LIST_C4_AT, 4);
@@ -52,6 +56,9 @@ TEST(PlaySections, AdventureReadsBackAsWritten)
   r->values_g[4] = 8;
   r->value_h = 9;
   r->slots[8].l = 1;
+  r->party_figure_ids = {70, 71};
+  r->party_animal_figure_ids = {72};
+  r->party_figure_list_4 = {73, 74, 75};
   auto *m = new adventure_topic_memoryst();
   m->topic.kind = 2;
   m->topic.id[1] = 40;
@@ -67,6 +74,10 @@ TEST(PlaySections, AdventureReadsBackAsWritten)
   EXPECT_EQ(back->triples[2][999], 17);
   ASSERT_EQ(back->topic_memory_by_kind[2].size(), 1u);
   EXPECT_EQ(back->topic_memory_by_kind[2][0]->values[14], 6);
+  EXPECT_EQ(back->party_figure_ids, (std::vector<int32_t>{70, 71}));
+  EXPECT_EQ(back->party_animal_figure_ids, (std::vector<int32_t>{72}));
+  EXPECT_TRUE(back->party_figure_list_3.empty());
+  EXPECT_EQ(back->party_figure_list_4, (std::vector<int32_t>{73, 74, 75}));
   back->state = ADVENTURE_STATE_PLAYING_SAVED;
   EXPECT_EQ(section_bytes(*back), bytes);
 }
@@ -79,7 +90,7 @@ TEST(PlaySections, OlderAdventureSectionsByVersion)
   r->values_g[0] = 12;
   r->value_h = 13;
   const std::vector<uint8_t> current = section_bytes(*r);
-  ASSERT_EQ(current.size(), VALUE_H_AT + 4 + 4 + 9 * 28 + 8 + 1 + 8 + 1 + 4 + 4);
+  ASSERT_EQ(current.size(), VALUE_H_AT + 4 + 4 + 9 * 28 + 8 + 1 + 8 + 1 + 4 + 4 + PARTY_LISTS_BYTES);
 
   struct casest {
     int32_t version;
@@ -92,11 +103,13 @@ TEST(PlaySections, OlderAdventureSectionsByVersion)
       {3005, 0, 1, 0, -1},
       {3010, 0, 1, 12, -1},   // row 47 read, row 48 set to -1
       {3013, 31, 1, 12, 13},
+      {3557, 31, 1, 12, 13},  // no party lists: the reader leaves none
       {CURRENT, 31, 1, 12, 13},
   };
   for (const casest &c : cases) {
     auto back = std::make_unique<adventure_recordst>();
     back->lists_c[3] = {99};  // a fourth list the older file cannot hold stays as it was
+    back->party_figure_ids = {98};  // a party of the game played before the load never survives it
     bool all = false;
     ASSERT_TRUE(read_record_bytes(as_version(current, c.version),
                                   [&](compressed_filest &f) { return read_adventure_section(f, *back, c.version); }, &all))
@@ -106,6 +119,7 @@ TEST(PlaySections, OlderAdventureSectionsByVersion)
     EXPECT_EQ(back->lists_c[3].empty(), c.list_c4_read == 1) << c.version;
     EXPECT_EQ(back->values_g[0], c.values_g0) << c.version;
     EXPECT_EQ(back->value_h, c.value_h) << c.version;
+    EXPECT_TRUE(back->party_figure_ids.empty()) << c.version;
   }
 }
 

@@ -42,6 +42,7 @@
 #include "defs/skills.h"
 #include "defs/world_raws.h"
 #include "history/abstract_building.h"
+#include "history/agreement.h"
 #include "history/entity.h"
 #include "history/entity_population.h"
 #include "history/figure_knowledge_profile.h"
@@ -70,9 +71,11 @@
 #include "units/unit_records.h"
 #include "units/unit_store.h"
 #include "ui/interface.h"
+#include "units/combat/engagement.h"
 #include "world/loaded_area.h"
 #include "world/calendar.h"
 #include "world/map_access.h"
+#include "world/next_ids.h"
 #include "world/world.h"
 #include "worldgen/support/small_world.h"
 #include "worldgen/world_data.h"
@@ -1066,6 +1069,99 @@ TEST_F(AdventureStart, ThePartyListsHoldTheMembersAdventurerFirstAndTheirPets)
   EXPECT_EQ(pet_figure->race, dog);
   EXPECT_TRUE(adventure.party_figure_list_3.empty());
   EXPECT_TRUE(adventure.party_figure_list_4.empty());
+  adventure.clear_party_lists();
+  remove_closed_screens();
+}
+
+// The second member follows the adventurer under an adventuring agreement
+// with companion links both ways, and the pet follows its owner; leaving the
+// party later reads those records and dates the journey's end.
+TEST_F(AdventureStart, TheOtherMembersFollowTheAdventurerUnderAnAdventuringAgreement)
+{
+  const int32_t elf = add_creature("elf", true);
+  const int32_t dog = add_creature("dog", false);
+  historical_entityst *civ = add_civ();
+  world_sitest *home = add_site(0, civ, elf);
+  character_setupst first, second;
+  for (character_setupst *member : {&first, &second}) {
+    member->race = int16_t(elf);
+    member->caste = 0;
+    member->civ = civ->id;
+    member->start_site = home->id;
+  }
+  auto *pet = new kit_animalst();
+  pet->race = dog;
+  pet->caste = 0;
+  second.animals.push_back(pet);
+  departing_partyst departing;
+  departing.members = {&first, &second};
+  departing.start_site = home->id;
+  const int32_t kept_year = year, kept_tick = season_count;
+  year = 40;
+  season_count = 1234;
+  ASSERT_NE(start_adventure_mode(departing, VIEWSCREEN_AT_BOTTOM), nullptr);
+  unitst *adventurer = world.adventurer;
+  ASSERT_NE(adventurer, nullptr);
+  ASSERT_EQ(adventure.party_figure_ids.size(), 2u);
+  unitst *member = nullptr, *dog_unit = nullptr;
+  for (unitst *u : world.units_all) {
+    if (u->hist_figure_id == adventure.party_figure_ids[1]) member = u;
+    if (u->race == dog) dog_unit = u;
+  }
+  ASSERT_NE(member, nullptr);
+  ASSERT_NE(dog_unit, nullptr);
+  nemesis_recordst *leader_record = adventurer->get_nemesis_record(), *member_record = member->get_nemesis_record();
+  nemesis_recordst *dog_record = dog_unit->get_nemesis_record();
+  ASSERT_TRUE(leader_record && member_record && dog_record);
+  history_figurest *leader_figure = world.history.find_figure(adventurer->hist_figure_id);
+  history_figurest *member_figure = world.history.find_figure(member->hist_figure_id);
+  history_figurest *dog_figure = world.history.find_figure(dog_unit->hist_figure_id);
+  ASSERT_TRUE(leader_figure && member_figure && dog_figure);
+
+  EXPECT_EQ(member->group_leader_id, adventurer->id);
+  EXPECT_EQ(member_record->group_leader_id, leader_record->id);
+  EXPECT_EQ(leader_record->companions, (std::vector<int32_t>{member_record->id}));
+  EXPECT_EQ(adventurer->group_leader_id, -1) << "the adventurer follows no one";
+
+  agreementst *agreement = membership_agreement(member_figure);
+  ASSERT_NE(agreement, nullptr);
+  EXPECT_EQ(membership_agreement(leader_figure), agreement);
+  ASSERT_EQ(agreement->parties.size(), 2u);
+  EXPECT_EQ(agreement->parties[0]->figure_ids, (std::vector<int32_t>{member_figure->global_id}));
+  EXPECT_EQ(agreement->parties[1]->figure_ids, (std::vector<int32_t>{leader_figure->global_id}));
+  ASSERT_EQ(agreement->details.size(), 1u);
+  const agreement_detailst &joining = *agreement->details[0];
+  EXPECT_EQ(joining.type, 0);
+  EXPECT_EQ(joining.start_year, 40);
+  EXPECT_EQ(joining.start_tick, 1234);
+  ASSERT_NE(joining.payload, nullptr);
+  EXPECT_EQ(joining.payload->values[JOURNEY_SUB_KIND], JOIN_REASON_ADVENTURE);
+  EXPECT_EQ(joining.payload->values[JOINING_JOINER_PARTY], agreement->parties[0]->id);
+  EXPECT_EQ(joining.payload->values[JOINING_JOINED_PARTY], agreement->parties[1]->id);
+  EXPECT_EQ(joining.payload->values[JOURNEY_END_YEAR], -1);
+  const histfig_hf_linkst *to_leader = member_figure->find_hf_link(HISTFIG_HF_LINK_COMPANION, leader_figure->global_id);
+  const histfig_hf_linkst *to_member = leader_figure->find_hf_link(HISTFIG_HF_LINK_COMPANION, member_figure->global_id);
+  ASSERT_TRUE(to_leader && to_member);
+  EXPECT_EQ(to_leader->companion_values[1], agreement->parties[0]->id);
+  EXPECT_EQ(to_member->companion_values[1], agreement->parties[1]->id);
+  EXPECT_EQ(to_member->link_strength, 100);
+  EXPECT_EQ(next_agreement_global_id, agreement->id + 1);
+
+  // The pet: its owner's, in its owner's group, kept while the adventure lasts.
+  EXPECT_EQ(dog_unit->relationship_ids[0], member->id);
+  EXPECT_EQ(dog_unit->group_leader_id, member->id);
+  EXPECT_EQ(dog_record->group_leader_id, member_record->id);
+  EXPECT_EQ(member_record->companions, (std::vector<int32_t>{dog_record->id}));
+  EXPECT_NE(dog_figure->find_hf_link(HISTFIG_HF_LINK_PET_OWNER, member_figure->global_id), nullptr);
+  EXPECT_TRUE(dog_figure->flags.is_set(HISTFIG_FLAG_FLASHES) && dog_figure->flags.is_set(HISTFIG_FLAG_DO_NOT_CULL));
+
+  year = 41;
+  member->leave_party_of(*adventurer);
+  EXPECT_EQ(joining.payload->values[JOURNEY_END_YEAR], 41);
+  EXPECT_TRUE(leader_record->companions.empty());
+  EXPECT_EQ(member_figure->find_hf_link(HISTFIG_HF_LINK_COMPANION, leader_figure->global_id), nullptr);
+  year = kept_year;
+  season_count = kept_tick;
   adventure.clear_party_lists();
   remove_closed_screens();
 }

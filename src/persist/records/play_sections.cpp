@@ -1,6 +1,8 @@
 #include "persist/records/play_sections.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "adventure/adventure_record.h"
 #include "core/compressed_file.h"
@@ -56,6 +58,12 @@ void read_ints(compressed_filest &file, int32_t *values, int n)
     for (int i = 0; i < n; ++i) file.read_int32(values[i]);
 }
 
+template <typename R>
+auto party_lists(R &r)
+{
+    return std::array{&r.party_figure_ids, &r.party_animal_figure_ids, &r.party_figure_list_3, &r.party_figure_list_4};
+}
+
 } // namespace
 
 void write_adventure_section(compressed_filest &file, const adventure_recordst &r)
@@ -106,6 +114,7 @@ void write_adventure_section(compressed_filest &file, const adventure_recordst &
     file.write_bool(r.flags[2]);
     file.write_int32(r.value_l);
     write_topic_memory(file, r);
+    for (const std::vector<int32_t> *list : party_lists(r)) file.write_int_vector(*list);
 }
 
 bool read_adventure_section(compressed_filest &file, adventure_recordst &r, int32_t version)
@@ -172,7 +181,13 @@ bool read_adventure_section(compressed_filest &file, adventure_recordst &r, int3
     read_ints(file, r.values_k, 2);
     file.read_bool(r.flags[2]);
     file.read_int32(r.value_l);
-    return read_topic_memory(file, r);
+    if (!read_topic_memory(file, r)) return false;
+    // A game saved before the party lists were kept loads with none.
+    for (std::vector<int32_t> *list : party_lists(r)) {
+        list->clear();
+        if (version >= ADVENTURE_PARTY_LISTS_VERSION) file.read_int_vector(*list);
+    }
+    return !file.failed();
 }
 
 void write_topic_memory(compressed_filest &file, const adventure_recordst &r)

@@ -1,7 +1,7 @@
 #pragma once
 // The sections of a save after the world information: every artifact, every
 // figure-unit link record, and the adventure's play state with its topic
-// memory. Artifacts and link records carry no count here: the space
+// memory and the party's four figure lists. Artifacts and link records carry no count here: the space
 // allocation section listed them, and the reader walks the load-order lists
 // it filled.
 #include <cstdint>
@@ -18,6 +18,7 @@ inline constexpr int32_t ADVENTURE_LIST_C4_VERSION = 3005;
 inline constexpr int32_t ADVENTURE_VALUES_G_VERSION = 3009;
 inline constexpr int32_t ADVENTURE_PAIR_A_VERSION = 3012;
 inline constexpr int32_t ADVENTURE_VALUE_H_VERSION = 3013;
+inline constexpr int32_t ADVENTURE_PARTY_LISTS_VERSION = 3558;
 
 void write_artifacts_section(compressed_filest &file);
 bool read_artifacts_section(compressed_filest &file);

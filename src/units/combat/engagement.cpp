@@ -612,6 +612,12 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
         const bool keeps_goal = goal != 135 && goal != 136 && goal != 5 && goal != 6;
         const bool recently = u.get_status_counter(STATUS_FLIGHT_COOLDOWN) && !u.path_x.empty() && keeps_goal;
         if (may_flee && !recently) {
+            // A guzzler that runs gives up the drink it was heading for.
+            if (goal == 6) {
+                u.item_route_x.clear();
+                u.item_route_y.clear();
+                u.item_route_z.clear();
+            }
             // A unit its army steers tells the controller where the order
             // stood when it broke off.
             if (u.army_controller && u.army_controller->kind == ARMY_CONTROLLER_KIND_ARMY && u.army_travel) {

@@ -324,6 +324,35 @@ TEST_F(engagement, AUnitThatKeepsItsDistanceFleesToTheFarthestTile)
     EXPECT_EQ(attacks, 0);
 }
 
+TEST_F(engagement, AFleeingGuzzlerGivesUpItsDrinkButOtherRoutesStay)
+{
+    struct casest {
+        int16_t goal_kind;
+        bool route_kept;
+        int32_t id;
+        int16_t y;
+    };
+    for (const casest c : {casest{6, false, 10, 6}, casest{7, true, 20, 26}}) {
+        unitst &u = make_unit(c.id, 12, c.y);
+        unitst &enemy = make_unit(c.id + 1, 14, c.y);
+        u.set_path_goal(20, c.y, 0, c.goal_kind);
+        u.item_route_x = {20};
+        u.item_route_y = {c.y};
+        u.item_route_z = {0};
+        unit_behaviour_choicest choice;
+        choice.kind = BEHAVIOUR_ENGAGE_1;
+        unit_situationst situation;
+        situation.target = &enemy;
+        situation.target_level = 5;
+        situation.flags = SITUATION_TARGET_SEEN;
+        u.engage_step(choice, situation);
+        EXPECT_EQ(u.path_goal_kind, 130) << c.goal_kind << " flees";
+        EXPECT_EQ(!u.item_route_x.empty(), c.route_kept) << c.goal_kind;
+        EXPECT_EQ(u.item_route_y.size(), u.item_route_x.size()) << c.goal_kind;
+        EXPECT_EQ(u.item_route_z.size(), u.item_route_x.size()) << c.goal_kind;
+    }
+}
+
 TEST_F(engagement_archer, AnArcherStepsBackFromACloseEnemyAndShoots)
 {
     unitst &u = archer(true);
