@@ -95,6 +95,7 @@ void game_interfacest::reset(int32_t mode)
     view_sheet.open = false;
     view_sheet.list_scroll = 0;
     job_details = job_details_interfacest{};
+    decoration_spec = decoration_specificationst{};
     // The colour table is built once at start-up and does not depend on a game.
     const symbol_color_table colors = symbol_chooser.colors;
     symbol_chooser = symbol_chooser_interfacest{};
