@@ -59,7 +59,7 @@ void game_interfacest::clear_selection_anchor()
 void game_interfacest::close_panels()
 {
     for (interface_panelst *panel :
-         {&decoration_spec, static_cast<interface_panelst *>(&building_items_panel), static_cast<interface_panelst *>(&trade_panel), &meeting_panel, static_cast<interface_panelst *>(&stocks_panel), static_cast<interface_panelst *>(&display_items_panel),
+         {static_cast<interface_panelst *>(&decoration_spec), static_cast<interface_panelst *>(&building_items_panel), static_cast<interface_panelst *>(&trade_panel), &meeting_panel, static_cast<interface_panelst *>(&stocks_panel), static_cast<interface_panelst *>(&display_items_panel),
           static_cast<interface_panelst *>(&image_designer), static_cast<interface_panelst *>(&vehicle_choice_panel), static_cast<interface_panelst *>(&stockpile_settings_panel),
           static_cast<interface_panelst *>(&all_tasks_panel), static_cast<interface_panelst *>(&arena_creature_panel), static_cast<interface_panelst *>(&arena_tree_panel), &arena_weather_panel, &create_squad_panel,
           &squad_equipment_panel, &squad_schedule_panel, static_cast<interface_panelst *>(&hauling_stop_conditions_panel),
@@ -95,6 +95,7 @@ void game_interfacest::reset(int32_t mode)
     view_sheet.open = false;
     view_sheet.list_scroll = 0;
     job_details = job_details_interfacest{};
+    decoration_spec = decoration_specificationst{};
     // The colour table is built once at start-up and does not depend on a game.
     const symbol_color_table colors = symbol_chooser.colors;
     symbol_chooser = symbol_chooser_interfacest{};

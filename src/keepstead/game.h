@@ -29,6 +29,7 @@
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/military/symbol_chooser.h"
 #include "keepstead/patrol_routes.h"
+#include "keepstead/play_screens/decoration_specification.h"
 #include "keepstead/play_screens/image_designer.h"
 #include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/view_sheet.h"
@@ -233,7 +234,7 @@ struct game_interfacest {
     int32_t highlight_x = -30000;
 
     // The panels whose open flag holds the keepstead's game time.
-    interface_panelst decoration_spec;
+    decoration_specificationst decoration_spec;  // the choices of a job or work order
     building_items_panelst building_items_panel;
     trade_panelst trade_panel;
     interface_panelst meeting_panel;

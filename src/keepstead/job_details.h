@@ -20,7 +20,8 @@ struct job_details_interfacest {
   bool top_drag = false;
 };
 
-// Shows the panel for the task and asks for a redraw.
-void open_job_details(job_details_interfacest &panel, const jobst &job, int32_t placement);
+// Shows the panel for the task and asks for a redraw; the decoration screen
+// lists the task's choices, and a lone image choice opens the image designer.
+void open_job_details(job_details_interfacest &panel, jobst &job, int32_t placement);
 // The same for a work order's details (placement 3 from a workshop's sheet).
-void open_work_order_details(job_details_interfacest &panel, const work_orderst &order, int32_t placement);
+void open_work_order_details(job_details_interfacest &panel, work_orderst &order, int32_t placement);

@@ -16,6 +16,7 @@
 #include "defs/world_raws.h"
 #include "keepstead/game.h"
 #include "keepstead/game_menu_popup.h"
+#include "keepstead/play_screens/image_designer.h"
 #include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_render.h"
@@ -251,7 +252,8 @@ void viewscreen_setupstoutlinggamest::render(uint32_t tick)
     }
   }
   naming_screenst &naming = game.main_interface.naming_panel;
-  const bool middle_bar = !naming.open && !symbol_designer.open && !start_choice_open && !problems_open;
+  image_designerst &designer = game.main_interface.image_designer;
+  const bool middle_bar = !naming.open && !designer.open && !start_choice_open && !problems_open;
   // The frame.
   if (f.decorated) {
     border_band(2, L, R, TS_BORDER_TOP_LEFT, TS_BORDER_TOP, TS_BORDER_TOP_RIGHT);
@@ -289,8 +291,8 @@ void viewscreen_setupstoutlinggamest::render(uint32_t tick)
     naming.render(tick, a, b);
     viewscreenst::render(tick);
     return;
-  } else if (symbol_designer.open) {
-    symbol_designer.render(a, b);
+  } else if (designer.open) {
+    designer.render(tick, a, b);
     viewscreenst::render(tick);
     return;
   } else if (problems_open) {

@@ -17,6 +17,7 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "keepstead/game_menu_popup.h"
+#include "keepstead/play_screens/image_designer.h"
 #include "keepstead/play_screens/naming_screen.h"
 #include "objects/item.h"
 #include "objects/item_type_name.h"
@@ -145,7 +146,8 @@ void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
   const bool click = grid_left_click();
   const int32_t x = gps.mouse_column, y = gps.mouse_row;
   naming_screenst &naming = game.main_interface.naming_panel;
-  const bool popup = !custom_difficulty_open && !start_choice_open && (naming.open || symbol_designer.open);
+  image_designerst &designer = game.main_interface.image_designer;
+  const bool popup = !custom_difficulty_open && !start_choice_open && (naming.open || designer.open);
   // A click on a scroll bar is used by it and by nothing else.
   if (click && !popup && !item_filter_typing && !custom_difficulty_editing)
     for (shown_listst &list : shown_lists())
@@ -170,9 +172,10 @@ void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
     naming.feed(keys, x, y, left, right);
     return;
   }
-  if (symbol_designer.open) {
-    if (click) consume_grid_click();
-    symbol_designer.feed(keys, x, y, click, left, right);
+  // The designer takes its own clicks and holds every key while it shows.
+  if (designer.open) {
+    designer.feed(keys, left, right);
+    keys.clear();
     return;
   }
   if (page == 0 && game.main_interface.view_sheet.open && !problems_open && !embark_confirm_open &&
@@ -212,7 +215,7 @@ void viewscreen_setupstoutlinggamest::feed(ui_key_set &keys)
     case 1:
       open_naming_screen(naming, NAMING_GROUP, group_name, NAME_TYPE_ENTITY_SITE, find_player_civilisation());
       break;
-    case 2: open_symbol_designer(symbol_designer, group_symbol, find_player_civilisation()); break;
+    case 2: open_group_symbol_designer(designer, group_symbol, find_player_civilisation()); break;
     case 3:
       if (!problems.empty()) {
         problems_open = 1;

@@ -15,6 +15,7 @@
 #include "history/world_site.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "keepstead/play_screens/image_designer.h"
 #include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
@@ -183,12 +184,21 @@ void viewscreen_setupstoutlinggamest::logic()
   update_screen_music(MUSIC_SCREEN_MENUS);
   enabler.flags |= ENABLER_FLAG_RENDER;
   naming_screenst &naming = game.main_interface.naming_panel;
-  if (naming.open && (naming.name == &keepstead_name || naming.name == &group_name)) {
+  // The naming screen the image designer opens for the symbol's name comes
+  // before the designer, as it is drawn over it.
+  if (naming.open) {
     int32_t left = 0, right = 0;
     get_content_column_range(left, right);
     naming.logic(left, right);
     // The title names the keepstead as it is being renamed.
-    title_dirty = 1;
+    if (naming.name == &keepstead_name || naming.name == &group_name) title_dirty = 1;
+    return;
+  }
+  image_designerst &designer = game.main_interface.image_designer;
+  if (designer.open) {
+    int32_t left = 0, right = 0;
+    get_interface_columns(0, left, right);
+    designer.logic(left, right);
     return;
   }
   // The settler's sheet beside the citizens keeps itself current.

@@ -14,7 +14,6 @@
 #include "history/art_image.h"
 #include "history/name.h"
 #include "keepstead/difficulty.h"
-#include "keepstead/play_screens/symbol_designer.h"
 #include "screens/character_setup.h"
 #include "screens/difficulty_entries.h"
 #include "screens/list_scroll.h"
@@ -119,10 +118,10 @@ class viewscreen_setupstoutlinggamest : public viewscreenst {
   std::vector<int32_t> animal_rows, animal_row_counts;
   namest keepstead_name;
   namest group_name;
-  // The player's design of the group's emblem; applied to the group's
-  // kind-0 symbol when it has at least one element.
+  // The player's design of the group's emblem, edited in place by the image
+  // designer; applied to the group's kind-0 symbol when it has at least one
+  // element.
   art_imagest group_symbol;
-  symbol_designerst symbol_designer;  // open on `group_symbol`
   uint8_t title_dirty = 1;
   embark_locationst location;
   // The settlers, then (once prepared) the animals; the units are the world's.

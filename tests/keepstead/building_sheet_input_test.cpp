@@ -268,6 +268,7 @@ TEST_F(WorkshopSheetInput, TheWorkOrdersTabsButtonsTypeRemoveAndOpenTheChooserWi
   EXPECT_EQ(game.main_interface.job_details.work_order_id, 5);
   EXPECT_EQ(game.main_interface.job_details.placement, 3);
   EXPECT_EQ(game.main_interface.job_details.job_id, -1);
+  game.main_interface.decoration_spec = decoration_specificationst{};
 
   // Conditions: the info window's work orders page, its conditions shown
   // for this order, in place of the sheet.

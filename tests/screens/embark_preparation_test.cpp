@@ -36,10 +36,12 @@
 #include "history/world_history.h"
 #include "history/support/language_fixture.h"
 #include "history/world_site.h"
+#include "input/interface_key_ids.h"
 #include "keepstead/default_work_details.h"
 #include "keepstead/work_details.h"
 #include "keepstead/main_view.h"
 #include "keepstead/game.h"
+#include "keepstead/play_screens/image_designer.h"
 #include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
@@ -1104,6 +1106,25 @@ TEST_F(EmbarkPreparation, ClicksActOnWhatIsDrawn)
   EXPECT_EQ(naming.open, 1);
   EXPECT_EQ(naming.name, &screen->group_name);
   naming.open = 0;
+
+  // The symbol button opens the one image designer on the screen's own
+  // symbol, in the element editor, drawn and fed in place of the screen.
+  render_top();
+  ASSERT_TRUE(find_seen("Group Symbol", x, y));
+  click_top(x, y);
+  image_designerst &designer = game.main_interface.image_designer;
+  ASSERT_EQ(designer.open, 1);
+  EXPECT_EQ(designer.context, IMAGE_DESIGNER_EMBARK_SYMBOL);
+  EXPECT_EQ(designer.request_existing_image, &screen->group_symbol);
+  EXPECT_EQ(designer.mode, IMAGE_MODE_ELEMENTS);
+  render_top();
+  EXPECT_TRUE(shows(designer.title));
+  EXPECT_FALSE(shows("Available Skills"));
+  ui_key_set leave_designer;
+  leave_designer.insert(interface_key::LEAVESCREEN);
+  get_top_screen()->feed(leave_designer);
+  EXPECT_EQ(designer.open, 0) << "nothing changed, so leaving asks nothing";
+  EXPECT_EQ(screen->state, VIEWSCREEN_RUNNING) << "the key went to the designer, not the screen";
 
   render_top();
   ASSERT_TRUE(find_seen("Items", x, y));

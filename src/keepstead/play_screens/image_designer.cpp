@@ -26,6 +26,7 @@
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "keepstead/engraving_image_choice.h"
+#include "keepstead/game.h"
 #include "keepstead/work_order.h"
 #include "objects/artifact_record.h"
 #include "objects/item.h"
@@ -255,6 +256,14 @@ void open_image_designer(image_designerst &designer, int32_t context, const imag
   designer.mode = IMAGE_MODE_START;
 }
 
+void open_group_symbol_designer(image_designerst &designer, art_imagest &symbol, historical_entityst *civilisation)
+{
+  image_designer_requestst request;
+  request.entity = civilisation;
+  request.existing_image = &symbol;
+  open_image_designer(designer, IMAGE_DESIGNER_EMBARK_SYMBOL, request);
+}
+
 image_designer_rectst image_designerst::get_rect(int32_t left, int32_t right) const
 {
   image_designer_rectst r;
@@ -269,8 +278,14 @@ image_designer_rectst image_designerst::get_rect(int32_t left, int32_t right) co
       break;
     }
     default: {
-      // The decoration screen keeps no context of its own yet, so its two
-      // openers take the place of the engraving's window.
+      // Over a decoration screen opened from the info window or a workshop
+      // the window is the wide one; from a sheet it is the sheet's.
+      const int32_t screen_context = game.main_interface.decoration_spec.context;
+      if ((context == IMAGE_DESIGNER_DECORATION_SHORTCUT || context == IMAGE_DESIGNER_DECORATION_LIST) &&
+          (screen_context == 1 || screen_context == 2 || screen_context == 4)) {
+        r = {left + 4, 4, right - 28, H - 4, true};
+        break;
+      }
       r.x2 = right - 39;
       r.x1 = left + 6;
       if (r.x2 - r.x1 + 1 > 100) r.x1 = right - 138;
@@ -542,13 +557,22 @@ void image_designerst::write_reference(int32_t kind, int32_t id, int32_t subid)
     request_named_slot->image_id = id;
     request_named_slot->image_subid = subid;
   }
-  open = 0;
+  close();
 }
 
 void image_designerst::abandon()
 {
   if (request_status) *request_status |= 1;
+  close();
+}
+
+void image_designerst::close()
+{
   open = 0;
+  // The decoration screen it was opened from goes with it, and so does the
+  // task details panel that opened that screen.
+  game.main_interface.decoration_spec.open = 0;
+  game.main_interface.job_details.open = false;
 }
 
 void image_designerst::refresh_description()

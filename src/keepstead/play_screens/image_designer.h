@@ -174,11 +174,17 @@ struct image_designerst : interface_panelst {
   void write_reference(int32_t kind, int32_t id, int32_t subid);
   // Closes after the player gave up; the request's status learns of it.
   void abandon();
+  // Closes, and the decoration screen with it.
+  void close();
 };
 
 // Every opener goes through this: resets the designer, takes the request,
 // titles the window, names the working image and picks the first step.
 void open_image_designer(image_designerst &designer, int32_t context, const image_designer_requestst &request);
+
+// Embark preparation's symbol button: the designer edits the screen's own
+// symbol image in place, titled and named for the player's civilisation.
+void open_group_symbol_designer(image_designerst &designer, art_imagest &symbol, historical_entityst *civilisation);
 
 // The phrase that names an image action in the designer's lists ("X is
 // fighting with Y", "X looks confused"); "X " for an id without a text.

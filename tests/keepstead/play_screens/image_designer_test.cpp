@@ -362,3 +362,27 @@ TEST_F(ImageDesigner, AHoveredFigureIsDescribed)
   EXPECT_TRUE(designer.hover_lines.empty());
   gamemode = saved_mode;
 }
+
+TEST_F(ImageDesigner, TheGroupSymbolIsEditedInPlaceAndTitledForThePeople)
+{
+  auto *civ = new historical_entityst();
+  civ->name.has_name = true;
+  civ->name.nickname = "Axes";
+  world.entities.push_back(civ);
+  art_imagest symbol;
+  open_group_symbol_designer(designer, symbol, civ);
+  EXPECT_EQ(designer.context, IMAGE_DESIGNER_EMBARK_SYMBOL);
+  EXPECT_EQ(designer.title.rfind("The symbol of ", 0), 0u) << designer.title;
+  EXPECT_TRUE(symbol.name.has_name) << "an unnamed symbol is named first";
+  ASSERT_EQ(designer.mode, IMAGE_MODE_ELEMENTS);
+  EXPECT_FALSE(designer.get_rect(0, 159).framed);
+  designer.image.elements.emplace_back(new art_image_element_shapest());
+  designer.image_changed = 1;
+  designer.refresh_description();
+  const size_t chunks = world.art_images.chunks.size();
+  click(designer.get_rect(0, 159).x1 + 9, content_top() + 23);  // "Done"
+  EXPECT_FALSE(designer.open);
+  EXPECT_EQ(symbol.elements.size(), 1u);
+  EXPECT_EQ(world.art_images.chunks.size(), chunks) << "no new art image is stored";
+  EXPECT_TRUE(civ->art_image_ids.empty());
+}

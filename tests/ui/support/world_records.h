@@ -49,6 +49,10 @@ class world_records {
     paused = saved_paused_;
     game.main_interface.view_sheet = saved_sheet_;
     game.main_interface.job_details = saved_details_;
+    // Opening a task's details opens the decoration screen (and perhaps the
+    // image designer) on records this fixture owns.
+    game.main_interface.decoration_spec = decoration_specificationst{};
+    game.main_interface.image_designer.open = 0;
     game.main_interface.hover_help_index = saved_help_index_;
     game.main_interface.hover_help_hotkey = saved_help_hotkey_;
   }
