@@ -14,6 +14,7 @@
 #include "render/screen.h"
 #include "platform/tick.h"
 #include "ui/mega_announcement_box.h"
+#include "units/figure_links/figure_links.h"
 #include "units/unit.h"
 #include "world/world.h"
 
@@ -76,6 +77,8 @@ void viewscreen_dungeonmodest::logic()
     adventure.craft_menu.logic();
     // The marks of the last exchange of blows stay up for 400 ms.
     adventure.combat_swing_marks.expire(get_tick_count());
+    // The world's history goes on at the sites as the adventure clock runs.
+    advance_figures_at_sites_by_adventure_clock();
     if (audio_engine_started(audioEngine)) {
         updateAudioEngine(audioEngine);
         cleanAllCompletedSounds(audioEngine);

@@ -150,3 +150,8 @@ nemesis_recordst *new_nemesis_record();
 inline constexpr int32_t NEMESIS_ROLE_LIST_COUNT = 28;
 // The figures who learned to raise the dead from their reading.
 inline constexpr int32_t NEMESIS_ROLE_CORPSE_RAISERS = 1;
+// The records the season-change politics step walks for intrigue, by id; a
+// record in it carries flag bit NEMESIS_FLAG_INTRIGUE, by which region
+// activation fills the list again.
+inline constexpr int32_t NEMESIS_ROLE_INTRIGUE_ACTIVE = 2;
+inline constexpr int32_t NEMESIS_FLAG_INTRIGUE = 13;

@@ -128,6 +128,9 @@ struct world_historyst {
   // The family lines' heirloom claims, found by the id of the figure each
   // line is traced from (history/artifact_claims.h).
   std::vector<family_heirloom_recordst *> family_records;  // owned, sorted by family id
+  // The figures in intrigue, whose plots the plot steps walk: figure ids,
+  // ascending, each once.
+  std::vector<int32_t> intrigue_figures;
 
   world_historyst() = default;
   ~world_historyst();

@@ -123,6 +123,15 @@ inline constexpr uint32_t WORLD_SITE_MAP_MADE = 1u << 4;
 inline constexpr uint32_t WORLD_SITE_IN_MAP = 1u << 6;
 inline constexpr uint32_t WORLD_SITE_KEPT_OUT = 1u << 9;
 
+// A unit that left the player's keepstead for the site's population: its unit
+// id, where it was in world-wide local-map tiles (-1000000 none) and one
+// further value (-1 none). The record goes when its figure leaves the site.
+struct site_departed_unitst {
+    int32_t unit_id = -1;
+    int32_t x = -1000000, y = -1000000, z = -1000000;
+    int32_t value = -1;
+};
+
 struct world_sitest {
     namest name;
     int32_t founder_entity_id = -1;
@@ -165,10 +174,13 @@ struct world_sitest {
     // The local map's level origin when the site was last written to its
     // site file, and the top level the map then had.
     int16_t level_base = 0, level_top = -1;
+    // The player's keepstead (type 0): its units that left the map into the
+    // site, by unit id.
+    std::vector<site_departed_unitst> departed_units;
 
     // The save record: the site's own fields, its wild populations,
-    // structures, properties, residents, peoples, layers and, behind a
-    // presence byte, its realized layout. The entity links, cultural
+    // structures, properties, residents, peoples, layers, behind a
+    // presence byte its realized layout, then its departed units. The entity links, cultural
     // identities and artifacts are filled again by their owners. The reader
     // gives false, with the stream's failure set, for a damaged record (a
     // structure kind no structure has among them).

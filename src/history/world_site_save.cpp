@@ -25,6 +25,8 @@ constexpr int32_t LOCATION_CONTENTS_VERSION = 3554;
 // the items a structure holds, and a realized layout's building tiles and
 // street grid.
 constexpr int32_t SITE_LEVELS_VERSION = 3555;
+// Files from this version on keep the keepstead's departed units.
+constexpr int32_t SITE_DEPARTED_UNITS_VERSION = 3558;
 // A street point is a tile of its cell's embark tile.
 constexpr int32_t STREET_POINT_LIMIT = 48;
 
@@ -347,6 +349,9 @@ void world_sitest::write_file(compressed_filest &file) const
   file.write_int16(level_top);
   file.write_presence(realization.get());
   if (realization) write_realization(file, *realization);
+  file.write_int32(int32_t(departed_units.size()));
+  for (const site_departed_unitst &d : departed_units)
+    for (int32_t v : {d.unit_id, d.x, d.y, d.z, d.value}) file.write_int32(v);
 }
 
 bool world_sitest::read_file(compressed_filest &file, int32_t version)
@@ -414,6 +419,14 @@ bool world_sitest::read_file(compressed_filest &file, int32_t version)
   if (file.read_presence()) {
     realization = std::make_unique<site_realizationst>();
     if (!read_realization(file, *realization, version)) return false;
+  }
+  departed_units.clear();
+  if (version >= SITE_DEPARTED_UNITS_VERSION) {
+    if (!file.read_record_count(count, "site departed unit")) return false;
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+      site_departed_unitst &d = departed_units.emplace_back();
+      for (int32_t *v : {&d.unit_id, &d.x, &d.y, &d.z, &d.value}) file.read_int32(*v);
+    }
   }
   return !file.failed();
 }

@@ -22,7 +22,7 @@ keepstead_activation_hook keepstead_hook = nullptr;
 // and nine by profession.
 constexpr int INDEX_UNAFFILIATED = 0;  // no membership, slavery or service
 constexpr int INDEX_WORKING = 1;       // affiliated and marked as working figures
-constexpr int INDEX_MARKED = 2;        // records carrying the marked bit
+constexpr int INDEX_MARKED = NEMESIS_ROLE_INTRIGUE_ACTIVE;  // records carrying the intrigue bit
 constexpr int INDEX_LAST_EMPTIED = 18;
 constexpr int INDEX_POETS = 19, INDEX_BARDS = 20, INDEX_DANCERS = 21, INDEX_PERFORMERS = 22,
               INDEX_SCHOLARS = 23, INDEX_ADVENTURER_TRADES = 24, INDEX_WANDERERS = 25, INDEX_PILGRIMS = 26,
@@ -30,7 +30,7 @@ constexpr int INDEX_POETS = 19, INDEX_BARDS = 20, INDEX_DANCERS = 21, INDEX_PERF
 static_assert(INDEX_MERCHANTS + 1 == NEMESIS_ROLE_LIST_COUNT, "the profession lists close the group");
 
 constexpr int32_t RECORD_FLAG_WORKING = 11;
-constexpr int32_t RECORD_FLAG_MARKED = 13;
+constexpr int32_t RECORD_FLAG_MARKED = NEMESIS_FLAG_INTRIGUE;
 constexpr int32_t WORLD_FLAG_SITE_REALIZED = 7;
 
 static_assert(PROFESSION_ENGINEER == 61 && PROFESSION_DOCTOR == 69 && PROFESSION_MERCHANT == 74 &&

@@ -91,6 +91,7 @@ TEST(WorldSiteSave, SiteReadsBackAndWritesTheSameBytes)
   group.link.civ_id = 9;
   group.occupation_lists[1][19] = 44;
   site.realization->unit_groups.push_back(group);
+  site.departed_units = {{7, 100, 200, 5, -1}, {9, -1000000, -1000000, -1000000, 3}};
 
   ASSERT_TRUE(write_to("site-1.dat", [&](compressed_filest &f) { site.write_file(f); }));
   world_sitest back;
@@ -117,6 +118,9 @@ TEST(WorldSiteSave, SiteReadsBackAndWritesTheSameBytes)
   ASSERT_EQ(back.realization->unit_groups.size(), 1u);
   EXPECT_EQ(back.realization->unit_groups[0].occupation_lists[1][19], 44);
   EXPECT_EQ(back.realization->unit_groups[0].link.civ_id, 9);
+  ASSERT_EQ(back.departed_units.size(), 2u);
+  EXPECT_EQ(back.departed_units[0].y, 200);
+  EXPECT_EQ(back.departed_units[1].value, 3);
 
   // An unrealized site writes only the presence byte 0 and reads none.
   world_sitest plain;
@@ -235,8 +239,8 @@ TEST(WorldSiteSave, OlderLayoutHasNoTilesOrStreets)
   lay_out(site);
   std::unique_ptr<site_realizationst> layout = std::move(site.realization);
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  ASSERT_GE(old.size(), 5u);
-  old.resize(old.size() - 5);  // the levels and the presence byte
+  ASSERT_GE(old.size(), 9u);
+  old.resize(old.size() - 9);  // the levels, the presence byte and the departed units
   const site_realization_buildingst &shop = *layout->buildings[0];
   old.push_back(1);
   put_int32(old, 1);
@@ -260,14 +264,38 @@ TEST(WorldSiteSave, OlderLayoutHasNoTilesOrStreets)
   EXPECT_FALSE(back.realization->streets);
 }
 
+TEST(WorldSiteSave, AnOlderSaveHasNoDepartedUnits)
+{
+  world_sitest site;
+  site.type = 0;
+  site.departed_units = {{7, 100, 200, 5, -1}};
+  std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
+  ASSERT_GE(old.size(), 24u);
+  old.resize(old.size() - 24);  // the count and the one record
+  world_sitest back;
+  back.departed_units = {{1, 1, 1, 1, 1}};
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(old, [&](compressed_filest &f) { return back.read_file(f, 3557); }, &all));
+  EXPECT_TRUE(all);
+  EXPECT_TRUE(back.departed_units.empty());
+
+  // A count the stream cannot hold is refused.
+  std::vector<uint8_t> damaged = record_bytes([&](compressed_filest &f) { site.write_file(f); });
+  damaged.resize(damaged.size() - 24);
+  put_int32(damaged, 1 << 28);
+  EXPECT_FALSE(read_record_bytes(damaged, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
+}
+
 TEST(WorldSiteSave, DamagedStreetGridIsRefused)
 {
   world_sitest site;
   lay_out(site);
   const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
   // The grid's side stands before its cells: 2601 of six bytes, two with
-  // eight more; the last point is the next-to-last cell's.
-  const size_t grid_at = bytes.size() - (size_t(SITE_STREET_GRID) * SITE_STREET_GRID * 6 + 2 * 8) - 4;
+  // eight more; the last point is the next-to-last cell's. The count of
+  // departed units closes the record.
+  const size_t end = bytes.size() - 4;
+  const size_t grid_at = end - (size_t(SITE_STREET_GRID) * SITE_STREET_GRID * 6 + 2 * 8) - 4;
   struct damage {
     const char *what;
     size_t at;
@@ -275,7 +303,7 @@ TEST(WorldSiteSave, DamagedStreetGridIsRefused)
     const char *line;
   } cases[] = {
       {"a grid of another side", grid_at, 52, "site street grid of side 52"},
-      {"a point off its embark tile", bytes.size() - 6 - 8, 48, "site street point 48,0"},
+      {"a point off its embark tile", end - 6 - 8, 48, "site street point 48,0"},
   };
   for (const damage &d : cases) {
     SCOPED_TRACE(d.what);

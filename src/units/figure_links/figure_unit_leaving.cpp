@@ -35,6 +35,31 @@ constexpr uint32_t KEEPING_CLEARED_FLAGS =
 constexpr uint32_t KEEPING_CLEARED_FLAGS2 = 1u << 3;
 constexpr uint32_t KEEPING_HOLDS_ITEMS = 1u << 6;
 constexpr int32_t KEEPING_NO_POSITION = -1000000;
+constexpr int16_t NO_MAP_POSITION = -30000;
+
+// The site type of the player's keepstead, which keeps its departed units.
+constexpr int16_t SITE_TYPE_PLAYER_KEEPSTEAD = 0;
+
+std::vector<site_departed_unitst>::iterator find_departed(std::vector<site_departed_unitst> &list, int32_t unit_id)
+{
+    return std::lower_bound(list.begin(), list.end(), unit_id,
+                            [](const site_departed_unitst &d, int32_t key) { return d.unit_id < key; });
+}
+
+// The keepstead notes where the unit was when it left its map for the site.
+void file_departed_unit(world_sitest &site, const unitst &unit)
+{
+    site_departed_unitst record;
+    record.unit_id = unit.id;
+    if (unit.pos.x != NO_MAP_POSITION && unit.pos.y != NO_MAP_POSITION && unit.pos.z != NO_MAP_POSITION) {
+        record.x = unit.pos.x + 48 * world.region_x;
+        record.y = unit.pos.y + 48 * world.region_y;
+        record.z = unit.pos.z + world.region_z;
+    }
+    auto at = find_departed(site.departed_units, unit.id);
+    if (at != site.departed_units.end() && at->unit_id == unit.id) *at = record;
+    else site.departed_units.insert(at, record);
+}
 
 void keep_item(nemesis_recordst &record, itemst &item, int32_t depth)
 {
@@ -72,7 +97,6 @@ void keep_item(nemesis_recordst &record, itemst &item, int32_t depth)
     for (size_t i = contents.size(); i-- > 0;) keep_item(record, *contents[i], depth + 1);
 }
 
-constexpr int16_t NO_MAP_POSITION = -30000;
 constexpr int16_t PROFESSION_TRAINED_HUNTER = 98;
 constexpr int16_t PROFESSION_TRAINED_WAR = 99;
 constexpr int16_t PROFESSION_BABY = 104;
@@ -249,6 +273,10 @@ void nemesis_recordst::clear_whereabouts()
         if (world_sitest *site = world.world_data->find_site(where.site_id)) {
             std::vector<int32_t> &present = site->resident_nemesis_ids;
             present.erase(std::remove(present.begin(), present.end(), id), present.end());
+            if (site->type == SITE_TYPE_PLAYER_KEEPSTEAD && unit_id != -1) {
+                auto at = find_departed(site->departed_units, unit_id);
+                if (at != site->departed_units.end() && at->unit_id == unit_id) site->departed_units.erase(at);
+            }
             if (site->realization)
                 for (site_unit_groupst &slot : site->realization->unit_groups)
                     if (slot.id == id) {
@@ -339,6 +367,7 @@ void nemesis_recordst::settle_at_site(world_sitest *site)
     auto at = std::lower_bound(present.begin(), present.end(), id);
     if (at == present.end() || *at != id) present.insert(at, id);
     figure->change_state(1, site->id, -1, -1, -1, -1, nullptr);
+    if (site->type == SITE_TYPE_PLAYER_KEEPSTEAD && unit) file_departed_unit(*site, *unit);
     // What the figure heard on the road reaches the site with it.
     share_news_at_site(site);
 }

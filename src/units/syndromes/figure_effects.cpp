@@ -7,13 +7,19 @@
 #include <vector>
 
 #include "core/errorlog.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/converters/material_reference.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/loading/definition_lookups.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
+#include "history/figure_personality_profile.h"
+#include "history/figure_plots.h"
 #include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
 #include "units/creature_interaction_effect_kinds.h"
 #include "units/syndromes/figure_effects.h"
 #include "world/calendar.h"
@@ -26,6 +32,33 @@ void insert_sorted_unique(std::vector<int32_t> &list, int32_t value)
 {
     auto at = std::lower_bound(list.begin(), list.end(), value);
     if (at == list.end() || *at != value) list.insert(at, value);
+}
+
+// Tags that make a figure deathless or tireless enough to think of ruling
+// the world: OPPOSED_TO_LIFE, NOBREATHE and NOSTUN of the first word, NO_AGING
+// of the second.
+constexpr uint32_t SCHEMING_TAGS1 = 0x2 | 0x20 | 0x80;
+constexpr uint32_t SCHEMING_TAGS2 = 0x1;
+
+// A thinking figure (not an animated corpse) that the added tags leave free
+// of death comes into intrigue: with the history's plot steps, among their
+// figures; in play, its record among those the politics step walks.
+void bring_into_intrigue(history_figurest &figure, const histfig_curse_infost &curse, bool history_simulation)
+{
+    if (!world.raws.creatures.get_caste(figure.race, figure.caste)) return;
+    if (!world.raws.creatures.caste_has_flag(figure.race, figure.caste, CASTE_RAW_FLAG_INTELLIGENT_LEARNS) ||
+        world.raws.creatures.caste_has_flag(figure.race, figure.caste, CASTE_RAW_FLAG_SLOW_LEARNER))
+        return;
+    if (!curse.name.empty()) return;
+    if (history_simulation) {
+        add_unique_to_binary_vector(figure.global_id, world.history.intrigue_figures);
+    } else if (figure.nemesis_id != -1) {
+        if (nemesis_recordst *record = get_from_global_id_vector(figure.nemesis_id, world.nemesis.all)) {
+            id_vector_insert(record, world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE]);
+            if (record->flags.byte_count > 1) record->flags.set_flag(NEMESIS_FLAG_INTRIGUE);
+        }
+    }
+    update_figure_plots(figure, 1, history_simulation);
 }
 
 // The figure takes the first target body; its old-age death may come later
@@ -45,7 +78,10 @@ void transform_figure(history_figurest &figure, const creature_interaction_effec
     if (figure.info) {
         delete figure.info->body;
         figure.info->body = nullptr;
+        // The old body's temper goes with it: a new one of the new kind.
+        figure.info->personality.reset();
     }
+    figure.ensure_personality();
     int32_t year = -1, count = -1;
     const caste_rawst *definition = world.raws.creatures.get_caste(race, caste);
     if (!definition || definition->maxage_min != -1) {
@@ -95,15 +131,14 @@ void resolve_transformation(creature_interaction_effect_body_transformationst &e
 
 void creature_interaction_effectst::apply_to_figure(history_figurest &figure, bool history_simulation)
 {
-    (void)history_simulation;
     switch (get_type()) {
     case CREATURE_INTERACTION_EFFECT_ADD_TAG: {
-        // The plot and politics steps that react to a newly deathless
-        // figure are not kept yet; the tags are what lasts.
         const auto &effect = static_cast<const creature_interaction_effect_simple_flagsst &>(*this);
         histfig_curse_infost &curse = figure.ensure_curse_info();
         curse.added_tags |= effect.tags1;
         curse.added_life |= effect.tags2;
+        if ((effect.tags1 & SCHEMING_TAGS1) || (effect.tags2 & SCHEMING_TAGS2))
+            bring_into_intrigue(figure, curse, history_simulation);
         return;
     }
     case CREATURE_INTERACTION_EFFECT_REMOVE_TAG: {

@@ -265,6 +265,66 @@ TEST_F(figure_units, ClearingWhereaboutsTakesTheFigureOutOfItsSiteAndArmy)
     world.world_data = saved_data;
 }
 
+TEST_F(figure_units, TheKeepsteadKeepsTheUnitsThatLeftItUntilTheirFiguresMoveOn)
+{
+    history_figurest *f = figure(85);
+    nemesis_recordst *r = record_for(f);
+    unitst u;
+    u.id = 44;
+    u.pos = {5, 6, 7};
+    r->unit = &u;
+    r->unit_id = u.id;
+    auto data = std::make_unique<world_datast>();
+    auto *keep = new world_sitest();
+    keep->id = 1;
+    keep->type = 0;
+    keep->departed_units = {{40, 1, 1, 1, -1}, {50, 2, 2, 2, -1}};
+    auto *town = new world_sitest();
+    town->id = 2;
+    town->type = 5;
+    data->sites = {keep, town};
+    world_datast *saved_data = world.world_data;
+    world.world_data = data.get();
+    const int32_t saved_region[3] = {world.region_x, world.region_y, world.region_z};
+    world.region_x = 2;
+    world.region_y = 3;
+    world.region_z = 100;
+    const auto ids = [](const world_sitest &site) {
+        std::vector<int32_t> out;
+        for (const site_departed_unitst &d : site.departed_units) out.push_back(d.unit_id);
+        return out;
+    };
+
+    // Settling twice files one record, in unit order, at the world tile.
+    r->settle_at_site(keep);
+    u.pos = {8, 9, 10};
+    r->settle_at_site(keep);
+    ASSERT_EQ(ids(*keep), (std::vector<int32_t>{40, 44, 50}));
+    const site_departed_unitst &noted = keep->departed_units[1];
+    EXPECT_EQ(noted.x, 8 + 96);
+    EXPECT_EQ(noted.y, 9 + 144);
+    EXPECT_EQ(noted.z, 110);
+    EXPECT_EQ(noted.value, -1);
+
+    // Leaving the keepstead takes only its own record; another site keeps none.
+    r->settle_at_site(town);
+    EXPECT_EQ(ids(*keep), (std::vector<int32_t>{40, 50}));
+    EXPECT_TRUE(town->departed_units.empty());
+
+    // A unit off the map is noted without a place.
+    r->settle_at_site(keep);
+    u.pos = {-30000, -30000, -30000};
+    r->settle_at_site(keep);
+    EXPECT_EQ(keep->departed_units[1].x, -1000000);
+    EXPECT_EQ(keep->departed_units[1].z, -1000000);
+
+    r->unit = nullptr;
+    world.region_x = saved_region[0];
+    world.region_y = saved_region[1];
+    world.region_z = saved_region[2];
+    world.world_data = saved_data;
+}
+
 TEST_F(figure_units, ArtifactsTakenIntoKeepingLeaveTheMapWithTheFigure)
 {
     history_figurest *f = figure(90);

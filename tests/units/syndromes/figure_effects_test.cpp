@@ -5,9 +5,14 @@
 
 #include "core/random.h"
 #include "core/support/errorlog_lines.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
+#include "world/pooled_stores.h"
 #include "units/creature_interaction_effect_kinds.h"
 #include "world/world.h"
 
@@ -128,6 +133,8 @@ TEST_F(figure_effects, TransformingAFigureMovesItsDeathOfAgeOnlyLaterOrToNever)
     EXPECT_EQ(figure.race, ageless);
     EXPECT_EQ(figure.age_death_year, -1);
     EXPECT_EQ(figure.age_death_season_count, -1);
+    ASSERT_NE(figure.info, nullptr);
+    EXPECT_NE(figure.info->personality, nullptr) << "a temper of the new body";
 }
 
 TEST_F(figure_effects, TagNameAndInteractionEffectsWriteTheCurseRecord)
@@ -160,4 +167,66 @@ TEST_F(figure_effects, TagNameAndInteractionEffectsWriteTheCurseRecord)
     EXPECT_EQ(curse.name_adjective, "fiendish");
     EXPECT_EQ(curse.material_interaction_effects, (std::vector<int32_t>{3, 9}));
     EXPECT_EQ(figure.race, -1) << "nothing but the curse record";
+}
+
+// A tag that frees a thinking figure from death, breath or stunning brings it
+// into intrigue: among the history's scheming figures during the plot steps,
+// else its record among those the politics step walks; never an animated
+// corpse, a slow learner or a figure the tag leaves mortal.
+TEST_F(figure_effects, ADeathlessTagBringsAThinkingFigureIntoIntrigue)
+{
+    const int32_t thinker = add_creature("THINKER", {"DEFAULT"});
+    const int32_t slow = add_creature("SLOW", {"DEFAULT"});
+    for (int32_t race : {thinker, slow}) {
+        caste_rawst &caste = *world.raws.creatures.creatures[size_t(race)]->caste[0];
+        caste.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+        caste.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+        if (race == slow) caste.caste_flags.set_flag(CASTE_RAW_FLAG_SLOW_LEARNER);
+    }
+    struct caset {
+        const char *what;
+        int32_t race;
+        uint32_t tags1, tags2;
+        bool corpse, history, joins;
+    } const cases[] = {
+        {"breathless, in the plot steps", thinker, 0x20, 0, false, true, true},
+        {"ageless, in play", thinker, 0, 0x1, false, false, true},
+        {"unstunnable, in play", thinker, 0x80, 0, false, false, true},
+        {"painless only", thinker, 0x4, 0, false, true, false},
+        {"a slow learner", slow, 0x2, 0, false, true, false},
+        {"an animated corpse", thinker, 0x2, 0, true, false, false},
+    };
+    const std::vector<nemesis_recordst *> saved_records = world.nemesis.all;
+    std::vector<nemesis_recordst *> &active = world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE];
+    const std::vector<nemesis_recordst *> saved_active = active;
+    const std::vector<int32_t> saved_schemers = world.history.intrigue_figures;
+    for (const caset &c : cases) {
+        world.nemesis.all.clear();
+        active.clear();
+        world.history.intrigue_figures.clear();
+        history_figurest figure;
+        figure.global_id = 600;
+        figure.race = int16_t(c.race);
+        figure.caste = 0;
+        nemesis_recordst *record = new_nemesis_record();
+        record->flags.resize(32);
+        record->figure = &figure;
+        figure.nemesis_id = record->id;
+        if (c.corpse) figure.ensure_curse_info().name = "the risen";
+        creature_interaction_effect_add_simple_flagst add;
+        add.tags1 = c.tags1;
+        add.tags2 = c.tags2;
+        add.apply_to_figure(figure, c.history);
+
+        const bool schemes = figure.info && figure.info->relationship && figure.info->relationship->intrigue;
+        EXPECT_EQ(schemes, c.joins) << c.what;
+        EXPECT_EQ(world.history.intrigue_figures == std::vector<int32_t>{600}, c.joins && c.history) << c.what;
+        EXPECT_EQ(active == std::vector<nemesis_recordst *>{record}, c.joins && !c.history) << c.what;
+        EXPECT_EQ(record->flags.is_set(NEMESIS_FLAG_INTRIGUE), c.joins && !c.history) << c.what;
+        record->figure = nullptr;
+        nemesis_pool_release_slot(record->pool_slot);
+    }
+    world.nemesis.all = saved_records;
+    active = saved_active;
+    world.history.intrigue_figures = saved_schemers;
 }
