@@ -1,6 +1,7 @@
 #include "history/figure_positions.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/game_mode.h"
 #include "core/id_vector.h"
@@ -8,23 +9,44 @@
 #include "defs/creature_raw.h"
 #include "defs/entity_vocab.h"
 #include "defs/histfig_vocab.h"
+#include "defs/personality_vocab.h"
 #include "defs/professions.h"
 #include "defs/site_world_vocab.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/figure_plots.h"
+#include "history/figure_profiles.h"
+#include "history/figure_personality_profile.h"
+#include "history/figure_reputation.h"
 #include "history/histfig.h"
+#include "history/history_event_hf_entity_links.h"
 #include "history/histfig_links.h"
+#include "history/intrigue_plot.h"
+#include "history/nemesis.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
+#include "keepstead/squad_making.h"
 #include "units/combat/squad_training.h"
+#include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_bookkeeping.h"
 #include "units/unit_lookup.h"
+#include "units/unit_soul.h"
 #include "world/calendar.h"
 #include "world/world.h"
 
 namespace {
+
+// Value indices of the personality (defs/personality_vocab.cpp).
+constexpr int32_t VALUE_POWER = 4, VALUE_CUNNING = 6;
+constexpr int16_t ENTITY_TYPE_OUTCAST = 7;
+// The nemesis record's bit for a figure that schemes.
+constexpr int32_t NEMESIS_FLAG_PLOTTING = 13;
+// Entity bits: an adventurer's entity, and offices changed since the
+// entity's lists were last refreshed.
+constexpr uint32_t ENTITY_FLAG_ADVENTURER = 1u << 3, ENTITY_FLAG_VACANCIES_PENDING = 1u << 6,
+                   ENTITY_FLAG_POSITIONS_CHANGED = 1u << 11;
 
 bool position_flag(const entity_positionst &position, int32_t flag) { return position.flags.is_set(flag); }
 
@@ -74,6 +96,46 @@ void erase_seat(std::vector<entity_position_assignmentst *> &list, const entity_
   list.erase(std::remove(list.begin(), list.end(), seat), list.end());
 }
 
+// The five marks an office lends its holder, on the figure and on its
+// nemesis record (bits 4 to 8 there, in the same order).
+void mark_office_holder(history_figurest &figure, const entity_positionst &position, nemesis_recordst *record)
+{
+  static constexpr struct {
+    int32_t position_flag, figure_flag, record_flag;
+  } MARKS[] = {
+      {POSITION_FLAG_BRAG_ON_KILL, HISTFIG_FLAG_BRAG_ON_KILL, 4}, {POSITION_FLAG_KILL_QUEST, HISTFIG_FLAG_KILL_QUEST, 5},
+      {POSITION_FLAG_CHAT_WORTHY, HISTFIG_FLAG_CHAT_WORTHY, 6},   {POSITION_FLAG_FLASHES, HISTFIG_FLAG_FLASHES, 7},
+      {POSITION_FLAG_DO_NOT_CULL, HISTFIG_FLAG_DO_NOT_CULL, 8},
+  };
+  for (const auto &mark : MARKS) {
+    if (!position.flags.is_set(mark.position_flag)) continue;
+    figure.flags.set_flag(mark.figure_flag);
+    if (record) record->flags.set_flag(mark.record_flag);
+  }
+}
+
+void realize_rank_goal(personalityst &personality)
+{
+  for (personality_goalst *goal : personality.goal)
+    if (goal && goal->type == GOAL_ATTAIN_RANK_IN_SOCIETY) {
+      goal->flags |= PERSONALITY_GOAL_REALIZED;
+      return;
+    }
+}
+
+// The figure gives up the first place of every squad its offices command.
+void leave_position_squads(const history_figurest &figure)
+{
+  for (const histfig_entity_linkst *link : figure.entity_links) {
+    historical_entityst *entity = nullptr;
+    entity_position_assignmentst *seat = nullptr;
+    entity_positionst *position = nullptr;
+    if (!link || !held_seat(*link, entity, seat, position) || seat->values[0] == -1) continue;
+    squad_positionst *first = find_squad_position(seat->values[0], 0);
+    if (first && first->occupant == figure.global_id) first->occupant = -1;
+  }
+}
+
 }  // namespace
 
 bool can_hold_position(const history_figurest &figure, const entity_positionst *position,
@@ -82,6 +144,13 @@ bool can_hold_position(const history_figurest &figure, const entity_positionst *
   if (!position || !entity) return false;
   if (figure.died_year != -1 || figure.flags.is_set(HISTFIG_FLAG_GHOST)) return false;
   if (figure.u_type == PROFESSION_CHILD || figure.u_type == PROFESSION_BABY) return false;
+  // A holy wanderer serves no worldly office, only a religion's.
+  if (const history_figure_skill_profilest *skills = figure.info ? figure.info->skills.get() : nullptr) {
+    const int16_t job = skills->current_job;
+    if ((job == PROFESSION_PROPHET || job == PROFESSION_PILGRIM || job == PROFESSION_MONK) &&
+        entity->type != ENTITY_TYPE_RELIGION)
+      return false;
+  }
   const bool heir = position_flag(*position, POSITION_FLAG_SUCCESSION_BY_HEIR);
   if (!waive) {
     const historical_entityst *of = heir ? entity->get_civilization() : entity;
@@ -93,6 +162,8 @@ bool can_hold_position(const history_figurest &figure, const entity_positionst *
   if (!caste || !caste->caste_flags.is_set(CASTE_RAW_FLAG_INTELLIGENT_LEARNS) ||
       caste->caste_flags.is_set(CASTE_RAW_FLAG_SLOW_LEARNER))
     return false;
+  // An animated corpse holds no office.
+  if (const histfig_curse_infost *curse = figure.get_curse_info(); curse && !curse->name.empty()) return false;
   const auto &rejected = position->rejected_creature, &allowed = position->allowed_creature;
   if (std::find(rejected.begin(), rejected.end(), figure.race) != rejected.end()) return false;
   if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), figure.race) == allowed.end()) return false;
@@ -127,7 +198,8 @@ bool can_hold_position(const history_figurest &figure, const entity_positionst *
   return true;
 }
 
-void assign_position(history_figurest &figure, int32_t assignment_id, int32_t entity_id, int16_t strength)
+void assign_position(history_figurest &figure, int32_t assignment_id, int32_t entity_id, int16_t strength,
+                     bool with_event, int32_t appointer_hfid, int32_t promise_to_hfid)
 {
   for (histfig_entity_linkst *link : figure.entity_links)
     if (link && link->get_type() == HISTFIG_ENTITY_LINK_POSITION && link->entity_id == entity_id &&
@@ -135,6 +207,12 @@ void assign_position(history_figurest &figure, int32_t assignment_id, int32_t en
       link->link_strength = std::max(link->link_strength, strength);
       return;
     }
+  // An office is the figure's living: it gives up its occupations and trade.
+  for (size_t i = figure.site_links.size(); i-- > 0;)
+    if (figure.site_links[i] && figure.site_links[i]->get_type() == HISTFIG_SITE_LINK_OCCUPATION)
+      figure.remove_site_link(i);
+  if (history_figure_skill_profilest *skills = figure.info ? figure.info->skills.get() : nullptr)
+    skills->current_job = PROFESSION_STANDARD;
   // A seat taken again leaves no former link of itself behind.
   auto &links = figure.entity_links;
   for (size_t i = links.size(); i-- > 0;) {
@@ -148,21 +226,92 @@ void assign_position(history_figurest &figure, int32_t assignment_id, int32_t en
   historical_entityst *entity = entity_id == -1 ? nullptr : get_from_global_id_vector(entity_id, world.entities);
   entity_position_assignmentst *seat =
       entity ? get_from_global_id_vector(assignment_id, entity->positions.assignments) : nullptr;
+  const entity_positionst *position =
+      seat ? find_in_id_vector_or_null(entity->positions.own, seat->position_id) : nullptr;
+  unitst *unit = figure.unit_id == -1 ? nullptr : find_unit_by_id(world.units_all, figure.unit_id);
+  // A squad's commander commands that squad alone.
+  if (seat && seat->values[0] != -1 && unit) {
+    leave_position_squads(figure);
+    remove_from_squad(*unit);
+  }
   if (histfig_entity_linkst *link = figure.add_entity_link(HISTFIG_ENTITY_LINK_POSITION, entity_id, strength)) {
     link->added[0] = assignment_id;
     link->added[1] = ::year;
   }
-  if (!seat) return;
-  const entity_positionst *position = find_in_id_vector_or_null(entity->positions.own, seat->position_id);
-  if (position && seat->histfig == -1)
-    for (int32_t r = 0; r < ENTITY_RESPONSIBILITY_COUNT; ++r)
-      if (position->responsibilities[r]) insert_seat(entity->assignments_by_responsibility[r], seat);
-  seat->histfig = figure.global_id;
-  seat->value2 = figure.global_id;
-  for (auto &vacancies : entity->positions.assignment_links) erase_seat(vacancies, seat);
+  nemesis_recordst *record =
+      figure.nemesis_id == -1 ? nullptr : find_in_id_vector(world.nemesis.all, figure.nemesis_id);
+  if (seat) {
+    if (position) mark_office_holder(figure, *position, record);
+    if (position && seat->histfig == -1)
+      for (int32_t r = 0; r < ENTITY_RESPONSIBILITY_COUNT; ++r)
+        if (position->responsibilities[r]) insert_seat(entity->assignments_by_responsibility[r], seat);
+    seat->histfig = figure.global_id;
+    seat->value2 = figure.global_id;
+    for (auto &vacancies : entity->positions.assignment_links) erase_seat(vacancies, seat);
+    entity->flags |= ENTITY_FLAG_POSITIONS_CHANGED;
+    if (squadst *squad = seat->values[0] == -1 ? nullptr : find_in_id_vector(world.squads, seat->values[0])) {
+      if (!squad->positions.empty() && squad->positions[0]) squad->positions[0]->occupant = figure.global_id;
+      if (unit) {
+        unit->squad_id = squad->id;
+        unit->squad_position = 0;
+      }
+      squad->order_flags = SQUAD_ORDER_FLAGS_ALL;
+      squad_change_flags |= SQUAD_ORDER_FLAGS_ALL;
+    }
+    // A rank in society is a dream come true.
+    if (position && position->precedence <= 50) {
+      if (unit && unit->current_soul) realize_rank_goal(unit->current_soul->personality);
+      if (figure.info && figure.info->personality) realize_rank_goal(figure.info->personality->personality);
+    }
+  }
+  if (entity && gamemode == GAMEMODE_ADVENTURE && record && record->flags.is_set(NEMESIS_FLAG_ACTIVE_ADVENTURER))
+    entity->flags |= ENTITY_FLAG_ADVENTURER;
+  if (!with_event) return;
+  auto *event = history_event_add_hf_entity_linkst::create(world.history);
+  event->civ_id = entity_id;
+  event->hfid = figure.global_id;
+  event->link_type = HISTFIG_ENTITY_LINK_POSITION;
+  event->appointer_hfid = appointer_hfid;
+  event->promise_to_hfid = promise_to_hfid;
+  if (seat) event->position_id = seat->position_id;
 }
 
-void end_position_link(history_figurest &figure, size_t index, bool leave_squad)
+void on_position_taken(historical_entityst *entity, const entity_positionst *position, nemesis_recordst *record)
+{
+  if (!entity || !position || !record || !record->figure) return;
+  history_figurest &figure = *record->figure;
+  const bool spymaster = position->responsibilities[POSITION_RESPONSIBILITY_ESPIONAGE] != 0;
+  if (entity->type == ENTITY_TYPE_OUTCAST) {
+    update_figure_plots(figure, 1, false);
+  } else {
+    const personalityst &personality = figure.ensure_personality();
+    const int32_t cunning = personality.get_value_strength(VALUE_CUNNING);
+    const int32_t power = personality.get_value_strength(VALUE_POWER);
+    bool schemes = true;
+    if ((cunning >= -10 && power > 10) || cunning > 25) {
+      update_figure_plots(figure, 1, false);
+      update_figure_plots(figure, 1, false);
+    } else if (spymaster) {
+      update_figure_plots(figure, 0, false);
+    } else {
+      schemes = false;
+    }
+    if (schemes) {
+      id_vector_insert(record, world.nemesis.plotting);
+      record->flags.set_flag(NEMESIS_FLAG_PLOTTING);
+    }
+  }
+  if (!spymaster) return;
+  // The plot information is made when missing, without refreshing it again.
+  history_figure_relationship_profilest &profile = ensure_relationship_profile(figure);
+  if (!profile.intrigue) profile.intrigue = std::make_unique<intrigue_recordst>();
+  intrigue_recordst &plots = *profile.intrigue;
+  for (const auto &plot : plots.plots)
+    if (plot && plot->type == INTRIGUE_PLOT_COUNTERINTELLIGENCE && plot->target_id == entity->id) return;
+  add_figure_plot(plots, INTRIGUE_PLOT_COUNTERINTELLIGENCE).target_id = entity->id;
+}
+
+void end_position_link(history_figurest &figure, size_t index, bool with_event, bool leave_squad)
 {
   auto &links = figure.entity_links;
   if (index >= links.size() || !links[index]) return;
@@ -174,15 +323,26 @@ void end_position_link(history_figurest &figure, size_t index, bool leave_squad)
     if (position) {
       for (int32_t r = 0; r < ENTITY_RESPONSIBILITY_COUNT; ++r)
         if (position->responsibilities[r]) erase_seat(entity->assignments_by_responsibility[r], seat);
-      if (seat->flags.is_set(0)) insert_seat(entity->positions.assignment_links[0], seat);
+      if (seat->flags.is_set(0)) {
+        insert_seat(entity->positions.assignment_links[0], seat);
+        entity->flags |= ENTITY_FLAG_VACANCIES_PENDING;
+      }
     }
     seat->histfig = -1;
+    entity->flags |= ENTITY_FLAG_POSITIONS_CHANGED;
     if (leave_squad && seat->values[0] != -1) {
       if (squad_positionst *first = find_squad_position(seat->values[0], 0)) first->occupant = -1;
       if (unitst *unit = find_unit_by_id(world.units_all, figure.unit_id)) remove_from_squad(*unit);
     }
   }
   const int32_t entity_id = link->entity_id, assignment_id = link->added[0], start = link->added[1];
+  if (with_event) {
+    auto *event = history_event_remove_hf_entity_linkst::create(world.history);
+    event->civ_id = entity_id;
+    event->hfid = figure.global_id;
+    event->link_type = HISTFIG_ENTITY_LINK_POSITION;
+    if (seat) event->position_id = seat->position_id;
+  }
   const int16_t strength = link->link_strength;
   delete link;
   links.erase(links.begin() + std::ptrdiff_t(index));
@@ -193,14 +353,15 @@ void end_position_link(history_figurest &figure, size_t index, bool leave_squad)
   }
 }
 
-void remove_position_links(history_figurest &figure, int32_t assignment_id, int32_t entity_id, bool leave_squad)
+void remove_position_links(history_figurest &figure, int32_t assignment_id, int32_t entity_id, bool with_event,
+                           bool leave_squad)
 {
   for (size_t i = figure.entity_links.size(); i-- > 0;) {
     const histfig_entity_linkst *link = figure.entity_links[i];
     if (!link || link->get_type() != HISTFIG_ENTITY_LINK_POSITION) continue;
     if (assignment_id != -1 && link->added[0] != assignment_id) continue;
     if (entity_id != -1 && link->entity_id != entity_id) continue;
-    end_position_link(figure, i, leave_squad);
+    end_position_link(figure, i, with_event, leave_squad);
   }
 }
 

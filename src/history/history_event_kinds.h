@@ -4,7 +4,7 @@
 // their families (history/world_history.h, history_event_art_form_created.h,
 // history_event_interaction.h, history_event_sites.h, history_event_artifacts.h,
 // history_event_figure_died.h, history_event_figure_abducted.h, history_event_figure_reunion.h,
-// history_event_body_events.h, history_event_agents.h, history_event_agreement_concluded.h,
+// history_event_body_events.h, history_event_hf_entity_links.h, history_event_agents.h, history_event_agreement_concluded.h,
 // history_event_artifact_claim_formed.h, history_event_hf_learns_secret.h,
 // history_event_knowledge_discovered.h,
 // history_event_masterpieces.h); the rest are
@@ -19,6 +19,7 @@
 #include "history/history_event_figure_abducted.h"
 #include "history/history_event_figure_died.h"
 #include "history/history_event_figure_reunion.h"
+#include "history/history_event_hf_entity_links.h"
 #include "history/history_event_hf_learns_secret.h"
 #include "history/history_event_knowledge_discovered.h"
 #include "history/history_event_masterpieces.h"
@@ -38,8 +39,6 @@ inline constexpr int32_t HISTORY_EVENT_HF_DOES_INTERACTION = 70;
   };
 #define HISTORY_EVENT_PLAIN(name, number) HISTORY_EVENT_KIND(name, number, history_eventst)
 HISTORY_EVENT_PLAIN(war_attacked_site, 0)
-HISTORY_EVENT_PLAIN(add_hf_entity_link, 4)
-HISTORY_EVENT_PLAIN(remove_hf_entity_link, 5)
 HISTORY_EVENT_PLAIN(first_contact, 6)
 HISTORY_EVENT_PLAIN(first_contact_failed, 7)
 HISTORY_EVENT_PLAIN(topicagreement_concluded, 8)

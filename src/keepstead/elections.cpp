@@ -173,7 +173,7 @@ void install(historical_entityst &group, const entity_positionst &position, enti
   if (winner.unit) winner.unit->set_status_counter(STATUS_NEW_OFFICE, NEW_OFFICE_TICKS);
   if (history_figurest *old = seat.histfig == -1 ? nullptr : world.history.find_figure(seat.histfig)) {
     const int32_t before = highest_precedence(*old, group.id);
-    remove_position_links(*old, seat.id, group.id, true);
+    remove_position_links(*old, seat.id, group.id, true, true);
     if (before > highest_precedence(*old, group.id))
       if (unitst *unit = find_unit_by_id(world.units_all, old->unit_id)) {
         end_mandates(*unit);
@@ -181,7 +181,8 @@ void install(historical_entityst &group, const entity_positionst &position, enti
       }
   }
   assign_position(*winner.figure, seat.id, group.id, 100);
-  (void)position;
+  id_vector_insert(&winner, world.nemesis.in_office);
+  on_position_taken(&group, &position, &winner);
 }
 
 void elect(historical_entityst &group, const entity_positionst &position, entity_position_assignmentst &seat,

@@ -312,7 +312,7 @@ void priestly_titles(const std::string &prefix, int32_t the_word, const std::str
 
 void end_position_link(history_figurest &figure, int32_t entity_id, entity_position_assignmentst &seat)
 {
-    remove_position_links(figure, seat.id, entity_id, false);
+    remove_position_links(figure, seat.id, entity_id, false, false);
     if (seat.histfig == figure.global_id) seat.histfig = -1;
 }
 

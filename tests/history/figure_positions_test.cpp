@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/entity_vocab.h"
@@ -13,10 +14,20 @@
 #include "defs/site_world_vocab.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
+#include "defs/histfig_vocab.h"
+#include "defs/personality_vocab.h"
 #include "history/entity.h"
+#include "history/figure_personality_profile.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "history/history_event_hf_entity_links.h"
+#include "history/intrigue_plot.h"
+#include "history/nemesis.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/squad.h"
+#include "keepstead/squad_making.h"
+#include "units/personality.h"
 #include "world/world.h"
 
 namespace {
@@ -47,6 +58,7 @@ class FigurePositions : public ::testing::Test {
   {
     world.entities.clear();
     world.raws.creatures.clear_creatures();
+    clear_owned_pointer_list(world.history.events);
     gamemode = saved_mode_;
     plotinfo.group_id = saved_group_;
   }
@@ -115,6 +127,124 @@ TEST_F(FigurePositions, WhoMayHoldAnOffice)
   EXPECT_TRUE(can_hold_position(figure_, &office, &group_, nullptr, false));
 }
 
+TEST_F(FigurePositions, HolyWanderersServeOnlyReligionsAndTheAnimatedNone)
+{
+  entity_positionst &office = add_position(group_, 0, 20);
+  historical_entityst religion;
+  religion.id = 98;
+  religion.type = ENTITY_TYPE_RELIGION;
+  if (!figure_.info) figure_.info = new histfig_infost();
+  figure_.info->skills = std::make_unique<history_figure_skill_profilest>();
+  for (int16_t job : {PROFESSION_PROPHET, PROFESSION_PILGRIM, PROFESSION_MONK}) {
+    figure_.info->skills->current_job = job;
+    EXPECT_FALSE(can_hold_position(figure_, &office, &group_, nullptr, false)) << job;
+    EXPECT_TRUE(can_hold_position(figure_, &office, &religion, nullptr, true)) << job;
+  }
+  figure_.info->skills->current_job = PROFESSION_MINER;
+  EXPECT_TRUE(can_hold_position(figure_, &office, &group_, nullptr, false));
+
+  figure_.ensure_curse_info().name = "zombie";
+  EXPECT_FALSE(can_hold_position(figure_, &office, &group_, nullptr, true)) << "an animated corpse";
+}
+
+TEST_F(FigurePositions, TakingOfficeEndsTheTradeAndLendsTheOfficesMarks)
+{
+  entity_positionst &office = add_position(group_, 0, 50);
+  office.flags.set_flag(POSITION_FLAG_FLASHES);
+  office.flags.set_flag(POSITION_FLAG_DO_NOT_CULL);
+  entity_position_assignmentst &seat = add_seat(group_, 5, 0);
+  auto *squad = new squadst();
+  squad->id = 12;
+  squad->positions = {new squad_positionst(), new squad_positionst()};
+  world.squads.push_back(squad);
+  seat.values[0] = squad->id;
+  nemesis_recordst record;
+  record.id = 3;
+  record.figure = &figure_;
+  record.flags.resize(16);
+  figure_.nemesis_id = record.id;
+  world.nemesis.all = {&record};
+  figure_.flags.resize(32);
+  if (!figure_.info) figure_.info = new histfig_infost();
+  figure_.info->skills = std::make_unique<history_figure_skill_profilest>();
+  figure_.info->skills->current_job = PROFESSION_MINER;
+  figure_.site_links.push_back(new histfig_site_link_occupationst());
+  figure_.site_links.push_back(new histfig_site_link_hangoutst());
+  figure_.info->personality = std::make_unique<history_figure_personality_profilest>();
+  auto *dream = new personality_goalst();
+  dream->type = GOAL_ATTAIN_RANK_IN_SOCIETY;
+  figure_.info->personality->personality.goal.push_back(dream);
+  squad_change_flags = 0;
+
+  assign_position(figure_, 5, GROUP, 100);
+  EXPECT_EQ(figure_.info->skills->current_job, PROFESSION_STANDARD);
+  ASSERT_EQ(figure_.site_links.size(), 1u);
+  EXPECT_EQ(figure_.site_links[0]->get_type(), HISTFIG_SITE_LINK_HANGOUT);
+  EXPECT_TRUE(figure_.flags.is_set(HISTFIG_FLAG_FLASHES));
+  EXPECT_TRUE(figure_.flags.is_set(HISTFIG_FLAG_DO_NOT_CULL));
+  EXPECT_FALSE(figure_.flags.is_set(HISTFIG_FLAG_KILL_QUEST));
+  EXPECT_TRUE(record.flags.is_set(7)) << "flashes on the record";
+  EXPECT_TRUE(record.flags.is_set(8)) << "not culled on the record";
+  EXPECT_EQ(squad->positions[0]->occupant, figure_.global_id) << "the office commands its squad";
+  EXPECT_EQ(squad_change_flags, SQUAD_ORDER_FLAGS_ALL);
+  EXPECT_TRUE(dream->flags & PERSONALITY_GOAL_REALIZED) << "precedence 50 is a rank in society";
+
+  remove_position_links(figure_, 5, GROUP, false, true);
+  EXPECT_EQ(squad->positions[0]->occupant, -1);
+
+  world.nemesis.all.clear();
+  world.squads.clear();
+  delete squad;
+}
+
+TEST_F(FigurePositions, ANewHolderSchemesByTemperamentAndASpymasterWatchesItsEntity)
+{
+  entity_positionst &office = add_position(group_, 0, 20);
+  nemesis_recordst record;
+  record.id = 3;
+  record.figure = &figure_;
+  record.flags.resize(16);
+  personalityst &personality = figure_.ensure_personality();
+  clear_owned_pointer_list(personality.value);
+  auto *cunning = new value_entryst{6, 0};  // CUNNING
+  personality.value.push_back(cunning);
+  const auto plots = [this]() -> intrigue_recordst * {
+    auto *profile = figure_.info ? figure_.info->relationship.get() : nullptr;
+    return profile ? profile->intrigue.get() : nullptr;
+  };
+
+  on_position_taken(&group_, &office, nullptr);
+  on_position_taken(&group_, &office, &record);
+  EXPECT_EQ(plots(), nullptr) << "a plain holder does not scheme";
+  EXPECT_TRUE(world.nemesis.plotting.empty());
+
+  cunning->strength = 26;
+  on_position_taken(&group_, &office, &record);
+  ASSERT_NE(plots(), nullptr);
+  EXPECT_EQ(world.nemesis.plotting, std::vector<nemesis_recordst *>{&record});
+  EXPECT_TRUE(record.flags.is_set(13));
+  EXPECT_TRUE(plots()->plots.empty());
+
+  // A spymaster, however mild, takes up counterintelligence for the entity once.
+  cunning->strength = 0;
+  office.responsibilities[POSITION_RESPONSIBILITY_ESPIONAGE] = 1;
+  on_position_taken(&group_, &office, &record);
+  on_position_taken(&group_, &office, &record);
+  ASSERT_EQ(plots()->plots.size(), 1u);
+  EXPECT_EQ(plots()->plots[0]->type, INTRIGUE_PLOT_COUNTERINTELLIGENCE);
+  EXPECT_EQ(plots()->plots[0]->target_id, GROUP);
+  EXPECT_EQ(world.nemesis.plotting.size(), 1u);
+  world.nemesis.plotting.clear();
+
+  // An outcast's holder refreshes its plots but is not listed as scheming.
+  historical_entityst outcasts;
+  outcasts.id = 97;
+  outcasts.type = 7;
+  entity_positionst &chief = add_position(outcasts, 1, 20);
+  on_position_taken(&outcasts, &chief, &record);
+  EXPECT_TRUE(world.nemesis.plotting.empty());
+}
+
 TEST_F(FigurePositions, ASeatTakenAndGivenUpKeepsTheEntityInStep)
 {
   entity_positionst &office = add_position(group_, 0, 20);
@@ -130,8 +260,8 @@ TEST_F(FigurePositions, ASeatTakenAndGivenUpKeepsTheEntityInStep)
   assign_position(figure_, 5, GROUP, 10);
   EXPECT_EQ(figure_.find_entity_link(HISTFIG_ENTITY_LINK_POSITION, GROUP)->link_strength, 100);
 
-  remove_position_links(figure_, 5, GROUP, false);
-  remove_position_links(figure_, 5, GROUP, false);
+  remove_position_links(figure_, 5, GROUP, false, false);
+  remove_position_links(figure_, 5, GROUP, false, false);
   EXPECT_EQ(seat.histfig, -1);
   EXPECT_EQ(seat.value2, 7) << "the last holder stays";
   EXPECT_TRUE(group_.assignments_by_responsibility[POSITION_RESPONSIBILITY_TRADE].empty());
@@ -143,6 +273,33 @@ TEST_F(FigurePositions, ASeatTakenAndGivenUpKeepsTheEntityInStep)
   assign_position(figure_, 5, GROUP, 100);
   EXPECT_EQ(figure_.find_entity_link(HISTFIG_ENTITY_LINK_FORMER_POSITION, GROUP), nullptr);
   EXPECT_TRUE(group_.positions.assignment_links[0].empty());
+}
+
+TEST_F(FigurePositions, AppointmentsAndDismissalsEnterHistoryOnlyWhenAsked)
+{
+  add_position(group_, 4, 20);
+  add_seat(group_, 5, 4);
+  assign_position(figure_, 5, GROUP, 50, true, 12, 13);
+  ASSERT_EQ(world.history.events.size(), 1u);
+  const auto *added = dynamic_cast<const history_event_add_hf_entity_linkst *>(world.history.events[0]);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->civ_id, GROUP);
+  EXPECT_EQ(added->hfid, 7);
+  EXPECT_EQ(added->link_type, HISTFIG_ENTITY_LINK_POSITION);
+  EXPECT_EQ(added->position_id, 4);
+  EXPECT_EQ(added->appointer_hfid, 12);
+  EXPECT_EQ(added->promise_to_hfid, 13);
+  assign_position(figure_, 5, GROUP, 100, true);
+  EXPECT_EQ(world.history.events.size(), 1u) << "a held office is only strengthened";
+
+  remove_position_links(figure_, 5, GROUP, true, false);
+  ASSERT_EQ(world.history.events.size(), 2u);
+  const auto *removed = dynamic_cast<const history_event_remove_hf_entity_linkst *>(world.history.events[1]);
+  ASSERT_NE(removed, nullptr);
+  EXPECT_EQ(removed->position_id, 4);
+  assign_position(figure_, 5, GROUP, 100, false);
+  remove_position_links(figure_, 5, GROUP, false, false);
+  EXPECT_EQ(world.history.events.size(), 2u);
 }
 
 TEST_F(FigurePositions, ResponsibilitiesCallForTheirSkillsOnceEach)

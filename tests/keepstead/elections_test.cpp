@@ -2,19 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/d_init.h"
+#include "defs/entity_vocab.h"
 #include "defs/professions.h"
 #include "defs/site_world_vocab.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/histfig.h"
+#include "history/figure_profiles.h"
 #include "history/histfig_links.h"
+#include "history/intrigue_plot.h"
 #include "history/nemesis.h"
 #include "history/world_history.h"
 #include "keepstead/plotinfo.h"
@@ -68,6 +73,7 @@ class Elections : public ::testing::Test {
     world.nemesis.all.clear();
     for (history_figurest *f : world.history.figures) delete f;
     world.history.figures.clear();
+    clear_owned_pointer_list(world.history.events);
     std::erase(world.entities, &group_);
     world.raws.creatures.clear_creatures();
     // The reports belong to their pool.
@@ -147,7 +153,7 @@ class Elections : public ::testing::Test {
 
 TEST_F(Elections, TheFoundingFillsEverySeatNoOfficeAppointsAndSoldiersStandSilently)
 {
-  add_position(0, false);
+  add_position(0, false).responsibilities[POSITION_RESPONSIBILITY_ESPIONAGE] = 1;
   add_position(1, false, {0});  // appointed by the first office
   entity_position_assignmentst &chosen = add_seat(5, 0), &appointed = add_seat(6, 1);
   unitst &soldier = add_citizen(1, PROFESSION_HAMMERMAN);
@@ -161,6 +167,14 @@ TEST_F(Elections, TheFoundingFillsEverySeatNoOfficeAppointsAndSoldiersStandSilen
   EXPECT_EQ(*soldier.get_status_counter(8), 100800);
   EXPECT_TRUE(world.reports.reports.empty()) << "nothing is announced at the founding";
   EXPECT_EQ(plotinfo.progress_flags & PLOTINFO_PROGRESS_POSITIONS_REQUESTED, 0u);
+  // The new spymaster is listed in office and takes up its watch over the group.
+  nemesis_recordst *winner = soldier.get_nemesis_record();
+  EXPECT_NE(std::find(world.nemesis.in_office.begin(), world.nemesis.in_office.end(), winner),
+            world.nemesis.in_office.end());
+  const history_figure_relationship_profilest *profile = winner->figure->info->relationship.get();
+  ASSERT_TRUE(profile && profile->intrigue);
+  ASSERT_EQ(profile->intrigue->plots.size(), 1u);
+  EXPECT_EQ(profile->intrigue->plots[0]->type, INTRIGUE_PLOT_COUNTERINTELLIGENCE);
 }
 
 TEST_F(Elections, OutsideTheFoundingOnlyElectedSeatsAreContestedAndAReElectionChangesNothing)
