@@ -148,8 +148,9 @@ nemesis_recordst *new_nemesis_record();
 // The world's role lists of records that other parts fill: four single lists,
 // then a group of fifteen and a group of nine. A released record leaves all.
 inline constexpr int32_t NEMESIS_ROLE_LIST_COUNT = 28;
-// The figures who learned to raise the dead from their reading.
-inline constexpr int32_t NEMESIS_ROLE_CORPSE_RAISERS = 1;
+// The figures who learned to raise the dead from their reading: the fourth
+// single list, as region activation files its working figures in the second.
+inline constexpr int32_t NEMESIS_ROLE_CORPSE_RAISERS = 3;
 // The records the season-change politics step walks for intrigue, by id; a
 // record in it carries flag bit NEMESIS_FLAG_INTRIGUE, by which region
 // activation fills the list again.
