@@ -51,19 +51,6 @@ constexpr int32_t CATEGORY_SHIELDS = 21;
 constexpr int32_t RELATED_PET_OWNER_SLOT = 0;
 constexpr int32_t RELATED_PARTY_LEADER_SLOT = 5;
 
-// A figure made in play starts with no flag bytes; the bytes it has are
-// kept and the array grows to hold the bit.
-void set_figure_flag(history_figurest &figure, int32_t bit)
-{
-  flagarrayst &flags = figure.flags;
-  if ((bit >> 3) >= flags.byte_count) {
-    std::vector<uint8_t> grown(size_t((bit >> 3) + 1), 0);
-    if (flags.bytes) std::copy(flags.bytes, flags.bytes + flags.byte_count, grown.begin());
-    flags.assign_bytes(grown.data(), int32_t(grown.size()));
-  }
-  flags.set_flag(bit);
-}
-
 history_figurest *figure_of(const unitst &unit)
 {
   return unit.hist_figure_id != -1 ? world.history.find_figure(unit.hist_figure_id) : nullptr;
@@ -322,8 +309,8 @@ void make_animals(unitst &owner, character_setupst &setup, std::vector<unitst *>
       record->flags.set_flag(NEMESIS_FLAG_TAKEN_ALONG);
       record->flags.set_flag(NEMESIS_FLAG_KEPT_LOADED);
       if (history_figurest *figure = figure_of(*unit)) {
-        set_figure_flag(*figure, HISTFIG_FLAG_FLASHES);
-        set_figure_flag(*figure, HISTFIG_FLAG_DO_NOT_CULL);
+        figure->flags.set_flag_growing(HISTFIG_FLAG_FLASHES);
+        figure->flags.set_flag_growing(HISTFIG_FLAG_DO_NOT_CULL);
       }
       if (nemesis_recordst *owner_record = owner.get_nemesis_record()) follow_leader_record(*record, *owner_record);
     }

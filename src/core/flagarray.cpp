@@ -35,6 +35,22 @@ void flagarrayst::set_flag(int32_t bit) {
   bytes[bit >> 3] |= uint8_t(1u << (bit & 7));
 }
 
+void flagarrayst::set_flag_growing(int32_t bit) {
+  // No flag vocabulary comes near this; a wild bit number must not allocate
+  // hundreds of megabytes.
+  constexpr int32_t MOST_GROWN_BITS = 1 << 16;
+  if (bit < 0 || bit >= MOST_GROWN_BITS) return;
+  if ((bit >> 3) >= byte_count) {
+    const int32_t count = (bit >> 3) + 1;
+    auto* grown = new uint8_t[count]();
+    if (bytes) std::memcpy(grown, bytes, size_t(byte_count));
+    free_owned_array(bytes, byte_count);
+    bytes = grown;
+    byte_count = count;
+  }
+  set_flag(bit);
+}
+
 void flagarrayst::clear_flag(int32_t bit) {
   if (bit < 0 || (bit >> 3) >= byte_count) return;
   bytes[bit >> 3] &= uint8_t(~(1u << (bit & 7)));

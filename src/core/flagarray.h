@@ -26,6 +26,9 @@ struct flagarrayst {
     return (bytes[byte] >> (bit & 7)) & 1;
   }
   void set_flag(int32_t bit);
+  // Sets the bit, first growing the array (its bytes kept) when the bit lies
+  // beyond it: for records made in play, which start with no bytes.
+  void set_flag_growing(int32_t bit);
   void clear_flag(int32_t bit);
   // Replaces the storage with zeroed bytes for `bits` bits (at least one byte).
   void resize(int32_t bits);

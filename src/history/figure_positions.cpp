@@ -109,7 +109,7 @@ void mark_office_holder(history_figurest &figure, const entity_positionst &posit
   };
   for (const auto &mark : MARKS) {
     if (!position.flags.is_set(mark.position_flag)) continue;
-    figure.flags.set_flag(mark.figure_flag);
+    figure.flags.set_flag_growing(mark.figure_flag);
     if (record) record->flags.set_flag(mark.record_flag);
   }
 }

@@ -132,7 +132,7 @@ nemesis_recordst *unitst::get_or_make_nemesis(bool set_flags, bool important, bo
         if (!record || !set_flags) return record;
         set_nemesis_flags(*record);
         if (record->figure)
-            for (int32_t f = FIGURE_FLAG_FIRST; f < FIGURE_FLAG_FIRST + 5; ++f) record->figure->flags.set_flag(f);
+            for (int32_t f = FIGURE_FLAG_FIRST; f < FIGURE_FLAG_FIRST + 5; ++f) record->figure->flags.set_flag_growing(f);
         return record;
     }
 
@@ -161,7 +161,7 @@ nemesis_recordst *unitst::get_or_make_nemesis(bool set_flags, bool important, bo
         if (figure) {
             figure->nemesis_id = record->id;
             for (int32_t k = 0; k < 5; ++k) {
-                if (set_flags) figure->flags.set_flag(FIGURE_FLAG_FIRST + k);
+                if (set_flags) figure->flags.set_flag_growing(FIGURE_FLAG_FIRST + k);
                 else if (figure->flags.is_set(FIGURE_FLAG_FIRST + k) && record->flags.byte_count * 8 > NEMESIS_FLAG_FIRST + k)
                     record->flags.set_flag(NEMESIS_FLAG_FIRST + k);
             }
@@ -176,7 +176,7 @@ nemesis_recordst *unitst::get_or_make_nemesis(bool set_flags, bool important, bo
         figure->name = name;
         figure->quick_entity_id = civ_id;
         figure->age_death_year = old_year;
-        if (flags3 & UNIT_FLAGS3_GHOST) figure->flags.set_flag(HISTFIG_FLAG_GHOST);
+        if (flags3 & UNIT_FLAGS3_GHOST) figure->flags.set_flag_growing(HISTFIG_FLAG_GHOST);
         hist_figure_id = figure->global_id;
         if (first_hist_figure_id == -1) first_hist_figure_id = figure->global_id;
         figure->nemesis_id = record->id;

@@ -25,6 +25,22 @@ TEST(FlagArray, BitsBeyondTheStoredBytesReadClearAndCannotBeSet) {
   EXPECT_EQ(flags.bytes[1], 0);
 }
 
+TEST(FlagArray, ARecordMadeInPlayGrowsToHoldTheBitItSets) {
+  flagarrayst flags;
+  flags.set_flag_growing(15);
+  ASSERT_EQ(flags.byte_count, 2);
+  EXPECT_TRUE(flags.is_set(15));
+  flags.set_flag_growing(3);  // within the bytes: nothing grows
+  flags.set_flag_growing(17);
+  ASSERT_EQ(flags.byte_count, 3);
+  EXPECT_EQ(flags.bytes[0], 0x08);
+  EXPECT_EQ(flags.bytes[1], 0x80);
+  EXPECT_EQ(flags.bytes[2], 0x02);
+  flags.set_flag_growing(-1);
+  flags.set_flag_growing(std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(flags.byte_count, 3);
+}
+
 TEST(FlagArray, ResizeGivesZeroedBytesForTheBitCount) {
   struct casest {
     int32_t bits;

@@ -196,7 +196,7 @@ void interaction_effect_syndromest::apply_to_figure(history_figurest *figure, co
   if (kind == INTERACTION_EFFECT_KIND_RAISE_GHOST || kind == INTERACTION_EFFECT_KIND_RESURRECT) {
     figure->died_year = -1;
     if (kind == INTERACTION_EFFECT_KIND_RAISE_GHOST && figure->flags.byte_count > 0)
-      figure->flags.set_flag(HISTFIG_FLAG_GHOST);
+      figure->flags.set_flag_growing(HISTFIG_FLAG_GHOST);
     figure->remove_entity_links();
     if (figure->u_type != PROFESSION_STANDARD) figure->u_type = PROFESSION_STANDARD;
   }

@@ -232,7 +232,7 @@ void nemesis_recordst::equip_for_climate(int16_t x, int16_t y, int16_t z)
     const int32_t min_temperature = lowest_temperature_of_tile(x, y, z);
     if (figure && !figure->flags.is_set(HISTFIG_FLAG_INITIAL_EQUIPMENT_CREATED)) {
         unit->equip_from_figure(min_temperature);
-        figure->flags.set_flag(HISTFIG_FLAG_INITIAL_EQUIPMENT_CREATED);
+        figure->flags.set_flag_growing(HISTFIG_FLAG_INITIAL_EQUIPMENT_CREATED);
         return;
     }
     historical_entityst *civ = unit->civ_id == -1 ? nullptr : find_entity_by_id(world.entities, unit->civ_id);
