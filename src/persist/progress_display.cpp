@@ -39,3 +39,20 @@ void draw_progress_frame(int32_t left, int32_t right, int32_t bottom, int32_t to
         }
     }
 }
+
+void draw_saving_progress(const std::string &title, const std::string &label, int32_t value, int32_t total)
+{
+    int32_t L = 0, R = 0;
+    get_content_column_range(L, R);
+    const int32_t H = gps.rows - 1;
+    if (!screenst::graphics_mode()) draw_progress_frame(L, R, H);
+
+    const int32_t left = L + 5, right = R - 6;
+    const int32_t row = H / 5;
+    if (right >= left) draw_progress_bar(row + 6, left, right, progress_bar_fill_column(left, right, value, total));
+    gps.set_color(7, 0, true);
+    gps.set_cursor(row + 1, left);
+    gps.print_string(title);
+    gps.set_cursor(row + 4, left);
+    gps.print_string(label);
+}

@@ -65,20 +65,6 @@ int32_t export_progress_total(const world_export_stagest &progress)
 void viewscreen_export_regionst::render(uint32_t tick)
 {
     (void)tick;
-    int32_t L = 0, R = 0;
-    get_content_column_range(L, R);
-    const int32_t H = gps.rows - 1;
-    if (!screenst::graphics_mode()) draw_progress_frame(L, R, H);
-
-    const int32_t left = L + 5, right = R - 6;
-    const int32_t row = H / 5;
-    if (right >= left)
-        draw_progress_bar(row + 6, left, right,
-                          progress_bar_fill_column(left, right, export_progress_value(progress),
-                                                   export_progress_total(progress)));
-    gps.set_color(7, 0, true);
-    gps.set_cursor(row + 1, left);
-    gps.print_string("Saving world");
-    gps.set_cursor(row + 4, left);
-    gps.print_string(world_export_stage_label(progress));
+    draw_saving_progress("Saving world", world_export_stage_label(progress), export_progress_value(progress),
+                         export_progress_total(progress));
 }
