@@ -70,7 +70,7 @@ void generate_culture_instruments(historical_entityst &entity, const entity_raws
   generate_scripted_objects(world.world_data, request, creature_start);
   for (size_t i = tools; i < items.tools.size(); ++i) entity.tool_types.push_back(items.tools[i]->id);
   for (size_t i = instruments; i < items.instruments.size(); ++i) entity.instrument_types.push_back(items.instruments[i]->id);
-  // The crafts that make the new pieces and instruments are the people's own.
+  // The crafts that make the new instruments are the people's own.
   for (size_t i = reactions; i < world.raws.reactions.reactions.size(); ++i)
     entity.reaction_indices.push_back(int32_t(i));
 }

@@ -29,7 +29,7 @@
 #include "keepstead/meeting_text_view.h"
 #include "keepstead/military/symbol_chooser.h"
 #include "keepstead/patrol_routes.h"
-#include "keepstead/play_screens/decoration_specification.h"
+#include "keepstead/play_screens/decoration_screen.h"
 #include "keepstead/play_screens/image_designer.h"
 #include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/view_sheet.h"

@@ -1,7 +1,7 @@
 #include "keepstead/job_details.h"
 
 #include "keepstead/game.h"
-#include "keepstead/play_screens/decoration_specification.h"
+#include "keepstead/play_screens/decoration_screen.h"
 #include "keepstead/work_order.h"
 #include "objects/job.h"
 #include "render/screen.h"

@@ -1,4 +1,4 @@
-#include "keepstead/play_screens/decoration_specification.h"
+#include "keepstead/play_screens/decoration_screen.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -39,7 +39,7 @@ void add_requirement_entries(decoration_specificationst &screen, const std::vect
     if (list[i] && requirement_leaves_detail(*list[i])) add_entry(screen, DECORATION_ENTRY_MATERIAL, int32_t(i));
 }
 
-// The races an armour piece can be sized for: the player's own first, then
+// The races an armour item can be sized for: the player's own first, then
 // every intelligent, equipping people the player could meet or play.
 void build_race_choices(decoration_specificationst &screen)
 {

@@ -1,5 +1,5 @@
 // The decoration screen's opener: the choices a job or work order offers,
-// the jobs that cannot be specified, the races an armour piece is sized for,
+// the jobs that cannot be specified, the races an armour item is sized for,
 // and a lone image choice going straight to the image designer.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "defs/creature_flags.h"
 #include "keepstead/game.h"
 #include "keepstead/job_details.h"
-#include "keepstead/play_screens/decoration_specification.h"
+#include "keepstead/play_screens/decoration_screen.h"
 #include "keepstead/play_screens/image_designer.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/work_order.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-class DecorationSpecification : public ::testing::Test {
+class DecorationScreen : public ::testing::Test {
  protected:
   void SetUp() override
   {
@@ -60,7 +60,7 @@ class DecorationSpecification : public ::testing::Test {
   int16_t saved_race = plotinfo.race_id;
 };
 
-TEST_F(DecorationSpecification, ALoneImageChoiceOpensTheDesignerWhichClosesTheScreenWithIt)
+TEST_F(DecorationScreen, ALoneImageChoiceOpensTheDesignerWhichClosesTheScreenWithIt)
 {
   jobst statue;
   in_workshop(statue, 79);
@@ -91,7 +91,7 @@ TEST_F(DecorationSpecification, ALoneImageChoiceOpensTheDesignerWhichClosesTheSc
   EXPECT_FALSE(details.open);
 }
 
-TEST_F(DecorationSpecification, EntriesByJobOrOrderAndTheJobsThatCannotBeSpecified)
+TEST_F(DecorationScreen, EntriesByJobOrOrderAndTheJobsThatCannotBeSpecified)
 {
   // A statue with an open requirement offers both, so nothing opens at once.
   jobst statue;
@@ -139,7 +139,7 @@ TEST_F(DecorationSpecification, EntriesByJobOrOrderAndTheJobsThatCannotBeSpecifi
   }
 }
 
-TEST_F(DecorationSpecification, ArmourIsSizedForThePlayersRaceFirstAndOnlyOnce)
+TEST_F(DecorationScreen, ArmourIsSizedForThePlayersRaceFirstAndOnlyOnce)
 {
   one_caste_creature own, stranger, beast;
   for (one_caste_creature *c : {&own, &stranger, &beast}) {

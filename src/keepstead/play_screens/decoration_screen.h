@@ -38,7 +38,7 @@ struct decoration_specificationst : interface_panelst {
   uint8_t entry_dragging = 0;
   int16_t workshop_x = -30000, workshop_y = -30000, workshop_z = -30000;
   buildingst *workshop = nullptr;
-  // For a size entry: the races an armour piece can be sized for, the
+  // For a size entry: the races an armour item can be sized for, the
   // player's own first.
   std::vector<int32_t> race_choices, shown_race_choices;
 
