@@ -145,9 +145,6 @@ struct keepstead_hooksst {
     std::function<void(bool shown)> show_announcements_window;
     // Keeps the view inside the map after a jump.
     std::function<void()> scroll_view_to_cursor;
-    // Applies the active designation tool to every tile (or item) of the box
-    // between the two corners, on every level between their z values.
-    std::function<void(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2)> designate_box;
     // The appraisal level of the keepstead's broker (0 without one).
     std::function<int32_t()> appraisal_level;
     // Creates the placed building from `buildreq` with its chosen items and

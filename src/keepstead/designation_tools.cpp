@@ -6,7 +6,7 @@
 #include "core/enabler.h"
 #include "defs/d_init.h"
 #include "input/interface_key_ids.h"
-#include "keepstead/callbacks.h"
+#include "keepstead/designate_box.h"
 #include "keepstead/game.h"
 #include "keepstead/keepstead_tick.h"
 #include "keepstead/main_view.h"
@@ -135,7 +135,8 @@ bool traffic_cost_panel(const main_input_framest &frame, int32_t toggle)
     return false;
 }
 
-// The tutorial step of the stairs tool: its first corner set.
+}  // namespace
+
 void stairs_tutorial_step()
 {
     help_popupst &help = game.main_interface.help_popup;
@@ -145,12 +146,14 @@ void stairs_tutorial_step()
     }
 }
 
+namespace {
+
 void apply_box(int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2, int32_t z2)
 {
     point.x = x1;
     point.y = y1;
     point.z = z1;
-    if (keepstead_hooks.designate_box) keepstead_hooks.designate_box(x1, y1, z1, x2, y2, z2);
+    designate_box(x1, y1, z1, x2, y2, z2);
     game.main_interface.clear_selection_anchor();
 }
 

@@ -43,6 +43,10 @@ main_input_result designation_options_link(main_input_framest &frame, ui_key_set
 // mouse.
 main_input_result designate_on_map_link(main_input_framest &frame, ui_key_set &keys);
 
+// The stairs tool's tutorial step (its first corner set, or a stairwell's
+// top ordered): the popup on topic 4 notes it once.
+void stairs_tutorial_step();
+
 // Gives the tiles of a carved-track route their connections toward their
 // neighbours on the route: a hidden tile is skipped, a tile whose type
 // already has the connections carved is left alone; the others get the

@@ -16,12 +16,12 @@
 #include "screens/list_scroll.h"
 #include "units/hauling_departures.h"
 #include "units/vehicle.h"
+#include "world/calendar.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr int32_t HAULING_PANEL_LEAVE_SOUND = 9002;
-constexpr int32_t TICKS_PER_DAY = 1200;
 // Cart items carried, inside something, forbidden, marked for dumping or
 // melting or built in are not offered.
 constexpr uint32_t CART_UNAVAILABLE = (1u << 4) | (1u << 5) | (1u << 10) | (1u << 11) | (1u << 15) | (1u << 16) |

@@ -407,9 +407,11 @@ bool tree_growths_within_reach(int16_t x, int16_t y, int16_t z, bool &above)
   return false;
 }
 
+}  // namespace
+
 // A living shrub that gives something: food, thread, flour, an extract, a
 // reaction's ingredient, or a ripe growth.
-bool shrub_gives_something(int16_t x, int16_t y, int16_t z)
+bool shrub_has_gatherables(int16_t x, int16_t y, int16_t z)
 {
   if (world.get_tiletype(x, y, z) != TILETYPE_LIVING_SHRUB) return false;
   const plantst *plant = find_plant_at(world, x, y, z);
@@ -426,6 +428,8 @@ bool shrub_gives_something(int16_t x, int16_t y, int16_t z)
     if (!basic->reaction_product_class.empty() || !basic->reaction_class.empty()) return true;
   return has_ripe_growth(*plant, *raw, x, y, z, 0);
 }
+
+namespace {
 
 // Fallen seeds or growths worth gathering lying on the tile.
 bool fallen_growths_on(int16_t x, int16_t y, int16_t z)
@@ -482,7 +486,7 @@ jobst *make_gathering_job_at(building_civzonest &zone, int16_t x, int16_t y)
   if (!zone_tile(zone, x, y) || !can_stand_at(world, x, y, z, false, 0)) return nullptr;
   bool found = false, above = false, exact = false;
   if (settings & GATHER_TREES) found = exact = tree_growths_within_reach(x, y, z, above);
-  if (!found && (settings & GATHER_SHRUBS)) found = exact = shrub_gives_something(x, y, z);
+  if (!found && (settings & GATHER_SHRUBS)) found = exact = shrub_has_gatherables(x, y, z);
   if (!found && (settings & GATHER_FALLEN)) found = fallen_growths_on(x, y, z);
   if (!found || (get_tile_designation(world, x, y, z) & DESIG_DIG_MARKED)) return nullptr;
   if (gathering_job_near(x, y, z, exact)) return nullptr;

@@ -14,3 +14,8 @@ struct jobst;
 // has a gathering job on it (within two tiles for fallen fruit). The job is
 // made and listed, but posted to no one.
 jobst *make_gathering_job_at(building_civzonest &zone, int16_t x, int16_t y);
+
+// Whether the tile is a living shrub with something to gather: an edible or
+// workable plant, or a growth ripe and not yet picked this year. The
+// gathering designation and the zones' shrub gathering both ask it.
+bool shrub_has_gatherables(int16_t x, int16_t y, int16_t z);

@@ -16,6 +16,7 @@
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/work_switches.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "render/support/screen_fixture.h"
 #include "world/block_square_events.h"
@@ -34,7 +35,6 @@ struct DesignationToolsTest : local_map_test {
     map_cursorst saved_cursor = cursor;
     int32_t saved_costs[4] = {plotinfo.path_cost[0], plotinfo.path_cost[1], plotinfo.path_cost[2],
                               plotinfo.path_cost[3]};
-    std::vector<std::array<int32_t, 6>> boxes;
     int32_t saved_tile_width = gps.tile_width;
     main_input_framest frame;
 
@@ -44,8 +44,7 @@ struct DesignationToolsTest : local_map_test {
         make_map(2, 2, 3, TILETYPE_LAYER_FLOOR_1);
         game.main_interface.reset(0);
         game.main_interface.main_mode = MAIN_MODE_NONE;
-        keepstead_hooks.designate_box = [this](int32_t x1, int32_t y1, int32_t z1, int32_t x2, int32_t y2,
-                                               int32_t z2) { boxes.push_back({x1, y1, z1, x2, y2, z2}); };
+        assigndesjobs = 0;
         scrollx = scrolly = 0;
         scrollz = 1;
         frame.left_col = 0;
@@ -96,6 +95,13 @@ struct DesignationToolsTest : local_map_test {
         return designate_on_map_link(frame, keys);
     }
     static game_interfacest &gi() { return game.main_interface; }
+    // The traffic level a box wrote (the traffic tools mark the tiles these
+    // tests follow); applying any box asks for job assignment.
+    static uint32_t traffic(int32_t x, int32_t y, int32_t z)
+    {
+        return (get_tile_designation(world, int16_t(x), int16_t(y), int16_t(z)) >> 24) & 3;
+    }
+    static bool box_applied() { return assigndesjobs != 0; }
 };
 
 TEST_F(DesignationToolsTest, TheRowSlidesInsideTheInterfaceAndItsToggleMovesWithTheTool)
@@ -231,26 +237,30 @@ TEST_F(DesignationToolsTest, TrafficSlidersFollowTheHeldButtonAndBoxesOpenEmpty)
 
 TEST_F(DesignationToolsTest, RectanglesTakeTwoClicksAndStairsNeedTwoLevels)
 {
-    gi().designation_tool = 0;
+    gi().designation_tool = 31;
     gi().paint_rectangle_mode = 1;
     EXPECT_EQ(click_map(3, 4), MAIN_INPUT_DONE);
     EXPECT_EQ(point.x, 3);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(box_applied());
     scrollz = 2;
     EXPECT_EQ(click_map(6, 8), MAIN_INPUT_DONE);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], (std::array<int32_t, 6>{3, 4, 1, 6, 8, 2}));
+    EXPECT_TRUE(box_applied());
+    for (const auto &inside : {std::array<int32_t, 3>{3, 4, 1}, {6, 8, 2}, {4, 6, 1}, {6, 4, 2}})
+        EXPECT_EQ(traffic(inside[0], inside[1], inside[2]), 2u) << inside[0] << "," << inside[1] << "," << inside[2];
+    for (const auto &outside : {std::array<int32_t, 3>{2, 4, 1}, {7, 8, 2}, {3, 9, 1}, {4, 6, 0}})
+        EXPECT_EQ(traffic(outside[0], outside[1], outside[2]), 0u) << outside[0] << "," << outside[1];
     EXPECT_EQ(point.x, -30000);
 
+    assigndesjobs = 0;
     gi().designation_tool = 3;
     gi().paint_rectangle_mode = 0;  // the stairs tool always takes corners
     click_map(3, 4);
     click_map(5, 5);
-    EXPECT_EQ(boxes.size(), 1u) << "same level refused";
+    EXPECT_FALSE(box_applied()) << "same level refused";
     EXPECT_EQ(point.x, 3) << "the first corner stays";
     scrollz = 0;
     click_map(5, 5);
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(box_applied());
 
     // The top toolbar strip is never the map.
     gi().designation_tool = 0;
@@ -261,18 +271,21 @@ TEST_F(DesignationToolsTest, RectanglesTakeTwoClicksAndStairsNeedTwoLevels)
 
 TEST_F(DesignationToolsTest, FreeDrawPaintsEveryHeldFrameAndLeavesTheClick)
 {
-    gi().designation_tool = 7;
+    gi().designation_tool = 33;
     gi().paint_rectangle_mode = 0;
     enabler.mouse_left_held = true;
     for (int32_t frame_no = 0; frame_no < 3; ++frame_no) {
         EXPECT_EQ(click_map(10 + frame_no, 5), MAIN_INPUT_GO_ON);
         EXPECT_TRUE(enabler.mouse_left_click);
+        EXPECT_EQ(traffic(10 + frame_no, 5, 1), 1u) << frame_no;
     }
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[2], (std::array<int32_t, 6>{12, 5, 1, 12, 5, 1}));
+    EXPECT_EQ(traffic(13, 5, 1), 0u);
+    EXPECT_EQ(traffic(12, 6, 1), 0u);
     enabler.mouse_left_held = false;
-    click_map(10, 5);
-    EXPECT_EQ(boxes.size(), 3u);
+    assigndesjobs = 0;
+    click_map(14, 5);
+    EXPECT_FALSE(box_applied());
+    EXPECT_EQ(traffic(14, 5, 1), 0u);
 }
 
 TEST_F(DesignationToolsTest, PointerAndKeyboardKeepTheirOwnFirstCorners)
@@ -285,11 +298,14 @@ TEST_F(DesignationToolsTest, PointerAndKeyboardKeepTheirOwnFirstCorners)
     ui_key_set keys{interface_key::SELECT};
     EXPECT_EQ(designate_on_map_link(frame, keys), MAIN_INPUT_DONE);
     EXPECT_TRUE(keys.empty());
-    EXPECT_TRUE(boxes.empty()) << "the pointer's corner is not the keyboard's";
+    EXPECT_FALSE(box_applied()) << "the pointer's corner is not the keyboard's";
     EXPECT_EQ(keyboard_selection_start.x, 9);
     click_map(4, 4);  // the pointer's second corner
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], (std::array<int32_t, 6>{2, 2, 1, 4, 4, 1}));
+    EXPECT_TRUE(box_applied());
+    EXPECT_EQ(traffic(2, 2, 1), 2u);
+    EXPECT_EQ(traffic(4, 4, 1), 2u);
+    EXPECT_EQ(traffic(5, 5, 1), 0u);
+    EXPECT_EQ(traffic(9, 9, 1), 0u);
     EXPECT_EQ(keyboard_selection_start.x, -30000) << "an applied box clears both corners";
 
     // Without a rectangle the keyboard marks the single tile.
@@ -297,8 +313,9 @@ TEST_F(DesignationToolsTest, PointerAndKeyboardKeepTheirOwnFirstCorners)
     cursor = map_cursorst{7, 6, 1};
     keys = {interface_key::SELECT};
     designate_on_map_link(frame, keys);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], (std::array<int32_t, 6>{7, 6, 1, 7, 6, 1}));
+    EXPECT_EQ(traffic(7, 6, 1), 2u);
+    EXPECT_EQ(traffic(7, 7, 1), 0u);
+    EXPECT_EQ(traffic(6, 6, 1), 0u);
 }
 
 TEST_F(DesignationToolsTest, ATrackOntoItsFirstTileDesignatesNothingAndKeepsTheCorner)
@@ -314,7 +331,7 @@ TEST_F(DesignationToolsTest, ATrackOntoItsFirstTileDesignatesNothingAndKeepsTheC
     EXPECT_EQ(world.get_occupancy(5, 5, 1) & TRACK_MASK, TRACK_E);
     EXPECT_EQ(world.get_occupancy(6, 5, 1) & TRACK_MASK, TRACK_E | TRACK_W);
     EXPECT_EQ(world.get_occupancy(8, 5, 1) & TRACK_MASK, TRACK_W);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(box_applied());
 }
 
 TEST_F(DesignationToolsTest, ARouteSkipsHiddenTilesButItsNeighboursConnectTowardThem)
