@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "adventure/adventure_coins.h"
+#include "adventure/adventure_start_party.h"
 #include "adventure/adventure_state.h"
 #include "adventure/viewscreen_dungeonmode.h"
 #include "core/flagarray.h"
 #include "core/game_mode.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "history/agreement.h"
@@ -22,6 +25,7 @@
 #include "keepstead/arrival_places.h"
 #include "defs/item_types.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
 #include "screens/character_setup.h"
 #include "units/pet_owner_index.h"
@@ -111,18 +115,23 @@ void apply_attribute_levels(unitst &unit, const character_setupst &setup)
 {
   const caste_rawst *caste = caste_of(unit.race, unit.caste);
   if (!caste) return;
-  auto set = [](unit_attribute &attribute, int32_t value) {
+  // The ceiling is the caste's share of the value, and never less than the
+  // value plus the range's middle point.
+  auto set = [](unit_attribute &attribute, const int32_t (&range)[7], int32_t level, int32_t cap_percent) {
+    const int32_t value = range[level];
     attribute.value = value;
-    attribute.max_value = std::max(attribute.max_value, value);
+    attribute.max_value = std::max(int32_t(int64_t(value) * cap_percent / 100), value + range[3]);
   };
+  if (!unit.current_soul) return;
   for (int32_t i = 0; i < 6; ++i) {
     const int32_t level = setup.attribute_levels[i];
-    if (level >= 0 && level <= 6) set(unit.physical_attrs[i], caste->phys_att_range[i][level]);
+    if (level >= 0 && level <= 6)
+      set(unit.physical_attrs[i], caste->phys_att_range[i], level, caste->phys_att_cap_perc[i]);
   }
-  if (!unit.current_soul) return;
   for (int32_t i = 0; i < 13; ++i) {
     const int32_t level = setup.attribute_levels[6 + i];
-    if (level >= 0 && level <= 6) set(unit.current_soul->mental_attrs[i], caste->ment_att_range[i][level]);
+    if (level >= 0 && level <= 6)
+      set(unit.current_soul->mental_attrs[i], caste->ment_att_range[i], level, caste->ment_att_cap_perc[i]);
   }
 }
 
@@ -149,6 +158,41 @@ void take_looks(unitst &unit, const character_setupst &setup)
   unit.birth_time = setup.birth_season_count;
   unit.old_year = setup.death_year;
 }
+
+// Gloves of each layer are handed out to the grasping parts in turn: right
+// while right hands are as free as any, then left, and unhanded ones for
+// grasping parts that are neither; a layer whose hands are all gloved starts
+// over.
+constexpr uint8_t GLOVE_RIGHT_HANDED = 1, GLOVE_LEFT_HANDED = 2;
+struct glove_handsst {
+  int32_t right = 0, left = 0, other = 0;
+  int32_t gloved[4][3] = {};
+
+  explicit glove_handsst(const unitst &unit)
+  {
+    if (!unit.body) return;
+    for (const caste_body_partst *part : unit.body->body_parts) {
+      if (!part || !part->flags.is_set(BODY_PART_FLAG_GRASP)) continue;
+      if (part->flags.is_set(BODY_PART_FLAG_RIGHT)) ++right;
+      else if (part->flags.is_set(BODY_PART_FLAG_LEFT)) ++left;
+      else ++other;
+    }
+  }
+  void hand(item_glovesst &gloves, int32_t layer)
+  {
+    if (layer < 0 || layer > 3) return;
+    int32_t(&count)[3] = gloved[layer];
+    if (count[0] == right && count[1] == left && count[2] == other) count[0] = count[1] = count[2] = 0;
+    const int32_t free_right = right - count[0], free_left = left - count[1], free_other = other - count[2];
+    if (free_right >= free_left && free_right >= free_other) {
+      gloves.handedness = GLOVE_RIGHT_HANDED;
+      ++count[0];
+    } else if (free_left > free_right && free_left >= free_other) {
+      gloves.handedness = GLOVE_LEFT_HANDED;
+      ++count[1];
+    }
+  }
+};
 
 bool is_worn_clothing(int16_t type)
 {
@@ -185,8 +229,11 @@ void take_kit_items(unitst &unit, character_setupst &setup)
   wear_planst plan;
   itemst *pack = nullptr, *quiver = nullptr;
   std::vector<itemst *> rest;
+  glove_handsst glove_hands(unit);
   for (itemst *item : kit) {
     const int16_t type = item->get_type();
+    if (auto *gloves = dynamic_cast<item_glovesst *>(item))
+      glove_hands.hand(*gloves, get_item_wear_layer(type, item->get_subtype()));
     if (is_worn_clothing(type)) {
       get_wear_parts(unit, type, parts);
       if (plan_worn_item(item, parts, plan)) {
@@ -262,13 +309,18 @@ unitst *make_new_adventurer(character_setupst &setup)
     if (setup.mode == 1) record->flags.set_flag(NEMESIS_FLAG_HERO);
     if (setup.mode == 0) record->flags.set_flag(NEMESIS_FLAG_CHOSEN);
   }
+  if (record) mark_party_member(*record);
   if (setup.civ != -1) unit->add_figure_entity_link(0, setup.civ, 100);
   if (history_figurest *figure = unit->get_historical_figure()) {
     figure->entity_population_id = setup.population_group;
     figure->breed_id = setup.breed;
+    figure->sexual_orientation_flag = 1;
+    figure->appeared = year;
     if (setup.deity != -1)
       figure->add_hf_link(HISTFIG_HF_LINK_DEITY, setup.deity, int16_t(std::clamp(setup.worship_strength, 0, 100)));
+    if (unit->current_soul) figure->add_worship_needs(unit->current_soul->personality);
     take_up_home(*unit, *figure, setup);
+    mark_party_groups(*figure);
   }
   unit->flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
   return unit;
@@ -277,12 +329,12 @@ unitst *make_new_adventurer(character_setupst &setup)
 // The unit an existing person left behind, from its record.
 unitst *take_existing_person(const character_setupst &setup)
 {
-  if (setup.specific_person < 0 || setup.specific_person >= int32_t(world.nemesis.all.size())) return nullptr;
-  const nemesis_recordst *record = world.nemesis.all[size_t(setup.specific_person)];
+  const nemesis_recordst *record = take_up_party_figure(setup.specific_person);
   return record ? record->unit : nullptr;
 }
 
-void make_animals(unitst &owner, character_setupst &setup, std::vector<unitst *> &party)
+void make_animals(unitst &owner, character_setupst &setup, std::vector<unitst *> &party,
+                  adventure_party_recordsst &records)
 {
   for (kit_animalst *animal : setup.animals) {
     if (!animal) continue;
@@ -313,6 +365,7 @@ void make_animals(unitst &owner, character_setupst &setup, std::vector<unitst *>
         figure->flags.set_flag_growing(HISTFIG_FLAG_DO_NOT_CULL);
       }
       if (nemesis_recordst *owner_record = owner.get_nemesis_record()) follow_leader_record(*record, *owner_record);
+      records.animals.push_back(record);
     }
     party.push_back(unit);
   }
@@ -384,6 +437,7 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
   world.adventurer = nullptr;
   adventure.player_id = -1;
   adventure.clear_party_lists();
+  adventure_party_recordsst records;
   for (character_setupst *setup : departing.members) {
     if (!setup) continue;
     unitst *unit = setup->specific_person == -1 ? make_new_adventurer(*setup) : take_existing_person(*setup);
@@ -404,8 +458,18 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
           records[i]->flags.set_flag(NEMESIS_FLAG_ACTIVE_ADVENTURER);
         }
     }
-    make_animals(*unit, *setup, party);
+    if (nemesis_recordst *record = unit->get_nemesis_record()) {
+      settle_party_member(*record, *setup, departing.start_site);
+      records.members.push_back(record);
+      take_along_owned_animals(*record, departing, departing.start_site, records);
+      for (nemesis_recordst *animal : records.animals)
+        if (animal->unit && animal->group_leader_id == record->id && animal->unit->id != unit->id &&
+            std::find(party.begin(), party.end(), animal->unit) == party.end())
+          party.push_back(animal->unit);
+    }
+    make_animals(*unit, *setup, party, records);
   }
+  bond_party(records);
   place_party(departing.start_site, party);
   // The creation screens kept announcements off; play takes them again.
   world.announcements_allowed = 1;
