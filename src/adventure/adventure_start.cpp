@@ -13,6 +13,7 @@
 #include "core/game_mode.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "history/agreement.h"
@@ -25,6 +26,7 @@
 #include "keepstead/arrival_places.h"
 #include "defs/item_types.h"
 #include "objects/item.h"
+#include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
 #include "screens/character_setup.h"
@@ -234,6 +236,16 @@ void take_kit_items(unitst &unit, character_setupst &setup)
     const int16_t type = item->get_type();
     if (auto *gloves = dynamic_cast<item_glovesst *>(item))
       glove_hands.hand(*gloves, get_item_wear_layer(type, item->get_subtype()));
+    if (type == ITEM_TYPE_FLASK) {
+      // A flask sets out filled with water, and travels in the pack.
+      constexpr int16_t MATERIAL_WATER = 6;
+      if (itemst *water = item_handlerst_create_item(ITEM_TYPE_LIQUID_MISC, -1, MATERIAL_WATER, -1, -1, false)) {
+        water->set_stack_size(3);
+        move_item_into_container(*water, *item);
+      }
+      rest.push_back(item);
+      continue;
+    }
     if (is_worn_clothing(type)) {
       get_wear_parts(unit, type, parts);
       if (plan_worn_item(item, parts, plan)) {
@@ -333,11 +345,42 @@ unitst *take_existing_person(const character_setupst &setup)
   return record ? record->unit : nullptr;
 }
 
+// A small pet is carried, not led: in the pack when its owner wears one,
+// else in hand.
+void carry_pet(unitst &owner, const kit_animalst &animal)
+{
+  auto *pet = dynamic_cast<item_petst *>(
+      item_handlerst_create_item(ITEM_TYPE_PET, -1, int16_t(animal.race), animal.caste, -1, false));
+  if (!pet) return;
+  pet->race = int16_t(animal.race);
+  pet->caste = animal.caste;
+  pet->name = animal.name;
+  pet->pet_owner = owner.id;
+  if (pet->is_usable_by_current_civ()) pet->set_owner(owner);
+  for (const unit_inventory_itemst *entry : owner.inventory)
+    if (entry && entry->item && entry->item->get_type() == ITEM_TYPE_BACKPACK) {
+      move_item_into_container(*pet, *entry->item);
+      return;
+    }
+  owner.add_inventory_item(pet, INVENTORY_HAULED, -1, -1, false);
+}
+
+bool is_carried_pet(int32_t race)
+{
+  const auto &creatures = world.raws.creatures.creatures;
+  return race >= 0 && race < int32_t(creatures.size()) && creatures[size_t(race)] &&
+         creatures[size_t(race)]->flags.is_set(CREATURE_RAW_FLAG_SMALL_RACE);
+}
+
 void make_animals(unitst &owner, character_setupst &setup, std::vector<unitst *> &party,
                   adventure_party_recordsst &records)
 {
   for (kit_animalst *animal : setup.animals) {
     if (!animal) continue;
+    if (is_carried_pet(animal->race)) {
+      carry_pet(owner, *animal);
+      continue;
+    }
     unitst *unit = unitst::create();
     if (!unit) continue;
     unit->set_race_and_caste(animal->race, animal->caste, false);

@@ -966,9 +966,10 @@ TEST_F(AdventureStart, TheKitIsWornWhereTheBodyAllowsAndTheRestGoesIntoThePack)
   itemst *bar = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
   itemst *pack = item_handlerst_create_item(ITEM_TYPE_BACKPACK, -1, 0, -1, -1, false);
   itemst *ring = item_handlerst_create_item(ITEM_TYPE_RING, -1, 0, -1, -1, false);
-  ASSERT_TRUE(bar && pack && ring);
+  itemst *flask = item_handlerst_create_item(ITEM_TYPE_FLASK, -1, 0, -1, -1, false);
+  ASSERT_TRUE(bar && pack && ring && flask);
   // The bar is listed first: it still goes into the pack listed after it.
-  member->kit_items[5] = {bar, pack, ring};
+  member->kit_items[5] = {bar, pack, ring, flask};
   for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
   ASSERT_EQ(screen->step, SETUP_START_SITE);
   press(*screen, interface_key::MENU_CONFIRM);
@@ -990,6 +991,15 @@ TEST_F(AdventureStart, TheKitIsWornWhereTheBodyAllowsAndTheRestGoesIntoThePack)
   EXPECT_EQ(worn_ring->body_part_id, 1);
   EXPECT_EQ(entry_of(bar), nullptr);
   EXPECT_TRUE(bar->has_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, pack->id));
+  // The flask is packed holding three measures of water.
+  EXPECT_TRUE(flask->has_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, pack->id));
+  const itemst *water = nullptr;
+  for (itemst *item : world.items.all_items)
+    if (item && item->has_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, flask->id)) water = item;
+  ASSERT_NE(water, nullptr);
+  EXPECT_EQ(water->get_type(), ITEM_TYPE_LIQUID_MISC);
+  EXPECT_EQ(water->get_mat_type(), 6);
+  EXPECT_EQ(water->get_stack_size(), 3);
   remove_closed_screens();
 }
 
@@ -1059,11 +1069,26 @@ TEST_F(AdventureStart, ThePartyListsHoldTheMembersAdventurerFirstAndTheirPets)
   pet->race = dog;
   pet->caste = 0;
   second.animals.push_back(pet);
+  // A small pet is carried as an item, never led as a unit.
+  const int32_t hamster = add_creature("hamster", false);
+  world.raws.creatures.creatures[size_t(hamster)]->flags.set_flag(CREATURE_RAW_FLAG_SMALL_RACE);
+  auto *small = new kit_animalst();
+  small->race = hamster;
+  small->caste = 0;
+  first.animals.push_back(small);
   departing_partyst departing;
   departing.members = {&first, &second};
   departing.start_site = home->id;
   ASSERT_NE(start_adventure_mode(departing, VIEWSCREEN_AT_BOTTOM), nullptr);
   ASSERT_NE(world.adventurer, nullptr);
+  for (const unitst *u : world.units_all) EXPECT_NE(u->race, hamster);
+  const auto carried = std::find_if(world.adventurer->inventory.begin(), world.adventurer->inventory.end(),
+                                    [](const unit_inventory_itemst *e) { return e && e->item && e->item->get_type() == ITEM_TYPE_PET; });
+  ASSERT_NE(carried, world.adventurer->inventory.end());
+  const auto *carried_pet = dynamic_cast<const item_petst *>((*carried)->item);
+  ASSERT_NE(carried_pet, nullptr);
+  EXPECT_EQ(carried_pet->race, hamster);
+  EXPECT_EQ(carried_pet->pet_owner, world.adventurer->id);
   ASSERT_EQ(adventure.party_figure_ids.size(), 2u);
   EXPECT_EQ(adventure.party_figure_ids[0], world.adventurer->hist_figure_id);
   EXPECT_NE(adventure.party_figure_ids[1], world.adventurer->hist_figure_id);
