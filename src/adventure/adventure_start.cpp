@@ -11,6 +11,7 @@
 #include "adventure/viewscreen_dungeonmode.h"
 #include "core/flagarray.h"
 #include "core/game_mode.h"
+#include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
@@ -211,8 +212,17 @@ bool is_jewellery(int16_t type)
 // layers, jewellery on its part, packs and quivers on the upper body, weapons
 // and shields in free hands (the preferred hand first); what is left goes
 // into the quiver (ammunition) or the pack, and is carried when there is
-// neither. The set-up's lists are emptied, so deleting it destroys nothing.
-void take_kit_items(unitst &unit, character_setupst &setup)
+// neither; a purse is strapped over a worn item. The set-up's lists are
+// emptied, so deleting it destroys nothing. Answers where the money goes:
+// the purse, else the pack, else null.
+constexpr int16_t TOOL_USE_SMALL_OBJECT_STORAGE = 14;
+bool is_purse(const itemst *item)
+{
+  const auto *tool = dynamic_cast<const item_toolst *>(item);
+  return tool && tool->has_tool_use(TOOL_USE_SMALL_OBJECT_STORAGE);
+}
+
+itemst *take_kit_items(unitst &unit, character_setupst &setup)
 {
   std::vector<itemst *> kit;
   for (int32_t category = 0; category < EQUIPMENT_CATEGORY_COUNT; ++category) {
@@ -272,11 +282,25 @@ void take_kit_items(unitst &unit, character_setupst &setup)
     }
     rest.push_back(item);
   }
+  // The strap goes over one of the worn items, drawn among them.
+  int16_t strap_part = -1;
+  for (const unit_inventory_itemst *entry : unit.inventory)
+    if (entry && (entry->mode == INVENTORY_WORN || entry->mode == INVENTORY_WRAPPED) && entry->body_part_id >= 0)
+      if (strap_part == -1 || random_below(2) == 0) strap_part = entry->body_part_id;
+  itemst *purse = nullptr;
   for (itemst *item : rest) {
-    itemst *container = item->get_type() == ITEM_TYPE_AMMO && quiver ? quiver : pack;
-    if (container) move_item_into_container(*item, *container);
-    else unit.add_inventory_item(item, INVENTORY_HAULED, -1, -1, false);
+    if (item->get_type() == ITEM_TYPE_AMMO && quiver) {
+      move_item_into_container(*item, *quiver);
+    } else if (is_purse(item) && strap_part != -1) {
+      if (!purse) purse = item;
+      unit.add_inventory_item(item, INVENTORY_FLASK, strap_part, -1, false);
+    } else if (pack && item != pack) {
+      move_item_into_container(*item, *pack);
+    } else {
+      unit.add_inventory_item(item, INVENTORY_HAULED, -1, -1, false);
+    }
   }
+  return purse ? purse : pack;
 }
 
 // A new adventurer knows its own kind and, coming from a home, what lives at
@@ -485,8 +509,9 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
     if (!setup) continue;
     unitst *unit = setup->specific_person == -1 ? make_new_adventurer(*setup) : take_existing_person(*setup);
     if (!unit) continue;
-    take_kit_items(*unit, *setup);
-    if (setup->specific_person == -1) give_adventurer_coins(*unit, setup->civ, setup->equipment_points);
+    itemst *money_holder = take_kit_items(*unit, *setup);
+    if (setup->specific_person == -1)
+      give_adventurer_coins(*unit, setup->civ, setup->equipment_points, money_holder);
     party.push_back(unit);
     // The party's core members, the adventurer first.
     adventurest::add_party_figure(adventure.party_figure_ids, unit->hist_figure_id);

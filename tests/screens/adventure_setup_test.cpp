@@ -30,6 +30,7 @@
 #include "defs/inorganic_raw.h"
 #include "defs/item/itemdef_armor.h"
 #include "defs/item/itemdef_instrument.h"
+#include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
@@ -967,9 +968,13 @@ TEST_F(AdventureStart, TheKitIsWornWhereTheBodyAllowsAndTheRestGoesIntoThePack)
   itemst *pack = item_handlerst_create_item(ITEM_TYPE_BACKPACK, -1, 0, -1, -1, false);
   itemst *ring = item_handlerst_create_item(ITEM_TYPE_RING, -1, 0, -1, -1, false);
   itemst *flask = item_handlerst_create_item(ITEM_TYPE_FLASK, -1, 0, -1, -1, false);
-  ASSERT_TRUE(bar && pack && ring && flask);
+  auto *pouch_def = new itemdef_toolst();
+  pouch_def->tool_use = {14};  // SMALL_OBJECT_STORAGE
+  world.raws.itemdefs.tools.push_back(pouch_def);
+  itemst *pouch = item_handlerst_create_item(ITEM_TYPE_TOOL, int16_t(world.raws.itemdefs.tools.size() - 1), 0, -1, -1, false);
+  ASSERT_TRUE(bar && pack && ring && flask && pouch);
   // The bar is listed first: it still goes into the pack listed after it.
-  member->kit_items[5] = {bar, pack, ring, flask};
+  member->kit_items[5] = {bar, pack, ring, flask, pouch};
   for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
   ASSERT_EQ(screen->step, SETUP_START_SITE);
   press(*screen, interface_key::MENU_CONFIRM);
@@ -1000,6 +1005,13 @@ TEST_F(AdventureStart, TheKitIsWornWhereTheBodyAllowsAndTheRestGoesIntoThePack)
   EXPECT_EQ(water->get_type(), ITEM_TYPE_LIQUID_MISC);
   EXPECT_EQ(water->get_mat_type(), 6);
   EXPECT_EQ(water->get_stack_size(), 3);
+  // The pouch is strapped over a worn item.
+  const unit_inventory_itemst *strapped = entry_of(pouch);
+  ASSERT_NE(strapped, nullptr);
+  EXPECT_EQ(strapped->mode, INVENTORY_FLASK);
+  EXPECT_TRUE(strapped->body_part_id == 0 || strapped->body_part_id == 1);
+  world.raws.itemdefs.tools.pop_back();
+  delete pouch_def;
   remove_closed_screens();
 }
 
