@@ -9,6 +9,7 @@
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
+#include "objects/item_move_into_container.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/map_access.h"
@@ -20,7 +21,7 @@ constexpr int16_t ENTITY_TYPE_CIVILIZATION = 0;
 
 }  // namespace
 
-void give_adventurer_coins(unitst &unit, int32_t civ_id, int32_t coin_value)
+void give_adventurer_coins(unitst &unit, int32_t civ_id, int32_t coin_value, itemst *container)
 {
   historical_entityst *civ = get_entity_by_id(world.entities, civ_id);
   if (!civ || civ->type != ENTITY_TYPE_CIVILIZATION || !civ->entity_raw) return;
@@ -42,7 +43,8 @@ void give_adventurer_coins(unitst &unit, int32_t civ_id, int32_t coin_value)
     coin->maker_race = civ->race;
     coin->set_stack_size(int32_t(std::min<int64_t>(stack, INT32_MAX)));
     coin->assign_coin_batch(civ);
-    unit.add_inventory_item(coin, INVENTORY_HAULED, -1, -1, false);
+    if (container) move_item_into_container(*coin, *container);
+    else unit.add_inventory_item(coin, INVENTORY_HAULED, -1, -1, false);
     coin->set_owner(unit);
     money -= stack * value;
   }

@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "adventure/adventure_coins.h"
+#include "adventure/adventure_start_party.h"
 #include "adventure/adventure_state.h"
 #include "adventure/viewscreen_dungeonmode.h"
 #include "core/flagarray.h"
 #include "core/game_mode.h"
+#include "core/random.h"
+#include "defs/caste_body.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "history/agreement.h"
@@ -22,6 +27,8 @@
 #include "keepstead/arrival_places.h"
 #include "defs/item_types.h"
 #include "objects/item.h"
+#include "objects/item_factory.h"
+#include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
 #include "screens/character_setup.h"
 #include "units/pet_owner_index.h"
@@ -111,18 +118,23 @@ void apply_attribute_levels(unitst &unit, const character_setupst &setup)
 {
   const caste_rawst *caste = caste_of(unit.race, unit.caste);
   if (!caste) return;
-  auto set = [](unit_attribute &attribute, int32_t value) {
+  // The ceiling is the caste's share of the value, and never less than the
+  // value plus the range's middle point.
+  auto set = [](unit_attribute &attribute, const int32_t (&range)[7], int32_t level, int32_t cap_percent) {
+    const int32_t value = range[level];
     attribute.value = value;
-    attribute.max_value = std::max(attribute.max_value, value);
+    attribute.max_value = std::max(int32_t(int64_t(value) * cap_percent / 100), value + range[3]);
   };
+  if (!unit.current_soul) return;
   for (int32_t i = 0; i < 6; ++i) {
     const int32_t level = setup.attribute_levels[i];
-    if (level >= 0 && level <= 6) set(unit.physical_attrs[i], caste->phys_att_range[i][level]);
+    if (level >= 0 && level <= 6)
+      set(unit.physical_attrs[i], caste->phys_att_range[i], level, caste->phys_att_cap_perc[i]);
   }
-  if (!unit.current_soul) return;
   for (int32_t i = 0; i < 13; ++i) {
     const int32_t level = setup.attribute_levels[6 + i];
-    if (level >= 0 && level <= 6) set(unit.current_soul->mental_attrs[i], caste->ment_att_range[i][level]);
+    if (level >= 0 && level <= 6)
+      set(unit.current_soul->mental_attrs[i], caste->ment_att_range[i], level, caste->ment_att_cap_perc[i]);
   }
 }
 
@@ -150,6 +162,41 @@ void take_looks(unitst &unit, const character_setupst &setup)
   unit.old_year = setup.death_year;
 }
 
+// Gloves of each layer are handed out to the grasping parts in turn: right
+// while right hands are as free as any, then left, and unhanded ones for
+// grasping parts that are neither; a layer whose hands are all gloved starts
+// over.
+constexpr uint8_t GLOVE_RIGHT_HANDED = 1, GLOVE_LEFT_HANDED = 2;
+struct glove_handsst {
+  int32_t right = 0, left = 0, other = 0;
+  int32_t gloved[4][3] = {};
+
+  explicit glove_handsst(const unitst &unit)
+  {
+    if (!unit.body) return;
+    for (const caste_body_partst *part : unit.body->body_parts) {
+      if (!part || !part->flags.is_set(BODY_PART_FLAG_GRASP)) continue;
+      if (part->flags.is_set(BODY_PART_FLAG_RIGHT)) ++right;
+      else if (part->flags.is_set(BODY_PART_FLAG_LEFT)) ++left;
+      else ++other;
+    }
+  }
+  void hand(item_glovesst &gloves, int32_t layer)
+  {
+    if (layer < 0 || layer > 3) return;
+    int32_t(&count)[3] = gloved[layer];
+    if (count[0] == right && count[1] == left && count[2] == other) count[0] = count[1] = count[2] = 0;
+    const int32_t free_right = right - count[0], free_left = left - count[1], free_other = other - count[2];
+    if (free_right >= free_left && free_right >= free_other) {
+      gloves.handedness = GLOVE_RIGHT_HANDED;
+      ++count[0];
+    } else if (free_left > free_right && free_left >= free_other) {
+      gloves.handedness = GLOVE_LEFT_HANDED;
+      ++count[1];
+    }
+  }
+};
+
 bool is_worn_clothing(int16_t type)
 {
   return type == ITEM_TYPE_ARMOR || type == ITEM_TYPE_PANTS || type == ITEM_TYPE_SHOES || type == ITEM_TYPE_HELM ||
@@ -165,8 +212,17 @@ bool is_jewellery(int16_t type)
 // layers, jewellery on its part, packs and quivers on the upper body, weapons
 // and shields in free hands (the preferred hand first); what is left goes
 // into the quiver (ammunition) or the pack, and is carried when there is
-// neither. The set-up's lists are emptied, so deleting it destroys nothing.
-void take_kit_items(unitst &unit, character_setupst &setup)
+// neither; a purse is strapped over a worn item. The set-up's lists are
+// emptied, so deleting it destroys nothing. Answers where the money goes:
+// the purse, else the pack, else null.
+constexpr int16_t TOOL_USE_SMALL_OBJECT_STORAGE = 14;
+bool is_purse(const itemst *item)
+{
+  const auto *tool = dynamic_cast<const item_toolst *>(item);
+  return tool && tool->has_tool_use(TOOL_USE_SMALL_OBJECT_STORAGE);
+}
+
+itemst *take_kit_items(unitst &unit, character_setupst &setup)
 {
   std::vector<itemst *> kit;
   for (int32_t category = 0; category < EQUIPMENT_CATEGORY_COUNT; ++category) {
@@ -185,8 +241,21 @@ void take_kit_items(unitst &unit, character_setupst &setup)
   wear_planst plan;
   itemst *pack = nullptr, *quiver = nullptr;
   std::vector<itemst *> rest;
+  glove_handsst glove_hands(unit);
   for (itemst *item : kit) {
     const int16_t type = item->get_type();
+    if (auto *gloves = dynamic_cast<item_glovesst *>(item))
+      glove_hands.hand(*gloves, get_item_wear_layer(type, item->get_subtype()));
+    if (type == ITEM_TYPE_FLASK) {
+      // A flask sets out filled with water, and travels in the pack.
+      constexpr int16_t MATERIAL_WATER = 6;
+      if (itemst *water = item_handlerst_create_item(ITEM_TYPE_LIQUID_MISC, -1, MATERIAL_WATER, -1, -1, false)) {
+        water->set_stack_size(3);
+        move_item_into_container(*water, *item);
+      }
+      rest.push_back(item);
+      continue;
+    }
     if (is_worn_clothing(type)) {
       get_wear_parts(unit, type, parts);
       if (plan_worn_item(item, parts, plan)) {
@@ -213,11 +282,25 @@ void take_kit_items(unitst &unit, character_setupst &setup)
     }
     rest.push_back(item);
   }
+  // The strap goes over one of the worn items, drawn among them.
+  int16_t strap_part = -1;
+  for (const unit_inventory_itemst *entry : unit.inventory)
+    if (entry && (entry->mode == INVENTORY_WORN || entry->mode == INVENTORY_WRAPPED) && entry->body_part_id >= 0)
+      if (strap_part == -1 || random_below(2) == 0) strap_part = entry->body_part_id;
+  itemst *purse = nullptr;
   for (itemst *item : rest) {
-    itemst *container = item->get_type() == ITEM_TYPE_AMMO && quiver ? quiver : pack;
-    if (container) move_item_into_container(*item, *container);
-    else unit.add_inventory_item(item, INVENTORY_HAULED, -1, -1, false);
+    if (item->get_type() == ITEM_TYPE_AMMO && quiver) {
+      move_item_into_container(*item, *quiver);
+    } else if (is_purse(item) && strap_part != -1) {
+      if (!purse) purse = item;
+      unit.add_inventory_item(item, INVENTORY_FLASK, strap_part, -1, false);
+    } else if (pack && item != pack) {
+      move_item_into_container(*item, *pack);
+    } else {
+      unit.add_inventory_item(item, INVENTORY_HAULED, -1, -1, false);
+    }
   }
+  return purse ? purse : pack;
 }
 
 // A new adventurer knows its own kind and, coming from a home, what lives at
@@ -262,13 +345,18 @@ unitst *make_new_adventurer(character_setupst &setup)
     if (setup.mode == 1) record->flags.set_flag(NEMESIS_FLAG_HERO);
     if (setup.mode == 0) record->flags.set_flag(NEMESIS_FLAG_CHOSEN);
   }
+  if (record) mark_party_member(*record);
   if (setup.civ != -1) unit->add_figure_entity_link(0, setup.civ, 100);
   if (history_figurest *figure = unit->get_historical_figure()) {
     figure->entity_population_id = setup.population_group;
     figure->breed_id = setup.breed;
+    figure->sexual_orientation_flag = 1;
+    figure->appeared = year;
     if (setup.deity != -1)
       figure->add_hf_link(HISTFIG_HF_LINK_DEITY, setup.deity, int16_t(std::clamp(setup.worship_strength, 0, 100)));
+    if (unit->current_soul) figure->add_worship_needs(unit->current_soul->personality);
     take_up_home(*unit, *figure, setup);
+    mark_party_groups(*figure);
   }
   unit->flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
   return unit;
@@ -277,15 +365,46 @@ unitst *make_new_adventurer(character_setupst &setup)
 // The unit an existing person left behind, from its record.
 unitst *take_existing_person(const character_setupst &setup)
 {
-  if (setup.specific_person < 0 || setup.specific_person >= int32_t(world.nemesis.all.size())) return nullptr;
-  const nemesis_recordst *record = world.nemesis.all[size_t(setup.specific_person)];
+  const nemesis_recordst *record = take_up_party_figure(setup.specific_person);
   return record ? record->unit : nullptr;
 }
 
-void make_animals(unitst &owner, character_setupst &setup, std::vector<unitst *> &party)
+// A small pet is carried, not led: in the pack when its owner wears one,
+// else in hand.
+void carry_pet(unitst &owner, const kit_animalst &animal)
+{
+  auto *pet = dynamic_cast<item_petst *>(
+      item_handlerst_create_item(ITEM_TYPE_PET, -1, int16_t(animal.race), animal.caste, -1, false));
+  if (!pet) return;
+  pet->race = int16_t(animal.race);
+  pet->caste = animal.caste;
+  pet->name = animal.name;
+  pet->pet_owner = owner.id;
+  if (pet->is_usable_by_current_civ()) pet->set_owner(owner);
+  for (const unit_inventory_itemst *entry : owner.inventory)
+    if (entry && entry->item && entry->item->get_type() == ITEM_TYPE_BACKPACK) {
+      move_item_into_container(*pet, *entry->item);
+      return;
+    }
+  owner.add_inventory_item(pet, INVENTORY_HAULED, -1, -1, false);
+}
+
+bool is_carried_pet(int32_t race)
+{
+  const auto &creatures = world.raws.creatures.creatures;
+  return race >= 0 && race < int32_t(creatures.size()) && creatures[size_t(race)] &&
+         creatures[size_t(race)]->flags.is_set(CREATURE_RAW_FLAG_SMALL_RACE);
+}
+
+void make_animals(unitst &owner, character_setupst &setup, std::vector<unitst *> &party,
+                  adventure_party_recordsst &records)
 {
   for (kit_animalst *animal : setup.animals) {
     if (!animal) continue;
+    if (is_carried_pet(animal->race)) {
+      carry_pet(owner, *animal);
+      continue;
+    }
     unitst *unit = unitst::create();
     if (!unit) continue;
     unit->set_race_and_caste(animal->race, animal->caste, false);
@@ -313,6 +432,7 @@ void make_animals(unitst &owner, character_setupst &setup, std::vector<unitst *>
         figure->flags.set_flag_growing(HISTFIG_FLAG_DO_NOT_CULL);
       }
       if (nemesis_recordst *owner_record = owner.get_nemesis_record()) follow_leader_record(*record, *owner_record);
+      records.animals.push_back(record);
     }
     party.push_back(unit);
   }
@@ -384,12 +504,14 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
   world.adventurer = nullptr;
   adventure.player_id = -1;
   adventure.clear_party_lists();
+  adventure_party_recordsst records;
   for (character_setupst *setup : departing.members) {
     if (!setup) continue;
     unitst *unit = setup->specific_person == -1 ? make_new_adventurer(*setup) : take_existing_person(*setup);
     if (!unit) continue;
-    take_kit_items(*unit, *setup);
-    if (setup->specific_person == -1) give_adventurer_coins(*unit, setup->civ, setup->equipment_points);
+    itemst *money_holder = take_kit_items(*unit, *setup);
+    if (setup->specific_person == -1)
+      give_adventurer_coins(*unit, setup->civ, setup->equipment_points, money_holder);
     party.push_back(unit);
     // The party's core members, the adventurer first.
     adventurest::add_party_figure(adventure.party_figure_ids, unit->hist_figure_id);
@@ -404,8 +526,18 @@ viewscreen_dungeonmodest *start_adventure_mode(departing_partyst &departing, int
           records[i]->flags.set_flag(NEMESIS_FLAG_ACTIVE_ADVENTURER);
         }
     }
-    make_animals(*unit, *setup, party);
+    if (nemesis_recordst *record = unit->get_nemesis_record()) {
+      settle_party_member(*record, *setup, departing.start_site);
+      records.members.push_back(record);
+      take_along_owned_animals(*record, departing, departing.start_site, records);
+      for (nemesis_recordst *animal : records.animals)
+        if (animal->unit && animal->group_leader_id == record->id && animal->unit->id != unit->id &&
+            std::find(party.begin(), party.end(), animal->unit) == party.end())
+          party.push_back(animal->unit);
+    }
+    make_animals(*unit, *setup, party, records);
   }
+  bond_party(records);
   place_party(departing.start_site, party);
   // The creation screens kept announcements off; play takes them again.
   world.announcements_allowed = 1;

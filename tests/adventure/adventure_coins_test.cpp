@@ -7,7 +7,10 @@
 #include "defs/entity_raw.h"
 #include "history/entity.h"
 #include "objects/coin_batch.h"
+#include "defs/item_types.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "units/unit_store.h"
 #include "units/unit.h"
@@ -73,6 +76,21 @@ TEST_F(AdventurerCoins, NoCivilisationNoCoins)
   civ.type = 0;
   give_adventurer_coins(*unit, 41, 0);
   EXPECT_EQ(coins(), (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+}
+
+TEST_F(AdventurerCoins, ThePurseHoldsTheMoneyWhenThereIsOne)
+{
+  itemst *purse = item_handlerst_create_item(ITEM_TYPE_BOX, -1, 0, -1, -1, false);
+  ASSERT_NE(purse, nullptr);
+  give_adventurer_coins(*unit, 41, 25, purse);
+  EXPECT_TRUE(coins().empty());
+  int32_t held = 0;
+  for (const itemst *item : world.items.all_items)
+    if (dynamic_cast<const item_coinst *>(item)) {
+      EXPECT_TRUE(item->has_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, purse->id));
+      ++held;
+    }
+  EXPECT_EQ(held, 2);
 }
 
 }  // namespace

@@ -23,12 +23,14 @@
 #include "core/support/errorlog_lines.h"
 #include "platform/support/scoped_env.h"
 #include "defs/creature_flags.h"
+#include "defs/histfig_vocab.h"
 #include "defs/creature/caste_records.h"
 #include "defs/creature_raw.h"
 #include "defs/entity_raw.h"
 #include "defs/inorganic_raw.h"
 #include "defs/item/itemdef_armor.h"
 #include "defs/item/itemdef_instrument.h"
+#include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/itemdef.h"
@@ -46,6 +48,9 @@
 #include "history/entity.h"
 #include "history/entity_population.h"
 #include "history/figure_knowledge_profile.h"
+#include "history/figure_profiles.h"
+#include "history/figure_reputation.h"
+#include "history/histfig_links.h"
 #include "history/histfig.h"
 #include "history/language.h"
 #include "history/nemesis.h"
@@ -962,9 +967,14 @@ TEST_F(AdventureStart, TheKitIsWornWhereTheBodyAllowsAndTheRestGoesIntoThePack)
   itemst *bar = item_handlerst_create_item(ITEM_TYPE_BAR, -1, 0, -1, -1, false);
   itemst *pack = item_handlerst_create_item(ITEM_TYPE_BACKPACK, -1, 0, -1, -1, false);
   itemst *ring = item_handlerst_create_item(ITEM_TYPE_RING, -1, 0, -1, -1, false);
-  ASSERT_TRUE(bar && pack && ring);
+  itemst *flask = item_handlerst_create_item(ITEM_TYPE_FLASK, -1, 0, -1, -1, false);
+  auto *pouch_def = new itemdef_toolst();
+  pouch_def->tool_use = {14};  // SMALL_OBJECT_STORAGE
+  world.raws.itemdefs.tools.push_back(pouch_def);
+  itemst *pouch = item_handlerst_create_item(ITEM_TYPE_TOOL, int16_t(world.raws.itemdefs.tools.size() - 1), 0, -1, -1, false);
+  ASSERT_TRUE(bar && pack && ring && flask && pouch);
   // The bar is listed first: it still goes into the pack listed after it.
-  member->kit_items[5] = {bar, pack, ring};
+  member->kit_items[5] = {bar, pack, ring, flask, pouch};
   for (int32_t i = 0; i < 6; ++i) press(*screen, interface_key::MENU_CONFIRM);
   ASSERT_EQ(screen->step, SETUP_START_SITE);
   press(*screen, interface_key::MENU_CONFIRM);
@@ -986,6 +996,22 @@ TEST_F(AdventureStart, TheKitIsWornWhereTheBodyAllowsAndTheRestGoesIntoThePack)
   EXPECT_EQ(worn_ring->body_part_id, 1);
   EXPECT_EQ(entry_of(bar), nullptr);
   EXPECT_TRUE(bar->has_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, pack->id));
+  // The flask is packed holding three measures of water.
+  EXPECT_TRUE(flask->has_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, pack->id));
+  const itemst *water = nullptr;
+  for (itemst *item : world.items.all_items)
+    if (item && item->has_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, flask->id)) water = item;
+  ASSERT_NE(water, nullptr);
+  EXPECT_EQ(water->get_type(), ITEM_TYPE_LIQUID_MISC);
+  EXPECT_EQ(water->get_mat_type(), 6);
+  EXPECT_EQ(water->get_stack_size(), 3);
+  // The pouch is strapped over a worn item.
+  const unit_inventory_itemst *strapped = entry_of(pouch);
+  ASSERT_NE(strapped, nullptr);
+  EXPECT_EQ(strapped->mode, INVENTORY_FLASK);
+  EXPECT_TRUE(strapped->body_part_id == 0 || strapped->body_part_id == 1);
+  world.raws.itemdefs.tools.pop_back();
+  delete pouch_def;
   remove_closed_screens();
 }
 
@@ -1055,11 +1081,26 @@ TEST_F(AdventureStart, ThePartyListsHoldTheMembersAdventurerFirstAndTheirPets)
   pet->race = dog;
   pet->caste = 0;
   second.animals.push_back(pet);
+  // A small pet is carried as an item, never led as a unit.
+  const int32_t hamster = add_creature("hamster", false);
+  world.raws.creatures.creatures[size_t(hamster)]->flags.set_flag(CREATURE_RAW_FLAG_SMALL_RACE);
+  auto *small = new kit_animalst();
+  small->race = hamster;
+  small->caste = 0;
+  first.animals.push_back(small);
   departing_partyst departing;
   departing.members = {&first, &second};
   departing.start_site = home->id;
   ASSERT_NE(start_adventure_mode(departing, VIEWSCREEN_AT_BOTTOM), nullptr);
   ASSERT_NE(world.adventurer, nullptr);
+  for (const unitst *u : world.units_all) EXPECT_NE(u->race, hamster);
+  const auto carried = std::find_if(world.adventurer->inventory.begin(), world.adventurer->inventory.end(),
+                                    [](const unit_inventory_itemst *e) { return e && e->item && e->item->get_type() == ITEM_TYPE_PET; });
+  ASSERT_NE(carried, world.adventurer->inventory.end());
+  const auto *carried_pet = dynamic_cast<const item_petst *>((*carried)->item);
+  ASSERT_NE(carried_pet, nullptr);
+  EXPECT_EQ(carried_pet->race, hamster);
+  EXPECT_EQ(carried_pet->pet_owner, world.adventurer->id);
   ASSERT_EQ(adventure.party_figure_ids.size(), 2u);
   EXPECT_EQ(adventure.party_figure_ids[0], world.adventurer->hist_figure_id);
   EXPECT_NE(adventure.party_figure_ids[1], world.adventurer->hist_figure_id);
@@ -1163,6 +1204,166 @@ TEST_F(AdventureStart, TheOtherMembersFollowTheAdventurerUnderAnAdventuringAgree
   year = kept_year;
   season_count = kept_tick;
   adventure.clear_party_lists();
+  remove_closed_screens();
+}
+
+// A member at home at the start site is there, knows the living people of
+// its home and the home's cultures; members who had met become comrades, and
+// the dog an existing figure keeps at home comes along and bonds with it.
+TEST_F(AdventureStart, MembersKnowTheirHomeAndEachOtherAndAnExistingFiguresDogComesAlong)
+{
+  const int32_t elf = add_creature("elf", true);
+  const int32_t dog = add_creature("dog", false);
+  historical_entityst *civ = add_civ();
+  world_sitest *home = add_site(0, civ, elf);
+  site_population_entryst told, kept;
+  told.cultural_identity_id = 77;
+  kept.cultural_identity_id = 78;
+  kept.link_id = 3;
+  home->population_entries.push_back(told);
+  home->population_entries.push_back(kept);
+  auto living_at_home = [&](int32_t race) -> nemesis_recordst * {
+    unitst *unit = unitst::create();
+    if (!unit) return nullptr;
+    unit->set_race_and_caste(int16_t(race), 0, false);
+    unit->create_soul();
+    nemesis_recordst *record = unit->get_or_make_nemesis(false, false, false);
+    if (!record || !record->figure) return nullptr;
+    record->figure->change_state(1, home->id, -1, -1, -1, -1, home);
+    home->resident_nemesis_ids.push_back(record->id);
+    return record;
+  };
+  nemesis_recordst *veteran = living_at_home(elf), *hound = living_at_home(dog);
+  nemesis_recordst *elder = living_at_home(elf), *ancestor = living_at_home(elf);
+  ASSERT_TRUE(veteran && hound && elder && ancestor);
+  ancestor->figure->died_year = 10;
+  hound->figure->add_hf_link(HISTFIG_HF_LINK_PET_OWNER, veteran->figure->global_id, 100);
+  const auto &records = world.nemesis.all;
+  const int32_t veteran_index = int32_t(std::find(records.begin(), records.end(), veteran) - records.begin());
+
+  character_setupst first, second;
+  first.race = int16_t(elf);
+  first.caste = 0;
+  first.civ = civ->id;
+  first.start_site = home->id;
+  second.specific_person = veteran_index;
+  second.civ = civ->id;
+  second.start_site = home->id;
+  departing_partyst departing;
+  departing.members = {&first, &second};
+  departing.start_site = home->id;
+  ASSERT_NE(start_adventure_mode(departing, VIEWSCREEN_AT_BOTTOM), nullptr);
+  ASSERT_NE(world.adventurer, nullptr);
+  nemesis_recordst *own = world.adventurer->get_nemesis_record();
+  ASSERT_TRUE(own && own->figure);
+  history_figurest &adventurer = *own->figure;
+
+  for (const nemesis_recordst *member : {own, veteran}) {
+    for (int32_t flag : {2, 4, 5, 6, 7, 8}) EXPECT_TRUE(member->flags.is_set(flag)) << flag;
+    for (int32_t flag : {HISTFIG_FLAG_BRAG_ON_KILL, HISTFIG_FLAG_KILL_QUEST, HISTFIG_FLAG_CHAT_WORTHY,
+                         HISTFIG_FLAG_FLASHES, HISTFIG_FLAG_DO_NOT_CULL})
+      EXPECT_TRUE(member->figure->flags.is_set(flag)) << flag;
+    const histfig_state_profilest *where = member->figure->get_whereabouts();
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(where->state, 1);
+    EXPECT_EQ(where->site_id, home->id);
+  }
+  EXPECT_EQ(adventurer.appeared, year);
+  EXPECT_NE(civ->flags & (1u << 3), 0u) << "the civilisation holds an adventurer";
+
+  // The new member met the living people of its home, none of them under
+  // another name; the dead are not met.
+  const relationship_hf_visualst *met = get_visual_relationship(adventurer, elder->figure->global_id, false);
+  ASSERT_NE(met, nullptr);
+  EXPECT_GE(met->meet_count, 200);
+  EXPECT_LE(met->meet_count, 300);
+  EXPECT_EQ(met->flags & 1, 1);
+  EXPECT_EQ(get_visual_relationship(adventurer, ancestor->figure->global_id, false), nullptr);
+  const relationship_hf_visualst *known = get_visual_relationship(*veteran->figure, elder->figure->global_id, false);
+  ASSERT_NE(known, nullptr);
+  EXPECT_GE(known->meet_count, 20);
+  EXPECT_LE(known->meet_count, 30);
+  ASSERT_TRUE(adventurer.info && adventurer.info->relationship);
+  const std::vector<int32_t> &cultures = adventurer.info->relationship->group_ids;
+  EXPECT_NE(std::find(cultures.begin(), cultures.end(), 77), cultures.end());
+  EXPECT_EQ(std::find(cultures.begin(), cultures.end(), 78), cultures.end());
+
+  // The adventurer had met the veteran at home: they are comrades now. The
+  // veteran, away until now, never met the adventurer.
+  const relationship_hf_visualst *comrade = get_visual_relationship(adventurer, veteran->figure->global_id, false);
+  ASSERT_NE(comrade, nullptr);
+  EXPECT_EQ(comrade->meet_count, -1);
+  EXPECT_EQ(get_reputation_amount(comrade->reputation_kinds, comrade->reputation_amounts, 8), 100);
+  EXPECT_EQ(comrade->attitude.love, 100);
+  EXPECT_EQ(comrade->attitude.loyalty, 100);
+  EXPECT_EQ(comrade->attitude.trust, 100);
+  EXPECT_EQ(get_visual_relationship(*veteran->figure, adventurer.global_id, false), nullptr);
+
+  // The dog comes along in its owner's group, bonded to its owner; the
+  // adventurer who knew it only likes and respects it.
+  EXPECT_EQ(adventure.party_animal_figure_ids, (std::vector<int32_t>{hound->figure->global_id}));
+  EXPECT_EQ(hound->group_leader_id, veteran->id);
+  EXPECT_EQ(veteran->companions, (std::vector<int32_t>{hound->id}));
+  EXPECT_TRUE(hound->flags.is_set(7) && hound->flags.is_set(8));
+  const relationship_hf_visualst *bonded = get_visual_relationship(*veteran->figure, hound->figure->global_id, false);
+  ASSERT_NE(bonded, nullptr);
+  EXPECT_EQ(get_reputation_amount(bonded->reputation_kinds, bonded->reputation_amounts, 1), 100);
+  EXPECT_EQ(bonded->attitude.loyalty, 100);
+  EXPECT_EQ(bonded->attitude.trust, 100);
+  const relationship_hf_visualst *liked = get_visual_relationship(adventurer, hound->figure->global_id, false);
+  ASSERT_NE(liked, nullptr);
+  EXPECT_TRUE(liked->reputation_kinds.empty());
+  EXPECT_EQ(liked->attitude.love, 100);
+  EXPECT_EQ(liked->attitude.respect, 100);
+  EXPECT_LT(liked->attitude.loyalty, 100);
+  adventure.clear_party_lists();
+  remove_closed_screens();
+}
+
+// The gloves of one layer go to a right and a left hand in turn, and a third
+// pair starts over on the right; the chosen attribute levels are capped by
+// the caste's share, never below the value plus the range's middle.
+TEST_F(AdventureStart, GlovesAreHandedInTurnAndAttributesGetTheirCeilings)
+{
+  const int32_t elf = add_creature("elf", true);
+  caste_rawst &caste = *world.raws.creatures.creatures[size_t(elf)]->caste[0];
+  for (int32_t side : {int32_t(BODY_PART_FLAG_RIGHT), int32_t(BODY_PART_FLAG_LEFT)}) {
+    auto *hand = new caste_body_partst();
+    hand->flags.set_flag(BODY_PART_FLAG_GRASP);
+    hand->flags.set_flag(side);
+    caste.body_info.body_parts.push_back(hand);
+  }
+  for (int32_t i = 0; i < 6; ++i) {
+    for (int32_t point = 0; point < 7; ++point) caste.phys_att_range[i][point] = 100 * (point + 1);
+    caste.phys_att_cap_perc[i] = i == 0 ? 300 : 100;
+  }
+  auto *def = new itemdef_handwearst();
+  def->props.layer = ARMOR_LAYER_UNDER;
+  world.raws.itemdefs.gloves.push_back(def);
+  const int16_t subtype = int16_t(world.raws.itemdefs.gloves.size() - 1);
+  character_setupst member;
+  member.race = int16_t(elf);
+  member.caste = 0;
+  member.attribute_levels[0] = member.attribute_levels[1] = 6;
+  std::vector<item_glovesst *> gloves;
+  for (int32_t i = 0; i < 3; ++i) {
+    auto *pair = dynamic_cast<item_glovesst *>(item_handlerst_create_item(ITEM_TYPE_GLOVES, subtype, 0, -1, -1, false));
+    ASSERT_NE(pair, nullptr);
+    gloves.push_back(pair);
+    member.kit_items[5].push_back(pair);
+  }
+  departing_partyst departing;
+  departing.members = {&member};
+  ASSERT_NE(start_adventure_mode(departing, VIEWSCREEN_AT_BOTTOM), nullptr);
+  EXPECT_EQ(gloves[0]->handedness, 1);
+  EXPECT_EQ(gloves[1]->handedness, 2);
+  EXPECT_EQ(gloves[2]->handedness, 1);
+  ASSERT_NE(world.adventurer, nullptr);
+  EXPECT_EQ(world.adventurer->physical_attrs[0].value, 700);
+  EXPECT_EQ(world.adventurer->physical_attrs[0].max_value, 2100);
+  EXPECT_EQ(world.adventurer->physical_attrs[1].max_value, 1100);  // 700 + the middle point 400
+  world.raws.itemdefs.gloves.pop_back();
+  delete def;
   remove_closed_screens();
 }
 

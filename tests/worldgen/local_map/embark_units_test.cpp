@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "objects/building.h"
 #include "units/unit.h"
+#include "units/unit_sub_records.h"
 #include "history/army.h"
 #include "history/army_controller.h"
 #include "history/histfig.h"
@@ -212,6 +213,10 @@ TEST_F(embark_armies_test, AnonymousSoldiersWithoutAProfessionListWrestle)
   controller->payload = new army_controller_payloadst();
   controller->payload->values = {34, 2};  // camp 34, fighting
   army->controller = controller, army->controller_id = 51;
+  controller->values[ARMY_CONTROLLER_ORDER_VALUE] = 300;
+  controller->values[ARMY_CONTROLLER_ORDER_VALUE + 1] = 301;
+  army->route_x = {1, 2};
+  army->square_route_y = {9};
   ASSERT_TRUE(army->is_military());
   auto *group = new population_groupst();
   group->count = 2;
@@ -226,6 +231,15 @@ TEST_F(embark_armies_test, AnonymousSoldiersWithoutAProfessionListWrestle)
   for (size_t i = units; i < world.units_active.size(); ++i) {
     EXPECT_EQ(world.units_active[i]->profession, PROFESSION_WRESTLER);
     EXPECT_EQ(world.units_active[i]->army_controller_id, 51);
+    // Each keeps the army's routes and the order it is under.
+    const unit_army_travelst *travel = world.units_active[i]->army_travel.get();
+    ASSERT_NE(travel, nullptr);
+    EXPECT_EQ(travel->lists[0], (std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(travel->lists[1].empty());
+    EXPECT_EQ(travel->lists[3], (std::vector<int32_t>{9}));
+    EXPECT_EQ(travel->target_values[0], 300);
+    EXPECT_EQ(travel->target_values[1], 301);
+    EXPECT_EQ(travel->flags, 0u);
   }
   delete controller;
 }
