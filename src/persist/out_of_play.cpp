@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/dated_reference.h"
 #include "core/errorlog.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
@@ -44,6 +45,9 @@
 namespace out_of_play_steps {
 
 constexpr int16_t NOWHERE = -30000;
+// The dated reference a group leaving an abandoned site keeps: the group, the
+// site and the site's government.
+constexpr int32_t DATED_REF_KIND_ABANDONED_SITE = 8;
 constexpr int32_t NO_ARTIFACT_TILE = -1000000;
 constexpr int32_t EMBARK_TILE = 48;
 constexpr int32_t POPULATION_COUNT_CAP = 10000000;
@@ -227,6 +231,15 @@ void send_off_exodus(worldst &world, const std::vector<unitst *> &exodus, world_
   historical_entityst *group = civ ? create_child_entity(*civ, ENTITY_TYPE_MIGRATING_GROUP) : nullptr;
   army_controllerst *controller = nullptr;
   if (group) {
+    // The group knows from the start where it came from and who held it.
+    dated_referencest origin;
+    dated_ref_init(origin, DATED_REF_KIND_ABANDONED_SITE);
+    origin.id[0] = group->id;
+    origin.id[1] = site.id;
+    origin.id[2] = plotinfo.group_id;
+    origin.year = year;
+    origin.tick = season_count;
+    group->learn_topics({&origin}, year, season_count);
     controller = pool_new_army_controller_with_id();
     controller->entity_id = group->id;
     army_controller_set_kind(*controller, CONTROLLER_KIND_EXODUS);

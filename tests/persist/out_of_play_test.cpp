@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dated_reference.h"
 #include "core/game_mode.h"
 #include "core/support/errorlog_lines.h"
 #include "core/support/record_bytes.h"
@@ -394,6 +395,11 @@ TEST_F(out_of_play, AbandoningSendsTheCitizenFiguresAwayAsOneNewGroup)
   ASSERT_FALSE(group->entity_links.empty());
   EXPECT_EQ(group->entity_links[0]->type, 0);
   EXPECT_EQ(group->entity_links[0]->target, civ.id);
+  ASSERT_EQ(group->knowledge.size(), 1u) << "the group knows the site it left";
+  EXPECT_EQ(group->knowledge[0]->kind, 8);
+  EXPECT_EQ(group->knowledge[0]->id[0], group->id);
+  EXPECT_EQ(group->knowledge[0]->id[1], site.id);
+  EXPECT_EQ(group->knowledge[0]->id[2], plotinfo.group_id);
   ASSERT_EQ(world.armies.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     const armyst &army = *world.armies[i];
