@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/dated_reference.h"
 #include "core/errorlog.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
@@ -25,6 +26,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "persist/specific_ref.h"
+#include "units/figure_links/figure_links.h"
 #include "units/unit.h"
 #include "units/unit_death.h"
 #include "units/unit_records.h"
@@ -43,6 +45,10 @@
 namespace out_of_play_steps {
 
 constexpr int16_t NOWHERE = -30000;
+// The dated reference a group leaving an abandoned site keeps: the group, the
+// site and the site's government.
+constexpr int32_t DATED_REF_KIND_ABANDONED_SITE = 8;
+constexpr int32_t NO_ARTIFACT_TILE = -1000000;
 constexpr int32_t EMBARK_TILE = 48;
 constexpr int32_t POPULATION_COUNT_CAP = 10000000;
 constexpr int16_t STATUS_COUNTER_LEAVING_MARK = 15;
@@ -225,6 +231,15 @@ void send_off_exodus(worldst &world, const std::vector<unitst *> &exodus, world_
   historical_entityst *group = civ ? create_child_entity(*civ, ENTITY_TYPE_MIGRATING_GROUP) : nullptr;
   army_controllerst *controller = nullptr;
   if (group) {
+    // The group knows from the start where it came from and who held it.
+    dated_referencest origin;
+    dated_ref_init(origin, DATED_REF_KIND_ABANDONED_SITE);
+    origin.id[0] = group->id;
+    origin.id[1] = site.id;
+    origin.id[2] = plotinfo.group_id;
+    origin.year = year;
+    origin.tick = season_count;
+    group->learn_topics({&origin}, year, season_count);
     controller = pool_new_army_controller_with_id();
     controller->entity_id = group->id;
     army_controller_set_kind(*controller, CONTROLLER_KIND_EXODUS);
@@ -334,6 +349,13 @@ bool settle_with_own_people(worldst &world, nemesis_recordst &record, history_fi
   return placed;
 }
 
+int32_t held_item_id(const unitst &unit)
+{
+  for (const unit_inventory_itemst *entry : unit.inventory)
+    if (entry && entry->item) return entry->item->id;
+  return -1;
+}
+
 // Steps the figure units take: to their controller's army, to the site they
 // stand in (or are stored with), or into the world at large.
 void figure_units_leave(worldst &world, const leaving_testst &test, world_sitest *given_site, bool &departed_mark,
@@ -373,7 +395,12 @@ void figure_units_leave(worldst &world, const leaving_testst &test, world_sitest
       }
       world_sitest *site = given_site ? given_site : site_at_unit(world, unit);
       if (storable && site) {
-        if (!file_as_inhabitant(world, unit, *record, *site)) record->settle_at_site(site);
+        if (!file_as_inhabitant(world, unit, *record, *site)) {
+          record->settle_at_site(site);
+          // A site not laid out yet keeps the figure's exact spot, to stand
+          // it there again when the site is built.
+          if (!site->realization) record_unit_position_at_site(*site, unit, held_item_id(unit));
+        }
         record->aux_ref_1 = -1;
       } else if (alive && figure) {
         record->aux_ref_1 = record->aux_ref_2 = -1;
@@ -386,7 +413,60 @@ void figure_units_leave(worldst &world, const leaving_testst &test, world_sitest
     }
 }
 
-// What is left: creatures without figures go back to their populations.
+// The army the controller's creatures travel in: the world's army under the
+// same controller, or a new one at the unit's travel position filed with the
+// controller's entity.
+armyst *army_of_controller(worldst &world, army_controllerst &controller, const unitst &unit)
+{
+  for (armyst *army : world.armies)
+    if (army && (army->controller == &controller || (army->controller_id != -1 && army->controller_id == controller.id)))
+      return army;
+  int16_t x, y, z;
+  unit_real_position(unit, x, y, z);
+  armyst *army = new_army();
+  if (x != NOWHERE) {
+    army->pos_x = int16_t(x / 16 + 3 * world.region_x);
+    army->pos_y = int16_t(y / 16 + 3 * world.region_y);
+  }
+  army->controller = &controller;
+  army->controller_id = controller.id;
+  if (historical_entityst *entity = get_from_global_id_vector(controller.entity_id, world.entities))
+    add_unique_to_global_id_vector(army, entity->armies);
+  return army;
+}
+
+// A creature of an army goes on as one more head of the army's unnamed group
+// of its kind.
+void count_in_army(worldst &world, unitst &unit, army_controllerst &controller)
+{
+  armyst *army = army_of_controller(world, controller, unit);
+  for (population_groupst *group : army->population_groups)
+    if (group && group->race_caste == unit.race && group->link.entity_id == controller.entity_id &&
+        group->link.population_id == unit.population_id && group->link.civ_id == unit.civ_id) {
+      ++group->count;
+      return;
+    }
+  auto *group = new population_groupst();
+  group->race_caste = unit.race;
+  group->count = 1;
+  group->link.race = unit.race;
+  group->link.entity_id = controller.entity_id;
+  group->link.population_id = unit.population_id;
+  group->link.civ_id = unit.civ_id;
+  army->population_groups.push_back(group);
+}
+
+army_controllerst *controller_of_unit(worldst &world, const unitst &unit)
+{
+  if (unit.army_controller) return unit.army_controller;
+  if (unit.army_controller_id == -1) return nullptr;
+  for (army_controllerst *controller : world.army_controllers)
+    if (controller && controller->id == unit.army_controller_id) return controller;
+  return nullptr;
+}
+
+// What is left: creatures without figures go back to their populations, or
+// on with their army.
 void creatures_leave(worldst &world, const leaving_testst &test)
 {
   for (size_t i = world.units_active.size(); i-- > 0;) {
@@ -395,6 +475,8 @@ void creatures_leave(worldst &world, const leaving_testst &test)
     if (!(unit.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE)))
       if (local_populationst *population = find_keyed_record(world.local_populations, unit.population_key))
         if (population->count >= 0 && population->count < POPULATION_COUNT_CAP) ++population->count;
+    if (!(unit.flags1 & UNIT_FLAGS1_INACTIVE))
+      if (army_controllerst *controller = controller_of_unit(world, unit)) count_in_army(world, unit, *controller);
     unit.flags2 |= UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_RELEASE_TO_POOL;
     unit.remove_from_active_list();
   }
@@ -458,10 +540,12 @@ void file_item(worldst &world, itemst &item, int16_t x, int16_t y, int16_t z)
   item.flags &= ~(ITEM_FLAG_IN_CONTAINER | ITEM_FLAG_ON_GROUND | ITEM_FLAG_IN_BUILDING);
   record->stored_items.push_back(entry);
   item.flags |= ITEM_FLAG_IN_TILE_RECORD;
+  // An artifact kept in a building is known by that building, not a tile.
   if (artifact_recordst *artifact = artifact_record_of(item)) {
-    artifact->abs_tile_x = entry.x;
-    artifact->abs_tile_y = entry.y;
-    artifact->abs_tile_z = entry.z;
+    const bool in_building = entry.building_id != -1;
+    artifact->abs_tile_x = in_building ? NO_ARTIFACT_TILE : entry.x;
+    artifact->abs_tile_y = in_building ? NO_ARTIFACT_TILE : entry.y;
+    artifact->abs_tile_z = in_building ? NO_ARTIFACT_TILE : entry.z;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dated_reference.h"
 #include "core/game_mode.h"
 #include "core/support/errorlog_lines.h"
 #include "core/support/record_bytes.h"
@@ -23,6 +24,7 @@
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_saved_records.h"
+#include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
@@ -285,6 +287,69 @@ TEST_F(out_of_play, WhatACreatureCarriesOffIsFiledAtItsTile)
   EXPECT_FALSE(sack->has_general_ref_kind(GENERAL_REF_UNIT_HOLDER));
 }
 
+// A filed artifact is known by its tile, unless a building holds it: then
+// its record names no tile.
+TEST_F(out_of_play, AFiledArtifactIsKnownByItsTileOrByItsBuilding)
+{
+  unitst &carrier = make_unit(1, 40, 9);
+  itemst *carried = new_item_of_type(ITEM_TYPE_ROCK, false);
+  insert_item_sorted_by_id(carried, world.items.play_items);
+  carrier.add_inventory_item(carried, 0, -1, -1, false);
+  buildingst *chest = building_at(BUILDING_TYPE_CHAIR, 41, 8);
+  itemst *kept = rock_at(41, 8, 0);
+  auto *holder = new general_ref_building_holderst();
+  holder->building_id = chest->id;
+  kept->general_refs.push_back(holder);
+  auto *carried_record = new artifact_recordst(false);
+  auto *kept_record = new artifact_recordst(false);
+  bind_artifact_record(*carried_record, *carried);
+  bind_artifact_record(*kept_record, *kept);
+
+  move_contents_out_of_play(world, OUT_OF_PLAY_OFF_MAP, nullptr);
+
+  EXPECT_EQ(carried_record->abs_tile_x, 88);
+  EXPECT_EQ(carried_record->abs_tile_y, 57);
+  EXPECT_EQ(carried_record->abs_tile_z, 10);
+  EXPECT_EQ(kept_record->abs_tile_x, -1000000);
+  EXPECT_EQ(kept_record->abs_tile_y, -1000000);
+  EXPECT_EQ(kept_record->abs_tile_z, -1000000);
+  for (artifact_recordst *r : {carried_record, kept_record}) {
+    r->item = nullptr;
+    delete_artifact_record(r);
+  }
+}
+
+// The creatures of an army that walk off the map go on as heads of the
+// army's unnamed groups: one army per controller, one group per kind.
+TEST_F(out_of_play, AnArmysCreaturesLeaveAsCountsInItsGroups)
+{
+  army_controllerst *controller = pool_new_army_controller_with_id();
+  controller->entity_id = 5;
+  unitst *units[] = {&make_unit(1, 40, 5), &make_unit(2, 41, 5), &make_unit(3, 42, 5)};
+  for (unitst *u : units) {
+    u->army_controller = controller;
+    u->army_controller_id = controller->id;
+    u->race = 4;
+  }
+  units[2]->race = 9;
+
+  move_contents_out_of_play(world, OUT_OF_PLAY_OFF_MAP, nullptr);
+
+  ASSERT_EQ(world.armies.size(), 1u);
+  const armyst &army = *world.armies[0];
+  EXPECT_EQ(army.controller, controller);
+  EXPECT_EQ(army.pos_x, 40 / 16 + 3);
+  ASSERT_EQ(army.population_groups.size(), 2u);
+  EXPECT_EQ(army.population_groups[0]->race_caste, 9);
+  EXPECT_EQ(army.population_groups[0]->count, 1);
+  EXPECT_EQ(army.population_groups[1]->race_caste, 4);
+  EXPECT_EQ(army.population_groups[1]->count, 2);
+  EXPECT_EQ(army.population_groups[1]->link.entity_id, 5);
+  for (unitst *u : units) EXPECT_FALSE(active(*u));
+  world.armies.clear();
+  world.army_controllers.clear();
+}
+
 TEST_F(out_of_play, AFigureWithoutItsRecordIsLoggedAndLeavesAsACreature)
 {
   unitst &u = make_unit(31, 40, 5);
@@ -330,6 +395,11 @@ TEST_F(out_of_play, AbandoningSendsTheCitizenFiguresAwayAsOneNewGroup)
   ASSERT_FALSE(group->entity_links.empty());
   EXPECT_EQ(group->entity_links[0]->type, 0);
   EXPECT_EQ(group->entity_links[0]->target, civ.id);
+  ASSERT_EQ(group->knowledge.size(), 1u) << "the group knows the site it left";
+  EXPECT_EQ(group->knowledge[0]->kind, 8);
+  EXPECT_EQ(group->knowledge[0]->id[0], group->id);
+  EXPECT_EQ(group->knowledge[0]->id[1], site.id);
+  EXPECT_EQ(group->knowledge[0]->id[2], plotinfo.group_id);
   ASSERT_EQ(world.armies.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     const armyst &army = *world.armies[i];
@@ -419,6 +489,9 @@ TEST_F(out_of_play, AFigureStaysAtTheSiteItLeavesOrGoesHomeAsAGuest)
     figures.push_back(figure);
     figure->add_entity_link(HISTFIG_ENTITY_LINK_MEMBER, town.id, 100);
     record->figure = figure;
+    itemst *held = new_item_of_type(ITEM_TYPE_ROCK, false);
+    insert_item_sorted_by_id(held, world.items.play_items);
+    u.add_inventory_item(held, 0, -1, -1, false);
 
     move_contents_out_of_play(world, OUT_OF_PLAY_SITE, stored);
 
@@ -429,7 +502,19 @@ TEST_F(out_of_play, AFigureStaysAtTheSiteItLeavesOrGoesHomeAsAGuest)
     EXPECT_FALSE(active(u));
     EXPECT_TRUE(u.flags2 & UNIT_FLAGS2_LEAVING);
     EXPECT_FALSE(u.flags2 & UNIT_FLAGS2_RELEASE_TO_POOL) << "its unit waits for the offloading";
+    if (row.settled_at == 4) {
+      // The site is not laid out: it keeps the figure's spot in world tiles
+      // and what it held.
+      ASSERT_EQ(stored->departed_units.size(), 1u);
+      const site_departed_unitst &spot = stored->departed_units[0];
+      EXPECT_EQ(spot.unit_id, u.id);
+      EXPECT_EQ(spot.x, 5 + 48);
+      EXPECT_EQ(spot.y, 5 + 48);
+      EXPECT_EQ(spot.z, u.pos.z + 10);
+      EXPECT_EQ(spot.value, held->id);
+    }
     stored->resident_nemesis_ids.clear();
+    stored->departed_units.clear();
     home->resident_nemesis_ids.clear();
   }
   for (history_figurest *figure : figures) delete figure;

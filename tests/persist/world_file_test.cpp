@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/compressed_file.h"
+#include "core/enabler.h"
 #include "core/init.h"
 #include "core/support/record_bytes.h"
 #include "core/support/services_fixtures.h"
@@ -23,12 +24,16 @@
 #include "persist/records/raw_characterisation.h"
 #include "persist/records/world_file.h"
 #include "persist/save/export_screen.h"
+#include "persist/save/game_menu.h"
+#include "keepstead/plotinfo.h"
+#include "persist/out_of_play.h"
 #include "persist/save/world_export.h"
 #include "screens/viewscreen_choose_game_type.h"
 #include "screens/viewscreen_title.h"
 #include "persist/current_save.h"
 #include "persist/save_screens.h"
 #include "render/screen.h"
+#include "render/support/screen_fixture.h"
 #include "screens/save_listing.h"
 #include "ui/interface.h"
 #include "core/game_mode.h"
@@ -532,6 +537,56 @@ TEST_F(world_adoption, TheExportScreenHandsOverToTheGameTypeChoiceOrTheTitle)
     EXPECT_EQ(screen->state, VIEWSCREEN_REMOVE);
     EXPECT_EQ(screen->progress.stage, WORLD_FILE_OPEN_STAGE) << "it ends where it failed";
     EXPECT_EQ(read_whole_file(file.string()), before);
+}
+
+// "Save world and return to title menu": retiring sets the ending the
+// contents are filed by, and the folder choice stops play and exports the
+// world into the new folder; in an adventure the game cleaner runs first.
+TEST_F(world_adoption, TheMenusSaveWorldItemExportsIntoTheChosenFolder)
+{
+    scoped_screen grid(80, 40);
+    enabler.mouse_in_window = true;
+    for (const int32_t mode : {int32_t(GAMEMODE_KEEPSTEAD), int32_t(GAMEMODE_ADVENTURE)}) {
+        SCOPED_TRACE(mode);
+        make_world();
+        gamemode = mode;
+        world.announcements_allowed = 1;
+        game_menust menu;
+        menu.open = true;
+        menu.item_ids = {6};
+        ui_key_set keys;
+        enabler.mouse_left_click = true;
+        menu.feed(keys, 40, menu.item_row(0, 40), 0, 79);
+        ASSERT_EQ(menu.prompt_item, 6);
+        enabler.mouse_left_click = true;
+        menu.feed(keys, 40 - 25, 40 / 2 + 3, 0, 79);
+        EXPECT_EQ(plotinfo.section_values.end_kind, KEEPSTEAD_END_RETIRED);
+        EXPECT_EQ(menu.mode, 1);
+
+        menu.mode = mode == GAMEMODE_KEEPSTEAD ? GAME_MENU_SAVE_WORLD_FOLDER : GAME_MENU_SAVE_WORLD_FOLDER_ADVENTURE;
+        menu.start_folder_action(GAME_MENU_ITEM_NEW_FOLDER, -1);
+        EXPECT_TRUE(menu.play_ended);
+        EXPECT_EQ(world.announcements_allowed, 0);
+        viewscreenst *top = get_top_screen();
+        if (mode == GAMEMODE_ADVENTURE) {
+            ASSERT_NE(dynamic_cast<viewscreen_game_cleanerst *>(top), nullptr) << "the cleaner goes first";
+            unlink_viewscreen(top);
+            delete top;
+            top = get_top_screen();
+        }
+        auto *screen = dynamic_cast<viewscreen_export_regionst *>(top);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->progress.folder, "region1");
+        EXPECT_FALSE(screen->follow_up);
+        for (int frames = 0; screen->state == VIEWSCREEN_RUNNING && frames < 100; ++frames) screen->logic();
+        EXPECT_TRUE(std::filesystem::exists(roots.pref() / "save/region1/world.dat"));
+        EXPECT_NE(dynamic_cast<viewscreen_titlest *>(gview.view.child), nullptr);
+        clear_screens();
+        std::filesystem::remove_all(roots.pref() / "save/region1");
+        plotinfo.section_values.end_kind = KEEPSTEAD_END_PLAYING;
+        game.reset_game_state(0);
+    }
+    enabler.mouse_in_window = false;
 }
 
 TEST_F(world_adoption, AMissingOrDamagedWorldFileEndsAtTheTitleWithTheWorldCleared)

@@ -11,6 +11,8 @@
 #include "core/game_mode.h"
 #include "core/paths.h"
 #include "core/warning_window.h"
+#include "persist/out_of_play.h"
+#include "persist/save/export_screen.h"
 #include "persist/save/folder_sync.h"
 #include "persist/save/save_screen.h"
 #include "persist/save_screens.h"
@@ -18,9 +20,11 @@
 #include "persist/save_headers.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "keepstead/plotinfo.h"
 #include "render/screen.h"
 #include "screens/viewscreen_title.h"
 #include "ui/text_entry.h"
+#include "world/loaded_area.h"
 #include "world/world.h"
 
 namespace fs = std::filesystem;
@@ -146,8 +150,25 @@ void game_menust::start_folder_action(int32_t item, int32_t argument)
         folder = free_region_folder_name();
     }
     const std::string title = item == GAME_MENU_ITEM_NEW_TIMELINE ? timeline_name : world.identity.world_title;
-    if (mode == GAME_MENU_SAVE_FOLDER || mode == GAME_MENU_SAVE_FOLDER_ADVENTURE)
+    if (mode == GAME_MENU_SAVE_FOLDER || mode == GAME_MENU_SAVE_FOLDER_ADVENTURE) {
         add_viewscreen(new viewscreen_savegamest(folder, title, ""), VIEWSCREEN_ON_TOP, nullptr);
+    } else if (mode == GAME_MENU_SAVE_WORLD_FOLDER || mode == GAME_MENU_SAVE_WORLD_FOLDER_ADVENTURE) {
+        save_world_and_leave(folder, title);
+        play_ended = true;
+    }
+}
+
+void save_world_and_leave(const std::string &folder, const std::string &title)
+{
+    world.announcements_allowed = 0;
+    // Everything on the map is filed into the world's stores first (the
+    // keepstead's ending decides the citizens' fate), so the exported world
+    // holds the keepstead or the adventurer's area as play left it.
+    update_loaded_area(world, nullptr, true);
+    create_export_screen(folder, title, false);
+    // An adventure's objects of play go at once; the export then writes the
+    // world without them.
+    if (gamemode != GAMEMODE_KEEPSTEAD) viewscreen_game_cleanerst::create(GAME_CLEANER_PLAY_OBJECTS);
 }
 
 bool game_menust::leave()
@@ -237,6 +258,9 @@ bool game_menust::feed(ui_key_set &keys, int32_t x, int32_t y, int32_t left, int
         }
         // Retiring or abandoning the keepstead, finishing the game or
         // retiring the adventurer reopens the menu on its end texts.
+        // The ending chosen here is what the world export files the citizens by.
+        if (item == 6) plotinfo.section_values.end_kind = KEEPSTEAD_END_RETIRED;
+        if (item == 4 || item == 5) plotinfo.section_values.end_kind = KEEPSTEAD_END_ABANDONED;
         const int32_t next_mode = item == GAME_MENU_ITEM_FINISH ? 10 : item == GAME_MENU_ITEM_RETIRE_ADVENTURER ? 9 : 1;
         close_menu(*this);
         open = true;

@@ -115,6 +115,12 @@ help_list_layoutst help_list_layout(bool guide, int32_t left, int32_t right, int
 // tutorial are numbered apart from their list ids).
 int32_t tutorial_popup_topic(int32_t id);
 
+// "Save world and return to title menu" once the folder is chosen: play
+// stops, the map's contents leave play into the world's stores, and the world
+// export screen writes save/<folder> and then returns to the title (in an
+// adventure the game cleaner removes the objects of play first).
+void save_world_and_leave(const std::string &folder, const std::string &title);
+
 // "current", "autosave 1" to "autosave 3", "." and "..".
 bool reserved_save_folder_name(const std::string &name);
 // The name under save/ of an existing folder that is `name` (the same folder,

@@ -1,6 +1,7 @@
 #include "persist/save/world_export.h"
 
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "core/errorlog.h"
@@ -12,6 +13,7 @@
 #include "persist/save/folder_sync.h"
 #include "persist/save_folders.h"
 #include "persist/save_headers.h"
+#include "screens/save_listing.h"
 #include "units/activity.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -100,6 +102,13 @@ std::string perform_stage(world_export_stagest &progress)
         offload_art_image_chunks(world.art_images);
         break;
     case WORLD_FILE_OPEN_STAGE: {
+        // The world list is read only for its warning: a damaged world header
+        // elsewhere under save/ is told now, before this export adds its own.
+        {
+            std::vector<std::unique_ptr<region_headerst>> worlds;
+            list_world_headers(worlds);
+        }
+        if (world.world_data) world.world_data->rebuild_reclaim_sites();
         region_headerst header;
         fill_world_file_header(header, progress.folder, progress.title);
         // A file that cannot be opened ends the export here: writing on into

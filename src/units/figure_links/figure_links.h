@@ -25,6 +25,11 @@ void nemesis_take_chunk_place(int32_t &chunk_id, int16_t &counter, nemesis_recor
 // in the error log; artifacts always stay.
 void nemesis_drop_duplicate_inventory(unitst &unit, const std::vector<itemst *> &slot_items);
 
+// Notes in the site's list of unit positions (kept by unit id) where the
+// unit stood on the map, in world tiles, and the item it held (-1 none); a
+// unit already listed is updated.
+void record_unit_position_at_site(world_sitest &site, const unitst &unit, int32_t held_item_id);
+
 // How deep take_item_into_keeping follows the items inside items.
 inline constexpr int32_t KEEPING_CONTAINER_DEPTH = 64;
 

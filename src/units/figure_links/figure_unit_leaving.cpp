@@ -46,21 +46,6 @@ std::vector<site_departed_unitst>::iterator find_departed(std::vector<site_depar
                             [](const site_departed_unitst &d, int32_t key) { return d.unit_id < key; });
 }
 
-// The keepstead notes where the unit was when it left its map for the site.
-void file_departed_unit(world_sitest &site, const unitst &unit)
-{
-    site_departed_unitst record;
-    record.unit_id = unit.id;
-    if (unit.pos.x != NO_MAP_POSITION && unit.pos.y != NO_MAP_POSITION && unit.pos.z != NO_MAP_POSITION) {
-        record.x = unit.pos.x + 48 * world.region_x;
-        record.y = unit.pos.y + 48 * world.region_y;
-        record.z = unit.pos.z + world.region_z;
-    }
-    auto at = find_departed(site.departed_units, unit.id);
-    if (at != site.departed_units.end() && at->unit_id == unit.id) *at = record;
-    else site.departed_units.insert(at, record);
-}
-
 void keep_item(nemesis_recordst &record, itemst &item, int32_t depth)
 {
     item.remove_all_refs(4);
@@ -359,6 +344,21 @@ void nemesis_recordst::send_to_army()
     container_item_id = -1;
 }
 
+void record_unit_position_at_site(world_sitest &site, const unitst &unit, int32_t held_item_id)
+{
+    site_departed_unitst record;
+    record.unit_id = unit.id;
+    record.value = held_item_id;
+    if (unit.pos.x != NO_MAP_POSITION && unit.pos.y != NO_MAP_POSITION && unit.pos.z != NO_MAP_POSITION) {
+        record.x = unit.pos.x + 48 * world.region_x;
+        record.y = unit.pos.y + 48 * world.region_y;
+        record.z = unit.pos.z + world.region_z;
+    }
+    auto at = find_departed(site.departed_units, unit.id);
+    if (at != site.departed_units.end() && at->unit_id == unit.id) *at = record;
+    else site.departed_units.insert(at, record);
+}
+
 void nemesis_recordst::settle_at_site(world_sitest *site)
 {
     clear_whereabouts();
@@ -367,7 +367,7 @@ void nemesis_recordst::settle_at_site(world_sitest *site)
     auto at = std::lower_bound(present.begin(), present.end(), id);
     if (at == present.end() || *at != id) present.insert(at, id);
     figure->change_state(1, site->id, -1, -1, -1, -1, nullptr);
-    if (site->type == SITE_TYPE_PLAYER_KEEPSTEAD && unit) file_departed_unit(*site, *unit);
+    if (site->type == SITE_TYPE_PLAYER_KEEPSTEAD && unit) record_unit_position_at_site(*site, *unit, -1);
     // What the figure heard on the road reaches the site with it.
     share_news_at_site(site);
 }
