@@ -1,6 +1,5 @@
 #include "units/syndromes/ghost_rising.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "core/game_mode.h"
@@ -65,7 +64,7 @@ void record_revival(const unitst &unit, int16_t kind, bool returned)
 
 }  // namespace
 
-bool raise_ghost(unitst &unit, int16_t kind)
+bool rise_as_ghost(unitst &unit, int16_t kind)
 {
     if (kind == -1) kind = GHOST_KIND_TROUBLESOME_POLTERGEIST;
     int32_t x = unit.pos.x, y = unit.pos.y, z = unit.pos.z;
@@ -83,20 +82,18 @@ bool raise_ghost(unitst &unit, int16_t kind)
         unit.ghost_info->death_place[0] = x + 48 * world.region_x;
         unit.ghost_info->death_place[1] = y + 48 * world.region_y;
         unit.ghost_info->death_place[2] = z + world.region_z;
+        unit.ghost_info->rest_timer = GHOST_REST_FULL;
     }
-    unit_ghost_infost &ghost = *unit.ghost_info;
-    ghost.kind = kind;
-    ghost.kind_at_rising = kind;
-    ghost.rest_timer = GHOST_REST_FULL;
+    unit.ghost_info->kind = kind;
+    unit.ghost_info->kind_at_rising = kind;
     unit.pos.x = int16_t(x);
     unit.pos.y = int16_t(y);
     unit.pos.z = int16_t(z);
-    unit.flags1 &= ~UNIT_FLAGS1_INACTIVE;
+    unit.reset_after_death();
     unit.flags3 |= UNIT_FLAGS3_GHOST;
     if (history_figurest *figure = world.history.find_figure(unit.hist_figure_id))
         figure->flags.set_flag_growing(HISTFIG_FLAG_GHOST);
-    auto &active = world.units_active;
-    if (std::find(active.begin(), active.end(), &unit) == active.end()) active.push_back(&unit);
+    unit.add_to_active_list();
     return true;
 }
 
@@ -117,7 +114,7 @@ void process_dead_citizens()
         const bool rises = !ghost && (unit->flags1 & UNIT_FLAGS1_INACTIVE) && !is_laid_to_rest(*unit) &&
                            (unit->ghost_info || raw_chance_one_in_five());
         const bool returned = unit->ghost_info != nullptr;
-        if (rises && raise_ghost(*unit, record->ghost_kind)) {
+        if (rises && rise_as_ghost(*unit, record->ghost_kind)) {
             record_revival(*unit, unit->ghost_info->kind, returned);
             record->reserved = 0;
             // One ghost holds the others back for a while.

@@ -9,10 +9,10 @@ struct unitst;
 
 // The rising: the unit becomes a ghost of the kind (a troublesome
 // poltergeist when none is known) at its place of death, or at its own tile
-// when none is kept; a unit that had a ghost record keeps it, marked as
-// returned. False, and nothing changes, when the unit has nowhere on the map
+// when none is kept, restless for a full year; a unit that had a ghost record
+// keeps it and its rest, marked as returned. False, and nothing changes, when the unit has nowhere on the map
 // to rise.
-bool raise_ghost(unitst &unit, int16_t kind);
+bool rise_as_ghost(unitst &unit, int16_t kind);
 
 // One pass over the keepstead's dead citizens, run with the civilisation
 // events.

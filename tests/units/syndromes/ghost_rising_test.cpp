@@ -109,7 +109,7 @@ TEST_F(ghost_rising, ADeadCitizenWhoHadBeenAGhostRisesAgainWhereItDied)
     EXPECT_EQ(u.pos.y, 1);
     EXPECT_EQ(u.ghost_info->kind, GHOST_KIND_VIOLENT);
     EXPECT_EQ(u.ghost_info->kind_at_rising, GHOST_KIND_VIOLENT);
-    EXPECT_EQ(u.ghost_info->rest_timer, GHOST_REST_FULL);
+    EXPECT_EQ(u.ghost_info->rest_timer, 7) << "a returning ghost keeps its rest";
     EXPECT_TRUE(u.ghost_info->flags & GHOST_FLAG_RETURNED);
     EXPECT_EQ(record.reserved, 0);
     ASSERT_EQ(revivals(), 1u);
@@ -127,9 +127,10 @@ TEST_F(ghost_rising, AGhostGoesBackToRestOnceItsMemorialIsSet)
 {
     unitst &u = make_unit(1, 1, 0);
     death_recordst &record = dead_citizen(u, 50, GHOST_KIND_HOWLING_SPIRIT);
-    ASSERT_TRUE(raise_ghost(u, record.ghost_kind));
+    ASSERT_TRUE(rise_as_ghost(u, record.ghost_kind));
     EXPECT_EQ(u.ghost_info->death_place[0], 1 + 48 * world.region_x) << "a first rising keeps the tile it rose on";
     EXPECT_FALSE(u.ghost_info->flags & GHOST_FLAG_RETURNED);
+    EXPECT_EQ(u.ghost_info->rest_timer, GHOST_REST_FULL);
     memorial_for(u.hist_figure_id);
 
     process_dead_citizens();
