@@ -75,9 +75,10 @@ void viewscreen_dungeonmodest::logic()
         else gi.image_designer.logic(left, right);
     }
     adventure.craft_menu.logic();
-    // The marks of the last exchange of blows stay up for 400 ms.
-    adventure.combat_swing_marks.expire(get_tick_count());
-    run_adventure_clock_frame(adventure_clock);
+    // The marks of the last exchange of blows stay up for 400 ms, and the
+    // world holds still while they show.
+    if (adventure.combat_swing_marks.count > 0) adventure.combat_swing_marks.expire(get_tick_count());
+    else run_adventure_clock_frame(adventure_clock);
     if (audio_engine_started(audioEngine)) {
         updateAudioEngine(audioEngine);
         cleanAllCompletedSounds(audioEngine);
