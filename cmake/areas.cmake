@@ -52,6 +52,8 @@ endforeach()
 # up as a "redefinition" error in a Unity/unity_N file: give the helper a
 # distinct name or add the source here.
 set(DV_UNITY_ALONE
+  adventure/adventure_clock.cpp
+  units/syndromes/ghost_rising.cpp
   defs/entity/entity_tokens.cpp
   defs/interaction/interaction_target_checks.cpp
   defs/item/itemdef_instrument.cpp

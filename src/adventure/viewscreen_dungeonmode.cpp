@@ -1,5 +1,6 @@
 #include "adventure/viewscreen_dungeonmode.h"
 
+#include "adventure/adventure_clock.h"
 #include "adventure/adventure_state.h"
 #include "audio/audio_engine.h"
 #include "core/crash_context.h"
@@ -14,7 +15,6 @@
 #include "render/screen.h"
 #include "platform/tick.h"
 #include "ui/mega_announcement_box.h"
-#include "units/figure_links/figure_links.h"
 #include "units/unit.h"
 #include "world/world.h"
 
@@ -75,10 +75,10 @@ void viewscreen_dungeonmodest::logic()
         else gi.image_designer.logic(left, right);
     }
     adventure.craft_menu.logic();
-    // The marks of the last exchange of blows stay up for 400 ms.
-    adventure.combat_swing_marks.expire(get_tick_count());
-    // The world's history goes on at the sites as the adventure clock runs.
-    advance_figures_at_sites_by_adventure_clock();
+    // The marks of the last exchange of blows stay up for 400 ms, and the
+    // world holds still while they show.
+    if (adventure.combat_swing_marks.count > 0) adventure.combat_swing_marks.expire(get_tick_count());
+    else run_adventure_clock_frame(adventure_clock);
     if (audio_engine_started(audioEngine)) {
         updateAudioEngine(audioEngine);
         cleanAllCompletedSounds(audioEngine);

@@ -41,6 +41,7 @@
 #include "world/calendar.h"
 #include "units/unit_behaviour.h"
 #include "units/syndromes/ghost_haunt.h"
+#include "units/syndromes/ghost_rising.h"
 #include "units/unit_death.h"
 #include "units/unit_demands.h"
 #include "units/vehicle.h"
@@ -181,12 +182,13 @@ void register_job_passes(keepstead_hooksst &hooks)
     // Claims on beds, chairs and tables that no job or activity backs any more.
     hooks.passes[PASS_REFRESH_BUILDING_IDS] = [](worldst &w) { prune_building_users(w.buildings_in_use); };
     hooks.passes[PASS_CHECK_STRANGE_MOODS] = [](worldst &) { check_strange_mood(); };
-    // The nobles' step of the civilisation events, after whatever else the
-    // events run; once every 100 ticks the units held back at the map's edge
+    // The dead citizens' rising and rest, and the nobles' step of the
+    // civilisation events, after whatever else the events run; once every 100 ticks the units held back at the map's edge
     // are let in when their tiles are free.
     auto civ_events = hooks.passes[PASS_CIV_EVENTS];
     hooks.passes[PASS_CIV_EVENTS] = [civ_events](worldst &w) {
         if (civ_events) civ_events(w);
+        process_dead_citizens();
         update_noble_demands();
         update_squad_training();
         if (season_count % 100 == 70) admit_waiting_units();

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "adventure/viewscreen_dungeonmode.h"
+#include "adventure/adventure_clock.h"
+#include "adventure/adventure_state.h"
 #include "audio/audio_engine.h"
 #include "core/init.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/report.h"
 #include "platform/support/scoped_env.h"
+#include "platform/tick.h"
 #include "render/screen.h"
 #include "render/support/screen_fixture.h"
 #include "ui/mega_announcement_box.h"
+#include "world/calendar.h"
 #include "world/world.h"
 
 namespace {
@@ -51,6 +55,29 @@ TEST(AdventureMainScreen, RunsTheAudioEnginesPassAndReleasesItWhenItCloses)
     EXPECT_TRUE(audio_engine_started(audioEngine));
   }
   EXPECT_FALSE(audio_engine_started(audioEngine));
+}
+
+// The main screen runs the world's clock frame by frame, and holds it while
+// the marks of an exchange of blows show.
+TEST(AdventureMainScreen, TheClockRunsInItsLogicButWaitsForTheMarksOfBlows)
+{
+  scoped_screen screen(80, 25, false);
+  const int32_t saved_sub_tick = adventure_sub_tick, saved_phase = precise_phase;
+  adventure_sub_tick = 3;
+  viewscreen_dungeonmodest main;
+  adventure.combat_swing_marks.count = 1;
+  adventure.combat_swing_marks.newest_time = get_tick_count();
+  adventure_clock.tick_state = ADVENTURE_TICK_CLOCK;
+  main.logic();
+  EXPECT_EQ(adventure_sub_tick, 3) << "held while the marks show";
+  EXPECT_EQ(adventure_clock.tick_state, ADVENTURE_TICK_CLOCK);
+  adventure.combat_swing_marks.clear();
+  main.logic();
+  EXPECT_EQ(adventure_sub_tick, 4);
+  EXPECT_EQ(adventure_clock.tick_state, ADVENTURE_TICK_PRE_STEP);
+  adventure_clock.tick_state = ADVENTURE_TICK_WAITING;
+  adventure_sub_tick = saved_sub_tick;
+  precise_phase = saved_phase;
 }
 
 }  // namespace

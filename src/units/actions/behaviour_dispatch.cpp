@@ -192,7 +192,7 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
         return;
     case BEHAVIOUR_HAUNT:
         haunt(*this);
-        if (random_below(500) == 0) ::wander_near_target(*this);
+        if (random_below(500) == 0) wander_near_target();
         return;
     default:
         if (carry_out_movement_behaviour(*this, choice)) return;

@@ -62,9 +62,3 @@ bool is_agent_profession(int16_t profession);
 void advance_figures_at_site(world_sitest &site);
 // The same for the next site of the world in turn; nothing without a world.
 void advance_figures_at_sites();
-// Adventure mode's share of that pass: once for every sub-tick the adventure
-// clock (year, season_count, adventure_sub_tick) reached since the last call
-// that is a multiple of 9, so 16 times a game tick. Between commands the
-// clock stands and nothing runs; the first call, a clock set back or one moved
-// by more than a tick at once only takes the clock. How many passes ran.
-int32_t advance_figures_at_sites_by_adventure_clock();

@@ -13,7 +13,6 @@
 #include "history/nemesis.h"
 #include "history/world_site.h"
 #include "units/figure_links/figure_links.h"
-#include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -23,13 +22,6 @@ namespace {
 constexpr uint32_t SITE_PASS_CHANCE = 76695844;
 
 size_t site_pass_cursor = 0;
-
-// Adventure mode: the world's history steps on every ninth sub-tick, 16 times
-// a game tick as in the keepstead.
-constexpr int64_t SUB_TICKS_PER_TICK = 144;
-constexpr int64_t SUB_TICKS_PER_WORLD_EVENT_STEP = 9;
-// The adventure clock the last call saw, in sub-ticks since year 0; -1 none.
-int64_t last_adventure_sub_ticks = -1;
 
 }  // namespace
 
@@ -64,23 +56,4 @@ void advance_figures_at_sites()
     std::vector<world_sitest *> &sites = world.world_data->sites;
     if (site_pass_cursor >= sites.size()) site_pass_cursor = 0;
     if (world_sitest *site = sites[site_pass_cursor++]) advance_figures_at_site(*site);
-}
-
-int32_t advance_figures_at_sites_by_adventure_clock()
-{
-    const int64_t now =
-        (int64_t(year) * TICKS_PER_YEAR + season_count) * SUB_TICKS_PER_TICK + adventure_sub_tick;
-    const int64_t last = last_adventure_sub_ticks;
-    last_adventure_sub_ticks = now;
-    // A first look, a loaded game or a calendar set back or moved on by more
-    // than one tick at once is no sub-tick walked in play: the pass starts
-    // counting from here instead of catching up.
-    if (last < 0 || now <= last || now - last > SUB_TICKS_PER_TICK) return 0;
-    int32_t steps = 0;
-    for (int64_t t = last + 1; t <= now; ++t) {
-        if (t % SUB_TICKS_PER_WORLD_EVENT_STEP != 0) continue;
-        advance_figures_at_sites();
-        ++steps;
-    }
-    return steps;
 }

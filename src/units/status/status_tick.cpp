@@ -22,6 +22,7 @@
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/syndromes/creature_sounds.h"
+#include "units/syndromes/ghost_record.h"
 #include "world/calendar.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
@@ -533,6 +534,9 @@ bool unitst::status_tick()
     const bool was_undead_like = is_undead_like(*this);
 
     if (undead_info && undead_info->watch_counter > 0) --undead_info->watch_counter;
+    // A ghost grows restless again in the keepstead, a year at most; in
+    // adventure mode only the disturbance of the dead wakes it.
+    if (ghost_info && gamemode == GAMEMODE_KEEPSTEAD && ghost_info->rest_timer < GHOST_REST_FULL) ++ghost_info->rest_timer;
     if (path_retry_delay > 0) --path_retry_delay;
     tick_unreachable_units();
     announce_arrival(*this);

@@ -160,25 +160,13 @@ bool torment(unitst &g, unit_ghost_infost &r, unitst &t, int16_t px, int16_t py,
     return true;
 }
 
-// The kinship word number of the victim toward the figure the ghost was; the
-// figure's direct family links decide it.
+// What the figure the ghost was is to the victim's figure; -1 when either
+// figure is missing.
 int32_t victim_kinship(const unitst &g, const unitst &t)
 {
     const history_figurest *tf = t.get_historical_figure();
-    if (!tf || g.first_hist_figure_id == -1) return -1;
-    const history_figurest *gf = world.history.find_figure(g.first_hist_figure_id);
-    if (!gf) return -1;
-    for (const histfig_hf_linkst *link : tf->histfig_links) {
-        if (!link || link->target_hf != gf->global_id) continue;
-        switch (link->get_type()) {
-        case HISTFIG_HF_LINK_MOTHER: return 0;
-        case HISTFIG_HF_LINK_FATHER: return 1;
-        case HISTFIG_HF_LINK_SPOUSE: return gf->gender == 1 ? 3 : gf->gender == 0 ? 4 : 5;
-        case HISTFIG_HF_LINK_CHILD: return 42;
-        default: break;
-        }
-    }
-    return -1;
+    if (!tf || g.first_hist_figure_id == -1 || !world.history.find_figure(g.first_hist_figure_id)) return -1;
+    return tf->get_kinship(g.first_hist_figure_id);
 }
 
 void batter(unitst &g, unit_ghost_infost &r, unitst &t, int16_t px, int16_t py, int16_t pz)
@@ -428,22 +416,6 @@ void carry_on(ghost_tickst &tick)
 
 int32_t wander_offset() { return int32_t((mt_genrand() % 2147483647u) / 429496730u) - 2; }
 
-}  // namespace
-
-void wander_near_target(unitst &g)
-{
-    if (!g.path_x.empty()) return;
-    int16_t x = g.target_pos.x, y = g.target_pos.y, z = g.target_pos.z;
-    if (x == -30000) x = g.pos.x, y = g.pos.y, z = g.pos.z;
-    const int32_t radius = std::max<int32_t>(1, g.target_param);
-    const int32_t nx = x + int32_t(random_below(uint32_t(2 * radius + 1))) - radius;
-    const int32_t ny = y + int32_t(random_below(uint32_t(2 * radius + 1))) - radius;
-    if (nx < 0 || ny < 0 || nx >= world.map_size_x || ny >= world.map_size_y) return;
-    if (g.can_reach_tile(int16_t(nx), int16_t(ny), z, false)) g.set_path_goal(int16_t(nx), int16_t(ny), z, GHOST_PATH_GOAL);
-}
-
-namespace {
-
 void wander(unitst &g, const unit_ghost_infost &r)
 {
     if (mt_genrand() % 2147483647u < 214748365u) {
@@ -461,7 +433,7 @@ void wander(unitst &g, const unit_ghost_infost &r)
         g.set_target_position(at[0], at[1], at[2], 0, 3);
         g.clear_path();
     }
-    wander_near_target(g);
+    g.wander_near_target();
 }
 
 }  // namespace
@@ -548,7 +520,8 @@ void haunt(unitst &g)
             const unitst &a = *world.adventurer;
             const int32_t d = distance_3d(int16_t(g.pos.x - a.pos.x), int16_t(g.pos.y - a.pos.y), int16_t(g.pos.z - a.pos.z));
             if (random_below(1000) == 0 ||
-                (d <= 10 && has_line_of_sight(world, g.pos.x, g.pos.y, g.pos.z, a.pos.x, a.pos.y, a.pos.z, 0)))
+                (d <= 10 && has_line_of_sight(world, g.pos.x, g.pos.y, g.pos.z, a.pos.x, a.pos.y, a.pos.z,
+                                              g.get_posture())))
                 disturb_the_dead();
         }
     }

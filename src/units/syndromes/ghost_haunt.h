@@ -11,11 +11,6 @@ struct unitst;
 // One tick of the ghost's haunting; nothing for a unit without a ghost record.
 void haunt(unitst &ghost);
 
-// Milling about the station: when the unit has no path, a path goal at a
-// reachable tile within the station's radius (its target parameter) of the
-// station, or of the unit itself when it has none.
-void wander_near_target(unitst &unit);
-
 // Asks the music player for the ghost music (event 10); the sound side
 // registers it at start-up, nothing happens until then.
 using ghost_music_service = void (*)();

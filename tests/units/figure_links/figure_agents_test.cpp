@@ -338,54 +338,6 @@ TEST_F(figure_agents, TheHistorysPassGivesTheScoutItsChanceNowAndThen)
     EXPECT_EQ(events_of(HISTORY_EVENT_ASSUME_IDENTITY), 1u);
 }
 
-// Adventure mode walks its clock in sub-ticks; the history's pass follows it,
-// 16 times a game tick, and never while the clock stands.
-TEST_F(figure_agents, InAdventureModeThePassFollowsTheClock)
-{
-    const int32_t saved_sub_tick = adventure_sub_tick;
-    // Whatever an earlier call saw, a clock set back only gets taken.
-    year = 1000;
-    advance_figures_at_sites_by_adventure_clock();
-    year = 300;
-    adventure_sub_tick = 0;
-    EXPECT_EQ(advance_figures_at_sites_by_adventure_clock(), 0) << "a clock set back";
-    struct stept {
-        int32_t sub_ticks;  // how far the clock moves before the call
-        int32_t passes;
-    } const steps[] = {
-        {0, 0},    // between commands
-        {8, 0},    // sub-ticks 1..8
-        {1, 1},    // sub-tick 9
-        {9, 1},    // 18
-        {135, 15}, // into the next tick: 27 .. 144
-        {145, 0},  // more than a tick at once: taken, not caught up
-        {-3, 0},   // set back
-        {3, 1},    // on again from there: sub-tick 9 of the count reached
-    };
-    for (const stept &step : steps) {
-        int64_t at = int64_t(season_count) * 144 + adventure_sub_tick + step.sub_ticks;
-        season_count = int32_t(at / 144);
-        adventure_sub_tick = int32_t(at % 144);
-        EXPECT_EQ(advance_figures_at_sites_by_adventure_clock(), step.passes) << step.sub_ticks;
-    }
-
-    // Walked sub-tick by sub-tick, the scout gets its chances as in the
-    // keepstead and moves on.
-    home_.add_entity_link(0, HOST_CIV);
-    int32_t sub_ticks = 0;
-    while (present(scout_) && sub_ticks < 144 * 200) {
-        if (++adventure_sub_tick == 144) {
-            adventure_sub_tick = 0;
-            ++season_count;
-        }
-        advance_figures_at_sites_by_adventure_clock();
-        ++sub_ticks;
-    }
-    EXPECT_FALSE(present(scout_)) << "the scout moved on";
-    EXPECT_EQ(events_of(HISTORY_EVENT_ASSUME_IDENTITY), 1u);
-    adventure_sub_tick = saved_sub_tick;
-}
-
 TEST(AgentEvents, TheirFieldsSurviveASaveAndAnOlderSaveReadsNone)
 {
     history_event_hfs_formed_reputation_relationshipst formed;

@@ -11,6 +11,7 @@
 #include "units/combat/wound_record.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
+#include "units/syndromes/ghost_record.h"
 #include "units/unit_records.h"
 #include "defs/caste_body.h"
 #include "defs/creature/caste_records.h"
@@ -77,6 +78,28 @@ TEST_F(status_tick, AnInactiveUnitIsLeftAsItIs)
     u.stunned = 5;
     EXPECT_FALSE(u.status_tick());
     EXPECT_EQ(u.stunned, 5);
+}
+
+// A ghost's rest grows back in the keepstead, at most a year's worth; in
+// adventure mode it stays for the disturbance of the dead to set.
+TEST_F(status_tick, AGhostGrowsRestlessAgainOnlyInTheKeepstead)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.ghost_info = new unit_ghost_infost();
+    struct caset {
+        int32_t mode, before, after;
+    } const cases[] = {
+        {GAMEMODE_KEEPSTEAD, 0, 1},
+        {GAMEMODE_KEEPSTEAD, GHOST_REST_FULL - 1, GHOST_REST_FULL},
+        {GAMEMODE_KEEPSTEAD, GHOST_REST_FULL, GHOST_REST_FULL},
+        {GAMEMODE_ADVENTURE, 0, 0},
+    };
+    for (const caset &c : cases) {
+        gamemode = c.mode;
+        u.ghost_info->rest_timer = c.before;
+        u.status_tick();
+        EXPECT_EQ(u.ghost_info->rest_timer, c.after) << c.mode << " " << c.before;
+    }
 }
 
 TEST_F(status_tick, AnAsleepUnitIsNotCountedDownBelowTwo)
