@@ -106,7 +106,13 @@ void viewscreen_dungeonmodest::refresh()
     const int32_t menu = adventure.menu;
     if (menu >= 5 && menu <= 13) return;
     // Menus 25 and 26 show the adventure log's picture layer, which keeps its
-    // own contents.
-    if (menu == 25 || menu == 26) return;
+    // own contents: it is only brought back at full scale.
+    if (menu == 25 || menu == 26) {
+        if (image_layerst *layer = gps.image_layer) {
+            layer->scale_x = layer->scale_y = 100;
+            if (layer->shown == 0) layer->shown = layer->redraw = 1;
+        }
+        return;
+    }
     clear_viewport_layer_buffers();
 }

@@ -116,8 +116,6 @@ building_job_menust::~building_job_menust()
   for (interface_button_buildingst *b : buttons) delete b;
 }
 
-void interface_buttonst::set_label_color(bool selected) const { gps.set_color(7, 0, selected); }
-
 interface_button_buildingst::interface_button_buildingst()
 {
   building_job_menust &menu = building_job_menu();
@@ -125,7 +123,7 @@ interface_button_buildingst::interface_button_buildingst()
   menu.visible_buttons.push_back(this);
 }
 
-void interface_button_buildingst::make_back_button()
+void interface_button_buildingst::remove()
 {
   back = 1;
   auto &visible = building_job_menu().visible_buttons;
@@ -227,7 +225,7 @@ void interface_button_building_new_jobst::get_label(std::string &out) const
   make_job_name(out, new_job_fields(*this), nullptr);
 }
 
-void interface_button_building_new_jobst::set_label_color(bool selected) const
+void interface_button_building_new_jobst::set_print_colour(bool selected) const
 {
   if (disabled) gps.set_color(4, 0, selected);
   else gps.set_color(7, 0, selected);

@@ -1,6 +1,6 @@
 #pragma once
-// The add-job menu of a workshop or furnace: `interface_buttonst` and its
-// building buttons (material, colour, category and reaction-category
+// The add-job menu of a workshop or furnace: the building buttons of the
+// `interface_buttonst` family (material, colour, category and reaction-category
 // selectors, and the new-job button that queues a job), the menu's record
 // kept in the interface state (`building_job_menust`), and what the building
 // sheet does with it: filling, the filtered and ordered display list, a
@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "ui/buttons_interface.h"
 
 struct buildingst;
 
@@ -29,40 +31,13 @@ enum : uint32_t {
   MATERIAL_CLASS_YARN = 0x1000,
 };
 
-class interface_buttonst {
-public:
-  virtual ~interface_buttonst() = default;
-
-  // The operations every menu entry answers, in their fixed order.
-  virtual void draw_details(int32_t row, int32_t column) const { (void)row, (void)column; }
-  virtual void get_label(std::string &out) const { out = "Button"; }
-  virtual void press() {}
-  // Foreground 7 on 0, bright when selected.
-  virtual void set_label_color(bool selected) const;
-  virtual void make_back_button() {}
-  virtual bool reserved_query() const { return false; }
-  virtual void reserved_action() {}
-  virtual void get_description(std::vector<std::string> &lines) const { (void)lines; }
-  virtual bool is_enabled() const { return true; }
-  virtual bool is_unavailable_reaction() const { return false; }
-  virtual bool is_sorted() const { return false; }
-  virtual const std::string *get_requirement_note() const { return nullptr; }
-  virtual const std::string *get_status_note() const { return nullptr; }
-  virtual int32_t get_color_swatch() const { return -1; }
-
-  int32_t interface_key = 0;  // from a reaction category's key; 0 none
-  uint8_t back = 0;           // pressed when the player backs out of a level
-  int32_t reserved = 0;
-  std::string label;          // lower-cased; what the filter and the sort read
-  int32_t sort_group = 0;
-};
-
 class interface_button_buildingst : public interface_buttonst {
 public:
   // Registers the new button at the end of the open menu's two lists.
   interface_button_buildingst();
-  // Marks the button as the level's back button and hides it.
-  void make_back_button() override;
+  // Marks the button removed (the level's back button) and takes it out of
+  // the live list; the list of all buttons keeps it.
+  void remove() override;
 
   buildingst *building = nullptr;  // not owned
 };
@@ -116,7 +91,7 @@ public:
   void draw_details(int32_t row, int32_t column) const override;
   void get_label(std::string &out) const override;
   void press() override;
-  void set_label_color(bool selected) const override;
+  void set_print_colour(bool selected) const override;
   void get_description(std::vector<std::string> &lines) const override;
   bool is_enabled() const override { return !disabled; }
   bool is_unavailable_reaction() const override;

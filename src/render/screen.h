@@ -78,6 +78,14 @@ struct overlay_markst {
   uint8_t image;
 };
 
+// A picture drawn over the map view: its scale across and down in percent,
+// and the pair of switches that ask for it to be shown (the second follows
+// the first when the picture is brought back).
+struct image_layerst {
+  int32_t scale_x = 100, scale_y = 100;
+  uint8_t shown = 0, redraw = 0;
+};
+
 constexpr int MAP_LAYER_BUFFER_SLOTS = 9;
 constexpr int SCREEN_IMAGE_SLOTS = 12;
 
@@ -93,6 +101,9 @@ class screenst {
   map_layer_bufferst *map_layer_buffer[MAP_LAYER_BUFFER_SLOTS] = {};
   std::vector<world_layer_bufferst *> world_layer_buffers;
   world_layer_bufferst *world_layer_buffer = nullptr;
+  // The picture the adventure log lays over the map while it is open; not
+  // owned, null when there is none.
+  image_layerst *image_layer = nullptr;
 
   int32_t map_zoom = 192;             // map tile side is map_zoom * 32 / 128 pixels
 

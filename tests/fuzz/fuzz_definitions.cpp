@@ -310,7 +310,7 @@ std::string load_once()
         fuzz_require(world.object_load.object_load_stage >= OBJECT_LOAD_STAGE_DONE,
                      "the staged loader finishes within its steps");
         run_definition_passes();
-        clean = !report_duplicate_objects(world.object_load.object_sources,
+        clean = !check_duplicate_objects(world.object_load.object_sources,
                                           [&](const std::string &text) { warning = text; });
     } catch (const std::exception &e) {
         std::fprintf(stderr, "exception: %s\n", e.what());

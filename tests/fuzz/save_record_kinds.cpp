@@ -23,6 +23,7 @@
 #include "history/world_history.h"
 #include "history/world_history_records.h"
 #include "keepstead/military_records.h"
+#include "persist/records/general_variables.h"
 #include "persist/records/meeting_state_section.h"
 #include "persist/records/play_sections.h"
 #include "keepstead/play_state_parts.h"
@@ -43,6 +44,8 @@
 #include "worldgen/region_entry_list.h"
 
 namespace {
+
+struct general_variables_sectionst {};
 
 template <class T>
 record_kind kind(const char *name, std::function<bool(T &, compressed_filest &, int32_t)> read,
@@ -308,6 +311,13 @@ const std::vector<record_kind> &save_record_kinds()
                 write_adventure_section(f, r);
                 return !f.failed();
             }),
+        // The section reads into the game's globals; the record only names it.
+        kind<general_variables_sectionst>(
+            "general variables",
+            [](general_variables_sectionst &, compressed_filest &f, int32_t version) {
+                return general_variables::read_file(f, version);
+            },
+            [](const general_variables_sectionst &, compressed_filest &f) { return general_variables::write_file(f); }),
     };
     return all;
 }

@@ -50,7 +50,7 @@ TEST_F(JobMenuTest, SelectorsKeepTheirOrderAndSortedButtonsFollowByGroupThenLabe
   auto &j3 = add<interface_button_building_new_jobst>("construct chair", 0);
   auto &c1 = add<interface_button_building_color_selectorst>("mix red dye (opens menu)", 0);
   auto &back = add<interface_button_building_category_selectorst>("back");
-  back.make_back_button();
+  back.remove();
   build_job_menu_display_list("");
   const std::vector<interface_button_buildingst *> expected{&s1, &s2, &j3, &j1, &c1, &j2};
   EXPECT_EQ(menu.display_list, expected) << "the back button is never listed";
@@ -212,11 +212,11 @@ TEST_F(JobMenuTest, ANewButtonIsListedTwiceAndTheBackButtonOnlyAmongAll)
   std::string label;
   plain.get_label(label);
   EXPECT_EQ(label, "Button") << "the label of a button that gives none";
-  plain.make_back_button();
+  plain.remove();
   EXPECT_EQ(plain.back, 1);
   EXPECT_EQ(menu.buttons, (std::vector<interface_button_buildingst *>{&first, &plain}));
   EXPECT_EQ(menu.visible_buttons, std::vector<interface_button_buildingst *>{&first});
-  plain.make_back_button();
+  plain.remove();
   EXPECT_EQ(menu.visible_buttons, std::vector<interface_button_buildingst *>{&first}) << "out of the live list already";
 }
 
@@ -228,7 +228,7 @@ TEST_F(JobMenuTest, BackingOutPressesTheBackButtonElseClosesTheMenu)
   menu.chosen_category = 1;
   auto &back = add<interface_button_building_category_selectorst>("back");
   back.category = -1;
-  back.make_back_button();
+  back.remove();
   EXPECT_TRUE(back_out_of_job_menu(filter)) << "no rebuild: the level stays";
   EXPECT_EQ(menu.chosen_category, -1);
   EXPECT_TRUE(filter.empty());

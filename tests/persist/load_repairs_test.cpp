@@ -25,12 +25,18 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "persist/load/load_fixups.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
 #include "persist/load/load_repairs.h"
 #include "units/unit.h"
 #include "world/map_block.h"
 #include "world/next_ids.h"
+#include "world/calendar.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -288,6 +294,108 @@ TEST_F(load_repairs, ItemBitsNoItemOnTheGroundExplainsAreCleared)
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
         EXPECT_EQ(block->occupancy[c.dx][c.dy], c.kept ? uint32_t(OCC_ITEMS | OCC_UNIT) : uint32_t(OCC_UNIT));
     }
+}
+
+TEST_F(load_repairs, SquadsOfFilesBeforeRoutinesGetTheFourStandingOnes)
+{
+    historical_entityst group;
+    group.id = 5;
+    group.squads = {3, 4, 99};  // 99 names no squad
+    squadst odd, even;
+    odd.id = 3;
+    even.id = 4;
+    for (squadst *squad : {&odd, &even}) squad->positions.push_back(new squad_positionst());
+    even.positions.push_back(new squad_positionst());
+    world.entities = {&group};
+    world.squads = {&odd, &even};
+    const int32_t saved_group = plotinfo.group_id, saved_civ = next_civ_global_id, saved_squad = next_squad_global_id;
+    const int32_t saved_year = year, saved_tick = season_count;
+    plotinfo.group_id = 5;
+    next_civ_global_id = 6;
+    next_squad_global_id = 5;
+    year = 120, season_count = 3000;
+    const auto restore = [&] {
+        world.entities.clear();
+        world.squads.clear();
+        plotinfo_clear_routines(plotinfo.squad_routines);
+        plotinfo.group_id = saved_group;
+        next_civ_global_id = saved_civ;
+        next_squad_global_id = saved_squad;
+        year = saved_year, season_count = saved_tick;
+    };
+
+    even.schedules.push_back(new squad_schedule_blockst());
+    (*even.schedules[0])[0].name = "kept";
+    repair_loaded_game(2044, true);
+    EXPECT_TRUE(plotinfo.squad_routines.list.empty()) << "a file with routines keeps its own";
+    ASSERT_EQ(even.schedules.size(), 1u);
+    EXPECT_EQ((*even.schedules[0])[0].name, "kept");
+
+    repair_loaded_game(2043, true);
+    std::vector<std::string> names;
+    for (const military_routinest *routine : plotinfo.squad_routines.list) names.push_back(routine->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Off duty", "Staggered training", "Constant training", "Ready"}));
+    for (const squadst *squad : {&odd, &even}) {
+        SCOPED_TRACE(squad->id);
+        ASSERT_EQ(squad->schedules.size(), 4u) << "the stored schedule gives way to one per routine";
+        std::string staggered, constant;
+        for (int m = 0; m < 12; ++m) {
+            const squad_schedule_entryst &off = (*squad->schedules[0])[size_t(m)];
+            const squad_schedule_entryst &turns = (*squad->schedules[1])[size_t(m)];
+            const squad_schedule_entryst &all = (*squad->schedules[2])[size_t(m)];
+            const squad_schedule_entryst &ready = (*squad->schedules[3])[size_t(m)];
+            EXPECT_EQ(off.assignments.size(), squad->positions.size());
+            EXPECT_TRUE(off.orders.empty() && ready.orders.empty());
+            EXPECT_EQ(off.uniform_mode, 1);
+            EXPECT_EQ(ready.sleep_mode, 2);
+            EXPECT_EQ(ready.uniform_mode, 0);
+            EXPECT_EQ(turns.uniform_mode, turns.orders.empty() ? 1 : 0);
+            staggered += turns.orders.empty() ? '.' : 'T';
+            constant += all.orders.size() == 1 && all.uniform_mode == 0 ? 'T' : '.';
+        }
+        EXPECT_EQ(staggered, squad->id % 2 == 0 ? "TTT...TTT..." : "...TTT...TTT");
+        EXPECT_EQ(constant, "TTTTTTTTTTTT");
+        const squad_schedule_orderst &line = *(*squad->schedules[2])[0].orders[0];
+        ASSERT_NE(line.order, nullptr);
+        EXPECT_EQ(line.order->get_type(), SQUAD_ORDER_TRAIN);
+        EXPECT_EQ(std::pair(line.order->year, line.order->year_tick), std::pair(120, 3000));
+        EXPECT_EQ(line.min_count, 10);
+        EXPECT_EQ(line.positions, std::vector<bool>(squad->positions.size(), false));
+    }
+    restore();
+}
+
+TEST_F(load_repairs, AFeatureMapPointingPastItsRegionsSquaresIsReportedOnly)
+{
+    auto *data = new world_datast();
+    data->width = 20, data->height = 40;  // blocks 0-1 across, 0-2 down
+    auto *region = new world_underground_regionst();
+    region->id = 0;
+    region->square_x = region->square_y = {1, 2};
+    data->underground_regions.push_back(region);
+    data->chunk_index.assign(2, std::vector<chunk_index_entryst *>(3, nullptr));
+    const auto block = [&](size_t bx, size_t by) {
+        auto *entry = new chunk_index_entryst();
+        entry->underground_cells = std::make_unique<chunk_index_entryst::underground_cellst[]>(16 * 80);
+        data->chunk_index[bx][by] = entry;
+        return entry->underground_cells.get();
+    };
+    const auto cell = [](int x, int y, int slot) { return size_t(80 * x + 5 * y + slot); };
+    block(0, 0)[cell(3, 3, 1)] = {0, 1};          // within the list
+    block(0, 0)[cell(4, 4, 2)] = {7, 50};         // no such region: not a reference
+    block(1, 0)[cell(5, 0, 0)] = {0, 9};          // square 21 lies outside the world
+    auto *bad = block(0, 2);
+    bad[cell(0, 0, 4)] = {0, 2};                  // one past the end
+    bad[cell(9, 7, 0)] = {0, 30};                 // a second in the same block
+    world_datast *saved = world.world_data;
+    world.world_data = data;
+    const int32_t saved_item = next_item_global_id;
+    const std::vector<std::string> lines = logged_by([] { repair_loaded_game(3547, false); });
+    world.world_data = saved;
+    next_item_global_id = saved_item;
+    EXPECT_EQ(lines, std::vector<std::string>{"have corrupt feature map at 1-3"});
+    EXPECT_EQ(bad[cell(0, 0, 4)].square_index, 2) << "nothing is changed";
+    delete data;
 }
 
 } // namespace

@@ -73,3 +73,34 @@ TEST_F(screen_refresh, TheAdventureScreenLeavesItsViewportUnderACoveringMenu) {
     EXPECT_EQ(viewport_marked(), r.redrawn);
   }
 }
+
+TEST_F(screen_refresh, TheAdventureLogPictureComesBackAtFullScale) {
+  viewscreen_dungeonmodest adventure_screen;
+  image_layerst *saved_layer = gps.image_layer;
+  struct row {
+    uint8_t shown;
+    uint8_t shown_after, redraw_after;
+  };
+  for (row r : {row{0, 1, 1}, row{1, 1, 0}}) {
+    SCOPED_TRACE(int(r.shown));
+    image_layerst layer;
+    layer.scale_x = 40, layer.scale_y = 250;
+    layer.shown = r.shown;
+    gps.image_layer = &layer;
+    adventure.menu = 26;
+    adventure_screen.refresh();
+    EXPECT_EQ(layer.scale_x, 100);
+    EXPECT_EQ(layer.scale_y, 100);
+    EXPECT_EQ(layer.shown, r.shown_after);
+    EXPECT_EQ(layer.redraw, r.redraw_after) << "a picture already shown keeps its second switch";
+
+    layer.scale_x = 40;
+    adventure.menu = 7;
+    adventure_screen.refresh();
+    EXPECT_EQ(layer.scale_x, 40) << "other menus leave the picture alone";
+  }
+  gps.image_layer = nullptr;
+  adventure.menu = 25;
+  adventure_screen.refresh();  // no picture: the base refresh only
+  gps.image_layer = saved_layer;
+}

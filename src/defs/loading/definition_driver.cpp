@@ -148,5 +148,5 @@ bool load_world_definitions(const content_set_list &sets, const std::function<vo
   set_up_world_scripts();
   while (world.object_load.object_load_stage < OBJECT_LOAD_STAGE_DONE) load_objects_step();
   run_definition_passes();
-  return !report_duplicate_objects(world.object_load.object_sources, warn);
+  return !check_duplicate_objects(world.object_load.object_sources, warn);
 }

@@ -82,7 +82,7 @@ std::string duplicate_object_line(int32_t type, const std::string &identifier,
   return line;
 }
 
-bool report_duplicate_objects(const object_sourcesst &sources, const std::function<void(const std::string &)> &warn)
+bool check_duplicate_objects(const object_sourcesst &sources, const std::function<void(const std::string &)> &warn)
 {
   bool any = false;
   for (int32_t type = 0; type < OBJECT_TYPE_COUNT; ++type) {

@@ -76,5 +76,5 @@ std::string duplicate_object_line(int32_t type, const std::string &identifier,
 // line (with ". Further duplicates will be printed to errorlog; worldgen will
 // abort." appended) to `warn` when one is given, and answers whether any
 // duplicate exists.
-bool report_duplicate_objects(const object_sourcesst &sources,
+bool check_duplicate_objects(const object_sourcesst &sources,
                               const std::function<void(const std::string &)> &warn = {});

@@ -27,7 +27,9 @@
 #include "history/scale_rhythm.h"
 #include "history/world_history.h"
 #include "keepstead/military_records.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -42,6 +44,10 @@
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/vehicle.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
+#include "worldgen/world_geography.h"
+#include "world/calendar.h"
 #include "world/map_block.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -311,6 +317,89 @@ void clear_missing_activity_links()
     }
 }
 
+// Files of 2043 and older have no squad routines. The keepstead gets the four
+// standing ones and each of its squads a schedule for each: off duty in
+// street clothes, training by turns (even squads in months 0-2 and 6-8, odd
+// squads in the other six), training all year, and standing ready in uniform.
+constexpr int32_t SQUAD_SCHEDULE_VERSION = 2043;
+constexpr int16_t SLEEP_MODE_STANDING_READY = 2;
+constexpr int32_t TRAINING_MIN_COUNT = 10;
+
+bool squad_trains_in_month(int32_t squad_id, int32_t month)
+{
+    const bool first_quarter = (month / 3) % 2 == 0;  // months 0-2 and 6-8
+    return (squad_id % 2 == 0) == first_quarter;
+}
+
+void add_training_line(squad_schedule_entryst &month, const squadst &squad)
+{
+    auto *order = new squad_order_trainst();
+    order->year = year;
+    order->year_tick = season_count;
+    auto *line = new squad_schedule_orderst();
+    line->order = order;
+    line->min_count = TRAINING_MIN_COUNT;
+    line->positions.assign(squad.positions.size(), false);
+    month.orders.push_back(line);
+}
+
+void give_squads_routines()
+{
+    for (const char *name : {"Off duty", "Staggered training", "Constant training", "Ready"})
+        plotinfo.squad_routines.create_routine(name);
+    const historical_entityst *group = get_from_global_id_vector(plotinfo.group_id, world.entities);
+    if (!group) return;
+    const auto &routines = plotinfo.squad_routines.list;
+    for (int32_t squad_id : group->squads) {
+        squadst *squad = get_from_global_id_vector(squad_id, world.squads);
+        if (!squad) continue;
+        clear_owned_pointer_list(squad->schedules);
+        for (const military_routinest *routine : routines) {
+            auto *block = new squad_schedule_blockst();
+            squad->schedules.push_back(block);
+            const std::string name = routine ? routine->name : std::string();
+            for (int32_t m = 0; m < 12; ++m) {
+                squad_schedule_entryst &month = (*block)[size_t(m)];
+                for (size_t p = 0; p < squad->positions.size(); ++p) month.assignments.push_back(new int32_t(-1));
+                const bool training = name == "Constant training" ||
+                                      (name == "Staggered training" && squad_trains_in_month(squad->id, m));
+                if (name == "Ready") month.sleep_mode = SLEEP_MODE_STANDING_READY;
+                month.uniform_mode = int16_t(name == "Off duty" || (name == "Staggered training" && !training));
+                if (training) add_training_line(month, *squad);
+            }
+        }
+    }
+}
+
+// A feature map entry names an underground region and a place in that
+// region's square list; a place past the list's end is damage an older
+// generator left. Only reported: the blocks are made again as play needs them.
+void report_corrupt_feature_map()
+{
+    const world_datast *data = world.world_data;
+    if (!data) return;
+    const auto &regions = data->underground_regions;
+    for (size_t bx = 0; bx < data->chunk_index.size(); ++bx)
+        for (size_t by = 0; by < data->chunk_index[bx].size(); ++by) {
+            const chunk_index_entryst *entry = data->chunk_index[bx][by];
+            if (!entry || !entry->underground_cells) continue;
+            bool corrupt = false;
+            for (int32_t x = 0; x < 16 && !corrupt; ++x)
+                for (int32_t y = 0; y < 16 && !corrupt; ++y) {
+                    if (int32_t(bx) * 16 + x >= data->width || int32_t(by) * 16 + y >= data->height) continue;
+                    for (int32_t slot = 0; slot < FEATURE_LAYER_SLOTS; ++slot) {
+                        const auto &cell = entry->underground_cells[size_t(80 * x + 5 * y + slot)];
+                        if (cell.region < 0 || size_t(cell.region) >= regions.size() || !regions[size_t(cell.region)])
+                            continue;
+                        if (cell.square_index >= int32_t(regions[size_t(cell.region)]->square_x.size())) corrupt = true;
+                    }
+                }
+            if (corrupt)
+                errorlog_write_string("have corrupt feature map at " + std::to_string(bx + 1) + "-" +
+                                      std::to_string(by + 1));
+        }
+}
+
 }  // namespace
 
 void repair_loaded_game(int32_t file_version, bool keepstead)
@@ -321,11 +410,13 @@ void repair_loaded_game(int32_t file_version, bool keepstead)
         if (!(item->flags & ITEM_FLAG_PENDING_DELETION)) item->relink_unit_item_lists();
     patch_nemesis_records();
     if (file_version <= RIDER_MARK_REPAIR_VERSION) repair_rider_marks();
+    if (file_version <= SQUAD_SCHEDULE_VERSION) give_squads_routines();
     repair_trade_definitions();
     if (keepstead) clear_phantom_unit_occupancy();
     drop_null_building_links(world);
     clear_extra_item_occupancy(world);
     repair_squad_membership();
     clear_missing_activity_links();
+    report_corrupt_feature_map();
     world.repair_next_ids();
 }

@@ -9,10 +9,14 @@
 // The repair pass of a loaded game, ending with the counter repair: units
 // list the items they own or brought to trade again from the items' links,
 // nemesis records lost from the file are made again for their units, files
-// of 3542 or older lose rider marks no rider justifies, magma powder in the
+// of 3542 or older lose rider marks no rider justifies, files of 2043 or
+// older get the four standing squad routines with a schedule for each of the
+// keepstead's squads, magma powder in the
 // entities' powders becomes water (one line), and in keepstead mode
 // occupancy bits that claim a unit where none is are cleared; then building
 // links left empty are dropped, item bits no item explains cleared, and a
-// soldier whose squad still lists it gets its squad and position back.
+// soldier whose squad still lists it gets its squad and position back, and a
+// feature map block naming places past its regions' square lists is reported
+// (only reported: nothing in it is changed).
 // `file_version` gates the conversions of older files.
 void repair_loaded_game(int32_t file_version, bool keepstead);
