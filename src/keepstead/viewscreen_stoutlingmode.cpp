@@ -117,7 +117,7 @@ viewscreen_stoutlingmodest::viewscreen_stoutlingmodest(bool quiet)
     game.main_interface.help_popup.topic = 0;
 }
 
-viewscreen_stoutlingmodest *place_keepstead_screen(bool quiet)
+viewscreen_stoutlingmodest *push_keepstead_screen(bool quiet)
 {
     auto *screen = new viewscreen_stoutlingmodest(quiet);
     add_viewscreen(screen, VIEWSCREEN_AT_BOTTOM, nullptr);

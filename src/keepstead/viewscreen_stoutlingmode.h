@@ -28,7 +28,7 @@ public:
 
 // Makes the keepstead main screen (quiet for a loaded keepstead) and adds it
 // at the bottom of the screen stack.
-viewscreen_stoutlingmodest *place_keepstead_screen(bool quiet);
+viewscreen_stoutlingmodest *push_keepstead_screen(bool quiet);
 
 // The start-of-game message of a new keepstead (markup text), with the beast
 // word chosen from the races of the large predators around.

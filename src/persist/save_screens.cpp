@@ -351,7 +351,7 @@ void viewscreen_loadgamest::run_stage()
             add_viewscreen(new viewscreen_dungeonmodest(), VIEWSCREEN_AT_BOTTOM, nullptr);
             gamelog_write("** Loading Adventurer **");
         } else if (keepstead_type(gametype)) {
-            place_keepstead_screen(true);
+            push_keepstead_screen(true);
             gamelog_write("** Loading Keepstead **");
         } else {
             const std::string message = "Could not load the save " + folder + ": game type " +

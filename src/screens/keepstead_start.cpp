@@ -614,7 +614,7 @@ void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial
   screen.set_up_arrival();
   if (tutorial) plotinfo.keepstead_flags |= KEEPSTEAD_FLAG_TUTORIAL;
   if (gametype == START_UNRETIRE) check_capital();
-  place_keepstead_screen(false);
+  push_keepstead_screen(false);
   switch (gametype) {
   case START_UNRETIRE: gamelog_write("** Unretiring Outpost **"); break;
   case START_RECLAIM: gamelog_write("** Starting Reclaim **"); break;

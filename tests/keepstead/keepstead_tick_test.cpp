@@ -500,7 +500,7 @@ TEST_F(keepstead_frame, APushedKeepsteadScreenStandsAtTheBottomAndSteps)
 {
     viewscreenst *saved_bottom = gview.view.child;
     gview.view.child = nullptr;
-    viewscreen_stoutlingmodest *screen = place_keepstead_screen(true);
+    viewscreen_stoutlingmodest *screen = push_keepstead_screen(true);
     EXPECT_EQ(gview.view.child, screen);
     screen->logic();
     EXPECT_EQ(season_count, 1) << "an unheld keepstead steps once a frame";
