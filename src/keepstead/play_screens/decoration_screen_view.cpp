@@ -371,6 +371,11 @@ bool decoration_specificationst::feed(ui_key_set &keys, int32_t mx, int32_t my, 
     } else if (edit_text_field_typed(*list.filter, 20, TEXT_ENTRY_LOWER | TEXT_ENTRY_SPACE | TEXT_ENTRY_DIGITS, keys)) {
       filter_races();
     }
+    // The typed keys are the filter's, not the map's hot keys.
+    if (!(mouse && enabler.mouse_left_click)) {
+      keys.clear();
+      return true;
+    }
   }
   if (list.scroll) {
     if (mouse && g.bar && cell_in_region(mx, my, r.left, r.right, r.top, r.bottom)) {
