@@ -25,7 +25,7 @@
 #include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
 #include "keepstead/info_window.h"
-#include "keepstead/job_details.h"
+#include "keepstead/play_screens/decoration_screen.h"
 #include "keepstead/job_menu.h"
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
@@ -480,7 +480,7 @@ bool task_row_click(const main_input_framest &frame, const sheet_framest &f, vie
     std::swap(b.jobs[size_t(n)], b.jobs[size_t(n - 1)]);
   } else if (on(R - 11)) {
     if (!job_has_details(job)) return false;
-    open_job_details(game.main_interface.job_details, job, 0);
+    open_job_details(job, 0);
   } else if (on(R - 8)) {
     if (job.flags & JOB_FLAG_SUSPENDED) {
       job.flags &= ~JOB_FLAG_SUSPENDED;
@@ -607,7 +607,7 @@ bool work_orders_tab_click(const main_input_framest &frame, const sheet_framest 
     if (inside(frame, E - 7, E - 4, r, r + 2)) {
       work_orderst &order = *world.work_orders[size_t(at)];
       if (work_order_has_details(order)) {
-        open_work_order_details(game.main_interface.job_details, order, 3);
+        open_work_order_details(order, 3);
         dispatchSoundEvent(ORDER_DETAILS_SOUND);
       }
       return true;

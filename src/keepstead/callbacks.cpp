@@ -98,6 +98,9 @@ keepstead_hooksst default_keepstead_hooks()
     hooks.sub_screens[size_t(SUB_SCREEN_IMAGE_DESIGNER)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
         game.main_interface.image_designer.render(now, area_left, area_right);
     };
+    hooks.sub_screens[size_t(SUB_SCREEN_DECORATION_SPEC)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
+        game.main_interface.decoration_spec.render(now, area_left, area_right);
+    };
     hooks.sub_screens[size_t(SUB_SCREEN_UNIT_SELECTOR)] = [](int32_t, int32_t, uint32_t now) {
         game.main_interface.unit_selector.render(now);
     };

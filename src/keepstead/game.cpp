@@ -94,7 +94,6 @@ void game_interfacest::reset(int32_t mode)
     reset_view_sheet_state(view_sheet);
     view_sheet.open = false;
     view_sheet.list_scroll = 0;
-    job_details = job_details_interfacest{};
     decoration_spec = decoration_specificationst{};
     // The colour table is built once at start-up and does not depend on a game.
     const symbol_color_table colors = symbol_chooser.colors;

@@ -19,7 +19,6 @@
 #include "keepstead/display_items_panel.h"
 #include "keepstead/info_window_state.h"
 #include "keepstead/interface_panel.h"
-#include "keepstead/job_details.h"
 #include "keepstead/stocks_panel.h"
 #include "keepstead/stockpile_links_panel.h"
 #include "keepstead/stockpile_settings_editor.h"
@@ -184,7 +183,6 @@ enum : int32_t {
 struct game_interfacest {
     symbol_chooser_interfacest symbol_chooser;
     view_sheetst view_sheet;
-    job_details_interfacest job_details;
     // The help box of the element under the mouse, asked for anew every frame
     // by the element's tooltip: the button help entry (-1 none), three further
     // keys of entry 387 (-1 none), the interface key whose binding is shown

@@ -10,7 +10,7 @@
 #include "keepstead/game.h"
 #include "keepstead/info_window_lists.h"
 #include "keepstead/info_window_state.h"
-#include "keepstead/job_details.h"
+#include "keepstead/play_screens/decoration_screen.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/sheet_elements.h"
 #include "keepstead/task_chooser.h"
@@ -218,7 +218,7 @@ bool work_orders_pagest::feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse
             conditions.build_suggestions();
             conditions.lists_built = true;
         } else if (on(u + 30) && work_order_has_details(*order)) {
-            open_work_order_details(game.main_interface.job_details, *order, ORDER_DETAILS_PLACEMENT);
+            open_work_order_details(*order, ORDER_DETAILS_PLACEMENT);
         } else if (on(R - 3)) {
             if (amount_order == order->id) editing_amount = false;
             if (workshops_order == order->id) editing_workshops = false;

@@ -12,7 +12,7 @@
 #include "keepstead/game.h"
 #include "keepstead/info_window_lists.h"
 #include "keepstead/info_window_state.h"
-#include "keepstead/job_details.h"
+#include "keepstead/play_screens/decoration_screen.h"
 #include "keepstead/view_sheet.h"
 #include "objects/building.h"
 #include "objects/building_job_types.h"
@@ -230,7 +230,7 @@ bool tasks_pagest::feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, 
             return true;
         }
         if (on(left + 33) && job.can_set_details()) {
-            open_job_details(game.main_interface.job_details, job, 2);
+            open_job_details(job, 2);
             return true;
         }
         if (e.repeat && on(left + 36)) {

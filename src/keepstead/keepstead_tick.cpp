@@ -476,6 +476,10 @@ void keepstead_tick(viewscreen_stoutlingmodest &screen)
         get_interface_columns(0, left, right);
         if (gi.naming_panel.open) gi.naming_panel.logic(left, right);
         else gi.image_designer.logic(left, right);
+    } else if (gi.decoration_spec.open) {
+        int32_t left = 0, right = 0;
+        get_interface_columns(0, left, right);
+        gi.decoration_spec.update_scroll_drag(gps.mouse_row, left, right);
     }
     // The selector's list keeps its rows current even while the game is held.
     if (gi.unit_selector.shown()) gi.unit_selector.logic();

@@ -63,7 +63,8 @@ main_input_linksst default_main_input_links()
     links.body[LINK_DEFEND_BURROWS] = defend_burrows_panel_link;
     links.body[LINK_TRAINING_SPACE] = training_space_panel_link;
     links.body[LINK_VIEW_SHEET] = view_sheet_input;
-    // The naming screen stands in front of the image designer that opens it.
+    // The naming screen stands in front of the image designer that opens it,
+    // and the designer in front of the decoration screen.
     links.body[LINK_NAMING_OR_IMAGE] = [](main_input_framest &frame, ui_key_set &keys) {
         game_interfacest &gi = game.main_interface;
         if (gi.naming_panel.open) {
@@ -74,6 +75,9 @@ main_input_linksst default_main_input_links()
             gi.image_designer.feed(keys, frame.left_col, frame.right_col);
             return MAIN_INPUT_DONE;
         }
+        if (gi.decoration_spec.open &&
+            gi.decoration_spec.feed(keys, frame.mouse_col, frame.mouse_row, frame.left_col, frame.right_col))
+            return MAIN_INPUT_DONE;
         return MAIN_INPUT_GO_ON;
     };
     links.body[LINK_ARENA_CONFLICT] = arena_conflict_link;

@@ -5,7 +5,7 @@
 #include "core/id_vector.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
-#include "keepstead/job_details.h"
+#include "keepstead/play_screens/decoration_screen.h"
 #include "keepstead/main_view.h"
 #include "keepstead/view_sheet.h"
 #include "objects/item.h"
@@ -113,7 +113,7 @@ void job_details_button::feed(ui_key_set &) {
   jobst *job = world.job_handler.find_job(job_id);
   if (!job) return;  // the task ended since the row was built
   if (on_used) on_used();
-  open_job_details(game.main_interface.job_details, *job, mode);
+  open_job_details(*job, mode);
 }
 
 void job_details_button::render(uint32_t tick) {

@@ -257,17 +257,17 @@ TEST_F(WorkshopSheetInput, TheWorkOrdersTabsButtonsTypeRemoveAndOpenTheChooserWi
 
   // Details: only an order with a choice left open gets the panel.
   order->job_type = 0;
-  game.main_interface.job_details = job_details_interfacest{};
+  game.main_interface.decoration_spec = decoration_specificationst{};
   EXPECT_EQ(click(E - 6, r + 1), MAIN_INPUT_DONE);
-  EXPECT_FALSE(game.main_interface.job_details.open);
+  EXPECT_FALSE(game.main_interface.decoration_spec.open);
   order->job_type = 190;  // its details are chosen on their own
   delete order->requirements_cache;
   order->requirements_cache = nullptr;
   EXPECT_EQ(click(E - 6, r + 1), MAIN_INPUT_DONE);
-  EXPECT_TRUE(game.main_interface.job_details.open);
-  EXPECT_EQ(game.main_interface.job_details.work_order_id, 5);
-  EXPECT_EQ(game.main_interface.job_details.placement, 3);
-  EXPECT_EQ(game.main_interface.job_details.job_id, -1);
+  EXPECT_TRUE(game.main_interface.decoration_spec.open);
+  EXPECT_EQ(game.main_interface.decoration_spec.work_order, order);
+  EXPECT_EQ(game.main_interface.decoration_spec.context, 3);
+  EXPECT_EQ(game.main_interface.decoration_spec.job, nullptr);
   game.main_interface.decoration_spec = decoration_specificationst{};
 
   // Conditions: the info window's work orders page, its conditions shown

@@ -17,8 +17,8 @@ void dirty(game_interfacest &gi)
     gi.view_sheet.kind = VIEW_SHEET_UNIT;
     gi.view_sheet.id = 44;
     gi.view_sheet.unit_ids = {44, 45};
-    gi.job_details.open = true;
-    gi.job_details.job_id = 9;
+    gi.decoration_spec.open = 1;
+    gi.decoration_spec.entry_kinds = {1};
     gi.symbol_chooser.is_open = true;
     gi.symbol_chooser.squad_id = 2;
     gi.main_mode = 5;
@@ -40,7 +40,7 @@ TEST(GameInterfaceReset, ModeOneClearsOnlyTheRecentreRequest)
     for (int16_t c : gi.recenter_pos)
         EXPECT_EQ(c, -30000);
     EXPECT_TRUE(gi.view_sheet.open);
-    EXPECT_TRUE(gi.job_details.open);
+    EXPECT_TRUE(gi.decoration_spec.open);
     EXPECT_TRUE(gi.symbol_chooser.is_open);
     EXPECT_EQ(gi.main_mode, 5);
 }
@@ -56,8 +56,8 @@ TEST(GameInterfaceReset, AFullResetClosesEveryPanelAndKeepsWhatBelongsToTheProgr
     EXPECT_EQ(gi.view_sheet.kind, VIEW_SHEET_NONE);
     EXPECT_EQ(gi.view_sheet.id, -1);
     EXPECT_TRUE(gi.view_sheet.unit_ids.empty());
-    EXPECT_FALSE(gi.job_details.open);
-    EXPECT_EQ(gi.job_details.job_id, -1);
+    EXPECT_FALSE(gi.decoration_spec.open);
+    EXPECT_TRUE(gi.decoration_spec.entry_kinds.empty());
     EXPECT_FALSE(gi.symbol_chooser.is_open);
     EXPECT_EQ(gi.symbol_chooser.squad_id, -1);
     EXPECT_EQ(gi.symbol_chooser.colors.red[4], 200);

@@ -7,6 +7,9 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "keepstead/play_screens/decoration_screen.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "render/support/screen_fixture.h"
 #include "support/ui_fixture.h"
@@ -154,6 +157,11 @@ TEST_F(record_buttons, ButtonsAskForTheirHelpWhileHovered) {
 
 TEST_F(record_buttons, JobDetailsButtonOpensOnAClickAndLeavesIt) {
   jobst &job = records.add_job(41);
+  // A task waiting in a workshop; the screen does not stay open for others.
+  building_workshopst shop;
+  shop.id = 77;
+  world.building_handler.all.push_back(&shop);
+  job.add_general_ref(GENERAL_REF_BUILDING_HOLDER, 77);
   widgets::job_details_button button(41, 1);
   button.bound_keys.insert(interface_key::SELECT);
   int used = 0;
@@ -162,23 +170,25 @@ TEST_F(record_buttons, JobDetailsButtonOpensOnAClickAndLeavesIt) {
 
   ui_key_set keys{interface_key::SELECT};
   button.feed(keys);
-  EXPECT_FALSE(game.main_interface.job_details.open);
+  const decoration_specificationst &screen = game.main_interface.decoration_spec;
+  EXPECT_FALSE(screen.open);
   EXPECT_EQ(keys.size(), 1u);
 
   click(button);
-  const job_details_interfacest &panel = game.main_interface.job_details;
-  EXPECT_TRUE(panel.open);
-  EXPECT_EQ(panel.job_id, 41);
-  EXPECT_EQ(panel.placement, 1);
+  EXPECT_TRUE(screen.open);
+  EXPECT_EQ(screen.job, &job);
+  EXPECT_EQ(screen.workshop, &shop);
+  EXPECT_EQ(screen.context, 1);
   EXPECT_EQ(used, 1);
   EXPECT_TRUE(enabler.mouse_left_click);  // still there for the widgets below
 
   // A task that ended since the row was built opens nothing.
-  game.main_interface.job_details.open = false;
+  game.main_interface.decoration_spec.open = 0;
   records.end_job(job);
   click(button);
-  EXPECT_FALSE(game.main_interface.job_details.open);
+  EXPECT_FALSE(screen.open);
   EXPECT_EQ(used, 1);
+  std::erase(world.building_handler.all, &shop);
 }
 
 }  // namespace

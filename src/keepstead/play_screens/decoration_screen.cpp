@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <string>
 
 #include "defs/creature_flags.h"
+#include "core/text_helpers.h"
 #include "defs/creature_raw.h"
+#include "defs/entity_raw.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "keepstead/game.h"
 #include "keepstead/play_screens/image_designer.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/work_order.h"
@@ -90,8 +95,51 @@ void close_at_once(decoration_specificationst &screen)
 
 }  // namespace
 
+void decoration_specificationst::filter_races()
+{
+  shown_race_choices.clear();
+  race_scroll = 0;
+  race_dragging = 0;
+  std::string wanted = race_filter;
+  string_to_lower(wanted);
+  const auto &creatures = world.raws.creatures.creatures;
+  for (int32_t race : race_choices) {
+    if (wanted.empty()) {
+      shown_race_choices.push_back(race);
+      continue;
+    }
+    if (race < 0 || size_t(race) >= creatures.size() || !creatures[size_t(race)]) continue;
+    std::string name = creatures[size_t(race)]->name[1];
+    string_to_lower(name);
+    if (name.find(wanted) != std::string::npos) shown_race_choices.push_back(race);
+  }
+}
+
 void decoration_specificationst::enter_choice(image_designerst &designer)
 {
+  if (selected_kind == DECORATION_ENTRY_SIZE) {
+    race_filter.clear();
+    race_filter_editing = 0;
+    shown_race_choices = race_choices;
+    race_scroll = 0;
+    race_dragging = 0;
+    return;
+  }
+  if (selected_kind == DECORATION_ENTRY_TYPE) {
+    // Image first, then the kinds in the order the group's makers favour
+    // them; a group that favours none offers all five.
+    static constexpr int32_t ORDER[5] = {0, 3, 1, 2, 4};
+    improvement_kinds.clear();
+    improvement_scroll = 0;
+    improvement_dragging = 0;
+    const historical_entityst *group = plotinfo.site_government;
+    const entity_rawst *raw = group ? group->entity_raw : nullptr;
+    if (raw)
+      for (int32_t kind : ORDER)
+        if (raw->item_improvement_modifier[kind] > 0) improvement_kinds.push_back(kind);
+    if (improvement_kinds.empty()) improvement_kinds.assign(std::begin(ORDER), std::end(ORDER));
+    return;
+  }
   if (selected_kind != DECORATION_ENTRY_IMAGE) return;
   image_designer_requestst request;
   request.job = job;
@@ -152,4 +200,16 @@ void open_decoration_specification(decoration_specificationst &screen, image_des
     screen.selected_param = screen.entry_params[0];
     screen.enter_choice(designer);
   }
+}
+
+void open_job_details(jobst &job, int32_t context)
+{
+  game_interfacest &gi = game.main_interface;
+  open_decoration_specification(gi.decoration_spec, gi.image_designer, &job, nullptr, context);
+}
+
+void open_work_order_details(work_orderst &order, int32_t context)
+{
+  game_interfacest &gi = game.main_interface;
+  open_decoration_specification(gi.decoration_spec, gi.image_designer, nullptr, &order, context);
 }

@@ -2,13 +2,17 @@
 // decoration_specificationst: the keepstead screen in which the player makes
 // the choices a job or work order carries beyond its reaction (a material, an
 // image, a decoration type, a wearer's size, a colour, a plant), and its
-// opener. The opener lists the choices the job or order offers; with exactly
+// openers. The opener lists the choices the job or order offers; with exactly
 // one it goes straight to it, so an image choice opens the image designer.
+// The keepstead screen draws the screen after the naming screen and the
+// designer, hands it the keys and the mouse first, and steps its scroll drag.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "keepstead/interface_panel.h"
+#include "ui/abstract_interface.h"
 
 struct buildingst;
 struct image_designerst;
@@ -26,9 +30,17 @@ enum decoration_entry_kind : int32_t {
   DECORATION_ENTRY_PLANT = 6,  // parameter: the job type
 };
 
+// Where the screen stands on the grid: the inner area; the frame takes two
+// more columns and one more row on every side.
+struct decoration_screen_rectst {
+  int32_t top = 0, bottom = 0, left = 0, right = 0;
+};
+
 // `open` (of interface_panelst) is the screen's active flag.
 struct decoration_specificationst : interface_panelst {
-  int32_t context = 0;  // the caller, 0 to 4; places the screen and a designer opened from it
+  // The caller, 0 to 4; places the screen and a designer opened from it:
+  // 0 and 3 beside a workshop's sheet, 1, 2 and 4 over the lists.
+  int32_t context = 0;
   jobst *job = nullptr;
   work_orderst *work_order = nullptr;
   int32_t selected_kind = -1;
@@ -41,14 +53,47 @@ struct decoration_specificationst : interface_panelst {
   // For a size entry: the races an armour item can be sized for, the
   // player's own first.
   std::vector<int32_t> race_choices, shown_race_choices;
+  int32_t race_scroll = 0;
+  uint8_t race_dragging = 0;
+  std::string race_filter;
+  uint8_t race_filter_editing = 0;
+  // For a type entry: the decoration types the player's group makes.
+  std::vector<int32_t> improvement_kinds;
+  int32_t improvement_scroll = 0;
+  uint8_t improvement_dragging = 0;
 
-  // Opens the choice `selected_kind` and `selected_param` name; an image
-  // opens the designer from the single-entry shortcut.
+  // Opens the choice `selected_kind` and `selected_param` name: an image
+  // opens the designer from the single-entry shortcut, a size or a type
+  // its list.
   void enter_choice(image_designerst &designer);
+  // The races shown: those whose plural name holds the filter, in order.
+  void filter_races();
+
+  // The inner area for the interface columns left .. right.
+  decoration_screen_rectst get_rect(int32_t left, int32_t right) const;
+  // Rows of three lines the entry list shows at once.
+  int32_t visible_entries(int32_t left, int32_t right) const;
+  // The frame, the job's or order's name and the entries (none once a
+  // choice is entered).
+  void render(uint32_t clock_ms, int32_t left, int32_t right) const;
+  // Leave (back to the entries, or closed when they are not worth a second
+  // look), the scroll bar and a click on an entry. True when nothing under
+  // the screen may take this frame's input.
+  bool feed(ui_key_set &keys, int32_t mouse_x, int32_t mouse_y, int32_t left, int32_t right);
+  // Once a frame while open: follows the mouse while the bar is dragged.
+  void update_scroll_drag(int32_t mouse_row, int32_t left, int32_t right);
 };
+
+// The text of an entry row ("Specify image", "Specify stone" ...), cut to a
+// row of `width` columns; empty for a kind the screen does not know.
+std::string decoration_entry_text(const decoration_specificationst &screen, size_t entry, int32_t width);
 
 // Fills the screen for exactly one of job and work order and opens it; a
 // job already under way, holding items or standing in no workshop closes it
 // again at once.
 void open_decoration_specification(decoration_specificationst &screen, image_designerst &designer, jobst *job,
                                    work_orderst *work_order, int32_t context);
+// The game's screen for a job (a workshop's task, a task list row) or a work
+// order; `context` says where it was opened from.
+void open_job_details(jobst &job, int32_t context);
+void open_work_order_details(work_orderst &order, int32_t context);

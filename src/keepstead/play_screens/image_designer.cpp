@@ -569,10 +569,8 @@ void image_designerst::abandon()
 void image_designerst::close()
 {
   open = 0;
-  // The decoration screen it was opened from goes with it, and so does the
-  // task details panel that opened that screen.
+  // The decoration screen it was opened from goes with it.
   game.main_interface.decoration_spec.open = 0;
-  game.main_interface.job_details.open = false;
 }
 
 void image_designerst::refresh_description()

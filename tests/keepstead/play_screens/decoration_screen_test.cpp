@@ -3,11 +3,16 @@
 // and a lone image choice going straight to the image designer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
+#include "core/enabler.h"
 #include "defs/creature_flags.h"
+#include "input/interface_key_ids.h"
+#include "defs/entity_raw.h"
+#include "history/entity.h"
 #include "keepstead/game.h"
-#include "keepstead/job_details.h"
 #include "keepstead/play_screens/decoration_screen.h"
 #include "keepstead/play_screens/image_designer.h"
 #include "keepstead/plotinfo.h"
@@ -38,7 +43,6 @@ class DecorationScreen : public ::testing::Test {
     world.building_handler.all.clear();
     game.main_interface.decoration_spec = decoration_specificationst{};
     game.main_interface.image_designer.open = 0;
-    game.main_interface.job_details = job_details_interfacest{};
     plotinfo.race_id = saved_race;
   }
   static void in_workshop(jobst &job, int16_t type)
@@ -65,8 +69,7 @@ TEST_F(DecorationScreen, ALoneImageChoiceOpensTheDesignerWhichClosesTheScreenWit
   jobst statue;
   in_workshop(statue, 79);
   // The workshop's details button is one of the screen's openers.
-  job_details_interfacest &details = game.main_interface.job_details;
-  open_job_details(details, statue, 0);
+  open_job_details(statue, 0);
   ASSERT_EQ(screen.open, 1);
   EXPECT_EQ(screen.entry_kinds, std::vector<int32_t>{DECORATION_ENTRY_IMAGE});
   EXPECT_EQ(screen.selected_kind, DECORATION_ENTRY_IMAGE);
@@ -88,7 +91,6 @@ TEST_F(DecorationScreen, ALoneImageChoiceOpensTheDesignerWhichClosesTheScreenWit
   EXPECT_EQ(statue.art_spec_kind, IMAGE_REF_SITE);
   EXPECT_EQ(statue.art_spec_id, 7);
   EXPECT_EQ(screen.open, 0) << "the screen closes with the designer";
-  EXPECT_FALSE(details.open);
 }
 
 TEST_F(DecorationScreen, EntriesByJobOrOrderAndTheJobsThatCannotBeSpecified)
@@ -164,3 +166,241 @@ TEST_F(DecorationScreen, ArmourIsSizedForThePlayersRaceFirstAndOnlyOnce)
 }
 
 }  // namespace
+
+// The screen's own drawing and input: where it stands, what its rows say,
+// leaving, clicking and scrolling.
+class DecorationScreenView : public DecorationScreen {
+ protected:
+  void TearDown() override
+  {
+    enabler.mouse_in_grid = enabler.mouse_left_click = enabler.mouse_right_click = false;
+    DecorationScreen::TearDown();
+  }
+  static void click() { enabler.mouse_in_grid = enabler.mouse_left_click = true; }
+  static const char *material_row(int16_t mat_type, int32_t mat_index, int16_t item_type, uint32_t flags2,
+                                  int32_t width)
+  {
+    static std::string text;
+    job_item_requirementst r;
+    r.mat_type = mat_type;
+    r.mat_index = mat_index;
+    r.item_type = item_type;
+    r.flags2 = flags2;
+    jobst job;
+    job.job_items.push_back(new job_item_requirementst(r));
+    decoration_specificationst s;
+    s.job = &job;
+    s.entry_kinds = {DECORATION_ENTRY_MATERIAL};
+    s.entry_params = {0};
+    text = decoration_entry_text(s, 0, width);
+    return text.c_str();
+  }
+};
+
+TEST_F(DecorationScreenView, TheScreenStandsBesideTheSheetOrOverTheLists)
+{
+  struct casest {
+    int32_t context, right;
+    decoration_screen_rectst expected;
+  };
+  const casest cases[] = {
+      // Beside the sheet it is never wider than 100 columns, kept to the right.
+      {0, 239, {5, 52, 101, 200}},
+      {3, 239, {5, 52, 101, 200}},
+      {0, 120, {5, 52, 6, 81}},
+      {2, 159, {4, 56, 4, 131}},
+  };
+  for (const casest &c : cases) {
+    SCOPED_TRACE(c.context * 1000 + c.right);
+    screen.context = c.context;
+    const decoration_screen_rectst r = screen.get_rect(0, c.right);
+    EXPECT_EQ(r.top, c.expected.top);
+    EXPECT_EQ(r.bottom, c.expected.bottom);
+    EXPECT_EQ(r.left, c.expected.left);
+    EXPECT_EQ(r.right, c.expected.right);
+    EXPECT_EQ(r.right - r.left + 1 <= 100, c.context % 3 == 0);
+  }
+}
+
+TEST_F(DecorationScreenView, EachRowNamesItsChoiceAndAMaterialRowNamesTheMaterial)
+{
+  EXPECT_STREQ(material_row(0, -1, -1, 0, 60), "Specify stone");
+  EXPECT_STREQ(material_row(-1, -1, 5, 0, 60), "Specify wood");
+  EXPECT_STREQ(material_row(-1, -1, 58, 0, 60), "Specify cloth");
+  EXPECT_STREQ(material_row(-1, -1, -1, 0x80000000u, 60), "Specify yarn");
+  EXPECT_STREQ(material_row(-1, -1, -1, 0, 60), "Specify material");
+  // Cut to a row eight columns wide: five characters, the last three dots.
+  EXPECT_STREQ(material_row(-1, -1, -1, 0, 8), "Sp...");
+  EXPECT_STREQ(material_row(-1, -1, -1, 0, 6), "Spe") << "too short for dots";
+
+  screen.entry_kinds = {DECORATION_ENTRY_IMAGE, DECORATION_ENTRY_DYE, DECORATION_ENTRY_MIXED_COLORS,
+                        DECORATION_ENTRY_PLANT, 9};
+  EXPECT_EQ(decoration_entry_text(screen, 0, 60), "Specify image");
+  EXPECT_EQ(decoration_entry_text(screen, 1, 60), "Specify color");
+  EXPECT_EQ(decoration_entry_text(screen, 2, 60), "Specify color");
+  EXPECT_EQ(decoration_entry_text(screen, 3, 60), "Specify plant");
+  EXPECT_EQ(decoration_entry_text(screen, 4, 60), "") << "an unknown kind gets an empty row";
+}
+
+TEST_F(DecorationScreenView, LeavingGoesBackToTheRowsOrClosesAndClicksStayOnTheScreen)
+{
+  jobst statue;
+  in_workshop(statue, 79);
+  open_requirement(statue);
+  open_decoration_specification(screen, designer, &statue, nullptr, 2);
+  ASSERT_EQ(screen.entry_kinds.size(), 2u);
+  // Rows from 7 (the inner area's top is 4), three lines each.
+  screen.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(8, 4, 13), "Specify stone");
+  EXPECT_EQ(scoped_screen::row_text(11, 4, 13), "Specify image");
+
+  ui_key_set none;
+  click();
+  EXPECT_FALSE(screen.feed(none, 10, 8, 0, 159)) << "the material row";
+  EXPECT_EQ(screen.selected_kind, DECORATION_ENTRY_MATERIAL);
+  EXPECT_FALSE(enabler.mouse_left_click);
+  ui_key_set leave{interface_key::LEAVESCREEN};
+  screen.feed(leave, 10, 8, 0, 159);
+  EXPECT_EQ(screen.open, 1);
+  EXPECT_EQ(screen.selected_kind, -1) << "back to the rows";
+  EXPECT_TRUE(leave.empty());
+
+  // A click on the frame but on no row is the screen's; one outside closes it.
+  click();
+  EXPECT_TRUE(screen.feed(none, 60, 5, 0, 159));
+  EXPECT_EQ(screen.open, 1);
+  EXPECT_FALSE(enabler.mouse_left_click);
+  click();
+  EXPECT_TRUE(screen.feed(none, 1, 20, 0, 159));
+  EXPECT_EQ(screen.open, 0);
+
+  // The image row opens the designer on the job.
+  open_decoration_specification(screen, designer, &statue, nullptr, 2);
+  click();
+  EXPECT_FALSE(screen.feed(none, 10, 11, 0, 159));
+  EXPECT_EQ(designer.open, 1);
+  EXPECT_EQ(designer.request_job, &statue);
+  designer.open = 0;
+
+  // With one choice there are no rows to go back to: leaving closes.
+  jobst plain;
+  in_workshop(plain, 0);
+  open_requirement(plain);
+  open_decoration_specification(screen, designer, &plain, nullptr, 2);
+  ASSERT_EQ(screen.selected_kind, DECORATION_ENTRY_MATERIAL);
+  leave = {interface_key::LEAVESCREEN};
+  screen.feed(leave, 10, 8, 0, 159);
+  EXPECT_EQ(screen.open, 0);
+}
+
+TEST_F(DecorationScreenView, MoreRowsThanFitGetTheBarAndItsArrowsKeepTheLastPage)
+{
+  scoped_screen short_grid{160, 28};  // six rows of three lines from row 7
+  screen.open = 1;
+  screen.context = 2;
+  screen.entry_kinds.assign(10, DECORATION_ENTRY_TYPE);
+  screen.entry_params.assign(10, -1);
+  EXPECT_EQ(screen.visible_entries(0, 159), 6);
+  screen.entry_scroll = 4;
+  ui_key_set none;
+  // The bar stands in columns 130 and 131; the down arrow on row 7 + 18 - 1.
+  click();
+  screen.feed(none, 130, 24, 0, 159);
+  EXPECT_EQ(screen.entry_scroll, 4) << "already on the last page";
+  click();
+  screen.feed(none, 131, 7, 0, 159);
+  EXPECT_EQ(screen.entry_scroll, 3);
+  // A scroll field past the end still shows the last six rows.
+  screen.entry_scroll = 40;
+  screen.entry_kinds.back() = DECORATION_ENTRY_IMAGE;
+  screen.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(8 + 15, 4, 13), "Specify image");
+}
+
+TEST_F(DecorationScreenView, DecorationTypesFollowTheGroupAndAChoiceIsWrittenIntoTheJob)
+{
+  entity_rawst raw;
+  std::fill(std::begin(raw.item_improvement_modifier), std::end(raw.item_improvement_modifier), 0);
+  historical_entityst group;
+  group.entity_raw = &raw;
+  historical_entityst *saved_group = plotinfo.site_government;
+  plotinfo.site_government = &group;
+
+  jobst stud;
+  in_workshop(stud, 103);
+  stud.art_spec_kind = 2, stud.art_spec_id = 7;
+  // A group that favours none is offered all five, image first.
+  open_decoration_specification(screen, designer, &stud, nullptr, 2);
+  ASSERT_EQ(screen.selected_kind, DECORATION_ENTRY_TYPE) << "the lone choice is entered at once";
+  EXPECT_EQ(screen.improvement_kinds, (std::vector<int32_t>{0, 3, 1, 2, 4}));
+  screen.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(8, 4, 12), "Setting type");
+  EXPECT_EQ(scoped_screen::row_text(11, 4, 5), "Image");
+  EXPECT_EQ(scoped_screen::row_text(14, 4, 5), "Bands");
+
+  // "Covered" is written into the job, which loses its image, and closes.
+  ui_key_set none;
+  click();
+  EXPECT_FALSE(screen.feed(none, 10, 17, 0, 159));
+  EXPECT_EQ(stud.spec_id, 1);
+  EXPECT_EQ(stud.art_spec_kind, -1);
+  EXPECT_EQ(stud.art_spec_id, -1);
+  EXPECT_EQ(screen.open, 0);
+
+  // "Image" hands over to the designer and the list waits underneath.
+  raw.item_improvement_modifier[3] = raw.item_improvement_modifier[4] = 1;
+  open_decoration_specification(screen, designer, &stud, nullptr, 2);
+  EXPECT_EQ(screen.improvement_kinds, (std::vector<int32_t>{3, 4}));
+  raw.item_improvement_modifier[0] = 1;
+  screen.enter_choice(designer);
+  ASSERT_EQ(screen.improvement_kinds.front(), 0);
+  click();
+  EXPECT_TRUE(screen.feed(none, 10, 11, 0, 159));
+  EXPECT_EQ(designer.open, 1);
+  EXPECT_EQ(designer.context, IMAGE_DESIGNER_DECORATION_LIST);
+  EXPECT_EQ(screen.open, 1);
+  EXPECT_EQ(stud.spec_id, 0);
+  plotinfo.site_government = saved_group;
+}
+
+TEST_F(DecorationScreenView, ArmourIsSizedFromAFilteredListOfRaces)
+{
+  one_caste_creature own, stranger;
+  own.creature().name[1] = "stoutlings";
+  stranger.creature().name[1] = "goblins";
+  plotinfo.race_id = int16_t(own.race);
+  work_orderst order;
+  order.job_type = 100;
+  order.requirements_cache = new work_order_requirementsst();
+  auto *stale = new job_item_requirementst();
+  stale->quantity = 99;
+  order.requirements_cache->list.push_back(stale);
+  screen.open = 1;
+  screen.context = 4;
+  screen.work_order = &order;
+  screen.race_choices = {own.race, stranger.race};
+  screen.selected_kind = DECORATION_ENTRY_SIZE;
+  screen.enter_choice(designer);
+  EXPECT_EQ(screen.shown_race_choices, screen.race_choices);
+
+  // An order with no size yet names the player's race; the filter box is idle.
+  screen.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(8, 4, 14), "For stoutlings");
+  EXPECT_EQ(scoped_screen::row_text(11, 6, 3), "...");
+  EXPECT_EQ(scoped_screen::row_text(14, 4, 10), "stoutlings");
+
+  screen.race_filter = "GOB";
+  screen.filter_races();
+  EXPECT_EQ(screen.shown_race_choices, std::vector<int32_t>{stranger.race});
+  screen.race_filter = "in";
+  screen.filter_races();
+  EXPECT_EQ(screen.shown_race_choices, (std::vector<int32_t>{own.race, stranger.race})) << "in the built order";
+
+  // The second row: the order is sized for goblins and its requirements remade.
+  ui_key_set none;
+  click();
+  EXPECT_FALSE(screen.feed(none, 10, 17, 0, 159));
+  EXPECT_EQ(order.specifier, stranger.race);
+  for (const job_item_requirementst *r : order.requirements_cache->list) EXPECT_NE(r->quantity, 99) << "remade";
+  EXPECT_EQ(screen.open, 0);
+}

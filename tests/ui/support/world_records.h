@@ -27,7 +27,6 @@ class world_records {
         saved_point_(point),
         saved_paused_(paused),
         saved_sheet_(game.main_interface.view_sheet),
-        saved_details_(game.main_interface.job_details),
         saved_help_index_(game.main_interface.hover_help_index),
         saved_help_hotkey_(game.main_interface.hover_help_hotkey) {
     world.units_all.clear();
@@ -48,7 +47,6 @@ class world_records {
     point = saved_point_;
     paused = saved_paused_;
     game.main_interface.view_sheet = saved_sheet_;
-    game.main_interface.job_details = saved_details_;
     // Opening a task's details opens the decoration screen (and perhaps the
     // image designer) on records this fixture owns.
     game.main_interface.decoration_spec = decoration_specificationst{};
@@ -114,7 +112,6 @@ class world_records {
   map_cursorst saved_cursor_, saved_point_;
   uint8_t saved_paused_;
   view_sheetst saved_sheet_;
-  job_details_interfacest saved_details_;
   int32_t saved_help_index_, saved_help_hotkey_;
   std::vector<std::unique_ptr<unitst>> units_;
   std::vector<std::unique_ptr<item_skin_tannedst>> items_;
