@@ -33,6 +33,7 @@
 #include "world/calendar.h"
 #include "world/standing.h"
 #include "world/loaded_area.h"
+#include "world/map_derived_state.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
 #include "worldgen/region_details/region_details.h"
@@ -230,6 +231,7 @@ bool unretire_keepstead(viewscreen_setupstoutlinggamest &screen)
 
   take_over_units();
   centre_view_on_map();
+  refresh_map_liquids(world);
   world.walk_groups_dirty = true;
   world.unit_pair_cache.reset();
   start_keepstead_game(screen, false);
