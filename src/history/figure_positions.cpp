@@ -296,14 +296,14 @@ bool react_to_office(history_figurest &figure, historical_entityst &entity, cons
                      bool history_simulation)
 {
   const bool spymaster = position.responsibilities[POSITION_RESPONSIBILITY_ESPIONAGE] != 0;
-  bool schemes = false;
+  // An outcast band's chief schemes whatever its temperament.
+  bool schemes = true;
   if (entity.type == ENTITY_TYPE_OUTCAST) {
     update_figure_plots(figure, 1, history_simulation);
   } else {
     const personalityst &personality = figure.ensure_personality();
     const int32_t cunning = personality.get_value_strength(VALUE_CUNNING);
     const int32_t power = personality.get_value_strength(VALUE_POWER);
-    schemes = true;
     if ((cunning >= -10 && power > 10) || cunning > 25) {
       update_figure_plots(figure, 1, history_simulation);
       update_figure_plots(figure, 1, history_simulation);

@@ -40,8 +40,8 @@ bool can_hold_position(const history_figurest &figure, const entity_positionst *
 void assign_position(history_figurest &figure, int32_t assignment_id, int32_t entity_id, int16_t strength,
                      bool with_event = true, int32_t appointer_hfid = -1, int32_t promise_to_hfid = -1);
 
-// The new holder's reaction to taking the office: an outcast's plots are
-// refreshed; a cunning or power-hungry figure refreshes them twice and
+// The new holder's reaction to taking the office: an outcast chief's plots
+// are refreshed and it schemes from now on; a cunning or power-hungry figure refreshes them twice and
 // schemes from now on (the records the season's politics step walks, with
 // the record's intrigue bit), as does a spymaster once; a spymaster also
 // takes up counterintelligence for the entity. Nothing happens when an

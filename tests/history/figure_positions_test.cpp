@@ -238,13 +238,14 @@ TEST_F(FigurePositions, ANewHolderSchemesByTemperamentAndASpymasterWatchesItsEnt
   EXPECT_EQ(world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE].size(), 1u);
   world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE].clear();
 
-  // An outcast's holder refreshes its plots but is not listed as scheming.
+  // An outcast band's chief schemes, however mild.
   historical_entityst outcasts;
   outcasts.id = 97;
   outcasts.type = 7;
   entity_positionst &chief = add_position(outcasts, 1, 20);
   on_position_taken(&outcasts, &chief, &record);
-  EXPECT_TRUE(world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE].empty());
+  EXPECT_EQ(world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE], std::vector<nemesis_recordst *>{&record});
+  world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE].clear();
 
   // While history is made a schemer joins the history's figures in intrigue,
   // and nothing is listed in play.
@@ -253,7 +254,8 @@ TEST_F(FigurePositions, ANewHolderSchemesByTemperamentAndASpymasterWatchesItsEnt
   on_position_taken(world.history, &group_, &office, &figure_);
   EXPECT_TRUE(world.history.intrigue_figures.empty()) << "a plain holder";
   on_position_taken(world.history, &outcasts, &chief, &figure_);
-  EXPECT_TRUE(world.history.intrigue_figures.empty()) << "an outcast";
+  EXPECT_EQ(world.history.intrigue_figures, std::vector<int32_t>{7}) << "an outcast chief";
+  world.history.intrigue_figures.clear();
   cunning->strength = 26;
   on_position_taken(world.history, &group_, &office, &figure_);
   on_position_taken(world.history, &group_, &office, nullptr);
