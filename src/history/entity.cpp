@@ -13,6 +13,13 @@
 
 historical_entityst::historical_entityst() = default;
 
+bool entity_notable_appointmentsst::add(int32_t event_id)
+{
+    if (count >= CAPACITY) return false;
+    event_ids[count++] = event_id;
+    return true;
+}
+
 historical_entityst::~historical_entityst()
 {
     clear_diplomacy_states();

@@ -227,6 +227,9 @@ inline constexpr int32_t ENTITY_SITE_MEMORY_VERSION = 3528;
 inline constexpr int32_t ENTITY_SYMBOL_CHARS_VERSION = 3556;
 // Entities of files before this version keep no reactions of their own.
 inline constexpr int32_t ENTITY_REACTIONS_VERSION = 3558;
+// Entities of files before this version keep no activity counts and no
+// notable appointments.
+inline constexpr int32_t ENTITY_APPOINTMENTS_VERSION = 3559;
 inline constexpr int32_t ENTITY_ETHIC_COUNT = 22;
 inline constexpr int32_t ENTITY_VALUE_COUNT = 64;
 inline constexpr int32_t ENTITY_SKILL_FLAG_COUNT = 149;
@@ -260,6 +263,29 @@ enum entity_candidate_list : int32_t {
     ENTITY_CANDIDATES_OVER,
     ENTITY_CANDIDATES_COVER,
     ENTITY_CANDIDATE_LISTS
+};
+
+// The three counts of what an entity has been busy with lately: its battles
+// (five a battle, one less each history step), its recovery from them (the
+// same fall) and this year's deeds (cleared each year). An entity past ten
+// in any of them is one whose high appointments history remembers.
+enum entity_activity_count : int32_t {
+    ENTITY_ACTIVITY_BATTLES = 0,
+    ENTITY_ACTIVITY_RECOVERY,
+    ENTITY_ACTIVITY_YEARLY,
+    ENTITY_ACTIVITY_COUNTS
+};
+inline constexpr int32_t ENTITY_NOTABLE_ACTIVITY = 10;
+
+// The appointment events to an entity's highest office made while it was
+// busy, oldest first; the first ten are kept.
+struct entity_notable_appointmentsst {
+    static constexpr int32_t CAPACITY = 10;
+    int32_t event_ids[CAPACITY] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t count = 0;
+
+    // False (and nothing kept) once ten are held.
+    bool add(int32_t event_id);
 };
 
 // The entity kind of a religion, whose worshipped figures count above all.
@@ -412,6 +438,10 @@ struct historical_entityst {
     std::vector<entity_site_memoryst *> site_memories;
     // What the entity knows of the world, dated; owned.
     std::vector<dated_referencest *> knowledge;
+    // What it has been busy with (entity_activity_count), and the
+    // appointments made while it was (absent until the first).
+    int32_t activity_counts[ENTITY_ACTIVITY_COUNTS] = {};
+    std::unique_ptr<entity_notable_appointmentsst> notable_appointments;
 
     // The art images the culture uses, three parallel lists: the kind (0 may
     // be drawn), the image chunk id and the index within the chunk.

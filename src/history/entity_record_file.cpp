@@ -1,6 +1,8 @@
 // The save record of a historical entity and of its offices. The record has
 // no length and no tag: the writer and the reader walk the same sequence, the
 // culture lists through one visitor so that the two cannot drift apart.
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/compressed_file.h"
@@ -409,6 +411,11 @@ void historical_entityst::write_file(compressed_filest &file, bool world_export)
     }
     write_byte_list(file, symbol_chars);
     file.write_int_vector(reaction_indices);
+    write_ints(file, activity_counts, ENTITY_ACTIVITY_COUNTS);
+    if (file.write_presence(notable_appointments.get())) {
+        file.write_int32(notable_appointments->count);
+        for (int32_t i = 0; i < notable_appointments->count; ++i) file.write_int32(notable_appointments->event_ids[i]);
+    }
 }
 
 bool historical_entityst::read_file(compressed_filest &file, bool world_export, int32_t file_version)
@@ -588,5 +595,18 @@ bool historical_entityst::read_file(compressed_filest &file, bool world_export, 
     if (file_version >= ENTITY_SYMBOL_CHARS_VERSION && !read_byte_list(file, symbol_chars)) return false;
     reaction_indices.clear();
     if (file_version >= ENTITY_REACTIONS_VERSION) file.read_int_vector(reaction_indices);
+    std::fill(std::begin(activity_counts), std::end(activity_counts), 0);
+    notable_appointments.reset();
+    if (file_version >= ENTITY_APPOINTMENTS_VERSION) {
+        read_ints(file, activity_counts, ENTITY_ACTIVITY_COUNTS);
+        if (file.read_presence()) {
+            auto appointments = std::make_unique<entity_notable_appointmentsst>();
+            file.read_int32(appointments->count);
+            if (appointments->count < 0 || appointments->count > entity_notable_appointmentsst::CAPACITY)
+                return file.fail_damaged("an entity's notable appointments beyond their ten");
+            for (int32_t i = 0; i < appointments->count; ++i) file.read_int32(appointments->event_ids[i]);
+            notable_appointments = std::move(appointments);
+        }
+    }
     return !file.failed();
 }

@@ -1,6 +1,7 @@
 #include "history/figure_positions.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "core/game_mode.h"
@@ -24,6 +25,7 @@
 #include "history/histfig_links.h"
 #include "history/intrigue_plot.h"
 #include "history/nemesis.h"
+#include "history/world_history.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_making.h"
@@ -41,12 +43,13 @@ namespace {
 // Value indices of the personality (defs/personality_vocab.cpp).
 constexpr int32_t VALUE_POWER = 4, VALUE_CUNNING = 6;
 constexpr int16_t ENTITY_TYPE_OUTCAST = 7;
-// The nemesis record's bit for a figure that schemes.
-constexpr int32_t NEMESIS_FLAG_PLOTTING = 13;
 // Entity bits: an adventurer's entity, and offices changed since the
 // entity's lists were last refreshed.
 constexpr uint32_t ENTITY_FLAG_ADVENTURER = 1u << 3, ENTITY_FLAG_VACANCIES_PENDING = 1u << 6,
                    ENTITY_FLAG_POSITIONS_CHANGED = 1u << 11;
+
+// Tells the history's position passes that some entity has work for them.
+void mark_world_summary(int32_t bit) { world.world_values.world_flags.set_flag_growing(bit); }
 
 bool position_flag(const entity_positionst &position, int32_t flag) { return position.flags.is_set(flag); }
 
@@ -249,6 +252,7 @@ void assign_position(history_figurest &figure, int32_t assignment_id, int32_t en
     seat->value2 = figure.global_id;
     for (auto &vacancies : entity->positions.assignment_links) erase_seat(vacancies, seat);
     entity->flags |= ENTITY_FLAG_POSITIONS_CHANGED;
+    mark_world_summary(WORLD_SUMMARY_POSITIONS_CHANGED);
     if (squadst *squad = seat->values[0] == -1 ? nullptr : find_in_id_vector(world.squads, seat->values[0])) {
       if (!squad->positions.empty() && squad->positions[0]) squad->positions[0]->occupant = figure.global_id;
       if (unit) {
@@ -273,42 +277,72 @@ void assign_position(history_figurest &figure, int32_t assignment_id, int32_t en
   event->link_type = HISTFIG_ENTITY_LINK_POSITION;
   event->appointer_hfid = appointer_hfid;
   event->promise_to_hfid = promise_to_hfid;
-  if (seat) event->position_id = seat->position_id;
+  if (!seat) return;
+  event->position_id = seat->position_id;
+  // A busy entity's highest appointments are the ones history tells of.
+  const bool busy = std::any_of(std::begin(entity->activity_counts), std::end(entity->activity_counts),
+                                [](int32_t count) { return count > ENTITY_NOTABLE_ACTIVITY; });
+  if (!busy || !position || position->precedence != 1) return;
+  if (!entity->notable_appointments) entity->notable_appointments = std::make_unique<entity_notable_appointmentsst>();
+  entity->notable_appointments->add(event->id);
 }
 
-void on_position_taken(historical_entityst *entity, const entity_positionst *position, nemesis_recordst *record)
+namespace {
+
+// The new holder's reaction shared by play and world generation: its plots
+// refreshed by its temperament, and a spymaster's counterintelligence for
+// the entity. True when it schemes from now on.
+bool react_to_office(history_figurest &figure, historical_entityst &entity, const entity_positionst &position,
+                     bool history_simulation)
 {
-  if (!entity || !position || !record || !record->figure) return;
-  history_figurest &figure = *record->figure;
-  const bool spymaster = position->responsibilities[POSITION_RESPONSIBILITY_ESPIONAGE] != 0;
-  if (entity->type == ENTITY_TYPE_OUTCAST) {
-    update_figure_plots(figure, 1, false);
+  const bool spymaster = position.responsibilities[POSITION_RESPONSIBILITY_ESPIONAGE] != 0;
+  // An outcast band's chief schemes whatever its temperament.
+  bool schemes = true;
+  if (entity.type == ENTITY_TYPE_OUTCAST) {
+    update_figure_plots(figure, 1, history_simulation);
   } else {
     const personalityst &personality = figure.ensure_personality();
     const int32_t cunning = personality.get_value_strength(VALUE_CUNNING);
     const int32_t power = personality.get_value_strength(VALUE_POWER);
-    bool schemes = true;
     if ((cunning >= -10 && power > 10) || cunning > 25) {
-      update_figure_plots(figure, 1, false);
-      update_figure_plots(figure, 1, false);
+      update_figure_plots(figure, 1, history_simulation);
+      update_figure_plots(figure, 1, history_simulation);
     } else if (spymaster) {
-      update_figure_plots(figure, 0, false);
+      update_figure_plots(figure, 0, history_simulation);
     } else {
       schemes = false;
     }
-    if (schemes) {
-      id_vector_insert(record, world.nemesis.plotting);
-      record->flags.set_flag(NEMESIS_FLAG_PLOTTING);
-    }
   }
-  if (!spymaster) return;
-  // The plot information is made when missing, without refreshing it again.
-  history_figure_relationship_profilest &profile = ensure_relationship_profile(figure);
-  if (!profile.intrigue) profile.intrigue = std::make_unique<intrigue_recordst>();
-  intrigue_recordst &plots = *profile.intrigue;
-  for (const auto &plot : plots.plots)
-    if (plot && plot->type == INTRIGUE_PLOT_COUNTERINTELLIGENCE && plot->target_id == entity->id) return;
-  add_figure_plot(plots, INTRIGUE_PLOT_COUNTERINTELLIGENCE).target_id = entity->id;
+  if (spymaster) {
+    // The plot information is made when missing, without refreshing it again.
+    history_figure_relationship_profilest &profile = ensure_relationship_profile(figure);
+    if (!profile.intrigue) profile.intrigue = std::make_unique<intrigue_recordst>();
+    intrigue_recordst &plots = *profile.intrigue;
+    const bool watching = std::any_of(plots.plots.begin(), plots.plots.end(), [&entity](const auto &plot) {
+      return plot && plot->type == INTRIGUE_PLOT_COUNTERINTELLIGENCE && plot->target_id == entity.id;
+    });
+    if (!watching) add_figure_plot(plots, INTRIGUE_PLOT_COUNTERINTELLIGENCE).target_id = entity.id;
+  }
+  return schemes;
+}
+
+} // namespace
+
+void on_position_taken(historical_entityst *entity, const entity_positionst *position, nemesis_recordst *record)
+{
+  if (!entity || !position || !record || !record->figure) return;
+  if (!react_to_office(*record->figure, *entity, *position, false)) return;
+  // The politics step of the season walks the scheming records.
+  id_vector_insert(record, world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE]);
+  if (record->flags.byte_count > 1) record->flags.set_flag(NEMESIS_FLAG_INTRIGUE);
+}
+
+void on_position_taken(world_historyst &history, historical_entityst *entity, const entity_positionst *position,
+                       history_figurest *figure)
+{
+  if (!entity || !position || !figure) return;
+  if (react_to_office(*figure, *entity, *position, true))
+    add_unique_to_binary_vector(figure->global_id, history.intrigue_figures);
 }
 
 void end_position_link(history_figurest &figure, size_t index, bool with_event, bool leave_squad)
@@ -326,10 +360,12 @@ void end_position_link(history_figurest &figure, size_t index, bool with_event, 
       if (seat->flags.is_set(0)) {
         insert_seat(entity->positions.assignment_links[0], seat);
         entity->flags |= ENTITY_FLAG_VACANCIES_PENDING;
+        mark_world_summary(WORLD_SUMMARY_VACANCIES_PENDING);
       }
     }
     seat->histfig = -1;
     entity->flags |= ENTITY_FLAG_POSITIONS_CHANGED;
+    mark_world_summary(WORLD_SUMMARY_POSITIONS_CHANGED);
     if (leave_squad && seat->values[0] != -1) {
       if (squad_positionst *first = find_squad_position(seat->values[0], 0)) first->occupant = -1;
       if (unitst *unit = find_unit_by_id(world.units_all, figure.unit_id)) remove_from_squad(*unit);

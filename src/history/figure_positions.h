@@ -5,6 +5,7 @@
 // per-responsibility lists, the vacancy list) is kept in step with the
 // figure's position links.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,12 @@ struct entity_positionst;
 struct historical_entityst;
 struct history_figurest;
 struct nemesis_recordst;
+struct world_historyst;
+
+// The world's summary bits the history's position passes look for: some
+// entity has a seat open again, some entity's offices changed hands.
+inline constexpr int32_t WORLD_SUMMARY_VACANCIES_PENDING = 2;
+inline constexpr int32_t WORLD_SUMMARY_POSITIONS_CHANGED = 6;
 
 // Whether the figure may hold the position of the entity: alive, grown, a
 // member (of the civilisation for an heir's seat) unless waived, of the
@@ -33,12 +40,18 @@ bool can_hold_position(const history_figurest &figure, const entity_positionst *
 void assign_position(history_figurest &figure, int32_t assignment_id, int32_t entity_id, int16_t strength,
                      bool with_event = true, int32_t appointer_hfid = -1, int32_t promise_to_hfid = -1);
 
-// The new holder's reaction to taking the office: an outcast's plots are
-// refreshed; a cunning or power-hungry figure refreshes them twice and
-// schemes from now on (the world's plotting records), as does a spymaster
-// once; a spymaster also takes up counterintelligence for the entity.
-// Nothing happens when an argument or the record's figure is missing.
+// The new holder's reaction to taking the office: an outcast chief's plots
+// are refreshed and it schemes from now on; a cunning or power-hungry figure refreshes them twice and
+// schemes from now on (the records the season's politics step walks, with
+// the record's intrigue bit), as does a spymaster once; a spymaster also
+// takes up counterintelligence for the entity. Nothing happens when an
+// argument or the record's figure is missing.
 void on_position_taken(historical_entityst *entity, const entity_positionst *position, nemesis_recordst *record);
+// The same reaction while history is made: the plots are refreshed as the
+// history simulation does, and a schemer joins the history's figures in
+// intrigue instead.
+void on_position_taken(world_historyst &history, historical_entityst *entity, const entity_positionst *position,
+                       history_figurest *figure);
 
 // Ends the office of the position link at the index: the seat is vacant
 // (listed as open again when its first flag is set), the squad's first

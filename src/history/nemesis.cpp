@@ -80,7 +80,6 @@ void nemesis_recordst::release()
     remove_record_from(world.nemesis.all, this);
     for (std::vector<nemesis_recordst *> &list : world.nemesis.role_lists) remove_record_from(list, this);
     remove_record_from(world.nemesis.in_office, this);
-    remove_record_from(world.nemesis.plotting, this);
 }
 
 bool nemesis_recordst::is_alive(bool consider_old_age) const

@@ -25,6 +25,7 @@
 #include "defs/world_raws.h"
 #include "defs/histfig_vocab.h"
 #include "history/nemesis.h"
+#include "world/calendar.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/tiletype.h"
@@ -292,4 +293,12 @@ void count_discovered_features(plotinfost &)
     if (magma) ++counts[3];
     if (layer) ++counts[4];
   }
+}
+
+void refresh_entity_report(historical_entityst &entity, const plotinfost &p)
+{
+  if (!entity.statistics) entity.statistics = new entity_activity_statisticsst();
+  *entity.statistics = p.activity_statistics;
+  entity.statistics_season = int16_t(season);
+  entity.statistics_year = ::year;
 }

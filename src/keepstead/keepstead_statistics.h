@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+struct historical_entityst;
 struct map_blockst;
 struct plotinfost;
 struct unitst;
@@ -69,3 +70,8 @@ bool is_worker(const unitst &unit);
 // shield and armour skills, times five, then a hundredth of its strength,
 // agility, toughness, endurance and willpower.
 int32_t get_fighting_value(const unitst &unit);
+
+// The keepstead as the entity knows it: the entity's copy of the play
+// state's statistics (made when it has none) taken again from the counts
+// just made, dated the current season and year.
+void refresh_entity_report(historical_entityst &entity, const plotinfost &p);

@@ -222,6 +222,7 @@ void make_high_priest(historical_entityst &religion, const abstract_buildingst &
         if (holder) {
             end_position_link(*holder, religion.id, *priest_seat);
             give_position(*holder, religion, *seat);
+            on_position_taken(world.history, &religion, high, holder);
         }
     }
     if (entity_site_linkst *link = get_site_link(religion, plotinfo.site_id, true)) {

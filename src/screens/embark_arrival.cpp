@@ -374,6 +374,10 @@ void viewscreen_setupstoutlinggamest::set_up_arrival()
   count_goods(plotinfo);
   count_population(plotinfo);
   count_discovered_features(plotinfo);
+  // The civilisation and the group learn of the keepstead from those figures.
+  if (historical_entityst *civ = get_from_global_id_vector(plotinfo.civ_id, world.entities))
+    refresh_entity_report(*civ, plotinfo);
+  if (plotinfo.site_government) refresh_entity_report(*plotinfo.site_government, plotinfo);
   // Every screen that keeps its own lists builds them afresh.
   plotinfo.update_requests |= UPDATE_EVERY_LIST;
   clear_layer_stone_marks();

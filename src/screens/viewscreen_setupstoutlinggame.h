@@ -242,6 +242,11 @@ void survey_embark_area(const embark_locationst &location);
 // turned to a new keepstead, when the site or its owners' civilisation is
 // gone.
 bool unretire_keepstead(viewscreen_setupstoutlinggamest &screen);
+// Its people answer to the player again (the group's members and the
+// civilisation's settlers of the site); what members of the civilisation
+// carry stays theirs, kept in the keepstead's claim lists when their people
+// may not use it; its visitors stay half a year more as guests.
+void take_over_units();
 
 // The start (keepstead_start.cpp).
 void start_keepstead_game(viewscreen_setupstoutlinggamest &screen, bool tutorial);

@@ -15,3 +15,14 @@ void refresh_derived_map_state(worldst &world)
     block->mark_temperatures_pending();
   }
 }
+
+void refresh_map_liquids(worldst &world)
+{
+  for (map_blockst *block : world.map_blocks) {
+    if (!block) continue;
+    bool wet = false;
+    for (const auto &column : block->designation)
+      for (uint32_t d : column) wet = wet || (d & DESIG_LIQUID_DEPTH) != 0;
+    if (wet) block->flags |= BLOCK_LIQUID_PENDING;
+  }
+}

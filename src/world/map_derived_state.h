@@ -7,3 +7,8 @@
 struct worldst;
 
 void refresh_derived_map_state(worldst &world);
+
+// A map taken over as it stood (an unretired keepstead): every block that
+// holds liquid is looked over by the next liquid pass, so standing water
+// and magma find their level again.
+void refresh_map_liquids(worldst &world);

@@ -89,9 +89,11 @@ void rebuild_nemesis_lists(world_nemesis_groupst &group)
     }
     for (int list = 0; list <= INDEX_LAST_EMPTIED; ++list) group.role_lists[list].clear();
     for (int list = INDEX_POETS; list < NEMESIS_ROLE_LIST_COUNT; ++list) group.role_lists[list].clear();
+    group.in_office.clear();
     for (nemesis_recordst *record : group.all) {
         const history_figurest *figure = record ? record->figure : nullptr;
         if (!figure || figure->died_year != -1) continue;
+        if (has_live_entity_link(*figure, HISTFIG_ENTITY_LINK_POSITION)) group.in_office.push_back(record);
         file_by_trade(group.role_lists, record, figure_trade(*figure));
         if (record->flags.is_set(RECORD_FLAG_MARKED)) group.role_lists[INDEX_MARKED].push_back(record);
         const bool affiliated = has_live_entity_link(*figure, HISTFIG_ENTITY_LINK_MEMBER) ||

@@ -175,10 +175,10 @@ struct world_nemesis_groupst {
   // The unit chunk filled by units without a civilisation.
   int32_t unit_chunk_id = -1;
   int16_t unit_chunk_counter = 0;
-  // Records whose figures hold an office, and those whose figures scheme;
-  // both sorted by id (history/figure_positions.h fills them).
+  // Records whose figures hold an office, sorted by id
+  // (history/figure_positions.h fills it; region activation refills it after
+  // a load).
   std::vector<nemesis_recordst *> in_office;
-  std::vector<nemesis_recordst *> plotting;
 };
 
 // World squares the history code collects and draws from; an addition past

@@ -266,7 +266,6 @@ void clear_nemesis_group(worldst &world)
         release_or_delete<nemesis_recordst, nemesis_recordst>(nemesis_pool(), record, nemesis_pool_release_slot);
     world.nemesis.all.clear();
     world.nemesis.in_office.clear();
-    world.nemesis.plotting.clear();
     nemesis_pool_clear();
     world.nemesis.clearing = 0;
     world.nemesis.unit_chunk_id = -1;

@@ -84,6 +84,10 @@ void fill(historical_entityst &e)
     e.art_image_subids = {1};
     e.symbol_chars = {'Z'};
     e.reaction_indices = {4, 9};
+    e.activity_counts[ENTITY_ACTIVITY_YEARLY] = 11;
+    e.notable_appointments = std::make_unique<entity_notable_appointmentsst>();
+    e.notable_appointments->add(31);
+    e.notable_appointments->add(44);
     e.map_symbol_glyphs = {'A'};
     e.map_symbol_colours[2] = {1};
     e.uniforms.push_back(std::make_unique<uniform_templatest>());
@@ -196,6 +200,17 @@ TEST_F(entity_record, OlderFilesLackTheExtraIdAndTheSiteMemories)
     historical_entityst entity;
     fill(entity);
     std::vector<uint8_t> bytes = entity_bytes(entity, false);
+    const std::vector<uint8_t> current = bytes;
+    // The activity counts and the notable appointments end the record from
+    // 3559: cut off, the rest is a 3558 record.
+    const std::vector<uint8_t> appointments = record_bytes([](compressed_filest &f) {
+        for (int32_t v : {0, 0, 11}) f.write_int32(v);
+        int32_t present = 1;
+        f.write_presence(&present);
+        for (int32_t v : {2, 31, 44}) f.write_int32(v);
+    });
+    ASSERT_TRUE(std::equal(appointments.begin(), appointments.end(), bytes.end() - std::ptrdiff_t(appointments.size())));
+    bytes.resize(bytes.size() - appointments.size());
     // The entity's own reactions end the record from 3558: cut off, the rest
     // is a 3557 record.
     const std::vector<uint8_t> full = bytes;
@@ -245,9 +260,20 @@ TEST_F(entity_record, OlderFilesLackTheExtraIdAndTheSiteMemories)
     EXPECT_EQ(back4.symbol_chars, std::vector<uint8_t>{'Z'});
     EXPECT_TRUE(back4.reaction_indices.empty());
     historical_entityst back5;
+    back5.activity_counts[ENTITY_ACTIVITY_BATTLES] = 7;
+    back5.notable_appointments = std::make_unique<entity_notable_appointmentsst>();
     ASSERT_TRUE(read_entity(full, back5, false, 3558, &all));
     EXPECT_TRUE(all);
     EXPECT_EQ(back5.reaction_indices, (std::vector<int32_t>{4, 9}));
+    EXPECT_EQ(back5.activity_counts[ENTITY_ACTIVITY_BATTLES], 0);
+    EXPECT_EQ(back5.notable_appointments, nullptr);
+    historical_entityst back6;
+    ASSERT_TRUE(read_entity(current, back6, false, 3559, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(back6.activity_counts[ENTITY_ACTIVITY_YEARLY], 11);
+    ASSERT_NE(back6.notable_appointments, nullptr);
+    EXPECT_EQ(back6.notable_appointments->count, 2);
+    EXPECT_EQ(back6.notable_appointments->event_ids[1], 44);
 }
 
 TEST_F(entity_record, TheReaderMakesLinksAndRepairsWhatItMust)
@@ -318,6 +344,15 @@ TEST_F(entity_record, ANegativeCountFailsTheReadAsDamaged)
         return ok;
     }));
     EXPECT_TRUE(failed);
+
+    // More notable appointments than the record holds is damage too.
+    historical_entityst busy;
+    busy.notable_appointments = std::make_unique<entity_notable_appointmentsst>();
+    std::vector<uint8_t> busy_bytes = entity_bytes(busy, false);
+    busy_bytes.resize(busy_bytes.size() - 4);
+    for (uint8_t b : {11, 0, 0, 0}) busy_bytes.push_back(b);
+    historical_entityst back2;
+    EXPECT_FALSE(read_entity(busy_bytes, back2, false, CURRENT_SAVE_VERSION, nullptr));
 }
 
 TEST(EntityPosition, FilesBefore2057HoldOneResponsibilityFewer)

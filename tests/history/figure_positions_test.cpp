@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "core/game_mode.h"
@@ -24,6 +25,7 @@
 #include "history/history_event_hf_entity_links.h"
 #include "history/intrigue_plot.h"
 #include "history/nemesis.h"
+#include "history/world_history.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_making.h"
@@ -216,12 +218,12 @@ TEST_F(FigurePositions, ANewHolderSchemesByTemperamentAndASpymasterWatchesItsEnt
   on_position_taken(&group_, &office, nullptr);
   on_position_taken(&group_, &office, &record);
   EXPECT_EQ(plots(), nullptr) << "a plain holder does not scheme";
-  EXPECT_TRUE(world.nemesis.plotting.empty());
+  EXPECT_TRUE(world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE].empty());
 
   cunning->strength = 26;
   on_position_taken(&group_, &office, &record);
   ASSERT_NE(plots(), nullptr);
-  EXPECT_EQ(world.nemesis.plotting, std::vector<nemesis_recordst *>{&record});
+  EXPECT_EQ(world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE], std::vector<nemesis_recordst *>{&record});
   EXPECT_TRUE(record.flags.is_set(13));
   EXPECT_TRUE(plots()->plots.empty());
 
@@ -233,16 +235,33 @@ TEST_F(FigurePositions, ANewHolderSchemesByTemperamentAndASpymasterWatchesItsEnt
   ASSERT_EQ(plots()->plots.size(), 1u);
   EXPECT_EQ(plots()->plots[0]->type, INTRIGUE_PLOT_COUNTERINTELLIGENCE);
   EXPECT_EQ(plots()->plots[0]->target_id, GROUP);
-  EXPECT_EQ(world.nemesis.plotting.size(), 1u);
-  world.nemesis.plotting.clear();
+  EXPECT_EQ(world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE].size(), 1u);
+  world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE].clear();
 
-  // An outcast's holder refreshes its plots but is not listed as scheming.
+  // An outcast band's chief schemes, however mild.
   historical_entityst outcasts;
   outcasts.id = 97;
   outcasts.type = 7;
   entity_positionst &chief = add_position(outcasts, 1, 20);
   on_position_taken(&outcasts, &chief, &record);
-  EXPECT_TRUE(world.nemesis.plotting.empty());
+  EXPECT_EQ(world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE], std::vector<nemesis_recordst *>{&record});
+  world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE].clear();
+
+  // While history is made a schemer joins the history's figures in intrigue,
+  // and nothing is listed in play.
+  world.history.intrigue_figures.clear();
+  office.responsibilities[POSITION_RESPONSIBILITY_ESPIONAGE] = 0;
+  on_position_taken(world.history, &group_, &office, &figure_);
+  EXPECT_TRUE(world.history.intrigue_figures.empty()) << "a plain holder";
+  on_position_taken(world.history, &outcasts, &chief, &figure_);
+  EXPECT_EQ(world.history.intrigue_figures, std::vector<int32_t>{7}) << "an outcast chief";
+  world.history.intrigue_figures.clear();
+  cunning->strength = 26;
+  on_position_taken(world.history, &group_, &office, &figure_);
+  on_position_taken(world.history, &group_, &office, nullptr);
+  EXPECT_EQ(world.history.intrigue_figures, std::vector<int32_t>{7});
+  EXPECT_TRUE(world.nemesis.role_lists[NEMESIS_ROLE_INTRIGUE_ACTIVE].empty());
+  world.history.intrigue_figures.clear();
 }
 
 TEST_F(FigurePositions, ASeatTakenAndGivenUpKeepsTheEntityInStep)
@@ -251,8 +270,12 @@ TEST_F(FigurePositions, ASeatTakenAndGivenUpKeepsTheEntityInStep)
   office.responsibilities[POSITION_RESPONSIBILITY_TRADE] = 1;
   entity_position_assignmentst &seat = add_seat(group_, 5, 0);
   seat.flags.set_flag(0);  // listed as open again when its holder leaves
+  flagarrayst &summary = world.world_values.world_flags;
+  summary.resize(128);
   assign_position(figure_, 5, GROUP, 50);
   EXPECT_EQ(seat.histfig, 7);
+  EXPECT_TRUE(summary.is_set(WORLD_SUMMARY_POSITIONS_CHANGED));
+  EXPECT_FALSE(summary.is_set(WORLD_SUMMARY_VACANCIES_PENDING));
   ASSERT_EQ(group_.assignments_by_responsibility[POSITION_RESPONSIBILITY_TRADE].size(), 1u);
   // Taken again with more strength: the same link, only stronger.
   assign_position(figure_, 5, GROUP, 100);
@@ -266,6 +289,7 @@ TEST_F(FigurePositions, ASeatTakenAndGivenUpKeepsTheEntityInStep)
   EXPECT_EQ(seat.value2, 7) << "the last holder stays";
   EXPECT_TRUE(group_.assignments_by_responsibility[POSITION_RESPONSIBILITY_TRADE].empty());
   EXPECT_EQ(group_.positions.assignment_links[0].size(), 1u) << "open once";
+  EXPECT_TRUE(summary.is_set(WORLD_SUMMARY_VACANCIES_PENDING));
   EXPECT_EQ(figure_.find_entity_link(HISTFIG_ENTITY_LINK_POSITION, GROUP), nullptr);
   EXPECT_NE(figure_.find_entity_link(HISTFIG_ENTITY_LINK_FORMER_POSITION, GROUP), nullptr);
 
@@ -273,6 +297,31 @@ TEST_F(FigurePositions, ASeatTakenAndGivenUpKeepsTheEntityInStep)
   assign_position(figure_, 5, GROUP, 100);
   EXPECT_EQ(figure_.find_entity_link(HISTFIG_ENTITY_LINK_FORMER_POSITION, GROUP), nullptr);
   EXPECT_TRUE(group_.positions.assignment_links[0].empty());
+  summary.resize(128);
+}
+
+TEST_F(FigurePositions, ABusyEntityRemembersTenAppointmentsToItsHighestOffice)
+{
+  add_position(group_, 0, 1);
+  add_position(group_, 1, 2);
+  for (int32_t id = 0; id < 13; ++id) add_seat(group_, id, 0);
+  add_seat(group_, 20, 1);
+  // Quiet: ten in every count is not yet busy.
+  std::fill(std::begin(group_.activity_counts), std::end(group_.activity_counts), ENTITY_NOTABLE_ACTIVITY);
+  assign_position(figure_, 0, GROUP, 100);
+  EXPECT_EQ(group_.notable_appointments, nullptr);
+
+  group_.activity_counts[ENTITY_ACTIVITY_RECOVERY] = ENTITY_NOTABLE_ACTIVITY + 1;
+  assign_position(figure_, 20, GROUP, 100);
+  EXPECT_EQ(group_.notable_appointments, nullptr) << "not the highest office";
+  assign_position(figure_, 1, GROUP, 100, false);
+  EXPECT_EQ(group_.notable_appointments, nullptr) << "no event, nothing to remember";
+  for (int32_t id = 2; id < 13; ++id) assign_position(figure_, id, GROUP, 100);
+  ASSERT_NE(group_.notable_appointments, nullptr);
+  EXPECT_EQ(group_.notable_appointments->count, 10) << "the eleventh is not kept";
+  // The events of seats 2 to 12 come after those of seats 0 and 20.
+  EXPECT_EQ(group_.notable_appointments->event_ids[0], world.history.events[2]->id);
+  EXPECT_EQ(group_.notable_appointments->event_ids[9], world.history.events[11]->id);
 }
 
 TEST_F(FigurePositions, AppointmentsAndDismissalsEnterHistoryOnlyWhenAsked)

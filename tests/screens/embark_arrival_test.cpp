@@ -22,6 +22,7 @@
 #include "screens/viewscreen_setupstoutlinggame.h"
 #include "units/unit.h"
 #include "units/unit_store.h"
+#include "world/calendar.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -165,7 +166,22 @@ TEST_F(EmbarkArrival, TwoWagonsLoadTheLighterFirstAndNoWagonLeavesGoodsOnTheGrou
     goods.push_back(bars);
   }
   screen.wagon_count = 2;
+  // An old report of the keepstead the civilisation had.
+  civ.statistics = new entity_activity_statisticsst();
+  civ.statistics->wave_counter = 9;
+  civ.statistics_year = -5;
+  const int32_t saved_year = ::year;
+  const int8_t saved_season = season;
+  ::year = 12;
+  season = 2;
   screen.set_up_arrival();
+  ::year = saved_year;
+  season = saved_season;
+  // The civilisation learns of the keepstead from the counts just made.
+  EXPECT_EQ(civ.statistics->wave_counter, 0);
+  EXPECT_EQ(civ.statistics->outside_items, plotinfo.activity_statistics.outside_items);
+  EXPECT_EQ(civ.statistics_year, 12);
+  EXPECT_EQ(civ.statistics_season, 2);
   const auto &wagons = world.building_handler.lists[BUILDING_LIST_WAGON];
   ASSERT_EQ(wagons.size(), 2u);
   auto goods_in = [&](const buildingst &wagon) {

@@ -40,6 +40,7 @@ protected:
     for (nemesis_recordst *r : world.nemesis.all) nemesis_pool_release_slot(r->pool_slot);
     world.nemesis.all.clear();
     for (auto &list : world.nemesis.role_lists) list.clear();
+    world.nemesis.in_office.clear();
     delete world.world_data;
     world.world_data = nullptr;
     world.world_values.world_flags.clear_flag(7);
@@ -87,6 +88,12 @@ TEST_F(RegionActivation, MembersAndRecordListsComeBackFromTheRecords)
   nemesis_recordst *dead = person(4, PROFESSION_MERCHANT);
   dead->figure->died_year = 10;
   world.nemesis.role_lists[5].push_back(dead);  // a stale entry of a list the load does not keep
+  link(dead, HISTFIG_ENTITY_LINK_POSITION);
+  world.nemesis.in_office.push_back(loner);  // stale too
+  nemesis_recordst *schemer = person(5);
+  link(schemer, HISTFIG_ENTITY_LINK_MEMBER);
+  link(schemer, HISTFIG_ENTITY_LINK_POSITION);
+  schemer->flags.set_flag(13);
   entity_.histfig_ids = {2, 3};
 
   activate_region(world, 3550, false);
@@ -99,11 +106,14 @@ TEST_F(RegionActivation, MembersAndRecordListsComeBackFromTheRecords)
   EXPECT_FALSE(dead->flags.is_set(11));      // only the living are marked
   const auto &lists = world.nemesis.role_lists;
   EXPECT_EQ(lists[0], std::vector<nemesis_recordst *>{loner});
-  EXPECT_EQ(lists[1], (std::vector<nemesis_recordst *>{official, poet}));
+  EXPECT_EQ(lists[1], (std::vector<nemesis_recordst *>{official, poet, schemer}));
   EXPECT_EQ(lists[19], std::vector<nemesis_recordst *>{poet});  // poets
   EXPECT_EQ(lists[22], std::vector<nemesis_recordst *>{poet});  // performers
   EXPECT_TRUE(lists[5].empty());
   EXPECT_TRUE(lists[27].empty());  // the dead merchant is filed nowhere
+  // The living holders of an office, and the schemers by their mark.
+  EXPECT_EQ(world.nemesis.in_office, (std::vector<nemesis_recordst *>{official, schemer}));
+  EXPECT_EQ(lists[2], std::vector<nemesis_recordst *>{schemer});
   EXPECT_FALSE(world.walk_groups_dirty);
 }
 
