@@ -64,6 +64,11 @@ struct histfig_curse_infost {
     std::vector<int32_t> interactions;
     std::vector<int32_t> periodic_transformations;
     std::vector<int32_t> material_interaction_effects;
+    // The experimenter's record, made with its first experiment creature: the
+    // experiment kinds made so far and, in parallel, the creature made for
+    // each, so one creature serves every later captive of that kind.
+    bool has_experiment_record = false;
+    std::vector<int32_t> experiment_kinds, experiment_creatures;
 };
 
 struct dated_referencest;

@@ -47,6 +47,8 @@ constexpr int32_t FIGURE_RELATIONSHIP_COUNTERS_VERSION = 3555;
 constexpr int32_t FIGURE_OUTFIT_VERSION = 3556;
 // Files before this version keep no research points.
 constexpr int32_t FIGURE_RESEARCH_POINTS_VERSION = 3558;
+// Files before this version keep no experiment record in a curse record.
+constexpr int32_t FIGURE_EXPERIMENT_RECORD_VERSION = 3559;
 
 void write_state_profile(compressed_filest &file, const histfig_state_profilest &s)
 {
@@ -218,9 +220,14 @@ void write_curse_info(compressed_filest &file, const histfig_curse_infost &c)
   for (const std::string *text : {&c.display_name, &c.name_plural, &c.name_adjective}) file.write_string(*text);
   for (const std::vector<int32_t> *list : {&c.interactions, &c.periodic_transformations, &c.material_interaction_effects})
     file.write_int_vector(*list);
+  file.write_bool(c.has_experiment_record);
+  if (c.has_experiment_record) {
+    file.write_int_vector(c.experiment_kinds);
+    file.write_int_vector(c.experiment_creatures);
+  }
 }
 
-bool read_curse_info(compressed_filest &file, histfig_curse_infost &c)
+bool read_curse_info(compressed_filest &file, histfig_curse_infost &c, int32_t version)
 {
   for (uint32_t *v : {&c.added_tags, &c.removed_tags, &c.added_life, &c.removed_life}) file.read_int32(*v);
   file.read_string(c.name);
@@ -237,7 +244,16 @@ bool read_curse_info(compressed_filest &file, histfig_curse_infost &c)
   for (std::string *text : {&c.display_name, &c.name_plural, &c.name_adjective}) file.read_string(*text);
   for (std::vector<int32_t> *list : {&c.interactions, &c.periodic_transformations, &c.material_interaction_effects})
     file.read_int_vector(*list);
+  if (version >= FIGURE_EXPERIMENT_RECORD_VERSION) {
+    file.read_bool(c.has_experiment_record);
+    if (c.has_experiment_record) {
+      file.read_int_vector(c.experiment_kinds);
+      file.read_int_vector(c.experiment_creatures);
+    }
+  }
   if (file.failed()) return false;
+  if (c.experiment_kinds.size() != c.experiment_creatures.size())
+    return file.fail_damaged("figure experiment record lists of different lengths");
   // The four effect lists are parallel: one entry per effect that acted.
   const size_t n = c.interaction_ids.size();
   if (c.effect_numbers.size() != n || c.years.size() != n || c.season_counts.size() != n)
@@ -331,7 +347,7 @@ bool read_info_records(compressed_filest &file, histfig_infost &info, int32_t ve
   }
   if (file.read_presence()) {
     if (!info.curse) info.curse = new histfig_curse_infost();
-    if (!read_curse_info(file, *info.curse)) return false;
+    if (!read_curse_info(file, *info.curse, version)) return false;
   }
   if (file.read_presence()) {
     if (!info.knowledge) info.knowledge = new histfig_knowledgest();

@@ -79,9 +79,17 @@ int32_t world_gen_statest::geology_work_total()
   return 4 * placed < 497 ? 500 : 4 * placed;
 }
 
+void world_gen_statest::clear_history_working_lists()
+{
+  for (std::vector<int32_t> *list :
+       {&candidate_x, &candidate_y, &placed_x, &placed_y, &mountain_cave_x, &mountain_cave_y, &heir_relocations})
+    list->clear();
+  mountain_caves_left = low_caves_left = mythical_sites_left = 0;
+}
+
 void world_gen_statest::clear_placement_lists()
 {
-  for (std::vector<int32_t> &list : history_lists) list.clear();
+  clear_history_working_lists();
   have_logged_parameters = false;
   rivernum = curriver = 0;
   prehistory_have_initialized = prehistory_have_caves = prehistory_have_goodevil = prehistory_have_mega = false;

@@ -37,7 +37,6 @@ enum world_gen_step_result : int8_t {
 using world_gen_history_stepper = bool (*)(bool &restart);
 void set_world_gen_history_stepper(world_gen_history_stepper stepper);
 
-inline constexpr int32_t WORLD_GEN_HISTORY_LIST_COUNT = 9;
 inline constexpr int32_t WORLD_GEN_REGION_TYPE_COUNT = 10;
 
 struct world_gen_statest {
@@ -73,10 +72,16 @@ struct world_gen_statest {
   // the world object's `identity`).
   std::string version_text;
 
-  // The history step's progress: a counter, its nine working lists (the
-  // records they list come with the history simulation) and two values.
+  // The history step's progress: a counter, its working lists and two
+  // values. The placement of caves and mythical sites keeps the squares still
+  // open to it, those of the current kind it has placed and, while low-lying
+  // caves are placed, those of the mountain caves, with how many of each
+  // kind are still to come; a figure's death queues the heirs who inherit
+  // property at another site (figure ids) for the weekly relocation.
   int32_t history_counter = 0;
-  std::vector<int32_t> history_lists[WORLD_GEN_HISTORY_LIST_COUNT];
+  std::vector<int32_t> candidate_x, candidate_y, placed_x, placed_y, mountain_cave_x, mountain_cave_y;
+  std::vector<int32_t> heir_relocations;
+  int32_t mountain_caves_left = 0, low_caves_left = 0, mythical_sites_left = 0;
   int64_t history_value = 0;
   int32_t history_step_count = 0;
   // The running chronicle of the history shown while the world is made.
@@ -116,8 +121,11 @@ struct world_gen_statest {
   int32_t predator_num = 0, lph_num = 0, wk = 0, last_event_id_added = 0;
   std::vector<int16_t> mythical_sphere;
 
-  // Empties the working lists and counters above and the history lists.
+  // Empties the working lists and counters above and the history step's
+  // working lists.
   void clear_placement_lists();
+  // Empties the history step's working lists, keeping their storage.
+  void clear_history_working_lists();
 
   // Empties the chronicle: its words, its links and its layout.
   void clear_chronicle();

@@ -368,7 +368,7 @@ int8_t run_world_generation_step(world_datast &data)
   }
   if (done_step) {
     if (done_step == 8) {
-      for (std::vector<int32_t> &list : state.history_lists) list.clear();
+      state.clear_history_working_lists();
       state.history_counter = 0;
     }
     state.step = int16_t(done_step + 1);

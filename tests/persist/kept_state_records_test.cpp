@@ -104,6 +104,9 @@ void fill_figure(history_figurest &f)
     c.interactions = {3};
     c.periodic_transformations = {11};
     c.material_interaction_effects = {12, 13};
+    c.has_experiment_record = true;
+    c.experiment_kinds = {0, 3};
+    c.experiment_creatures = {51, 52};
     histfig_knowledgest &k = f.ensure_knowledge();
     auto *report = new incident_reportst();
     report->incident_id = 77;
@@ -151,6 +154,9 @@ TEST(KeptStateRecords, AFiguresCurseLearningTiesAndStancesComeBack)
     EXPECT_TRUE(info.curse->undead_state);
     EXPECT_EQ(info.curse->name_adjective, "bloodsucking");
     EXPECT_EQ(info.curse->material_interaction_effects, (std::vector<int32_t>{12, 13}));
+    EXPECT_TRUE(info.curse->has_experiment_record);
+    EXPECT_EQ(info.curse->experiment_kinds, (std::vector<int32_t>{0, 3}));
+    EXPECT_EQ(info.curse->experiment_creatures, (std::vector<int32_t>{51, 52})) << "an experimenter keeps its creatures";
     ASSERT_EQ(info.knowledge->incident_reports.size(), 1u);
     EXPECT_EQ(info.knowledge->incident_reports[0]->other_ids[2], 8);
     EXPECT_EQ(info.knowledge->incident_reports[0]->z, 140);

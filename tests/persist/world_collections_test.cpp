@@ -239,8 +239,8 @@ void fill_every_collection()
     filed(world.scales, 17)->note_count = 7;
     filed(world.rhythms, 18);
     filed(world.belief_systems, 19);
-    filed(world.image_sets, 20)->value = 2;
-    filed(world.divination_sets, 21)->list = {1, 2};
+    filed(world.image_sets, 20)->state = 2;
+    filed(world.divination_sets, 21)->image_set_ids = {1, 2};
 }
 
 std::vector<uint8_t> collection_bytes(world_collection c)

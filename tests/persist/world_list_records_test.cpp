@@ -12,15 +12,18 @@ TEST(WorldListRecords, PlainRecordsReadBackAsWritten)
 {
   image_setst images;
   images.id = 4;
-  images.elements.resize(2);
-  images.elements[1].values[0] = 7;
-  images.shorts = {1, -2};
+  images.faces.resize(2);
+  images.faces[1].mode = 0;
+  images.faces[1].ref2 = 7;
+  images.tool_uses = {1, -2};
   expect_record_round_trip(images, "image set");
 
   divination_setst divination;
-  divination.list = {5};
-  divination.elements.resize(1);
-  divination.elements[0].list = {1, 2};
+  divination.deity_hfid = 3;
+  divination.image_set_ids = {5};
+  divination.outcomes.resize(1);
+  divination.outcomes[0].faces = {1, 2};
+  divination.outcomes[0].kind = 4;
   expect_record_round_trip(divination, "divination set");
 
   interaction_instancest instance;
@@ -35,12 +38,12 @@ TEST(WorldListRecords, PlainRecordsReadBackAsWritten)
 TEST(WorldListRecords, ImageSetElementsReadTheirStoredValues)
 {
   image_setst images;
-  images.elements.resize(1);
-  for (int32_t &v : images.elements[0].values) v = 0;
+  images.faces.resize(1);
+  images.faces[0] = {0, 0, 0, 0};
   image_setst back;
   ASSERT_TRUE(read_record_bytes(record_bytes_of(images), [&](compressed_filest &f) { return back.read_file(f); }));
-  ASSERT_EQ(back.elements.size(), 1u);
-  for (int32_t v : back.elements[0].values) EXPECT_EQ(v, 0);
+  ASSERT_EQ(back.faces.size(), 1u);
+  for (int32_t v : {back.faces[0].mode, back.faces[0].ref1, back.faces[0].ref2, back.faces[0].number}) EXPECT_EQ(v, 0);
 }
 
 TEST(WorldListRecords, VehiclesByVersion)

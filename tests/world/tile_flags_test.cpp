@@ -222,7 +222,8 @@ TEST_F(tile_flags_test, GenerationStateAndScratchRecordsStartOverEmpty)
 {
   world_gen_statest &state = world.worldgen;
   state.history_counter = 7;
-  state.history_lists[8].assign(50, 3);
+  state.heir_relocations.assign(50, 3);
+  state.mythical_sites_left = 4;
   state.history_value = 1ll << 40;
   state.history_step_count = 12;
   state.chronicle->parse("The founding of a city.");
@@ -230,8 +231,9 @@ TEST_F(tile_flags_test, GenerationStateAndScratchRecordsStartOverEmpty)
   state.chronicle_event_id = 41;
   clear_worldgen_state(world);
   EXPECT_EQ(state.history_counter, 0);
-  EXPECT_TRUE(state.history_lists[8].empty());
-  EXPECT_GE(state.history_lists[8].capacity(), 50u) << "storage kept for the next run";
+  EXPECT_TRUE(state.heir_relocations.empty());
+  EXPECT_EQ(state.mythical_sites_left, 0);
+  EXPECT_GE(state.heir_relocations.capacity(), 50u) << "storage kept for the next run";
   EXPECT_EQ(state.history_value, 0);
   EXPECT_EQ(state.history_step_count, 0);
   EXPECT_TRUE(state.chronicle->words.empty());
