@@ -1,12 +1,28 @@
+// The training kinds a squad's combat training runs: their names, and the
+// soldiers' turns in the lessons it hands them to (a skill demonstration
+// gathers its audience and gives fifteen lessons; sparring pairs the free
+// fighters into bouts the combat code fights out).
 #include "units/activity_training_events.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/id_vector.h"
+#include "core/random.h"
 #include "defs/converters/skill_words.h"
+#include "defs/skills.h"
+#include "keepstead/squad.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "units/activity.h"
 #include "units/combat/sparring.h"
+#include "units/combat/squad_training.h"
+#include "units/personality.h"
+#include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
+#include "units/unit_soul.h"
+#include "world/world.h"
 
 bool activity_unit_outside_zone(int32_t unit_id, int32_t zone_id)
 {
@@ -64,4 +80,250 @@ void activity_event_sparringst::get_name(std::string &out, int32_t unit_id) cons
         out = outside ? "Go to Sparring Match" : "Spar";
     else
         out = outside ? "Go to Sparring Practice" : "Watch Sparring Practice";
+}
+
+namespace {
+
+constexpr int16_t PATH_GOAL_DEMONSTRATION = 154, PATH_GOAL_SPARRING = 96;
+constexpr int16_t ROLL_ORGANIZING = 24, ROLL_TEACHING = 15, ROLL_STUDYING = 16;
+constexpr int32_t GOOD_ORGANIZING_ROLL = 300;
+constexpr int32_t LESSON_LENGTH = 200;
+constexpr int32_t CIRCUMSTANCE_STUDIED = 192, CIRCUMSTANCE_TAUGHT = 199;
+constexpr int32_t SPARRING_EXHAUSTION_LIMIT = 4000, BOUT_LENGTH = 3000;
+constexpr int32_t LESSON_LEVEL = 2;
+
+building_civzonest *lesson_zone(int32_t zone_id)
+{
+    return dynamic_cast<building_civzonest *>(zone_id == -1 ? nullptr : find_building(zone_id));
+}
+
+bool stands_in(const unitst &unit, const building_civzonest &zone)
+{
+    int16_t x = -30000, y = -30000, z = -30000;
+    get_unit_position(unit, x, y, z);
+    return x != -30000 && get_map_tile_byte(zone, x, y, z);
+}
+
+// The unit leaves the lesson and is free for its combat training again.
+void leave_lesson(activity_eventst &lesson, const unitst &unit)
+{
+    activity_participantsst *own = lesson.get_participants();
+    if (!own) return;
+    const bool present = std::binary_search(own->figure_ids.begin(), own->figure_ids.end(), unit.hist_figure_id);
+    remove_activity_participant(*own, unit.hist_figure_id);
+    if (squad_positionst *slot = find_squad_position(unit.squad_id, unit.squad_position);
+        slot && slot->activity_ids[LESSON_LEVEL] == lesson.activity_id &&
+        slot->event_ids[LESSON_LEVEL] == lesson.event_id)
+        slot->activity_ids[LESSON_LEVEL] = slot->event_ids[LESSON_LEVEL] = -1;
+    const activity_entryst *entry = present ? find_in_id_vector(world.activities, lesson.activity_id) : nullptr;
+    if (!entry) return;
+    for (activity_eventst *e : entry->events)
+        if (e && e->event_id == lesson.parent_event_id && !(e->flags & ACTIVITY_EVENT_FINISHED))
+            if (activity_participantsst *pool = e->get_participants();
+                pool && std::binary_search(pool->figure_ids.begin(), pool->figure_ids.end(), unit.hist_figure_id))
+                add_free_activity_participant(*pool, unit.hist_figure_id, unit.id);
+}
+
+// Rated skill as experience: every level costs 500 more than the last.
+int32_t skill_standing(const unitst &unit, int16_t skill)
+{
+    if (!unit.current_soul) return 0;
+    for (const unit_skill *s : unit.current_soul->skills)
+        if (s && s->skill == skill)
+            return s->rating > 0 ? s->experience + 500 * s->rating + 50 * s->rating * (s->rating - 1) : s->experience;
+    return 0;
+}
+
+void feel_lesson(unitst &unit, int32_t kind, int16_t skill)
+{
+    thought_circumstancest t;
+    t.kind = kind;
+    t.subject = skill;
+    t.strength = 100;
+    unit.add_emotion(t);
+}
+
+void learn_lesson(unitst &unit, int16_t skill, int32_t amount, int32_t attributes, bool squad)
+{
+    unit.add_skill_experience(skill, amount);
+    unit.exercise_skill_attributes(skill, attributes);
+    if (!squad) return;
+    unit.add_skill_experience(SKILL_DISCIPLINE, 1);
+    unit.exercise_skill_attributes(SKILL_DISCIPLINE, 6);
+}
+
+std::vector<unitst *> present_in(const activity_participantsst &p, const building_civzonest &zone)
+{
+    std::vector<unitst *> present;
+    std::vector<int32_t> ids = p.unit_ids;
+    std::sort(ids.begin(), ids.end());
+    for (int32_t id : ids)
+        if (unitst *u = find_unit_by_id(world.units_all, id); u && stands_in(*u, zone)) present.push_back(u);
+    return present;
+}
+
+}  // namespace
+
+bool unit_fit_to_spar(unitst &unit)
+{
+    if (unit.exhaustion >= SPARRING_EXHAUSTION_LIMIT) return false;
+    const int32_t role = unit.get_health_care_state();
+    if (role != -1 && role != 2) return false;
+    unit.update_body_capability_flags();
+    return unit.usable_grasp_count > 0 || unit.grasp_part_count == 0;
+}
+
+void activity_event_skill_demonstrationst::process_unit(unit_situationst &, unitst &unit)
+{
+    if (flags & ACTIVITY_EVENT_FINISHED) return;
+    building_civzonest *zone = lesson_zone(zone_id);
+    activity_entryst *entry = find_in_id_vector(world.activities, activity_id);
+    if (!zone || !entry) {
+        dismiss_activity_event(*this, true);
+        return;
+    }
+    const bool shower = unit.hist_figure_id == demonstrator_hfid;
+    if (!stands_in(unit, *zone)) {
+        if (go_to_zone_tile(unit, *zone, PATH_GOAL_DEMONSTRATION)) return;
+        if (shower)
+            dismiss_activity_event(*this, true);
+        else
+            leave_lesson(*this, unit);
+        return;
+    }
+    if (!shower) {
+        // The audience waits while its demonstrator is on the way: a squad's
+        // demonstrator still caught in a lesson under this one is called back.
+        const unitst *demonstrator = find_unit_by_id(world.units_all, demonstrator_unit_id);
+        if (demonstrator && !(flags & ACTIVITY_EVENT_SQUAD)) return;
+        if (demonstrator)
+            if (activity_eventst *at = find_squad_training_event(demonstrator->squad_id, demonstrator->squad_position)) {
+                if (at == this) return;
+                if (at->parent_event_id == event_id && at->activity_id == activity_id) {
+                    leave_lesson(*at, *demonstrator);
+                    return;
+                }
+            }
+        leave_lesson(*this, unit);
+        return;
+    }
+
+    if (organize_timer > 0) {
+        if (--organize_timer == 0) organize_timer = -300 - int32_t(random_below(100));
+        return;
+    }
+    if (organize_timer < 0) {
+        ++organize_timer;
+    } else {
+        const int32_t roll = unit.compute_skill_roll(ROLL_ORGANIZING, 11, 5, 10, 10, nullptr, nullptr, 2, -1, -1);
+        if (roll < GOOD_ORGANIZING_ROLL && organize_timer >= 0) organize_timer += (GOOD_ORGANIZING_ROLL - roll) / 10 + 1;
+        if (organize_timer > 0) return;
+    }
+
+    std::vector<unitst *> present;
+    if (gather_timer >= 1) {
+        --gather_timer;
+        if (gather_timer == 0 || gather_timer % 10 != 0) return;
+        present = present_in(participants, *zone);
+        // One missing is worth waiting for; all here, or more missing, and
+        // the lessons begin.
+        if (present.size() + 1 == participants.figure_ids.size()) return;
+        gather_timer = 0;
+    }
+    --lesson_timer;
+    if (lesson_timer % 10 == 0) {
+        if (present.empty()) present = present_in(participants, *zone);
+        if (present.size() <= 1) {
+            dismiss_activity_event(*this, true);
+            return;
+        }
+    }
+    if (lesson_timer > 0) return;
+
+    const bool squad = flags & ACTIVITY_EVENT_SQUAD;
+    const int32_t teacher = skill_standing(unit, skill);
+    const int32_t taught =
+        unit.compute_skill_roll(ROLL_TEACHING, 11, 5, 10, 10, nullptr, nullptr, present.size() < 3 ? 2 : 66, -1, -1);
+    learn_lesson(unit, skill, 5, 30, squad);
+    feel_lesson(unit, CIRCUMSTANCE_TAUGHT, skill);
+    for (auto it = present.rbegin(); it != present.rend(); ++it) {
+        unitst &pupil = **it;
+        if (&pupil == &unit || (pupil.flags1 & UNIT_FLAGS1_INACTIVE) || pupil.counters_over_limits()) continue;
+        const int32_t standing = skill_standing(pupil, skill);
+        const int32_t studied = pupil.compute_skill_roll(ROLL_STUDYING, 11, 5, 10, 10, nullptr, nullptr, 18, -1, -1);
+        const int32_t gap = teacher < standing ? 5 : std::clamp((teacher - standing) / 64, 5, 30);
+        const int32_t gained = 3 * std::min(gap, std::max(1, std::min(studied, taught)));
+        learn_lesson(pupil, skill, gained, 2 * gained, squad);
+        feel_lesson(pupil, CIRCUMSTANCE_STUDIED, skill);
+    }
+    lesson_timer = LESSON_LENGTH;
+    if (--lessons_left < 1) dismiss_activity_event(*this, true);
+}
+
+void activity_event_sparringst::leave(const unitst &unit)
+{
+    leave_lesson(*this, unit);
+    for (size_t i = bouts.size(); i-- > 0;) {
+        sparring_matchst *bout = bouts[i];
+        if (std::find(bout->unit_ids.begin(), bout->unit_ids.end(), unit.id) == bout->unit_ids.end()) continue;
+        for (int32_t id : bout->unit_ids)
+            if (id != unit.id)
+                if (const unitst *other = find_unit_by_id(world.units_all, id))
+                    add_free_activity_participant(participants, other->hist_figure_id, other->id);
+        delete bout;
+        bouts.erase(bouts.begin() + std::ptrdiff_t(i));
+        return;
+    }
+}
+
+void activity_event_sparringst::process_unit(unit_situationst &, unitst &unit)
+{
+    if (flags & ACTIVITY_EVENT_FINISHED) return;
+    building_civzonest *zone = lesson_zone(zone_id);
+    if (!zone || !find_in_id_vector(world.activities, activity_id) || participants.unit_ids.size() < 2) {
+        dismiss_activity_event(*this, true);
+        return;
+    }
+    if (!unit_fit_to_spar(unit)) {
+        leave(unit);
+        return;
+    }
+    if (!stands_in(unit, *zone)) {
+        if (!go_to_zone_tile(unit, *zone, PATH_GOAL_SPARRING)) leave(unit);
+        return;
+    }
+    if (--time_left <= 0) {
+        dismiss_activity_event(*this, true);
+        return;
+    }
+    if (sparring_matchst *bout = find_bout(unit.id)) {
+        if (!unit.spar_with_partner(bout)) return;
+        // The bout is over: its fighters are free again, and those it wore
+        // out leave.
+        std::vector<unitst *> spent;
+        for (auto it = bout->unit_ids.rbegin(); it != bout->unit_ids.rend(); ++it)
+            if (unitst *fighter = find_unit_by_id(world.units_all, *it)) {
+                add_free_activity_participant(participants, fighter->hist_figure_id, fighter->id);
+                if (!unit_fit_to_spar(*fighter)) spent.push_back(fighter);
+            }
+        bouts.erase(std::find(bouts.begin(), bouts.end(), bout));
+        delete bout;
+        for (unitst *fighter : spent) leave(*fighter);
+        return;
+    }
+    if (participants.free_figure_ids.size() < 2) return;
+    auto *bout = new sparring_matchst();
+    bout->countdown = BOUT_LENGTH;
+    bout->building_id = zone_id;
+    bout->unit_ids.push_back(unit.id);
+    remove_free_activity_participant(participants, unit.hist_figure_id);
+    const auto take = [&](size_t index) {
+        bout->unit_ids.push_back(participants.free_unit_ids[index]);
+        remove_free_activity_participant(participants, participants.free_figure_ids[index]);
+    };
+    if (!participants.free_unit_ids.empty()) take(random_below(uint32_t(participants.free_unit_ids.size())));
+    // Nobody is left to stand alone: a last free fighter makes it three.
+    if (participants.free_unit_ids.size() == 1) take(0);
+    std::sort(bout->unit_ids.begin(), bout->unit_ids.end());
+    bouts.push_back(bout);
 }

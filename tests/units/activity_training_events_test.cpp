@@ -1,0 +1,161 @@
+// The soldiers' turns in their lessons: free fighters pair off into bouts
+// (three make one bout of three), a worn-out fighter goes back to the
+// combat training, sparring ends when its time is up; a demonstration waits
+// for one missing pupil but not for two, and ends when nobody is there to
+// watch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "units/actions/action_fixture.h"
+#include "units/actions/unit_situation.h"
+#include "units/activity.h"
+#include "units/activity_training_events.h"
+#include "units/combat/sparring.h"
+#include "units/unit_lookup.h"
+#include "world/walk_groups.h"
+
+namespace {
+
+constexpr int32_t ZONE = 80;
+
+class lessons : public unit_action_map {
+protected:
+    lessons()
+    {
+        world.walk_groups_dirty = false;
+        for (int16_t x = 0; x < 32; ++x)
+            for (int16_t y = 0; y < 32; ++y) set_walk_group(world, x, y, 0, 1);
+        zone = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+        zone->id = ZONE;
+        zone->z = 0;
+        zone->room.x = 10, zone->room.y = 10, zone->room.width = 6, zone->room.height = 1;
+        zone->room.extents = new uint8_t[6]{1, 1, 1, 1, 1, 1};
+        world.building_handler.all.push_back(zone);
+        entry = new_activity_entry(ACTIVITY_KIND_SQUAD_TRAINING);
+        training = static_cast<activity_event_combat_trainingst *>(
+            entry->add_event(int16_t(ACTIVITY_EVENT_COMBAT_TRAINING), -1));
+        training->zone_id = ZONE;
+    }
+    // n soldiers standing in the zone, taking part in the training and in
+    // the lesson, free in the lesson.
+    std::vector<unitst *> soldiers(activity_eventst &lesson, int n, int32_t first_id = 1)
+    {
+        std::vector<unitst *> out;
+        for (int i = 0; i < n; ++i) {
+            unitst &u = make_unit(first_id + i, int16_t(10 + i), 10);
+            u.hist_figure_id = 99 + first_id + i;
+            add_activity_participant(training->participants, u.hist_figure_id, u.id);
+            add_activity_participant(*lesson.get_participants(), u.hist_figure_id, u.id);
+            add_free_activity_participant(*lesson.get_participants(), u.hist_figure_id, u.id);
+            out.push_back(&u);
+        }
+        return out;
+    }
+    template <class Event>
+    Event &lesson(int32_t type)
+    {
+        auto *e = static_cast<Event *>(entry->add_event(int16_t(type), training->event_id));
+        e->zone_id = ZONE;
+        return *e;
+    }
+
+    building_civzonest *zone = nullptr;
+    activity_entryst *entry = nullptr;
+    activity_event_combat_trainingst *training = nullptr;
+    unit_situationst situation;
+};
+
+TEST_F(lessons, FreeFightersPairOffAndThreeMakeOneBout)
+{
+    for (int n : {3, 4}) {
+        auto &bouts = lesson<activity_event_sparringst>(ACTIVITY_EVENT_SPARRING);
+        const std::vector<unitst *> fighters = soldiers(bouts, n, n == 3 ? 1 : 11);
+        bouts.process_unit(situation, *fighters[0]);
+        ASSERT_EQ(bouts.bouts.size(), 1u) << n;
+        EXPECT_EQ(bouts.bouts[0]->unit_ids.size(), n == 3 ? 3u : 2u) << n;
+        EXPECT_TRUE(std::is_sorted(bouts.bouts[0]->unit_ids.begin(), bouts.bouts[0]->unit_ids.end()));
+        EXPECT_EQ(bouts.bouts[0]->building_id, ZONE);
+        EXPECT_EQ(bouts.participants.free_unit_ids.size(), size_t(n == 3 ? 0 : 2)) << n;
+        if (n == 4) {
+            unitst *waiting = find_unit_by_id(world.units_all, bouts.participants.free_unit_ids[0]);
+            ASSERT_NE(waiting, nullptr);
+            bouts.process_unit(situation, *waiting);
+            EXPECT_EQ(bouts.bouts.size(), 2u) << "the other two pair off on their turn";
+            EXPECT_TRUE(bouts.participants.free_unit_ids.empty());
+        }
+        dismiss_activity_event(bouts, false);
+    }
+}
+
+TEST_F(lessons, AWornOutFighterGoesBackToTheTrainingAndItsPartnersAreFree)
+{
+    auto &bouts = lesson<activity_event_sparringst>(ACTIVITY_EVENT_SPARRING);
+    const std::vector<unitst *> fighters = soldiers(bouts, 3);
+    training->participants.free_figure_ids.clear();
+    training->participants.free_unit_ids.clear();
+    bouts.process_unit(situation, *fighters[0]);
+    ASSERT_EQ(bouts.bouts.size(), 1u);
+
+    fighters[1]->exhaustion = 4000;
+    bouts.process_unit(situation, *fighters[1]);
+    EXPECT_TRUE(bouts.bouts.empty()) << "its bout breaks up";
+    EXPECT_EQ(bouts.participants.figure_ids, (std::vector<int32_t>{100, 102}));
+    EXPECT_EQ(bouts.participants.free_figure_ids, (std::vector<int32_t>{100, 102}));
+    EXPECT_EQ(training->participants.free_figure_ids, std::vector<int32_t>{101}) << "free for the next hand-over";
+
+    bouts.time_left = 1;
+    bouts.process_unit(situation, *fighters[0]);
+    EXPECT_TRUE(bouts.flags & ACTIVITY_EVENT_FINISHED) << "time is up";
+}
+
+TEST_F(lessons, ADemonstrationWaitsForOneMissingPupilAndEndsWithNobodyToWatch)
+{
+    auto &show = lesson<activity_event_skill_demonstrationst>(ACTIVITY_EVENT_SKILL_DEMONSTRATION);
+    const std::vector<unitst *> class_ = soldiers(show, 4);
+    unitst &teacher = *class_[0];
+    show.demonstrator_hfid = teacher.hist_figure_id;
+    show.demonstrator_unit_id = teacher.id;
+    show.skill = 38;
+    show.organize_timer = -1;  // done organising after this turn
+    show.gather_timer = 11;
+
+    for (unitst *u : {class_[2], class_[3]}) {
+        u->remove_occupancy();
+        u->pos = {1, 1, 0};
+        u->add_occupancy();
+    }
+    show.process_unit(situation, teacher);  // the organising spell ends
+    EXPECT_EQ(show.gather_timer, 11);
+    show.process_unit(situation, teacher);
+    EXPECT_EQ(show.gather_timer, 0) << "two missing: the lessons begin";
+    EXPECT_EQ(show.lesson_timer, 199);
+
+    show.gather_timer = 11;
+    class_[2]->remove_occupancy();
+    class_[2]->pos = {12, 10, 0};
+    class_[2]->add_occupancy();
+    show.process_unit(situation, teacher);
+    EXPECT_EQ(show.gather_timer, 10) << "one missing is worth waiting for";
+
+    // The pupil in the zone waits for its demonstrator there.
+    show.process_unit(situation, *class_[1]);
+    EXPECT_EQ(show.participants.figure_ids.size(), 4u);
+
+    show.gather_timer = 0;
+    show.lesson_timer = 11;
+    for (unitst *u : {class_[1], class_[2]}) {
+        u->remove_occupancy();
+        u->pos = {1, 1, 0};
+        u->add_occupancy();
+    }
+    show.process_unit(situation, teacher);
+    EXPECT_FALSE(show.flags & ACTIVITY_EVENT_FINISHED);
+    show.process_unit(situation, teacher);
+    EXPECT_TRUE(show.flags & ACTIVITY_EVENT_FINISHED) << "only the demonstrator is there at the check";
+}
+
+}  // namespace
