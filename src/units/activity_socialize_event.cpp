@@ -168,11 +168,15 @@ bool wants_a_drink(const unitst &unit)
 int32_t place_drink_orders(unitst &unit, const building_civzonest &zone, int32_t site_id, int32_t location_id)
 {
     if (!wants_a_drink(unit) || holds_goblet(unit)) return 0;
+    const std::vector<occupationst *> posts = location_occupations(site_id, location_id);
+    // One still waiting on an order here orders nothing more, whichever
+    // worker it waits on.
+    for (const occupationst *occupation : posts)
+        if (occupation->unit_id != -1 && waits_on_order(*occupation, unit)) return 0;
     const std::vector<building_civzonest *> zones = location_activity_zones(site_id, location_id);
     int32_t placed = 0;
-    for (occupationst *occupation : location_occupations(site_id, location_id)) {
+    for (occupationst *occupation : posts) {
         if (occupation->unit_id == -1) continue;
-        if (waits_on_order(*occupation, unit)) return placed;
         const unitst *worker = find_in_id_vector(world.units_all, occupation->unit_id);
         if (!worker || (worker->flags1 & UNIT_FLAGS1_INACTIVE) || worker->counters_over_limits() ||
             !unit_in_zone(*worker, zone))

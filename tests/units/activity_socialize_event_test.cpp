@@ -162,11 +162,13 @@ TEST_F(drink_orders, NothingIsOrderedWithoutAGobletADrinkOrTheWish)
     need->level = -10;
     soul.personality.need.push_back(need);
 
-    auto *cup = new item_gobletst(false);
-    customer.add_inventory_item(cup, INVENTORY_WEAPON, -1, -1, true);
+    item_gobletst cup(false);
+    unit_inventory_itemst held;
+    held.item = &cup;
+    held.mode = INVENTORY_WEAPON;
+    customer.inventory.push_back(&held);
     EXPECT_EQ(place_drink_orders(customer, *zone, SITE, TAVERN), 0) << "it holds a goblet already";
     customer.inventory.clear();
-    delete cup;
     EXPECT_EQ(place_drink_orders(customer, *zone, SITE, TAVERN), 1) << "the need for alcohol";
 }
 

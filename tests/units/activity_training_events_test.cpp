@@ -120,7 +120,7 @@ TEST_F(lessons, ADemonstrationWaitsForOneMissingPupilAndEndsWithNobodyToWatch)
     show.demonstrator_hfid = teacher.hist_figure_id;
     show.demonstrator_unit_id = teacher.id;
     show.skill = 38;
-    show.organize_timer = -1;  // done organising after this turn
+    show.organize_timer = -1000;  // a long way into its organising spell: it organises every turn
     show.gather_timer = 11;
 
     for (unitst *u : {class_[2], class_[3]}) {
@@ -128,8 +128,6 @@ TEST_F(lessons, ADemonstrationWaitsForOneMissingPupilAndEndsWithNobodyToWatch)
         u->pos = {1, 1, 0};
         u->add_occupancy();
     }
-    show.process_unit(situation, teacher);  // the organising spell ends
-    EXPECT_EQ(show.gather_timer, 11);
     show.process_unit(situation, teacher);
     EXPECT_EQ(show.gather_timer, 0) << "two missing: the lessons begin";
     EXPECT_EQ(show.lesson_timer, 199);
@@ -140,13 +138,14 @@ TEST_F(lessons, ADemonstrationWaitsForOneMissingPupilAndEndsWithNobodyToWatch)
     class_[2]->add_occupancy();
     show.process_unit(situation, teacher);
     EXPECT_EQ(show.gather_timer, 10) << "one missing is worth waiting for";
+    EXPECT_EQ(show.lesson_timer, 199);
 
     // The pupil in the zone waits for its demonstrator there.
     show.process_unit(situation, *class_[1]);
     EXPECT_EQ(show.participants.figure_ids.size(), 4u);
 
     show.gather_timer = 0;
-    show.lesson_timer = 11;
+    show.lesson_timer = 12;
     for (unitst *u : {class_[1], class_[2]}) {
         u->remove_occupancy();
         u->pos = {1, 1, 0};
