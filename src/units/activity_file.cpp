@@ -209,6 +209,26 @@ bool location_play_eventst::read(compressed_filest &file, int32_t version)
            skip_ints(file, 1) && read_area(file, area);
 }
 
+// Files before this version kept no time in a drill's slot (always 0): a
+// drill loaded from one starts its time afresh.
+constexpr int32_t DRILL_TIME_LEFT_VERSION = 3559;
+
+void activity_event_individual_skill_drillst::write(compressed_filest &file) const
+{
+    activity_eventst::write(file);
+    write_activity_participants(file, participants);
+    write_ints(file, {zone_id, time_left});
+}
+
+bool activity_event_individual_skill_drillst::read(compressed_filest &file, int32_t version)
+{
+    if (!activity_eventst::read(file, version) || !read_activity_participants(file, participants) ||
+        !file.read_int32(zone_id) || !file.read_int32(time_left))
+        return false;
+    if (version < DRILL_TIME_LEFT_VERSION) time_left = activity_event_individual_skill_drillst().time_left;
+    return true;
+}
+
 void activity_event_ranged_practicest::write(compressed_filest &file) const
 {
     activity_eventst::write(file);

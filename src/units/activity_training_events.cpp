@@ -10,15 +10,22 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/converters/skill_words.h"
+#include "defs/item/itemdef_armor.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/item_types.h"
+#include "defs/world_raws.h"
 #include "defs/skills.h"
 #include "keepstead/squad.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "units/activity.h"
 #include "units/combat/sparring.h"
 #include "units/combat/squad_training.h"
 #include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_gear.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
 #include "units/unit_soul.h"
@@ -326,4 +333,91 @@ void activity_event_sparringst::process_unit(unit_situationst &, unitst &unit)
     if (participants.free_unit_ids.size() == 1) take(0);
     std::sort(bout->unit_ids.begin(), bout->unit_ids.end());
     bouts.push_back(bout);
+}
+
+namespace {
+
+constexpr int16_t PATH_GOAL_DRILL = 155;
+constexpr int16_t PRACTICE_WAIT_COUNTER = 41, DRILL_WAIT_COUNTER = 42;
+constexpr int32_t DRILL_LEFT_EARLY_WAIT = 1200, DRILL_DONE_WAIT = 8400;
+// flags3: the drilling unit rests until its exhaustion is down to 1000.
+constexpr uint32_t DRILL_RESTING = 1u << 5;
+constexpr int32_t DRILL_REST_AT = 3000, DRILL_RESUME_BELOW = 1000, DRILL_EXERTION = 50;
+constexpr int16_t ROLL_DODGING = 0, ROLL_WRESTLING = 6, ROLL_SHIELD = 7, ROLL_WEAPON = 8;
+constexpr int16_t ROLL_BITING = 18, ROLL_STRIKING = 19, ROLL_KICKING = 20;
+constexpr int32_t CIRCUMSTANCE_DRILLED = 213;
+// The unit tick's marks that the move and action countdowns ran out.
+constexpr uint32_t COUNTDOWNS_RAN_OUT = 0x1 | 0x4000;
+
+int32_t drill_roll(unitst &unit, int16_t kind, int32_t span, itemst *item, uint32_t flags)
+{
+    return unit.compute_skill_roll(kind, span, 15, 10, 1, item, nullptr, flags, -1, -1);
+}
+
+void dodge(unitst &unit) { drill_roll(unit, ROLL_DODGING, 11, nullptr, 3); }
+
+// One exercise with what the unit holds, or with its own body.
+void exercise(unitst &unit)
+{
+    itemst *weapon = get_weapon_item(unit, false);
+    if (!weapon) {
+        if (random_one_in(10)) return dodge(unit);
+        std::vector<int16_t> skills;
+        world.raws.creatures.get_main_attack_skills(unit.race, unit.caste, skills);
+        skills.push_back(SKILL_WRESTLING);
+        const int16_t skill = skills[random_below(uint32_t(skills.size()))];
+        const int16_t kind = skill == SKILL_BITE           ? ROLL_BITING
+                             : skill == SKILL_GRASP_STRIKE  ? ROLL_STRIKING
+                             : skill == SKILL_STANCE_STRIKE ? ROLL_KICKING
+                                                            : ROLL_WRESTLING;
+        drill_roll(unit, kind, 11, nullptr, 1);
+        return;
+    }
+    if (weapon->get_type() == ITEM_TYPE_SHIELD) {
+        if (random_one_in(10)) return dodge(unit);
+        const auto *shield = dynamic_cast<const item_shieldst *>(weapon);
+        const auto *def = shield ? dynamic_cast<const itemdef_shieldst *>(shield->subtype_def) : nullptr;
+        drill_roll(unit, ROLL_SHIELD, (def ? def->blockchance : 10) + 1, weapon, 3);
+        return;
+    }
+    const auto *arm = dynamic_cast<const item_weaponst *>(weapon);
+    const auto *def = arm ? dynamic_cast<const itemdef_weaponst *>(arm->subtype_def) : nullptr;
+    if (random_one_in(10) || (def && !def->ammo_token.empty())) return dodge(unit);
+    drill_roll(unit, ROLL_WEAPON, 11, weapon, 1);
+}
+
+}  // namespace
+
+void activity_event_individual_skill_drillst::process_unit(unit_situationst &, unitst &unit)
+{
+    building_civzonest *zone = lesson_zone(zone_id);
+    if (!zone || !stands_in(unit, *zone)) {
+        if (!zone || !go_to_zone_tile(unit, *zone, PATH_GOAL_DRILL)) {
+            unit.set_status_counter(DRILL_WAIT_COUNTER, DRILL_LEFT_EARLY_WAIT);
+            leave_lesson(*this, unit);
+        }
+        return;
+    }
+    if (unit.action_countdown > 0) return;
+    if (unit.exhaustion >= DRILL_REST_AT) {
+        unit.flags3 |= DRILL_RESTING;
+        return;
+    }
+    if (unit.exhaustion > DRILL_RESUME_BELOW && (unit.flags3 & DRILL_RESTING)) return;
+    unit.flags3 &= ~DRILL_RESTING;
+
+    if (random_one_in(5)) {
+        exercise(unit);
+        unit.add_skill_experience(SKILL_DISCIPLINE, 1);
+        unit.exercise_skill_attributes(SKILL_DISCIPLINE, 6);
+    }
+    if (unit.tires_from_exertion()) unit.exhaustion += DRILL_EXERTION;
+    unit.flags1 &= ~COUNTDOWNS_RAN_OUT;
+    unit.roll_move_delay();
+
+    if (--time_left > 0) return;
+    feel_lesson(unit, CIRCUMSTANCE_DRILLED, -1);
+    unit.set_status_counter(DRILL_WAIT_COUNTER, DRILL_DONE_WAIT);
+    unit.set_status_counter(PRACTICE_WAIT_COUNTER, DRILL_DONE_WAIT);
+    dismiss_activity_event(*this, true);
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/compressed_file.h"
+#include "core/support/record_bytes.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "units/actions/action_fixture.h"
@@ -155,6 +157,64 @@ TEST_F(lessons, ADemonstrationWaitsForOneMissingPupilAndEndsWithNobodyToWatch)
     EXPECT_FALSE(show.flags & ACTIVITY_EVENT_FINISHED);
     show.process_unit(situation, teacher);
     EXPECT_TRUE(show.flags & ACTIVITY_EVENT_FINISHED) << "only the demonstrator is there at the check";
+}
+
+TEST_F(lessons, ADrillerRestsWhenWornOutAndTheDrillEndsWhenItsTimeIsUp)
+{
+    auto &drill = lesson<activity_event_individual_skill_drillst>(ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL);
+    unitst &u = *soldiers(drill, 1)[0];
+    drill.time_left = 2;
+    struct casest {
+        int32_t exhaustion;
+        bool resting_before, counts, resting_after;
+    };
+    const casest cases[] = {
+        {3000, false, false, true},  // worn out: starts resting
+        {2500, true, false, true},   // rests until it is down to 1000
+        {1000, true, true, false},   // back at it
+    };
+    for (const casest &c : cases) {
+        u.exhaustion = c.exhaustion;
+        u.flags3 = c.resting_before ? (u.flags3 | (1u << 5)) : (u.flags3 & ~(1u << 5));
+        const int32_t before = drill.time_left;
+        drill.process_unit(situation, u);
+        EXPECT_EQ(drill.time_left, c.counts ? before - 1 : before) << c.exhaustion;
+        EXPECT_EQ(bool(u.flags3 & (1u << 5)), c.resting_after) << c.exhaustion;
+    }
+    u.exhaustion = 0;
+    drill.process_unit(situation, u);
+    EXPECT_TRUE(drill.flags & ACTIVITY_EVENT_FINISHED) << "its time is up";
+    EXPECT_EQ(*u.get_status_counter(42), 8400);
+    EXPECT_EQ(*u.get_status_counter(41), 8400);
+    EXPECT_EQ(training->participants.free_figure_ids, std::vector<int32_t>{u.hist_figure_id}) << "back to the training";
+}
+
+TEST_F(lessons, ADrillerWhoCannotReachTheZoneLeavesAndWaitsBeforeItDrillsAgain)
+{
+    auto &drill = lesson<activity_event_individual_skill_drillst>(ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL);
+    unitst &u = *soldiers(drill, 1)[0];
+    u.remove_occupancy();
+    u.pos = {1, 1, 0};
+    u.add_occupancy();
+    for (int16_t x = 10; x < 16; ++x) set_walk_group(world, x, 10, 0, 2);
+    drill.process_unit(situation, u);
+    EXPECT_TRUE(drill.participants.figure_ids.empty());
+    EXPECT_EQ(*u.get_status_counter(42), 1200);
+}
+
+TEST_F(lessons, ADrillKeepsItsTimeInTheSaveAndOneFromAnOlderFileStartsAfresh)
+{
+    auto &drill = lesson<activity_event_individual_skill_drillst>(ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL);
+    drill.time_left = 1234;
+    const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { drill.write(f); });
+    for (const int32_t version : {3559, 3558}) {
+        activity_event_individual_skill_drillst back;
+        bool all = false;
+        ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read(f, version); }, &all));
+        EXPECT_TRUE(all);
+        EXPECT_EQ(back.zone_id, ZONE);
+        EXPECT_EQ(back.time_left, version == 3559 ? 1234 : 3000) << version;
+    }
 }
 
 }  // namespace
