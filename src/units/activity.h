@@ -324,8 +324,14 @@ public:
 class activity_event_ranged_practicest : public activity_event_solo_trainingst<ACTIVITY_EVENT_RANGED_PRACTICE> {
 public:
     int16_t lane_x = -30000, lane_y = -30000, lane_z = -30000;
+    int32_t shots_left = 0;  // shots before the archer must fetch its next round
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;
+    // The archer takes its spot on the lane and shoots its training rounds
+    // down the range (units/activity_training_events.cpp).
+    void process_unit(unit_situationst &situation, unitst &unit) override;
+    // One shot of those left: false, and nothing changes, with none left.
+    bool take_turn();
 };
 
 // One unit an encounter is about: its kind (4 a stranger met), ids and world

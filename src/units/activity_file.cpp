@@ -236,13 +236,14 @@ void activity_event_ranged_practicest::write(compressed_filest &file) const
     file.write_int32(zone_id);
     file.write_int16(lane_x);
     file.write_int16(lane_y);
-    file.write_int32(0);  // shots left: counted by the archer's own step
+    file.write_int32(shots_left);
 }
 
 bool activity_event_ranged_practicest::read(compressed_filest &file, int32_t version)
 {
     if (!activity_eventst::read(file, version) || !read_activity_participants(file, participants) ||
-        !file.read_int32(zone_id) || !file.read_int16(lane_x) || !file.read_int16(lane_y) || !skip_ints(file, 1))
+        !file.read_int32(zone_id) || !file.read_int16(lane_x) || !file.read_int16(lane_y) ||
+        !file.read_int32(shots_left))
         return false;
     // The lane's level is the range's own.
     lane_z = NO_POSITION;

@@ -15,9 +15,12 @@
 #include "defs/item_types.h"
 #include "defs/world_raws.h"
 #include "defs/skills.h"
+#include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "units/activity.h"
@@ -25,10 +28,15 @@
 #include "units/combat/squad_training.h"
 #include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_action.h"
+#include "units/combat/attack_options.h"
+#include "units/unit_records.h"
 #include "units/unit_gear.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
 #include "units/unit_soul.h"
+#include "world/line_of_sight.h"
+#include "world/passability.h"
 #include "world/world.h"
 
 bool activity_unit_outside_zone(int32_t unit_id, int32_t zone_id)
@@ -417,6 +425,150 @@ void activity_event_individual_skill_drillst::process_unit(unit_situationst &, u
 
     if (--time_left > 0) return;
     feel_lesson(unit, CIRCUMSTANCE_DRILLED, -1);
+    unit.set_status_counter(DRILL_WAIT_COUNTER, DRILL_DONE_WAIT);
+    unit.set_status_counter(PRACTICE_WAIT_COUNTER, DRILL_DONE_WAIT);
+    dismiss_activity_event(*this, true);
+}
+
+namespace {
+
+constexpr int16_t PATH_GOAL_RANGED_PRACTICE = 94;
+constexpr int32_t PRACTICE_SHOTS = 100;
+constexpr int32_t CIRCUMSTANCE_PRACTICED_RANGED = 214;
+
+// The range's shooting direction, one step along x or y.
+void range_direction(const building_civzonest &range, int32_t &dx, int32_t &dy)
+{
+    dx = std::clamp(range.kind_data, -1, 1);
+    dy = std::clamp(range.kind_data2, -1, 1);
+    if (dx != 0) dy = 0;
+}
+
+bool in_training_ammunition(const squadst *squad, int32_t item_id)
+{
+    if (!squad) return true;
+    for (const ammunition_specst *assignment : squad->ammunition)
+        if (assignment && (assignment->flags & SQUAD_AMMO_TRAINING) &&
+            std::find(assignment->assigned_items.begin(), assignment->assigned_items.end(), item_id) !=
+                assignment->assigned_items.end())
+            return true;
+    return false;
+}
+
+// The first training round in the unit's quivers that fits the weapon, the
+// quivers and their rounds looked at from the last; `only_one` is false
+// when a second such round turns up.
+itemst *find_training_ammo(const unitst &unit, const itemst *weapon, const squadst *squad, bool &only_one)
+{
+    only_one = true;
+    const auto *arm = dynamic_cast<const item_weaponst *>(weapon);
+    const auto *gun = arm ? dynamic_cast<const itemdef_weaponst *>(arm->subtype_def) : nullptr;
+    if (!gun) return nullptr;
+    itemst *found = nullptr;
+    for (auto it = unit.inventory.rbegin(); it != unit.inventory.rend(); ++it) {
+        const itemst *quiver = (*it) ? (*it)->item : nullptr;
+        if (!quiver || quiver->get_type() != ITEM_TYPE_QUIVER || !(quiver->flags & ITEM_FLAG_HAS_CONTENTS)) continue;
+        for (auto ref = quiver->general_refs.rbegin(); ref != quiver->general_refs.rend(); ++ref) {
+            if (!*ref || (*ref)->get_type() != GENERAL_REF_CONTAINS_ITEM) continue;
+            itemst *round = (*ref)->get_item();
+            const auto *ammo = dynamic_cast<const item_ammost *>(round);
+            const auto *def = ammo ? dynamic_cast<const itemdef_ammost *>(ammo->subtype_def) : nullptr;
+            if (!def || def->iclass != gun->ammo_token || !in_training_ammunition(squad, round->id)) continue;
+            if (found) {
+                only_one = false;
+                return found;
+            }
+            found = round;
+        }
+    }
+    return found;
+}
+
+bool has_action(const unitst &unit, int32_t kind)
+{
+    return std::any_of(unit.actions.begin(), unit.actions.end(),
+                       [&](const unit_actionst *a) { return a && a->kind == kind; });
+}
+
+}  // namespace
+
+bool activity_event_ranged_practicest::take_turn()
+{
+    if (shots_left < 1) return false;
+    --shots_left;
+    return true;
+}
+
+void activity_event_ranged_practicest::process_unit(unit_situationst &, unitst &unit)
+{
+    itemst *weapon = get_weapon_item(unit, true);
+    if (!weapon) {
+        shots_left = 0;
+        return;
+    }
+    const squadst *squad = unit.squad_id == -1 ? nullptr : find_in_id_vector(world.squads, unit.squad_id);
+    bool only_one = true;
+    itemst *round = find_training_ammo(unit, weapon, squad, only_one);
+    if (!round) {
+        if (shots_left <= 0)
+            dismiss_activity_event(*this, true);
+        else
+            shots_left = 0;
+        return;
+    }
+    building_civzonest *range = lesson_zone(zone_id);
+    if (!range) return;
+    const int16_t z = int16_t(range->z);
+    if (unit.pos.x != lane_x || unit.pos.y != lane_y || unit.pos.z != z) {
+        unit.set_path_goal(lane_x, lane_y, z, PATH_GOAL_RANGED_PRACTICE);
+        return;
+    }
+    int32_t dx = 0, dy = 0;
+    range_direction(*range, dx, dy);
+    const int16_t tx = int16_t(unit.pos.x + dx), ty = int16_t(unit.pos.y + dy);
+    if (!projectile_path_clear(world, unit.pos.x, unit.pos.y, z, tx, ty, z, true, false, -1, 1)) {
+        unit.set_status_counter(PRACTICE_WAIT_COUNTER, DRILL_LEFT_EARLY_WAIT);
+        dismiss_activity_event(*this, true);
+        return;
+    }
+    if (has_action(unit, UNIT_ACTION_READY_AMMO)) return;
+
+    shots_left = std::max(shots_left, PRACTICE_SHOTS);
+    const int32_t stack = round->get_stack_size();
+    unit_actionst &a = *unit.new_action();
+    a.kind = UNIT_ACTION_READY_AMMO;
+    unit_action_rangedst &shot = a.data.ready_ammo;
+    shot = {};
+    shot.timer = get_weapon_ready_time(unit, weapon);
+    shot.weapon_id = weapon->id;
+    shot.ammo_id = round->id;
+    shot.flags = 3;
+    shot.target_unit_id = -1;
+    shot.target = {tx, ty, z};
+    shot.target_body_part = -1;
+    shot.shot_value = 0;
+
+    // The longer the clear lane, and a target on it, the more the practice
+    // teaches.
+    int32_t steps = 0;
+    bool target = false;
+    for (int16_t x = unit.pos.x, y = unit.pos.y;;) {
+        x = int16_t(x + dx), y = int16_t(y + dy);
+        if ((dx == 0 && dy == 0) || !get_map_tile_byte(*range, x, y, z) || !tile_is_open_for_move(world, x, y, z))
+            break;
+        ++steps;
+        for (const buildingst *b : range->contained_buildings)
+            if (b && b->get_type() == BUILDING_TYPE_ARCHERYTARGET && b->centerx == x && b->centery == y && b->z == z)
+                target = true;
+    }
+    int32_t discipline = std::min(steps, 10) / 2;
+    discipline = target ? 2 * discipline + 2 : discipline + 1;
+    unit.add_skill_experience(SKILL_DISCIPLINE, discipline);
+    unit.exercise_skill_attributes(SKILL_DISCIPLINE, 5 * discipline);
+
+    if (stack > 1 || !only_one) return;
+    // The last round is on its way.
+    feel_lesson(unit, CIRCUMSTANCE_PRACTICED_RANGED, -1);
     unit.set_status_counter(DRILL_WAIT_COUNTER, DRILL_DONE_WAIT);
     unit.set_status_counter(PRACTICE_WAIT_COUNTER, DRILL_DONE_WAIT);
     dismiss_activity_event(*this, true);

@@ -10,14 +10,19 @@
 
 #include "core/compressed_file.h"
 #include "core/support/record_bytes.h"
+#include "defs/item/itemdef_weapon.h"
 #include "objects/building_civzone.h"
+#include "objects/general_ref.h"
+#include "objects/item_kinds.h"
 #include "objects/building_handler.h"
 #include "units/actions/action_fixture.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity.h"
 #include "units/activity_training_events.h"
 #include "units/combat/sparring.h"
+#include "units/unit_action.h"
 #include "units/unit_lookup.h"
+#include "units/unit_records.h"
 #include "world/walk_groups.h"
 
 namespace {
@@ -215,6 +220,96 @@ TEST_F(lessons, ADrillKeepsItsTimeInTheSaveAndOneFromAnOlderFileStartsAfresh)
         EXPECT_EQ(back.zone_id, ZONE);
         EXPECT_EQ(back.time_left, version == 3559 ? 1234 : 3000) << version;
     }
+}
+
+TEST_F(lessons, TakingATurnUsesAShotOnlyWhileAnyAreLeft)
+{
+    activity_event_ranged_practicest practice;
+    EXPECT_FALSE(practice.take_turn());
+    EXPECT_EQ(practice.shots_left, 0);
+    practice.shots_left = 2;
+    EXPECT_TRUE(practice.take_turn());
+    EXPECT_EQ(practice.shots_left, 1);
+}
+
+TEST_F(lessons, AnArcherTakesItsSpotShootsItsRoundsAndEndsWithTheLast)
+{
+    zone->kind_data = 1;  // the range shoots east
+    auto &practice = lesson<activity_event_ranged_practicest>(ACTIVITY_EVENT_RANGED_PRACTICE);
+    practice.lane_x = 10, practice.lane_y = 10;
+    unitst &u = *soldiers(practice, 1)[0];
+    u.remove_occupancy();
+    u.pos = {4, 10, 0};
+    u.add_occupancy();
+
+    itemdef_weaponst bow_def;
+    bow_def.ammo_token = "ARROW";
+    itemdef_ammost arrow_def;
+    arrow_def.iclass = "ARROW";
+    item_weaponst bow(true);
+    bow.id = 40;
+    bow.subtype_def = &bow_def;
+    item_quiverst quiver(true);
+    quiver.id = 41;
+    item_ammost rounds[2] = {item_ammost(true), item_ammost(true)};
+    rounds[0].id = 42, rounds[1].id = 43;
+    for (item_ammost &r : rounds) r.subtype_def = &arrow_def;
+    world.items.all_items = {&bow, &quiver, &rounds[0], &rounds[1]};
+    unit_inventory_itemst held, worn;
+    held.item = &bow;
+    held.mode = INVENTORY_WEAPON;
+    worn.item = &quiver;
+    worn.mode = INVENTORY_WORN;
+
+    practice.shots_left = 5;
+    practice.process_unit(situation, u);
+    EXPECT_EQ(practice.shots_left, 0) << "no weapon in hand";
+    u.inventory = {&held, &worn};
+    practice.shots_left = 5;
+    practice.process_unit(situation, u);
+    EXPECT_EQ(practice.shots_left, 0) << "no round at hand: the shots it had go";
+    EXPECT_FALSE(practice.flags & ACTIVITY_EVENT_FINISHED) << "a round may still come";
+
+    quiver.flags |= ITEM_FLAG_HAS_CONTENTS;
+    for (int32_t id : {42, 43}) {
+        auto *ref = new general_ref_contains_itemst();
+        ref->set_id(id);
+        quiver.general_refs.push_back(ref);
+    }
+    practice.process_unit(situation, u);
+    EXPECT_EQ(u.path_goal_kind, 94) << "off to the shooting spot";
+    EXPECT_EQ(u.path_goal.x, 10);
+
+    u.remove_occupancy();
+    u.pos = {10, 10, 0};
+    u.add_occupancy();
+    practice.process_unit(situation, u);
+    ASSERT_EQ(u.actions.size(), 1u);
+    const unit_actionst &shot = *u.actions[0];
+    EXPECT_EQ(shot.kind, UNIT_ACTION_READY_AMMO);
+    EXPECT_EQ(shot.data.ready_ammo.ammo_id, 43) << "the last round of the quiver first";
+    EXPECT_EQ(shot.data.ready_ammo.flags, 3);
+    EXPECT_EQ(shot.data.ready_ammo.target.x, 11);
+    EXPECT_EQ(practice.shots_left, 100);
+    EXPECT_FALSE(practice.flags & ACTIVITY_EVENT_FINISHED) << "another round is left";
+
+    for (unit_actionst *a : u.actions) delete a;
+    u.actions.clear();
+    for (general_refst *r : quiver.general_refs) delete r;
+    quiver.general_refs.clear();
+    auto *ref = new general_ref_contains_itemst();
+    ref->set_id(42);
+    quiver.general_refs.push_back(ref);
+    practice.process_unit(situation, u);
+    EXPECT_TRUE(practice.flags & ACTIVITY_EVENT_FINISHED) << "the last round is on its way";
+    EXPECT_EQ(*u.get_status_counter(41), 8400);
+
+    for (unit_actionst *a : u.actions) delete a;
+    u.actions.clear();
+    u.inventory.clear();
+    for (general_refst *r : quiver.general_refs) delete r;
+    quiver.general_refs.clear();
+    world.items.all_items.clear();
 }
 
 }  // namespace
