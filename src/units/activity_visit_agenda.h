@@ -14,6 +14,7 @@ struct unit_visit_recordst;
 
 // Kinds of the agenda steps the activities serve.
 inline constexpr int32_t VISIT_STEP_PRAY = 0;
+inline constexpr int32_t VISIT_STEP_STUDY = 1;
 inline constexpr int32_t VISIT_STEP_SOCIALIZE = 2;
 inline constexpr int32_t VISIT_STEP_PERFORM = 3;
 inline constexpr int32_t VISIT_STEP_MINGLE = 10;
