@@ -207,7 +207,7 @@ TEST_F(lessons, ADrillerWhoCannotReachTheZoneLeavesAndWaitsBeforeItDrillsAgain)
     EXPECT_EQ(*u.get_status_counter(42), 1200);
 }
 
-TEST_F(lessons, ADrillKeepsItsTimeInTheSaveAndOneFromAnOlderFileStartsAfresh)
+TEST_F(lessons, DrillTimeAndShotsLeftAreKeptInTheSaveAndAnOlderDrillStartsAfresh)
 {
     auto &drill = lesson<activity_event_individual_skill_drillst>(ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL);
     drill.time_left = 1234;
@@ -220,6 +220,12 @@ TEST_F(lessons, ADrillKeepsItsTimeInTheSaveAndOneFromAnOlderFileStartsAfresh)
         EXPECT_EQ(back.zone_id, ZONE);
         EXPECT_EQ(back.time_left, version == 3559 ? 1234 : 3000) << version;
     }
+    auto &practice = lesson<activity_event_ranged_practicest>(ACTIVITY_EVENT_RANGED_PRACTICE);
+    practice.shots_left = 37;
+    const std::vector<uint8_t> shots = record_bytes([&](compressed_filest &f) { practice.write(f); });
+    activity_event_ranged_practicest back;
+    ASSERT_TRUE(read_record_bytes(shots, [&](compressed_filest &f) { return back.read(f, 3559); }));
+    EXPECT_EQ(back.shots_left, 37) << "the archer's shots left are kept too";
 }
 
 TEST_F(lessons, TakingATurnUsesAShotOnlyWhileAnyAreLeft)
