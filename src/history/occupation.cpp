@@ -7,27 +7,48 @@
 #include "units/unit.h"
 #include "world/world.h"
 
-void occupation_entryst::write_file(compressed_filest &file) const
+void service_orderst::write_file(compressed_filest &file) const
 {
-    file.write_int32(kind);
-    file.write_int32(use_count);
-    for (int16_t v : short_values) file.write_int16(v);
-    file.write_int32(expire_tick);
-    file.write_int32(expire_year);
-    file.write_int32(flags);
-    for (int32_t v : values) file.write_int32(v);
+    file.write_int32(id);
+    file.write_int32(state);
+    file.write_int16(item_type);
+    file.write_int16(item_subtype);
+    file.write_int16(mat_type);
+    for (int32_t v : {mat_index, customer_hfid, customer_unit_id, price, reserved1, order_year, order_tick, reserved2,
+                      reserved3, attempt_year, attempt_tick, server_activity_id, server_event_id, flags})
+        file.write_int32(v);
 }
 
-bool occupation_entryst::read_file(compressed_filest &file)
+bool service_orderst::read_file(compressed_filest &file)
 {
-    file.read_int32(kind);
-    file.read_int32(use_count);
-    for (int16_t &v : short_values) file.read_int16(v);
-    file.read_int32(expire_tick);
-    file.read_int32(expire_year);
-    file.read_int32(flags);
-    for (int32_t &v : values) file.read_int32(v);
+    file.read_int32(id);
+    file.read_int32(state);
+    file.read_int16(item_type);
+    file.read_int16(item_subtype);
+    file.read_int16(mat_type);
+    for (int32_t *v : {&mat_index, &customer_hfid, &customer_unit_id, &price, &reserved1, &order_year, &order_tick,
+                       &reserved2, &reserved3, &attempt_year, &attempt_tick, &server_activity_id, &server_event_id,
+                       &flags})
+        file.read_int32(*v);
     return !file.failed();
+}
+
+service_orderst *occupationst::find_order(int32_t order_id) const
+{
+    const auto at = std::lower_bound(entries.begin(), entries.end(), order_id,
+                                     [](const std::unique_ptr<service_orderst> &o, int32_t id) { return o->id < id; });
+    return at != entries.end() && (*at)->id == order_id ? at->get() : nullptr;
+}
+
+service_orderst &occupationst::add_order(std::unique_ptr<service_orderst> order)
+{
+    // An occupation made before it kept a counter, or one whose counter fell
+    // behind its orders, never reuses an id.
+    if (!entries.empty() && next_order_id <= entries.back()->id) next_order_id = entries.back()->id + 1;
+    if (next_order_id < 0) next_order_id = 0;
+    order->id = next_order_id++;
+    entries.push_back(std::move(order));
+    return *entries.back();
 }
 
 void occupationst::write_file(compressed_filest &file) const
@@ -35,7 +56,7 @@ void occupationst::write_file(compressed_filest &file) const
     for (int32_t v : {id, type, histfig_id, unit_id, location_id, site_id, group_id}) file.write_int32(v);
     file.write_int32((int32_t)entries.size());
     for (const auto &e : entries) e->write_file(file);
-    file.write_int32(value4);
+    file.write_int32(next_order_id);
 }
 
 bool occupationst::read_file(compressed_filest &file, int32_t file_version)
@@ -45,10 +66,10 @@ bool occupationst::read_file(compressed_filest &file, int32_t file_version)
     if (!file.read_record_count(count, "occupation entry")) return false;
     entries.clear();
     for (int32_t i = 0; i < count && !file.failed(); ++i) {
-        entries.push_back(std::make_unique<occupation_entryst>());
+        entries.push_back(std::make_unique<service_orderst>());
         entries.back()->read_file(file);
     }
-    file.read_int32(value4);
+    file.read_int32(next_order_id);
     if (file_version < OCCUPATION_TRAILING_VALUE_DROPPED_VERSION) {
         int32_t dropped = 0;
         file.read_int32(dropped);

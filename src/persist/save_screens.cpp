@@ -307,7 +307,7 @@ void viewscreen_loadgamest::run_stage()
         break;
     case LOAD_STAGE_KEEPSTEAD:
         if (!plotinfo.read_file(stream, file_version)) require_read(stream, "the keepstead information");
-        if (file_version >= MEETING_STATE_SECTION_VERSION && !read_meeting_state(stream, plotinfo.meeting))
+        if (file_version >= MEETING_STATE_SECTION_VERSION && !read_meeting_state(stream, plotinfo.meeting, file_version))
             require_read(stream, "the meetings under way");
         break;
     case LOAD_STAGE_SCHEDULES:

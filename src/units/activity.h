@@ -309,12 +309,29 @@ public:
                read_solo_training_fields(file, zone_id);
     }
 };
-using activity_event_individual_skill_drillst = activity_event_solo_trainingst<ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL>;
+// A soldier drilling alone in the zone: now and then an exercise with what it
+// holds, rests when worn out, until the drill's time (counted by every
+// participant's turn) runs out.
+class activity_event_individual_skill_drillst
+    : public activity_event_solo_trainingst<ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL> {
+public:
+    int32_t time_left = 3000;
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
+    // units/activity_training_events.cpp
+    void process_unit(unit_situationst &situation, unitst &unit) override;
+};
 class activity_event_ranged_practicest : public activity_event_solo_trainingst<ACTIVITY_EVENT_RANGED_PRACTICE> {
 public:
     int16_t lane_x = -30000, lane_y = -30000, lane_z = -30000;
+    int32_t shots_left = 0;  // shots before the archer must fetch its next round
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;
+    // The archer takes its spot on the lane and shoots its training rounds
+    // down the range (units/activity_training_events.cpp).
+    void process_unit(unit_situationst &situation, unitst &unit) override;
+    // One shot of those left: false, and nothing changes, with none left.
+    bool take_turn();
 };
 
 // One unit an encounter is about: its kind (4 a stranger met), ids and world

@@ -209,6 +209,26 @@ bool location_play_eventst::read(compressed_filest &file, int32_t version)
            skip_ints(file, 1) && read_area(file, area);
 }
 
+// Files before this version kept no time in a drill's slot (always 0): a
+// drill loaded from one starts its time afresh.
+constexpr int32_t DRILL_TIME_LEFT_VERSION = 3559;
+
+void activity_event_individual_skill_drillst::write(compressed_filest &file) const
+{
+    activity_eventst::write(file);
+    write_activity_participants(file, participants);
+    write_ints(file, {zone_id, time_left});
+}
+
+bool activity_event_individual_skill_drillst::read(compressed_filest &file, int32_t version)
+{
+    if (!activity_eventst::read(file, version) || !read_activity_participants(file, participants) ||
+        !file.read_int32(zone_id) || !file.read_int32(time_left))
+        return false;
+    if (version < DRILL_TIME_LEFT_VERSION) time_left = activity_event_individual_skill_drillst().time_left;
+    return true;
+}
+
 void activity_event_ranged_practicest::write(compressed_filest &file) const
 {
     activity_eventst::write(file);
@@ -216,13 +236,14 @@ void activity_event_ranged_practicest::write(compressed_filest &file) const
     file.write_int32(zone_id);
     file.write_int16(lane_x);
     file.write_int16(lane_y);
-    file.write_int32(0);  // shots left: counted by the archer's own step
+    file.write_int32(shots_left);
 }
 
 bool activity_event_ranged_practicest::read(compressed_filest &file, int32_t version)
 {
     if (!activity_eventst::read(file, version) || !read_activity_participants(file, participants) ||
-        !file.read_int32(zone_id) || !file.read_int16(lane_x) || !file.read_int16(lane_y) || !skip_ints(file, 1))
+        !file.read_int32(zone_id) || !file.read_int16(lane_x) || !file.read_int16(lane_y) ||
+        !file.read_int32(shots_left))
         return false;
     // The lane's level is the range's own.
     lane_z = NO_POSITION;

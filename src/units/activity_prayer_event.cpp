@@ -18,6 +18,8 @@
 #include "defs/personality_vocab.h"
 #include "units/personality.h"
 #include "units/unit_soul.h"
+#include "units/activity_visit_agenda.h"
+#include "units/unit_meetings.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "world/world.h"
@@ -122,6 +124,12 @@ void activity_event_prayerst::process_unit(unit_situationst &, unitst &unit)
                 need->level = PRAYER_NEED_MET;
                 unit.current_soul->personality.flags &= ~PERSONALITY_FLAG_FOCUS_CURRENT;
             }
+        // A visitor remembers the temple and counts the prayer toward the
+        // stay it came for.
+        if (unit_visit_recordst *agenda = visit_record_of(unit)) {
+            credit_location_visit(unit, *zone);
+            advance_visit_agenda_step(*agenda, {VISIT_STEP_PRAY});
+        }
     }
     dismiss_activity_event(*this, true);
 }

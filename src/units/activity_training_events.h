@@ -79,6 +79,9 @@ public:
     void get_name(std::string &out, int32_t unit_id) const override;
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;
+    // The demonstrator organises, gathers its audience and gives the
+    // lessons; the audience walks in and waits (units/activity_lessons.cpp).
+    void process_unit(unit_situationst &situation, unitst &unit) override;
 };
 
 // The participants paired off into bouts the combat code fights out; the
@@ -99,7 +102,17 @@ public:
     void get_name(std::string &out, int32_t unit_id) const override;
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;
+    // The fighter walks in, fights out its bout or, with a free partner,
+    // starts one; a fighter no longer fit leaves (units/activity_lessons.cpp).
+    void process_unit(unit_situationst &situation, unitst &unit) override;
+    // The unit goes back to the combat training; the bout it was in breaks
+    // up and its partners are free again.
+    void leave(const unitst &unit);
 };
+
+// Whether the unit can spar now: not worn out, able to act and with a hand
+// to fight with (or no hands at all).
+bool unit_fit_to_spar(unitst &unit);
 
 // Whether the unit exists, the zone exists and the unit stands outside it:
 // the "Go to" case of the training kinds' names.

@@ -15,7 +15,9 @@ bool steers_its_units(const activity_eventst &event)
 {
     switch (event.get_type()) {
     case ACTIVITY_EVENT_WORSHIP:
-    case ACTIVITY_EVENT_PRAYER: return true;
+    case ACTIVITY_EVENT_PRAYER:
+    case ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL:
+    case ACTIVITY_EVENT_RANGED_PRACTICE: return true;
     default: return false;
     }
 }

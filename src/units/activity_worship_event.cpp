@@ -18,6 +18,9 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "units/activity_prayer_event.h"
+#include "units/activity_visit_agenda.h"
+#include "units/unit_meetings.h"
+#include "units/unit_records.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
@@ -109,9 +112,16 @@ void activity_event_worshipst::process_unit(unit_situationst &, unitst &unit)
         dismiss_activity_event(*this, true);
         return;
     }
-    // Nothing keeps a citizen here once its need to pray is met: the
-    // gathering it came for is over for it.
-    if (unit.current_soul && !has_unmet_prayer_need(unit, -1)) {
+    // A visitor stays while its stay still asks for prayer; nothing keeps a
+    // citizen here once its need to pray is met: the gathering it came for
+    // is over for it.
+    if (unit_visit_recordst *agenda = visit_record_of(unit)) {
+        expire_visit_agenda(*agenda);
+        if (!visit_agenda_wants(*agenda, {VISIT_STEP_PRAY})) {
+            leave(unit);
+            return;
+        }
+    } else if (unit.current_soul && !has_unmet_prayer_need(unit, -1)) {
         leave(unit);
         return;
     }

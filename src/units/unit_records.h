@@ -281,13 +281,17 @@ inline constexpr uint8_t VISIT_HAS_GOALS = 1u << 0;
 inline constexpr uint8_t VISIT_DEPARTURE_DUE = 1u << 1;
 inline constexpr uint8_t VISIT_DEPARTURE_RECORDED = 1u << 2;
 
-// One aim of a visitor's stay (kinds 4 to 7 and 9 are petitions an official
-// hears) and the unit that took it up.
+// One aim of a visitor's stay (kind 0 to pray, 1 to study, 2, 3 and 10 for
+// company; kinds 4 to 7 and 9 are petitions an official hears) and the unit
+// that took it up. A visit that takes several sittings (a prayer, a
+// performance) counts them down from when its first one ended.
 struct unit_visit_goalst {
     int32_t kind = -1;
     uint8_t flags = 0;
     int32_t taker_id = -1;
     int32_t target_id = -1;
+    int32_t countdown = -1;  // sittings still to go, -1 not begun
+    int32_t begun_year = -1, begun_tick = -1;
 };
 
 // How long a visitor stays and what it came for.

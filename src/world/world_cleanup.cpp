@@ -199,15 +199,13 @@ void periodic_cleanup(worldst &world)
         all.resize(kept);
     }
 
-    // Dated notes of the occupations that nobody uses any more.
+    // Service orders that are over (served or abandoned): nothing reads them
+    // again, and a tavern's list would otherwise grow with every drink.
     for (occupationst *occupation : world.occupations) {
-        auto &entries = occupation->entries;
-        for (size_t i = entries.size(); i-- > 0;) {
-            const occupation_entryst &e = *entries[i];
-            if (e.use_count != 0) continue;
-            const bool expired = e.kind == 1 && e.expire_year != -1 &&
-                                 (year > e.expire_year || (year == e.expire_year && season_count >= e.expire_tick));
-            if ((e.flags & 1) || expired) entries.erase(entries.begin() + (std::ptrdiff_t)i);
+        auto &orders = occupation->entries;
+        for (size_t i = orders.size(); i-- > 0;) {
+            const service_orderst &o = *orders[i];
+            if (o.state == 0 && (o.flags & 1)) orders.erase(orders.begin() + (std::ptrdiff_t)i);
         }
     }
 

@@ -23,15 +23,20 @@ TEST(OccupationRecords, ReadBackAsWrittenByVersion)
     o.unit_id = 12;
     o.location_id = 3;
     o.site_id = 8;
-    o.value4 = 6;
-    auto e = std::make_unique<occupation_entryst>();
-    e->kind = 1;
-    e->short_values[2] = -7;
-    e->expire_year = 205;
-    e->values[10] = 99;
+    o.next_order_id = 6;
+    auto e = std::make_unique<service_orderst>();
+    e->id = 1;
+    e->mat_type = -7;
+    e->mat_index = 205;
+    e->server_event_id = 99;
     o.entries.push_back(std::move(e));
     const std::vector<uint8_t> bytes = occupation_bytes(o);
     ASSERT_EQ(bytes.size(), 8u * 4 + (2 * 4 + 3 * 2 + 14 * 4) + 4);
+    // The order's material index follows its three int16 at once, and the
+    // next order id closes the record.
+    EXPECT_EQ(bytes[32 + 14], 205);
+    EXPECT_EQ(bytes[32 + 12], 0xf9);
+    EXPECT_EQ(bytes[bytes.size() - 4], 6);
 
     struct casest {
         int32_t version;

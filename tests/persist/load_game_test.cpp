@@ -409,7 +409,7 @@ TEST_F(load_game, TheHistoryListsLoadBackAndSaveAgainByteForByte)
     occupation->id = 2;
     occupation->unit_id = 8;
     occupation->entries.push_back(std::make_unique<occupation_entryst>());
-    occupation->entries[0]->values[4] = 11;
+    occupation->entries[0]->customer_unit_id = 11;
     world.occupations.push_back(occupation);
     auto *artifact = new artifact_recordst(false);
     artifact->id_lists[1] = {6, 7};
@@ -454,7 +454,7 @@ TEST_F(load_game, TheHistoryListsLoadBackAndSaveAgainByteForByte)
     ASSERT_EQ(world.occupations.size(), 1u);
     EXPECT_EQ(world.occupations[0]->unit_id, 8);
     ASSERT_EQ(world.occupations[0]->entries.size(), 1u);
-    EXPECT_EQ(world.occupations[0]->entries[0]->values[4], 11);
+    EXPECT_EQ(world.occupations[0]->entries[0]->customer_unit_id, 11);
     ASSERT_EQ(world.artifacts.size(), 1u);
     EXPECT_EQ(world.artifacts[0]->id_lists[1], (std::vector<int32_t>{6, 7}));
     ASSERT_EQ(world.history.figures.size(), 1u);

@@ -107,3 +107,33 @@ TEST(MeetingStateSection, DamagedSectionsAreRefusedOrMended)
             << keep;
     }
 }
+
+TEST(MeetingStateSection, VisitGoalsKeepTheirSittingsAndOlderGoalsLoadNotBegun)
+{
+    owned_meeting_state saved;
+    unit_visit_goalst prayer{0, 0, -1, -1, 7, 12, 4000};
+    saved.state.visit_records[5] = new unit_visit_recordst{20, 0, 0, -1, -1, {prayer}};
+    const std::vector<uint8_t> bytes = bytes_of(saved.state);
+    owned_meeting_state back;
+    ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return read_meeting_state(f, back.state); }));
+    const unit_visit_goalst &goal = back.state.visit_records.at(5)->goals.at(0);
+    EXPECT_EQ(goal.countdown, 7);
+    EXPECT_EQ(goal.begun_year, 12);
+    EXPECT_EQ(goal.begun_tick, 4000);
+
+    // A file from before the sittings: the goal ends after its target, and
+    // the two empty lists and four counters of the section follow.
+    constexpr size_t TAIL = 2 * 4 + 4 * 4, SITTINGS = 3 * 4;
+    std::vector<uint8_t> old(bytes.begin(), bytes.end() - TAIL - SITTINGS);
+    old.insert(old.end(), bytes.end() - TAIL, bytes.end());
+    owned_meeting_state older;
+    bool all = false;
+    ASSERT_TRUE(read_record_bytes(
+        old, [&](compressed_filest &f) { return read_meeting_state(f, older.state, VISIT_GOAL_SITTINGS_VERSION - 1); },
+        &all));
+    EXPECT_TRUE(all);
+    const unit_visit_goalst &old_goal = older.state.visit_records.at(5)->goals.at(0);
+    EXPECT_EQ(old_goal.kind, 0);
+    EXPECT_EQ(old_goal.countdown, -1);
+    EXPECT_EQ(old_goal.begun_year, -1);
+}

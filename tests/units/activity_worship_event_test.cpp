@@ -20,9 +20,14 @@
 #include "units/actions/unit_situation.h"
 #include "units/activity_prayer_event.h"
 #include "units/activity_turns.h"
+#include "units/activity_visit_agenda.h"
 #include "units/activity_worship_event.h"
 #include "units/personality.h"
+#include "units/unit_meetings.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "history/figure_knowledge_profile.h"
+#include "world/calendar.h"
 #include "world/walk_groups.h"
 #include "worldgen/world_data.h"
 
@@ -69,7 +74,10 @@ protected:
     {
         std::erase(world.entities, &religion);
         world.history.figures.clear();
-        for (unitst *u : world.units_all) u->current_soul = nullptr;
+        for (unitst *u : world.units_all) {
+            set_visit_record(*u, nullptr);
+            u->current_soul = nullptr;
+        }
     }
     // A worshipper of the temple's god whose need to pray is unmet.
     unitst &worshipper(int16_t x, int16_t y)
@@ -239,6 +247,74 @@ TEST_F(worship, AWorshipperWhoCannotReachTheZoneLeaves)
     w.process_unit(situation, u);
     EXPECT_TRUE(w.participants.figure_ids.empty());
     EXPECT_TRUE(u.activities.empty());
+}
+
+TEST_F(worship, AVisitorsPrayersAreRememberedAndCountTowardItsStay)
+{
+    unitst &u = worshipper(11, 10);
+    activity_event_worshipst &w = open_worship(u);
+    activity_entryst &entry = *world.activities.front();
+    year = 30;
+    season_count = 700;
+    auto *agenda = new unit_visit_recordst{31, 0, 0, -1, -1, {{VISIT_STEP_PRAY}, {VISIT_STEP_SOCIALIZE}}};
+    set_visit_record(u, agenda);
+    auto pray_once = [&] {
+        auto *p = static_cast<activity_event_prayerst *>(entry.add_event(int16_t(ACTIVITY_EVENT_PRAYER), w.event_id));
+        p->deity_id = GOD;
+        p->site_id = SITE;
+        p->location_id = TEMPLE;
+        p->zone_id = ZONE;
+        p->ticks_left = 1;
+        add_activity_participant(p->participants, FIGURE, u.id);
+        p->process_unit(situation, u);
+        EXPECT_TRUE(p->flags & ACTIVITY_EVENT_FINISHED);
+    };
+
+    pray_once();
+    ASSERT_TRUE(figure.info && figure.info->knowledge_profile);
+    ASSERT_EQ(figure.info->knowledge_profile->located_facts.size(), 1u);
+    const located_fact_entryst &record = figure.info->knowledge_profile->located_facts[0];
+    EXPECT_EQ(record.words[0], SITE);
+    EXPECT_EQ(record.words[1], TEMPLE);
+    EXPECT_EQ(record.words[LOCATION_RECORD_TALLY], 10);
+    EXPECT_GE(record.words[LOCATION_RECORD_BAND], 15) << "a zone is worth at least the first tier";
+    EXPECT_EQ(record.words[LOCATION_RECORD_BAND] % 15, 0);
+    const unit_visit_goalst &step = agenda->goals[0];
+    EXPECT_GE(step.countdown, 10) << "the first prayer sets the sittings still to go";
+    EXPECT_LE(step.countdown, 20);
+    EXPECT_EQ(step.begun_year, 30);
+    EXPECT_EQ(step.begun_tick, 700);
+
+    const int32_t before = step.countdown;
+    pray_once();
+    EXPECT_EQ(step.countdown, before - 1);
+    EXPECT_EQ(figure.info->knowledge_profile->located_facts.size(), 1u) << "the same record";
+    EXPECT_EQ(figure.info->knowledge_profile->located_facts[0].words[LOCATION_RECORD_TALLY], 20);
+
+    agenda->goals[0].countdown = 1;
+    pray_once();
+    EXPECT_TRUE(agenda->goals[0].flags & VISIT_GOAL_DONE);
+    EXPECT_FALSE(agenda->flags & VISIT_DEPARTURE_DUE) << "company is still to be had";
+    w.process_unit(situation, u);
+    EXPECT_TRUE(w.participants.figure_ids.empty()) << "nothing left to pray for: the visitor goes";
+    EXPECT_TRUE(u.activities.empty());
+}
+
+TEST_F(worship, AVisitorWhoseStayHasRunOutLeavesWithEveryStepDone)
+{
+    unitst &u = worshipper(11, 10);
+    activity_event_worshipst &w = open_worship(u);
+    year = 31;
+    season_count = 99;
+    auto *agenda = new unit_visit_recordst{31, 100, 0, -1, -1, {{VISIT_STEP_PRAY}, {VISIT_STEP_SOCIALIZE}}};
+    set_visit_record(u, agenda);
+    w.process_unit(situation, u);
+    EXPECT_EQ(w.participants.figure_ids, std::vector<int32_t>{FIGURE}) << "one tick before it leaves";
+    season_count = 100;
+    w.process_unit(situation, u);
+    EXPECT_TRUE(w.participants.figure_ids.empty());
+    EXPECT_TRUE(agenda->flags & VISIT_DEPARTURE_DUE);
+    EXPECT_TRUE(agenda->goals[1].flags & VISIT_GOAL_DONE);
 }
 
 }  // namespace

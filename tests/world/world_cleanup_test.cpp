@@ -143,29 +143,26 @@ TEST_F(world_cleanup, CapZeroSparesOnlyPlantedSeeds)
     EXPECT_TRUE(loose->flags & ITEM_FLAG_REMOVED);
 }
 
-TEST_F(world_cleanup, DatedNotesExpireOnlyWhenUnused)
+TEST_F(world_cleanup, FinishedServiceOrdersGoAndOpenOnesStay)
 {
     auto *occupation = new occupationst();
     world.occupations.push_back(occupation);
-    auto note = [&](int32_t kind, int32_t uses, int32_t year_, int32_t tick, uint8_t flags) {
-        auto e = std::make_unique<occupation_entryst>();
-        *e = occupation_entryst{kind, uses, tick, year_, flags};
-        occupation->entries.push_back(std::move(e));
+    struct casest {
+        int32_t state, flags;
+        bool kept;
     };
-    note(1, 0, -1, 0, 0);   // never expires
-    note(1, 1, 3, 0, 1);    // dead but still in use
-    note(1, 0, 4, 100, 0);  // expired at year 4 tick 100
-    note(1, 0, 4, 101, 0);  // one tick to go
-    note(0, 0, 2, 0, 0);    // not dated
-    note(0, 0, -1, 0, 1);   // dead
-    year = 4;
-    season_count = 100;
+    const casest cases[] = {{0, 0, true}, {0, 1, false}, {2, 1, true}, {0, 2, true}, {1, 0, true}};
+    for (const casest &c : cases) {
+        auto o = std::make_unique<service_orderst>();
+        o->state = c.state;
+        o->flags = c.flags;
+        occupation->add_order(std::move(o));
+    }
     periodic_cleanup(world);
-    ASSERT_EQ(occupation->entries.size(), 4u);
-    EXPECT_EQ(occupation->entries[0]->expire_year, -1);
-    EXPECT_EQ(occupation->entries[1]->use_count, 1);
-    EXPECT_EQ(occupation->entries[2]->expire_tick, 101);
-    EXPECT_EQ(occupation->entries[3]->kind, 0);
+    std::vector<int32_t> kept;
+    for (const auto &o : occupation->entries) kept.push_back(o->id);
+    EXPECT_EQ(kept, (std::vector<int32_t>{0, 2, 3, 4}));
+    EXPECT_EQ(occupation->next_order_id, 5) << "a removed order's id is not handed out again";
 }
 
 TEST_F(world_cleanup, ActivitiesAndControllersWithoutPurposeGo)

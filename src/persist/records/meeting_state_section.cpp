@@ -65,10 +65,13 @@ void write_visit_record(compressed_filest &file, const unit_visit_recordst &reco
         file.write_byte(goal.flags);
         file.write_int32(goal.taker_id);
         file.write_int32(goal.target_id);
+        file.write_int32(goal.countdown);
+        file.write_int32(goal.begun_year);
+        file.write_int32(goal.begun_tick);
     }
 }
 
-bool read_visit_record(compressed_filest &file, unit_visit_recordst &record)
+bool read_visit_record(compressed_filest &file, unit_visit_recordst &record, int32_t version)
 {
     file.read_int32(record.departure_year);
     file.read_int32(record.departure_tick);
@@ -83,6 +86,11 @@ bool read_visit_record(compressed_filest &file, unit_visit_recordst &record)
         file.read_byte(goal.flags);
         file.read_int32(goal.taker_id);
         file.read_int32(goal.target_id);
+        if (version >= VISIT_GOAL_SITTINGS_VERSION) {
+            file.read_int32(goal.countdown);
+            file.read_int32(goal.begun_year);
+            file.read_int32(goal.begun_tick);
+        }
         if (file.failed()) return false;
     }
     return !file.failed();
@@ -126,7 +134,7 @@ void write_meeting_state(compressed_filest &file, const meeting_statest &state)
     file.write_int32(state.current_actor_id);
 }
 
-bool read_meeting_state(compressed_filest &file, meeting_statest &state)
+bool read_meeting_state(compressed_filest &file, meeting_statest &state, int32_t version)
 {
     meeting_state_reset(state);
     int32_t count = 0;
@@ -181,7 +189,7 @@ bool read_meeting_state(compressed_filest &file, meeting_statest &state)
         unit_visit_recordst *&slot = state.visit_records[unit_id];
         delete slot;  // a unit has one stay; a repeated id keeps the later
         slot = record;
-        if (!read_visit_record(file, *record)) return false;
+        if (!read_visit_record(file, *record, version)) return false;
     }
     file.read_int_vector(state.pending_meetings);
     file.read_int_vector(state.meeting_actions);

@@ -7,12 +7,17 @@
 // under way.
 #include <cstdint>
 
+#include "core/version.h"
+
 class compressed_filest;
 struct meeting_statest;
 
 inline constexpr int32_t MEETING_STATE_SECTION_VERSION = 3555;
+// First version whose visit goals keep their sittings (countdown and the
+// date the first ended); older goals load not begun.
+inline constexpr int32_t VISIT_GOAL_SITTINGS_VERSION = 3559;
 
 void write_meeting_state(compressed_filest &file, const meeting_statest &state);
 // Empties `state` first. A countdown naming no saved pair is dropped with one
 // errorlog line; a count beyond what a keepstead can hold damages the file.
-bool read_meeting_state(compressed_filest &file, meeting_statest &state);
+bool read_meeting_state(compressed_filest &file, meeting_statest &state, int32_t version = CURRENT_SAVE_VERSION);

@@ -20,11 +20,14 @@
 #include "objects/building_handler.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_situation.h"
+#include "units/activity_visit_agenda.h"
 #include "units/activity_worship_event.h"
 #include "units/personality.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
+#include "units/unit_meetings.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/next_ids.h"
 #include "world/standing.h"
@@ -312,6 +315,14 @@ outing_wishesst outing_wishes(const unitst &u, bool visitor)
                 default: break;
             }
         }
+        return w;
+    }
+    // A visitor who came with an agenda goes out for what is still on it.
+    if (unit_visit_recordst *agenda = visit_record_of(u); agenda && !agenda->goals.empty()) {
+        expire_visit_agenda(*agenda);
+        w.pray = visit_agenda_wants(*agenda, {VISIT_STEP_PRAY});
+        w.learn = visit_agenda_wants(*agenda, {VISIT_STEP_STUDY});
+        w.social = visit_agenda_wants(*agenda, {VISIT_STEP_SOCIALIZE, VISIT_STEP_PERFORM, VISIT_STEP_MINGLE});
         return w;
     }
     const int16_t p = u.profession;

@@ -48,7 +48,12 @@ public:
                read_location_event_fields(file, site_id, location_id, zone_id);
     }
 };
-using location_socialize_eventst = activity_event_at_locationst<ACTIVITY_EVENT_SOCIALIZE>;
+class location_socialize_eventst : public activity_event_at_locationst<ACTIVITY_EVENT_SOCIALIZE> {
+public:
+    // Brings the unit into the zone (a unit that cannot get there leaves)
+    // and, now and then, lets it order a drink (units/activity_socialize_event.cpp).
+    void process_unit(unit_situationst &situation, unitst &unit) override;
+};
 
 // Children's play: a game centred on one tile, played over the tiles
 // around it that the child who started it could reach.

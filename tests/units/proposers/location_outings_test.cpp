@@ -8,7 +8,11 @@
 #include "units/personality.h"
 #include "units/proposers/location_outings.h"
 #include "units/unit.h"
+#include "units/activity_visit_agenda.h"
+#include "units/unit_meetings.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "world/calendar.h"
 
 namespace {
 
@@ -53,6 +57,25 @@ TEST_F(OutingWishesTest, ACitizensNeedsChooseItsWishes)
   w = outing_wishes(unit, false);
   EXPECT_TRUE(w.reading && w.social);
   EXPECT_FALSE(w.any);
+}
+
+TEST_F(OutingWishesTest, AVisitorsAgendaChoosesItsWishesOverItsCalling)
+{
+  unit.id = 77;
+  unit.profession = PROFESSION_SAGE;
+  auto *agenda = new unit_visit_recordst{50, 0, 0, -1, -1, {{VISIT_STEP_PRAY, VISIT_GOAL_DONE}, {VISIT_STEP_MINGLE}}};
+  set_visit_record(unit, agenda);
+  year = 10;
+  season_count = 0;
+  outing_wishesst w = outing_wishes(unit, true);
+  EXPECT_TRUE(w.social);
+  EXPECT_FALSE(w.pray) << "the prayers it came for are done";
+  EXPECT_FALSE(w.learn) << "the agenda, not the calling";
+  year = 50;
+  w = outing_wishes(unit, true);
+  EXPECT_TRUE(w.none()) << "its stay is over";
+  EXPECT_TRUE(agenda->flags & VISIT_DEPARTURE_DUE);
+  set_visit_record(unit, nullptr);
 }
 
 TEST_F(OutingWishesTest, AVisitorsCallingChoosesItsWishes)
