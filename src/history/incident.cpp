@@ -60,6 +60,8 @@ bool is_artifact_type(int32_t type) { return type == INCIDENT_TYPE_ARTIFACT_MOVE
 // First version whose performances keep what was performed, where and by
 // whom in which part.
 constexpr int32_t INCIDENT_PERFORMANCE_DETAILS_VERSION = 3558;
+// First version that keeps a theft's values from the tracked item's slot.
+constexpr int32_t INCIDENT_ITEM_SLOT_VERSION = 3559;
 
 bool is_party_list_type(int32_t type) { return type == INCIDENT_TYPE_GATHERING || type == INCIDENT_TYPE_ENCOUNTER; }
 
@@ -117,6 +119,7 @@ void incidentst::write_file(compressed_filest &file) const
         file.write_int32((int32_t)parties.size());
         for (const figure_identity_refst *p : parties) p->write_file(file);
     }
+    for (int32_t v : item_slot_values) file.write_int32(v);
 }
 
 bool incidentst::read_file(compressed_filest &file, int32_t file_version)
@@ -185,6 +188,10 @@ bool incidentst::read_file(compressed_filest &file, int32_t file_version)
             p->read_file(file);
         }
     }
+    if (file_version >= INCIDENT_ITEM_SLOT_VERSION)
+        for (int32_t &v : item_slot_values) file.read_int32(v);
+    else
+        item_slot_values[0] = item_slot_values[1] = -1;
     return !file.failed();
 }
 

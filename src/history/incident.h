@@ -121,6 +121,10 @@ struct incidentst {
     incident_performancest *performance = nullptr;        // type 6
     incident_artifact_blockst *artifact_block = nullptr;  // types 7, 8
     std::vector<figure_identity_refst *> parties;         // types 9, 10
+    // A theft: two values of the tied person's slot on the tracked item, taken
+    // when those tied to the item learn of it. Saved from 3559, after the
+    // type block.
+    int32_t item_slot_values[2] = {-1, -1};
 
     incidentst() = default;
     ~incidentst();

@@ -109,10 +109,15 @@ void render_building_job_menu(sheet_framest &f) {
                                  sheet.task_menu_scroll_flag);
 
   const int32_t n = int32_t(menu.description_lines.size());
-  if (hovered && n > 0 && (f.left - 2) - (f.area_left + 4) > 30) {
+  const bool room = (f.left - 2) - (f.area_left + 4) > 30;
+  if (hovered && n > 0 && room) {
     const int32_t last = f.top + n + 1;
     draw_sheet_frame(f.top, f.left - 32, last, f.left - 2);
     for (int32_t k = 0; k < n && f.top + 1 + k < last; ++k)
       sheet_print(f.top + 1 + k, f.left - 31, menu.description_lines[size_t(k)], 7, true);
   }
+  // The hovered entry's own lines (a memorial's standing) follow its
+  // description, in the description's column.
+  if (hovered && room && menu.described_button)
+    menu.described_button->draw_details(n > 0 ? f.top + n + 2 : f.top + 1, f.left - 33);
 }

@@ -6,13 +6,21 @@
 #include "core/word_wrap.h"
 #include "defs/misc/descriptors.h"
 #include "defs/world_raws.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "keepstead/game.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_saved_records.h"
 #include "objects/building.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_item.h"
 #include "objects/job_requirements.h"
 #include "render/screen.h"
+#include "units/syndromes/ghost_record.h"
+#include "units/syndromes/ghost_rest.h"
+#include "units/unit.h"
+#include "units/unit_lookup.h"
 #include "world/tile_material.h"
 #include "world/world.h"
 
@@ -23,6 +31,7 @@ constexpr int32_t JOB_MIX_DYE = 243;
 constexpr int32_t JOB_DYE_THREAD = 190;
 constexpr int32_t JOB_DYE_CLOTH = 191;
 constexpr int32_t JOB_DYE_LEATHER = 244;
+constexpr int32_t JOB_ENGRAVE_MEMORIAL = 211;
 
 const descriptor_color_rawst *find_color(int32_t index)
 {
@@ -214,9 +223,32 @@ void interface_button_building_custom_category_selectorst::get_description(std::
 
 void interface_button_building_new_jobst::draw_details(int32_t row, int32_t column) const
 {
-  // Memorial slabs report the figure's slabs and burial; the figure's
-  // memorial records are not kept, so nothing is shown.
-  (void)row, (void)column;
+  // A memorial's button tells the player how the dead citizen stands: the
+  // slabs made for it, then whether it rests or walks as a ghost.
+  if (job_type != JOB_ENGRAVE_MEMORIAL) return;
+  const history_figurest *figure = world.history.find_figure(target);
+  if (!figure) return;
+  const unitst *unit = get_unit_by_figure_id(world.units_all, figure->global_id);
+  if (!unit) return;
+  auto line = [&](int32_t r, const std::string &text, int8_t fore, bool bright) {
+    gps.set_color(fore, 0, bright);
+    gps.set_cursor(r, column + 2);
+    gps.print_string(text);
+  };
+
+  const auto &dead = plotinfo.dead_citizens;
+  const bool listed =
+      std::any_of(dead.begin(), dead.end(), [&](const death_recordst *d) { return d && d->unit_id == unit->id; });
+  const int32_t slabs = listed ? count_memorial_slab_items(unit->hist_figure_id) : 0;
+  if (slabs == 0) line(row, "No slabs engraved", 6, true);
+  else if (slabs == 1) line(row, "Slab engraved", 2, false);
+  else line(row, std::to_string(slabs) + " slabs engraved", 2, false);
+
+  const bool memorialized = is_memorialized(*unit), entombed = is_entombed(*unit);
+  if (memorialized) line(row + 1, entombed ? "Entombed and memorialized" : "Memorialized", 2, true);
+  else if (entombed) line(row + 1, "Entombed", 2, true);
+  else if (unit->ghost_info && (unit->ghost_info->flags & GHOST_FLAG_MADE_KNOWN)) line(row + 1, "Ghost", 4, true);
+  else line(row + 1, "Not memorialized", 6, true);
 }
 
 void interface_button_building_new_jobst::get_label(std::string &out) const

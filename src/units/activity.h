@@ -386,6 +386,9 @@ struct activity_entryst {
     // entry's next event id and its participants record pointed back at
     // the entry; null for a kind the factory does not make.
     activity_eventst *add_event(int16_t type, int32_t parent_event_id);
+    // Ends every event not yet ended, deletes every event, and takes the
+    // entry out of the world's list and deletes it: `this` is gone after.
+    void disband();
 };
 
 // A new entry of the kind with the next activity id, placed in the world's

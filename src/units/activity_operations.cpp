@@ -95,6 +95,17 @@ void dismiss_activity_event(activity_eventst &event, bool with_children)
             add_free_activity_participant(*pool, own->figure_ids[i], own->unit_ids[i]);
 }
 
+void activity_entryst::disband()
+{
+    // Ending an event may free its participants into its parent, so every
+    // event ends while all are still there to be found.
+    for (activity_eventst *event : events)
+        if (event && !(event->flags & ACTIVITY_EVENT_FINISHED)) dismiss_activity_event(*event, false);
+    clear_owned_pointer_list(events);
+    remove_from_id_vector(id, world.activities);
+    delete this;
+}
+
 void add_activity_participant(activity_participantsst &p, int32_t figure_id, int32_t unit_id)
 {
     insert_pair(p.figure_ids, p.unit_ids, figure_id, unit_id);

@@ -13,6 +13,8 @@ namespace {
 // Every fixed field up to and including the third figure reference, for an
 // incident with no units and figure references without identities.
 constexpr size_t FIXED_BYTES = 166;
+// The two slot values of a theft close every incident, after the type block.
+constexpr size_t SLOT_BYTES = 8;
 
 std::vector<uint8_t> incident_bytes(const incidentst &incident)
 {
@@ -45,6 +47,8 @@ void fill(incidentst &i, int32_t type)
     i.flags = INCIDENT_FLAG_DISCOVERED;
     i.death_cause = 4;
     i.related_incident = 39;
+    i.item_slot_values[0] = 5;
+    i.item_slot_values[1] = 6;
     if (type == INCIDENT_TYPE_PERFORMANCE) {
         i.performance = new incident_performancest();
         i.performance->value = 2;
@@ -99,7 +103,7 @@ TEST(IncidentRecords, TypesWithoutABlockEndAfterTheThirdFigure)
 {
     incidentst incident;
     incident.type = INCIDENT_TYPE_CONFLICT_LEVEL;
-    EXPECT_EQ(incident_bytes(incident).size(), FIXED_BYTES);
+    EXPECT_EQ(incident_bytes(incident).size(), FIXED_BYTES + SLOT_BYTES);
     // A new incident's unset place survives.
     incidentst back;
     ASSERT_TRUE(read_record_bytes(incident_bytes(incident), [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
@@ -127,6 +131,8 @@ TEST(IncidentRecords, EncounterListsEachPartyAndAFalseIdentity)
     put_int32(block, -1);
     put_int32(block, 1);
     put_int32(block, 300);
+    put_int32(block, -1);
+    put_int32(block, -1);
     ASSERT_EQ(bytes.size(), FIXED_BYTES + block.size());
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + FIXED_BYTES, bytes.end()), block);
 }
@@ -136,8 +142,10 @@ TEST(IncidentRecords, ANegativePartyCountIsDamage)
     incidentst incident;
     incident.type = INCIDENT_TYPE_GATHERING;
     std::vector<uint8_t> bytes = incident_bytes(incident);
-    bytes.resize(bytes.size() - 4);  // the count is the last field
+    bytes.resize(bytes.size() - 4 - SLOT_BYTES);  // the count ends the block
     put_int32(bytes, -2);
+    put_int32(bytes, -1);
+    put_int32(bytes, -1);
     incidentst back;
     std::string error;
     EXPECT_FALSE(read_record_bytes(bytes, [&](compressed_filest &f) {
@@ -154,7 +162,7 @@ TEST(IncidentRecords, APerformanceKeepsWhatWhereAndWhichPartFrom3558)
     fill(incident, INCIDENT_TYPE_PERFORMANCE);
     const std::vector<uint8_t> bytes = incident_bytes(incident);
     incidentst back;
-    ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, 3558); }));
+    ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
     EXPECT_EQ(back.performance->topic, 4);
     EXPECT_EQ(back.performance->venue, 2);
     EXPECT_EQ(back.performance->performers[0]->role, 3);
@@ -163,7 +171,7 @@ TEST(IncidentRecords, APerformanceKeepsWhatWhereAndWhichPartFrom3558)
     // An older file ends the block after its six values: the details stay
     // unset and the kind comes from the first performer.
     const size_t details = 4 * 4 + 2 * 4 * incident.performance->performers.size();
-    const std::vector<uint8_t> older(bytes.begin(), bytes.end() - std::ptrdiff_t(details));
+    const std::vector<uint8_t> older(bytes.begin(), bytes.end() - std::ptrdiff_t(details + SLOT_BYTES));
     incidentst old_back;
     bool all = false;
     ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &f) { return old_back.read_file(f, 3557); }, &all));
@@ -171,4 +179,29 @@ TEST(IncidentRecords, APerformanceKeepsWhatWhereAndWhichPartFrom3558)
     EXPECT_EQ(old_back.performance->performance_kind, 1);
     EXPECT_EQ(old_back.performance->topic, -1);
     EXPECT_EQ(old_back.performance->performers[0]->role, -1);
+}
+
+TEST(IncidentRecords, TheTheftSlotValuesAreKeptFrom3559)
+{
+    for (int32_t type : {INCIDENT_TYPE_CRIME, INCIDENT_TYPE_PERFORMANCE, INCIDENT_TYPE_ENCOUNTER}) {
+        incidentst incident;
+        fill(incident, type);
+        const std::vector<uint8_t> bytes = incident_bytes(incident);
+        incidentst back;
+        ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); })) << type;
+        EXPECT_EQ(back.item_slot_values[0], 5) << type;
+        EXPECT_EQ(back.item_slot_values[1], 6) << type;
+
+        // A 3558 file ends with the type block: the whole record is read and
+        // the slot values stay unset.
+        const std::vector<uint8_t> older(bytes.begin(), bytes.end() - std::ptrdiff_t(SLOT_BYTES));
+        incidentst old_back;
+        old_back.item_slot_values[0] = 9;
+        bool all = false;
+        ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &f) { return old_back.read_file(f, 3558); }, &all)) << type;
+        EXPECT_TRUE(all) << type;
+        EXPECT_EQ(old_back.item_slot_values[0], -1) << type;
+        EXPECT_EQ(old_back.item_slot_values[1], -1) << type;
+        EXPECT_EQ(incident_bytes(old_back).size(), bytes.size()) << type;
+    }
 }

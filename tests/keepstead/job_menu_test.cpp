@@ -17,6 +17,15 @@
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
+#include "defs/item_types.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_saved_records.h"
+#include "objects/item_kinds.h"
+#include "objects/item_list_ids.h"
+#include "units/syndromes/ghost_record.h"
+#include "units/unit.h"
 #include "ui/support/grid_reading.h"
 #include "world/world.h"
 
@@ -338,6 +347,74 @@ TEST_F(JobMenuSheetTest, TheDescriptionBoxNeedsMoreThanThirtyColumnsBesideTheShe
   EXPECT_FALSE(shows("Things made for testing.")) << "30 columns or fewer: no box";
   world.raws.reactions.categories.pop_back();
   delete category;
+}
+
+
+// A memorial's button on the sheet: the hovered entry shows how the dead
+// citizen of figure 950 stands, beside the sheet.
+TEST_F(JobMenuSheetTest, AMemorialButtonShowsTheSlabsAndTheRestOfTheDead)
+{
+  history_figurest figure;
+  figure.global_id = 950;
+  figure.unit_id = 50;
+  world.history.figures.push_back(&figure);
+  unitst dead;
+  dead.id = 50;
+  dead.hist_figure_id = 950;
+  world.units_all.push_back(&dead);
+  std::vector<itemst *> &slab_list = *get_item_type_list(ITEM_TYPE_SLAB);
+  std::vector<std::unique_ptr<itemst>> slabs;
+  auto add_slab = [&](int16_t engraving, int32_t subject) {
+    slabs.emplace_back(new_item_of_type(ITEM_TYPE_SLAB, false));
+    auto &slab = static_cast<item_slabst &>(*slabs.back());
+    slab.engraving_type = engraving;
+    slab.slab_target = subject;
+    slab_list.push_back(&slab);
+  };
+  add_slab(0, 950);
+  add_slab(7, 950);  // a sign
+  add_slab(0, 951);  // another's memorial
+
+  auto &memorial = add<interface_button_building_new_jobst>("urist (engrave memorial)");
+  memorial.building = &shop;
+  memorial.job_type = 211;
+  memorial.target = 950;
+  build_job_menu_display_list("");
+  draw(0);
+  const int32_t e = top + 10;
+  auto look = [&](const char *slab_line, int32_t slab_color, const char *rest_line, int32_t rest_color) {
+    draw(0, left + 4, e + 1);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(find_seen(slab_line, x, y)) << slab_line;
+    EXPECT_EQ(x, left - 31) << "in the description's column";
+    EXPECT_LT(x + int32_t(std::strlen(slab_line)), left) << "beside the sheet";
+    EXPECT_EQ(scoped_screen::cell(x, y).fg[0], gps.palette[slab_color][0]) << slab_line;
+    EXPECT_EQ(seen_row(y + 1, x, int32_t(std::strlen(rest_line))), rest_line);
+    EXPECT_EQ(scoped_screen::cell(x, y + 1).fg[0], gps.palette[rest_color][0]) << rest_line;
+  };
+  // Slabs count only for a citizen on the keepstead's list of its dead.
+  look("No slabs engraved", 14, "Not memorialized", 14);
+  auto *record = new death_recordst();
+  record->unit_id = dead.id;
+  plotinfo.dead_citizens.push_back(record);
+  look("Slab engraved", 2, "Not memorialized", 14);
+  add_slab(0, 950);
+  dead.ghost_info = new unit_ghost_infost();
+  look("2 slabs engraved", 2, "Not memorialized", 14);
+  dead.ghost_info->flags |= GHOST_FLAG_MADE_KNOWN;
+  look("2 slabs engraved", 2, "Ghost", 12);
+
+  // Without the figure's unit nothing is drawn.
+  figure.unit_id = -1;
+  draw(0, left + 4, e + 1);
+  EXPECT_FALSE(shows("slabs engraved"));
+  EXPECT_FALSE(shows("Ghost"));
+
+  for (const auto &slab : slabs) slab_list.erase(std::find(slab_list.begin(), slab_list.end(), slab.get()));
+  for (death_recordst *d : plotinfo.dead_citizens) delete d;
+  plotinfo.dead_citizens.clear();
+  world.units_all.clear();
+  world.history.figures.clear();
 }
 
 }  // namespace

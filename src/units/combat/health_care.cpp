@@ -187,9 +187,13 @@ void unitst::bleed_under_surgery(unitst *surgeon, buildingst *furniture, const u
     world.raws.creatures.get_blood_material(race, caste, mat_type, mat_index, mat_state);
     if (mat_type == -1) return;
     blood -= amount;
-    // No per-part temperatures are kept on the unit: body heat.
-    const uint16_t temperature = 10015;
-    (void)wound_part;
+    // The blood leaves at the heat of the part it bleeds from; a body that
+    // keeps no part temperatures bleeds at body heat.
+    uint16_t temperature = 10015;
+    const int32_t part = wound_part.body_part;
+    if (part >= 0 && size_t(part) < body_part_temperatures.size() &&
+        body_part_temperatures[size_t(part)].temperature != TEMPERATURE_NONE)
+        temperature = body_part_temperatures[size_t(part)].temperature;
     const bool gas = mat_state == MATERIAL_STATE_GAS;
     int32_t draw = random_below_int(3);
     if (draw == 0) {

@@ -1,11 +1,12 @@
-// One step of a sparring match and the choice of a spot in a play area or a
-// building's area.
+// One step of a sparring match, the choice of a spot in a play area or a
+// building's area, and the disbanding of a unit's activities.
 
 #include "units/combat/sparring.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/creature_raw.h"
 #include "defs/personality_vocab.h"
@@ -14,6 +15,8 @@
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "units/combat/start_attack.h"
+#include "units/activity.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -28,9 +31,15 @@
 
 namespace {
 
-sparring_attack_entry attack_entry = nullptr;
+// The unit's own attack entry: one blow committed against the partner.
+void start_sparring_attack(unitst &attacker, unitst &target, uint32_t attack_flags)
+{
+    attacker.start_attack(target, nullptr, attack_flags, nullptr, nullptr);
+}
 
-constexpr uint32_t SPARRING_ATTACK_FLAGS = 128;
+sparring_attack_entry attack_entry = start_sparring_attack;
+
+constexpr uint32_t SPARRING_ATTACK_FLAGS = START_ATTACK_SPARRING;
 constexpr uint32_t SPARRING_MID_ATTACK = 1u << 1;  // second flag word, while the blow is dealt
 constexpr int32_t SPARRING_THOUGHT = 41;           // "I had a sparring session."
 constexpr int16_t SPARRING_GOAL_PARTNER = 95;
@@ -47,19 +56,15 @@ bool cannot_spar(unitst &u)
     return u.grasp_part_count > 0 && u.usable_grasp_count == 0;
 }
 
-// How the caste takes the outdoor temperature of the tile: 0 within its
-// range (or with no temperature or caste to judge by), 2 too cold, 1 too hot.
+// The tile's outdoor temperature as the caste takes it: 0 within its range
+// (or with no temperature to judge by), 2 too cold, 1 too hot.
 int32_t outdoor_discomfort(const unitst &u, int16_t x, int16_t y, int16_t z)
 {
-    const caste_rawst *caste = world.raws.creatures.get_caste(u.race, u.caste);
-    if (!caste || !world.world_data) return 0;
+    if (!world.world_data) return 0;
     int16_t sx = 0, sy = 0;
     get_region_square_of_tile(world, sx, sy, x, y, z);
     const int32_t t = world.world_data->get_seasonal_temperature(sx, sy, 0);
-    const int32_t temperature = std::clamp(t * 3 / 4 + 10000, 0, 60000);
-    if (caste->safe_low_temp != 60001 && temperature < caste->safe_low_temp) return 2;
-    if (caste->safe_high_temp != 60001 && temperature > caste->safe_high_temp) return 1;
-    return 0;
+    return u.get_climate_discomfort(uint16_t(std::clamp(t * 3 / 4 + 10000, 0, 60000)));
 }
 
 bool spot_fits(unitst &u, int16_t x, int16_t y, int16_t z)
@@ -83,7 +88,14 @@ struct spot_candidatest {
 
 } // namespace
 
-void set_sparring_attack_entry(sparring_attack_entry entry) { attack_entry = entry; }
+void set_sparring_attack_entry(sparring_attack_entry entry) { attack_entry = entry ? entry : start_sparring_attack; }
+
+void disband_activities(unitst &unit)
+{
+    for (size_t i = unit.activity_ids_b.size(); i-- > 0;)
+        if (activity_entryst *entry = find_in_id_vector(world.activities, unit.activity_ids_b[i])) entry->disband();
+    unit.activity_ids_b.clear();
+}
 
 bool unitst::spar_with_partner(sparring_matchst *match)
 {
@@ -113,7 +125,7 @@ bool unitst::spar_with_partner(sparring_matchst *match)
 
     partner->flags2 |= SPARRING_MID_ATTACK;
     flags2 |= SPARRING_MID_ATTACK;
-    if (attack_entry) attack_entry(*this, *partner, SPARRING_ATTACK_FLAGS);
+    attack_entry(*this, *partner, SPARRING_ATTACK_FLAGS);
     strike_draw = random_below_int(10001);
     flags2 &= ~SPARRING_MID_ATTACK;
     partner->flags2 &= ~SPARRING_MID_ATTACK;

@@ -22,8 +22,12 @@ struct play_areast {
     int16_t x = -30000, y = -30000, z = -30000;
 };
 
-// The attack entry of the combat code through which a sparring unit strikes
-// its partner (no item, the given attack flags). Registered by the code that
-// owns the attacks; without one a sparring step deals no blow.
+// The attack entry through which a sparring unit strikes its partner (no
+// item, the given attack flags): the unit's own `start_attack` unless a
+// caller puts another in its place; null puts it back.
 using sparring_attack_entry = void (*)(unitst &attacker, unitst &target, uint32_t attack_flags);
 void set_sparring_attack_entry(sparring_attack_entry entry);
+
+// Disbands every activity of the unit's first activity list (last first) that
+// still exists, and empties the list.
+void disband_activities(unitst &unit);

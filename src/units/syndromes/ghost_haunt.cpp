@@ -38,7 +38,6 @@ ghost_music_service ghost_music = nullptr;
 // The ghost music is asked for once per keepstead.
 constexpr uint32_t PLOTINFO_GHOST_MUSIC_ASKED = 1u << 8;
 constexpr uint32_t UNIT_SKIPPED_STATES = 0x10002;  // flags1: dead, or out of play
-constexpr uint32_t UNIT_FLAGS1_SLEEPING_DEAD = 0x40000;
 constexpr int16_t GHOST_VICTIM_MOOD_BABY = 8;
 constexpr int32_t THOUGHT_GHOST_HAUNTED = 40;
 constexpr int32_t THOUGHT_DEAD_NIGHTMARE = 39;

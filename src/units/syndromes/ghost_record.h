@@ -44,6 +44,8 @@ enum : uint32_t {
 inline constexpr int32_t GHOST_REST_TO_CHOOSE = 100800;
 // A year of ticks: the rest a rising or a disturbance gives.
 inline constexpr int32_t GHOST_REST_FULL = 403200;
+// The unit's first flag word: an adventure ghost sleeping until disturbed.
+inline constexpr uint32_t UNIT_FLAGS1_SLEEPING_DEAD = 0x40000;
 
 struct unit_ghost_infost {
     int16_t kind = -1;

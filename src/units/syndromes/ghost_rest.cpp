@@ -8,6 +8,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "objects/item_list_ids.h"
 #include "units/syndromes/ghost_record.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -100,4 +101,17 @@ bool is_entombed(const unitst &unit)
 bool is_laid_to_rest(const unitst &unit)
 {
     return is_memorialized(unit) || is_entombed(unit);
+}
+
+int32_t count_memorial_slab_items(int32_t figure_id)
+{
+    const std::vector<itemst *> *slabs = get_item_type_list(ITEM_TYPE_SLAB);
+    if (!slabs || figure_id == -1) return 0;
+    int32_t n = 0;
+    for (const itemst *item : *slabs) {
+        if (!item || item->get_type() != ITEM_TYPE_SLAB) continue;
+        const auto *slab = static_cast<const item_slabst *>(item);
+        if (slab->engraving_type == 0 && slab->slab_target == figure_id) ++n;
+    }
+    return n;
 }

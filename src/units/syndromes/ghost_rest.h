@@ -3,6 +3,7 @@
 // laid to rest: a finished memorial slab for the unit's figure, or at least
 // half of its body items in coffins.
 
+#include <cstdint>
 #include <string>
 
 struct unitst;
@@ -13,3 +14,5 @@ void append_ghost_description(const unitst &unit, std::string &text);
 bool is_memorialized(const unitst &unit);
 bool is_entombed(const unitst &unit);
 bool is_laid_to_rest(const unitst &unit);
+// The memorial slab items engraved for the figure, placed or not.
+int32_t count_memorial_slab_items(int32_t figure_id);

@@ -58,7 +58,7 @@ bool already_knows(const unitst &u, int32_t incident, int32_t related)
 }
 
 // Those tied to the item learn that it was taken.
-void tell_those_tied(const unitst &witness, const incidentst &incident, const tracked_itemst &tracked)
+void tell_those_tied(const unitst &witness, incidentst &incident, const tracked_itemst &tracked)
 {
     if (tracked.status & TRACKED_ANY) return;
     for (const tracked_item_slotst &slot : tracked.slots) {
@@ -72,6 +72,8 @@ void tell_those_tied(const unitst &witness, const incidentst &incident, const tr
         report->year = year;
         report->tick = season_count;
         for (int32_t i = 0; i < 3; ++i) report->other_ids[i] = slot.values[i];
+        incident.item_slot_values[0] = slot.values[4];
+        incident.item_slot_values[1] = slot.values[5];
         u->add_event_to_knowledge(report);
     }
 }
@@ -134,7 +136,7 @@ void announce_theft(const itemst &item, int32_t kind, bool related, const witnes
 
 // The theft of a watched item: the item's marks, those tied to it, and the
 // announcement of an artifact.
-void follow_theft(const unitst &witness, const incidentst &incident, const crimest &crime, bool related,
+void follow_theft(const unitst &witness, incidentst &incident, const crimest &crime, bool related,
                   const witness_recordst &record)
 {
     for (tracked_itemst &tracked : plotinfo.tracked_items) {

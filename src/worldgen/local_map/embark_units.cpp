@@ -10,6 +10,7 @@
 #include "units/unit_appearance_setup.h"
 #include "units/unit_naming.h"
 #include "units/unit_soul_setup.h"
+#include "units/syndromes/ghost_placement.h"
 #include "worldgen/local_map/embark_unit_hooks.h"
 #include "worldgen/world_data.h"
 #include "objects/building.h"
@@ -99,6 +100,7 @@ unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis, bool file_s
   unit_flag_unlinked_entries(*unit);
   unit->flags1 |= UNIT_FLAG1_FIGURE;
   unit->add_to_active_list();
+  place_ghosts_on_new_map(*unit);
   (void)world;
   return unit;
 }

@@ -44,6 +44,7 @@ void settle_unit_occupancy(worldst &world, unitst &unit, const map_posst &pos);
 // has no unit. A companion record with a unit becomes its linked unit.
 // `file_squad_equipment` also files its military equipment in the
 // keepstead's squad lists (arriving armies do, site inhabitants do not).
+// A ghost's haunting starts afresh on the new map.
 unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis, bool file_squad_equipment);
 // Undoes the readying of a figure's unit that found no standing room: off the
 // active list, and without the mark that has its record count as gone, so a

@@ -11,6 +11,7 @@
 #include "units/combat/health_care.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
+#include "units/unit_contaminants.h"
 #include "units/unit_records.h"
 #include "world/calendar.h"
 
@@ -173,4 +174,37 @@ TEST(BleedUnderSurgery, AmountIsTheLayerValueLessSkillCappedAtTheBlood)
     bloodless.blood = 100;
     bloodless.bleed_under_surgery(nullptr, nullptr, part, 50, 0);
     EXPECT_EQ(bloodless.blood, 100) << "no caste blood: nothing happens";
+}
+
+TEST(BleedUnderSurgery, TheBloodKeepsTheHeatOfThePartItLeaves)
+{
+    one_caste_creature creature;
+    creature.caste().blood_mat_type = 20;
+    creature.caste().blood_mat_index = 0;
+    creature.caste().blood_state = MATERIAL_STATE_LIQUID;
+    caste_body_infost surgeon_body;
+    surgeon_body.body_parts.push_back(new caste_body_partst());
+    unitst surgeon;
+    surgeon.body = &surgeon_body;
+    surgeon.body_part_status = {0};
+    unit_wound_partst part;
+    part.body_part = 1;
+    for (const auto &[part_heat, expected] : {std::pair<uint16_t, uint16_t>{12000, 12000},
+                                              {TEMPERATURE_NONE, 10015}}) {
+        // Until the first draw sends the blood onto the surgeon's hand.
+        for (int round = 0; round < 60 && surgeon.body_contaminants.empty(); ++round) {
+            unitst patient;
+            patient.race = creature.race;
+            patient.caste = 0;
+            patient.blood = 500;
+            patient.body_part_temperatures.resize(2);
+            patient.body_part_temperatures[1].temperature = part_heat;
+            patient.bleed_under_surgery(&surgeon, nullptr, part, 10, 0);
+        }
+        ASSERT_EQ(surgeon.body_contaminants.size(), 1u);
+        EXPECT_EQ(surgeon.body_contaminants[0]->temperature, expected);
+        for (body_contaminantst *c : surgeon.body_contaminants) delete c;
+        surgeon.body_contaminants.clear();
+    }
+    surgeon.body = nullptr;
 }

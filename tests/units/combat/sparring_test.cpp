@@ -4,6 +4,7 @@
 
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "units/activity.h"
 #include "units/combat/sparring.h"
 #include "units/unit.h"
 #include "world/support/local_map.h"
@@ -155,4 +156,52 @@ TEST_F(sparring, APlayAreaSpotIsAMaskedTileAndAnUnsetCentreNeverCounts)
     const int16_t gx = child.path_goal.x;
     EXPECT_TRUE(child.go_to_spot_in_play_area(area, 60));
     EXPECT_EQ(child.path_goal.x, gx) << "kept while it still fits the area";
+}
+
+namespace {
+
+int ended = 0;
+// An event that tells when it is ended.
+class counted_eventst : public activity_eventst {
+public:
+    int32_t get_type() const override { return 0; }
+    void end() override
+    {
+        ++ended;
+        activity_eventst::end();
+    }
+};
+
+activity_entryst *activity_with_events(int32_t id, bool first_finished)
+{
+    auto *entry = new activity_entryst();
+    entry->id = id;
+    for (int k = 0; k < 2; ++k) {
+        auto *event = new counted_eventst();
+        event->activity_id = id;
+        event->event_id = k;
+        if (k == 0 && first_finished) event->flags |= ACTIVITY_EVENT_FINISHED;
+        entry->events.push_back(event);
+    }
+    world.activities.push_back(entry);
+    return entry;
+}
+
+} // namespace
+
+TEST(sparring_activities, DisbandingEndsWhatGoesOnRemovesTheActivitiesAndEmptiesTheList)
+{
+    ended = 0;
+    activity_with_events(10, true);
+    activity_with_events(11, false);
+    activity_with_events(12, false);
+    unitst u;
+    u.activity_ids_b = {10, 999, 11};  // 999 no longer exists
+    disband_activities(u);
+    EXPECT_TRUE(u.activity_ids_b.empty());
+    EXPECT_EQ(ended, 3) << "only the events not yet ended are ended";
+    ASSERT_EQ(world.activities.size(), 1u);
+    EXPECT_EQ(world.activities[0]->id, 12) << "an activity the unit is not in stays";
+    delete world.activities[0];
+    world.activities.clear();
 }

@@ -133,3 +133,29 @@ TEST_F(witness_report, AMissingIncidentOrCrimeEndsQuietly)
     report_witnessed_crime(witness, &record);
     EXPECT_TRUE(world.reports.reports.empty());
 }
+
+TEST_F(witness_report, ThoseTiedToAStolenItemLearnOfItButNotTheWitness)
+{
+    theft(-1);
+    unitst &witness = make_unit(1, 1, 1, 0, "Witness");
+    unitst &owner = make_unit(3, 3, 3, 0, "Owner");
+    tracked_itemst &tracked = plotinfo.tracked_items[0];
+    tracked.slots[0].unit_id = witness.id;
+    tracked.slots[1] = {owner.id, {10, 11, 12, 13, 14, 15}};
+    tracked.slots[2].unit_id = -1;
+    tracked.slots[3] = {owner.id, {20, 21, 22, 23, 24, 25}};  // past the end of the list
+    witness_recordst record = record_of(0);
+    report_witnessed_crime(witness, &record);
+
+    EXPECT_TRUE(witness.incident_reports.empty());
+    ASSERT_EQ(owner.incident_reports.size(), 1u);
+    const incident_reportst &learned = *owner.incident_reports[0];
+    EXPECT_EQ(learned.incident_id, 1);
+    EXPECT_EQ(learned.second_id, 2);
+    EXPECT_EQ(learned.kind, 4);
+    EXPECT_EQ(learned.other_ids[2], 12);
+    const incidentst &incident = *world.incidents.back();
+    EXPECT_EQ(incident.item_slot_values[0], 14);
+    EXPECT_EQ(incident.item_slot_values[1], 15);
+    EXPECT_EQ(tracked.status, 1u << 3);
+}

@@ -11,6 +11,8 @@
 #include "objects/building.h"
 #include "units/unit.h"
 #include "units/unit_sub_records.h"
+#include "core/game_mode.h"
+#include "units/syndromes/ghost_record.h"
 #include "history/army.h"
 #include "history/army_controller.h"
 #include "history/histfig.h"
@@ -170,6 +172,24 @@ protected:
     return zone;
   }
 };
+
+TEST_F(embark_armies_test, AGhostReadiedForTheNewMapSleepsInAdventure)
+{
+  const int32_t saved_mode = gamemode;
+  gamemode = GAMEMODE_ADVENTURE;
+  armyst *army = new_army(0, 0);
+  nemesis_recordst *nemesis = new_member(*army, 500);
+  nemesis->unit->ghost_info = new unit_ghost_infost();
+  nemesis->unit->ghost_info->action = GHOST_ACTION_HAUNT;
+  nemesis->unit->ghost_info->rest_timer = 9000;
+  unitst *unit = ready_figure_unit(world, *nemesis, false);
+  gamemode = saved_mode;
+  ASSERT_EQ(unit, nemesis->unit);
+  EXPECT_EQ(unit->ghost_info->action, GHOST_ACTION_NONE);
+  EXPECT_EQ(unit->ghost_info->rest_timer, 0);
+  EXPECT_TRUE(unit->flags1 & UNIT_FLAGS1_SLEEPING_DEAD);
+  unready_figure_unit(*unit);
+}
 
 TEST_F(embark_armies_test, AnArmyElsewhereInTheSquareStaysAndAnArmyOfWolvesBecomesUnits)
 {
