@@ -463,10 +463,24 @@ TEST_F(DecorationScreenView, AStoneBoulderListsOnlyStoneByNameAndTheFirstRequire
   screen.filter_materials();
   EXPECT_EQ(screen.material_indices, (std::vector<int32_t>{4, 1}));
 
+  // Materials at hand come first, counted as exactly as the records allow.
+  screen.material_filter.clear();
+  screen.all_material_counts = {0, 1234, 0};
+  screen.filter_materials();
+  EXPECT_EQ(screen.material_indices, (std::vector<int32_t>{1, 4, 0}));
+  const int32_t saved_records = plotinfo.records_progress;
+  plotinfo.records_progress = 500;
+  screen.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(14, 126, 5), "1200?") << "ends a column short of the row's edge";
+  plotinfo.records_progress = saved_records;
+  screen.material_filter = "S";
+  screen.filter_materials();
+  EXPECT_EQ(screen.material_indices, (std::vector<int32_t>{1, 4}));
+
   // The second requirement takes the material and the job keeps its own.
   click();
   EXPECT_FALSE(screen.feed(none, 10, 17, 0, 159));
-  EXPECT_EQ(job.job_items[1]->mat_index, 1);
+  EXPECT_EQ(job.job_items[1]->mat_index, 4);
   EXPECT_EQ(job.mat_index, -1);
   EXPECT_EQ(screen.open, 0);
   // The first sets the job too.
