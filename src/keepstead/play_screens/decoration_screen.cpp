@@ -140,6 +140,10 @@ void decoration_specificationst::enter_choice(image_designerst &designer)
     if (improvement_kinds.empty()) improvement_kinds.assign(std::begin(ORDER), std::end(ORDER));
     return;
   }
+  if (selected_kind == DECORATION_ENTRY_MATERIAL) return build_material_list();
+  if (selected_kind == DECORATION_ENTRY_PLANT) return build_plant_list();
+  if (selected_kind == DECORATION_ENTRY_DYE) return build_dye_list();
+  if (selected_kind == DECORATION_ENTRY_MIXED_COLORS) return build_mix_list();
   if (selected_kind != DECORATION_ENTRY_IMAGE) return;
   image_designer_requestst request;
   request.job = job;

@@ -61,6 +61,48 @@ struct decoration_specificationst : interface_panelst {
   std::vector<int32_t> improvement_kinds;
   int32_t improvement_scroll = 0;
   uint8_t improvement_dragging = 0;
+  // For a material entry: the materials the requirement could be made of
+  // and how much of each lies within reach; the all_ vectors hold the list
+  // as built, the others the filtered and ordered list shown (parallel).
+  std::vector<int16_t> material_types, all_material_types;
+  std::vector<int32_t> material_indices, material_counts, all_material_indices, all_material_counts;
+  int32_t material_scroll = 0;
+  uint8_t material_dragging = 0;
+  std::string material_filter;
+  uint8_t material_filter_editing = 0;
+  // For a dyeing order: the dye colours and tints, then for a tint target
+  // the pairs of goods and dye colour that give it.
+  int32_t dye_job_type = -1;
+  std::vector<int32_t> dye_colors, dye_counts, all_dye_colors, all_dye_counts;
+  std::vector<uint8_t> dye_is_tint, all_dye_is_tint;
+  int32_t dye_scroll = 0;
+  uint8_t dye_dragging = 0;
+  int32_t target_color = -1;  // -1 while the colours are shown
+  std::vector<int32_t> tint_goods_colors, tint_dye_colors, tint_counts;
+  std::vector<int32_t> all_tint_goods_colors, all_tint_dye_colors, all_tint_counts;
+  int32_t tint_scroll = 0;
+  uint8_t tint_dragging = 0;
+  std::string dye_filter;
+  uint8_t dye_filter_editing = 0;
+  // For a dye-mixing order: the colours a mix gives, then for one of them
+  // the pairs of dyes that give it.
+  std::vector<int32_t> mix_colors, mix_counts, all_mix_colors, all_mix_counts;
+  int32_t mix_scroll = 0;
+  uint8_t mix_dragging = 0;
+  int32_t mix_target_color = -1;  // -1 while the colours are shown
+  std::vector<int32_t> mix_dyes_a, mix_dyes_b, mix_pair_counts;
+  std::vector<int32_t> all_mix_dyes_a, all_mix_dyes_b, all_mix_pair_counts;
+  int32_t mix_pair_scroll = 0;
+  uint8_t mix_pair_dragging = 0;
+  std::string mix_filter;
+  uint8_t mix_filter_editing = 0;
+  // For a plant entry: the plants the job can use and how many are at hand.
+  std::vector<int16_t> plant_material_types, all_plant_material_types;
+  std::vector<int32_t> plant_indices, plant_counts, all_plant_indices, all_plant_counts;
+  int32_t plant_scroll = 0;
+  uint8_t plant_dragging = 0;
+  std::string plant_filter;
+  uint8_t plant_filter_editing = 0;
 
   // Opens the choice `selected_kind` and `selected_param` name: an image
   // opens the designer from the single-entry shortcut, a size or a type
@@ -68,6 +110,20 @@ struct decoration_specificationst : interface_panelst {
   void enter_choice(image_designerst &designer);
   // The races shown: those whose plural name holds the filter, in order.
   void filter_races();
+  // The lists of the other choices, built when entered (an empty material
+  // or plant list goes back to the entries), and their filters: the shown
+  // rows are those holding the filter, those at hand first, then by name.
+  void build_material_list();
+  void filter_materials();
+  void build_plant_list();
+  void filter_plants();
+  void build_dye_list();
+  void filter_dye_lists();
+  void build_mix_list();
+  void filter_mix_lists();
+  // A tint or mix colour was chosen: the pairs that give it.
+  void choose_tint_target(int32_t color);
+  void choose_mix_target(int32_t color);
 
   // The inner area for the interface columns left .. right.
   decoration_screen_rectst get_rect(int32_t left, int32_t right) const;

@@ -6,14 +6,17 @@
 
 #include "audio/sound_events.h"
 #include "core/enabler.h"
+#include "core/text_helpers.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "keepstead/mode_panel_kit.h"
 #include "keepstead/play_screens/decoration_screen.h"
+#include "keepstead/play_screens/decoration_screen_rows.h"
 #include "keepstead/play_screens/image_designer.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/status_bar.h"
 #include "keepstead/work_order.h"
 #include "keepstead/work_order_details.h"
 #include "objects/job.h"
@@ -25,6 +28,7 @@
 #include "ui/nineslice.h"
 #include "ui/scrollbar.h"
 #include "ui/text_entry.h"
+#include "defs/misc/descriptors.h"
 #include "world/world.h"
 
 namespace {
@@ -64,6 +68,51 @@ decor_list_statest decor_list_state(decoration_specificationst &s)
     l.scroll = &s.improvement_scroll;
     l.drag = &s.improvement_dragging;
     l.first_row_below_top = 6;
+    break;
+  case DECORATION_ENTRY_MATERIAL:
+    l.count = int32_t(s.material_types.size());
+    l.scroll = &s.material_scroll;
+    l.drag = &s.material_dragging;
+    l.filter = &s.material_filter;
+    l.filter_editing = &s.material_filter_editing;
+    l.first_row_below_top = 9;
+    break;
+  case DECORATION_ENTRY_PLANT:
+    l.count = int32_t(s.plant_indices.size());
+    l.scroll = &s.plant_scroll;
+    l.drag = &s.plant_dragging;
+    l.filter = &s.plant_filter;
+    l.filter_editing = &s.plant_filter_editing;
+    l.first_row_below_top = 9;
+    break;
+  case DECORATION_ENTRY_DYE:
+    // The colours, or the pairs that tint to the chosen one; one filter.
+    if (s.target_color == -1) {
+      l.count = int32_t(s.dye_colors.size());
+      l.scroll = &s.dye_scroll;
+      l.drag = &s.dye_dragging;
+    } else {
+      l.count = int32_t(s.tint_goods_colors.size());
+      l.scroll = &s.tint_scroll;
+      l.drag = &s.tint_dragging;
+    }
+    l.filter = &s.dye_filter;
+    l.filter_editing = &s.dye_filter_editing;
+    l.first_row_below_top = 9;
+    break;
+  case DECORATION_ENTRY_MIXED_COLORS:
+    if (s.mix_target_color == -1) {
+      l.count = int32_t(s.mix_colors.size());
+      l.scroll = &s.mix_scroll;
+      l.drag = &s.mix_dragging;
+    } else {
+      l.count = int32_t(s.mix_dyes_a.size());
+      l.scroll = &s.mix_pair_scroll;
+      l.drag = &s.mix_pair_dragging;
+    }
+    l.filter = &s.mix_filter;
+    l.filter_editing = &s.mix_filter_editing;
+    l.first_row_below_top = 9;
     break;
   default: break;
   }
@@ -172,10 +221,85 @@ void decor_put_text(int32_t row, int32_t column, const std::string &text, int8_t
   gps.print_string(text);
 }
 
+// A stock count as exactly as the bookkeeper knows it, its last character
+// one column left of the row's right edge.
+void decor_put_count(int32_t row, int32_t row_right, int32_t count)
+{
+  if (count <= 0) return;
+  bool approximate = false;
+  std::string text = std::to_string(approximate_to_precision(count, plotinfo.records_progress, 0, approximate));
+  if (approximate) text += '?';
+  decor_put_text(row, row_right - int32_t(text.size()), text, approximate ? 5 : 6, true);
+}
+
+const char *decor_dye_word(int32_t dye_job_type)
+{
+  return dye_job_type == 191 ? "cloth" : dye_job_type == 244 ? "leather" : "thread";
+}
+
+// The colour's swatch over the first five columns of a row.
+void decor_put_swatch(int32_t row, int32_t left, int32_t color)
+{
+  const auto &colors = world.raws.descriptors.colors;
+  if (color < 0 || size_t(color) >= colors.size() || !colors[size_t(color)]) return;
+  const descriptor_color_rawst &c = *colors[size_t(color)];
+  gps.set_color(int8_t(c.col_f), 0, c.col_br != 0);
+  for (int32_t y = row; y < row + 3; ++y)
+    for (int32_t x = left; x < left + 5; ++x) {
+      gps.set_cursor(y, x);
+      gps.put_char(char(219), 1);
+    }
+}
+
 void decor_close_screen(decoration_specificationst &s)
 {
   s.open = 0;
   gps.request_redraw(2);
+}
+
+// A row of the dye, tint, mix or mixing pair list.
+void decor_render_color_row(const decoration_specificationst &s, int32_t row, int32_t left, size_t entry)
+{
+  const std::string word = decor_dye_word(s.dye_job_type);
+  std::string first, second;
+  int32_t count = 0;
+  bool swatch = true;
+  int32_t color = -1;
+  if (s.selected_kind == DECORATION_ENTRY_DYE && s.target_color == -1) {
+    color = s.dye_colors[entry];
+    count = s.dye_counts[entry];
+    if (s.dye_is_tint[entry]) {
+      first = "Tint " + word + " " + decoration_color_name(color) + " (opens menu)";
+      second = "At least " + std::to_string(count) + " " + word + "/dye available";
+    } else {
+      first = "Dye " + word + " " + decoration_color_name(color);
+      second = "At least " + std::to_string(count) + " available";
+    }
+  } else if (s.selected_kind == DECORATION_ENTRY_DYE) {
+    swatch = false;
+    count = s.tint_counts[entry];
+    first = "Tint " + decoration_color_name(s.tint_goods_colors[entry]) + " " + word + " " +
+            decoration_color_name(s.target_color) + " using " + decoration_color_name(s.tint_dye_colors[entry]) +
+            " dye";
+  } else if (s.mix_target_color == -1) {
+    color = s.mix_colors[entry];
+    count = s.mix_counts[entry];
+    first = "Mix " + decoration_color_name(color) + " dye (opens menu)";
+    second = "At least " + std::to_string(count) + " available";
+  } else {
+    swatch = false;
+    count = s.mix_pair_counts[entry];
+    first = "Mix " + decoration_color_name(s.mix_target_color) + " dye using " +
+            decoration_color_name(s.mix_dyes_a[entry]) + " and " + decoration_color_name(s.mix_dyes_b[entry]);
+  }
+  if (swatch) {
+    decor_put_swatch(row, left, color);
+    decor_put_text(row + 1, left + 7, first, 7, true);
+    if (count > 0) decor_put_text(row + 2, left + 8, second, 3, true);
+    return;
+  }
+  decor_put_text(row + 1, left, first, 7, true);
+  if (count > 0) decor_put_text(row + 2, left + 1, std::to_string(count) + " available", 3, true);
 }
 
 }  // namespace
@@ -266,6 +390,15 @@ void decoration_specificationst::render(uint32_t clock_ms, int32_t left, int32_t
     gps.print_string(decor_creature_plural(detail != -1 ? detail : plotinfo.race_id));
   } else if (selected_kind == DECORATION_ENTRY_TYPE) {
     decor_put_text(r.top + 4, r.left, "Setting type", 7, true);
+  } else if (selected_kind == DECORATION_ENTRY_MATERIAL) {
+    decor_put_text(r.top + 4, r.left, "Setting material", 7, true);
+  } else if (selected_kind == DECORATION_ENTRY_PLANT) {
+    decor_put_text(r.top + 4, r.left, "Setting plant", 7, true);
+  } else if (selected_kind == DECORATION_ENTRY_DYE) {
+    decor_put_text(r.top + 4, r.left, target_color == -1 ? "Choose dye color" : "Choosing colors to mix", 7, true);
+  } else if (selected_kind == DECORATION_ENTRY_MIXED_COLORS) {
+    decor_put_text(r.top + 4, r.left, mix_target_color == -1 ? "Setting mix color" : "Choosing colors to mix", 7,
+                   true);
   } else if (selected_kind != -1) {
     return;  // the other choices show nothing of their own here
   }
@@ -286,7 +419,19 @@ void decoration_specificationst::render(uint32_t clock_ms, int32_t left, int32_t
     std::string text;
     if (selected_kind == -1) text = decoration_entry_text(*this, entry, g.row_right - r.left);
     else if (selected_kind == DECORATION_ENTRY_SIZE) text = decor_creature_plural(shown_race_choices[entry]);
-    else text = decor_improvement_text(improvement_kinds[entry]);
+    else if (selected_kind == DECORATION_ENTRY_TYPE) text = decor_improvement_text(improvement_kinds[entry]);
+    else if (selected_kind == DECORATION_ENTRY_MATERIAL || selected_kind == DECORATION_ENTRY_PLANT) {
+      const bool material = selected_kind == DECORATION_ENTRY_MATERIAL;
+      text = material ? decoration_material_row_name(material_types[entry], material_indices[entry])
+                      : decoration_plant_name(plant_indices[entry]);
+      capitalize_string_first_word(text);
+      decor_put_text(row + 1, r.left, text, 7, true);
+      decor_put_count(row + 1, g.row_right, material ? material_counts[entry] : plant_counts[entry]);
+      continue;
+    } else {
+      decor_render_color_row(*this, row, r.left, entry);
+      continue;
+    }
     decor_put_text(row + 1, r.left, text, 7, true);
   }
   if (g.bar) {
@@ -302,6 +447,22 @@ void decor_rebuild_order_requirements(work_orderst &order)
 {
   if (order.requirements_cache)
     make_job_item_requirements(order.requirements_cache->list, work_order_job_fields(order));
+}
+
+// The shown list follows its filter text from its first row.
+void decor_filter_changed(decoration_specificationst &s)
+{
+  switch (s.selected_kind) {
+  case DECORATION_ENTRY_SIZE: s.filter_races(); break;
+  case DECORATION_ENTRY_MATERIAL: s.filter_materials(); break;
+  case DECORATION_ENTRY_PLANT: s.filter_plants(); break;
+  case DECORATION_ENTRY_DYE: s.filter_dye_lists(); break;
+  case DECORATION_ENTRY_MIXED_COLORS: s.filter_mix_lists(); break;
+  default: break;
+  }
+  decor_list_statest l = decor_list_state(s);
+  if (l.scroll) *l.scroll = 0;
+  if (l.drag) *l.drag = 0;
 }
 
 // A row of the list shown was clicked. True when the designer took over and
@@ -321,6 +482,64 @@ bool decor_choose_row(decoration_specificationst &s, size_t entry)
     if (s.job) s.job->spec_id = race;
     if (s.work_order) {
       s.work_order->specifier = race;
+      decor_rebuild_order_requirements(*s.work_order);
+    }
+    s.open = 0;
+    return false;
+  }
+  if (s.selected_kind == DECORATION_ENTRY_MATERIAL || s.selected_kind == DECORATION_ENTRY_PLANT) {
+    const bool material = s.selected_kind == DECORATION_ENTRY_MATERIAL;
+    // A plant goes into the first requirement, as into the job itself.
+    const int32_t at = material ? s.selected_param : 0;
+    const int16_t type = material ? s.material_types[entry] : s.plant_material_types[entry];
+    const int32_t index = material ? s.material_indices[entry] : s.plant_indices[entry];
+    const auto *list = decor_requirements_of(s);
+    if (list && at >= 0 && size_t(at) < list->size() && (*list)[size_t(at)]) {
+      (*list)[size_t(at)]->mat_type = type;
+      (*list)[size_t(at)]->mat_index = index;
+    }
+    if (at == 0) {
+      if (s.job) {
+        s.job->mat_type = type;
+        s.job->mat_index = index;
+      }
+      if (s.work_order) {
+        s.work_order->mat_type = type;
+        s.work_order->mat_index = index;
+        decor_rebuild_order_requirements(*s.work_order);
+      }
+    }
+    s.open = 0;
+    return false;
+  }
+  if (s.selected_kind == DECORATION_ENTRY_DYE || s.selected_kind == DECORATION_ENTRY_MIXED_COLORS) {
+    const bool dye = s.selected_kind == DECORATION_ENTRY_DYE;
+    if (dye && s.target_color == -1) {
+      if (s.dye_is_tint[entry]) {
+        s.choose_tint_target(s.dye_colors[entry]);
+        return false;
+      }
+      if (s.work_order) {
+        s.work_order->specifier = s.dye_colors[entry];
+        s.work_order->color_a = s.work_order->color_b = -1;
+        decor_rebuild_order_requirements(*s.work_order);
+      }
+      s.open = 0;
+      return false;
+    }
+    if (!dye && s.mix_target_color == -1) {
+      s.choose_mix_target(s.mix_colors[entry]);
+      return false;
+    }
+    const int32_t target = dye ? s.target_color : s.mix_target_color;
+    const int32_t a = dye ? s.tint_goods_colors[entry] : s.mix_dyes_a[entry];
+    const int32_t b = dye ? s.tint_dye_colors[entry] : s.mix_dyes_b[entry];
+    // A pair is taken only while its blends still give the colour.
+    if (s.work_order && decoration_blend_gives(a, b, target)) {
+      if (dye) s.work_order->specifier = target;
+      else s.work_order->mat_index = target;
+      s.work_order->color_a = a;
+      s.work_order->color_b = b;
       decor_rebuild_order_requirements(*s.work_order);
     }
     s.open = 0;
@@ -369,7 +588,7 @@ bool decoration_specificationst::feed(ui_key_set &keys, int32_t mx, int32_t my, 
       keys.clear();
       *list.filter_editing = 0;
     } else if (edit_text_field_typed(*list.filter, 20, TEXT_ENTRY_LOWER | TEXT_ENTRY_SPACE | TEXT_ENTRY_DIGITS, keys)) {
-      filter_races();
+      decor_filter_changed(*this);
     }
     // The typed keys are the filter's, not the map's hot keys.
     if (!(mouse && enabler.mouse_left_click)) {

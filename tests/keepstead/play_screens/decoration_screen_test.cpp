@@ -11,6 +11,12 @@
 #include "defs/creature_flags.h"
 #include "input/interface_key_ids.h"
 #include "defs/entity_raw.h"
+#include "defs/inorganic_raw.h"
+#include "defs/item_types.h"
+#include "defs/material_vocab.h"
+#include "defs/misc/descriptors.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "history/entity.h"
 #include "keepstead/game.h"
 #include "keepstead/play_screens/decoration_screen.h"
@@ -37,13 +43,28 @@ class DecorationScreen : public ::testing::Test {
     shop->centery = 11;
     shop->z = 3;
     world.building_handler.all.push_back(shop.get());
+    // A stone, so that a requirement of any stone has a material to list.
+    add_inorganic("granite", true, false);
   }
   void TearDown() override
   {
     world.building_handler.all.clear();
+    for (size_t i = 0; i < added_inorganics; ++i) {
+      delete world.raws.inorganics.inorganics.back();
+      world.raws.inorganics.inorganics.pop_back();
+    }
     game.main_interface.decoration_spec = decoration_specificationst{};
     game.main_interface.image_designer.open = 0;
     plotinfo.race_id = saved_race;
+  }
+  void add_inorganic(const char *name, bool stone, bool soil)
+  {
+    auto *raw = new inorganic_rawst();
+    raw->material.state_name[MATERIAL_STATE_SOLID] = name;
+    if (stone) raw->material.flags.set_flag(MATERIAL_FLAG_IS_STONE);
+    if (soil) raw->flags.set_flag(INORGANIC_SOIL);
+    world.raws.inorganics.inorganics.push_back(raw);
+    ++added_inorganics;
   }
   static void in_workshop(jobst &job, int16_t type)
   {
@@ -62,6 +83,7 @@ class DecorationScreen : public ::testing::Test {
   decoration_specificationst &screen = game.main_interface.decoration_spec;
   image_designerst &designer = game.main_interface.image_designer;
   int16_t saved_race = plotinfo.race_id;
+  size_t added_inorganics = 0;
 };
 
 TEST_F(DecorationScreen, ALoneImageChoiceOpensTheDesignerWhichClosesTheScreenWithIt)
@@ -402,5 +424,245 @@ TEST_F(DecorationScreenView, ArmourIsSizedFromAFilteredListOfRaces)
   EXPECT_FALSE(screen.feed(none, 10, 17, 0, 159));
   EXPECT_EQ(order.specifier, stranger.race);
   for (const job_item_requirementst *r : order.requirements_cache->list) EXPECT_NE(r->quantity, 99) << "remade";
+  EXPECT_EQ(screen.open, 0);
+}
+
+TEST_F(DecorationScreenView, AStoneBoulderListsOnlyStoneByNameAndTheFirstRequirementSetsTheJob)
+{
+  ASSERT_EQ(world.raws.inorganics.inorganics.size(), 1u) << "granite of the fixture alone";
+  add_inorganic("obsidian", true, false);
+  add_inorganic("loam", true, true);    // soil
+  add_inorganic("clay", false, false);  // not a stone
+  add_inorganic("basalt", true, false);
+  jobst job;
+  in_workshop(job, 0);
+  for (int i = 0; i < 2; ++i) {
+    auto *r = new job_item_requirementst();
+    r->item_type = ITEM_TYPE_BOULDER;
+    r->mat_type = 0;
+    r->detail_flags = 1;
+    job.job_items.push_back(r);
+  }
+  open_decoration_specification(screen, designer, &job, nullptr, 2);
+  ASSERT_EQ(screen.entry_kinds.size(), 2u);
+  ui_key_set none;
+  click();
+  screen.feed(none, 10, 11, 0, 159);  // the second requirement
+  ASSERT_EQ(screen.selected_kind, DECORATION_ENTRY_MATERIAL);
+  EXPECT_EQ(screen.all_material_indices, (std::vector<int32_t>{0, 1, 4})) << "no soil, nothing but stone";
+  EXPECT_EQ(screen.material_indices, (std::vector<int32_t>{4, 0, 1})) << "by name";
+  screen.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(8, 4, 16), "Setting material");
+  EXPECT_EQ(scoped_screen::row_text(14, 4, 6), "Basalt");
+
+  // Each change of the filter starts again from the whole list.
+  screen.material_filter = "gr";
+  screen.filter_materials();
+  EXPECT_EQ(screen.material_indices, std::vector<int32_t>{0});
+  screen.material_filter = "S";
+  screen.filter_materials();
+  EXPECT_EQ(screen.material_indices, (std::vector<int32_t>{4, 1}));
+
+  // Materials at hand come first, counted as exactly as the records allow.
+  screen.material_filter.clear();
+  screen.all_material_counts = {0, 1234, 0};
+  screen.filter_materials();
+  EXPECT_EQ(screen.material_indices, (std::vector<int32_t>{1, 4, 0}));
+  const int32_t saved_records = plotinfo.records_progress;
+  plotinfo.records_progress = 500;
+  screen.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(14, 126, 5), "1200?") << "ends a column short of the row's edge";
+  plotinfo.records_progress = saved_records;
+  screen.material_filter = "S";
+  screen.filter_materials();
+  EXPECT_EQ(screen.material_indices, (std::vector<int32_t>{1, 4}));
+
+  // The second requirement takes the material and the job keeps its own.
+  click();
+  EXPECT_FALSE(screen.feed(none, 10, 17, 0, 159));
+  EXPECT_EQ(job.job_items[1]->mat_index, 4);
+  EXPECT_EQ(job.mat_index, -1);
+  EXPECT_EQ(screen.open, 0);
+  // The first sets the job too.
+  open_decoration_specification(screen, designer, &job, nullptr, 2);
+  click();
+  screen.feed(none, 10, 8, 0, 159);
+  click();
+  screen.feed(none, 10, 14, 0, 159);
+  EXPECT_EQ(job.job_items[0]->mat_index, 4);
+  EXPECT_EQ(job.mat_type, 0);
+  EXPECT_EQ(job.mat_index, 4);
+}
+
+TEST_F(DecorationScreenView, PlantsQualifyByTheJobAndNoneGoesBackToTheRows)
+{
+  std::vector<plant_rawst *> added;
+  auto add_plant = [&](const char *name, std::initializer_list<int32_t> flags) {
+    auto *plant = new plant_rawst();
+    plant->flags.resize(88);
+    plant->name = name;
+    for (int32_t f : flags) plant->flags.set_flag(f);
+    world.raws.plants.plants.push_back(plant);
+    added.push_back(plant);
+  };
+  ASSERT_TRUE(world.raws.plants.plants.empty());
+  add_plant("wheat", {PLANT_MILL});
+  add_plant("flax", {PLANT_THREAD});
+  add_plant("barley", {PLANT_MILL});
+  add_plant("pod", {PLANT_HAS_SHRUB_GROWTH_PRODUCT});
+
+  struct casest {
+    int16_t job_type;
+    std::vector<int32_t> plants;  // as shown
+  } cases[] = {{106, {2, 0}}, {110, {1, 3}}, {112, {}}};
+  for (const casest &c : cases) {
+    jobst job;
+    in_workshop(job, c.job_type);
+    open_requirement(job);
+    open_decoration_specification(screen, designer, &job, nullptr, 2);
+    ASSERT_EQ(screen.entry_kinds.size(), 2u) << c.job_type;
+    ui_key_set none;
+    click();
+    screen.feed(none, 10, 11, 0, 159);
+    EXPECT_EQ(screen.plant_indices, c.plants) << c.job_type;
+    EXPECT_EQ(screen.selected_kind, c.plants.empty() ? -1 : DECORATION_ENTRY_PLANT) << c.job_type;
+  }
+
+  // Plants at hand come first; the choice goes into the first requirement.
+  jobst mill;
+  in_workshop(mill, 106);
+  open_requirement(mill);
+  open_decoration_specification(screen, designer, &mill, nullptr, 2);
+  screen.selected_kind = DECORATION_ENTRY_PLANT;
+  screen.selected_param = 106;
+  screen.enter_choice(designer);
+  screen.all_plant_counts = {4, 0};
+  screen.filter_plants();
+  EXPECT_EQ(screen.plant_indices, (std::vector<int32_t>{0, 2}));
+  screen.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(8, 4, 13), "Setting plant");
+  EXPECT_EQ(scoped_screen::row_text(14, 4, 5), "Wheat");
+  ui_key_set none;
+  click();
+  screen.feed(none, 10, 17, 0, 159);
+  EXPECT_EQ(mill.job_items[0]->mat_index, 2);
+  EXPECT_EQ(mill.mat_index, 2);
+  EXPECT_EQ(screen.open, 0);
+  for (size_t i = 0; i < added.size(); ++i) world.raws.plants.plants.pop_back();
+  for (plant_rawst *p : added) delete p;
+}
+
+// The colour lists, with colour definitions of the fixture's own.
+class DecorationColorLists : public DecorationScreenView {
+ protected:
+  void SetUp() override
+  {
+    DecorationScreenView::SetUp();
+    struct colourst {
+      const char *name;
+      int32_t r, g, b;
+    } colours[] = {{"red", 255, 0, 0}, {"clear", 255, 255, 255}, {"amber", 255, 191, 0}, {"blue", 0, 0, 255}};
+    for (const colourst &k : colours) {
+      auto *c = new descriptor_color_rawst();
+      c->name = k.name;
+      c->token = k.name == std::string("clear") ? "CLEAR" : k.name;
+      c->red_255 = k.r, c->green_255 = k.g, c->blue_255 = k.b;
+      c->r = float(k.r) / 255.0f, c->g = float(k.g) / 255.0f, c->b = float(k.b) / 255.0f;
+      world.raws.descriptors.colors.push_back(c);
+    }
+    order.requirements_cache = new work_order_requirementsst();
+  }
+  void TearDown() override
+  {
+    for (int i = 0; i < 4; ++i) {
+      delete world.raws.descriptors.colors.back();
+      world.raws.descriptors.colors.pop_back();
+    }
+    DecorationScreenView::TearDown();
+  }
+  void enter(int32_t kind, int32_t param)
+  {
+    screen.open = 1;
+    screen.context = 2;
+    screen.work_order = &order;
+    screen.entry_kinds = {kind, DECORATION_ENTRY_MATERIAL};
+    screen.entry_params = {param, 0};
+    screen.selected_kind = kind;
+    screen.selected_param = param;
+    screen.enter_choice(designer);
+  }
+  work_orderst order;
+};
+
+TEST_F(DecorationColorLists, EveryColourIsADyeAndATintThoseAtHandFirst)
+{
+  ASSERT_EQ(world.raws.descriptors.colors.size(), 4u);
+  order.job_type = 191;
+  enter(DECORATION_ENTRY_DYE, 191);
+  // No dye and no cloth: every colour twice, the direct rows first.
+  EXPECT_EQ(screen.dye_colors, (std::vector<int32_t>{2, 3, 1, 0, 2, 3, 1, 0}));
+  EXPECT_EQ(screen.dye_is_tint, (std::vector<uint8_t>{0, 0, 0, 0, 1, 1, 1, 1}));
+
+  screen.all_dye_colors = {0, 3, 2, 0, 2};
+  screen.all_dye_counts = {7, 0, 0, 0, 3};
+  screen.all_dye_is_tint = {0, 0, 0, 1, 1};
+  screen.filter_dye_lists();
+  EXPECT_EQ(screen.dye_colors, (std::vector<int32_t>{0, 2, 2, 3, 0}));
+  EXPECT_EQ(screen.dye_is_tint, (std::vector<uint8_t>{0, 1, 0, 0, 1}));
+  screen.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(8, 4, 16), "Choose dye color");
+  EXPECT_EQ(scoped_screen::row_text(14, 11, 13), "Dye cloth red");
+  EXPECT_EQ(scoped_screen::row_text(15, 12, 20), "At least 7 available");
+  EXPECT_EQ(scoped_screen::row_text(17, 11, 29), "Tint cloth amber (opens menu)");
+  EXPECT_EQ(scoped_screen::row_text(18, 12, 30), "At least 3 cloth/dye available");
+
+  // A direct dye is written into the order, which loses any tint pair.
+  order.color_a = 5;
+  ui_key_set none;
+  click();
+  screen.feed(none, 10, 14, 0, 159);
+  EXPECT_EQ(order.specifier, 0);
+  EXPECT_EQ(order.color_a, -1);
+  EXPECT_EQ(screen.open, 0);
+
+  // Choosing a tint target empties the filter and lists the pairs.
+  enter(DECORATION_ENTRY_DYE, 191);
+  screen.dye_filter = "am";
+  screen.filter_dye_lists();
+  ASSERT_EQ(screen.dye_is_tint.back(), 1);
+  screen.choose_tint_target(screen.dye_colors.back());
+  EXPECT_EQ(screen.target_color, 2);
+  EXPECT_TRUE(screen.dye_filter.empty());
+  screen.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(8, 4, 22), "Choosing colors to mix");
+}
+
+TEST_F(DecorationColorLists, MixesLeaveOutClearAndAPairThatNoLongerGivesTheColourChangesNothing)
+{
+  order.job_type = 243;
+  enter(DECORATION_ENTRY_MIXED_COLORS, -1);
+  EXPECT_EQ(screen.all_mix_colors, (std::vector<int32_t>{0, 2, 3}));
+  EXPECT_EQ(screen.mix_colors, (std::vector<int32_t>{2, 3, 0}));
+  screen.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(8, 4, 17), "Setting mix color");
+  EXPECT_EQ(scoped_screen::row_text(14, 11, 26), "Mix amber dye (opens menu)");
+
+  ui_key_set none;
+  click();
+  screen.feed(none, 10, 17, 0, 159);  // blue
+  EXPECT_EQ(screen.mix_target_color, 3);
+  EXPECT_EQ(screen.open, 1);
+  // Red and amber blend to no blue.
+  screen.mix_dyes_a = {0};
+  screen.mix_dyes_b = {2};
+  screen.mix_pair_counts = {4};
+  order.mat_index = 9;
+  screen.render(0, 0, 159);
+  EXPECT_EQ(scoped_screen::row_text(14, 4, 32), "Mix blue dye using red and amber");
+  EXPECT_EQ(scoped_screen::row_text(15, 5, 11), "4 available");
+  click();
+  screen.feed(none, 10, 14, 0, 159);
+  EXPECT_EQ(order.mat_index, 9);
+  EXPECT_EQ(order.color_a, -1);
   EXPECT_EQ(screen.open, 0);
 }
