@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/sound_events.h"
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
@@ -23,8 +24,11 @@
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_lookup.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/line_of_sight.h"
+#include "defs/material_vocab.h"
+#include "world/material_properties.h"
 #include "world/open_list.h"
 #include "world/standing_orders.h"
 #include "world/world.h"
@@ -139,6 +143,23 @@ proj_itemst *launch(unitst &u, itemst *missile, unitst *target, int16_t x, int16
     return p;
 }
 
+constexpr int32_t SOUND_SHOOT_METAL = 5532, SOUND_SHOOT_BONE = 5531, SOUND_SHOOT_OTHER = 5533;
+constexpr int32_t SOUND_THROW_METAL = 5031, SOUND_THROW_OTHER = 5032;
+
+bool made_of(itemst &item, int32_t flag)
+{
+    return material_has_flag(world, flag, item.get_actual_mat_type(), item.get_actual_mat_index());
+}
+
+// Whatever the unit carries loose in its hands it takes a grip on, so that
+// both hands are its own for the shot or the throw.
+void free_hands(unitst &u, const itemst *missile)
+{
+    for (unit_inventory_itemst *entry : u.inventory)
+        if (entry && entry->item && entry->item != missile && entry->mode == INVENTORY_HAULED)
+            entry->mode = INVENTORY_WEAPON;
+}
+
 void before_launch(unitst &u)
 {
     if (u.flags3 & FLAGS3_YIELDED) {
@@ -229,7 +250,12 @@ bool forbids_shot_ammunition()
 int32_t unitst::get_aim_error(itemst *weapon, itemst *missile, int32_t n)
 {
     const int32_t roll = compute_skill_roll(weapon ? 9 : 10, 11, 15, 50, 0, missile, weapon, 0, -1, -1);
-    // How firmly the unit stands is not kept yet: it counts as fully braced.
+    // A unit that stands badly aims worse before its skill steadies it.
+    const int32_t support = get_stance_support();
+    if (support == 0)
+        n *= 3;
+    else if (support == 1 || support == 2)
+        n = n * 11 / 10;
     while (n > 0 && int32_t(random_draw() / 14316558) < roll) --n;
     return n;
 }
@@ -239,10 +265,13 @@ void unitst::fire_ranged_weapon(itemst *weapon, itemst *ammo, unitst *target, in
 {
     using namespace ranged_shot_parts;
     if (!weapon || !ammo) return;
+    free_hands(*this, ammo);
     itemst *missile = take_missile(ammo);
     if (!missile) return;
     before_launch(*this);
+    missile->add_use_count();
     note_fired(*this, *missile);
+    weapon->add_use_count();
     note_fired(*this, *weapon);
     if (gamemode == GAMEMODE_KEEPSTEAD && forbids_shot_ammunition()) {
         missile->flags |= ITEM_FLAG_FORBID;
@@ -258,6 +287,9 @@ void unitst::fire_ranged_weapon(itemst *weapon, itemst *ammo, unitst *target, in
     p->launcher_item_id = weapon->id;
     p->step_wait = p->step_delay = 0;
     if (gamemode == GAMEMODE_ADVENTURE && world.adventurer == this) {
+        dispatchSoundEvent(made_of(*weapon, MATERIAL_FLAG_IS_METAL) ? SOUND_SHOOT_METAL
+                           : made_of(*weapon, MATERIAL_FLAG_BONE)    ? SOUND_SHOOT_BONE
+                                                                     : SOUND_SHOOT_OTHER);
         std::string text = "You shoot ", name;
         missile->get_full_name(name, 0, 1);
         text += name;
@@ -286,11 +318,15 @@ void unitst::throw_item_at(itemst *item, unitst *target, int16_t x, int16_t y, i
 {
     using namespace ranged_shot_parts;
     if (!item) return;
+    free_hands(*this, item);
     itemst *missile = take_missile(item);
     if (!missile) return;
     before_launch(*this);
+    missile->add_use_count();
     note_fired(*this, *missile);
     if (gamemode == GAMEMODE_KEEPSTEAD) missile->flags |= ITEM_FLAG_FORBID;
+    if (gamemode == GAMEMODE_ADVENTURE && world.adventurer == this)
+        dispatchSoundEvent(made_of(*missile, MATERIAL_FLAG_IS_METAL) ? SOUND_THROW_METAL : SOUND_THROW_OTHER);
     const int32_t error = get_aim_error(missile, nullptr, 20);
     const int32_t accuracy = compute_skill_roll(10, 11, 15, 50, 0, missile, nullptr, 0, -1, -1);
     proj_itemst *p = launch(*this, missile, target, x, y, z, body_part, attack_level, throw_force(*this), 100,

@@ -18,6 +18,7 @@
 #include "objects/meeting_request_office.h"
 #include "units/strange_mood.h"
 #include "units/unit.h"
+#include "units/unit_position.h"
 #include "units/unit_memory_text.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -577,15 +578,15 @@ bool check_stress_breakdown(unitst &u)
     if (gamemode == GAMEMODE_KEEPSTEAD && u.is_player_civ_member()) {
         std::string name;
         u.get_name_with_training(name, false);
+        // Told where the unit really is, inside whatever holds it.
+        int16_t x, y, z;
+        get_unit_position(u, x, y, z);
         if (state == 2)
-            report_unit_message(u, ANN_CITIZEN_TANTRUM, name + " is throwing a tantrum!", 6, 1, u.pos.x, u.pos.y,
-                                u.pos.z);
+            report_unit_message(u, ANN_CITIZEN_TANTRUM, name + " is throwing a tantrum!", 6, 1, x, y, z);
         else if (state == 3)
-            report_unit_message(u, ANN_STRESSED_CITIZEN, name + " has slipped into depression...", 6, 0, u.pos.x,
-                                u.pos.y, u.pos.z);
+            report_unit_message(u, ANN_STRESSED_CITIZEN, name + " has slipped into depression...", 6, 0, x, y, z);
         else
-            report_unit_message(u, ANN_STRESSED_CITIZEN, name + " is stumbling around obliviously!", 3, 0, u.pos.x,
-                                u.pos.y, u.pos.z);
+            report_unit_message(u, ANN_STRESSED_CITIZEN, name + " is stumbling around obliviously!", 3, 0, x, y, z);
     }
     return true;
 }

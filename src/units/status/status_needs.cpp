@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "keepstead/military_records.h"
 #include "objects/job.h"
 #include "units/personality.h"
 #include "units/status/status_steps.h"
@@ -26,6 +28,8 @@ constexpr uint32_t FLAGS4_NURSING = 1u << 18;
 constexpr uint32_t JOB_SLEEP_QUALITY_A = 1u << 7;
 constexpr uint32_t JOB_SLEEP_QUALITY_B = 1u << 8;
 constexpr int16_t PATH_GOAL_SLEEP_HERE = 152;
+constexpr int32_t THOUGHT_DREAM_FIRST = 147, THOUGHT_DREAM_LAST = 156;
+constexpr int16_t SCHEDULE_ACTIVITY_SLEEP = 1;
 constexpr int32_t ATTRIBUTE_RECUPERATION = 4;
 constexpr int32_t MAX_STORED_FAT = 999999;
 constexpr int16_t MOOD_BABY = 8;
@@ -102,6 +106,18 @@ void advance_sleep_job(unitst &u)
         }
     } else if (stage > 0) {
         stage = u.sleepiness_timer > 300 ? 1 : 0;
+        // What the sleeper dreams stays fresh for as long as the sleep goes on.
+        if (stage == 1 && u.current_soul)
+            for (emotion_entryst *e : u.current_soul->personality.emotions)
+                if (e && e->kind >= THOUGHT_DREAM_FIRST && e->kind <= THOUGHT_DREAM_LAST && e->magnitude != 0) {
+                    e->year = year;
+                    e->tick = season_count;
+                }
+        // A sleeper whose day is set sleeps through its hours of rest.
+        if (u.schedule_id != -1)
+            if (const schedulest *s = find_entity_by_id(world.schedules, u.schedule_id);
+                s && s->get_current_activity() == SCHEDULE_ACTIVITY_SLEEP)
+                stage = 1;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_events.h"
 #include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "core/random.h"
@@ -14,6 +15,8 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "history/army_controller.h"
+#include "keepstead/military_records.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -37,6 +40,7 @@
 #include "world/tile_operations.h"
 #include "world/world.h"
 #include "world/world_records.h"
+#include "worldgen/world_data.h"
 
 namespace status_tick_parts {
 
@@ -81,11 +85,38 @@ void cancel_job_for(unitst &u, int16_t kind)
     u.cancel_job(false, 0, false, &reason);
 }
 
+constexpr int32_t ARMY_CONTROLLER_KIND_CAMP = 4;
+constexpr size_t CAMP_FLAGS_WORD = 1;
+constexpr int32_t CAMP_QUIET = 1;
+constexpr int16_t NIGHT_ENDS = 506, NIGHT_FALLS = 2005;
+constexpr int32_t SOUND_ADVENTURER_DROWNS = 5902;
+
+// An adventurer's party that has pitched camp for the night sleeps there,
+// job or not, until the morning where it stands.
+bool sleeps_in_camp(const unitst &u)
+{
+    if (gamemode != GAMEMODE_ADVENTURE) return false;
+    const army_controllerst *camp = u.army_controller;
+    if (!camp || camp->kind != ARMY_CONTROLLER_KIND_CAMP) return false;
+    if (camp->payload && camp->payload->values.size() > CAMP_FLAGS_WORD &&
+        (camp->payload->values[CAMP_FLAGS_WORD] & CAMP_QUIET))
+        return false;
+    int16_t x, y, z;
+    get_unit_position(u, x, y, z);
+    if (x == -30000) return false;
+    const int32_t column = (x / 48 + world.region_x) / 16;
+    const int32_t width = world.world_data ? world.world_data->width : 0;
+    const int16_t now = schedule_time_of_day(column, width, season_count, season_timer);
+    return now < NIGHT_ENDS || now > NIGHT_FALLS;
+}
+
 bool is_asleep(const unitst &u)
 {
     const jobst *job = u.current_job;
-    return job && (job->job_type == JOB_SLEEP || job->job_type == JOB_REST) && job->pos.x == u.pos.x &&
-           job->pos.y == u.pos.y && job->pos.z == u.pos.z;
+    if (job && (job->job_type == JOB_SLEEP || job->job_type == JOB_REST) && job->pos.x == u.pos.x &&
+        job->pos.y == u.pos.y && job->pos.z == u.pos.z)
+        return true;
+    return sleeps_in_camp(u);
 }
 
 // The unit goes down where it stands; in adventure play it leaves the marks
@@ -265,7 +296,8 @@ void vomit(unitst &u)
     if (const map_blockst *b = world.get_map_block(x, y, z)) {
         for (size_t i = b->flows.size(); i-- > 0;) {
             const flowst *f = b->flows[i];
-            if (!f || f->x != x || f->y != y || f->z != z) continue;
+            // A flow already spent on its tile no longer catches anything.
+            if (!f || f->x != x || f->y != y || f->z != z || (f->flags & FLOW_MARKED)) continue;
             const int16_t k = f->type;
             if (k == 4 || k == 6 || k == 7 || k == 8 || k == 9 || k == 11 || k == 12) {
                 place = k;
@@ -352,6 +384,8 @@ bool advance_breath(unitst &u)
         (u.get_physical_attribute(ATTRIBUTE_ENDURANCE) + u.get_physical_attribute(ATTRIBUTE_TOUGHNESS)) / 4 + 200;
     if (u.breathless_ticks < limit) return false;
     const bool submerged = (u.flags1 & FLAGS1_SUBMERGED) != 0;
+    if (submerged && is_adventurer_form(u) && !(u.flags1 & UNIT_FLAGS1_PROJECTILE))
+        dispatchSoundEvent(SOUND_ADVENTURER_DROWNS);
     return kill_unit_in_tick(u, submerged ? DEATH_CAUSE_DROWNING : DEATH_CAUSE_SUFFOCATION);
 }
 

@@ -14,6 +14,7 @@
 #include "defs/world_raws.h"
 #include "defs/skills.h"
 #include "objects/item.h"
+#include "render/screen.h"
 #include "units/actions/unit_links.h"
 #include "units/personality.h"
 #include "units/projectile.h"
@@ -23,6 +24,7 @@
 #include "units/unit.h"
 #include "world/flows.h"
 #include "world/map_block.h"
+#include "world/map_effects.h"
 #include "world/material_reference.h"
 #include "world/standing.h"
 #include "world/tiletype.h"
@@ -107,7 +109,7 @@ int32_t wave_at(int16_t x, int16_t y, int16_t z)
     const map_blockst *b = world.get_map_block(x, y, z);
     if (!b) return 0;
     for (const flowst *f : b->flows)
-        if (f && f->type == FLOW_OCEAN_WAVE && f->x == x && f->y == y && f->z == z)
+        if (f && f->type == FLOW_OCEAN_WAVE && f->x == x && f->y == y && f->z == z && !(f->flags & FLOW_MARKED))
             best = std::max(best, wave_strength(f->density));
     return best;
 }
@@ -123,7 +125,7 @@ int32_t feel_flows(unitst &u)
     int32_t wave = 0;
     for (size_t i = b->flows.size(); i-- > 0;) {
         flowst *f = b->flows[i];
-        if (!f || f->x != x || f->y != y || f->z != z) continue;
+        if (!f || f->x != x || f->y != y || f->z != z || (f->flags & FLOW_MARKED)) continue;
         switch (f->type) {
         case 3:
         case 9:
@@ -196,6 +198,20 @@ bool check_chasm(unitst &u)
     const uint16_t t = world.get_tiletype(u.pos.x, u.pos.y, u.pos.z);
     if (t != 35 && t != 42) return false;
     if (can_stand_at(world, u.pos.x, u.pos.y, u.pos.z, false, 0) || u.can_fly_now() || holds_on(u)) return false;
+    // A unit out of play is not marked: the killing rule reports it and
+    // leaves it be.
+    if (std::find(world.units_active.begin(), world.units_active.end(), &u) != world.units_active.end()) {
+        // The fall leaves a fading mark in the creature's own colours.
+        u.select_display_colors(0);
+        map_effectst mark;
+        mark.kind = MAP_EFFECT_FALL_MARK;
+        mark.foreground = gps.foreground;
+        mark.background = gps.background;
+        mark.bright = gps.bright;
+        mark.x = u.pos.x, mark.y = u.pos.y, mark.z = u.pos.z;
+        mark.strength = 100;
+        add_map_effect(mark);
+    }
     return kill_unit_in_tick(u, DEATH_CAUSE_CHASM);
 }
 

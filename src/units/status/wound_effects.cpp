@@ -176,11 +176,15 @@ bool apply_effect_block(unitst &u, const unit_wound_effectsst &b)
 
 void rebuild_effect_state(unitst &u, bool announce, bool drop_items)
 {
-    if (reset_effect_state(u)) u.flags3 &= ~FLAGS3_LOOK_CURRENT;
+    bool body_changed = reset_effect_state(u);
+    if (body_changed) u.flags3 &= ~FLAGS3_LOOK_CURRENT;
     // From the last wound to the first, so that the first wound's name,
     // symbol and body win.
     for (size_t i = u.wounds.size(); i-- > 0;)
-        if (u.wounds[i] && u.wounds[i]->effects) apply_effect_block(u, *u.wounds[i]->effects);
+        if (u.wounds[i] && u.wounds[i]->effects) body_changed |= apply_effect_block(u, *u.wounds[i]->effects);
+    // A look or strength that changed, or one that has just gone back to
+    // normal, reshapes the body for its age.
+    if (body_changed) u.update_body_size(u.get_age_in_days(), false);
     if (u.race != u.shown_race || u.caste != u.shown_caste) u.transform(announce, drop_items);
 }
 

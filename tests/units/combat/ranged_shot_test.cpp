@@ -1,6 +1,9 @@
 // Shooting and throwing: force, velocity, range, pace, aim and accuracy.
 #include <gtest/gtest.h>
 
+#include "audio/sound_events.h"
+#include "units/unit_records.h"
+
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
@@ -174,7 +177,20 @@ TEST_F(ranged_shot_map, TheAdventurerIsToldOfItsShotAndASpecialPartIsMarked)
     arrow.id = 51;
     arrow.weight = 1;
     arrow.flags |= ITEM_FLAG_WEIGHT_VALID;
+    // Something carried loose is gripped so that the hands are free to shoot.
+    item_rockst pebble(true);
+    auto *loose = new unit_inventory_itemst();
+    loose->item = &pebble;
+    loose->mode = INVENTORY_HAULED;
+    archer.inventory.push_back(loose);
+    std::vector<int32_t> sounds;
+    set_sound_event_player([&](int32_t id) { sounds.push_back(id); });
     archer.fire_ranged_weapon(&weapon, &arrow, &target, -30000, -30000, -30000, 0, 0);
+    set_sound_event_player(nullptr);
+    EXPECT_EQ(sounds, std::vector<int32_t>{5533}) << "a bow of neither metal nor bone";
+    EXPECT_EQ(loose->mode, INVENTORY_WEAPON);
+    archer.inventory.clear();
+    delete loose;
     projst *p = last_projectile();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->flags & PROJ_FLAG_AIMED_PART_SPECIAL);

@@ -13,6 +13,7 @@
 #include "units/status/unit_kill.h"
 #include "units/syndromes/ghost_record.h"
 #include "units/unit_records.h"
+#include "history/army_controller.h"
 #include "defs/caste_body.h"
 #include "defs/creature/caste_records.h"
 #include "defs/d_init.h"
@@ -116,6 +117,35 @@ TEST_F(status_tick, AnAsleepUnitIsNotCountedDownBelowTwo)
     advance_unconsciousness(u);
     EXPECT_EQ(u.unconscious, 2);
     u.current_job = nullptr;
+}
+
+TEST_F(status_tick, AnAdventurersPartySleepsInItsCampAtNightUnlessTheCampIsQuiet)
+{
+    const int32_t saved_count = season_count, saved_timer = season_timer;
+    gamemode = GAMEMODE_ADVENTURE;
+    army_controllerst camp;
+    army_controller_set_kind(camp, 4);
+    ASSERT_NE(camp.payload, nullptr);
+    camp.payload->values.resize(std::max<size_t>(camp.payload->values.size(), 2));
+    unitst &u = make_unit(1, 2, 2);
+    u.army_controller = &camp;
+    struct casest {
+        int32_t timer;  // a tenth of a day per step of ten
+        int32_t camp_flags;
+        int16_t left;
+    };
+    // Midnight and late evening sleep; noon and a quiet camp do not.
+    for (const casest c : {casest{0, 0, 2}, casest{110, 0, 2}, casest{60, 0, 1}, casest{0, 1, 1}}) {
+        season_count = 0;
+        season_timer = c.timer;
+        camp.payload->values[1] = c.camp_flags;
+        u.unconscious = 2;
+        advance_unconsciousness(u);
+        EXPECT_EQ(u.unconscious, c.left) << c.timer << " " << c.camp_flags;
+    }
+    u.army_controller = nullptr;
+    season_count = saved_count;
+    season_timer = saved_timer;
 }
 
 TEST_F(status_tick, ComingToLeavesTheUnitStunnedAndSteadyingItself)
@@ -490,6 +520,41 @@ TEST_F(status_tick, AnItemStuckInAWoundSlowsItsBleedingAndStitchesFallOutWhenItH
     stitched.status_tick();
     EXPECT_TRUE(stitched.wounds.empty());
     EXPECT_TRUE(stitched.inventory.empty()) << "the thread came out";
+}
+
+TEST_F(status_tick, ADeepSleeperKeepsItsDreamsFreshAndStaysAsleepWhileTired)
+{
+    const int32_t saved_year = year, saved_tick = season_count;
+    year = 12;
+    season_count = 3000;
+    unitst &u = make_unit(1, 2, 2);
+    u.souls.push_back(new unit_soulst());
+    u.current_soul = u.souls.back();
+    personalityst &p = u.current_soul->personality;
+    for (int32_t kind : {150, 150, 157}) {
+        p.emotions.push_back(new emotion_entryst());
+        p.emotions.back()->kind = kind;
+        p.emotions.back()->magnitude = p.emotions.size() == 2 ? 0 : 5;
+        p.emotions.back()->year = 3;
+    }
+    jobst bed;
+    bed.job_type = JOB_SLEEP;
+    bed.pos = {2, 2, 0};
+    bed.completion_timer = 1;
+    u.current_job = &bed;
+    for (const int32_t tired : {400, 100}) {
+        u.unconscious = 5;
+        u.sleepiness_timer = tired;
+        advance_sleep_job(u);
+        EXPECT_EQ(bed.completion_timer, tired > 300 ? 1 : 0) << tired;
+    }
+    EXPECT_EQ(p.emotions[0]->year, 12) << "a dream is felt anew";
+    EXPECT_EQ(p.emotions[0]->tick, 3000);
+    EXPECT_EQ(p.emotions[1]->year, 3) << "one without strength is left";
+    EXPECT_EQ(p.emotions[2]->year, 3) << "not a dream";
+    u.current_job = nullptr;
+    year = saved_year;
+    season_count = saved_tick;
 }
 
 TEST_F(status_tick, ANeedLongUnmetWeighsOnTheUnitAtTheSeasonsSteps)

@@ -1,6 +1,8 @@
 // What a unit's tile does to it: chasms, clouds and webs, deep liquid.
 #include <gtest/gtest.h>
 
+#include "world/map_effects.h"
+
 #include <memory>
 
 #include "core/random.h"
@@ -135,14 +137,39 @@ TEST_F(tile_hazards, AChasmTakesOnlyAUnitInPlay)
     killed = 0;
     set_unit_death_service([](unitst &, int16_t cause) { killed += cause == DEATH_CAUSE_CHASM; });
     set_tile(4, 4, 0, 35);
+    map_effects().clear();
     unitst &u = make_unit(1, 4, 4);
     EXPECT_TRUE(u.check_tile_hazards());
     EXPECT_EQ(killed, 1);
+    // The fall leaves its mark where the creature went down.
+    ASSERT_EQ(map_effects().size(), 1u);
+    EXPECT_EQ(map_effects()[0].kind, MAP_EFFECT_FALL_MARK);
+    EXPECT_EQ(map_effects()[0].x, 4);
+    EXPECT_EQ(map_effects()[0].strength, 100);
+    EXPECT_EQ(fall_mark_char(100), 254);
+    EXPECT_EQ(fall_mark_char(34), 249);
+    EXPECT_EQ(fall_mark_char(33), 250);
 
     unitst &stray = make_unit(2, 4, 4);
     world.units_active.pop_back();
     EXPECT_FALSE(stray.check_tile_hazards());
     EXPECT_EQ(killed, 1);
+    EXPECT_EQ(map_effects().size(), 1u) << "a unit out of play leaves no mark";
+    map_effects().clear();
+}
+
+TEST_F(tile_hazards, AFlowMarkedSpentCatchesNobody)
+{
+    for (bool spent : {false, true}) {
+        flowst &web = add_flow(8, 3, 3, 0);
+        if (spent) web.flags |= FLOW_MARKED;
+        unitst &u = make_unit(int32_t(units.size() + 1), 3, 3, 0, "Urist");
+        u.flags1 |= LOOK_AGAIN;
+        u.check_tile_hazards();
+        EXPECT_EQ(u.webbed > 0, !spent);
+        for (map_blockst *b : world.map_blocks) b->flows.clear();
+        world.units_active.clear();
+    }
 }
 
 TEST_F(tile_hazards, SteamAndGasPutOutABurningBody)

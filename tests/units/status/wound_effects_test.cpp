@@ -161,6 +161,27 @@ TEST_F(wound_effects, TheFirstWoundWinsAndListsMultiply)
     EXPECT_EQ(u.effect_name, "shade");
 }
 
+TEST_F(wound_effects, ABodyReshapedByItsBlocksIsSizedForItsAgeAgain)
+{
+    creature.caste().body_size = {6000};
+    creature.caste().body_size_day = {0};
+    unitst &u = person();
+    u.size = u.size_base = 1;
+    u.apply_wound_effects(true, false);
+    EXPECT_EQ(u.size_base, 1) << "nothing changed the body, so it is not sized again";
+
+    unit_wound_effectsst &b = block(u);
+    b.body_modifier_values = {120};
+    u.apply_wound_effects(true, false);
+    EXPECT_GT(u.size_base, 1000);
+
+    // And once more when the look the block gave goes back to normal.
+    u.size_base = 1;
+    b.body_modifier_values.clear();
+    u.apply_wound_effects(true, false);
+    EXPECT_GT(u.size_base, 1000);
+}
+
 TEST_F(wound_effects, OnlyTheFirstGrantOfAPowerIsAnnouncedToTheAdventurer)
 {
     creature_interaction_effect_can_do_interactionst power;
