@@ -1047,6 +1047,12 @@ for t, terrain in enumerate(EDGE_TERRAINS):
     for s, shape in enumerate(TILE_ORDER):
         T.token("WORLD_EDGE_%s_%s" % (terrain, shape), first + (t * 37 + s) * 5, [one_based(5)])
 
+# Made after every load: the grass ramps of the plants that ask for their
+# own (ramp shape x custom ramp number) and the region map's elevation shades
+# (row 0 from WORLD_EL_MID, 1 from WORLD_EL_OCEAN, 2 from WORLD_EL_MOUNTAINS).
+T.block("CUSTOM_GRASS_RAMP", 47 * 32)         # derived
+T.block("ELEVATION_SHADES", 3 * 280)          # derived
+
 # Lists that belong to no family above.
 T.token("BOULDER", T.lists("BOULDER"), kind="list")
 T.token("CUSTOM_SYMBOL", T.lists("CUSTOM_SYMBOL"), kind="list")

@@ -425,5 +425,4 @@ void screenst::build_derived_textures()
     viewport_grid(t);
     designations(t);
     vision_shadow_combinations(t);
-    fill_spatter_defaults(t);
 }

@@ -33,5 +33,6 @@ void build_world_feature_pieces(texture_index_tablest &table);
 // Makes the missing edge pictures of every biome through the shape masks.
 void build_biome_edges(texture_index_tablest &table);
 // Spatter kinds with only their first full or partial variant loaded show
-// it for the variants the graphics left empty.
+// it for the variants the graphics left empty (the last step of
+// `make_derived_textures`).
 void fill_spatter_defaults(texture_index_tablest &table);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "history/world_site.h"
+#include "render/definition_textures.h"
 #include "render/layer_buffers.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -41,6 +42,21 @@ bool region_tile_on_contour(const region_detailsst &details, int32_t lx, int32_t
          details.elevation[lx][ly + 1] / ELEVATION_CONTOUR != band;
 }
 
+namespace {
+
+// The shade row and entry of a tile of the given elevation on square (x, y):
+// mountains, water (oceans, lakes and rivers) or other land.
+int32_t elevation_shade_index(const world_datast &data, int32_t x, int32_t y, int32_t elevation)
+{
+  const int32_t biome = data.get_biome_type(x, y);
+  const int32_t row = biome == 0 ? ELEVATION_SHADE_MOUNTAINS
+                      : (biome >= 27 && biome <= 29) || (biome >= 36 && biome <= 47) ? ELEVATION_SHADE_WATER
+                                                                                      : ELEVATION_SHADE_LAND;
+  return row * ELEVATION_SHADE_COUNT + std::clamp(elevation - 1, 0, ELEVATION_SHADE_COUNT - 1);
+}
+
+}  // namespace
+
 void draw_region_map(world_datast &data, world_layer_bufferst *buffer, int32_t viewer_civ,
                      const map_draw_paramst &params, uint32_t tick)
 {
@@ -70,6 +86,11 @@ void draw_region_map(world_datast &data, world_layer_bufferst *buffer, int32_t v
       const square_terrain_pickst pick = pick_square_terrain(
           data, gx, gy, data.value(gx, gy, WORLD_SQUARE_VEGETATION), tx, ty, false, details->elevation[lx][ly]);
       if (pick.texture_slot >= 0) b.set_base(slot[pick.texture_slot]);
+      // The elevation view tints the tile by its height instead (the relief
+      // view wins when both are asked for).
+      if (contours && !grade)
+        if (const int32_t shade = slot[TS_ELEVATION_SHADES + elevation_shade_index(data, gx, gy, details->elevation[lx][ly])])
+          b.set_base(shade);
       b.set_terrain_class(pick.terrain_class);
       if (grade) {
         const int32_t piece = region_tile_cliff(*details, lx, ly);

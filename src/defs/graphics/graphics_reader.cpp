@@ -26,6 +26,7 @@
 #include "defs/graphics/plant_graphics_reader.h"
 #include "defs/graphics/text_mode_tiles.h"
 #include "defs/loading/object_dispatch.h"
+#include "render/definition_textures.h"
 #include "render/palette_images.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -574,6 +575,7 @@ void finish_graphics_definitions()
 {
     load_palettes();
     gps.build_derived_textures();
+    make_derived_textures(world.raws, gps.texture_indices);
     if (!init.display_flags.is_set(INIT_DISPLAY_FLAG_USE_GRAPHICS))
         gps.interface_tile_set.swap_with_live(gps.texture_indices);
 }

@@ -100,4 +100,7 @@ struct tool_texturesst {
     int32_t stains[TOOL_STAIN_COUNT] = {};
     // Parallel: the shape descriptor's number and its tile, a pair per line.
     std::vector<int32_t> shape_numbers, shape_textures;
+    // The half-transparent picture shown while the tool is being placed,
+    // made after every load from the hive picture or else the item's.
+    int32_t placement_ghost = 0;
 };

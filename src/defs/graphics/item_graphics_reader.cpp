@@ -222,10 +222,12 @@ private:
             return;
         if (shape->gem_textures.size() < 5)
             shape->gem_textures.resize(5, 0);
-        if (large)
+        if (large) {
             shape->gem_textures[0] = t;
-        else
+        } else {
+            shape->small_gem_graphic = t;
             std::fill(shape->gem_textures.begin() + 1, shape->gem_textures.begin() + 5, t);
+        }
     }
 
     // The shapes are searched first to last.

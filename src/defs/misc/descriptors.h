@@ -51,6 +51,9 @@ struct descriptor_shape_rawst {
   std::vector<int32_t> gem_textures;
   std::vector<int32_t> statue_textures;
   std::vector<int32_t> statue_adj_top_textures, statue_adj_bottom_textures;
+  // The single small gem as drawn; the small cuts 1 to 4 of `gem_textures`
+  // show it until the loaded pictures are through, then clusters of three.
+  int32_t small_gem_graphic = 0;
   int64_t graphics_words[3] = {0, 0, 0};
 };
 

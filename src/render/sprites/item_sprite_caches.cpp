@@ -1091,6 +1091,8 @@ void item_sprite_cachesst::get_statue_textures(int64_t key, int32_t &top, int32_
 
 int32_t item_sprite_cachesst::get_planned_tool_texture(const itemdef_toolst &def)
 {
+    if (def.textures.placement_ghost != 0)
+        return def.textures.placement_ghost;
     const int32_t source = def.textures.hive != 0 ? def.textures.hive : def.textures.item;
     if (source == 0)
         return 0;

@@ -292,7 +292,7 @@ int32_t map_sprite_cachesst::get_ramp_texture(int64_t key) {
     base = gps.texture_indices.slot[FLOORS[kind - 10]];
     if (shape != RAMP_SHAPE_OTHER) shade = token_texture("OVERLAY" + shape_suffix);
   } else if (kind >= 14 && kind <= 45) {
-    base = derived_ramp_textures[shape][kind - 14];
+    base = gps.texture_indices.slot[TS_CUSTOM_GRASS_RAMP + shape * 32 + (kind - 14)];
   }
   if (base == 0) return 0;
   SDL_Surface *base_surface = surface_of(base);
@@ -449,8 +449,6 @@ void map_sprite_cachesst::clear() {
                            &stone_floor_textures, &fortification_textures, &track_textures, &combat_effect_textures})
     c->clear();
   for (wide_sprite_cachet *c : {&wall_textures, &ramp_textures, &stair_textures, &spatter_textures}) c->clear();
-  for (auto &row : derived_ramp_textures)
-    for (int32_t &cell : row) cell = 0;
   swatch_textures.clear();
 }
 

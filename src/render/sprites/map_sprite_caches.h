@@ -82,11 +82,10 @@ struct map_sprite_cachesst {
   int32_t get_fortification_texture(int32_t key);
 
   // Key bits 0-7 the ramp kind (1-9 natural families, 10-13 built floors
-  // shaded by the wall shape, 14-45 the derived table), 8-15 the walls
+  // shaded by the wall shape, 14-45 the grasses' own ramps made after every
+  // load, TS_CUSTOM_GRASS_RAMP by shape and ramp number), 8-15 the walls
   // around it (N, W, E, S, NW, NE, SW, SE from bit 8), 26-33 the colour byte.
   int32_t get_ramp_texture(int64_t key);
-  // Material ramps made when the graphics load: [shape][kind - 14].
-  int32_t derived_ramp_textures[RAMP_SHAPE_COUNT][32] = {};
 
   // Key bits 0-7 the open sides (NW 0x01, N 0x02, NE 0x04, W 0x08, E 0x10,
   // SW 0x20, S 0x40, SE 0x80), 8-19 the wall material, 20-21 the variant,

@@ -181,8 +181,8 @@ TEST_F(map_sprite_caches_test, RampsOfFamiliesFloorsAndTheDerivedTable) {
   SDL_Surface *shade = make_rgba_surface(1, 1, 0, 255, 128, 255);
   gps.texture_indices.slot[find_texture_token("OVERLAY_RAMP_WITH_WALL_N_S")->first] =
       enabler.textures->add_surface(shade);
-  caches_.derived_ramp_textures[5][0] = tile(53);
-  caches_.derived_ramp_textures[5][31] = tile(54);
+  gps.texture_indices.slot[TS_CUSTOM_GRASS_RAMP + 5 * 32 + 0] = tile(53);
+  gps.texture_indices.slot[TS_CUSTOM_GRASS_RAMP + 5 * 32 + 31] = tile(54);
   const int64_t red = int64_t(1) << 26;
 
   EXPECT_EQ(first_pixel(caches_.get_ramp_texture(2 | 0x28 << 8))[2], 51);
