@@ -27,9 +27,11 @@ struct game_menu_modes : testing::Test {
     game_menust menu;
     int32_t saved_gametype = gametype;
     world_identityst saved_identity = world.identity;
+    int32_t saved_version = version;
 
     game_menu_modes()
     {
+        version = CURRENT_SAVE_VERSION;
         gametype = 0;
         world.identity = world_identityst{};
         world.identity.world_id = 7;
@@ -40,6 +42,7 @@ struct game_menu_modes : testing::Test {
     ~game_menu_modes() override
     {
         gametype = saved_gametype;
+        version = saved_version;
         world.identity = saved_identity;
         plotinfo_clear_invasions(plotinfo.invasions);
     }
@@ -51,6 +54,7 @@ struct game_menu_modes : testing::Test {
         ASSERT_TRUE(f.open(path.string(), false));
         f.write_file_int32(CURRENT_SAVE_VERSION);
         f.write_file_int32(0);
+        f.compressed = false;
         if (std::string(file) == "world.sav") {
             save_game_headerst h;
             h.identity = world.identity;
