@@ -4,19 +4,39 @@
 // `game_menust::feed` and `game_menust::logic`.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct game_menust;
 
 // Menu modes the opener fills.
 enum : uint32_t {
+    GAME_MENU_MODE_KEEPSTEAD = 0,
+    GAME_MENU_MODE_KEEPSTEAD_ENDED = 1,
+    GAME_MENU_MODE_KEEPSTEAD_GUIDES = 2,
+    GAME_MENU_MODE_SAVE_FOLDER = 3,        // may go back to the game
+    GAME_MENU_MODE_SAVE_FOLDER_FINAL = 4,
     GAME_MENU_MODE_LEAVE_OR_CONTINUE = 5,  // the embark screens' leave key
+    GAME_MENU_MODE_ADVENTURE = 6,
+    GAME_MENU_MODE_SAVE_FOLDER_ADVENTURE = 7,
+    GAME_MENU_MODE_SAVE_FOLDER_ADVENTURE_FINAL = 8,
+    GAME_MENU_MODE_ADVENTURER_RETIRED = 9,
+    GAME_MENU_MODE_ADVENTURE_ENDED = 10,
+    GAME_MENU_MODE_ADVENTURE_GUIDES = 11,
     GAME_MENU_MODE_COUNT = 12,
 };
 
-// Opens the menu in the mode with everything it showed before cleared.
-// Mode 5 offers "Return to title menu" and "Continue"; a mode of 12 or more
-// opens it with no entries.
+// Opens the menu in the mode with everything it showed before cleared, and
+// fills its title, message lines and entries for the running game: the play
+// menus offer retiring, abandoning or succumbing by the keepstead's situation,
+// the end modes show the ending, the folder modes one entry per folder of the
+// running world's timeline. A mode of 12 or more opens it with no entries.
 void open_game_menu(game_menust &menu, uint32_t mode);
+
+// The folders under save/ whose save (not a manual or automatic copy) or
+// exported world belongs to the running world's timeline, saves first, each
+// name once.
+void list_timeline_folders(std::vector<std::string> &folders);
 
 // The label of an entry code ("" for codes whose wording this menu does not
 // hold).

@@ -12,8 +12,8 @@
 // screen before it opens the load or adopt screen, with the load's stage
 // counters.
 struct current_savest {
-  std::string folder_name;
-  std::filesystem::path folder_path;
+  std::string save_folder_name;  // the folder under save/ the running world belongs to
+  std::filesystem::path save_folder_path;  // its full path
   save_game_headerst save_header;   // when a save is loaded
   region_headerst world_header;     // when an exported world is adopted
   int32_t load_stage = 0;

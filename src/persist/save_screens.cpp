@@ -220,7 +220,7 @@ void viewscreen_loadgamest::logic()
 
 void viewscreen_loadgamest::run_stage()
 {
-    const std::string &folder = world.current_save.folder_name;
+    const std::string &folder = world.current_save.save_folder_name;
     switch (stage) {
     case LOAD_STAGE_OPEN: {
         stream.use_save_buffers();
@@ -442,7 +442,7 @@ void viewscreen_adopt_regionst::logic()
 
 void viewscreen_adopt_regionst::run_stage()
 {
-    const std::string &folder = world.current_save.folder_name;
+    const std::string &folder = world.current_save.save_folder_name;
     switch (stage) {
     case ADOPT_STAGE_OPEN: {
         const resolved_pathst path = path_resolve_existing(relative_pathst("save/" + folder + "/world.dat"));

@@ -644,8 +644,8 @@ void come_back_to_title(stand_in_screenst *screen)
 void viewscreen_titlest::load_save(const save_game_headerst &entry)
 {
     current_savest &current = world.current_save;
-    current.folder_name = entry.folder_name;
-    current.folder_path = entry.folder_path;
+    current.save_folder_name = entry.folder_name;
+    current.save_folder_path = entry.folder_path;
     current.save_header = entry;
     auto *load = new viewscreen_loadgamest();
     game.reset_game_state(0);
@@ -661,8 +661,8 @@ void viewscreen_titlest::load_save(const save_game_headerst &entry)
 void viewscreen_titlest::adopt_world(const region_headerst &entry)
 {
     current_savest &current = world.current_save;
-    current.folder_name = entry.folder_name;
-    current.folder_path = entry.folder_path;
+    current.save_folder_name = entry.folder_name;
+    current.save_folder_path = entry.folder_path;
     current.world_header = entry;
     come_back_to_title(viewscreen_adopt_regionst::create());
     state = VIEWSCREEN_REMOVE;

@@ -117,7 +117,7 @@ void place_unit(worldst &world, unit_offload_queuest &queue, size_t index)
         queue.current_chunk_id = chunk_id;
         // The file keeps the other units of the chunk, stored earlier.
         queue.current_chunk =
-            read_unit_chunk_file(world, chunk_id, false, world.current_save.folder_path.string());
+            read_unit_chunk_file(world, chunk_id, false, world.current_save.save_folder_path.string());
         if (!queue.current_chunk) queue.current_chunk = new_unit_chunk(world);
         // Written back under the name it was read from, whatever id its
         // file held.

@@ -187,7 +187,7 @@ void load_feature_file(world_datast &data, chunk_index_entryst &entry)
     file.use_save_buffers();
     bool opened = false;
     for (const std::string &candidate :
-         {"save/current/" + name, "save/" + world.current_save.folder_name + "/" + name}) {
+         {"save/current/" + name, "save/" + world.current_save.save_folder_name + "/" + name}) {
         const resolved_pathst resolved = path_resolve_existing(relative_pathst(candidate));
         if (resolved.found && file.open(resolved.full_path.string(), true)) {
             opened = true;

@@ -33,8 +33,8 @@ struct folder_sync : testing::Test {
     {
         shown.clear();
         register_warning_window(capture_warning);
-        world.current_save.folder_name.clear();
-        world.current_save.folder_path.clear();
+        world.current_save.save_folder_name.clear();
+        world.current_save.save_folder_path.clear();
     }
     ~folder_sync() override
     {
@@ -75,8 +75,8 @@ TEST_F(folder_sync, ANeverSavedWorldIsBuiltFromTheWorkingFolderAlone)
     EXPECT_FALSE(fs::exists(save("region1/world.dat"))) << "a game folder never holds world.dat";
     EXPECT_FALSE(fs::exists(save("region1/notes.txt")));
     EXPECT_FALSE(fs::exists(save("region1_tmp")));
-    EXPECT_EQ(world.current_save.folder_name, "region1");
-    EXPECT_EQ(world.current_save.folder_path, save("region1"));
+    EXPECT_EQ(world.current_save.save_folder_name, "region1");
+    EXPECT_EQ(world.current_save.save_folder_path, save("region1"));
     EXPECT_TRUE(shown.empty());
 }
 
@@ -95,7 +95,7 @@ TEST_F(folder_sync, SideFilesOfTheSourceFolderComeAlongAndTheWorkingCopyWins)
     write_text_file(save("old/unit-2.dat"), "old unit");
     write_text_file(save("old/world.dat"), "old world");
     write_text_file(save("old/world.sav"), "old game");
-    world.current_save.folder_path = save("old");
+    world.current_save.save_folder_path = save("old");
     write_text_file(save("current/unit-2.dat"), "new unit");
     write_text_file(save("current/world.sav"), "new game");
     write_text_file(save("region1/stale.dat"), "gone after the rename");

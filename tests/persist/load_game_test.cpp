@@ -128,7 +128,7 @@ struct load_game : testing::Test {
     viewscreen_loadgamest *start_load(const std::string &folder)
     {
         game.reset_game_state(0);
-        world.current_save.folder_name = folder;
+        world.current_save.save_folder_name = folder;
         auto *load = new viewscreen_loadgamest();
         add_viewscreen(load, VIEWSCREEN_AT_BOTTOM, nullptr);
         return load;

@@ -463,7 +463,7 @@ struct world_adoption : world_file {
     }
     static viewscreen_adopt_regionst *adopt(const std::string &folder)
     {
-        world.current_save.folder_name = folder;
+        world.current_save.save_folder_name = folder;
         return viewscreen_adopt_regionst::create();
     }
     static void run(viewscreen_adopt_regionst *screen)

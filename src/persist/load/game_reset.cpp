@@ -10,6 +10,7 @@
 #include "world/standing_orders.h"
 #include "keepstead/work_switches.h"
 #include "objects/building_handler.h"
+#include "objects/building_placement.h"
 #include "world/calendar.h"
 #include "world/world.h"
 
@@ -35,6 +36,8 @@ void empty_index_lists(worldst &w)
 void gamest::reset_game_state(int32_t mode)
 {
     main_interface.reset(mode);
+    // The placement choices name items of the map being left.
+    buildreq.clear_choices();
     if (mode != 1) plotinfo_new_game_reset(plotinfo);
     world.reset(mode);
     if (mode == 0) season_count = 0;

@@ -84,9 +84,9 @@ bool sync_save_folder(const std::string &name, bool is_game_save)
 
     bool all_copied = true;
     current_savest &current = world.current_save;
-    if (!current.folder_path.empty()) {
+    if (!current.save_folder_path.empty()) {
         std::error_code list_ec;
-        for (fs::directory_iterator it(current.folder_path, list_ec), end; !list_ec && it != end;
+        for (fs::directory_iterator it(current.save_folder_path, list_ec), end; !list_ec && it != end;
              it.increment(list_ec)) {
             if (!is_side_file(it->path())) continue;
             std::error_code copy_ec;
@@ -98,8 +98,8 @@ bool sync_save_folder(const std::string &name, bool is_game_save)
         }
     }
 
-    current.folder_name = name;
-    current.folder_path = destination;
+    current.save_folder_name = name;
+    current.save_folder_path = destination;
 
     for (const fs::directory_entry &entry : fs::directory_iterator(save_root / "current")) {
         const fs::path extension = entry.path().extension();
@@ -122,7 +122,7 @@ bool sync_save_folder(const std::string &name, bool is_game_save)
         errorlog_write_string("Save failed: " + destination.string());
     }
 
-    merge_from_other_root(current.folder_name);
-    remove_stale_site_files(current.folder_name);
+    merge_from_other_root(current.save_folder_name);
+    remove_stale_site_files(current.save_folder_name);
     return replaced;
 }

@@ -20,6 +20,8 @@
 #include "persist/save_headers.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "keepstead/game_menu_popup.h"
+#include "keepstead/keepstead_end_state.h"
 #include "keepstead/plotinfo.h"
 #include "render/screen.h"
 #include "screens/viewscreen_title.h"
@@ -259,12 +261,11 @@ bool game_menust::feed(ui_key_set &keys, int32_t x, int32_t y, int32_t left, int
         // Retiring or abandoning the keepstead, finishing the game or
         // retiring the adventurer reopens the menu on its end texts.
         // The ending chosen here is what the world export files the citizens by.
-        if (item == 6) plotinfo.section_values.end_kind = KEEPSTEAD_END_RETIRED;
-        if (item == 4 || item == 5) plotinfo.section_values.end_kind = KEEPSTEAD_END_ABANDONED;
+        if (item == 6) set_keepstead_end_state(plotinfo, KEEPSTEAD_END_RETIRED);
+        if (item == 4 || item == 5) set_keepstead_end_state(plotinfo, KEEPSTEAD_END_ABANDONED);
         const int32_t next_mode = item == GAME_MENU_ITEM_FINISH ? 10 : item == GAME_MENU_ITEM_RETIRE_ADVENTURER ? 9 : 1;
         close_menu(*this);
-        open = true;
-        mode = next_mode;
+        open_game_menu(*this, uint32_t(next_mode));
         return false;
     }
 
@@ -280,8 +281,7 @@ bool game_menust::feed(ui_key_set &keys, int32_t x, int32_t y, int32_t left, int
             const int32_t next = mode == 6 ? (world_only ? GAME_MENU_SAVE_WORLD_FOLDER_ADVENTURE : GAME_MENU_SAVE_FOLDER_ADVENTURE)
                                            : (world_only ? GAME_MENU_SAVE_WORLD_FOLDER : GAME_MENU_SAVE_FOLDER);
             close_menu(*this);
-            open = true;
-            mode = next;
+            open_game_menu(*this, uint32_t(next));
             return true;
         }
         case GAME_MENU_ITEM_SETTINGS:

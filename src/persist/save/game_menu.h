@@ -27,6 +27,9 @@ enum : int32_t {
     GAME_MENU_ITEM_SAVE_AND_TITLE = 1,
     GAME_MENU_ITEM_SAVE_AND_CONTINUE = 2,
     GAME_MENU_ITEM_SETTINGS = 3,
+    GAME_MENU_ITEM_SUCCUMB = 4,
+    GAME_MENU_ITEM_ABANDON = 5,
+    GAME_MENU_ITEM_RETIRE_KEEPSTEAD = 6,
     GAME_MENU_ITEM_FINISH = 7,
     GAME_MENU_ITEM_RETIRE_ADVENTURER = 8,
     GAME_MENU_ITEM_QUIT = 9,
@@ -57,6 +60,7 @@ struct game_menust {
     // The message lines above the items (they move the items down), and the
     // item (4 to 9) whose confirmation prompt is open, -1 none.
     std::vector<std::string> text_lines;
+    std::string title;  // the main box's title line
     int32_t prompt_item = -1;
     // "Information and guides": the two topic lists, each with its scroll
     // position and whether its slider is being dragged; the rows of the

@@ -42,7 +42,7 @@ constexpr uint32_t MADE_UNIT_KEPT = 1u << 6;           // flags2: the unit has a
 // the chunk dropped again (the file stays for the other units in it).
 unitst *take_unit_from_chunk(int32_t chunk_id, int16_t slot_number)
 {
-    unit_chunkst *chunk = read_unit_chunk_file(world, chunk_id, true, world.current_save.folder_path.string());
+    unit_chunkst *chunk = read_unit_chunk_file(world, chunk_id, true, world.current_save.save_folder_path.string());
     if (!chunk) return nullptr;
     unit_chunkst::slotst &slot = chunk->slots[slot_number];
     unitst *stored = slot.unit;
