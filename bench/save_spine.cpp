@@ -210,7 +210,7 @@ void BM_SpineCallsLoad(benchmark::State &state)
     double longest = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        world.current_save.folder_name = "region1";
+        world.current_save.save_folder_name = "region1";
         auto *load = new viewscreen_loadgamest();
         state.ResumeTiming();
         // Up to the closing of the file; the hand-over needs a play screen.

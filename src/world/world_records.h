@@ -13,10 +13,16 @@ struct compressed_filest;
 struct itemst;
 struct unitst;
 
+// Kind 2 is a fading mark on the map (a creature's fall into a chasm, in its
+// own colours): its timer is the mark's strength, counted down to 0.
+inline constexpr int16_t EFFECT_KIND_TIMED = 2;
+
 struct effect_recordst {
     int16_t kind = -1;
     int32_t timer = 0;  // kind 2 counts it down and ends at 0
     int16_t x = -30000, y = -30000, z = -30000;
+    int8_t foreground = 0, background = 0;
+    bool bright = false;
 };
 
 // The base of the flow guide kinds (a trailing flow, an item cloud).

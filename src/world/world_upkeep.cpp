@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int16_t EFFECT_KIND_TIMED = 2;
 constexpr uint32_t DESIGNATION_HIDDEN = 1u << 9, DESIGNATION_SUBTERRANEAN = 1u << 15;
 constexpr int32_t TILES_PER_AREA = 2304;  // one 48 x 48 mid-level tile
 constexpr size_t TALLY_BLOCKS_PER_STEP = 16;

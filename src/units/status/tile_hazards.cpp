@@ -24,7 +24,7 @@
 #include "units/unit.h"
 #include "world/flows.h"
 #include "world/map_block.h"
-#include "world/map_effects.h"
+#include "world/world_records.h"
 #include "world/material_reference.h"
 #include "world/standing.h"
 #include "world/tiletype.h"
@@ -203,14 +203,14 @@ bool check_chasm(unitst &u)
     if (std::find(world.units_active.begin(), world.units_active.end(), &u) != world.units_active.end()) {
         // The fall leaves a fading mark in the creature's own colours.
         u.select_display_colors(0);
-        map_effectst mark;
-        mark.kind = MAP_EFFECT_FALL_MARK;
-        mark.foreground = gps.foreground;
-        mark.background = gps.background;
-        mark.bright = gps.bright;
-        mark.x = u.pos.x, mark.y = u.pos.y, mark.z = u.pos.z;
-        mark.strength = 100;
-        add_map_effect(mark);
+        auto *mark = new effect_recordst();
+        mark->kind = EFFECT_KIND_TIMED;
+        mark->timer = 100;
+        mark->foreground = int8_t(gps.foreground);
+        mark->background = int8_t(gps.background);
+        mark->bright = gps.bright != 0;
+        mark->x = u.pos.x, mark->y = u.pos.y, mark->z = u.pos.z;
+        world.effects.push_back(mark);
     }
     return kill_unit_in_tick(u, DEATH_CAUSE_CHASM);
 }

@@ -1,7 +1,7 @@
 // What a unit's tile does to it: chasms, clouds and webs, deep liquid.
 #include <gtest/gtest.h>
 
-#include "world/map_effects.h"
+#include "world/world_records.h"
 
 #include <memory>
 
@@ -137,25 +137,23 @@ TEST_F(tile_hazards, AChasmTakesOnlyAUnitInPlay)
     killed = 0;
     set_unit_death_service([](unitst &, int16_t cause) { killed += cause == DEATH_CAUSE_CHASM; });
     set_tile(4, 4, 0, 35);
-    map_effects().clear();
+    const size_t marks = world.effects.size();
     unitst &u = make_unit(1, 4, 4);
     EXPECT_TRUE(u.check_tile_hazards());
     EXPECT_EQ(killed, 1);
-    // The fall leaves its mark where the creature went down.
-    ASSERT_EQ(map_effects().size(), 1u);
-    EXPECT_EQ(map_effects()[0].kind, MAP_EFFECT_FALL_MARK);
-    EXPECT_EQ(map_effects()[0].x, 4);
-    EXPECT_EQ(map_effects()[0].strength, 100);
-    EXPECT_EQ(fall_mark_char(100), 254);
-    EXPECT_EQ(fall_mark_char(34), 249);
-    EXPECT_EQ(fall_mark_char(33), 250);
+    // The fall leaves its fading mark where the creature went down.
+    ASSERT_EQ(world.effects.size(), marks + 1);
+    const effect_recordst &mark = *world.effects.back();
+    EXPECT_EQ(mark.kind, EFFECT_KIND_TIMED);
+    EXPECT_EQ(mark.x, 4);
+    EXPECT_EQ(mark.timer, 100);
 
     unitst &stray = make_unit(2, 4, 4);
     world.units_active.pop_back();
     EXPECT_FALSE(stray.check_tile_hazards());
     EXPECT_EQ(killed, 1);
-    EXPECT_EQ(map_effects().size(), 1u) << "a unit out of play leaves no mark";
-    map_effects().clear();
+    EXPECT_EQ(world.effects.size(), marks + 1) << "a unit out of play leaves no mark";
+    while (world.effects.size() > marks) world.remove_effect(world.effects.back());
 }
 
 TEST_F(tile_hazards, AFlowMarkedSpentCatchesNobody)
