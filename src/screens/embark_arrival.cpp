@@ -135,8 +135,9 @@ void place_units(std::vector<unitst *> &units)
       if (*it && (*it)->item) register_kind_lists(*(*it)->item);
   }
   for (unitst *unit : units) {
-    if ((unit->flags1 & UNIT_FLAGS1_INACTIVE) || !unit->is_player_civ_member()) continue;
-    // The settlers belong to the new group and live at the new site.
+    if ((unit->flags1 & UNIT_FLAGS1_INACTIVE) || !unit->is_resident()) continue;
+    // The settlers belong to the new group and live at the new site; their
+    // animals come along but belong to nobody's people.
     if (plotinfo.site_government) unit->add_figure_entity_link(HISTFIG_ENTITY_LINK_MEMBER, plotinfo.site_government->id, 100);
     history_figurest *figure = world.history.find_figure(unit->hist_figure_id);
     if (figure && plotinfo.site) figure->change_state(STATE_SETTLED, plotinfo.site->id, -1, -1, -1, -1, plotinfo.site);

@@ -99,11 +99,13 @@ void take_back_equipment(unitst &unit)
       if (std::find(unit.owned_item_ids.begin(), unit.owned_item_ids.end(), item->id) == unit.owned_item_ids.end())
         item->set_owner(unit);
       add_unique_to_binary_vector(item->id, unit.item_sets[0]);
+      add_unique_to_binary_vector(item->id, unit.personal_item_ids);
       continue;
     }
     if (type != ITEM_TYPE_WEAPON && type != ITEM_TYPE_QUIVER) continue;
     unit.item_list_flags |= UNIT_EQUIPMENT_UPDATE_REQUEST;
     add_unique_to_binary_vector(item->id, unit.item_sets[0]);
+    add_unique_to_binary_vector(item->id, unit.personal_item_ids);
     claim_for(plotinfo.equipment_claim_items, plotinfo.equipment_claim_units, item->id, unit, true);
     if (type != ITEM_TYPE_QUIVER || !(item->flags & ITEM_FLAG_HAS_CONTENTS)) continue;
     std::vector<itemst *> rounds;
@@ -150,6 +152,8 @@ void welcome_visitor(unitst &unit, const history_figurest &figure)
 {
   unit.flags2 |= 1u << 23;
   unit.flags3 |= UNIT_FLAGS3_STRANGER_MARK;
+  // It stays as a guest of its own, no longer as one of a visiting party.
+  unit.visit_link = -1;
   unit_visit_recordst *record = visit_record_of(unit);
   if (!record) {
     record = new unit_visit_recordst();

@@ -389,6 +389,9 @@ struct unitst {
         int32_t third = -1, fourth = -1;
     } visit;
     std::vector<int16_t> item_route_x, item_route_y, item_route_z;
+    // The visit the unit came with as one of a visiting party (-1 none); a
+    // guest kept on by a new holder of the site comes on its own.
+    int32_t visit_link = -1;  // saved
     // The unit this one keeps near (its id, -1 none) and the two distances
     // of the following.
     int32_t follow_unit = -1;
@@ -458,6 +461,9 @@ struct unitst {
     std::vector<int32_t> extra_item_ids;     // carried, of no set
     std::vector<int32_t> pending_item_ids;   // claimed for the unit
     std::vector<int32_t> owned_item_ids;     // items it owns, in the order given
+    // What the unit keeps as its own gear whatever the set (ascending ids);
+    // saved.
+    std::vector<int32_t> personal_item_ids;
     // The kept products of the unit's body once butchered; a unit named by
     // `body_items_unit_id` (-1 none) takes them instead.
     std::vector<int32_t> body_item_ids;
@@ -725,6 +731,10 @@ struct unitst {
     bool has_caste_flag(int32_t flag) const;
     // False while the unit is an animated dead body.
     bool can_learn() const;
+    // Whether the unit may settle at a site and belong to its people: a
+    // thinking creature by its caste and curse words, never an animated dead
+    // body. Unlike can_learn, a ghost's state does not decide it.
+    bool is_resident() const;
     bool can_speak() const;
     // The tests by which lists, jobs and behaviour tell the player's people,
     // friends and strangers apart; each is a decision list whose first match

@@ -7,6 +7,7 @@
 // with the values a new unit has and skipped when read.
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -72,6 +73,9 @@ constexpr int32_t UNIT_FILE_ITEM_CLAIMS_VERSION = 3557;
 // From this version on every record ends with the army controller's order
 // as the unit keeps it.
 constexpr int32_t UNIT_FILE_ARMY_TRAVEL_VERSION = 3558;
+// From this version on every record ends with the unit's own gear and the
+// visit it came with.
+constexpr int32_t UNIT_FILE_PERSONAL_GEAR_VERSION = 3559;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -765,6 +769,8 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int32(int32_t(item_claims.size()));
     for (const unit_item_claimst &claim : item_claims) put32(f, {claim.item ? claim.item->id : -1, claim.flags});
     write_army_travel(f, army_travel.get());
+    f.write_int_vector(personal_item_ids);
+    f.write_int32(visit_link);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1292,6 +1298,16 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     if (version >= UNIT_FILE_ITEM_CLAIMS_VERSION && !read_item_claims(f, *this)) return false;
     army_travel.reset();
     if (version >= UNIT_FILE_ARMY_TRAVEL_VERSION && !read_army_travel(f, *this)) return false;
+    personal_item_ids.clear();
+    visit_link = -1;
+    if (version >= UNIT_FILE_PERSONAL_GEAR_VERSION) {
+        f.read_int_vector(personal_item_ids);
+        f.read_int32(visit_link);
+        // The gear is looked up by bisection.
+        if (!f.failed() && std::adjacent_find(personal_item_ids.begin(), personal_item_ids.end(),
+                                              std::greater_equal<int32_t>()) != personal_item_ids.end())
+            return f.fail_damaged("Unit " + std::to_string(id) + " personal gear out of order");
+    }
     if (f.failed()) return false;
 
     // Body consistency.

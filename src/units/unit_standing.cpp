@@ -84,6 +84,18 @@ bool unitst::can_learn() const
     return !undead_info && has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
 }
 
+bool unitst::is_resident() const
+{
+    if (undead_info)
+        return false;
+    constexpr int learns_bit = curse_tag_bit(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    static_assert(learns_bit >= 0, "a curse can give or take the power to learn");
+    const uint32_t mask = 1u << learns_bit;
+    if (curse_removed_traits & mask)
+        return false;
+    return caste_flags.is_set(CASTE_RAW_FLAG_INTELLIGENT_LEARNS) || (curse_added_traits & mask) != 0;
+}
+
 bool unitst::can_speak() const
 {
     return !undead_info && has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_SPEAKS);

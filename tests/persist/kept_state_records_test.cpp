@@ -549,9 +549,10 @@ TEST(KeptStateRecords, AUnitOfTheVersionBeforeReadsAsANewUnitWould)
         // empty lists of tamed creatures, the leave countdown, and the
         // departure's two absence bytes and id; the gaits in use and chosen,
         // the gait control word, the two empty attribute cap lists, the
-        // count of item claims and the army order's absence byte.
-        const size_t tail =
-            36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0) + 50 + 1 + 2 + 8 + 4 + 6 + 44 + 8 + 4 + 1;
+        // count of item claims, the army order's absence byte, and the empty
+        // personal gear with the visit link.
+        const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0) + 50 + 1 + 2 + 8 + 4 +
+                            6 + 44 + 8 + 4 + 1 + 4 + 4;
         ASSERT_GT(bytes.size(), tail);
         const std::vector<uint8_t> old(bytes.begin(), bytes.end() - std::ptrdiff_t(tail));
         unitst back;

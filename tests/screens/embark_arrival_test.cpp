@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/game_mode.h"
 #include "defs/item_types.h"
+#include "defs/creature_flags.h"
 #include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "history/occupation.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building.h"
@@ -114,6 +119,41 @@ TEST_F(EmbarkArrival, ASecondUnitOnTheSameTileLiesProne)
   EXPECT_LT(second->thirst_timer, 5000);
   EXPECT_EQ(dead->thirst_timer, 9999);
   EXPECT_TRUE(screen.units.empty());
+}
+
+TEST_F(EmbarkArrival, ThinkingSettlersJoinTheNewGroupAndTheirAnimalsDoNot)
+{
+  open_floor_map(2, 2);
+  viewscreen_setupstoutlinggamest screen{embark_locationst{}};
+  plotinfo.embark_x = plotinfo.embark_y = 16;
+  plotinfo.embark_z = 0;
+  historical_entityst group;
+  group.id = 30;
+  plotinfo.site_government = &group;
+  const auto with_figure = [](bool thinks) {
+    unitst *unit = unitst::create();
+    unit->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    if (thinks) unit->caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    auto *figure = new history_figurest();
+    figure->global_id = int32_t(world.history.figures.size()) + 1;
+    world.history.figures.push_back(figure);
+    unit->hist_figure_id = figure->global_id;
+    return std::pair{unit, figure};
+  };
+  const auto [settler, settler_figure] = with_figure(true);
+  const auto [beast, beast_figure] = with_figure(false);
+  // A tame beast stands with the civilisation, yet belongs to no people.
+  beast->flags1 |= UNIT_FLAGS1_TAME;
+  const auto [cursed, cursed_figure] = with_figure(true);
+  cursed->curse_removed_traits = 1u << 25;
+  screen.units = {settler, beast, cursed};
+  screen.set_up_arrival();
+  EXPECT_NE(settler_figure->find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, group.id), nullptr);
+  EXPECT_EQ(beast_figure->find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, group.id), nullptr);
+  EXPECT_EQ(cursed_figure->find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, group.id), nullptr);
+  for (history_figurest *f : world.history.figures) delete f;
+  world.history.figures.clear();
+  plotinfo.site_government = nullptr;
 }
 
 TEST_F(EmbarkArrival, UnretiringPlacesNobodyButStillRecordsTheEdges)

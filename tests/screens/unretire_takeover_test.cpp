@@ -116,7 +116,10 @@ TEST_F(UnretireTakeover, AVisitorStaysHalfAYearForWhatItCameFor)
     auto *old = new unit_visit_recordst();
     old->goals.resize(3);
     set_visit_record(guest, old);
+    // It came with a party, and stays on its own.
+    guest.visit_link = 6;
     take_over_units();
+    EXPECT_EQ(guest.visit_link, -1);
     const unit_visit_recordst *stay = visit_record_of(guest);
     ASSERT_NE(stay, nullptr);
     EXPECT_EQ(stay->departure_year, c.year);
@@ -161,4 +164,5 @@ TEST_F(UnretireTakeover, WeaponsTheCivilisationMayNotUseStayWithTheirCarrier)
   EXPECT_EQ(plotinfo.hunting_claim_units, (std::vector<int32_t>{carrier.id, carrier.id, before.id}))
       << "a round already kept for a unit stays with it";
   EXPECT_EQ(carrier.item_sets[0], (std::vector<int32_t>{axe->id, quiver->id}));
+  EXPECT_EQ(carrier.personal_item_ids, carrier.item_sets[0]) << "its own gear whatever the set";
 }

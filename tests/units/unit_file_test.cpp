@@ -170,6 +170,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.army_travel->flags = UNIT_ARMY_TRAVEL_FLED;
         unit.army_travel->target_values[1] = 4010;
         unit.army_travel->lists[3] = {7, 8};
+        unit.personal_item_ids = {31, 40};
+        unit.visit_link = 6;
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -226,6 +228,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.army_travel->target_values[0], -1);
         EXPECT_EQ(back.army_travel->target_values[1], 4010);
         EXPECT_EQ(back.army_travel->lists[3], (std::vector<int32_t>{7, 8}));
+        EXPECT_EQ(back.personal_item_ids, (std::vector<int32_t>{31, 40}));
+        EXPECT_EQ(back.visit_link, 6);
         ASSERT_TRUE(back.current_soul);
         EXPECT_EQ(back.current_soul->id, 77);
         EXPECT_EQ(back.actions.size(), full ? 1u : 0u) << "the chunk form keeps no action queue";
@@ -436,10 +440,34 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // control word, the two empty cap lists and the count of item claims:
         // the reader takes the body's gaits, no caps and no claims, whatever
         // it held.
+        // A record of 3558 ends before the unit's own gear and its visit:
+        // the reader keeps neither, whatever it held.
+        const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
+        constexpr size_t TAIL_3559 = 4 + 4;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3559));
+        });
+        unitst before_gear;
+        before_gear.personal_item_ids = {3};
+        before_gear.visit_link = 9;
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_gear.read_file(f, 3558, full); }));
+        EXPECT_TRUE(before_gear.personal_item_ids.empty());
+        EXPECT_EQ(before_gear.visit_link, -1);
+        // Gear out of order or repeated is damage: it is searched by bisection.
+        for (const std::vector<int32_t> &gear : {std::vector<int32_t>{40, 31}, std::vector<int32_t>{31, 31}}) {
+            unitst disordered;
+            disordered.personal_item_ids = gear;
+            write_with_sentinel(path, [&](compressed_filest &f) { disordered.write_file(f, full); });
+            unitst spoiled;
+            compressed_filest in;
+            ASSERT_TRUE(in.open(path, true));
+            EXPECT_FALSE(spoiled.read_file(in, CURRENT_SAVE_VERSION, full));
+            EXPECT_TRUE(in.failed());
+        }
+
         // A record of 3557 ends before the presence byte of the army's
         // order: the reader keeps none.
-        const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3558 = 1;
+        constexpr size_t TAIL_3558 = 1 + TAIL_3559;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3558));
         });
@@ -449,7 +477,7 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_FALSE(before_travel.army_travel);
         // A damaged presence byte is refused.
         std::vector<uint8_t> spoiled_bytes = plain_bytes;
-        spoiled_bytes.back() = 7;
+        spoiled_bytes[spoiled_bytes.size() - TAIL_3558] = 7;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(spoiled_bytes.data(), int32_t(spoiled_bytes.size()));
         });

@@ -58,6 +58,43 @@ TEST_F(unit_standing, curses_add_and_remove_caste_flags) {
   EXPECT_FALSE(u.has_caste_flag(5000));
 }
 
+// Who may settle at a site: a thinking caste keeps it unless a curse takes
+// it away, a curse can give it to an unthinking one, and an animated body
+// never settles.
+TEST_F(unit_standing, residents_are_thinking_living_creatures) {
+  constexpr uint32_t LEARNS = 1u << 25;
+  struct row {
+    bool caste_learns;
+    uint32_t added, removed;
+    bool undead, resident;
+  };
+  for (const row &r : {row{true, 0, 0, false, true}, row{true, 0, LEARNS, false, false},
+                       row{true, LEARNS, LEARNS, false, false}, row{false, LEARNS, 0, false, true},
+                       row{false, 0, 0, false, false}, row{false, ~LEARNS, 0, false, false},
+                       row{true, 0, 0, true, false}}) {
+    SCOPED_TRACE(testing::Message() << r.caste_learns << " " << r.added << " " << r.removed << " " << r.undead);
+    unitst v;
+    v.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    if (r.caste_learns) v.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    v.curse_added_traits = r.added;
+    v.curse_removed_traits = r.removed;
+    if (r.undead) v.undead_info = reinterpret_cast<unit_undead_infost *>(&v);  // any record: animated dead
+    EXPECT_EQ(v.is_resident(), r.resident);
+    v.undead_info = nullptr;
+  }
+  // Standing with the player's people does not decide it: a tame beast of
+  // the civilisation is no resident, a stranger who thinks is.
+  u.flags1 |= UNIT_FLAGS1_TAME;
+  u.caste_flags.clear_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  EXPECT_TRUE(u.is_player_civ_member());
+  EXPECT_FALSE(u.is_resident());
+  u.flags1 &= ~UNIT_FLAGS1_TAME;
+  u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  u.civ_id = PLAYER_CIV + 1;
+  EXPECT_TRUE(u.is_resident());
+  u.civ_id = PLAYER_CIV;
+}
+
 TEST_F(unit_standing, membership_friendliness_and_categories) {
   EXPECT_TRUE(u.is_player_civ_member());
   EXPECT_EQ(u.get_list_category(), 7);
