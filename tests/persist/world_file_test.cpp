@@ -267,6 +267,15 @@ TEST_F(world_file, AWorldFileOfTheVersionBeforeTheWorldTablesIsStillAdopted)
         break;
     }
     ASSERT_TRUE(entity_found);
+    // Nor the incident's two item slot values, which end its record.
+    {
+        const std::vector<uint8_t> incident_record =
+            record_bytes([](compressed_filest &f) { world.incidents[0]->write_file(f); });
+        const auto incident_at = std::search(bytes.begin(), bytes.end(), incident_record.begin(), incident_record.end());
+        ASSERT_NE(incident_at, bytes.end());
+        const auto record_end = incident_at + std::ptrdiff_t(incident_record.size());
+        bytes.erase(record_end - 2 * 4, record_end);
+    }
 
     // The file of the version before: the same bytes without the chunk fill
     // positions and populations before the history, and without the world
