@@ -33,7 +33,7 @@ constexpr int16_t SLEEP_MODE_AT_NEED = 2;
 constexpr int32_t FRESH_BONUS = 10000000, FRESH_HUNGER = 37500, FRESH_THIRST = 18750, FRESH_SLEEP = 43200;
 constexpr int32_t TICKS_PER_MONTH = TICKS_PER_DAY * DAYS_PER_MONTH;
 constexpr int32_t COMBAT_TRAINING_EVERY = 150, COMBAT_TRAINING_AT = 70;
-constexpr int16_t ROLL_LEADERSHIP = 23, ROLL_ORGANIZATION = 24;
+constexpr int16_t ROLL_LEADERSHIP = 23;
 constexpr int16_t SKILL_ORGANIZING = 74, SKILL_FIGHTING = 97;
 constexpr int32_t FACET_EXCITEMENT_SEEKING = 46;
 constexpr int32_t GOOD_ROLL = 300;
@@ -466,17 +466,7 @@ void activity_event_combat_trainingst::process_unit(unit_situationst &, unitst &
         return;
     }
     if (participants.free_unit_ids.empty()) return;
-    if (organize_timer > 0) {
-        if (--organize_timer == 0) organize_timer = -300 - int32_t(random_below(100));
-        return;
-    }
-    if (organize_timer < 0) {
-        ++organize_timer;
-    } else {
-        const int32_t roll = unit.compute_skill_roll(ROLL_ORGANIZATION, 11, 5, 10, 10, nullptr, nullptr, 2, -1, -1);
-        if (roll < GOOD_ROLL) adjust_countdown((GOOD_ROLL - roll) / 10 + 1);
-        if (organize_timer > 0) return;
-    }
+    if (!organizer_turn(unit, organize_timer)) return;
 
     training_lists lists;
     const unitst *last_seen = nullptr;

@@ -179,6 +179,21 @@ std::vector<unitst *> present_in(const activity_participantsst &p, const buildin
 
 }  // namespace
 
+bool organizer_turn(unitst &unit, int32_t &organize_timer)
+{
+    if (organize_timer > 0) {
+        if (--organize_timer == 0) organize_timer = -300 - int32_t(random_below(100));
+        return false;
+    }
+    if (organize_timer < 0) {
+        ++organize_timer;
+        return true;
+    }
+    const int32_t roll = unit.compute_skill_roll(ROLL_ORGANIZING, 11, 5, 10, 10, nullptr, nullptr, 2, -1, -1);
+    if (roll < GOOD_ORGANIZING_ROLL) organize_timer += (GOOD_ORGANIZING_ROLL - roll) / 10 + 1;
+    return organize_timer <= 0;
+}
+
 bool unit_fit_to_spar(unitst &unit)
 {
     if (unit.exhaustion >= SPARRING_EXHAUSTION_LIMIT) return false;
@@ -223,17 +238,7 @@ void activity_event_skill_demonstrationst::process_unit(unit_situationst &, unit
         return;
     }
 
-    if (organize_timer > 0) {
-        if (--organize_timer == 0) organize_timer = -300 - int32_t(random_below(100));
-        return;
-    }
-    if (organize_timer < 0) {
-        ++organize_timer;
-    } else {
-        const int32_t roll = unit.compute_skill_roll(ROLL_ORGANIZING, 11, 5, 10, 10, nullptr, nullptr, 2, -1, -1);
-        if (roll < GOOD_ORGANIZING_ROLL && organize_timer >= 0) organize_timer += (GOOD_ORGANIZING_ROLL - roll) / 10 + 1;
-        if (organize_timer > 0) return;
-    }
+    if (!organizer_turn(unit, organize_timer)) return;
 
     std::vector<unitst *> present;
     if (gather_timer >= 1) {

@@ -114,6 +114,13 @@ public:
 // to fight with (or no hands at all).
 bool unit_fit_to_spar(unitst &unit);
 
+// The organiser's rhythm, shared by the combat training's leader and a
+// demonstrator: a positive timer idles down to a rest of 300 to 399 turns,
+// a negative one counts that rest off, and at 0 the unit rolls its
+// organising: a poor roll idles it a few more turns. Answers whether the
+// unit organises this turn.
+bool organizer_turn(unitst &unit, int32_t &organize_timer);
+
 // Whether the unit exists, the zone exists and the unit stands outside it:
 // the "Go to" case of the training kinds' names.
 bool activity_unit_outside_zone(int32_t unit_id, int32_t zone_id);
