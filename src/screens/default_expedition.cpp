@@ -9,6 +9,7 @@
 #include "defs/creature_flags.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
+#include "defs/inorganic_raw.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/material_vocab.h"
@@ -101,7 +102,18 @@ int16_t category_of_kind(int16_t type, int16_t subtype, int16_t mat_type, int32_
   case ITEM_TYPE_PET: return 24;
   case ITEM_TYPE_DRINK: return 25;
   case ITEM_TYPE_CHEESE: return 26;
-  case ITEM_TYPE_POWDER_MISC: return 27;
+  case ITEM_TYPE_POWDER_MISC: {
+    // Sand is a powder kept apart.
+    const inorganic_rawst *sand = mat_type == 0 && mat_index >= 0 &&
+                                          size_t(mat_index) < world.raws.inorganics.inorganics.size()
+                                      ? world.raws.inorganics.inorganics[size_t(mat_index)]
+                                      : nullptr;
+    return sand && sand->flags.is_set(INORGANIC_SOIL_SAND) ? 49 : 27;
+  }
+  case ITEM_TYPE_ROUGH: {
+    const materialst *material = decode_material(world, mat_type, mat_index);
+    return material && material->flags.is_set(MATERIAL_FLAG_IS_GLASS) ? 50 : EQUIPMENT_CATEGORY_MISCELLANEOUS;
+  }
   case ITEM_TYPE_LIQUID_MISC: return 28;
   case ITEM_TYPE_MEAT: return 29;
   case ITEM_TYPE_FISH: return 30;
@@ -217,7 +229,8 @@ unitst *make_settler(historical_entityst *civ, const std::vector<int32_t> &ident
     unit->cultural_identity =
         identities.size() == 1 ? identities[0] : identities[random_below(uint32_t(identities.size()))];
   unit_set_up_appearance(*unit);
-  unit_set_up_soul_contents(*unit, true, false, false);
+  // No background skills: what the settlers know is bought with the points.
+  unit_set_up_soul_contents(*unit, false, false, false);
   unit_generate_name(*unit);
   unit->remove_status_entry(STATUS_COUNTER_NEWLY_MADE);
   // Dressed for the coldest the embark gets; the clothes are in the world

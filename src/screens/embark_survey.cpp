@@ -2,7 +2,7 @@
 // temperature extremes its creatures must bear, which entity is the player's
 // civilisation, and which civilisations are its neighbours: of each kind of
 // civilisation the one whose government of another race has a site nearest
-// by travel, within 30 squares.
+// by travel, within 30 squares, and any stronghold of strangers within 10.
 #include <algorithm>
 #include <vector>
 

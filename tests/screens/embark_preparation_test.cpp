@@ -22,6 +22,7 @@
 #include "defs/item/itemdef_weapon.h"
 #include "defs/material_vocab.h"
 #include "defs/material.h"
+#include "defs/inorganic_flags.h"
 #include "defs/inorganic_raw.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/world_raws.h"
@@ -695,7 +696,14 @@ TEST(EmbarkCategories, GoodsAreFiledByWhatTheyAreAndWhatTheyAreMadeOf)
     material->material.flags.set_flag(flag);
     inorganics.push_back(material);
   }
+  auto *sand_raw = new inorganic_rawst();
+  sand_raw->flags.set_flag(INORGANIC_SOIL_SAND);
+  inorganics.push_back(sand_raw);
+  auto *glass_raw = new inorganic_rawst();
+  glass_raw->material.flags.set_flag(MATERIAL_FLAG_IS_GLASS);
+  inorganics.push_back(glass_raw);
   const int32_t leather = int32_t(before), silk = leather + 1, yarn = leather + 2, plant = leather + 3;
+  const int32_t sand = leather + 4, glass = leather + 5;
   auto &weapons = world.raws.itemdefs.weapons;
   const size_t weapons_before = weapons.size();
   auto pick = std::make_unique<itemdef_weaponst>();
@@ -720,6 +728,8 @@ TEST(EmbarkCategories, GoodsAreFiledByWhatTheyAreAndWhatTheyAreMadeOf)
       {ITEM_TYPE_CLOTH, -1, -1, 1},             {ITEM_TYPE_THREAD, -1, yarn, 59},
       {ITEM_TYPE_CHAIN, -1, silk, 44},          {ITEM_TYPE_GOBLET, -1, -1, 63},
       {ITEM_TYPE_RING, -1, -1, 3},              {ITEM_TYPE_BIN, -1, -1, 51},
+      {ITEM_TYPE_POWDER_MISC, -1, sand, 49},    {ITEM_TYPE_POWDER_MISC, -1, plant, 27},
+      {ITEM_TYPE_ROUGH, -1, glass, 50},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.category);
