@@ -365,6 +365,8 @@ void viewscreen_setupstoutlinggamest::set_up_arrival()
     // The settlers choose who fills the offices no other office appoints.
     hold_elections(true);
     const std::vector<itemst *> goods = pack_goods(kit_items);
+    // The world holds the goods now.
+    for (std::vector<itemst *> &list : kit_items) list.clear();
     std::vector<buildingst *> wagons = build_wagons(wagon_count);
     load_goods(goods, wagons);
   }

@@ -359,12 +359,20 @@ void viewscreen_setupstoutlinggamest::apply_profile(const embark_profilest &prof
     wanted.mat_index = profile.item_mat_index[e];
     std::string name;
     get_item_type_name(name, wanted.item_type, wanted.item_subtype, wanted.mat_type, wanted.mat_index, 1);
+    // Offered in the first category that takes such goods and lists this
+    // very choice; a choice the civilisation lists under another heading
+    // (its odd goods among the miscellaneous) is still found there.
     bool on_offer = false;
-    for (const kit_option_list &list : offered.categories)
-      for (const kit_optionst *o : list)
-        if (o && o->item_type == wanted.item_type && o->item_subtype == wanted.item_subtype &&
-            o->mat_type == wanted.mat_type && o->mat_index == wanted.mat_index)
-          on_offer = true;
+    for (int32_t pass = 0; pass < 2 && !on_offer; ++pass)
+      for (int16_t c = 0; c < EQUIPMENT_CATEGORY_COUNT && !on_offer; ++c) {
+        if (pass == 0 &&
+            !embark_category_accepts(c, wanted.item_type, wanted.item_subtype, wanted.mat_type, wanted.mat_index))
+          continue;
+        const kit_option_list &list = offered.categories[c];
+        for (auto o = list.rbegin(); o != list.rend() && !on_offer; ++o)
+          on_offer = *o && (*o)->item_type == wanted.item_type && (*o)->item_subtype == wanted.item_subtype &&
+                     (*o)->mat_type == wanted.mat_type && (*o)->mat_index == wanted.mat_index;
+      }
     if (!on_offer) {
       problems.push_back("No " + name + " available");
       continue;

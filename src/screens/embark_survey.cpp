@@ -2,9 +2,8 @@
 // temperature extremes its creatures must bear, which entity is the player's
 // civilisation, and which civilisations are its neighbours: of each kind of
 // civilisation the one whose government of another race has a site nearest
-// by travel, within 30 squares.
+// by travel, within 30 squares, and any stronghold of strangers within 10.
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "defs/world_raws.h"
@@ -12,6 +11,7 @@
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
 #include "screens/viewscreen_setupstoutlinggame.h"
+#include "world/map_access.h"
 #include "world/world.h"
 #include "worldgen/region_details/region_details.h"
 #include "worldgen/world_data.h"
@@ -21,6 +21,8 @@ namespace {
 constexpr uint32_t ENTITY_IS_NEIGHBOR = 1u << 0;
 constexpr uint32_t ENTITY_IS_PLAYER_CIV = 1u << 1;
 constexpr uint32_t ENTITY_SKIPPED_BY_SURVEY = 1u << 4;
+constexpr int16_t SITE_TYPE_STRONGHOLD = 8;  // castle, tower, monastery or voda
+constexpr int32_t NEIGHBOUR_REACH = 30, SPECIAL_NEIGHBOUR_REACH = 10;
 constexpr uint32_t ENTITY_SURVEY_CLEARED = ENTITY_IS_NEIGHBOR | ENTITY_IS_PLAYER_CIV | (1u << 23) | (1u << 27);
 
 // The smaller of two temperatures, where "none" always gives way.
@@ -57,41 +59,22 @@ void survey_temperatures(const embark_locationst &location)
     }
 }
 
-// Travel distances in world squares from the embark square over passable
-// squares, -1 where travel does not reach; indexed [x * height + y].
-std::vector<int32_t> survey_travel_distances(const world_datast &data, int32_t from_x, int32_t from_y)
-{
-  const int32_t w = std::max(data.width, 0), h = std::max(data.height, 0);
-  std::vector<int32_t> distance(size_t(w) * size_t(h), -1);
-  if (!data.in_map(from_x, from_y)) return distance;
-  std::vector<std::pair<int32_t, int32_t>> queue{{from_x, from_y}};
-  distance[size_t(from_x) * size_t(h) + size_t(from_y)] = 0;
-  for (size_t next = 0; next < queue.size(); ++next) {
-    const auto [x, y] = queue[next];
-    const int32_t d = distance[size_t(x) * size_t(h) + size_t(y)];
-    for (int32_t dx = -1; dx <= 1; ++dx)
-      for (int32_t dy = -1; dy <= 1; ++dy) {
-        const int32_t nx = x + dx, ny = y + dy;
-        if ((!dx && !dy) || !data.in_map(nx, ny)) continue;
-        int32_t &seen = distance[size_t(nx) * size_t(h) + size_t(ny)];
-        if (seen != -1 || !data.is_world_square_passable(nx, ny, 0)) continue;
-        seen = d + 1;
-        queue.emplace_back(nx, ny);
-      }
-  }
-  return distance;
-}
-
-// The nearest reached site of a site government; -1 when none is reached.
-int32_t nearest_reached_site(const historical_entityst &government, const world_datast &data,
-                             const std::vector<int32_t> &distance)
+// Of a site government's sites reached by the last travel survey, the
+// nearest one's distance (-1 when none is reached); `special` is set when one
+// of its sites is a castle, tower, monastery or voda holding a population
+// that came from elsewhere and belongs to no entity.
+int32_t nearest_reached_site(const historical_entityst &government, const world_datast &data, bool &special)
 {
   int32_t nearest = -1;
+  special = false;
   for (const entity_site_linkst *link : government.site_links) {
     if (!link || !(link->flags & 7)) continue;
     const world_sitest *site = data.find_site(link->site_id);
-    if (!site || !data.in_map(site->pos_x, site->pos_y)) continue;
-    const int32_t d = distance[size_t(site->pos_x) * size_t(std::max(data.height, 0)) + size_t(site->pos_y)];
+    if (!site) continue;
+    if (site->type == SITE_TYPE_STRONGHOLD)
+      for (const site_population_entryst &entry : site->population_entries)
+        if (entry.link_id == -1 && entry.second_link_id != -1) special = true;
+    const int32_t d = region_spread_distance(&data, site->pos_x, site->pos_y);
     if (d != -1 && (nearest == -1 || d < nearest)) nearest = d;
   }
   return nearest;
@@ -102,9 +85,8 @@ int32_t nearest_reached_site(const historical_entityst &government, const world_
 void survey_embark_area(const embark_locationst &location)
 {
   survey_temperatures(location);
-  const world_datast *data = world.world_data;
-  const std::vector<int32_t> distance =
-      data ? survey_travel_distances(*data, location.region_x, location.region_y) : std::vector<int32_t>{};
+  world_datast *data = world.world_data;
+  if (data) data->set_region_information(location.region_x, location.region_y, -1);
   // Per entity definition: the civilisation that offers itself as the
   // neighbour of that kind, and how near it is.
   const auto &definitions = world.raws.entity_definitions;
@@ -113,11 +95,21 @@ void survey_embark_area(const embark_locationst &location)
   for (historical_entityst *entity : world.entities) {
     if (!entity) continue;
     entity->flags &= ~ENTITY_SURVEY_CLEARED;
+    // A new keepstead has seen no raids or sieges from anyone yet.
+    entity->raids_since_siege = entity->siege_count = 0;
     if (entity->flags & ENTITY_SKIPPED_BY_SURVEY) continue;
     if (entity->id == plotinfo.civ_id) entity->flags |= ENTITY_IS_PLAYER_CIV;
     if (entity->type != 1 || !data) continue;
-    const int32_t nearest = nearest_reached_site(*entity, *data, distance);
-    if (nearest == -1 || nearest > 30 || entity->race == plotinfo.race_id) continue;
+    bool special = false;
+    const int32_t nearest = nearest_reached_site(*entity, *data, special);
+    if (nearest == -1) continue;
+    // A stronghold of strangers close by is a neighbour of its own and
+    // speaks for no civilisation.
+    if (special) {
+      if (nearest <= SPECIAL_NEIGHBOUR_REACH) entity->flags |= ENTITY_IS_NEIGHBOR;
+      continue;
+    }
+    if (nearest > NEIGHBOUR_REACH || entity->race == plotinfo.race_id) continue;
     historical_entityst *civ = entity->get_parent_civilization();
     if (!civ) continue;
     const auto slot = std::find(definitions.begin(), definitions.end(), civ->entity_raw);

@@ -379,42 +379,17 @@ void buy_seed_crop(viewscreen_setupstoutlinggamest &screen, historical_entityst 
   finish_bought_item(screen, civ, *crop, spares_plants);
 }
 
-// A digging tool of the metal that digs best for its price: by shear
-// fracture, the cheapest of the metals between 210000 and 600000, each band
-// weighed down by what it is worth to dig with; another digging material of
-// the civilisation when no metal serves.
+// A digging tool of the metal that digs best for its price.
 void buy_digging_tool(viewscreen_setupstoutlinggamest &screen, historical_entityst &civ, bool spares_plants)
 {
   if (screen.points <= 0) return;
   itemst *tool = make_digger(civ);
   if (!tool) return;
-  std::vector<int32_t> kept;
-  int32_t lowest = 0;
-  for (int32_t metal : civ.resources.metals) {
-    const materialst *material = decode_material(world, 0, metal);
-    if (!material) continue;
-    const int32_t s = material->fracture[STRAIN_TYPE_SHEAR], v = material->base_value;
-    int32_t weight = 0;
-    if (s < 210000 || s >= 600000) continue;
-    if (s < 310000) weight = v - 5000;
-    else if (s < 400000) weight = v - 10000;
-    else weight = v - 2500;
-    if (kept.empty() || weight < lowest) {
-      kept.clear();
-      lowest = weight;
-    }
-    if (weight == lowest) kept.push_back(metal);
-  }
-  if (!kept.empty()) {
-    tool->set_mat_type(0);
-    tool->set_mat_index(kept.size() == 1 ? kept[0] : kept[random_below(uint32_t(kept.size()))]);
-  } else {
-    int16_t type = -1;
-    int32_t index = -1;
-    pick_entity_material(&civ, type, index, ENTITY_MATERIAL_DIGGER, true);
-    tool->set_mat_type(type);
-    tool->set_mat_index(index);
-  }
+  int16_t type = -1;
+  int32_t index = -1;
+  pick_digging_metal(civ, type, index);
+  tool->set_mat_type(type);
+  tool->set_mat_index(index);
   finish_bought_item(screen, civ, *tool, spares_plants);
 }
 

@@ -5,13 +5,16 @@
 
 #include "core/dated_reference.h"
 #include "core/id_vector.h"
+#include "core/random.h"
 #include "core/text_helpers.h"
 #include "defs/entity_vocab.h"
 #include "keepstead/game.h"
 #include "defs/creature_raw.h"
 #include "defs/professions.h"
+#include "defs/material.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/entity_material_choice.h"
 #include "history/entity_outfit_makers.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item_keepstead_value.h"
@@ -19,6 +22,7 @@
 #include "objects/item_type_name.h"
 #include "units/unit_knowledge.h"
 #include "world/calendar.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 
 namespace {
@@ -86,6 +90,32 @@ void dress_bought_good(historical_entityst &civ, itemst &item)
 {
   style_item(civ, &item, 0);
   if (civ_spares_plants(civ) && item.uses_plant_kill_material()) item.flags2 |= ITEM_FLAG2_GROWN;
+}
+
+void pick_digging_metal(const historical_entityst &civ, int16_t &mat_type, int32_t &mat_index)
+{
+  std::vector<int32_t> kept;
+  int32_t lowest = 0;
+  for (int32_t metal : civ.resources.metals) {
+    const materialst *material = decode_material(world, 0, metal);
+    if (!material) continue;
+    const int32_t s = material->fracture[STRAIN_TYPE_SHEAR], v = material->base_value;
+    if (s < 210000 || s >= 600000) continue;
+    const int32_t weight = s < 310000 ? v - 5000 : s < 400000 ? v - 10000 : v - 2500;
+    if (kept.empty() || weight < lowest) {
+      kept.clear();
+      lowest = weight;
+    }
+    if (weight == lowest) kept.push_back(metal);
+  }
+  if (!kept.empty()) {
+    mat_type = 0;
+    mat_index = kept.size() == 1 ? kept[0] : kept[random_below(uint32_t(kept.size()))];
+    return;
+  }
+  mat_type = -1;
+  mat_index = -1;
+  pick_entity_material(&civ, mat_type, mat_index, ENTITY_MATERIAL_DIGGER, true);
 }
 
 void copy_entity_knowledge(historical_entityst &new_entity, const historical_entityst &civ)

@@ -33,6 +33,13 @@ int32_t get_embark_animal_cost(int16_t profession, int32_t race, int16_t caste);
 void dress_bought_good(historical_entityst &civ, itemst &item);
 bool civ_spares_plants(const historical_entityst &civ);
 
+// The metal a digging tool of the civilisation is made of: by shear
+// fracture, the cheapest of its metals between 210000 and 600000, each band
+// weighed down by what it is worth to dig with, ties drawn at random; the
+// civilisation's digging material when no metal serves. (-1, -1) when
+// nothing does.
+void pick_digging_metal(const historical_entityst &civ, int16_t &mat_type, int32_t &mat_index);
+
 // The new entity learns, dated now, each record its civilisation and the
 // civilisation's linked entities know that is current and not yet known.
 void copy_entity_knowledge(historical_entityst &new_entity, const historical_entityst &civ);

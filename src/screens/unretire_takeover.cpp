@@ -17,6 +17,8 @@
 #include "history/history_event_sites.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
+#include "keepstead/callbacks.h"
+#include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/side_menu_columns.h"
@@ -183,7 +185,10 @@ void centre_view_on_map()
       scrollz = z;
       break;
     }
+  game.view_level_changed = 1;
   cursor.x = cursor.y = cursor.z = -30000;
+  // The scroll kept within the map.
+  if (keepstead_hooks.scroll_view_to_cursor) keepstead_hooks.scroll_view_to_cursor();
 }
 
 }  // namespace
@@ -221,6 +226,7 @@ bool unretire_keepstead(viewscreen_setupstoutlinggamest &screen)
   }
   seed_random_from_clock();
   plotinfo_new_game_reset(plotinfo);
+  reset_play_view_flags(game);
   plotinfo.site_id = site->id;
   plotinfo.site = site;
   plotinfo.group_id = owner->id;

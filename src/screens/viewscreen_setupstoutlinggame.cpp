@@ -18,6 +18,7 @@
 #include "keepstead/play_screens/image_designer.h"
 #include "keepstead/play_screens/naming_screen.h"
 #include "keepstead/plotinfo.h"
+#include "objects/item.h"
 #include "render/screen.h"
 #include "screens/embark_profiles.h"
 #include "screens/new_game_helpers.h"
@@ -140,6 +141,12 @@ viewscreen_setupstoutlinggamest::~viewscreen_setupstoutlinggamest()
   // A settler's sheet opened here is laid out for this screen only.
   view_sheetst &sheet = game.main_interface.view_sheet;
   if (sheet.open && sheet.layout == 1) sheet.open = false;
+  // Goods never handed to the world go with the screen.
+  for (std::vector<itemst *> &list : kit_items) {
+    for (itemst *item : list)
+      if (item) item_list_remove_and_destroy(item, false);
+    list.clear();
+  }
   for (character_setupst *setup : unit_setups) free_character_setup(setup);
   unit_setups.clear();
   for (embark_profilest *profile : profiles) delete profile;
@@ -148,11 +155,17 @@ viewscreen_setupstoutlinggamest::~viewscreen_setupstoutlinggamest()
 
 void viewscreen_setupstoutlinggamest::fill_skill_lists(const historical_entityst *civ)
 {
-  (void)civ;  // the civilisation's own weapon skills lead the combat tab once entities list them
   for (std::vector<int16_t> &list : skill_lists) list.clear();
   append_skills(skill_lists[0], crucial_skills);
   append_skills(skill_lists[1], labor_skills);
-  append_skills(skill_lists[2], combat_skills);
+  // The weapons its people fight with lead the combat tab, each once.
+  if (civ)
+    for (int16_t skill : civ->weapon_skills)
+      if (skill >= 0 && std::find(skill_lists[2].begin(), skill_lists[2].end(), skill) == skill_lists[2].end())
+        skill_lists[2].push_back(skill);
+  for (job_skill skill : combat_skills)
+    if (std::find(skill_lists[2].begin(), skill_lists[2].end(), int16_t(skill)) == skill_lists[2].end())
+      skill_lists[2].push_back(int16_t(skill));
   append_skills(skill_lists[3], other_skills);
 }
 

@@ -229,7 +229,10 @@ int32_t settle_rapport(int32_t rapport, int32_t compatibility, const personality
 // Takes the price of every good of the expedition off the points, which
 // stop at 0.
 void charge_kit_points(viewscreen_setupstoutlinggamest &screen);
-// The first equipment category 0 .. 106 that takes the item; 51 when none does.
+// The expedition's category table: whether the category takes goods of the
+// kind, and the first category 0 .. 106 that takes the item (51 when none
+// does).
+bool embark_category_accepts(int16_t category, int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index);
 int16_t get_equipment_category(const itemst &item);
 
 // The survey of the opening (embark_survey.cpp): the temperature extremes of

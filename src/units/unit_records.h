@@ -300,6 +300,9 @@ struct unit_visit_recordst {
     uint8_t flags = 0;
     int32_t recorded_year = -1, recorded_tick = -1;  // when the departure was noted
     std::vector<unit_visit_goalst> goals;
+    // The visiting party this stay belongs to, the other side of the unit's
+    // `visit_link` (-1: a guest on its own).
+    int32_t link = -1;
 };
 
 // How familiar the unit is with one of its items: how long it has held it and

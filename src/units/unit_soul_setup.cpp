@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/game_mode.h"
@@ -255,4 +256,16 @@ void unit_seed_form_knowledge(unitst &unit, const historical_entityst *civ, bool
   const std::vector<int32_t> *forms[3] = {&civ->poetic_form_ids, &civ->musical_form_ids, &civ->dance_form_ids};
   for (int32_t k = 0; k < 3; ++k)
     for (int32_t form : *forms[k]) soul.add_knowledge_progress(k + 1, form, 500);
+}
+
+void learn_entity_culture(history_figurest &figure, const historical_entityst &entity)
+{
+  histfig_knowledgest &known = figure.ensure_knowledge();
+  const std::pair<const std::vector<int32_t> *, std::vector<int32_t> *> lists[] = {
+      {&entity.poetic_form_ids, &known.known_poetic_forms},
+      {&entity.musical_form_ids, &known.known_musical_forms},
+      {&entity.dance_form_ids, &known.known_dance_forms}};
+  for (const auto &[from, into] : lists)
+    for (int32_t form : *from)
+      if (form != -1 && std::find(into->begin(), into->end(), form) == into->end()) into->push_back(form);
 }

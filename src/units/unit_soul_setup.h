@@ -4,6 +4,7 @@
 // civilisation and its social life give it, and its labors.
 
 struct historical_entityst;
+struct history_figurest;
 struct unitst;
 
 // Sets up the soul's contents. `with_background` adds the background and
@@ -20,3 +21,7 @@ void profession_skill_draws(int16_t profession, int32_t &main_draws, int32_t &se
 // and their poetic, musical and dance forms, 500 progress each; nothing
 // without the grant of skills, a civilisation or a soul.
 void unit_seed_form_knowledge(unitst &unit, const historical_entityst *civ, bool grant);
+
+// A unit's figure takes over the entity's culture: the poetic, musical and
+// dance forms its people know, each once.
+void learn_entity_culture(history_figurest &figure, const historical_entityst &entity);

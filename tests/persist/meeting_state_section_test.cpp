@@ -108,32 +108,41 @@ TEST(MeetingStateSection, DamagedSectionsAreRefusedOrMended)
     }
 }
 
-TEST(MeetingStateSection, VisitGoalsKeepTheirSittingsAndOlderGoalsLoadNotBegun)
+TEST(MeetingStateSection, VisitsKeepTheirSittingsAndPartyAndOlderLayoutsLoadAtDefaults)
 {
     owned_meeting_state saved;
     unit_visit_goalst prayer{0, 0, -1, -1, 7, 12, 4000};
-    saved.state.visit_records[5] = new unit_visit_recordst{20, 0, 0, -1, -1, {prayer}};
+    saved.state.visit_records[5] = new unit_visit_recordst{20, 0, 0, -1, -1, {prayer}, 9};
     const std::vector<uint8_t> bytes = bytes_of(saved.state);
     owned_meeting_state back;
     ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return read_meeting_state(f, back.state); }));
-    const unit_visit_goalst &goal = back.state.visit_records.at(5)->goals.at(0);
-    EXPECT_EQ(goal.countdown, 7);
-    EXPECT_EQ(goal.begun_year, 12);
-    EXPECT_EQ(goal.begun_tick, 4000);
+    const unit_visit_recordst &stay = *back.state.visit_records.at(5);
+    EXPECT_EQ(stay.link, 9);
+    EXPECT_EQ(stay.goals.at(0).countdown, 7);
+    EXPECT_EQ(stay.goals.at(0).begun_year, 12);
+    EXPECT_EQ(stay.goals.at(0).begun_tick, 4000);
 
-    // A file from before the sittings: the goal ends after its target, and
-    // the two empty lists and four counters of the section follow.
-    constexpr size_t TAIL = 2 * 4 + 4 * 4, SITTINGS = 3 * 4;
-    std::vector<uint8_t> old(bytes.begin(), bytes.end() - TAIL - SITTINGS);
-    old.insert(old.end(), bytes.end() - TAIL, bytes.end());
-    owned_meeting_state older;
-    bool all = false;
-    ASSERT_TRUE(read_record_bytes(
-        old, [&](compressed_filest &f) { return read_meeting_state(f, older.state, VISIT_GOAL_SITTINGS_VERSION - 1); },
-        &all));
-    EXPECT_TRUE(all);
-    const unit_visit_goalst &old_goal = older.state.visit_records.at(5)->goals.at(0);
-    EXPECT_EQ(old_goal.kind, 0);
-    EXPECT_EQ(old_goal.countdown, -1);
-    EXPECT_EQ(old_goal.begun_year, -1);
+    // Older files: the record ends after its goals (before the sittings,
+    // each goal ends after its target), and the two empty lists and four
+    // counters of the section follow.
+    constexpr size_t TAIL = 2 * 4 + 4 * 4, LINK = 4, SITTINGS = 3 * 4;
+    const struct {
+        int32_t version;
+        size_t cut;
+        int32_t countdown;
+    } layouts[] = {{VISIT_RECORD_LINK_VERSION - 1, LINK, 7}, {VISIT_GOAL_SITTINGS_VERSION - 1, LINK + SITTINGS, -1}};
+    for (const auto &layout : layouts) {
+        SCOPED_TRACE(layout.version);
+        std::vector<uint8_t> old(bytes.begin(), bytes.end() - std::ptrdiff_t(TAIL + layout.cut));
+        old.insert(old.end(), bytes.end() - TAIL, bytes.end());
+        owned_meeting_state older;
+        bool all = false;
+        ASSERT_TRUE(read_record_bytes(
+            old, [&](compressed_filest &f) { return read_meeting_state(f, older.state, layout.version); }, &all));
+        EXPECT_TRUE(all);
+        const unit_visit_recordst &old_stay = *older.state.visit_records.at(5);
+        EXPECT_EQ(old_stay.link, -1);
+        EXPECT_EQ(old_stay.goals.at(0).kind, 0);
+        EXPECT_EQ(old_stay.goals.at(0).countdown, layout.countdown);
+    }
 }

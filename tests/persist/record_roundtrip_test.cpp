@@ -792,7 +792,7 @@ std::vector<roundtrip_case> cases()
             s.countdown_counts = {c(), c()};
             s.delivery_requests[c()] = {new unit_delivery_requestst{c(), c(), c(), uint8_t(c())}};
             s.visit_records[c()] =
-                new unit_visit_recordst{c(), c(), uint8_t(c()), c(), c(), {{c(), uint8_t(c()), c(), c()}}};
+                new unit_visit_recordst{c(), c(), uint8_t(c()), c(), c(), {{c(), uint8_t(c()), c(), c()}}, c()};
             s.pending_meetings = c.list(1);
             s.meeting_actions = c.list(2);
             s.meeting_count = c();

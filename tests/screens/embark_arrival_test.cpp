@@ -196,6 +196,11 @@ TEST_F(EmbarkArrival, TwoWagonsLoadTheLighterFirstAndNoWagonLeavesGoodsOnTheGrou
   world.entities.push_back(&civ);
   plotinfo.civ_id = 3;
   viewscreen_setupstoutlinggamest screen{embark_locationst{}};
+  // Only the goods below travel: the starter kit of its wood stays home.
+  for (std::vector<itemst *> &list : screen.kit_items) {
+    for (itemst *item : list) item_list_remove_and_destroy(item, false);
+    list.clear();
+  }
   plotinfo.embark_x = plotinfo.embark_y = 32;
   plotinfo.embark_z = 0;
   std::vector<itemst *> goods;

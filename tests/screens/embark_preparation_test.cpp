@@ -20,6 +20,11 @@
 #include "defs/d_init.h"
 #include "defs/entity_raw.h"
 #include "defs/item/itemdef_weapon.h"
+#include "defs/material_vocab.h"
+#include "defs/material.h"
+#include "defs/inorganic_flags.h"
+#include "defs/inorganic_raw.h"
+#include "defs/item/itemdef_tool.h"
 #include "defs/world_raws.h"
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
@@ -32,9 +37,11 @@
 #include "defs/material/material_registry.h"
 #include "history/entity.h"
 #include "history/history_event_sites.h"
+#include "history/histfig.h"
 #include "history/language.h"
 #include "history/world_history.h"
 #include "history/support/language_fixture.h"
+#include "history/site_population.h"
 #include "history/world_site.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/default_work_details.h"
@@ -385,6 +392,15 @@ class EmbarkPreparation : public front_end_fixture {
   int32_t saved_gametype_ = 0;
 };
 
+// Empties the expedition's goods, the starter kit among them.
+void drop_starter_kit(viewscreen_setupstoutlinggamest &screen)
+{
+  for (std::vector<itemst *> &list : screen.kit_items) {
+    for (itemst *item : list) item_list_remove_and_destroy(item, false);
+    list.clear();
+  }
+}
+
 std::string read_gamelog()
 {
   std::ifstream in("gamelog.txt");
@@ -563,11 +579,172 @@ TEST_F(EmbarkPreparation, PlayNowBuysTheCivilisationsDiggingToolAndWeapons)
       EXPECT_EQ(item->get_mat_index(), 8) << "the weapon material";
     }
   }
-  EXPECT_EQ(diggers, 1);
+  EXPECT_EQ(diggers, 3) << "the starter kit's pair, split for the journey, and the one bought";
   EXPECT_GE(swords, 1) << "weapons while the points last";
   for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
   world.entities.resize(entities_before);
   weapons.resize(defs_before);
+}
+
+TEST_F(EmbarkPreparation, TheStarterKitComesFromTheCivilisationsResources)
+{
+  // Its metals are too soft and too hard to dig with: the digging tool is of
+  // its digging material.
+  auto &inorganics = world.raws.inorganics.inorganics;
+  const size_t inorganics_before = inorganics.size();
+  for (int32_t shear : {209999, 600000}) {
+    auto *metal = new inorganic_rawst();
+    metal->material.fracture[STRAIN_TYPE_SHEAR] = shear;
+    inorganics.push_back(metal);
+  }
+  auto &weapons = world.raws.itemdefs.weapons;
+  auto &tools = world.raws.itemdefs.tools;
+  const size_t weapons_before = weapons.size(), tools_before = tools.size();
+  auto pick = std::make_unique<itemdef_weaponst>();
+  pick->melee_skill = SKILL_MINING;
+  auto axe = std::make_unique<itemdef_weaponst>();
+  axe->melee_skill = SKILL_AXE;
+  auto sword = std::make_unique<itemdef_weaponst>();
+  sword->melee_skill = SKILL_SWORD;
+  for (itemdef_weaponst *def : {pick.get(), axe.get(), sword.get()}) {
+    def->id = int16_t(weapons.size());
+    weapons.push_back(def);
+  }
+  // Of two tools only the wheelbarrow hauls or stands to work.
+  auto wheelbarrow = std::make_unique<itemdef_toolst>();
+  wheelbarrow->tool_use = {ITEM_TOOL_USE_HEAVY_OBJECT_HAULING};
+  auto bowl = std::make_unique<itemdef_toolst>();
+  for (itemdef_toolst *def : {wheelbarrow.get(), bowl.get()}) {
+    def->id = int16_t(tools.size());
+    tools.push_back(def);
+  }
+  auto *civ = new historical_entityst();
+  civ->id = 4;
+  civ->race = 2;
+  civ->digger_types = {int16_t(weapons_before)};
+  civ->weapon_types = {int16_t(weapons_before + 1), int16_t(weapons_before + 2)};
+  civ->tool_types = {int16_t(tools_before), int16_t(tools_before + 1)};
+  civ->weapon_skills = {SKILL_AXE, SKILL_WRESTLING};
+  civ->resources.metals = {int32_t(inorganics_before), int32_t(inorganics_before + 1)};
+  civ->resources.equipment_materials[0].mat_type = {0};
+  civ->resources.equipment_materials[0].mat_index = {7};
+  civ->resources.equipment_materials[1].mat_type = {0};
+  civ->resources.equipment_materials[1].mat_index = {8};
+  civ->resources.equipment_materials[12].mat_type = {0};
+  civ->resources.equipment_materials[12].mat_index = {9};
+  civ->drink_mat_types = {0};
+  civ->drink_mat_indices = {3};
+  civ->resources.seed_materials.mat_type = {0, 0};
+  civ->resources.seed_materials.mat_index = {1, 2};
+  const size_t entities_before = world.entities.size();
+  world.entities.push_back(civ);
+  plotinfo.civ_id = 4;
+  start_stoutling_count = 0;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  const auto &kit = screen->kit_items;
+  const struct {
+    int16_t category;
+    size_t goods;
+    int32_t stack;
+  } expected[] = {
+      {15, 1, 2},  // the digging tool
+      {11, 1, 2},  // the axe, not the sword
+      {25, 1, 60},  // one drink: the three draws of twenty share one good
+      {9, 2, 5},   // a bag of each seed
+      {52, 1, 3}, {53, 1, 3}, {54, 1, 3},  // bucket, splint and crutch of its wood
+      {60, 1, 1},  // the wheelbarrow only
+      {10, 0, 0},  // no anvil material, no anvil
+      {29, 0, 0}, {30, 0, 0}, {31, 0, 0}, {41, 0, 0}, {47, 0, 0},
+  };
+  for (const auto &e : expected) {
+    SCOPED_TRACE(e.category);
+    ASSERT_EQ(kit[e.category].size(), e.goods);
+    for (const itemst *good : kit[e.category]) {
+      EXPECT_EQ(good->get_stack_size(), e.stack);
+      EXPECT_TRUE(good->flags & ITEM_FLAG_SITE_FURNISHING);
+    }
+  }
+  EXPECT_EQ(kit[15][0]->get_mat_index(), 7) << "the digging material";
+  EXPECT_EQ(kit[11][0]->get_subtype(), int16_t(weapons_before + 1));
+  EXPECT_EQ(kit[60][0]->get_subtype(), int16_t(tools_before));
+  for (int16_t c : {52, 53, 54, 60}) EXPECT_EQ(kit[c][0]->get_mat_index(), 9) << "one wood for all";
+  // Its weapons lead the combat skills, none listed twice.
+  const std::vector<int16_t> &combat = screen->skill_lists[2];
+  ASSERT_GE(combat.size(), 3u);
+  EXPECT_EQ(combat[0], SKILL_AXE);
+  EXPECT_EQ(combat[1], SKILL_WRESTLING);
+  EXPECT_EQ(combat[2], SKILL_SHIELD);
+  EXPECT_EQ(std::count(combat.begin(), combat.end(), int16_t(SKILL_WRESTLING)), 1);
+
+  // The goods go with the screen when it closes before the journey.
+  unlink_viewscreen(screen);
+  delete screen;
+  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  world.entities.resize(entities_before);
+  weapons.resize(weapons_before);
+  tools.resize(tools_before);
+  for (size_t i = inorganics_before; i < inorganics.size(); ++i) delete inorganics[i];
+  inorganics.resize(inorganics_before);
+}
+
+TEST(EmbarkCategories, GoodsAreFiledByWhatTheyAreAndWhatTheyAreMadeOf)
+{
+  auto &inorganics = world.raws.inorganics.inorganics;
+  const size_t before = inorganics.size();
+  for (material_flag flag : {MATERIAL_FLAG_LEATHER, MATERIAL_FLAG_SILK, MATERIAL_FLAG_YARN, MATERIAL_FLAG_THREAD_PLANT}) {
+    auto *material = new inorganic_rawst();
+    material->material.flags.set_flag(flag);
+    inorganics.push_back(material);
+  }
+  auto *sand_raw = new inorganic_rawst();
+  sand_raw->flags.set_flag(INORGANIC_SOIL_SAND);
+  inorganics.push_back(sand_raw);
+  auto *glass_raw = new inorganic_rawst();
+  glass_raw->material.flags.set_flag(MATERIAL_FLAG_IS_GLASS);
+  inorganics.push_back(glass_raw);
+  const int32_t leather = int32_t(before), silk = leather + 1, yarn = leather + 2, plant = leather + 3;
+  const int32_t sand = leather + 4, glass = leather + 5;
+  auto &weapons = world.raws.itemdefs.weapons;
+  const size_t weapons_before = weapons.size();
+  auto pick = std::make_unique<itemdef_weaponst>();
+  pick->melee_skill = SKILL_MINING;
+  auto practice = std::make_unique<itemdef_weaponst>();
+  practice->weapon_flags.set_flag(ITEMDEF_WEAPON_FLAG_TRAINING);
+  auto mace = std::make_unique<itemdef_weaponst>();
+  for (itemdef_weaponst *def : {pick.get(), practice.get(), mace.get()}) {
+    def->id = int16_t(weapons.size());
+    weapons.push_back(def);
+  }
+  const int16_t first = int16_t(weapons_before);
+  const struct {
+    int16_t type, subtype;
+    int32_t mat_index;
+    int16_t category;
+  } cases[] = {
+      {ITEM_TYPE_WEAPON, first, -1, 15},        {ITEM_TYPE_WEAPON, int16_t(first + 1), -1, 12},
+      {ITEM_TYPE_WEAPON, int16_t(first + 2), -1, 11}, {ITEM_TYPE_BAG, -1, leather, 38},
+      {ITEM_TYPE_BAG, -1, plant, 39},           {ITEM_TYPE_BAG, -1, silk, 40},
+      {ITEM_TYPE_BAG, -1, yarn, 56},            {ITEM_TYPE_CLOTH, -1, silk, 2},
+      {ITEM_TYPE_CLOTH, -1, -1, 1},             {ITEM_TYPE_THREAD, -1, yarn, 59},
+      {ITEM_TYPE_CHAIN, -1, silk, 44},          {ITEM_TYPE_GOBLET, -1, -1, 63},
+      {ITEM_TYPE_RING, -1, -1, 3},              {ITEM_TYPE_BIN, -1, -1, 51},
+      {ITEM_TYPE_POWDER_MISC, -1, sand, 49},    {ITEM_TYPE_POWDER_MISC, -1, plant, 27},
+      {ITEM_TYPE_ROUGH, -1, glass, 50},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.category);
+    itemst *item = item_handlerst_create_item(c.type, c.subtype, 0, c.mat_index, -1, false);
+    ASSERT_NE(item, nullptr);
+    item->set_mat_type(0);
+    item->set_mat_index(c.mat_index);
+    EXPECT_EQ(get_equipment_category(*item), c.category);
+    EXPECT_TRUE(embark_category_accepts(c.category, c.type, c.subtype, 0, c.mat_index));
+    EXPECT_FALSE(embark_category_accepts(int16_t(c.category == 51 ? 50 : 51), c.type, c.subtype, 0, c.mat_index));
+    item_list_remove_and_destroy(item, false);
+  }
+  weapons.resize(weapons_before);
+  for (size_t i = before; i < inorganics.size(); ++i) delete inorganics[i];
+  inorganics.resize(before);
 }
 
 TEST_F(EmbarkPreparation, PlayNowBuysTheSeedCropEvenWithNoPointsLeft)
@@ -600,7 +777,8 @@ TEST_F(EmbarkPreparation, PlayNowBuysTheSeedCropEvenWithNoPointsLeft)
   plotinfo.civ_id = 4;
   start_stoutling_count = 0;
   viewscreen_setupstoutlinggamest *screen = open_screen();
-  // The default expedition's own goods are made by now.
+  // The starter kit's own crop aside.
+  drop_starter_kit(*screen);
   const size_t items_before = world.items.all_items.size();
   screen->points =
       15 * get_item_base_value(ITEM_TYPE_PLANT, -1, MATERIAL_TYPE_PLANT_FIRST, int32_t(plants_before + 1));
@@ -1364,6 +1542,42 @@ TEST_F(NeighbourSurvey, OneNeighbourPerKindTheNearestFirstMet)
   EXPECT_EQ((first->flags | second->flags) & 1u, 0u) << "beyond 30 squares";
 }
 
+TEST_F(NeighbourSurvey, AStrongholdOfStrangersIsANeighbourOnlyWithinTenSquares)
+{
+  historical_entityst *player = add_entity(0, 0, 1);
+  historical_entityst *civ = add_entity(0, 1, 5);
+  historical_entityst *stronghold = add_government(civ, 10);
+  world_sitest &site = *world.world_data->sites[0];
+  site.type = 8;
+  site.population_entries.push_back(site_population_entryst{});
+  site.population_entries[0].second_link_id = 4;  // came from elsewhere, belongs to no entity
+  civ->raids_since_siege = 3;
+  civ->siege_count = 2;
+  plotinfo.civ_id = player->id;
+  plotinfo.race_id = 1;
+  survey();
+  EXPECT_NE(stronghold->flags & 1u, 0u);
+  EXPECT_EQ(civ->flags & 1u, 0u) << "it speaks for no civilisation";
+  EXPECT_EQ(civ->raids_since_siege, 0);
+  EXPECT_EQ(civ->siege_count, 0);
+
+  site.pos_x = 11;
+  survey();
+  EXPECT_EQ((stronghold->flags | civ->flags) & 1u, 0u);
+
+  // Owned by an entity, the population makes the site an ordinary one.
+  site.population_entries[0].link_id = 2;
+  survey();
+  EXPECT_EQ(stronghold->flags & 1u, 0u);
+  EXPECT_NE(civ->flags & 1u, 0u);
+
+  // Cut off by water, however close, it is no neighbour.
+  site.pos_x = 5;
+  for (int32_t y = 0; y < 3; ++y) world.world_data->value(3, y, WORLD_SQUARE_ELEVATION) = 50;
+  survey();
+  EXPECT_EQ(civ->flags & 1u, 0u);
+}
+
 TEST_F(NeighbourSurvey, AnEntitySkippedBySurveyKeepsItsMarksClear)
 {
   historical_entityst *player = add_entity(0, 0, 1);
@@ -1578,6 +1792,60 @@ TEST_F(EmbarkPreparation, TheCivilisationNamesTheKeepsteadItsGroupAndTheSettlers
   }
   world.entities.pop_back();
   world.language.clear();
+}
+
+TEST_F(EmbarkPreparation, SettlersComeOfTheirPeopleAtHomeAndKnowItsArts)
+{
+  // One site of the civilisation holds three peoples: the settlers' own
+  // born there, their own come from elsewhere, and another race.
+  world.world_data = new world_datast();
+  world.world_data->allocate(3, 3);
+  one_caste_creature people;
+  people.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  plotinfo.race_id = int16_t(people.race);
+  auto *site = new world_sitest();
+  site->id = 0;
+  auto entry = [&](int16_t race, int32_t identity, int32_t origin) {
+    site_population_entryst e;
+    e.race = race;
+    e.cultural_identity_id = identity;
+    e.second_link_id = origin;
+    site->population_entries.push_back(e);
+  };
+  entry(plotinfo.race_id, 33, -1);
+  entry(plotinfo.race_id, 44, 9);
+  entry(int16_t(plotinfo.race_id + 1), 55, -1);
+  world.world_data->sites.push_back(site);
+  historical_entityst civ;
+  civ.type = 0;
+  civ.id = 41;
+  civ.population_ids = {12, 13};
+  civ.poetic_form_ids = {6};
+  civ.dance_form_ids = {2, 8};
+  auto *held = new entity_site_linkst();
+  held->site_id = 0;
+  held->entity_id = civ.id;
+  held->flags = 1;
+  civ.site_links.push_back(held);
+  world.entities.push_back(&civ);
+  plotinfo.civ_id = civ.id;
+  start_stoutling_count = 3;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  ASSERT_EQ(screen->units.size(), 3u);
+  for (const unitst *settler : screen->units) {
+    EXPECT_EQ(settler->cultural_identity, 33);
+    EXPECT_EQ(settler->population_id, 12);
+    const history_figurest *figure = world.history.find_figure(settler->hist_figure_id);
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->info && figure->info->knowledge);
+    EXPECT_EQ(figure->info->knowledge->known_poetic_forms, (std::vector<int32_t>{6}));
+    EXPECT_EQ(figure->info->knowledge->known_dance_forms, (std::vector<int32_t>{2, 8}));
+  }
+  unlink_viewscreen(screen);
+  delete screen;
+  world.entities.pop_back();
+  delete world.world_data;
+  world.world_data = nullptr;
 }
 
 TEST_F(EmbarkPreparation, LeavingOpensTheMenuWhichTakesTheKeysAndCanReturnToTheTitle)

@@ -115,6 +115,7 @@ TEST_F(UnretireTakeover, AVisitorStaysHalfAYearForWhatItCameFor)
     // An old stay is forgotten.
     auto *old = new unit_visit_recordst();
     old->goals.resize(3);
+    old->link = 6;
     set_visit_record(guest, old);
     // It came with a party, and stays on its own.
     guest.visit_link = 6;
@@ -122,6 +123,7 @@ TEST_F(UnretireTakeover, AVisitorStaysHalfAYearForWhatItCameFor)
     EXPECT_EQ(guest.visit_link, -1);
     const unit_visit_recordst *stay = visit_record_of(guest);
     ASSERT_NE(stay, nullptr);
+    EXPECT_EQ(stay->link, -1);
     EXPECT_EQ(stay->departure_year, c.year);
     EXPECT_EQ(stay->departure_tick, c.leave_tick);
     ASSERT_EQ(stay->goals.size(), 1u);

@@ -69,6 +69,7 @@ void write_visit_record(compressed_filest &file, const unit_visit_recordst &reco
         file.write_int32(goal.begun_year);
         file.write_int32(goal.begun_tick);
     }
+    file.write_int32(record.link);
 }
 
 bool read_visit_record(compressed_filest &file, unit_visit_recordst &record, int32_t version)
@@ -93,6 +94,7 @@ bool read_visit_record(compressed_filest &file, unit_visit_recordst &record, int
         }
         if (file.failed()) return false;
     }
+    if (version >= VISIT_RECORD_LINK_VERSION) file.read_int32(record.link);
     return !file.failed();
 }
 

@@ -16,6 +16,9 @@ inline constexpr int32_t MEETING_STATE_SECTION_VERSION = 3555;
 // First version whose visit goals keep their sittings (countdown and the
 // date the first ended); older goals load not begun.
 inline constexpr int32_t VISIT_GOAL_SITTINGS_VERSION = 3559;
+// First version whose visit records keep the party they came with; older
+// records load as guests on their own.
+inline constexpr int32_t VISIT_RECORD_LINK_VERSION = 3560;
 
 void write_meeting_state(compressed_filest &file, const meeting_statest &state);
 // Empties `state` first. A countdown naming no saved pair is dropped with one
