@@ -1,9 +1,12 @@
 // Murky pools on flat, moist ground of a fully built embark tile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/random.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
+#include "world/tile_operations.h"
 #include "world/world.h"
 #include "worldgen/local_map/embark_tile.h"
 #include "worldgen/region_details/region_details.h"
@@ -75,6 +78,35 @@ TEST_F(embark_pools_test, MoistFlatGroundGetsPoolsWithSlopedRims)
         EXPECT_EQ(get_tile_designation(world, x, y, int16_t(area.z - 1)) & DESIG_LIQUID_DEPTH, 7u);
       }
   EXPECT_GE(pools, 0);
+}
+
+// The level a pool attempt digs at: the elevation of the mid-level tile
+// owning the tile, by the owner index the topmost block there holds.
+TEST_F(embark_pools_test, TheRegionalSurfaceFollowsTheTopBlocksOwner)
+{
+  make_world(40);
+  auto details = [&](int32_t sx, int32_t sy) { return find_region_details(data, sx, sy); };
+  const int16_t own = int16_t(details(1, 1)->elevation[0][0] - 100);
+  EXPECT_EQ(get_regional_surface_z(world, 5, 5), own) << "no block at the tile";
+  map_blockst *block = ensure_map_block(world, 5, 5, 12);
+  ensure_map_block(world, 5, 5, 3);  // a lower block is not the topmost
+  auto set_owner = [&](uint32_t owner) {
+    uint32_t &d = block->designation[5][5];
+    d = (d & ~uint32_t(DESIG_BIOME_MASK)) | (owner << DESIG_BIOME_SHIFT);
+  };
+  set_owner(0);
+  EXPECT_EQ(get_regional_surface_z(world, 5, 5), details(0, 0)->elevation[15][15] - 100) << "north-west, across squares";
+  set_owner(8);
+  EXPECT_EQ(get_regional_surface_z(world, 5, 5), details(1, 1)->elevation[1][1] - 100);
+  set_owner(0);
+  region_detailsst *north_west = details(0, 0);
+  data.region_details.erase(std::find(data.region_details.begin(), data.region_details.end(), north_west));
+  delete_region_details(&data, north_west);
+  EXPECT_EQ(get_regional_surface_z(world, 5, 5), own) << "the stepped square has no details";
+  region_detailsst *centre = details(1, 1);
+  data.region_details.erase(std::find(data.region_details.begin(), data.region_details.end(), centre));
+  delete_region_details(&data, centre);
+  EXPECT_EQ(get_regional_surface_z(world, 5, 5), 20) << "no details for the tile's own square: half the levels";
 }
 
 TEST_F(embark_pools_test, FrozenGroundGetsNone)
