@@ -216,7 +216,7 @@ TEST_F(embark_vegetation_test, ALayerFloorIsPlantedWithItsOwnGrass)
   entry->global_feature = 0;
   entry->seed = 99;
   details->feature_layers[0][0].push_back(entry);
-  for (auto &column : build->layer_grids.floor[0])
+  for (auto &column : build->layer_grids.layer_floor_grid[0])
     for (int16_t &f : column) f = GROUND;
   const int16_t depth = mt_cur_buffer;
   plant_layer_vegetation(*build);
