@@ -20,14 +20,14 @@ protected:
   world_datast *saved_data = nullptr;
   int32_t saved[4] = {};
 
-  void make_world(int16_t temperature)
+  void make_world(int16_t temperature, int16_t rainfall = 100)
   {
     data.allocate(3, 3);
     for (int32_t x = 0; x < 3; ++x)
       for (int32_t y = 0; y < 3; ++y) {
         int16_t *v = data.square(x, y).values;
         v[WORLD_SQUARE_ELEVATION] = 120;
-        v[WORLD_SQUARE_RAINFALL] = 100;
+        v[WORLD_SQUARE_RAINFALL] = rainfall;
         v[WORLD_SQUARE_VEGETATION] = 50;
         v[WORLD_SQUARE_TEMPERATURE] = temperature;
         v[WORLD_SQUARE_DRAINAGE] = 0;
@@ -114,6 +114,28 @@ TEST_F(embark_pools_test, FrozenGroundGetsNone)
   make_world(-20);
   for (int32_t mx = 0; mx < 4; ++mx) generate_embark_tile(world, *find_region_details(data, 1, 1), mx, 0, true, -1);
   EXPECT_TRUE(data.pool_areas.empty());
+}
+
+// Hot and dry ground is dug and recorded all the same, but its hollows hold
+// no water.
+TEST_F(embark_pools_test, HotDryHollowsAreRecordedButStayDry)
+{
+  make_world(90, 40);
+  for (int32_t mx = 0; mx < 4; ++mx) generate_embark_tile(world, *find_region_details(data, 1, 1), mx, 0, true, -1);
+  ASSERT_FALSE(data.pool_areas.empty());
+  EXPECT_GE(data.get_seasonal_temperature(1, 1, 0), 75);
+  EXPECT_LT(data.get_seasonal_rainfall(1, 1), 66);
+  int32_t hollows = 0;
+  for (const auto &area : data.pool_areas)
+    for (int16_t x = area.x0; x <= area.x1; ++x)
+      for (int16_t y = area.y0; y <= area.y1; ++y) {
+        const int16_t z = int16_t(area.z - 1);
+        const uint16_t t = world.get_tiletype(x, y, z);
+        if (t != 2 && t != 3) continue;
+        ++hollows;
+        EXPECT_EQ(get_tile_designation(world, x, y, z) & (DESIG_LIQUID_DEPTH | 0x40000000u), 0u) << x << ' ' << y;
+      }
+  EXPECT_GT(hollows, 0);
 }
 
 }  // namespace
