@@ -134,12 +134,12 @@ void layer_interior(benchmark::State &state)
 {
   bench_worldst w;
   auto outline = std::make_unique<embark_layer_gridsst>();
-  std::fill(&outline->floor[0][0][0], &outline->floor[0][0][0] + 48 * 48, int16_t(-30000));
-  std::fill(&outline->ceiling[0][0][0], &outline->ceiling[0][0][0] + 48 * 48, int16_t(-30000));
+  std::fill(&outline->layer_floor_grid[0][0][0], &outline->layer_floor_grid[0][0][0] + 48 * 48, int16_t(-30000));
+  std::fill(&outline->layer_ceiling_grid[0][0][0], &outline->layer_ceiling_grid[0][0][0] + 48 * 48, int16_t(-30000));
   for (int32_t i = 2; i <= 45; ++i)
     for (auto [x, y] : {std::pair{i, 2}, std::pair{i, 45}, std::pair{2, i}, std::pair{45, i}}) {
-      outline->floor[0][x][y] = int16_t(60 + (x + y) % 3);
-      outline->ceiling[0][x][y] = int16_t(66 + (x * y) % 3);
+      outline->layer_floor_grid[0][x][y] = int16_t(60 + (x + y) % 3);
+      outline->layer_ceiling_grid[0][x][y] = int16_t(66 + (x * y) % 3);
     }
   auto grids = std::make_unique<embark_layer_gridsst>();
   feature_layer_entryst entry;
@@ -147,8 +147,10 @@ void layer_interior(benchmark::State &state)
   push_random_seed(8);
   const int64_t before = allocations.load();
   for (auto _ : state) {
-    std::copy(&outline->floor[0][0][0], &outline->floor[0][0][0] + 48 * 48, &grids->floor[0][0][0]);
-    std::copy(&outline->ceiling[0][0][0], &outline->ceiling[0][0][0] + 48 * 48, &grids->ceiling[0][0][0]);
+    std::copy(&outline->layer_floor_grid[0][0][0], &outline->layer_floor_grid[0][0][0] + 48 * 48,
+              &grids->layer_floor_grid[0][0][0]);
+    std::copy(&outline->layer_ceiling_grid[0][0][0], &outline->layer_ceiling_grid[0][0][0] + 48 * 48,
+              &grids->layer_ceiling_grid[0][0][0]);
     fill_layer_interior(world, *grids, 0, entry);
     raise_layer_ceilings(*grids, 0);
   }
@@ -169,12 +171,12 @@ void cave_with_mouth_mound(benchmark::State &state)
           for (auto &column : b->tiletype) std::fill(std::begin(column), std::end(column), uint16_t(z < 100 ? 215 : 32));
   auto grids = std::make_unique<embark_layer_gridsst>();
   for (int32_t n = 0; n < 5; ++n) {
-    std::fill(&grids->floor[n][0][0], &grids->floor[n][0][0] + 48 * 48, int16_t(-30000));
-    std::fill(&grids->ceiling[n][0][0], &grids->ceiling[n][0][0] + 48 * 48, int16_t(-30000));
+    std::fill(&grids->layer_floor_grid[n][0][0], &grids->layer_floor_grid[n][0][0] + 48 * 48, int16_t(-30000));
+    std::fill(&grids->layer_ceiling_grid[n][0][0], &grids->layer_ceiling_grid[n][0][0] + 48 * 48, int16_t(-30000));
   }
-  std::fill(&grids->floor[1][0][0], &grids->floor[1][0][0] + 48 * 48, int16_t(60));
-  std::fill(&grids->ceiling[1][0][0], &grids->ceiling[1][0][0] + 48 * 48, int16_t(63));
-  grids->z_bottom[1] = 59, grids->z_top[1] = 64, grids->z_top[0] = 100;
+  std::fill(&grids->layer_floor_grid[1][0][0], &grids->layer_floor_grid[1][0][0] + 48 * 48, int16_t(60));
+  std::fill(&grids->layer_ceiling_grid[1][0][0], &grids->layer_ceiling_grid[1][0][0] + 48 * 48, int16_t(63));
+  grids->layer_z_bottom[1] = 59, grids->layer_z_top[1] = 64, grids->layer_z_top[0] = 100;
   int16_t surface[49][49];
   for (auto &row : surface) std::fill(std::begin(row), std::end(row), int16_t(119));
   deep_feature_sitest site;

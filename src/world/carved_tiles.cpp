@@ -98,10 +98,13 @@ uint32_t map_get_magma_bit(const worldst &world, int16_t x, int16_t y, int16_t z
 
 void set_layer_index(worldst &world, int16_t x, int16_t y, int16_t z, int32_t index)
 {
-  map_blockst *block = world.get_map_block(x, y, z);
-  if (!block) return;
-  uint32_t &d = block->designation[x & 15][y & 15];
-  d = (d & ~uint32_t(DESIG_LAYER_MASK)) | ((uint32_t(index) << DESIG_LAYER_SHIFT) & DESIG_LAYER_MASK);
+  if (map_blockst *block = world.get_map_block(x, y, z)) set_layer_index(*block, x & 15, y & 15, index);
+}
+
+void set_layer_index(map_blockst &block, int32_t lx, int32_t ly, int32_t index)
+{
+  uint32_t &d = block.designation[lx][ly];
+  d = (d & ~uint32_t(DESIG_LAYER_MASK)) | ((uint32_t(index < 0 ? 0 : index) << DESIG_LAYER_SHIFT) & DESIG_LAYER_MASK);
 }
 
 bool is_frozen_or_standing_water_tile(worldst &world, int16_t x, int16_t y)

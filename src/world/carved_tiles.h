@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+struct map_blockst;
 struct worldst;
 
 // The area a generator may touch; sealing stops at its edges.
@@ -33,6 +34,9 @@ void set_tile_feature_marks(worldst &world, int16_t x, int16_t y, int16_t z, int
 // Writes the geological layer index (designation bits 10-13) of the tile;
 // nothing outside the map or where the block is missing.
 void set_layer_index(worldst &world, int16_t x, int16_t y, int16_t z, int32_t index);
+// The same on a block in hand, tile (lx, ly) of it; a negative index (a
+// column without layers) is layer 0.
+void set_layer_index(map_blockst &block, int32_t lx, int32_t ly, int32_t index);
 // Whether the tile's world square (through its block's biome offset) keeps
 // its water as it is: a glacier, tundra or lake, or an ocean where the
 // tile's ground lies below level 99. Generators cut no channel there.

@@ -233,3 +233,22 @@ region_detailsst *find_region_details_at(const worldst &world, int16_t x, int16_
   const int32_t sx = (x / 48 + world.region_x) / 16, sy = (y / 48 + world.region_y) / 16;
   return find_region_details(*world.world_data, sx, sy);
 }
+
+int16_t get_regional_surface_z(const worldst &world, int16_t x, int16_t y)
+{
+  const region_detailsst *own = find_region_details_at(world, x, y);
+  if (!own) return int16_t(world.map_size_z / 2);
+  const int32_t gx = x / 48 + world.region_x, gy = y / 48 + world.region_y;
+  const int16_t own_level = int16_t(own->elevation[gx % 16][gy % 16] - world.region_z);
+  const map_blockst *top = nullptr;
+  for (int32_t z = world.map_size_z - 1; z >= 0 && !top; --z) top = world.get_map_block(x, y, int16_t(z));
+  if (!top) return own_level;
+  uint32_t owner = (top->designation[x & 15][y & 15] & DESIG_BIOME_MASK) >> DESIG_BIOME_SHIFT;
+  if (owner > 8) owner = 4;
+  const world_datast &data = *world.world_data;
+  const int32_t sx = std::clamp(gx + int32_t(owner % 3) - 1, 0, data.width * 16 - 1);
+  const int32_t sy = std::clamp(gy + int32_t(owner / 3) - 1, 0, data.height * 16 - 1);
+  const region_detailsst *stepped = find_region_details(data, sx / 16, sy / 16);
+  if (!stepped) return own_level;
+  return int16_t(stepped->elevation[sx % 16][sy % 16] - world.region_z);
+}

@@ -44,3 +44,10 @@ void link_records_after_load(worldst &world);
 void collect_loaded_sites(world_datast &data);
 // The region details record of the tile's plain world square, or null.
 region_detailsst *find_region_details_at(const worldst &world, int16_t x, int16_t y);
+// The ground level, relative to the region's z origin, of the mid-level tile
+// that owns local tile (x, y): the owner index in the designation of the
+// topmost block there steps the tile's mid-level coordinates (clamped to the
+// world), whose region details give the elevation. Without a block there, or
+// without details for the stepped square, the tile's own mid-level elevation;
+// without details for the tile's own square, half the map's level count.
+int16_t get_regional_surface_z(const worldst &world, int16_t x, int16_t y);

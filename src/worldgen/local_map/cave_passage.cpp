@@ -72,7 +72,10 @@ private:
 
   // Without a lower layer there is no row of floors to read: every column
   // reads as closed.
-  int16_t lower_floor(int32_t x, int32_t y) const { return layer_number(lower_) ? layers_.floor[lower_][x][y] : NONE; }
+  int16_t lower_floor(int32_t x, int32_t y) const
+  {
+    return layer_number(lower_) ? layers_.layer_floor_grid[lower_][x][y] : NONE;
+  }
   int32_t ground(int32_t x, int32_t y) const { return surface_[x][y] - site_.z_origin; }
 
   uint16_t read(int32_t x, int32_t y, int32_t z) const
@@ -141,7 +144,7 @@ bool cave_carverst::find_open_column(int32_t layer, pointst &p, bool accept_firs
   for (int32_t i = 0; i < 100; ++i) {
     p.x = int16_t(16 + rb(17));
     p.y = int16_t(16 + rb(17));
-    if (accept_first || (layer_number(layer) && layers_.floor[layer][p.x][p.y] != NONE)) return true;
+    if (accept_first || (layer_number(layer) && layers_.layer_floor_grid[layer][p.x][p.y] != NONE)) return true;
   }
   return false;
 }
@@ -182,16 +185,16 @@ void cave_carverst::carve()
   if (!find_open_column(lower_, p, !layer_number(lower_))) return;
   int32_t z, z_cap = NONE, end_z;
   if (layer_number(lower_)) {
-    z = layers_.floor[lower_][p.x][p.y] - zo;
-    z_cap = layers_.z_top[lower_] - zo + 1;
+    z = layers_.layer_floor_grid[lower_][p.x][p.y] - zo;
+    z_cap = layers_.layer_z_top[lower_] - zo + 1;
   } else {
     z = ground(p.x, p.y) - 10 + rb(3);
   }
   if (upper_ == -1) {
     z_cap = NONE;
-    end_z = layer_number(lower_) ? layers_.z_top[0] - zo + 1 : ground(p.x, p.y) - 2;
+    end_z = layer_number(lower_) ? layers_.layer_z_top[0] - zo + 1 : ground(p.x, p.y) - 2;
   } else {
-    end_z = layers_.z_bottom[upper_] - zo - 2;
+    end_z = layers_.layer_z_bottom[upper_] - zo - 2;
   }
   pointst previous;
   walkst walk;
@@ -240,7 +243,7 @@ void cave_carverst::carve()
   }
   pointst up;
   if (!find_open_column(upper_, up, false)) return;
-  const int32_t target_z = layers_.floor[upper_][up.x][up.y] - zo;
+  const int32_t target_z = layers_.layer_floor_grid[upper_][up.x][up.y] - zo;
   do {
     draw_segment(p, previous, walk);
     pointst cur = p;

@@ -96,10 +96,10 @@ struct embark_layer_resultst {
 // of each of its columns (-30000 none); and what its survey of the tile's
 // entries found.
 struct embark_layer_gridsst {
-  int16_t z_bottom[5] = {-1, -1, -1, -1, -1};
-  int16_t z_top[5] = {-1, -1, -1, -1, -1};
-  int16_t floor[5][48][48];
-  int16_t ceiling[5][48][48];
+  int16_t layer_z_bottom[5] = {-1, -1, -1, -1, -1};
+  int16_t layer_z_top[5] = {-1, -1, -1, -1, -1};
+  int16_t layer_floor_grid[5][48][48];
+  int16_t layer_ceiling_grid[5][48][48];
   bool has_local_features = false;  // an entry of kind 1..4
   int32_t portal_layer = -1;        // the upper layer number of the tile's portal
 };

@@ -3,11 +3,11 @@
 // at the splits the tile shares with its neighbours, so beaches continue
 // across tile borders; the land side is raised to sea level and the shore
 // walls facing open water become wave sources.
-#include <algorithm>
 #include <vector>
 
 #include "core/random.h"
 #include "defs/converters/biome_predicates.h"
+#include "world/carved_tiles.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/passability.h"
@@ -115,11 +115,10 @@ void build_coastline(embark_buildst &build)
     if (!block || tiletype_in_class(block->tiletype[x & 15][y & 15], TTC_FAMILY_E)) return;
     const embark_neighbourst &n = sv.neighbours[g.owner[dx][dy] < 9 ? g.owner[dx][dy] : 4];
     if (n.biome_details) {
-      uint32_t &d = block->designation[x & 15][y & 15];
-      int32_t layer = int32_t((d & DESIG_LAYER_MASK) >> DESIG_LAYER_SHIFT);
+      int32_t layer = int32_t((block->designation[x & 15][y & 15] & DESIG_LAYER_MASK) >> DESIG_LAYER_SHIFT);
       ocean_floor_from_shares(*n.biome_details, block->tiletype[x & 15][y & 15], layer, n.top_soil_layer,
                               n.top_stone_layer);
-      d = (d & ~uint32_t(DESIG_LAYER_MASK)) | ((uint32_t(std::max(layer, 0)) << DESIG_LAYER_SHIFT) & DESIG_LAYER_MASK);
+      set_layer_index(*block, x & 15, y & 15, layer);
     }
     if (map_blockst *below = world.get_map_block(int16_t(x), int16_t(y), int16_t(sea - 1)))
       below->tiletype[x & 15][y & 15] =

@@ -92,10 +92,10 @@ void handle_layer_entry(embark_buildst &build, const feature_layer_entryst &entr
   row.z_middle = int16_t(floor_half(row.z_low + row.z_high));
   build.world.loaded_feature_list.append(row);
   embark_layer_gridsst &g = build.layer_grids;
-  g.z_bottom[n] = entry.z_bottom;
-  g.z_top[n] = entry.z_top;
-  std::fill(&g.floor[n][0][0], &g.floor[n][0][0] + 48 * 48, NONE);
-  std::fill(&g.ceiling[n][0][0], &g.ceiling[n][0][0] + 48 * 48, NONE);
+  g.layer_z_bottom[n] = entry.z_bottom;
+  g.layer_z_top[n] = entry.z_top;
+  std::fill(&g.layer_floor_grid[n][0][0], &g.layer_floor_grid[n][0][0] + 48 * 48, NONE);
+  std::fill(&g.layer_ceiling_grid[n][0][0], &g.layer_ceiling_grid[n][0][0] + 48 * 48, NONE);
   layer_openingsst openings;
   find_layer_neighbours(data, build.request, entry, openings);
   compute_layer_openings(entry, kind, n, g.portal_layer, openings);
@@ -123,8 +123,8 @@ bool pick_pillar_mound_cell(const embark_layer_gridsst &grids, int32_t layer, in
   for (int32_t i = 0; i < 50; ++i) {
     x = 2 + int32_t(random_below(44));
     y = 2 + int32_t(random_below(44));
-    const int16_t ceiling = grids.ceiling[layer][x][y];
-    if (ceiling != NONE && ceiling >= grids.z_bottom[layer]) return true;
+    const int16_t ceiling = grids.layer_ceiling_grid[layer][x][y];
+    if (ceiling != NONE && ceiling >= grids.layer_z_bottom[layer]) return true;
   }
   return false;
 }
@@ -136,7 +136,7 @@ void raise_layer_pillar_mound(embark_buildst &build, const feature_layer_entryst
   if (!layer_number(layer) || x < 2 || x > 45 || y < 2 || y > 45) return;
   // The column walk from the ceiling down writes the floor only when it lies
   // within the entry's range.
-  const int16_t floor = g.floor[layer][x][y], ceiling = g.ceiling[layer][x][y];
+  const int16_t floor = g.layer_floor_grid[layer][x][y], ceiling = g.layer_ceiling_grid[layer][x][y];
   if (floor == NONE || ceiling == NONE || ceiling < floor || floor < entry.z_bottom || floor > entry.z_top) return;
   raise_cavern_pillar_mound(build.world, feature_site(build, entry), x, y,
                             int16_t(floor - build.world.region_z));
@@ -164,8 +164,8 @@ void run_feature_layer_loops(embark_buildst &build)
     if (kind >= FEATURE_CAVE && kind <= FEATURE_VOLCANO) g.has_local_features = true;
     if (kind == FEATURE_DEEP_SURFACE_PORTAL) g.portal_layer = feature->top_layer_depth;
   }
-  std::fill(std::begin(g.z_bottom), std::end(g.z_bottom), int16_t(-1));
-  std::fill(std::begin(g.z_top), std::end(g.z_top), int16_t(-1));
+  std::fill(std::begin(g.layer_z_bottom), std::end(g.layer_z_bottom), int16_t(-1));
+  std::fill(std::begin(g.layer_z_top), std::end(g.layer_z_top), int16_t(-1));
   for (size_t i = 0; i < entries->size(); ++i) {
     const feature_layer_entryst &entry = *(*entries)[i];
     push_typed_random_seed(uint32_t(entry.seed), SEED_TYPE_LAYER_ENTRY);
@@ -211,15 +211,15 @@ void run_local_features(embark_buildst &build)
       tube_layersst layers;
       layers.upper = upper;
       layers.lower = lower;
-      std::copy(std::begin(g.z_top), std::end(g.z_top), layers.z_top);
-      std::copy(std::begin(g.z_bottom), std::end(g.z_bottom), layers.z_bottom);
+      std::copy(std::begin(g.layer_z_top), std::end(g.layer_z_top), layers.z_top);
+      std::copy(std::begin(g.layer_z_bottom), std::end(g.layer_z_bottom), layers.z_bottom);
       carve_deep_special_tube(build.world, feature_site(build, entry), layers);
     } else if (kind == FEATURE_DEEP_SURFACE_PORTAL && layer_number(upper) && layer_number(lower)) {
       portal_layersst layers;
-      layers.upper_top = g.z_top[upper];
-      layers.upper_bottom = g.z_bottom[upper];
-      layers.lower_top = g.z_top[lower];
-      layers.lower_bottom = g.z_bottom[lower];
+      layers.upper_top = g.layer_z_top[upper];
+      layers.upper_bottom = g.layer_z_bottom[upper];
+      layers.lower_top = g.layer_z_top[lower];
+      layers.lower_bottom = g.layer_z_bottom[lower];
       carve_deep_surface_portal(build.world, feature_site(build, entry), layers);
     }
     pop_random_generator();

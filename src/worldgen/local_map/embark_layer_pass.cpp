@@ -4,10 +4,10 @@
 // lake or sea bottom) on it, open above. In band mode the walls below the
 // ground are filled, the Underworld's material continued downward where it
 // lies above.
-#include <algorithm>
 
 #include "core/random.h"
 #include "defs/converters/biome_predicates.h"
+#include "world/carved_tiles.h"
 #include "world/map_block.h"
 #include "world/support_columns.h"
 #include "world/tile_material.h"
@@ -25,12 +25,6 @@ constexpr uint32_t ABOVE_GROUND_BITS = 0x4000 | 0x10000;
 constexpr uint32_t OCCUPANCY_BARE_SURFACE = 0x8000;
 
 uint32_t pick4() { return random_draw() / 536870912u; }
-
-void set_layer(map_blockst &block, int32_t lx, int32_t ly, int32_t layer)
-{
-  uint32_t &d = block.designation[lx][ly];
-  d = (d & ~uint32_t(DESIG_LAYER_MASK)) | ((uint32_t(std::max(layer, 0)) << DESIG_LAYER_SHIFT) & DESIG_LAYER_MASK);
-}
 
 enum class surface_mark { grass, stone, soil };
 
@@ -134,7 +128,7 @@ void run_layer_and_surface_pass(embark_buildst &build)
                 layer = l;
                 break;
               }
-            set_layer(*block, lx, ly, layer);
+            set_layer_index(*block, lx, ly, layer);
             uint16_t &tile = block->tiletype[lx][ly];
             auto wall_by_material = [&]() {
               if (!inorganic_is_soil(world, block->get_layer_material(int16_t(lx), int16_t(ly)))) {
@@ -192,7 +186,7 @@ void run_layer_and_surface_pass(embark_buildst &build)
             d |= ABOVE_GROUND_BITS;
             if (biome_is_lake(b)) {
               tile = ramp ? 237 : random_soil_floor_tiletype();
-              set_layer(*block, lx, ly, n.top_soil_layer);
+              set_layer_index(*block, lx, ly, n.top_soil_layer);
               continue;
             }
             if (biome_is_ocean(b)) {
@@ -202,14 +196,14 @@ void run_layer_and_surface_pass(embark_buildst &build)
                   ocean_ramp_from_shares(*shares, tile, layer, n.top_soil_layer, n.top_stone_layer);
                 else
                   ocean_floor_from_shares(*shares, tile, layer, n.top_soil_layer, n.top_stone_layer);
-                set_layer(*block, lx, ly, layer);
+                set_layer_index(*block, lx, ly, layer);
               }
               continue;
             }
             surface_mark mark = surface_mark::soil;
             if (random_below(10) != 0) {
               tile = ramp ? random_vegetated_ramp_tiletype() : random_vegetated_floor_tiletype();
-              set_layer(*block, lx, ly, n.top_soil_layer);
+              set_layer_index(*block, lx, ly, n.top_soil_layer);
               mark = surface_mark::grass;
             } else if (random_below(10) != 0 || b == BIOME_TYPE_MOUNTAIN) {
               if (ramp)
@@ -218,18 +212,18 @@ void run_layer_and_surface_pass(embark_buildst &build)
                 tile = random_below(10) != 0 ? random_layer_floor_tiletype() : uint16_t(398);
               else
                 tile = random_layer_floor_b_tiletype();
-              set_layer(*block, lx, ly, n.top_stone_layer);
+              set_layer_index(*block, lx, ly, n.top_stone_layer);
               block->occupancy[lx][ly] |= OCCUPANCY_BARE_SURFACE;
               mark = surface_mark::stone;
             } else {
               tile = ramp ? 237 : random_soil_floor_tiletype();
-              set_layer(*block, lx, ly, n.top_soil_layer);
+              set_layer_index(*block, lx, ly, n.top_soil_layer);
               block->occupancy[lx][ly] |= OCCUPANCY_BARE_SURFACE;
             }
             auto glacier = [&]() {
               tile = z <= n.stone_top + 1 ? random_layer_floor_tiletype() : uint16_t(32);
               freeze_tile(world, int16_t(x), int16_t(y), int16_t(lz), 0, ramp ? 241 : 255);
-              set_layer(*block, lx, ly, n.top_stone_layer);
+              set_layer_index(*block, lx, ly, n.top_stone_layer);
               block->occupancy[lx][ly] |= OCCUPANCY_BARE_SURFACE;
             };
             if (b == BIOME_TYPE_GLACIER) {
@@ -251,7 +245,7 @@ void run_layer_and_surface_pass(embark_buildst &build)
               } else {
                 tile = random_layer_floor_b_tiletype();
               }
-              set_layer(*block, lx, ly, n.top_soil_layer);
+              set_layer_index(*block, lx, ly, n.top_soil_layer);
               block->occupancy[lx][ly] |= OCCUPANCY_BARE_SURFACE;
             }
           }

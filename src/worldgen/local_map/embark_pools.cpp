@@ -4,6 +4,7 @@
 // pool turns into slopes.
 #include "core/random.h"
 #include "world/map_block.h"
+#include "world/tile_operations.h"
 #include "world/wall_shapes.h"
 #include "world/world.h"
 #include "worldgen/local_map/course_routines.h"
@@ -13,24 +14,6 @@
 namespace {
 
 bool is_pool(uint16_t t) { return t == 2 || t == 3; }
-
-// The surface level of the mid-level tile that owns local tile (x, y), by
-// the owner in the designation of the topmost block there.
-int32_t regional_surface_z(const embark_buildst &build, int32_t x, int32_t y)
-{
-  const worldst &world = build.world;
-  uint32_t owner = 4;
-  for (int32_t z = world.map_size_z - 1; z >= 0; --z)
-    if (const map_blockst *b = world.get_map_block(int16_t(x), int16_t(y), int16_t(z))) {
-      owner = (b->designation[x & 15][y & 15] & DESIG_BIOME_MASK) >> DESIG_BIOME_SHIFT;
-      break;
-    }
-  if (owner > 8) owner = 4;
-  const int32_t gx = x / 48 + world.region_x + int32_t(owner % 3) - 1;
-  const int32_t gy = y / 48 + world.region_y + int32_t(owner / 3) - 1;
-  const int32_t sx = gx < 0 ? -1 : gx / 16, sy = gy < 0 ? -1 : gy / 16;
-  return get_mid_tile_elevation(build.data, sx, sy, gx - sx * 16, gy - sy * 16) - world.region_z;
-}
 
 }  // namespace
 
@@ -49,7 +32,7 @@ void place_murky_pools(embark_buildst &build)
     bool made = false;
     const int32_t x = sv.origin_x + int32_t(random_below(36));
     const int32_t y = sv.origin_y + int32_t(random_below(36));
-    const int32_t z = regional_surface_z(build, x, y);
+    const int32_t z = get_regional_surface_z(world, int16_t(x), int16_t(y));
     bool allowed[9];
     for (int32_t n = 0; n < 9; ++n) allowed[n] = int32_t(random_below(200)) < sv.neighbours[n].moisture;
     auto flat = [&](int32_t cx, int32_t cy) {

@@ -120,7 +120,7 @@ void plant_layer_entry(embark_buildst &build, const feature_layer_entryst &entry
   std::vector<plantst *> trees;
   for (int32_t X = x0; X <= x0 + 47; ++X)
     for (int32_t Y = y0; Y <= y0 + 47; ++Y) {
-      const int16_t f = build.layer_grids.floor[layer][X - x0][Y - y0];
+      const int16_t f = build.layer_grids.layer_floor_grid[layer][X - x0][Y - y0];
       if (f == NONE) continue;
       const int16_t x = int16_t(X), y = int16_t(Y), z = int16_t(f - world.region_z);
       if (tiletype_has_vegetation(world.get_tiletype(x, y, z))) {

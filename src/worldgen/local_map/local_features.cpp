@@ -126,9 +126,9 @@ void carve_pit_shaft(worldst &world, const deep_feature_sitest &site, const emba
   for (int32_t x = 0; x < 48; ++x)
     for (int32_t y = 0; y < 48; ++y) {
       if (footprint[x][y] != 1) continue;
-      const int16_t ceiling = layers.ceiling[lower][x][y], floor = layers.floor[upper][x][y];
-      const int32_t bottom = (ceiling != NONE ? ceiling : layers.z_top[lower]) - site.z_origin;
-      const int32_t top = (floor != NONE ? floor : layers.z_bottom[upper]) - site.z_origin;
+      const int16_t ceiling = layers.layer_ceiling_grid[lower][x][y], floor = layers.layer_floor_grid[upper][x][y];
+      const int32_t bottom = (ceiling != NONE ? ceiling : layers.layer_z_top[lower]) - site.z_origin;
+      const int32_t top = (floor != NONE ? floor : layers.layer_z_bottom[upper]) - site.z_origin;
       for (int32_t z = bottom; z <= top; ++z) {
         if (z == bottom) {
           const uint16_t below = writer.read(x, y, z - 1);
@@ -180,20 +180,20 @@ void carve_magma_shaft(worldst &world, const deep_feature_sitest &site, const em
     magma_level = lowest_ground - zo - 2;
     top = world.map_size_z - 1;
   } else {
-    magma_level = layers.z_bottom[upper] - zo;
-    top = layers.z_top[upper] - zo;
+    magma_level = layers.layer_z_bottom[upper] - zo;
+    top = layers.layer_z_top[upper] - zo;
   }
   const uint32_t shaft_flag = feature.get_type() == FEATURE_VOLCANO ? BLOCK_HOLDS_VOLCANO : BLOCK_HOLDS_MAGMA_POOL;
   tile_writerst writer{world, site};
   for (int32_t x = 0; x < 48; ++x)
     for (int32_t y = 0; y < 48; ++y) {
-      const int32_t rim_floor = layers.ceiling[lower][x][y] + 1 - zo;
-      const int16_t layer_floor = layers.floor[lower][x][y];
+      const int32_t rim_floor = layers.layer_ceiling_grid[lower][x][y] + 1 - zo;
+      const int16_t layer_floor = layers.layer_floor_grid[lower][x][y];
       int32_t bottom;
-      if (layer_floor != NONE && layer_floor <= layers.z_top[lower]) {
+      if (layer_floor != NONE && layer_floor <= layers.layer_z_top[lower]) {
         bottom = layer_floor - zo;
       } else {
-        bottom = layers.z_bottom[lower] - zo;
+        bottom = layers.layer_z_bottom[lower] - zo;
         if (shape[x][y] == 1) {
           writer.write_liquid(x, y, bottom, LAVA_FLOW, 7, LIQUID_MAGMA);
           writer.or_block_flags(x, y, bottom, shaft_flag);

@@ -351,7 +351,7 @@ void draw_layer_outline(worldst &world, embark_layer_gridsst &grids, int32_t lay
                         const feature_layer_entryst &e, const layer_openingsst &o)
 {
   using namespace underground_layer_carving;
-  layer_gridst g{grids.floor[layer], grids.ceiling[layer]};
+  layer_gridst g{grids.layer_floor_grid[layer], grids.layer_ceiling_grid[layer]};
   const bool N = o.neighbour[LAYER_EDGE_NORTH], S = o.neighbour[LAYER_EDGE_SOUTH];
   const bool W = o.neighbour[LAYER_EDGE_WEST], E = o.neighbour[LAYER_EDGE_EAST];
   auto wall = [&](edge_pointst a, int32_t from, edge_pointst b, int32_t to) {
@@ -447,8 +447,8 @@ void draw_layer_outline(worldst &world, embark_layer_gridsst &grids, int32_t lay
 void fill_layer_interior(worldst &world, embark_layer_gridsst &grids, int32_t layer, const feature_layer_entryst &e)
 {
   using namespace underground_layer_carving;
-  int16_t (&floor)[48][48] = grids.floor[layer];
-  int16_t (&ceiling)[48][48] = grids.ceiling[layer];
+  int16_t (&floor)[48][48] = grids.layer_floor_grid[layer];
+  int16_t (&ceiling)[48][48] = grids.layer_ceiling_grid[layer];
   growth_listsst lists(world);
   for (int32_t y = 0; y < 48; ++y) {
     int32_t first = -1, last = -1;
@@ -504,8 +504,8 @@ void fill_layer_interior(worldst &world, embark_layer_gridsst &grids, int32_t la
 void raise_layer_ceilings(embark_layer_gridsst &grids, int32_t layer)
 {
   using namespace underground_layer_carving;
-  const int16_t (&floor)[48][48] = grids.floor[layer];
-  int16_t (&ceiling)[48][48] = grids.ceiling[layer];
+  const int16_t (&floor)[48][48] = grids.layer_floor_grid[layer];
+  int16_t (&ceiling)[48][48] = grids.layer_ceiling_grid[layer];
   for (int32_t x = 1; x <= 46; ++x)
     for (int32_t y = 1; y <= 46; ++y) {
       if (ceiling[x][y] == NONE) continue;
@@ -541,7 +541,7 @@ void write_underground_layer(embark_buildst &build, const feature_layer_entryst 
           map_set_tiletype(world, int16_t(x0 + x), int16_t(y0 + y), int16_t(z), 331);
           marks(int16_t(x0 + x), int16_t(y0 + y), int16_t(z));
         }
-    std::fill(&g.ceiling[layer][0][0], &g.ceiling[layer][0][0] + 48 * 48, e.z_top);
+    std::fill(&g.layer_ceiling_grid[layer][0][0], &g.layer_ceiling_grid[layer][0][0] + 48 * 48, e.z_top);
   }
   const bool mud_allowed = kind == FEATURE_SUBTERRANEAN_FROM_LAYER && !g.has_local_features;
   int32_t mound_x = NONE, mound_y = NONE, mound_z = NONE;
@@ -550,9 +550,9 @@ void write_underground_layer(embark_buildst &build, const feature_layer_entryst 
   const auto &inorganics = world.raws.inorganics.inorganics;
   for (int32_t x = 0; x < 48; ++x)
     for (int32_t y = 0; y < 48; ++y) {
-      const int16_t floor = g.floor[layer][x][y];
+      const int16_t floor = g.layer_floor_grid[layer][x][y];
       const int16_t mx = int16_t(x0 + x), my = int16_t(y0 + y);
-      for (int32_t z = g.ceiling[layer][x][y]; z >= floor; --z) {
+      for (int32_t z = g.layer_ceiling_grid[layer][x][y]; z >= floor; --z) {
         const int16_t mz = int16_t(z - zo);
         if (z == NONE || z < e.z_bottom) {
           if (!underworld || z < z_low) break;
@@ -567,7 +567,8 @@ void write_underground_layer(embark_buildst &build, const feature_layer_entryst 
         } else {
           bool step = false;
           for (int32_t i = x - 1; i <= x + 1; ++i)
-            for (int32_t j = y - 1; j <= y + 1; ++j) step = step || (on_grid(i, j) && g.floor[layer][i][j] == z + 1);
+            for (int32_t j = y - 1; j <= y + 1; ++j)
+              step = step || (on_grid(i, j) && g.layer_floor_grid[layer][i][j] == z + 1);
           if (magma_sea) {
             map_set_tiletype(world, mx, my, mz, 260);
             if (map_blockst *b = world.get_map_block(mx, my, mz)) b->flags |= BLOCK_HOLDS_MAGMA_SEA;
@@ -618,7 +619,7 @@ void write_underground_layer(embark_buildst &build, const feature_layer_entryst 
   if (magma_sea)
     for (int32_t x = 0; x < 48; ++x)
       for (int32_t y = 0; y < 48; ++y) {
-        const int16_t floor = g.floor[layer][x][y];
+        const int16_t floor = g.layer_floor_grid[layer][x][y];
         const int32_t f = floor != NONE ? floor : e.z_bottom;
         for (int32_t z = f - zo - 1; z >= 0; --z) map_set_tiletype(world, int16_t(x0 + x), int16_t(y0 + y), int16_t(z), 259);
       }

@@ -1,6 +1,7 @@
 // Mineral veins and clusters in the nine blocks of one level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -105,6 +106,27 @@ TEST(EmbarkMinerals, KindsAndParents)
     EXPECT_TRUE(place_mineral_veins(world, looped, nine.blocks, 0, -30000, -30000, 5, 1));
   }
   pop_random_generator();
+}
+
+// A vein started against the west border turns back east when it reaches
+// the border, whichever way it first set out; it never leaves the tile.
+TEST(EmbarkMinerals, AVeinAtTheBorderTurnsBack)
+{
+  const world_geo_layerst vein = layer_of({{7, -1, 1, 50}});
+  for (uint32_t seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE(seed);
+    nine_blockst nine(215);
+    push_random_seed(seed);
+    ASSERT_TRUE(place_mineral_veins(world, vein, nine.blocks, -1, 49, 120, 5, 1));
+    pop_random_generator();
+    int32_t east = 0;
+    for (int32_t i = 0; i < 3; ++i)
+      for (int32_t j = 0; j < 3; ++j)
+        for (int32_t x = 0; x < 16; ++x)
+          for (int32_t y = 0; y < 16; ++y)
+            if (nine.storage[i][j]->tiletype[x][y] == 436) east = std::max(east, 16 * i + x);
+    EXPECT_GT(east, 4) << "held at the border the vein would stay within two columns of it";
+  }
 }
 
 }  // namespace

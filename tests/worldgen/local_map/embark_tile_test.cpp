@@ -283,9 +283,9 @@ TEST_F(embark_feature_pass_test, AFullBuildCarvesTheTubeBetweenItsLayersAndACave
   auto build = std::unique_ptr<embark_buildst>(new embark_buildst{world, data, request, 0, {}, {}, {}, {}, {}});
   build->extent.z_low = 60, build->extent.z_high = 79;
   embark_layer_gridsst &g = build->layer_grids;
-  std::fill(&g.floor[1][0][0], &g.floor[1][0][0] + 48 * 48, int16_t(66));
-  std::fill(&g.ceiling[1][0][0], &g.ceiling[1][0][0] + 48 * 48, int16_t(68));
-  g.z_bottom[1] = 65, g.z_top[1] = 69;
+  std::fill(&g.layer_floor_grid[1][0][0], &g.layer_floor_grid[1][0][0] + 48 * 48, int16_t(66));
+  std::fill(&g.layer_ceiling_grid[1][0][0], &g.layer_ceiling_grid[1][0][0] + 48 * 48, int16_t(68));
+  g.layer_z_bottom[1] = 65, g.layer_z_top[1] = 69;
   feature_layer_entryst cavern;
   cavern.z_bottom = 65, cavern.z_top = 69;
   push_random_seed(5);
@@ -379,16 +379,16 @@ protected:
             for (auto &column : b->designation) std::fill(std::begin(column), std::end(column), 0u);
           }
     embark_layer_gridsst &g = build->layer_grids;
-    std::fill(&g.floor[1][0][0], &g.floor[1][0][0] + 48 * 48, int16_t(-30000));
-    std::fill(&g.ceiling[1][0][0], &g.ceiling[1][0][0] + 48 * 48, int16_t(-30000));
-    g.z_bottom[1] = entry.z_bottom, g.z_top[1] = entry.z_top;
+    std::fill(&g.layer_floor_grid[1][0][0], &g.layer_floor_grid[1][0][0] + 48 * 48, int16_t(-30000));
+    std::fill(&g.layer_ceiling_grid[1][0][0], &g.layer_ceiling_grid[1][0][0] + 48 * 48, int16_t(-30000));
+    g.layer_z_bottom[1] = entry.z_bottom, g.layer_z_top[1] = entry.z_top;
     g.has_local_features = true;  // no mound in these cases
   }
 
   void column(int32_t x, int32_t y, int16_t floor, int16_t ceiling)
   {
-    build->layer_grids.floor[1][x][y] = floor;
-    build->layer_grids.ceiling[1][x][y] = ceiling;
+    build->layer_grids.layer_floor_grid[1][x][y] = floor;
+    build->layer_grids.layer_ceiling_grid[1][x][y] = ceiling;
   }
   void write(int16_t kind, int16_t vegetation)
   {

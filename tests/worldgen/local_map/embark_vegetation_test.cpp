@@ -10,6 +10,7 @@
 #include "history/site_population.h"
 #include "world/support/local_map.h"
 #include "world/block_square_events.h"
+#include "world/map_block.h"
 #include "world/plant.h"
 #include "world/square_grass_lists.h"
 #include "world/support_columns.h"
@@ -215,7 +216,7 @@ TEST_F(embark_vegetation_test, ALayerFloorIsPlantedWithItsOwnGrass)
   entry->global_feature = 0;
   entry->seed = 99;
   details->feature_layers[0][0].push_back(entry);
-  for (auto &column : build->layer_grids.floor[0])
+  for (auto &column : build->layer_grids.layer_floor_grid[0])
     for (int16_t &f : column) f = GROUND;
   const int16_t depth = mt_cur_buffer;
   plant_layer_vegetation(*build);
@@ -236,3 +237,32 @@ TEST_F(embark_vegetation_test, ALayerFloorIsPlantedWithItsOwnGrass)
   delete layer;
   data.underground_regions.clear();
 }
+
+namespace {
+
+// The vegetation's grass setter leaves one grass on the tile: the block's
+// own setter stops at the plant's event and keeps the amounts of the events
+// after it, which a tile of two grasses would show.
+TEST_F(embark_vegetation_test, GrassingATileClearsEveryOtherGrassOnIt)
+{
+  map_blockst *block = world.get_map_block(5, 5, GROUND);
+  ASSERT_NE(block, nullptr);
+  block->set_grass_amount(5, 5, 7, 40);
+  block->set_grass_amount(5, 5, 9, 60);  // clears 7 on its way, then adds 9
+  block->set_grass_amount(5, 5, 7, 30);  // stops at 7: 9 keeps 60
+  auto amount_of = [&](int32_t plant) {
+    for (block_square_eventst *event : block->block_events)
+      if (auto *g = block_event_as<block_square_event_grassst>(event); g && g->plant == plant) return int32_t(g->amount[5][5]);
+    return -1;
+  };
+  ASSERT_EQ(amount_of(9), 60) << "the block setter leaves a later grass alone";
+  set_tile_grass(world, 5, 5, GROUND, 7, 100);
+  EXPECT_EQ(amount_of(7), 100);
+  EXPECT_EQ(amount_of(9), 0);
+  set_tile_grass(world, 5, 5, GROUND, 11, 80);
+  EXPECT_EQ(amount_of(7), 0);
+  EXPECT_EQ(amount_of(11), 80);
+  set_tile_grass(world, 60, 5, GROUND, 7, 100);  // outside the map: nothing
+}
+
+}  // namespace

@@ -47,8 +47,8 @@ protected:
     site.z_origin = ZO;
     site.local_feature = 2;
     for (int32_t n = 0; n < 5; ++n) {
-      std::fill(&layers->floor[n][0][0], &layers->floor[n][0][0] + 48 * 48, NONE);
-      std::fill(&layers->ceiling[n][0][0], &layers->ceiling[n][0][0] + 48 * 48, NONE);
+      std::fill(&layers->layer_floor_grid[n][0][0], &layers->layer_floor_grid[n][0][0] + 48 * 48, NONE);
+      std::fill(&layers->layer_ceiling_grid[n][0][0], &layers->layer_ceiling_grid[n][0][0] + 48 * 48, NONE);
     }
     for (auto &row : surface) std::fill(std::begin(row), std::end(row), int16_t(ZO + 28));
   }
@@ -58,9 +58,9 @@ protected:
   // Layer n open from floor to ceiling (absolute) in every column.
   void open_layer(int32_t n, int16_t z_bottom, int16_t z_top, int16_t floor, int16_t ceiling)
   {
-    layers->z_bottom[n] = z_bottom, layers->z_top[n] = z_top;
-    std::fill(&layers->floor[n][0][0], &layers->floor[n][0][0] + 48 * 48, floor);
-    std::fill(&layers->ceiling[n][0][0], &layers->ceiling[n][0][0] + 48 * 48, ceiling);
+    layers->layer_z_bottom[n] = z_bottom, layers->layer_z_top[n] = z_top;
+    std::fill(&layers->layer_floor_grid[n][0][0], &layers->layer_floor_grid[n][0][0] + 48 * 48, floor);
+    std::fill(&layers->layer_ceiling_grid[n][0][0], &layers->layer_ceiling_grid[n][0][0] + 48 * 48, ceiling);
   }
 
   static void loop_of_seed(uint32_t seed, uint8_t (&grid)[48][48])
@@ -119,10 +119,10 @@ TEST_F(local_features_test, APitOpensFromTheLowerCeilingThroughTheUpperFloor)
   // One column of the lower cavern is closed: its shaft starts at the layer's
   // top (9), with a floor there over the stone below.
   const int32_t cx = 24, cy = 24;
-  layers->ceiling[2][cx][cy] = NONE;
+  layers->layer_ceiling_grid[2][cx][cy] = NONE;
   // Another has its bottom above its top and is left alone.
   const int32_t bx = 23, by = 24;
-  layers->ceiling[2][bx][by] = ZO + 25;
+  layers->layer_ceiling_grid[2][bx][by] = ZO + 25;
   push_random_seed(31);
   carve_pit_shaft(world, site, *layers, 0, 2);
   pop_random_generator();
@@ -199,7 +199,7 @@ TEST_F(local_features_test, AMagmaPoolRimIsWallToItsLevelAndFloorJustAboveWhereO
   open_layer(1, ZO + 10, ZO + 16, ZO + 11, ZO + 15);
   // One column's layer floor lies above the layer's top: no floor there.
   const int32_t fx = 24, fy = 24;
-  layers->floor[4][fx][fy] = ZO + 7;
+  layers->layer_floor_grid[4][fx][fy] = ZO + 7;
   // Open space over the rim where the magma level ends.
   for (int32_t x = 0; x < 48; ++x)
     for (int32_t y = 0; y < 48; ++y) map_set_tiletype(world, int16_t(x), int16_t(y), 11, 32);
@@ -294,8 +294,8 @@ TEST_F(cave_test, NoOpenColumnOfTheLowerLayerInTheMiddleWritesNothing)
 {
   open_layer(2, ZO + 3, ZO + 6, ZO + 4, ZO + 6);
   for (int32_t x = 16; x <= 32; ++x)
-    for (int32_t y = 16; y <= 32; ++y) layers->floor[2][x][y] = NONE;
-  layers->z_top[0] = ZO + 12;
+    for (int32_t y = 16; y <= 32; ++y) layers->layer_floor_grid[2][x][y] = NONE;
+  layers->layer_z_top[0] = ZO + 12;
   carve(5, -1, 2);
   for (int32_t z = 0; z < LEVELS; ++z) EXPECT_TRUE(level_as_made(z)) << "level " << z;
 }
@@ -303,7 +303,7 @@ TEST_F(cave_test, NoOpenColumnOfTheLowerLayerInTheMiddleWritesNothing)
 TEST_F(cave_test, ACaveToTheSurfaceRampsUpOneLevelAStepAndEndsUnderItsMound)
 {
   open_layer(2, ZO + 3, ZO + 6, ZO + 4, ZO + 6);
-  layers->z_top[0] = ZO + 12;  // the passage climbs to just above the top layer
+  layers->layer_z_top[0] = ZO + 12;  // the passage climbs to just above the top layer
   carve(5, -1, 2);
   for (int32_t z = 4; z <= 13; ++z) EXPECT_GT(count(233, z), 0) << "a ramp on every level of the climb, " << z;
   // The mound rises four levels over the ground: its columns turn the air
@@ -336,7 +336,7 @@ TEST_F(cave_test, AMoundWithNoLevelsBetweenItsTopAndThePassageGrowsNothing)
 {
   for (auto &row : surface) std::fill(std::begin(row), std::end(row), int16_t(ZO + 2));
   open_layer(2, ZO + 3, ZO + 6, ZO + 4, ZO + 6);
-  layers->z_top[0] = ZO + 12;
+  layers->layer_z_top[0] = ZO + 12;
   carve(5, -1, 2);
   EXPECT_GT(count(233, 4), 0);
   for (int32_t z = 15; z < LEVELS; ++z) EXPECT_TRUE(level_as_made(z)) << "level " << z;
@@ -361,7 +361,7 @@ TEST_F(cave_test, ACaveBetweenLayersRunsLevelCorridorsAboveTheLowerLayerAndJoins
 TEST_F(cave_test, EverySeedEndsAndLeavesTheLevelsUnderTheLowerLayer)
 {
   open_layer(2, ZO + 3, ZO + 6, ZO + 4, ZO + 6);
-  layers->z_top[0] = ZO + 12;
+  layers->layer_z_top[0] = ZO + 12;
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     carve(seed, -1, 2);
     carve(seed + 1000, -1, -1);

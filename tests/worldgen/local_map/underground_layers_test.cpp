@@ -91,8 +91,8 @@ protected:
 
   void SetUp() override
   {
-    std::fill(&grids->floor[0][0][0], &grids->floor[0][0][0] + 48 * 48, NONE);
-    std::fill(&grids->ceiling[0][0][0], &grids->ceiling[0][0][0] + 48 * 48, NONE);
+    std::fill(&grids->layer_floor_grid[0][0][0], &grids->layer_floor_grid[0][0][0] + 48 * 48, NONE);
+    std::fill(&grids->layer_ceiling_grid[0][0][0], &grids->layer_ceiling_grid[0][0][0] + 48 * 48, NONE);
     for (int32_t d = 0; d < 4; ++d) openings.low[d] = 12, openings.high[d] = 16;
   }
 
@@ -106,7 +106,7 @@ protected:
     draw_layer_outline(world, *grids, 0, dry, entry, openings);
     pop_random_generator();
   }
-  bool set(int32_t x, int32_t y) const { return grids->floor[0][x][y] != NONE; }
+  bool set(int32_t x, int32_t y) const { return grids->layer_floor_grid[0][x][y] != NONE; }
 };
 
 TEST_F(layer_outline_test, NorthAndSouthNeighboursGiveTheTwoStraightWallsOnly)
@@ -124,8 +124,8 @@ TEST_F(layer_outline_test, NorthAndSouthNeighboursGiveTheTwoStraightWallsOnly)
     }
     EXPECT_TRUE(row) << "the walls cross every row, " << y;
   }
-  EXPECT_EQ(grids->floor[0][12][0], 12);
-  EXPECT_EQ(grids->ceiling[0][32][47], 16);
+  EXPECT_EQ(grids->layer_floor_grid[0][12][0], 12);
+  EXPECT_EQ(grids->layer_ceiling_grid[0][32][47], 16);
 }
 
 TEST_F(layer_outline_test, FourNeighboursGiveTheFourCornerWallsAndNoStraightOne)
@@ -154,8 +154,8 @@ TEST_F(layer_outline_test, ADryNorthWestAndEastDrawTheShoreAndDryEverythingBehin
   openings.dry[LAYER_EDGE_NORTH] = openings.dry[LAYER_EDGE_WEST] = openings.dry[LAYER_EDGE_EAST] = true;
   draw(seed);
   for (auto [x, y] : {std::pair{1, 46}, std::pair{21, 42}, std::pair{22, 42}, std::pair{46, 46}}) {
-    EXPECT_EQ(grids->floor[0][x][y], 6) << x << "," << y;
-    EXPECT_EQ(grids->ceiling[0][x][y], 6) << x << "," << y;
+    EXPECT_EQ(grids->layer_floor_grid[0][x][y], 6) << x << "," << y;
+    EXPECT_EQ(grids->layer_ceiling_grid[0][x][y], 6) << x << "," << y;
   }
   for (int32_t x = 1; x <= 46; ++x) EXPECT_EQ(dry[x][0], 1) << x;
   EXPECT_EQ(dry[22][42], 1);
@@ -179,7 +179,7 @@ protected:
   {
     for (int32_t i = 10; i <= 30; ++i)
       for (auto [x, y] : {std::pair{i, 10}, std::pair{i, 30}, std::pair{10, i}, std::pair{30, i}})
-        grids->floor[0][x][y] = 20, grids->ceiling[0][x][y] = 25;
+        grids->layer_floor_grid[0][x][y] = 20, grids->layer_ceiling_grid[0][x][y] = 25;
   }
   void fill(uint32_t seed, int16_t range_a, int16_t range_b)
   {
@@ -198,12 +198,12 @@ TEST_F(layer_interior_test, TheGrowthFillsTheOutlineWithItsHeights)
   fill(4, 100, 100);
   for (int32_t x = 11; x < 30; ++x)
     for (int32_t y = 11; y < 30; ++y) {
-      EXPECT_EQ(grids->floor[0][x][y], 20) << x << "," << y;
-      EXPECT_EQ(grids->ceiling[0][x][y], 25) << x << "," << y;
+      EXPECT_EQ(grids->layer_floor_grid[0][x][y], 20) << x << "," << y;
+      EXPECT_EQ(grids->layer_ceiling_grid[0][x][y], 25) << x << "," << y;
     }
   for (int32_t i = 0; i < 48; ++i) {
-    EXPECT_EQ(grids->floor[0][i][0], NONE) << "the border never joins by chance";
-    EXPECT_EQ(grids->floor[0][0][i], NONE);
+    EXPECT_EQ(grids->layer_floor_grid[0][i][0], NONE) << "the border never joins by chance";
+    EXPECT_EQ(grids->layer_floor_grid[0][0][i], NONE);
   }
 }
 
@@ -221,14 +221,15 @@ TEST_F(layer_interior_test, PillarsOnlyWhenTheRangesAllowAndTheirDrawsOnlyThen)
     ring();
     fill(4, c.range_a, c.range_b);
     EXPECT_EQ(after, baseline_after) << c.range_a << "/" << c.range_b;
-    EXPECT_TRUE(std::equal(&grids->floor[0][0][0], &grids->floor[0][0][0] + 48 * 48, &baseline->floor[0][0][0]));
+    EXPECT_TRUE(std::equal(&grids->layer_floor_grid[0][0][0], &grids->layer_floor_grid[0][0][0] + 48 * 48,
+                           &baseline->layer_floor_grid[0][0][0]));
   }
   SetUp();
   ring();
   fill(4, 0, 100);
   int32_t holes = 0;
   for (int32_t x = 11; x < 30; ++x)
-    for (int32_t y = 11; y < 30; ++y) holes += grids->floor[0][x][y] == NONE;
+    for (int32_t y = 11; y < 30; ++y) holes += grids->layer_floor_grid[0][x][y] == NONE;
   EXPECT_GT(holes, 0) << "pillars of rock inside the cavity";
 }
 
@@ -236,14 +237,14 @@ TEST_F(layer_interior_test, ACeilingRisesToEachNeighbourFloorOneAboveItInEitherO
 {
   for (const bool reversed : {false, true}) {
     SetUp();
-    grids->floor[0][5][5] = 18, grids->ceiling[0][5][5] = 20;
-    grids->floor[0][reversed ? 6 : 4][5] = 21;
-    grids->floor[0][reversed ? 4 : 6][5] = 22;
-    grids->ceiling[0][0][5] = 20;  // on the border
-    grids->floor[0][1][5] = 21;
+    grids->layer_floor_grid[0][5][5] = 18, grids->layer_ceiling_grid[0][5][5] = 20;
+    grids->layer_floor_grid[0][reversed ? 6 : 4][5] = 21;
+    grids->layer_floor_grid[0][reversed ? 4 : 6][5] = 22;
+    grids->layer_ceiling_grid[0][0][5] = 20;  // on the border
+    grids->layer_floor_grid[0][1][5] = 21;
     raise_layer_ceilings(*grids, 0);
-    EXPECT_EQ(grids->ceiling[0][5][5], 22) << reversed;
-    EXPECT_EQ(grids->ceiling[0][0][5], 20) << "the border is never raised";
+    EXPECT_EQ(grids->layer_ceiling_grid[0][5][5], 22) << reversed;
+    EXPECT_EQ(grids->layer_ceiling_grid[0][0][5], 20) << "the border is never raised";
   }
 }
 
