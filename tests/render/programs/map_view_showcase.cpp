@@ -3,12 +3,14 @@
 // and planned (half transparent), and draws it each frame through the map
 // view: a visual check of the map passes under a real or virtual display.
 // In the walled room a lever works a door, a floodgate and a bridge over the
-// hole; a windmill drives a line of axles and a gear assembly.
+// hole; a windmill drives a line of axles and a gear assembly; the farm plot
+// is sown with a crop of the season.
 // Arrow keys scroll, "<" and ">" change level, "o" shows or hides the overview
 // of the level in the top right corner, "g" switches between text and
 // graphics, "l" pulls the lever, Escape ends. With --tick the buildings run
 // their update every frame (a tick a frame), so that the lever's door,
-// floodgate and bridge open and close on screen and the machine turns.
+// floodgate and bridge open and close on screen, the machine turns and the
+// crop grows.
 //
 //   map_view_showcase INSTALL_FOLDER [SECONDS] [--tick] [--graphics]
 #include <SDL.h>
@@ -29,11 +31,13 @@
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
 #include "defs/inorganic_raw.h"
+#include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/building_tick.h"
+#include "objects/farm_seasons.h"
 #include "objects/general_ref.h"
 #include "objects/machine.h"
 #include "keepstead/main_view.h"
@@ -147,6 +151,31 @@ buildingst *place(int16_t type, int32_t x, int32_t y, int32_t w, int32_t h, bool
     return b;
 }
 
+// Seeds of the first crop that grows this season on every tile of the plot,
+// so that with --tick the crop comes up as the seasons pass.
+void sow(buildingst *plot)
+{
+    if (!plot)
+        return;
+    const std::vector<plant_rawst *> &plants = world.raws.plants.plants;
+    for (size_t p = 0; p < plants.size(); ++p) {
+        bool seasons[4];
+        plant_season_test(int32_t(p), seasons);
+        if (!plants[p] || plants[p]->material_types[PLANT_MAT_SEED] < 0 || season < 0 || season > 3 || !seasons[season])
+            continue;
+        for (int32_t x = plot->x1; x <= plot->x2; ++x)
+            for (int32_t y = plot->y1; y <= plot->y2; ++y) {
+                auto *seed = new item_seedsst(false);
+                seed->mat_type = plants[p]->material_types[PLANT_MAT_SEED];
+                seed->mat_index = int32_t(p);
+                seed->pos.x = int16_t(x), seed->pos.y = int16_t(y), seed->pos.z = int16_t(plot->z);
+                plot->add_contained_item(seed);
+                seed->flags |= ITEM_FLAG_IN_BUILDING;
+            }
+        return;
+    }
+}
+
 // A mechanism in the target that answers to the lever.
 void link_to_lever(building_trapst &lever, buildingst *target)
 {
@@ -167,7 +196,9 @@ building_trapst *build_buildings()
             int32_t w, h;
             footprint_of(type, w, h);
             const int32_t x = 2 + (type % 12) * 7, y = 24 + pass * 35 + (type / 12) * 7;
-            place(type, x, y, w, h, pass == 1);
+            buildingst *b = place(type, x, y, w, h, pass == 1);
+            if (type == BUILDING_TYPE_FARMPLOT && pass == 0)
+                sow(b);
         }
     auto *lever = static_cast<building_trapst *>(place(BUILDING_TYPE_TRAP, 6, 6, 1, 1, false));
     set_tile(17, 20, 1, TILETYPE_LAYER_FLOOR_1);
