@@ -97,6 +97,7 @@ void BM_BuildingTickWeek2000(benchmark::State &state)
   // The first tick meets every building fresh from the fixture; it is
   // shown apart from the slowest of the others.
   double first = 0, slowest = 0, total = 0;
+  int64_t over_1ms = 0;
   int64_t ticks = 0;
   for (auto _ : state) {
     for (int32_t t = 0; t < TICKS_PER_WEEK; ++t) {
@@ -108,6 +109,7 @@ void BM_BuildingTickWeek2000(benchmark::State &state)
         first = us;
       else
         slowest = std::max(slowest, us);
+      if (ticks > 0 && us > 1000) ++over_1ms;
       total += us;
       ++ticks;
     }
@@ -115,6 +117,7 @@ void BM_BuildingTickWeek2000(benchmark::State &state)
   state.counters["mean_tick_us"] = ticks ? total / double(ticks) : 0;
   state.counters["first_tick_us"] = first;
   state.counters["slowest_later_tick_us"] = slowest;
+  state.counters["later_ticks_over_1ms"] = double(over_1ms);
   state.counters["buildings_left"] = double(world.building_handler.lists[BUILDING_LIST_IN_PLAY].size());
   clear_buildings();
 }
