@@ -46,8 +46,8 @@ void check_new_ground_items()
   }
 }
 
-// The machine support check is not there yet: its request is taken and
-// dropped, so that it is not carried from tick to tick.
+// The support checks the map asked for since the last tick; a removal they
+// cause asks again, and that request waits for the next tick.
 void run_support_checks()
 {
   building_handlerst &handler = world.building_handler;
@@ -55,7 +55,10 @@ void run_support_checks()
     handler.check_bridges = false;
     collapse_unanchored_bridges();
   }
-  if (handler.check_machines) handler.check_machines = false;
+  if (handler.check_machines) {
+    handler.check_machines = false;
+    remove_unsupported_machines();
+  }
 }
 
 void count_down_timed_entries(buildingst &building)

@@ -11,6 +11,7 @@
 #include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "objects/building.h"
+#include "objects/building_foundation.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "world/map_block.h"
@@ -481,4 +482,33 @@ bool building_rollersst::connect_power(const std::vector<machine_connection_poin
       if (point_gives(points, x, y, z - 1, POWER_UP) && open_at(centerx, centery, z)) return true;
   }
   return false;
+}
+
+void remove_unsupported_machines()
+{
+  std::vector<machinest *> &machines = world.machine_handler.all;
+  for (size_t m = machines.size(); m-- > 0;) {
+    if (m >= machines.size()) continue;
+    machinest *machine = machines[m];
+    if (!machine) continue;
+    std::vector<buildingst *> members;
+    bool founded = false;
+    for (size_t c = machine->components.size(); c-- > 0;) {
+      buildingst *building = find_building(machine->components[c].building_id);
+      if (!building) continue;
+      if (footprint_all_floor_types(*building)) {
+        founded = true;
+        break;
+      }
+      members.push_back(building);
+    }
+    if (founded) continue;
+    // The members forget the network first, so that their removal does not
+    // reach back into a network already gone.
+    for (buildingst *building : members)
+      if (machine_infost *info = building->get_machine_info()) info->machine_id = -1;
+    machines.erase(machines.begin() + (ptrdiff_t)m);
+    delete machine;
+    for (size_t i = members.size(); i-- > 0;) members[i]->remove_from_world(false, false, false);
+  }
 }

@@ -70,6 +70,12 @@ machinest *load_machine(compressed_filest &file);
 // them, or makes a network of its own for it.
 void link_building(buildingst *building);
 
+// The world's sweep for networks that hang in the air: a network none of
+// whose member buildings stands wholly on floor tiles is deleted and each of
+// its buildings removed from play, the last found first. Networks are taken
+// from the last to the first; a member whose building is gone is skipped.
+void remove_unsupported_machines();
+
 struct machine_handlerst {
   std::vector<machinest *> all;  // owned, sorted by id
   std::vector<machinest *> other;

@@ -1,6 +1,7 @@
 #include "world/environment.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/errorlog.h"
 #include "core/game_mode.h"
@@ -12,6 +13,7 @@
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "keepstead/announcement.h"
+#include "objects/building.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
@@ -92,10 +94,30 @@ int32_t get_tile_ignition_state(worldst &world, int16_t x, int16_t y, int16_t z)
 
 void recheck_buildings_around(worldst &world, int16_t x, int16_t y, int16_t z)
 {
+  std::vector<building_bridgest *> touched;
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy) {
+      const int16_t tx = int16_t(x + dx), ty = int16_t(y + dy);
+      if (world.get_building_occupancy(tx, ty, z) == 0) continue;
+      world.building_handler.check_bridges = true;
+      if (dx < -1 || dx > 1 || dy < -1 || dy > 1) continue;
+      for (buildingst *b : world.building_handler.lists[BUILDING_LIST_BRIDGE]) {
+        if (!b || b->get_type() != BUILDING_TYPE_BRIDGE || b->z != z || !b->covers_tile(tx, ty)) continue;
+        auto *bridge = static_cast<building_bridgest *>(b);
+        if (std::find(touched.begin(), touched.end(), bridge) == touched.end()) touched.push_back(bridge);
+      }
+    }
+  // The tile next to these bridges has just changed: their anchoring is
+  // known at once, whether they still hold only at the building tick.
+  for (size_t i = touched.size(); i-- > 0;) touched[i]->update_anchored_flag();
+}
+
+void flag_building_check_around(worldst &world, int16_t x, int16_t y, int16_t z)
+{
   for (int dx = -2; dx <= 2; ++dx)
     for (int dy = -2; dy <= 2; ++dy)
-      if (world.get_building_occupancy(x + dx, y + dy, z) != 0) {
-        world.building_recheck_pending = true;
+      if (world.get_building_occupancy(int16_t(x + dx), int16_t(y + dy), z) != 0) {
+        world.building_handler.check_machines = true;
         return;
       }
 }

@@ -31,8 +31,13 @@ bool tile_can_hold_liquid(worldst &world, int16_t x, int16_t y, int16_t z);
 void inherit_water_marks(worldst &world, int16_t x, int16_t y, int16_t z);
 // 3 when the tile's vegetation can catch fire; 1 when liquid covers it.
 int32_t get_tile_ignition_state(worldst &world, int16_t x, int16_t y, int16_t z);
-// Asks for a building recheck when a tile within two tiles has building occupancy.
+// A tile changed: asks the building tick for the bridge support check when a
+// tile within two tiles has building occupancy, and works out again the
+// anchoring of the bridges covering an occupied tile within one tile.
 void recheck_buildings_around(worldst &world, int16_t x, int16_t y, int16_t z);
+// A tile changed: asks the building tick for the machine support check when
+// a tile within two tiles has building occupancy.
+void flag_building_check_around(worldst &world, int16_t x, int16_t y, int16_t z);
 // Cleans the spatter at once where liquid cannot stand, else lists a water
 // tile for washing.
 void queue_spatter_wash(worldst &world, int16_t x, int16_t y, int16_t z);

@@ -114,6 +114,7 @@ void map_blockst::on_water_arrival(int16_t x, int16_t y)
     make_floor_on_constructed_wall(world, wx, wy, wz);
     if (occupancy[x][y] & OCC_BUILDING) remove_buildings_covering(world, wx, wy, wz, true);
     recheck_buildings_around(world, wx, wy, wz);
+    flag_building_check_around(world, wx, wy, wz);
     if (tiletype_has_vegetation(tiletype[x][y])) tiletype[x][y] = random_ashes();
     put_out_fires(world, wx, wy, wz, false);
   }

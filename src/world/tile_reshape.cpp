@@ -1,6 +1,7 @@
 #include "world/tile_reshape.h"
 
 #include "core/random.h"
+#include "world/environment.h"
 #include "world/map_block.h"
 #include "world/tile_material.h"
 #include "world/tiletype.h"
@@ -102,6 +103,9 @@ void reshape_tile(worldst &world, int16_t x, int16_t y, int16_t z, int16_t code)
       else if (below == TILETYPE_SEMI_MOLTEN_ROCK) open = TILETYPE_LAVA_FLOW;
     }
     map_set_tiletype(world, x, y, z, open);
+    // The bridges and machines around may have lost what held them.
+    recheck_buildings_around(world, x, y, z);
+    flag_building_check_around(world, x, y, z);
     break;
   }
   default: break;

@@ -28,4 +28,5 @@ uint16_t reshape_shape_tiletype(int32_t family, int16_t code, uint32_t r);
 // changes nothing. A stair carved under an up stair turns that one into an
 // up/down stair; a ramp opens the tile above (type 1); digging out leaves the
 // open tile above a ramp (1), 260 above semi-molten rock, else open space.
+// Digging out asks the building tick to check the bridges and machines near.
 void reshape_tile(worldst &world, int16_t x, int16_t y, int16_t z, int16_t code);

@@ -243,3 +243,65 @@ TEST_F(MachineUpdateTest, AScrewPumpLiftsLiquidForFiftyTicksAfterItsMachineRan)
 }
 
 }  // namespace
+
+// The machine sweep: a network stays while any one member stands wholly on
+// floor tiles; otherwise the network and every member leave play.
+TEST_F(MachineUpdateTest, TheMachineSweepTakesOnlyNetworksWithNoFoundedMember)
+{
+  struct caset {
+    const char *name;
+    bool first_founded, last_founded;
+    bool stays;
+  };
+  const caset cases[] = {
+      {"both members founded", true, true, true},
+      {"only the first member founded", true, false, true},
+      {"only the last member founded", false, true, true},
+      {"no member founded", false, false, false},
+  };
+  for (const caset &c : cases) {
+    SCOPED_TRACE(c.name);
+    // A 3-tile axle and a gear beside it; one open tile under a member is
+    // enough to leave it hanging.
+    auto &axle = place<building_axle_horizontalst>(BUILDING_TYPE_AXLE_HORIZONTAL, 2, 2, 4, 2);
+    axle.add_to_kind_lists(true);
+    link_building(&axle);
+    auto &gear = place<building_gear_assemblyst>(BUILDING_TYPE_GEAR_ASSEMBLY, 5, 2, 5, 2);
+    gear.add_to_kind_lists(true);
+    link_building(&gear);
+    ASSERT_EQ(world.machine_handler.all.size(), 1u);
+    ASSERT_EQ(world.machine_handler.all[0]->components.size(), 2u);
+    const int32_t axle_id = axle.id, gear_id = gear.id;
+    set_tile(3, 2, 0, c.first_founded ? FLOOR : OPEN);
+    set_tile(5, 2, 0, c.last_founded ? FLOOR : OPEN);
+
+    remove_unsupported_machines();
+    EXPECT_EQ(world.machine_handler.all.size(), c.stays ? 1u : 0u);
+    EXPECT_EQ(find_building(axle_id) != nullptr, c.stays);
+    EXPECT_EQ(find_building(gear_id) != nullptr, c.stays);
+    world.machine_handler.clear();
+    world.building_handler.clear();
+    set_tile(3, 2, 0, FLOOR);
+    set_tile(5, 2, 0, FLOOR);
+  }
+}
+
+TEST_F(MachineUpdateTest, TheSweepTakesEmptyNetworksAndMembersOffTheMap)
+{
+  // A network left without members has nothing to stand on and goes; one
+  // on the floor stays untouched, and a member above the map's levels hangs.
+  new machinest(false);
+  auto &gear = place<building_gear_assemblyst>(BUILDING_TYPE_GEAR_ASSEMBLY, 8, 8, 8, 8);
+  gear.add_to_kind_lists(true);
+  link_building(&gear);
+  auto &edge = place<building_gear_assemblyst>(BUILDING_TYPE_GEAR_ASSEMBLY, 12, 12, 12, 12, 2);
+  edge.add_to_kind_lists(true);
+  link_building(&edge);
+  ASSERT_EQ(world.machine_handler.all.size(), 3u);
+  const int32_t kept = gear.machine.machine_id, edge_id = edge.id;
+  remove_unsupported_machines();
+  ASSERT_EQ(world.machine_handler.all.size(), 1u);
+  EXPECT_EQ(world.machine_handler.all[0]->id, kept);
+  EXPECT_EQ(find_building(edge_id), nullptr);
+  EXPECT_EQ(find_building(gear.id), &gear);
+}

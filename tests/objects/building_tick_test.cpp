@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "defs/item_types.h"
@@ -171,16 +172,34 @@ TEST_F(BuildingTickTest, TimedEntryLastsOneHundredBoundaries)
   EXPECT_TRUE(chair->id_pairs.empty());
 }
 
-TEST_F(BuildingTickTest, MachinesAndSupportRequestsRunWithNoBuildings)
+TEST_F(BuildingTickTest, MachinesRunAndTheSupportRequestsAreTakenOnce)
 {
+  // A network standing on the floor survives the machine sweep and runs.
+  buildingst *gear = building_handlerst_create_building(BUILDING_TYPE_GEAR_ASSEMBLY);
+  gear->x1 = gear->x2 = gear->centerx = 3;
+  gear->y1 = gear->y2 = gear->centery = 3;
+  gear->z = 0;
+  gear->add_to_kind_lists(true);
+  const int32_t gear_id = gear->id;
   auto *machine = new machinest(false);
+  machine->add_component(gear);
   machine->produced_power = 10;
   machine->consumed_power = 5;
   world.building_handler.check_bridges = world.building_handler.check_machines = true;
   update_building_states();
+  ASSERT_EQ(world.machine_handler.all, std::vector<machinest *>{machine});
   EXPECT_TRUE(machine->flags & MACHINE_FLAG_RUNS);
   EXPECT_FALSE(world.building_handler.check_bridges);
   EXPECT_FALSE(world.building_handler.check_machines);
+
+  // With the floor dug away under it the next sweep takes the network and
+  // its gear; the gear's removal asks again, for the next tick.
+  set_tile(3, 3, 0, TILETYPE_OPEN_SPACE);
+  world.building_handler.check_machines = true;
+  update_building_states();
+  EXPECT_TRUE(world.machine_handler.all.empty());
+  EXPECT_EQ(find_building(gear_id), nullptr);
+  EXPECT_TRUE(world.building_handler.check_machines);
 }
 
 struct RefusePileTest : BuildingTickTest {

@@ -1,21 +1,45 @@
 // Builds a small local map (walls, a ramp, stairs, a pool, open space over a
-// lower level, a few stones) and draws it each frame through the map view in
-// text mode: a visual check of the map passes under a real or virtual display.
+// lower level, a few stones) with every building kind on it, each finished
+// and planned (half transparent), and draws it each frame through the map
+// view: a visual check of the map passes under a real or virtual display.
+// In the walled room a lever works a door, a floodgate and a bridge over the
+// hole; a windmill drives a line of axles and a gear assembly; the farm plot
+// is sown with a crop of the season.
 // Arrow keys scroll, "<" and ">" change level, "o" shows or hides the overview
-// of the level in the top right corner, Escape ends.
+// of the level in the top right corner, "g" switches between text and
+// graphics, "l" pulls the lever, Escape ends. With --tick the buildings run
+// their update every frame (a tick a frame), so that the lever's door,
+// floodgate and bridge open and close on screen, the machine turns and the
+// crop grows.
 //
-//   map_view_showcase INSTALL_FOLDER [SECONDS]
+//   map_view_showcase INSTALL_FOLDER [SECONDS] [--tick] [--graphics]
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/enabler.h"
 #include "core/game_mode.h"
 #include "core/init.h"
 #include "core/paths.h"
+#include "defs/graphics/graphics_reader.h"
+#include "defs/loading/definition_driver.h"
+#include "defs/loading/object_loader.h"
+#include "defs/inorganic_raw.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/building_tick.h"
+#include "objects/farm_seasons.h"
+#include "objects/general_ref.h"
+#include "objects/machine.h"
 #include "keepstead/main_view.h"
 #include "objects/item_kinds.h"
 #include "render/callbacks.h"
@@ -24,6 +48,8 @@
 #include "render/mapview/map_view_frame.h"
 #include "render/renderer.h"
 #include "render/screen.h"
+#include "persist/content_sets.h"
+#include "world/calendar.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/tiletype.h"
@@ -31,7 +57,7 @@
 
 namespace {
 
-constexpr int32_t BLOCKS = 3, LEVELS = 3;
+constexpr int32_t BLOCKS = 6, LEVELS = 3;
 
 void set_tile(int16_t x, int16_t y, int16_t z, uint16_t t) { map_set_tiletype(world, x, y, z, t); }
 
@@ -82,15 +108,155 @@ void build_map()
     }
 }
 
+// The footprint a kind is shown with: the sizes players build them at.
+void footprint_of(int16_t type, int32_t &w, int32_t &h)
+{
+    w = h = 1;
+    switch (type) {
+    case BUILDING_TYPE_TRADEDEPOT: w = h = 5; break;
+    case BUILDING_TYPE_FURNACE: case BUILDING_TYPE_WORKSHOP: case BUILDING_TYPE_FARMPLOT:
+    case BUILDING_TYPE_WINDMILL: case BUILDING_TYPE_SIEGEENGINE: case BUILDING_TYPE_BRIDGE:
+    case BUILDING_TYPE_ROAD_DIRT: case BUILDING_TYPE_ROAD_PAVED: case BUILDING_TYPE_STOCKPILE:
+    case BUILDING_TYPE_CIVZONE: case BUILDING_TYPE_WAGON: w = h = 3; break;
+    case BUILDING_TYPE_AXLE_HORIZONTAL: case BUILDING_TYPE_WATER_WHEEL: w = 3; break;
+    case BUILDING_TYPE_SCREW_PUMP: h = 2; break;
+    default: break;
+    }
+}
+
+buildingst *place(int16_t type, int32_t x, int32_t y, int32_t w, int32_t h, bool planned)
+{
+    buildingst *b = building_handlerst_create_building(type);
+    if (!b)
+        return nullptr;
+    b->x1 = x;
+    b->y1 = y;
+    b->x2 = x + w - 1;
+    b->y2 = y + h - 1;
+    b->centerx = x + w / 2;
+    b->centery = y + h / 2;
+    b->z = 1;
+    // The first subtype of kinds that have them: a carpenter's workshop, a
+    // lever, a catapult.
+    b->set_subtype(0);
+    if (!world.raws.inorganics.inorganics.empty())
+        b->mat_type = 0, b->mat_index = 0;
+    b->set_stage(planned ? 0 : b->get_stage_count());
+    b->add_to_kind_lists(true);
+    for (int32_t tx = b->x1; tx <= b->x2; ++tx)
+        for (int32_t ty = b->y1; ty <= b->y2; ++ty)
+            b->set_tile_occupancy(tx, ty);
+    if (!planned)
+        link_building(b);
+    return b;
+}
+
+// Seeds of the first crop that grows this season on every tile of the plot,
+// so that with --tick the crop comes up as the seasons pass.
+void sow(buildingst *plot)
+{
+    if (!plot)
+        return;
+    const std::vector<plant_rawst *> &plants = world.raws.plants.plants;
+    for (size_t p = 0; p < plants.size(); ++p) {
+        bool seasons[4];
+        plant_season_test(int32_t(p), seasons);
+        if (!plants[p] || plants[p]->material_types[PLANT_MAT_SEED] < 0 || season < 0 || season > 3 || !seasons[season])
+            continue;
+        for (int32_t x = plot->x1; x <= plot->x2; ++x)
+            for (int32_t y = plot->y1; y <= plot->y2; ++y) {
+                auto *seed = new item_seedsst(false);
+                seed->mat_type = plants[p]->material_types[PLANT_MAT_SEED];
+                seed->mat_index = int32_t(p);
+                seed->pos.x = int16_t(x), seed->pos.y = int16_t(y), seed->pos.z = int16_t(plot->z);
+                plot->add_contained_item(seed);
+                seed->flags |= ITEM_FLAG_IN_BUILDING;
+            }
+        return;
+    }
+}
+
+// A mechanism in the target that answers to the lever.
+void link_to_lever(building_trapst &lever, buildingst *target)
+{
+    if (!target)
+        return;
+    itemst *mechanism = new item_trappartsst(false);
+    mechanism->add_general_ref(GENERAL_REF_BUILDING_HOLDER, target->id);
+    lever.linked_items.push_back(mechanism);
+}
+
+// Every kind in a grid of 7 x 7 cells below the room, finished in the upper
+// five rows and planned in the lower five; the lever and what it works, and
+// the windmill's axle line, in the room. Answers the lever.
+building_trapst *build_buildings()
+{
+    for (int pass = 0; pass < 2; ++pass)
+        for (int16_t type = 0; type < BUILDING_TYPE_COUNT; ++type) {
+            int32_t w, h;
+            footprint_of(type, w, h);
+            const int32_t x = 2 + (type % 12) * 7, y = 24 + pass * 35 + (type / 12) * 7;
+            buildingst *b = place(type, x, y, w, h, pass == 1);
+            if (type == BUILDING_TYPE_FARMPLOT && pass == 0)
+                sow(b);
+        }
+    auto *lever = static_cast<building_trapst *>(place(BUILDING_TYPE_TRAP, 6, 6, 1, 1, false));
+    set_tile(17, 20, 1, TILETYPE_LAYER_FLOOR_1);
+    set_tile(12, 20, 1, TILETYPE_LAYER_FLOOR_1);
+    link_to_lever(*lever, place(BUILDING_TYPE_DOOR, 17, 20, 1, 1, false));
+    link_to_lever(*lever, place(BUILDING_TYPE_FLOODGATE, 12, 20, 1, 1, false));
+    auto *bridge = static_cast<building_bridgest *>(place(BUILDING_TYPE_BRIDGE, 20, 13, 4, 4, false));
+    bridge->direction = 0;
+    bridge->update_anchored_flag();
+    link_to_lever(*lever, bridge);
+    place(BUILDING_TYPE_WINDMILL, 6, 13, 3, 3, false);
+    place(BUILDING_TYPE_AXLE_HORIZONTAL, 9, 14, 3, 1, false);
+    place(BUILDING_TYPE_GEAR_ASSEMBLY, 12, 14, 1, 1, false);
+    world.building_handler.check_bridges = world.building_handler.check_machines = false;
+    return lever;
+}
+
+// The shipped definitions and their pictures, so that materials, workshops
+// and the graphics mode have what they draw from; false when they cannot be
+// read (the text mode still works).
+bool load_shipped_definitions(const std::filesystem::path &install)
+{
+    content_set_list sets;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(install / "data/vanilla", error))
+        if (entry.is_directory()) {
+            content_setst set;
+            set.id = set.name = entry.path().filename().string();
+            set.folder = std::filesystem::path("data/vanilla") / entry.path().filename();
+            sets.push_back(set);
+        }
+    if (error || sets.empty())
+        return false;
+    std::sort(sets.begin(), sets.end(), [](const content_setst &a, const content_setst &b) { return a.id < b.id; });
+    if (!load_world_definitions(sets))
+        return false;
+    load_graphics_definitions(world.object_load.content_set_folders);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: map_view_showcase INSTALL_FOLDER [SECONDS]\n");
+        std::fprintf(stderr, "usage: map_view_showcase INSTALL_FOLDER [SECONDS] [--tick] [--graphics]\n");
         return 2;
     }
-    const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
+    int seconds = 5;
+    bool ticking = false, graphics = false;
+    for (int a = 2; a < argc; ++a) {
+        if (std::strcmp(argv[a], "--tick") == 0)
+            ticking = true;
+        else if (std::strcmp(argv[a], "--graphics") == 0)
+            graphics = true;
+        else
+            seconds = std::atoi(argv[a]);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
@@ -108,7 +274,20 @@ int main(int argc, char **argv)
     r->resize_window(init.windowed_x, init.windowed_y);
 
     gamemode = GAMEMODE_KEEPSTEAD;
+    const bool shipped = load_shipped_definitions(argv[1]);
+    if (!shipped)
+        std::fprintf(stderr, "map_view_showcase: the shipped definitions could not be read; text mode only\n");
+    if (init.display_flags.byte_count == 0)
+        init.display_flags.resize(8);
+    const auto show_graphics = [&](bool on) {
+        if (on && shipped)
+            init.display_flags.set_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+        else
+            init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+    };
+    show_graphics(graphics);
     build_map();
+    building_trapst *lever = build_buildings();
     map_layer_bufferst buffer;
     buffer.resize_tiles(init.grid_columns, init.grid_rows);
     if (!gps.map_layer_buffer[0])
@@ -136,10 +315,20 @@ int main(int argc, char **argv)
                 default: break;
                 }
             }
+            if (e.type == SDL_TEXTINPUT && e.text.text[0] == 'g')
+                show_graphics(!screenst::graphics_mode());
+            if (e.type == SDL_TEXTINPUT && e.text.text[0] == 'l' && lever) {
+                lever->signal_linked_buildings();
+                lever->trap_byte = int8_t(1 - lever->trap_byte);
+            }
             if (e.type == SDL_TEXTINPUT && e.text.text[0] == 'o')
                 overview_shown = !overview_shown, overview_level = -1;
             if (e.type == SDL_TEXTINPUT && (e.text.text[0] == '<' || e.text.text[0] == '>'))
                 scrollz = std::max(0, std::min(LEVELS - 1, scrollz + (e.text.text[0] == '<' ? 1 : -1)));
+        }
+        if (ticking) {
+            ++season_count;
+            update_building_states();
         }
         gps.clear();
         render_map_view(SDL_GetTicks());
@@ -154,6 +343,13 @@ int main(int argc, char **argv)
         r->present();
         SDL_Delay(30);
     }
+    if (lever)
+        for (itemst *mechanism : lever->linked_items)
+            delete mechanism;
+    if (lever)
+        lever->linked_items.clear();
+    world.building_handler.clear();
+    world.machine_handler.clear();
     if (gps.map_layer_buffer[0] == &buffer)
         gps.map_layer_buffer[0] = nullptr;
     enabler.renderer.reset();
