@@ -3,26 +3,34 @@
 #include <cstring>
 
 #include "adventure/adventure_state.h"
+#include "adventure/track_display.h"
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
 #include "defs/item_types.h"
 #include "defs/world_raws.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "render/map_viewport.h"
+#include "render/mapview/graphics_map_features.h"
 #include "render/mapview/graphics_things_pass.h"
 #include "render/screen.h"
 #include "render/text_map_tile.h"
+#include "units/actions/behaviour_ram.h"
 #include "units/personality.h"
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
+#include "world/block_square_events.h"
 #include "world/environment.h"
 #include "world/flows.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
+#include "world/memory_glyph.h"
 #include "world/world.h"
+#include "world/world_records.h"
 
 int32_t unitprintstack[UNIT_PRINT_STACK_CELLS];
 int32_t unitprintstack_cur[UNIT_PRINT_STACK_CELLS];
@@ -273,6 +281,7 @@ void draw_text_items(map_view_scratchst &scratch, const map_viewportst &view) {
         ch = shown_unit->get_display_char();
       }
       gps.put_char(ch, 1);
+      if (adventure_mode) set_memory_glyph(world, x, y, z, ch);
       continue;
     }
     if (type == ITEM_TYPE_CORPSE)
@@ -286,6 +295,7 @@ void draw_text_items(map_view_scratchst &scratch, const map_viewportst &view) {
     if ((m == 28 || m == 29) && (item->flags & ITEM_FLAG_MELT)) gps.set_color(4, 4, true);
     if ((m == 32 || m == 33) && (item->flags & ITEM_FLAG_HIDDEN)) gps.set_color(3, 3, true);
     gps.put_char(ch, 1);
+    if (adventure_mode) set_memory_glyph(world, x, y, z, ch);
   }
 }
 
@@ -507,5 +517,66 @@ void draw_text_projectiles(const map_viewportst &view) {
     const projst *p = link->projectile;
     if (!p || p->get_kind() == PROJECTILE_UNIT || (p->flags & PROJ_FLAG_REMOVE_NOW)) continue;
     p->draw_text(view);
+  }
+}
+
+void draw_text_falling_marks(map_view_scratchst &scratch, const map_viewportst &view) {
+  for (const effect_recordst *e : world.effects) {
+    if (!e || e->kind != 2 || !view.tile_in_view(e->x, e->y, e->z, 1, true, true)) continue;
+    place_cursor(e->x, e->y, view);
+    if (guarded_here(scratch)) continue;
+    print(e->timer < 34 ? 250 : e->timer < 67 ? 249 : 254, e->foreground, e->background, e->bright);
+  }
+}
+
+uint8_t ram_character(int32_t direction, int32_t part) {
+  static constexpr uint8_t HEAD[4] = {210, 181, 208, 198};
+  if (part == 0) return HEAD[direction & 3];
+  return (direction & 1) ? 205 : 186;
+}
+
+void draw_text_rams(map_view_scratchst &scratch, const map_viewportst &view) {
+  // The rams keep no materials of their own, so they show in the colours of
+  // materials that cannot be named: a grey head on a brown body.
+  for (const auto &ram : plotinfo.invasions.ram_crews) {
+    if (!ram || ram->x == -30000) continue;
+    int16_t xs[3], ys[3];
+    ram_part_tiles(ram->direction, ram->x, ram->y, xs, ys);
+    for (int32_t part = 0; part < 3; ++part) {
+      if (!view.tile_in_view(xs[part], ys[part], ram->z, 1, true, true)) continue;
+      place_cursor(xs[part], ys[part], view);
+      if (guarded_here(scratch)) continue;
+      print(ram_character(ram->direction, part), part == 0 ? 7 : 6, 0, false);
+    }
+  }
+}
+
+void draw_text_tracks(map_view_scratchst &scratch, const map_viewportst &view) {
+  if (gamemode != GAMEMODE_ADVENTURE || !show_tracks(adventure)) return;
+  const int32_t ox = world.region_x * 48, oy = world.region_y * 48, oz = world.region_z;
+  const auto &found = tracked_positions(adventure);
+  for (int32_t i = 0; i < ADVENTURE_TRIPLE_COUNT; ++i) {
+    const int32_t lx = found[0][i] - ox, ly = found[1][i] - oy, lz = found[2][i] - oz;
+    if (lx < 0 || ly < 0 || lz < 0 || lx >= world.map_size_x || ly >= world.map_size_y || lz >= world.map_size_z)
+      continue;
+    const auto x = int16_t(lx), y = int16_t(ly), z = int16_t(lz);
+    const map_blockst *block = world.get_map_block(x, y, z);
+    if (!block || !(block->designation[x & 15][y & 15] & DESIG_IN_SIGHT) || !view.tile_in_view(x, y, z, 1, true, true))
+      continue;
+    place_cursor(x, y, view);
+    if (guarded_here(scratch)) continue;
+    // A creature standing there takes the cell every other second.
+    const int32_t cell = cursor_cell();
+    if (cell >= 0 && unitprintstack[cell] >= unitprintstack_start && scratch.frame_ms % 2000 <= 999) continue;
+    const block_square_event_spoorst *spoor = block->find_spoor_at(int16_t(x & 15), int16_t(y & 15));
+    if (!spoor) continue;
+    const uint16_t flags = spoor->flag_word[x & 15][y & 15];
+    const uint8_t kind = spoor->kind[x & 15][y & 15];
+    static constexpr uint8_t CHARACTERS[4] = {34, '!', '[', '%'};
+    if (kind > 3) continue;
+    if ((flags & 0x20) || kind == 3)
+      print(CHARACTERS[kind], 0, 2, false);
+    else
+      print(CHARACTERS[kind], 6, 2, true);
   }
 }

@@ -59,6 +59,19 @@ uint8_t wagon_picture_cell(int32_t facing, int32_t c, int32_t r);
 // itself; one about to be removed is not drawn.
 void draw_text_projectiles(const map_viewportst &view);
 
+// The marks creatures leave where they fell away into open space: a
+// shrinking dot in the creature's colours.
+void draw_text_falling_marks(map_view_scratchst &scratch, const map_viewportst &view);
+
+// Battering rams: a head and two body pieces along their facing.
+void draw_text_rams(map_view_scratchst &scratch, const map_viewportst &view);
+// The character of a ram's part (0 the head, 1 and 2 the body).
+uint8_t ram_character(int32_t direction, int32_t part);
+
+// The tracks the adventurer has found, in sight, while the track display is
+// on; a creature on the tile shows in their place every other second.
+void draw_text_tracks(map_view_scratchst &scratch, const map_viewportst &view);
+
 // Ocean waves and sea foam (`sea_flows`), drawn before the buildings, or
 // every other flow, drawn after the units.
 void draw_text_flows(map_view_scratchst &scratch, const map_viewportst &view, bool sea_flows);

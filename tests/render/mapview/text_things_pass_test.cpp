@@ -1,15 +1,20 @@
 // The things a text frame draws over the terrain: the unit stacking turns and
-// spinner, the status marks, vermin characters, heard noises, waves and
-// burning items.
+// spinner, the status marks, vermin characters, heard noises, waves,
+// burning items, rams, fall marks and found tracks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <tuple>
 
 #include "adventure/adventure_state.h"
+#include "adventure/track_display.h"
 #include "core/game_mode.h"
 #include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "render/layer_buffers.h"
@@ -18,11 +23,15 @@
 #include "render/mapview/text_map_pass.h"
 #include "render/mapview/text_things_pass.h"
 #include "render/support/screen_fixture.h"
+#include "units/actions/behaviour_ram.h"
 #include "units/unit.h"
+#include "world/block_square_events.h"
 #include "world/environment.h"
 #include "world/flows.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
+#include "world/memory_glyph.h"
+#include "world/world_records.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -310,6 +319,53 @@ TEST_F(text_things_test, TheAdventurerRemembersAnItemOnItsTile) {
   mainview.frame_ms = 600;
   draw_text_items(mainview, view_);
   EXPECT_EQ(designation(3, 3, 1) & 0xE0u, 1u << 6);
+  EXPECT_EQ(get_memory_glyph(world, 3, 3, 1), at(3, 3).ch) << "and the item's character";
+}
+
+TEST_F(text_things_test, RamsFallMarksAndFoundTracks) {
+  auto ram = std::make_unique<ram_crewst>();
+  ram->direction = 1;  // east
+  ram->x = 10, ram->y = 10, ram->z = 1;
+  plotinfo.invasions.ram_crews.push_back(std::move(ram));
+  auto *fall = new effect_recordst();
+  fall->kind = 2;
+  fall->timer = 50;
+  fall->x = 4, fall->y = 4, fall->z = 1;
+  fall->foreground = 3;
+  world.effects.push_back(fall);
+  draw(0);
+  EXPECT_EQ(at(11, 10).ch, 181) << "the head";
+  EXPECT_EQ(at(10, 10).ch, 205);
+  EXPECT_EQ(at(9, 10).ch, 205);
+  EXPECT_EQ(at(4, 4).ch, 249) << "a fall mark at half its size";
+  EXPECT_EQ(at(4, 4).fg[0], 3);
+  plotinfo.invasions.ram_crews.clear();
+  world.effects.clear();
+  delete fall;
+
+  gamemode = GAMEMODE_ADVENTURE;
+  auto *spoor = new block_square_event_spoorst();
+  spoor->flag_word[6][6] = SPOOR_PRESENT | 2;
+  spoor->kind[6][6] = 1;
+  spoor->flag_word[7][6] = SPOOR_PRESENT | 0x20;  // the adventurer's own
+  spoor->kind[7][6] = 0;
+  block_at(6, 6, 1)->block_events.push_back(spoor);
+  designation(6, 6, 1) |= 8;
+  designation(7, 6, 1) |= 8;
+  auto &found = tracked_positions(adventure);
+  found[0][0] = 6, found[1][0] = 6, found[2][0] = 1;
+  found[0][1] = 7, found[1][1] = 6, found[2][1] = 1;
+  const int32_t saved_show = show_tracks(adventure);
+  show_tracks(adventure) = 1;
+  view_.prepare();
+  draw_text_tracks(mainview, view_);
+  EXPECT_EQ(at(6, 6).ch, '!');
+  EXPECT_EQ(at(6, 6).fg[0], 6 + 8) << "bright brown";
+  EXPECT_EQ(at(6, 6).bg[0], 2);
+  EXPECT_EQ(at(7, 6).ch, 34);
+  EXPECT_EQ(at(7, 6).fg[0], 0) << "one's own track is dark";
+  show_tracks(adventure) = saved_show;
+  for (auto &column : found) std::fill(std::begin(column), std::end(column), 0);
 }
 
 TEST_F(text_things_test, AFloorEngravingTakesTheFloorsColoursOnALitBackground) {
