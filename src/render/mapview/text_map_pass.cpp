@@ -7,6 +7,7 @@
 #include "objects/building_draw.h"
 #include "render/designation_priority_view.h"
 #include "render/layer_buffers.h"
+#include "render/mapview/graphics_adventure_marks.h"
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_job_markers.h"
 #include "render/mapview/map_view_frame.h"
@@ -275,5 +276,6 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
   draw_text_units(scratch, view);
   draw_text_projectiles(view);
   draw_text_flows(scratch, view, false);
+  draw_text_vision_cones(view);
   draw_text_tracks(scratch, view);
 }
