@@ -6,6 +6,12 @@
 #include "adventure/track_display.h"
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
+#include "world/tiletype.h"
+#include "world/plant.h"
+#include "world/passability.h"
+#include "render/mapview/graphics_job_markers.h"
+#include "render/designation_priority_view.h"
+#include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
@@ -437,28 +443,133 @@ void draw_text_wagons(map_view_scratchst &scratch, const map_viewportst &view) {
   }
 }
 
+namespace {
+namespace job_marks {
+
+bool is_dig_kind(int16_t type) { return (type >= 5 && type <= 10) || type == 13 || type == 200; }
+
+// Tiles a dig mark takes a coloured background on.
+bool dark_on_designation_colour(int32_t t, int16_t x, int16_t y, int16_t z) {
+  switch (t) {
+    case 34: case 389: case 91: case 92: case 131: case 132: case 215: case 261: case 327: case 331: case 436:
+      return true;
+    default: break;
+  }
+  return tiletype_is_tree_subclass(t) || tiletype_is_stair(t) || is_tiletype_family_e(t) ||
+         get_building_footprint_kind(world, x, y, z, true) != 0;
+}
+
+// The tile's own character under a job mark (219, or a blank for a flashing
+// job, where the tile cannot be seen) with the colours the tile choice gave.
+uint8_t tile_character(const map_view_scratchst &scratch, const map_viewportst &view, int16_t x, int16_t y,
+                       int16_t z, bool flashing, uint8_t &fore, uint8_t &back, uint8_t &bright) {
+  uint8_t ch = flashing ? ' ' : 219;
+  fore = back = bright = 0;
+  if (view.tile_in_view(x, y, z, 1, true, true)) {
+    uint8_t covered = (get_tile_designation(world, x, y, z) & (1u << 14)) ? 0 : 1, scratch_flags = 0;
+    select_text_map_tile(world, x, y, z, covered, ch, fore, back, bright, scratch.frame_ms,
+                         int16_t(scratch.animation_tick), view.is_adventure ? 1 : 0, -1, 0, &scratch_flags, 0);
+  }
+  return ch;
+}
+
+// A dig job's tile character, coloured for the mark.
+void own_character(const map_view_scratchst &scratch, const map_viewportst &view, int16_t x, int16_t y, int16_t z,
+                   bool flashing, int8_t c) {
+  uint8_t fore, back, bright;
+  const uint8_t ch = tile_character(scratch, view, x, y, z, flashing, fore, back, bright);
+  if (flashing)
+    print(ch, c, 0, !(fore == uint8_t(c) && back == 0 && bright != 0));
+  else if (dark_on_designation_colour(world.get_tiletype(x, y, z), x, y, z))
+    print(ch, 0, c, false);
+  else
+    print(ch, c, 0, false);
+}
+
+uint8_t track_character(uint32_t directions) {
+  if (directions == 0 || (directions & ~uint32_t(TRACK_MASK)) != 0) return 0;
+  const bool n = directions & TRACK_N, s = directions & TRACK_S, e = directions & TRACK_E, w = directions & TRACK_W;
+  // The settings' order: N, S, E, W, NS, NE, NW, SE, SW, EW, NSE, NSW, NEW,
+  // SEW, NSEW; indexed here by N S E W as bits 3-0.
+  static constexpr int8_t ENTRY[16] = {-1, 3, 2, 9, 1, 8, 7, 13, 0, 6, 5, 12, 4, 11, 10, 14};
+  const int8_t entry = ENTRY[(n ? 8 : 0) | (s ? 4 : 0) | (e ? 2 : 0) | (w ? 1 : 0)];
+  return entry < 0 ? 0 : d_init.track_tiles[entry];
+}
+
+}  // namespace job_marks
+}  // namespace
+
 void draw_text_job_marks(map_view_scratchst &scratch, const map_viewportst &view) {
   if (gamemode != GAMEMODE_KEEPSTEAD) return;
+  const uint32_t ms = scratch.frame_ms;
+  const bool priority_display = map_priority_display(scratch.menu_mode);
   for (const job_list_linkst *link = world.job_handler.list.next; link; link = link->next) {
     const jobst *job = link->item;
     if (!job) continue;
-    uint8_t ch;
-    switch (job->job_type) {
-      case JOB_CARVE_UPWARD_STAIRCASE: ch = '<'; break;
-      case JOB_CARVE_DOWNWARD_STAIRCASE: ch = '>'; break;
-      case JOB_CARVE_UP_DOWN_STAIRCASE: ch = 'X'; break;
-      case JOB_CARVE_RAMP: ch = 30; break;
-      case JOB_DIG_CHANNEL: ch = '_'; break;
-      case 13: ch = 'C'; break;
-      default: continue;
-    }
-    const int16_t x = job->pos.x, y = job->pos.y, z = job->pos.z;
+    const int16_t type = job->job_type, x = job->pos.x, y = job->pos.y, z = job->pos.z;
     if (!view.tile_in_view(x, y, z, 1, true, false)) continue;
+    const bool flashing = job->has_kind19_reference();
+    if (flashing && ms % 500 > 249) continue;
+    const bool second = (world.get_occupancy(x, y, z) & OCC_DESIGNATION_SECOND_MARK) != 0;
+    const int8_t c = second ? 2 : 6;
+    const bool blink_on = priority_display && ms % 1000 <= 499;
+    int8_t b = -1;  // the priority's background; -1 when the job draws nothing now
+    switch (type) {
+      case 0: b = blink_on ? 4 : -1; break;
+      case 3: case 4: b = blink_on ? 7 : -1; break;
+      case 5: case 6: case 7: case 8: case 9: case 10: case 13: case 200: b = c; break;
+      case 11: b = 6; break;
+      case 12: b = (job->item_category & 1) ? -1 : 6; break;
+      case 225: b = priority_display && ms % 1000 < 500 ? 7 : -1; break;
+      default: break;
+    }
+    if (b < 0) continue;
     place_cursor(x, y, view);
-    const int8_t c = (world.get_occupancy(x, y, z) & OCC_DESIGNATION_SECOND_MARK) ? 2 : 6;
-    // The channel and the construction removal keep the plain background.
-    print(ch, 0, job->job_type == JOB_DIG_CHANNEL || job->job_type == 13 ? 6 : c, false);
-    if (uint8_t *f = scratch.cell_flag(gps.cursor_column, gps.cursor_row)) *f |= MAP_CELL_MARKED;
+    uint8_t *flags = scratch.cell_flag(gps.cursor_column, gps.cursor_row);
+    const bool stair_or_channel = (type >= 6 && type <= 10) || type == 13;
+    if (flags) *flags |= stair_or_channel ? MAP_CELL_MARKED : MAP_CELL_DIG_MARKED;
+    if (!flashing && (ms % 2000 < 1000 || type == 5)) {
+      const int32_t p = shown_designation_priority(world, x, y, z, priority_display ? 1 : 0);
+      if (p != 0) {
+        print(uint8_t('0' + p), 0, b, false);
+        continue;
+      }
+    }
+    // A flashing dig job shows its mark only in the first half of each second.
+    if (job_marks::is_dig_kind(type) && (type == 5 || type == 200 || (flashing && ms % 1000 > 499))) {
+      job_marks::own_character(scratch, view, x, y, z, flashing, c);
+      continue;
+    }
+    switch (type) {
+      case 0: print(206, 4, 0, true); break;
+      case 3: print(206, get_building_footprint_kind(world, x, y, z, true) != 0 ? 3 : 7, 0, true); break;
+      case 4: print(197, is_tiletype_family_f(world.get_tiletype(x, y, z)) ? 3 : 7, 0, flashing); break;
+      case 6: print('<', 0, c, false); break;
+      case 7: print('>', 0, c, false); break;
+      case 8: print('X', 0, c, false); break;
+      case 9: print(30, 0, c, false); break;
+      case 10: print('_', 0, 6, false); break;
+      case 13: print('C', 0, 6, false); break;
+      case 11:
+        if (!find_plant_at(world, x, y, z)) break;
+        if (flashing) {
+          print('/', 6, 0, true);
+          break;
+        }
+        [[fallthrough]];
+      case 12: {
+        uint8_t fore, back, bright;
+        print(job_marks::tile_character(scratch, view, x, y, z, false, fore, back, bright), 0, 6, false);
+        break;
+      }
+      case 225: {
+        const uint32_t directions = job->item_category | tiletype_track_directions(world.get_tiletype(x, y, z));
+        if (const uint8_t ch = job_marks::track_character(directions))
+          print(ch, 7, 7, true);
+        break;
+      }
+      default: break;
+    }
   }
 }
 

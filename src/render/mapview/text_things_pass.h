@@ -45,9 +45,12 @@ void draw_text_engravings(map_view_scratchst &scratch, const map_viewportst &vie
 // Vermin hives (the colonies among the vermin), each as a 9.
 void draw_text_hives(map_view_scratchst &scratch, const map_viewportst &view);
 
-// The marks of the dig jobs (keepstead mode): stairs "<", ">" and "X", a
-// ramp 30, a channel "_" and a removed construction "C", dark on a
-// background that tells the designation's kind.
+// The marks of the designated jobs (keepstead mode): stairs "<", ">" and
+// "X", a ramp 30, a channel "_" and a removed construction "C" dark on the
+// designation's colour, digging and gathering over the tile's own character,
+// and, while a designation menu is open, fortifying, engraving and track
+// carving (the track the carving will make); a job whose worker is at it
+// flashes, and with priorities shown a job shows its priority digit.
 void draw_text_job_marks(map_view_scratchst &scratch, const map_viewportst &view);
 
 // Wagons: a 3 x 3 picture around each, an open box turned by its facing.

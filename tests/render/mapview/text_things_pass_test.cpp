@@ -12,6 +12,9 @@
 #include "adventure/adventure_state.h"
 #include "adventure/track_display.h"
 #include "core/game_mode.h"
+#include "defs/converters/tiletype_display.h"
+#include "defs/d_init.h"
+#include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
@@ -33,6 +36,7 @@
 #include "world/memory_glyph.h"
 #include "world/world_records.h"
 #include "world/support/local_map.h"
+#include "world/tiletype.h"
 
 namespace {
 
@@ -407,4 +411,61 @@ TEST_F(text_things_test, VerminShowTheirCrowdAndHivesANine) {
   ASSERT_TRUE(is_tiletype_class_at(world, 2, 12, 1));
   EXPECT_EQ(at(2, 12).ch, 176);
   EXPECT_EQ(at(4, 12).ch, 9);
+}
+
+TEST_F(text_things_test, JobMarksByKindPriorityAndTrackDirections) {
+  const int32_t saved_menu = mainview.menu_mode;
+  const int32_t saved_tool = game.main_interface.designation_tool;
+  const bool saved_show = game.main_interface.show_designation_priorities;
+  uint8_t saved_tracks[D_INIT_TRACK_TILE_COUNT];
+  std::copy(std::begin(d_init.track_tiles), std::end(d_init.track_tiles), saved_tracks);
+  for (int i = 0; i < D_INIT_TRACK_TILE_COUNT; ++i) d_init.track_tiles[i] = uint8_t(100 + i);
+  game.main_interface.designation_tool = -1;
+  auto post = [](int16_t type, int16_t x, uint32_t specifics = 0) {
+    auto *job = new jobst();
+    job->job_type = type;
+    job->pos.x = x;
+    job->pos.y = 9;
+    job->pos.z = 1;
+    job->item_category = specifics;
+    world.job_handler.link_job(job);
+  };
+  post(JOB_CARVE_FORTIFICATION, 1);
+  post(JOB_CARVE_TRACK, 2, TRACK_E);
+  post(JOB_CARVE_TRACK, 3, TRACK_E | 1);  // a stray bit: nothing
+  post(JOB_GATHER_PLANTS, 4, 1);          // bit 0: nothing
+  post(JOB_CARVE_UP_DOWN_STAIRCASE, 5);
+  auto *priorities = new block_square_event_designation_priorityst();
+  priorities->priority[5][9] = 3000;
+  block_at(5, 9, 1)->block_events.push_back(priorities);
+  set_tile(2, 9, 1, 519);  // a carved north-south track
+
+  const uint8_t plain = get_tiletype_char(TILETYPE_LAYER_FLOOR_1);
+  mainview.menu_mode = 20;  // no designation menu open
+  draw(0);
+  EXPECT_EQ(at(1, 9).ch, plain) << "a fortification shows only while designating";
+  EXPECT_EQ(at(5, 9).ch, 'X') << "priorities are not shown";
+  mainview.menu_mode = 2;
+  draw(0);
+  EXPECT_EQ(at(1, 9).ch, 206);
+  EXPECT_EQ(at(1, 9).fg[0], 4 + 8);
+  EXPECT_EQ(at(2, 9).ch, 100 + 10) << "the NSE track character";
+  EXPECT_EQ(at(3, 9).ch, plain);
+  EXPECT_EQ(at(4, 9).ch, plain);
+  EXPECT_EQ(at(5, 9).ch, 'X') << "the interface's priority switch is off";
+  game.main_interface.show_designation_priorities = true;
+  draw(0);
+  EXPECT_EQ(at(5, 9).ch, '3');
+  EXPECT_EQ((std::pair{int(at(5, 9).fg[0]), int(at(5, 9).bg[0])}), (std::pair{0, 6}));
+  draw(1000);
+  EXPECT_EQ(at(5, 9).ch, 'X') << "the mark in the second second of two";
+  EXPECT_EQ(at(1, 9).ch, 206);
+  draw(1500);
+  EXPECT_EQ(at(1, 9).ch, plain) << "a fortification blinks each half second";
+
+  world.job_handler.clear();
+  mainview.menu_mode = saved_menu;
+  game.main_interface.designation_tool = saved_tool;
+  game.main_interface.show_designation_priorities = saved_show;
+  std::copy(std::begin(saved_tracks), std::end(saved_tracks), d_init.track_tiles);
 }
