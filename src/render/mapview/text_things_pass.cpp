@@ -1,10 +1,14 @@
 #include "render/mapview/text_things_pass.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "adventure/adventure_state.h"
 #include "adventure/track_display.h"
 #include "core/game_mode.h"
+#include "units/activity.h"
+#include "core/id_vector.h"
 #include "defs/creature_raw.h"
 #include "world/tiletype.h"
 #include "world/plant.h"
@@ -46,6 +50,7 @@ bool unitprintstack_clear = false;
 namespace {
 
 constexpr uint32_t UNIT_FLAGS1_SKIP_INACTIVE = 1u << 1;
+constexpr uint32_t UNIT_FLAGS1_GROUNDED = 1u << 15;
 constexpr uint32_t UNIT_FLAGS1_THROWN = 1u << 16;
 constexpr uint32_t UNIT_FLAGS1_SKIP = 1u << 25;
 constexpr uint32_t DESIG_IN_SIGHT = 1u << 3;
@@ -173,6 +178,10 @@ bool unit_status_mark(const unitst &u, uint32_t m, uint8_t &ch) {
     return true;
   };
   if (bit(u.flags1, 1)) return false;
+  // A syndrome's flashing symbol, in its own colours while it is on.
+  if (u.effect_flash[0] != 0 && u.effect_flash_period > 0 &&
+      m % uint32_t(u.effect_flash_period) < uint32_t(std::max(u.effect_flash_time, 0)))
+    return mark(u.effect_flash[0], int8_t(u.effect_flash[1] & 7), int8_t(u.effect_flash[2] & 7), u.effect_flash[3] != 0);
   const bool first_tenth = m % 500 <= 99;
   const bool resting = u.current_job && (u.current_job->job_type == JOB_SLEEP || u.current_job->job_type == JOB_REST);
   const bool sleeping = u.unconscious > 0 && resting;
@@ -210,6 +219,10 @@ bool unit_status_mark(const unitst &u, uint32_t m, uint8_t &ch) {
     ch = '!';
     return true;
   }
+  // A citizen whose path to a goal more than a step away is gone.
+  if (member && u.path_goal.x != -30000 && u.path_x.empty() &&
+      (std::abs(u.path_goal.x - u.pos.x) > 1 || std::abs(u.path_goal.y - u.pos.y) > 1) && m % 500 < 250)
+    return mark('?', u.current_job ? 4 : 3, 0, true);
   if (((u.mood != -1 && u.mood != 8) || bit(u.flags2, 25)) && m % 1500 < 750) {
     static constexpr int8_t FORE[10] = {7, 7, 5, 0, 5, 1, 3, 4, 1, 2};
     static constexpr bool BRIGHT[10] = {true, false, true, true, false, true, true, true, false, false};
@@ -218,6 +231,40 @@ bool unit_status_mark(const unitst &u, uint32_t m, uint8_t &ch) {
   }
   for (const unit_status_counterst *c : u.status_counters)
     if (c && c->kind == 7 && m % 500 < 250) return mark('X', 0, 0, true);
+  return unit_activity_mark(u, m, ch);
+}
+
+bool unit_activity_mark(const unitst &u, uint32_t m, uint8_t &ch) {
+  const auto mark = [&](uint8_t c, int8_t fore) {
+    ch = c;
+    gps.set_color(fore, 0, true);
+    return true;
+  };
+  for (int32_t id : u.activities) {
+    if (id == -1) continue;
+    const activity_entryst *activity = find_in_id_vector_bisect(world.activities, id);
+    if (!activity) continue;
+    for (activity_eventst *e : activity->events) {
+      if (!e) continue;
+      if (e->get_type() == ACTIVITY_EVENT_PERFORMANCE) {
+        const auto *p = static_cast<const activity_event_performancest *>(e);
+        if ((p->flags & ACTIVITY_EVENT_FINISHED) || p->is_over() || p->performance_type == -1) continue;
+        for (const performance_participantst *r : p->roles) {
+          if (!r || r->unit_id != u.id) continue;
+          // Storytellers and reciters speak in the first half of each
+          // second and a half; players and dancers perform in it.
+          if ((r->role == 0 || r->role == 1 || r->role == 6) && m % 1500 <= 749)
+            return mark(34, r->role == 0 ? 1 : r->role == 1 ? 3 : 2);
+          if ((r->role == 2 || r->role == 3) && m % 1500 < 750) return mark(r->role == 2 ? 14 : 13, 3);
+        }
+      } else if (e->get_type() == ACTIVITY_EVENT_MAKE_BELIEVE) {
+        const activity_participantsst *who = e->get_participants();
+        if (who && std::find(who->unit_ids.begin(), who->unit_ids.end(), u.id) != who->unit_ids.end() &&
+            m % 1500 <= 749)
+          return mark(34, 5);
+      }
+    }
+  }
   return false;
 }
 
@@ -353,7 +400,10 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
       print(spinner, 2, 0, true);
       continue;
     }
-    if (gamemode == GAMEMODE_ADVENTURE && u != world.adventurer) remember_on_tile(x, y, z, DESIG_REMEMBERS_UNIT);
+    if (gamemode == GAMEMODE_ADVENTURE && u != world.adventurer) {
+      remember_on_tile(x, y, z, DESIG_REMEMBERS_UNIT);
+      set_memory_glyph(world, x, y, z, u->get_display_char());
+    }
     if (itemst *hauled = u->get_hauled_item(); hauled && ms % 1000 < 500) {
       hauled->set_display_colors(hauled->get_type() == ITEM_TYPE_CORPSE ? 4 : 0);
       gps.put_char(hauled->get_display_char(), 1);
@@ -367,6 +417,8 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
     int8_t back = 0;
     if (u->flags1 & UNIT_FLAGS1_THROWN) back = 3;
     else if (!u->holds.empty() && ms % 500 < 250) back = 5;
+    else if (u->webbed >= 10) back = 7;
+    else if (u->flags1 & UNIT_FLAGS1_GROUNDED) back = 6;
     u->select_display_colors(back);
     gps.put_char(u->get_display_char(), 1);
   }

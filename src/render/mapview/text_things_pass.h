@@ -90,3 +90,6 @@ uint8_t vermin_character(int32_t amount, uint8_t own);
 // The status mark a unit shows at this millisecond in place of its own
 // character, or false; sets the print colours when it answers true.
 bool unit_status_mark(const unitst &unit, uint32_t ms, uint8_t &character);
+// The last of the status marks: a storyteller's, reciter's or make-believe
+// player's quote mark, a musician's or dancer's note, while it is on.
+bool unit_activity_mark(const unitst &unit, uint32_t ms, uint8_t &character);

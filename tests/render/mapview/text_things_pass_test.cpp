@@ -27,6 +27,7 @@
 #include "render/mapview/text_things_pass.h"
 #include "render/support/screen_fixture.h"
 #include "units/actions/behaviour_ram.h"
+#include "units/activity.h"
 #include "units/unit.h"
 #include "world/block_square_events.h"
 #include "world/environment.h"
@@ -468,4 +469,31 @@ TEST_F(text_things_test, JobMarksByKindPriorityAndTrackDirections) {
   game.main_interface.designation_tool = saved_tool;
   game.main_interface.show_designation_priorities = saved_show;
   std::copy(std::begin(saved_tracks), std::end(saved_tracks), d_init.track_tiles);
+}
+
+TEST_F(text_things_test, FlashingSymbolsLostPathsAndMakeBelieveMarks) {
+  unitst unit;
+  unit.id = 40;
+  uint8_t ch = 0;
+  unit.effect_flash[0] = 'W';
+  unit.effect_flash_period = 1000;
+  unit.effect_flash_time = 300;
+  EXPECT_TRUE(unit_status_mark(unit, 2299, ch));
+  EXPECT_EQ(ch, 'W') << "a syndrome's symbol while its flash is on";
+  EXPECT_FALSE(unit_status_mark(unit, 2300, ch));
+  unit.effect_flash[0] = 0;
+
+  auto *activity = new activity_entryst();
+  activity->id = 3;
+  activity_eventst *play = create_activity_event(ACTIVITY_EVENT_MAKE_BELIEVE);
+  ASSERT_NE(play, nullptr);
+  play->get_participants()->unit_ids = {40};
+  activity->events.push_back(play);
+  world.activities.push_back(activity);
+  unit.activities = {3};
+  EXPECT_TRUE(unit_status_mark(unit, 1500 + 749, ch));
+  EXPECT_EQ(ch, 34);
+  EXPECT_FALSE(unit_status_mark(unit, 750, ch)) << "the second half of each second and a half";
+  world.activities.clear();
+  delete activity;
 }
