@@ -19,9 +19,11 @@
 #include "objects/item_type_name.h"
 #include "render/map_viewport.h"
 #include "render/mapview/map_view_frame.h"
+#include "units/creature_senses.h"
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "units/unit_position.h"
 #include "world/block_square_events.h"
 #include "world/flow_guides.h"
 #include "world/flows.h"
@@ -101,6 +103,21 @@ void unseen_tile(worldst &w, const map_blockst &, uint32_t designation, int16_t 
         add(entry);
     }
     if (!map_view.tile_in_view(x, y, z, 0, true, false)) return;
+    for (unitst *unit : w.units_active) {
+        if (!unit || (unit->flags1 & (1u << 1)) || (unit->flags1 & (1u << 25))) continue;
+        creature_sense_symbolst sense;
+        if (!get_creature_sense_symbol(*w.adventurer, *unit, sense) || (unit->flags3 & (1u << 10))) continue;
+        // A creature carried or caged is where its carrier is.
+        int16_t ux, uy, uz;
+        get_unit_position(*unit, ux, uy, uz);
+        if (ux != x || uy != y || uz != z) continue;
+        look_entryst entry = of_kind(LOOK_SENSED_BLOOD);
+        entry.sense_symbol = sense.symbol;
+        entry.sense_fg = sense.foreground;
+        entry.sense_bg = sense.background;
+        entry.sense_bright = sense.bright;
+        add(entry);
+    }
         static constexpr struct {
         uint32_t bit;
         int32_t kind;
@@ -501,7 +518,12 @@ void look_entryst::describe() {
             return;
         }
         case LOOK_SPOOR: fg = 2; looks::describe_spoor(*this); return;
-        case LOOK_SENSED_BLOOD: text = "Blood of the living (sensed)"; return;
+        case LOOK_SENSED_BLOOD:
+            text = "Blood of the living (sensed)";
+            fg = int8_t(sense_fg);
+            bg = int8_t(sense_bg);
+            bright = sense_bright != 0;
+            return;
         default: return;
     }
 }

@@ -8,6 +8,7 @@
 #include "adventure/track_display.h"
 #include "core/game_mode.h"
 #include "units/activity.h"
+#include "units/creature_senses.h"
 #include "core/id_vector.h"
 #include "defs/creature_raw.h"
 #include "world/tiletype.h"
@@ -369,8 +370,13 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
   const uint32_t ms = scratch.frame_ms;
   advance_unit_stack_base();
   for (unitst *u : world.units_active) {
-    if (!u || unit_skipped(*u) || unit_is_wagon(*u) || u->is_hidden_from_player()) continue;
-    if (!view.tile_in_view(u->pos.x, u->pos.y, u->pos.z, 2, true, false)) continue;
+    if (!u || unit_skipped(*u) || unit_is_wagon(*u)) continue;
+    bool shown = !u->is_hidden_from_player() && view.tile_in_view(u->pos.x, u->pos.y, u->pos.z, 2, true, false);
+    creature_sense_symbolst sense;
+    if (!shown && gamemode == GAMEMODE_ADVENTURE && world.adventurer &&
+        view.tile_in_view(u->pos.x, u->pos.y, u->pos.z, 0, true, false))
+      shown = get_creature_sense_symbol(*world.adventurer, *u, sense);
+    if (!shown) continue;
     place_cursor(u->pos.x, u->pos.y, view);
     count_unit_in_cell(cursor_cell());
   }
@@ -380,8 +386,23 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
     const bool hidden = u->is_hidden_from_player();
     uint8_t spinner = 0;
     if (!view.tile_in_view(x, y, z, 1, true, true) || hidden) {
-      // Dimly seen: only where lights are seen, as a plain creature character.
-      if (hidden || unit_is_wagon(*u) || !view.tile_in_view(x, y, z, 2, true, false)) continue;
+      // Dimly seen: only where lights are seen, as a plain creature character;
+      // or sensed by the adventurer, as the sense shows it.
+      if (!hidden && !unit_is_wagon(*u) && !view.tile_in_view(x, y, z, 2, true, false)) {
+        creature_sense_symbolst sense;
+        if (gamemode != GAMEMODE_ADVENTURE || !world.adventurer || !view.tile_in_view(x, y, z, 0, true, false) ||
+            !get_creature_sense_symbol(*world.adventurer, *u, sense))
+          continue;
+        place_cursor(x, y, view);
+        if (guarded_here(scratch) || !unit_stack_slot(cursor_cell(), ms, spinner)) continue;
+        if (spinner) {
+          print(spinner, 2, 0, true);
+          continue;
+        }
+        print(sense.symbol, int8_t(sense.foreground), int8_t(sense.background), sense.bright != 0);
+        continue;
+      }
+      if (hidden || unit_is_wagon(*u)) continue;
       place_cursor(x, y, view);
       if (guarded_here(scratch) || !unit_stack_slot(cursor_cell(), ms, spinner)) continue;
       if (spinner) {

@@ -14,9 +14,15 @@
 #include "defs/creature_raw.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
+#include "keepstead/main_view.h"
+#include "render/layer_buffers.h"
 #include "render/mapview/look_list.h"
+#include "render/screen.h"
+#include "render/support/screen_fixture.h"
 #include "world/block_square_events.h"
+#include "units/unit.h"
 #include "world/map_event_lists.h"
+#include "world/memory_glyph.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -232,4 +238,43 @@ TEST_F(look_list_track_test, OnlyAFoundTrackInSightIsListed) {
   build_look_list(world, 3, 4, 0);
   EXPECT_FALSE(has_track()) << "out of the adventurer's sight";
   world.region_x = 0;
+}
+
+TEST_F(look_list_track_test, AnUnseenTileListsSensedCreaturesAndRememberedTerrain) {
+  scoped_screen screen{16, 16};
+  map_layer_bufferst buffer;
+  buffer.resize_tiles(16, 16);
+  map_layer_bufferst *saved_buffer = gps.map_layer_buffer[0];
+  gps.map_layer_buffer[0] = &buffer;
+  const int32_t saved_scroll[3] = {scrollx, scrolly, scrollz};
+  scrollx = scrolly = scrollz = 0;
+  auto *seer_caste = bear_->caste[0];
+  seer_caste->sense_creature_class = {"PREY"};
+  seer_caste->sense_creature_class_tile = {'*'};
+  seer_caste->sense_creature_class_fg = {4};
+  seer_caste->sense_creature_class_bg = {0};
+  seer_caste->sense_creature_class_bright = {1};
+  auto *prey = new caste_rawst();
+  prey->creature_class = {"PREY"};
+  bear_->caste.push_back(prey);
+  unitst adventurer, hidden_prey;
+  adventurer.race = 0, adventurer.caste = 0;
+  adventurer.pos.x = 1, adventurer.pos.y = 1, adventurer.pos.z = 0;
+  hidden_prey.race = 0, hidden_prey.caste = 1;
+  hidden_prey.pos.x = 6, hidden_prey.pos.y = 6, hidden_prey.pos.z = 0;
+  world.units_active = {&adventurer, &hidden_prey};
+  world.adventurer = &adventurer;
+  set_memory_glyph(world, 6, 6, 0, '<');
+  build_look_list(world, 6, 6, 0);  // out of sight: designation bit 3 clear
+  world.units_active.clear();
+  world.adventurer = nullptr;
+  ASSERT_EQ(looklist.lines.size(), 2u);
+  EXPECT_EQ(looklist.lines[0].text, "Blood of the living (sensed)");
+  EXPECT_EQ(looklist.lines[0].fg, 4);
+  EXPECT_TRUE(looklist.lines[0].bright);
+  EXPECT_EQ(looklist.lines[1].text, "Upward stair (remembered)");
+  scrollx = saved_scroll[0];
+  scrolly = saved_scroll[1];
+  scrollz = saved_scroll[2];
+  gps.map_layer_buffer[0] = saved_buffer;
 }
