@@ -1,5 +1,6 @@
 #include "render/mapview/graphics_adventure_marks.h"
 
+#include <algorithm>
 #include <array>
 
 #include "adventure/adventure_state.h"
@@ -177,6 +178,39 @@ void draw_graphics_vision_cones(const map_viewportst &view) {
           if (!view.tile_in_view(tx, ty, zv, 0, false, false)) continue;
           place_view_cursor(*buffer, view, tx, ty);
           buffer->set_top(texture);
+        }
+    }
+  }
+}
+
+void draw_text_vision_cones(const map_viewportst &view) {
+  unitst *adventurer = world.adventurer;
+  if (gamemode != GAMEMODE_ADVENTURE || adventurer == nullptr || world.units_active.empty()) return;
+  if (!(adventurer->flags1 & UNIT_FLAGS1_HIDDEN)) return;
+  const int16_t za = adventurer->pos.z, zv = view.origin_z;
+  for (int pass = 1; pass <= 2; ++pass) {
+    for (unitst *u : world.units_active) {
+      if (u == nullptr || !cone_considered(*u, *adventurer, za, zv)) continue;
+      if (u->vision_cone.size() != size_t(CONE_SIDE * CONE_SIDE) || (u->flags3 & UNIT_FLAGS3_FACING_CHANGED))
+        u->update_vision_cone();
+      const int16_t zu = u->pos.z;
+      // Seen from the corner of the eye: brown; seen directly: red on the
+      // watcher's own level, magenta from below, cyan from above.
+      const int8_t background = pass == 1 ? 6 : zu == za ? 4 : zu < za ? 5 : 3;
+      for (int dx = -CONE_RADIUS; dx <= CONE_RADIUS; ++dx)
+        for (int dy = -CONE_RADIUS; dy <= CONE_RADIUS; ++dy) {
+          if (dx == 0 && dy == 0) continue;
+          if (u->vision_cone[size_t((dx + CONE_RADIUS) * CONE_SIDE + (dy + CONE_RADIUS))] != pass) continue;
+          const int16_t tx = int16_t(u->pos.x + dx), ty = int16_t(u->pos.y + dy);
+          if (!view.tile_in_view(tx, ty, zv, 0, false, false)) continue;
+          set_screen_cursor_rotated(int16_t(ty - view.origin_y), int16_t(tx - view.origin_x), view);
+          const int32_t index = gps.cell_index(gps.cursor_column, gps.cursor_row);
+          if (index < 0) continue;
+          screen_cellst &cell = gps.main_grid.cells[index];
+          const uint8_t *bg = gps.palette[background];
+          std::copy(bg, bg + 3, cell.bg);
+          // A plain character the colour of its new background would vanish.
+          if (std::equal(cell.fg, cell.fg + 3, bg)) std::copy(gps.palette[0], gps.palette[0] + 3, cell.fg);
         }
     }
   }

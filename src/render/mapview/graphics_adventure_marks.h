@@ -1,6 +1,6 @@
 #pragma once
 // What the adventurer perceives beyond plain sight, on the graphics map in
-// adventure mode, all in the view level's buffer: markers where it heard
+// adventure mode (the vision cones on the text map too), all in the view level's buffer: markers where it heard
 // something it cannot see, a soft shadow inside the edge of what it sees, and
 // (with its stealth toggle on) the cells other creatures see.
 
@@ -21,3 +21,7 @@ int32_t vision_shadow_slot(uint32_t out_of_sight);
 void draw_graphics_heard_noises(const map_viewportst &view);
 void draw_graphics_vision_shadows(const map_viewportst &view);
 void draw_graphics_vision_cones(const map_viewportst &view);
+// The same cones on the text map: the cells others see take a background
+// of their own (brown from the corner of the eye, and seen directly red on
+// the watcher's level, magenta from below, cyan from above).
+void draw_text_vision_cones(const map_viewportst &view);

@@ -5,16 +5,20 @@
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "render/item_textures.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_things_pass.h"
 #include "render/mapview/map_view_frame.h"
+#include "render/recoloured_tiles.h"
 #include "render/screen.h"
 #include "render/sprites/map_sprite_caches.h"
 #include "render/texture_indices.h"
 #include "world/environment.h"
 #include "world/map_access.h"
+#include "units/actions/behaviour_ram.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/tile_material.h"
@@ -161,6 +165,31 @@ void draw_graphics_vermin(const map_view_scratchst &scratch, const map_viewports
       continue;
     }
     if (map_layer_bufferst *buffer = place_buffer_cursor(view, v->x, v->y, v->z)) buffer->set_marker(texture);
+  }
+}
+
+void ram_part_tiles(int32_t direction, int16_t x, int16_t y, int16_t out_x[3], int16_t out_y[3]) {
+  static constexpr int8_t SX[4] = {0, -1, 0, 1}, SY[4] = {1, 0, -1, 0};
+  const int32_t sx = SX[direction & 3], sy = SY[direction & 3];
+  out_x[0] = int16_t(x - sx), out_y[0] = int16_t(y - sy);
+  out_x[1] = x, out_y[1] = y;
+  out_x[2] = int16_t(x + sx), out_y[2] = int16_t(y + sy);
+}
+
+void draw_graphics_rams(const map_viewportst &view) {
+  // The rams keep no materials or head design of their own: plain wood and
+  // the first head, whose pieces the recolouring leaves as they are.
+  for (const auto &ram : plotinfo.invasions.ram_crews) {
+    if (!ram || ram->x == -30000) continue;
+    int16_t xs[3], ys[3];
+    ram_part_tiles(ram->direction, ram->x, ram->y, xs, ys);
+    for (int32_t part = 0; part < 3; ++part) {
+      if (!in_sight(view, xs[part], ys[part], ram->z)) continue;
+      const int64_t key = make_ram_tile_key(0, 0, 0, false, ram->direction & 3, 0, part);
+      const int32_t texture = get_recoloured_tile(map_view.recoloured_ram_tiles, key);
+      if (map_layer_bufferst *buffer = place_buffer_cursor(view, xs[part], ys[part], ram->z))
+        buffer->set_large_sprite(texture);
+    }
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The small things of the local map that the graphics tile choice does not
 // draw, each into the buffer of its level: engravings on floors and walls,
-// vermin hives, campfires with their flickering flames, and vermin by the
-// size of their swarm (a glowing kind is seen in the dark).
+// vermin hives, campfires with their flickering flames, vermin by the size
+// of their swarm (a glowing kind is seen in the dark) and battering rams.
 
 #include <cstdint>
 
@@ -14,6 +14,11 @@ void draw_graphics_engravings(const map_viewportst &view);
 void draw_graphics_vermin_hives(const map_viewportst &view);
 void draw_graphics_campfires(const map_view_scratchst &scratch, const map_viewportst &view);
 void draw_graphics_vermin(const map_view_scratchst &scratch, const map_viewportst &view);
+void draw_graphics_rams(const map_viewportst &view);
+
+// The three tiles a battering ram facing `direction` (0 N, 1 E, 2 S, 3 W)
+// covers around its centre, the head first.
+void ram_part_tiles(int32_t direction, int16_t x, int16_t y, int16_t out_x[3], int16_t out_y[3]);
 
 // The flame frame (0-3) of a campfire at the tile: four frames of 80 ms with
 // a phase fixed by its position.

@@ -5,8 +5,10 @@
 #include "adventure/adventure_state.h"
 #include "core/game_mode.h"
 #include "keepstead/game.h"
+#include "platform/tick.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
+#include "render/mapview/graphics_event_marks.h"
 #include "render/mapview/graphics_order_marks.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
@@ -104,7 +106,10 @@ void render_map_overlay_graphics(const map_viewportst &view, uint32_t ms, const 
   map_layer_bufferst *buffer = view.layer_buffers[0];
   if (buffer == nullptr) return;
   const int16_t zv = view.origin_z;
+  draw_track_marks(*buffer, view);
   draw_move_indicators(*buffer, view, mainview);
+  if (gamemode == GAMEMODE_KEEPSTEAD) draw_keepstead_combat_animations(*buffer, view);
+  if (gamemode == GAMEMODE_ADVENTURE) draw_adventure_combat_animations(*buffer, view, get_tick_count());
   const int32_t columns = view.right - view.left, rows = view.bottom - view.top;
   static constexpr int32_t RECENTER[3] = {TS_RECENTER_INDICATOR_1, TS_RECENTER_INDICATOR_2, TS_RECENTER_INDICATOR_3};
   const int16_t *r = state.recenter;

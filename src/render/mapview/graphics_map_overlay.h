@@ -1,7 +1,8 @@
 #pragma once
 // The marks laid over the graphics map after it is drawn, into the top layer
 // of the view's buffers (the traffic marks into the designation layer): the
-// units' move indicators, the recentre indicator, the designation grid with
+// adventurer's found tracks, the units' move indicators, the flashes of
+// blows, the recentre indicator, the designation grid with
 // its warm and damp stone warnings, the mouse or keyboard selection rectangle
 // with the keyboard cursor, and the traffic designations. A later mark replaces an earlier one
 // on the same cell.

@@ -23,6 +23,7 @@
 #include "render/texture_indices.h"
 #include "world/calendar.h"
 #include "world/map_block.h"
+#include "world/memory_glyph.h"
 #include "world/world.h"
 
 namespace {
@@ -69,6 +70,43 @@ int32_t write_graphics_map_tile(map_layer_bufferst &buffer, const graphics_map_t
   return base;
 }
 
+namespace {
+namespace graphics_memory {
+
+constexpr uint32_t IN_SIGHT = 1u << 3;
+
+// The memory map's pictures, in the order of the graphics tokens' words.
+enum : int32_t {
+  MEMORY_MONSTER, MEMORY_ITEM, MEMORY_BUILDING, MEMORY_WALL, MEMORY_UP, MEMORY_DOWN, MEMORY_UPDOWN,
+  MEMORY_RAMP_UP, MEMORY_RAMP_DOWN, MEMORY_FLOOR, MEMORY_AIR,
+};
+
+int32_t memory_texture(int32_t word) { return gps.texture_indices.slot[TS_MEMORY_MAP + word]; }
+
+}  // namespace graphics_memory
+}  // namespace
+
+int32_t remembered_glyph_picture(uint8_t glyph) {
+  switch (glyph) {
+    case 219: return graphics_memory::MEMORY_WALL;
+    case '<': return graphics_memory::MEMORY_UP;
+    case '>': return graphics_memory::MEMORY_DOWN;
+    case 'X': return graphics_memory::MEMORY_UPDOWN;
+    case 30: return graphics_memory::MEMORY_RAMP_UP;
+    case 31: return graphics_memory::MEMORY_RAMP_DOWN;
+    case '.': return graphics_memory::MEMORY_FLOOR;
+    case ' ': return graphics_memory::MEMORY_AIR;
+    default: return -1;
+  }
+}
+
+void draw_remembered_graphics_tile(map_layer_bufferst &buffer, uint32_t designation, uint8_t glyph) {
+  if (designation & (1u << 7)) buffer.set_unit(graphics_memory::memory_texture(graphics_memory::MEMORY_MONSTER));
+  if (designation & (1u << 6)) buffer.set_item(graphics_memory::memory_texture(graphics_memory::MEMORY_ITEM));
+  if (designation & (1u << 5)) buffer.set_building(graphics_memory::memory_texture(graphics_memory::MEMORY_BUILDING));
+  if (const int32_t word = remembered_glyph_picture(glyph); word >= 0) buffer.set_base(graphics_memory::memory_texture(word));
+}
+
 void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewportst &view) {
   map_layer_bufferst *buffer = view.layer_buffers[0];
   if (buffer == nullptr) return;
@@ -83,6 +121,7 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
   const bool ramp_arrows = d_init.display_flag(D_INIT_DISPLAY_SHOW_RAMP_ARROWS);
   const int16_t zv = view.origin_z;
   const bool priority_display = map_priority_display(scratch.menu_mode);
+  const bool adventure_memory = view.is_adventure && !world.units_active.empty() && world.adventurer != nullptr;
 
   const int32_t columns = view.right - view.left, rows = view.bottom - view.top;
   for (int32_t dx = 0; dx < columns; ++dx) {
@@ -95,6 +134,10 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
       }
       const uint16_t t = world.get_tiletype(x, y, zv);
       const uint32_t d = get_tile_designation(world, x, y, zv);
+      if (adventure_memory && !(d & graphics_memory::IN_SIGHT)) {
+        draw_remembered_graphics_tile(*buffer, d, get_memory_glyph(world, x, y, zv));
+        continue;
+      }
       if (!view.is_adventure && (d & DESIG_DIG) && (d & DESIG_HIDDEN)) {
         const int32_t priority =
             std::clamp(shown_designation_priority(world, x, y, zv, priority_display ? 1 : 0), 0, 7);
@@ -130,6 +173,7 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
   draw_buildings_in_view(ms, view, map_view_edited_building());
   draw_graphics_items(scratch, view);
   draw_graphics_vermin(scratch, view);
+  draw_graphics_rams(view);
   draw_graphics_units(scratch, view);
   draw_graphics_projectiles(scratch, view);
   draw_graphics_flows(view);

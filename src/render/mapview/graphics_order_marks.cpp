@@ -104,6 +104,9 @@ void mark_orders(map_layer_bufferst &buffer, const map_viewportst &view, const s
         mark(buffer, view, pos.x, pos.y, pos.z, RECENTER[three_frame_index(ms)]);
         break;
       }
+      case SQUAD_ORDER_KILL_LIST:
+        for (int32_t id : static_cast<const squad_order_kill_listst *>(order)->units) mark_unit(buffer, view, id, ms);
+        break;
       case SQUAD_ORDER_PATROL_ROUTE:
         if (const patrol_routest *route = find_route(static_cast<const squad_order_patrol_routest *>(order)->route_id))
           mark_stored_route(buffer, view, *route);

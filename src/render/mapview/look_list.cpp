@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "adventure/adventure_state.h"
+#include "adventure/track_display.h"
 #include "core/game_mode.h"
 #include "core/text_helpers.h"
+#include "defs/caste_body.h"
 #include "defs/creature_raw.h"
 #include "defs/material.h"
 #include "defs/misc/descriptors.h"
@@ -17,14 +19,17 @@
 #include "objects/item_type_name.h"
 #include "render/map_viewport.h"
 #include "render/mapview/map_view_frame.h"
+#include "units/creature_senses.h"
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "units/unit_position.h"
 #include "world/block_square_events.h"
 #include "world/flow_guides.h"
 #include "world/flows.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
+#include "world/memory_glyph.h"
 #include "world/material_reference.h"
 #include "world/tile_material.h"
 #include "world/tile_names.h"
@@ -85,7 +90,7 @@ void add_block_items(const map_blockst &block, int16_t x, int16_t y, int16_t z, 
 int32_t amount_class(int32_t amount) { return amount < 50 ? 1 : amount < 100 ? 2 : 3; }
 
 // What the adventurer heard or remembers at a tile out of sight.
-void unseen_tile(worldst &w, const map_blockst &block, uint32_t designation, int16_t x, int16_t y, int16_t z) {
+void unseen_tile(worldst &w, const map_blockst &, uint32_t designation, int16_t x, int16_t y, int16_t z) {
     if ((designation & DESIG_IN_SIGHT) || !w.adventurer) return;
     for (int32_t step = 1; step <= NOISE_RING_SIZE; ++step) {
         const noise_recordst &n = adventure.noises[(adventure.next_noise + step) % NOISE_RING_SIZE];
@@ -98,8 +103,22 @@ void unseen_tile(worldst &w, const map_blockst &block, uint32_t designation, int
         add(entry);
     }
     if (!map_view.tile_in_view(x, y, z, 0, true, false)) return;
-    (void)block;
-    static constexpr struct {
+    for (unitst *unit : w.units_active) {
+        if (!unit || (unit->flags1 & (1u << 1)) || (unit->flags1 & (1u << 25))) continue;
+        creature_sense_symbolst sense;
+        if (!get_creature_sense_symbol(*w.adventurer, *unit, sense) || (unit->flags3 & (1u << 10))) continue;
+        // A creature carried or caged is where its carrier is.
+        int16_t ux, uy, uz;
+        get_unit_position(*unit, ux, uy, uz);
+        if (ux != x || uy != y || uz != z) continue;
+        look_entryst entry = of_kind(LOOK_SENSED_BLOOD);
+        entry.sense_symbol = sense.symbol;
+        entry.sense_fg = sense.foreground;
+        entry.sense_bg = sense.background;
+        entry.sense_bright = sense.bright;
+        add(entry);
+    }
+        static constexpr struct {
         uint32_t bit;
         int32_t kind;
     } REMEMBERED[3] = {{DESIG_REMEMBERED_CREATURE, 0}, {DESIG_REMEMBERED_OBJECT, 1}, {DESIG_REMEMBERED_STRUCTURE, 2}};
@@ -108,6 +127,43 @@ void unseen_tile(worldst &w, const map_blockst &block, uint32_t designation, int
         look_entryst entry = of_kind(LOOK_REMEMBERED);
         entry.flow_kind = r.kind;
         add(entry);
+    }
+    // The character last seen there names the terrain remembered.
+    static constexpr struct {
+        uint8_t glyph;
+        int32_t kind;
+    } GLYPHS[8] = {{219, 3}, {'<', 4}, {'>', 5}, {'X', 6}, {30, 7}, {31, 8}, {'.', 9}, {' ', 10}};
+    const uint8_t glyph = get_memory_glyph(w, x, y, z);
+    for (const auto &g : GLYPHS) {
+        if (g.glyph != glyph) continue;
+        look_entryst entry = of_kind(LOOK_REMEMBERED);
+        entry.flow_kind = g.kind;
+        add(entry);
+        break;
+    }
+}
+
+// The tile's track, when the adventurer sees the tile and has found the
+// track there (the adventure's ring of found tracks holds global squares).
+void add_found_track(const worldst &w, const map_blockst &block, uint32_t designation, int16_t x, int16_t y,
+                     int16_t z) {
+    if (!(designation & DESIG_IN_SIGHT)) return;
+    const int16_t bx = int16_t(x & 15), by = int16_t(y & 15);
+    const block_square_event_spoorst *spoor = block.find_spoor_at(bx, by);
+    if (spoor == nullptr) return;
+    const int32_t gx = x + w.region_x * 48, gy = y + w.region_y * 48, gz = z + w.region_z;
+    const auto &found = tracked_positions(adventure);
+    for (int32_t i = 0; i < ADVENTURE_TRIPLE_COUNT; ++i) {
+        if (found[0][i] != gx || found[1][i] != gy || found[2][i] != gz) continue;
+        look_entryst entry = of_kind(LOOK_SPOOR);
+        entry.x = x;
+        entry.y = y;
+        entry.z = z;
+        entry.spoor_flags = spoor->flag_word[bx][by];
+        entry.spoor_kind = spoor->kind[bx][by];
+        for (int32_t k = 0; k < 3; ++k) entry.spoor_values[k] = spoor->maker[k][bx][by];
+        add(entry);
+        return;
     }
 }
 
@@ -206,6 +262,7 @@ void seen_tile(worldst &w, const map_blockst &block, uint32_t designation, int16
             add(entry);
         }
     }
+    add_found_track(w, block, designation, x, y, z);
     add_block_items(block, x, y, z, true);
 }
 
@@ -307,6 +364,93 @@ void describe_sound(look_entryst &e) {
     e.text += ")";
 }
 
+// The liquid a print was made in: the block's liquid spatter with the most
+// at the tile (the first of equals), or water.
+void print_liquid(const look_entryst &e, int16_t &mat_type, int32_t &mat_index) {
+    constexpr int16_t WATER = 6;
+    mat_type = WATER;
+    mat_index = -1;
+    const map_blockst *block = e.x < 0 ? nullptr : world.get_map_block(e.x, e.y, e.z);
+    if (block == nullptr) return;
+    int32_t most = 0;
+    for (const block_square_eventst *event : block->block_events) {
+        const auto *m = dynamic_cast<const block_square_event_material_spatterst *>(event);
+        if (!m || m->mat_state != 1) continue;
+        const int32_t amount = m->amount[e.x & 15][e.y & 15];
+        if (amount <= most) continue;
+        most = amount;
+        mat_type = m->mat_type;
+        mat_index = m->mat_index;
+    }
+}
+
+std::string print_liquid_adjective(const look_entryst &e) {
+    int16_t mat_type = 0;
+    int32_t mat_index = -1;
+    print_liquid(e, mat_type, mat_index);
+    std::string out;
+    get_material_class_word(world, out, mat_type, mat_index, 0, true, 1);
+    return out;
+}
+
+// A creature's print: whose, in what, with which part.
+void describe_creature_print(look_entryst &e) {
+    const creature_handlerst &creatures = world.raws.creatures;
+    const int32_t index = e.spoor_values[1];
+    int32_t race = -1, caste_index = -1;
+    if (index >= 0 && size_t(index) < creatures.caste_creature.size() && size_t(index) < creatures.caste_index.size()) {
+        race = creatures.caste_creature[size_t(index)];
+        caste_index = creatures.caste_index[size_t(index)];
+    }
+    const caste_rawst *caste = creatures.get_caste(race, caste_index);
+    if (caste && !caste->caste_name.empty())
+        e.text += caste->caste_name;
+    else if (const creature_rawst *creature = creatures.get_creature(race))
+        e.text += creature->name[0];
+    const bool liquid = (e.spoor_flags & 0x40) != 0;
+    if (liquid) e.text += "'s " + print_liquid_adjective(e);
+    const int32_t part = e.spoor_values[2];
+    if (caste && part >= 0 && size_t(part) < caste->body_info.body_parts.size()) {
+        const caste_body_partst *p = caste->body_info.body_parts[size_t(part)];
+        if (p && !p->name_singular.empty()) e.text += (liquid ? " " : "'s ") + p->name_singular[0];
+    }
+    e.text += liquid ? " print" : " imprint";
+}
+
+// A footwear print: the liquid, the side and the footwear.
+void describe_footwear_print(look_entryst &e) {
+    const bool liquid = (e.spoor_flags & 0x40) != 0;
+    if (liquid) e.text += print_liquid_adjective(e) + " ";
+    if (e.spoor_values[2] & 1)
+        e.text += "right ";
+    else if (e.spoor_values[2] & 2)
+        e.text += "left ";
+    std::string noun;
+    get_item_type_name(noun, int16_t(e.spoor_values[0]), int16_t(e.spoor_values[1]), -1, -1, 1);
+    e.text += noun;
+    e.text += liquid ? " print" : " imprint";
+}
+
+void describe_spoor(look_entryst &e) {
+    if (gamemode == GAMEMODE_KEEPSTEAD) {
+        e.text = "Track/Spoor";
+        return;
+    }
+    if (gamemode != GAMEMODE_ADVENTURE) return;
+    e.text = "Track/Spoor: ";
+    switch (e.spoor_kind) {
+        case 0: e.text += "broken vegetation"; break;
+        case 1: describe_creature_print(e); break;
+        case 2: describe_footwear_print(e); break;
+        case 3: e.text += "unintelligible"; break;
+        default: break;
+    }
+    if (e.text.size() > 50) abbreviate_string(e.text, 50);
+    static const char *const DIRECTIONS[8] = {"/N", "/S", "/E", "/NE", "/W", "/NW", "/SE", "/SW"};
+    if (e.spoor_flags & 2) e.text += DIRECTIONS[(e.spoor_flags >> 2) & 7];
+    if (e.spoor_flags & 0x20) e.text += "/yours or companion's";
+}
+
 }  // namespace looks
 }  // namespace
 
@@ -373,11 +517,13 @@ void look_entryst::describe() {
             if (flow_kind >= 0 && flow_kind < 11) text = WORDS[flow_kind];
             return;
         }
-        case LOOK_SPOOR:
-            fg = 2;
-            if (gamemode == GAMEMODE_KEEPSTEAD) text = "Track/Spoor";
+        case LOOK_SPOOR: fg = 2; looks::describe_spoor(*this); return;
+        case LOOK_SENSED_BLOOD:
+            text = "Blood of the living (sensed)";
+            fg = int8_t(sense_fg);
+            bg = int8_t(sense_bg);
+            bright = sense_bright != 0;
             return;
-        case LOOK_SENSED_BLOOD: text = "Blood of the living (sensed)"; return;
         default: return;
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The look list: one coloured line per thing at the map tile the player is
 // looking at (creatures, small-creature populations, items, buildings and
-// what they hold, flows, fires, the tile itself, its liquid and spatter), or,
-// for a tile the adventurer cannot see now, the noises heard there and what
-// is remembered of it. The keepstead and adventure screens show it beside
+// what they hold, flows, fires, the tile itself, its liquid and spatter, the
+// tracks the adventurer has found there), or,
+// for a tile the adventurer cannot see now, the noises heard there, the
+// creatures sensed there and what is remembered of it. The keepstead and adventure screens show it beside
 // the map.
 
 #include <cstdint>
@@ -47,6 +48,13 @@ struct look_entryst {
     int32_t mat_type = -1, mat_index = -1, mat_state = 0;
     int16_t loudness = 0;
     int16_t x = -30000, y = -30000, z = -30000;
+    // A track: the spoor's flag word, kind and its three maker values.
+    uint16_t spoor_flags = 0;
+    uint8_t spoor_kind = 0;
+    int32_t spoor_values[3] = {-1, -1, -1};
+    // A sensed creature: the sense's symbol and colours.
+    uint8_t sense_symbol = 0;
+    int16_t sense_fg = 0, sense_bg = 0, sense_bright = 0;
     std::string text;
     int8_t fg = 7, bg = 0;
     bool bright = true;

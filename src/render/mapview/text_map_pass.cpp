@@ -5,18 +5,25 @@
 #include "adventure/adventure_state.h"
 #include "core/game_mode.h"
 #include "objects/building_draw.h"
+#include "render/designation_priority_view.h"
 #include "render/layer_buffers.h"
+#include "render/mapview/graphics_adventure_marks.h"
 #include "render/map_viewport.h"
+#include "render/mapview/graphics_job_markers.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/mapview/site_plan_view.h"
 #include "render/mapview/text_things_pass.h"
 #include "render/screen.h"
 #include "render/text_map_tile.h"
 #include "render/texture_indices.h"
+#include "units/unit.h"
+#include "units/unit_position.h"
 #include "world/calendar.h"
 #include "world/map_block.h"
+#include "world/memory_glyph.h"
 #include "world/open_space_view.h"
 #include "world/support_columns.h"
+#include "world/tile_environment.h"
 #include "world/tiletype.h"
 #include "world/world.h"
 
@@ -67,10 +74,63 @@ int32_t speckle_texture(uint8_t glyph) {
   return gps.texture_indices.slot[TS_HIDDEN_ROCK + n];
 }
 
-// The dig mark of a hidden tile designated for digging.
-void draw_hidden_dig_mark(uint32_t designation, uint32_t occupancy) {
+// The adventurer's sight and memory marks of the designation word.
+constexpr uint32_t MEMORY_IN_SIGHT = 1u << 3;
+constexpr uint32_t MEMORY_OF_BUILDING = 1u << 5, MEMORY_OF_ITEM = 1u << 6,
+                   MEMORY_OF_UNIT = 1u << 7;
+constexpr uint32_t MEMORY_MARKS = MEMORY_OF_BUILDING | MEMORY_OF_ITEM | MEMORY_OF_UNIT;
+
+// What the adventurer remembers of a tile out of sight: its last character,
+// coloured by the mark of what was last seen on it.
+void draw_remembered_tile(uint32_t designation, uint8_t glyph) {
+  if (designation & MEMORY_OF_UNIT)
+    gps.set_color(0, 5, false);
+  else if (designation & MEMORY_OF_ITEM)
+    gps.set_color(2, 0, false);
+  else if (designation & MEMORY_OF_BUILDING)
+    gps.set_color(3, 0, false);
+  else
+    gps.set_color(0, 0, true);
+  gps.put_char(glyph, 1);
+}
+
+void forget_tile(int16_t x, int16_t y, int16_t z) {
+  set_memory_glyph(world, x, y, z, 0);
+  if (map_blockst *block = world.get_map_block(x, y, z)) block->designation[x & 15][y & 15] &= ~MEMORY_MARKS;
+}
+
+// Wall-like tiles are remembered as a solid block whatever they showed.
+bool remembered_as_solid(int32_t t) { return t == 215 || t == 261 || t == 327 || t == 331 || t == 436; }
+
+// How dark it is at the adventurer's square: 0 full light to 4 darkest.
+uint8_t adventurer_daylight_shade() {
+  if (world.adventurer == nullptr) return 0;
+  int16_t x, y, z;
+  get_unit_position(*world.adventurer, x, y, z);
+  if (x == -30000) return 0;
+  const int32_t level = get_daylight_at(world, x, y, z);
+  if (level <= 6) return 4;
+  if (level <= 12) return 3;
+  if (level <= 18) return 2;
+  if (level <= 24) return 1;
+  return 0;
+}
+
+// The dig mark of a hidden tile designated for digging; with priorities
+// shown, a priority of its own in the first second of every two (always for
+// a plain dig).
+void draw_hidden_dig_mark(int16_t x, int16_t y, int16_t z, uint32_t designation, uint32_t occupancy, uint32_t ms,
+                          bool priority_display) {
   const uint32_t kind = (designation & DESIG_DIG) >> DESIG_DIG_SHIFT;
   const int8_t c = (occupancy & OCC_DESIGNATION_BLUEPRINT) ? 3 : (occupancy & OCC_DESIGNATION_SECOND_MARK) ? 2 : 6;
+  if (priority_display && (ms % 2000 < 1000 || kind == 1)) {
+    const int32_t p = shown_designation_priority(world, x, y, z, 1);
+    if (p != 0) {
+      gps.set_color(0, c, false);
+      gps.put_char(uint8_t('0' + p), 1);
+      return;
+    }
+  }
   switch (kind) {
     case 1: gps.set_color(c, 0, false); gps.put_char(219, 1); break;
     case 2: gps.set_color(0, c, false); gps.put_char('X', 1); break;
@@ -145,6 +205,10 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
     return;
   }
 
+  const bool priority_display = map_priority_display(scratch.menu_mode);
+  const bool adventure_memory = view.is_adventure && !world.units_active.empty() && world.adventurer != nullptr;
+  if (gamemode == GAMEMODE_ADVENTURE) scratch.daylight_shade = adventurer_daylight_shade();
+
   const int32_t columns = view.right - view.left, rows = view.bottom - view.top;
   for (int32_t i = 0; i < columns; ++i) {
     for (int32_t j = 0; j < rows; ++j) {
@@ -162,8 +226,13 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
       }
       const int32_t t = world.get_tiletype(x, y, zv);
       const uint32_t d = get_tile_designation(world, x, y, zv);
+      if (view.is_adventure && !(d & MEMORY_IN_SIGHT) && adventure_memory) {
+        draw_remembered_tile(d, get_memory_glyph(world, x, y, zv));
+        continue;
+      }
+      if (view.is_adventure && (d & MEMORY_IN_SIGHT)) forget_tile(x, y, zv);
       if (!view.is_adventure && (d & DESIG_DIG) && (d & DESIG_HIDDEN)) {
-        draw_hidden_dig_mark(d, world.get_occupancy(x, y, zv));
+        draw_hidden_dig_mark(x, y, zv, d, world.get_occupancy(x, y, zv), scratch.frame_ms, priority_display);
         continue;
       }
       if (((d & DESIG_HIDDEN) && (d & DESIG_SUBTERRANEAN)) || t == 0) {
@@ -178,10 +247,16 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
       uint8_t covered = (d & DESIG_TILE_CHOICE_BIT) ? 0 : 1;
       uint8_t ch = 0, fore = 0, back = 0, bright = 0;
       select_text_map_tile(world, x, y, zv, covered, ch, fore, back, bright, scratch.frame_ms,
-                           (int16_t)scratch.animation_tick, view.is_adventure ? 1 : 0, -1, 0, flags, 0);
+                           (int16_t)scratch.animation_tick, view.is_adventure ? 1 : 0, -1, 0, flags,
+                           priority_display ? 1 : 0);
       gps.set_color((int8_t)fore, (int8_t)back, bright != 0);
       if (mark_phase) ch = blink_mark(t, ch);
       gps.put_char(ch, 1);
+      // The later passes mark again what they show on the tile.
+      if (view.is_adventure) {
+        set_memory_glyph(world, x, y, zv, remembered_as_solid(t) ? 219 : ch);
+        if (map_blockst *block = world.get_map_block(x, y, zv)) block->designation[x & 15][y & 15] &= ~MEMORY_MARKS;
+      }
     }
   }
   draw_text_noises(scratch, view);
@@ -189,6 +264,7 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
   draw_text_engravings(scratch, view);
   draw_text_job_marks(scratch, view);
   draw_text_hives(scratch, view);
+  draw_text_falling_marks(scratch, view);
   draw_text_flows(scratch, view, true);
   // Buildings lie over the map tiles of their area, items over them, and
   // the creatures over everything.
@@ -196,7 +272,10 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
   draw_text_items(scratch, view);
   draw_text_vermin(scratch, view);
   draw_text_wagons(scratch, view);
+  draw_text_rams(scratch, view);
   draw_text_units(scratch, view);
   draw_text_projectiles(view);
   draw_text_flows(scratch, view, false);
+  draw_text_vision_cones(view);
+  draw_text_tracks(scratch, view);
 }

@@ -1,28 +1,47 @@
 #include "render/mapview/text_things_pass.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "adventure/adventure_state.h"
+#include "adventure/track_display.h"
 #include "core/game_mode.h"
+#include "units/activity.h"
+#include "units/creature_senses.h"
+#include "core/id_vector.h"
 #include "defs/creature_raw.h"
+#include "world/tiletype.h"
+#include "world/plant.h"
+#include "world/passability.h"
+#include "render/mapview/graphics_job_markers.h"
+#include "render/designation_priority_view.h"
+#include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/world_raws.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "render/map_viewport.h"
+#include "render/mapview/graphics_map_features.h"
 #include "render/mapview/graphics_things_pass.h"
 #include "render/screen.h"
 #include "render/text_map_tile.h"
+#include "units/actions/behaviour_ram.h"
 #include "units/personality.h"
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
+#include "world/block_square_events.h"
 #include "world/environment.h"
 #include "world/flows.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
+#include "world/memory_glyph.h"
 #include "world/world.h"
+#include "world/world_records.h"
 
 int32_t unitprintstack[UNIT_PRINT_STACK_CELLS];
 int32_t unitprintstack_cur[UNIT_PRINT_STACK_CELLS];
@@ -32,6 +51,7 @@ bool unitprintstack_clear = false;
 namespace {
 
 constexpr uint32_t UNIT_FLAGS1_SKIP_INACTIVE = 1u << 1;
+constexpr uint32_t UNIT_FLAGS1_GROUNDED = 1u << 15;
 constexpr uint32_t UNIT_FLAGS1_THROWN = 1u << 16;
 constexpr uint32_t UNIT_FLAGS1_SKIP = 1u << 25;
 constexpr uint32_t DESIG_IN_SIGHT = 1u << 3;
@@ -159,6 +179,10 @@ bool unit_status_mark(const unitst &u, uint32_t m, uint8_t &ch) {
     return true;
   };
   if (bit(u.flags1, 1)) return false;
+  // A syndrome's flashing symbol, in its own colours while it is on.
+  if (u.effect_flash[0] != 0 && u.effect_flash_period > 0 &&
+      m % uint32_t(u.effect_flash_period) < uint32_t(std::max(u.effect_flash_time, 0)))
+    return mark(u.effect_flash[0], int8_t(u.effect_flash[1] & 7), int8_t(u.effect_flash[2] & 7), u.effect_flash[3] != 0);
   const bool first_tenth = m % 500 <= 99;
   const bool resting = u.current_job && (u.current_job->job_type == JOB_SLEEP || u.current_job->job_type == JOB_REST);
   const bool sleeping = u.unconscious > 0 && resting;
@@ -196,6 +220,10 @@ bool unit_status_mark(const unitst &u, uint32_t m, uint8_t &ch) {
     ch = '!';
     return true;
   }
+  // A citizen whose path to a goal more than a step away is gone.
+  if (member && u.path_goal.x != -30000 && u.path_x.empty() &&
+      (std::abs(u.path_goal.x - u.pos.x) > 1 || std::abs(u.path_goal.y - u.pos.y) > 1) && m % 500 < 250)
+    return mark('?', u.current_job ? 4 : 3, 0, true);
   if (((u.mood != -1 && u.mood != 8) || bit(u.flags2, 25)) && m % 1500 < 750) {
     static constexpr int8_t FORE[10] = {7, 7, 5, 0, 5, 1, 3, 4, 1, 2};
     static constexpr bool BRIGHT[10] = {true, false, true, true, false, true, true, true, false, false};
@@ -204,6 +232,40 @@ bool unit_status_mark(const unitst &u, uint32_t m, uint8_t &ch) {
   }
   for (const unit_status_counterst *c : u.status_counters)
     if (c && c->kind == 7 && m % 500 < 250) return mark('X', 0, 0, true);
+  return unit_activity_mark(u, m, ch);
+}
+
+bool unit_activity_mark(const unitst &u, uint32_t m, uint8_t &ch) {
+  const auto mark = [&](uint8_t c, int8_t fore) {
+    ch = c;
+    gps.set_color(fore, 0, true);
+    return true;
+  };
+  for (int32_t id : u.activities) {
+    if (id == -1) continue;
+    const activity_entryst *activity = find_in_id_vector_bisect(world.activities, id);
+    if (!activity) continue;
+    for (activity_eventst *e : activity->events) {
+      if (!e) continue;
+      if (e->get_type() == ACTIVITY_EVENT_PERFORMANCE) {
+        const auto *p = static_cast<const activity_event_performancest *>(e);
+        if ((p->flags & ACTIVITY_EVENT_FINISHED) || p->is_over() || p->performance_type == -1) continue;
+        for (const performance_participantst *r : p->roles) {
+          if (!r || r->unit_id != u.id) continue;
+          // Storytellers and reciters speak in the first half of each
+          // second and a half; players and dancers perform in it.
+          if ((r->role == 0 || r->role == 1 || r->role == 6) && m % 1500 <= 749)
+            return mark(34, r->role == 0 ? 1 : r->role == 1 ? 3 : 2);
+          if ((r->role == 2 || r->role == 3) && m % 1500 < 750) return mark(r->role == 2 ? 14 : 13, 3);
+        }
+      } else if (e->get_type() == ACTIVITY_EVENT_MAKE_BELIEVE) {
+        const activity_participantsst *who = e->get_participants();
+        if (who && std::find(who->unit_ids.begin(), who->unit_ids.end(), u.id) != who->unit_ids.end() &&
+            m % 1500 <= 749)
+          return mark(34, 5);
+      }
+    }
+  }
   return false;
 }
 
@@ -273,6 +335,7 @@ void draw_text_items(map_view_scratchst &scratch, const map_viewportst &view) {
         ch = shown_unit->get_display_char();
       }
       gps.put_char(ch, 1);
+      if (adventure_mode) set_memory_glyph(world, x, y, z, ch);
       continue;
     }
     if (type == ITEM_TYPE_CORPSE)
@@ -286,6 +349,7 @@ void draw_text_items(map_view_scratchst &scratch, const map_viewportst &view) {
     if ((m == 28 || m == 29) && (item->flags & ITEM_FLAG_MELT)) gps.set_color(4, 4, true);
     if ((m == 32 || m == 33) && (item->flags & ITEM_FLAG_HIDDEN)) gps.set_color(3, 3, true);
     gps.put_char(ch, 1);
+    if (adventure_mode) set_memory_glyph(world, x, y, z, ch);
   }
 }
 
@@ -306,8 +370,13 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
   const uint32_t ms = scratch.frame_ms;
   advance_unit_stack_base();
   for (unitst *u : world.units_active) {
-    if (!u || unit_skipped(*u) || unit_is_wagon(*u) || u->is_hidden_from_player()) continue;
-    if (!view.tile_in_view(u->pos.x, u->pos.y, u->pos.z, 2, true, false)) continue;
+    if (!u || unit_skipped(*u) || unit_is_wagon(*u)) continue;
+    bool shown = !u->is_hidden_from_player() && view.tile_in_view(u->pos.x, u->pos.y, u->pos.z, 2, true, false);
+    creature_sense_symbolst sense;
+    if (!shown && gamemode == GAMEMODE_ADVENTURE && world.adventurer &&
+        view.tile_in_view(u->pos.x, u->pos.y, u->pos.z, 0, true, false))
+      shown = get_creature_sense_symbol(*world.adventurer, *u, sense);
+    if (!shown) continue;
     place_cursor(u->pos.x, u->pos.y, view);
     count_unit_in_cell(cursor_cell());
   }
@@ -317,8 +386,23 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
     const bool hidden = u->is_hidden_from_player();
     uint8_t spinner = 0;
     if (!view.tile_in_view(x, y, z, 1, true, true) || hidden) {
-      // Dimly seen: only where lights are seen, as a plain creature character.
-      if (hidden || unit_is_wagon(*u) || !view.tile_in_view(x, y, z, 2, true, false)) continue;
+      // Dimly seen: only where lights are seen, as a plain creature character;
+      // or sensed by the adventurer, as the sense shows it.
+      if (!hidden && !unit_is_wagon(*u) && !view.tile_in_view(x, y, z, 2, true, false)) {
+        creature_sense_symbolst sense;
+        if (gamemode != GAMEMODE_ADVENTURE || !world.adventurer || !view.tile_in_view(x, y, z, 0, true, false) ||
+            !get_creature_sense_symbol(*world.adventurer, *u, sense))
+          continue;
+        place_cursor(x, y, view);
+        if (guarded_here(scratch) || !unit_stack_slot(cursor_cell(), ms, spinner)) continue;
+        if (spinner) {
+          print(spinner, 2, 0, true);
+          continue;
+        }
+        print(sense.symbol, int8_t(sense.foreground), int8_t(sense.background), sense.bright != 0);
+        continue;
+      }
+      if (hidden || unit_is_wagon(*u)) continue;
       place_cursor(x, y, view);
       if (guarded_here(scratch) || !unit_stack_slot(cursor_cell(), ms, spinner)) continue;
       if (spinner) {
@@ -337,7 +421,10 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
       print(spinner, 2, 0, true);
       continue;
     }
-    if (gamemode == GAMEMODE_ADVENTURE && u != world.adventurer) remember_on_tile(x, y, z, DESIG_REMEMBERS_UNIT);
+    if (gamemode == GAMEMODE_ADVENTURE && u != world.adventurer) {
+      remember_on_tile(x, y, z, DESIG_REMEMBERS_UNIT);
+      set_memory_glyph(world, x, y, z, u->get_display_char());
+    }
     if (itemst *hauled = u->get_hauled_item(); hauled && ms % 1000 < 500) {
       hauled->set_display_colors(hauled->get_type() == ITEM_TYPE_CORPSE ? 4 : 0);
       gps.put_char(hauled->get_display_char(), 1);
@@ -351,6 +438,8 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
     int8_t back = 0;
     if (u->flags1 & UNIT_FLAGS1_THROWN) back = 3;
     else if (!u->holds.empty() && ms % 500 < 250) back = 5;
+    else if (u->webbed >= 10) back = 7;
+    else if (u->flags1 & UNIT_FLAGS1_GROUNDED) back = 6;
     u->select_display_colors(back);
     gps.put_char(u->get_display_char(), 1);
   }
@@ -427,28 +516,133 @@ void draw_text_wagons(map_view_scratchst &scratch, const map_viewportst &view) {
   }
 }
 
+namespace {
+namespace job_marks {
+
+bool is_dig_kind(int16_t type) { return (type >= 5 && type <= 10) || type == 13 || type == 200; }
+
+// Tiles a dig mark takes a coloured background on.
+bool dark_on_designation_colour(int32_t t, int16_t x, int16_t y, int16_t z) {
+  switch (t) {
+    case 34: case 389: case 91: case 92: case 131: case 132: case 215: case 261: case 327: case 331: case 436:
+      return true;
+    default: break;
+  }
+  return tiletype_is_tree_subclass(t) || tiletype_is_stair(t) || is_tiletype_family_e(t) ||
+         get_building_footprint_kind(world, x, y, z, true) != 0;
+}
+
+// The tile's own character under a job mark (219, or a blank for a flashing
+// job, where the tile cannot be seen) with the colours the tile choice gave.
+uint8_t tile_character(const map_view_scratchst &scratch, const map_viewportst &view, int16_t x, int16_t y,
+                       int16_t z, bool flashing, uint8_t &fore, uint8_t &back, uint8_t &bright) {
+  uint8_t ch = flashing ? ' ' : 219;
+  fore = back = bright = 0;
+  if (view.tile_in_view(x, y, z, 1, true, true)) {
+    uint8_t covered = (get_tile_designation(world, x, y, z) & (1u << 14)) ? 0 : 1, scratch_flags = 0;
+    select_text_map_tile(world, x, y, z, covered, ch, fore, back, bright, scratch.frame_ms,
+                         int16_t(scratch.animation_tick), view.is_adventure ? 1 : 0, -1, 0, &scratch_flags, 0);
+  }
+  return ch;
+}
+
+// A dig job's tile character, coloured for the mark.
+void own_character(const map_view_scratchst &scratch, const map_viewportst &view, int16_t x, int16_t y, int16_t z,
+                   bool flashing, int8_t c) {
+  uint8_t fore, back, bright;
+  const uint8_t ch = tile_character(scratch, view, x, y, z, flashing, fore, back, bright);
+  if (flashing)
+    print(ch, c, 0, !(fore == uint8_t(c) && back == 0 && bright != 0));
+  else if (dark_on_designation_colour(world.get_tiletype(x, y, z), x, y, z))
+    print(ch, 0, c, false);
+  else
+    print(ch, c, 0, false);
+}
+
+uint8_t track_character(uint32_t directions) {
+  if (directions == 0 || (directions & ~uint32_t(TRACK_MASK)) != 0) return 0;
+  const bool n = directions & TRACK_N, s = directions & TRACK_S, e = directions & TRACK_E, w = directions & TRACK_W;
+  // The settings' order: N, S, E, W, NS, NE, NW, SE, SW, EW, NSE, NSW, NEW,
+  // SEW, NSEW; indexed here by N S E W as bits 3-0.
+  static constexpr int8_t ENTRY[16] = {-1, 3, 2, 9, 1, 8, 7, 13, 0, 6, 5, 12, 4, 11, 10, 14};
+  const int8_t entry = ENTRY[(n ? 8 : 0) | (s ? 4 : 0) | (e ? 2 : 0) | (w ? 1 : 0)];
+  return entry < 0 ? 0 : d_init.track_tiles[entry];
+}
+
+}  // namespace job_marks
+}  // namespace
+
 void draw_text_job_marks(map_view_scratchst &scratch, const map_viewportst &view) {
   if (gamemode != GAMEMODE_KEEPSTEAD) return;
+  const uint32_t ms = scratch.frame_ms;
+  const bool priority_display = map_priority_display(scratch.menu_mode);
   for (const job_list_linkst *link = world.job_handler.list.next; link; link = link->next) {
     const jobst *job = link->item;
     if (!job) continue;
-    uint8_t ch;
-    switch (job->job_type) {
-      case JOB_CARVE_UPWARD_STAIRCASE: ch = '<'; break;
-      case JOB_CARVE_DOWNWARD_STAIRCASE: ch = '>'; break;
-      case JOB_CARVE_UP_DOWN_STAIRCASE: ch = 'X'; break;
-      case JOB_CARVE_RAMP: ch = 30; break;
-      case JOB_DIG_CHANNEL: ch = '_'; break;
-      case 13: ch = 'C'; break;
-      default: continue;
-    }
-    const int16_t x = job->pos.x, y = job->pos.y, z = job->pos.z;
+    const int16_t type = job->job_type, x = job->pos.x, y = job->pos.y, z = job->pos.z;
     if (!view.tile_in_view(x, y, z, 1, true, false)) continue;
+    const bool flashing = job->has_kind19_reference();
+    if (flashing && ms % 500 > 249) continue;
+    const bool second = (world.get_occupancy(x, y, z) & OCC_DESIGNATION_SECOND_MARK) != 0;
+    const int8_t c = second ? 2 : 6;
+    const bool blink_on = priority_display && ms % 1000 <= 499;
+    int8_t b = -1;  // the priority's background; -1 when the job draws nothing now
+    switch (type) {
+      case 0: b = blink_on ? 4 : -1; break;
+      case 3: case 4: b = blink_on ? 7 : -1; break;
+      case 5: case 6: case 7: case 8: case 9: case 10: case 13: case 200: b = c; break;
+      case 11: b = 6; break;
+      case 12: b = (job->item_category & 1) ? -1 : 6; break;
+      case 225: b = priority_display && ms % 1000 < 500 ? 7 : -1; break;
+      default: break;
+    }
+    if (b < 0) continue;
     place_cursor(x, y, view);
-    const int8_t c = (world.get_occupancy(x, y, z) & OCC_DESIGNATION_SECOND_MARK) ? 2 : 6;
-    // The channel and the construction removal keep the plain background.
-    print(ch, 0, job->job_type == JOB_DIG_CHANNEL || job->job_type == 13 ? 6 : c, false);
-    if (uint8_t *f = scratch.cell_flag(gps.cursor_column, gps.cursor_row)) *f |= MAP_CELL_MARKED;
+    uint8_t *flags = scratch.cell_flag(gps.cursor_column, gps.cursor_row);
+    const bool stair_or_channel = (type >= 6 && type <= 10) || type == 13;
+    if (flags) *flags |= stair_or_channel ? MAP_CELL_MARKED : MAP_CELL_DIG_MARKED;
+    if (!flashing && (ms % 2000 < 1000 || type == 5)) {
+      const int32_t p = shown_designation_priority(world, x, y, z, priority_display ? 1 : 0);
+      if (p != 0) {
+        print(uint8_t('0' + p), 0, b, false);
+        continue;
+      }
+    }
+    // A flashing dig job shows its mark only in the first half of each second.
+    if (job_marks::is_dig_kind(type) && (type == 5 || type == 200 || (flashing && ms % 1000 > 499))) {
+      job_marks::own_character(scratch, view, x, y, z, flashing, c);
+      continue;
+    }
+    switch (type) {
+      case 0: print(206, 4, 0, true); break;
+      case 3: print(206, get_building_footprint_kind(world, x, y, z, true) != 0 ? 3 : 7, 0, true); break;
+      case 4: print(197, is_tiletype_family_f(world.get_tiletype(x, y, z)) ? 3 : 7, 0, flashing); break;
+      case 6: print('<', 0, c, false); break;
+      case 7: print('>', 0, c, false); break;
+      case 8: print('X', 0, c, false); break;
+      case 9: print(30, 0, c, false); break;
+      case 10: print('_', 0, 6, false); break;
+      case 13: print('C', 0, 6, false); break;
+      case 11:
+        if (!find_plant_at(world, x, y, z)) break;
+        if (flashing) {
+          print('/', 6, 0, true);
+          break;
+        }
+        [[fallthrough]];
+      case 12: {
+        uint8_t fore, back, bright;
+        print(job_marks::tile_character(scratch, view, x, y, z, false, fore, back, bright), 0, 6, false);
+        break;
+      }
+      case 225: {
+        const uint32_t directions = job->item_category | tiletype_track_directions(world.get_tiletype(x, y, z));
+        if (const uint8_t ch = job_marks::track_character(directions))
+          print(ch, 7, 7, true);
+        break;
+      }
+      default: break;
+    }
   }
 }
 
@@ -507,5 +701,66 @@ void draw_text_projectiles(const map_viewportst &view) {
     const projst *p = link->projectile;
     if (!p || p->get_kind() == PROJECTILE_UNIT || (p->flags & PROJ_FLAG_REMOVE_NOW)) continue;
     p->draw_text(view);
+  }
+}
+
+void draw_text_falling_marks(map_view_scratchst &scratch, const map_viewportst &view) {
+  for (const effect_recordst *e : world.effects) {
+    if (!e || e->kind != 2 || !view.tile_in_view(e->x, e->y, e->z, 1, true, true)) continue;
+    place_cursor(e->x, e->y, view);
+    if (guarded_here(scratch)) continue;
+    print(e->timer < 34 ? 250 : e->timer < 67 ? 249 : 254, e->foreground, e->background, e->bright);
+  }
+}
+
+uint8_t ram_character(int32_t direction, int32_t part) {
+  static constexpr uint8_t HEAD[4] = {210, 181, 208, 198};
+  if (part == 0) return HEAD[direction & 3];
+  return (direction & 1) ? 205 : 186;
+}
+
+void draw_text_rams(map_view_scratchst &scratch, const map_viewportst &view) {
+  // The rams keep no materials of their own, so they show in the colours of
+  // materials that cannot be named: a grey head on a brown body.
+  for (const auto &ram : plotinfo.invasions.ram_crews) {
+    if (!ram || ram->x == -30000) continue;
+    int16_t xs[3], ys[3];
+    ram_part_tiles(ram->direction, ram->x, ram->y, xs, ys);
+    for (int32_t part = 0; part < 3; ++part) {
+      if (!view.tile_in_view(xs[part], ys[part], ram->z, 1, true, true)) continue;
+      place_cursor(xs[part], ys[part], view);
+      if (guarded_here(scratch)) continue;
+      print(ram_character(ram->direction, part), part == 0 ? 7 : 6, 0, false);
+    }
+  }
+}
+
+void draw_text_tracks(map_view_scratchst &scratch, const map_viewportst &view) {
+  if (gamemode != GAMEMODE_ADVENTURE || !show_tracks(adventure)) return;
+  const int32_t ox = world.region_x * 48, oy = world.region_y * 48, oz = world.region_z;
+  const auto &found = tracked_positions(adventure);
+  for (int32_t i = 0; i < ADVENTURE_TRIPLE_COUNT; ++i) {
+    const int32_t lx = found[0][i] - ox, ly = found[1][i] - oy, lz = found[2][i] - oz;
+    if (lx < 0 || ly < 0 || lz < 0 || lx >= world.map_size_x || ly >= world.map_size_y || lz >= world.map_size_z)
+      continue;
+    const auto x = int16_t(lx), y = int16_t(ly), z = int16_t(lz);
+    const map_blockst *block = world.get_map_block(x, y, z);
+    if (!block || !(block->designation[x & 15][y & 15] & DESIG_IN_SIGHT) || !view.tile_in_view(x, y, z, 1, true, true))
+      continue;
+    place_cursor(x, y, view);
+    if (guarded_here(scratch)) continue;
+    // A creature standing there takes the cell every other second.
+    const int32_t cell = cursor_cell();
+    if (cell >= 0 && unitprintstack[cell] >= unitprintstack_start && scratch.frame_ms % 2000 <= 999) continue;
+    const block_square_event_spoorst *spoor = block->find_spoor_at(int16_t(x & 15), int16_t(y & 15));
+    if (!spoor) continue;
+    const uint16_t flags = spoor->flag_word[x & 15][y & 15];
+    const uint8_t kind = spoor->kind[x & 15][y & 15];
+    static constexpr uint8_t CHARACTERS[4] = {34, '!', '[', '%'};
+    if (kind > 3) continue;
+    if ((flags & 0x20) || kind == 3)
+      print(CHARACTERS[kind], 0, 2, false);
+    else
+      print(CHARACTERS[kind], 6, 2, true);
   }
 }

@@ -45,9 +45,12 @@ void draw_text_engravings(map_view_scratchst &scratch, const map_viewportst &vie
 // Vermin hives (the colonies among the vermin), each as a 9.
 void draw_text_hives(map_view_scratchst &scratch, const map_viewportst &view);
 
-// The marks of the dig jobs (keepstead mode): stairs "<", ">" and "X", a
-// ramp 30, a channel "_" and a removed construction "C", dark on a
-// background that tells the designation's kind.
+// The marks of the designated jobs (keepstead mode): stairs "<", ">" and
+// "X", a ramp 30, a channel "_" and a removed construction "C" dark on the
+// designation's colour, digging and gathering over the tile's own character,
+// and, while a designation menu is open, fortifying, engraving and track
+// carving (the track the carving will make); a job whose worker is at it
+// flashes, and with priorities shown a job shows its priority digit.
 void draw_text_job_marks(map_view_scratchst &scratch, const map_viewportst &view);
 
 // Wagons: a 3 x 3 picture around each, an open box turned by its facing.
@@ -58,6 +61,19 @@ uint8_t wagon_picture_cell(int32_t facing, int32_t c, int32_t r);
 // The projectiles other than flying units (drawn as units), each drawing
 // itself; one about to be removed is not drawn.
 void draw_text_projectiles(const map_viewportst &view);
+
+// The marks creatures leave where they fell away into open space: a
+// shrinking dot in the creature's colours.
+void draw_text_falling_marks(map_view_scratchst &scratch, const map_viewportst &view);
+
+// Battering rams: a head and two body pieces along their facing.
+void draw_text_rams(map_view_scratchst &scratch, const map_viewportst &view);
+// The character of a ram's part (0 the head, 1 and 2 the body).
+uint8_t ram_character(int32_t direction, int32_t part);
+
+// The tracks the adventurer has found, in sight, while the track display is
+// on; a creature on the tile shows in their place every other second.
+void draw_text_tracks(map_view_scratchst &scratch, const map_viewportst &view);
 
 // Ocean waves and sea foam (`sea_flows`), drawn before the buildings, or
 // every other flow, drawn after the units.
@@ -74,3 +90,6 @@ uint8_t vermin_character(int32_t amount, uint8_t own);
 // The status mark a unit shows at this millisecond in place of its own
 // character, or false; sets the print colours when it answers true.
 bool unit_status_mark(const unitst &unit, uint32_t ms, uint8_t &character);
+// The last of the status marks: a storyteller's, reciter's or make-believe
+// player's quote mark, a musician's or dancer's note, while it is on.
+bool unit_activity_mark(const unitst &unit, uint32_t ms, uint8_t &character);

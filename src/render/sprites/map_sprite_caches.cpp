@@ -410,6 +410,62 @@ int32_t map_sprite_cachesst::get_stair_texture(uint32_t key) {
 
 namespace {
 
+// The colour row of a combat flash: a colour descriptor by its own index, or
+// the first one named exactly "GRAY" or "YELLOW".
+const descriptor_color_rawst *combat_colour_row(int32_t selector) {
+  const std::vector<descriptor_color_rawst *> &colors = world.raws.descriptors.colors;
+  if (selector >= 0 && selector <= 255) return size_t(selector) < colors.size() ? colors[size_t(selector)] : nullptr;
+  const char *const name = selector == 257 ? "GRAY" : "YELLOW";
+  for (const descriptor_color_rawst *color : colors)
+    if (color && color->token == name) return color;
+  return nullptr;
+}
+
+}  // namespace
+
+int32_t map_sprite_cachesst::get_combat_effect_texture(int32_t key) {
+  if (sprite_cache_entryst *found = find_entry(combat_effect_textures, key)) return found->texture;
+  auto entry = std::make_unique<sprite_cache_entryst>();
+  entry->key = key;
+  sprite_cache_entryst *kept = insert_entry(combat_effect_textures, std::move(entry));
+  const int32_t i = 32 * ((key >> 14) & 3) + 4 * ((key >> 9) & 7) + ((key >> 12) & 3);
+  const int32_t spark = gps.texture_indices.slot[TS_COMBAT_ANIMATION_SPARKS + i];
+  if (spark == 0) return 0;
+  // Nothing is composed for a missing picture; the entry keeps the answer,
+  // so a key is looked at once.
+  const int32_t swish = gps.texture_indices.slot[TS_COMBAT_ANIMATION_SWISH + i];
+  SDL_Surface *under = surface_of(spark);
+  SDL_Surface *over = surface_of(swish);
+  if (under == nullptr || over == nullptr) {
+    kept->texture = spark;
+    return spark;
+  }
+  const int32_t index = enabler.textures->add_blank_surface(under->w, under->h);
+  SDL_Surface *out = enabler.textures->get_surface(index);
+  if (out == nullptr) {
+    kept->texture = spark;
+    return spark;
+  }
+  const descriptor_color_rawst *row = combat_colour_row(key & 0x1ff);
+  {
+    const surface_locks locks{under, over, out};
+    for (int32_t y = 0; y < under->h; ++y)
+      for (int32_t x = 0; x < under->w; ++x) {
+        uint8_t *to = derived::pixel(out, x, y);
+        // Beyond a smaller swish picture the spark shows alone.
+        const uint8_t *top = x < over->w && y < over->h ? derived::pixel(over, x, y) : nullptr;
+        if (top != nullptr && top[3] != 0)
+          std::copy(top, top + 4, to);
+        else
+          recolour_pixel(to, derived::pixel(under, x, y), row);
+      }
+  }
+  kept->texture = index;
+  return index;
+}
+
+namespace {
+
 // The slot of spatter kind k in shape s: the partial grid is stored kind by
 // kind, the full shapes shape by shape in the order the graphics files list
 // them (the five surrounded variants, then NSW to E, then the lone cover).

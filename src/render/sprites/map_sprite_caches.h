@@ -107,6 +107,14 @@ struct map_sprite_cachesst {
   // answers 0.
   int32_t get_spatter_texture(int32_t key, int32_t blocked);
 
+  // The flash where a blow lands: the spark picture tinted under the swish
+  // picture as it is. Key bits 0-8 the colour selector (0-255 colour
+  // descriptor n itself, 257 "GRAY", 256 and 258-511 "YELLOW"), 9-11 the
+  // direction (N, S, W, E, NW, NE, SW, SE), 12-13 the frame, 14-15 the
+  // result (hit, miss, block, parry). 0 when the spark picture is missing;
+  // the plain spark when no swish goes over it.
+  int32_t get_combat_effect_texture(int32_t key);
+
   // A 32 x 32 square of the colour descriptor's colour, made once per
   // descriptor (by its index); 0 for an index with no descriptor.
   int32_t get_swatch_texture(int32_t color_index);

@@ -1,6 +1,8 @@
-// Heard noises, vision shadows and stealth vision cones on the graphics map.
+// Heard noises, vision shadows and stealth vision cones on the graphics map,
+// and the cones on the text map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "adventure/adventure_state.h"
@@ -162,4 +164,30 @@ TEST_F(graphics_adventure_marks_test, ConesOfOthersShowWhileSneaking) {
   view_.layer_buffers[0] = &level_;
   draw_graphics_vision_cones(view_);
   EXPECT_EQ(top(9, 8), 0) << "not sneaking";
+}
+
+TEST_F(graphics_adventure_marks_test, TextConesRecolourTheCellsOthersSee) {
+  unitst adventurer, watcher;
+  adventurer.id = 1;
+  adventurer.pos.x = 2, adventurer.pos.y = 2, adventurer.pos.z = 1;
+  adventurer.flags1 |= UNIT_FLAGS1_HIDDEN;
+  watcher.id = 2;
+  watcher.pos.x = 8, watcher.pos.y = 8, watcher.pos.z = 0;  // one level below
+  watcher.facing_x = 1;
+  watcher.vision_cone.assign(21 * 21, 0);
+  watcher.vision_cone[size_t((1 + 10) * 21 + 10)] = 2;  // (9, 8) seen directly
+  watcher.vision_cone[size_t((2 + 10) * 21 + 10)] = 1;  // (10, 8) from the corner of the eye
+  see(0, 0, 15, 15, 0);
+  world.units_active = {&adventurer, &watcher};
+  world.adventurer = &adventurer;
+  screen_cellst &direct = scoped_screen::cell(9, 8), &corner = scoped_screen::cell(10, 8);
+  std::copy(gps.palette[5], gps.palette[5] + 3, direct.fg);  // the colour the cell is about to take
+  std::copy(gps.palette[2], gps.palette[2] + 3, corner.fg);
+  direct.ch = corner.ch = 'x';
+  draw_text_vision_cones(view_);
+  EXPECT_EQ(direct.bg[0], gps.palette[5][0]) << "seen directly from below: magenta";
+  EXPECT_EQ(direct.fg[0], gps.palette[0][0]) << "its like-coloured character turns black";
+  EXPECT_EQ(corner.bg[0], gps.palette[6][0]);
+  EXPECT_EQ(corner.fg[0], gps.palette[2][0]);
+  EXPECT_EQ(direct.ch, 'x') << "the character stays";
 }

@@ -175,3 +175,23 @@ TEST_F(graphics_map_features_test, ASingleAnimalAlternatesAndAGlowingOneShowsInT
   draw_graphics_vermin_hives(view_);
   EXPECT_EQ(at(MAP_LAYER_WALL, 7, 7), 0) << "no hive picture, nothing drawn";
 }
+
+TEST(ram_part_tiles, TheHeadLeadsAlongTheFacing) {
+  struct {
+    int32_t direction;
+    int16_t x[3], y[3];
+  } const cases[] = {
+      {0, {10, 10, 10}, {9, 10, 11}},  // north: the head at y - 1
+      {1, {11, 10, 9}, {10, 10, 10}},
+      {2, {10, 10, 10}, {11, 10, 9}},
+      {3, {9, 10, 11}, {10, 10, 10}},
+  };
+  for (const auto &c : cases) {
+    int16_t xs[3], ys[3];
+    ram_part_tiles(c.direction, 10, 10, xs, ys);
+    for (int part = 0; part < 3; ++part) {
+      EXPECT_EQ(xs[part], c.x[part]) << c.direction << " " << part;
+      EXPECT_EQ(ys[part], c.y[part]) << c.direction << " " << part;
+    }
+  }
+}

@@ -1,11 +1,17 @@
 // The graphics map overlay: rectangle pieces by map side, the three-frame
 // indicator clock, the stone warnings of the mining modes, which selection
-// is drawn, and the marks of the standing orders.
+// is drawn, the marks of the standing orders, found tracks and the flashes
+// of blows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
+#include "adventure/adventure_state.h"
+#include "adventure/track_display.h"
 #include "core/game_mode.h"
+#include "keepstead/combat_animations.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/patrol_routes.h"
@@ -15,13 +21,18 @@
 #include "keepstead/squad_order.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
+#include "render/mapview/graphics_event_marks.h"
 #include "render/mapview/graphics_map_overlay.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
+#include "render/sprites/map_sprite_caches.h"
 #include "render/support/screen_fixture.h"
 #include "render/texture_indices.h"
+#include "units/unit.h"
 #include "units/unit_action.h"
 #include "world/environment.h"
+#include "world/block_square_events.h"
+#include "world/map_block.h"
 #include "world/passability.h"
 #include "world/support/local_map.h"
 #include "world/tiletype.h"
@@ -292,4 +303,143 @@ TEST_F(order_marks_test, SelectedSquadsShowTheirStationsAndRoutes) {
   state_.mouse_x = 2, state_.mouse_y = 2;
   draw(0);
   EXPECT_EQ(top_at(2, 2), piece(N_S_W_E));
+}
+
+TEST_F(order_marks_test, AKillOrderMarksEachListedTarget) {
+  auto *squad = new squadst();
+  squad->id = 5;
+  auto *kill = new squad_order_kill_listst();
+  unitst target;
+  target.id = 77;
+  target.pos = {6, 3, 1};
+  world.units_all.push_back(&target);
+  kill->units = {77, 78};  // 78 is nobody
+  squad->orders = {kill};
+  world.squads.push_back(squad);
+  squads.open = 1;
+  squads.squad_ids = {5};
+  squads.squad_selected = {true};
+  draw(500);
+  world.units_all.clear();
+  EXPECT_EQ(top_at(6, 3), TS_TARGET_INDICATOR_3);
+}
+
+TEST(track_mark_slot, StrengthDirectionOwnerAndKindPickTheGraphic) {
+  // Arrays of 64 in the graphics' order; in each, strength x 16 +
+  // direction x 2 + ownership.
+  constexpr int32_t VEGETATION = 0, FOOTWEAR_LIQUID = 3 * 64, FOOTWEAR = 6 * 64;
+  constexpr uint16_t SEEN = 2, OWN = 0x20, LIQUID = 0x40;
+  struct {
+    uint16_t flags;
+    uint8_t kind;
+    int32_t slot;  // offset from the first, or -1
+  } cases[] = {
+      {SEEN, 0, VEGETATION + 1 * 16 + 0 + 1},                 // strength 0 is MID, north, not yours
+      {SEEN | 0x80, 0, VEGETATION + 3 * 16 + 1},              // VAGUE
+      {SEEN | 0x100, 0, VEGETATION + 2 * 16 + 1},             // LIGHT
+      {SEEN | 0x180 | OWN, 0, VEGETATION + 0},                // HEAVY, yours
+      {SEEN | 2 << 2, 0, VEGETATION + 16 + 3 * 2 + 1},        // spoor E is the graphics' E
+      {SEEN | 4 << 2, 0, VEGETATION + 16 + 2 * 2 + 1},        // spoor W
+      {SEEN | 7 << 2, 0, VEGETATION + 16 + 6 * 2 + 1},        // spoor SW
+      {SEEN | LIQUID, 2, FOOTWEAR_LIQUID + 16 + 1},
+      {SEEN, 2, FOOTWEAR + 16 + 1},
+      {0, 0, -1},                                             // no visible mark
+      {0, 2, -1},
+      {4, 4, -1},                                             // no such kind
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(track_mark_slot(c.flags, c.kind, -1), c.slot < 0 ? -1 : TS_TRACKING_SYMBOL + c.slot)
+        << c.flags << " " << int(c.kind);
+  EXPECT_EQ(track_mark_slot(0, 3, -1), TS_TRACKING_SYMBOL_UNINTELLIGIBLE_MESS + 1) << "a mess needs no visible mark";
+  EXPECT_EQ(track_mark_slot(OWN, 3, -1), TS_TRACKING_SYMBOL_UNINTELLIGIBLE_MESS);
+  EXPECT_EQ(track_mark_slot(SEEN, 1, 0), -1) << "a creature's print whose maker has no caste";
+}
+
+TEST(combat_animation_frame, TenProgressPerFrame) {
+  const int32_t cases[][2] = {{0, 0}, {9, 0}, {10, 1}, {19, 1}, {20, 2}, {29, 2}, {30, 3}, {500, 3}, {-15, 0}};
+  for (const auto &c : cases) EXPECT_EQ(combat_animation_frame(c[0]), c[1]) << c[0];
+}
+
+namespace {
+
+class event_marks_test : public map_overlay_test {
+protected:
+  int32_t saved_mode_ = gamemode;
+  combat_swing_mark_listst saved_marks_ = adventure.combat_swing_marks;
+  int32_t saved_show_ = show_tracks(adventure);
+  ~event_marks_test() override {
+    gamemode = saved_mode_;
+    adventure.combat_swing_marks = saved_marks_;
+    show_tracks(adventure) = saved_show_;
+    for (auto &column : tracked_positions(adventure)) std::fill(std::begin(column), std::end(column), 0);
+    keepstead_combat_animations = {};
+    keepstead_ram_animations = {};
+    map_sprite_caches.clear();
+  }
+};
+
+}  // namespace
+
+TEST_F(event_marks_test, FoundTracksShowWhileTheDisplayIsOnAndTheTileIsSeen) {
+  gamemode = GAMEMODE_ADVENTURE;
+  world.region_x = 1;
+  world.region_z = 0;
+  map_blockst *block = world.get_map_block(4, 5, 1);
+  ASSERT_NE(block, nullptr);
+  auto *spoor = new block_square_event_spoorst();
+  spoor->flag_word[4][5] = SPOOR_PRESENT | 2 | 0x180;  // a heavy track north
+  spoor->kind[4][5] = 0;
+  spoor->flag_word[6][5] = SPOOR_PRESENT | 2;          // present, but nobody found it
+  block->block_events.push_back(spoor);
+  block->designation[4][5] |= 8;
+  block->designation[6][5] |= 8;
+  tracked_positions(adventure)[0][999] = 4 + 48;  // global: the map lies one world square east
+  tracked_positions(adventure)[1][999] = 5;
+  tracked_positions(adventure)[2][999] = 1;
+  draw();
+  EXPECT_EQ(top_at(4, 5), 0) << "the display is off";
+  show_tracks(adventure) = 1;
+  draw();
+  EXPECT_EQ(top_at(4, 5), TS_TRACKING_SYMBOL + 1) << "the last of the thousand is looked at too";
+  EXPECT_EQ(top_at(6, 5), 0);
+  block->designation[4][5] &= ~8u;
+  draw();
+  EXPECT_EQ(top_at(4, 5), 0) << "out of the adventurer's sight";
+  world.region_x = 0;
+}
+
+TEST_F(event_marks_test, KeepsteadBlowsAndRamStrikesOnTheViewLevel) {
+  keepstead_combat_animations.count = 3;
+  keepstead_combat_animations.entries[0] = {2, 2, 1, COMBAT_ANIMATION_MINING, 3, 0, 25};
+  keepstead_combat_animations.entries[1] = {3, 3, 1, 0, 0, 5, 0};  // no spark picture: nothing
+  keepstead_combat_animations.entries[2] = {4, 4, 0, COMBAT_ANIMATION_MINING, 0, 0, 0};  // another level
+  keepstead_ram_animations.count = 1;
+  keepstead_ram_animations.entries[0] = {5, 5, 1, 2, 35};
+  gps.texture_indices.slot[TS_COMBAT_ANIMATION_SPARKS] = 0;
+  draw();
+  EXPECT_EQ(top_at(2, 2), TS_COMBAT_ANIMATION_SWISH + 128 + 12 + 2) << "a pick's swing east, third frame";
+  EXPECT_EQ(top_at(3, 3), 0);
+  EXPECT_EQ(top_at(4, 4), 0);
+  EXPECT_EQ(top_at(5, 5), TS_COMBAT_ANIMATION_RAM + 8 + 3);
+}
+
+TEST_F(event_marks_test, AdventureBlowsLastFourHundredMillisecondsAndOnlyInView) {
+  gamemode = GAMEMODE_ADVENTURE;
+  gps.texture_indices.slot[TS_COMBAT_ANIMATION_SPARKS] = 0;  // every flash answers nothing
+  combat_swing_mark_listst &marks = adventure.combat_swing_marks;
+  marks.count = 1;
+  marks.marks[0] = {SWING_MARK_HIT, 3, 3, 1, 0, SWING_MARK_PLAIN_COLOUR};
+  world.get_map_block(3, 3, 1)->designation[3][3] |= 8;  // the adventurer sees the tile
+  const uint32_t start = 5000;
+  marks.newest_time = start;
+  view_.prepare();
+  view_.layer_buffers[0] = &level_;
+  draw_adventure_combat_animations(level_, view_, start + 399);
+  EXPECT_EQ(marks.count, 1) << "in view and within its four frames, even with no picture";
+  draw_adventure_combat_animations(level_, view_, start + 400);
+  EXPECT_EQ(marks.count, 0);
+  marks.count = 1;
+  marks.marks[0].z = 0;  // below the view level
+  draw_adventure_combat_animations(level_, view_, start);
+  EXPECT_EQ(marks.count, 0) << "nothing of it in view: emptied at once";
 }

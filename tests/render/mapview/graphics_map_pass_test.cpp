@@ -1,9 +1,11 @@
 // The graphics-mode terrain pass: buffers cleared each frame, hidden dig
-// marks, the tile choice's outputs in their layers and unrevealed speckle.
+// marks, the tile choice's outputs in their layers, unrevealed speckle and
+// the adventurer's memory map.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "core/game_mode.h"
 #include "keepstead/main_view.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
@@ -12,6 +14,8 @@
 #include "render/screen.h"
 #include "render/support/screen_fixture.h"
 #include "render/texture_indices.h"
+#include "units/unit.h"
+#include "world/memory_glyph.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -106,4 +110,27 @@ TEST_F(graphics_map_pass_test, StairCellsAreFlaggedToBlink) {
   draw(250);
   EXPECT_EQ(*mainview.cell_flag(6, 6) & MAP_CELL_BLINKING, MAP_CELL_BLINKING);
   EXPECT_EQ(mainview.frame_ms, 250u);
+}
+
+TEST_F(graphics_map_pass_test, TilesOutOfSightShowWhatTheAdventurerRemembers) {
+  const int32_t saved_mode = gamemode;
+  gamemode = GAMEMODE_ADVENTURE;
+  unitst adventurer;
+  world.units_active.push_back(&adventurer);
+  world.adventurer = &adventurer;
+  block_at(2, 2, 1)->designation[2][2] |= (1u << 7) | (1u << 5);
+  set_memory_glyph(world, 2, 2, 1, 219);
+  set_memory_glyph(world, 3, 2, 1, 'g');  // a character with no picture
+  view_.prepare();
+  view_.is_adventure = true;
+  for (int k = 0; k < 9; ++k) view_.layer_buffers[k] = gps.map_layer_buffer[k];
+  draw_graphics_map(mainview, 0, view_);
+  EXPECT_EQ(at(level_, MAP_LAYER_UNIT, 2, 2), TS_MEMORY_MAP + 0) << "a creature was seen there";
+  EXPECT_EQ(at(level_, MAP_LAYER_BUILDING, 2, 2), TS_MEMORY_MAP + 2);
+  EXPECT_EQ(at(level_, MAP_LAYER_ITEM, 2, 2), 0);
+  EXPECT_EQ(at(level_, MAP_LAYER_BASE, 2, 2), TS_MEMORY_MAP + 3) << "a remembered wall";
+  EXPECT_EQ(at(level_, MAP_LAYER_BASE, 3, 2), gps.black_background_texture) << "the cleared cell";
+  world.units_active.clear();
+  world.adventurer = nullptr;
+  gamemode = saved_mode;
 }

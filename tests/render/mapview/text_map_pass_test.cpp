@@ -1,15 +1,20 @@
 // The text-mode terrain pass: blinking stair and ramp marks, the dig marks of
-// hidden tiles, cells out of view and the speckle of unrevealed rock.
+// hidden tiles with their priorities, cells out of view, the speckle of
+// unrevealed rock and the adventurer's memory of the map.
 #include <gtest/gtest.h>
 
 #include "adventure/adventure_state.h"
 #include "defs/converters/tiletype_display.h"
+#include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/mapview/text_map_pass.h"
 #include "render/support/screen_fixture.h"
+#include "units/unit.h"
+#include "world/block_square_events.h"
+#include "world/memory_glyph.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -160,4 +165,69 @@ TEST_F(text_map_pass_test, RenderingTheMapViewDrawsTextModeThroughTheGlobalView)
   gps.map_layer_buffer[0] = nullptr;
   render_map_view(0);
   EXPECT_EQ(at(1, 1).ch, 0) << "no screen set up: nothing drawn";
+}
+
+TEST_F(text_map_pass_test, TheAdventurerRemembersWhatWasLastSeen) {
+  gamemode = GAMEMODE_ADVENTURE;
+  unitst adventurer;
+  adventurer.pos.x = 8, adventurer.pos.y = 8, adventurer.pos.z = 1;
+  world.units_active.push_back(&adventurer);
+  world.adventurer = &adventurer;
+  constexpr uint32_t SEEN = 1u << 3, BUILDING = 1u << 5, ITEM = 1u << 6, UNIT = 1u << 7;
+  set_tile(2, 2, 1, 215);  // a wall-like pillar
+  designation(2, 2, 1) |= SEEN;
+  designation(3, 2, 1) |= SEEN | UNIT;
+  view_.prepare();
+  view_.is_adventure = true;
+  draw_text_map(mainview, 0, view_);
+  EXPECT_EQ(get_memory_glyph(world, 2, 2, 1), 219) << "remembered as a solid block";
+  EXPECT_EQ(get_memory_glyph(world, 3, 2, 1), at(3, 2).ch) << "the character just drawn";
+  EXPECT_EQ(designation(3, 2, 1) & UNIT, 0u) << "the marks are made again by what is seen now";
+
+  const uint8_t floor = at(3, 2).ch;
+  designation(2, 2, 1) &= ~SEEN;
+  designation(3, 2, 1) = (designation(3, 2, 1) & ~SEEN) | ITEM | BUILDING;
+  designation(4, 2, 1) |= UNIT;
+  set_memory_glyph(world, 4, 2, 1, 'g');
+  draw_text_map(mainview, 0, view_);
+  EXPECT_EQ(at(2, 2).ch, 219);
+  expect_colours(at(2, 2), 8, 0);  // dark grey: black, bright
+  EXPECT_EQ(at(3, 2).ch, floor);
+  expect_colours(at(3, 2), 2, 0);  // an item outranks a building; not bright
+  EXPECT_EQ(at(4, 2).ch, 'g');
+  expect_colours(at(4, 2), 0, 5);
+  EXPECT_EQ(at(5, 2).ch, 0) << "never seen";
+
+  world.units_active.clear();
+  world.adventurer = nullptr;
+}
+
+TEST_F(text_map_pass_test, HiddenDigMarksShowTheirPriorityWhenPrioritiesAreShown) {
+  const bool saved_show = game.main_interface.show_designation_priorities;
+  const int32_t saved_menu = mainview.menu_mode;
+  auto *priorities = new block_square_event_designation_priorityst();
+  priorities->priority[2][2] = 3000;
+  priorities->priority[3][2] = 3000;
+  block_at(2, 2, 1)->block_events.push_back(priorities);
+  designation(2, 2, 1) = DESIG_HIDDEN | (1u << DESIG_DIG_SHIFT);
+  designation(3, 2, 1) = DESIG_HIDDEN | (4u << DESIG_DIG_SHIFT);
+  mainview.menu_mode = 2;
+  draw(0);
+  EXPECT_EQ(at(2, 2).ch, 219) << "the interface's switch is off";
+  game.main_interface.show_designation_priorities = true;
+  draw(0);
+  EXPECT_EQ(at(2, 2).ch, '3');
+  expect_colours(at(2, 2), 0, 6);
+  EXPECT_EQ(at(3, 2).ch, '3');
+  draw(1000);
+  EXPECT_EQ(at(2, 2).ch, '3') << "a plain dig shows its priority all the time";
+  EXPECT_EQ(at(3, 2).ch, 30) << "a ramp's mark in the second second";
+  const int32_t saved_tool = game.main_interface.designation_tool;
+  game.main_interface.designation_tool = -1;
+  mainview.menu_mode = 20;
+  draw(0);
+  game.main_interface.designation_tool = saved_tool;
+  EXPECT_EQ(at(2, 2).ch, 219) << "only the designation menus show priorities";
+  game.main_interface.show_designation_priorities = saved_show;
+  mainview.menu_mode = saved_menu;
 }

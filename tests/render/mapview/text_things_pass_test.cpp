@@ -1,15 +1,23 @@
 // The things a text frame draws over the terrain: the unit stacking turns and
-// spinner, the status marks, vermin characters, heard noises, waves and
-// burning items.
+// spinner, the status marks, vermin characters, heard noises, waves,
+// burning items, rams, fall marks and found tracks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <tuple>
 
 #include "adventure/adventure_state.h"
+#include "adventure/track_display.h"
 #include "core/game_mode.h"
+#include "defs/converters/tiletype_display.h"
+#include "defs/d_init.h"
+#include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "render/layer_buffers.h"
@@ -18,12 +26,18 @@
 #include "render/mapview/text_map_pass.h"
 #include "render/mapview/text_things_pass.h"
 #include "render/support/screen_fixture.h"
+#include "units/actions/behaviour_ram.h"
+#include "units/activity.h"
 #include "units/unit.h"
+#include "world/block_square_events.h"
 #include "world/environment.h"
 #include "world/flows.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
+#include "world/memory_glyph.h"
+#include "world/world_records.h"
 #include "world/support/local_map.h"
+#include "world/tiletype.h"
 
 namespace {
 
@@ -310,6 +324,53 @@ TEST_F(text_things_test, TheAdventurerRemembersAnItemOnItsTile) {
   mainview.frame_ms = 600;
   draw_text_items(mainview, view_);
   EXPECT_EQ(designation(3, 3, 1) & 0xE0u, 1u << 6);
+  EXPECT_EQ(get_memory_glyph(world, 3, 3, 1), at(3, 3).ch) << "and the item's character";
+}
+
+TEST_F(text_things_test, RamsFallMarksAndFoundTracks) {
+  auto ram = std::make_unique<ram_crewst>();
+  ram->direction = 1;  // east
+  ram->x = 10, ram->y = 10, ram->z = 1;
+  plotinfo.invasions.ram_crews.push_back(std::move(ram));
+  auto *fall = new effect_recordst();
+  fall->kind = 2;
+  fall->timer = 50;
+  fall->x = 4, fall->y = 4, fall->z = 1;
+  fall->foreground = 3;
+  world.effects.push_back(fall);
+  draw(0);
+  EXPECT_EQ(at(11, 10).ch, 181) << "the head";
+  EXPECT_EQ(at(10, 10).ch, 205);
+  EXPECT_EQ(at(9, 10).ch, 205);
+  EXPECT_EQ(at(4, 4).ch, 249) << "a fall mark at half its size";
+  EXPECT_EQ(at(4, 4).fg[0], 3);
+  plotinfo.invasions.ram_crews.clear();
+  world.effects.clear();
+  delete fall;
+
+  gamemode = GAMEMODE_ADVENTURE;
+  auto *spoor = new block_square_event_spoorst();
+  spoor->flag_word[6][6] = SPOOR_PRESENT | 2;
+  spoor->kind[6][6] = 1;
+  spoor->flag_word[7][6] = SPOOR_PRESENT | 0x20;  // the adventurer's own
+  spoor->kind[7][6] = 0;
+  block_at(6, 6, 1)->block_events.push_back(spoor);
+  designation(6, 6, 1) |= 8;
+  designation(7, 6, 1) |= 8;
+  auto &found = tracked_positions(adventure);
+  found[0][0] = 6, found[1][0] = 6, found[2][0] = 1;
+  found[0][1] = 7, found[1][1] = 6, found[2][1] = 1;
+  const int32_t saved_show = show_tracks(adventure);
+  show_tracks(adventure) = 1;
+  view_.prepare();
+  draw_text_tracks(mainview, view_);
+  EXPECT_EQ(at(6, 6).ch, '!');
+  EXPECT_EQ(at(6, 6).fg[0], 6 + 8) << "bright brown";
+  EXPECT_EQ(at(6, 6).bg[0], 2);
+  EXPECT_EQ(at(7, 6).ch, 34);
+  EXPECT_EQ(at(7, 6).fg[0], 0) << "one's own track is dark";
+  show_tracks(adventure) = saved_show;
+  for (auto &column : found) std::fill(std::begin(column), std::end(column), 0);
 }
 
 TEST_F(text_things_test, AFloorEngravingTakesTheFloorsColoursOnALitBackground) {
@@ -351,4 +412,88 @@ TEST_F(text_things_test, VerminShowTheirCrowdAndHivesANine) {
   ASSERT_TRUE(is_tiletype_class_at(world, 2, 12, 1));
   EXPECT_EQ(at(2, 12).ch, 176);
   EXPECT_EQ(at(4, 12).ch, 9);
+}
+
+TEST_F(text_things_test, JobMarksByKindPriorityAndTrackDirections) {
+  const int32_t saved_menu = mainview.menu_mode;
+  const int32_t saved_tool = game.main_interface.designation_tool;
+  const bool saved_show = game.main_interface.show_designation_priorities;
+  uint8_t saved_tracks[D_INIT_TRACK_TILE_COUNT];
+  std::copy(std::begin(d_init.track_tiles), std::end(d_init.track_tiles), saved_tracks);
+  for (int i = 0; i < D_INIT_TRACK_TILE_COUNT; ++i) d_init.track_tiles[i] = uint8_t(100 + i);
+  game.main_interface.designation_tool = -1;
+  auto post = [](int16_t type, int16_t x, uint32_t specifics = 0) {
+    auto *job = new jobst();
+    job->job_type = type;
+    job->pos.x = x;
+    job->pos.y = 9;
+    job->pos.z = 1;
+    job->item_category = specifics;
+    world.job_handler.link_job(job);
+  };
+  post(JOB_CARVE_FORTIFICATION, 1);
+  post(JOB_CARVE_TRACK, 2, TRACK_E);
+  post(JOB_CARVE_TRACK, 3, TRACK_E | 1);  // a stray bit: nothing
+  post(JOB_GATHER_PLANTS, 4, 1);          // bit 0: nothing
+  post(JOB_CARVE_UP_DOWN_STAIRCASE, 5);
+  auto *priorities = new block_square_event_designation_priorityst();
+  priorities->priority[5][9] = 3000;
+  block_at(5, 9, 1)->block_events.push_back(priorities);
+  set_tile(2, 9, 1, 519);  // a carved north-south track
+
+  const uint8_t plain = get_tiletype_char(TILETYPE_LAYER_FLOOR_1);
+  mainview.menu_mode = 20;  // no designation menu open
+  draw(0);
+  EXPECT_EQ(at(1, 9).ch, plain) << "a fortification shows only while designating";
+  EXPECT_EQ(at(5, 9).ch, 'X') << "priorities are not shown";
+  mainview.menu_mode = 2;
+  draw(0);
+  EXPECT_EQ(at(1, 9).ch, 206);
+  EXPECT_EQ(at(1, 9).fg[0], 4 + 8);
+  EXPECT_EQ(at(2, 9).ch, 100 + 10) << "the NSE track character";
+  EXPECT_EQ(at(3, 9).ch, plain);
+  EXPECT_EQ(at(4, 9).ch, plain);
+  EXPECT_EQ(at(5, 9).ch, 'X') << "the interface's priority switch is off";
+  game.main_interface.show_designation_priorities = true;
+  draw(0);
+  EXPECT_EQ(at(5, 9).ch, '3');
+  EXPECT_EQ((std::pair{int(at(5, 9).fg[0]), int(at(5, 9).bg[0])}), (std::pair{0, 6}));
+  draw(1000);
+  EXPECT_EQ(at(5, 9).ch, 'X') << "the mark in the second second of two";
+  EXPECT_EQ(at(1, 9).ch, 206);
+  draw(1500);
+  EXPECT_EQ(at(1, 9).ch, plain) << "a fortification blinks each half second";
+
+  world.job_handler.clear();
+  mainview.menu_mode = saved_menu;
+  game.main_interface.designation_tool = saved_tool;
+  game.main_interface.show_designation_priorities = saved_show;
+  std::copy(std::begin(saved_tracks), std::end(saved_tracks), d_init.track_tiles);
+}
+
+TEST_F(text_things_test, FlashingSymbolsLostPathsAndMakeBelieveMarks) {
+  unitst unit;
+  unit.id = 40;
+  uint8_t ch = 0;
+  unit.effect_flash[0] = 'W';
+  unit.effect_flash_period = 1000;
+  unit.effect_flash_time = 300;
+  EXPECT_TRUE(unit_status_mark(unit, 2299, ch));
+  EXPECT_EQ(ch, 'W') << "a syndrome's symbol while its flash is on";
+  EXPECT_FALSE(unit_status_mark(unit, 2300, ch));
+  unit.effect_flash[0] = 0;
+
+  auto *activity = new activity_entryst();
+  activity->id = 3;
+  activity_eventst *play = create_activity_event(ACTIVITY_EVENT_MAKE_BELIEVE);
+  ASSERT_NE(play, nullptr);
+  play->get_participants()->unit_ids = {40};
+  activity->events.push_back(play);
+  world.activities.push_back(activity);
+  unit.activities = {3};
+  EXPECT_TRUE(unit_status_mark(unit, 1500 + 749, ch));
+  EXPECT_EQ(ch, 34);
+  EXPECT_FALSE(unit_status_mark(unit, 750, ch)) << "the second half of each second and a half";
+  world.activities.clear();
+  delete activity;
 }

@@ -308,3 +308,44 @@ TEST_F(map_sprite_caches_test, StairsLayTheirPictureOverTheFloor) {
       << "a transparent stair pixel leaves the floor";
   EXPECT_EQ(caches_.get_stair_texture(10u << 10), 0) << "no metal floor: nothing";
 }
+
+TEST_F(map_sprite_caches_test, CombatFlashesTintTheSparkUnderTheSwish) {
+  const auto colour = [](const char *token, uint8_t r, uint8_t g, uint8_t b) {
+    auto *c = new descriptor_color_rawst();
+    c->token = token;
+    c->recolor_shades[0][0] = r;
+    c->recolor_shades[0][1] = g;
+    c->recolor_shades[0][2] = b;
+    world.raws.descriptors.colors.push_back(c);
+  };
+  colour("GRAY", 90, 90, 90);
+  colour("YELLOW", 250, 250, 0);
+  // A miss from the east, third frame: grid position 32 + 4 * 3 + 2.
+  const int32_t at = 32 + 12 + 2, base_key = 1 << 14 | 3 << 9 | 2 << 12;
+  gps.texture_indices.slot[TS_COMBAT_ANIMATION_SPARKS + at] =
+      enabler.textures->add_surface(make_rgba_surface(2, 1, 128, 128, 128, 255));
+  gps.texture_indices.slot[TS_COMBAT_ANIMATION_SPARKS] = tile(7);  // a hit from the north, first frame
+  for (int pass = 0; pass < 2; ++pass)
+    EXPECT_EQ(caches_.get_combat_effect_texture(5), gps.texture_indices.slot[TS_COMBAT_ANIMATION_SPARKS])
+        << "no swish: the spark alone, the same answer again";
+
+  gps.texture_indices.slot[TS_COMBAT_ANIMATION_SWISH + at] = tile(44);  // one pixel, narrower than the spark
+  struct {
+    int32_t selector;
+    px tinted;
+  } const cases[] = {{0, {200, 0, 0, 255}},       // the first descriptor, not "none"
+                     {257, {90, 90, 90, 255}},    {256, {250, 250, 0, 255}},
+                     {300, {250, 250, 0, 255}}};
+  for (const auto &c : cases) {
+    const int32_t key = base_key | c.selector;
+    const int32_t made = caches_.get_combat_effect_texture(key);
+    ASSERT_NE(made, 0) << c.selector;
+    SDL_Surface *out = enabler.textures->get_surface(made);
+    EXPECT_EQ(pixel_of(out, 0, 0), (px{1, 1, 44, 255})) << "the swish is laid on as it is";
+    EXPECT_EQ(pixel_of(out, 1, 0), c.tinted) << "beyond the swish the tinted spark, selector " << c.selector;
+    const int32_t count = enabler.textures->size();
+    EXPECT_EQ(caches_.get_combat_effect_texture(key), made);
+    EXPECT_EQ(enabler.textures->size(), count) << "composed once";
+  }
+  EXPECT_EQ(caches_.get_combat_effect_texture(2 << 14), 0) << "no spark picture: nothing";
+}

@@ -1,0 +1,4 @@
+#include "keepstead/combat_animations.h"
+
+combat_animation_listst keepstead_combat_animations;
+ram_animation_listst keepstead_ram_animations;
