@@ -11,6 +11,7 @@
 #include "history/histfig.h"
 #include "history/identity.h"
 #include "history/name.h"
+#include "history/position_site_suffix.h"
 #include "history/world_history.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
@@ -25,6 +26,7 @@
 #include "render/unit_graphics_set.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "units/unit_positions.h"
 #include "world/world.h"
 
 namespace {
@@ -113,16 +115,19 @@ std::string unit_name_in_use(const unitst &unit, const view_sheetst &sheet) {
   return out;
 }
 
-// The title of the most senior office the unit's figure holds, each word
-// capitalised; empty when it holds none.
+// The title of the most senior office the unit's figure or its spouse holds,
+// for the unit's sex and in the spouse's form when it is the spouse's, each
+// word capitalised and a land holder's site after it; empty when there is
+// none.
 std::string unit_highest_position_title(const unitst &unit) {
-  if (unit.hist_figure_id == -1) return std::string();
-  const history_figurest *figure = world.history.find_figure(unit.hist_figure_id);
-  if (!figure) return std::string();
-  const entity_positionst *position = figure->get_highest_position(-1, nullptr, nullptr);
+  bool of_spouse = false;
+  historical_entityst *entity = nullptr;
+  entity_position_assignmentst *assignment = nullptr;
+  const entity_positionst *position = get_highest_position_or_spouse(unit, -1, of_spouse, &entity, &assignment);
   if (!position) return std::string();
-  std::string title = position->name[0];
+  std::string title = position->get_title(unit.sex, false, of_spouse);
   capitalize_string_words(title);
+  if (entity && assignment) append_position_site_suffix(*entity, *assignment, title);
   return title;
 }
 

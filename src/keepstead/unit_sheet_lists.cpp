@@ -29,15 +29,20 @@
 #include "ui/interface_art.h"
 #include "units/spatter.h"
 #include "history/art_forms.h"
+#include "history/entity.h"
+#include "history/histfig_links.h"
+#include "history/position_site_suffix.h"
 #include "history/occupation.h"
 #include "history/world_site.h"
 #include "defs/converters/kinship_words.h"
+#include "units/profession_names.h"
 #include "units/unit.h"
 #include "worldgen/world_data.h"
 #include "units/unit_contaminants.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "world/map_access.h"
 #include "world/world.h"
 
 namespace {
@@ -157,6 +162,15 @@ void render_unit_items(const sheet_framest &f, const unitst &unit, int32_t TB) {
                           sheet.items_scroll_flag);
 }
 
+// A text page drawn from the scroll position its tab keeps on the record,
+// which the drawing clamps to the page.
+void draw_tab_page(const sheet_framest &f, sheet_text_pagest &page, int32_t row, int32_t &scroll, uint8_t flag) {
+  page.scroll = scroll;
+  page.scroll_flag = flag;
+  draw_sheet_text_page(f, page, row);
+  scroll = page.scroll;
+}
+
 void render_unit_skills(const sheet_framest &f, const unitst &unit, int32_t G) {
   view_sheetst &sheet = *f.sheet;
   const int32_t L = f.left, R = f.right, Y = f.bottom;
@@ -167,7 +181,7 @@ void render_unit_skills(const sheet_framest &f, const unitst &unit, int32_t G) {
                                  {"Knowledge", L + 42, L + 53}};
   draw_sheet_subtabs(G, tabs, 5, sheet.skills_subtab);
   if (!sheet.skill_detail_page.sources.empty()) {
-    draw_sheet_text_page(f, sheet.skill_detail_page, G + 3);
+    draw_tab_page(f, sheet.skill_detail_page, G + 3, sheet.skill_detail_scroll, sheet.skill_detail_scroll_flag);
     return;
   }
   const bool knowledge = sheet.skills_subtab == 4;
@@ -490,32 +504,72 @@ void kinship_color(uint16_t code, int8_t &fg, bool &bright) {
   }
 }
 
-void render_unit_groups(const sheet_framest &f, const unitst &, int32_t G) {
+// The plural profession of a craft guild's first craft record of kind 0;
+// empty without one.
+std::string guild_craft_plural(const historical_entityst &entity) {
+  std::string noun;
+  if (entity.type != 10) return noun;
+  for (const auto &[record_kind, craft] : entity.guild_professions)
+    if (record_kind == 0) {
+      std::string prefix;
+      bool omit_race = false;
+      get_profession_name(noun, prefix, craft, plotinfo.race_id, omit_race, -1, true, false);
+      break;
+    }
+  return noun;
+}
+
+// The office's title for a position entry (its squad's name for a squad
+// entry), with the site a land holder is named for.
+std::string group_position_text(const view_sheetst &sheet, size_t i, const historical_entityst &entity,
+                                const unitst &unit) {
+  const int32_t link_kind = sheet.group_link_kinds[i];
+  const entity_positionst *position = find_in_id_vector_or_null(entity.positions.own, sheet.group_position_ids[i]);
+  if (!position) return std::string();
+  if (link_kind == HISTFIG_ENTITY_LINK_SQUAD || link_kind == HISTFIG_ENTITY_LINK_FORMER_SQUAD)
+    return position->squad_name[0];
+  std::string title = position->get_title(unit.sex, false, sheet.group_spouse_flags[i] != 0);
+  const entity_position_assignmentst *assignment =
+      find_in_id_vector_or_null(entity.positions.assignments, sheet.group_assignment_ids[i]);
+  if (assignment && position->land_holder > 0) append_position_site_suffix(entity, *assignment, title);
+  return title;
+}
+
+void render_unit_groups(const sheet_framest &f, const unitst &unit, int32_t G) {
   view_sheetst &sheet = *f.sheet;
   const int32_t L = f.left, R = f.right, Y = f.bottom;
-  const int32_t count = int32_t(sheet.group_names.size());
-  if (count == 0) {
+  const int32_t count = int32_t(sheet.group_entity_ids.size());
+  const bool parallel = sheet.group_link_kinds.size() == size_t(count) &&
+                        sheet.group_position_ids.size() == size_t(count) &&
+                        sheet.group_assignment_ids.size() == size_t(count) &&
+                        sheet.group_spouse_flags.size() == size_t(count) &&
+                        sheet.group_reputation_kinds.size() == size_t(count) &&
+                        sheet.group_reputation_values.size() == size_t(count);
+  if (count == 0 || !parallel) {
     empty_message(f, G, "No groups");
     return;
   }
   const sheet_paged_listst list = sheet_paged_list(count, (Y - G - 1) / 3, R - 2, sheet.groups_scroll);
   sheet.groups_scroll = list.first;
   const int32_t x0 = L + 2, x1 = list.x1;
-  auto at = [](const auto &v, size_t i, auto fallback) { return i < v.size() ? v[i] : fallback; };
-  for (int32_t k = 0; k < list.visible && list.first + k < count; ++k) {
-    const size_t i = size_t(list.first + k);
-    const int32_t r = G + 3 * k;
+  int32_t k = 0;
+  for (int32_t e = list.first; k < list.visible && e < count; ++e) {
+    const size_t i = size_t(e);
+    // A group gone since the refresh takes no rows: the next one moves up.
+    const historical_entityst *entity = get_entity_by_id(world.entities, sheet.group_entity_ids[i]);
+    if (!entity) continue;
+    const int32_t r = G + 3 * k++;
     draw_sheet_entry_box(x0, x1, r);
-    sheet_print(r + 1, x0, sheet_cut_text(sheet_capitalized(sheet.group_names[i]), x1 - x0 - 2), 3, true);
-    const int32_t type = at(sheet.group_entity_types, i, 0);
-    const std::string kind = group_kind_text(type, at(sheet.group_guild_professions, i, std::string()));
+    std::string name;
+    entity->name.get_translated_name(name, true, false);
+    sheet_print(r + 1, x0, sheet_cut_text(sheet_capitalized(name), x1 - x0 - 2), 3, true);
+    const std::string kind = group_kind_text(entity->type, guild_craft_plural(*entity));
     sheet_print(r + 1, x1 - int32_t(kind.size()) + 1, kind, 6, true);
-    const int32_t reputation = at(sheet.group_reputation_kinds, i, -1);
-    std::string third = reputation == -1
-                            ? group_membership_text(at(sheet.group_link_kinds, i, -1),
-                                                    type,
-                                                    at(sheet.group_position_titles, i, std::string()))
-                            : group_reputation_text(reputation, at(sheet.group_reputation_values, i, 0));
+    const int32_t reputation = sheet.group_reputation_kinds[i];
+    const std::string third =
+        reputation == -1
+            ? group_membership_text(sheet.group_link_kinds[i], entity->type, group_position_text(sheet, i, *entity, unit))
+            : group_reputation_text(reputation, sheet.group_reputation_values[i]);
     sheet_print(r + 2, x0, sheet_cut_text(sheet_capitalized(third), x1 - x0 - 2), 7, true);
   }
   if (list.bar)
@@ -605,7 +659,7 @@ void render_unit_health(const sheet_framest &f, const unitst &, int32_t G) {
                            {"History", L + 31, L + 40, adventure},
                            {"Description", adventure ? L + 19 : L + 41, adventure ? L + 32 : L + 54}};
   draw_sheet_subtabs(G, tabs, 5, sheet.health_subtab);
-  draw_sheet_text_page(f, sheet.health_page, G + 3);
+  draw_tab_page(f, sheet.health_page, G + 3, sheet.health_scroll, sheet.health_scroll_flag);
 }
 
 void render_unit_thoughts(const sheet_framest &f, const unitst &, int32_t G) {
@@ -618,10 +672,7 @@ void render_unit_thoughts(const sheet_framest &f, const unitst &, int32_t G) {
                                                          : nullptr;
   if (!page) return;
   // The two pages share one scroll position, kept within the page shown.
-  page->scroll = sheet.thoughts_scroll;
-  page->scroll_flag = sheet.thoughts_scroll_flag;
-  draw_sheet_text_page(f, *page, G + 3);
-  sheet.thoughts_scroll = page->scroll;
+  draw_tab_page(f, *page, G + 3, sheet.thoughts_scroll, sheet.thoughts_scroll_flag);
 }
 
 void render_unit_personality(const sheet_framest &f, const unitst &, int32_t G) {
@@ -632,5 +683,5 @@ void render_unit_personality(const sheet_framest &f, const unitst &, int32_t G) 
                                  {"Preferences", L + 20, L + 34},
                                  {"Needs", L + 35, L + 43}};
   draw_sheet_subtabs(G, tabs, 4, sheet.personality_subtab);
-  draw_sheet_text_page(f, sheet.personality_page, G + 3);
+  draw_tab_page(f, sheet.personality_page, G + 3, sheet.personality_scroll, sheet.personality_scroll_flag);
 }

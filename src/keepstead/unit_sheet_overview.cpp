@@ -8,6 +8,8 @@
 #include "core/word_wrap.h"
 #include "defs/converters/skill_words.h"
 #include "defs/creature_flags.h"
+#include "core/id_vector.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/identity.h"
@@ -29,6 +31,7 @@
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/calendar.h"
+#include "world/map_access.h"
 #include "world/world.h"
 
 namespace {
@@ -138,8 +141,16 @@ void block2(const sheet_framest &f, const unitst &unit, int32_t TB, int32_t M) {
     sheet_print(TB + 7 + int32_t(i), L + 1, lines[i].text, lines[i].fg, lines[i].bright);
 
   int32_t row = TB + 7;
-  for (size_t i = 0; i < sheet.held_position_titles.size() && i < 3; ++i)
-    sheet_print(row++, M + 1, sheet_capitalized(sheet.held_position_titles[i]), 7, true);
+  const size_t held = std::min({sheet.held_positions.size(), sheet.held_position_records.size(),
+                                 sheet.held_position_flags.size(), size_t(3)});
+  for (size_t i = 0; i < held; ++i) {
+    const historical_entityst *entity = get_entity_by_id(world.entities, sheet.held_positions[i]);
+    const entity_positionst *position =
+        entity ? find_in_id_vector_or_null(entity->positions.own, sheet.held_position_records[i]) : nullptr;
+    if (!position) continue;
+    sheet_print(row++, M + 1, sheet_capitalized(position->get_title(unit.sex, false, sheet.held_position_flags[i] != 0)),
+                7, true);
+  }
   bool drawn = row != TB + 7;
   for (int32_t kind = 0; kind < 4; ++kind) {
     const int32_t need = sheet.room_requirements[kind], has = sheet.room_values[kind];

@@ -79,7 +79,10 @@ struct view_sheetst {
   std::string created_artifact_name;
   int32_t trait_kinds[6] = {}, trait_indexes[6] = {}, trait_strengths[6] = {};
   int32_t trait_count = 0;
-  std::vector<std::string> held_position_titles;      // the held positions' titles, already worded
+  // The offices the unit's figure holds (or its spouse's, flagged): the
+  // entity and the office by id, looked up when drawn.
+  std::vector<int32_t> held_positions, held_position_records;
+  std::vector<uint8_t> held_position_flags;
   int32_t room_requirements[4] = {}, room_values[4] = {};
   std::vector<int32_t> need_kinds, need_targets, need_levels;
   std::vector<std::string> need_deity_names;  // the prayer target's name per need, worded
@@ -101,6 +104,8 @@ struct view_sheetst {
   int32_t skills_scroll = 0;
   uint8_t skills_scroll_flag = 0;
   sheet_text_pagest skill_detail_page;
+  int32_t skill_detail_scroll = 0;
+  uint8_t skill_detail_scroll_flag = 0;
 
   // Relations tab, parallel lists in display order.
   std::vector<std::string> relation_names;
@@ -112,11 +117,14 @@ struct view_sheetst {
   int32_t relations_scroll = 0;
   uint8_t relations_scroll_flag = 0;
 
-  // Groups tab.
-  std::vector<std::string> group_names;
-  std::vector<std::string> group_guild_professions;  // a craft guild's profession, plural; empty none
-  std::vector<int32_t> group_entity_types, group_link_kinds, group_reputation_kinds, group_reputation_values;
-  std::vector<std::string> group_position_titles;  // worded title of a position entry
+  // Groups tab, parallel lists in display order. The drawing looks the
+  // entity, office and seat up by id each frame, so a group that has gone
+  // since the refresh is left out rather than named from stale words.
+  std::vector<int32_t> group_entity_ids;
+  std::vector<int32_t> group_link_kinds;  // the figure's link kind of a membership entry
+  std::vector<int32_t> group_position_ids, group_assignment_ids;  // a position or squad entry's office, -1 none
+  std::vector<uint8_t> group_spouse_flags;  // the office is held as the holder's spouse
+  std::vector<int32_t> group_reputation_kinds, group_reputation_values;  // kind -1 for a membership entry
   int32_t groups_scroll = 0;
   uint8_t groups_scroll_flag = 0;
 
@@ -146,6 +154,10 @@ struct view_sheetst {
   int32_t health_subtab = 0, thoughts_subtab = 0, personality_subtab = 0;
   int32_t thoughts_scroll = 0;
   uint8_t thoughts_scroll_flag = 0;
+  int32_t health_scroll = 0;
+  uint8_t health_scroll_flag = 0;
+  int32_t personality_scroll = 0;
+  uint8_t personality_scroll_flag = 0;
   sheet_text_pagest health_page, memories_page, personality_page;
 
   // Item sheet.

@@ -385,12 +385,12 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
                                      {"Description", adventure ? L + 19 : L + 41, adventure ? L + 32 : L + 54}};
       const int32_t before = sheet.health_subtab;
       if (choose_subtab(frame, G, tabs, 5, sheet.health_subtab)) {
-        sheet.health_page.scroll = 0;
+        sheet.health_scroll = 0;
         if (before != sheet.health_subtab) rebuild_unit_sheet_page(sheet, unit);
         return true;
       }
-      return text_page_scroll_input(frame, keys, f, sheet.health_page, G + 3, sheet.health_page.scroll,
-                                    sheet.health_page.scroll_flag);
+      return text_page_scroll_input(frame, keys, f, sheet.health_page, G + 3, sheet.health_scroll,
+                                    sheet.health_scroll_flag);
     }
     case 3: {
       const sheet_subtabst tabs[] = {{"Labor", L + 1, L + 8},
@@ -404,8 +404,8 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
         return true;
       }
       if (!sheet.skill_detail_page.sources.empty())
-        return text_page_scroll_input(frame, keys, f, sheet.skill_detail_page, G + 3, sheet.skill_detail_page.scroll,
-                                      sheet.skill_detail_page.scroll_flag);
+        return text_page_scroll_input(frame, keys, f, sheet.skill_detail_page, G + 3, sheet.skill_detail_scroll,
+                                      sheet.skill_detail_scroll_flag);
       const int32_t count =
           int32_t(sheet.skills_subtab == 4 ? sheet.knowledge_kinds.size() : sheet.skill_ids.size());
       sheet_list_geometryst g{count, (Y - G - 3) / 3, G + 2, 0};
@@ -419,7 +419,7 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
       std::string text;
       if (knowledge_form_description(sheet.knowledge_kinds[size_t(k)], sheet.knowledge_ids[size_t(k)], text)) {
         sheet.skill_detail_page.set_sources({"[C:7:0:1]" + text});
-        sheet.skill_detail_page.scroll = 0;
+        sheet.skill_detail_scroll = 0;
         dispatchSoundEvent(9000);
       }
       return true;
@@ -469,7 +469,7 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
       return true;
     }
     case 7: {
-      sheet_list_geometryst g{int32_t(sheet.group_names.size()), (Y - G - 1) / 3, G, 0};
+      sheet_list_geometryst g{int32_t(sheet.group_entity_ids.size()), (Y - G - 1) / 3, G, 0};
       g.x1 = list_x1(f, g.count, g.visible);
       return list_scroll_input(frame, keys, f, g, sheet.groups_scroll, sheet.groups_scroll_flag);
     }
@@ -514,8 +514,8 @@ bool unit_tab_input(const main_input_framest &frame, ui_key_set &keys, const she
         if (before != sheet.personality_subtab) rebuild_unit_sheet_page(sheet, unit);
         return true;
       }
-      return text_page_scroll_input(frame, keys, f, sheet.personality_page, G + 3, sheet.personality_page.scroll,
-                                    sheet.personality_page.scroll_flag);
+      return text_page_scroll_input(frame, keys, f, sheet.personality_page, G + 3, sheet.personality_scroll,
+                                    sheet.personality_scroll_flag);
     }
     default: return false;
   }
@@ -868,6 +868,7 @@ main_input_result view_sheet_input(main_input_framest &frame, ui_key_set &keys) 
       if (sheet.kind == VIEW_SHEET_UNIT && sheet.tab == 3 && !sheet.skill_detail_page.sources.empty()) {
         gps.request_redraw(2);
         sheet.skill_detail_page = sheet_text_pagest{};
+        sheet.skill_detail_scroll = 0;
         return MAIN_INPUT_GO_ON;
       }
       sheet.open = false;

@@ -112,7 +112,9 @@ void refresh_room_values(view_sheetst &sheet, const unitst &unit, const history_
 }
 
 void refresh_held_positions(view_sheetst &sheet, const unitst &unit, const history_figurest *figure) {
-  sheet.held_position_titles.clear();
+  sheet.held_positions.clear();
+  sheet.held_position_records.clear();
+  sheet.held_position_flags.clear();
   if (!figure) return;
   auto add_from = [&](const history_figurest &holder, bool of_spouse) {
     for (const histfig_entity_linkst *link : holder.entity_links) {
@@ -122,7 +124,9 @@ void refresh_held_positions(view_sheetst &sheet, const unitst &unit, const histo
       const entity_position_assignmentst *assignment = nullptr;
       if (!linked_position(*link, entity, position, assignment)) continue;
       if (of_spouse && !has_spouse_title(*position)) continue;
-      sheet.held_position_titles.push_back(position->get_title(unit.sex, false, of_spouse));
+      sheet.held_positions.push_back(entity->id);
+      sheet.held_position_records.push_back(position->id);
+      sheet.held_position_flags.push_back(of_spouse ? 1 : 0);
     }
   };
   add_from(*figure, false);
@@ -525,48 +529,40 @@ void build_relations(view_sheetst &sheet, const unitst &unit) {
 void build_groups(view_sheetst &sheet, const unitst &unit) {
   sheet.groups_scroll = 0;
   sheet.groups_scroll_flag = 0;
-  sheet.group_names.clear();
-  sheet.group_guild_professions.clear();
-  sheet.group_entity_types.clear();
+  sheet.group_entity_ids.clear();
   sheet.group_link_kinds.clear();
+  sheet.group_position_ids.clear();
+  sheet.group_assignment_ids.clear();
+  sheet.group_spouse_flags.clear();
   sheet.group_reputation_kinds.clear();
   sheet.group_reputation_values.clear();
-  sheet.group_position_titles.clear();
   const history_figurest *figure = unit_figure(unit);
   if (!figure) return;
-  auto add = [&](const historical_entityst &entity, int32_t link_kind, const std::string &title) {
-    std::string name;
-    entity.name.get_translated_name(name, true, false);
-    sheet.group_names.push_back(name);
-    // A craft guild is named for the profession of its first craft record.
-    std::string guild_profession;
-    if (entity.type == 10)
-      for (const auto &[record_kind, guild_craft] : entity.guild_professions)
-        if (record_kind == 0) {
-          std::string prefix;
-          bool omit_race = false;
-          get_profession_name(guild_profession, prefix, guild_craft, plotinfo.race_id, omit_race, -1, true, false);
-          break;
-        }
-    sheet.group_guild_professions.push_back(guild_profession);
-    sheet.group_entity_types.push_back(entity.type);
+  auto add = [&](int32_t entity_id, int32_t link_kind, int32_t position_id, int32_t assignment_id, bool spouse) {
+    sheet.group_entity_ids.push_back(entity_id);
     sheet.group_link_kinds.push_back(link_kind);
+    sheet.group_position_ids.push_back(position_id);
+    sheet.group_assignment_ids.push_back(assignment_id);
+    sheet.group_spouse_flags.push_back(spouse ? 1 : 0);
     sheet.group_reputation_kinds.push_back(-1);
     sheet.group_reputation_values.push_back(0);
-    sheet.group_position_titles.push_back(title);
   };
   for (const histfig_entity_linkst *link : figure->entity_links) {
     if (!link) continue;
     const historical_entityst *entity = get_entity_by_id(world.entities, link->entity_id);
     if (!entity) continue;
-    std::string title;
     const int32_t kind = link->get_type();
+    int32_t position_id = -1;
     const int32_t assignment_id = link->get_position_profile_id();
-    if (assignment_id != -1)
+    if (assignment_id != -1) {
       if (const entity_position_assignmentst *a = find_in_id_vector_or_null(entity->positions.assignments, assignment_id))
-        if (const entity_positionst *p = find_in_id_vector_or_null(entity->positions.own, a->position_id))
-          title = p->get_title(unit.sex, false, false);
-    add(*entity, kind, title);
+        position_id = a->position_id;
+    } else if (link->get_squad_id() != -1) {
+      // A squad entry names the office that leads the squad.
+      if (const squadst *squad = find_in_id_vector_or_null(world.squads, link->get_squad_id()))
+        position_id = squad->leader_position;
+    }
+    add(entity->id, kind, position_id, assignment_id, false);
   }
   if (const history_figurest *spouse = figure_spouse(*figure)) {
     for (const histfig_entity_linkst *link : spouse->entity_links) {
@@ -575,7 +571,7 @@ void build_groups(view_sheetst &sheet, const unitst &unit) {
       const entity_positionst *position = nullptr;
       const entity_position_assignmentst *assignment = nullptr;
       if (!linked_position(*link, entity, position, assignment) || !has_spouse_title(*position)) continue;
-      add(*entity, HISTFIG_ENTITY_LINK_POSITION, position->get_title(unit.sex, false, true));
+      add(entity->id, HISTFIG_ENTITY_LINK_POSITION, position->id, assignment->id, true);
     }
   }
   // What the groups think of the figure: its reputations of the kinds the
@@ -594,7 +590,7 @@ void build_groups(view_sheetst &sheet, const unitst &unit) {
     const std::vector<int32_t> &amounts = record->record.amounts;
     for (size_t i = 0; i < kinds.size() && i < amounts.size(); ++i) {
       if (amounts[i] <= 0 || !shown_kind(kinds[i])) continue;
-      add(*entity, -1, std::string());
+      add(entity->id, -1, -1, -1, false);
       sheet.group_reputation_kinds.back() = kinds[i];
       sheet.group_reputation_values.back() = amounts[i];
     }
@@ -757,11 +753,13 @@ void rebuild_unit(view_sheetst &sheet, const unitst &unit) {
     case 0: build_notable_traits(sheet, unit); break;
     case 2:
       sheet.health_subtab = 0;
+      sheet.health_scroll = 0;
       build_health_page(sheet, unit);
       break;
     case 3:
       sheet.skills_subtab = 0;
       sheet.skill_detail_page = sheet_text_pagest{};
+      sheet.skill_detail_scroll = 0;
       build_skill_page(sheet, unit);
       break;
     case 4: build_rooms(sheet, unit); break;
@@ -782,6 +780,7 @@ void rebuild_unit(view_sheetst &sheet, const unitst &unit) {
       break;
     case 10:
       sheet.personality_subtab = 0;
+      sheet.personality_scroll = 0;
       build_personality_page(sheet, unit);
       break;
     default: break;

@@ -377,3 +377,26 @@ void describe_job_item(const item_match_criteriast &criteria, std::string &text,
   }
   if (f1 & (1u << 30)) text += " that isn't a bin";
 }
+
+job_item_requirementst requirement_as_first_asked(const job_item_requirementst &requirement)
+{
+  job_item_requirementst asked = requirement;
+  if (requirement.detail_flags & 0x1u) {
+    asked.mat_type = requirement.initial_mat_type;
+    asked.mat_index = requirement.initial_mat_index;
+    asked.flags2 = requirement.initial_flags2;
+  }
+  return asked;
+}
+
+void choose_requirement_material(job_item_requirementst &requirement, int16_t mat_type, int32_t mat_index)
+{
+  if (!(requirement.detail_flags & 0x1u)) {
+    requirement.detail_flags |= 0x1u;
+    requirement.initial_mat_type = requirement.mat_type;
+    requirement.initial_mat_index = requirement.mat_index;
+    requirement.initial_flags2 = requirement.flags2;
+  }
+  requirement.mat_type = mat_type;
+  requirement.mat_index = mat_index;
+}

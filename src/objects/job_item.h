@@ -92,11 +92,23 @@ struct job_item_requirementst {
   int16_t has_tool_use = -1;
   int32_t item_selector = -1;
   int32_t color = -1;  // colour index the item must carry; for a dye the dye's colour
-  uint32_t detail_flags = 0;  // bit 0: the requirement leaves a detail to choose
-  // Kept with the record in the saved form; read by nothing.
-  int16_t kept_short = -1;
-  int32_t kept_int_a = -1, kept_int_b = 0;
+  // Bit 0: the player has chosen this requirement's material, and the
+  // initial_ fields hold what it asked for before the first choice; the
+  // requirement stays open to a choice, and its row word and material list
+  // keep following what it first asked for.
+  uint32_t detail_flags = 0;
+  int16_t initial_mat_type = -1;
+  int32_t initial_mat_index = -1;
+  uint32_t initial_flags2 = 0;
 };
+
+// The requirement as it asked before the player first chose its material:
+// a copy with the remembered material and second flag word in place of the
+// current ones once a choice was made, else the requirement itself.
+job_item_requirementst requirement_as_first_asked(const job_item_requirementst &requirement);
+// The player chooses the requirement's material: what it asked for is
+// remembered at the first choice only, then the material is set.
+void choose_requirement_material(job_item_requirementst &requirement, int16_t mat_type, int32_t mat_index);
 
 // World item lists the requirements name besides the kind lists. A body
 // component comes from a corpse, a corpse piece, a vermin or a creature in a

@@ -473,8 +473,8 @@ bool write_requirement(const job_item_requirementst &r, compressed_filest &f)
          f.write_string(r.reaction_class) && f.write_string(r.has_material_reaction_product) &&
          f.write_int32(r.min_dimension) && f.write_int32(r.reagent_index) && f.write_int_vector(r.contains) &&
          f.write_int32(r.reaction_id) && f.write_int16(r.has_tool_use) && f.write_int32(r.color) &&
-         f.write_int32((int32_t)r.detail_flags) && f.write_int16(r.kept_short) && f.write_int32(r.kept_int_a) &&
-         f.write_int32(r.kept_int_b);
+         f.write_int32((int32_t)r.detail_flags) && f.write_int16(r.initial_mat_type) &&
+         f.write_int32(r.initial_mat_index) && f.write_int32((int32_t)r.initial_flags2);
 }
 
 bool read_requirement(job_item_requirementst &r, compressed_filest &f, int32_t version)
@@ -489,8 +489,8 @@ bool read_requirement(job_item_requirementst &r, compressed_filest &f, int32_t v
             f.read_int16(r.has_tool_use);
   r.item_list = saved_item_list_number(item_list, r.item_type, version);
   if (ok && version >= VERSION_REQUIREMENT_COLOR) ok = f.read_int32(r.color);
-  return ok && f.read_int32(r.detail_flags) && f.read_int16(r.kept_short) && f.read_int32(r.kept_int_a) &&
-         f.read_int32(r.kept_int_b);
+  return ok && f.read_int32(r.detail_flags) && f.read_int16(r.initial_mat_type) &&
+         f.read_int32(r.initial_mat_index) && f.read_int32(r.initial_flags2);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "history/world_site.h"
 #include "history/world_history.h"
 #include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
@@ -29,6 +30,8 @@
 #include "units/unit_records.h"
 #include "ui/support/grid_reading.h"
 #include "world/calendar.h"
+#include "world/world.h"
+#include "worldgen/world_data.h"
 #include "ui/support/unit_list_world.h"
 
 namespace {
@@ -293,7 +296,18 @@ TEST_F(UnitSheetTest, TheSendAwayPanelFaces) {
 TEST_F(UnitSheetTest, OverviewPositionsAndRoomNeeds) {
   units.add_unit(1, "Urist");
   const int32_t M = (L + R) / 2;
-  sheet.held_position_titles = {"baron"};
+  // The second office's record is gone: only the first is drawn.
+  historical_entityst realm;
+  realm.id = 40;
+  auto *baron = new entity_positionst();
+  baron->id = 3;
+  baron->name[0] = "baron";
+  baron->spouse_name[0] = "baron consort";
+  realm.positions.own.push_back(baron);
+  world.entities = {&realm};
+  sheet.held_positions = {40, 40};
+  sheet.held_position_records = {9, 3};
+  sheet.held_position_flags = {0, 0};
   sheet.room_requirements[1] = 1000;
   sheet.room_values[1] = 300;
   draw(1);
@@ -303,7 +317,11 @@ TEST_F(UnitSheetTest, OverviewPositionsAndRoomNeeds) {
   sheet.room_values[1] = 0;
   draw(1);
   EXPECT_EQ(fg_of(M + 1, G + 8), 4 + 8);
-  sheet.held_position_titles.clear();
+  sheet.held_position_flags = {0, 1};
+  draw(1);
+  EXPECT_EQ(seen_row(G + 7, M + 1, 13), "Baron consort") << "held as the holder's spouse";
+  world.entities.clear();
+  sheet.held_positions.clear();
   sheet.room_requirements[1] = 0;
   draw(1);
   EXPECT_EQ(seen_row(G + 7, M + 1, 8), "Resident");
@@ -514,22 +532,68 @@ TEST_F(UnitSheetTest, FamilyLinesFromTheFigure) {
 namespace {
 
 TEST_F(UnitSheetTest, GroupsAndRelationsDrawTheirEntries) {
-  units.add_unit(1, "Urist");
+  units.add_unit(1, "Urist").sex = 0;
   units.add_unit(2, "Kadol");
   sheet.tab = 7;
   draw(1);
   EXPECT_EQ(seen_row(G + 1, L + 2, 9), "No groups");
-  sheet.group_names = {"the realm of stone", "the bright faith"};
-  sheet.group_entity_types = {0, 5};
-  sheet.group_link_kinds = {0, 0};
-  sheet.group_reputation_kinds = {-1, -1};
+  // A realm, a group gone since the refresh, a faith, and the realm's
+  // barony held by the unit, named for its site.
+  historical_entityst realm, faith;
+  realm.id = 40;
+  realm.type = 0;
+  realm.name.has_name = true;
+  realm.name.firstname = "stonerealm";
+  faith.id = 41;
+  faith.type = 5;
+  faith.name.has_name = true;
+  faith.name.firstname = "brightfaith";
+  auto *baron = new entity_positionst();
+  baron->id = 3;
+  baron->name[0] = "baron";
+  baron->name_female[0] = "baroness";
+  baron->land_holder = 1;
+  realm.positions.own.push_back(baron);
+  auto *seat = new entity_position_assignmentst();
+  seat->id = 8;
+  seat->position_id = 3;
+  realm.positions.assignments.push_back(seat);
+  auto *tie = new entity_site_linkst();
+  tie->site_id = 7;
+  tie->flags = 0x200;
+  tie->first_value = 8;
+  realm.site_links.push_back(tie);
+  world.entities = {&realm, &faith};
+  world_datast *saved_data = world.world_data;
+  world.world_data = new world_datast();
+  auto *site = new world_sitest();
+  site->id = 7;
+  site->name.has_name = true;
+  site->name.firstname = "ironhold";
+  world.world_data->sites.push_back(site);
+  sheet.group_entity_ids = {40, 99, 41, 40};
+  sheet.group_link_kinds = {0, 0, 0, 10};
+  sheet.group_position_ids = {-1, -1, -1, 3};
+  sheet.group_assignment_ids = {-1, -1, -1, 8};
+  sheet.group_spouse_flags = {0, 0, 0, 0};
+  sheet.group_reputation_kinds = {-1, -1, -1, -1};
+  sheet.group_reputation_values = {0, 0, 0, 0};
   draw(1);
   const int32_t x0 = L + 2, x1 = R - 2;
-  EXPECT_EQ(seen_row(G + 1, x0, 18), "The realm of stone");
+  EXPECT_EQ(seen_row(G + 1, x0, 10), "Stonerealm");
   EXPECT_EQ(seen_row(G + 1, x1 - 11, 12), "Civilization");
   EXPECT_EQ(seen_row(G + 2, x0, 7), "Citizen");
+  EXPECT_EQ(seen_row(G + 4, x0, 11), "Brightfaith") << "the gone group takes no rows";
   EXPECT_EQ(seen_row(G + 4, x1 - 7, 8), "Religion");
   EXPECT_EQ(seen_row(G + 5, x0, 6), "Member");
+  EXPECT_EQ(seen_row(G + 8, x0, 20), "Baroness of Ironhold");
+  tie->flags = 0;  // the seat no longer rules the site: the bare title
+  draw(1);
+  EXPECT_EQ(seen_row(G + 8, x0, 8), "Baroness");
+  EXPECT_NE(seen_row(G + 8, x0 + 8, 3), " of");
+  delete world.world_data;
+  world.world_data = saved_data;
+  world.entities.clear();
 
   sheet.tab = 6;
   sheet.relation_names = {"Kadol", "Zon"};

@@ -561,6 +561,7 @@ TEST_F(ViewSheetRefreshTest, GroupsListTheFiguresLinksThenItsReputations) {
   click(L + 14, B + 2);  // Groups
   world.entities.clear();
   EXPECT_EQ(sheet.tab, 7);
+  EXPECT_EQ(sheet.group_entity_ids, (std::vector<int32_t>{30, 30}));
   EXPECT_EQ(sheet.group_link_kinds, (std::vector<int32_t>{HISTFIG_ENTITY_LINK_MEMBER, -1}));
   EXPECT_EQ(sheet.group_reputation_kinds, (std::vector<int32_t>{-1, 2}));
   EXPECT_EQ(sheet.group_reputation_values, (std::vector<int32_t>{0, 30}));
@@ -745,8 +746,12 @@ TEST_F(ViewSheetRefreshTest, ACraftGuildIsNamedForItsFirstCraft) {
   }
   open_unit_sheet(sheet, 1);
   click(L + 14, B + 2);  // Groups
+  EXPECT_EQ(sheet.group_entity_ids, (std::vector<int32_t>{30, 31}));
+  render_view_sheet(sheet, 0, 0, 199);
+  const int32_t x1 = R - 2;
+  EXPECT_EQ(seen_row(G + 1, x1 - 11, 12), "Miners guild");
+  EXPECT_EQ(seen_row(G + 4, x1 - 10, 11), "Craft guild");
   world.entities.clear();
-  EXPECT_EQ(sheet.group_guild_professions, (std::vector<std::string>{"miners", ""}));
 }
 
 }  // namespace

@@ -119,7 +119,9 @@ TEST_F(job_requirements, RequirementListsRoundTripThroughTheSavedForm)
   list[0]->contains = {1, 2};
   list[0]->reaction_class = "FLUX";
   list[0]->detail_flags = 1;
-  list[1]->kept_int_b = 9;
+  list[0]->initial_mat_type = 420;
+  list[0]->initial_mat_index = 7;
+  list[1]->initial_flags2 = 0x4000;
   scratch_folder dir;
   {
     compressed_filest f;
@@ -144,7 +146,9 @@ TEST_F(job_requirements, RequirementListsRoundTripThroughTheSavedForm)
     EXPECT_EQ(a.contains, b.contains);
     EXPECT_EQ(a.reaction_class, b.reaction_class);
     EXPECT_EQ(a.detail_flags, b.detail_flags);
-    EXPECT_EQ(a.kept_int_b, b.kept_int_b);
+    EXPECT_EQ(a.initial_mat_type, b.initial_mat_type);
+    EXPECT_EQ(a.initial_mat_index, b.initial_mat_index);
+    EXPECT_EQ(a.initial_flags2, b.initial_flags2);
   }
   for (job_item_requirementst *r : loaded) delete r;
 }

@@ -309,8 +309,11 @@ void decoration_specificationst::build_material_list()
   all_material_types.clear();
   all_material_indices.clear();
   all_material_counts.clear();
-  const job_item_requirementst *r = decor_requirement_at(*this, selected_param);
-  if (r) {
+  if (const job_item_requirementst *chosen = decor_requirement_at(*this, selected_param)) {
+    // Once a material was chosen the list still offers what the
+    // requirement first asked for, so the choice can be changed.
+    const job_item_requirementst asked = requirement_as_first_asked(*chosen);
+    const job_item_requirementst *r = &asked;
     item_match_criteriast criteria = requirement_criteria(*r);
     decor_place_search(criteria, *this);
     std::vector<itemst *> items;

@@ -337,7 +337,8 @@ std::string decoration_entry_text(const decoration_specificationst &screen, size
     const auto *list = decor_requirements_of(screen);
     const int32_t at = entry < screen.entry_params.size() ? screen.entry_params[entry] : -1;
     const job_item_requirementst *r = list && at >= 0 && size_t(at) < list->size() ? (*list)[size_t(at)] : nullptr;
-    text = std::string("Specify ") + (r ? decor_material_word(*r) : "material");
+    // The word stays what the requirement first asked for after a choice.
+    text = std::string("Specify ") + (r ? decor_material_word(requirement_as_first_asked(*r)) : "material");
     // Only the material row is long enough to need cutting.
     if (int32_t(text.size()) >= width - 2) {
       const int32_t keep = std::max(0, width - 3);
@@ -494,10 +495,8 @@ bool decor_choose_row(decoration_specificationst &s, size_t entry)
     const int16_t type = material ? s.material_types[entry] : s.plant_material_types[entry];
     const int32_t index = material ? s.material_indices[entry] : s.plant_indices[entry];
     const auto *list = decor_requirements_of(s);
-    if (list && at >= 0 && size_t(at) < list->size() && (*list)[size_t(at)]) {
-      (*list)[size_t(at)]->mat_type = type;
-      (*list)[size_t(at)]->mat_index = index;
-    }
+    if (list && at >= 0 && size_t(at) < list->size() && (*list)[size_t(at)])
+      choose_requirement_material(*(*list)[size_t(at)], type, index);
     if (at == 0) {
       if (s.job) {
         s.job->mat_type = type;

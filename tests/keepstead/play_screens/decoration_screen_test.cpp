@@ -440,7 +440,6 @@ TEST_F(DecorationScreenView, AStoneBoulderListsOnlyStoneByNameAndTheFirstRequire
     auto *r = new job_item_requirementst();
     r->item_type = ITEM_TYPE_BOULDER;
     r->mat_type = 0;
-    r->detail_flags = 1;
     job.job_items.push_back(r);
   }
   open_decoration_specification(screen, designer, &job, nullptr, 2);
@@ -492,6 +491,42 @@ TEST_F(DecorationScreenView, AStoneBoulderListsOnlyStoneByNameAndTheFirstRequire
   EXPECT_EQ(job.job_items[0]->mat_index, 4);
   EXPECT_EQ(job.mat_type, 0);
   EXPECT_EQ(job.mat_index, 4);
+}
+
+TEST_F(DecorationScreenView, AChosenMaterialStaysOpenToChoiceAndKeepsWhatItFirstAskedFor)
+{
+  add_inorganic("basalt", true, false);
+  jobst job;
+  in_workshop(job, 0);
+  for (int i = 0; i < 2; ++i) {
+    auto *r = new job_item_requirementst();
+    r->item_type = ITEM_TYPE_BOULDER;
+    r->mat_type = 0;
+    r->flags2 = 0x20u;
+    job.job_items.push_back(r);
+  }
+  const job_item_requirementst &first = *job.job_items[0];
+  ui_key_set none;
+  // Basalt, then granite: the rows are in name order.
+  for (const int32_t row : {14, 17}) {
+    open_decoration_specification(screen, designer, &job, nullptr, 2);
+    ASSERT_EQ(screen.entry_kinds.size(), 2u) << "a chosen requirement can be chosen again";
+    EXPECT_EQ(decoration_entry_text(screen, 0, 60), "Specify stone");
+    click();
+    screen.feed(none, 10, 8, 0, 159);
+    ASSERT_EQ(screen.selected_kind, DECORATION_ENTRY_MATERIAL);
+    EXPECT_EQ(screen.all_material_indices, (std::vector<int32_t>{0, 1})) << "every stone, as first asked";
+    click();
+    screen.feed(none, 10, row, 0, 159);
+  }
+  EXPECT_EQ(first.mat_type, 0);
+  EXPECT_EQ(first.mat_index, 0) << "granite, the second choice";
+  EXPECT_EQ(job.mat_index, 0);
+  EXPECT_EQ(first.detail_flags & 1u, 1u);
+  EXPECT_EQ(first.initial_mat_type, 0);
+  EXPECT_EQ(first.initial_mat_index, -1) << "remembered at the first choice only";
+  EXPECT_EQ(first.initial_flags2, 0x20u);
+  EXPECT_EQ(job.job_items[1]->detail_flags, 0u) << "the other requirement was never chosen";
 }
 
 TEST_F(DecorationScreenView, PlantsQualifyByTheJobAndNoneGoesBackToTheRows)
