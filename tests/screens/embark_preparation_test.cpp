@@ -31,6 +31,7 @@
 #include "defs/plant_raw.h"
 #include "defs/material/material_registry.h"
 #include "history/entity.h"
+#include "history/entity_pool.h"
 #include "history/history_event_sites.h"
 #include "history/language.h"
 #include "history/world_history.h"
@@ -565,7 +566,7 @@ TEST_F(EmbarkPreparation, PlayNowBuysTheCivilisationsDiggingToolAndWeapons)
   }
   EXPECT_EQ(diggers, 1);
   EXPECT_GE(swords, 1) << "weapons while the points last";
-  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
   weapons.resize(defs_before);
 }
@@ -617,7 +618,7 @@ TEST_F(EmbarkPreparation, PlayNowBuysTheSeedCropEvenWithNoPointsLeft)
     total += crop->get_stack_size();
   }
   EXPECT_EQ(total, 15);
-  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
 }
 
@@ -646,7 +647,7 @@ TEST_F(EmbarkPreparation, TheWagonsComePulledByAnimalsThatLiveThere)
   EXPECT_EQ(screen->available_items.animal_professions.back(), PROFESSION_STANDARD);
   ASSERT_EQ(screen->units.size(), size_t(screen->wagon_count)) << "one puller per wagon";
   EXPECT_EQ(screen->units.back()->race, hardy.race);
-  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
 }
 
@@ -839,7 +840,7 @@ TEST_F(KeepsteadSites, TheKeepsteadGetsItsGroupUniformsAndHunterAmmunition)
       EXPECT_EQ(founded->civ_id, 4);
     }
   }
-  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
 }
 
@@ -940,7 +941,7 @@ TEST_F(EmbarkPreparation, ABoughtGoodIsMarkedGrownWhenTheCivilisationSparesPlant
     EXPECT_EQ((screen->kit_items[5][0]->flags2 & ITEM_FLAG2_GROWN) != 0, c.grown)
         << "response " << c.response << ", material " << c.option->mat_type;
   }
-  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
 }
 
@@ -1264,7 +1265,7 @@ TEST_F(KeepsteadSites, UnretiringTakesTheSiteOverAndStartsAtOnce)
   site->entity_links.clear();
   delete holding;
   group->site_links.clear();
-  for (historical_entityst *e : world.entities) delete e;
+  for (historical_entityst *e : world.entities) entity_pool_release(e);
   world.entities.clear();
 }
 
@@ -1286,7 +1287,7 @@ class NeighbourSurvey : public ::testing::Test {
   }
   ~NeighbourSurvey() override
   {
-    for (historical_entityst *e : world.entities) delete e;
+    for (historical_entityst *e : world.entities) entity_pool_release(e);
     world.entities.clear();
     for (entity_rawst *r : world.raws.entity_definitions) delete r;
     world.raws.entity_definitions.clear();
@@ -1526,7 +1527,7 @@ TEST_F(KeepsteadStartMap, TheChosenRectangleBecomesTheMapWithTheSettlersOnIt)
   EXPECT_LE(edge_entries, plotinfo.edge_x.size());
   EXPECT_EQ(plotinfo.price_factors[0].size(), 113u);
   EXPECT_EQ(plotinfo.price_totals[0].size(), 113u);
-  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
 }
 
