@@ -14,6 +14,7 @@
 #include "keepstead/keepstead_end_state.h"
 #include "keepstead/plotinfo.h"
 #include "persist/progress_display.h"
+#include "persist/save/game_menu.h"
 #include "persist/save/save_stage.h"
 #include "persist/save_headers.h"
 #include "screens/save_listing.h"
@@ -542,8 +543,8 @@ void render_game_menu(uint32_t, int32_t left, int32_t right)
                                       "but you can delete it while loading."};
         // "." and ".." are refused too, but only the four folder names the
         // game keeps for itself warn while typed.
-        const bool reserved = menu.save_name == "current" || menu.save_name == "autosave 1" ||
-                              menu.save_name == "autosave 2" || menu.save_name == "autosave 3";
+        const bool reserved =
+            reserved_save_folder_name(menu.save_name) && menu.save_name != "." && menu.save_name != "..";
         return draw_name_entry(M, H, lines, menu.save_name, reserved ? 4 : 3);
     }
     switch (menu.prompt_item) {

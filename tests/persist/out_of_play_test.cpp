@@ -19,6 +19,7 @@
 #include "history/army_controller.h"
 #include "history/entity.h"
 #include "history/entity_pool.h"
+#include "world/next_ids.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/nemesis.h"
