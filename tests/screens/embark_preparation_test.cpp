@@ -32,6 +32,7 @@
 #include "defs/material/material_registry.h"
 #include "history/entity.h"
 #include "history/entity_pool.h"
+#include "world/next_ids.h"
 #include "history/history_event_sites.h"
 #include "history/language.h"
 #include "history/world_history.h"
@@ -799,6 +800,9 @@ TEST_F(KeepsteadSites, TheKeepsteadGetsItsGroupUniformsAndHunterAmmunition)
   civ->ammo_types = {3, 5};
   const size_t entities_before = world.entities.size();
   world.entities.push_back(civ);
+  // The entity counter stands past every listed id, as a load leaves it.
+  const int32_t saved_next_civ = next_civ_global_id;
+  next_civ_global_id = civ->id + 1;
   plotinfo.civ_id = 4;
   for (int16_t reclaimed : {0, 1}) {
     gametype = reclaimed ? START_RECLAIM : START_NEW_KEEPSTEAD;
@@ -842,6 +846,7 @@ TEST_F(KeepsteadSites, TheKeepsteadGetsItsGroupUniformsAndHunterAmmunition)
   }
   for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
+  next_civ_global_id = saved_next_civ;
 }
 
 TEST_F(EmbarkPreparation, SkillPicksAndTheProfessionTheyGive)
