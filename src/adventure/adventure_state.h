@@ -47,6 +47,9 @@ struct adventurest {
     uint8_t travel_show_clouds = 0;
     // The craft and butcher menu, opened on A_ACTION; not saved.
     craft_menust craft_menu;
+    // Positive while a night attack is under way (the attack sets and clears
+    // it); the game menu then offers giving in to the night.
+    int32_t cackling_timer = 0;
     // The party's figures, kept in the saved record: the core members (the
     // adventurer first), the pets and other followers, and two further lists
     // taken along when travel begins. A companion who leaves is struck from

@@ -8,6 +8,7 @@
 #include "core/init.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
+#include "keepstead/game_menu_popup.h"
 #include "keepstead/main_view.h"
 #include "keepstead/play_screens/image_designer.h"
 #include "keepstead/play_screens/naming_screen.h"
@@ -39,9 +40,25 @@ void viewscreen_dungeonmodest::feed(ui_key_set &keys)
         keys.clear();
         return;
     }
+    game_interfacest &gi = game.main_interface;
+    // The settings window the menu opened sits over it until closed.
+    if (gi.settings.open) {
+        gi.settings.feed(keys);
+        return;
+    }
+    // The in-game menu takes every key while it shows; leaving the game from
+    // it for the title ends this screen.
+    if (game.game_menu.open) {
+        int32_t left = 0, right = 0, column = -1, row = -1;
+        get_content_column_range(left, right);
+        gps.get_mouse_pos(column, row);
+        const bool used = game.game_menu.feed(keys, column, row, left, right);
+        if (used && (game.game_menu.play_ended || game.return_to_title_requested)) state = VIEWSCREEN_REMOVE;
+        keys.clear();
+        return;
+    }
     // The image designer an action opened, and the naming screen it opens in
     // turn, take every key while they show.
-    game_interfacest &gi = game.main_interface;
     if (gi.naming_panel.open || gi.image_designer.open) {
         int32_t left = 0, right = 0, mouse_col = -1, mouse_row = -1;
         get_content_column_range(left, right);
@@ -54,6 +71,11 @@ void viewscreen_dungeonmodest::feed(ui_key_set &keys)
     craft_menust &craft = adventure.craft_menu;
     if (craft.open_flag) {
         craft.feed(keys, 0, gps.columns - 1);
+        return;
+    }
+    if (keys.count(interface_key::OPTIONS)) {
+        keys.clear();
+        open_game_menu(game.game_menu, GAME_MENU_MODE_ADVENTURE);
         return;
     }
     if (keys.count(interface_key::A_ACTION)) {
@@ -75,6 +97,8 @@ void viewscreen_dungeonmodest::logic()
         else gi.image_designer.logic(left, right);
     }
     adventure.craft_menu.logic();
+    // A save started from the in-game menu runs one stage a frame.
+    if (game.game_menu.open) game.game_menu.logic();
     // The marks of the last exchange of blows stay up for 400 ms, and the
     // world holds still while they show.
     if (adventure.combat_swing_marks.count > 0) adventure.combat_swing_marks.expire(get_tick_count());
@@ -95,6 +119,8 @@ void viewscreen_dungeonmodest::render(uint32_t tick)
     if (gi.naming_panel.open) gi.naming_panel.render(tick, left, right);
     else if (gi.image_designer.open) game.main_interface.image_designer.render(tick, left, right);
     else adventure.craft_menu.render(tick, 0, gps.columns - 1);
+    if (gi.settings.open) game.main_interface.settings.render();
+    else if (game.game_menu.open) render_game_menu(tick, left, right);
     if (world.reports.mega_announcements.empty()) return;
     draw_mega_announcement(world.reports, left, right);
 }

@@ -78,6 +78,21 @@ int32_t id_vector_insert(T *record, std::vector<T *> &vector, Key key = Key())
     return at;
 }
 
+// The insertion of the record readers: as id_vector_insert, but a record
+// whose id is above the last one is appended without a search, since the ids
+// of a file's records normally ascend (a search touches the records
+// themselves, one cache miss a step). The new index, or -1 and no change
+// when the id is present.
+template <class T, class Key = record_id_key>
+int32_t insert_record_by_id(T *record, std::vector<T *> &list, Key key = Key())
+{
+    if (list.empty() || (int64_t)key(list.back()) < (int64_t)key(record)) {
+        list.push_back(record);
+        return int32_t(list.size()) - 1;
+    }
+    return id_vector_insert(record, list, key);
+}
+
 template <class T>
 int32_t get_index_from_global_id_vector(int32_t id, const std::vector<T *> &vector)
 {

@@ -540,6 +540,8 @@ struct creature_handlerst {
     // none, false, 0, -1 or 255.
     creature_rawst *get_creature(int32_t race) const;
     const caste_rawst *get_caste(int32_t race, int32_t caste) const;
+    // The caste's body plan; null when the race or caste is out of range.
+    const caste_body_infost *get_caste_body_info(int32_t race, int32_t caste) const;
     // Caste flag 0 to 182.
     bool caste_has_flag(int32_t race, int32_t caste, int32_t flag) const;
     // 0 female, 1 male, 255 none.

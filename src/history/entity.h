@@ -548,6 +548,10 @@ struct historical_entityst {
     // (none when no loaded definition has it). A negative count fails the
     // read as damaged.
     bool read_file(compressed_filest &file, bool world_export, int32_t file_version);
+
+    // The slot of the entity store the record lives in (history/entity_pool.h);
+    // -1 for a record made outside the store. Not saved.
+    int64_t pool_slot = -1;
 };
 
 // The first loaded definition whose token equals the text exactly; null when

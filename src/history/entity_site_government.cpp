@@ -7,6 +7,7 @@
 
 #include "core/id_vector.h"
 #include "history/entity.h"
+#include "history/entity_pool.h"
 #include "history/entity_keepstead_uniforms.h"
 #include "history/entity_outfit_candidates.h"
 #include "history/world_site.h"
@@ -73,12 +74,8 @@ entity_site_linkst &site_link_for(historical_entityst &entity, world_sitest &sit
 
 historical_entityst *create_child_entity(historical_entityst &parent, int16_t type)
 {
-  auto *child = new historical_entityst();
+  historical_entityst *child = create_entity();
   child->type = type;
-  child->id = world.entities.empty() ? 0 : world.entities.back()->id + 1;
-  for (const historical_entityst *entity : world.entities)
-    if (entity && entity->id >= child->id) child->id = entity->id + 1;
-  world.entities.push_back(child);
   take_culture_from(*child, parent);
   child->make_name(child->name, NAME_KIND_SITE_GOVERNMENT);
   add_unique_to_binary_vector(child->id, child->family_ids);

@@ -33,6 +33,17 @@ enum : uint32_t {
 // running world's timeline. A mode of 12 or more opens it with no entries.
 void open_game_menu(game_menust &menu, uint32_t mode);
 
+// Whether the adventure menu offers retiring here rather than ending the
+// game: no night attack under way, a site that takes the retiree, none of
+// another's goods carried (or inside what is carried), and the adventurer, or
+// else a companion of the party, still able to stand.
+bool adventurer_may_retire_here();
+// The wording of the adventure menu's way to end the game: giving in to the
+// night while a night attack is under way, else to starvation (noting goods
+// carried that belong to a building of a site that would take a retiree),
+// and "Finish Game" when nobody of the party is left to go on.
+const char *adventure_end_label();
+
 // The folders under save/ whose save (not a manual or automatic copy) or
 // exported world belongs to the running world's timeline, saves first, each
 // name once.

@@ -6,6 +6,8 @@
 #include "core/game_mode.h"
 #include "core/init.h"
 #include "keepstead/callbacks.h"
+#include "keepstead/game.h"
+#include "keepstead/game_menu_popup.h"
 #include "keepstead/keepstead_main_render.h"
 #include "keepstead/keepstead_tick.h"
 #include "keepstead/plotinfo.h"
@@ -54,6 +56,13 @@ void draw_offload_line()
 void keepstead_render_step(viewscreen_stoutlingmodest &screen, uint32_t tick)
 {
     render_keepstead_main(screen, tick);
+    // The in-game menu over the play area, where its input reads it; the
+    // settings window opened from it takes its place while open.
+    if (game.game_menu.open && !game.main_interface.settings.open) {
+        int32_t left = 0, right = 0;
+        get_content_column_range(left, right);
+        render_game_menu(tick, left, right);
+    }
     if (plotinfo.autosave_pending && gametype != 4)
         draw_save_box();
     else if (plotinfo.unit_offload_pending && gametype != 4)

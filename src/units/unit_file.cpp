@@ -973,7 +973,7 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     // the caste's stands in.
     if (f.read_presence()) return f.fail_damaged("Unit " + std::to_string(id) + " carries a body plan of its own");
     const caste_rawst *own_caste = caste_of(race, caste);
-    body = own_caste ? &own_caste->body_info : nullptr;
+    body = world.raws.creatures.get_caste_body_info(race, caste);
     skip16(f, 1);
     int32_t step = 0, movement = 0;
     for (int32_t *v : {&climb_counter, &momentum, &gait_buildup, &move_cooldown, &step, &path_retry_delay,

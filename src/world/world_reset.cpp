@@ -26,6 +26,7 @@
 #include "history/art_forms.h"
 #include "history/scale_rhythm.h"
 #include "history/entity.h"
+#include "history/entity_pool.h"
 #include "history/entity_population.h"
 #include "history/identity.h"
 #include "history/crime.h"
@@ -444,6 +445,7 @@ void clear_game_records(worldst &world)
     world.art_images.next_slot = 0;
     world.entities.clear();
     world.entities_saved.clear();
+    entity_pool_clear();
     clear_owned_pointer_list(world.squads);
     clear_owned_pointer_list(world.formations);
     world.formations_saved.clear();

@@ -8,6 +8,8 @@
 #include "audio/audio_engine.h"
 #include "core/init.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/game.h"
+#include "keepstead/game_menu_popup.h"
 #include "keepstead/report.h"
 #include "platform/support/scoped_env.h"
 #include "platform/tick.h"
@@ -42,6 +44,35 @@ TEST(AdventureMainScreen, DrawsTheAnnouncementBoxAndClosesItBeforeAnyOtherInput)
   main.feed(keys);
   EXPECT_TRUE(world.reports.mega_announcements.empty());
   world.reports.clear_mega_announcements();
+}
+
+// The options key opens the adventure menu, which then takes the keys and
+// is drawn over the view until the player goes back to the game.
+TEST(AdventureMainScreen, TheOptionsKeyOpensTheAdventureMenuOverTheView)
+{
+  scoped_screen screen(120, 40, false);
+  viewscreen_dungeonmodest main;
+  ui_key_set keys{interface_key::OPTIONS};
+  main.feed(keys);
+  ASSERT_TRUE(game.game_menu.open);
+  EXPECT_EQ(game.game_menu.mode, int32_t(GAME_MENU_MODE_ADVENTURE));
+  EXPECT_EQ(game.game_menu.title, "Delvenhall Adventure");
+
+  main.render(0);
+  bool shown = false;
+  for (int32_t row = 0; row < 40 && !shown; ++row)
+    for (int32_t column = 0; column + 14 <= 120 && !shown; ++column)
+      shown = scoped_screen::row_text(row, column, 14) == "Return to game";
+  EXPECT_TRUE(shown);
+
+  keys = {interface_key::A_ACTION};
+  main.feed(keys);
+  EXPECT_TRUE(keys.empty()) << "held by the menu";
+  EXPECT_FALSE(adventure.craft_menu.open_flag);
+  keys = {interface_key::LEAVESCREEN};
+  main.feed(keys);
+  EXPECT_FALSE(game.game_menu.open) << "the leave key returns to the game";
+  EXPECT_EQ(main.state, VIEWSCREEN_RUNNING);
 }
 
 TEST(AdventureMainScreen, RunsTheAudioEnginesPassAndReleasesItWhenItCloses)

@@ -320,3 +320,33 @@ TEST(IdVector, KeyedInstancesSearchTheirOwnKeys)
 }
 
 } // namespace
+
+// The readers' insertion: appending needs no probe of the records, an equal
+// id changes nothing, and a keyed form reads the id from another member.
+TEST(IdVector, RecordInsertionAppendsAscendingIdsWithoutSearching)
+{
+    rec_list l;
+    std::vector<int32_t> seen;
+    const probing_key probe{&seen};
+    EXPECT_EQ(insert_record_by_id(l.make(3), l.list, probe), 0);
+    EXPECT_EQ(insert_record_by_id(l.make(8), l.list, probe), 1);
+    EXPECT_EQ(seen, (std::vector<int32_t>{3, 8})) << "only the last record and the new one are read";
+    EXPECT_EQ(insert_record_by_id(l.make(5), l.list), 1);
+    EXPECT_EQ(insert_record_by_id(l.make(-2), l.list), 0);
+    EXPECT_EQ(insert_record_by_id(l.make(5), l.list), -1);
+    EXPECT_EQ(insert_record_by_id(l.make(8), l.list), -1);
+    std::vector<int32_t> ids;
+    for (const rec *r : l.list) ids.push_back(r->id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{-2, 3, 5, 8}));
+
+    // Keyed by the second member.
+    rec_list by_second;
+    auto second = [](const rec *r) { return r->second; };
+    rec *a = by_second.make(0), *b = by_second.make(0), *c = by_second.make(0);
+    a->second = 20;
+    b->second = c->second = 10;
+    EXPECT_EQ(insert_record_by_id(a, by_second.list, second), 0);
+    EXPECT_EQ(insert_record_by_id(b, by_second.list, second), 0);
+    EXPECT_EQ(insert_record_by_id(c, by_second.list, second), -1);
+    EXPECT_EQ(by_second.list, (std::vector<rec *>{b, a}));
+}

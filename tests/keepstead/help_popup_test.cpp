@@ -9,6 +9,8 @@
 #include "core/enabler.h"
 #include "keepstead/game.h"
 #include "keepstead/game_menu_popup.h"
+#include "persist/save/game_menu.h"
+#include "persist/save/save_stage.h"
 #include <memory>
 
 #include "core/init.h"
@@ -148,6 +150,58 @@ TEST_F(HelpPopup, TheEmbarkScreensMenuOffersTheTitleOrContinuing)
   open_game_menu(menu, GAME_MENU_MODE_COUNT);
   EXPECT_TRUE(menu.open);
   EXPECT_TRUE(menu.item_ids.empty());
+}
+
+// Each state of the menu draws its own box: the running save, the guides
+// page with its advice, the typed name and the confirmations.
+TEST_F(HelpPopup, TheMenuDrawsTheStateItIsIn)
+{
+  game_menust &menu = game.game_menu;
+  auto drawn = [&] {
+    blank_grids();
+    render_game_menu(0, 0, gps.columns - 1);
+  };
+  const int32_t M = (gps.columns - 1) / 2;
+  int32_t x = 0, y = 0;
+
+  open_game_menu(menu, GAME_MENU_MODE_KEEPSTEAD);
+  menu.prompt_item = GAME_MENU_ITEM_QUIT;
+  drawn();
+  EXPECT_TRUE(shows("Really quit without saving?"));
+  ASSERT_TRUE(find_seen("Quit", x, y));
+  EXPECT_EQ(x, M - 27);
+  EXPECT_EQ(y, gps.rows / 2 + 3) << "on the button the input reads";
+  EXPECT_FALSE(shows("Save and continue playing"));
+  menu.prompt_item = -1;
+
+  menu.save_name_entry_open = true;
+  menu.save_name = "autosave 1";
+  drawn();
+  EXPECT_TRUE(shows("What would you like to name this manual"));
+  EXPECT_TRUE(shows("autosave 1"));
+  menu.save_name_entry_open = false;
+
+  menu.saving = true;
+  menu.save_progress = save_stage_recordst{};
+  drawn();
+  EXPECT_TRUE(shows("Saving game"));
+  EXPECT_TRUE(shows("Initializing..."));
+  EXPECT_FALSE(shows("Return to game")) << "only the progress shows while saving";
+  menu.saving = false;
+
+  popup().open = 1;
+  popup().topic = 11;
+  open_game_menu(menu, GAME_MENU_MODE_KEEPSTEAD_GUIDES);
+  drawn();
+  EXPECT_TRUE(shows("Interactive tutorial"));
+  EXPECT_TRUE(shows("Information and guides"));
+  EXPECT_TRUE(shows("Camera controls"));
+  ASSERT_TRUE(find_seen("remember:", x, y));
+  EXPECT_GE(y, 9);
+  EXPECT_LT(y, 9 + menu.help_text_rows) << "the advice sits above the lists";
+  ASSERT_TRUE(find_seen("Interactive tutorial", x, y));
+  EXPECT_EQ(y, menu.help_text_rows + 12 + 2);
+  menu.help_view = false;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "history/cultural_identity.h"
 #include "history/culture_records.h"
 #include "history/entity.h"
+#include "history/entity_pool.h"
 #include "history/histfig.h"
 #include "history/history_event_kinds.h"
 #include "history/incident.h"
@@ -383,7 +384,7 @@ TEST_F(load_game, EntitiesLoadBackAndSaveAgainByteForByte)
     save_game("region1");
     const std::vector<uint8_t> second = read_whole_file(sav("region1").string());
     world.entities.clear();
-    for (historical_entityst *entity : loaded) delete entity;
+    entity_pool_clear();
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
 }

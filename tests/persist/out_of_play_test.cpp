@@ -18,6 +18,8 @@
 #include "history/army.h"
 #include "history/army_controller.h"
 #include "history/entity.h"
+#include "history/entity_pool.h"
+#include "world/next_ids.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/nemesis.h"
@@ -376,6 +378,8 @@ TEST_F(out_of_play, AbandoningSendsTheCitizenFiguresAwayAsOneNewGroup)
   civ.type = 0;
   civ.entity_raw = &civ_raw;
   world.entities.push_back(&civ);
+  // The counter stands past every listed id, as a load leaves it.
+  next_civ_global_id = civ.id + 1;
   world_sitest site;
   site.id = 4;
   site.global_x1 = site.global_x2 = 1;
@@ -392,6 +396,8 @@ TEST_F(out_of_play, AbandoningSendsTheCitizenFiguresAwayAsOneNewGroup)
   ASSERT_EQ(world.entities.size(), 2u);
   historical_entityst *group = world.entities.back();
   EXPECT_EQ(group->type, 3);
+  EXPECT_EQ(group->id, civ.id + 1);
+  EXPECT_EQ(next_civ_global_id, civ.id + 2);
   ASSERT_FALSE(group->entity_links.empty());
   EXPECT_EQ(group->entity_links[0]->type, 0);
   EXPECT_EQ(group->entity_links[0]->target, civ.id);
@@ -418,7 +424,7 @@ TEST_F(out_of_play, AbandoningSendsTheCitizenFiguresAwayAsOneNewGroup)
   world.armies.clear();
   world.army_controllers.clear();
   world.nemesis.all.clear();
-  delete group;
+  entity_pool_release(group);
   world.entities.clear();
   civ.entity_raw = nullptr;
 }

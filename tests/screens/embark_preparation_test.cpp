@@ -36,6 +36,8 @@
 #include "defs/plant_raw.h"
 #include "defs/material/material_registry.h"
 #include "history/entity.h"
+#include "history/entity_pool.h"
+#include "world/next_ids.h"
 #include "history/history_event_sites.h"
 #include "history/histfig.h"
 #include "history/language.h"
@@ -581,7 +583,7 @@ TEST_F(EmbarkPreparation, PlayNowBuysTheCivilisationsDiggingToolAndWeapons)
   }
   EXPECT_EQ(diggers, 3) << "the starter kit's pair, split for the journey, and the one bought";
   EXPECT_GE(swords, 1) << "weapons while the points last";
-  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
   weapons.resize(defs_before);
 }
@@ -795,7 +797,7 @@ TEST_F(EmbarkPreparation, PlayNowBuysTheSeedCropEvenWithNoPointsLeft)
     total += crop->get_stack_size();
   }
   EXPECT_EQ(total, 15);
-  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
 }
 
@@ -824,7 +826,7 @@ TEST_F(EmbarkPreparation, TheWagonsComePulledByAnimalsThatLiveThere)
   EXPECT_EQ(screen->available_items.animal_professions.back(), PROFESSION_STANDARD);
   ASSERT_EQ(screen->units.size(), size_t(screen->wagon_count)) << "one puller per wagon";
   EXPECT_EQ(screen->units.back()->race, hardy.race);
-  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
 }
 
@@ -976,6 +978,9 @@ TEST_F(KeepsteadSites, TheKeepsteadGetsItsGroupUniformsAndHunterAmmunition)
   civ->ammo_types = {3, 5};
   const size_t entities_before = world.entities.size();
   world.entities.push_back(civ);
+  // The entity counter stands past every listed id, as a load leaves it.
+  const int32_t saved_next_civ = next_civ_global_id;
+  next_civ_global_id = civ->id + 1;
   plotinfo.civ_id = 4;
   for (int16_t reclaimed : {0, 1}) {
     gametype = reclaimed ? START_RECLAIM : START_NEW_KEEPSTEAD;
@@ -1017,8 +1022,9 @@ TEST_F(KeepsteadSites, TheKeepsteadGetsItsGroupUniformsAndHunterAmmunition)
       EXPECT_EQ(founded->civ_id, 4);
     }
   }
-  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
+  next_civ_global_id = saved_next_civ;
 }
 
 TEST_F(EmbarkPreparation, SkillPicksAndTheProfessionTheyGive)
@@ -1118,7 +1124,7 @@ TEST_F(EmbarkPreparation, ABoughtGoodIsMarkedGrownWhenTheCivilisationSparesPlant
     EXPECT_EQ((screen->kit_items[5][0]->flags2 & ITEM_FLAG2_GROWN) != 0, c.grown)
         << "response " << c.response << ", material " << c.option->mat_type;
   }
-  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
 }
 
@@ -1442,7 +1448,7 @@ TEST_F(KeepsteadSites, UnretiringTakesTheSiteOverAndStartsAtOnce)
   site->entity_links.clear();
   delete holding;
   group->site_links.clear();
-  for (historical_entityst *e : world.entities) delete e;
+  for (historical_entityst *e : world.entities) entity_pool_release(e);
   world.entities.clear();
 }
 
@@ -1464,7 +1470,7 @@ class NeighbourSurvey : public ::testing::Test {
   }
   ~NeighbourSurvey() override
   {
-    for (historical_entityst *e : world.entities) delete e;
+    for (historical_entityst *e : world.entities) entity_pool_release(e);
     world.entities.clear();
     for (entity_rawst *r : world.raws.entity_definitions) delete r;
     world.raws.entity_definitions.clear();
@@ -1740,7 +1746,7 @@ TEST_F(KeepsteadStartMap, TheChosenRectangleBecomesTheMapWithTheSettlersOnIt)
   EXPECT_LE(edge_entries, plotinfo.edge_x.size());
   EXPECT_EQ(plotinfo.price_factors[0].size(), 113u);
   EXPECT_EQ(plotinfo.price_totals[0].size(), 113u);
-  for (size_t i = entities_before; i < world.entities.size(); ++i) delete world.entities[i];
+  for (size_t i = entities_before; i < world.entities.size(); ++i) entity_pool_release(world.entities[i]);
   world.entities.resize(entities_before);
 }
 

@@ -54,6 +54,12 @@ const caste_rawst *creature_handlerst::get_caste(int32_t race, int32_t caste) co
     return caste_at(*this, race, caste);
 }
 
+const caste_body_infost *creature_handlerst::get_caste_body_info(int32_t race, int32_t caste) const
+{
+    const caste_rawst *found = caste_at(*this, race, caste);
+    return found ? &found->body_info : nullptr;
+}
+
 bool creature_handlerst::creature_has_flag(int32_t race, int32_t flag) const
 {
     const creature_rawst *creature = creature_at(*this, race);

@@ -8,6 +8,7 @@
 #include "core/id_vector.h"
 #include "defs/item_types.h"
 #include "history/entity.h"
+#include "history/entity_pool.h"
 #include "history/incident.h"
 #include "history/nemesis.h"
 #include "history/occupation.h"
@@ -52,19 +53,6 @@ uint32_t byteswap32(uint32_t v)
     return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
 }
 
-// Inserts a record into its id-sorted list. Ids in a file normally ascend, so
-// the common case is an append, found without searching (a search looks at
-// the records themselves, one cache miss per step). False for a repeated id,
-// which stays out of the list.
-template <class T> bool insert_by_id(T *record, std::vector<T *> &list)
-{
-    if (list.empty() || list.back()->id < record->id) {
-        list.push_back(record);
-        return true;
-    }
-    return id_vector_insert(record, list) >= 0;
-}
-
 // Files the records of `all` whose ids the group names into the in-play list;
 // an id that names nothing is logged ("NULL play item on load: id #4") and
 // skipped.
@@ -82,7 +70,7 @@ void list_in_play(const std::vector<int32_t> &ids, const std::vector<T *> &all, 
             errorlog_write_string(line);
             continue;
         }
-        insert_by_id(all[size_t(at)], in_play);
+        insert_record_by_id(all[size_t(at)], in_play);
     }
 }
 
@@ -225,7 +213,7 @@ bool read_items(group_readerst &in, worldst &w)
             itemst *item = new_item_of_type(int16_t(type), true);
             item->id = id;
             // A repeated id stays out of the id list; its body is still read.
-            insert_by_id(item, w.items.all_items);
+            insert_record_by_id(item, w.items.all_items);
             w.items_saved.push_back(item);
             w.items_saved_values.push_back(-1);
         }
@@ -271,7 +259,7 @@ bool read_buildings(group_readerst &in, worldst &w)
         buildingst *building = create_building_for_load(in.file);
         if (!building) return false;
         building->id = id;
-        insert_by_id(building, w.building_handler.all);
+        insert_record_by_id(building, w.building_handler.all);
         w.buildings_saved.push_back(building);
     }
 
@@ -292,7 +280,7 @@ bool read_machines(group_readerst &in, worldst &w)
         if (type != 0) return in.file.fail_damaged("machine kind " + std::to_string(type) + " unknown");
         auto *machine = new machinest();
         machine->id = id;
-        if (!insert_by_id(machine, w.machine_handler.all)) {
+        if (insert_record_by_id(machine, w.machine_handler.all) < 0) {
             delete machine;
             return in.file.fail_damaged("machine id " + std::to_string(id) + " repeated");
         }
@@ -313,7 +301,7 @@ bool read_flow_guides(group_readerst &in, worldst &w)
         flow_guidest *guide = make_blank_flow_guide(kind);
         if (!guide) return in.file.fail_damaged("flow guide kind " + std::to_string(kind) + " unknown");
         guide->id = id;
-        if (!insert_by_id(guide, w.flow_guides)) {
+        if (insert_record_by_id(guide, w.flow_guides) < 0) {
             delete guide;
             return in.file.fail_damaged("flow guide id " + std::to_string(id) + " repeated");
         }
@@ -331,27 +319,34 @@ bool read_nemeses(group_readerst &in, worldst &w)
     for (int32_t id : ids) {
         nemesis_recordst *record = nemesis_pool_new_record();
         record->id = id;
-        insert_by_id(record, w.nemesis.all);
+        insert_record_by_id(record, w.nemesis.all);
         w.nemesis.saved.push_back(record);
     }
     return true;
 }
 
+// A record a load made that no list will hold; entities go back to their store.
+template <class T> void discard_unlisted(T *record) { delete record; }
+void discard_unlisted(historical_entityst *record) { entity_pool_release(record); }
+
 // A group of records made empty with their ids, each listed by id and in
 // load order. A repeated id would leave a record owned by no list: damage.
+// `reserve` makes room for the count first, when the kind's store asks it.
 template <class T, class Make>
-bool read_id_group(group_readerst &in, std::vector<T *> &list, std::vector<T *> &saved, const char *what, Make make)
+bool read_id_group(group_readerst &in, std::vector<T *> &list, std::vector<T *> &saved, const char *what, Make make,
+                   void (*reserve)(int64_t) = nullptr)
 {
     std::vector<int32_t> ids;
     if (!in.ids(ids, what)) return false;
+    if (reserve) reserve(int64_t(ids.size()));
     saved.clear();
     list.reserve(list.size() + ids.size());
     saved.reserve(ids.size());
     for (int32_t id : ids) {
         T *record = make();
         record->id = id;
-        if (!insert_by_id(record, list)) {
-            delete record;
+        if (insert_record_by_id(record, list) < 0) {
+            discard_unlisted(record);
             return in.file.fail_damaged(std::string(what) + " id " + std::to_string(id) + " repeated");
         }
         saved.push_back(record);
@@ -406,7 +401,7 @@ void read_space_allocation(compressed_filest &file, int32_t file_version)
         return;
     if (!read_machines(in, w)) return;
     if (!read_flow_guides(in, w) ||
-        !read_id_group(in, w.entities, w.entities_saved, "entity", [] { return new historical_entityst(); }))
+        !read_id_group(in, w.entities, w.entities_saved, "entity", allocate_entity, entity_pool_reserve_for_load))
         return;
     if (!in.count_only(w.vermin, "vermin")) return;
     if (!read_nemeses(in, w)) return;

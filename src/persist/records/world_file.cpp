@@ -12,6 +12,7 @@
 #include "core/init.h"
 #include "core/paths.h"
 #include "history/entity.h"
+#include "history/entity_pool.h"
 #include "history/entity_population.h"
 #include "history/incident.h"
 #include "history/nemesis.h"
@@ -75,32 +76,29 @@ bool read_none(compressed_filest &file, const char *what)
     return file.fail_damaged(std::to_string(n) + " " + what + " records cannot be loaded by this version");
 }
 
-template <class T> bool insert_by_id(T *record, std::vector<T *> &list)
-{
-    if (list.empty() || list.back()->id < record->id) {
-        list.push_back(record);
-        return true;
-    }
-    return id_vector_insert(record, list) >= 0;
-}
+// A record a load made that no list will hold; entities go back to their store.
+template <class T> void discard_unlisted(T *record) { delete record; }
+void discard_unlisted(historical_entityst *record) { entity_pool_release(record); }
 
 // Reads a count and then each id, one record made per id: listed by id (a
-// repeated id stays out of that list) and in load order.
+// repeated id stays out of that list) and in load order. `reserve` makes room
+// for the count first, when the kind's store asks it.
 template <class T, class Make>
 bool read_id_group(compressed_filest &file, std::vector<T *> &list, std::vector<T *> &saved, const char *what,
-                   Make make)
+                   Make make, void (*reserve)(int64_t) = nullptr)
 {
     saved.clear();
     int32_t n = 0;
     if (!file.read_record_count(n, what)) return false;
+    if (reserve) reserve(n);
     for (int32_t i = 0; i < n; ++i) {
         int32_t id = -1;
         if (!file.read_int32(id)) return false;
         T *record = make();
         record->id = id;
-        if (!insert_by_id(record, list)) {
+        if (insert_record_by_id(record, list) < 0) {
             // Owned by no list otherwise: a repeated id is damage.
-            delete record;
+            discard_unlisted(record);
             return file.fail_damaged(std::string(what) + " id " + std::to_string(id) + " repeated");
         }
         saved.push_back(record);
@@ -121,7 +119,7 @@ bool read_items(compressed_filest &file, worldst &w)
         itemst *item = new_item_of_type(int16_t(type), true);
         item->id = id;
         // A repeated id stays out of the id list; its body is still read.
-        insert_by_id(item, w.items.all_items);
+        insert_record_by_id(item, w.items.all_items);
         w.items_saved.push_back(item);
         w.items_saved_values.push_back(-1);
     }
@@ -139,7 +137,7 @@ bool read_buildings(compressed_filest &file, worldst &w)
         buildingst *building = create_building_for_load(file);
         if (!building) return false;
         building->id = id;
-        insert_by_id(building, w.building_handler.all);
+        insert_record_by_id(building, w.building_handler.all);
         w.buildings_saved.push_back(building);
     }
     return true;
@@ -156,7 +154,7 @@ bool read_nemeses(compressed_filest &file, worldst &w)
         if (!file.read_int32(id)) return false;
         nemesis_recordst *record = nemesis_pool_new_record();
         record->id = id;
-        insert_by_id(record, w.nemesis.all);
+        insert_record_by_id(record, w.nemesis.all);
         w.nemesis.saved.push_back(record);
     }
     return true;
@@ -349,7 +347,7 @@ bool read_record_directory(compressed_filest &file, int32_t file_version)
     (void)file_version;  // the directory's layout never changed
     worldst &w = world;
     if (!read_items(file, w) || !read_buildings(file, w)) return false;
-    if (!read_id_group(file, w.entities, w.entities_saved, "entity", [] { return new historical_entityst(); }))
+    if (!read_id_group(file, w.entities, w.entities_saved, "entity", allocate_entity, entity_pool_reserve_for_load))
         return false;
     if (!read_nemeses(file, w)) return false;
     if (!read_id_group(file, w.artifacts, w.artifacts_saved, "artifact", [] { return new artifact_recordst(true); }))

@@ -12,6 +12,7 @@
 #include "core/compressed_file.h"
 #include "persist/save/save_stage.h"
 #include "ui/abstract_interface.h"
+#include "ui/markup_text_box.h"
 
 // Menu modes this part acts on.
 enum : int32_t {
@@ -73,6 +74,10 @@ struct game_menust {
     int32_t guide_first_row = 0;
     bool guide_slider_held = false;
     int32_t help_text_rows = 0;
+    // The game-start advice above the guides' lists: filled (and its rows
+    // counted in help_text_rows) only when the menu opens over the tutorial's
+    // page that points to the guides.
+    markup_text_boxst intro_text;
     // The columns the menu was last fed with (transient: the slider drag of
     // the logic step uses them).
     int32_t fed_left = 0, fed_right = 0;

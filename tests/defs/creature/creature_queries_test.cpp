@@ -40,6 +40,10 @@ TEST_F(CreatureQueries, InvalidIndicesGiveNeutralAnswers)
     EXPECT_EQ(name, "kept");
   }
   EXPECT_EQ(handler.get_caste(paired, 2), nullptr);
+  EXPECT_EQ(handler.get_caste_body_info(paired, 2), nullptr);
+  EXPECT_EQ(handler.get_caste_body_info(-1, 0), nullptr);
+  ASSERT_NE(handler.get_caste(paired, 0), nullptr);
+  EXPECT_EQ(handler.get_caste_body_info(paired, 0), &handler.get_caste(paired, 0)->body_info);
   // Flag numbers past the queried ranges read as clear.
   EXPECT_FALSE(handler.caste_has_flag(paired, 0, 183));
   EXPECT_FALSE(handler.creature_has_flag(paired, 136));

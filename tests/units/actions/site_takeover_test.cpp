@@ -12,6 +12,7 @@
 #include "defs/site_world_vocab.h"
 #include "history/army_controller.h"
 #include "history/entity.h"
+#include "history/entity_pool.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
@@ -69,7 +70,7 @@ protected:
     ~site_takeover() override
     {
         for (historical_entityst *e : world.entities)
-            if (e != &entity_) delete e;
+            if (e != &entity_) entity_pool_release(e);
         world.entities = saved_entities_;
         for (squadst *s : world.squads)
             if (std::find(saved_squads_.begin(), saved_squads_.end(), s) == saved_squads_.end()) delete s;
