@@ -145,14 +145,12 @@ int32_t building_icon_slot(int16_t type, int16_t subtype, uint32_t stockpile_cat
   }
 }
 
-int32_t building_icon(const buildingst &building) {
-  const int16_t type = building.get_type(), subtype = building.get_subtype();
+int32_t building_kind_icon(int16_t type, int16_t subtype, int32_t custom_type, uint32_t stockpile_categories) {
   const bool custom = (type == BUILDING_TYPE_WORKSHOP && subtype == 23) ||
                       (type == BUILDING_TYPE_FURNACE && subtype == 7);
   if (custom) {
-    const int32_t id = building.get_custom_type();
     for (const building_defst *def : world.raws.building_defs.building_defs) {
-      if (!def || def->id != id) continue;
+      if (!def || def->id != custom_type) continue;
       int32_t own = 0;
       if (auto *w = dynamic_cast<const building_def_workshopst *>(def)) own = w->menu_icon;
       else if (auto *f = dynamic_cast<const building_def_furnacest *>(def)) own = f->menu_icon;
@@ -160,9 +158,14 @@ int32_t building_icon(const buildingst &building) {
       break;
     }
   }
+  const int32_t slot = building_icon_slot(type, subtype, stockpile_categories);
+  return slot < 0 ? 0 : gps.texture_indices.slot[slot];
+}
+
+int32_t building_icon(const buildingst &building) {
+  const int16_t type = building.get_type();
   uint32_t categories = 0;
   if (type == BUILDING_TYPE_STOCKPILE)
     categories = static_cast<const building_stockpilest &>(building).settings.flags;
-  const int32_t slot = building_icon_slot(type, subtype, categories);
-  return slot < 0 ? 0 : gps.texture_indices.slot[slot];
+  return building_kind_icon(type, building.get_subtype(), building.get_custom_type(), categories);
 }

@@ -13,3 +13,6 @@ struct buildingst;
 int32_t building_icon_slot(int16_t type, int16_t subtype, uint32_t stockpile_categories);
 // The icon's texture index, 0 when none.
 int32_t building_icon(const buildingst &building);
+// The same for a kind of building not yet built: `custom_type` names a custom
+// workshop's or furnace's definition (-1 none).
+int32_t building_kind_icon(int16_t type, int16_t subtype, int32_t custom_type, uint32_t stockpile_categories);

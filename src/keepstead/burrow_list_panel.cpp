@@ -5,6 +5,7 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/sheet_elements.h"
+#include "keepstead/symbol_textures.h"
 #include "platform/tick.h"
 #include "render/interface_icons.h"
 #include "render/screen.h"
@@ -39,15 +40,17 @@ void burrow_button(game_interfacest &gi, int32_t mouse_col, int32_t mouse_row, i
     draw_sheet_main_icon(int32_t(kind), row, column);
 }
 
-void draw_entry(game_interfacest &gi, const burrowst &b, int32_t index, int32_t row, int32_t left, int32_t e,
+void draw_entry(game_interfacest &gi, burrowst &b, int32_t index, int32_t row, int32_t left, int32_t e,
                 int32_t mouse_col, int32_t mouse_row)
 {
     gps.set_color(7, 0, true);
     draw_nineslice_horizontal(interface_graphic(TS_BUTTON_RECTANGLE), row, left + 6, row + 5, e, CLEAR_CELL_CHARACTERS);
     if (screenst::graphics_mode()) {
-        if (b.symbol_texture != 0) {
+        if (b.symbol_texture[0] == 0 && b.symbol_picture >= 0 && b.symbol_picture < symbol_picture_count())
+            b.make_symbol_texture();
+        if (b.symbol_texture[0] != 0) {
             gps.set_cursor(row, left + 6);
-            gps.fill_layered_rect(b.symbol_texture, 0, 2, 4, 3, false);
+            gps.fill_layered_rect(b.symbol_texture[0], 0, 2, 4, 3, false);
         }
     } else {
         gps.set_color(int8_t(b.colour_fore & 7), int8_t(b.colour_back), b.colour_fore >= 8);

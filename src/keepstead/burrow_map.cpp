@@ -19,13 +19,9 @@ burrowst *start_burrow()
 {
     burrowst *burrow = create_burrow(plotinfo.burrows);
     paint_burrow(burrow);
-    symbol_chooser_interfacest &chooser = game.main_interface.symbol_chooser;
-    chooser.is_open = true;
-    chooser.kind = SYMBOL_CHOOSER_BURROW;
-    chooser.burrow_id = burrow->id;
-    chooser.image_scroll = 0;
-    chooser.image_dragging = false;
-    chooser.background_tab = false;
+    burrow->choose_random_symbol();
+    // The chooser opens inside the painting panel.
+    game.main_interface.symbol_chooser.open(SYMBOL_CHOOSER_BURROW_EMBEDDED, burrow->id);
     return burrow;
 }
 

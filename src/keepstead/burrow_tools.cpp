@@ -37,17 +37,6 @@ const block_burrowst *burrow_mask(const map_blockst &block, int32_t id)
     return nullptr;
 }
 
-void open_symbol_chooser(int32_t kind, int32_t burrow_id)
-{
-    symbol_chooser_interfacest &chooser = game.main_interface.symbol_chooser;
-    chooser.is_open = true;
-    chooser.kind = kind;
-    chooser.burrow_id = burrow_id;
-    chooser.image_scroll = 0;
-    chooser.image_dragging = false;
-    chooser.background_tab = false;
-}
-
 void back_to_list(game_interfacest &gi)
 {
     gi.main_mode = MAIN_MODE_BURROWS;
@@ -105,7 +94,7 @@ bool list_input(game_interfacest &gi, ui_key_set &keys, int32_t col, int32_t row
         const int32_t r = 10 + 6 * (i - gi.burrow_list_scroll);
         auto hit = [&](int32_t a, int32_t z, int32_t top) { return cell_in_region(col, row, a, z, top, top + 2); };
         if (hit(x0 + 2, x0 + 5, r)) {
-            open_symbol_chooser(SYMBOL_CHOOSER_BURROW, b->id);
+            gi.symbol_chooser.open(SYMBOL_CHOOSER_BURROW, b->id);
         } else if (hit(x0 + 7, e - 20, r)) {
             gi.burrow_name_editing = 1;
             gi.burrow_name_index = i;
@@ -115,7 +104,7 @@ bool list_input(game_interfacest &gi, ui_key_set &keys, int32_t col, int32_t row
             gi.main_mode = MAIN_MODE_BURROW_PAINT;
             paint_burrow(b);
             point = map_cursorst{};
-            open_symbol_chooser(SYMBOL_CHOOSER_BURROW_EMBEDDED, b->id);
+            gi.symbol_chooser.open(SYMBOL_CHOOSER_BURROW_EMBEDDED, b->id);
             gps.request_redraw(2);
         } else if (hit(e - 4, e - 1, r)) {
             delete_burrow(b);

@@ -14,6 +14,7 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 #include "keepstead/stockpile_settings_render.h"
+#include "keepstead/task_chooser_render.h"
 #include "persist/save/folder_sync.h"
 #include "persist/save/save_stage.h"
 #include "persist/save_folders.h"
@@ -88,6 +89,9 @@ keepstead_hooksst default_keepstead_hooks()
     };
     hooks.sub_screens[size_t(SUB_SCREEN_STOCKPILE_SETTINGS)] = [](int32_t area_left, int32_t area_right, uint32_t) {
         render_stockpile_settings(game.main_interface.stockpile_settings_panel, area_left, area_right);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_ALL_TASKS)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
+        render_task_chooser(game.main_interface.all_tasks_panel, area_left, area_right, now);
     };
     hooks.sub_screens[size_t(SUB_SCREEN_INFO_WINDOW)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
         render_info_window(now, area_left, area_right);

@@ -14,6 +14,7 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "history/figure_positions.h"
 #include "history/nemesis.h"
 #include "history/occupation.h"
 #include "history/world_history.h"
@@ -197,7 +198,10 @@ void remove_position_holder(historical_entityst *religion, entity_positionst *po
         squad->positions[0]->occupant = -1;
         plotinfo.update_requests |= SQUAD_UPDATE_FLAGS;
     }
-    end_position_link(figure, religion ? religion->id : -1, seat);
+    // The seat's end goes into history; the squad's first slot was settled
+    // above, only when the holder stood in it.
+    remove_position_links(figure, seat.id, religion ? religion->id : -1, true, false);
+    if (seat.histfig == figure.global_id) seat.histfig = -1;
     if (!unit || !unit->current_job || !position) return;
     const int16_t job = unit->current_job->job_type;
     if ((position->responsibilities[POSITION_RESPONSIBILITY_MANAGE_PRODUCTION] && job == JOB_MANAGE_WORK_ORDERS) ||

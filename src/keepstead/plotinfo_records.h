@@ -107,13 +107,24 @@ struct burrowst {
   // suspended (its citizens ignore its limits).
   int32_t burrow_flags = 0;
   int32_t symbol_picture = -1;  // the chosen symbol picture, -1 none
-  uint8_t flags[6] = {};
-  // The symbol's graphics texture, 0 until made; not saved.
-  int32_t symbol_texture = 0;
+  // The picture's colour where it is drawn and the colour around it (red,
+  // green, blue).
+  uint8_t symbol_color_a[3] = {};
+  uint8_t symbol_color_b[3] = {};
+  // The picture recoloured, fully opaque and faint (alpha 160), each 0 until
+  // made; not saved, they are made again from the fields above.
+  int32_t symbol_texture[2] = {};
 
   // A tile of the burrow the unit can reach and step to, tried ten times at
   // random (keepstead/burrow_tiles.cpp); false when none was found.
   bool pick_random_tile(unitst &unit, int16_t &x, int16_t &y, int16_t &z) const;
+  // A random symbol picture and two clearly different colours from the
+  // symbol chooser's table, then both textures made (keepstead/burrow_symbol.cpp).
+  // Without any symbol picture the burrow keeps none and no textures.
+  void choose_random_symbol();
+  // Paints both textures from the picture and colours, making them first
+  // when they are 0; a picture that is not in the list is dropped (-1).
+  void make_symbol_texture();
 };
 
 struct plotinfo_burrowsst {

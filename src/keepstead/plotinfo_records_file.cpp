@@ -140,7 +140,8 @@ void plotinfo_burrowsst::write_file(compressed_filest &file) const
     file.write_int_vector(b.units);
     file.write_int32(b.burrow_flags);
     file.write_int32(b.symbol_picture);
-    file.write_data(b.flags, int32_t(sizeof b.flags));
+    file.write_data(b.symbol_color_a, int32_t(sizeof b.symbol_color_a));
+    file.write_data(b.symbol_color_b, int32_t(sizeof b.symbol_color_b));
   });
   file.write_int32(next_id);
 }
@@ -160,7 +161,8 @@ bool plotinfo_burrowsst::read_file(compressed_filest &file, int32_t version)
         file.read_int32(b.burrow_flags);
         if (version >= BURROW_FLAGS_VERSION) {
           file.read_int32(b.symbol_picture);
-          file.read_data(b.flags, int32_t(sizeof b.flags));
+          file.read_data(b.symbol_color_a, int32_t(sizeof b.symbol_color_a));
+          file.read_data(b.symbol_color_b, int32_t(sizeof b.symbol_color_b));
         }
       }))
     return false;

@@ -181,9 +181,9 @@ work_orderst *new_work_order(const task_chooser_panelst &chooser, const task_rec
   order->reaction_name = task.reaction_name;
   order->mat_type = task.mat_type;
   order->mat_index = task.mat_index;
-  order->item_category = uint32_t(task.specification[0]);
-  order->specifier = task.specification[1];
-  order->material_category = uint32_t(task.specification[2]);
+  order->item_category = uint32_t(task.detail_words[0]);
+  order->specifier = task.detail_words[1];
+  order->material_category = uint32_t(task.detail_words[2]);
   order->amount_left = order->amount_total = 10;
   if (plotinfo.population_figure < 20) order->status |= 0x1;  // validated
   world.work_orders.push_back(order);

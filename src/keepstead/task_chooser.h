@@ -6,7 +6,6 @@
 // one workshop or for the keepstead as a whole.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,7 @@ struct task_record {
   int16_t mat_type = -1;
   int32_t mat_index = -1;
   // A flag word, an id (-1 none) and the material-category word.
-  int32_t specification[3] = {0, -1, 0};
+  int32_t detail_words[3] = {0, -1, 0};
   // Handed to the job-name routine with the fields above.
   int32_t name_words[4] = {-1, -1, -1, -1};
   std::string display_name;
@@ -90,13 +89,9 @@ work_orderst *new_work_order(const task_chooser_panelst &chooser, const task_rec
 // and the first category chosen.
 void open_task_chooser(task_chooser_panelst &chooser, int32_t building_id, std::vector<task_record *> &&tasks);
 
-// Every task the keepstead can order, as fresh rows the caller takes over;
-// set by the work-order screens that list the orderable job kinds. Without
-// it a chooser opens with no tasks.
-extern std::function<std::vector<task_record *>()> list_orderable_tasks;
-
-// Opens the chooser on every orderable task, for one workshop (its id) or
-// for every workshop (-1).
+// Opens the chooser on every job kind the keepstead can order
+// (keepstead/job_kind_rows.h), for one workshop (its id) or for every
+// workshop (-1).
 void open_task_chooser_for(task_chooser_panelst &chooser, int32_t building_id);
 
 // The chooser's input of a frame (the keepstead's chain).

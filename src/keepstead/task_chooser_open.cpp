@@ -4,8 +4,11 @@
 // workshop or furnace kind in the order its first task comes), and the first
 // category's tasks shown.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/text_helpers.h"
+#include "keepstead/job_kind_rows.h"
 #include "keepstead/task_chooser.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -22,9 +25,9 @@ void name_task(task_record &task) {
   fields.mat_type = task.mat_type;
   fields.mat_index = task.mat_index;
   fields.reaction_name = task.reaction_name;
-  fields.item_category = uint32_t(task.specification[0]);
-  fields.spec_id = task.specification[1];
-  fields.material_category = uint32_t(task.specification[2]);
+  fields.item_category = uint32_t(task.detail_words[0]);
+  fields.spec_id = task.detail_words[1];
+  fields.material_category = uint32_t(task.detail_words[2]);
   task.display_name.clear();
   make_job_name(task.display_name, fields, nullptr);
   task.search_text = task.display_name;
@@ -60,7 +63,7 @@ void open_task_chooser(task_chooser_panelst &chooser, int32_t building_id, std::
     name_task(*task);
     int32_t type = -1, subtype = -1;
     get_task_workshop(task->job_type, task->item_subtype, task->mat_type, task->mat_index,
-                      uint32_t(task->specification[2]), type, subtype);
+                      uint32_t(task->detail_words[2]), type, subtype);
     if (building_id == -1) chooser.task_categories.front()->tasks.push_back(copy_of(*task));
     if (type == -1) continue;
     if (building_id != -1 && (type != only_type || subtype != only_subtype)) continue;
@@ -86,8 +89,8 @@ void open_task_chooser(task_chooser_panelst &chooser, int32_t building_id, std::
   filter_task_list(chooser);
 }
 
-std::function<std::vector<task_record *>()> list_orderable_tasks;
-
 void open_task_chooser_for(task_chooser_panelst &chooser, int32_t building_id) {
-  open_task_chooser(chooser, building_id, list_orderable_tasks ? list_orderable_tasks() : std::vector<task_record *>{});
+  std::vector<task_record *> rows;
+  build_job_kind_list(rows);
+  open_task_chooser(chooser, building_id, std::move(rows));
 }

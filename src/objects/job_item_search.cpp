@@ -201,7 +201,7 @@ item_match_criteriast prepared_for_building(const item_match_criteriast &c)
           burrow = each;
           break;
         }
-      if (!burrow || (burrow->flags[0] & 3) != 1) p.burrows.erase(p.burrows.begin() + (std::ptrdiff_t)i);
+      if (!burrow || (burrow->burrow_flags & (BURROW_WORKSHOPS_INSIDE | BURROW_SUSPENDED)) != BURROW_WORKSHOPS_INSIDE) p.burrows.erase(p.burrows.begin() + (std::ptrdiff_t)i);
     }
     if (!p.burrows.empty()) p.use_burrows = true;
   }

@@ -10,6 +10,11 @@
 #include "history/abstract_building.h"
 #include "history/agreement.h"
 #include "history/entity.h"
+#include "history/figure_positions.h"
+#include "history/histfig.h"
+#include "history/history_event_hf_entity_links.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
 #include "history/occupation.h"
 #include "defs/entity_vocab.h"
 #include "history/world_site.h"
@@ -359,6 +364,60 @@ TEST_F(LocationsTest, PriesthoodRecognitionCreatesPriestThenHighPriest)
     for (entity_site_linkst *l : religion.site_links) delete l;
     religion.site_links.clear();
     site->entity_links.clear();
+}
+
+TEST_F(LocationsTest, RemovingAPriestEndsTheSeatInHistory)
+{
+    historical_entityst &religion = add_entity(5, ENTITY_TYPE_RELIGION);
+    auto temple = new_temple();
+    temple->id = 0;
+    temple->set_dedication(DEDICATION_RELIGION, religion.id);
+    temple->contents.temple_level = 1;
+    plotinfo.difficulty.priesthood_unit_count = 0;
+    ASSERT_EQ(recognize_priesthood(*temple), PRIESTHOOD_HANDLED);
+    ASSERT_EQ(religion.positions.assignments.size(), 1u);
+    entity_position_assignmentst &seat = *religion.positions.assignments[0];
+
+    ASSERT_TRUE(world.history.figures.empty());
+    history_figurest figure;
+    figure.global_id = 0;  // figure ids run from 0 in the world's list
+    figure.name.has_name = true;
+    figure.name.firstname = "Ast";
+    world.history.figures.push_back(&figure);
+    ASSERT_TRUE(world.nemesis.all.empty());
+    nemesis_recordst nemesis;
+    nemesis.id = 0;
+    nemesis.figure = &figure;
+    figure.nemesis_id = nemesis.id;
+    world.nemesis.all.push_back(&nemesis);
+    const size_t events_before = world.history.events.size();
+    assign_position(figure, seat.id, religion.id, 100, false);
+    ASSERT_EQ(seat.histfig, figure.global_id);
+
+    open_location_details(gi.location_details_panel, 0, temple.get());
+    ASSERT_FALSE(gi.location_details_panel.row_assignments.empty());
+    ASSERT_EQ(gi.location_details_panel.row_assignments[0], &seat);
+    // A temple's staff rows start at y1 + 9 + 15 = 28.
+    click_details(87 - 2 - 3, 29);
+    EXPECT_EQ(seat.histfig, -1);
+    int32_t ended = 0;
+    for (size_t i = events_before; i < world.history.events.size(); ++i)
+        if (auto *e = dynamic_cast<history_event_remove_hf_entity_linkst *>(world.history.events[i]))
+            ended += e->hfid == figure.global_id && e->civ_id == religion.id;
+    EXPECT_EQ(ended, 1);
+
+    for (size_t i = world.history.events.size(); i-- > events_before;) {
+        delete world.history.events[i];
+        world.history.events.pop_back();
+    }
+    world.nemesis.all.pop_back();
+    world.history.figures.pop_back();
+    for (entity_positionst *p : religion.positions.own) delete p;
+    for (entity_position_assignmentst *a : religion.positions.assignments) delete a;
+    religion.positions.own.clear();
+    religion.positions.assignments.clear();
+    for (entity_site_linkst *l : religion.site_links) delete l;
+    religion.site_links.clear();
 }
 
 TEST_F(LocationsTest, AnAcceptedPetitionAllowsRecognitionWithoutWorshippers)

@@ -186,7 +186,7 @@ void fill(plotinfost &p, unitst &unit3, unitst &unit8)
   auto *burrow = new burrowst();
   burrow->id = 0;
   burrow->units = {3};
-  burrow->flags[5] = 1;
+  burrow->symbol_color_b[2] = 1;
   p.burrows.list.push_back(burrow);
   p.burrows.next_id = 1;
   p.squad_alerts.create_alert()->name = "No alert";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errorlog.h"
+#include "core/support/services_fixtures.h"
 #include "keepstead/game.h"
 #include "keepstead/room_flood.h"
 #include "objects/building_civzone.h"
@@ -135,6 +136,26 @@ TEST_F(RoomFloodTest, EachRunRaisesTheStampBaseAndTheLimitResetsIt)
     // No furniture: no run.
     make_rooms_from_furniture(CIVZONE_TYPE_TOMB, 0, 0, 63, 63, 0);
     EXPECT_EQ(world.tile_stamp_generation, 1);
+}
+
+TEST_F(RoomFloodTest, AWaveBeyondTheQueueStopsTheFloodWithOneLogLine)
+{
+    scratch_working_folder cwd;
+    // 10,000 beds four tiles apart on open floor: the first wave reaches
+    // 80,000 tiles, the second would reach 160,000, past what a wave holds.
+    make_map(25, 25, 1, TILETYPE_LAYER_FLOOR_1);
+    for (int32_t x = 2; x < 400; x += 4)
+        for (int32_t y = 2; y < 400; y += 4) place(BUILDING_TYPE_BED, x, y);
+    make_rooms_from_furniture(CIVZONE_TYPE_BEDROOM, 0, 0, 399, 399, 0);
+    const game_interfacest &gi = game.main_interface;
+    EXPECT_TRUE(flood_queue.overflowed);
+    EXPECT_TRUE(gi.flood_zones.empty());
+    EXPECT_GT(gi.rooms_rejected_not_enclosed, 0);
+    const std::string log = read_text_file(cwd.file("errorlog.txt"));
+    const std::string line = "Multizone Flood Overflow";
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos);
 }
 
 } // namespace

@@ -17,9 +17,11 @@
 #include "keepstead/main_input.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/task_chooser.h"
+#include "keepstead/task_chooser_render.h"
 #include "keepstead/work_order.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
+#include "ui/support/grid_reading.h"
 #include "world/world.h"
 
 namespace {
@@ -204,7 +206,7 @@ namespace {
 task_record *task_row(int16_t job_type, uint32_t material_category = 0) {
   auto *task = new task_record();
   task->job_type = job_type;
-  task->specification[2] = int32_t(material_category);
+  task->detail_words[2] = int32_t(material_category);
   return task;
 }
 
@@ -251,6 +253,54 @@ TEST(TaskChooserOpening, AllTasksFirstThenOneCategoryPerKindInFirstUse) {
     EXPECT_EQ(chooser.all_tasks.size(), 2u);
   }
   world.building_handler.all.pop_back();
+  task_chooser_reset(chooser);
+}
+
+// The chooser drawn on a 160 x 60 grid: the window spans columns 4 to 131,
+// its halves meet at column 68; names start at column 13 on the left (boxes
+// to 66) and 70 on the right (boxes to 129).
+TEST(TaskChooserRender, CategoriesTasksAndTheSearchBoxWhereTheInputTakesThem) {
+  scoped_screen grid{160, 60};
+  task_chooser_panelst chooser;
+  chooser.open = 1;
+  const std::string long_name(54, 'x');  // w - 6 with w = 60: cut to 53, dots at its end
+  for (const std::string &name : {std::string("All tasks"), long_name}) {
+    auto *category = new task_category();
+    category->name = name;
+    for (const char *task_name : {"Make chair", "Make door"}) {
+      auto *task = new task_record();
+      task->display_name = task_name;
+      category->tasks.push_back(task);
+    }
+    chooser.task_categories.push_back(category);
+  }
+  chooser.task_categories[1]->building_type = -2;  // no icon
+  chooser.selected_category = 0;
+  render_task_chooser(chooser, 0, 159, 0);
+  EXPECT_EQ(seen_row(7, 13, 9), "All tasks");
+  EXPECT_EQ(seen_row(10, 13, 53), std::string(50, 'x') + "...");
+  EXPECT_EQ(seen_row(7, 72, 3), "...");
+  EXPECT_EQ(seen_row(10, 70, 10), "Make chair");
+  EXPECT_EQ(seen_row(13, 70, 9), "Make door");
+
+  // Typing shows the text and its cursor; a hidden task takes no row and the
+  // scrolled list starts lower.
+  blank_grids();
+  chooser.filter = "do";
+  chooser.filter_entry = true;
+  chooser.task_categories[0]->tasks[0]->shown = false;
+  render_task_chooser(chooser, 0, 159, 100);
+  EXPECT_EQ(seen_row(7, 72, 3), "do_");
+  EXPECT_EQ(seen_row(10, 70, 9), "Make door");
+  EXPECT_FALSE(shows("Make chair"));
+
+  // Without a chosen category only the left column is drawn.
+  blank_grids();
+  chooser.selected_category = -1;
+  render_task_chooser(chooser, 0, 159, 0);
+  EXPECT_TRUE(shows("All tasks"));
+  EXPECT_FALSE(shows("Make door"));
+  EXPECT_FALSE(shows("do"));
   task_chooser_reset(chooser);
 }
 

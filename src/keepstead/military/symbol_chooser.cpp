@@ -45,3 +45,16 @@ void build_symbol_color_table(symbol_color_table &table)
     table.red[i] = table.green[i] = table.blue[i] = grey;
   }
 }
+
+void symbol_chooser_interfacest::open(int32_t chooser_kind, int32_t target_id)
+{
+  is_open = true;
+  kind = chooser_kind;
+  if (chooser_kind == SYMBOL_CHOOSER_SQUAD)
+    squad_id = target_id;
+  else
+    burrow_id = target_id;
+  image_scroll = 0;
+  image_dragging = false;
+  background_tab = false;
+}

@@ -34,6 +34,10 @@ struct symbol_chooser_interfacest {
   bool image_dragging = false;
   bool background_tab = false;  // the colour table sets the background, else the foreground
   symbol_color_table colors;
+
+  // Opens on a burrow (kinds 0 to 2) or a squad (kind 3) with the image list
+  // at its top and the symbol colour's tab chosen.
+  void open(int32_t chooser_kind, int32_t target_id);
 };
 
 void build_symbol_color_table(symbol_color_table &table);
