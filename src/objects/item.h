@@ -660,6 +660,18 @@ struct itemst {
     // Whether the item's map place (nowhere: x -30000) lies within the
     // rectangle, bounds included; z is not asked.
     bool is_in_rectangle(int32_t x1, int32_t x2, int32_t y1, int32_t y2) const;
+    // The owner and trade lists of the units the item names, rebuilt after a
+    // load (relink_unit_item_lists).
+    void relink_owners() { relink_unit_item_lists(); }
+    // A slab with an engraving or text; a made item with pages or writing
+    // that hold a written work.
+    bool has_written_content() const;
+    // A made item with a covering improvement whose first flag is set.
+    bool has_flagged_image_improvement() const;
+    // A BAG holding a misc. powder.
+    bool has_cast_powder() const;
+    // A PLANT, not forbidden, of a plant whose definition has flag 4.
+    bool is_plant_flag_e() const;
 
     // ---- owners and holders (objects/item_owners.cpp) ----
     // Gives the item to the unit; an owned item keeps its first owner.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "defs/creature_raw.h"
 #include "defs/material/material_registry.h"
 #include "defs/material_vocab.h"
 #include "defs/misc/descriptors.h"
@@ -26,6 +27,16 @@ constexpr int32_t POUR_UNITS_PER_LEVEL = 350;
 constexpr int16_t RELEASED_CREATURE_ORIGIN = 6;
 constexpr int16_t RELEASED_VERMIN_COUNTDOWN = 9000;
 constexpr int16_t RELEASED_PET_COUNTDOWN = -1;
+
+// A creature let loose must be one the definitions know; an item of an
+// unknown creature or caste simply lies where it is put.
+bool walks_free(int16_t race, int16_t caste)
+{
+    const auto &creatures = world.raws.creatures.creatures;
+    if (race < 0 || (size_t)race >= creatures.size() || !creatures[(size_t)race]) return false;
+    if (caste < 0 || (size_t)caste >= creatures[(size_t)race]->caste.size()) return false;
+    return caste_is_mobile(race, caste);
+}
 
 verminst *release_small_creature(int16_t race, int16_t caste, int16_t x, int16_t y, int16_t z, int16_t countdown,
                                  itemst *item)
@@ -85,7 +96,7 @@ bool item_toolst::move_to_ground(int16_t x, int16_t y, int16_t z)
 bool item_verminst::move_to_ground(int16_t x, int16_t y, int16_t z)
 {
     if (tile_reaction_to_arriving_item(*this, x, y, z)) return true;
-    if (!caste_is_mobile(race, caste)) {
+    if (!walks_free(race, caste)) {
         lay_on_ground(x, y, z);
         return false;
     }
@@ -97,7 +108,7 @@ bool item_verminst::move_to_ground(int16_t x, int16_t y, int16_t z)
 bool item_petst::move_to_ground(int16_t x, int16_t y, int16_t z)
 {
     if (tile_reaction_to_arriving_item(*this, x, y, z)) return true;
-    if (!caste_is_mobile(race, caste)) {
+    if (!walks_free(race, caste)) {
         lay_on_ground(x, y, z);
         return false;
     }

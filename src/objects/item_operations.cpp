@@ -10,11 +10,15 @@
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/itemdef_flags.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "objects/container_assignment.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_actual.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "world/world.h"
 
 namespace {
 
@@ -325,4 +329,51 @@ bool itemst::is_linked_to_stockpile(int32_t stockpile_id)
 void itemst::clear_stockpile_link()
 {
     if (stockpile_linkst *link = get_stockpile_link()) *link = stockpile_linkst{};
+}
+
+bool itemst::has_written_content() const
+{
+    if (get_type() == ITEM_TYPE_SLAB) {
+        const auto *slab = static_cast<const item_slabst *>(this);
+        if (slab->engraving_type != -1 || !slab->slab_text.empty()) return true;
+    }
+    const auto *made = dynamic_cast<const item_constructedst *>(this);
+    if (!made) return false;
+    for (const itemimprovementst *imp : made->improvements) {
+        if (const auto *pages = dynamic_cast<const itemimprovement_pagesst *>(imp))
+            if (!pages->contents.empty()) return true;
+        if (const auto *writing = dynamic_cast<const itemimprovement_writingst *>(imp))
+            if (!writing->contents.empty()) return true;
+    }
+    return false;
+}
+
+bool itemst::has_flagged_image_improvement() const
+{
+    const auto *made = dynamic_cast<const item_constructedst *>(this);
+    if (!made) return false;
+    for (const itemimprovementst *imp : made->improvements)
+        if (const auto *cover = dynamic_cast<const itemimprovement_coveredst *>(imp))
+            if (cover->cover_flags & 1) return true;
+    return false;
+}
+
+bool itemst::has_cast_powder() const
+{
+    if (get_type() != ITEM_TYPE_BAG) return false;
+    for (size_t i = general_refs.size(); i-- > 0;)
+        if (general_refs[i]->get_type() == GENERAL_REF_CONTAINS_ITEM)
+            if (const itemst *content = general_refs[i]->get_item())
+                if (content->is_cast_powder()) return true;
+    return false;
+}
+
+bool itemst::is_plant_flag_e() const
+{
+    if (get_type() != ITEM_TYPE_PLANT || (flags & ITEM_FLAG_FORBID)) return false;
+    const int32_t index = get_plant_index();
+    const std::vector<plant_rawst *> &plants = world.raws.plants.plants;
+    if (index < 0 || (size_t)index >= plants.size() || !plants[(size_t)index]) return false;
+    const flagarrayst &f = plants[(size_t)index]->flags;
+    return f.byte_count > 0 && f.is_set(4);
 }

@@ -11,6 +11,7 @@
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/itemdef_flags.h"
+#include "objects/general_ref.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "world/world.h"
@@ -133,6 +134,28 @@ TEST_F(ItemOperations, MakerHandsFacesAndQualityOfMadeItems)
     EXPECT_EQ(gloves->get_overall_quality(), 2);
     EXPECT_FALSE(gloves->has_improvements());
     EXPECT_TRUE(gloves->is_undyed());
+}
+
+TEST_F(ItemOperations, WrittenWorksAndPowderBags)
+{
+    auto *slab = new item_slabst(false);
+    EXPECT_FALSE(slab->has_written_content());
+    slab->slab_text = "Here lies Urist";
+    EXPECT_TRUE(slab->has_written_content());
+    auto *book = new item_toolst(false);
+    auto *pages = new itemimprovement_pagesst();
+    book->improvements.push_back(pages);
+    EXPECT_FALSE(book->has_written_content());  // blank pages
+    pages->contents.push_back(12);
+    EXPECT_TRUE(book->has_written_content());
+    EXPECT_TRUE(book->has_improvement_kind(IMPROVEMENT_PAGES));
+    EXPECT_FALSE(book->has_improvement_kind(IMPROVEMENT_WRITING));
+
+    auto *bag = new item_bagst(false);
+    auto *sand = new item_powder_miscst(false);
+    EXPECT_FALSE(bag->has_cast_powder());
+    bag->add_general_ref(GENERAL_REF_CONTAINS_ITEM, sand->id);
+    EXPECT_TRUE(bag->has_cast_powder());
 }
 
 }  // namespace
