@@ -6,6 +6,8 @@
 #include "objects/item.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "world/environment.h"
+#include "world/map_block.h"
 #include "world/map_access.h"
 #include "world/next_ids.h"
 #include "world/world.h"
@@ -103,4 +105,23 @@ void artifact_recordst::ensure_art_images()
     // Named outright, so it is made now whatever the mode.
     const art_image_specst fresh;
     item->create_art_image(nullptr, entity, site, true, true, &fresh);
+}
+
+void place_artifact_at(artifact_recordst &record, int16_t x, int16_t y, int16_t z)
+{
+    if (x == -30000) return;
+    record.site_id = record.structure_local_id = record.location_value = -1;
+    record.subregion_id = record.feature_layer_id = record.holder_hfid = -1;
+    record.site_id = find_site_at(world, x, y, z);
+    // Below ground the underground layer of the block is the place.
+    if (const map_blockst *block = world.get_map_block(x, y, z))
+        record.feature_layer_id = block->global_feature_layer;
+    if (record.site_id != -1 || record.feature_layer_id != -1 || !world.world_data) return;
+    // Region squares are 16 embark tiles of 48 local tiles each.
+    const int32_t sx = (world.region_x + x / 48) / 16, sy = (world.region_y + y / 48) / 16;
+    const world_datast &data = *world.world_data;
+    if (sx < 0 || sy < 0 || sx >= data.width || sy >= data.height || (size_t)sx >= data.squares.size() ||
+        (size_t)sy >= data.squares[(size_t)sx].size())
+        return;
+    record.subregion_id = data.squares[(size_t)sx][(size_t)sy].region_index;
 }

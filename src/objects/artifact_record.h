@@ -53,3 +53,7 @@ void bind_artifact_record(artifact_recordst &record, itemst &item);
 // link (the one binding makes), else by a plain artifact reference; null
 // for an item that is no artifact's.
 artifact_recordst *artifact_record_of(const itemst &item);
+// The artifact lies at the local-map tile now: its holder and its old place
+// are forgotten, and the site standing there (else the world region under
+// the tile) becomes its place. Nothing for x -30000, which is nowhere.
+void place_artifact_at(artifact_recordst &record, int16_t x, int16_t y, int16_t z);

@@ -11,8 +11,10 @@
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "objects/item_size_fit.h"
+#include "persist/specific_ref.h"
 #include "render/screen.h"
 #include "units/unit_position.h"
+#include "world/map_event_lists.h"
 #include "world/map_block.h"
 #include "world/world.h"
 
@@ -152,8 +154,23 @@ void itemst::get_map_position(int16_t &x, int16_t &y, int16_t &z) const
                 }
             }
         }
+        if (!container) {
+            if (const verminst *population = item->get_population()) {
+                x = population->x;
+                y = population->y;
+                z = population->z;
+            }
+            return;
+        }
         item = container;
     }
+}
+
+verminst *itemst::get_population() const
+{
+    for (const specific_refst *ref : specific_refs)
+        if (ref && ref->kind == SPECIFIC_REF_VERMIN_ESCAPED_PET) return static_cast<verminst *>(ref->object);
+    return nullptr;
 }
 
 bool itemst::is_tile_bit16_clear() const

@@ -21,6 +21,8 @@ struct stockpile_linkst;
 struct storage_job_resultst;
 struct ammunition_specst;
 struct world_sitest;
+struct verminst;
+struct artifact_recordst;
 
 // What image an item is to bear: kind 3 names an existing image by id and
 // subid; -1 throughout for none.
@@ -395,13 +397,80 @@ struct itemst {
     // items of the local map.
     void add_to_world_lists(bool in_play);
     // Lays the item on the ground at the tile (recorded in its block when the
-    // tile is on the map); false when it came to rest there.
+    // tile is on the map) unless the tile has it fall on or takes it; riders
+    // come to rest with it and the artifacts it is or holds are recorded
+    // there. False when it came to rest there.
     virtual bool move_to_ground(int16_t x, int16_t y, int16_t z);
+    // Only the lying down: on the ground at the tile, in its block's list and
+    // the queue of new ground items, without the tile's say, riders or
+    // artifacts (the kinds that replace the whole placement use it).
+    void lay_on_ground(int16_t x, int16_t y, int16_t z);
     // Takes the item off the ground: its block forgets it and the tile's item
     // bit goes when nothing else lies there.
     void leave_ground(bool leave_record, bool drop_climbers);
     // Takes the item out of the container that holds it.
     void remove_from_container();
+
+    // ---- the kind-answered questions of the operation table
+    // (objects/item_operations.cpp). Each answers by the item's kind; kinds
+    // that do not name one give the listed base answer.
+    bool is_actual_item() const;       // every concrete kind
+    bool is_constructed_kind() const;  // the made kinds
+    bool is_made_item() const;         // the made kinds
+    bool is_not_artifact() const;      // a concrete item without the artifact mark
+    bool is_critter() const;           // VERMIN, PET
+    bool is_critter_for(const unitst *unit, int32_t a, int32_t b) const;
+    bool is_garment() const;           // ARMOR, SHOES, HELM, GLOVES, PANTS
+    // ARMOR, SHOES, HELM, GLOVES, PANTS, SHIELD of an armour level above 0.
+    bool is_armor() const;
+    bool is_cast_powder() const;       // POWDER_MISC
+    bool is_glassable_material() const;  // ROUGH
+    bool is_thread_material_cloth() const;  // CLOTH
+    // Made kinds, but not a tool whose definition refuses default
+    // improvements.
+    bool is_thread_material_item() const;
+    bool is_spike() const;  // a trap component or weapon made as a spike
+    bool is_screw() const;  // a trap component made as a screw
+    // Made kinds, SKIN_TANNED and THREAD that carry no dye.
+    bool is_undyed() const;
+    bool has_inverted_tile() const;  // TOOL: its definition's INVERTED_TILE
+    bool has_attacks() const;        // WEAPON, SHIELD; TOOL with attacks
+    bool has_improvements() const;
+    bool has_improvement_kind(int32_t kind) const;
+    // 161 for kinds without quality; made kinds the best of their own and
+    // their improvements' quality.
+    int16_t get_overall_quality() const;
+    int32_t get_carry_units() const;        // 1; SIEGEAMMO 5
+    int32_t get_ammo_weight_class() const;  // BOULDER 300, SIEGEAMMO 500, BALLISTAARROWHEAD 100, ROCK 1
+    int32_t get_wield_factor(const unitst *unit) const;  // WEAPON, TOOL 10
+    int16_t get_melee_skill() const;  // 104; WEAPON and TOOL their definition's
+    int16_t get_range_skill() const;  // -1; WEAPON and TOOL their definition's
+    int32_t get_block_chance() const;  // SHIELD: its definition's
+    int32_t get_material_size() const;  // 1; worn, wielded and trap kinds their definition's
+    bool has_ammo_token() const;        // WEAPON, TOOL shooting something
+    void get_ammo_token(std::string &out) const;
+    bool has_ammo_class(const std::string &ammo_class) const;  // AMMO, SIEGEAMMO
+    int32_t get_up_face() const;  // TOOL; -1
+    int32_t get_maker() const;    // made kinds' maker figure; -1
+    void set_maker(int32_t figure_id);
+    uint8_t get_handedness() const;  // GLOVES: bit 0 right, bit 1 left
+    void set_handedness(uint8_t bits);
+    uint8_t *get_handedness_flags();
+    void set_seed_value_b(int16_t value);  // SEEDS
+    // The seven material temperature points the item holds (60001 for a
+    // kind that keeps none).
+    uint16_t get_specific_heat() const;
+    uint16_t get_ignite_point() const;
+    uint16_t get_heatdam_point() const;
+    uint16_t get_colddam_point() const;
+    uint16_t get_boiling_point() const;
+    uint16_t get_melting_point() const;
+    uint16_t get_fixed_temp() const;
+    // The stockpile link of a BIN, BARREL or TOOL, or null; whether it names
+    // the stockpile; letting it go.
+    stockpile_linkst *get_stockpile_link();
+    bool is_linked_to_stockpile(int32_t stockpile_id);
+    void clear_stockpile_link();
 
     // ---- heat, fire and wetting (objects/item_temperature.cpp) ----
     // The current temperature; 60001 for an item that keeps none.
@@ -463,6 +532,11 @@ struct itemst {
     // Lets go of the artifacts inside whose record names another holder (any
     // holder for -1).
     void drop_foreign_artifacts(int32_t hfid);
+    // The artifacts inside, at any depth, are recorded as lying at the tile.
+    void move_artifacts_with(int16_t x, int16_t y, int16_t z);
+    // The small-creature population that stands for the item (its first
+    // escaped-pet link), or null.
+    verminst *get_population() const;
     // Every activity zone that lists the item lets it go, with the item's
     // link to that zone.
     void unassign_from_zones();
@@ -565,6 +639,9 @@ struct itemst {
     // What the oldest reference of the kind resolves to; null without one.
     itemst *get_ref_item(int32_t type) const;
     unitst *get_ref_unit(int32_t type) const;
+    buildingst *get_ref_building(int32_t type) const;
+    historical_entityst *get_ref_entity(int32_t type) const;
+    artifact_recordst *get_ref_artifact(int32_t type) const;
     // Strips the item's links and undoes their partners, keeping those the
     // mode keeps: 0 destruction (only the artifact link), 1 leaving play, 2
     // moving (also zone, cage and display assignments), 3 forbidding (only
@@ -575,6 +652,26 @@ struct itemst {
     void destroy();
     // Forbids the item to the keepstead (flag 19), with what it contains.
     void forbid();
+    void forbid_recursive() { forbid(); }
+    // Whether the item lies free, or in a bin that is itself free (not
+    // claimed, held, out of play, building-bound, built in, encased,
+    // forbidden, burning or kept in place); other containers are passed over.
+    bool is_loose_or_in_bin() const;
+    // Whether the item's map place (nowhere: x -30000) lies within the
+    // rectangle, bounds included; z is not asked.
+    bool is_in_rectangle(int32_t x1, int32_t x2, int32_t y1, int32_t y2) const;
+    // The owner and trade lists of the units the item names, rebuilt after a
+    // load (relink_unit_item_lists).
+    void relink_owners() { relink_unit_item_lists(); }
+    // A slab with an engraving or text; a made item with pages or writing
+    // that hold a written work.
+    bool has_written_content() const;
+    // A made item with a covering improvement whose first flag is set.
+    bool has_flagged_image_improvement() const;
+    // A BAG holding a misc. powder.
+    bool has_cast_powder() const;
+    // A PLANT, not forbidden, of a plant whose definition has flag 4.
+    bool is_plant_flag_e() const;
 
     // ---- owners and holders (objects/item_owners.cpp) ----
     // Gives the item to the unit; an owned item keeps its first owner.
@@ -663,6 +760,10 @@ void item_list_remove_and_destroy(itemst *item, bool leave_tile_record);
 // came from: the record notes its number as gone; nothing for an item
 // without one.
 void remove_item_from_tile_record(itemst *item);
+// The tile's say over an item arriving on it (objects/item_settling.cpp): a
+// tile that swallows items takes it, open space lets it fall on; true when
+// the item did not come to rest there. Where a creature could stand it stays.
+bool tile_reaction_to_arriving_item(itemst &item, int16_t x, int16_t y, int16_t z);
 
 // Destroys every item in play that is out of play or has no place on the
 // loaded map (no position, outside the map, or in a block that does not

@@ -165,6 +165,12 @@ struct item_actualst : itemst {
     bool exchange_heat(uint16_t target, int32_t rate);
     void set_temperature(uint16_t value, bool now, bool contents) override;
     void set_temperature_from_tile_at(int16_t x, int16_t y, int16_t z, bool now, bool contents);
+    // Sets it from the tile at the item's map place (10050 nowhere).
+    void set_temperature_from_location(bool now, bool contents);
+    // Reads the material's seven temperature points into the item once.
+    void cache_material_temperatures() { get_temperature_points(); }
+    item_history_block *get_history_record() const { return history_record; }
+    std::vector<item_special_recordst *> *get_special_records() const { return special_records; }
     bool update_temperature(uint16_t ambient, bool self, bool contents, bool full, int32_t rate);
     bool update_temperature_at_location(bool self, bool contents, bool full, int32_t rate) override;
     bool update_contaminant_temperatures(int16_t x, int16_t y, int16_t z) override;

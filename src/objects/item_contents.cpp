@@ -13,6 +13,7 @@
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
+#include "world/map_event_lists.h"
 #include "world/world.h"
 
 namespace {
@@ -151,14 +152,32 @@ void itemst::get_location_for_artifacts(int16_t &x, int16_t &y, int16_t &z, unit
             get_unit_position(*holder, x, y, z);
             return;
         }
-        // A creature population stands for the item once populations are
-        // linked to items here: nowhere until then.
+        // A creature population that stands for the item is where it is.
         x = y = z = -30000;
+        if (const verminst *population = item->get_population()) {
+            x = population->x;
+            y = population->y;
+            z = population->z;
+        }
         return;
     }
     x = item->pos.x;
     y = item->pos.y;
     z = item->pos.z;
+}
+
+void itemst::move_artifacts_with(int16_t x, int16_t y, int16_t z)
+{
+    contents_depth_guard guard;
+    if (guard.too_deep()) return;
+    for (general_refst *ref : general_refs) {
+        if (ref->get_type() != GENERAL_REF_CONTAINS_ITEM) continue;
+        itemst *inside = ref->get_item();
+        if (!inside) continue;
+        if (inside->flags & ITEM_FLAG_ARTIFACT)
+            if (artifact_recordst *record = artifact_record_of(*inside)) place_artifact_at(*record, x, y, z);
+        if (inside->flags2 & ITEM_FLAG2_HOLDS_ARTIFACT) inside->move_artifacts_with(x, y, z);
+    }
 }
 
 void itemst::drop_foreign_artifacts(int32_t hfid)

@@ -482,12 +482,18 @@ DV_CREATURE_KIND(item_fish_rawst, FISH_RAW)
 
 struct item_verminst : item_critterst {
     DV_ITEM_LEAF(item_verminst, VERMIN)
+    // A creature that can move on land is let loose at the tile as a small
+    // creature of its own and the item goes; one that cannot lies there.
+    bool move_to_ground(int16_t x, int16_t y, int16_t z) override;
 };
 
 struct item_petst : item_critterst {
     int32_t pet_owner = -1;  // unit id
     int32_t pet_extra = 0;
     DV_ITEM_LEAF(item_petst, PET)
+    // A pet that can move on land roams the tile as a small creature that
+    // stands for the item, which stays in play; one that cannot lies there.
+    bool move_to_ground(int16_t x, int16_t y, int16_t z) override;
 };
 
 struct item_globst : item_actualst {
@@ -741,6 +747,8 @@ struct item_toolst : item_constructedst {
     int32_t shape = -1;
     int32_t up_face = -1;
     DV_ITEM_LEAF(item_toolst, TOOL)
+    // A shaped tool lands with a face of its shape upward, rolled anew.
+    bool move_to_ground(int16_t x, int16_t y, int16_t z) override;
     int32_t get_edge() const override { return edge; }
     int32_t get_vehicle_id() const override { return vehicle_id; }
     int32_t get_shape() const override { return shape; }

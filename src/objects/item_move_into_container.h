@@ -1,7 +1,11 @@
 #pragma once
-// Putting an item into a container item: out of any container and off the
-// ground first, then linked both ways at the container's place.
+// Putting an item into a container item. A container that already lies,
+// however deep, inside the item is first taken out and put where the item
+// is, so that nothing ends up inside itself; the item then leaves the
+// ground, its container, its holder and its riders, is linked both ways with
+// the container, and the artifacts it is or holds follow it to the unit that
+// ends up carrying them or to the container's place.
 
-class itemst;
+struct itemst;
 
 void move_item_into_container(itemst &item, itemst &container);

@@ -7,10 +7,20 @@
 
 #include "core/id_vector.h"
 #include "defs/material.h"
+#include "defs/item_types.h"
+#include "objects/artifact_record.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item_actual.h"
+#include "objects/item_kinds.h"
+#include "objects/item_move_into_container.h"
 #include "objects/job_item.h"
+#include "units/actions/situation_scan.h"
 #include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "units/unit_records.h"
 #include "world/map_block.h"
 #include "world/material_reference.h"
 #include "world/world.h"
@@ -31,9 +41,35 @@ void insert_id_sorted(std::vector<int32_t> &ids, int32_t id)
   if (at == ids.end() || *at != id) ids.insert(at, id);
 }
 
+// Bits of a unit's third flag word for riding an item: at rest, or loose
+// (flung with it).
+constexpr uint32_t RIDING_AT_REST_FLAG3 = 1u << 19;
+constexpr uint32_t RIDING_LOOSE_FLAG3 = 1u << 20;
+// A unit whose second flag word has this bit keeps its set-out point and its
+// goal with its place.
+constexpr uint32_t UNIT_FLAGS2_REMEMBERS_PLACE = 1u << 14;
+// How a creature dies that goes down with the container it is shut in.
+constexpr int16_t DEATH_CAUSE_LOST_WITH_CONTAINER = 19;
+
+// The building standing on a tile whose last item went: its items-in-the-way
+// mark is worked out again over its footprint.
+void recheck_building_items_at(int16_t x, int16_t y, int16_t z)
+{
+  std::vector<buildingst *> &all = world.building_handler.all;
+  for (size_t i = all.size(); i-- > 0;) {
+    buildingst *b = all[i];
+    if (!b || b->get_type() == BUILDING_TYPE_CIVZONE || b->z != z || !b->covers_tile(x, y)) continue;
+    if (b->flags & BUILDING_FLAG_ITEMS_IN_WAY) {
+      b->flags &= ~BUILDING_FLAG_ITEMS_IN_WAY;
+      b->check_items_in_site(false);
+    }
+    return;
+  }
+}
+
 }  // namespace
 
-bool itemst::move_to_ground(int16_t x, int16_t y, int16_t z)
+void itemst::lay_on_ground(int16_t x, int16_t y, int16_t z)
 {
   flags |= ITEM_FLAG_ON_GROUND;
   pos.x = x;
@@ -42,16 +78,46 @@ bool itemst::move_to_ground(int16_t x, int16_t y, int16_t z)
   map_blockst *b = block_of(x, y, z);
   if (b) b->occupancy[x & 15][y & 15] |= OCC_ITEMS;
   insert_sorted(world.items.list(WORLD_ITEM_LIST_NEW_GROUND), this);
-  if (b) {
+  if (b && x >= 0) {
     insert_id_sorted(b->items, id);
     b->mark_temperatures_pending();
   }
+}
+
+bool itemst::move_to_ground(int16_t x, int16_t y, int16_t z)
+{
+  if (tile_reaction_to_arriving_item(*this, x, y, z)) return true;
+  lay_on_ground(x, y, z);
+  if (flags2 & ITEM_FLAG2_HAS_RIDERS)
+    for (general_refst *ref : general_refs) {
+      if (ref->get_type() != GENERAL_REF_UNIT_RIDER) continue;
+      unitst *rider = ref->get_unit();
+      if (!rider) continue;
+      rider->prepare_displacement(x, y, z);
+      rider->pos.x = x;
+      rider->pos.y = y;
+      rider->pos.z = z;
+      rider->flags3 = (rider->flags3 & ~RIDING_LOOSE_FLAG3) | RIDING_AT_REST_FLAG3;
+      note_unit_moved(*rider);
+    }
+  if (flags & ITEM_FLAG_ARTIFACT)
+    if (artifact_recordst *record = artifact_record_of(*this)) place_artifact_at(*record, x, y, z);
+  if (flags2 & ITEM_FLAG2_HOLDS_ARTIFACT) move_artifacts_with(x, y, z);
   return false;
 }
 
 void itemst::leave_ground(bool leave_record, bool drop_climbers)
 {
   flags &= ~ITEM_FLAG_ON_GROUND;
+  if (drop_climbers)
+    for (size_t i = general_refs.size(); i-- > 0;) {
+      general_refst *ref = general_refs[i];
+      if (ref->get_type() != GENERAL_REF_UNIT_CLIMBER) continue;
+      if (unitst *climber = ref->get_unit())
+        if (climber->climb_hold.item_id == id) climber->climb_hold.item_id = -1;
+      delete ref;
+      general_refs.erase(general_refs.begin() + (std::ptrdiff_t)i);
+    }
   map_blockst *b = block_of(pos.x, pos.y, pos.z);
   if (b) {
     auto at = std::lower_bound(b->items.begin(), b->items.end(), id);
@@ -64,10 +130,11 @@ void itemst::leave_ground(bool leave_record, bool drop_climbers)
       others = (other->flags & ITEM_FLAG_ON_GROUND) && other->pos.x == pos.x && other->pos.y == pos.y &&
                other->pos.z == pos.z;
     }
-    if (!others) b->occupancy[pos.x & 15][pos.y & 15] &= ~OCC_ITEMS;
+    if (!others) {
+      b->occupancy[pos.x & 15][pos.y & 15] &= ~OCC_ITEMS;
+      if ((b->occupancy[pos.x & 15][pos.y & 15] & OCC_BUILDING) == 1) recheck_building_items_at(pos.x, pos.y, pos.z);
+    }
   }
-  // Climbers join with the units that climb.
-  (void)drop_climbers;
   if (leave_record) {
     remove_item_from_tile_record(this);
     flags &= ~ITEM_FLAG_IN_TILE_RECORD;
@@ -89,14 +156,32 @@ void itemst::remove_from_container()
       for (general_refst *left : container->general_refs)
         still_holds |= left->get_type() == GENERAL_REF_CONTAINS_ITEM;
       if (!still_holds) container->flags &= ~ITEM_FLAG_HAS_CONTENTS;
+      container->flags &= ~ITEM_FLAG_WEIGHT_VALID;
     }
     break;
   }
+  remove_item_from_tile_record(this);
   flags &= ~ITEM_FLAG_IN_TILE_RECORD;
 }
 
 void item_actualst::remove_from_play(bool contents_too, int16_t x, int16_t y, int16_t z, bool announce)
 {
+  // A corpse lets go of what its creature still had on it.
+  if (get_type() == ITEM_TYPE_CORPSE) {
+    int16_t race = -1, caste = -1;
+    history_figurest *figure = nullptr;
+    unitst *dead = nullptr;
+    static_cast<const item_body_componentst *>(this)->get_creature_identity(race, caste, figure, dead);
+    if (dead)
+      for (size_t e = dead->inventory.size(); e-- > 0;) {
+        if (e >= dead->inventory.size()) continue;
+        itemst *carried = dead->inventory[e]->item;
+        if (!carried || carried == this) continue;
+        dead->move_inventory_item(carried);
+        if (contents_too || x == -30000) carried->remove_from_play(true, x, y, z, announce);
+        else carried->place_on_ground(false, x, y, z, announce);
+      }
+  }
   // Contents first, so that a container chain that loops back is cut before
   // it is walked again.
   for (size_t i = general_refs.size(); i-- > 0;) {
@@ -115,17 +200,57 @@ void item_actualst::remove_from_play(bool contents_too, int16_t x, int16_t y, in
       // Contents have nowhere to lie when the container leaves the map.
       if (contents_too || x == -30000) content->remove_from_play(true, x, y, z, announce);
       else content->move_to_ground(x, y, z);
+    } else if (type == GENERAL_REF_CONTAINS_UNIT) {
+      unitst *inside = ref->get_unit();
+      if (!inside) continue;
+      inside->release_from_container();
+      // The release may have taken the link already.
+      if (i < general_refs.size() && general_refs[i] == ref) {
+        delete ref;
+        general_refs.erase(general_refs.begin() + (std::ptrdiff_t)i);
+      }
+      if (contents_too) {
+        // Whatever holds a creature that goes down with its container.
+        if (!find_unit_by_id(world.units_all, inside->id)) continue;
+        inside->pos.x = x;
+        inside->pos.y = y;
+        inside->pos.z = z;
+        if (inside->flags2 & UNIT_FLAGS2_REMEMBERS_PLACE) {
+          inside->stored_pos.x = inside->path_goal.x = x;
+          inside->stored_pos.y = inside->path_goal.y = y;
+          inside->stored_pos.z = inside->path_goal.z = z;
+        }
+        inside->die(false, DEATH_CAUSE_LOST_WITH_CONTAINER, 0);
+      } else if (x != -30000) {
+        inside->place_at(x, y, z);
+      }
     }
   }
   flags &= ~ITEM_FLAG_HAS_CONTENTS;
   if (flags & ITEM_FLAG_ON_GROUND) leave_ground(false, true);
   remove_item_from_tile_record(this);
   flags &= ~ITEM_FLAG_IN_TILE_RECORD;
-  // The notice of a lost masterwork and the survival of artifacts come with
-  // the made kinds and the artifact records.
+  if (announce) lose_masterworks();
+  if (!(flags & ITEM_FLAG_ARTIFACT) || !artifact_record_of(*this)) {
+    remove_all_refs(1);
+    remove_from_world_lists();
+    flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
+    return;
+  }
+  // An artifact outlives its loss: it stays listed, out of play, at the
+  // place it was last known to be, and its record keeps that place.
+  int16_t at_x, at_y, at_z;
+  get_map_position(at_x, at_y, at_z);
   remove_all_refs(1);
   remove_from_world_lists();
-  flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
+  flags |= ITEM_FLAG_REMOVED;
+  flags2 |= ITEM_FLAG2_LOST_ARTIFACT;
+  if (at_x != -30000) {
+    pos.x = at_x;
+    pos.y = at_y;
+    pos.z = at_z;
+  }
+  add_to_world_lists(true);
 }
 
 void item_actualst::place_like(itemst &other)
@@ -136,15 +261,34 @@ void item_actualst::place_like(itemst &other)
   flags2 |= other.flags2 & ITEM_FLAG2_KEPT_IN_PLACE;
   if (other.flags & ITEM_FLAG_ON_GROUND) {
     flags |= ITEM_FLAG_ON_GROUND;
-    if (map_blockst *b = block_of(pos.x, pos.y, pos.z)) insert_id_sorted(b->items, id);
+    if (map_blockst *b = block_of(pos.x, pos.y, pos.z)) {
+      insert_id_sorted(b->items, id);
+      b->mark_temperatures_pending();
+    }
   }
   if (other.flags & ITEM_FLAG_REMOVED) flags |= ITEM_FLAG_REMOVED;
-  // Holder units and buildings take the item with their own inventories.
-  if (itemst *container = other.get_ref_item(GENERAL_REF_CONTAINED_IN_ITEM)) {
-    container->add_general_ref(GENERAL_REF_CONTAINS_ITEM, id);
-    container->flags |= ITEM_FLAG_HAS_CONTENTS;
-    add_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, container->id);
-    flags |= ITEM_FLAG_IN_CONTAINER;
+  for (general_refst *ref : other.general_refs) {
+    const int32_t kind = ref->get_type();
+    if (kind == GENERAL_REF_CONTAINED_IN_ITEM) {
+      if (itemst *container = ref->get_item()) {
+        move_item_into_container(*this, *container);
+        return;
+      }
+    } else if (kind == GENERAL_REF_UNIT_HOLDER) {
+      if (unitst *holder = ref->get_unit()) {
+        for (unit_inventory_itemst *entry : holder->inventory)
+          if (entry && entry->item == &other) {
+            holder->add_inventory_item(this, entry->mode, entry->body_part_id, -1, false);
+            break;
+          }
+        return;
+      }
+    } else if (kind == GENERAL_REF_BUILDING_HOLDER) {
+      if (buildingst *building = ref->get_building()) {
+        building->add_contained_item(this);
+        return;
+      }
+    }
   }
 }
 
@@ -263,4 +407,26 @@ bool item_actualst::add_wear_and_check(int32_t ticks, bool announce, bool quiet)
 {
   if (!add_wear_ticks(ticks)) return false;
   return apply_wear(announce, quiet);
+}
+
+bool itemst::is_loose_or_in_bin() const
+{
+  if (!(flags & ITEM_FLAG_IN_CONTAINER)) return true;
+  constexpr uint32_t UNFREE = ITEM_FLAG_CLAIMED | ITEM_FLAG_IN_CONTAINER | ITEM_FLAG_REMOVED | ITEM_FLAG_IN_BUILDING |
+                              ITEM_FLAG_IN_CONSTRUCTION | ITEM_FLAG_ENCASED | ITEM_FLAG_FORBID | ITEM_FLAG_BURNING;
+  for (size_t i = general_refs.size(); i-- > 0;) {
+    if (general_refs[i]->get_type() != GENERAL_REF_CONTAINED_IN_ITEM) continue;
+    const itemst *container = general_refs[i]->get_item();
+    if (!container) continue;
+    if ((container->flags & UNFREE) || (container->flags2 & ITEM_FLAG2_KEPT_IN_PLACE)) return false;
+    if (container->get_type() == ITEM_TYPE_BIN) return true;
+  }
+  return false;
+}
+
+bool itemst::is_in_rectangle(int32_t x1, int32_t x2, int32_t y1, int32_t y2) const
+{
+  int16_t x, y, z;
+  get_map_position(x, y, z);
+  return x >= x1 && x <= x2 && y >= y1 && y <= y2;
 }

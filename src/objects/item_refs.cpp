@@ -111,6 +111,27 @@ unitst *itemst::get_ref_unit(int32_t type) const
     return nullptr;
 }
 
+buildingst *itemst::get_ref_building(int32_t type) const
+{
+    for (general_refst *ref : general_refs)
+        if (ref->get_type() == type) return ref->get_building();
+    return nullptr;
+}
+
+historical_entityst *itemst::get_ref_entity(int32_t type) const
+{
+    for (general_refst *ref : general_refs)
+        if (ref->get_type() == type) return ref->get_entity();
+    return nullptr;
+}
+
+artifact_recordst *itemst::get_ref_artifact(int32_t type) const
+{
+    for (general_refst *ref : general_refs)
+        if (ref->get_type() == type) return ref->get_artifact();
+    return nullptr;
+}
+
 void itemst::remove_all_refs(int32_t mode)
 {
     if (mode != 3) {

@@ -39,13 +39,18 @@ bool itemst::settle_on_tile(int16_t x, int16_t y, int16_t z)
         remove_from_play(true, x, y, z, false);
         return true;
     }
+    return tile_reaction_to_arriving_item(*this, x, y, z);
+}
+
+bool tile_reaction_to_arriving_item(itemst &item, int16_t x, int16_t y, int16_t z)
+{
     if (can_stand_at(world, x, y, z, false, 0)) return false;
-    if (swallows(world.get_tiletype(x, y, z), *this)) {
-        remove_from_play(true, x, y, z, false);
+    if (swallows(world.get_tiletype(x, y, z), item)) {
+        item.remove_from_play(true, x, y, z, false);
         return true;
     }
-    if (is_web_strand(*this) || !could_fall_from(x, y, z)) return false;
-    start_item_fall(*this, x, y, z);
+    if (is_web_strand(item) || !could_fall_from(x, y, z)) return false;
+    start_item_fall(item, x, y, z);
     return true;
 }
 

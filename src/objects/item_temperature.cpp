@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
+#include "defs/inorganic_raw.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
@@ -20,12 +21,14 @@
 #include "objects/item_kinds.h"
 #include "defs/material_vocab.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "world/environment.h"
 #include "world/flows.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/material_reference.h"
 #include "world/tile_flags.h"
+#include "world/tiletype.h"
 #include "world/world.h"
 
 namespace {
@@ -77,6 +80,54 @@ int32_t caste_fire_immunity(int32_t race, int32_t caste)
   if (creatures.caste_has_flag(race, caste, CASTE_RAW_FLAG_FIREIMMUNE_SUPER)) return 2;
   if (creatures.caste_has_flag(race, caste, CASTE_RAW_FLAG_FIREIMMUNE)) return 1;
   return 0;
+}
+
+// One in ten: a burning item starts a fire flow of 10 to 19 on its tile.
+constexpr uint32_t FIRE_FLOW_CHANCE = 214748365u;
+
+// The tile warms to at least `heat`.
+void heat_tile(int16_t x, int16_t y, int16_t z, uint16_t heat)
+{
+  map_blockst *b = world.get_map_block(x, y, z);
+  if (!b) return;
+  uint16_t &t = b->temperature[x & 15][y & 15];
+  if (t >= heat) return;
+  t = heat;
+  b->mark_temperatures_pending();
+}
+
+// A burning item heats its tile, the eight around it, and the tiles above
+// and below through open space.
+void heat_surroundings(int16_t x, int16_t y, int16_t z, uint16_t heat)
+{
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) heat_tile((int16_t)(x + dx), (int16_t)(y + dy), z, heat);
+  for (const int dz : {1, -1}) {
+    const int16_t level = (int16_t)(z + dz);
+    if (world.get_map_block(x, y, level) && tiletype_is_open_space(world.get_tiletype(x, y, level)))
+      heat_tile(x, y, level, heat);
+  }
+}
+
+// The body part of the wearer whose inventory holds the item on it, or -1.
+int16_t worn_body_part(const itemst &item, unitst *&wearer)
+{
+  wearer = item.get_ref_unit(GENERAL_REF_UNIT_HOLDER);
+  if (!wearer) return -1;
+  for (const unit_inventory_itemst *entry : wearer->inventory)
+    if (entry && entry->item == &item) return entry->body_part_id;
+  return -1;
+}
+
+// Molten rock freezes into some stone that can be had as a plain rock.
+int32_t random_frozen_magma_inorganic()
+{
+  std::vector<int32_t> choices;
+  const std::vector<inorganic_rawst *> &all = world.raws.inorganics.inorganics;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i] && all[i]->flags.byte_count > 0 && all[i]->flags.is_set(0)) choices.push_back((int32_t)i);
+  if (choices.empty()) return -1;
+  return choices[random_below((uint32_t)choices.size())];
 }
 
 }  // namespace
@@ -207,6 +258,13 @@ void item_actualst::set_temperature(uint16_t value, bool now, bool contents)
 void item_actualst::set_temperature_from_tile_at(int16_t x, int16_t y, int16_t z, bool now, bool contents)
 {
   set_temperature(world.get_tile_temperature(x, y, z), now, contents);
+}
+
+void item_actualst::set_temperature_from_location(bool now, bool contents)
+{
+  int16_t x, y, z;
+  get_map_position(x, y, z);
+  set_temperature_from_tile_at(x, y, z, now, contents);
 }
 
 bool item_actualst::update_temperature(uint16_t ambient, bool self, bool contents, bool full, int32_t rate)
@@ -345,6 +403,14 @@ bool item_actualst::check_temperature_effects()
     if (!(flags & ITEM_FLAG_ARTIFACT) && add_wear_and_check(10, true, true)) return true;
     const uint16_t hottest = (uint16_t)std::min<int32_t>(p.ignite + 200, 60000);
     if (temperature < hottest) heat_step(temperature, temperature_fraction, hottest, p.spec_heat, 10);
+    int16_t x, y, z;
+    get_map_position(x, y, z);
+    if (x != -30000) {
+      heat_surroundings(x, y, z, hottest);
+      if (random_draw() % MT_RANDOM_MODULUS < FIRE_FLOW_CHANCE)
+        create_flow(world, FLOW_FIRE, x, y, z, -1, -1,
+                    (int16_t)(10 + (random_draw() % MT_RANDOM_MODULUS) / FIRE_FLOW_CHANCE));
+    }
     affected = true;
   }
   return check_state_change() || affected;
@@ -392,10 +458,19 @@ bool item_actualst::check_state_change()
   const item_temperature_pointsst &p = get_temperature_points();
   if (p.boiling != NONE && temperature >= p.boiling) return temperature_boil_away(*this);
   if (p.melting == NONE || temperature < p.melting) return false;
-  // Molten goods on a wearer's body coat it instead once inventories carry
-  // body parts here; anywhere else a liquid takes the item's place.
+  // Molten goods on a wearer's body coat it instead; anywhere else a liquid
+  // takes the item's place.
   const int16_t mat_type = get_actual_mat_type();
   const int32_t mat_index = get_actual_mat_index();
+  unitst *wearer = nullptr;
+  const int16_t part = worn_body_part(*this, wearer);
+  if (wearer && part != -1) {
+    wearer->add_body_contaminant(mat_type, mat_index, 1, temperature, 100, part, 1, -1);
+    int16_t x, y, z;
+    get_map_position(x, y, z);
+    remove_from_play(x == -30000, x, y, z, true);
+    return true;
+  }
   const materialst *m = decode_material(world, mat_type, mat_index);
   item_liquidst *liquid = m && m->flags.is_set(MATERIAL_FLAG_ALCOHOL) ? static_cast<item_liquidst *>(new item_drinkst(false))
                                                                         : new item_liquid_miscst(false);
@@ -413,7 +488,7 @@ bool item_liquidst::check_state_change()
   if (p.melting == NONE || temperature >= p.melting) return false;
   auto *glob = new item_globst(false);
   glob->mat_type = mat_type;
-  glob->mat_index = mat_index;
+  glob->mat_index = mat_index == -1 && mat_type == 0 ? random_frozen_magma_inorganic() : mat_index;
   glob->dimension = dimension;
   temperature_replace(*this, *glob, stack_size);
   return true;

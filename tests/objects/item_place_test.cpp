@@ -6,7 +6,9 @@
 
 #include <memory>
 
+#include "objects/artifact_record.h"
 #include "objects/general_ref.h"
+#include "objects/item_move_into_container.h"
 #include "objects/support/item_links.h"
 #include "objects/item_kinds.h"
 #include "units/unit.h"
@@ -254,6 +256,83 @@ TEST_F(ItemPlace, ItemsWithNoPlaceOnTheMapArePurged)
     EXPECT_EQ(find_item_by_id(world.items.all_items, outside->id), nullptr);
     for (itemst *item : world.items.pending_deletion) delete item;
     world.items.pending_deletion.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemPlace, AContainerInsideTheItemComesOutBeforeTheItemGoesIn)
+{
+    itemst *chest = new item_boxst(false), *bag = new item_bagst(false);
+    chest->move_to_ground(6, 2, 0);
+    put_item_in(*chest, *bag);
+    move_item_into_container(*chest, *bag);
+    EXPECT_TRUE(bag->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_EQ(bag->pos.x, 6);
+    EXPECT_FALSE(bag->has_general_ref_kind(GENERAL_REF_CONTAINED_IN_ITEM));
+    EXPECT_FALSE(chest->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_TRUE(chest->has_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, bag->id));
+    EXPECT_TRUE(bag->has_general_ref(GENERAL_REF_CONTAINS_ITEM, chest->id));
+    EXPECT_FALSE(chest->has_general_ref_kind(GENERAL_REF_CONTAINS_ITEM));
+    // Nothing goes into itself.
+    move_item_into_container(*bag, *bag);
+    EXPECT_FALSE(bag->has_general_ref_kind(GENERAL_REF_CONTAINED_IN_ITEM));
+}
+
+TEST_F(ItemPlace, AnArtifactPutInAFreeContainerIsRecordedAtItsPlace)
+{
+    itemst *chest = new item_boxst(false), *crown = new item_crownst(false);
+    auto *record = new artifact_recordst(false);
+    bind_artifact_record(*record, *crown);
+    record->holder_hfid = 12;
+    block_at(0, 0, 0)->global_feature_layer = 2;
+    chest->move_to_ground(3, 3, 0);
+    move_item_into_container(*crown, *chest);
+    EXPECT_TRUE(chest->flags2 & ITEM_FLAG2_HOLDS_ARTIFACT);
+    EXPECT_EQ(record->holder_hfid, -1);
+    EXPECT_EQ(record->feature_layer_id, 2);
+    record->item = nullptr;
+    world.artifacts.clear();
+    delete record;
+}
+
+TEST_F(ItemPlace, RemovedFromPlayContentsGoTooOrLieAtTheTile)
+{
+    for (const bool contents_too : {true, false}) {
+        itemst *chest = new item_boxst(false), *bag = new item_bagst(false), *gem = new item_gemst(false);
+        put_item_in(*chest, *bag);
+        put_item_in(*bag, *gem);
+        chest->remove_from_play(contents_too, 7, 8, 0, false);
+        EXPECT_TRUE(chest->flags & ITEM_FLAG_REMOVED);
+        EXPECT_EQ((bool)(bag->flags & ITEM_FLAG_REMOVED), contents_too);
+        EXPECT_EQ(!(bag->flags & ITEM_FLAG_ON_GROUND), contents_too);
+        // The bag lies with what it holds, or both are gone.
+        EXPECT_EQ((bool)(gem->flags & ITEM_FLAG_REMOVED), contents_too);
+        if (!contents_too) {
+            EXPECT_EQ(bag->pos.x, 7);
+            EXPECT_TRUE(bag->has_general_ref(GENERAL_REF_CONTAINS_ITEM, gem->id));
+        }
+    }
+}
+
+TEST_F(ItemPlace, ALostArtifactStaysListedOutOfPlayWhereItWasLast)
+{
+    auto *crown = new item_crownst(false);
+    auto *record = new artifact_recordst(false);
+    bind_artifact_record(*record, *crown);
+    crown->add_to_world_lists(true);
+    crown->move_to_ground(9, 9, 0);
+    crown->remove_from_play(true, -30000, -30000, -30000, false);
+    EXPECT_TRUE(crown->flags & ITEM_FLAG_REMOVED);
+    EXPECT_TRUE(crown->flags2 & ITEM_FLAG2_LOST_ARTIFACT);
+    EXPECT_FALSE(crown->flags & ITEM_FLAG_PENDING_DELETION);
+    EXPECT_EQ(crown->pos.x, 9);
+    EXPECT_NE(id_vector_search(world.items.all_items, crown->id), -1);
+    EXPECT_EQ(record->item, crown);
+    record->item = nullptr;
+    world.artifacts.clear();
+    delete record;
 }
 
 }  // namespace

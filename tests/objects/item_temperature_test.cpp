@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "defs/creature_flags.h"
@@ -13,7 +14,10 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/item_world_lists.h"
+#include "objects/general_ref.h"
 #include "units/unit.h"
+#include "units/unit_contaminants.h"
+#include "units/unit_records.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -275,6 +279,50 @@ TEST(MeltMark, CancellingTakesTheMeltJobsOfTheItemAlong)
     EXPECT_EQ(world.job_handler.list.next->next, nullptr);
     EXPECT_FALSE(bar.flags & ITEM_FLAG_CLAIMED);
     world.job_handler.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemTemperature, GoodsMeltingOnAWearerCoatItsBodyPart)
+{
+    unitst wearer;
+    wearer.id = 31;
+    world.units_all.push_back(&wearer);
+    auto *bar = new item_barst(false);
+    bar->mat_type = METAL;
+    auto *entry = new unit_inventory_itemst();
+    entry->item = bar;
+    entry->mode = INVENTORY_WORN;
+    entry->body_part_id = 3;
+    wearer.inventory.push_back(entry);
+    bar->add_general_ref(GENERAL_REF_UNIT_HOLDER, wearer.id);
+    bar->flags |= ITEM_FLAG_IN_CONTAINER;
+    bar->temperature = 11000;
+    const size_t items_before = world.items.all_items.size();
+    EXPECT_TRUE(bar->check_state_change());
+    EXPECT_TRUE(bar->flags & ITEM_FLAG_REMOVED);
+    EXPECT_EQ(world.items.all_items.size(), items_before);  // no liquid was made
+    ASSERT_EQ(wearer.body_contaminants.size(), 1u);
+    EXPECT_EQ(wearer.body_contaminants[0]->body_part, 3);
+    EXPECT_EQ(wearer.body_contaminants[0]->mat_type, METAL);
+    EXPECT_TRUE(wearer.inventory.empty());
+    world.units_all.clear();
+}
+
+TEST_F(ItemTemperature, ABurningItemHeatsTheTilesAroundIt)
+{
+    metal->temp_ignite_point = 10500;
+    auto *bar = new item_barst(false);
+    bar->mat_type = METAL;
+    bar->move_to_ground(5, 5, 0);
+    bar->temperature = 10400;
+    bar->flags |= ITEM_FLAG_BURNING;
+    EXPECT_TRUE(bar->check_temperature_effects());
+    for (const auto &[x, y] : {std::pair{5, 5}, std::pair{4, 4}, std::pair{6, 5}})
+        EXPECT_EQ(block_at(0, 0, 0)->temperature[x][y], 10700) << x << "," << y;
+    EXPECT_EQ(block_at(0, 0, 0)->temperature[7][5], 10000);
 }
 
 }  // namespace

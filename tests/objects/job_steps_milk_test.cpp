@@ -60,7 +60,9 @@ protected:
     auto *critter = new item_verminst(true);
     critter->id = 90;
     critter->race = 0, critter->caste = 0;
-    critter->move_to_ground(x, 2, 0);
+    // Lying at the tile as caught creatures do; dropped, a walking creature
+    // would run loose.
+    critter->lay_on_ground(x, 2, 0);
     world.items.all_items.push_back(critter);
     world.items.play_items.push_back(critter);
     return *critter;

@@ -33,6 +33,8 @@ protected:
 
   siege_fire()
   {
+    // The shots are read off the front of the list: start it empty.
+    while (world.proj_list.next) delete_projectile(world.proj_list.next->projectile);
     make_map(4, 4, 3, TILETYPE_SOIL_FLOOR_1);
     for (map_blockst *b : world.map_blocks)
       for (auto &row : b->walk_group)

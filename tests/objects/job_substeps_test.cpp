@@ -86,6 +86,8 @@ TEST_F(job_substeps, ABucketWithWaterAndAStoneIsEmptiedFirst)
 {
   itemst *bucket = new item_bucketst(false), *water = new item_liquid_miscst(false);
   itemst *stone = new item_boulderst(false);
+  // The worker stands on a floor, where what it empties comes to rest.
+  set_tile(4, 4, 1, TILETYPE_LAYER_FLOOR_1);
   water->set_mat_type(6);
   put_item_in(*bucket, *water);
   put_item_in(*bucket, *stone);

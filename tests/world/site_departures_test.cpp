@@ -97,7 +97,7 @@ public:
     auto *item = new itemst_for_test();
     item->id = id;
     world.items.all_items.push_back(item);
-    item->move_to_ground(x, 12, 1);
+    item->move_to_ground(x, 12, 0);  // on the floor, not in the air above it
     return item;
   }
   void report_crime(int32_t figure, int32_t identity)

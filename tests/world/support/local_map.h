@@ -22,6 +22,7 @@
 #include "objects/building_handler.h"
 #include "objects/item.h"
 #include "record_pools.h"
+#include "units/projectile.h"
 #include "ui/interface.h"
 #include "world/block_square_events.h"
 #include "world/calendar.h"
@@ -55,6 +56,8 @@ protected:
 
   ~local_map_test() override
   {
+    // Items that fell or were thrown leave their flights behind.
+    while (world.proj_list.next) delete_projectile(world.proj_list.next->projectile);
     destroy_map_event_lists(world);
     free_local_map(world);
     for (flowst *flow : world.flows) delete flow;
