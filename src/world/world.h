@@ -535,8 +535,6 @@ struct worldst {
   // While set, the walk groups are rebuilt in full at the next query and the
   // incremental updates are skipped.
   bool walk_groups_dirty = false;
-  // Set when a change near buildings asks for their recheck.
-  bool building_recheck_pending = false;
   // Set when the terrain changed enough to recompute the map's derived data.
   bool map_changed = false;
   // The recent origins of short-path floods, oldest first, with their lives.

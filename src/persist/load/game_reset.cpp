@@ -57,7 +57,6 @@ void gamest::reset_game_state(int32_t mode)
     world.tile_stamp_reset_pending = true;
     world.path_search_generation = 1;
     world.path_search_reset_pending = true;
-    world.building_recheck_pending = false;
     cursor = map_cursorst{};
     point = map_cursorst{};
 

@@ -87,7 +87,6 @@ protected:
     world.tile_stamp_generation = 1;
     world.tile_stamp_reset_pending = true;
     world.walk_groups_dirty = false;
-    world.building_recheck_pending = false;
     world.map_changed = false;
     world.short_path_origin_x.clear();
     world.short_path_origin_y.clear();
