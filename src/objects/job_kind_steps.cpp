@@ -11,6 +11,7 @@
 #include "objects/job_steps_feed.h"
 #include "objects/job_steps_heist.h"
 #include "objects/job_steps_hunt.h"
+#include "objects/job_steps_interrogate.h"
 #include "objects/job_steps_justice.h"
 #include "objects/job_steps_link.h"
 #include "objects/job_steps_report.h"
@@ -90,6 +91,7 @@ void register_job_kind_steps()
   register_job_step(JOB_DRAIN_AQUARIUM, job_drain_aquarium);
   for (int16_t type : {JOB_BEAT_CRIMINAL, JOB_START_FIST_FIGHT}) register_job_step(type, job_beat_target);
   register_job_step(JOB_EXECUTE_CRIMINAL, job_execute_criminal);
+  register_job_step(240, [](unitst &worker, unit_situationst *) { do_interrogation_step(worker); });
   register_job_step(JOB_DRINK_BLOOD, job_step_drink_blood);
   register_job_step(JOB_CAUSE_TROUBLE, job_step_cause_trouble);
   register_job_step(JOB_REPORT_CRIME, job_step_report_crime);

@@ -1,0 +1,65 @@
+// The interrogation job's walk and questioning.
+
+#include "objects/job_steps_interrogate.h"
+
+#include "objects/general_ref.h"
+#include "objects/job.h"
+#include "objects/job_skill.h"
+#include "objects/job_steps_care.h"
+#include "units/personality.h"
+#include "units/unit.h"
+#include "units/unit_position.h"
+#include "units/unit_records.h"
+
+namespace {
+
+constexpr int32_t CANCEL_SUBJECT_INACCESSIBLE = 56, CANCEL_NO_SUBJECT = 57;
+constexpr int16_t PATH_GOAL_SUBJECT = 105;
+
+// A subject that is gone or out of reach will not be questioned by the next
+// interrogator either, so the job goes with the one who gives it up.
+void give_up(unitst &interrogator, int32_t kind)
+{
+  job_cancel_reasonst reason;
+  reason.kind = kind;
+  interrogator.cancel_job(true, 0, false, &reason);
+}
+
+}  // namespace
+
+void do_interrogation_step(unitst &interrogator)
+{
+  jobst *job = interrogator.current_job;
+  if (!job) return;
+  unitst *subject = job->get_ref_unit(GENERAL_REF_UNIT_INTERROGATEE);
+  if (!subject) {
+    give_up(interrogator, CANCEL_NO_SUBJECT);
+    return;
+  }
+  // A caged or chained subject is questioned where it is held.
+  int16_t x, y, z;
+  get_unit_position(*subject, x, y, z);
+  if (x == -30000 || !interrogator.can_reach_tile(x, y, z, true)) {
+    give_up(interrogator, CANCEL_SUBJECT_INACCESSIBLE);
+    return;
+  }
+  if (!unit_within_reach(interrogator, x, y, z)) {
+    interrogator.set_path_goal(x, y, z, PATH_GOAL_SUBJECT);
+    return;
+  }
+  if (job->completion_timer < 0) {
+    job->completion_timer = get_job_work_time(*job, interrogator, true, 0);
+    return;
+  }
+  if (job->completion_timer > 0) {
+    --job->completion_timer;
+    return;
+  }
+  interrogator.receive_job_pay();
+  thought_circumstancest thought;
+  thought.kind = CIRCUMSTANCE_FINISHED_WORK;
+  thought.subject = job->job_type;
+  thought.strength = 50;
+  interrogator.add_emotion(thought);
+  interrogator.cancel_job(true, 30, false, nullptr);
+}
