@@ -21,6 +21,7 @@ struct figure_identity_refst;
 struct army_controllerst;
 struct entity_rawst;
 struct history_figurest;
+struct unitst;
 struct nemesis_recordst;
 struct resource_allotment_datast;
 struct entity_site_linkst;
@@ -506,6 +507,17 @@ struct historical_entityst {
     // The weapon kinds its members use (positions in the world's weapon
     // definitions) and the materials they make weapons of; empty when none.
     void get_weapon_choices(std::vector<int16_t> &weapon_kinds, entity_material_listst &materials) const;
+    // ---- office squads (history/entity_office_squads.cpp) ----
+    // The figure joins the squad the seat commands, made the first time
+    // (with the position's squad size, the holder in its first place and
+    // the seat naming it): it takes the first free place from the second
+    // on and a squad link. Answers the figure's unit when it got a place
+    // and has one, else null.
+    unitst *add_to_office_squad(history_figurest &figure, entity_position_assignmentst &assignment,
+                                const entity_positionst &position);
+    // Appends the soldier profession of each of its weapon skills that has
+    // one, in the skills' order (history/entity_soldier_professions.cpp).
+    void get_soldier_professions(std::vector<int16_t> &professions) const;
     // ---- reputation (history/figure_reputation.cpp, stale_rumours.cpp) ----
     // Changes the standing the actor has with the entity: its own record
     // when it acted as itself, else the records of the identities it showed.

@@ -12,6 +12,9 @@ struct squadst;
 // all set.
 inline constexpr uint32_t SQUAD_ORDER_FLAGS_ALL = (1u << 11) - 1;
 
+// The entity name kind squads are named with.
+inline constexpr int16_t NAME_KIND_SQUAD = 3;
+
 // Changes to squads the military screens pick up on their next look.
 extern uint32_t squad_change_flags;
 

@@ -33,6 +33,7 @@ struct body_contaminantst;
 struct itemst;
 struct item_body_componentst;
 struct caste_body_infost;
+struct armyst;
 struct historical_entityst;
 struct identityst;
 struct histfig_relationshipst;
@@ -1182,6 +1183,17 @@ struct unitst {
     // (meeting state 3); anyone else just leaves the meeting.
     void end_meeting_unhappily();
     void clear_demands();
+    // The entity position the unit holds: the entity and its seat (-1 none).
+    // Saved.
+    int32_t position_entity_id = -1, position_assignment_id = -1;
+    // A unit placed for an entity position (entity -1: none) records it and
+    // joins the squad of the seat, made when the seat has none, unless that
+    // squad has no free place; its figure is made when it has none.
+    void take_entity_position(int32_t entity_id, int32_t assignment_id);
+    // The unit takes copies of its army's four route lists, in a record
+    // made when it has none; clearing drops the record.
+    void copy_army_lists(const armyst &army);
+    void clear_army_lists();
 
     // ---- activity labels (units/unit_activity_label.cpp) ------------------
     // The label lists show for a unit without an ordinary job: a job shown

@@ -76,6 +76,8 @@ constexpr int32_t UNIT_FILE_ARMY_TRAVEL_VERSION = 3558;
 // From this version on every record ends with the unit's own gear and the
 // visit it came with.
 constexpr int32_t UNIT_FILE_PERSONAL_GEAR_VERSION = 3559;
+// From this version on every record ends with the entity position held.
+constexpr int32_t UNIT_FILE_ENTITY_POSITION_VERSION = 3560;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -771,6 +773,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     write_army_travel(f, army_travel.get());
     f.write_int_vector(personal_item_ids);
     f.write_int32(visit_link);
+    put32(f, {position_entity_id, position_assignment_id});
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1307,6 +1310,11 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         if (!f.failed() && std::adjacent_find(personal_item_ids.begin(), personal_item_ids.end(),
                                               std::greater_equal<int32_t>()) != personal_item_ids.end())
             return f.fail_damaged("Unit " + std::to_string(id) + " personal gear out of order");
+    }
+    position_entity_id = position_assignment_id = -1;
+    if (version >= UNIT_FILE_ENTITY_POSITION_VERSION) {
+        f.read_int32(position_entity_id);
+        f.read_int32(position_assignment_id);
     }
     if (f.failed()) return false;
 

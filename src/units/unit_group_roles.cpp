@@ -3,11 +3,13 @@
 // diplomat leaving a failed meeting, and a noble's demands.
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/random.h"
 #include "defs/d_init.h"
 #include "defs/professions.h"
+#include "history/army.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
 #include "units/unit.h"
@@ -87,3 +89,14 @@ void unitst::end_meeting_unhappily()
 }
 
 void unitst::clear_demands() { demands.clear(); }
+
+void unitst::copy_army_lists(const armyst &army)
+{
+  if (!army_travel) army_travel = std::make_unique<unit_army_travelst>();
+  army_travel->lists[0] = army.route_x;
+  army_travel->lists[1] = army.route_y;
+  army_travel->lists[2] = army.square_route_x;
+  army_travel->lists[3] = army.square_route_y;
+}
+
+void unitst::clear_army_lists() { army_travel.reset(); }

@@ -13,6 +13,7 @@
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
 #include "objects/job.h"
+#include "units/soldier_professions.h"
 #include "units/unit.h"
 #include "units/unit_announcement.h"
 #include "units/unit_soul.h"
@@ -132,6 +133,13 @@ void apply_profession(unitst &u, int16_t chosen, int16_t announcement)
 }
 
 }  // namespace
+
+int16_t soldier_profession_of_weapon_skill(int16_t skill)
+{
+  for (const soldier_rowst &r : SOLDIERS)
+    if (r.skill == skill) return r.soldier;
+  return -1;
+}
 
 int16_t unitst::choose_soldier_profession() const
 {

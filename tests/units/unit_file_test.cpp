@@ -172,6 +172,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.army_travel->lists[3] = {7, 8};
         unit.personal_item_ids = {31, 40};
         unit.visit_link = 6;
+        unit.position_entity_id = 12;
+        unit.position_assignment_id = 3;
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -230,6 +232,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.army_travel->lists[3], (std::vector<int32_t>{7, 8}));
         EXPECT_EQ(back.personal_item_ids, (std::vector<int32_t>{31, 40}));
         EXPECT_EQ(back.visit_link, 6);
+        EXPECT_EQ(back.position_entity_id, 12);
+        EXPECT_EQ(back.position_assignment_id, 3);
         ASSERT_TRUE(back.current_soul);
         EXPECT_EQ(back.current_soul->id, 77);
         EXPECT_EQ(back.actions.size(), full ? 1u : 0u) << "the chunk form keeps no action queue";
@@ -442,8 +446,20 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // it held.
         // A record of 3558 ends before the unit's own gear and its visit:
         // the reader keeps neither, whatever it held.
+        // A record of 3559 ends before the entity position: the reader
+        // takes none.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3559 = 4 + 4;
+        constexpr size_t TAIL_3560 = 4 + 4;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3560));
+        });
+        unitst before_position;
+        before_position.position_entity_id = 4;
+        before_position.position_assignment_id = 5;
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_position.read_file(f, 3559, full); }));
+        EXPECT_EQ(before_position.position_entity_id, -1);
+        EXPECT_EQ(before_position.position_assignment_id, -1);
+        constexpr size_t TAIL_3559 = 4 + 4 + TAIL_3560;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3559));
         });

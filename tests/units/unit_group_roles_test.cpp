@@ -6,7 +6,9 @@
 
 #include "defs/d_init.h"
 #include "defs/professions.h"
+#include "history/army.h"
 #include "keepstead/report.h"
+#include "units/unit_sub_records.h"
 #include "units/actions/action_fixture.h"
 
 namespace {
@@ -117,4 +119,34 @@ TEST_F(unit_group_roles, ADiplomatLeavesUnhappyWithOneAnnouncement)
     ASSERT_NE(guest.get_status_counter(24), nullptr);
     ASSERT_EQ(world.reports.reports.size(), 1u);
     EXPECT_EQ(world.reports.reports[0]->text, "A diplomat could not complete a meeting and has left unhappy.");
+}
+
+TEST_F(unit_group_roles, ArmyListsAreCopiedIntoARecordMadeOnDemandAndDroppedWhole)
+{
+    unitst &soldier = make_unit(1, 0, 0);
+    armyst army;
+    army.route_x = {1, 2};
+    army.route_y = {3};
+    army.square_route_x = {4};
+    army.square_route_y = {};
+    soldier.copy_army_lists(army);
+    ASSERT_TRUE(soldier.army_travel);
+    const unit_army_travelst *record = soldier.army_travel.get();
+    EXPECT_EQ(record->lists[0], army.route_x);
+    EXPECT_EQ(record->lists[1], army.route_y);
+    EXPECT_EQ(record->lists[2], army.square_route_x);
+    EXPECT_TRUE(record->lists[3].empty());
+
+    // A second copy replaces the lists and keeps the record with its flags.
+    soldier.army_travel->flags = UNIT_ARMY_TRAVEL_FLED;
+    soldier.army_travel->lists[3] = {9};
+    army.route_x = {5};
+    soldier.copy_army_lists(army);
+    EXPECT_EQ(soldier.army_travel.get(), record);
+    EXPECT_EQ(record->flags, UNIT_ARMY_TRAVEL_FLED);
+    EXPECT_EQ(record->lists[0], (std::vector<int32_t>{5}));
+    EXPECT_TRUE(record->lists[3].empty());
+
+    soldier.clear_army_lists();
+    EXPECT_FALSE(soldier.army_travel);
 }

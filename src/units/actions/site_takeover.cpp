@@ -32,7 +32,6 @@ namespace {
 
 constexpr int32_t ZONE_MEAD_HALL = 7, ZONE_THRONE_ROOM = 8;
 constexpr int16_t ENTITY_TYPE_CIVILIZATION = 0, ENTITY_TYPE_SITE_GOVERNMENT = 1;
-constexpr int16_t NAME_KIND_SQUAD = 3;
 constexpr int32_t TOPIC_TAKE_OVER = 104;
 constexpr int32_t SITE_LINK_TAKEN_HALL = 4;
 constexpr int16_t RELATION_OVERLORD = 3, RELATION_SUBJECT = 4;

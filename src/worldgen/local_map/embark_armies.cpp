@@ -23,6 +23,7 @@
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "units/unit.h"
+#include "units/unit_sub_records.h"
 #include "units/unit_store.h"
 #include "world/calendar.h"
 #include "world/wall_shapes.h"
@@ -132,6 +133,17 @@ struct army_contextst {
 };
 
 // The parts rule: an interior point of the least-used part.
+// A unit placed with an army keeps the army's routes and the order of the
+// controller steering it, which it hands back when it breaks off to flee.
+void take_army_lists(unitst &unit, const armyst &army)
+{
+  unit.copy_army_lists(army);
+  if (const army_controllerst *controller = unit.army_controller) {
+    unit.army_travel->target_values[0] = controller->values[ARMY_CONTROLLER_ORDER_VALUE];
+    unit.army_travel->target_values[1] = controller->values[ARMY_CONTROLLER_ORDER_VALUE + 1];
+  }
+}
+
 bool try_part(army_contextst &c, map_posst &pos, int32_t &part)
 {
   part = least_used_zone(c.camp.use);
@@ -200,7 +212,7 @@ void settle_army_unit(army_contextst &c, unitst &unit, nemesis_recordst *nemesis
     else if (unit.profession != PROFESSION_TRAINED_HUNTER && unit.profession != PROFESSION_TRAINED_WAR)
       unit.profession = PROFESSION_STANDARD;
   }
-  if (nemesis) nemesis_equip_for_climate(*nemesis, pos.x, pos.y, pos.z);
+  if (nemesis) nemesis->equip_for_climate(pos.x, pos.y, pos.z);
   unit_update_worn_layers(unit);
   settle_unit_occupancy(c.world, unit, pos);
   unit.flags2 |= EMBARK_UNIT_FLAG2_FROM_ARMY;
@@ -210,13 +222,13 @@ void settle_army_unit(army_contextst &c, unitst &unit, nemesis_recordst *nemesis
 // waits with the army for the next build.
 bool place_member(army_contextst &c, const army_memberst &member)
 {
-  nemesis_recordst *nemesis = find_nemesis_record(c.world, member.nemesis_id);
+  nemesis_recordst *nemesis = find_in_id_vector_or_null(c.world.nemesis.all, member.nemesis_id);
   if (!nemesis || !nemesis->is_alive(false)) return true;
   unitst *unit = ready_figure_unit(c.world, *nemesis, true);
   if (!unit) return true;
   unit->army_controller = c.army.controller;
   if (c.army.controller) unit->army_controller_id = c.army.controller_id;
-  unit_copy_army_lists(*unit, c.army);
+  take_army_lists(*unit, c.army);
   unit->hunger_timer = member.hunger_timer;
   unit->thirst_timer = member.thirst_timer;
   unit->sleepiness_timer = member.sleepiness_timer;
@@ -244,7 +256,7 @@ bool place_anonymous(army_contextst &c, const population_groupst &group, const s
   army_controllerst *controller = c.army.controller;
   unit->army_controller = controller;
   if (controller) unit->army_controller_id = controller->id, unit->civ_id = controller->entity_id;
-  unit_copy_army_lists(*unit, c.army);
+  take_army_lists(*unit, c.army);
   unit->population_id = link.population_id;
   const bool military = c.army.is_military();
   finish_anonymous_readying(*unit, link, [&](unitst &u) {
@@ -321,7 +333,7 @@ void place_tile_armies(worldst &world, const embark_tile_requestst &request, int
     std::vector<int16_t> professions;
     if (army.controller && army.controller->entity_id != -1)
       if (historical_entityst *entity = find_entity_by_id(world.entities, army.controller->entity_id))
-        entity_get_soldier_professions(*entity, professions);
+        entity->get_soldier_professions(professions);
     std::vector<int32_t> waiting_counts(army.population_groups.size(), 0);
     bool any_waiting = !waiting.empty();
     for (size_t g = 0; g < army.population_groups.size(); ++g)

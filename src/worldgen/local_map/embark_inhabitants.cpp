@@ -274,7 +274,7 @@ bool make_anonymous(site_contextst &s, entry_contextst &e)
 // the tile waits for the next build).
 bool make_figure(site_contextst &s, entry_contextst &e)
 {
-  nemesis_recordst *nemesis = find_nemesis_record(s.world, e.entry.id);
+  nemesis_recordst *nemesis = find_in_id_vector_or_null(s.world.nemesis.all, e.entry.id);
   if (!nemesis || !nemesis->is_alive(false)) return true;
   map_posst pos;
   if (!choose_tile(s, e, pos)) return false;
@@ -283,11 +283,11 @@ bool make_figure(site_contextst &s, entry_contextst &e)
   nemesis_settle_unit_at_site(*nemesis, s.site);
   unit->pos.x = pos.x, unit->pos.y = pos.y, unit->pos.z = pos.z;
   unit->set_target_position(pos.x, pos.y, pos.z, 3, -1);
-  nemesis_equip_for_climate(*nemesis, pos.x, pos.y, pos.z);
+  nemesis->equip_for_climate(pos.x, pos.y, pos.z);
   unit_update_worn_layers(*unit);
   settle_unit_occupancy(s.world, *unit, pos);
   unit->fill_body_temperatures(FIGURE_BODY_TEMPERATURE, true, true, true);
-  unit_clear_body_part_flag0(*unit);
+  clear_body_part_status_bit0(*unit);
   unit->flags2 &= ~EMBARK_UNIT_FLAG2_FROM_ARMY;
   unit->flags3 &= ~UNIT_FLAG3_BIT31;
   unit->flags2 |= EMBARK_UNIT_FLAG2_PLACED_BY_BUILD;
@@ -302,7 +302,7 @@ void place_site_inhabitants(worldst &world, world_sitest &site, const embark_til
   site_contextst s{world, site, get_site_owner(site), {}, x0, y0};
   // Site type 8 keeps its own variant, which no record holds yet: only its
   // variants 0 and 3 would ask for soldiers.
-  if (site.type != SITE_TYPE_FORTRESS_LIKE && s.owner) entity_get_soldier_professions(*s.owner, s.soldier_professions);
+  if (site.type != SITE_TYPE_FORTRESS_LIKE && s.owner) s.owner->get_soldier_professions(s.soldier_professions);
   for (site_unit_groupst &entry : realization.unit_groups) {
     if (entry.count < 1 || !in_tile(entry, request)) continue;
     entry_contextst e{entry, nullptr, nullptr, false, false, nullptr, 0, 0, {}};

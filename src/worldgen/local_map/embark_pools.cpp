@@ -9,7 +9,7 @@
 #include "world/world.h"
 #include "worldgen/local_map/course_routines.h"
 #include "worldgen/local_map/embark_build.h"
-#include "worldgen/world_data.h"
+#include "worldgen/pool_areas.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void place_murky_pools(embark_buildst &build)
       }
     }
     if (!made) continue;
-    build.data.pool_areas.push_back({int16_t(x), int16_t(y), int16_t(x + 12), int16_t(y + 12), int16_t(z)});
+    new_pool_area_record(build.data) = {int16_t(x), int16_t(y), int16_t(x + 12), int16_t(y + 12), int16_t(z)};
     static const int32_t around[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
     for (int32_t tx = x; tx <= x + 12; ++tx)
       for (int32_t ty = y; ty <= y + 12; ++ty) {

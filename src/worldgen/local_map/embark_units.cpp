@@ -129,7 +129,7 @@ void finish_anonymous_readying(unitst &unit, const population_linkst &link,
   unit_set_up_soul_contents(unit, true, false, false);
   unit.flags2 &= ~UNIT_FLAG2_READYING;
   unit.add_to_active_list();
-  unit_take_entity_position(unit, link.entity_id, link.assignment_id);
+  unit.take_entity_position(link.entity_id, link.assignment_id);
   unit.flags2 |= EMBARK_UNIT_FLAG2_PLACED_BY_BUILD;
 }
 
@@ -140,6 +140,11 @@ int32_t min_temperature_at(const worldst &world, const map_posst &pos)
   const int32_t sx = (world.region_x * 48 + pos.x) / (16 * 48), sy = (world.region_y * 48 + pos.y) / (16 * 48);
   if (!data->in_map(sx, sy)) return TEMPERATURE_NONE;
   return data->get_min_temperature(sx, sy);
+}
+
+void clear_body_part_status_bit0(unitst &unit)
+{
+  for (uint32_t &status : unit.body_part_status) status &= ~1u;
 }
 
 void finish_new_unit(worldst &world, unitst &unit, int32_t interaction_id, int32_t effect_index,
@@ -155,7 +160,7 @@ void finish_new_unit(worldst &world, unitst &unit, int32_t interaction_id, int32
   if (equipment_step) equipment_step(unit, temperature);
   // Without a climate to take it from the body keeps the temperatures it has.
   if (temperature != TEMPERATURE_NONE) unit.fill_body_temperatures(uint16_t(temperature), true, true, true);
-  unit_clear_body_part_flag0(unit);
+  clear_body_part_status_bit0(unit);
   if (unit_should_get_name(unit) && !unit.undead_info) unit_generate_name(unit);
   unit.apply_wound_effects(false, true);
   unit_update_worn_layers(unit);

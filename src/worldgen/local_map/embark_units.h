@@ -65,5 +65,7 @@ int32_t min_temperature_at(const worldst &world, const map_posst &pos);
 // After settling a new unit: the link's interaction effect, the caller's
 // equipment step at temperature T, body temperatures, a name, wound effects
 // and worn layers.
+// Bit 0 of every body-part status word cleared, as for a unit new to the map.
+void clear_body_part_status_bit0(unitst &unit);
 void finish_new_unit(worldst &world, unitst &unit, int32_t interaction_id, int32_t effect_index,
                      const std::function<void(unitst &, int32_t)> &equipment_step);
