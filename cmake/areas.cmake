@@ -107,8 +107,9 @@ dv_area(input PRIVATE core platform)
 # modal and interface frame; keepstead for the side menu's columns; units,
 # history and world for the graphics set a unit is drawn with and the materials
 # of recoloured tiles; adventure for the menu that narrows the map view, objects
-# for the buildings and items the map view draws.
-dv_area(render PRIVATE core platform defs ui keepstead units history world adventure objects)
+# for the buildings and items the map view draws, audio for the counts the map
+# view keeps for the music player.
+dv_area(render PRIVATE core platform defs ui keepstead units history world adventure objects audio)
 # ui: render and input; world and keepstead for the announcements it shows and
 # the screens its buttons open; audio for the sounds of its widgets; units,
 # their souls and the items, the incidents and occupations of history and the

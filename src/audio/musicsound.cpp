@@ -15,6 +15,7 @@ musicsoundst::~musicsoundst() = default;
 
 void musicsoundst::update()
 {
+    activity_unit_count = performer_count = job_count = 0;
     if (!on)
         return;
     backend->update();

@@ -160,6 +160,14 @@ public:
     uint32_t event_stamp_ms = 0;
     // The sound system exists; every operation that would play first checks it.
     bool on = false;
+    // What the local map saw while it was drawn this frame: units taking part
+    // in social activities, performers among them, and units at work in a
+    // building. The map drawing adds to them and may ask for a performance
+    // event (`requested_event` 4 or 5 with bit 0 of `pending_events`) against
+    // `event_stamp_ms`; each pass of `update` starts them afresh.
+    int32_t activity_unit_count = 0;
+    int32_t performer_count = 0;
+    int32_t job_count = 0;
 
 private:
     std::unique_ptr<musicsound_backendst> backend;

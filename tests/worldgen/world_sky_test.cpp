@@ -4,6 +4,7 @@
 
 #include "core/game_mode.h"
 #include "world/calendar.h"
+#include "worldgen/square_shade.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -150,3 +151,19 @@ TEST(WorldSkyExtras, MoonTreeCoverAndTemperatureRanges)
 }
 
 }  // namespace
+
+TEST_F(world_sky_test, TheShadeClassOfASquareFromItsFlagsSevenAndEight)
+{
+  struct casest {
+    bool seven, eight;
+    int32_t shade;
+  } cases[] = {{false, false, 0}, {true, false, 1}, {false, true, 2}, {true, true, 3}};
+  for (const casest &c : cases) {
+    flagarrayst &flags = data.squares[1][2].flags;
+    c.seven ? flags.set_flag(7) : flags.clear_flag(7);
+    c.eight ? flags.set_flag(8) : flags.clear_flag(8);
+    EXPECT_EQ(get_square_shade_class(data, 1, 2), c.shade) << c.seven << c.eight;
+  }
+  EXPECT_EQ(get_square_shade_class(data, 4, 0), 0) << "off the map";
+  EXPECT_EQ(get_square_shade_class(data, -1, 0), 0);
+}

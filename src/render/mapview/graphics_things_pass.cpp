@@ -182,6 +182,7 @@ void draw_graphics_units(map_view_scratchst &scratch, const map_viewportst &view
       continue;
     }
     if (gamemode == GAMEMODE_ADVENTURE && u != world.adventurer) set_designation_bits(x, y, z, DESIG_REMEMBERED_UNIT, 0);
+    count_unit_music_activity(*u, ms);
 
     place_unit_status_icon(*buffer, u->get_status_icon(ms));
     draw_unit_on_map(*buffer, *u);

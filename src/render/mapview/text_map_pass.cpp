@@ -19,6 +19,7 @@
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "world/calendar.h"
+#include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/memory_glyph.h"
 #include "world/open_space_view.h"
@@ -26,6 +27,7 @@
 #include "world/tile_environment.h"
 #include "world/tiletype.h"
 #include "world/world.h"
+#include "worldgen/square_shade.h"
 
 namespace {
 
@@ -113,7 +115,11 @@ uint8_t adventurer_daylight_shade() {
   if (level <= 12) return 3;
   if (level <= 18) return 2;
   if (level <= 24) return 1;
-  return 0;
+  // Full daylight on a shaded square is still a step darker.
+  if (world.world_data == nullptr) return 0;
+  int16_t sx, sy;
+  get_region_square_of_tile(world, sx, sy, x, y, z);
+  return get_square_shade_class(*world.world_data, sx, sy) != 0 ? 1 : 0;
 }
 
 // The dig mark of a hidden tile designated for digging; with priorities

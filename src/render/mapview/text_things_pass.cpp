@@ -6,8 +6,10 @@
 
 #include "adventure/adventure_state.h"
 #include "adventure/track_display.h"
+#include "audio/musicsound.h"
 #include "core/game_mode.h"
 #include "units/activity.h"
+#include "units/activity_prayer_event.h"
 #include "units/creature_senses.h"
 #include "core/id_vector.h"
 #include "defs/creature_raw.h"
@@ -21,6 +23,7 @@
 #include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
+#include "keepstead/units_menu.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
@@ -235,11 +238,41 @@ bool unit_status_mark(const unitst &u, uint32_t m, uint8_t &ch) {
   return unit_activity_mark(u, m, ch);
 }
 
+namespace {
+
+// Prayer, socialising, worship, performance, research, pondering, discussion,
+// reading, service orders, writing, copying and teaching.
+bool social_event_kind(int32_t kind) { return kind >= ACTIVITY_EVENT_PRAYER && kind <= ACTIVITY_EVENT_TEACH_TOPIC; }
+
+// A player (role 2) or dancer (role 3) seen on the map. From the fifth in a
+// frame the music asks for a performance piece, unless one played less than
+// an hour and a half ago.
+void count_performer(int32_t role, uint32_t ms) {
+  ++musicsound.performer_count;
+  if (musicsound.performer_count < 5) return;
+  if (ms < musicsound.event_stamp_ms || uint64_t(ms) >= uint64_t(musicsound.event_stamp_ms) + 5400000u) {
+    musicsound.requested_event = role == 2 ? 4 : 5;
+    musicsound.pending_events |= 1u;
+  }
+}
+
+// A performance still under way, with its record.
+bool performance_running(const activity_eventst &e) {
+  const auto &p = static_cast<const activity_event_performancest &>(e);
+  return !(p.flags & ACTIVITY_EVENT_FINISHED) && !p.is_over() && p.performance_type != -1;
+}
+
+}  // namespace
+
 bool unit_activity_mark(const unitst &u, uint32_t m, uint8_t &ch) {
+  // Every event is counted for the music even after a mark is chosen; the
+  // first mark is the one shown.
+  bool marked = false;
   const auto mark = [&](uint8_t c, int8_t fore) {
+    if (marked) return;
+    marked = true;
     ch = c;
     gps.set_color(fore, 0, true);
-    return true;
   };
   for (int32_t id : u.activities) {
     if (id == -1) continue;
@@ -247,26 +280,53 @@ bool unit_activity_mark(const unitst &u, uint32_t m, uint8_t &ch) {
     if (!activity) continue;
     for (activity_eventst *e : activity->events) {
       if (!e) continue;
-      if (e->get_type() == ACTIVITY_EVENT_PERFORMANCE) {
-        const auto *p = static_cast<const activity_event_performancest *>(e);
-        if ((p->flags & ACTIVITY_EVENT_FINISHED) || p->is_over() || p->performance_type == -1) continue;
-        for (const performance_participantst *r : p->roles) {
+      const int32_t kind = e->get_type();
+      if (social_event_kind(kind)) ++musicsound.activity_unit_count;
+      if (kind == ACTIVITY_EVENT_PERFORMANCE) {
+        if (!performance_running(*e)) continue;
+        for (const performance_participantst *r : static_cast<const activity_event_performancest *>(e)->roles) {
           if (!r || r->unit_id != u.id) continue;
           // Storytellers and reciters speak in the first half of each
           // second and a half; players and dancers perform in it.
-          if ((r->role == 0 || r->role == 1 || r->role == 6) && m % 1500 <= 749)
-            return mark(34, r->role == 0 ? 1 : r->role == 1 ? 3 : 2);
-          if ((r->role == 2 || r->role == 3) && m % 1500 < 750) return mark(r->role == 2 ? 14 : 13, 3);
+          if (r->role == 0 || r->role == 1 || r->role == 6) {
+            if (m % 1500 <= 749) mark(34, r->role == 0 ? 1 : r->role == 1 ? 3 : 2);
+          } else if (r->role == 2 || r->role == 3) {
+            if (m % 1500 < 750) mark(r->role == 2 ? 14 : 13, 3);
+            count_performer(r->role, m);
+          }
         }
-      } else if (e->get_type() == ACTIVITY_EVENT_MAKE_BELIEVE) {
+      } else if (kind == ACTIVITY_EVENT_MAKE_BELIEVE) {
         const activity_participantsst *who = e->get_participants();
         if (who && std::find(who->unit_ids.begin(), who->unit_ids.end(), u.id) != who->unit_ids.end() &&
             m % 1500 <= 749)
-          return mark(34, 5);
+          mark(34, 5);
       }
     }
   }
-  return false;
+  return marked;
+}
+
+void count_unit_music_activity(const unitst &u, uint32_t ms) {
+  bool linked = false;
+  for (int32_t id : u.activities) {
+    if (id == -1) continue;
+    linked = true;
+    const activity_entryst *activity = find_in_id_vector_bisect(world.activities, id);
+    if (!activity) continue;
+    for (activity_eventst *e : activity->events) {
+      if (!e || !social_event_kind(e->get_type())) continue;
+      ++musicsound.activity_unit_count;
+      if (e->get_type() != ACTIVITY_EVENT_PERFORMANCE || !performance_running(*e)) continue;
+      for (const performance_participantst *r : static_cast<const activity_event_performancest *>(e)->roles)
+        if (r && r->unit_id == u.id && (r->role == 2 || r->role == 3)) count_performer(r->role, ms);
+    }
+  }
+  if (linked || !u.current_job) return;
+  for (general_refst *ref : u.current_job->general_refs)
+    if (ref && ref->get_type() == GENERAL_REF_BUILDING_HOLDER) {
+      if (ref->get_building()) ++musicsound.job_count;
+      break;
+    }
 }
 
 void draw_text_noises(map_view_scratchst &scratch, const map_viewportst &view) {
@@ -380,7 +440,8 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
     place_cursor(u->pos.x, u->pos.y, view);
     count_unit_in_cell(cursor_cell());
   }
-  for (unitst *u : world.units_active) {
+  for (size_t index = 0; index < world.units_active.size(); ++index) {
+    unitst *u = world.units_active[index];
     if (!u || unit_skipped(*u)) continue;
     const int16_t x = u->pos.x, y = u->pos.y, z = u->pos.z;
     const bool hidden = u->is_hidden_from_player();
@@ -424,6 +485,12 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
     if (gamemode == GAMEMODE_ADVENTURE && u != world.adventurer) {
       remember_on_tile(x, y, z, DESIG_REMEMBERS_UNIT);
       set_memory_glyph(world, x, y, z, u->get_display_char());
+    }
+    // The unit chosen in the units menu blinks a mark while the menu is open.
+    if (gamemode == GAMEMODE_KEEPSTEAD && scratch.menu_mode == MAIN_MENU_MODE_UNITS && modeunit >= 0 &&
+        size_t(modeunit) == index && ms % 250 < 125) {
+      print('+', 2, 0, true);
+      continue;
     }
     if (itemst *hauled = u->get_hauled_item(); hauled && ms % 1000 < 500) {
       hauled->set_display_colors(hauled->get_type() == ITEM_TYPE_CORPSE ? 4 : 0);

@@ -91,5 +91,12 @@ uint8_t vermin_character(int32_t amount, uint8_t own);
 // character, or false; sets the print colours when it answers true.
 bool unit_status_mark(const unitst &unit, uint32_t ms, uint8_t &character);
 // The last of the status marks: a storyteller's, reciter's or make-believe
-// player's quote mark, a musician's or dancer's note, while it is on.
+// player's quote mark, a musician's or dancer's note, while it is on. Every
+// social event of the unit's activities counts for the music player, and each
+// turn of the unit as a player or dancer, whether or not a mark shows.
 bool unit_activity_mark(const unitst &unit, uint32_t ms, uint8_t &character);
+// The music player's counts of a unit in sight on the graphics map: one for
+// each social event of its activities, its turns as a player or dancer (from
+// the fifth in a frame a performance piece is asked for); a unit in no
+// activity counts as at work when its job belongs to a building.
+void count_unit_music_activity(const unitst &unit, uint32_t ms);

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/enabler.h"
-#include "core/id_vector.h"
 #include "render/derived_textures.h"
 #include "render/screen.h"
 #include "render/sprites/recolour.h"
@@ -22,38 +21,13 @@ map_sprite_cachesst map_sprite_caches;
 namespace {
 
 template <class Entry>
-auto entry_key(const std::unique_ptr<Entry> &e) {
-  return e->key;
-}
-
-template <class Entry, class K>
-Entry *find_entry(const std::vector<std::unique_ptr<Entry>> &cache, K key) {
-  // A halving search whose step is a conditional move, not a branch: a hit
-  // costs one entry read per halving and no mispredicted jumps, where a
-  // linear finish over the last stretch reads up to 64 entries.
-  size_t n = cache.size();
-  if (n == 0) return nullptr;
-  size_t base = 0;
-  while (n > 1) {
-    const size_t half = n / 2;
-    // Both entries the next halving may read are asked for while this one's
-    // key is compared.
-    __builtin_prefetch(cache[base + (n - half) / 2].get());
-    __builtin_prefetch(cache[base + half + (n - half) / 2].get());
-    base = cache[base + half]->key <= key ? base + half : base;
-    n -= half;
-  }
-  Entry *found = cache[base].get();
-  return found->key == key ? found : nullptr;
+Entry *find_entry(const sorted_sprite_cachet<Entry> &cache, typename sorted_sprite_cachet<Entry>::key_type key) {
+  return cache.find(key);
 }
 
 template <class Entry>
-Entry *insert_entry(std::vector<std::unique_ptr<Entry>> &cache, std::unique_ptr<Entry> entry) {
-  const int32_t at = sorted_vector_lower_bound(cache, entry->key, entry_key<Entry>);
-  if (size_t(at) < cache.size() && cache[size_t(at)]->key == entry->key) return cache[size_t(at)].get();
-  Entry *kept = entry.get();
-  cache.insert(cache.begin() + at, std::move(entry));
-  return kept;
+Entry *insert_entry(sorted_sprite_cachet<Entry> &cache, std::unique_ptr<Entry> entry) {
+  return cache.insert(std::move(entry));
 }
 
 // The texture a graphics token holds (its first slot plus `offset`), or 0.

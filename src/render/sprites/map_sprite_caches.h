@@ -4,6 +4,8 @@
 // coloured tile into a new texture, and its index remembered in that kind's
 // cache, sorted by key. A key whose tile is missing is remembered with 0.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,8 +21,76 @@ struct wide_sprite_cache_entryst {
   int32_t texture = 0;
 };
 
-using sprite_cachet = std::vector<std::unique_ptr<sprite_cache_entryst>>;
-using wide_sprite_cachet = std::vector<std::unique_ptr<wide_sprite_cache_entryst>>;
+// A cache owns its entries one by one, so an entry handed out stays where it
+// is while later keys are inserted, and keeps their keys again in a flat
+// array in the same order, each beside its entry's address: a search reads a
+// few lines of keys instead of one heap entry for every halving. It reads like the vector of entries it
+// stands for (size, indexing, iteration); entries are added only through
+// `insert`.
+template <class Entry>
+class sorted_sprite_cachet {
+ public:
+  using key_type = decltype(Entry::key);
+  using value_type = std::unique_ptr<Entry>;
+  using const_iterator = typename std::vector<value_type>::const_iterator;
+
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void clear() {
+    slots_.clear();
+    entries_.clear();
+  }
+  const value_type &operator[](size_t i) const { return entries_[i]; }
+  const value_type &front() const { return entries_.front(); }
+  const value_type &back() const { return entries_.back(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+
+  // The entry of a key, or null.
+  Entry *find(key_type key) const {
+    size_t n = slots_.size();
+    if (n == 0) return nullptr;
+    const slotst *slots = slots_.data();
+    size_t base = 0;
+    // A halving whose step is a conditional move, not a branch; both slots
+    // the next halving may read are asked for while this one is compared.
+    while (n > 1) {
+      const size_t half = n / 2;
+      __builtin_prefetch(slots + base + (n - half) / 2);
+      __builtin_prefetch(slots + base + half + (n - half) / 2);
+      base = slots[base + half].key <= key ? base + half : base;
+      n -= half;
+    }
+    return slots[base].key == key ? slots[base].entry : nullptr;
+  }
+
+  // Inserts at the key's lower bound unless the key is there already; the
+  // entry kept for the key is returned.
+  Entry *insert(value_type entry) {
+    const key_type key = entry->key;
+    const auto at_slot = std::lower_bound(slots_.begin(), slots_.end(), key,
+                                          [](const slotst &s, key_type k) { return s.key < k; });
+    const size_t at = size_t(at_slot - slots_.begin());
+    if (at < slots_.size() && slots_[at].key == key) return slots_[at].entry;
+    Entry *kept = entry.get();
+    slots_.insert(at_slot, slotst{key, kept});
+    entries_.insert(entries_.begin() + std::ptrdiff_t(at), std::move(entry));
+    return kept;
+  }
+
+ private:
+  // The key beside its entry, so the last halving's read also brings the
+  // entry's address.
+  struct slotst {
+    key_type key;
+    Entry *entry;
+  };
+  std::vector<slotst> slots_;
+  std::vector<value_type> entries_;
+};
+
+using sprite_cachet = sorted_sprite_cachet<sprite_cache_entryst>;
+using wide_sprite_cachet = sorted_sprite_cachet<wide_sprite_cache_entryst>;
 
 // The entry of a key, or null.
 sprite_cache_entryst *find_sprite_cache_entry(const sprite_cachet &cache, int32_t key);

@@ -18,6 +18,11 @@
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
+#include "keepstead/units_menu.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
+#include "audio/musicsound.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "render/layer_buffers.h"
@@ -494,6 +499,101 @@ TEST_F(text_things_test, FlashingSymbolsLostPathsAndMakeBelieveMarks) {
   EXPECT_TRUE(unit_status_mark(unit, 1500 + 749, ch));
   EXPECT_EQ(ch, 34);
   EXPECT_FALSE(unit_status_mark(unit, 750, ch)) << "the second half of each second and a half";
+  world.activities.clear();
+  delete activity;
+}
+
+TEST_F(text_things_test, TheUnitChosenInTheUnitsMenuBlinksAMark) {
+  unitst other, chosen;
+  other.pos.x = 2, other.pos.y = 3, other.pos.z = 1;
+  chosen.pos.x = 4, chosen.pos.y = 3, chosen.pos.z = 1;
+  world.units_active = {&other, &chosen};
+  modeunit = 1;
+  mainview.menu_mode = MAIN_MENU_MODE_UNITS;
+  draw(1100);
+  EXPECT_EQ(at(4, 3).ch, '+');
+  EXPECT_EQ(at(4, 3).fg[0], 2 + 8) << "bright green";
+  EXPECT_NE(at(2, 3).ch, '+') << "only the chosen index";
+  draw(1130);
+  EXPECT_NE(at(4, 3).ch, '+') << "125 ms of every 250";
+  mainview.menu_mode = 0;
+  draw(1100);
+  EXPECT_NE(at(4, 3).ch, '+') << "only while the units menu is open";
+  mainview.menu_mode = MAIN_MENU_MODE_UNITS;
+  gamemode = GAMEMODE_ADVENTURE;
+  draw(1100);
+  EXPECT_NE(at(4, 3).ch, '+') << "keepstead mode only";
+  mainview.menu_mode = 0;
+  modeunit = -1;
+  world.units_active.clear();
+}
+
+// Every social event a unit takes part in and every player or dancer counts
+// for the music player whether or not its mark shows; from the fifth
+// performer of a frame a piece is asked for, unless one played within the
+// last hour and a half. The player starts each pass afresh.
+TEST_F(text_things_test, PerformersAreCountedForTheMusic) {
+  auto *activity = new activity_entryst();
+  activity->id = 3;
+  auto *show = new activity_event_performancest();
+  show->performance_type = 2;
+  for (int32_t id = 40; id < 45; ++id) show->roles.push_back(new performance_participantst{3, 0, id, -1});
+  show->roles.push_back(new performance_participantst{0, 0, 45, -1});  // a storyteller is no performer
+  activity->events.push_back(show);
+  world.activities.push_back(activity);
+  std::vector<std::unique_ptr<unitst>> units;
+  for (int32_t id = 40; id < 46; ++id) {
+    units.push_back(std::make_unique<unitst>());
+    units.back()->id = id;
+    units.back()->activities = {3};
+  }
+  struct casest {
+    uint32_t stamp, ms;
+    bool asked;
+  } cases[] = {{0, 800, false}, {1000, 800, true}, {0, 5400000, true}, {1, 5400000, false}};
+  for (const casest &c : cases) {
+    musicsound.update();
+    musicsound.event_stamp_ms = c.stamp;
+    musicsound.requested_event = -1;
+    musicsound.pending_events = 0;
+    uint8_t ch = 0;
+    for (const auto &u : units) unit_activity_mark(*u, c.ms, ch);
+    EXPECT_EQ(musicsound.activity_unit_count, 6) << c.ms;
+    EXPECT_EQ(musicsound.performer_count, 5) << c.ms;
+    EXPECT_EQ(musicsound.requested_event, c.asked ? 5 : -1) << c.stamp << " " << c.ms;
+    EXPECT_EQ(musicsound.pending_events & 1u, c.asked ? 1u : 0u);
+  }
+  show->flags |= ACTIVITY_EVENT_FINISHED;
+  musicsound.update();
+  EXPECT_EQ(musicsound.performer_count, 0);
+  uint8_t ch = 0;
+  unit_activity_mark(*units[0], 100, ch);
+  EXPECT_EQ(musicsound.performer_count, 0) << "a finished performance has no performers";
+  EXPECT_EQ(musicsound.activity_unit_count, 1) << "its event still counts";
+
+  // In no activity: a unit at work in a building counts as working.
+  musicsound.update();
+  unitst worker;
+  jobst job;
+  auto *holder = new general_ref_building_holderst();
+  job.general_refs.push_back(holder);
+  worker.current_job = &job;
+  holder->set_id(77);
+  count_unit_music_activity(worker, 0);
+  EXPECT_EQ(musicsound.job_count, 0) << "its building is gone";
+  building_workshopst shop;
+  shop.id = 77;
+  world.building_handler.all.push_back(&shop);
+  count_unit_music_activity(worker, 0);
+  EXPECT_EQ(musicsound.job_count, 1);
+  musicsound.update();
+  worker.activities = {3};
+  count_unit_music_activity(worker, 0);
+  EXPECT_EQ(musicsound.job_count, 0) << "a unit in an activity is not counted at work";
+  EXPECT_EQ(musicsound.activity_unit_count, 1);
+  musicsound.update();
+  worker.current_job = nullptr;
+  world.building_handler.all.clear();
   world.activities.clear();
   delete activity;
 }

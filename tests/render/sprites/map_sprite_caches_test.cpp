@@ -115,13 +115,16 @@ TEST_F(map_sprite_caches_test, AMissingTileIsRememberedAsNothing) {
 
 TEST(sprite_cache_entries, SortedInsertAndSearchAmongManyKeys) {
   wide_sprite_cachet cache;
+  const wide_sprite_cache_entryst *first = nullptr;
   for (int64_t k = 0; k < 10000; ++k) {
     auto e = std::make_unique<wide_sprite_cache_entryst>();
     e->key = (k * 7919) % 10000 - 5000;  // every key once, out of order
     e->texture = int32_t(e->key) + 1;
-    insert_wide_sprite_cache_entry(cache, std::move(e));
+    const wide_sprite_cache_entryst *kept = insert_wide_sprite_cache_entry(cache, std::move(e));
+    if (k == 0) first = kept;
   }
   ASSERT_EQ(cache.size(), 10000u);
+  EXPECT_EQ(find_wide_sprite_cache_entry(cache, -5000), first) << "an entry handed out stays where it was";
   for (size_t i = 1; i < cache.size(); ++i) ASSERT_LT(cache[i - 1]->key, cache[i]->key);
   auto again = std::make_unique<wide_sprite_cache_entryst>();
   again->key = 17;
@@ -130,6 +133,13 @@ TEST(sprite_cache_entries, SortedInsertAndSearchAmongManyKeys) {
   for (int64_t k : {int64_t(-5000), int64_t(0), int64_t(4999)})
     EXPECT_EQ(find_wide_sprite_cache_entry(cache, k)->texture, int32_t(k) + 1);
   EXPECT_EQ(find_wide_sprite_cache_entry(cache, 5000), nullptr);
+  cache.clear();
+  EXPECT_EQ(find_wide_sprite_cache_entry(cache, 17), nullptr) << "a cleared cache forgets its keys";
+  auto fresh = std::make_unique<wide_sprite_cache_entryst>();
+  fresh->key = 17;
+  fresh->texture = 99;
+  insert_wide_sprite_cache_entry(cache, std::move(fresh));
+  EXPECT_EQ(find_wide_sprite_cache_entry(cache, 17)->texture, 99);
 }
 
 // Every cache size up to a few halvings: each stored key is found, and the

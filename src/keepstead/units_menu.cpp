@@ -1,0 +1,3 @@
+#include "keepstead/units_menu.h"
+
+int32_t modeunit = -1;
