@@ -1,6 +1,8 @@
 // Buildings of every kind at scale: the building tick over 2,000 of them for
 // a week of ticks (the mean and the slowest single tick are the counters
-// that matter, since the per-kind phases are meant to spread the work), the
+// that matter, since the per-kind phases are meant to spread the work; each
+// is given by the wall clock and by the thread's own processor time, which a
+// loaded machine's waits do not inflate), the
 // drawing of 300 of them in a 96 x 48 view in either mode once their looks
 // are cached, and a hit in the composed-picture caches with 5,000 looks in
 // each of the twenty.
@@ -10,6 +12,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+
+#include <time.h>
 
 #include "core/game_mode.h"
 #include "core/init.h"
@@ -79,6 +83,15 @@ void place_every_kind(int32_t count, int32_t per_row, int32_t spacing)
   world.building_handler.check_bridges = world.building_handler.check_machines = false;
 }
 
+// The thread's own processor time in microseconds: on a loaded machine the
+// wall clock of a tick also counts the time the thread waited to be run.
+double thread_cpu_us()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 void clear_buildings()
 {
   world.building_handler.clear();
@@ -96,15 +109,22 @@ void BM_BuildingTickWeek2000(benchmark::State &state)
   place_every_kind(2000, 47, 3);
   // The first tick meets every building fresh from the fixture; it is
   // shown apart from the slowest of the others.
-  double first = 0, slowest = 0, total = 0;
-  int64_t over_1ms = 0;
+  double first = 0, slowest = 0, total = 0, slowest_cpu = 0, total_cpu = 0;
+  int64_t over_1ms = 0, over_1ms_cpu = 0;
   int64_t ticks = 0;
   for (auto _ : state) {
     for (int32_t t = 0; t < TICKS_PER_WEEK; ++t) {
       ++season_count;
+      const double cpu_start = thread_cpu_us();
       const auto start = std::chrono::steady_clock::now();
       update_building_states();
       const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+      const double cpu = thread_cpu_us() - cpu_start;
+      if (ticks > 0) {
+        slowest_cpu = std::max(slowest_cpu, cpu);
+        if (cpu > 1000) ++over_1ms_cpu;
+      }
+      total_cpu += cpu;
       if (ticks == 0)
         first = us;
       else
@@ -118,6 +138,9 @@ void BM_BuildingTickWeek2000(benchmark::State &state)
   state.counters["first_tick_us"] = first;
   state.counters["slowest_later_tick_us"] = slowest;
   state.counters["later_ticks_over_1ms"] = double(over_1ms);
+  state.counters["mean_tick_cpu_us"] = ticks ? total_cpu / double(ticks) : 0;
+  state.counters["slowest_later_tick_cpu_us"] = slowest_cpu;
+  state.counters["later_ticks_over_1ms_cpu"] = double(over_1ms_cpu);
   state.counters["buildings_left"] = double(world.building_handler.lists[BUILDING_LIST_IN_PLAY].size());
   clear_buildings();
 }

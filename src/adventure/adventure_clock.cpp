@@ -1,6 +1,7 @@
 #include "adventure/adventure_clock.h"
 
 #include "core/enabler.h"
+#include "objects/building_users.h"
 #include "units/figure_links/figure_links.h"
 #include "units/unit.h"
 #include "world/calendar.h"
@@ -74,6 +75,9 @@ adventure_clock_stepst advance_adventure_clock_step()
     adventure_clock_stepst ran;
     adventure_sub_tick = (adventure_sub_tick + 1) % SUB_TICKS_PER_TICK;
     precise_phase = (precise_phase + 1) % PRECISE_PHASE_WRAP;
+    // Claims on beds, chairs and tables that nothing backs any more, twice a
+    // day.
+    if (precise_phase % 7200 == 2880) prune_building_users(world.buildings_in_use);
     // Sixteen steps of the world's history a calendar tick, as the keepstead
     // runs them.
     if (adventure_sub_tick % SUB_TICKS_PER_WORLD_EVENT_STEP == 0) {

@@ -12,6 +12,7 @@
 #include "history/poetic_form.h"
 #include "history/scale_rhythm.h"
 #include "objects/general_ref.h"
+#include "objects/title_composer.h"
 #include "world/next_ids.h"
 #include "world/world.h"
 
@@ -434,6 +435,22 @@ written_contentst *written_content_new()
         work->id = world.written_contents.empty() ? 0 : world.written_contents.back()->id + 1;
         next_written_content_global_id = work->id + 1;
         id_vector_insert(work, world.written_contents);
+    }
+    return work;
+}
+
+written_contentst *create_written_content(history_figurest &author, int16_t form, general_refst *subject)
+{
+    written_contentst *work = written_content_new();
+    work->type = form;
+    work->author_hfid = author.global_id;
+    work->title.clear();
+    if (subject) {
+        subject->get_title_words(form, work->title);
+        work->refs.push_back(subject);
+        work->ref_styles.push_back(-1);
+    } else {
+        compose_title(work->title, form, "[NOUN]", "[NOUN]");
     }
     return work;
 }

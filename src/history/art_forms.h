@@ -53,6 +53,10 @@ struct written_contentst {
 // A new work (an essay of no form yet) with the next written content id,
 // entered in the world's list at its place by id.
 written_contentst *written_content_new();
+// A new work of the title form (0 to 25) by the figure, about the subject
+// when there is one (the work takes it over): the subject's title words name
+// it, or without a subject the composer alone with random nouns.
+written_contentst *create_written_content(history_figurest &author, int16_t form, general_refst *subject);
 
 // The works of the world naming the figure as their author, in the world's
 // order.

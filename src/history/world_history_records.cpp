@@ -6,6 +6,7 @@
 
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
+#include "core/text_helpers.h"
 #include "history/artifact_claims.h"
 #include "history/histfig.h"
 #include "history/history_collection.h"
@@ -95,6 +96,21 @@ bool history_event_art_form_createdst::read_file(compressed_filest &file, int32_
 }
 
 // ---- the lists beside the events ----
+
+void get_era_name(const history_erast &era, std::string &out)
+{
+  if (era.name.empty()) {
+    out = "Unknown Age";
+    return;
+  }
+  out = "The ";
+  if (era.title_value != 0) {
+    std::string ordinal;
+    number_to_ordinal(era.title_value, ordinal, false);
+    out += ordinal + " ";
+  }
+  out += era.name;
+}
 
 void history_erast::write_file(compressed_filest &file) const
 {

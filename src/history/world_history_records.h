@@ -30,6 +30,10 @@ struct history_erast {
   bool read_file(compressed_filest &file);
 };
 
+// "The " with the era's ordinal word (when it repeats an earlier age) and
+// its name, as titles and texts name an age; "Unknown Age" without a name.
+void get_era_name(const history_erast &era, std::string &out);
+
 // Relationship events between two figures, lighter than events, in blocks
 // of parallel arrays.
 struct relationship_event_blockst {

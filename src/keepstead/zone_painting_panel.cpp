@@ -212,8 +212,8 @@ bool zone_tile_counts(zone_tile_kind counted, int16_t x, int16_t y, int16_t z)
     switch (counted) {
         case ZONE_COUNTS_WATER_DRAW: find_water_draw_tile(ox, oy, oz, x, y, z, 3); return ox != -30000;
         case ZONE_COUNTS_FISHING: find_open_tile_near(world, ox, oy, oz, x, y, z); return ox != -30000;
-        case ZONE_COUNTS_SAND: return tile_offers_sand(x, y, z) != -1;
-        case ZONE_COUNTS_CLAY: return tile_offers_clay(x, y, z) != -1;
+        case ZONE_COUNTS_SAND: return find_sand_near(x, y, z) != -1;
+        case ZONE_COUNTS_CLAY: return find_clay_near(x, y, z) != -1;
         default: return true;
     }
 }

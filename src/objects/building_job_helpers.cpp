@@ -81,12 +81,12 @@ void buildingst::offer_area_tiles(tile_chooserst &chooser) const
 
 void buildingst::offer_sand_tiles(tile_chooserst &chooser) const
 {
-  offer_tiles(*this, chooser, [](int16_t x, int16_t y, int16_t z) { return tile_offers_sand(x, y, z) != -1; });
+  offer_tiles(*this, chooser, [](int16_t x, int16_t y, int16_t z) { return find_sand_near(x, y, z) != -1; });
 }
 
 void buildingst::offer_clay_tiles(tile_chooserst &chooser) const
 {
-  offer_tiles(*this, chooser, [](int16_t x, int16_t y, int16_t z) { return tile_offers_clay(x, y, z) != -1; });
+  offer_tiles(*this, chooser, [](int16_t x, int16_t y, int16_t z) { return find_clay_near(x, y, z) != -1; });
 }
 
 void buildingst::offer_fishing_tiles(tile_chooserst &chooser) const

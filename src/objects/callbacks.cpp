@@ -6,6 +6,7 @@
 #include "objects/building.h"
 #include "objects/building_placement.h"
 #include "objects/item.h"
+#include "objects/title_composer.h"
 #include "world/construction_route.h"
 
 namespace {
@@ -35,4 +36,6 @@ void register_objects_callbacks()
     register_crash_object_lines(crash_phase::building, building_crash_lines);
     register_crash_object_lines(crash_phase::item, item_crash_lines);
     register_building_tile_check(building_route_tile_check);
+    // Written works are titled from the loaded text sets, words and eras.
+    use_world_title_sources();
 }

@@ -95,7 +95,7 @@ void job_collect_clay(unitst &worker, unit_situationst *)
     worker.set_path_goal(job->pos.x, job->pos.y, job->pos.z, PATH_GOAL_CLAY_ZONE);
     return;
   }
-  const int32_t clay = tile_offers_clay(job->pos.x, job->pos.y, job->pos.z);
+  const int32_t clay = find_clay_near(job->pos.x, job->pos.y, job->pos.z);
   if (clay < 0) {
     cancel(worker, JOB_CANCEL_CLAY_VANISHED, true);
     return;

@@ -303,7 +303,7 @@ void job_collect_sand(unitst &worker, unit_situationst *)
     worker.set_path_goal(job->pos.x, job->pos.y, job->pos.z, PATH_GOAL_TO_SAND);
     return;
   }
-  const int32_t sand = tile_offers_sand(job->pos.x, job->pos.y, job->pos.z);
+  const int32_t sand = find_sand_near(job->pos.x, job->pos.y, job->pos.z);
   if (sand < 0) {
     job_cancel_reasonst reason;
     reason.kind = JOB_CANCEL_SAND_VANISHED;

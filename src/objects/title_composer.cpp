@@ -7,7 +7,12 @@
 #include "core/random.h"
 #include "core/text_helpers.h"
 #include "defs/name_vocab.h"
+#include "defs/misc/text_set.h"
+#include "defs/world_raws.h"
 #include "history/language.h"
+#include "history/world_history.h"
+#include "history/world_history_records.h"
+#include "world/world.h"
 
 namespace {
 
@@ -125,6 +130,22 @@ title_sourcesst &title_sources()
 {
   static title_sourcesst sources;
   return sources;
+}
+
+void use_world_title_sources()
+{
+  title_sourcesst &sources = title_sources();
+  sources.pick_text_set_phrase = [](int32_t text_set, std::string &out) {
+    get_speech_text(world.raws.text_sets, text_set, out);
+  };
+  sources.words = &world.language.words;
+  sources.era_count = [] { return int32_t(world.history.eras.size()); };
+  sources.era_name = [](int32_t era) {
+    std::string name;
+    const auto &eras = world.history.eras;
+    if (era >= 0 && size_t(era) < eras.size() && eras[size_t(era)]) get_era_name(*eras[size_t(era)], name);
+    return name;
+  };
 }
 
 void compose_title(std::string &title, int32_t form, const std::string &name_word,

@@ -22,8 +22,12 @@ struct title_sourcesst {
   std::function<std::string(int32_t era)> era_name;
 };
 
-// The sources every composition uses; set by whoever loads the world.
+// The sources every composition uses; the game points them at the world
+// with `use_world_title_sources`, tests at their own fixtures.
 title_sourcesst &title_sources();
+// Points the sources at the world's loaded text sets, its language words and
+// the eras of its history, read afresh at each composition.
+void use_world_title_sources();
 
 // Appends the pattern of the title form (none for a letter, form 9, or a form
 // outside 0 to 25) to `title` and fills its placeholders. Form 9 leaves the

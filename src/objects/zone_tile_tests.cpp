@@ -56,9 +56,9 @@ int32_t offered_near(int16_t x, int16_t y, int16_t z, Test test)
 
 } // namespace
 
-int32_t tile_offers_sand(int16_t x, int16_t y, int16_t z) { return offered_near(x, y, z, is_sand); }
+int32_t find_sand_near(int16_t x, int16_t y, int16_t z) { return offered_near(x, y, z, is_sand); }
 
-int32_t tile_offers_clay(int16_t x, int16_t y, int16_t z) { return offered_near(x, y, z, is_clay); }
+int32_t find_clay_near(int16_t x, int16_t y, int16_t z) { return offered_near(x, y, z, is_clay); }
 
 bool is_pit_tile(int16_t x, int16_t y, int16_t z)
 {

@@ -8,9 +8,9 @@
 // The sand material (an inorganic index) of the soil at the tile or one of
 // its eight neighbours (the tile, then west, east, north, south, north-west,
 // south-east, north-east, south-west), else -1.
-int32_t tile_offers_sand(int16_t x, int16_t y, int16_t z);
+int32_t find_sand_near(int16_t x, int16_t y, int16_t z);
 // The same for clay: soil whose material fires ("FIRED_MAT").
-int32_t tile_offers_clay(int16_t x, int16_t y, int16_t z);
+int32_t find_clay_near(int16_t x, int16_t y, int16_t z);
 // An open tile (things fall through it) with a standable neighbour on its
 // level.
 bool is_pit_tile(int16_t x, int16_t y, int16_t z);

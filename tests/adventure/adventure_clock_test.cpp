@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "adventure/adventure_clock.h"
 #include "units/unit.h"
@@ -91,6 +93,19 @@ TEST_F(adventure_clock_run, AClockStepMovesTheSubTickAndRunsWhatFallsOnIt)
         EXPECT_EQ(ran.calendar_tick, c.calendar_tick) << c.sub_tick << " " << c.season_count;
         EXPECT_EQ(updatelightstate != 0, c.light) << c.sub_tick << " " << c.season_count;
     }
+}
+
+// The claims on buildings are looked over when the fine clock reaches 2880
+// of its 7200: a claim on a building that is gone is dropped then, not before.
+TEST_F(adventure_clock_run, ClaimsOnBuildingsArePrunedTwiceADay)
+{
+    world.buildings_in_use = {4321};
+    precise_phase = 7200 * 3 + 2878;
+    adventure_sub_tick = 10;
+    advance_adventure_clock_step();
+    EXPECT_EQ(world.buildings_in_use, std::vector<int32_t>{4321});
+    advance_adventure_clock_step();
+    EXPECT_TRUE(world.buildings_in_use.empty());
 }
 
 TEST_F(adventure_clock_run, BetweenCommandsTheWorldStands)

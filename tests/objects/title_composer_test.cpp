@@ -17,6 +17,8 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "history/world_history_records.h"
+#include "world/next_ids.h"
 #include "objects/artifact_record.h"
 #include "core/text_helpers.h"
 #include "defs/converters/sphere_converters.h"
@@ -490,6 +492,61 @@ TEST_F(TitleComposer, EventsTitledByWhatHappenedOrWhoTookPart)
   ref.get_title_words(3, title);
   EXPECT_EQ(title, "");  // no such event
   world.history.clear();
+}
+
+// The game's sources: the loaded text sets give the pattern, the language
+// words the nouns and the history's eras the ages; a new work is titled by
+// its subject or, without one, by random nouns.
+TEST_F(TitleComposer, NewWorksAreTitledFromTheWorld)
+{
+  read_text_set_file(world.raws.text_sets, {"text_book", "[TEXT_SET:BOOK_ART]", "[NAME] in [ANY_AGE]"});
+  auto *quill = new language_wordst();
+  quill->forms[WORD_FORM_NOUN_SING] = "quill";
+  world.language.words.push_back(quill);
+  auto *era = new history_erast();
+  era->name = "Age of Myth";
+  era->title_value = 2;
+  world.history.eras.push_back(era);
+  auto *book = new written_contentst();
+  book->id = 2;
+  book->title = "The Book of Ash";
+  world.written_contents = {book};
+  next_written_content_global_id = 10;
+  use_world_title_sources();
+
+  history_figurest author;
+  author.global_id = 9;
+  auto *subject = new general_ref_written_contentst();
+  subject->written_content_id = 2;
+  const written_contentst *about = create_written_content(author, 7, subject);
+  EXPECT_EQ(about->title, "The Book of Ash in The Second Age of Myth");
+  EXPECT_EQ(about->author_hfid, 9);
+  EXPECT_EQ(about->type, 7);
+  ASSERT_EQ(about->refs.size(), 1u);
+  EXPECT_EQ(about->refs[0], subject);
+  const written_contentst *bare = create_written_content(author, 7, nullptr);
+  EXPECT_EQ(bare->title, "Quill in The Second Age of Myth");
+  EXPECT_TRUE(bare->refs.empty());
+  EXPECT_EQ(world.written_contents.size(), 3u);
+  // A letter draws no pattern; a text set that is not loaded leaves none.
+  EXPECT_EQ(create_written_content(author, 9, nullptr)->title, "");
+  EXPECT_EQ(create_written_content(author, 0, nullptr)->title, "");
+
+  std::string name;
+  era->title_value = 0;
+  get_era_name(*era, name);
+  EXPECT_EQ(name, "The Age of Myth");
+  era->name.clear();
+  get_era_name(*era, name);
+  EXPECT_EQ(name, "Unknown Age");
+
+  for (written_contentst *w : world.written_contents) delete w;
+  world.written_contents.clear();
+  world.history.eras.clear();
+  delete era;
+  world.language.words.clear();
+  delete quill;
+  world.raws.text_sets.clear();
 }
 
 }  // namespace

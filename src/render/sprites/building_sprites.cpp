@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -117,17 +119,106 @@ int32_t compose_single(int32_t base_texture, const descriptor_color_rawst *color
   });
 }
 
+// A hit that halves through a cache of scattered entries waits on one memory
+// read a step, each depending on the last; a hit is asked for every drawn
+// tile of every frame. Beside each cache lies a hash of its keys with each
+// key's place in the cache, so a hit costs a probe or two and a read of the
+// entry it names. The hash is only a guide: the entry's own key confirms it,
+// and a key the hash does not hold is asked of the cache itself, so a stale
+// hash costs time, never a wrong picture. Each cache has its own slot by its
+// address (the twenty caches lie side by side, so no two share one); a cache
+// that takes a slot over, or whose size changed behind it, rebuilds it.
+struct key_hashst {
+  struct slotst {
+    int32_t key = 0;
+    int32_t place = -1;  // -1 empty
+  };
+  const sprite_cachet *cache = nullptr;
+  size_t count = 0;
+  uint32_t mask = 0;
+  std::vector<slotst> slots;
+
+  static uint32_t home(int32_t key, uint32_t mask) { return (uint32_t(key) * 0x9E3779B1u >> 7) & mask; }
+
+  void put(int32_t key, int32_t place)
+  {
+    uint32_t i = home(key, mask);
+    while (slots[i].place != -1) i = (i + 1) & mask;
+    slots[i] = {key, place};
+  }
+
+  void rebuild(const sprite_cachet &of)
+  {
+    cache = &of;
+    count = of.size();
+    size_t capacity = 16;
+    while (capacity < count * 2) capacity *= 2;
+    mask = uint32_t(capacity - 1);
+    slots.assign(capacity, slotst{});
+    for (size_t i = 0; i < count; ++i) put(of[i]->key, int32_t(i));
+  }
+};
+
+constexpr size_t KEY_HASH_SLOTS = 61;
+key_hashst key_hashes[KEY_HASH_SLOTS];
+
+key_hashst &key_hash_slot(const sprite_cachet &cache)
+{
+  return key_hashes[(reinterpret_cast<uintptr_t>(&cache) / alignof(sprite_cachet)) % KEY_HASH_SLOTS];
+}
+
+sprite_cache_entryst *find_cached(const sprite_cachet &cache, int32_t key)
+{
+  if (cache.empty()) return nullptr;
+  key_hashst &h = key_hash_slot(cache);
+  if (h.cache != &cache || h.count != cache.size()) h.rebuild(cache);
+  for (uint32_t i = key_hashst::home(key, h.mask);; i = (i + 1) & h.mask) {
+    const key_hashst::slotst &slot = h.slots[i];
+    if (slot.place == -1) break;
+    if (slot.key == key) {
+      sprite_cache_entryst *entry = cache[size_t(slot.place)].get();
+      if (entry->key == key) return entry;
+      break;
+    }
+  }
+  sprite_cache_entryst *found = find_sprite_cache_entry(cache, key);
+  if (found) h.cache = nullptr;  // the hash was stale: rebuilt on the next ask
+  return found;
+}
+
+// A new entry moves the places after its own up by one; the hash follows
+// when it was current, and is rebuilt on the next ask otherwise.
+sprite_cache_entryst *insert_cached(sprite_cachet &cache, std::unique_ptr<sprite_cache_entryst> entry)
+{
+  const size_t before = cache.size();
+  sprite_cache_entryst *kept = insert_sprite_cache_entry(cache, std::move(entry));
+  key_hashst &h = key_hash_slot(cache);
+  if (h.cache != &cache || h.count != before || cache.size() != before + 1) return kept;
+  if ((before + 1) * 2 > h.slots.size()) {
+    h.rebuild(cache);
+    return kept;
+  }
+  const int32_t place = int32_t(std::lower_bound(cache.begin(), cache.end(), kept->key,
+                                                 [](const auto &e, int32_t k) { return e->key < k; }) -
+                                cache.begin());
+  for (key_hashst::slotst &slot : h.slots)
+    if (slot.place >= place) ++slot.place;
+  h.put(kept->key, place);
+  h.count = cache.size();
+  return kept;
+}
+
 // The cache step every composer shares: a known key answers what it holds
 // (its fallback when that is 0); a new key is entered with 0 before composing
 // so that a failing composition is never tried again.
 template <class Compose, class Fallback>
 int32_t cached_picture(sprite_cachet &cache, int32_t key, Compose make, Fallback fallback)
 {
-  if (sprite_cache_entryst *found = find_sprite_cache_entry(cache, key))
+  if (sprite_cache_entryst *found = find_cached(cache, key))
     return found->texture != 0 ? found->texture : fallback(true);
   auto entry = std::make_unique<sprite_cache_entryst>();
   entry->key = key;
-  sprite_cache_entryst *kept = insert_sprite_cache_entry(cache, std::move(entry));
+  sprite_cache_entryst *kept = insert_cached(cache, std::move(entry));
   const int32_t made = enabler.textures != nullptr ? make() : 0;
   kept->texture = made;
   return made != 0 ? made : fallback(false);

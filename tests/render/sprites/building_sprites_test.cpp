@@ -247,3 +247,40 @@ TEST_F(building_sprites_test, WorkshopTablesComposeEachStageCell)
   EXPECT_EQ(at(custom->texture[0][0][1], 1)[2], 13);
   EXPECT_EQ(custom->texture[0][0][0], 0);
 }
+
+// Hits answer what the cache holds whatever was done to it behind the
+// composers' backs: entries entered directly, a new look composed among
+// them, and the cache emptied and refilled to the same size.
+TEST_F(building_sprites_test, HitsFollowTheCacheAsItChanges)
+{
+  auto fill = [&](int32_t texture_base) {
+    for (int32_t k = 0; k < 40; ++k) {
+      auto entry = std::make_unique<sprite_cache_entryst>();
+      entry->key = k * 4;
+      entry->texture = texture_base + k;
+      insert_sprite_cache_entry(caches_.support, std::move(entry));
+    }
+  };
+  fill(1000);
+  for (int32_t k = 0; k < 40; ++k) EXPECT_EQ(caches_.get_composed_support_texture(k * 4), 1000 + k);
+  put("BLD_SUPPORT_WOOD", picture(7));
+  const int32_t made = caches_.get_composed_support_texture(0x200 | 1);  // composed, entered after the rest
+  auto early = std::make_unique<sprite_cache_entryst>();
+  early->key = 2;
+  early->texture = 77;
+  insert_sprite_cache_entry(caches_.support, std::move(early));  // entered behind the composers
+  EXPECT_EQ(caches_.get_composed_support_texture(2), 77);
+  EXPECT_EQ(caches_.get_composed_support_texture(0x200 | 1), made);
+  for (int32_t k = 0; k < 40; ++k) EXPECT_EQ(caches_.get_composed_support_texture(k * 4), 1000 + k);
+
+  const size_t size = caches_.support.size();
+  caches_.support.clear();
+  fill(5000);
+  for (int32_t k = 0; caches_.support.size() < size; ++k) {
+    auto entry = std::make_unique<sprite_cache_entryst>();
+    entry->key = 100001 + k;
+    entry->texture = 9;
+    insert_sprite_cache_entry(caches_.support, std::move(entry));
+  }
+  for (int32_t k = 0; k < 40; ++k) EXPECT_EQ(caches_.get_composed_support_texture(k * 4), 5000 + k);
+}
