@@ -153,7 +153,7 @@ TEST_F(start_attack_test, AStrikeWithAWeaponCountsAsOneUseOfIt)
     unit_situationst situation;
     situation.target = &t;
     situation.target_level = 5;
-    start_ordinary_attack(u, t, nullptr, nullptr, 0, &situation);
+    start_ordinary_attack(u, t, nullptr, &sword, 0, &situation);
     bool with_sword = false;
     for (const unit_actionst *a : u.actions)
         with_sword |= a->kind == UNIT_ACTION_ATTACK && a->data.attack.weapon_item_id == sword.id;
