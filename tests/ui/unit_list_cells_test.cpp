@@ -404,10 +404,12 @@ TEST_F(job_cell, the_activity_button_shows_the_description_on_a_creature_list_pa
 
   // A finished event goes to the residents' page whatever page is shown.
   event->flags = ACTIVITY_EVENT_FINISHED;
+  unit->activity_ids_b = {5};
   EXPECT_TRUE(press());
   EXPECT_EQ(pages[0]->children.size(), 1u);
   register_creatures_window(nullptr);
   unit->activities.clear();
+  unit->activity_ids_b.clear();
   clear_owned_pointer_list(world.activities);
 }
 
