@@ -72,28 +72,40 @@ bool takes_part(activity_eventst &event, int32_t unit_id)
     return false;
 }
 
+// The common answer of an event for one of its units: 0 while the unit
+// should act in it, 1 once the event is finished or has run its course.
+int32_t event_status_for(const activity_eventst &event)
+{
+    return (event.flags & ACTIVITY_EVENT_FINISHED) || event.is_over() ? 1 : 0;
+}
+
 }  // namespace
 
+// The activities the unit takes part in, in the order it joined them; inside
+// one, the newest event first. The opening event speaks for the whole
+// activity, so it needs no participant list; a later one is the unit's only
+// when the unit is listed among its participants.
 activity_eventst *get_current_activity_event(const unitst &unit)
 {
-    activity_eventst *newest = nullptr;
     for (int32_t id : unit.activities) {
         const activity_entryst *entry = find_in_id_vector(world.activities, id);
         if (!entry) continue;
         for (size_t i = entry->events.size(); i-- > 0;) {
             activity_eventst *event = entry->events[i];
-            if (!event || (event->flags & ACTIVITY_EVENT_FINISHED) || event->is_over() || !takes_part(*event, unit.id))
-                continue;
-            if (!newest || event->event_id > newest->event_id) newest = event;
-            break;
+            if (!event) continue;
+            if (i != 0 && !takes_part(*event, unit.id)) continue;
+            if (event_status_for(*event) == 0) return event;
         }
     }
-    return newest;
+    return nullptr;
 }
 
+// The activities the unit is entered in (its first list, where a squad's
+// training finds the drill the unit is at): the last event of the first one
+// that has begun.
 activity_eventst *get_last_activity_event(const unitst &unit)
 {
-    for (int32_t id : unit.activities) {
+    for (int32_t id : unit.activity_ids_b) {
         const activity_entryst *entry = find_in_id_vector(world.activities, id);
         if (entry && !entry->events.empty()) return entry->events.back();
     }

@@ -81,6 +81,9 @@ public:
     // Ends the event: it is then finished and waits to be destroyed.
     virtual void end() { flags |= ACTIVITY_EVENT_FINISHED; }
     virtual activity_participantsst *get_participants() { return nullptr; }
+    // The uniform a unit at the event wears: 0 its everyday things, 1 the
+    // full uniform of drills and training, 2 sparring, 3 ranged practice.
+    virtual int32_t get_training_category() const { return 0; }
     // The unit's turn in the event, taken through its behaviour; the kinds
     // that steer their units step them here.
     virtual void process_unit(unit_situationst &, unitst &) {}
@@ -318,6 +321,7 @@ public:
     int32_t time_left = 3000;
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;
+    int32_t get_training_category() const override { return 1; }
     // units/activity_training_events.cpp
     void process_unit(unit_situationst &situation, unitst &unit) override;
 };
@@ -332,6 +336,7 @@ public:
     void process_unit(unit_situationst &situation, unitst &unit) override;
     // One shot of those left: false, and nothing changes, with none left.
     bool take_turn();
+    int32_t get_training_category() const override { return 3; }
 };
 
 // One unit an encounter is about: its kind (4 a stranger met), ids and world
@@ -415,9 +420,11 @@ bool go_to_zone_tile(unitst &unit, const building_civzonest &zone, int16_t goal)
 
 struct unitst;
 
-// The unit's place in the activities it belongs to (`unitst::activities`,
-// looked up in the world's list): the newest unfinished event that the unit
-// takes part in, and the newest event of the first of those activities that
-// has any; null when there is none.
+// The unit's place in its activities, looked up in the world's list. The
+// current event: over the activities it takes part in (`unitst::activities`)
+// in order, the newest event that is still going and is the unit's (an
+// activity's opening event always is, a later one when it lists the unit).
+// The last event: the newest event of the first activity the unit is entered
+// in (`unitst::activity_ids_b`) that has any. Null when there is none.
 activity_eventst *get_current_activity_event(const unitst &unit);
 activity_eventst *get_last_activity_event(const unitst &unit);

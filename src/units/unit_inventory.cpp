@@ -91,14 +91,7 @@ void collect_rolls(unitst &u, std::vector<int32_t> &rolls, std::vector<itemst *>
         rolls.push_back(u.compute_skill_roll(parry ? 8 : 7, parry ? value : value + 1, 15, 20, 0, item, nullptr, 3, -1, -1));
         items.push_back(item);
         item->add_use_count();
-        auto at = std::lower_bound(u.item_use_tally.begin(), u.item_use_tally.end(), item->id,
-                                   [](const unit_item_use_tallyst *t, int32_t id) { return t->item_id < id; });
-        if (at == u.item_use_tally.end() || (*at)->item_id != item->id) {
-            auto *t = new unit_item_use_tallyst();
-            t->item_id = item->id;
-            at = u.item_use_tally.insert(at, t);
-        }
-        ++(*at)->count;
+        u.count_item_use(item);
     }
 }
 

@@ -347,6 +347,7 @@ activity_event_socializest *join_activity_event(unitst &unit, int32_t event_id) 
 TEST_F(job_cell, the_activity_button_follows_the_units_events) {
   activity_event_socializest *done = join_activity_event(*unit, 1);
   done->flags = ACTIVITY_EVENT_FINISHED;
+  unit->activity_ids_b = {5};
   auto strip_size = [&](bool allowed) {
     auto r = std::make_shared<container>();
     add_unit_job_str(nullptr, r, unit, allowed);
@@ -362,6 +363,7 @@ TEST_F(job_cell, the_activity_button_follows_the_units_events) {
   EXPECT_EQ(get_current_activity_event(*unit), going);
   EXPECT_EQ(strip_size(false), 1u) << "a current event shows without the option";
   unit->activities.clear();
+  unit->activity_ids_b.clear();
   clear_owned_pointer_list(world.activities);
 }
 
@@ -402,10 +404,12 @@ TEST_F(job_cell, the_activity_button_shows_the_description_on_a_creature_list_pa
 
   // A finished event goes to the residents' page whatever page is shown.
   event->flags = ACTIVITY_EVENT_FINISHED;
+  unit->activity_ids_b = {5};
   EXPECT_TRUE(press());
   EXPECT_EQ(pages[0]->children.size(), 1u);
   register_creatures_window(nullptr);
   unit->activities.clear();
+  unit->activity_ids_b.clear();
   clear_owned_pointer_list(world.activities);
 }
 

@@ -23,6 +23,7 @@
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_death.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -242,9 +243,8 @@ void scale_accuracy_by_distance(int32_t &a, int32_t d)
 
 bool forbids_shot_ammunition()
 {
-    // The war test of order 2 needs the keepstead's relations with other
-    // powers, which are not kept yet: under it nothing is forbidden.
-    return standingorder_autoforbid_projectile == 1;
+    // Order 2 keeps the shots of a siege for the defenders to gather.
+    return forbid_order_applies(standingorder_autoforbid_projectile);
 }
 
 int32_t unitst::get_aim_error(itemst *weapon, itemst *missile, int32_t n)

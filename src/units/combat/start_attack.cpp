@@ -575,6 +575,8 @@ void start_ordinary_attack(unitst &u, unitst &t, const attack_optionst *option, 
         if (weapon) {
             at.hit_roll = u.compute_skill_roll(8, 11, 15, 50, 0, weapon, nullptr, 1, -1, -1);
             at.weapon_item_id = weapon->id;
+            // Striking with a thing is what makes a unit grow attached to it.
+            u.count_item_use(weapon);
             const itemdef_attack_listst *attacks = attack_list_of(weapon);
             if (attacks && !attacks->empty()) {
                 if (at.attack_index < 0 || size_t(at.attack_index) >= attacks->size()) {

@@ -13,6 +13,8 @@
 #include "objects/job_kind_steps.h"
 #include "core/id_vector.h"
 #include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
+#include "units/activity.h"
 #include "units/combat/item_skills.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
@@ -179,7 +181,13 @@ itemst *choose_collected(unitst &u, bool in_action)
 // Step 4: the mode the unit's equipment follows, 1 for the military set.
 void update_equipment_mode(unitst &u, const squad_orderst *order)
 {
-    int16_t mode = order ? 1 : 0;
+    // A training order dresses the unit for the drill it is at (the full
+    // uniform until it has one); any other order for the full uniform; with
+    // none, whatever the unit's own training asks.
+    const activity_eventst *event = get_last_activity_event(u);
+    const int32_t trained = event ? event->get_training_category() : 0;
+    int16_t mode = int16_t(trained);
+    if (order) mode = order->get_type() == SQUAD_ORDER_TRAIN && trained != 0 ? int16_t(trained) : 1;
     if (mode == 0 && !u.labors[LABOR_MINE] && !u.labors[LABOR_CUTWOOD] && !u.labors[LABOR_HUNT] &&
         u.squad_id != -1 && u.squad_position != -1)
         mode = 1;

@@ -189,18 +189,6 @@ constexpr uint32_t ITEM_FLAG_USE_COUNTED = 1u << 26;  // this tick's count taken
 constexpr int32_t THOUGHT_OLD_CLOTHING = 36, THOUGHT_TATTERED_CLOTHING = 37, THOUGHT_CLOTHING_ROTTED_OFF = 38;
 constexpr int32_t WEAR_STEP = 200;
 
-void note_item_use(unitst &u, const itemst &item, int32_t step)
-{
-    auto at = std::lower_bound(u.item_use_tally.begin(), u.item_use_tally.end(), item.id,
-                               [](const unit_item_use_tallyst *t, int32_t id) { return t->item_id < id; });
-    if (at == u.item_use_tally.end() || (*at)->item_id != item.id) {
-        auto *t = new unit_item_use_tallyst();
-        t->item_id = item.id;
-        at = u.item_use_tally.insert(at, t);
-    }
-    (*at)->time_held += step;
-}
-
 // Now and then what the unit carries (not hauled) wears; the unit minds its
 // things growing old, tattered, or falling apart. True when the item wore
 // out, and so left the inventory.
@@ -220,13 +208,12 @@ bool wear_carried_item(unitst &u, itemst &item)
     return false;
 }
 
-// A thinking unit gets used to what it carries about: each item it holds
-// (not hauled, stuck in it or sewn into it) counts once a tick, however many
-// entries name it. And what it carries wears.
+// A thinking unit gets used to what it carries about, and may grow attached
+// to it: each item it holds (not hauled, stuck in it or sewn into it) counts
+// once a tick, however many entries name it. And what it carries wears.
 void use_and_wear_items(unitst &u)
 {
     const bool learns = u.can_learn();
-    const int32_t step = gamemode == GAMEMODE_ADVENTURE ? 1 : 144;
     for (size_t i = u.inventory.size(); i-- > 0;) {
         // Wearing an item out takes it (and any other entry) away.
         if (i >= u.inventory.size()) {
@@ -239,7 +226,7 @@ void use_and_wear_items(unitst &u)
         if (learns && e->mode != INVENTORY_HAULED && e->mode != INVENTORY_STUCK_IN &&
             e->mode != INVENTORY_SEWN_INTO && !(item.flags & ITEM_FLAG_USE_COUNTED)) {
             item.flags |= ITEM_FLAG_USE_COUNTED;
-            note_item_use(u, item, step);
+            u.note_carried_item(&item);
         }
         if (e->mode != INVENTORY_HAULED) wear_carried_item(u, item);
     }

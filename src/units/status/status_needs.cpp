@@ -10,11 +10,15 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "keepstead/military_records.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
 #include "objects/job.h"
+#include "units/combat/health_care.h"
 #include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
 #include "units/unit.h"
+#include "units/unit_put_away.h"
 #include "units/unit_soul.h"
 #include "units/unit_thought.h"
 #include "world/calendar.h"
@@ -72,6 +76,32 @@ void end_sleep(unitst &u)
 {
     u.clear_path();
     u.cancel_job(true, 0, false, nullptr);
+    put_away_hauled_item(u, nullptr);
+}
+
+constexpr int32_t THOUGHT_RESTED_IN_BED = 55;
+
+bool lies_on_resting_furniture(const unitst &u)
+{
+    for (const buildingst *b : world.building_handler.lists[BUILDING_LIST_BED_OR_TRACTION_BENCH])
+        if (b && b->z == u.pos.z && u.pos.x >= b->x1 && u.pos.x <= b->x2 && u.pos.y >= b->y1 && u.pos.y <= b->y2)
+            return true;
+    return false;
+}
+
+// A rest is kept up only in a hospital or in traction, and only while the
+// unit's care still calls for it; then a bed or bench under it is a comfort.
+void advance_rest(unitst &u, int32_t &stage)
+{
+    const bool cared_for = position_in_hospital(u.pos.x, u.pos.y, u.pos.z) || is_in_traction(u);
+    if (cared_for && u.get_health_care_state() != -1) {
+        stage = 1;
+    } else {
+        stage = 0;
+        if (u.unconscious <= 2) u.unconscious = -1;
+    }
+    if (cared_for && lies_on_resting_furniture(u)) give_thought(u, THOUGHT_RESTED_IN_BED, -1, 0, 100);
+    if (stage == 0) end_sleep(u);
 }
 
 }  // namespace status_need_parts
@@ -92,10 +122,11 @@ void advance_sleep_job(unitst &u)
         u.remove_occupancy();
         u.knock_down();
     }
-    // How long a rest in a hospital or in traction lasts belongs to the care
-    // of the wounded; until that is kept the rest job holds its resting unit.
-    if (job->job_type != JOB_SLEEP) return;
     int32_t &stage = job->completion_timer;  // the job's sleep stage
+    if (job->job_type == JOB_REST) {
+        advance_rest(u, stage);
+        return;
+    }
     if (stage == 0) {
         const bool a = (job->flags & JOB_SLEEP_QUALITY_A) != 0, b = (job->flags & JOB_SLEEP_QUALITY_B) != 0;
         const int32_t q = a && b ? 3 : b ? 2 : a ? 1 : 0;

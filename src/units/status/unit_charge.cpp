@@ -17,6 +17,7 @@
 #include "units/actions/unit_links.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
+#include "units/unit_records.h"
 #include "world/map_block.h"
 #include "world/passability.h"
 #include "world/world.h"
@@ -105,6 +106,9 @@ bool can_dodge(unitst &d)
     for (const unit_actionst *a : d.actions)
         if (a->kind == UNIT_ACTION_REGAIN_FOOTING) return false;
     if (d.soldier_mood == 1 || d.soldier_mood == 2 || d.mood == 7 || d.undead_info || !d.holds.empty()) return false;
+    // Someone holding on to what it carries holds the unit in place too.
+    for (const unit_inventory_itemst *entry : d.inventory)
+        if (entry && entry->item && d.is_item_held_by_other(*entry->item)) return false;
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "units/unit_bookkeeping.h"
 #include "units/unit_death.h"
 #include "units/unit.h"
+#include "units/unit_position.h"
 #include "world/world.h"
 
 namespace unit_reversion_parts {
@@ -58,9 +59,10 @@ void go_wild(unitst &u)
     u.flags2 |= FLAGS2_RESIDENT_BIT;
     u.civ_id = -1;
     u.clear_pair_cache_entries();
+    int16_t x, y, z;
+    get_unit_position(u, x, y, z);  // a caged animal is told of where its cage is
     report_unit_message(u, ANN_TRAINING_FULL_REVERSION,
-                        unit_sentence_start(u, " have", " has") + " reverted to a wild state!", 4, 1, u.pos.x, u.pos.y,
-                        u.pos.z);
+                        unit_sentence_start(u, " have", " has") + " reverted to a wild state!", 4, 1, x, y, z);
 }
 
 }  // namespace unit_reversion_parts
@@ -78,9 +80,11 @@ void revert_training(unitst &u)
         u.training_level = LEVEL_SEMI_WILD;
         if (!young) {
             const char *own = is_adventurer_form(u) ? "your" : u.sex == 1 ? "his" : u.sex == 0 ? "her" : "its";
+            int16_t x, y, z;
+            get_unit_position(u, x, y, z);
             report_unit_message(u, ANN_TRAINING_DOWN_TO_SEMI_WILD,
-                                unit_sentence_start(u, " have", " has") + " forgotten " + own + " training!", 6, 1,
-                                u.pos.x, u.pos.y, u.pos.z);
+                                unit_sentence_start(u, " have", " has") + " forgotten " + own + " training!", 6, 1, x,
+                                y, z);
         }
     } else if (u.training_level >= 2 && u.training_level <= 6) {
         --u.training_level;

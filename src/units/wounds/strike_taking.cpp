@@ -82,18 +82,6 @@ int32_t use_count_of(const unitst &u, int32_t item_id, int32_t &time_held)
     return 0;
 }
 
-void count_use(unitst &u, int32_t item_id)
-{
-    auto at = std::lower_bound(u.item_use_tally.begin(), u.item_use_tally.end(), item_id,
-                               [](const unit_item_use_tallyst *t, int32_t id) { return t->item_id < id; });
-    if (at == u.item_use_tally.end() || (*at)->item_id != item_id) {
-        auto *t = new unit_item_use_tallyst();
-        t->item_id = item_id;
-        at = u.item_use_tally.insert(at, t);
-    }
-    ++(*at)->count;
-}
-
 unit_woundst *strike_body_impl(unitst &u, int16_t part, strike_infost &strike, unitst *attacker, int32_t &result,
                                int32_t &depth_mark, int64_t &momentum_out, int32_t min_armour_tenth,
                                int32_t &depth_share_out, int32_t depth_modifier)
@@ -174,7 +162,7 @@ unit_woundst *strike_body_impl(unitst &u, int16_t part, strike_infost &strike, u
         const int32_t uses = use_count_of(u, item->id, time_held);
         const int64_t roll = armour_item_roll(armour_roll, quality, uses, time_held);
         item->add_use_count();
-        count_use(u, item->id);
+        u.count_item_use(item);
         contact.strength_roll = roll / 100;
         contact.force_divisor = contact.force_multiplier = 1;
         contact.work = 0;

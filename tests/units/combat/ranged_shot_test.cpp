@@ -9,6 +9,7 @@
 #include "defs/caste_body.h"
 #include "defs/item/itemdef_weapon.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "keepstead/report.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
@@ -135,8 +136,18 @@ TEST_F(ranged_shot_map, ShotAmmunitionIsForbiddenOnlyByTheStandingOrder)
     weapon.subtype_def = &bow;
     unitst &archer = make_unit(1, 1, 1);
     const uint32_t saved_requests = plotinfo.update_requests;
-    for (uint8_t order : {0, 1}) {
+    invasionst siege;
+    siege.civ_id = 77;  // a power the world no longer has still besieges
+    siege.flags = 3;
+    struct casest {
+        uint8_t order;
+        bool besieged, forbidden;
+    } const cases[] = {{0, true, false}, {1, false, true}, {2, false, false}, {2, true, true}};
+    for (const casest &c : cases) {
+        const uint8_t order = c.order;
         standingorder_autoforbid_projectile = order;
+        plotinfo.invasions.list.clear();
+        if (c.besieged) plotinfo.invasions.list.push_back(&siege);
         plotinfo.update_requests = 0;
         archer.refresh_flags = 0;
         item_rockst arrow(true);
@@ -145,13 +156,14 @@ TEST_F(ranged_shot_map, ShotAmmunitionIsForbiddenOnlyByTheStandingOrder)
         archer.fire_ranged_weapon(&weapon, &arrow, nullptr, 5, 1, 0, -1, 0);
         projst *p = last_projectile();
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ((arrow.flags & ITEM_FLAG_FORBID) != 0, order == 1);
+        EXPECT_EQ((arrow.flags & ITEM_FLAG_FORBID) != 0, c.forbidden) << int(order) << " " << c.besieged;
         EXPECT_FALSE(p->flags & PROJ_FLAG_LAUNCHED);
         // The keepstead counts its ammunition again, and the archer's lists.
         EXPECT_EQ(plotinfo.update_requests, 1u << 6);
         EXPECT_EQ(archer.refresh_flags & 1u, 1u);
         delete_projectile(p);
     }
+    plotinfo.invasions.list.clear();
     plotinfo.update_requests = saved_requests;
     weapon.subtype_def = nullptr;
 }

@@ -1,14 +1,17 @@
 // Grime on body parts, parts kept clean by others, jobs that may give way,
-// and working with the hands.
+// working with the hands, and the activity events a unit is at.
 
 #include <gtest/gtest.h>
 
+#include "core/id_vector.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
 #include "objects/job.h"
+#include "units/activity.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "world/world.h"
 
 TEST(SmallUnitQueries, GrimeRisesToSevenAndLeavesTheOtherBits)
 {
@@ -82,4 +85,51 @@ TEST(SmallUnitQueries, WorkingWithHandsNeedsLearningAFreeHandAndCalm)
     u.opponent = &foe;
     EXPECT_FALSE(u.can_work_with_hands()) << "engaged in a fight";
     u.opponent = nullptr;
+}
+
+namespace {
+
+// Activity `id` in the world's list, with one event per entry of `listed`;
+// an event lists unit 1 among its participants when its entry says so.
+activity_entryst *add_activity(int32_t id, std::initializer_list<bool> listed)
+{
+    auto *entry = new activity_entryst();
+    entry->id = id;
+    int32_t event_id = 0;
+    for (bool with_unit : listed) {
+        auto *event = new activity_event_socializest();
+        event->activity_id = id;
+        event->event_id = event_id++;
+        if (with_unit) event->participants.unit_ids = {1};
+        entry->events.push_back(event);
+    }
+    world.activities.push_back(entry);
+    return entry;
+}
+
+}  // namespace
+
+TEST(SmallUnitQueries, TheCurrentEventComesFromTheJoinedListAndTheLastFromTheEnteredList)
+{
+    add_activity(2, {});
+    activity_entryst *outing = add_activity(3, {false, false});
+    activity_entryst *later = add_activity(4, {true});
+    unitst u;
+    u.id = 1;
+    u.activities = {9, 2, 3, 4};  // 9 no longer exists
+    EXPECT_EQ(get_current_activity_event(u), outing->events[0])
+        << "the opening event is the unit's without listing it, and a later event that does not list it is not";
+    outing->events[0]->flags |= ACTIVITY_EVENT_FINISHED;
+    EXPECT_EQ(get_current_activity_event(u), later->events[0]) << "the next activity in the list";
+    outing->events[1]->get_participants()->unit_ids = {1};
+    EXPECT_EQ(get_current_activity_event(u), outing->events[1]) << "list order, not the newest event, decides";
+    outing->events[1]->flags |= ACTIVITY_EVENT_FINISHED;
+    later->events[0]->flags |= ACTIVITY_EVENT_FINISHED;
+    EXPECT_EQ(get_current_activity_event(u), nullptr);
+
+    EXPECT_EQ(get_last_activity_event(u), nullptr) << "the joined list is not where the last event is looked up";
+    u.activity_ids_b = {2, 3, 4};
+    EXPECT_EQ(get_last_activity_event(u), outing->events[1])
+        << "an activity without events yet gives way to the next, and a finished event still counts";
+    clear_owned_pointer_list(world.activities);
 }

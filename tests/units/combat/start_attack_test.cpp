@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
@@ -140,6 +141,27 @@ TEST_F(start_attack_test, AWeaponIsChosenOverAToolInEitherHand)
         for (unit_inventory_itemst *e : u.inventory) delete e;
         u.inventory.clear();
     }
+}
+
+TEST_F(start_attack_test, AStrikeWithAWeaponCountsAsOneUseOfIt)
+{
+    test_weaponst sword;
+    sword.id = 61;
+    unitst &u = make_unit(1, 5, 5);
+    unitst &t = make_unit(2, 6, 5);
+    hold(u, sword);
+    unit_situationst situation;
+    situation.target = &t;
+    situation.target_level = 5;
+    start_ordinary_attack(u, t, nullptr, &sword, 0, &situation);
+    bool with_sword = false;
+    for (const unit_actionst *a : u.actions)
+        with_sword |= a->kind == UNIT_ACTION_ATTACK && a->data.attack.weapon_item_id == sword.id;
+    ASSERT_TRUE(with_sword);
+    ASSERT_EQ(u.item_use_tally.size(), 1u);
+    EXPECT_EQ(u.item_use_tally[0]->item_id, sword.id);
+    EXPECT_EQ(u.item_use_tally[0]->count, 1);
+    clear_owned_pointer_list(u.item_use_tally);
 }
 
 TEST_F(start_attack_test, AHelplessOpponentsWornItemInHandIsTakenOff)

@@ -3,8 +3,11 @@
 // a unit with a quiver.
 #include <gtest/gtest.h>
 
+#include "core/id_vector.h"
 #include "defs/item_types.h"
 #include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
+#include "units/activity.h"
 #include "units/actions/action_fixture.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit_behaviour.h"
@@ -109,8 +112,6 @@ TEST_F(equipment_upkeep, AUnitWithoutAWorkingHandDoesNothing)
     EXPECT_EQ(upkeep().kind, -1);
 }
 
-} // namespace
-
 TEST_F(equipment_upkeep, ASquadMemberWithAnEmptyFlaskGoesForDrinkWhenItsSquadCarriesWater)
 {
     auto *squad = new squadst();
@@ -137,3 +138,43 @@ TEST_F(equipment_upkeep, ASquadMemberWithAnEmptyFlaskGoesForDrinkWhenItsSquadCar
     for (unit_status_counterst *c : u->status_counters) delete c;
     u->status_counters.clear();
 }
+
+TEST_F(equipment_upkeep, ATrainingOrderDressesTheUnitForTheDrillItIsAt)
+{
+    auto *entry = new activity_entryst();
+    entry->id = 7;
+    world.activities.push_back(entry);
+    squad_order_trainst train;
+    squad_order_movest move;
+    struct casest {
+        const char *what;
+        const squad_orderst *order;
+        int32_t event_type;  // -1 none
+        int16_t mode;
+    } const cases[] = {
+        {"training at ranged practice", &train, ACTIVITY_EVENT_RANGED_PRACTICE, 3},
+        {"training at a drill", &train, ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL, 1},
+        {"a training order without a drill yet", &train, -1, 1},
+        {"another order whatever the drill", &move, ACTIVITY_EVENT_RANGED_PRACTICE, 1},
+        {"no order, the unit's own drill", nullptr, ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL, 1},
+        {"no order and no drill", nullptr, -1, 0},
+    };
+    for (const casest &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_owned_pointer_list(entry->events);
+        u->activity_ids_b.clear();
+        if (c.event_type == ACTIVITY_EVENT_RANGED_PRACTICE)
+            entry->events.push_back(new activity_event_ranged_practicest());
+        else if (c.event_type == ACTIVITY_EVENT_INDIVIDUAL_SKILL_DRILL)
+            entry->events.push_back(new activity_event_individual_skill_drillst());
+        if (c.event_type != -1) u->activity_ids_b = {7};
+        u->item_set_index = c.mode == 0 ? 1 : 0;  // a change every time
+        unit_behaviour_choicest choice;
+        propose_equipment_upkeep(*u, choice, situation, false, c.order, PRIORITY_UPKEEP);
+        EXPECT_EQ(u->item_set_index, c.mode);
+    }
+    u->activity_ids_b.clear();
+    clear_owned_pointer_list(world.activities);
+}
+
+}  // namespace

@@ -306,6 +306,32 @@ TEST_F(periodic_upkeep, WhatAThinkingUnitHoldsCountsAsUsedOnceATick)
     EXPECT_FALSE(sword->flags & (1u << 26));
 }
 
+TEST_F(periodic_upkeep, CarryingAWellUsedItemLeadsToTheAttachmentCheck)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    carried_items items;
+    unitst &u = make_unit(1, 2, 2);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    itemst *sword = items.carry(u, 30, INVENTORY_WEAPON);
+    u.create_soul();
+    auto *liking = new unit_preference();
+    liking->type = 4;  // an item kind
+    liking->ids[0] = sword->get_type();
+    liking->ids[1] = -1;
+    u.current_soul->preferences.push_back(liking);
+    for (int i = 0; i < 50; ++i) u.count_item_use(sword);
+    advance_periodic_upkeep(u);
+    ASSERT_EQ(u.item_use_tally.size(), 1u);
+    EXPECT_EQ(liking->flags, 0) << "not yet at a check point";
+    u.item_use_tally[0]->time_held = 34 * 144000 - 144;
+    advance_periodic_upkeep(u);
+    EXPECT_EQ(u.item_use_tally[0]->time_held, 34 * 144000);
+    EXPECT_EQ(liking->flags & UNIT_PREFERENCE_NOTICED, UNIT_PREFERENCE_NOTICED)
+        << "the tick's carrying reaches the check, which weighs the liking";
+    gamemode = saved_mode;
+}
+
 TEST_F(periodic_upkeep, AResidentCreatureIsNamedAfterAWhile)
 {
     const int32_t saved_civ = plotinfo.civ_id;

@@ -6,6 +6,10 @@
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "keepstead/report.h"
+#include "objects/building.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "objects/general_ref.h"
 #include "objects/job.h"
 #include "units/actions/action_fixture.h"
 #include "units/combat/wound_record.h"
@@ -555,6 +559,44 @@ TEST_F(status_tick, ADeepSleeperKeepsItsDreamsFreshAndStaysAsleepWhileTired)
     u.current_job = nullptr;
     year = saved_year;
     season_count = saved_tick;
+}
+
+TEST_F(status_tick, ARestLastsWhileTheUnitLiesInTractionAndEndsOnceItIsTakenOut)
+{
+    unitst &u = make_unit(1, 2, 2);
+    u.souls.push_back(new unit_soulst());
+    u.current_soul = u.souls.back();
+    auto *bench = new building_traction_benchst();
+    bench->id = 31;
+    bench->x1 = bench->x2 = 2;
+    bench->y1 = bench->y2 = 2;
+    bench->z = 0;
+    bench->use_lists.ids.push_back(u.id);
+    bench->use_lists.values.push_back(BUILDING_USER_PATIENT);  // in traction
+    world.building_handler.add(bench, BUILDING_LIST_BED_OR_TRACTION_BENCH);
+    auto *rest = new jobst();
+    rest->job_type = JOB_REST;
+    rest->pos = {2, 2, 0};
+    general_refst *target = make_general_ref(GENERAL_REF_BUILDING_USE_TARGET_1);
+    target->set_id(bench->id);
+    rest->general_refs.push_back(target);
+    u.current_job = rest;
+    u.health_record = new unit_health_recordst();  // its care: lying in traction
+
+    u.unconscious = 1;
+    advance_sleep_job(u);
+    ASSERT_EQ(u.current_job, rest) << "in traction the rest goes on";
+    EXPECT_EQ(rest->completion_timer, 1);
+    EXPECT_EQ(u.unconscious, 2);
+    bool comforted = false;
+    for (const emotion_entryst *e : u.current_soul->personality.emotions) comforted |= e->kind == 55;
+    EXPECT_TRUE(comforted) << "it lies on the bench";
+
+    bench->use_lists.values[0] = 1;  // taken out of traction, and no hospital
+    advance_sleep_job(u);
+    EXPECT_EQ(u.current_job, nullptr) << "a rest outside care ends";
+    EXPECT_EQ(u.unconscious, -1);
+    world.building_handler.clear();
 }
 
 TEST_F(status_tick, ANeedLongUnmetWeighsOnTheUnitAtTheSeasonsSteps)

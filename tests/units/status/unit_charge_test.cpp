@@ -5,7 +5,11 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "keepstead/report.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
 #include "units/actions/action_fixture.h"
+#include "units/support/carried_items.h"
+#include "units/unit_records.h"
 #include "units/unit_soul.h"
 
 namespace {
@@ -102,6 +106,39 @@ TEST_F(unit_charge, AfterADodgeOnlyTheDefenderSteadiesItself)
         EXPECT_FALSE(defender.pos.x == 4 && defender.pos.y == 3);
     }
     EXPECT_TRUE(dodged);
+}
+
+TEST_F(unit_charge, ADefenderWhoseBurdenAnotherHoldsCannotDodge)
+{
+    carried_items items;
+    auto dodges = [&](uint32_t seed, bool held) {
+        world.reports.reports.clear();
+        units.clear();
+        world.units_active.clear();
+        world.units_all.clear();
+        unitst &attacker = make_unit(1, 3, 3, 0, "Urist");
+        unitst &defender = make_unit(2, 4, 3, 0, "Bomrek");
+        defender.physical_attrs[1].value = 5000;
+        attacker.size = 100000;
+        itemst *burden = items.carry(defender, int32_t(1000 + 2 * seed + (held ? 1 : 0)), INVENTORY_WEAPON);
+        if (held) {
+            general_refst *other = make_general_ref(GENERAL_REF_UNIT_HOLDER);
+            other->set_id(attacker.id);  // the attacker has hold of it too
+            burden->general_refs.push_back(other);
+        }
+        push_random_seed(seed);
+        attacker.resolve_charge(defender);
+        pop_random_generator();
+        for (unit_inventory_itemst *e : defender.inventory) delete e;
+        defender.inventory.clear();
+        return reported(11);
+    };
+    bool free_dodged = false;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        free_dodged |= dodges(seed, false);
+        EXPECT_FALSE(dodges(seed, true)) << seed;
+    }
+    EXPECT_TRUE(free_dodged) << "the same defender with its hands free gets away";
 }
 
 TEST_F(unit_charge, AnUnseenDefenderOnItsFeetIsChargedFromBehind)
