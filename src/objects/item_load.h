@@ -8,7 +8,8 @@ struct itemst;
 
 // Reads the int32 item type and answers a new, empty item of its class,
 // built in loading mode (no id, in no list); the caller gives it the stored
-// id and lists it. A type outside the item kinds writes "null item load --
-// type: " with the type to the error log once, marks the stream damaged and
-// answers none: its body length is unknown, so nothing after it can be read.
+// id and lists it. A type outside the item kinds marks the stream damaged
+// with "null item load -- type: " and the type (the text the reader's failure
+// report logs) and answers none: its body length is unknown, so nothing after
+// it can be read.
 itemst *load_item_by_type(compressed_filest &file);

@@ -364,9 +364,8 @@ itemst *load_item_by_type(compressed_filest &file)
     int32_t type = -1;
     if (!file.read_int32(type)) return nullptr;
     if (type < 0 || type >= ITEM_TYPE_COUNT) {
-        const std::string line = "null item load -- type: " + std::to_string(type);
-        errorlog_write_string(line);
-        file.fail_damaged(line);
+        // The caller's report of the failed read is the one error-log line.
+        file.fail_damaged("null item load -- type: " + std::to_string(type));
         return nullptr;
     }
     return new_item_of_type(int16_t(type), true);

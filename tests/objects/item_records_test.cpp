@@ -293,7 +293,8 @@ TEST(ItemRecords, AnItemWithNothingOptionalWritesThreeZeroBytesForIt)
 }
 
 // The allocation pass: a kind in range gives an empty item of its class,
-// without an id and in no list; any other stops the stream with one line.
+// without an id and in no list; any other stops the stream, its failure
+// naming the type.
 TEST(ItemRecords, TheAllocationPassMakesTheClassOfEachTypeOrStops)
 {
     struct casest {
@@ -327,8 +328,9 @@ TEST(ItemRecords, TheAllocationPassMakesTheClassOfEachTypeOrStops)
         } else {
             EXPECT_EQ(item, nullptr) << c.type;
             EXPECT_TRUE(in.failed()) << c.type;
-            ASSERT_EQ(lines.size(), lines_before + 1) << c.type;
-            EXPECT_EQ(lines.back(), "null item load -- type: " + std::to_string(c.type));
+            // The failed read's report is the one line, so none is written here.
+            EXPECT_EQ(lines.size(), lines_before) << c.type;
+            EXPECT_NE(in.error_text().find("null item load -- type: " + std::to_string(c.type)), std::string::npos);
         }
     }
     EXPECT_EQ(next_item_global_id, next_before);
