@@ -15,6 +15,7 @@
 #include "objects/item_history.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "objects/item_load.h"
 #include "persist/records/reference_lists.h"
 #include "units/unit_records.h"
 #include "units/unit_wound.h"
@@ -356,6 +357,18 @@ itemst *read_item_record(compressed_filest &file, int32_t version)
         return nullptr;
     }
     return item;
+}
+
+itemst *load_item_by_type(compressed_filest &file)
+{
+    int32_t type = -1;
+    if (!file.read_int32(type)) return nullptr;
+    if (type < 0 || type >= ITEM_TYPE_COUNT) {
+        // The caller's report of the failed read is the one error-log line.
+        file.fail_damaged("null item load -- type: " + std::to_string(type));
+        return nullptr;
+    }
+    return new_item_of_type(int16_t(type), true);
 }
 
 // ---- shared layers ----

@@ -28,6 +28,7 @@
 #include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "objects/item_load.h"
 #include "objects/machine.h"
 #include "persist/load/load_fixups.h"
 #include "persist/out_of_play.h"
@@ -376,13 +377,14 @@ bool read_site_object_index(worldst &world, compressed_filest &file, int32_t ver
   lists.item_values.clear();
   if (!file.read_record_count(n, "site item")) return false;
   for (int32_t i = 0; i < n; ++i) {
-    int32_t id = -1, type = -1;
-    if (!file.read_int32(id) || !file.read_int32(type)) return false;
-    if (type < 0 || type >= ITEM_TYPE_COUNT)
-      return file.fail_damaged("null item load -- type: " + std::to_string(type));
-    if (find_item_by_id(world.items.all_items, id))
+    int32_t id = -1;
+    if (!file.read_int32(id)) return false;
+    itemst *item = load_item_by_type(file);
+    if (!item) return false;
+    if (find_item_by_id(world.items.all_items, id)) {
+      delete item;
       return file.fail_damaged("site item id " + std::to_string(id) + " already in the world");
-    itemst *item = new_item_of_type(int16_t(type), true);
+    }
     item->id = id;
     insert_item_sorted_by_id(item, world.items.all_items);
     insert_item_sorted_by_id(item, world.items.play_items);

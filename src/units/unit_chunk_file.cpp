@@ -15,6 +15,7 @@
 #include "defs/item_types.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "objects/item_load.h"
 #include "units/unit.h"
 #include "units/unit_store.h"
 #include "world/world.h"
@@ -63,11 +64,10 @@ bool read_slot(compressed_filest &file, worldst &world, unit_chunkst::slotst &sl
     int32_t count = 0;
     if (!file.read_record_count(count, "unit chunk item")) return false;
     for (int32_t i = 0; i < count; ++i) {
-        int32_t item_id = -1, type = -1;
-        if (!file.read_int32(item_id) || !file.read_int32(type)) return false;
-        if (type < 0 || type >= ITEM_TYPE_COUNT)
-            return file.fail_damaged("Item type " + std::to_string(type) + " out of range");
-        itemst *item = new_item_of_type(int16_t(type), true);
+        int32_t item_id = -1;
+        if (!file.read_int32(item_id)) return false;
+        itemst *item = load_item_by_type(file);
+        if (!item) return false;
         item->id = item_id;
         id_vector_insert(item, world.items.all_items);
         world.items_saved.push_back(item);

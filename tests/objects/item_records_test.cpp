@@ -19,6 +19,7 @@
 #include "objects/item_improvement.h"
 #include "objects/item_history.h"
 #include "objects/item_kinds.h"
+#include "objects/item_load.h"
 #include "world/next_ids.h"
 #include "world/world.h"
 
@@ -289,6 +290,50 @@ TEST(ItemRecords, AnItemWithNothingOptionalWritesThreeZeroBytesForIt)
     // stack (42 bytes); three absent parts; temperature, wear and two words.
     ASSERT_EQ(bytes.size(), 42u + 3 + 6 + 8);
     EXPECT_EQ(bytes[42] | bytes[43] | bytes[44], 0);
+}
+
+// The allocation pass: a kind in range gives an empty item of its class,
+// without an id and in no list; any other stops the stream, its failure
+// naming the type.
+TEST(ItemRecords, TheAllocationPassMakesTheClassOfEachTypeOrStops)
+{
+    struct casest {
+        int32_t type;
+        bool made;
+    };
+    const casest cases[] = {{0, true}, {ITEM_TYPE_CORPSE, true}, {ITEM_TYPE_COUNT - 1, true},
+                            {-1, false}, {ITEM_TYPE_COUNT, false}};
+    const int32_t next_before = next_item_global_id;
+    for (const casest &c : cases) {
+        scratch_folder dir;
+        const std::string path = dir.file("types.dat");
+        {
+            compressed_filest f;
+            ASSERT_TRUE(f.open(path, false));
+            f.write_int32(c.type);
+            f.write_int32(12345);  // what follows must be left unread on a failure
+            ASSERT_TRUE(f.close());
+        }
+        compressed_filest in;
+        ASSERT_TRUE(in.open(path, true));
+        const size_t lines_before = errorlog_lines().size();
+        std::unique_ptr<itemst> item(load_item_by_type(in));
+        const std::vector<std::string> lines = errorlog_lines();
+        if (c.made) {
+            ASSERT_NE(item, nullptr) << c.type;
+            EXPECT_EQ(item->get_type(), c.type);
+            EXPECT_EQ(item->id, -1) << c.type;
+            EXPECT_FALSE(in.failed());
+            EXPECT_EQ(lines.size(), lines_before);
+        } else {
+            EXPECT_EQ(item, nullptr) << c.type;
+            EXPECT_TRUE(in.failed()) << c.type;
+            // The failed read's report is the one line, so none is written here.
+            EXPECT_EQ(lines.size(), lines_before) << c.type;
+            EXPECT_NE(in.error_text().find("null item load -- type: " + std::to_string(c.type)), std::string::npos);
+        }
+    }
+    EXPECT_EQ(next_item_global_id, next_before);
 }
 
 // Definitions of three kinds for the repairs of items whose own is gone.

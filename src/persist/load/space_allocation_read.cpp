@@ -23,6 +23,7 @@
 #include "objects/building_handler.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "objects/item_load.h"
 #include "objects/job.h"
 #include "objects/machine.h"
 #include "persist/load/empty_records.h"
@@ -197,27 +198,16 @@ bool read_items(group_readerst &in, worldst &w)
     w.items.all_items.reserve(w.items.all_items.size() + room);
     w.items_saved.reserve(room);
     w.items_saved_values.reserve(room);
-    std::vector<int32_t> pairs;  // id, kind
-    for (int64_t done = 0; done < n;) {
-        const int64_t part = std::min<int64_t>(n - done, WORD_CHUNK / 2);
-        pairs.clear();
-        if (!in.words(pairs, 2 * part)) return false;
-        for (int64_t i = 0; i < part; ++i) {
-            const int32_t id = pairs[size_t(2 * i)], type = pairs[size_t(2 * i + 1)];
-            // Any other type would make a stand-in whose body reads out of step.
-            if (type < 0 || type >= ITEM_TYPE_COUNT) {
-                const std::string line = "null item load -- type: " + std::to_string(type);
-                errorlog_write_string(line);
-                return in.file.fail_damaged(line);
-            }
-            itemst *item = new_item_of_type(int16_t(type), true);
-            item->id = id;
-            // A repeated id stays out of the id list; its body is still read.
-            insert_record_by_id(item, w.items.all_items);
-            w.items_saved.push_back(item);
-            w.items_saved_values.push_back(-1);
-        }
-        done += part;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t id = -1;
+        if (!in.file.read_int32(id)) return false;
+        itemst *item = load_item_by_type(in.file);
+        if (!item) return false;
+        item->id = id;
+        // A repeated id stays out of the id list; its body is still read.
+        insert_record_by_id(item, w.items.all_items);
+        w.items_saved.push_back(item);
+        w.items_saved_values.push_back(-1);
     }
 
     std::vector<int32_t> ids;

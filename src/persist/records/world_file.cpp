@@ -24,6 +24,7 @@
 #include "objects/building_handler.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "objects/item_load.h"
 #include "persist/load/empty_records.h"
 #include "persist/records/coins_section.h"
 #include "persist/records/play_sections.h"
@@ -113,10 +114,10 @@ bool read_items(compressed_filest &file, worldst &w)
     int32_t n = 0;
     if (!file.read_record_count(n, "item")) return false;
     for (int32_t i = 0; i < n; ++i) {
-        int32_t id = -1, type = -1;
-        if (!file.read_int32(id) || !file.read_int32(type)) return false;
-        if (type < 0 || type >= ITEM_TYPE_COUNT) return file.fail_damaged("null item load -- type: " + std::to_string(type));
-        itemst *item = new_item_of_type(int16_t(type), true);
+        int32_t id = -1;
+        if (!file.read_int32(id)) return false;
+        itemst *item = load_item_by_type(file);
+        if (!item) return false;
         item->id = id;
         // A repeated id stays out of the id list; its body is still read.
         insert_record_by_id(item, w.items.all_items);
