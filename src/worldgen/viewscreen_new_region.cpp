@@ -175,8 +175,28 @@ std::string new_region_load_caption(int32_t stage)
   }
 }
 
+namespace {
+
+// The local map's zoom at which a map tile is drawn at its own size (the tile
+// side is zoom * 32 / 128 pixels).
+constexpr int32_t NEW_WORLD_MAP_ZOOM = 128;
+
+}  // namespace
+
+void reset_map_zoom_for_new_world()
+{
+  // Without a local map view there is nothing to scale; otherwise the main
+  // thread resizes the map buffers and the renderer after the next frame.
+  if (gps.map_layer_buffer[0] == nullptr) return;
+  gps.map_zoom = NEW_WORLD_MAP_ZOOM;
+  if (!gps.zoom_change_pending) gps.zoom_change_pending = true;
+}
+
 viewscreen_new_regionst::viewscreen_new_regionst()
 {
+  // A new world is first seen at the map's natural scale, whatever zoom the
+  // last game left.
+  reset_map_zoom_for_new_world();
   prepare_empty_game();
   // The content sets and mods to choose from; the base content is active.
   if (command_line_generation()) scan_mods(game.main_interface.mods);

@@ -173,6 +173,11 @@ public:
 // read).
 std::string new_region_load_caption(int32_t stage);
 
+// Sets the local map's zoom back to its natural scale and asks the main
+// thread to apply it, when a local map view exists; the world creation screen
+// does this as it is made.
+void reset_map_zoom_for_new_world();
+
 // Make the screen and add it on top of the stack.
 viewscreen_new_regionst *new_region_screen();
 viewscreen_new_arenast *new_arena_screen();

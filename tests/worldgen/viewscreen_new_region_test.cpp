@@ -352,6 +352,33 @@ TEST_F(NewRegionScreen, GraphicsModeDrawsTheTileMap)
   EXPECT_FALSE(tiles.flags & 1);
 }
 
+TEST_F(NewRegionScreen, ANewWorldResetsTheMapZoomOnlyWhereAMapViewExists)
+{
+  const int32_t saved_zoom = gps.map_zoom;
+  map_layer_bufferst *saved_view = gps.map_layer_buffer[0];
+  // No local map view: the zoom the last game left stays, nothing is asked.
+  gps.map_layer_buffer[0] = nullptr;
+  gps.map_zoom = 224;
+  gps.zoom_change_pending = false;
+  new_arena_screen();
+  new_region_screen();
+  EXPECT_EQ(gps.map_zoom, 224);
+  EXPECT_FALSE(gps.zoom_change_pending);
+  // With one, the world screen goes back to tiles at their own size and the
+  // main thread is asked to apply it; the arena screen leaves the zoom.
+  map_layer_bufferst view;
+  gps.map_layer_buffer[0] = &view;
+  new_arena_screen();
+  EXPECT_EQ(gps.map_zoom, 224);
+  EXPECT_FALSE(gps.zoom_change_pending);
+  new_region_screen();
+  EXPECT_EQ(gps.map_zoom, 128);
+  EXPECT_TRUE(gps.zoom_change_pending);
+  gps.map_layer_buffer[0] = saved_view;
+  gps.map_zoom = saved_zoom;
+  gps.zoom_change_pending = false;
+}
+
 TEST_F(NewRegionScreen, ArenaScreenGathersModsAndArenas)
 {
   mod_headerst text, rivers;
