@@ -49,12 +49,7 @@ void viewscreen_dungeonmodest::feed(ui_key_set &keys)
     // The in-game menu takes every key while it shows; leaving the game from
     // it for the title ends this screen.
     if (game.game_menu.open) {
-        int32_t left = 0, right = 0, column = -1, row = -1;
-        get_content_column_range(left, right);
-        gps.get_mouse_pos(column, row);
-        const bool used = game.game_menu.feed(keys, column, row, left, right);
-        if (used && (game.game_menu.play_ended || game.return_to_title_requested)) state = VIEWSCREEN_REMOVE;
-        keys.clear();
+        if (feed_game_menu_over_play(keys)) state = VIEWSCREEN_REMOVE;
         return;
     }
     // The image designer an action opened, and the naming screen it opens in

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "core/init.h"
 #include "core/word_wrap.h"
 #include "adventure/adventure_state.h"
 #include "audio/musicsound.h"
@@ -603,4 +604,14 @@ void render_game_menu(uint32_t, int32_t left, int32_t right)
         entry_note(menu, code, note, fg, bright);
         if (!note.empty()) print_centred(row + 2, M, note, fg, bright);
     }
+}
+
+bool feed_game_menu_over_play(ui_key_set &keys)
+{
+    int32_t left = 0, right = 0, column = -1, row = -1;
+    get_content_column_range(left, right);
+    gps.get_mouse_pos(column, row);
+    const bool used = game.game_menu.feed(keys, column, row, left, right);
+    keys.clear();
+    return used && (game.game_menu.play_ended || game.return_to_title_requested);
 }

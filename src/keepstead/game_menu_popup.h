@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/abstract_interface.h"
+
 struct game_menust;
 
 // Menu modes the opener fills.
@@ -32,6 +34,11 @@ enum : uint32_t {
 // the end modes show the ending, the folder modes one entry per folder of the
 // running world's timeline. A mode of 12 or more opens it with no entries.
 void open_game_menu(game_menust &menu, uint32_t mode);
+
+// Feeds the open in-game menu over a play screen, whose keys it takes all of;
+// true when what the menu did ends the play or asks for the title, so the
+// host screen leaves.
+bool feed_game_menu_over_play(ui_key_set &keys);
 
 // Whether the adventure menu offers retiring here rather than ending the
 // game: no night attack under way, a site that takes the retiree, none of

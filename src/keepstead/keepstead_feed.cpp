@@ -12,6 +12,7 @@
 #include "keepstead/callbacks.h"
 #include "keepstead/main_input.h"
 #include "keepstead/game.h"
+#include "keepstead/game_menu_popup.h"
 #include "keepstead/keepstead_tick.h"
 #include "keepstead/main_view.h"
 #include "keepstead/panel_text_entries.h"
@@ -84,13 +85,8 @@ void keepstead_feed(viewscreen_stoutlingmodest &screen, ui_key_set &keys)
         return;
     }
     if (game.game_menu.open) {
-        int32_t left = 0, right = 0, column = -1, row = -1;
-        get_content_column_range(left, right);
-        gps.get_mouse_pos(column, row);
-        const bool used = game.game_menu.feed(keys, column, row, left, right);
         // Leaving the game for the title ends the keepstead screen.
-        if (used && (game.game_menu.play_ended || game.return_to_title_requested)) screen.state = VIEWSCREEN_REMOVE;
-        keys.clear();
+        if (feed_game_menu_over_play(keys)) screen.state = VIEWSCREEN_REMOVE;
         return;
     }
 
