@@ -5,16 +5,23 @@
 #include "core/crash_context.h"
 #include "core/game_mode.h"
 #include "defs/creature_raw.h"
+#include "keepstead/depot_goods_panel.h"
+#include "keepstead/display_items_panel.h"
 #include "keepstead/game.h"
 #include "keepstead/game_menu_popup.h"
+#include "keepstead/hauling_panels.h"
 #include "keepstead/info_window.h"
 #include "keepstead/location_panels.h"
 #include "keepstead/location_petitions.h"
 #include "keepstead/petition_panel.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
+#include "keepstead/stockpile_links_panel.h"
+#include "keepstead/stockpile_storage_panel.h"
 #include "keepstead/stockpile_settings_render.h"
+#include "keepstead/stocks_panel.h"
 #include "keepstead/task_chooser_render.h"
+#include "keepstead/trade_screen.h"
 #include "persist/save/folder_sync.h"
 #include "persist/save/save_stage.h"
 #include "persist/save_folders.h"
@@ -92,6 +99,30 @@ keepstead_hooksst default_keepstead_hooks()
     };
     hooks.sub_screens[size_t(SUB_SCREEN_ALL_TASKS)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
         render_task_chooser(game.main_interface.all_tasks_panel, area_left, area_right, now);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_TRADE)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
+        render_trade_screen(game.main_interface.trade_panel, area_left, area_right, now);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_STOCKS)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
+        render_stocks_panel(game.main_interface.stocks_panel, area_left, area_right, now);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_BUILDING_ITEMS)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
+        render_depot_goods_panel(game.main_interface.building_items_panel, area_left, area_right, now);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_DISPLAY_ITEMS)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
+        render_display_items_panel(game.main_interface.display_items_panel, area_left, area_right, now);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_HAULING_STOP_CONDITIONS)] = [](int32_t area_left, int32_t area_right, uint32_t) {
+        render_stop_conditions_panel(area_left, area_right);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_VEHICLE_CHOICE)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
+        render_vehicle_choice_panel(area_left, area_right, now);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_STOCKPILE_LINKS)] = [](int32_t area_left, int32_t area_right, uint32_t) {
+        render_stockpile_links_panel(area_left, area_right);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_STORAGE)] = [](int32_t area_left, int32_t, uint32_t now) {
+        render_storage_panel(area_left, now);
     };
     hooks.sub_screens[size_t(SUB_SCREEN_INFO_WINDOW)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
         render_info_window(now, area_left, area_right);

@@ -89,6 +89,7 @@ goods_entryst *add_entry(building_items_panelst &panel, itemst &item, int8_t sta
   entry->state = state;
   entry->distance = distance;
   entry->value = item.get_value_with_contents(nullptr);
+  entry->mandated = item.is_export_banned();
   panel.entries.push_back(entry);
   add_kind(panel.goods_kinds, item);
   return entry;
@@ -338,6 +339,10 @@ void close_building_items_panel(building_items_panelst &panel) {
   panel.shown_entries.clear();
   panel.goods_kinds.clear();
 }
+
+int32_t goods_entry_kind(const building_items_panelst &panel, const itemst &item) { return kind_of(panel, item); }
+std::vector<itemst *> goods_contents(const itemst &item) { return contents_of(item); }
+int32_t goods_appraisal_level() { return appraisal_level(); }
 
 main_input_result depot_goods_panel_input(main_input_framest &frame, ui_key_set &keys) {
   building_items_panelst &panel = game.main_interface.building_items_panel;

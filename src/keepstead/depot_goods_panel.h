@@ -76,3 +76,12 @@ void layout_goods_rows(building_items_panelst &panel);
 void refresh_goods_choice_flags(building_items_panelst &panel);
 
 main_input_result depot_goods_panel_input(main_input_framest &frame, ui_key_set &keys);
+
+// The kind of the current category an item belongs to, -1 for none.
+int32_t goods_entry_kind(const building_items_panelst &panel, const itemst &item);
+// The items directly inside an item.
+std::vector<itemst *> goods_contents(const itemst &item);
+// The keepstead's appraisal level: values and the value sort need one above 0.
+int32_t goods_appraisal_level();
+// Draws the open panel over the area columns `left` to `right`.
+void render_depot_goods_panel(const building_items_panelst &panel, int32_t left, int32_t right, uint32_t now);

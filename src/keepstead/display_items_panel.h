@@ -70,3 +70,5 @@ void select_display_type(item_holder_panelst &panel);
 void count_display_rows(item_holder_panelst &panel);
 
 main_input_result display_item_panel_input(main_input_framest &frame, ui_key_set &keys);
+// Draws the open panel over the area columns `left` to `right`.
+void render_display_items_panel(const item_holder_panelst &panel, int32_t left, int32_t right, uint32_t now);

@@ -6,6 +6,7 @@
 // reacting only to leaving.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "keepstead/interface_panel.h"
@@ -43,6 +44,14 @@ void open_vehicle_choice_panel(int32_t route_id);
 // Makes the vehicle (-1 none) the route's only one, taking it from any other
 // route.
 void choose_route_vehicle(hauling_routest &route, int32_t vehicle_id);
+
+// A condition in words: "Push off east in 2 days when at least 75% of any
+// items".
+std::string stop_condition_summary(const hauling_stop_rulest &rule);
+// Draw the open panels over the area columns `left` to `right`; a panel whose
+// route or stop is gone closes instead.
+void render_stop_conditions_panel(int32_t left, int32_t right);
+void render_vehicle_choice_panel(int32_t left, int32_t right, uint32_t now);
 
 main_input_result hauling_stop_conditions_link(main_input_framest &frame, ui_key_set &keys);
 main_input_result vehicle_choice_link(main_input_framest &frame, ui_key_set &keys);

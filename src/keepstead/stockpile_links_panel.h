@@ -43,3 +43,6 @@ void remove_stockpile_link(int32_t mode, buildingst &owner, const stockpile_link
 bool link_stockpile_at(int32_t x, int32_t y, int32_t z);
 
 main_input_result stockpile_links_panel_link(main_input_framest &frame, ui_key_set &keys);
+// Draws the open panel over the area columns `left` to `right`: while a
+// partner is being chosen only the prompt and "Cancel".
+void render_stockpile_links_panel(int32_t left, int32_t right);

@@ -17,6 +17,7 @@
 #include "objects/item_type_name.h"
 #include "render/screen.h"
 #include "screens/list_scroll.h"
+#include "units/unit.h"
 #include "world/world.h"
 
 namespace {
@@ -142,9 +143,40 @@ void open_stocks_panel(stocks_panelst &panel) {
   panel.category_drag = panel.group_drag = false;
   panel.filter.clear();
   panel.filter_entry = false;
+  panel.free_counts.assign(113, 0);
+  panel.held_counts.assign(113, 0);
+  for (const itemst *item : world.items.play_items) {
+    if (!item || item->is_hidden_from_player()) continue;
+    const int16_t type = item->get_type();
+    if (type < 0 || type >= 113) continue;
+    const bool held = !stock_item_available(*item) || (item->flags & ITEM_FLAG_IN_BUILDING);
+    (held ? panel.held_counts : panel.free_counts)[size_t(type)] += item->get_stack_size();
+  }
   panel.categories = item_types_by_name();
   panel.category = panel.categories.empty() ? int16_t(-1) : panel.categories.front();
   select_stock_category(panel);
+}
+
+std::vector<itemst *> stock_group_items(const stocks_panelst &panel, size_t group) {
+  std::vector<itemst *> out;
+  if (group >= panel.group_type.size()) return out;
+  const stock_keyst key = group_key(panel, group);
+  for (itemst *item : panel.items)
+    if (item && stock_key(*item) == key) out.push_back(item);
+  return out;
+}
+
+bool stock_item_available(const itemst &item) {
+  constexpr uint32_t OUT_OF_USE = 0xE88F10;  // removed, rotten, web, built in, encased, merchants', forbidden, ...
+  if (item.flags & OUT_OF_USE) return false;
+  if (item.flags & ITEM_FLAG_IN_CONTAINER) {
+    item_holderst holder;
+    item.get_outermost_holder(holder, false);
+    if (holder.kind == ITEM_HOLDER_UNIT && holder.holder &&
+        !static_cast<const unitst *>(holder.holder)->is_player_civ_member())
+      return false;
+  }
+  return true;
 }
 
 void select_stock_category(stocks_panelst &panel) {

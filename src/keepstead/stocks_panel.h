@@ -36,6 +36,9 @@ struct stocks_panelst : interface_panelst {
   std::vector<int32_t> group_type, group_mat_type, group_mat_index, group_counts;
   std::vector<bool> group_expanded, group_shown;
   std::vector<int32_t> group_flags;
+  // Summed stack sizes by item type, taken at opening: items free for use,
+  // and items unavailable or inside a building.
+  std::vector<int32_t> free_counts, held_counts;
 };
 
 // Opens the panel on every item type in name order, the first chosen, its
@@ -50,3 +53,10 @@ void layout_stock_groups(stocks_panelst &panel);
 void refresh_stock_groups(stocks_panelst &panel);
 
 main_input_result stocks_panel_input(main_input_framest &frame, ui_key_set &keys);
+// The items of group `group`, in list order.
+std::vector<itemst *> stock_group_items(const stocks_panelst &panel, size_t group);
+// Whether the item is free for the keepstead's use: none of the flags that
+// take it out of use, and not carried by a unit outside the civilisation.
+bool stock_item_available(const itemst &item);
+// Draws the open panel over the area columns `left` to `right`.
+void render_stocks_panel(const stocks_panelst &panel, int32_t left, int32_t right, uint32_t now);

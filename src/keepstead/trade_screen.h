@@ -139,3 +139,11 @@ void apply_trade_filter(trade_panelst &panel, int32_t side);
 void trade_first_look(trade_panelst &panel);
 // Whatever of the two the screen asks for before it is shown.
 void prepare_trade_lists(trade_panelst &panel);
+// The entries an expanded group lists, in order: its own entries, each
+// followed by its contents unless it folds them.
+std::vector<size_t> trade_listed_entries(const trade_panelst &panel, int32_t side, size_t group);
+// Draws the open screen over the area columns `left` to `right`: the group
+// choice, or the trade with the merchant's words, both lists (or the
+// counter-offer), the totals, the weight the caravan can still take and the
+// buttons. The lists are rebuilt first when the screen asks for it.
+void render_trade_screen(trade_panelst &panel, int32_t left, int32_t right, uint32_t now);

@@ -319,6 +319,15 @@ main_input_result trade_input(trade_panelst &panel, main_input_framest &frame, u
 
 }  // namespace
 
+std::vector<size_t> trade_listed_entries(const trade_panelst &panel, int32_t side, size_t group) {
+  std::vector<size_t> out;
+  for_each_listed(panel, side, group, [&](size_t i) {
+    out.push_back(i);
+    return true;
+  });
+  return out;
+}
+
 void recount_trade_rows(trade_panelst &panel, int32_t side) {
   int32_t rows = 0;
   for (size_t group = 0; group < panel.group_type[side].size(); ++group) {
