@@ -13,9 +13,11 @@
 #include "keepstead/info_window.h"
 #include "keepstead/location_panels.h"
 #include "keepstead/location_petitions.h"
+#include "keepstead/patrol_routes.h"
 #include "keepstead/petition_panel.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
+#include "keepstead/squad_zone_panels.h"
 #include "keepstead/stockpile_links_panel.h"
 #include "keepstead/stockpile_storage_panel.h"
 #include "keepstead/stockpile_settings_render.h"
@@ -123,6 +125,15 @@ keepstead_hooksst default_keepstead_hooks()
     };
     hooks.sub_screens[size_t(SUB_SCREEN_STORAGE)] = [](int32_t area_left, int32_t, uint32_t now) {
         render_storage_panel(area_left, now);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_PATROL_ROUTE)] = [](int32_t, int32_t area_right, uint32_t now) {
+        render_patrol_route_panel(game.main_interface.patrol_route_panel, area_right, now);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_DEFEND_BURROWS)] = [](int32_t, int32_t area_right, uint32_t) {
+        render_defend_burrows_panel(game.main_interface.defend_burrows_panel, area_right);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_TRAINING_SPACE)] = [](int32_t area_left, int32_t area_right, uint32_t) {
+        render_training_space_panel(game.main_interface.training_space_panel, area_left, area_right);
     };
     hooks.sub_screens[size_t(SUB_SCREEN_INFO_WINDOW)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
         render_info_window(now, area_left, area_right);

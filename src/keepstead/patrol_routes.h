@@ -84,6 +84,12 @@ void open_patrol_route_panel(game_interfacest &gi, const plotinfo_waypointsst &r
 // panel swallows clicks on its rectangle.
 main_input_result patrol_route_panel_link(main_input_framest &frame, ui_key_set &keys);
 
+// Draws the open panel beside the squads screen (20 columns further left
+// while a squad's routine is edited), from the area's right column: the
+// route list under "Select or create a route.", or the point list of the
+// route being edited with its name box and "Confirm".
+void render_patrol_route_panel(const squad_route_panelst &panel, int32_t right, uint32_t now);
+
 // A map click while the panel edits: adds the tile (x, y on the shown level
 // z) as the route's next point. True when the click was taken.
 bool patrol_route_map_click(game_interfacest &gi, worldst &world, bool tile_valid, int32_t x, int32_t y, int32_t z);

@@ -23,5 +23,13 @@ extern std::function<void(squadst &squad, int32_t zone_id, uint32_t bit)> toggle
 // of the button at `col` (0 none) for a row whose list ends at `right`.
 uint32_t training_space_button_bit(int32_t layout_mode, int32_t right, int32_t col);
 
+struct defend_burrows_panelst;
+struct training_space_panelst;
+// Draw the open panels: the keepstead's burrows with their marks, from the
+// area's right column; the listed squads with the zone's uses they have,
+// from the area's columns.
+void render_defend_burrows_panel(const defend_burrows_panelst &panel, int32_t right);
+void render_training_space_panel(const training_space_panelst &panel, int32_t left, int32_t right);
+
 main_input_result defend_burrows_panel_link(main_input_framest &frame, ui_key_set &keys);
 main_input_result training_space_panel_link(main_input_framest &frame, ui_key_set &keys);

@@ -27,6 +27,7 @@
 #include "ui/nineslice.h"
 #include "ui/scrollbar.h"
 #include "units/unit.h"
+#include "world/map_access.h"
 #include "world/world.h"
 
 namespace {
