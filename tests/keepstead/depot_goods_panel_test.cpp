@@ -16,6 +16,8 @@
 #include "objects/building_kinds.h"
 #include "objects/item.h"
 #include "world/world.h"
+#include "render/support/screen_fixture.h"
+#include "ui/support/grid_reading.h"
 
 namespace {
 
@@ -184,3 +186,16 @@ TEST_F(depot_goods, ClosingByAnotherToolbarToolStillMakesTheBringJobs) {
 }
 
 }  // namespace
+
+// Drawn on a 160 x 60 grid: the list starts at column 48, the crowns' names
+// at column 55 and their distances at column 104.
+TEST_F(depot_goods, TheListShowsEachGoodWithItsDistanceAndNoValuesWithoutABroker) {
+  scoped_screen grid{160, 60};
+  panel.shown_entries[1]->distance = -30000;
+  render_depot_goods_panel(panel, 0, 159, 0);
+  EXPECT_EQ(seen_row(13, 55, 7), "a crown");
+  EXPECT_EQ(seen_row(13, 104, 11), "Distance: 0");
+  EXPECT_EQ(seen_row(16, 104, 12), "Inaccessible");
+  EXPECT_EQ(seen_row(7, 50, 3), "...") << "the empty search box";
+  EXPECT_FALSE(shows("Value: ")) << "nobody appraises";
+}

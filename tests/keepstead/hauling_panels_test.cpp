@@ -6,11 +6,13 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "keepstead/hauling_panels.h"
+#include "keepstead/hauling_route_panel.h"
 #include "keepstead/hauling_tool.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_saved_records.h"
 #include "units/hauling_departures.h"
 #include "world/world.h"
+#include "ui/support/grid_reading.h"
 
 namespace {
 
@@ -144,3 +146,59 @@ TEST_F(HaulingPanelsTest, AChosenVehicleLeavesItsOldRouteAndNoVehicleFreesTheRou
 }
 
 } // namespace
+
+namespace {
+
+hauling_stop_rulest condition(int32_t mode, int32_t direction, int32_t ticks, int32_t percent, int32_t flags)
+{
+    hauling_stop_rulest rule;
+    rule.values[HAULING_RULE_MODE] = mode;
+    rule.values[HAULING_RULE_DIRECTION] = direction;
+    rule.values[HAULING_RULE_TIME] = ticks;
+    rule.values[HAULING_RULE_PERCENT] = percent;
+    rule.values[HAULING_RULE_FLAGS] = flags;
+    return rule;
+}
+
+} // namespace
+
+TEST(StopConditionWords, EachLoadAndTimeReadsAsTheConditionSays)
+{
+    const struct {
+        hauling_stop_rulest rule;
+        const char *words;
+    } cases[] = {
+        {condition(0, 2, 2400, 75, 0), "Push off east in 2 days when at least 75% of any items"},
+        {condition(1, 0, 1200, 0, 1), "Ride north in 1 day when empty of any items"},
+        {condition(2, 3, 0, 0, 0), "Guide west immediately always (at least 0%)"},
+        {condition(2, 1, 1199, 100, 1), "Guide south immediately always (at most 100%)"},
+        {condition(0, 1, 3600, 100, 2), "Push off south in 3 days when full of desired items"},
+        {condition(1, 0, 0, 25, 3), "Ride north immediately when at most 25% of desired items"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(stop_condition_summary(c.rule), c.words);
+}
+
+// On a 160 x 60 grid both panels span columns 60 to 127 from row 4.
+TEST_F(HaulingPanelsTest, ThePanelsDrawTheirListsAndCloseWhenTheirRouteIsGone)
+{
+    scoped_screen grid{160, 60};
+    stop->rules.push_back(condition(0, 2, 2400, 75, 0));
+    open_stop_conditions_panel(route->id, stop->id);
+    render_stop_conditions_panel(LEFT, RIGHT);
+    EXPECT_EQ(seen_row(6, 62, 26), "Set conditions for Stop 1.");
+    EXPECT_EQ(seen_row(14, 62, 54), "Push off east in 2 days when at least 75% of any items");
+    EXPECT_EQ(seen_row(17, 67, 6), "2 days") << "the wait ends at column H + 10";
+    EXPECT_EQ(seen_row(17, 102, 3), "75%") << "the load ends at column H + 42";
+    EXPECT_EQ(seen_row(6, 115, 4), "Done");
+
+    open_vehicle_choice_panel(route->id);
+    render_vehicle_choice_panel(LEFT, RIGHT, 0);
+    EXPECT_TRUE(shows("Choose a vehicle for " + hauling_route_label(*route) + "."));
+    EXPECT_EQ(seen_row(9, 67, 4), "None");
+
+    blank_grids();
+    stop->id = 9;  // the stop the panel names is gone
+    render_stop_conditions_panel(LEFT, RIGHT);
+    EXPECT_FALSE(gi.hauling_stop_conditions_panel.open);
+    EXPECT_FALSE(shows("Set conditions"));
+}

@@ -76,3 +76,15 @@ TEST_F(KeepsteadMainRender, AHelpBoxThatGoesHasTheScreenRedrawnOnce)
 }
 
 }  // namespace
+
+// Every panel the keepstead screen can open has a drawing registered for its
+// slot; a slot left empty is a panel the player never sees.
+TEST(KeepsteadPanelDrawings, EveryOpenablePanelHasItsDrawing)
+{
+    const keepstead_hooksst hooks = default_keepstead_hooks();
+    for (keepstead_sub_screen slot :
+         {SUB_SCREEN_TRADE, SUB_SCREEN_BUILDING_ITEMS, SUB_SCREEN_DISPLAY_ITEMS, SUB_SCREEN_STOCKS,
+          SUB_SCREEN_HAULING_STOP_CONDITIONS, SUB_SCREEN_VEHICLE_CHOICE, SUB_SCREEN_STOCKPILE_LINKS,
+          SUB_SCREEN_STORAGE, SUB_SCREEN_PATROL_ROUTE, SUB_SCREEN_DEFEND_BURROWS, SUB_SCREEN_TRAINING_SPACE})
+        EXPECT_TRUE(bool(hooks.sub_screens[size_t(slot)])) << int32_t(slot);
+}

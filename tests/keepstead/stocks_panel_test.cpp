@@ -16,6 +16,9 @@
 #include "keepstead/toolbars.h"
 #include "input/interface_key_ids.h"
 #include "objects/item.h"
+#include "keepstead/plotinfo.h"
+#include "render/support/screen_fixture.h"
+#include "ui/support/grid_reading.h"
 #include "world/world.h"
 
 namespace {
@@ -144,3 +147,34 @@ TEST_F(stocks_panel, TheStocksButtonOpensOnEveryTypeByNameAndTheFirstChosen) {
 }
 
 }  // namespace
+
+// Counts are taken at opening: free items, and those out of use or in a
+// building; the category buttons show both, "None" for no free item.
+TEST_F(stocks_panel, OpeningCountsFreeAndHeldItemsAndTheButtonsShowThem) {
+  const int32_t saved_precision = plotinfo.records_progress;
+  plotinfo.records_progress = 100000;  // every count exact
+  add(1, 0, 7);
+  add(2, 0, 7);
+  add(3, 0, 7).flags = ITEM_FLAG_FORBID;
+  add(4, 0, 7).flags = ITEM_FLAG_IN_BUILDING;
+  add(5, 0, 7, ITEM_TYPE_RING).flags = ITEM_FLAG_DUMP;
+  open_stocks_panel(panel);
+  EXPECT_EQ(panel.free_counts[ITEM_TYPE_CROWN], 2);
+  EXPECT_EQ(panel.held_counts[ITEM_TYPE_CROWN], 2);
+  EXPECT_EQ(panel.free_counts[ITEM_TYPE_RING], 0);
+  EXPECT_EQ(panel.held_counts[ITEM_TYPE_RING], 1);
+
+  scoped_screen grid{160, 60};
+  panel.categories = {ITEM_TYPE_CROWN, ITEM_TYPE_RING};
+  panel.category = ITEM_TYPE_CROWN;
+  select_stock_category(panel);
+  panel.group_expanded[0] = true;
+  layout_stock_groups(panel);
+  render_stocks_panel(panel, 0, 159, 0);
+  EXPECT_EQ(seen_row(7, 37, 1), "2");
+  EXPECT_EQ(seen_row(8, 37, 1), "2");
+  EXPECT_EQ(seen_row(10, 37, 4), "None");
+  EXPECT_EQ(seen_row(11, 37, 1), "1");
+  EXPECT_EQ(seen_row(13, 55, 7), "a crown");
+  plotinfo.records_progress = saved_precision;
+}
