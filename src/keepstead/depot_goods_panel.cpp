@@ -266,6 +266,16 @@ void open_depot_goods_panel(building_items_panelst &panel, building_tradedepotst
 
 void filter_goods_categories(building_items_panelst &panel) {
   panel.categories = item_types_matching(panel.all_categories, panel.search_text);
+  if (!panel.hide_mandated) return;
+  // With banned goods hidden, a category of nothing but banned goods goes too.
+  const auto present = [&](int16_t type) {
+    for (const goods_entryst *entry : panel.entries)
+      if (entry->item && entry->item->get_type() == type && !entry->mandated) return true;
+    return false;
+  };
+  panel.categories.erase(std::remove_if(panel.categories.begin(), panel.categories.end(),
+                                        [&](int16_t type) { return !present(type); }),
+                         panel.categories.end());
 }
 
 void select_goods_category(building_items_panelst &panel) {

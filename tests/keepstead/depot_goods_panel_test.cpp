@@ -8,6 +8,7 @@
 #include "defs/item_types.h"
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/game.h"
+#include "keepstead/mandate.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/main_input.h"
 #include "keepstead/toolbars.h"
@@ -198,4 +199,21 @@ TEST_F(depot_goods, TheListShowsEachGoodWithItsDistanceAndNoValuesWithoutABroker
   EXPECT_EQ(seen_row(16, 104, 12), "Inaccessible");
   EXPECT_EQ(seen_row(7, 50, 3), "...") << "the empty search box";
   EXPECT_FALSE(shows("Value: ")) << "nobody appraises";
+}
+
+// An export ban on crowns marks every crown; hiding banned goods empties the
+// kind and takes the category out of the column.
+TEST_F(depot_goods, BannedGoodsAreMarkedAndHiddenWithTheirCategory) {
+  mandatest ban;
+  ban.mode = MANDATE_MODE_EXPORT_BAN;
+  ban.item_type = ITEM_TYPE_CROWN;
+  world.mandates.push_back(&ban);
+  close_building_items_panel(panel);
+  open_depot_goods_panel(panel, depot);
+  for (const goods_entryst *entry : panel.entries) EXPECT_TRUE(entry->mandated);
+  EXPECT_EQ(click(112, 7), MAIN_INPUT_DONE);  // the export-ban filter
+  EXPECT_TRUE(panel.hide_mandated);
+  EXPECT_TRUE(panel.shown_entries.empty());
+  EXPECT_TRUE(panel.categories.empty());
+  world.mandates.clear();
 }

@@ -21,6 +21,8 @@
 #include "ui/support/unit_list_world.h"
 #include "units/unit.h"
 #include "world/world.h"
+#include "render/support/screen_fixture.h"
+#include "ui/support/grid_reading.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -467,3 +469,33 @@ TEST_F(trade_input_fixture, OkayLeavesTheCounterOfferMarkedAndARightClickCloses)
 }
 
 }  // namespace
+
+// Drawn on a 160 x 60 grid: a bin's contents sit two columns further right
+// than the goods of its side, and the bin counts what it holds.
+TEST_F(trade_goods_fixture, TheListsDrawContentsIndentedUnderTheirBin) {
+  scoped_screen grid{160, 60};
+  good(701, "plain crown", ITEM_TYPE_CROWN, ITEM_FLAG_IN_BUILDING);
+  test_creature_item &bin = good(706, "oak bin", ITEM_TYPE_BIN, ITEM_FLAG_IN_BUILDING | ITEM_FLAG_HAS_CONTENTS);
+  records.add_item(707, "first ring", ITEM_TYPE_RING);
+  records.add_item(708, "second ring", ITEM_TYPE_RING);
+  for (int32_t id : {707, 708}) bin.add_general_ref(GENERAL_REF_CONTAINS_ITEM, id);
+  panel.merchant_present = 1;
+  panel.rebuild_lists = 1;
+  render_trade_screen(panel, 0, 159, 0);
+  int32_t crown_x = 0, crown_y = 0, ring_x = 0, ring_y = 0, x = 0, y = 0;
+  ASSERT_TRUE(find_seen("plain crown", crown_x, crown_y));
+  ASSERT_TRUE(find_seen("first ring", ring_x, ring_y));
+  EXPECT_EQ(ring_x, crown_x + 2);
+  ASSERT_TRUE(find_seen("Contains 2 items", x, y));
+  EXPECT_EQ(x, 77) << "the keepstead side's goods rows start at column 70";
+  EXPECT_TRUE(find_seen("Value: ", x, y)) << "a broker appraises";
+
+  // A folded bin lists nothing under it.
+  blank_grids();
+  for (size_t k = 0; k < panel.goods[1].size(); ++k)
+    if (panel.goods[1][k]->id == 706) panel.goods_flags[1][k] |= TRADE_ENTRY_CONTENTS_HIDDEN;
+  recount_trade_rows(panel, 1);
+  render_trade_screen(panel, 0, 159, 0);
+  EXPECT_FALSE(shows("first ring"));
+  EXPECT_TRUE(shows("plain crown"));
+}
