@@ -16,7 +16,10 @@
 // ticks a frame a crop step passes each frame: a crop of 500 steps ripens in
 // about twenty seconds and a season passes in well under a minute.
 //
-//   map_view_showcase INSTALL_FOLDER [SECONDS] [--tick] [--graphics]
+//   map_view_showcase INSTALL_FOLDER [SECONDS] [--tick] [--fast] [--graphics]
+//
+// --fast starts at a hundred ticks a frame. On leaving it prints the date
+// and what grows on the farm plot, for a check without a display.
 #include <SDL.h>
 
 #include <algorithm>
@@ -35,6 +38,7 @@
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
 #include "defs/inorganic_raw.h"
+#include "defs/item_types.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "objects/building.h"
@@ -186,9 +190,10 @@ void sow(buildingst *plot)
                 auto *seed = new item_seedsst(false);
                 seed->mat_type = plants[p]->material_types[PLANT_MAT_SEED];
                 seed->mat_index = int32_t(p);
-                seed->pos.x = int16_t(x), seed->pos.y = int16_t(y), seed->pos.z = int16_t(plot->z);
+                // Taken in by the plot at its centre, then set on its own tile.
                 plot->add_contained_item(seed);
                 seed->flags |= ITEM_FLAG_IN_BUILDING;
+                seed->pos.x = int16_t(x), seed->pos.y = int16_t(y), seed->pos.z = int16_t(plot->z);
             }
         return;
     }
@@ -263,14 +268,16 @@ bool load_shipped_definitions(const std::filesystem::path &install)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: map_view_showcase INSTALL_FOLDER [SECONDS] [--tick] [--graphics]\n");
+        std::fprintf(stderr, "usage: map_view_showcase INSTALL_FOLDER [SECONDS] [--tick] [--fast] [--graphics]\n");
         return 2;
     }
     int seconds = 5;
-    bool ticking = false, graphics = false;
+    bool ticking = false, graphics = false, fast = false;
     for (int a = 2; a < argc; ++a) {
         if (std::strcmp(argv[a], "--tick") == 0)
             ticking = true;
+        else if (std::strcmp(argv[a], "--fast") == 0)
+            fast = true;
         else if (std::strcmp(argv[a], "--graphics") == 0)
             graphics = true;
         else
@@ -308,7 +315,7 @@ int main(int argc, char **argv)
     build_map();
     buildingst *plot = nullptr;
     building_trapst *lever = build_buildings(plot);
-    int32_t ticks_a_frame = 1;
+    int32_t ticks_a_frame = fast ? 100 : 1;
     map_layer_bufferst buffer;
     buffer.resize_tiles(init.grid_columns, init.grid_rows);
     if (!gps.map_layer_buffer[0])
@@ -372,6 +379,20 @@ int main(int argc, char **argv)
         r->draw_frame();
         r->present();
         SDL_Delay(30);
+    }
+    if (plot) {
+        int32_t seeds = 0, sprouted = 0, ripe = 0;
+        for (const building_itemst *entry : plot->contained_items) {
+            const itemst *item = entry ? entry->item : nullptr;
+            if (!item || !(item->flags & ITEM_FLAG_IN_BUILDING))
+                continue;
+            if (const auto *seed = dynamic_cast<const item_seedsst *>(item))
+                ++(seed->seed_value_a > 0 ? sprouted : seeds);
+            else if (item->get_type() == ITEM_TYPE_PLANT)
+                ++ripe;
+        }
+        std::printf("map_view_showcase: year %d, season %d, step %d; plot: %d sown, %d growing, %d ripe\n",
+                    int(year), int(season), int(season_timer), int(seeds), int(sprouted), int(ripe));
     }
     if (lever)
         for (itemst *mechanism : lever->linked_items)
