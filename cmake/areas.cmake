@@ -89,7 +89,9 @@ set(DV_UNITY_ALONE
   keepstead/squad_making.cpp
   keepstead/game_menu_popup.cpp
   keepstead/help_popup.cpp
-  adventure/adventure_start_party.cpp)
+  adventure/adventure_start_party.cpp
+  history/art_forms_improvements.cpp
+  units/activity_write_event.cpp)
 list(TRANSFORM DV_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)
 set_source_files_properties(${DV_UNITY_ALONE} DIRECTORY ${CMAKE_SOURCE_DIR}
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -5,6 +5,7 @@
 #include "units/figure_links/figure_links.h"
 #include "units/unit.h"
 #include "world/calendar.h"
+#include "world/calendar_step.h"
 #include "world/world.h"
 
 adventure_clockst adventure_clock;
@@ -67,7 +68,10 @@ void note_adventure_action_start(adventure_clockst &state)
 void advance_adventure_calendar()
 {
     season_count = (season_count + 1) % TICKS_PER_YEAR;
-    if (season_count % 10 == 0) updatelightstate = 1;
+    if (season_count % 10 == 0) {
+        updatelightstate = 1;
+        advance_season_timer();
+    }
 }
 
 adventure_clock_stepst advance_adventure_clock_step()

@@ -39,6 +39,7 @@
 #include "units/unit.h"
 #include "units/unit_admission.h"
 #include "world/calendar.h"
+#include "world/calendar_step.h"
 #include "units/unit_behaviour.h"
 #include "units/syndromes/ghost_haunt.h"
 #include "units/syndromes/ghost_rising.h"
@@ -107,6 +108,9 @@ void register_area_callbacks()
     // The history's steps in play: the figures staying at the world's sites,
     // one site a step.
     keepstead_hooks.passes[PASS_WORLD_EVENT_STEP] = [](worldst &) { advance_figures_at_sites(); };
+    // The calendar step moves the season on, so that crops, fertilizer and
+    // everything else reading the season see the year turn.
+    keepstead_hooks.passes[PASS_ADVANCE_SEASON] = [](worldst &) { advance_season_timer(); };
     // An item whose storage countdown runs out, or that was just put on the
     // ground, is looked at for hauling.
     keepstead_hooks.item_periodic_update = [](itemst &item) {

@@ -455,6 +455,26 @@ written_contentst *create_written_content(history_figurest &author, int16_t form
     return work;
 }
 
+written_contentst *compose_written_content(history_figurest &figure, int32_t type, int32_t detail, unitst *,
+                                           int32_t topic_kind, int32_t topic_category, int32_t topic_flag)
+{
+    constexpr int32_t ESSAY = 10, LAST_FORM = 25;
+    if (type == -1) type = ESSAY;
+    if (type < 0 || type > LAST_FORM) return nullptr;
+    general_refst *subject = nullptr;
+    if (topic_kind == 0) {
+        auto *topic = static_cast<general_ref_knowledge_scholar_flagst *>(make_general_ref(GENERAL_REF_KNOWLEDGE_SCHOLAR_FLAG));
+        topic->knowledge_category = topic_category;
+        topic->knowledge_flags = topic_flag;
+        subject = topic;
+    }
+    written_contentst *work = create_written_content(figure, int16_t(type), subject);
+    if (type == WRITTEN_CONTENT_POEM || type == WRITTEN_CONTENT_MUSICAL_COMPOSITION ||
+        type == WRITTEN_CONTENT_CHOREOGRAPHY)
+        work->form_id = detail;
+    return work;
+}
+
 std::vector<const written_contentst *> authored_written_contents(int32_t hfid)
 {
     std::vector<const written_contentst *> works;

@@ -21,6 +21,7 @@ enum written_content_type : int16_t {
 
 struct general_refst;
 struct history_figurest;
+struct unitst;
 
 struct written_contentst {
     int32_t id = -1;
@@ -57,6 +58,14 @@ written_contentst *written_content_new();
 // when there is one (the work takes it over): the subject's title words name
 // it, or without a subject the composer alone with random nouns.
 written_contentst *create_written_content(history_figurest &author, int16_t form, general_refst *subject);
+
+// The figure composes a new work of the kind (0 to 25; -1 the composer's
+// choice, an essay) in the form `detail` names (-1 none), about a scholarly
+// topic when topic_kind is 0 (its category and flag mask), else about nothing
+// in particular; the unit is the figure's own while it writes. Null when the
+// kind is out of range.
+written_contentst *compose_written_content(history_figurest &figure, int32_t type, int32_t detail, unitst *unit,
+                                           int32_t topic_kind, int32_t topic_category, int32_t topic_flag);
 
 // The works of the world naming the figure as their author, in the world's
 // order.

@@ -21,6 +21,7 @@
 #include "defs/professions.h"
 #include "defs/skills.h"
 #include "defs/world_raws.h"
+#include "history/art_forms_improvements.h"
 #include "history/entity.h"
 #include "history/entity_material_choice.h"
 #include "history/entity_records.h"
@@ -95,22 +96,19 @@ bool part_missing(const unitst &unit, size_t part)
   return part < unit.body_part_status.size() && (unit.body_part_status[part] & 0x2);
 }
 
-// A decoration of the material on a made item that can carry one, with the
-// entity as its maker's people; false when the item takes none.
+// A decoration of the material on a made item that can carry one, of a kind
+// the entity's taste draws, at the item's own quality; false when the item
+// takes none.
 bool add_material_decoration(historical_entityst &entity, itemst &item, int16_t mat_type, int32_t mat_index)
 {
   auto *made = dynamic_cast<item_constructedst *>(&item);
   if (!made || mat_type == -1 || !decode_material(world, mat_type, mat_index)) return false;
-  static constexpr int32_t kinds[] = {IMPROVEMENT_COVERED, IMPROVEMENT_RINGS_HANGING, IMPROVEMENT_BANDS,
-                                      IMPROVEMENT_SPIKES};
-  itemimprovementst *decoration = new_improvement(kinds[random_below(4)]);
-  if (!decoration) return false;
-  decoration->mat_type = mat_type;
-  decoration->mat_index = mat_index;
-  decoration->quality = made->quality;
-  made->improvements.push_back(decoration);
-  (void)entity;
-  return true;
+  item_improvement_requestst request;
+  request.mat_type = mat_type;
+  request.mat_index = mat_index;
+  request.quality = made->quality;
+  request.entity = &entity;
+  return make_item_improvement(item, request) != nullptr;
 }
 
 void decorate_once(historical_entityst &entity, itemst &item)

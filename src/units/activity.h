@@ -163,9 +163,19 @@ private:
     int32_t type;
 };
 
+// A creature fetching blank writing material, sitting down at a table and
+// writing a new work on it (units/activity_write_event.cpp).
+inline constexpr int32_t WORK_SEAT_CHOSEN = 1, WORK_ON_TABLE = 2, WORK_TABLE_DONE = 4;  // `work_flags`
 class activity_event_writest : public activity_event_with_participantsst<ACTIVITY_EVENT_WRITE> {
 public:
+    int32_t zone_id = -1, site_id = -1, location_id = -1;
+    int32_t work_flags = 0;
+    int32_t work_timer = 0;  // turns of writing left, 0 not started
+    int32_t content_type = 10;  // the kind of work, -1 the composer's choice
+    int32_t content_detail = -1;
     activity_topicst topic;
+    bool is_over() const override;
+    void process_unit(unit_situationst &situation, unitst &unit) override;
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;
 };

@@ -278,16 +278,16 @@ void activity_event_writest::write(compressed_filest &file) const
 {
     activity_eventst::write(file);
     write_activity_participants(file, participants);
-    // zone, site, location, work flags, work timer, content type and detail
-    write_ints(file, {-1, -1, -1, 0, 0, 0, -1});
+    write_ints(file, {zone_id, site_id, location_id, work_flags, work_timer, content_type, content_detail});
     write_ints(file, {topic.kind, topic.category, topic.flag});
 }
 
 bool activity_event_writest::read(compressed_filest &file, int32_t version)
 {
-    return activity_eventst::read(file, version) && read_activity_participants(file, participants) &&
-           skip_ints(file, 7) && file.read_int32(topic.kind) && file.read_int32(topic.category) &&
-           file.read_int32(topic.flag);
+    if (!activity_eventst::read(file, version) || !read_activity_participants(file, participants)) return false;
+    for (int32_t *v : {&zone_id, &site_id, &location_id, &work_flags, &work_timer, &content_type, &content_detail})
+        if (!file.read_int32(*v)) return false;
+    return file.read_int32(topic.kind) && file.read_int32(topic.category) && file.read_int32(topic.flag);
 }
 
 void activity_event_copy_written_contentst::write(compressed_filest &file) const

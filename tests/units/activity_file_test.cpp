@@ -152,6 +152,8 @@ activity_entryst *full_entry()
     auto *write = new activity_event_writest();
     write->event_id = 12;
     write->topic = {0, 4, 8};
+    write->zone_id = 70, write->site_id = 5, write->location_id = 2;
+    write->work_flags = 3, write->work_timer = 1234, write->content_type = 4, write->content_detail = 9;
     entry->events.push_back(write);
     entry->events.push_back(new activity_event_copy_written_contentst());
     entry->events.back()->event_id = 13;
@@ -320,7 +322,12 @@ TEST(activity_file, EveryKindComesBackAndSavesAgainByteForByte)
     EXPECT_EQ(talk.participants.unit_ids, (std::vector<int32_t>{30, 50}));
     EXPECT_EQ(talk.state, 20);
     EXPECT_EQ(talk.current_topic.flag, 2);
-    EXPECT_EQ(dynamic_cast<activity_event_writest &>(*back.events[12]).topic.category, 4);
+    auto &write = dynamic_cast<activity_event_writest &>(*back.events[12]);
+    EXPECT_EQ(write.topic.category, 4);
+    EXPECT_EQ(write.topic.flag, 8);
+    EXPECT_EQ(std::vector<int32_t>({write.zone_id, write.site_id, write.location_id, write.work_flags,
+                                    write.work_timer, write.content_type, write.content_detail}),
+              std::vector<int32_t>({70, 5, 2, 3, 1234, 4, 9}));
 
     auto &reunion = dynamic_cast<activity_event_reunionst &>(*back.events[16]);
     EXPECT_EQ(reunion.participant_units, (std::vector<int32_t>{30, 90}));

@@ -7,12 +7,19 @@
 // is sown with a crop of the season.
 // Arrow keys scroll, "<" and ">" change level, "o" shows or hides the overview
 // of the level in the top right corner, "g" switches between text and
-// graphics, "l" pulls the lever, Escape ends. With --tick the buildings run
-// their update every frame (a tick a frame), so that the lever's door,
+// graphics, "l" pulls the lever, "f" runs the calendar a hundred ticks a frame
+// or back to one, Escape ends. With --tick the calendar runs and the buildings
+// run their update every tick (a tick a frame), so that the lever's door,
 // floodgate and bridge open and close on screen, the machine turns and the
-// crop grows.
+// crop sprouts, ripens and rots a crop step every hundred ticks; a tile
+// left empty is sown again with a crop of the season then. At a hundred
+// ticks a frame a crop step passes each frame: a crop of 500 steps ripens in
+// about twenty seconds and a season passes in well under a minute.
 //
-//   map_view_showcase INSTALL_FOLDER [SECONDS] [--tick] [--graphics]
+//   map_view_showcase INSTALL_FOLDER [SECONDS] [--tick] [--fast] [--graphics]
+//
+// --fast starts at a hundred ticks a frame. On leaving it prints the date
+// and what grows on the farm plot, for a check without a display.
 #include <SDL.h>
 
 #include <algorithm>
@@ -31,6 +38,7 @@
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/object_loader.h"
 #include "defs/inorganic_raw.h"
+#include "defs/item_types.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "objects/building.h"
@@ -50,6 +58,7 @@
 #include "render/screen.h"
 #include "persist/content_sets.h"
 #include "world/calendar.h"
+#include "world/calendar_step.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/tiletype.h"
@@ -151,8 +160,19 @@ buildingst *place(int16_t type, int32_t x, int32_t y, int32_t w, int32_t h, bool
     return b;
 }
 
-// Seeds of the first crop that grows this season on every tile of the plot,
-// so that with --tick the crop comes up as the seasons pass.
+// Whether something is planted on the plot's tile.
+bool planted(const buildingst &plot, int32_t x, int32_t y)
+{
+    for (const building_itemst *entry : plot.contained_items)
+        if (entry && entry->item && (entry->item->flags & ITEM_FLAG_IN_BUILDING) && entry->item->pos.x == x &&
+            entry->item->pos.y == y)
+            return true;
+    return false;
+}
+
+// Seeds of the first crop that grows this season on every empty tile of the
+// plot, as its farmers would sow them, so that with --tick the crop comes up
+// as the seasons pass.
 void sow(buildingst *plot)
 {
     if (!plot)
@@ -165,12 +185,15 @@ void sow(buildingst *plot)
             continue;
         for (int32_t x = plot->x1; x <= plot->x2; ++x)
             for (int32_t y = plot->y1; y <= plot->y2; ++y) {
+                if (planted(*plot, x, y))
+                    continue;
                 auto *seed = new item_seedsst(false);
                 seed->mat_type = plants[p]->material_types[PLANT_MAT_SEED];
                 seed->mat_index = int32_t(p);
-                seed->pos.x = int16_t(x), seed->pos.y = int16_t(y), seed->pos.z = int16_t(plot->z);
+                // Taken in by the plot at its centre, then set on its own tile.
                 plot->add_contained_item(seed);
                 seed->flags |= ITEM_FLAG_IN_BUILDING;
+                seed->pos.x = int16_t(x), seed->pos.y = int16_t(y), seed->pos.z = int16_t(plot->z);
             }
         return;
     }
@@ -188,8 +211,9 @@ void link_to_lever(building_trapst &lever, buildingst *target)
 
 // Every kind in a grid of 7 x 7 cells below the room, finished in the upper
 // five rows and planned in the lower five; the lever and what it works, and
-// the windmill's axle line, in the room. Answers the lever.
-building_trapst *build_buildings()
+// the windmill's axle line, in the room. Answers the lever; the finished
+// farm plot goes to plot.
+building_trapst *build_buildings(buildingst *&plot)
 {
     for (int pass = 0; pass < 2; ++pass)
         for (int16_t type = 0; type < BUILDING_TYPE_COUNT; ++type) {
@@ -198,7 +222,7 @@ building_trapst *build_buildings()
             const int32_t x = 2 + (type % 12) * 7, y = 24 + pass * 35 + (type / 12) * 7;
             buildingst *b = place(type, x, y, w, h, pass == 1);
             if (type == BUILDING_TYPE_FARMPLOT && pass == 0)
-                sow(b);
+                sow(plot = b);
         }
     auto *lever = static_cast<building_trapst *>(place(BUILDING_TYPE_TRAP, 6, 6, 1, 1, false));
     set_tile(17, 20, 1, TILETYPE_LAYER_FLOOR_1);
@@ -244,14 +268,16 @@ bool load_shipped_definitions(const std::filesystem::path &install)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: map_view_showcase INSTALL_FOLDER [SECONDS] [--tick] [--graphics]\n");
+        std::fprintf(stderr, "usage: map_view_showcase INSTALL_FOLDER [SECONDS] [--tick] [--fast] [--graphics]\n");
         return 2;
     }
     int seconds = 5;
-    bool ticking = false, graphics = false;
+    bool ticking = false, graphics = false, fast = false;
     for (int a = 2; a < argc; ++a) {
         if (std::strcmp(argv[a], "--tick") == 0)
             ticking = true;
+        else if (std::strcmp(argv[a], "--fast") == 0)
+            fast = true;
         else if (std::strcmp(argv[a], "--graphics") == 0)
             graphics = true;
         else
@@ -287,7 +313,9 @@ int main(int argc, char **argv)
     };
     show_graphics(graphics);
     build_map();
-    building_trapst *lever = build_buildings();
+    buildingst *plot = nullptr;
+    building_trapst *lever = build_buildings(plot);
+    int32_t ticks_a_frame = fast ? 100 : 1;
     map_layer_bufferst buffer;
     buffer.resize_tiles(init.grid_columns, init.grid_rows);
     if (!gps.map_layer_buffer[0])
@@ -321,14 +349,23 @@ int main(int argc, char **argv)
                 lever->signal_linked_buildings();
                 lever->trap_byte = int8_t(1 - lever->trap_byte);
             }
+            if (e.type == SDL_TEXTINPUT && e.text.text[0] == 'f')
+                ticks_a_frame = ticks_a_frame == 1 ? 100 : 1;
             if (e.type == SDL_TEXTINPUT && e.text.text[0] == 'o')
                 overview_shown = !overview_shown, overview_level = -1;
             if (e.type == SDL_TEXTINPUT && (e.text.text[0] == '<' || e.text.text[0] == '>'))
                 scrollz = std::max(0, std::min(LEVELS - 1, scrollz + (e.text.text[0] == '<' ? 1 : -1)));
         }
-        if (ticking) {
-            ++season_count;
+        for (int32_t t = 0; ticking && t < ticks_a_frame; ++t) {
+            // The keepstead's calendar: a tick, and a season step every tenth.
+            season_count = (season_count + 1) % TICKS_PER_YEAR;
+            if (season_count % 10 == 0)
+                advance_season_timer();
             update_building_states();
+            // After each crop step the tiles whose crop died out of season
+            // or rotted away are sown again with the season's crop.
+            if (season_count % 100 == 0)
+                sow(plot);
         }
         gps.clear();
         render_map_view(SDL_GetTicks());
@@ -342,6 +379,20 @@ int main(int argc, char **argv)
         r->draw_frame();
         r->present();
         SDL_Delay(30);
+    }
+    if (plot) {
+        int32_t seeds = 0, sprouted = 0, ripe = 0;
+        for (const building_itemst *entry : plot->contained_items) {
+            const itemst *item = entry ? entry->item : nullptr;
+            if (!item || !(item->flags & ITEM_FLAG_IN_BUILDING))
+                continue;
+            if (const auto *seed = dynamic_cast<const item_seedsst *>(item))
+                ++(seed->seed_value_a > 0 ? sprouted : seeds);
+            else if (item->get_type() == ITEM_TYPE_PLANT)
+                ++ripe;
+        }
+        std::printf("map_view_showcase: year %d, season %d, step %d; plot: %d sown, %d growing, %d ripe\n",
+                    int(year), int(season), int(season_timer), int(seeds), int(sprouted), int(ripe));
     }
     if (lever)
         for (itemst *mechanism : lever->linked_items)
