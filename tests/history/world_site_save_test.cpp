@@ -241,8 +241,8 @@ TEST(WorldSiteSave, OlderLayoutHasNoTilesOrStreets)
   lay_out(site);
   std::unique_ptr<site_realizationst> layout = std::move(site.realization);
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  ASSERT_GE(old.size(), 9u);
-  old.resize(old.size() - 9);  // the levels, the presence byte and the departed units
+  ASSERT_GE(old.size(), 10u);
+  old.resize(old.size() - 10);  // the levels, the presence byte, the departed units and the kind's presence
   const site_realization_buildingst &shop = *layout->buildings[0];
   old.push_back(1);
   put_int32(old, 1);
@@ -333,7 +333,7 @@ TEST(WorldSiteSave, TheKindOfALairStrongholdOrMonumentNamesItAndReadsBack)
   vault.details().monument_kind = SITE_MONUMENT_VAULT;
   vault.details().lair_kind = SITE_LAIR_SHRINE;
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { vault.write_file(f); });
-  const size_t kind_bytes = 1 + 3 * 2 + 4 + 2 * 2 + 8 * 4;  // presence, kinds, the list, the point and values
+  const size_t kind_bytes = 1 + 3 * 2 + 4 + 8 * 4;  // presence, kinds, the empty list, the point and values
   ASSERT_GT(old.size(), kind_bytes);
   old.resize(old.size() - kind_bytes);
   world_sitest back;
@@ -352,8 +352,8 @@ TEST(WorldSiteSave, DamagedStreetGridIsRefused)
   const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
   // The grid's side stands before its cells: 2601 of six bytes, two with
   // eight more; the last point is the next-to-last cell's. The count of
-  // departed units closes the record.
-  const size_t end = bytes.size() - 4;
+  // departed units and the kind's presence byte close the record.
+  const size_t end = bytes.size() - 5;
   const size_t grid_at = end - (size_t(SITE_STREET_GRID) * SITE_STREET_GRID * 6 + 2 * 8) - 4;
   struct damage {
     const char *what;

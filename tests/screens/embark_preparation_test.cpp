@@ -628,6 +628,7 @@ TEST_F(EmbarkPreparation, TheStarterKitComesFromTheCivilisationsResources)
   civ->weapon_types = {int16_t(weapons_before + 1), int16_t(weapons_before + 2)};
   civ->tool_types = {int16_t(tools_before), int16_t(tools_before + 1)};
   civ->weapon_skills = {SKILL_AXE, SKILL_WRESTLING};
+  std::fill(std::begin(civ->skill_permitted), std::end(civ->skill_permitted), true);
   civ->resources.metals = {int32_t(inorganics_before), int32_t(inorganics_before + 1)};
   civ->resources.equipment_materials[0].mat_type = {0};
   civ->resources.equipment_materials[0].mat_index = {7};

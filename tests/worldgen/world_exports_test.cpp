@@ -95,9 +95,13 @@ TEST(WorldExports, TheMapPictureIsRenderedOffScreenOneTilePerSquare)
   const init_fontst saved_font = init.font;
   EXPECT_FALSE(render_world_map_picture(data, "none.bmp")) << "no font tile size";
   // Every glyph a solid block, so each tile shows its cell's sign colour.
+  textures table;
+  ::textures *saved_table = enabler.textures;
+  enabler.textures = &table;
+  table.add_blank_surface(1, 1);  // index 0 means no texture
   SDL_Surface *solid = SDL_CreateRGBSurfaceWithFormat(0, 2, 3, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(solid, nullptr, SDL_MapRGBA(solid->format, 255, 255, 255, 255));
-  const int32_t glyph = enabler.textures->add_surface(solid);
+  const int32_t glyph = table.add_surface(solid);
   init.font.glyph_width = 2;
   init.font.glyph_height = 3;
   for (int32_t &t : init.font.glyph_texpos) t = glyph;
@@ -126,6 +130,7 @@ TEST(WorldExports, TheMapPictureIsRenderedOffScreenOneTilePerSquare)
   SDL_FreeSurface(rgb);
   SDL_FreeSurface(picture);
   init.font = saved_font;
+  enabler.textures = saved_table;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
