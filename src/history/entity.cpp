@@ -42,6 +42,13 @@ void historical_entityst::add_entity_link(int32_t type, int32_t target)
         add_unique_to_binary_vector(target, children);
 }
 
+const entity_group_recordst *historical_entityst::find_group_record(int32_t entity_id) const
+{
+    auto it = std::lower_bound(group_records.begin(), group_records.end(), entity_id,
+                               [](const entity_group_recordst &r, int32_t id) { return r.entity_id < id; });
+    return it != group_records.end() && it->entity_id == entity_id ? &*it : nullptr;
+}
+
 void historical_entityst::clear_diplomacy_states()
 {
     while (!diplomacy_states.empty()) {

@@ -231,9 +231,20 @@ inline constexpr int32_t ENTITY_REACTIONS_VERSION = 3558;
 // Entities of files before this version keep no activity counts and no
 // notable appointments.
 inline constexpr int32_t ENTITY_APPOINTMENTS_VERSION = 3559;
+// Entities of files before this version keep no group records.
+inline constexpr int32_t ENTITY_GROUP_RECORDS_VERSION = 3561;
 inline constexpr int32_t ENTITY_ETHIC_COUNT = 22;
 inline constexpr int32_t ENTITY_VALUE_COUNT = 64;
 inline constexpr int32_t ENTITY_SKILL_FLAG_COUNT = 149;
+
+// What a civilisation keeps of a group it deals with: the group, the
+// civilisation it answers to and the government that rules it for that
+// civilisation (-1 none).
+struct entity_group_recordst {
+    int32_t entity_id = -1;
+    int32_t civ_id = -1;
+    int32_t government_id = -1;
+};
 
 // A link to another entity: 1 is a child group (a site government, a guild).
 struct entity_entity_linkst {
@@ -466,11 +477,16 @@ struct historical_entityst {
     std::vector<int16_t> site_range_cells_x, site_range_cells_y;
     std::vector<int16_t> territory_cells_x, territory_cells_y;
     std::vector<int16_t> territory_border_x, territory_border_y;
+    // A civilisation's records of the groups it deals with, ascending by
+    // group id.
+    std::vector<entity_group_recordst> group_records;
 
     historical_entityst();
     ~historical_entityst();
     historical_entityst(const historical_entityst &) = delete;
     historical_entityst &operator=(const historical_entityst &) = delete;
+    // The record of that group, or null.
+    const entity_group_recordst *find_group_record(int32_t entity_id) const;
     // Deletes every diplomacy state, last first, and empties the list.
     void clear_diplomacy_states();
     // Whether the figure holds a seat of the responsibility, at that site and

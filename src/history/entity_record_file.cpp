@@ -416,6 +416,9 @@ void historical_entityst::write_file(compressed_filest &file, bool world_export)
         file.write_int32(notable_appointments->count);
         for (int32_t i = 0; i < notable_appointments->count; ++i) file.write_int32(notable_appointments->event_ids[i]);
     }
+    file.write_int32(int32_t(group_records.size()));
+    for (const entity_group_recordst &r : group_records)
+        for (int32_t v : {r.entity_id, r.civ_id, r.government_id}) file.write_int32(v);
 }
 
 bool historical_entityst::read_file(compressed_filest &file, bool world_export, int32_t file_version)
@@ -607,6 +610,20 @@ bool historical_entityst::read_file(compressed_filest &file, bool world_export, 
             for (int32_t i = 0; i < appointments->count; ++i) file.read_int32(appointments->event_ids[i]);
             notable_appointments = std::move(appointments);
         }
+    }
+    group_records.clear();
+    if (file_version >= ENTITY_GROUP_RECORDS_VERSION) {
+        int32_t count = 0;
+        if (!file.read_record_count(count, "entity group record")) return false;
+        for (int32_t i = 0; i < count && !file.failed(); ++i) {
+            entity_group_recordst &r = group_records.emplace_back();
+            for (int32_t *v : {&r.entity_id, &r.civ_id, &r.government_id}) file.read_int32(*v);
+        }
+        if (!std::is_sorted(group_records.begin(), group_records.end(),
+                            [](const entity_group_recordst &a, const entity_group_recordst &b) {
+                                return a.entity_id < b.entity_id;
+                            }))
+            return file.fail_damaged("entity " + std::to_string(id) + "'s group records out of order");
     }
     return !file.failed();
 }

@@ -1,5 +1,6 @@
 #include "history/entity_records.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/compressed_file.h"
@@ -49,6 +50,13 @@ bool entity_site_linkst::read_file(compressed_filest &file)
     }
     for (int32_t *v : {&x, &y, &strength, &value_f, &value_g, &value_h, &value_i}) file.read_int32(*v);
     return !file.failed();
+}
+
+const std::pair<int32_t, int32_t> *entity_site_linkst::find_flagged_building() const
+{
+    for (const std::pair<int32_t, int32_t> &entry : pairs)
+        if (entry.second & ENTITY_SITE_LINK_BUILDING_HIDEOUT) return &entry;
+    return nullptr;
 }
 
 void entity_position_assignmentst::write_file(compressed_filest &file) const

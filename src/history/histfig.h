@@ -138,7 +138,13 @@ struct histfig_relationshipst {
     // Counts the two figures built up by kind (1: the bond a trainer forms
     // with an animal it tamed often).
     counter_mapst counters;
+    // How the two came to know each other (HISTFIG_RELATIONSHIP_ORIGIN_*,
+    // -1 unknown) and when.
+    int16_t origin = -1;
+    int32_t origin_year = -1, origin_tick = -1;
 };
+// The origin of a relationship between settlers who set out together.
+inline constexpr int16_t HISTFIG_RELATIONSHIP_ORIGIN_FELLOW_SETTLER = 30;
 
 // The relation code the record gives the other figure: 13 (friend) at a
 // rapport of 50 or more, 14 (grudge) at -50 or less, else the record's first

@@ -43,6 +43,8 @@ constexpr int32_t MPP_PHYSICAL_FORM_VERSION = 3009;
 constexpr int32_t FIGURE_INFO_RECORDS_VERSION = 3553;
 // Files from this version on close each relationship with its counters.
 constexpr int32_t FIGURE_RELATIONSHIP_COUNTERS_VERSION = 3555;
+// Files from this version on end each relationship with how and when it began.
+constexpr int32_t FIGURE_RELATIONSHIP_ORIGIN_VERSION = 3561;
 // Files from this version on end the profile with the figure's outfit record.
 constexpr int32_t FIGURE_OUTFIT_VERSION = 3556;
 // Files before this version keep no research points.
@@ -298,6 +300,9 @@ void write_relationship(compressed_filest &file, const histfig_relationshipst &r
   file.write_short_vector(r.kinds);
   file.write_int_vector(r.counters.keys);
   file.write_int_vector(r.counters.counts);
+  file.write_int16(r.origin);
+  file.write_int32(r.origin_year);
+  file.write_int32(r.origin_tick);
 }
 
 bool read_relationship(compressed_filest &file, histfig_relationshipst &r, int32_t version)
@@ -315,7 +320,11 @@ bool read_relationship(compressed_filest &file, histfig_relationshipst &r, int32
         return a >= b;
       }) != keys.end())
     return file.fail_damaged("figure relationship counters damaged at figure " + std::to_string(r.figure_id));
-  return true;
+  if (version < FIGURE_RELATIONSHIP_ORIGIN_VERSION) return true;
+  file.read_int16(r.origin);
+  file.read_int32(r.origin_year);
+  file.read_int32(r.origin_tick);
+  return !file.failed();
 }
 
 // What the game keeps on a figure's information besides the thirteen places:

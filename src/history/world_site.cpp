@@ -82,9 +82,16 @@ bool add_to_site_unit_groups(site_realizationst &site, const site_unit_groupst &
     return false;
 }
 
+site_type_detailsst &world_sitest::details()
+{
+  if (!type_details) type_details = std::make_unique<site_type_detailsst>();
+  return *type_details;
+}
+
 const char *get_site_type_noun(const world_sitest &site)
 {
   const bool larger = site.flags & WORLD_SITE_LARGER_FORM;
+  const site_type_detailsst *kind = site.type_details.get();
   switch (site.type) {
   case 0: return "mountain halls";
   case 1: return larger ? "keepstead" : "pits";
@@ -93,10 +100,20 @@ const char *get_site_type_noun(const world_sitest &site)
   case 4: return "forest retreat";
   case 5: return larger ? "town" : "hamlet";
   case 6: return "important location";
-  case 7: return "lair";
-  case 8: return "castle";
+  case 7:
+    if (kind && kind->lair_kind == SITE_LAIR_LABYRINTH) return "labyrinth";
+    if (kind && kind->lair_kind == SITE_LAIR_SHRINE) return "shrine";
+    return "lair";
+  case 8:
+    if (kind && kind->stronghold_kind == SITE_STRONGHOLD_TOWER) return "tower";
+    if (kind && kind->stronghold_kind == SITE_STRONGHOLD_MONASTERY) return "monastery";
+    if (kind && kind->stronghold_kind == SITE_STRONGHOLD_VODA) return "voda";
+    return "castle";
   case 9: return "camp";
-  case 10: return "monument";
+  case 10:
+    if (kind && kind->monument_kind == SITE_MONUMENT_TOMB) return "tomb";
+    if (kind && kind->monument_kind == SITE_MONUMENT_VAULT) return "vault";
+    return "monument";
   default: return "site";
   }
 }

@@ -20,6 +20,10 @@ struct cultural_identityst;
 class compressed_filest;
 struct population_entryst;
 
+// Bits of the flag word of an entry of entity_site_linkst::pairs.
+inline constexpr int32_t ENTITY_SITE_LINK_BUILDING_HIDEOUT = 1 << 0;
+inline constexpr int32_t ENTITY_SITE_LINK_BUILDING_TEMPLE = 1 << 1;
+
 // One entity's link to a site; the same record stands in the entity's own
 // list, sorted by site id.
 struct entity_site_linkst {
@@ -32,17 +36,52 @@ struct entity_site_linkst {
     int32_t first_value = -1;
     int32_t fourth_value = -1;
     int32_t value_e = 0;
+    // The structures of the site the entity keeps there: {building id,
+    // ENTITY_SITE_LINK_BUILDING_* flags}, ascending by id.
     std::vector<std::pair<int32_t, int32_t>> pairs;
     int32_t x = -1, y = -1;  // the site's world position when the link was made
     int32_t strength = 100;
     int32_t value_f = 0, value_g = 0;
     int32_t value_h = -1, value_i = -1;
 
+    // The first structure entry flagged as the entity's hideout, or null.
+    const std::pair<int32_t, int32_t> *find_flagged_building() const;
+
     // Site, entity, the first four values, flags, value e, the pairs, the
     // position, the strength and values f to i.
     void write_file(compressed_filest &file) const;
     bool read_file(compressed_filest &file);
 };
+
+// What kind of lair, stronghold or monument a site is, and the point its
+// distances are measured from (world-wide local-map tiles, -1000000 none).
+struct site_type_detailsst {
+    int16_t stronghold_kind = -1;  // SITE_STRONGHOLD_*
+    int16_t monument_kind = -1;    // SITE_MONUMENT_*
+    int16_t lair_kind = -1;        // SITE_LAIR_*
+    std::vector<int16_t> list;
+    int32_t ref_x = -1000000, ref_y = -1000000, ref_z = -1000000;
+    int32_t values[5] = {-1, -1, -1, -1, -1};
+};
+enum : int16_t {
+    SITE_LAIR_SIMPLE_MOUND = 0,
+    SITE_LAIR_SIMPLE_BURROW = 1,
+    SITE_LAIR_LABYRINTH = 2,
+    SITE_LAIR_SHRINE = 3,
+    SITE_LAIR_WILDERNESS_LOCATION = 4,
+};
+enum : int16_t {
+    SITE_STRONGHOLD_CASTLE = 0,
+    SITE_STRONGHOLD_TOWER = 1,
+    SITE_STRONGHOLD_MONASTERY = 2,
+    SITE_STRONGHOLD_VODA = 3,
+};
+enum : int16_t {
+    SITE_MONUMENT_TOMB = 0,
+    SITE_MONUMENT_VAULT = 1,
+    SITE_MONUMENT_MYSTERIOUS = 2,
+};
+inline constexpr int32_t SITE_TYPE_DETAILS_VERSION = 3561;
 
 // A building of a site's realized layout: its id, kind (17 a tree house) and
 // the name its extra record may carry.
@@ -168,15 +207,17 @@ struct world_sitest {
     // The highest and lowest layer the site reaches: 0 the surface, 1 to 5
     // the underground layers.
     int16_t top_layer = 0, bottom_layer = 0;
-    // What a type-10 site holds: 2 a mysterious palace, lair or dungeon; -1
-    // none.
-    int32_t detail_kind = -1;
     // The local map's level origin when the site was last written to its
     // site file, and the top level the map then had.
     int16_t level_base = 0, level_top = -1;
     // The player's keepstead (type 0): its units that left the map into the
     // site, by unit id.
     std::vector<site_departed_unitst> departed_units;
+    // The kind of a lair (type 7), stronghold (8) or monument (10); null when
+    // the site has none.
+    std::unique_ptr<site_type_detailsst> type_details;
+    // Made empty when missing.
+    site_type_detailsst &details();
 
     // The save record: the site's own fields, its wild populations,
     // structures, properties, residents, peoples, layers, behind a

@@ -344,7 +344,8 @@ void world_sitest::write_file(compressed_filest &file) const
   }
   file.write_int16(top_layer);
   file.write_int16(bottom_layer);
-  file.write_int32(detail_kind);
+  // The monument kind kept its slot from before the kind record.
+  file.write_int32(type_details ? int32_t(type_details->monument_kind) : -1);
   file.write_int16(level_base);
   file.write_int16(level_top);
   file.write_presence(realization.get());
@@ -352,6 +353,13 @@ void world_sitest::write_file(compressed_filest &file) const
   file.write_int32(int32_t(departed_units.size()));
   for (const site_departed_unitst &d : departed_units)
     for (int32_t v : {d.unit_id, d.x, d.y, d.z, d.value}) file.write_int32(v);
+  if (file.write_presence(type_details.get())) {
+    const site_type_detailsst &t = *type_details;
+    for (int16_t v : {t.stronghold_kind, t.monument_kind, t.lair_kind}) file.write_int16(v);
+    file.write_short_vector(t.list);
+    for (int32_t v : {t.ref_x, t.ref_y, t.ref_z}) file.write_int32(v);
+    for (int32_t v : t.values) file.write_int32(v);
+  }
 }
 
 bool world_sitest::read_file(compressed_filest &file, int32_t version)
@@ -410,7 +418,10 @@ bool world_sitest::read_file(compressed_filest &file, int32_t version)
   }
   file.read_int16(top_layer);
   file.read_int16(bottom_layer);
-  file.read_int32(detail_kind);
+  int32_t monument_kind = -1;
+  file.read_int32(monument_kind);
+  type_details.reset();
+  if (monument_kind != -1) details().monument_kind = int16_t(monument_kind);
   if (version >= SITE_LEVELS_VERSION) {
     file.read_int16(level_base);
     file.read_int16(level_top);
@@ -426,6 +437,16 @@ bool world_sitest::read_file(compressed_filest &file, int32_t version)
     for (int32_t i = 0; i < count && !file.failed(); ++i) {
       site_departed_unitst &d = departed_units.emplace_back();
       for (int32_t *v : {&d.unit_id, &d.x, &d.y, &d.z, &d.value}) file.read_int32(*v);
+    }
+  }
+  if (version >= SITE_TYPE_DETAILS_VERSION) {
+    type_details.reset();
+    if (file.read_presence()) {
+      site_type_detailsst &t = details();
+      for (int16_t *v : {&t.stronghold_kind, &t.monument_kind, &t.lair_kind}) file.read_int16(*v);
+      file.read_short_vector(t.list);
+      for (int32_t *v : {&t.ref_x, &t.ref_y, &t.ref_z}) file.read_int32(*v);
+      for (int32_t &v : t.values) file.read_int32(v);
     }
   }
   return !file.failed();

@@ -275,14 +275,6 @@ public:
     void draw_frame();
 };
 
-class renderer_offscreen : public renderer_2d_base {
-public:
-    // Draws the screen object's current grids (borrowed, never freed) without a window.
-    renderer_offscreen(int32_t cols, int32_t rows);
-    ~renderer_offscreen() override;
-    bool init_window(int32_t w, int32_t h) override { return true; }
-};
-
 // The font tile size the renderer lays out with: the basic font while the engine's
 // basic-font flag is set, else the full-screen font while full-screen, else the font.
 void current_font_tile_size(int32_t &w, int32_t &h);

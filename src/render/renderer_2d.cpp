@@ -336,32 +336,3 @@ void renderer_2d_base::present()
     if (sdl_renderer)
         SDL_RenderPresent(sdl_renderer);
 }
-
-renderer_offscreen::renderer_offscreen(int32_t cols, int32_t rows)
-{
-    const init_fontst &f = enabler.fullscreen ? init.full_font : init.font;
-    natural_tile_w = tile_w = f.glyph_width;
-    natural_tile_h = tile_h = f.glyph_height;
-    grid_cols = cols;
-    grid_rows = rows;
-    window_w = cols * tile_w;
-    window_h = rows * tile_h;
-    auto borrow = [](grid_arrayst &set, const screen_gridst &grid) {
-        set.cells = grid.cells;
-        set.texture = grid.texture;
-        set.lower_texture = grid.lower_texture;
-        set.layered_texture = grid.layered_texture;
-        set.layered_x_offset = grid.layered_x_offset;
-        set.layered_y_offset = grid.layered_y_offset;
-        set.flags = grid.flags;
-    };
-    borrow(main_front, gps.main_grid);
-    borrow(top_front, gps.top_grid);
-}
-
-renderer_offscreen::~renderer_offscreen()
-{
-    // The grids belong to the screen object.
-    main_front = grid_arrayst{};
-    top_front = grid_arrayst{};
-}

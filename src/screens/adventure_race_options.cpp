@@ -127,7 +127,9 @@ std::vector<int32_t> underground_regions_around(world_datast &data, const world_
 bool site_has_mysterious_place_on(const world_datast &data, int32_t landmass)
 {
   for (const world_sitest *site : data.sites) {
-    if (!site || site->type != SITE_TYPE_MYSTERIOUS || site->detail_kind != 2) continue;
+    if (!site || site->type != SITE_TYPE_MYSTERIOUS || !site->type_details ||
+        site->type_details->monument_kind != SITE_MONUMENT_MYSTERIOUS)
+      continue;
     if (!data.in_map(site->pos_x, site->pos_y)) continue;
     if (data.square(site->pos_x, site->pos_y).landmass_index == landmass) return true;
   }

@@ -34,6 +34,7 @@
 #include "units/unit_naming.h"
 #include "units/unit_soul.h"
 #include "units/unit_soul_setup.h"
+#include "world/calendar.h"
 #include "world/world.h"
 #include "world/material_reference.h"
 #include "worldgen/world_data.h"
@@ -232,6 +233,8 @@ unitst *make_settler(historical_entityst *civ, const std::vector<int32_t> &ident
   // No background skills: what the settlers know is bought with the points.
   unit_set_up_soul_contents(*unit, false, false, false);
   unit_generate_name(*unit);
+  // Settlers are used to sleeping rough from the journey.
+  if (unit->current_soul) unit->current_soul->personality.mountain = 2;
   unit->remove_status_entry(STATUS_COUNTER_NEWLY_MADE);
   // Dressed for the coldest the embark gets; the clothes are in the world
   // with their wearer, who walks onto the map with them.
@@ -523,7 +526,13 @@ void introduce_default_expedition(viewscreen_setupstoutlinggamest &screen)
       if (!fa || !fb) continue;
       histfig_relationshipst *ra = fa->get_relationship(fb->global_id, true);
       histfig_relationshipst *rb = fb->get_relationship(fa->global_id, true);
-      if (!ra || !rb || !a.current_soul || !b.current_soul) continue;
+      if (!ra || !rb) continue;
+      for (histfig_relationshipst *r : {ra, rb}) {
+        r->origin = HISTFIG_RELATIONSHIP_ORIGIN_FELLOW_SETTLER;
+        r->origin_year = year;
+        r->origin_tick = season_count;
+      }
+      if (!a.current_soul || !b.current_soul) continue;
       const int32_t compatibility = personality_compatibility(a, b);
       ra->rapport = settle_rapport(ra->rapport, compatibility, a.current_soul->personality);
       rb->rapport = settle_rapport(rb->rapport, compatibility, b.current_soul->personality);

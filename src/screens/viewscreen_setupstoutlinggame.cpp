@@ -11,6 +11,7 @@
 #include "defs/skills.h"
 #include "defs/name_vocab.h"
 #include "history/entity.h"
+#include "history/entity_culture.h"
 #include "history/start_goods.h"
 #include "history/world_site.h"
 #include "input/interface_key_ids.h"
@@ -167,6 +168,10 @@ void viewscreen_setupstoutlinggamest::fill_skill_lists(const historical_entityst
     if (std::find(skill_lists[2].begin(), skill_lists[2].end(), int16_t(skill)) == skill_lists[2].end())
       skill_lists[2].push_back(int16_t(skill));
   append_skills(skill_lists[3], other_skills);
+  // No settler learns on the way what its people do not practise.
+  if (civ)
+    for (std::vector<int16_t> &list : skill_lists)
+      std::erase_if(list, [&](int16_t skill) { return !entity_practises_skill(*civ, skill); });
 }
 
 void viewscreen_setupstoutlinggamest::request_start(bool play_now)

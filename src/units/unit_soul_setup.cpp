@@ -16,6 +16,7 @@
 #include "defs/skills.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/entity_culture.h"
 #include "history/figure_personality_profile.h"
 #include "history/histfig.h"
 #include "keepstead/work_details.h"
@@ -33,9 +34,10 @@ constexpr int32_t NEED_DRINK_ALCOHOL_KIND = 1;
 constexpr int32_t SKILL_CAP = 3000;
 constexpr int16_t SKILL_TABLE_SIZE = 149;
 
-// Whether the civilisation practises the skill. The entity records keep no
-// table of practised skills yet, so every skill counts as practised.
-bool civilisation_practises(const historical_entityst &, int16_t) { return true; }
+bool civilisation_practises(const historical_entityst &civ, int16_t skill)
+{
+  return entity_practises_skill(civ, skill);
+}
 
 // The skills of the weapons the civilisation's people use.
 void civilisation_weapon_skills(const historical_entityst &civ, std::vector<int16_t> &out)
@@ -237,6 +239,8 @@ void unit_set_up_soul_contents(unitst &unit, bool with_background, bool stop_aft
     if (soul) soul->personality.raise_need(NEED_DRINK_ALCOHOL_KIND, -1, 10);
   }
   if (!soul) return;
+  // One in three is used to the open: one in nine hardened to it.
+  if (random_below(3) == 0) soul->personality.mountain = random_below(3) == 0 ? 2 : 1;
   // How hardened to fighting the unit is follows its best fighting skill.
   int32_t best = 0;
   for (const unit_skill *s : soul->skills)

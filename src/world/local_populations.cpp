@@ -58,7 +58,7 @@ void features_leave_map(worldst &world, const std::vector<chunk_index_entryst *>
     if (!details) continue;
     for (const feature_layer_entryst *ref : details->feature_layers[x % 16][y % 16])
       if (feature_initst *feature = ref ? referenced_feature(*data, *ref, x / 16, y / 16) : nullptr)
-        feature->leave_map_tile(x, y, unload);
+        feature->leave_map_tile(x, y, unload, ref->local_feature < 0 ? -1 : ref->local_feature);
   }
   if (unload || !feature_group_save) return;
   for (size_t i = far_groups.size(); i-- > 0;)

@@ -57,6 +57,7 @@ worldst::~worldst()
   clear_owned_pointer_list(block_columns);
   clear_owned_pointer_list(flows);
   clear_owned_pointer_list(local_populations);
+  clear_owned_pointer_list(population_changes);
   clear_owned_pointer_list(square_grass_lists);
   delete world_data;
   world_data = nullptr;

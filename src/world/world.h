@@ -258,6 +258,19 @@ struct map_featuresst {
   std::vector<int32_t> layer;
 };
 
+// A change of play to the count of one population of a world square's
+// feature (hunting, breeding), waiting to be folded into the feature's
+// description. POPULATION_CHANGE_BEING_REMOVED in state_flags while its owner removes it from the
+// world's list.
+struct population_changest {
+  int32_t delta = 0;
+  uint32_t state_flags = 0;
+  int16_t world_x = -1, world_y = -1;
+  int16_t feature_index = -1;  // in the square's feature list
+  int32_t population_index = -1;
+};
+inline constexpr uint32_t POPULATION_CHANGE_BEING_REMOVED = 1u << 2;
+
 // The places of the local map still to be populated, kept as parallel
 // lists, one entry per place.
 struct pending_populationsst {
@@ -542,6 +555,8 @@ struct worldst {
 
   map_featuresst map_features;
   pending_populationsst pending_populations;
+  // Changes to feature populations not yet folded in; owned, oldest first.
+  std::vector<population_changest *> population_changes;
 
   worldst();
   // Frees what the world owns outright: the local map's object lists, the

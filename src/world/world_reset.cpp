@@ -280,6 +280,7 @@ void clear_local_populations(worldst &world)
         world.local_populations.pop_back();
         delete p;
     }
+    clear_owned_pointer_list(world.population_changes);
 }
 
 // Every projectile of the world's list, in list order.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "render/renderer_offscreen.h"
+#include "render/screen.h"
 #include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_appearance.h"
@@ -93,11 +95,34 @@ std::vector<uint8_t> world_map_picture(const world_datast &data)
   return rgb;
 }
 
+bool render_world_map_picture(const world_datast &data, const std::string &path)
+{
+  const int32_t cols = gps.columns, rows = gps.rows;
+  if (cols <= 0 || rows <= 0 || data.width <= 0 || data.height <= 0 || !gps.main_grid.cells) return false;
+  renderer_offscreen offscreen(data.width, data.height);
+  if (!offscreen.can_draw()) return false;
+  for (int32_t i = 0; i < data.width / cols + 1; ++i)
+    for (int32_t j = 0; j < data.height / rows + 1; ++j) {
+      const int32_t left = i * cols, top = j * rows;
+      if (left >= data.width || top >= data.height) continue;
+      gps.clear();
+      draw_world_map_area(data, int16_t(left), int16_t(top), 0, 0, cols, rows, true, WORLD_MAP_VIEW_EXPORT, false,
+                          nullptr);
+      for (int32_t k = 0; k < cols && left + k < data.width; ++k)
+        for (int32_t l = 0; l < rows && top + l < data.height; ++l)
+          offscreen.draw_screen_cell_at(k, l, left + k, top + l);
+    }
+  gps.clear();
+  return offscreen.save_picture_bmp(path);
+}
+
 void export_world_map_and_info(const world_datast &data)
 {
   const world_gen_statest &state = world.worldgen;
   const std::string stem = export_file_stem(state.save_folder, year, season, season_timer);
-  write_bmp_file(stem + "-world_map.bmp", data.width, data.height, world_map_picture(data));
+  const std::string map_path = stem + "-world_map.bmp";
+  if (!render_world_map_picture(data, map_path))
+    write_bmp_file(map_path, data.width, data.height, world_map_picture(data));
   std::ofstream text(stem + "-world_gen_param.txt", std::ios::trunc);
   if (text) {
     text << "Created in DV " << state.version_text << ".\n\n";

@@ -186,7 +186,29 @@ void feature_initst::store_population_alterations(bool keep_feature)
   if (!keep_feature) delete_feature();
 }
 
-void feature_initst::leave_map_tile(int32_t mid_x, int32_t mid_y, bool unload)
+void delete_population_change(population_changest *change)
+{
+  if (!change) return;
+  if (!(change->state_flags & POPULATION_CHANGE_BEING_REMOVED)) std::erase(world.population_changes, change);
+  delete change;
+}
+
+void feature_initst::commit_population_changes(int32_t x, int32_t y, int32_t feature_index, bool keep_feature)
+{
+  if (!feature) return;
+  std::vector<population_changest *> &changes = world.population_changes;
+  for (size_t i = changes.size(); i-- > 0;) {
+    population_changest *change = changes[i];
+    if (change->world_x != x || change->world_y != y || change->feature_index != feature_index) continue;
+    change_population_count(change->population_index, change->delta);
+    change->state_flags |= POPULATION_CHANGE_BEING_REMOVED;
+    changes.erase(changes.begin() + std::ptrdiff_t(i));
+    delete_population_change(change);
+  }
+  store_population_alterations(keep_feature);
+}
+
+void feature_initst::leave_map_tile(int32_t mid_x, int32_t mid_y, bool unload, int32_t feature_index)
 {
   featurest *live = feature.get();
   if (!live) return;
@@ -196,7 +218,9 @@ void feature_initst::leave_map_tile(int32_t mid_x, int32_t mid_y, bool unload)
     for (std::vector<int16_t> &list : places) list.erase(list.begin() + std::ptrdiff_t(i));
   }
   if (!places[0].empty()) return;
-  store_population_alterations(!unload);
+  // Pending changes name a feature of a world square; a layer has none.
+  if (feature_index >= 0) commit_population_changes(mid_x / 16, mid_y / 16, feature_index, !unload);
+  else store_population_alterations(!unload);
 }
 
 void feature_initst::generate_populations(int32_t x, int32_t y, int32_t square_count, int32_t depth_min,

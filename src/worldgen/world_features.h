@@ -17,6 +17,7 @@
 #include "history/site_population.h"
 
 class compressed_filest;
+struct population_changest;
 struct world_datast;
 
 enum feature_type : int16_t {
@@ -139,12 +140,21 @@ struct feature_initst {
   // maximum, replacing the earlier ones; the run-time feature goes unless
   // keep_feature.
   void store_population_alterations(bool keep_feature);
+  // Folds the world's pending changes for this feature (world square x, y,
+  // index feature_index in its list) into the run-time feature's counts,
+  // then keeps the counts as alterations (store_population_alterations).
+  void commit_population_changes(int32_t x, int32_t y, int32_t feature_index, bool keep_feature);
   // Mid-level tile (mid_x, mid_y) of the world leaves the local map: the
   // run-time feature forgets its places there, and once it stands on no tile
-  // of the map keeps play's changes to its populations as alterations; when
-  // the whole map is unloading it then goes too.
-  void leave_map_tile(int32_t mid_x, int32_t mid_y, bool unload);
+  // of the map commits play's changes to its populations (the feature being
+  // number feature_index of its world square's list, -1 a layer's); when the
+  // whole map is unloading it then goes too.
+  void leave_map_tile(int32_t mid_x, int32_t mid_y, bool unload, int32_t feature_index = -1);
 };
+
+// Deletes a pending population change, first taking it out of the world's
+// list unless its owner is already doing so.
+void delete_population_change(population_changest *change);
 
 // The wildlife of every underground layer, last layer first, each layer's
 // run-time feature made when missing: as many squares as the layer lies

@@ -154,9 +154,10 @@ bool mode_shows_snow(int32_t mode) { return mode != WORLD_MAP_VIEW_EXPORT && (mo
 void draw_travel_paths(const world_map_draw_optionsst &options, int32_t left, int32_t top, int32_t cw, int32_t ch,
                        int32_t x0, int32_t y0, int32_t width, int32_t height);
 
-// The overview's sign of a site by its type; 0 for none.
+// The overview's sign of a site by its type and kind; 0 for none.
 uint8_t overview_site_character(const world_sitest &site)
 {
+  const site_type_detailsst *kind = site.type_details.get();
   switch (site.type) {
   case 0:
   case 3: return 234;
@@ -165,10 +166,19 @@ uint8_t overview_site_character(const world_sitest &site)
   case 4: return 140;
   case 5: return 35;
   case 6: return 88;
-  case 7: return 7;    // labyrinths and shrines are not told apart yet
-  case 8: return 9;    // nor towers and vodas among the castles
+  case 7:
+    if (kind && kind->lair_kind == SITE_LAIR_LABYRINTH) return 35;
+    if (kind && kind->lair_kind == SITE_LAIR_SHRINE) return 143;
+    return 7;
+  case 8:
+    if (kind && kind->stronghold_kind == SITE_STRONGHOLD_TOWER) return 73;
+    if (kind && kind->stronghold_kind == SITE_STRONGHOLD_VODA) return 10;
+    return 9;
   case 9: return 15;
-  case 10: return site.detail_kind == 2 ? 254 : 48;
+  case 10:
+    if (kind && (kind->monument_kind == SITE_MONUMENT_VAULT || kind->monument_kind == SITE_MONUMENT_MYSTERIOUS))
+      return 254;
+    return 48;
   default: return 0;
   }
 }
@@ -222,6 +232,15 @@ int32_t relation_kind(const historical_entityst *from, int32_t to_id)
 
 bool hostile_kind(int32_t kind) { return kind == 1 || kind == 5; }
 
+// The entity's link to the site, or null; the links are kept by site id.
+const entity_site_linkst *civ_site_link(const historical_entityst &entity, int32_t site_id)
+{
+  const std::vector<entity_site_linkst *> &links = entity.site_links;
+  auto it = std::lower_bound(links.begin(), links.end(), site_id,
+                             [](const entity_site_linkst *l, int32_t id) { return l->site_id < id; });
+  return it != links.end() && (*it)->site_id == site_id ? *it : nullptr;
+}
+
 void note_drawn_owner(world_map_draw_optionsst *options, int32_t id)
 {
   if (!options || options->drawn_owner_count >= world_map_draw_optionsst::DRAWN_OWNER_CAPACITY) return;
@@ -253,6 +272,24 @@ bool political_cell(const world_datast &data, int32_t x, int32_t y, int32_t valu
   if (government && owner == government) {
     out = here ? get_entity_symbol(*government) : cell(219, 3, 0, 1);
     return true;
+  }
+  // Sites the player's civilisation holds under the same government as the
+  // keepstead, or under a group that government rules.
+  const entity_site_linkst *home = player_civ ? civ_site_link(*player_civ, plotinfo.site_id) : nullptr;
+  const int32_t ruler = home && home->entity_id == player_civ->id ? home->first_value : -1;
+  const entity_site_linkst *claimed = ruler != -1 ? civ_site_link(*player_civ, site->id) : nullptr;
+  if (claimed && government) {
+    const int32_t governing = claimed->first_value;
+    if (governing == ruler) {
+      out = here ? get_entity_symbol(*government) : occupied ? cell(219, 5, 0, 1) : cell(219, 3, 0, 1);
+      return true;
+    }
+    const entity_group_recordst *record =
+        governing != -1 && owner_civ ? owner_civ->find_group_record(governing) : nullptr;
+    if (record && record->civ_id == plotinfo.civ_id && record->government_id == ruler) {
+      out = here ? get_entity_symbol(*government) : cell(219, 3, 0, 0);
+      return true;
+    }
   }
   if (government && relation_kind(government, owner->id) == 3) {
     if (owner_civ && owner_civ->id == plotinfo.civ_id && occupied) out = here ? cell(79, 0, 5, 0) : cell(219, 5, 0, 0);

@@ -134,6 +134,7 @@ void fill(historical_entityst &e)
     memory->site_id = 8;
     memory->danger.allocate(1, 1, 1);
     e.site_memories.push_back(memory);
+    e.group_records = {{5, 1, 2}, {7, 1, -1}};
 }
 
 struct entity_record : ::testing::Test {
@@ -165,6 +166,10 @@ TEST_F(entity_record, AFilledEntityReadsBackAndWritesTheSameBytesInBothModes)
         EXPECT_EQ(back.entity_raw, &definition);
         EXPECT_EQ(back.drink_mat_indices, std::vector<int32_t>{7});
         EXPECT_TRUE(back.skill_permitted[148]);
+        ASSERT_EQ(back.group_records.size(), 2u);
+        EXPECT_EQ(back.find_group_record(7)->government_id, -1);
+        EXPECT_EQ(back.find_group_record(5)->government_id, 2);
+        EXPECT_EQ(back.find_group_record(6), nullptr);
         ASSERT_EQ(back.positions.assignment_links[0].size(), 1u);
         EXPECT_EQ(back.positions.assignment_links[0][0], back.positions.assignments[1]);
         EXPECT_EQ(back.positions.own[0]->allowed_class, std::vector<std::string>{"DWARF"});
@@ -200,6 +205,19 @@ TEST_F(entity_record, OlderFilesLackTheExtraIdAndTheSiteMemories)
     historical_entityst entity;
     fill(entity);
     std::vector<uint8_t> bytes = entity_bytes(entity, false);
+    // The group records end the record from 3561: cut off, the rest is a
+    // 3560 record.
+    const std::vector<uint8_t> groups = record_bytes([](compressed_filest &f) {
+        for (int32_t v : {2, 5, 1, 2, 7, 1, -1}) f.write_int32(v);
+    });
+    ASSERT_TRUE(std::equal(groups.begin(), groups.end(), bytes.end() - std::ptrdiff_t(groups.size())));
+    bytes.resize(bytes.size() - groups.size());
+    historical_entityst before_groups;
+    before_groups.group_records = {{1, 1, 1}};
+    bool read_all = false;
+    ASSERT_TRUE(read_entity(bytes, before_groups, false, 3560, &read_all));
+    EXPECT_TRUE(read_all);
+    EXPECT_TRUE(before_groups.group_records.empty());
     const std::vector<uint8_t> current = bytes;
     // The activity counts and the notable appointments end the record from
     // 3559: cut off, the rest is a 3558 record.

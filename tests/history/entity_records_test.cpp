@@ -62,6 +62,19 @@ TEST(EntityRecords, EachRecordReadsBackAsWritten)
   expect_record_round_trip(tables, "id table set");
 }
 
+// The first structure a group keeps at a site as its hideout.
+TEST(EntityRecords, TheFlaggedBuildingIsTheFirstHideout)
+{
+  entity_site_linkst link;
+  EXPECT_EQ(link.find_flagged_building(), nullptr);
+  link.pairs = {{2, ENTITY_SITE_LINK_BUILDING_TEMPLE}, {5, ENTITY_SITE_LINK_BUILDING_HIDEOUT | ENTITY_SITE_LINK_BUILDING_TEMPLE},
+                {9, ENTITY_SITE_LINK_BUILDING_HIDEOUT}};
+  ASSERT_NE(link.find_flagged_building(), nullptr);
+  EXPECT_EQ(link.find_flagged_building()->first, 5);
+  link.pairs.erase(link.pairs.begin() + 1);
+  EXPECT_EQ(link.find_flagged_building()->first, 9);
+}
+
 TEST(EntityRecords, SizesOfEmptyRecords)
 {
   EXPECT_EQ(record_bytes_of(entity_site_linkst()).size(), 64u);  // fifteen values and an empty pair count

@@ -77,7 +77,7 @@ TEST(WorldSiteSave, SiteReadsBackAndWritesTheSameBytes)
   site.population_entries.push_back({20, 4, 1, -1, 2, 3, -1});
   site.top_layer = 0;
   site.bottom_layer = 3;
-  site.detail_kind = 2;
+  site.details().monument_kind = SITE_MONUMENT_MYSTERIOUS;
   site.realization = std::make_unique<site_realizationst>();
   auto house = std::make_unique<site_realization_buildingst>();
   house->id = 4;
@@ -121,6 +121,8 @@ TEST(WorldSiteSave, SiteReadsBackAndWritesTheSameBytes)
   ASSERT_EQ(back.departed_units.size(), 2u);
   EXPECT_EQ(back.departed_units[0].y, 200);
   EXPECT_EQ(back.departed_units[1].value, 3);
+  ASSERT_TRUE(back.type_details);
+  EXPECT_EQ(back.type_details->monument_kind, SITE_MONUMENT_MYSTERIOUS);
 
   // An unrealized site writes only the presence byte 0 and reads none.
   world_sitest plain;
@@ -239,8 +241,8 @@ TEST(WorldSiteSave, OlderLayoutHasNoTilesOrStreets)
   lay_out(site);
   std::unique_ptr<site_realizationst> layout = std::move(site.realization);
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  ASSERT_GE(old.size(), 9u);
-  old.resize(old.size() - 9);  // the levels, the presence byte and the departed units
+  ASSERT_GE(old.size(), 10u);
+  old.resize(old.size() - 10);  // the levels, the presence byte, the departed units and the kind's presence
   const site_realization_buildingst &shop = *layout->buildings[0];
   old.push_back(1);
   put_int32(old, 1);
@@ -270,8 +272,8 @@ TEST(WorldSiteSave, AnOlderSaveHasNoDepartedUnits)
   site.type = 0;
   site.departed_units = {{7, 100, 200, 5, -1}};
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  ASSERT_GE(old.size(), 24u);
-  old.resize(old.size() - 24);  // the count and the one record
+  ASSERT_GE(old.size(), 25u);
+  old.resize(old.size() - 25);  // the count and the one record, the kind's presence byte
   world_sitest back;
   back.departed_units = {{1, 1, 1, 1, 1}};
   bool all = false;
@@ -281,9 +283,66 @@ TEST(WorldSiteSave, AnOlderSaveHasNoDepartedUnits)
 
   // A count the stream cannot hold is refused.
   std::vector<uint8_t> damaged = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  damaged.resize(damaged.size() - 24);
+  damaged.resize(damaged.size() - 25);
   put_int32(damaged, 1 << 28);
   EXPECT_FALSE(read_record_bytes(damaged, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
+}
+
+// A lair, stronghold or monument keeps its kind, which names it; a save from
+// before the kind record keeps only the monument kind, in its old slot.
+TEST(WorldSiteSave, TheKindOfALairStrongholdOrMonumentNamesItAndReadsBack)
+{
+  struct casest {
+    int16_t type, lair, stronghold, monument;
+    const char *noun;
+  };
+  const casest cases[] = {
+      {7, SITE_LAIR_LABYRINTH, -1, -1, "labyrinth"}, {7, SITE_LAIR_SHRINE, -1, -1, "shrine"},
+      {7, SITE_LAIR_SIMPLE_BURROW, -1, -1, "lair"},  {8, -1, SITE_STRONGHOLD_TOWER, -1, "tower"},
+      {8, -1, SITE_STRONGHOLD_VODA, -1, "voda"},     {8, -1, SITE_STRONGHOLD_MONASTERY, -1, "monastery"},
+      {8, -1, SITE_STRONGHOLD_CASTLE, -1, "castle"}, {10, -1, -1, SITE_MONUMENT_VAULT, "vault"},
+      {10, -1, -1, SITE_MONUMENT_TOMB, "tomb"},
+  };
+  for (const casest &c : cases) {
+    world_sitest site;
+    site.type = c.type;
+    site_type_detailsst &kind = site.details();
+    kind.lair_kind = c.lair;
+    kind.stronghold_kind = c.stronghold;
+    kind.monument_kind = c.monument;
+    kind.list = {3, 4};
+    kind.ref_x = 480;
+    kind.values[4] = 9;
+    world_sitest back;
+    const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
+    ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
+    ASSERT_TRUE(back.type_details) << c.noun;
+    EXPECT_EQ(back.type_details->lair_kind, c.lair);
+    EXPECT_EQ(back.type_details->stronghold_kind, c.stronghold);
+    EXPECT_EQ(back.type_details->list, kind.list);
+    EXPECT_EQ(back.type_details->ref_x, 480);
+    EXPECT_EQ(back.type_details->values[4], 9);
+    EXPECT_STREQ(get_site_type_noun(back), c.noun);
+  }
+  world_sitest plain;
+  plain.type = 7;
+  EXPECT_STREQ(get_site_type_noun(plain), "lair");
+
+  world_sitest vault;
+  vault.type = 10;
+  vault.details().monument_kind = SITE_MONUMENT_VAULT;
+  vault.details().lair_kind = SITE_LAIR_SHRINE;
+  std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { vault.write_file(f); });
+  const size_t kind_bytes = 1 + 3 * 2 + 4 + 8 * 4;  // presence, kinds, the empty list, the point and values
+  ASSERT_GT(old.size(), kind_bytes);
+  old.resize(old.size() - kind_bytes);
+  world_sitest back;
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(old, [&](compressed_filest &f) { return back.read_file(f, 3560); }, &all));
+  EXPECT_TRUE(all);
+  ASSERT_TRUE(back.type_details);
+  EXPECT_EQ(back.type_details->monument_kind, SITE_MONUMENT_VAULT);
+  EXPECT_EQ(back.type_details->lair_kind, -1);
 }
 
 TEST(WorldSiteSave, DamagedStreetGridIsRefused)
@@ -293,8 +352,8 @@ TEST(WorldSiteSave, DamagedStreetGridIsRefused)
   const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
   // The grid's side stands before its cells: 2601 of six bytes, two with
   // eight more; the last point is the next-to-last cell's. The count of
-  // departed units closes the record.
-  const size_t end = bytes.size() - 4;
+  // departed units and the kind's presence byte close the record.
+  const size_t end = bytes.size() - 5;
   const size_t grid_at = end - (size_t(SITE_STREET_GRID) * SITE_STREET_GRID * 6 + 2 * 8) - 4;
   struct damage {
     const char *what;

@@ -757,7 +757,11 @@ TEST_F(load_game, LearningCursesTiesColumnLevelsAndCoinsLoadBackAndSaveAgainByte
     dated_ref_init(*news, 4);
     news->id[0] = 2;
     figure->ensure_knowledge().news.push_back(news);
-    figure->get_relationship(8, true)->rapport = 55;
+    histfig_relationshipst *fellow = figure->get_relationship(8, true);
+    fellow->rapport = 55;
+    fellow->origin = HISTFIG_RELATIONSHIP_ORIGIN_FELLOW_SETTLER;
+    fellow->origin_year = 250;
+    fellow->origin_tick = 1200;
     world.history.figures.push_back(figure);
     next_histfig_global_id = 4;
     world.block_count_x = world.block_count_y = world.block_count_z = 1;
@@ -795,6 +799,9 @@ TEST_F(load_game, LearningCursesTiesColumnLevelsAndCoinsLoadBackAndSaveAgainByte
     EXPECT_EQ(info->knowledge->news[0]->id[0], 2);
     ASSERT_EQ(info->relationships.size(), 1u);
     EXPECT_EQ(info->relationships[0]->rapport, 55);
+    EXPECT_EQ(info->relationships[0]->origin, HISTFIG_RELATIONSHIP_ORIGIN_FELLOW_SETTLER);
+    EXPECT_EQ(info->relationships[0]->origin_year, 250);
+    EXPECT_EQ(info->relationships[0]->origin_tick, 1200);
     ASSERT_EQ(world.column_index.size(), 1u);
     ASSERT_TRUE(world.column_index[0]);
     EXPECT_EQ(world.column_index[0]->river_bed_z, 0);

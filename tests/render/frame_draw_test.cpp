@@ -8,6 +8,7 @@
 
 #include "render/layer_buffers.h"
 #include "render/renderer.h"
+#include "render/renderer_offscreen.h"
 #include "render/support/render_fixture.h"
 
 namespace {
@@ -256,7 +257,7 @@ TEST_F(FrameDraw, OffscreenRendererBorrowsTheScreenGrids)
         texture_key k;
         off.build_main_cell_key(3, 2, k);
         EXPECT_EQ(k.index, GLYPH_BASE + 'Q');
-        EXPECT_EQ(off.get_texture(k), nullptr);  // no SDL renderer: nothing uploaded
+        EXPECT_EQ(off.get_texture(k), nullptr);  // no such glyph loaded: nothing uploaded
     }
     EXPECT_EQ(gps.main_grid.cells, cells);
     EXPECT_EQ(main_cell(3, 2).ch, 'Q');

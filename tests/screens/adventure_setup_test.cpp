@@ -253,7 +253,7 @@ class AdventureSetup : public front_end_fixture {
     data.landmasses.push_back(new landmassst());
     for (int32_t x = 0; x < data.width; ++x)
       for (int32_t y = 0; y < data.height; ++y) data.square(x, y).landmass_index = 0;
-    if (with_lair) add_site(10, nullptr, -1)->detail_kind = 2;
+    if (with_lair) add_site(10, nullptr, -1)->details().monument_kind = SITE_MONUMENT_MYSTERIOUS;
   }
 
   viewscreen_setupadventurest *open_screen()
@@ -410,7 +410,7 @@ TEST_F(AdventureSetup, AChosenStartNeedsALivingPriestLocalWorshippersAndAMysteri
 
   make_landmass(false);
   EXPECT_FALSE(site_offers_chosen_start(data, *town, race, -1));  // no mysterious place anywhere
-  add_site(10, nullptr, -1)->detail_kind = 2;
+  add_site(10, nullptr, -1)->details().monument_kind = SITE_MONUMENT_MYSTERIOUS;
   EXPECT_TRUE(site_offers_chosen_start(data, *town, race, -1));
   EXPECT_TRUE(site_offers_chosen_start(data, *town, race, religion->id));
   EXPECT_FALSE(site_offers_chosen_start(data, *town, race, other_religion->id));

@@ -72,6 +72,7 @@
 #include "screens/world_gen_param.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
+#include "units/unit_soul.h"
 #include "units/unit_store.h"
 #include "units/vehicle.h"
 #include "ui/interface.h"
@@ -627,6 +628,7 @@ TEST_F(EmbarkPreparation, TheStarterKitComesFromTheCivilisationsResources)
   civ->weapon_types = {int16_t(weapons_before + 1), int16_t(weapons_before + 2)};
   civ->tool_types = {int16_t(tools_before), int16_t(tools_before + 1)};
   civ->weapon_skills = {SKILL_AXE, SKILL_WRESTLING};
+  std::fill(std::begin(civ->skill_permitted), std::end(civ->skill_permitted), true);
   civ->resources.metals = {int32_t(inorganics_before), int32_t(inorganics_before + 1)};
   civ->resources.equipment_materials[0].mat_type = {0};
   civ->resources.equipment_materials[0].mat_index = {7};
@@ -1833,20 +1835,40 @@ TEST_F(EmbarkPreparation, SettlersComeOfTheirPeopleAtHomeAndKnowItsArts)
   held->entity_id = civ.id;
   held->flags = 1;
   civ.site_links.push_back(held);
+  // Its people mine and swim, and practise nothing else on offer.
+  civ.skill_permitted[SKILL_MINING] = civ.skill_permitted[SKILL_SWIMMING] = true;
   world.entities.push_back(&civ);
   plotinfo.civ_id = civ.id;
   start_stoutling_count = 3;
+  const int32_t saved_year = year, saved_tick = season_count;
+  year = 105;
+  season_count = 2400;
   viewscreen_setupstoutlinggamest *screen = open_screen();
+  year = saved_year;
+  season_count = saved_tick;
   ASSERT_EQ(screen->units.size(), 3u);
   for (const unitst *settler : screen->units) {
     EXPECT_EQ(settler->cultural_identity, 33);
     EXPECT_EQ(settler->population_id, 12);
+    ASSERT_TRUE(settler->current_soul);
+    EXPECT_EQ(settler->current_soul->personality.mountain, 2) << "used to the open from the journey";
     const history_figurest *figure = world.history.find_figure(settler->hist_figure_id);
     ASSERT_NE(figure, nullptr);
     ASSERT_TRUE(figure->info && figure->info->knowledge);
     EXPECT_EQ(figure->info->knowledge->known_poetic_forms, (std::vector<int32_t>{6}));
     EXPECT_EQ(figure->info->knowledge->known_dance_forms, (std::vector<int32_t>{2, 8}));
+    // Each knows the two others as fellow settlers since the setting out.
+    ASSERT_EQ(figure->info->relationships.size(), 2u);
+    for (const histfig_relationshipst *r : figure->info->relationships) {
+      EXPECT_EQ(r->origin, HISTFIG_RELATIONSHIP_ORIGIN_FELLOW_SETTLER);
+      EXPECT_EQ(r->origin_year, 105);
+      EXPECT_EQ(r->origin_tick, 2400);
+    }
   }
+  EXPECT_EQ(screen->skill_lists[0], std::vector<int16_t>{SKILL_MINING});
+  EXPECT_TRUE(screen->skill_lists[1].empty());
+  EXPECT_TRUE(screen->skill_lists[2].empty());
+  EXPECT_EQ(screen->skill_lists[3], std::vector<int16_t>{SKILL_SWIMMING});
   unlink_viewscreen(screen);
   delete screen;
   world.entities.pop_back();

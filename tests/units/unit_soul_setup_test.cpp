@@ -45,6 +45,8 @@ struct unit_soul_setup_test : ::testing::Test {
         u.caste = 0;
         u.create_soul();
         civ.id = 77;
+        // A people that practises every skill, unless a test says otherwise.
+        std::fill(std::begin(civ.skill_permitted), std::end(civ.skill_permitted), true);
         geometry_tablesst &t = world.geometry_tables;
         for (int32_t p = 0; p < PROFESSION_COUNT; ++p) {
             saved_main[p] = t.profession_skills[p];
@@ -173,6 +175,18 @@ TEST_F(unit_soul_setup_test, AChildOfACivilisationLearnsOnlyToTalk)
     for (const unit_skill *s : miner.current_soul->skills) other |= !social(s->skill);
     EXPECT_TRUE(other);
     pop_random_generator();
+}
+
+// A profession's skills its people do not practise are never drawn.
+TEST_F(unit_soul_setup_test, ASkillItsPeopleDoNotPractiseIsNeverDrawn)
+{
+    join_civilisation();
+    u.profession2 = PROFESSION_MINER;
+    world.geometry_tables.profession_skills[PROFESSION_MINER] = {SKILL_MINING, SKILL_CARPENTRY};
+    civ.skill_permitted[SKILL_MINING] = false;
+    unit_set_up_soul_contents(u, false, false, false);
+    EXPECT_EQ(record(SKILL_MINING), nullptr);
+    ASSERT_NE(record(SKILL_CARPENTRY), nullptr);
 }
 
 TEST_F(unit_soul_setup_test, LaborsAreSetEvenWithoutASoul)

@@ -10,6 +10,11 @@
 #include <string>
 
 #include "core/compressed_file.h"
+#include "core/enabler.h"
+#include "core/init.h"
+#include "render/screen.h"
+#include "render/support/screen_fixture.h"
+#include "render/textures.h"
 #include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_appearance.h"
@@ -17,6 +22,7 @@
 #include "worldgen/world_exports.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/world_map_area.h"
 
 namespace {
 
@@ -66,6 +72,66 @@ TEST(WorldExports, MapPictureIsABmpAViewerOpens)
   EXPECT_EQ(r, 0);
   EXPECT_EQ(g, 0);
   EXPECT_EQ(b, 128) << "the top-left square is neutral ocean, dark blue";
+}
+
+// The map picture is the map as the screen draws it in the export view,
+// block by block of the screen's size, one font tile per square; with no
+// font to draw with, there is nothing to render.
+TEST(WorldExports, TheMapPictureIsRenderedOffScreenOneTilePerSquare)
+{
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  world_datast data;
+  data.allocate(5, 4);
+  for (int32_t x = 0; x < 5; ++x)
+    for (int32_t y = 0; y < 4; ++y) {
+      int16_t *v = data.square(x, y).values;
+      v[WORLD_SQUARE_ELEVATION] = int16_t(x < 2 ? 50 : 120 + 10 * y);
+      v[WORLD_SQUARE_RAINFALL] = int16_t(20 * x);
+      v[WORLD_SQUARE_VEGETATION] = 50;
+      v[WORLD_SQUARE_TEMPERATURE] = 40;
+      v[WORLD_SQUARE_EVILNESS] = 50;
+    }
+  scoped_screen screen(3, 2);  // smaller than the world: four blocks, three cut
+  const init_fontst saved_font = init.font;
+  EXPECT_FALSE(render_world_map_picture(data, "none.bmp")) << "no font tile size";
+  // Every glyph a solid block, so each tile shows its cell's sign colour.
+  textures table;
+  ::textures *saved_table = enabler.textures;
+  enabler.textures = &table;
+  table.add_blank_surface(1, 1);  // index 0 means no texture
+  SDL_Surface *solid = SDL_CreateRGBSurfaceWithFormat(0, 2, 3, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(solid, nullptr, SDL_MapRGBA(solid->format, 255, 255, 255, 255));
+  const int32_t glyph = table.add_surface(solid);
+  init.font.glyph_width = 2;
+  init.font.glyph_height = 3;
+  for (int32_t &t : init.font.glyph_texpos) t = glyph;
+  ASSERT_TRUE(render_world_map_picture(data, "map.bmp"));
+  SDL_Surface *picture = SDL_LoadBMP("map.bmp");
+  ASSERT_NE(picture, nullptr) << SDL_GetError();
+  EXPECT_EQ(picture->w, 10);
+  EXPECT_EQ(picture->h, 12);
+  SDL_Surface *rgb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+  ASSERT_NE(rgb, nullptr);
+  for (int32_t x = 0; x < 5; ++x)
+    for (int32_t y = 0; y < 4; ++y) {
+      // What the screen shows of the square in its block.
+      gps.clear();
+      draw_world_map_area(data, int16_t(x / 3 * 3), int16_t(y / 2 * 2), 0, 0, 3, 2, true, WORLD_MAP_VIEW_EXPORT, false,
+                          nullptr);
+      const screen_cellst &shown = scoped_screen::cell(x % 3, y % 2);
+      for (int32_t px : {0, 1})
+        for (int32_t py : {0, 2}) {
+          const uint8_t *p = static_cast<const uint8_t *>(rgb->pixels) + (y * 3 + py) * rgb->pitch + (x * 2 + px) * 4;
+          EXPECT_EQ(p[0], shown.fg[0]) << x << ',' << y;
+          EXPECT_EQ(p[1], shown.fg[1]) << x << ',' << y;
+          EXPECT_EQ(p[2], shown.fg[2]) << x << ',' << y;
+        }
+    }
+  SDL_FreeSurface(rgb);
+  SDL_FreeSurface(picture);
+  init.font = saved_font;
+  enabler.textures = saved_table;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(WorldExports, ParameterTextReadsBackAsTheSameSet)

@@ -248,3 +248,60 @@ TEST_F(FeatureWildlife, APortalDrawsBeastsThatBreatheAirAndHuntingIsKept)
 }
 
 }  // namespace
+
+// The changes play made to a square feature's populations wait in the world's
+// list until the feature leaves the map: then they are folded into the
+// counts, which are kept as alterations; changes of other features stay.
+TEST(FeatureAlterations, PendingChangesAreFoldedInWhenTheFeatureLeavesTheMap)
+{
+  std::unique_ptr<feature_initst> cave = make_feature_init(FEATURE_CAVE);
+  auto population = [&](int32_t count) {
+    auto pop = std::make_unique<population_entryst>();
+    pop->kind = 0, pop->race = 0, pop->count = pop->count_max = count;
+    cave->get_feature()->populations.push_back(std::move(pop));
+  };
+  cave->make_feature();
+  population(20);
+  population(10000001);  // unlimited
+  auto change = [](int16_t x, int16_t y, int16_t feature, int32_t index, int32_t delta) {
+    auto *c = new population_changest();
+    c->world_x = x, c->world_y = y, c->feature_index = feature, c->population_index = index, c->delta = delta;
+    world.population_changes.push_back(c);
+    return c;
+  };
+  change(2, 3, 1, 0, -10);
+  change(2, 3, 1, 1, -5);
+  population_changest *elsewhere = change(4, 3, 1, 0, -1);
+  population_changest *other_feature = change(2, 3, 0, 0, -1);
+  change(2, 3, 1, 9, -1);  // names no population
+  change(2, 3, 1, 0, -7);
+  cave->commit_population_changes(2, 3, 1, true);
+  ASSERT_NE(cave->get_feature(), nullptr) << "kept as asked";
+  EXPECT_EQ(cave->get_feature()->populations[0]->count, 3);
+  EXPECT_EQ(cave->get_feature()->populations[1]->count, 10000001);
+  EXPECT_EQ(world.population_changes, (std::vector<population_changest *>{elsewhere, other_feature}));
+  ASSERT_EQ(cave->alterations.size(), 1u);
+  const auto *kept = dynamic_cast<const feature_alteration_new_pop_maxst *>(cave->alterations[0].get());
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->population_index, 0);
+  EXPECT_EQ(kept->new_max, 3);
+
+  // The last tile of the map the feature stood on goes: the change made
+  // since is folded in and the feature goes with the map.
+  for (std::vector<int16_t> &list : cave->get_feature()->scratch_lists) list = {int16_t(2 * 16 + 5)};
+  cave->get_feature()->scratch_lists[1] = {int16_t(3 * 16 + 5)};
+  change(2, 3, 1, 0, 1);
+  cave->leave_map_tile(2 * 16 + 5, 3 * 16 + 5, true, 1);
+  EXPECT_EQ(cave->get_feature(), nullptr);
+  ASSERT_EQ(cave->alterations.size(), 1u);
+  EXPECT_EQ(static_cast<const feature_alteration_new_pop_maxst &>(*cave->alterations[0]).new_max, 4);
+  EXPECT_EQ(world.population_changes.size(), 2u);
+
+  delete_population_change(elsewhere);
+  EXPECT_EQ(world.population_changes, std::vector<population_changest *>{other_feature});
+  other_feature->state_flags |= POPULATION_CHANGE_BEING_REMOVED;  // its owner takes it out itself
+  delete_population_change(other_feature);
+  EXPECT_EQ(world.population_changes.size(), 1u);
+  world.population_changes.clear();
+}
+

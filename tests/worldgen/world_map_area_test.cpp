@@ -195,6 +195,25 @@ TEST(WorldMapArea, TheOverviewMarksTheSitesOfChosenCivilisations)
   const uint8_t terrain = map.at(1, 3, WORLD_MAP_VIEW_OVERVIEW).character;
   EXPECT_EQ(draw(chosen), 140);
   EXPECT_EQ(draw(others), terrain);
+  // Lairs and strongholds are told apart by their kind.
+  struct kindst {
+    int16_t type, lair, stronghold, monument;
+    uint8_t sign;
+  };
+  for (const kindst &k : {kindst{7, SITE_LAIR_LABYRINTH, -1, -1, 35}, kindst{7, SITE_LAIR_SHRINE, -1, -1, 143},
+                          kindst{7, SITE_LAIR_SIMPLE_MOUND, -1, -1, 7}, kindst{8, -1, SITE_STRONGHOLD_TOWER, -1, 73},
+                          kindst{8, -1, SITE_STRONGHOLD_VODA, -1, 10}, kindst{8, -1, SITE_STRONGHOLD_CASTLE, -1, 9},
+                          kindst{10, -1, -1, SITE_MONUMENT_VAULT, 254}, kindst{10, -1, -1, SITE_MONUMENT_TOMB, 48}}) {
+    site->type = k.type;
+    site->details().lair_kind = k.lair;
+    site->details().stronghold_kind = k.stronghold;
+    site->details().monument_kind = k.monument;
+    EXPECT_EQ(draw(chosen), k.sign) << k.type << ' ' << k.lair << ' ' << k.stronghold;
+  }
+  site->type_details.reset();
+  site->type = 7;
+  EXPECT_EQ(draw(chosen), 7) << "a lair of no known kind";
+  site->type = 4;
   site->flags = 1u;  // hidden
   EXPECT_EQ(draw(chosen), terrain);
   site->entity_links.clear();
@@ -504,6 +523,72 @@ TEST(WorldMapArea, ThePoliticalMapColoursTheClaimsByTheirHolder)
     e->diplomacy_states.clear();
   }
   for (int i = 0; i < 4; ++i) ::world.entities.pop_back();
+  plotinfo.civ_id = saved_civ, plotinfo.site_id = saved_site, plotinfo.site_government = saved_government;
+}
+
+// On the political map a site the player's civilisation holds under the
+// keepstead's own ruler, or under a group that ruler governs, is drawn as the
+// keepstead government's own.
+TEST(WorldMapArea, ThePoliticalMapShowsTheSitesRuledWithTheKeepstead)
+{
+  river_world map(0);
+  const int32_t saved_civ = plotinfo.civ_id, saved_site = plotinfo.site_id;
+  historical_entityst *saved_government = plotinfo.site_government;
+  historical_entityst player_civ, government, holder;
+  player_civ.id = 1, player_civ.type = 0;
+  government.id = 2, government.type = 1;
+  holder.id = 4, holder.type = 1;
+  player_civ.add_entity_link(1, 2);
+  player_civ.add_entity_link(1, 4);
+  holder.add_entity_link(0, 1);
+  government.map_symbol_excluded = {0};
+  government.map_symbol_glyphs = {'G'};
+  government.map_symbol_colours[0] = {6};
+  government.map_symbol_colours[1] = {0};
+  government.map_symbol_colours[2] = {1};
+  for (historical_entityst *e : {&player_civ, &government, &holder}) ::world.entities.push_back(e);
+  plotinfo.civ_id = 1, plotinfo.site_id = 10, plotinfo.site_government = &government;
+  auto *site = new world_sitest();
+  site->id = 20, site->type = 5, site->pos_x = 1, site->pos_y = 1;
+  map.data.sites.push_back(site);
+  map.data.square(1, 1).flags.set_flag(WORLD_SQUARE_HAS_SITE);
+  map.data.square(1, 1).finder_value = 20;
+  map.data.square(2, 1).finder_value = 20;
+  entity_site_linkst held;
+  held.site_id = 20, held.entity_id = 4, held.flags = 1;
+  site->entity_links.push_back(&held);
+  // The civilisation's links to the keepstead and to the claiming site.
+  auto *home = new entity_site_linkst();
+  home->site_id = 10, home->entity_id = 1, home->first_value = 2;
+  auto *claimed = new entity_site_linkst();
+  claimed->site_id = 20, claimed->entity_id = 1, claimed->first_value = 2;
+  player_civ.site_links = {home, claimed};
+  auto at = [&](int32_t x) {
+    return world_map_square_cell(map.data, x, 1, WORLD_MAP_VIEW_POLITICAL, false, false, 0, 0, 0, nullptr);
+  };
+  EXPECT_EQ(at(1).character, 'G') << "ruled by the keepstead's own ruler";
+  EXPECT_EQ(at(2).character, 219);
+  EXPECT_EQ(at(2).foreground, 3);
+  EXPECT_EQ(at(2).bright, 1);
+  holder.flags |= 2u;
+  EXPECT_EQ(at(2).foreground, 5) << "the magenta of an occupied holder";
+  holder.flags &= ~2u;
+
+  // Under another group, which the civilisation records as ruled by the same.
+  claimed->first_value = 7;
+  EXPECT_NE(at(1).character, 'G') << "no record of group 7";
+  player_civ.group_records = {{7, 1, 2}};
+  EXPECT_EQ(at(1).character, 'G');
+  EXPECT_EQ(at(2).foreground, 3);
+  EXPECT_EQ(at(2).bright, 0);
+  player_civ.group_records = {{7, 1, 9}};
+  EXPECT_NE(at(1).character, 'G') << "that group answers to another ruler";
+  home->first_value = -1;
+  player_civ.group_records = {{7, 1, -1}};
+  EXPECT_NE(at(1).character, 'G') << "the keepstead names no ruler";
+
+  site->entity_links.clear();
+  for (int i = 0; i < 3; ++i) ::world.entities.pop_back();
   plotinfo.civ_id = saved_civ, plotinfo.site_id = saved_site, plotinfo.site_government = saved_government;
 }
 
