@@ -2,6 +2,7 @@
 
 #include "objects/job_steps_interrogate.h"
 
+#include "keepstead/justice_interviews.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
@@ -49,6 +50,9 @@ void do_interrogation_step(unitst &interrogator)
     --job->completion_timer;
     return;
   }
+  // What the subject reveals is the intrigue code's; the keepstead at least
+  // knows it was questioned, so no officer is sent for it again.
+  note_subject_questioned(*subject);
   interrogator.receive_job_pay();
   thought_circumstancest thought;
   thought.kind = CIRCUMSTANCE_FINISHED_WORK;
