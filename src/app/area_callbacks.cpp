@@ -21,6 +21,7 @@
 #include "keepstead/callbacks.h"
 #include "keepstead/combat_report_text.h"
 #include "keepstead/game.h"
+#include "keepstead/justice_interviews.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
 #include "persist/out_of_play.h"
@@ -187,14 +188,17 @@ void register_job_passes(keepstead_hooksst &hooks)
     hooks.passes[PASS_REFRESH_BUILDING_IDS] = [](worldst &w) { prune_building_users(w.buildings_in_use); };
     hooks.passes[PASS_CHECK_STRANGE_MOODS] = [](worldst &) { check_strange_mood(); };
     // The dead citizens' rising and rest, and the nobles' step of the
-    // civilisation events, after whatever else the events run; once every 100 ticks the units held back at the map's edge
-    // are let in when their tiles are free.
+    // civilisation events, after whatever else the events run; every 100
+    // ticks the law officers are sent to question suspects, and the units
+    // held back at the map's edge are let in when their tiles are free.
     auto civ_events = hooks.passes[PASS_CIV_EVENTS];
     hooks.passes[PASS_CIV_EVENTS] = [civ_events](worldst &w) {
         if (civ_events) civ_events(w);
         process_dead_citizens();
         update_noble_demands();
         update_squad_training();
+        // Without a law officer the orders find nobody to send.
+        if (season_count % 100 == 60) run_keepstead_sentencing();
         if (season_count % 100 == 70) admit_waiting_units();
     };
     // The activities' own clocks: store-object events count the ticks their

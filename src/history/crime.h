@@ -54,6 +54,9 @@ struct crimest {
     int32_t site_id = -1, group_id = -1;
     int32_t item_id = -1;
     int32_t linked_id = -1;
+    // The persons the keepstead's justice means to question about the
+    // crime, and those of them it since has; saved from 3561 on.
+    std::vector<crime_partyst> wanted, questioned;
 };
 
 // A new crime with the next crime id, listed in the world's crimes by id.

@@ -4,6 +4,7 @@
 #include "core/enabler.h"
 #include "core/game_mode.h"
 #include "keepstead/game.h"
+#include "keepstead/justice_suspects.h"
 #include "keepstead/petition_answers.h"
 #include "render/screen.h"
 
@@ -78,7 +79,8 @@ void open_info_window(uint32_t tab)
 namespace {
 
 // A leave closes what lies on top first: the order conditions, the justice
-// tab's chosen case, the nobles tab's choices; else the window.
+// tab's interrogation list, then its chosen case, the nobles tab's choices;
+// else the window.
 void leave_info_window(info_interfacest &window)
 {
     game_interfacest &gi = game.main_interface;
@@ -86,6 +88,8 @@ void leave_info_window(info_interfacest &window)
         window.work_orders.conditions.open = false;
         if (gi.view_sheet.open) close_info_window();
         gps.request_redraw(2);
+    } else if (window.current_tab == 7 && window.justice.get_child(INTERROGATE_LIST_NAME)) {
+        window.justice.remove_child_by_name(INTERROGATE_LIST_NAME);
     } else if (window.current_tab == 7 && window.justice.view == 5 && window.justice.chosen_case) {
         window.justice.chosen_case = nullptr;
     } else if (window.current_tab == 5 && (window.nobles.symbol_choice_open || window.nobles.holder_choice_open)) {

@@ -53,6 +53,17 @@ void draw_tab(int32_t tab, int32_t from, int32_t to, int32_t row, bool chosen)
     }
 }
 
+// A widget page fills the window's frame below its tabs.
+void place_widget_page(widgets::container &page, int32_t top)
+{
+    page.set_anchor(13);
+    page.offset_left = 5;
+    page.offset_right = 32;
+    page.offset_top = top;
+    page.offset_bottom = 4;
+    page.arrange();
+}
+
 } // namespace
 
 void render_info_window(uint32_t tick, int32_t left, int32_t right)
@@ -70,12 +81,7 @@ void render_info_window(uint32_t tick, int32_t left, int32_t right)
     // themselves.
     if (window.current_tab == 0) {
         creatures_interfacest &page = window.creatures;
-        page.set_anchor(13);
-        page.offset_left = 5;
-        page.offset_right = 32;
-        page.offset_top = 8;
-        page.offset_bottom = 4;
-        page.arrange();
+        place_widget_page(page, 8);
         if (std::max(page.width(), page.min_width) >= 118) {
             page.offset_top = 6;
             page.arrange();
@@ -92,5 +98,8 @@ void render_info_window(uint32_t tick, int32_t left, int32_t right)
         window.work_orders.render(tick, left, right);
     } else if (window.current_tab == 6) {
         window.objects.render(tick, left, right);
+    } else if (window.current_tab == 7) {
+        place_widget_page(window.justice, 6);
+        window.justice.render(tick);
     }
 }

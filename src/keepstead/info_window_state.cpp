@@ -1,5 +1,7 @@
 #include "keepstead/info_window_state.h"
 
+#include "keepstead/justice_suspects.h"
+
 void creatures_interfacest::init()
 {
     set_shown(true);
@@ -70,6 +72,7 @@ bool nobles_pagest::feed(ui_key_set &, int32_t, int32_t, int32_t, int32_t) { ret
 void justice_interfacest::init()
 {
     clear();
+    remove_child_by_name(INTERROGATE_LIST_NAME);
     set_shown(true);
 }
 
@@ -83,7 +86,10 @@ void justice_interfacest::clear()
     intelligence_ids.clear();
 }
 
-bool justice_interfacest::feed_page(ui_key_set &, int32_t, int32_t, int32_t, int32_t) { return false; }
+bool justice_interfacest::feed_page(ui_key_set &keys, int32_t, int32_t, int32_t, int32_t)
+{
+    return feed_interrogation_keys(*this, view == 5 ? chosen_case : nullptr, keys);
+}
 
 void info_interfacest::open_tab(uint32_t tab)
 {

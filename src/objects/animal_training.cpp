@@ -7,6 +7,7 @@
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_behaviour_flags.h"
@@ -27,13 +28,6 @@ constexpr int32_t LEVEL_ROLLS[5][6] = {
     {100, 80, 65, 50, 40, 30}, {90, 70, 60, 40, 30, 20}, {80, 60, 50, 30, 20, 15},
     {70, 50, 40, 25, 15, 10},  {60, 40, 30, 20, 10, 5},
 };
-
-void refuse(unitst &trainer, int16_t kind)
-{
-    job_cancel_reasonst reason;
-    reason.kind = kind;
-    trainer.cancel_job(true, 0, false, &reason);
-}
 
 bool fit_for_training(unitst &animal, int16_t job_type)
 {
@@ -82,7 +76,7 @@ bool complete_training_job(unitst &trainer, jobst &job, bool &finished, int32_t 
 {
     unitst *animal = job.get_ref_unit(GENERAL_REF_UNIT_TRAINEE);
     if (!animal || !fit_for_training(*animal, job.job_type)) {
-        refuse(trainer, REASON_NO_CREATURE);
+        cancel_job_with_reason(trainer, REASON_NO_CREATURE);
         return true;
     }
     animal->leave_all_activities();

@@ -10,6 +10,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
@@ -65,9 +66,7 @@ bool nearest_ring_tile(const buildingst &b, const unitst &unit, uint32_t group, 
 
 bool cannot_reach_site(unitst &unit)
 {
-  job_cancel_reasonst reason;
-  reason.kind = 0;  // "Cannot reach site"
-  unit.cancel_job(false, 0, false, &reason);
+  cancel_job_with_reason(unit, 0, false);  // "Cannot reach site"
   return true;
 }
 

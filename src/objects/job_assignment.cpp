@@ -1,4 +1,4 @@
-#include "objects/job_assignment.h"
+#include "history/abstract_building.h"
 
 #include <algorithm>
 #include <array>
@@ -7,16 +7,27 @@
 #include <utility>
 #include <vector>
 
+#include "history/occupation.h"
+#include "history/world_site.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_saved_records.h"
+#include "objects/job_assignment.h"
 #include "core/crash_context.h"
 #include "defs/creature_flags.h"
 #include "defs/labors.h"
+#include "defs/skills.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
+#include "units/unit_gear.h"
+#include "units/unit_soul.h"
 #include "world/environment.h"
 #include "world/flood_search.h"
 #include "world/block_square_events.h"
@@ -27,6 +38,7 @@
 #include "world/tiletype.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -105,6 +117,84 @@ int32_t care_labor(int16_t t)
     default: return LABOR_DRESSING_WOUNDS;  // 167, 168, 207
   }
 }
+
+// Digging and taking constructions down need a pick in hand, felling an
+// axe with an edge; other designations need no tool.
+bool has_designation_tool(const unitst &u, int16_t t)
+{
+  const bool digs = digging_type(t) || t == 13;
+  if (!digs && t != 11) return true;
+  const itemst *tool = get_weapon_item(u, true);
+  if (!tool) return false;
+  if (digs) return item_work_skill(*tool) == SKILL_MINING;
+  return item_work_skill(*tool) == SKILL_AXE && tool->get_edge() > 0;
+}
+
+// The building's worker profile keeps the unit out: it is not among the
+// permitted workers of a list, or, with no list, its level in the job's
+// skill lies outside the profile's range.
+bool profile_excludes_unit(buildingst &building, const unitst &unit, int16_t skill)
+{
+  const workshop_profilest *profile = building.get_profile();
+  if (!profile) return false;
+  const std::vector<int32_t> &permitted = profile->permitted_workers;
+  if (!permitted.empty()) return std::find(permitted.rbegin(), permitted.rend(), unit.id) == permitted.rend();
+  if (skill == -1 || (profile->profile_value1 == 0 && profile->profile_value2 == 3000)) return false;
+  int32_t level = 0;
+  if (unit.current_soul)
+    for (const unit_skill *s : unit.current_soul->skills)
+      if (s && s->skill == skill) level = std::max(0, s->rating);
+  return level < profile->profile_value1 || level > profile->profile_value2;
+}
+
+// The medical care that a hospital's staff gives where the patient lies in
+// one.
+bool hospital_care_type(int16_t t) { return type_in(t, {165, 166, 169, 171, 172, 208}); }
+
+struct hospital_postst {
+  int32_t site_id, location_id;
+};
+
+// The hospitals whose zone holds the patient's tile: active zones of a
+// site that exists, serving a location that is a hospital.
+std::vector<hospital_postst> hospitals_holding(worldst &world, const map_posst &p)
+{
+  std::vector<hospital_postst> found;
+  if (!world.world_data) return found;
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE]) {
+    auto *zone = dynamic_cast<building_civzonest *>(b);
+    if (!zone || !(zone->zone_flags & CIVZONE_FLAG_ACTIVE) || !get_map_tile_byte(*zone, p.x, p.y, p.z)) continue;
+    world_sitest *site = world.world_data->find_site(zone->site_id);
+    const abstract_buildingst *location = site ? find_site_building(*site, zone->location_id) : nullptr;
+    if (location && location->get_type() == ABSTRACT_BUILDING_HOSPITAL)
+      found.push_back({zone->site_id, zone->location_id});
+  }
+  return found;
+}
+
+// Whether the worker holds a post at one of the hospitals (any location of
+// the hospital's site when the post names none).
+bool serves_at(const unitst &u, const std::vector<hospital_postst> &hospitals)
+{
+  for (const occupationst *o : u.occupations)
+    for (const hospital_postst &h : hospitals)
+      if (o && o->site_id == h.site_id && (o->location_id == -1 || o->location_id == h.location_id)) return true;
+  return false;
+}
+
+constexpr int16_t JOB_PUSH_VEHICLE = 226, JOB_PLACE_VEHICLE = 227;
+
+// The keepstead's hauling route a vehicle job serves, or null.
+const hauling_routest *hauling_route_of(const jobst &job)
+{
+  for (const plotinfo_owned_recordst *record : plotinfo.hauling_routes.list)
+    if (record && record->id == job.spec_id) return dynamic_cast<const hauling_routest *>(record);
+  return nullptr;
+}
+
+// Bit 10 of the fourth flag word: the unit works wherever a profile names
+// it, whatever its labors.
+constexpr uint32_t WORKS_BY_PROFILE = 1u << 10;
 
 bool care_type(int16_t t) { return (t >= 164 && t <= 172) || t == 207 || t == 208 || t == 176 || t == 177; }
 
@@ -469,13 +559,14 @@ void handle_job_applications(worldst &world, job_scan scan)
         if (s < 0) return false;
         const int32_t total = s + priority_term + child_bonus(u);
         if (!improves(w, total) || (u.current_job && !top) || !u.labors[labor]) return false;
+        if (!u.is_within_area_limits(site.x, site.y, site.z, true) || !has_designation_tool(u, t)) return false;
         bool reaches = false;
         for (const access_tilest &a : access)
           if (a.group == w.group) {
             reaches = true;
             break;
           }
-        if (!reaches || !u.is_within_area_limits(site.x, site.y, site.z, true)) return false;
+        if (!reaches) return false;
         return offer(w, posting, total);
       });
     } else if (care_type(t)) {
@@ -491,17 +582,50 @@ void handle_job_applications(worldst &world, job_scan scan)
       if (t == 164) flood_search(world, r, 15, CARE_FLOOD_MOVER, 0);
       const int32_t group_term = t == 164 ? 10000000 : (t == 176 || t == 177) ? 300000 : 5000000;
       // An animal is cared for by animal caretakers.
-      const int32_t labor =
-          target->has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS) ? care_labor(t) : (int32_t)LABOR_ANIMALCARE;
+      const bool learns = target->has_caste_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+      const int32_t labor = learns ? care_labor(t) : (int32_t)LABOR_ANIMALCARE;
+      // In a hospital only its staff treat a person; an animal anyone may.
+      const std::vector<hospital_postst> hospitals =
+          learns && hospital_care_type(t) ? hospitals_holding(world, r) : std::vector<hospital_postst>{};
       for_workers(posting, r, 100 + 20000 + 20 + group_term + 50000, [&](workerst &w) {
         unitst &u = *w.unit;
         if (&u == target || !u.labors[labor] || !u.can_reach_tile(r.x, r.y, r.z, true)) return false;
+        if (!hospitals.empty() && !serves_at(u, hospitals)) return false;
         int32_t s = base_score(w, posting, r);
         if (s < 0) return false;
         const int32_t stamp = (int32_t)map_get_tile_stamp(world, u.pos.x, u.pos.y, u.pos.z);
         if (stamp >= world.tile_stamp_generation) s += 100 - (stamp - world.tile_stamp_generation);
         if (target->relationship_ids[0] == u.id) s += 20000;
         return offer(w, posting, s + child_bonus(u) + group_term + occupation_term(u, 10000, 50000));
+      });
+    } else if (t == JOB_PUSH_VEHICLE || t == JOB_PLACE_VEHICLE) {
+      const job_item_linkst *link = job.find_item_link(2);
+      const hauling_routest *route = hauling_route_of(job);
+      if (!link || !link->item || !route || route->stops.empty() || route->first_ids.empty()) {
+        handler.remove_job(&job);
+        continue;
+      }
+      const int32_t at = route->second_ids.empty() ? -1 : route->second_ids[0];
+      if (at < 0 || (size_t)at >= route->stops.size() || !route->stops[(size_t)at]) continue;
+      const hauling_stopst &stop = *route->stops[(size_t)at];
+      const map_posst s{stop.x, stop.y, stop.z};
+      map_posst r;
+      link->item->get_map_position(r.x, r.y, r.z);
+      const bool has_dest = job.dest_pos.x != -30000;
+      for_workers(posting, r, 20000 + 20, [&](workerst &w) {
+        unitst &u = *w.unit;
+        int32_t term = 20000;
+        if (u.current_job && !top) {
+          if (!hauling_type(u.current_job->job_type)) return false;
+          term = 16000;
+        }
+        if (!u.labors[LABOR_HANDLE_VEHICLES] || !u.can_reach_tile(s.x, s.y, s.z, true) ||
+            !u.can_reach_tile(r.x, r.y, r.z, true))
+          return false;
+        if (has_dest && !u.is_within_area_limits(job.dest_pos.x, job.dest_pos.y, job.dest_pos.z, true)) return false;
+        const int32_t score = base_score(w, posting, r);
+        if (score < 0) return false;
+        return offer(w, posting, score + term + child_bonus(u));
       });
     } else if (job.flags & JOB_FLAG_OPEN_HAUL) {
       const job_item_linkst *link = job.find_item_link(t == 44 ? 6 : 2);
@@ -541,7 +665,14 @@ void handle_job_applications(worldst &world, job_scan scan)
         unitst &u = *w.unit;
         if (u.current_job && !(busy_ok_type ? !type_in(u.current_job->job_type, {15, 93, 178, 179, 197}) : top))
           return false;
-        if (!u.has_labor_for_job(job, building)) return false;
+        if (t != 88 && t != 66 && profile_excludes_unit(*building, u, skill)) return false;
+        const workshop_profilest *profile = building->get_profile();
+        if ((u.flags4 & WORKS_BY_PROFILE) && profile && !profile->permitted_workers.empty()) {
+          const auto &ids = profile->permitted_workers;
+          if (std::find(ids.begin(), ids.end(), u.id) == ids.end()) return false;
+        } else if (!u.has_labor_for_job(job, building)) {
+          return false;
+        }
         if (!u.is_within_area_limits(r.x, r.y, r.z, true)) return false;
         if (!u.can_reach_tile(r.x, r.y, r.z, true) &&
             !rect_area_has_reachable_tile(world,

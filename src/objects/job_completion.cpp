@@ -13,6 +13,7 @@
 #include "objects/animal_training.h"
 #include "objects/job_completion.h"
 #include "objects/mood_artifact.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -207,9 +208,7 @@ bool complete_remove_construction(unitst &u, jobst &job, bool &finished, int32_t
 {
     const itemst *tool = unit_work_tool(u);
     if (!tool || item_work_skill(*tool) != 0) {
-        job_cancel_reasonst reason;
-        reason.kind = 64;  // "Lost pick"
-        u.cancel_job(false, 0, false, &reason);
+        cancel_job_with_reason(u, 64, false);  // "Lost pick"
         return true;
     }
     if (job.completion_timer < 0) {

@@ -10,6 +10,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/job_completion.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
@@ -83,9 +84,7 @@ bool construct(unitst &u, jobst &job, bool &finished, int32_t &experience)
 {
     buildingst *b = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
     if ((job.flags & JOB_FLAG_ITEM_LOST) || !b) {
-        job_cancel_reasonst reason;
-        reason.kind = REASON_JOB_ITEM_LOST;
-        u.cancel_job(true, 0, false, &reason);
+        cancel_job_with_reason(u, REASON_JOB_ITEM_LOST);
         return true;
     }
     if (b->flags & BUILDING_FLAG_SITE_CLUTTERED) {
@@ -100,9 +99,7 @@ bool construct(unitst &u, jobst &job, bool &finished, int32_t &experience)
     }
     if (u.pos.x != u.path_goal.x || u.pos.y != u.path_goal.y || u.pos.z != u.path_goal.z) return true;
     if (const int32_t reason_kind = b->check_site_submerged(); reason_kind != -1) {
-        job_cancel_reasonst reason;
-        reason.kind = (int16_t)reason_kind;
-        u.cancel_job(false, 0, false, &reason);
+        cancel_job_with_reason(u, reason_kind, false);
         return true;
     }
     if (job.completion_timer < 0) {

@@ -12,6 +12,7 @@
 #include "objects/job.h"
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
+#include "units/job_cancel.h"
 #include "units/tree_felling.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -66,9 +67,7 @@ bool complete_fell_tree_job(unitst &u, jobst &job, bool &finished, int32_t &expe
 {
     const itemst *axe = unit_work_tool(u);
     if (!is_usable_axe(axe)) {
-        job_cancel_reasonst reason;
-        reason.kind = FELL_REASON_LOST_AXE;
-        u.cancel_job(false, 0, false, &reason);
+        cancel_job_with_reason(u, FELL_REASON_LOST_AXE, false);
         return true;
     }
     const int16_t x = job.pos.x, y = job.pos.y, z = job.pos.z;

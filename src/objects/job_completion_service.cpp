@@ -15,6 +15,7 @@
 #include "objects/job.h"
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -162,9 +163,7 @@ bool complete_dump(unitst &u, bool &finished)
 bool complete_pump(unitst &u, bool &finished)
 {
     if (!u.can_stand_up() || u.exhaustion >= 4000) {
-        job_cancel_reasonst reason;
-        reason.kind = u.can_stand_up() ? 9 : 8;
-        u.cancel_job(false, 0, false, &reason);
+        cancel_job_with_reason(u, u.can_stand_up() ? 9 : 8, false);
         return true;
     }
     u.add_skill_experience(SKILL_PUMP_OPERATION, 1);

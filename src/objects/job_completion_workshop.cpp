@@ -16,6 +16,7 @@
 #include "objects/job_skill.h"
 #include "objects/production_tally.h"
 #include "objects/products/product_makers.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -55,14 +56,6 @@ const productst *product_of(int16_t job_type)
     for (const productst &p : PRODUCTS)
         if (p.job_type == job_type) return &p;
     return nullptr;
-}
-
-void refuse(unitst &u, jobst &job, int16_t kind)
-{
-    job.flags &= ~JOB_FLAG_REPEAT;
-    job_cancel_reasonst reason;
-    reason.kind = kind;
-    u.cancel_job(true, 0, false, &reason);
 }
 
 // What the worker hauls goes into the building when the job needs it, else
@@ -131,7 +124,7 @@ bool job_type_has_table_product(int16_t job_type)
 bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &experience)
 {
     if (job.flags & JOB_FLAG_ITEM_LOST) {
-        refuse(u, job, REASON_ITEM_LOST);
+        end_job_with_reason(u, REASON_ITEM_LOST);
         return true;
     }
     buildingst *b = find_building_at(u.path_goal.x, u.path_goal.y, u.path_goal.z);
@@ -141,7 +134,7 @@ bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &exper
         return false;
     }
     if (b->get_type() == BUILDING_TYPE_STOCKPILE_KIND) {
-        refuse(u, job, REASON_INAPPROPRIATE_BUILDING);
+        end_job_with_reason(u, REASON_INAPPROPRIATE_BUILDING);
         return true;
     }
     bring_in_hauled(u, job, *b);

@@ -2,6 +2,7 @@
 
 #include "objects/job_leading.h"
 
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 
@@ -27,9 +28,7 @@ void take_hold_of_creature(unitst &worker, unitst &creature)
   creature.place_at(worker.pos.x, worker.pos.y, worker.pos.z);
   start_leading(worker, creature);
   if (creature.current_job) {
-    job_cancel_reasonst reason;
-    reason.kind = JOB_CANCEL_IN_CUSTODY;
-    creature.cancel_job(false, 0, false, &reason);
+    cancel_job_with_reason(creature, JOB_CANCEL_IN_CUSTODY, false);
   }
   creature.leave_all_activities();
 }

@@ -22,6 +22,7 @@
 #include "objects/job_steps_care.h"
 #include "objects/products/butchery.h"
 #include "units/combat/wound_record.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -45,23 +46,16 @@ constexpr uint32_t BLOW_IN_HAND = 1u << 30;
 constexpr int16_t DEATH_CAUSE_SLAUGHTERED = 49;
 constexpr int16_t GELDING_ROLL = 25;
 
-void cancel(unitst &worker, int32_t kind, bool end_job)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(end_job, 0, false, &reason);
-}
-
 // The workshop of the kind holding the job; the job ends otherwise.
 buildingst *workshop_of(unitst &worker, const jobst &job, int16_t kind)
 {
   buildingst *shop = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!shop) {
-    cancel(worker, JOB_CANCEL_NO_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING, true);
     return nullptr;
   }
   if (shop->get_type() != BUILDING_TYPE_WORKSHOP || shop->get_subtype() != kind) {
-    cancel(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
     return nullptr;
   }
   return shop;
@@ -73,13 +67,13 @@ bool leads(unitst &worker, unitst &creature, int16_t goal_kind, bool end_when_bu
 {
   if (worker.leading_unit_id == creature.id) return true;
   if (worker.leading_unit_id != -1) {
-    cancel(worker, JOB_CANCEL_ALREADY_LEADING, end_when_busy);
+    cancel_job_with_reason(worker, JOB_CANCEL_ALREADY_LEADING, end_when_busy);
     return false;
   }
   int16_t x, y, z;
   get_unit_position(creature, x, y, z);
   if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-    cancel(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE, true);
     return false;
   }
   if (!unit_within_reach(worker, x, y, z))
@@ -202,7 +196,7 @@ void job_slaughter_animal(unitst &worker, unit_situationst *)
   if (!shop) return;
   unitst *creature = job->get_ref_unit(GENERAL_REF_UNIT_SLAUGHTEREE);
   if (!creature || !(creature->flags2 & MARKED_FOR_SLAUGHTER)) {
-    cancel(worker, JOB_CANCEL_NO_CREATURE, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_CREATURE, true);
     return;
   }
   if (!leads(worker, *creature, PATH_GOAL_ANIMAL_FOR_SLAUGHTER)) return;
@@ -226,11 +220,11 @@ void job_shear_animal(unitst &worker, unit_situationst *)
   buildingst *shop = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!shop) {
     job->flags &= ~JOB_FLAG_REPEAT;
-    cancel(worker, JOB_CANCEL_NO_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING, true);
     return;
   }
   if (shop->get_type() != BUILDING_TYPE_WORKSHOP) {
-    cancel(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
     return;
   }
   unitst *creature = job->get_ref_unit(GENERAL_REF_UNIT_SHEAREE);
@@ -240,7 +234,7 @@ void job_shear_animal(unitst &worker, unit_situationst *)
       job->add_general_ref(GENERAL_REF_UNIT_SHEAREE, chosen->id);
     } else {
       job->flags &= ~JOB_FLAG_REPEAT;
-      cancel(worker, JOB_CANCEL_NO_CREATURE, true);
+      cancel_job_with_reason(worker, JOB_CANCEL_NO_CREATURE, true);
     }
     return;
   }
@@ -263,7 +257,7 @@ void job_geld_animal(unitst &worker, unit_situationst *situation)
   if (!shop) return;
   unitst *creature = job->get_ref_unit(GENERAL_REF_UNIT_GELDEE);
   if (!creature || !(creature->flags3 & MARKED_FOR_GELDING) || !creature->can_be_gelded()) {
-    cancel(worker, JOB_CANCEL_NO_CREATURE, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_CREATURE, true);
     return;
   }
   if (!leads(worker, *creature, PATH_GOAL_ANIMAL_FOR_GELDING)) return;

@@ -16,6 +16,7 @@
 #include "objects/job_requirements.h"
 #include "units/actions/situation_scan.h"
 #include "units/combat/health_care.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_job_carrying.h"
 #include "units/unit_position.h"
@@ -25,13 +26,6 @@
 namespace {
 
 constexpr int16_t PATH_GOAL_TO_PATIENT_FOR_DIAGNOSIS = 31;
-
-void end_for(unitst &worker, int32_t kind)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(true, 0, false, &reason);
-}
 
 }  // namespace
 
@@ -47,19 +41,19 @@ unitst *job_care_patient(unitst &worker, bool must_rest, bool must_reach, int16_
   if (!job) return nullptr;
   unitst *patient = job->get_ref_unit(GENERAL_REF_UNIT_PATIENT);
   if (!patient) {
-    end_for(worker, JOB_CANCEL_NO_PATIENT);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_PATIENT);
     return nullptr;
   }
   if (must_rest) {
     const jobst *own = patient->current_job;
     if (!own || (own->job_type != JOB_REST && own->job_type != JOB_SLEEP)) {
-      end_for(worker, JOB_CANCEL_PATIENT_NOT_RESTING);
+      cancel_job_with_reason(worker, JOB_CANCEL_PATIENT_NOT_RESTING);
       return nullptr;
     }
   }
   get_unit_position(*patient, x, y, z);
   if (must_reach && (x == -30000 || !worker.can_reach_tile(x, y, z, true))) {
-    end_for(worker, JOB_CANCEL_PATIENT_INACCESSIBLE);
+    cancel_job_with_reason(worker, JOB_CANCEL_PATIENT_INACCESSIBLE);
     return nullptr;
   }
   return patient;
@@ -176,7 +170,7 @@ void job_recover_wounded(unitst &worker, unit_situationst *)
   jobst *job = worker.current_job;
   if (!job) return;
   if (job->pos.x == -30000) {
-    end_for(worker, JOB_CANCEL_NO_FLOOR_SPACE);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_FLOOR_SPACE);
     return;
   }
   int16_t x, y, z;
@@ -200,7 +194,7 @@ void job_recover_wounded(unitst &worker, unit_situationst *)
     return;
   }
   if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-    end_for(worker, JOB_CANCEL_PATIENT_INACCESSIBLE);
+    cancel_job_with_reason(worker, JOB_CANCEL_PATIENT_INACCESSIBLE);
     return;
   }
   if (!unit_within_reach(worker, x, y, z)) {
@@ -230,7 +224,7 @@ void job_place_in_traction(unitst &worker, unit_situationst *)
     if (buildingst *found = find_hospital_traction_bench(worker, *patient))
       job->add_general_ref(GENERAL_REF_BUILDING_USE_TARGET_1, found->id);
     else
-      end_for(worker, JOB_CANCEL_NO_TRACTION_BENCH);
+      cancel_job_with_reason(worker, JOB_CANCEL_NO_TRACTION_BENCH);
     return;
   }
   if (!job_carries_patient(worker, *patient)) {

@@ -17,6 +17,7 @@
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_clay.h"
 #include "objects/zone_tile_tests.h"
+#include "units/job_cancel.h"
 #include "units/tile_chooser.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -31,13 +32,6 @@ constexpr int32_t JOB_CANCEL_ITEM_INACCESSIBLE = 11, JOB_CANCEL_NO_ITEM = 24, JO
                   JOB_CANCEL_NO_CLAY_ZONE = 109;
 constexpr int16_t JOB_TYPE_TAKE_FROM_DISPLAY_A = 239, JOB_TYPE_TAKE_FROM_DISPLAY_B = 241;
 constexpr int32_t DISPLAYED_ITEM_ROLE = 2;
-
-void cancel(unitst &worker, int32_t kind, bool end_job)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(end_job, 0, false, &reason);
-}
 
 // The reachable clay tile of an active clay collection zone nearest the
 // worker; the zones are searched from the last.
@@ -81,13 +75,13 @@ void job_collect_clay(unitst &worker, unit_situationst *)
   jobst *job = worker.current_job;
   if (!job) return;
   if (job->flags & JOB_FLAG_ITEM_LOST) {
-    cancel(worker, JOB_CANCEL_ITEM_LOST, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_ITEM_LOST, false);
     return;
   }
   if (job->pos.x == -30000) {
     if (!choose_clay_site(worker, *job)) {
       job->flags &= ~JOB_FLAG_REPEAT;
-      cancel(worker, JOB_CANCEL_NO_CLAY_ZONE, true);
+      cancel_job_with_reason(worker, JOB_CANCEL_NO_CLAY_ZONE, true);
     }
     return;
   }
@@ -97,7 +91,7 @@ void job_collect_clay(unitst &worker, unit_situationst *)
   }
   const int32_t clay = find_clay_near(job->pos.x, job->pos.y, job->pos.z);
   if (clay < 0) {
-    cancel(worker, JOB_CANCEL_CLAY_VANISHED, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_CLAY_VANISHED, true);
     return;
   }
   if (job->completion_timer < 0) {
@@ -128,22 +122,22 @@ void job_put_item_on_display(unitst &worker, unit_situationst *)
   jobst *job = worker.current_job;
   if (!job) return;
   if (job->flags & JOB_FLAG_ITEM_LOST) {
-    cancel(worker, JOB_CANCEL_ITEM_LOST, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_ITEM_LOST, false);
     return;
   }
   buildingst *holder = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!holder) {
-    cancel(worker, JOB_CANCEL_NO_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING, true);
     return;
   }
   if (!holder->is_actual()) {
-    cancel(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
     return;
   }
   const job_item_linkst *link = job->find_item_link(DISPLAYED_ITEM_ROLE);
   itemst *item = link ? link->item : nullptr;
   if (!item) {
-    cancel(worker, JOB_CANCEL_NO_ITEM, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_ITEM, true);
     return;
   }
   itemst *hauled = worker.get_hauled_item();
@@ -162,10 +156,7 @@ void job_put_item_on_display(unitst &worker, unit_situationst *)
   int16_t x, y, z;
   item->get_map_position(x, y, z);
   if (!held_by_other_unit(worker, *item) && (x == -30000 || !worker.can_reach_tile(x, y, z, true))) {
-    job_cancel_reasonst reason;
-    reason.kind = JOB_CANCEL_ITEM_INACCESSIBLE;
-    reason.pos.x = x, reason.pos.y = y, reason.pos.z = z;
-    worker.cancel_job(true, 0, false, &reason);
+    cancel_job_with_reason_at(worker, JOB_CANCEL_ITEM_INACCESSIBLE, x, y, z);
     return;
   }
   if (!unit_within_reach(worker, x, y, z)) {

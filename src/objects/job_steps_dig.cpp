@@ -7,6 +7,7 @@
 #include "objects/job.h"
 #include "objects/job_kind_steps.h"
 #include "objects/job_step.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/environment.h"
@@ -36,9 +37,7 @@ void dig_site_check_step(unitst &unit, unit_situationst *situation)
     default: fits = true; break;
   }
   if (!fits) {
-    job_cancel_reasonst reason;
-    reason.kind = JOB_CANCEL_INAPPROPRIATE_DIG_SQUARE;
-    unit.cancel_job(true, 0, false, &reason);
+    cancel_job_with_reason(unit, JOB_CANCEL_INAPPROPRIATE_DIG_SQUARE);
     if (type == 5) return;
   }
   run_general_job_step(unit, situation);
@@ -51,9 +50,7 @@ void job_step_remove_stairs(unitst &unit, unit_situationst *situation)
   // Only a natural stair or ramp can be taken away; a hidden tile counts
   // for what it holds, not as a wall to dig.
   if (!tile_is_wall_like(world, job->pos.x, job->pos.y, job->pos.z, false, true)) {
-    job_cancel_reasonst reason;
-    reason.kind = JOB_CANCEL_INAPPROPRIATE_DIG_SQUARE;
-    unit.cancel_job(true, 0, false, &reason);
+    cancel_job_with_reason(unit, JOB_CANCEL_INAPPROPRIATE_DIG_SQUARE);
     return;
   }
   run_general_job_step(unit, situation);

@@ -14,6 +14,7 @@
 #include "objects/job_item.h"
 #include "objects/job_kind_steps.h"
 #include "objects/job_substeps.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/world.h"
@@ -30,13 +31,6 @@ drink_action_fn drink_action = nullptr;
 void drink(unitst &worker, itemst &item)
 {
   if (drink_action) drink_action(worker, item);
-}
-
-void leave(unitst &worker, int32_t kind)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(false, 0, false, &reason);
 }
 
 bool on_item_tile(const unitst &worker, const itemst &item)
@@ -129,8 +123,8 @@ void job_step_drink(unitst &worker, unit_situationst *)
 {
   jobst *job = worker.current_job;
   if (!job) return;
-  if (job->flags & JOB_FLAG_ITEM_LOST) return leave(worker, JOB_CANCEL_JOB_ITEM_LOST);
-  if (job->items.empty()) return leave(worker, JOB_CANCEL_NO_ITEM);
+  if (job->flags & JOB_FLAG_ITEM_LOST) return cancel_job_with_reason(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
+  if (job->items.empty()) return cancel_job_with_reason(worker, JOB_CANCEL_NO_ITEM, false);
   if (!(job->item_category & GOBLET_SEARCHED)) {
     worker.update_body_capability_flags();
     if (worker.usable_grasp_count > 0) {
@@ -164,7 +158,8 @@ void job_step_drink(unitst &worker, unit_situationst *)
     return;
   }
   const int16_t type = drink_item->get_type();
-  if (type != ITEM_TYPE_DRINK && type != ITEM_TYPE_LIQUID_MISC) return leave(worker, JOB_CANCEL_NO_ITEM);
+  if (type != ITEM_TYPE_DRINK && type != ITEM_TYPE_LIQUID_MISC)
+    return cancel_job_with_reason(worker, JOB_CANCEL_NO_ITEM, false);
   if (unit_inventory_itemst *hauled = first_hauled_entry(worker)) {
     if (hauled->item == drink_item || (container && hauled->item == container)) return drink(worker, *drink_item);
     worker.move_inventory_item(hauled->item);

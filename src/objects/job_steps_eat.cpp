@@ -24,6 +24,7 @@
 #include "objects/job_skill.h"
 #include "objects/job_substeps.h"
 #include "objects/zone_tile_tests.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/tile_chooser.h"
 #include "units/unit.h"
@@ -44,9 +45,7 @@ bool leave_for_lost_item(unitst &worker, jobst &job)
   if (job.flags & JOB_FLAG_ITEM_LOST) kind = JOB_CANCEL_JOB_ITEM_LOST;
   else if (job.items.empty()) kind = JOB_CANCEL_NO_ITEM;
   if (kind < 0) return false;
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(false, 0, false, &reason);
+  cancel_job_with_reason(worker, kind, false);
   return true;
 }
 
@@ -181,13 +180,6 @@ buildingst *choose_chair(unitst &eater)
   return best;
 }
 
-void cancel_with(unitst &worker, int32_t kind, int16_t x = -30000, int16_t y = -30000, int16_t z = -30000)
-{
-  job_cancel_reasonst reason;
-  reason.kind = (int16_t)kind;
-  reason.pos.x = x, reason.pos.y = y, reason.pos.z = z;
-  worker.cancel_job(false, 0, false, &reason);
-}
 
 constexpr int16_t PATH_GOAL_FETCH_BAG = 19, PATH_GOAL_TO_SAND = 20;
 constexpr int32_t JOB_CANCEL_NEED_EMPTY_BAG = 5, JOB_CANCEL_NO_SAND_ZONE = 88, JOB_CANCEL_SAND_VANISHED = 89;
@@ -220,14 +212,6 @@ itemst *nearest_empty_bag(const unitst &worker)
     if (d < best_distance) best = bag, best_distance = d;
   }
   return best;
-}
-
-void give_up_sand(unitst &worker, jobst &job, int32_t kind)
-{
-  job.flags &= ~JOB_FLAG_REPEAT;
-  job_cancel_reasonst reason;
-  reason.kind = (int16_t)kind;
-  worker.cancel_job(true, 0, false, &reason);
 }
 
 // The tile of an active sand collection zone nearest the worker, searched
@@ -269,10 +253,10 @@ void job_collect_sand(unitst &worker, unit_situationst *)
 {
   jobst *job = worker.current_job;
   if (!job) return;
-  if (job->flags & JOB_FLAG_ITEM_LOST) return cancel_with(worker, JOB_CANCEL_JOB_ITEM_LOST);
+  if (job->flags & JOB_FLAG_ITEM_LOST) return cancel_job_with_reason(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
   if (job->items.empty()) {
     if (itemst *bag = nearest_empty_bag(worker)) job->add_item(bag, 1, -1, -1);
-    else give_up_sand(worker, *job, JOB_CANCEL_NEED_EMPTY_BAG);
+    else end_job_with_reason(worker, JOB_CANCEL_NEED_EMPTY_BAG);
     return;
   }
   itemst *bag = job->items[0]->item;
@@ -296,7 +280,7 @@ void job_collect_sand(unitst &worker, unit_situationst *)
     return;
   }
   if (job->pos.x == -30000) {
-    if (!choose_sand_site(worker, *job)) give_up_sand(worker, *job, JOB_CANCEL_NO_SAND_ZONE);
+    if (!choose_sand_site(worker, *job)) end_job_with_reason(worker, JOB_CANCEL_NO_SAND_ZONE);
     return;
   }
   if (worker.pos.x != job->pos.x || worker.pos.y != job->pos.y || worker.pos.z != job->pos.z) {
@@ -305,9 +289,7 @@ void job_collect_sand(unitst &worker, unit_situationst *)
   }
   const int32_t sand = find_sand_near(job->pos.x, job->pos.y, job->pos.z);
   if (sand < 0) {
-    job_cancel_reasonst reason;
-    reason.kind = JOB_CANCEL_SAND_VANISHED;
-    worker.cancel_job(true, 0, false, &reason);
+    cancel_job_with_reason(worker, JOB_CANCEL_SAND_VANISHED);
     return;
   }
   if (job->completion_timer > 0) {
@@ -343,7 +325,7 @@ void job_eat_or_take_provisions(unitst &worker, unit_situationst *)
       if (at_centre(worker, *seat)) return eat_seated(worker, *food);
       if (worker.can_reach_tile((int16_t)seat->centerx, (int16_t)seat->centery, (int16_t)seat->z, true))
         worker.set_path_goal((int16_t)seat->centerx, (int16_t)seat->centery, (int16_t)seat->z, PATH_GOAL_SIT_DOWN);
-      else cancel_with(worker, JOB_CANCEL_BUILDING_UNREACHABLE);
+      else cancel_job_with_reason(worker, JOB_CANCEL_BUILDING_UNREACHABLE, false);
       return;
     }
     if (!strict && !world.building_handler.lists[BUILDING_LIST_CHAIR].empty())
@@ -359,7 +341,7 @@ void job_eat_or_take_provisions(unitst &worker, unit_situationst *)
     return;
   }
   if (x == -30000 || !worker.can_reach_tile(x, y, z, !strict))
-    return cancel_with(worker, JOB_CANCEL_ITEM_INACCESSIBLE, x, y, z);
+    return cancel_job_with_reason_at(worker, JOB_CANCEL_ITEM_INACCESSIBLE, x, y, z, false);
   if (worker.pos.x != x || worker.pos.y != y || worker.pos.z != z)
     return walk_with_patience(worker, *job, x, y, z, PATH_GOAL_FETCH_FOOD);
   worker.update_body_capability_flags();

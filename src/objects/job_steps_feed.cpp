@@ -20,6 +20,7 @@
 #include "objects/job_steps_water.h"
 #include "objects/job_substeps.h"
 #include "objects/job_water.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -46,13 +47,6 @@ constexpr int32_t CIRCUMSTANCE_RECEIVED_FOOD = 163, CIRCUMSTANCE_GAVE_FOOD = 164
 constexpr int32_t JOB_CANCEL_NOTHING_TO_CATCH = 17, JOB_CANCEL_NO_FOOD = 22, JOB_CANCEL_NOT_RESTRAINED = 30,
                   JOB_CANCEL_NO_CREATURE = 31, JOB_CANCEL_ANIMAL_INACCESSIBLE = 10, JOB_CANCEL_ITEM_LOST = 52;
 constexpr int32_t ITEM_ROLE_PET = 2;
-
-void cancel(unitst &worker, int32_t kind, bool end_job)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(end_job, 0, false, &reason);
-}
 
 itemst *item_at(const jobst &job, size_t slot)
 {
@@ -88,16 +82,16 @@ unitst *restrained_receiver(unitst &worker, const jobst &job, int16_t &x, int16_
 {
   unitst *receiver = job.get_ref_unit(GENERAL_REF_UNIT_FOODRECEIVER);
   if (!receiver) {
-    cancel(worker, JOB_CANCEL_NO_CREATURE, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_CREATURE, true);
     return nullptr;
   }
   if (!(receiver->flags1 & (UNIT_FLAGS1_CAGED | UNIT_FLAGS1_CHAINED)) && !receiver->is_player_civ_member()) {
-    cancel(worker, JOB_CANCEL_NOT_RESTRAINED, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NOT_RESTRAINED, true);
     return nullptr;
   }
   get_unit_position(*receiver, x, y, z);
   if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-    cancel(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE, true);
     return nullptr;
   }
   return receiver;
@@ -135,7 +129,7 @@ bool fetch_bucket(unitst &worker, jobst &job, int16_t goal_kind)
       job.add_item(found, 1, -1, -1);
     } else {
       if (!drain) job.flags &= ~JOB_FLAG_REPEAT;
-      cancel(worker, JOB_CANCEL_NEED_EMPTY_BUCKET, true);
+      cancel_job_with_reason(worker, JOB_CANCEL_NEED_EMPTY_BUCKET, true);
     }
     return true;
   }
@@ -165,7 +159,7 @@ bool fetch_food(unitst &worker, jobst &job, unitst &receiver, int16_t goal_kind 
       job.add_item(found, 0, -1, -1);
     } else {
       job.flags &= ~JOB_FLAG_REPEAT;
-      cancel(worker, JOB_CANCEL_NO_FOOD, true);
+      cancel_job_with_reason(worker, JOB_CANCEL_NO_FOOD, true);
     }
     return true;
   }
@@ -204,12 +198,12 @@ bool fetch_food(unitst &worker, jobst &job, unitst &receiver, int16_t goal_kind 
 buildingst *aquarium_holder(unitst &worker, jobst &job)
 {
   if (job.flags & JOB_FLAG_ITEM_LOST) {
-    cancel(worker, JOB_CANCEL_ITEM_LOST, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_ITEM_LOST, false);
     return nullptr;
   }
   buildingst *holder = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!holder) {
-    cancel(worker, JOB_CANCEL_NO_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING, true);
     return nullptr;
   }
   bool fits = false;
@@ -222,7 +216,7 @@ buildingst *aquarium_holder(unitst &worker, jobst &job)
     fits = holder->get_type() == BUILDING_TYPE_CAGE;
   }
   if (!fits) {
-    cancel(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
     return nullptr;
   }
   return holder;
@@ -359,19 +353,19 @@ void job_recover_pet(unitst &worker, unit_situationst *)
   jobst *job = worker.current_job;
   if (!job) return;
   if (job->flags & JOB_FLAG_ITEM_LOST) {
-    cancel(worker, JOB_CANCEL_ITEM_LOST, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_ITEM_LOST, false);
     return;
   }
   const job_item_linkst *link = job->find_item_link(ITEM_ROLE_PET);
   itemst *pet = link ? link->item : nullptr;
   if (!pet) {
-    cancel(worker, JOB_CANCEL_NOTHING_TO_CATCH, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_NOTHING_TO_CATCH, false);
     return;
   }
   int16_t x, y, z;
   pet->get_map_position(x, y, z);
   if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-    cancel(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE, false);
     return;
   }
   if (!unit_within_reach(worker, x, y, z)) {
@@ -395,7 +389,8 @@ void job_fill_pond(unitst &worker, unit_situationst *)
   if (!job_fill_hauled_container(worker, AQUARIUM_WATER_WANTED, *bucket)) return;
   const auto &goal = worker.path_goal;
   if (goal.x == -30000 || !pond->is_pond_edge_tile(goal.x, goal.y, goal.z)) {
-    if (!pond->go_to_pond_edge(worker)) cancel(worker, feed_parts::JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
+    if (!pond->go_to_pond_edge(worker))
+      cancel_job_with_reason(worker, feed_parts::JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
     return;
   }
   if (!stands_on(worker, goal.x, goal.y, goal.z)) return;

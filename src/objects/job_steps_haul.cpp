@@ -22,6 +22,7 @@
 #include "objects/job_step.h"
 #include "objects/job_steps_haul_claim.h"
 #include "objects/stockpile_settings.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -39,24 +40,6 @@ namespace {
 
 constexpr uint32_t JOB_FLAG_DELIVER = 1u << 14;
 constexpr int32_t CONTAINER_GATHER_VOLUME = 1000;
-
-void end_haul(unitst &worker, int32_t reason_kind)
-{
-  if (reason_kind < 0) {
-    worker.cancel_job(true, 0, false, nullptr);
-    return;
-  }
-  job_cancel_reasonst reason;
-  reason.kind = reason_kind;
-  worker.cancel_job(true, 0, false, &reason);
-}
-
-void give_up_haul(unitst &worker, int32_t reason_kind)
-{
-  job_cancel_reasonst reason;
-  reason.kind = reason_kind;
-  worker.cancel_job(false, 0, false, &reason);
-}
 
 bool haul_standable(int16_t x, int16_t y, int16_t z) { return can_stand_at(world, x, y, z, false, 0); }
 
@@ -103,7 +86,7 @@ bool drop_off_usable(unitst &worker, const jobst &job)
 {
   if (job.pos.x == -30000 || !haul_standable(job.pos.x, job.pos.y, job.pos.z) ||
       !worker.can_reach_tile(job.pos.x, job.pos.y, job.pos.z, true)) {
-    end_haul(worker, JOB_CANCEL_DROP_OFF_INACCESSIBLE);
+    cancel_job_with_reason(worker, JOB_CANCEL_DROP_OFF_INACCESSIBLE);
     return false;
   }
   return true;
@@ -120,7 +103,7 @@ bool has_grasp(unitst &worker)
 bool arrived_at(unitst &worker, int16_t x, int16_t y, int16_t z)
 {
   if (!reachable_standable(worker, x, y, z)) {
-    end_haul(worker, JOB_CANCEL_ITEM_INACCESSIBLE);
+    cancel_job_with_reason(worker, JOB_CANCEL_ITEM_INACCESSIBLE);
     return false;
   }
   if (!haul_on_tile(worker, x, y, z)) {
@@ -142,13 +125,13 @@ void carry_by_hand(unitst &worker, jobst &job, itemst *item)
   item_search_position(*item, x, y, z);
   if (!arrived_at(worker, x, y, z)) return;
   if (!has_grasp(worker)) {
-    give_up_haul(worker, JOB_CANCEL_INCAPABLE_OF_CARRYING);
+    cancel_job_with_reason(worker, JOB_CANCEL_INCAPABLE_OF_CARRYING, false);
     return;
   }
   if (job.job_type == JOB_TYPE_STORE_ITEM_IN_STOCKPILE && claim_item_at_pick_up(worker, job, *item)) return;
   haul_pick_up(worker, job, item, JOB_ROLE_HAULED);
   worker.clear_path();
-  if (ends_at_pick_up(job.job_type) && !(job.flags & JOB_FLAG_DELIVER)) end_haul(worker, -1);
+  if (ends_at_pick_up(job.job_type) && !(job.flags & JOB_FLAG_DELIVER)) cancel_job_with_reason(worker, -1);
 }
 
 itemst *first_with_role(const jobst &job, int32_t role)
@@ -214,18 +197,10 @@ void fill_container(unitst &worker, jobst &job, itemst *container)
     item->remove_all_refs(2);
     move_item_into_container(*item, *container);
   }
-  end_haul(worker, -1);
+  cancel_job_with_reason(worker, -1);
   put_away_hauled_item(worker, nullptr);
 }
 
-
-void end_haul_at(unitst &worker, int16_t x, int16_t y, int16_t z)
-{
-  job_cancel_reasonst reason;
-  reason.kind = JOB_CANCEL_ITEM_INACCESSIBLE;
-  reason.pos.x = x, reason.pos.y = y, reason.pos.z = z;
-  worker.cancel_job(true, 0, false, &reason);
-}
 
 bool is_stepping_neighbour(const unitst &worker, const map_posst &p)
 {
@@ -323,7 +298,7 @@ void haul_with_vehicle(unitst &worker, jobst &job, itemst &item, itemst &vehicle
   int16_t vx, vy, vz;
   vehicle.get_map_position(vx, vy, vz);
   if (!reachable_standable(worker, vx, vy, vz)) {
-    end_haul_at(worker, vx, vy, vz);
+    cancel_job_with_reason_at(worker, JOB_CANCEL_ITEM_INACCESSIBLE, vx, vy, vz);
     return;
   }
   const map_posst v{vx, vy, vz};
@@ -347,13 +322,14 @@ void haul_with_vehicle(unitst &worker, jobst &job, itemst &item, itemst &vehicle
       }
       return;
     }
-    if (!push_vehicle_toward(worker, job, vehicle, drop, false)) end_haul_at(worker, drop.x, drop.y, drop.z);
+    if (!push_vehicle_toward(worker, job, vehicle, drop, false))
+      cancel_job_with_reason_at(worker, JOB_CANCEL_ITEM_INACCESSIBLE, drop.x, drop.y, drop.z);
     return;
   }
   int16_t px, py, pz;
   item.get_map_position(px, py, pz);
   if (!reachable_standable(worker, px, py, pz)) {
-    end_haul_at(worker, px, py, pz);
+    cancel_job_with_reason_at(worker, JOB_CANCEL_ITEM_INACCESSIBLE, px, py, pz);
     return;
   }
   const map_posst p{px, py, pz};
@@ -369,7 +345,8 @@ void haul_with_vehicle(unitst &worker, jobst &job, itemst &item, itemst &vehicle
     job.flags &= ~JOB_FLAG_ITEM_LOST;
     return;
   }
-  if (!push_vehicle_toward(worker, job, vehicle, p, true)) end_haul_at(worker, px, py, pz);
+  if (!push_vehicle_toward(worker, job, vehicle, p, true))
+    cancel_job_with_reason_at(worker, JOB_CANCEL_ITEM_INACCESSIBLE, px, py, pz);
 }
 
 // The tests of the assignment pass a unit takes a nearby haul by, without
@@ -405,7 +382,7 @@ void job_carry_item(unitst &worker, unit_situationst *)
   if (!job) return;
   itemst *item = first_with_role(*job, JOB_ROLE_HAULED);
   if ((job->flags & JOB_FLAG_ITEM_LOST) || !item) {
-    end_haul(worker, -1);
+    cancel_job_with_reason(worker, -1);
     return;
   }
   if (!drop_off_usable(worker, *job)) return;
@@ -423,7 +400,7 @@ void job_store_in_stockpile(unitst &worker, unit_situationst *situation)
   }
   itemst *item = first_with_role(*job, JOB_ROLE_HAULED);
   if ((job->flags & JOB_FLAG_ITEM_LOST) || !item) {
-    end_haul(worker, -1);
+    cancel_job_with_reason(worker, -1);
     return;
   }
   if (!drop_off_usable(worker, *job)) return;
@@ -436,12 +413,12 @@ void job_store_in_container(unitst &worker, unit_situationst *)
   if (!job) return;
   itemst *container = first_with_role(*job, job->job_type == JOB_TYPE_STORE_ITEM_IN_BIN ? JOB_ROLE_CONTAINER_REF : JOB_ROLE_HAULED);
   if (!container) {
-    end_haul(worker, JOB_CANCEL_JOB_ITEM_LOST);
+    cancel_job_with_reason(worker, JOB_CANCEL_JOB_ITEM_LOST);
     return;
   }
   if (!drop_off_usable(worker, *job)) return;
   if (!has_grasp(worker)) {
-    give_up_haul(worker, JOB_CANCEL_INCAPABLE_OF_CARRYING);
+    cancel_job_with_reason(worker, JOB_CANCEL_INCAPABLE_OF_CARRYING, false);
     return;
   }
   auto is_content = [&](const itemst *item) {
@@ -456,7 +433,7 @@ void job_store_in_container(unitst &worker, unit_situationst *)
   }
   if (job->flags & JOB_FLAG_ITEM_LOST) {
     if (!hauled && !first_with_role(*job, JOB_ROLE_CONTENT)) {
-      end_haul(worker, -1);
+      cancel_job_with_reason(worker, -1);
       return;
     }
     job->flags &= ~JOB_FLAG_ITEM_LOST;

@@ -23,6 +23,7 @@
 #include "objects/job_skill.h"
 #include "objects/job_substeps.h"
 #include "objects/job_steps_care.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_records.h"
@@ -35,13 +36,6 @@ constexpr int16_t JOB_INSTALL_COLONY = 218;
 constexpr int16_t GOAL_COLONY_TO_INSTALL = 166, GOAL_RETURN_COLONY = 167;
 constexpr int32_t HIVE_READY_TO_SPLIT = 0x4;
 constexpr int32_t JOB_CANCEL_NO_AVAILABLE_COLONY = 110;
-
-void stop_hive(unitst &worker, int32_t kind, bool end = true)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(end, 0, false, &reason);
-}
 
 bool hiveable(int32_t race)
 {
@@ -90,7 +84,7 @@ void choose_colony(unitst &worker, jobst &job)
       offer(int16_t(hive->centerx), int16_t(hive->centery), int16_t(hive->z));
   }
   if (!found) {
-    stop_hive(worker, JOB_CANCEL_NO_AVAILABLE_COLONY);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_AVAILABLE_COLONY);
     return;
   }
   job.pos.x = bx, job.pos.y = by, job.pos.z = bz;
@@ -129,16 +123,16 @@ void take_colony(unitst &worker, jobst &job)
 building_hivest *job_hive(unitst &worker, jobst &job)
 {
   if (job.flags & JOB_FLAG_ITEM_LOST) {
-    stop_hive(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
     return nullptr;
   }
   buildingst *holder = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!holder) {
-    stop_hive(worker, JOB_CANCEL_NO_BUILDING);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING);
     return nullptr;
   }
   auto *hive = dynamic_cast<building_hivest *>(holder);
-  if (!hive) stop_hive(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+  if (!hive) cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
   return hive;
 }
 

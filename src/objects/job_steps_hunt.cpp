@@ -30,6 +30,7 @@
 #include "objects/job_steps_care.h"
 #include "persist/specific_ref.h"
 #include "units/combat/intruder_reveal.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/nearest_spot.h"
 #include "units/unit_fishing.h"
@@ -76,13 +77,6 @@ int32_t distance_3d(const unitst &u, int16_t x, int16_t y, int16_t z)
 
 bool one_in_twenty() { return random_draw() < 107374183u; }
 
-void give_up(unitst &worker, int32_t kind, bool end)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(end, 0, false, &reason);
-}
-
 itemst *first_hauled_item(const unitst &u)
 {
   for (const unit_inventory_itemst *entry : u.inventory)
@@ -112,7 +106,7 @@ bool claim_trap(unitst &worker, jobst &job, bool straight_line)
   }
   if (!best) {
     job.flags &= ~JOB_FLAG_REPEAT;
-    give_up(worker, JOB_CANCEL_NEED_EMPTY_TRAP, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NEED_EMPTY_TRAP, true);
     return false;
   }
   job.add_item(best, ROLE_TRAP, -1, -1);
@@ -135,7 +129,7 @@ bool fetch_first_item(unitst &worker, jobst &job, int32_t role, int16_t goal)
   }
   worker.update_body_capability_flags();
   if (worker.get_usable_grasp_count() == 0) {
-    give_up(worker, JOB_CANCEL_INCAPABLE_OF_CARRYING, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_INCAPABLE_OF_CARRYING, false);
     return false;
   }
   job.detach_item(item);
@@ -286,12 +280,12 @@ void job_hunt(unitst &hunter, unit_situationst *)
   if (!job) return;
   const itemst *weapon = get_weapon_item(hunter, true);
   if (!weapon) {
-    give_up(hunter, JOB_CANCEL_NO_WEAPON, false);
+    cancel_job_with_reason(hunter, JOB_CANCEL_NO_WEAPON, false);
     return;
   }
   bool loaded = false;
   if (!find_ammo_for_weapon(hunter, weapon, nullptr, loaded)) {
-    give_up(hunter, JOB_CANCEL_NO_AMMUNITION, false);
+    cancel_job_with_reason(hunter, JOB_CANCEL_NO_AMMUNITION, false);
     return;
   }
   // Under the open sky a hunter stalks unseen until its prey turns on it;
@@ -390,7 +384,7 @@ void job_return_kill(unitst &worker, unit_situationst *)
   jobst *job = worker.current_job;
   if (!job) return;
   if ((job->flags & JOB_FLAG_ITEM_LOST) || job->items.empty() || !job->items[0] || !job->items[0]->item) {
-    give_up(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
     return;
   }
   if (!fetch_first_item(worker, *job, ROLE_KILL, GOAL_GRAB_KILL)) return;
@@ -488,7 +482,7 @@ void job_catch_live_fish(unitst &worker, unit_situationst *)
   find_open_tile_near(world, wx, wy, wz, job->pos.x, job->pos.y, job->pos.z);
   if (wx == -30000) {
     job->flags &= ~JOB_FLAG_REPEAT;
-    give_up(worker, JOB_CANCEL_AREA_INAPPROPRIATE, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_AREA_INAPPROPRIATE, true);
     return;
   }
   if (job->completion_timer < 0) {

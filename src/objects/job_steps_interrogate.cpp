@@ -2,10 +2,12 @@
 
 #include "objects/job_steps_interrogate.h"
 
+#include "keepstead/justice_interviews.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
 #include "objects/job_steps_care.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
@@ -16,15 +18,6 @@ namespace {
 constexpr int32_t CANCEL_SUBJECT_INACCESSIBLE = 56, CANCEL_NO_SUBJECT = 57;
 constexpr int16_t PATH_GOAL_SUBJECT = 105;
 
-// A subject that is gone or out of reach will not be questioned by the next
-// interrogator either, so the job goes with the one who gives it up.
-void give_up(unitst &interrogator, int32_t kind)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  interrogator.cancel_job(true, 0, false, &reason);
-}
-
 }  // namespace
 
 void do_interrogation_step(unitst &interrogator)
@@ -32,15 +25,17 @@ void do_interrogation_step(unitst &interrogator)
   jobst *job = interrogator.current_job;
   if (!job) return;
   unitst *subject = job->get_ref_unit(GENERAL_REF_UNIT_INTERROGATEE);
+  // A subject that is gone or out of reach will not be questioned by the
+  // next interrogator either, so the job goes with the one who gives it up.
   if (!subject) {
-    give_up(interrogator, CANCEL_NO_SUBJECT);
+    cancel_job_with_reason(interrogator, CANCEL_NO_SUBJECT);
     return;
   }
   // A caged or chained subject is questioned where it is held.
   int16_t x, y, z;
   get_unit_position(*subject, x, y, z);
   if (x == -30000 || !interrogator.can_reach_tile(x, y, z, true)) {
-    give_up(interrogator, CANCEL_SUBJECT_INACCESSIBLE);
+    cancel_job_with_reason(interrogator, CANCEL_SUBJECT_INACCESSIBLE);
     return;
   }
   if (!unit_within_reach(interrogator, x, y, z)) {
@@ -55,6 +50,9 @@ void do_interrogation_step(unitst &interrogator)
     --job->completion_timer;
     return;
   }
+  // What the subject reveals is the intrigue code's; the keepstead at least
+  // knows it was questioned, so no officer is sent for it again.
+  note_subject_questioned(*subject);
   interrogator.receive_job_pay();
   thought_circumstancest thought;
   thought.kind = CIRCUMSTANCE_FINISHED_WORK;

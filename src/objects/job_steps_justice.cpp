@@ -21,6 +21,7 @@
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_justice.h"
 #include "units/actions/conflict.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
@@ -49,13 +50,6 @@ constexpr int32_t WEAPON_ROLE = 2;
 constexpr int32_t FACET_VIOLENT = 11;
 constexpr int16_t MOOD_ENRAGED = 1, MOOD_TANTRUM = 2;
 constexpr uint32_t ONE_IN_FOUR = 536870912;
-
-void cancel(unitst &doer, int32_t kind, bool end_job)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  doer.cancel_job(end_job, 0, false, &reason);
-}
 
 void feel(unitst &unit, int32_t kind, int32_t subject = -1, int32_t strength = 100)
 {
@@ -144,13 +138,13 @@ void job_beat_target(unitst &doer, unit_situationst *situation)
   const bool punishment = job->job_type == JOB_BEAT_CRIMINAL;
   unitst *target = job->get_ref_unit(GENERAL_REF_UNIT_BEATEE);
   if (!target) {
-    cancel(doer, JOB_CANCEL_NO_TARGET, false);
+    cancel_job_with_reason(doer, JOB_CANCEL_NO_TARGET, false);
     return;
   }
   int16_t x, y, z;
   get_unit_position(*target, x, y, z);
   if (x == -30000 || !doer.can_reach_tile(x, y, z, punishment)) {
-    cancel(doer, JOB_CANCEL_TARGET_INACCESSIBLE, true);
+    cancel_job_with_reason(doer, JOB_CANCEL_TARGET_INACCESSIBLE, true);
     return;
   }
   if (!unit_within_reach(doer, x, y, z)) {
@@ -190,18 +184,18 @@ void job_execute_criminal(unitst &doer, unit_situationst *situation)
   if (!job) return;
   unitst *target = job->get_ref_unit(GENERAL_REF_UNIT_BEATEE);
   if (!target) {
-    cancel(doer, JOB_CANCEL_NO_TARGET, false);
+    cancel_job_with_reason(doer, JOB_CANCEL_NO_TARGET, false);
     return;
   }
   int16_t x, y, z;
   get_unit_position(*target, x, y, z);
   if (x == -30000 || !doer.can_reach_tile(x, y, z, true)) {
-    cancel(doer, JOB_CANCEL_TARGET_INACCESSIBLE, true);
+    cancel_job_with_reason(doer, JOB_CANCEL_TARGET_INACCESSIBLE, true);
     return;
   }
   const int32_t skill = execution_skill_of(doer);
   if (skill == -2) {
-    cancel(doer, JOB_CANCEL_NOT_APPOINTED, true);
+    cancel_job_with_reason(doer, JOB_CANCEL_NOT_APPOINTED, true);
     forfeit_weapon_blows(*target);
     return;
   }
@@ -214,7 +208,7 @@ void job_execute_criminal(unitst &doer, unit_situationst *situation)
     c.weapon_skill = int16_t(skill);
     itemst *found = find_nearest_item(c);
     if (!found) {
-      cancel(doer, JOB_CANCEL_NO_EXECUTION_WEAPON, true);
+      cancel_job_with_reason(doer, JOB_CANCEL_NO_EXECUTION_WEAPON, true);
       feel(doer, CIRCUMSTANCE_NO_HAMMER);
       forfeit_weapon_blows(*target);
       return;
@@ -253,7 +247,7 @@ void job_execute_criminal(unitst &doer, unit_situationst *situation)
   }
   doer.update_body_capability_flags();
   if (doer.get_usable_grasp_count() < 1) {
-    cancel(doer, JOB_CANCEL_INCAPABLE_OF_CARRYING, false);
+    cancel_job_with_reason(doer, JOB_CANCEL_INCAPABLE_OF_CARRYING, false);
     forfeit_weapon_blows(*target);
     return;
   }

@@ -22,6 +22,7 @@
 #include "objects/job_kind_steps.h"
 #include "objects/job_skill.h"
 #include "objects/job_steps_care.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
@@ -43,13 +44,6 @@ constexpr uint32_t PLATE_RESETS = 0x10;
 constexpr int16_t ANNOUNCEMENT_MISCHIEF_LEVER = 75, ANNOUNCEMENT_MISCHIEF_PLATE = 76, ANNOUNCEMENT_MISCHIEF_CAGE = 77,
                   ANNOUNCEMENT_MISCHIEF_CHAIN = 78;
 constexpr uint32_t ITEM_NOT_FREE = (1u << 3) | (1u << 4);
-
-void stop_link(unitst &worker, int32_t kind, bool end = true)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(end, 0, false, &reason);
-}
 
 bool fully_built(const buildingst &b) { return b.get_stage() >= b.get_stage_count(); }
 
@@ -112,10 +106,7 @@ void fetch_mechanism(unitst &worker, jobst &job, itemst &mechanism, int32_t role
   int16_t x, y, z;
   mechanism.get_map_position(x, y, z);
   if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-    job_cancel_reasonst reason;
-    reason.kind = JOB_CANCEL_ITEM_INACCESSIBLE;
-    reason.pos.x = x, reason.pos.y = y, reason.pos.z = z;
-    worker.cancel_job(true, 0, false, &reason);
+    cancel_job_with_reason_at(worker, JOB_CANCEL_ITEM_INACCESSIBLE, x, y, z);
     return;
   }
   if (worker.pos.x != x || worker.pos.y != y || worker.pos.z != z) {
@@ -124,7 +115,7 @@ void fetch_mechanism(unitst &worker, jobst &job, itemst &mechanism, int32_t role
   }
   worker.update_body_capability_flags();
   if (worker.get_usable_grasp_count() <= 0) {
-    stop_link(worker, JOB_CANCEL_INCAPABLE_OF_CARRYING, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_INCAPABLE_OF_CARRYING, false);
     return;
   }
   mechanism.remove_all_refs(2);
@@ -158,7 +149,7 @@ void target_side(unitst &worker, jobst &job, itemst *hauled)
 {
   itemst *mechanism = job_item_of_role(job, ROLE_TARGET_MECHANISM);
   if (!mechanism) {
-    stop_link(worker, REASON_NO_TARGET_MECHANISM);
+    cancel_job_with_reason(worker, REASON_NO_TARGET_MECHANISM);
     return;
   }
   if (hauled && hauled != mechanism) {
@@ -167,7 +158,7 @@ void target_side(unitst &worker, jobst &job, itemst *hauled)
   }
   buildingst *target = job.get_ref_building(GENERAL_REF_BUILDING_TRIGGERTARGET);
   if (!target) {
-    stop_link(worker, REASON_NO_TARGET);
+    cancel_job_with_reason(worker, REASON_NO_TARGET);
     return;
   }
   const bool in_hand = hauled == mechanism;
@@ -193,7 +184,7 @@ void target_side(unitst &worker, jobst &job, itemst *hauled)
   centre.z = int16_t(target->z);
   const map_posst from{worker.pos.x, worker.pos.y, worker.pos.z};
   if (!rect_border_has_reachable_tile(world, centre, from, false)) {
-    stop_link(worker, REASON_CANNOT_REACH_SITE, false);
+    cancel_job_with_reason(worker, REASON_CANNOT_REACH_SITE, false);
     return;
   }
   const auto &goal = worker.path_goal;
@@ -208,7 +199,7 @@ void trigger_side(unitst &worker, jobst &job, itemst *hauled)
 {
   itemst *mechanism = job_item_of_role(job, ROLE_TRIGGER_MECHANISM);
   if (!mechanism) {
-    stop_link(worker, REASON_NO_TRIGGER_MECHANISM);
+    cancel_job_with_reason(worker, REASON_NO_TRIGGER_MECHANISM);
     return;
   }
   if (hauled && hauled != mechanism) {
@@ -217,7 +208,7 @@ void trigger_side(unitst &worker, jobst &job, itemst *hauled)
   }
   buildingst *trigger = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!trigger) {
-    stop_link(worker, REASON_NO_TRIGGER);
+    cancel_job_with_reason(worker, REASON_NO_TRIGGER);
     return;
   }
   const bool in_hand = hauled == mechanism;
@@ -287,7 +278,7 @@ void job_link_building_to_trigger(unitst &worker, unit_situationst *)
   jobst *job = worker.current_job;
   if (!job) return;
   if (job->flags & JOB_FLAG_ITEM_LOST) {
-    stop_link(worker, JOB_CANCEL_JOB_ITEM_LOST);
+    cancel_job_with_reason(worker, JOB_CANCEL_JOB_ITEM_LOST);
     return;
   }
   itemst *hauled = worker.get_hauled_item();

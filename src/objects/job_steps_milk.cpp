@@ -24,6 +24,7 @@
 #include "objects/job_step.h"
 #include "objects/job_substeps.h"
 #include "objects/products/small_creatures.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -39,13 +40,6 @@ constexpr int32_t CASTE_MISC_MILKING_REST = 3;
 constexpr int16_t PROFESSION_CHILD = 103, PROFESSION_BABY = 104;
 constexpr int32_t ROLE_MILKED_CREATURE = 1;
 constexpr uint32_t UNIT_FLAGS1_EXCLUDED = 1u << 16;
-
-void end_milking(unitst &worker, int32_t kind, bool end)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(end, 0, false, &reason);
-}
 
 
 bool milkable_animal(unitst &worker, unitst &u)
@@ -94,7 +88,7 @@ void choose_what_to_milk(unitst &worker, jobst &job)
     job.add_general_ref(GENERAL_REF_UNIT_MILKEE, animal->id);
   } else {
     job.flags &= ~JOB_FLAG_REPEAT;
-    end_milking(worker, JOB_CANCEL_NO_CREATURE, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_CREATURE, true);
   }
 }
 
@@ -126,7 +120,7 @@ void job_milk_creature(unitst &worker, unit_situationst *)
   buildingst *shop = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!shop) {
     job->flags &= ~JOB_FLAG_REPEAT;
-    end_milking(worker, JOB_CANCEL_NO_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING, true);
     return;
   }
   if (job_get_empty_bucket(worker) || job_bring_item_to_building(worker, 0, shop)) return;
@@ -137,7 +131,7 @@ void job_milk_creature(unitst &worker, unit_situationst *)
       int16_t x, y, z;
       get_unit_position(*animal, x, y, z);
       if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-        end_milking(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE, true);
+        cancel_job_with_reason(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE, true);
         return;
       }
       if (!unit_within_reach(worker, x, y, z)) {
@@ -148,7 +142,7 @@ void job_milk_creature(unitst &worker, unit_situationst *)
       return;
     }
     if (worker.leading_unit_id != animal->id) {
-      end_milking(worker, JOB_CANCEL_ALREADY_LEADING, false);
+      cancel_job_with_reason(worker, JOB_CANCEL_ALREADY_LEADING, false);
       return;
     }
     if (worker.pos.x != shop->x1 || worker.pos.y != shop->y1 || worker.pos.z != shop->z) {

@@ -24,6 +24,7 @@
 #include "objects/meeting_request_office.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_situation.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_positions.h"
@@ -37,13 +38,6 @@ constexpr int32_t OFFICE_PRIORITY = 75;
 constexpr int16_t PATH_GOAL_RECORDS_CHAIR = 126, PATH_GOAL_WORK_ORDERS_CHAIR = 127, PATH_GOAL_DEPOT = 125;
 constexpr uint32_t WORK_ORDER_VALIDATED = 1u << 0;
 constexpr int32_t DEPOT_ANYONE_TRADES_BIT = 0x2;
-
-void end_for(unitst &worker, int32_t kind, bool end)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(end, 0, false, &reason);
-}
 
 bool is_office(const buildingst *b)
 {
@@ -91,7 +85,7 @@ seat_state find_office_chair(unitst &worker, int16_t goal_kind)
     if (!best || d < best_distance) best = &chair, best_distance = d;
   });
   if (!best) {
-    end_for(worker, JOB_CANCEL_NEED_OFFICE, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NEED_OFFICE, true);
     return seat_state::cancelled;
   }
   worker.set_path_goal(int16_t(best->centerx), int16_t(best->centery), int16_t(best->z), goal_kind);
@@ -219,17 +213,17 @@ void job_step_trade_at_depot(unitst &worker, unit_situationst *)
   if (!job) return;
   buildingst *holder = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!holder) {
-    end_for(worker, JOB_CANCEL_NO_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING, true);
     return;
   }
   auto *depot = holder->get_type() == BUILDING_TYPE_TRADEDEPOT ? static_cast<building_tradedepotst *>(holder) : nullptr;
   if (!depot) {
-    end_for(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
     return;
   }
   if (!(depot->depot_value1 & DEPOT_ANYONE_TRADES_BIT) &&
       !holds_responsibility(worker, RESPONSIBILITY_TRADE, plotinfo.group_id)) {
-    end_for(worker, JOB_CANCEL_NOT_RESPONSIBLE_FOR_TRADE, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_NOT_RESPONSIBLE_FOR_TRADE, false);
     return;
   }
   // Now and then a waiting trader takes a fresh place at the depot.

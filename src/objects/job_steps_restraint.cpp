@@ -23,6 +23,7 @@
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_restraint.h"
 #include "units/actions/situation_scan.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -47,13 +48,6 @@ constexpr int16_t JOB_UNCHAIN_PET = 156;
 constexpr int32_t ROLE_CONTAINER = 1, ROLE_SMALL_CREATURE = 2;
 constexpr uint32_t FREE_ITEM_BLOCKING = 0xE92CB2, FREE_ITEM_BLOCKING2 = 1u << 3;
 
-void stop_restraint(unitst &worker, int32_t kind, bool end = true)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(end, 0, false, &reason);
-}
-
 bool in_dungeon(const buildingst &b)
 {
   for (const building_civzonest *zone : b.relations)
@@ -76,15 +70,15 @@ building_chainst *job_chain(unitst &worker, jobst &job, bool check_justice)
 {
   buildingst *holder = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!holder) {
-    stop_restraint(worker, JOB_CANCEL_NO_BUILDING);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING);
     return nullptr;
   }
   if (holder->get_type() != BUILDING_TYPE_CHAIN) {
-    stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+    cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
     return nullptr;
   }
   if (check_justice && building_is_dungeon_restraint(*holder) != ((job.flags & JOB_FLAG_JUSTICE) != 0)) {
-    stop_restraint(worker, JOB_CANCEL_WRONG_JUSTICE_STATE);
+    cancel_job_with_reason(worker, JOB_CANCEL_WRONG_JUSTICE_STATE);
     return nullptr;
   }
   return static_cast<building_chainst *>(holder);
@@ -159,7 +153,7 @@ bool cage_in_hand_if_wanted(unitst &worker, jobst &job, unitst &creature, int16_
   }
   if (creature.is_player_civ_member()) return true;
   if (!first) {
-    if (!claim_empty_container(worker, job, ITEM_TYPE_CAGE)) stop_restraint(worker, JOB_CANCEL_NEED_EMPTY_CAGE);
+    if (!claim_empty_container(worker, job, ITEM_TYPE_CAGE)) cancel_job_with_reason(worker, JOB_CANCEL_NEED_EMPTY_CAGE);
     return false;
   }
   if (!hauled) {
@@ -178,7 +172,7 @@ bool cage_in_hand_if_wanted(unitst &worker, jobst &job, unitst &creature, int16_
 bool dungeon_state_wrong(unitst &worker, const jobst &job, const buildingst &holder)
 {
   if (building_is_dungeon_restraint(holder) == ((job.flags & JOB_FLAG_JUSTICE) != 0)) return false;
-  stop_restraint(worker, JOB_CANCEL_WRONG_JUSTICE_STATE);
+  cancel_job_with_reason(worker, JOB_CANCEL_WRONG_JUSTICE_STATE);
   return true;
 }
 
@@ -188,7 +182,7 @@ building_civzonest *zone_of_kind(unitst &worker, buildingst &holder, int32_t zon
 {
   if (holder.get_type() == BUILDING_TYPE_CIVZONE && static_cast<building_civzonest &>(holder).type == zone_kind)
     return &static_cast<building_civzonest &>(holder);
-  stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+  cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
   return nullptr;
 }
 
@@ -205,7 +199,7 @@ bool confinement_destination(unitst &worker, const jobst &job, buildingst &holde
     return zone != nullptr;
   }
   if (!holder.is_actual()) {
-    stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+    cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
     return false;
   }
   return !dungeon_state_wrong(worker, job, holder);
@@ -243,7 +237,7 @@ void deliver_into_zone(unitst &worker, building_civzonest &zone, bool pit, const
     return;
   }
   if (!(pit ? zone.go_to_pit_edge(worker) : zone.go_to_area_tile(worker)))
-    stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+    cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
 }
 
 // Whether the worker stands beside the creature; otherwise it walks there
@@ -253,7 +247,7 @@ bool beside_creature(unitst &worker, const unitst &creature, int16_t goal)
   int16_t x, y, z;
   get_unit_position(creature, x, y, z);
   if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-    stop_restraint(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
+    cancel_job_with_reason(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
     return false;
   }
   if (unit_within_reach(worker, x, y, z)) return true;
@@ -272,7 +266,7 @@ bool leads_creature(unitst &worker, unitst &creature, int16_t goal, bool end_if_
     return false;
   }
   if (worker.leading_unit_id != creature.id) {
-    stop_restraint(worker, JOB_CANCEL_ALREADY_LEADING, end_if_leading_another);
+    cancel_job_with_reason(worker, JOB_CANCEL_ALREADY_LEADING, end_if_leading_another);
     return false;
   }
   return true;
@@ -288,7 +282,7 @@ void job_chain_creature(unitst &worker, unit_situationst *)
   if (!chain) return;
   unitst *creature = chain->assigned_unit;
   if (!creature) {
-    stop_restraint(worker, JOB_CANCEL_NO_CREATURE);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_CREATURE);
     return;
   }
   if (!leads_creature(worker, *creature, GOAL_CREATURE_TO_CHAIN, true)) return;
@@ -318,12 +312,12 @@ void job_unchain_creature(unitst &worker, unit_situationst *)
   building_chainst *chain = job_chain(worker, *job, !pet);
   if (!chain) return;
   if (job->flags & JOB_FLAG_ITEM_LOST) {
-    stop_restraint(worker, JOB_CANCEL_JOB_ITEM_LOST);
+    cancel_job_with_reason(worker, JOB_CANCEL_JOB_ITEM_LOST);
     return;
   }
   unitst *creature = chain->chained_unit;
   if (!creature) {
-    stop_restraint(worker, JOB_CANCEL_NO_CREATURE);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_CREATURE);
     return;
   }
   itemst *cage = nullptr;
@@ -342,18 +336,18 @@ void job_release_caged_creature(unitst &worker, unit_situationst *)
   if (type == JOB_RELEASE_LARGE_ANIMAL) {
     buildingst *holder = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
     if (!holder) {
-      stop_restraint(worker, JOB_CANCEL_NO_BUILDING);
+      cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING);
       return;
     }
     if (dungeon_state_wrong(worker, *job, *holder)) return;
   }
   if (job->flags & JOB_FLAG_ITEM_LOST) {
-    stop_restraint(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
     return;
   }
   unitst *creature = job->get_ref_unit(GENERAL_REF_UNIT_CAGEE);
   if (!creature) {
-    stop_restraint(worker, JOB_CANCEL_NOTHING_IN_CAGE);
+    cancel_job_with_reason(worker, JOB_CANCEL_NOTHING_IN_CAGE);
     return;
   }
   itemst *cage = nullptr;
@@ -375,27 +369,27 @@ void job_release_small_creature(unitst &worker, unit_situationst *)
   buildingst *holder = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (release) {
     if (!holder) {
-      stop_restraint(worker, JOB_CANCEL_NO_BUILDING);
+      cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING);
       return;
     }
     if (dungeon_state_wrong(worker, *job, *holder)) return;
   }
   if (job->flags & JOB_FLAG_ITEM_LOST) {
-    stop_restraint(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_JOB_ITEM_LOST, false);
     return;
   }
   job_item_linkst *creature_link = job->find_item_link(ROLE_SMALL_CREATURE);
   itemst *creature = creature_link ? creature_link->item : nullptr;
   if (!creature) {
-    stop_restraint(worker, JOB_CANCEL_NO_CREATURE);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_CREATURE);
     return;
   }
   if (!holder) {
-    stop_restraint(worker, JOB_CANCEL_NO_BUILDING);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING);
     return;
   }
   if (!holder->is_actual()) {
-    stop_restraint(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+    cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
     return;
   }
   bool held = false;
@@ -407,14 +401,15 @@ void job_release_small_creature(unitst &worker, unit_situationst *)
       if (entry && entry->item == creature) held = true;
   }
   if (!held) {
-    stop_restraint(worker, JOB_CANCEL_NOTHING_IN_BUILDING);
+    cancel_job_with_reason(worker, JOB_CANCEL_NOTHING_IN_BUILDING);
     return;
   }
   itemst *hauled = worker.get_hauled_item();
   job_item_linkst *trap_link = job->find_item_link(ROLE_CONTAINER);
   itemst *trap = trap_link ? trap_link->item : nullptr;
   if (!trap) {
-    if (!claim_empty_container(worker, *job, ITEM_TYPE_ANIMALTRAP)) stop_restraint(worker, JOB_CANCEL_NEED_EMPTY_TRAP);
+    if (!claim_empty_container(worker, *job, ITEM_TYPE_ANIMALTRAP))
+      cancel_job_with_reason(worker, JOB_CANCEL_NEED_EMPTY_TRAP);
     return;
   }
   if (hauled == trap) {
@@ -442,18 +437,18 @@ void job_confine_creature(unitst &worker, unit_situationst *)
   const int16_t type = job->job_type;
   buildingst *holder = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!holder) {
-    stop_restraint(worker, JOB_CANCEL_NO_BUILDING);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING);
     return;
   }
   unitst *creature = job->get_ref_unit(GENERAL_REF_UNIT_CAGEE);
   if (!creature) {
-    stop_restraint(worker, JOB_CANCEL_NOTHING_TO_CAGE);
+    cancel_job_with_reason(worker, JOB_CANCEL_NOTHING_TO_CAGE);
     return;
   }
   building_civzonest *zone = nullptr;
   if (!confinement_destination(worker, *job, *holder, JOB_PIT_LARGE_ANIMAL, JOB_PASTURE_LARGE_ANIMAL, zone)) return;
   if (!zone && building_is_dungeon_restraint(*holder) && creature->get_health_care_state() == 0) {
-    stop_restraint(worker, JOB_CANCEL_TARGET_TOO_INJURED);
+    cancel_job_with_reason(worker, JOB_CANCEL_TARGET_TOO_INJURED);
     return;
   }
   if (!leads_creature(worker, *creature, GOAL_CREATURE_TO_CONFINE, false)) return;
@@ -484,7 +479,7 @@ void job_confine_small_creature(unitst &worker, unit_situationst *)
   const int16_t type = job->job_type;
   buildingst *holder = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!holder) {
-    stop_restraint(worker, JOB_CANCEL_NO_BUILDING);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING);
     return;
   }
   building_civzonest *zone = nullptr;
@@ -492,7 +487,7 @@ void job_confine_small_creature(unitst &worker, unit_situationst *)
   job_item_linkst *link = job->find_item_link(ROLE_SMALL_CREATURE);
   itemst *creature = link ? link->item : nullptr;
   if (!creature) {
-    stop_restraint(worker, JOB_CANCEL_NOTHING_TO_CAGE);
+    cancel_job_with_reason(worker, JOB_CANCEL_NOTHING_TO_CAGE);
     return;
   }
   itemst *hauled = worker.get_hauled_item();
@@ -522,7 +517,7 @@ void job_confine_small_creature(unitst &worker, unit_situationst *)
   int16_t x, y, z;
   creature->get_map_position(x, y, z);
   if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-    stop_restraint(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
+    cancel_job_with_reason(worker, JOB_CANCEL_ANIMAL_INACCESSIBLE);
     return;
   }
   if (unit_within_reach(worker, x, y, z))

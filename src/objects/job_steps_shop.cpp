@@ -24,6 +24,7 @@
 #include "objects/job_lookups.h"
 #include "objects/job_skill.h"
 #include "objects/job_step.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/strange_mood.h"
 #include "units/unit.h"
@@ -48,13 +49,6 @@ constexpr int32_t NEAREST_SHOPS_KEPT = 3;
 constexpr uint32_t ON_SALE = ITEM_FLAG_IN_BUILDING;
 // Claimed, removed, built in, encased, owned, forbidden, burning.
 constexpr uint32_t UNSALEABLE_FLAGS = 0x490C12u;
-
-void cancel_for(unitst &unit, int32_t kind, bool end)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  unit.cancel_job(end, 0, false, &reason);
-}
 
 void end_silently(unitst &unit) { unit.cancel_job(true, 0, false, nullptr); }
 
@@ -252,7 +246,7 @@ void job_step_seek_artifact(unitst &unit, unit_situationst *)
   if (job_awaits_arrival(unit, job, holder)) return;
   itemst *artifact = first_item(*job);
   if ((job->flags & JOB_FLAG_ITEM_LOST) || !artifact) {
-    cancel_for(unit, REASON_ERRAND_ITEM_LOST, false);
+    cancel_job_with_reason(unit, REASON_ERRAND_ITEM_LOST, false);
     return;
   }
   for (size_t i = 0; i < unit.inventory.size(); ++i)
@@ -297,7 +291,7 @@ void job_step_go_shopping(unitst &unit, unit_situationst *)
   buildingst *holder = nullptr;
   if (job_awaits_arrival(unit, job, holder)) return;
   if (job->flags & JOB_FLAG_ITEM_LOST) {
-    cancel_for(unit, REASON_ERRAND_ITEM_LOST, false);
+    cancel_job_with_reason(unit, REASON_ERRAND_ITEM_LOST, false);
     return;
   }
   const bool specific = job->job_type == JOB_BUY_SHOP_ITEM;
@@ -305,16 +299,13 @@ void job_step_go_shopping(unitst &unit, unit_situationst *)
   if (specific) {
     wanted = first_item(*job);
     if (!wanted) {
-      cancel_for(unit, REASON_NO_ITEM, false);
+      cancel_job_with_reason(unit, REASON_NO_ITEM, false);
       return;
     }
     int16_t x, y, z;
     wanted->get_map_position(x, y, z);
     if (x == -30000 || !unit.can_reach_tile(x, y, z, true)) {
-      job_cancel_reasonst reason;
-      reason.kind = REASON_ITEM_INACCESSIBLE;
-      reason.pos.x = x, reason.pos.y = y, reason.pos.z = z;
-      unit.cancel_job(true, 0, false, &reason);
+      cancel_job_with_reason_at(unit, REASON_ITEM_INACCESSIBLE, x, y, z);
       return;
     }
     if (unit.pos.x != x || unit.pos.y != y || unit.pos.z != z) {

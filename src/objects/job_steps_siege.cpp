@@ -30,6 +30,7 @@
 #include "objects/job_requirements.h"
 #include "units/actions/conflict.h"
 #include "units/actions/unit_situation.h"
+#include "units/job_cancel.h"
 #include "units/projectile.h"
 #include "units/unit.h"
 #include "units/unit_death.h"
@@ -58,30 +59,19 @@ int8_t &reload_of(building_siegeenginest &e) { return e.engine_bytes[3]; }
 int8_t &turn_delay_of(building_siegeenginest &e) { return e.engine_flag; }
 int16_t &load_delay_of(building_siegeenginest &e) { return e.engine_setting; }
 
-void end_job(unitst &worker, int32_t reason_kind)
-{
-  if (reason_kind < 0) {
-    worker.cancel_job(true, 0, false, nullptr);
-    return;
-  }
-  job_cancel_reasonst reason;
-  reason.kind = reason_kind;
-  worker.cancel_job(true, 0, false, &reason);
-}
-
 // The engine of the job when it is one of the kind; otherwise the job ends
 // with its reason and the answer is null.
 building_siegeenginest *job_engine(unitst &worker, int16_t kind)
 {
   buildingst *holder = worker.current_job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!holder) {
-    end_job(worker, JOB_CANCEL_NO_BUILDING);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING);
     return nullptr;
   }
   auto *engine = holder->get_type() == BUILDING_TYPE_SIEGEENGINE ? static_cast<building_siegeenginest *>(holder)
                                                                    : nullptr;
   if (!engine || engine->engine_type != kind) {
-    end_job(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
+    cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING);
     return nullptr;
   }
   return engine;
@@ -223,7 +213,7 @@ void hand_load_job(unitst &worker, building_siegeenginest &e, int16_t type, int3
 // loaded and nothing else works it, the operator goes for ammunition.
 void engine_ran_empty(unitst &worker, building_siegeenginest &e)
 {
-  end_job(worker, -1);
+  cancel_job_with_reason(worker, -1);
   if (action_of(e) < SIEGE_ACTION_KEEP_LOADED || worker.current_job || !e.jobs.empty() || e.is_forbidden()) return;
   if (e.engine_type == SIEGE_ENGINE_BOLT_THROWER) {
     if (free_bolt_in_reach(worker))
@@ -284,7 +274,7 @@ void shoot(unitst &worker, building_siegeenginest &e, const siege_aimst &aim)
   const bool bolt_thrower = e.engine_type == SIEGE_ENGINE_BOLT_THROWER;
   itemst *item = take_ammunition(e);
   if (!item) {
-    end_job(worker, -1);
+    cancel_job_with_reason(worker, -1);
     return;
   }
   if (bolt_thrower) {
@@ -354,7 +344,7 @@ void fire_fixed_engine(unitst &worker, unit_situationst *situation, int16_t kind
     return;
   }
   if (action_of(*e) <= SIEGE_ACTION_KEEP_LOADED) {
-    end_job(worker, -1);
+    cancel_job_with_reason(worker, -1);
     return;
   }
   const siege_aimst aim = find_siege_engine_aim(worker, *e, situation);
@@ -418,7 +408,7 @@ void job_step_fire_bolt_thrower(unitst &worker, unit_situationst *situation)
     return;
   }
   if (action_of(*e) <= SIEGE_ACTION_KEEP_LOADED) {
-    end_job(worker, -1);
+    cancel_job_with_reason(worker, -1);
     return;
   }
   siege_aimst aim = find_siege_engine_aim(worker, *e, situation);
@@ -431,7 +421,7 @@ void job_step_fire_bolt_thrower(unitst &worker, unit_situationst *situation)
       for (int8_t d = 0; d < 8 && !found; ++d)
         if (d != facing_of(*e) && post_is_open(worker, *e, d, aim.post_x, aim.post_y)) aim.direction = d, found = true;
       if (!found) {
-        end_job(worker, JOB_CANCEL_BUILDING_INACCESSIBLE);
+        cancel_job_with_reason(worker, JOB_CANCEL_BUILDING_INACCESSIBLE);
         return;
       }
     }

@@ -21,6 +21,7 @@
 #include "objects/job_kind_steps.h"
 #include "objects/job_requirements.h"
 #include "objects/job_steps_siege.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/map_pos.h"
@@ -38,17 +39,6 @@ constexpr int32_t FULL_LOAD = 100, BOLT_SEARCH_PAUSE = 100, UNLOAD_PAUSE = 10, B
 constexpr int16_t JOB_TYPE_LOAD_BALLISTA = 136, JOB_TYPE_FIRE_BOLT_THROWER = 247;
 constexpr int32_t JOB_CANCEL_CANNOT_REACH_SITE = 0;
 constexpr int32_t JOB_CANCEL_NO_AMMUNITION = 25;
-
-void end_load_job(unitst &worker, int32_t reason_kind, bool end)
-{
-  if (reason_kind < 0) {
-    worker.cancel_job(end, 0, false, nullptr);
-    return;
-  }
-  job_cancel_reasonst reason;
-  reason.kind = reason_kind;
-  worker.cancel_job(end, 0, false, &reason);
-}
 
 // Levels apart plus the truncated planar distance.
 int32_t load_distance(int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2)
@@ -232,7 +222,7 @@ void job_step_load_item(unitst &worker, unit_situationst *)
   jobst *job = worker.current_job;
   if (!job) return;
   if (!job->get_ref_building(GENERAL_REF_BUILDING_HOLDER)) {
-    end_load_job(worker, JOB_CANCEL_NO_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING, true);
     return;
   }
   if (!job->items.empty() && job->items[0] && job->items[0]->item) {
@@ -267,7 +257,7 @@ void job_step_load_item(unitst &worker, unit_situationst *)
     if (d < best_distance) best = item, best_distance = d;
   }
   if (!best) {
-    end_load_job(worker, JOB_CANCEL_NO_AMMUNITION, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_AMMUNITION, true);
     return;
   }
   job->add_item(best, ROLE_DELIVERED, -1, -1);
@@ -279,17 +269,17 @@ void job_step_load_bolt_thrower(unitst &worker, unit_situationst *)
   if (!job) return;
   buildingst *holder = job->get_ref_building(GENERAL_REF_BUILDING_HOLDER);
   if (!holder) {
-    end_load_job(worker, JOB_CANCEL_NO_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_NO_BUILDING, true);
     return;
   }
   building_siegeenginest *engine = as_bolt_thrower(holder);
   if (!engine) {
-    end_load_job(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
+    cancel_job_with_reason(worker, JOB_CANCEL_INAPPROPRIATE_BUILDING, true);
     return;
   }
   worker.update_body_capability_flags();
   if (worker.get_usable_grasp_count() <= 0) {
-    end_load_job(worker, JOB_CANCEL_INCAPABLE_OF_CARRYING, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_INCAPABLE_OF_CARRYING, false);
     return;
   }
   itemst *held = first_hauled_load(worker);
@@ -299,7 +289,7 @@ void job_step_load_bolt_thrower(unitst &worker, unit_situationst *)
   }
   if (job->flags & JOB_FLAG_ITEM_LOST) {
     if (!held && !job->find_item_link(ROLE_BOLT)) {
-      end_load_job(worker, -1, true);
+      cancel_job_with_reason(worker, -1, true);
       return;
     }
     job->flags &= ~JOB_FLAG_ITEM_LOST;
@@ -323,7 +313,7 @@ void job_step_load_bolt_thrower(unitst &worker, unit_situationst *)
 
   const uint32_t group = get_walk_group(world, worker.pos.x, worker.pos.y, worker.pos.z);
   if (!engine_has_free_side(*engine, group)) {
-    end_load_job(worker, JOB_CANCEL_CANNOT_REACH_SITE, false);
+    cancel_job_with_reason(worker, JOB_CANCEL_CANNOT_REACH_SITE, false);
     return;
   }
   const bool goal_beside = worker.path_goal.z == engine->z && worker.path_goal.x >= engine->x1 - 1 &&
@@ -352,7 +342,7 @@ void job_step_load_bolt_thrower(unitst &worker, unit_situationst *)
     if (first_hauled_load(worker)) job->completion_timer = UNLOAD_PAUSE;
     return;
   }
-  end_load_job(worker, -1, true);
+  cancel_job_with_reason(worker, -1, true);
   if (worker.current_job) return;
   if (!engine->jobs.empty() || engine->engine_bytes[2] < SIEGE_ACTION_STAND_READY || engine->is_forbidden()) return;
   jobst *fire = new_job();

@@ -18,6 +18,7 @@
 #include "objects/job_steps_surgery.h"
 #include "units/combat/health_care.h"
 #include "units/combat/wound_record.h"
+#include "units/job_cancel.h"
 #include "units/status/unit_kill.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -290,9 +291,7 @@ void job_perform_surgery(unitst &surgeon, unit_situationst *)
     int16_t tx, ty, tz;
     surgeon.pick_tile_beside(x, y, z, tx, ty, tz);
     if (tx == -30000) {
-      job_cancel_reasonst reason;
-      reason.kind = JOB_CANCEL_PATIENT_INACCESSIBLE;
-      surgeon.cancel_job(true, 0, false, &reason);
+      cancel_job_with_reason(surgeon, JOB_CANCEL_PATIENT_INACCESSIBLE);
       return;
     }
     surgeon.set_path_goal(tx, ty, tz, PATH_GOAL_SURGERY_SITE);

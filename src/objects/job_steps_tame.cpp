@@ -20,6 +20,7 @@
 #include "objects/job.h"
 #include "objects/job_skill.h"
 #include "objects/job_steps_feed.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_eating.h"
@@ -44,13 +45,6 @@ constexpr uint32_t FLAGS1_IN_CONTAINER = 1u << 25, FLAGS1_CHAINED = 1u << 27;
 constexpr uint32_t FLAGS1_WILD_MARKS = (1u << 4) | (1u << 7) | (1u << 18);
 constexpr uint32_t FLAGS2_WILD_MARKS = (1u << 19) | (1u << 22);
 constexpr uint32_t FLAGS4_WILD_MARK = 1u << 12;
-
-void refuse(unitst &worker, int32_t kind)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(true, 0, false, &reason);
-}
 
 void feel(unitst &unit, int32_t kind, int32_t subject, int32_t strength)
 {
@@ -153,22 +147,22 @@ void job_tame_animal(unitst &worker, unit_situationst *)
   if (!job) return;
   unitst *animal = job->get_ref_unit(GENERAL_REF_UNIT_TRAINEE);
   if (!animal) {
-    refuse(worker, REASON_NO_CREATURE);
+    cancel_job_with_reason(worker, REASON_NO_CREATURE);
     return;
   }
   if (!(animal->flags1 & (FLAGS1_IN_CONTAINER | FLAGS1_CHAINED))) {
-    refuse(worker, REASON_NOT_RESTRAINED);
+    cancel_job_with_reason(worker, REASON_NOT_RESTRAINED);
     return;
   }
   const std::array<int32_t, 3> *assignment = training_assignment(animal->id);
   if (!assignment || ((*assignment)[1] != -1 && (*assignment)[1] != worker.id)) {
-    refuse(worker, REASON_NO_LONGER_REQUESTED);
+    cancel_job_with_reason(worker, REASON_NO_LONGER_REQUESTED);
     return;
   }
   int16_t x, y, z;
   get_unit_position(*animal, x, y, z);
   if (x == -30000 || !worker.can_reach_tile(x, y, z, true)) {
-    refuse(worker, REASON_ANIMAL_INACCESSIBLE);
+    cancel_job_with_reason(worker, REASON_ANIMAL_INACCESSIBLE);
     return;
   }
   if (job_fetch_food_for(worker, *job, *animal, GOAL_TAME_FETCH_FOOD)) return;

@@ -23,6 +23,7 @@
 #include "objects/item_world_lists.h"
 #include "units/combat/health_care.h"
 #include "units/combat/wound_record.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_records.h"
@@ -64,13 +65,6 @@ const supplied_treatment *treatment_of(int16_t job_type)
   for (const supplied_treatment &t : TREATMENTS)
     if (t.job_type == job_type) return &t;
   return nullptr;
-}
-
-void end_for(unitst &worker, int32_t kind)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(true, 0, false, &reason);
 }
 
 itemst *job_item(const jobst &job, size_t slot)
@@ -183,7 +177,7 @@ void give_up_for_supply(unitst &worker, jobst &job, const supplied_treatment &t)
   if (unitst *patient = job.get_ref_unit(GENERAL_REF_UNIT_PATIENT))
     if (patient->health_record)
       if (int16_t *wait = supply_wait_of(*patient->health_record, t.job_type)) *wait = 200;
-  end_for(worker, t.reason);
+  cancel_job_with_reason(worker, t.reason);
 }
 
 // True while the supply is still to be found or fetched this tick.

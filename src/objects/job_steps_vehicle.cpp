@@ -22,6 +22,7 @@
 #include "objects/stockpile_settings.h"
 #include "persist/specific_ref.h"
 #include "units/actions/situation_scan.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/projectile.h"
 #include "units/unit.h"
@@ -378,9 +379,7 @@ void job_push_track_vehicle(unitst &worker, unit_situationst *)
     return;
   }
   if (job->items.empty()) {
-    job_cancel_reasonst reason;
-    reason.kind = JOB_CANCEL_JOB_ITEM_LOST;
-    worker.cancel_job(true, 0, false, &reason);
+    cancel_job_with_reason(worker, JOB_CANCEL_JOB_ITEM_LOST);
     return;
   }
   if (!job->route_x.empty()) {

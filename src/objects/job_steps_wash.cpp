@@ -16,6 +16,7 @@
 #include "objects/job_steps_wash.h"
 #include "objects/job_substeps.h"
 #include "objects/job_water.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -130,10 +131,7 @@ bool job_wash_unit(unitst &worker, unitst *unit)
   jobst *job = worker.current_job;
   if (!job) return true;
   if (!unit) {
-    job->flags &= ~JOB_FLAG_REPEAT;
-    job_cancel_reasonst reason;
-    reason.kind = JOB_CANCEL_BAD_SCRIPT_2;
-    worker.cancel_job(true, 0, false, &reason);
+    end_job_with_reason(worker, JOB_CANCEL_BAD_SCRIPT_2);
     return true;
   }
   if (job->completion_timer == 0) {

@@ -18,6 +18,7 @@
 #include "objects/item_move_into_container.h"
 #include "objects/job.h"
 #include "objects/job_substeps.h"
+#include "units/job_cancel.h"
 #include "units/nearest_spot.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -61,13 +62,6 @@ std::vector<int16_t> tile_spatter_classes(worldst &world, int16_t x, int16_t y, 
 bool has_class(const std::vector<int16_t> &classes, int16_t c)
 {
   return std::find(classes.begin(), classes.end(), c) != classes.end();
-}
-
-void give_up_drawing(unitst &unit, int32_t kind)
-{
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  unit.cancel_job(false, 0, true, &reason);
 }
 
 void drink_from(unitst &unit, water_draw_spotst &spot, worldst &world, int16_t x, int16_t y, int16_t z)
@@ -176,7 +170,7 @@ void draw_water_near(unitst &unit, water_draw_spotst &spot, int32_t amount)
     }
   if (candidates.empty()) {
     if (type == 19 || type == 21 || type == 206) {
-      give_up_drawing(unit, refused ? JOB_CANCEL_WATER_CONTAMINATED : JOB_CANCEL_WATER_VANISHED);
+      cancel_job_with_reason(unit, refused ? JOB_CANCEL_WATER_CONTAMINATED : JOB_CANCEL_WATER_VANISHED, false, true);
       spot.done = true;
     }
     unit.clear_path();
@@ -218,9 +212,6 @@ bool job_fill_hauled_container(unitst &worker, int32_t wanted, itemst &container
     worker.set_path_goal(x, y, z, PATH_GOAL_WATER_TILE);
     return false;
   }
-  if (worker.current_job) worker.current_job->flags &= ~JOB_FLAG_REPEAT;
-  job_cancel_reasonst reason;
-  reason.kind = JOB_CANCEL_NO_WATER_SOURCE;
-  worker.cancel_job(true, 0, false, &reason);
+  end_job_with_reason(worker, JOB_CANCEL_NO_WATER_SOURCE);
   return false;
 }

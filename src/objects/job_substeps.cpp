@@ -15,6 +15,7 @@
 #include "objects/job_item.h"
 #include "objects/job_item_search.h"
 #include "objects/job_water.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
@@ -31,10 +32,7 @@ find_water_tile_fn water_tile_finder = nullptr;
 // requeued even when it repeats.
 bool cancel(unitst &worker, int32_t kind)
 {
-  if (worker.current_job) worker.current_job->flags &= ~JOB_FLAG_REPEAT;
-  job_cancel_reasonst reason;
-  reason.kind = kind;
-  worker.cancel_job(true, 0, false, &reason);
+  end_job_with_reason(worker, kind);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_job_carrying.h"
 #include "units/unit_records.h"
@@ -195,4 +196,29 @@ void unitst::cancel_job(bool remove, int32_t experience, bool force, const job_c
     job->flags &= ~(JOB_FLAG_WALK_STATES);
   }
   clear_path();
+}
+
+void cancel_job_with_reason(unitst &unit, int32_t kind, bool remove, bool force)
+{
+  if (kind < 0) {
+    unit.cancel_job(remove, 0, force, nullptr);
+    return;
+  }
+  job_cancel_reasonst reason;
+  reason.kind = (int16_t)kind;
+  unit.cancel_job(remove, 0, force, &reason);
+}
+
+void cancel_job_with_reason_at(unitst &unit, int32_t kind, int16_t x, int16_t y, int16_t z, bool remove)
+{
+  job_cancel_reasonst reason;
+  reason.kind = (int16_t)kind;
+  reason.pos.x = x, reason.pos.y = y, reason.pos.z = z;
+  unit.cancel_job(remove, 0, false, &reason);
+}
+
+void end_job_with_reason(unitst &unit, int32_t kind)
+{
+  if (unit.current_job) unit.current_job->flags &= ~JOB_FLAG_REPEAT;
+  cancel_job_with_reason(unit, kind);
 }

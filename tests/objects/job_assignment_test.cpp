@@ -8,19 +8,35 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "defs/creature_flags.h"
+#include "defs/item/itemdef_weapon.h"
+#include "defs/item_types.h"
 #include "defs/labors.h"
+#include "defs/skills.h"
+#include "defs/world_raws.h"
+#include "history/abstract_building.h"
+#include "history/occupation.h"
+#include "history/world_site.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_saved_records.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
+#include "objects/item.h"
 #include "objects/job.h"
 #include "objects/job_assignment.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "world/support/local_map.h"
 #include "world/standing.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -126,6 +142,81 @@ TEST_F(job_assignment, ADesignationWorkerIsSentToTheAccessTileAndTheJobLeavesThe
   EXPECT_EQ(second->posting_index, 0);
 }
 
+// A pick for the digging tests: a weapon whose skill is mining.
+struct held_pickst : itemst {
+  int16_t subtype = 0;
+  int16_t get_type() const override { return ITEM_TYPE_WEAPON; }
+  int16_t get_subtype() const override { return subtype; }
+  void get_display_name(std::string &out, uint8_t) const override { out += "pick"; }
+};
+
+TEST_F(job_assignment, ADigGoesOnlyToAMinerWithAPickInHand)
+{
+  const int16_t pick_def = (int16_t)world.raws.itemdefs.weapons.size();
+  auto *def = new itemdef_weaponst();
+  def->melee_skill = SKILL_MINING;
+  world.raws.itemdefs.weapons.push_back(def);
+  held_pickst pick;
+  pick.subtype = pick_def;
+
+  unitst &bare = add_worker(2, 2);
+  unitst &miner = add_worker(12, 12);
+  for (unitst *u : {&bare, &miner}) u->labors[LABOR_MINE] = 1;
+  auto *entry = new unit_inventory_itemst();
+  entry->item = &pick;
+  entry->mode = INVENTORY_WEAPON;
+  miner.inventory.push_back(entry);
+  jobst *dig = post_gathering(3, 3);
+  dig->job_type = 5;
+  world.map_blocks[0]->tiletype[3][3] = TILETYPE_LAYER_ROUGH_WALL;
+  world.walk_groups_dirty = true;
+  handle_job_applications(world);
+  EXPECT_EQ(bare.current_job, nullptr) << "nearer, but with no pick";
+  EXPECT_EQ(miner.current_job, dig);
+
+  miner.current_job = nullptr;
+  miner.inventory.clear();
+  delete entry;
+  delete world.raws.itemdefs.weapons.back();
+  world.raws.itemdefs.weapons.pop_back();
+}
+
+TEST_F(job_assignment, AWorkshopProfileDecidesWhoMayWorkThere)
+{
+  auto *shop = static_cast<building_workshopst *>(building_handlerst_create_building(BUILDING_TYPE_WORKSHOP));
+  shop->x1 = shop->x2 = shop->centerx = 8, shop->y1 = shop->y2 = shop->centery = 8, shop->z = 0;
+  shop->set_stage(shop->get_stage_count());
+  shop->add_to_kind_lists(true);
+  unitst &listed = add_worker(2, 2);
+  unitst &carpenter = add_worker(9, 9);
+  carpenter.labors[LABOR_CARPENTER] = 1;
+  listed.flags4 |= 1u << 10;  // works wherever a profile names it
+  shop->profile.permitted_workers = {listed.id};
+  auto post_chair = [&] {
+    jobst *job = new_job();
+    job->job_type = 70;  // Make chair: a carpenter's job
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, shop->id);
+    assign_job_slot(world.job_handler, job);
+    return job;
+  };
+  jobst *chair = post_chair();
+  handle_job_applications(world);
+  EXPECT_EQ(listed.current_job, chair) << "named by the profile, no labor needed";
+  EXPECT_EQ(carpenter.current_job, nullptr) << "the labor, but not on the list";
+
+  // Without a list the skill range holds: an unskilled carpenter is kept out.
+  listed.current_job = nullptr;
+  shop->profile.permitted_workers.clear();
+  shop->profile.profile_value1 = 5;
+  jobst *second = post_chair();
+  handle_job_applications(world);
+  EXPECT_EQ(carpenter.current_job, nullptr);
+  EXPECT_NE(second->posting_index, -1) << "still posted";
+  shop->profile.profile_value1 = 0;
+  handle_job_applications(world);
+  EXPECT_EQ(carpenter.current_job, second);
+}
+
 // Care goes to a worker with the care's labor, and an animal's care to an
 // animal caretaker.
 TEST_F(job_assignment, CareGoesToWorkersWithItsLabor)
@@ -156,6 +247,99 @@ TEST_F(job_assignment, CareGoesToWorkersWithItsLabor)
   handle_job_applications(world);
   EXPECT_EQ(plain.current_job, animal);
   world.units_all.clear();
+}
+
+// A person lying in a hospital is diagnosed only by the hospital's staff; out
+// of it, by anyone with the labor.
+TEST_F(job_assignment, InAHospitalOnlyItsStaffTreatAPerson)
+{
+  world.world_data = new world_datast();
+  auto *site = new world_sitest();
+  site->id = 5;
+  site->buildings.push_back(new abstract_buildingst(ABSTRACT_BUILDING_HOSPITAL));
+  site->buildings.back()->id = 0;
+  world.world_data->sites.push_back(site);
+  auto *ward = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+  ward->zone_flags = CIVZONE_FLAG_ACTIVE;
+  ward->site_id = 5, ward->location_id = 0;
+  ward->z = 0, ward->room.x = 2, ward->room.y = 2, ward->room.width = 3, ward->room.height = 3;
+  ward->room.extents = new uint8_t[9];
+  std::fill_n(ward->room.extents, 9, uint8_t(1));
+  world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE].push_back(ward);
+
+  unitst &stranger = add_worker(4, 6);
+  unitst &staff = add_worker(12, 12);
+  unitst &patient = add_worker(3, 3);
+  patient.mood = 1;
+  for (unitst *u : {&stranger, &staff}) u->labors[LABOR_DIAGNOSE] = 1;
+  occupationst post;
+  post.site_id = 5;  // any location of the site
+  staff.occupations.push_back(&post);
+  world.units_all = {&stranger, &staff, &patient};
+  auto diagnose = [&] {
+    jobst *job = new_job();
+    job->job_type = 165;
+    job->add_general_ref(GENERAL_REF_UNIT_PATIENT, patient.id);
+    assign_job_slot(world.job_handler, job);
+    return job;
+  };
+  jobst *inside = diagnose();
+  handle_job_applications(world);
+  EXPECT_EQ(stranger.current_job, nullptr) << "nearer, but not on the staff";
+  EXPECT_EQ(staff.current_job, inside);
+
+  staff.current_job = nullptr;
+  patient.pos.x = 9, patient.pos.y = 9;  // out of the ward
+  jobst *outside = diagnose();
+  handle_job_applications(world);
+  EXPECT_TRUE(stranger.current_job == outside || staff.current_job == outside);
+  EXPECT_NE(stranger.current_job == outside, staff.current_job == outside);
+  staff.occupations.clear();
+  world.units_all.clear();
+}
+
+// A cart of a hauling route is pushed by a vehicle hauler; a job whose route
+// has no vehicle left is dropped.
+TEST_F(job_assignment, AVehicleJobGoesToAHaulerOfVehiclesWhileItsRouteRuns)
+{
+  auto *route = new hauling_routest();
+  route->id = 3;
+  auto *stop = new hauling_stopst();
+  stop->x = 6, stop->y = 6, stop->z = 0;
+  route->stops.push_back(stop);
+  route->first_ids = {1};
+  route->second_ids = {0};
+  plotinfo.hauling_routes.list.push_back(route);
+  itemst_for_test cart;
+  cart.pos.x = 8, cart.pos.y = 8, cart.pos.z = 0;
+  cart.flags |= ITEM_FLAG_ON_GROUND;
+  auto push = [&] {
+    jobst *job = new_job();
+    job->job_type = 226;
+    job->spec_id = route->id;
+    job->add_item(&cart, 2, -1, -1);
+    job->flags |= JOB_FLAG_OPEN_HAUL;
+    assign_job_slot(world.job_handler, job);
+    return job;
+  };
+  unitst &plain = add_worker(7, 7);
+  unitst &hauler = add_worker(12, 12);
+  hauler.labors[LABOR_HANDLE_VEHICLES] = 1;
+  jobst *job = push();
+  handle_job_applications(world);
+  EXPECT_EQ(plain.current_job, nullptr) << "nearer, but no vehicle hauler";
+  EXPECT_EQ(hauler.current_job, job);
+
+  hauler.current_job = nullptr;
+  route->first_ids.clear();
+  jobst *orphan = push();
+  handle_job_applications(world);
+  EXPECT_EQ(hauler.current_job, nullptr);
+  for (const job_list_linkst *node = world.job_handler.list.next; node; node = node->next)
+    EXPECT_NE(node->item, orphan) << "a route without vehicles drops its job";
+  for (auto &u : units) u->current_job = nullptr;
+  world.job_handler.clear();
+  plotinfo_new_game_reset(plotinfo);
 }
 
 // Many workers and jobs on a wide floor (children, busy workers, jobs of top

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "defs/skills.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
@@ -143,6 +144,51 @@ TEST_F(shop_errands, ABrowserBuysALikedItemItHasRoomForAndLeavesTheRest)
   EXPECT_TRUE(plain.flags & ITEM_FLAG_IN_BUILDING) << "still on sale";
   EXPECT_EQ(worker.money, 1000 - get_keepstead_value(liked, -1, false));
   worker.owned_buildings.clear();
+}
+
+// A legendary skill puts a unit outside the money economy.
+void make_exempt(unitst &unit)
+{
+  unit_soulst *soul = unit.current_soul ? unit.current_soul : unit.create_soul();
+  auto *skill = new unit_skill();
+  skill->skill = SKILL_MINING;
+  skill->rating = 15;
+  soul->skills.push_back(skill);
+}
+
+TEST_F(shop_errands, MoneyChangesHandsOnlyForThoseInsideTheEconomy)
+{
+  struct casest {
+    const char *what;
+    bool buyer_exempt, owner_exempt;
+    bool bought;
+    bool owner_paid;
+  } cases[] = {
+      {"an exempt owner is not paid", false, true, true, false},
+      {"an exempt buyer buys nothing, and the errand just ends", true, false, false, false},
+  };
+  for (const casest &c : cases) {
+    SCOPED_TRACE(c.what);
+    building_shopst &shop = shop_at(4, 4, 6, 6);
+    unitst owner;
+    owner.id = 5;
+    if (c.owner_exempt) make_exempt(owner);
+    shop.owner = &owner;
+    itemst &bar = goods_in(shop, 5, 5);
+    const int32_t price = get_keepstead_value(bar, -1, false);
+    set_up_worker(5, 5, 0, JOB_BUY_SHOP_ITEM);
+    if (c.buyer_exempt) make_exempt(worker);
+    job->add_item(&bar, 0, -1, -1);
+    worker.money = price;
+    job_step_go_shopping(worker, nullptr);
+    EXPECT_EQ(worker.current_job, nullptr);
+    EXPECT_EQ(bool(bar.flags & ITEM_FLAG_OWNED), c.bought);
+    EXPECT_EQ(worker.money, c.bought ? 0 : price);
+    EXPECT_EQ(owner.money, c.owner_paid ? price : 0);
+    shop.owner = nullptr;
+    world.job_handler.clear();
+    world.units_all.clear();
+  }
 }
 
 TEST_F(shop_errands, AnItemPricedAboveTheBuyersMoneyStaysOnSale)

@@ -209,6 +209,8 @@ void fill_every_collection()
     crime->criminal.identities = {42, 43};
     crime->item_id = 44;
     crime->linked_id = 45;
+    crime->wanted.push_back({-1, -1, 46, -1, {47}});
+    crime->questioned.push_back({-1, -1, 48, 48, {}});
     vehiclest *cart = filed(world.vehicles, 8);
     cart->item_id = 20;
     make_army(9);
@@ -330,7 +332,36 @@ TEST_F(world_collections, EveryCollectionIsListedAndFilledBackByteForByte)
     EXPECT_EQ(world.crimes[0]->criminal.identities, (std::vector<int32_t>{42, 43}));
     EXPECT_EQ(world.crimes[0]->item_id, 44);
     EXPECT_EQ(world.crimes[0]->linked_id, 45);
+    ASSERT_EQ(world.crimes[0]->wanted.size(), 1u);
+    EXPECT_EQ(world.crimes[0]->wanted[0].known_figure_id, 46);
+    EXPECT_EQ(world.crimes[0]->wanted[0].identities, std::vector<int32_t>{47});
+    ASSERT_EQ(world.crimes[0]->questioned.size(), 1u);
+    EXPECT_EQ(world.crimes[0]->questioned[0].true_figure_id, 48);
     EXPECT_EQ(world.army_controllers[0]->kind, 7);
+}
+
+TEST_F(world_collections, ACrimeOfAnOlderSaveReadsWithoutItsInterviewLists)
+{
+    crimest crime;
+    crime.id = 3;
+    crime.linked_id = 9;
+    const std::vector<uint8_t> current = record_bytes([&](compressed_filest &f) { write_crime(f, crime); });
+    // The two empty lists are the last eight bytes; a 3560 crime ends before them.
+    const std::vector<uint8_t> older(current.begin(), current.end() - 8);
+    crimest back;
+    bool all = false;
+    ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &f) { return read_crime(f, back, 3560); }, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(back.linked_id, 9);
+    EXPECT_TRUE(back.wanted.empty());
+    EXPECT_TRUE(back.questioned.empty());
+
+    // A count that cannot be is a damaged file, not a guess.
+    std::vector<uint8_t> damaged = current;
+    damaged[damaged.size() - 8] = 0xFF, damaged[damaged.size() - 5] = 0xFF;
+    crimest refused;
+    EXPECT_FALSE(read_record_bytes(
+        damaged, [&](compressed_filest &f) { return read_crime(f, refused, CURRENT_SAVE_VERSION); }));
 }
 
 TEST_F(world_collections, AnArmyKeepsOnlyTheItemsThatStillExist)

@@ -567,6 +567,13 @@ void write_crime(compressed_filest &file, const crimest &c)
         file.write_int32(v);
     file.write_int_vector(c.criminal.identities);
     for (int32_t v : {c.incident_id, c.year, c.tick, c.site_id, c.group_id, c.item_id, c.linked_id}) file.write_int32(v);
+    for (const std::vector<crime_partyst> *list : {&c.wanted, &c.questioned}) {
+        file.write_int32(int32_t(list->size()));
+        for (const crime_partyst &p : *list) {
+            for (int32_t v : {p.unit_id, p.figure_id, p.known_figure_id, p.true_figure_id}) file.write_int32(v);
+            file.write_int_vector(p.identities);
+        }
+    }
 }
 
 bool read_crime(compressed_filest &file, crimest &c, int32_t version)
@@ -600,6 +607,18 @@ bool read_crime(compressed_filest &file, crimest &c, int32_t version)
         file.read_int_vector(c.criminal.identities);
         for (int32_t *v : {&c.incident_id, &c.year, &c.tick, &c.site_id, &c.group_id, &c.item_id, &c.linked_id})
             file.read_int32(*v);
+    }
+    if (version >= CRIME_INTERVIEWS_VERSION) {
+        for (std::vector<crime_partyst> *list : {&c.wanted, &c.questioned}) {
+            int32_t count = 0;
+            if (!read_collection_count(file, count, "crime interview")) return false;
+            for (int32_t i = 0; i < count && !file.failed(); ++i) {
+                crime_partyst &p = list->emplace_back();
+                for (int32_t *v : {&p.unit_id, &p.figure_id, &p.known_figure_id, &p.true_figure_id})
+                    file.read_int32(*v);
+                file.read_int_vector(p.identities);
+            }
+        }
     }
     return !file.failed();
 }

@@ -44,6 +44,8 @@ void write_crime(compressed_filest &file, const crimest &crime);
 // Files from this version on keep a crime's punishment, its criminal, the incident
 // it came of, its date and place and what was taken.
 inline constexpr int32_t CRIME_DETAILS_VERSION = 3554;
+// The persons to question about a crime and those questioned.
+inline constexpr int32_t CRIME_INTERVIEWS_VERSION = 3561;
 bool read_crime(compressed_filest &file, crimest &crime, int32_t version);
 
 void write_belief_system(compressed_filest &file, const belief_systemst &belief);
