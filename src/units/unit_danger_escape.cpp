@@ -10,6 +10,7 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "keepstead/plotinfo.h"
+#include "units/job_cancel.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_records.h"
@@ -47,15 +48,6 @@ void write_target(unit_behaviour_choicest &choice, int32_t kind, int16_t x, int1
     choice.x = x;
     choice.y = y;
     choice.z = z;
-}
-
-void cancel_with(unitst &u, int16_t kind)
-{
-    job_cancel_reasonst reason;
-    init_job_cancel_reason(reason);
-    reason.kind = kind;
-    u.cancel_job(false, 0, false, &reason);
-    destroy_job_cancel_reason(reason);
 }
 
 // A unit on a tile it cannot occupy steps onto any walkable, permitted
@@ -125,7 +117,7 @@ bool escape(unitst &u, unit_behaviour_choicest &choice)
 {
     constexpr int16_t TANTRUM = 2;
     if (u.soldier_mood == TANTRUM) u.soldier_mood_timer = 1;
-    cancel_with(u, REASON_DANGEROUS_TERRAIN);
+    cancel_job_with_reason(u, REASON_DANGEROUS_TERRAIN, false);
     if (u.current_job) return true;
     if (u.get_tile_hazards(u.pos.x, u.pos.y, u.pos.z) & TILE_CANNOT_BE_OCCUPIED) {
         step_off_closed_tile(u, choice);
@@ -161,7 +153,7 @@ void return_inside_alert(unitst &u, unit_behaviour_choicest &choice)
             return;
         }
     }
-    cancel_with(u, REASON_FORBIDDEN_AREA);
+    cancel_job_with_reason(u, REASON_FORBIDDEN_AREA, false);
     if (u.current_job) return;
     write_candidate(choice, goal_reachable() ? BEHAVIOUR_STAY_IN_DANGER : BEHAVIOUR_DANGER_WANDER);
 }

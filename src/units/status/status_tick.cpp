@@ -21,6 +21,7 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "units/actions/unit_links.h"
+#include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/status/unit_kill.h"
@@ -77,12 +78,10 @@ constexpr int32_t ATTRIBUTE_TOUGHNESS = 2, ATTRIBUTE_ENDURANCE = 3;
 
 void clear_climb(unitst &u) { u.climb_counter = 0; }
 
+// Stopped by the unit's own state: the job waits for the next worker.
 void cancel_job_for(unitst &u, int16_t kind)
 {
-    if (!u.current_job) return;
-    job_cancel_reasonst reason;
-    reason.kind = kind;
-    u.cancel_job(false, 0, false, &reason);
+    if (u.current_job) cancel_job_with_reason(u, kind, false);
 }
 
 constexpr int32_t ARMY_CONTROLLER_KIND_CAMP = 4;
