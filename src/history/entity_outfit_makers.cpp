@@ -174,8 +174,8 @@ void apply_item_spec_look(historical_entityst &entity, itemst *item, const outfi
   int16_t thread_type = -1;
   int32_t thread_index = -1;
   if (is_thread_material(mat_type, mat_index)) {
-    // Sewn images go on made goods only.
-    if (!made) return;
+    // Sewn images go on made goods of fibre or leather without one already.
+    if (!made || !made->accepts_sewn_image()) return;
     find_dye_of_colour(entity, request.image_thread_color, thread_type, thread_index);
   } else if (mat_type == -1 || !made) {
     return;

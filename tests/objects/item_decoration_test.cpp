@@ -31,10 +31,8 @@ protected:
     ItemDecoration()
     {
         add_builtin(FIBRE, 60001, 60001)->flags.set_flag_growing(MATERIAL_FLAG_THREAD_PLANT);
-        materialst *leather = add_builtin(LEATHER, 60001, 60001);
-        leather->flags.set_flag_growing(MATERIAL_FLAG_LEATHER);
-        leather->powder_dye_color = 9;
-        add_builtin(STONE, 60001, 60001)->powder_dye_color = 4;
+        add_builtin(LEATHER, 60001, 60001)->flags.set_flag_growing(MATERIAL_FLAG_LEATHER);
+        add_builtin(STONE, 60001, 60001);
     }
     ~ItemDecoration() override
     {
@@ -88,6 +86,7 @@ TEST_F(ItemDecoration, GoodsInheritTheClothThreadAndDyeTheyAreMadeOf)
 {
     auto *thread = made<item_threadst>(FIBRE);
     thread->dye.dye_mat_type = LEATHER;
+    thread->dye.dye_colors.color = 9;
     thread->dye.dyer = 40;
     auto *cloth = made<item_clothst>(FIBRE);
     cloth->add_improvements_from_source(thread, nullptr);
@@ -166,6 +165,7 @@ TEST_F(ItemDecoration, PicturesAndDecorationsGoOnlyWhereTheyMay)
 TEST_F(ItemDecoration, AMakersLikingsRaiseTheRollOfWhatItMakes)
 {
     unitst maker;
+    maker.create_soul();
     auto *like = new unit_preference();
     like->type = UNIT_PREFERENCE_MATERIAL;
     like->ids[2] = STONE;
@@ -199,8 +199,14 @@ TEST_F(ItemDecoration, AUniformPieceMatchesExactlyOrByScore)
     EXPECT_EQ(helm->match_equipment_spec(wanted, true, -1, -1, -1), 0);
     EXPECT_EQ(helm->match_equipment_spec(wanted, false, -1, -1, -1), c) << "a near match scores without the bonus";
     wanted.mat_type = -1;
-    wanted.color = 4;  // the stone's own colour
+    auto *dyed = new itemimprovement_colorationst();
+    dyed->dye.dye_colors.color = 4;
+    helm->improvements.push_back(dyed);
+    wanted.color = 4;
     EXPECT_EQ(helm->match_equipment_spec(wanted, true, -1, -1, -1), c);
+    EXPECT_EQ(helm->match_equipment_spec(wanted, false, -1, -1, -1), c + 1000 + 100000000);
+    wanted.color = 5;
+    EXPECT_EQ(helm->match_equipment_spec(wanted, true, -1, -1, -1), 0);
     wanted.item_type = ITEM_TYPE_SHOES;
     EXPECT_EQ(helm->match_equipment_spec(wanted, false, -1, -1, -1), 0);
 
