@@ -58,11 +58,6 @@ template <class T> const T *def_at(const std::vector<itemdefst *> &list, int16_t
 }
 const itemdef_weaponst *weapon_def(int16_t subtype) { return def_at<itemdef_weaponst>(world.raws.itemdefs.weapons, subtype); }
 
-void set_maker_race(itemst &item, int16_t race)
-{
-  if (auto *made = dynamic_cast<item_craftedst *>(&item)) made->maker_race = race;
-}
-
 void choose_material(const historical_entityst &entity, itemst &item, int16_t kind)
 {
   int16_t type = -1;
@@ -74,7 +69,7 @@ void choose_material(const historical_entityst &entity, itemst &item, int16_t ki
 
 void finish(historical_entityst &entity, itemst &item, int16_t kind)
 {
-  set_maker_race(item, entity.race);
+  item.set_maker_race(entity.race);
   choose_material(entity, item, kind);
   item.add_default_improvements(&entity);
 }
@@ -142,7 +137,7 @@ void quiver_and_ammo(historical_entityst &entity, unitst &unit, bool register_it
   if (part < 0) return;
   itemst *quiver = new_item(entity, ITEM_TYPE_QUIVER, -1);
   if (!quiver) return;
-  set_maker_race(*quiver, entity.race);
+  quiver->set_maker_race(entity.race);
   choose_material(entity, *quiver, ENTITY_MATERIAL_CLOTH_OR_LEATHER);
   unit.add_inventory_item(quiver, INVENTORY_WORN, int16_t(part), -1, register_items);
   file_item(*quiver, register_items);
@@ -271,7 +266,7 @@ void give_money(historical_entityst &entity, unitst &unit, bool register_items)
     }
     itemst *coin = item_handlerst_create_item(ITEM_TYPE_COIN, -1, 0, int32_t(metal), issuer->id, false);
     if (!coin) continue;
-    set_maker_race(*coin, issuer->race);
+    coin->set_maker_race(issuer->race);
     coin->set_stack_size(std::max(1, int32_t(draw() / 21474837u) / v));
     file_item(*coin, register_items);
     if (auto *c = dynamic_cast<item_coinst *>(coin)) c->assign_coin_batch(issuer);
@@ -305,7 +300,7 @@ void provisions(historical_entityst &entity, unitst &unit)
   const entity_material_listst &flasks = entity.resources.organic_materials[12];
   if (!flasks.mat_type.empty() && unit.choose_equip_slot(ITEM_TYPE_FLASK, -1, 0, -1, 0, mode, part, insert_at, false)) {
     if (itemst *flask = new_item(entity, ITEM_TYPE_FLASK, -1)) {
-      set_maker_race(*flask, entity.race);
+      flask->set_maker_race(entity.race);
       flask->set_quality(0);
       choose_material(entity, *flask, ENTITY_MATERIAL_LEATHER);
       unit.add_inventory_item(flask, mode, part, insert_at, false);
@@ -318,7 +313,7 @@ void provisions(historical_entityst &entity, unitst &unit)
   }
   if (unit.choose_equip_slot(ITEM_TYPE_BACKPACK, -1, 0, -1, 0, mode, part, insert_at, false)) {
     if (itemst *pack = new_item(entity, ITEM_TYPE_BACKPACK, -1)) {
-      set_maker_race(*pack, int16_t(unit.race));
+      pack->set_maker_race(int16_t(unit.race));
       pack->set_quality(0);
       choose_material(entity, *pack, ENTITY_MATERIAL_CLOTH_OR_LEATHER);
       unit.add_inventory_item(pack, mode, part, insert_at, false);
@@ -498,7 +493,7 @@ void give_shields(historical_entityst &entity, unitst &unit, int32_t level, bool
     if (!shield) return;
     choose_material(entity, *shield, ENTITY_MATERIAL_ARMOR);
     shield->add_default_improvements(&entity);
-    set_maker_race(*shield, entity.race);
+    shield->set_maker_race(entity.race);
     unit.add_inventory_item(shield, INVENTORY_WEAPON, int16_t(p), -1, register_items);
     file_item(*shield, register_items);
   }

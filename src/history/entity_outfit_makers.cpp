@@ -46,11 +46,6 @@ bool is_thread_material(int16_t type, int32_t index)
   return material && (material->flags.is_set(MATERIAL_FLAG_SILK) || material->flags.is_set(MATERIAL_FLAG_YARN));
 }
 
-void set_maker_race(itemst &item, int16_t race)
-{
-  if (auto *made = dynamic_cast<item_craftedst *>(&item)) made->maker_race = race;
-}
-
 // The material kind of a clothing piece when the request names none.
 int16_t decide_material_kind(const armor_definition_infost &def, const outfit_item_specst &request)
 {
@@ -82,7 +77,7 @@ void finish_made_item(historical_entityst &entity, itemst &item, const outfit_it
 {
   item.add_default_improvements(&entity);
   apply_item_spec_look(entity, &item, request);
-  set_maker_race(item, request.maker_race);
+  item.set_maker_race(request.maker_race);
 }
 
 itemst *make_worn(historical_entityst &entity, int16_t item_type, int16_t subtype, const outfit_item_specst &request)
@@ -179,14 +174,14 @@ void apply_item_spec_look(historical_entityst &entity, itemst *item, const outfi
   int16_t thread_type = -1;
   int32_t thread_index = -1;
   if (is_thread_material(mat_type, mat_index)) {
-    // Sewn images go on made goods only.
-    if (!made) return;
+    // Sewn images go on made goods of fibre or leather without one already.
+    if (!made || !made->accepts_sewn_image()) return;
     find_dye_of_colour(entity, request.image_thread_color, thread_type, thread_index);
   } else if (mat_type == -1 || !made) {
     return;
   }
   const size_t before = made->improvements.size();
-  made->add_image_improvement(request.art_image_id, request.art_image_subid, mat_type, mat_index, nullptr, 0, 0, -1);
+  made->add_sewn_image(request.art_image_id, request.art_image_subid, mat_type, mat_index, nullptr, 0, 0, -1);
   if (thread_type == -1 || made->improvements.size() == before) return;
   if (auto *sewn = dynamic_cast<itemimprovement_sewn_imagest *>(made->improvements.back())) {
     sewn->dye.dye_mat_type = thread_type;

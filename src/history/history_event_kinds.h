@@ -14,6 +14,7 @@
 #include "history/history_event_agents.h"
 #include "history/history_event_agreement_concluded.h"
 #include "history/history_event_artifact_claim_formed.h"
+#include "history/history_event_artifact_destroyed.h"
 #include "history/history_event_artifacts.h"
 #include "history/history_event_body_events.h"
 #include "history/history_event_figure_abducted.h"
@@ -99,7 +100,6 @@ HISTORY_EVENT_PLAIN(performance, 81)
 HISTORY_EVENT_PLAIN(competition, 82)
 HISTORY_EVENT_PLAIN(procession, 83)
 HISTORY_EVENT_PLAIN(ceremony, 84)
-HISTORY_EVENT_PLAIN(artifact_destroyed, 87)
 HISTORY_EVENT_PLAIN(hf_relationship_denied, 88)
 HISTORY_EVENT_PLAIN(regionpop_incorporated_into_entity, 89)
 HISTORY_EVENT_PLAIN(written_content_composed, 93)

@@ -304,7 +304,7 @@ void objects_pagest::render(uint32_t tick, int32_t left, int32_t right)
         if (screenst::graphics_mode()) {
             draw_info_picture(item.get_texture(tick), left + 6, y);
         } else {
-            item.set_display_colors(0);
+            item.set_display_color(0);
             gps.set_cursor(y + 1, left + 8);
             gps.put_char(item.get_display_char(), 1);
         }

@@ -105,7 +105,7 @@ void render_item_sheet(sheet_framest &f) {
     if (live && sheet.portrait_texture != 0) draw_sheet_picture(sheet.portrait_texture, T + 1, L + 1, 12, 8, 0, 0);
     else draw_sheet_picture(item->get_texture(f.time), T + 1, L + 1, 5, 3, 2, 2);
   } else {
-    item->set_display_colors(0);
+    item->set_display_color(0);
     gps.set_cursor(T + 2, L + 3);
     gps.put_char(item->get_display_char(), 1);
   }

@@ -138,7 +138,7 @@ void item_entry_icon(const sheet_framest &f, const itemst &item, int32_t row, in
   if (screenst::graphics_mode()) {
     draw_sheet_picture(item.get_texture(f.time), row, well, 5, 3, 2, 2);
   } else {
-    item.set_display_colors(0);
+    item.set_display_color(0);
     gps.set_cursor(row + 1, glyph_col);
     gps.put_char(item.get_display_char(), 1);
   }

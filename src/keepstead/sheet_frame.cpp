@@ -104,7 +104,7 @@ void draw_link_slot(const sheet_framest &f, int32_t left, int32_t row, int32_t &
   if (screenst::graphics_mode()) {
     draw_sheet_picture(item->get_texture(f.time), row, x0, 5, 3, 2, 2);
   } else {
-    item->set_display_colors(0);
+    item->set_display_color(0);
     gps.set_cursor(row + 2, left + 8);
     gps.put_char(item->get_display_char(), 1);
   }
@@ -158,7 +158,7 @@ void draw_strip_icon(const sheet_framest &f, int32_t kind, int32_t id, int32_t r
         if (graphics) {
           draw_sheet_picture(item->get_texture(f.time), row, column, 5, 3, 2, 2);
         } else {
-          item->set_display_colors(0);
+          item->set_display_color(0);
           glyph(item->get_display_char());
         }
       }

@@ -40,7 +40,7 @@ void item_color_rule(const itemst &item)
 {
   const int8_t fore = gps.foreground, back = gps.background;
   const bool bright = gps.bright, palette = gps.use_palette;
-  item.set_display_colors(0);
+  item.set_display_color(0);
   put((uint8_t)(gps.foreground & 7), (uint8_t)(gps.background & 7), gps.bright ? 1 : 0);
   gps.foreground = fore;
   gps.background = back;

@@ -230,7 +230,7 @@ void hand_over_caged(building_cagest &cage)
 
 // The maker's masterpiece: the announcement, the pride of the maker's unit
 // when it is about, and the event that ties the building to the figure.
-void record_masterpiece(building_actualst &b, history_figurest &maker)
+void announce_masterpiece(building_actualst &b, history_figurest &maker)
 {
   std::string name;
   figure_shown_name(maker).get_native_name(name);
@@ -276,7 +276,7 @@ void roll_quality(building_actualst &b, bool in_play)
     if (random_below_int(25) < skill && random_below(3) == 0) ++count;
     d.quality = count;
     if (in_play && count == 5 && d.id1 != -1)
-      if (history_figurest *maker = world.history.find_figure(d.id1)) record_masterpiece(b, *maker);
+      if (history_figurest *maker = world.history.find_figure(d.id1)) announce_masterpiece(b, *maker);
     d.design_flags |= DESIGN_QUALITY_ROLLED;
   }
   b.derive_design_integrity();

@@ -7,6 +7,7 @@
 #include "defs/item/itemdef_tool.h"
 #include "defs/item_types.h"
 #include "defs/tool_instrument_vocab.h"
+#include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/building_job_types.h"
 #include "objects/building_kinds.h"
@@ -27,6 +28,10 @@ building_itemst *building_actualst::add_contained_item(itemst *item)
   item->pos.x = (int16_t)centerx;
   item->pos.y = (int16_t)centery;
   item->pos.z = (int16_t)z;
+  // Artifacts taken in, and those inside what is taken in, are now kept here.
+  if (item->flags & ITEM_FLAG_ARTIFACT)
+    if (artifact_recordst *record = artifact_record_of(*item)) place_artifact_at(*record, item->pos.x, item->pos.y, item->pos.z);
+  if (item->flags2 & ITEM_FLAG2_HOLDS_ARTIFACT) item->move_artifacts_with(item->pos.x, item->pos.y, item->pos.z);
   return entry;
 }
 

@@ -45,7 +45,7 @@ building_cell_lookst building_display_look(const buildingst &building, uint8_t c
 building_cell_lookst item_display_look(const itemst &item, int8_t background)
 {
   saved_print_colours saved;
-  item.set_display_colors(background);
+  item.set_display_color(background);
   return {item.get_display_char(), uint8_t(gps.foreground & 7), uint8_t(gps.background & 7),
           uint8_t(gps.bright ? 1 : 0)};
 }

@@ -6,6 +6,7 @@
 // value, the save record entry points and the walks over contents.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct ammunition_specst;
 struct world_sitest;
 struct verminst;
 struct artifact_recordst;
+struct itemdef_attackst;
+struct itemimprovementst;
+struct jobst;
+struct equipment_specst;
+struct caste_body_partst;
 
 // What image an item is to bear: kind 3 names an existing image by id and
 // subid; -1 throughout for none.
@@ -365,7 +371,7 @@ struct itemst {
     // After the quality is set: a made item or meal of quality 5 announces
     // the maker's masterpiece and records it in history
     // (objects/masterpiece_records.cpp); other kinds and a null maker do nothing.
-    virtual void record_masterpiece(unitst *maker) {}
+    virtual void announce_masterpiece(unitst *maker) {}
     // What a dye adds (tanned skins and thread) and what decorations add.
     virtual int32_t get_dye_value() const { return 0; }
     virtual int32_t get_decorations_value() const { return 0; }
@@ -703,7 +709,7 @@ struct itemst {
     // The item's character in text display.
     uint8_t get_display_char() const;
     // Sets the screen object's print colours to the item's on the background.
-    void set_display_colors(int8_t background) const;
+    void set_display_color(int8_t background) const;
     // The item's picture in graphics display; 0 when it has none.
     int32_t get_texture(uint32_t tick) const;
     // What graphics mode overlays for a container's contents: the container's
@@ -722,6 +728,58 @@ struct itemst {
     // Whether the player's lists leave the item out: pending deletion, held
     // by a hidden unit, or on (or held on) an unrevealed tile.
     bool is_hidden_from_player() const;
+    // ---- kind answers of decoration, dye, wear and fighting
+    // (objects/item_operations.cpp, item_decoration.cpp, craft_quality.cpp,
+    // item_colors.cpp, item_improvement.cpp, item_equipment.cpp) ----
+    bool can_be_dyed() const;     // SKIN_TANNED, THREAD, CLOTH
+    bool is_dyed() const;         // dyed thread or skin; made kinds with a dyed thread or a coloration
+    bool is_clothing() const;     // ARMOR, SHOES, HELM, GLOVES, PANTS of armour level below 1
+    bool is_weapon_like() const;  // WEAPON, TRAPCOMP, SIEGEAMMO
+    // BOULDER: an inorganic ore whose metals include the inorganic `metal`.
+    bool is_ore_of(int16_t metal) const;
+    // WEAPON, TOOL: a creature of the size needs both hands for it.
+    bool is_two_handed_for(int32_t size) const;
+    // WEAPON, AMMO, TRAPCOMP, TOOL: the definition's attacks; null otherwise.
+    const std::vector<std::unique_ptr<itemdef_attackst>> *get_attacks() const;
+    int16_t get_maker_race() const;  // made kinds; -1
+    void set_maker_race(int16_t race);
+    // The layer a worn item takes (0 under, 1 over, 2 armour, 3 cover); 0
+    // for what is not worn.
+    int32_t get_armor_layer() const;
+    // COIN: what the coins are worth to the entity; 0 for other kinds.
+    int32_t get_coin_value_for(const historical_entityst *entity) const;
+    // Body components: the part list of the creature the body was; null
+    // for other kinds.
+    const std::vector<caste_body_partst *> *get_body_plan() const;
+    // Made kinds: sets the screen colours from the first improvement that
+    // decides the colour (a glaze, a dyed thread or coloration) on the
+    // background; false (nothing set) when none does.
+    bool get_decoration_color(int8_t background) const;
+    // Appends the item's dye colours: every improvement's, last first; a
+    // dyed thread or skin its own.
+    void get_dye_colors(std::vector<int16_t> &colors) const;
+    // Whether a decoration of the material (from the job's first item when a
+    // decoration job is given) may go on the item.
+    bool can_decorate_with(const jobst *job, int16_t mat_type, int32_t mat_index) const;
+    // Whether a sewn image may go on the item (a thread or leather material
+    // without one already).
+    bool accepts_sewn_image() const;
+    // Made kinds: a new improvement of the kind in the material (the job's
+    // first item's when a job is given), attached to the item; null for
+    // other kinds or without a material.
+    itemimprovementst *add_decoration(int32_t kind, const jobst *job, unitst *maker, int16_t mat_type,
+                                      int32_t mat_index, int32_t shape, int16_t quality, int32_t skill_rating);
+    // The quality a maker's work gives the item: the maker's effectiveness
+    // roll in the skill through quality_from_roll; 0 without a maker or skill.
+    int16_t roll_quality(unitst *maker, int16_t skill);
+    // The quality a roll gives; made kinds first take the maker's skill as
+    // their skill rating, add the maker's liking for the item and its
+    // material, and keep the quality (with its edge).
+    int16_t quality_from_roll(unitst *maker, int16_t skill, int32_t roll);
+    // How well the item answers a uniform's piece: 0 no match, else a score
+    // (exact: every criterion must hold); the skills matter to weapons.
+    int32_t match_equipment_spec(const equipment_specst &wanted, bool exact, int16_t any_skill, int16_t melee_skill,
+                                 int16_t ranged_skill) const;
 };
 
 // The world's item vectors are sorted by id. Inserting answers the new index,

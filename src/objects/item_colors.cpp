@@ -357,7 +357,7 @@ bool plant_is_subterranean(int32_t plant_index)
 
 }  // namespace
 
-void itemst::set_display_colors(int8_t background) const
+void itemst::set_display_color(int8_t background) const
 {
     colorst c;
     switch (get_type()) {
@@ -416,7 +416,7 @@ void itemst::set_display_colors(int8_t background) const
             const int16_t t = get_mat_type();
             if ((flags & ITEM_FLAG_HAS_CONTENTS) && (t == 4 || t == 5))
                 if (const itemst *inside = first_content(*this)) {
-                    inside->set_display_colors(background);
+                    inside->set_display_color(background);
                     return;
                 }
             c = material_color(t, get_mat_index(), background);
@@ -530,4 +530,12 @@ uint64_t itemst::get_contents_graphic_key() const
         }
     }
     return key;
+}
+
+bool itemst::get_decoration_color(int8_t background) const
+{
+    colorst c;
+    if (!decoration_color(*this, background, c)) return false;
+    gps.set_color(c.fore, c.back, c.bright);
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "defs/creature_raw.h"
 #include "defs/item/itemdef_armor.h"
@@ -11,7 +12,10 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
+#include "defs/item/itemdef_weapon.h"
 #include "keepstead/plotinfo_records.h"
+#include "objects/equipment_spec.h"
+#include "world/material_properties.h"
 #include "objects/item_kinds.h"
 #include "world/material_reference.h"
 #include "world/world.h"
@@ -256,4 +260,100 @@ bool itemst::matches_ammo_spec(const ammunition_specst &filter) const
     if (filter.mat_type != -1 && filter.mat_type != get_mat_type()) return false;
     if (filter.mat_index != -1 && filter.mat_index != get_mat_index()) return false;
     return material_class_passes(filter.mat_class, get_mat_type(), get_mat_index());
+}
+
+namespace {
+
+// Whether the class names a material flag at all (the others pass anything).
+bool equipment_material_class_tested(int16_t mat_class)
+{
+    switch (mat_class) {
+        case 1: case 2: case 3: case 5: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 22:
+        case 27: case 28: case 29: return true;
+        default: return false;
+    }
+}
+
+constexpr int16_t EQUIPMENT_SKILL_MINING = 0;
+
+// A uniform's weapon-use word: 0 for a weapon of the wrong use, else the
+// value, doubled and raised when the weapon trains the skill asked for.
+int32_t equipment_apply_weapon_use(const itemst &item, const equipment_specst &wanted, int32_t value, int16_t any_skill,
+                         int16_t melee_skill, int16_t ranged_skill)
+{
+    const auto *weapon = dynamic_cast<const item_weaponst *>(&item);
+    const auto *def = weapon ? dynamic_cast<const itemdef_weaponst *>(weapon->subtype_def) : nullptr;
+    const int16_t m = def ? def->melee_skill : int16_t(-1), r = def ? def->range_skill : int16_t(-1);
+    auto raised = [value] { return 2 * value + 5000; };
+    if (wanted.weapon_use & EQUIPMENT_SPEC_ANY_WEAPON) {
+        if (r == -1 && m == EQUIPMENT_SKILL_MINING) return 0;
+        if (any_skill != -1 && (any_skill == m || any_skill == r)) return raised();
+    } else if (wanted.weapon_use & EQUIPMENT_SPEC_MELEE_WEAPON) {
+        if (r != -1 || m == EQUIPMENT_SKILL_MINING) return 0;
+        if (melee_skill != -1 && melee_skill == m) return raised();
+    } else if (wanted.weapon_use & EQUIPMENT_SPEC_RANGED_WEAPON) {
+        if (r == -1) return 0;
+        if (ranged_skill != -1 && ranged_skill == r) return raised();
+    }
+    return value;
+}
+
+}  // namespace
+
+int32_t itemst::match_equipment_spec(const equipment_specst &wanted, bool exact, int16_t any_skill,
+                                     int16_t melee_skill, int16_t ranged_skill) const
+{
+    const int16_t type = get_type();
+    switch (type) {
+        case ITEM_TYPE_WEAPON: case ITEM_TYPE_ARMOR: case ITEM_TYPE_SHOES: case ITEM_TYPE_SHIELD: case ITEM_TYPE_HELM:
+        case ITEM_TYPE_GLOVES: case ITEM_TYPE_PANTS: break;
+        default: return 0;
+    }
+    if (wanted.item_type != type) return 0;
+    const int32_t c = get_equipment_score();
+    std::vector<int16_t> colors;
+    if (wanted.color != -1) get_dye_colors(colors);
+    const int32_t own_color =
+        wanted.color != -1 && colors.empty() ? get_material_color_descriptor(world, get_mat_type(), get_mat_index()) : -1;
+    const bool is_weapon = type == ITEM_TYPE_WEAPON;
+    if (exact) {
+        if (wanted.item_subtype != -1 && wanted.item_subtype != get_subtype()) return 0;
+        if (!material_class_passes(wanted.mat_class, get_mat_type(), get_mat_index())) return 0;
+        if (wanted.mat_type != -1 && wanted.mat_type != get_mat_type()) return 0;
+        if (wanted.mat_index != -1 && wanted.mat_index != get_mat_index()) return 0;
+        if (wanted.color != -1) {
+            if (colors.empty() && own_color != wanted.color) return 0;
+            for (int16_t color : colors)
+                if (color != wanted.color) return 0;
+        }
+        return is_weapon ? equipment_apply_weapon_use(*this, wanted, c, any_skill, melee_skill, ranged_skill) : c;
+    }
+    int32_t s = c;
+    if (wanted.item_subtype != -1) {
+        if (wanted.item_subtype != get_subtype()) return 0;
+        s += 100000;
+    }
+    bool all = true;
+    if (equipment_material_class_tested(wanted.mat_class)) {
+        if (material_class_passes(wanted.mat_class, get_mat_type(), get_mat_index())) s += 1000;
+        else all = false;
+    }
+    if (wanted.mat_type != -1) {
+        const bool match = wanted.mat_type == get_mat_type() && (wanted.mat_index == -1 || wanted.mat_index == get_mat_index());
+        if (match) s += 1000;
+        else all = false;
+    }
+    if (wanted.color != -1) {
+        if (colors.empty()) {
+            if (own_color == wanted.color) s += 1000;
+            else all = false;
+        }
+        for (int16_t color : colors) {
+            if (color == wanted.color) s += 1000;
+            else all = false;
+        }
+    }
+    if (is_weapon) s = equipment_apply_weapon_use(*this, wanted, s, any_skill, melee_skill, ranged_skill);
+    if (is_weapon && s == 0) return 0;
+    return all ? s + 100000000 : s;
 }

@@ -177,3 +177,25 @@ int32_t itemst::get_dye_color() const
         return -1;
     return patterns[size_t(pattern)]->color.front();
 }
+
+void itemst::get_dye_colors(std::vector<int16_t> &colors) const
+{
+    if (const auto *made = dynamic_cast<const item_constructedst *>(this)) {
+        for (size_t i = made->improvements.size(); i-- > 0;) {
+            const itemimprovementst *imp = made->improvements[i];
+            int32_t color = -1;
+            if (const auto *thread = dynamic_cast<const itemimprovement_threadst *>(imp)) color = dye_block_color(thread->dye);
+            else if (const auto *sewn = dynamic_cast<const itemimprovement_sewn_imagest *>(imp))
+                color = dye_block_color(sewn->dye);
+            else if (const auto *coloring = dynamic_cast<const itemimprovement_colorationst *>(imp))
+                color = dye_block_color(coloring->dye);
+            if (color != -1) colors.push_back(int16_t(color));
+        }
+        return;
+    }
+    const dye_blockst *own = nullptr;
+    if (const auto *thread = dynamic_cast<const item_threadst *>(this)) own = &thread->dye;
+    else if (const auto *skin = dynamic_cast<const item_skin_tannedst *>(this)) own = &skin->dye;
+    if (!own) return;
+    if (const int32_t color = dye_block_color(*own); color != -1) colors.push_back(int16_t(color));
+}

@@ -152,6 +152,12 @@ void item_body_componentst::copy_body_from(const item_body_componentst &source)
     for (const unit_woundst *wound : source.wounds) wounds.push_back(kinds_copy_wound(*wound));
 }
 
+void item_body_componentst::copy_body_to(item_body_componentst &other, int32_t count, bool keep_place)
+{
+    split_stack_into(other, count, keep_place);
+    other.copy_body_from(*this);
+}
+
 unit_woundst *item_body_componentst::add_wound()
 {
     auto *wound = new unit_woundst();
@@ -224,8 +230,17 @@ DV_LEAF(item_globst, item_actualst, COPY(mat_type); COPY(mat_index); COPY(rot_ti
         COPY(dimension))
 DV_LEAF(item_threadst, item_actualst, COPY(mat_type); COPY(mat_index); COPY(dye); COPY(dye_masterpiece_event);
         COPY(thick_web); COPY(dimension))
-DV_LEAF(item_corpsest, item_body_componentst, part.copy_body_from(*this))
-DV_LEAF(item_corpsepiecest, item_body_componentst, part.copy_body_from(*this))
+// A body's part takes the stack and then the whole body record.
+#define DV_BODY_LEAF(cls)                                                                \
+    DV_LEAF_BODY(cls, item_body_componentst)                                             \
+    itemst *cls::split_off(int32_t count, bool keep_place)                               \
+    {                                                                                    \
+        auto *part = new cls(false);                                                     \
+        copy_body_to(*part, count, keep_place);                                          \
+        return part;                                                                     \
+    }
+DV_BODY_LEAF(item_corpsest)
+DV_BODY_LEAF(item_corpsepiecest)
 
 // Liquids and powders take their flag word and dimension only after the
 // stack is split.

@@ -61,7 +61,7 @@ struct item_craftedst : item_actualst {
 
     int16_t get_quality() const override { return quality; }
     void set_quality(int16_t q) override { quality = q; }
-    void record_masterpiece(unitst *maker) override;
+    void announce_masterpiece(unitst *maker) override;
     // Organic made things wear with age, one tick of wear per 20 of age.
     bool add_age(int32_t ticks) override;
     // The common record and the crafted fields.
@@ -91,8 +91,23 @@ struct item_constructedst : item_craftedst {
     // sewn when its material is a plant, silk or yarn, else an art image; the
     // material comes from `material_item` when given. Nothing for material
     // type -1.
-    void add_image_improvement(int32_t image_id, int16_t image_subid, int16_t mat_type, int32_t mat_index,
-                               itemst *material_item, int16_t image_quality, int32_t image_skill, int32_t image_maker);
+    void add_sewn_image(int32_t image_id, int16_t image_subid, int16_t mat_type, int32_t mat_index,
+                        itemst *material_item, int16_t image_quality, int32_t image_skill, int32_t image_maker);
+    // ---- improvements (objects/item_decoration.cpp) ----
+    // The standard improvements of a new item: its edge, the cloth and
+    // thread of a fibre material, a tool's shape and default improvements.
+    void add_default_improvements(historical_entityst *entity) override;
+    // The improvements inherited from the goods the item is made of (the
+    // thread of cloth, the cloth of a garment, the dye of a leather skin);
+    // the standard ones without a source.
+    void add_improvements_from_source(itemst *source, historical_entityst *entity);
+    // Whether a picture may be put on the item: a thread or leather material
+    // without a sewn picture (or a leather art image) already.
+    bool can_receive_image() const;
+    // Replaces the improvements with clones of the other's.
+    void copy_improvements_from(const itemst &other);
+    // The base value of its type, subtype and material.
+    int32_t get_base_value() const;
 };
 
 // The container link of bins, barrels and storage tools: the stockpile whose
@@ -251,6 +266,9 @@ struct item_body_componentst : item_actualst, item_body_snapshotst {
     bool read_body(compressed_filest &file, int32_t version);
     // Copies the dead creature's identity, body and wounds.
     void copy_body_from(const item_body_componentst &source);
+    // Moves `count` of the stack into `other` and gives it this body's
+    // identity, state, wounds (copied) and composition.
+    void copy_body_to(item_body_componentst &other, int32_t count, bool keep_place);
     // ---- rising (objects/item_body_raising.cpp) ----
     // The remains rise as an undead unit where they lie: the dead unit they
     // came from when it is still kept, else a new one, with the remains'
@@ -597,6 +615,9 @@ struct item_eggst : item_actualst {
     int16_t get_actual_mat_type() const override;
     int32_t get_actual_mat_index() const override;
     int32_t get_base_volume() const override { return egg_size; }
+    // A laid egg holds the egg materials its caste lists
+    // (objects/item_decoration.cpp).
+    void add_default_improvements(historical_entityst *entity) override;
 };
 
 struct item_corpsest : item_body_componentst {

@@ -3,21 +3,29 @@
 // definition says of its use in a fight, who made it, its hands and faces,
 // its stockpile link and the temperature points it holds.
 
+#include <algorithm>
 #include <string>
 
+#include "defs/caste_body.h"
+#include "defs/creature_raw.h"
+#include "defs/inorganic_raw.h"
 #include "defs/item/itemdef_armor.h"
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/item_types.h"
 #include "defs/itemdef_flags.h"
+#include "defs/material.h"
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
+#include "history/entity.h"
+#include "objects/coin_batch.h"
 #include "objects/container_assignment.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_actual.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "world/material_reference.h"
 #include "world/world.h"
 
 namespace {
@@ -93,13 +101,28 @@ bool itemst::is_garment() const { return is_worn_kind(get_type()); }
 bool itemst::is_armor() const { return (is_worn_kind(get_type()) || get_type() == ITEM_TYPE_SHIELD) && get_armor_level() > 0; }
 bool itemst::is_cast_powder() const { return get_type() == ITEM_TYPE_POWDER_MISC; }
 bool itemst::is_glassable_material() const { return get_type() == ITEM_TYPE_ROUGH; }
-bool itemst::is_thread_material_cloth() const { return get_type() == ITEM_TYPE_CLOTH; }
+namespace {
 
+// Plant fibre, silk or yarn: what thread and cloth are spun and woven of.
+bool operations_fibre_material(const itemst &item)
+{
+    const materialst *m = decode_material(world, item.get_mat_type(), item.get_mat_index());
+    return m && (m->flags.is_set(MATERIAL_FLAG_THREAD_PLANT) || m->flags.is_set(MATERIAL_FLAG_SILK) ||
+                 m->flags.is_set(MATERIAL_FLAG_YARN));
+}
+
+}  // namespace
+
+bool itemst::is_thread_material_cloth() const { return get_type() == ITEM_TYPE_CLOTH && operations_fibre_material(*this); }
+
+// Cloth is the woven kind itself: the garments and other goods sewn of it
+// are the ones that take the cloth as an improvement.
 bool itemst::is_thread_material_item() const
 {
-    if (!is_made_item()) return false;
+    if (!is_made_item() || get_type() == ITEM_TYPE_CLOTH) return false;
     const itemdef_toolst *def = tool_def(*this);
-    return !def || !def->flags.is_set(ITEMDEF_TOOL_FLAG_NO_DEFAULT_IMPROVEMENTS);
+    if (def && def->flags.is_set(ITEMDEF_TOOL_FLAG_NO_DEFAULT_IMPROVEMENTS)) return false;
+    return operations_fibre_material(*this);
 }
 
 bool itemst::is_spike() const
@@ -376,4 +399,125 @@ bool itemst::is_plant_flag_e() const
     if (index < 0 || (size_t)index >= plants.size() || !plants[(size_t)index]) return false;
     const flagarrayst &f = plants[(size_t)index]->flags;
     return f.byte_count > 0 && f.is_set(4);
+}
+
+// ---- dye, wear and fighting answers by kind ----
+
+bool itemst::can_be_dyed() const
+{
+    const int16_t type = get_type();
+    return type == ITEM_TYPE_SKIN_TANNED || type == ITEM_TYPE_THREAD || type == ITEM_TYPE_CLOTH;
+}
+
+bool itemst::is_dyed() const
+{
+    if (const auto *thread = dynamic_cast<const item_threadst *>(this)) return thread->dye.dye_mat_type != -1;
+    if (const auto *skin = dynamic_cast<const item_skin_tannedst *>(this)) return skin->dye.dye_mat_type != -1;
+    const auto *made = dynamic_cast<const item_constructedst *>(this);
+    if (!made) return false;
+    for (const itemimprovementst *imp : made->improvements) {
+        if (imp->get_type() == IMPROVEMENT_COLORATION) return true;
+        if (const auto *thread = dynamic_cast<const itemimprovement_threadst *>(imp))
+            if (thread->dye.dye_mat_type != -1) return true;
+    }
+    return false;
+}
+
+bool itemst::is_clothing() const { return is_worn_kind(get_type()) && get_armor_level() < 1; }
+
+bool itemst::is_weapon_like() const
+{
+    const int16_t type = get_type();
+    return type == ITEM_TYPE_WEAPON || type == ITEM_TYPE_TRAPCOMP || type == ITEM_TYPE_SIEGEAMMO;
+}
+
+bool itemst::is_ore_of(int16_t metal) const
+{
+    if (get_type() != ITEM_TYPE_BOULDER || get_mat_type() != 0) return false;
+    const auto &inorganics = world.raws.inorganics.inorganics;
+    const int32_t index = get_mat_index();
+    if (index < 0 || size_t(index) >= inorganics.size() || !inorganics[size_t(index)]) return false;
+    const std::vector<int16_t> &metals = inorganics[size_t(index)]->smelt_inorganic.index;
+    return std::find(metals.begin(), metals.end(), metal) != metals.end();
+}
+
+bool itemst::is_two_handed_for(int32_t size) const
+{
+    if (const itemdef_weaponst *w = weapon_def(*this)) return size <= w->twohandsize;
+    if (const itemdef_toolst *t = tool_def(*this)) return size <= t->twohandsize;
+    return false;
+}
+
+const std::vector<std::unique_ptr<itemdef_attackst>> *itemst::get_attacks() const
+{
+    const itemdefst *def = subtype_def_of(*this);
+    switch (get_type()) {
+        case ITEM_TYPE_WEAPON:
+        case ITEM_TYPE_AMMO:
+        case ITEM_TYPE_TRAPCOMP:
+            if (const auto *striker = dynamic_cast<const itemdef_strikerst *>(def)) return &striker->attack;
+            return nullptr;
+        case ITEM_TYPE_TOOL:
+            if (const auto *tool = dynamic_cast<const itemdef_toolst *>(def)) return &tool->attack;
+            return nullptr;
+        default: return nullptr;
+    }
+}
+
+int16_t itemst::get_maker_race() const
+{
+    const auto *made = dynamic_cast<const item_craftedst *>(this);
+    return made ? made->maker_race : int16_t(-1);
+}
+
+void itemst::set_maker_race(int16_t race)
+{
+    if (auto *made = dynamic_cast<item_craftedst *>(this)) made->maker_race = race;
+}
+
+int32_t itemst::get_armor_layer() const
+{
+    const itemdefst *def = subtype_def_of(*this);
+    switch (get_type()) {
+        case ITEM_TYPE_ARMOR:
+            if (const auto *a = dynamic_cast<const itemdef_armorst *>(def)) return a->props.layer;
+            return 0;
+        case ITEM_TYPE_PANTS:
+            if (const auto *p = dynamic_cast<const itemdef_pantsst *>(def)) return p->props.layer;
+            return 0;
+        case ITEM_TYPE_HELM:
+            if (const auto *h = dynamic_cast<const itemdef_helmst *>(def)) return h->props.layer;
+            return 0;
+        case ITEM_TYPE_GLOVES:
+        case ITEM_TYPE_SHOES:
+            if (const auto *g = dynamic_cast<const itemdef_handwearst *>(def)) return g->props.layer;
+            return 0;
+        case ITEM_TYPE_AMULET:
+        case ITEM_TYPE_CROWN:
+        case ITEM_TYPE_BACKPACK:
+        case ITEM_TYPE_QUIVER:
+        case ITEM_TYPE_SPLINT: return 3;
+        default: return 0;
+    }
+}
+
+int32_t itemst::get_coin_value_for(const historical_entityst *entity) const
+{
+    const auto *coin = dynamic_cast<const item_coinst *>(this);
+    if (!coin) return 0;
+    // Coins count as money only where their minting is known and valued;
+    // an entity takes only coins of its own minting at their worth.
+    if (coin->coin_batch < 0 || size_t(coin->coin_batch) >= world.coin_batches.size()) return 0;
+    const coin_batchst *batch = world.coin_batches[size_t(coin->coin_batch)];
+    if (!batch || batch->valueless != 0) return 0;
+    if (entity && batch->entity_id != entity->id) return 0;
+    return get_value(entity);
+}
+
+const std::vector<caste_body_partst *> *itemst::get_body_plan() const
+{
+    const auto *body = dynamic_cast<const item_body_componentst *>(this);
+    if (!body) return nullptr;
+    const caste_body_infost *info = world.raws.creatures.get_caste_body_info(body->race, body->caste);
+    return info ? &info->body_parts : nullptr;
 }

@@ -5,9 +5,16 @@
 
 #include <algorithm>
 
+#include "core/dated_reference.h"
+#include "core/game_mode.h"
 #include "core/id_vector.h"
 #include "defs/material.h"
 #include "defs/item_types.h"
+#include "history/entity.h"
+#include "history/history_event_artifact_destroyed.h"
+#include "history/incident.h"
+#include "history/stale_rumours.h"
+#include "keepstead/plotinfo.h"
 #include "objects/artifact_record.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -19,8 +26,11 @@
 #include "objects/job_item.h"
 #include "units/actions/situation_scan.h"
 #include "units/unit.h"
+#include "units/unit_knowledge.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
+#include "world/calendar.h"
+#include "world/environment.h"
 #include "world/map_block.h"
 #include "world/material_reference.h"
 #include "world/world.h"
@@ -164,6 +174,49 @@ void itemst::remove_from_container()
   flags &= ~ITEM_FLAG_IN_TILE_RECORD;
 }
 
+namespace {
+
+// The history and the keepstead remember an artifact leaving the world: an
+// event dated now naming it and the site where it was; in the keepstead
+// also an incident of it that the keepstead's government knows of.
+void record_artifact_destroyed(itemst &item, int16_t x, int16_t y, int16_t z)
+{
+  const artifact_recordst *artifact = artifact_record_of(item);
+  if (!artifact) return;
+  const int32_t site = x == -30000 ? -1 : find_site_at(world, x, y, z);
+  history_event_artifact_destroyedst *event = make_artifact_destroyed_event();
+  event->year = year;
+  event->seconds = season_count;
+  event->artifact_id = artifact->id;
+  event->site_id = site;
+  if (gamemode == GAMEMODE_ADVENTURE && event->flags.bytes) event->flags.clear_flag(0);
+  if (gamemode != GAMEMODE_KEEPSTEAD) return;
+  incidentst *incident = incidentst_create();
+  incident->type = INCIDENT_TYPE_ARTIFACT_MOVED;
+  incident->detail_key = artifact->id;
+  incident->artifact_block = new incident_artifact_blockst();
+  incident->artifact_block->kind = 5;
+  incident->artifact_block->place[0] = site;
+  incident->site = site;
+  if (x != -30000) {
+    incident->x = x + 48 * world.region_x;
+    incident->y = y + 48 * world.region_y;
+    incident->z = z + world.region_z;
+  }
+  incident->year = year;
+  incident->tick = season_count;
+  historical_entityst *keepers = find_entity_by_id(world.entities, plotinfo.group_id);
+  if (!keepers) return;
+  dated_referencest known;
+  dated_ref_init(known, RUMOUR_KIND_INCIDENT);
+  known.id[1] = incident->id;
+  known.year = year;
+  known.tick = season_count;
+  knowledge_list_add_or_update(keepers->knowledge, known, year, season_count);
+}
+
+}  // namespace
+
 void item_actualst::remove_from_play(bool contents_too, int16_t x, int16_t y, int16_t z, bool announce)
 {
   // A corpse lets go of what its creature still had on it.
@@ -241,6 +294,7 @@ void item_actualst::remove_from_play(bool contents_too, int16_t x, int16_t y, in
   // place it was last known to be, and its record keeps that place.
   int16_t at_x, at_y, at_z;
   get_map_position(at_x, at_y, at_z);
+  if (!(flags2 & ITEM_FLAG2_LOST_ARTIFACT)) record_artifact_destroyed(*this, at_x, at_y, at_z);
   remove_all_refs(1);
   remove_from_world_lists();
   flags |= ITEM_FLAG_REMOVED;

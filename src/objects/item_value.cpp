@@ -148,7 +148,8 @@ int32_t itemst::get_value(const historical_entityst *entity) const
     // with the trade records; for anyone else it is the plain value.
     (void)entity;
     const int16_t type = get_type();
-    int32_t v = get_item_base_value(type, get_subtype(), get_mat_type(), get_mat_index());
+    const auto *made = dynamic_cast<const item_constructedst *>(this);
+    int32_t v = made ? made->get_base_value() : get_item_base_value(type, get_subtype(), get_mat_type(), get_mat_index());
     v = raise_by_quality(v, get_quality(), false);
     int32_t d = get_dye_value() + get_decorations_value();
     if (type == ITEM_TYPE_AMMO) d /= 30;

@@ -92,7 +92,7 @@ void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, ite
         record_created_item(p.item_type, -1, -1, -1, false);
         record_created_item(p.item_type, job.item_subtype, mat_type, mat_index, true);
         b.add_contained_item(product);
-        if (p.graded) product->record_masterpiece(&u);
+        if (p.graded) product->announce_masterpiece(&u);
     }
 }
 

@@ -78,16 +78,6 @@ bool contains_text(const std::vector<std::string> &list, const std::string &text
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-bool is_ore_of(const itemst &item, int32_t metal)
-{
-  if (item.get_type() != ITEM_TYPE_BOULDER || item.get_mat_type() != 0) return false;
-  const auto &inorganics = world.raws.inorganics.inorganics;
-  const int32_t index = item.get_mat_index();
-  if (index < 0 || size_t(index) >= inorganics.size() || !inorganics[size_t(index)]) return false;
-  const std::vector<int16_t> &metals = inorganics[size_t(index)]->smelt_inorganic.index;
-  return std::find(metals.begin(), metals.end(), metal) != metals.end();
-}
-
 struct wordst {
   uint32_t bit;
   const char *word;
@@ -220,7 +210,7 @@ bool job_item_matches_item(const item_match_criteriast &criteria, const itemst &
   if (criteria.use_flags3 && (criteria.flags3 & (1u << 3)) && item.is_pressed()) return false;
   if (criteria.use_mat_index && criteria.mat_index != -1 && item.get_actual_mat_index() != criteria.mat_index)
     return false;
-  if (criteria.use_metal_ore && criteria.metal_ore != -1 && !is_ore_of(item, criteria.metal_ore)) return false;
+  if (criteria.use_metal_ore && criteria.metal_ore != -1 && !item.is_ore_of(int16_t(criteria.metal_ore))) return false;
   // Raw materials: bars, boulders, powders and globs; crafts: figurines to
   // bracelets except ammunition.
   if (criteria.use_flags3 && (criteria.flags3 & 0x2) &&

@@ -78,7 +78,7 @@ void stamp(history_event_masterpiece_createdst &event, const history_figurest &f
 
 }  // namespace
 
-void item_craftedst::record_masterpiece(unitst *maker)
+void item_craftedst::announce_masterpiece(unitst *maker)
 {
   if (!maker || quality != MASTERFUL) return;
   if (masterpiece_shown(ANNOUNCEMENT_MASTERPIECE_CRAFTED)) {

@@ -1,7 +1,7 @@
 #pragma once
 // The records of a masterwork (quality 5): the announcement, the maker's
 // pride and the history event that ties the work to the maker's figure. A
-// made item or meal records itself (`itemst::record_masterpiece`); a dyed
+// made item or meal records itself (`itemst::announce_masterpiece`); a dyed
 // thing and a meal's cooking record theirs here.
 
 #include <cstdint>

@@ -253,7 +253,7 @@ void item_reaction_hostst::finish_made_item(itemst &item, int32_t product_positi
         art_subjects[size_t(product_position)].kind != -1)
       subject = &art_subjects[size_t(product_position)];
     item.create_art_image(maker, own_civ, nullptr, true, true, subject);
-    item.record_masterpiece(maker);
+    item.announce_masterpiece(maker);
     return;
   }
   if (gamemode != GAMEMODE_KEEPSTEAD) {
@@ -263,7 +263,7 @@ void item_reaction_hostst::finish_made_item(itemst &item, int32_t product_positi
   const historical_entityst *player_civ = find_entity_by_id(world.entities, plotinfo.civ_id);
   const world_sitest *site = world.world_data ? world.world_data->find_site(plotinfo.site_id) : nullptr;
   item.create_art_image(maker, player_civ, site, true, true, nullptr);
-  item.record_masterpiece(maker);
+  item.announce_masterpiece(maker);
   item.note_equipment_item_a();
   if (!maker || !maker->is_player_civ_member()) return;
   const int16_t type = item.get_type();

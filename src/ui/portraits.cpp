@@ -80,7 +80,7 @@ void item_portrait::render(uint32_t tick) {
     draw_picture(*this, item->get_texture(tick));
     return;
   }
-  item->set_display_colors(0);
+  item->set_display_color(0);
   put_centre_char(*this, item->get_display_char());
 }
 
@@ -128,7 +128,7 @@ void item_name::render(uint32_t tick) {
   widget::render(tick);
   itemst *item = find_item(item_id);
   if (!item) return;
-  item->set_display_colors(0);
+  item->set_display_color(0);
   std::string text;
   item->get_full_name(text, 0, -1);
   print_at(rect.x1, rect.y1 - 1, text);

@@ -120,11 +120,11 @@ void proj_itemst::draw_text(const map_viewportst &view) const
         }
         const int16_t hx = int16_t(x + f.head_dx), hy = int16_t(y + f.head_dy);
         if (view.tile_in_view(hx, hy, z, 1, true, true)) {
-            item->set_display_colors(0);
+            item->set_display_color(0);
             put_at(view, hx, hy, f.head);
         }
     } else {
-        item->set_display_colors(type == ITEM_TYPE_CORPSE ? 4 : 0);
+        item->set_display_color(type == ITEM_TYPE_CORPSE ? 4 : 0);
         const uint8_t flight = projectile_text_char(type, *this);
         put_at(view, x, y, flight != 0 ? flight : item->get_display_char());
     }

@@ -90,7 +90,7 @@ TEST_F(ItemColors, BuildColoursBrightRuleAndInversion)
     item_binst bin(true);
     bin.mat_type = 0;
     bin.mat_index = 3;
-    bin.set_display_colors(7);
+    bin.set_display_color(7);
     expect_color(7, 7, false);  // build colours are used as they stand
 
     world.raws.inorganics.inorganics[3]->material.color_f = 7;
@@ -98,9 +98,9 @@ TEST_F(ItemColors, BuildColoursBrightRuleAndInversion)
     item_barst bar(true);
     bar.mat_type = 0;
     bar.mat_index = 3;
-    bar.set_display_colors(7);
+    bar.set_display_color(7);
     expect_color(7, 7, true);  // kept visible on its own colour
-    bar.set_display_colors(0);
+    bar.set_display_color(0);
     expect_color(7, 0, false);
 
     world.raws.inorganics.inorganics[3]->material.color_f = 0;
@@ -109,7 +109,7 @@ TEST_F(ItemColors, BuildColoursBrightRuleAndInversion)
     inverted.subtype_def = tool;
     inverted.mat_type = 0;
     inverted.mat_index = 3;
-    inverted.set_display_colors(0);
+    inverted.set_display_color(0);
     expect_color(0, 7, false);
 }
 
@@ -117,18 +117,18 @@ TEST_F(ItemColors, FixedAndPlantColours)
 {
     item_liquid_miscst liquid(true);
     liquid.mat_type = 3;
-    liquid.set_display_colors(2);
+    liquid.set_display_color(2);
     expect_color(4, 0, true);
     item_foodst food(true);
-    food.set_display_colors(2);
+    food.set_display_color(2);
     expect_color(6, 2, false);
     item_plantst plant(true);
     plant.mat_type = 419;
     plant.mat_index = 0;
-    plant.set_display_colors(3);
+    plant.set_display_color(3);
     expect_color(2, 3, true);
     plant.flags |= ITEM_FLAG_ROTTEN;
-    plant.set_display_colors(3);
+    plant.set_display_color(3);
     expect_color(6, 1, false);
 }
 
@@ -147,26 +147,26 @@ TEST_F(ItemColors, FirstDecidingDecorationColoursAMadeItem)
     auto *dyed = new itemimprovement_colorationst();
     dyed->dye.dye_colors.color = 0;
     goblet.improvements = {undyed, dyed};
-    goblet.set_display_colors(0);
+    goblet.set_display_color(0);
     expect_color(1, 0, true);
     auto *glaze = new itemimprovement_coveredst();
     glaze->mat_type = 0;
     glaze->mat_index = 2;
     glaze->cover_flags = 1;
     goblet.improvements.insert(goblet.improvements.begin(), glaze);
-    goblet.set_display_colors(3);
+    goblet.set_display_color(3);
     expect_color(3, 3, true);
 
     item_threadst thread(true);
     thread.dye.dye_colors.color = 0;
-    thread.set_display_colors(1);
+    thread.set_display_color(1);
     expect_color(7, 1, false);  // undyed: its material's colour, the explicit colour unread
     thread.dye.dye_mat_type = 0;
-    thread.set_display_colors(2);
+    thread.set_display_color(2);
     expect_color(1, 2, true);
     item_powder_miscst powder(true);
     powder.dye_colors.color = 0;
-    powder.set_display_colors(5);
+    powder.set_display_color(5);
     expect_color(1, 0, true);  // a dye powder ignores the ground
 }
 
@@ -180,11 +180,11 @@ TEST_F(ItemColors, FlasksGrowthsAndEggsByWhatTheyHoldOrShow)
     auto *water = new item_liquid_miscst(false);
     water->mat_type = 3;
     put_item_in(*flask, *water);
-    flask->set_display_colors(2);
+    flask->set_display_color(2);
     expect_color(4, 0, true);  // the liquid's fixed colour
     flask->mat_type = 0;
     flask->mat_index = 1;
-    flask->set_display_colors(2);
+    flask->set_display_color(2);
     expect_color(3, 2, true);  // a metal flask keeps its own
 
     // A growth shows its print's colours.
@@ -200,17 +200,17 @@ TEST_F(ItemColors, FlasksGrowthsAndEggsByWhatTheyHoldOrShow)
     fruit.mat_index = 0;
     fruit.subtype = 0;
     fruit.growth_print = 0;
-    fruit.set_display_colors(3);
+    fruit.set_display_color(3);
     expect_color(5, 1, true);
     fruit.growth_print = 4;  // no such print: the material's colour
-    fruit.set_display_colors(3);
+    fruit.set_display_color(3);
     EXPECT_EQ(gps.background, 3);
 
     // An egg with listed materials shows the first.
     item_eggst egg(true);
     egg.egg_mat_types = {0};
     egg.egg_mat_indices = {1};
-    egg.set_display_colors(0);
+    egg.set_display_color(0);
     expect_color(3, 0, true);
 }
 

@@ -6,7 +6,14 @@
 
 #include <memory>
 
+#include "core/game_mode.h"
+#include "history/entity.h"
+#include "history/history_event_artifact_destroyed.h"
+#include "history/incident.h"
+#include "history/stale_rumours.h"
+#include "keepstead/plotinfo.h"
 #include "objects/artifact_record.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item_move_into_container.h"
 #include "objects/support/item_links.h"
@@ -330,6 +337,75 @@ TEST_F(ItemPlace, ALostArtifactStaysListedOutOfPlayWhereItWasLast)
     EXPECT_EQ(crown->pos.x, 9);
     EXPECT_NE(id_vector_search(world.items.all_items, crown->id), -1);
     EXPECT_EQ(record->item, crown);
+    record->item = nullptr;
+    world.artifacts.clear();
+    delete record;
+}
+
+TEST_F(ItemPlace, ALostArtifactIsRecordedOnceInHistoryAndAsAKnownIncident)
+{
+    const int32_t saved_mode = gamemode, saved_group = plotinfo.group_id;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    auto *keepers = new historical_entityst();
+    keepers->id = 4400;
+    world.entities.push_back(keepers);
+    plotinfo.group_id = keepers->id;
+    const size_t events_before = world.history.events.size(), incidents_before = world.incidents.size();
+
+    auto *crown = new item_crownst(false);
+    auto *record = new artifact_recordst(false);
+    bind_artifact_record(*record, *crown);
+    crown->move_to_ground(5, 6, 0);
+    crown->remove_from_play(true, -30000, -30000, -30000, false);
+    // Taken out of play again, the lost artifact is not lost a second time.
+    crown->remove_from_play(true, -30000, -30000, -30000, false);
+
+    ASSERT_EQ(world.history.events.size(), events_before + 1);
+    const auto *event = dynamic_cast<const history_event_artifact_destroyedst *>(world.history.events.back());
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->artifact_id, record->id);
+    EXPECT_EQ(event->site_id, -1);
+    ASSERT_EQ(world.incidents.size(), incidents_before + 1);
+    const incidentst *incident = world.incidents.back();
+    EXPECT_EQ(incident->type, INCIDENT_TYPE_ARTIFACT_MOVED);
+    EXPECT_EQ(incident->detail_key, record->id);
+    ASSERT_NE(incident->artifact_block, nullptr);
+    EXPECT_EQ(incident->artifact_block->kind, 5);
+    EXPECT_EQ(incident->x, 5 + 48 * world.region_x);
+    ASSERT_EQ(keepers->knowledge.size(), 1u);
+    EXPECT_EQ(keepers->knowledge[0]->kind, RUMOUR_KIND_INCIDENT);
+    EXPECT_EQ(rumour_incident_id(*keepers->knowledge[0]), incident->id);
+
+    incidentst_destroy(world.incidents.back());
+    delete world.history.events.back();
+    world.history.events.pop_back();
+    world.entities.pop_back();
+    delete keepers;
+    plotinfo.group_id = saved_group;
+    gamemode = saved_mode;
+    record->item = nullptr;
+    world.artifacts.clear();
+    delete record;
+}
+
+TEST_F(ItemPlace, ABuildingTakingAContainerKeepsTheArtifactsInsideAtItsPlace)
+{
+    itemst *chest = new item_boxst(false), *crown = new item_crownst(false);
+    auto *record = new artifact_recordst(false);
+    bind_artifact_record(*record, *crown);
+    record->holder_hfid = 12;
+    move_item_into_container(*crown, *chest);
+    building_workshopst shop;
+    shop.centerx = 4;
+    shop.centery = 4;
+    shop.z = 0;
+    block_at(0, 0, 0)->global_feature_layer = 3;
+    shop.add_contained_item(chest);
+    EXPECT_EQ(record->holder_hfid, -1);
+    EXPECT_EQ(record->feature_layer_id, 3);
+    chest->remove_general_ref(GENERAL_REF_BUILDING_HOLDER, shop.id);
+    for (building_itemst *entry : shop.contained_items) delete entry;
+    shop.contained_items.clear();
     record->item = nullptr;
     world.artifacts.clear();
     delete record;

@@ -77,7 +77,7 @@ TEST_F(Masterpieces, AMadeMasterpieceIsAnnouncedAndTiedToItsMaker)
     std::string name;
     goblet->get_full_name(name, 0, 0);
     goblet->skill_rating = 14;
-    goblet->record_masterpiece(&maker);
+    goblet->announce_masterpiece(&maker);
     auto *event = only_event<history_event_masterpiece_created_itemst>();
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->hfid, 500);
@@ -95,14 +95,14 @@ TEST_F(Masterpieces, AMadeMasterpieceIsAnnouncedAndTiedToItsMaker)
 
 TEST_F(Masterpieces, NoMakerOrALowerQualityRecordsNothing)
 {
-    made(4)->record_masterpiece(&maker);
-    made(5)->record_masterpiece(nullptr);
+    made(4)->announce_masterpiece(&maker);
+    made(5)->announce_masterpiece(nullptr);
     EXPECT_TRUE(world.history.events.empty());
     EXPECT_TRUE(world.reports.reports.empty());
     // Every other kind has nothing to record.
     itemst *boulder = item_handlerst_create_item(ITEM_TYPE_BOULDER, -1, MADE_MAT, 0, -1, false);
     boulder->add_to_world_lists(true);
-    boulder->record_masterpiece(&maker);
+    boulder->announce_masterpiece(&maker);
     EXPECT_TRUE(world.history.events.empty());
 }
 
@@ -114,7 +114,7 @@ TEST_F(Masterpieces, TheAdventurerHasMadeItWithoutAGroupAndAWideIndexIsCut)
     item_craftedst *goblet = made(5);
     std::string name;
     goblet->get_full_name(name, 0, 0);
-    goblet->record_masterpiece(&maker);
+    goblet->announce_masterpiece(&maker);
     EXPECT_TRUE(reported("You have created a masterpiece " + name + "!")) << last_report_text();
     auto *event = only_event<history_event_masterpiece_created_itemst>();
     ASSERT_NE(event, nullptr);
@@ -129,7 +129,7 @@ TEST_F(Masterpieces, TheAdventurerHasMadeItWithoutAGroupAndAWideIndexIsCut)
     maker.hist_figure_id = add_figure(500, "Urist")->global_id;
     item_craftedst *wide = made(5);
     wide->mat_index = 0x12345;
-    wide->record_masterpiece(&maker);
+    wide->announce_masterpiece(&maker);
     EXPECT_TRUE(world.reports.reports.empty());
     event = only_event<history_event_masterpiece_created_itemst>();
     ASSERT_NE(event, nullptr);
@@ -184,7 +184,7 @@ TEST_F(Masterpieces, AMakerWithoutAFigureIsGivenOne)
     world.nemesis.all.clear();
     unitst stranger;
     stranger.pos = {3, 3, 0};
-    made(5)->record_masterpiece(&stranger);
+    made(5)->announce_masterpiece(&stranger);
     ASSERT_NE(stranger.hist_figure_id, -1);
     auto *event = only_event<history_event_masterpiece_created_itemst>();
     ASSERT_NE(event, nullptr);

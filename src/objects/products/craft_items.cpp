@@ -79,7 +79,7 @@ itemst *make_craft_items(buildingst *building, int16_t mat_type, int32_t mat_ind
         // Figurines get their image as they are made.
         const world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
         item->create_art_image(maker, entity, site, true, true, nullptr);
-        item->record_masterpiece(maker);
+        item->announce_masterpiece(maker);
         if (gamemode == GAMEMODE_KEEPSTEAD && maker && job) {
             record_created_item(type, -1, -1, -1, false);
             record_created_item(type, subtype, mat_type, mat_index, true);

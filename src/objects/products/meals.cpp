@@ -170,5 +170,5 @@ void complete_prepare_meal(jobst &job, buildingst *kitchen, unitst &cook)
     store_product_quality(job, quality);
     meal->maker = cook.hist_figure_id;
     if (kitchen) kitchen->add_contained_item(meal);
-    meal->record_masterpiece(&cook);
+    meal->announce_masterpiece(&cook);
 }

@@ -114,7 +114,7 @@ art_imagest *compose_image(const jobst &job, unitst *worker, itemst &target, ite
 
 }  // namespace
 
-void item_constructedst::add_image_improvement(int32_t image_id, int16_t image_subid, int16_t mat_type,
+void item_constructedst::add_sewn_image(int32_t image_id, int16_t image_subid, int16_t mat_type,
                                                int32_t mat_index, itemst *material_item, int16_t image_quality,
                                                int32_t image_skill, int32_t image_maker)
 {
@@ -185,7 +185,7 @@ void complete_sew_image(jobst &job, buildingst *, unitst *worker)
   }
   if (image_id == -1) return;
 
-  made->add_image_improvement(image_id, image_subid, material->get_mat_type(), material->get_mat_index(), material,
+  made->add_sewn_image(image_id, image_subid, material->get_mat_type(), material->get_mat_index(), material,
                               quality, skill, worker ? worker->hist_figure_id : -1);
   target->flags &= ~ITEM_FLAG_SITE_FURNISHING;
   if (job.has_item(material)) job.detach_item(material);

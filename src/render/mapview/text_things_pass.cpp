@@ -388,7 +388,7 @@ void draw_text_items(map_view_scratchst &scratch, const map_viewportst &view) {
         (type == ITEM_TYPE_CAGE || (item->flags & ITEM_FLAG_HAS_CONTENTS)) &&
         contained_slice(*item, ms, type == ITEM_TYPE_CAGE, shown_item, shown_unit)) {
       if (shown_item) {
-        shown_item->set_display_colors(0);
+        shown_item->set_display_color(0);
         ch = shown_item->get_display_char();
       } else {
         shown_unit->select_display_colors(0);
@@ -399,9 +399,9 @@ void draw_text_items(map_view_scratchst &scratch, const map_viewportst &view) {
       continue;
     }
     if (type == ITEM_TYPE_CORPSE)
-      item->set_display_colors(4);
+      item->set_display_color(4);
     else
-      item->set_display_colors(ground);
+      item->set_display_color(ground);
     if (item->flags & ITEM_FLAG_BURNING) gps.set_color(random_coin_flip() ? 4 : 6, ground, true);
     const int32_t m = scratch.menu_mode;
     if ((m == 26 || m == 27) && (item->flags & ITEM_FLAG_FORBID)) gps.set_color(2, 2, true);
@@ -493,7 +493,7 @@ void draw_text_units(map_view_scratchst &scratch, const map_viewportst &view) {
       continue;
     }
     if (itemst *hauled = u->get_hauled_item(); hauled && ms % 1000 < 500) {
-      hauled->set_display_colors(hauled->get_type() == ITEM_TYPE_CORPSE ? 4 : 0);
+      hauled->set_display_color(hauled->get_type() == ITEM_TYPE_CORPSE ? 4 : 0);
       gps.put_char(hauled->get_display_char(), 1);
       continue;
     }

@@ -136,7 +136,7 @@ TEST_F(SewnImages, NothingWithoutAMaterialOrAnItemToDecorate)
   jobst *job = sew_job(3, {target});
   complete_sew_image(*job, nullptr, nullptr);
   EXPECT_TRUE(target->improvements.empty());
-  target->add_image_improvement(1, 1, -1, -1, nullptr, 2, 0, -1);
+  target->add_sewn_image(1, 1, -1, -1, nullptr, 2, 0, -1);
   EXPECT_TRUE(target->improvements.empty());
 }
 
