@@ -177,7 +177,7 @@ void render_vehicle_choice_panel(int32_t left, int32_t right, uint32_t now)
       if (screenst::graphics_mode()) {
         draw_sheet_picture(cart->get_texture(now), G, L + 2, 3, 3, 1, 2);
       } else {
-        cart->set_display_colors(0);
+        cart->set_display_color(0);
         gps.set_cursor(G + 1, L + 3);
         gps.put_char(cart->get_display_char(), 1);
       }

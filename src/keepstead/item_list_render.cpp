@@ -144,7 +144,7 @@ void draw_item_list_item_row(const item_list_layoutst &lay, int32_t y, const ite
   if (screenst::graphics_mode()) {
     draw_sheet_picture(item.get_texture(now), y, a, 5, 3, 2, 2);
   } else {
-    item.set_display_colors(0);
+    item.set_display_color(0);
     gps.set_cursor(y + 1, a + 2);
     gps.put_char(item.get_display_char(), 1);
   }

@@ -113,7 +113,7 @@ void goods_row(const trade_panelst &panel, const trade_viewst &t, const itemst &
   if (screenst::graphics_mode()) {
     draw_sheet_picture(item.get_texture(now), T, b, 5, 3, 2, 2);
   } else {
-    item.set_display_colors(0);
+    item.set_display_color(0);
     gps.set_cursor(T + 1, b + 2);
     gps.put_char(item.get_display_char(), 1);
   }
