@@ -55,6 +55,12 @@ struct creature_bodyst {
   void roll_tissue_styles(const caste_rawst &caste, int32_t civ);
 };
 
+// The grooming of every styleable tissue unit of the caste by the customs of
+// the civilisation, for a body being rolled or a unit being set up; the
+// length slots of `part_modifiers` follow the lengths chosen.
+void roll_tissue_styles_for(tissue_stylesst &styles, std::vector<int32_t> &part_modifiers, const caste_rawst &caste,
+                            int32_t civ);
+
 // The maintained length a style preference gives, from its minimum and
 // maximum (TISSUE_STYLE_LENGTH_NONE where unset).
 int32_t roll_tissue_style_length(int32_t minimum, int32_t maximum);
