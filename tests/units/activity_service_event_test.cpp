@@ -229,15 +229,15 @@ TEST_F(serving, OnlyFreshRumoursNewToThePlayerCount)
         return r;
     };
     visitor.known_topics = {
-        rumour(0, 1, 11, 11, 0),  // fresh: counted
-        rumour(0, 2, 11, 9, 0),   // three years old: heard, not counted
+        rumour(1, 1, 11, 11, 0),  // fresh: counted
+        rumour(1, 2, 11, 9, 0),   // three years old: heard, not counted
         rumour(2, 3, 11, 11, 0),  // a kind no one passes on
-        rumour(0, 4, 11, 11, 1),  // marked to be forgotten
-        rumour(0, 5, 13, 13, 0),  // heard in a year still to come
+        rumour(1, 4, 11, 11, 1),  // marked to be forgotten
+        rumour(1, 5, 13, 13, 0),  // heard in a year still to come
         rumour(1, 6, 11, 11, 0),  // the player knows it already
-        rumour(8, 7, 10, 11, 0),  // fresh: counted
+        rumour(1, 7, 10, 11, 0),  // fresh: counted
     };
-    std::vector<dated_referencest *> player{rumour(1, 6, 10, 10, 0)};
+    std::vector<dated_referencest *> player{rumour(1, 6, 10, 11, 0)};
     EXPECT_EQ(count_brought_rumours(visitor, player), 2);
     EXPECT_EQ(player.size(), 4u) << "the two fresh ones and the old one are heard";
     EXPECT_EQ(count_brought_rumours(visitor, player), 0) << "nothing is new a second time";

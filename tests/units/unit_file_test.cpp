@@ -331,6 +331,10 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
 
         // The style lists are read in step: one shorter than the kinds is
         // damage, not a read past its end later.
+        unit.tissue_styles.kinds = {3, -1};
+        unit.tissue_styles.civs = {8, -1};
+        unit.tissue_styles.preference_ids = {1, -1};
+        unit.tissue_styles.slot_ids = {0, -1};
         unit.tissue_styles.lengths = {260};
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
         {
