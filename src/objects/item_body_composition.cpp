@@ -244,6 +244,15 @@ void item_body_componentst::copy_from_unit(const unitst &unit, bool recompute)
     modifier_percent = unit.part_modifier_percents;
     layer_status = unit.layer_status;
     appearance_values = unit.body_modifiers;
+    // The looks go with the body, so that a unit raised from it looks as the
+    // creature did (the style lengths grow back from nothing).
+    body_vector_10 = unit.part_modifiers;
+    body_vector_12 = unit.appearance_colors;
+    body_vector_13 = unit.tissue_styles.kinds;
+    body_vector_14 = unit.tissue_styles.civs;
+    body_vector_15 = unit.tissue_styles.preference_ids;
+    body_vector_16 = unit.tissue_styles.slot_ids;
+    stored_energy = unit.stored_fat;
     for (int32_t i = 0; i < 6; ++i) {
         attribute_value[i] = unit.physical_attrs[i].value;
         attribute_loss[i] = unit.physical_attrs[i].rust;

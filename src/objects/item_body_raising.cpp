@@ -150,7 +150,7 @@ unitst *item_body_componentst::animate(unitst *actor, interaction_effectst *effe
         if (!u) return nullptr;
     }
     u->flags2 |= UNIT_FLAGS2_QUIET_SETUP;
-    u->copy_body_from_corpse(*this);
+    u->take_body_from_corpse(*this);
     record_animation(*this, *u, actor, effect);
     // In the arena (both of its game types) the risen side with whoever
     // raised them.
@@ -186,7 +186,7 @@ unitst *item_body_componentst::resurrect(interaction_effectst *effect, interacti
         if (!u) return nullptr;
         u->remove_from_active_list();
         u->reset_after_death();
-        u->copy_body_from_corpse(*this);
+        u->take_body_from_corpse(*this);
     } else {
         u = kept_dead_unit(unit_id);
         if (u) {
@@ -202,7 +202,7 @@ unitst *item_body_componentst::resurrect(interaction_effectst *effect, interacti
             u->name = figure->name;
             link = u->get_or_make_nemesis(false, false, true);
         }
-        u->copy_body_from_corpse(*this);
+        u->take_body_from_corpse(*this);
     }
     u->flags2 |= UNIT_FLAGS2_QUIET_SETUP;
     // The figure is alive again: its death, the ties it had left behind and

@@ -106,6 +106,12 @@ int32_t roll_tissue_style_length(int32_t lo, int32_t hi)
 
 void creature_bodyst::roll_tissue_styles(const caste_rawst &caste, int32_t civ)
 {
+  roll_tissue_styles_for(tissue_styles, part_modifiers, caste, civ);
+}
+
+void roll_tissue_styles_for(tissue_stylesst &tissue_styles, std::vector<int32_t> &part_modifiers,
+                            const caste_rawst &caste, int32_t civ)
+{
   const size_t units = caste.styleable_parts.size();
   tissue_styles.kinds.assign(units, -1);
   tissue_styles.civs.assign(units, -1);

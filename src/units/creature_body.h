@@ -10,6 +10,7 @@
 
 #include "defs/creature_genes.h"
 #include "units/creature_body_deleter.h"
+#include "units/tissue_styles.h"
 #include "units/unit_attribute.h"
 
 struct caste_rawst;
@@ -28,13 +29,7 @@ struct creature_bodyst {
   std::vector<int32_t> body_modifiers;  // one per body appearance modifier of the caste
   std::vector<int32_t> part_modifiers;  // one per body-part appearance modifier
   std::vector<int32_t> extra_values;
-  // One entry per styleable tissue unit of the caste, in parallel: the style
-  // kind (-1 none), the civilisation, its style preference, the caste's
-  // style slot and the length (-30000 none).
-  struct tissue_stylesst {
-    std::vector<int16_t> kinds;
-    std::vector<int32_t> civs, preference_ids, slot_ids, lengths;
-  } tissue_styles;
+  tissue_stylesst tissue_styles;  // one entry per styleable tissue unit of the caste
   // Appearance genes and colour genes, the one gene record creatures share.
   unit_genesst genes;
   std::vector<int32_t> colors;  // the chosen colour of each colour modifier
@@ -59,6 +54,12 @@ struct creature_bodyst {
   // civilisation (-1 or an unknown one leaves every unit unstyled).
   void roll_tissue_styles(const caste_rawst &caste, int32_t civ);
 };
+
+// The grooming of every styleable tissue unit of the caste by the customs of
+// the civilisation, for a body being rolled or a unit being set up; the
+// length slots of `part_modifiers` follow the lengths chosen.
+void roll_tissue_styles_for(tissue_stylesst &styles, std::vector<int32_t> &part_modifiers, const caste_rawst &caste,
+                            int32_t civ);
 
 // The maintained length a style preference gives, from its minimum and
 // maximum (TISSUE_STYLE_LENGTH_NONE where unset).

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "core/flagarray.h"
+#include "defs/creature_genes.h"
 #include "history/name.h"
 #include "units/physical_form.h"
 #include "units/site_walker_state.h"
+#include "units/tissue_styles.h"
 #include "units/unit_attribute.h"
 #include "units/unit_small_queries.h"
 #include "units/unit_sub_records.h"
@@ -56,7 +58,6 @@ struct unit_situationst;
 struct interaction_usage_contextst;
 struct can_do_interactionst;
 struct squad_orderst;
-struct unit_genesst;
 struct unit_dated_recordst;
 struct unit_group_membershipst;
 struct unit_health_recordst;
@@ -333,6 +334,12 @@ struct unitst {
     std::vector<int32_t> body_modifiers;
     std::vector<int32_t> part_modifiers;
     std::vector<int32_t> part_modifier_percents;
+    // The grooming of each styleable tissue unit, the appearance and colour
+    // genes, and the chosen colour of each colour modifier of the caste; all
+    // saved, and kept with the body forms and corpses.
+    tissue_stylesst tissue_styles;
+    unit_genesst genes;
+    std::vector<int32_t> appearance_colors;
     int32_t arrival_link_id = -1;
     int16_t preferred_grasp_part = -1;  // the hand that takes weapons by preference; saved
     unit_group_linkst group_link;
@@ -656,7 +663,9 @@ struct unitst {
     // The form of the present caste, found or newly appended, saved again.
     void keep_current_body_form();
     // The unit takes the body a corpse kept: identity, body lists, wounds
-    // (which leave the corpse), look, attributes and size.
+    // (which leave the corpse), look, attributes, size, stored energy and
+    // temperatures. Remains of no known creature leave the unit without a
+    // body definition.
     void take_body_from_corpse(item_body_componentst &corpse);
     std::vector<int16_t> path_x, path_y, path_z;  // the steps of the path
     int16_t watch_x = -30000;  // the position the unit watches, -30000 none
@@ -781,10 +790,6 @@ struct unitst {
     // second a unit brought back to life.
     void reset_for_reanimation();
     void reset_after_death();
-    // Takes the remains' creature and body: race and caste (its body plan
-    // and lists when they differ), sex, part and layer states, appearance,
-    // attributes, size, and the figure it was as the second figure value.
-    void copy_body_from_corpse(const item_body_componentst &body);
     // False, with an error line, for a unit without a body.
     bool check_body_present() const;
     // Adds what the unit carries and what is inside it (each item once), and

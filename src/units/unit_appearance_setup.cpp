@@ -8,10 +8,12 @@
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature/creature_traits.h"
+#include "defs/creature_genes.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
+#include "units/creature_body.h"
 #include "units/physical_form.h"
 #include "units/unit.h"
 #include "world/calendar.h"
@@ -43,7 +45,7 @@ void unit_set_up_appearance(unitst &unit)
                              mode);
   }
   // A caste the unit wore before gives its looks back; otherwise they are
-  // drawn (the colours with the rest, though the unit keeps no record of them yet).
+  // drawn, the genes first.
   const physical_form_recordst *kept = nullptr;
   if (caste)
     for (const auto &form : unit.body_forms)
@@ -51,10 +53,18 @@ void unit_set_up_appearance(unitst &unit)
   if (kept) {
     unit.body_modifiers = kept->list_a;
     unit.part_modifiers = kept->list_b;
+    unit.tissue_styles.kinds = kept->short_list;
+    unit.tissue_styles.civs = kept->list_c;
+    unit.tissue_styles.preference_ids = kept->list_d;
+    unit.tissue_styles.slot_ids = kept->list_e;
+    unit.tissue_styles.lengths = kept->list_f;
+    unit.genes.app_mod_selection = kept->appearance.bytes ? *kept->appearance.bytes : std::vector<uint8_t>{};
+    unit.genes.color_selection = kept->appearance.shorts ? *kept->appearance.shorts : std::vector<int16_t>{};
+    unit.appearance_colors = kept->list_g;
   } else {
-    std::vector<int32_t> colors;
-    creatures.select_appearance(unit.race, unit.caste, unit.body_modifiers, unit.part_modifiers, colors, nullptr,
-                                unit.get_age_in_days(), nullptr);
+    unit.genes = unit_genesst{};
+    creatures.select_appearance(unit.race, unit.caste, unit.body_modifiers, unit.part_modifiers,
+                                unit.appearance_colors, &unit.genes, unit.get_age_in_days(), nullptr);
   }
 
   std::vector<int16_t> grasps;
@@ -63,6 +73,8 @@ void unit_set_up_appearance(unitst &unit)
       if (unit.body->body_parts[i] && unit.body->body_parts[i]->flags.is_set(BODY_PART_FLAG_GRASP))
         grasps.push_back(int16_t(i));
   unit.preferred_grasp_part = grasps.empty() ? int16_t(-1) : grasps[random_below(uint32_t(grasps.size()))];
+  // Fresh looks are groomed as the unit's civilisation wears its hair.
+  if (caste && !kept) roll_tissue_styles_for(unit.tissue_styles, unit.part_modifiers, *caste, unit.civ_id);
 
   unit.update_body_size(age_in_days_for_setup(unit), true);
   unit.flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT);

@@ -19,6 +19,7 @@
 #include "objects/job.h"
 #include "objects/job_step.h"
 #include "objects/job_steps_office.h"
+#include "units/activity_service_event.h"
 #include "units/activity_store_object.h"
 #include "units/clothing_choice.h"
 #include "units/proposers/invader_shared.h"
@@ -257,6 +258,8 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
     if (gamemode == GAMEMODE_KEEPSTEAD && (flags1 & UNIT_FLAGS1_OUTSIDE_CONTROL)) return;
     // An object being put away is seen through before anything else.
     if (propose_store_object_turn(*this, choice)) return;
+    // A location's worker serves the drinks its customers ordered.
+    if (propose_service_order_turn(*this, choice)) return;
 
     if (gamemode == GAMEMODE_KEEPSTEAD) {
         // A patient busy resting or getting to a bed, or sent to care at its

@@ -9,6 +9,7 @@
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "objects/item_kinds.h"
+#include "units/creature_body.h"
 #include "units/physical_form.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -18,17 +19,24 @@ void unitst::save_body_form(physical_form_recordst &record) const
 {
     const caste_rawst *own = world.raws.creatures.get_caste(race, caste);
     if (!own) return;
-    // The key first; the rest of the record is the body as it is now. The
-    // unit keeps no stored energy, styled tissues or colour lists yet: their
-    // places hold a new record's values.
+    // The key first; the rest of the record is the body as it is now.
     record = physical_form_recordst{};
     record.name_a = own->combined_id;
     record.name_b = race;
     record.name_c = caste;
     for (int32_t i = 0; i < 6; ++i) record.physical_attrs[i] = physical_attrs[i];
+    record.value = stored_fat;
     record.list_a = body_modifiers;
     record.list_b = part_modifiers;
-    record.list_c = part_modifier_percents;
+    record.value_b = size_modifier;
+    record.short_list = tissue_styles.kinds;
+    record.list_c = tissue_styles.civs;
+    record.list_d = tissue_styles.preference_ids;
+    record.list_e = tissue_styles.slot_ids;
+    record.list_f = tissue_styles.lengths;
+    record.appearance.bytes = std::make_unique<std::vector<uint8_t>>(genes.app_mod_selection);
+    record.appearance.shorts = std::make_unique<std::vector<int16_t>>(genes.color_selection);
+    record.list_g = appearance_colors;
 }
 
 void unitst::keep_current_body_form()
@@ -51,6 +59,12 @@ void unitst::take_body_from_corpse(item_body_componentst &corpse)
     caste = corpse.caste;
     sex = corpse.sex;
     secondary_hist_figure_id = corpse.hist_figure_id;
+    // Remains from before the body kept its creature's own race leave the
+    // unit's.
+    if (corpse.normal_race != -1 && corpse.normal_caste != -1) {
+        natural_race = corpse.normal_race;
+        natural_caste = corpse.normal_caste;
+    }
     const caste_rawst *own = world.raws.creatures.get_caste(race, caste);
     if (own) {
         caste_flags = own->caste_flags;
@@ -73,6 +87,15 @@ void unitst::take_body_from_corpse(item_body_componentst &corpse)
     layer_status = corpse.layer_status;
     part_modifier_percents = corpse.modifier_percent;
     body_modifiers = corpse.appearance_values;
+    part_modifiers = corpse.body_vector_10;
+    appearance_colors = corpse.body_vector_12;
+    // Groomed tissues keep their style but not its length, which grows back
+    // from nothing; the genes are the unit's own and stay.
+    tissue_styles.kinds = corpse.body_vector_13;
+    tissue_styles.civs = corpse.body_vector_14;
+    tissue_styles.preference_ids = corpse.body_vector_15;
+    tissue_styles.slot_ids = corpse.body_vector_16;
+    tissue_styles.lengths.assign(tissue_styles.slot_ids.size(), TISSUE_STYLE_LENGTH_NONE);
     for (int32_t i = 0; i < 6; ++i) {
         physical_attrs[i].value = physical_attrs[i].max_value = corpse.attribute_value[i];
         physical_attrs[i].rust = corpse.attribute_loss[i];
@@ -81,9 +104,14 @@ void unitst::take_body_from_corpse(item_body_componentst &corpse)
     }
     size = corpse.size_info[0];
     size_base = corpse.size_info[1];
+    stored_fat = corpse.stored_energy;
 
-    // The damage lists follow the body's layers; whatever the corpse did not
+    // The body lists follow the body's plan; whatever the corpse did not
     // keep starts whole.
+    const size_t parts = body ? body->body_parts.size() : body_part_status.size();
+    body_part_status.resize(parts, 0);
+    body_part_motor.assign(parts, 0);
+    body_part_sensation.assign(parts, 0);
     const size_t layers = body ? body->layer_part.size() : layer_status.size();
     layer_status.resize(layers, 0);
     for (std::vector<int32_t> *list : {&layer_damage_a, &layer_damage_b, &layer_effect_damage}) list->assign(layers, 0);

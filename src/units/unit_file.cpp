@@ -33,6 +33,7 @@
 #include "persist/specific_ref.h"
 #include "units/physical_form.h"
 #include "units/syndromes/ghost_record.h"
+#include "units/tissue_styles.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_contaminants.h"
@@ -78,6 +79,9 @@ constexpr int32_t UNIT_FILE_ARMY_TRAVEL_VERSION = 3558;
 constexpr int32_t UNIT_FILE_PERSONAL_GEAR_VERSION = 3559;
 // From this version on every record ends with the entity position held.
 constexpr int32_t UNIT_FILE_ENTITY_POSITION_VERSION = 3560;
+// From this version on every record ends with the groomed styles and the
+// chosen colours.
+constexpr int32_t UNIT_FILE_LOOKS_VERSION = 3561;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -521,7 +525,16 @@ void unitst::write_file(compressed_filest &f, bool full) const
               credit_age_season_count, -1, old_time});
     if (f.write_presence(ghost_info)) ghost_info->write_file(f);
     f.write_int32(size_base);
-    appearance_arrays_write(f, appearance_arraysst{});
+    {
+        // The genes as appearance arrays; a unit without genes writes both
+        // absent, as files before genes were kept did.
+        appearance_arraysst arrays;
+        if (!genes.app_mod_selection.empty())
+            arrays.bytes = std::make_unique<std::vector<uint8_t>>(genes.app_mod_selection);
+        if (!genes.color_selection.empty())
+            arrays.shorts = std::make_unique<std::vector<int16_t>>(genes.color_selection);
+        appearance_arrays_write(f, arrays);
+    }
     f.write_bool(false);  // second appearance arrays
     f.write_int16(0);
     f.write_int32(stealth);
@@ -774,6 +787,11 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int_vector(personal_item_ids);
     f.write_int32(visit_link);
     put32(f, {position_entity_id, position_assignment_id});
+    f.write_short_vector(tissue_styles.kinds);
+    for (const std::vector<int32_t> *list : {&tissue_styles.civs, &tissue_styles.preference_ids,
+                                             &tissue_styles.slot_ids, &tissue_styles.lengths})
+        f.write_int_vector(*list);
+    f.write_int_vector(appearance_colors);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -892,8 +910,11 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     f.read_int32(size_base);
     {
         appearance_arraysst arrays;
-        appearance_arrays_read(f, arrays);
-        if (f.read_presence()) appearance_arrays_read(f, arrays);
+        if (!appearance_arrays_read(f, arrays)) return false;
+        genes.app_mod_selection = arrays.bytes ? std::move(*arrays.bytes) : std::vector<uint8_t>{};
+        genes.color_selection = arrays.shorts ? std::move(*arrays.shorts) : std::vector<int16_t>{};
+        appearance_arraysst second;
+        if (f.read_presence() && !appearance_arrays_read(f, second)) return false;
     }
     skip16(f, 1);
     f.read_int32(stealth);
@@ -1315,6 +1336,20 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     if (version >= UNIT_FILE_ENTITY_POSITION_VERSION) {
         f.read_int32(position_entity_id);
         f.read_int32(position_assignment_id);
+    }
+    tissue_styles = tissue_stylesst{};
+    appearance_colors.clear();
+    if (version >= UNIT_FILE_LOOKS_VERSION) {
+        f.read_short_vector(tissue_styles.kinds);
+        for (std::vector<int32_t> *list : {&tissue_styles.civs, &tissue_styles.preference_ids,
+                                           &tissue_styles.slot_ids, &tissue_styles.lengths})
+            f.read_int_vector(*list);
+        f.read_int_vector(appearance_colors);
+        // The style lists are read in step by index.
+        const size_t styled = tissue_styles.kinds.size();
+        if (!f.failed() && (tissue_styles.civs.size() != styled || tissue_styles.preference_ids.size() != styled ||
+                            tissue_styles.slot_ids.size() != styled || tissue_styles.lengths.size() != styled))
+            return f.fail_damaged("Unit " + std::to_string(id) + " tissue style lists of unequal length");
     }
     if (f.failed()) return false;
 

@@ -62,11 +62,65 @@ TEST(unit_body_forms, ACasteWornBeforeGivesItsLooksBack)
     unit.body_modifiers = {90, 110};
     unit.part_modifiers = {3};
     unit.keep_current_body_form();
+    unit.tissue_styles.kinds = {2};
+    unit.tissue_styles.civs = {7};
+    unit.tissue_styles.preference_ids = {0};
+    unit.tissue_styles.slot_ids = {1};
+    unit.tissue_styles.lengths = {150};
+    unit.genes.app_mod_selection = {40, 200};
+    unit.genes.color_selection = {1, -1};
+    unit.appearance_colors = {5, 9};
+    unit.stored_fat = 4000;
+    unit.keep_current_body_form();
+    EXPECT_EQ(unit.body_forms[0]->value, 4000) << "the stored energy goes with the form";
+
     unit.body_modifiers = {1};
     unit.part_modifiers.clear();
+    unit.tissue_styles = tissue_stylesst{};
+    unit.genes = unit_genesst{};
+    unit.appearance_colors.clear();
     unit_set_up_appearance(unit);
     EXPECT_EQ(unit.body_modifiers, (std::vector<int32_t>{90, 110}));
     EXPECT_EQ(unit.part_modifiers, (std::vector<int32_t>{3}));
+    EXPECT_EQ(unit.tissue_styles.kinds, (std::vector<int16_t>{2}));
+    EXPECT_EQ(unit.tissue_styles.lengths, (std::vector<int32_t>{150}));
+    EXPECT_EQ(unit.tissue_styles.slot_ids, (std::vector<int32_t>{1}));
+    EXPECT_EQ(unit.genes.app_mod_selection, (std::vector<uint8_t>{40, 200}));
+    EXPECT_EQ(unit.genes.color_selection, (std::vector<int16_t>{1, -1}));
+    EXPECT_EQ(unit.appearance_colors, (std::vector<int32_t>{5, 9}));
+}
+
+// Looks travel unit -> corpse -> risen unit; the groomed lengths are gone
+// (the hair grows back from nothing) and the risen unit keeps its own genes.
+TEST(unit_body_forms, ACorpseKeepsTheLooksAndEnergyForTheUnitItRaises)
+{
+    one_caste_creature creature;
+    unitst dead;
+    dead.race = creature.race;
+    dead.caste = 0;
+    dead.body = &creature.caste().body_info;
+    dead.part_modifiers = {12, 13};
+    dead.appearance_colors = {4};
+    dead.tissue_styles.kinds = {1, -1};
+    dead.tissue_styles.civs = {3, -1};
+    dead.tissue_styles.preference_ids = {0, -1};
+    dead.tissue_styles.slot_ids = {2, -1};
+    dead.tissue_styles.lengths = {120, -30000};
+    dead.stored_fat = 7777;
+    item_corpsest corpse(true);
+    corpse.copy_from_unit(dead, false);
+
+    unitst risen;
+    risen.genes.app_mod_selection = {9};
+    risen.take_body_from_corpse(corpse);
+    EXPECT_EQ(risen.part_modifiers, (std::vector<int32_t>{12, 13}));
+    EXPECT_EQ(risen.appearance_colors, (std::vector<int32_t>{4}));
+    EXPECT_EQ(risen.tissue_styles.kinds, (std::vector<int16_t>{1, -1}));
+    EXPECT_EQ(risen.tissue_styles.civs, (std::vector<int32_t>{3, -1}));
+    EXPECT_EQ(risen.tissue_styles.slot_ids, (std::vector<int32_t>{2, -1}));
+    EXPECT_EQ(risen.tissue_styles.lengths, (std::vector<int32_t>{-30000, -30000}));
+    EXPECT_EQ(risen.stored_fat, 7777);
+    EXPECT_EQ(risen.genes.app_mod_selection, (std::vector<uint8_t>{9}));
 }
 
 TEST(unit_body_forms, TheUnitTakesTheCorpsesBodyAndItsWounds)

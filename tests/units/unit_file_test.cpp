@@ -174,6 +174,14 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.visit_link = 6;
         unit.position_entity_id = 12;
         unit.position_assignment_id = 3;
+        unit.genes.app_mod_selection = {17, 240};
+        unit.genes.color_selection = {2, -1, 0};
+        unit.tissue_styles.kinds = {3, -1};
+        unit.tissue_styles.civs = {8, -1};
+        unit.tissue_styles.preference_ids = {1, -1};
+        unit.tissue_styles.slot_ids = {0, -1};
+        unit.tissue_styles.lengths = {260, -30000};
+        unit.appearance_colors = {6, 11};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -255,6 +263,13 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         ASSERT_TRUE(back.consumption_memory);
         EXPECT_EQ(back.consumption_memory->eaten.mat_indices, std::vector<int32_t>{3});
         EXPECT_EQ(back.consumption_memory->eaten.ticks, std::vector<int32_t>{900});
+        EXPECT_EQ(back.genes.app_mod_selection, (std::vector<uint8_t>{17, 240}));
+        EXPECT_EQ(back.genes.color_selection, (std::vector<int16_t>{2, -1, 0}));
+        EXPECT_EQ(back.tissue_styles.kinds, (std::vector<int16_t>{3, -1}));
+        EXPECT_EQ(back.tissue_styles.civs, (std::vector<int32_t>{8, -1}));
+        EXPECT_EQ(back.tissue_styles.preference_ids, (std::vector<int32_t>{1, -1}));
+        EXPECT_EQ(back.tissue_styles.lengths, (std::vector<int32_t>{260, -30000}));
+        EXPECT_EQ(back.appearance_colors, (std::vector<int32_t>{6, 11}));
         const std::vector<uint8_t> second = bytes_of(back, full);
         for (size_t i = 0; i < std::min(first.size(), second.size()); ++i)
             ASSERT_EQ(second[i], first[i]) << "first difference at byte " << i;
@@ -313,6 +328,23 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         unit.site_walker->flags = SITE_WALKER_LOGGED_NO_ZONE;
         unit.tamed_animal_ids = {20, 31};
         unit.tamed_animal_counts = {3, 1};
+
+        // The style lists are read in step: one shorter than the kinds is
+        // damage, not a read past its end later.
+        unit.tissue_styles.kinds = {3, -1};
+        unit.tissue_styles.civs = {8, -1};
+        unit.tissue_styles.preference_ids = {1, -1};
+        unit.tissue_styles.slot_ids = {0, -1};
+        unit.tissue_styles.lengths = {260};
+        write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
+        {
+            unitst uneven;
+            compressed_filest in;
+            ASSERT_TRUE(in.open(path, true));
+            EXPECT_FALSE(uneven.read_file(in, CURRENT_SAVE_VERSION, full));
+            EXPECT_TRUE(in.failed());
+        }
+        unit.tissue_styles.lengths = {260, -30000};
         unit.departure = std::make_unique<unit_departurest>();
         unit.departure->id = unit.departure->own_id = unit.departure_id = 6;
         unit.departure->destination_site_id = 40;
@@ -447,9 +479,20 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // A record of 3558 ends before the unit's own gear and its visit:
         // the reader keeps neither, whatever it held.
         // A record of 3559 ends before the entity position: the reader
-        // takes none.
+        // takes none. A record of 3560 ends before the five style lists and
+        // the colours: the reader keeps none of them.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3560 = 4 + 4;
+        constexpr size_t TAIL_3561 = 6 * 4;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3561));
+        });
+        unitst before_looks;
+        before_looks.tissue_styles.kinds = {1};
+        before_looks.appearance_colors = {2};
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_looks.read_file(f, 3560, full); }));
+        EXPECT_TRUE(before_looks.tissue_styles.kinds.empty());
+        EXPECT_TRUE(before_looks.appearance_colors.empty());
+        constexpr size_t TAIL_3560 = 4 + 4 + TAIL_3561;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3560));
         });
