@@ -78,6 +78,8 @@ constexpr int32_t UNIT_FILE_ARMY_TRAVEL_VERSION = 3558;
 constexpr int32_t UNIT_FILE_PERSONAL_GEAR_VERSION = 3559;
 // From this version on every record ends with the entity position held.
 constexpr int32_t UNIT_FILE_ENTITY_POSITION_VERSION = 3560;
+// From this version on every record ends with its leaking layers.
+constexpr int32_t UNIT_FILE_LEAKING_LAYERS_VERSION = 3561;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -774,6 +776,8 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int_vector(personal_item_ids);
     f.write_int32(visit_link);
     put32(f, {position_entity_id, position_assignment_id});
+    f.write_byte_vector(layer_leak_flags);
+    f.write_int_vector(layer_leak_countdown);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1316,6 +1320,12 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         f.read_int32(position_entity_id);
         f.read_int32(position_assignment_id);
     }
+    layer_leak_flags.clear();
+    layer_leak_countdown.clear();
+    if (version >= UNIT_FILE_LEAKING_LAYERS_VERSION) {
+        f.read_byte_vector(layer_leak_flags);
+        f.read_int_vector(layer_leak_countdown);
+    }
     if (f.failed()) return false;
 
     // Body consistency.
@@ -1336,6 +1346,8 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
                 list->assign(layers, 0);
         }
         if (layer_hole_area.size() > layers) layer_hole_area.resize(layers);
+        if (layer_leak_flags.size() > layers) layer_leak_flags.resize(layers);
+        if (layer_leak_countdown.size() > layers) layer_leak_countdown.resize(layers);
     }
     if (own_caste) {
         if (body_modifiers.size() != own_caste->body_appearance_modifiers.size()) {

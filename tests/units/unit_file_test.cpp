@@ -174,6 +174,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.visit_link = 6;
         unit.position_entity_id = 12;
         unit.position_assignment_id = 3;
+        unit.layer_leak_flags = {0, 2, 3};
+        unit.layer_leak_countdown = {-1, 60, 0};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -234,6 +236,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.visit_link, 6);
         EXPECT_EQ(back.position_entity_id, 12);
         EXPECT_EQ(back.position_assignment_id, 3);
+        EXPECT_EQ(back.layer_leak_flags, (std::vector<uint8_t>{0, 2, 3}));
+        EXPECT_EQ(back.layer_leak_countdown, (std::vector<int32_t>{-1, 60, 0}));
         ASSERT_TRUE(back.current_soul);
         EXPECT_EQ(back.current_soul->id, 77);
         EXPECT_EQ(back.actions.size(), full ? 1u : 0u) << "the chunk form keeps no action queue";
@@ -448,8 +452,20 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // the reader keeps neither, whatever it held.
         // A record of 3559 ends before the entity position: the reader
         // takes none.
+        // A record of 3560 ends before the two lists of leaking layers: the
+        // reader keeps no leaks.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3560 = 4 + 4;
+        constexpr size_t TAIL_3561 = 4 + 4;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3561));
+        });
+        unitst before_leaks;
+        before_leaks.layer_leak_flags = {2};
+        before_leaks.layer_leak_countdown = {9};
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_leaks.read_file(f, 3560, full); }));
+        EXPECT_TRUE(before_leaks.layer_leak_flags.empty());
+        EXPECT_TRUE(before_leaks.layer_leak_countdown.empty());
+        constexpr size_t TAIL_3560 = 4 + 4 + TAIL_3561;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3560));
         });
