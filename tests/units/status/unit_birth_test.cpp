@@ -18,6 +18,9 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "defs/item_types.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit_position.h"
 #include "world/map_block.h"
@@ -183,4 +186,28 @@ TEST_F(unit_birth, ACitizensChildStandsInHistoryWithItsParentsAndTheirGods)
     world.history.figures = saved_figures;
     world.nemesis.all = saved_nemesis;
     for (unitst *u : world.units_all) u->hist_figure_id = -1;
+}
+
+TEST_F(unit_birth, YoungBornInAPenBelongToItAndElsewhereToNoZone)
+{
+    for (int32_t kind : {30, 92}) {
+        SCOPED_TRACE(kind);
+        building_civzonest zone;
+        zone.id = 40;
+        zone.type = kind;
+        world.building_handler.all.push_back(&zone);
+        unitst &m = mother(1 + kind);
+        zone.assign_unit(&m);
+        m.status_tick();
+        int assigned = 0;
+        for (const unitst *baby : world.units_active) {
+            if (baby->relationship_ids[2] != m.id) continue;
+            for (const general_refst *ref : baby->general_refs)
+                assigned += ref->get_type() == GENERAL_REF_BUILDING_CIVZONE_ASSIGNED && ref->get_id() == 40;
+        }
+        EXPECT_EQ(assigned, kind == 30 ? 2 : 0);
+        EXPECT_EQ(zone.assigned_units.size(), kind == 30 ? 3u : 1u);
+        std::erase(world.building_handler.all, &zone);
+        zone.assigned_units.clear();
+    }
 }
