@@ -177,17 +177,29 @@ const tissuest *tissue_of(const creature_rawst *creature, const caste_tissue_lay
 
 bool emptied(const unitst &u, size_t g) { return g < u.layer_leak_flags.size() && (u.layer_leak_flags[g] & LEAK_EMPTIED); }
 
-int32_t cut_total(const unitst &u, size_t g) { return g < u.layer_open_area.size() ? u.layer_open_area[g] : 0; }
+// The layers cut right through: by the recorded open area, or by a wound part
+// that breaks through the layer now (the record is not kept in a save).
+std::vector<uint8_t> cut_layers(const unitst &u, size_t layers)
+{
+    std::vector<uint8_t> cut(layers, 0);
+    for (size_t g = 0; g < layers && g < u.layer_open_area.size(); ++g) cut[g] = u.layer_open_area[g] >= 1;
+    for (const unit_woundst *w : u.wounds)
+        for (const unit_wound_partst *p : w->parts)
+            if (p && p->penetration_percent >= 100 && p->contact_area >= 1 && p->global_layer_id >= 0 &&
+                size_t(p->global_layer_id) < layers)
+                cut[size_t(p->global_layer_id)] = 1;
+    return cut;
+}
 
 // A layer leaks while nothing whole closes it in: walking its part's layers
 // outward, every layer met is emptied or cut through.
-bool leaks_out(const unitst &u, const caste_body_partst &part, size_t in_part)
+bool leaks_out(const unitst &u, const std::vector<uint8_t> &cut, const caste_body_partst &part, size_t in_part)
 {
     for (size_t k = in_part; k-- > 0;) {
         const caste_tissue_layerst *outer = part.layers[k];
         if (!outer || outer->global_index < 0) continue;
         const size_t g = size_t(outer->global_index);
-        if (!emptied(u, g) && cut_total(u, g) < 1) return false;
+        if (!emptied(u, g) && (g >= cut.size() || !cut[g])) return false;
     }
     return true;
 }
@@ -195,6 +207,7 @@ bool leaks_out(const unitst &u, const caste_body_partst &part, size_t in_part)
 void reexamine_leaks(unitst &u, const creature_rawst *creature)
 {
     const size_t layers = u.body->layer_part.size();
+    const std::vector<uint8_t> cut = cut_layers(u, layers);
     for (size_t g = 0; g < layers && g < u.body->layer_in_part.size(); ++g) {
         const int32_t p = u.body->layer_part[g], k = u.body->layer_in_part[g];
         if (p < 0 || size_t(p) >= u.body->body_parts.size()) continue;
@@ -202,7 +215,7 @@ void reexamine_leaks(unitst &u, const creature_rawst *creature)
         if (k < 0 || size_t(k) >= part.layers.size() || !part.layers[size_t(k)]) continue;
         const tissuest *tissue = tissue_of(creature, *part.layers[size_t(k)]);
         if (!tissue || !tissue->flags.is_set(TISSUE_FLAG_LEAKS) || emptied(u, g)) continue;
-        const bool leaks = leaks_out(u, part, size_t(k));
+        const bool leaks = leaks_out(u, cut, part, size_t(k));
         if (!leaks && g >= u.layer_leak_flags.size()) continue;
         if (u.layer_leak_flags.size() < layers) u.layer_leak_flags.resize(layers, 0);
         if (u.layer_leak_countdown.size() < layers) u.layer_leak_countdown.resize(layers, -1);

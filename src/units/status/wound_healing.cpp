@@ -169,6 +169,12 @@ void heal_breach(unitst &u, const unit_woundst &w, unit_wound_partst &p, int32_t
     }
     if (w.age % period != 0 || (p.flags2 & PART2_NEEDS_SETTING)) return;
     --p.penetration_percent;
+    // No longer right through: the layer's open area (and whether what it
+    // held in still leaks) is worked out again when this hole set it.
+    if (p.penetration_percent == 99 && p.global_layer_id >= 0 &&
+        size_t(p.global_layer_id) < u.layer_open_area.size() &&
+        u.layer_open_area[size_t(p.global_layer_id)] == p.contact_area)
+        u.update_layer_open_area(p.global_layer_id);
     if (scars)
         for (const auto &s : SCARS)
             if (p.flags1 & s.damage) p.flags1 |= s.scar;

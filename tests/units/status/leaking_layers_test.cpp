@@ -9,6 +9,7 @@
 #include "units/status/status_steps.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "world/map_block.h"
 #include "world/support/local_map.h"
 
@@ -110,4 +111,22 @@ TEST_F(leaking_layers, ASkinThatClosesAgainStopsTheLeak)
     const int32_t left = u.layer_leak_countdown[1];
     advance_leaking_layers(u);
     EXPECT_EQ(u.layer_leak_countdown[1], left);
+}
+
+TEST_F(leaking_layers, AWoundRightThroughTheSkinOpensItAsLongAsItGoesThrough)
+{
+    // A loaded unit keeps no open areas: the wound itself shows the skin cut.
+    unit_woundst &w = *u.add_wound();
+    auto *p = new unit_wound_partst();
+    p->body_part = 0;
+    p->layer = 0;
+    p->global_layer_id = 0;
+    p->contact_area = 30;
+    w.parts.push_back(p);
+    for (const auto &[breach, leaks] : {std::pair{99, false}, std::pair{100, true}}) {
+        p->penetration_percent = int16_t(breach);
+        u.flags2 |= LEAKS_STALE;
+        advance_leaking_layers(u);
+        EXPECT_EQ(!u.layer_leak_flags.empty() && (u.layer_leak_flags[1] & LEAKING), leaks) << breach;
+    }
 }
