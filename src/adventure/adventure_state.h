@@ -50,6 +50,9 @@ struct adventurest {
     // Positive while a night attack is under way (the attack sets and clears
     // it); the game menu then offers giving in to the night.
     int32_t cackling_timer = 0;
+    // While set, the adventurer is held above the liquid it stands in (a
+    // depth of 4 to 6 does not count as deep for it); not saved.
+    uint8_t held_above_liquid = 0;
     // The party's figures, kept in the saved record: the core members (the
     // adventurer first), the pets and other followers, and two further lists
     // taken along when travel begins. A companion who leaves is struck from

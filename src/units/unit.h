@@ -452,6 +452,10 @@ struct unitst {
     // through which later smaller blows may pass. Saved; grown on demand, so
     // it may be shorter than the layer lists.
     std::vector<int32_t> layer_hole_area;
+    // Per global layer whose tissue leaks: bit 0 emptied, bit 1 leaking; and
+    // the ticks its leak has left, -1 none. Saved; grown on demand.
+    std::vector<uint8_t> layer_leak_flags;
+    std::vector<int32_t> layer_leak_countdown;
     // The body-capability cache, current while flags2 bit 5 is set.
     std::vector<uint8_t> body_part_usable;   // per body part, 1 when the part works
     int16_t stance_part_count = 0, usable_stance_count = 0;
@@ -1180,6 +1184,11 @@ struct unitst {
     // equals) takes over, following the unit's own leader or, without one,
     // leading with the unit's route; the others follow it.
     void hand_over_group_leadership();
+    // A member of an arriving invasion (flags1 bit 17) leaves it alone, its
+    // followers staying: job cancelled, bit cleared, no opponent, its own tile
+    // as target, and the invasion's counts lowered, ending it at the last
+    // member (units/unit_invasion_membership.cpp).
+    void leave_group();
     // A unit that cannot learn is set up as a tame STANDARD animal; another
     // takes one of the candidates (WRESTLER when none) when it is placed for
     // an entity or forced.

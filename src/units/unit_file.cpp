@@ -82,6 +82,8 @@ constexpr int32_t UNIT_FILE_ENTITY_POSITION_VERSION = 3560;
 // From this version on every record ends with the groomed styles and the
 // chosen colours.
 constexpr int32_t UNIT_FILE_LOOKS_VERSION = 3561;
+// From this version on every record ends with its leaking layers.
+constexpr int32_t UNIT_FILE_LEAKING_LAYERS_VERSION = 3561;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -792,6 +794,8 @@ void unitst::write_file(compressed_filest &f, bool full) const
                                              &tissue_styles.slot_ids, &tissue_styles.lengths})
         f.write_int_vector(*list);
     f.write_int_vector(appearance_colors);
+    f.write_byte_vector(layer_leak_flags);
+    f.write_int_vector(layer_leak_countdown);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1351,6 +1355,12 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
                             tissue_styles.slot_ids.size() != styled || tissue_styles.lengths.size() != styled))
             return f.fail_damaged("Unit " + std::to_string(id) + " tissue style lists of unequal length");
     }
+    layer_leak_flags.clear();
+    layer_leak_countdown.clear();
+    if (version >= UNIT_FILE_LEAKING_LAYERS_VERSION) {
+        f.read_byte_vector(layer_leak_flags);
+        f.read_int_vector(layer_leak_countdown);
+    }
     if (f.failed()) return false;
 
     // Body consistency.
@@ -1371,6 +1381,8 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
                 list->assign(layers, 0);
         }
         if (layer_hole_area.size() > layers) layer_hole_area.resize(layers);
+        if (layer_leak_flags.size() > layers) layer_leak_flags.resize(layers);
+        if (layer_leak_countdown.size() > layers) layer_leak_countdown.resize(layers);
     }
     if (own_caste) {
         if (body_modifiers.size() != own_caste->body_appearance_modifiers.size()) {

@@ -48,22 +48,33 @@ void stop_sneaking(unitst &unit)
     });
 }
 
+namespace {
+
+// One member leaves its invasion; the invasion is over once nobody is left.
+void leave_invasion(unitst &u, bool drop_opponent)
+{
+    if (!(u.flags1 & UNIT_FLAGS1_INVADER_A)) return;
+    if (u.current_job) u.cancel_job(false, 0, true, nullptr);
+    u.flags1 &= ~UNIT_FLAGS1_INVADER_A;
+    if (drop_opponent) u.opponent = nullptr;
+    u.hold_id = -1;
+    u.clear_path();
+    u.set_target_position(u.pos.x, u.pos.y, u.pos.z, 3, -1);
+    invasionst *g = invasion_of(u);
+    if (!g) return;
+    // The active count and, for a member of the second wave, its own.
+    int32_t &active = invasion_active_count(*g);
+    int32_t &second = invasion_second_wave_count(*g);
+    if (active > 0) --active;
+    if ((u.flags1 & UNIT_FLAGS1_INVADER_B) && second > 0) --second;
+    if (active == 0) g->flags &= uint16_t(~INVASION_UNDER_WAY);
+}
+
+} // namespace
+
 void abandon_invasion(unitst &unit)
 {
-    for_band(unit, [](unitst &u) {
-        if (!(u.flags1 & UNIT_FLAGS1_INVADER_A)) return;
-        if (u.current_job) u.cancel_job(false, 0, true, nullptr);
-        u.flags1 &= ~UNIT_FLAGS1_INVADER_A;
-        u.hold_id = -1;
-        u.clear_path();
-        u.set_target_position(u.pos.x, u.pos.y, u.pos.z, 3, -1);
-        invasionst *g = invasion_of(u);
-        if (!g) return;
-        // The active count and, for a member of the second wave, its own.
-        int32_t &active = invasion_active_count(*g);
-        int32_t &second = invasion_second_wave_count(*g);
-        if (active > 0) --active;
-        if ((u.flags1 & UNIT_FLAGS1_INVADER_B) && second > 0) --second;
-        if (active == 0) g->flags &= uint16_t(~INVASION_UNDER_WAY);
-    });
+    for_band(unit, [](unitst &u) { leave_invasion(u, false); });
 }
+
+void unitst::leave_group() { leave_invasion(*this, true); }

@@ -151,9 +151,12 @@ void build_up_gait(unitst &u, int16_t fx, int16_t fy, int16_t fz)
     if (!gait || gait->build_up <= 0) {
         u.gait_buildup = 0;
         u.step_direction = 0;
+        u.momentum = 0;
         return;
     }
     const uint8_t last = u.step_direction;
+    // The run: steps taken on in the very same heading.
+    u.momentum = last != 0 && last == dir ? u.momentum + 1 : 1;
     const bool n = dir & 1, so = dir & 2, e = dir & 4, w = dir & 8;
     bool goes_on = false;
     if ((last & 48) == (dir & 48)) {

@@ -182,6 +182,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.tissue_styles.slot_ids = {0, -1};
         unit.tissue_styles.lengths = {260, -30000};
         unit.appearance_colors = {6, 11};
+        unit.layer_leak_flags = {0, 2, 3};
+        unit.layer_leak_countdown = {-1, 60, 0};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -242,6 +244,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.visit_link, 6);
         EXPECT_EQ(back.position_entity_id, 12);
         EXPECT_EQ(back.position_assignment_id, 3);
+        EXPECT_EQ(back.layer_leak_flags, (std::vector<uint8_t>{0, 2, 3}));
+        EXPECT_EQ(back.layer_leak_countdown, (std::vector<int32_t>{-1, 60, 0}));
         ASSERT_TRUE(back.current_soul);
         EXPECT_EQ(back.current_soul->id, 77);
         EXPECT_EQ(back.actions.size(), full ? 1u : 0u) << "the chunk form keeps no action queue";
@@ -479,19 +483,24 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // A record of 3558 ends before the unit's own gear and its visit:
         // the reader keeps neither, whatever it held.
         // A record of 3559 ends before the entity position: the reader
-        // takes none. A record of 3560 ends before the five style lists and
-        // the colours: the reader keeps none of them.
+        // takes none. A record of 3560 ends before the five style lists, the
+        // colours and the two lists of leaking layers: the reader keeps none
+        // of them.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3561 = 6 * 4;
+        constexpr size_t TAIL_3561 = 6 * 4 + 4 + 4;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3561));
         });
-        unitst before_looks;
-        before_looks.tissue_styles.kinds = {1};
-        before_looks.appearance_colors = {2};
-        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_looks.read_file(f, 3560, full); }));
-        EXPECT_TRUE(before_looks.tissue_styles.kinds.empty());
-        EXPECT_TRUE(before_looks.appearance_colors.empty());
+        unitst before_3561;
+        before_3561.tissue_styles.kinds = {1};
+        before_3561.appearance_colors = {2};
+        before_3561.layer_leak_flags = {2};
+        before_3561.layer_leak_countdown = {9};
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_3561.read_file(f, 3560, full); }));
+        EXPECT_TRUE(before_3561.tissue_styles.kinds.empty());
+        EXPECT_TRUE(before_3561.appearance_colors.empty());
+        EXPECT_TRUE(before_3561.layer_leak_flags.empty());
+        EXPECT_TRUE(before_3561.layer_leak_countdown.empty());
         constexpr size_t TAIL_3560 = 4 + 4 + TAIL_3561;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3560));

@@ -387,17 +387,22 @@ TEST_F(unit_step_effects, TheOwnTileTwiceAtThePathStartIsDropped)
 
 TEST_F(unit_step_effects, StraightStepsBuildUpTheGaitAndAReversalEndsIt)
 {
+    // The run counts only steps in the very same heading; the build-up
+    // also survives a gentle turn.
     unitst &u = walker(5, 10);
     walk(u, {{5, 9}, {5, 8}});
     EXPECT_EQ(u.gait_buildup, 2);
     EXPECT_EQ(u.step_direction, 1);
+    EXPECT_EQ(u.momentum, 2);
     walk(u, {{6, 7}});
     EXPECT_EQ(u.gait_buildup, 2) << "north-east after north goes on, turning";
     EXPECT_EQ(u.step_direction, 5);
+    EXPECT_EQ(u.momentum, 1) << "a new heading starts a new run";
     walk(u, {{6, 6}, {6, 7}});
     EXPECT_EQ(u.gait_buildup, 0) << "south after north";
     walk(u, {{6, 8}, {6, 9}, {6, 10}, {6, 11}, {6, 12}, {6, 13}});
     EXPECT_EQ(u.gait_buildup, 5) << "never beyond the build-up time";
+    EXPECT_EQ(u.momentum, 7) << "the run has no such limit";
 }
 
 TEST_F(unit_step_effects, StepNoiseFollowsPaceAndStealth)

@@ -40,6 +40,10 @@ bool advance_daily_body(unitst &unit, const status_tick_statest &state);
 // and fever the largest; each wound's values fade, and its bleeding is summed
 // and held to what the unit's blood allows.
 void advance_wounds(unitst &unit, status_tick_statest &state);
+// Tissue leaks out of layers that nothing whole closes in any more: once the
+// wounds changed the layers are looked at again; each leak spills its tissue
+// every tick until its countdown leaves the layer emptied.
+void advance_leaking_layers(unitst &unit);
 // The tick's bleeding leaves the unit's blood; true when it bled to death
 // (the killing rule then ran).
 bool apply_bleeding(unitst &unit, status_tick_statest &state);

@@ -594,6 +594,7 @@ bool unitst::status_tick()
     // they make another creature's turns into it here.
     rebuild_effect_state(*this, true, false);
     turn_undead_like(*this, was_undead_like);
+    advance_leaking_layers(*this);
     if (apply_bleeding(*this, state)) return true;
 
     // A unit without a body plan has no grip to lose (and no hands to count).

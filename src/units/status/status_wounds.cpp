@@ -6,7 +6,11 @@
 
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/caste_body.h"
+#include "defs/creature/tissue.h"
 #include "defs/creature_flags.h"
+#include "defs/creature_raw.h"
+#include "defs/tissue_material_vocab.h"
 #include "defs/world_raws.h"
 #include "objects/job.h"
 #include "units/combat/wound_record.h"
@@ -152,6 +156,116 @@ void advance_wounds(unitst &u, status_tick_statest &state)
             continue;
         }
         advance_wound_infection(u, w, state);
+    }
+}
+
+namespace status_leak_parts {
+
+constexpr uint32_t FLAGS2_LEAKS_STALE = 1u << 13;
+constexpr uint32_t FLAGS2_LEAK_CLEARS = (1u << 4) | (1u << 5);
+constexpr uint32_t FLAGS2_EMPTIED_CLEARS = FLAGS2_LEAK_CLEARS | (1u << 21);
+constexpr uint32_t FLAGS3_EMPTIED_CLEARS = 1u << 7;
+constexpr uint8_t LEAK_EMPTIED = 1u << 0, LEAK_LEAKING = 1u << 1;
+// How long a leak runs once a layer first leaks, in ticks.
+constexpr int32_t LEAK_TICKS = 100;
+
+const tissuest *tissue_of(const creature_rawst *creature, const caste_tissue_layerst &layer)
+{
+    if (!creature || layer.tissue < 0 || size_t(layer.tissue) >= creature->tissue.size()) return nullptr;
+    return creature->tissue[size_t(layer.tissue)];
+}
+
+bool emptied(const unitst &u, size_t g) { return g < u.layer_leak_flags.size() && (u.layer_leak_flags[g] & LEAK_EMPTIED); }
+
+// The layers cut right through: by the recorded open area, or by a wound part
+// that breaks through the layer now (the record is not kept in a save).
+std::vector<uint8_t> cut_layers(const unitst &u, size_t layers)
+{
+    std::vector<uint8_t> cut(layers, 0);
+    for (size_t g = 0; g < layers && g < u.layer_open_area.size(); ++g) cut[g] = u.layer_open_area[g] >= 1;
+    for (const unit_woundst *w : u.wounds)
+        for (const unit_wound_partst *p : w->parts)
+            if (p && p->penetration_percent >= 100 && p->contact_area >= 1 && p->global_layer_id >= 0 &&
+                size_t(p->global_layer_id) < layers)
+                cut[size_t(p->global_layer_id)] = 1;
+    return cut;
+}
+
+// A layer leaks while nothing whole closes it in: walking its part's layers
+// outward, every layer met is emptied or cut through.
+bool leaks_out(const unitst &u, const std::vector<uint8_t> &cut, const caste_body_partst &part, size_t in_part)
+{
+    for (size_t k = in_part; k-- > 0;) {
+        const caste_tissue_layerst *outer = part.layers[k];
+        if (!outer || outer->global_index < 0) continue;
+        const size_t g = size_t(outer->global_index);
+        if (!emptied(u, g) && (g >= cut.size() || !cut[g])) return false;
+    }
+    return true;
+}
+
+void reexamine_leaks(unitst &u, const creature_rawst *creature)
+{
+    const size_t layers = u.body->layer_part.size();
+    const std::vector<uint8_t> cut = cut_layers(u, layers);
+    for (size_t g = 0; g < layers && g < u.body->layer_in_part.size(); ++g) {
+        const int32_t p = u.body->layer_part[g], k = u.body->layer_in_part[g];
+        if (p < 0 || size_t(p) >= u.body->body_parts.size()) continue;
+        const caste_body_partst &part = *u.body->body_parts[size_t(p)];
+        if (k < 0 || size_t(k) >= part.layers.size() || !part.layers[size_t(k)]) continue;
+        const tissuest *tissue = tissue_of(creature, *part.layers[size_t(k)]);
+        if (!tissue || !tissue->flags.is_set(TISSUE_FLAG_LEAKS) || emptied(u, g)) continue;
+        const bool leaks = leaks_out(u, cut, part, size_t(k));
+        if (!leaks && g >= u.layer_leak_flags.size()) continue;
+        if (u.layer_leak_flags.size() < layers) u.layer_leak_flags.resize(layers, 0);
+        if (u.layer_leak_countdown.size() < layers) u.layer_leak_countdown.resize(layers, -1);
+        if (leaks) {
+            u.layer_leak_flags[g] |= LEAK_LEAKING;
+            if (u.layer_leak_countdown[g] == -1) u.layer_leak_countdown[g] = LEAK_TICKS;
+        } else {
+            u.layer_leak_flags[g] &= uint8_t(~LEAK_LEAKING);
+        }
+    }
+}
+
+void spill(const unitst &u, const tissuest &tissue, int16_t state_kind)
+{
+    if (tissue.mat_type == -1) return;
+    if (state_kind == 2)
+        add_material_flow(world, u.pos.x, u.pos.y, u.pos.z, tissue.mat_type, tissue.mat_index, 100);
+    else
+        add_spatter(world, u.pos.x, u.pos.y, u.pos.z, tissue.mat_type, tissue.mat_index, state_kind, 1, true);
+}
+
+}  // namespace status_leak_parts
+
+void advance_leaking_layers(unitst &u)
+{
+    using namespace status_leak_parts;
+    if (!u.body) return;
+    const creature_rawst *creature = world.raws.creatures.get_creature(u.race);
+    if (u.flags2 & FLAGS2_LEAKS_STALE) {
+        reexamine_leaks(u, creature);
+        u.flags2 &= ~FLAGS2_LEAKS_STALE;
+    }
+    const size_t n = std::min(u.layer_leak_flags.size(), u.layer_leak_countdown.size());
+    for (size_t g = 0; g < n; ++g) {
+        const uint8_t f = u.layer_leak_flags[g];
+        int32_t &left = u.layer_leak_countdown[g];
+        if (!(f & LEAK_LEAKING) || (f & LEAK_EMPTIED) || left <= 0) continue;
+        --left;
+        if (left == 49) u.flags2 &= ~FLAGS2_LEAK_CLEARS;
+        if (left == 0) {
+            u.layer_leak_flags[g] |= LEAK_EMPTIED;
+            u.flags2 &= ~FLAGS2_EMPTIED_CLEARS;
+            u.flags3 &= ~FLAGS3_EMPTIED_CLEARS;
+        }
+        if (g >= u.body->layer_part.size()) continue;
+        const int32_t p = u.body->layer_part[g], k = u.body->layer_in_part[g];
+        if (p < 0 || size_t(p) >= u.body->body_parts.size()) continue;
+        const caste_body_partst &part = *u.body->body_parts[size_t(p)];
+        if (k < 0 || size_t(k) >= part.layers.size() || !part.layers[size_t(k)]) continue;
+        if (const tissuest *tissue = tissue_of(creature, *part.layers[size_t(k)])) spill(u, *tissue, tissue->mat_state);
     }
 }
 

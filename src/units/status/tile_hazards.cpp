@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "adventure/adventure_state.h"
+#include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
@@ -24,6 +26,7 @@
 #include "units/unit.h"
 #include "world/flows.h"
 #include "world/map_block.h"
+#include "world/passability.h"
 #include "world/world_records.h"
 #include "world/material_reference.h"
 #include "world/standing.h"
@@ -279,9 +282,10 @@ bool unitst::check_tile_hazards()
     if (tile_is_open_for_fall(x, y, z) && depth_below == 7 && d > 0) d += 7;
     tile_liquid_kind = magma ? 0x200000 : 0;
     tile_liquid_depth = int16_t(std::min(d, 7));
-    // The adventurer held above the liquid by its adventure state counts as
-    // in it until that state is kept.
-    const bool deep = d >= 4;
+    // The adventurer held above the liquid by its adventure state keeps out
+    // of what would be deep enough to swim in, but not of a full tile.
+    const bool held_above = gamemode == GAMEMODE_ADVENTURE && world.adventurer == this && adventure.held_above_liquid;
+    const bool deep = d >= 7 || (d >= 4 && !held_above);
     if (!deep) {
         flags2 &= ~FLAGS2_SWIMMING;
         flags3 &= ~FLAGS3_SINKING;
@@ -304,8 +308,9 @@ bool unitst::check_tile_hazards()
         bool water = !magma && depth >= 4;
         bool out_of_water = depth < 7;
         if (depth == 7) {
-            const bool open_above = !world.get_map_block(x, y, int16_t(z + 1)) ||
-                                    tile_is_open_for_fall(x, y, int16_t(z + 1));
+            const int16_t up = int16_t(z + 1);
+            const bool open_above = !world.get_map_block(x, y, up) ||
+                                    (tile_is_open_for_fall(x, y, up) && tile_is_open_for_move(world, x, y, up));
             if (open_above) {
                 if (!magma_above && depth_above >= 4)
                     water = true;
@@ -327,6 +332,9 @@ bool unitst::check_tile_hazards()
     const uint32_t held = UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_RIDING | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_CAGED;
     if ((flags1 & held) || (flags3 & FLAGS3_ITEM_LINKS) || (flags2 & FLAGS2_SWIMMING) || holds_on(*this)) return false;
     if (z <= 0 || !tile_is_open_for_fall(x, y, z) || !world.get_map_block(x, y, int16_t(z - 1))) return false;
+    // Only a tile below that takes a body (a shape to enter, no blocking
+    // building) lets the unit drop into it.
+    if (!tile_is_open_for_move(world, x, y, int16_t(z - 1))) return false;
     if (can_fly_now()) return false;
     start_fall(*this);
     return false;

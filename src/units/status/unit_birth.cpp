@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_genes.h"
@@ -15,8 +16,17 @@
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
 #include "units/status/status_steps.h"
 #include "units/unit.h"
 #include "units/unit_newborn.h"
@@ -70,6 +80,69 @@ bool at_population_cap()
     return count >= d_init.strict_population_cap;
 }
 
+// The item a mother inside an item (a cage, a bag) is held by, or null.
+itemst *holding_item(const unitst &mother)
+{
+    if (!(mother.flags1 & UNIT_FLAGS1_CAGED)) return nullptr;
+    for (general_refst *ref : mother.general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM) return ref->get_item();
+    return nullptr;
+}
+
+constexpr uint32_t FLAGS1_FIGURE_WANTED = 1u << 31;
+
+// A newborn who will think and belongs to the player's people stands in
+// history from its birth, a member of its people and of the keepstead's own
+// group, with its mother's gods a little more or less dear to it; another
+// only when its mother is marked for it. Either way its figure knows its
+// parents and they know it.
+void enter_history(unitst &n, unitst &mother)
+{
+    const bool citizen = n.is_player_civ_member() && n.can_learn();
+    if (!citizen && !(mother.flags1 & FLAGS1_FIGURE_WANTED)) return;
+    if (!n.get_or_make_nemesis(false, false, false)) return;
+    history_figurest *figure = n.get_historical_figure();
+    if (!figure) return;
+    const history_figurest *mother_figure = mother.get_historical_figure();
+    if (citizen) {
+        for (int32_t entity : {plotinfo.civ_id, plotinfo.group_id})
+            if (entity != -1 && find_entity_by_id(world.entities, entity) &&
+                !figure->find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, entity))
+                n.add_figure_entity_link(HISTFIG_ENTITY_LINK_MEMBER, entity, 100);
+        if (mother_figure)
+            for (const histfig_hf_linkst *link : mother_figure->histfig_links)
+                if (link && link->get_type() == HISTFIG_HF_LINK_DEITY)
+                    n.add_figure_hf_link(HISTFIG_HF_LINK_DEITY, link->target_hf,
+                                         int16_t(std::clamp(link->link_strength + fast_random_below(41) - 20, 1, 100)));
+    }
+    if (mother_figure) {
+        if (!figure->find_hf_link(HISTFIG_HF_LINK_MOTHER, mother_figure->global_id))
+            figure->add_hf_link(HISTFIG_HF_LINK_MOTHER, mother_figure->global_id, 100);
+        if (history_figurest *m = mother.get_historical_figure(); m && !m->find_hf_link(HISTFIG_HF_LINK_CHILD, figure->global_id))
+            m->add_hf_link(HISTFIG_HF_LINK_CHILD, figure->global_id, 100);
+    }
+    if (mother.father_figure_id != -1) {
+        if (!figure->find_hf_link(HISTFIG_HF_LINK_FATHER, mother.father_figure_id))
+            figure->add_hf_link(HISTFIG_HF_LINK_FATHER, mother.father_figure_id, 100);
+        if (history_figurest *father = world.history.find_figure(mother.father_figure_id);
+            father && !father->find_hf_link(HISTFIG_HF_LINK_CHILD, figure->global_id))
+            father->add_hf_link(HISTFIG_HF_LINK_CHILD, figure->global_id, 100);
+    }
+}
+
+// The zone kind whose assigned animals' young are assigned to it too.
+constexpr int32_t ZONE_KIND_KEEPS_YOUNG = 30;
+
+void join_mothers_zone(unitst &n, const unitst &mother)
+{
+    std::vector<int32_t> zones;
+    for (const general_refst *ref : mother.general_refs)
+        if (ref && ref->get_type() == GENERAL_REF_BUILDING_CIVZONE_ASSIGNED) zones.push_back(ref->get_id());
+    for (int32_t id : zones)
+        if (auto *zone = dynamic_cast<building_civzonest *>(find_building(id)); zone && zone->type == ZONE_KIND_KEEPS_YOUNG)
+            zone->assign_unit(&n);
+}
+
 unitst *bear_one(unitst &mother, int32_t caste_hint)
 {
     // A mother of no known kind bears nothing that could be set up.
@@ -101,8 +174,14 @@ unitst *bear_one(unitst &mother, int32_t caste_hint)
     if (mother.flags1 & FLAGS1_VISITOR_A) n->flags1 |= FLAGS1_VISITOR_B;
     n->population_id = mother.population_id;
     n->flags2 |= mother.flags2 & FLAGS2_POPULATION_MARKS;
-    n->flags1 |= UNIT_FLAGS1_PRONE;
-    n->add_occupancy();
+    // Born in a cage it is in the cage too; else it lies on its mother's tile.
+    if (itemst *holder = holding_item(mother)) {
+        n->put_in_cage(*holder);
+    } else {
+        n->flags1 |= UNIT_FLAGS1_PRONE;
+        n->add_occupancy();
+    }
+    n->set_target_position(n->pos.x, n->pos.y, n->pos.z, 3, -1);
     date_new_life(*n);
     n->add_to_active_list();
     if (!n->can_learn()) {
@@ -113,6 +192,8 @@ unitst *bear_one(unitst &mother, int32_t caste_hint)
     if (mother.father_figure_id != -1)
         for (unitst *o : world.units_all)
             if (o && o->hist_figure_id == mother.father_figure_id) n->relationship_ids[RELATED_FATHER] = o->id;
+    enter_history(*n, mother);
+    join_mothers_zone(*n, mother);
     n->flags2 &= ~UNIT_FLAGS2_QUIET_SETUP;
     return n;
 }
@@ -184,7 +265,8 @@ void advance_pregnancy(unitst &u)
     // held in a cage gives birth where she is.
     const bool in_flight = (u.flags1 & UNIT_FLAGS1_PROJECTILE) != 0;
     const bool no_floor = !(u.flags1 & UNIT_FLAGS1_CAGED) &&
-                          (u.pos.x == -30000 || tiletype_is_open_space(world.get_tiletype(u.pos.x, u.pos.y, u.pos.z)));
+                          (u.pos.x == -30000 || !world.get_map_block(u.pos.x, u.pos.y, u.pos.z) ||
+                           tiletype_is_open_space(world.get_tiletype(u.pos.x, u.pos.y, u.pos.z)));
     if (in_flight || no_floor) {
         u.set_pregnancy_timer(1);
         return;

@@ -4,6 +4,7 @@
 // defender on a lower level is a leap.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/d_init.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "keepstead/announcement.h"
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_links.h"
 #include "units/unit.h"
@@ -66,15 +69,38 @@ const char *verb(const unitst &u, const char *second_person, const char *third_p
     return is_adventurer_form(u) ? second_person : third_person;
 }
 
-void report(unitst &u, int16_t type, const std::string &text, int16_t x, int16_t y, int16_t z)
+// Every report of a charge concerns both units and carries the sparring mark
+// of a sparring charge.
+struct charge_partiesst {
+    unitst &attacker, &defender;
+    bool sparring;
+};
+
+void report(const charge_partiesst &both, int16_t type, const std::string &text, int16_t x, int16_t y, int16_t z)
 {
-    report_unit_message(u, type, text, 6, 1, x, y, z);
+    if (!is_announcement_shown(d_init.announcement_flags, type)) return;
+    announcement_requestst request;
+    request.type = type;
+    request.color = 6;
+    request.bright = 1;
+    request.pos = {x, y, z};
+    request.display_time = 2000;
+    request.unit_a = &both.attacker;
+    request.unit_d = &both.defender;
+    if (both.sparring) request.flags |= 1u;
+    add_announcement(world.reports, text, request);
 }
+
+// Tile types nobody jumps aside onto or tumbles into.
+constexpr uint16_t NO_LANDING_TILES[] = {65, 322, 323, 356, 432, 490};
 
 bool tile_takes_a_unit(int16_t x, int16_t y, int16_t z)
 {
     if (x < 0 || y < 0 || !world.get_map_block(x, y, z)) return false;
     if (!tile_is_open_for_move(world, x, y, z)) return false;
+    const uint16_t type = world.get_tiletype(x, y, z);
+    for (uint16_t t : NO_LANDING_TILES)
+        if (type == t) return false;
     return !(world.get_occupancy(x, y, z) & (OCC_UNIT | OCC_BUILDING));
 }
 
@@ -96,6 +122,23 @@ void stunning_fall(unitst &u)
 {
     if (u.unconscious <= 0 && random_below(2) == 0) u.stunned = int16_t(u.stunned + 20 + random_below(20));
     u.flags1 &= ~FLAGS1_FIGHT_BITS;
+}
+
+// What a running start adds against a dodge: the closing speed along the
+// charge, once it is past 1000 fine units a tick.
+int32_t speed_bonus(unitst &attacker, unitst &defender)
+{
+    if (attacker.momentum <= 0) return 0;
+    int32_t ax, ay, az, bx, by, bz;
+    attacker.get_velocity(ax, ay, az);
+    defender.get_velocity(bx, by, bz);
+    const int64_t mx = int64_t(ax) - bx, my = int64_t(ay) - by, mz = int64_t(az) - bz;
+    const int64_t along = mx * (defender.pos.x - attacker.pos.x) + my * (defender.pos.y - attacker.pos.y) +
+                          mz * (defender.pos.z - attacker.pos.z);
+    const int64_t squared = mx * mx + my * my + mz * mz;
+    if (along < 0 || squared <= 999999) return 0;
+    const int64_t length = int64_t(std::sqrt(double(squared)));
+    return int32_t(std::max<int64_t>(1, (length - 1000) / 40));
 }
 
 bool can_dodge(unitst &d)
@@ -128,6 +171,7 @@ void unitst::resolve_charge(unitst &defender, int32_t move_flags)
     if (surprised) intent = 0;
     // A sparring charge teaches less than a real one.
     const bool sparring = (move_flags & 2) != 0;
+    const charge_partiesst both{attacker, defender, sparring};
     attacker.add_skill_experience(SKILL_MELEE, std::min(sparring ? rd / 20 + 1 : rd, 30));
     defender.add_skill_experience(SKILL_AWARENESS, std::min(sparring ? ra / 20 + 1 : ra, 30));
 
@@ -142,16 +186,17 @@ void unitst::resolve_charge(unitst &defender, int32_t move_flags)
     else if (seen == 0 && faces && defender.usable_stance_count != 0)
         text += " from behind";
     text += "!";
-    report(attacker, ANN_START_CHARGE, text, attacker.pos.x, attacker.pos.y, attacker.pos.z);
+    report(both, ANN_START_CHARGE, text, attacker.pos.x, attacker.pos.y, attacker.pos.z);
     if (attacker.tires_from_exertion()) attacker.exhaustion += 40;
     if (surprised) {
         std::string possessive = is_adventurer_form(attacker) ? "your" : name_of(attacker, false) + "'s";
-        report(defender, ANN_SURPRISE_CHARGE,
+        report(both, ANN_SURPRISE_CHARGE,
                name_of(defender, true) + verb(defender, " are ", " looks ") + "surprised by the ferocity of " +
                    possessive + " onslaught!",
                defender.pos.x, defender.pos.y, defender.pos.z);
     }
     const int32_t hit = roll(attacker, 6);
+    const int32_t bonus = speed_bonus(attacker, defender);
     const int16_t dx = int16_t(defender.pos.x - attacker.pos.x), dy = int16_t(defender.pos.y - attacker.pos.y);
     const int16_t ox = defender.pos.x, oy = defender.pos.y, oz = defender.pos.z;
 
@@ -165,7 +210,7 @@ void unitst::resolve_charge(unitst &defender, int32_t move_flags)
         if (intent == 2) {
             int32_t dodge = seen ? roll(defender, 0) : 0;
             if (seen == 1) dodge = dodge * 9 / 10;
-            const int32_t z = std::max(0, dodge);
+            const int32_t z = std::max(0, dodge - bonus);
             defender.add_skill_experience(SKILL_WRESTLE, hit >= 84 ? 30 : hit / 4 + 10);
             attacker.add_skill_experience(SKILL_WRESTLE, std::min(z / 4 + 10, 30));
             if (hit < z) {
@@ -173,7 +218,7 @@ void unitst::resolve_charge(unitst &defender, int32_t move_flags)
                 const char *how = !prone ? verb(defender, " jump", " jumps")
                                   : random_below(2) == 0 ? verb(defender, " roll", " rolls")
                                                           : verb(defender, " scramble", " scrambles");
-                report(defender, ANN_JUMP_DODGE, name_of(defender, true) + how + " away!", ox, oy, oz);
+                report(both, ANN_JUMP_DODGE, name_of(defender, true) + how + " away!", ox, oy, oz);
                 const auto [tx, ty] = free[random_below(uint32_t(free.size()))];
                 defender.move_to_tile(tx, ty, oz, true);
                 stop(defender);
@@ -187,7 +232,7 @@ void unitst::resolve_charge(unitst &defender, int32_t move_flags)
         }
     }
 
-    report(attacker, ANN_COLLISION,
+    report(both, ANN_COLLISION,
            name_of(attacker, true) + verb(attacker, " collide", " collides") + " with " + name_of(defender, false) +
                "!",
            ox, oy, oz);
@@ -197,7 +242,7 @@ void unitst::resolve_charge(unitst &defender, int32_t move_flags)
     const int16_t bx = int16_t(ox + dx), by = int16_t(oy + dy);
 
     if (u < 2 * t / 3 && tile_takes_a_unit(bx, by, oz)) {
-        report(defender, ANN_DEFENDER_TUMBLES,
+        report(both, ANN_DEFENDER_TUMBLES,
                name_of(defender, true) + verb(defender, " are", " is") + " knocked over" +
                    verb(defender, " and tumble", " and tumbles") + " backward!",
                bx, by, oz);
@@ -210,7 +255,7 @@ void unitst::resolve_charge(unitst &defender, int32_t move_flags)
         attacker.cancel_all_actions();
         attacker.clear_path();
     } else if (u < t) {
-        report(defender, ANN_DEFENDER_KNOCKED_OVER,
+        report(both, ANN_DEFENDER_KNOCKED_OVER,
                name_of(defender, true) + verb(defender, " are", " is") + " knocked over!", ox, oy, oz);
         fall(defender);
         defender.cancel_all_actions();
@@ -221,7 +266,7 @@ void unitst::resolve_charge(unitst &defender, int32_t move_flags)
         if (random_below(3) != 0) {
             const bool you = is_adventurer_form(attacker) || is_adventurer_form(defender);
             if (random_below(2) == 0 && tile_is_passable(world, bx, by, oz, 1, false)) {
-                report(defender, ANN_TANGLE_TUMBLE,
+                report(both, ANN_TANGLE_TUMBLE,
                        you ? "You tangle together and tumble forward!" : "They tangle together and tumble forward!",
                        bx, by, oz);
                 for (unitst *w : {&attacker, &defender}) {
@@ -230,7 +275,7 @@ void unitst::resolve_charge(unitst &defender, int32_t move_flags)
                     stop(*w);
                 }
             } else {
-                report(defender, ANN_TANGLE_TOGETHER,
+                report(both, ANN_TANGLE_TOGETHER,
                        you ? "You tangle together and fall over!" : "They tangle together and fall over!", ox, oy, oz);
                 fall(attacker);
                 fall(defender);
@@ -243,7 +288,7 @@ void unitst::resolve_charge(unitst &defender, int32_t move_flags)
                 w->ensure_regain_footing(5);
             }
         } else {
-            report(attacker, ANN_ATTACKER_BOUNCE,
+            report(both, ANN_ATTACKER_BOUNCE,
                    name_of(attacker, true) + verb(attacker, " bounce", " bounces") + " backward!", ox, oy, oz);
             for (unitst *w : {&attacker, &defender}) {
                 w->cancel_all_actions();
@@ -262,7 +307,7 @@ void unitst::resolve_charge(unitst &defender, int32_t move_flags)
             attacker.move_to_tile(ox, oy, oz, true);
             attacker.clear_path();
         }
-        report(attacker, ANN_ATTACKER_TUMBLES, text + "!", ox, oy, oz);
+        report(both, ANN_ATTACKER_TUMBLES, text + "!", ox, oy, oz);
         attacker.cancel_all_actions();
         reset_unit_run(attacker);
         stunning_fall(attacker);

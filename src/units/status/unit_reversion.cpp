@@ -54,6 +54,7 @@ void go_wild(unitst &u)
     u.relationship_ids[RELATED_PET_OWNER] = -1;
     if (history_figurest *figure = u.get_historical_figure()) figure->remove_entity_links(-1, -1);
     u.flags3 &= ~FLAGS3_CHAINED_BIT;
+    u.leave_group();
     u.flags4 &= ~FLAGS4_AGITATED_BIT;
     u.flags2 &= ~FLAGS2_UNINVITED;
     u.flags2 |= FLAGS2_RESIDENT_BIT;

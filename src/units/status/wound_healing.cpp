@@ -46,6 +46,7 @@ constexpr uint32_t OPEN_DAMAGE = (1u << 0) | (1u << 1) | (1u << 16) | (1u << 19)
 // What keeps a part entry alive besides its effects, dent and breach: scars,
 // tendon and ligament damage, spilling.
 constexpr uint32_t LASTING_MARKS = (0xFFu << 2) | (1u << 15) | (1u << 17) | (1u << 20) | (1u << 23) | (1u << 26);
+constexpr uint32_t LEAKS_STALE = 1u << 13;  // second flag word: the leaking layers want a new look
 constexpr uint32_t STATUS_CARED_A = 1u << 12, STATUS_CARED_B = 1u << 13, STATUS_CARED_C = 1u << 14;
 constexpr uint32_t STATUS_EXPOSURE_SHIFT = 15, STATUS_EXPOSURE_MASK = 7u << STATUS_EXPOSURE_SHIFT;
 constexpr uint32_t STATUS_SPILLED = 1u << 11;
@@ -169,6 +170,16 @@ void heal_breach(unitst &u, const unit_woundst &w, unit_wound_partst &p, int32_t
     }
     if (w.age % period != 0 || (p.flags2 & PART2_NEEDS_SETTING)) return;
     --p.penetration_percent;
+    // No longer right through: the layer's open area is worked out again when
+    // this hole set it, and whether what the layer held in still leaks in any
+    // case (a loaded unit keeps no open areas).
+    if (p.penetration_percent == 99 && p.global_layer_id >= 0) {
+        const size_t g = size_t(p.global_layer_id);
+        if (g < u.layer_open_area.size() && u.layer_open_area[g] == p.contact_area)
+            u.update_layer_open_area(p.global_layer_id);
+        else
+            u.flags2 |= LEAKS_STALE;
+    }
     if (scars)
         for (const auto &s : SCARS)
             if (p.flags1 & s.damage) p.flags1 |= s.scar;

@@ -455,6 +455,12 @@ unit_woundst *force_on_part(unitst &u, int16_t part, int32_t force, int32_t mode
                     u.layer_hole_area[(size_t)g] = entry.contact_area;
                     u.flags2 |= FORCE_FLAGS2_HOLED;
                 }
+                // The open wound through the layer, which heals shut again.
+                if (entry.penetration_percent > 99 && g >= 0 && entry.contact_area > force_layer_score(u.layer_open_area, g)) {
+                    if ((size_t)g >= u.layer_open_area.size()) u.layer_open_area.resize((size_t)g + 1, 0);
+                    u.layer_open_area[(size_t)g] = entry.contact_area;
+                    u.flags2 |= FORCE_FLAGS2_HOLED;
+                }
                 if (entry.penetration_percent > 0)
                     force_raise_score(u.layer_damage_a, g, (int64_t)std::min<int16_t>(entry.penetration_percent, 100) * 100);
                 if (entry.strain > 0) force_raise_score(u.layer_damage_b, g, (int64_t)std::min(entry.strain, 100) * 100);

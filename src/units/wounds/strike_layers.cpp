@@ -844,6 +844,11 @@ void resolve_layers_impl(unitst &u, int16_t part, strike_infost &strike, unitst 
                     grow_list(u.layer_hole_area, g) = entry->contact_area;
                     u.flags2 |= FLAGS2_HOLED;
                 }
+                // The open wound through the layer, which heals shut again.
+                if (entry && entry->penetration_percent > 99 && g >= 0 && entry->contact_area > score_of(u.layer_open_area, g)) {
+                    grow_list(u.layer_open_area, g) = entry->contact_area;
+                    u.flags2 |= FLAGS2_HOLED;
+                }
                 if (entry) {
                     if (entry->penetration_percent > 0)
                         add_score(u.layer_damage_a, g,

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "adventure/adventure_state.h"
+#include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/creature_flags.h"
@@ -129,6 +131,34 @@ TEST_F(tile_hazards, ANonSwimmerSinksWhileTheWaterIsDeep)
     set_liquid_at(2, 2, 0, 3, 0);
     u.check_tile_hazards();
     EXPECT_FALSE(u.flags3 & SINKING);
+}
+
+TEST_F(tile_hazards, AnAdventurerHeldAboveTheLiquidSinksOnlyInAFullTile)
+{
+    const int32_t mode = gamemode;
+    gamemode = GAMEMODE_ADVENTURE;
+    unitst &u = make_unit(1, 2, 2);
+    unitst &other = make_unit(2, 3, 2);
+    world.adventurer = &u;
+    adventure.held_above_liquid = 1;
+    struct depth_case {
+        int8_t depth;
+        bool adventurer_sinks, other_sinks;
+    } cases[] = {{4, false, true}, {6, false, true}, {7, true, true}, {3, false, false}};
+    for (const depth_case &c : cases) {
+        set_liquid_at(2, 2, 0, c.depth, 0);
+        set_liquid_at(3, 2, 0, c.depth, 0);
+        u.check_tile_hazards();
+        other.check_tile_hazards();
+        EXPECT_EQ((u.flags3 & SINKING) != 0, c.adventurer_sinks) << int(c.depth);
+        EXPECT_EQ((other.flags3 & SINKING) != 0, c.other_sinks) << int(c.depth);
+    }
+    // Let go of, depth 4 is deep for the adventurer too.
+    adventure.held_above_liquid = 0;
+    set_liquid_at(2, 2, 0, 4, 0);
+    u.check_tile_hazards();
+    EXPECT_TRUE(u.flags3 & SINKING);
+    gamemode = mode;
 }
 
 TEST_F(tile_hazards, AChasmTakesOnlyAUnitInPlay)

@@ -3,14 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_genes.h"
 #include "defs/d_init.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "defs/item_types.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
+#include "units/unit_position.h"
+#include "world/map_block.h"
 #include "units/actions/action_fixture.h"
 #include "units/personality.h"
 #include "units/status/status_steps.h"
@@ -110,5 +123,91 @@ TEST_F(unit_birth, AThirstyMotherLosesHerPregnancyAndGrievesOnlyLateInIt)
         m.status_tick();
         EXPECT_EQ(m.pregnancy_timer, 0);
         EXPECT_EQ(thoughts(m, 34, -1, 0), left < 250000 ? 1 : 0) << left;
+    }
+}
+
+TEST_F(unit_birth, AMotherInACageGivesBirthInsideIt)
+{
+    struct cage_itemst : itemst {
+        int16_t get_type() const override { return ITEM_TYPE_CAGE; }
+        void get_display_name(std::string &out, uint8_t) const override { out += "cage"; }
+    };
+    auto cage = std::make_unique<cage_itemst>();
+    cage->id = 500;
+    cage->pos = {2, 2, 0};
+    world.items.all_items.push_back(cage.get());
+    unitst &m = mother(1);
+    ASSERT_TRUE(m.put_in_cage(*cage));
+    m.status_tick();
+    int born = 0;
+    for (const unitst *baby : world.units_active) {
+        if (baby->relationship_ids[2] != m.id) continue;
+        ++born;
+        EXPECT_TRUE(baby->flags1 & UNIT_FLAGS1_CAGED);
+        EXPECT_FALSE(baby->flags1 & UNIT_FLAGS1_PRONE) << "it does not lie on the floor outside";
+        int16_t x, y, z;
+        get_unit_position(*baby, x, y, z);
+        EXPECT_EQ(x, 2);
+    }
+    EXPECT_EQ(born, 2);
+    EXPECT_FALSE(occupancy(2, 2, 0) & OCC_UNIT_PRONE);
+    std::erase(world.items.all_items, cage.get());
+}
+
+TEST_F(unit_birth, ACitizensChildStandsInHistoryWithItsParentsAndTheirGods)
+{
+    const auto saved_figures = world.history.figures;
+    const auto saved_nemesis = world.nemesis.all;
+    world.history.figures.clear();
+    plotinfo.civ_id = 9;
+    creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    unitst &m = mother(1);
+    m.civ_id = 9;
+    ASSERT_TRUE(m.get_or_make_nemesis(false, false, false));
+    history_figurest *mother_figure = m.get_historical_figure();
+    ASSERT_NE(mother_figure, nullptr);
+    mother_figure->add_hf_link(HISTFIG_HF_LINK_DEITY, 777, 50);
+    m.status_tick();
+    int born = 0;
+    for (const unitst *baby : world.units_active) {
+        if (baby->relationship_ids[2] != m.id) continue;
+        ++born;
+        const history_figurest *figure = baby->get_historical_figure();
+        ASSERT_NE(figure, nullptr);
+        EXPECT_NE(figure->find_hf_link(HISTFIG_HF_LINK_MOTHER, mother_figure->global_id), nullptr);
+        EXPECT_NE(mother_figure->find_hf_link(HISTFIG_HF_LINK_CHILD, figure->global_id), nullptr);
+        const histfig_hf_linkst *god = figure->find_hf_link(HISTFIG_HF_LINK_DEITY, 777);
+        ASSERT_NE(god, nullptr);
+        EXPECT_GE(god->link_strength, 30);
+        EXPECT_LE(god->link_strength, 70);
+    }
+    EXPECT_EQ(born, 2);
+    for (history_figurest *f : world.history.figures) delete f;
+    world.history.figures = saved_figures;
+    world.nemesis.all = saved_nemesis;
+    for (unitst *u : world.units_all) u->hist_figure_id = -1;
+}
+
+TEST_F(unit_birth, YoungBornInAPenBelongToItAndElsewhereToNoZone)
+{
+    for (int32_t kind : {30, 92}) {
+        SCOPED_TRACE(kind);
+        building_civzonest zone;
+        zone.id = 40;
+        zone.type = kind;
+        world.building_handler.all.push_back(&zone);
+        unitst &m = mother(1 + kind);
+        zone.assign_unit(&m);
+        m.status_tick();
+        int assigned = 0;
+        for (const unitst *baby : world.units_active) {
+            if (baby->relationship_ids[2] != m.id) continue;
+            for (const general_refst *ref : baby->general_refs)
+                assigned += ref->get_type() == GENERAL_REF_BUILDING_CIVZONE_ASSIGNED && ref->get_id() == 40;
+        }
+        EXPECT_EQ(assigned, kind == 30 ? 2 : 0);
+        EXPECT_EQ(zone.assigned_units.size(), kind == 30 ? 3u : 1u);
+        std::erase(world.building_handler.all, &zone);
+        zone.assigned_units.clear();
     }
 }

@@ -208,3 +208,34 @@ TEST_F(unit_charge, ASparringChargeTeachesNoMoreThanARealOne)
         }
     }
 }
+
+TEST_F(unit_charge, ARunningStartOutpacesADodgeThatWorksAgainstAStandingCharge)
+{
+    // The same draws with and without a run: a defender that gets away from
+    // a standing charge is caught by a fast one coming straight at it.
+    auto dodges = [&](uint32_t seed, bool running) {
+        world.reports.reports.clear();
+        units.clear();
+        world.units_active.clear();
+        world.units_all.clear();
+        unitst &attacker = make_unit(1, 3, 3, 0, "Urist");
+        unitst &defender = make_unit(2, 4, 3, 0, "Bomrek");
+        defender.physical_attrs[1].value = 5000;
+        attacker.size = 100000;
+        attacker.effect_speed_percent = 1000;
+        attacker.gait_buildup = 1;
+        attacker.step_direction = 4;  // east, toward the defender
+        attacker.momentum = running ? 5 : 0;
+        push_random_seed(seed);
+        attacker.resolve_charge(defender);
+        pop_random_generator();
+        return reported(11);
+    };
+    int standing = 0, running = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        standing += dodges(seed, false);
+        running += dodges(seed, true);
+    }
+    EXPECT_GT(standing, 0);
+    EXPECT_EQ(running, 0);
+}

@@ -11,6 +11,7 @@
 #include "objects/building_kinds.h"
 #include "objects/building_users.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "units/support/carried_items.h"
@@ -158,4 +159,38 @@ TEST_F(unit_reversion, AResidentTurnedAgainstLifeLeavesThePlayersSide)
     std::erase(world.items.all_items, &cup);
     world.job_handler.clear();
     gamemode = saved_mode;
+}
+
+TEST_F(unit_reversion, AnAnimalGoingWildLeavesItsInvasionAloneAndItsFollowersStay)
+{
+    invasionst invasion;
+    invasion.id = 5;
+    invasion.value3 = 2;  // two active members
+    invasion.flags = 1;   // under way
+    plotinfo.invasions.list.push_back(&invasion);
+    unitst &beast = make_unit(1, 1, 1, 0, "Bessie");
+    unitst &follower = make_unit(2, 2, 1);
+    unitst &foe = make_unit(3, 3, 1);
+    for (unitst *u : {&beast, &follower}) {
+        u->flags1 |= UNIT_FLAGS1_INVADER_A;
+        u->invasion_id = 5;
+    }
+    follower.group_leader_id = beast.id;
+    beast.flags1 |= UNIT_FLAGS1_TAME;
+    beast.training_level = 0;
+    beast.profession = 102;
+    beast.opponent = &foe;
+    next_draw_lapses();
+    revert_training(beast);
+    EXPECT_EQ(beast.training_level, 9);
+    EXPECT_FALSE(beast.flags1 & UNIT_FLAGS1_INVADER_A);
+    EXPECT_EQ(beast.opponent, nullptr);
+    EXPECT_EQ(invasion.value3, 1);
+    EXPECT_TRUE(invasion.flags & 1) << "the other member keeps the invasion going";
+    EXPECT_TRUE(follower.flags1 & UNIT_FLAGS1_INVADER_A) << "a follower does not leave with it";
+    // The last member to leave ends the invasion.
+    follower.leave_group();
+    EXPECT_EQ(invasion.value3, 0);
+    EXPECT_FALSE(invasion.flags & 1);
+    plotinfo.invasions.list.clear();
 }

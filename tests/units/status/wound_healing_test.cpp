@@ -115,6 +115,22 @@ TEST_F(wound_healing, ACutClosesAndOnlyAScarringTissueKeepsItsMark)
     }
 }
 
+TEST_F(wound_healing, AHoleRightThroughTheLayerClosesItsOpenArea)
+{
+    unit_wound_partst &p = wounded(100, CUT);
+    p.contact_area = 40;
+    u.layer_open_area = {40};
+    u.flags2 &= ~(1u << 13);
+    unit_woundst &w = *u.wounds.back();
+    for (int i = 0; i < 10 && p.penetration_percent == 100; ++i) {
+        ++w.age;
+        mend_wound_part(u, w, p, state);
+    }
+    EXPECT_EQ(p.penetration_percent, 99);
+    EXPECT_EQ(u.layer_open_area[0], 0) << "no part goes right through any more";
+    EXPECT_TRUE(u.flags2 & (1u << 13)) << "what the layer held in is looked at again";
+}
+
 TEST_F(wound_healing, AnInfectedWoundHealsFourTimesSlower)
 {
     unit_wound_partst &p = wounded(10, 0);
