@@ -3,7 +3,9 @@
 // culture lists through one visitor so that the two cannot drift apart.
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/compressed_file.h"
 #include "core/dated_reference.h"
@@ -416,6 +418,12 @@ void historical_entityst::write_file(compressed_filest &file, bool world_export)
         file.write_int32(notable_appointments->count);
         for (int32_t i = 0; i < notable_appointments->count; ++i) file.write_int32(notable_appointments->event_ids[i]);
     }
+    file.write_int32(int32_t(pending_burials.size()));
+    for (const auto &burial : pending_burials) {
+        file.write_int32(burial->figure_id);
+        file.write_int_vector(burial->assignment_ids);
+        file.write_int32(burial->status);
+    }
 }
 
 bool historical_entityst::read_file(compressed_filest &file, bool world_export, int32_t file_version)
@@ -606,6 +614,21 @@ bool historical_entityst::read_file(compressed_filest &file, bool world_export, 
                 return file.fail_damaged("an entity's notable appointments beyond their ten");
             for (int32_t i = 0; i < appointments->count; ++i) file.read_int32(appointments->event_ids[i]);
             notable_appointments = std::move(appointments);
+        }
+    }
+    pending_burials.clear();
+    if (file_version >= ENTITY_PENDING_BURIALS_VERSION) {
+        int32_t count = 0;
+        if (!file.read_record_count(count, "pending burial")) return false;
+        // Each record is read before the next is made, so a damaged count
+        // ends at the first short read instead of allocating for it.
+        for (int32_t i = 0; i < count && !file.failed(); ++i) {
+            auto burial = std::make_unique<pending_burialst>();
+            file.read_int32(burial->figure_id);
+            file.read_int_vector(burial->assignment_ids);
+            file.read_int32(burial->status);
+            if (file.failed()) return false;
+            pending_burials.push_back(std::move(burial));
         }
     }
     return !file.failed();
