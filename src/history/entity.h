@@ -31,6 +31,15 @@ struct itemst;
 struct dye_color_recordst;
 struct kit_optionsst;
 
+// A dead figure who held offices whose holders get a special burial: the
+// seats it held (ascending) and how its burial stands (0 awaited, 1
+// entombed; the civilisation's code sets the others).
+struct pending_burialst {
+    int32_t figure_id = -1;
+    std::vector<int32_t> assignment_ids;
+    int32_t status = 0;
+};
+
 // An entity's standing with one other entity: the relation, the war between
 // them and the events and collections that concern both.
 struct entity_diplomacy_statest {
@@ -233,6 +242,8 @@ inline constexpr int32_t ENTITY_REACTIONS_VERSION = 3558;
 inline constexpr int32_t ENTITY_APPOINTMENTS_VERSION = 3559;
 // Entities of files before this version keep no group records.
 inline constexpr int32_t ENTITY_GROUP_RECORDS_VERSION = 3561;
+// The dead office holders awaiting a special burial are saved from here on.
+inline constexpr int32_t ENTITY_PENDING_BURIALS_VERSION = 3561;
 inline constexpr int32_t ENTITY_ETHIC_COUNT = 22;
 inline constexpr int32_t ENTITY_VALUE_COUNT = 64;
 inline constexpr int32_t ENTITY_SKILL_FLAG_COUNT = 149;
@@ -531,6 +542,12 @@ struct historical_entityst {
     // and has one, else null.
     unitst *add_to_office_squad(history_figurest &figure, entity_position_assignmentst &assignment,
                                 const entity_positionst &position);
+    // The dead figure's record of burials awaited (made when missing, kept
+    // by figure id) gains the seat: answers where the seat went in its
+    // list, -1 when it was there already.
+    int32_t add_pending_burial(int32_t figure_id, int32_t assignment_id);
+    // The record of the figure, or null.
+    pending_burialst *find_pending_burial(int32_t figure_id);
     // Appends the soldier profession of each of its weapon skills that has
     // one, in the skills' order (history/entity_soldier_professions.cpp).
     void get_soldier_professions(std::vector<int16_t> &professions) const;
@@ -576,6 +593,10 @@ struct historical_entityst {
     // (none when no loaded definition has it). A negative count fails the
     // read as damaged.
     bool read_file(compressed_filest &file, bool world_export, int32_t file_version);
+
+    // Dead office holders awaiting their special burial, ascending by figure
+    // id; owned; saved from ENTITY_PENDING_BURIALS_VERSION.
+    std::vector<std::unique_ptr<pending_burialst>> pending_burials;
 
     // The slot of the entity store the record lives in (history/entity_pool.h);
     // -1 for a record made outside the store. Not saved.

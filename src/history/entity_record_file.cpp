@@ -3,7 +3,9 @@
 // culture lists through one visitor so that the two cannot drift apart.
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/compressed_file.h"
 #include "core/dated_reference.h"
@@ -419,6 +421,12 @@ void historical_entityst::write_file(compressed_filest &file, bool world_export)
     file.write_int32(int32_t(group_records.size()));
     for (const entity_group_recordst &r : group_records)
         for (int32_t v : {r.entity_id, r.civ_id, r.government_id}) file.write_int32(v);
+    file.write_int32(int32_t(pending_burials.size()));
+    for (const auto &burial : pending_burials) {
+        file.write_int32(burial->figure_id);
+        file.write_int_vector(burial->assignment_ids);
+        file.write_int32(burial->status);
+    }
 }
 
 bool historical_entityst::read_file(compressed_filest &file, bool world_export, int32_t file_version)
@@ -624,6 +632,21 @@ bool historical_entityst::read_file(compressed_filest &file, bool world_export, 
                                 return a.entity_id < b.entity_id;
                             }))
             return file.fail_damaged("entity " + std::to_string(id) + "'s group records out of order");
+    }
+    pending_burials.clear();
+    if (file_version >= ENTITY_PENDING_BURIALS_VERSION) {
+        int32_t count = 0;
+        if (!file.read_record_count(count, "pending burial")) return false;
+        // Each record is read before the next is made, so a damaged count
+        // ends at the first short read instead of allocating for it.
+        for (int32_t i = 0; i < count && !file.failed(); ++i) {
+            auto burial = std::make_unique<pending_burialst>();
+            file.read_int32(burial->figure_id);
+            file.read_int_vector(burial->assignment_ids);
+            file.read_int32(burial->status);
+            if (file.failed()) return false;
+            pending_burials.push_back(std::move(burial));
+        }
     }
     return !file.failed();
 }

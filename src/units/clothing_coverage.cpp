@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
@@ -142,6 +143,7 @@ int16_t unitst::get_item_coverage(const unit_inventory_itemst &entry, int32_t pa
 namespace {
 
 constexpr uint32_t COVERAGE_CURRENT = 1u << 24;     // of flags2
+constexpr uint32_t INSULATION_CURRENT = 1u << 21;   // of flags2: the clothing's warmth
 constexpr uint32_t STUCK_MARKS_CURRENT = 1u << 2;   // of flags3
 constexpr uint32_t WOUND_HOLDS_ITEM = 1u << 2;
 constexpr int32_t LAYER_UNDER = 0, LAYER_OVER = 1, LAYER_COVER = 3;
@@ -280,4 +282,35 @@ void unitst::build_worn_layer_summary(std::vector<equipment_slotst> &out)
       break;
     }
   }
+}
+
+void unitst::update_worn_layers()
+{
+  // Each group of pieces worn (or wrapped) on one part is put in layer order
+  // in the places the group already holds, so the other entries stay where
+  // they are and pieces of one layer keep the order they came in.
+  std::vector<size_t> places;
+  std::vector<unit_inventory_itemst *> group;
+  std::vector<bool> done(inventory.size(), false);
+  for (size_t i = 0; i < inventory.size(); ++i) {
+    const unit_inventory_itemst *first = inventory[i];
+    if (done[i] || !first || !first->item) continue;
+    if (first->mode != INVENTORY_WORN && first->mode != INVENTORY_WRAPPED) continue;
+    places.clear();
+    group.clear();
+    for (size_t j = i; j < inventory.size(); ++j) {
+      unit_inventory_itemst *e = inventory[j];
+      if (done[j] || !e || !e->item || e->mode != first->mode || e->body_part_id != first->body_part_id) continue;
+      done[j] = true;
+      places.push_back(j);
+      group.push_back(e);
+    }
+    std::stable_sort(group.begin(), group.end(), [](const unit_inventory_itemst *a, const unit_inventory_itemst *b) {
+      return get_item_wear_layer(a->item->get_type(), a->item->get_subtype()) <
+             get_item_wear_layer(b->item->get_type(), b->item->get_subtype());
+    });
+    for (size_t k = 0; k < places.size(); ++k) inventory[places[k]] = group[k];
+  }
+  flags2 &= ~(INSULATION_CURRENT | COVERAGE_CURRENT);
+  build_coverage_index();
 }

@@ -2358,6 +2358,15 @@ struct unitst {
     void aggravate_wound(const unit_inventory_itemst &entry);
     // The body's clothing slots with the pieces worn in each layer.
     void build_worn_layer_summary(std::vector<equipment_slotst> &out);
+    // Puts the worn and wrapped pieces of each part back in layer order,
+    // innermost first (every other entry keeps its place), and brings what
+    // covers each part and the warmth of the clothing up to date.
+    void update_worn_layers();
+    // Whether the rest slots of a daily schedule are for sleep: not for a
+    // berserk unit or an infant (moods 7 and 8), the undead, a ghost, or a
+    // unit that does not sleep as its caste flags and curse have it
+    // (units/unit_night_rest.cpp).
+    bool sleeps_at_night() const;
 
     // ---- heat blasts (units/unit_temperature.cpp) --------------------------
     // Dragonfire and the like: every carried item and, without a fixed

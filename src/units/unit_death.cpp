@@ -16,6 +16,7 @@
 #include "history/entity.h"
 #include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "history/pending_burials.h"
 #include "history/history_event_figure_died.h"
 #include "history/incident.h"
 #include "history/name.h"
@@ -391,6 +392,9 @@ history_event_hist_figure_diedst *record_figure_death(unitst &victim, history_fi
         if (auto *item = dynamic_cast<item_actualst *>(item_id < 0 ? nullptr : find_item_by_id(world.items.all_items, item_id)))
             item->record_figure_kill(event->id, slayer_id);
     figure.mark_remains_destroyed(cause);
+    // Peoples whose offices it held that give their holders a special burial
+    // now await its burial.
+    note_pending_burials(figure);
     return event;
 }
 

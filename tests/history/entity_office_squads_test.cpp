@@ -1,11 +1,15 @@
 // The squad an office commands: made on first use with its holder in front,
-// filled from the second place on.
+// filled from the second place on; the burials its dead holders await.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/id_vector.h"
+#include "defs/site_world_vocab.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "history/pending_burials.h"
 #include "history/world_history.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_making.h"
@@ -125,4 +129,65 @@ TEST_F(EntityOfficeSquads, AnOfficeWithoutPlacesMakesAnEmptySquadAndSeatsNobody)
   ASSERT_EQ(world.squads.size(), 1u);
   EXPECT_TRUE(world.squads[0]->positions.empty());
   EXPECT_EQ(squad_link(figures_[1]), nullptr);
+}
+
+TEST(PendingBurials, RecordsStayInFigureOrderAndASeatIsNotedOnce)
+{
+  historical_entityst entity;
+  // More records than the scan alone looks through, in no order.
+  std::vector<int32_t> deaths;
+  for (int32_t i = 0; i < 150; ++i) deaths.push_back((i * 37) % 150);
+  for (int32_t figure : deaths) EXPECT_EQ(entity.add_pending_burial(figure, 5), 0);
+  ASSERT_EQ(entity.pending_burials.size(), 150u);
+  for (size_t i = 0; i < entity.pending_burials.size(); ++i) EXPECT_EQ(entity.pending_burials[i]->figure_id, int32_t(i));
+
+  EXPECT_EQ(entity.add_pending_burial(120, 9), 1);
+  EXPECT_EQ(entity.add_pending_burial(120, 2), 0);
+  EXPECT_EQ(entity.add_pending_burial(120, 5), -1) << "the seat was noted already";
+  const pending_burialst *record = entity.find_pending_burial(120);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->assignment_ids, (std::vector<int32_t>{2, 5, 9}));
+  EXPECT_EQ(record->status, 0);
+  EXPECT_EQ(entity.find_pending_burial(150), nullptr);
+}
+
+TEST(PendingBurials, ADeadHolderIsAwaitedOnlyWhereItsOfficeGivesASpecialBurial)
+{
+  auto *entity = new historical_entityst();
+  entity->id = 4;
+  const auto add_office = [&](int32_t id, bool special) {
+    auto *office = new entity_positionst();
+    office->id = id;
+    office->flags.resize(POSITION_FLAG_COUNT);
+    if (special) office->flags.set_flag(POSITION_FLAG_SPECIAL_BURIAL);
+    entity->positions.own.push_back(office);
+    auto *seat = new entity_position_assignmentst();
+    seat->id = 10 + id;
+    seat->position_id = id;
+    entity->positions.assignments.push_back(seat);
+  };
+  add_office(0, true);
+  add_office(1, false);
+  world.entities = {entity};
+
+  history_figurest figure;
+  figure.global_id = 77;
+  // A seat in each office, a former seat of the first and a seat in a people
+  // that is gone.
+  const auto link = [&](histfig_entity_linkst *made, int32_t entity_id, int32_t seat) {
+    made->entity_id = entity_id;
+    made->added[0] = seat;
+    figure.entity_links.push_back(made);
+  };
+  link(new histfig_entity_link_positionst(), 4, 10);
+  link(new histfig_entity_link_positionst(), 4, 11);
+  link(new histfig_entity_link_former_positionst(), 4, 10);
+  link(new histfig_entity_link_positionst(), 99, 10);
+  note_pending_burials(figure);
+  ASSERT_EQ(entity->pending_burials.size(), 1u);
+  EXPECT_EQ(entity->pending_burials[0]->figure_id, 77);
+  EXPECT_EQ(entity->pending_burials[0]->assignment_ids, std::vector<int32_t>{10});
+
+  world.entities.clear();
+  delete entity;
 }

@@ -135,6 +135,9 @@ void fill(historical_entityst &e)
     memory->danger.allocate(1, 1, 1);
     e.site_memories.push_back(memory);
     e.group_records = {{5, 1, 2}, {7, 1, -1}};
+    e.add_pending_burial(9, 7);
+    e.add_pending_burial(9, 2);
+    e.pending_burials[0]->status = 1;
 }
 
 struct entity_record : ::testing::Test {
@@ -177,6 +180,9 @@ TEST_F(entity_record, AFilledEntityReadsBackAndWritesTheSameBytesInBothModes)
         EXPECT_EQ(back.held_items[0], nullptr);
         EXPECT_EQ(back.statistics != nullptr, !world_export);
         EXPECT_EQ(back.agreement_requests.size(), world_export ? 0u : 1u);
+        ASSERT_EQ(back.pending_burials.size(), 1u);
+        EXPECT_EQ(back.pending_burials[0]->assignment_ids, (std::vector<int32_t>{2, 7}));
+        EXPECT_EQ(back.pending_burials[0]->status, 1);
     }
 }
 
@@ -205,19 +211,29 @@ TEST_F(entity_record, OlderFilesLackTheExtraIdAndTheSiteMemories)
     historical_entityst entity;
     fill(entity);
     std::vector<uint8_t> bytes = entity_bytes(entity, false);
-    // The group records end the record from 3561: cut off, the rest is a
-    // 3560 record.
+    // The group records and then the burials awaited end the record from
+    // 3561: cut off, the rest is a 3560 record.
+    const std::vector<uint8_t> burials = record_bytes([](compressed_filest &f) {
+        f.write_int32(1);
+        f.write_int32(9);
+        f.write_int_vector({2, 7});
+        f.write_int32(1);
+    });
+    ASSERT_TRUE(std::equal(burials.begin(), burials.end(), bytes.end() - std::ptrdiff_t(burials.size())));
+    bytes.resize(bytes.size() - burials.size());
     const std::vector<uint8_t> groups = record_bytes([](compressed_filest &f) {
         for (int32_t v : {2, 5, 1, 2, 7, 1, -1}) f.write_int32(v);
     });
     ASSERT_TRUE(std::equal(groups.begin(), groups.end(), bytes.end() - std::ptrdiff_t(groups.size())));
     bytes.resize(bytes.size() - groups.size());
-    historical_entityst before_groups;
-    before_groups.group_records = {{1, 1, 1}};
+    historical_entityst before_3561;
+    before_3561.group_records = {{1, 1, 1}};
+    before_3561.add_pending_burial(3, 1);
     bool read_all = false;
-    ASSERT_TRUE(read_entity(bytes, before_groups, false, 3560, &read_all));
+    ASSERT_TRUE(read_entity(bytes, before_3561, false, 3560, &read_all));
     EXPECT_TRUE(read_all);
-    EXPECT_TRUE(before_groups.group_records.empty());
+    EXPECT_TRUE(before_3561.group_records.empty());
+    EXPECT_TRUE(before_3561.pending_burials.empty());
     const std::vector<uint8_t> current = bytes;
     // The activity counts and the notable appointments end the record from
     // 3559: cut off, the rest is a 3558 record.
@@ -286,6 +302,10 @@ TEST_F(entity_record, OlderFilesLackTheExtraIdAndTheSiteMemories)
     EXPECT_EQ(back5.activity_counts[ENTITY_ACTIVITY_BATTLES], 0);
     EXPECT_EQ(back5.notable_appointments, nullptr);
     historical_entityst back6;
+    back6.add_pending_burial(3, 1);
+    ASSERT_TRUE(read_entity(current, back6, false, 3560, &all));
+    EXPECT_TRUE(all);
+    EXPECT_TRUE(back6.pending_burials.empty());
     ASSERT_TRUE(read_entity(current, back6, false, 3559, &all));
     EXPECT_TRUE(all);
     EXPECT_EQ(back6.activity_counts[ENTITY_ACTIVITY_YEARLY], 11);
@@ -367,10 +387,21 @@ TEST_F(entity_record, ANegativeCountFailsTheReadAsDamaged)
     historical_entityst busy;
     busy.notable_appointments = std::make_unique<entity_notable_appointmentsst>();
     std::vector<uint8_t> busy_bytes = entity_bytes(busy, false);
-    busy_bytes.resize(busy_bytes.size() - 4);
+    // Past the appointments' count and the empty list of burials awaited.
+    busy_bytes.resize(busy_bytes.size() - 8);
     for (uint8_t b : {11, 0, 0, 0}) busy_bytes.push_back(b);
     historical_entityst back2;
     EXPECT_FALSE(read_entity(busy_bytes, back2, false, CURRENT_SAVE_VERSION, nullptr));
+
+    // A count of burials awaited beyond what the stream holds fails the read
+    // without making records for it.
+    historical_entityst mourning;
+    std::vector<uint8_t> mourning_bytes = entity_bytes(mourning, false);
+    mourning_bytes.resize(mourning_bytes.size() - 4);
+    for (uint8_t b : {0xff, 0xff, 0xff, 0x7f}) mourning_bytes.push_back(b);
+    historical_entityst back3;
+    EXPECT_FALSE(read_entity(mourning_bytes, back3, false, CURRENT_SAVE_VERSION, nullptr));
+    EXPECT_TRUE(back3.pending_burials.empty());
 }
 
 TEST(EntityPosition, FilesBefore2057HoldOneResponsibilityFewer)

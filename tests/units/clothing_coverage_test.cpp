@@ -1,9 +1,12 @@
 // What worn pieces cover on a leg and a head, the warmth it gives the
-// parts under them, and how recuperation sets the healing intervals.
+// parts under them, the order of the layers worn, and how recuperation sets
+// the healing intervals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "defs/attributes.h"
 #include "defs/caste_body.h"
@@ -117,6 +120,57 @@ TEST_F(clothing_coverage, ABootWarmsTheFootLegAndToes)
   u.body = nullptr;
   shoes.pop_back();
   delete def;
+}
+
+TEST_F(clothing_coverage, WornPiecesGoBackInLayerOrderAndTheRestKeepTheirPlaces)
+{
+  struct piece_itemst : itemst {
+    int16_t get_type() const override { return type; }
+    void get_display_name(std::string &out, uint8_t) const override { out += "piece"; }
+    int16_t type = ITEM_TYPE_NONE;
+  };
+  // An amulet (cover) put on before a ring (under) on the upper body, a
+  // weapon held between them, a bracelet (under) on the head and an amulet
+  // wrapped round the upper body, which is a list of its own.
+  piece_itemst items[5];
+  const struct {
+    int16_t type, mode;
+    int32_t part;
+  } plan[5] = {{ITEM_TYPE_AMULET, INVENTORY_WORN, UPPER_BODY},
+               {ITEM_TYPE_WEAPON, INVENTORY_WEAPON, UPPER_BODY},
+               {ITEM_TYPE_RING, INVENTORY_WORN, UPPER_BODY},
+               {ITEM_TYPE_BRACELET, INVENTORY_WORN, HEAD},
+               {ITEM_TYPE_AMULET, INVENTORY_WRAPPED, UPPER_BODY}};
+  unitst u;
+  u.body = &body;
+  for (int i = 0; i < 5; ++i) {
+    items[i].type = plan[i].type;
+    items[i].id = 20 + i;
+    auto *entry = new unit_inventory_itemst();
+    entry->item = &items[i];
+    entry->mode = plan[i].mode;
+    entry->body_part_id = plan[i].part;
+    u.inventory.push_back(entry);
+  }
+  u.flags2 |= 1u << 21;  // the clothing's warmth, current before the change
+
+  u.update_worn_layers();
+  std::vector<int32_t> order;
+  for (const unit_inventory_itemst *entry : u.inventory) order.push_back(entry->item->id);
+  EXPECT_EQ(order, (std::vector<int32_t>{22, 21, 20, 23, 24}));
+  EXPECT_EQ(u.flags2 & (1u << 21), 0u) << "the warmth is worked out again";
+  ASSERT_NE(u.coverage, nullptr);
+  EXPECT_NE(u.flags2 & (1u << 24), 0u) << "what covers each part is current";
+
+  // In order already: nothing moves.
+  u.update_worn_layers();
+  std::vector<int32_t> again;
+  for (const unit_inventory_itemst *entry : u.inventory) again.push_back(entry->item->id);
+  EXPECT_EQ(again, order);
+
+  for (unit_inventory_itemst *entry : u.inventory) delete entry;
+  u.inventory.clear();
+  u.body = nullptr;
 }
 
 }  // namespace

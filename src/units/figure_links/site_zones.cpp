@@ -53,8 +53,6 @@ enum : int16_t {
     SCHEDULE_POST_WORK = 6,
 };
 
-constexpr int16_t MOOD_BERSERK = 7, MOOD_BABY = 8;
-
 // Zone kinds where a figure's work lies.
 bool zone_is_work(int32_t t)
 {
@@ -185,16 +183,9 @@ void assign_for_link(zone_choicest &choice, const histfig_site_linkst &link, int
     }
 }
 
-// Whether the unit spends its rest hours awake.
-bool rests_awake(const unitst &unit)
-{
-    return unit.mood == MOOD_BERSERK || unit.mood == MOOD_BABY || unit.undead_info ||
-           (unit.flags3 & UNIT_FLAGS3_GHOST) || unit.has_caste_flag(CASTE_RAW_FLAG_NO_SLEEP);
-}
-
 void add_rest(schedulest &schedule, const unitst &unit, int16_t start, int16_t end)
 {
-    if (rests_awake(unit)) schedule_add_entry(schedule, SCHEDULE_FREE, start, end, 0);
+    if (!unit.sleeps_at_night()) schedule_add_entry(schedule, SCHEDULE_FREE, start, end, 0);
     else schedule_add_entry(schedule, SCHEDULE_SLEEP, start, end, 2);
 }
 

@@ -29,7 +29,6 @@
 #include "world/wall_shapes.h"
 #include "world/world.h"
 #include "worldgen/local_map/embark_tile.h"
-#include "worldgen/local_map/embark_unit_hooks.h"
 #include "worldgen/local_map/embark_units.h"
 
 namespace {
@@ -213,7 +212,7 @@ void settle_army_unit(army_contextst &c, unitst &unit, nemesis_recordst *nemesis
       unit.profession = PROFESSION_STANDARD;
   }
   if (nemesis) nemesis->equip_for_climate(pos.x, pos.y, pos.z);
-  unit_update_worn_layers(unit);
+  unit.update_worn_layers();
   settle_unit_occupancy(c.world, unit, pos);
   unit.flags2 |= EMBARK_UNIT_FLAG2_FROM_ARMY;
 }

@@ -28,7 +28,6 @@
 #include "world/wall_shapes.h"
 #include "world/world.h"
 #include "worldgen/local_map/embark_build.h"
-#include "worldgen/local_map/embark_unit_hooks.h"
 #include "worldgen/local_map/embark_units.h"
 
 namespace {
@@ -200,14 +199,14 @@ void give_schedule(worldst &world, unitst &unit, const world_sitest &site, bool 
   add_slot(*schedule, 0, 1200, 1300, 1);
   add_slot(*schedule, 0, 2000, 2100, 1);
   const int16_t d = works ? 3 : 2;
-  if (unit_sleeps_at_night(unit))
+  if (unit.sleeps_at_night())
     add_slot(*schedule, 1, 0, 600, 2);
   else
     add_slot(*schedule, d, 0, 600, 0);
   add_slot(*schedule, d, 600, 700, 0);
   add_slot(*schedule, d, 700, 2000, 0);
   add_slot(*schedule, d, 2000, 2200, 0);
-  if (unit_sleeps_at_night(unit))
+  if (unit.sleeps_at_night())
     add_slot(*schedule, 1, 2200, 2400, 2);
   else
     add_slot(*schedule, d, 2200, 2400, 0);
@@ -280,11 +279,11 @@ bool make_figure(site_contextst &s, entry_contextst &e)
   if (!choose_tile(s, e, pos)) return false;
   unitst *unit = ready_figure_unit(s.world, *nemesis, false);
   if (!unit) return true;
-  nemesis_settle_unit_at_site(*nemesis, s.site);
+  nemesis->assign_site_zones(&s.site, nullptr, nullptr);
   unit->pos.x = pos.x, unit->pos.y = pos.y, unit->pos.z = pos.z;
   unit->set_target_position(pos.x, pos.y, pos.z, 3, -1);
   nemesis->equip_for_climate(pos.x, pos.y, pos.z);
-  unit_update_worn_layers(*unit);
+  unit->update_worn_layers();
   settle_unit_occupancy(s.world, *unit, pos);
   unit->fill_body_temperatures(FIGURE_BODY_TEMPERATURE, true, true, true);
   clear_body_part_status_bit0(*unit);

@@ -34,7 +34,6 @@
 #include "history/world_history.h"
 #include "objects/building_kinds.h"
 #include "worldgen/creation_zone_alteration.h"
-#include "worldgen/local_map/embark_unit_hooks.h"
 #include "history/world_site.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"

@@ -11,7 +11,6 @@
 #include "units/unit_naming.h"
 #include "units/unit_soul_setup.h"
 #include "units/syndromes/ghost_placement.h"
-#include "worldgen/local_map/embark_unit_hooks.h"
 #include "worldgen/world_data.h"
 #include "objects/building.h"
 #include "units/unit.h"
@@ -97,7 +96,7 @@ unitst *ready_figure_unit(worldst &world, nemesis_recordst &nemesis, bool file_s
   unitst *unit = nemesis.unit;
   if (!unit) return nullptr;
   unit->refresh_squad_equipment(file_squad_equipment);
-  unit_flag_unlinked_entries(*unit);
+  unit->mark_item_claims_done();
   unit->flags1 |= UNIT_FLAG1_FIGURE;
   unit->add_to_active_list();
   place_ghosts_on_new_map(*unit);
@@ -163,5 +162,5 @@ void finish_new_unit(worldst &world, unitst &unit, int32_t interaction_id, int32
   clear_body_part_status_bit0(unit);
   if (unit_should_get_name(unit) && !unit.undead_info) unit_generate_name(unit);
   unit.apply_wound_effects(false, true);
-  unit_update_worn_layers(unit);
+  unit.update_worn_layers();
 }

@@ -16,11 +16,13 @@
 #include "history/army.h"
 #include "history/army_controller.h"
 #include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/nemesis.h"
 #include "history/nemesis_making.h"
 #include "history/world_history.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "objects/general_ref.h"
 #include "objects/building_kinds.h"
 #include "worldgen/local_map/embark_armies.h"
 #include "worldgen/local_map/embark_inhabitants.h"
@@ -439,6 +441,43 @@ TEST_F(embark_inhabitants_test, PeopleWithoutStandingRoomKeepTheirEntries)
   EXPECT_EQ(groups[0].count, 3);
   EXPECT_EQ(groups[1].count, 1);
   EXPECT_EQ(groups[1].id, figure->id);
+}
+
+// A figure living at the site is tied to the zone its home link names, and
+// a sleepless inhabitant's rest hours are free time.
+TEST_F(embark_inhabitants_test, AFigureIsTiedToItsHomeZoneAndTheSleeplessRestAwake)
+{
+  building_civzonest *home = camp_zone(22, 28, -1, -1);
+  armyst *holder = new_army(0, 0);  // only to own the figure's record
+  nemesis_recordst *figure = new_member(*holder, 400);
+  home->home_figures = {400};
+  histfig_site_linkst *link = make_histfig_site_link(HISTFIG_SITE_LINK_HOME_SITE_SAVED_CIVZONE);
+  link->site_id = site.id;
+  figure->figure->site_links.push_back(link);
+  entry(2, 6, 9).id = figure->id;
+  people.caste().caste_flags.set_flag(CASTE_RAW_FLAG_NO_SLEEP);
+  entry(2, 7, 10);
+  const size_t before = world.units_active.size();
+  push_random_seed(5);
+  place_tile_inhabitants(world, sites, request, 0, 0);
+  pop_random_generator();
+
+  const unitst *unit = figure->unit;
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(home->assigned_units, std::vector<int32_t>{unit->id});
+  EXPECT_TRUE(std::any_of(unit->general_refs.begin(), unit->general_refs.end(), [&](const general_refst *ref) {
+    return ref->get_type() == GENERAL_REF_BUILDING_CIVZONE_ASSIGNED && ref->get_id() == home->id;
+  }));
+  ASSERT_GT(world.units_active.size(), before);
+  const unitst &sleepless = *world.units_active.back();
+  ASSERT_NE(&sleepless, unit);
+  const schedulest *day = schedule_of(sleepless);
+  ASSERT_NE(day, nullptr);
+  ASSERT_EQ(day->entries.size(), 8u);
+  for (size_t night : {3u, 7u}) {
+    EXPECT_EQ(day->entries[night]->activity, 2) << night;
+    EXPECT_EQ(day->entries[night]->priority, 0) << night;
+  }
 }
 
 TEST_F(embark_inhabitants_test, AMonkWhateverTheBuildingAndOneWhoCannotLearnStaysPlain)
