@@ -2,6 +2,7 @@
 #include "history/civilization_placement.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
