@@ -30,9 +30,8 @@ namespace {
 
 constexpr int16_t ENTITY_TYPE_CIVILIZATION = 0;
 constexpr int16_t NAME_KIND_CIVILIZATION = 2;
-// The civilisation's own link to its first site: it holds the site, and the
-// site is its first.
-constexpr int32_t SITE_LINK_OWNED = 0x1;
+// The civilisation's own link to its first site; the site government it
+// founds there holds the site.
 constexpr int32_t SITE_LINK_FIRST_SITE = 0x2;
 
 // Region types, as the geography numbers them.
@@ -128,8 +127,7 @@ int32_t civilizations_in_region(const world_datast &data, const world_regionst &
     if (!site || !data.in_map(site->pos_x, site->pos_y)) continue;
     const int32_t index = data.square(site->pos_x, site->pos_y).region_index;
     if (index < 0 || size_t(index) >= data.regions.size() || data.regions[size_t(index)] != &region) continue;
-    const historical_entityst *owner = get_site_owner(*site);
-    if (owner && owner->type == ENTITY_TYPE_CIVILIZATION) ++n;
+    if (get_site_civilization(*site)) ++n;
   }
   return n;
 }
@@ -142,8 +140,7 @@ int32_t settlement_pressure(const world_datast &data, int32_t x, int32_t y)
   int32_t pressure = 0;
   for (const world_sitest *site : data.sites) {
     if (!site) continue;
-    const historical_entityst *owner = get_site_owner(*site);
-    if (!owner || owner->type != ENTITY_TYPE_CIVILIZATION) continue;
+    if (!get_site_civilization(*site)) continue;
     const int32_t d = std::abs(site->pos_x - x) + std::abs(site->pos_y - y);
     if (std::abs(site->pos_x - x) <= 20 && std::abs(site->pos_y - y) <= 20) pressure = std::max(pressure, 40 - d);
   }
@@ -283,7 +280,7 @@ historical_entityst *found_civilization(world_datast &data, entity_rawst &d, int
   world_sitest *site = create_first_site(data, *civ, x, y);
   site->founder_entity_id = civ->id;
   entity_site_linkst &own = site_link_for(*civ, *site);
-  own.flags |= SITE_LINK_OWNED | SITE_LINK_FIRST_SITE;
+  own.flags |= SITE_LINK_FIRST_SITE;
   own.strength = 0;
   create_site_government(*civ, *site, true, false, true, true);
   record_site_created(world.history, civ->id, get_site_owner_id(*site), site->id);

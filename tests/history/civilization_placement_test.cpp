@@ -64,10 +64,8 @@ class CivilizationPlacement : public ::testing::Test {
   }
   void generate(int32_t civs)
   {
-    world_gen_param_setst params;
-    small_world_params(params, 33);
-    params.total_civ_number = civs;
-    world.world_gen_params = params;
+    small_world_params(world.world_gen_params, 33);
+    world.world_gen_params.total_civ_number = civs;
     world.worldgen.start_generation(world.world_gen_params);
     for (int32_t call = 0; call < 100000 && world.worldgen.step >= 1 && world.worldgen.step <= 9; ++call)
       handle_world_generation_result(run_world_generation_step(*world.world_data));
@@ -102,19 +100,18 @@ TEST_F(CivilizationPlacement, AGeneratedWorldsCivilisationsPractiseTheirSkillsAt
     EXPECT_TRUE(entity_practises_skill(*civ, SKILL_MINING));
     EXPECT_TRUE(entity_practises_skill(*civ, SKILL_AXE));
     EXPECT_FALSE(entity_practises_skill(*civ, SKILL_CARPENTRY));
-    // Its first site, held by it, with the government it founded there.
+    // Its first site, held by the government it founded there.
     ASSERT_EQ(civ->site_links.size(), 1u);
     const world_sitest *site = world.world_data->find_site(civ->site_links[0]->site_id);
     ASSERT_NE(site, nullptr);
-    EXPECT_EQ(get_site_owner(*site), civ);
+    const historical_entityst *owner = get_site_owner(*site);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->type, 1);
+    EXPECT_EQ(get_site_civilization(*site), civ);
     EXPECT_EQ(site->type, 5);
     EXPECT_TRUE(world.world_data->square(site->pos_x, site->pos_y).flags.is_set(WORLD_SQUARE_HAS_SITE));
     EXPECT_TRUE(d.start_biome[world.world_data->get_biome_type(site->pos_x, site->pos_y)]);
     homes.insert({site->pos_x, site->pos_y});
-    bool government = false;
-    for (const historical_entityst *e : world.entities)
-      if (e && e->type == 1 && e->get_civilization() == civ) government = true;
-    EXPECT_TRUE(government);
   }
   EXPECT_EQ(homes.size(), 2u) << "two peoples never share a square";
   int32_t created = 0;

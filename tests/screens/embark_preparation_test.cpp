@@ -2014,10 +2014,8 @@ TEST_F(EmbarkPreparation, AGeneratedWorldsCivilisationFillsTheSkillTabs)
   const size_t definitions_before = world.raws.entity_definitions.size();
   world.raws.entity_definitions.push_back(d);
   set_path_roots(std::filesystem::current_path(), std::filesystem::current_path());
-  world_gen_param_setst params;
-  small_world_params(params, 33);
-  params.total_civ_number = 1;
-  world.world_gen_params = params;
+  small_world_params(world.world_gen_params, 33);
+  world.world_gen_params.total_civ_number = 1;
   world.worldgen.start_generation(world.world_gen_params);
   for (int32_t call = 0; call < 100000 && world.worldgen.step >= 1 && world.worldgen.step <= 9; ++call)
     handle_world_generation_result(run_world_generation_step(*world.world_data));
