@@ -91,6 +91,7 @@ set(DV_UNITY_ALONE
   keepstead/help_popup.cpp
   adventure/adventure_start_party.cpp
   history/art_forms_improvements.cpp
+  history/civilization_placement.cpp
   units/activity_write_event.cpp)
 list(TRANSFORM DV_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)
 set_source_files_properties(${DV_UNITY_ALONE} DIRECTORY ${CMAKE_SOURCE_DIR}

@@ -9,8 +9,10 @@
 
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "defs/world_raws.h"
 #include "defs/scripting/generation_request.h"
 #include "defs/scripting/object_generation.h"
+#include "history/civilization_placement.h"
 #include "platform/tick.h"
 #include "world/calendar.h"
 #include "world/world.h"
@@ -25,12 +27,18 @@
 
 namespace {
 
-// Until the history simulation runs here, its prehistory's one duty to the
-// map is done at once: the underground layers get their wildlife.
+// Until the history simulation runs here, its prehistory's duties to the
+// map are done at once: the underground layers get their wildlife and the
+// starting civilisations are placed and founded. A restart does not yet
+// clear the sites and entities of the run before, so a world that cannot
+// hold its civilisations keeps those placed, its rejection logged.
 bool complete_history_at_once(bool &restart)
 {
   restart = false;
-  if (world.world_data) populate_underground_layers(*world.world_data);
+  if (!world.world_data) return true;
+  populate_underground_layers(*world.world_data);
+  if (!world.raws.entity_definitions.empty())
+    place_starting_civilizations(*world.world_data, world.worldgen, world.world_gen_params);
   return true;
 }
 

@@ -44,6 +44,7 @@
 #include "history/world_history.h"
 #include "history/support/language_fixture.h"
 #include "history/site_population.h"
+#include "history/skill_labor.h"
 #include "history/world_site.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/default_work_details.h"
@@ -1996,4 +1997,55 @@ TEST_F(EmbarkPreparation, GraphicsTabLabelsAreTintedGlyphsTwoRowsHigh)
   EXPECT_TRUE(gps.main_grid.flags[size_t(below)] & SCREEN_FLAG_COVERED) << "the glyph reaches the next row";
   const uint8_t gold[3] = {70, 44, 0};
   EXPECT_EQ(std::memcmp(gps.main_grid.cells[size_t(first)].fg, gold, 3), 0);
+}
+
+// A civilisation of a generated world learns its skills from its definition,
+// so the preparation screen's skill tabs keep what its people practise.
+TEST_F(EmbarkPreparation, AGeneratedWorldsCivilisationFillsTheSkillTabs)
+{
+  const int16_t stack_depth = mt_cur_buffer;
+  const int32_t saved_year = year;
+  one_caste_creature people;
+  auto *d = new entity_rawst();
+  d->creature_ids = {int16_t(people.race)};
+  d->flags.set_flag(ENTITY_RAW_FLAG_SITE_CONTROLLABLE);
+  for (int32_t b = 0; b <= 26; ++b) d->start_biome[b] = 1;
+  d->permitted_profession[get_skill_labor(SKILL_MINING)] = 1;
+  const size_t definitions_before = world.raws.entity_definitions.size();
+  world.raws.entity_definitions.push_back(d);
+  set_path_roots(std::filesystem::current_path(), std::filesystem::current_path());
+  small_world_params(world.world_gen_params, 33);
+  world.world_gen_params.total_civ_number = 1;
+  world.worldgen.start_generation(world.world_gen_params);
+  for (int32_t call = 0; call < 100000 && world.worldgen.step >= 1 && world.worldgen.step <= 9; ++call)
+    handle_world_generation_result(run_world_generation_step(*world.world_data));
+  set_path_roots({}, {});
+  ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
+  const historical_entityst *civ = nullptr;
+  for (const historical_entityst *e : world.entities)
+    if (e && e->type == 0 && e->entity_raw == d) civ = e;
+  ASSERT_NE(civ, nullptr);
+
+  plotinfo.civ_id = civ->id;
+  plotinfo.race_id = int16_t(people.race);
+  start_stoutling_count = 0;
+  viewscreen_setupstoutlinggamest *screen = open_screen();
+  for (const auto &list : screen->skill_lists) EXPECT_FALSE(list.empty());
+  const std::vector<int16_t> &crucial = screen->skill_lists[0];
+  EXPECT_NE(std::find(crucial.begin(), crucial.end(), int16_t(SKILL_MINING)), crucial.end());
+  EXPECT_EQ(std::find(crucial.begin(), crucial.end(), int16_t(SKILL_CARPENTRY)), crucial.end());
+
+  unlink_viewscreen(screen);
+  delete screen;
+  while (mt_cur_buffer > stack_depth) pop_random_generator();
+  delete world.world_data;
+  world.world_data = nullptr;
+  world.worldgen.step = 0;
+  world.worldgen.clear_placement_lists();
+  world.entities.clear();
+  entity_pool_clear();
+  delete world.raws.entity_definitions.back();
+  world.raws.entity_definitions.resize(definitions_before);
+  plotinfo.civ_id = -1;
+  year = saved_year;
 }
