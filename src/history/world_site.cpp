@@ -113,6 +113,10 @@ const char *get_site_type_noun(const world_sitest &site)
   case 10:
     if (kind && kind->monument_kind == SITE_MONUMENT_TOMB) return "tomb";
     if (kind && kind->monument_kind == SITE_MONUMENT_VAULT) return "vault";
+    if (kind && kind->monument_kind == SITE_MONUMENT_MYSTERIOUS) {
+      if (site.magnitude >= SITE_MAGNITUDE_PALACE) return "mysterious palace";
+      return site.magnitude < SITE_MAGNITUDE_DUNGEON ? "mysterious lair" : "mysterious dungeon";
+    }
     return "monument";
   default: return "site";
   }

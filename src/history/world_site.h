@@ -82,6 +82,10 @@ enum : int16_t {
     SITE_MONUMENT_MYSTERIOUS = 2,
 };
 inline constexpr int32_t SITE_TYPE_DETAILS_VERSION = 3561;
+// A mysterious monument of this magnitude or more is a palace, one below
+// the lower bound a lair, the rest dungeons.
+inline constexpr int32_t SITE_MAGNITUDE_PALACE = 100;
+inline constexpr int32_t SITE_MAGNITUDE_DUNGEON = 15;
 
 // A building of a site's realized layout: its id, kind (17 a tree house) and
 // the name its extra record may carry.
@@ -93,6 +97,9 @@ struct site_realization_buildingst {
     uint8_t flags = 0;     // bit 0: nobody keeps it
     // Its tiles within the site (inclusive).
     int32_t x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+    // The site structure it houses (abstract_buildingst::id), -1 none; saved
+    // from SITE_TYPE_DETAILS_VERSION on, at the end of the site's record.
+    int32_t abstract_building_id = -1;
 };
 
 // A group of units that went to the site off the map: a named record's id
@@ -216,6 +223,9 @@ struct world_sitest {
     // The kind of a lair (type 7), stronghold (8) or monument (10); null when
     // the site has none.
     std::unique_ptr<site_type_detailsst> type_details;
+    // The site's size figure, drawn when it is made; names a mysterious
+    // monument (saved from SITE_TYPE_DETAILS_VERSION on, after the kind).
+    int32_t magnitude = 0;
     // Made empty when missing.
     site_type_detailsst &details();
 

@@ -360,6 +360,9 @@ void world_sitest::write_file(compressed_filest &file) const
     for (int32_t v : {t.ref_x, t.ref_y, t.ref_z}) file.write_int32(v);
     for (int32_t v : t.values) file.write_int32(v);
   }
+  file.write_int32(magnitude);
+  if (realization)
+    for (const auto &building : realization->buildings) file.write_int32(building->abstract_building_id);
 }
 
 bool world_sitest::read_file(compressed_filest &file, int32_t version)
@@ -439,6 +442,7 @@ bool world_sitest::read_file(compressed_filest &file, int32_t version)
       for (int32_t *v : {&d.unit_id, &d.x, &d.y, &d.z, &d.value}) file.read_int32(*v);
     }
   }
+  magnitude = 0;
   if (version >= SITE_TYPE_DETAILS_VERSION) {
     type_details.reset();
     if (file.read_presence()) {
@@ -448,6 +452,9 @@ bool world_sitest::read_file(compressed_filest &file, int32_t version)
       for (int32_t *v : {&t.ref_x, &t.ref_y, &t.ref_z}) file.read_int32(*v);
       for (int32_t &v : t.values) file.read_int32(v);
     }
+    file.read_int32(magnitude);
+    if (realization)
+      for (const auto &building : realization->buildings) file.read_int32(building->abstract_building_id);
   }
   return !file.failed();
 }

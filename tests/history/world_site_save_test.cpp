@@ -83,7 +83,9 @@ TEST(WorldSiteSave, SiteReadsBackAndWritesTheSameBytes)
   house->id = 4;
   house->kind = 17;
   house->flags = 1;
+  house->abstract_building_id = 2;
   site.realization->buildings.push_back(std::move(house));
+  site.magnitude = 40;
   site_unit_groupst group;
   group.id = 50;
   group.count = 3;
@@ -118,6 +120,9 @@ TEST(WorldSiteSave, SiteReadsBackAndWritesTheSameBytes)
   ASSERT_EQ(back.realization->unit_groups.size(), 1u);
   EXPECT_EQ(back.realization->unit_groups[0].occupation_lists[1][19], 44);
   EXPECT_EQ(back.realization->unit_groups[0].link.civ_id, 9);
+  ASSERT_EQ(back.realization->buildings.size(), 1u);
+  EXPECT_EQ(back.realization->buildings[0]->abstract_building_id, 2);
+  EXPECT_EQ(back.magnitude, 40);
   ASSERT_EQ(back.departed_units.size(), 2u);
   EXPECT_EQ(back.departed_units[0].y, 200);
   EXPECT_EQ(back.departed_units[1].value, 3);
@@ -272,8 +277,8 @@ TEST(WorldSiteSave, AnOlderSaveHasNoDepartedUnits)
   site.type = 0;
   site.departed_units = {{7, 100, 200, 5, -1}};
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  ASSERT_GE(old.size(), 25u);
-  old.resize(old.size() - 25);  // the count and the one record, the kind's presence byte
+  ASSERT_GE(old.size(), 29u);
+  old.resize(old.size() - 29);  // the count and the one record, the kind's presence byte, the magnitude
   world_sitest back;
   back.departed_units = {{1, 1, 1, 1, 1}};
   bool all = false;
@@ -283,7 +288,7 @@ TEST(WorldSiteSave, AnOlderSaveHasNoDepartedUnits)
 
   // A count the stream cannot hold is refused.
   std::vector<uint8_t> damaged = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  damaged.resize(damaged.size() - 25);
+  damaged.resize(damaged.size() - 29);
   put_int32(damaged, 1 << 28);
   EXPECT_FALSE(read_record_bytes(damaged, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
 }
@@ -303,6 +308,23 @@ TEST(WorldSiteSave, TheKindOfALairStrongholdOrMonumentNamesItAndReadsBack)
       {8, -1, SITE_STRONGHOLD_CASTLE, -1, "castle"}, {10, -1, -1, SITE_MONUMENT_VAULT, "vault"},
       {10, -1, -1, SITE_MONUMENT_TOMB, "tomb"},
   };
+  // A mysterious monument is named by its magnitude, which reads back.
+  const struct {
+    int32_t magnitude;
+    const char *noun;
+  } mysteries[] = {{100, "mysterious palace"}, {15, "mysterious dungeon"}, {14, "mysterious lair"}};
+  for (const auto &m : mysteries) {
+    world_sitest site;
+    site.type = 10;
+    site.details().monument_kind = SITE_MONUMENT_MYSTERIOUS;
+    site.magnitude = m.magnitude;
+    world_sitest back;
+    back.magnitude = 7;
+    const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
+    ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
+    EXPECT_EQ(back.magnitude, m.magnitude);
+    EXPECT_STREQ(get_site_type_noun(back), m.noun);
+  }
   for (const casest &c : cases) {
     world_sitest site;
     site.type = c.type;
@@ -333,13 +355,17 @@ TEST(WorldSiteSave, TheKindOfALairStrongholdOrMonumentNamesItAndReadsBack)
   vault.details().monument_kind = SITE_MONUMENT_VAULT;
   vault.details().lair_kind = SITE_LAIR_SHRINE;
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { vault.write_file(f); });
-  const size_t kind_bytes = 1 + 3 * 2 + 4 + 8 * 4;  // presence, kinds, the empty list, the point and values
+  vault.magnitude = 120;
+  // presence, kinds, the empty list, the point and values, the magnitude
+  const size_t kind_bytes = 1 + 3 * 2 + 4 + 8 * 4 + 4;
   ASSERT_GT(old.size(), kind_bytes);
   old.resize(old.size() - kind_bytes);
   world_sitest back;
+  back.magnitude = 7;
   bool all = false;
   ASSERT_TRUE(read_record_bytes(old, [&](compressed_filest &f) { return back.read_file(f, 3560); }, &all));
   EXPECT_TRUE(all);
+  EXPECT_EQ(back.magnitude, 0);
   ASSERT_TRUE(back.type_details);
   EXPECT_EQ(back.type_details->monument_kind, SITE_MONUMENT_VAULT);
   EXPECT_EQ(back.type_details->lair_kind, -1);

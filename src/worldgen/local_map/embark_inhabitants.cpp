@@ -15,6 +15,7 @@
 #include "history/cultural_identity.h"
 #include "history/entity.h"
 #include "history/nemesis.h"
+#include "history/site_entity_groups.h"
 #include "history/world_site.h"
 #include "keepstead/military_records.h"
 #include "objects/building.h"
@@ -298,6 +299,8 @@ void place_site_inhabitants(worldst &world, world_sitest &site, const embark_til
                             int32_t y0)
 {
   site_realizationst &realization = *site.realization;
+  // The people of a group that keeps a temple, an inn or a library live there.
+  house_entity_groups(site);
   site_contextst s{world, site, get_site_owner(site), {}, x0, y0};
   // Site type 8 keeps its own variant, which no record holds yet: only its
   // variants 0 and 3 would ask for soldiers.
