@@ -6,7 +6,15 @@
 
 #include "core/id_vector.h"
 #include "defs/professions.h"
+#include "history/army_controller.h"
+#include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/name.h"
 #include "history/occupation.h"
+#include "history/world_history.h"
+#include "history/world_site.h"
+#include "keepstead/missions.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
@@ -20,6 +28,7 @@
 #include "units/unit_lookup.h"
 #include "units/unit_meetings.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -95,6 +104,42 @@ bool conducts_meeting(const unitst &u)
     return false;
 }
 
+constexpr int32_t CONTROLLER_MAKE_REQUEST = 19, CONTROLLER_DIPLOMACY = 25;
+
+// The errand abroad that one of the figure's offices sends it on: "Make
+// Request of <site>", or the diplomatic purpose and " at <site>". False
+// when no office of the figure serves such a mission whose site is known.
+bool mission_label(const unitst &u, std::string &out)
+{
+    const history_figurest *figure = world.history.find_figure(u.hist_figure_id);
+    if (!figure) return false;
+    for (const histfig_entity_linkst *link : figure->entity_links) {
+        if (!link || link->get_type() != HISTFIG_ENTITY_LINK_POSITION) continue;
+        const historical_entityst *entity = find_in_id_vector(world.entities, link->entity_id);
+        if (!entity) continue;
+        const entity_position_assignmentst *seat = find_in_id_vector(entity->positions.assignments, link->added[0]);
+        if (!seat) continue;
+        const army_controllerst *controller =
+            find_in_id_vector(world.army_controllers, seat->values[ASSIGNMENT_ARMY_CONTROLLER_VALUE]);
+        if (!controller || (controller->kind != CONTROLLER_MAKE_REQUEST && controller->kind != CONTROLLER_DIPLOMACY))
+            continue;
+        const world_sitest *site =
+            world.world_data ? world.world_data->find_site(controller->values[ARMY_CONTROLLER_SITE_VALUE]) : nullptr;
+        if (!site) continue;
+        std::string name;
+        site->name.get_translated_name(name, true, false);
+        if (controller->kind == CONTROLLER_MAKE_REQUEST) {
+            out = "Make Request of " + name;
+        } else {
+            static const std::vector<int16_t> none;
+            mission_title(controller->payload ? controller->payload->shorts : none, out);
+            out += " at " + name;
+        }
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void unitst::get_activity_label_colored(bool colored, bool highlighted, std::string &out, int16_t &fg, int16_t &bg,
@@ -135,6 +180,7 @@ void unitst::get_activity_label_colored(bool colored, bool highlighted, std::str
     out = "Attend Meeting";
     return done({3, 0, true});
   }
+  if (mission_label(*this, out)) return done(c);
   bool arrival = false;
   for (const unit_status_counterst *counter : status_counters) arrival |= counter && counter->kind == STATUS_NEW_ARRIVAL;
   if (arrival) {

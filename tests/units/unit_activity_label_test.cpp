@@ -6,8 +6,13 @@
 
 #include "defs/professions.h"
 #include "defs/site_world_vocab.h"
+#include "history/army_controller.h"
 #include "history/entity.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/occupation.h"
+#include "history/world_history.h"
+#include "history/world_site.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/play_state_parts.h"
 #include "keepstead/squad.h"
@@ -16,6 +21,7 @@
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -244,4 +250,61 @@ TEST(UnitActivityLabel, AnOfficeExemptFromMenialWorkReadsNoble)
 
     world.entities.clear();
     plotinfo.group_id = saved_group;
+}
+
+TEST(UnitActivityLabel, AnOfficeOnAMissionAbroadNamesTheErrandAndTheSite)
+{
+    world.world_data = new world_datast();
+    auto *site = new world_sitest();
+    site->id = 8;
+    site->name.has_name = true;
+    site->name.firstname = "lakeward";
+    world.world_data->sites.push_back(site);
+    std::string site_name;
+    site->name.get_translated_name(site_name, true, false);
+    ASSERT_FALSE(site_name.empty());
+
+    army_controllerst controller;
+    controller.id = 30;
+    controller.kind = 25;
+    controller.values[ARMY_CONTROLLER_SITE_VALUE] = 8;
+    army_controller_payloadst payload;
+    payload.shorts = {15, 1};  // peace comes before contact whatever the order of the list
+    controller.payload = &payload;
+    world.army_controllers = {&controller};
+
+    historical_entityst group;
+    group.id = 3;
+    auto *seat = new entity_position_assignmentst();
+    seat->id = 4;
+    seat->histfig = 40;
+    seat->values[ASSIGNMENT_ARMY_CONTROLLER_VALUE] = 30;
+    group.positions.assignments.push_back(seat);
+    world.entities = {&group};
+    history_figurest figure;
+    figure.global_id = 40;
+    histfig_entity_link_positionst link;
+    link.entity_id = 3;
+    link.added[0] = 4;
+    figure.entity_links = {&link};
+    world.history.figures = {&figure};
+
+    unitst u;
+    u.hist_figure_id = 40;
+    EXPECT_EQ(label(u), "Make peace at " + site_name);
+    controller.kind = 19;
+    EXPECT_EQ(label(u), "Make Request of " + site_name);
+    controller.values[ARMY_CONTROLLER_SITE_VALUE] = 9;  // no such site: nothing to say
+    EXPECT_EQ(label(u), "No job");
+    controller.values[ARMY_CONTROLLER_SITE_VALUE] = 8;
+    controller.kind = 4;  // a controller of another kind sends it on no errand
+    EXPECT_EQ(label(u), "No job");
+
+    figure.entity_links.clear();
+    world.history.figures.clear();
+    world.entities.clear();
+    controller.payload = nullptr;
+    world.army_controllers.clear();
+    delete world.world_data;
+    world.world_data = nullptr;
 }
