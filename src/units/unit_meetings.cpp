@@ -98,6 +98,17 @@ meeting_pairst *first_hosted_pair(const unitst &u)
 
 bool has_meeting_link(const unitst &u) { return first_meeting_link(u) != nullptr; }
 
+bool meeting_has_other_participant(const unitst &u)
+{
+    const meeting_pairst *pair = first_meeting_link(u);
+    if (!pair) return false;
+    const int32_t other_id = pair->requester_id == u.id ? pair->partner_id : pair->requester_id;
+    if (other_id == -1 || other_id == u.id) return false;
+    const unitst *other = find_unit_by_id(world.units_all, other_id);
+    return other && !(other->flags1 & UNIT_FLAGS1_INACTIVE) &&
+           std::find(world.units_active.begin(), world.units_active.end(), other) != world.units_active.end();
+}
+
 const std::vector<unit_delivery_requestst *> &delivery_requests_of(const unitst &u)
 {
     static const std::vector<unit_delivery_requestst *> none;

@@ -39,6 +39,9 @@ meeting_pairst *first_meeting_link(const unitst &unit);
 meeting_pairst *first_hosted_pair(const unitst &unit);
 // Whether a pair names the unit.
 bool has_meeting_link(const unitst &unit);
+// Whether the unit's meeting names another unit that is still alive and on
+// the map; false for a unit in no meeting.
+bool meeting_has_other_participant(const unitst &unit);
 
 // What the unit must hand over, oldest first; an empty list for most units.
 // The mutable form makes the unit's list; the requests belong to the play
