@@ -87,6 +87,7 @@ set(DV_UNITY_ALONE
   units/actions/group_goals.cpp
   history/site_streets.cpp
   keepstead/squad_making.cpp
+  keepstead/invasion_danger.cpp
   keepstead/game_menu_popup.cpp
   keepstead/help_popup.cpp
   adventure/adventure_start_party.cpp

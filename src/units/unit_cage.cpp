@@ -15,6 +15,11 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
+#include "keepstead/invasion_danger.h"
+#include "keepstead/plotinfo_records.h"
+#include "units/actions/behaviour_siege.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -122,7 +127,16 @@ bool unitst::put_in_cage(itemst &cage)
     flags1 |= UNIT_FLAGS1_CAGED;
     if (!goods) {
         hand_over_group_leadership();
+        leave_group();
         flags1 &= ~UNIT_FLAGS1_HIDDEN;
+        // The invasion remembers where its members were taken.
+        if (invasion_id != -1 && pos.x != -30000) {
+            if (invasionst *group = find_invasion(invasion_id)) {
+                const caste_rawst *own_caste = world.raws.creatures.get_caste(race, caste);
+                invasion_add_danger(*group, pos.x - 1, pos.x + 1, pos.y - 1, pos.y + 1, pos.z,
+                                    own_caste ? own_caste->difficulty : 0);
+            }
+        }
         if (current_job) {
             job_cancel_reasonst reason;
             reason.kind = JOB_CANCEL_CAGED;

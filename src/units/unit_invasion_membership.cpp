@@ -1,5 +1,6 @@
-// Intruders giving up their mission: a sneaking band stops sneaking, and an
-// invader that gives up its invasion takes every unit it leads with it.
+// Intruders giving up their mission: a sneaking band stops sneaking or ends
+// its ambush, and an invader that gives up its invasion takes every unit it
+// leads with it.
 
 #include "units/unit_invasion_membership.h"
 
@@ -51,12 +52,12 @@ void stop_sneaking(unitst &unit)
 namespace {
 
 // One member leaves its invasion; the invasion is over once nobody is left.
-void leave_invasion(unitst &u, bool drop_opponent)
+void leave_invasion(unitst &u)
 {
     if (!(u.flags1 & UNIT_FLAGS1_INVADER_A)) return;
     if (u.current_job) u.cancel_job(false, 0, true, nullptr);
     u.flags1 &= ~UNIT_FLAGS1_INVADER_A;
-    if (drop_opponent) u.opponent = nullptr;
+    u.opponent = nullptr;
     u.hold_id = -1;
     u.clear_path();
     u.set_target_position(u.pos.x, u.pos.y, u.pos.z, 3, -1);
@@ -72,9 +73,49 @@ void leave_invasion(unitst &u, bool drop_opponent)
 
 } // namespace
 
-void abandon_invasion(unitst &unit)
+namespace {
+
+// Bit 10 of the first flag word: a dead unit that still counts as a follower.
+constexpr uint32_t FLAGS1_DEAD_FOLLOWER = 1u << 10;
+
+void leave_with_band(unitst &u, std::vector<int32_t> &visited)
 {
-    for_band(unit, [](unitst &u) { leave_invasion(u, false); });
+    if (!(u.flags1 & UNIT_FLAGS1_INVADER_A)) return;
+    for (int32_t seen : visited)
+        if (seen == u.id) return;
+    visited.push_back(u.id);
+    u.leave_group();
+    for (unitst *f : world.units_active) {
+        if (!f || f == &u || f->group_leader_id != u.id) continue;
+        if ((f->flags1 & UNIT_FLAGS1_INACTIVE) && !(f->flags1 & FLAGS1_DEAD_FOLLOWER)) continue;
+        leave_with_band(*f, visited);
+    }
 }
 
-void unitst::leave_group() { leave_invasion(*this, true); }
+void end_waiting(unitst &u, std::vector<int32_t> &visited)
+{
+    if ((u.flags1 & (UNIT_FLAGS1_INVADER_A | UNIT_FLAGS1_INVADER_B)) || !(u.flags1 & FLAGS1_SNEAKING)) return;
+    for (int32_t seen : visited)
+        if (seen == u.id) return;
+    visited.push_back(u.id);
+    u.flags1 &= ~FLAGS1_SNEAKING;
+    u.wild_timer = 0;
+    for (unitst *f : world.units_active)
+        if (f && f != &u && f->group_leader_id == u.id && !(f->flags1 & UNIT_FLAGS1_INACTIVE)) end_waiting(*f, visited);
+}
+
+} // namespace
+
+void unitst::leave_group() { leave_invasion(*this); }
+
+void leave_invasion_group_with_band(unitst &unit)
+{
+    std::vector<int32_t> visited;
+    leave_with_band(unit, visited);
+}
+
+void end_band_waiting(unitst &unit)
+{
+    std::vector<int32_t> visited;
+    end_waiting(unit, visited);
+}

@@ -7,8 +7,11 @@ struct unitst;
 // Stops sneaking: the sneaking bit (first flag word bit 21) and the stay
 // countdown cleared.
 void stop_sneaking(unitst &unit);
-// Gives up the invasion: an active invader has its job cancelled, is no
-// longer an active invader, loses its path and hold and takes its own tile
-// as target; the invasion's counts are lowered and the invasion is over
-// once nobody is left in it.
-void abandon_invasion(unitst &unit);
+// An invasion member (flags1 bit 17) leaves it (unitst::leave_group), and
+// so, however deep, does everyone it leads who is a member too: a dead
+// follower only while it still counts as one (flags1 bit 10).
+void leave_invasion_group_with_band(unitst &unit);
+// A unit waiting in ambush (flags1 bit 21) and no invader (bits 17 and 19)
+// stops waiting, its ambush wait at 0, and so do its living followers that
+// are waiting and no invaders, however deep.
+void end_band_waiting(unitst &unit);

@@ -10,11 +10,15 @@
 
 #include "core/support/services_fixtures.h"
 #include "defs/item_types.h"
+#include "keepstead/invasion_danger.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/support/carried_items.h"
+#include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "units/unit_records.h"
@@ -228,3 +232,40 @@ TEST_F(UnitCage, AChainedUnitReachesALevelOnlyOnItsChainsTile)
 }
 
 }  // namespace
+
+TEST_F(UnitCage, ACagedInvaderLeavesItsInvasionWhichRemembersThePlace)
+{
+    one_caste_creature creature;
+    creature.caste().difficulty = 25;
+    auto *group = new invasionst();
+    group->id = 9;
+    group->value3 = 2;  // members still on the map
+    plotinfo.invasions.list.push_back(group);
+    unitst &u = make_unit(0, 3, 1);
+    u.race = creature.race;
+    u.caste = 0;
+    u.invasion_id = 9;
+    u.flags1 |= UNIT_FLAGS1_INVADER_A;
+    itemst &cage = make_cage(100, 0, 3, 1);
+    ASSERT_TRUE(u.put_in_cage(cage));
+    EXPECT_FALSE(u.flags1 & UNIT_FLAGS1_INVADER_A);
+    EXPECT_EQ(group->value3, 1);
+    // The 3 x 3 tiles around the unit gain at most 10 each; the tiles off the
+    // map's west edge are left out, and the points grow by the whole amount.
+    for (int32_t x = 0; x <= 1; ++x)
+        for (int32_t y = 2; y <= 4; ++y) EXPECT_EQ(danger_map_get(group->grid, x, y, 1), 10) << x << "," << y;
+    EXPECT_EQ(danger_map_get(group->grid, 2, 3, 1), 0);
+    EXPECT_EQ(danger_map_get(group->grid, 0, 3, 0), 0);
+    EXPECT_EQ(group->value19, 25);
+    EXPECT_TRUE(group->flags & INVASION_REPLAN_REQUEST);
+
+    // A caravan's goods are only shut in.
+    unitst &goods = make_unit(5, 5, 1);
+    goods.invasion_id = 9;
+    goods.flags1 |= UNIT_FLAGS1_INVADER_A | (1u << 10);  // caravan goods
+    ASSERT_TRUE(goods.put_in_cage(make_cage(101, 5, 5, 1)));
+    EXPECT_TRUE(goods.flags1 & UNIT_FLAGS1_INVADER_A);
+    EXPECT_EQ(danger_map_get(group->grid, 5, 5, 1), 0);
+    plotinfo.invasions.list.clear();
+    delete group;
+}

@@ -81,7 +81,13 @@ void reveal_band_once(unitst &unit, bool ambusher, std::vector<int32_t> &visited
     visited.push_back(unit.id);
     unit.flags1 &= ~UNIT_FLAGS1_HIDDEN;
     const int32_t id = unit.id;
-    if (ambusher) unit.group_leader_id = -1;
+    if (ambusher) {
+        // The band breaks up: each member goes its own way.
+        unit.group_leader_id = -1;
+        unit.item_route_x.clear();
+        unit.item_route_y.clear();
+        unit.item_route_z.clear();
+    }
     for (unitst *follower : world.units_active)
         if (follower && follower != &unit && !(follower->flags1 & UNIT_FLAGS1_INACTIVE) &&
             follower->group_leader_id == id)

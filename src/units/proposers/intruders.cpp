@@ -143,7 +143,7 @@ bool hauls_loot(const unitst &u)
 
 void give_up(unitst &u)
 {
-    abandon_invasion(u);
+    leave_invasion_group_with_band(u);
     u.flags1 &= ~F1_MISSION;
 }
 
@@ -161,7 +161,7 @@ bool sneak_along(unitst &u, unit_behaviour_choicest &choice, const entity_rawst 
         const unitst *o = u.opponent;
         const bool pressed = o && straight_distance_3d(o->pos.x - u.pos.x, o->pos.y - u.pos.y, o->pos.z - u.pos.z) < 3;
         if (!armed || pressed) {
-            abandon_invasion(u);
+            leave_invasion_group_with_band(u);
             return false;
         }
     }
@@ -190,11 +190,11 @@ void retreat_and_keep_to_leader(unitst &u, unit_behaviour_choicest &choice)
         if (invasionst *g = find_invasion(u.invasion_id)) {
             const int32_t present = invasion_second_wave_count(*g);
             const int32_t limit = u.has_caste_flag(CASTE_RAW_FLAG_FLEEQUICK) ? present * 5 / 4 : present * 4;
-            if (limit < invasion_arrival_count(*g)) abandon_invasion(u);
+            if (limit < invasion_arrival_count(*g)) leave_invasion_group_with_band(u);
         }
     }
     if (u.get_status_counter(COUNTER_GIVE_UP)) {
-        abandon_invasion(u);
+        leave_invasion_group_with_band(u);
         stop_sneaking(u);
     }
     if (choice.priority >= PRIORITY_MAIN) return;

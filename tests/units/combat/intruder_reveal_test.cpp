@@ -117,9 +117,16 @@ TEST_F(intruder_reveal, TheWholeBandComesOutAndAnAmbushersBandBreaksUp)
     b.group_leader_id = 2;
     // Leader links that loop back must not walk for ever.
     leader.group_leader_id = 3;
+    for (unitst *u : {&leader, &a, &b}) {
+        u->item_route_x = {4, 5};
+        u->item_route_y = {4, 5};
+        u->item_route_z = {0, 0};
+    }
     reveal_from_hiding(b);
     for (unitst *u : {&leader, &a, &b}) {
         EXPECT_FALSE(u->flags1 & UNIT_FLAGS1_HIDDEN) << u->id;
         EXPECT_EQ(u->group_leader_id, -1) << u->id;
+        EXPECT_TRUE(u->item_route_x.empty() && u->item_route_y.empty() && u->item_route_z.empty())
+            << "each goes its own way: " << u->id;
     }
 }
