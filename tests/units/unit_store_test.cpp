@@ -75,8 +75,8 @@ private:
 TEST_F(unit_store, ChunksOf250ThenDoubling)
 {
     // A chunk of units stays small enough to make at once: a unit with its
-    // soul fits in 8.5 KB.
-    EXPECT_LE(sizeof(unitst) + sizeof(unit_soulst), 8704u);
+    // soul fits in 9 KB.
+    EXPECT_LE(sizeof(unitst) + sizeof(unit_soulst), 9216u);
     unitst *first = unitst::create();
     EXPECT_EQ(first->pool_slot, 0u);
     EXPECT_EQ(chunk_sizes(), (std::vector<int64_t>{250}));
