@@ -18,6 +18,7 @@
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_zone_panels.h"
+#include "keepstead/squads_screen.h"
 #include "keepstead/stockpile_links_panel.h"
 #include "keepstead/stockpile_storage_panel.h"
 #include "keepstead/stockpile_settings_render.h"
@@ -125,6 +126,9 @@ keepstead_hooksst default_keepstead_hooks()
     };
     hooks.sub_screens[size_t(SUB_SCREEN_STORAGE)] = [](int32_t area_left, int32_t, uint32_t now) {
         render_storage_panel(area_left, now);
+    };
+    hooks.sub_screens[size_t(SUB_SCREEN_SQUADS)] = [](int32_t area_left, int32_t area_right, uint32_t now) {
+        render_squads_screen(game.main_interface.squads_panel, now, area_left, area_right);
     };
     hooks.sub_screens[size_t(SUB_SCREEN_PATROL_ROUTE)] = [](int32_t, int32_t area_right, uint32_t now) {
         render_patrol_route_panel(game.main_interface.patrol_route_panel, area_right, now);

@@ -87,6 +87,9 @@ struct squads_panelst {
     // every creature of a two-click rectangle.
     std::vector<int32_t> picked_target_ids;
     uint8_t target_pick_rectangle = 0;
+    // First shown row of the squad (or soldier) list and its slider drag.
+    int32_t scroll = 0;
+    bool scroll_drag = false;
 };
 
 // The burrows a squad order is to defend: with layout 0 the squads screen's

@@ -15,6 +15,7 @@
 #include "keepstead/map_input.h"
 #include "keepstead/patrol_routes.h"
 #include "keepstead/squad_zone_panels.h"
+#include "keepstead/squads_screen.h"
 #include "keepstead/depot_goods_panel.h"
 #include "keepstead/display_items_panel.h"
 #include "keepstead/stocks_panel.h"
@@ -48,6 +49,7 @@ main_input_linksst default_main_input_links()
     links.body[LINK_INFO_WINDOW] = info_window_link;
     links.body[LINK_STORAGE_PANEL] = storage_panel_link;
     links.body[LINK_PATROL_ROUTE_PANEL] = patrol_route_panel_link;
+    links.body[LINK_SQUADS_PANEL] = squads_panel_link;
     links.body[LINK_PETITIONS] = petitions_link;
     links.body[LINK_TRADE_PANEL] = trade_screen_input;
     links.body[LINK_ALL_TASKS_PANEL] = task_chooser_input;

@@ -18,6 +18,7 @@ enum squad_order_type : int32_t {
   SQUAD_ORDER_NONE = -1,
   SQUAD_ORDER_MOVE = 0,
   SQUAD_ORDER_KILL_LIST = 1,
+  SQUAD_ORDER_DEFEND_BURROWS = 2,
   SQUAD_ORDER_PATROL_ROUTE = 3,
   SQUAD_ORDER_TRAIN = 4,
   SQUAD_ORDER_RETRIEVE_ARTIFACT = 9,
@@ -113,6 +114,14 @@ struct squad_order_kill_listst : squad_orderst {
   std::vector<int32_t> units;  // unit ids, in the order they were picked
 
   int32_t get_type() const override { return SQUAD_ORDER_KILL_LIST; }
+};
+
+// Defend the burrows listed: what the squads screen makes of the burrows
+// marked in its defend-burrows panel.
+struct squad_order_defend_burrowsst : squad_orderst {
+  std::vector<int32_t> burrows;  // burrow ids, in the keepstead's burrow order
+
+  int32_t get_type() const override { return SQUAD_ORDER_DEFEND_BURROWS; }
 };
 
 // Walk a route of the keepstead's patrol route list, from its last point

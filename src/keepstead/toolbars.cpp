@@ -10,6 +10,8 @@
 #include "keepstead/game.h"
 #include "keepstead/info_window.h"
 #include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/squads_screen.h"
 #include "keepstead/stocks_panel.h"
 #include "keepstead/material_choice.h"
 #include "keepstead/stockpile_map.h"
@@ -17,6 +19,7 @@
 #include "keepstead/zone_map.h"
 #include "keepstead/zone_tools.h"
 #include "render/screen.h"
+#include "world/world.h"
 
 int32_t toolbar_anchor(int32_t left, int32_t right)
 {
@@ -165,8 +168,8 @@ main_input_result info_toolbar_link(main_input_framest &frame, ui_key_set &keys)
     if (pressed < 8) {
         open_info_window_tab(uint32_t(pressed));
     } else if (pressed == 8) {
-        if (gi.squads_panel.open) gi.squads_panel.open = 0;
-        else if (info_toolbar_hooks.open_squads_screen) info_toolbar_hooks.open_squads_screen();
+        if (gi.squads_panel.open) close_squads_screen(gi);
+        else open_squads_screen(gi, world.squads, plotinfo.group_id);
         gps.request_redraw(2);
     } else if (info_toolbar_hooks.open_world_screen) {
         info_toolbar_hooks.open_world_screen();

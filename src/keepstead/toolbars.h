@@ -31,9 +31,9 @@ void open_info_window_tab(uint32_t tab);
 // The information toolbar's link: the eight tabs of the info window at the
 // left, the squads and world buttons at the right.
 main_input_result info_toolbar_link(main_input_framest &frame, ui_key_set &keys);
-// Hooks for the screens the information toolbar opens beyond the info window.
+// Hooks for the screens the information toolbar opens beyond the info window
+// and the squads screen.
 struct info_toolbar_hooksst {
-    std::function<void()> open_squads_screen;
     std::function<void()> open_world_screen;
 };
 extern info_toolbar_hooksst info_toolbar_hooks;

@@ -14,11 +14,15 @@
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/squad.h"
+#include "keepstead/squads_screen.h"
 #include "keepstead/view_keys.h"
 #include "defs/d_init.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
 #include "keepstead/callbacks.h"
 #include "render/screen.h"
+#include "ui/viewscreen.h"
+#include "world/world.h"
 #include "ui/support/grid_reading.h"
 
 namespace {
@@ -494,3 +498,38 @@ TEST(view_keys, InTextModeTheZoomKeysAskTheEngineAndKeepTheKeys)
 }
 
 } // namespace
+
+TEST_F(main_input_chain, TheSquadsScreenTakesItsClicksInTheChainAndItsPatrolButtonOpensTheRoutePanel)
+{
+    main_input_links = default_main_input_links();
+    game_interfacest &gi = game.main_interface;
+    std::vector<squadst *> saved_squads;
+    std::swap(world.squads, saved_squads);
+    auto *squad = new squadst();
+    squad->id = 1;
+    squad->entity_id = 7;
+    world.squads = {squad};
+    open_squads_screen(gi, world.squads, 7);
+    gi.squads_panel.squad_selected = {true};
+    int32_t left = 0, right = 0;
+    get_interface_columns(0, left, right);
+    const squads_screen_layoutst l = squads_screen_layoutst::at(gi.squads_panel, gi, right, gps.rows);
+    gps.mouse_column = l.x0 + 9;  // the patrol button
+    gps.mouse_row = l.B + 1;
+    enabler.mouse_in_grid = true;
+    enabler.mouse_left_click = true;
+    ui_key_set keys;
+    stoutlingmode_normal(screen, keys);
+    EXPECT_FALSE(enabler.mouse_left_click);
+    EXPECT_TRUE(gi.patrol_route_panel.open);
+    EXPECT_EQ(gi.squads_panel.squads_choosing_route, 1);
+
+    enabler.mouse_left_click = true;
+    stoutlingmode_normal(screen, keys);  // pressed again: closed
+    EXPECT_FALSE(gi.patrol_route_panel.open);
+
+    enabler.mouse_left_click = false;
+    gps.mouse_column = gps.mouse_row = -1;
+    delete squad;
+    world.squads = std::move(saved_squads);
+}

@@ -8,7 +8,11 @@
 #include "keepstead/patrol_routes.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
+#include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
 #include "keepstead/squad_zone_panels.h"
+#include "keepstead/squads_screen.h"
+#include "world/world.h"
 #include "render/support/screen_fixture.h"
 #include "ui/support/grid_reading.h"
 
@@ -85,6 +89,63 @@ TEST_F(SquadPanelsRender, BurrowsToDefendAreNamedAndCutToTheirRow) {
   render_defend_burrows_panel(panel, 159);
   EXPECT_NE(seen_row(23, 99, 8), "Burrow 1");
   EXPECT_TRUE(shows("Burrow 3"));
+}
+
+// The squads screen from the right column 159: content from column 134, the
+// squads' blocks from row 20, six rows each; the order area from row 50.
+TEST_F(SquadPanelsRender, SquadsScreenListsOrdersAndShowsTheChoiceUnderWay) {
+  std::vector<squadst *> saved;
+  std::swap(world.squads, saved);
+  auto *idle = new squadst();
+  idle->id = 1;
+  idle->alias = "Hammers";
+  auto *busy = new squadst();
+  busy->id = 2;
+  busy->alias = "Axes";
+  busy->positions = {new squad_positionst(), new squad_positionst()};
+  auto *patrol = new squad_order_patrol_routest();
+  patrol->route_id = 3;
+  busy->orders.push_back(patrol);
+  auto *route = new patrol_routest();
+  route->id = 3;
+  plotinfo.waypoints.routes.push_back(route);
+  world.squads = {idle, busy};
+  squads_panelst &panel = gi.squads_panel;
+  panel.open = 1;
+  panel.squad_ids = {1, 2};
+  panel.squad_selected = {false, false};
+
+  render_squads_screen(panel, 0, 0, 159);
+  EXPECT_EQ(seen_row(23, 134, 7), "Hammers");
+  EXPECT_EQ(seen_row(24, 134, 17), "No special orders");
+  EXPECT_EQ(seen_row(29, 134, 4), "Axes");
+  EXPECT_EQ(seen_row(30, 134, 12), "Patrol Route") << "an unnamed route goes by its id + 1";
+  EXPECT_EQ(seen_row(50, 134, 23), "Select a squad or squad") << "nothing selected: the hint, no buttons";
+
+  blank_grids();
+  busy->positions[1]->orders.push_back(new squad_order_trainst());
+  panel.squad_selected = {true, false};
+  panel.squads_choosing_move = 1;
+  render_squads_screen(panel, 0, 0, 159);
+  EXPECT_EQ(seen_row(30, 134, 15), "Multiple orders");
+  EXPECT_EQ(seen_row(54, 134, 23), "Move: click on the map.");
+  EXPECT_EQ(seen_row(51, 150, 6), "Cancel");
+  EXPECT_FALSE(shows("Select a squad"));
+
+  blank_grids();
+  panel.squads_choosing_move = 0;
+  panel.squads_choosing_targets = 1;
+  render_squads_screen(panel, 0, 0, 159);
+  EXPECT_EQ(seen_row(51, 136, 7), "Confirm");
+  EXPECT_EQ(seen_row(54, 143, 9), "No target");
+  blank_grids();
+  panel.picked_target_ids = {4, 9};
+  render_squads_screen(panel, 0, 0, 159);
+  EXPECT_EQ(seen_row(54, 143, 9), "2 targets");
+
+  for (squadst *squad : world.squads) delete squad;
+  world.squads = std::move(saved);
+  gi.squads_panel = squads_panelst{};
 }
 
 } // namespace

@@ -90,6 +90,10 @@ squadst *make_squad(int32_t id)
     auto *kill = new squad_order_kill_listst();
     kill->units = {31, 12};
     squad->orders.push_back(kill);
+    auto *defend = new squad_order_defend_burrowsst();
+    defend->burrows = {2, 5};
+    squad->orders.push_back(defend);
+    squad->orders.push_back(new squad_order_trainst());
     auto *block = new squad_schedule_blockst();
     (*block)[3].name = "Drill";
     (*block)[3].sleep_mode = 2;
@@ -299,9 +303,12 @@ TEST_F(world_collections, EveryCollectionIsListedAndFilledBackByteForByte)
     EXPECT_EQ(squad.positions[0]->orders[1], nullptr);
     EXPECT_EQ(static_cast<const squad_order_movest *>(squad.positions[0]->orders[0])->pos.z, 12);
     EXPECT_EQ(squad.orders[0]->get_type(), SQUAD_ORDER_RAID_SITE);
-    ASSERT_EQ(squad.orders.size(), 2u);
+    ASSERT_EQ(squad.orders.size(), 4u);
     ASSERT_EQ(squad.orders[1]->get_type(), SQUAD_ORDER_KILL_LIST);
     EXPECT_EQ(static_cast<const squad_order_kill_listst *>(squad.orders[1])->units, (std::vector<int32_t>{31, 12}));
+    ASSERT_EQ(squad.orders[2]->get_type(), SQUAD_ORDER_DEFEND_BURROWS);
+    EXPECT_EQ(static_cast<const squad_order_defend_burrowsst *>(squad.orders[2])->burrows, (std::vector<int32_t>{2, 5}));
+    EXPECT_EQ(squad.orders[3]->get_type(), SQUAD_ORDER_TRAIN) << "training orders load back";
     EXPECT_EQ((*squad.schedules[0])[3].orders[0]->positions, (std::vector<bool>{true, false, true}));
     EXPECT_EQ((*squad.schedules[0])[3].assignments[1], nullptr);
     ASSERT_EQ(world.armies.size(), 1u);

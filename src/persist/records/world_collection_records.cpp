@@ -79,7 +79,9 @@ squad_orderst *new_squad_order(int32_t type)
     case SQUAD_ORDER_NONE: return new squad_orderst();
     case SQUAD_ORDER_MOVE: return new squad_order_movest();
     case SQUAD_ORDER_KILL_LIST: return new squad_order_kill_listst();
+    case SQUAD_ORDER_DEFEND_BURROWS: return new squad_order_defend_burrowsst();
     case SQUAD_ORDER_PATROL_ROUTE: return new squad_order_patrol_routest();
+    case SQUAD_ORDER_TRAIN: return new squad_order_trainst();
     case SQUAD_ORDER_RETRIEVE_ARTIFACT: return new squad_order_retrieve_artifactst();
     case SQUAD_ORDER_RAID_SITE: return new squad_order_raid_sitest();
     case SQUAD_ORDER_RESCUE_HF: return new squad_order_rescue_hfst();
@@ -105,6 +107,9 @@ void write_squad_order(compressed_filest &file, const squad_orderst *order)
         break;
     }
     case SQUAD_ORDER_KILL_LIST: file.write_int_vector(static_cast<const squad_order_kill_listst &>(*order).units); break;
+    case SQUAD_ORDER_DEFEND_BURROWS:
+        file.write_int_vector(static_cast<const squad_order_defend_burrowsst &>(*order).burrows);
+        break;
     case SQUAD_ORDER_PATROL_ROUTE:
         file.write_int32(static_cast<const squad_order_patrol_routest &>(*order).route_id);
         break;
@@ -151,6 +156,10 @@ bool read_squad_order(compressed_filest &file, std::unique_ptr<squad_orderst> &o
     }
     // Kill lists came with the version that saves them: no older save holds one.
     case SQUAD_ORDER_KILL_LIST: file.read_int_vector(static_cast<squad_order_kill_listst &>(*out).units); break;
+    // Likewise for burrow defence, made by the squads screen of this version.
+    case SQUAD_ORDER_DEFEND_BURROWS:
+        file.read_int_vector(static_cast<squad_order_defend_burrowsst &>(*out).burrows);
+        break;
     case SQUAD_ORDER_PATROL_ROUTE: file.read_int32(static_cast<squad_order_patrol_routest &>(*out).route_id); break;
     case SQUAD_ORDER_RETRIEVE_ARTIFACT: {
         auto &o = static_cast<squad_order_retrieve_artifactst &>(*out);
