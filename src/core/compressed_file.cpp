@@ -220,30 +220,114 @@ constexpr size_t PIPELINE_MEMORY = 32u << 20;
 
 }  // namespace
 
-// The worker threads of one stream and its blocks in flight. Only the stream's
-// own thread touches `order` and the spare jobs; the workers take jobs from
-// `queue` and mark them done under the lock.
-struct compressed_filest::block_pipeline {
-    struct job {
-        bool deflating = false;
-        std::vector<uint8_t> input, output;
-        int32_t input_length = 0;
-        int32_t capacity = 0;
-        block_outcome outcome;
-        bool done = false;
-        int64_t end_offset = -1;  // a reader's file offset just past the block
-    };
+// Named, as the stream's pipeline is built on these.
+namespace compressed_block_workers {
 
-    block_pipeline(int32_t workers, size_t depth_) : max_workers((size_t)workers), depth(depth_) {}
+// What the shared workers need of a stream: how many of its blocks they run
+// now and how many they may.
+struct block_pool_owner {
+    explicit block_pool_owner(size_t workers) : max_workers(workers) {}
+    const size_t max_workers;
+    size_t running = 0;  // under the pool's lock
+};
+
+// One block handed to the workers, and what became of it.
+struct block_job {
+    bool deflating = false;
+    std::vector<uint8_t> input, output;
+    int32_t input_length = 0;
+    int32_t capacity = 0;
+    compressed_block_outcome outcome;
+    bool done = false;
+    int64_t end_offset = -1;  // a reader's file offset just past the block
+    block_pool_owner *owner = nullptr;
+};
+
+void run_block_job(block_job &j, z_stream *&deflater, z_stream *&inflater)
+{
+    try {
+        j.outcome = j.deflating
+                        ? deflate_block(deflater, j.input.data(), j.input_length, j.output.data(), j.capacity)
+                        : inflate_block(inflater, j.input.data(), j.input_length, j.output.data(), j.capacity);
+    } catch (const std::bad_alloc &) {
+        // No exception may leave a worker; the stream raises it as zlib's own.
+        j.outcome = compressed_block_outcome{};
+        j.outcome.zlib_result = Z_MEM_ERROR;
+        j.outcome.operation = j.deflating ? "deflateInit" : "inflateInit";
+    }
+}
+
+// The worker threads every stream shares. They are started the first time a
+// stream has more blocks than idle workers and then last for the program, so
+// opening a file starts no thread; each keeps its zlib states for its life.
+// The pool is never destroyed: a worker parked at exit touches nothing else.
+struct block_worker_pool {
+    static block_worker_pool &get()
+    {
+        static block_worker_pool *pool = new block_worker_pool;
+        return *pool;
+    }
+
+    std::mutex mutex;
+    std::condition_variable work_ready, finished;
+    std::deque<block_job *> queue;  // every stream's blocks not yet started
+    std::vector<std::thread> threads;
+    size_t idle = 0;
+
+    // The oldest queued block whose stream is below its worker limit.
+    std::deque<block_job *>::iterator next_eligible()
+    {
+        return std::find_if(queue.begin(), queue.end(),
+                            [](const block_job *j) { return j->owner->running < j->owner->max_workers; });
+    }
+
+    void work()
+    {
+        z_stream *deflater = nullptr, *inflater = nullptr;
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            ++idle;
+            work_ready.wait(lock, [this] { return next_eligible() != queue.end(); });
+            --idle;
+            auto it = next_eligible();
+            block_job *j = *it;
+            queue.erase(it);
+            block_pool_owner *owner = j->owner;
+            ++owner->running;
+            lock.unlock();
+            run_block_job(*j, deflater, inflater);
+            lock.lock();
+            j->done = true;
+            --owner->running;
+            finished.notify_all();
+            // A stream at its limit may have more blocks waiting for this slot.
+            if (!queue.empty()) work_ready.notify_one();
+        }
+    }
+};
+
+}  // namespace compressed_block_workers
+
+using namespace compressed_block_workers;
+
+// The blocks in flight of one stream. Only the stream's own thread touches
+// `order` and the spare jobs; the shared workers take jobs from the pool's
+// queue and mark them done under the pool's lock.
+struct compressed_filest::block_pipeline : block_pool_owner {
+    using job = block_job;
+
+    block_pipeline(int32_t workers, size_t depth_) : block_pool_owner((size_t)workers), depth(depth_) {}
 
     ~block_pipeline()
     {
+        block_worker_pool &pool = block_worker_pool::get();
         {
-            std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
+            // Blocks not yet started are dropped; those on a worker finish
+            // before their buffers go.
+            std::unique_lock<std::mutex> lock(pool.mutex);
+            std::erase_if(pool.queue, [this](const job *j) { return j->owner == static_cast<const block_pool_owner *>(this); });
+            pool.finished.wait(lock, [this] { return running == 0; });
         }
-        work_ready.notify_all();
-        for (std::thread &t : threads) t.join();
         end_streams(here_deflater, here_inflater);
     }
 
@@ -255,6 +339,7 @@ struct compressed_filest::block_pipeline {
         }
         job *j = spare.back();
         spare.pop_back();
+        j->owner = this;
         j->outcome = block_outcome{};
         j->done = false;
         j->end_offset = -1;
@@ -263,26 +348,32 @@ struct compressed_filest::block_pipeline {
 
     void submit(job *j)
     {
+        block_worker_pool &pool = block_worker_pool::get();
         order.push_back(j);
         bool spawn;
+        size_t workers;
         {
-            std::lock_guard<std::mutex> lock(mutex);
-            queue.push_back(j);
-            spawn = idle < queue.size() && threads.size() < max_workers;
-        }
-        work_ready.notify_one();
-        if (spawn) {
-            try {
-                threads.emplace_back(&block_pipeline::work, this);
-            } catch (const std::system_error &) {
-                // Without a thread the block is done here; the workers that
-                // exist take the rest.
+            std::lock_guard<std::mutex> lock(pool.mutex);
+            pool.queue.push_back(j);
+            spawn = pool.idle < pool.queue.size() && pool.threads.size() < max_workers;
+            if (spawn) {
+                try {
+                    pool.threads.emplace_back(&block_worker_pool::work, &pool);
+                } catch (const std::system_error &) {
+                    // Without a new thread the workers that exist take the
+                    // block, or it is done here.
+                }
             }
+            workers = pool.threads.size();
         }
-        if (threads.empty()) {
-            std::lock_guard<std::mutex> lock(mutex);
-            queue.clear();
-            run(*j, here_deflater, here_inflater);
+        pool.work_ready.notify_one();
+        if (workers == 0) {
+            {
+                std::lock_guard<std::mutex> lock(pool.mutex);
+                std::erase(pool.queue, j);
+            }
+            run_block_job(*j, here_deflater, here_inflater);
+            std::lock_guard<std::mutex> lock(pool.mutex);
             j->done = true;
         }
     }
@@ -295,23 +386,32 @@ struct compressed_filest::block_pipeline {
     }
 
     // Waits for a block. Deflating, the stream's thread has nothing else to do
-    // and takes on any block no worker has started; inflating, it only does
-    // the block it waits for, and goes back to its reader sooner.
+    // and takes on any of its blocks no worker has started; inflating, it only
+    // does the block it waits for, and goes back to its reader sooner.
     void wait(job *j)
     {
-        std::unique_lock<std::mutex> lock(mutex);
+        block_worker_pool &pool = block_worker_pool::get();
+        std::unique_lock<std::mutex> lock(pool.mutex);
         while (!j->done) {
-            if (!queue.empty() && (j->deflating || queue.front() == j)) {
-                run_next(lock, here_deflater, here_inflater);
+            auto queued = std::find_if(pool.queue.begin(), pool.queue.end(), [this, j](const job *q) {
+                return q == j || (j->deflating && q->owner == static_cast<const block_pool_owner *>(this));
+            });
+            if (queued != pool.queue.end()) {
+                job *mine = *queued;
+                pool.queue.erase(queued);
+                lock.unlock();
+                run_block_job(*mine, here_deflater, here_inflater);
+                lock.lock();
+                mine->done = true;
                 continue;
             }
-            finished.wait(lock, [j] { return j->done; });
+            pool.finished.wait(lock, [j] { return j->done; });
         }
     }
 
     bool is_done(job *j)
     {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::lock_guard<std::mutex> lock(block_worker_pool::get().mutex);
         return j->done;
     }
 
@@ -321,60 +421,11 @@ struct compressed_filest::block_pipeline {
         order.pop_front();
     }
 
-    static void run(job &j, z_stream *&deflater, z_stream *&inflater)
-    {
-        try {
-            j.outcome = j.deflating
-                            ? deflate_block(deflater, j.input.data(), j.input_length, j.output.data(), j.capacity)
-                            : inflate_block(inflater, j.input.data(), j.input_length, j.output.data(), j.capacity);
-        } catch (const std::bad_alloc &) {
-            // No exception may leave a worker; the stream raises it as zlib's own.
-            j.outcome = block_outcome{};
-            j.outcome.zlib_result = Z_MEM_ERROR;
-            j.outcome.operation = j.deflating ? "deflateInit" : "inflateInit";
-        }
-    }
-
-    // Takes the oldest queued block and does it outside the lock.
-    void run_next(std::unique_lock<std::mutex> &lock, z_stream *&deflater, z_stream *&inflater)
-    {
-        job *j = queue.front();
-        queue.pop_front();
-        lock.unlock();
-        run(*j, deflater, inflater);
-        lock.lock();
-        j->done = true;
-        finished.notify_all();
-    }
-
-    void work()
-    {
-        z_stream *deflater = nullptr, *inflater = nullptr;
-        std::unique_lock<std::mutex> lock(mutex);
-        for (;;) {
-            ++idle;
-            work_ready.wait(lock, [this] { return stopping || !queue.empty(); });
-            --idle;
-            if (stopping) break;
-            run_next(lock, deflater, inflater);
-        }
-        lock.unlock();
-        end_streams(deflater, inflater);
-    }
-
-    const size_t max_workers;
     const size_t depth;
     std::deque<job *> order;
     std::vector<std::unique_ptr<job>> jobs;
     std::vector<job *> spare;
     z_stream *here_deflater = nullptr, *here_inflater = nullptr;
-
-    std::mutex mutex;
-    std::condition_variable work_ready, finished;
-    std::deque<job *> queue;
-    std::vector<std::thread> threads;
-    size_t idle = 0;
-    bool stopping = false;
 };
 
 compressed_filest::compressed_filest()

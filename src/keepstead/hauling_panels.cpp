@@ -125,6 +125,12 @@ void choose_route_vehicle(hauling_routest &route, int32_t vehicle_id)
         route.first_ids.push_back(vehicle_id);
         route.second_ids.push_back(0);
     }
+    // The carts know the route they serve, as the route knows its carts.
+    for (vehiclest *vehicle : world.vehicles) {
+        if (!vehicle) continue;
+        if (vehicle->id == vehicle_id) vehicle->route_id = route.id;
+        else if (vehicle->route_id == route.id) vehicle->route_id = -1;
+    }
 }
 
 main_input_result hauling_stop_conditions_link(main_input_framest &frame, ui_key_set &keys)

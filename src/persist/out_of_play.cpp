@@ -1,6 +1,7 @@
 #include "persist/out_of_play.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "core/dated_reference.h"
@@ -30,6 +31,8 @@
 #include "units/unit.h"
 #include "units/unit_death.h"
 #include "units/unit_records.h"
+#include "units/unit_sub_records.h"
+#include "units/site_walker_state.h"
 #include "world/block_square_events.h"
 #include "world/calendar.h"
 #include "world/environment.h"
@@ -378,7 +381,12 @@ void figure_units_leave(worldst &world, const leaving_testst &test, world_sitest
         unit.flags2 &= ~UNIT_FLAGS2_IS_NEMESIS;
         continue;
       }
-      if (gamemode == GAMEMODE_ADVENTURE && is_dead(unit) && record->flags.is_set(2)) companions.push_back(&unit);
+      if (gamemode == GAMEMODE_ADVENTURE && is_dead(unit)) {
+        const nemesis_recordst *leader = record->group_leader_id >= 0
+                                             ? get_from_global_id_vector(record->group_leader_id, world.nemesis.all)
+                                             : nullptr;
+        if (record->flags.is_set(2) || (leader && leader->flags.is_set(1))) companions.push_back(&unit);
+      }
       bool storable = true;
       if (keepstead &&
           (unit.flags1 & (UNIT_FLAGS1_VISITING_GROUP_A | UNIT_FLAGS1_VISITING_GROUP_B | UNIT_FLAGS1_VISITING_GROUP_C))) {
@@ -465,6 +473,65 @@ army_controllerst *controller_of_unit(worldst &world, const unitst &unit)
   return nullptr;
 }
 
+// Entity flag 42, the second flag word's bit 10: a people whose members take
+// in the companions left at their site.
+constexpr uint32_t ENTITY_FLAGS2_TAKES_COMPANIONS = 1u << 10;
+
+// The figure of the site that takes its companions in: the first resident
+// still alive and a member of a people that does so.
+const nemesis_recordst *companion_keeper(worldst &world, const world_sitest &site)
+{
+  for (int32_t id : site.resident_nemesis_ids) {
+    const nemesis_recordst *record = get_from_global_id_vector(id, world.nemesis.all);
+    if (!record || !record->figure || record->figure->died_year != -1) continue;
+    for (const histfig_entity_linkst *link : record->figure->entity_links) {
+      const historical_entityst *entity = link ? get_from_global_id_vector(link->entity_id, world.entities) : nullptr;
+      if (entity && (entity->flags2 & ENTITY_FLAGS2_TAKES_COMPANIONS)) return record;
+    }
+  }
+  return nullptr;
+}
+
+// A site's inhabitant made into a unit goes back into the site's table: one
+// more head in the nearest entry of the same home, else a free entry made
+// from the unit's population link. A full table counts nobody.
+void count_back_into_site(worldst &world, const unitst &unit)
+{
+  if (!world.world_data || !unit.site_membership || !unit.home_site) return;
+  world_sitest *site = world.world_data->find_site(unit.site_membership->site_id);
+  if (!site || !site->realization) return;
+  std::vector<site_unit_groupst> &table = site->realization->unit_groups;
+  const int32_t tx = unit.pos.x / 16 + 3 * world.region_x, ty = unit.pos.y / 16 + 3 * world.region_y;
+  site_unit_groupst *nearest = nullptr;
+  int32_t nearest_distance = 0;
+  for (site_unit_groupst &entry : table) {
+    if (entry.count <= 0 || entry.destination != unit.home_site->structure_id) continue;
+    const int32_t distance = std::abs(entry.x - tx) + std::abs(entry.y - ty);
+    if (!nearest || distance < nearest_distance) {
+      nearest = &entry;
+      nearest_distance = distance;
+    }
+  }
+  if (nearest) {
+    ++nearest->count;
+    return;
+  }
+  size_t slot = 0;
+  while (slot < table.size() && table[slot].count > 0) ++slot;
+  if (slot >= SITE_UNIT_GROUP_LIMIT) return;
+  if (slot == table.size()) table.emplace_back();
+  site_unit_groupst &entry = table[slot];
+  entry = site_unit_groupst{};
+  entry.count = 1;
+  entry.race = int16_t(unit.race);
+  entry.caste = unit.caste;
+  entry.sex = unit.sex;
+  entry.destination = unit.home_site->structure_id;
+  entry.x = tx;
+  entry.y = ty;
+  entry.link = unit.site_membership->link;
+}
+
 // What is left: creatures without figures go back to their populations, or
 // on with their army.
 void creatures_leave(worldst &world, const leaving_testst &test)
@@ -475,8 +542,9 @@ void creatures_leave(worldst &world, const leaving_testst &test)
     if (!(unit.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE)))
       if (local_populationst *population = find_keyed_record(world.local_populations, unit.population_key))
         if (population->count >= 0 && population->count < POPULATION_COUNT_CAP) ++population->count;
-    if (!(unit.flags1 & UNIT_FLAGS1_INACTIVE))
-      if (army_controllerst *controller = controller_of_unit(world, unit)) count_in_army(world, unit, *controller);
+    army_controllerst *controller = (unit.flags1 & UNIT_FLAGS1_INACTIVE) ? nullptr : controller_of_unit(world, unit);
+    if (controller) count_in_army(world, unit, *controller);
+    else if (!(unit.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE))) count_back_into_site(world, unit);
     unit.flags2 |= UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_RELEASE_TO_POOL;
     unit.remove_from_active_list();
   }
@@ -648,6 +716,16 @@ void stockpiles_leave(worldst &world, const leaving_testst &test)
 
 }  // namespace out_of_play_steps
 
+void hand_over_companions(worldst &world, unitst &unit, world_sitest &site)
+{
+  nemesis_recordst *record = unit.get_nemesis_record();
+  if (!record) return;
+  // The companion stays behind as one of the site's people, wherever its
+  // figure was thought to be before.
+  record->aux_ref_1 = record->aux_ref_2 = -1;
+  record->settle_at_site(&site);
+}
+
 void drop_transient_general_refs(std::vector<general_refst *> &refs)
 {
   for (size_t i = refs.size(); i-- > 0;) {
@@ -691,6 +769,8 @@ void move_contents_out_of_play(worldst &world, int32_t mode, world_sitest *site)
   bool departed_mark = false;
   std::vector<unitst *> companions;
   figure_units_leave(world, test, site, departed_mark, companions);
+  if (site && !companions.empty() && companion_keeper(world, *site))
+    for (unitst *companion : companions) hand_over_companions(world, *companion, *site);
   creatures_leave(world, test);
   items_leave(world, test, site, departed_mark);
   buildings_leave(world, test, site);

@@ -14,6 +14,7 @@
 
 class general_refst;
 struct specific_refst;
+struct unitst;
 struct world_sitest;
 struct worldst;
 
@@ -42,6 +43,10 @@ void move_contents_out_of_play(worldst &world, int32_t mode, world_sitest *site)
 // The references that only mean something while the holder is in play
 // (projectile, stolen, offered and entity-owner links), removed and deleted
 // from the end.
+// An adventure companion stored with a site whose people take companions in
+// stays there as one of the site's figures.
+void hand_over_companions(worldst &world, unitst &unit, world_sitest &site);
+
 void drop_transient_general_refs(std::vector<general_refst *> &refs);
 // The direct links of kinds 2, 3 and 5 to 10, removed and deleted from the
 // end; kinds below 2, kind 4 and kinds above 10 stay.

@@ -33,6 +33,7 @@
 #include "persist/load/load_fixups.h"
 #include "persist/out_of_play.h"
 #include "units/unit.h"
+#include "units/vehicle.h"
 #include "units/unit_lookup.h"
 #include "ui/modals.h"
 #include "world/constructions.h"
@@ -655,6 +656,8 @@ bool load_site(worldst &world, world_sitest &site)
       route->first_ids.clear();
       route->second_ids.clear();
     }
+  for (vehiclest *vehicle : world.vehicles)
+    if (vehicle) vehicle->route_id = -1;
   for (buildingst *b : lists.buildings) {
     b->add_to_kind_lists(false);
     if (auto *bridge = dynamic_cast<building_bridgest *>(b)) bridge->update_anchored_flag();

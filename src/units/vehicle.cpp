@@ -34,6 +34,7 @@ void vehiclest::write_file(compressed_filest &file) const
       file.write_int32(v);
   }
   for (int32_t v : tail) file.write_int32(v);
+  file.write_int32(route_id);
 }
 
 bool vehiclest::read_file(compressed_filest &file, int32_t file_version)
@@ -67,5 +68,7 @@ bool vehiclest::read_file(compressed_filest &file, int32_t file_version)
   tail[0] = tail[1] = -1;
   if (file_version >= VEHICLE_TAIL_VERSION)
     for (int32_t &v : tail) file.read_int32(v);
+  route_id = -1;
+  if (file_version >= VEHICLE_HAULING_ROUTE_VERSION) file.read_int32(route_id);
   return !file.failed();
 }

@@ -17,6 +17,7 @@ inline constexpr int32_t VEHICLE_TAIL_VERSION = 3522;
 inline constexpr int32_t VEHICLE_ROUTE_VALUE10_VERSION = 3524;
 inline constexpr int32_t VEHICLE_ROUTE_VALUE11_AFTER = 3526;
 inline constexpr int32_t VEHICLE_ROUTE_TAIL_AFTER = 3533;
+inline constexpr int32_t VEHICLE_HAULING_ROUTE_VERSION = 3561;
 
 // Where a vehicle is bound: three (kind, id) pairs, a flag, a position and
 // values that later versions added.
@@ -47,6 +48,9 @@ struct vehiclest {
   int32_t value12 = 0;  // the twelfth value after the id
   std::unique_ptr<vehicle_routest> route;
   int32_t tail[2] = {-1, -1};
+  // The hauling route the cart serves, -1 none; a site taken back into play
+  // has its routes emptied, so its carts serve none.
+  int32_t route_id = -1;
 
   // One tick of the vehicle; true when it is to be removed.
   bool step();

@@ -951,3 +951,69 @@ TEST(CompressedFile, BlocksHandedOffBeforeASwitchToRawAreWritten)
 }
 
 }  // namespace
+
+// The workers are shared by every stream: two writers and a reader open at
+// once, one of them dropped with blocks in flight, each keep their own bytes.
+TEST(CompressedFile, StreamsOpenAtOnceShareTheWorkersAndKeepTheirBytes)
+{
+    scratch_folder dir;
+    auto chunk = [](int32_t file, int32_t part) {
+        std::vector<int32_t> values(30000);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = (int32_t)((i + (size_t)part * 7919u + (size_t)file * 104729u) * 2654435761u) >> (i % 13);
+        return values;
+    };
+    auto write = [&](const std::string &name, int32_t file, int32_t threads) {
+        compressed_filest f;
+        f.set_threads(threads);
+        EXPECT_TRUE(f.open(name, false));
+        for (int32_t part = 0; part < 12; ++part) f.write_int_vector(chunk(file, part));
+        EXPECT_TRUE(f.close());
+    };
+    write(dir.file("a_plain.dat"), 0, 0);
+    write(dir.file("b_plain.dat"), 1, 0);
+
+    // Streams open at once each need buffers of their own.
+    struct own_buffers {
+        std::vector<uint8_t> block = std::vector<uint8_t>(DEFAULT_BLOCK_BUFFER_SIZE);
+        std::vector<uint8_t> packed = std::vector<uint8_t>(DEFAULT_COMPRESSED_BUFFER_SIZE);
+        void give(compressed_filest &f)
+        {
+            f.set_buffers(block.data(), (int32_t)block.size(), packed.data(), (int32_t)packed.size());
+        }
+    } buffers[5];
+    compressed_filest a, b, dropped;
+    buffers[0].give(a);
+    buffers[1].give(b);
+    buffers[2].give(dropped);
+    a.set_threads(-1);
+    b.set_threads(2);
+    ASSERT_TRUE(a.open(dir.file("a.dat"), false));
+    ASSERT_TRUE(b.open(dir.file("b.dat"), false));
+    ASSERT_TRUE(dropped.open(dir.file("a_plain.dat"), true));
+    std::vector<int32_t> first;
+    ASSERT_TRUE(dropped.read_int_vector(first));
+    EXPECT_EQ(first, chunk(0, 0));
+    for (int32_t part = 0; part < 12; ++part) {
+        a.write_int_vector(chunk(0, part));
+        b.write_int_vector(chunk(1, part));
+        if (part == 5) dropped.close();  // its blocks read ahead are still in flight
+    }
+    ASSERT_TRUE(a.close());
+    ASSERT_TRUE(b.close());
+    EXPECT_TRUE(read_whole_file(dir.file("a.dat")) == read_whole_file(dir.file("a_plain.dat")));
+    EXPECT_TRUE(read_whole_file(dir.file("b.dat")) == read_whole_file(dir.file("b_plain.dat")));
+
+    compressed_filest ra, rb;
+    buffers[3].give(ra);
+    buffers[4].give(rb);
+    ASSERT_TRUE(ra.open(dir.file("a.dat"), true));
+    ASSERT_TRUE(rb.open(dir.file("b.dat"), true));
+    for (int32_t part = 0; part < 12; ++part) {
+        std::vector<int32_t> va, vb;
+        ASSERT_TRUE(ra.read_int_vector(va)) << ra.error_text();
+        ASSERT_TRUE(rb.read_int_vector(vb)) << rb.error_text();
+        EXPECT_EQ(va, chunk(0, part));
+        EXPECT_EQ(vb, chunk(1, part));
+    }
+}

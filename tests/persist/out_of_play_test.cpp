@@ -38,7 +38,9 @@
 #include "persist/out_of_play.h"
 #include "persist/specific_ref.h"
 #include "units/actions/action_fixture.h"
+#include "units/site_walker_state.h"
 #include "units/unit_records.h"
+#include "units/unit_sub_records.h"
 #include "world/block_square_events.h"
 #include "world/map_event_lists.h"
 #include "world/midmap_tile_record.h"
@@ -540,4 +542,56 @@ TEST(out_of_play_refs, OnlyTheLinksOfPlayAreDropped)
   std::vector<int32_t> left;
   for (specific_refst *ref : refs) left.push_back(ref->kind), delete ref;
   EXPECT_EQ(left, (std::vector<int32_t>{0, 1, 4, 11, 12}));
+}
+
+// A site's inhabitant made into a unit goes back into the site's table: to
+// the nearest entry of its home, else to a free entry made from its link.
+TEST_F(out_of_play, ASitesInhabitantIsCountedBackIntoItsTable)
+{
+  auto *site = new world_sitest();
+  site->id = 4;
+  site->realization = std::make_unique<site_realizationst>();
+  std::vector<site_unit_groupst> &table = site->realization->unit_groups;
+  table.resize(4);
+  auto fill = [&](size_t i, int32_t count, int32_t home, int32_t x, int32_t y) {
+    table[i].count = count;
+    table[i].destination = home;
+    table[i].x = x;
+    table[i].y = y;
+  };
+  fill(0, 2, 3, 10, 10);
+  fill(1, 1, 3, 4, 4);
+  fill(2, 0, -1, -1, -1);  // free
+  fill(3, 1, 9, 5, 3);
+  world.world_data->sites = {site};
+
+  // Off the map at x 40: travel position (5, 3).
+  auto inhabitant = [&](int32_t id, int32_t home) -> unitst & {
+    unitst &u = make_unit(id, 40, 5);
+    u.site_membership = std::make_unique<unit_site_membershipst>();
+    u.site_membership->site_id = 4;
+    u.site_membership->link.race = 6;
+    u.home_site = std::make_unique<unit_home_sitest>();
+    u.home_site->site_id = 4;
+    u.home_site->structure_id = home;
+    return u;
+  };
+  inhabitant(1, 3);
+  inhabitant(2, 7);
+  unitst &dead = inhabitant(3, 9);
+  dead.flags1 |= UNIT_FLAGS1_INACTIVE;
+
+  move_contents_out_of_play(world, OUT_OF_PLAY_OFF_MAP, nullptr);
+
+  EXPECT_EQ(table[0].count, 2);
+  EXPECT_EQ(table[1].count, 2) << "the nearer entry of the same home";
+  ASSERT_EQ(table.size(), 4u);
+  EXPECT_EQ(table[2].count, 1) << "a home without an entry takes the free one";
+  EXPECT_EQ(table[2].destination, 7);
+  EXPECT_EQ(table[2].link.race, 6);
+  EXPECT_EQ(table[2].x, 5);
+  EXPECT_EQ(table[2].y, 3);
+  EXPECT_EQ(table[3].count, 1) << "the dead are not counted back";
+  world.world_data->sites.clear();
+  delete site;
 }

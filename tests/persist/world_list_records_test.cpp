@@ -57,10 +57,11 @@ TEST(WorldListRecords, VehiclesByVersion)
   v.route->value11 = 4;
   v.route->value14 = 5;
   v.tail[1] = 2;
+  v.route_id = 11;
   const std::vector<uint8_t> current = record_bytes_of(v);
   vehiclest back;
   bool all = false;
-  ASSERT_TRUE(read_record_bytes(current, [&](compressed_filest &f) { return back.read_file(f, 3547); }, &all));
+  ASSERT_TRUE(read_record_bytes(current, [&](compressed_filest &f) { return back.read_file(f, 3561); }, &all));
   EXPECT_TRUE(all);
   EXPECT_EQ(record_bytes_of(back), current);
 
@@ -69,7 +70,7 @@ TEST(WorldListRecords, VehiclesByVersion)
   old_one.id = 6;
   std::vector<uint8_t> old_bytes = record_bytes_of(old_one);
   old_bytes.erase(old_bytes.begin(), old_bytes.begin() + 4);  // the kind
-  old_bytes.resize(old_bytes.size() - 8 - 1);                  // the tail and the route presence
+  old_bytes.resize(old_bytes.size() - 4 - 8 - 1);              // route id, tail and route presence
   ASSERT_EQ(old_bytes.size(), 62u);
   vehiclest from_3520;
   from_3520.kind = 9;
@@ -79,13 +80,16 @@ TEST(WorldListRecords, VehiclesByVersion)
   EXPECT_EQ(from_3520.route, nullptr);
   EXPECT_EQ(from_3520.tail[0], -1);
   EXPECT_EQ(from_3520.tail[1], -1);
+  EXPECT_EQ(from_3520.route_id, -1);
 
   // A 3525 route: value 10 read, the later ones at their new values.
   vehiclest routed;
   routed.route = std::make_unique<vehicle_routest>();
   routed.route->value10 = 7;
   std::vector<uint8_t> routed_bytes = record_bytes_of(routed);
-  // Cut the route's values 11 to 14 (16 bytes before the 8-byte tail).
+  // Cut the route's values 11 to 14 (16 bytes before the 8-byte tail) and
+  // the hauling route id after the tail.
+  routed_bytes.resize(routed_bytes.size() - 4);
   routed_bytes.erase(routed_bytes.end() - 8 - 16, routed_bytes.end() - 8);
   vehiclest from_3525;
   ASSERT_TRUE(read_record_bytes(routed_bytes, [&](compressed_filest &f) { return from_3525.read_file(f, 3525); }, &all));
