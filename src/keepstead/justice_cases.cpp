@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr const char *CASE_PAGE_LABELS[3] = {"Open cases", "Closed cases", "Cold cases"};
+constexpr const char *JUSTICE_CASE_PAGE_LABELS[3] = {"Open cases", "Closed cases", "Cold cases"};
 
-unitst *unit_of(int32_t unit_id) { return unit_id == -1 ? nullptr : find_unit_by_id(world.units_all, unit_id); }
+unitst *case_unit_of(int32_t unit_id) { return unit_id == -1 ? nullptr : find_unit_by_id(world.units_all, unit_id); }
 
-void add_line(widgets::container &rows, const std::string &words, int16_t fg, bool bright)
+void add_case_line(widgets::container &rows, const std::string &words, int16_t fg, bool bright)
 {
   auto line = rows.add_child<widgets::text>(words);
   line->set_anchor(9);
@@ -37,13 +37,13 @@ std::shared_ptr<widgets::rows_container> make_case_details(const crimest &crime)
   auto details = std::make_shared<widgets::rows_container>();
   details->set_anchor(13);
   details->add_child(make_case_summary(crime));
-  add_line(*details, "", 7, false);
-  add_line(*details, "Interrogate", 7, true);
-  add_line(*details, "Interrogate suspects for wrongdoing.", 7, false);
+  add_case_line(*details, "", 7, false);
+  add_case_line(*details, "Interrogate", 7, true);
+  add_case_line(*details, "Interrogate suspects for wrongdoing.", 7, false);
   return details;
 }
 
-widgets::radio_rows *cases_of(widgets::container &page)
+widgets::radio_rows *case_rows_of(widgets::container &page)
 {
   return dynamic_cast<widgets::radio_rows *>(page.get_child("Cases").get());
 }
@@ -56,7 +56,7 @@ void reshow_current_page(justice_interfacest &tab, widgets::tabs &pages)
   tab.view = int32_t(pages.current_tab);
   if (pages.current_tab >= pages.children.size()) return;
   auto *page = pages.children[pages.current_tab] ? pages.children[pages.current_tab]->as_container() : nullptr;
-  widgets::radio_rows *cases = page ? cases_of(*page) : nullptr;
+  widgets::radio_rows *cases = page ? case_rows_of(*page) : nullptr;
   if (cases && !cases->rows.children.empty()) cases->select(cases->selected_index);
 }
 
@@ -76,7 +76,7 @@ std::string get_crime_name(const crimest &crime)
 
 justice_case_page case_page_of(const crimest &crime)
 {
-  if (!(crime.flags & CRIME_FLAG_TO_INVESTIGATE) || unit_of(crime.accused_unit_id)) return JUSTICE_CLOSED_CASES;
+  if (!(crime.flags & CRIME_FLAG_TO_INVESTIGATE) || case_unit_of(crime.accused_unit_id)) return JUSTICE_CLOSED_CASES;
   // Cold exactly one year after the report.
   if (crime.report_year != -1 &&
       (crime.report_year + 1 < year || (crime.report_year + 1 == year && crime.report_tick <= season_count)))
@@ -90,12 +90,12 @@ std::shared_ptr<widgets::rows_container> make_case_summary(const crimest &crime)
   summary->set_anchor(9);
   std::string name;
   if (crime.accused_unit_id == -1) {
-    add_line(*summary, "Unsolved.", 3, true);
-  } else if (const unitst *convict = unit_of(crime.accused_unit_id)) {
+    add_case_line(*summary, "Unsolved.", 3, true);
+  } else if (const unitst *convict = case_unit_of(crime.accused_unit_id)) {
     convict->get_name_with_training(name, false);
-    add_line(*summary, "Convicted: " + name + ".", 5, true);
+    add_case_line(*summary, "Convicted: " + name + ".", 5, true);
   } else {
-    add_line(*summary, "Unknown convict.", 5, true);
+    add_case_line(*summary, "Unknown convict.", 5, true);
   }
   return summary;
 }
@@ -121,7 +121,7 @@ void justice_interfacest::init()
   widgets::radio_rows *cases[3] = {};
   std::shared_ptr<widgets::widget_stack> panels[3];
   for (int32_t i = 0; i < 3; ++i) {
-    pages->add_tab(CASE_PAGE_LABELS[i]);
+    pages->add_tab(JUSTICE_CASE_PAGE_LABELS[i]);
     auto page = pages->add_child<widgets::container>();
     page->set_anchor(13);
     panels[i] = page->add_child_named<widgets::widget_stack>("Right panel");
