@@ -88,8 +88,9 @@ void leave_info_window(info_interfacest &window)
         window.work_orders.conditions.open = false;
         if (gi.view_sheet.open) close_info_window();
         gps.request_redraw(2);
-    } else if (window.current_tab == 7 && window.justice.get_child(INTERROGATE_LIST_NAME)) {
-        window.justice.remove_child_by_name(INTERROGATE_LIST_NAME);
+    } else if (window.current_tab == 7 && window.justice.interrogation_host().get_child(INTERROGATE_LIST_NAME)) {
+        window.justice.interrogation_host().remove_child_by_name(INTERROGATE_LIST_NAME);
+        window.justice.interrogation_host().arrange();
     } else if (window.current_tab == 7 && window.justice.view == 5 && window.justice.chosen_case) {
         window.justice.chosen_case = nullptr;
     } else if (window.current_tab == 5 && (window.nobles.symbol_choice_open || window.nobles.holder_choice_open)) {

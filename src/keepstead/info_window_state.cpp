@@ -1,6 +1,5 @@
 #include "keepstead/info_window_state.h"
 
-#include "keepstead/justice_suspects.h"
 
 void creatures_interfacest::init()
 {
@@ -69,13 +68,6 @@ void nobles_pagest::close_symbol_choice()
 
 bool nobles_pagest::feed(ui_key_set &, int32_t, int32_t, int32_t, int32_t) { return false; }
 
-void justice_interfacest::init()
-{
-    clear();
-    remove_child_by_name(INTERROGATE_LIST_NAME);
-    set_shown(true);
-}
-
 void justice_interfacest::clear()
 {
     view = 0;
@@ -84,11 +76,6 @@ void justice_interfacest::clear()
     case_ids.clear();
     convict_ids.clear();
     intelligence_ids.clear();
-}
-
-bool justice_interfacest::feed_page(ui_key_set &keys, int32_t, int32_t, int32_t, int32_t)
-{
-    return feed_interrogation_keys(*this, view == 5 ? chosen_case : nullptr, keys);
 }
 
 void info_interfacest::open_tab(uint32_t tab)

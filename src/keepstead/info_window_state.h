@@ -216,9 +216,13 @@ struct objects_pagest {
     static std::string claim_line(int32_t artifact_id);
 };
 
-// Tab 7. In view 5 one case is chosen.
+// Tab 7: the keepstead's cases on three pages (open, closed, cold). In
+// view 5 an open or cold case is chosen: its details fill the page's right
+// panel, where the Interrogate command lays its list of suspects.
 class justice_interfacest : public widgets::container {
 public:
+    // Rebuilds the pages from the world's crimes (justice_cases.cpp); the
+    // first case of the first page is shown at once.
     void init();
     // Empties the case, convict and intelligence lists; the case chosen in
     // view 5 is left as it is.
@@ -230,6 +234,12 @@ public:
     int32_t counter = 0;
     const crimest *chosen_case = nullptr;  // view 5
     std::vector<int32_t> case_ids, convict_ids, intelligence_ids;
+    // The right panel of the case shown last; the interrogation list lies
+    // in it while open. Empty before a case was shown.
+    std::weak_ptr<widgets::container> case_panel;
+
+    // Where the interrogation list lies: the case panel, else the tab.
+    widgets::container &interrogation_host();
 };
 
 struct info_interfacest {

@@ -28,18 +28,6 @@ int32_t current_identity_id(const unitst &unit)
   return identity ? identity->id : -1;
 }
 
-const historical_entityst *keepstead_government()
-{
-  if (plotinfo.site_government) return plotinfo.site_government;
-  return find_in_id_vector(world.entities, plotinfo.group_id);
-}
-
-bool is_keepstead_case(const crimest &crime, const historical_entityst *government)
-{
-  return (crime.flags & CRIME_FLAG_REPORTED) && crime.site_id == plotinfo.site_id && government &&
-         crime.group_id == government->id;
-}
-
 // Idle and able to take a job: no strange mood and no job, on the map,
 // neither caged nor chained, awake, not exhausted.
 bool free_for_job(const unitst &unit)
@@ -113,6 +101,18 @@ bool order_interrogation(const crimest &crime, unitst &officer)
 }
 
 }  // namespace
+
+const historical_entityst *keepstead_government()
+{
+  if (plotinfo.site_government) return plotinfo.site_government;
+  return find_in_id_vector(world.entities, plotinfo.group_id);
+}
+
+bool is_keepstead_case(const crimest &crime, const historical_entityst *government)
+{
+  return (crime.flags & CRIME_FLAG_REPORTED) && crime.site_id == plotinfo.site_id && government &&
+         crime.group_id == government->id;
+}
 
 bool interview_entry_matches(const crime_partyst &entry, const unitst &unit)
 {

@@ -8,11 +8,18 @@
 #include <cstdint>
 
 struct crime_partyst;
+struct historical_entityst;
 struct crimest;
 struct unitst;
 
 // The job a law officer is given to question a person.
 inline constexpr int16_t JOB_INTERROGATE_SUBJECT = 240;
+
+// The keepstead's government: its site government, else its civilisation.
+const historical_entityst *keepstead_government();
+// Whether the crime is one of the keepstead's cases: reported at its site
+// to its government (none without a government).
+bool is_keepstead_case(const crimest &crime, const historical_entityst *government);
 
 // Whether a person of an interview list is the unit: the identity the unit
 // goes by is among the entry's, its figure is the one the entry knows, or,

@@ -65,6 +65,7 @@ bool feed_interrogation_keys(widgets::container &tab, const crimest *chosen_case
   if (auto open = tab.get_child(INTERROGATE_LIST_NAME)) {
     if (keys.erase(interface_key::STANDARDSCROLL_LEFT)) {
       tab.remove_child_by_name(INTERROGATE_LIST_NAME);
+      tab.arrange();
       return true;
     }
     open->feed(keys);

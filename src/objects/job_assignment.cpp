@@ -24,6 +24,8 @@
 #include "objects/item.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
+#include "units/combat/health_care.h"
+#include "units/tile_chooser.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_gear.h"
@@ -198,12 +200,62 @@ constexpr uint32_t WORKS_BY_PROFILE = 1u << 10;
 
 bool care_type(int16_t t) { return (t >= 164 && t <= 172) || t == 207 || t == 208 || t == 176 || t == 177; }
 
+
 int16_t distance_3d(const map_posst &a, const map_posst &b)
 {
   return compute_distance_3d(int16_t(a.x - b.x), int16_t(a.y - b.y), int16_t(a.z - b.z));
 }
 
 map_posst pos_of(const unitst &u) { return {u.pos.x, u.pos.y, u.pos.z}; }
+
+// The role of a rescuer among a bed's users while it brings a patient there.
+constexpr int32_t BUILDING_USER_RESCUER = 4;
+
+// Where a rescuer takes the patient: the nearest free, finished, allowed bed
+// of a hospital that the patient can reach (strictly nearer than 3120 and
+// than every earlier one), held for the rescuer; else the nearest reachable
+// tile of a hospital's area. False when there is neither.
+bool choose_rescue_destination(worldst &world, jobst &job, unitst &rescuer, unitst &patient)
+{
+  const map_posst from = pos_of(patient);
+  buildingst *bed = nullptr;
+  int16_t best = 3120;
+  std::vector<const building_civzonest *> hospitals;
+  for (buildingst *b : world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE]) {
+    auto *zone = dynamic_cast<building_civzonest *>(b);
+    if (!zone || !zone_is_hospital(*zone)) continue;
+    hospitals.push_back(zone);
+    for (size_t i = zone->contained_buildings.size(); i-- > 0;) {
+      buildingst *f = zone->contained_buildings[i];
+      if (!f || f->get_type() != BUILDING_TYPE_BED || f->get_stage() < f->get_stage_count() || f->is_forbidden() ||
+          f->is_taken_for(patient))
+        continue;
+      const map_posst centre{int16_t(f->centerx), int16_t(f->centery), int16_t(f->z)};
+      if (!patient.can_reach_tile(centre.x, centre.y, centre.z, false)) continue;
+      const int16_t d = distance_3d(from, centre);
+      if (d < best) {
+        best = d;
+        bed = f;
+      }
+    }
+  }
+  if (bed) {
+    job.pos.x = int16_t(bed->centerx);
+    job.pos.y = int16_t(bed->centery);
+    job.pos.z = int16_t(bed->z);
+    job.add_general_ref(GENERAL_REF_BUILDING_USE_TARGET_1, bed->id);
+    bed->users.push_back(building_userst{rescuer.id, BUILDING_USER_RESCUER});
+    return true;
+  }
+  tile_chooserst nearest;
+  nearest.unit = &patient;
+  for (const building_civzonest *zone : hospitals) zone->offer_area_tiles(nearest);
+  if (nearest.x == -30000) return false;
+  job.pos.x = nearest.x;
+  job.pos.y = nearest.y;
+  job.pos.z = nearest.z;
+  return true;
+}
 
 int32_t designation_priority(worldst &world, const map_posst &p)
 {
@@ -734,7 +786,7 @@ void handle_job_applications(worldst &world, job_scan scan)
     } else if (care_type(t)) {
       const bool feeding = t == 176 || t == 177;
       unitst *target = job->get_ref_unit(feeding ? GENERAL_REF_UNIT_FOODRECEIVER : GENERAL_REF_UNIT_PATIENT);
-      if (!target) {
+      if (!target || (t == 164 && !choose_rescue_destination(world, *job, *unit, *target))) {
         handler.remove_job(job);
       } else {
         give_job(*unit, *job);

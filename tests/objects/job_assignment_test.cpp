@@ -412,3 +412,85 @@ TEST_F(job_assignment, PassingOverWorkersByPlaceHandsOutTheSameJobs)
 }
 
 }  // namespace
+
+namespace {
+
+// A ward of a hospital over x 2..4, y 2..4, with an optional finished bed at
+// its far corner.
+building_civzonest &make_ward()
+{
+  world.world_data = new world_datast();
+  auto *site = new world_sitest();
+  site->id = 5;
+  site->buildings.push_back(new abstract_buildingst(ABSTRACT_BUILDING_HOSPITAL));
+  site->buildings.back()->id = 0;
+  world.world_data->sites.push_back(site);
+  auto *ward = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
+  ward->zone_flags = CIVZONE_FLAG_ACTIVE;
+  ward->site_id = 5, ward->location_id = 0;
+  ward->x1 = 2, ward->y1 = 2, ward->x2 = 4, ward->y2 = 4;
+  ward->z = 0, ward->room.x = 2, ward->room.y = 2, ward->room.width = 3, ward->room.height = 3;
+  ward->room.extents = new uint8_t[9];
+  std::fill_n(ward->room.extents, 9, uint8_t(1));
+  world.building_handler.lists[BUILDING_LIST_ACTIVITY_ZONE].push_back(ward);
+  return *ward;
+}
+
+}  // namespace
+
+// A rescuer is sent for the patient once there is somewhere to take it: a
+// free bed of a hospital, held for the rescuer, else the ward tile nearest to
+// the patient; with neither the rescue is dropped.
+TEST_F(job_assignment, ARescueIsHandedOutWithABedOrAWardTileToGoTo)
+{
+  unitst &rescuer = add_worker(10, 10);
+  rescuer.labors[LABOR_RECOVER_WOUNDED] = 1;
+  unitst &patient = add_worker(8, 8);
+  patient.mood = 1;
+  world.units_all = {&rescuer, &patient};
+  auto rescue = [&] {
+    jobst *job = new_job();
+    job->job_type = 164;
+    job->add_general_ref(GENERAL_REF_UNIT_PATIENT, patient.id);
+    assign_job_slot(world.job_handler, job);
+    handle_job_applications(world);
+    return job;
+  };
+
+  // No hospital anywhere: nobody is sent.
+  rescue();
+  EXPECT_EQ(rescuer.current_job, nullptr);
+
+  building_civzonest &ward = make_ward();
+  jobst *to_tile = rescue();
+  ASSERT_EQ(rescuer.current_job, to_tile);
+  EXPECT_EQ(std::tie(to_tile->pos.x, to_tile->pos.y), std::make_tuple(int16_t(4), int16_t(4)))
+      << "the ward tile nearest to the patient";
+  EXPECT_EQ(to_tile->get_ref_building(GENERAL_REF_BUILDING_USE_TARGET_1), nullptr);
+  rescuer.current_job = nullptr;
+
+  auto *bed = static_cast<building_bedst *>(building_handlerst_create_building(BUILDING_TYPE_BED));
+  bed->x1 = bed->x2 = bed->centerx = 2;
+  bed->y1 = bed->y2 = bed->centery = 2;
+  bed->z = 0;
+  bed->construction_stage = bed->get_stage_count();
+  ward.contained_buildings.push_back(bed);
+  jobst *to_bed = rescue();
+  ASSERT_EQ(rescuer.current_job, to_bed);
+  EXPECT_EQ(std::tie(to_bed->pos.x, to_bed->pos.y), std::make_tuple(int16_t(2), int16_t(2)));
+  EXPECT_EQ(to_bed->get_ref_building(GENERAL_REF_BUILDING_USE_TARGET_1), bed);
+  ASSERT_EQ(bed->users.size(), 1u);
+  EXPECT_EQ(bed->users[0].unit_id, rescuer.id);
+  EXPECT_EQ(bed->users[0].role, 4);
+  EXPECT_EQ(rescuer.path_goal.x, patient.pos.x) << "the rescuer walks to the patient first";
+
+  // An unfinished bed is passed over for the ward's tiles.
+  rescuer.current_job = nullptr;
+  bed->users.clear();
+  bed->construction_stage = 0;
+  jobst *unfinished = rescue();
+  ASSERT_EQ(rescuer.current_job, unfinished);
+  EXPECT_EQ(unfinished->pos.x, 4);
+  ward.contained_buildings.clear();
+  world.units_all.clear();
+}

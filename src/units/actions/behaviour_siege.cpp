@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "defs/item_types.h"
 #include "defs/skills.h"
+#include "keepstead/invasion_work_positions.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "objects/building_placement.h"
@@ -281,21 +282,6 @@ invasionst *find_invasion(int32_t id)
     return nullptr;
 }
 
-void invasion_note_work_position(invasionst &g, int16_t x, int16_t y, int16_t z)
-{
-    // The ring's index and its fill count follow its places in the record.
-    int32_t &index = g.values27[0], &count = g.values27[1];
-    if (index < 0 || index >= invasionst::TABLE26) index = 0;
-    const size_t i = size_t(index);
-    g.t26_x[i] = x;
-    g.t26_y[i] = y;
-    g.t26_z[i] = z;
-    g.t26_first[i] = year;
-    g.t26_second[i] = season_count;
-    index = (index + 1) % invasionst::TABLE26;
-    count = std::min(count + 1, invasionst::TABLE26);
-}
-
 int32_t siege_dig_gain(unitst &u, int16_t x, int16_t y, int16_t z)
 {
     int32_t rate = 4000;
@@ -322,7 +308,7 @@ siege_progress_result advance_siege_progress(unitst &u, int16_t x, int16_t y, in
     const int64_t before = progress;
     const int64_t after = std::min<int64_t>(before + gain, INT32_MAX);
     progress = int32_t(after);
-    invasion_note_work_position(*g, u.pos.x, u.pos.y, u.pos.z);
+    record_group_work_position(*g, u.pos.x, u.pos.y, u.pos.z);
     unit_actionst &pause = *u.new_action();
     pause.kind = UNIT_ACTION_WORK_PAUSE;
     pause.data.work_pause.timer = 10;

@@ -43,8 +43,6 @@ inline constexpr int32_t SIEGE_STAGE_PROGRESS = 806400;
 
 // The invading group of the id in the keepstead's list, or null.
 invasionst *find_invasion(int32_t id);
-// Notes where the group last worked (a ring of 50 places with their dates).
-void invasion_note_work_position(invasionst &group, int16_t x, int16_t y, int16_t z);
 
 // What one tunnelling tick of the unit adds to a tile's progress: from its
 // effective mining skill, scaled by the dig speed and the pick against the
