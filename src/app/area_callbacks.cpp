@@ -15,6 +15,7 @@
 #include "objects/job_assignment.h"
 #include "objects/hauling_counts.h"
 #include "objects/item.h"
+#include "objects/item_keepstead_value.h"
 #include "objects/item_storage_dispatch.h"
 #include "objects/job_kind_steps.h"
 #include "objects/rot_pass.h"
@@ -200,6 +201,7 @@ void register_job_passes(keepstead_hooksst &hooks)
         // Without a law officer the orders find nobody to send.
         if (season_count % 100 == 60) run_keepstead_sentencing();
         if (season_count % 100 == 70) admit_waiting_units();
+        if (season_count % 200 == 40) run_keepstead_appraisal();
     };
     // The activities' own clocks: store-object events count the ticks their
     // units leave them, worships the steps since their last performance.

@@ -17,6 +17,7 @@
 #include "keepstead/plotinfo.h"
 #include "objects/item_history.h"
 #include "objects/item_kinds.h"
+#include "objects/item_storage.h"
 #include "world/map_access.h"
 #include "world/material_reference.h"
 #include "world/next_ids.h"
@@ -67,19 +68,7 @@ void item_actualst::split_stack_into(item_actualst &target, int32_t units, bool 
     target.wear_timer = wear_timer;
     target.temperature = temperature;
     target.temperature_fraction = temperature_fraction;
-    target.copy_flags_and_owner(*this);
-    // Joining the source's place belongs to the container storage; a part
-    // that keeps its place lies where the source lies.
-    if (keep_place && (flags & ITEM_FLAG_ON_GROUND)) target.move_to_ground(pos.x, pos.y, pos.z);
-}
-
-void item_actualst::copy_flags_and_owner(const item_actualst &source)
-{
-    constexpr uint32_t inherited = ITEM_FLAG_CITIZEN_REMAINS | ITEM_FLAG_MOOD_REMAINS | ITEM_FLAG_SITE_FURNISHING |
-                                   ITEM_FLAG_TRADER | ITEM_FLAG_FORBID;
-    flags |= source.flags & inherited;
-    // A piece of a grown stack was grown too.
-    flags2 |= source.flags2 & ITEM_FLAG2_GROWN;
+    place_split_part(*this, target, keep_place);
 }
 
 int16_t item_skin_tannedst::get_type() const { return ITEM_TYPE_SKIN_TANNED; }

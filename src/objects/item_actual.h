@@ -117,9 +117,6 @@ struct item_actualst : itemst {
     // The common record every kind writes first.
     void write_file(compressed_filest &file) const override;
     bool read_file(compressed_filest &file, int32_t version) override;
-    // Copies the player's marks and the ownership of the source onto this
-    // item (split-off parts, melt products).
-    void copy_flags_and_owner(const item_actualst &source);
 
     // ---- wear (objects/item_placement.cpp) ----
     // Adds wear ticks: true when a whole level is due (never for an artifact).

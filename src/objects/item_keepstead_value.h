@@ -24,6 +24,15 @@ void price_from_supply(int32_t &price, int32_t stock, int32_t demand, unitst *&s
 // civilisation or government (30001 for none), asked of the keepstead's
 // offices, which register the answer at start-up.
 void set_position_precedence_source(int32_t (*source)(const unitst &unit));
+// One appraisal: counts the keepstead's goods and pets against what its
+// residents like, then sets every factor from stock and demand (the last
+// entry of each list first). The material lists stay as they are until the
+// world numbers its material lists.
+void appraise_keepstead_prices(unitst *appraiser);
+// The periodic call: when the price lists are in use, a figure drawn from the
+// keepstead's civilisation appraises, provided its unit is here and free
+// (no job, not dead, gone or in a strange mood). Answers whether it did.
+bool run_keepstead_appraisal();
 // What the item is worth to the keepstead: the base value scaled by the
 // factors of its type and subtype, then quality, improvements and the markup;
 // `count` -1 takes the stack size.

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+struct item_actualst;
 struct itemst;
 
 // The storage class of an item: a fixed class (index -1), or an entry of a
@@ -59,6 +60,12 @@ struct item_storage_keyst {
     bool operator==(const item_storage_keyst &o) const { return table == o.table && index == o.index; }
     bool operator!=(const item_storage_keyst &o) const { return !(*this == o); }
 };
+
+// Run by a stack split once the part holds its share: the part takes the
+// stack's age, place and lasting marks and the references that travel with
+// goods (owner, assigned zone, entity claims). With `place` it also lies,
+// sits in the same container or is held by the same building as the stack.
+void place_split_part(item_actualst &source, item_actualst &part, bool place);
 
 // The storage class of the item. `first_level_unmixed` keeps food apart by
 // kind even with mixed foods ordered; `containers_keyless` gives containers

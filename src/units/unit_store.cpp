@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "core/dated_reference.h"
 #include "core/game_mode.h"
@@ -16,6 +17,7 @@
 #include "history/nemesis.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_owner_possession.h"
 #include "defs/creature_genes.h"
 #include "units/actions/situation_scan.h"
 #include "units/unit.h"
@@ -276,6 +278,17 @@ void unitst::place_at(int16_t x, int16_t y, int16_t z)
     set_target_position(x, y, z, 3, -1);
     flags1 |= UNIT_FLAGS1_PLACED;
     knock_down();
+    // What another unit also holds is settled between them now that they
+    // stand apart; letting go changes the inventories, so the items are
+    // gathered first.
+    std::vector<itemst *> shared;
+    for (const unit_inventory_itemst *entry : inventory) {
+        if (!entry || !entry->item) continue;
+        int32_t holders = 0;
+        for (const general_refst *ref : entry->item->general_refs) holders += ref->get_type() == GENERAL_REF_UNIT_HOLDER;
+        if (holders > 1 && std::find(shared.begin(), shared.end(), entry->item) == shared.end()) shared.push_back(entry->item);
+    }
+    for (itemst *item : shared) report_possession_change(*item, false, true, false);
 }
 
 void unitst::clear_body_part_checks()

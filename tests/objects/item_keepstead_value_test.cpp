@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/game_mode.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item_keepstead_value.h"
 #include "objects/item_kinds.h"
 #include "units/unit.h"
+#include "units/unit_gear.h"
+#include "units/unit_soul.h"
+#include "world/world.h"
 
 namespace {
 
@@ -71,6 +75,91 @@ TEST(KeepsteadPrices, QualityAndCoins)
     EXPECT_EQ(get_keepstead_value(ring, 1, false), plain * 12);
     ring.quality = 0;
     EXPECT_EQ(get_keepstead_value(ring, 1, true), plain * 11 / 10 + 1);
+}
+
+// A keepstead of three rings (one out of play), a forbidden crown and two
+// pets, whose one citizen likes rings and crowns.
+class KeepsteadAppraisal : public ::testing::Test {
+protected:
+    item_ringst rings[3] = {item_ringst(false), item_ringst(false), item_ringst(false)};
+    item_crownst crown{false};
+    item_petst pets[2] = {item_petst(false), item_petst(false)};
+    unitst citizen, appraiser;
+    unit_soulst soul;
+    unit_preference likes[3];
+    decltype(gamemode) saved_mode = gamemode;
+
+    void SetUp() override
+    {
+        gamemode = GAMEMODE_KEEPSTEAD;
+        plotinfo.civ_id = 7;
+        plotinfo.price_factors[0].assign(113, 128);
+        plotinfo.price_factors[31].assign(10, 128);
+        reset_keepstead_prices(plotinfo);
+        for (item_ringst &ring : rings) world.items.play_items.push_back(&ring);
+        rings[2].flags |= ITEM_FLAG_REMOVED;
+        crown.flags |= ITEM_FLAG_FORBID;
+        world.items.play_items.push_back(&crown);
+        for (item_petst &pet : pets) {
+            pet.race = 4;
+            world.items.critters.push_back(&pet);
+        }
+        likes[0].type = UNIT_PREFERENCE_ITEM;
+        likes[0].ids[0] = ITEM_TYPE_RING;
+        likes[1].type = UNIT_PREFERENCE_ITEM;
+        likes[1].ids[0] = ITEM_TYPE_CROWN;
+        likes[2].type = UNIT_PREFERENCE_CREATURE;
+        likes[2].ids[0] = 4;
+        likes[2].flags = 0;  // not an active like
+        for (unit_preference &like : likes) {
+            if (&like != &likes[2]) like.flags = 1;
+            soul.preferences.push_back(&like);
+        }
+        citizen.civ_id = 7;
+        citizen.current_soul = &soul;
+        world.units_active.push_back(&citizen);
+    }
+    void TearDown() override
+    {
+        soul.preferences.clear();
+        citizen.current_soul = nullptr;
+        world.units_active.clear();
+        world.items.play_items.clear();
+        world.items.critters.clear();
+        for (int32_t k = 0; k < PRICE_LIST_COUNT; ++k) {
+            plotinfo.price_factors[k].clear();
+            plotinfo.price_setters[k].clear();
+        }
+        plotinfo.civ_id = -1;
+        plotinfo.economy_active = 0;
+        gamemode = saved_mode;
+    }
+};
+
+TEST_F(KeepsteadAppraisal, StockAndDemandSetEveryFactor)
+{
+    appraise_keepstead_prices(&appraiser);
+    const std::vector<int32_t> &types = plotinfo.price_factors[0];
+    EXPECT_EQ(types[ITEM_TYPE_RING], 200);   // two in play, one liking: 2 / 0 -> c = 2
+    EXPECT_EQ(types[ITEM_TYPE_CROWN], 512);  // a forbidden crown is not the keepstead's goods
+    EXPECT_EQ(types[ITEM_TYPE_BARREL], 512);
+    EXPECT_EQ(plotinfo.price_factors[31][4], 200);  // two pets; the inactive like counts for nothing
+    EXPECT_EQ(plotinfo.price_factors[31][3], 512);
+    EXPECT_EQ(plotinfo.price_setters[0][ITEM_TYPE_RING], &appraiser);
+    EXPECT_EQ(plotinfo.price_setters[31][0], &appraiser);
+}
+
+TEST_F(KeepsteadAppraisal, TheFactorsCountOnlyWhileThePriceListsAreKept)
+{
+    plotinfo.price_factors[0][ITEM_TYPE_RING] = 256;
+    const int32_t off = get_keepstead_value(rings[0], 1, false);
+    ASSERT_GT(off, 0);
+    plotinfo.economy_active = 1;
+    EXPECT_EQ(get_keepstead_value(rings[0], 1, false), off * 2);
+    // No civilisation to draw an appraiser from: nothing is appraised.
+    plotinfo.civ_id = -1;
+    EXPECT_FALSE(run_keepstead_appraisal());
+    EXPECT_EQ(plotinfo.price_factors[0][ITEM_TYPE_RING], 256);
 }
 
 }  // namespace

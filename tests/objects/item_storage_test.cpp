@@ -162,4 +162,49 @@ TEST_F(ItemStorage, EntityClaimsReachTheContentsButABinsAloneWhenAsked)
     EXPECT_FALSE(bin->flags & ITEM_FLAG_TRADER);
 }
 
+// A part split off a stack keeps the lasting marks, the owner and the
+// entity's claims; only a part that keeps its place joins the stack's bin.
+TEST_F(ItemStorage, ASplitPartKeepsItsMarksOwnerAndPlace)
+{
+    unitst dwarf;
+    dwarf.id = 1;
+    world.units_all = {&dwarf};
+    auto *bin = make<item_binst>();
+    auto *bars = make<item_barst>();
+    bars->stack_size = 5;
+    bars->age = 70;
+    bars->tile_record_id = 3;
+    bars->tile_record_number = 4;
+    put_item_in(*bin, *bars);
+    bars->set_owner(dwarf);
+    bars->add_general_ref(GENERAL_REF_ENTITY_STOLEN, 9);
+    bars->flags |= ITEM_FLAG_FORBID | ITEM_FLAG_ROTTEN | ITEM_FLAG_MELT | ITEM_FLAG_WEIGHT_VALID;
+    const auto container_of = [](const itemst &item) -> itemst * {
+        for (general_refst *ref : item.general_refs)
+            if (ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM) return ref->get_item();
+        return nullptr;
+    };
+
+    itemst *kept = bars->split_off(2, true);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->get_stack_size(), 2);
+    EXPECT_EQ(bars->get_stack_size(), 3);
+    EXPECT_EQ(container_of(*kept), bin);
+    EXPECT_TRUE(kept->flags & ITEM_FLAG_IN_CONTAINER);
+    EXPECT_EQ(kept->flags & (ITEM_FLAG_FORBID | ITEM_FLAG_ROTTEN | ITEM_FLAG_OWNED),
+              ITEM_FLAG_FORBID | ITEM_FLAG_ROTTEN | ITEM_FLAG_OWNED);
+    EXPECT_FALSE(kept->flags & ITEM_FLAG_MELT);  // the melt order was for the stack
+    EXPECT_FALSE(bars->flags & ITEM_FLAG_WEIGHT_VALID);
+    EXPECT_TRUE(kept->has_general_ref_kind(GENERAL_REF_ENTITY_STOLEN));
+    EXPECT_EQ(kept->age, 70);
+    EXPECT_EQ(kept->tile_record_id, 3);
+    EXPECT_EQ(kept->tile_record_number, 4);
+
+    itemst *loose = bars->split_off(1, false);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(container_of(*loose), nullptr);
+    EXPECT_FALSE(loose->flags & ITEM_FLAG_IN_CONTAINER);
+    EXPECT_EQ(dwarf.owned_item_ids, (std::vector<int32_t>{bars->id, kept->id, loose->id}));
+}
+
 }  // namespace
