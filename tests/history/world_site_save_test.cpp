@@ -16,9 +16,13 @@
 #include "core/version.h"
 #include "history/abstract_building.h"
 #include "history/site_population.h"
+#include "history/site_refresh.h"
 #include "history/world_site.h"
 
 namespace {
+
+// The site's visit clocks close the record: six 32-bit values.
+constexpr size_t VISIT_CLOCK_BYTES = 6 * 4;
 
 std::string file_bytes(const std::string &path)
 {
@@ -241,8 +245,9 @@ TEST(WorldSiteSave, OlderLayoutHasNoTilesOrStreets)
   lay_out(site);
   std::unique_ptr<site_realizationst> layout = std::move(site.realization);
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  ASSERT_GE(old.size(), 10u);
-  old.resize(old.size() - 10);  // the levels, the presence byte, the departed units and the kind's presence
+  ASSERT_GE(old.size(), 10u + VISIT_CLOCK_BYTES);
+  // the levels, the presence byte, the departed units, the kind's presence and the clocks
+  old.resize(old.size() - 10 - VISIT_CLOCK_BYTES);
   const site_realization_buildingst &shop = *layout->buildings[0];
   old.push_back(1);
   put_int32(old, 1);
@@ -272,8 +277,8 @@ TEST(WorldSiteSave, AnOlderSaveHasNoDepartedUnits)
   site.type = 0;
   site.departed_units = {{7, 100, 200, 5, -1}};
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  ASSERT_GE(old.size(), 25u);
-  old.resize(old.size() - 25);  // the count and the one record, the kind's presence byte
+  ASSERT_GE(old.size(), 25u + VISIT_CLOCK_BYTES);
+  old.resize(old.size() - 25 - VISIT_CLOCK_BYTES);  // the count and the one record, the kind's presence, the clocks
   world_sitest back;
   back.departed_units = {{1, 1, 1, 1, 1}};
   bool all = false;
@@ -283,7 +288,7 @@ TEST(WorldSiteSave, AnOlderSaveHasNoDepartedUnits)
 
   // A count the stream cannot hold is refused.
   std::vector<uint8_t> damaged = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  damaged.resize(damaged.size() - 25);
+  damaged.resize(damaged.size() - 25 - VISIT_CLOCK_BYTES);
   put_int32(damaged, 1 << 28);
   EXPECT_FALSE(read_record_bytes(damaged, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
 }
@@ -334,8 +339,8 @@ TEST(WorldSiteSave, TheKindOfALairStrongholdOrMonumentNamesItAndReadsBack)
   vault.details().lair_kind = SITE_LAIR_SHRINE;
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { vault.write_file(f); });
   const size_t kind_bytes = 1 + 3 * 2 + 4 + 8 * 4;  // presence, kinds, the empty list, the point and values
-  ASSERT_GT(old.size(), kind_bytes);
-  old.resize(old.size() - kind_bytes);
+  ASSERT_GT(old.size(), kind_bytes + VISIT_CLOCK_BYTES);
+  old.resize(old.size() - kind_bytes - VISIT_CLOCK_BYTES);
   world_sitest back;
   bool all = false;
   ASSERT_TRUE(read_record_bytes(old, [&](compressed_filest &f) { return back.read_file(f, 3560); }, &all));
@@ -343,6 +348,35 @@ TEST(WorldSiteSave, TheKindOfALairStrongholdOrMonumentNamesItAndReadsBack)
   ASSERT_TRUE(back.type_details);
   EXPECT_EQ(back.type_details->monument_kind, SITE_MONUMENT_VAULT);
   EXPECT_EQ(back.type_details->lair_kind, -1);
+}
+
+// The clocks of the last visit come back; a save from before them reads the
+// clocks of a site never visited, whatever the record held before.
+TEST(WorldSiteSave, VisitClocksReadBackAndOlderSavesStartUnvisited)
+{
+  world_sitest site;
+  site_visit_clocksst &clocks = site_visit_clocks(site);
+  clocks = {1230, 250, 40321, 7, 49, 3};
+  const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
+  world_sitest back;
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
+  const site_visit_clocksst &read = site_visit_clocks(back);
+  EXPECT_EQ(read.last_visit_year_tick, 1230);
+  EXPECT_EQ(read.last_visit_year, 250);
+  EXPECT_EQ(read.ageing_clock, 40321);
+  EXPECT_EQ(read.erosion_clock, 7);
+  EXPECT_EQ(read.labour_points, 49);
+  EXPECT_EQ(read.labour_race, 3);
+
+  std::vector<uint8_t> old = bytes;
+  old.resize(old.size() - VISIT_CLOCK_BYTES - 1);  // the clocks and the kind's presence byte
+  world_sitest older;
+  site_visit_clocks(older).last_visit_year = 99;
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(old, [&](compressed_filest &f) { return older.read_file(f, 3560); }, &all));
+  EXPECT_TRUE(all);
+  EXPECT_EQ(site_visit_clocks(older).last_visit_year, -1);
+  EXPECT_EQ(site_visit_clocks(older).ageing_clock, 0);
 }
 
 TEST(WorldSiteSave, DamagedStreetGridIsRefused)
