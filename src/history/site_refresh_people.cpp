@@ -10,6 +10,7 @@
 #include "defs/world_raws.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
+#include "history/site_population.h"
 #include "history/site_refresh.h"
 #include "history/world_site.h"
 #include "objects/building_civzone.h"
@@ -18,7 +19,10 @@
 #include "units/syndromes/ghost_placement.h"
 #include "units/syndromes/ghost_record.h"
 #include "units/unit.h"
+#include "units/unit_appearance_setup.h"
+#include "units/unit_soul_setup.h"
 #include "world/map_block.h"
+#include "world/map_event_lists.h"
 #include "world/map_pos.h"
 #include "world/standing.h"
 #include "world/tile_flags.h"
@@ -95,11 +99,11 @@ public:
   // Passes of random tiles, each pass one band shallower, until a tile of
   // at least the band takes the unit. A `fallback` is taken on the last try
   // of a pass. Ends after the pass that accepts any label; false then.
-  bool place_by_depth(const unitst &unit, int32_t band, uint32_t walk_group, const map_posst *fallback,
+  bool place_by_depth(int32_t race, int32_t caste, int32_t band, uint32_t walk_group, const map_posst *fallback,
                       int32_t first_pass_tries, map_posst &out)
   {
-    const bool underground = world_.raws.creatures.is_subterranean_only(unit.race) ||
-                             world_.raws.creatures.caste_has_flag(unit.race, unit.caste, CASTE_RAW_FLAG_SEMIMEGABEAST);
+    const bool underground = world_.raws.creatures.is_subterranean_only(race) ||
+                             (caste >= 0 && world_.raws.creatures.caste_has_flag(race, caste, CASTE_RAW_FLAG_SEMIMEGABEAST));
     for (int32_t tries = first_pass_tries; band >= 0; --band, tries = TRIES_PER_PASS)
       for (int32_t left = tries; left > 0; --left) {
         if (left == 1 && fallback) {
@@ -212,7 +216,7 @@ bool choose_place(worldst &world, world_sitest &site, site_placer &placer, nemes
   }
   if (arrival_zone && place_in_zone(world, *arrival_zone, walk_group, out)) return true;
   (void)record;
-  return placer.place_by_depth(unit, placer.band_for(band_target), walk_group, has_fallback ? &fallback : nullptr,
+  return placer.place_by_depth(unit.race, unit.caste, placer.band_for(band_target), walk_group, has_fallback ? &fallback : nullptr,
                                walk_group ? TRIES_WITH_WALK_GROUP : TRIES_PER_PASS, out);
 }
 
@@ -222,6 +226,75 @@ void finish_loaded_unit(unitst &unit)
   unit.flags2 &= ~UNIT_FLAG2_FROM_ARMY;
   unit.flags2 |= EMBARK_UNIT_FLAG2_PLACED_BY_BUILD;
   unit.arrival_link_id = -1;
+}
+
+constexpr int32_t POPULATION_COUNT_CAP = 10000000;
+constexpr uint32_t UNIT_FLAG2_SITE_CREATURE = 1u << 30;
+constexpr uint32_t UNIT_FLAG2_READYING = 1u << 2;
+
+int32_t add_capped(int32_t a, int32_t b)
+{
+  return int32_t(std::min<int64_t>(int64_t(a) + b, POPULATION_COUNT_CAP));
+}
+
+// The world's local record of the site's population `index`, its count
+// merged from the site's own (which is emptied unless unlimited); made when
+// missing.
+local_populationst *merge_site_population(worldst &world, const world_sitest &site, population_entryst &population,
+                                          int32_t index)
+{
+  for (local_populationst *local : world.local_populations) {
+    if (local->key.site_id != site.id || local->key.population_index != index) continue;
+    if (population.count == 0 || local->count == POPULATION_UNLIMITED) return local;
+    if (population.count == POPULATION_UNLIMITED) {
+      local->count = POPULATION_UNLIMITED;
+    } else {
+      local->count = add_capped(local->count, population.count);
+      population.count = 0;
+    }
+    return local;
+  }
+  auto *local = new local_populationst();
+  local->kind = uint8_t(population.kind);
+  local->race = population.race;
+  local->count = population.count;
+  local->key.square_x = site.pos_x, local->key.square_y = site.pos_y;
+  local->key.site_id = site.id;
+  local->key.population_index = index;
+  local->owner_entity_id = population.owner_entity_id;
+  world.local_populations.push_back(local);
+  if (population.count != POPULATION_UNLIMITED) population.count = 0;
+  return local;
+}
+
+// The creatures of a counted population come out onto the map, the deeper
+// bands first taking the first of them; the record counts down to 0. An
+// unlimited population stays in the world's record: it would never end.
+void release_site_creatures(worldst &world, site_placer &placer, const dungeon_depth_recordst &depth,
+                            local_populationst &local)
+{
+  if (local.kind != 0 || local.count <= 0 || local.count == POPULATION_UNLIMITED) return;
+  const int64_t c = local.count;
+  while (local.count > 0) {
+    const int64_t m = local.count;
+    map_posst at;
+    const int32_t band = placer.band_for((m - 1) * int64_t(depth.total) / c);
+    if (!placer.place_by_depth(local.race, -1, band, 0, nullptr, TRIES_PER_PASS, at)) return;
+    unitst *unit = begin_anonymous_unit(local.race);
+    if (!unit) return;
+    --local.count;
+    unit->population_key = local.key;
+    unit->flags2 |= UNIT_FLAG2_SITE_CREATURE;
+    unit->flags2 |= UNIT_FLAG2_READYING;
+    unit_set_up_appearance(*unit);
+    unit_set_up_soul_contents(*unit, true, false, false);
+    unit->flags2 &= ~UNIT_FLAG2_READYING;
+    unit->add_to_active_list();
+    unit->set_body_temperatures(true, true, true);
+    unit->flags2 |= EMBARK_UNIT_FLAG2_PLACED_BY_BUILD;
+    unit->arrival_link_id = -1;
+    settle_unit(world, *unit, at);
+  }
 }
 
 }  // namespace
@@ -282,5 +355,12 @@ void populate_loaded_site(worldst &world, world_sitest *site, const dungeon_dept
     // Never placed, so the haunting does not lie in wait for a visitor.
     place_ghosts_on_new_map(*unit, false);
     finish_loaded_unit(*unit);
+  }
+
+  for (size_t i = site->wild_populations.size(); i-- > 0;) {
+    population_entryst *population = site->wild_populations[i];
+    if (!population) continue;
+    local_populationst *local = merge_site_population(world, *site, *population, int32_t(i));
+    release_site_creatures(world, placer, depth, *local);
   }
 }

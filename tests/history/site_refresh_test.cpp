@@ -11,7 +11,9 @@
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/nemesis_making.h"
+#include "history/site_population.h"
 #include "history/site_refresh.h"
+#include "world/map_event_lists.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
 #include "units/support/one_caste_creature.h"
@@ -223,6 +225,37 @@ TEST_F(site_people_test, FiguresAreLoadedPlacedAndTheirGhostsRestartTheirHauntin
   // The dead that only come along stay where they were stored.
   EXPECT_EQ(dead->unit->pos.x, 40);
   EXPECT_EQ(dead->unit->pos.y, 41);
+}
+
+// A counted population comes out as units and empties into the world's
+// record; an unlimited one only marks the record unlimited.
+TEST_F(site_people_test, TheSitesCreaturesComeOutAndItsPopulationsEmpty)
+{
+  for (int16_t x = 0; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y) designation(x, y, 0) |= SKY;
+  auto *herd = new population_entryst();
+  herd->race = int16_t(creature.race);
+  herd->count = 3;
+  auto *swarm = new population_entryst();
+  swarm->race = int16_t(creature.race);
+  swarm->count = POPULATION_UNLIMITED;
+  site.wild_populations = {herd, swarm};
+  fill();
+  populate_loaded_site(world, &site, depth);
+
+  EXPECT_EQ(herd->count, 0);
+  EXPECT_EQ(swarm->count, POPULATION_UNLIMITED);
+  ASSERT_EQ(world.local_populations.size(), 2u);
+  for (const local_populationst *local : world.local_populations) {
+    EXPECT_EQ(local->key.site_id, 4);
+    EXPECT_EQ(local->count, local->key.population_index == 0 ? 0 : POPULATION_UNLIMITED);
+  }
+  ASSERT_EQ(world.units_active.size(), 3u);
+  for (const unitst *unit : world.units_active) {
+    EXPECT_EQ(unit->population_key.population_index, 0);
+    EXPECT_LE(unit->pos.x, 47);
+    EXPECT_NE(world.get_occupancy(unit->pos.x, unit->pos.y, 0) & (OCC_UNIT | OCC_UNIT_PRONE), 0u);
+  }
 }
 
 TEST_F(site_people_test, ARefreshBooksTheTimeSinceTheLastVisit)
