@@ -386,8 +386,9 @@ TEST(WorldSiteSave, DamagedStreetGridIsRefused)
   const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
   // The grid's side stands before its cells: 2601 of six bytes, two with
   // eight more; the last point is the next-to-last cell's. The count of
-  // departed units and the kind's presence byte close the record.
-  const size_t end = bytes.size() - 5;
+  // departed units, the kind's presence byte and the visit clocks close the
+  // record.
+  const size_t end = bytes.size() - 5 - VISIT_CLOCK_BYTES;
   const size_t grid_at = end - (size_t(SITE_STREET_GRID) * SITE_STREET_GRID * 6 + 2 * 8) - 4;
   struct damage {
     const char *what;
