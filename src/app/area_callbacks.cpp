@@ -6,6 +6,7 @@
 #include "platform/tick.h"
 
 #include "history/callbacks.h"
+#include "history/site_refresh.h"
 #include "input/callbacks.h"
 #include "objects/building_construction_start.h"
 #include "objects/building_job_check.h"
@@ -123,6 +124,8 @@ void register_area_callbacks()
     // Sites leaving and entering the loaded area go through their site files.
     loaded_area_services().load_site_file = load_site;
     loaded_area_services().export_site_file = export_site;
+    // A site taken into the map is brought up to date: its time, depth and people.
+    loaded_area_services().refresh_site = refresh_site_on_load;
     // What leaves the loaded area is filed in the world's stores.
     loaded_area_services().units_leave_play = move_contents_out_of_play;
     // A content set's sound files give their custom songs and sounds slots

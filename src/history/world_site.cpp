@@ -7,10 +7,12 @@
 #include "history/abstract_building.h"
 #include "history/entity.h"
 #include "history/site_population.h"
+#include "history/site_refresh.h"
 #include "world/world.h"
 
 world_sitest::~world_sitest()
 {
+    forget_site_visit_clocks(*this);
     clear_owned_pointer_list(wild_populations);
     clear_owned_pointer_list(buildings);
 }

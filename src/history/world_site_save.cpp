@@ -12,6 +12,7 @@
 #include "core/id_vector.h"
 #include "history/abstract_building.h"
 #include "history/site_population.h"
+#include "history/site_refresh.h"
 #include "history/world_site.h"
 
 namespace {
@@ -27,6 +28,9 @@ constexpr int32_t LOCATION_CONTENTS_VERSION = 3554;
 constexpr int32_t SITE_LEVELS_VERSION = 3555;
 // Files from this version on keep the keepstead's departed units.
 constexpr int32_t SITE_DEPARTED_UNITS_VERSION = 3558;
+// Files from this version on keep when the site was last brought up to date,
+// its weathering clocks and its waiting labour.
+constexpr int32_t SITE_VISIT_CLOCKS_VERSION = 3561;
 // A street point is a tile of its cell's embark tile.
 constexpr int32_t STREET_POINT_LIMIT = 48;
 
@@ -363,6 +367,10 @@ void world_sitest::write_file(compressed_filest &file) const
   file.write_int32(magnitude);
   if (realization)
     for (const auto &building : realization->buildings) file.write_int32(building->abstract_building_id);
+  const site_visit_clocksst &clocks = site_visit_clocks(*this);
+  for (int32_t v : {clocks.last_visit_year_tick, clocks.last_visit_year, clocks.ageing_clock, clocks.erosion_clock,
+                    clocks.labour_points, clocks.labour_race})
+    file.write_int32(v);
 }
 
 bool world_sitest::read_file(compressed_filest &file, int32_t version)
@@ -456,5 +464,11 @@ bool world_sitest::read_file(compressed_filest &file, int32_t version)
     if (realization)
       for (const auto &building : realization->buildings) file.read_int32(building->abstract_building_id);
   }
+  site_visit_clocksst &clocks = site_visit_clocks(*this);
+  clocks = site_visit_clocksst{};
+  if (version >= SITE_VISIT_CLOCKS_VERSION)
+    for (int32_t *v : {&clocks.last_visit_year_tick, &clocks.last_visit_year, &clocks.ageing_clock,
+                       &clocks.erosion_clock, &clocks.labour_points, &clocks.labour_race})
+      file.read_int32(*v);
   return !file.failed();
 }

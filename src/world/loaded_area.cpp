@@ -79,13 +79,17 @@ void default_realize_site(worldst &world, world_sitest &site)
       status |= MID_TILE_BLOCKS_MADE;
     }
   site.flags |= WORLD_SITE_MAP_MADE;
-  if (from_file) return;
+  if (from_file) {
+    loaded_area_services().refresh_site(world, site, false);
+    return;
+  }
   const int32_t x1 = (site.global_x1 - world.region_x) * MID_TILE_SIZE;
   const int32_t y1 = (site.global_y1 - world.region_y) * MID_TILE_SIZE;
   const int32_t x2 = (site.global_x2 - world.region_x) * MID_TILE_SIZE + MID_TILE_SIZE - 1;
   const int32_t y2 = (site.global_y2 - world.region_y) * MID_TILE_SIZE + MID_TILE_SIZE - 1;
   settle_area(world, int16_t(std::max(x1, 0)), int16_t(x2), int16_t(std::max(y1, 0)), int16_t(y2), AREA_NONE, 0,
               true);
+  loaded_area_services().refresh_site(world, site, true);
 }
 
 void default_units_leave_play(worldst &world, int32_t mode, world_sitest *site)
@@ -112,6 +116,7 @@ void set_default_services(loaded_area_servicesst &services)
   services.reset_state = default_reset_state;
   services.offload_unit_chunks = [](worldst &) {};
   services.populate_pending_places = populate_pending_places;
+  services.refresh_site = [](worldst &, world_sitest &, bool) {};
 }
 
 bool had_map_before_move(const worldst &world) { return world.region_x != -1; }

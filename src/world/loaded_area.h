@@ -46,6 +46,9 @@ struct loaded_area_servicesst {
   std::function<void(worldst &)> offload_unit_chunks;
   // Populates the places queued in `worldst::pending_populations`.
   std::function<void(worldst &)> populate_pending_places;
+  // Brings a site just loaded into the map up to date (`created`: its map was
+  // built fresh instead of read from its file); nothing by default.
+  std::function<void(worldst &, world_sitest &, bool created)> refresh_site;
 };
 // The services in use; the defaults are set on first use.
 loaded_area_servicesst &loaded_area_services();

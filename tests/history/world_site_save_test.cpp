@@ -16,9 +16,13 @@
 #include "core/version.h"
 #include "history/abstract_building.h"
 #include "history/site_population.h"
+#include "history/site_refresh.h"
 #include "history/world_site.h"
 
 namespace {
+
+// The site's visit clocks close the record: six 32-bit values.
+constexpr size_t VISIT_CLOCK_BYTES = 6 * 4;
 
 std::string file_bytes(const std::string &path)
 {
@@ -246,8 +250,9 @@ TEST(WorldSiteSave, OlderLayoutHasNoTilesOrStreets)
   lay_out(site);
   std::unique_ptr<site_realizationst> layout = std::move(site.realization);
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  ASSERT_GE(old.size(), 10u);
-  old.resize(old.size() - 10);  // the levels, the presence byte, the departed units and the kind's presence
+  ASSERT_GE(old.size(), 10u + VISIT_CLOCK_BYTES);
+  // the levels, the presence byte, the departed units, the kind's presence and the clocks
+  old.resize(old.size() - 10 - VISIT_CLOCK_BYTES);
   const site_realization_buildingst &shop = *layout->buildings[0];
   old.push_back(1);
   put_int32(old, 1);
@@ -277,8 +282,9 @@ TEST(WorldSiteSave, AnOlderSaveHasNoDepartedUnits)
   site.type = 0;
   site.departed_units = {{7, 100, 200, 5, -1}};
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  ASSERT_GE(old.size(), 29u);
-  old.resize(old.size() - 29);  // the count and the one record, the kind's presence byte, the magnitude
+  ASSERT_GE(old.size(), 29u + VISIT_CLOCK_BYTES);
+  // the count and the one record, the kind's presence byte, the magnitude, the clocks
+  old.resize(old.size() - 29 - VISIT_CLOCK_BYTES);
   world_sitest back;
   back.departed_units = {{1, 1, 1, 1, 1}};
   bool all = false;
@@ -288,7 +294,7 @@ TEST(WorldSiteSave, AnOlderSaveHasNoDepartedUnits)
 
   // A count the stream cannot hold is refused.
   std::vector<uint8_t> damaged = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  damaged.resize(damaged.size() - 29);
+  damaged.resize(damaged.size() - 29 - VISIT_CLOCK_BYTES);
   put_int32(damaged, 1 << 28);
   EXPECT_FALSE(read_record_bytes(damaged, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
 }
@@ -358,8 +364,8 @@ TEST(WorldSiteSave, TheKindOfALairStrongholdOrMonumentNamesItAndReadsBack)
   vault.magnitude = 120;
   // presence, kinds, the empty list, the point and values, the magnitude
   const size_t kind_bytes = 1 + 3 * 2 + 4 + 8 * 4 + 4;
-  ASSERT_GT(old.size(), kind_bytes);
-  old.resize(old.size() - kind_bytes);
+  ASSERT_GT(old.size(), kind_bytes + VISIT_CLOCK_BYTES);
+  old.resize(old.size() - kind_bytes - VISIT_CLOCK_BYTES);
   world_sitest back;
   back.magnitude = 7;
   bool all = false;
@@ -371,6 +377,35 @@ TEST(WorldSiteSave, TheKindOfALairStrongholdOrMonumentNamesItAndReadsBack)
   EXPECT_EQ(back.type_details->lair_kind, -1);
 }
 
+// The clocks of the last visit come back; a save from before them reads the
+// clocks of a site never visited, whatever the record held before.
+TEST(WorldSiteSave, VisitClocksReadBackAndOlderSavesStartUnvisited)
+{
+  world_sitest site;
+  site_visit_clocksst &clocks = site_visit_clocks(site);
+  clocks = {1230, 250, 40321, 7, 49, 3};
+  const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
+  world_sitest back;
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
+  const site_visit_clocksst &read = site_visit_clocks(back);
+  EXPECT_EQ(read.last_visit_year_tick, 1230);
+  EXPECT_EQ(read.last_visit_year, 250);
+  EXPECT_EQ(read.ageing_clock, 40321);
+  EXPECT_EQ(read.erosion_clock, 7);
+  EXPECT_EQ(read.labour_points, 49);
+  EXPECT_EQ(read.labour_race, 3);
+
+  std::vector<uint8_t> old = bytes;
+  old.resize(old.size() - VISIT_CLOCK_BYTES - 1);  // the clocks and the kind's presence byte
+  world_sitest older;
+  site_visit_clocks(older).last_visit_year = 99;
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(old, [&](compressed_filest &f) { return older.read_file(f, 3560); }, &all));
+  EXPECT_TRUE(all);
+  EXPECT_EQ(site_visit_clocks(older).last_visit_year, -1);
+  EXPECT_EQ(site_visit_clocks(older).ageing_clock, 0);
+}
+
 TEST(WorldSiteSave, DamagedStreetGridIsRefused)
 {
   world_sitest site;
@@ -378,8 +413,9 @@ TEST(WorldSiteSave, DamagedStreetGridIsRefused)
   const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
   // The grid's side stands before its cells: 2601 of six bytes, two with
   // eight more; the last point is the next-to-last cell's. The count of
-  // departed units and the kind's presence byte close the record.
-  const size_t end = bytes.size() - 5;
+  // departed units, the kind's presence byte and the visit clocks close the
+  // record.
+  const size_t end = bytes.size() - 5 - VISIT_CLOCK_BYTES;
   const size_t grid_at = end - (size_t(SITE_STREET_GRID) * SITE_STREET_GRID * 6 + 2 * 8) - 4;
   struct damage {
     const char *what;

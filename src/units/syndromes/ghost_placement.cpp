@@ -10,7 +10,7 @@ namespace {
 constexpr uint32_t GHOST_START_REST_DIVISOR = 21305;
 }  // namespace
 
-void place_ghosts_on_new_map(unitst &unit)
+void place_ghosts_on_new_map(unitst &unit, bool adventure_sleep)
 {
     unit_ghost_infost *record = unit.ghost_info;
     if (!record) return;
@@ -19,7 +19,7 @@ void place_ghosts_on_new_map(unitst &unit)
     for (int16_t &v : record->item_origin) v = -30000;
     record->countdown = 0;
     record->flags = 0;
-    if (gamemode == GAMEMODE_ADVENTURE) {
+    if (adventure_sleep && gamemode == GAMEMODE_ADVENTURE) {
         record->rest_timer = 0;
         unit.flags1 |= UNIT_FLAGS1_SLEEPING_DEAD;
         return;
