@@ -158,6 +158,13 @@ private:
 
   void seed(const site_local_areast &area)
   {
+    // The whole area forgets its old labels first: a seed asks whether a
+    // neighbour is still unlabelled, and one not yet reached by this loop
+    // would otherwise answer with the last fill's label.
+    for (int32_t x = area.x1; x <= area.x2; ++x)
+      for (int32_t y = area.y1; y <= area.y2; ++y)
+        for (int32_t z = 0; z < world_.map_size_z; ++z)
+          if (int16_t *label = label_at(int16_t(x), int16_t(y), int16_t(z))) *label = 0;
     bool full = false;
     for (int32_t x = area.x1; x <= area.x2; ++x)
       for (int32_t y = area.y1; y <= area.y2; ++y)
@@ -165,7 +172,6 @@ private:
           const int16_t tx = int16_t(x), ty = int16_t(y), tz = int16_t(z);
           int16_t *label = label_at(tx, ty, tz);
           if (!label) continue;
-          *label = 0;
           if (!sky_open(tx, ty, tz) || !stands(tx, ty, tz) || tiletype_is_tree_class(tile(tx, ty, tz))) continue;
           *label = 1;
           ++record_.count[1];

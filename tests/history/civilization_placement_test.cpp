@@ -86,6 +86,8 @@ class CivilizationPlacement : public ::testing::Test {
 
 TEST_F(CivilizationPlacement, AGeneratedWorldsCivilisationsPractiseTheirSkillsAtTheirOwnSites)
 {
+  // Events earlier tests left in the history are not this world's.
+  const size_t events_before = world.history.events.size();
   entity_rawst &d = add_definition(3);
   generate(2);
   ASSERT_EQ(world.worldgen.step, WORLD_GEN_STEP_DONE);
@@ -115,8 +117,9 @@ TEST_F(CivilizationPlacement, AGeneratedWorldsCivilisationsPractiseTheirSkillsAt
   }
   EXPECT_EQ(homes.size(), 2u) << "two peoples never share a square";
   int32_t created = 0;
-  for (const history_eventst *event : world.history.events)
-    if (event->get_type() == HISTORY_EVENT_CREATED_SITE) ++created;
+  const std::vector<history_eventst *> &events = world.history.events;
+  for (size_t i = events_before <= events.size() ? events_before : 0; i < events.size(); ++i)
+    if (events[i]->get_type() == HISTORY_EVENT_CREATED_SITE) ++created;
   EXPECT_EQ(created, 2);
 }
 

@@ -38,7 +38,10 @@ struct site_refresh_test : local_map_test {
   site_refresh_test()
   {
     site.id = 4;
-    site.global_x1 = site.global_x2 = site.global_y1 = site.global_y2 = 0;
+    // The first embark tile of the loaded area, wherever an earlier test
+    // left the area's origin.
+    site.global_x1 = site.global_x2 = world.region_x;
+    site.global_y1 = site.global_y2 = world.region_y;
   }
 
   void floor(int16_t x, int16_t y, int16_t z, bool sky = false)
@@ -49,6 +52,8 @@ struct site_refresh_test : local_map_test {
   void fill()
   {
     depth = dungeon_depth_recordst{};
+    site.global_x1 = site.global_x2 = world.region_x;
+    site.global_y1 = site.global_y2 = world.region_y;
     fill_site_depth_labels(world, &site, depth);
   }
 };
@@ -83,10 +88,12 @@ TEST_F(site_refresh_test, ALoneSkyTileAtAShaftBottomLeadsIntoTheTunnel)
   floor(5, 5, 0, true);
   floor(6, 5, 0);
   designation(6, 5, 0) |= DESIG_SUBTERRANEAN;
-  fill();
-  EXPECT_EQ(get_depth_label(world, 6, 5, 0), 2);
-  EXPECT_EQ(depth.total, 1);
-  EXPECT_EQ(depth.subterranean, 1);
+  for (const char *run : {"first fill", "a refill over the last fill's labels"}) {
+    fill();
+    EXPECT_EQ(get_depth_label(world, 6, 5, 0), 2) << run;
+    EXPECT_EQ(depth.total, 1) << run;
+    EXPECT_EQ(depth.subterranean, 1) << run;
+  }
 }
 
 TEST_F(site_refresh_test, ADiagonalPocketIsReachedOnlyOutsideTheKeepstead)

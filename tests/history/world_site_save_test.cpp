@@ -250,9 +250,9 @@ TEST(WorldSiteSave, OlderLayoutHasNoTilesOrStreets)
   lay_out(site);
   std::unique_ptr<site_realizationst> layout = std::move(site.realization);
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  ASSERT_GE(old.size(), 10u + VISIT_CLOCK_BYTES);
-  // the levels, the presence byte, the departed units, the kind's presence and the clocks
-  old.resize(old.size() - 10 - VISIT_CLOCK_BYTES);
+  ASSERT_GE(old.size(), 14u + VISIT_CLOCK_BYTES);
+  // the levels, the presence byte, the departed units, the kind's presence, the magnitude and the clocks
+  old.resize(old.size() - 14 - VISIT_CLOCK_BYTES);
   const site_realization_buildingst &shop = *layout->buildings[0];
   old.push_back(1);
   put_int32(old, 1);
@@ -396,7 +396,7 @@ TEST(WorldSiteSave, VisitClocksReadBackAndOlderSavesStartUnvisited)
   EXPECT_EQ(read.labour_race, 3);
 
   std::vector<uint8_t> old = bytes;
-  old.resize(old.size() - VISIT_CLOCK_BYTES - 1);  // the clocks and the kind's presence byte
+  old.resize(old.size() - VISIT_CLOCK_BYTES - 4 - 1);  // the clocks, the magnitude and the kind's presence byte
   world_sitest older;
   site_visit_clocks(older).last_visit_year = 99;
   bool all = false;
@@ -413,9 +413,9 @@ TEST(WorldSiteSave, DamagedStreetGridIsRefused)
   const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
   // The grid's side stands before its cells: 2601 of six bytes, two with
   // eight more; the last point is the next-to-last cell's. The count of
-  // departed units, the kind's presence byte and the visit clocks close the
-  // record.
-  const size_t end = bytes.size() - 5 - VISIT_CLOCK_BYTES;
+  // departed units, the kind's presence byte, the magnitude, the one
+  // building's structure id and the visit clocks close the record.
+  const size_t end = bytes.size() - 5 - 4 - 4 - VISIT_CLOCK_BYTES;
   const size_t grid_at = end - (size_t(SITE_STREET_GRID) * SITE_STREET_GRID * 6 + 2 * 8) - 4;
   struct damage {
     const char *what;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/game_mode.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "units/unit.h"
@@ -20,10 +21,14 @@ constexpr uint32_t DEAD_FOLLOWER = 1u << 10;
 class InvasionMembership : public ::testing::Test {
 protected:
     std::vector<std::unique_ptr<unitst>> units;
+    const int32_t saved_mode = gamemode;
     invasionst *group = new invasionst();
 
     InvasionMembership()
     {
+        // Invasions are the keepstead's: an earlier test may have left the
+        // game in adventure mode.
+        gamemode = GAMEMODE_KEEPSTEAD;
         group->id = 4;
         group->value3 = 10;  // members on the map
         group->value5 = 10;  // of them fighting
@@ -31,6 +36,7 @@ protected:
     }
     ~InvasionMembership() override
     {
+        gamemode = saved_mode;
         plotinfo.invasions.list.clear();
         delete group;
         world.units_active.clear();

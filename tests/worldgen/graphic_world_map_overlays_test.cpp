@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "adventure/adventure_state.h"
 #include "history/army.h"
@@ -30,6 +32,8 @@ protected:
   std::unique_ptr<texture_index_tablest> saved = std::make_unique<texture_index_tablest>(gps.texture_indices);
   int32_t saved_civ = plotinfo.civ_id, saved_site = plotinfo.site_id;
   historical_entityst *saved_government = plotinfo.site_government;
+  // Entities another test left behind would answer the lookups by id.
+  std::vector<historical_entityst *> saved_entities = std::exchange(::world.entities, {});
   world_datast data;
   world_layer_bufferst buffer;
 
@@ -57,6 +61,7 @@ protected:
     plotinfo.site_id = saved_site;
     plotinfo.site_government = saved_government;
     adventure.travel_show_clouds = 0;
+    ::world.entities = std::move(saved_entities);
   }
   static int32_t &texture(const char *name)
   {

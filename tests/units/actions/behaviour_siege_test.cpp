@@ -236,7 +236,7 @@ TEST_F(behaviour_siege, TheWorkTableReusesItsSlotsInTurn)
     advance_siege_progress(u, 15, 15, 1, 7);
     EXPECT_EQ(progress_at(0, 0, 0), -1) << "the 301st tile takes the oldest slot";
     EXPECT_EQ(progress_at(15, 15, 1), 7);
-    EXPECT_EQ(group.values27[1], 50) << "the ring of work places is full";
+    EXPECT_EQ(group.values27[1], 1) << "the miner worked from one spot, which the ring lists once";
 }
 
 TEST_F(behaviour_siege, WhoMayTunnelAndWhoForgets)
