@@ -82,16 +82,18 @@ display_item_keyst display_item_key(const itemst &item) {
   return key;
 }
 
+bool item_held_by_outsider(const itemst &item) {
+  if (!(item.flags & ITEM_FLAG_IN_CONTAINER)) return false;
+  item_holderst holder;
+  item.get_outermost_holder(holder, false);
+  return holder.kind == ITEM_HOLDER_UNIT && holder.holder &&
+         !static_cast<const unitst *>(holder.holder)->is_player_civ_member();
+}
+
 bool item_eligible_for_display(const itemst &item, const building_display_furniturest &building) {
   if ((item.flags & DISPLAY_UNSEEN_FLAG) || item.is_hidden_from_player()) return false;
   if (item.flags & NOT_DISPLAYABLE) return false;
-  if (item.flags & ITEM_FLAG_IN_CONTAINER) {
-    item_holderst holder;
-    item.get_outermost_holder(holder, false);
-    if (holder.kind == ITEM_HOLDER_UNIT && holder.holder &&
-        !static_cast<const unitst *>(holder.holder)->is_player_civ_member())
-      return false;
-  }
+  if (item_held_by_outsider(item)) return false;
   if (item.flags & ITEM_FLAG_OWNED) return false;
   if (part_of_building(item)) return false;
   return !listed(building.displayed_items, item.id);

@@ -55,6 +55,9 @@ struct item_holder_panelst : interface_panelst {
 void group_figure_material(int16_t item_type, int16_t &mat_type, int32_t &mat_index);
 // The grouping key of an item.
 display_item_keyst display_item_key(const itemst &item);
+// Whether a container the item is in is carried by someone outside the
+// keepstead's people, whose goods neither the stocks nor a display may take.
+bool item_held_by_outsider(const itemst &item);
 // Whether the item may be put on display in the building.
 bool item_eligible_for_display(const itemst &item, const building_display_furniturest &building);
 

@@ -169,13 +169,7 @@ std::vector<itemst *> stock_group_items(const stocks_panelst &panel, size_t grou
 bool stock_item_available(const itemst &item) {
   constexpr uint32_t OUT_OF_USE = 0xE88F10;  // removed, rotten, web, built in, encased, merchants', forbidden, ...
   if (item.flags & OUT_OF_USE) return false;
-  if (item.flags & ITEM_FLAG_IN_CONTAINER) {
-    item_holderst holder;
-    item.get_outermost_holder(holder, false);
-    if (holder.kind == ITEM_HOLDER_UNIT && holder.holder &&
-        !static_cast<const unitst *>(holder.holder)->is_player_civ_member())
-      return false;
-  }
+  if (item_held_by_outsider(item)) return false;
   return true;
 }
 
