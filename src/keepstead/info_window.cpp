@@ -4,7 +4,7 @@
 #include "core/enabler.h"
 #include "core/game_mode.h"
 #include "keepstead/game.h"
-#include "keepstead/justice_suspects.h"
+#include "keepstead/justice_questioning.h"
 #include "keepstead/petition_answers.h"
 #include "render/screen.h"
 

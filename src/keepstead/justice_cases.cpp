@@ -6,7 +6,7 @@
 #include "input/interface_key_ids.h"
 #include "keepstead/info_window_state.h"
 #include "keepstead/justice_interviews.h"
-#include "keepstead/justice_suspects.h"
+#include "keepstead/justice_questioning.h"
 #include "ui/layout.h"
 #include "ui/radio_rows.h"
 #include "ui/tabs.h"

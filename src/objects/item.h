@@ -370,7 +370,7 @@ struct itemst {
     virtual void set_quality(int16_t quality) {}
     // After the quality is set: a made item or meal of quality 5 announces
     // the maker's masterpiece and records it in history
-    // (objects/masterpiece_records.cpp); other kinds and a null maker do nothing.
+    // (objects/masterwork_records.cpp); other kinds and a null maker do nothing.
     virtual void announce_masterpiece(unitst *maker) {}
     // What a dye adds (tanned skins and thread) and what decorations add.
     virtual int32_t get_dye_value() const { return 0; }

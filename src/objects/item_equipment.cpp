@@ -14,7 +14,7 @@
 #include "defs/world_raws.h"
 #include "defs/item/itemdef_weapon.h"
 #include "keepstead/plotinfo_records.h"
-#include "objects/equipment_spec.h"
+#include "objects/equipment_request.h"
 #include "world/material_properties.h"
 #include "objects/item_kinds.h"
 #include "world/material_reference.h"

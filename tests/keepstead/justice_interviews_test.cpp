@@ -12,7 +12,7 @@
 #include "history/identity.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/justice_interviews.h"
-#include "keepstead/justice_suspects.h"
+#include "keepstead/justice_questioning.h"
 #include "keepstead/plotinfo.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"

@@ -12,7 +12,7 @@
 #include "defs/item/itemdef_tool.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/material.h"
-#include "objects/equipment_spec.h"
+#include "objects/equipment_request.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"

@@ -14,7 +14,7 @@
 #include "objects/craft_quality.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
-#include "objects/masterpiece_records.h"
+#include "objects/masterwork_records.h"
 #include "objects/products/product_helpers.h"
 #include "units/unit.h"
 #include "world/material_reference.h"

@@ -18,7 +18,7 @@
 #include "objects/item_kinds.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
-#include "objects/masterpiece_records.h"
+#include "objects/masterwork_records.h"
 #include "objects/production_tally.h"
 #include "objects/products/product_helpers.h"
 #include "units/personality.h"

@@ -1,4 +1,4 @@
-#include "keepstead/justice_suspects.h"
+#include "keepstead/justice_questioning.h"
 
 #include <vector>
 

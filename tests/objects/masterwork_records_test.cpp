@@ -13,7 +13,7 @@
 #include "objects/item_actual.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
-#include "objects/masterpiece_records.h"
+#include "objects/masterwork_records.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "world/support/local_map.h"

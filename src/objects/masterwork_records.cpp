@@ -1,4 +1,4 @@
-#include "objects/masterpiece_records.h"
+#include "objects/masterwork_records.h"
 
 #include <string>
 
