@@ -8,6 +8,7 @@
 #include "defs/histfig_vocab.h"
 #include "defs/site_world_vocab.h"
 #include "defs/world_raws.h"
+#include "history/entity_pool.h"
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
@@ -46,7 +47,7 @@ protected:
   }
   ~WorldHistoryTexts() override
   {
-    for (historical_entityst *e : world.entities) delete e;
+    for (historical_entityst *e : world.entities) entity_pool_release(e);
     world.entities.clear();
     for (nemesis_recordst *n : world.nemesis.all) delete n;
     world.nemesis.all.clear();

@@ -20,6 +20,7 @@
 #include "defs/plant_raw.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/world_raws.h"
+#include "history/entity_pool.h"
 #include "history/name.h"
 #include "history/site_population.h"
 #include "world/world.h"
@@ -41,6 +42,10 @@ protected:
     delete world.world_data;
     world.world_data = nullptr;
     world.worldgen.step = 0;
+    // The civilisations the history step placed live in the entity pool.
+    world.worldgen.clear_placement_lists();
+    world.entities.clear();
+    entity_pool_clear();
   }
 
   void load_base_content()

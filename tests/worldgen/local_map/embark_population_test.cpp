@@ -309,6 +309,7 @@ class tavern_test : public stored_items_test {
 protected:
   world_datast data;
   world_datast *saved_data = nullptr;
+  std::vector<historical_entityst *> saved_entities;
   historical_entityst *owner = nullptr;
   building_civzonest *zone = nullptr;
 
@@ -325,6 +326,9 @@ protected:
     link->site_id = 4, link->entity_id = 9, link->flags = 1;
     site->entity_links.push_back(link);
     data.sites.push_back(site);
+    // The owner is found by id in a list kept sorted: entities other tests
+    // left behind would hide it.
+    saved_entities.swap(world.entities);
     owner = new historical_entityst();
     owner->id = 9;
     world.entities.push_back(owner);
@@ -336,6 +340,7 @@ protected:
   void TearDown() override
   {
     world.entities.clear();
+    saved_entities.swap(world.entities);
     delete owner;
     for (entity_site_linkst *link : data.sites[0]->entity_links) delete link;
     data.sites[0]->entity_links.clear();
