@@ -3,9 +3,26 @@
 // item of the job's material becomes its products, graded by the worker's
 // skill, counted and put into the building; the source items are used up.
 // Jobs with a maker of their own (butchery, melting, cheese, crafts ...) hand
-// their items to it instead (objects/products/product_makers.h).
+// their items to it instead (objects/products/product_makers.h). Cut gems,
+// smelted and spun metal, charcoal, ash, flasks and cups come in a pass
+// after the table; milling and extracting from plants fill a container; the
+// three delivery jobs only bring their item in.
 
+#include <algorithm>
+
+#include "core/random.h"
+#include "defs/inorganic_raw.h"
 #include "defs/item_types.h"
+#include "defs/material.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
+#include "keepstead/plotinfo.h"
+#include "objects/building_kinds.h"
+#include "objects/item_kinds.h"
+#include "objects/item_move_into_container.h"
+#include "objects/products/craft_items.h"
+#include "objects/products/plant_byproducts.h"
+#include "world/material_reference.h"
 #include "objects/building.h"
 #include "objects/craft_quality.h"
 #include "objects/item.h"
@@ -36,6 +53,26 @@ struct productst {
     bool graded;    // the quality is rolled and the maker recorded
 };
 
+// Job types beside the table and the makers that this completion finishes.
+constexpr int16_t JOB_COLLECT_WEBS = 14, JOB_TO_DEPOT = 15, JOB_TO_SHOP = 16, JOB_MINT_COINS = 83,
+                  JOB_CUT_GEMS = 84, JOB_CUT_GLASS = 85, JOB_SMELT_ORE = 89, JOB_EXTRACT_STRANDS = 91,
+                  JOB_MILL_PLANTS = 106, JOB_EXTRACT_VIAL = 112, JOB_EXTRACT_BARREL = 113,
+                  JOB_MAKE_WATERSKINS = 121, JOB_MAKE_CUPS = 122, JOB_MAKE_AMMO = 129, JOB_EXTRACT_STILL = 149,
+                  JOB_MAKE_CHARCOAL = 184, JOB_MAKE_ASH = 185, JOB_MAKE_POTASH = 189, JOB_SPIN_THREAD = 213;
+constexpr int16_t MAT_COAL = 7, MAT_POTASH = 8, MAT_ASH = 9;
+
+bool is_delivery(int16_t t) { return t == JOB_COLLECT_WEBS || t == JOB_TO_DEPOT || t == JOB_TO_SHOP; }
+bool is_plant_extraction(int16_t t)
+{
+    return t == JOB_MILL_PLANTS || t == JOB_EXTRACT_VIAL || t == JOB_EXTRACT_BARREL || t == JOB_EXTRACT_STILL;
+}
+// The types whose products come after the table pass.
+bool has_table_after_pass(int16_t t)
+{
+    return t == JOB_SMELT_ORE || t == JOB_EXTRACT_STRANDS || t == JOB_SPIN_THREAD || t == JOB_MAKE_CHARCOAL ||
+           t == JOB_MAKE_ASH || t == JOB_MAKE_WATERSKINS || t == JOB_MAKE_CUPS;
+}
+
 constexpr productst PRODUCTS[] = {
     {67, 6, 1, true},   {68, 7, 1, true},   {69, 8, 1, true},    {70, 9, 1, true},   {71, 21, 1, true},
     {72, 20, 1, true},  {73, 30, 1, true},  {74, 31, 1, true},   {75, 32, 1, true},  {76, 33, 1, true},
@@ -48,7 +85,8 @@ constexpr productst PRODUCTS[] = {
     {198, 78, 1, true}, {199, 79, 1, true}, {201, 80, 1, true},  {202, 81, 1, true}, {203, 82, 1, true},
     {204, 83, 1, true}, {210, 87, 1, true}, {216, 86, 1, true},  {230, 36, 1, true}, {231, 37, 1, true},
     {232, 38, 1, true}, {233, 40, 1, true}, {234, 41, 1, true},  {235, 42, 1, true}, {236, 43, 1, true},
-    {245, 92, 1, true},
+    {245, 92, 1, true}, {83, 74, 1, false}, {84, 1, 1, false},   {85, 1, 1, false},  {111, 1, 1, false},
+    {237, 44, 1, true}, {129, 39, 1, true}, {189, 0, 1, false},
 };
 
 const productst *product_of(int16_t job_type)
@@ -73,26 +111,109 @@ void bring_in_hauled(unitst &u, jobst &job, buildingst &b)
     b.add_contained_item(item);
 }
 
+// One made item counted twice and put into the building.
+void make_counted_product(int16_t type, int16_t subtype, int16_t mat_type, int32_t mat_index, unitst &u,
+                          buildingst &b)
+{
+    itemst *item = item_handlerst_create_item(type, subtype, mat_type, mat_index, u.civ_id, false);
+    if (!item) return;
+    item->add_to_world_lists(true);
+    record_created_item(type, -1, -1, -1, false);
+    record_created_item(type, subtype, mat_type, mat_index, true);
+    b.add_contained_item(item);
+}
+
 // The products of one source item, put into the building.
 void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, itemst &source, int16_t skill)
 {
     const int16_t source_type = source.get_type();
     const int16_t count = p.count != 0 ? p.count
                                       : (source_type == ITEM_TYPE_BOULDER || source_type == ITEM_TYPE_WOOD ? 4 : 1);
-    const int16_t mat_type = source.get_mat_type();
-    const int32_t mat_index = source.get_mat_index();
+    int16_t mat_type = source.get_mat_type();
+    int32_t mat_index = source.get_mat_index();
+    if (job.job_type == JOB_MAKE_POTASH) mat_type = MAT_POTASH, mat_index = -1;
+    const int16_t subtype = job.job_type == JOB_MAKE_POTASH ? int16_t(-1) : job.item_subtype;
+    int32_t stack = 1;
+    if (job.job_type == JOB_MINT_COINS) stack = 500;
+    if (job.job_type == JOB_MAKE_AMMO) stack = source.get_stack_size() * ((job.item_category & 0x20) ? 5 : 25);
     for (int16_t n = 0; n < count; ++n) {
-        itemst *product = item_handlerst_create_item(p.item_type, job.item_subtype, mat_type, mat_index, u.civ_id, false);
+        itemst *product = item_handlerst_create_item(p.item_type, subtype, mat_type, mat_index, u.civ_id, false);
         if (!product) continue;
+        if (stack > 1) product->set_stack_size(stack);
+        // A pair is made one for each hand.
+        if (auto *glove = dynamic_cast<item_glovesst *>(product)) glove->handedness = uint8_t(n == 0 ? 1 : 2);
         product->add_to_world_lists(true);
         if (p.graded) {
             const int16_t quality = grade_made_item(*product, u, skill);
             store_product_quality(job, quality);
         }
         record_created_item(p.item_type, -1, -1, -1, false);
-        record_created_item(p.item_type, job.item_subtype, mat_type, mat_index, true);
+        record_created_item(p.item_type, subtype, mat_type, mat_index, true);
         b.add_contained_item(product);
         if (p.graded) product->announce_masterpiece(&u);
+    }
+}
+
+bool is_coal_bar_source(const itemst &item)
+{
+    return item.get_type() == ITEM_TYPE_BAR && item.get_mat_type() == MAT_COAL;
+}
+
+// Bars of the ore's metals: four passes, each metal given once a pass when
+// its chance beats a draw below 100; strands take one pass of the thread
+// metals.
+void make_ore_products(unitst &u, jobst &job, buildingst &b, bool strands)
+{
+    const auto &ores = world.raws.inorganics.inorganics;
+    if (job.mat_index < 0 || size_t(job.mat_index) >= ores.size() || !ores[size_t(job.mat_index)]) return;
+    const inorganic_rawst &ore = *ores[size_t(job.mat_index)];
+    const inorganic_metal_listst &metals = strands ? ore.thread_inorganic : ore.smelt_inorganic;
+    for (int pass = 0; pass < (strands ? 1 : 4); ++pass)
+        for (size_t k = 0; k < metals.index.size() && k < metals.chance.size(); ++k)
+            if (metals.chance[k] > int16_t(random_below(100)))
+                make_counted_product(strands ? ITEM_TYPE_THREAD : ITEM_TYPE_BAR, -1, 0, metals.index[k], u, b);
+}
+
+// What a job makes once the table pass is through: ore products, thread,
+// charcoal and ash, three flasks or cups, and the crafts of a failed cutting.
+void table_after_pass(unitst &u, jobst &job, buildingst &b, int16_t skill, bool cutting_failed,
+                      const std::vector<itemst *> &sources)
+{
+    switch (job.job_type) {
+    case JOB_SMELT_ORE: make_ore_products(u, job, b, false); return;
+    case JOB_EXTRACT_STRANDS: make_ore_products(u, job, b, true); return;
+    case JOB_SPIN_THREAD:
+        for (itemst *source : sources)
+            if (!is_coal_bar_source(*source))
+                make_counted_product(ITEM_TYPE_THREAD, -1, source->get_actual_mat_type(),
+                                     source->get_actual_mat_index(), u, b);
+        return;
+    case JOB_MAKE_CHARCOAL: make_counted_product(ITEM_TYPE_BAR, -1, MAT_COAL, 1, u, b); return;
+    case JOB_MAKE_ASH: make_counted_product(ITEM_TYPE_BAR, -1, MAT_ASH, -1, u, b); return;
+    case JOB_MAKE_WATERSKINS:
+    case JOB_MAKE_CUPS: {
+        if (sources.empty()) return;
+        const itemst &last = *sources.back();
+        const int16_t type = job.job_type == JOB_MAKE_WATERSKINS ? ITEM_TYPE_FLASK : ITEM_TYPE_GOBLET;
+        for (int n = 0; n < 3; ++n) {
+            itemst *made =
+                item_handlerst_create_item(type, -1, last.get_mat_type(), last.get_mat_index(), u.civ_id, false);
+            if (!made) continue;
+            made->add_to_world_lists(true);
+            store_product_quality(job, grade_made_item(*made, u, skill));
+            record_created_item(type, -1, -1, -1, false);
+            record_created_item(type, -1, last.get_mat_type(), last.get_mat_index(), true);
+            b.add_contained_item(made);
+            made->announce_masterpiece(&u);
+        }
+        return;
+    }
+    default:
+        if (!cutting_failed) return;
+        for (itemst *source : sources)
+            if (!is_coal_bar_source(*source))
+                make_craft_items(&b, source->get_mat_type(), source->get_mat_index(), u.civ_id, source, 0, &u, &job,
+                                 plotinfo.site_id);
     }
 }
 
@@ -100,7 +221,11 @@ void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, ite
 // item of the job is used up.
 void use_up_table_sources(unitst &u, jobst &job, buildingst &b, int16_t skill)
 {
-    const productst *p = product_of(job.job_type);
+    // A cutter's hand slips one gem in twenty, one glass in three: the
+    // stone becomes crafts instead.
+    const bool cutting_failed = (job.job_type == JOB_CUT_GEMS && random_below(20) == 0) ||
+                                (job.job_type == JOB_CUT_GLASS && random_below(3) == 0);
+    const productst *p = cutting_failed || has_table_after_pass(job.job_type) ? nullptr : product_of(job.job_type);
     std::vector<itemst *> used;
     for (size_t i = job.items.size(); i-- > 0;) {
         itemst *source = job.items[i]->item;
@@ -109,16 +234,82 @@ void use_up_table_sources(unitst &u, jobst &job, buildingst &b, int16_t skill)
             make_products(u, job, b, *p, *source, skill);
         used.push_back(source);
     }
+    table_after_pass(u, job, b, skill, cutting_failed, used);
     // The job lets go of its items before they are used up.
     for (itemst *source : used) job.detach_item(source);
     for (itemst *source : used) source->remove_from_play(true, u.pos.x, u.pos.y, u.pos.z, false);
+}
+
+// The container a plant product fills: the last job item that holds things,
+// or a flask or bag.
+itemst *plant_extraction_container(const jobst &job)
+{
+    for (size_t i = job.items.size(); i-- > 0;) {
+        itemst *item = job.items[i]->item;
+        if (item && item->get_type() != ITEM_TYPE_PLANT &&
+            (item->get_capacity() > 0 || item->get_type() == ITEM_TYPE_FLASK || item->get_type() == ITEM_TYPE_BAG))
+            return item;
+    }
+    return nullptr;
+}
+
+// Milling and extracting: each plant gives its seeds and byproducts, then
+// its powder (a stack as large as the plant's) or its liquid (five times
+// that) in the container; the plant is used up.
+void extract_from_plants(unitst &u, jobst &job, buildingst &b)
+{
+    const int16_t t = job.job_type;
+    const int32_t slot = t == JOB_MILL_PLANTS    ? PLANT_MAT_MILL
+                         : t == JOB_EXTRACT_VIAL ? PLANT_MAT_EXTRACT_VIAL
+                         : t == JOB_EXTRACT_BARREL ? PLANT_MAT_EXTRACT_BARREL
+                                                   : PLANT_MAT_EXTRACT_STILL_VIAL;
+    const int16_t product_type = t == JOB_MILL_PLANTS ? ITEM_TYPE_POWDER_MISC : ITEM_TYPE_LIQUID_MISC;
+    itemst *container = plant_extraction_container(job);
+    const auto &plants = world.raws.plants.plants;
+    std::vector<itemst *> used;
+    for (size_t i = job.items.size(); i-- > 0;) {
+        itemst *plant = job.items[i]->item;
+        if (!plant || plant->get_type() != ITEM_TYPE_PLANT) continue;
+        const int32_t index = plant->get_mat_index();
+        if (index < 0 || size_t(index) >= plants.size() || !plants[size_t(index)]) continue;
+        const plant_rawst &raw = *plants[size_t(index)];
+        const int32_t stack = plant->get_stack_size();
+        make_plant_seeds(index, stack, &b, nullptr, u.pos.x, u.pos.y, u.pos.z);
+        make_plant_byproducts(b, *plant);
+        const int16_t mat_type = raw.material_types[slot];
+        const int32_t mat_index = raw.material_indexes[slot];
+        itemst *product = item_handlerst_create_item(product_type, -1, mat_type, mat_index, u.civ_id, false);
+        if (product) {
+            product->set_stack_size(product_type == ITEM_TYPE_LIQUID_MISC ? stack * 5 : stack);
+            product->add_to_world_lists(true);
+            if (container) move_item_into_container(*product, *container);
+            else b.add_contained_item(product);
+            record_created_item(product_type, -1, -1, -1, false);
+            record_created_item(product_type, -1, mat_type, mat_index, true);
+        }
+        used.push_back(plant);
+    }
+    for (itemst *plant : used) job.detach_item(plant);
+    for (itemst *plant : used) plant->remove_from_play(true, u.pos.x, u.pos.y, u.pos.z, false);
+}
+
+// The work time, a tenth of it (at least one cycle) for milling at a
+// millstone.
+int32_t workshop_work_time(const jobst &job, unitst &u, const buildingst &b)
+{
+    int32_t time = get_job_work_time(job, u, true, 0);
+    if (job.job_type == JOB_MILL_PLANTS && b.get_type() == BUILDING_TYPE_WORKSHOP &&
+        b.get_subtype() == WORKSHOP_TYPE_MILLSTONE)
+        time = std::max(1, time / 10);
+    return time;
 }
 
 }  // namespace
 
 bool job_type_has_table_product(int16_t job_type)
 {
-    return product_of(job_type) != nullptr || job_type_has_product_maker(job_type);
+    return product_of(job_type) != nullptr || job_type_has_product_maker(job_type) || is_delivery(job_type) ||
+           is_plant_extraction(job_type) || has_table_after_pass(job_type);
 }
 
 bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &experience)
@@ -137,7 +328,15 @@ bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &exper
         end_job_with_reason(u, REASON_INAPPROPRIATE_BUILDING);
         return true;
     }
+    itemst *hauled = u.get_hauled_item();
+    if (hauled && (job.job_type == JOB_TO_DEPOT || job.job_type == JOB_TO_SHOP) && job.has_item(hauled))
+        hauled->flags |= 0x20u;
     bring_in_hauled(u, job, *b);
+    if (is_delivery(job.job_type) && (hauled || job.job_type != JOB_COLLECT_WEBS)) {
+        u.receive_job_pay();
+        finished = true;
+        return false;
+    }
     if (job.flags & JOB_FLAG_REPATH_BIT) {
         job.flags &= ~JOB_FLAG_REPATH_BIT;
         u.clear_path();
@@ -146,7 +345,7 @@ bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &exper
 
     const int16_t skill = get_job_skill(job, true);
     if (job.completion_timer < 0) {
-        job.completion_timer = get_job_work_time(job, u, true, 0);
+        job.completion_timer = workshop_work_time(job, u, *b);
         return false;
     }
     if (job.completion_timer > 0) {
@@ -155,7 +354,10 @@ bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &exper
         return false;
     }
 
-    if (run_product_maker(u, job, *b)) {
+    if (is_plant_extraction(job.job_type)) {
+        extract_from_plants(u, job, *b);
+        while (!job.items.empty()) job.detach_item_at(job.items.size() - 1);
+    } else if (run_product_maker(u, job, *b)) {
         // What the maker left (a cage, a bucket) stays where it is.
         while (!job.items.empty()) job.detach_item_at(job.items.size() - 1);
     } else {
