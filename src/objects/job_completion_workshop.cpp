@@ -332,7 +332,7 @@ bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &exper
     if (hauled && (job.job_type == JOB_TO_DEPOT || job.job_type == JOB_TO_SHOP) && job.has_item(hauled))
         hauled->flags |= 0x20u;
     bring_in_hauled(u, job, *b);
-    if (is_delivery(job.job_type) && (hauled || job.job_type != JOB_COLLECT_WEBS)) {
+    if (is_delivery(job.job_type) && hauled) {
         u.receive_job_pay();
         finished = true;
         return false;
@@ -342,6 +342,11 @@ bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &exper
         u.clear_path();
     }
     if (u.pos.x != u.path_goal.x || u.pos.y != u.path_goal.y || u.pos.z != u.path_goal.z) return true;
+    if (job.job_type == JOB_TO_DEPOT || job.job_type == JOB_TO_SHOP) {
+        u.receive_job_pay();
+        finished = true;
+        return false;
+    }
 
     const int16_t skill = get_job_skill(job, true);
     if (job.completion_timer < 0) {
