@@ -576,7 +576,6 @@ TEST_F(job_completion, PickedUpAmmunitionGoesIntoAQuiverAndAnItemThatFitsNowhere
     held->move_to_ground(3, 3, 0);
     move_item_into_container(*held, *quiver);
     auto *bolts = new item_ammost(false);
-    bolts->id = 77;
     bolts->move_to_ground(3, 3, 0);
     jobst *job = give_job(51, 3, 3);
     job->add_item(bolts, 1, 0, -1);
@@ -588,10 +587,9 @@ TEST_F(job_completion, PickedUpAmmunitionGoesIntoAQuiverAndAnItemThatFitsNowhere
 
     // A unit with no body has no place for a shield: it is no longer wanted.
     auto *shield = new item_shieldst(false);
-    shield->id = 78;
     shield->move_to_ground(3, 3, 0);
-    u.item_sets[1] = {78};
-    u.missing_set_items = {78};
+    u.item_sets[1] = {shield->id};
+    u.missing_set_items = {shield->id};
     u.item_list_flags = 0;
     job = give_job(51, 3, 3);
     job->add_item(shield, 1, 0, -1);

@@ -69,9 +69,10 @@ TEST_F(tree_felling, ACavernTreeIsNotCountedAmongTheTreesRemovedAndAWoodlessTree
 TEST_F(tree_felling, FellingIrritatesTheCaverningFeatureOrElseTheSurfaceUpToTheLimit)
 {
     world.world_data = new world_datast();
+    world.world_data->allocate(20, 20);
     auto *region = new world_underground_regionst();
     region->id = 0;
-    region->feature_init = std::make_unique<feature_initst>();
+    region->feature_init = std::make_unique<feature_init_subterranean_from_layerst>();
     feature_initst &cavern = *region->feature_init;
     cavern.make_feature();
     world.world_data->underground_regions.push_back(region);

@@ -134,9 +134,10 @@ TEST_F(unit_update, WorkNoiseDisturbsSleepersByDistance)
 TEST_F(unit_update, WorkNoiseStirsTheFeatureBelowByItsRadius)
 {
     world.world_data = new world_datast();
+    world.world_data->allocate(20, 20);
     auto *region = new world_underground_regionst();
     region->id = 0;
-    region->feature_init = std::make_unique<feature_initst>();
+    region->feature_init = std::make_unique<feature_init_subterranean_from_layerst>();
     feature_initst &layer = *region->feature_init;
     world.world_data->underground_regions.push_back(region);
     for (int16_t x = 0; x < 32; x += 16)
