@@ -5,8 +5,9 @@
 // Jobs with a maker of their own (butchery, melting, cheese, crafts ...) hand
 // their items to it instead (objects/products/product_makers.h). Cut gems,
 // smelted and spun metal, charcoal, ash, flasks and cups come in a pass
-// after the table; milling and extracting from plants fill a container; the
-// three delivery jobs only bring their item in.
+// after the table; milling and extracting from plants fill a container;
+// seeds are planted in their farm plot; the three delivery jobs only bring
+// their item in.
 
 #include <algorithm>
 
@@ -56,6 +57,7 @@ struct productst {
 // Job types beside the table and the makers that this completion finishes.
 constexpr int16_t JOB_COLLECT_WEBS = 14, JOB_TO_DEPOT = 15, JOB_TO_SHOP = 16, JOB_MINT_COINS = 83,
                   JOB_CUT_GEMS = 84, JOB_CUT_GLASS = 85, JOB_SMELT_ORE = 89, JOB_EXTRACT_STRANDS = 91,
+                  JOB_PLANT_SEEDS = 92,
                   JOB_MILL_PLANTS = 106, JOB_EXTRACT_VIAL = 112, JOB_EXTRACT_BARREL = 113,
                   JOB_MAKE_WATERSKINS = 121, JOB_MAKE_CUPS = 122, JOB_MAKE_AMMO = 129, JOB_EXTRACT_STILL = 149,
                   JOB_MAKE_CHARCOAL = 184, JOB_MAKE_ASH = 185, JOB_MAKE_POTASH = 189, JOB_SPIN_THREAD = 213;
@@ -293,6 +295,24 @@ void extract_from_plants(unitst &u, jobst &job, buildingst &b)
     for (itemst *plant : used) plant->remove_from_play(true, u.pos.x, u.pos.y, u.pos.z, false);
 }
 
+constexpr int16_t SKILL_GROWING = 21;
+constexpr int16_t FARM_PLOT_PLANTED_USE = 2;
+
+// Each seed the planter brought is set in the ground at the job's tile, with
+// the planter's skill kept on it for the harvest.
+void plant_job_seeds(unitst &u, jobst &job, buildingst &plot)
+{
+    for (const job_item_linkst *link : job.items) {
+        itemst *seed = link ? link->item : nullptr;
+        if (!seed) continue;
+        for (building_itemst *entry : plot.contained_items)
+            if (entry && entry->item == seed) entry->use_mode = FARM_PLOT_PLANTED_USE;
+        seed->pos.x = job.pos.x, seed->pos.y = job.pos.y, seed->pos.z = job.pos.z;
+        seed->flags |= 0x20u;
+        seed->set_seed_value_b(int16_t(u.get_effective_skill(SKILL_GROWING)));
+    }
+}
+
 // The work time, a tenth of it (at least one cycle) for milling at a
 // millstone.
 int32_t workshop_work_time(const jobst &job, unitst &u, const buildingst &b)
@@ -309,7 +329,7 @@ int32_t workshop_work_time(const jobst &job, unitst &u, const buildingst &b)
 bool job_type_has_table_product(int16_t job_type)
 {
     return product_of(job_type) != nullptr || job_type_has_product_maker(job_type) || is_delivery(job_type) ||
-           is_plant_extraction(job_type) || has_table_after_pass(job_type);
+           is_plant_extraction(job_type) || has_table_after_pass(job_type) || job_type == JOB_PLANT_SEEDS;
 }
 
 bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &experience)
@@ -359,7 +379,10 @@ bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &exper
         return false;
     }
 
-    if (is_plant_extraction(job.job_type)) {
+    if (job.job_type == JOB_PLANT_SEEDS) {
+        plant_job_seeds(u, job, *b);
+        while (!job.items.empty()) job.detach_item_at(job.items.size() - 1);
+    } else if (is_plant_extraction(job.job_type)) {
         extract_from_plants(u, job, *b);
         while (!job.items.empty()) job.detach_item_at(job.items.size() - 1);
     } else if (run_product_maker(u, job, *b)) {

@@ -669,3 +669,29 @@ TEST_F(job_completion, CuttingRawGlassFailsAboutOneTimeInThree)
     EXPECT_GT(gems, RUNS * 2 / 3 - 40);
     EXPECT_LT(gems, RUNS * 2 / 3 + 40);
 }
+
+TEST_F(job_completion, APlantedSeedLiesInItsFarmPlotTileForTheHarvest)
+{
+    auto *plot = place_building<building_farmplotst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    plot->x2 = 5;
+    auto *seed = new item_seedsst(false);
+    seed->move_to_ground(3, 3, 0);
+    u.add_inventory_item(seed, INVENTORY_HAULED, -1, -1, true);
+    u.pos = {5, 3, 0};
+    jobst *job = give_job(92, 5, 3);
+    job->add_item(seed, 1, 0, -1);
+    u.set_path_goal(5, 3, 0, 1);
+    job->completion_timer = 0;
+    bool finished = false;
+    int32_t experience = 30;
+    EXPECT_FALSE(u.complete_work_action(finished, experience));
+    EXPECT_TRUE(finished);
+    ASSERT_EQ(plot->contained_items.size(), 1u);
+    EXPECT_EQ(plot->contained_items[0]->item, seed);
+    EXPECT_EQ(plot->contained_items[0]->use_mode, 2) << "planted";
+    EXPECT_EQ(seed->pos.x, 5);
+    EXPECT_TRUE(seed->flags & ITEM_FLAG_IN_BUILDING);
+    EXPECT_FALSE(seed->flags & ITEM_FLAG_REMOVED) << "the seed is not used up";
+    EXPECT_TRUE(job->items.empty());
+    u.cancel_job(true, 0, false, nullptr);
+}
