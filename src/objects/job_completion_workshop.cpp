@@ -6,8 +6,8 @@
 // their items to it instead (objects/products/product_makers.h). Cut gems,
 // smelted and spun metal, charcoal, ash, flasks and cups come in a pass
 // after the table; milling and extracting from plants fill a container;
-// seeds are planted in their farm plot; the three delivery jobs only bring
-// their item in.
+// seeds are planted in their farm plot and fertilizer spread on it; the
+// three delivery jobs only bring their item in.
 
 #include <algorithm>
 
@@ -57,7 +57,7 @@ struct productst {
 // Job types beside the table and the makers that this completion finishes.
 constexpr int16_t JOB_COLLECT_WEBS = 14, JOB_TO_DEPOT = 15, JOB_TO_SHOP = 16, JOB_MINT_COINS = 83,
                   JOB_CUT_GEMS = 84, JOB_CUT_GLASS = 85, JOB_SMELT_ORE = 89, JOB_EXTRACT_STRANDS = 91,
-                  JOB_PLANT_SEEDS = 92,
+                  JOB_PLANT_SEEDS = 92, JOB_FERTILIZE_FIELD = 188,
                   JOB_MILL_PLANTS = 106, JOB_EXTRACT_VIAL = 112, JOB_EXTRACT_BARREL = 113,
                   JOB_MAKE_WATERSKINS = 121, JOB_MAKE_CUPS = 122, JOB_MAKE_AMMO = 129, JOB_EXTRACT_STILL = 149,
                   JOB_MAKE_CHARCOAL = 184, JOB_MAKE_ASH = 185, JOB_MAKE_POTASH = 189, JOB_SPIN_THREAD = 213;
@@ -313,6 +313,22 @@ void plant_job_seeds(unitst &u, jobst &job, buildingst &plot)
     }
 }
 
+// At a farm plot every unit of fertilizer adds to its fertilization and is
+// used up; anywhere else nothing happens.
+void fertilize_field(unitst &u, jobst &job, buildingst &b)
+{
+    auto *plot = dynamic_cast<building_farmplotst *>(&b);
+    if (!plot) return;
+    std::vector<itemst *> used;
+    for (const job_item_linkst *link : job.items)
+        if (link && link->item) used.push_back(link->item);
+    for (itemst *item : used) {
+        plot->farm_value2 += item->get_stack_size();
+        job.detach_item(item);
+        item->remove_from_play(true, u.pos.x, u.pos.y, u.pos.z, false);
+    }
+}
+
 // The work time, a tenth of it (at least one cycle) for milling at a
 // millstone.
 int32_t workshop_work_time(const jobst &job, unitst &u, const buildingst &b)
@@ -329,7 +345,8 @@ int32_t workshop_work_time(const jobst &job, unitst &u, const buildingst &b)
 bool job_type_has_table_product(int16_t job_type)
 {
     return product_of(job_type) != nullptr || job_type_has_product_maker(job_type) || is_delivery(job_type) ||
-           is_plant_extraction(job_type) || has_table_after_pass(job_type) || job_type == JOB_PLANT_SEEDS;
+           is_plant_extraction(job_type) || has_table_after_pass(job_type) || job_type == JOB_PLANT_SEEDS ||
+           job_type == JOB_FERTILIZE_FIELD;
 }
 
 bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &experience)
@@ -379,8 +396,9 @@ bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &exper
         return false;
     }
 
-    if (job.job_type == JOB_PLANT_SEEDS) {
-        plant_job_seeds(u, job, *b);
+    if (job.job_type == JOB_PLANT_SEEDS || job.job_type == JOB_FERTILIZE_FIELD) {
+        if (job.job_type == JOB_PLANT_SEEDS) plant_job_seeds(u, job, *b);
+        else fertilize_field(u, job, *b);
         while (!job.items.empty()) job.detach_item_at(job.items.size() - 1);
     } else if (is_plant_extraction(job.job_type)) {
         extract_from_plants(u, job, *b);

@@ -670,7 +670,7 @@ TEST_F(job_completion, CuttingRawGlassFailsAboutOneTimeInThree)
     EXPECT_LT(gems, RUNS * 2 / 3 + 40);
 }
 
-TEST_F(job_completion, APlantedSeedLiesInItsFarmPlotTileForTheHarvest)
+TEST_F(job_completion, APlantedSeedLiesInItsFarmPlotTileAndFertilizerFeedsThePlot)
 {
     auto *plot = place_building<building_farmplotst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
     plot->x2 = 5;
@@ -693,5 +693,20 @@ TEST_F(job_completion, APlantedSeedLiesInItsFarmPlotTileForTheHarvest)
     EXPECT_TRUE(seed->flags & ITEM_FLAG_IN_BUILDING);
     EXPECT_FALSE(seed->flags & ITEM_FLAG_REMOVED) << "the seed is not used up";
     EXPECT_TRUE(job->items.empty());
+    u.cancel_job(true, 0, false, nullptr);
+
+    // Fertilizer spread on the plot adds its whole stack and is used up.
+    auto *potash = new actual_item_for_test(ITEM_TYPE_BAR);
+    potash->set_stack_size(3);
+    potash->move_to_ground(4, 3, 0);
+    const int32_t before = plot->farm_value2;
+    job = give_job(188, 5, 3);
+    job->add_item(potash, 1, 0, -1);
+    u.set_path_goal(5, 3, 0, 1);
+    job->completion_timer = 0;
+    EXPECT_FALSE(u.complete_work_action(finished, experience));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(plot->farm_value2, before + 3);
+    EXPECT_TRUE(potash->flags & ITEM_FLAG_REMOVED);
     u.cancel_job(true, 0, false, nullptr);
 }
