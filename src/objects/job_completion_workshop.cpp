@@ -6,8 +6,9 @@
 // their items to it instead (objects/products/product_makers.h). Cut gems,
 // smelted and spun metal, charcoal, ash, flasks and cups come in a pass
 // after the table; milling and extracting from plants fill a container;
-// seeds are planted in their farm plot and fertilizer spread on it; the
-// three delivery jobs only bring their item in.
+// seeds are planted in their farm plot and fertilizer spread on it; a
+// memorial is engraved on a blank slab; the three delivery jobs only bring
+// their item in.
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ struct productst {
 // Job types beside the table and the makers that this completion finishes.
 constexpr int16_t JOB_COLLECT_WEBS = 14, JOB_TO_DEPOT = 15, JOB_TO_SHOP = 16, JOB_MINT_COINS = 83,
                   JOB_CUT_GEMS = 84, JOB_CUT_GLASS = 85, JOB_SMELT_ORE = 89, JOB_EXTRACT_STRANDS = 91,
-                  JOB_PLANT_SEEDS = 92, JOB_FERTILIZE_FIELD = 188,
+                  JOB_PLANT_SEEDS = 92, JOB_FERTILIZE_FIELD = 188, JOB_ENGRAVE_MEMORIAL_SLAB = 211,
                   JOB_MILL_PLANTS = 106, JOB_EXTRACT_VIAL = 112, JOB_EXTRACT_BARREL = 113,
                   JOB_MAKE_WATERSKINS = 121, JOB_MAKE_CUPS = 122, JOB_MAKE_AMMO = 129, JOB_EXTRACT_STILL = 149,
                   JOB_MAKE_CHARCOAL = 184, JOB_MAKE_ASH = 185, JOB_MAKE_POTASH = 189, JOB_SPIN_THREAD = 213;
@@ -313,6 +314,20 @@ void plant_job_seeds(unitst &u, jobst &job, buildingst &plot)
     }
 }
 
+constexpr int16_t SLAB_ENGRAVING_MEMORIAL = 0;
+
+// Each blank slab among the job's items is engraved in memory of the job's
+// figure (its `spec_id`); the slab is kept.
+void engrave_memorial_slabs(jobst &job)
+{
+    for (const job_item_linkst *link : job.items) {
+        auto *slab = dynamic_cast<item_slabst *>(link ? link->item : nullptr);
+        if (!slab || slab->engraving_type != -1) continue;
+        slab->engraving_type = SLAB_ENGRAVING_MEMORIAL;
+        slab->slab_target = job.spec_id;
+    }
+}
+
 // At a farm plot every unit of fertilizer adds to its fertilization and is
 // used up; anywhere else nothing happens.
 void fertilize_field(unitst &u, jobst &job, buildingst &b)
@@ -346,7 +361,7 @@ bool job_type_has_table_product(int16_t job_type)
 {
     return product_of(job_type) != nullptr || job_type_has_product_maker(job_type) || is_delivery(job_type) ||
            is_plant_extraction(job_type) || has_table_after_pass(job_type) || job_type == JOB_PLANT_SEEDS ||
-           job_type == JOB_FERTILIZE_FIELD;
+           job_type == JOB_FERTILIZE_FIELD || job_type == JOB_ENGRAVE_MEMORIAL_SLAB;
 }
 
 bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &experience)
@@ -396,9 +411,11 @@ bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &exper
         return false;
     }
 
-    if (job.job_type == JOB_PLANT_SEEDS || job.job_type == JOB_FERTILIZE_FIELD) {
+    if (job.job_type == JOB_PLANT_SEEDS || job.job_type == JOB_FERTILIZE_FIELD ||
+        job.job_type == JOB_ENGRAVE_MEMORIAL_SLAB) {
         if (job.job_type == JOB_PLANT_SEEDS) plant_job_seeds(u, job, *b);
-        else fertilize_field(u, job, *b);
+        else if (job.job_type == JOB_FERTILIZE_FIELD) fertilize_field(u, job, *b);
+        else engrave_memorial_slabs(job);
         while (!job.items.empty()) job.detach_item_at(job.items.size() - 1);
     } else if (is_plant_extraction(job.job_type)) {
         extract_from_plants(u, job, *b);

@@ -710,3 +710,21 @@ TEST_F(job_completion, APlantedSeedLiesInItsFarmPlotTileAndFertilizerFeedsThePlo
     EXPECT_TRUE(potash->flags & ITEM_FLAG_REMOVED);
     u.cancel_job(true, 0, false, nullptr);
 }
+
+TEST_F(job_completion, AMemorialIsEngravedOnABlankSlabForTheJobsFigure)
+{
+    place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    auto *blank = new item_slabst(false);
+    auto *engraved = new item_slabst(false);
+    engraved->engraving_type = 7;  // a sign already
+    blank->move_to_ground(2, 2, 0);
+    engraved->move_to_ground(2, 2, 0);
+    jobst *job = give_job(211, 3, 3);
+    job->spec_id = 42;
+    finish_with_items(u, job, {blank, engraved});
+    EXPECT_EQ(blank->engraving_type, 0);
+    EXPECT_EQ(blank->slab_target, 42);
+    EXPECT_EQ(engraved->engraving_type, 7);
+    EXPECT_EQ(engraved->slab_target, -1);
+    EXPECT_FALSE(blank->flags & ITEM_FLAG_REMOVED) << "the slab is kept";
+}
