@@ -401,7 +401,8 @@ bool is_useful_harvest(const itemst &plant)
     const plant_rawst &raw = *plants[(size_t)index];
     const int16_t mt = raw.material_types[PLANT_MAT_BASIC];
     const int32_t mi = raw.material_indexes[PLANT_MAT_BASIC];
-    if (harvest_material_has(mt, mi, MATERIAL_FLAG_EDIBLE_RAW) || harvest_material_has(mt, mi, MATERIAL_FLAG_EDIBLE_COOKED))
+    if (harvest_material_has(mt, mi, MATERIAL_FLAG_EDIBLE_RAW) ||
+        harvest_material_has(mt, mi, MATERIAL_FLAG_EDIBLE_COOKED))
         return true;
     for (int32_t flag : {PLANT_THREAD, PLANT_MILL, PLANT_EXTRACT_VIAL, PLANT_EXTRACT_BARREL, PLANT_EXTRACT_STILL_VIAL,
                          PLANT_HAS_SHRUB_GROWTH_PRODUCT})

@@ -58,7 +58,8 @@ struct productst {
 // Job types beside the table and the makers that this completion finishes.
 constexpr int16_t JOB_COLLECT_WEBS = 14, JOB_TO_DEPOT = 15, JOB_TO_SHOP = 16, JOB_MINT_COINS = 83,
                   JOB_CUT_GEMS = 84, JOB_CUT_GLASS = 85, JOB_SMELT_ORE = 89, JOB_EXTRACT_STRANDS = 91,
-                  JOB_PLANT_SEEDS = 92, JOB_FERTILIZE_FIELD = 188, JOB_ENGRAVE_MEMORIAL_SLAB = 211,
+                  JOB_PLANT_SEEDS = 92, JOB_PREPARE_RAW_FISH = 105, JOB_FERTILIZE_FIELD = 188,
+                  JOB_ENGRAVE_MEMORIAL_SLAB = 211,
                   JOB_MILL_PLANTS = 106, JOB_EXTRACT_VIAL = 112, JOB_EXTRACT_BARREL = 113,
                   JOB_MAKE_WATERSKINS = 121, JOB_MAKE_CUPS = 122, JOB_MAKE_AMMO = 129, JOB_EXTRACT_STILL = 149,
                   JOB_MAKE_CHARCOAL = 184, JOB_MAKE_ASH = 185, JOB_MAKE_POTASH = 189, JOB_SPIN_THREAD = 213;
@@ -89,7 +90,7 @@ constexpr productst PRODUCTS[] = {
     {204, 83, 1, true}, {210, 87, 1, true}, {216, 86, 1, true},  {230, 36, 1, true}, {231, 37, 1, true},
     {232, 38, 1, true}, {233, 40, 1, true}, {234, 41, 1, true},  {235, 42, 1, true}, {236, 43, 1, true},
     {245, 92, 1, true}, {83, 74, 1, false}, {84, 1, 1, false},   {85, 1, 1, false},  {111, 1, 1, false},
-    {237, 44, 1, true}, {129, 39, 1, true}, {189, 0, 1, false},
+    {237, 44, 1, true}, {129, 39, 1, true}, {189, 0, 1, false},   {105, 49, 1, false},
 };
 
 const productst *product_of(int16_t job_type)
@@ -138,6 +139,8 @@ void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, ite
     const int16_t subtype = job.job_type == JOB_MAKE_POTASH ? int16_t(-1) : job.item_subtype;
     int32_t stack = 1;
     if (job.job_type == JOB_MINT_COINS) stack = 500;
+    // Cleaned fish keep the catch's count.
+    if (job.job_type == JOB_PREPARE_RAW_FISH) stack = source.get_stack_size();
     if (job.job_type == JOB_MAKE_AMMO) stack = source.get_stack_size() * ((job.item_category & 0x20) ? 5 : 25);
     for (int16_t n = 0; n < count; ++n) {
         itemst *product = item_handlerst_create_item(p.item_type, subtype, mat_type, mat_index, u.civ_id, false);

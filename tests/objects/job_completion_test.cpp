@@ -274,6 +274,7 @@ TEST_F(job_completion, WorkshopProductsFollowTheirTable)
         {80, ITEM_TYPE_BAR, ITEM_TYPE_BLOCKS, 1},
         {116, ITEM_TYPE_BAR, ITEM_TYPE_GLOVES, 2},
         {117, ITEM_TYPE_BAR, ITEM_TYPE_SHOES, 2},
+        {105, ITEM_TYPE_FISH_RAW, ITEM_TYPE_FISH, 1},
     };
     for (const casest &c : cases) {
         auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
