@@ -13,6 +13,7 @@
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_job_types.h"
 #include "objects/building_kinds.h"
@@ -28,6 +29,7 @@
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_fishing.h"
+#include "units/unit_positions.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
 #include "world/material_reference.h"
@@ -83,13 +85,24 @@ bool complete_rest(unitst &u, jobst &job)
     if (job.job_type != JOB_SLEEP || job.completion_timer >= 0) return false;
     job.completion_timer = 1;
     int32_t kind = -1, level = 0, strength = 0;
-    bool in_bed = false;
-    for (const buildingst *bed : world.building_handler.lists[BUILDING_LIST_BED])
-        if (bed && bed->z == u.pos.z && bed->covers_tile(u.pos.x, u.pos.y)) in_bed = true;
-    // The rooms a bed is linked to are not weighed yet: a bed counts as one
-    // without a proper room.
-    if (in_bed) bedroom_sleep_thought(0, 0, false, u.get_status_counter(8) != nullptr, kind, level, strength);
-    else floor_sleep_thought(u.pos.x, u.pos.y, u.pos.z, kind, strength);
+    const buildingst *bed = nullptr;
+    for (const buildingst *b : world.building_handler.lists[BUILDING_LIST_BED])
+        if (b && b->z == u.pos.z && b->covers_tile(u.pos.x, u.pos.y)) bed = b;
+    if (bed) {
+        // The best bedroom the bed stands in, against what the unit's
+        // offices ask of one.
+        int32_t best = 0;
+        bool has_room = false;
+        for (building_civzonest *zone : bed->relations)
+            if (zone && zone->type == CIVZONE_TYPE_BEDROOM) {
+                best = std::max(has_room ? best : 0, zone->get_room_value(&u));
+                has_room = true;
+            }
+        const int32_t required = get_held_position_room_requirements(u).bedroom;
+        bedroom_sleep_thought(best, required, has_room, u.get_status_counter(8) != nullptr, kind, level, strength);
+    } else {
+        floor_sleep_thought(u.pos.x, u.pos.y, u.pos.z, kind, strength);
+    }
     if (kind != -1) give_thought(u, kind, level, strength);
     return false;
 }

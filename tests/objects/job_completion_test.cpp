@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -24,6 +25,7 @@
 #include "world/constructions.h"
 #include "world/tiletype.h"
 #include "units/unit.h"
+#include "units/personality.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/support/actual_item.h"
@@ -728,4 +730,34 @@ TEST_F(job_completion, AMemorialIsEngravedOnABlankSlabForTheJobsFigure)
     EXPECT_EQ(engraved->engraving_type, 7);
     EXPECT_EQ(engraved->slab_target, -1);
     EXPECT_FALSE(blank->flags & ITEM_FLAG_REMOVED) << "the slab is kept";
+}
+
+// A sleeper's bed is weighed by the bedroom it stands in: only a bed in no
+// bedroom is "without a proper room".
+TEST_F(job_completion, ABedInABedroomIsWeighedAsARoom)
+{
+    auto *bed = place_building<building_bedst>(BUILDING_LIST_BED, 3, 3, 0);
+    auto thought_of = [&](int32_t kind) {
+        for (const emotion_entryst *e : u.current_soul->personality.emotions)
+            if (e->kind == kind) return true;
+        return false;
+    };
+    auto sleep_once = [&] {
+        give_job(JOB_SLEEP, 3, 3);
+        bool finished = false;
+        int32_t experience = 30;
+        u.complete_work_action(finished, experience);
+        u.cancel_job(false, 0, false, nullptr);
+    };
+    sleep_once();
+    EXPECT_TRUE(thought_of(147));
+
+    for (emotion_entryst *e : u.current_soul->personality.emotions) delete e;
+    u.current_soul->personality.emotions.clear();
+    building_civzonest bedroom;
+    bedroom.type = CIVZONE_TYPE_BEDROOM;
+    bed->relations.push_back(&bedroom);
+    sleep_once();
+    EXPECT_FALSE(thought_of(147)) << "the bedroom counts";
+    bed->relations.clear();
 }
