@@ -20,6 +20,7 @@
 #include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building_kinds.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
 #include "objects/products/craft_items.h"
@@ -59,7 +60,7 @@ struct productst {
 constexpr int16_t JOB_COLLECT_WEBS = 14, JOB_TO_DEPOT = 15, JOB_TO_SHOP = 16, JOB_MINT_COINS = 83,
                   JOB_CUT_GEMS = 84, JOB_CUT_GLASS = 85, JOB_SMELT_ORE = 89, JOB_EXTRACT_STRANDS = 91,
                   JOB_PLANT_SEEDS = 92, JOB_PREPARE_RAW_FISH = 105, JOB_FERTILIZE_FIELD = 188,
-                  JOB_ENGRAVE_MEMORIAL_SLAB = 211,
+                  JOB_MAKE_TRACTION_BENCH = 205, JOB_ENGRAVE_MEMORIAL_SLAB = 211,
                   JOB_MILL_PLANTS = 106, JOB_EXTRACT_VIAL = 112, JOB_EXTRACT_BARREL = 113,
                   JOB_MAKE_WATERSKINS = 121, JOB_MAKE_CUPS = 122, JOB_MAKE_AMMO = 129, JOB_EXTRACT_STILL = 149,
                   JOB_MAKE_CHARCOAL = 184, JOB_MAKE_ASH = 185, JOB_MAKE_POTASH = 189, JOB_SPIN_THREAD = 213;
@@ -90,7 +91,7 @@ constexpr productst PRODUCTS[] = {
     {204, 83, 1, true}, {210, 87, 1, true}, {216, 86, 1, true},  {230, 36, 1, true}, {231, 37, 1, true},
     {232, 38, 1, true}, {233, 40, 1, true}, {234, 41, 1, true},  {235, 42, 1, true}, {236, 43, 1, true},
     {245, 92, 1, true}, {83, 74, 1, false}, {84, 1, 1, false},   {85, 1, 1, false},  {111, 1, 1, false},
-    {237, 44, 1, true}, {129, 39, 1, true}, {189, 0, 1, false},   {105, 49, 1, false},
+    {237, 44, 1, true}, {129, 39, 1, true}, {189, 0, 1, false},   {105, 49, 1, false}, {205, 84, 1, true},
 };
 
 const productst *product_of(int16_t job_type)
@@ -127,6 +128,33 @@ void make_counted_product(int16_t type, int16_t subtype, int16_t mat_type, int32
     b.add_contained_item(item);
 }
 
+constexpr int32_t TRACTION_ROPE = 2, TRACTION_CHAIN = 3;
+
+// A traction bench carries the chains it was made with: a rope of plant
+// fibre, leather, silk or yarn, else a chain.
+void fit_traction_chains(itemst &bench, const jobst &job)
+{
+    auto *made = dynamic_cast<item_constructedst *>(&bench);
+    if (!made) return;
+    for (const job_item_linkst *link : job.items) {
+        const itemst *chain = link ? link->item : nullptr;
+        if (!chain || chain->get_type() != ITEM_TYPE_CHAIN) continue;
+        auto *fitting = static_cast<itemimprovement_itemspecificst *>(new_improvement(IMPROVEMENT_ITEMSPECIFIC));
+        fitting->mat_type = chain->get_mat_type();
+        fitting->mat_index = chain->get_mat_index();
+        if (const auto *crafted = dynamic_cast<const item_craftedst *>(chain)) {
+            fitting->quality = crafted->quality;
+            fitting->skill_rating = crafted->skill_rating;
+            fitting->maker = crafted->maker;
+        }
+        const materialst *m = decode_material(world, fitting->mat_type, fitting->mat_index);
+        const bool soft = m && (m->flags.is_set(MATERIAL_FLAG_THREAD_PLANT) || m->flags.is_set(MATERIAL_FLAG_LEATHER) ||
+                                m->flags.is_set(MATERIAL_FLAG_SILK) || m->flags.is_set(MATERIAL_FLAG_YARN));
+        fitting->specific_kind = soft ? TRACTION_ROPE : TRACTION_CHAIN;
+        made->improvements.push_back(fitting);
+    }
+}
+
 // The products of one source item, put into the building.
 void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, itemst &source, int16_t skill)
 {
@@ -157,6 +185,7 @@ void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, ite
         record_created_item(p.item_type, subtype, mat_type, mat_index, true);
         b.add_contained_item(product);
         if (p.graded) product->announce_masterpiece(&u);
+        if (job.job_type == JOB_MAKE_TRACTION_BENCH) fit_traction_chains(*product, job);
     }
 }
 
@@ -236,7 +265,9 @@ void use_up_table_sources(unitst &u, jobst &job, buildingst &b, int16_t skill)
     for (size_t i = job.items.size(); i-- > 0;) {
         itemst *source = job.items[i]->item;
         if (!source) continue;
-        if (p && (job.mat_type == -1 || source->get_mat_type() == job.mat_type))
+        // A traction bench is built on its table; the chains are fitted to it.
+        const bool bench_part = job.job_type == JOB_MAKE_TRACTION_BENCH && source->get_type() != ITEM_TYPE_TABLE;
+        if (p && !bench_part && (job.mat_type == -1 || source->get_mat_type() == job.mat_type))
             make_products(u, job, b, *p, *source, skill);
         used.push_back(source);
     }

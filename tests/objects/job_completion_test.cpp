@@ -14,6 +14,7 @@
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
 #include "objects/item_factory.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
 #include "defs/plant_raw.h"
@@ -760,4 +761,24 @@ TEST_F(job_completion, ABedInABedroomIsWeighedAsARoom)
     sleep_once();
     EXPECT_FALSE(thought_of(147)) << "the bedroom counts";
     bed->relations.clear();
+}
+
+TEST_F(job_completion, ATractionBenchIsBuiltOnItsTableWithItsChainFitted)
+{
+    auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    auto *table = new actual_item_for_test(ITEM_TYPE_TABLE);
+    auto *chain = new actual_item_for_test(ITEM_TYPE_CHAIN);
+    table->move_to_ground(2, 2, 0);
+    chain->move_to_ground(2, 2, 0);
+    finish_with_items(u, give_job(205, 3, 3), {table, chain});
+    std::vector<item_constructedst *> benches;
+    for (const building_itemst *held : shop->contained_items)
+        if (held->item && held->item->get_type() == ITEM_TYPE_TRACTION_BENCH)
+            benches.push_back(dynamic_cast<item_constructedst *>(held->item));
+    ASSERT_EQ(benches.size(), 1u) << "the chain makes no bench of its own";
+    ASSERT_NE(benches[0], nullptr);
+    ASSERT_EQ(benches[0]->improvements.size(), 1u);
+    auto *fitting = dynamic_cast<itemimprovement_itemspecificst *>(benches[0]->improvements[0]);
+    ASSERT_NE(fitting, nullptr);
+    EXPECT_EQ(fitting->specific_kind, 3) << "a chain of no soft material";
 }
