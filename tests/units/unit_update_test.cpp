@@ -222,6 +222,23 @@ TEST_F(unit_update, BrokenDownUnitsGiveUpTheirWork)
     EXPECT_EQ(depressed.path_goal_kind, -1);
 }
 
+// A raving unit with nowhere to wander to gives up after a few draws and
+// keeps its own tile, instead of drawing for ever.
+TEST_F(unit_update, ARavingUnitOnALedgeKeepsItsOwnTile)
+{
+    for (int16_t x = 0; x < 32; ++x)
+        for (int16_t y = 0; y < 32; ++y)
+            if (x != 16 || y != 16) set_tile(x, y, 0, TILETYPE_LAYER_ROUGH_WALL);
+    world.walk_groups_dirty = true;
+    unitst &raving = add_unit(16, 16);
+    raving.mood = 6;
+    raving.target_pos = {16, 16, 0};
+    raving.update_conditions();
+    EXPECT_EQ(raving.target_pos.x, 16);
+    EXPECT_EQ(raving.target_pos.y, 16);
+    EXPECT_EQ(raving.target_kind, 3);
+}
+
 TEST(unit_measures, DistanceNaturalWallsAndProfessions)
 {
     EXPECT_EQ(compute_distance_3d(1, 1, 0), 1);
