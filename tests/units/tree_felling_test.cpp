@@ -66,7 +66,7 @@ TEST_F(tree_felling, ACavernTreeIsNotCountedAmongTheTreesRemovedAndAWoodlessTree
 // A tree in a cavern layer that has its made feature angers that feature's
 // wildlife; one in the open angers the surface wilderness; both stop at
 // 100000.
-TEST_F(tree_felling, FellingIrritatesTheCaverningFeatureOrElseTheSurfaceUpToTheLimit)
+TEST_F(tree_felling, FellingIrritatesTheCavernsFeatureOrElseTheSurfaceUpToTheLimit)
 {
     world.world_data = new world_datast();
     world.world_data->allocate(20, 20);
