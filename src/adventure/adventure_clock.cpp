@@ -2,8 +2,10 @@
 
 #include "core/enabler.h"
 #include "objects/building_users.h"
+#include "objects/rot_pass.h"
 #include "units/figure_links/figure_links.h"
 #include "units/unit.h"
+#include "units/unit_departures.h"
 #include "world/calendar.h"
 #include "world/calendar_step.h"
 #include "world/world.h"
@@ -16,6 +18,7 @@ constexpr int32_t SUB_TICKS_PER_TICK = 144;
 constexpr int32_t SUB_TICKS_PER_WORLD_EVENT_STEP = 9;
 constexpr int32_t PRECISE_PHASE_WRAP = 14515200;
 constexpr int64_t SUB_TICKS_PER_YEAR = 58060800;
+constexpr int32_t ROT_PASS_SUB_TICKS = 1440;
 
 // Whether the adventurer still has something under way that the clock must
 // run for: a wait, or a flight through the air. A missing adventurer has
@@ -52,6 +55,8 @@ bool run_pre_step(adventure_clockst &state)
     }
     ++state.sub_ticks_run;
     if (state.extra_wait > 0) --state.extra_wait;
+    // Those who walked off the map leave play before anyone else acts.
+    remove_departed_units();
     state.tick_state = ADVENTURE_TICK_UNIT_ACTIONS;
     return true;
 }
@@ -77,6 +82,8 @@ void advance_adventure_calendar()
 adventure_clock_stepst advance_adventure_clock_step()
 {
     adventure_clock_stepst ran;
+    // Rot and miasma move on once every ten calendar ticks' worth of sub-ticks.
+    if (precise_phase % ROT_PASS_SUB_TICKS == 0) update_rotting_items();
     adventure_sub_tick = (adventure_sub_tick + 1) % SUB_TICKS_PER_TICK;
     precise_phase = (precise_phase + 1) % PRECISE_PHASE_WRAP;
     // Claims on beds, chairs and tables that nothing backs any more, twice a

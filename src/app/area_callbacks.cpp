@@ -8,6 +8,7 @@
 #include "history/callbacks.h"
 #include "history/site_refresh.h"
 #include "input/callbacks.h"
+#include "objects/building.h"
 #include "objects/building_construction_start.h"
 #include "objects/building_job_check.h"
 #include "objects/building_tick.h"
@@ -57,6 +58,7 @@
 #include "defs/misc/custom_sounds.h"
 #include "defs/misc/music_definition.h"
 #include "world/callbacks.h"
+#include "units/proposers/toppling.h"
 #include "world/designation_jobs.h"
 #include "world/loaded_area.h"
 #include "world/tile_discovery.h"
@@ -72,6 +74,13 @@ void register_area_callbacks()
     register_units_callbacks();
     // Deaths in the unit's own tick go through the full death.
     set_unit_death_service(die_in_status_tick);
+    // A building struck down by a unit falls at once and scatters what it
+    // held under the toppled-items order; buildings keep no strength that a
+    // blow could wear down first.
+    set_knock_down_service([](buildingst &building, unitst &) {
+        building.remove_from_world(false, true, true);
+        return true;
+    });
     // Many deaths at once bring the massacre music, at most once in half an hour.
     set_massacre_cue_service([] {
         const uint32_t now = get_tick_count();

@@ -1,5 +1,7 @@
 #include "objects/container_assignment.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/id_vector.h"
@@ -12,7 +14,9 @@
 #include "objects/item_world_lists.h"
 #include "objects/job.h"
 #include "objects/job_item.h"
+#include "keepstead/plotinfo.h"
 #include "persist/specific_ref.h"
+#include "units/vehicle.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
 
@@ -73,16 +77,53 @@ bool in_vehicle_store_job(const itemst &item)
   return false;
 }
 
-// Whether the item rides in a vehicle: a bin or barrel loaded in a cart waits
-// for the cart's route to hand it on.
-bool inside_vehicle(const itemst &item)
+using stop_linkst = std::pair<int32_t, int32_t>;  // {stockpile id, flags}
+constexpr int32_t STOP_LINK_TAKE = 1 << 1;
+
+// A bin or barrel riding in a cart: passed over unless the cart rests at a
+// stop of its route whose settings refuse what the cart holds and which has
+// stockpile links; it then may go only where the stop takes from. `links` is
+// set to the stop's links when the container is still a candidate; false
+// when it is passed over. A container in anything but a cart is loose.
+bool vehicle_allows(const itemst &item, const std::vector<stop_linkst> *&links)
 {
-  if (!(item.flags & ITEM_FLAG_IN_CONTAINER)) return false;
-  for (general_refst *ref : item.general_refs) {
-    if (ref->get_type() != GENERAL_REF_CONTAINED_IN_ITEM) continue;
-    const itemst *holder = ref->get_item();
-    return holder && holder->get_type() == ITEM_TYPE_TOOL && holder->get_vehicle_id() != -1;
-  }
+  links = nullptr;
+  if (!(item.flags & ITEM_FLAG_IN_CONTAINER)) return true;
+  const itemst *holder = nullptr;
+  for (general_refst *ref : item.general_refs)
+    if (ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM) {
+      holder = ref->get_item();
+      break;
+    }
+  if (!holder || holder->get_type() != ITEM_TYPE_TOOL || holder->get_vehicle_id() == -1) return true;
+  const vehiclest *vehicle = find_vehicle_by_id(world.vehicles, holder->get_vehicle_id());
+  if (!vehicle) return false;
+  const bool at_rest = vehicle->offset_x == 0 && vehicle->offset_y == 0 && vehicle->offset_z == 0 &&
+                       vehicle->speed_x == 0 && vehicle->speed_y == 0 && vehicle->speed_z == 0 &&
+                       vehicle->idle_ticks > 5;
+  const bool holder_free = (holder->flags & ITEM_FLAG_ON_GROUND) && !(holder->flags & 0x8020u) &&
+                           !(holder->flags & 0xe90c10u) && !(holder->flags2 & ITEM_FLAG2_KEPT_IN_PLACE);
+  if (!at_rest || !holder_free) return false;
+  const hauling_routest *route = nullptr;
+  for (plotinfo_owned_recordst *r : plotinfo.hauling_routes.list)
+    if (r && r->id == vehicle->route_id) route = dynamic_cast<const hauling_routest *>(r);
+  if (!route) return false;
+  const auto at = std::lower_bound(route->first_ids.begin(), route->first_ids.end(), vehicle->id);
+  if (at == route->first_ids.end() || *at != vehicle->id) return false;
+  const size_t slot = size_t(at - route->first_ids.begin());
+  const int32_t index = slot < route->second_ids.size() ? route->second_ids[slot] : -1;
+  if (index < 0 || size_t(index) >= route->stops.size() || !route->stops[size_t(index)]) return false;
+  const hauling_stopst &stop = *route->stops[size_t(index)];
+  if ((holder->flags & ITEM_FLAG_HAS_CONTENTS) && stockpile_accepts_all_contents(stop.settings, *holder)) return false;
+  if (stop.pairs.empty()) return false;
+  links = &stop.pairs;
+  return true;
+}
+
+bool stop_takes_to(const std::vector<stop_linkst> &links, int32_t pile_id)
+{
+  for (const stop_linkst &link : links)
+    if ((link.second & STOP_LINK_TAKE) && link.first == pile_id) return true;
   return false;
 }
 
@@ -109,6 +150,7 @@ struct candidatest {
   itemst *item;
   uint32_t group;
   bool empty;
+  const std::vector<stop_linkst> *stop_links = nullptr;  // a cart's stop: only piles it takes from
 };
 
 void drop_entry(building_stockpilest &pile, size_t i)
@@ -212,13 +254,14 @@ void gather(const std::vector<itemst *> &list, int kind, int32_t held_back_empty
         --held_back_empty;
         continue;
       }
-      if (inside_vehicle(*item)) continue;
     }
+    const std::vector<stop_linkst> *links = nullptr;
+    if (kind != KIND_WHEELBARROW && !vehicle_allows(*item, links)) continue;
     if (in_vehicle_store_job(*item)) continue;
     int16_t x = 0, y = 0, z = 0;
     item->get_map_position(x, y, z);
     if (x == -30000) continue;
-    out.push_back({item, get_walk_group(world, x, y, z), empty});
+    out.push_back({item, get_walk_group(world, x, y, z), empty, links});
   }
 }
 
@@ -229,6 +272,7 @@ bool hand_one(pile_workst &work, std::vector<candidatest> &candidates, int kind,
   for (size_t i = candidates.size(); i-- > 0;) {
     const candidatest c = candidates[i];
     if (c.group != group) continue;
+    if (c.stop_links && !stop_takes_to(*c.stop_links, work.pile->id)) continue;
     if (kind != KIND_WHEELBARROW) {
       const bool fits = c.empty ? !(work.marks & empty_mark) : stockpile_accepts_all_contents(work.pile->settings, *c.item);
       if (!fits) continue;

@@ -307,6 +307,6 @@ bool unitst::complete_work_action(bool &finished, int32_t &experience)
         return complete_training_job(*this, *job, finished, experience);
     default:
         if (job_type_has_table_product(type)) return complete_workshop_job(*this, *job, finished, experience);
-        return complete_service_job(*this, *job, finished);
+        return complete_service_job(*this, *job, finished, experience);
     }
 }

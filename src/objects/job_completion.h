@@ -15,11 +15,12 @@ uint16_t smoothed_tiletype(uint16_t t);
 // set is empty.
 uint16_t carved_track_tiletype(uint16_t t, uint32_t directions);
 
-// The completions of sleeping, resting, storing on a stockpile, dumping,
-// loading traps and siege engines and pumping; the answer and `finished` as
-// the work action driver gives them; false and nothing done for any other
-// type.
-bool complete_service_job(unitst &unit, jobst &job, bool &finished);
+// The completions of drinking, filling waterskins and washing at the water,
+// sleeping, resting, fishing, storing on a stockpile or in a tomb, dumping,
+// picking up equipment, harvesting, loading and cleaning traps and siege
+// engines and pumping; the answer, `finished` and `experience` as the work
+// action driver gives them; false and nothing done for any other type.
+bool complete_service_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);
 // Fell tree (11): without a sharp axe the job ends as "Lost axe"; the first
 // call sets the work time, then the tree falls.
 bool complete_fell_tree_job(unitst &unit, jobst &job, bool &finished, int32_t &experience);

@@ -1,32 +1,56 @@
-// The completions of everyday jobs that make nothing: sleeping and resting
-// with the thought the sleeping place gives, putting a hauled item on a
-// stockpile, into storage furniture or on a refuse dump, cleaning, loading
-// traps and siege engines and working a pump.
+// The completions of everyday jobs that make nothing: drinking and washing
+// at the water, sleeping and resting with the thought the sleeping place
+// gives, fishing, putting a hauled item on a stockpile, in a tomb, into
+// storage furniture or on a refuse dump, cleaning, picking up equipment,
+// harvesting, loading and cleaning traps and siege engines and working a
+// pump.
 
 #include <algorithm>
 
 #include "core/random.h"
+#include "defs/item_types.h"
+#include "defs/material.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
-#include "objects/building_kinds.h"
 #include "objects/building_job_types.h"
+#include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_move_into_container.h"
 #include "objects/job.h"
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
+#include "objects/job_water.h"
+#include "units/combat/item_skills.h"
 #include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_fishing.h"
+#include "units/unit_positions.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
+#include "world/material_reference.h"
+#include "world/tile_environment.h"
 #include "world/tiletype.h"
 #include "world/world.h"
+#include "worldgen/world_features.h"
 
 namespace {
 
 constexpr int16_t SKILL_PUMP_OPERATION = 68;
 constexpr int32_t GENERAL_REF_KIND_8 = 8;
+
+void give_job_done_thought(unitst &u, int16_t job_type)
+{
+    thought_circumstancest thought;
+    thought.kind = 112;
+    thought.subject = job_type;
+    thought.strength = 50;
+    u.add_emotion(thought);
+}
 
 void give_thought(unitst &u, int32_t kind, int32_t level, int32_t strength)
 {
@@ -61,13 +85,24 @@ bool complete_rest(unitst &u, jobst &job)
     if (job.job_type != JOB_SLEEP || job.completion_timer >= 0) return false;
     job.completion_timer = 1;
     int32_t kind = -1, level = 0, strength = 0;
-    bool in_bed = false;
-    for (const buildingst *bed : world.building_handler.lists[BUILDING_LIST_BED])
-        if (bed && bed->z == u.pos.z && bed->covers_tile(u.pos.x, u.pos.y)) in_bed = true;
-    // The rooms a bed is linked to are not weighed yet: a bed counts as one
-    // without a proper room.
-    if (in_bed) bedroom_sleep_thought(0, 0, false, u.get_status_counter(8) != nullptr, kind, level, strength);
-    else floor_sleep_thought(u.pos.x, u.pos.y, u.pos.z, kind, strength);
+    const buildingst *bed = nullptr;
+    for (const buildingst *b : world.building_handler.lists[BUILDING_LIST_BED])
+        if (b && b->z == u.pos.z && b->covers_tile(u.pos.x, u.pos.y)) bed = b;
+    if (bed) {
+        // The best bedroom the bed stands in, against what the unit's
+        // offices ask of one.
+        int32_t best = 0;
+        bool has_room = false;
+        for (building_civzonest *zone : bed->relations)
+            if (zone && zone->type == CIVZONE_TYPE_BEDROOM) {
+                best = std::max(has_room ? best : 0, zone->get_room_value(&u));
+                has_room = true;
+            }
+        const int32_t required = get_held_position_room_requirements(u).bedroom;
+        bedroom_sleep_thought(best, required, has_room, u.get_status_counter(8) != nullptr, kind, level, strength);
+    } else {
+        floor_sleep_thought(u.pos.x, u.pos.y, u.pos.z, kind, strength);
+    }
     if (kind != -1) give_thought(u, kind, level, strength);
     return false;
 }
@@ -151,6 +186,8 @@ bool complete_dump(unitst &u, bool &finished)
         }
     u.receive_job_pay();
     if (itemst *item = u.get_hauled_item()) {
+        if (feature_initst *feature = find_feature_at(world, tx, ty, z))
+            feature->add_dumped_weight(item->get_total_weight());
         u.drop_inventory_item(item);
         item->flags &= ~ITEM_FLAG_DUMP;
         item->flags |= ITEM_FLAG_FORBID;
@@ -239,6 +276,207 @@ bool complete_loading(unitst &u, jobst &job, bool &finished)
     return false;
 }
 
+// Drinking, filling a waterskin and washing at the water beside the worker.
+// A well within reach would be used first, but winding a well's bucket is
+// the water-drawing code's and is not there yet, so the water is the only
+// source.
+bool complete_at_water(unitst &u)
+{
+    water_draw_spotst spot{u.pos.x, u.pos.y, u.pos.z, false};
+    draw_water_near(u, spot, WATER_UNIT_VOLUME);
+    return false;
+}
+
+constexpr int16_t SKILL_FISHING = 23;
+
+bool complete_fishing(unitst &u, jobst &job, bool &finished, int32_t &experience)
+{
+    if (job.completion_timer < 0) {
+        int32_t time = get_job_work_time(job, u, true, 0);
+        scale_fishing_time(world, time, u.pos.x, u.pos.y, u.pos.z);
+        job.completion_timer = time;
+        return false;
+    }
+    if (job.completion_timer > 0) {
+        --job.completion_timer;
+        u.exercise_skill_attributes(SKILL_FISHING, 1);
+        return false;
+    }
+    if (try_catch_fish(world, u, nullptr)) give_job_done_thought(u, job.job_type);
+    u.clear_path();
+    u.receive_job_pay();
+    finished = true;
+    experience = 30;
+    return false;
+}
+
+// A building of the list on the worker's level covering its tile that is
+// built, in use by nobody and, unless `any_item`, takes the item.
+buildingst *open_building_taking(const unitst &u, int32_t list, const itemst &item, bool any_item)
+{
+    for (buildingst *b : world.building_handler.lists[list])
+        if (b && b->z == u.pos.z && b->covers_tile(u.pos.x, u.pos.y) && b->is_complete() && !b->is_busy() &&
+            (any_item || b->can_store_item(item, false)))
+            return b;
+    return nullptr;
+}
+
+bool tomb_room_covers(const building_extentsst &room, int32_t x, int32_t y)
+{
+    const int32_t dx = x - room.x, dy = y - room.y;
+    return room.extents && dx >= 0 && dy >= 0 && dx < room.width && dy < room.height &&
+           room.extents[dx + dy * room.width] != 0;
+}
+
+// Remains go into a coffin; anything else into the tomb's furniture, or is
+// set down in the room.
+bool complete_place_in_tomb(unitst &u, bool &finished)
+{
+    itemst *item = u.get_hauled_item();
+    if (!item) return finish(u, finished, false);
+    if (item->flags & ITEM_FLAG_CITIZEN_REMAINS) {
+        if (buildingst *coffin = open_building_taking(u, BUILDING_LIST_COFFIN, *item, true)) {
+            put_into(*coffin, *item);
+            item->flags |= 0x20u;
+        }
+        return finish(u, finished, false);
+    }
+    if (buildingst *furniture = open_building_taking(u, BUILDING_LIST_STORAGE_FURNITURE, *item, false)) {
+        put_into(*furniture, *item);
+        return finish(u, finished, false);
+    }
+    for (const buildingst *b : world.building_handler.lists[BUILDING_LIST_STORAGE_FURNITURE])
+        if (b && b->z == u.pos.z && b->is_complete() && !b->is_busy() &&
+            tomb_room_covers(b->room, u.pos.x, u.pos.y)) {
+            u.drop_inventory_item(item);
+            break;
+        }
+    return finish(u, finished, false);
+}
+
+void erase_equipment_id(std::vector<int32_t> &list, int32_t id)
+{
+    list.erase(std::remove(list.begin(), list.end(), id), list.end());
+}
+
+// Ammunition goes into a worn quiver with room for it; anything else is put
+// on where it goes; an item that fits nowhere leaves the unit's lists.
+bool complete_pickup_equipment(unitst &u, jobst &job, bool &finished)
+{
+    finished = true;
+    itemst *item = job.items.empty() ? nullptr : job.items[0]->item;
+    if (!item) return false;
+    if (item->get_type() == ITEM_TYPE_AMMO) {
+        const int32_t needed = get_item_stack_volume(*item);
+        std::vector<itemst *> contents;
+        for (const unit_inventory_itemst *entry : u.inventory) {
+            if (!entry || !entry->item || entry->mode != INVENTORY_WORN ||
+                entry->item->get_type() != ITEM_TYPE_QUIVER)
+                continue;
+            list_contained_items(*entry->item, contents);
+            int32_t held = 0;
+            for (const itemst *inside : contents) held += get_item_stack_volume(*inside);
+            if (held < needed) continue;
+            item->remove_all_refs(2);
+            move_item_into_container(*item, *entry->item);
+            return false;
+        }
+    }
+    int16_t mode = 0, part = -1;
+    int32_t insert_at = -1;
+    if (u.get_equip_slot_for_item(item, mode, part, insert_at, true)) {
+        item->remove_all_refs(2);
+        u.equip_item(item, true, true);
+        u.item_list_flags |= UNIT_EQUIPMENT_UPDATE_REQUEST;
+        u.update_uniform_equipment();
+        return false;
+    }
+    for (std::vector<int32_t> &set : u.item_sets) erase_equipment_id(set, item->id);
+    erase_equipment_id(u.missing_set_items, item->id);
+    erase_equipment_id(u.extra_item_ids, item->id);
+    u.item_list_flags |= UNIT_EQUIPMENT_UPDATE_REQUEST;
+    return false;
+}
+
+bool harvest_material_has(int16_t type, int32_t index, int32_t flag)
+{
+    const materialst *m = decode_material(world, type, index);
+    return m && m->flags.is_set(flag);
+}
+
+// A harvested plant worth keeping: edible, or good for thread, milling or
+// an extract, or with something its material reacts into.
+bool is_useful_harvest(const itemst &plant)
+{
+    const auto &plants = world.raws.plants.plants;
+    const int32_t index = plant.get_mat_index();
+    if (index < 0 || (size_t)index >= plants.size() || !plants[(size_t)index]) return false;
+    const plant_rawst &raw = *plants[(size_t)index];
+    const int16_t mt = raw.material_types[PLANT_MAT_BASIC];
+    const int32_t mi = raw.material_indexes[PLANT_MAT_BASIC];
+    if (harvest_material_has(mt, mi, MATERIAL_FLAG_EDIBLE_RAW) ||
+        harvest_material_has(mt, mi, MATERIAL_FLAG_EDIBLE_COOKED))
+        return true;
+    for (int32_t flag : {PLANT_THREAD, PLANT_MILL, PLANT_EXTRACT_VIAL, PLANT_EXTRACT_BARREL, PLANT_EXTRACT_STILL_VIAL,
+                         PLANT_HAS_SHRUB_GROWTH_PRODUCT})
+        if (raw.flags.is_set(flag)) return true;
+    const materialst *m = decode_material(world, mt, mi);
+    return m && (!m->reaction_class.empty() || !m->reaction_product_class.empty());
+}
+
+constexpr int16_t FARM_PLOT_CROP_USE = 2;
+
+bool complete_harvest(unitst &u, jobst &job, bool &finished)
+{
+    for (buildingst *plot : world.building_handler.lists[BUILDING_LIST_FARM_PLOT]) {
+        if (!plot || plot->z != job.pos.z || !plot->covers_tile(job.pos.x, job.pos.y)) continue;
+        for (building_itemst *entry : plot->contained_items) {
+            if (!entry || !entry->item || entry->use_mode != FARM_PLOT_CROP_USE) continue;
+            itemst *crop = entry->item;
+            int16_t x, y, z;
+            crop->get_map_position(x, y, z);
+            if (x != job.pos.x || y != job.pos.y || z != job.pos.z) continue;
+            crop->remove_all_refs(2);
+            if (crop->get_type() == ITEM_TYPE_PLANT && is_useful_harvest(*crop))
+                u.add_inventory_item(crop, INVENTORY_HAULED, -1, -1, true);
+            else
+                crop->remove_from_play(false, job.pos.x, job.pos.y, job.pos.z, false);
+            u.receive_job_pay();
+            break;
+        }
+    }
+    give_job_done_thought(u, job.job_type);
+    finished = true;
+    return false;
+}
+
+// The trap's catch of corpses is set out on its centre tile.
+bool complete_clean_trap(unitst &u, jobst &job, bool &finished)
+{
+    if (job.completion_timer < 0) {
+        job.completion_timer = get_job_work_time(job, u, true, 0);
+        return false;
+    }
+    if (job.completion_timer > 0) {
+        --job.completion_timer;
+        for (int32_t attribute : {0, 2, 3}) u.gain_physical_attribute_exp(attribute, 1);
+        for (int32_t attribute : {5, 10}) u.gain_mental_attribute_exp(attribute, 1);
+        return false;
+    }
+    if (buildingst *trap = job.get_ref_building(GENERAL_REF_BUILDING_HOLDER)) {
+        std::vector<itemst *> corpses;
+        for (const building_itemst *entry : trap->contained_items)
+            if (entry && entry->item && entry->item->get_type() == ITEM_TYPE_CORPSE) corpses.push_back(entry->item);
+        for (itemst *corpse : corpses) {
+            corpse->remove_all_refs(2);
+            corpse->move_to_ground(int16_t(trap->centerx), int16_t(trap->centery), int16_t(trap->z));
+        }
+        u.receive_job_pay();
+    }
+    finished = true;
+    return false;
+}
+
 }  // namespace
 
 void bedroom_sleep_thought(int32_t best_value, int32_t required_value, bool has_room, bool settled, int32_t &kind,
@@ -263,9 +501,23 @@ int32_t pump_exhaustion_gain(int32_t skill)
     return gain;
 }
 
-bool complete_service_job(unitst &u, jobst &job, bool &finished)
+bool complete_service_job(unitst &u, jobst &job, bool &finished, int32_t &experience)
 {
     switch (job.job_type) {
+    case 19:
+    case 21:
+    case 206:
+        return complete_at_water(u);
+    case 25:
+        return complete_fishing(u, job, finished, experience);
+    case 37:
+        return complete_place_in_tomb(u, finished);
+    case 51:
+        return complete_pickup_equipment(u, job, finished);
+    case 93:
+        return complete_harvest(u, job, finished);
+    case 144:
+        return complete_clean_trap(u, job, finished);
     case JOB_SLEEP:
     case JOB_REST:
         return complete_rest(u, job);

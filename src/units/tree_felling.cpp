@@ -1,5 +1,6 @@
 #include "units/tree_felling.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/game_mode.h"
@@ -23,9 +24,11 @@
 #include "world/environment.h"
 #include "world/map_block.h"
 #include "world/plant.h"
+#include "world/tile_environment.h"
 #include "world/tiletype.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
+#include "worldgen/world_features.h"
 
 namespace {
 
@@ -115,7 +118,17 @@ void fell_tree(int16_t feller_x, int16_t feller_y, int16_t tree_x, int16_t tree_
                 update_column_outside_flags(world, x, y, true);
                 for (int32_t n = 1; n <= body.level_count; ++n) settle_items_at_tile(x, y, int16_t(pz + n));
             }
-    if (gamemode == GAMEMODE_KEEPSTEAD && !subterranean(tree_x, tree_y, tree_z)) ++plotinfo.trees_removed;
+    const bool underground = subterranean(tree_x, tree_y, tree_z);
+    if (gamemode == GAMEMODE_KEEPSTEAD && !underground) ++plotinfo.trees_removed;
+    // Felling angers the wild: a feature's own wildlife when the tree grew in
+    // one, else the surface wilderness around the keepstead.
+    constexpr int32_t FELLING_IRRITATION = 100, IRRITATION_LIMIT = 100000;
+    if (feature_initst *feature = find_feature_at(world, tree_x, tree_y, tree_z))
+        feature->raise_irritation(FELLING_IRRITATION);
+    else if (!underground) {
+        int32_t &wild = plotinfo.section_values.wilderness_irritation;
+        wild = std::min(IRRITATION_LIMIT, std::max(0, wild) + FELLING_IRRITATION);
+    }
 }
 
 namespace {

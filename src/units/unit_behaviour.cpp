@@ -254,6 +254,17 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
         return;
     }
     if (flags3 & UNIT_FLAGS3_YIELDED) flags3 &= ~UNIT_FLAGS3_YIELDED;
+    // A changed inventory is put in order first, unless another unit has
+    // hold of something in it.
+    if (flags3 & UNIT_FLAGS3_ADVENTURE_INVENTORY) {
+        bool contested = false;
+        for (const unit_inventory_itemst *entry : inventory)
+            if (entry && entry->item && is_item_held_by_other(*entry->item)) contested = true;
+        if (!contested) {
+            choice.offer(BEHAVIOUR_REORGANIZE_POSSESSIONS, PRIORITY_POSSESSIONS);
+            return;
+        }
+    }
     weapons_in_hand(*this);
     if (gamemode == GAMEMODE_KEEPSTEAD && (flags1 & UNIT_FLAGS1_OUTSIDE_CONTROL)) return;
     // An object being put away is seen through before anything else.

@@ -26,8 +26,10 @@
 #include "units/unit_soul.h"
 #include "world/map_block.h"
 #include "world/standing.h"
+#include "world/tile_environment.h"
 #include "world/tiletype.h"
 #include "world/world.h"
+#include "worldgen/world_features.h"
 
 namespace {
 
@@ -445,13 +447,13 @@ void make_work_noise(int16_t x, int16_t y, int16_t z, int16_t job_type)
             if (!(job->flags & both)) job->flags |= JOB_FLAG_SLEEP_DISTURBED_LIGHT;
         }
     }
-    // The noise also reaches a random spot within the radius, where it would
-    // stir the population of the map feature below; the features keep no
-    // disturbance count yet, but the spot is drawn so that the run's random
-    // sequence stays the same.
+    // The noise also reaches a random spot within the radius and stirs the
+    // wildlife of the map feature there.
     const uint32_t span = 2147483647u / uint32_t(2 * r + 1) + 1;
-    (void)(random_draw() / span);
-    (void)(random_draw() / span);
+    const int32_t nx = x - r + int32_t(random_draw() / span);
+    const int32_t ny = y - r + int32_t(random_draw() / span);
+    if (nx < 0 || ny < 0 || !world.tile_in_map(int16_t(nx), int16_t(ny), z)) return;
+    if (feature_initst *feature = find_feature_at(world, int16_t(nx), int16_t(ny), z)) feature->raise_irritation(r);
 }
 
 int16_t compute_distance_3d(int16_t dx, int16_t dy, int16_t dz)

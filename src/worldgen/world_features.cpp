@@ -3,6 +3,7 @@
 
 #include "worldgen/world_features.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/compressed_file.h"
@@ -114,6 +115,14 @@ void feature_initst::write_file(compressed_filest &file, bool include_feature) c
     file.write_int16(mat_type);
     file.write_int32(mat_index);
   }
+}
+
+bool feature_initst::raise_irritation(int64_t amount)
+{
+  constexpr int64_t IRRITATION_LIMIT = 100000;
+  if (!feature) return false;
+  feature->saved_value_a = int32_t(std::clamp<int64_t>(int64_t(feature->saved_value_a) + amount, 0, IRRITATION_LIMIT));
+  return true;
 }
 
 bool feature_initst::read_file(compressed_filest &file, bool include_feature)

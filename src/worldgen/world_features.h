@@ -115,6 +115,11 @@ struct feature_initst {
   featurest *remake_feature();
   void delete_feature() { feature.reset(); }
   featurest *get_feature() const { return feature.get(); }
+  // The made feature's irritation, its `saved_value_a`: felling its trees,
+  // the deep noise of work and what is dumped into it raise it, never past
+  // 100000. False, and nothing raised, while no feature is made.
+  bool raise_irritation(int64_t amount);
+  void add_dumped_weight(int32_t weight) { raise_irritation(weight); }
   void get_material(int16_t &type, int32_t &index) const;
   // The constant answers of the kind; flags 9 to 12 and 15 to 20.
   bool kind_flag(int32_t flag) const;

@@ -11,6 +11,8 @@
 #include "objects/item_kinds.h"
 #include "objects/support/area_buildings.h"
 #include "objects/support/item_links.h"
+#include "keepstead/plotinfo.h"
+#include "units/vehicle.h"
 #include "world/standing_orders.h"
 #include "world/support/local_map.h"
 #include "world/walk_groups.h"
@@ -203,6 +205,44 @@ TEST_F(ContainerAssignment, ABinRidingInACartStaysWithTheCart)
   assign_containers_to_stockpiles();
   EXPECT_EQ(pile_of(*bin), -1);
   EXPECT_TRUE(p->container_item_id.empty());
+}
+
+// A cart resting at its route's stop hands its bin on, but only to a pile
+// the stop takes from; rolling, it keeps the bin.
+TEST_F(ContainerAssignment, ABinInACartAtAStopGoesOnlyWhereTheStopTakesFrom)
+{
+  building_stockpilest *given = pile(2, 6, 2, 3, 0);
+  building_stockpilest *taken = pile(2, 6, 4, 3, 0);
+  itemst *cart = container(ITEM_TYPE_TOOL, 1, 1);
+  auto *vehicle = new vehiclest();
+  vehicle->id = 7;
+  vehicle->route_id = 9;
+  vehicle->idle_ticks = 6;
+  world.vehicles.push_back(vehicle);
+  static_cast<item_toolst *>(cart)->vehicle_id = 7;
+  itemst *bin = container(ITEM_TYPE_BIN, 1, 1, true);
+  put_item_in(*cart, *bin);
+  auto *route = new hauling_routest();
+  route->id = 9;
+  auto *stop = new hauling_stopst();
+  stop->pairs = {{given->id, 1}, {taken->id, 2}};  // gives to the first, takes from the second
+  route->stops.push_back(stop);
+  route->first_ids = {7};
+  route->second_ids = {0};
+  plotinfo.hauling_routes.list.push_back(route);
+
+  vehicle->speed_x = 100;  // still rolling
+  assign_containers_to_stockpiles();
+  EXPECT_EQ(pile_of(*bin), -1);
+  vehicle->speed_x = 0;
+  assign_containers_to_stockpiles();
+  EXPECT_EQ(pile_of(*bin), taken->id);
+  EXPECT_TRUE(given->container_item_id.empty());
+
+  std::erase(plotinfo.hauling_routes.list, route);
+  delete route;
+  std::erase(world.vehicles, vehicle);
+  delete vehicle;
 }
 
 TEST_F(ContainerAssignment, ItemsThatAreNoContainersHaveNoPileLink)

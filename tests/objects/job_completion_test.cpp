@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -13,7 +14,11 @@
 #include "objects/job_completion.h"
 #include "objects/job_skill.h"
 #include "objects/item_factory.h"
+#include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "objects/item_move_into_container.h"
+#include "defs/plant_raw.h"
+#include "defs/inorganic_raw.h"
 #include "defs/item_types.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/itemdef.h"
@@ -21,6 +26,7 @@
 #include "world/constructions.h"
 #include "world/tiletype.h"
 #include "units/unit.h"
+#include "units/personality.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/support/actual_item.h"
@@ -271,6 +277,7 @@ TEST_F(job_completion, WorkshopProductsFollowTheirTable)
         {80, ITEM_TYPE_BAR, ITEM_TYPE_BLOCKS, 1},
         {116, ITEM_TYPE_BAR, ITEM_TYPE_GLOVES, 2},
         {117, ITEM_TYPE_BAR, ITEM_TYPE_SHOES, 2},
+        {105, ITEM_TYPE_FISH_RAW, ITEM_TYPE_FISH, 1},
     };
     for (const casest &c : cases) {
         auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
@@ -482,4 +489,296 @@ TEST_F(job_completion, PullingALeverFlipsItAndAGoneLeverTeachesNothing)
     EXPECT_FALSE(u.complete_work_action(finished, experience));
     EXPECT_TRUE(finished);
     EXPECT_EQ(experience, 0);
+}
+
+TEST_F(job_completion, RemainsGoIntoABuiltCoffinAndOtherGoodsIntoTheTombsFurniture)
+{
+    place_building<building_coffinst>(BUILDING_LIST_COFFIN, 3, 3, 0, false);  // still being built
+    auto *coffin = place_building<building_coffinst>(BUILDING_LIST_COFFIN, 3, 3, 0);
+    auto *rack = place_building<building_weaponrackst>(BUILDING_LIST_STORAGE_FURNITURE, 3, 3, 0);
+    auto *remains = new item_corpsest(false);
+    remains->flags |= ITEM_FLAG_CITIZEN_REMAINS;
+    auto *sword = new item_weaponst(false);
+    for (itemst *item : {static_cast<itemst *>(remains), static_cast<itemst *>(sword)}) {
+        item->move_to_ground(3, 3, 0);
+        u.add_inventory_item(item, INVENTORY_HAULED, -1, -1, true);
+        give_job(37, 3, 3)->completion_timer = 0;
+        bool finished = false;
+        EXPECT_EQ(actions_to_finish(finished), 1);
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(u.get_hauled_item(), nullptr);
+    }
+    ASSERT_EQ(coffin->contained_items.size(), 1u);
+    EXPECT_EQ(coffin->contained_items[0]->item, remains);
+    EXPECT_TRUE(remains->flags & 0x20u);
+    ASSERT_EQ(rack->contained_items.size(), 1u);
+    EXPECT_EQ(rack->contained_items[0]->item, sword);
+}
+
+TEST_F(job_completion, CleaningATrapSetsItsCorpsesOutOnItsCentre)
+{
+    auto *trap = place_building<building_trapst>(BUILDING_LIST_IN_PLAY, 5, 6, 0);
+    auto *corpse = new item_corpsest(false);
+    auto *bar = new item_barst(false);
+    trap->add_contained_item(corpse);
+    trap->add_contained_item(bar);
+    jobst *job = give_job(144, 3, 3);
+    job->add_general_ref(GENERAL_REF_BUILDING_HOLDER, trap->id);
+    bool finished = false;
+    int32_t experience = 30;
+    EXPECT_FALSE(u.complete_work_action(finished, experience));
+    EXPECT_GE(job->completion_timer, 0) << "the first call sets the work time";
+    job->completion_timer = 0;
+    EXPECT_FALSE(u.complete_work_action(finished, experience));
+    EXPECT_TRUE(finished);
+    ASSERT_EQ(trap->contained_items.size(), 1u);
+    EXPECT_EQ(trap->contained_items[0]->item, bar);
+    EXPECT_FALSE(corpse->has_general_ref_kind(GENERAL_REF_BUILDING_HOLDER));
+    EXPECT_TRUE(corpse->flags & ITEM_FLAG_ON_GROUND);
+    EXPECT_EQ(corpse->pos.x, 5);
+    EXPECT_EQ(corpse->pos.y, 6);
+}
+
+TEST_F(job_completion, AHarvestKeepsAUsefulCropAndDiscardsAUselessOne)
+{
+    for (bool millable : {true, false}) {
+        auto *raw = new plant_rawst();
+        raw->flags.resize(PLANT_FLAG_COUNT);
+        if (millable) raw->flags.set_flag(PLANT_MILL);
+        world.raws.plants.plants.push_back(raw);
+    }
+    for (int32_t plant : {0, 1}) {
+        auto *plot = place_building<building_farmplotst>(BUILDING_LIST_FARM_PLOT, 3, 3, 0);
+        auto *crop = new item_plantst(false);
+        crop->set_mat_index(plant);
+        crop->add_to_world_lists(true);
+        building_itemst *entry = plot->add_contained_item(crop);
+        ASSERT_NE(entry, nullptr);
+        entry->use_mode = 2;
+        give_job(93, 3, 3)->completion_timer = 0;
+        bool finished = false;
+        EXPECT_EQ(actions_to_finish(finished), 1);
+        EXPECT_TRUE(finished);
+        EXPECT_TRUE(plot->contained_items.empty());
+        if (plant == 0) {
+            EXPECT_EQ(u.get_hauled_item(), crop) << "a millable crop is carried off";
+            u.drop_inventory_item(crop);
+        } else {
+            EXPECT_EQ(u.get_hauled_item(), nullptr);
+            EXPECT_TRUE(crop->flags & ITEM_FLAG_REMOVED) << "a crop good for nothing leaves play";
+        }
+        world.building_handler.clear();
+    }
+}
+
+TEST_F(job_completion, PickedUpAmmunitionGoesIntoAQuiverAndAnItemThatFitsNowhereLeavesTheLists)
+{
+    auto *quiver = new item_quiverst(false);
+    quiver->move_to_ground(3, 3, 0);
+    u.add_inventory_item(quiver, INVENTORY_WORN, -1, -1, true);
+    auto *held = new item_ammost(false);
+    held->move_to_ground(3, 3, 0);
+    move_item_into_container(*held, *quiver);
+    auto *bolts = new item_ammost(false);
+    bolts->move_to_ground(3, 3, 0);
+    jobst *job = give_job(51, 3, 3);
+    job->add_item(bolts, 1, 0, -1);
+    job->completion_timer = 0;
+    bool finished = false;
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(bolts->get_ref_item(GENERAL_REF_CONTAINED_IN_ITEM), quiver);
+
+    // A unit with no body has no place for a shield: it is no longer wanted.
+    auto *shield = new item_shieldst(false);
+    shield->move_to_ground(3, 3, 0);
+    u.item_sets[1] = {shield->id};
+    u.missing_set_items = {shield->id};
+    u.item_list_flags = 0;
+    job = give_job(51, 3, 3);
+    job->add_item(shield, 1, 0, -1);
+    job->completion_timer = 0;
+    EXPECT_EQ(actions_to_finish(finished), 1);
+    EXPECT_TRUE(u.item_sets[1].empty());
+    EXPECT_TRUE(u.missing_set_items.empty());
+    EXPECT_TRUE(u.item_list_flags & UNIT_EQUIPMENT_UPDATE_REQUEST);
+    EXPECT_TRUE(shield->flags & ITEM_FLAG_ON_GROUND);
+}
+
+TEST_F(job_completion, MillingAtAMillstoneTakesATenthOfTheQuernsTime)
+{
+    int32_t timers[2] = {0, 0};
+    for (int16_t workshop : {WORKSHOP_TYPE_MILLSTONE, int16_t(WORKSHOP_TYPE_MILLSTONE + 1)}) {
+        auto *mill = place_building<building_workshopst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+        mill->workshop_type = workshop;
+        jobst *job = give_job(106, 3, 3);
+        u.set_path_goal(3, 3, 0, 1);
+        bool finished = false;
+        int32_t experience = 30;
+        EXPECT_FALSE(u.complete_work_action(finished, experience));
+        timers[workshop == WORKSHOP_TYPE_MILLSTONE ? 0 : 1] = job->completion_timer;
+        u.cancel_job(false, 0, false, nullptr);
+        world.building_handler.clear();
+    }
+    EXPECT_GT(timers[1], 10);
+    EXPECT_EQ(timers[0], std::max(1, timers[1] / 10));
+}
+
+// The products that come after the table: an ore whose metal is certain
+// smelts into four bars; a pair of gloves is one for each hand.
+TEST_F(job_completion, AnOreOfCertainMetalSmeltsIntoFourBarsAndGlovesComeOnePerHand)
+{
+    for (int n = 0; n < 2; ++n) world.raws.inorganics.inorganics.push_back(new inorganic_rawst());
+    world.raws.inorganics.inorganics[0]->smelt_inorganic.index = {1};
+    world.raws.inorganics.inorganics[0]->smelt_inorganic.chance = {100};
+    auto *smelter = place_building<building_furnacest>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    auto *ore = new actual_item_for_test(ITEM_TYPE_BOULDER);
+    ore->mat_type = 0;
+    ore->mat_index = 0;
+    ore->move_to_ground(2, 2, 0);
+    jobst *job = give_job(89, 3, 3);
+    job->mat_type = 0;
+    job->mat_index = 0;
+    finish_with_items(u, job, {ore});
+    size_t bars = 0;
+    for (const building_itemst *held : smelter->contained_items)
+        bars += held->item && held->item->get_type() == ITEM_TYPE_BAR && held->item->get_mat_index() == 1;
+    EXPECT_EQ(bars, 4u);
+    EXPECT_TRUE(ore->flags & ITEM_FLAG_REMOVED) << "the ore is used up";
+    world.building_handler.clear();
+
+    auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    auto *bar = new actual_item_for_test(ITEM_TYPE_BAR);
+    bar->move_to_ground(2, 2, 0);
+    finish_with_items(u, give_job(116, 3, 3), {bar});
+    uint8_t hands = 0;
+    for (const building_itemst *held : shop->contained_items)
+        if (auto *glove = dynamic_cast<item_glovesst *>(held->item)) hands |= glove->handedness;
+    EXPECT_EQ(hands, 3) << "one right glove and one left";
+}
+
+TEST_F(job_completion, CuttingRawGlassFailsAboutOneTimeInThree)
+{
+    int32_t gems = 0;
+    constexpr int32_t RUNS = 300;
+    for (int32_t n = 0; n < RUNS; ++n) {
+        auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+        auto *glass = new actual_item_for_test(ITEM_TYPE_ROUGH);
+        glass->move_to_ground(2, 2, 0);
+        finish_with_items(u, give_job(85, 3, 3), {glass});
+        for (const building_itemst *held : shop->contained_items)
+            gems += held->item && held->item->get_type() == ITEM_TYPE_SMALLGEM;
+        world.building_handler.clear();
+    }
+    EXPECT_GT(gems, RUNS * 2 / 3 - 40);
+    EXPECT_LT(gems, RUNS * 2 / 3 + 40);
+}
+
+TEST_F(job_completion, APlantedSeedLiesInItsFarmPlotTileAndFertilizerFeedsThePlot)
+{
+    auto *plot = place_building<building_farmplotst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    plot->x2 = 5;
+    auto *seed = new item_seedsst(false);
+    seed->move_to_ground(3, 3, 0);
+    u.add_inventory_item(seed, INVENTORY_HAULED, -1, -1, true);
+    u.pos = {5, 3, 0};
+    jobst *job = give_job(92, 5, 3);
+    job->add_item(seed, 1, 0, -1);
+    u.set_path_goal(5, 3, 0, 1);
+    job->completion_timer = 0;
+    bool finished = false;
+    int32_t experience = 30;
+    EXPECT_FALSE(u.complete_work_action(finished, experience));
+    EXPECT_TRUE(finished);
+    ASSERT_EQ(plot->contained_items.size(), 1u);
+    EXPECT_EQ(plot->contained_items[0]->item, seed);
+    EXPECT_EQ(plot->contained_items[0]->use_mode, 2) << "planted";
+    EXPECT_EQ(seed->pos.x, 5);
+    EXPECT_TRUE(seed->flags & ITEM_FLAG_IN_BUILDING);
+    EXPECT_FALSE(seed->flags & ITEM_FLAG_REMOVED) << "the seed is not used up";
+    EXPECT_TRUE(job->items.empty());
+    u.cancel_job(true, 0, false, nullptr);
+
+    // Fertilizer spread on the plot adds its whole stack and is used up.
+    auto *potash = new actual_item_for_test(ITEM_TYPE_BAR);
+    potash->set_stack_size(3);
+    potash->move_to_ground(4, 3, 0);
+    const int32_t before = plot->farm_value2;
+    job = give_job(188, 5, 3);
+    job->add_item(potash, 1, 0, -1);
+    u.set_path_goal(5, 3, 0, 1);
+    job->completion_timer = 0;
+    EXPECT_FALSE(u.complete_work_action(finished, experience));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(plot->farm_value2, before + 3);
+    EXPECT_TRUE(potash->flags & ITEM_FLAG_REMOVED);
+    u.cancel_job(true, 0, false, nullptr);
+}
+
+TEST_F(job_completion, AMemorialIsEngravedOnABlankSlabForTheJobsFigure)
+{
+    place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    auto *blank = new item_slabst(false);
+    auto *engraved = new item_slabst(false);
+    engraved->engraving_type = 7;  // a sign already
+    blank->move_to_ground(2, 2, 0);
+    engraved->move_to_ground(2, 2, 0);
+    jobst *job = give_job(211, 3, 3);
+    job->spec_id = 42;
+    finish_with_items(u, job, {blank, engraved});
+    EXPECT_EQ(blank->engraving_type, 0);
+    EXPECT_EQ(blank->slab_target, 42);
+    EXPECT_EQ(engraved->engraving_type, 7);
+    EXPECT_EQ(engraved->slab_target, -1);
+    EXPECT_FALSE(blank->flags & ITEM_FLAG_REMOVED) << "the slab is kept";
+}
+
+// A sleeper's bed is weighed by the bedroom it stands in: only a bed in no
+// bedroom is "without a proper room".
+TEST_F(job_completion, ABedInABedroomIsWeighedAsARoom)
+{
+    auto *bed = place_building<building_bedst>(BUILDING_LIST_BED, 3, 3, 0);
+    auto thought_of = [&](int32_t kind) {
+        for (const emotion_entryst *e : u.current_soul->personality.emotions)
+            if (e->kind == kind) return true;
+        return false;
+    };
+    auto sleep_once = [&] {
+        give_job(JOB_SLEEP, 3, 3);
+        bool finished = false;
+        int32_t experience = 30;
+        u.complete_work_action(finished, experience);
+        u.cancel_job(false, 0, false, nullptr);
+    };
+    sleep_once();
+    EXPECT_TRUE(thought_of(147));
+
+    for (emotion_entryst *e : u.current_soul->personality.emotions) delete e;
+    u.current_soul->personality.emotions.clear();
+    building_civzonest bedroom;
+    bedroom.type = CIVZONE_TYPE_BEDROOM;
+    bed->relations.push_back(&bedroom);
+    sleep_once();
+    EXPECT_FALSE(thought_of(147)) << "the bedroom counts";
+    bed->relations.clear();
+}
+
+TEST_F(job_completion, ATractionBenchIsBuiltOnItsTableWithItsChainFitted)
+{
+    auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    auto *table = new actual_item_for_test(ITEM_TYPE_TABLE);
+    auto *chain = new actual_item_for_test(ITEM_TYPE_CHAIN);
+    table->move_to_ground(2, 2, 0);
+    chain->move_to_ground(2, 2, 0);
+    finish_with_items(u, give_job(205, 3, 3), {table, chain});
+    std::vector<item_constructedst *> benches;
+    for (const building_itemst *held : shop->contained_items)
+        if (held->item && held->item->get_type() == ITEM_TYPE_TRACTION_BENCH)
+            benches.push_back(dynamic_cast<item_constructedst *>(held->item));
+    ASSERT_EQ(benches.size(), 1u) << "the chain makes no bench of its own";
+    ASSERT_NE(benches[0], nullptr);
+    ASSERT_EQ(benches[0]->improvements.size(), 1u);
+    auto *fitting = dynamic_cast<itemimprovement_itemspecificst *>(benches[0]->improvements[0]);
+    ASSERT_NE(fitting, nullptr);
+    EXPECT_EQ(fitting->specific_kind, 3) << "a chain of no soft material";
 }

@@ -2,6 +2,8 @@
 // files an item under, and the kitchen exclusions that stop meal jobs.
 #include <gtest/gtest.h>
 
+#include "units/personality.h"
+
 #include "defs/item_types.h"
 #include "keepstead/mandate.h"
 #include "keepstead/plotinfo.h"
@@ -9,6 +11,7 @@
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/production_tally.h"
+#include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "world/support/actual_item.h"
@@ -76,6 +79,10 @@ TEST_F(production_tally, AMandateForAnyKindCountsPlainMaterialItemsAndIsMet)
     EXPECT_EQ(m->amount_left, 1) << "the count by type alone settles nothing";
     record_created_item(ITEM_TYPE_BLOCKS, -1, 0, 0, true);
     EXPECT_TRUE(world.mandates.empty()) << "met and removed in the same call";
+    // "My deadline was met." for the noble who issued it.
+    bool told = false;
+    for (const emotion_entryst *e : noble.current_soul->personality.emotions) told |= e->kind == 82;
+    EXPECT_TRUE(told);
 }
 
 TEST_F(production_tally, AFiguresMaterialCountsAsItsRaceS)

@@ -130,6 +130,16 @@ TEST_F(behaviour_choice, AWorkerWorksItsJobAndAGhostHaunts)
     }
 }
 
+TEST_F(behaviour_choice, AChangedInventoryIsPutInOrderBeforeWork)
+{
+    u.create_soul();
+    give_job(JOB_SLEEP);
+    u.flags3 |= UNIT_FLAGS3_ADVENTURE_INVENTORY;
+    unit_behaviour_choicest c = choose();
+    EXPECT_EQ(c.kind, BEHAVIOUR_REORGANIZE_POSSESSIONS);
+    EXPECT_EQ(c.priority, PRIORITY_POSSESSIONS);
+}
+
 struct held_weaponst : itemst {
     int16_t get_type() const override { return ITEM_TYPE_WEAPON; }
     void get_display_name(std::string &out, uint8_t) const override { out += "axe"; }

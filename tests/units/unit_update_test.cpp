@@ -17,7 +17,11 @@
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/support/actual_item.h"
+#include "world/map_block.h"
 #include "world/support/local_map.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_features.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -125,6 +129,36 @@ TEST_F(unit_update, WorkNoiseDisturbsSleepersByDistance)
     EXPECT_EQ(work_noise_radius(12), 0);
 }
 
+// The noise of work reaches down to the wildlife of the map feature at a
+// spot within its radius: it grows restless by the radius.
+TEST_F(unit_update, WorkNoiseStirsTheFeatureBelowByItsRadius)
+{
+    world.world_data = new world_datast();
+    world.world_data->allocate(20, 20);
+    auto *region = new world_underground_regionst();
+    region->id = 0;
+    region->feature_init = std::make_unique<feature_init_subterranean_from_layerst>();
+    feature_initst &layer = *region->feature_init;
+    world.world_data->underground_regions.push_back(region);
+    for (int16_t x = 0; x < 32; x += 16)
+        for (int16_t y = 0; y < 32; y += 16) {
+            map_blockst *b = block_at(x, y, 0);
+            b->global_feature = 0;
+            for (auto &column : b->designation)
+                for (uint32_t &d : column) d |= DESIG_GLOBAL_FEATURE;
+        }
+    const int32_t r = work_noise_radius(5);
+    ASSERT_LE(r, 15) << "every spot the noise can reach lies on the map";
+    make_work_noise(16, 16, 0, 5);
+    EXPECT_EQ(layer.get_feature(), nullptr) << "a feature not made keeps no count";
+    layer.make_feature();
+    make_work_noise(16, 16, 0, 5);
+    make_work_noise(16, 16, 0, 5);
+    EXPECT_EQ(layer.get_feature()->saved_value_a, 2 * r);
+    make_work_noise(16, 16, 0, JOB_GATHER_PLANTS);
+    EXPECT_EQ(layer.get_feature()->saved_value_a, 2 * r) << "quiet work makes no noise";
+}
+
 TEST_F(unit_update, AnActivityHoldsAUnitOnlyForABadlyUnmetNeed)
 {
     auto add_activity = [](int32_t id, int16_t type) {
@@ -186,6 +220,23 @@ TEST_F(unit_update, BrokenDownUnitsGiveUpTheirWork)
     depressed.update_conditions();
     EXPECT_EQ(depressed.path_goal.x, -30000);
     EXPECT_EQ(depressed.path_goal_kind, -1);
+}
+
+// A raving unit with nowhere to wander to gives up after a few draws and
+// keeps its own tile, instead of drawing for ever.
+TEST_F(unit_update, ARavingUnitOnALedgeKeepsItsOwnTile)
+{
+    for (int16_t x = 0; x < 32; ++x)
+        for (int16_t y = 0; y < 32; ++y)
+            if (x != 16 || y != 16) set_tile(x, y, 0, TILETYPE_LAYER_ROUGH_WALL);
+    world.walk_groups_dirty = true;
+    unitst &raving = add_unit(16, 16);
+    raving.mood = 6;
+    raving.target_pos = {16, 16, 0};
+    raving.update_conditions();
+    EXPECT_EQ(raving.target_pos.x, 16);
+    EXPECT_EQ(raving.target_pos.y, 16);
+    EXPECT_EQ(raving.target_kind, 3);
 }
 
 TEST(unit_measures, DistanceNaturalWallsAndProfessions)
