@@ -35,6 +35,12 @@ const unitst *adventurer_in_play()
 
 bool raised_and_watching(const unitst &u) { return u.undead_info && u.undead_info->watch_counter >= 1; }
 
+// A keepstead's people: its race, once the keepstead has one.
+bool of_keepstead_race(const unitst &u)
+{
+  return gamemode == GAMEMODE_KEEPSTEAD && plotinfo.race_id >= 0 && u.race == plotinfo.race_id;
+}
+
 }  // namespace
 
 uint8_t unit_glyph(const unitst &u, bool plain)
@@ -65,8 +71,7 @@ uint8_t unit_glyph(const unitst &u, bool plain)
       }
     }
   }
-  if (gamemode == GAMEMODE_KEEPSTEAD && u.race == plotinfo.race_id &&
-      ((u.flags1 & FLAGS1_SHOWN_AS_PERSON) || !u.is_player_civ_member()))
+  if (of_keepstead_race(u) && ((u.flags1 & FLAGS1_SHOWN_AS_PERSON) || !u.is_player_civ_member()))
     return GLYPH_PERSON;
   return world.raws.creatures.get_tile(u.race, u.caste, true, is_soldier_profession(shown_profession));
 }
@@ -77,7 +82,7 @@ uint8_t unit_blinking_glyph(const unitst &u)
     if (&u == adventurer || u.relationship_ids[COMPANION_SLOT] == adventurer->id) return GLYPH_PERSON;
     return unit_glyph(u, true);
   }
-  if (gamemode == GAMEMODE_KEEPSTEAD && u.race == plotinfo.race_id && is_soldier_profession(u.profession)) {
+  if (of_keepstead_race(u) && is_soldier_profession(u.profession)) {
     if (u.flags1 & FLAGS1_SHOWN_AS_PERSON) return GLYPH_PERSON;
     return world.raws.creatures.get_tile(u.race, u.caste, true, true);
   }
