@@ -33,6 +33,7 @@
 #include "screens/character_setup.h"
 #include "units/pet_owner_index.h"
 #include "units/unit.h"
+#include "units/unit_appearance_setup.h"
 #include "units/unit_naming.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -154,12 +155,10 @@ void take_looks(unitst &unit, const character_setupst &setup)
 {
   const creature_bodyst &body = setup.body;
   if (body.caste_key == -1) return;
-  unit.body_modifiers = body.body_modifiers;
-  unit.part_modifiers = body.part_modifiers;
-  unit.preferred_grasp_part = body.weapon_grasp_part;
   unit.birth_year = setup.birth_year;
   unit.birth_time = setup.birth_season_count;
   unit.old_year = setup.death_year;
+  unit_set_up_appearance(unit, body);
 }
 
 // Gloves of each layer are handed out to the grasping parts in turn: right

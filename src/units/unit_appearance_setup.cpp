@@ -33,7 +33,39 @@ int32_t age_in_days_for_setup(const unitst &unit)
   return (year - unit.birth_year - 1) * 336 + (season_count - unit.birth_time + 403200) / 1200;
 }
 
+// The size for the age, the body caches and the marks of a creature that
+// cannot learn or is a dangerous beast, whatever the looks came from.
+void finish_appearance(unitst &unit, const caste_rawst *caste)
+{
+  const creature_handlerst &creatures = world.raws.creatures;
+  unit.update_body_size(age_in_days_for_setup(unit), true);
+  unit.flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT);
+  unit.update_body_capability_flags();
+
+  unit.flags4 &= ~(UNIT_FLAGS4_DANGEROUS_BEAST | UNIT_FLAGS4_CANNOT_LEARN);
+  if (!caste) return;
+  if (!caste->caste_flags.is_set(CASTE_RAW_FLAG_INTELLIGENT_LEARNS)) unit.flags4 |= UNIT_FLAGS4_CANNOT_LEARN;
+  const bool big_beast = !creatures.creature_has_flag(unit.race, CREATURE_RAW_FLAG_HAS_ANY_INTELLIGENT_LEARNS) &&
+                         !caste->body_size.empty() && caste->body_size.back() > 6999;
+  if (!caste->caste_flags.is_set(CASTE_RAW_FLAG_COMMON_DOMESTIC) &&
+      (big_beast || caste->caste_flags.is_set(CASTE_RAW_FLAG_LARGE_PREDATOR)))
+    unit.flags4 |= UNIT_FLAGS4_DANGEROUS_BEAST;
+}
+
 }  // namespace
+
+void unit_set_up_appearance(unitst &unit, const creature_bodyst &prepared)
+{
+  unit.body_modifiers = prepared.body_modifiers;
+  unit.part_modifiers = prepared.part_modifiers;
+  unit.tissue_styles = prepared.tissue_styles;
+  unit.genes = prepared.genes;
+  unit.appearance_colors = prepared.colors;
+  unit.preferred_grasp_part = prepared.weapon_grasp_part;
+  // New modifiers: the size modifier is worked out again.
+  unit.flags3 &= ~UNIT_FLAGS3_SIZE_MODIFIER_CURRENT;
+  finish_appearance(unit, world.raws.creatures.get_caste(unit.race, unit.caste));
+}
 
 void unit_set_up_appearance(unitst &unit)
 {
@@ -75,17 +107,5 @@ void unit_set_up_appearance(unitst &unit)
   unit.preferred_grasp_part = grasps.empty() ? int16_t(-1) : grasps[random_below(uint32_t(grasps.size()))];
   // Fresh looks are groomed as the unit's civilisation wears its hair.
   if (caste && !kept) roll_tissue_styles_for(unit.tissue_styles, unit.part_modifiers, *caste, unit.civ_id);
-
-  unit.update_body_size(age_in_days_for_setup(unit), true);
-  unit.flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT);
-  unit.update_body_capability_flags();
-
-  unit.flags4 &= ~(UNIT_FLAGS4_DANGEROUS_BEAST | UNIT_FLAGS4_CANNOT_LEARN);
-  if (!caste) return;
-  if (!caste->caste_flags.is_set(CASTE_RAW_FLAG_INTELLIGENT_LEARNS)) unit.flags4 |= UNIT_FLAGS4_CANNOT_LEARN;
-  const bool big_beast = !creatures.creature_has_flag(unit.race, CREATURE_RAW_FLAG_HAS_ANY_INTELLIGENT_LEARNS) &&
-                         !caste->body_size.empty() && caste->body_size.back() > 6999;
-  if (!caste->caste_flags.is_set(CASTE_RAW_FLAG_COMMON_DOMESTIC) &&
-      (big_beast || caste->caste_flags.is_set(CASTE_RAW_FLAG_LARGE_PREDATOR)))
-    unit.flags4 |= UNIT_FLAGS4_DANGEROUS_BEAST;
+  finish_appearance(unit, caste);
 }

@@ -3,6 +3,7 @@
 // death dates, the appearance-modifier values of its body and body parts,
 // the hand that holds its weapon and its size for its age.
 
+struct creature_bodyst;
 struct unitst;
 
 // Sets the unit's looks from its race and caste: dates only when the birth
@@ -10,3 +11,8 @@ struct unitst;
 // grasping parts (-1 without one), the size for its age and the marks of a
 // creature that cannot learn or is a dangerous beast.
 void unit_set_up_appearance(unitst &unit);
+
+// The same from looks prepared on the adventurer's creation screen: their
+// modifiers, grooming, genes, colours
+// and weapon hand are taken as they are; the dates are the caller's.
+void unit_set_up_appearance(unitst &unit, const creature_bodyst &prepared);

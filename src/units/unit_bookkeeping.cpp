@@ -17,6 +17,7 @@
 #include "objects/building_kinds.h"
 #include "units/unit.h"
 #include "units/unit_announcement.h"
+#include "units/unit_meetings.h"
 #include "world/world.h"
 
 namespace {
@@ -165,6 +166,13 @@ void remove_from_bookkeeping(unitst &u, bool lost)
     for (auto &a : training)
         if (a[1] == u.id) a[1] = -1;
 
+    // The keepstead no longer waits to receive it, and its meetings end with
+    // it: a pair that names it would leave the other side waiting forever.
+    std::erase(plotinfo.meeting.waiting_ids, u.id);
+    std::vector<meeting_pairst *> &pairs = plotinfo.meeting.pairs;
+    for (size_t i = pairs.size(); i-- > 0;)
+        if (i < pairs.size() && pairs[i] && (pairs[i]->requester_id == u.id || pairs[i]->partner_id == u.id))
+            remove_meeting_pair(pairs[i]);
     u.meeting_state = 0;
     leave_worker_lists(u);
     if (lost) end_offices_of_lost(u);

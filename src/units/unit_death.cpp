@@ -31,6 +31,7 @@
 #include "objects/item_kinds.h"
 #include "units/projectile.h"
 #include "units/syndromes/death_report.h"
+#include "history/nemesis.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_bookkeeping.h"
@@ -352,8 +353,17 @@ history_event_hist_figure_diedst *record_figure_death(unitst &victim, history_fi
         // Creatures of the night leave no name behind them.
         const bool night_creature = attacker->has_caste_flag(CASTE_RAW_FLAG_NIGHT_CREATURE_BOGEYMAN) ||
                                     attacker->has_caste_flag(CASTE_RAW_FLAG_NIGHT_CREATURE_NIGHTMARE);
-        if (!night_creature && attacker->hist_figure_id != -1)
-            slayer = world.history.find_figure(attacker->hist_figure_id);
+        if (!night_creature) {
+            // Whoever kills a figure enters history as its slayer; the
+            // victim's kept record keeps its slayer's too.
+            if (attacker->hist_figure_id == -1) attacker->get_or_make_nemesis(false, true, false);
+            const nemesis_recordst *victim_record = victim.get_nemesis_record();
+            if (victim_record && victim_record->flags.is_set(2)) attacker->get_or_make_nemesis(true, true, false);
+            if (attacker->hist_figure_id != -1) {
+                slayer = world.history.find_figure(attacker->hist_figure_id);
+                event->slayer_hfid = attacker->hist_figure_id;
+            }
+        }
     }
     if (const unit_combat_statest *state = victim.combat_state.get()) {
         const unit_hit_itemst &weapon = state->last_hit_weapon;

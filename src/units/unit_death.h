@@ -75,7 +75,8 @@ void transfer_wounds_to_body_items(unitst &unit, const std::vector<itemst *> &it
 void end_unit_flight(unitst &unit);
 
 // Files the death of the unit's figure in history: the slayer (the attacker's
-// figure, race and caste, no figure for creatures of the night), the weapon
+// figure, made for an attacker without one, with its race and caste; no
+// figure for creatures of the night), the weapon
 // and the launcher of the last blow, the site or else the world region, the
 // cause. The slayer figure counts the kill and takes the attacker's name.
 history_event_hist_figure_diedst *record_figure_death(unitst &victim, history_figurest &figure,

@@ -12,6 +12,7 @@
 #include "render/screen.h"
 #include "units/profession_colors.h"
 #include "units/unit.h"
+#include "units/unit_glyph.h"
 #include "world/world.h"
 
 namespace {
@@ -66,7 +67,8 @@ void set_profession_color(int16_t profession, int32_t race, int32_t caste, int8_
     keep_visible();
 }
 
-uint8_t unitst::get_display_char() const { return world.raws.creatures.get_tile(race, caste, true, false); }
+// The map, cages, portraits and riders all show the blinking glyph.
+uint8_t unitst::get_display_char() const { return unit_blinking_glyph(*this); }
 
 // A ghost shows pale; any other unit the colour of its profession for its
 // creature, then of its office when the office has a colour of its own; a

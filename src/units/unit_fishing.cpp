@@ -18,11 +18,13 @@
 #include "objects/item_move_into_container.h"
 #include "objects/job.h"
 #include "units/unit.h"
+#include "world/fishing_marks.h"
 #include "world/map_access.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/new_place_life.h"
 #include "world/tile_environment.h"
+#include "world/tile_flags.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_features.h"
@@ -158,6 +160,21 @@ void announce_nothing_to_catch(worldst &world, const fishing_waterst &water)
   add_announcement(world.reports, text, request);
 }
 
+// Each fishing raises the count of its water: the local feature's, else,
+// outside the ground, the world's; both stop at 100000.
+void note_water_fished(worldst &world, const fishing_waterst &water)
+{
+  constexpr int32_t MOST = 100000;
+  int32_t *count = nullptr;
+  if (feature_initst *feature = find_feature_at(world, water.x, water.y, water.z)) {
+    // A run-time feature keeps its fishing count in its first saved value.
+    if (featurest *made = feature->get_feature()) count = &made->saved_value_a;
+  } else if (!(get_tile_designation(world, water.x, water.y, water.z) & DESIG_SUBTERRANEAN)) {
+    count = &fishing_marks().count;
+  }
+  if (count && *count < MOST) ++*count;
+}
+
 }  // namespace
 
 bool try_catch_fish(worldst &world, unitst &unit, itemst *container)
@@ -177,7 +194,14 @@ bool try_catch_fish(worldst &world, unitst &unit, itemst *container)
   fishing_waterst water;
   if (!locate_water(world, at.x, at.y, at.z, water)) return false;
   std::vector<local_populationst *> populations = fishable_populations(world, water, false);
+  note_water_fished(world, water);
   if (populations.empty()) {
+    // The place is remembered as empty; the environment reads the lists.
+    fishing_marksst &marks = fishing_marks();
+    marks.square_x.push_back(water.square_x);
+    marks.square_y.push_back(water.square_y);
+    marks.feature.push_back(int16_t(water.feature));
+    marks.layer.push_back(water.layer);
     announce_nothing_to_catch(world, water);
     return false;
   }
@@ -192,6 +216,10 @@ bool try_catch_fish(worldst &world, unitst &unit, itemst *container)
     stack = std::min(stack, population.count);
     population.count -= stack;
   }
+  resource_discoveryst found;
+  found.kind = population.kind;
+  found.index = population.race;
+  discover_resource(world, found);
   std::vector<int16_t> castes;
   fishable_castes(world, population.race, water.square_x, castes);
   const int16_t caste = castes.empty() ? int16_t(-1) : castes[random_below(uint32_t(castes.size()))];

@@ -5,14 +5,18 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/professions.h"
+#include "history/agreement.h"
 #include "history/entity.h"
+#include "keepstead/petition_answers.h"
 #include "keepstead/plotinfo.h"
 #include "objects/meeting_request_office.h"
 #include "units/personality.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
+#include "units/unit_skill_groups.h"
 #include "units/unit_soul.h"
+#include "world/calendar.h"
 #include "world/world.h"
 
 namespace {
@@ -40,7 +44,84 @@ bool holds_office(const unitst &u, int32_t entity_id, int16_t responsibility)
 
 bool moves_the_official(int32_t kind) { return kind == 28 || kind == 29 || kind == 92 || kind == 93; }
 
+constexpr int32_t REQUEST_CITIZENSHIP = 48;
+constexpr int32_t WISH_FIRST = 4, WISH_SPEAK_FOR_GROUP = 8, WISH_LAST = 9;
+
+// The residency reason a wish of kind 4 to 7 or 9 asks for; -1 for others.
+int32_t residency_reason(int32_t wish)
+{
+    switch (wish) {
+    case 4: return RESIDENCY_MONSTER_SLAYER;
+    case 5: return RESIDENCY_PERFORMER;
+    case 6: return RESIDENCY_MERCENARY;
+    case 7: return RESIDENCY_SCHOLAR;
+    case 9: return RESIDENCY_SANCTUARY;
+    default: return -1;
+    }
+}
+
+// The official's training and rolls for a request of the kind, and the roll
+// that measures how well it was answered (0 for kinds without one).
+int32_t train_for_request(unitst &requester, unitst &official, int32_t kind)
+{
+    switch (kind) {
+    case 25: case 26: case 27:
+        train_skill_group(requester, 50, SKILL_GROUP_SOCIAL);
+        train_skill_group(official, 50, SKILL_GROUP_SOCIAL);
+        return 0;
+    case 28: case 92:
+        train_skill_group(requester, 50, 1);
+        train_skill_group(official, 50, 0);
+        return roll_skill_group(official, 0);
+    case 29: case 93:
+        train_skill_group(official, 50, 5);
+        return roll_skill_group(official, 5);
+    default: return 0;
+    }
+}
+
 }  // namespace
+
+int32_t make_petition_agreement(const unitst &petitioner, int32_t entity_id, int32_t detail_type, int32_t reason)
+{
+    agreementst *agreement = new_agreement();
+    agreement_partyst *asking = agreement_add_party(*agreement);
+    if (entity_id != -1) asking->entity_ids.push_back(entity_id);
+    else if (petitioner.hist_figure_id != -1) asking->figure_ids.push_back(petitioner.hist_figure_id);
+    agreement_partyst *keepstead = agreement_add_party(*agreement);
+    if (plotinfo.group_id != -1) keepstead->entity_ids.push_back(plotinfo.group_id);
+    agreement_detailst *detail = agreement_add_detail(*agreement, year, season_count);
+    agreement_detail_set_type(*detail, detail_type);
+    std::vector<int32_t> &values = detail->payload->values;
+    if (detail_type == PETITION_DETAIL_RESIDENCY)
+        values = {reason, asking->id, keepstead->id, plotinfo.site_id, values[4], values[5]};
+    else
+        values = {asking->id, keepstead->id, plotinfo.site_id, values[3], values[4]};
+    // Where the petition was made, in world blocks.
+    agreement->start_x = world.region_x * 3 + petitioner.pos.x / 16;
+    agreement->start_y = world.region_y * 3 + petitioner.pos.y / 16;
+    agreement->last_value |= AGREEMENT_PENDING;
+    plotinfo.petitions.push_back(agreement->id);
+    return agreement->id;
+}
+
+bool make_wish_petitions(unitst &target)
+{
+    bool speaks_for_group = false;
+    unit_visit_recordst *visit = visit_record_of(target);
+    if (!visit) return false;
+    for (unit_visit_goalst &wish : visit->goals) {
+        if ((wish.flags & VISIT_GOAL_DONE) || wish.kind < WISH_FIRST || wish.kind > WISH_LAST) continue;
+        if (wish.kind == WISH_SPEAK_FOR_GROUP) {
+            speaks_for_group = true;
+            continue;
+        }
+        make_petition_agreement(target, wish.target_id, PETITION_DETAIL_RESIDENCY, residency_reason(wish.kind));
+        // Heard once: a later meeting must not petition for it again.
+        wish.flags |= VISIT_GOAL_DONE;
+    }
+    return speaks_for_group;
+}
 
 bool unit_holds_position(const unitst &u, int32_t entity_id, int16_t position)
 {
@@ -176,9 +257,9 @@ void answer_pending_requests(unitst &requester, unitst &official)
         if (!holds_office(official, entity_id, responsibility)) continue;
         const int32_t kind = request->code;
         if (kind == REQUEST_PRODUCTION) official.add_meeting_request(REQUEST_MEET_WORKERS, false);
+        if (kind == REQUEST_CITIZENSHIP) make_petition_agreement(requester, -1, PETITION_DETAIL_CITIZENSHIP, -1);
         if (&requester != &official) {
-            // No skill-group roll yet: the answer counts as an even one.
-            const int32_t roll = 0;
+            const int32_t roll = train_for_request(requester, official, kind);
             if (moves_the_official(kind)) {
                 thought_circumstancest moved;
                 moved.kind = THOUGHT_ANSWERED_AS_OFFICIAL;
@@ -200,9 +281,9 @@ void answer_pending_requests(unitst &requester, unitst &official)
 
 bool advance_meeting(unitst &unit, meeting_actionst &meeting)
 {
-    (void)unit;
     if (meeting.in_progress) return false;
-    if (!find_unit_by_id(world.units_all, meeting.target_id)) return true;
+    unitst *target = find_unit_by_id(world.units_all, meeting.target_id);
+    if (!target) return true;
     if (meeting.flags & MEETING_WAIT_NOT_DRAWN) {
         meeting.wait = int16_t(20 + random_below_int(20));
         meeting.flags &= ~MEETING_WAIT_NOT_DRAWN;
@@ -211,6 +292,14 @@ bool advance_meeting(unitst &unit, meeting_actionst &meeting)
         --meeting.wait;
         return false;
     }
+    if (!make_wish_petitions(*target)) return true;
+    // A group's speaker: units keep no meeting notes, so neither side has
+    // one to hold the talk open and the meeting is settled at once.
+    if (target->flags1 & UNIT_FLAGS1_VISITING_GROUP_C) {
+        meeting.flags |= MEETING_SETTLED;
+        return true;
+    }
+    answer_pending_requests(*target, unit);
     return true;
 }
 

@@ -73,15 +73,28 @@ struct meeting_actionst {
 
 // One step of the meeting: false while it waits or runs, true once it is over
 // or cannot happen (the target is gone). The first step draws a wait of 20
-// to 39 steps. The target's wishes are not yet kept, so a meeting ends once
-// its wait has run out.
+// to 39 steps; then the target's open wishes become petitions, and unless it
+// speaks for a group (which settles the meeting) the unit answers its
+// pending requests.
 bool advance_meeting(unitst &unit, meeting_actionst &meeting);
+
+// A petition to the keepstead's government, dated now and waiting for the
+// player: residency (detail type 2, with its reason 41-44 or 75) for the
+// entity, or the unit's figure when the entity is -1, or citizenship (type
+// 3) for the unit's figure; both name the keepstead's site. Answers its id.
+int32_t make_petition_agreement(const unitst &petitioner, int32_t entity_id, int32_t detail_type, int32_t reason);
+// Every open wish of kinds 4 to 7 and 9 of the visitor becomes a residency
+// petition and is marked done, so that it is asked once. True when the
+// visitor also wishes to speak for its group (kind 8).
+bool make_wish_petitions(unitst &target);
 
 // The official answers the requester's pending requests that fall to an
 // office the official holds (last first): a production request becomes a
-// request of the official's own to meet workers; social and religious ones
-// leave the official moved; the requester is glad of any answer, and the
-// answered request goes. Requests for another office stay.
+// request of the official's own to meet workers and a citizenship request a
+// petition; the talk trains the social skills of both (the other groups
+// hold no skills); social and religious ones leave the official moved; the
+// requester is glad of any answer, by the official's roll, and the answered
+// request goes. Requests for another office stay.
 void answer_pending_requests(unitst &requester, unitst &official);
 
 // The reactions (165 plain; 271 to 275 by unmet needs and stress) that two

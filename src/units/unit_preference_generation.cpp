@@ -18,6 +18,7 @@
 #include "defs/plant_raw.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/histfig.h"
 #include "units/unit.h"
 #include "units/unit_gear.h"
 #include "units/unit_soul.h"
@@ -266,13 +267,28 @@ struct generatorst {
             return true;
         });
     }
+    // The creatures the civilisation's people keep: every race of its
+    // seven animal lists, once each, in list order.
+    std::vector<int32_t> civ_creatures() const
+    {
+        std::vector<int32_t> out;
+        if (!civ) return out;
+        for (const entity_creature_listst &list : civ->resources.animals)
+            for (int32_t race : list.race)
+                if (race >= 0 && std::find(out.begin(), out.end(), race) == out.end()) out.push_back(race);
+        return out;
+    }
     bool likes_creature(int32_t race) const
     {
         for (const unit_preference *p : soul.preferences)
             if (p && p->type == UNIT_PREFERENCE_CREATURE && p->ids[0] == race) return true;
         return false;
     }
-    void liked_creature()
+    void civ_creature(const std::vector<int32_t> &kept)
+    {
+        if (!kept.empty()) add(UNIT_PREFERENCE_CREATURE, kept[random_below(uint32_t(kept.size()))]);
+    }
+    void liked_creature(const std::vector<int32_t> &kept)
     {
         const creature_handlerst &creatures = world.raws.creatures;
         if (creatures.creatures.empty()) return;
@@ -292,6 +308,8 @@ struct generatorst {
                  c->flags.is_set(CREATURE_RAW_FLAG_HAS_ANY_TITAN) ||
                  c->flags.is_set(CREATURE_RAW_FLAG_HAS_ANY_UNIQUE_DEMON)))
                 continue;
+            // A creature its own people keep was had by the draw before.
+            if (std::find(kept.begin(), kept.end(), race) != kept.end()) continue;
             add(UNIT_PREFERENCE_CREATURE, race);
             return;
         }
@@ -323,6 +341,15 @@ struct generatorst {
             const int32_t form = (*lists[k])[random_below(uint32_t(lists[k]->size()))];
             add(PREFERENCE_FORM_KINDS[k], form);
             if (unit.mood != 8) soul.add_knowledge_progress(k + 1, form, 500);
+            // History knows what its figure likes to hear, read or dance.
+            if (history_figurest *figure = unit.get_historical_figure()) {
+                histfig_knowledgest &known = figure->ensure_knowledge();
+                std::vector<int32_t> *lists[3] = {&known.known_poetic_forms, &known.known_musical_forms,
+                                                  &known.known_dance_forms};
+                std::vector<int32_t> &into = *lists[k];
+                const auto at = std::lower_bound(into.begin(), into.end(), form);
+                if (at == into.end() || *at != form) into.insert(at, form);
+            }
         }
     }
 };
@@ -353,7 +380,9 @@ void unit_generate_preferences(unitst &unit, bool without_civilisation_too)
     if (chance(ONE_IN_3)) g.craft();
     if (chance(ONE_IN_3)) g.other_goods();
     g.foods();
-    if (chance(ONE_IN_2)) g.liked_creature();
+    const std::vector<int32_t> kept = g.civ_creatures();
+    if (chance(ONE_IN_2) && !kept.empty()) g.civ_creature(kept);
+    if (chance(ONE_IN_2)) g.liked_creature(kept);
     g.hated_vermin();
     if (chance(ONE_IN_50)) g.plant(PREFERENCE_TREE, world.raws.plants.tree_indexes);
     if (chance(ONE_IN_10)) g.plant(PREFERENCE_PLANT, world.raws.plants.shrub_indexes);

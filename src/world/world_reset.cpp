@@ -66,6 +66,7 @@
 #include "world/plant.h"
 #include "world/pooled_stores.h"
 #include "world/support_columns.h"
+#include "world/fishing_marks.h"
 #include "world/world.h"
 #include "world/world_cleanup.h"
 #include "world/world_lists.h"
@@ -530,6 +531,7 @@ void worldst::reset(int32_t mode)
     destroy_map_event_lists(*this);
     clear_owned_pointer_list(effects);
     clear_local_populations(*this);
+    fishing_marks().clear();
     clear_owned_pointer_list(square_grass_lists);
     world_values.first_values.clear();
     world_values.second_values.clear();

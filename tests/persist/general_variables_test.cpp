@@ -2,6 +2,7 @@
 // standing orders, the weather setting and the ids that name nothing.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/compressed_file.h"
@@ -13,15 +14,18 @@
 #include "persist/records/general_variables.h"
 #include "units/unit.h"
 #include "world/tile_flags.h"
+#include "world/fishing_marks.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int32_t CURRENT = 3547;
+constexpr int32_t CURRENT = 3562;
 // Byte offset of the 48 standing orders in the section.
 constexpr size_t ORDERS_AT = 1 + 4 * 2 + 258 * 4 + 4 + 3 * 4 + 1 + 4 + 1280 * 6 + 256 * 6 + 2 + 2 + 25 + 2 + 4 + 1 +
                              1 + 4 + 4;
-constexpr size_t EMPTY_SECTION_SIZE = ORDERS_AT + 48 + 2 + 1 + 1 + 5 * 4 + 258 * 4 + 4 + 4;
+// The fishing count and four empty lists of places with no fish.
+constexpr size_t FISHING_MARKS_SIZE = 4 + 4 * 4;
+constexpr size_t EMPTY_SECTION_SIZE = ORDERS_AT + 48 + 2 + 1 + 1 + 5 * 4 + 258 * 4 + 4 + 4 + FISHING_MARKS_SIZE;
 
 struct general_section : testing::Test {
     scratch_folder dir;
@@ -56,9 +60,20 @@ struct general_section : testing::Test {
     }
 };
 
+// Drops the fishing marks (written empty) and the sentinel after them.
+std::vector<uint8_t> before_fishing_marks(std::vector<uint8_t> bytes)
+{
+    const int32_t sentinel = 0x5EED;
+    bytes.resize(bytes.size() - 4 - FISHING_MARKS_SIZE);
+    const auto *b = reinterpret_cast<const uint8_t *>(&sentinel);
+    bytes.insert(bytes.end(), b, b + 4);
+    return bytes;
+}
+
 // Drops the bytes of the saved orders a file of that version lacks.
 std::vector<uint8_t> as_older_file(std::vector<uint8_t> bytes, std::vector<int> missing_orders)
 {
+    bytes = before_fishing_marks(std::move(bytes));
     for (auto it = missing_orders.rbegin(); it != missing_orders.rend(); ++it)
         bytes.erase(bytes.begin() + std::ptrdiff_t(ORDERS_AT + size_t(*it)));
     return bytes;
@@ -104,6 +119,31 @@ TEST_F(general_section, OlderFilesGetTheStatedOrderDefaults)
             EXPECT_EQ(order, 1);
         EXPECT_EQ(standingorder_forbid_trap_cleaning, r.forbid_cleaning_after);
     }
+}
+
+TEST_F(general_section, FishingMarksComeBackAndOlderFilesHaveNone)
+{
+    fishing_marks().count = 12;
+    fishing_marks().square_x = {3};
+    fishing_marks().square_y = {4};
+    fishing_marks().feature = {-1};
+    fishing_marks().layer = {7};
+    const std::vector<uint8_t> bytes = written();
+    fishing_marks().count = 0;
+    fishing_marks().square_x.clear();
+    read_back(bytes, CURRENT);
+    EXPECT_EQ(fishing_marks().count, 12);
+    EXPECT_EQ(fishing_marks().square_x, (std::vector<int16_t>{3}));
+    EXPECT_EQ(fishing_marks().layer, (std::vector<int32_t>{7}));
+
+    // A file of 3561 ends before them: the marks start empty.
+    fishing_marks().clear();
+    const std::vector<uint8_t> older = before_fishing_marks(written());
+    fishing_marks().count = 5;
+    fishing_marks().layer = {1};
+    read_back(older, 3561);
+    EXPECT_EQ(fishing_marks().count, 0);
+    EXPECT_TRUE(fishing_marks().layer.empty());
 }
 
 TEST_F(general_section, WeatherOffReadsAnAllZeroGrid)

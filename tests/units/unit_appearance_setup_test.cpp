@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/random.h"
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature_flags.h"
 #include "units/support/one_caste_creature.h"
+#include "units/creature_body.h"
 #include "units/unit.h"
 #include "units/unit_appearance_setup.h"
 
@@ -79,4 +82,26 @@ TEST_F(unit_appearance_setup_test, BeastsAndCreaturesThatCannotLearnAreMarked)
     creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_LARGE_PREDATOR);
     make();
     EXPECT_EQ(u.flags4 & DANGEROUS, DANGEROUS);
+}
+
+TEST_F(unit_appearance_setup_test, PreparedLooksAreTakenWholeAndTheBodyIsStillSized)
+{
+    u.set_race_and_caste(creature.race, 0, false);
+    u.birth_year = 90;
+    creature_bodyst prepared;
+    prepared.body_modifiers = {120};
+    prepared.part_modifiers = {40, 60};
+    prepared.tissue_styles.kinds = {1};
+    prepared.genes.app_mod_selection = {3};
+    prepared.colors = {2};
+    prepared.weapon_grasp_part = 3;
+    unit_set_up_appearance(u, prepared);
+    EXPECT_EQ(u.birth_year, 90);
+    EXPECT_EQ(u.body_modifiers, std::vector<int32_t>{120});
+    EXPECT_EQ(u.part_modifiers, (std::vector<int32_t>{40, 60}));
+    EXPECT_EQ(u.tissue_styles.kinds, std::vector<int16_t>{1});
+    EXPECT_EQ(u.genes.app_mod_selection, std::vector<uint8_t>{3});
+    EXPECT_EQ(u.appearance_colors, std::vector<int32_t>{2});
+    EXPECT_EQ(u.preferred_grasp_part, 3);
+    EXPECT_EQ(u.flags4 & (1u << 3), 1u << 3) << "the marks are set as for any new unit";
 }

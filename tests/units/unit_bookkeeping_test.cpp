@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "history/histfig.h"
@@ -18,6 +19,7 @@
 #include "keepstead/visit_records.h"
 #include "units/actions/action_fixture.h"
 #include "units/unit_bookkeeping.h"
+#include "units/unit_meetings.h"
 
 namespace {
 
@@ -200,4 +202,21 @@ TEST_F(unit_bookkeeping, OnlyALostUnitGivesUpItsOfficesAndItsSquadPlace)
     EXPECT_EQ(captain.squad_position, -1);
     EXPECT_EQ(squad->positions[0]->occupant, -1);
     world.history.figures.clear();
+}
+
+TEST_F(unit_bookkeeping, ALeaverEndsItsMeetingsAndLeavesTheQueue)
+{
+    unitst &leaver = make_unit(1, 2, 2);
+    unitst &official = make_unit(3, 2, 2);
+    unitst &other = make_unit(5, 2, 2);
+    add_meeting_pair(leaver, official, 0);
+    meeting_pairst *kept = add_meeting_pair(other, official, 0);
+    plotinfo.meeting.waiting_ids = {other.id, leaver.id};
+
+    remove_from_bookkeeping(leaver, false);
+    EXPECT_EQ(plotinfo.meeting.pairs, std::vector<meeting_pairst *>{kept});
+    EXPECT_EQ(plotinfo.meeting.waiting_ids, std::vector<int32_t>{other.id});
+    EXPECT_FALSE(has_meeting_link(leaver));
+    remove_meeting_pair(kept);
+    plotinfo.meeting.waiting_ids.clear();
 }

@@ -10,12 +10,15 @@
 #include "defs/converters/body_part_converters.h"
 #include "history/entity.h"
 #include "history/entity_population.h"
+#include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "history/history_event_figure_died.h"
 #include "history/nemesis.h"
 #include "history/world_history.h"
 #include "objects/general_ref.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
+#include "units/unit_death.h"
 #include "units/unit_soul.h"
 #include "units/unit_store.h"
 #include "world/next_ids.h"
@@ -238,4 +241,26 @@ TEST_F(unit_figure, BelongingAndServing)
     EXPECT_TRUE(u->serves_entity(7));
     EXPECT_EQ(u->get_main_entity(), 7);
     world.entities = saved_entities;
+}
+
+TEST_F(unit_figure, WhoeverKillsAFigureEntersHistoryAsItsSlayer)
+{
+    unitst *victim = unitst::create();
+    victim->get_or_make_nemesis(false, false, false);
+    history_figurest *slain = victim->get_historical_figure();
+    ASSERT_NE(slain, nullptr);
+    unitst *attacker = unitst::create();
+    ASSERT_EQ(attacker->hist_figure_id, -1);
+    const std::vector<history_eventst *> saved_events = world.history.events;
+    const std::vector<history_eventst *> saved_deaths = world.history.death_events;
+    history_event_hist_figure_diedst *event = record_figure_death(*victim, *slain, attacker, 7);
+    ASSERT_NE(event, nullptr);
+    EXPECT_NE(attacker->hist_figure_id, -1) << "the attacker was given a figure";
+    EXPECT_EQ(event->slayer_hfid, attacker->hist_figure_id);
+    history_figurest *slayer = attacker->get_historical_figure();
+    ASSERT_TRUE(slayer && slayer->info && slayer->info->kills);
+    EXPECT_EQ(slayer->info->kills->killed_figures, std::vector<int32_t>{event->id});
+    world.history.events = saved_events;
+    world.history.death_events = saved_deaths;
+    delete event;
 }

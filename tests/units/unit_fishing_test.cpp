@@ -1,7 +1,9 @@
 // What a fisher is told about water without fish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "defs/creature_flags.h"
 #include "keepstead/report.h"
@@ -10,6 +12,8 @@
 #include "units/unit.h"
 #include "units/unit_fishing.h"
 #include "world/support/local_map.h"
+#include "world/fishing_marks.h"
+#include "world/world.h"
 #include "worldgen/world_data.h"
 
 TEST(UnitFishing, CompassWordsByThirdsOfTheMap)
@@ -105,7 +109,20 @@ TEST_F(fishing_test, AnEmptyPondIsToldAndDoublesTheTime)
   population->count = 0;
   time = 100;
   EXPECT_EQ(scale_fishing_time(world, time, 19, 21, 0), 200);
+  fishing_marks().count = 99990;
   EXPECT_FALSE(catch_one());
   ASSERT_FALSE(world.reports.reports.empty());
   EXPECT_EQ(world.reports.reports.back()->text.rfind("There is nothing to catch in the ", 0), 0u);
+  // Every try that reached the water counted it, up to the cap, and left the
+  // place among those with nothing to catch: the surface square, no feature,
+  // no layer.
+  const size_t tries = fishing_marks().square_x.size();
+  ASSERT_GE(tries, 1u);
+  EXPECT_EQ(fishing_marks().count, std::min<int32_t>(99990 + int32_t(tries), 100000));
+  EXPECT_EQ(fishing_marks().square_y, std::vector<int16_t>(tries, 0));
+  EXPECT_EQ(fishing_marks().feature, std::vector<int16_t>(tries, -1));
+  EXPECT_EQ(fishing_marks().layer, std::vector<int32_t>(tries, -1));
+  for (int32_t i = 0; i < 40; ++i) try_catch_fish(world, u, nullptr);
+  EXPECT_EQ(fishing_marks().count, 100000);
+  fishing_marks().clear();
 }

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/skills.h"
+#include "history/agreement.h"
 #include "history/entity.h"
 #include "keepstead/plotinfo.h"
 #include "defs/professions.h"
@@ -167,4 +171,98 @@ TEST_F(unit_meetings, AnOfficialAnswersOnlyTheRequestsOfItsOffices)
     plotinfo.group_id = saved_group;
     plotinfo.civ_id = saved_civ;
     gamemode = saved_mode;
+}
+
+TEST_F(unit_meetings, OpenWishesBecomePetitionsOnceAndACitizenshipRequestIsOne)
+{
+    const int32_t saved_group = plotinfo.group_id, saved_site = plotinfo.site_id;
+    std::vector<agreementst *> saved_agreements;
+    saved_agreements.swap(world.agreements);
+    const std::vector<int32_t> saved_petitions = plotinfo.petitions;
+    plotinfo.petitions.clear();
+    plotinfo.group_id = 600;
+    plotinfo.site_id = 31;
+
+    souls();
+    unitst &visitor = *a, &official = *b;
+    visitor.hist_figure_id = 77;
+    creature.caste().caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    std::fill(std::begin(creature.caste().skill_rate_improve), std::end(creature.caste().skill_rate_improve), 100);
+    for (unit_soulst &s : soul) {
+        s.race = creature.race;
+        s.caste = 0;
+    }
+    auto *visit = new unit_visit_recordst();
+    // A mercenary company's petition, a prayer (no petition), a refuge
+    // already heard and the wish to speak for the group.
+    visit->goals = {unit_visit_goalst{6, 0, -1, 12}, unit_visit_goalst{0, 0, -1, -1},
+                    unit_visit_goalst{9, VISIT_GOAL_DONE, -1, -1}, unit_visit_goalst{8, 0, -1, -1}};
+    set_visit_record(visitor, visit);
+
+    EXPECT_TRUE(make_wish_petitions(visitor)) << "it also speaks for its group";
+    ASSERT_EQ(plotinfo.petitions.size(), 1u);
+    const agreementst *petition = world.agreements.back();
+    EXPECT_EQ(petition->id, plotinfo.petitions[0]);
+    ASSERT_EQ(petition->parties.size(), 2u);
+    EXPECT_EQ(petition->parties[0]->entity_ids, std::vector<int32_t>{12});
+    EXPECT_EQ(petition->parties[1]->entity_ids, std::vector<int32_t>{600});
+    ASSERT_EQ(petition->details.size(), 1u);
+    EXPECT_EQ(petition->details[0]->type, 2);
+    const std::vector<int32_t> &values = petition->details[0]->payload->values;
+    EXPECT_EQ(std::vector<int32_t>(values.begin(), values.begin() + 4),
+              (std::vector<int32_t>{43, petition->parties[0]->id, petition->parties[1]->id, 31}));
+    EXPECT_TRUE(visit->goals[0].flags & VISIT_GOAL_DONE);
+    EXPECT_FALSE(visit->goals[1].flags & VISIT_GOAL_DONE);
+    make_wish_petitions(visitor);
+    EXPECT_EQ(plotinfo.petitions.size(), 1u) << "a wish heard once is not petitioned again";
+
+    // Citizenship asked of the official who meets workers: a type-3
+    // petition for the visitor's figure, and the talk trains both.
+    historical_entityst group;
+    group.id = 600;
+    entity_position_assignmentst seat;
+    seat.histfig = 50;
+    group.assignments_by_responsibility[3].push_back(&seat);
+    world.entities.push_back(&group);
+    official.hist_figure_id = 50;
+    auto *r = new unit_meeting_requestst();
+    r->code = 48;
+    visitor.meeting_requests.push_back(r);
+    answer_pending_requests(visitor, official);
+    EXPECT_TRUE(visitor.meeting_requests.empty());
+    ASSERT_EQ(plotinfo.petitions.size(), 2u);
+    const agreementst *citizenship = world.agreements.back();
+    EXPECT_EQ(citizenship->parties[0]->figure_ids, std::vector<int32_t>{77});
+    EXPECT_EQ(citizenship->details[0]->type, 3);
+
+    auto *production = new unit_meeting_requestst();
+    production->code = 25;
+    visitor.meeting_requests.push_back(production);
+    group.assignments_by_responsibility[4].push_back(&seat);
+    answer_pending_requests(visitor, official);
+    for (unit_soulst *s : {visitor.current_soul, official.current_soul}) {
+        const unit_skill *negotiation = nullptr;
+        for (const unit_skill *k : s->skills)
+            if (k->skill == SKILL_NEGOTIATION) negotiation = k;
+        ASSERT_NE(negotiation, nullptr) << "group 2 trains negotiation";
+        EXPECT_EQ(negotiation->experience, 50 * 300 / 800);
+    }
+
+    for (unitst *u : {&visitor, &official}) {
+        for (unit_meeting_requestst *q : u->meeting_requests) delete q;
+        u->meeting_requests.clear();
+        for (emotion_entryst *e : u->current_soul->personality.emotions) delete e;
+        u->current_soul->personality.emotions.clear();
+        for (unit_skill *k : u->current_soul->skills) delete k;
+        u->current_soul->skills.clear();
+    }
+    set_visit_record(visitor, nullptr);
+    world.entities.erase(std::find(world.entities.begin(), world.entities.end(), &group));
+    for (auto &seats : group.assignments_by_responsibility) seats.clear();
+    for (agreementst *made : world.agreements) delete made;
+    world.agreements.swap(saved_agreements);
+    plotinfo.petitions = saved_petitions;
+    plotinfo.group_id = saved_group;
+    plotinfo.site_id = saved_site;
 }

@@ -17,6 +17,8 @@
 #include "defs/material/material_registry.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_gear.h"
@@ -197,4 +199,47 @@ TEST_F(unit_preference_generation_test, FormKnowledgeRisesOnlyForALevelAndNotInA
     unit_raise_form_knowledge(u, 2, 40, 3);
     ASSERT_NE(u.current_soul->find_knowledge(2, 40), nullptr);
     EXPECT_EQ(u.current_soul->find_knowledge(2, 40)->level, 3);
+}
+
+TEST_F(unit_preference_generation_test, TheCreaturesItsPeopleKeepAreLikedByTheirOwnDrawOnly)
+{
+    one_caste_creature kept_creature;
+    civ.resources.animals[0].race = {kept_creature.race};
+    civ.resources.animals[0].caste = {0};
+    civ.resources.animals[4].race = {kept_creature.race};  // kept twice, liked through one draw
+    civ.resources.animals[4].caste = {0};
+    int32_t liked_kept = 0;
+    for (int32_t i = 0; i < 60; ++i) {
+        unitst u;
+        make(u);
+        unit_generate_preferences(u, false);
+        int32_t this_unit = 0;
+        for (const unit_preference *p : u.current_soul->preferences)
+            this_unit += p->type == UNIT_PREFERENCE_CREATURE && p->ids[0] == kept_creature.race;
+        EXPECT_LE(this_unit, 1) << "the draw over all creatures passes over what its people keep";
+        liked_kept += this_unit;
+    }
+    EXPECT_GT(liked_kept, 15) << "one in two likes a creature its people keep";
+    for (entity_creature_listst &list : civ.resources.animals) list = {};
+}
+
+TEST_F(unit_preference_generation_test, ALikedFormJoinsItsFiguresKnownFormsInOrder)
+{
+    history_figurest figure;
+    figure.global_id = 70;
+    world.history.figures.push_back(&figure);
+    civ.poetic_form_ids = {9};
+    civ.musical_form_ids = {4};
+    figure.ensure_knowledge().known_poetic_forms = {2, 11};
+    for (int32_t i = 0; i < 12; ++i) {
+        unitst u;
+        make(u);
+        u.hist_figure_id = figure.global_id;
+        unit_generate_preferences(u, false);
+    }
+    EXPECT_EQ(figure.ensure_knowledge().known_poetic_forms, (std::vector<int32_t>{2, 9, 11}));
+    EXPECT_EQ(figure.ensure_knowledge().known_musical_forms, (std::vector<int32_t>{4}));
+    civ.poetic_form_ids.clear();
+    civ.musical_form_ids.clear();
+    std::erase(world.history.figures, &figure);
 }

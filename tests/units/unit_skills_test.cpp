@@ -442,11 +442,12 @@ TEST_F(skill_experience_test, AttributesJoinTheRollAndLearnFromIt)
   unit.unconscious = 1;
   EXPECT_EQ(unit.compute_skill_roll(3, 1, 0, 250, 600, nullptr, nullptr, 0x100, -1, -1), 0);
   EXPECT_EQ(record(SKILL_WRESTLING), nullptr) << "no skill learnt while out";
-  EXPECT_EQ(unit.physical_attrs[p[0]].rust, 50) << "attribute experience pays off the reduction first";
+  // 250 works off (125 + 1) / 10 + 1 = 13 points of rust for 126 of it.
+  EXPECT_EQ(unit.physical_attrs[p[0]].rust, 287) << "attribute experience works off rust first";
   unit.unconscious = 0;
   unit.compute_skill_roll(3, 1, 0, 250, 0, nullptr, nullptr, 0x100, -1, -1);
-  EXPECT_EQ(unit.physical_attrs[p[0]].rust, 0);
-  EXPECT_EQ(unit.physical_attrs[p[0]].value, 1002) << "200 left over at 100 a point";
+  EXPECT_EQ(unit.physical_attrs[p[0]].rust, 274);
+  EXPECT_EQ(unit.physical_attrs[p[0]].value, 1002) << "124 left over twice at 100 a point";
   EXPECT_EQ(soul.mental_attrs[m[0]].value, 1005);
 
   unit.caste_flags.resize(200);
@@ -456,6 +457,33 @@ TEST_F(skill_experience_test, AttributesJoinTheRollAndLearnFromIt)
   unit.race = -1;
   unit.gain_mental_attribute_exp(m[0], 1000);
   EXPECT_EQ(soul.mental_attrs[m[0]].value, 1005) << "no caste, no gain";
+}
+
+TEST(AttributeExperience, RustIsWorkedOffFirstAndAFullAttributeStillSpends)
+{
+  struct casest {
+    const char *name;
+    int32_t rust, value, amount, cost;
+    int32_t rust_after, value_after, progress_after;
+  } const cases[] = {
+      {"rust 3 takes 21 of 40", 3, 1000, 40, 100, 0, 1000, 19},
+      {"rust 1 is paid for nothing", 1, 1000, 40, 100, 0, 1000, 40},
+      {"no rust: whole costs buy points", 0, 1000, 250, 100, 0, 1002, 50},
+      {"at its maximum the cost is still spent", 0, 2000, 250, 100, 0, 2000, 50},
+      {"a cost of -1 learns nothing", 0, 1000, 250, -1, 0, 1000, 0},
+  };
+  for (const casest &c : cases) {
+    SCOPED_TRACE(c.name);
+    unit_attribute a;
+    a.rust = c.rust;
+    a.value = c.value;
+    a.unused_counter = 7;
+    apply_attribute_experience(a, c.amount, c.cost);
+    EXPECT_EQ(a.rust, c.rust_after);
+    EXPECT_EQ(a.value, c.value_after);
+    EXPECT_EQ(a.improve_counter, c.progress_after);
+    EXPECT_EQ(a.unused_counter, c.cost == -1 ? 7 : 0);
+  }
 }
 
 TEST(Personality, FacetTestsAboveAThreshold)

@@ -12,6 +12,7 @@
 #include "objects/item.h"
 #include "units/unit.h"
 #include "world/calendar.h"
+#include "world/fishing_marks.h"
 #include "world/tile_flags.h"
 #include "world/world.h"
 
@@ -20,6 +21,8 @@ namespace {
 constexpr int32_t IGNORE_STONE_VERSION = 3544;
 constexpr int32_t PETITION_ORDERS_VERSION = 3544;
 constexpr int32_t FORBID_CLEANING_VERSION = 2043;
+// From this version on the section ends with fishing's marks on the waters.
+constexpr int32_t FISHING_MARKS_VERSION = 3562;
 // Where the gated orders stand in the saved list.
 constexpr int32_t FIRST_IGNORE_STONE = 8, LAST_IGNORE_STONE = 9;
 constexpr int32_t FIRST_FORBID_CLEANING = 37, LAST_FORBID_CLEANING = 41;
@@ -97,7 +100,14 @@ bool write_file(compressed_filest &file)
     file.write_int_vector(itemmade_number);
     for (const unitst *unit : jobvalue_setter) file.write_int32(unit ? unit->id : -1);
     write_item_ids(file, world.items.critters);
-    return write_item_ids(file, world.items.job_watched_items);
+    write_item_ids(file, world.items.job_watched_items);
+    const fishing_marksst &marks = fishing_marks();
+    file.write_int32(marks.count);
+    file.write_short_vector(marks.square_x);
+    file.write_short_vector(marks.square_y);
+    file.write_short_vector(marks.feature);
+    file.write_int_vector(marks.layer);
+    return !file.failed();
 }
 
 bool read_file(compressed_filest &file, int32_t file_version)
@@ -168,6 +178,19 @@ bool read_file(compressed_filest &file, int32_t file_version)
     }
     read_item_ids(file, world.items.critters, "critter item");
     read_item_ids(file, world.items.job_watched_items, "watched item");
+    fishing_marksst &marks = fishing_marks();
+    marks.clear();
+    if (file_version >= FISHING_MARKS_VERSION) {
+        file.read_int32(marks.count);
+        file.read_short_vector(marks.square_x);
+        file.read_short_vector(marks.square_y);
+        file.read_short_vector(marks.feature);
+        file.read_int_vector(marks.layer);
+        const size_t places = marks.square_x.size();
+        if (!file.failed() &&
+            (marks.square_y.size() != places || marks.feature.size() != places || marks.layer.size() != places))
+            return file.fail_damaged("empty fishing places of unequal length");
+    }
     return !file.failed();
 }
 

@@ -63,6 +63,8 @@ void hold_meeting(unitst &host, const unit_behaviour_choicest &choice)
     if (host.target_pos.x == -30000 || !same_level_within(host, host.target_pos.x, host.target_pos.y, host.target_pos.z, 2))
         return;
     if (!same_level_within(host, requester->pos.x, requester->pos.y, requester->pos.z, 3)) return;
+    // What the visitor came to ask becomes petitions for the player.
+    make_wish_petitions(*requester);
     answer_pending_requests(*requester, host);
     finish_meeting(*requester, pair);
 }

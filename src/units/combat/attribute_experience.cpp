@@ -56,20 +56,31 @@ void apply_item_roll_factors(int32_t &roll, const itemst *item, const itemst *la
 
 void apply_attribute_experience(unit_attribute &attribute, int32_t amount, int32_t cost)
 {
-  if (cost == -1 || cost < 1) return;
+  if (cost == -1) return;
   attribute.unused_counter = 0;
   if (attribute.rust_counter > 0) --attribute.rust_counter;
   if (attribute.demotion_counter > 0) --attribute.demotion_counter;
-  if (amount <= 0) return;
-  const int32_t paid = std::min(amount, attribute.rust);
-  attribute.rust -= paid;
-  amount -= paid;
+  // Rust is worked off before anything is learned, as for skills: each tenth
+  // of half the amount pays a point.
+  if (attribute.rust > 0) {
+    const int32_t points = (amount / 2 + 1) / 10 + 1;
+    int32_t price = amount / 2 + 1;
+    if (points > attribute.rust) {
+      price = 10 * attribute.rust - 10;
+      attribute.rust = 0;
+    } else {
+      attribute.rust -= points;
+    }
+    amount -= price;
+  }
   if (amount <= 0) return;
   attribute.improve_counter = int32_t(std::min<int64_t>(int64_t(attribute.improve_counter) + amount, INT32_MAX));
-  while (attribute.improve_counter >= cost && attribute.value < attribute.max_value) {
-    attribute.improve_counter -= cost;
-    ++attribute.value;
-  }
+  if (cost < 1) return;
+  // Every whole cost is spent; the value stops at its maximum.
+  const int32_t steps = attribute.improve_counter / cost;
+  attribute.improve_counter -= steps * cost;
+  if (attribute.value < attribute.max_value)
+    attribute.value = int32_t(std::min<int64_t>(int64_t(attribute.value) + steps, attribute.max_value));
 }
 
 int32_t unitst::get_physical_attribute(int32_t attribute) const

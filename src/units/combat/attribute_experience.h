@@ -18,6 +18,7 @@ void apply_item_roll_factors(int32_t &roll, const itemst *item, const itemst *la
 
 // Experience for an attribute at `cost` per point: a cost of -1 changes
 // nothing; otherwise the attribute stops idling, its rust and demotion
-// counters ease, the amount first pays off the reduction and the rest buys
-// points up to the maximum.
+// counters ease, the amount first works off rust (a point for each tenth of
+// half of it, that half spent) and the rest buys points; every whole cost is
+// spent, the value stopping at its maximum.
 void apply_attribute_experience(unit_attribute &attribute, int32_t amount, int32_t cost);
