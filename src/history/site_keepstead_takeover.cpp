@@ -92,13 +92,17 @@ bool in_weapon_trap(const itemst &item)
 }
 
 // What lies on the map is forbidden until the player frees it; an unretired
-// keepstead only forbids what its players had kept so.
+// keepstead only forbids what its players had kept so. Items with no place
+// on the map are left alone: the expedition's goods are made before its map
+// is loaded and must arrive free.
 void forbid_found_items(worldst &world)
 {
   std::vector<itemst *> &items = world.items.all_items;
   for (size_t i = items.size(); i-- > 0;) {
     itemst &item = *items[i];
-    if (in_weapon_trap(item)) continue;
+    int16_t x = -30000, y = -30000, z = -30000;
+    if (!(item.flags & ITEM_FLAG_REMOVED)) item.get_map_position(x, y, z);
+    if (x == -30000 || in_weapon_trap(item)) continue;
     if (gametype == GAMETYPE_UNRETIRE && !(item.flags2 & ITEM_FLAG2_KEPT_BY_KEEPSTEAD)) continue;
     item.flags |= ITEM_FLAG_FORBID;
   }

@@ -683,6 +683,8 @@ TEST_F(site_items_test, KeepsteadPlayWipesOldOrdersAndForbidsWhatItFinds)
     pile->x1 = 7, pile->x2 = 8, pile->y1 = pile->y2 = 7, pile->z = 0;
     world.building_handler.add(pile, BUILDING_LIST_STOCKPILE);
     itemst *plain = cheese_at(1, 1), *kept = cheese_at(1, 2), *trap_weapon = cheese_at(1, 3);
+    // Goods made before the map (an expedition's) have no place on it yet.
+    itemst *goods = item_handlerst_create_item(ITEM_TYPE_CHEESE, -1, FOOD, 0, -1, false);
     kept->flags2 |= 1u << 1;
     auto *trap = place_building<building_weaponst>(BUILDING_LIST_IN_PLAY, 1, 3, 0);
     trap_weapon->flags |= ITEM_FLAG_IN_BUILDING;
@@ -696,6 +698,7 @@ TEST_F(site_items_test, KeepsteadPlayWipesOldOrdersAndForbidsWhatItFinds)
     EXPECT_EQ((plain->flags & ITEM_FLAG_FORBID) != 0, c.plain_forbidden) << c.type;
     EXPECT_EQ((kept->flags & ITEM_FLAG_FORBID) != 0, c.kept_forbidden) << c.type;
     EXPECT_EQ(trap_weapon->flags & ITEM_FLAG_FORBID, 0u) << "a trap keeps its weapons";
+    EXPECT_EQ(goods->flags & ITEM_FLAG_FORBID, 0u) << "nothing without a place on the map";
     for (itemst *item : {plain, kept, trap_weapon}) item->flags &= ~ITEM_FLAG_FORBID;
   }
   gametype = saved_type;
