@@ -357,6 +357,10 @@ int32_t count_tiles(uint32_t occupancy_bit)
   return n;
 }
 
+// A layer-stone wall of the smoothed kinds: one that carries moss and
+// engravings and crumbles (a rough wall is none of these).
+constexpr uint16_t SMOOTH_WALL = 303;
+
 struct weathering_test : site_refresh_test {
   ~weathering_test() override { delete world.world_data, world.world_data = nullptr; }
 
@@ -364,7 +368,7 @@ struct weathering_test : site_refresh_test {
   void make_site(int16_t temperature, int16_t drainage, int16_t rainfall, bool sky)
   {
     free_local_map(world);
-    make_map(3, 3, 1, WALL);
+    make_map(3, 3, 1, SMOOTH_WALL);
     delete world.world_data;
     world.world_data = new world_datast();
     world.world_data->allocate(1, 1);
@@ -428,7 +432,7 @@ TEST_F(weathering_test, AThousandYearsIsAsFarAsMossGoes)
 
 TEST_F(weathering_test, OpenWallsCrumbleIntoColumnsOverCenturies)
 {
-  ASSERT_TRUE(is_tiletype_family_a(WALL) && tiletype_is_wall(WALL));
+  ASSERT_TRUE(is_tiletype_family_a(SMOOTH_WALL) && tiletype_is_wall(SMOOTH_WALL));
   make_site(10, 0, 0, true);
   for (int16_t y = 0; y < 48; ++y) designation(0, y, 0) &= ~DESIG_OUTSIDE;  // a roofed row
   set_tile(5, 5, 0, TILETYPE_ICE_ROUGH_WALL);
@@ -443,17 +447,17 @@ TEST_F(weathering_test, OpenWallsCrumbleIntoColumnsOverCenturies)
         EXPECT_EQ(t, TILETYPE_ICE_ROUGH_WALL) << "ice never erodes";
         continue;
       }
-      if (t == WALL) continue;
+      if (t == SMOOTH_WALL) continue;
       EXPECT_TRUE(t == 172 || t == 173 || t == 174) << t;
       ++crumbled;
     }
   EXPECT_GT(crumbled, 2000);
-  for (int16_t y = 0; y < 48; ++y) EXPECT_EQ(world.get_tiletype(0, y, 0), WALL) << "roofed walls stand";
+  for (int16_t y = 0; y < 48; ++y) EXPECT_EQ(world.get_tiletype(0, y, 0), SMOOTH_WALL) << "roofed walls stand";
 }
 
 TEST_F(site_refresh_test, EngravingsGoWithTheSurfaceThatCarriedThem)
 {
-  make_map(1, 1, 1, WALL);
+  make_map(1, 1, 1, SMOOTH_WALL);
   set_tile(2, 2, 0, FLOOR);  // a rough floor carries no engraving
   set_tile(3, 3, 0, 43);     // a smooth one does
   auto engrave = [](int16_t x, int16_t y) {
