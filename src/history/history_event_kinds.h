@@ -4,7 +4,7 @@
 // their families (history/world_history.h, history_event_art_form_created.h,
 // history_event_interaction.h, history_event_sites.h, history_event_artifacts.h,
 // history_event_figure_died.h, history_event_figure_abducted.h, history_event_figure_reunion.h,
-// history_event_body_events.h, history_event_hf_entity_links.h, history_event_agents.h, history_event_agreement_concluded.h,
+// history_event_body_events.h, history_event_entity_created.h, history_event_hf_entity_links.h, history_event_agents.h, history_event_agreement_concluded.h,
 // history_event_artifact_claim_formed.h, history_event_hf_learns_secret.h,
 // history_event_knowledge_discovered.h,
 // history_event_masterpieces.h); the rest are
@@ -17,6 +17,7 @@
 #include "history/history_event_artifact_destroyed.h"
 #include "history/history_event_artifacts.h"
 #include "history/history_event_body_events.h"
+#include "history/history_event_entity_created.h"
 #include "history/history_event_figure_abducted.h"
 #include "history/history_event_figure_died.h"
 #include "history/history_event_figure_reunion.h"
@@ -56,7 +57,6 @@ HISTORY_EVENT_PLAIN(artifact_lost, 19)
 HISTORY_EVENT_PLAIN(artifact_recovered, 21)
 HISTORY_EVENT_PLAIN(artifact_dropped, 22)
 HISTORY_EVENT_PLAIN(hf_destroyed_site, 24)
-HISTORY_EVENT_PLAIN(entity_created, 27)
 HISTORY_EVENT_PLAIN(entity_action, 28)
 HISTORY_EVENT_PLAIN(entity_incorporated, 29)
 HISTORY_EVENT_PLAIN(created_building, 30)

@@ -4,7 +4,14 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "core/game_mode.h"
+#include "history/site_item_ageing.h"
+#include "history/site_keepstead_takeover.h"
+#include "history/site_strays.h"
+#include "history/site_underground_populations.h"
+#include "history/site_weathering.h"
 #include "history/world_site.h"
+#include "persist/site_files.h"
 #include "world/calendar.h"
 #include "world/world.h"
 
@@ -15,6 +22,9 @@ namespace {
 // Site time counts tens of ticks; a year holds 40320 of them.
 constexpr int32_t SITE_TIME_PER_YEAR = 40320;
 constexpr int32_t TICKS_PER_SITE_TIME = 10;
+constexpr int16_t REFRESH_SITE_KEEPSTEAD = 0, REFRESH_SITE_LAIR = 7;
+// An unretired keepstead keeps the wildlife it had.
+constexpr int32_t REFRESH_GAMETYPE_UNRETIRE = 8;
 
 // The clocks by site record. A site's entry goes with the site, so a new
 // world never finds the clocks of an old one.
@@ -52,6 +62,7 @@ void refresh_site_on_load(worldst &world, world_sitest &site, bool created)
 {
   population_depth_guard depth_guard;
   site_visit_clocksst &clocks = site_visit_clocks(site);
+  const site_local_areast area = site_local_area(world, site);
   // Labour waits in the site's clocks until its building plans can spend it.
 
   const int64_t then = site_time(clocks.last_visit_year, clocks.last_visit_year_tick);
@@ -66,6 +77,17 @@ void refresh_site_on_load(worldst &world, world_sitest &site, bool created)
   depth = dungeon_depth_recordst{};
   fill_site_depth_labels(world, &site, depth);
 
+  const bool shrine = site.type == REFRESH_SITE_LAIR && site.type_details && site.type_details->lair_kind == SITE_LAIR_SHRINE;
+  age_site_items(world, area, saturating_add(0, elapsed), shrine);
+  if (site.type == REFRESH_SITE_KEEPSTEAD && gametype != REFRESH_GAMETYPE_UNRETIRE && get_site_owner_id(site) == -1)
+    settle_underground_populations(world, site, depth.subterranean);
+
   populate_loaded_site(world, &site, depth);
+
+  if (site.type == REFRESH_SITE_KEEPSTEAD || site.type == REFRESH_SITE_LAIR)
+    weather_site_area(world, area, clocks.ageing_clock, clocks.erosion_clock);
+  remove_lost_engravings(world);
+  place_stray_site_items(world, site, area, depth);
+  if (gamemode == GAMEMODE_KEEPSTEAD) prepare_map_for_keepstead(world);
   (void)created;
 }

@@ -6,6 +6,8 @@
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/interaction/interaction_effect.h"
+#include "defs/interaction_raw.h"
 #include "defs/histfig_vocab.h"
 #include "defs/world_raws.h"
 #include "history/histfig.h"
@@ -13,11 +15,15 @@
 #include "history/site_population.h"
 #include "history/site_refresh.h"
 #include "history/world_site.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_saved_records.h"
+#include "objects/item.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "persist/site_files.h"
 #include "units/syndromes/ghost_placement.h"
 #include "units/syndromes/ghost_record.h"
+#include "units/interaction_instance.h"
 #include "units/unit.h"
 #include "units/unit_appearance_setup.h"
 #include "units/unit_soul_setup.h"
@@ -178,8 +184,9 @@ map_posst clamp_to_map(const worldst &world, int32_t wx, int32_t wy, int32_t wz)
 
 // The place of a unit put back at the site, by the first rule that gives one.
 bool choose_place(worldst &world, world_sitest &site, site_placer &placer, nemesis_recordst &record, unitst &unit,
-                  building_civzonest *arrival_zone, int64_t band_target, map_posst &out)
+                  building_civzonest *arrival_zone, int64_t band_target, map_posst &out, bool &from_item)
 {
+  from_item = false;
   if (is_placed_ghost(unit) && unit.ghost_info && unit.ghost_info->death_place[0] != WORLD_POS_NONE) {
     const int32_t *p = unit.ghost_info->death_place;
     out = clamp_to_map(world, p[0], p[1], p[2]);
@@ -189,6 +196,16 @@ bool choose_place(worldst &world, world_sitest &site, site_placer &placer, nemes
   bool has_fallback = false;
   uint32_t walk_group = 0;
   if (const site_departed_unitst *stored = stored_place(site, unit.id)) {
+    // Shut in a cage (or any item) when the site was stored: back into it.
+    if (itemst *holder = stored->value == -1 ? nullptr : find_item_by_id(world.items.all_items, stored->value)) {
+      int16_t x = -30000, y = -30000, z = -30000;
+      holder->get_map_position(x, y, z);
+      if (x != -30000 && unit.put_in_cage(*holder)) {
+        out = {x, y, z};
+        from_item = true;
+        return true;
+      }
+    }
     if (stored->x != WORLD_POS_NONE) {
       fallback = {int16_t(stored->x - world.region_x * 48), int16_t(stored->y - world.region_y * 48),
                   int16_t(stored->z - world.region_z)};
@@ -267,12 +284,32 @@ local_populationst *merge_site_population(worldst &world, const world_sitest &si
   return local;
 }
 
+// The effect a population's creatures were made by (an interaction of the
+// world's instance when the population names one), or null.
+interaction_effectst *population_effect(const worldst &world, const population_entryst &population)
+{
+  if (population.effect_index < 0) return nullptr;
+  int32_t interaction = -1;
+  if (population.interaction_instance_id != -1) {
+    for (const interaction_instancest *instance : world.interaction_instances)
+      if (instance && instance->id == population.interaction_instance_id) interaction = instance->interaction_id;
+  } else {
+    interaction = population.interaction_id;
+  }
+  const auto &definitions = world.raws.interactions.definitions;
+  if (interaction < 0 || size_t(interaction) >= definitions.size() || !definitions[size_t(interaction)]) return nullptr;
+  const auto &effects = definitions[size_t(interaction)]->effects;
+  if (size_t(population.effect_index) >= effects.size()) return nullptr;
+  return effects[size_t(population.effect_index)];
+}
+
 // The creatures of a counted population come out onto the map, the deeper
 // bands first taking the first of them; the record counts down to 0. An
 // unlimited population stays in the world's record: it would never end.
 void release_site_creatures(worldst &world, site_placer &placer, const dungeon_depth_recordst &depth,
-                            local_populationst &local)
+                            local_populationst &local, const population_entryst &population)
 {
+  interaction_effectst *effect = population_effect(world, population);
   if (local.kind != 0 || local.count <= 0 || local.count == POPULATION_UNLIMITED) return;
   const int64_t c = local.count;
   while (local.count > 0) {
@@ -285,6 +322,10 @@ void release_site_creatures(worldst &world, site_placer &placer, const dungeon_d
     --local.count;
     unit->population_key = local.key;
     unit->flags2 |= UNIT_FLAG2_SITE_CREATURE;
+    if (effect) {
+      effect->apply_to_unit(unit, nullptr, false, std::nullopt, std::nullopt);
+      unit->apply_wound_effects(false, false);
+    }
     unit->flags2 |= UNIT_FLAG2_READYING;
     unit_set_up_appearance(*unit);
     unit_set_up_soul_contents(*unit, true, false, false);
@@ -330,15 +371,18 @@ void populate_loaded_site(worldst &world, world_sitest *site, const dungeon_dept
       building_civzonest *arrival_zone = nullptr;
       record.assign_site_zones(site, &arrival_zone, nullptr);
       map_posst at;
-      if (choose_place(world, *site, placer, record, *unit, arrival_zone, k * int64_t(depth.total) / n, at)) {
+      bool from_item = false;
+      if (choose_place(world, *site, placer, record, *unit, arrival_zone, k * int64_t(depth.total) / n, at,
+                       from_item)) {
         unit->pos.x = at.x, unit->pos.y = at.y, unit->pos.z = at.z;
         unit->set_target_position(at.x, at.y, at.z, 3, -1);
+        // A unit inside an item marks no tile of its own.
         if (ghost) {
-          set_occupancy_flags(world, at.x, at.y, at.z, OCC_UNIT_PRONE);
+          if (!from_item) set_occupancy_flags(world, at.x, at.y, at.z, OCC_UNIT_PRONE);
         } else {
           record.equip_for_climate(at.x, at.y, at.z);
           unit->update_worn_layers();
-          settle_unit_occupancy(world, *unit, at);
+          if (!from_item) settle_unit_occupancy(world, *unit, at);
         }
       }
     }
@@ -347,6 +391,13 @@ void populate_loaded_site(worldst &world, world_sitest *site, const dungeon_dept
   }
 
   for (nemesis_recordst *record : load_only) {
+    // A dead citizen's wait before it may rise as a ghost starts again.
+    if (gamemode == GAMEMODE_KEEPSTEAD) {
+      std::vector<death_recordst *> &dead = plotinfo.dead_citizens;
+      auto at = std::lower_bound(dead.begin(), dead.end(), record->unit_id,
+                                 [](const death_recordst *r, int32_t id) { return r->unit_id < id; });
+      if (at != dead.end() && (*at)->unit_id == record->unit_id) (*at)->reserved = int32_t(random_draw() / 213045u);
+    }
     record->load_unit();
     unitst *unit = record->unit;
     if (!unit) continue;
@@ -361,6 +412,6 @@ void populate_loaded_site(worldst &world, world_sitest *site, const dungeon_dept
     population_entryst *population = site->wild_populations[i];
     if (!population) continue;
     local_populationst *local = merge_site_population(world, *site, *population, int32_t(i));
-    release_site_creatures(world, placer, depth, *local);
+    release_site_creatures(world, placer, depth, *local, *population);
   }
 }

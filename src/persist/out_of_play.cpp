@@ -12,6 +12,7 @@
 #include "history/army_controller.h"
 #include "history/entity.h"
 #include "history/entity_site_government.h"
+#include "history/history_event_entity_created.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/nemesis.h"
@@ -25,6 +26,7 @@
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_owner_possession.h"
 #include "objects/job.h"
 #include "persist/specific_ref.h"
 #include "units/figure_links/figure_links.h"
@@ -175,6 +177,17 @@ void first_unit_pass(worldst &world, const leaving_testst &test, world_sitest *s
     if (!unit_leaves(test, unit)) continue;
     // The site's owners may put the remains on show as they go.
     display_body_at_site(world, &unit, site);
+    // What another unit still holds too is settled before this one goes.
+    for (size_t n = unit.inventory.size(); n-- > 0;) {
+      if (n >= unit.inventory.size()) continue;  // the settling let go of more than one
+      itemst *item = unit.inventory[n]->item;
+      if (!item) continue;
+      for (const general_refst *ref : item->general_refs)
+        if (ref->get_type() == GENERAL_REF_UNIT_HOLDER && ref->get_id() != unit.id) {
+          report_possession_change(*item, false, false, false);
+          break;
+        }
+    }
     drop_transient_general_refs(unit.general_refs);
     auto mark = std::find_if(unit.status_counters.begin(), unit.status_counters.end(),
                              [](const unit_status_counterst *c) { return c->kind == STATUS_COUNTER_LEAVING_MARK; });
@@ -243,6 +256,7 @@ void send_off_exodus(worldst &world, const std::vector<unitst *> &exodus, world_
     origin.year = year;
     origin.tick = season_count;
     group->learn_topics({&origin}, year, season_count);
+    history_event_entity_createdst::create(world.history, group->id, site.id);
     controller = pool_new_army_controller_with_id();
     controller->entity_id = group->id;
     army_controller_set_kind(*controller, CONTROLLER_KIND_EXODUS);

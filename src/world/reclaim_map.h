@@ -4,7 +4,7 @@
 
 struct worldst;
 
-// The dig, smoothing and engraving orders the old keepstead left on its tiles
-// are dropped (no one is left to carry them out, and a new keepstead starts
-// with none), and the walk groups and the unit pairs are worked out afresh.
+// Keepstead play takes the map over (prepare_map_for_keepstead: the old
+// orders and track marks go, what lies about is forbidden), and the walk
+// groups and the unit pairs are worked out afresh.
 void prepare_reclaim_map(worldst &world);

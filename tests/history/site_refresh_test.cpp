@@ -7,22 +7,40 @@
 
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "defs/creature_flags.h"
 #include "defs/histfig_vocab.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/nemesis_making.h"
 #include "history/site_population.h"
+#include "history/site_item_ageing.h"
+#include "history/site_keepstead_takeover.h"
 #include "history/site_refresh.h"
+#include "history/site_strays.h"
+#include "history/site_underground_populations.h"
+#include "history/site_weathering.h"
 #include "world/map_event_lists.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_saved_records.h"
+#include "defs/item_types.h"
+#include "defs/material.h"
+#include "objects/building_stockpile.h"
+#include "objects/general_ref.h"
+#include "objects/item_actual.h"
+#include "objects/item_factory.h"
+#include "objects/item_kinds.h"
+#include "persist/site_files.h"
 #include "units/support/one_caste_creature.h"
 #include "units/syndromes/ghost_record.h"
 #include "units/unit.h"
 #include "world/calendar.h"
 #include "world/map_block.h"
 #include "world/support/local_map.h"
+#include "world/support/buildings.h"
 #include "world/tiletype.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -234,6 +252,45 @@ TEST_F(site_people_test, FiguresAreLoadedPlacedAndTheirGhostsRestartTheirHauntin
   EXPECT_EQ(dead->unit->pos.y, 41);
 }
 
+// A figure shut in a cage when the site was stored goes back into it, and
+// takes no tile of its own.
+TEST_F(site_people_test, ACagedFigureIsPutBackIntoItsCage)
+{
+  for (int16_t x = 0; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y) designation(x, y, 0) |= SKY;
+  itemst *cage = new_item_of_type(ITEM_TYPE_CAGE, false);
+  cage->move_to_ground(7, 8, 0);
+  nemesis_recordst *caged = resident(10, -1, false);
+  site_departed_unitst stored;
+  stored.unit_id = caged->unit->id;
+  stored.value = cage->id;
+  site.departed_units.push_back(stored);
+  fill();
+  populate_loaded_site(world, &site, depth);
+  const unitst &unit = *caged->unit;
+  EXPECT_EQ(unit.pos.x, 7);
+  EXPECT_EQ(unit.pos.y, 8);
+  EXPECT_TRUE(cage->has_general_ref(GENERAL_REF_CONTAINS_UNIT, unit.id));
+  EXPECT_EQ(world.get_occupancy(7, 8, 0) & (OCC_UNIT | OCC_UNIT_PRONE), 0u);
+}
+
+// A dead citizen that only comes along has its wait to rise as a ghost
+// drawn afresh.
+TEST_F(site_people_test, ADeadCitizensWaitToRiseStartsAgain)
+{
+  nemesis_recordst *dead = resident(12, 5, false);
+  auto *record = new death_recordst();
+  record->unit_id = dead->unit_id;
+  record->reserved = 99999;
+  plotinfo.dead_citizens.push_back(record);
+  fill();
+  populate_loaded_site(world, &site, depth);
+  EXPECT_GE(record->reserved, 0);
+  EXPECT_LE(record->reserved, 10079);
+  plotinfo.dead_citizens.clear();
+  delete record;
+}
+
 // A counted population comes out as units and empties into the world's
 // record; an unlimited one only marks the record unlimited.
 TEST_F(site_people_test, TheSitesCreaturesComeOutAndItsPopulationsEmpty)
@@ -267,6 +324,8 @@ TEST_F(site_people_test, TheSitesCreaturesComeOutAndItsPopulationsEmpty)
 
 TEST_F(site_people_test, ARefreshBooksTheTimeSinceTheLastVisit)
 {
+  // A town does not weather, so its clocks keep the whole time.
+  site.type = 5;
   year = 3;
   season_count = 1000;
   site_visit_clocksst &clocks = site_visit_clocks(site);
@@ -282,6 +341,371 @@ TEST_F(site_people_test, ARefreshBooksTheTimeSinceTheLastVisit)
   // The same tick again books nothing.
   refresh_site_on_load(world, site, false);
   EXPECT_EQ(clocks.ageing_clock, 5 + 40320 + 50);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- weathering ----
+
+int32_t count_tiles(uint32_t occupancy_bit)
+{
+  int32_t n = 0;
+  for (int16_t x = 0; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y) n += (world.get_occupancy(x, y, 0) & occupancy_bit) ? 1 : 0;
+  return n;
+}
+
+// A layer-stone wall of the smoothed kinds: one that carries moss and
+// engravings and crumbles (a rough wall is none of these).
+constexpr uint16_t SMOOTH_WALL = 303;
+
+struct weathering_test : site_refresh_test {
+  ~weathering_test() override { delete world.world_data, world.world_data = nullptr; }
+
+  // A 48 x 48 site of walls on one level, in one world square.
+  void make_site(int16_t temperature, int16_t drainage, int16_t rainfall, bool sky)
+  {
+    free_local_map(world);
+    make_map(3, 3, 1, SMOOTH_WALL);
+    delete world.world_data;
+    world.world_data = new world_datast();
+    world.world_data->allocate(1, 1);
+    int16_t *values = world.world_data->squares[0][0].values;
+    values[WORLD_SQUARE_TEMPERATURE] = temperature;
+    values[WORLD_SQUARE_DRAINAGE] = drainage;
+    values[WORLD_SQUARE_RAINFALL] = rainfall;
+    if (sky)
+      for (int16_t x = 0; x < 48; ++x)
+        for (int16_t y = 0; y < 48; ++y) designation(x, y, 0) |= DESIG_OUTSIDE;
+  }
+  void weather(int32_t &ageing, int32_t &erosion) { weather_site_area(world, site_local_area(world, site), ageing, erosion); }
+};
+
+// A thousand years sample nearly every tile of the site, so a climate that
+// grows moss shows it and one that does not leaves every wall bare.
+TEST_F(weathering_test, MossGrowsOnWetSurfacesOpenToTheSky)
+{
+  struct casest {
+    const char *what;
+    int16_t temperature, drainage, rainfall;
+    bool sky, moss;
+  };
+  const casest cases[] = {
+      {"wet and open", 10, 0, 40, true, true},
+      {"rainfall 32 is not enough", 10, 0, 32, true, false},
+      {"frozen and badly drained: a twelfth of 400", -10, 74, 400, true, true},
+      {"frozen and well drained", -10, 75, 400, true, false},
+      {"under a roof", 10, 0, 100, false, false},
+  };
+  for (const casest &c : cases) {
+    make_site(c.temperature, c.drainage, c.rainfall, c.sky);
+    int32_t ageing = 1000 * SITE_TIME_YEAR + 7, erosion = 0;
+    weather(ageing, erosion);
+    EXPECT_EQ(count_tiles(1u << 7) > 0, c.moss) << c.what;
+    EXPECT_EQ(ageing, 7) << c.what;
+  }
+  make_site(10, 0, 40, true);
+  int32_t ageing = SITE_TIME_YEAR - 1, erosion = 0;
+  weather(ageing, erosion);
+  EXPECT_EQ(count_tiles(1u << 7), 0) << "a year less one grows nothing";
+  EXPECT_EQ(ageing, SITE_TIME_YEAR - 1) << "and the clock keeps it for the next visit";
+}
+
+// Years beyond a thousand draw no more samples: the generator ends where a
+// thousand years leave it, and the clock keeps only the part of a year.
+TEST_F(weathering_test, AThousandYearsIsAsFarAsMossGoes)
+{
+  make_site(10, 0, 40, true);
+  uint32_t after[2] = {};
+  for (int32_t run = 0; run < 2; ++run) {
+    push_random_seed(11);
+    int32_t ageing = (run == 0 ? 1000 : 5000) * SITE_TIME_YEAR + 3, erosion = 0;
+    weather(ageing, erosion);
+    EXPECT_EQ(ageing, 3);
+    after[run] = random_draw();
+    pop_random_generator();
+  }
+  EXPECT_EQ(after[0], after[1]);
+}
+
+TEST_F(weathering_test, OpenWallsCrumbleIntoColumnsOverCenturies)
+{
+  ASSERT_TRUE(is_tiletype_family_a(SMOOTH_WALL) && tiletype_is_wall(SMOOTH_WALL));
+  make_site(10, 0, 0, true);
+  for (int16_t y = 0; y < 48; ++y) designation(0, y, 0) &= ~DESIG_OUTSIDE;  // a roofed row
+  set_tile(5, 5, 0, TILETYPE_ICE_ROUGH_WALL);
+  int32_t ageing = 0, erosion = 100 * SITE_TIME_CENTURY + 9;
+  weather(ageing, erosion);
+  EXPECT_EQ(erosion, 9);
+  int32_t crumbled = 0;
+  for (int16_t x = 1; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y) {
+      const uint16_t t = world.get_tiletype(x, y, 0);
+      if (x == 5 && y == 5) {
+        EXPECT_EQ(t, TILETYPE_ICE_ROUGH_WALL) << "ice never erodes";
+        continue;
+      }
+      if (t == SMOOTH_WALL) continue;
+      EXPECT_TRUE(t == 172 || t == 173 || t == 174) << t;
+      ++crumbled;
+    }
+  EXPECT_GT(crumbled, 2000);
+  for (int16_t y = 0; y < 48; ++y) EXPECT_EQ(world.get_tiletype(0, y, 0), SMOOTH_WALL) << "roofed walls stand";
+}
+
+TEST_F(site_refresh_test, EngravingsGoWithTheSurfaceThatCarriedThem)
+{
+  make_map(1, 1, 1, SMOOTH_WALL);
+  set_tile(2, 2, 0, FLOOR);  // a rough floor carries no engraving
+  set_tile(3, 3, 0, 43);     // a smooth one does
+  auto engrave = [](int16_t x, int16_t y) {
+    auto *e = new engravingst();
+    e->x = x, e->y = y, e->z = 0;
+    world.engravings.push_back(e);
+  };
+  engrave(1, 1);
+  engrave(2, 2);
+  engrave(3, 3);
+  engrave(200, 200);  // off the map
+  remove_lost_engravings(world);
+  ASSERT_EQ(world.engravings.size(), 2u);
+  EXPECT_EQ(world.engravings[0]->x, 1);
+  EXPECT_EQ(world.engravings[1]->x, 3);
+}
+
+// ---- items left alone ----
+
+constexpr int16_t FOOD = 15;
+
+struct site_items_test : site_refresh_test {
+  // One block column wider than the site.
+  site_items_test()
+  {
+    make_map(4, 3, 1, FLOOR);
+    materialst *m = add_builtin(FOOD, 60001, 60001);
+    m->flags.set_flag(MATERIAL_FLAG_ROTS);
+  }
+  static itemst *cheese_at(int16_t x, int16_t y, int32_t rot = 0)
+  {
+    itemst *c = item_handlerst_create_item(ITEM_TYPE_CHEESE, -1, FOOD, 0, -1, false);
+    c->add_to_world_lists(true);
+    c->move_to_ground(x, y, 0);
+    c->set_rot_timer(rot);
+    return c;
+  }
+  // A cheese taken off the map while it lay at (x, y).
+  static itemst *stray_at(int16_t x, int16_t y)
+  {
+    itemst *c = item_handlerst_create_item(ITEM_TYPE_CHEESE, -1, FOOD, 0, -1, false);
+    c->pos = {x, y, 0};
+    c->flags = ITEM_FLAG_REMOVED;
+    return c;
+  }
+  void lair_mark(int16_t x, int16_t y) { block_at(x, y, 0)->occupancy[x & 15][y & 15] |= 1u << 14; }
+  void age(int32_t elapsed, bool shrine) { age_site_items(world, site_local_area(world, site), elapsed, shrine); }
+};
+
+TEST_F(site_items_test, RotCountersCatchUpWithTheTimeAway)
+{
+  struct casest {
+    const char *what;
+    int32_t rot, elapsed;
+    int kind;  // 0 loose, 1 zone-assigned, 2 in a farm plot, 3 lair-marked, 4 outside the site
+    bool shrine;
+    int32_t expected;
+  };
+  const casest cases[] = {
+      {"a tenth of the time", 0, 19, 0, false, 1},
+      {"less than ten units", 0, 9, 0, false, 0},
+      {"kept in a zone", 50, 1000, 1, false, 0},
+      {"a farm plot keeps it as it was", 50, 1000, 2, false, 50},
+      {"a lair's mark keeps it", 50, 1000, 3, false, 50},
+      {"but not at a shrine", 50, 1000, 3, true, 150},
+      {"outside the site", 50, 1000, 4, false, 50},
+      {"one rot step and the rest kept", 195, 100, 0, false, 5},
+  };
+  int16_t x = 1;
+  for (const casest &c : cases) {
+    itemst *item = cheese_at(c.kind == 4 ? int16_t(x + 48) : x, 1, c.rot);
+    if (c.kind == 1) item->add_general_ref(GENERAL_REF_BUILDING_CIVZONE_ASSIGNED, 999);
+    if (c.kind == 2)
+      item->add_general_ref(GENERAL_REF_BUILDING_HOLDER,
+                            place_building<building_farmplotst>(BUILDING_LIST_IN_PLAY, x, 1, 0)->id);
+    if (c.kind == 3) lair_mark(x, 1);
+    age(c.elapsed, c.shrine);
+    EXPECT_EQ(item->get_rot_timer(), c.expected) << c.what;
+    item->set_rot_timer(0);
+    item->flags |= ITEM_FLAG_ARTIFACT;  // out of the later cases' way
+    ++x;
+  }
+  const itemst *stepped = world.items.all_items.back();
+  EXPECT_NE(stepped->flags & ITEM_FLAG_ROTTEN, 0u) << "the step leaves the cheese rotten";
+}
+
+TEST_F(site_items_test, AnItemDueForWearWearsAndAnArtifactNever)
+{
+  auto *worn = static_cast<item_actualst *>(cheese_at(2, 2));
+  auto *artifact = static_cast<item_actualst *>(cheese_at(3, 3));
+  artifact->flags |= ITEM_FLAG_ARTIFACT;
+  for (item_actualst *item : {worn, artifact}) item->wear_timer = ITEM_WEAR_LEVEL_TICKS;
+  age(10, false);
+  EXPECT_EQ(worn->wear, 1);
+  EXPECT_EQ(worn->wear_timer, 0);
+  EXPECT_EQ(artifact->wear, 0);
+  EXPECT_GE(worn->age, 10);
+  EXPECT_EQ(artifact->age, 0) << "artifacts do not age here";
+}
+
+TEST_F(site_items_test, SmallRemainsVanishUnlessALairKeepsThem)
+{
+  auto *gone = new item_remainsst(false), *kept = new item_remainsst(false);
+  gone->move_to_ground(2, 2, 0);
+  kept->move_to_ground(3, 3, 0);
+  lair_mark(3, 3);
+  age(0, false);
+  EXPECT_EQ(world.items.pending_deletion.count(gone), 1u);
+  EXPECT_EQ(world.items.pending_deletion.count(kept), 0u);
+  age(0, true);
+  EXPECT_EQ(world.items.pending_deletion.count(kept), 1u) << "a shrine keeps nothing";
+}
+
+// ---- stray items ----
+
+TEST_F(site_items_test, StrayItemsComeBackOntoReachedTilesOfTheSite)
+{
+  for (int16_t x = 0; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y) designation(x, y, 0) |= SKY;
+  for (int16_t y = 0; y < 48; ++y) set_tile(30, y, 0, WALL);  // beyond it nothing is reached
+  for (int16_t x = 31; x < 48; ++x)
+    for (int16_t y = 0; y < 48; ++y) designation(x, y, 0) &= ~SKY;
+  fill();
+  itemst *stray = stray_at(5, 5), *far_away = stray_at(55, 5), *lair = stray_at(6, 6);
+  lair_mark(6, 6);
+  place_stray_site_items(world, site, site_local_area(world, site), depth);
+
+  EXPECT_EQ(stray->flags & ITEM_FLAG_REMOVED, 0u);
+  EXPECT_NE(stray->flags & ITEM_FLAG_ON_GROUND, 0u);
+  EXPECT_LT(stray->pos.x, 30) << "never on an unreached tile";
+  EXPECT_NE(far_away->flags & ITEM_FLAG_REMOVED, 0u) << "taken off outside the site";
+  EXPECT_NE(lair->flags & ITEM_FLAG_REMOVED, 0u) << "lying on a lair's mark";
+}
+
+TEST_F(site_items_test, AnItemWithNowhereToGoStaysOffTheMap)
+{
+  free_local_map(world);
+  make_map(3, 3, 1, WALL);
+  fill();
+  itemst *stray = stray_at(5, 5);
+  place_stray_site_items(world, site, site_local_area(world, site), depth);
+  EXPECT_NE(stray->flags & ITEM_FLAG_REMOVED, 0u);
+}
+
+// ---- the deep's wildlife ----
+
+struct underground_test : ::testing::Test {
+  one_caste_creature predator, vermin, stray;
+  world_sitest site;
+  underground_test()
+  {
+    push_random_seed(3);
+    for (one_caste_creature *c : {&predator, &vermin}) {
+      creature_rawst &raw = c->creature();
+      raw.flags.set_flag(CREATURE_RAW_FLAG_BIOME_SUBTERRANEAN_CHASM);
+      raw.frequency = 100;
+      raw.min_depth = 1, raw.max_depth = 1;
+      raw.population_min = raw.population_max = 100;
+    }
+    predator.creature().flags.set_flag(CREATURE_RAW_FLAG_HAS_ANY_LARGE_PREDATOR);
+    vermin.creature().flags.set_flag(CREATURE_RAW_FLAG_VERMIN_EATER);
+  }
+  ~underground_test() override { pop_random_generator(); }
+  int32_t animals() const
+  {
+    int32_t n = 0;
+    for (const population_entryst *p : site.wild_populations) n += p->kind == 0 ? p->count : 0;
+    return n;
+  }
+};
+
+TEST_F(underground_test, TunnelsDrawPredatorsAndVerminSizedByTheirLength)
+{
+  settle_underground_populations(world, site, 9);
+  EXPECT_TRUE(site.wild_populations.empty()) << "nine tunnel tiles draw nobody";
+
+  settle_underground_populations(world, site, 10);
+  ASSERT_EQ(site.wild_populations.size(), 2u);
+  const population_entryst &beasts = *site.wild_populations[0];
+  EXPECT_EQ(beasts.kind, 0);
+  EXPECT_EQ(beasts.race, predator.race);
+  EXPECT_EQ(beasts.count, 1) << "ten tiles feed one";
+  EXPECT_EQ(beasts.count_max, 1);
+  EXPECT_EQ(site.wild_populations[1]->kind, 1);
+  EXPECT_EQ(site.wild_populations[1]->count, 100) << "vermin are not rescaled";
+
+  settle_underground_populations(world, site, 10);
+  EXPECT_EQ(site.wild_populations.size(), 2u) << "the site has its one already";
+}
+
+// A kind that falls below its cluster size on the rescale goes, and the
+// second pass grows the rest to the target.
+TEST_F(underground_test, TheRescaleDropsKindsBelowTheirClusterSize)
+{
+  stray.creature().cluster_min = 5;
+  auto *few = new population_entryst();
+  few->kind = 0, few->race = int16_t(stray.race), few->count = 1;
+  site.wild_populations.push_back(few);
+  settle_underground_populations(world, site, 750);
+  ASSERT_EQ(site.wild_populations.size(), 2u);
+  EXPECT_EQ(site.wild_populations[0]->race, predator.race);
+  EXPECT_EQ(animals(), 750 / 75 + 1);
+}
+
+TEST_F(underground_test, CreaturesThatNeverTurnUpEndTheirGroup)
+{
+  predator.creature().frequency = 0;
+  vermin.creature().frequency = 0;
+  settle_underground_populations(world, site, 20000);
+  EXPECT_TRUE(site.wild_populations.empty());
+}
+
+// ---- keepstead play taking over ----
+
+TEST_F(site_items_test, KeepsteadPlayWipesOldOrdersAndForbidsWhatItFinds)
+{
+  struct casest {
+    int32_t type;
+    bool plain_forbidden, kept_forbidden;
+  };
+  const int32_t saved_type = gametype;
+  for (const casest c : {casest{0, true, true}, casest{8, false, true}}) {
+    gametype = c.type;
+    designation(4, 4, 0) |= DESIG_DIG | DESIG_SMOOTH | DESIG_LIGHT;
+    block_at(4, 4, 0)->occupancy[4][4] |= OCC_TRACKS;
+    auto *pile = new building_stockpilest(false);
+    pile->x1 = 7, pile->x2 = 8, pile->y1 = pile->y2 = 7, pile->z = 0;
+    world.building_handler.add(pile, BUILDING_LIST_STOCKPILE);
+    itemst *plain = cheese_at(1, 1), *kept = cheese_at(1, 2), *trap_weapon = cheese_at(1, 3);
+    // Goods made before the map (an expedition's) have no place on it yet.
+    itemst *goods = item_handlerst_create_item(ITEM_TYPE_CHEESE, -1, FOOD, 0, -1, false);
+    kept->flags2 |= 1u << 1;
+    auto *trap = place_building<building_weaponst>(BUILDING_LIST_IN_PLAY, 1, 3, 0);
+    trap_weapon->flags |= ITEM_FLAG_IN_BUILDING;
+    trap_weapon->add_general_ref(GENERAL_REF_BUILDING_HOLDER, trap->id);
+    prepare_map_for_keepstead(world);
+
+    EXPECT_EQ(get_tile_designation(world, 4, 4, 0) & (DESIG_DIG | DESIG_SMOOTH), 0u);
+    EXPECT_NE(get_tile_designation(world, 4, 4, 0) & DESIG_LIGHT, 0u) << "other bits stay";
+    EXPECT_EQ(world.get_occupancy(4, 4, 0) & OCC_TRACKS, 0u);
+    EXPECT_NE(get_tile_designation(world, 8, 7, 0) & (1u << 3), 0u) << "the stockpile's tiles are marked";
+    EXPECT_EQ((plain->flags & ITEM_FLAG_FORBID) != 0, c.plain_forbidden) << c.type;
+    EXPECT_EQ((kept->flags & ITEM_FLAG_FORBID) != 0, c.kept_forbidden) << c.type;
+    EXPECT_EQ(trap_weapon->flags & ITEM_FLAG_FORBID, 0u) << "a trap keeps its weapons";
+    EXPECT_EQ(goods->flags & ITEM_FLAG_FORBID, 0u) << "nothing without a place on the map";
+    for (itemst *item : {plain, kept, trap_weapon}) item->flags &= ~ITEM_FLAG_FORBID;
+  }
+  gametype = saved_type;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "history/entity_pool.h"
 #include "world/next_ids.h"
 #include "history/histfig.h"
+#include "history/history_event_entity_created.h"
 #include "history/histfig_links.h"
 #include "history/nemesis.h"
 #include "history/world_site.h"
@@ -291,6 +292,29 @@ TEST_F(out_of_play, WhatACreatureCarriesOffIsFiledAtItsTile)
   EXPECT_FALSE(sack->has_general_ref_kind(GENERAL_REF_UNIT_HOLDER));
 }
 
+// An item a staying unit grabs too is settled before the carrier goes: it
+// either stays in the grabber's hands or leaves with the carrier, never both.
+TEST_F(out_of_play, WhatAnotherUnitHoldsTooIsSettledBeforeTheCarrierLeaves)
+{
+  unitst &carrier = make_unit(1, 40, 9);
+  unitst &grabber = make_unit(2, 5, 5);
+  itemst *sack = new_item_of_type(ITEM_TYPE_ROCK, false);
+  insert_item_sorted_by_id(sack, world.items.play_items);
+  carrier.add_inventory_item(sack, 0, -1, -1, false);
+  auto *grip = new unit_inventory_itemst();
+  grip->item = sack;
+  grabber.inventory.push_back(grip);
+  sack->add_general_ref(GENERAL_REF_UNIT_HOLDER, grabber.id);
+
+  move_contents_out_of_play(world, OUT_OF_PLAY_OFF_MAP, nullptr);
+
+  const bool grabbed = !grabber.inventory.empty();
+  const midmap_tile_recordst *record = record_at(88, 57);
+  const bool filed = record && !record->stored_items.empty();
+  EXPECT_NE(grabbed, filed);
+  EXPECT_TRUE(carrier.inventory.empty());
+}
+
 // A filed artifact is known by its tile, unless a building holds it: then
 // its record names no tile.
 TEST_F(out_of_play, AFiledArtifactIsKnownByItsTileOrByItsBuilding)
@@ -408,6 +432,12 @@ TEST_F(out_of_play, AbandoningSendsTheCitizenFiguresAwayAsOneNewGroup)
   EXPECT_EQ(group->knowledge[0]->id[0], group->id);
   EXPECT_EQ(group->knowledge[0]->id[1], site.id);
   EXPECT_EQ(group->knowledge[0]->id[2], plotinfo.group_id);
+  const history_event_entity_createdst *formed = nullptr;
+  for (const history_eventst *event : world.history.events)
+    if (!formed) formed = dynamic_cast<const history_event_entity_createdst *>(event);
+  ASSERT_NE(formed, nullptr) << "the group's forming is history";
+  EXPECT_EQ(formed->entity_id, group->id);
+  EXPECT_EQ(formed->site_id, site.id);
   ASSERT_EQ(world.armies.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     const armyst &army = *world.armies[i];

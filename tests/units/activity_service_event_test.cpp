@@ -9,6 +9,9 @@
 #include "core/dated_reference.h"
 #include "defs/item_types.h"
 #include "history/abstract_building.h"
+#include "history/entity.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/report.h"
 #include "history/occupation.h"
 #include "history/world_site.h"
 #include "objects/building_civzone.h"
@@ -91,6 +94,20 @@ protected:
         order->order_year = year;
         order->order_tick = season_count;
         this->order = &occupation->add_order(std::move(order));
+    }
+    // Takes the order up and walks every step through to the hand-over.
+    void serve()
+    {
+        activity_event_fill_service_orderst *event = take_up();
+        ASSERT_NE(event, nullptr);
+        step(*event);
+        worker->pos = {13, 10, 0};
+        step(*event);
+        step(*event);
+        worker->pos = {11, 10, 0};
+        step(*event);
+        step(*event);
+        ASSERT_TRUE(order->flags & 1);
     }
     void on_ground(itemst *item, int16_t x)
     {
@@ -212,6 +229,82 @@ TEST_F(serving, ACustomerGoneEndsTheOrderAndNoGobletLeavesItOpen)
     event->occupation_id = 99;
     event->get_name(name, -1);
     EXPECT_EQ(name, "Serve Customer");
+}
+
+// A customer parched enough drinks the moment it is served; one tick short
+// of that it keeps the goblet full.
+class serving_thirst : public serving, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(serving_thirst, AParchedCustomerDrinksAtOnce)
+{
+    set_up();
+    customer->thirst_timer = GetParam();
+    serve();
+    EXPECT_EQ(content_of(*goblet) == nullptr, GetParam() >= 19900);
+}
+INSTANTIATE_TEST_SUITE_P(thirst, serving_thirst, ::testing::Values(19899, 19900));
+
+// The player hears what a stranger brings by how much it is.
+struct rumour_casest {
+    int32_t fresh;
+    const char *ends;  // null: nothing is told
+};
+class serving_rumours : public serving, public ::testing::WithParamInterface<rumour_casest> {
+protected:
+    serving_rumours()
+    {
+        group.id = 40;
+        world.entities.push_back(&group);
+        plotinfo.group_id = 40;
+    }
+    ~serving_rumours() override
+    {
+        plotinfo.group_id = -1;
+        std::erase(world.entities, &group);
+        if (customer) {
+            for (dated_referencest *r : customer->known_topics) delete r;
+            customer->known_topics.clear();
+        }
+        for (dated_referencest *r : group.knowledge) delete r;
+        group.knowledge.clear();
+    }
+    historical_entityst group;
+};
+
+TEST_P(serving_rumours, AStrangersRumoursAreAnnouncedByHowManyItBrings)
+{
+    const rumour_casest c = GetParam();
+    set_up();
+    for (int32_t n = 0; n < c.fresh; ++n) {
+        auto *r = new dated_referencest();
+        dated_ref_init(*r, 1);
+        r->id[0] = 100 + n;
+        r->year = r->qualifier1 = year;
+        r->tick = 0, r->qualifier2 = 0, r->flags = 0;
+        customer->known_topics.push_back(r);
+    }
+    const size_t before = world.reports.reports.size();
+    serve();
+    if (!c.ends) {
+        EXPECT_EQ(world.reports.reports.size(), before);
+    } else {
+        ASSERT_GT(world.reports.reports.size(), before);
+        EXPECT_NE(last_report_text().find(c.ends), std::string::npos) << last_report_text();
+    }
+}
+INSTANTIATE_TEST_SUITE_P(rumours, serving_rumours,
+                         ::testing::Values(rumour_casest{0, nullptr}, rumour_casest{1, " has shared a rumor from abroad."},
+                                           rumour_casest{4, " has shared a few rumors."},
+                                           rumour_casest{5, " has shared many tales from beyond "}));
+
+TEST_F(serving, TheAdventurerIsToldWhoServesIt)
+{
+    gamemode = GAMEMODE_ADVENTURE;
+    set_up();
+    world.adventurer = customer;
+    serve();
+    world.adventurer = nullptr;
+    EXPECT_NE(last_report_text().find(" gives you "), std::string::npos) << last_report_text();
 }
 
 TEST_F(serving, OnlyFreshRumoursNewToThePlayerCount)
