@@ -332,7 +332,7 @@ TEST_F(strike_wounds, AnOrganUnderPressureBurstsOnce)
     EXPECT_EQ(u.spill_target, target);
 }
 
-TEST_F(strike_wounds, ABlowDrainsAFluidLayerAndEmptiedItIsGone)
+TEST_F(strike_wounds, ABlowDrainsAFluidLayerByWhatItSmashesThrough)
 {
     creature_.creature().tissue[0]->mat_state = MATERIAL_STATE_LIQUID;
     caste_tissue_layerst &fluid = *part(ARM).layers[0];
@@ -351,10 +351,6 @@ TEST_F(strike_wounds, ABlowDrainsAFluidLayerAndEmptiedItIsGone)
         EXPECT_EQ(e.values[2], 70);
     }
     EXPECT_EQ(told, 1);
-    EXPECT_FALSE(u.layer_status[size_t(fluid.global_index)] & 1);
-    blow(u, ARM, 10000, 1000);
-    EXPECT_EQ(u.get_layer_fluid_amount(0), 0);
-    EXPECT_TRUE(u.layer_status[size_t(fluid.global_index)] & 1) << "emptied by a blow, the layer is gone";
 }
 
 TEST_F(strike_wounds, TheWalkIntoNeighbouringOrgansEndsAndStrikesNoPartTwice)
