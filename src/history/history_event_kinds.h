@@ -4,7 +4,8 @@
 // their families (history/world_history.h, history_event_art_form_created.h,
 // history_event_interaction.h, history_event_sites.h, history_event_artifacts.h,
 // history_event_figure_died.h, history_event_figure_abducted.h, history_event_figure_reunion.h,
-// history_event_body_events.h, history_event_entity_created.h, history_event_hf_entity_links.h, history_event_agents.h, history_event_agreement_concluded.h,
+// history_event_body_events.h, history_event_entity_created.h, history_event_hf_act_on_building.h,
+// history_event_hf_entity_links.h, history_event_agents.h, history_event_agreement_concluded.h,
 // history_event_artifact_claim_formed.h, history_event_hf_learns_secret.h,
 // history_event_knowledge_discovered.h,
 // history_event_masterpieces.h); the rest are
@@ -21,6 +22,7 @@
 #include "history/history_event_figure_abducted.h"
 #include "history/history_event_figure_died.h"
 #include "history/history_event_figure_reunion.h"
+#include "history/history_event_hf_act_on_building.h"
 #include "history/history_event_hf_entity_links.h"
 #include "history/history_event_hf_learns_secret.h"
 #include "history/history_event_knowledge_discovered.h"
@@ -86,7 +88,6 @@ HISTORY_EVENT_PLAIN(hist_figure_new_pet, 62)
 HISTORY_EVENT_PLAIN(create_entity_position, 64)
 HISTORY_EVENT_PLAIN(change_creature_type, 65)
 HISTORY_EVENT_PLAIN(change_hf_body_state, 68)
-HISTORY_EVENT_PLAIN(hf_act_on_building, 69)
 HISTORY_EVENT_PLAIN(hf_confronted, 71)
 HISTORY_EVENT_PLAIN(entity_law, 72)
 HISTORY_EVENT_PLAIN(hf_gains_secret_goal, 73)

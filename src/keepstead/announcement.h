@@ -42,6 +42,9 @@ struct announcement_requestst {
   int32_t activity_event_id = -1;
   int32_t speaker_id = -1;
   uint32_t flags = 0;  // bit 0: a sparring report
+  // Whose side a combat report speaks for: 3 the attacker's (unit_a), 4 the
+  // defender's (unit_d), 7 neither.
+  int32_t combat_focus = 7;
   int32_t figure_id = -1;
 };
 

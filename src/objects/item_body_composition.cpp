@@ -241,7 +241,7 @@ void item_body_componentst::copy_from_unit(const unitst &unit, bool recompute)
     unit_id = unit.id;
     next_wound_id = unit.next_wound_id;
     part_status.assign(unit.body_part_status.begin(), unit.body_part_status.end());
-    modifier_percent = unit.part_modifier_percents;
+    modifier_percent = unit.layer_fluid_amounts;  // by fluid slot, as the composition reads it
     layer_status = unit.layer_status;
     appearance_values = unit.body_modifiers;
     // The looks go with the body, so that a unit raised from it looks as the

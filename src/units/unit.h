@@ -406,6 +406,9 @@ struct unitst {
     int16_t follow_distance[2] = {0, 0};
     int32_t hist_figure_index_hint = -1;  // where the figure was last found; transient
     int32_t secondary_hist_figure_id = -1;
+    // The history event (a figure disturbing a structure) whose disturbance
+    // raised this unit; -1 none. Its actor is the unit's disturber. Saved.
+    int32_t disturbed_by_event_id = -1;
     // The interactions whose effects the unit knows without a figure to
     // remember them: interaction ids and effect numbers in parallel.
     std::vector<int32_t> known_interaction_ids, known_interaction_effects;
@@ -456,6 +459,15 @@ struct unitst {
     // the ticks its leak has left, -1 none. Saved; grown on demand.
     std::vector<uint8_t> layer_leak_flags;
     std::vector<int32_t> layer_leak_countdown;
+    // Per fluid-holding layer (indexed by the layer's fluid slot,
+    // `nonsolid_slot`): how much of its fluid is left, 100 when full. Saved;
+    // grown on demand, so a slot beyond the list is full.
+    std::vector<int32_t> layer_fluid_amounts;
+    int32_t get_layer_fluid_amount(int32_t slot) const;
+    void set_layer_fluid_amount(int32_t slot, int32_t amount);
+    // Where the contents of a burst part under pressure spill from and onto;
+    // x -30000 while nothing has burst. Only the first burst sets them. Saved.
+    map_posst spill_origin, spill_target;
     // The body-capability cache, current while flags2 bit 5 is set.
     std::vector<uint8_t> body_part_usable;   // per body part, 1 when the part works
     int16_t stance_part_count = 0, usable_stance_count = 0;

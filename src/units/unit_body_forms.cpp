@@ -85,7 +85,7 @@ void unitst::take_body_from_corpse(item_body_componentst &corpse)
 
     body_part_status.assign(corpse.part_status.begin(), corpse.part_status.end());
     layer_status = corpse.layer_status;
-    part_modifier_percents = corpse.modifier_percent;
+    layer_fluid_amounts = corpse.modifier_percent;
     body_modifiers = corpse.appearance_values;
     part_modifiers = corpse.body_vector_10;
     appearance_colors = corpse.body_vector_12;

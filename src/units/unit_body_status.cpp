@@ -121,6 +121,23 @@ void unitst::update_body_part_status()
             set_bits(part, BODY_PART_STATUS_FUNCTION_LOST | BODY_PART_STATUS_FUNCTION_IMPAIRED);
     }
 
+    // Fluid layers short of their fluid weaken their part, badly below half.
+    for (size_t s = 0; s < layer_fluid_amounts.size() && s < body->nonsolid_layers.size(); ++s) {
+        const int32_t left = layer_fluid_amounts[s];
+        const int32_t g = body->nonsolid_layers[s];
+        if (left >= 100 || g < 0 || size_t(g) >= layers) continue;
+        const int32_t part = body->layer_part[size_t(g)];
+        const tissuest *t = layer_tissue(*creature, *body, part, body->layer_in_part[size_t(g)]);
+        if (!t) continue;
+        const bool badly = left < 50;
+        if (t->flags.is_set(TISSUE_FLAG_MUSCULAR))
+            set_bits(part, BODY_PART_STATUS_MOTION_IMPAIRED | (badly ? BODY_PART_STATUS_MOTION_LOST : 0u));
+        if (t->flags.is_set(TISSUE_FLAG_STRUCTURAL))
+            set_bits(part, BODY_PART_STATUS_STRUCTURE_DAMAGED | (badly ? BODY_PART_STATUS_STRUCTURE_BROKEN : 0u));
+        if (t->flags.is_set(TISSUE_FLAG_FUNCTIONAL))
+            set_bits(part, BODY_PART_STATUS_FUNCTION_IMPAIRED | (badly ? BODY_PART_STATUS_FUNCTION_LOST : 0u));
+    }
+
     // A part broken through comes off the body; children go first so that
     // their marks are there when a parent asks for them.
     for (size_t i = n; i-- > 0;)

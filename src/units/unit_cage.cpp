@@ -21,6 +21,7 @@
 #include "keepstead/plotinfo_records.h"
 #include "units/actions/behaviour_siege.h"
 #include "units/personality.h"
+#include "units/strange_mood.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/standing.h"
@@ -142,6 +143,8 @@ bool unitst::put_in_cage(itemst &cage)
             reason.kind = JOB_CANCEL_CAGED;
             cancel_job(false, 0, false, &reason);
         }
+        // A trader or envoy locked up breaks down.
+        if (flags1 & (UNIT_FLAGS1_MERCHANT | UNIT_FLAGS1_ENVOY)) suffer_breakdown(*this, true, BREAKDOWN_CAGED);
         let_go_of_owned_items(*this);
         clear_pair_links();
         clear_target_link();

@@ -84,6 +84,9 @@ constexpr int32_t UNIT_FILE_ENTITY_POSITION_VERSION = 3560;
 constexpr int32_t UNIT_FILE_LOOKS_VERSION = 3561;
 // From this version on every record ends with its leaking layers.
 constexpr int32_t UNIT_FILE_LEAKING_LAYERS_VERSION = 3561;
+// From this version on every record ends with the disturbing event, the
+// fluid left in its fluid layers and the spill point of a burst part.
+constexpr int32_t UNIT_FILE_FLUID_LAYERS_VERSION = 3562;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -796,6 +799,10 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int_vector(appearance_colors);
     f.write_byte_vector(layer_leak_flags);
     f.write_int_vector(layer_leak_countdown);
+    f.write_int32(disturbed_by_event_id);
+    f.write_int_vector(layer_fluid_amounts);
+    write_pos(f, spill_origin);
+    write_pos(f, spill_target);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1361,6 +1368,15 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         f.read_byte_vector(layer_leak_flags);
         f.read_int_vector(layer_leak_countdown);
     }
+    disturbed_by_event_id = -1;
+    layer_fluid_amounts.clear();
+    spill_origin = spill_target = map_posst{};
+    if (version >= UNIT_FILE_FLUID_LAYERS_VERSION) {
+        f.read_int32(disturbed_by_event_id);
+        f.read_int_vector(layer_fluid_amounts);
+        read_pos(f, spill_origin);
+        read_pos(f, spill_target);
+    }
     if (f.failed()) return false;
 
     // Body consistency.
@@ -1383,6 +1399,7 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         if (layer_hole_area.size() > layers) layer_hole_area.resize(layers);
         if (layer_leak_flags.size() > layers) layer_leak_flags.resize(layers);
         if (layer_leak_countdown.size() > layers) layer_leak_countdown.resize(layers);
+        if (layer_fluid_amounts.size() > body->nonsolid_layers.size()) layer_fluid_amounts.resize(body->nonsolid_layers.size());
     }
     if (own_caste) {
         if (body_modifiers.size() != own_caste->body_appearance_modifiers.size()) {

@@ -85,6 +85,7 @@ bool unitst::set_race_and_caste(int32_t new_race, int16_t new_caste, bool keep_n
     layer_damage_a.assign(layers, 0);
     layer_damage_b.assign(layers, 0);
     layer_effect_damage.assign(layers, 0);
+    layer_fluid_amounts.assign(body ? body->nonsolid_layers.size() : 0, 100);
     for (int32_t a = 0; a < 6; ++a)
         world.raws.creatures.roll_attribute(race, caste, a, false, physical_attrs[a].value, physical_attrs[a].max_value);
     flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT | (1u << 21) | (1u << 24));

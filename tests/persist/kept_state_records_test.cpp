@@ -552,10 +552,11 @@ TEST(KeptStateRecords, AUnitOfTheVersionBeforeReadsAsANewUnitWould)
         // the gait control word, the two empty attribute cap lists, the
         // count of item claims, the army order's absence byte, and the empty
         // personal gear with the visit link, the entity position held, and
-        // the five empty style lists with the empty colours, and the two empty
-        // lists of leaking layers.
+        // the five empty style lists with the empty colours, the two empty
+        // lists of leaking layers, and the disturbing event, the empty fluid
+        // list and the two spill points.
         const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0) + 50 + 1 + 2 + 8 + 4 +
-                            6 + 44 + 8 + 4 + 1 + 4 + 4 + 8 + 24 + 8;
+                            6 + 44 + 8 + 4 + 1 + 4 + 4 + 8 + 24 + 8 + 20;
         ASSERT_GT(bytes.size(), tail);
         const std::vector<uint8_t> old(bytes.begin(), bytes.end() - std::ptrdiff_t(tail));
         unitst back;

@@ -2,6 +2,8 @@
 // gives each part its motor and sensation reach.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "defs/caste_body.h"
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature/tissue.h"
@@ -146,6 +148,22 @@ TEST_F(unit_body_status, DestroyedAndDamagedLayers)
     // The hand's only layer is broken through: it has come off as well.
     EXPECT_EQ(u.body_part_status[HAND], BODY_PART_STATUS_LAYERS_BROKEN | BODY_PART_STATUS_SEVERED |
                                             BODY_PART_STATUS_FUNCTION_LOST | BODY_PART_STATUS_FUNCTION_IMPAIRED);
+}
+
+TEST_F(unit_body_status, AFluidLayerShortOfItsFluidWeakensItsPart)
+{
+    // Both layers hold fluids: the arm's muscle and the hand's organ.
+    body.nonsolid_layers = {0, 1};
+    for (const auto &[left, arm, hand] :
+         {std::tuple{100, 0u, 0u},
+          std::tuple{99, uint32_t(BODY_PART_STATUS_MOTION_IMPAIRED), uint32_t(BODY_PART_STATUS_FUNCTION_IMPAIRED)},
+          std::tuple{49, uint32_t(BODY_PART_STATUS_MOTION_LOST | BODY_PART_STATUS_MOTION_IMPAIRED),
+                     uint32_t(BODY_PART_STATUS_FUNCTION_LOST | BODY_PART_STATUS_FUNCTION_IMPAIRED)}}) {
+        u.layer_fluid_amounts = {left, left};
+        recompute();
+        EXPECT_EQ(u.body_part_status[ARM], arm) << left;
+        EXPECT_EQ(u.body_part_status[HAND], hand) << left;
+    }
 }
 
 TEST_F(unit_body_status, WithoutAThinkingPartEveryConnectedPartIsCutOff)

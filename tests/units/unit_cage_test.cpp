@@ -197,6 +197,18 @@ TEST_F(UnitCage, CaravanGoodsKeepTheirLinksWhenCaged)
     EXPECT_FALSE(plain.flags1 & UNIT_FLAGS1_HIDDEN);
 }
 
+TEST_F(UnitCage, ATraderOrEnvoyLockedUpBreaksDown)
+{
+    constexpr uint32_t MERCHANT = 1u << 6, ENVOY = 1u << 11;
+    for (const auto &[flag, breaks] : {std::pair{MERCHANT, true}, std::pair{ENVOY, true}, std::pair{0u, false}}) {
+        unitst &u = make_unit(int16_t(units.size()), 1, 1);
+        u.flags1 |= flag;
+        ASSERT_TRUE(u.put_in_cage(make_cage(200 + u.id, u.pos.x, 1, 1)));
+        // Without a soul the breakdown is plain madness.
+        EXPECT_EQ(u.mood, breaks ? int16_t(UNIT_MOOD_INSANE) : int16_t(-1)) << flag;
+    }
+}
+
 TEST_F(UnitCage, AChainedUnitReachesALevelOnlyOnItsChainsTile)
 {
     unitst &u = make_unit(5, 5, 1);

@@ -184,6 +184,10 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.appearance_colors = {6, 11};
         unit.layer_leak_flags = {0, 2, 3};
         unit.layer_leak_countdown = {-1, 60, 0};
+        unit.disturbed_by_event_id = 41;
+        unit.layer_fluid_amounts = {100, 37};
+        unit.spill_origin = {5, 6, 7};
+        unit.spill_target = {6, 6, 7};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -246,6 +250,10 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.position_assignment_id, 3);
         EXPECT_EQ(back.layer_leak_flags, (std::vector<uint8_t>{0, 2, 3}));
         EXPECT_EQ(back.layer_leak_countdown, (std::vector<int32_t>{-1, 60, 0}));
+        EXPECT_EQ(back.disturbed_by_event_id, 41);
+        EXPECT_EQ(back.layer_fluid_amounts, (std::vector<int32_t>{100, 37}));
+        EXPECT_EQ(back.spill_origin, (map_posst{5, 6, 7}));
+        EXPECT_EQ(back.spill_target, (map_posst{6, 6, 7}));
         ASSERT_TRUE(back.current_soul);
         EXPECT_EQ(back.current_soul->id, 77);
         EXPECT_EQ(back.actions.size(), full ? 1u : 0u) << "the chunk form keeps no action queue";
@@ -485,9 +493,24 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // A record of 3559 ends before the entity position: the reader
         // takes none. A record of 3560 ends before the five style lists, the
         // colours and the two lists of leaking layers: the reader keeps none
-        // of them.
+        // of them. A record of 3561 ends before the disturbing event, the
+        // fluid list and the two spill points: no disturber, every fluid
+        // layer full and nothing spilled.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3561 = 6 * 4 + 4 + 4;
+        constexpr size_t TAIL_3562 = 4 + 4 + 6 * 2;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3562));
+        });
+        unitst before_3562;
+        before_3562.disturbed_by_event_id = 8;
+        before_3562.layer_fluid_amounts = {3};
+        before_3562.spill_origin = {1, 1, 1};
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_3562.read_file(f, 3561, full); }));
+        EXPECT_EQ(before_3562.disturbed_by_event_id, -1);
+        EXPECT_TRUE(before_3562.layer_fluid_amounts.empty());
+        EXPECT_EQ(before_3562.spill_origin.x, -30000);
+        EXPECT_EQ(before_3562.spill_target.x, -30000);
+        constexpr size_t TAIL_3561 = 6 * 4 + 4 + 4 + TAIL_3562;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3561));
         });

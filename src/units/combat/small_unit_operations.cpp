@@ -1,7 +1,8 @@
 // Small operations on a unit that combat, behaviour, the keepstead's events
 // and the conversation code call: building toppling, fear, breaking the ties
-// between two units, family money, the open wound area of a tissue layer and
-// the mark a blow leaves on the resting adventurer.
+// between two units, family money, the open wound area of a tissue layer, the
+// fluid left in a fluid layer and the mark a blow leaves on the resting
+// adventurer.
 
 #include <algorithm>
 #include <cstdint>
@@ -158,6 +159,19 @@ void unitst::update_layer_open_area(int32_t layer)
                 area = std::max(area, part->contact_area);
         }
     }
+}
+
+int32_t unitst::get_layer_fluid_amount(int32_t slot) const
+{
+    if (slot < 0) return 0;
+    return size_t(slot) < layer_fluid_amounts.size() ? layer_fluid_amounts[size_t(slot)] : 100;
+}
+
+void unitst::set_layer_fluid_amount(int32_t slot, int32_t amount)
+{
+    if (slot < 0) return;
+    if (layer_fluid_amounts.size() <= size_t(slot)) layer_fluid_amounts.resize(size_t(slot) + 1, 100);
+    layer_fluid_amounts[size_t(slot)] = amount;
 }
 
 void unitst::note_struck_adventurer(adventurest &state)

@@ -59,11 +59,13 @@ bool next_to(const unitst &a, const unitst &b)
     return is_step_possible(world, from, to);
 }
 
-// The pregnancy, with what the father hands on.
+// The pregnancy, with what the father hands on: his genes, carried until
+// the birth.
 void conceive(unitst &mother, const unitst &father, int32_t ticks)
 {
     mother.set_pregnancy_timer(ticks);
     if (!mother.pregnancy_genes) mother.pregnancy_genes = new unit_genesst();
+    *mother.pregnancy_genes = father.genes;
     mother.father_caste = father.caste;
     mother.father_figure_id = father.hist_figure_id;
 }

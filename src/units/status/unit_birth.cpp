@@ -19,6 +19,7 @@
 #include "history/entity.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
+#include "history/nemesis.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
 #include "keepstead/plotinfo.h"
@@ -27,6 +28,7 @@
 #include "objects/building_handler.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "units/creature_body.h"
 #include "units/status/status_steps.h"
 #include "units/unit.h"
 #include "units/unit_newborn.h"
@@ -76,7 +78,17 @@ bool at_population_cap()
         const bool present = !(o->flags1 & UNIT_FLAGS1_INACTIVE) || (o->flags1 & FLAGS1_WAITING);
         if (present && o->is_player_civ_member() && o->can_learn()) ++count;
     }
-    // The people's members off the map count once their records say so.
+    // The people's figures away from the map count too. A record whose unit
+    // is on the map was judged above with the active units, so it does not
+    // count twice.
+    if (const historical_entityst *civ = find_entity_by_id(world.entities, plotinfo.civ_id))
+        for (const nemesis_recordst *record : civ->nemesis) {
+            if (!record || !record->is_alive(false)) continue;
+            if (record->unit && std::find(world.units_active.begin(), world.units_active.end(), record->unit) !=
+                                    world.units_active.end())
+                continue;
+            ++count;
+        }
     return count >= d_init.strict_population_cap;
 }
 
@@ -143,6 +155,20 @@ void join_mothers_zone(unitst &n, const unitst &mother)
             zone->assign_unit(&n);
 }
 
+// The newborn's genes come from its mother's and from the father's she has
+// carried since conception; its looks, grooming and size follow from them.
+void inherit_looks(unitst &n, const creature_rawst &kind, const unitst &mother)
+{
+    kind.inherit_genes(n.genes, n.caste, &mother.genes, mother.caste, mother.pregnancy_genes, mother.father_caste,
+                       nullptr);
+    const caste_rawst *caste = world.raws.creatures.get_caste(n.race, n.caste);
+    if (!caste) return;
+    world.raws.creatures.select_appearance(n.race, n.caste, n.body_modifiers, n.part_modifiers, n.appearance_colors,
+                                           &n.genes, n.get_age_in_days(), nullptr);
+    roll_tissue_styles_for(n.tissue_styles, n.part_modifiers, *caste, n.civ_id);
+    n.update_body_size(n.get_age_in_days(), true);
+}
+
 unitst *bear_one(unitst &mother, int32_t caste_hint)
 {
     // A mother of no known kind bears nothing that could be set up.
@@ -164,6 +190,7 @@ unitst *bear_one(unitst &mother, int32_t caste_hint)
                                                                          : int16_t(PROFESSION_STANDARD);
     }
     n->create_soul();
+    inherit_looks(*n, *kind, mother);
     n->profession2 = n->profession;
     n->pos = mother.pos;
     if (mother.flags1 & UNIT_FLAGS1_TAME) {

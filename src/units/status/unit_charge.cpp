@@ -16,8 +16,10 @@
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "keepstead/announcement.h"
+#include "units/actions/conflict.h"
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_links.h"
+#include "units/status/unit_charge.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_records.h"
@@ -76,7 +78,8 @@ struct charge_partiesst {
     bool sparring;
 };
 
-void report(const charge_partiesst &both, int16_t type, const std::string &text, int16_t x, int16_t y, int16_t z)
+void report(const charge_partiesst &both, int16_t type, const std::string &text, int16_t x, int16_t y, int16_t z,
+            int32_t focus = 7)
 {
     if (!is_announcement_shown(d_init.announcement_flags, type)) return;
     announcement_requestst request;
@@ -88,8 +91,10 @@ void report(const charge_partiesst &both, int16_t type, const std::string &text,
     request.unit_a = &both.attacker;
     request.unit_d = &both.defender;
     if (both.sparring) request.flags |= 1u;
+    request.combat_focus = focus;
     add_announcement(world.reports, text, request);
 }
+
 
 // Tile types nobody jumps aside onto or tumbles into.
 constexpr uint16_t NO_LANDING_TILES[] = {65, 322, 323, 356, 432, 490};
@@ -157,6 +162,22 @@ bool can_dodge(unitst &d)
 
 }  // namespace unit_charge_parts
 
+int32_t charge_report_focus(const unitst &attacker, const unitst &defender)
+{
+    const unitst *adventurer = gamemode == GAMEMODE_ADVENTURE ? world.adventurer : nullptr;
+    auto players = [&](const unitst &u) {
+        return &u == adventurer || (gamemode == GAMEMODE_KEEPSTEAD && u.is_player_civ_member());
+    };
+    if (players(attacker)) return 3;
+    if (players(defender)) return 4;
+    // Else the side facing one of the adventurer's opponents is its side.
+    if (adventurer) {
+        if (get_conflict_level(*adventurer, defender) != -1) return 3;
+        if (get_conflict_level(*adventurer, attacker) != -1) return 4;
+    }
+    return 7;
+}
+
 void unitst::resolve_charge(unitst &defender, int32_t move_flags)
 {
     using namespace unit_charge_parts;
@@ -218,7 +239,8 @@ void unitst::resolve_charge(unitst &defender, int32_t move_flags)
                 const char *how = !prone ? verb(defender, " jump", " jumps")
                                   : random_below(2) == 0 ? verb(defender, " roll", " rolls")
                                                           : verb(defender, " scramble", " scrambles");
-                report(both, ANN_JUMP_DODGE, name_of(defender, true) + how + " away!", ox, oy, oz);
+                report(both, ANN_JUMP_DODGE, name_of(defender, true) + how + " away!", ox, oy, oz,
+                       charge_report_focus(attacker, defender));
                 const auto [tx, ty] = free[random_below(uint32_t(free.size()))];
                 defender.move_to_tile(tx, ty, oz, true);
                 stop(defender);

@@ -165,6 +165,8 @@ bool judge_conflict(unitst &u, activity_entryst &activity)
             add_unique_to_binary_vector(activity.id, u.activities);
             if (u.hist_figure_id != -1) add_unique_to_binary_vector(u.hist_figure_id, best->figure_ids);
             add_unique_to_binary_vector(u.id, best->unit_ids);
+            // Somebody new in the fight: it is no longer a quiet one.
+            conflict.quiet_step_count = 0;
             return true;
         }
         if (gamemode == GAMEMODE_ADVENTURE && counted >= 2 && earnest >= 2)

@@ -58,7 +58,7 @@ struct body_viewst {
     }
     std::vector<int32_t> &layer_status() { return unit ? unit->layer_status : corpse->layer_status; }
     std::vector<int32_t> &bruises() { return unit ? unit->layer_effect_damage : corpse->body_vector_8; }
-    std::vector<int32_t> &fluids() { return unit ? unit->part_modifier_percents : corpse->modifier_percent; }
+    std::vector<int32_t> &fluids() { return unit ? unit->layer_fluid_amounts : corpse->modifier_percent; }
     std::vector<unit_woundst *> &wounds() { return unit ? unit->wounds : corpse->wounds; }
     int32_t &decay_wound_id() { return unit ? unit->decay_wound_id : corpse->body_ids[CORPSE_DECAY_WOUND_SLOT]; }
 
@@ -210,7 +210,8 @@ void decay_dead_body(int32_t mode, int32_t race, const caste_body_infost &body, 
         const int16_t parent = parts[p]->parent;
         if (parent >= 0 && std::binary_search(view.lost.begin(), view.lost.end(), int32_t(parent))) view.lose_part(p);
     }
+    // Every fluid layer is emptied, also those whose amount was never listed.
     std::vector<int32_t> &fluids = view.fluids();
-    std::fill(fluids.begin(), fluids.end(), 0);
+    fluids.assign(std::max(fluids.size(), body.nonsolid_layers.size()), 0);
     if (unit) unit->flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT);
 }

@@ -127,8 +127,11 @@ void reset_layer(unitst &unit, int32_t global_id)
 {
   if (global_id < 0) return;
   const auto g = static_cast<size_t>(global_id);
-  for (std::vector<int32_t> *list : {&unit.layer_damage_a, &unit.layer_damage_b, &unit.layer_effect_damage})
+  for (std::vector<int32_t> *list :
+       {&unit.layer_hole_area, &unit.layer_damage_a, &unit.layer_damage_b, &unit.layer_effect_damage})
     if (g < list->size()) (*list)[g] = 0;
+  if (unit.body && g < unit.body->layer_nonsolid_slot.size() && unit.body->layer_nonsolid_slot[g] >= 0)
+    unit.set_layer_fluid_amount(unit.body->layer_nonsolid_slot[g], 100);
 }
 
 std::string part_name(const unitst &unit, int32_t part)
@@ -393,7 +396,7 @@ void creature_interaction_effect_regrow_partsst::apply_to_unit(unitst &unit, uni
     reset_layer(unit, l.global_index);
   };
 
-  int32_t tissues = 0, regrown = 0;
+  int32_t tissues = 0, fluids = 0, regrown = 0;
   int32_t tissue_part = -1, tissue_layer = -1, regrown_part = -1;
   bool geldables = false;
   // Layers of parts still there.
@@ -403,6 +406,10 @@ void creature_interaction_effect_regrow_partsst::apply_to_unit(unitst &unit, uni
       if (layer != -1 && k != layer) continue;
       const caste_tissue_layerst &l = *parts[static_cast<size_t>(p)]->layers[static_cast<size_t>(k)];
       int32_t *s = layer_word(l);
+      if (s && !(*s & 1) && l.nonsolid_slot >= 0 && unit.get_layer_fluid_amount(l.nonsolid_slot) < 100) {
+        unit.set_layer_fluid_amount(l.nonsolid_slot, 100);
+        ++fluids;
+      }
       if (!s || !(*s & 1)) continue;
       restore_layer(l);
       ++tissues;
@@ -448,8 +455,10 @@ void creature_interaction_effect_regrow_partsst::apply_to_unit(unitst &unit, uni
         e->flags2 &= ~WOUND_PART2_WHOLE_PART;
         geldables = true;
       }
-  if (tissues == 0 && regrown == 0 && !geldables) return;
+  if (tissues == 0 && fluids == 0 && regrown == 0 && !geldables) return;
   set_body_state_marks(unit);
+  // Fluids filled up again are nothing to see.
+  if (tissues == 0 && regrown == 0 && !geldables) return;
   if (!is_announcement_shown(d_init.announcement_flags, ANNOUNCEMENT_INTERACTION_TARGET)) return;
   std::string line;
   if (is_adventurer(unit)) {
@@ -463,7 +472,7 @@ void creature_interaction_effect_regrow_partsst::apply_to_unit(unitst &unit, uni
     line += "body parts regrow!";
   } else if (regrown == 1) {
     line += part_name(unit, regrown_part);
-    line += tissues > 0 || geldables ? " and more regrow!" : " regrows!";
+    line += tissues > 0 || fluids > 0 || geldables ? " and more regrow!" : " regrows!";
   } else if (tissues >= 2) {
     line += "tissues regrow!";
   } else if (tissues == 1) {

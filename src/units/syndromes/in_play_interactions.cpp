@@ -19,6 +19,7 @@
 #include "defs/interaction_raw.h"
 #include "defs/personality_vocab.h"
 #include "defs/world_raws.h"
+#include "history/history_event_hf_act_on_building.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
@@ -258,6 +259,16 @@ bool has_something_to_clean(const unitst &k, uint16_t effect_flags)
     return false;
 }
 
+// K disturbed the user: the structure-disturbing event the user keeps names
+// K's figure as its actor.
+bool is_disturber_of(const unitst &user, const unitst &k)
+{
+    if (user.disturbed_by_event_id == -1 || k.hist_figure_id == -1) return false;
+    const auto *event =
+        dynamic_cast<const history_event_hf_act_on_buildingst *>(world.history.find_event(user.disturbed_by_event_id));
+    return event && event->hist_fig_id == k.hist_figure_id;
+}
+
 // The unit filter shared by the given-unit and the whole-map choice.
 bool unit_passes(unitst &user, const can_do_interactionst &usable, const interactionst &interaction,
                  const interaction_targetst &target, int32_t posture, uint16_t effect_flags, unitst &k,
@@ -283,9 +294,7 @@ bool unit_passes(unitst &user, const can_do_interactionst &usable, const interac
     }
     if ((effect_flags & TARGET_EFFECT_NOT_SELF) && &k == &user) return false;
     if ((effect_flags & TARGET_EFFECT_SELF_ONLY) && &k != &user) return false;
-    // The disturber is named by the event of a disturbed structure; the map
-    // keeps no such event, so nobody is ever the disturber.
-    if (s.present && (s.flags & USABLE_TARGET_DISTURBER_ONLY)) return false;
+    if (s.present && (s.flags & USABLE_TARGET_DISTURBER_ONLY) && !is_disturber_of(user, k)) return false;
     if (x == -30000) {
         if (effect_flags & (TARGET_EFFECT_IN_WATER | TARGET_EFFECT_IN_MAGMA)) return false;
     } else if (!liquids_fit(x, y, z, effect_flags)) {

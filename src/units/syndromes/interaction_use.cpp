@@ -23,6 +23,7 @@
 #include "objects/item.h"
 #include "defs/converters/material_reference.h"
 #include "units/actions/conflict.h"
+#include "units/activity.h"
 #include "units/combat/breath_attacks.h"
 #include "units/combat/intruder_reveal.h"
 #include "units/actions/unit_situation.h"
@@ -566,6 +567,8 @@ bool unitst::use_interaction(const can_do_interactionst &usable, int32_t posture
         }
     }
     if (!all_chosen) return false;
+    // A power used in the fight counts as a blow: the fight is not a quiet one.
+    if (situation && situation->conflict_event) situation->conflict_event->quiet_step_count = 0;
     interaction_use_parts::usest use{*this, usable, interaction, list};
     for (const interaction_effectst *e : interaction.effects)
         if (e) use.perform(*e);

@@ -39,6 +39,7 @@ struct layer_taken {
     int32_t strain_at_yield = 0;
     layer_force_resultst result;
     uint32_t connective = 0;  // tendon and ligament damage bits
+    int64_t drain = 0;        // what a fluid layer loses
 };
 
 unit_woundst *find_wound_by_id(unitst &u, int32_t id)
@@ -348,6 +349,7 @@ unit_woundst *force_on_part(unitst &u, int16_t part, int32_t force, int32_t mode
                     post_force_event(28, layer->global_index, (int32_t)bits, part);
                 }
         }
+        if (taken.tissue->mat_state != STATE_SOLID) taken.drain = stress / 100;
         if (taken.tissue->mat_state == STATE_SOLID) {
             taken.strain_at_yield = m->elasticity[mode];
             taken.result = layer_force_result(stress, m->yield[mode],
@@ -367,6 +369,13 @@ unit_woundst *force_on_part(unitst &u, int16_t part, int32_t force, int32_t mode
         const layer_taken &t = layers[k];
         const layer_force_resultst &r = t.result;
         const int32_t g = t.layer->global_index;
+        if (t.tissue->mat_state != STATE_SOLID && t.drain > 0 && t.layer->nonsolid_slot >= 0) {
+            const int32_t left = drain_fluid_layer(u, *t.layer, *t.tissue, t.drain, false);
+            if (left > 0 && t.layer->flags.is_set(CASTE_TISSUE_LAYER_FLAG_CONNECTS)) {
+                connected = true;
+                going_through = false;
+            }
+        }
         if (t.tissue->mat_state == STATE_SOLID) {
             if (r.strain_beyond_yield <= 0 && r.broken_percent <= 0) {
                 const int32_t level = t.strain_at_yield >= 1
@@ -521,6 +530,7 @@ unit_woundst *force_on_part(unitst &u, int16_t part, int32_t force, int32_t mode
                     wound->flags |= WOUND_BURST_OPEN;
                     u.body_part_status[(size_t)inner] |= FORCE_PART_OPENED;
                     post_force_event(14, 0, 0, inner);
+                    note_burst_spill_point(u);
                 } else {
                     const int32_t id = wound ? wound->id : -1;
                     unit_woundst *inner_wound =

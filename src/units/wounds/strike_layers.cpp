@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "core/random.h"
@@ -37,6 +38,10 @@
 #include "units/wounds/body_contaminant_exchange.h"
 #include "units/wounds/strike_wounds.h"
 #include "world/flows.h"
+#include "world/map_block.h"
+#include "world/standing.h"
+#include "world/tile_operations.h"
+#include "world/tiletype.h"
 #include "world/material_reference.h"
 #include "world/world.h"
 
@@ -240,6 +245,7 @@ void burst_part(unitst &u, strike_layer_sharedst &shared, const unitst *attacker
     wound.flags |= WOUND_BURST_OPEN;
     if (size_t(part) < u.body_part_status.size()) u.body_part_status[size_t(part)] |= BODY_PART_STATUS_SPILLED;
     post(14, 0, 0, 0, part);
+    note_burst_spill_point(u);
 }
 
 bool already_struck(const strike_layer_sharedst &shared, int16_t part)
@@ -889,10 +895,13 @@ void resolve_layers_impl(unitst &u, int16_t part, strike_infost &strike, unitst 
                 }
             }
         } else if (!is_solid(w.tissue) && w.reached && w.smash > 0) {
-            // A fluid layer holds the part on while any of it is left; the
-            // unit keeps no measure of what is left, so a fluid layer is
-            // never emptied by a blow.
-            if (w.layer->flags.is_set(CASTE_TISSUE_LAYER_FLAG_CONNECTS)) {
+            // A fluid layer holds the part on while any of its fluid is left.
+            int32_t left = 1;
+            if (w.layer->nonsolid_slot >= 0) {
+                left = drain_fluid_layer(u, *w.layer, *w.tissue, w.smash, true);
+                own_result |= STRIKE_RESULT_WOUND_PART_MADE;
+            }
+            if (left > 0 && w.layer->flags.is_set(CASTE_TISSUE_LAYER_FLAG_CONNECTS)) {
                 connected = true;
                 struck_solid = true;
                 going_through = false;
@@ -1035,4 +1044,58 @@ void resolve_strike_layers(unitst &u, int16_t part, strike_infost &strike, units
                            int32_t depth_share)
 {
     strike_layers::resolve_layers_impl(u, part, strike, attacker, contact, first_level, shared, depth_share);
+}
+
+int32_t drain_fluid_layer(unitst &u, const caste_tissue_layerst &layer, const tissuest &tissue, int64_t amount,
+                          bool may_empty)
+{
+    const int32_t slot = layer.nonsolid_slot;
+    const int32_t before = u.get_layer_fluid_amount(slot);
+    if (slot < 0 || amount <= 0) return before;
+    const int32_t after = int32_t(std::max<int64_t>(int64_t(before) - amount, 0));
+    u.set_layer_fluid_amount(slot, after);
+    if (after == 0 && may_empty) {
+        if (layer.global_index >= 0) strike_layers::grow_list(u.layer_status, layer.global_index) |= 1;
+        u.flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT |
+                      strike_layers::FLAGS2_LAYER_LOST);
+        u.flags3 &= ~strike_layers::FLAGS3_LAYER_LOST;
+    } else if (after < 50) {
+        u.flags2 &= ~(UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT);
+    }
+    const int32_t lost = before - after;
+    if (lost > 0 && u.pos.x != -30000 && tissue.mat_type != -1) {
+        if (tissue.mat_state == MATERIAL_STATE_GAS)
+            add_material_flow(world, u.pos.x, u.pos.y, u.pos.z, tissue.mat_type, tissue.mat_index, std::min(lost, 100));
+        else
+            add_spatter(world, u.pos.x, u.pos.y, u.pos.z, tissue.mat_type, tissue.mat_index, tissue.mat_state, lost,
+                        true);
+    }
+    strike_layers::post(4, layer.global_index, before, after);
+    return after;
+}
+
+namespace {
+
+// Tile kinds a burst spills against as it would against a wall.
+bool spills_against(uint16_t t)
+{
+    if (tiletype_is_wall(t) || tiletype_is_column_class(t)) return true;
+    static constexpr uint16_t kinds[] = {65,  79,  80,  81,  82,  83,  92,  132, 215, 261, 322, 323, 327, 331,
+                                         356, 357, 358, 359, 360, 432, 436, 490, 491};
+    return std::find(std::begin(kinds), std::end(kinds), t) != std::end(kinds);
+}
+
+}  // namespace
+
+void note_burst_spill_point(unitst &u)
+{
+    if (u.pos.x == -30000 || u.spill_origin.x != -30000) return;
+    u.spill_origin = {u.pos.x, u.pos.y, u.pos.z};
+    const int16_t x = int16_t(u.pos.x + int32_t(random_below(3)) - 1);
+    const int16_t y = int16_t(u.pos.y + int32_t(random_below(3)) - 1);
+    const bool on_map = world.get_map_block(x, y, u.pos.z) != nullptr;
+    if (on_map && (tile_is_standable(x, y, u.pos.z) || spills_against(world.get_tiletype(x, y, u.pos.z))))
+        u.spill_target = {x, y, u.pos.z};
+    else
+        u.spill_target = u.spill_origin;
 }

@@ -10,6 +10,7 @@
 
 struct caste_tissue_layerst;
 struct material_contactst;
+struct tissuest;
 struct strike_infost;
 struct unitst;
 struct unit_woundst;
@@ -65,3 +66,18 @@ unit_woundst *strike_body_part(unitst &unit, int16_t part, strike_infost &strike
 
 // Makes strike_body_part the unit's answer to a landed blow.
 void register_strike_wound_service();
+
+// Drains the amount from a fluid layer (one with a fluid slot), never below
+// 0: below 50 the body's status and capabilities are worked out again, and
+// with `may_empty` an emptied layer is gone. The fluid lost spills at the
+// unit's tile as the tissue's material (a flow for a gas, spatter else), and
+// event 4 gives the layer with the amounts before and after. Answers what is
+// left (100 for a layer without a fluid slot).
+int32_t drain_fluid_layer(unitst &unit, const caste_tissue_layerst &layer, const tissuest &tissue, int64_t amount,
+                          bool may_empty);
+
+// The spill point of the first part under pressure to burst: from the
+// unit's tile to a tile one step off at random, taken when a creature could
+// stand there or it is solid enough to spill against, else the unit's own.
+// Nothing once set or for a unit off the map.
+void note_burst_spill_point(unitst &unit);

@@ -62,9 +62,13 @@ TEST_F(breeding, AFemaleConceivesOnlyWithAMaleOneStepAway)
     unitst &father = adult(6, 6, 1);  // diagonal neighbour
     father.caste = 0;
     father.hist_figure_id = 77;
+    father.genes.app_mod_selection = {10, 240};
+    father.genes.color_selection = {1, -1};
     ASSERT_TRUE(conceives(mother, breed_animals));
     EXPECT_EQ(mother.pregnancy_timer, 200000);
-    EXPECT_NE(mother.pregnancy_genes, nullptr);
+    ASSERT_NE(mother.pregnancy_genes, nullptr);
+    EXPECT_EQ(mother.pregnancy_genes->app_mod_selection, (std::vector<uint8_t>{10, 240})) << "she carries his genes";
+    EXPECT_EQ(mother.pregnancy_genes->color_selection, (std::vector<int16_t>{1, -1}));
     EXPECT_EQ(mother.father_figure_id, 77);
     (void)far;
 }

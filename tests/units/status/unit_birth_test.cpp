@@ -9,9 +9,12 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/creature/caste_records.h"
 #include "defs/creature_genes.h"
+#include "defs/creature_raw.h"
 #include "defs/d_init.h"
 #include "history/histfig.h"
+#include "history/entity.h"
 #include "history/histfig_links.h"
 #include "history/nemesis.h"
 #include "history/world_history.h"
@@ -100,6 +103,32 @@ TEST_F(unit_birth, TwinsGiveTheMotherAndTheirSiblingsTheirThoughts)
     EXPECT_NE(world.reports.reports.back()->text.find(" has given birth to "), std::string::npos);
 }
 
+TEST_F(unit_birth, ANewbornHasOneGeneOfEachParent)
+{
+    // One body modifier whose stronger of two genes shows.
+    auto *height = creature.caste().body_appearance_modifiers.push_back(new caste_appearance_modifierst());
+    height->genetic_model = 2;  // DOMINANT_MORE
+    height->gene_slot = 0;
+    height->gene_index = 0;
+    for (int32_t i = 0; i < 7; ++i) height->ranges[i] = 90 + 5 * i;
+    creature.caste().appearance_slot_count = 2;
+    creature.caste().litter_min = creature.caste().litter_max = 1;
+    unitst &m = mother(1);
+    m.genes.app_mod_selection = {200, 200};
+    m.pregnancy_genes->app_mod_selection = {10, 10};  // the father's
+    m.father_caste = 0;
+    m.status_tick();
+    const unitst *baby = nullptr;
+    for (const unitst *u : world.units_active)
+        if (u->relationship_ids[2] == m.id) baby = u;
+    ASSERT_NE(baby, nullptr);
+    std::vector<uint8_t> genes = baby->genes.app_mod_selection;
+    std::sort(genes.begin(), genes.end());
+    EXPECT_EQ(genes, (std::vector<uint8_t>{10, 200}));
+    ASSERT_EQ(baby->body_modifiers.size(), 1u);
+    EXPECT_GT(baby->body_modifiers[0], 100) << "the mother's stronger gene shows";
+}
+
 TEST_F(unit_birth, AtThePopulationCapAPregnancyEndsWithoutABirth)
 {
     plotinfo.civ_id = 9;
@@ -112,6 +141,35 @@ TEST_F(unit_birth, AtThePopulationCapAPregnancyEndsWithoutABirth)
     EXPECT_EQ(m.pregnancy_timer, 0);
     EXPECT_EQ(thoughts(m, 34, -1, 0), 0);
     EXPECT_EQ(thoughts(m, 159, -1, 2), 0);
+}
+
+TEST_F(unit_birth, ThePeoplesFiguresAwayFromTheMapCountOnceAgainstTheCap)
+{
+    plotinfo.civ_id = 9;
+    d_init.strict_population_cap = 2;
+    historical_entityst civ;
+    civ.id = 9;
+    world.entities.push_back(&civ);
+    history_figurest away_figure, dead_figure, her_figure;
+    dead_figure.died_year = 3;
+    nemesis_recordst away, dead, hers;
+    away.figure = &away_figure;
+    dead.figure = &dead_figure;
+    hers.figure = &her_figure;
+    // The mother alone is one; a living figure away makes two, the cap. Her
+    // own record counts no second time, nor does a dead figure's.
+    for (const auto &[record, born] :
+         {std::pair{&away, false}, std::pair{&dead, true}, std::pair{&hers, true}}) {
+        world.units_active.clear();
+        unitst &m = mother(int32_t(units.size() + 1));
+        m.civ_id = 9;
+        hers.unit = &m;
+        civ.nemesis = {record};
+        m.status_tick();
+        EXPECT_EQ(world.units_active.size(), born ? 3u : 1u) << (record == &away ? "away" : record == &dead ? "dead" : "hers");
+    }
+    civ.nemesis.clear();
+    std::erase(world.entities, &civ);
 }
 
 TEST_F(unit_birth, AThirstyMotherLosesHerPregnancyAndGrievesOnlyLateInIt)

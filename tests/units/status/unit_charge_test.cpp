@@ -8,6 +8,8 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/actions/action_fixture.h"
+#include "units/actions/conflict.h"
+#include "units/status/unit_charge.h"
 #include "units/support/carried_items.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -79,6 +81,27 @@ TEST_F(unit_charge, AnAdventurerThatStandsNeverDodges)
         EXPECT_FALSE(reported(11)) << seed;
         EXPECT_TRUE(reported(16)) << seed;
     }
+}
+
+TEST_F(unit_charge, TheDodgeReportSpeaksForThePlayersSide)
+{
+    unitst &adventurer = make_unit(1, 0, 0);
+    unitst &foe = make_unit(2, 1, 0);
+    unitst &ally = make_unit(3, 2, 0);
+    unitst &stranger = make_unit(4, 3, 0);
+    world.adventurer = &adventurer;
+    start_conflict_between(&adventurer, &foe, 5);
+    gamemode = GAMEMODE_ADVENTURE;
+    struct casest {
+        const unitst *attacker, *defender;
+        int32_t focus;
+    };
+    for (const casest &c : {casest{&adventurer, &foe, 3}, casest{&foe, &adventurer, 4}, casest{&ally, &foe, 3},
+                            casest{&foe, &ally, 4}, casest{&ally, &stranger, 7}})
+        EXPECT_EQ(charge_report_focus(*c.attacker, *c.defender), c.focus) << c.attacker->id << " at " << c.defender->id;
+    // In the keepstead the player's side is its citizens.
+    gamemode = GAMEMODE_KEEPSTEAD;
+    EXPECT_EQ(charge_report_focus(adventurer, foe), 7);
 }
 
 TEST_F(unit_charge, AfterADodgeOnlyTheDefenderSteadiesItself)

@@ -108,8 +108,14 @@ TEST_F(unit_sightings, ABraveOnlookerJoinsTheSideItLikesAgainstAMonster)
     unitst &u = onlooker(100);
     const int32_t id = fight(u, 5, true);
     ASSERT_NE(id, -1);
+    activity_event_conflictst *conflict = nullptr;
+    for (activity_entryst *a : world.activities)
+        if (a->id == id) conflict = static_cast<activity_event_conflictst *>(a->events[0]);
+    ASSERT_NE(conflict, nullptr);
+    conflict->quiet_step_count = 150;
     take_sides_in_seen_fights(u, situation);
     EXPECT_TRUE(has(u.activities, id));
+    EXPECT_EQ(conflict->quiet_step_count, 0) << "somebody new in the fight";
     EXPECT_FALSE(has(u.ignored_conflicts, id));
     EXPECT_EQ(side_of(id, u.id), side_of(id, 2)) << "on the side of the one it saw";
     EXPECT_EQ(count_thoughts(u, 8), 1);

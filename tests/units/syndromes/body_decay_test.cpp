@@ -52,6 +52,7 @@ protected:
         u.layer_status.assign(size_t(test.next_layer), 0);
         u.layer_effect_damage.assign(size_t(test.next_layer), 0);
         u.part_modifier_percents = {40, 60};
+        u.layer_fluid_amounts = {40, 60};
         u.flags3 |= UNIT_FLAGS3_WEIGHT_VALID;
     }
     ~BodyDecay() override
@@ -90,7 +91,8 @@ TEST_F(BodyDecay, ALongDeadBodyKeepsItsBonesAndOneRottenLayerThatCarriesAPart)
     EXPECT_EQ(entry->contact_percent, 100);
     EXPECT_TRUE(entry->flags2 & WOUND_PART2_WHOLE_SURFACE);
     EXPECT_EQ(u.layer_effect_damage[2], 9900);
-    EXPECT_EQ(u.part_modifier_percents, (std::vector<int32_t>{0, 0})) << "no fluid is left";
+    EXPECT_EQ(u.layer_fluid_amounts, (std::vector<int32_t>{0, 0})) << "no fluid is left";
+    EXPECT_EQ(u.part_modifier_percents, (std::vector<int32_t>{40, 60})) << "the looks are not fluids";
     EXPECT_FALSE(u.flags3 & UNIT_FLAGS3_WEIGHT_VALID);
 }
 

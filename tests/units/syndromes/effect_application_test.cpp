@@ -353,6 +353,28 @@ TEST_F(healing, TwoStopBleedingsInOneUpdateGiveOneMessage)
     EXPECT_EQ(find_wound_part(*u.wounds[0], 1)->bleeding, 20) << "a whole-body call stops nothing";
 }
 
+TEST_F(healing, RegrowthRefillsAFluidLayerWithoutAWordAndALayerGrownBackIsFull)
+{
+    // The arm's inner layer holds a fluid.
+    body.body_parts[1]->layers[1]->nonsolid_slot = 0;
+    body.layer_nonsolid_slot = {-1, -1, -1, 0, -1, -1, -1, -1};
+    body.nonsolid_layers = {3};
+    gamemode = GAMEMODE_ADVENTURE;
+    world.adventurer = &u;
+    u.set_layer_fluid_amount(0, 60);
+    creature_interaction_effect_regrow_partsst regrow;
+    apply(regrow, 1, -1, -1);
+    EXPECT_EQ(u.get_layer_fluid_amount(0), 100);
+    EXPECT_TRUE(world.reports.reports.empty()) << "fluids filled up again are nothing to tell";
+
+    u.layer_status[3] = 1;
+    u.set_layer_fluid_amount(0, 0);
+    apply(regrow, 1, -1, -1);
+    EXPECT_EQ(u.layer_status[3], 0);
+    EXPECT_EQ(u.get_layer_fluid_amount(0), 100) << "a layer grown back is full";
+    EXPECT_FALSE(world.reports.reports.empty());
+}
+
 TEST_F(healing, RegrowthBringsBackAPartBeforeItsChildren)
 {
     u.body_part_status[1] = u.body_part_status[2] = 0x2;

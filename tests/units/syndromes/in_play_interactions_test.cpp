@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +16,13 @@
 #include "defs/interaction/interaction_source.h"
 #include "defs/inorganic_raw.h"
 #include "defs/personality_vocab.h"
+#include "history/history_event_hf_act_on_building.h"
 #include "objects/item_kinds.h"
 #include "keepstead/report.h"
 #include "units/creature_interaction_effect_kinds.h"
 #include "units/personality.h"
 #include "units/actions/unit_situation.h"
+#include "units/activity.h"
 #include "units/status/status_steps.h"
 #include "units/support/carried_items.h"
 #include "units/support/one_caste_creature.h"
@@ -289,6 +292,43 @@ TEST_F(InPlayInteractions, CleaningOneselfNamesTheReflexiveAndFeelsCleaned)
     }
 }
 
+TEST_F(InPlayInteractions, ADisturberOnlyTargetIsTheFigureWhoseDisturbanceRaisedTheUser)
+{
+    unitst &user = make_unit(0, 0);
+    unitst &disturber = make_unit(1, 0);
+    unitst &bystander = make_unit(0, 1);
+    disturber.hist_figure_id = 501;
+    bystander.hist_figure_id = 502;
+    test_interaction t({test_interaction::creature_target("VICTIM")}, {});
+    t.usable.target = {"VICTIM"};
+    t.usable.target_location = {USABLE_TARGET_DISTURBER_ONLY};
+    t.usable.target_range = {500000};
+    const interaction_targetst &target = *t.def().targets[0];
+    auto chosen = [&] {
+        interaction_target_listst list;
+        choose_unit_targets(user, t.usable, t.def(), target, 1, list, 0, usage(1));
+        std::vector<const void *> out;
+        for (int32_t i = 0; i < list.count; ++i) out.push_back(list.entries[i].object);
+        return out;
+    };
+    EXPECT_TRUE(chosen().empty()) << "a unit nobody disturbed has no disturber";
+
+    history_event_hf_act_on_buildingst *event = history_event_hf_act_on_buildingst::create();
+    event->action = HF_ACT_ON_BUILDING_DISTURBED;
+    event->hist_fig_id = 501;
+    user.disturbed_by_event_id = event->id;
+    EXPECT_EQ(chosen(), std::vector<const void *>{&disturber});
+    event->hist_fig_id = 777;
+    EXPECT_TRUE(chosen().empty()) << "the event names somebody not on the map";
+    event->hist_fig_id = 501;
+    user.disturbed_by_event_id = event->id + 1000;
+    EXPECT_TRUE(chosen().empty()) << "an event that is gone names nobody";
+
+    std::vector<history_eventst *> &events = world.history.events;
+    events.erase(std::find(events.begin(), events.end(), event));
+    delete event;
+}
+
 TEST_F(InPlayInteractions, HidingDoesNothingInTheKeepsteadAndAFightNeedsALethalLevel)
 {
     unitst &u = make_unit(3, 3);
@@ -302,8 +342,14 @@ TEST_F(InPlayInteractions, HidingDoesNothingInTheKeepsteadAndAFightNeedsALethalL
     unit_situationst situation;
     situation.target_level = 4;
     EXPECT_FALSE(u.use_interaction(w.usable, 1, usage(INTERACTION_USAGE_COMBAT), &situation));
+    activity_event_conflictst fight;
+    fight.quiet_step_count = 7;
+    situation.conflict_event = &fight;
+    EXPECT_FALSE(u.use_interaction(w.usable, 1, usage(INTERACTION_USAGE_COMBAT), &situation));
+    EXPECT_EQ(fight.quiet_step_count, 7) << "a refused use is no blow";
     situation.target_level = 5;
     EXPECT_TRUE(u.use_interaction(w.usable, 1, usage(INTERACTION_USAGE_COMBAT), &situation));
+    EXPECT_EQ(fight.quiet_step_count, 0) << "a power used in the fight counts as a blow";
 }
 
 TEST_F(InPlayInteractions, ASituationCallDrawsNothingForAUnitWithoutPowers)

@@ -10,6 +10,7 @@
 #include "defs/creature/tissue.h"
 #include "defs/inorganic_raw.h"
 #include "defs/material.h"
+#include "defs/material_vocab.h"
 #include "defs/material/material_registry.h"
 #include "defs/tissue_material_vocab.h"
 #include "defs/world_raws.h"
@@ -136,6 +137,32 @@ TEST_F(body_force, BelowHalfTheYieldLeavesNoWound)
     EXPECT_EQ(apply_body_force(u, 1, force_for(u, YIELD / 2 - 200), TWIST, -1, nullptr, torn), nullptr);
     EXPECT_TRUE(u.wounds.empty());
     EXPECT_TRUE(torn.empty());
+}
+
+TEST_F(body_force, AForceDrainsAFluidLayerByAHundredthOfItsStress)
+{
+    // The arm's outer layer holds a fluid.
+    creature_.creature().tissue[0]->mat_state = MATERIAL_STATE_LIQUID;
+    body_.body_parts[1]->layers[0]->nonsolid_slot = 0;
+    body_.nonsolid_layers = {0};
+    unitst &u = victim();
+    std::vector<itemst *> torn;
+    combat_events.clear();
+    apply_body_force(u, 1, force_for(u, 3000), TWIST, -1, nullptr, torn);
+    EXPECT_EQ(u.get_layer_fluid_amount(0), 70);
+    bool told = false;
+    for (int i = 0; i < combat_events.count; ++i) {
+        const combat_eventst &e = combat_events.entries[i];
+        if (e.kind != 4) continue;
+        told = true;
+        EXPECT_EQ(e.values[0], 0);
+        EXPECT_EQ(e.values[1], 100);
+        EXPECT_EQ(e.values[2], 70);
+    }
+    EXPECT_TRUE(told);
+    apply_body_force(u, 1, force_for(u, 9000), TWIST, -1, nullptr, torn);
+    EXPECT_EQ(u.get_layer_fluid_amount(0), 0) << "never below empty";
+    EXPECT_FALSE(u.layer_status[0] & 1) << "a force drains, it does not destroy the layer";
 }
 
 TEST_F(body_force, ASecondForceRaisesTheBruiseOnlyByTheNewExcess)

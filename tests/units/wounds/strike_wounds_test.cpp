@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -319,8 +320,37 @@ TEST_F(strike_wounds, AnOrganUnderPressureBurstsOnce)
     EXPECT_TRUE(burst->flags1 & WOUND_PART_BURST);
     EXPECT_EQ(count_events(14), 1);
 
+    // Its contents spill from the unit's tile onto one beside it, all floor.
+    EXPECT_EQ(u.spill_origin, (map_posst{8, 8, 0}));
+    EXPECT_LE(std::abs(u.spill_target.x - 8), 1);
+    EXPECT_LE(std::abs(u.spill_target.y - 8), 1);
+    EXPECT_EQ(u.spill_target.z, 0);
+    const map_posst target = u.spill_target;
+
     blow(u, BODY, 10000, 1000000000000LL);
     EXPECT_EQ(count_events(14), 0);
+    EXPECT_EQ(u.spill_target, target);
+}
+
+TEST_F(strike_wounds, ABlowDrainsAFluidLayerByWhatItSmashesThrough)
+{
+    creature_.creature().tissue[0]->mat_state = MATERIAL_STATE_LIQUID;
+    caste_tissue_layerst &fluid = *part(ARM).layers[0];
+    fluid.nonsolid_slot = 0;
+    body_.nonsolid_layers = {fluid.global_index};
+    unitst &u = victim();
+    blow(u, ARM, 10000, 30);
+    EXPECT_EQ(u.get_layer_fluid_amount(0), 70);
+    int told = 0;
+    for (int i = 0; i < combat_events.count; ++i) {
+        const combat_eventst &e = combat_events.entries[i];
+        if (e.kind != 4) continue;
+        ++told;
+        EXPECT_EQ(e.values[0], fluid.global_index);
+        EXPECT_EQ(e.values[1], 100);
+        EXPECT_EQ(e.values[2], 70);
+    }
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(strike_wounds, TheWalkIntoNeighbouringOrgansEndsAndStrikesNoPartTwice)
