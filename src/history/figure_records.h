@@ -1,7 +1,6 @@
 #pragma once
-// Small records that hang off historical figures and their assumed
-// identities: the spouse and partner slots, the body state record, a dated
-// entry, and the per-entity link entries with their keyed values.
+// Small records that hang off historical figures: the spouse and partner
+// slots, the body state record and a dated entry.
 
 #include <cstdint>
 #include <vector>
@@ -42,22 +41,7 @@ struct dated_entryst {
     void construct();
 };
 
-// What a figure or an identity keeps about one entity: codes with values.
-struct link_entryst {
-    int32_t id = -1;
-    std::vector<int32_t> keys;    // ascending
-    std::vector<int32_t> values;  // parallel to keys
-    int32_t link_value_a = -1, link_value_b = -1;
-    int32_t link_value_c = 0, link_value_d = 0;
-    int32_t link_value_e = -1;
-    int32_t link_value_f = 0;
-};
-
-// The entry for the entity in a list kept in ascending id order; a new one is
-// inserted at its place when there is none. The list owns its entries.
-link_entryst &get_or_add_link(std::vector<link_entryst *> &list, int32_t entity_id);
-// Records a value under a key: a new key takes the value, a known one keeps
-// the larger.
-void add_or_raise_keyed_value(std::vector<int32_t> &keys, std::vector<int32_t> &values, int32_t key, int32_t value);
-// The twin: a known key adds the value to the stored one.
-void add_to_keyed_value(std::vector<int32_t> &keys, std::vector<int32_t> &values, int32_t key, int32_t value);
+// What a figure or an identity keeps about one entity, with its codes and
+// values, is the entity reputation of history/figure_profiles.h, found or
+// made in id order by history_figurest::add_entity_reputation and counted
+// by change_reputation_amount (history/figure_reputation.h).

@@ -3,11 +3,13 @@
 #include "objects/item_keepstead_value.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/creature_raw.h"
 #include "defs/item_types.h"
+#include "defs/material/material_registry.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
@@ -55,6 +57,106 @@ int64_t scaled(int64_t v, const std::vector<int32_t> &list, int32_t index)
 {
     if (index < 0 || (size_t)index >= list.size()) return v;
     return (v * list[(size_t)index]) >> 7;
+}
+
+constexpr int32_t INORGANIC_LIST = 20;
+
+// The price lists of craft materials, in the order they scale a value, with
+// the world's material list each one follows (-1: the inorganics, by index).
+struct material_price_listst {
+    int32_t price_list, material_list;
+};
+constexpr material_price_listst CRAFT_MATERIAL_LISTS[] = {
+    {10, USE_LIST_PAPER}, {11, USE_LIST_PARCHMENT}, {8, 22}, {9, 19}, {INORGANIC_LIST, -1}, {13, 25}, {14, 23},
+    {15, 24},             {12, 20},                 {16, 21}, {17, 17}, {18, 18},            {19, 35},
+};
+
+bool is_creature_material(int16_t mat_type) { return mat_type >= 19 && mat_type <= 418; }
+
+// The kinds whose craft materials count in the stock.
+bool counts_craft_material_stock(int16_t type)
+{
+    switch (type) {
+    case ITEM_TYPE_FLASK: case ITEM_TYPE_GOBLET: case ITEM_TYPE_INSTRUMENT: case ITEM_TYPE_TOY:
+    case ITEM_TYPE_WEAPON: case ITEM_TYPE_ARMOR: case ITEM_TYPE_SHOES: case ITEM_TYPE_HELM: case ITEM_TYPE_GLOVES:
+    case ITEM_TYPE_FIGURINE: case ITEM_TYPE_AMULET: case ITEM_TYPE_SCEPTER: case ITEM_TYPE_CROWN: case ITEM_TYPE_RING:
+    case ITEM_TYPE_EARRING: case ITEM_TYPE_BRACELET: case ITEM_TYPE_GEM: case ITEM_TYPE_PANTS: case ITEM_TYPE_TOOL:
+    case ITEM_TYPE_BOOK:
+        return true;
+    default: return false;
+    }
+}
+
+// The kinds whose value the craft material factors scale: the counted ones,
+// ammunition and coins.
+bool scaled_by_craft_material(int16_t type)
+{
+    return counts_craft_material_stock(type) || type == ITEM_TYPE_AMMO || type == ITEM_TYPE_COIN;
+}
+
+}  // namespace
+
+int32_t food_price_list(int16_t type, int16_t mat_type)
+{
+    const bool plant = is_plant_material_type(mat_type), creature = is_creature_material(mat_type);
+    switch (type) {
+    case ITEM_TYPE_MEAT: return 21;
+    case ITEM_TYPE_FISH: return 22;
+    case ITEM_TYPE_PLANT: return 23;
+    case ITEM_TYPE_DRINK: return 24;
+    case ITEM_TYPE_POWDER_MISC: return plant ? 28 : creature ? 27 : -1;
+    case ITEM_TYPE_CHEESE: return plant ? 30 : creature ? 29 : -1;
+    case ITEM_TYPE_LIQUID_MISC: return plant ? 26 : creature ? 25 : -1;
+    default: return -1;
+    }
+}
+
+int32_t price_material_list(int32_t price_list)
+{
+    for (const material_price_listst &l : CRAFT_MATERIAL_LISTS)
+        if (l.price_list == price_list) return l.material_list;
+    static constexpr int32_t FOOD_MATERIAL_LISTS[] = {0, 1, 4, 27, 15, 14, 12, 11, 8, 7};
+    if (price_list >= 21 && price_list <= 30) return FOOD_MATERIAL_LISTS[price_list - 21];
+    return -1;
+}
+
+int32_t price_list_position(int32_t price_list, int16_t mat_type, int32_t mat_index)
+{
+    if (price_list == INORGANIC_LIST) return mat_type == 0 ? mat_index : -1;
+    const int32_t list = price_material_list(price_list);
+    if (list == -1) return -1;
+    return world.raws.material_registry.get_use_list_position(list, mat_type, mat_index);
+}
+
+namespace {
+
+// One entry of a price list: the list and the position in it.
+struct price_entryst {
+    int32_t list = -1, index = -1;
+};
+struct craft_entriesst {
+    price_entryst at[std::size(CRAFT_MATERIAL_LISTS)];
+    int32_t count = 0;
+};
+
+// The craft material lists that hold the material, in their scaling order.
+craft_entriesst craft_material_entries(int16_t mat_type, int32_t mat_index)
+{
+    craft_entriesst out;
+    for (const material_price_listst &l : CRAFT_MATERIAL_LISTS) {
+        const int32_t index = price_list_position(l.price_list, mat_type, mat_index);
+        if (index >= 0) out.at[out.count++] = {l.price_list, index};
+    }
+    return out;
+}
+
+// The food list entry of an item of the type and material; list -1 for none.
+price_entryst food_entry(int16_t type, int16_t mat_type, int32_t mat_index)
+{
+    const int32_t list = food_price_list(type, mat_type);
+    if (list == -1) return {};
+    const int32_t index = price_list_position(list, mat_type, mat_index);
+    return index < 0 ? price_entryst{} : price_entryst{list, index};
 }
 
 }  // namespace
@@ -123,6 +225,18 @@ struct supply_countst {
         const int32_t list = price_subtype_list(type);
         if (list != -1 && subtype != -1) add(lists[list], subtype, n);
     }
+    void add_craft_materials(std::vector<int32_t> (&lists)[PRICE_LIST_COUNT], int16_t mat_type, int32_t mat_index,
+                             int32_t n)
+    {
+        const craft_entriesst entries = craft_material_entries(mat_type, mat_index);
+        for (int32_t i = 0; i < entries.count; ++i) add(lists[entries.at[i].list], entries.at[i].index, n);
+    }
+    void add_food(std::vector<int32_t> (&lists)[PRICE_LIST_COUNT], int16_t type, int16_t mat_type, int32_t mat_index,
+                  int32_t n)
+    {
+        const price_entryst entry = food_entry(type, mat_type, mat_index);
+        if (entry.list != -1) add(lists[entry.list], entry.index, n);
+    }
 };
 
 // An animal of the keepstead: a caste that does not learn as people do.
@@ -147,7 +261,12 @@ void appraise_keepstead_prices(unitst *appraiser)
         if (item->flags & ITEM_FLAG_REMOVED) continue;
         const auto *actual = dynamic_cast<const item_actualst *>(item);
         if (!actual || !actual->is_usable_by_current_civ()) continue;
-        counts.add_item(counts.stock, item->get_type(), item->get_subtype(), item->get_stack_size());
+        const int16_t type = item->get_type();
+        const int32_t n = item->get_stack_size();
+        counts.add_item(counts.stock, type, item->get_subtype(), n);
+        if (counts_craft_material_stock(type))
+            counts.add_craft_materials(counts.stock, item->get_mat_type(), item->get_mat_index(), n);
+        counts.add_food(counts.stock, type, item->get_mat_type(), item->get_mat_index(), n);
     }
     for (const itemst *critter : world.items.critters)
         if (critter->get_type() == ITEM_TYPE_PET) supply_countst::add(counts.stock[CREATURE_LIST], critter->get_race(), 1);
@@ -159,8 +278,13 @@ void appraise_keepstead_prices(unitst *appraiser)
         if (!unit->current_soul) continue;
         for (const unit_preference *like : unit->current_soul->preferences) {
             if (!like || !(like->flags & 1)) continue;
-            if (like->type == UNIT_PREFERENCE_CREATURE)
+            const int16_t like_mat_type = (int16_t)like->ids[2];
+            if (like->type == UNIT_PREFERENCE_MATERIAL && like->ids[3] != -1)
+                counts.add_craft_materials(counts.demand, like_mat_type, like->ids[3], 1);
+            else if (like->type == UNIT_PREFERENCE_CREATURE)
                 supply_countst::add(counts.demand[CREATURE_LIST], (int16_t)like->ids[0], 1);
+            else if (like->type == UNIT_PREFERENCE_FOOD)
+                counts.add_food(counts.demand, (int16_t)like->ids[0], like_mat_type, like->ids[3], 1);
             else if (like->type == UNIT_PREFERENCE_ITEM)
                 counts.add_item(counts.demand, (int16_t)like->ids[0], (int16_t)like->ids[1], 1);
         }
@@ -188,6 +312,26 @@ bool run_keepstead_appraisal()
     return true;
 }
 
+namespace {
+
+int64_t meal_ingredients_value(const item_foodst &meal)
+{
+    if (meal.ingredients.empty()) return 0;
+    int64_t sum = 0;
+    for (const item_food_ingredientst *i : meal.ingredients) {
+        int64_t value = raise_by_quality(get_item_base_value(i->item_type, i->item_subtype, i->mat_type, i->mat_index),
+                                         i->quality, true);
+        if (plotinfo.economy_active) {
+            const price_entryst food = food_entry(i->item_type, i->mat_type, i->mat_index);
+            if (food.list != -1) value = scaled(value, plotinfo.price_factors[food.list], food.index);
+        }
+        sum += std::max<int64_t>(1, value);
+    }
+    return sum / (int64_t)meal.ingredients.size();
+}
+
+}  // namespace
+
 int32_t get_keepstead_value(const itemst &item, int32_t count, bool markup)
 {
     const int16_t type = item.get_type();
@@ -197,6 +341,13 @@ int32_t get_keepstead_value(const itemst &item, int32_t count, bool markup)
         v = std::max<int64_t>(1, scaled(v, plotinfo.price_factors[0], type));
         const int32_t list = price_subtype_list(type);
         if (list != -1) v = scaled(v, plotinfo.price_factors[list], item.get_subtype());
+        if (scaled_by_craft_material(type)) {
+            const craft_entriesst entries = craft_material_entries(item.get_mat_type(), item.get_mat_index());
+            for (int32_t i = 0; i < entries.count; ++i)
+                v = scaled(v, plotinfo.price_factors[entries.at[i].list], entries.at[i].index);
+        }
+        const price_entryst food = food_entry(type, item.get_mat_type(), item.get_mat_index());
+        if (food.list != -1) v = scaled(v, plotinfo.price_factors[food.list], food.index);
         v = std::max<int64_t>(1, v);
     }
     const int16_t quality = item.get_quality();
@@ -204,8 +355,10 @@ int32_t get_keepstead_value(const itemst &item, int32_t count, bool markup)
         v *= quality + 1;
         if (quality == 5) v *= 2;
     }
-    // What decorations add, each at least 1; a meal adds its ingredients.
-    v += item.get_decorations_value();
+    // What decorations add, each at least 1; a meal adds the average of
+    // its ingredients, each priced by its food list.
+    if (const auto *meal = dynamic_cast<const item_foodst *>(&item)) v += meal_ingredients_value(*meal);
+    else v += item.get_decorations_value();
     if (markup && v > 0) v = v * 11 / 10 + 1;
     v *= count == -1 ? item.get_stack_size() : count;
     if (type == ITEM_TYPE_COIN && v >= 1) v = std::max<int64_t>(1, v * 10 / 500);

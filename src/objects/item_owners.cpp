@@ -8,7 +8,10 @@
 #include "core/random.h"
 #include "defs/item_types.h"
 #include "keepstead/plotinfo.h"
+#include "objects/building.h"
+#include "objects/building_civzone.h"
 #include "objects/general_ref.h"
+#include "objects/item_room_claim.h"
 #include "objects/item_kinds.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -213,5 +216,59 @@ bool itemst::is_within(const item_holderst &target, item_holderst &out) const
         if (!next) return false;
         current = next;
     }
+    return false;
+}
+
+namespace {
+
+// The marks that keep an item where it is: claimed by a job, held, out of
+// play, building-bound, built in, encased, forbidden, to be dumped, burning
+// or to be melted.
+constexpr uint32_t ROOM_CLAIM_EXCLUDED = ITEM_FLAG_CLAIMED | ITEM_FLAG_IN_CONTAINER | ITEM_FLAG_REMOVED |
+                                         ITEM_FLAG_IN_BUILDING | ITEM_FLAG_IN_CONSTRUCTION | ITEM_FLAG_ENCASED |
+                                         ITEM_FLAG_FORBID | ITEM_FLAG_DUMP | ITEM_FLAG_BURNING | ITEM_FLAG_MELT;
+// The same without the held mark, which the walk out through containers
+// follows instead.
+constexpr uint32_t HOLDERS_EXCLUDED = ROOM_CLAIM_EXCLUDED & ~(ITEM_FLAG_IN_CONTAINER | ITEM_FLAG_REMOVED);
+
+// Whether the unit may use the building as its own room or furniture.
+bool owned_by(buildingst &building, unitst &unit)
+{
+    int32_t zone_kind = -1;
+    return building.get_unit_access(&unit, zone_kind) == 2;
+}
+
+}  // namespace
+
+int32_t get_room_claim(const item_actualst &item, unitst &unit)
+{
+    if ((item.flags & ROOM_CLAIM_EXCLUDED) || (item.flags2 & ITEM_FLAG2_KEPT_IN_PLACE)) return 0;
+    for (general_refst *ref : item.general_refs) {
+        if (ref->get_type() != GENERAL_REF_BUILDING_HOLDER) continue;
+        buildingst *holder = ref->get_building();
+        if (holder && owned_by(*holder, unit)) return 2;
+    }
+    if (item.flags & ITEM_FLAG_ON_GROUND)
+        for (buildingst *room : unit.owned_buildings)
+            if (room && owned_by(*room, unit) && get_map_tile_byte(*room, item.pos.x, item.pos.y, item.pos.z)) return 1;
+    return 0;
+}
+
+bool is_free_of_holders(const itemst &item)
+{
+    const itemst *current = &item;
+    for (int32_t depth = 0; depth < 64; ++depth) {
+        if ((current->flags & ITEM_FLAG_REMOVED) || (current->flags & HOLDERS_EXCLUDED) ||
+            (current->flags2 & ITEM_FLAG2_KEPT_IN_PLACE))
+            return false;
+        const itemst *outer = nullptr;
+        for (general_refst *ref : current->general_refs) {
+            if (ref->get_type() == GENERAL_REF_UNIT_HOLDER) return false;
+            if (!outer && ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM) outer = ref->get_item();
+        }
+        if (!(current->flags & ITEM_FLAG_IN_CONTAINER) || !outer) return true;
+        current = outer;
+    }
+    // A containment chain this deep has looped back on itself.
     return false;
 }

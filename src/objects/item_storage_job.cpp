@@ -261,8 +261,9 @@ bool storage_dispatchst::try_dump()
         if (item_.get_type() == ITEM_TYPE_REMAINS && !standingorder_gatherrefuse_outside_vermin) return false;
     }
     if (!quota_open(HAULING_CLASS_REFUSE)) return false;
+    // The spot is the one nearest the item, among the tiles in its walk
+    // group; a hauler must then still be able to get there.
     nearest_spot_searchst search;
-    search.unit = hauler_;
     search.origin = {pos_.x, pos_.y, pos_.z};
     const std::vector<buildingst *> &dumps =
         world.building_handler.lists[BUILDING_LIST_ZONE_TYPE_0 + CIVZONE_TYPE_DUMP];
@@ -270,7 +271,7 @@ bool storage_dispatchst::try_dump()
         auto *zone = dynamic_cast<building_civzonest *>(dumps[i]);
         if (zone && (zone->zone_flags & CIVZONE_FLAG_ACTIVE)) zone->offer_dump_tiles(search);
     }
-    if (search.best_distance == -1) return false;
+    if (search.best_distance == -1 || !reachable(search.best.x, search.best.y, search.best.z)) return false;
     jobst *job = new_job();
     job->job_type = JOB_TYPE_DUMP_ITEM;
     job->pos = {search.best.x, search.best.y, search.best.z};

@@ -150,6 +150,12 @@ void size_value_tables(plotinfost &p)
                                                     &defs.helms,   &defs.pants, &defs.food};
   for (size_t k = 0; k < std::size(subtype_lists); ++k) p.price_factors[k + 1].resize(subtype_lists[k]->size());
   p.price_factors[20].resize(world.raws.inorganics.inorganics.size());
+  // The craft material and food lists follow the world's material lists.
+  for (int32_t k = 8; k <= 30; ++k) {
+    const int32_t list = price_material_list(k);
+    if (list >= 0 && list < MATERIAL_USE_LIST_TOTAL)
+      p.price_factors[k].resize((size_t)world.raws.material_registry.use_lists[list].size());
+  }
   p.price_factors[31].resize(world.raws.creatures.creatures.size());
   for (int32_t k = 0; k < PRICE_LIST_COUNT; ++k) p.price_totals[k].assign(p.price_factors[k].size(), 0);
   reset_keepstead_prices(p);

@@ -15,6 +15,8 @@
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_actual.h"
+#include "objects/item_room_claim.h"
 #include "units/unit.h"
 #include "world/map_block.h"
 #include "world/standing.h"
@@ -170,40 +172,6 @@ bool is_owned_room(const unitst &unit, const buildingst *b)
 
 }  // namespace
 
-int32_t item_owner_placement(const itemst &item, const unitst &unit)
-{
-  if ((item.flags & UNPLACED_ITEM_FLAGS) || (item.flags2 & ITEM_FLAG2_KEPT_IN_PLACE)) return 0;
-  for (general_refst *ref : item.general_refs) {
-    if (ref->get_type() != GENERAL_REF_BUILDING_HOLDER) continue;
-    const buildingst *holder = ref->get_building();
-    if (!holder) continue;
-    if (is_owned_room(unit, holder)) return 2;
-    for (const building_civzonest *zone : holder->relations)
-      if (is_owned_room(unit, zone)) return 2;
-  }
-  if (item.flags & ITEM_FLAG_ON_GROUND)
-    for (const buildingst *room : unit.owned_buildings)
-      if (room && get_map_tile_byte(*room, item.pos.x, item.pos.y, item.pos.z)) return 1;
-  return 0;
-}
-
-bool item_is_free_to_move(const itemst &item)
-{
-  const itemst *at = &item;
-  // Depth bound: a broken containment loop must not hang the search.
-  for (int32_t depth = 0; at && depth < 64; ++depth) {
-    if ((at->flags & ITEM_FLAG_REMOVED) || at->get_type() == ITEM_TYPE_CAGE) return false;
-    const itemst *outer = nullptr;
-    for (general_refst *ref : at->general_refs) {
-      if (ref->get_type() == GENERAL_REF_UNIT_HOLDER) return false;
-      if (ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM) outer = ref->get_item();
-    }
-    if (!outer) return true;
-    at = outer;
-  }
-  return false;
-}
-
 void unitst::add_owned_room(buildingst *building)
 {
   if (building && !is_owned_room(*this, building)) owned_buildings.push_back(building);
@@ -247,7 +215,8 @@ void unitst::summarize_owned_rooms_and_items(room_storage_summaryst &summary, in
     // Every owned item carries the owned bit, so that bit is no reason to
     // leave one out of the count.
     if ((item->flags & UNPLACED_ITEM_FLAGS) || (item->flags2 & ITEM_FLAG2_KEPT_IN_PLACE)) continue;
-    if (item_owner_placement(*item, *this) != 2) ++summary.unstored_item_count;
+    const auto *actual = dynamic_cast<const item_actualst *>(item);
+    if (!actual || get_room_claim(*actual, *this) != 2) ++summary.unstored_item_count;
   }
   furniture_tallyst tally;
   for (const buildingst *room : owned_buildings) {
@@ -298,8 +267,9 @@ void unitst::choose_storage_spot(itemst &item, int16_t &x, int16_t &y, int16_t &
       }
     }
   }
-  const int32_t placement = item_owner_placement(item, *this);
-  if (placement != 2 && item_is_free_to_move(item)) {
+  const auto *actual = dynamic_cast<const item_actualst *>(&item);
+  const int32_t placement = actual ? get_room_claim(*actual, *this) : 0;
+  if (placement != 2 && is_free_of_holders(item)) {
     if (const storage_tilest room_spot = spot_by_kind(item, rooms); room_spot.set()) spot = room_spot;
     if (!spot.set() && placement == 0 && !no_floor) spot = rooms.free_tile;
   }

@@ -45,11 +45,3 @@ struct squad_storage_summaryst {
     int32_t chest_count = 0, cabinet_count = 0, stand_count = 0;
 };
 
-// Where the item lies for the unit: 2 inside a building that is, or stands
-// in, one of the unit's rooms; 1 on the floor of one of its rooms; 0
-// otherwise, and 0 for an item that is claimed, held, off the map, built in,
-// encased, forbidden, dumped, burning, melting or kept in place.
-int32_t item_owner_placement(const itemst &item, const unitst &unit);
-// Whether nothing holds the item: not off the map, not carried by a unit,
-// not in a cage, and inside no item that is itself held.
-bool item_is_free_to_move(const itemst &item);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/game_mode.h"
+#include "defs/material.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "objects/item_keepstead_value.h"
 #include "objects/item_kinds.h"
@@ -160,6 +163,90 @@ TEST_F(KeepsteadAppraisal, TheFactorsCountOnlyWhileThePriceListsAreKept)
     plotinfo.civ_id = -1;
     EXPECT_FALSE(run_keepstead_appraisal());
     EXPECT_EQ(plotinfo.price_factors[0][ITEM_TYPE_RING], 256);
+}
+
+// A plant whose one material is a wood and a stockpiled plant: first in the
+// world's wood list and in its list of plants kept in stockpiles.
+class KeepsteadMaterialPrices : public KeepsteadAppraisal {
+protected:
+    plant_rawst *plant = new plant_rawst;
+    int32_t plant_index = (int32_t)world.raws.plants.plants.size();
+    unit_preference wood_like;
+
+    void SetUp() override
+    {
+        KeepsteadAppraisal::SetUp();
+        auto *material = new materialst;
+        material->base_value = 10;
+        material->use_list_position[22] = 0;
+        material->use_list_position[4] = 0;
+        plant->materials.push_back(material);
+        world.raws.plants.plants.push_back(plant);
+        plotinfo.price_factors[8].assign(1, 128);
+        plotinfo.price_factors[23].assign(1, 128);
+        reset_keepstead_prices(plotinfo);
+        for (int i = 0; i < 2; ++i) {
+            rings[i].mat_type = 419;
+            rings[i].mat_index = plant_index;
+        }
+        wood_like.type = UNIT_PREFERENCE_MATERIAL;
+        wood_like.ids[2] = 419;
+        wood_like.ids[3] = plant_index;
+        wood_like.flags = 1;
+        soul.preferences.push_back(&wood_like);
+    }
+    void TearDown() override
+    {
+        world.raws.plants.plants.pop_back();
+        delete plant;
+        KeepsteadAppraisal::TearDown();
+    }
+};
+
+TEST_F(KeepsteadMaterialPrices, CraftsInAMaterialAreCountedAndPricedByIt)
+{
+    appraise_keepstead_prices(&appraiser);
+    // Two wooden rings in play and one liking for the wood: c = 2.
+    EXPECT_EQ(plotinfo.price_factors[8][0], 200);
+    EXPECT_EQ(plotinfo.price_setters[8][0], &appraiser);
+
+    reset_keepstead_prices(plotinfo);
+    plotinfo.economy_active = 1;
+    const int32_t neutral = get_keepstead_value(rings[0], 1, false);
+    plotinfo.price_factors[8][0] = 256;
+    EXPECT_EQ(get_keepstead_value(rings[0], 1, false), neutral * 2);
+    // A ring of a material in no craft list keeps its price.
+    item_ringst stone(true);
+    stone.mat_type = 0;
+    stone.mat_index = -1;
+    const int32_t plain = get_keepstead_value(stone, 1, false);
+    plotinfo.price_factors[8][0] = 128;
+    EXPECT_EQ(get_keepstead_value(stone, 1, false), plain);
+}
+
+TEST_F(KeepsteadMaterialPrices, FoodAndAMealsIngredientsFollowTheirFoodList)
+{
+    plotinfo.economy_active = 1;
+    item_plantst herb(true);
+    herb.mat_type = 419;
+    herb.mat_index = plant_index;
+    herb.stack_size = 1;
+    item_foodst meal(true);
+    auto *ingredient = new item_food_ingredientst;
+    ingredient->item_type = ITEM_TYPE_PLANT;
+    ingredient->mat_type = 419;
+    ingredient->mat_index = plant_index;
+    meal.ingredients.push_back(ingredient);
+    const int32_t herb_neutral = get_keepstead_value(herb, 1, false);
+    const int32_t meal_neutral = get_keepstead_value(meal, 1, false);
+    plotinfo.price_factors[23][0] = 64;
+    EXPECT_EQ(get_keepstead_value(herb, 1, false), std::max(1, herb_neutral / 2));
+    // The meal's own base of 1 stays; its ingredient of 20 falls to 10.
+    EXPECT_EQ(meal_neutral, 21);
+    EXPECT_EQ(get_keepstead_value(meal, 1, false), 11);
+    // With the price lists off the factor counts for nothing.
+    plotinfo.economy_active = 0;
+    EXPECT_EQ(get_keepstead_value(meal, 1, false), 21);
 }
 
 }  // namespace

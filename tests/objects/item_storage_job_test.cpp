@@ -22,6 +22,7 @@
 #include "objects/job.h"
 #include "objects/support/area_buildings.h"
 #include "objects/support/item_links.h"
+#include "units/unit.h"
 #include "world/standing_orders.h"
 #include "world/support/local_map.h"
 #include "world/walk_groups.h"
@@ -301,3 +302,25 @@ TEST_F(StorageJob, GoodsInABinOfAPileThatGivesOnGoOnlyToThePilesItGivesTo)
 }
 
 }  // namespace
+
+TEST_F(StorageJob, TheDumpSpotIsTheOneNearestTheItemWhoeverHaulsIt)
+{
+    auto *dump = make_area_building<building_civzonest>(BUILDING_TYPE_CIVZONE, 5, 20, 28, 20);
+    dump->id = 901;
+    dump->type = 83;
+    dump->zone_flags |= CIVZONE_FLAG_ACTIVE;
+    world.building_handler.add(dump, building_list(BUILDING_LIST_ZONE_TYPE_0 + 83));
+
+    // The hauler stands at the far end of the dump; the spot is measured
+    // from the item all the same.
+    unitst hauler;
+    hauler.pos = {27, 20, 0};
+    item_ringst *ring = goods<item_ringst>(6, 10);
+    ring->flags |= ITEM_FLAG_DUMP;
+    storage_job_resultst made;
+    ring->assign_storage_job(made, true, &hauler);
+    ASSERT_EQ(made.kind, 2);
+    EXPECT_EQ(made.job->job_type, JOB_TYPE_DUMP_ITEM);
+    EXPECT_EQ(made.job->pos.x, 6);
+    EXPECT_EQ(made.job->pos.y, 20);
+}

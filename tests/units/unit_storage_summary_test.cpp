@@ -10,6 +10,7 @@
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
+#include "objects/item_room_claim.h"
 #include "units/unit_storage_summary.h"
 #include "world/next_ids.h"
 
@@ -170,9 +171,9 @@ TEST_F(unit_storage_summary, WhereAnItemLiesDecidesWhetherItMovesAndIsCounted)
     item_barst &forbidden = belonging<item_barst>();
     forbidden.flags |= ITEM_FLAG_FORBID;
 
-    EXPECT_EQ(item_owner_placement(stored, owner), 2);
-    EXPECT_EQ(item_owner_placement(on_floor, owner), 1);
-    EXPECT_EQ(item_owner_placement(elsewhere, owner), 0);
+    EXPECT_EQ(get_room_claim(stored, owner), 2);
+    EXPECT_EQ(get_room_claim(on_floor, owner), 1);
+    EXPECT_EQ(get_room_claim(elsewhere, owner), 0);
     room_storage_summaryst s;
     owner.summarize_owned_rooms_and_items(s, -1);
     // Owned items carry the owned bit, which does not keep them out.

@@ -26,6 +26,7 @@
 #include "keepstead/announcement.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
+#include "objects/item_owner_possession.h"
 #include "objects/job.h"
 #include "units/actions/conflict.h"
 #include "units/actions/unit_situation.h"
@@ -241,6 +242,7 @@ bool take_worn_item(unitst &u, unitst &t)
                              name + (is_adventurer(u) ? " try" : " tries") + " to remove " + item_name + ".", request);
         }
         const int16_t part = mine->body_part_id;
+        report_possession_change(*item, true, true, true);
         for (size_t i = t.inventory.size(); i-- > 0;)
             if (t.inventory[i] && t.inventory[i]->item == item) t.remove_inventory_item(int32_t(i));
         for (size_t i = u.inventory.size(); i-- > 0;)
@@ -463,6 +465,8 @@ void unitst::start_attack(unitst &t, const attack_optionst *option, uint32_t cal
     if (!option && plain) {
         if (weapon && t.find_lodged_item_entry(*weapon)) {
             announce_pull(u, t, *weapon);
+            // The wounded and the puller both hold it: one of them keeps it.
+            report_possession_change(*weapon, true, true, true);
             ensure_footing_at_least_one(u);
             return;
         }

@@ -10,6 +10,7 @@
 #include "defs/converters/body_part_converters.h"
 #include "defs/creature/caste_attack.h"
 #include "defs/skills.h"
+#include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
 #include "units/actions/conflict.h"
@@ -183,6 +184,33 @@ TEST_F(start_attack_test, AHelplessOpponentsWornItemInHandIsTakenOff)
     EXPECT_EQ(count_kind(u, UNIT_ACTION_REGAIN_FOOTING), 1);
     EXPECT_EQ(count_kind(u, UNIT_ACTION_ATTACK), 0);
     std::erase(world.items.all_items, &cloak);
+}
+
+TEST_F(start_attack_test, PullingOnAWeaponStuckInTheTargetSettlesWhoKeepsIt)
+{
+    unitst &u = make_unit(1, 5, 5);
+    unitst &t = make_unit(2, 6, 5);
+    test_weaponst spear;
+    spear.id = 64;
+    world.items.all_items.push_back(&spear);
+    hold(u, spear, INVENTORY_WEAPON);
+    hold(t, spear, INVENTORY_STUCK_IN);
+    spear.add_general_ref(GENERAL_REF_UNIT_HOLDER, u.id);
+    spear.add_general_ref(GENERAL_REF_UNIT_HOLDER, t.id);
+    u.start_attack(t, nullptr, START_ATTACK_UNOPPOSED, nullptr, nullptr);
+    // One of the two holds it now, not both.
+    int32_t holders = 0;
+    for (const general_refst *ref : spear.general_refs) holders += ref->get_type() == GENERAL_REF_UNIT_HOLDER;
+    EXPECT_EQ(holders, 1);
+    auto holds = [&](const unitst &unit) {
+        for (const unit_inventory_itemst *e : unit.inventory)
+            if (e->item == &spear) return true;
+        return false;
+    };
+    EXPECT_NE(holds(u), holds(t));
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_REGAIN_FOOTING), 1);
+    EXPECT_EQ(count_kind(u, UNIT_ACTION_ATTACK), 0);
+    std::erase(world.items.all_items, &spear);
 }
 
 TEST(StartAttackSteps, AGoodRollInAFriendlyFightIsAlwaysATap)
