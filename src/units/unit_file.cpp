@@ -84,6 +84,9 @@ constexpr int32_t UNIT_FILE_ENTITY_POSITION_VERSION = 3560;
 constexpr int32_t UNIT_FILE_LOOKS_VERSION = 3561;
 // From this version on every record ends with its leaking layers.
 constexpr int32_t UNIT_FILE_LEAKING_LAYERS_VERSION = 3561;
+// From this version on every record ends with the unit's two remembered
+// positions.
+constexpr int32_t UNIT_FILE_TRAIL_VERSION = 3562;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -796,6 +799,8 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int_vector(appearance_colors);
     f.write_byte_vector(layer_leak_flags);
     f.write_int_vector(layer_leak_countdown);
+    for (const auto &p : remembered_pos)
+        for (int16_t v : {p.x, p.y, p.z}) f.write_int16(v);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1361,6 +1366,10 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         f.read_byte_vector(layer_leak_flags);
         f.read_int_vector(layer_leak_countdown);
     }
+    for (auto &p : remembered_pos) p = remembered_post{};
+    if (version >= UNIT_FILE_TRAIL_VERSION)
+        for (auto &p : remembered_pos)
+            for (int16_t *v : {&p.x, &p.y, &p.z}) f.read_int16(*v);
     if (f.failed()) return false;
 
     // Body consistency.

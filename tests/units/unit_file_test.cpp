@@ -362,6 +362,8 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         unit.gait_control = unitst::GAIT_CHOSEN_BY_PLAYER;
         unit.attribute_cap_ids = {3, 7};
         unit.attribute_caps = {900, -30000};
+        unit.remembered_pos[0] = {4, 5, 6};
+        unit.remembered_pos[1] = {4, 6, 6};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -418,6 +420,8 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_EQ(back.gait_control, unitst::GAIT_CHOSEN_BY_PLAYER) << "the player's choice of gait survives a save";
         EXPECT_EQ(back.attribute_cap_ids, (std::vector<int32_t>{3, 7}));
         EXPECT_EQ(back.attribute_caps, (std::vector<int32_t>{900, -30000}));
+        EXPECT_EQ(back.remembered_pos[0].y, 5) << "a wounded unit's trail survives a save";
+        EXPECT_EQ(back.remembered_pos[1].y, 6);
         EXPECT_EQ(bytes_of(back, full), first);
 
         // Cap lists of different lengths, or a gait below -1, are damage.
@@ -485,9 +489,18 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // A record of 3559 ends before the entity position: the reader
         // takes none. A record of 3560 ends before the five style lists, the
         // colours and the two lists of leaking layers: the reader keeps none
-        // of them.
+        // of them. A record of 3561 ends before the two remembered positions:
+        // the reader keeps no trail.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3561 = 6 * 4 + 4 + 4;
+        constexpr size_t TAIL_3562 = 2 * 3 * 2;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3562));
+        });
+        unitst before_trail;
+        before_trail.remembered_pos[0] = {1, 2, 3};
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_trail.read_file(f, 3561, full); }));
+        EXPECT_EQ(before_trail.remembered_pos[0].x, -30000);
+        constexpr size_t TAIL_3561 = 6 * 4 + 4 + 4 + TAIL_3562;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3561));
         });
