@@ -438,7 +438,7 @@ TEST_F(plotinfo_file, EngravingImageChoicesKeptFrom3557)
   const std::vector<uint8_t> bytes = section_bytes(written);
   plotinfost back;
   bool all = false;
-  ASSERT_TRUE(read_section(back, written, bytes, 3557, &all));
+  ASSERT_TRUE(read_section(back, written, bytes, CURRENT, &all));
   EXPECT_TRUE(all);
   ASSERT_EQ(back.engraving_image_choices.size(), 2u);
   const engraving_image_choicest &r = back.engraving_image_choices[0];
@@ -458,9 +458,10 @@ TEST_F(plotinfo_file, EngravingImageChoicesKeptFrom3557)
   EXPECT_FALSE(all) << "the 3557 tail is left unread";
   EXPECT_TRUE(old.engraving_image_choices.empty());
 
-  // A damaged count is refused.
+  // A damaged count is refused. The two choices are followed only by the
+  // count of the rams' materials (no rams here).
   std::vector<uint8_t> damaged = bytes;
-  const size_t count_at = damaged.size() - 2 * (3 * 4 + 3 * 2) - 4;
+  const size_t count_at = damaged.size() - 4 - 2 * (3 * 4 + 3 * 2) - 4;
   damaged[count_at + 3] = 0x80;
   plotinfost bad;
   EXPECT_FALSE(read_section(bad, written, damaged, 3557));
