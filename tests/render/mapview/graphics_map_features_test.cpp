@@ -213,6 +213,9 @@ TEST_F(graphics_map_features_test, RamPiecesAreKeyedByTheirMaterialsAndHead) {
   ram->head_kind = 3;
   ram->bands_mat_type = 0;
   plotinfo.invasions.ram_crews.push_back(std::move(ram));
+  // No ram pictures are loaded: each key is remembered with no texture.
+  for (int32_t i = 0; i < 12; ++i)
+    gps.texture_indices.slot[TS_RAM_WOOD + i] = gps.texture_indices.slot[TS_RAM_BANDED + i] = 0;
   map_view.recoloured_ram_tiles.clear();
   draw_graphics_rams(view_);
   std::vector<int64_t> keys;
