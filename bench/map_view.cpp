@@ -2,18 +2,22 @@
 // graphics tile choices per tile, a whole 96 x 48 text frame and a graphics
 // frame with no levels below, the view's tile test, a hit in a sorted sprite
 // cache of 10,000 entries (with the allocations it makes, which should be
-// none), the building tick over 2,000 buildings whose updates do nothing, and
-// one rebuild of the overview picture of a level.
+// none), the building tick over 2,000 buildings whose updates do nothing,
+// one rebuild of the overview picture of a level, a graphics frame looking
+// eight levels down through open space and the look list of a tile while a
+// thousand units are active.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "count_allocations.h"
 #include "embark.h"
 #include "screen_grid.h"
 #include "core/enabler.h"
 #include "core/game_mode.h"
+#include "defs/d_init.h"
 #include "keepstead/main_view.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -22,6 +26,7 @@
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_map_pass.h"
 #include "render/mapview/graphics_map_tile.h"
+#include "render/mapview/look_list.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/mapview/overview_map.h"
 #include "render/mapview/text_map_pass.h"
@@ -29,6 +34,7 @@
 #include "render/sprites/map_sprite_caches.h"
 #include "render/text_map_tile.h"
 #include "render/textures.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -173,5 +179,59 @@ void BM_OverviewPicture(benchmark::State &state)
   init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
 }
 BENCHMARK(BM_OverviewPicture)->Unit(benchmark::kMicrosecond);
+
+// Looking down from level 40 through dry open space: every tile descends
+// the eight levels the display setting shows, into nine layer buffers.
+void BM_GraphicsFrameThroughOpenSpace(benchmark::State &state)
+{
+  map_viewportst &view = prepared_view(true);
+  static map_layer_bufferst below[8];
+  const int32_t saved_shown = d_init.lower_elevations_shown;
+  d_init.lower_elevations_shown = 8;
+  scrollz = 40;
+  for (int32_t k = 0; k < 8; ++k) {
+    below[k].resize_tiles(VIEW_COLUMNS, VIEW_ROWS);
+    view.layer_buffers[k + 1] = &below[k];
+  }
+  uint32_t ms = 0;
+  for (auto _ : state) {
+    view.prepare();
+    draw_graphics_map(mainview, ms += 16, view);
+  }
+  for (int32_t k = 1; k <= 8; ++k) view.layer_buffers[k] = nullptr;
+  d_init.lower_elevations_shown = saved_shown;
+  scrollz = 1;
+  init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+}
+BENCHMARK(BM_GraphicsFrameThroughOpenSpace)->Unit(benchmark::kMicrosecond);
+
+// The look list of one tile while 1,000 units are active elsewhere on the
+// map: every list of the world is walked for what stands there.
+void BM_LookListAmongAThousandUnits(benchmark::State &state)
+{
+  make_embark();
+  gamemode = GAMEMODE_KEEPSTEAD;
+  static std::vector<std::unique_ptr<unitst>> units;
+  if (units.empty()) {
+    uint64_t seed = 88172645463325252ull;
+    for (int32_t i = 0; i < 1000; ++i) {
+      auto u = std::make_unique<unitst>();
+      u->id = i;
+      const uint64_t r = xorshift(seed);
+      u->pos.x = int16_t(30 + r % 100);
+      u->pos.y = int16_t(30 + (r >> 16) % 100);
+      u->pos.z = 1;
+      units.push_back(std::move(u));
+    }
+  }
+  world.units_active.clear();
+  for (const auto &u : units) world.units_active.push_back(u.get());
+  for (auto _ : state) {
+    build_look_list(world, 20, 20, 1);
+    benchmark::DoNotOptimize(looklist.lines.size());
+  }
+  world.units_active.clear();
+}
+BENCHMARK(BM_LookListAmongAThousandUnits)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -53,6 +53,7 @@ endforeach()
 # distinct name or add the source here.
 set(DV_UNITY_ALONE
   adventure/adventure_clock.cpp
+  adventure/crafting/craft_menu.cpp
   units/syndromes/ghost_rising.cpp
   defs/entity/entity_tokens.cpp
   defs/interaction/interaction_target_checks.cpp

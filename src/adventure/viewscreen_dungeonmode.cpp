@@ -1,6 +1,7 @@
 #include "adventure/viewscreen_dungeonmode.h"
 
 #include "adventure/adventure_clock.h"
+#include "adventure/adventure_hover.h"
 #include "adventure/adventure_state.h"
 #include "audio/audio_engine.h"
 #include "core/crash_context.h"
@@ -98,6 +99,8 @@ void viewscreen_dungeonmodest::logic()
     // world holds still while they show.
     if (adventure.combat_swing_marks.count > 0) adventure.combat_swing_marks.expire(get_tick_count());
     else run_adventure_clock_frame(adventure_clock);
+    // While the adventurer waits, the tile under the mouse is described.
+    if (adventure_clock.tick_state == ADVENTURE_TICK_WAITING) update_adventure_hover_description();
     if (audio_engine_started(audioEngine)) {
         updateAudioEngine(audioEngine);
         cleanAllCompletedSounds(audioEngine);

@@ -9,6 +9,7 @@
 #include "keepstead/game.h"
 #include "keepstead/item_type_filter.h"
 #include "keepstead/main_input.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -354,14 +355,36 @@ int32_t goods_entry_kind(const building_items_panelst &panel, const itemst &item
 std::vector<itemst *> goods_contents(const itemst &item) { return contents_of(item); }
 int32_t goods_appraisal_level() { return appraisal_level(); }
 
+namespace {
+
+// The categories on the left and the goods' rows on the right, with their
+// bars.
+struct goods_listsst {
+  list_scrollst categories, rows;
+};
+
+goods_listsst goods_lists(building_items_panelst &panel, int32_t grid_rows) {
+  const int32_t N = std::max(2, (grid_rows - 11) / 3);
+  return {{panel.category_scroll, panel.category_drag, int32_t(panel.categories.size()), N, 7, 3 * N + 4},
+          {panel.row_scroll, panel.row_drag, panel.row_count, 3 * (N - 1), 10, 3 * N + 4}};
+}
+
+}  // namespace
+
+void follow_depot_goods_panel_drag(const main_input_framest &frame) {
+  building_items_panelst &panel = game.main_interface.building_items_panel;
+  if (!panel.category_drag && !panel.row_drag) return;
+  goods_listsst lists = goods_lists(panel, frame.grid_rows);
+  (panel.category_drag ? lists.categories : lists.rows).continue_drag();
+}
+
 main_input_result depot_goods_panel_input(main_input_framest &frame, ui_key_set &keys) {
   building_items_panelst &panel = game.main_interface.building_items_panel;
   const int32_t P0 = frame.left_col + 4, P1 = frame.right_col - 28, H = frame.grid_rows;
   const int32_t S = P0 + (P1 - P0 + 1) / 3, N = std::max(2, (H - 11) / 3), W = 3 * N + 5;
   const int32_t col = frame.mouse_col, row = frame.mouse_row;
   const int32_t count = int32_t(panel.categories.size());
-  list_scrollst categories{panel.category_scroll, panel.category_drag, count, N, 7, 3 * N + 4};
-  list_scrollst rows{panel.row_scroll, panel.row_drag, panel.row_count, 3 * (N - 1), 10, 3 * N + 4};
+  auto [categories, rows] = goods_lists(panel, H);
   const int32_t T = categories.scrolls() ? S - 4 : S - 2;
   const int32_t G = S + 2, E = rows.scrolls() ? P1 - 4 : P1 - 2;
   const bool on_grid = enabler.mouse_in_grid;

@@ -12,6 +12,7 @@
 #include "keepstead/item_type_filter.h"
 #include "keepstead/main_input.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/panel_drags.h"
 #include "objects/building.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
@@ -189,14 +190,35 @@ void close_item_holder_panel(item_holder_panelst &panel) {
   gps.request_redraw(2);
 }
 
+namespace {
+
+// The kinds on the left and the items' rows on the right, with their bars.
+struct holder_listsst {
+  list_scrollst types, items;
+};
+
+holder_listsst holder_lists(item_holder_panelst &panel, int32_t grid_rows) {
+  const int32_t T = std::max(2, (grid_rows - 11) / 3);
+  return {{panel.type_scroll, panel.type_drag, int32_t(panel.shown_types.size()), T, 7, 3 * T + 4},
+          {panel.item_scroll, panel.item_drag, panel.item_rows, 3 * (T - 1), 10, 3 * T + 4}};
+}
+
+}  // namespace
+
+void follow_display_items_panel_drag(const main_input_framest &frame) {
+  item_holder_panelst &panel = game.main_interface.display_items_panel;
+  if (!panel.type_drag && !panel.item_drag) return;
+  holder_listsst lists = holder_lists(panel, frame.grid_rows);
+  (panel.type_drag ? lists.types : lists.items).continue_drag();
+}
+
 main_input_result display_item_panel_input(main_input_framest &frame, ui_key_set &keys) {
   item_holder_panelst &panel = game.main_interface.display_items_panel;
   const int32_t lc = frame.left_col + 4, rc = frame.right_col - 28, H = frame.grid_rows;
   const int32_t col = frame.mouse_col, row = frame.mouse_row;
   const int32_t split = (rc - lc + 1) / 3 + lc, T = std::max(2, (H - 11) / 3), last = 3 * T + 5;
   const int32_t types = int32_t(panel.shown_types.size());
-  list_scrollst type_list{panel.type_scroll, panel.type_drag, types, T, 7, 3 * T + 4};
-  list_scrollst item_list{panel.item_scroll, panel.item_drag, panel.item_rows, 3 * (T - 1), 10, 3 * T + 4};
+  auto [type_list, item_list] = holder_lists(panel, H);
   const int32_t tx = type_list.scrolls() ? split - 4 : split - 2;
   const int32_t ix = item_list.scrolls() ? rc - 4 : rc - 2;
   const bool on_grid = enabler.mouse_in_grid;

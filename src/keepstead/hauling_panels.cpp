@@ -9,6 +9,7 @@
 #include "keepstead/game.h"
 #include "keepstead/hauling_tool.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_saved_records.h"
 #include "objects/item.h"
@@ -64,7 +65,23 @@ bool scroll_step(list_scrollst &list, const main_input_framest &f, ui_key_set &k
     return false;
 }
 
+// The vehicle choice lists the candidates from row 8 down to row 37.
+constexpr int32_t VEHICLE_LIST_TOP = 8;
+constexpr int32_t VEHICLE_LIST_VISIBLE = (37 - VEHICLE_LIST_TOP + 1) / 3;
+
+list_scrollst vehicle_list(vehicle_choice_panelst &panel)
+{
+    return {panel.scroll, panel.scroll_drag, int32_t(panel.candidates.size()), VEHICLE_LIST_VISIBLE,
+            VEHICLE_LIST_TOP + 1, VEHICLE_LIST_TOP + 3 * VEHICLE_LIST_VISIBLE - 2};
+}
+
 } // namespace
+
+void follow_vehicle_choice_drag()
+{
+    vehicle_choice_panelst &panel = game.main_interface.vehicle_choice_panel;
+    if (panel.open && panel.scroll_drag) vehicle_list(panel).continue_drag();
+}
 
 hauling_stop_rulest new_stop_condition()
 {
@@ -210,9 +227,8 @@ main_input_result vehicle_choice_link(main_input_framest &frame, ui_key_set &key
 
     const int32_t x1 = frame.left_col + 60, x2 = frame.right_col - 32, y1 = 4, y2 = 38;
     const int32_t count = int32_t(panel.candidates.size());
-    const int32_t top = y1 + 4, bottom = y2 - 1;
-    const int32_t visible = (bottom - top + 1) / 3;
-    list_scrollst list{panel.scroll, panel.scroll_drag, count, visible, top + 1, top + 3 * visible - 2};
+    const int32_t top = VEHICLE_LIST_TOP, visible = VEHICLE_LIST_VISIBLE;
+    list_scrollst list = vehicle_list(panel);
     const int32_t e = list.scrolls() ? x2 - 3 : x2 - 1;
     if (scroll_step(list, frame, keys, x1, x2, y1, y2)) return MAIN_INPUT_DONE;
     if (enabler.mouse_in_grid && enabler.mouse_left_click) {

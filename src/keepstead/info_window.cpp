@@ -5,6 +5,7 @@
 #include "core/game_mode.h"
 #include "keepstead/game.h"
 #include "keepstead/justice_questioning.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/petition_answers.h"
 #include "render/screen.h"
 
@@ -118,6 +119,18 @@ bool feed_info_tab(info_interfacest &window, ui_key_set &keys, const main_input_
 }
 
 } // namespace
+
+void follow_info_window_drag(const main_input_framest &frame)
+{
+    info_interfacest &window = game.main_interface.info_window;
+    const int32_t row = frame.mouse_row, left = frame.left_col, right = frame.right_col;
+    switch (window.current_tab) {
+    case 1: window.tasks.follow_drag(row, left, right); break;
+    case 2: window.places.follow_drag(row, left, right); break;
+    case 6: window.objects.follow_drag(row, left, right); break;
+    default: break;
+    }
+}
 
 main_input_result info_window_link(main_input_framest &frame, ui_key_set &keys)
 {

@@ -328,6 +328,14 @@ void objects_pagest::render(uint32_t tick, int32_t left, int32_t right)
     draw_info_list_bar(l.list, scrolls[group], drags[group]);
 }
 
+void objects_pagest::follow_drag(int32_t mouse_row, int32_t left, int32_t right)
+{
+    bool &dragging = drags[group];
+    if (!dragging) return;
+    const objects_layoutst l = objects_layout(*this, int32_t(group_artifacts(*this).size()), left, right);
+    info_list_drag(l.list, mouse_row, scrolls[group], dragging);
+}
+
 bool objects_pagest::feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right)
 {
     const std::vector<const artifact_recordst *> shown = group_artifacts(*this);

@@ -616,6 +616,14 @@ void places_pagest::render(uint32_t, int32_t left, int32_t right)
     draw_info_list_bar(l.list, scrolls[group], drags[group]);
 }
 
+void places_pagest::follow_drag(int32_t mouse_row, int32_t left, int32_t right)
+{
+    bool &dragging = drags[group];
+    if (!dragging) return;
+    const places_layoutst l = layout_of(*this, int32_t(group_buildings(*this).size()), left, right);
+    info_list_drag(l.list, mouse_row, scrolls[group], dragging);
+}
+
 bool places_pagest::feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right)
 {
     const bool narrow = info_window_narrow(left, right);

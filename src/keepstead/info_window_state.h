@@ -65,6 +65,9 @@ struct tasks_pagest {
     void clear();
     void render(uint32_t tick, int32_t left, int32_t right);
     bool feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right);
+    // The list's dragged bar follows the mouse row (each frame, from the
+    // keepstead tick).
+    void follow_drag(int32_t mouse_row, int32_t left, int32_t right);
 };
 
 // Tab 2: the keepstead's places in six groups (zones, locations,
@@ -81,6 +84,9 @@ struct places_pagest {
     void open();
     void render(uint32_t tick, int32_t left, int32_t right);
     bool feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right);
+    // The list's dragged bar follows the mouse row (each frame, from the
+    // keepstead tick).
+    void follow_drag(int32_t mouse_row, int32_t left, int32_t right);
 };
 
 // Tab 3: a container holding the four labor screens (work details,
@@ -211,6 +217,9 @@ struct objects_pagest {
     void open();
     void render(uint32_t tick, int32_t left, int32_t right);
     bool feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right);
+    // The list's dragged bar follows the mouse row (each frame, from the
+    // keepstead tick).
+    void follow_drag(int32_t mouse_row, int32_t left, int32_t right);
     // Whose symbol, heirloom, treasure or sacred object the artifact is, as
     // its entry's claim line says it before cutting; empty when nobody's.
     static std::string claim_line(int32_t artifact_id);

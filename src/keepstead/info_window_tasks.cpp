@@ -192,6 +192,14 @@ void tasks_pagest::render(uint32_t, int32_t left, int32_t right)
     draw_info_list_bar(list, scroll, scroll_dragging);
 }
 
+void tasks_pagest::follow_drag(int32_t mouse_row, int32_t left, int32_t right)
+{
+    if (!scroll_dragging) return;
+    const int32_t top = tasks_list_top(left, right);
+    info_list_drag(info_list_layout(top, int32_t(rows.size()), right, scroll, gps.rows), mouse_row, scroll,
+                   scroll_dragging);
+}
+
 bool tasks_pagest::feed(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right)
 {
     const std::unordered_map<int32_t, jobst *> jobs = live_task_rows(*this);

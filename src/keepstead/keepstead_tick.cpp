@@ -19,6 +19,7 @@
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
 #include "keepstead/viewscreen_stoutlingmode.h"
@@ -42,7 +43,6 @@ constexpr int32_t PRECISE_PHASE_WRAP = 14515200;
 constexpr int32_t PRECISE_PHASE_STEP = 144;
 constexpr int32_t WORLD_EVENT_STEPS = 16;
 constexpr int32_t MUSIC_HISTORY = 20;
-constexpr int32_t HOVER_REBUILD_MS = 500;
 
 void shift_music_history()
 {
@@ -115,7 +115,6 @@ bool hover_allowed()
 
 void update_hover_description()
 {
-    game_interfacest &gi = game.main_interface;
     int32_t mx = 0, my = 0, mz = 0;
     // The look needs a tile of the map itself, not only of the view.
     if (!hover_allowed() || !map_tile_under_mouse(mx, my, mz) || mx < 0 || my < 0 || mz < 0 ||
@@ -124,17 +123,7 @@ void update_hover_description()
         return;
     }
     const int16_t x = int16_t(mx), y = int16_t(my), z = int16_t(mz);
-    // Unsigned difference: the millisecond clock's wrap neither stalls nor
-    // repeats the rebuild.
-    const uint32_t now = get_tick_count();
-    if (now - gi.hover_look_time < uint32_t(HOVER_REBUILD_MS) && gi.hover_look_tile[0] == x &&
-        gi.hover_look_tile[1] == y && gi.hover_look_tile[2] == z)
-        return;
-    gi.hover_look_time = now;
-    gi.hover_look_tile[0] = x;
-    gi.hover_look_tile[1] = y;
-    gi.hover_look_tile[2] = z;
-    gps.request_redraw(2);
+    if (!hover_look_due(x, y, z, get_tick_count())) return;
     if (keepstead_hooks.build_hover_description) keepstead_hooks.build_hover_description(world, x, y, z);
 }
 
@@ -470,6 +459,7 @@ void keepstead_tick(viewscreen_stoutlingmodest &screen)
     if (game.game_menu.open) game.game_menu.logic();
     drag_traffic_sliders();
     view_sheet_logic(gi.view_sheet);
+    run_first_group_panel_drags(gi);
     // The naming screen, opened from the image designer, runs in its place.
     if (gi.naming_panel.open || gi.image_designer.open) {
         int32_t left = 0, right = 0;
@@ -488,4 +478,5 @@ void keepstead_tick(viewscreen_stoutlingmodest &screen)
     update_hover_description();
 
     if (!keepstead_game_held()) keepstead_simulation_step(screen);
+    else run_second_group_panel_drags(gi);
 }

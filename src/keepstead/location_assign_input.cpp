@@ -11,6 +11,7 @@
 #include "keepstead/location_value.h"
 #include "keepstead/main_input.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building_civzone.h"
 #include "render/screen.h"
@@ -109,7 +110,35 @@ main_input_result sublist_input(location_assign_panelst &panel, bool guild, int3
     return MAIN_INPUT_GO_ON;
 }
 
+// Where the list of locations lies: below the buttons, three rows lower
+// while the zone shown already names a location.
+list_geometryst locations_geometry(const location_assign_panelst &panel, const location_panel_rectst &rect)
+{
+    const building_civzonest *zone = panel.layout_mode == 0 ? game.main_interface.selected_zone : nullptr;
+    const int32_t buttons_top = panel.locations.empty() ? rect.y1 + 10 : rect.y1 + 4;
+    const int32_t shift = zone && zone->site_structure_id != -1 ? 3 : 0;
+    return list_geometry(buttons_top + 10 + shift, rect.y2 - 1, rect.x2, int32_t(panel.locations.size()));
+}
+
 }  // namespace
+
+void follow_location_assign_drag(const main_input_framest &frame)
+{
+    location_assign_panelst &panel = game.main_interface.location_assign_panel;
+    if (!panel.open) return;
+    const location_panel_rectst rect = location_assign_rect(frame.left_col, frame.right_col);
+    if (panel.guild_list_open || panel.deity_list_open) {
+        const bool guild = panel.guild_list_open != 0;
+        const int32_t count = guild ? int32_t(panel.professions.size()) : int32_t(panel.deity_kinds.size());
+        const list_geometryst g = list_geometry(rect.y1 + 4, rect.y2 - 1, rect.x2, count);
+        (guild ? scroll_of(g, panel.guild_scroll, panel.guild_dragging, count)
+               : scroll_of(g, panel.deity_scroll, panel.deity_dragging, count))
+            .continue_drag();
+        return;
+    }
+    scroll_of(locations_geometry(panel, rect), panel.scroll, panel.dragging, int32_t(panel.locations.size()))
+        .continue_drag();
+}
 
 main_input_result location_assign_panel_link(main_input_framest &frame, ui_key_set &keys)
 {
@@ -135,7 +164,7 @@ main_input_result location_assign_panel_link(main_input_framest &frame, ui_key_s
     const int32_t buttons_top = panel.locations.empty() ? y1 + 10 : y1 + 4;
     const int32_t shift = zone_location != -1 ? 3 : 0;
     const int32_t count = int32_t(panel.locations.size());
-    const list_geometryst g = list_geometry(buttons_top + 10 + shift, y2 - 1, x2, count);
+    const list_geometryst g = locations_geometry(panel, rect);
     list_scrollst list = scroll_of(g, panel.scroll, panel.dragging, count);
     const list_step step = scroll_step(list, x1, x2, y1, y2, frame, keys);
     if (step == list_step::done) return MAIN_INPUT_DONE;

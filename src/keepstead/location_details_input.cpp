@@ -23,6 +23,7 @@
 #include "keepstead/location_priesthood.h"
 #include "keepstead/main_input.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
 #include "keepstead/unit_selector.h"
@@ -263,7 +264,22 @@ bool staff_button(location_details_panelst &panel, const details_geometry &g, co
     return false;
 }
 
+// The location's occupations with the list's bar.
+list_scrollst occupation_list(location_details_panelst &panel, const details_geometry &g, int32_t count)
+{
+    const int32_t visible = (g.bottom - g.top + 1) / 3;
+    return {panel.scroll, panel.dragging, count, visible, g.top + 1, g.top + 3 * visible - 2};
+}
+
 }  // namespace
+
+void follow_location_details_drag(const main_input_framest &frame)
+{
+    location_details_panelst &panel = game.main_interface.location_details_panel;
+    if (!panel.open || !panel.dragging) return;
+    const int32_t count = int32_t(panel.row_occupations.size());
+    occupation_list(panel, geometry_of(panel, frame, count), count).continue_drag();
+}
 
 main_input_result location_details_panel_link(main_input_framest &frame, ui_key_set &keys)
 {
@@ -271,8 +287,8 @@ main_input_result location_details_panel_link(main_input_framest &frame, ui_key_
     location_details_panelst &panel = gi.location_details_panel;
     const int32_t count = int32_t(panel.row_occupations.size());
     const details_geometry g = geometry_of(panel, frame, count);
-    const int32_t visible = (g.bottom - g.top + 1) / 3;
-    list_scrollst list{panel.scroll, panel.dragging, count, visible, g.top + 1, g.top + 3 * visible - 2};
+    list_scrollst list = occupation_list(panel, g, count);
+    const int32_t visible = list.visible;
     const int32_t col = frame.mouse_col, row = frame.mouse_row;
     if (enabler.mouse_in_grid && list.scrolls() && cell_in_region(col, row, g.x1, g.x2, g.y1 + 4, g.y2) &&
         list.feed_keys(keys))

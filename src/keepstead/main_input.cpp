@@ -13,6 +13,7 @@
 #include "keepstead/location_panels.h"
 #include "keepstead/main_view.h"
 #include "keepstead/map_input.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/patrol_routes.h"
 #include "keepstead/squad_zone_panels.h"
 #include "keepstead/squads_screen.h"
@@ -177,17 +178,8 @@ void close_all_panels(int32_t kind)
 bool stoutlingmode_normal(viewscreen_stoutlingmodest &, ui_key_set &keys)
 {
     game_interfacest &gi = game.main_interface;
-    main_input_framest frame;
+    main_input_framest frame = current_panel_frame();
     frame.tool_keys_active = gi.designation_tool != -1 || (gi.main_mode >= 0 && gi.main_mode <= 2);
-    if (enabler.mouse_in_grid) {
-        gps.get_mouse_pos(frame.mouse_col, frame.mouse_row);
-        gps.get_precise_mouse_pos(frame.mouse_px, frame.mouse_py);
-    }
-    get_interface_columns(0, frame.left_col, frame.right_col);
-    frame.grid_cols = gps.columns;
-    frame.grid_rows = gps.rows;
-    frame.corner_col = frame.grid_cols - 24;
-    frame.arena_shift = gametype == 4 ? 2 : 0;
 
     // Runs a link whose condition holds; true when the frame's handling ends.
     main_input_result result = MAIN_INPUT_GO_ON;

@@ -46,6 +46,20 @@ bool map_tile_under_mouse(int32_t &x, int32_t &y, int32_t &z)
     return true;
 }
 
+bool hover_look_due(int16_t x, int16_t y, int16_t z, uint32_t now)
+{
+    game_interfacest &gi = game.main_interface;
+    if (now - gi.hover_look_time < 500u && gi.hover_look_tile[0] == x && gi.hover_look_tile[1] == y &&
+        gi.hover_look_tile[2] == z)
+        return false;
+    gi.hover_look_time = now;
+    gi.hover_look_tile[0] = x;
+    gi.hover_look_tile[1] = y;
+    gi.hover_look_tile[2] = z;
+    gps.request_redraw(2);
+    return true;
+}
+
 bool over_top_toolbar_strip(int32_t column, int32_t row, int32_t left, int32_t right)
 {
     return column >= left + 16 && column <= right - 37 && row >= 0 && row <= 3;

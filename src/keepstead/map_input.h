@@ -21,6 +21,13 @@ bool view_tile_under_mouse(const map_mousest &mouse, bool graphics, int32_t zoom
 // scrolly, scrollz); false when the mouse is off the view.
 bool map_tile_under_mouse(int32_t &x, int32_t &y, int32_t &z);
 
+// The hover description's half-second rule, shared by the keepstead and
+// adventure screens: true, with the time and tile stored in the interface
+// state and the screen asked to redraw, when the description of the tile is
+// to be built again (another tile, or 500 ms gone; the difference is taken
+// unsigned, so the clock's wrap neither stalls nor repeats the rebuild).
+bool hover_look_due(int16_t x, int16_t y, int16_t z, uint32_t now);
+
 // A plain left click on the map while no tool, the task list, the info
 // window, the depot goods, stocks, trade or display-item panels or the
 // settings window is open: it ends any tool, opens the sheet of what lies on

@@ -10,8 +10,10 @@
 #include "keepstead/building_placement_input.h"
 #include "keepstead/callbacks.h"
 #include "keepstead/game.h"
+#include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/panel_drags.h"
 #include "objects/build_req_choice.h"
 #include "objects/building_placement.h"
 #include "objects/item.h"
@@ -162,6 +164,39 @@ void material_filter_changed()
     gi.material_choice_scroll = std::max(0, std::min(gi.material_choice_scroll, 3 * shown_choices() - visible));
 }
 
+namespace {
+
+// The list's scroll bar: rows, not choices, with the track below the filter
+// row.
+scrollbarst material_list_bar(const material_choice_layoutst &layout)
+{
+    scrollbarst bar;
+    bar.configure(game.main_interface.material_choice_scroll, 0, std::max(0, layout.list_rows - 1),
+                  std::max(1, layout.visible_rows), 14, 11 + layout.visible_rows);
+    return bar;
+}
+
+void follow_material_list_drag(scrollbarst &bar, int32_t row)
+{
+    game_interfacest &gi = game.main_interface;
+    if (enabler.mouse_in_grid && enabler.mouse_left_held) {
+        scrollbarst::drag_to(bar, row);
+        gi.material_choice_scroll = bar.position;
+    } else {
+        gi.material_choice_dragging = 0;
+    }
+}
+
+}  // namespace
+
+void follow_material_choice_drag(const main_input_framest &frame)
+{
+    game_interfacest &gi = game.main_interface;
+    if (gi.main_mode != MAIN_MODE_MATERIAL_CHOICE || !gi.material_choice_dragging) return;
+    scrollbarst bar = material_list_bar(material_choice_layout(frame.left_col, frame.right_col, frame.grid_rows));
+    follow_material_list_drag(bar, frame.mouse_row);
+}
+
 int32_t material_choice_input(ui_key_set &keys, int32_t col, int32_t row, int32_t left, int32_t right,
                               int32_t grid_rows)
 {
@@ -174,22 +209,13 @@ int32_t material_choice_input(ui_key_set &keys, int32_t col, int32_t row, int32_
     const int32_t c1 = layout.list_left, c2 = layout.list_right;
     auto consume = [] { enabler.mouse_left_click = false; };
 
-    // The list's scroll bar: rows, not choices, with the track below the
-    // filter row.
-    scrollbarst bar;
-    bar.configure(gi.material_choice_scroll, 0, std::max(0, layout.list_rows - 1), std::max(1, layout.visible_rows), 14,
-                  11 + layout.visible_rows);
+    scrollbarst bar = material_list_bar(layout);
     bool dragging = gi.material_choice_dragging != 0;
     if (enabler.mouse_in_grid && layout.scrollable && col >= c1 - 2 && col <= layout.panel_right && row >= 9 &&
         row <= grid_rows - 4 && scrollbarst::feed(bar, keys, gi.material_choice_scroll, dragging))
         return 1;
     if (gi.material_choice_dragging) {
-        if (enabler.mouse_in_grid && enabler.mouse_left_held) {
-            scrollbarst::drag_to(bar, row);
-            gi.material_choice_scroll = bar.position;
-        } else {
-            gi.material_choice_dragging = 0;
-        }
+        follow_material_list_drag(bar, row);
         return 0;
     }
     if (!enabler.mouse_left_click) return 0;

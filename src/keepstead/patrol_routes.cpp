@@ -10,6 +10,7 @@
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/squad_order_delivery.h"
@@ -248,6 +249,25 @@ void open_patrol_route_panel(game_interfacest &gi, const plotinfo_waypointsst &r
   if (routes.routes.empty()) panel.editing = true;
 }
 
+namespace {
+
+// The routes, or the points of the route being edited, with the list's bar
+// (rows 22 to 48).
+list_scrollst route_list(squad_route_panelst &panel, const plotinfo_waypointsst &routes)
+{
+  const int32_t top = 22, visible = (48 - top + 1) / 3;
+  const int32_t count = panel.editing ? int32_t(panel.points.size()) : int32_t(routes.routes.size());
+  return {panel.scroll, panel.scroll_drag, count, visible, top + 1, top + 3 * visible - 2};
+}
+
+}  // namespace
+
+void follow_patrol_route_drag()
+{
+  squad_route_panelst &panel = game.main_interface.patrol_route_panel;
+  if (panel.open && panel.scroll_drag) route_list(panel, plotinfo.waypoints).continue_drag();
+}
+
 main_input_result patrol_route_panel_link(main_input_framest &frame, ui_key_set &keys)
 {
   game_interfacest &gi = game.main_interface;
@@ -255,7 +275,7 @@ main_input_result patrol_route_panel_link(main_input_framest &frame, ui_key_set 
   plotinfo_waypointsst &routes = plotinfo.waypoints;
   const int32_t shift = gi.routine_order_squad != -1 ? 20 : 0;
   const int32_t x1 = frame.right_col - 68 - shift, x2 = x1 + 40, y1 = 18, y2 = 52;
-  const int32_t top = y1 + 4, bottom = y2 - 4;
+  const int32_t top = y1 + 4;
   const int32_t col = frame.mouse_col, row = frame.mouse_row;
 
   if (frame.leave_pressed(keys)) {
@@ -266,9 +286,8 @@ main_input_result patrol_route_panel_link(main_input_framest &frame, ui_key_set 
     return MAIN_INPUT_DONE;
   }
 
-  const int32_t count = panel.editing ? panel.points.size() : int32_t(routes.routes.size());
-  list_scrollst list{panel.scroll, panel.scroll_drag, count, (bottom - top + 1) / 3, top + 1,
-                     top + 3 * ((bottom - top + 1) / 3) - 2};
+  list_scrollst list = route_list(panel, routes);
+  const int32_t count = list.count;
   const int32_t edge = list.scrolls() ? x2 - 4 : x2 - 2;
   const bool over_panel = enabler.mouse_in_grid && cell_in_region(col, row, x1, x2, y1, y2);
   const auto swallow = [&] { return swallow_panel_clicks(frame, x1, x2, y1, y2); };

@@ -15,6 +15,7 @@
 #include "history/world_site.h"
 #include "keepstead/game.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/petition_answers.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
@@ -474,6 +475,31 @@ void petition_list_answered(game_interfacest &gi, int32_t agreement_id)
     if (at < int32_t(listed.size())) gi.petition_selected = listed[size_t(at)];
 }
 
+namespace {
+
+// The list's dragged bar follows the pointer while the left button is held
+// in the window; otherwise the drag ends.
+void follow_petition_list_drag(game_interfacest &gi, const petition_layoutst &l, int32_t row)
+{
+    if (!enabler.mouse_in_window || !enabler.mouse_left_held) {
+        gi.petitions_scroll_dragging = 0;
+        return;
+    }
+    scrollbarst bar = list_bar(gi, l);
+    scrollbarst::drag_to(bar, row);
+    gi.petitions_scroll = clamp_list_scroll(bar.position, int32_t(gi.petition_ids.size()), l.visible);
+}
+
+}  // namespace
+
+void follow_petitions_drag(const main_input_framest &frame)
+{
+    game_interfacest &gi = game.main_interface;
+    if (!gi.petitions_open || !gi.petitions_scroll_dragging) return;
+    follow_petition_list_drag(gi, petition_layout(frame.left_col, frame.right_col, gps.rows, int32_t(gi.petition_ids.size())),
+                              gps.mouse_row);
+}
+
 bool petition_panel_mouse(game_interfacest &gi, ui_key_set &keys, int32_t col, int32_t row, int32_t x0, int32_t x1)
 {
     if ((enabler.mouse_in_grid && enabler.mouse_right_click) || keys.count(interface_key::LEAVESCREEN)) {
@@ -504,13 +530,7 @@ bool petition_panel_mouse(game_interfacest &gi, ui_key_set &keys, int32_t col, i
         }
     }
     if (gi.petitions_scroll_dragging) {
-        if (enabler.mouse_left_held) {
-            scrollbarst bar = list_bar(gi, l);
-            scrollbarst::drag_to(bar, row);
-            gi.petitions_scroll = clamp_list_scroll(bar.position, listed, l.visible);
-        } else {
-            gi.petitions_scroll_dragging = 0;
-        }
+        follow_petition_list_drag(gi, l, row);
         return true;
     }
     if (!left_click) return over;

@@ -5,6 +5,7 @@
 // the load made their blank records before this section is read.
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
@@ -43,6 +44,8 @@ constexpr int32_t RESIDENT_RACES_VERSION = 3555;
 // From this version on the keepstead keeps what its civilisation knew of
 // creatures and plants when it was founded, and where later arrivals enter.
 constexpr int32_t FOUNDING_RECORDS_VERSION = 3556;
+// From this version on the keepstead keeps its battering rams' materials.
+constexpr int32_t RAM_MATERIALS_VERSION = 3562;
 // From this version on the keepstead keeps the images chosen for tiles
 // marked to be engraved.
 constexpr int32_t ENGRAVING_CHOICES_VERSION = 3557;
@@ -325,6 +328,9 @@ void plotinfost::write_file(compressed_filest &file) const
     for (int32_t v : {c.image_id, c.image_kind, c.image_subid}) file.write_int32(v);
     for (int16_t v : {c.x, c.y, c.z}) file.write_int16(v);
   }
+  // The rams' materials, one block per ram in the order of the rams above.
+  file.write_int32(int32_t(invasions.ram_crews.size()));
+  for (const auto &ram : invasions.ram_crews) ram->write_materials(file);
 }
 
 bool plotinfost::read_file(compressed_filest &file, int32_t version)
@@ -517,6 +523,15 @@ bool plotinfost::read_file(compressed_filest &file, int32_t version)
       for (int32_t *v : {&c.image_id, &c.image_kind, &c.image_subid}) file.read_int32(*v);
       for (int16_t *v : {&c.x, &c.y, &c.z}) file.read_int16(*v);
     }
+  }
+  // Rams of older files keep no materials and are drawn plain.
+  if (version >= RAM_MATERIALS_VERSION) {
+    int32_t count = 0;
+    if (!file.read_record_count(count, "battering ram material")) return false;
+    if (count != int32_t(invasions.ram_crews.size()))
+      return file.fail_damaged("Battering ram materials for " + std::to_string(count) + " rams, not " +
+                               std::to_string(invasions.ram_crews.size()));
+    for (const auto &ram : invasions.ram_crews) ram->read_materials(file);
   }
   return !file.failed();
 }

@@ -6,6 +6,7 @@
 #include "keepstead/game.h"
 #include "keepstead/main_input.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/squad.h"
 #include "objects/building_handler.h"
 #include "render/screen.h"
@@ -85,6 +86,24 @@ main_input_result swallow(const list_panel_geometry &g, const main_input_framest
   return swallow_panel_clicks(frame, g.x1, g.x2, g.y1, g.y2);
 }
 
+// The burrows to defend stand beside the squads panel, twenty columns
+// further left while an order is given to a routine.
+list_panel_geometry burrows_geometry(const main_input_framest &frame, int32_t count)
+{
+  const int32_t shift = game.main_interface.routine_order_squad != -1 ? 20 : 0;
+  const int32_t x1 = frame.right_col - 68 - shift;
+  return geometry(x1, x1 + 40, 18, 52, count);
+}
+
+// The barracks' squads stand on the side away from the zone panel.
+list_panel_geometry barracks_geometry(const main_input_framest &frame, int32_t count)
+{
+  const bool left = game.main_interface.zone_panel_on_left != 0;
+  const int32_t x1 = left ? frame.left_col + 46 : frame.left_col + 4;
+  const int32_t x2 = left ? frame.right_col - 32 : frame.right_col - 72;
+  return geometry(x1, x2, 4, 38, count);
+}
+
 }  // namespace
 
 uint32_t training_space_button_bit(int32_t layout_mode, int32_t right, int32_t col)
@@ -103,10 +122,8 @@ main_input_result defend_burrows_panel_link(main_input_framest &frame, ui_key_se
 {
   game_interfacest &gi = game.main_interface;
   defend_burrows_panelst &panel = gi.defend_burrows_panel;
-  const int32_t shift = gi.routine_order_squad != -1 ? 20 : 0;
-  const int32_t x1 = frame.right_col - 68 - shift;
   const int32_t count = int32_t(panel.burrow_ids.size());
-  const list_panel_geometry g = geometry(x1, x1 + 40, 18, 52, count);
+  const list_panel_geometry g = burrows_geometry(frame, count);
   list_scrollst list = list_of(g, panel.scroll, panel.dragging, count);
   int32_t entry = -1;
   const list_step step = run_list(g, list, frame, keys, entry);
@@ -129,11 +146,8 @@ main_input_result training_space_panel_link(main_input_framest &frame, ui_key_se
 {
   game_interfacest &gi = game.main_interface;
   training_space_panelst &panel = gi.training_space_panel;
-  const bool left = gi.zone_panel_on_left != 0;
-  const int32_t x1 = left ? frame.left_col + 46 : frame.left_col + 4;
-  const int32_t x2 = left ? frame.right_col - 32 : frame.right_col - 72;
   const int32_t count = int32_t(panel.squad_ids.size());
-  const list_panel_geometry g = geometry(x1, x2, 4, 38, count);
+  const list_panel_geometry g = barracks_geometry(frame, count);
   list_scrollst list = list_of(g, panel.scroll, panel.dragging, count);
   int32_t entry = -1;
   const list_step step = run_list(g, list, frame, keys, entry);
@@ -153,4 +167,20 @@ main_input_result training_space_panel_link(main_input_framest &frame, ui_key_se
     return MAIN_INPUT_DONE;
   }
   return swallow(g, frame);
+}
+
+void follow_defend_burrows_drag(const main_input_framest &frame)
+{
+  defend_burrows_panelst &panel = game.main_interface.defend_burrows_panel;
+  if (!panel.open || !panel.dragging) return;
+  const int32_t count = int32_t(panel.burrow_ids.size());
+  list_of(burrows_geometry(frame, count), panel.scroll, panel.dragging, count).continue_drag();
+}
+
+void follow_barracks_squads_drag(const main_input_framest &frame)
+{
+  training_space_panelst &panel = game.main_interface.training_space_panel;
+  if (!panel.open || !panel.dragging) return;
+  const int32_t count = int32_t(panel.squad_ids.size());
+  list_of(barracks_geometry(frame, count), panel.scroll, panel.dragging, count).continue_drag();
 }

@@ -9,6 +9,7 @@
 #include "keepstead/game.h"
 #include "keepstead/main_input.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/patrol_routes.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
@@ -272,6 +273,25 @@ void close_squads_screen(game_interfacest &gi)
 
 bool squads_screen_has_target(const game_interfacest &gi) { return order_target(gi); }
 
+namespace {
+
+// The squads, or one squad's positions, with the list's bar.
+list_scrollst squads_list(squads_panelst &panel, const squads_screen_layoutst &l)
+{
+  return {panel.scroll, panel.scroll_drag, l.count, l.visible, l.first_row + 1,
+          l.first_row + l.row_height * l.visible - 2};
+}
+
+}  // namespace
+
+void follow_squads_panel_drag(const main_input_framest &frame)
+{
+  game_interfacest &gi = game.main_interface;
+  squads_panelst &panel = gi.squads_panel;
+  if (!panel.open || !panel.scroll_drag) return;
+  squads_list(panel, squads_screen_layoutst::at(panel, gi, frame.right_col, gps.rows)).continue_drag();
+}
+
 bool squads_panel_input(squads_panelst &panel, ui_key_set &keys, int32_t col, int32_t row, int32_t L, int32_t R)
 {
   (void)L;
@@ -284,8 +304,7 @@ bool squads_panel_input(squads_panelst &panel, ui_key_set &keys, int32_t col, in
   const auto consume = [] { enabler.mouse_left_click = false; };
 
   // The list: wheel over the frame, the slider drag, the bar's columns.
-  list_scrollst list{panel.scroll, panel.scroll_drag, l.count, l.visible, l.first_row + 1,
-                     l.first_row + l.row_height * l.visible - 2};
+  list_scrollst list = squads_list(panel, l);
   if (over && list.scrolls() && list.feed_keys(keys)) return true;
   if (panel.scroll_drag) {
     list.continue_drag();

@@ -2,6 +2,7 @@
 // directions, the buttons that start choosing a partner, and the map click
 // that completes the choice.
 
+#include "keepstead/panel_drags.h"
 #include "keepstead/stockpile_links_panel.h"
 
 #include <algorithm>
@@ -211,6 +212,34 @@ bool link_stockpile_at(int32_t x, int32_t y, int32_t z)
     return true;
 }
 
+namespace {
+
+// The linked stockpiles and workshops, or the stop's pairs, with the list's
+// bar.
+list_scrollst links_list(stockpile_links_panelst &panel, const links_rectst &r, int32_t count)
+{
+    const int32_t top = r.y1 + 7, visible = std::max(1, (r.y2 - 1 - top + 1) / 3);
+    return {panel.scroll, panel.dragging, count, visible, top + 1, top + 3 * visible - 2};
+}
+
+}  // namespace
+
+void follow_stockpile_links_drag(const main_input_framest &frame)
+{
+    game_interfacest &gi = game.main_interface;
+    stockpile_links_panelst &panel = gi.stockpile_links_panel;
+    if (!panel.open || !panel.dragging || gi.stockpile_links_picking) return;
+    int32_t count = 0;
+    if (panel.layout_mode == 2) {
+        if (hauling_stopst *stop = panel_stop(panel)) count = int32_t(stop->pairs.size());
+    } else if (buildingst *owner = find_building(panel.building_id)) {
+        std::vector<stockpile_link_rowst> rows;
+        stockpile_link_rows(*owner, rows);
+        count = int32_t(rows.size());
+    }
+    links_list(panel, links_rect(panel, frame, false), count).continue_drag();
+}
+
 main_input_result stockpile_links_panel_link(main_input_framest &frame, ui_key_set &keys)
 {
     game_interfacest &gi = game.main_interface;
@@ -244,8 +273,8 @@ main_input_result stockpile_links_panel_link(main_input_framest &frame, ui_key_s
     if (owner) stockpile_link_rows(*owner, rows);
     const int32_t count = stop ? int32_t(stop->pairs.size()) : int32_t(rows.size());
     const int32_t top = r.y1 + 7, bottom = r.y2 - 1;
-    const int32_t visible = std::max(1, (bottom - top + 1) / 3);
-    list_scrollst list{panel.scroll, panel.dragging, count, visible, top + 1, top + 3 * visible - 2};
+    list_scrollst list = links_list(panel, r, count);
+    const int32_t visible = list.visible;
     const int32_t right = list.scrolls() ? r.x2 - 3 : r.x2 - 1;
 
     if (enabler.mouse_in_grid && list.scrolls() && clicked_in(frame, r.x1, r.x2, r.y1, r.y2) && list.feed_keys(keys))

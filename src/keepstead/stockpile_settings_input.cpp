@@ -1,5 +1,6 @@
 // The stockpile settings window's input and the tidy-up when it closes.
 
+#include "keepstead/panel_drags.h"
 #include "keepstead/stockpile_settings_input.h"
 
 #include <algorithm>
@@ -53,6 +54,14 @@ list_scrollst column_scroll(int32_t &position, bool &dragging, int32_t count, co
 }
 
 int32_t middle_count(const stockpile_settings_interfacest &p) { return int32_t(p.list_codes.size()); }
+
+// The one column whose slider is being dragged follows the pointer.
+void follow_column_drag(stockpile_settings_interfacest &p, const layoutst &l)
+{
+    if (p.category_dragging) column_scroll(p.category_scroll, p.category_dragging, 17, l).continue_drag();
+    else if (p.list_dragging) column_scroll(p.list_scroll, p.list_dragging, middle_count(p), l).continue_drag();
+    else if (p.entry_dragging) column_scroll(p.entry_scroll, p.entry_dragging, p.visible_count, l).continue_drag();
+}
 
 void rebuild(stockpile_settings_interfacest &p) { stockpile_settings_select(p, p.category, p.category_bit); }
 
@@ -262,6 +271,18 @@ void tidy_stockpile_settings(stockpile_settings_interfacest &panel)
     if ((s.flags & STOCKPILE_CATEGORY_STONE) && pile->max_wheelbarrows == 0) pile->max_wheelbarrows = 1;
 }
 
+void follow_stockpile_settings_drag(const main_input_framest &frame)
+{
+    stockpile_settings_interfacest &p = game.main_interface.stockpile_settings_panel;
+    if (!p.open || !p.settings) return;
+    layoutst l;
+    l.x0 = frame.left_col;
+    l.x1 = frame.right_col;
+    l.h = frame.grid_rows;
+    l.shown = stockpile_settings_rows_shown(l.h);
+    follow_column_drag(p, l);
+}
+
 main_input_result stockpile_settings_panel_link(main_input_framest &frame, ui_key_set &keys)
 {
     stockpile_settings_interfacest &p = game.main_interface.stockpile_settings_panel;
@@ -300,9 +321,7 @@ main_input_result stockpile_settings_panel_link(main_input_framest &frame, ui_ke
 
     // A slider being dragged follows the pointer and takes nothing else.
     const bool dragging = p.category_dragging || p.list_dragging || p.entry_dragging;
-    if (p.category_dragging) column_scroll(p.category_scroll, p.category_dragging, 17, l).continue_drag();
-    else if (p.list_dragging) column_scroll(p.list_scroll, p.list_dragging, middle_count(p), l).continue_drag();
-    else if (p.entry_dragging) column_scroll(p.entry_scroll, p.entry_dragging, p.visible_count, l).continue_drag();
+    follow_column_drag(p, l);
 
     if (!dragging) {
         if (l.on_grid && enabler.mouse_left_click) {

@@ -10,6 +10,7 @@
 #include "keepstead/item_type_filter.h"
 #include "keepstead/main_input.h"
 #include "keepstead/main_view.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/sheet_render.h"
 #include "keepstead/view_sheet.h"
 #include "objects/item.h"
@@ -256,6 +257,31 @@ void refresh_stock_groups(stocks_panelst &panel) {
   layout_stock_groups(panel);
 }
 
+namespace {
+
+// The panel's two lists with their bars: the categories on the left, the
+// groups' lines on the right.
+struct stock_listsst {
+  list_scrollst categories, groups;
+};
+
+stock_listsst stock_lists(stocks_panelst &panel, const main_input_framest &frame) {
+  const int32_t top = 6, bottom = frame.grid_rows - 6;
+  const int32_t visible = std::max(2, (bottom - top + 1) / 3), page = (visible - 1) * 3;
+  return {{panel.category_scroll, panel.category_drag, int32_t(panel.categories.size()), visible, top + 1,
+           top + 3 * visible - 2},
+          {panel.group_scroll, panel.group_drag, panel.line_count, page, top + 4, top + page + 1}};
+}
+
+}  // namespace
+
+void follow_stocks_panel_drag(const main_input_framest &frame) {
+  stocks_panelst &panel = game.main_interface.stocks_panel;
+  if (!panel.category_drag && !panel.group_drag) return;
+  stock_listsst lists = stock_lists(panel, frame);
+  (panel.category_drag ? lists.categories : lists.groups).continue_drag();
+}
+
 main_input_result stocks_panel_input(main_input_framest &frame, ui_key_set &keys) {
   stocks_panelst &panel = game.main_interface.stocks_panel;
   const int32_t X1 = frame.left_col + 4, X2 = frame.right_col - 28, Y1 = 4, Y2 = frame.grid_rows - 4;
@@ -263,9 +289,7 @@ main_input_result stocks_panel_input(main_input_framest &frame, ui_key_set &keys
   const int32_t visible = std::max(2, (bottom - top + 1) / 3), page = (visible - 1) * 3;
   const int32_t last = top + page + 2;
   const int32_t col = frame.mouse_col, row = frame.mouse_row;
-  list_scrollst categories{panel.category_scroll, panel.category_drag, int32_t(panel.categories.size()), visible,
-                           top + 1, top + 3 * visible - 2};
-  list_scrollst groups{panel.group_scroll, panel.group_drag, panel.line_count, page, top + 4, top + page + 1};
+  auto [categories, groups] = stock_lists(panel, frame);
   const int32_t left_right = categories.scrolls() ? M - 4 : M - 2;
   const int32_t E = groups.scrolls() ? X2 - 4 : X2 - 2;
   const bool on_grid = enabler.mouse_in_grid;

@@ -15,6 +15,7 @@
 #include "keepstead/game.h"
 #include "keepstead/main_input.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/work_order.h"
 #include "render/screen.h"
@@ -190,21 +191,47 @@ work_orderst *new_work_order(const task_chooser_panelst &chooser, const task_rec
   return order;
 }
 
+namespace {
+
+// The task categories on the left and the shown tasks on the right, with
+// their bars and the entries each shows at once.
+struct chooser_listsst {
+  list_scrollst categories, tasks;
+  int32_t category_visible, task_visible;
+};
+
+chooser_listsst chooser_lists(task_chooser_panelst &chooser, int32_t grid_rows, int32_t shown) {
+  const int32_t cat_top = 6, task_top = 9, bottom = grid_rows - 6;
+  const int32_t cat_visible = (bottom - cat_top + 1) / 3, task_visible = (bottom - task_top + 1) / 3;
+  return {{chooser.category_scroll, chooser.category_drag, int32_t(chooser.task_categories.size()), cat_visible,
+           cat_top + 1, cat_top + 3 * cat_visible - 2},
+          {chooser.task_scroll, chooser.task_drag, shown, task_visible, task_top + 1, task_top + 3 * task_visible - 2},
+          cat_visible,
+          task_visible};
+}
+
+}  // namespace
+
+void follow_task_chooser_drag(const main_input_framest &frame) {
+  task_chooser_panelst &chooser = game.main_interface.all_tasks_panel;
+  if (!chooser.category_drag && !chooser.task_drag) return;
+  std::vector<task_record *> shown;
+  shown_tasks(chooser, shown);
+  chooser_listsst lists = chooser_lists(chooser, frame.grid_rows, int32_t(shown.size()));
+  (chooser.category_drag ? lists.categories : lists.tasks).continue_drag();
+}
+
 main_input_result task_chooser_input(main_input_framest &frame, ui_key_set &keys) {
   game_interfacest &gi = game.main_interface;
   task_chooser_panelst &chooser = gi.all_tasks_panel;
   const int32_t X1 = frame.left_col + 4, X2 = frame.right_col - 28, Y1 = 4, Y2 = frame.grid_rows - 4;
   const int32_t M = X1 + (X2 - X1 + 1) / 2;
   const int32_t col = frame.mouse_col, row = frame.mouse_row;
-  const int32_t category_count = int32_t(chooser.task_categories.size());
   std::vector<task_record *> shown;
   shown_tasks(chooser, shown);
-  const int32_t cat_top = Y1 + 2, cat_bottom = Y2 - 2, task_top = Y1 + 5, task_bottom = Y2 - 2;
-  const int32_t cat_visible = (cat_bottom - cat_top + 1) / 3, task_visible = (task_bottom - task_top + 1) / 3;
-  list_scrollst categories{chooser.category_scroll, chooser.category_drag, category_count, cat_visible, cat_top + 1,
-                           cat_top + 3 * cat_visible - 2};
-  list_scrollst tasks{chooser.task_scroll, chooser.task_drag, int32_t(shown.size()), task_visible, task_top + 1,
-                      task_top + 3 * task_visible - 2};
+  const int32_t category_count = int32_t(chooser.task_categories.size());
+  const int32_t cat_top = Y1 + 2, task_top = Y1 + 5;
+  auto [categories, tasks, cat_visible, task_visible] = chooser_lists(chooser, frame.grid_rows, int32_t(shown.size()));
   const int32_t cat_right = categories.scrolls() ? M - 4 : M - 2;
   const int32_t E = tasks.scrolls() ? X2 - 4 : X2 - 2;
   const bool on_grid = enabler.mouse_in_grid;

@@ -12,6 +12,7 @@
 #include "keepstead/main_input.h"
 #include "history/entity.h"
 #include "keepstead/mode_panel_kit.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/visit_records.h"
 #include "keepstead/trade_screen.h"
@@ -73,12 +74,18 @@ bool leave(trade_panelst &panel, const main_input_framest &frame, ui_key_set &ke
   return true;
 }
 
+// The list of caravans to trade with, while one is being chosen.
+list_scrollst candidate_list(trade_panelst &panel, int32_t grid_rows) {
+  const int32_t V = std::max(1, (grid_rows - 13) / 3);
+  return {panel.candidate_scroll, panel.candidate_drag, int32_t(panel.candidate_caravans.size()), V, 9, 3 * V + 6};
+}
+
 main_input_result group_choice_input(trade_panelst &panel, main_input_framest &frame, ui_key_set &keys, int32_t lc,
                                      int32_t rc) {
   const int32_t H = frame.grid_rows, col = frame.mouse_col, row = frame.mouse_row;
   const int32_t V = std::max(1, (H - 13) / 3), N = int32_t(panel.candidate_caravans.size());
   const int32_t x1 = N > V ? rc - 4 : rc - 2;
-  list_scrollst list{panel.candidate_scroll, panel.candidate_drag, N, V, 9, 3 * V + 6};
+  list_scrollst list = candidate_list(panel, H);
   const bool over = enabler.mouse_in_grid && cell_in_region(col, row, lc, rc, 4, H - 4);
   if (over && N > V && list.feed_keys(keys)) return MAIN_INPUT_DONE;
   if (panel.candidate_drag) {
@@ -136,6 +143,21 @@ trade_layoutst layout_of(const trade_panelst &panel, int32_t H, int32_t lc, int3
   if (!panel.counteroffer_goods.empty()) t.xb[1] = rc - 2 - (t.offer_bar ? 2 : 0);
   t.speech_page = t.g - 7;
   return t;
+}
+
+// The trader's speech, the counteroffer and the two sides' goods, with their
+// bars.
+struct trade_listsst {
+  list_scrollst speech, offer;
+  list_scrollst sides[2];
+};
+
+trade_listsst trade_lists(trade_panelst &panel, const trade_layoutst &t) {
+  const int32_t lines = int32_t(panel.speech_lines.size());
+  return {{panel.speech_scroll, panel.speech_drag, lines, std::max(1, t.speech_page), 7, t.g - 1},
+          {panel.counteroffer_scroll, panel.counteroffer_drag, t.offer_rows, t.vis, t.Lh + 4, t.Lh + t.vis + 1},
+          {{panel.scroll[0], panel.drag[0], panel.row_count[0], t.vis, t.Lh + 4, t.Lh + t.vis + 1},
+           {panel.scroll[1], panel.drag[1], panel.row_count[1], t.vis, t.Lh + 4, t.Lh + t.vis + 1}}};
 }
 
 void limit_scroll(trade_panelst &panel, int32_t side, const trade_layoutst &t) {
@@ -236,12 +258,9 @@ main_input_result trade_input(trade_panelst &panel, main_input_framest &frame, u
   const int32_t H = frame.grid_rows, col = frame.mouse_col, row = frame.mouse_row;
   const trade_layoutst t = layout_of(panel, H, lc, rc);
   const int32_t lines = int32_t(panel.speech_lines.size());
-  list_scrollst speech{panel.speech_scroll, panel.speech_drag, lines, std::max(1, t.speech_page), 7, t.g - 1};
-  list_scrollst offer{panel.counteroffer_scroll, panel.counteroffer_drag, t.offer_rows, t.vis, t.Lh + 4,
-                      t.Lh + t.vis + 1};
-  list_scrollst side_list[2] = {
-      {panel.scroll[0], panel.drag[0], panel.row_count[0], t.vis, t.Lh + 4, t.Lh + t.vis + 1},
-      {panel.scroll[1], panel.drag[1], panel.row_count[1], t.vis, t.Lh + 4, t.Lh + t.vis + 1}};
+  trade_listsst lists = trade_lists(panel, t);
+  list_scrollst &speech = lists.speech, &offer = lists.offer;
+  list_scrollst *side_list = lists.sides;
   const bool speech_bar = lines > t.speech_page;
 
   if (enabler.mouse_in_grid && row >= 4 && row <= H - 4) {
@@ -340,6 +359,22 @@ void recount_trade_rows(trade_panelst &panel, int32_t side) {
       });
   }
   panel.row_count[side] = rows;
+}
+
+void follow_trade_panel_drag(const main_input_framest &frame) {
+  trade_panelst &panel = game.main_interface.trade_panel;
+  if (panel.choosing_group) {
+    candidate_list(panel, frame.grid_rows).continue_drag();
+    return;
+  }
+  if (!panel.speech_drag && !panel.counteroffer_drag && !panel.drag[0] && !panel.drag[1]) return;
+  const trade_layoutst t = layout_of(panel, frame.grid_rows, frame.left_col + 4, frame.right_col - 28);
+  trade_listsst lists = trade_lists(panel, t);
+  // One bar at a time, the first the input would follow.
+  if (panel.speech_drag && !panel.speech_lines.empty()) lists.speech.continue_drag();
+  else if (panel.counteroffer_drag && !panel.counteroffer_goods.empty()) lists.offer.continue_drag();
+  else if (panel.drag[0]) lists.sides[0].continue_drag();
+  else if (panel.drag[1]) lists.sides[1].continue_drag();
 }
 
 main_input_result trade_screen_input(main_input_framest &frame, ui_key_set &keys) {

@@ -193,6 +193,7 @@ enum : uint32_t {
     UNIT_FLAGS2_LEAVING = 1u << 8,
     UNIT_FLAGS2_RELEASE_TO_POOL = 1u << 9,
     UNIT_FLAGS2_LEFT_MAP = 1u << 10,    // transient mark of the departure pass
+    UNIT_FLAGS2_GUTS_SPILLED = 1u << 14,  // a part's contents hang out: the unit leaves a trail
     UNIT_FLAGS2_DEPARTING = 1u << 15,
     UNIT_FLAGS2_EXCLUDED = 1u << 18,
     UNIT_FLAGS2_INSULATION_CURRENT = 1u << 21,    // from membership and friendliness
@@ -306,6 +307,12 @@ struct unitst {
     struct {
         int16_t x = -30000, y = -30000, z = -30000;
     } pos;
+    // The unit's last two positions, the newer first, kept while its guts
+    // hang out (flags2 bit 14): the map draws the trail and the adventurer
+    // senses the blood there. Saved.
+    struct remembered_post {
+        int16_t x = -30000, y = -30000, z = -30000;
+    } remembered_pos[2];
     // Where the unit wants to be (its station), the kind of that wish (also
     // the radius it may stray from it) and the station kind.
     struct {

@@ -87,6 +87,9 @@ constexpr int32_t UNIT_FILE_LEAKING_LAYERS_VERSION = 3561;
 // From this version on every record ends with the disturbing event, the
 // fluid left in its fluid layers and the spill point of a burst part.
 constexpr int32_t UNIT_FILE_FLUID_LAYERS_VERSION = 3562;
+// From this version on every record ends with the unit's two remembered
+// positions.
+constexpr int32_t UNIT_FILE_TRAIL_VERSION = 3562;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -803,6 +806,8 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int_vector(layer_fluid_amounts);
     write_pos(f, spill_origin);
     write_pos(f, spill_target);
+    for (const auto &p : remembered_pos)
+        for (int16_t v : {p.x, p.y, p.z}) f.write_int16(v);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1377,6 +1382,10 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         read_pos(f, spill_origin);
         read_pos(f, spill_target);
     }
+    for (auto &p : remembered_pos) p = remembered_post{};
+    if (version >= UNIT_FILE_TRAIL_VERSION)
+        for (auto &p : remembered_pos)
+            for (int16_t *v : {&p.x, &p.y, &p.z}) f.read_int16(*v);
     if (f.failed()) return false;
 
     // Body consistency.

@@ -17,6 +17,7 @@
 #include "units/unit_facing.h"
 #include "units/unit_move_upkeep.h"
 #include "units/unit_lookup.h"
+#include "units/unit_trail.h"
 #include "world/map_block.h"
 #include "world/passability.h"
 #include "world/path_moves.h"
@@ -78,6 +79,7 @@ void unitst::move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile)
 {
     if ((flags3 & UNIT_FLAGS3_CLIMBING_DOWN) && z >= pos.z) flags3 &= ~UNIT_FLAGS3_CLIMBING_DOWN;
     update_body_capability_flags();
+    shift_trail_for_step(*this, x, y, z);
     if (leave_old_tile && !(flags1 & UNIT_FLAGS1_PROJECTILE)) remove_occupancy();
     const int16_t old_x = pos.x, old_y = pos.y;
     pos.x = x;

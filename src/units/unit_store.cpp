@@ -30,6 +30,7 @@
 #include "units/preferences_noticed.h"
 #include "units/unit_naming.h"
 #include "units/unit_soul.h"
+#include "units/unit_trail.h"
 #include "world/map_event_lists.h"
 #include "world/next_ids.h"
 #include "world/pooled_stores.h"
@@ -275,6 +276,7 @@ void unitst::place_at(int16_t x, int16_t y, int16_t z)
     pos.y = y;
     pos.z = z;
     note_unit_moved(*this);
+    restart_trail_at_position(*this);
     set_target_position(x, y, z, 3, -1);
     flags1 |= UNIT_FLAGS1_PLACED;
     knock_down();

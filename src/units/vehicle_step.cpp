@@ -3,6 +3,7 @@
 // tile, crashes and collisions with other carts), and the displacement of a
 // creature that something else moves.
 #include "units/actions/situation_scan.h"
+#include "units/unit_trail.h"
 #include "units/vehicle.h"
 
 #include <algorithm>
@@ -477,6 +478,7 @@ void advance_vehicles()
 
 void unitst::prepare_displacement(int16_t x, int16_t y, int16_t z)
 {
+  shift_trail_for_displacement(*this, x, y, z);
   // Facing toward where the unit is moved, ten times cosine and sine.
   if (x != pos.x || y != pos.y) {
     const double angle = std::atan2(double(y - pos.y), double(x - pos.x));

@@ -6,13 +6,16 @@
 #include "adventure/adventure_clock.h"
 #include "adventure/adventure_state.h"
 #include "audio/audio_engine.h"
+#include "core/enabler.h"
 #include "core/init.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/game.h"
 #include "keepstead/game_menu_popup.h"
+#include "keepstead/main_view.h"
 #include "keepstead/report.h"
 #include "platform/support/scoped_env.h"
 #include "platform/tick.h"
+#include "render/mapview/look_list.h"
 #include "render/screen.h"
 #include "render/support/screen_fixture.h"
 #include "ui/mega_announcement_box.h"
@@ -109,6 +112,51 @@ TEST(AdventureMainScreen, TheClockRunsInItsLogicButWaitsForTheMarksOfBlows)
   adventure_clock.tick_state = ADVENTURE_TICK_WAITING;
   adventure_sub_tick = saved_sub_tick;
   precise_phase = saved_phase;
+}
+
+// While the adventurer waits, the tile under the mouse is described: at once
+// for a new tile, at most twice a second for a resting mouse; a menu over the
+// map empties the description.
+TEST(AdventureMainScreen, TheTileUnderTheMouseIsDescribedWhileTheAdventurerWaits)
+{
+  scoped_screen screen(80, 25, false);
+  viewscreen_dungeonmodest main;
+  game_interfacest &gi = game.main_interface;
+  const int32_t saved_scroll[3] = {scrollx, scrolly, scrollz};
+  world.map_size_x = world.map_size_y = 48;
+  world.map_size_z = 1;
+  scrollx = 10;
+  scrolly = scrollz = 0;
+  enabler.mouse_in_window = true;
+  gps.mouse_column = 5;
+  gps.mouse_row = 6;
+  gps.mouse_pixel_x = 5 * 8;
+  gps.mouse_pixel_y = 6 * 12;
+  gi.hover_look_time = get_tick_count() - 1000;
+  gi.hover_look_tile[0] = -1;
+  adventure_clock.tick_state = ADVENTURE_TICK_WAITING;
+  main.logic();
+  EXPECT_EQ(gi.hover_look_tile[0], 15) << "the view's column plus its scroll";
+  EXPECT_EQ(gi.hover_look_tile[1], 6);
+  const uint32_t described = gi.hover_look_time;
+  main.logic();
+  EXPECT_EQ(gi.hover_look_time, described) << "a resting mouse is not described again at once";
+  gps.mouse_column = 7;
+  gps.mouse_pixel_x = 7 * 8;
+  main.logic();
+  EXPECT_EQ(gi.hover_look_tile[0], 17) << "a new tile is described at once";
+
+  looklist.lines.emplace_back();
+  adventure.craft_menu.open_flag = true;
+  main.logic();
+  EXPECT_TRUE(looklist.lines.empty()) << "a menu over the map empties the description";
+  adventure.craft_menu.open_flag = false;
+
+  enabler.mouse_in_window = false;
+  world.map_size_x = world.map_size_y = world.map_size_z = 0;
+  scrollx = saved_scroll[0];
+  scrolly = saved_scroll[1];
+  scrollz = saved_scroll[2];
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // simulation step's phases, pause and single steps, and its construction.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -514,6 +515,95 @@ TEST_F(keepstead_frame, APushedKeepsteadScreenStandsAtTheBottomAndSteps)
         delete top;
     }
     gview.view.child = saved_bottom;
+}
+
+// The bars being dragged in the panels that hold the game follow the mouse on
+// frames without input, and a released button ends each drag with the list
+// where it was.
+TEST_F(keepstead_frame, DraggedBarsOfHoldingPanelsFollowTheMouseOnFramesWithoutInput)
+{
+    scoped_screen grid{160, 45};
+    viewscreen_stoutlingmodest screen(true);
+    game_interfacest &gi = game.main_interface;
+    struct panel_caset {
+        const char *name;
+        std::function<void()> open;       // opens the panel with a long list, dragging
+        std::function<int32_t()> scroll;  // the list's first shown entry
+        std::function<bool()> dragging;
+    };
+    const panel_caset cases[] = {
+        {"stocks",
+         [&] {
+             gi.stocks_panel.open = 1;
+             gi.stocks_panel.categories.assign(40, 0);
+             gi.stocks_panel.category_drag = true;
+         },
+         [&] { return gi.stocks_panel.category_scroll; }, [&] { return gi.stocks_panel.category_drag; }},
+        {"display items",
+         [&] {
+             gi.display_items_panel.open = 1;
+             gi.display_items_panel.shown_types.assign(40, 0);
+             gi.display_items_panel.type_drag = true;
+         },
+         [&] { return gi.display_items_panel.type_scroll; }, [&] { return gi.display_items_panel.type_drag; }},
+        {"depot goods",
+         [&] {
+             gi.building_items_panel.open = 1;
+             gi.building_items_panel.categories.assign(40, 0);
+             gi.building_items_panel.category_drag = true;
+         },
+         [&] { return gi.building_items_panel.category_scroll; },
+         [&] { return gi.building_items_panel.category_drag; }},
+        {"trade",
+         [&] {
+             gi.trade_panel.open = 1;
+             gi.trade_panel.row_count[0] = 120;
+             gi.trade_panel.drag[0] = true;
+         },
+         [&] { return gi.trade_panel.scroll[0]; }, [&] { return gi.trade_panel.drag[0]; }},
+        {"vehicle choice",
+         [&] {
+             gi.vehicle_choice_panel.open = 1;
+             gi.vehicle_choice_panel.candidates.assign(40, -1);
+             gi.vehicle_choice_panel.scroll_drag = true;
+         },
+         [&] { return gi.vehicle_choice_panel.scroll; }, [&] { return gi.vehicle_choice_panel.scroll_drag; }},
+        {"petitions",
+         [&] {
+             gi.petitions_open = 1;
+             gi.petitions_official_present = 1;
+             gi.petition_ids.assign(40, 0);
+             gi.petitions_scroll_dragging = 1;
+         },
+         [&] { return gi.petitions_scroll; }, [&] { return gi.petitions_scroll_dragging != 0; }},
+    };
+    const bool saved_window = enabler.mouse_in_window, saved_grid = enabler.mouse_in_grid,
+               saved_held = enabler.mouse_left_held;
+    const int32_t saved_col = gps.mouse_column, saved_row = gps.mouse_row;
+    for (const panel_caset &c : cases) {
+        game.reset_game_state(0);
+        c.open();
+        enabler.mouse_in_window = enabler.mouse_in_grid = enabler.mouse_left_held = true;
+        gps.mouse_column = 60;
+        gps.mouse_row = 44;  // below the bar's track
+        season_count = 0;
+        keepstead_tick(screen);
+        EXPECT_EQ(season_count, 0) << c.name << ": the panel holds the game";
+        const int32_t followed = c.scroll();
+        EXPECT_GT(followed, 0) << c.name << ": the list followed the mouse down";
+        EXPECT_TRUE(c.dragging()) << c.name;
+        enabler.mouse_left_held = false;
+        gps.mouse_row = 5;
+        keepstead_tick(screen);
+        EXPECT_FALSE(c.dragging()) << c.name << ": the button let go ends the drag";
+        EXPECT_EQ(c.scroll(), followed) << c.name << ": and the list stays where it was";
+    }
+    enabler.mouse_in_window = saved_window;
+    enabler.mouse_in_grid = saved_grid;
+    enabler.mouse_left_held = saved_held;
+    gps.mouse_column = saved_col;
+    gps.mouse_row = saved_row;
+    game.reset_game_state(0);
 }
 
 TEST(keepstead_default_hooks, TheSeedCapAndTheCleanupRunFromTheStart)

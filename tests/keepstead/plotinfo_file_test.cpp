@@ -292,6 +292,9 @@ TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554AndResidentRacesFrom3555)
   ram->tries = 2;
   ram->route_id = 11;
   ram->member_ids = {30, 31, 32, 33};
+  ram->body_mat_type = 0;
+  ram->body_mat_index = 14;
+  ram->head_kind = 2;
   written.invasions.ram_crews.push_back(std::move(ram));
   heistst heist;
   heist.item_id = 70;
@@ -317,6 +320,9 @@ TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554AndResidentRacesFrom3555)
   EXPECT_EQ(r.last_move_tick, 9000);
   EXPECT_EQ(r.route_id, 11);
   EXPECT_EQ(r.member_ids, (std::vector<int32_t>{30, 31, 32, 33}));
+  EXPECT_EQ(r.body_mat_index, 14) << "the ram keeps what it is made of";
+  EXPECT_EQ(r.head_kind, 2);
+  EXPECT_EQ(r.bands_mat_type, -1);
   ASSERT_EQ(back.heists.size(), 1u);
   EXPECT_EQ(back.heists[0].item_id, 70);
   EXPECT_EQ(back.heists[0].thief_unit_id, 71);
@@ -347,6 +353,15 @@ TEST_F(plotinfo_file, DiscoveriesAndRamsFrom3554AndResidentRacesFrom3555)
   EXPECT_FALSE(all) << "the 3555 tail is left unread";
   EXPECT_EQ(before_races.known_inorganics, (std::vector<int32_t>{12, 3}));
   EXPECT_TRUE(before_races.resident_races.empty());
+
+  // A 3561 file has its rams without their materials: they are drawn plain.
+  plotinfost before_materials;
+  all = true;
+  ASSERT_TRUE(read_section(before_materials, written, bytes, 3561, &all));
+  EXPECT_FALSE(all) << "the 3562 tail is left unread";
+  ASSERT_EQ(before_materials.invasions.ram_crews.size(), 1u);
+  EXPECT_EQ(before_materials.invasions.ram_crews[0]->body_mat_type, -1);
+  EXPECT_EQ(before_materials.invasions.ram_crews[0]->head_kind, 0);
 
   // A ram facing no direction is a damaged file.
   std::vector<uint8_t> damaged = bytes;
@@ -423,7 +438,7 @@ TEST_F(plotinfo_file, EngravingImageChoicesKeptFrom3557)
   const std::vector<uint8_t> bytes = section_bytes(written);
   plotinfost back;
   bool all = false;
-  ASSERT_TRUE(read_section(back, written, bytes, 3557, &all));
+  ASSERT_TRUE(read_section(back, written, bytes, CURRENT, &all));
   EXPECT_TRUE(all);
   ASSERT_EQ(back.engraving_image_choices.size(), 2u);
   const engraving_image_choicest &r = back.engraving_image_choices[0];
@@ -443,9 +458,10 @@ TEST_F(plotinfo_file, EngravingImageChoicesKeptFrom3557)
   EXPECT_FALSE(all) << "the 3557 tail is left unread";
   EXPECT_TRUE(old.engraving_image_choices.empty());
 
-  // A damaged count is refused.
+  // A damaged count is refused. The two choices are followed only by the
+  // count of the rams' materials (no rams here).
   std::vector<uint8_t> damaged = bytes;
-  const size_t count_at = damaged.size() - 2 * (3 * 4 + 3 * 2) - 4;
+  const size_t count_at = damaged.size() - 4 - 2 * (3 * 4 + 3 * 2) - 4;
   damaged[count_at + 3] = 0x80;
   plotinfost bad;
   EXPECT_FALSE(read_section(bad, written, damaged, 3557));

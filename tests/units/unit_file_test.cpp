@@ -370,6 +370,8 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         unit.gait_control = unitst::GAIT_CHOSEN_BY_PLAYER;
         unit.attribute_cap_ids = {3, 7};
         unit.attribute_caps = {900, -30000};
+        unit.remembered_pos[0] = {4, 5, 6};
+        unit.remembered_pos[1] = {4, 6, 6};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -426,6 +428,8 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_EQ(back.gait_control, unitst::GAIT_CHOSEN_BY_PLAYER) << "the player's choice of gait survives a save";
         EXPECT_EQ(back.attribute_cap_ids, (std::vector<int32_t>{3, 7}));
         EXPECT_EQ(back.attribute_caps, (std::vector<int32_t>{900, -30000}));
+        EXPECT_EQ(back.remembered_pos[0].y, 5) << "a wounded unit's trail survives a save";
+        EXPECT_EQ(back.remembered_pos[1].y, 6);
         EXPECT_EQ(bytes_of(back, full), first);
 
         // Cap lists of different lengths, or a gait below -1, are damage.
@@ -494,10 +498,10 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // takes none. A record of 3560 ends before the five style lists, the
         // colours and the two lists of leaking layers: the reader keeps none
         // of them. A record of 3561 ends before the disturbing event, the
-        // fluid list and the two spill points: no disturber, every fluid
-        // layer full and nothing spilled.
+        // fluid list, the two spill points and the two remembered positions:
+        // no disturber, every fluid layer full, nothing spilled and no trail.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3562 = 4 + 4 + 6 * 2;
+        constexpr size_t TAIL_3562 = 4 + 4 + 6 * 2 + 2 * 3 * 2;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3562));
         });
@@ -505,11 +509,13 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         before_3562.disturbed_by_event_id = 8;
         before_3562.layer_fluid_amounts = {3};
         before_3562.spill_origin = {1, 1, 1};
+        before_3562.remembered_pos[0] = {1, 2, 3};
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_3562.read_file(f, 3561, full); }));
         EXPECT_EQ(before_3562.disturbed_by_event_id, -1);
         EXPECT_TRUE(before_3562.layer_fluid_amounts.empty());
         EXPECT_EQ(before_3562.spill_origin.x, -30000);
         EXPECT_EQ(before_3562.spill_target.x, -30000);
+        EXPECT_EQ(before_3562.remembered_pos[0].x, -30000);
         constexpr size_t TAIL_3561 = 6 * 4 + 4 + 4 + TAIL_3562;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3561));

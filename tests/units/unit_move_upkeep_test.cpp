@@ -63,3 +63,39 @@ TEST_F(unit_move_upkeep, ACitizenSteppingIntoHiddenGroundRevealsIt)
     plotinfo.civ_id = saved_civ;
     gamemode = saved_mode;
 }
+
+// A unit whose guts hang out leaves a trail of its last two tiles: a step
+// shifts it, a jump, a placement or a carry to a far tile starts it again
+// where the unit lands; a whole unit keeps none.
+TEST_F(unit_move_upkeep, AUnitWithSpilledGutsKeepsItsLastTwoTiles)
+{
+    struct stept {
+        const char *how;
+        int16_t x, y, z;
+        int16_t newer_x, older_x;
+    };
+    unitst &u = make_unit(1, 3, 3);
+    // The body's marks are taken as current, so the spilled mark stands.
+    u.flags2 |= UNIT_FLAGS2_GUTS_SPILLED | UNIT_FLAGS2_BODY_STATUS_CURRENT | UNIT_FLAGS2_BODY_CAPABILITIES_CURRENT;
+    u.place_at(3, 3, 0);
+    EXPECT_EQ(u.remembered_pos[0].x, 3) << "placed: both entries where it stands";
+    EXPECT_EQ(u.remembered_pos[1].x, 3);
+    for (const stept &s : {stept{"step", 4, 3, 0, 3, 3}, stept{"step", 5, 4, 0, 4, 3}, stept{"jump", 7, 4, 0, 7, 7},
+                           stept{"step", 8, 4, 0, 7, 7}, stept{"step", 9, 4, 0, 8, 7}}) {
+        u.move_to_tile(s.x, s.y, s.z, true);
+        EXPECT_EQ(u.remembered_pos[0].x, s.newer_x) << s.how << " to " << s.x;
+        EXPECT_EQ(u.remembered_pos[1].x, s.older_x) << s.how << " to " << s.x;
+    }
+    u.prepare_displacement(10, 4, 0);
+    u.pos.x = 10;
+    EXPECT_EQ(u.remembered_pos[0].x, 9) << "carried a tile along: the trail shifts";
+    u.prepare_displacement(10, 4, 1);
+    EXPECT_EQ(u.remembered_pos[0].z, 1) << "carried to another level: the trail starts there";
+    EXPECT_EQ(u.remembered_pos[1].z, 1);
+
+    unitst &whole = make_unit(2, 5, 5);
+    whole.move_to_tile(6, 5, 0, true);
+    EXPECT_EQ(whole.remembered_pos[0].x, -30000);
+    whole.place_at(6, 6, 0);
+    EXPECT_EQ(whole.remembered_pos[1].x, -30000);
+}

@@ -177,15 +177,16 @@ void ram_part_tiles(int32_t direction, int16_t x, int16_t y, int16_t out_x[3], i
 }
 
 void draw_graphics_rams(const map_viewportst &view) {
-  // The rams keep no materials or head design of their own: plain wood and
-  // the first head, whose pieces the recolouring leaves as they are.
   for (const auto &ram : plotinfo.invasions.ram_crews) {
     if (!ram || ram->x == -30000) continue;
     int16_t xs[3], ys[3];
     ram_part_tiles(ram->direction, ram->x, ram->y, xs, ys);
     for (int32_t part = 0; part < 3; ++part) {
       if (!in_sight(view, xs[part], ys[part], ram->z)) continue;
-      const int64_t key = make_ram_tile_key(0, 0, 0, false, ram->direction & 3, 0, part);
+      const int64_t key = make_ram_tile_key(material_color_byte(ram->body_mat_type, ram->body_mat_index),
+                                            material_color_byte(ram->bands_mat_type, ram->bands_mat_index),
+                                            material_color_byte(ram->head_mat_type, ram->head_mat_index),
+                                            ram->bands_mat_type != -1, ram->direction & 3, ram->head_kind, part);
       const int32_t texture = get_recoloured_tile(map_view.recoloured_ram_tiles, key);
       if (map_layer_bufferst *buffer = place_buffer_cursor(view, xs[part], ys[part], ram->z))
         buffer->set_large_sprite(texture);

@@ -172,6 +172,7 @@ void draw_graphics_map(map_view_scratchst &scratch, uint32_t ms, const map_viewp
   // vermin and the units in their own layers.
   draw_buildings_in_view(ms, view, map_view_edited_building());
   draw_graphics_items(scratch, view);
+  draw_graphics_guts_marks(view, ms);
   draw_graphics_vermin(scratch, view);
   draw_graphics_rams(view);
   draw_graphics_units(scratch, view);

@@ -1,11 +1,14 @@
 #include "render/mapview/graphics_things_pass.h"
 
+#include <cstdlib>
+
 #include "core/game_mode.h"
 #include "objects/building_draw.h"
 #include "objects/item.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/map_view_frame.h"
+#include "render/creature_textures.h"
 #include "render/mapview/text_things_pass.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -144,6 +147,38 @@ void draw_graphics_items(map_view_scratchst &scratch, const map_viewportst &view
     if (texture != 0) buffer->set_item(texture);
     if (mark >= 0) buffer->set_marker(gps.texture_indices.slot[mark]);
     if (item->flags & ITEM_FLAG_BURNING) buffer->set_burn_phase(map_burn_phase_bits(x, y, z, scratch.frame_ms));
+  }
+}
+
+void draw_graphics_guts_marks(const map_viewportst &view, uint32_t ms) {
+  // The pieces by the step from the trail tile to the unit: N S W E NW SW NE
+  // SE, each the second of its pair.
+  const auto piece = [](int32_t dx, int32_t dy) -> int32_t {
+    static constexpr int32_t DX[8] = {0, 0, 1, -1, 1, 1, -1, -1}, DY[8] = {1, -1, 0, 0, 1, -1, 1, -1};
+    for (int32_t d = 0; d < 8; ++d)
+      if (DX[d] == dx && DY[d] == dy) return TS_GUTS + d * 2 + 1;
+    return -1;
+  };
+  for (unitst *u : world.units_active) {
+    if (!u || !unit_considered(*u) || !(u->flags2 & UNIT_FLAGS2_GUTS_SPILLED)) continue;
+    const bool hidden = u->is_hidden_from_player();
+    bool marked = false;
+    for (const auto &p : u->remembered_pos) {
+      if (std::abs(p.x - u->pos.x) >= 2 || std::abs(p.y - u->pos.y) >= 2) continue;
+      if (!hidden && view.tile_in_view(p.x, p.y, p.z, 1, true, true)) {
+        if (marked || (p.x == u->pos.x && p.y == u->pos.y && p.z == u->pos.z)) continue;
+        const int32_t slot = piece(u->pos.x - p.x, u->pos.y - p.y);
+        map_layer_bufferst *buffer = buffer_for_level(view, u->pos.z);
+        if (slot < 0 || !buffer) continue;
+        marked = true;
+        set_layer_cursor_rotated(*buffer, int16_t(p.y - view.origin_y), int16_t(p.x - view.origin_x), view);
+        buffer->set_marker(gps.texture_indices.slot[slot]);
+        if (unit_burns(*u)) buffer->set_burn_phase(unit_burn_phase_bits(p.x, p.y, p.z, ms));
+      } else if (gamemode == GAMEMODE_ADVENTURE && view.tile_in_view(p.x, p.y, p.z, 0, true, false)) {
+        if (map_layer_bufferst *buffer = place_buffer_cursor(view, p.x, p.y, p.z))
+          buffer->set_top(gps.texture_indices.slot[TS_VAMPIRE_SENSE_MARKER]);
+      }
+    }
   }
 }
 

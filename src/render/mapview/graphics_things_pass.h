@@ -19,6 +19,9 @@ map_layer_bufferst *place_buffer_cursor(const map_viewportst &view, int16_t x, i
 int32_t map_burn_phase_bits(int16_t x, int16_t y, int16_t z, uint32_t ms);
 
 void draw_graphics_items(map_view_scratchst &scratch, const map_viewportst &view);
+// The trail pieces of units whose guts hang out, pointing at the unit, with
+// its flames when it burns; in adventure mode a trail out of sight is sensed.
+void draw_graphics_guts_marks(const map_viewportst &view, uint32_t ms);
 void draw_graphics_units(map_view_scratchst &scratch, const map_viewportst &view);
 
 // Records the unit's move, attack and dodge marks for the overlay while the

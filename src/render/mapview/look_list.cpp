@@ -107,16 +107,25 @@ void unseen_tile(worldst &w, const map_blockst &, uint32_t designation, int16_t 
         if (!unit || (unit->flags1 & (1u << 1)) || (unit->flags1 & (1u << 25))) continue;
         creature_sense_symbolst sense;
         if (!get_creature_sense_symbol(*w.adventurer, *unit, sense) || (unit->flags3 & (1u << 10))) continue;
+        const auto sensed = [&] {
+            look_entryst entry = of_kind(LOOK_SENSED_BLOOD);
+            entry.sense_symbol = sense.symbol;
+            entry.sense_fg = sense.foreground;
+            entry.sense_bg = sense.background;
+            entry.sense_bright = sense.bright;
+            add(entry);
+        };
         // A creature carried or caged is where its carrier is.
         int16_t ux, uy, uz;
         get_unit_position(*unit, ux, uy, uz);
+        // The blood it trails is sensed on its last two tiles beside it
+        // (their level is not compared).
+        if (unit->flags2 & UNIT_FLAGS2_GUTS_SPILLED)
+            for (const auto &p : unit->remembered_pos)
+                if (std::abs(p.x - unit->pos.x) <= 1 && std::abs(p.y - unit->pos.y) <= 1 && p.x == x && p.y == y)
+                    sensed();
         if (ux != x || uy != y || uz != z) continue;
-        look_entryst entry = of_kind(LOOK_SENSED_BLOOD);
-        entry.sense_symbol = sense.symbol;
-        entry.sense_fg = sense.foreground;
-        entry.sense_bg = sense.background;
-        entry.sense_bright = sense.bright;
-        add(entry);
+        sensed();
     }
         static constexpr struct {
         uint32_t bit;

@@ -276,6 +276,7 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
   // the creatures over everything.
   draw_buildings_in_view(ms, view, map_view_edited_building());
   draw_text_items(scratch, view);
+  draw_text_guts_marks(scratch, view);
   draw_text_vermin(scratch, view);
   draw_text_wagons(scratch, view);
   draw_text_rams(scratch, view);

@@ -20,6 +20,7 @@
 #include "render/designation_priority_view.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
+#include "defs/material.h"
 #include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
@@ -40,6 +41,7 @@
 #include "world/block_square_events.h"
 #include "world/environment.h"
 #include "world/flows.h"
+#include "world/material_reference.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/memory_glyph.h"
@@ -787,8 +789,13 @@ uint8_t ram_character(int32_t direction, int32_t part) {
 }
 
 void draw_text_rams(map_view_scratchst &scratch, const map_viewportst &view) {
-  // The rams keep no materials of their own, so they show in the colours of
-  // materials that cannot be named: a grey head on a brown body.
+  // The head in its material's display colour (grey when it names none), the
+  // body in its own (brown when it names none), both on black.
+  const auto colour_of = [](int16_t type, int32_t index, int8_t plain, int8_t &fore, bool &bright) {
+    const materialst *m = type == -1 ? nullptr : decode_material(world, type, index);
+    fore = m ? int8_t(m->color_f) : plain;
+    bright = m && m->color_br != 0;
+  };
   for (const auto &ram : plotinfo.invasions.ram_crews) {
     if (!ram || ram->x == -30000) continue;
     int16_t xs[3], ys[3];
@@ -797,7 +804,33 @@ void draw_text_rams(map_view_scratchst &scratch, const map_viewportst &view) {
       if (!view.tile_in_view(xs[part], ys[part], ram->z, 1, true, true)) continue;
       place_cursor(xs[part], ys[part], view);
       if (guarded_here(scratch)) continue;
-      print(ram_character(ram->direction, part), part == 0 ? 7 : 6, 0, false);
+      int8_t fore = 0;
+      bool bright = false;
+      if (part == 0) colour_of(ram->head_mat_type, ram->head_mat_index, 7, fore, bright);
+      else colour_of(ram->body_mat_type, ram->body_mat_index, 6, fore, bright);
+      print(ram_character(ram->direction, part), fore, 0, bright);
+    }
+  }
+}
+
+// The trail of a unit whose guts hang out: "~" on its last two tiles, seen
+// in grey, or sensed by the adventurer in the sense's colours.
+void draw_text_guts_marks(map_view_scratchst &scratch, const map_viewportst &view) {
+  for (unitst *u : world.units_active) {
+    if (!u || !(u->flags2 & UNIT_FLAGS2_GUTS_SPILLED)) continue;
+    const bool hidden = u->is_hidden_from_player();
+    for (const auto &p : u->remembered_pos) {
+      if (!hidden && view.tile_in_view(p.x, p.y, p.z, 1, true, true)) {
+        place_cursor(p.x, p.y, view);
+        if (!guarded_here(scratch)) print('~', 7, 0, false);
+        continue;
+      }
+      creature_sense_symbolst sense;
+      if (gamemode != GAMEMODE_ADVENTURE || !world.adventurer || !view.tile_in_view(p.x, p.y, p.z, 0, true, false) ||
+          !get_creature_sense_symbol(*world.adventurer, *u, sense))
+        continue;
+      place_cursor(p.x, p.y, view);
+      if (!guarded_here(scratch)) print('~', int8_t(sense.foreground), int8_t(sense.background), sense.bright != 0);
     }
   }
 }

@@ -66,7 +66,10 @@ void draw_text_projectiles(const map_viewportst &view);
 // shrinking dot in the creature's colours.
 void draw_text_falling_marks(map_view_scratchst &scratch, const map_viewportst &view);
 
-// Battering rams: a head and two body pieces along their facing.
+// The trail marks of units whose guts hang out.
+void draw_text_guts_marks(map_view_scratchst &scratch, const map_viewportst &view);
+// Battering rams: a head and two body pieces along their facing, in their
+// materials' colours.
 void draw_text_rams(map_view_scratchst &scratch, const map_viewportst &view);
 // The character of a ram's part (0 the head, 1 and 2 the body).
 uint8_t ram_character(int32_t direction, int32_t part);

@@ -313,3 +313,25 @@ bool ram_crewst::read_file(compressed_filest &f)
     if (direction > 3) return f.fail_damaged("Battering ram " + std::to_string(id) + " faces no direction");
     return true;
 }
+
+void ram_crewst::write_materials(compressed_filest &f) const
+{
+    f.write_int16(body_mat_type);
+    f.write_int32(body_mat_index);
+    f.write_int16(bands_mat_type);
+    f.write_int32(bands_mat_index);
+    f.write_int16(head_mat_type);
+    f.write_int32(head_mat_index);
+    f.write_int32(head_kind);
+}
+
+void ram_crewst::read_materials(compressed_filest &f)
+{
+    f.read_int16(body_mat_type);
+    f.read_int32(body_mat_index);
+    f.read_int16(bands_mat_type);
+    f.read_int32(bands_mat_index);
+    f.read_int16(head_mat_type);
+    f.read_int32(head_mat_index);
+    f.read_int32(head_kind);
+}

@@ -25,10 +25,24 @@ struct ram_crewst {
     std::vector<int32_t> member_ids;
     // The route the leader follows: an id in the group's route list, -1 none.
     int32_t route_id = -1;
+    // What the ram is made of, as material references (type -1: none or not
+    // known, drawn in the plain wood and iron colours): its body, the bands
+    // round it and its head; and the design of its head. Saved.
+    int16_t body_mat_type = -1;
+    int32_t body_mat_index = -1;
+    int16_t bands_mat_type = -1;
+    int32_t bands_mat_index = -1;
+    int16_t head_mat_type = -1;
+    int32_t head_mat_index = -1;
+    int32_t head_kind = 0;
 
     void write_file(compressed_filest &file) const;
     // False, with the stream failed, for a short or damaged record.
     bool read_file(compressed_filest &file);
+    // The materials and head design, which the keepstead's record keeps in
+    // a block of its own after everything older files hold.
+    void write_materials(compressed_filest &file) const;
+    void read_materials(compressed_filest &file);
 };
 
 // The place of crew member `index` (0 to 3) around a ram facing

@@ -59,6 +59,13 @@ ram_crewst &ram_crew_for(const vehiclest &v, const unitst &member)
     } else {
         crew->x = member.pos.x, crew->y = member.pos.y, crew->z = member.pos.z;
     }
+    // A ram made from an item is of that item's material; the bands and head
+    // are of none until something fits them.
+    if (v.item_id != -1)
+        if (itemst *body = find_item_by_id(world.items.all_items, v.item_id)) {
+            crew->body_mat_type = body->get_mat_type();
+            crew->body_mat_index = body->get_mat_index();
+        }
     for (const unitst *u : world.units_active)
         if (u && u->invasion_id == member.invasion_id && u->invasion_team_id == crew->crew_id)
             crew->member_ids.push_back(u->id);

@@ -1,20 +1,27 @@
 // Engravings, hives, campfires and vermin on the graphics map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "defs/creature_flags.h"
 #include "defs/graphics/creature_graphics.h"
 #include "keepstead/main_view.h"
+#include "keepstead/plotinfo.h"
+#include "keepstead/plotinfo_records.h"
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_map_features.h"
 #include "render/mapview/graphics_map_pass.h"
+#include "render/mapview/graphics_things_pass.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
 #include "render/sprites/map_sprite_caches.h"
 #include "render/support/screen_fixture.h"
 #include "render/texture_indices.h"
+#include "units/actions/behaviour_ram.h"
+#include "units/unit.h"
 #include "units/support/one_caste_creature.h"
 #include "world/map_event_lists.h"
 #include "world/support/local_map.h"
@@ -194,4 +201,58 @@ TEST(ram_part_tiles, TheHeadLeadsAlongTheFacing) {
       EXPECT_EQ(ys[part], c.y[part]) << c.direction << " " << part;
     }
   }
+}
+
+// A ram asks for its pieces by its materials, bands and head: one key per
+// piece, the bands bit set only when it has bands, the head design in bits
+// 28 and up and the piece in bits 33-34.
+TEST_F(graphics_map_features_test, RamPiecesAreKeyedByTheirMaterialsAndHead) {
+  auto ram = std::make_unique<ram_crewst>();
+  ram->direction = 1;
+  ram->x = 8, ram->y = 8, ram->z = 0;
+  ram->head_kind = 3;
+  ram->bands_mat_type = 0;
+  plotinfo.invasions.ram_crews.push_back(std::move(ram));
+  // No ram pictures are loaded: each key is remembered with no texture.
+  for (int32_t i = 0; i < 12; ++i)
+    gps.texture_indices.slot[TS_RAM_WOOD + i] = gps.texture_indices.slot[TS_RAM_BANDED + i] = 0;
+  map_view.recoloured_ram_tiles.clear();
+  draw_graphics_rams(view_);
+  std::vector<int64_t> keys;
+  for (const auto &entry : map_view.recoloured_ram_tiles) keys.push_back(entry->key);
+  std::sort(keys.begin(), keys.end());
+  ASSERT_EQ(keys.size(), 3u);
+  for (int64_t key : keys) {
+    EXPECT_TRUE(key & (int64_t(1) << 24)) << "banded";
+    EXPECT_EQ((key >> 25) & 7, 1) << "facing east";
+    EXPECT_EQ((key >> 28) & 31, 3) << "the head design";
+  }
+  EXPECT_EQ(keys[0] >> 33, 0) << "the head piece";
+  EXPECT_EQ(keys[1] >> 33, 1);
+  EXPECT_EQ(keys[2] >> 33, 3);
+  plotinfo.invasions.ram_crews.back()->bands_mat_type = -1;
+  map_view.recoloured_ram_tiles.clear();
+  draw_graphics_rams(view_);
+  for (const auto &entry : map_view.recoloured_ram_tiles) EXPECT_FALSE(entry->key & (int64_t(1) << 24)) << "no bands";
+  plotinfo.invasions.ram_crews.clear();
+  map_view.recoloured_ram_tiles.clear();
+}
+
+// A unit whose guts hang out trails a piece on its last tile pointing at it,
+// never on its own tile nor on one two steps away.
+TEST_F(graphics_map_features_test, SpilledGutsTrailAPiecePointingAtTheUnit) {
+  unitst wounded;
+  wounded.pos.x = 5, wounded.pos.y = 5, wounded.pos.z = 0;
+  wounded.flags2 |= UNIT_FLAGS2_GUTS_SPILLED;
+  wounded.remembered_pos[0] = {5, 5, 0};
+  wounded.remembered_pos[1] = {4, 6, 0};
+  world.units_active = {&wounded};
+  draw_graphics_guts_marks(view_, 0);
+  EXPECT_EQ(at(MAP_LAYER_MARKER, 5, 5), 0) << "the unit's own tile";
+  EXPECT_EQ(at(MAP_LAYER_MARKER, 4, 6), TS_GUTS + 5 * 2 + 1) << "GUTS_SW_2: the unit lies north-east";
+  level_.clear();
+  wounded.remembered_pos[1] = {3, 5, 0};
+  draw_graphics_guts_marks(view_, 0);
+  EXPECT_EQ(at(MAP_LAYER_MARKER, 3, 5), 0) << "two tiles away: no piece";
+  world.units_active.clear();
 }

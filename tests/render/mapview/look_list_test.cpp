@@ -266,13 +266,23 @@ TEST_F(look_list_track_test, AnUnseenTileListsSensedCreaturesAndRememberedTerrai
   world.adventurer = &adventurer;
   set_memory_glyph(world, 6, 6, 0, '<');
   build_look_list(world, 6, 6, 0);  // out of sight: designation bit 3 clear
-  world.units_active.clear();
-  world.adventurer = nullptr;
   ASSERT_EQ(looklist.lines.size(), 2u);
   EXPECT_EQ(looklist.lines[0].text, "Blood of the living (sensed)");
   EXPECT_EQ(looklist.lines[0].fg, 4);
   EXPECT_TRUE(looklist.lines[0].bright);
   EXPECT_EQ(looklist.lines[1].text, "Upward stair (remembered)");
+  // Prey whose guts hang out is sensed on the trail it left beside it too,
+  // but not on a trail tile two steps away.
+  hidden_prey.flags2 |= UNIT_FLAGS2_GUTS_SPILLED;
+  hidden_prey.remembered_pos[0] = {7, 6, 0};
+  hidden_prey.remembered_pos[1] = {8, 6, 0};
+  build_look_list(world, 7, 6, 0);
+  ASSERT_FALSE(looklist.lines.empty());
+  EXPECT_EQ(looklist.lines[0].text, "Blood of the living (sensed)");
+  build_look_list(world, 8, 6, 0);
+  EXPECT_TRUE(looklist.lines.empty() || looklist.lines[0].text != "Blood of the living (sensed)");
+  world.units_active.clear();
+  world.adventurer = nullptr;
   scrollx = saved_scroll[0];
   scrolly = saved_scroll[1];
   scrollz = saved_scroll[2];

@@ -14,6 +14,8 @@
 #include "core/game_mode.h"
 #include "defs/converters/tiletype_display.h"
 #include "defs/d_init.h"
+#include "defs/material.h"
+#include "defs/world_raws.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
 #include "keepstead/plotinfo.h"
@@ -345,10 +347,28 @@ TEST_F(text_things_test, RamsFallMarksAndFoundTracks) {
   world.effects.push_back(fall);
   draw(0);
   EXPECT_EQ(at(11, 10).ch, 181) << "the head";
+  EXPECT_EQ(at(11, 10).fg[0], 7) << "a head of no known material is grey";
   EXPECT_EQ(at(10, 10).ch, 205);
+  EXPECT_EQ(at(10, 10).fg[0], 6) << "a body of no known material is brown";
   EXPECT_EQ(at(9, 10).ch, 205);
   EXPECT_EQ(at(4, 4).ch, 249) << "a fall mark at half its size";
   EXPECT_EQ(at(4, 4).fg[0], 3);
+  // A ram of known materials shows their display colours.
+  {
+    materialst bronze;
+    bronze.color_f = 2;
+    bronze.color_br = 1;
+    materialst *&slot = world.raws.material_registry.builtin_materials[3];
+    materialst *const saved = slot;
+    slot = &bronze;
+    ram_crewst &r = *plotinfo.invasions.ram_crews.back();
+    r.head_mat_type = 3;
+    r.body_mat_type = 3;
+    draw(0);
+    EXPECT_EQ(at(11, 10).fg[0], 2 + 8) << "the head in its material's bright colour";
+    EXPECT_EQ(at(9, 10).fg[0], 2 + 8);
+    slot = saved;
+  }
   plotinfo.invasions.ram_crews.clear();
   world.effects.clear();
   delete fall;
@@ -596,4 +616,23 @@ TEST_F(text_things_test, PerformersAreCountedForTheMusic) {
   world.building_handler.all.clear();
   world.activities.clear();
   delete activity;
+}
+
+// A unit whose guts hang out leaves "~" in grey on its last two tiles; its
+// own tile shows the unit.
+TEST_F(text_things_test, SpilledGutsMarkTheLastTwoTiles) {
+  unitst wounded;
+  wounded.pos.x = 5, wounded.pos.y = 5, wounded.pos.z = 1;
+  wounded.remembered_pos[0] = {4, 5, 1};
+  wounded.remembered_pos[1] = {3, 6, 1};
+  world.units_active = {&wounded};
+  draw(0);
+  EXPECT_NE(at(4, 5).ch, '~') << "a whole unit leaves no trail";
+  wounded.flags2 |= UNIT_FLAGS2_GUTS_SPILLED;
+  draw(0);
+  EXPECT_EQ(at(4, 5).ch, '~');
+  EXPECT_EQ(at(4, 5).fg[0], 7);
+  EXPECT_EQ(at(3, 6).ch, '~');
+  EXPECT_NE(at(5, 5).ch, '~') << "the unit stands over its trail";
+  world.units_active.clear();
 }
