@@ -111,6 +111,12 @@ void agreement_collect_figures(const agreementst &agreement, std::vector<int32_t
 void agreement_collect_sites(const agreementst &agreement, std::vector<int32_t> &ids);
 void agreement_collect_artifacts(const agreementst &agreement, std::vector<int32_t> &ids);
 void agreement_collect_entities(const agreementst &agreement, std::vector<int32_t> &ids);
+// The detail kinds whose target the justice tab names, and that target: the
+// artifact of a theft, the entity spied upon; -1 for another kind or a
+// detail that names none.
+inline constexpr int32_t AGREEMENT_DETAIL_THEFT = 6;
+inline constexpr int32_t AGREEMENT_DETAIL_ESPIONAGE = 13;
+int32_t agreement_detail_target(const agreement_detailst &detail);
 // Whether a party or a detail names the id.
 bool agreement_involves_figure(const agreementst &agreement, int32_t id);
 bool agreement_involves_site(const agreementst &agreement, int32_t id);

@@ -103,3 +103,13 @@ bool agreement_involves_figure(const agreementst &a, int32_t id) { return involv
 bool agreement_involves_site(const agreementst &a, int32_t id) { return involves(a, SORT_SITE, id); }
 bool agreement_involves_artifact(const agreementst &a, int32_t id) { return involves(a, SORT_ARTIFACT, id); }
 bool agreement_involves_entity(const agreementst &a, int32_t id) { return involves(a, SORT_ENTITY, id); }
+
+int32_t agreement_detail_target(const agreement_detailst &detail)
+{
+    const id_sort sort = detail.type == AGREEMENT_DETAIL_THEFT       ? SORT_ARTIFACT
+                         : detail.type == AGREEMENT_DETAIL_ESPIONAGE ? SORT_ENTITY
+                                                                     : SORT_FIGURE;
+    if (sort == SORT_FIGURE) return -1;
+    for (int place : detail_places(detail.type, sort)) return detail_value(detail, place);
+    return -1;
+}

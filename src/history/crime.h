@@ -1,6 +1,5 @@
 #pragma once
-// crimest: a crime the law of a place knows of. Declared so far: the id and
-// the kind. punishmentst: what a convict still has to suffer at the
+// crimest: a crime the law of a place knows of. punishmentst: what a convict still has to suffer at the
 // keepstead, one entry per convict in the keepstead's punishment list.
 #include <cstdint>
 #include <vector>
@@ -23,6 +22,9 @@ struct witness_reportst {
     int32_t extra = -1;
     int32_t year = -1, tick = -1;
 };
+
+// Crime kinds the justice tab names with what they were done to.
+enum : int16_t { CRIME_KIND_MURDER = 4, CRIME_KIND_THEFT = 8, CRIME_KIND_ESPIONAGE = 17 };
 
 enum : uint32_t { CRIME_FLAG_REPORTED = 1u << 1, CRIME_FLAG_TO_INVESTIGATE = 1u << 2 };
 
@@ -53,10 +55,17 @@ struct crimest {
     int32_t year = -1, tick = -1;
     int32_t site_id = -1, group_id = -1;
     int32_t item_id = -1;
-    int32_t linked_id = -1;
+    // The agreement whose carrying out the crime was (a heist's theft takes
+    // it from the heist), -1 none.
+    int32_t agreement_id = -1;
     // The persons the keepstead's justice means to question about the
     // crime, and those of them it since has; saved from 3561 on.
     std::vector<crime_partyst> wanted, questioned;
+    // Who suffered the crime (-1 none) and who the convict was taken to be
+    // when convicted (`accused_unit_id` is the convict's unit); saved from
+    // 3562 on.
+    int32_t victim_unit_id = -1;
+    crime_partyst convicted;
 };
 
 // A new crime with the next crime id, listed in the world's crimes by id.

@@ -6,7 +6,7 @@
 // history_event_figure_died.h, history_event_figure_abducted.h, history_event_figure_reunion.h,
 // history_event_body_events.h, history_event_entity_created.h, history_event_hf_act_on_building.h,
 // history_event_hf_entity_links.h, history_event_agents.h, history_event_agreement_concluded.h,
-// history_event_artifact_claim_formed.h, history_event_hf_learns_secret.h,
+// history_event_artifact_claim_formed.h, history_event_hf_learns_secret.h, history_event_hf_convicted.h,
 // history_event_knowledge_discovered.h,
 // history_event_masterpieces.h); the rest are
 // declared here until their fields join them. The load factory makes any kind from its number.
@@ -23,6 +23,7 @@
 #include "history/history_event_figure_died.h"
 #include "history/history_event_figure_reunion.h"
 #include "history/history_event_hf_act_on_building.h"
+#include "history/history_event_hf_convicted.h"
 #include "history/history_event_hf_entity_links.h"
 #include "history/history_event_hf_learns_secret.h"
 #include "history/history_event_knowledge_discovered.h"
@@ -137,7 +138,6 @@ HISTORY_EVENT_PLAIN(sabotage, 126)
 HISTORY_EVENT_PLAIN(entity_overthrown, 127)
 HISTORY_EVENT_PLAIN(hfs_formed_intrigue_relationship, 128)
 HISTORY_EVENT_PLAIN(failed_intrigue_corruption, 129)
-HISTORY_EVENT_PLAIN(hf_convicted, 130)
 HISTORY_EVENT_PLAIN(failed_frame_attempt, 131)
 HISTORY_EVENT_PLAIN(hf_interrogated, 132)
 #undef HISTORY_EVENT_PLAIN

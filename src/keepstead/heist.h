@@ -12,7 +12,7 @@ struct heistst {
   int32_t plot_id = -1;  // the master figure's plot record for the heist
   int32_t master_unit_id = -1;
   int32_t thief_unit_id = -1;
-  int32_t linked_id = -1;  // taken over by the heist's crime records
+  int32_t linked_id = -1;  // the agreement the theft carries out, taken over by its crimes
   // Bit 0: under way, cleared by the hand-off; bits 1 to 4 belong to the
   // reporting code.
   uint32_t flags = 0;

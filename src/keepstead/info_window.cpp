@@ -4,6 +4,7 @@
 #include "core/enabler.h"
 #include "core/game_mode.h"
 #include "keepstead/game.h"
+#include "keepstead/justice_conviction.h"
 #include "keepstead/justice_questioning.h"
 #include "keepstead/panel_drags.h"
 #include "keepstead/petition_answers.h"
@@ -80,7 +81,7 @@ void open_info_window(uint32_t tab)
 namespace {
 
 // A leave closes what lies on top first: the order conditions, the justice
-// tab's interrogation list, then its chosen case, the nobles tab's choices;
+// tab's interrogation or Convict list, then its chosen case, the nobles tab's choices;
 // else the window.
 void leave_info_window(info_interfacest &window)
 {
@@ -89,8 +90,10 @@ void leave_info_window(info_interfacest &window)
         window.work_orders.conditions.open = false;
         if (gi.view_sheet.open) close_info_window();
         gps.request_redraw(2);
-    } else if (window.current_tab == 7 && window.justice.interrogation_host().get_child(INTERROGATE_LIST_NAME)) {
+    } else if (window.current_tab == 7 && (window.justice.interrogation_host().get_child(INTERROGATE_LIST_NAME) ||
+                                           window.justice.interrogation_host().get_child(CONVICT_LIST_NAME))) {
         window.justice.interrogation_host().remove_child_by_name(INTERROGATE_LIST_NAME);
+        window.justice.interrogation_host().remove_child_by_name(CONVICT_LIST_NAME);
         window.justice.interrogation_host().arrange();
     } else if (window.current_tab == 7 && window.justice.view == 5 && window.justice.chosen_case) {
         window.justice.chosen_case = nullptr;

@@ -99,7 +99,6 @@ void render_info_window(uint32_t tick, int32_t left, int32_t right)
     } else if (window.current_tab == 6) {
         window.objects.render(tick, left, right);
     } else if (window.current_tab == 7) {
-        place_widget_page(window.justice, 6);
-        window.justice.render(tick);
+        window.justice.render_tab(tick, left, right);
     }
 }

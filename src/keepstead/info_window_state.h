@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "keepstead/work_order.h"
@@ -225,9 +226,10 @@ struct objects_pagest {
     static std::string claim_line(int32_t artifact_id);
 };
 
-// Tab 7: the keepstead's cases on three pages (open, closed, cold). In
-// view 5 an open or cold case is chosen: its details fill the page's right
-// panel, where the Interrogate command lays its list of suspects.
+// Tab 7: the keepstead's cases on three pages (open, closed, cold), its
+// guard, its convicts and its intelligence. In view 5 an open or cold case
+// is chosen: its details fill the page's right panel, where the Interrogate
+// and Convict commands lay their lists of suspects.
 class justice_interfacest : public widgets::container {
 public:
     // Rebuilds the pages from the world's crimes (justice_cases.cpp); the
@@ -249,7 +251,28 @@ public:
 
     // Where the interrogation list lies: the case panel, else the tab.
     widgets::container &interrogation_host();
+
+    // The rebuild check, the page's place in the window, the widget tree,
+    // and on the Intelligence page its words (justice_cases.cpp).
+    void render_tab(uint32_t tick, int32_t left, int32_t right);
+    // Every active unit's involvement in the crime (100000 for each report
+    // accusing it, 1000 able to learn, 100 a citizen, 1 alive) and its
+    // interview bits (JUSTICE_INTERVIEW_*), by unit id
+    // (justice_conviction.cpp).
+    void compute_involvement(const crimest &crime);
+
+    // The restraints the keepstead's law asks for and those it has, as at
+    // the last rebuild.
+    int32_t restraints_needed = 0, restraints_present = 0;
+    std::unordered_map<int32_t, int32_t> involvement, interview_status;
+    // The guard list's order keys by unit id; a unit keeps its last key.
+    std::unordered_map<int32_t, int32_t> guard_rank_keys;
+    // Set by a conviction: the next draw rebuilds the tab first.
+    bool rebuild = false;
 };
+
+// Bits of `justice_interfacest::interview_status`.
+enum : int32_t { JUSTICE_INTERVIEW_SCHEDULED = 1 << 1, JUSTICE_INTERVIEW_DONE = 1 << 2 };
 
 struct info_interfacest {
     uint8_t is_open = 0;

@@ -3,8 +3,9 @@
 // by its name on one of three pages. A case without anything left to find
 // out is closed; one still to be investigated grows cold a year after its
 // report. Choosing a closed case shows its summary; choosing an open or
-// cold one shows its details with the Interrogate command, which the tab's
-// input then answers for that case.
+// cold one shows its details with the Interrogate and Convict commands,
+// which the tab's input then answers for that case. The tab's other pages
+// (guard, convicts, intelligence) are built beside the cases.
 
 #include <cstdint>
 #include <memory>
@@ -21,8 +22,9 @@ enum justice_case_page : int32_t { JUSTICE_OPEN_CASES = 0, JUSTICE_CLOSED_CASES 
 // The view number of the tab while an open or cold case is chosen.
 inline constexpr int32_t JUSTICE_VIEW_CASE = 5;
 
-// The crime's display name by kind; empty for a kind the law has no name
-// for.
+// The crime's display name by kind, a murder with its victim, a theft or
+// espionage with what its agreement names; empty for a kind the law has no
+// name for.
 std::string get_crime_name(const crimest &crime);
 
 // Which page the keepstead case goes on at the current date.

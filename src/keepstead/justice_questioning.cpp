@@ -5,6 +5,7 @@
 #include "core/id_vector.h"
 #include "history/crime.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/justice_conviction.h"
 #include "keepstead/justice_interviews.h"
 #include "ui/text_widgets.h"
 #include "ui/unit_list.h"
@@ -62,17 +63,30 @@ std::shared_ptr<widgets::unit_list> open_interrogate_list(widgets::container &ta
 
 bool feed_interrogation_keys(widgets::container &tab, const crimest *chosen_case, ui_key_set &keys)
 {
-  if (auto open = tab.get_child(INTERROGATE_LIST_NAME)) {
+  for (const char *name : {INTERROGATE_LIST_NAME, CONVICT_LIST_NAME}) {
+    auto open = tab.get_child(name);
+    if (!open) continue;
     if (keys.erase(interface_key::STANDARDSCROLL_LEFT)) {
-      tab.remove_child_by_name(INTERROGATE_LIST_NAME);
+      tab.remove_child_by_name(name);
       tab.arrange();
       return true;
     }
     open->feed(keys);
+    // A conviction retires the list; it goes once its input is over.
+    if (!(open->flags & widgets::WIDGET_FLAG_ACTIVE)) {
+      tab.remove_child_by_name(name);
+      tab.arrange();
+    }
     return true;
   }
-  if (!chosen_case || !keys.count(interface_key::JUSTICE_INTERROGATE)) return false;
-  keys.erase(interface_key::JUSTICE_INTERROGATE);
-  open_interrogate_list(tab, chosen_case->id);
-  return true;
+  if (!chosen_case) return false;
+  if (keys.erase(interface_key::JUSTICE_INTERROGATE)) {
+    open_interrogate_list(tab, chosen_case->id);
+    return true;
+  }
+  if (keys.erase(interface_key::JUSTICE_CONVICT)) {
+    open_convict_list(tab, chosen_case->id);
+    return true;
+  }
+  return false;
 }

@@ -22,9 +22,10 @@ inline constexpr const char *INTERROGATE_LIST_NAME = "Interrogate";
 
 // Sets the list over the tab (in place of an older one) for the crime.
 std::shared_ptr<widgets::unit_list> open_interrogate_list(widgets::container &tab, int32_t crime_id);
-// The interrogation keys of the tab: the command with a case chosen opens
-// the list; while it is open, STANDARDSCROLL_LEFT closes it and every other
-// key goes to it. Whether the keys were the list's.
+// The case commands of the tab: with a case chosen, JUSTICE_INTERROGATE
+// opens the interrogation list and JUSTICE_CONVICT the Convict list; while
+// one is open, STANDARDSCROLL_LEFT closes it and every other key goes to it.
+// Whether the keys were the lists'.
 bool feed_interrogation_keys(widgets::container &tab, const crimest *chosen_case, ui_key_set &keys);
 // The row's interview words: "Interview Scheduled" while the unit is among
 // the crime's persons to question, else "Already interviewed" once it was

@@ -135,7 +135,7 @@ crimest *record_theft_crime(const incidentst &incident, const heistst &heist, in
   crimest *crime = crimest_create();
   crime->kind = 8;
   crime->item_id = item_id;
-  crime->linked_id = heist.linked_id;
+  crime->agreement_id = heist.linked_id;
   const incident_participantst &culprit = incident.participants[1];
   crime->criminal.unit_id = culprit.unit_id;
   crime->criminal.figure_id = culprit.figure;

@@ -10,8 +10,10 @@
 #include "history/crime.h"
 #include "history/entity.h"
 #include "input/interface_key_ids.h"
+#include "keepstead/game.h"
 #include "keepstead/info_window_state.h"
 #include "keepstead/justice_cases.h"
+#include "keepstead/justice_pages.h"
 #include "keepstead/justice_questioning.h"
 #include "keepstead/plotinfo.h"
 #include "ui/layout.h"
@@ -37,6 +39,7 @@ struct justice_cases : ::testing::Test {
     government.id = GOVERNMENT;
     plotinfo.site_government = &government;
     plotinfo.site_id = SITE;
+    help_topics_shown() = {18};
     convict.id = 9;
     world.units_all.push_back(&convict);
     year = 105;
@@ -47,6 +50,7 @@ struct justice_cases : ::testing::Test {
     world.crimes.clear();
     world.units_all.clear();
     plotinfo_new_game_reset(plotinfo);
+    game.main_interface.help_popup.open = 0;
     year = saved_year;
     season_count = saved_tick;
   }
@@ -134,7 +138,8 @@ TEST_F(justice_cases, OpeningTheTabChoosesTheFirstOpenCaseForTheInterrogateComma
   EXPECT_EQ(tab.case_ids, (std::vector<int32_t>{closed.id, open.id, second.id}));
   auto pages = std::dynamic_pointer_cast<widgets::tabs>(tab.get_child("Tabs"));
   ASSERT_NE(pages, nullptr);
-  EXPECT_EQ(pages->labels, (std::vector<std::string>{"Open cases", "Closed cases", "Cold cases"}));
+  EXPECT_EQ(pages->labels, (std::vector<std::string>{"Open cases", "Closed cases", "Cold cases", "Keepstead guard",
+                                                     "Convicts", "Intelligence"}));
   auto cases_on = [&](size_t page) {
     auto *c = dynamic_cast<widgets::container *>(pages->children[page].get());
     return dynamic_cast<widgets::radio_rows *>(c->get_child("Cases").get());

@@ -94,7 +94,7 @@ TEST_F(heist, TheThiefWalksToTheItemAndTakesItUnseenRecordingTheTheft)
   EXPECT_EQ(h.theft_crime_id, crime.id);
   EXPECT_EQ(crime.kind, 8);
   EXPECT_EQ(crime.item_id, loot->id);
-  EXPECT_EQ(crime.linked_id, 77);
+  EXPECT_EQ(crime.agreement_id, 77);
   EXPECT_EQ(crime.criminal.unit_id, worker.id);
   EXPECT_EQ(crime.punishment[0], 50);
   EXPECT_EQ(crime.punishment[1], 8);

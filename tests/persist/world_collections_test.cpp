@@ -212,9 +212,11 @@ void fill_every_collection()
     crime->criminal.true_figure_id = 41;
     crime->criminal.identities = {42, 43};
     crime->item_id = 44;
-    crime->linked_id = 45;
+    crime->agreement_id = 45;
     crime->wanted.push_back({-1, -1, 46, -1, {47}});
     crime->questioned.push_back({-1, -1, 48, 48, {}});
+    crime->victim_unit_id = 49;
+    crime->convicted = {17, 51, 51, -1, {52}};
     vehiclest *cart = filed(world.vehicles, 8);
     cart->item_id = 20;
     make_army(9);
@@ -338,12 +340,15 @@ TEST_F(world_collections, EveryCollectionIsListedAndFilledBackByteForByte)
     EXPECT_EQ(world.crimes[0]->criminal.true_figure_id, 41);
     EXPECT_EQ(world.crimes[0]->criminal.identities, (std::vector<int32_t>{42, 43}));
     EXPECT_EQ(world.crimes[0]->item_id, 44);
-    EXPECT_EQ(world.crimes[0]->linked_id, 45);
+    EXPECT_EQ(world.crimes[0]->agreement_id, 45);
     ASSERT_EQ(world.crimes[0]->wanted.size(), 1u);
     EXPECT_EQ(world.crimes[0]->wanted[0].known_figure_id, 46);
     EXPECT_EQ(world.crimes[0]->wanted[0].identities, std::vector<int32_t>{47});
     ASSERT_EQ(world.crimes[0]->questioned.size(), 1u);
     EXPECT_EQ(world.crimes[0]->questioned[0].true_figure_id, 48);
+    EXPECT_EQ(world.crimes[0]->victim_unit_id, 49);
+    EXPECT_EQ(world.crimes[0]->convicted.figure_id, 51);
+    EXPECT_EQ(world.crimes[0]->convicted.identities, std::vector<int32_t>{52});
     EXPECT_EQ(world.army_controllers[0]->kind, 7);
 }
 
@@ -351,21 +356,37 @@ TEST_F(world_collections, ACrimeOfAnOlderSaveReadsWithoutItsInterviewLists)
 {
     crimest crime;
     crime.id = 3;
-    crime.linked_id = 9;
+    crime.agreement_id = 9;
+    crime.wanted.push_back({-1, -1, 46, -1, {}});
     const std::vector<uint8_t> current = record_bytes([&](compressed_filest &f) { write_crime(f, crime); });
-    // The two empty lists are the last eight bytes; a 3560 crime ends before them.
-    const std::vector<uint8_t> older(current.begin(), current.end() - 8);
-    crimest back;
-    bool all = false;
-    ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &f) { return read_crime(f, back, 3560); }, &all));
-    EXPECT_TRUE(all);
-    EXPECT_EQ(back.linked_id, 9);
-    EXPECT_TRUE(back.wanted.empty());
-    EXPECT_TRUE(back.questioned.empty());
+    // The newest fields (victim, the convict's four ids and empty identity
+    // list) are the last 24 bytes; before them the two interview lists, one
+    // entry of 20 bytes and two counts.
+    constexpr size_t VICTIM_BYTES = 24, INTERVIEW_BYTES = 28;
+    struct older_layout {
+        int32_t version;
+        size_t cut;
+        size_t wanted;
+    };
+    for (const older_layout &layout : {older_layout{3561, VICTIM_BYTES, 1}, older_layout{3560, VICTIM_BYTES + INTERVIEW_BYTES, 0}}) {
+        const std::vector<uint8_t> older(current.begin(), current.end() - ptrdiff_t(layout.cut));
+        crimest back;
+        bool all = false;
+        ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &f) { return read_crime(f, back, layout.version); },
+                                      &all))
+            << layout.version;
+        EXPECT_TRUE(all) << layout.version;
+        EXPECT_EQ(back.agreement_id, 9);
+        EXPECT_EQ(back.wanted.size(), layout.wanted) << layout.version;
+        EXPECT_TRUE(back.questioned.empty());
+        EXPECT_EQ(back.victim_unit_id, -1) << layout.version;
+        EXPECT_EQ(back.convicted.figure_id, -1) << layout.version;
+    }
 
     // A count that cannot be is a damaged file, not a guess.
     std::vector<uint8_t> damaged = current;
-    damaged[damaged.size() - 8] = 0xFF, damaged[damaged.size() - 5] = 0xFF;
+    const size_t questioned_count = damaged.size() - VICTIM_BYTES - 4;
+    damaged[questioned_count] = 0xFF, damaged[questioned_count + 3] = 0xFF;
     crimest refused;
     EXPECT_FALSE(read_record_bytes(
         damaged, [&](compressed_filest &f) { return read_crime(f, refused, CURRENT_SAVE_VERSION); }));

@@ -575,7 +575,7 @@ void write_crime(compressed_filest &file, const crimest &c)
     for (int32_t v : {c.criminal.unit_id, c.criminal.figure_id, c.criminal.known_figure_id, c.criminal.true_figure_id})
         file.write_int32(v);
     file.write_int_vector(c.criminal.identities);
-    for (int32_t v : {c.incident_id, c.year, c.tick, c.site_id, c.group_id, c.item_id, c.linked_id}) file.write_int32(v);
+    for (int32_t v : {c.incident_id, c.year, c.tick, c.site_id, c.group_id, c.item_id, c.agreement_id}) file.write_int32(v);
     for (const std::vector<crime_partyst> *list : {&c.wanted, &c.questioned}) {
         file.write_int32(int32_t(list->size()));
         for (const crime_partyst &p : *list) {
@@ -583,6 +583,11 @@ void write_crime(compressed_filest &file, const crimest &c)
             file.write_int_vector(p.identities);
         }
     }
+    file.write_int32(c.victim_unit_id);
+    for (int32_t v : {c.convicted.unit_id, c.convicted.figure_id, c.convicted.known_figure_id,
+                      c.convicted.true_figure_id})
+        file.write_int32(v);
+    file.write_int_vector(c.convicted.identities);
 }
 
 bool read_crime(compressed_filest &file, crimest &c, int32_t version)
@@ -614,7 +619,7 @@ bool read_crime(compressed_filest &file, crimest &c, int32_t version)
                            &c.criminal.true_figure_id})
             file.read_int32(*v);
         file.read_int_vector(c.criminal.identities);
-        for (int32_t *v : {&c.incident_id, &c.year, &c.tick, &c.site_id, &c.group_id, &c.item_id, &c.linked_id})
+        for (int32_t *v : {&c.incident_id, &c.year, &c.tick, &c.site_id, &c.group_id, &c.item_id, &c.agreement_id})
             file.read_int32(*v);
     }
     if (version >= CRIME_INTERVIEWS_VERSION) {
@@ -628,6 +633,13 @@ bool read_crime(compressed_filest &file, crimest &c, int32_t version)
                 file.read_int_vector(p.identities);
             }
         }
+    }
+    if (version >= CRIME_VICTIM_VERSION) {
+        file.read_int32(c.victim_unit_id);
+        for (int32_t *v : {&c.convicted.unit_id, &c.convicted.figure_id, &c.convicted.known_figure_id,
+                           &c.convicted.true_figure_id})
+            file.read_int32(*v);
+        file.read_int_vector(c.convicted.identities);
     }
     return !file.failed();
 }

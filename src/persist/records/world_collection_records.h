@@ -46,6 +46,8 @@ void write_crime(compressed_filest &file, const crimest &crime);
 inline constexpr int32_t CRIME_DETAILS_VERSION = 3554;
 // The persons to question about a crime and those questioned.
 inline constexpr int32_t CRIME_INTERVIEWS_VERSION = 3561;
+// Crimes of older saves have no victim or convict's identity.
+inline constexpr int32_t CRIME_VICTIM_VERSION = 3562;
 bool read_crime(compressed_filest &file, crimest &crime, int32_t version);
 
 void write_belief_system(compressed_filest &file, const belief_systemst &belief);

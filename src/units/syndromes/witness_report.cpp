@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int16_t CRIME_KIND_THEFT = 8;
 constexpr int32_t KNOWLEDGE_KIND_TIED_TO_ITEM = 4;
 enum : uint32_t {
     TRACKED_MISSING = 1u << 1,
