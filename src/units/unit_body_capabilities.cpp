@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t UNIT_FLAGS2_SPILLED = 1u << 14;
 constexpr uint32_t UNIT_FLAGS2_SIGHT_WORKS = 1u << 25;
 constexpr uint32_t UNIT_FLAGS2_SIGHT_IMPAIRED = 1u << 26;
 constexpr uint32_t UNIT_FLAGS2_BREATHE_WORKS = 1u << 28;

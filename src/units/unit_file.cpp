@@ -84,6 +84,11 @@ constexpr int32_t UNIT_FILE_ENTITY_POSITION_VERSION = 3560;
 constexpr int32_t UNIT_FILE_LOOKS_VERSION = 3561;
 // From this version on every record ends with its leaking layers.
 constexpr int32_t UNIT_FILE_LEAKING_LAYERS_VERSION = 3561;
+// From this version on every record ends with the parleys the unit is in
+// and its two remembered positions.
+constexpr int32_t UNIT_FILE_PARLEY_VERSION = 3562;
+// More parleys than this are a damaged file.
+constexpr int32_t UNIT_FILE_PARLEY_LIMIT = 1000;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -796,6 +801,12 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int_vector(appearance_colors);
     f.write_byte_vector(layer_leak_flags);
     f.write_int_vector(layer_leak_countdown);
+    f.write_int32(int32_t(parley_entries.size()));
+    for (const unit_parley_entryst &entry : parley_entries) {
+        f.write_int32(entry.parley_id);
+        f.write_byte(entry.flags);
+    }
+    for (const map_posst &p : remembered_pos) put16(f, {p.x, p.y, p.z});
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1361,6 +1372,26 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         f.read_byte_vector(layer_leak_flags);
         f.read_int_vector(layer_leak_countdown);
     }
+    parley_entries.clear();
+    if (version >= UNIT_FILE_PARLEY_VERSION) {
+        int32_t n = 0;
+        f.read_int32(n);
+        if (!f.failed() && (n < 0 || n > UNIT_FILE_PARLEY_LIMIT))
+            return f.fail_damaged("Unit " + std::to_string(id) + " parley count " + std::to_string(n));
+        for (int32_t i = 0; i < n && !f.failed(); ++i) {
+            unit_parley_entryst entry;
+            f.read_int32(entry.parley_id);
+            f.read_byte(entry.flags);
+            parley_entries.push_back(entry);
+        }
+    }
+    for (map_posst &p : remembered_pos) p = {};
+    if (version >= UNIT_FILE_PARLEY_VERSION)
+        for (map_posst &p : remembered_pos) {
+            f.read_int16(p.x);
+            f.read_int16(p.y);
+            f.read_int16(p.z);
+        }
     if (f.failed()) return false;
 
     // Body consistency.

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr uint32_t UNIT_FLAGS2_SWIMMING = 1u << 0;
-constexpr uint32_t UNIT_FLAGS2_SPILLED = 1u << 14;
 constexpr uint32_t UNIT_FLAGS3_VERMIN_DASH = 1u << 15;
 constexpr uint32_t UNIT_FLAGS3_STRUGGLING = 1u << 18;
 // The magma kind of tile_liquid_kind.

@@ -184,6 +184,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.appearance_colors = {6, 11};
         unit.layer_leak_flags = {0, 2, 3};
         unit.layer_leak_countdown = {-1, 60, 0};
+        unit.parley_entries = {{14, UNIT_PARLEY_RETURNING_TREASURE}, {15, 0}};
+        unit.remembered_pos[1] = {4, 5, 6};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -245,6 +247,12 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.position_entity_id, 12);
         EXPECT_EQ(back.position_assignment_id, 3);
         EXPECT_EQ(back.layer_leak_flags, (std::vector<uint8_t>{0, 2, 3}));
+        ASSERT_EQ(back.parley_entries.size(), 2u);
+        EXPECT_EQ(back.parley_entries[0].parley_id, 14);
+        EXPECT_EQ(back.parley_entries[0].flags, UNIT_PARLEY_RETURNING_TREASURE);
+        EXPECT_EQ(back.parley_entries[1].parley_id, 15);
+        EXPECT_EQ(back.remembered_pos[1], (map_posst{4, 5, 6}));
+        EXPECT_EQ(back.remembered_pos[0].x, -30000);
         EXPECT_EQ(back.layer_leak_countdown, (std::vector<int32_t>{-1, 60, 0}));
         ASSERT_TRUE(back.current_soul);
         EXPECT_EQ(back.current_soul->id, 77);
@@ -485,9 +493,21 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // A record of 3559 ends before the entity position: the reader
         // takes none. A record of 3560 ends before the five style lists, the
         // colours and the two lists of leaking layers: the reader keeps none
-        // of them.
+        // of them. A record of 3561 ends before the count of parleys and the
+        // remembered positions: the reader takes the unit to be in no parley
+        // and to remember no position.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3561 = 6 * 4 + 4 + 4;
+        constexpr size_t TAIL_3562 = 4 + 2 * 3 * 2;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3562));
+        });
+        unitst before_parleys;
+        before_parleys.parley_entries = {{3, 2}};
+        before_parleys.remembered_pos[0] = {1, 2, 3};
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_parleys.read_file(f, 3561, full); }));
+        EXPECT_TRUE(before_parleys.parley_entries.empty());
+        EXPECT_EQ(before_parleys.remembered_pos[0].x, -30000);
+        constexpr size_t TAIL_3561 = 6 * 4 + 4 + 4 + TAIL_3562;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3561));
         });
