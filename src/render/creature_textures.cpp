@@ -398,17 +398,6 @@ int32_t unit_burn_phase_bits(int32_t x, int32_t y, int32_t z, uint32_t ticks)
 
 namespace {
 
-bool unit_burns(const unitst &unit)
-{
-    for (const unit_inventory_itemst *entry : unit.inventory)
-        if (entry && entry->item && (entry->item->flags & (1u << 22)))
-            return true;
-    for (uint32_t status : unit.body_part_status)
-        if ((status & BODY_PART_STATUS_BURNING) && !(status & BODY_PART_STATUS_MISSING))
-            return true;
-    return false;
-}
-
 void draw_single(map_layer_bufferst &buffer, int32_t tile, const unitst &unit, bool burning, bool with_burn)
 {
     if (!buffer.cursor_in_clip())
@@ -460,7 +449,7 @@ void draw_unit_graphic(const creature_rawst &creature, map_layer_bufferst &buffe
                        int16_t caste)
 {
     (void)site_link;
-    const bool burning = unit_burns(unit);
+    const bool burning = unit.is_on_fire();
     const int32_t variant = (flags & GREY_BITS) ? 1 : 0;
     int32_t states[7];
     const int32_t state_count = allowed_states(flags & ~uint32_t(CREATURE_TEXTURE_CORPSE), states);

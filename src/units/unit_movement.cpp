@@ -78,6 +78,16 @@ void unitst::move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile)
 {
     if ((flags3 & UNIT_FLAGS3_CLIMBING_DOWN) && z >= pos.z) flags3 &= ~UNIT_FLAGS3_CLIMBING_DOWN;
     update_body_capability_flags();
+    if (flags2 & UNIT_FLAGS2_SPILLED) {
+        // A jump or a flight starts the trail afresh at the landing tile.
+        const map_posst to{x, y, z};
+        if (std::abs(x - pos.x) > 1 || std::abs(y - pos.y) > 1 || std::abs(z - pos.z) > 1) {
+            remembered_pos[0] = remembered_pos[1] = to;
+        } else {
+            remembered_pos[1] = remembered_pos[0];
+            remembered_pos[0] = {pos.x, pos.y, pos.z};
+        }
+    }
     if (leave_old_tile && !(flags1 & UNIT_FLAGS1_PROJECTILE)) remove_occupancy();
     const int16_t old_x = pos.x, old_y = pos.y;
     pos.x = x;

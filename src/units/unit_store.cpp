@@ -274,6 +274,7 @@ void unitst::place_at(int16_t x, int16_t y, int16_t z)
     pos.x = x;
     pos.y = y;
     pos.z = z;
+    if (flags2 & UNIT_FLAGS2_SPILLED) remembered_pos[0] = remembered_pos[1] = {x, y, z};
     note_unit_moved(*this);
     set_target_position(x, y, z, 3, -1);
     flags1 |= UNIT_FLAGS1_PLACED;
