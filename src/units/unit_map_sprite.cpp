@@ -21,6 +21,7 @@
 #include "render/unit_graphics_set.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
+#include "world/map_block.h"
 #include "world/world.h"
 
 namespace {

@@ -108,7 +108,7 @@ TEST(UnitSmallUnitQueries, AnAnimalShutInABuildingsPartOrOnItsWayToTheDepotIsNot
 TEST(UnitSmallUnitQueries, AKeyedFigureEntryIsMadeOnceAndFoundAgain)
 {
     history_figurest figure;
-    figure.id = 31;
+    figure.global_id = 31;
     world.history.figures = {&figure};
     unitst u;
     EXPECT_EQ(u.get_figure_knowledge_entry(1, 2), nullptr);  // no figure

@@ -84,7 +84,7 @@ TEST(UnitSpeechTokens, UnknownOrEmptyTokensLeaveTheTextAndHfLinkLosesItsWord)
 TEST(UnitSpeechTokens, TheBeliefSpokenForIsTheIdentitysElseOneOfTheFirstTenTheFigureKnows)
 {
     history_figurest figure;
-    figure.id = 8;
+    figure.global_id = 8;
     world.history.figures = {&figure};
     unitst u;
     EXPECT_EQ(u.pick_belief_system(), -1);  // no figure
