@@ -39,7 +39,7 @@ void make_crowd()
     world.units_active.push_back(u);
     world.units_all.push_back(u);
   }
-  rebuild_unit_buckets(world);
+  unitst::batch_active_units(world);
 }
 
 void BM_ScanSituationPerUnit(benchmark::State &state)

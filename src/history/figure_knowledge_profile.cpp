@@ -149,8 +149,8 @@ void history_figure_knowledge_profilest::write_file(compressed_filest &file) con
     file.write_int_vector(lists_g);
     file.write_presence(twenty_one.get());
     if (twenty_one) twenty_one_int_record_write(file, *twenty_one);
-    file.write_presence(optional_list.get());
-    if (optional_list) file.write_int_vector(*optional_list);
+    file.write_presence(belief_system_ids.get());
+    if (belief_system_ids) file.write_int_vector(*belief_system_ids);
     file.write_presence(entries.get());
     if (entries) {
         file.write_int32(int32_t(entries->size()));
@@ -195,8 +195,8 @@ bool history_figure_knowledge_profilest::read_file(compressed_filest &file, int3
         if (!twenty_one_int_record_read(file, *twenty_one)) return false;
     }
     if (file.read_presence()) {
-        optional_list = std::make_unique<std::vector<int32_t>>();
-        if (!file.read_int_vector(*optional_list)) return false;
+        belief_system_ids = std::make_unique<std::vector<int32_t>>();
+        if (!file.read_int_vector(*belief_system_ids)) return false;
     }
     if (file.read_presence()) {
         entries = std::make_unique<std::vector<fourteen_int_entryst>>();

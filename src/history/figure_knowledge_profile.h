@@ -76,7 +76,9 @@ struct history_figure_knowledge_profilest {
     std::vector<creature_knowledge_entryst> creature_knowledge;
     std::vector<int32_t> lists_e, lists_f, lists_g;
     std::unique_ptr<twenty_one_int_recordst> twenty_one;      // may be null
-    std::unique_ptr<std::vector<int32_t>> optional_list;        // may be null
+    // The belief systems the figure knows of, the first ten of which it may
+    // speak for; may be null.
+    std::unique_ptr<std::vector<int32_t>> belief_system_ids;
     std::unique_ptr<std::vector<fourteen_int_entryst>> entries;  // may be null
     std::vector<int32_t> lists_h;
     // The stances toward entities the figure took from its culture, by

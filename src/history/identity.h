@@ -33,6 +33,8 @@ struct identityst {
     int32_t kind = 0;
     int32_t birth_year = -1000000001;
     int32_t birth_tick = 0;
+    // The belief system the identity professes; -1 none. Saved (3562 on).
+    int32_t belief_system_id = -1;
 
     // The name shown for the identity: the impersonated figure's when that
     // figure has a name, else its own.

@@ -460,7 +460,7 @@ void draw_unit_graphic(const creature_rawst &creature, map_layer_bufferst &buffe
                        int16_t caste)
 {
     (void)site_link;
-    const bool burning = unit_burns(unit);
+    const bool burning = unit.is_on_fire();
     const int32_t variant = (flags & GREY_BITS) ? 1 : 0;
     int32_t states[7];
     const int32_t state_count = allowed_states(flags & ~uint32_t(CREATURE_TEXTURE_CORPSE), states);

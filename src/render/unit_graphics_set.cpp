@@ -8,7 +8,6 @@
 #include "history/histfig.h"
 #include "history/identity.h"
 #include "history/world_history.h"
-#include "render/creature_textures.h"
 #include "render/sprites/creature_layer_composition.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -83,25 +82,6 @@ void unit_graphic_request(const unitst &unit, std::string &key, int16_t &entity_
     key = w.token;
     entity_link = int16_t(w.link);
     profession = int16_t(w.profession);
-}
-
-void draw_unit_on_map(map_layer_bufferst &buffer, unitst &unit)
-{
-    if (unit.race < 0 || unit.race >= int32_t(world.raws.creatures.creatures.size()) ||
-        !world.raws.creatures.creatures[size_t(unit.race)])
-        return;
-    std::string key;
-    int16_t link = -1, profession = -1;
-    unit_graphic_request(unit, key, link, profession);
-    uint32_t flags = 0;
-    if (unit.undead_info)
-        flags |= CREATURE_TEXTURE_ANIMATED;
-    if (&unit == world.adventurer)
-        flags |= CREATURE_TEXTURE_ADVENTURER;
-    if (unit.flags3 & UNIT_FLAGS3_GHOST)
-        flags |= CREATURE_TEXTURE_GHOST;
-    draw_unit_graphic(*world.raws.creatures.creatures[size_t(unit.race)], buffer, key, link, -1, profession, flags,
-                      unit, unit.caste);
 }
 
 void choose_unit_graphics_set(unitst &unit)

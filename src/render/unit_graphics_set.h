@@ -8,7 +8,6 @@
 #include <string>
 
 struct layer_setst;
-struct map_layer_bufferst;
 struct unitst;
 
 void choose_unit_graphics_set(unitst &unit);
@@ -25,7 +24,3 @@ void apply_graphics_set(unitst &unit, const layer_setst &set);
 // office (empty for none), its prisoner or slave link (-1 none) and the
 // profession it shows.
 void unit_graphic_request(const unitst &unit, std::string &key, int16_t &entity_link, int16_t &profession);
-
-// The unit's map drawing step in graphics mode: its graphic in its state
-// (animated dead, adventurer, ghost) into the buffer, the cursor on its cell.
-void draw_unit_on_map(map_layer_bufferst &buffer, unitst &unit);

@@ -89,6 +89,26 @@ struct unit_behaviour_choicest;
 struct equipment_slotst;
 struct nearest_spot_searchst;
 struct attack_optionst;
+struct caravan_recordst;
+struct fourteen_int_entryst;
+struct map_layer_bufferst;
+struct worldst;
+
+// Bits of the flag word the graphics map draws a unit's sprite with.
+inline constexpr uint16_t UNIT_SPRITE_UNDER_WATER = 1u << 0;
+inline constexpr uint16_t UNIT_SPRITE_FLASH = 1u << 3;         // a flash in another colour
+inline constexpr uint16_t UNIT_SPRITE_ANIMATED_DEAD = 1u << 4;
+inline constexpr uint16_t UNIT_SPRITE_ADVENTURER = 1u << 6;
+inline constexpr uint16_t UNIT_SPRITE_FLASH_WHITE = 1u << 7;   // a flash in bright white
+inline constexpr uint16_t UNIT_SPRITE_BURNING = 1u << 8;
+inline constexpr uint16_t UNIT_SPRITE_GHOST = 1u << 9;
+
+// The unit's part in a keepstead parley: the parley's id and its marks.
+inline constexpr uint8_t UNIT_PARLEY_RETURNING_TREASURE = 0x2;
+struct unit_parley_entryst {
+    int32_t parley_id = -1;
+    uint8_t flags = 0;  // UNIT_PARLEY_* bits
+};
 
 // An entry of the unit's ranked list: two values and the rank the seasonal
 // trim keeps the best of.
@@ -310,9 +330,7 @@ struct unitst {
     // The unit's last two positions, the newer first, kept while its guts
     // hang out (flags2 bit 14): the map draws the trail and the adventurer
     // senses the blood there. Saved.
-    struct remembered_post {
-        int16_t x = -30000, y = -30000, z = -30000;
-    } remembered_pos[2];
+    map_posst remembered_pos[2];
     // Where the unit wants to be (its station), the kind of that wish (also
     // the radius it may stray from it) and the station kind.
     struct {
@@ -1162,6 +1180,9 @@ struct unitst {
     void note_unreachable_unit(int32_t unit_id);
     // Once a status tick: lowers every countdown, forgetting those run out.
     void tick_unreachable_units();
+    // Sorts the world's live active units (not dead, gone, caged or a ghost)
+    // into its batches of 200 in list order, reusing the batches it has.
+    static void batch_active_units(worldst &w);
     // Cancels the job (naming the opponent as interrupter) and, where the
     // unit may handle items, drops the first hauled item where it stands.
     void give_up_job_and_drop_hauled_item();
@@ -1182,6 +1203,9 @@ struct unitst {
     void substitute_text_token(std::string &text, size_t position) const;
     // The unit's name and its soul's.
     void set_name(const namest &new_name);
+    // The belief system the unit speaks for: its identity's, else one drawn
+    // among the first ten its figure knows of; -1 none.
+    int32_t pick_belief_system() const;
 
     // ---- soldier and civilian professions (units/unit_profession.cpp) ----
     // The route the unit's group follows; the leader holds it, null while
@@ -1199,6 +1223,8 @@ struct unitst {
     // ---- group leadership and roles (units/unit_group_roles.cpp) --------
     // 0 none, 1 or 2 in a meeting, 3 left a meeting unhappy.
     uint8_t meeting_state = 0;
+    // The parleys the unit takes part in, first the one it acts for. Saved.
+    std::vector<unit_parley_entryst> parley_entries;
     // The unit leaves its group: the best-ranked follower (drawn among
     // equals) takes over, following the unit's own leader or, without one,
     // leading with the unit's route; the others follow it.
@@ -1248,6 +1274,13 @@ struct unitst {
     // The integer mean over the parts still there that have a temperature;
     // 60001 when none has.
     uint16_t get_average_part_temperature() const;
+    // No owner, and not shut inside a building's part or the item of its
+    // "Bring item to depot" job (through containers at any depth).
+    bool is_unowned_and_loose() const;
+    // The entry keyed (a, b) among the figure's keyed memory entries, made
+    // (with the figure's profile and knowledge record) when missing; null
+    // for a key of -1 or a unit without a figure.
+    fourteen_int_entryst *get_figure_knowledge_entry(int32_t a, int32_t b);
 
     // ---- wells, drinking water and fishing spots (units/unit_drinking_water.cpp)
     // The best usable well (not forbidden, built, no fault pending, a free
@@ -2065,6 +2098,16 @@ struct unitst {
     bool has_site_link(int32_t site_id) const;
     bool is_linked_to_current_site() const;
     bool is_traveller_or_linked_to(int32_t site_id) const;
+    // What the creature is worth to a merchant: its caste's pet value (twice
+    // for a trained hunter or war animal) over the value divisor, raised by
+    // the caravan's price for it when the caravan keeps one above 128.
+    int32_t get_trade_value(const caravan_recordst *caravan) const;
+    // The graphics map's drawing of the unit on its cell (units/unit_map_sprite.cpp):
+    // its sprite by state mark and flag word, and a spilled-guts trail
+    // toward where it came from. Nothing in the text display.
+    void draw_map_sprite(map_layer_bufferst &buffer);
+    // The UNIT_SPRITE_* flag word at `ticks` milliseconds of the system clock.
+    uint16_t get_map_sprite_flags(uint32_t ticks) const;
 
     // ---- body-part status (units/unit_body_status.cpp) ---------------------
     // Derives the status bits of every part from the wounds and the layer

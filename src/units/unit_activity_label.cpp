@@ -171,12 +171,21 @@ void unitst::get_activity_label_colored(bool colored, bool highlighted, std::str
     event->get_name(out, id);
     return done({2, 0, colored});
   }
+  if (!parley_entries.empty() && (parley_entries.front().flags & UNIT_PARLEY_RETURNING_TREASURE)) {
+    out = "Return Treasure";
+    return done({3, 0, true});
+  }
   if (conducts_meeting(*this)) {
     out = "Conduct Meeting";
     return done({3, 0, true});
   }
-  if ((!meeting_requests.empty() || visit_record_of(*this)) && mood == -1 && (meeting_state == 1 || meeting_state == 2) &&
-      meeting_has_other_participant(*this)) {
+  const bool attends = (!meeting_requests.empty() || !parley_entries.empty() || visit_record_of(*this)) && mood == -1 &&
+                       (meeting_state == 1 || meeting_state == 2);
+  if (attends && !parley_entries.empty()) {
+    out = "Attend Parley";
+    return done({6, 0, true});
+  }
+  if (attends && meeting_has_other_participant(*this)) {
     out = "Attend Meeting";
     return done({3, 0, true});
   }

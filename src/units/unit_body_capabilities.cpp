@@ -14,12 +14,11 @@
 
 namespace {
 
-constexpr uint32_t UNIT_FLAGS2_SPILLED = 1u << 14;
 constexpr uint32_t UNIT_FLAGS2_SIGHT_WORKS = 1u << 25;
 constexpr uint32_t UNIT_FLAGS2_SIGHT_IMPAIRED = 1u << 26;
 constexpr uint32_t UNIT_FLAGS2_BREATHE_WORKS = 1u << 28;
 constexpr uint32_t UNIT_FLAGS2_BREATHE_LOST = 1u << 29;
-constexpr uint32_t UNIT_FLAGS2_CAPABILITY_MARKS = UNIT_FLAGS2_SPILLED | (0x1Fu << 25);
+constexpr uint32_t UNIT_FLAGS2_CAPABILITY_MARKS = UNIT_FLAGS2_GUTS_SPILLED | (0x1Fu << 25);
 constexpr uint32_t UNIT_FLAGS3_EYES_APART = 1u << 24;
 constexpr uint32_t UNIT_FLAGS3_GELDED = 1u << 28;
 // A part whose loss leaves the body unable to breed carries this body-part flag.
@@ -114,7 +113,7 @@ void unitst::update_body_capability_flags()
             ++flight_part_count;
             if (usable) ++usable_flight_count;
         }
-        if ((s & BODY_PART_STATUS_SPILLED) && !(s & BODY_PART_STATUS_MISSING)) flags2 |= UNIT_FLAGS2_SPILLED;
+        if ((s & BODY_PART_STATUS_SPILLED) && !(s & BODY_PART_STATUS_MISSING)) flags2 |= UNIT_FLAGS2_GUTS_SPILLED;
         if (part.flags.is_set(BODY_PART_FLAG_GELDABLE) &&
             (s & (BODY_PART_STATUS_MISSING | BODY_PART_STATUS_SEVERED | BODY_PART_STATUS_GELDED)))
             flags3 |= UNIT_FLAGS3_GELDED;
@@ -147,7 +146,7 @@ bool unitst::has_vital_function_loss() const
                 f.is_set(BODY_PART_FLAG_BREATHE))
                 return true;
         }
-    return (flags2 & UNIT_FLAGS2_SPILLED) != 0;
+    return (flags2 & UNIT_FLAGS2_GUTS_SPILLED) != 0;
 }
 
 void unitst::get_body_impairment(int32_t &severe, int32_t &light)

@@ -1,6 +1,6 @@
 // What a unit remembers of its meals and drinks (for the unhappiness of a
-// monotonous diet), the units it lately failed to reach, and giving up a job
-// with the item it hauls.
+// monotonous diet), the units it lately failed to reach, the world's batches
+// of live units, and giving up a job with the item it hauls.
 
 #include <algorithm>
 
@@ -12,6 +12,7 @@
 #include "units/unit_records.h"
 #include "units/unit_sub_records.h"
 #include "world/calendar.h"
+#include "world/world.h"
 
 namespace {
 
@@ -137,6 +138,19 @@ void unitst::tick_unreachable_units()
     if (--countdowns[i] >= 1) continue;
     ids.erase(ids.begin() + int64_t(i));
     countdowns.erase(countdowns.begin() + int64_t(i));
+  }
+}
+
+void unitst::batch_active_units(worldst &w)
+{
+  for (unit_batchst &batch : w.unit_batches) batch.count = 0;
+  size_t current = 0;
+  for (unitst *u : w.units_active) {
+    if (!u || (u->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_CAGED)) || (u->flags3 & UNIT_FLAGS3_GHOST)) continue;
+    if (current < w.unit_batches.size() && w.unit_batches[current].count == UNIT_BATCH_SIZE) ++current;
+    if (current == w.unit_batches.size()) w.unit_batches.emplace_back();
+    unit_batchst &batch = w.unit_batches[current];
+    batch.units[batch.count++] = u;
   }
 }
 

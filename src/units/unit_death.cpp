@@ -111,7 +111,7 @@ itemst *make_body(unitst &u, death_body kind)
     if (!body) return nullptr;
     body->copy_from_unit(u, true);
     body->unit_id = u.id;
-    if (u.is_player_civ_member()) body->flags |= ITEM_FLAG_CITIZEN_REMAINS;
+    if (u.counts_as_person()) body->flags |= ITEM_FLAG_CITIZEN_REMAINS;
     unitst *owner = u.corpse_owner_id != -1 ? find_unit_by_id(world.units_all, u.corpse_owner_id) : nullptr;
     (owner ? owner : &u)->corpse_item_ids.push_back(body->id);
     body->add_to_world_lists(true);

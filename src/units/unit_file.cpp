@@ -90,6 +90,10 @@ constexpr int32_t UNIT_FILE_FLUID_LAYERS_VERSION = 3562;
 // From this version on every record ends with the unit's two remembered
 // positions.
 constexpr int32_t UNIT_FILE_TRAIL_VERSION = 3562;
+// From this version on every record ends with the parleys the unit is in.
+constexpr int32_t UNIT_FILE_PARLEY_VERSION = 3562;
+// More parleys than this are a damaged file.
+constexpr int32_t UNIT_FILE_PARLEY_LIMIT = 1000;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -808,6 +812,11 @@ void unitst::write_file(compressed_filest &f, bool full) const
     write_pos(f, spill_target);
     for (const auto &p : remembered_pos)
         for (int16_t v : {p.x, p.y, p.z}) f.write_int16(v);
+    f.write_int32(int32_t(parley_entries.size()));
+    for (const unit_parley_entryst &entry : parley_entries) {
+        f.write_int32(entry.parley_id);
+        f.write_byte(entry.flags);
+    }
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1382,10 +1391,23 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         read_pos(f, spill_origin);
         read_pos(f, spill_target);
     }
-    for (auto &p : remembered_pos) p = remembered_post{};
+    for (auto &p : remembered_pos) p = map_posst{};
     if (version >= UNIT_FILE_TRAIL_VERSION)
         for (auto &p : remembered_pos)
             for (int16_t *v : {&p.x, &p.y, &p.z}) f.read_int16(*v);
+    parley_entries.clear();
+    if (version >= UNIT_FILE_PARLEY_VERSION) {
+        int32_t n = 0;
+        f.read_int32(n);
+        if (!f.failed() && (n < 0 || n > UNIT_FILE_PARLEY_LIMIT))
+            return f.fail_damaged("Unit " + std::to_string(id) + " parley count " + std::to_string(n));
+        for (int32_t i = 0; i < n && !f.failed(); ++i) {
+            unit_parley_entryst entry;
+            f.read_int32(entry.parley_id);
+            f.read_byte(entry.flags);
+            parley_entries.push_back(entry);
+        }
+    }
     if (f.failed()) return false;
 
     // Body consistency.

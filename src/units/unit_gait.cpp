@@ -22,7 +22,6 @@
 namespace {
 
 constexpr uint32_t UNIT_FLAGS2_SWIMMING = 1u << 0;
-constexpr uint32_t UNIT_FLAGS2_SPILLED = 1u << 14;
 constexpr uint32_t UNIT_FLAGS3_VERMIN_DASH = 1u << 15;
 constexpr uint32_t UNIT_FLAGS3_STRUGGLING = 1u << 18;
 // The magma kind of tile_liquid_kind.
@@ -134,7 +133,7 @@ int32_t unitst::get_move_delay(bool train, bool use_buildup, const caste_gaitst 
     if (flags3 & UNIT_FLAGS3_VERMIN_DASH) d /= 20;
     for (int32_t level : {2000, 4000, 6000})
         if (exhaustion >= level) d += 200;
-    if (flags2 & UNIT_FLAGS2_SPILLED) d += 2000;
+    if (flags2 & UNIT_FLAGS2_GUTS_SPILLED) d += 2000;
     if (soldier_mood == -1) {
         if (winded > 0) d += 1000;
         if (stunned > 0) d += 1000;

@@ -72,6 +72,9 @@ void unitst::assign_default_profession(int32_t entity_id, bool force, const std:
 
 void unitst::end_meeting_unhappily()
 {
+  // A parley is ended by the parley's own code, which clears its units'
+  // marks; leaving one is no failed meeting.
+  if (!parley_entries.empty()) return;
   if (!(flags1 & FLAGS1_DIPLOMAT_ON_MEETING)) {
     meeting_state = 0;
     return;

@@ -54,6 +54,11 @@ constexpr int16_t ANNOUNCEMENT_CREATURE_STUCK = 352;
 constexpr int16_t ANNOUNCEMENT_CITIZEN_STUCK = 353;
 constexpr int16_t STATUS_FAILED_CLIMB = 56;
 constexpr int16_t GOAL_CHARGE_ATTACK = 180;
+// The activity goals ("Prayer" to "Go to Writing Place", "Play" to "Grab
+// Toy"; "Grab Instrument" between them is not one) and the parley goals.
+constexpr int16_t GOAL_PRAYER = 187, GOAL_GO_TO_WRITING_PLACE = 197;
+constexpr int16_t GOAL_PLAY = 199, GOAL_GRAB_TOY = 202;
+constexpr int16_t GOAL_PARLEY_UNIT = 206, GOAL_PARLEY_ITEM = 207;
 constexpr int32_t JOB_CANCEL_NO_PATH = 45;
 
 // The caste's singular name, or the creature's when the caste has none.
@@ -257,7 +262,13 @@ void unitst::update_path()
         announce_stuck(*this);
     }
     flags4 |= UNIT_FLAGS4_PATH_FAILED;
-    // What the activity and parley goals hold is let go with the activities.
+    // What the goal held is let go: the activities it served, or the unit's
+    // part in the parley it went to.
+    if ((path_goal_kind >= GOAL_PRAYER && path_goal_kind <= GOAL_GO_TO_WRITING_PLACE) ||
+        (path_goal_kind >= GOAL_PLAY && path_goal_kind <= GOAL_GRAB_TOY))
+        leave_all_activities();
+    else if (path_goal_kind == GOAL_PARLEY_UNIT || path_goal_kind == GOAL_PARLEY_ITEM)
+        parley_entries.clear();
     clear_path();
     if (current_job) {
         job_cancel_reasonst reason;

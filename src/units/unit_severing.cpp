@@ -59,7 +59,7 @@ item_body_componentst *make_piece(unitst &u)
     if (!piece) return nullptr;
     piece->copy_from_unit(u, false);
     piece->unit_id = u.id;
-    if (u.is_player_civ_member()) piece->flags |= ITEM_FLAG_CITIZEN_REMAINS;
+    if (u.counts_as_person()) piece->flags |= ITEM_FLAG_CITIZEN_REMAINS;
     unitst *owner = u.corpse_owner_id != -1 ? find_unit_by_id(world.units_all, u.corpse_owner_id) : nullptr;
     (owner ? owner : &u)->corpse_item_ids.push_back(piece->id);
     piece->add_to_world_lists(true);

@@ -1,12 +1,19 @@
 // The unit's side of speech templates: a bracketed token about the speaker or
 // the audience (its names, race and pronouns) replaced by the unit's text,
-// and setting the unit's name.
+// setting the unit's name, and the belief system it speaks for.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "core/random.h"
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
+#include "history/figure_knowledge_profile.h"
+#include "history/histfig.h"
+#include "history/identity.h"
 #include "history/name.h"
+#include "history/world_history.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "world/world.h"
@@ -68,4 +75,18 @@ void unitst::set_name(const namest &new_name)
 {
   name = new_name;
   if (current_soul) current_soul->name = new_name;
+}
+
+int32_t unitst::pick_belief_system() const
+{
+  if (const identityst *identity = get_current_identity(); identity && identity->belief_system_id != -1)
+    return identity->belief_system_id;
+  const history_figurest *figure = world.history.find_figure(hist_figure_id);
+  if (!figure || !figure->info || !figure->info->knowledge_profile) return -1;
+  const std::vector<int32_t> *known = figure->info->knowledge_profile->belief_system_ids.get();
+  if (!known || known->empty()) return -1;
+  // A figure speaks for one of the first ten it came to know.
+  const size_t choices = std::min<size_t>(known->size(), 10);
+  if (choices == 1) return (*known)[0];
+  return (*known)[random_below(uint32_t(choices))];
 }

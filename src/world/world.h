@@ -78,6 +78,14 @@ struct poetic_formst;
 struct rhythmst;
 struct scalest;
 struct underworld_breachst;
+struct unitst;
+
+// One batch of the world's live active units; `count` of `units` are used.
+inline constexpr int32_t UNIT_BATCH_SIZE = 200;
+struct unit_batchst {
+  unitst *units[UNIT_BATCH_SIZE] = {};
+  int32_t count = 0;
+};
 struct sound_rawst;
 struct squadst;
 struct treasure_pocketst;
@@ -364,9 +372,10 @@ struct worldst {
   std::vector<unitst *> units_babies;
   unitst *adventurer = nullptr;  // the player's adventurer, null when none
   std::vector<unitst *> riders;  // units that ride another unit
-  // The live units in buckets of at most 200, refilled before each adventure
-  // pass (units/actions/adventure_pass.h); transient.
-  std::vector<std::vector<unitst *>> unit_buckets;
+  // The live active units in batches of 200, refilled before each adventure
+  // pass by unitst::batch_active_units; the batches are kept and reused.
+  // Transient.
+  std::vector<unit_batchst> unit_batches;
   // The level of every fight in the arena game types, 0 to 6.
   int32_t arena_conflict_level = 5;
   // The arena's morale switch (0 or 1), read by unit behaviour.

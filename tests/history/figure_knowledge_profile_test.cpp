@@ -81,7 +81,7 @@ TEST_F(figure_knowledge_profile, AKnowledgeProfileComesBack)
     EXPECT_EQ(back.creature_knowledge[0].value, 9);
     ASSERT_TRUE(back.twenty_one);
     EXPECT_EQ(back.twenty_one->words[20], 21);
-    EXPECT_EQ(back.optional_list, nullptr);
+    EXPECT_EQ(back.belief_system_ids, nullptr);
     ASSERT_TRUE(back.entries);
     EXPECT_EQ(back.entries->size(), 1u);
     EXPECT_EQ(back.lists_h, std::vector<int32_t>{8});

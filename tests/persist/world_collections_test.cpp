@@ -189,6 +189,7 @@ void fill_every_collection()
     identity->kind = 3;
     identity->birth_year = 250;
     identity->birth_tick = 4000;
+    identity->belief_system_id = 12;
     auto reputation = std::make_unique<entity_reputationst>();
     reputation->entity_id = 4;
     reputation->record.kinds = {1};
@@ -335,6 +336,7 @@ TEST_F(world_collections, EveryCollectionIsListedAndFilledBackByteForByte)
     EXPECT_EQ(world.identities[0]->kind, 3);
     EXPECT_EQ(world.identities[0]->birth_year, 250);
     EXPECT_EQ(world.identities[0]->birth_tick, 4000);
+    EXPECT_EQ(world.identities[0]->belief_system_id, 12);
     EXPECT_EQ(world.crimes[0]->reports[0].extra, 3);
     EXPECT_EQ(world.crimes[0]->punishment[1], 40);
     EXPECT_EQ(world.crimes[0]->criminal.true_figure_id, 41);
@@ -390,6 +392,24 @@ TEST_F(world_collections, ACrimeOfAnOlderSaveReadsWithoutItsInterviewLists)
     crimest refused;
     EXPECT_FALSE(read_record_bytes(
         damaged, [&](compressed_filest &f) { return read_crime(f, refused, CURRENT_SAVE_VERSION); }));
+}
+
+TEST_F(world_collections, AnIdentityOfAnOlderSaveProfessesNoBelief)
+{
+    identityst identity;
+    identity.id = 5;
+    identity.birth_tick = 77;
+    identity.belief_system_id = 3;
+    const std::vector<uint8_t> current = record_bytes([&](compressed_filest &f) { write_identity(f, identity); });
+    // The belief system is the last four bytes; a 3561 identity ends before it.
+    const std::vector<uint8_t> older(current.begin(), current.end() - 4);
+    identityst back;
+    back.belief_system_id = 9;
+    bool all = false;
+    ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &f) { return read_identity(f, back, 3561); }, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(back.birth_tick, 77);
+    EXPECT_EQ(back.belief_system_id, -1);
 }
 
 TEST_F(world_collections, AnArmyKeepsOnlyTheItemsThatStillExist)

@@ -216,6 +216,31 @@ TEST(UnitActivityLabel, MeetingsShowTheOfficialAndTheAttendee)
     world.units_active.clear();
 }
 
+TEST(UnitActivityLabel, AParleyIsAttendedOrItsTreasureReturned)
+{
+    unitst envoy;
+    envoy.id = 3;
+    envoy.parley_entries = {{8, 0}};
+    // Parley entries alone make no attendance: the unit must be in the meeting.
+    EXPECT_EQ(label(envoy), "No job");
+    envoy.meeting_state = 2;
+    EXPECT_EQ(label(envoy), "Attend Parley");
+    EXPECT_EQ(colours_of(envoy, false, false).fg, 6);
+    envoy.mood = 1;
+    EXPECT_EQ(label(envoy), "No job");
+
+    // The first entry's treasure mark wins over attendance and any mood; a
+    // later entry's does not count.
+    envoy.parley_entries = {{8, 0}, {9, UNIT_PARLEY_RETURNING_TREASURE}};
+    EXPECT_EQ(label(envoy), "No job");
+    envoy.parley_entries = {{9, UNIT_PARLEY_RETURNING_TREASURE}};
+    EXPECT_EQ(label(envoy), "Return Treasure");
+    const colours c = colours_of(envoy, false, false);
+    EXPECT_EQ(c.fg, 3);
+    EXPECT_TRUE(c.bright);
+    EXPECT_EQ(colours_of(envoy, true, true).bg, 7);
+}
+
 TEST(UnitActivityLabel, AnOfficeExemptFromMenialWorkReadsNoble)
 {
     historical_entityst group;

@@ -2,6 +2,8 @@
 // years), the list of units lately out of reach, and giving up a job.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "defs/item_types.h"
 #include "objects/item.h"
 #include "objects/item_factory.h"
@@ -166,4 +168,34 @@ TEST_F(unit_consumption, GivingUpDropsTheHauledItemWhereTheUnitStands)
     u.give_up_job_and_drop_hauled_item();
     gamemode = saved;
     EXPECT_EQ(u.inventory.size(), 1u);
+}
+
+TEST(UnitBatches, LiveUnitsFillBatchesOf200InOrderAndTheBatchesAreKept)
+{
+    std::vector<unitst> units(450);
+    for (size_t i = 0; i < units.size(); ++i) {
+        units[i].id = int32_t(i);
+        world.units_active.push_back(&units[i]);
+    }
+    units[3].flags1 |= UNIT_FLAGS1_INACTIVE;
+    units[4].flags1 |= UNIT_FLAGS1_CAGED;
+    units[5].flags3 |= UNIT_FLAGS3_GHOST;
+    unitst::batch_active_units(world);
+    ASSERT_EQ(world.unit_batches.size(), 3u);
+    EXPECT_EQ(world.unit_batches[0].count, 200);
+    EXPECT_EQ(world.unit_batches[1].count, 200);
+    EXPECT_EQ(world.unit_batches[2].count, 47);
+    EXPECT_EQ(world.unit_batches[0].units[3]->id, 6);  // the three skipped
+    EXPECT_EQ(world.unit_batches[2].units[46]->id, 449);
+
+    // Fewer units later: every batch is emptied and the first ones refilled;
+    // none is given back.
+    world.units_active.resize(10);
+    unitst::batch_active_units(world);
+    ASSERT_EQ(world.unit_batches.size(), 3u);
+    EXPECT_EQ(world.unit_batches[0].count, 7);
+    EXPECT_EQ(world.unit_batches[1].count, 0);
+    EXPECT_EQ(world.unit_batches[2].count, 0);
+    world.units_active.clear();
+    world.unit_batches.clear();
 }

@@ -644,3 +644,29 @@ TEST_F(unit_death, TheDeadLetGoOfTheirJob)
     EXPECT_TRUE(u.flags1 & UNIT_FLAGS1_INACTIVE);
     if (jobst *left = world.job_handler.find_job(31)) delete_job(left);
 }
+
+TEST_F(unit_death, TheRemainsOfAPersonOrAnOwnedPetAreMarkedAnUnownedAnimalsAreNot)
+{
+    const int32_t saved_civ = plotinfo.civ_id;
+    plotinfo.civ_id = 5;
+    unitst &stranger = make_unit(1, 1, 1);  // a learner of another people
+    stranger.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    stranger.civ_id = 9;
+    unitst &pet = make_unit(2, 2, 1), &stray = make_unit(3, 3, 1), &wild = make_unit(4, 4, 1);
+    for (unitst *animal : {&pet, &stray}) {
+        animal->civ_id = 5;
+        animal->flags1 |= UNIT_FLAGS1_TAME;
+    }
+    pet.relationship_ids[0] = stranger.id;
+    wild.relationship_ids[0] = stranger.id;  // an owner, but no member of the keepstead
+    struct casest {
+        unitst *unit;
+        bool marked;
+    };
+    for (const casest c : {casest{&stranger, true}, casest{&pet, true}, casest{&stray, false}, casest{&wild, false}}) {
+        itemst *body = c.unit->die(false, 7, 0);
+        ASSERT_NE(body, nullptr) << c.unit->id;
+        EXPECT_EQ((body->flags & ITEM_FLAG_CITIZEN_REMAINS) != 0, c.marked) << c.unit->id;
+    }
+    plotinfo.civ_id = saved_civ;
+}

@@ -188,6 +188,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.layer_fluid_amounts = {100, 37};
         unit.spill_origin = {5, 6, 7};
         unit.spill_target = {6, 6, 7};
+        unit.parley_entries = {{14, UNIT_PARLEY_RETURNING_TREASURE}, {15, 0}};
+        unit.remembered_pos[1] = {4, 5, 6};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -249,6 +251,12 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.position_entity_id, 12);
         EXPECT_EQ(back.position_assignment_id, 3);
         EXPECT_EQ(back.layer_leak_flags, (std::vector<uint8_t>{0, 2, 3}));
+        ASSERT_EQ(back.parley_entries.size(), 2u);
+        EXPECT_EQ(back.parley_entries[0].parley_id, 14);
+        EXPECT_EQ(back.parley_entries[0].flags, UNIT_PARLEY_RETURNING_TREASURE);
+        EXPECT_EQ(back.parley_entries[1].parley_id, 15);
+        EXPECT_EQ(back.remembered_pos[1], (map_posst{4, 5, 6}));
+        EXPECT_EQ(back.remembered_pos[0].x, -30000);
         EXPECT_EQ(back.layer_leak_countdown, (std::vector<int32_t>{-1, 60, 0}));
         EXPECT_EQ(back.disturbed_by_event_id, 41);
         EXPECT_EQ(back.layer_fluid_amounts, (std::vector<int32_t>{100, 37}));
@@ -498,10 +506,11 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // takes none. A record of 3560 ends before the five style lists, the
         // colours and the two lists of leaking layers: the reader keeps none
         // of them. A record of 3561 ends before the disturbing event, the
-        // fluid list, the two spill points and the two remembered positions:
-        // no disturber, every fluid layer full, nothing spilled and no trail.
+        // fluid list, the two spill points, the two remembered positions and
+        // the count of parleys: no disturber, every fluid layer full, nothing
+        // spilled, no trail and no parley.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3562 = 4 + 4 + 6 * 2 + 2 * 3 * 2;
+        constexpr size_t TAIL_3562 = 4 + 4 + 6 * 2 + 2 * 3 * 2 + 4;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3562));
         });
@@ -510,12 +519,14 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         before_3562.layer_fluid_amounts = {3};
         before_3562.spill_origin = {1, 1, 1};
         before_3562.remembered_pos[0] = {1, 2, 3};
+        before_3562.parley_entries = {{3, 2}};
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_3562.read_file(f, 3561, full); }));
         EXPECT_EQ(before_3562.disturbed_by_event_id, -1);
         EXPECT_TRUE(before_3562.layer_fluid_amounts.empty());
         EXPECT_EQ(before_3562.spill_origin.x, -30000);
         EXPECT_EQ(before_3562.spill_target.x, -30000);
         EXPECT_EQ(before_3562.remembered_pos[0].x, -30000);
+        EXPECT_TRUE(before_3562.parley_entries.empty());
         constexpr size_t TAIL_3561 = 6 * 4 + 4 + 4 + TAIL_3562;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3561));

@@ -109,6 +109,15 @@ TEST_F(unit_group_roles, ADiplomatLeavesUnhappyWithOneAnnouncement)
     d_init.announcement_flags[DIPLOMAT_LEFT_UNHAPPY] = ANNOUNCEMENT_FLAG_D_DISPLAY;
     unitst &guest = make_unit(1, 0, 0);
     guest.meeting_state = 2;
+    // A unit in a parley is left to the parley's end: nothing changes.
+    guest.flags1 |= 1u << 11;
+    guest.parley_entries = {{4, 0}};
+    guest.end_meeting_unhappily();
+    EXPECT_EQ(guest.meeting_state, 2);
+    EXPECT_TRUE(world.reports.reports.empty());
+    guest.parley_entries.clear();
+    guest.flags1 &= ~(1u << 11);
+
     guest.end_meeting_unhappily();
     EXPECT_EQ(guest.meeting_state, 0);
     EXPECT_TRUE(world.reports.reports.empty());

@@ -101,6 +101,24 @@ TEST_F(unit_path, ThreeFailuresBackOffLogTwiceAndAnnounceOnce)
     EXPECT_EQ(u.path_retry_delay, 1);
 }
 
+TEST_F(unit_path, AFailedGoalLetsGoOfTheActivitiesOrTheParleyItServed)
+{
+    struct casest {
+        int16_t goal;
+        bool leaves_activities, leaves_parley;
+    };
+    for (const casest c : {casest{188, true, false}, casest{202, true, false}, casest{198, false, false},
+                           casest{206, false, true}, casest{207, false, true}, casest{148, false, false}}) {
+        u.activities = {40};
+        u.parley_entries = {{3, 0}};
+        u.path_retry_delay = 0;
+        u.clear_path();
+        tick(c.goal);
+        EXPECT_EQ(u.activities.empty(), c.leaves_activities) << c.goal;
+        EXPECT_EQ(u.parley_entries.empty(), c.leaves_parley) << c.goal;
+    }
+}
+
 TEST_F(unit_path, ChargeAttacksNeverLogAndAUnitOnItsGoalNeverSearches)
 {
     while (search_ticks.size() < 3 && now < 50) tick(180);

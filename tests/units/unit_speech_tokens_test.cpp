@@ -1,12 +1,20 @@
-// The speech-template tokens a unit answers (pronouns by sex, names, race)
-// and setting its name.
+// The speech-template tokens a unit answers (pronouns by sex, names, race),
+// setting its name and the belief system it speaks for.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "history/figure_knowledge_profile.h"
+#include "history/histfig.h"
+#include "history/identity.h"
+#include "history/world_history.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
+#include "world/world.h"
 
 namespace {
 
@@ -71,4 +79,38 @@ TEST(UnitSpeechTokens, UnknownOrEmptyTokensLeaveTheTextAndHfLinkLosesItsWord)
     text = "[HF_LINK:MOTHER]";
     u.substitute_text_token(text, 1);
     EXPECT_EQ(text, "[MOTHER]");
+}
+
+TEST(UnitSpeechTokens, TheBeliefSpokenForIsTheIdentitysElseOneOfTheFirstTenTheFigureKnows)
+{
+    history_figurest figure;
+    figure.global_id = 8;
+    world.history.figures = {&figure};
+    unitst u;
+    EXPECT_EQ(u.pick_belief_system(), -1);  // no figure
+    u.hist_figure_id = 8;
+    EXPECT_EQ(u.pick_belief_system(), -1);  // a figure that knows of none
+    figure.info = new histfig_infost();
+    figure.info->knowledge_profile = std::make_unique<history_figure_knowledge_profilest>();
+    auto &known = figure.info->knowledge_profile->belief_system_ids;
+    known = std::make_unique<std::vector<int32_t>>(std::vector<int32_t>{40});
+    EXPECT_EQ(u.pick_belief_system(), 40);
+    *known = {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51};
+    std::set<int32_t> picked;
+    for (int i = 0; i < 300; ++i) picked.insert(u.pick_belief_system());
+    EXPECT_GT(picked.size(), 1u);
+    EXPECT_GE(*picked.begin(), 40);
+    EXPECT_LE(*picked.rbegin(), 49);  // never the eleventh or twelfth
+
+    // The identity the unit goes by speaks for its own belief.
+    identityst identity;
+    identity.id = 3;
+    identity.belief_system_id = 77;
+    world.identities = {&identity};
+    u.identity_id = 3;
+    EXPECT_EQ(u.pick_belief_system(), 77);
+    identity.belief_system_id = -1;
+    EXPECT_LE(u.pick_belief_system(), 49);
+    world.identities.clear();
+    world.history.figures.clear();
 }

@@ -465,6 +465,8 @@ bool read_cultural_identity(compressed_filest &file, cultural_identityst &c, int
 // Saves before this version kept neither the identity's user, kind nor
 // claimed birth.
 constexpr int32_t IDENTITY_USER_VERSION = 3556;
+// ... nor the belief system it professes.
+constexpr int32_t IDENTITY_BELIEF_VERSION = 3562;
 
 void write_identity(compressed_filest &file, const identityst &i)
 {
@@ -482,6 +484,7 @@ void write_identity(compressed_filest &file, const identityst &i)
         for (int32_t v : rep->values) file.write_int32(v);
     }
     for (int32_t v : {i.user_hfid, i.kind, i.birth_year, i.birth_tick}) file.write_int32(v);
+    file.write_int32(i.belief_system_id);
 }
 
 bool read_identity(compressed_filest &file, identityst &i, int32_t file_version)
@@ -504,6 +507,8 @@ bool read_identity(compressed_filest &file, identityst &i, int32_t file_version)
     }
     if (file_version >= IDENTITY_USER_VERSION)
         for (int32_t *v : {&i.user_hfid, &i.kind, &i.birth_year, &i.birth_tick}) file.read_int32(*v);
+    i.belief_system_id = -1;
+    if (file_version >= IDENTITY_BELIEF_VERSION) file.read_int32(i.belief_system_id);
     return !file.failed();
 }
 

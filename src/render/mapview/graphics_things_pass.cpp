@@ -213,13 +213,13 @@ void draw_graphics_units(map_view_scratchst &scratch, const map_viewportst &view
     // The opening of a turn is left empty in graphics mode.
     if (!unit_stack_slot(cell_of(*buffer), ms, spinner) || spinner != 0) continue;
     if (!in_sight) {
-      draw_unit_on_map(*buffer, *u);
+      u->draw_map_sprite(*buffer);
       continue;
     }
     if (gamemode == GAMEMODE_ADVENTURE && u != world.adventurer) set_designation_bits(x, y, z, DESIG_REMEMBERED_UNIT, 0);
     count_unit_music_activity(*u, ms);
 
     place_unit_status_icon(*buffer, u->get_status_icon(ms));
-    draw_unit_on_map(*buffer, *u);
+    u->draw_map_sprite(*buffer);
   }
 }

@@ -23,7 +23,6 @@ namespace {
 constexpr uint32_t PASS_FLAGS3_UNDISCOVERED = 1u << 9;
 constexpr uint32_t PASS_FLAGS3_ITEM_LINKS = (1u << 19) | (1u << 20);
 constexpr uint32_t PASS_FLAGS4_ADVANCED_THIS_STEP = 1u << 17;
-constexpr size_t BUCKET_SIZE = 200;
 constexpr int16_t GOAL_AUTOMOVE = 214, GOAL_AUTOMOVE_ACROBATIC = 215;
 // Units per band of the parallel scans.
 constexpr int32_t SCAN_BAND = 16;
@@ -111,19 +110,6 @@ void parallel_pass(worldst &w)
 
 }  // namespace
 
-void rebuild_unit_buckets(worldst &w)
-{
-    w.unit_buckets.clear();
-    for (unitst *u : w.units_active) {
-        if ((u->flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_CAGED)) || (u->flags3 & UNIT_FLAGS3_GHOST)) continue;
-        if (w.unit_buckets.empty() || w.unit_buckets.back().size() >= BUCKET_SIZE) {
-            w.unit_buckets.emplace_back();
-            w.unit_buckets.back().reserve(BUCKET_SIZE);
-        }
-        w.unit_buckets.back().push_back(u);
-    }
-}
-
 void give_random_facing(unitst &u)
 {
     if (u.facing_x != 0 || u.facing_y != 0) return;
@@ -139,7 +125,7 @@ void give_random_facing(unitst &u)
 
 void advance_adventure_units(worldst &w)
 {
-    rebuild_unit_buckets(w);
+    unitst::batch_active_units(w);
     if (d_init.play_flag(D_INIT_PLAY_MULTITHREADING)) {
         parallel_pass(w);
         return;

@@ -9,8 +9,6 @@
 struct worldst;
 struct unitst;
 
-// Refills the world's unit buckets with the live units that are on the map.
-void rebuild_unit_buckets(worldst &world);
 // One pass over the active units: scans and decisions.
 void advance_adventure_units(worldst &world);
 // Advances the unit at that index of the active list, once per world step.

@@ -32,6 +32,7 @@
 #include "units/personality.h"
 #include "units/syndromes/death_report.h"
 #include "units/unit.h"
+#include "units/unit_batches.h"
 #include "units/unit_action.h"
 #include "units/unit_knowledge.h"
 #include "units/unit_lookup.h"
@@ -214,15 +215,7 @@ bool senses(const caste_rawst *own, const unitst &y)
     return false;
 }
 
-template <class F> void for_each_listed(F &&visit)
-{
-    if (world.unit_buckets.empty()) {
-        for (unitst *y : world.units_active) visit(y);
-        return;
-    }
-    for (const auto &bucket : world.unit_buckets)
-        for (unitst *y : bucket) visit(y);
-}
+template <class F> void for_each_listed(F &&visit) { for_each_batched_unit(world, visit); }
 
 // The listed units binned by columns of GRID_CELL x GRID_CELL tiles (every
 // level alike), each cell holding the units' places in the list in

@@ -16,6 +16,7 @@
 #include "units/personality.h"
 #include "units/status/status_steps.h"
 #include "units/unit.h"
+#include "units/unit_batches.h"
 #include "units/unit_soul.h"
 #include "world/line_of_sight.h"
 #include "world/map_block.h"
@@ -31,15 +32,7 @@ constexpr int32_t CASTE_RAGE_CHANCE = 24;
 
 uint32_t draw() { return mt_genrand() % 2147483647u; }
 
-template <class F> void for_each_nearby_candidate(F &&visit)
-{
-    if (world.unit_buckets.empty()) {
-        for (unitst *y : world.units_active) visit(y);
-        return;
-    }
-    for (const auto &bucket : world.unit_buckets)
-        for (unitst *y : bucket) visit(y);
-}
+template <class F> void for_each_nearby_candidate(F &&visit) { for_each_batched_unit(world, visit); }
 
 // One step in a hundred a unit of a raging kind with a foe in sight flies
 // into a rage.

@@ -34,7 +34,7 @@ protected:
         world.units_active.clear();
         world.units_all.clear();
         world.riders.clear();
-        world.unit_buckets.clear();
+        world.unit_batches.clear();
         world.adventurer = nullptr;
         for (activity_entryst *a : world.activities) delete a;
         world.activities.clear();

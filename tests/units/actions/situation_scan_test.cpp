@@ -336,8 +336,8 @@ TEST_F(situation_scan, TheNearUnitsGridScansAsTheWalkOverEveryUnitDoes)
         if (round == 1) creature.caste().glowbright = 1;
         if (round == 2) creature.caste().sense_creature_class = {"ANY"}, creature.caste().creature_class = {"ANY"};
         for (const bool buckets : {false, true}) {
-            if (buckets) rebuild_unit_buckets(world);
-            else world.unit_buckets.clear();
+            if (buckets) unitst::batch_active_units(world);
+            else world.unit_batches.clear();
             const std::vector<sight_resultst> plain = sight_of_everyone();
             std::vector<sight_resultst> near, moved, relisted;
             {
@@ -370,7 +370,7 @@ TEST_F(situation_scan, TheNearUnitsGridScansAsTheWalkOverEveryUnitDoes)
             EXPECT_EQ(relisted, leave_and_rejoin()) << "round " << round << " buckets " << buckets;
         }
     }
-    world.unit_buckets.clear();
+    world.unit_batches.clear();
     creature.caste().glowbright = 0;
     creature.caste().sense_creature_class.clear();
     creature.caste().creature_class.clear();
