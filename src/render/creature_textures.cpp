@@ -396,17 +396,6 @@ int32_t unit_burn_phase_bits(int32_t x, int32_t y, int32_t z, uint32_t ticks)
     return CODES[phase] << 28;
 }
 
-bool unit_burns(const unitst &unit)
-{
-    for (const unit_inventory_itemst *entry : unit.inventory)
-        if (entry && entry->item && (entry->item->flags & (1u << 22)))
-            return true;
-    for (uint32_t status : unit.body_part_status)
-        if ((status & BODY_PART_STATUS_BURNING) && !(status & BODY_PART_STATUS_MISSING))
-            return true;
-    return false;
-}
-
 namespace {
 
 void draw_single(map_layer_bufferst &buffer, int32_t tile, const unitst &unit, bool burning, bool with_burn)

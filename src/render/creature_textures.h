@@ -58,9 +58,6 @@ void draw_unit_graphic(const creature_rawst &creature, map_layer_bufferst &buffe
 // The burn phase bits (28-30 of a link word) of a cell at that map position
 // at the tick count: four phases of 125 ms, shifted per cell.
 int32_t unit_burn_phase_bits(int32_t x, int32_t y, int32_t z, uint32_t ticks);
-// Whether the unit is on fire: a burning part it still has, or a burning item
-// it carries.
-bool unit_burns(const unitst &unit);
 
 // Joins up to six 32 x 32 tiles, given in screen order (top row left to
 // right, then the bottom row), into one 96 x 64 image: a graphic without a

@@ -173,7 +173,7 @@ void draw_graphics_guts_marks(const map_viewportst &view, uint32_t ms) {
         marked = true;
         set_layer_cursor_rotated(*buffer, int16_t(p.y - view.origin_y), int16_t(p.x - view.origin_x), view);
         buffer->set_marker(gps.texture_indices.slot[slot]);
-        if (unit_burns(*u)) buffer->set_burn_phase(unit_burn_phase_bits(p.x, p.y, p.z, ms));
+        if (u->is_on_fire()) buffer->set_burn_phase(unit_burn_phase_bits(p.x, p.y, p.z, ms));
       } else if (gamemode == GAMEMODE_ADVENTURE && view.tile_in_view(p.x, p.y, p.z, 0, true, false)) {
         if (map_layer_bufferst *buffer = place_buffer_cursor(view, p.x, p.y, p.z))
           buffer->set_top(gps.texture_indices.slot[TS_VAMPIRE_SENSE_MARKER]);
