@@ -4,6 +4,7 @@
 
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "defs/personality_vocab.h"
 #include "defs/professions.h"
 #include "history/agreement.h"
 #include "history/entity.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int32_t REACTION_PLAIN = 165;
-constexpr int32_t NEED_SELF_EXAMINATION = 11, NEED_THINK_ABSTRACTLY = 28;
 constexpr int32_t NEED_UNMET = -1000;
 
 // The level of the last badly unmet need of the kind, 0 when none is.
