@@ -291,6 +291,10 @@ public:
     std::vector<conflict_sidest *> sides;  // owned, by side id
     int32_t next_side_id = 0;
     int32_t insurrection_collection_id = -1;
+    // Steps the fight has lasted and steps without blows; the engagement
+    // step sets them back to 0 while units fight and shoot.
+    int32_t step_count = 0, quiet_step_count = 0;
+    int32_t check_countdown = 0;
 
     ~activity_event_conflictst() override;
     int32_t get_type() const override { return ACTIVITY_EVENT_CONFLICT; }

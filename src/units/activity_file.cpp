@@ -367,8 +367,7 @@ void activity_event_conflictst::write(compressed_filest &file) const
         file.write_int32(int32_t(s->opponents.size()));
         for (const conflict_opponentst *o : s->opponents) write_ints(file, {o->side_id, o->level});
     }
-    // steps, quiet steps and the check countdown are counted anew
-    write_ints(file, {next_side_id, insurrection_collection_id, 0, 0, 0});
+    write_ints(file, {next_side_id, insurrection_collection_id, step_count, quiet_step_count, check_countdown});
 }
 
 bool activity_event_conflictst::read(compressed_filest &file, int32_t version)
@@ -382,9 +381,10 @@ bool activity_event_conflictst::read(compressed_filest &file, int32_t version)
                    });
         }))
         return false;
-    if (!file.read_int32(next_side_id) || !file.read_int32(insurrection_collection_id) || !skip_ints(file, 2))
+    if (!file.read_int32(next_side_id) || !file.read_int32(insurrection_collection_id) ||
+        !file.read_int32(step_count) || !file.read_int32(quiet_step_count))
         return false;
-    return version < CONFLICT_COUNTDOWN_VERSION || skip_ints(file, 1);
+    return version < CONFLICT_COUNTDOWN_VERSION || file.read_int32(check_countdown);
 }
 
 void activity_event_encounterst::write(compressed_filest &file) const

@@ -61,6 +61,9 @@ activity_entryst *full_entry()
     a->opponents.push_back(against);
     conflict->add_side()->unit_ids = {60};
     conflict->insurrection_collection_id = 88;
+    conflict->step_count = 640;
+    conflict->quiet_step_count = 130;
+    conflict->check_countdown = 45;
     conflict->tagged_items.push_back(new activity_tagged_itemst{2, 400, 1});
     conflict->building_uses.push_back(new activity_building_usest{1, 77, 30, 0});
     entry->events.push_back(conflict);
@@ -272,6 +275,9 @@ TEST(activity_file, EveryKindComesBackAndSavesAgainByteForByte)
     EXPECT_EQ(conflict.sides[0]->find_opponent(1)->level, 4);
     EXPECT_EQ(conflict.next_side_id, 2);
     EXPECT_EQ(conflict.insurrection_collection_id, 88);
+    EXPECT_EQ(conflict.step_count, 640);
+    EXPECT_EQ(conflict.quiet_step_count, 130);
+    EXPECT_EQ(conflict.check_countdown, 45);
     ASSERT_EQ(conflict.tagged_items.size(), 1u);
     EXPECT_EQ(conflict.tagged_items[0]->item_id, 400);
     ASSERT_EQ(conflict.building_uses.size(), 1u);
