@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "adventure/adventure_state.h"
+#include "adventure/view_glyph_rotation.h"
 #include "core/game_mode.h"
 #include "defs/item_types.h"
 #include "objects/general_ref.h"
@@ -94,7 +95,7 @@ uint32_t flicker_draw(uint32_t below)
 void put_at(const map_viewportst &view, int16_t x, int16_t y, uint8_t ch)
 {
     set_screen_cursor_rotated(int16_t(y - view.origin_y), int16_t(x - view.origin_x), view);
-    gps.put_char(ch, 1);
+    gps.put_char(rotate_glyph_for_view(ch, view.rotation), 1);
 }
 
 }  // namespace
