@@ -263,11 +263,11 @@ TEST_F(engagement_archer, ANockedArrowAndAClearLineMakeAShot)
 }
 
 // The fight's age starts over whenever an able unit faces its enemy, and its
-// quiet count whenever a shot flies; a helpless unit touches neither.
+// quiet count whenever a shot is made ready; a helpless unit touches neither.
 TEST_F(engagement_archer, FacingTheEnemyAndShootingRestartTheFightsCounts)
 {
     struct casest {
-        bool nocked;
+        bool archer;
         int16_t unconscious;
         int32_t steps, quiet;
     };
@@ -275,15 +275,16 @@ TEST_F(engagement_archer, FacingTheEnemyAndShootingRestartTheFightsCounts)
     int32_t id = 1;
     for (const casest &c : cases) {
         const int16_t y = int16_t(4 * id);
-        unitst &u = archer(c.nocked, id++, y);
+        unitst &u = c.archer ? archer(true, id, y) : make_unit(id, 4, y);
+        ++id;
         u.unconscious = c.unconscious;
         unitst &enemy = make_unit(100 + id, 12, y);
         activity_event_conflictst fight;
         fight.step_count = 700;
         fight.quiet_step_count = 150;
         step(u, enemy, &fight);
-        EXPECT_EQ(fight.step_count, c.steps) << c.nocked << ' ' << c.unconscious;
-        EXPECT_EQ(fight.quiet_step_count, c.quiet) << c.nocked << ' ' << c.unconscious;
+        EXPECT_EQ(fight.step_count, c.steps) << c.archer << ' ' << c.unconscious;
+        EXPECT_EQ(fight.quiet_step_count, c.quiet) << c.archer << ' ' << c.unconscious;
     }
 }
 
