@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "adventure/adventure_state.h"
+#include "adventure/view_glyph_rotation.h"
 #include "core/game_mode.h"
 #include "defs/item_types.h"
 #include "objects/general_ref.h"
@@ -94,7 +95,7 @@ uint32_t flicker_draw(uint32_t below)
 void put_at(const map_viewportst &view, int16_t x, int16_t y, uint8_t ch)
 {
     set_screen_cursor_rotated(int16_t(y - view.origin_y), int16_t(x - view.origin_x), view);
-    gps.put_char(ch, 1);
+    gps.put_char(rotate_glyph_for_view(ch, view.rotation), 1);
 }
 
 }  // namespace
@@ -150,9 +151,17 @@ void proj_magicst::draw_text(const map_viewportst &view) const
     put_at(view, x, y, 15);
 }
 
-void proj_magicst::draw_on_map(const map_viewportst &view, uint32_t) const
+// In pictures the ball is the burning overlay in one of its first two
+// phases, by its own flicker; one that carries no effects shows nothing.
+void proj_magicst::draw_on_map(const map_viewportst &view, uint32_t ms) const
 {
-    if (view.tile_in_view(cur_pos.x, cur_pos.y, cur_pos.z, 1, true, true)) note_shown();
+    const int16_t x = cur_pos.x, y = cur_pos.y, z = cur_pos.z;
+    if (!view.tile_in_view(x, y, z, 1, true, true)) return;
+    note_shown();
+    if (no_effects) return;
+    map_layer_bufferst *buffer = place_buffer_cursor(view, x, y, z);
+    if (buffer == nullptr) return;
+    buffer->set_burn_phase((flame_frame(id, ms) == 0 ? 1 : 2) << 28);
 }
 
 void proj_itemst::draw_on_map(const map_viewportst &view, uint32_t ms) const

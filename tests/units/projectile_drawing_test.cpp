@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "defs/item_types.h"
+#include "keepstead/main_view.h"
+#include "render/layer_buffers.h"
+#include "render/map_viewport.h"
+#include "render/screen.h"
+#include "render/support/screen_fixture.h"
 #include "units/projectile.h"
 #include "units/projectile_drawing.h"
 #include "world/next_ids.h"
+#include "world/support/local_map.h"
+#include "world/tiletype.h"
 #include "world/world.h"
 
 TEST(ProjectileDrawing, MissilesPointAlongTheirFlight)
@@ -80,4 +87,60 @@ TEST(ProjectileDrawing, ASiegeMissileIsDrawnAsShaftHeadAndTailAlongItsFlight)
         EXPECT_EQ(f.tail_dx, -c.head_dx) << "the tail trails the head";
         EXPECT_EQ(f.tail_dy, -c.head_dy);
     }
+}
+
+namespace {
+
+// One level of pictures over a one-block map, the view at its corner.
+class projectile_pictures : public local_map_test {
+protected:
+    scoped_screen screen_{16, 16, true};
+    map_layer_bufferst level_;
+    map_layer_bufferst *saved_buffer_ = gps.map_layer_buffer[0];
+    int32_t saved_scroll_[3] = {scrollx, scrolly, scrollz};
+    map_viewportst view_;
+
+    projectile_pictures()
+    {
+        make_map(1, 1, 1, TILETYPE_LAYER_FLOOR_1);
+        level_.resize_tiles(16, 16);
+        level_.clear();
+        gps.map_layer_buffer[0] = &level_;
+        scrollx = scrolly = scrollz = 0;
+        view_.prepare();
+        view_.layer_buffers[0] = &level_;
+    }
+    ~projectile_pictures() override
+    {
+        gps.map_layer_buffer[0] = saved_buffer_;
+        scrollx = saved_scroll_[0];
+        scrolly = saved_scroll_[1];
+        scrollz = saved_scroll_[2];
+    }
+    int32_t burn_phase_at(int x, int y) const
+    {
+        return (level_.layer[MAP_LAYER_LINK_WORD][x * level_.rows + y] >> 28) & 7;
+    }
+};
+
+}  // namespace
+
+TEST_F(projectile_pictures, ABallOfFlamesBurnsInTheFlameOfItsMomentUnlessItCarriesNoEffects)
+{
+    proj_magicst ball(true);
+    ball.id = 77;
+    ball.cur_pos = {3, 4, 0};
+    bool seen[3] = {};
+    for (uint32_t t = 0; t < 500; t += 25) {
+        level_.clear();
+        ball.draw_on_map(view_, t);
+        const int32_t phase = burn_phase_at(3, 4);
+        EXPECT_EQ(phase, flame_frame(77, t) == 0 ? 1 : 2) << t;
+        if (phase >= 0 && phase < 3) seen[phase] = true;
+    }
+    EXPECT_TRUE(seen[1] && seen[2]) << "both flames show in one period";
+    ball.no_effects = 1;
+    level_.clear();
+    ball.draw_on_map(view_, 0);
+    EXPECT_EQ(burn_phase_at(3, 4), 0);
 }

@@ -34,6 +34,7 @@
 #include "units/unit.h"
 #include "units/unit_batches.h"
 #include "units/unit_action.h"
+#include "units/unit_facing.h"
 #include "units/unit_knowledge.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
@@ -108,6 +109,9 @@ bool lacks_extravision(const unitst &u)
 
 // The level (0 unseen, 1 side vision, 2 direct) at which the unit sees the
 // offset in adventure mode, by its facing and its caste's vision arcs.
+// The near cone: offsets within 10 tiles, 21 cells a side.
+constexpr int32_t NEAR_CONE_REACH = 10, NEAR_CONE_SIDE = 2 * NEAR_CONE_REACH + 1;
+
 int32_t sight_level(const unitst &u, bool all_around, int32_t dx, int32_t dy)
 {
     if (all_around) return 2;
@@ -382,6 +386,11 @@ void scan_sight_phase(unitst &u, scan_workst &work)
     }
     const bool adventure = gamemode == GAMEMODE_ADVENTURE;
     if (adventure && u.facing_x == 0 && u.facing_y == 0) return;
+    // Near sight reads the cone cache; it is the scan's own unit, so a
+    // parallel scan may rebuild it.
+    if (adventure && (u.vision_cone.size() != size_t(NEAR_CONE_SIDE * NEAR_CONE_SIDE) ||
+                      (u.flags3 & UNIT_FLAGS3_FACING_CHANGED)))
+        u.update_vision_cone();
     const auto &distance = world.geometry_tables.distance;
     const army_controllerst *group = u.army_controller;
     if (!group && u.army_controller_id != -1)
@@ -418,7 +427,11 @@ void scan_sight_phase(unitst &u, scan_workst &work)
             scan_add_seen(work, y, key);
             return;
         }
-        const int32_t level = adventure ? sight_level(u, all_around, dx, dy) : 2;
+        int32_t level = 2;
+        if (adventure)
+            level = d <= NEAR_CONE_REACH
+                        ? u.vision_cone[size_t((dx + NEAR_CONE_REACH) * NEAR_CONE_SIDE + dy + NEAR_CONE_REACH)]
+                        : sight_level(u, all_around, dx, dy);
         if (level == 0) return;
         int32_t score = 0;
         if (!needs_hide_test(u, *y, d, level, score)) {

@@ -485,6 +485,8 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
 
     if (u.unconscious >= 1 || u.webbed >= 10 || u.paralysis >= 100) return;
     u.set_status_counter(STATUS_IN_COMBAT, 200);
+    // A fight with someone in it is still going: its age starts over.
+    if (situation.conflict_event && u.opponent) situation.conflict_event->step_count = 0;
 
     const int32_t level = situation.target_level;
     // Set against the one it follows: the companion leaves the party.
@@ -573,6 +575,7 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
         if (projectile_path_clear(world, u.pos.x, u.pos.y, u.pos.z, t.pos.x, t.pos.y, t.pos.z, true, false, -1,
                                   skilled ? 2 : 1)) {
             if (!job_fight) abandon_job_for_combat(u);
+            if (situation.conflict_event) situation.conflict_event->quiet_step_count = 0;
             attack_option_listst &list = world.attack_choices;
             build_attack_options(list, u, t, weapon, 1);
             const attack_optionst *pick = choose_shot(list, u, t, weapon);

@@ -15,6 +15,7 @@
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_situation.h"
 #include "units/personality.h"
+#include "units/unit_facing.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/block_square_events.h"
@@ -243,6 +244,38 @@ TEST_F(situation_scan, SeeingAnAnimalMeetsTheNeedToSeeOne)
     scan(u);
     EXPECT_EQ(animal->level, 400);
     EXPECT_EQ(great->level, 0);
+    gamemode = saved_mode;
+}
+
+// In adventure mode near sight comes from the unit's cone cache, built on
+// the first scan and again once the facing changes; far sight from the arcs.
+TEST_F(situation_scan, NearSightReadsTheConeCacheUntilTheFacingTurns)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_ADVENTURE;
+    creature.caste().vision_arc_full = 60;
+    creature.caste().vision_arc_peripheral = 120;
+    unitst &u = make_unit(1, 5, 5);
+    u.facing_x = 1;
+    unitst &ahead = make_unit(2, 9, 5);
+    unitst &behind = make_unit(3, 1, 5);
+    unitst &far = make_unit(4, 20, 5);
+    unit_situationst s = scan(u);
+    EXPECT_TRUE(sees(s, ahead));
+    EXPECT_FALSE(sees(s, behind));
+    EXPECT_TRUE(sees(s, far)) << "15 tiles ahead, judged by the arcs";
+    EXPECT_FALSE(u.flags3 & UNIT_FLAGS3_FACING_CHANGED);
+    // The cache, not the arcs, answers for the near tiles.
+    u.vision_cone.resize(size_t(21 * 21));
+    u.vision_cone[size_t((4 + 10) * 21 + 10)] = 0;
+    u.seen_unit_count = 0;
+    EXPECT_FALSE(sees(scan(u), ahead));
+    u.set_facing(-1, 0);
+    u.seen_unit_count = 0;
+    s = scan(u);
+    EXPECT_TRUE(sees(s, behind));
+    EXPECT_FALSE(sees(s, ahead));
+    EXPECT_FALSE(sees(s, far));
     gamemode = saved_mode;
 }
 

@@ -17,6 +17,7 @@
 #include "history/world_history.h"
 #include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
+#include "units/activity.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/conflict.h"
 #include "units/actions/unit_situation.h"
@@ -212,9 +213,9 @@ protected:
         std::erase(world.items.all_items, &arrow);
     }
     // An archer that fights close (cornered) and so shoots every tick.
-    unitst &archer(bool nocked)
+    unitst &archer(bool nocked, int32_t id = 1, int16_t y = 4)
     {
-        unitst &u = make_unit(1, 4, 4);
+        unitst &u = make_unit(id, 4, y);
         hold(u, bow, INVENTORY_WEAPON);
         auto *e = new unit_inventory_itemst();
         e->item = &arrow;
@@ -224,11 +225,12 @@ protected:
         u.set_status_counter(22, 200);
         return u;
     }
-    void step(unitst &u, unitst &enemy)
+    void step(unitst &u, unitst &enemy, activity_event_conflictst *fight = nullptr)
     {
         unit_behaviour_choicest choice;
         choice.kind = BEHAVIOUR_ENGAGE_1;
         unit_situationst situation;
+        situation.conflict_event = fight;
         situation.target = &enemy;
         situation.target_level = 5;
         situation.flags = SITUATION_TARGET_SEEN;
@@ -258,6 +260,32 @@ TEST_F(engagement_archer, ANockedArrowAndAClearLineMakeAShot)
             EXPECT_EQ(a->data.shoot.weapon_id, bow.id);
             EXPECT_EQ(a->data.shoot.target_unit_id, enemy.id);
         }
+}
+
+// The fight's age starts over whenever an able unit faces its enemy, and its
+// quiet count whenever a shot is made ready; a helpless unit touches neither.
+TEST_F(engagement_archer, FacingTheEnemyAndShootingRestartTheFightsCounts)
+{
+    struct casest {
+        bool archer;
+        int16_t unconscious;
+        int32_t steps, quiet;
+    };
+    const casest cases[] = {{true, 0, 0, 0}, {false, 0, 0, 150}, {true, 5, 700, 150}};
+    int32_t id = 1;
+    for (const casest &c : cases) {
+        const int16_t y = int16_t(4 * id);
+        unitst &u = c.archer ? archer(true, id, y) : make_unit(id, 4, y);
+        ++id;
+        u.unconscious = c.unconscious;
+        unitst &enemy = make_unit(100 + id, 12, y);
+        activity_event_conflictst fight;
+        fight.step_count = 700;
+        fight.quiet_step_count = 150;
+        step(u, enemy, &fight);
+        EXPECT_EQ(fight.step_count, c.steps) << c.archer << ' ' << c.unconscious;
+        EXPECT_EQ(fight.quiet_step_count, c.quiet) << c.archer << ' ' << c.unconscious;
+    }
 }
 
 TEST_F(engagement_archer, WithoutANockedArrowItReadiesOnceToFireWhenReady)
