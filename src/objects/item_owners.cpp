@@ -227,15 +227,11 @@ namespace {
 constexpr uint32_t ROOM_CLAIM_EXCLUDED = ITEM_FLAG_CLAIMED | ITEM_FLAG_IN_CONTAINER | ITEM_FLAG_REMOVED |
                                          ITEM_FLAG_IN_BUILDING | ITEM_FLAG_IN_CONSTRUCTION | ITEM_FLAG_ENCASED |
                                          ITEM_FLAG_FORBID | ITEM_FLAG_DUMP | ITEM_FLAG_BURNING | ITEM_FLAG_MELT;
-// The same without the held mark, which the walk out through containers
-// follows instead.
-constexpr uint32_t HOLDERS_EXCLUDED = ROOM_CLAIM_EXCLUDED & ~(ITEM_FLAG_IN_CONTAINER | ITEM_FLAG_REMOVED);
 
-// Whether the unit may use the building as its own room or furniture.
-bool owned_by(buildingst &building, unitst &unit)
+// Whether the unit owns the building as one of its rooms.
+bool is_owned_room(const unitst &unit, const buildingst *b)
 {
-    int32_t zone_kind = -1;
-    return building.get_unit_access(&unit, zone_kind) == 2;
+    return b && std::find(unit.owned_buildings.begin(), unit.owned_buildings.end(), b) != unit.owned_buildings.end();
 }
 
 }  // namespace
@@ -245,30 +241,31 @@ int32_t get_room_claim(const item_actualst &item, unitst &unit)
     if ((item.flags & ROOM_CLAIM_EXCLUDED) || (item.flags2 & ITEM_FLAG2_KEPT_IN_PLACE)) return 0;
     for (general_refst *ref : item.general_refs) {
         if (ref->get_type() != GENERAL_REF_BUILDING_HOLDER) continue;
-        buildingst *holder = ref->get_building();
-        if (holder && owned_by(*holder, unit)) return 2;
+        const buildingst *holder = ref->get_building();
+        if (!holder) continue;
+        if (is_owned_room(unit, holder)) return 2;
+        for (const building_civzonest *zone : holder->relations)
+            if (is_owned_room(unit, zone)) return 2;
     }
     if (item.flags & ITEM_FLAG_ON_GROUND)
-        for (buildingst *room : unit.owned_buildings)
-            if (room && owned_by(*room, unit) && get_map_tile_byte(*room, item.pos.x, item.pos.y, item.pos.z)) return 1;
+        for (const buildingst *room : unit.owned_buildings)
+            if (room && get_map_tile_byte(*room, item.pos.x, item.pos.y, item.pos.z)) return 1;
     return 0;
 }
 
 bool is_free_of_holders(const itemst &item)
 {
-    const itemst *current = &item;
-    for (int32_t depth = 0; depth < 64; ++depth) {
-        if ((current->flags & ITEM_FLAG_REMOVED) || (current->flags & HOLDERS_EXCLUDED) ||
-            (current->flags2 & ITEM_FLAG2_KEPT_IN_PLACE))
-            return false;
+    const itemst *at = &item;
+    // Depth bound: a broken containment loop must not hang the search.
+    for (int32_t depth = 0; at && depth < 64; ++depth) {
+        if ((at->flags & ITEM_FLAG_REMOVED) || at->get_type() == ITEM_TYPE_CAGE) return false;
         const itemst *outer = nullptr;
-        for (general_refst *ref : current->general_refs) {
+        for (general_refst *ref : at->general_refs) {
             if (ref->get_type() == GENERAL_REF_UNIT_HOLDER) return false;
-            if (!outer && ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM) outer = ref->get_item();
+            if (ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM) outer = ref->get_item();
         }
-        if (!(current->flags & ITEM_FLAG_IN_CONTAINER) || !outer) return true;
-        current = outer;
+        if (!outer) return true;
+        at = outer;
     }
-    // A containment chain this deep has looped back on itself.
     return false;
 }

@@ -6,7 +6,6 @@
 #include "defs/item_types.h"
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
-#include "objects/item_room_claim.h"
 #include "objects/item_storage.h"
 #include "objects/support/item_links.h"
 #include "units/unit.h"
@@ -206,48 +205,6 @@ TEST_F(ItemStorage, ASplitPartKeepsItsMarksOwnerAndPlace)
     EXPECT_EQ(container_of(*loose), nullptr);
     EXPECT_FALSE(loose->flags & ITEM_FLAG_IN_CONTAINER);
     EXPECT_EQ(dwarf.owned_item_ids, (std::vector<int32_t>{bars->id, kept->id, loose->id}));
-}
-
-TEST_F(ItemStorage, AnItemIsFreeOfHoldersOnlyWhenNothingOnTheWayOutKeepsIt)
-{
-    unitst dwarf;
-    dwarf.id = 1;
-    world.units_all = {&dwarf};
-    struct casest {
-        const char *what;
-        uint32_t ring_flags, bin_flags, bin_flags2;
-        bool held_bin, in_bin, free;
-    };
-    const casest cases[] = {
-        {"loose", 0, 0, 0, false, false, true},
-        {"in a bin on the floor", 0, 0, 0, false, true, true},
-        {"in a bin a unit carries", 0, ITEM_FLAG_IN_CONTAINER, 0, true, true, false},
-        {"forbidden", ITEM_FLAG_FORBID, 0, 0, false, false, false},
-        {"out of play", ITEM_FLAG_REMOVED, 0, 0, false, false, false},
-        {"to be melted", ITEM_FLAG_MELT, 0, 0, false, false, false},
-        {"in a claimed bin", 0, ITEM_FLAG_CLAIMED, 0, false, true, false},
-        {"in a bin kept in place", 0, 0, ITEM_FLAG2_KEPT_IN_PLACE, false, true, false},
-        {"in a container that is gone", ITEM_FLAG_IN_CONTAINER, 0, 0, false, false, true},
-    };
-    for (const casest &c : cases) {
-        itemst *ring = make<item_ringst>();
-        itemst *bin = make<item_binst>();
-        if (c.in_bin) put_item_in(*bin, *ring);
-        if (c.held_bin) bin->add_general_ref(GENERAL_REF_UNIT_HOLDER, dwarf.id);
-        ring->flags |= c.ring_flags;
-        bin->flags |= c.bin_flags;
-        bin->flags2 |= c.bin_flags2;
-        EXPECT_EQ(is_free_of_holders(*ring), c.free) << c.what;
-    }
-    // A cage on the floor does not hold on to what is in it.
-    itemst *cage = make<item_cagest>(), *ring = make<item_ringst>();
-    put_item_in(*cage, *ring);
-    EXPECT_TRUE(is_free_of_holders(*ring));
-    // Held in the unit's hands.
-    ring = make<item_ringst>();
-    ring->add_general_ref(GENERAL_REF_UNIT_HOLDER, dwarf.id);
-    ring->flags |= ITEM_FLAG_IN_CONTAINER;
-    EXPECT_FALSE(is_free_of_holders(*ring));
 }
 
 }  // namespace

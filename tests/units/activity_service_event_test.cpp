@@ -3,6 +3,8 @@
 // what a customer brings in rumours.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <memory>
 
@@ -249,6 +251,8 @@ struct rumour_casest {
     int32_t fresh;
     const char *ends;  // null: nothing is told
 };
+// Names each case by its count, so the test names stay the same from build to build.
+void PrintTo(const rumour_casest &c, std::ostream *out) { *out << c.fresh << " fresh"; }
 class serving_rumours : public serving, public ::testing::WithParamInterface<rumour_casest> {
 protected:
     serving_rumours()

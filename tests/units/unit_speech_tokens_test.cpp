@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "history/figure_knowledge_profile.h"
 #include "history/histfig.h"
 #include "history/identity.h"
@@ -97,7 +98,9 @@ TEST(UnitSpeechTokens, TheBeliefSpokenForIsTheIdentitysElseOneOfTheFirstTenTheFi
     EXPECT_EQ(u.pick_belief_system(), 40);
     *known = {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51};
     std::set<int32_t> picked;
+    push_random_seed(17);
     for (int i = 0; i < 300; ++i) picked.insert(u.pick_belief_system());
+    pop_random_generator();
     EXPECT_GT(picked.size(), 1u);
     EXPECT_GE(*picked.begin(), 40);
     EXPECT_LE(*picked.rbegin(), 49);  // never the eleventh or twelfth
