@@ -21,6 +21,7 @@
 #include "history/language.h"
 #include "persist/content_sets.h"
 #include "world/world.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

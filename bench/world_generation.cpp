@@ -28,6 +28,7 @@
 #include "worldgen/world_geography.h"
 #include "worldgen/world_gen_params.h"
 #include "worldgen/world_gen_state.h"
+#include "test_paths.h"
 
 namespace {
 

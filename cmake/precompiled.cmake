@@ -13,10 +13,10 @@ set(DV_PCH_STD
 # compiler quietly ignores it.
 function(dv_test_compile_settings target)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(${target} PRIVATE
-    DV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-    DV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    DV_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The source and build paths come from a generated header (test_paths.h),
+  # not from definitions: the same flags in every checkout keep the compiler
+  # cache shared between them.
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   # Test bodies are slow to optimise and gain nothing by it: the code they
   # test is built as the game builds it. -Og, not -O1: GCC 12's -O1 warns
   # falsely of array bounds inside std::string concatenation.
@@ -24,6 +24,9 @@ function(dv_test_compile_settings target)
   # the rest at their defaults).
   target_compile_options(${target} PRIVATE -Og -Wno-missing-field-initializers)
 endfunction()
+
+configure_file(${CMAKE_SOURCE_DIR}/cmake/test_paths.h.in
+  ${CMAKE_BINARY_DIR}/generated/test_paths.h @ONLY)
 
 if(NOT DV_FUZZ)
   file(WRITE ${CMAKE_BINARY_DIR}/pch/empty.cpp "")

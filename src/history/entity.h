@@ -601,6 +601,11 @@ struct historical_entityst {
     // The slot of the entity store the record lives in (history/entity_pool.h);
     // -1 for a record made outside the store. Not saved.
     int64_t pool_slot = -1;
+    // Whether the civilisation's list of that kind of item holds the subtype.
+    bool uses_trapcomp_type(int16_t subtype) const;
+    bool uses_toy_type(int16_t subtype) const;
+    bool uses_instrument_type(int16_t subtype) const;
+    bool uses_tool_type(int16_t subtype) const;
 };
 
 // The first loaded definition whose token equals the text exactly; null when

@@ -14,6 +14,7 @@
 #include "history/site_population.h"
 
 struct abstract_buildingst;
+struct site_block_planst;
 struct historical_entityst;
 struct artifact_recordst;
 struct cultural_identityst;
@@ -220,6 +221,9 @@ struct world_sitest {
     // The player's keepstead (type 0): its units that left the map into the
     // site, by unit id.
     std::vector<site_departed_unitst> departed_units;
+    // The building plans of the site's map blocks that arriving labour
+    // carries out (adventure/site_plan.h); owned.
+    std::vector<site_block_planst *> block_plans;
     // The kind of a lair (type 7), stronghold (8) or monument (10); null when
     // the site has none.
     std::unique_ptr<site_type_detailsst> type_details;

@@ -128,6 +128,9 @@ struct help_popupst {
     int32_t mode = 0;
     uint8_t options = 0;
     uint32_t flags = 0;
+    // Natural floor tiles the player's miners have dug while the tutorial
+    // waits at its mining step; at 20 the room step is done. Not saved.
+    int32_t dug_tile_count = 0;
 
     // The tutorial steps that hold the pause key: mode 3 without option bit
     // 1, mode 4 without option bit 1 and flag bit 2.

@@ -171,6 +171,9 @@ class plotinfost {
   int32_t citizens_lost_recent = 0, citizens_lost_total = 0;
   std::vector<int16_t> citizens_lost_by_profession;
   int32_t group_id = -1;
+  // The event collections (wars, sieges ...) the keepstead is part of while
+  // it lasts, by id; ended when the keepstead ends.
+  std::vector<int32_t> ongoing_collection_ids;
   // The money economy: while 0, no wages are paid and no money moves.
   uint8_t economy_active = 0;
   // Factors in 128ths by item category; survive both resets (the save carries them).

@@ -141,6 +141,9 @@ struct building_actualst : buildingst {
   // Whether attacks wear the building's parts one by one (furniture, doors,
   // bridges, bars...) rather than its structure points.
   bool breaks_part_by_part() const;
+  // A blow by the unit (null: none): true when the building was destroyed
+  // (it is then out of play).
+  bool take_attack(unitst *attacker);
   // The entry of the item (searched from the last), or null.
   building_itemst *find_contained_item(const itemst *item) const;
   // Whether a mechanism of the trigger sits in the building, or a pending

@@ -695,6 +695,9 @@ struct itemst {
     void notify_pet_owner_of_loss() const;
     // Whether the unit holds the item, in its hands or in something it holds.
     bool is_held_by_unit(const unitst &unit) const;
+    // Whether nothing on the way out keeps the item where it is: no unit
+    // holds it and no container is claimed, bound or out of play.
+    bool is_free_of_holders() const;
     // The outermost item, unit or population that holds the item (the item
     // itself first with `start_with_self`).
     void get_outermost_holder(item_holderst &out, bool start_with_self) const;

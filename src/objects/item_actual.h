@@ -95,6 +95,9 @@ struct item_actualst : itemst {
     // Whether the item counts among the keepstead's goods, free for its
     // people's use (objects/item_actual.cpp); always outside keepstead mode.
     bool is_usable_by_current_civ() const;
+    // 2 held by a building the unit owns, 1 on the floor of one of its own
+    // rooms, else 0 (objects/item_owners.cpp).
+    int32_t get_room_claim(unitst &unit) const;
     // Appends the item sheet's kill text: notable kills, other kills by
     // creature and place, and the wielders (objects/item_kill_text.cpp);
     // nothing without a kill record. Bit value 2 of the flags adds links.

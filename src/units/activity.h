@@ -87,6 +87,9 @@ public:
     // The unit's turn in the event, taken through its behaviour; the kinds
     // that steer their units step them here.
     virtual void process_unit(unit_situationst &, unitst &) {}
+    // Appends {role, item id, 0} to the tagged items; an item that exists is
+    // linked to the event and flagged in use. Returns the new entry.
+    activity_tagged_itemst *tag_item(int32_t role, int32_t item_id);
     // The event's title for the unit `unit_id` (-1 for none).
     virtual void get_name(std::string &out, int32_t unit_id) const;
     // The saved record: the base fields, then (in the kinds that have one)
@@ -235,6 +238,12 @@ struct performance_participantst {
     int32_t part_index = 0;
     int32_t unit_id = -1;
     int32_t figure_id = -1;
+    int32_t instrument_item_id = -1;      // hand-held instrument in use; -1 none
+    int32_t instrument_building_id = -1;  // placed instrument in use; -1 none
+    int16_t x = -30000, y = -30000, z = -30000;  // where it performs or listens; x -30000 not yet chosen
+    // bit 0 the player's own unit, 1 left, 2 performs without an instrument,
+    // 3 holds its instrument, 4 needs none, 5 may remark, 6 recited, 7 chanted
+    int32_t flags = 0;
 };
 
 // Kinds of performance: 0 story, 1 poetry, 2 music, 3 dance.

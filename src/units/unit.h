@@ -29,6 +29,9 @@
 
 class compressed_filest;
 class general_refst;
+struct activity_entryst;
+class activity_eventst;
+struct specific_refst;
 struct buildingst;
 struct army_controllerst;
 struct body_contaminantst;
@@ -315,6 +318,21 @@ struct unit_demandst {
     int32_t timeout = 0;  // the age at which it is forgotten
 };
 
+// A place a unit remembers, and whether it has gone there since.
+// What a unit noted about another at a meeting with an official.
+struct unit_meeting_notest {
+    int32_t first = -1;    // always -1 as made
+    int32_t unit_id = -1;  // the unit the note is about
+    int32_t value = -1;    // the army controller's first type-data value
+    uint32_t flags = 0;    // bit 0: settled
+};
+
+struct unit_remembered_placest {
+    int32_t kind = 0;
+    bool visited = false;
+    int16_t x = -30000, y = -30000, z = -30000;
+};
+
 struct unitst {
     namest name;
     std::string custom_profession;
@@ -364,13 +382,28 @@ struct unitst {
     // saved, and kept with the body forms and corpses.
     tissue_stylesst tissue_styles;
     unit_genesst genes;
+    // The race and caste the genes were made for: a unit that changes form
+    // keeps them only while both still match.
+    int32_t gene_race = -1;
+    int32_t gene_caste = -1;
     std::vector<int32_t> appearance_colors;
+    // A display character that overrides every tile choice but the
+    // adventure-mode rules; 0 none.
+    uint8_t forced_glyph = 0;
     int32_t arrival_link_id = -1;
     int16_t preferred_grasp_part = -1;  // the hand that takes weapons by preference; saved
     unit_group_linkst group_link;
     std::vector<general_refst *> general_refs;  // owned; kind 11 names a cage the unit is in
+    std::vector<specific_refst *> specific_refs;  // owned; direct links to units, jobs, items
     int16_t mood = -1;           // mood_type, -1 none
     int32_t incident_id = -1;    // the incident concerning the unit (its death)
+    // The event collection (a battle, a duel) the unit's deeds join; -1 none.
+    int32_t event_collection_id = -1;
+    // The progress slot of the invasion's work table the unit used last, tried
+    // first on its next dig or build; -1 none.
+    int32_t dig_slot = -1;
+    // Places the unit has been told of and may go to see; kind 0 is walked to.
+    std::vector<unit_remembered_placest> remembered_places;
     int16_t mood_copy = -1;      // the strange mood the unit was last taken by, -1 never
     // The strange mood's work: its stage, its craft (-1 none), whether it has
     // claimed its workshop, the ticks it may still last (0: no deadline) and
@@ -525,8 +558,13 @@ struct unitst {
     unit_health_recordst *health_record = nullptr;  // owned; only while care is needed
     int32_t keepstead_group_id = -1;
     int32_t group_leader_id = -1;  // the unit whose group this one follows
+    // The group fields after the group id: a summoned pet takes 2 in the
+    // second, its summoner's in the third, and -1 in the key.
+    int32_t keepstead_group_values[3] = {-1, -1, -1};
+    int64_t keepstead_group_key = -1;
     unit_group_membershipst *group_membership = nullptr;  // owned
     std::vector<unit_meeting_requestst *> meeting_requests;  // owned
+    std::vector<unit_meeting_notest> meeting_notes;  // from meetings with officials
     // The entity and the position responsibility its current request goes to
     // (-1 none); the behaviour choice fills them with `request_office`.
     int32_t request_entity_id = -1;
@@ -2398,6 +2436,19 @@ struct unitst {
     // clearly.
     int32_t can_see_unit(unitst &target);
     void update_vision_cone();
+    // Marks the place visited and, for a place of kind 0, walks there
+    // (path goal 208).
+    void visit_remembered_place(unit_remembered_placest &entry);
+    // The open conversation the unit leads among its own activities; when it
+    // leads none, starts one with the unit as its first participant. False
+    // when none could be made.
+    bool find_led_conversation(activity_entryst *&activity, activity_eventst *&event);
+    // The tiles the unit can walk to within the steps, its own tile left out,
+    // into array 0 of the shared point buffer (count 0: none).
+    void flood_reachable_tiles(int16_t max_steps);
+    // The short flood search with climbing and jumps over one-tile gaps; the
+    // last wave's frontier is left in array 0 of the point buffer.
+    void flood_search_nearby(int16_t max_waves, uint8_t default_depth);
     void set_facing(int32_t x, int32_t y);
     // A blast at (x, y, z) flings the unit away as a unit projectile
     // (units/unit_fling.cpp); nothing for a force too weak for its size.

@@ -46,6 +46,7 @@ struct armyst;
 struct vehiclest;
 struct artifact_recordst;
 struct campfirest;
+struct topic_setst;
 struct column_span_recordst;
 struct constructionst;
 struct dance_formst;
@@ -394,6 +395,9 @@ struct worldst {
   job_handlerst &job_handler;  // every live job, oldest first
   machine_handlerst &machine_handler;  // the machines of the power network
   std::vector<flow_guidest *> flow_guides;  // sorted by id; owned
+  // The world's topic sets, sorted by id; owned. A set holds groups of
+  // entries that a unit may raise in a conversation.
+  std::vector<topic_setst *> topic_sets;
   std::vector<flow_guidest *> flow_guides_saved;
   stock_trackingst stock_tracking;
   // Values kept per pair of the units that hold a slot of the table.

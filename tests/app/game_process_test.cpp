@@ -16,6 +16,7 @@
 
 #include "core/support/services_fixtures.h"
 #include "support/xvfb_display.h"
+#include "test_paths.h"
 
 namespace {
 

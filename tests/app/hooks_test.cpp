@@ -7,6 +7,7 @@
 #include "app/hooks.h"
 #include "core/support/services_fixtures.h"
 #include "platform/dynamic_library.h"
+#include "test_paths.h"
 
 namespace {
 

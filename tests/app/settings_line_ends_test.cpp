@@ -20,6 +20,7 @@
 #include "keepstead/announcement_settings.h"
 #include "keepstead/meeting_script.h"
 #include "render/screen.h"
+#include "test_paths.h"
 
 namespace {
 

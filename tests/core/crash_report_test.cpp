@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

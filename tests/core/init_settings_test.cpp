@@ -12,6 +12,7 @@
 #include "core/errorlog.h"
 #include "core/init.h"
 #include "core/support/services_fixtures.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "defs/d_init.h"
 #include "core/support/services_fixtures.h"
+#include "test_paths.h"
 
 namespace {
 

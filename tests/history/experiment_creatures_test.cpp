@@ -20,6 +20,7 @@
 #include "history/experiment_creatures.h"
 #include "history/histfig.h"
 #include "world/world.h"
+#include "test_paths.h"
 
 namespace {
 

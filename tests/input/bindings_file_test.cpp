@@ -6,6 +6,7 @@
 
 #include "core/support/services_fixtures.h"
 #include "support/input_fixture.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

@@ -11,6 +11,7 @@
 #include "defs/d_init.h"
 #include "core/support/services_fixtures.h"
 #include "defs/announcement_tokens.h"
+#include "test_paths.h"
 
 namespace {
 

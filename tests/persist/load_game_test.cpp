@@ -81,6 +81,7 @@
 #include "world/world.h"
 #include "worldgen/creation_zone_alteration.h"
 #include "worldgen/world_data.h"
+#include "test_paths.h"
 
 namespace {
 

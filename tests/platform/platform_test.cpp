@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/support/scratch_folder.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

@@ -12,6 +12,7 @@
 #include "core/support/scratch_folder.h"
 #include "defs/text_tile.h"
 #include "render/support/render_fixture.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -42,6 +42,7 @@
 #include "persist/content_sets.h"
 #include "persist/mod_manager.h"
 #include "platform/tick.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_gen_steps.h"
 #include "worldgen/world_geography.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "defs/geology_vocab.h"
 #include "worldgen/world_gen_param_file.h"
 #include "worldgen/world_gen_params.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "worldgen/world_gen_steps.h"
 #include "worldgen/world_features.h"
 #include "worldgen/world_geography.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "defs/text_tile.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -39,6 +39,7 @@
 #include "defs/world_raws.h"
 #include "history/language.h"
 #include "world/world.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "history/entity.h"
 #include "history/language.h"
 #include "world/world.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "defs/world_raws.h"
 #include "world/world.h"
 #include "worldgen/world_gen_params.h"
+#include "test_paths.h"
 
 namespace {
 

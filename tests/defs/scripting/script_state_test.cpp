@@ -16,6 +16,7 @@
 #include "core/support/scratch_folder.h"
 #include "defs/scripting/script_state.h"
 #include "defs/support/lua_chunk.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

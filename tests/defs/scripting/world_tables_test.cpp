@@ -31,6 +31,7 @@
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_geography.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "persist/content_sets.h"
 #include "render/screen.h"
 #include "world/world.h"
+#include "test_paths.h"
 
 class definitions_test : public ::testing::Test {
 protected:

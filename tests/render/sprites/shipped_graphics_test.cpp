@@ -38,6 +38,7 @@
 #include "render/texture_indices.h"
 #include "render/textures.h"
 #include "world/world.h"
+#include "test_paths.h"
 
 namespace {
 
