@@ -59,6 +59,40 @@ int32_t item_token_texture(const std::string &name, int32_t offset = 0)
     return at >= 0 && at < TEXTURE_SLOT_COUNT ? gps.texture_indices.slot[at] : 0;
 }
 
+// The default graphic of a member, asked on every hit of a key whose sprite
+// was missing. Most members name their fallback with a literal, so the token
+// is remembered by the name's address (and checked against the name, as a
+// composed name may come back at an address another name used).
+int32_t item_fallback_texture(const char *fallback)
+{
+    struct memost {
+        const char *address;
+        std::string name;
+        const texture_tokenst *token;
+    };
+    static std::vector<memost> memo;
+    const texture_tokenst *token = nullptr;
+    bool known = false;
+    for (const memost &m : memo)
+        if (m.address == fallback && m.name == fallback) {
+            token = m.token;
+            known = true;
+            break;
+        }
+    if (!known) {
+        token = find_texture_token(fallback);
+        auto same = std::find_if(memo.begin(), memo.end(), [&](const memost &m) { return m.name == fallback; });
+        if (same != memo.end())
+            same->address = fallback;
+        else if (memo.size() < 64)
+            memo.push_back(memost{fallback, fallback, token});
+    }
+    if (token == nullptr || token->kind == texture_token_kind::list || token->kind == texture_token_kind::ignore ||
+        token->kind == texture_token_kind::custom_workshop)
+        return 0;
+    return token->first >= 0 && token->first < TEXTURE_SLOT_COUNT ? gps.texture_indices.slot[token->first] : 0;
+}
+
 // What a member composes for a key: the sprite's token, the colour byte and
 // whether the alpha is halved. An empty token is a choice of no sprite.
 struct sprite_choicest {
@@ -147,7 +181,7 @@ template <class Cache, class K, class Choose>
 int32_t request(Cache &cache, K key, const char *fallback, bool single, Choose choose)
 {
     using Entry = typename Cache::value_type::element_type;
-    const auto default_graphic = [&] { return fallback ? item_token_texture(fallback) : 0; };
+    const auto default_graphic = [&] { return fallback ? item_fallback_texture(fallback) : 0; };
     if (Entry *found = cache_find(cache, key))
         return found->texture != 0 ? found->texture : default_graphic();
     auto fresh = std::make_unique<Entry>();

@@ -22,11 +22,12 @@ struct wide_sprite_cache_entryst {
 };
 
 // A cache owns its entries one by one, so an entry handed out stays where it
-// is while later keys are inserted, and keeps their keys again in a flat
-// array in the same order, each beside its entry's address: a search reads a
-// few lines of keys instead of one heap entry for every halving. It reads like the vector of entries it
-// stands for (size, indexing, iteration); entries are added only through
-// `insert`.
+// is while later keys are inserted, and keeps them in key order (it reads
+// like the vector of entries it stands for: size, indexing, iteration).
+// Lookups go through an open-addressed index of keys beside their entries'
+// addresses: a hit among a hundred thousand keys reads one or two cache
+// lines, where a halving search would miss the cache on each of its last
+// steps. Entries are added only through `insert`.
 template <class Entry>
 class sorted_sprite_cachet {
  public:
@@ -37,7 +38,7 @@ class sorted_sprite_cachet {
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   void clear() {
-    slots_.clear();
+    index_.clear();
     entries_.clear();
   }
   const value_type &operator[](size_t i) const { return entries_[i]; }
@@ -48,44 +49,53 @@ class sorted_sprite_cachet {
 
   // The entry of a key, or null.
   Entry *find(key_type key) const {
-    size_t n = slots_.size();
-    if (n == 0) return nullptr;
-    const slotst *slots = slots_.data();
-    size_t base = 0;
-    // A halving whose step is a conditional move, not a branch; both slots
-    // the next halving may read are asked for while this one is compared.
-    while (n > 1) {
-      const size_t half = n / 2;
-      __builtin_prefetch(slots + base + (n - half) / 2);
-      __builtin_prefetch(slots + base + half + (n - half) / 2);
-      base = slots[base + half].key <= key ? base + half : base;
-      n -= half;
+    if (index_.empty()) return nullptr;
+    const size_t mask = index_.size() - 1;
+    for (size_t at = home(key, mask);; at = (at + 1) & mask) {
+      const slotst &slot = index_[at];
+      if (slot.entry == nullptr) return nullptr;
+      if (slot.key == key) return slot.entry;
     }
-    return slots[base].key == key ? slots[base].entry : nullptr;
   }
 
   // Inserts at the key's lower bound unless the key is there already; the
   // entry kept for the key is returned.
   Entry *insert(value_type entry) {
     const key_type key = entry->key;
-    const auto at_slot = std::lower_bound(slots_.begin(), slots_.end(), key,
-                                          [](const slotst &s, key_type k) { return s.key < k; });
-    const size_t at = size_t(at_slot - slots_.begin());
-    if (at < slots_.size() && slots_[at].key == key) return slots_[at].entry;
+    if (Entry *found = find(key)) return found;
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                     [](const value_type &e, key_type k) { return e->key < k; });
     Entry *kept = entry.get();
-    slots_.insert(at_slot, slotst{key, kept});
-    entries_.insert(entries_.begin() + std::ptrdiff_t(at), std::move(entry));
+    entries_.insert(at, std::move(entry));
+    // At most half full, so a miss ends within a few slots.
+    if (entries_.size() * 2 > index_.size()) {
+      index_.assign(std::max<size_t>(16, index_.size() * 2), slotst{});
+      for (const value_type &e : entries_) place(e->key, e.get());
+    } else {
+      place(key, kept);
+    }
     return kept;
   }
 
  private:
-  // The key beside its entry, so the last halving's read also brings the
-  // entry's address.
+  // The key beside its entry, so the probe that finds the key also brings
+  // the entry's address.
   struct slotst {
-    key_type key;
-    Entry *entry;
+    key_type key{};
+    Entry *entry = nullptr;
   };
-  std::vector<slotst> slots_;
+  static size_t home(key_type key, size_t mask) {
+    // Fibonacci hashing: keys differ in their low bits (colour bytes) as
+    // often as in their high ones (ids), and this spreads both.
+    return size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  }
+  void place(key_type key, Entry *entry) {
+    const size_t mask = index_.size() - 1;
+    size_t at = home(key, mask);
+    while (index_[at].entry != nullptr) at = (at + 1) & mask;
+    index_[at] = slotst{key, entry};
+  }
+  std::vector<slotst> index_;
   std::vector<value_type> entries_;
 };
 
