@@ -11,7 +11,6 @@
 #include "objects/building.h"
 #include "objects/building_civzone.h"
 #include "objects/general_ref.h"
-#include "objects/item_room_claim.h"
 #include "objects/item_kinds.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -227,44 +226,45 @@ namespace {
 constexpr uint32_t ROOM_CLAIM_EXCLUDED = ITEM_FLAG_CLAIMED | ITEM_FLAG_IN_CONTAINER | ITEM_FLAG_REMOVED |
                                          ITEM_FLAG_IN_BUILDING | ITEM_FLAG_IN_CONSTRUCTION | ITEM_FLAG_ENCASED |
                                          ITEM_FLAG_FORBID | ITEM_FLAG_DUMP | ITEM_FLAG_BURNING | ITEM_FLAG_MELT;
+// The same marks on an item or on any container on its way out, less being
+// held: a container is what holds it.
+constexpr uint32_t HOLDER_EXCLUDED = ROOM_CLAIM_EXCLUDED & ~ITEM_FLAG_IN_CONTAINER;
 
-// Whether the unit owns the building as one of its rooms.
-bool is_owned_room(const unitst &unit, const buildingst *b)
+// The building answers the unit's ownership through the zones it stands in:
+// its own, or its spouse's where spouses share (buildingst::get_unit_access).
+bool is_units_own(buildingst &b, unitst &unit)
 {
-    return b && std::find(unit.owned_buildings.begin(), unit.owned_buildings.end(), b) != unit.owned_buildings.end();
+    int32_t zone_kind = -1;
+    return b.get_unit_access(&unit, zone_kind) == 2;
 }
 
 }  // namespace
 
-int32_t get_room_claim(const item_actualst &item, unitst &unit)
+int32_t item_actualst::get_room_claim(unitst &unit) const
 {
-    if ((item.flags & ROOM_CLAIM_EXCLUDED) || (item.flags2 & ITEM_FLAG2_KEPT_IN_PLACE)) return 0;
-    for (general_refst *ref : item.general_refs) {
+    if ((flags & ROOM_CLAIM_EXCLUDED) || (flags2 & ITEM_FLAG2_KEPT_IN_PLACE)) return 0;
+    for (general_refst *ref : general_refs) {
         if (ref->get_type() != GENERAL_REF_BUILDING_HOLDER) continue;
-        const buildingst *holder = ref->get_building();
-        if (!holder) continue;
-        if (is_owned_room(unit, holder)) return 2;
-        for (const building_civzonest *zone : holder->relations)
-            if (is_owned_room(unit, zone)) return 2;
+        if (buildingst *holder = ref->get_building(); holder && is_units_own(*holder, unit)) return 2;
     }
-    if (item.flags & ITEM_FLAG_ON_GROUND)
-        for (const buildingst *room : unit.owned_buildings)
-            if (room && get_map_tile_byte(*room, item.pos.x, item.pos.y, item.pos.z)) return 1;
+    if (flags & ITEM_FLAG_ON_GROUND)
+        for (buildingst *room : unit.owned_buildings)
+            if (room && is_units_own(*room, unit) && get_map_tile_byte(*room, pos.x, pos.y, pos.z)) return 1;
     return 0;
 }
 
-bool is_free_of_holders(const itemst &item)
+bool itemst::is_free_of_holders() const
 {
-    const itemst *at = &item;
+    const itemst *at = this;
     // Depth bound: a broken containment loop must not hang the search.
-    for (int32_t depth = 0; at && depth < 64; ++depth) {
-        if ((at->flags & ITEM_FLAG_REMOVED) || at->get_type() == ITEM_TYPE_CAGE) return false;
+    for (int32_t depth = 0; depth < 64; ++depth) {
+        if ((at->flags & (HOLDER_EXCLUDED | ITEM_FLAG_REMOVED)) || (at->flags2 & ITEM_FLAG2_KEPT_IN_PLACE)) return false;
         const itemst *outer = nullptr;
         for (general_refst *ref : at->general_refs) {
             if (ref->get_type() == GENERAL_REF_UNIT_HOLDER) return false;
-            if (ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM) outer = ref->get_item();
+            if (!outer && ref->get_type() == GENERAL_REF_CONTAINED_IN_ITEM) outer = ref->get_item();
         }
-        if (!outer) return true;
+        if (!(at->flags & ITEM_FLAG_IN_CONTAINER) || !outer) return true;
         at = outer;
     }
     return false;

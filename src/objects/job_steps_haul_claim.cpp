@@ -98,7 +98,12 @@ bool claim_item_at_pick_up(unitst &unit, jobst &job, itemst &item)
   room_storage_summaryst rooms;
   unit.summarize_owned_rooms_and_items(rooms, -1);
   int16_t x = -30000, y = -30000, z = -30000;
+  // The haul's own claim on the item is the one keeping it would end, so it
+  // does not count as something that holds the item where it is.
+  const uint32_t job_claim = item.flags & ITEM_FLAG_CLAIMED;
+  item.flags &= ~ITEM_FLAG_CLAIMED;
   unit.choose_storage_spot(item, x, y, z, rooms, nullptr, rooms.unstored_item_count > WELL_STOCKED_OVER);
+  item.flags |= job_claim;
   if (x == -30000) return false;
   leave_job(job, item);
   item.remove_all_refs(3);

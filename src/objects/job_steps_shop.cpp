@@ -19,7 +19,6 @@
 #include "objects/item.h"
 #include "objects/item_actual.h"
 #include "objects/item_keepstead_value.h"
-#include "objects/item_room_claim.h"
 #include "objects/job.h"
 #include "objects/job_kind_steps.h"
 #include "objects/job_lookups.h"
@@ -168,7 +167,7 @@ void try_to_buy(unitst &unit, buildingst &shop, itemst *wanted, bool specific)
     }
     int16_t x = -30000, y = -30000, z = -30000;
     unit.choose_storage_spot(*item, x, y, z, rooms, nullptr, well_stocked);
-    if (x != -30000 || (actual && get_room_claim(*actual, unit) == 2)) {
+    if (x != -30000 || (actual && actual->get_room_claim(unit) == 2)) {
       if (liking > 1)
         choices.assign(1, item);
       else

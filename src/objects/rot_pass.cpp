@@ -13,6 +13,7 @@
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_actual.h"
 #include "objects/item_world_lists.h"
 #include "world/environment.h"
 #include "world/flows.h"
@@ -76,6 +77,19 @@ bool gives_miasma(const itemst &item, const buildingst *holder)
     return true;
 }
 
+// What its owner keeps in its own furniture does not rot, rotten or not.
+bool kept_by_its_owner(const itemst &item)
+{
+    const auto *actual = dynamic_cast<const item_actualst *>(&item);
+    if (!actual) return false;
+    for (general_refst *ref : item.general_refs)
+        if (ref->get_type() == GENERAL_REF_UNIT_ITEMOWNER) {
+            unitst *owner = ref->get_unit();
+            return owner && actual->get_room_claim(*owner) == 2;
+        }
+    return false;
+}
+
 uint32_t next_draw() { return random_draw() % DRAW_RANGE; }
 
 }  // namespace
@@ -120,6 +134,7 @@ void update_rotting_items()
             const bool cool = stored_by_container(*item) && (get_tile_designation(world, x, y, z) & DESIGNATION_STORED_COOL);
             if (cool || (item->flags & ROT_SAFE_FLAGS) || held_fresh(holder)) item->set_rot_timer(0);
         }
+        if (kept_by_its_owner(*item)) item->set_rot_timer(0);
         item->inc_rot_timer();
         if (get_tile_designation(world, x, y, z) & DESIGNATION_OPEN_AIR) {
             const uint32_t draw = next_draw();

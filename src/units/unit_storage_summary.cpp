@@ -16,7 +16,6 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_actual.h"
-#include "objects/item_room_claim.h"
 #include "units/unit.h"
 #include "world/map_block.h"
 #include "world/standing.h"
@@ -216,7 +215,7 @@ void unitst::summarize_owned_rooms_and_items(room_storage_summaryst &summary, in
     // leave one out of the count.
     if ((item->flags & UNPLACED_ITEM_FLAGS) || (item->flags2 & ITEM_FLAG2_KEPT_IN_PLACE)) continue;
     const auto *actual = dynamic_cast<const item_actualst *>(item);
-    if (!actual || get_room_claim(*actual, *this) != 2) ++summary.unstored_item_count;
+    if (!actual || actual->get_room_claim(*this) != 2) ++summary.unstored_item_count;
   }
   furniture_tallyst tally;
   for (const buildingst *room : owned_buildings) {
@@ -268,8 +267,8 @@ void unitst::choose_storage_spot(itemst &item, int16_t &x, int16_t &y, int16_t &
     }
   }
   const auto *actual = dynamic_cast<const item_actualst *>(&item);
-  const int32_t placement = actual ? get_room_claim(*actual, *this) : 0;
-  if (placement != 2 && is_free_of_holders(item)) {
+  const int32_t placement = actual ? actual->get_room_claim(*this) : 0;
+  if (placement != 2 && item.is_free_of_holders()) {
     if (const storage_tilest room_spot = spot_by_kind(item, rooms); room_spot.set()) spot = room_spot;
     if (!spot.set() && placement == 0 && !no_floor) spot = rooms.free_tile;
   }

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "defs/creature_flags.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "keepstead/report.h"
 #include "objects/item_improvement.h"
 #include "objects/item_kinds.h"
+#include "units/personality.h"
 #include "units/unit.h"
+#include "units/unit_soul.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -28,6 +33,8 @@ TEST_F(LostMasterworks, OneEventPerMasterworkOneAnnouncementPerMaker)
     maker.hist_figure_id = 7;
     maker.name.has_name = true;
     maker.name.firstname = "Urist";
+    maker.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    maker.create_soul();
     world.units_all.push_back(&maker);
     auto *crown = new item_crownst(false);
     crown->quality = 5;
@@ -47,6 +54,11 @@ TEST_F(LostMasterworks, OneEventPerMasterworkOneAnnouncementPerMaker)
     EXPECT_EQ(world.history.events.size(), events + 3);
     EXPECT_EQ(world.reports.reports.size(), reports + 1);
     EXPECT_NE(last_report_text().find("A masterwork of "), std::string::npos);
+    const auto &memories = maker.current_soul->personality.emotions;
+    EXPECT_EQ(std::count_if(memories.begin(), memories.end(),
+                            [](const emotion_entryst *e) { return e->kind == CIRCUMSTANCE_ARTWORK_DEFACED; }),
+              1)
+        << "the maker grieves";
 
     // Nothing masterful: nothing happens.
     auto *ring = new item_ringst(false);

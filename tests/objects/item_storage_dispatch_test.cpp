@@ -66,6 +66,19 @@ TEST_F(StorageDispatch, AnEmptyBinIsNotChosenBeyondTheStartingLimitPlusItsBonus)
         EXPECT_TRUE(offer_bin(list, *bin));
         EXPECT_EQ(list.count(), c.candidates) << c.dx;
     }
+    // Bags and barrels start from a limit almost ten times as far.
+    struct {
+        int16_t dx;
+        int32_t candidates;
+    } const bag_cases[] = {{20000, 1}, {30001, 1}, {30002, 0}};
+    for (const auto &c : bag_cases) {
+        storage_candidate_listst list(STORAGE_BARREL_START_SCORE);
+        auto *bag = place(new item_bagst(false), int16_t(10 + c.dx), 10, 0);
+        EXPECT_TRUE(offer_storage_container(list, {bag, nullptr}, *bag, *ring,
+                                            count_container_acceptance(*bag, *ring, false),
+                                            D_INIT_STORE_DIST_SEED_COMBINE));
+        EXPECT_EQ(list.count(), c.candidates) << c.dx;
+    }
 }
 
 TEST_F(StorageDispatch, ABinHoldingTheSameClassBeatsACloserEmptyOneWithinItsBonus)

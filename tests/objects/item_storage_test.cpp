@@ -145,6 +145,59 @@ TEST_F(ItemStorage, OwnersAndTheOutermostHolder)
     delete in_cage;
 }
 
+// Only what keeps an item where it is counts on the way out: a mark on the
+// item or on a container, or a unit's hands; a cage or a plain bin does not.
+TEST_F(ItemStorage, AnItemIsFreeOfHoldersOnlyWhenNothingOnTheWayOutKeepsIt)
+{
+    struct casest {
+        uint32_t flags, flags2;
+        bool free;
+    } const cases[] = {
+        {0, 0, true},
+        {ITEM_FLAG_ROTTEN | ITEM_FLAG_OWNED | ITEM_FLAG_ON_GROUND, 0, true},
+        {ITEM_FLAG_CLAIMED, 0, false},
+        {ITEM_FLAG_REMOVED, 0, false},
+        {ITEM_FLAG_IN_BUILDING, 0, false},
+        {ITEM_FLAG_IN_CONSTRUCTION, 0, false},
+        {ITEM_FLAG_ENCASED, 0, false},
+        {ITEM_FLAG_FORBID, 0, false},
+        {ITEM_FLAG_DUMP, 0, false},
+        {ITEM_FLAG_BURNING, 0, false},
+        {ITEM_FLAG_MELT, 0, false},
+        {0, ITEM_FLAG2_KEPT_IN_PLACE, false},
+    };
+    for (const casest &c : cases) {
+        for (bool on_bin : {false, true}) {
+            SCOPED_TRACE(testing::Message() << std::hex << c.flags << "/" << c.flags2 << (on_bin ? " on the bin" : ""));
+            itemst *ring = make<item_ringst>();
+            itemst *bin = make<item_binst>();
+            put_item_in(*bin, *ring);
+            itemst &marked = on_bin ? *bin : *ring;
+            marked.flags |= c.flags;
+            marked.flags2 |= c.flags2;
+            EXPECT_EQ(ring->is_free_of_holders(), c.free);
+        }
+    }
+
+    unitst dwarf;
+    dwarf.id = 1;
+    world.units_all = {&dwarf};
+    itemst *ring = make<item_ringst>();
+    itemst *cage = make<item_cagest>();
+    put_item_in(*cage, *ring);
+    EXPECT_TRUE(ring->is_free_of_holders()) << "a cage is only a container";
+    cage->add_general_ref(GENERAL_REF_UNIT_HOLDER, dwarf.id);
+    cage->flags |= ITEM_FLAG_IN_CONTAINER;
+    EXPECT_FALSE(ring->is_free_of_holders()) << "carried by a unit";
+    EXPECT_FALSE(cage->is_free_of_holders());
+
+    // A containment link that names no item ends the walk, free.
+    itemst *stray = make<item_ringst>();
+    stray->add_general_ref(GENERAL_REF_CONTAINED_IN_ITEM, 999999);
+    stray->flags |= ITEM_FLAG_IN_CONTAINER;
+    EXPECT_TRUE(stray->is_free_of_holders());
+}
+
 TEST_F(ItemStorage, EntityClaimsReachTheContentsButABinsAloneWhenAsked)
 {
     itemst *bin = make<item_binst>();

@@ -7,6 +7,7 @@
 #include "defs/inorganic_raw.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "defs/plant_raw.h"
 #include "defs/tissue_material_vocab.h"
 #include "defs/world_raws.h"
 #include "objects/item_kinds.h"
@@ -16,6 +17,9 @@
 namespace {
 
 enum : int32_t { IRON, GRANITE, REMNANT };
+// The first plant's own material: its wood.
+constexpr int16_t PLANT_MATERIAL = 419;
+constexpr int32_t OAK = 0;
 
 class ItemTypeName : public local_map_test {
 protected:
@@ -45,6 +49,11 @@ protected:
         blood->temp_diet_info = TEMP_DIET_INFO_BLOOD;
         materialst *ash = add_builtin(9, 60001, 60001);
         ash->state_name[3] = "ash";
+        auto *oak = new plant_rawst;
+        auto *wood = new materialst;
+        wood->state_name[0] = wood->state_adj[0] = "oak";
+        oak->materials.push_back(wood);
+        world.raws.plants.plants.push_back(oak);
     }
     static std::string noun(int16_t type, int16_t mat_type, int32_t mat_index, int32_t count, uint32_t flags = 0,
                             int32_t item_id = -1, uint32_t flags2 = 0)
@@ -69,6 +78,8 @@ TEST_F(ItemTypeName, NounsByKindMaterialAndCount)
         {ITEM_TYPE_COFFIN, 0, IRON, 1, "iron sarcophagus"},
         {ITEM_TYPE_COFFIN, 0, IRON, 3, "iron sarcophagi [3]"},
         {ITEM_TYPE_COFFIN, 0, GRANITE, 2, "granite coffins [2]"},
+        {ITEM_TYPE_COFFIN, PLANT_MATERIAL, OAK, 1, "oak casket"},
+        {ITEM_TYPE_COFFIN, PLANT_MATERIAL, OAK, 2, "oak caskets [2]"},
         {ITEM_TYPE_BOX, 3, -1, 1, "green glass box"},
         {ITEM_TYPE_BOX, 3, -1, 2, "green glass boxes [2]"},
         {ITEM_TYPE_BOX, 0, GRANITE, 1, "granite coffer"},

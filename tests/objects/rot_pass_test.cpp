@@ -5,11 +5,13 @@
 
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item_factory.h"
 #include "objects/item_world_lists.h"
 #include "objects/rot_pass.h"
+#include "units/unit.h"
 #include "world/flows.h"
 #include "world/support/buildings.h"
 #include "world/support/local_map.h"
@@ -70,6 +72,37 @@ TEST_F(RotPass, FarmsDepotsNestsAndHivesKeepWhatTheyHoldFresh)
     for (int32_t pass = 0; pass < 3; ++pass) update_rotting_items();
     for (itemst *item : *world.items.list(WORLD_ITEM_LIST_PERISHABLES))
         EXPECT_EQ(item->get_rot_timer(), item == loose ? 3 : 1) << item->pos.x;
+}
+
+// An owner's belonging kept in the furniture of its own room does not rot;
+// the same food in that chest unowned, or owned but lying elsewhere, does.
+TEST_F(RotPass, WhatAnOwnerKeepsInItsOwnFurnitureStaysFresh)
+{
+    unitst dwarf;
+    dwarf.id = 1;
+    world.units_all = {&dwarf};
+    auto *bedroom = new building_civzonest();
+    bedroom->id = 900;
+    bedroom->set_zone_type(CIVZONE_TYPE_BEDROOM);
+    world.building_handler.add(bedroom, BUILDING_LIST_IN_PLAY);
+    bedroom->remove_owner(&dwarf);
+    auto *chest = place_building<building_boxst>(BUILDING_LIST_IN_PLAY, 2, 2, 0);
+    chest->relations.push_back(bedroom);
+    bedroom->contained_buildings.push_back(chest);
+    auto in_chest = [chest](itemst *item) {
+        item->add_general_ref(GENERAL_REF_BUILDING_HOLDER, chest->id);
+        return item;
+    };
+    itemst *kept = in_chest(cheese_at(2, 2));
+    kept->set_owner(dwarf);
+    itemst *unowned = in_chest(cheese_at(2, 2));
+    itemst *elsewhere = cheese_at(7, 7);
+    elsewhere->set_owner(dwarf);
+    for (int32_t pass = 0; pass < 3; ++pass) update_rotting_items();
+    EXPECT_EQ(kept->get_rot_timer(), 1);
+    EXPECT_EQ(unowned->get_rot_timer(), 3);
+    EXPECT_EQ(elsewhere->get_rot_timer(), 3);
+    world.units_all.clear();
 }
 
 TEST_F(RotPass, AnItemPastItsTimeGoesThatPass)

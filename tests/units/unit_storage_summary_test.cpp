@@ -10,7 +10,6 @@
 #include "objects/general_ref.h"
 #include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
-#include "objects/item_room_claim.h"
 #include "units/unit_storage_summary.h"
 #include "world/next_ids.h"
 
@@ -42,7 +41,7 @@ protected:
     }
     // A bedroom over tiles (x0..x1, y 0..3) with the furniture in it.
     building_civzonest &room(int32_t x0, int32_t x1, std::initializer_list<buildingst *> inside,
-                             int32_t kind = CIVZONE_TYPE_BEDROOM)
+                             int32_t kind = CIVZONE_TYPE_BEDROOM, unitst *holder = nullptr)
     {
         auto *zone = static_cast<building_civzonest *>(building_handlerst_create_building(BUILDING_TYPE_CIVZONE));
         zone->set_zone_type(kind);
@@ -57,7 +56,8 @@ protected:
             zone->contained_buildings.push_back(b);
             b->relations.push_back(zone);
         }
-        owner.add_owned_room(zone);
+        // Given as the game gives rooms: the zone names its owner.
+        zone->remove_owner(holder ? holder : &owner);
         return *zone;
     }
     template <class Item>
@@ -171,9 +171,9 @@ TEST_F(unit_storage_summary, WhereAnItemLiesDecidesWhetherItMovesAndIsCounted)
     item_barst &forbidden = belonging<item_barst>();
     forbidden.flags |= ITEM_FLAG_FORBID;
 
-    EXPECT_EQ(get_room_claim(stored, owner), 2);
-    EXPECT_EQ(get_room_claim(on_floor, owner), 1);
-    EXPECT_EQ(get_room_claim(elsewhere, owner), 0);
+    EXPECT_EQ(stored.get_room_claim(owner), 2);
+    EXPECT_EQ(on_floor.get_room_claim(owner), 1);
+    EXPECT_EQ(elsewhere.get_room_claim(owner), 0);
     room_storage_summaryst s;
     owner.summarize_owned_rooms_and_items(s, -1);
     // Owned items carry the owned bit, which does not keep them out.
@@ -187,6 +187,36 @@ TEST_F(unit_storage_summary, WhereAnItemLiesDecidesWhetherItMovesAndIsCounted)
     const storage_tilest floor = spot(elsewhere, s, nullptr, false);
     EXPECT_EQ(floor.x, s.free_tile.x);
     EXPECT_FALSE(spot(elsewhere, s, nullptr, true).set());
+}
+
+// Whose furniture it is comes from the zones it stands in: a spouse shares
+// the bedroom, and an office of someone else's laid over the same chest makes
+// it theirs.
+TEST_F(unit_storage_summary, TheRoomClaimAsksTheBuildingWhoseItIs)
+{
+    unitst &spouse = make_unit(2, 9, 9);
+    unitst &stranger = make_unit(3, 9, 8);
+    owner.relationship_ids[1] = spouse.id;
+    spouse.relationship_ids[1] = owner.id;
+    buildingst &chest = furniture<item_boxst>(BUILDING_TYPE_BOX, 3, 3);
+    room(0, 5, {&chest});
+    item_bagst &stored = belonging<item_bagst>();
+    static_cast<building_actualst &>(chest).add_contained_item(&stored);
+    item_barst &on_floor = belonging<item_barst>();
+    on_floor.flags |= ITEM_FLAG_ON_GROUND;
+    on_floor.pos = {1, 1, 0};
+
+    EXPECT_EQ(stored.get_room_claim(owner), 2);
+    EXPECT_EQ(stored.get_room_claim(spouse), 2);
+    EXPECT_EQ(on_floor.get_room_claim(spouse), 1);
+    EXPECT_EQ(stored.get_room_claim(stranger), 0);
+    EXPECT_EQ(on_floor.get_room_claim(stranger), 0);
+
+    room(2, 4, {&chest}, CIVZONE_TYPE_OFFICE, &stranger);
+    EXPECT_EQ(stored.get_room_claim(owner), 0);
+    EXPECT_EQ(stored.get_room_claim(spouse), 0);
+    EXPECT_EQ(stored.get_room_claim(stranger), 2);
+    EXPECT_EQ(on_floor.get_room_claim(owner), 1) << "the bedroom floor is still the couple's";
 }
 
 TEST_F(unit_storage_summary, ZoneKindLimitsTheSummaryToTombs)

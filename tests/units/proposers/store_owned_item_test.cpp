@@ -39,7 +39,7 @@ protected:
         std::fill_n(zone->room.extents, 24, uint8_t(1));
         zone->contained_buildings.push_back(chest);
         chest->relations.push_back(zone);
-        owner.add_owned_room(zone);
+        zone->remove_owner(&owner);
     }
     ~store_owned_item() override
     {
