@@ -18,6 +18,7 @@
 #include "objects/item_kinds.h"
 #include "units/actions/conflict.h"
 #include "units/unit.h"
+#include "units/unit_revival.h"
 #include "units/unit_soul.h"
 #include "units/unit_soul_setup.h"
 #include "world/environment.h"
@@ -144,7 +145,7 @@ unitst *item_body_componentst::animate(unitst *actor, interaction_effectst *effe
     const bool reused = u != nullptr;
     if (u) {
         u->remove_from_active_list();
-        u->reset_for_reanimation();
+        revive_corpse_unit(*u);
     } else {
         u = unitst::create();
         if (!u) return nullptr;
@@ -185,13 +186,13 @@ unitst *item_body_componentst::resurrect(interaction_effectst *effect, interacti
         u = link->unit;
         if (!u) return nullptr;
         u->remove_from_active_list();
-        u->reset_after_death();
+        revive_remains_unit(*u);
         u->take_body_from_corpse(*this);
     } else {
         u = kept_dead_unit(unit_id);
         if (u) {
             u->remove_from_active_list();
-            u->reset_after_death();
+            revive_remains_unit(*u);
         } else {
             u = unitst::create();
             if (!u) return nullptr;

@@ -314,9 +314,11 @@ void activity_event_performancest::write(compressed_filest &file) const
     file.write_int32(int32_t(roles.size()));
     for (const performance_participantst *r : roles) {
         write_ints(file, {r->role, r->part_index, r->unit_id, r->figure_id});
-        for (int i = 0; i < 3; ++i) file.write_int16(NO_POSITION);
-        // instrument item and building, flags, quality total, count and last
-        write_ints(file, {-1, -1, 0, 0, 0, 0});
+        file.write_int16(r->x);
+        file.write_int16(r->y);
+        file.write_int16(r->z);
+        // then the quality total, count and last
+        write_ints(file, {r->instrument_item_id, r->instrument_building_id, r->flags, 0, 0, 0});
         file.write_int32(0);
     }
     for (int i = 0; i < 15; ++i) file.write_int16(NO_POSITION);  // dance floor, musicians' line, stage
@@ -334,7 +336,9 @@ bool activity_event_performancest::read(compressed_filest &file, int32_t version
         return false;
     if (!read_owned(file, roles, "performance role", [&file](performance_participantst &r) {
             return file.read_int32(r.role) && file.read_int32(r.part_index) && file.read_int32(r.unit_id) &&
-                   file.read_int32(r.figure_id) && skip_shorts(file, 3) && skip_ints(file, 7);
+                   file.read_int32(r.figure_id) && file.read_int16(r.x) && file.read_int16(r.y) &&
+                   file.read_int16(r.z) && file.read_int32(r.instrument_item_id) &&
+                   file.read_int32(r.instrument_building_id) && file.read_int32(r.flags) && skip_ints(file, 4);
         }))
         return false;
     if (!skip_shorts(file, 15)) return false;

@@ -3,6 +3,7 @@
 // it carries away (creatures it carries off, goods it steals).
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "persist/specific_ref.h"
+#include "ui/viewscreen.h"
 #include "units/item_theft.h"
 #include "units/personality.h"
 #include "units/profession_label.h"
@@ -286,6 +289,20 @@ void settle_carried_items(unitst &unit)
     }
 }
 
+// A unit that leaves for good lets go of the screens it is tied to (its
+// specific references of kind 10); a screen still running is asked to close.
+void release_kind10_links(unitst &unit)
+{
+    for (size_t i = unit.specific_refs.size(); i-- > 0;) {
+        specific_refst *ref = unit.specific_refs[i];
+        if (!ref || ref->kind != SPECIFIC_REF_VIEWSCREEN) continue;
+        if (auto *screen = static_cast<viewscreenst *>(ref->object); screen && screen->state == VIEWSCREEN_RUNNING)
+            screen->state = VIEWSCREEN_REMOVE;
+        delete ref;
+        unit.specific_refs.erase(unit.specific_refs.begin() + std::ptrdiff_t(i));
+    }
+}
+
 }  // namespace
 
 bool unitst::is_sibling_of(const unitst &other) const
@@ -307,6 +324,7 @@ void unitst::detach_from_play(bool leaving)
         if (itemst *item = find_item_by_id(world.items.all_items, id)) item->remove_trade_bringers();
     traded_item_ids.clear();
     if (!leaving) return;
+    release_kind10_links(*this);
     // What the unit was offered travels with the goods it carries them in.
     propagate_offer_refs();
     settle_carried_units(*this);

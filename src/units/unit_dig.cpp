@@ -24,6 +24,7 @@
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
 #include "keepstead/difficulty.h"
+#include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -32,6 +33,7 @@
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/job.h"
+#include "render/screen.h"
 #include "units/unit.h"
 #include "units/personality.h"
 #include "units/unit_action.h"
@@ -422,6 +424,37 @@ constexpr uint32_t OCC_AUTO_DIG = 1u << 25;
 constexpr uint16_t AUTO_DIG_WARMTH_LIMIT = 10074;
 constexpr int32_t DEFAULT_DESIGNATION_PRIORITY = 4000;
 
+// The tutorial's mining page waits for the player's miners: first a way down
+// (an up/down stairway, or an up and a down stairway one over the other),
+// then twenty tiles of natural floor dug out for a room.
+constexpr int32_t TUTORIAL_MINING_TOPIC = 4;
+constexpr uint32_t TUTORIAL_STAIRWAY_DONE = 0x10, TUTORIAL_ROOM_DONE = 0x20;
+constexpr int32_t TUTORIAL_ROOM_TILES = 20;
+
+bool tiletype_is_natural_floor(uint16_t t)
+{
+    return tiletype_is_cavern_floor(t) || (t >= 254 && t <= 256) || t == 258 || (t >= 348 && t <= 355);
+}
+
+void note_tutorial_dig(int16_t x, int16_t y, int16_t z)
+{
+    help_popupst &help = game.main_interface.help_popup;
+    if (!help.open || help.topic != TUTORIAL_MINING_TOPIC) return;
+    const uint16_t t = world.get_tiletype(x, y, z);
+    if (tiletype_is_natural_floor(t) && (help.flags & TUTORIAL_STAIRWAY_DONE) && !(help.flags & TUTORIAL_ROOM_DONE) &&
+        ++help.dug_tile_count >= TUTORIAL_ROOM_TILES) {
+        help.flags |= TUTORIAL_ROOM_DONE;
+        gps.request_redraw(2);
+    }
+    const bool way_down = tiletype_is_up_down_stair(t) ||
+                          (tiletype_is_up_stair(t) && tiletype_is_down_stair(world.get_tiletype(x, y, int16_t(z + 1)))) ||
+                          (tiletype_is_down_stair(t) && tiletype_is_up_stair(world.get_tiletype(x, y, int16_t(z - 1))));
+    if (way_down && !(help.flags & TUTORIAL_STAIRWAY_DONE)) {
+        help.flags |= TUTORIAL_STAIRWAY_DONE;
+        gps.request_redraw(2);
+    }
+}
+
 // Masterworks engraved on the tile are lost with it: the artist's people hear
 // of it, history records the loss and the artist, when in play, grieves.
 void deface_engravings(const unitst &digger, int16_t x, int16_t y, int16_t z)
@@ -572,6 +605,7 @@ void unitst::excavate_tile(int16_t x, int16_t y, int16_t z, int16_t shape, std::
         }
     }
     reshape_tile(world, x, y, z, shape);
+    if (citizen) note_tutorial_dig(x, y, z);
     deface_engravings(*this, x, y, z);
     block->clean_tile_spatter(x & 15, y & 15);
     remove_vermin_colony_at(world, x, y, z);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/errorlog.h"
 #include "core/game_mode.h"
@@ -30,6 +31,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/job.h"
+#include "units/activity.h"
 #include "units/climb_option.h"
 #include "units/nearest_spot.h"
 #include "units/unit.h"
@@ -57,7 +59,9 @@ constexpr int16_t GOAL_CHARGE_ATTACK = 180;
 // The activity goals ("Prayer" to "Go to Writing Place", "Play" to "Grab
 // Toy"; "Grab Instrument" between them is not one) and the parley goals.
 constexpr int16_t GOAL_PRAYER = 187, GOAL_GO_TO_WRITING_PLACE = 197;
+constexpr int16_t GOAL_GRAB_INSTRUMENT = 198;
 constexpr int16_t GOAL_PLAY = 199, GOAL_GRAB_TOY = 202;
+constexpr int32_t PERFORMER_WITHOUT_INSTRUMENT = 1 << 2;
 constexpr int16_t GOAL_PARLEY_UNIT = 206, GOAL_PARLEY_ITEM = 207;
 constexpr int32_t JOB_CANCEL_NO_PATH = 45;
 
@@ -71,6 +75,26 @@ void append_creature_name(const unitst &u, std::string &out)
         out += creature.caste[(size_t)u.caste]->caste_name;
     else
         out += creature.name[0];
+}
+
+// A performer that cannot get to an instrument plays its part without one in
+// every running performance of the activities it is entered in.
+void give_up_instrument(const unitst &u)
+{
+    for (const std::vector<int32_t> *ids : {&u.activities, &u.activity_ids_b})
+        for (int32_t id : *ids) {
+            const activity_entryst *entry = find_in_id_vector_or_null(world.activities, id);
+            if (!entry) continue;
+            for (activity_eventst *event : entry->events) {
+                if (!event || event->get_type() != ACTIVITY_EVENT_PERFORMANCE || (event->flags & ACTIVITY_EVENT_FINISHED))
+                    continue;
+                for (performance_participantst *role : static_cast<activity_event_performancest *>(event)->roles) {
+                    if (!role || role->unit_id != u.id) continue;
+                    role->instrument_item_id = role->instrument_building_id = -1;
+                    role->flags |= PERFORMER_WITHOUT_INSTRUMENT;
+                }
+            }
+        }
 }
 
 void append_triple(std::string &out, int16_t x, int16_t y, int16_t z)
@@ -262,11 +286,13 @@ void unitst::update_path()
         announce_stuck(*this);
     }
     flags4 |= UNIT_FLAGS4_PATH_FAILED;
-    // What the goal held is let go: the activities it served, or the unit's
-    // part in the parley it went to.
+    // What the goal held is let go: the activities it served, the instrument
+    // it went for, or the unit's part in the parley it went to.
     if ((path_goal_kind >= GOAL_PRAYER && path_goal_kind <= GOAL_GO_TO_WRITING_PLACE) ||
         (path_goal_kind >= GOAL_PLAY && path_goal_kind <= GOAL_GRAB_TOY))
         leave_all_activities();
+    else if (path_goal_kind == GOAL_GRAB_INSTRUMENT)
+        give_up_instrument(*this);
     else if (path_goal_kind == GOAL_PARLEY_UNIT || path_goal_kind == GOAL_PARLEY_ITEM)
         parley_entries.clear();
     clear_path();

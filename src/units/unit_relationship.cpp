@@ -452,9 +452,30 @@ int32_t unitst::classify_lasting_relationship(unitst &other)
     relationship_resultst r;
     value_contextst context;
     const identityst *identity = other.get_current_identity();
-    evaluate_relationship_with(r, -1, identity ? identity->id : -1, other.hist_figure_id, other.id, 0,
-                               context);
-    return r.kind;
+    const int32_t shown = identity ? identity->id : -1;
+    history_figurest *mine = get_historical_figure();
+    if (!mine || !other.get_historical_figure()) {
+        evaluate_relationship_with(r, -1, shown, other.hist_figure_id, other.id, 0, context);
+        return r.kind;
+    }
+    // Two figures regard each other as figures do; only the enemies of life
+    // are told apart by the creatures themselves, as no figure's view
+    // changes that.
+    const bool a_unlife = enemy_of_life(*this), b_unlife = enemy_of_life(other);
+    if (!a_unlife && !b_unlife) {
+        mine->evaluate_relationship(r, -1, shown, other.hist_figure_id, 0, context);
+        return r.kind;
+    }
+    if (!a_unlife) {
+        if (undead_info || cursed_second(*this) || !living(*this) || night_creature(*this)) return RELATIONSHIP_UNLIFE;
+        return RELATIONSHIP_LIFE_AGAINST_UNLIFE;
+    }
+    if (!b_unlife && living(other)) {
+        if (night_creature(other)) return RELATIONSHIP_UNLIFE;
+        if (!other.undead_info && !(other.flags3 & UNIT_FLAGS3_GHOST) && !cursed_second(other))
+            return RELATIONSHIP_UNLIFE_AGAINST_LIFE;
+    }
+    return RELATIONSHIP_UNLIFE;
 }
 
 int32_t unitst::get_cached_relationship_value(unitst &other)

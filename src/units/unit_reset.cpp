@@ -12,6 +12,7 @@
 #include "objects/item.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
+#include "units/unit_revival.h"
 #include "units/unit_soul.h"
 
 namespace {
@@ -67,22 +68,31 @@ void unitst::reset_for_new_state()
     arrival_link_id = -1;
 
     if (!(flags1 & UNIT_FLAGS1_INACTIVE)) {
-        pain = nausea = dizziness = 0;
-        winded = stunned = unconscious = webbed = 0;
-        paralysis = numbness = fever = 0;
-        soldier_mood = -1;
         if (mood >= 0 && mood <= LAST_PASSING_MOOD) mood = -1;
-        exhaustion = 0;
-        move_cooldown = 0;
-        blood = blood_max;
-        curse_added_traits = curse_removed_traits = curse_added_life = curse_removed_life = 0;
-        effect_speed_add = 0;
-        effect_speed_percent = 100;
-        step_direction = 0;
-        gait_buildup = 0;
-        release_climb_hold();
+        reset_living_state(*this);
     }
     for (int32_t &r : relationship_ids) r = -1;
+}
+
+void reset_living_state(unitst &u)
+{
+    u.pain = u.nausea = u.dizziness = 0;
+    u.winded = u.stunned = u.unconscious = u.webbed = 0;
+    u.paralysis = u.numbness = u.fever = 0;
+    u.soldier_mood = -1;
+    u.soldier_mood_timer = 0;
+    u.exhaustion = 0;
+    u.stomach_content = u.stomach_food = u.vomit_timeout = 0;
+    u.move_cooldown = 0;
+    u.blood = u.blood_max;
+    u.curse_added_traits = u.curse_removed_traits = u.curse_added_life = u.curse_removed_life = 0;
+    std::fill(u.appearance_value_scales.begin(), u.appearance_value_scales.end(), 100);
+    u.effect_speed_add = 0;
+    u.effect_speed_percent = 100;
+    u.facing_x = u.facing_y = u.facing_angle = 0;
+    u.step_direction = 0;
+    u.gait_buildup = 0;
+    u.release_climb_hold();
 }
 
 bool unitst::check_body_present() const

@@ -141,7 +141,7 @@ activity_entryst *full_entry()
     show->performance_type = 1;
     show->poetic_form_id = 3;
     show->play_order_index = 2;
-    show->roles.push_back(new performance_participantst{1, 0, 30, 3});
+    show->roles.push_back(new performance_participantst{1, 0, 30, 3, 44, -1, 5, 6, 0, 4});
     entry->events.push_back(show);
 
     auto *talk = new activity_event_conversationst();
@@ -323,6 +323,11 @@ TEST(activity_file, EveryKindComesBackAndSavesAgainByteForByte)
     EXPECT_EQ(show.poetic_form_id, 3);
     ASSERT_EQ(show.roles.size(), 1u);
     EXPECT_EQ(show.roles[0]->figure_id, 3);
+    EXPECT_EQ(show.roles[0]->instrument_item_id, 44);
+    EXPECT_EQ(show.roles[0]->instrument_building_id, -1);
+    EXPECT_EQ(show.roles[0]->x, 5);
+    EXPECT_EQ(show.roles[0]->y, 6);
+    EXPECT_EQ(show.roles[0]->flags, 4) << "a performer without an instrument stays so";
 
     auto &talk = dynamic_cast<activity_event_conversationst &>(*back.events[11]);
     EXPECT_EQ(talk.participants.unit_ids, (std::vector<int32_t>{30, 50}));

@@ -23,6 +23,8 @@
 #include "objects/building_civzone.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
+#include "persist/specific_ref.h"
+#include "ui/viewscreen.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
@@ -305,3 +307,34 @@ TEST_F(UnitDetach, WhatTheLeaverWasOfferedPassesIntoItsGoods)
 }
 
 }  // namespace
+
+// Only a unit that leaves for good lets go of the screens tied to it; a
+// screen still running is asked to close, one already closing is left as it
+// is, and the unit's other direct links stay.
+TEST_F(UnitDetach, ALeaverLetsGoOfItsScreensClosingTheRunningOnes)
+{
+    viewscreenst running, quitting;
+    quitting.state = VIEWSCREEN_QUIT;
+    unitst &leaver = units[0];
+    auto link = [&leaver](int32_t kind, void *object) {
+        auto *ref = new specific_refst();
+        ref->kind = kind;
+        ref->object = object;
+        leaver.specific_refs.push_back(ref);
+    };
+    link(SPECIFIC_REF_VIEWSCREEN, &running);
+    link(SPECIFIC_REF_UNIT, &units[1]);
+    link(SPECIFIC_REF_VIEWSCREEN, &quitting);
+
+    leaver.detach_from_play(false);
+    EXPECT_EQ(leaver.specific_refs.size(), 3u) << "a death keeps them";
+    EXPECT_EQ(running.state, VIEWSCREEN_RUNNING);
+
+    leaver.detach_from_play(true);
+    ASSERT_EQ(leaver.specific_refs.size(), 1u);
+    EXPECT_EQ(leaver.specific_refs[0]->kind, SPECIFIC_REF_UNIT);
+    EXPECT_EQ(running.state, VIEWSCREEN_REMOVE);
+    EXPECT_EQ(quitting.state, VIEWSCREEN_QUIT);
+    delete leaver.specific_refs[0];
+    leaver.specific_refs.clear();
+}

@@ -16,6 +16,7 @@
 #include "core/game_mode.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "keepstead/game.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -361,3 +362,51 @@ TEST_F(unit_dig, WhatTheWallHeldComesFreeWhenItIsDugOut)
 }
 
 } // namespace
+
+// The tutorial's mining page counts what the player's miners dig: the way
+// down first, then twenty tiles of natural floor for the room; nobody
+// else's digging counts.
+TEST_F(unit_dig, TheMiningTutorialCountsTheWayDownThenTheRoomsFloor)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    help_popupst &help = game.main_interface.help_popup;
+    const uint8_t saved_open = help.open;
+    const int32_t saved_topic = help.topic, saved_count = help.dug_tile_count;
+    const uint32_t saved_flags = help.flags;
+    help.open = 1;
+    help.topic = 4;
+    help.flags = 0;
+    help.dug_tile_count = 0;
+
+    u.dig_tile(7, 7, 0, JOB_DIG, 0);
+    EXPECT_EQ(help.dug_tile_count, 0) << "no floor counts before the way down";
+    u.dig_tile(8, 8, 0, JOB_CARVE_UP_DOWN_STAIRCASE, 0);
+    EXPECT_TRUE(help.flags & 0x10);
+    EXPECT_EQ(help.dug_tile_count, 0) << "a stairway is no floor";
+    help.dug_tile_count = 18;
+    u.dig_tile(9, 9, 0, JOB_DIG, 0);
+    EXPECT_EQ(help.dug_tile_count, 19);
+    EXPECT_FALSE(help.flags & 0x20);
+    u.dig_tile(10, 10, 0, JOB_DIG, 0);
+    EXPECT_EQ(help.dug_tile_count, 20);
+    EXPECT_TRUE(help.flags & 0x20) << "the room is done";
+    u.dig_tile(11, 11, 0, JOB_DIG, 0);
+    EXPECT_EQ(help.dug_tile_count, 20) << "nothing more to count";
+
+    help.flags = 0x10;
+    help.dug_tile_count = 0;
+    u.civ_id = PLAYER_CIV + 1;
+    u.dig_tile(12, 12, 0, JOB_DIG, 0);
+    EXPECT_EQ(help.dug_tile_count, 0) << "an outsider's dig";
+    u.civ_id = PLAYER_CIV;
+    help.topic = 5;
+    u.dig_tile(13, 13, 0, JOB_DIG, 0);
+    EXPECT_EQ(help.dug_tile_count, 0) << "the tutorial has moved on";
+
+    help.open = saved_open;
+    help.topic = saved_topic;
+    help.flags = saved_flags;
+    help.dug_tile_count = saved_count;
+    gamemode = saved_mode;
+}

@@ -11,6 +11,7 @@
 #include "defs/creature_flags.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "units/activity.h"
 #include "units/climb_option.h"
 #include "units/nearest_spot.h"
 #include "units/unit.h"
@@ -117,6 +118,41 @@ TEST_F(unit_path, AFailedGoalLetsGoOfTheActivitiesOrTheParleyItServed)
         EXPECT_EQ(u.activities.empty(), c.leaves_activities) << c.goal;
         EXPECT_EQ(u.parley_entries.empty(), c.leaves_parley) << c.goal;
     }
+}
+
+// A performer that cannot reach an instrument plays its part without one,
+// in the running performances of its activities only.
+TEST_F(unit_path, AFailedGrabInstrumentLeavesThePerformerWithoutAnInstrument)
+{
+    auto *activity = new activity_entryst();
+    activity->id = 40;
+    auto role = [](int32_t unit_id) {
+        auto *r = new performance_participantst();
+        r->unit_id = unit_id;
+        r->instrument_item_id = 8;
+        r->instrument_building_id = 9;
+        return r;
+    };
+    auto *running = new activity_event_performancest();
+    running->roles = {role(u.id), role(6)};
+    auto *ended = new activity_event_performancest();
+    ended->flags |= ACTIVITY_EVENT_FINISHED;
+    ended->roles = {role(u.id)};
+    activity->events = {running, ended};
+    world.activities.push_back(activity);
+    u.activities = {40};
+
+    tick(198);
+    EXPECT_EQ(running->roles[0]->instrument_item_id, -1);
+    EXPECT_EQ(running->roles[0]->instrument_building_id, -1);
+    EXPECT_TRUE(running->roles[0]->flags & 4) << "it performs without one";
+    EXPECT_EQ(u.activities, (std::vector<int32_t>{40})) << "it stays in the performance";
+    EXPECT_EQ(running->roles[1]->instrument_item_id, 8) << "another performer keeps its own";
+    EXPECT_EQ(ended->roles[0]->instrument_item_id, 8) << "an ended performance stays as it was";
+    EXPECT_EQ(ended->roles[0]->flags, 0);
+
+    world.activities.pop_back();
+    delete activity;
 }
 
 TEST_F(unit_path, ChargeAttacksNeverLogAndAUnitOnItsGoalNeverSearches)

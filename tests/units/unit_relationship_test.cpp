@@ -25,6 +25,7 @@
 #include "history/incident.h"
 #include "units/unit_soul.h"
 #include "units/unit.h"
+#include "units/unit_records.h"
 #include "units/unit_relationship.h"
 #include "world/unit_pair_cache.h"
 #include "world/world.h"
@@ -389,6 +390,46 @@ TEST_F(unit_culture_stance, AUnitWithAFigureHandsTheEvaluationToIt)
     relationship_resultst bare;
     a.evaluate_relationship_with(bare, -1, -1, -1, b.id, 0, context);
     EXPECT_EQ(bare.kind, RELATIONSHIP_UNDECIDED);
+}
+
+// Two units with figures are classed by their figures whatever creatures
+// they are, but for the enemies of life, whom the creatures tell apart.
+TEST_F(unit_culture_stance, TwoFiguresClassTheirUnitsButForTheEnemiesOfLife)
+{
+    history_figurest &mine = figure_for(a, 100);
+    figure_for(b, 101);
+    mine.add_hf_link(HISTFIG_HF_LINK_LOVER, 101, 100);
+    constexpr uint32_t WILD_MARK = 1u << 30;
+    b.flags2 |= WILD_MARK;
+    relationship_resultst weighed;
+    value_contextst context;
+    a.evaluate_relationship_with(weighed, -1, -1, 101, b.id, 0, context);
+    EXPECT_EQ(weighed.kind, RELATIONSHIP_SAME_WILD_RACE) << "weighing looks at the creatures first";
+    EXPECT_EQ(a.classify_relationship(b), 27) << "a wild lover is still a lover";
+    b.flags2 &= ~WILD_MARK;
+
+    struct casest {
+        bool a_unlife, b_unlife, a_undead;
+        int32_t kind;
+    } cases[] = {
+        {false, true, false, RELATIONSHIP_LIFE_AGAINST_UNLIFE},
+        {false, true, true, RELATIONSHIP_UNLIFE},
+        {true, false, false, RELATIONSHIP_UNLIFE_AGAINST_LIFE},
+        {true, true, false, RELATIONSHIP_UNLIFE},
+    };
+    for (unitst *u : {&a, &b}) u->caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    for (const casest &c : cases) {
+        auto mark = [](unitst &u, bool on) {
+            if (on) u.caste_flags.set_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE);
+            else u.caste_flags.clear_flag(CASTE_RAW_FLAG_OPPOSED_TO_LIFE);
+        };
+        mark(a, c.a_unlife);
+        mark(b, c.b_unlife);
+        if (c.a_undead) a.undead_info = new unit_undead_infost();
+        EXPECT_EQ(a.classify_relationship(b), c.kind) << c.a_unlife << c.b_unlife << c.a_undead;
+        delete a.undead_info;
+        a.undead_info = nullptr;
+    }
 }
 
 TEST_F(unit_culture_stance, AFiguresCultureKnowsWhatItsPeopleHeard)

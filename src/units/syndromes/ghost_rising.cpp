@@ -14,6 +14,7 @@
 #include "units/syndromes/ghost_rest.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
+#include "units/unit_revival.h"
 #include "world/world.h"
 
 namespace {
@@ -62,40 +63,25 @@ void record_revival(const unitst &unit, int16_t kind, bool returned)
     if (returned) event->flags |= 1;
 }
 
-}  // namespace
-
-bool rise_as_ghost(unitst &unit, int16_t kind)
+// Where the dead unit rises: where it rose last, else where it lies; false
+// when that is not on the map.
+bool rising_place(const unitst &unit, int16_t &x, int16_t &y, int16_t &z)
 {
-    if (kind == -1) kind = GHOST_KIND_TROUBLESOME_POLTERGEIST;
-    int32_t x = unit.pos.x, y = unit.pos.y, z = unit.pos.z;
+    int32_t px = unit.pos.x, py = unit.pos.y, pz = unit.pos.z;
     if (unit.ghost_info && unit.ghost_info->death_place[0] != NO_DEATH_PLACE) {
-        x = unit.ghost_info->death_place[0] - 48 * world.region_x;
-        y = unit.ghost_info->death_place[1] - 48 * world.region_y;
-        z = unit.ghost_info->death_place[2] - world.region_z;
+        px = unit.ghost_info->death_place[0] - 48 * world.region_x;
+        py = unit.ghost_info->death_place[1] - 48 * world.region_y;
+        pz = unit.ghost_info->death_place[2] - world.region_z;
     }
-    if (x < 0 || y < 0 || z < 0 || x >= world.map_size_x || y >= world.map_size_y || z >= world.map_size_z)
+    if (px < 0 || py < 0 || pz < 0 || px >= world.map_size_x || py >= world.map_size_y || pz >= world.map_size_z)
         return false;
-    if (unit.ghost_info) {
-        unit.ghost_info->flags |= GHOST_FLAG_RETURNED;
-    } else {
-        unit.ghost_info = new unit_ghost_infost();
-        unit.ghost_info->death_place[0] = x + 48 * world.region_x;
-        unit.ghost_info->death_place[1] = y + 48 * world.region_y;
-        unit.ghost_info->death_place[2] = z + world.region_z;
-        unit.ghost_info->rest_timer = GHOST_REST_FULL;
-    }
-    unit.ghost_info->kind = kind;
-    unit.ghost_info->kind_at_rising = kind;
-    unit.pos.x = int16_t(x);
-    unit.pos.y = int16_t(y);
-    unit.pos.z = int16_t(z);
-    unit.reset_after_death();
-    unit.flags3 |= UNIT_FLAGS3_GHOST;
-    if (history_figurest *figure = world.history.find_figure(unit.hist_figure_id))
-        figure->flags.set_flag_growing(HISTFIG_FLAG_GHOST);
-    unit.add_to_active_list();
+    x = int16_t(px);
+    y = int16_t(py);
+    z = int16_t(pz);
     return true;
 }
+
+}  // namespace
 
 void process_dead_citizens()
 {
@@ -114,7 +100,9 @@ void process_dead_citizens()
         const bool rises = !ghost && (unit->flags1 & UNIT_FLAGS1_INACTIVE) && !is_laid_to_rest(*unit) &&
                            (unit->ghost_info || raw_chance_one_in_five());
         const bool returned = unit->ghost_info != nullptr;
-        if (rises && rise_as_ghost(*unit, record->ghost_kind)) {
+        int16_t x = 0, y = 0, z = 0;
+        if (rises && rising_place(*unit, x, y, z)) {
+            return_as_ghost(*unit, x, y, z);
             record_revival(*unit, unit->ghost_info->kind, returned);
             record->reserved = 0;
             // One ghost holds the others back for a while.

@@ -19,6 +19,8 @@
 #include "units/actions/action_fixture.h"
 #include "units/syndromes/ghost_record.h"
 #include "units/syndromes/ghost_rising.h"
+#include "units/unit_revival.h"
+#include "world/map_block.h"
 
 namespace {
 
@@ -107,15 +109,18 @@ TEST_F(ghost_rising, ADeadCitizenWhoHadBeenAGhostRisesAgainWhereItDied)
     EXPECT_EQ(std::count(world.units_active.begin(), world.units_active.end(), &u), 1);
     EXPECT_EQ(u.pos.x, 1);
     EXPECT_EQ(u.pos.y, 1);
-    EXPECT_EQ(u.ghost_info->kind, GHOST_KIND_VIOLENT);
-    EXPECT_EQ(u.ghost_info->kind_at_rising, GHOST_KIND_VIOLENT);
-    EXPECT_EQ(u.ghost_info->rest_timer, 7) << "a returning ghost keeps its rest";
+    // A ghost that returns keeps its record, as kind 0, restless for a
+    // year again.
+    EXPECT_EQ(u.ghost_info->kind, 0);
+    EXPECT_EQ(u.ghost_info->kind_at_rising, 0);
+    EXPECT_EQ(u.ghost_info->rest_timer, GHOST_REST_FULL);
     EXPECT_TRUE(u.ghost_info->flags & GHOST_FLAG_RETURNED);
+    EXPECT_TRUE(world.get_occupancy(1, 1, 0) & OCC_UNIT_PRONE) << "it rises lying";
     EXPECT_EQ(record.reserved, 0);
     ASSERT_EQ(revivals(), 1u);
     const auto *event = static_cast<const history_event_hist_figure_revivedst *>(world.history.events.back());
     EXPECT_EQ(event->hfid, 41);
-    EXPECT_EQ(event->ghost, GHOST_KIND_VIOLENT);
+    EXPECT_EQ(event->ghost, 0);
 
     // Risen, it only counts on while nothing lays it to rest.
     process_dead_citizens();
@@ -127,8 +132,9 @@ TEST_F(ghost_rising, AGhostGoesBackToRestOnceItsMemorialIsSet)
 {
     unitst &u = make_unit(1, 1, 0);
     death_recordst &record = dead_citizen(u, 50, GHOST_KIND_HOWLING_SPIRIT);
-    ASSERT_TRUE(rise_as_ghost(u, record.ghost_kind));
+    return_as_ghost(u, u.pos.x, u.pos.y, u.pos.z);
     EXPECT_EQ(u.ghost_info->death_place[0], 1 + 48 * world.region_x) << "a first rising keeps the tile it rose on";
+    EXPECT_EQ(u.ghost_info->kind, GHOST_KIND_HOWLING_SPIRIT) << "the kind its death record keeps";
     EXPECT_FALSE(u.ghost_info->flags & GHOST_FLAG_RETURNED);
     EXPECT_EQ(u.ghost_info->rest_timer, GHOST_REST_FULL);
     memorial_for(u.hist_figure_id);
