@@ -94,7 +94,10 @@ set(DV_UNITY_ALONE
   adventure/adventure_start_party.cpp
   history/art_forms_improvements.cpp
   history/civilization_placement.cpp
-  units/activity_write_event.cpp)
+  units/activity_write_event.cpp
+  units/activity_research_event.cpp
+  units/scholar_knowledge.cpp
+  objects/building_attack.cpp)
 list(TRANSFORM DV_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)
 set_source_files_properties(${DV_UNITY_ALONE} DIRECTORY ${CMAKE_SOURCE_DIR}
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -11,6 +11,7 @@
 #include "objects/building.h"
 #include "objects/building_construction_start.h"
 #include "objects/building_job_check.h"
+#include "objects/building_kinds.h"
 #include "objects/building_tick.h"
 #include "objects/building_users.h"
 #include "objects/container_assignment.h"
@@ -74,12 +75,10 @@ void register_area_callbacks()
     register_units_callbacks();
     // Deaths in the unit's own tick go through the full death.
     set_unit_death_service(die_in_status_tick);
-    // A building struck down by a unit falls at once and scatters what it
-    // held under the toppled-items order; buildings keep no strength that a
-    // blow could wear down first.
-    set_knock_down_service([](buildingst &building, unitst &) {
-        building.remove_from_world(false, true, true);
-        return true;
+    // A unit's blow on a building is the building's to take.
+    set_knock_down_service([](buildingst &building, unitst &unit) {
+        auto *actual = dynamic_cast<building_actualst *>(&building);
+        return actual && actual->take_attack(&unit);
     });
     // Many deaths at once bring the massacre music, at most once in half an hour.
     set_massacre_cue_service([] {

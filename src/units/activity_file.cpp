@@ -16,6 +16,7 @@
 #include "units/activity.h"
 #include "units/activity_group_events.h"
 #include "units/activity_prayer_event.h"
+#include "units/activity_research_event.h"
 #include "units/activity_reunion_event.h"
 #include "units/activity_service_event.h"
 #include "units/activity_store_object.h"
@@ -662,7 +663,7 @@ activity_eventst *create_activity_event(int16_t type)
     case ACTIVITY_EVENT_SOCIALIZE: return new location_socialize_eventst();
     case ACTIVITY_EVENT_WORSHIP: return new activity_event_worshipst();
     case ACTIVITY_EVENT_PERFORMANCE: return new activity_event_performancest();
-    case ACTIVITY_EVENT_RESEARCH:
+    case ACTIVITY_EVENT_RESEARCH: return new activity_event_researchst();
     case ACTIVITY_EVENT_PONDER_TOPIC:
     case ACTIVITY_EVENT_DISCUSS_TOPIC:
     case ACTIVITY_EVENT_TEACH_TOPIC: return new activity_event_topicst(type);

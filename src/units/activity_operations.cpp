@@ -5,9 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "core/random.h"
 #include "objects/building_civzone.h"
+#include "objects/general_ref.h"
+#include "objects/item.h"
 #include "units/activity.h"
 #include "units/unit.h"
 #include "world/next_ids.h"
@@ -63,6 +66,27 @@ activity_eventst *activity_entryst::add_event(int16_t event_type, int32_t parent
     }
     events.insert(at, event);
     return event;
+}
+
+activity_tagged_itemst *activity_eventst::tag_item(int32_t role, int32_t item_id)
+{
+    auto *tag = new activity_tagged_itemst();
+    tag->role = role;
+    tag->item_id = item_id;
+    tagged_items.push_back(tag);
+    itemst *item = item_id == -1 ? nullptr : find_item_by_id(world.items.all_items, item_id);
+    if (!item) return tag;
+    auto *ref = static_cast<general_ref_activity_eventst *>(make_general_ref(GENERAL_REF_ACTIVITY_EVENT));
+    ref->activity_id = activity_id;
+    ref->event_id = event_id;
+    item->general_refs.push_back(ref);
+    if (item->flags & ITEM_FLAG_CLAIMED) {
+        std::string name;
+        item->get_full_name(name, 0, 0);
+        errorlog_write_string("DOUBLE TAGGED ITEM: By Activity, " + name);
+    }
+    item->flags |= ITEM_FLAG_CLAIMED;
+    return tag;
 }
 
 activity_entryst *new_activity_entry(int16_t type)

@@ -21,6 +21,7 @@
 #include "units/activity_service_event.h"
 #include "units/activity_training_events.h"
 #include "units/combat/sparring.h"
+#include "units/activity_research_event.h"
 #include "units/proposers/location_outings.h"
 
 namespace {
@@ -101,7 +102,7 @@ activity_entryst *full_entry()
     ponder->zone_id = 41;
     entry->events.push_back(ponder);
 
-    auto *research = new activity_event_topicst(ACTIVITY_EVENT_RESEARCH);
+    auto *research = new activity_event_researchst();
     research->event_id = 5;
     research->site_id = 2;
     entry->events.push_back(research);
@@ -301,7 +302,7 @@ TEST(activity_file, EveryKindComesBackAndSavesAgainByteForByte)
     EXPECT_EQ(discuss.topic.flag, 16);
     EXPECT_EQ(discuss.timer, 55);
     EXPECT_EQ(discuss.leader_hfid, 5);
-    EXPECT_EQ(dynamic_cast<activity_event_topicst &>(*back.events[5]).site_id, 2);
+    EXPECT_EQ(dynamic_cast<activity_event_researchst &>(*back.events[5]).site_id, 2);
 
     auto &play = dynamic_cast<location_play_eventst &>(*back.events[6]);
     EXPECT_EQ(play.area.mask[24], 1);

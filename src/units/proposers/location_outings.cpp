@@ -155,9 +155,8 @@ activity_eventst *join_outing(unitst &u, const abstract_buildingst &location, co
                 if (!u.get_status_counter(COUNTER_READING_WAIT)) u.set_status_counter(COUNTER_READING_WAIT, READING_WAIT);
                 return nullptr;
             }
-            auto *e = join_or_start<activity_event_topicst>(ACTIVITY_KIND_RESEARCH, location.id, zone.id, entry, [] {
-                return new activity_event_topicst(ACTIVITY_EVENT_RESEARCH);
-            });
+            auto *e = join_or_start<activity_event_researchst>(ACTIVITY_KIND_RESEARCH, location.id, zone.id, entry,
+                                                               [] { return new activity_event_researchst(); });
             event = e;
             participants = &e->participants;
             break;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "units/activity.h"
+#include "units/activity_research_event.h"
 #include "units/combat/sparring.h"
 
 struct abstract_buildingst;
@@ -22,7 +23,6 @@ inline constexpr int16_t ACTIVITY_KIND_WORSHIP = 7;
 inline constexpr int16_t ACTIVITY_KIND_SOCIALIZE = 8;
 inline constexpr int16_t ACTIVITY_KIND_RESEARCH = 9;
 inline constexpr int16_t ACTIVITY_KIND_PLAY = 12;
-inline constexpr int32_t ACTIVITY_EVENT_RESEARCH = 15;
 
 // The four fields a socializing event keeps after its
 // participants: the location's site, the location, its zone, and the ticks
