@@ -2,8 +2,8 @@
 // set loaded: every region of a 33 x 33 world is populated, the counts follow
 // the kinds, trees fill the tables by wetness, and the generated names come
 // from the shipped language, never alike even over a 257 x 257 world with its
-// civilisations and their sites. Also
-// the population and tree-table rules on their own.
+// civilisations and their sites. Also the population and tree-table rules on
+// their own.
 
 #include <gtest/gtest.h>
 
