@@ -1690,10 +1690,26 @@ VERMIN_VENOMS = {
 }
 
 
+# Vermin that live as a colony a keeper can house in a hive: the colony's own
+# materials and what a hive of them fills with, as (most held, production
+# ticks between, item, subtype, material).
+VERMIN_HIVES = {
+    "HUM_BEE": (
+        ["[USE_MATERIAL_TEMPLATE:HONEY:CREATURE_EXTRACT_TEMPLATE]",
+         "\t[STATE_NAME_ADJ:ALL_SOLID:frozen honey][STATE_NAME_ADJ:LIQUID:honey][STATE_NAME_ADJ:POWDER:honey crust]",
+         "\t[STATE_COLOR:ALL:AMBER][DISPLAY_COLOR:6:0:1][MATERIAL_VALUE:5][EDIBLE_RAW][EDIBLE_COOKED]",
+         "[USE_MATERIAL_TEMPLATE:WAX:TALLOW_TEMPLATE]",
+         "\t[STATE_NAME_ADJ:ALL_SOLID:wax][STATE_NAME_ADJ:LIQUID:melted wax][STATE_COLOR:ALL:GOLD][MATERIAL_VALUE:2]"],
+        [(1, 100800, "LIQUID_MISC:NONE", "LOCAL_CREATURE_MAT:HONEY"),
+         (1, 100800, "GLOB:NONE", "LOCAL_CREATURE_MAT:WAX")]),
+}
+
+
 def vermin_lines(entry):
     token, name, plural, tile, colour, desc, flags, biomes, population, gaits, body = entry
     fish = body is FISH_BODY
     venom = VERMIN_VENOMS.get(token)
+    hive = VERMIN_HIVES.get(token)
     lines = [f"[CREATURE:{token}]", f"\t[NAME:{name}:{plural}:{name}]", f"\t[CASTE_NAME:{name}:{plural}:{name}]",
              f"\t[CREATURE_TILE:{tile}][COLOR:{colour}]", f"\t[DESCRIPTION:{desc}]", "\t" + flags,
              "\t" + "".join(f"[BIOME:{b}]" for b in biomes.split(":"))
@@ -1714,6 +1730,10 @@ def vermin_lines(entry):
                   f"\t\t[STATE_NAME_ADJ:ALL:{venom_name}]",
                   f"\t\t[SYNDROME][SYN_NAME:{syndrome_name}][SYN_AFFECTED_CLASS:GENERAL_POISON][SYN_INJECTED]",
                   "\t\t\t" + effect]
+    if hive:
+        materials, products = hive
+        lines += ["\t" + line for line in materials]
+        lines += [f"\t[HIVE_PRODUCT:{most}:{ticks}:{item}:{material}]" for most, ticks, item, material in products]
     lines.append("\t[MAXAGE:1:3]")
     lines += ["\t" + gait for gait in gaits]
     mouth = "[ATTACK:BITE:BODYPART:BY_CATEGORY:MOUTH]" if fish else "[ATTACK:BITE:BODYPART:BY_CATEGORY:MANDIBLE]"
@@ -1723,7 +1743,7 @@ def vermin_lines(entry):
     lines.append("\t\t[ATTACK_PREPARE_AND_RECOVER:3:3][ATTACK_PRIORITY:MAIN]")
     if venom:
         lines.append("\t\t[SPECIALATTACK_INJECT_EXTRACT:LOCAL_CREATURE_MAT:VENOM:LIQUID:100:100]")
-    lines.append("\t[NO_GENDER][POP_RATIO:100]")
+    lines.append("\t[NO_GENDER][POP_RATIO:100]" + ("[COLONY_EXTERNAL]" if hive else ""))
     return lines
 
 

@@ -25,6 +25,7 @@
 #include "worldgen/world_gen_state.h"
 #include "worldgen/world_gen_steps.h"
 #include "worldgen/world_geography.h"
+#include "worldgen/world_names.h"
 
 namespace {
 
@@ -247,7 +248,8 @@ void list_settlement_regions(world_datast &data, world_gen_statest &state)
   }
 }
 
-world_sitest *create_first_site(world_datast &data, const historical_entityst &civ, int16_t x, int16_t y)
+world_sitest *create_first_site(world_datast &data, const historical_entityst &civ, int16_t x, int16_t y,
+                               place_name_texts *taken)
 {
   auto *site = new world_sitest();
   site->type = int16_t(civ.entity_raw ? civ.entity_raw->default_site_type : 5);
@@ -262,22 +264,31 @@ world_sitest *create_first_site(world_datast &data, const historical_entityst &c
   site->global_x2 = x * 16 + 8;
   site->global_y1 = y * 16 + 6;
   site->global_y2 = y * 16 + 8;
-  civ.make_name(site->name, NAME_KIND_CIVILIZATION);
+  place_name_texts in_use;
+  if (!taken) in_use = names_in_use(data);
+  name_untaken(site->name, taken ? *taken : in_use,
+               [&](namest &name) { civ.make_name(name, NAME_KIND_CIVILIZATION); });
   if (data.in_map(x, y)) data.square(x, y).flags.set_flag(WORLD_SQUARE_HAS_SITE);
   data.sites.push_back(site);
   data.list_site_in_square(*site);
   return site;
 }
 
-historical_entityst *found_civilization(world_datast &data, entity_rawst &d, int16_t race, int16_t x, int16_t y)
+historical_entityst *found_civilization(world_datast &data, entity_rawst &d, int16_t race, int16_t x, int16_t y,
+                                        place_name_texts *taken)
 {
+  place_name_texts in_use;
+  if (!taken) {
+    in_use = names_in_use(data);
+    taken = &in_use;
+  }
   historical_entityst *civ = create_entity();
   civ->type = ENTITY_TYPE_CIVILIZATION;
   set_culture_from_raw(*civ, d, race);
-  civ->make_name(civ->name, NAME_KIND_CIVILIZATION);
+  name_untaken(civ->name, *taken, [&](namest &name) { civ->make_name(name, NAME_KIND_CIVILIZATION); });
   add_unique_to_binary_vector(civ->id, civ->family_ids);
 
-  world_sitest *site = create_first_site(data, *civ, x, y);
+  world_sitest *site = create_first_site(data, *civ, x, y, taken);
   site->founder_entity_id = civ->id;
   entity_site_linkst &own = site_link_for(*civ, *site);
   own.flags |= SITE_LINK_FIRST_SITE;
@@ -287,7 +298,8 @@ historical_entityst *found_civilization(world_datast &data, entity_rawst &d, int
   return civ;
 }
 
-bool place_next_civilization(world_datast &data, world_gen_statest &state, const world_gen_param_setst &params)
+bool place_next_civilization(world_datast &data, world_gen_statest &state, const world_gen_param_setst &params,
+                             place_name_texts *taken)
 {
   if (state.total_civ_number <= 0) return false;
   if (state.entity_def.empty()) {
@@ -348,7 +360,7 @@ bool place_next_civilization(world_datast &data, world_gen_statest &state, const
   if (state.placed) {
     if (controllable(d)) state.have_placed_controllable = true;
     --state.total_civ_number;
-    found_civilization(data, d, race, x, y);
+    found_civilization(data, d, race, x, y, taken);
   }
   return false;
 }
@@ -359,7 +371,8 @@ bool place_starting_civilizations(world_datast &data, world_gen_statest &state, 
   state.total_civ_number = params.total_civ_number;
   // Every call either takes a candidate, refills the batch or ends the
   // placement, so the calls are bounded by the candidates of a few batches.
+  place_name_texts taken = names_in_use(data);
   for (int32_t guard = 0; state.total_civ_number > 0 && guard < 1000000; ++guard)
-    if (place_next_civilization(data, state, params)) return true;
+    if (place_next_civilization(data, state, params, &taken)) return true;
   return false;
 }

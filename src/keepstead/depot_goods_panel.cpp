@@ -7,6 +7,7 @@
 #include "defs/item_types.h"
 #include "history/entity.h"
 #include "keepstead/game.h"
+#include "keepstead/item_list_bars.h"
 #include "keepstead/item_type_filter.h"
 #include "keepstead/main_input.h"
 #include "keepstead/panel_drags.h"
@@ -357,16 +358,9 @@ int32_t goods_appraisal_level() { return appraisal_level(); }
 
 namespace {
 
-// The categories on the left and the goods' rows on the right, with their
-// bars.
-struct goods_listsst {
-  list_scrollst categories, rows;
-};
-
-goods_listsst goods_lists(building_items_panelst &panel, int32_t grid_rows) {
-  const int32_t N = std::max(2, (grid_rows - 11) / 3);
-  return {{panel.category_scroll, panel.category_drag, int32_t(panel.categories.size()), N, 7, 3 * N + 4},
-          {panel.row_scroll, panel.row_drag, panel.row_count, 3 * (N - 1), 10, 3 * N + 4}};
+item_list_barsst goods_lists(building_items_panelst &panel, int32_t grid_rows) {
+  return item_list_bars(grid_rows, panel.category_scroll, panel.category_drag, int32_t(panel.categories.size()),
+                        panel.row_scroll, panel.row_drag, panel.row_count);
 }
 
 }  // namespace
@@ -374,17 +368,18 @@ goods_listsst goods_lists(building_items_panelst &panel, int32_t grid_rows) {
 void follow_depot_goods_panel_drag(const main_input_framest &frame) {
   building_items_panelst &panel = game.main_interface.building_items_panel;
   if (!panel.category_drag && !panel.row_drag) return;
-  goods_listsst lists = goods_lists(panel, frame.grid_rows);
-  (panel.category_drag ? lists.categories : lists.rows).continue_drag();
+  item_list_barsst lists = goods_lists(panel, frame.grid_rows);
+  follow_item_list_drag(lists);
 }
 
 main_input_result depot_goods_panel_input(main_input_framest &frame, ui_key_set &keys) {
   building_items_panelst &panel = game.main_interface.building_items_panel;
   const int32_t P0 = frame.left_col + 4, P1 = frame.right_col - 28, H = frame.grid_rows;
-  const int32_t S = P0 + (P1 - P0 + 1) / 3, N = std::max(2, (H - 11) / 3), W = 3 * N + 5;
+  const int32_t S = P0 + (P1 - P0 + 1) / 3, N = item_list_page(H), W = 3 * N + 5;
   const int32_t col = frame.mouse_col, row = frame.mouse_row;
   const int32_t count = int32_t(panel.categories.size());
-  auto [categories, rows] = goods_lists(panel, H);
+  item_list_barsst lists = goods_lists(panel, H);
+  list_scrollst &categories = lists.categories, &rows = lists.rows;
   const int32_t T = categories.scrolls() ? S - 4 : S - 2;
   const int32_t G = S + 2, E = rows.scrolls() ? P1 - 4 : P1 - 2;
   const bool on_grid = enabler.mouse_in_grid;
@@ -393,7 +388,7 @@ main_input_result depot_goods_panel_input(main_input_framest &frame, ui_key_set 
     if (rows.scrolls() && col >= S + 1 && col <= P1 && rows.feed_keys(keys)) return MAIN_INPUT_DONE;
   }
   if (panel.category_drag || panel.row_drag) {
-    (panel.category_drag ? categories : rows).continue_drag();
+    follow_item_list_drag(lists);
     return swallow_panel_clicks(frame, P0, P1, 4, H - 4);
   }
   const bool clicked = on_grid && enabler.mouse_left_click;

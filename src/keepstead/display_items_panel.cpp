@@ -9,6 +9,7 @@
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "keepstead/game.h"
+#include "keepstead/item_list_bars.h"
 #include "keepstead/item_type_filter.h"
 #include "keepstead/main_input.h"
 #include "keepstead/mode_panel_kit.h"
@@ -192,15 +193,9 @@ void close_item_holder_panel(item_holder_panelst &panel) {
 
 namespace {
 
-// The kinds on the left and the items' rows on the right, with their bars.
-struct holder_listsst {
-  list_scrollst types, items;
-};
-
-holder_listsst holder_lists(item_holder_panelst &panel, int32_t grid_rows) {
-  const int32_t T = std::max(2, (grid_rows - 11) / 3);
-  return {{panel.type_scroll, panel.type_drag, int32_t(panel.shown_types.size()), T, 7, 3 * T + 4},
-          {panel.item_scroll, panel.item_drag, panel.item_rows, 3 * (T - 1), 10, 3 * T + 4}};
+item_list_barsst holder_lists(item_holder_panelst &panel, int32_t grid_rows) {
+  return item_list_bars(grid_rows, panel.type_scroll, panel.type_drag, int32_t(panel.shown_types.size()),
+                        panel.item_scroll, panel.item_drag, panel.item_rows);
 }
 
 }  // namespace
@@ -208,17 +203,18 @@ holder_listsst holder_lists(item_holder_panelst &panel, int32_t grid_rows) {
 void follow_display_items_panel_drag(const main_input_framest &frame) {
   item_holder_panelst &panel = game.main_interface.display_items_panel;
   if (!panel.type_drag && !panel.item_drag) return;
-  holder_listsst lists = holder_lists(panel, frame.grid_rows);
-  (panel.type_drag ? lists.types : lists.items).continue_drag();
+  item_list_barsst lists = holder_lists(panel, frame.grid_rows);
+  follow_item_list_drag(lists);
 }
 
 main_input_result display_item_panel_input(main_input_framest &frame, ui_key_set &keys) {
   item_holder_panelst &panel = game.main_interface.display_items_panel;
   const int32_t lc = frame.left_col + 4, rc = frame.right_col - 28, H = frame.grid_rows;
   const int32_t col = frame.mouse_col, row = frame.mouse_row;
-  const int32_t split = (rc - lc + 1) / 3 + lc, T = std::max(2, (H - 11) / 3), last = 3 * T + 5;
+  const int32_t split = (rc - lc + 1) / 3 + lc, T = item_list_page(H), last = 3 * T + 5;
   const int32_t types = int32_t(panel.shown_types.size());
-  auto [type_list, item_list] = holder_lists(panel, H);
+  item_list_barsst lists = holder_lists(panel, H);
+  list_scrollst &type_list = lists.categories, &item_list = lists.rows;
   const int32_t tx = type_list.scrolls() ? split - 4 : split - 2;
   const int32_t ix = item_list.scrolls() ? rc - 4 : rc - 2;
   const bool on_grid = enabler.mouse_in_grid;
@@ -227,7 +223,7 @@ main_input_result display_item_panel_input(main_input_framest &frame, ui_key_set
     if (item_list.scrolls() && col >= split + 1 && col <= rc && item_list.feed_keys(keys)) return MAIN_INPUT_DONE;
   }
   if (panel.type_drag || panel.item_drag) {
-    (panel.type_drag ? type_list : item_list).continue_drag();
+    follow_item_list_drag(lists);
     return swallow(frame, lc, rc);
   }
   if (on_grid && enabler.mouse_left_click) {

@@ -75,7 +75,35 @@ list_scrollst vehicle_list(vehicle_choice_panelst &panel)
             VEHICLE_LIST_TOP + 1, VEHICLE_LIST_TOP + 3 * VEHICLE_LIST_VISIBLE - 2};
 }
 
+// The stop's departure conditions, seven rows each, from row 13 to row 37.
+constexpr int32_t CONDITION_LIST_TOP = 13;
+constexpr int32_t CONDITION_LIST_VISIBLE = (37 - CONDITION_LIST_TOP + 1) / 7;
+
+list_scrollst condition_list(hauling_stop_conditions_panelst &panel, const hauling_stopst &stop)
+{
+    return {panel.scroll,
+            panel.scroll_drag,
+            int32_t(stop.rules.size()),
+            CONDITION_LIST_VISIBLE,
+            CONDITION_LIST_TOP + 1,
+            CONDITION_LIST_TOP + 7 * CONDITION_LIST_VISIBLE - 2};
+}
+
 } // namespace
+
+void follow_stop_conditions_drag()
+{
+    hauling_stop_conditions_panelst &panel = game.main_interface.hauling_stop_conditions_panel;
+    if (!panel.open || !panel.scroll_drag) return;
+    hauling_routest *route = find_hauling_route(panel.route_id);
+    hauling_stopst *stop = route ? stop_of(*route, panel.stop_id) : nullptr;
+    // A stop removed meanwhile leaves nothing to drag.
+    if (!stop) {
+        panel.scroll_drag = false;
+        return;
+    }
+    condition_list(panel, *stop).continue_drag();
+}
 
 void follow_vehicle_choice_drag()
 {
@@ -163,9 +191,8 @@ main_input_result hauling_stop_conditions_link(main_input_framest &frame, ui_key
     const int32_t x1 = frame.left_col + 60, x2 = frame.right_col - 32, y1 = 4, y2 = 38, b = x1 + 2;
     std::vector<hauling_stop_rulest> &rules = stop->rules;
     const int32_t count = int32_t(rules.size());
-    const int32_t top = y1 + 9, bottom = y2 - 1;
-    const int32_t visible = (bottom - top + 1) / 7;
-    list_scrollst list{panel.scroll, panel.scroll_drag, count, visible, top + 1, top + 7 * visible - 2};
+    const int32_t top = CONDITION_LIST_TOP, visible = CONDITION_LIST_VISIBLE;
+    list_scrollst list = condition_list(panel, *stop);
     const int32_t e = list.scrolls() ? x2 - 4 : x2 - 2;
     if (scroll_step(list, frame, keys, x1, x2, y1, y2)) return MAIN_INPUT_DONE;
     if (enabler.mouse_in_grid && enabler.mouse_left_click) {

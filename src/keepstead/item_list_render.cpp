@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "keepstead/item_list_bars.h"
 #include "keepstead/sheet_elements.h"
 #include "keepstead/status_bar.h"
 #include "keepstead/plotinfo.h"
@@ -41,7 +42,7 @@ item_list_layoutst item_list_layout(int32_t L, int32_t R, int32_t rows, int32_t 
   lay.left = L + 4;
   lay.right = R - 28;
   lay.rows = rows;
-  lay.P = std::max(2, (rows - 11) / 3);
+  lay.P = item_list_page(rows);
   lay.K = lay.left + (lay.right - lay.left + 1) / 3;
   lay.categories_scroll = lay.P < categories;
   lay.Ki = lay.categories_scroll ? lay.K - 4 : lay.K - 2;

@@ -28,6 +28,7 @@ void run_first_group_panel_drags(game_interfacest &gi)
     if (gi.squads_panel.open) follow_squads_panel_drag(frame);
     if (gi.location_details_panel.open) follow_location_details_drag(frame);
     if (gi.location_assign_panel.open) follow_location_assign_drag(frame);
+    if (gi.report_panel.is_open) follow_report_panel_drag(frame);
     if (gi.defend_burrows_panel.open) follow_defend_burrows_drag(frame);
     if (gi.patrol_route_panel.open) follow_patrol_route_drag();
     if (gi.training_space_panel.open) follow_barracks_squads_drag(frame);
@@ -38,6 +39,7 @@ void run_second_group_panel_drags(game_interfacest &gi)
 {
     const main_input_framest frame = current_panel_frame();
     if (gi.petitions_open) follow_petitions_drag(frame);
+    if (gi.hauling_stop_conditions_panel.open) follow_stop_conditions_drag();
     if (gi.vehicle_choice_panel.open) follow_vehicle_choice_drag();
     // One of the goods panels, the first open; else the task list, the
     // info window, the stocks or the stockpile settings.

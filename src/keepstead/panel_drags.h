@@ -21,12 +21,17 @@ void follow_trade_panel_drag(const main_input_framest &frame);
 void follow_task_chooser_drag(const main_input_framest &frame);
 void follow_stockpile_settings_drag(const main_input_framest &frame);
 void follow_petitions_drag(const main_input_framest &frame);
+// The departure conditions of a hauling stop; the drag ends when the stop is
+// gone.
+void follow_stop_conditions_drag();
 void follow_vehicle_choice_drag();
 void follow_squads_panel_drag(const main_input_framest &frame);
 void follow_patrol_route_drag();
 void follow_location_details_drag(const main_input_framest &frame);
 // The locations, or the open list of guilds or of deities.
 void follow_location_assign_drag(const main_input_framest &frame);
+// The report panel's shown list, once its lines are laid out for the panel.
+void follow_report_panel_drag(const main_input_framest &frame);
 void follow_defend_burrows_drag(const main_input_framest &frame);
 void follow_barracks_squads_drag(const main_input_framest &frame);
 void follow_stockpile_links_drag(const main_input_framest &frame);

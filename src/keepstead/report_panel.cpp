@@ -9,6 +9,7 @@
 #include "keepstead/alert_icons.h"
 #include "keepstead/game.h"
 #include "keepstead/main_view.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/report.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
@@ -116,6 +117,13 @@ scrollbarst panel_scroll_bar(const panel_linesst &view)
     scrollbarst bar;
     bar.configure(view.scroll, 0, int32_t(view.lines.size()) - 1, SHOWN_LINES, 9, 35);
     return bar;
+}
+
+// The shown mode's lines are laid out for the panel's width; clicks and drags
+// wait until they are.
+bool lines_built(const report_panelst &panel)
+{
+    return panel.unit ? panel.unit_wrap_width == int32_t(REPORT_WRAP) : panel.wrap_width == REPORT_WRAP;
 }
 
 void put_button(int32_t slot, int32_t x, int32_t y)
@@ -282,8 +290,7 @@ main_input_result report_panel_link(main_input_framest &frame, ui_key_set &keys)
         gps.request_redraw(2);
         return MAIN_INPUT_DONE;
     }
-    const bool built = panel.unit ? panel.unit_wrap_width == int32_t(REPORT_WRAP) : panel.wrap_width == REPORT_WRAP;
-    if (!built) return MAIN_INPUT_GO_ON;
+    if (!lines_built(panel)) return MAIN_INPUT_GO_ON;
     const panel_linesst view = mode_lines(panel);
     const int32_t right = frame.left_col + 97;
     const bool over_box = frame.mouse_col >= frame.left_col + 4 && frame.mouse_col <= right &&
@@ -338,4 +345,19 @@ main_input_result report_panel_link(main_input_framest &frame, ui_key_set &keys)
         return MAIN_INPUT_DONE;
     }
     return MAIN_INPUT_GO_ON;
+}
+
+void follow_report_panel_drag(const main_input_framest &frame)
+{
+    report_panelst &panel = game.main_interface.report_panel;
+    if (!lines_built(panel)) return;
+    const panel_linesst view = mode_lines(panel);
+    if (!view.scroll_dragging) return;
+    if (!enabler.mouse_in_grid || !enabler.mouse_left_held || int32_t(view.lines.size()) <= SHOWN_LINES) {
+        view.scroll_dragging = 0;
+        return;
+    }
+    scrollbarst bar = panel_scroll_bar(view);
+    scrollbarst::drag_to(bar, frame.mouse_row);
+    view.scroll = bar.position;
 }

@@ -1,8 +1,10 @@
 #include "worldgen/world_names.h"
 
 #include "defs/name_vocab.h"
+#include "history/entity.h"
 #include "history/language.h"
 #include "history/name.h"
+#include "history/world_site.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_geography.h"
@@ -21,6 +23,8 @@ constexpr int32_t CONTEXT_CONTINENT = 41;
 // ocean, lake, glacier, tundra, grassland, hills); the contexts list the lake
 // words before the ocean words.
 constexpr int32_t CONTEXT_OF_REGION_TYPE[10] = {3, 4, 5, 6, 8, 7, 9, 10, 11, 12};
+// The entity type whose names are place names: civilisations.
+constexpr int16_t PLACE_NAMED_ENTITY_TYPE = 0;
 // Draws of one place name before a repeated text is accepted.
 constexpr int32_t NAME_DRAWS = 50;
 
@@ -38,11 +42,9 @@ void name_from_context(namest &name, int16_t type, int32_t context, place_name_t
     namest_clear(name);
     return;
   }
-  for (int32_t draw = 0; draw < NAME_DRAWS; ++draw) {
-    make_name_from_word_set(tables, name, -1, type, context);
-    if (!taken || !taken->count(text_of(name))) break;
-  }
-  if (taken && name.has_name) taken->insert(text_of(name));
+  auto draw = [&](namest &drawn) { make_name_from_word_set(tables, drawn, -1, type, context); };
+  if (taken) name_untaken(name, *taken, draw);
+  else draw(name);
 }
 
 }  // namespace
@@ -58,7 +60,19 @@ place_name_texts names_in_use(const world_datast &data)
   for (const landmassst *land : data.landmasses) note(land->name);
   for (const world_riverst *river : data.rivers) note(river->name);
   for (const mountain_peakst *peak : data.mountain_peaks) note(peak->name);
+  for (const world_sitest *site : data.sites) note(site->name);
+  for (const historical_entityst *entity : world.entities)
+    if (entity && entity->type == PLACE_NAMED_ENTITY_TYPE) note(entity->name);
   return texts;
+}
+
+void name_untaken(namest &name, place_name_texts &taken, const std::function<void(namest &)> &draw)
+{
+  for (int32_t tries = 0; tries < NAME_DRAWS; ++tries) {
+    draw(name);
+    if (!name.has_name || !taken.count(text_of(name))) break;
+  }
+  if (name.has_name) taken.insert(text_of(name));
 }
 
 void name_generated_world(namest &name) { name_from_context(name, NAME_TYPE_REGION, CONTEXT_WORLD, nullptr); }

@@ -8,8 +8,10 @@
 #include "keepstead/hauling_panels.h"
 #include "keepstead/hauling_route_panel.h"
 #include "keepstead/hauling_tool.h"
+#include "keepstead/panel_drags.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_saved_records.h"
+#include "render/screen.h"
 #include "units/hauling_departures.h"
 #include "world/world.h"
 #include "ui/support/grid_reading.h"
@@ -201,4 +203,39 @@ TEST_F(HaulingPanelsTest, ThePanelsDrawTheirListsAndCloseWhenTheirRouteIsGone)
     render_stop_conditions_panel(LEFT, RIGHT);
     EXPECT_FALSE(gi.hauling_stop_conditions_panel.open);
     EXPECT_FALSE(shows("Set conditions"));
+}
+
+// The tick's upkeep moves a dragged condition list on frames without input;
+// letting go, or the stop going away, ends the drag.
+TEST_F(HaulingPanelsTest, ADraggedConditionListFollowsTheMouseBetweenInputs)
+{
+    scoped_screen grid{160, 60};
+    stop->rules.assign(9, new_stop_condition());
+    open_stop_conditions_panel(route->id, stop->id);
+    gi.hauling_stop_conditions_panel.scroll_drag = true;
+    const bool saved_grid = enabler.mouse_in_grid, saved_held = enabler.mouse_left_held;
+    const int32_t saved_col = gps.mouse_column, saved_row = gps.mouse_row;
+    enabler.mouse_in_grid = enabler.mouse_left_held = true;
+    gps.mouse_column = 100;
+    gps.mouse_row = 40;  // below the track (rows 14 to 32)
+    run_second_group_panel_drags(gi);
+    EXPECT_EQ(gi.hauling_stop_conditions_panel.scroll, 6) << "nine conditions, three shown: the last page";
+    EXPECT_TRUE(gi.hauling_stop_conditions_panel.scroll_drag);
+
+    enabler.mouse_left_held = false;
+    run_second_group_panel_drags(gi);
+    EXPECT_FALSE(gi.hauling_stop_conditions_panel.scroll_drag);
+    EXPECT_EQ(gi.hauling_stop_conditions_panel.scroll, 6);
+
+    enabler.mouse_left_held = true;
+    gi.hauling_stop_conditions_panel.scroll_drag = true;
+    stop->id = 9;
+    gps.mouse_row = 14;
+    run_second_group_panel_drags(gi);
+    EXPECT_FALSE(gi.hauling_stop_conditions_panel.scroll_drag) << "a stop gone ends the drag";
+    EXPECT_EQ(gi.hauling_stop_conditions_panel.scroll, 6);
+    enabler.mouse_in_grid = saved_grid;
+    enabler.mouse_left_held = saved_held;
+    gps.mouse_column = saved_col;
+    gps.mouse_row = saved_row;
 }

@@ -568,6 +568,14 @@ TEST_F(keepstead_frame, DraggedBarsOfHoldingPanelsFollowTheMouseOnFramesWithoutI
              gi.vehicle_choice_panel.scroll_drag = true;
          },
          [&] { return gi.vehicle_choice_panel.scroll; }, [&] { return gi.vehicle_choice_panel.scroll_drag; }},
+        {"report",
+         [&] {
+             gi.report_panel.is_open = 1;
+             gi.report_panel.wrap_width = 80;  // laid out
+             gi.report_panel.lines.assign(60, "");
+             gi.report_panel.scroll_dragging = 1;
+         },
+         [&] { return gi.report_panel.scroll; }, [&] { return gi.report_panel.scroll_dragging != 0; }},
         {"petitions",
          [&] {
              gi.petitions_open = 1;

@@ -1,8 +1,9 @@
 // The wildlife and plants of a new world's regions, with the shipped content
 // set loaded: every region of a 33 x 33 world is populated, the counts follow
 // the kinds, trees fill the tables by wetness, and the generated names come
-// from the shipped language, never alike even over a 257 x 257 world. Also
-// the population and tree-table rules on their own.
+// from the shipped language, never alike even over a 257 x 257 world with its
+// civilisations and their sites. Also the population and tree-table rules on
+// their own.
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,11 @@
 #include "defs/plant_raw.h"
 #include "defs/support/definitions_fixture.h"
 #include "defs/world_raws.h"
+#include "history/entity.h"
 #include "history/entity_pool.h"
 #include "history/name.h"
 #include "history/site_population.h"
+#include "history/world_site.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 #include "worldgen/world_gen_params.h"
@@ -56,8 +59,9 @@ protected:
     ASSERT_TRUE(load_world_definitions(sets, [](const std::string &) {}));
   }
 
-  // Steps 1 to 8 of a seeded world, rejected maps made again.
-  void generate(int32_t side, const std::string &seed)
+  // Steps 1 to 8 of a seeded world, rejected maps made again; with
+  // `history` also step 9, which places the civilisations and their sites.
+  void generate(int32_t side, const std::string &seed, bool history = false)
   {
     world_gen_param_setst params;
     params.dim_x = params.dim_y = side;
@@ -66,9 +70,10 @@ protected:
     params.history_seed = params.name_seed = params.creature_seed = "populations";
     params.use_seed = params.use_history_seed = params.use_name_seed = params.use_creature_seed = 1;
     world.worldgen.start_generation(params);
-    for (int32_t call = 0; call < 100000 && world.worldgen.step >= 1 && world.worldgen.step <= 8; ++call)
+    const int32_t last = history ? 9 : 8;
+    for (int32_t call = 0; call < 100000 && world.worldgen.step >= 1 && world.worldgen.step <= last; ++call)
       handle_world_generation_result(run_world_generation_step(*world.world_data));
-    ASSERT_EQ(world.worldgen.step, 9);
+    ASSERT_EQ(world.worldgen.step, history ? WORLD_GEN_STEP_DONE : 9);
   }
 
   int16_t stack_depth_ = 0;
@@ -131,7 +136,7 @@ TEST_F(RegionPopulations, EveryRegionOfASmallWorldIsPopulatedAndNamed)
 TEST_F(RegionPopulations, ALargeWorldNamesNoTwoPlacesAlike)
 {
   load_base_content();
-  generate(257, "names");
+  generate(257, "names", true);
   const world_datast &data = *world.world_data;
   std::map<std::string, std::string> seen;  // translated name -> the first to bear it
   std::vector<std::string> repeats;
@@ -150,8 +155,17 @@ TEST_F(RegionPopulations, ALargeWorldNamesNoTwoPlacesAlike)
   for (size_t i = 0; i < data.rivers.size(); ++i) note(data.rivers[i]->name, "river " + std::to_string(i));
   for (size_t i = 0; i < data.mountain_peaks.size(); ++i)
     note(data.mountain_peaks[i]->name, "peak " + std::to_string(i));
+  for (const world_sitest *site : data.sites) note(site->name, "site " + std::to_string(site->id));
+  size_t civilisations = 0;
+  for (const historical_entityst *entity : world.entities)
+    if (entity->type == 0) {  // a civilisation
+      note(entity->name, "civilisation " + std::to_string(entity->id));
+      ++civilisations;
+    }
   EXPECT_GT(data.regions.size(), 1000u);
   EXPECT_GT(data.rivers.size(), 1000u);
+  EXPECT_GT(data.sites.size(), 1u);
+  EXPECT_GT(civilisations, 1u);
   std::string listed;
   for (const std::string &repeat : repeats) listed += "\n  " + repeat;
   EXPECT_TRUE(repeats.empty()) << repeats.size() << " of " << named << " names repeat:" << listed;

@@ -27,6 +27,7 @@
 #include "defs/interaction_raw.h"
 #include "defs/item/itemdef_instrument.h"
 #include "defs/item/itemdef_tool.h"
+#include "defs/item_types.h"
 #include "defs/itemdef.h"
 #include "defs/loading/definition_driver.h"
 #include "defs/loading/definition_lookups.h"
@@ -106,6 +107,22 @@ TEST_F(VanillaContent, LoadsWithAnEmptyErrorLog)
   for (const caste_attackst *attack : spider->caste[0]->body_info.attacks)
     for (int32_t kind : attack->specialattack_type) injects |= kind == SPECIAL_ATTACK_INJECT_EXTRACT;
   EXPECT_TRUE(injects);
+  // A hive colony: a keeper's hive of hum bees fills with their own honey
+  // and wax, each resolved to an item and a material of the bee.
+  int16_t bee_index = -1;
+  const creature_rawst *bee = raws.creatures.find_creature("HUM_BEE", bee_index);
+  ASSERT_NE(bee, nullptr);
+  EXPECT_TRUE(bee->flags.is_set(CREATURE_RAW_FLAG_ARTIFICIAL_HIVEABLE));
+  EXPECT_TRUE(raws.creatures.caste_has_flag(bee_index, 0, CASTE_RAW_FLAG_COLONY_EXTERNAL));
+  ASSERT_EQ(bee->hive_products.number.size(), 2u);
+  ASSERT_EQ(bee->hive_product_item_type.size(), 2u);
+  EXPECT_EQ(bee->hive_product_item_type[0], ITEM_TYPE_LIQUID_MISC);
+  EXPECT_EQ(bee->hive_product_item_type[1], ITEM_TYPE_GLOB);
+  for (size_t p = 0; p < 2; ++p) {
+    EXPECT_GT(bee->hive_products.time[p], 0);
+    EXPECT_GE(bee->hive_product_mat_type[p], 0);
+    EXPECT_EQ(bee->hive_product_mat_index[p], bee_index);
+  }
   for (const inorganic_rawst *raw : raws.inorganics.inorganics) {
     EXPECT_TRUE(raw->metal_ore_tokens.empty()) << raw->token;
     for (int32_t state = 0; state < 6; ++state)
