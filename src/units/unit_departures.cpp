@@ -99,6 +99,13 @@ void return_figure_to_world(unitst &u)
 
 }  // namespace
 
+void record_departure(unitst &unit, bool flag)
+{
+    (void)flag;
+    for (unitst *other : world.units_active)
+        if (other && other != &unit && other->follow_unit == unit.id) other->follow_unit = -1;
+}
+
 bool merge_into_site_groups(unitst &unit, site_realizationst &site, int32_t destination, int32_t x, int32_t y)
 {
     site_unit_groupst entry;
@@ -127,10 +134,13 @@ void remove_departed_units()
     }
     const bool keepstead = gamemode == GAMEMODE_KEEPSTEAD;
     for (unitst *u : collected) {
-        if (keepstead && tied_to_keepstead(*u))
+        if (keepstead && tied_to_keepstead(*u)) {
+            leave_occupation_activities(*u);
             u->flags2 |= UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_DEPARTING;
-        else
+        } else {
+            record_departure(*u, false);
             u->flags2 |= UNIT_FLAGS2_LEAVING;
+        }
         return_figure_to_world(*u);
         u->flags2 |= UNIT_FLAGS2_RELEASE_TO_POOL;
     }

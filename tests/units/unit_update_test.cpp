@@ -239,6 +239,31 @@ TEST_F(unit_update, ARavingUnitOnALedgeKeepsItsOwnTile)
     EXPECT_EQ(raving.target_kind, 3);
 }
 
+// A unit whose followed unit is gone follows that unit's owner, else the
+// unit the lost one followed.
+TEST_F(unit_update, AFollowerOfAGoneUnitFollowsItsOwnerOrItsLeader)
+{
+    unitst &follower = add_unit(3, 3);
+    unitst &pet = add_unit(4, 4);
+    unitst &owner = add_unit(5, 5);
+    unitst &leader = add_unit(6, 6);
+    for (auto &u : units) world.units_all.push_back(u.get());
+    follower.follow_unit = pet.id;
+    pet.relationship_ids[0] = owner.id;
+    follower.update_conditions();
+    EXPECT_EQ(follower.follow_unit, pet.id) << "the pet is still about";
+
+    pet.flags1 |= UNIT_FLAGS1_INACTIVE;
+    follower.update_conditions();
+    EXPECT_EQ(follower.follow_unit, owner.id);
+
+    owner.flags1 |= UNIT_FLAGS1_INACTIVE;
+    owner.follow_unit = leader.id;
+    follower.update_conditions();
+    EXPECT_EQ(follower.follow_unit, leader.id) << "an ownerless lost unit hands on whom it followed";
+    world.units_all.clear();
+}
+
 TEST(unit_measures, DistanceNaturalWallsAndProfessions)
 {
     EXPECT_EQ(compute_distance_3d(1, 1, 0), 1);
