@@ -20,6 +20,7 @@
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
 #include "world/burrow_masks.h"
+#include "world/map_block.h"
 #include "world/world.h"
 
 namespace {

@@ -26,7 +26,10 @@
 #include "units/unit_behaviour_flags.h"
 #include "units/unit_departures.h"
 #include "units/unit_records.h"
+#include "keepstead/play_state_parts.h"
+#include "keepstead/plotinfo.h"
 #include "units/unit_lookup.h"
+#include "units/unit_meetings.h"
 #include "units/unit_soul.h"
 #include "world/map_block.h"
 #include "world/standing.h"
@@ -389,12 +392,31 @@ void update_followed_unit(unitst &u)
     else u.follow_unit = lost && lost->follow_unit != u.id ? lost->follow_unit : -1;
 }
 
+// A unit that no longer keeps a meeting (first flag word bit 11 clear, no
+// requests to make or deliveries to hand over) but still counts its steps
+// ends the pair it requested, else the last pair naming it, and starts from 0.
+void reset_stale_meeting(unitst &u)
+{
+    if ((u.flags1 & UNIT_FLAGS1_VISITING_GROUP_C) || u.meeting_counter < 1 || !u.meeting_requests.empty() ||
+        !delivery_requests_of(u).empty())
+        return;
+    meeting_pairst *requested = nullptr, *last = nullptr;
+    for (meeting_pairst *pair : plotinfo.meeting.pairs) {
+        if (pair->requester_id != u.id && pair->partner_id != u.id) continue;
+        last = pair;
+        if (!requested && pair->requester_id == u.id) requested = pair;
+    }
+    if (meeting_pairst *ended = requested ? requested : last) remove_meeting_pair(ended);
+    u.meeting_counter = 0;
+}
+
 }  // namespace
 
 void unitst::update_conditions()
 {
     update_squad_duty(*this);
     update_followed_unit(*this);
+    reset_stale_meeting(*this);
     const bool insane = mood >= 5 && mood <= 9;
     if (!insane && soldier_mood != 3 && soldier_mood != 4) return;
     if (current_job) {
