@@ -14,7 +14,9 @@
 #include "units/activity.h"
 #include "units/activity_service_event.h"
 #include "units/unit_departures.h"
+#include "units/personality.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "world/support/actual_item.h"
 #include "world/support/local_map.h"
 
@@ -133,6 +135,22 @@ TEST_F(UnitDepartures, ALeaverIsNoLongerFollowedAndATiedOneLeavesItsOccupations)
     world.activities.clear();
     delete served;
     delete played;
+}
+
+// A figure going abroad has its need to wander met.
+TEST_F(UnitDepartures, AFigureLeavingMeetsItsNeedToWander)
+{
+    unitst &traveller = units[0];
+    traveller.flags1 |= UNIT_FLAGS1_GONE | UNIT_FLAGS1_IMPORTANT;
+    traveller.create_soul();
+    auto *wander = new need_entryst();
+    wander->type = 26;
+    wander->level = -5000;
+    traveller.current_soul->personality.need.push_back(wander);
+    traveller.current_soul->personality.flags |= PERSONALITY_FLAG_FOCUS_CURRENT;
+    remove_departed_units();
+    EXPECT_EQ(wander->level, 400);
+    EXPECT_FALSE(traveller.current_soul->personality.flags & PERSONALITY_FLAG_FOCUS_CURRENT);
 }
 
 }  // namespace
