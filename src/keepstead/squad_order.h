@@ -82,6 +82,8 @@ enum squad_order_reason : int32_t {
   SQUAD_REASON_NO_UNIT = 6,
   SQUAD_REASON_UNREACHABLE = 9,
   SQUAD_REASON_INVALID_LOCATION = 10,
+  SQUAD_REASON_NO_REACHABLE_TARGET = 11,
+  SQUAD_REASON_NO_BURROW = 12,
   SQUAD_REASON_NOT_IN_SQUAD = 13,
   SQUAD_REASON_NO_PATROL_ROUTE = 14,
   SQUAD_REASON_NO_REACHABLE_POINT = 15,
@@ -114,6 +116,12 @@ struct squad_order_kill_listst : squad_orderst {
   std::vector<int32_t> units;  // unit ids, in the order they were picked
 
   int32_t get_type() const override { return SQUAD_ORDER_KILL_LIST; }
+  // Sends the soldier after the nearest listed target it can reach: a live
+  // unit not of the player's civilisation.
+  void propose_behaviour(unit_behaviour_choicest &choice, unitst *unit) const override;
+  int32_t get_reason_code(const unitst *unit) const override;
+  // Every listed unit is dead, gone or no longer exists.
+  bool is_complete() const override;
 };
 
 // Defend the burrows listed: what the squads screen makes of the burrows
@@ -122,6 +130,10 @@ struct squad_order_defend_burrowsst : squad_orderst {
   std::vector<int32_t> burrows;  // burrow ids, in the keepstead's burrow order
 
   int32_t get_type() const override { return SQUAD_ORDER_DEFEND_BURROWS; }
+  // Sends the soldier to the nearest intruder it can reach inside the
+  // burrows, else keeps it walking among their tiles.
+  void propose_behaviour(unit_behaviour_choicest &choice, unitst *unit) const override;
+  int32_t get_reason_code(const unitst *unit) const override;
 };
 
 // Walk a route of the keepstead's patrol route list, from its last point
@@ -148,7 +160,9 @@ struct squad_order_trainst : squad_orderst {
 // The missions abroad: a soldier with a squad position walks to the exit
 // tile and leaves the map by it.
 struct squad_order_exit_missionst : squad_orderst {
-  squad_order_tilest exit;
+  // Found again by the reason check when the kept one is not on the map's
+  // edge.
+  mutable squad_order_tilest exit;
 
   void shift_position(int16_t dx, int16_t dy, int16_t dz) override { exit.shift(dx, dy, dz); }
   void propose_behaviour(unit_behaviour_choicest &choice, unitst *unit) const override;

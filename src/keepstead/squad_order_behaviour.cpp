@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/id_vector.h"
+#include "core/random.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
@@ -15,7 +16,11 @@
 #include "units/combat/squad_training.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
+#include "units/unit_exit_tile.h"
+#include "units/unit_lookup.h"
 #include "units/unit_position.h"
+#include "world/burrow_masks.h"
+#include "world/map_block.h"
 #include "world/world.h"
 
 namespace {
@@ -81,6 +86,66 @@ bool order_exit_on_outer_ring(const squad_order_tilest &t)
 {
     if (t.x == -30000) return false;
     return t.x == 0 || t.y == 0 || t.x == world.map_size_x - 1 || t.y == world.map_size_y - 1;
+}
+
+// Where a target stands: its tile, or the place of the item holding it; x
+// is -30000 for none.
+void order_target_place(const unitst &target, int16_t &x, int16_t &y, int16_t &z) { get_unit_position(target, x, y, z); }
+
+bool order_unit_gone(const unitst &u) { return (u.flags1 & UNIT_FLAGS1_INACTIVE) != 0; }
+
+// The nearest listed unit the soldier can reach, alive and not of the
+// player's civilisation; a later one replaces the kept one only when
+// strictly nearer. False when none.
+bool order_nearest_kill_target(const unitst &unit, const std::vector<int32_t> &ids, int16_t &tx, int16_t &ty,
+                               int16_t &tz)
+{
+    int16_t x, y, z;
+    order_soldier_place(unit, x, y, z);
+    bool found = false;
+    int32_t best = 0;
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
+        const unitst *target = nullptr;
+        for (const unitst *active : world.units_active)
+            if (active && active->id == *id) {
+                target = active;
+                break;
+            }
+        if (!target || order_unit_gone(*target) || target->is_player_civ_member()) continue;
+        int16_t px, py, pz;
+        order_target_place(*target, px, py, pz);
+        if (px == -30000 || !unit.can_reach_tile(px, py, pz, true)) continue;
+        const int32_t d = order_distance(x, y, z, px, py, pz);
+        if (found && d >= best) continue;
+        found = true, best = d, tx = px, ty = py, tz = pz;
+    }
+    return found;
+}
+
+bool order_tile_in_burrows(const std::vector<int32_t> &burrows, int16_t x, int16_t y, int16_t z)
+{
+    for (int32_t id : burrows)
+        if (tile_in_burrow(world, id, x, y, z)) return true;
+    return false;
+}
+
+// The list groups of the units a defending soldier goes after.
+bool order_intruder_category(int16_t category)
+{
+    switch (category) {
+    case 1: case 5: case 6: case 9: case 12: case 14: case 16: return true;
+    default: return false;
+    }
+}
+
+// A random reachable tile of one of the burrows, drawn at random; false when
+// the draw finds none.
+bool order_pick_burrow_tile(unitst &unit, const std::vector<int32_t> &burrows, int16_t &x, int16_t &y, int16_t &z)
+{
+    const int32_t id = burrows[random_below(uint32_t(burrows.size()))];
+    for (const burrowst *burrow : plotinfo.burrows.list)
+        if (burrow && burrow->id == id) return burrow->pick_random_tile(unit, x, y, z);
+    return false;
 }
 
 }  // namespace
@@ -186,8 +251,11 @@ int32_t squad_order_exit_missionst::get_reason_code(const unitst *unit) const
 {
     if (!unit) return SQUAD_REASON_NO_UNIT;
     if (!find_squad_position(unit->squad_id, unit->squad_position)) return SQUAD_REASON_NOT_IN_SQUAD;
-    // An exit tile off the map's edge is no way out.
-    return order_exit_on_outer_ring(exit) ? SQUAD_REASON_NONE : SQUAD_REASON_CANNOT_LEAVE_SITE;
+    if (order_exit_on_outer_ring(exit)) return SQUAD_REASON_NONE;
+    // An exit tile off the map's edge is no way out: a new one is looked for.
+    exit = {};
+    if (!find_exit_tile(*unit, exit.x, exit.y, exit.z)) return SQUAD_REASON_CANNOT_LEAVE_SITE;
+    return SQUAD_REASON_NONE;
 }
 
 void squad_order_exit_missionst::propose_behaviour(unit_behaviour_choicest &choice, unitst *unit) const
@@ -195,4 +263,76 @@ void squad_order_exit_missionst::propose_behaviour(unit_behaviour_choicest &choi
     if (!unit || exit.x == -30000) return;
     if (!choice.offer(BEHAVIOUR_EXIT_AT_EDGE, PRIORITY_MAIN)) return;
     choice.x = exit.x, choice.y = exit.y, choice.z = exit.z;
+}
+
+int32_t squad_order_kill_listst::get_reason_code(const unitst *unit) const
+{
+    if (!unit) return SQUAD_REASON_NO_UNIT;
+    int16_t x, y, z;
+    return order_nearest_kill_target(*unit, units, x, y, z) ? SQUAD_REASON_NONE : SQUAD_REASON_NO_REACHABLE_TARGET;
+}
+
+void squad_order_kill_listst::propose_behaviour(unit_behaviour_choicest &choice, unitst *unit) const
+{
+    int16_t x, y, z;
+    if (!unit || !order_nearest_kill_target(*unit, units, x, y, z)) return;
+    if (!choice.offer(BEHAVIOUR_GO_TO_AREA, PRIORITY_MAIN)) return;
+    choice.x = x, choice.y = y, choice.z = z;
+}
+
+bool squad_order_kill_listst::is_complete() const
+{
+    for (int32_t id : units) {
+        if (id == -1) continue;
+        const unitst *target = find_unit_by_id(world.units_all, id);
+        if (target && !order_unit_gone(*target)) return false;
+    }
+    return true;
+}
+
+int32_t squad_order_defend_burrowsst::get_reason_code(const unitst *unit) const
+{
+    if (!unit) return SQUAD_REASON_NO_UNIT;
+    return burrows.empty() ? SQUAD_REASON_NO_BURROW : SQUAD_REASON_NONE;
+}
+
+void squad_order_defend_burrowsst::propose_behaviour(unit_behaviour_choicest &choice, unitst *unit) const
+{
+    if (!unit || burrows.empty()) return;
+    int16_t x, y, z;
+    order_soldier_place(*unit, x, y, z);
+    bool found = false;
+    int32_t best = 0;
+    int16_t ix = -30000, iy = -30000, iz = -30000;
+    for (size_t i = world.units_active.size(); i-- > 0;) {
+        const unitst *other = world.units_active[i];
+        if (!other || other == unit || !order_intruder_category(other->get_list_category())) continue;
+        int16_t px, py, pz;
+        order_target_place(*other, px, py, pz);
+        if (!world.tile_in_map(px, py, pz) || !order_tile_in_burrows(burrows, px, py, pz) ||
+            !unit->can_reach_tile(px, py, pz, true))
+            continue;
+        const int32_t d = order_distance(x, y, z, px, py, pz);
+        if (found && d >= best) continue;
+        found = true, best = d, ix = px, iy = py, iz = pz;
+    }
+    if (found) {
+        if (choice.offer(BEHAVIOUR_GO_TO_SPOT, PRIORITY_MAIN)) choice.x = ix, choice.y = iy, choice.z = iz;
+    } else {
+        const auto &goal = unit->path_goal;
+        const bool goal_valid = goal.x != -30000 && order_tile_in_burrows(burrows, goal.x, goal.y, goal.z) &&
+                                unit->can_reach_tile(goal.x, goal.y, goal.z, true);
+        // A soldier that has reached its spot now and then moves on to another.
+        const bool move_on = goal_valid && random_draw() < 4294968u && z == goal.z &&
+                             order_distance(x, y, 0, goal.x, goal.y, 0) <= 3;
+        int16_t tx, ty, tz;
+        if ((!goal_valid || move_on) && order_pick_burrow_tile(*unit, burrows, tx, ty, tz) &&
+            choice.offer(BEHAVIOUR_GO_TO_SPOT, PRIORITY_MAIN)) {
+            choice.x = tx, choice.y = ty, choice.z = tz;
+            return;
+        }
+    }
+    if (unit->path_goal_kind == BEHAVIOUR_GO_TO_SPOT && unit->path_goal.x != -30000 &&
+        choice.offer(BEHAVIOUR_GO_TO_SPOT, PRIORITY_MAIN))
+        choice.x = unit->path_goal.x, choice.y = unit->path_goal.y, choice.z = unit->path_goal.z;
 }

@@ -18,6 +18,10 @@
 #include "defs/item_types.h"
 #include "defs/material.h"
 #include "defs/world_raws.h"
+#include "history/creature_words.h"
+#include "history/histfig.h"
+#include "history/name.h"
+#include "history/world_history.h"
 #include "objects/artifact_record.h"
 #include "objects/general_ref.h"
 #include "objects/item_improvement.h"
@@ -317,6 +321,25 @@ void wear_marks(std::string &out, uint16_t wear)
     else if (wear == 1) out += 'x';
 }
 
+// A memorial names whom it commemorates: the figure's own name, else what
+// kind of creature it was.
+void memorial_subject(const item_slabst &slab, std::string &out)
+{
+    if (slab.engraving_type != 0 || slab.slab_target == -1) return;
+    const history_figurest *figure = world.history.find_figure(slab.slab_target);
+    if (!figure) return;
+    out += " to ";
+    if (figure->name.has_name) {
+        std::string name;
+        figure->name.get_native_name(name);
+        out += name;
+        return;
+    }
+    std::string kind;
+    get_creature_name(figure->race, kind, false, figure->caste);
+    out += "a " + kind;
+}
+
 }  // namespace
 
 void append_item_display_name(const itemst &item, std::string &out, uint8_t name_mode)
@@ -338,6 +361,13 @@ void append_item_display_name(const itemst &item, std::string &out, uint8_t name
         break;
     case ITEM_TYPE_FOOD:
         if (const auto *food = dynamic_cast<const item_foodst *>(&item)) return food_name(*food, out, name_mode);
+        break;
+    case ITEM_TYPE_SLAB:
+        if (const auto *slab = dynamic_cast<const item_slabst *>(&item)) {
+            base_name(item, out, name_mode);
+            memorial_subject(*slab, out);
+            return;
+        }
         break;
     case ITEM_TYPE_VERMIN:
     case ITEM_TYPE_PET:

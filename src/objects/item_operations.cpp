@@ -100,7 +100,13 @@ bool itemst::is_critter_for(const unitst *, int32_t, int32_t) const { return is_
 bool itemst::is_garment() const { return is_worn_kind(get_type()); }
 bool itemst::is_armor() const { return (is_worn_kind(get_type()) || get_type() == ITEM_TYPE_SHIELD) && get_armor_level() > 0; }
 bool itemst::is_cast_powder() const { return get_type() == ITEM_TYPE_POWDER_MISC; }
-bool itemst::is_glassable_material() const { return get_type() == ITEM_TYPE_ROUGH; }
+// A rough gem of a stone that can be made into crystal glass.
+bool itemst::is_glassable_material() const
+{
+    if (get_type() != ITEM_TYPE_ROUGH) return false;
+    const materialst *m = decode_material(world, get_mat_type(), get_mat_index());
+    return m && m->flags.is_set(MATERIAL_FLAG_CRYSTAL_GLASSABLE);
+}
 namespace {
 
 // Plant fibre, silk or yarn: what thread and cloth are spun and woven of.

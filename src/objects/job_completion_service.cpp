@@ -276,14 +276,13 @@ bool complete_loading(unitst &u, jobst &job, bool &finished)
     return false;
 }
 
-// Drinking, filling a waterskin and washing at the water beside the worker.
-// A well within reach would be used first, but winding a well's bucket is
-// the water-drawing code's and is not there yet, so the water is the only
-// source.
+// Drinking, filling a waterskin and washing at a well beside the worker, or
+// else at the water beside it.
 bool complete_at_water(unitst &u)
 {
     water_draw_spotst spot{u.pos.x, u.pos.y, u.pos.z, false};
-    draw_water_near(u, spot, WATER_UNIT_VOLUME);
+    if (building_wellst *well = find_usable_well_beside(spot)) use_well(u, *well, spot, WATER_UNIT_VOLUME);
+    else draw_water_near(u, spot, WATER_UNIT_VOLUME);
     return false;
 }
 

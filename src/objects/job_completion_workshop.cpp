@@ -7,7 +7,8 @@
 // smelted and spun metal, charcoal, ash, flasks and cups come in a pass
 // after the table; milling and extracting from plants fill a container;
 // seeds are planted in their farm plot and fertilizer spread on it; a
-// memorial is engraved on a blank slab; the three delivery jobs only bring
+// memorial is engraved on a blank slab; encrusting, studding and decorating
+// cover an item with the job's first item; the three delivery jobs only bring
 // their item in.
 
 #include <algorithm>
@@ -16,7 +17,10 @@
 #include "defs/inorganic_raw.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "defs/caste_body.h"
+#include "defs/creature_raw.h"
 #include "defs/plant_raw.h"
+#include "defs/reaction/reaction_perform.h"
 #include "defs/world_raws.h"
 #include "keepstead/plotinfo.h"
 #include "objects/building_kinds.h"
@@ -31,6 +35,7 @@
 #include "objects/item.h"
 #include "objects/item_factory.h"
 #include "objects/job.h"
+#include "objects/job_item.h"
 #include "objects/job_completion.h"
 #include "objects/job_lookups.h"
 #include "objects/job_skill.h"
@@ -63,9 +68,20 @@ constexpr int16_t JOB_COLLECT_WEBS = 14, JOB_TO_DEPOT = 15, JOB_TO_SHOP = 16, JO
                   JOB_MAKE_TRACTION_BENCH = 205, JOB_ENGRAVE_MEMORIAL_SLAB = 211,
                   JOB_MILL_PLANTS = 106, JOB_EXTRACT_VIAL = 112, JOB_EXTRACT_BARREL = 113,
                   JOB_MAKE_WATERSKINS = 121, JOB_MAKE_CUPS = 122, JOB_MAKE_AMMO = 129, JOB_EXTRACT_STILL = 149,
-                  JOB_MAKE_CHARCOAL = 184, JOB_MAKE_ASH = 185, JOB_MAKE_POTASH = 189, JOB_SPIN_THREAD = 213;
-constexpr int16_t MAT_COAL = 7, MAT_POTASH = 8, MAT_ASH = 9;
+                  JOB_MAKE_CHARCOAL = 184, JOB_MAKE_ASH = 185, JOB_MAKE_POTASH = 189, JOB_SPIN_THREAD = 213,
+                  JOB_ENCRUST_GEMS = 86, JOB_ENCRUST_GLASS = 87, JOB_STUD = 103, JOB_MAKE_TOTEM = 128,
+                  JOB_DECORATE = 130, JOB_ENCRUST_STONES = 145;
+constexpr int16_t MAT_GLASS_CRYSTAL = 5, MAT_COAL = 7, MAT_POTASH = 8, MAT_ASH = 9;
 
+bool is_improvement_job(int16_t t)
+{
+    return t == JOB_ENCRUST_GEMS || t == JOB_ENCRUST_GLASS || t == JOB_STUD || t == JOB_DECORATE ||
+           t == JOB_ENCRUST_STONES;
+}
+bool is_body_item(const itemst &item)
+{
+    return item.get_type() == ITEM_TYPE_CORPSE || item.get_type() == ITEM_TYPE_CORPSEPIECE;
+}
 bool is_delivery(int16_t t) { return t == JOB_COLLECT_WEBS || t == JOB_TO_DEPOT || t == JOB_TO_SHOP; }
 bool is_plant_extraction(int16_t t)
 {
@@ -92,6 +108,7 @@ constexpr productst PRODUCTS[] = {
     {232, 38, 1, true}, {233, 40, 1, true}, {234, 41, 1, true},  {235, 42, 1, true}, {236, 43, 1, true},
     {245, 92, 1, true}, {83, 74, 1, false}, {84, 1, 1, false},   {85, 1, 1, false},  {111, 1, 1, false},
     {237, 44, 1, true}, {129, 39, 1, true}, {189, 0, 1, false},   {105, 49, 1, false}, {205, 84, 1, true},
+    {128, 59, 1, true},
 };
 
 const productst *product_of(int16_t job_type)
@@ -114,6 +131,162 @@ void bring_in_hauled(unitst &u, jobst &job, buildingst &b)
     for (size_t i = u.inventory.size(); i-- > 0;)
         if (u.inventory[i]->item == item) u.remove_inventory_item((int32_t)i);
     b.add_contained_item(item);
+}
+
+// The body material classes a requirement's second flag word asks for, as
+// the body component's removal counts them; every class when it names none.
+uint32_t requirement_body_classes(const job_item_requirementst *requirement)
+{
+    struct rowst {
+        uint32_t requirement_bit, body_class;
+    };
+    static constexpr rowst ROWS[] = {
+        {0x1000000, CORPSE_CLASS_SOAP},  {0x8000, CORPSE_CLASS_SILK},     {0x80000000, CORPSE_CLASS_YARN},
+        {0x10000, CORPSE_CLASS_LEATHER}, {0x20000, CORPSE_CLASS_BONE},    {0x40000000, CORPSE_CLASS_STRAND},
+        {0x40000, CORPSE_CLASS_SHELL},   {0x4000000, CORPSE_CLASS_TOOTH}, {0x100000, CORPSE_CLASS_HORN},
+        {0x200000, CORPSE_CLASS_PEARL},  {0x4000, CORPSE_CLASS_PLANT},
+    };
+    uint32_t classes = 0, all = 0;
+    for (const rowst &row : ROWS) {
+        all |= row.body_class;
+        if (requirement && (requirement->flags2 & row.requirement_bit)) classes |= row.body_class;
+    }
+    return classes ? classes : all;
+}
+
+job_item_requirementst *link_requirement(const jobst &job, const job_item_linkst &link)
+{
+    if (link.job_item_idx < 0 || size_t(link.job_item_idx) >= job.job_items.size()) return nullptr;
+    return job.job_items[size_t(link.job_item_idx)];
+}
+
+// Takes up to `wanted` of a corpse's or corpse piece's material for the job
+// and lowers the requirement by what was taken; true when the remains are
+// used up.
+bool use_up_body_material(itemst &item, jobst &job, buildingst &b, const job_item_linkst &link, int32_t wanted)
+{
+    auto *body = dynamic_cast<item_body_componentst *>(&item);
+    if (!body || wanted <= 0) return false;
+    job_item_requirementst *requirement = link_requirement(job, link);
+    int32_t used = 0;
+    const bool used_up =
+        body->extract_material(&job, &b, wanted, false, used, requirement_body_classes(requirement));
+    if (requirement) requirement->quantity = std::max(0, requirement->quantity - used);
+    return used_up;
+}
+
+void destroy_job_items(jobst &job, unitst &u, const std::vector<itemst *> &items)
+{
+    for (itemst *item : items) job.detach_item(item);
+    for (itemst *item : items) item->remove_from_play(true, u.pos.x, u.pos.y, u.pos.z, false);
+}
+
+// Encrusting, studding and decorating: one roll grades the work; every item
+// that takes the covering gets it, remains give up their material, and any
+// other item (the gems, the studs) gives up one of its stack.
+void improve_job_items(unitst &u, jobst &job, buildingst &b, int16_t skill)
+{
+    const int32_t roll = u.compute_skill_roll(25, 11, 5, 10, 30, nullptr, nullptr, 2, skill, -1);
+    const int16_t quality = quality_from_roll_value(roll);
+    const int32_t rating = skill >= 0 ? u.get_effective_skill(skill) : 0;
+    std::vector<itemst *> gone;
+    for (size_t i = job.items.size(); i-- > 0;) {
+        const job_item_linkst *link = job.items[i];
+        itemst *item = link ? link->item : nullptr;
+        if (!item) continue;
+        if (item->can_decorate_with(&job, -1, -1)) {
+            item->add_decoration(IMPROVEMENT_COVERED, &job, &u, -1, -1, -1, quality, rating);
+            // A covered item is the keepstead's own work now.
+            item->flags &= ~ITEM_FLAG_SITE_FURNISHING;
+        } else if (is_body_item(*item)) {
+            const job_item_requirementst *requirement = link_requirement(job, *link);
+            if (use_up_body_material(*item, job, b, *link, requirement ? requirement->quantity : 1))
+                gone.push_back(item);
+        } else if (item->get_stack_size() < 2) {
+            gone.push_back(item);
+        } else {
+            item->set_stack_size(item->get_stack_size() - 1);
+        }
+    }
+    destroy_job_items(job, u, gone);
+}
+
+// Glass from sand: the sand in the job's last bag becomes raw glass of the
+// job's kind, one piece each, that the job then works; the bag is let go.
+void melt_glass_sand(unitst &u, jobst &job, buildingst &b)
+{
+    itemst *bag = nullptr;
+    for (size_t i = job.items.size(); i-- > 0 && !bag;)
+        if (job.items[i]->item && job.items[i]->item->get_type() == ITEM_TYPE_BAG) bag = job.items[i]->item;
+    if (!bag) return;
+    job.detach_item(bag);
+    std::vector<itemst *> sand;
+    for (general_refst *ref : bag->general_refs)
+        if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM)
+            if (itemst *content = ref->get_item(); content && content->is_sand()) sand.push_back(content);
+    for (itemst *grains : sand) {
+        if (itemst *rough = item_handlerst_create_item(ITEM_TYPE_ROUGH, -1, job.mat_type, -1, u.civ_id, false)) {
+            rough->add_to_world_lists(true);
+            b.add_contained_item(rough);
+            job.add_item(rough, 1, -1, -1);
+        }
+        item_list_remove_and_destroy(grains, true);
+    }
+}
+
+// Crystal glass is made from one rough gem that can become it.
+void prepare_crystal_glass(jobst &job)
+{
+    for (size_t i = job.items.size(); i-- > 0;) {
+        itemst *gem = job.items[i]->item;
+        if (!gem || gem->get_type() != ITEM_TYPE_ROUGH || !gem->is_glassable_material()) continue;
+        gem->set_mat_type(MAT_GLASS_CRYSTAL);
+        gem->set_mat_index(-1);
+        return;
+    }
+}
+
+// What a totem shows: the creature of the first remains among the job's
+// items (the last listed first), and the highest totem-worthy part a whole
+// body still has.
+struct totem_subjectst {
+    int16_t race = -1, caste = -1, part = -1;
+};
+
+totem_subjectst find_totem_subject(const jobst &job)
+{
+    totem_subjectst subject;
+    bool found = false;
+    for (size_t i = job.items.size(); i-- > 0;) {
+        const auto *body = dynamic_cast<const item_body_componentst *>(job.items[i]->item);
+        if (!body || !is_body_item(*body)) continue;
+        if (!found) subject.race = body->get_race(), subject.caste = body->get_caste(), found = true;
+        if (body->custom_body) continue;
+        const caste_body_infost *info = world.raws.creatures.get_caste_body_info(body->race, body->caste);
+        if (!info || info->body_parts.size() < 2) continue;
+        for (size_t p = info->body_parts.size(); p-- > 0;) {
+            const bool gone = p < body->part_status.size() && (body->part_status[p] & 2);
+            if (!gone && info->body_parts[p]->flags.is_set(BODY_PART_FLAG_TOTEMABLE)) {
+                subject.part = int16_t(p);
+                break;
+            }
+        }
+    }
+    return subject;
+}
+
+// The catch a cleaned fish came from gives what a small creature yields,
+// once for each fish of the stack.
+void make_catch_butcher_items(buildingst &b, const itemst &catch_item)
+{
+    for (int32_t n = 0; n < catch_item.get_stack_size(); ++n) {
+        std::vector<itemst *> made;
+        world.raws.creatures.make_vermin_butcher_items(catch_item.get_race(), catch_item.get_caste(), made);
+        for (itemst *item : made) {
+            item->add_to_world_lists(true);
+            b.add_contained_item(item);
+        }
+    }
 }
 
 // One made item counted twice and put into the building.
@@ -156,13 +329,16 @@ void fit_traction_chains(itemst &bench, const jobst &job)
 }
 
 // The products of one source item, put into the building.
-void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, itemst &source, int16_t skill)
+void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, itemst &source, int16_t skill,
+                   const totem_subjectst &totem)
 {
     const int16_t source_type = source.get_type();
     const int16_t count = p.count != 0 ? p.count
                                       : (source_type == ITEM_TYPE_BOULDER || source_type == ITEM_TYPE_WOOD ? 4 : 1);
-    int16_t mat_type = source.get_mat_type();
-    int32_t mat_index = source.get_mat_index();
+    // Remains give what they are made of, not their creature.
+    const bool body = is_body_item(source);
+    int16_t mat_type = body ? source.get_actual_mat_type() : source.get_mat_type();
+    int32_t mat_index = body ? source.get_actual_mat_index() : source.get_mat_index();
     if (job.job_type == JOB_MAKE_POTASH) mat_type = MAT_POTASH, mat_index = -1;
     const int16_t subtype = job.job_type == JOB_MAKE_POTASH ? int16_t(-1) : job.item_subtype;
     int32_t stack = 1;
@@ -176,6 +352,11 @@ void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, ite
         if (stack > 1) product->set_stack_size(stack);
         // A pair is made one for each hand.
         if (auto *glove = dynamic_cast<item_glovesst *>(product)) glove->handedness = uint8_t(n == 0 ? 1 : 2);
+        if (auto *made_totem = dynamic_cast<item_totemst *>(product)) {
+            made_totem->totem_race = totem.race;
+            made_totem->totem_caste = totem.caste;
+            made_totem->totem_part = totem.part;
+        }
         product->add_to_world_lists(true);
         if (p.graded) {
             const int16_t quality = grade_made_item(*product, u, skill);
@@ -187,6 +368,7 @@ void make_products(unitst &u, jobst &job, buildingst &b, const productst &p, ite
         if (p.graded) product->announce_masterpiece(&u);
         if (job.job_type == JOB_MAKE_TRACTION_BENCH) fit_traction_chains(*product, job);
     }
+    if (job.job_type == JOB_PREPARE_RAW_FISH) make_catch_butcher_items(b, source);
 }
 
 bool is_coal_bar_source(const itemst &item)
@@ -261,20 +443,41 @@ void use_up_table_sources(unitst &u, jobst &job, buildingst &b, int16_t skill)
     const bool cutting_failed = (job.job_type == JOB_CUT_GEMS && random_below(20) == 0) ||
                                 (job.job_type == JOB_CUT_GLASS && random_below(3) == 0);
     const productst *p = cutting_failed || has_table_after_pass(job.job_type) ? nullptr : product_of(job.job_type);
+    const materialst *job_material = decode_material(world, job.mat_type, job.mat_index);
+    if (job.mat_type == MAT_GLASS_CRYSTAL && job.job_type != JOB_CUT_GLASS && job.job_type != JOB_ENCRUST_GLASS)
+        prepare_crystal_glass(job);
+    if (job_material && job_material->flags.is_set(MATERIAL_FLAG_IS_GLASS)) melt_glass_sand(u, job, b);
+    totem_subjectst totem;
+    // Remains whose material the job took make products whatever the job's
+    // material; remains used up are gone before the products.
+    std::vector<itemst *> material_used, used_up;
+    if (job.job_type == JOB_MAKE_TOTEM) {
+        totem = find_totem_subject(job);
+    } else {
+        for (size_t i = job.items.size(); i-- > 0;) {
+            const job_item_linkst &link = *job.items[i];
+            const job_item_requirementst *requirement = link_requirement(job, link);
+            if (!link.item || !is_body_item(*link.item) || !requirement || requirement->quantity <= 0) continue;
+            material_used.push_back(link.item);
+            if (use_up_body_material(*link.item, job, b, link, requirement->quantity)) used_up.push_back(link.item);
+        }
+        destroy_job_items(job, u, used_up);
+    }
     std::vector<itemst *> used;
     for (size_t i = job.items.size(); i-- > 0;) {
         itemst *source = job.items[i]->item;
         if (!source) continue;
         // A traction bench is built on its table; the chains are fitted to it.
         const bool bench_part = job.job_type == JOB_MAKE_TRACTION_BENCH && source->get_type() != ITEM_TYPE_TABLE;
-        if (p && !bench_part && (job.mat_type == -1 || source->get_mat_type() == job.mat_type))
-            make_products(u, job, b, *p, *source, skill);
+        const bool material_fits =
+            job.mat_type == -1 || source->get_mat_type() == job.mat_type ||
+            std::find(material_used.begin(), material_used.end(), source) != material_used.end();
+        if (p && !bench_part && material_fits) make_products(u, job, b, *p, *source, skill, totem);
         used.push_back(source);
     }
     table_after_pass(u, job, b, skill, cutting_failed, used);
     // The job lets go of its items before they are used up.
-    for (itemst *source : used) job.detach_item(source);
-    for (itemst *source : used) source->remove_from_play(true, u.pos.x, u.pos.y, u.pos.z, false);
+    destroy_job_items(job, u, used);
 }
 
 // The container a plant product fills: the last job item that holds things,
@@ -395,7 +598,7 @@ bool job_type_has_table_product(int16_t job_type)
 {
     return product_of(job_type) != nullptr || job_type_has_product_maker(job_type) || is_delivery(job_type) ||
            is_plant_extraction(job_type) || has_table_after_pass(job_type) || job_type == JOB_PLANT_SEEDS ||
-           job_type == JOB_FERTILIZE_FIELD || job_type == JOB_ENGRAVE_MEMORIAL_SLAB;
+           job_type == JOB_FERTILIZE_FIELD || job_type == JOB_ENGRAVE_MEMORIAL_SLAB || is_improvement_job(job_type);
 }
 
 bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &experience)
@@ -445,8 +648,11 @@ bool complete_workshop_job(unitst &u, jobst &job, bool &finished, int32_t &exper
         return false;
     }
 
-    if (job.job_type == JOB_PLANT_SEEDS || job.job_type == JOB_FERTILIZE_FIELD ||
-        job.job_type == JOB_ENGRAVE_MEMORIAL_SLAB) {
+    if (is_improvement_job(job.job_type)) {
+        improve_job_items(u, job, *b, skill);
+        while (!job.items.empty()) job.detach_item_at(job.items.size() - 1);
+    } else if (job.job_type == JOB_PLANT_SEEDS || job.job_type == JOB_FERTILIZE_FIELD ||
+               job.job_type == JOB_ENGRAVE_MEMORIAL_SLAB) {
         if (job.job_type == JOB_PLANT_SEEDS) plant_job_seeds(u, job, *b);
         else if (job.job_type == JOB_FERTILIZE_FIELD) fertilize_field(u, job, *b);
         else engrave_memorial_slabs(job);

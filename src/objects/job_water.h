@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct building_wellst;
 class itemst;
 struct unitst;
 struct worldst;
@@ -28,6 +29,14 @@ struct water_draw_spotst {
 // One step of drawing from the water at or just below the spot for the
 // worker's current job; `amount` is a count of water units.
 void draw_water_near(unitst &unit, water_draw_spotst &spot, int32_t amount);
+
+// A well a worker at the spot draws from: fully built, not forbidden by its
+// first item, on the spot's level with its centre at most a tile away; the
+// last listed first. Null for none.
+building_wellst *find_usable_well_beside(const water_draw_spotst &spot);
+// One step of drawing from the well for the worker's current job (drinking,
+// waterskins, washing, filling what it hauls to `amount` volume).
+void use_well(unitst &unit, building_wellst &well, water_draw_spotst &spot, int32_t amount);
 
 // Water: a built-in material; one unit of it fills 60 of a container.
 inline constexpr int16_t MAT_WATER = 6;

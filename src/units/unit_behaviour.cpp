@@ -14,6 +14,7 @@
 #include "history/creature_words.h"
 #include "keepstead/announcement.h"
 #include "keepstead/report.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
 #include "core/random.h"
 #include "objects/job.h"
@@ -29,6 +30,7 @@
 #include "units/unit_action.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_behaviour_flags.h"
+#include "units/unit_eating.h"
 #include "units/unit_meetings.h"
 #include "units/unit_records.h"
 #include "world/map_block.h"
@@ -144,6 +146,66 @@ void weapons_in_hand(unitst &u)
             report_weapon(u, *item, part, ANNOUNCEMENT_WEAPON_STRAPPED, " straps ", " to ");
         }
     }
+}
+
+constexpr int16_t ANNOUNCEMENT_DRINKS_HELD = 229, ANNOUNCEMENT_DROPS_HELD = 231;
+// Fourth flag word bit 1: the unit drank from the goblet in its hand and
+// puts it down next.
+constexpr uint32_t UNIT_FLAGS4_DRANK_FROM_HELD = 1u << 1;
+
+void report_held_drink(unitst &u, int16_t type, const char *verb, itemst &item, int16_t color, bool at_unit)
+{
+    if (!is_announcement_shown(d_init.announcement_flags, type)) return;
+    std::string text, name;
+    u.get_name_for_text(text);
+    item.get_full_name(name, 0, 0);
+    text += verb + name + ".";
+    announcement_requestst request;
+    request.type = type;
+    request.color = color;
+    request.bright = 1;
+    if (at_unit) request.pos = {u.pos.x, u.pos.y, u.pos.z};
+    request.unit_a = &u;
+    add_announcement(world.reports, text, request);
+}
+
+// A goblet in hand is drunk from now and then (at once after a drink was
+// poured into it), and put down once it is empty.
+void drink_from_held_goblet(unitst &u)
+{
+    itemst *goblet = nullptr;
+    for (const unit_inventory_itemst *entry : u.inventory)
+        if (entry && entry->item && entry->mode == INVENTORY_WEAPON && entry->item->get_type() == ITEM_TYPE_GOBLET &&
+            !(entry->item->flags & ITEM_FLAG_ARTIFACT)) {
+            goblet = entry->item;
+            break;
+        }
+    // Only a goblet in hand is worth a draw; the marks of one gone are cleared.
+    if (!goblet) {
+        u.flags4 &= ~UNIT_FLAGS4_DRANK_FROM_HELD;
+        return;
+    }
+    const uint32_t draw = random_below(1000);
+    const bool due = (u.flags4 & UNIT_FLAGS4_DRANK_FROM_HELD) ? draw < 1000
+                     : (u.flags4 & UNIT_FLAGS4_HOLDS_GOBLET)  ? draw < 10
+                                                              : draw < 1;
+    if (!due) return;
+    u.flags4 &= ~(UNIT_FLAGS4_DRANK_FROM_HELD | UNIT_FLAGS4_HOLDS_GOBLET);
+    for (size_t i = goblet->general_refs.size(); i-- > 0;) {
+        general_refst *ref = goblet->general_refs[i];
+        if (ref->get_type() != GENERAL_REF_CONTAINS_ITEM) continue;
+        itemst *drink = ref->get_item();
+        if (!drink) continue;
+        report_held_drink(u, ANNOUNCEMENT_DRINKS_HELD, " drinks ", *drink, 1, false);
+        const int16_t type = drink->get_type();
+        if (type == ITEM_TYPE_DRINK || type == ITEM_TYPE_LIQUID_MISC) drink_item(u, *drink, true);
+        else eat_item(u, *drink);
+        u.flags4 |= UNIT_FLAGS4_DRANK_FROM_HELD;
+        return;
+    }
+    report_held_drink(u, ANNOUNCEMENT_DROPS_HELD, " drops ", *goblet, 6, true);
+    u.drop_inventory_item(goblet);
+    u.flags4 |= UNIT_FLAGS4_HOLDS_GOBLET;
 }
 
 void short_tail(unitst &u, unit_behaviour_choicest &choice)
@@ -266,6 +328,7 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
         }
     }
     weapons_in_hand(*this);
+    drink_from_held_goblet(*this);
     if (gamemode == GAMEMODE_KEEPSTEAD && (flags1 & UNIT_FLAGS1_OUTSIDE_CONTROL)) return;
     // An object being put away is seen through before anything else.
     if (propose_store_object_turn(*this, choice)) return;

@@ -15,11 +15,15 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/unit.h"
+#include "units/personality.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "units/unit_store.h"
 #include "world/world.h"
 
 namespace {
+
+constexpr int32_t NEED_KIND_WANDER = 26;
 
 
 bool keeps_company(const unitst &u) { return (u.flags1 & UNIT_FLAGS1_VISITING_GROUP_A) || (u.flags4 & (1u << 4)); }
@@ -93,11 +97,25 @@ void return_figure_to_world(unitst &u)
 {
     if (!(u.flags1 & UNIT_FLAGS1_IMPORTANT)) return;
     nemesis_recordst *record = nemesis_recordst::find_by_figure_id(world.nemesis.all, u.hist_figure_id);
+    // Going abroad answers the need to wander (need kind 26).
+    if (u.current_soul) {
+        personalityst &p = u.current_soul->personality;
+        for (need_entryst *need : p.need)
+            if (need && need->type == NEED_KIND_WANDER) need->level = 400;
+        p.flags &= ~PERSONALITY_FLAG_FOCUS_CURRENT;
+    }
     u.reset_for_new_state();
     if (record) record->send_to_army();
 }
 
 }  // namespace
+
+void record_departure(unitst &unit, bool flag)
+{
+    (void)flag;
+    for (unitst *other : world.units_active)
+        if (other && other != &unit && other->follow_unit == unit.id) other->follow_unit = -1;
+}
 
 bool merge_into_site_groups(unitst &unit, site_realizationst &site, int32_t destination, int32_t x, int32_t y)
 {
@@ -127,10 +145,13 @@ void remove_departed_units()
     }
     const bool keepstead = gamemode == GAMEMODE_KEEPSTEAD;
     for (unitst *u : collected) {
-        if (keepstead && tied_to_keepstead(*u))
+        if (keepstead && tied_to_keepstead(*u)) {
+            leave_occupation_activities(*u);
             u->flags2 |= UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_DEPARTING;
-        else
+        } else {
+            record_departure(*u, false);
             u->flags2 |= UNIT_FLAGS2_LEAVING;
+        }
         return_figure_to_world(*u);
         u->flags2 |= UNIT_FLAGS2_RELEASE_TO_POOL;
     }

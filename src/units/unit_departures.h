@@ -13,6 +13,14 @@ struct unitst;
 // keepstead when it belongs there) and merged, and finishes the departures.
 void remove_departed_units();
 
+// What the world keeps of a departing unit: the units that followed it stop
+// following it. The flag is the departure pass's own mark.
+void record_departure(unitst &unit, bool flag);
+// The unit leaves every activity of its occupations (the occupation kind of
+// its first activity list); defined beside the other activity leaving in
+// units/unit_update.cpp.
+void leave_occupation_activities(unitst &unit);
+
 // Files a departed unit with a group of the site it went to; the unit is
 // marked merged (flags2 bit 9) only when it was filed.
 bool merge_into_site_groups(unitst &unit, site_realizationst &site, int32_t destination, int32_t x, int32_t y);

@@ -35,6 +35,7 @@
 #include "units/item_theft.h"
 #include "units/personality.h"
 #include "units/profession_label.h"
+#include "units/unit_departures.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "world/world.h"
@@ -221,6 +222,7 @@ void settle_carried_units(unitst &unit)
             loss.strength = 100;
             owner->add_emotion(loss);
         }
+        record_departure(*carried, false);
         carried->flags2 |= UNIT_FLAGS2_LEAVING;
         if (!keepstead) continue;
         if (unit.has_caste_flag(CASTE_RAW_FLAG_CURIOUS_BEAST_EATER) || civ_has_flag(unit, ENTITY_RAW_FLAG_ITEM_THIEF)) {

@@ -13,8 +13,10 @@
 #include "core/version.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "history/occupation.h"
 #include "objects/job.h"
 #include "units/activity.h"
+#include "units/activity_service_event.h"
 #include "units/actions/situation_scan.h"
 #include "units/personality.h"
 #include "units/pet_owner_index.h"
@@ -22,7 +24,12 @@
 #include "units/unit_action.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_behaviour_flags.h"
+#include "units/unit_departures.h"
 #include "units/unit_records.h"
+#include "keepstead/play_state_parts.h"
+#include "keepstead/plotinfo.h"
+#include "units/unit_lookup.h"
+#include "units/unit_meetings.h"
 #include "units/unit_soul.h"
 #include "world/map_block.h"
 #include "world/standing.h"
@@ -346,8 +353,70 @@ void unitst::decide_and_act(unit_situationst &situation)
     clear_path();
 }
 
+namespace {
+
+bool military_profession(int16_t profession) { return profession >= 75 && profession <= 97; }
+
+// Who may be made a soldier: a unit that can learn, not in the special
+// state, of a profession a soldier may come from.
+bool may_take_military_profession(const unitst &u)
+{
+    if (u.undead_info || !u.can_learn()) return false;
+    const int16_t p = u.profession;
+    return (p >= 0 && p <= 73) || military_profession(p) || p == 102 || (p >= 111 && p <= 134);
+}
+
+// A citizen under a squad order, or holding a guard's post (occupation kinds
+// 3 and 4), is a soldier; one off duty goes back to its civilian trade.
+void update_squad_duty(unitst &u)
+{
+    if (!u.is_player_civ_member()) return;
+    bool on_duty = u.get_current_squad_order() != nullptr;
+    for (const occupationst *occupation : u.occupations)
+        on_duty |= occupation && (occupation->type == 3 || occupation->type == 4);
+    const bool soldier = military_profession(u.profession);
+    if (on_duty && !soldier && may_take_military_profession(u)) u.apply_soldier_profession();
+    else if (!on_duty && soldier) u.apply_civilian_profession();
+}
+
+// A unit whose followed unit is gone follows that unit's owner instead, or
+// failing one, whomever the lost unit followed.
+void update_followed_unit(unitst &u)
+{
+    if (u.follow_unit == -1) return;
+    const unitst *lost = find_unit_by_id(world.units_all, u.follow_unit);
+    if (lost && !(lost->flags1 & UNIT_FLAGS1_INACTIVE)) return;
+    const int32_t owner_id = lost ? lost->relationship_ids[0] : -1;
+    const unitst *owner = owner_id == -1 ? nullptr : find_unit_by_id(world.units_all, owner_id);
+    if (owner && owner != &u) u.follow_unit = owner->id;
+    else u.follow_unit = lost && lost->follow_unit != u.id ? lost->follow_unit : -1;
+}
+
+// A unit that no longer keeps a meeting (first flag word bit 11 clear, no
+// requests to make or deliveries to hand over) but still counts its steps
+// ends the pair it requested, else the last pair naming it, and starts from 0.
+void reset_stale_meeting(unitst &u)
+{
+    if ((u.flags1 & UNIT_FLAGS1_VISITING_GROUP_C) || u.meeting_counter < 1 || !u.meeting_requests.empty() ||
+        !delivery_requests_of(u).empty())
+        return;
+    meeting_pairst *requested = nullptr, *last = nullptr;
+    for (meeting_pairst *pair : plotinfo.meeting.pairs) {
+        if (pair->requester_id != u.id && pair->partner_id != u.id) continue;
+        last = pair;
+        if (!requested && pair->requester_id == u.id) requested = pair;
+    }
+    if (meeting_pairst *ended = requested ? requested : last) remove_meeting_pair(ended);
+    u.meeting_counter = 0;
+}
+
+}  // namespace
+
 void unitst::update_conditions()
 {
+    update_squad_duty(*this);
+    update_followed_unit(*this);
+    reset_stale_meeting(*this);
     const bool insane = mood >= 5 && mood <= 9;
     if (!insane && soldier_mood != 3 && soldier_mood != 4) return;
     if (current_job) {
@@ -406,6 +475,16 @@ void unitst::leave_all_activities()
     activities.clear();
     for (int32_t id : activity_ids_b) leave_activity(*this, id);
     activity_ids_b.clear();
+}
+
+void leave_occupation_activities(unitst &u)
+{
+    for (size_t i = u.activity_ids_b.size(); i-- > 0;) {
+        const activity_entryst *entry = find_activity(u.activity_ids_b[i]);
+        if (!entry || entry->type != ACTIVITY_KIND_OCCUPATION) continue;
+        leave_activity(u, u.activity_ids_b[i]);
+        u.activity_ids_b.erase(u.activity_ids_b.begin() + std::ptrdiff_t(i));
+    }
 }
 
 int32_t work_noise_radius(int16_t t)

@@ -4,7 +4,10 @@
 // map's edge; the ladder's squad rung takes what the order offers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "core/game_mode.h"
 
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_records.h"
@@ -13,7 +16,9 @@
 #include "units/actions/action_fixture.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/proposers/proposer_helpers.h"
+#include "units/unit.h"
 #include "units/unit_behaviour.h"
+#include "world/burrow_masks.h"
 
 namespace {
 
@@ -120,7 +125,9 @@ TEST_F(squad_order_behaviour, AMissionLeavesByAnExitTileOnTheMapsEdge)
 {
     squad_order_raid_sitest order;
     order.exit = {12, 12, 0};
-    EXPECT_EQ(order.get_reason_code(&soldier), SQUAD_REASON_CANNOT_LEAVE_SITE);
+    EXPECT_EQ(order.get_reason_code(&soldier), SQUAD_REASON_NONE) << "a way out is found on the nearer edge";
+    EXPECT_TRUE(order.exit.x == 0 || order.exit.y == 0) << order.exit.x << "," << order.exit.y;
+    EXPECT_LE(std::abs(order.exit.y - soldier.pos.y), 12) << "within the strip beside the soldier";
     order.exit = {0, 12, 0};
     EXPECT_EQ(order.get_reason_code(&soldier), SQUAD_REASON_NONE);
     unit_behaviour_choicest choice;
@@ -152,6 +159,66 @@ TEST_F(squad_order_behaviour, TheSquadRungTakesTheStationItsSoldierCanReach)
     EXPECT_TRUE(propose_squad_order_duty(soldier, choice, situation));
     EXPECT_EQ(choice.kind, BEHAVIOUR_SQUAD_STATION);
     EXPECT_EQ(choice.x, 25);
+}
+
+TEST_F(squad_order_behaviour, AKillListSendsTheSoldierAfterItsNearestLiveTargetUntilAllAreDead)
+{
+    squad_order_kill_listst order;
+    EXPECT_TRUE(order.is_complete()) << "an empty list";
+    EXPECT_EQ(order.get_reason_code(&soldier), SQUAD_REASON_NO_REACHABLE_TARGET);
+    unitst &far = make_unit(2, 25, 5);
+    unitst &near = make_unit(3, 9, 5);
+    order.units = {2, 3, 99};  // 99 names nobody
+    EXPECT_FALSE(order.is_complete());
+    EXPECT_EQ(order.get_reason_code(&soldier), SQUAD_REASON_NONE);
+    auto target_x = [&] {
+        unit_behaviour_choicest choice;
+        order.propose_behaviour(choice, &soldier);
+        return choice.kind == BEHAVIOUR_GO_TO_AREA && choice.priority == PRIORITY_MAIN ? choice.x : int16_t(-1);
+    };
+    EXPECT_EQ(target_x(), 9) << "the nearer target first";
+    near.flags1 |= UNIT_FLAGS1_INACTIVE;
+    EXPECT_EQ(target_x(), 25);
+    EXPECT_FALSE(order.is_complete());
+    far.flags1 |= UNIT_FLAGS1_INACTIVE;
+    EXPECT_EQ(target_x(), -1);
+    EXPECT_TRUE(order.is_complete()) << "every listed unit is dead or names nobody";
+    EXPECT_EQ(order.get_reason_code(&soldier), SQUAD_REASON_NO_REACHABLE_TARGET);
+}
+
+TEST_F(squad_order_behaviour, ADefenceGoesForAnIntruderInTheBurrowsElseWalksTheirTiles)
+{
+    const int32_t saved_mode = gamemode;
+    gamemode = GAMEMODE_KEEPSTEAD;
+    auto *burrow = new burrowst();
+    burrow->id = 0;
+    plotinfo.burrows.list.push_back(burrow);
+    // One whole map block, so that the random pick of a burrow tile finds one.
+    for (int16_t x = 16; x <= 31; ++x)
+        for (int16_t y = 0; y <= 15; ++y) add_tile_to_burrow(world, plotinfo.burrows.list, 0, x, y, 0);
+
+    squad_order_defend_burrowsst order;
+    EXPECT_EQ(order.get_reason_code(&soldier), SQUAD_REASON_NO_BURROW);
+    order.burrows = {0};
+    EXPECT_EQ(order.get_reason_code(&soldier), SQUAD_REASON_NONE);
+    unit_behaviour_choicest choice;
+    order.propose_behaviour(choice, &soldier);
+    EXPECT_EQ(choice.kind, BEHAVIOUR_GO_TO_SPOT);
+    EXPECT_TRUE(choice.x >= 16 && choice.y <= 15) << "a tile of the burrow";
+
+    unitst &outside = make_unit(2, 6, 8);
+    unitst &inside = make_unit(3, 20, 12);
+    outside.flags1 |= UNIT_FLAGS1_INVADER_A;
+    inside.flags1 |= UNIT_FLAGS1_INVADER_A;
+    unit_behaviour_choicest attack;
+    order.propose_behaviour(attack, &soldier);
+    EXPECT_EQ(attack.kind, BEHAVIOUR_GO_TO_SPOT);
+    EXPECT_EQ(attack.x, 20) << "the intruder inside, not the nearer one outside";
+    EXPECT_EQ(attack.y, 12);
+
+    plotinfo.burrows.list.clear();
+    delete burrow;
+    gamemode = saved_mode;
 }
 
 }  // namespace

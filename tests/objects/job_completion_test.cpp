@@ -22,7 +22,13 @@
 #include "defs/item_types.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/itemdef.h"
+#include "defs/converters/body_part_converters.h"
+#include "defs/inorganic_flags.h"
+#include "defs/material.h"
 #include "defs/world_raws.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
+#include "objects/support/test_creature.h"
 #include "world/constructions.h"
 #include "world/tiletype.h"
 #include "units/unit.h"
@@ -464,6 +470,179 @@ TEST_F(job_completion, ALyeJobKeepsItsBucket)
     EXPECT_TRUE(bucket->flags & ITEM_FLAG_HAS_CONTENTS);
 }
 
+// Encrusting covers each item that takes the covering with the job's first
+// item (the gem) and uses one gem of the stack; an item that refuses the
+// covering (already of the gem's material) still costs a gem.
+TEST_F(job_completion, EncrustingCoversTheItemAndUsesOneGem)
+{
+    place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    auto *gems = new item_smallgemst(false);
+    gems->mat_type = 0, gems->mat_index = 1;
+    gems->set_stack_size(3);
+    gems->move_to_ground(2, 2, 0);
+    auto *chair = new item_chairst(false);
+    chair->mat_type = 0, chair->mat_index = 0;
+    chair->move_to_ground(2, 2, 0);
+    finish_with_items(u, give_job(86, 3, 3), {gems, chair});
+    ASSERT_EQ(chair->improvements.size(), 1u);
+    const itemimprovementst *covering = chair->improvements[0];
+    EXPECT_EQ(covering->get_type(), IMPROVEMENT_COVERED);
+    EXPECT_EQ(covering->mat_type, 0);
+    EXPECT_EQ(covering->mat_index, 1);
+    EXPECT_EQ(gems->get_stack_size(), 2);
+    EXPECT_FALSE(chair->flags & ITEM_FLAG_REMOVED) << "the covered item is kept";
+
+    auto *goblet = new item_gobletst(false);
+    goblet->mat_type = 0, goblet->mat_index = 1;  // the gem's own material
+    goblet->move_to_ground(2, 2, 0);
+    finish_with_items(u, give_job(86, 3, 3), {gems, goblet});
+    EXPECT_TRUE(goblet->improvements.empty());
+    EXPECT_EQ(gems->get_stack_size(), 1) << "a refused covering still costs a gem";
+}
+
+// A green glass window is made of the sand in the job's bag, which is kept;
+// a crystal glass one of a rough gem that can become crystal glass.
+TEST_F(job_completion, GlassIsMeltedFromBaggedSandOrFromACrystalGlassableGem)
+{
+    materialst **builtin = world.raws.material_registry.builtin_materials;
+    materialst *saved[2] = {builtin[3], builtin[5]};
+    materialst green, crystal;
+    green.flags.set_flag(MATERIAL_FLAG_IS_GLASS);
+    crystal.flags.set_flag(MATERIAL_FLAG_IS_GLASS);
+    builtin[3] = &green, builtin[5] = &crystal;
+    auto *stone = new inorganic_rawst();
+    stone->flags.set_flag(INORGANIC_SOIL_SAND);
+    stone->material.flags.set_flag(MATERIAL_FLAG_CRYSTAL_GLASSABLE);
+    world.raws.inorganics.inorganics.push_back(stone);
+    auto windows_of = [](const buildingst &b, int16_t mat_type) {
+        int32_t n = 0;
+        for (const building_itemst *held : b.contained_items)
+            n += held->item && held->item->get_type() == ITEM_TYPE_WINDOW && held->item->get_mat_type() == mat_type;
+        return n;
+    };
+
+    auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    auto *bag = new item_bagst(false);
+    bag->move_to_ground(2, 2, 0);
+    auto *sand = new item_powder_miscst(false);
+    sand->mat_type = 0, sand->mat_index = 0;
+    sand->move_to_ground(2, 2, 0);
+    move_item_into_container(*sand, *bag);
+    jobst *job = give_job(127, 3, 3);
+    job->mat_type = 3;
+    finish_with_items(u, job, {bag});
+    EXPECT_EQ(windows_of(*shop, 3), 1);
+    EXPECT_FALSE(bag->flags & ITEM_FLAG_REMOVED) << "the bag is let go, not used up";
+    EXPECT_FALSE(bag->flags & ITEM_FLAG_HAS_CONTENTS) << "its sand is gone";
+    world.building_handler.clear();
+
+    shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    auto *gem = new item_roughst(false);
+    gem->mat_type = 0, gem->mat_index = 0;
+    gem->move_to_ground(2, 2, 0);
+    job = give_job(127, 3, 3);
+    job->mat_type = 5;
+    finish_with_items(u, job, {gem});
+    EXPECT_EQ(windows_of(*shop, 5), 1);
+
+    builtin[3] = saved[0], builtin[5] = saved[1];
+}
+
+// A totem shows the creature of its remains and the highest totem-worthy
+// part the body still has.
+TEST_F(job_completion, ATotemRecordsItsCreatureAndTheHighestPartLeft)
+{
+    test_creaturest test{MATERIAL_FLAG_BONE};
+    for (int p = 0; p < 2; ++p) test.add_part({0})->flags.set_flag(BODY_PART_FLAG_TOTEMABLE);
+    auto totem_of = [&](item_corpsest *corpse) {
+        auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+        corpse->move_to_ground(2, 2, 0);
+        finish_with_items(u, give_job(128, 3, 3), {corpse});
+        item_totemst *made = nullptr;
+        for (const building_itemst *held : shop->contained_items)
+            if (auto *t = dynamic_cast<item_totemst *>(held->item)) made = t;
+        world.building_handler.clear();
+        return made;
+    };
+    item_totemst *totem = totem_of(test.new_corpse(2));
+    ASSERT_NE(totem, nullptr);
+    EXPECT_EQ(totem->totem_race, test.race);
+    EXPECT_EQ(totem->totem_caste, 0);
+    EXPECT_EQ(totem->totem_part, 1);
+    item_corpsest *headless = test.new_corpse(2);
+    headless->part_status[1] = 2;
+    totem = totem_of(headless);
+    ASSERT_NE(totem, nullptr);
+    EXPECT_EQ(totem->totem_part, 0);
+}
+
+// Cleaning a catch of two fish gives, besides the fish, what the small
+// creature yields once per fish.
+TEST_F(job_completion, ACleanedCatchGivesItsCreaturesButcherItemsPerFish)
+{
+    test_creaturest test{MATERIAL_FLAG_MEAT};
+    test.caste->butcher_mat_type = {19};
+    test.caste->butcher_mat_index = {test.race};
+    auto *shop = place_building<building_actualst>(BUILDING_LIST_IN_PLAY, 3, 3, 0);
+    itemst *fish = item_handlerst_create_item(ITEM_TYPE_FISH_RAW, -1, test.race, 0, -1, false);
+    ASSERT_NE(fish, nullptr);
+    fish->set_stack_size(2);
+    fish->add_to_world_lists(true);
+    fish->move_to_ground(2, 2, 0);
+    finish_with_items(u, give_job(105, 3, 3), {fish});
+    int32_t meat = 0, cleaned = 0;
+    for (const building_itemst *held : shop->contained_items) {
+        if (!held->item) continue;
+        meat += held->item->get_type() == ITEM_TYPE_MEAT;
+        if (held->item->get_type() == ITEM_TYPE_FISH) cleaned += held->item->get_stack_size();
+    }
+    EXPECT_EQ(meat, 2);
+    EXPECT_EQ(cleaned, 2);
+}
+
+// A drinker beside a well winds its bucket up a level in ten windings, one a
+// tick, then drinks from it; a well without a bucket rests and the drink is
+// given up.
+TEST_F(job_completion, ADrinkerBesideAWellWindsUpItsBucketAndDrinks)
+{
+    auto *well = place_building<building_wellst>(BUILDING_LIST_WELL, 3, 4, 0);
+    auto *bucket = new item_bucketst(false);
+    bucket->move_to_ground(3, 4, 0);
+    well->add_contained_item(bucket);
+    auto *water = new item_liquid_miscst(false);
+    water->set_mat_type(6);
+    water->set_stack_size(10);
+    water->move_to_ground(3, 4, 0);
+    move_item_into_container(*water, *bucket);
+    well->well_value2 = -1;  // the bucket is a level down
+    jobst *job = give_job(19, 3, 3);
+    u.set_path_goal(3, 3, 0, 1);
+    u.thirst_timer = 200;
+    bool finished = false;
+    int32_t experience = 0;
+    u.complete_work_action(finished, experience);
+    u.complete_work_action(finished, experience);
+    EXPECT_EQ(well->well_value3, 1) << "one winding a tick";
+    well->well_flags &= ~2;  // the well's own tick
+    for (int tick = 1; tick < 10; ++tick) {
+        EXPECT_EQ(well->well_value2, -1) << "wound " << tick << " times";
+        u.complete_work_action(finished, experience);
+        well->well_flags &= ~2;
+    }
+    EXPECT_EQ(well->well_value2, 0);
+    EXPECT_EQ(u.current_job, job);
+    u.complete_work_action(finished, experience);
+    EXPECT_EQ(u.current_job, nullptr) << "drunk and done";
+    EXPECT_LE(u.thirst_timer, 300);
+
+    well->contained_items.clear();
+    give_job(19, 3, 3);
+    u.set_path_goal(3, 3, 0, 1);
+    u.complete_work_action(finished, experience);
+    EXPECT_EQ(u.current_job, nullptr) << "no bucket: given up";
+    EXPECT_EQ(well->well_value4, 1000) << "the well rests";
+}
+
 }  // namespace
 
 TEST_F(job_completion, PullingALeverFlipsItAndAGoneLeverTeachesNothing)
@@ -731,6 +910,21 @@ TEST_F(job_completion, AMemorialIsEngravedOnABlankSlabForTheJobsFigure)
     EXPECT_EQ(engraved->engraving_type, 7);
     EXPECT_EQ(engraved->slab_target, -1);
     EXPECT_FALSE(blank->flags & ITEM_FLAG_REMOVED) << "the slab is kept";
+
+    // The memorial names its figure, or the kind of creature it was.
+    auto *figure = new history_figurest();
+    figure->global_id = 42;
+    figure->name.has_name = true;
+    figure->name.firstname = "urist";
+    world.history.figures.push_back(figure);
+    std::string name;
+    blank->get_display_name(name, 0);
+    EXPECT_NE(name.find(" to Urist"), std::string::npos) << name;
+    std::string sign;
+    engraved->get_display_name(sign, 0);
+    EXPECT_EQ(sign.find(" to "), std::string::npos) << "a sign commemorates nobody";
+    world.history.figures.clear();
+    delete figure;
 }
 
 // A sleeper's bed is weighed by the bedroom it stands in: only a bed in no

@@ -7,7 +7,10 @@
 #include "defs/caste_body.h"
 #include "defs/item_types.h"
 #include "keepstead/report.h"
+#include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
+#include "objects/item_move_into_container.h"
 #include "units/unit_records.h"
 #include "objects/job.h"
 #include "units/unit.h"
@@ -181,6 +184,35 @@ TEST_F(behaviour_choice, SoldiersDrawTheirWeaponsAndCiviliansStrapThemAway)
     u.body = nullptr;
     delete hand;
     body.body_parts.clear();
+}
+
+// A goblet in hand is drunk from now and then, and once it is empty it is
+// put down on the next decision.
+TEST_F(behaviour_choice, AGobletInHandIsDrunkFromThenPutDown)
+{
+    u.create_soul();
+    auto *goblet = new item_gobletst(false);
+    goblet->move_to_ground(5, 5, 0);
+    auto *drink = new item_drinkst(false);
+    drink->move_to_ground(5, 5, 0);
+    move_item_into_container(*drink, *goblet);
+    u.add_inventory_item(goblet, INVENTORY_WEAPON, 0, -1, true);
+    ASSERT_TRUE(u.flags4 & UNIT_FLAGS4_HOLDS_GOBLET) << "just put in hand";
+    auto holds_drink = [&] {
+        for (const general_refst *ref : goblet->general_refs)
+            if (ref->get_type() == GENERAL_REF_CONTAINS_ITEM) return true;
+        return false;
+    };
+    int32_t decisions = 0;
+    while (holds_drink() && decisions < 5000) {
+        choose();
+        ++decisions;
+    }
+    ASSERT_FALSE(holds_drink()) << "drunk within " << decisions << " decisions";
+    EXPECT_FALSE(goblet->flags & ITEM_FLAG_ON_GROUND) << "still in hand after the drink";
+    choose();
+    EXPECT_TRUE(goblet->flags & ITEM_FLAG_ON_GROUND) << "the empty goblet is put down at once";
+    EXPECT_TRUE(u.inventory.empty());
 }
 
 }  // namespace

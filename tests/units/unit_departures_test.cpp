@@ -11,8 +11,12 @@
 #include "history/world_site.h"
 #include "objects/item.h"
 #include "units/unit.h"
+#include "units/activity.h"
+#include "units/activity_service_event.h"
 #include "units/unit_departures.h"
+#include "units/personality.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "world/support/actual_item.h"
 #include "world/support/local_map.h"
 
@@ -107,6 +111,46 @@ TEST_F(UnitDepartures, AFullGroupListStillKeepsTheUnit)
     EXPECT_EQ(site.unit_groups.size(), SITE_UNIT_GROUP_LIMIT);
     EXPECT_EQ(site.unit_groups[7].count, 2);
     EXPECT_TRUE(u.flags2 & UNIT_FLAGS2_RELEASE_TO_POOL);
+}
+
+// A departing unit is no longer followed; one that stays the keepstead's
+// while away leaves the activities of its occupations but keeps others.
+TEST_F(UnitDepartures, ALeaverIsNoLongerFollowedAndATiedOneLeavesItsOccupations)
+{
+    units[0].flags1 |= UNIT_FLAGS1_GONE;
+    units[2].follow_unit = units[0].id;
+    remove_departed_units();
+    EXPECT_EQ(units[2].follow_unit, -1);
+
+    auto *served = new activity_entryst();
+    served->id = 5;
+    served->type = ACTIVITY_KIND_OCCUPATION;
+    auto *played = new activity_entryst();
+    played->id = 6;
+    played->type = 1;
+    world.activities = {served, played};
+    units[1].activity_ids_b = {5, 6};
+    leave_occupation_activities(units[1]);
+    EXPECT_EQ(units[1].activity_ids_b, std::vector<int32_t>{6});
+    world.activities.clear();
+    delete served;
+    delete played;
+}
+
+// A figure going abroad has its need to wander met.
+TEST_F(UnitDepartures, AFigureLeavingMeetsItsNeedToWander)
+{
+    unitst &traveller = units[0];
+    traveller.flags1 |= UNIT_FLAGS1_GONE | UNIT_FLAGS1_IMPORTANT;
+    traveller.create_soul();
+    auto *wander = new need_entryst();
+    wander->type = 26;
+    wander->level = -5000;
+    traveller.current_soul->personality.need.push_back(wander);
+    traveller.current_soul->personality.flags |= PERSONALITY_FLAG_FOCUS_CURRENT;
+    remove_departed_units();
+    EXPECT_EQ(wander->level, 400);
+    EXPECT_FALSE(traveller.current_soul->personality.flags & PERSONALITY_FLAG_FOCUS_CURRENT);
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include "units/activity.h"
 #include "units/job_cancel_reason_text.h"
 #include "units/personality.h"
+#include "keepstead/play_state_parts.h"
+#include "keepstead/plotinfo.h"
 #include "units/unit.h"
+#include "units/unit_meetings.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_behaviour_flags.h"
 #include "units/unit_records.h"
@@ -237,6 +240,49 @@ TEST_F(unit_update, ARavingUnitOnALedgeKeepsItsOwnTile)
     EXPECT_EQ(raving.target_pos.x, 16);
     EXPECT_EQ(raving.target_pos.y, 16);
     EXPECT_EQ(raving.target_kind, 3);
+}
+
+// A unit whose followed unit is gone follows that unit's owner, else the
+// unit the lost one followed.
+TEST_F(unit_update, AFollowerOfAGoneUnitFollowsItsOwnerOrItsLeader)
+{
+    unitst &follower = add_unit(3, 3);
+    unitst &pet = add_unit(4, 4);
+    unitst &owner = add_unit(5, 5);
+    unitst &leader = add_unit(6, 6);
+    for (auto &u : units) world.units_all.push_back(u.get());
+    follower.follow_unit = pet.id;
+    pet.relationship_ids[0] = owner.id;
+    follower.update_conditions();
+    EXPECT_EQ(follower.follow_unit, pet.id) << "the pet is still about";
+
+    pet.flags1 |= UNIT_FLAGS1_INACTIVE;
+    follower.update_conditions();
+    EXPECT_EQ(follower.follow_unit, owner.id);
+
+    owner.flags1 |= UNIT_FLAGS1_INACTIVE;
+    owner.follow_unit = leader.id;
+    follower.update_conditions();
+    EXPECT_EQ(follower.follow_unit, leader.id) << "an ownerless lost unit hands on whom it followed";
+    world.units_all.clear();
+}
+
+// A unit that still counts meeting steps with nothing left to meet about ends
+// the pair it requested and starts again from 0; a diplomat keeps its meeting.
+TEST_F(unit_update, AStaleMeetingCountEndsTheRequestedPair)
+{
+    unitst &petitioner = add_unit(3, 3);
+    unitst &official = add_unit(4, 4);
+    meeting_pairst *pair = add_meeting_pair(petitioner, official, 0);
+    ASSERT_NE(pair, nullptr);
+    petitioner.meeting_counter = 2;
+    petitioner.flags1 |= UNIT_FLAGS1_VISITING_GROUP_C;
+    petitioner.update_conditions();
+    EXPECT_EQ(plotinfo.meeting.pairs.size(), 1u) << "bit 11 keeps the meeting";
+    petitioner.flags1 &= ~UNIT_FLAGS1_VISITING_GROUP_C;
+    petitioner.update_conditions();
+    EXPECT_TRUE(plotinfo.meeting.pairs.empty());
+    EXPECT_EQ(petitioner.meeting_counter, 0);
 }
 
 TEST(unit_measures, DistanceNaturalWallsAndProfessions)
