@@ -19,6 +19,8 @@
 #include "objects/item_kinds.h"
 #include "units/strange_mood_start.h"
 #include "units/unit.h"
+#include "world/map_block.h"
+#include "world/tiletype.h"
 #include "world/world.h"
 #include "world/world_cleanup.h"
 #include "world/world_upkeep.h"
@@ -42,6 +44,12 @@ void fill_items()
   if (filled) return;
   filled = true;
   make_embark();
+  // The boulders rest on floors: on open space each would fall, a flight
+  // this benchmark does not measure.
+  for (map_blockst *b : world.map_blocks)
+    if (b->map_pos.z >= EMBARK_LAKE_DEPTH && b->map_pos.z < EMBARK_LAKE_DEPTH + 8)
+      for (auto &column : b->tiletype)
+        for (uint16_t &t : column) t = TILETYPE_LAYER_FLOOR_1;
   for (int32_t i = 0; i < ITEM_COUNT; ++i) place_boulder(i);
 }
 

@@ -121,6 +121,26 @@ bool historical_entityst::same_race(const historical_entityst &other) const
     return entity_raw == other.entity_raw;
 }
 
+bool historical_entityst::uses_trapcomp_type(int16_t subtype) const
+{
+    return std::find(trapcomp_types.begin(), trapcomp_types.end(), subtype) != trapcomp_types.end();
+}
+
+bool historical_entityst::uses_toy_type(int16_t subtype) const
+{
+    return std::find(toy_types.begin(), toy_types.end(), subtype) != toy_types.end();
+}
+
+bool historical_entityst::uses_instrument_type(int16_t subtype) const
+{
+    return std::find(instrument_types.begin(), instrument_types.end(), subtype) != instrument_types.end();
+}
+
+bool historical_entityst::uses_tool_type(int16_t subtype) const
+{
+    return std::find(tool_types.begin(), tool_types.end(), subtype) != tool_types.end();
+}
+
 void entity_positionst::assign(const entity_positionst &other)
 {
     if (this == &other) return;

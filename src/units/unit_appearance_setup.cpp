@@ -60,6 +60,8 @@ void unit_set_up_appearance(unitst &unit, const creature_bodyst &prepared)
   unit.part_modifiers = prepared.part_modifiers;
   unit.tissue_styles = prepared.tissue_styles;
   unit.genes = prepared.genes;
+  unit.gene_race = unit.race;
+  unit.gene_caste = unit.caste;
   unit.appearance_colors = prepared.colors;
   unit.preferred_grasp_part = prepared.weapon_grasp_part;
   // New modifiers: the size modifier is worked out again.
@@ -94,10 +96,14 @@ void unit_set_up_appearance(unitst &unit)
     unit.genes.color_selection = kept->appearance.shorts ? *kept->appearance.shorts : std::vector<int16_t>{};
     unit.appearance_colors = kept->list_g;
   } else {
-    unit.genes = unit_genesst{};
+    // Genes made for this race and caste stay (a unit set up again keeps
+    // its inheritance); genes of another body are no guide to this one.
+    if (unit.gene_race != unit.race || unit.gene_caste != unit.caste) unit.genes = unit_genesst{};
     creatures.select_appearance(unit.race, unit.caste, unit.body_modifiers, unit.part_modifiers,
                                 unit.appearance_colors, &unit.genes, unit.get_age_in_days(), nullptr);
   }
+  unit.gene_race = unit.race;
+  unit.gene_caste = unit.caste;
 
   std::vector<int16_t> grasps;
   if (unit.body)

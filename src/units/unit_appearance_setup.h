@@ -7,7 +7,9 @@ struct creature_bodyst;
 struct unitst;
 
 // Sets the unit's looks from its race and caste: dates only when the birth
-// year is not yet known, the modifiers drawn afresh, a weapon hand among its
+// year is not yet known, the modifiers drawn afresh (from the genes it has
+// when they were made for its race and caste, else from new genes, which
+// are then marked as made for them), a weapon hand among its
 // grasping parts (-1 without one), the size for its age and the marks of a
 // creature that cannot learn or is a dangerous beast.
 void unit_set_up_appearance(unitst &unit);

@@ -9,7 +9,9 @@
 
 void name_arena_creature(worldst &world, unitst &u, const creature_rawst &creature)
 {
-    const int32_t race = u.natural_race != -1 ? u.natural_race : u.race;
+    // Counted by the race its genes were made for, which a unit set up in a
+    // changed form still carries.
+    const int32_t race = u.gene_race != -1 ? u.gene_race : u.natural_race != -1 ? u.natural_race : u.race;
     if (race < 0) return;
     if (world.summons_by_race.size() <= size_t(race)) world.summons_by_race.resize(size_t(race) + 1, 0);
     const int32_t count = ++world.summons_by_race[size_t(race)];

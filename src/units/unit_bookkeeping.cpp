@@ -11,6 +11,7 @@
 #include "keepstead/mandate.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/squad.h"
+#include "keepstead/tax_collection.h"
 #include "keepstead/visit_records.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr uint32_t UNIT_FLAGS1_MERCHANT = 1u << 6;  // came with a caravan
 constexpr uint32_t UNIT_FLAGS1_DIPLOMAT = 1u << 11;
 constexpr uint16_t INVASION_MEMBER_LEFT = 0x100;
+constexpr int32_t TAX_TOUR_PAUSE = 5000;
 constexpr int32_t CARAVAN_MEMBER_GONE = 1 << 0, CARAVAN_MEMBER_LOST = 1 << 1, CARAVAN_MEMBER_LEFT = 1 << 3;
 
 void stop_followers(const unitst &u)
@@ -166,6 +168,9 @@ void remove_from_bookkeeping(unitst &u, bool lost)
     for (auto &a : training)
         if (a[1] == u.id) a[1] = -1;
 
+    // An ambusher no longer waits with its invasion.
+    u.leave_group();
+
     // The keepstead no longer waits to receive it, and its meetings end with
     // it: a pair that names it would leave the other side waiting forever.
     std::erase(plotinfo.meeting.waiting_ids, u.id);
@@ -174,6 +179,13 @@ void remove_from_bookkeeping(unitst &u, bool lost)
         if (i < pairs.size() && pairs[i] && (pairs[i]->requester_id == u.id || pairs[i]->partner_id == u.id))
             remove_meeting_pair(pairs[i]);
     u.meeting_state = 0;
+    // A tax tour without its collector is over; the next waits its pause.
+    tax_collectionst &tax = plotinfo.tax_collection;
+    if (tax.collector == &u) {
+        tax.collector = nullptr;
+        tax.active = 0;
+        tax.pause = TAX_TOUR_PAUSE;
+    }
     leave_worker_lists(u);
     if (lost) end_offices_of_lost(u);
     u.leave_all_activities();

@@ -2,9 +2,10 @@
 // What a unit leaving the keepstead's life (dead, lost to madness, or walking
 // off alive) takes with it: its caravan and invasion notes, the traps it
 // tells its people of, its diplomat meeting, its mandates and demands, its
-// offices held as occupations, its training assignments, the worker lists
-// that name it, the units following it and, when lost, its figure's offices
-// and its squad place, so no record keeps pointing at it.
+// offices held as occupations, its training assignments, its invasion's
+// ambush, the tax tour it collects for, the worker lists that name it, the
+// units following it and, when lost, its figure's offices and its squad
+// place, so no record keeps pointing at it.
 #include <cstdint>
 
 struct unitst;

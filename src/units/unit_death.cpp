@@ -16,6 +16,7 @@
 #include "history/entity.h"
 #include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "history/history_collection.h"
 #include "history/pending_burials.h"
 #include "history/history_event_figure_died.h"
 #include "history/incident.h"
@@ -29,6 +30,8 @@
 #include "objects/item_actual.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
+#include "units/actions/conflict.h"
+#include "units/activity.h"
 #include "units/projectile.h"
 #include "units/syndromes/death_report.h"
 #include "history/nemesis.h"
@@ -340,6 +343,31 @@ bool forbid_order_applies(uint8_t order) { return order == 1 || (order == 2 && s
 
 void die_in_status_tick(unitst &unit, int16_t cause) { unit.die(false, cause, 0); }
 
+namespace {
+
+void join_event_collection(int32_t collection_id, int32_t event_id)
+{
+    if (collection_id == -1) return;
+    const int32_t at = id_vector_search(world.history.collections, collection_id);
+    if (at < 0) return;
+    std::vector<int32_t> &events = world.history.collections[size_t(at)]->events;
+    auto place = std::lower_bound(events.begin(), events.end(), event_id);
+    if (place == events.end() || *place != event_id) events.insert(place, event_id);
+}
+
+}  // namespace
+
+void join_death_collections(int32_t event_id, const unitst &victim, const unitst *attacker)
+{
+    const int32_t own = victim.event_collection_id != -1 ? victim.event_collection_id
+                        : attacker                        ? attacker->event_collection_id
+                                                          : -1;
+    join_event_collection(own, event_id);
+    if (!attacker) return;
+    if (const activity_event_conflictst *fight = find_opposing_conflict_event(*attacker, victim))
+        if (fight->insurrection_collection_id != own) join_event_collection(fight->insurrection_collection_id, event_id);
+}
+
 history_event_hist_figure_diedst *record_figure_death(unitst &victim, history_figurest &figure,
                                                       unitst *attacker, int16_t cause)
 {
@@ -390,6 +418,7 @@ history_event_hist_figure_diedst *record_figure_death(unitst &victim, history_fi
     event->cause = cause;
     world.history.register_event(event);
     id_vector_insert(static_cast<history_eventst *>(event), world.history.death_events);
+    join_death_collections(event->id, victim, attacker);
     if (slayer) {
         // A kill name comes in the victim's language when the slayer's own
         // name has none.

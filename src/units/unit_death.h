@@ -81,6 +81,11 @@ void end_unit_flight(unitst &unit);
 // cause. The slayer figure counts the kill and takes the attacker's name.
 history_event_hist_figure_diedst *record_figure_death(unitst &victim, history_figurest &figure,
                                                       unitst *attacker, int16_t cause);
+// The death event joins the event collection of the victim's deeds (the
+// attacker's when the victim has none) and the collection of the fight
+// between them when that is another one; each keeps its events ascending
+// and once.
+void join_death_collections(int32_t event_id, const unitst &victim, const unitst *attacker);
 
 // The death service of the status tick, through unitst::die.
 void die_in_status_tick(unitst &unit, int16_t cause);

@@ -1,16 +1,24 @@
 #include "units/unit_death_witnesses.h"
 
+#include <algorithm>
+
 #include "core/game_mode.h"
+#include "defs/entity_vocab.h"
+#include "history/crime.h"
 #include "history/entity.h"
 #include "history/identity.h"
 #include "history/incident.h"
 #include "keepstead/plotinfo.h"
 #include "units/actions/conflict.h"
 #include "units/unit.h"
+#include "units/unit_death.h"
 #include "world/calendar.h"
 #include "world/environment.h"
 #include "world/line_of_sight.h"
+#include "world/map_access.h"
+#include "world/map_block.h"
 #include "world/world.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -32,6 +40,52 @@ void fill_death_party(incident_participantst &party, const unitst &u)
     }
     party.race = u.race;
     party.caste = u.caste;
+    party.value = u.get_main_entity();
+}
+
+// The tile lies in an underground layer (its block's global feature).
+constexpr uint32_t DESIG_IN_LAYER_FEATURE = 1u << 29;
+constexpr uint32_t CRIME_FLAG_NEW = 1u << 2;
+
+void copy_party(crime_partyst &to, const incident_participantst &from)
+{
+    to.unit_id = from.unit_id;
+    to.figure_id = from.figure;
+    to.known_figure_id = from.known_figure;
+    to.true_figure_id = from.true_figure;
+    to.identities = from.identities;
+}
+
+// A murder of one of the keepstead's own is a crime where its law punishes
+// the killing seriously or with death, and wherever there is no law to ask.
+crimest *make_murder_crime(incidentst &incident, const unitst &victim, bool victim_person)
+{
+    const historical_entityst *law = plotinfo.site_government;
+    int32_t punishment[3] = {0, 0, 1};
+    if (law) {
+        const int16_t response = law->ethics[victim_person ? ETHIC_KILL_ENTITY_MEMBER : ETHIC_KILL_ANIMAL];
+        if (response != ETHIC_RESPONSE_PUNISH_SERIOUS && response != ETHIC_RESPONSE_PUNISH_CAPITAL) return nullptr;
+        const int16_t member = law->ethics[ETHIC_KILL_ENTITY_MEMBER];
+        const int32_t serious[3] = {0, 1, 1}, capital[3] = {50, 8, 0}, none[3] = {0, 0, 0};
+        const int32_t *chosen = member == ETHIC_RESPONSE_PUNISH_SERIOUS   ? serious
+                                : member == ETHIC_RESPONSE_PUNISH_CAPITAL ? capital
+                                                                          : none;
+        std::copy(chosen, chosen + 3, punishment);
+    }
+    crimest *crime = crimest_create();
+    crime->kind = CRIME_KIND_MURDER;
+    std::copy(punishment, punishment + 3, crime->punishment);
+    copy_party(crime->criminal, incident.participants[1]);
+    crime->accused_unit_id = -1;
+    crime->victim_unit_id = victim.id;
+    crime->incident_id = incident.id;
+    crime->flags |= CRIME_FLAG_NEW;
+    crime->year = year;
+    crime->tick = season_count;
+    crime->site_id = plotinfo.site_id;
+    crime->group_id = law ? law->id : -1;
+    incident.crime_id = crime->id;
+    return crime;
 }
 
 }  // namespace
@@ -63,6 +117,15 @@ incidentst *record_death_incident(unitst &victim, unitst *attacker, int16_t caus
         incident->y = y + 48 * world.region_y;
         incident->z = z + world.region_z;
         incident->site = find_site_at(world, x, y, z);
+        // The underground layer the tile lies in, else its world region.
+        const map_blockst *block = world.get_map_block(x, y, z);
+        if (block && (block->designation[x & 15][y & 15] & DESIG_IN_LAYER_FEATURE)) {
+            incident->layer = block->global_feature_layer;
+        } else if (world.world_data) {
+            int16_t rx = 0, ry = 0;
+            get_region_square_of_tile(world, rx, ry, x, y, z);
+            if (const world_regionst *region = world_get_region_at(world.world_data, rx, ry)) incident->region = region->id;
+        }
     }
     incident->death_cause = cause;
     fill_death_party(incident->participants[0], victim);
@@ -72,6 +135,8 @@ incidentst *record_death_incident(unitst &victim, unitst *attacker, int16_t caus
     }
     const bool ours = gamemode == GAMEMODE_KEEPSTEAD && victim.is_player_civ_member();
     if (ours && plotinfo.site_government) incident->entity = plotinfo.site_government->id;
+    if (ours && attacker && (cause == DEATH_CAUSE_MURDER || cause == DEATH_CAUSE_DRAINED))
+        make_murder_crime(*incident, victim, remembers(victim));
     for (unitst *w : witnesses) {
         if (!remembers(*w)) continue;
         incident->witnesses.push_back(w->id);

@@ -94,6 +94,12 @@ constexpr int32_t UNIT_FILE_TRAIL_VERSION = 3562;
 constexpr int32_t UNIT_FILE_PARLEY_VERSION = 3562;
 // More parleys than this are a damaged file.
 constexpr int32_t UNIT_FILE_PARLEY_LIMIT = 1000;
+// From this version on every record ends with the forced glyph, the race and
+// caste its genes were made for, the event collection its deeds join, its
+// meeting notes and the keepstead group fields that follow the group id.
+constexpr int32_t UNIT_FILE_NOTES_VERSION = 3563;
+// More meeting notes than this are a damaged file.
+constexpr int32_t UNIT_FILE_NOTE_LIMIT = 10000;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -817,6 +823,19 @@ void unitst::write_file(compressed_filest &f, bool full) const
         f.write_int32(entry.parley_id);
         f.write_byte(entry.flags);
     }
+    f.write_byte(forced_glyph);
+    f.write_int32(gene_race);
+    f.write_int32(gene_caste);
+    f.write_int32(event_collection_id);
+    f.write_int32(int32_t(meeting_notes.size()));
+    for (const unit_meeting_notest &note : meeting_notes) {
+        f.write_int32(note.first);
+        f.write_int32(note.unit_id);
+        f.write_int32(note.value);
+        f.write_int32(int32_t(note.flags));
+    }
+    for (int32_t v : keepstead_group_values) f.write_int32(v);
+    f.write_int64(keepstead_group_key);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1407,6 +1426,31 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
             f.read_byte(entry.flags);
             parley_entries.push_back(entry);
         }
+    }
+    forced_glyph = 0;
+    gene_race = gene_caste = event_collection_id = -1;
+    meeting_notes.clear();
+    for (int32_t &v : keepstead_group_values) v = -1;
+    keepstead_group_key = -1;
+    if (version >= UNIT_FILE_NOTES_VERSION) {
+        f.read_byte(forced_glyph);
+        f.read_int32(gene_race);
+        f.read_int32(gene_caste);
+        f.read_int32(event_collection_id);
+        int32_t n = 0;
+        f.read_int32(n);
+        if (!f.failed() && (n < 0 || n > UNIT_FILE_NOTE_LIMIT))
+            return f.fail_damaged("Unit " + std::to_string(id) + " meeting note count " + std::to_string(n));
+        for (int32_t i = 0; i < n && !f.failed(); ++i) {
+            unit_meeting_notest note;
+            f.read_int32(note.first);
+            f.read_int32(note.unit_id);
+            f.read_int32(note.value);
+            f.read_int32(note.flags);
+            meeting_notes.push_back(note);
+        }
+        for (int32_t &v : keepstead_group_values) f.read_int32(v);
+        f.read_int64(keepstead_group_key);
     }
     if (f.failed()) return false;
 

@@ -57,6 +57,7 @@ uint8_t unit_glyph(const unitst &u, bool plain)
     }
   }
   if (!plain) {
+    if (u.forced_glyph) return u.forced_glyph;
     if (u.flags3 & UNIT_FLAGS3_GHOST) return GLYPH_GHOST;
     if (raised_and_watching(u)) return GLYPH_RAISED;
     if (const history_figurest *own = u.hist_figure_id == -1 ? nullptr : world.history.find_figure(u.hist_figure_id)) {

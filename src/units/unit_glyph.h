@@ -7,7 +7,7 @@ struct unitst;
 
 // The unit's character: the adventurer and its living companions '@' (a
 // raised companion its raised mark while its watch lasts), then, unless
-// `plain`, a ghost, a raised body and a deity (through any identity it
+// `plain`, a forced glyph, a ghost, a raised body and a deity (through any identity it
 // wears, whose profession otherwise chooses the tile); in keepstead mode
 // strangers of the keepstead's race and marked units '@'; else its
 // creature's tile, the soldier tile for a soldier.

@@ -7,9 +7,12 @@
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
 #include "history/agreement.h"
+#include "history/army_controller.h"
 #include "history/entity.h"
 #include "keepstead/petition_answers.h"
+#include "keepstead/play_state_parts.h"
 #include "keepstead/plotinfo.h"
+#include "keepstead/visit_records.h"
 #include "objects/meeting_request_office.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -104,6 +107,41 @@ int32_t make_petition_agreement(const unitst &petitioner, int32_t entity_id, int
     plotinfo.petitions.push_back(agreement->id);
     return agreement->id;
 }
+
+namespace {
+
+constexpr int32_t ARMY_CONTROLLER_KIND_VISITING_GROUP = 17;
+constexpr uint32_t MEETING_NOTE_SETTLED = 1u << 0;
+constexpr int32_t MEETING_PAIR_TIMER = 33600;
+
+// The unit notes the group a speaker's controller brings, once.
+void note_group_speaker(unitst &unit, const unitst &speaker)
+{
+    const army_controllerst *c = speaker.army_controller;
+    if (!c || c->kind != ARMY_CONTROLLER_KIND_VISITING_GROUP || !c->payload || c->payload->values.empty()) return;
+    const int32_t value = c->payload->values[0];
+    for (const unit_meeting_notest &note : unit.meeting_notes)
+        if (note.unit_id == speaker.id && note.value == value) return;
+    unit.meeting_notes.push_back(unit_meeting_notest{-1, speaker.id, value, 0});
+}
+
+// Whether a diplomat meeting of the keepstead names the unit's figure.
+bool in_diplomat_meeting(const unitst &u)
+{
+    if (u.hist_figure_id == -1) return false;
+    const auto &meetings = plotinfo.diplomat_meetings;
+    for (auto it = meetings.rbegin(); it != meetings.rend(); ++it)
+        if (*it && ((*it)->diplomat_id == u.hist_figure_id || (*it)->associate_id == u.hist_figure_id)) return true;
+    return false;
+}
+
+bool first_note_settled(const unitst &a, const unitst &b)
+{
+    return !a.meeting_notes.empty() && a.meeting_notes[0].unit_id == b.id &&
+           (a.meeting_notes[0].flags & MEETING_NOTE_SETTLED);
+}
+
+}  // namespace
 
 bool make_wish_petitions(unitst &target)
 {
@@ -293,14 +331,23 @@ bool advance_meeting(unitst &unit, meeting_actionst &meeting)
         return false;
     }
     if (!make_wish_petitions(*target)) return true;
-    // A group's speaker: units keep no meeting notes, so neither side has
-    // one to hold the talk open and the meeting is settled at once.
-    if (target->flags1 & UNIT_FLAGS1_VISITING_GROUP_C) {
-        meeting.flags |= MEETING_SETTLED;
+    note_group_speaker(unit, *target);
+    const bool noted_by_target = !target->meeting_notes.empty() && target->meeting_notes[0].unit_id == unit.id;
+    if (!noted_by_target && !(target->flags1 & UNIT_FLAGS1_VISITING_GROUP_C)) {
+        answer_pending_requests(*target, unit);
         return true;
     }
-    answer_pending_requests(*target, unit);
-    return true;
+    // The talk is held open while either side has something noted or the
+    // speaker came with a diplomat; with nothing at all it is settled.
+    if (target->meeting_notes.empty() && unit.meeting_notes.empty() && !in_diplomat_meeting(*target))
+        meeting.flags |= MEETING_SETTLED;
+    if (meeting.flags & MEETING_SETTLED) return true;
+    if (first_note_settled(*target, unit) || first_note_settled(unit, *target)) return false;
+    meeting_pairst *pair = add_meeting_pair(*target, unit, 0);
+    pair->value = 0;
+    pair->value2 = MEETING_PAIR_TIMER;
+    meeting.in_progress = true;
+    return false;
 }
 
 void choose_meeting_reactions(const unitst &a, const unitst &b, int32_t &ra, int32_t &rb)

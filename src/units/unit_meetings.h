@@ -73,9 +73,11 @@ struct meeting_actionst {
 
 // One step of the meeting: false while it waits or runs, true once it is over
 // or cannot happen (the target is gone). The first step draws a wait of 20
-// to 39 steps; then the target's open wishes become petitions, and unless it
-// speaks for a group (which settles the meeting) the unit answers its
-// pending requests.
+// to 39 steps; then the target's open wishes become petitions. A target that
+// speaks for a group has the unit note its group; while either side holds a
+// note (or the speaker came with a diplomat) the two are paired to talk, until
+// a first note naming the other is settled; with nothing noted the meeting is
+// settled. Any other target has the unit answer its pending requests.
 bool advance_meeting(unitst &unit, meeting_actionst &meeting);
 
 // A petition to the keepstead's government, dated now and waiting for the

@@ -246,14 +246,15 @@ struct generatorst {
             const int16_t type = KINDS[random_below(18)];
             const std::vector<itemdefst *> *list = nullptr;
             const std::vector<int16_t> *used = nullptr;
+            bool (historical_entityst::*uses)(int16_t) const = nullptr;
             switch (type) {
                 case ITEM_TYPE_SIEGEAMMO: list = &defs.siegeammo, used = civ ? &civ->siege_ammo_types : nullptr; break;
-                case ITEM_TYPE_TRAPCOMP: list = &defs.trapcomps, used = civ ? &civ->trapcomp_types : nullptr; break;
+                case ITEM_TYPE_TRAPCOMP: list = &defs.trapcomps, uses = &historical_entityst::uses_trapcomp_type; break;
                 case ITEM_TYPE_INSTRUMENT:
-                    list = &defs.instruments, used = civ ? &civ->instrument_types : nullptr;
+                    list = &defs.instruments, uses = &historical_entityst::uses_instrument_type;
                     break;
-                case ITEM_TYPE_TOY: list = &defs.toys, used = civ ? &civ->toy_types : nullptr; break;
-                case ITEM_TYPE_TOOL: list = &defs.tools, used = civ ? &civ->tool_types : nullptr; break;
+                case ITEM_TYPE_TOY: list = &defs.toys, uses = &historical_entityst::uses_toy_type; break;
+                case ITEM_TYPE_TOOL: list = &defs.tools, uses = &historical_entityst::uses_tool_type; break;
                 default: break;
             }
             if (!list) {
@@ -262,7 +263,9 @@ struct generatorst {
                 return true;
             }
             const int32_t sub = random_subtype(*list);
-            if (!accepted_at(subtype_percent(*list, sub, used))) return false;
+            int32_t percent = subtype_percent(*list, sub, used);
+            if (uses && civ && percent == 100) percent = (civ->*uses)(int16_t(sub)) ? 100 : 1;
+            if (!accepted_at(percent)) return false;
             add_item(type, sub);
             return true;
         });

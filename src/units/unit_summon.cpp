@@ -1,7 +1,10 @@
 #include "units/unit_summon.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "adventure/adventure_state.h"
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
@@ -10,6 +13,10 @@
 #include "defs/interaction/interaction_effect.h"
 #include "defs/professions.h"
 #include "defs/world_raws.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
 #include "units/personality.h"
 #include "units/pet_owner_index.h"
 #include "units/unit.h"
@@ -19,6 +26,7 @@
 #include "units/unit_soul_setup.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
+#include "world/unit_pair_cache.h"
 #include "world/world.h"
 
 namespace {
@@ -27,6 +35,10 @@ constexpr int16_t VERMIN_ORIGIN_SUMMONED = 1;
 constexpr uint32_t VERMIN_FLAG_SUMMONED = 1u << 3;
 constexpr int32_t NIGHT_CREATURE_DREAD = 166;  // the emotion a summoned night creature starts with
 constexpr uint32_t SUMMONER_FLAGS1_SHARED = 0x260010;
+constexpr int32_t SUMMONED_GROUP_ROLE = 2;
+// The marks a summoned pet's record and figure carry in its owner's party.
+constexpr int32_t PET_RECORD_FLAG_A = 7, PET_RECORD_FLAG_B = 8;
+constexpr int32_t PET_FIGURE_FLAG_A = 14, PET_FIGURE_FLAG_B = 15;
 
 // A small creature is no unit: it joins the vermin of the tile.
 void summon_vermin(worldst &world, int32_t race, int16_t caste, int16_t x, int16_t y, int16_t z)
@@ -54,9 +66,43 @@ void bond_as_pet(unitst &u, const unitst &summoner, const interaction_contextst 
     u.civ_id = summoner.civ_id;
     if (context && context->kind == 0) {
         u.keepstead_group_id = summoner.keepstead_group_id;
+        u.keepstead_group_values[1] = SUMMONED_GROUP_ROLE;
+        u.keepstead_group_values[2] = summoner.keepstead_group_values[2];
+        u.keepstead_group_key = -1;
         u.flags1 |= summoner.flags1 & SUMMONER_FLAGS1_SHARED;
     }
     if (u.has_caste_flag(CASTE_RAW_FLAG_TRAINABLE_WAR)) u.profession = PROFESSION_TRAINED_WAR;
+}
+
+// The adventurer's party takes in the pet of one of its members: the pet
+// gets a figure, bound to its owner's as pet to owner, and travels in the
+// owner's company.
+void join_summoners_party(unitst &u, const unitst &summoner)
+{
+    if (summoner.hist_figure_id == -1) return;
+    const std::vector<int32_t> &party = adventure.party_figure_ids;
+    if (std::find(party.begin(), party.end(), summoner.hist_figure_id) == party.end()) return;
+    nemesis_recordst *owner = nemesis_recordst::find_by_figure_id(world.nemesis.all, summoner.hist_figure_id);
+    if (!owner) return;
+    nemesis_recordst *record = u.get_or_make_nemesis(false, true, false);
+    if (!record) return;
+    if (u.pair_cache_slot >= 0 && u.pair_cache_slot < UNIT_PAIR_SLOTS) {
+        for (int32_t i = 0; i < UNIT_PAIR_SLOTS; ++i) {
+            world.unit_pair_cache.cells[u.pair_cache_slot][i] = -1;
+            world.unit_pair_cache.cells[i][u.pair_cache_slot] = -1;
+        }
+    }
+    history_figurest *figure = u.hist_figure_id == -1 ? nullptr : world.history.find_figure(u.hist_figure_id);
+    if (figure) figure->add_hf_link(HISTFIG_HF_LINK_PET_OWNER, summoner.hist_figure_id, 100);
+    adventurest::add_party_figure(adventure.party_animal_figure_ids, u.hist_figure_id);
+    record->flags.set_flag_growing(PET_RECORD_FLAG_A);
+    record->flags.set_flag_growing(PET_RECORD_FLAG_B);
+    if (figure) {
+        figure->flags.set_flag_growing(PET_FIGURE_FLAG_A);
+        figure->flags.set_flag_growing(PET_FIGURE_FLAG_B);
+    }
+    record->group_leader_id = owner->id;
+    owner->companions.push_back(record->id);
 }
 
 // A second unit on a tile lies down.
@@ -130,5 +176,8 @@ void summon_unit_for_interaction(worldst &world, unitst *summoner, const interac
     u->vanish_countdown = effect.time_min == -1
                               ? 0
                               : effect.time_min + random_below_int(effect.time_max - effect.time_min + 1);
-    if (summoner && (effect.summon_flags & 1)) bond_as_pet(*u, *summoner, context);
+    if (summoner && (effect.summon_flags & 1)) {
+        bond_as_pet(*u, *summoner, context);
+        if (gamemode == GAMEMODE_ADVENTURE) join_summoners_party(*u, *summoner);
+    }
 }

@@ -64,6 +64,8 @@ bool world_region_tile_has_flag(const world_datast *data, int32_t x, int32_t y, 
 world_regionst *world_get_region_at(const world_datast *data, int32_t x, int32_t y)
 {
   if (!data || !data->in_map(x, y)) return nullptr;
+  // A world whose size is set before its squares are made has no regions yet.
+  if (size_t(x) >= data->squares.size() || size_t(y) >= data->squares[size_t(x)].size()) return nullptr;
   int32_t i = data->squares[size_t(x)][size_t(y)].region_index;
   return i >= 0 && i < (int32_t)data->regions.size() ? data->regions[i] : nullptr;
 }

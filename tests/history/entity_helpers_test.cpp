@@ -95,3 +95,24 @@ TEST(EntityPositions, AssignCopiesEveryMember)
   copy.assign(copy);
   EXPECT_EQ(copy.name[1], "kings");
 }
+
+TEST(EntityItemUses, EachKindAsksOnlyItsOwnList)
+{
+    historical_entityst civ;
+    civ.trapcomp_types = {2};
+    civ.toy_types = {0, 4};
+    civ.instrument_types = {1};
+    civ.tool_types = {7};
+    struct casest {
+        bool (historical_entityst::*uses)(int16_t) const;
+        int16_t listed, unlisted;
+    };
+    for (const casest &c : {casest{&historical_entityst::uses_trapcomp_type, 2, 1},
+                            casest{&historical_entityst::uses_toy_type, 4, 2},
+                            casest{&historical_entityst::uses_instrument_type, 1, 7},
+                            casest{&historical_entityst::uses_tool_type, 7, 1}}) {
+        EXPECT_TRUE((civ.*c.uses)(c.listed));
+        EXPECT_FALSE((civ.*c.uses)(c.unlisted));
+        EXPECT_FALSE((civ.*c.uses)(-1));
+    }
+}

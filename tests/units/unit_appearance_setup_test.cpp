@@ -101,7 +101,26 @@ TEST_F(unit_appearance_setup_test, PreparedLooksAreTakenWholeAndTheBodyIsStillSi
     EXPECT_EQ(u.part_modifiers, (std::vector<int32_t>{40, 60}));
     EXPECT_EQ(u.tissue_styles.kinds, std::vector<int16_t>{1});
     EXPECT_EQ(u.genes.app_mod_selection, std::vector<uint8_t>{3});
+    EXPECT_EQ(u.gene_race, creature.race) << "the prepared genes are this body's";
+    EXPECT_EQ(u.gene_caste, 0);
     EXPECT_EQ(u.appearance_colors, std::vector<int32_t>{2});
     EXPECT_EQ(u.preferred_grasp_part, 3);
     EXPECT_EQ(u.flags4 & (1u << 3), 1u << 3) << "the marks are set as for any new unit";
+}
+
+TEST_F(unit_appearance_setup_test, GenesStayOnlyWhenMadeForTheRaceAndCaste)
+{
+    u.set_race_and_caste(creature.race, 0, false);
+    for (const int32_t gene_caste : {0, 5}) {
+        u.genes.app_mod_selection = {9};
+        u.gene_race = creature.race;
+        u.gene_caste = gene_caste;
+        unit_set_up_appearance(u);
+        if (gene_caste == 0)
+            EXPECT_EQ(u.genes.app_mod_selection, std::vector<uint8_t>{9}) << "its own genes are kept";
+        else
+            EXPECT_TRUE(u.genes.app_mod_selection.empty()) << "another caste's genes are dropped";
+        EXPECT_EQ(u.gene_race, creature.race);
+        EXPECT_EQ(u.gene_caste, 0);
+    }
 }

@@ -16,8 +16,10 @@
 #include "objects/building_kinds.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/report.h"
+#include "keepstead/tax_collection.h"
 #include "keepstead/visit_records.h"
 #include "units/actions/action_fixture.h"
+#include "units/proposers/invader_shared.h"
 #include "units/unit_bookkeeping.h"
 #include "units/unit_meetings.h"
 
@@ -116,6 +118,37 @@ TEST_F(unit_bookkeeping, MandatesDemandsAndTrainingGoWithTheUnit)
     EXPECT_EQ(invasion->flags, 0);
     remove_from_bookkeeping(noble, false);
     EXPECT_EQ(invasion->flags, 0x100);
+}
+
+TEST_F(unit_bookkeeping, TheTaxCollectorEndsItsTourAndAnAmbusherLeavesItsInvasion)
+{
+    unitst &collector = make_unit(1, 2, 2);
+    unitst &ambusher = make_unit(2, 3, 3);
+    tax_collectionst &tax = plotinfo.tax_collection;
+    tax.collector = &collector;
+    tax.active = 1;
+    tax.pause = 0;
+    auto *invasion = new invasionst();
+    invasion->id = 5;
+    plotinfo.invasions.list.push_back(invasion);
+    invasion_active_count(*invasion) = 2;
+    invasion_second_wave_count(*invasion) = 1;
+    ambusher.invasion_id = 5;
+    ambusher.flags1 |= UNIT_FLAGS1_INVADER_A | UNIT_FLAGS1_INVADER_B;
+
+    remove_from_bookkeeping(ambusher, true);
+    EXPECT_EQ(tax.collector, &collector) << "only the collector's departure ends the tour";
+    EXPECT_EQ(tax.active, 1);
+    EXPECT_FALSE(ambusher.flags1 & UNIT_FLAGS1_INVADER_A);
+    EXPECT_EQ(invasion_active_count(*invasion), 1);
+    EXPECT_EQ(invasion_second_wave_count(*invasion), 0);
+
+    remove_from_bookkeeping(collector, false);
+    EXPECT_EQ(tax.collector, nullptr);
+    EXPECT_EQ(tax.active, 0);
+    EXPECT_EQ(tax.pause, 5000);
+    EXPECT_EQ(invasion_active_count(*invasion), 1) << "a unit of no invasion changes no count";
+    tax = tax_collectionst{};
 }
 
 TEST_F(unit_bookkeeping, ALeaverTellsItsPeopleOfItsTrapsOnceAndLeavesTheWorkerLists)

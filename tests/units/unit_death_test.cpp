@@ -10,8 +10,12 @@
 #include "core/random.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
+#include "defs/entity_vocab.h"
+#include "history/crime.h"
+#include "history/entity.h"
 #include "history/figure_profiles.h"
 #include "history/histfig.h"
+#include "history/history_collection.h"
 #include "history/history_event_figure_died.h"
 #include "history/world_history.h"
 #include "keepstead/report.h"
@@ -469,6 +473,54 @@ TEST_F(unit_death, ThoseInSightWitnessTheDeathAndTheIncidentRemembersIt)
     EXPECT_EQ(beast.incident_id, -1);
 }
 
+TEST_F(unit_death, AMurderOfOneOfOursIsACrimeOnlyWhereTheLawPunishesIt)
+{
+    const int32_t saved_civ = plotinfo.civ_id;
+    historical_entityst *const saved_law = plotinfo.site_government;
+    historical_entityst law;
+    law.id = 40;
+    plotinfo.site_government = &law;
+    plotinfo.civ_id = 5;
+    unitst &killer = make_unit(1, 4, 4);
+    struct casest {
+        int16_t response;
+        bool crime;
+        int32_t punishment[3];
+    };
+    int32_t id = 10;
+    for (const casest &c : {casest{ETHIC_RESPONSE_PUNISH_CAPITAL, true, {50, 8, 0}},
+                            casest{ETHIC_RESPONSE_PUNISH_SERIOUS, true, {0, 1, 1}},
+                            casest{ETHIC_RESPONSE_PUNISH_REPRIMAND, false, {0, 0, 0}}}) {
+        law.ethics[ETHIC_KILL_ENTITY_MEMBER] = c.response;
+        unitst &victim = make_unit(id++, 3, 3);
+        victim.civ_id = 5;
+        victim.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+        victim.relationship_ids[4] = killer.id;
+        victim.body_part_status.assign(1, 0);
+        victim.die(false, 20, 0);
+        const incidentst *incident = find_in_id_vector(world.incidents, victim.incident_id);
+        ASSERT_NE(incident, nullptr);
+        EXPECT_EQ(incident->entity, 40);
+        if (!c.crime) {
+            EXPECT_EQ(incident->crime_id, -1) << "a reprimand makes no crime of it";
+            continue;
+        }
+        const crimest *crime = find_in_id_vector(world.crimes, incident->crime_id);
+        ASSERT_NE(crime, nullptr) << c.response;
+        EXPECT_EQ(crime->kind, CRIME_KIND_MURDER);
+        EXPECT_EQ(std::vector<int32_t>(crime->punishment, crime->punishment + 3),
+                  std::vector<int32_t>(c.punishment, c.punishment + 3));
+        EXPECT_EQ(crime->criminal.unit_id, killer.id);
+        EXPECT_EQ(crime->victim_unit_id, victim.id);
+        EXPECT_EQ(crime->incident_id, incident->id);
+        EXPECT_EQ(crime->group_id, 40);
+    }
+    for (crimest *crime : world.crimes) delete crime;
+    world.crimes.clear();
+    plotinfo.site_government = saved_law;
+    plotinfo.civ_id = saved_civ;
+}
+
 TEST_F(unit_death, DestroyingATileKillsWhoStandsThereButAGhostOnlyDropsItsLoad)
 {
     unitst &caught = make_unit(1, 5, 5);
@@ -521,6 +573,14 @@ TEST_F(unit_death, HistoryNamesTheSlayerAndItsWeaponUnlessNoOneCausedTheDeath)
         u.get_combat_state().last_hit_launcher = bow;
     };
 
+    // The battle the killer fights in takes the death: the victim belongs to
+    // no happening of its own.
+    history_event_collection_battlest battle;
+    battle.id = 7;
+    battle.events = {500000, 999999};
+    world.history.collections = {&battle};
+    killer.event_collection_id = 7;
+
     unitst &victim = make_unit(2, 3, 3);
     victim.hist_figure_id = 500;
     struck_by_killer(victim);
@@ -545,6 +605,7 @@ TEST_F(unit_death, HistoryNamesTheSlayerAndItsWeaponUnlessNoOneCausedTheDeath)
     ASSERT_TRUE(slayer.info && slayer.info->kills);
     EXPECT_EQ(slayer.info->kills->killed_figures, std::vector<int32_t>{shot->id});
     EXPECT_EQ(slayer.name.firstname, "Urist") << "the slayer figure takes the killer's name";
+    EXPECT_EQ(battle.events, (std::vector<int32_t>{shot->id, 500000, 999999}));
 
     // Hunger kills whoever last struck the unit: no slayer and no weapon, and
     // the last blow is forgotten.
@@ -565,6 +626,10 @@ TEST_F(unit_death, HistoryNamesTheSlayerAndItsWeaponUnlessNoOneCausedTheDeath)
     EXPECT_EQ(hungry.combat_state->last_hit_weapon.id, -1);
     EXPECT_EQ(hungry.combat_state->last_hit_launcher.mat_type, -1);
     EXPECT_EQ(slayer.info->kills->killed_figures.size(), 1u);
+    // Its own happening takes it; a second joining changes nothing.
+    EXPECT_EQ(battle.events.size(), 3u) << "a death with no attacker and no happening joins nothing";
+    join_death_collections(shot->id, victim, &killer);
+    EXPECT_EQ(battle.events.size(), 3u);
 
     // A unit with no figure leaves no death in history.
     const size_t deaths = world.history.death_events.size();
@@ -573,6 +638,7 @@ TEST_F(unit_death, HistoryNamesTheSlayerAndItsWeaponUnlessNoOneCausedTheDeath)
     nobody.die(false, DEATH_CAUSE_SHOT, 0);
     EXPECT_EQ(world.history.death_events.size(), deaths);
     world.history.figures.clear();
+    world.history.collections.clear();
 }
 
 TEST_F(unit_death, TheKillIsKeptByTheSlayerAndByTheWeaponAndLauncherOfTheLastBlow)

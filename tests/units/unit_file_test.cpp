@@ -380,6 +380,14 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         unit.attribute_caps = {900, -30000};
         unit.remembered_pos[0] = {4, 5, 6};
         unit.remembered_pos[1] = {4, 6, 6};
+        unit.forced_glyph = 'X';
+        unit.gene_race = 3;
+        unit.gene_caste = 1;
+        unit.event_collection_id = 12;
+        unit.meeting_notes = {{-1, 44, 7, 1}};
+        unit.keepstead_group_values[1] = 2;
+        unit.keepstead_group_values[2] = 9;
+        unit.keepstead_group_key = int64_t(1) << 40;
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -438,6 +446,18 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_EQ(back.attribute_caps, (std::vector<int32_t>{900, -30000}));
         EXPECT_EQ(back.remembered_pos[0].y, 5) << "a wounded unit's trail survives a save";
         EXPECT_EQ(back.remembered_pos[1].y, 6);
+        EXPECT_EQ(back.forced_glyph, 'X');
+        EXPECT_EQ(back.gene_race, 3);
+        EXPECT_EQ(back.gene_caste, 1);
+        EXPECT_EQ(back.event_collection_id, 12);
+        ASSERT_EQ(back.meeting_notes.size(), 1u);
+        EXPECT_EQ(back.meeting_notes[0].unit_id, 44);
+        EXPECT_EQ(back.meeting_notes[0].value, 7);
+        EXPECT_EQ(back.meeting_notes[0].flags, 1u);
+        EXPECT_EQ(back.keepstead_group_values[0], -1);
+        EXPECT_EQ(back.keepstead_group_values[1], 2);
+        EXPECT_EQ(back.keepstead_group_values[2], 9);
+        EXPECT_EQ(back.keepstead_group_key, int64_t(1) << 40);
         EXPECT_EQ(bytes_of(back, full), first);
 
         // Cap lists of different lengths, or a gait below -1, are damage.
@@ -509,8 +529,40 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // fluid list, the two spill points, the two remembered positions and
         // the count of parleys: no disturber, every fluid layer full, nothing
         // spilled, no trail and no parley.
+        // A record of 3562 ends before the forced glyph, the genes' race and
+        // caste, the event collection, the count of meeting notes and the
+        // group fields: none of them, whatever the unit held.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3562 = 4 + 4 + 6 * 2 + 2 * 3 * 2 + 4;
+        constexpr size_t TAIL_3563 = 1 + 3 * 4 + 4 + 3 * 4 + 8;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3563));
+        });
+        unitst before_3563;
+        before_3563.forced_glyph = 'X';
+        before_3563.gene_race = 3;
+        before_3563.event_collection_id = 12;
+        before_3563.meeting_notes = {{-1, 44, 7, 1}};
+        before_3563.keepstead_group_values[1] = 2;
+        before_3563.keepstead_group_key = 5;
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_3563.read_file(f, 3562, full); }));
+        EXPECT_EQ(before_3563.forced_glyph, 0);
+        EXPECT_EQ(before_3563.gene_race, -1);
+        EXPECT_EQ(before_3563.gene_caste, -1);
+        EXPECT_EQ(before_3563.event_collection_id, -1);
+        EXPECT_TRUE(before_3563.meeting_notes.empty());
+        EXPECT_EQ(before_3563.keepstead_group_values[1], -1);
+        EXPECT_EQ(before_3563.keepstead_group_key, -1);
+        {
+            // A negative count of notes is a damaged record.
+            std::vector<uint8_t> bad = plain_bytes;
+            std::fill_n(bad.end() - (3 * 4 + 8 + 4), 4, uint8_t(0xff));
+            write_with_sentinel(path, [&](compressed_filest &f) { f.write_data(bad.data(), int32_t(bad.size())); });
+            unitst spoiled;
+            compressed_filest in;
+            ASSERT_TRUE(in.open(path, true));
+            EXPECT_FALSE(spoiled.read_file(in, CURRENT_SAVE_VERSION, full));
+        }
+        constexpr size_t TAIL_3562 = 4 + 4 + 6 * 2 + 2 * 3 * 2 + 4 + TAIL_3563;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3562));
         });

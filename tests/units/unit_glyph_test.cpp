@@ -90,6 +90,15 @@ TEST_F(unit_glyph_test, GhostsAndRaisedBodiesOutrankTheCreatureUnlessPlainIsAske
     EXPECT_EQ(unit_glyph(raised_body, true), '?');
     raised_body.undead_info = nullptr;
     EXPECT_EQ(unit_glyph(other, false), TILE) << "one of the keepstead's own shows its creature";
+
+    // A forced glyph outranks the ghost and the creature, but not the plain
+    // question nor the adventurer's company.
+    ghost.forced_glyph = 'X';
+    EXPECT_EQ(unit_glyph(ghost, false), 'X');
+    EXPECT_EQ(unit_glyph(ghost, true), '?');
+    in_adventure();
+    adventurer.forced_glyph = 'X';
+    EXPECT_EQ(unit_glyph(adventurer, false), '@');
 }
 
 TEST_F(unit_glyph_test, TheKeepsteadShowsStrangersOfItsPeopleAndItsMarkedSoldiersAsPeople)

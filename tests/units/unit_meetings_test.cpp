@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "core/game_mode.h"
@@ -11,7 +12,9 @@
 #include "defs/creature_flags.h"
 #include "defs/skills.h"
 #include "history/agreement.h"
+#include "history/army_controller.h"
 #include "history/entity.h"
+#include "keepstead/play_state_parts.h"
 #include "keepstead/plotinfo.h"
 #include "defs/professions.h"
 #include "units/actions/action_fixture.h"
@@ -265,4 +268,59 @@ TEST_F(unit_meetings, OpenWishesBecomePetitionsOnceAndACitizenshipRequestIsOne)
     plotinfo.petitions = saved_petitions;
     plotinfo.group_id = saved_group;
     plotinfo.site_id = saved_site;
+}
+
+TEST_F(unit_meetings, AGroupsSpeakerIsNotedAndTalksUntilANoteIsSettled)
+{
+    unitst &official = make_unit(1, 1, 1);
+    unitst &speaker = make_unit(2, 2, 2);
+    auto *visit = new unit_visit_recordst();
+    visit->goals = {unit_visit_goalst{8, 0, -1, -1}};
+    set_visit_record(speaker, visit);
+    speaker.flags1 |= UNIT_FLAGS1_VISITING_GROUP_C;
+    auto meet = [&] {
+        meeting_actionst m;
+        m.target_id = speaker.id;
+        m.flags = 0;
+        const bool over = advance_meeting(official, m);
+        return std::pair<bool, meeting_actionst>{over, m};
+    };
+
+    // Nothing noted by either side and no diplomat: settled at once.
+    auto [over, settled] = meet();
+    EXPECT_TRUE(over);
+    EXPECT_TRUE(settled.flags & MEETING_SETTLED);
+    EXPECT_TRUE(official.meeting_notes.empty());
+
+    // A speaker with a visiting group's controller is noted once; the note
+    // holds the talk open, so the two are paired.
+    army_controllerst controller;
+    controller.kind = 17;
+    controller.payload = new army_controller_payloadst();
+    controller.payload->values = {55};
+    speaker.army_controller = &controller;
+    auto [talking, held] = meet();
+    EXPECT_FALSE(talking);
+    EXPECT_TRUE(held.in_progress);
+    ASSERT_EQ(official.meeting_notes.size(), 1u);
+    EXPECT_EQ(official.meeting_notes[0].unit_id, speaker.id);
+    EXPECT_EQ(official.meeting_notes[0].value, 55);
+    ASSERT_EQ(plotinfo.meeting.pairs.size(), 1u);
+    EXPECT_EQ(plotinfo.meeting.pairs[0]->requester_id, speaker.id);
+    EXPECT_EQ(plotinfo.meeting.pairs[0]->partner_id, official.id);
+    EXPECT_EQ(plotinfo.meeting.pairs[0]->value2, 33600);
+
+    // Once the note is settled the meeting waits, noting nothing twice and
+    // pairing no one again.
+    official.meeting_notes[0].flags = 1;
+    auto [waiting, after] = meet();
+    EXPECT_FALSE(waiting);
+    EXPECT_FALSE(after.in_progress);
+    EXPECT_EQ(official.meeting_notes.size(), 1u);
+    EXPECT_EQ(plotinfo.meeting.pairs.size(), 1u);
+
+    speaker.army_controller = nullptr;
+    for (meeting_pairst *p : plotinfo.meeting.pairs) delete p;
+    plotinfo.meeting.pairs.clear();
+    set_visit_record(speaker, nullptr);
 }

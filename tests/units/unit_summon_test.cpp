@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "adventure/adventure_state.h"
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
 #include "defs/interaction/interaction_context.h"
 #include "defs/interaction/interaction_effect.h"
+#include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/nemesis.h"
+#include "history/world_history.h"
 #include "units/support/one_caste_creature.h"
 #include "units/unit.h"
 #include "units/unit_store.h"
@@ -147,9 +153,50 @@ TEST_F(unit_summon, OnlyASummonerMakesAPetOfTheSummoned)
     EXPECT_EQ(pet->group_leader_id, caller->id);
     EXPECT_EQ(pet->civ_id, 12);
     EXPECT_EQ(pet->keepstead_group_id, 3);
+    EXPECT_EQ(pet->keepstead_group_values[1], 2);
+    EXPECT_EQ(pet->keepstead_group_values[2], caller->keepstead_group_values[2]);
+    EXPECT_EQ(pet->keepstead_group_key, -1);
+    EXPECT_EQ(pet->hist_figure_id, -1) << "outside an adventure the pet enters no history";
 
     effect.summon_flags = 0;
     unitst *untamed = summon(caller, &context, 8, 8);
     ASSERT_NE(untamed, nullptr);
     EXPECT_FALSE(untamed->flags1 & UNIT_FLAGS1_TAME);
+}
+
+TEST_F(unit_summon, APartyMembersPetJoinsThePartyAsItsOwnersPet)
+{
+    const size_t figures_before = world.history.figures.size(), records_before = world.nemesis.all.size();
+    gamemode = GAMEMODE_ADVENTURE;
+    effect.summon_flags = 1;
+    unitst *caller = unitst::create();
+    nemesis_recordst *owner = caller->get_or_make_nemesis(false, true, false);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_NE(caller->hist_figure_id, -1);
+    interaction_contextst context;
+    context.kind = 1;
+
+    // Not of the party: a pet, but no figure of its own.
+    unitst *stray = summon(caller, &context, 6, 6);
+    ASSERT_NE(stray, nullptr);
+    EXPECT_EQ(stray->hist_figure_id, -1);
+
+    adventure.party_figure_ids = {caller->hist_figure_id};
+    unitst *pet = summon(caller, &context, 8, 8);
+    ASSERT_NE(pet, nullptr);
+    ASSERT_NE(pet->hist_figure_id, -1);
+    EXPECT_EQ(adventure.party_animal_figure_ids, std::vector<int32_t>{pet->hist_figure_id});
+    history_figurest *figure = world.history.find_figure(pet->hist_figure_id);
+    ASSERT_NE(figure, nullptr);
+    EXPECT_NE(figure->find_hf_link(HISTFIG_HF_LINK_PET_OWNER, caller->hist_figure_id), nullptr);
+    EXPECT_TRUE(figure->flags.is_set(14) && figure->flags.is_set(15));
+    nemesis_recordst *record = nemesis_recordst::find_by_figure_id(world.nemesis.all, pet->hist_figure_id);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->flags.is_set(7) && record->flags.is_set(8));
+    EXPECT_EQ(record->group_leader_id, owner->id);
+    EXPECT_EQ(owner->companions, std::vector<int32_t>{record->id});
+
+    adventure.clear_party_lists();
+    world.history.figures.resize(figures_before);
+    world.nemesis.all.resize(records_before);
 }

@@ -161,6 +161,8 @@ void inherit_looks(unitst &n, const creature_rawst &kind, const unitst &mother)
 {
     kind.inherit_genes(n.genes, n.caste, &mother.genes, mother.caste, mother.pregnancy_genes, mother.father_caste,
                        nullptr);
+    n.gene_race = n.race;
+    n.gene_caste = n.caste;
     const caste_rawst *caste = world.raws.creatures.get_caste(n.race, n.caste);
     if (!caste) return;
     world.raws.creatures.select_appearance(n.race, n.caste, n.body_modifiers, n.part_modifiers, n.appearance_colors,
