@@ -3,17 +3,6 @@
 
 #include "world/world.h"
 
-site_block_planst::site_block_planst()
-{
-  construction.fill(-1);
-  construction_kind.fill(-1);
-  construction_plan.fill(-1);
-  building_type.fill(-1);
-  building_part.fill(-1);
-  building_plan.fill(-1);
-  zone_flags.fill(0);
-}
-
 bool site_plan_areast::covers(int32_t tx, int32_t ty) const
 {
   const int32_t cx = tx - x, cy = ty - y;
@@ -44,8 +33,15 @@ const site_block_planst *site_planst::block_at(int32_t x, int32_t y, int32_t z) 
 
 site_block_planst &site_planst::ensure_block_at(int32_t x, int32_t y, int32_t z)
 {
-  std::unique_ptr<site_block_planst> &slot = blocks[site_plan::block_key(x, y, z)];
-  if (!slot) slot = std::make_unique<site_block_planst>();
+  const auto key = site_plan::block_key(x, y, z);
+  std::unique_ptr<site_block_planst> &slot = blocks[key];
+  if (!slot) {
+    // The record names its block, as the site's own plan records do.
+    slot = std::make_unique<site_block_planst>();
+    slot->block_x = std::get<0>(key);
+    slot->block_y = std::get<1>(key);
+    slot->block_z = std::get<2>(key);
+  }
   return *slot;
 }
 

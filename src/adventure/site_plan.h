@@ -11,25 +11,11 @@
 #include <tuple>
 #include <vector>
 
+#include "history/site_block_plan.h"
+
 // The adventure menu of the site plan, under which the local map shows the
 // site construction view.
 inline constexpr int32_t ADVENTURE_MENU_SITE_CONSTRUCTION = 42;
-
-// The plans of one world block of 16 x 16 tiles, per tile (index
-// (x mod 16) x 16 + (y mod 16)).
-struct site_block_planst {
-  static constexpr int32_t TILES = 256;
-  std::array<int32_t, TILES> construction;       // a building type: 34 a construction; -1 none
-  std::array<int32_t, TILES> construction_kind;  // 0 fortification, 1 wall, 2 floor, 3-5 stairs, 6 ramp, 37 reinforced wall
-  std::array<int32_t, TILES> construction_plan;  // the plan id the construction belongs to
-  std::array<int32_t, TILES> building_type;      // -1 none
-  std::array<int32_t, TILES> building_part;      // 0 at the building's anchor tile
-  std::array<int32_t, TILES> building_plan;
-  std::array<uint32_t, TILES> zone_flags;  // bits 0 and 1
-
-  site_block_planst();
-  static int32_t tile_index(int32_t x, int32_t y) { return (x & 15) * 16 + (y & 15); }
-};
 
 // A rectangle laid out on one level; a cell is part of the area when its byte
 // is not 0 (row by row, x fastest).

@@ -4,12 +4,17 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "defs/item_types.h"
 #include "objects/building.h"
 #include "objects/building_handler.h"
+#include "objects/building_civzone.h"
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_kinds.h"
 #include "units/unit.h"
+#include "units/unit_lookup.h"
+#include "world/burrow_masks.h"
 #include "world/map_block.h"
 #include "world/passability.h"
 #include "world/wall_shapes.h"
@@ -56,13 +61,66 @@ void mark_strangers(worldst &world)
   }
 }
 
+// Whether a tomb may let its owner go: a citizen of the player's people
+// with a figure, not of a creature that lives in equipment.
+bool tomb_release_test(const unitst &unit)
+{
+  return unit.is_player_civ_member() && !(unit.flags3 & UNIT_FLAGS3_EQUIPMENT) && unit.hist_figure_id != -1;
+}
+
+// A tomb whose coffins hold the remains of a unit that may be released
+// gives up its owner (the last such unit found).
+void release_tomb(worldst &world, building_civzonest &tomb)
+{
+  unitst *found = nullptr;
+  for (buildingst *linked : tomb.contained_buildings) {
+    if (!linked || linked->get_type() != BUILDING_TYPE_COFFIN) continue;
+    for (const building_itemst *entry : linked->contained_items) {
+      const itemst *item = entry ? entry->item : nullptr;
+      if (!item || !(item->flags & ITEM_FLAG_IN_BUILDING) || !(item->flags & ITEM_FLAG_CITIZEN_REMAINS)) continue;
+      if (item->get_type() != ITEM_TYPE_CORPSE && item->get_type() != ITEM_TYPE_CORPSEPIECE) continue;
+      const auto *remains = dynamic_cast<const item_body_componentst *>(item);
+      if (!remains || remains->unit_id == -1) continue;
+      unitst *unit = find_unit_by_id(world.units_all, remains->unit_id);
+      if (unit && tomb_release_test(*unit)) {
+        found = unit;
+        break;
+      }
+    }
+  }
+  if (found) tomb.remove_owner(found);
+}
+
 void drop_unfinished_empty_buildings(worldst &world)
 {
   std::vector<buildingst *> &buildings = world.building_handler.all;
   for (size_t i = buildings.size(); i-- > 0;) {
     if (i >= buildings.size()) continue;
     buildingst *b = buildings[i];
-    if (b->get_stage() < b->get_stage_count() && b->contained_items.empty()) b->remove_from_world(false, false, false);
+    if (b->get_stage() < b->get_stage_count() && b->contained_items.empty()) {
+      b->remove_from_world(false, false, false);
+      continue;
+    }
+    if (b->get_type() == BUILDING_TYPE_CIVZONE && static_cast<building_civzonest *>(b)->type == CIVZONE_TYPE_TOMB)
+      release_tomb(world, *static_cast<building_civzonest *>(b));
+  }
+}
+
+// After the load every item takes the place its holder gives it, and what
+// lies on the ground is listed in its block again.
+void refresh_item_positions(worldst &world)
+{
+  std::vector<itemst *> &items = world.items.all_items;
+  for (size_t i = items.size(); i-- > 0;) {
+    itemst &item = *items[i];
+    if (item.flags & ITEM_FLAG_REMOVED) continue;
+    int16_t x = -30000, y = -30000, z = -30000;
+    item.get_map_position(x, y, z);
+    if (x == -30000) continue;
+    item.pos.x = x;
+    item.pos.y = y;
+    item.pos.z = z;
+    if (item.flags & ITEM_FLAG_ON_GROUND) add_item_to_block(world, item.id, x, y, z);
   }
 }
 
@@ -117,6 +175,7 @@ void prepare_map_for_keepstead_in(worldst &world)
     mark_strangers(world);
     drop_unfinished_empty_buildings(world);
   }
+  if (gametype == GAMETYPE_RECLAIM || gametype == GAMETYPE_UNRETIRE) refresh_item_positions(world);
   mark_stockpile_tiles(world);
   forbid_found_items(world);
 }

@@ -7,6 +7,7 @@
 #include "core/game_mode.h"
 #include "history/site_item_ageing.h"
 #include "history/site_keepstead_takeover.h"
+#include "history/site_plans.h"
 #include "history/site_strays.h"
 #include "history/site_underground_populations.h"
 #include "history/site_weathering.h"
@@ -63,7 +64,12 @@ void refresh_site_on_load(worldst &world, world_sitest &site, bool created)
   population_depth_guard depth_guard;
   site_visit_clocksst &clocks = site_visit_clocks(site);
   const site_local_areast area = site_local_area(world, site);
-  // Labour waits in the site's clocks until its building plans can spend it.
+  // Whole fifties of labour become jobs on the site's plans; the rest waits.
+  if (clocks.labour_points >= SITE_LABOUR_PER_JOB) {
+    const int32_t jobs = clocks.labour_points / SITE_LABOUR_PER_JOB;
+    clocks.labour_points %= SITE_LABOUR_PER_JOB;
+    carry_out_site_plans(world, &site, jobs, clocks.labour_race);
+  }
 
   const int64_t then = site_time(clocks.last_visit_year, clocks.last_visit_year_tick);
   const int64_t elapsed = site_time(year, season_count) - then;

@@ -6,6 +6,7 @@
 #include "core/id_vector.h"
 #include "history/abstract_building.h"
 #include "history/entity.h"
+#include "history/site_block_plan.h"
 #include "history/site_population.h"
 #include "history/site_refresh.h"
 #include "world/world.h"
@@ -15,6 +16,7 @@ world_sitest::~world_sitest()
     forget_site_visit_clocks(*this);
     clear_owned_pointer_list(wild_populations);
     clear_owned_pointer_list(buildings);
+    clear_owned_pointer_list(block_plans);
 }
 
 historical_entityst *get_site_owner(const world_sitest &site)

@@ -11,6 +11,7 @@
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
 #include "history/abstract_building.h"
+#include "history/site_block_plan.h"
 #include "history/site_population.h"
 #include "history/site_refresh.h"
 #include "history/world_site.h"
@@ -31,6 +32,8 @@ constexpr int32_t SITE_DEPARTED_UNITS_VERSION = 3558;
 // Files from this version on keep when the site was last brought up to date,
 // its weathering clocks and its waiting labour.
 constexpr int32_t SITE_VISIT_CLOCKS_VERSION = 3561;
+// The building plans the site's labour carries out close the record.
+constexpr int32_t SITE_BLOCK_PLANS_VERSION = 3563;
 // A street point is a tile of its cell's embark tile.
 constexpr int32_t STREET_POINT_LIMIT = 48;
 
@@ -371,6 +374,8 @@ void world_sitest::write_file(compressed_filest &file) const
   for (int32_t v : {clocks.last_visit_year_tick, clocks.last_visit_year, clocks.ageing_clock, clocks.erosion_clock,
                     clocks.labour_points, clocks.labour_race})
     file.write_int32(v);
+  file.write_int32(int32_t(block_plans.size()));
+  for (const site_block_planst *plan : block_plans) plan->write_file(file);
 }
 
 bool world_sitest::read_file(compressed_filest &file, int32_t version)
@@ -470,5 +475,16 @@ bool world_sitest::read_file(compressed_filest &file, int32_t version)
     for (int32_t *v : {&clocks.last_visit_year_tick, &clocks.last_visit_year, &clocks.ageing_clock,
                        &clocks.erosion_clock, &clocks.labour_points, &clocks.labour_race})
       file.read_int32(*v);
+  clear_owned_pointer_list(block_plans);
+  if (version >= SITE_BLOCK_PLANS_VERSION) {
+    if (!file.read_record_count(count, "site block plan")) return false;
+    // Each record is some 13 kB on disk: grown as read, so that a damaged
+    // count ends at the stream's end.
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+      auto plan = std::make_unique<site_block_planst>();
+      if (!plan->read_file(file)) return false;
+      block_plans.push_back(plan.release());
+    }
+  }
   return !file.failed();
 }

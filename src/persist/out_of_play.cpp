@@ -16,6 +16,7 @@
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/nemesis.h"
+#include "history/site_population.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_saved_records.h"
@@ -45,6 +46,7 @@
 #include "world/site_departures.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 // Named, so that the steps keep to themselves in a unity batch.
 namespace out_of_play_steps {
@@ -188,6 +190,7 @@ void first_unit_pass(worldst &world, const leaving_testst &test, world_sitest *s
           break;
         }
     }
+    drop_transient_specific_refs(unit.specific_refs);
     drop_transient_general_refs(unit.general_refs);
     auto mark = std::find_if(unit.status_counters.begin(), unit.status_counters.end(),
                              [](const unit_status_counterst *c) { return c->kind == STATUS_COUNTER_LEAVING_MARK; });
@@ -546,6 +549,30 @@ void count_back_into_site(worldst &world, const unitst &unit)
   entry.link = unit.site_membership->link;
 }
 
+// A creature of a site's people without a home there goes back to the wild
+// population of the site's region: the region's entry of its kind gains one,
+// or it starts one of its own.
+void count_back_into_region(worldst &world, const unitst &unit)
+{
+  world_datast *data = world.world_data;
+  const world_sitest *site = data ? data->find_site(unit.site_membership->site_id) : nullptr;
+  if (!site || site->pos_x < 0 || site->pos_y < 0 || site->pos_x >= data->width || site->pos_y >= data->height)
+    return;
+  const int32_t region_index = data->squares[size_t(site->pos_x)][size_t(site->pos_y)].region_index;
+  if (region_index < 0 || size_t(region_index) >= data->regions.size() || !data->regions[size_t(region_index)]) return;
+  std::vector<population_entryst *> &populations = data->regions[size_t(region_index)]->populations;
+  for (population_entryst *population : populations)
+    if (population && population->kind == 0 && population->race == unit.race) {
+      if (population->count < POPULATION_COUNT_CAP) ++population->count;
+      return;
+    }
+  auto *population = new population_entryst();
+  population->kind = 0;
+  population->race = int16_t(unit.race);
+  population->count = population->count_max = 1;
+  populations.push_back(population);
+}
+
 // What is left: creatures without figures go back to their populations, or
 // on with their army.
 void creatures_leave(worldst &world, const leaving_testst &test)
@@ -558,7 +585,10 @@ void creatures_leave(worldst &world, const leaving_testst &test)
         if (population->count >= 0 && population->count < POPULATION_COUNT_CAP) ++population->count;
     army_controllerst *controller = (unit.flags1 & UNIT_FLAGS1_INACTIVE) ? nullptr : controller_of_unit(world, unit);
     if (controller) count_in_army(world, unit, *controller);
-    else if (!(unit.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE))) count_back_into_site(world, unit);
+    else if (!(unit.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_GONE)) && unit.site_membership) {
+      if (unit.home_site) count_back_into_site(world, unit);
+      else count_back_into_region(world, unit);
+    }
     unit.flags2 |= UNIT_FLAGS2_LEAVING | UNIT_FLAGS2_RELEASE_TO_POOL;
     unit.remove_from_active_list();
   }

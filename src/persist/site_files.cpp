@@ -15,6 +15,7 @@
 #include "history/art_image.h"
 #include "history/figure_inventory_profile.h"
 #include "history/histfig.h"
+#include "history/history_collection.h"
 #include "history/history_event_site_endings.h"
 #include "history/nemesis.h"
 #include "history/name.h"
@@ -36,11 +37,13 @@
 #include "units/vehicle.h"
 #include "units/unit_lookup.h"
 #include "ui/modals.h"
+#include "world/calendar.h"
 #include "world/constructions.h"
 #include "world/block_square_events.h"
 #include "world/map_block.h"
 #include "world/map_event_lists.h"
 #include "world/plant.h"
+#include "world/support_columns.h"
 #include "world/tile_flags.h"
 #include "world/world.h"
 #include "world/world_section_parts.h"
@@ -219,6 +222,28 @@ void give_zone_back_to_owner(building_civzonest &zone)
 
 // The history remembers how the keepstead ended: its people died out, fell
 // to the conqueror, retired or abandoned it.
+// Bit 0 of the flag arrays of the map columns from (cx1, cy1) to (cx2, cy2)
+// and of the world's: what the site's file filled in is refreshed before
+// those columns are next used.
+void mark_columns_for_refresh(worldst &world, int32_t cx1, int32_t cx2, int32_t cy1, int32_t cy2)
+{
+  for (int32_t cx = cx1; cx <= cx2; ++cx)
+    for (int32_t cy = cy1; cy <= cy2; ++cy)
+      if (map_block_columnst *column = get_block_column(cx, cy)) column->flags.set_flag_growing(0);
+  world.world_values.world_flags.set_flag_growing(0);
+}
+
+// What the keepstead took part in ends with it.
+void end_ongoing_collections(worldst &world)
+{
+  for (int32_t id : plotinfo.ongoing_collection_ids)
+    if (history_event_collectionst *collection = get_from_global_id_vector(id, world.history.collections)) {
+      collection->end_year = year;
+      collection->end_seconds72 = season_count;
+    }
+  plotinfo.ongoing_collection_ids.clear();
+}
+
 void record_keepstead_end(worldst &world)
 {
   const int16_t ending = plotinfo.section_values.end_kind;
@@ -229,6 +254,16 @@ void record_keepstead_end(worldst &world)
     event->site_civ_id = plotinfo.group_id;
     event->site_id = plotinfo.site_id;
     world.history.register_event(event);
+    // The war that took the keepstead files the event: the latest of the
+    // keepstead's ongoing collections that history still holds.
+    const std::vector<int32_t> &ongoing = plotinfo.ongoing_collection_ids;
+    for (size_t i = ongoing.size(); i-- > 0;)
+      if (history_event_collectionst *war = get_from_global_id_vector(ongoing[i], world.history.collections)) {
+        auto at = std::lower_bound(war->events.begin(), war->events.end(), event->id);
+        if (at == war->events.end() || *at != event->id) war->events.insert(at, event->id);
+        break;
+      }
+    end_ongoing_collections(world);
     return;
   }
   history_event_site_endst *event = nullptr;
@@ -243,6 +278,7 @@ void record_keepstead_end(worldst &world)
   event->site_civ_id = plotinfo.group_id;
   event->site_id = plotinfo.site_id;
   world.history.register_event(event);
+  end_ongoing_collections(world);
 }
 
 }  // namespace
@@ -674,6 +710,7 @@ bool load_site(worldst &world, world_sitest &site)
       if (map_blockst *block = world.get_map_block(item->pos.x, item->pos.y, item->pos.z))
         insert_id_in_block(block->items, item->id);
   }
+  mark_columns_for_refresh(world, area.x1 / 16, area.x2 / 16, area.y1 / 16, area.y2 / 16);
   world.tile_stamp_generation = 1;
   world.tile_stamp_reset_pending = true;
   world.walk_groups_dirty = true;

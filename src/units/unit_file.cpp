@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "core/compressed_file.h"
 #include "core/dated_reference.h"
@@ -104,14 +105,29 @@ constexpr int32_t UNIT_FILE_NOTE_LIMIT = 10000;
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
 
-void put32(compressed_filest &f, std::initializer_list<int32_t> values)
+// A group of values goes to the stream packed, in one copy: the stream's
+// per-value calls are most of what writing a unit costs. Little-endian, as
+// the stream writes each value.
+template <class T> void put_packed(compressed_filest &f, std::initializer_list<T> values)
 {
-    for (int32_t v : values) f.write_int32(v);
+    constexpr size_t MOST = 16;
+    if (values.size() > MOST) {
+        for (T v : values) sizeof(T) == 4 ? f.write_int32(int32_t(v)) : f.write_int16(int16_t(v));
+        return;
+    }
+    uint8_t bytes[MOST * sizeof(T)];
+    size_t n = 0;
+    for (T v : values) {
+        const auto u = std::make_unsigned_t<T>(v);
+        for (size_t b = 0; b < sizeof(T); ++b) bytes[n++] = uint8_t(u >> (8 * b));
+    }
+    f.write_data(bytes, int32_t(n));
 }
-void put16(compressed_filest &f, std::initializer_list<int16_t> values)
-{
-    for (int16_t v : values) f.write_int16(v);
-}
+void put32(compressed_filest &f, std::initializer_list<int32_t> values) { put_packed(f, values); }
+void put16(compressed_filest &f, std::initializer_list<int16_t> values) { put_packed(f, values); }
+// Little-endian values out of packed bytes.
+int32_t unpack32(const uint8_t *b) { return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24); }
+int16_t unpack16(const uint8_t *b) { return int16_t(uint16_t(b[0] | b[1] << 8)); }
 void skip32(compressed_filest &f, int32_t n)
 {
     int32_t v = 0;
@@ -507,7 +523,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int32(hold_id);
     put_empty_int_vectors(f, 3);  // group route
     put32(f, {action_countdown, wild_timer});
-    write_specific_refs(f, {});
+    write_specific_refs(f, specific_refs);
     write_general_refs(f, general_refs);
     population_key.write_file(f);
     put32(f, {follow_unit, training_level});
@@ -571,7 +587,12 @@ void unitst::write_file(compressed_filest &f, bool full) const
         if (entry) carried.push_back(entry);
     f.write_int32(int32_t(carried.size()));
     for (const unit_inventory_itemst *entry : carried) {
-        write_link(f, entry->item != nullptr, entry->item ? entry->item->id : -1);
+        if (entry->item) {
+            f.write_bool(true);
+            put32(f, {entry->item->id});
+        } else {
+            f.write_bool(false);
+        }
         put16(f, {entry->mode, entry->body_part_id});
         put32(f, {entry->pet_seed, entry->wound_id});
     }
@@ -903,11 +924,8 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
     skip_short_vectors(f, 3);
     f.read_int32(action_countdown);
     f.read_int32(wild_timer);
-    {
-        std::vector<specific_refst *> specific;
-        read_specific_refs(f, specific, version, &general_refs);
-        clear_specific_refs(specific);
-    }
+    clear_specific_refs(specific_refs);
+    read_specific_refs(f, specific_refs, version, &general_refs);
     read_general_refs(f, general_refs, version);
     population_key.read_file(f);
     f.read_int32(follow_unit);
@@ -992,10 +1010,14 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         } else {
             errorlog_write("NULL inventory pointer on load");
         }
-        f.read_int16(entry->mode);
-        f.read_int16(entry->body_part_id);
-        f.read_int32(entry->pet_seed);
-        f.read_int32(entry->wound_id);
+        // Mode, part, seed and wound: one copy out of the stream.
+        uint8_t packed[12] = {};
+        if (f.read_data(packed, int32_t(sizeof packed))) {
+            entry->mode = unpack16(packed);
+            entry->body_part_id = unpack16(packed + 2);
+            entry->pet_seed = unpack32(packed + 4);
+            entry->wound_id = unpack32(packed + 8);
+        }
         inventory.push_back(entry);
     }
     for (size_t i = inventory.size(); i-- > 0;)

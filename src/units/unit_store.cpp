@@ -17,6 +17,7 @@
 #include "history/nemesis.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "persist/specific_ref.h"
 #include "objects/item_owner_possession.h"
 #include "defs/creature_genes.h"
 #include "units/actions/situation_scan.h"
@@ -170,6 +171,7 @@ unitst::~unitst()
     delete ghost_info;
     ghost_info = nullptr;
     clear_owned_pointer_list(syndromes);
+    clear_owned_pointer_list(specific_refs);
     if (world.adventurer == this) world.adventurer = nullptr;
     leave_world_lists();
 }

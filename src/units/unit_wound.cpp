@@ -295,15 +295,22 @@ bool read_effect_block(compressed_filest &f, unit_wound_effectsst &e)
 
 }  // namespace
 
+// The wound's id, age, attacker, flags, syndrome, the six effect values
+// and the two gates.
+constexpr size_t WOUND_HEAD_VALUES = 14;
+
 void write_unit_wound(compressed_filest &f, const unit_woundst &w)
 {
     // The parts come last on the stream, after the effect block.
-    f.write_int32(w.id);
-    for (int32_t v : {w.age, w.attacker_unit_id, w.attacker_figure_id}) f.write_int32(v);
-    f.write_uint32(w.flags);
-    for (int32_t v : {w.syndrome_id, w.pain, w.nausea, w.dizziness, w.paralysis, w.numbness, w.fever}) f.write_int32(v);
-    f.write_int32(w.paralysis_gate);
-    f.write_int32(w.numbness_gate);
+    // The fourteen leading values in one copy, little-endian as the stream
+    // writes each: a unit carries many wounds and the calls add up.
+    const int32_t head[WOUND_HEAD_VALUES] = {w.id, w.age, w.attacker_unit_id, w.attacker_figure_id, int32_t(w.flags),
+                                             w.syndrome_id, w.pain, w.nausea, w.dizziness, w.paralysis, w.numbness,
+                                             w.fever, w.paralysis_gate, w.numbness_gate};
+    uint8_t bytes[WOUND_HEAD_VALUES * 4];
+    for (size_t i = 0; i < WOUND_HEAD_VALUES; ++i)
+        for (size_t b = 0; b < 4; ++b) bytes[i * 4 + b] = uint8_t(uint32_t(head[i]) >> (8 * b));
+    f.write_data(bytes, int32_t(sizeof bytes));
     f.write_presence(w.effects);
     if (w.effects) write_effect_block(f, *w.effects);
     f.write_int32((int32_t)w.parts.size());
@@ -312,13 +319,27 @@ void write_unit_wound(compressed_filest &f, const unit_woundst &w)
 
 bool read_unit_wound(compressed_filest &f, unit_woundst &w)
 {
-    if (!f.read_int32(w.id)) return false;
-    for (int32_t *v : {&w.age, &w.attacker_unit_id, &w.attacker_figure_id})
-        if (!f.read_int32(*v)) return false;
-    if (!f.read_int32(w.flags)) return false;
-    for (int32_t *v : {&w.syndrome_id, &w.pain, &w.nausea, &w.dizziness, &w.paralysis, &w.numbness, &w.fever})
-        if (!f.read_int32(*v)) return false;
-    if (!f.read_int32(w.paralysis_gate) || !f.read_int32(w.numbness_gate)) return false;
+    uint8_t bytes[WOUND_HEAD_VALUES * 4];
+    if (!f.read_data(bytes, int32_t(sizeof bytes))) return false;
+    int32_t head[WOUND_HEAD_VALUES];
+    for (size_t i = 0; i < WOUND_HEAD_VALUES; ++i) {
+        const uint8_t *b = bytes + i * 4;
+        head[i] = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    }
+    w.id = head[0];
+    w.age = head[1];
+    w.attacker_unit_id = head[2];
+    w.attacker_figure_id = head[3];
+    w.flags = uint32_t(head[4]);
+    w.syndrome_id = head[5];
+    w.pain = head[6];
+    w.nausea = head[7];
+    w.dizziness = head[8];
+    w.paralysis = head[9];
+    w.numbness = head[10];
+    w.fever = head[11];
+    w.paralysis_gate = head[12];
+    w.numbness_gate = head[13];
     if (f.read_presence()) {
         w.effects = new unit_wound_effectsst();
         if (!read_effect_block(f, *w.effects)) return false;

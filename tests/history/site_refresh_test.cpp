@@ -26,6 +26,7 @@
 #include "keepstead/plotinfo_saved_records.h"
 #include "defs/item_types.h"
 #include "defs/material.h"
+#include "objects/building_civzone.h"
 #include "objects/building_stockpile.h"
 #include "objects/general_ref.h"
 #include "objects/item_actual.h"
@@ -706,6 +707,43 @@ TEST_F(site_items_test, KeepsteadPlayWipesOldOrdersAndForbidsWhatItFinds)
     for (itemst *item : {plain, kept, trap_weapon}) item->flags &= ~ITEM_FLAG_FORBID;
   }
   gametype = saved_type;
+}
+
+// A reclaim lists the items lying on the map in their blocks again, and a
+// tomb whose coffin holds a citizen's remains is given to that citizen.
+TEST_F(site_items_test, AReclaimListsTheGroundAgainAndATombGoesToTheCitizenInIt)
+{
+  const int32_t saved_type = gametype, saved_civ = plotinfo.civ_id;
+  gametype = 3;
+  plotinfo.civ_id = 5;
+  itemst *cheese = cheese_at(2, 2);
+  block_at(2, 2, 0)->items.clear();  // as a load that lost the block's list leaves it
+
+  unitst *citizen = unitst::create();
+  citizen->civ_id = 5;
+  citizen->hist_figure_id = 30;
+  auto *tomb = new building_civzonest();
+  tomb->id = 900;
+  tomb->x1 = tomb->x2 = tomb->centerx = 6;
+  tomb->y1 = tomb->y2 = tomb->centery = 6;
+  tomb->z = 0;
+  tomb->type = CIVZONE_TYPE_TOMB;
+  world.building_handler.add(tomb, BUILDING_LIST_ACTIVITY_ZONE);
+  auto *coffin = place_building<building_coffinst>(BUILDING_LIST_IN_PLAY, 6, 6, 0);
+  tomb->contained_buildings.push_back(coffin);
+  itemst *corpse = item_handlerst_create_item(ITEM_TYPE_CORPSE, -1, FOOD, 0, -1, false);
+  ASSERT_NE(corpse, nullptr);
+  static_cast<item_body_componentst *>(corpse)->unit_id = citizen->id;
+  corpse->flags |= ITEM_FLAG_IN_BUILDING | ITEM_FLAG_CITIZEN_REMAINS;
+  coffin->add_contained_item(corpse);
+
+  prepare_map_for_keepstead(world);
+
+  EXPECT_EQ(block_at(2, 2, 0)->items, std::vector<int32_t>{cheese->id});
+  EXPECT_EQ(tomb->owner_id, citizen->id);
+  tomb->contained_buildings.clear();
+  gametype = saved_type;
+  plotinfo.civ_id = saved_civ;
 }
 
 }  // namespace

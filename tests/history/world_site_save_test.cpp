@@ -15,14 +15,16 @@
 #include "core/support/record_bytes.h"
 #include "core/version.h"
 #include "history/abstract_building.h"
+#include "history/site_block_plan.h"
 #include "history/site_population.h"
 #include "history/site_refresh.h"
 #include "history/world_site.h"
 
 namespace {
 
-// The site's visit clocks close the record: six 32-bit values.
-constexpr size_t VISIT_CLOCK_BYTES = 6 * 4;
+// The site's visit clocks (six 32-bit values) and the count of its building
+// plans (none here) close the record.
+constexpr size_t CLOSING_BYTES = 6 * 4 + 4;
 
 std::string file_bytes(const std::string &path)
 {
@@ -250,9 +252,9 @@ TEST(WorldSiteSave, OlderLayoutHasNoTilesOrStreets)
   lay_out(site);
   std::unique_ptr<site_realizationst> layout = std::move(site.realization);
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  ASSERT_GE(old.size(), 14u + VISIT_CLOCK_BYTES);
+  ASSERT_GE(old.size(), 14u + CLOSING_BYTES);
   // the levels, the presence byte, the departed units, the kind's presence, the magnitude and the clocks
-  old.resize(old.size() - 14 - VISIT_CLOCK_BYTES);
+  old.resize(old.size() - 14 - CLOSING_BYTES);
   const site_realization_buildingst &shop = *layout->buildings[0];
   old.push_back(1);
   put_int32(old, 1);
@@ -282,9 +284,9 @@ TEST(WorldSiteSave, AnOlderSaveHasNoDepartedUnits)
   site.type = 0;
   site.departed_units = {{7, 100, 200, 5, -1}};
   std::vector<uint8_t> old = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  ASSERT_GE(old.size(), 29u + VISIT_CLOCK_BYTES);
+  ASSERT_GE(old.size(), 29u + CLOSING_BYTES);
   // the count and the one record, the kind's presence byte, the magnitude, the clocks
-  old.resize(old.size() - 29 - VISIT_CLOCK_BYTES);
+  old.resize(old.size() - 29 - CLOSING_BYTES);
   world_sitest back;
   back.departed_units = {{1, 1, 1, 1, 1}};
   bool all = false;
@@ -294,7 +296,7 @@ TEST(WorldSiteSave, AnOlderSaveHasNoDepartedUnits)
 
   // A count the stream cannot hold is refused.
   std::vector<uint8_t> damaged = record_bytes([&](compressed_filest &f) { site.write_file(f); });
-  damaged.resize(damaged.size() - 29 - VISIT_CLOCK_BYTES);
+  damaged.resize(damaged.size() - 29 - CLOSING_BYTES);
   put_int32(damaged, 1 << 28);
   EXPECT_FALSE(read_record_bytes(damaged, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
 }
@@ -364,8 +366,8 @@ TEST(WorldSiteSave, TheKindOfALairStrongholdOrMonumentNamesItAndReadsBack)
   vault.magnitude = 120;
   // presence, kinds, the empty list, the point and values, the magnitude
   const size_t kind_bytes = 1 + 3 * 2 + 4 + 8 * 4 + 4;
-  ASSERT_GT(old.size(), kind_bytes + VISIT_CLOCK_BYTES);
-  old.resize(old.size() - kind_bytes - VISIT_CLOCK_BYTES);
+  ASSERT_GT(old.size(), kind_bytes + CLOSING_BYTES);
+  old.resize(old.size() - kind_bytes - CLOSING_BYTES);
   world_sitest back;
   back.magnitude = 7;
   bool all = false;
@@ -396,7 +398,7 @@ TEST(WorldSiteSave, VisitClocksReadBackAndOlderSavesStartUnvisited)
   EXPECT_EQ(read.labour_race, 3);
 
   std::vector<uint8_t> old = bytes;
-  old.resize(old.size() - VISIT_CLOCK_BYTES - 4 - 1);  // the clocks, the magnitude and the kind's presence byte
+  old.resize(old.size() - CLOSING_BYTES - 4 - 1);  // the clocks and plan count, the magnitude and the kind's presence byte
   world_sitest older;
   site_visit_clocks(older).last_visit_year = 99;
   bool all = false;
@@ -404,6 +406,60 @@ TEST(WorldSiteSave, VisitClocksReadBackAndOlderSavesStartUnvisited)
   EXPECT_TRUE(all);
   EXPECT_EQ(site_visit_clocks(older).last_visit_year, -1);
   EXPECT_EQ(site_visit_clocks(older).ageing_clock, 0);
+}
+
+TEST(WorldSiteSave, BuildingPlansReadBackAndAnOlderSiteHasNone)
+{
+  world_sitest site;
+  auto *plan = new site_block_planst();
+  plan->block_x = 9;
+  plan->block_y = 4;
+  plan->block_z = 130;
+  const size_t t = size_t(site_block_planst::tile_index(3, 5));
+  plan->construction[t] = 34;
+  plan->construction_kind[t] = 1;
+  plan->construction_mat_type[t] = 0;
+  plan->construction_mat_index[t] = 12;
+  plan->construction_plan[t] = 2;
+  plan->construction_order[t] = 6;
+  plan->building_type[t] = 8;
+  plan->building_subtype[t] = 0;
+  plan->building_order[t] = 7;
+  plan->pending_removals[t] = 3;
+  plan->tried[t] = 1;
+  plan->building_part[t] = 0;  // drawn only, not kept
+  site.block_plans.push_back(plan);
+  const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
+  world_sitest back;
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
+  ASSERT_EQ(back.block_plans.size(), 1u);
+  const site_block_planst &read = *back.block_plans[0];
+  EXPECT_EQ(read.block_x, 9);
+  EXPECT_EQ(read.block_y, 4);
+  EXPECT_EQ(read.block_z, 130);
+  EXPECT_EQ(read.construction[t], 34);
+  EXPECT_EQ(read.construction_kind[t], 1);
+  EXPECT_EQ(read.construction_mat_type[t], 0);
+  EXPECT_EQ(read.construction_mat_index[t], 12);
+  EXPECT_EQ(read.construction_plan[t], 2);
+  EXPECT_EQ(read.construction_order[t], 6);
+  EXPECT_EQ(read.building_type[t], 8);
+  EXPECT_EQ(read.building_subtype[t], 0);
+  EXPECT_EQ(read.building_order[t], 7);
+  EXPECT_EQ(read.building_mat_type[t], -1);
+  EXPECT_EQ(read.pending_removals[t], 3);
+  EXPECT_EQ(read.tried[t], 0) << "the tried marks live within one round of work";
+  EXPECT_EQ(read.building_part[t], -1);
+  EXPECT_EQ(read.construction[t + 1], -1);
+  // Three coordinates and thirteen values per tile.
+  const size_t plan_bytes = (3 + 13 * 256) * 4;
+  std::vector<uint8_t> older = bytes;
+  older.resize(older.size() - plan_bytes - 4);
+  world_sitest old_site;
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &f) { return old_site.read_file(f, 3562); }, &all));
+  EXPECT_TRUE(all);
+  EXPECT_TRUE(old_site.block_plans.empty());
 }
 
 TEST(WorldSiteSave, DamagedStreetGridIsRefused)
@@ -415,7 +471,7 @@ TEST(WorldSiteSave, DamagedStreetGridIsRefused)
   // eight more; the last point is the next-to-last cell's. The count of
   // departed units, the kind's presence byte, the magnitude, the one
   // building's structure id and the visit clocks close the record.
-  const size_t end = bytes.size() - 5 - 4 - 4 - VISIT_CLOCK_BYTES;
+  const size_t end = bytes.size() - 5 - 4 - 4 - CLOSING_BYTES;
   const size_t grid_at = end - (size_t(SITE_STREET_GRID) * SITE_STREET_GRID * 6 + 2 * 8) - 4;
   struct damage {
     const char *what;

@@ -24,6 +24,7 @@
 #include "history/history_event_entity_created.h"
 #include "history/histfig_links.h"
 #include "history/nemesis.h"
+#include "history/site_population.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
 #include "keepstead/plotinfo_saved_records.h"
@@ -45,6 +46,8 @@
 #include "world/block_square_events.h"
 #include "world/map_event_lists.h"
 #include "world/midmap_tile_record.h"
+#include "worldgen/world_data.h"
+#include "worldgen/world_geography.h"
 
 namespace {
 
@@ -623,5 +626,51 @@ TEST_F(out_of_play, ASitesInhabitantIsCountedBackIntoItsTable)
   EXPECT_EQ(table[2].y, 3);
   EXPECT_EQ(table[3].count, 1) << "the dead are not counted back";
   world.world_data->sites.clear();
+  delete site;
+}
+
+TEST_F(out_of_play, ALeavingUnitLetsGoOfItsLinksOfPlay)
+{
+  unitst &u = make_unit(1, 40, 5);
+  for (int32_t kind : {SPECIFIC_REF_UNIT, SPECIFIC_REF_JOB, SPECIFIC_REF_ITEM, SPECIFIC_REF_PLOTINFO})
+    u.specific_refs.push_back(new specific_refst{kind});
+  move_contents_out_of_play(world, OUT_OF_PLAY_OFF_MAP, nullptr);
+  std::vector<int32_t> left;
+  for (const specific_refst *ref : u.specific_refs) left.push_back(ref->kind);
+  EXPECT_EQ(left, (std::vector<int32_t>{SPECIFIC_REF_UNIT, SPECIFIC_REF_ITEM}));
+}
+
+// Without a home at its site the creature goes back to the wild population
+// of the site's region: the entry of its kind, else a new one.
+TEST_F(out_of_play, ASitesCreatureWithoutAHomeIsCountedBackIntoItsRegion)
+{
+  world_datast &data = *world.world_data;
+  data.allocate(2, 2);
+  data.square(1, 0).region_index = 0;
+  auto *region = new world_regionst();
+  data.regions.push_back(region);
+  auto *deer = new population_entryst();
+  deer->race = 6;
+  deer->count = 3;
+  region->populations.push_back(deer);
+  auto *site = new world_sitest();
+  site->id = 4;
+  site->pos_x = 1;
+  site->pos_y = 0;
+  data.sites = {site};
+  auto member = [&](int32_t id, int32_t race) {
+    unitst &u = make_unit(id, 40, 5);
+    u.race = race;
+    u.site_membership = std::make_unique<unit_site_membershipst>();
+    u.site_membership->site_id = 4;
+  };
+  member(1, 6);
+  member(2, 8);
+  move_contents_out_of_play(world, OUT_OF_PLAY_OFF_MAP, nullptr);
+  EXPECT_EQ(deer->count, 4);
+  ASSERT_EQ(region->populations.size(), 2u);
+  EXPECT_EQ(region->populations[1]->race, 8);
+  EXPECT_EQ(region->populations[1]->count, 1);
+  data.sites.clear();
   delete site;
 }

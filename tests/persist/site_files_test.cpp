@@ -16,6 +16,7 @@
 #include "core/support/record_bytes.h"
 #include "core/version.h"
 #include "history/art_image.h"
+#include "history/history_collection.h"
 #include "history/history_event_site_endings.h"
 #include "history/world_site.h"
 #include "keepstead/plotinfo.h"
@@ -34,6 +35,7 @@
 #include "world/constructions.h"
 #include "world/map_access.h"
 #include "world/map_event_lists.h"
+#include "world/support_columns.h"
 #include "world/support/local_map.h"
 
 namespace {
@@ -370,6 +372,61 @@ TEST_F(site_files_test, AKeepsteadLeavesItsPassingMarksItsPeoplesFormerTiesAndIt
   plotinfo.section_values.end_kind = 0;
   plotinfo.section_values.conqueror_entity_id = -1;
   gametype = saved_gametype;
+}
+
+TEST_F(site_files_test, AKeepsteadsEndClosesWhatItTookPartInAndAWarFilesItsDestruction)
+{
+  plotinfo.site_id = 12;
+  const int32_t saved_year = year, saved_tick = season_count;
+  year = 7;
+  season_count = 1200;
+  for (const int16_t ending : {int16_t(0), int16_t(1)}) {
+    SCOPED_TRACE(ending);
+    world.history.clear();
+    for (int32_t id : {5, 8}) {
+      auto *collection = new history_event_collection_warst();
+      collection->id = id;
+      collection->add_to_world_lists(world.history);
+    }
+    // 99 is no longer in history; the war is the latest one that is.
+    plotinfo.ongoing_collection_ids = {5, 8, 99};
+    plotinfo.section_values.end_kind = ending;
+    export_site(world, site);
+    EXPECT_TRUE(plotinfo.ongoing_collection_ids.empty());
+    for (const history_event_collectionst *collection : world.history.collections) {
+      EXPECT_EQ(collection->end_year, 7);
+      EXPECT_EQ(collection->end_seconds72, 1200);
+    }
+    const int32_t event_id = world.history.events.back()->id;
+    EXPECT_TRUE(world.history.collections[0]->events.empty());
+    EXPECT_EQ(world.history.collections[1]->events,
+              ending == 1 ? std::vector<int32_t>{event_id} : std::vector<int32_t>{});
+  }
+  world.history.clear();
+  plotinfo.site_id = -1;
+  plotinfo.section_values.end_kind = 0;
+  year = saved_year;
+  season_count = saved_tick;
+}
+
+TEST_F(site_files_test, ALoadMarksTheSitesColumnsAndTheWorldForTheColumnRefresh)
+{
+  rock_at(50, 6, 1);
+  export_site(world, site);
+  discard_contents();
+  place_map(100, 3);
+  world.world_values.world_flags.clear_flag(0);
+  ASSERT_TRUE(load_site(world, site));
+  EXPECT_TRUE(world.world_values.world_flags.is_set(0));
+  // The site is the eastern embark tile: columns 3 to 5, the western ones
+  // are not its own.
+  for (int32_t cx = 0; cx < 6; ++cx)
+    for (int32_t cy = 0; cy < 3; ++cy)
+      if (const map_block_columnst *column = get_block_column(cx, cy)) {
+        SCOPED_TRACE(cx);
+        EXPECT_EQ(column->flags.is_set(0), cx >= 3);
+      }
+  world.world_values.world_flags.clear_flag(0);
 }
 
 TEST_F(site_files_test, ALoadedSiteGivesItsZonesBackAndForgetsTheRoutesCarts)

@@ -20,6 +20,7 @@
 #include "defs/item_types.h"
 #include "objects/artifact_record.h"
 #include "objects/item.h"
+#include "persist/specific_ref.h"
 #include "units/unit.h"
 #include "units/personality.h"
 #include "units/physical_form.h"
@@ -190,6 +191,7 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.spill_target = {6, 6, 7};
         unit.parley_entries = {{14, UNIT_PARLEY_RETURNING_TREASURE}, {15, 0}};
         unit.remembered_pos[1] = {4, 5, 6};
+        unit.specific_refs.push_back(new specific_refst{SPECIFIC_REF_ITEM, items.back().get()});
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -237,6 +239,9 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.body_contaminants[0]->amount, 40);
         ASSERT_EQ(back.inventory.size(), 1u);
         EXPECT_EQ(back.inventory[0]->item, items.back().get());
+        ASSERT_EQ(back.specific_refs.size(), 1u);
+        EXPECT_EQ(back.specific_refs[0]->kind, SPECIFIC_REF_ITEM);
+        EXPECT_EQ(back.specific_refs[0]->object, items.back().get());
         ASSERT_EQ(back.item_claims.size(), 2u);
         EXPECT_EQ(back.item_claims[0].item, items.back().get());
         EXPECT_EQ(back.item_claims[1].item, nullptr);
