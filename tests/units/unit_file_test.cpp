@@ -190,6 +190,7 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.spill_target = {6, 6, 7};
         unit.parley_entries = {{14, UNIT_PARLEY_RETURNING_TREASURE}, {15, 0}};
         unit.remembered_pos[1] = {4, 5, 6};
+        unit.remembered_places = {{0, true, 7, 8, 9}, {2, false, 1, 2, 3}};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -257,6 +258,13 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.parley_entries[1].parley_id, 15);
         EXPECT_EQ(back.remembered_pos[1], (map_posst{4, 5, 6}));
         EXPECT_EQ(back.remembered_pos[0].x, -30000);
+        ASSERT_EQ(back.remembered_places.size(), 2u);
+        EXPECT_EQ(back.remembered_places[0].kind, 0);
+        EXPECT_TRUE(back.remembered_places[0].visited);
+        EXPECT_EQ(back.remembered_places[0].z, 9);
+        EXPECT_EQ(back.remembered_places[1].kind, 2);
+        EXPECT_FALSE(back.remembered_places[1].visited);
+        EXPECT_EQ(back.remembered_places[1].x, 1);
         EXPECT_EQ(back.layer_leak_countdown, (std::vector<int32_t>{-1, 60, 0}));
         EXPECT_EQ(back.disturbed_by_event_id, 41);
         EXPECT_EQ(back.layer_fluid_amounts, (std::vector<int32_t>{100, 37}));
@@ -509,8 +517,18 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // fluid list, the two spill points, the two remembered positions and
         // the count of parleys: no disturber, every fluid layer full, nothing
         // spilled, no trail and no parley.
+        // A record of 3562 ends before the count of remembered places: the
+        // reader keeps none.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3562 = 4 + 4 + 6 * 2 + 2 * 3 * 2 + 4;
+        constexpr size_t TAIL_3563 = 4;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3563));
+        });
+        unitst before_3563;
+        before_3563.remembered_places = {{0, false, 1, 1, 1}};
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_3563.read_file(f, 3562, full); }));
+        EXPECT_TRUE(before_3563.remembered_places.empty());
+        constexpr size_t TAIL_3562 = 4 + 4 + 6 * 2 + 2 * 3 * 2 + 4 + TAIL_3563;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3562));
         });
