@@ -5,6 +5,7 @@
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
 #include "core/random.h"
+#include "core/version.h"
 #include "units/unit.h"
 
 unit_actionst *unitst::new_action()
@@ -94,6 +95,10 @@ template <class F> bool visit_action_fields(unit_actionst &a, int32_t version, F
         f(t.speech_kind), f(t.activity_id), f(t.event_id);
         f(t.speech.kind), f(t.speech.value_a), f(t.speech.value_b), f(t.speech.value_c);
         for (int32_t &w : t.words) f(w);
+        if (version >= UNIT_ACTION_SPEECH_FIFTH_VALUE_VERSION)
+            f(t.speech.value_d);
+        else
+            t.speech.value_d = -1;
         return true;
     }
     case UNIT_ACTION_REGAIN_FOOTING:
@@ -169,7 +174,7 @@ void write_unit_actions(compressed_filest &f, const std::vector<unit_actionst *>
     for (unit_actionst *a : actions) {
         f.write_int32(a->kind);
         f.write_int32(a->id);
-        visit_action_fields(*a, UNIT_ACTION_THROW_FLAGS_VERSION, field_writerst{f});
+        visit_action_fields(*a, CURRENT_SAVE_VERSION, field_writerst{f});
     }
     f.write_int32(next_action_id);
 }

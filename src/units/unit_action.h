@@ -44,6 +44,9 @@ enum unit_action_kind : int32_t {
 
 // The save version from which a thrown item's flags are written.
 inline constexpr int32_t UNIT_ACTION_THROW_FLAGS_VERSION = 3540;
+// From this version on a `talk` ends with its speech record's fifth value
+// (-1 before).
+inline constexpr int32_t UNIT_ACTION_SPEECH_FIFTH_VALUE_VERSION = 3563;
 
 // A map position inside action data; x -30000 is none.
 struct unit_action_posst {
@@ -102,8 +105,9 @@ struct unit_action_jobst {
     int32_t timer;
 };
 // The speech detail record of a sentence: its kind and the values it names.
+// A raised topic is {topic kind, flag, item id, building id, further id}.
 struct unit_action_speechst {
-    int32_t kind, value_a, value_b, value_c;
+    int32_t kind, value_a, value_b, value_c, value_d;
 };
 struct unit_action_talkst {
     int32_t speech_kind;

@@ -277,9 +277,16 @@ bool follow_rung(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s
 
 void short_ladder(unitst &u, unit_behaviour_choicest &choice, unit_situationst &s)
 {
-    if ((s.flags & SITUATION_HAS_OPPONENT) && threat_present(u, s) && u.carried_by_id == -1) {
-        choice.offer(BEHAVIOUR_ENGAGE, PRIORITY_THREAT);
-    } else {
+    const bool threat = (s.flags & SITUATION_HAS_OPPONENT) && threat_present(u, s) && u.carried_by_id == -1;
+    if (threat) choice.offer(BEHAVIOUR_ENGAGE, PRIORITY_THREAT);
+    // A place the unit was told of and has not seen yet comes next, the
+    // first in the list first.
+    for (size_t i = 0; i < u.remembered_places.size(); ++i)
+        if (!u.remembered_places[i].visited) {
+            if (choice.offer(BEHAVIOUR_VISIT_REMEMBERED_PLACE, PRIORITY_THREAT)) choice.target_param = int32_t(i);
+            return;
+        }
+    if (!threat) {
         if (hostile_proposers_rung(u, choice, s)) return;
         if (follow_rung(u, choice, s)) return;
     }

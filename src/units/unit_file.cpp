@@ -101,6 +101,10 @@ constexpr int32_t UNIT_FILE_PARLEY_LIMIT = 1000;
 constexpr int32_t UNIT_FILE_NOTES_VERSION = 3563;
 // More meeting notes than this are a damaged file.
 constexpr int32_t UNIT_FILE_NOTE_LIMIT = 10000;
+// From this version on every record ends with the places the unit was told
+// of: each its kind, its position and its flag word (bit 0: visited).
+constexpr int32_t UNIT_FILE_REMEMBERED_PLACES_VERSION = 3563;
+constexpr int32_t UNIT_FILE_REMEMBERED_PLACE_LIMIT = 10000;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -857,6 +861,12 @@ void unitst::write_file(compressed_filest &f, bool full) const
     }
     for (int32_t v : keepstead_group_values) f.write_int32(v);
     f.write_int64(keepstead_group_key);
+    f.write_int32(int32_t(remembered_places.size()));
+    for (const unit_remembered_placest &place : remembered_places) {
+        f.write_int32(place.kind);
+        for (int16_t v : {place.x, place.y, place.z}) f.write_int16(v);
+        f.write_int32(place.visited ? 1 : 0);
+    }
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1473,6 +1483,22 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
         }
         for (int32_t &v : keepstead_group_values) f.read_int32(v);
         f.read_int64(keepstead_group_key);
+    }
+    remembered_places.clear();
+    if (version >= UNIT_FILE_REMEMBERED_PLACES_VERSION) {
+        int32_t n = 0;
+        f.read_int32(n);
+        if (!f.failed() && (n < 0 || n > UNIT_FILE_REMEMBERED_PLACE_LIMIT))
+            return f.fail_damaged("Unit " + std::to_string(id) + " remembered place count " + std::to_string(n));
+        for (int32_t i = 0; i < n && !f.failed(); ++i) {
+            unit_remembered_placest place;
+            int32_t flags = 0;
+            f.read_int32(place.kind);
+            for (int16_t *v : {&place.x, &place.y, &place.z}) f.read_int16(*v);
+            f.read_int32(flags);
+            place.visited = (flags & 1) != 0;
+            remembered_places.push_back(place);
+        }
     }
     if (f.failed()) return false;
 

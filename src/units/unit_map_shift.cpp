@@ -35,6 +35,7 @@ void unitst::shift_coordinates(int16_t dx, int16_t dy, int16_t dz)
   shift_place(path_goal.x, path_goal.y, path_goal.z, dx, dy, dz);
   shift_place(stored_pos.x, stored_pos.y, stored_pos.z, dx, dy, dz);
   for (map_posst &p : remembered_pos) shift_place(p.x, p.y, p.z, dx, dy, dz);
+  for (unit_remembered_placest &p : remembered_places) shift_place(p.x, p.y, p.z, dx, dy, dz);
   shift_place(climb_hold.pos.x, climb_hold.pos.y, climb_hold.pos.z, dx, dy, dz);
   // The known places and the item route may hold unset entries; each
   // entry moves on its own.

@@ -27,6 +27,7 @@
 #include "world/square_grass_lists.h"
 #include "world/map_event_lists.h"
 #include "world/support_columns.h"
+#include "world/topic_set.h"
 #include "worldgen/world_data.h"
 #include "world/world_records.h"
 #include "units/combat/attack_options.h"
@@ -59,6 +60,7 @@ worldst::~worldst()
   clear_owned_pointer_list(local_populations);
   clear_owned_pointer_list(population_changes);
   clear_owned_pointer_list(square_grass_lists);
+  clear_owned_pointer_list(topic_sets);
   delete world_data;
   world_data = nullptr;
   // The heap-held subsystems go last and in reverse order, as members would.

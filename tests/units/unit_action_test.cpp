@@ -6,6 +6,7 @@
 
 #include "core/compressed_file.h"
 #include "core/support/services_fixtures.h"
+#include "core/version.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 
@@ -104,7 +105,7 @@ TEST_F(unit_action_file, EveryKindComesBackEqual) {
   compressed_filest in;
   ASSERT_TRUE(in.open(path, true));
   int32_t next_id = 0;
-  ASSERT_TRUE(read_unit_actions(in, UNIT_ACTION_THROW_FLAGS_VERSION, read, next_id));
+  ASSERT_TRUE(read_unit_actions(in, CURRENT_SAVE_VERSION, read, next_id));
   EXPECT_EQ(next_id, 99);
   ASSERT_EQ(read.size(), written.size());
   for (size_t i = 0; i < read.size(); ++i) {
@@ -146,6 +147,37 @@ TEST_F(unit_action_file, ThrowFlagsOfAnOlderSaveReadAsZero) {
   EXPECT_EQ(read[0]->data.throw_item.throw_value, 500);
   EXPECT_EQ(read[0]->data.throw_item.throw_flags, 0);
   EXPECT_EQ(next_id, 5);
+}
+
+TEST_F(unit_action_file, ATalkOfAnOlderSaveHasNoFifthSpeechValue) {
+  unit_actionst* a = add(written, UNIT_ACTION_TALK, 3);
+  a->data.talk = {};
+  a->data.talk.speech = {63, 1, 40, 41, 42};
+  for (int32_t version : {CURRENT_SAVE_VERSION, UNIT_ACTION_SPEECH_FIFTH_VALUE_VERSION - 1}) {
+    {
+      compressed_filest f;
+      ASSERT_TRUE(f.open(path, false));
+      f.write_int32(1);
+      f.write_int32(UNIT_ACTION_TALK);
+      f.write_int32(3);
+      const unit_action_talkst& t = a->data.talk;
+      for (int32_t v : {t.speech_kind, t.activity_id, t.event_id, 63, 1, 40, 41}) f.write_int32(v);
+      for (int32_t w : t.words) f.write_int32(w);
+      if (version >= UNIT_ACTION_SPEECH_FIFTH_VALUE_VERSION) f.write_int32(42);
+      f.write_int32(4);  // next action id
+      ASSERT_TRUE(f.close());
+    }
+    compressed_filest in;
+    ASSERT_TRUE(in.open(path, true));
+    int32_t next_id = 0;
+    ASSERT_TRUE(read_unit_actions(in, version, read, next_id)) << version;
+    EXPECT_EQ(next_id, 4);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->data.talk.speech.value_c, 41);
+    EXPECT_EQ(read[0]->data.talk.speech.value_d, version >= UNIT_ACTION_SPEECH_FIFTH_VALUE_VERSION ? 42 : -1);
+    for (unit_actionst* r : read) delete r;
+    read.clear();
+  }
 }
 
 TEST_F(unit_action_file, UnknownKindDamagesTheStream) {

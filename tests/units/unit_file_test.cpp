@@ -192,6 +192,7 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.parley_entries = {{14, UNIT_PARLEY_RETURNING_TREASURE}, {15, 0}};
         unit.remembered_pos[1] = {4, 5, 6};
         unit.specific_refs.push_back(new specific_refst{SPECIFIC_REF_ITEM, items.back().get()});
+        unit.remembered_places = {{0, true, 7, 8, 9}, {2, false, 1, 2, 3}};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -262,6 +263,13 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.parley_entries[1].parley_id, 15);
         EXPECT_EQ(back.remembered_pos[1], (map_posst{4, 5, 6}));
         EXPECT_EQ(back.remembered_pos[0].x, -30000);
+        ASSERT_EQ(back.remembered_places.size(), 2u);
+        EXPECT_EQ(back.remembered_places[0].kind, 0);
+        EXPECT_TRUE(back.remembered_places[0].visited);
+        EXPECT_EQ(back.remembered_places[0].z, 9);
+        EXPECT_EQ(back.remembered_places[1].kind, 2);
+        EXPECT_FALSE(back.remembered_places[1].visited);
+        EXPECT_EQ(back.remembered_places[1].x, 1);
         EXPECT_EQ(back.layer_leak_countdown, (std::vector<int32_t>{-1, 60, 0}));
         EXPECT_EQ(back.disturbed_by_event_id, 41);
         EXPECT_EQ(back.layer_fluid_amounts, (std::vector<int32_t>{100, 37}));
@@ -535,10 +543,11 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // the count of parleys: no disturber, every fluid layer full, nothing
         // spilled, no trail and no parley.
         // A record of 3562 ends before the forced glyph, the genes' race and
-        // caste, the event collection, the count of meeting notes and the
-        // group fields: none of them, whatever the unit held.
+        // caste, the event collection, the count of meeting notes, the group
+        // fields and the count of remembered places: none of them, whatever
+        // the unit held.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3563 = 1 + 3 * 4 + 4 + 3 * 4 + 8;
+        constexpr size_t TAIL_3563 = 1 + 3 * 4 + 4 + 3 * 4 + 8 + 4;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3563));
         });
@@ -549,6 +558,7 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         before_3563.meeting_notes = {{-1, 44, 7, 1}};
         before_3563.keepstead_group_values[1] = 2;
         before_3563.keepstead_group_key = 5;
+        before_3563.remembered_places = {{0, false, 1, 1, 1}};
         ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_3563.read_file(f, 3562, full); }));
         EXPECT_EQ(before_3563.forced_glyph, 0);
         EXPECT_EQ(before_3563.gene_race, -1);
@@ -557,10 +567,11 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         EXPECT_TRUE(before_3563.meeting_notes.empty());
         EXPECT_EQ(before_3563.keepstead_group_values[1], -1);
         EXPECT_EQ(before_3563.keepstead_group_key, -1);
+        EXPECT_TRUE(before_3563.remembered_places.empty());
         {
             // A negative count of notes is a damaged record.
             std::vector<uint8_t> bad = plain_bytes;
-            std::fill_n(bad.end() - (3 * 4 + 8 + 4), 4, uint8_t(0xff));
+            std::fill_n(bad.end() - (3 * 4 + 8 + 4 + 4), 4, uint8_t(0xff));
             write_with_sentinel(path, [&](compressed_filest &f) { f.write_data(bad.data(), int32_t(bad.size())); });
             unitst spoiled;
             compressed_filest in;

@@ -185,6 +185,12 @@ void unitst::carry_out_behaviour(const unit_behaviour_choicest &choice, unit_sit
         wander_near_target();
         raise_topic(*this, TOPIC_SPEAK_AND_STAY);
         return;
+    case BEHAVIOUR_TALK_ABOUT_THING:
+        talk_about_thing(*this, choice);
+        return;
+    case BEHAVIOUR_TALK_ABOUT_TOPIC:
+        talk_about_topic(*this, choice);
+        return;
     case BEHAVIOUR_REORGANIZE_POSSESSIONS:
         // The tidy-up answers the inventory change that asked for it.
         reorganize_possessions();

@@ -302,6 +302,13 @@ bool unitst::try_roam_path()
     return false;
 }
 
+void unitst::visit_remembered_place(unit_remembered_placest &entry)
+{
+    constexpr int16_t GOAL_REMEMBERED_PLACE = 208;
+    entry.visited = true;
+    if (entry.kind == 0) set_path_goal(entry.x, entry.y, entry.z, GOAL_REMEMBERED_PLACE);
+}
+
 bool carry_out_movement_behaviour(unitst &u, const unit_behaviour_choicest &c)
 {
     switch (c.kind) {
@@ -371,6 +378,11 @@ bool carry_out_movement_behaviour(unitst &u, const unit_behaviour_choicest &c)
     case BEHAVIOUR_TAMPER_WITH_MECHANISM: tamper_with_mechanism(u); return true;
     case BEHAVIOUR_STAY_NEARBY: stay_nearby(u); return true;
     case BEHAVIOUR_EXIT_AT_EDGE: exit_at_edge(u, c); return true;
+    case BEHAVIOUR_VISIT_REMEMBERED_PLACE:
+        if (c.target_param >= 0 && size_t(c.target_param) < u.remembered_places.size() &&
+            !u.remembered_places[size_t(c.target_param)].visited)
+            u.visit_remembered_place(u.remembered_places[size_t(c.target_param)]);
+        return true;
     default: return false;
     }
 }

@@ -61,8 +61,11 @@ struct work_tablest {
     {
         return g.t20_x[size_t(s)] == x && g.t20_y[size_t(s)] == y && g.t20_z[size_t(s)] == z;
     }
-    int32_t slot_for(int16_t x, int16_t y, int16_t z)
+    // The slot holding the tile: the one the worker used last when it still
+    // holds it, else found by search, else the next slot taken anew.
+    int32_t slot_for(int16_t x, int16_t y, int16_t z, int32_t last_used)
     {
+        if (last_used >= 0 && last_used < SIEGE_WORK_SLOTS && holds(last_used, x, y, z)) return last_used;
         for (int32_t s = 0; s < SIEGE_WORK_SLOTS; ++s)
             if (holds(s, x, y, z)) return s;
         int32_t &next = g.value21;
@@ -303,7 +306,8 @@ siege_progress_result advance_siege_progress(unitst &u, int16_t x, int16_t y, in
         return SIEGE_PROGRESS_NO_GROUP;
     }
     work_tablest table{*g};
-    const int32_t slot = table.slot_for(x, y, z);
+    const int32_t slot = table.slot_for(x, y, z, u.dig_slot);
+    u.dig_slot = slot;
     int32_t &progress = table.progress(slot);
     const int64_t before = progress;
     const int64_t after = std::min<int64_t>(before + gain, INT32_MAX);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "core/random.h"
 #include "units/actions/conflict.h"
 #include "units/actions/unit_situation.h"
@@ -15,6 +16,10 @@
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_position.h"
+#include "history/entity.h"
+#include "objects/building.h"
+#include "objects/item.h"
+#include "world/topic_set.h"
 #include "world/world.h"
 
 namespace {
@@ -27,6 +32,28 @@ constexpr int32_t FALLBACK_CHOICE_TYPE = 5;
 void build_choices(activity_event_conversationst &event, unitst &u)
 {
     if (choice_builder) choice_builder(event, u);
+}
+
+constexpr int32_t TOPIC_THING = 63, TOPIC_FROM_SET = 220;
+
+// A `talk` raising the topic in the conversation the unit leads (one is
+// started when it leads none).
+void talk_in_led_conversation(unitst &u, const unit_action_speechst &topic)
+{
+    activity_entryst *activity = nullptr;
+    activity_eventst *event = nullptr;
+    if (!u.find_led_conversation(activity, event)) return;
+    unit_actionst &a = *u.new_action();
+    a.kind = UNIT_ACTION_TALK;
+    unit_action_talkst &talk = a.data.talk;
+    talk = {};
+    talk.activity_id = activity->id;
+    talk.event_id = event->event_id;
+    talk.speech = topic;
+    talk.words[1] = 10;
+    talk.words[2] = talk.words[3] = -1;
+    talk.words[4] = 5;
+    talk.words[5] = -1;
 }
 
 }  // namespace
@@ -74,9 +101,61 @@ void raise_topic(unitst &u, int32_t topic)
     talk = {};
     talk.activity_id = -1;
     talk.event_id = -1;
-    talk.speech = {topic, 1, -1, -1};
+    talk.speech = {topic, 1, -1, -1, -1};
     std::fill(std::begin(talk.words), std::end(talk.words), -1);
     talk.words[1] = 10;
+}
+
+bool unitst::find_led_conversation(activity_entryst *&activity, activity_eventst *&event)
+{
+    activity = nullptr;
+    event = nullptr;
+    for (int32_t activity_id : activity_ids_b) {
+        const int32_t at = id_vector_search(world.activities, activity_id);
+        if (at < 0) continue;
+        activity_entryst *entry = world.activities[size_t(at)];
+        for (activity_eventst *e : entry->events) {
+            auto *talk = dynamic_cast<activity_event_conversationst *>(e);
+            if (!talk || (talk->flags & ACTIVITY_EVENT_FINISHED) || !(talk->flags & ACTIVITY_EVENT_CONVERSATION_OPEN))
+                continue;
+            if (talk->participants.unit_ids.empty() || talk->participants.unit_ids.front() != id) continue;
+            activity = entry;
+            event = talk;
+            return true;
+        }
+    }
+    activity_entryst *entry = new_activity_entry(ACTIVITY_KIND_CONVERSATION);
+    activity_eventst *made = entry->add_event(ACTIVITY_EVENT_CONVERSATION, -1);
+    auto *talk = dynamic_cast<activity_event_conversationst *>(made);
+    if (!talk) {
+        entry->disband();
+        return false;
+    }
+    add_activity_participant(talk->participants, hist_figure_id, id);
+    talk->flags |= ACTIVITY_EVENT_CONVERSATION_OPEN;
+    activity_ids_b.insert(std::lower_bound(activity_ids_b.begin(), activity_ids_b.end(), entry->id), entry->id);
+    activity = entry;
+    event = talk;
+    return true;
+}
+
+void talk_about_thing(unitst &u, const unit_behaviour_choicest &choice)
+{
+    // The proposer hands over the civilisation whose goods are talked about.
+    const auto *civ = static_cast<const historical_entityst *>(choice.topic_holder);
+    talk_in_led_conversation(u, {TOPIC_THING, 1, choice.item ? choice.item->id : -1,
+                                 choice.target_building ? choice.target_building->id : -1, civ ? civ->id : -1});
+}
+
+void talk_about_topic(unitst &u, const unit_behaviour_choicest &choice)
+{
+    const topic_setst *set = find_topic_set(world, choice.target_param);
+    if (!set || set->groups.empty()) return;
+    const int32_t group = random_below_int(int32_t(set->groups.size()));
+    const std::vector<int32_t> &entries = set->groups[size_t(group)];
+    if (entries.empty()) return;
+    const int32_t entry = random_below_int(int32_t(entries.size()));
+    talk_in_led_conversation(u, {TOPIC_FROM_SET, 1, choice.target_param, group, entry});
 }
 
 void unitst::take_conversation_turn(const unit_behaviour_choicest &choice, unit_situationst &situation)

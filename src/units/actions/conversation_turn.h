@@ -16,7 +16,7 @@ struct unitst;
 // One thing the conversation code offers a speaker to say.
 struct conversation_choicest {
     int32_t type = 0;
-    unit_action_speechst speech = {0, 0, 0, 0};
+    unit_action_speechst speech = {0, 0, 0, 0, 0};
     int32_t last_value = 0;
 };
 
@@ -53,3 +53,16 @@ int32_t conversation_state_for_choice(int32_t type);
 // The unit raises the topic: a `talk` carrying the topic (its kind, flag 1,
 // no item, building or further id) in the conversation it leads.
 void raise_topic(unitst &u, int32_t topic);
+
+// A conversation's activity kind, and the bit of an event's `flags` that
+// marks a conversation others may still join.
+inline constexpr int16_t ACTIVITY_KIND_CONVERSATION = 5;
+inline constexpr int32_t ACTIVITY_EVENT_CONVERSATION_OPEN = 2;
+
+struct unit_behaviour_choicest;
+// Behaviour kind 86: the unit raises, in the conversation it leads, the
+// choice's item or building (topic 63, with its civilisation's id).
+void talk_about_thing(unitst &u, const unit_behaviour_choicest &choice);
+// Behaviour kind 112: an entry drawn from the topic set the choice names
+// (topic 220); nothing when the set is missing or the drawn group is empty.
+void talk_about_topic(unitst &u, const unit_behaviour_choicest &choice);

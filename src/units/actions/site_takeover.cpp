@@ -206,7 +206,7 @@ void speak_of_take_over(unitst &u, unitst &witness)
     talk.speech_kind = TOPIC_TAKE_OVER;
     talk.activity_id = -1;
     talk.event_id = -1;
-    talk.speech = {TOPIC_TAKE_OVER, 0, -1, -1};
+    talk.speech = {TOPIC_TAKE_OVER, 0, -1, -1, -1};
     std::fill(std::begin(talk.words), std::end(talk.words), -1);
     talk.words[1] = 10;
     talk.words[2] = witness.id;

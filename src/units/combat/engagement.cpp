@@ -33,6 +33,7 @@
 #include "history/nemesis.h"
 #include "history/world_history.h"
 #include "keepstead/announcement.h"
+#include "keepstead/squad_order.h"
 #include "objects/general_ref.h"
 #include "objects/job_item.h"
 #include "objects/job_step.h"
@@ -55,6 +56,7 @@
 #include "world/calendar.h"
 #include "world/line_of_sight.h"
 #include "world/map_block.h"
+#include "world/open_list.h"
 #include "world/passability.h"
 #include "world/path_moves.h"
 #include "world/world.h"
@@ -79,6 +81,9 @@ constexpr int16_t JOB_CANCEL_COMBAT = 1, JOB_CANCEL_NO_AMMUNITION = 25, JOB_CANC
 // related ids, and the reason an agreement ends when a member walks out.
 constexpr int32_t ARMY_CONTROLLER_KIND_ARMY = 1, ARMY_CONTROLLER_KIND_PARTY = 10, RELATED_PARTY_LEADER_SLOT = 5, REASON_LEFT_PARTY = 37;
 constexpr int16_t JOB_PICKUP_EQUIPMENT = 51;
+// How far a flight looks, and the goal kinds of a flight by the walking
+// search and by the wider one.
+constexpr int16_t FLIGHT_STEPS = 15, GOAL_FLEE = 130, GOAL_FLEE_SECOND_SEARCH = 181;
 // Use kinds of an interaction power.
 
 
@@ -566,6 +571,14 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
         return;
     }
 
+    // A soldier that would shoot but has nothing to shoot at or with, and
+    // must fight close, keeps to a station order instead of closing in: the
+    // order's kind operation answers 0 for a station.
+    if (ranged && !(u.opponent && weapon && ammo) && melee) {
+        const squad_orderst *order = u.get_current_squad_order();
+        if (order && order->get_type() == SQUAD_ORDER_MOVE) return;
+    }
+
     // Ranged shots: a unit that keeps its distance shoots one tick in five
     // and otherwise goes on below; one that fights close always does.
     if (ranged && u.opponent && weapon && ammo && (melee || random_below(5) == 0)) {
@@ -629,28 +642,32 @@ void unitst::engage_step(const unit_behaviour_choicest &choice, unit_situationst
                 u.army_controller->values[ARMY_CONTROLLER_ORDER_VALUE + 1] = u.army_travel->target_values[1];
             }
             u.set_status_counter(STATUS_FLIGHT_COOLDOWN, 200);
-            int16_t best_x = -30000, best_y = -30000;
-            int32_t best_d = -1, found = 0;
-            for (int dy = -15; dy <= 15; ++dy)
-                for (int dx = -15; dx <= 15; ++dx) {
-                    if (!dx && !dy) continue;
-                    const int16_t x = int16_t(u.pos.x + dx), y = int16_t(u.pos.y + dy);
-                    if (!u.can_reach_tile(x, y, u.pos.z, false)) continue;
-                    const int32_t away = distance_3d(int16_t(x - px), int16_t(y - py), 0);
-                    if (away > best_d) {
-                        best_d = away;
-                        found = 0;
-                    }
-                    if (away == best_d && random_below_int(++found) == 0) {
-                        best_x = x;
-                        best_y = y;
-                    }
+            // Where it can walk first; only a unit that can walk nowhere
+            // tries the wider search, which also climbs and jumps gaps.
+            u.flood_reachable_tiles(FLIGHT_STEPS);
+            const point_bufferst &found = world.path_state.points();
+            bool second_search = false;
+            if (found.count[0] == 0) {
+                u.flood_search_nearby(FLIGHT_STEPS, 0);
+                second_search = true;
+            }
+            map_posst best{-30000, -30000, -30000};
+            int32_t best_d = -1, ties = 0;
+            for (int32_t i = 0; i < found.count[0]; ++i) {
+                const map_posst &p = found.entries[0][i];
+                if (p.x == u.pos.x && p.y == u.pos.y && p.z == u.pos.z) continue;
+                const int32_t away = distance_3d(int16_t(p.x - px), int16_t(p.y - py), int16_t(p.z - pz));
+                if (away > best_d) {
+                    best_d = away;
+                    ties = 0;
                 }
-            if (best_x == -30000) {
+                if (away == best_d && random_below_int(++ties) == 0) best = p;
+            }
+            if (best.x == -30000) {
                 u.set_status_counter(STATUS_CORNERED, 200);
             } else {
                 if (job != JOB_CAUSE_TROUBLE) abandon_job_for_combat(u);
-                u.set_path_goal(best_x, best_y, u.pos.z, 130);
+                u.set_path_goal(best.x, best.y, best.z, second_search ? GOAL_FLEE_SECOND_SEARCH : GOAL_FLEE);
                 u.update_path();
                 if (u.can_speak() && u.can_learn() && !has_action(u, UNIT_ACTION_TALK))
                     raise_topic(u, kind == BEHAVIOUR_ENGAGE_2 ? TOPIC_FLEEING_2 : TOPIC_FLEEING);

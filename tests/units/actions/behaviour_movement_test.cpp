@@ -197,3 +197,37 @@ TEST_F(behaviour_movement, GoodsComeOffABeastFiveAtATimeAndOffAWagonTwenty)
         u.flags3 &= ~UNIT_FLAGS3_EQUIPMENT;
     }
 }
+
+// A soulless unit is sent to the first place it was told of and has not seen;
+// going there marks the place seen, and only a place of kind 0 is walked to.
+TEST_F(behaviour_movement, APlaceTheUnitWasToldOfIsVisitedOnce)
+{
+    unitst &u = make_unit(1, 10, 10);
+    u.remembered_places = {{0, true, 1, 1, 0}, {3, false, 20, 21, 0}, {0, false, 5, 6, 0}};
+    unit_behaviour_choicest choice;
+    unit_situationst situation;
+    u.choose_behaviour(choice, situation);
+    EXPECT_EQ(choice.kind, BEHAVIOUR_VISIT_REMEMBERED_PLACE);
+    EXPECT_EQ(choice.target_param, 1) << "the first one not yet seen";
+
+    carry_out(u, BEHAVIOUR_VISIT_REMEMBERED_PLACE, choice);
+    EXPECT_TRUE(u.remembered_places[1].visited);
+    EXPECT_EQ(u.path_goal.x, -30000) << "a place of another kind is not walked to";
+
+    unit_behaviour_choicest next;
+    u.choose_behaviour(next, situation);
+    ASSERT_EQ(next.target_param, 2);
+    carry_out(u, BEHAVIOUR_VISIT_REMEMBERED_PLACE, next);
+    EXPECT_EQ(u.path_goal_kind, 208);
+    EXPECT_EQ(u.path_goal.x, 5);
+    EXPECT_EQ(u.path_goal.y, 6);
+
+    // A seen place, or an index off the list, changes nothing.
+    u.clear_path();
+    for (int32_t index : {2, 3, -1}) {
+        unit_behaviour_choicest again;
+        again.target_param = index;
+        carry_out(u, BEHAVIOUR_VISIT_REMEMBERED_PLACE, again);
+        EXPECT_EQ(u.path_goal.x, -30000) << index;
+    }
+}

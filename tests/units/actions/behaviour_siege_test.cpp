@@ -239,6 +239,27 @@ TEST_F(behaviour_siege, TheWorkTableReusesItsSlotsInTurn)
     EXPECT_EQ(group.values27[1], 1) << "the miner worked from one spot, which the ring lists once";
 }
 
+// A worker tries the slot it used last before searching the table: a slot
+// that still holds its tile takes the work even where an earlier slot holds
+// the same tile, and one that no longer holds it sends the worker searching.
+TEST_F(behaviour_siege, AWorkerGoesBackToTheSlotItUsedLast)
+{
+    unitst &u = make_miner(1, 5, 6, 15);
+    advance_siege_progress(u, 3, 3, 0, 7);
+    EXPECT_EQ(u.dig_slot, 0) << "the slot it took is kept";
+    group.t20_x[4] = 3, group.t20_y[4] = 3, group.t20_z[4] = 0;
+    group.t20_value[4] = 100;
+    u.dig_slot = 4;
+    advance_siege_progress(u, 3, 3, 0, 7);
+    EXPECT_EQ(group.t20_value[4], 107);
+    EXPECT_EQ(group.t20_value[0], 7) << "the earlier slot is passed over";
+    EXPECT_EQ(u.dig_slot, 4);
+    u.dig_slot = 9;  // holds another tile
+    advance_siege_progress(u, 3, 3, 0, 7);
+    EXPECT_EQ(group.t20_value[0], 14) << "found by search";
+    EXPECT_EQ(u.dig_slot, 0);
+}
+
 TEST_F(behaviour_siege, WhoMayTunnelAndWhoForgets)
 {
     set_tile(5, 5, 0, TILETYPE_LAYER_ROUGH_WALL);

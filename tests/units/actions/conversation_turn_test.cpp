@@ -9,6 +9,8 @@
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/conversation_turn.h"
 #include "units/actions/unit_situation.h"
+#include "history/entity.h"
+#include "world/topic_set.h"
 
 namespace {
 
@@ -140,3 +142,86 @@ TEST_F(conversation_turn, AListenerOnTheSameColumnLeavesTheFacingAlone)
 }
 
 }  // namespace
+
+// Talking about a thing: a unit that leads no conversation starts one with
+// itself as its first participant and raises the item, the building and the
+// civilisation in it; the next time it talks in the same one.
+TEST_F(conversation_turn, TalkingAboutAThingStartsTheConversationTheUnitLeads)
+{
+    unitst &u = make_unit(1, 3, 3);
+    u.hist_figure_id = 70;
+    itemst_for_test goods;
+    goods.id = 44;
+    historical_entityst civ;
+    civ.id = 9;
+    unit_behaviour_choicest choice;
+    choice.kind = BEHAVIOUR_TALK_ABOUT_THING;
+    choice.item = &goods;
+    choice.topic_holder = &civ;
+    unit_situationst situation;
+    u.carry_out_behaviour(choice, situation);
+
+    ASSERT_EQ(u.activity_ids_b.size(), 1u);
+    ASSERT_EQ(world.activities.size(), 1u);
+    const activity_entryst &started = *world.activities[0];
+    EXPECT_EQ(started.id, u.activity_ids_b[0]);
+    EXPECT_EQ(started.type, ACTIVITY_KIND_CONVERSATION);
+    ASSERT_EQ(started.events.size(), 1u);
+    const auto *talk_event = dynamic_cast<const activity_event_conversationst *>(started.events[0]);
+    ASSERT_NE(talk_event, nullptr);
+    EXPECT_EQ(talk_event->participants.unit_ids, (std::vector<int32_t>{1}));
+    EXPECT_EQ(talk_event->participants.figure_ids, (std::vector<int32_t>{70}));
+    EXPECT_TRUE(talk_event->flags & ACTIVITY_EVENT_CONVERSATION_OPEN);
+
+    const unit_actionst *a = talk_of(u);
+    ASSERT_NE(a, nullptr);
+    const unit_action_talkst &t = a->data.talk;
+    EXPECT_EQ(t.activity_id, started.id);
+    EXPECT_EQ(t.event_id, talk_event->event_id);
+    EXPECT_EQ(t.speech.kind, 63);
+    EXPECT_EQ(t.speech.value_a, 1);
+    EXPECT_EQ(t.speech.value_b, 44);
+    EXPECT_EQ(t.speech.value_c, -1) << "no building";
+    EXPECT_EQ(t.speech.value_d, 9);
+    EXPECT_EQ(t.words[1], 10);
+    EXPECT_EQ(t.words[2], -1);
+    EXPECT_EQ(t.words[3], -1);
+    EXPECT_EQ(t.words[4], 5);
+    EXPECT_EQ(t.words[5], -1);
+
+    u.carry_out_behaviour(choice, situation);
+    EXPECT_EQ(world.activities.size(), 1u) << "it goes on in the one it leads";
+    EXPECT_EQ(u.activity_ids_b.size(), 1u);
+}
+
+// Talking about a topic draws a group and an entry of the named set; a set
+// that is missing, has no groups or draws an empty group says nothing.
+TEST_F(conversation_turn, TalkingAboutATopicDrawsAnEntryOfTheSet)
+{
+    unitst &u = make_unit(1, 3, 3);
+    auto *empty_set = new topic_setst{4, {}};
+    auto *one_group = new topic_setst{5, {{7, 8, 9}}};
+    auto *hollow = new topic_setst{6, {{}}};
+    world.topic_sets = {empty_set, one_group, hollow};
+    unit_behaviour_choicest choice;
+    choice.kind = BEHAVIOUR_TALK_ABOUT_TOPIC;
+    unit_situationst situation;
+    for (int32_t id : {3, 4, 6}) {
+        choice.target_param = id;
+        u.carry_out_behaviour(choice, situation);
+        EXPECT_EQ(talk_of(u), nullptr) << id;
+    }
+    choice.target_param = 5;
+    u.carry_out_behaviour(choice, situation);
+    const unit_actionst *a = talk_of(u);
+    ASSERT_NE(a, nullptr);
+    const unit_action_speechst &topic = a->data.talk.speech;
+    EXPECT_EQ(topic.kind, 220);
+    EXPECT_EQ(topic.value_a, 1);
+    EXPECT_EQ(topic.value_b, 5) << "the set";
+    EXPECT_EQ(topic.value_c, 0) << "its only group";
+    EXPECT_GE(topic.value_d, 0);
+    EXPECT_LE(topic.value_d, 2);
+    for (topic_setst *s : world.topic_sets) delete s;
+    world.topic_sets.clear();
+}

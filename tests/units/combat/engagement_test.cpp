@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "history/army_controller.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "keepstead/squad.h"
+#include "keepstead/squad_order.h"
 #include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
 #include "units/activity.h"
@@ -28,6 +32,8 @@
 #include "units/unit_records.h"
 #include "world/calendar.h"
 #include "world/next_ids.h"
+#include "world/open_list.h"
+#include "world/tiletype.h"
 
 namespace {
 
@@ -302,6 +308,58 @@ TEST_F(engagement_archer, WithoutANockedArrowItReadiesOnceToFireWhenReady)
     step(u, enemy);
     EXPECT_EQ(count_kind(u, UNIT_ACTION_READY_AMMO), 1) << "one readying at a time";
     EXPECT_EQ(count_kind(u, UNIT_ACTION_SHOOT), 0);
+}
+
+// An archer out of arrows that must fight close keeps to its squad's station
+// order instead of closing in; under any other order it closes in.
+TEST_F(engagement_archer, AStationedArcherWithoutArrowsHoldsItsPlace)
+{
+    for (bool stationed : {true, false}) {
+        units.clear();
+        world.units_all.clear();
+        world.units_active.clear();
+        unitst &u = make_unit(1, 4, 4);
+        hold(u, bow, INVENTORY_WEAPON);
+        u.set_status_counter(22, 200);  // cornered: it fights close
+        unitst &enemy = make_unit(2, 5, 4);
+        start_conflict_between(&u, &enemy, 5);
+        auto *squad = new squadst();
+        squad->id = 4;
+        squad->orders.push_back(stationed ? static_cast<squad_orderst *>(new squad_order_movest())
+                                          : new squad_order_kill_listst());
+        world.squads.push_back(squad);
+        u.squad_id = 4;
+        step(u, enemy);
+        EXPECT_EQ(count_kind(u, UNIT_ACTION_ATTACK), stationed ? 0 : 1) << stationed;
+        world.squads.clear();
+        delete squad;
+        for (unit_inventory_itemst *e : u.inventory) delete e;
+        u.inventory.clear();
+    }
+}
+
+// A unit that can walk nowhere, hemmed in by a chasm one tile wide, jumps it
+// by the wider search, and its flight carries that search's goal kind.
+TEST_F(engagement, AFleerThatCanWalkNowhereJumpsByTheWiderSearch)
+{
+    for (int16_t x = 9; x <= 11; ++x)
+        for (int16_t y = 9; y <= 11; ++y)
+            if (x != 10 || y != 10) set_tile(x, y, 0, TILETYPE_OPEN_SPACE);
+    unitst &u = make_unit(1, 10, 10);
+    unitst &enemy = make_unit(2, 13, 10);
+    unit_behaviour_choicest choice;
+    choice.kind = BEHAVIOUR_ENGAGE_1;
+    unit_situationst situation;
+    situation.target = &enemy;
+    situation.target_level = 5;
+    situation.flags = SITUATION_TARGET_SEEN;
+    u.flood_reachable_tiles(15);
+    EXPECT_EQ(world.path_state.points().count[0], 0) << "no tile to walk to";
+    u.engage_step(choice, situation);
+    EXPECT_EQ(u.get_status_counter(22), nullptr) << "not cornered";
+    EXPECT_EQ(u.path_goal_kind, 181);
+    EXPECT_GE(std::max(std::abs(u.path_goal.x - 10), std::abs(u.path_goal.y - 10)), 2) << "across the chasm";
+    EXPECT_GT(std::abs(u.path_goal.x - 13) + std::abs(u.path_goal.y - 10), 3) << "away from the enemy";
 }
 
 TEST_F(engagement, AStrappedWeaponIsDrawnIntoAFreeHand)
