@@ -863,12 +863,6 @@ struct unitst {
     // conditions, moods 0 to 4, tiredness, curses, speed effects and climbing
     // hold behind. Every unit loses its relationship slots.
     void reset_for_new_state();
-    // A dead unit made ready to rise from its remains (units/unit_raising.cpp):
-    // the death marks and its last death's records go. The first readies an
-    // animated body (its former animation and ghost records go too), the
-    // second a unit brought back to life.
-    void reset_for_reanimation();
-    void reset_after_death();
     // False, with an error line, for a unit without a body.
     bool check_body_present() const;
     // Adds what the unit carries and what is inside it (each item once), and
