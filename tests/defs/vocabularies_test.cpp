@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -347,21 +346,19 @@ TEST(Vocabularies, AreRegisteredAndRebuildTheirRows)
   EXPECT_EQ(after, live.size());
 }
 
-// Every table of the program is built before main; all of them together must
-// cost the start-up well under 5 ms. The best of a few runs keeps a busy
-// machine from failing the check.
-TEST(Vocabularies, AllTablesBuildWellWithinTheStartUpBudget)
+// Every table of the program is built before main, and each can be built
+// again from its rows. What that costs the start-up is measured by
+// bench/token_tables.cpp, not here: a test that times itself fails on a
+// busy machine.
+TEST(Vocabularies, EveryTableRebuildsFromItsRows)
 {
-  auto best = std::chrono::steady_clock::duration::max();
-  size_t rows = 0;
-  for (int run = 0; run < 5; ++run) {
-    auto start = std::chrono::steady_clock::now();
-    rows = 0;
-    for_each_token_table([&](const token_table_basest &t) { rows += t.rebuild_copy(); });
-    best = std::min(best, std::chrono::steady_clock::now() - start);
-  }
+  size_t rows = 0, tables = 0;
+  for_each_token_table([&](const token_table_basest &t) {
+    rows += t.rebuild_copy();
+    ++tables;
+  });
+  EXPECT_GT(tables, 10u);
   EXPECT_GT(rows, 1000u);
-  EXPECT_LT(best, std::chrono::milliseconds(5));
 }
 
 }  // namespace
