@@ -1,7 +1,8 @@
 // The next-job search of a worker among 5,000 posted floor-smoothing jobs on
 // a dry floor over the 3 x 3 embark's lake, each iteration one search that takes the
 // best job and a give-back that posts it again, with the heap allocations of
-// the loop counted (taking a job gives it a worker reference).
+// the search and take, and of the whole round, counted (taking a job gives
+// it a worker reference).
 
 #include <benchmark/benchmark.h>
 
@@ -64,10 +65,12 @@ void BM_SeekJobAmongPostings(benchmark::State &state)
   post_jobs();
   gamemode = GAMEMODE_KEEPSTEAD;
   unitst &u = worker();
-  int64_t taken = 0;
+  int64_t taken = 0, in_search = 0;
   const int64_t before = allocations.load();
   for (auto _ : state) {
+    const int64_t at_start = allocations.load();
     u.seek_job(true, true, false);
+    in_search += allocations.load() - at_start;
     jobst *job = u.current_job;
     if (!job) continue;
     ++taken;
@@ -76,7 +79,9 @@ void BM_SeekJobAmongPostings(benchmark::State &state)
     assign_job_slot(world.job_handler, job);
     state.ResumeTiming();
   }
-  state.counters["allocations_per_search"] =
+  // The search and the take, apart from the whole round with the give-back.
+  state.counters["allocations_per_search"] = benchmark::Counter((double)in_search / (double)state.iterations());
+  state.counters["allocations_per_round"] =
       benchmark::Counter((double)(allocations.load() - before) / (double)state.iterations());
   state.counters["taken"] = benchmark::Counter((double)taken / (double)state.iterations());
 }

@@ -72,25 +72,40 @@ itemst *hauled_item_of(const jobst &job)
 struct seek_statest {
     unitst &unit;
     uint32_t group;
-    std::vector<job_work_spotst> spots;
+    // Kept from search to search (the search runs on the simulation thread
+    // only), so that collecting work spots allocates nothing once it has grown.
+    std::vector<job_work_spotst> &spots;
 };
 
-// The score of a designation job, 0 when the unit may not take it.
-int32_t designation_score(seek_statest &s, const jobst &job, bool seek_designations, bool construction_only)
+std::vector<job_work_spotst> &kept_spots()
+{
+    static std::vector<job_work_spotst> spots;
+    return spots;
+}
+
+// The score of a designation job, 0 when the unit may not take it. The
+// score is known from the distance and the priority alone, so a job that
+// could not beat `to_beat` is passed over before its permission and its work
+// spots are looked at: those only ever turn a score into 0, and only a
+// strictly greater score replaces the best.
+int32_t designation_score(seek_statest &s, const jobst &job, bool seek_designations, bool construction_only,
+                          int32_t to_beat)
 {
     const int16_t t = job.job_type;
     if (construction_only || (!seek_designations && t != JOB_GATHER_PLANTS)) return 0;
     unitst &u = s.unit;
     if (!has_tool_for(u, t)) return 0;
+    const int32_t d = distance_to(u, job.pos.x, job.pos.y, job.pos.z);
+    if (d > SEEK_MAX_DISTANCE) return 0;
+    const int32_t score = designation_priority_bonus(world, job.pos.x, job.pos.y, job.pos.z) + SEEK_MAX_DISTANCE - d;
+    if (score <= to_beat) return 0;
     if (!u.is_within_area_limits(job.pos.x, job.pos.y, job.pos.z, true)) return 0;
     bool passed_over = false;
     collect_job_work_spots(world, job, true, passed_over, s.spots);
     bool in_group = false;
     for (const job_work_spotst &spot : s.spots) in_group |= spot.group == s.group;
     if (passed_over || !in_group) return 0;
-    const int32_t d = distance_to(u, job.pos.x, job.pos.y, job.pos.z);
-    if (d > SEEK_MAX_DISTANCE) return 0;
-    return designation_priority_bonus(world, job.pos.x, job.pos.y, job.pos.z) + SEEK_MAX_DISTANCE - d;
+    return score;
 }
 
 // The score of an item job; -1 when its item is gone and the job must go.
@@ -170,7 +185,7 @@ void take_building_job(unitst &u, jobst &job)
 void unitst::seek_job(bool seek_designations, bool skip_building_and_item_jobs, bool construction_only)
 {
     if (refuses_work(*this, seek_designations)) return;
-    seek_statest s{*this, get_walk_group(world, pos.x, pos.y, pos.z), {}};
+    seek_statest s{*this, get_walk_group(world, pos.x, pos.y, pos.z), kept_spots()};
     std::vector<job_postingst> &postings = world.job_handler.postings;
     int32_t best_score = 0;
     int32_t best = -1;
@@ -181,7 +196,7 @@ void unitst::seek_job(bool seek_designations, bool skip_building_and_item_jobs, 
         const int16_t t = job.job_type;
         int32_t score = 0;
         if (seek_is_designation(t)) {
-            score = designation_score(s, job, seek_designations, construction_only);
+            score = designation_score(s, job, seek_designations, construction_only, best_score);
         } else if (seek_never_taken(t)) {
             continue;
         } else {

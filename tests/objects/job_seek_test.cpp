@@ -89,6 +89,30 @@ TEST_F(job_seek, AtEqualScoresTheEarlierPostingWins)
     EXPECT_TRUE(world.job_handler.postings[0].flags & JOB_POSTING_FREE);
 }
 
+// The search passes over a job that could not beat the best so far before
+// looking at its work spots: a nearer job walled off from the worker must
+// still lose to the nearest one it can work, in any posting order.
+TEST_F(job_seek, AWalledOffNearerJobLosesToTheNearestWorkableOne)
+{
+    for (int16_t x = 13; x <= 15; ++x)
+        for (int16_t y = 4; y <= 6; ++y)
+            if (x != 14 || y != 5) set_tile(x, y, 0, TILETYPE_LAYER_ROUGH_WALL);
+    world.walk_groups_dirty = true;
+    const int16_t orders[][3] = {{14, 2, 24}, {2, 24, 14}, {24, 14, 2}};
+    for (const auto &order : orders) {
+        jobst *posted[3];
+        for (int i = 0; i < 3; ++i) posted[i] = post(JOB_SMOOTH_FLOOR, order[i], 5);
+        jobst *workable = nullptr;
+        for (jobst *j : posted)
+            if (j->pos.x == 24) workable = j;
+        u.seek_job(true, true, false);
+        EXPECT_EQ(u.current_job, workable) << "the walled-off job 2 tiles away, the others 14 and 8";
+        u.current_job = nullptr;
+        world.job_handler.clear();
+        world.job_handler.postings.clear();
+    }
+}
+
 TEST_F(job_seek, SomeWorkersAndSomeSearchesTakeNothing)
 {
     jobst *smooth = post(JOB_SMOOTH_FLOOR, 18, 5);
