@@ -136,12 +136,31 @@ void staged_steps(unit_update_listsst &lists)
     list.erase(std::remove_if(list.begin(), list.end(), [](unitst *u) { return u->status_tick(); }), list.end());
     for (unitst *u : list) u->update_conditions();
 
-    // The scans only read the world, each into its own slot.
+    // The scans, each into its own slot: what they would change in shared
+    // records is settled on this thread and in list order (the sides are
+    // counted before, the draws and the changes to other units made after
+    // the sight phases), so that the sight phases, which only read the world,
+    // run on the worker pool.
+    const int32_t n = int32_t(list.size());
     lists.slots.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-        lists.slots[i].unit = list[i];
-        lists.slots[i].situation = unit_situationst{};
-        list[i]->scan_situation(lists.slots[i].situation);
+    // Kept from tick to tick with their hide-test lists, like the slots.
+    static std::vector<scan_workst> works;
+    if (works.size() < list.size()) works.resize(list.size());
+    for (int32_t i = 0; i < n; ++i) {
+        scan_workst &w = works[size_t(i)];
+        w.perceives = w.sighted = w.feeds_needs = false;
+        w.seen_count = w.full_range = 0;
+        w.hide_tests.clear();
+        count_conflict_sides_of(*list[size_t(i)]);
+    }
+    refresh_sight_grid();
+    run_scan_bands(n, [&](int32_t i) { scan_sight_phase(*list[size_t(i)], works[size_t(i)]); });
+    for (int32_t i = 0; i < n; ++i) scan_serial_phase(*list[size_t(i)], works[size_t(i)]);
+    for (int32_t i = 0; i < n; ++i) {
+        unit_update_listsst::slot &slot = lists.slots[size_t(i)];
+        slot.unit = list[size_t(i)];
+        slot.situation = unit_situationst{};
+        scan_finish_phase(*slot.unit, slot.situation, works[size_t(i)]);
     }
     for (size_t i = 0; i < list.size(); ++i) {
         unitst *u = lists.slots[i].unit;

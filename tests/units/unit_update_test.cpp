@@ -3,8 +3,10 @@
 // (distance, natural walls, status counters, reasons, professions).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "objects/general_ref.h"
 #include "objects/job.h"
@@ -113,6 +115,33 @@ TEST_F(unit_update, ACarriedUnitNeverMayMove)
     EXPECT_FALSE(carried.flags1 & UNIT_FLAGS1_MAY_MOVE);
     EXPECT_TRUE(free.flags1 & UNIT_FLAGS1_MAY_MOVE);
     EXPECT_TRUE(free.flags1 & UNIT_FLAGS1_ACTION_DUE);
+}
+
+// The staged form runs the sight part of the scans on the worker pool, over
+// more units than one band holds: each unit must see just what the serial
+// form shows it. Clusters of four side by side, too far apart to see each
+// other in the dark, so that no hiding roll decides.
+TEST_F(unit_update, TheStagedFormSeesWhatTheSerialFormSees)
+{
+    fill_geometry_tables(world.geometry_tables);
+    for (int16_t cx = 2; cx < 30; cx += 7)
+        for (int16_t cy = 2; cy < 30; cy += 7)
+            for (int16_t d = 0; d < 4; ++d) add_unit(int16_t(cx + d % 2), int16_t(cy + d / 2));
+    ASSERT_GT(units.size(), 32u);
+    auto seen_of = [](const unitst &u) {
+        std::vector<int32_t> ids(u.seen_unit_ids, u.seen_unit_ids + u.seen_unit_count);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    update_units(false);
+    std::vector<std::vector<int32_t>> serial;
+    for (auto &u : units) {
+        serial.push_back(seen_of(*u));
+        EXPECT_EQ(u->seen_unit_count, 3) << "unit " << u->id << " sees its cluster";
+        u->seen_unit_count = 0;
+    }
+    update_units(true);
+    for (size_t i = 0; i < units.size(); ++i) EXPECT_EQ(seen_of(*units[i]), serial[i]) << "unit " << units[i]->id;
 }
 
 TEST_F(unit_update, WorkNoiseDisturbsSleepersByDistance)

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "core/random.h"
 #include "defs/d_init.h"
 #include "objects/job.h"
-#include "render/row_workers.h"
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_situation.h"
 #include "units/unit.h"
@@ -24,8 +22,6 @@ constexpr uint32_t PASS_FLAGS3_UNDISCOVERED = 1u << 9;
 constexpr uint32_t PASS_FLAGS3_ITEM_LINKS = (1u << 19) | (1u << 20);
 constexpr uint32_t PASS_FLAGS4_ADVANCED_THIS_STEP = 1u << 17;
 constexpr int16_t GOAL_AUTOMOVE = 214, GOAL_AUTOMOVE_ACROBATIC = 215;
-// Units per band of the parallel scans.
-constexpr int32_t SCAN_BAND = 16;
 
 bool is_skipped(const unitst &u)
 {
@@ -64,21 +60,6 @@ void queue_next_path_step(unitst &u)
     a.data.move = {{u.pos.x, u.pos.y, u.pos.z}, action_timer_from_delay(delay, diagonal), delay, 0, 0};
 }
 
-row_workers &scan_workers()
-{
-    static row_workers workers(int32_t(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) - 1);
-    return workers;
-}
-
-void run_bands(int32_t count, const std::function<void(int32_t)> &unit_step)
-{
-    const int32_t bands = (count + SCAN_BAND - 1) / SCAN_BAND;
-    scan_workers().run(bands, [&](int32_t band) {
-        const int32_t end = std::min(count, (band + 1) * SCAN_BAND);
-        for (int32_t i = band * SCAN_BAND; i < end; ++i) unit_step(i);
-    });
-}
-
 std::vector<unitst *> work_list;
 
 void parallel_pass(worldst &w)
@@ -101,10 +82,10 @@ void parallel_pass(worldst &w)
     auto situations = std::make_unique<unit_situationst[]>(size_t(n));
     {
         const sight_grid_holdst near_units;
-        run_bands(n, [&](int32_t i) { scan_sight_phase(*work_list[size_t(i)], works[size_t(i)]); });
+        run_scan_bands(n, [&](int32_t i) { scan_sight_phase(*work_list[size_t(i)], works[size_t(i)]); });
     }
     for (int32_t i = 0; i < n; ++i) scan_serial_phase(*work_list[size_t(i)], works[size_t(i)]);
-    run_bands(n, [&](int32_t i) { scan_finish_phase(*work_list[size_t(i)], situations[size_t(i)], works[size_t(i)]); });
+    run_scan_bands(n, [&](int32_t i) { scan_finish_phase(*work_list[size_t(i)], situations[size_t(i)], works[size_t(i)]); });
     for (int32_t i = 0; i < n; ++i) work_list[size_t(i)]->decide_adventure_action(situations[size_t(i)]);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "objects/item_kinds.h"
 #include "objects/item_world_lists.h"
 #include "objects/job.h"
+#include "render/row_workers.h"
 #include "units/activity.h"
 #include "units/actions/conflict.h"
 #include "units/personality.h"
@@ -326,6 +328,34 @@ sight_grid_holdst::sight_grid_holdst()
 sight_grid_holdst::~sight_grid_holdst()
 {
     if (owns_) sight_grid().held = false;
+}
+
+void refresh_sight_grid()
+{
+    sight_gridst &g = sight_grid();
+    if (g.held && g.stale) build_sight_grid(g);
+}
+
+namespace {
+
+// Units per band of the parallel scans.
+constexpr int32_t SCAN_BAND = 16;
+
+row_workers &scan_workers()
+{
+    static row_workers workers(int32_t(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) - 1);
+    return workers;
+}
+
+}  // namespace
+
+void run_scan_bands(int32_t count, const std::function<void(int32_t)> &step)
+{
+    const int32_t bands = (count + SCAN_BAND - 1) / SCAN_BAND;
+    scan_workers().run(bands, [&](int32_t band) {
+        const int32_t end = std::min(count, (band + 1) * SCAN_BAND);
+        for (int32_t i = band * SCAN_BAND; i < end; ++i) step(i);
+    });
 }
 
 void note_unit_moved(const unitst &unit)

@@ -6,6 +6,7 @@
 // work-list order. unitst::scan_situation runs the three in a row.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "units/actions/unit_situation.h"
@@ -58,6 +59,14 @@ void note_unit_moved(const unitst &unit);
 // The held grid is made again, from the lists as they are, before its next
 // use.
 void note_unit_list_changed();
+
+// Makes the held grid again now when the lists changed since it was made,
+// so that sight phases about to run at once only read it.
+void refresh_sight_grid();
+// Calls step(i) for every i in [0, count), in bands of units spread over the
+// scans' worker pool and the calling thread, and returns when all are done;
+// the steps must not depend on each other.
+void run_scan_bands(int32_t count, const std::function<void(int32_t)> &step);
 
 void scan_sight_phase(unitst &unit, scan_workst &work);
 void scan_serial_phase(unitst &unit, scan_workst &work);
