@@ -146,9 +146,11 @@ int32_t present_state_kind(const unitst &a, const unitst &b)
         if (a.is_player_civ_member() && (b.flags1 & UNIT_FLAGS1_CHAINED)) return 12;
         if (a.is_player_civ_member() && citizen(b.relationship_ids[7])) return 13;
     }
-    const bool a_crazed = a.has_caste_flag(CASTE_RAW_FLAG_CRAZED), b_crazed = b.has_caste_flag(CASTE_RAW_FLAG_CRAZED);
-    if ((a_crazed || b_crazed) && a.race != b.race) return RELATIONSHIP_MADNESS;
+    // Both give madness, so the mood, cheaper than two caste flag tests
+    // through the curses, goes first.
     if (a.mood == UNIT_MOOD_BERSERK || b.mood == UNIT_MOOD_BERSERK) return RELATIONSHIP_MADNESS;
+    if (a.race != b.race && (a.has_caste_flag(CASTE_RAW_FLAG_CRAZED) || b.has_caste_flag(CASTE_RAW_FLAG_CRAZED)))
+        return RELATIONSHIP_MADNESS;
     if (a.soldier_mood == SOLDIER_MOOD_ENRAGED && a.is_enraged_at(b)) return RELATIONSHIP_MADNESS;
     return RELATIONSHIP_UNDECIDED;
 }

@@ -142,7 +142,14 @@ void unitst::propose_attack_nearest_enemy(unit_behaviour_choicest &choice, unit_
     static std::vector<unitst *> nearest;
     nearest.clear();
     int32_t best = 100000;
-    for (unitst *other : world.units_active) {
+    const std::vector<unitst *> &active = world.units_active;
+    // The walk reads two words of each of thousands of large records, each
+    // far from the last: asking for them a few units ahead lets the reads
+    // overlap instead of waiting on memory one by one.
+    constexpr size_t AHEAD = 16;
+    for (size_t i = 0; i < active.size(); ++i) {
+        if (i + AHEAD < active.size() && active[i + AHEAD]) __builtin_prefetch(&active[i + AHEAD]->flags1);
+        unitst *other = active[i];
         if (!other || (other->flags1 & skipped) || other == this) continue;
         const int32_t dz = std::abs(other->pos.z - pos.z);
         const int32_t dx = other->pos.x - pos.x, dy = other->pos.y - pos.y;
