@@ -13,6 +13,7 @@
 #include "defs/creature_flags.h"
 #include "defs/attributes.h"
 #include "units/personality.h"
+#include "units/skill_roll_plan.h"
 #include "units/unit.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
@@ -330,13 +331,130 @@ int32_t draw_up_to(int32_t n) { return n < 1 ? 0 : int32_t(random_below(uint32_t
 
 }  // namespace
 
+namespace {
+
+// What the unit's state does to a drawn roll: penalties, riding, climbing
+// and the like.
+int32_t finish_skill_roll(unitst &unit, int32_t y, int16_t kind, uint32_t flags, const itemst *item,
+                          const itemst *launcher)
+{
+  y = apply_state_penalties(unit, y);
+  if (lacks_stance_support(unit)) y >>= 2;
+  y = apply_need_penalties(unit, y);
+  if (flags & 0x8) y += unit.size / 20;
+  if (unit.webbed > 0) y >>= 1;
+  if (unit.paralysis >= 50) y >>= 2;
+  else if (unit.paralysis > 0) y >>= 1;
+  if (unit.unconscious > 0 || unit.webbed >= 10 || unit.paralysis >= 100) y = 0;
+  // A weapon too big for one hand needs a second, free one.
+  const itemst *two_handed = kind == 8 ? item : kind == 9 ? launcher : nullptr;
+  if (two_handed && needs_two_hands(two_handed, unit.size) && unit.choose_body_part_for_item(false, nullptr, -1) == -1)
+    y >>= 1;
+  // A rider shoots, throws and works engines only as well as it rides.
+  if ((kind == 9 || kind == 10 || (kind >= 57 && kind <= 59)) && (unit.flags1 & UNIT_FLAGS1_RIDING) &&
+      unit.mount_link_role == 0) {
+    const int32_t riding = unit.get_effective_skill(SKILL_RIDING);
+    if (riding <= 0) y /= 4;
+    else if (riding == 1) y /= 3;
+    else y = y * (std::min(riding, 15) + 15) / 30;
+  }
+  if ((flags & 0x2) && (unit.soldier_mood == 1 || unit.soldier_mood == 2 || unit.mood == 7)) y >>= 1;
+  if (flags & 0x80) {
+    if (unit.climb_counter >= 10) y = 0;
+    else if (unit.climb_counter > 0) y = (10 - unit.climb_counter) * y / 10;
+  }
+  if (y < 0) y = 0;
+  if (unit.effect_skill_roll_percent != 100)
+    y = int32_t(std::min<int64_t>(int64_t(y) * unit.effect_skill_roll_percent / 100, INT32_MAX));
+  if (unit.flags1 & UNIT_FLAGS1_INACTIVE) y = 0;
+  // Sheer bulk counts even for a unit that can do nothing else.
+  if (flags & 0x4) y += unit.size / 20;
+  return y;
+}
+
+// What no draw of a roll decides, worked out once: its span, its level's half
+// and the attribute values that it adds random shares of.
+void plan_skill_roll(unitst &unit, int16_t kind, const roll_kindst &what, int32_t random_span,
+                     int32_t level_multiplier, uint32_t flags, skill_roll_planst &plan)
+{
+  int32_t physical[3] = {-1, -1, -1}, mental[3] = {-1, -1, -1};
+  if (what.attribute_skill != SKILL_NONE)
+    get_skill_attributes(what.attribute_skill, physical[0], physical[1], physical[2], mental[0], mental[1],
+                         mental[2]);
+  int32_t level = what.level;
+  if ((flags & 0x1) && unit.soldier_mood == 0) level = 5 * level + 5;
+  if (kind == 4) {
+    level /= 2;
+    random_span = random_span / 2 + 1;
+  }
+  plan.kind = kind;
+  plan.random_span = random_span;
+  plan.half = int32_t(std::min<int64_t>(int64_t(level) * level_multiplier / 2, INT32_MAX - 1));
+  for (int i = 0; i < 3; ++i) {
+    plan.physical[i] = physical[i];
+    plan.physical_present[i] = physical[i] >= 0 && physical[i] < 6;
+    plan.physical_values[i] = plan.physical_present[i] ? unit.get_physical_attribute(physical[i]) : 0;
+  }
+  plan.soul = unit.current_soul != nullptr;
+  for (int i = 0; i < 3; ++i) {
+    plan.mental[i] = mental[i];
+    plan.mental_present[i] = plan.soul && mental[i] >= 0 && mental[i] < MENTAL_ATTRIBUTE_COUNT;
+    const unit_attribute *a = plan.mental_present[i] ? &unit.current_soul->mental_attrs[mental[i]] : nullptr;
+    plan.mental_values[i] = a ? std::max(a->value - a->rust, 0) : 0;
+  }
+}
+
+int32_t draw_base(const skill_roll_planst &plan)
+{
+  int32_t y = plan.random_span < 2 ? 0 : int32_t(random_below(uint32_t(plan.random_span)));
+  y += draw_up_to(plan.half);
+  y += draw_up_to(plan.half);
+  return y;
+}
+
+// The soul's focus scales the roll; the focus summary is brought up to date
+// first.
+int32_t apply_focus(unitst &unit, int32_t y)
+{
+  personalityst &p = unit.current_soul->personality;
+  p.update_focus();
+  if ((p.focus_numerator != 1 || p.focus_denominator != 1) && p.focus_denominator > 0)
+    y = int32_t(int64_t(y) * p.focus_numerator / p.focus_denominator);
+  return y;
+}
+
+}  // namespace
+
+void plan_plain_skill_roll(unitst &unit, int16_t kind, int32_t random_span, int32_t level_multiplier,
+                           skill_roll_planst &plan)
+{
+  plan.kind = kind;
+  if (kind == 38) return;  // no instrument: the roll is 0
+  plan_skill_roll(unit, kind, describe_roll(unit, kind, nullptr, nullptr, -1, -1), random_span, level_multiplier, 0,
+                  plan);
+}
+
+int32_t roll_planned_skill(unitst &unit, const skill_roll_planst &plan)
+{
+  if (plan.kind == 38) return 0;  // no instrument
+  int32_t y = draw_base(plan);
+  y += attribute_shares(plan.physical_values, plan.physical_present, false);
+  if (plan.soul) {
+    y += attribute_shares(plan.mental_values, plan.mental_present, false);
+    y = apply_focus(unit, y);
+    personalityst &p = unit.current_soul->personality;
+    if (plan.kind == 17 && !p.roll_facet_above(FACET_SINGLEMINDED, 0)) y >>= 1;
+    if (plan.kind == 23 && !p.roll_facet_above(FACET_ASSERTIVENESS, 0)) y >>= 1;
+  }
+  return finish_skill_roll(unit, y, plan.kind, 0, nullptr, nullptr);
+}
+
 int32_t unitst::compute_skill_roll(int16_t kind, int32_t random_span, int32_t level_multiplier, int32_t attribute_exp,
                                    int32_t skill_exp, itemst *item, itemst *launcher, uint32_t flags, int16_t skill,
                                    int32_t form_id)
 {
   if (kind == 38 && (!item || item->get_type() != ITEM_TYPE_INSTRUMENT)) return 0;
   const roll_kindst what = describe_roll(*this, kind, item, launcher, skill, form_id);
-  int32_t level = what.level;
   if (skill_exp != 0 && unconscious <= 0) {
     for (const auto &trained : what.trained)
       if (trained.skill != SKILL_NONE) add_skill_experience(trained.skill, skill_exp / trained.divisor);
@@ -347,89 +465,31 @@ int32_t unitst::compute_skill_roll(int16_t kind, int32_t random_span, int32_t le
         current_soul->add_knowledge_progress(what.form_list_2, what.form_id_2, skill_exp);
     }
   }
-  int32_t physical[3] = {-1, -1, -1}, mental[3] = {-1, -1, -1};
-  if (what.attribute_skill != SKILL_NONE)
-    get_skill_attributes(what.attribute_skill, physical[0], physical[1], physical[2], mental[0], mental[1], mental[2]);
-
-  if ((flags & 0x1) && soldier_mood == 0) level = 5 * level + 5;
-  if (kind == 4) {
-    level /= 2;
-    random_span = random_span / 2 + 1;
-  }
-  const int32_t half = int32_t(std::min<int64_t>(int64_t(level) * level_multiplier / 2, INT32_MAX - 1));
-  int32_t y = random_span < 2 ? 0 : int32_t(random_below(uint32_t(random_span)));
-  y += draw_up_to(half);
-  y += draw_up_to(half);
+  skill_roll_planst plan;
+  plan_skill_roll(*this, kind, what, random_span, level_multiplier, flags, plan);
+  int32_t y = draw_base(plan);
   if (item || launcher) {
     apply_item_roll_factors(y, item, launcher);
     y = int32_t(int64_t(item_familiarity(*this, item) + item_familiarity(*this, launcher) + 100) * y / 100);
   }
   const bool full = (flags & 0x100) != 0;
-  {
-    int32_t values[3];
-    bool present[3];
-    for (int i = 0; i < 3; ++i) {
-      present[i] = physical[i] >= 0 && physical[i] < 6;
-      values[i] = present[i] ? get_physical_attribute(physical[i]) : 0;
-    }
-    y += attribute_shares(values, present, full);
-    if (attribute_exp > 0)
-      for (int i = 0; i < 3; ++i)
-        if (present[i]) gain_physical_attribute_exp(physical[i], attribute_exp);
-  }
+  y += attribute_shares(plan.physical_values, plan.physical_present, full);
+  if (attribute_exp > 0)
+    for (int i = 0; i < 3; ++i)
+      if (plan.physical_present[i]) gain_physical_attribute_exp(plan.physical[i], attribute_exp);
   if (current_soul) {
-    int32_t values[3];
-    bool present[3];
-    for (int i = 0; i < 3; ++i) {
-      present[i] = mental[i] >= 0 && mental[i] < MENTAL_ATTRIBUTE_COUNT;
-      const unit_attribute *a = present[i] ? &current_soul->mental_attrs[mental[i]] : nullptr;
-      values[i] = a ? std::max(a->value - a->rust, 0) : 0;
-    }
-    y += attribute_shares(values, present, full);
+    y += attribute_shares(plan.mental_values, plan.mental_present, full);
     if (attribute_exp > 0)
       for (int i = 0; i < 3; ++i)
-        if (present[i]) gain_mental_attribute_exp(mental[i], attribute_exp);
+        if (plan.mental_present[i]) gain_mental_attribute_exp(plan.mental[i], attribute_exp);
+    y = apply_focus(*this, y);
     personalityst &p = current_soul->personality;
-    p.update_focus();
-    if ((p.focus_numerator != 1 || p.focus_denominator != 1) && p.focus_denominator > 0)
-      y = int32_t(int64_t(y) * p.focus_numerator / p.focus_denominator);
     if (kind == 17 && !p.roll_facet_above(FACET_SINGLEMINDED, 0)) y >>= 1;
     if ((flags & 0x40) && !p.roll_facet_above(FACET_GREGARIOUSNESS, 0)) y >>= 1;
     if (kind == 23 && !p.roll_facet_above(FACET_ASSERTIVENESS, 0)) y >>= 1;
   }
   if (flags & 0x10) y = std::min(y, compute_skill_roll(17, 11, 5, 10, 10, nullptr, nullptr, 0, -1, -1));
-  y = apply_state_penalties(*this, y);
-  if (lacks_stance_support(*this)) y >>= 2;
-  y = apply_need_penalties(*this, y);
-  if (flags & 0x8) y += size / 20;
-  if (webbed > 0) y >>= 1;
-  if (paralysis >= 50) y >>= 2;
-  else if (paralysis > 0) y >>= 1;
-  if (unconscious > 0 || webbed >= 10 || paralysis >= 100) y = 0;
-  // A weapon too big for one hand needs a second, free one.
-  const itemst *two_handed = kind == 8 ? item : kind == 9 ? launcher : nullptr;
-  if (two_handed && needs_two_hands(two_handed, size) && choose_body_part_for_item(false, nullptr, -1) == -1)
-    y >>= 1;
-  // A rider shoots, throws and works engines only as well as it rides.
-  if ((kind == 9 || kind == 10 || (kind >= 57 && kind <= 59)) && (flags1 & UNIT_FLAGS1_RIDING) &&
-      mount_link_role == 0) {
-    const int32_t riding = get_effective_skill(SKILL_RIDING);
-    if (riding <= 0) y /= 4;
-    else if (riding == 1) y /= 3;
-    else y = y * (std::min(riding, 15) + 15) / 30;
-  }
-  if ((flags & 0x2) && (soldier_mood == 1 || soldier_mood == 2 || mood == 7)) y >>= 1;
-  if (flags & 0x80) {
-    if (climb_counter >= 10) y = 0;
-    else if (climb_counter > 0) y = (10 - climb_counter) * y / 10;
-  }
-  if (y < 0) y = 0;
-  if (effect_skill_roll_percent != 100)
-    y = int32_t(std::min<int64_t>(int64_t(y) * effect_skill_roll_percent / 100, INT32_MAX));
-  if (flags1 & UNIT_FLAGS1_INACTIVE) y = 0;
-  // Sheer bulk counts even for a unit that can do nothing else.
-  if (flags & 0x4) y += size / 20;
-  return y;
+  return finish_skill_roll(*this, y, kind, flags, item, launcher);
 }
 
 namespace {

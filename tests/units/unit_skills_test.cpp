@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/game_mode.h"
 #include "core/random.h"
@@ -19,6 +20,7 @@
 #include "objects/item.h"
 #include "units/unit.h"
 #include "units/personality.h"
+#include "units/skill_roll_plan.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 
@@ -182,6 +184,46 @@ struct roll_itemst final : itemst {
 };
 
 }  // namespace
+
+// A planned roll is the plain roll taken in two halves: from the same seed
+// it must make the same draws and give the same values, roll after roll, in
+// every state that shapes the roll.
+TEST_F(unit_skills_test, APlannedRollIsThePlainRollDrawForDraw)
+{
+  rate(SKILL_SITUATIONAL_AWARENESS, 6);
+  rate(SKILL_CONCENTRATION, 3);
+  rate(SKILL_LEADERSHIP, 9);
+  for (unit_attribute &a : unit.physical_attrs) a.value = 1200;
+  for (unit_attribute &a : soul.mental_attrs) a.value = 900;
+  struct statest {
+    const char *what;
+    void (*apply)(unitst &);
+  } states[] = {
+      {"plain", [](unitst &) {}},
+      {"sick and sleepy", [](unitst &u) { u.nausea = 5, u.sleepiness_timer = 200000; }},
+      {"in pain and worn out", [](unitst &u) { u.pain = 150, u.exhaustion = 4500; }},
+      {"webbed", [](unitst &u) { u.webbed = 3; }},
+      {"charmed", [](unitst &u) { u.effect_skill_roll_percent = 150; }},
+  };
+  for (const statest &state : states) {
+    state.apply(unit);
+    for (const int16_t kind : {0, 4, 13, 14, 17, 23, 38}) {
+      skill_roll_planst plan;
+      plan_plain_skill_roll(unit, kind, 10, 1, plan);
+      push_random_seed(77);
+      std::vector<int32_t> plain, planned;
+      for (int i = 0; i < 30; ++i)
+        plain.push_back(unit.compute_skill_roll(kind, 10, 1, 0, 0, nullptr, nullptr, 0, -1, -1));
+      const uint32_t after_plain = mt_genrand();
+      pop_random_generator();
+      push_random_seed(77);
+      for (int i = 0; i < 30; ++i) planned.push_back(roll_planned_skill(unit, plan));
+      EXPECT_EQ(mt_genrand(), after_plain) << state.what << ", kind " << kind << ": the same number of draws";
+      pop_random_generator();
+      EXPECT_EQ(planned, plain) << state.what << ", kind " << kind;
+    }
+  }
+}
 
 TEST_F(unit_skills_test, WellKnownItemsAndBulkRaiseTheRoll)
 {

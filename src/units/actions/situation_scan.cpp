@@ -32,6 +32,7 @@
 #include "units/activity.h"
 #include "units/actions/conflict.h"
 #include "units/personality.h"
+#include "units/skill_roll_plan.h"
 #include "units/syndromes/death_report.h"
 #include "units/unit.h"
 #include "units/unit_batches.h"
@@ -309,7 +310,15 @@ template <class F> void for_each_candidate(int16_t x, int16_t y, int32_t reach, 
                 near.insert(near.end(), cell.begin(), cell.end());
             }
     std::sort(near.begin(), near.end());
-    for (const int32_t i : near) visit(g.listed[size_t(i)]);
+    // Each candidate is a large record of its own, read first at its
+    // position: asking for that a few candidates ahead lets the reads
+    // overlap rather than wait on memory one by one.
+    constexpr size_t AHEAD = 6;
+    for (size_t k = 0; k < near.size(); ++k) {
+        if (k + AHEAD < near.size())
+            if (const unitst *ahead = g.listed[size_t(near[k + AHEAD])]) __builtin_prefetch(&ahead->pos);
+        visit(g.listed[size_t(near[k])]);
+    }
 }
 
 }  // namespace
@@ -547,10 +556,15 @@ void discover_bodies(unitst &u, const scan_workst &work)
 
 void scan_serial_phase(unitst &u, scan_workst &work)
 {
+    // The observer's awareness roll is the same but for its draws in every
+    // test, and no test changes the observer: its plan is made once.
+    skill_roll_planst awareness;
+    bool planned = false;
     for (const scan_hide_testst &t : work.hide_tests) {
         int32_t score = t.score;
         if (t.sneaking) score += t.other->compute_skill_roll(13, 10, 1, 0, 0, nullptr, nullptr, 0, -1, -1);
-        if (u.compute_skill_roll(14, 10, 1, 0, 0, nullptr, nullptr, 0, -1, -1) <= score) continue;
+        if (!planned) plan_plain_skill_roll(u, 14, 10, 1, awareness), planned = true;
+        if (roll_planned_skill(u, awareness) <= score) continue;
         scan_add_seen(work, t.other, t.key);
     }
     work.hide_tests.clear();

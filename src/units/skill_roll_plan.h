@@ -1,0 +1,27 @@
+#pragma once
+// A skill roll taken in two halves, for a caller that rolls one unit's skill
+// many times in a row with no item, no flags and nothing learnt from it (a
+// scan's hiding tests): what no draw decides is worked out once, and each
+// roll then makes the same draws, in the same order, and gives the same
+// value as unitst::compute_skill_roll with those arguments. A plan holds only
+// while nothing about the unit changes.
+
+#include <cstdint>
+
+struct unitst;
+
+struct skill_roll_planst {
+    int16_t kind = 0;
+    int32_t random_span = 0;
+    int32_t half = 0;  // half the level's reach: two draws of 0 to it
+    int32_t physical[3] = {-1, -1, -1}, mental[3] = {-1, -1, -1};  // the attributes that join the roll
+    int32_t physical_values[3] = {}, mental_values[3] = {};
+    bool physical_present[3] = {}, mental_present[3] = {};
+    bool soul = false;
+};
+
+// The plan of compute_skill_roll(kind, random_span, level_multiplier, 0, 0,
+// nullptr, nullptr, 0, -1, -1).
+void plan_plain_skill_roll(unitst &unit, int16_t kind, int32_t random_span, int32_t level_multiplier,
+                           skill_roll_planst &plan);
+int32_t roll_planned_skill(unitst &unit, const skill_roll_planst &plan);
