@@ -6,6 +6,7 @@
 // value as unitst::compute_skill_roll with those arguments. A plan holds only
 // while nothing about the unit changes.
 
+#include <algorithm>
 #include <cstdint>
 
 struct unitst;
@@ -18,10 +19,14 @@ struct skill_roll_planst {
     int32_t physical_values[3] = {}, mental_values[3] = {};
     bool physical_present[3] = {}, mental_present[3] = {};
     bool soul = false;
+    // What the unit's state makes of a drawn value, by value, once worked
+    // out (-1 not yet): the same for every roll of the plan.
+    int32_t finished[64];
+    skill_roll_planst() { std::fill(finished, finished + 64, -1); }
 };
 
 // The plan of compute_skill_roll(kind, random_span, level_multiplier, 0, 0,
 // nullptr, nullptr, 0, -1, -1).
 void plan_plain_skill_roll(unitst &unit, int16_t kind, int32_t random_span, int32_t level_multiplier,
                            skill_roll_planst &plan);
-int32_t roll_planned_skill(unitst &unit, const skill_roll_planst &plan);
+int32_t roll_planned_skill(unitst &unit, skill_roll_planst &plan);

@@ -434,7 +434,7 @@ void plan_plain_skill_roll(unitst &unit, int16_t kind, int32_t random_span, int3
                   plan);
 }
 
-int32_t roll_planned_skill(unitst &unit, const skill_roll_planst &plan)
+int32_t roll_planned_skill(unitst &unit, skill_roll_planst &plan)
 {
   if (plan.kind == 38) return 0;  // no instrument
   int32_t y = draw_base(plan);
@@ -446,7 +446,10 @@ int32_t roll_planned_skill(unitst &unit, const skill_roll_planst &plan)
     if (plan.kind == 17 && !p.roll_facet_above(FACET_SINGLEMINDED, 0)) y >>= 1;
     if (plan.kind == 23 && !p.roll_facet_above(FACET_ASSERTIVENESS, 0)) y >>= 1;
   }
-  return finish_skill_roll(unit, y, plan.kind, 0, nullptr, nullptr);
+  if (y < 0 || y >= 64) return finish_skill_roll(unit, y, plan.kind, 0, nullptr, nullptr);
+  int32_t &finished = plan.finished[y];
+  if (finished < 0) finished = finish_skill_roll(unit, y, plan.kind, 0, nullptr, nullptr);
+  return finished;
 }
 
 int32_t unitst::compute_skill_roll(int16_t kind, int32_t random_span, int32_t level_multiplier, int32_t attribute_exp,

@@ -138,16 +138,28 @@ bool is_open_tile(int16_t x, int16_t y, int16_t z)
     return !tiletype_is_solid(world.get_tiletype(x, y, z));
 }
 
+// Whether any of the four horizontal neighbours of the tile is closed. The
+// neighbours inside the tile's own block are read from it at once, which
+// spares a block look-up for each in the many hiding tests of a tick.
+bool any_side_closed(int16_t x, int16_t y, int16_t z)
+{
+    const int16_t lx = int16_t(x & 15), ly = int16_t(y & 15);
+    const map_blockst *b = lx > 0 && lx < 15 && ly > 0 && ly < 15 ? world.get_map_block(x, y, z) : nullptr;
+    if (!b)
+        return !is_open_tile(int16_t(x - 1), y, z) || !is_open_tile(int16_t(x + 1), y, z) ||
+               !is_open_tile(x, int16_t(y - 1), z) || !is_open_tile(x, int16_t(y + 1), z);
+    return tiletype_is_solid(b->tiletype[lx - 1][ly]) || tiletype_is_solid(b->tiletype[lx + 1][ly]) ||
+           tiletype_is_solid(b->tiletype[lx][ly - 1]) || tiletype_is_solid(b->tiletype[lx][ly + 1]);
+}
+
 // Y's stealth against the observer at distance d and sight level; writes the
 // score the hiding test needs, or answers false when Y is plainly seen.
-bool needs_hide_test(const unitst &observer, const unitst &y, int32_t d, int32_t level, int32_t &score)
+bool needs_hide_test(int32_t observer_low_light, const unitst &y, int32_t d, int32_t level, int32_t &score)
 {
     int32_t visibility, light;
-    tile_ranges(y.pos.x, y.pos.y, y.pos.z, low_light_bonus(observer), visibility, light);
+    tile_ranges(y.pos.x, y.pos.y, y.pos.z, observer_low_light, visibility, light);
     int32_t range = std::min(visibility, light);
-    if (!is_open_tile(y.pos.x - 1, y.pos.y, y.pos.z) || !is_open_tile(y.pos.x + 1, y.pos.y, y.pos.z) ||
-        !is_open_tile(y.pos.x, y.pos.y - 1, y.pos.z) || !is_open_tile(y.pos.x, y.pos.y + 1, y.pos.z))
-        range /= 2;
+    if (any_side_closed(y.pos.x, y.pos.y, y.pos.z)) range /= 2;
     int32_t s = y.stealth;
     if (y.flags1 & UNIT_FLAGS1_PRONE) s /= 4;
     const uint16_t tile = world.get_tiletype(y.pos.x, y.pos.y, y.pos.z);
@@ -473,7 +485,7 @@ void scan_sight_phase(unitst &u, scan_workst &work)
                         : sight_level(u, all_around, dx, dy);
         if (level == 0) return;
         int32_t score = 0;
-        if (!needs_hide_test(u, *y, d, level, score)) {
+        if (!needs_hide_test(low_light, *y, d, level, score)) {
             scan_add_seen(work, y, key);
             return;
         }

@@ -208,6 +208,35 @@ TEST_F(situation_scan, TallGrassCoversAStealthyUnit)
     EXPECT_TRUE(short_grass.hide_tests.empty());
 }
 
+// A closed tile beside the hider halves its range, wherever the hider
+// stands in its block: inside it, or on its edge, where the neighbour lies
+// in the next block or off the map.
+TEST_F(situation_scan, AWallBesideTheHiderHalvesTheRange)
+{
+    unitst &u = make_unit(1, 2, 5);
+    const struct {
+        int16_t x, y;  // the hider, 18 or 14 tiles off: within 25, beyond half of it
+    } spots[] = {{20, 5}, {16, 5}, {15, 5}, {18, 0}};
+    // Not the side toward the watcher, which would block the line itself.
+    const int16_t sides[][2] = {{1, 0}, {0, -1}, {0, 1}};
+    for (const auto &spot : spots) {
+        unitst &y = make_unit(2, spot.x, spot.y);
+        scan_workst open;
+        scan_sight_phase(u, open);
+        EXPECT_TRUE(open.hide_tests.empty()) << "at " << spot.x << "," << spot.y << " between open tiles";
+        for (const auto &side : sides) {
+            const int16_t wx = int16_t(spot.x + side[0]), wy = int16_t(spot.y + side[1]);
+            if (wy < 0) continue;  // off the map counts as open
+            set_tile(wx, wy, 0, TILETYPE_LAYER_ROUGH_WALL);
+            scan_workst walled;
+            scan_sight_phase(u, walled);
+            EXPECT_EQ(walled.hide_tests.size(), 1u) << "at " << spot.x << "," << spot.y << ", wall at " << wx << "," << wy;
+            set_tile(wx, wy, 0, TILETYPE_LAYER_FLOOR_1);
+        }
+        world.units_active.erase(std::find(world.units_active.begin(), world.units_active.end(), &y));
+    }
+}
+
 TEST_F(situation_scan, SensedCreaturesAreSeenWithoutAHidingTest)
 {
     unitst &u = make_unit(1, 5, 5);
