@@ -310,18 +310,23 @@ template <class F> void for_each_candidate(int16_t x, int16_t y, int32_t reach, 
         return;
     }
     if (g.stale) build_sight_grid(g);
+    // The candidates' places are marked in a bit set over the list, which
+    // gives them back in list order without a sort.
+    thread_local std::vector<uint64_t> marks;
     thread_local std::vector<int32_t> near;
-    near.clear();
-    near.insert(near.end(), g.always.begin(), g.always.end());
+    marks.assign((g.listed.size() + 63) / 64, 0);
+    auto mark = [&](const std::vector<int32_t> &places) {
+        for (const int32_t i : places) marks[size_t(i) >> 6] |= uint64_t(1) << (i & 63);
+    };
+    mark(g.always);
     const int32_t x0 = std::max(0, (x - reach) / GRID_CELL), x1 = std::min(g.cells_x - 1, (x + reach) / GRID_CELL);
     const int32_t y0 = std::max(0, (y - reach) / GRID_CELL), y1 = std::min(g.cells_y - 1, (y + reach) / GRID_CELL);
     if (x + reach >= 0 && y + reach >= 0)
         for (int32_t cy = y0; cy <= y1; ++cy)
-            for (int32_t cx = x0; cx <= x1; ++cx) {
-                const std::vector<int32_t> &cell = g.cells[size_t(cy) * size_t(g.cells_x) + size_t(cx)];
-                near.insert(near.end(), cell.begin(), cell.end());
-            }
-    std::sort(near.begin(), near.end());
+            for (int32_t cx = x0; cx <= x1; ++cx) mark(g.cells[size_t(cy) * size_t(g.cells_x) + size_t(cx)]);
+    near.clear();
+    for (size_t w = 0; w < marks.size(); ++w)
+        for (uint64_t m = marks[w]; m != 0; m &= m - 1) near.push_back(int32_t(w * 64 + size_t(__builtin_ctzll(m))));
     // Each candidate is a large record of its own, read first at its
     // position: asking for that a few candidates ahead lets the reads
     // overlap rather than wait on memory one by one.
