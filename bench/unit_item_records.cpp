@@ -16,6 +16,8 @@
 #include "core/id_vector.h"
 #include "core/paths.h"
 #include "core/version.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "defs/item_types.h"
 #include "keepstead/game.h"
 #include "objects/item.h"
@@ -118,8 +120,16 @@ void BM_UnitRecordRoundTrip(benchmark::State &state)
         item->id = i;
         world.items.all_items.push_back(item);
     }
+    // A race of one caste, so that the unit has a body as units in play do:
+    // a unit without one is logged as damaged on every load, and the log
+    // line would be most of what is measured.
+    auto *creature = new creature_rawst();
+    creature->caste.push_back(new caste_rawst());
+    world.raws.creatures.creatures.push_back(creature);
     unitst unit;
     unit.id = 1;
+    unit.race = int32_t(world.raws.creatures.creatures.size()) - 1;
+    unit.caste = 0;
     for (itemst *item : world.items.all_items) {
         auto *entry = new unit_inventory_itemst();
         entry->item = item;
@@ -151,6 +161,8 @@ void BM_UnitRecordRoundTrip(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * ROUND_TRIP_UNITS);
     for (unit_inventory_itemst *entry : unit.inventory) delete entry;
     unit.inventory.clear();
+    std::erase(world.raws.creatures.creatures, creature);
+    delete creature;
     std::filesystem::remove(name);
     free_items();
 }
