@@ -150,16 +150,18 @@ template <class T> size_t pack_le(uint8_t *bytes, size_t at, T value)
 // Little-endian values out of packed bytes.
 int32_t unpack32(const uint8_t *b) { return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24); }
 int16_t unpack16(const uint8_t *b) { return int16_t(uint16_t(b[0] | b[1] << 8)); }
-void skip32(compressed_filest &f, int32_t n)
+// Values the unit does not keep are read and dropped a run at a time.
+void skip_bytes(compressed_filest &f, int64_t n)
 {
-    int32_t v = 0;
-    for (int32_t i = 0; i < n; ++i) f.read_int32(v);
+    uint8_t scratch[256];
+    while (n > 0) {
+        const int32_t part = int32_t(std::min<int64_t>(n, int64_t(sizeof scratch)));
+        if (!f.read_data(scratch, part)) return;
+        n -= part;
+    }
 }
-void skip16(compressed_filest &f, int32_t n)
-{
-    int16_t v = 0;
-    for (int32_t i = 0; i < n; ++i) f.read_int16(v);
-}
+void skip32(compressed_filest &f, int32_t n) { skip_bytes(f, int64_t(n) * 4); }
+void skip16(compressed_filest &f, int32_t n) { skip_bytes(f, int64_t(n) * 2); }
 void skip_byte(compressed_filest &f)
 {
     uint8_t v = 0;
