@@ -107,9 +107,12 @@ void BM_ItemSectionRead(benchmark::State &state)
 }
 BENCHMARK(BM_ItemSectionRead)->Unit(benchmark::kMillisecond);
 
-// Units per file in the round trip, so that opening the file is not what
-// is measured; the time per unit is the iteration's over this.
-constexpr int32_t ROUND_TRIP_UNITS = 100;
+// Units per file in the round trip, so that starting the stream is not what
+// is measured; the time per unit is the iteration's over this. A save writes
+// its units in one stream; at 100 a file the stream's start (the block
+// workers woken from sleep, their buffers made, the file opened and closed)
+// was still about a third of the figure.
+constexpr int32_t ROUND_TRIP_UNITS = 1000;
 
 void BM_UnitRecordRoundTrip(benchmark::State &state)
 {
