@@ -16,6 +16,8 @@
 #include "core/id_vector.h"
 #include "core/paths.h"
 #include "core/version.h"
+#include "defs/creature_raw.h"
+#include "defs/world_raws.h"
 #include "defs/item_types.h"
 #include "keepstead/game.h"
 #include "objects/item.h"
@@ -105,9 +107,12 @@ void BM_ItemSectionRead(benchmark::State &state)
 }
 BENCHMARK(BM_ItemSectionRead)->Unit(benchmark::kMillisecond);
 
-// Units per file in the round trip, so that opening the file is not what
-// is measured; the time per unit is the iteration's over this.
-constexpr int32_t ROUND_TRIP_UNITS = 100;
+// Units per file in the round trip, so that starting the stream is not what
+// is measured; the time per unit is the iteration's over this. A save writes
+// its units in one stream; at 100 a file the stream's start (the block
+// workers woken from sleep, their buffers made, the file opened and closed)
+// was still about a third of the figure.
+constexpr int32_t ROUND_TRIP_UNITS = 1000;
 
 void BM_UnitRecordRoundTrip(benchmark::State &state)
 {
@@ -118,8 +123,16 @@ void BM_UnitRecordRoundTrip(benchmark::State &state)
         item->id = i;
         world.items.all_items.push_back(item);
     }
+    // A race of one caste, so that the unit has a body as units in play do:
+    // a unit without one is logged as damaged on every load, and the log
+    // line would be most of what is measured.
+    auto *creature = new creature_rawst();
+    creature->caste.push_back(new caste_rawst());
+    world.raws.creatures.creatures.push_back(creature);
     unitst unit;
     unit.id = 1;
+    unit.race = int32_t(world.raws.creatures.creatures.size()) - 1;
+    unit.caste = 0;
     for (itemst *item : world.items.all_items) {
         auto *entry = new unit_inventory_itemst();
         entry->item = item;
@@ -151,6 +164,8 @@ void BM_UnitRecordRoundTrip(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * ROUND_TRIP_UNITS);
     for (unit_inventory_itemst *entry : unit.inventory) delete entry;
     unit.inventory.clear();
+    std::erase(world.raws.creatures.creatures, creature);
+    delete creature;
     std::filesystem::remove(name);
     free_items();
 }

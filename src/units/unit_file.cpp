@@ -7,6 +7,8 @@
 // with the values a new unit has and skipped when read.
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -114,6 +116,11 @@ constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
 // the stream writes each value.
 template <class T> void put_packed(compressed_filest &f, std::initializer_list<T> values)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        // The list's own storage already holds the bytes in stream order.
+        f.write_data(values.begin(), int32_t(values.size() * sizeof(T)));
+        return;
+    }
     constexpr size_t MOST = 16;
     if (values.size() > MOST) {
         for (T v : values) sizeof(T) == 4 ? f.write_int32(int32_t(v)) : f.write_int16(int16_t(v));
@@ -129,19 +136,32 @@ template <class T> void put_packed(compressed_filest &f, std::initializer_list<T
 }
 void put32(compressed_filest &f, std::initializer_list<int32_t> values) { put_packed(f, values); }
 void put16(compressed_filest &f, std::initializer_list<int16_t> values) { put_packed(f, values); }
+// A value's little-endian bytes at `at` in `bytes`; the position past them.
+template <class T> size_t pack_le(uint8_t *bytes, size_t at, T value)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes + at, &value, sizeof(T));
+    } else {
+        const auto u = std::make_unsigned_t<T>(value);
+        for (size_t b = 0; b < sizeof(T); ++b) bytes[at + b] = uint8_t(u >> (8 * b));
+    }
+    return at + sizeof(T);
+}
 // Little-endian values out of packed bytes.
 int32_t unpack32(const uint8_t *b) { return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24); }
 int16_t unpack16(const uint8_t *b) { return int16_t(uint16_t(b[0] | b[1] << 8)); }
-void skip32(compressed_filest &f, int32_t n)
+// Values the unit does not keep are read and dropped a run at a time.
+void skip_bytes(compressed_filest &f, int64_t n)
 {
-    int32_t v = 0;
-    for (int32_t i = 0; i < n; ++i) f.read_int32(v);
+    uint8_t scratch[256];
+    while (n > 0) {
+        const int32_t part = int32_t(std::min<int64_t>(n, int64_t(sizeof scratch)));
+        if (!f.read_data(scratch, part)) return;
+        n -= part;
+    }
 }
-void skip16(compressed_filest &f, int32_t n)
-{
-    int16_t v = 0;
-    for (int32_t i = 0; i < n; ++i) f.read_int16(v);
-}
+void skip32(compressed_filest &f, int32_t n) { skip_bytes(f, int64_t(n) * 4); }
+void skip16(compressed_filest &f, int32_t n) { skip_bytes(f, int64_t(n) * 2); }
 void skip_byte(compressed_filest &f)
 {
     uint8_t v = 0;
@@ -586,19 +606,20 @@ void unitst::write_file(compressed_filest &f, bool full) const
     put16(f, {0, 0, 0});
     put32(f, {leading_unit_id, led_by_unit_id});
 
-    std::vector<const unit_inventory_itemst *> carried;
-    for (const unit_inventory_itemst *entry : inventory)
-        if (entry) carried.push_back(entry);
-    f.write_int32(int32_t(carried.size()));
-    for (const unit_inventory_itemst *entry : carried) {
-        if (entry->item) {
-            f.write_bool(true);
-            put32(f, {entry->item->id});
-        } else {
-            f.write_bool(false);
-        }
-        put16(f, {entry->mode, entry->body_part_id});
-        put32(f, {entry->pet_seed, entry->wound_id});
+    f.write_int32(int32_t(std::count_if(inventory.begin(), inventory.end(),
+                                        [](const unit_inventory_itemst *entry) { return entry != nullptr; })));
+    for (const unit_inventory_itemst *entry : inventory) {
+        if (!entry) continue;
+        // The item link, mode, part, seed and wound in one copy.
+        uint8_t packed[17];
+        size_t n = 0;
+        packed[n++] = entry->item ? 1 : 0;
+        if (entry->item) n = pack_le(packed, n, entry->item->id);
+        n = pack_le(packed, n, entry->mode);
+        n = pack_le(packed, n, entry->body_part_id);
+        n = pack_le(packed, n, entry->pet_seed);
+        n = pack_le(packed, n, entry->wound_id);
+        f.write_data(packed, int32_t(n));
     }
 
     put32(f, {retract_index, invader_role});

@@ -6,6 +6,7 @@
 #include "units/unit_wound.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
@@ -307,10 +308,14 @@ void write_unit_wound(compressed_filest &f, const unit_woundst &w)
     const int32_t head[WOUND_HEAD_VALUES] = {w.id, w.age, w.attacker_unit_id, w.attacker_figure_id, int32_t(w.flags),
                                              w.syndrome_id, w.pain, w.nausea, w.dizziness, w.paralysis, w.numbness,
                                              w.fever, w.paralysis_gate, w.numbness_gate};
-    uint8_t bytes[WOUND_HEAD_VALUES * 4];
-    for (size_t i = 0; i < WOUND_HEAD_VALUES; ++i)
-        for (size_t b = 0; b < 4; ++b) bytes[i * 4 + b] = uint8_t(uint32_t(head[i]) >> (8 * b));
-    f.write_data(bytes, int32_t(sizeof bytes));
+    if constexpr (std::endian::native == std::endian::little) {
+        f.write_data(head, int32_t(sizeof head));
+    } else {
+        uint8_t bytes[WOUND_HEAD_VALUES * 4];
+        for (size_t i = 0; i < WOUND_HEAD_VALUES; ++i)
+            for (size_t b = 0; b < 4; ++b) bytes[i * 4 + b] = uint8_t(uint32_t(head[i]) >> (8 * b));
+        f.write_data(bytes, int32_t(sizeof bytes));
+    }
     f.write_presence(w.effects);
     if (w.effects) write_effect_block(f, *w.effects);
     f.write_int32((int32_t)w.parts.size());

@@ -258,14 +258,14 @@ TEST_F(GoodsDrawTest, AWeaponTrapShowsItsWeaponsTrapPicture)
   trap->add_contained_item(spear);
   draw(*trap);
   EXPECT_EQ(grid.texture[0][0], slot(TS_TRAP_WEAPON_GENERIC_SPEAR)) << "no trap picture of its own";
-  wide_sprite_cachet &asked = item_sprite_caches.itemdef_textures[&spear_def];
-  ASSERT_NE(find_wide_sprite_cache_entry(asked, 0x100 | 0x4000), nullptr) << "the grown-wood look at the trap position";
-  find_wide_sprite_cache_entry(asked, 0x100 | 0x4000)->texture = 333;
+  wide_item_cachet &asked = item_sprite_caches.itemdef_textures[&spear_def];
+  ASSERT_NE(asked.find(0x100 | 0x4000), nullptr) << "the grown-wood look at the trap position";
+  asked.set_texture(0x100 | 0x4000, 333);
   draw(*trap);
   EXPECT_EQ(grid.texture[0][0], 333);
   spear->flags2 &= ~ITEM_FLAG2_GROWN;
   draw(*trap);
-  EXPECT_NE(find_wide_sprite_cache_entry(asked, 0x100 | 0x2000), nullptr) << "the wooden look";
+  EXPECT_NE(asked.find(0x100 | 0x2000), nullptr) << "the wooden look";
   spear_def.melee_skill = -1;
   spear->mat_type = 0;
   draw(*trap);

@@ -195,7 +195,7 @@ TEST_F(ItemTextures, BodyPiecesByWhatTheyAreMadeOf)
 // building a door or floodgate is built into.
 TEST_F(ItemTextures, KeysCarryDecorationsDirtDyesAndTheBuildingTheItemIsIn)
 {
-    const auto keys = [](const sprite_cachet &cache) {
+    const auto keys = [](const item_cachet &cache) {
         std::vector<int32_t> out;
         for (const auto &entry : cache) out.push_back(entry->key);
         return out;

@@ -723,6 +723,37 @@ TEST_F(unit_file, AnEntryWhoseItemIsGoneIsDroppedWithItsLine)
     drop_inventory(back);
 }
 
+// The inventory's layout on disk, byte for byte: the count of entries (an
+// empty slot of the list is not one), then each entry's item link (a
+// presence byte, then the id when there is an item), its mode and part as
+// 16 bits and its seed and wound as 32 bits, all little-endian.
+TEST_F(unit_file, TheInventoryIsWrittenAsLinksAndFourValuesAnEntry)
+{
+    unitst unit;
+    unit.id = 12;
+    auto *held = new unit_inventory_itemst();
+    held->item = add_item(0x01020304);
+    held->mode = 0x0506;
+    held->body_part_id = 0x0708;
+    held->pet_seed = 0x090A0B0C;
+    held->wound_id = 0x0D0E0F10;
+    auto *empty = new unit_inventory_itemst();
+    empty->mode = 0x1112;
+    empty->body_part_id = -2;
+    empty->pet_seed = 0x13141516;
+    empty->wound_id = -3;
+    unit.inventory = {held, nullptr, empty};
+    const std::vector<uint8_t> expected = {2,    0,    0,    0,                                            // count
+                                           1,    0x04, 0x03, 0x02, 0x01, 0x06, 0x05, 0x08, 0x07,        // held
+                                           0x0C, 0x0B, 0x0A, 0x09, 0x10, 0x0F, 0x0E, 0x0D,              //
+                                           0,    0x12, 0x11, 0xFE, 0xFF, 0x16, 0x15, 0x14, 0x13,        // empty
+                                           0xFD, 0xFF, 0xFF, 0xFF};
+    const std::vector<uint8_t> bytes = bytes_of(unit, true);
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), expected.begin(), expected.end()), bytes.end());
+    unit.inventory.erase(unit.inventory.begin() + 1);
+    drop_inventory(unit);
+}
+
 TEST_F(unit_file, TheChunkFormLeavesArtifactsOfOtherHoldersBehind)
 {
     // One artifact held by the unit's figure 5, one by figure 6.

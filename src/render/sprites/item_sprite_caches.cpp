@@ -32,21 +32,6 @@ item_sprite_cachesst item_sprite_caches;
 
 namespace {
 
-// The shared sorted search and insertion, by entry width.
-sprite_cache_entryst *cache_find(const sprite_cachet &c, int32_t key) { return find_sprite_cache_entry(c, key); }
-wide_sprite_cache_entryst *cache_find(const wide_sprite_cachet &c, int64_t key)
-{
-    return find_wide_sprite_cache_entry(c, key);
-}
-sprite_cache_entryst *cache_insert(sprite_cachet &c, std::unique_ptr<sprite_cache_entryst> e)
-{
-    return insert_sprite_cache_entry(c, std::move(e));
-}
-wide_sprite_cache_entryst *cache_insert(wide_sprite_cachet &c, std::unique_ptr<wide_sprite_cache_entryst> e)
-{
-    return insert_wide_sprite_cache_entry(c, std::move(e));
-}
-
 // The texture of a graphics token's slot (plus `offset` within its group);
 // 0 for a token the table does not know.
 int32_t item_token_texture(const std::string &name, int32_t offset = 0)
@@ -59,39 +44,22 @@ int32_t item_token_texture(const std::string &name, int32_t offset = 0)
     return at >= 0 && at < TEXTURE_SLOT_COUNT ? gps.texture_indices.slot[at] : 0;
 }
 
-// The default graphic of a member, asked on every hit of a key whose sprite
-// was missing. Most members name their fallback with a literal, so the token
-// is remembered by the name's address (and checked against the name, as a
-// composed name may come back at an address another name used).
-int32_t item_fallback_texture(const char *fallback)
+// The slot of a member's default graphic, -1 for a token that names no
+// single slot (or none); its texture is read at each answer, so a slot
+// filled after the key was met answers from then on.
+int32_t fallback_slot_of(const char *fallback)
 {
-    struct memost {
-        const char *address;
-        std::string name;
-        const texture_tokenst *token;
-    };
-    static std::vector<memost> memo;
-    const texture_tokenst *token = nullptr;
-    bool known = false;
-    for (const memost &m : memo)
-        if (m.address == fallback && m.name == fallback) {
-            token = m.token;
-            known = true;
-            break;
-        }
-    if (!known) {
-        token = find_texture_token(fallback);
-        auto same = std::find_if(memo.begin(), memo.end(), [&](const memost &m) { return m.name == fallback; });
-        if (same != memo.end())
-            same->address = fallback;
-        else if (memo.size() < 64)
-            memo.push_back(memost{fallback, fallback, token});
-    }
+    const texture_tokenst *token = fallback ? find_texture_token(fallback) : nullptr;
     if (token == nullptr || token->kind == texture_token_kind::list || token->kind == texture_token_kind::ignore ||
         token->kind == texture_token_kind::custom_workshop)
-        return 0;
-    return token->first >= 0 && token->first < TEXTURE_SLOT_COUNT ? gps.texture_indices.slot[token->first] : 0;
+        return -1;
+    return token->first >= 0 && token->first < TEXTURE_SLOT_COUNT ? token->first : -1;
 }
+int32_t slot_texture(int32_t slot) { return slot >= 0 ? gps.texture_indices.slot[slot] : 0; }
+
+// A known key's answer: its composed sprite, or the default graphic while
+// its sprite is missing.
+template <class Entry> int32_t answer(const Entry &e) { return e.texture != 0 ? e.texture : slot_texture(e.fallback_slot); }
 
 // What a member composes for a key: the sprite's token, the colour byte and
 // whether the alpha is halved. An empty token is a choice of no sprite.
@@ -180,13 +148,11 @@ int32_t compose(int32_t sprite, int32_t color_byte, bool half_alpha, SDL_Surface
 template <class Cache, class K, class Choose>
 int32_t request(Cache &cache, K key, const char *fallback, bool single, Choose choose)
 {
-    using Entry = typename Cache::value_type::element_type;
-    const auto default_graphic = [&] { return fallback ? item_fallback_texture(fallback) : 0; };
-    if (Entry *found = cache_find(cache, key))
-        return found->texture != 0 ? found->texture : default_graphic();
-    auto fresh = std::make_unique<Entry>();
-    fresh->key = key;
-    Entry *kept = cache_insert(cache, std::move(fresh));
+    if (const auto *found = cache.find(key))
+        return answer(*found);
+    const int32_t fallback_slot = fallback_slot_of(fallback);
+    const auto default_graphic = [&] { return slot_texture(fallback_slot); };
+    cache.add(key, fallback_slot);
     const sprite_choicest c = choose(key);
     if (c.token.empty() && c.texture < 0)
         return default_graphic();
@@ -207,7 +173,7 @@ int32_t request(Cache &cache, K key, const char *fallback, bool single, Choose c
             surface_locks locks{body, decoration, to};
             stack_recolored_layers(to, decoration ? layers : layers + 1, decoration ? 2 : 1);
         }
-        kept->texture = made;
+        cache.set_texture(key, made);
         return made;
     }
     SDL_Surface *overlay = c.overlay >= 0 ? item_surface(c.overlay) : nullptr;
@@ -216,7 +182,7 @@ int32_t request(Cache &cache, K key, const char *fallback, bool single, Choose c
     const int32_t made = compose(sprite, c.color_byte, c.half_alpha, overlay, item_surface(c.marker));
     if (made == 0)
         return sprite;
-    kept->texture = made;
+    cache.set_texture(key, made);
     return made;
 }
 
@@ -224,7 +190,7 @@ int32_t byte_at(int64_t key, int32_t shift) { return int32_t((key >> shift) & 0x
 
 const char *const CLASS_WORD[4] = {"WOOD", "STONE", "METAL", "GLASS"};
 
-int32_t single(sprite_cachet &cache, int32_t key, const char *token)
+int32_t single(item_cachet &cache, int32_t key, const char *token)
 {
     return request(cache, key, token, true, [&](int32_t k) { return sprite_choicest{token, byte_at(k, 0), false, 0, -1}; });
 }
@@ -418,7 +384,7 @@ const char *const MATERIAL_WORD[4] = {"WOOD", "STONE", "METAL", "GLASS"};
 
 // Chairs, tables, cabinets and boxes: the material's body under a variant
 // overlay, both required; colour byte in bits 18-25.
-int32_t furniture(sprite_cachet &cache, int32_t key, const char *kind, const char *variant, int32_t w)
+int32_t furniture(item_cachet &cache, int32_t key, const char *kind, const char *variant, int32_t w)
 {
     const std::string fallback = std::string("ITEM_") + kind;
     return request(cache, key, fallback.c_str(), false, [&](int32_t k) {
@@ -450,12 +416,11 @@ int32_t item_sprite_cachesst::get_box_texture(int32_t key)
 
 int32_t item_sprite_cachesst::get_bed_texture(int32_t key)
 {
-    const auto bed = [] { return item_token_texture("ITEM_BED"); };
-    if (sprite_cache_entryst *found = find_sprite_cache_entry(bed_textures, key))
-        return found->texture != 0 ? found->texture : bed();
-    auto fresh = std::make_unique<sprite_cache_entryst>();
-    fresh->key = key;
-    sprite_cache_entryst *kept = insert_sprite_cache_entry(bed_textures, std::move(fresh));
+    if (const auto *found = bed_textures.find(key))
+        return answer(*found);
+    const int32_t fallback_slot = fallback_slot_of("ITEM_BED");
+    const auto bed = [fallback_slot] { return slot_texture(fallback_slot); };
+    bed_textures.add(key, fallback_slot);
     static const char *const FRAMES[3] = {"ITEM_BED_WOOD", "ITEM_BED_STONE", "ITEM_BED_METAL"};
     if ((key & 3) == 3)
         return bed();
@@ -476,7 +441,7 @@ int32_t item_sprite_cachesst::get_bed_texture(int32_t key)
         surface_locks locks{frame, sheet, pillow, to};
         stack_recolored_layers(to, layers, 3);
     }
-    kept->texture = made;
+    bed_textures.set_texture(key, made);
     return made;
 }
 
@@ -574,12 +539,11 @@ void lay_bars(SDL_Surface *to, SDL_Surface *body, SDL_Surface *occupant, const d
 
 int32_t item_sprite_cachesst::get_cage_texture(int64_t key)
 {
-    const auto metal = [] { return item_token_texture("ITEM_CAGE_METAL"); };
-    if (wide_sprite_cache_entryst *found = find_wide_sprite_cache_entry(cage_textures, key))
-        return found->texture != 0 ? found->texture : metal();
-    auto fresh = std::make_unique<wide_sprite_cache_entryst>();
-    fresh->key = key;
-    wide_sprite_cache_entryst *kept = insert_wide_sprite_cache_entry(cage_textures, std::move(fresh));
+    if (const auto *found = cage_textures.find(key))
+        return answer(*found);
+    const int32_t fallback_slot = fallback_slot_of("ITEM_CAGE_METAL");
+    const auto metal = [fallback_slot] { return slot_texture(fallback_slot); };
+    cage_textures.add(key, fallback_slot);
     const bool wants_unit = (key >> 11) & 1, wants_item = (key >> 10) & 1;
     std::string token = (key & 0x200) ? "ITEM_CAGE_GLASS" : (key & 0x100) ? "ITEM_CAGE_WOOD" : "ITEM_CAGE_METAL";
     if (wants_unit || wants_item)
@@ -605,7 +569,7 @@ int32_t item_sprite_cachesst::get_cage_texture(int64_t key)
         return body_id;
     SDL_Surface *occupant = item_surface(picture);
     lay_bars(to, body, occupant == body ? nullptr : occupant, get_palette_row(byte_at(key, 0)));
-    kept->texture = made;
+    cage_textures.set_texture(key, made);
     return made;
 }
 
@@ -626,7 +590,7 @@ int32_t encrusting(const std::string &token, int32_t color_byte)
 int32_t item_sprite_cachesst::get_jewelry_texture(int16_t item_type, int32_t key)
 {
     const char *kind = "AMULET";
-    sprite_cachet *cache = &amulet_textures;
+    item_cachet *cache = &amulet_textures;
     switch (item_type) {
     case 38: kind = "FIGURINE"; cache = &figurine_textures; break;
     case 40: kind = "SCEPTER"; cache = &scepter_textures; break;
@@ -752,7 +716,7 @@ int32_t item_sprite_cachesst::get_container_texture(int64_t key)
     // definition carries yet.
     if (code == 7 || code >= 4)
         return code == 7 ? item_token_texture("ITEM_BARREL_WOOD_EMPTY") : 0;
-    wide_sprite_cachet &cache = (code == 1 || code == 3) ? metal_barrel_textures : barrel_textures;
+    wide_item_cachet &cache = (code == 1 || code == 3) ? metal_barrel_textures : barrel_textures;
     return request(cache, key, "ITEM_BARREL_WOOD_EMPTY", true, [code](int64_t k) {
         const std::string m = (code == 1 || code == 3) ? "METAL" : "WOOD";
         const int32_t body_byte = byte_at(k, 16), top_byte = byte_at(k, 24);
@@ -863,7 +827,7 @@ int32_t missile_set(int64_t key) { return (key >> 11) & 1 ? 1 : 0; }
 
 int32_t item_sprite_cachesst::get_itemdef_texture(const itemdefst &def, int64_t key)
 {
-    wide_sprite_cachet &cache = itemdef_textures[&def];
+    wide_item_cachet &cache = itemdef_textures[&def];
     const auto ask = [&](auto choose) { return request(cache, key, nullptr, true, choose); };
     switch (def.get_type()) {
     case ITEMDEF_TYPE_ARMOR:

@@ -4,20 +4,20 @@
 // into one key, and its cache composes the kind's key-coloured sprite once
 // per key into a new texture, remembered sorted by key. A key met while its
 // sprite was missing keeps 0 and is answered with the kind's default
-// graphic from then on. A colour byte of 0 recolours nothing; n names colour
+// graphic from then on (that graphic's slot as it stands at each hit). A colour byte of 0 recolours nothing; n names colour
 // descriptor n - 1.
 
 #include <cstdint>
 #include <map>
 #include <utility>
 
-#include "render/sprites/map_sprite_caches.h"
+#include "render/sprites/item_key_cache.h"
 
 struct itemdefst;
 struct itemdef_toolst;
 
 struct item_sprite_cachesst {
-    sprite_cachet coin_textures, window_textures, slab_textures, cloth_textures, splint_textures,
+    item_cachet coin_textures, window_textures, slab_textures, cloth_textures, splint_textures,
         crutch_textures, bucket_textures, animal_trap_textures, anvil_textures, thread_textures,
         backpack_textures, quiver_textures, catapult_parts_textures, ballista_parts_textures,
         bolt_thrower_parts_textures, trap_parts_textures, egg_textures, book_textures, chain_textures,
@@ -27,8 +27,8 @@ struct item_sprite_cachesst {
         hatch_cover_textures, floodgate_textures, bed_textures, figurine_textures, amulet_textures, scepter_textures,
         crown_textures, ring_textures, earring_textures, bracelet_textures, goblet_textures, totem_textures,
         tanned_skin_textures, skin_piece_textures;
-    sprite_cachet bin_textures, bag_textures;
-    wide_sprite_cachet gem_textures, rock_textures, cage_textures, barrel_textures, metal_barrel_textures;
+    item_cachet bin_textures, bag_textures;
+    wide_item_cachet gem_textures, rock_textures, cage_textures, barrel_textures, metal_barrel_textures;
 
     // Colour byte in bits 0-7 and nothing else. With its sprite unset these
     // answer 0.
@@ -153,7 +153,7 @@ struct item_sprite_cachesst {
     // 0 when the definition has no picture for the key; instruments and food
     // have none here.
     int32_t get_itemdef_texture(const itemdefst &def, int64_t key);
-    std::map<const itemdefst *, wide_sprite_cachet> itemdef_textures;
+    std::map<const itemdefst *, wide_item_cachet> itemdef_textures;
 
     // A statue's two tiles, the upper one (the subject's top) and the lower
     // one (the body with the subject's lower part over it), both tinted by

@@ -349,4 +349,56 @@ TEST_F(ItemSpriteCaches, ABedStacksPillowSheetAndFrame)
     EXPECT_EQ(level_at(wood, 0, 3), 10);
 }
 
+// The hit table and the ordered entries are two copies of each key's state:
+// at every size through a few growths, every key added is found with the
+// texture and default slot it was last given, gaps are not found, and the
+// ordered entries stay sorted and say the same.
+TEST(ItemKeyCache, TheTableAndTheOrderedEntriesAgreeAtEverySize)
+{
+    for (int32_t size : {1, 7, 8, 9, 33, 70}) {
+        wide_item_cachet cache;
+        for (int32_t i = 0; i < size; ++i) {
+            const int64_t key = int64_t((i * 37) % size) * 3 - 50;  // every key once, out of order
+            cache.add(key, int32_t(key % 5));
+            if (i % 2 == 0)
+                cache.set_texture(key, int32_t(key) + 1000);
+        }
+        cache.add(-50, 99);
+        cache.set_texture(-49, 5);
+        ASSERT_EQ(cache.size(), size_t(size)) << "a known key is kept once; an unknown one is not set";
+        for (size_t i = 1; i < cache.size(); ++i)
+            ASSERT_LT(cache[i - 1]->key, cache[i]->key);
+        for (const auto *entry : cache) {
+            const auto *found = cache.find(entry->key);
+            ASSERT_NE(found, nullptr) << "size " << size << " key " << entry->key;
+            EXPECT_EQ(found->texture, entry->texture);
+            EXPECT_EQ(found->fallback_slot, int32_t(entry->key % 5));
+            EXPECT_TRUE(found->texture == 0 || found->texture == int32_t(entry->key) + 1000);
+        }
+        for (int64_t gap : {int64_t(-51), int64_t(-49), int64_t(3 * size - 50)})
+            EXPECT_EQ(cache.find(gap), nullptr) << "size " << size << " key " << gap;
+        cache.clear();
+        EXPECT_TRUE(cache.empty());
+        EXPECT_EQ(cache.find(-50), nullptr) << "a cleared cache forgets its keys";
+    }
+}
+
+// A key met while its sprite was missing answers its default graphic's slot
+// as the slot stands at each hit, also for a default whose name is composed.
+TEST_F(ItemSpriteCaches, AKeyWithoutItsSpriteAnswersTheDefaultSlotAsItStands)
+{
+    gps.texture_indices.slot[slot_of("ITEM_ROCK")] = 0;
+    EXPECT_EQ(caches.get_rock_texture(7), 0);
+    gps.texture_indices.slot[slot_of("ITEM_ROCK")] = 812;
+    EXPECT_EQ(caches.get_rock_texture(7), 812);
+    gps.texture_indices.slot[slot_of("ITEM_ROCK")] = 813;
+    EXPECT_EQ(caches.get_rock_texture(7), 813);
+    EXPECT_EQ(caches.rock_textures.size(), 1u);
+
+    gps.texture_indices.slot[slot_of("ITEM_TABLE")] = 0;
+    EXPECT_EQ(caches.get_table_texture(2), 0);
+    gps.texture_indices.slot[slot_of("ITEM_TABLE")] = 814;
+    EXPECT_EQ(caches.get_table_texture(2), 814) << "the furniture's default, named ITEM_ plus its kind";
+}
+
 }  // namespace
