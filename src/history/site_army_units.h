@@ -15,11 +15,13 @@ struct unitst;
 struct world_sitest;
 struct worldst;
 
-// One figure to put on the site's map. A figure that came with an army keeps
-// the army, its controller, whether it marches as a military force, and its
+// One figure to put on the site's map; `created` when its unit was made for
+// this load rather than stored. A figure that came with an army keeps the
+// army, its controller, whether it marches as a military force, and its
 // member record until its unit takes the record's values over.
 struct site_placement_entryst {
   nemesis_recordst *record = nullptr;
+  bool created = false;
   std::unique_ptr<army_memberst> member;
   armyst *army = nullptr;
   army_controllerst *controller = nullptr;

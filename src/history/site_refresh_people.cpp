@@ -361,11 +361,17 @@ void populate_loaded_site(worldst &world, world_sitest *site, const dungeon_dept
   site_placer placer(world, *site, depth);
   const int64_t n = int64_t(placing.size());
   for (int64_t k = 0; k < n; ++k) {
-    nemesis_recordst &record = *placing[size_t(k)].record;
-    // Loading resets a ghost's haunting before anything else reads it.
-    unitst *unit = ready_figure_unit(world, record, false);
+    site_placement_entryst &entry = placing[size_t(k)];
+    nemesis_recordst &record = *entry.record;
+    // Loading resets a ghost's haunting before anything else reads it; a
+    // unit made for this load is in play already.
+    unitst *unit = entry.created ? record.unit : ready_figure_unit(world, record, false);
     if (!unit) continue;
-    rejoin_army_on_site(*unit, placing[size_t(k)]);
+    if (entry.created) {
+      unit->mark_item_claims_done();
+      unit->flags1 |= UNIT_FLAG1_FIGURE_PLACED;
+    }
+    rejoin_army_on_site(*unit, entry);
     const bool ghost = is_placed_ghost(*unit);
     const bool placed_anew = ghost || !record.figure || record.figure->died_year == -1;
     if (placed_anew) {

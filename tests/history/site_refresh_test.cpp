@@ -12,12 +12,17 @@
 #include "defs/histfig_vocab.h"
 #include "history/army.h"
 #include "history/army_controller.h"
+#include "history/entity.h"
+#include "history/entity_population.h"
 #include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/nemesis.h"
 #include "history/nemesis_making.h"
 #include "history/site_population.h"
 #include "history/site_item_ageing.h"
 #include "history/site_keepstead_takeover.h"
+#include "history/site_army_units.h"
+#include "history/site_group_units.h"
 #include "history/site_refresh.h"
 #include "history/site_strays.h"
 #include "history/site_underground_populations.h"
@@ -473,6 +478,64 @@ TEST_F(site_army_test, AnArmyOnTheSiteBecomesItsUnitsAndLeavesTheWorld)
     EXPECT_EQ(u->army_travel->lists[0], (std::vector<int32_t>{7, 8}));
   }
   EXPECT_FALSE(made[0]->pos.x == made[1]->pos.x && made[0]->pos.y == made[1]->pos.y);
+}
+
+// The unnamed groups staying at the site: a group of the civilisation's own
+// town comes out as people with figures, handed on to be placed as made
+// here; the members leave their entity population's count; a group whose
+// population is gone makes nobody. Every count ends at 0.
+TEST_F(site_army_test, ASitesGroupsBecomePeopleWithFiguresOfTheirOwn)
+{
+  auto *civilization = new historical_entityst();
+  civilization->id = 40, civilization->type = 0;
+  auto *town = new historical_entityst();
+  town->id = 41, town->type = 1;
+  civilization->children = {41};
+  world.entities = {civilization, town};
+  auto *population = new entity_populationst();
+  population->id = 3;
+  population->races = {int16_t(creature.race)};
+  population->counts = {10};
+  world.entity_populations = {population};
+
+  auto *townsfolk = new population_groupst();
+  townsfolk->count = 2;
+  townsfolk->link.race = creature.race, townsfolk->link.population_id = 3, townsfolk->link.civ_id = 41;
+  auto *lost = new population_groupst();
+  lost->count = 4;
+  lost->link.race = creature.race, lost->link.population_id = 99, lost->link.civ_id = 41;
+  std::vector<population_groupst *> groups = {townsfolk, lost};
+  std::vector<site_placement_entryst> placing;
+  make_site_group_units(world, site, groups, placing);
+
+  EXPECT_EQ(townsfolk->count, 0);
+  EXPECT_EQ(lost->count, 0);
+  EXPECT_EQ(population->counts[0], 8);
+  ASSERT_EQ(placing.size(), 2u);
+  for (const site_placement_entryst &entry : placing) {
+    EXPECT_TRUE(entry.created);
+    ASSERT_NE(entry.record, nullptr);
+    unitst *unit = entry.record->unit;
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->civ_id, 40);
+    EXPECT_EQ(unit->population_id, 3);
+    EXPECT_EQ(unit->arrival_link_id, -1);
+    EXPECT_NE(std::find(world.units_active.begin(), world.units_active.end(), unit), world.units_active.end());
+    const history_figurest *figure = unit->get_historical_figure();
+    ASSERT_NE(figure, nullptr);
+    // A member of the town it belongs to, beside its civilisation.
+    const histfig_entity_linkst *member = figure->find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, 41);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->link_strength, 100);
+  }
+  for (unitst *unit : std::vector<unitst *>(world.units_active)) unit->remove_from_active_list();
+  world.entity_populations.clear();
+  world.entities.clear();
+  delete population;
+  delete town;
+  delete civilization;
+  delete townsfolk;
+  delete lost;
 }
 
 // In the keepstead the armies go on travelling; and where the site's surface
