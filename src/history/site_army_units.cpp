@@ -68,17 +68,6 @@ bool find_surface_place(worldst &world, const site_local_areast &area, map_posst
   return false;
 }
 
-interaction_effectst *group_effect(const worldst &world, const population_linkst &link)
-{
-  const auto &definitions = world.raws.interactions.definitions;
-  if (link.interaction_id < 0 || size_t(link.interaction_id) >= definitions.size() ||
-      !definitions[size_t(link.interaction_id)])
-    return nullptr;
-  const auto &effects = definitions[size_t(link.interaction_id)]->effects;
-  if (link.effect_index < 0 || size_t(link.effect_index) >= effects.size()) return nullptr;
-  return effects[size_t(link.effect_index)];
-}
-
 // One unnamed creature of the group, made and put on the site. False when the
 // site has no free surface tile left; the creature is then not made.
 bool make_group_unit(worldst &world, const site_local_areast &area, armyst &army, const population_groupst &group,
@@ -103,7 +92,7 @@ bool make_group_unit(worldst &world, const site_local_areast &area, armyst &army
   unit->arrival_link_id = -1;
   settle_unit(world, *unit, at);
 
-  if (interaction_effectst *effect = group_effect(world, link))
+  if (interaction_effectst *effect = site_group_effect(world, link))
     effect->apply_to_unit(unit, nullptr, true, std::nullopt, std::nullopt);
   const int32_t cold = min_temperature_at(world, at);
   if (!unit->undead_info) {
@@ -119,6 +108,17 @@ bool make_group_unit(worldst &world, const site_local_areast &area, armyst &army
 }
 
 }  // namespace
+
+interaction_effectst *site_group_effect(const worldst &world, const population_linkst &link)
+{
+  const auto &definitions = world.raws.interactions.definitions;
+  if (link.interaction_id < 0 || size_t(link.interaction_id) >= definitions.size() ||
+      !definitions[size_t(link.interaction_id)])
+    return nullptr;
+  const auto &effects = definitions[size_t(link.interaction_id)]->effects;
+  if (link.effect_index < 0 || size_t(link.effect_index) >= effects.size()) return nullptr;
+  return effects[size_t(link.effect_index)];
+}
 
 void take_in_site_armies(worldst &world, const world_sitest &site, std::vector<site_placement_entryst> &placing,
                          std::vector<armyst *> &dissolved)

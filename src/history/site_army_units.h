@@ -10,7 +10,9 @@
 #include "history/army.h"
 
 struct army_controllerst;
+struct interaction_effectst;
 struct nemesis_recordst;
+struct population_linkst;
 struct unitst;
 struct world_sitest;
 struct worldst;
@@ -27,6 +29,10 @@ struct site_placement_entryst {
   army_controllerst *controller = nullptr;
   bool military = false;
 };
+
+// The interaction effect that made a group's creatures, as its link names
+// it; null for natural creatures or a definition that is gone.
+interaction_effectst *site_group_effect(const worldst &world, const population_linkst &link);
 
 // Only outside keepstead mode: every army of the world (last to first) that
 // is neither the adventurer's party (flag 0) nor hidden (flag 1) and stands on

@@ -7,8 +7,6 @@
 
 #include "core/id_vector.h"
 #include "defs/interaction/interaction_effect.h"
-#include "defs/interaction_raw.h"
-#include "defs/world_raws.h"
 #include "history/army.h"
 #include "history/entity.h"
 #include "history/entity_population.h"
@@ -37,17 +35,6 @@ void lower_population_count(entity_populationst &population, int32_t race, int32
     }
 }
 
-interaction_effectst *group_effect(const worldst &world, const population_linkst &link)
-{
-  const auto &definitions = world.raws.interactions.definitions;
-  if (link.interaction_id < 0 || size_t(link.interaction_id) >= definitions.size() ||
-      !definitions[size_t(link.interaction_id)])
-    return nullptr;
-  const auto &effects = definitions[size_t(link.interaction_id)]->effects;
-  if (link.effect_index < 0 || size_t(link.effect_index) >= effects.size()) return nullptr;
-  return effects[size_t(link.effect_index)];
-}
-
 }  // namespace
 
 void make_site_group_units(worldst &world, const world_sitest &site, std::vector<population_groupst *> &groups,
@@ -74,7 +61,7 @@ void make_site_group_units(worldst &world, const world_sitest &site, std::vector
         civilization->get_soldier_professions(professions);
     }
     if (group->count > 0 && civilization && population) {
-      interaction_effectst *effect = group_effect(world, link);
+      interaction_effectst *effect = site_group_effect(world, link);
       for (int32_t k = 0; k < group->count; ++k) {
         unitst *unit = begin_anonymous_unit(race);
         if (!unit) break;

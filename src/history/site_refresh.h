@@ -65,7 +65,8 @@ extern int32_t map_population_depth;
 // `depth`; the dead that only come along are loaded where they were stored.
 // Every ghost among them starts its haunting afresh. Outside the keepstead
 // the armies standing on the site join them and then leave the world
-// (site_army_units.h). Nothing for a null site.
+// (site_army_units.h); the site's unnamed groups come out as people with
+// figures of their own (site_group_units.h). Nothing for a null site.
 void populate_loaded_site(worldst &world, world_sitest *site, const dungeon_depth_recordst &depth);
 
 // The whole refresh of a site just loaded (`created`: its map was built

@@ -13,6 +13,7 @@
 #include "history/histfig.h"
 #include "history/nemesis.h"
 #include "history/site_army_units.h"
+#include "history/site_group_units.h"
 #include "history/site_population.h"
 #include "history/site_refresh.h"
 #include "history/world_site.h"
@@ -357,6 +358,7 @@ void populate_loaded_site(worldst &world, world_sitest *site, const dungeon_dept
 
   std::vector<armyst *> dissolved;
   take_in_site_armies(world, *site, placing, dissolved);
+  make_site_group_units(world, *site, site->resident_groups, placing);
 
   site_placer placer(world, *site, depth);
   const int64_t n = int64_t(placing.size());

@@ -21,8 +21,6 @@
 #include "history/site_population.h"
 #include "history/site_item_ageing.h"
 #include "history/site_keepstead_takeover.h"
-#include "history/site_army_units.h"
-#include "history/site_group_units.h"
 #include "history/site_refresh.h"
 #include "history/site_strays.h"
 #include "history/site_underground_populations.h"
@@ -481,9 +479,9 @@ TEST_F(site_army_test, AnArmyOnTheSiteBecomesItsUnitsAndLeavesTheWorld)
 }
 
 // The unnamed groups staying at the site: a group of the civilisation's own
-// town comes out as people with figures, handed on to be placed as made
-// here; the members leave their entity population's count; a group whose
-// population is gone makes nobody. Every count ends at 0.
+// town comes out as people with figures, placed on the site's map; the
+// members leave their entity population's count; a group whose population
+// is gone makes nobody. Every count ends at 0.
 TEST_F(site_army_test, ASitesGroupsBecomePeopleWithFiguresOfTheirOwn)
 {
   auto *civilization = new historical_entityst();
@@ -504,23 +502,24 @@ TEST_F(site_army_test, ASitesGroupsBecomePeopleWithFiguresOfTheirOwn)
   auto *lost = new population_groupst();
   lost->count = 4;
   lost->link.race = creature.race, lost->link.population_id = 99, lost->link.civ_id = 41;
-  std::vector<population_groupst *> groups = {townsfolk, lost};
-  std::vector<site_placement_entryst> placing;
-  make_site_group_units(world, site, groups, placing);
+  site.resident_groups = {townsfolk, lost};
+  fill();
+  populate_loaded_site(world, &site, depth);
 
   EXPECT_EQ(townsfolk->count, 0);
   EXPECT_EQ(lost->count, 0);
   EXPECT_EQ(population->counts[0], 8);
-  ASSERT_EQ(placing.size(), 2u);
-  for (const site_placement_entryst &entry : placing) {
-    EXPECT_TRUE(entry.created);
-    ASSERT_NE(entry.record, nullptr);
-    unitst *unit = entry.record->unit;
-    ASSERT_NE(unit, nullptr);
+  std::vector<unitst *> made;
+  for (unitst *unit : world.units_active)
+    if (unit->population_id == 3) made.push_back(unit);
+  ASSERT_EQ(made.size(), 2u);
+  for (const unitst *unit : made) {
     EXPECT_EQ(unit->civ_id, 40);
-    EXPECT_EQ(unit->population_id, 3);
     EXPECT_EQ(unit->arrival_link_id, -1);
-    EXPECT_NE(std::find(world.units_active.begin(), world.units_active.end(), unit), world.units_active.end());
+    EXPECT_NE(unit->flags1 & (1u << 31), 0u);
+    EXPECT_TRUE(unit->pos.x >= 0 && unit->pos.x <= 47 && unit->pos.y >= 0 && unit->pos.y <= 47);
+    EXPECT_EQ(unit->target_pos.x, unit->pos.x);
+    EXPECT_NE(world.get_occupancy(unit->pos.x, unit->pos.y, 0) & (OCC_UNIT | OCC_UNIT_PRONE), 0u);
     const history_figurest *figure = unit->get_historical_figure();
     ASSERT_NE(figure, nullptr);
     // A member of the town it belongs to, beside its civilisation.
@@ -528,14 +527,11 @@ TEST_F(site_army_test, ASitesGroupsBecomePeopleWithFiguresOfTheirOwn)
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->link_strength, 100);
   }
-  for (unitst *unit : std::vector<unitst *>(world.units_active)) unit->remove_from_active_list();
   world.entity_populations.clear();
   world.entities.clear();
   delete population;
   delete town;
   delete civilization;
-  delete townsfolk;
-  delete lost;
 }
 
 // In the keepstead the armies go on travelling; and where the site's surface
