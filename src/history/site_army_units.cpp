@@ -23,6 +23,7 @@
 #include "history/world_site.h"
 #include "persist/site_files.h"
 #include "units/unit.h"
+#include "world/map_block.h"
 #include "world/map_pos.h"
 #include "world/standing.h"
 #include "world/wall_shapes.h"
