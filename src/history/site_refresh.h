@@ -63,7 +63,10 @@ extern int32_t map_population_depth;
 // Turns the site's figures into units on the map: the living ones are put
 // back where they stood, into their zone, or at a depth among the bands of
 // `depth`; the dead that only come along are loaded where they were stored.
-// Every ghost among them starts its haunting afresh. Nothing for a null site.
+// Every ghost among them starts its haunting afresh. Outside the keepstead
+// the armies standing on the site join them and then leave the world
+// (site_army_units.h); the site's unnamed groups come out as people with
+// figures of their own (site_group_units.h). Nothing for a null site.
 void populate_loaded_site(worldst &world, world_sitest *site, const dungeon_depth_recordst &depth);
 
 // The whole refresh of a site just loaded (`created`: its map was built

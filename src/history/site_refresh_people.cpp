@@ -12,6 +12,8 @@
 #include "defs/world_raws.h"
 #include "history/histfig.h"
 #include "history/nemesis.h"
+#include "history/site_army_units.h"
+#include "history/site_group_units.h"
 #include "history/site_population.h"
 #include "history/site_refresh.h"
 #include "history/world_site.h"
@@ -50,10 +52,6 @@ constexpr int32_t SMALL_BAND_TILES = 15;
 constexpr int32_t TRIES_WITH_WALK_GROUP = 1000, TRIES_PER_PASS = 10000;
 // The last tries of a pass let an underground creature stand in the open.
 constexpr int32_t OPEN_AIR_GRACE_TRIES = 1000;
-
-struct placement_entryst {
-  nemesis_recordst *record = nullptr;
-};
 
 int32_t draw_in(int32_t low, int32_t high) { return low + int32_t(random_below(uint32_t(std::max(high - low + 1, 0)))); }
 
@@ -343,13 +341,13 @@ void release_site_creatures(worldst &world, site_placer &placer, const dungeon_d
 void populate_loaded_site(worldst &world, world_sitest *site, const dungeon_depth_recordst &depth)
 {
   if (!site) return;
-  std::vector<placement_entryst> placing;
+  std::vector<site_placement_entryst> placing;
   std::vector<nemesis_recordst *> load_only;
   for (int32_t id : site->resident_nemesis_ids) {
     nemesis_recordst *record = find_record(id);
     if (!record) continue;
     if (record->is_alive(false)) {
-      placing.push_back({record});
+      placing.emplace_back().record = record;
       continue;
     }
     const history_figurest *figure = record->figure;
@@ -358,13 +356,24 @@ void populate_loaded_site(worldst &world, world_sitest *site, const dungeon_dept
       load_only.push_back(record);
   }
 
+  std::vector<armyst *> dissolved;
+  take_in_site_armies(world, *site, placing, dissolved);
+  make_site_group_units(world, *site, site->resident_groups, placing);
+
   site_placer placer(world, *site, depth);
   const int64_t n = int64_t(placing.size());
   for (int64_t k = 0; k < n; ++k) {
-    nemesis_recordst &record = *placing[size_t(k)].record;
-    // Loading resets a ghost's haunting before anything else reads it.
-    unitst *unit = ready_figure_unit(world, record, false);
+    site_placement_entryst &entry = placing[size_t(k)];
+    nemesis_recordst &record = *entry.record;
+    // Loading resets a ghost's haunting before anything else reads it; a
+    // unit made for this load is in play already.
+    unitst *unit = entry.created ? record.unit : ready_figure_unit(world, record, false);
     if (!unit) continue;
+    if (entry.created) {
+      unit->mark_item_claims_done();
+      unit->flags1 |= UNIT_FLAG1_FIGURE_PLACED;
+    }
+    rejoin_army_on_site(*unit, entry);
     const bool ghost = is_placed_ghost(*unit);
     const bool placed_anew = ghost || !record.figure || record.figure->died_year == -1;
     if (placed_anew) {
@@ -407,6 +416,7 @@ void populate_loaded_site(worldst &world, world_sitest *site, const dungeon_dept
     place_ghosts_on_new_map(*unit, false);
     finish_loaded_unit(*unit);
   }
+  dismiss_site_armies(dissolved);
 
   for (size_t i = site->wild_populations.size(); i-- > 0;) {
     population_entryst *population = site->wild_populations[i];

@@ -5,6 +5,7 @@
 
 #include "core/id_vector.h"
 #include "history/abstract_building.h"
+#include "history/army.h"
 #include "history/entity.h"
 #include "history/site_block_plan.h"
 #include "history/site_population.h"
@@ -17,6 +18,7 @@ world_sitest::~world_sitest()
     clear_owned_pointer_list(wild_populations);
     clear_owned_pointer_list(buildings);
     clear_owned_pointer_list(block_plans);
+    clear_owned_pointer_list(resident_groups);
 }
 
 historical_entityst *get_site_owner(const world_sitest &site)

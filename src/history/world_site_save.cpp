@@ -11,6 +11,8 @@
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
 #include "history/abstract_building.h"
+#include "history/army.h"
+#include "history/population_link_fields.h"
 #include "history/site_block_plan.h"
 #include "history/site_population.h"
 #include "history/site_refresh.h"
@@ -34,6 +36,8 @@ constexpr int32_t SITE_DEPARTED_UNITS_VERSION = 3558;
 constexpr int32_t SITE_VISIT_CLOCKS_VERSION = 3561;
 // The building plans the site's labour carries out close the record.
 constexpr int32_t SITE_BLOCK_PLANS_VERSION = 3563;
+// The groups staying at the site close the record from this version on.
+constexpr int32_t SITE_RESIDENT_GROUPS_VERSION = 3564;
 // A street point is a tile of its cell's embark tile.
 constexpr int32_t STREET_POINT_LIMIT = 48;
 
@@ -376,6 +380,12 @@ void world_sitest::write_file(compressed_filest &file) const
     file.write_int32(v);
   file.write_int32(int32_t(block_plans.size()));
   for (const site_block_planst *plan : block_plans) plan->write_file(file);
+  file.write_int32(int32_t(resident_groups.size()));
+  for (const population_groupst *group : resident_groups) {
+    file.write_int32(group->count);
+    file.write_int32(group->race_caste);
+    for (const int32_t *v : population_link_fields(group->link)) file.write_int32(*v);
+  }
 }
 
 bool world_sitest::read_file(compressed_filest &file, int32_t version)
@@ -484,6 +494,16 @@ bool world_sitest::read_file(compressed_filest &file, int32_t version)
       auto plan = std::make_unique<site_block_planst>();
       if (!plan->read_file(file)) return false;
       block_plans.push_back(plan.release());
+    }
+  }
+  clear_owned_pointer_list(resident_groups);
+  if (version >= SITE_RESIDENT_GROUPS_VERSION) {
+    if (!file.read_record_count(count, "site resident group")) return false;
+    for (int32_t i = 0; i < count && !file.failed(); ++i) {
+      auto *group = resident_groups.emplace_back(new population_groupst());
+      file.read_int32(group->count);
+      file.read_int32(group->race_caste);
+      for (int32_t *v : population_link_fields(group->link)) file.read_int32(*v);
     }
   }
   return !file.failed();

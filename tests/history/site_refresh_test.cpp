@@ -8,8 +8,14 @@
 #include "core/game_mode.h"
 #include "core/random.h"
 #include "defs/creature_flags.h"
+#include "defs/professions.h"
 #include "defs/histfig_vocab.h"
+#include "history/army.h"
+#include "history/army_controller.h"
+#include "history/entity.h"
+#include "history/entity_population.h"
 #include "history/histfig.h"
+#include "history/histfig_links.h"
 #include "history/nemesis.h"
 #include "history/nemesis_making.h"
 #include "history/site_population.h"
@@ -180,6 +186,14 @@ struct site_people_test : site_refresh_test {
 
   nemesis_recordst *resident(int32_t figure_id, int32_t died_year, bool ghost)
   {
+    nemesis_recordst *record = figure_record(figure_id, died_year, ghost);
+    site.resident_nemesis_ids.push_back(record->id);
+    return record;
+  }
+
+  // A figure with its record and a unit stored at (40, 41, 0).
+  nemesis_recordst *figure_record(int32_t figure_id, int32_t died_year, bool ghost)
+  {
     auto *figure = new history_figurest();
     figure->global_id = figure_id;
     figure->race = creature.race;
@@ -197,7 +211,6 @@ struct site_people_test : site_refresh_test {
     record->unit->caste = 0;
     record->unit->pos.x = 40, record->unit->pos.y = 41, record->unit->pos.z = 0;
     record->unit_id = record->unit->id;
-    site.resident_nemesis_ids.push_back(record->id);
     return record;
   }
 };
@@ -342,6 +355,221 @@ TEST_F(site_people_test, ARefreshBooksTheTimeSinceTheLastVisit)
   // The same tick again books nothing.
   refresh_site_on_load(world, site, false);
   EXPECT_EQ(clocks.ageing_clock, 5 + 40320 + 50);
+}
+
+// Armies in travel units (three to an embark tile) around a site open to the
+// sky, loaded outside the keepstead.
+struct site_army_test : site_people_test {
+  int32_t saved_mode = gamemode;
+  army_controllerst controller;
+
+  site_army_test()
+  {
+    gamemode = GAMEMODE_ADVENTURE;
+    for (int16_t x = 0; x < 48; ++x)
+      for (int16_t y = 0; y < 48; ++y) designation(x, y, 0) |= SKY;
+    creature.caste().caste_flags.resize(200);
+    creature.caste().caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    controller.id = 61, controller.kind = 1, controller.entity_id = 33;
+  }
+  ~site_army_test() override
+  {
+    for (armyst *army : std::vector<armyst *>(world.armies)) remove_army(*army);
+    world.armies.clear();
+    gamemode = saved_mode;
+  }
+
+  // `embark_dx` embark tiles east of the site's own.
+  armyst *army_at(int32_t embark_dx)
+  {
+    armyst *army = army_pool_take_slot();
+    army->id = int32_t(world.armies.size()) + 1;
+    army->pos_x = int16_t((world.region_x + embark_dx) * 3 + 1);
+    army->pos_y = int16_t(world.region_y * 3 + 2);
+    army->controller = &controller, army->controller_id = controller.id;
+    army->route_x = {7, 8};
+    world.armies.push_back(army);
+    return army;
+  }
+  army_memberst *member_of(armyst &army, nemesis_recordst &record)
+  {
+    auto *member = new army_memberst();
+    member->nemesis_id = record.id;
+    army.members.push_back(member);
+    return member;
+  }
+  population_groupst *group_of(armyst &army, int32_t count)
+  {
+    auto *group = new population_groupst();
+    group->count = count;
+    group->link.race = creature.race;
+    group->link.population_id = 5, group->link.identity = 6, group->link.cultural_identity_id = 7;
+    army.population_groups.push_back(group);
+    return group;
+  }
+  std::vector<unitst *> group_units() const
+  {
+    std::vector<unitst *> out;
+    for (unitst *unit : world.units_active)
+      if (unit->population_id == 5) out.push_back(unit);
+    return out;
+  }
+};
+
+// The army's figure takes up its needs and its army again, its unnamed
+// creatures stand on free tiles of the surface, and the army leaves the
+// world; an army beside the site and a hidden one on it stay.
+TEST_F(site_army_test, AnArmyOnTheSiteBecomesItsUnitsAndLeavesTheWorld)
+{
+  armyst *beside = army_at(1);
+  armyst *hidden = army_at(0);
+  hidden->flags.set_flag(1);
+  group_of(*hidden, 1);
+  armyst *army = army_at(0);
+  nemesis_recordst *soldier = figure_record(20, -1, false);
+  soldier->unit->caste_flags = creature.caste().caste_flags;
+  army_memberst *member = member_of(*army, *soldier);
+  member->hunger_timer = 11, member->thirst_timer = 12, member->sleepiness_timer = 13, member->need_d = 14;
+  member->blood_timer = 9;
+  group_of(*army, 2);
+  ASSERT_TRUE(army->is_military());
+
+  fill();
+  populate_loaded_site(world, &site, depth);
+
+  EXPECT_EQ(world.armies, (std::vector<armyst *>{beside, hidden}));
+  EXPECT_EQ(hidden->population_groups[0]->count, 1);
+
+  const unitst &unit = *soldier->unit;
+  EXPECT_NE(std::find(world.units_active.begin(), world.units_active.end(), &unit), world.units_active.end());
+  EXPECT_NE(unit.flags1 & (1u << 31), 0u);
+  EXPECT_LE(unit.pos.x, 47);
+  EXPECT_EQ(unit.army_controller_id, 61);
+  EXPECT_EQ(unit.army_controller, &controller);
+  EXPECT_EQ(unit.hunger_timer, 11);
+  EXPECT_EQ(unit.thirst_timer, 12);
+  EXPECT_EQ(unit.sleepiness_timer, 13);
+  EXPECT_EQ(unit.exhaustion, 14);
+  ASSERT_NE(const_cast<unitst &>(unit).get_status_counter(46), nullptr);
+  EXPECT_EQ(*const_cast<unitst &>(unit).get_status_counter(46), 9);
+  // A soldier without the soul to show its skills is a recruit.
+  EXPECT_EQ(unit.profession, PROFESSION_RECRUIT);
+  ASSERT_NE(unit.army_travel, nullptr);
+  EXPECT_EQ(unit.army_travel->lists[0], (std::vector<int32_t>{7, 8}));
+
+  const std::vector<unitst *> made = group_units();
+  ASSERT_EQ(made.size(), 2u);
+  for (const unitst *u : made) {
+    EXPECT_EQ(u->race, creature.race);
+    EXPECT_EQ(u->population_identity, 6);
+    EXPECT_EQ(u->cultural_identity, 7);
+    EXPECT_EQ(u->civ_id, 33);
+    EXPECT_EQ(u->army_controller_id, 61);
+    EXPECT_EQ(u->arrival_link_id, -1);
+    EXPECT_NE(u->flags2 & (1u << 19), 0u);
+    EXPECT_TRUE(u->pos.x >= 0 && u->pos.x <= 47 && u->pos.y >= 0 && u->pos.y <= 47);
+    EXPECT_EQ(u->pos.z, 0);
+    EXPECT_EQ(u->target_pos.x, u->pos.x);
+    EXPECT_EQ(u->flags1 & 0x8000, 0u) << "a free tile: nobody lies down";
+    EXPECT_NE(world.get_occupancy(u->pos.x, u->pos.y, 0) & OCC_UNIT, 0u);
+    ASSERT_NE(u->army_travel, nullptr);
+    EXPECT_EQ(u->army_travel->lists[0], (std::vector<int32_t>{7, 8}));
+  }
+  EXPECT_FALSE(made[0]->pos.x == made[1]->pos.x && made[0]->pos.y == made[1]->pos.y);
+}
+
+// The unnamed groups staying at the site: a group of the civilisation's own
+// town comes out as people with figures, placed on the site's map; the
+// members leave their entity population's count; a group whose population
+// is gone makes nobody. Every count ends at 0.
+TEST_F(site_army_test, ASitesGroupsBecomePeopleWithFiguresOfTheirOwn)
+{
+  auto *civilization = new historical_entityst();
+  civilization->id = 40, civilization->type = 0;
+  auto *town = new historical_entityst();
+  town->id = 41, town->type = 1;
+  civilization->children = {41};
+  world.entities = {civilization, town};
+  auto *population = new entity_populationst();
+  population->id = 3;
+  population->races = {int16_t(creature.race)};
+  population->counts = {10};
+  world.entity_populations = {population};
+
+  auto *townsfolk = new population_groupst();
+  townsfolk->count = 2;
+  townsfolk->link.race = creature.race, townsfolk->link.population_id = 3, townsfolk->link.civ_id = 41;
+  auto *lost = new population_groupst();
+  lost->count = 4;
+  lost->link.race = creature.race, lost->link.population_id = 99, lost->link.civ_id = 41;
+  site.resident_groups = {townsfolk, lost};
+  fill();
+  populate_loaded_site(world, &site, depth);
+
+  EXPECT_EQ(townsfolk->count, 0);
+  EXPECT_EQ(lost->count, 0);
+  EXPECT_EQ(population->counts[0], 8);
+  std::vector<unitst *> made;
+  for (unitst *unit : world.units_active)
+    if (unit->population_id == 3) made.push_back(unit);
+  ASSERT_EQ(made.size(), 2u);
+  for (const unitst *unit : made) {
+    EXPECT_EQ(unit->civ_id, 40);
+    EXPECT_EQ(unit->arrival_link_id, -1);
+    EXPECT_NE(unit->flags1 & (1u << 31), 0u);
+    EXPECT_TRUE(unit->pos.x >= 0 && unit->pos.x <= 47 && unit->pos.y >= 0 && unit->pos.y <= 47);
+    EXPECT_EQ(unit->target_pos.x, unit->pos.x);
+    EXPECT_NE(world.get_occupancy(unit->pos.x, unit->pos.y, 0) & (OCC_UNIT | OCC_UNIT_PRONE), 0u);
+    const history_figurest *figure = unit->get_historical_figure();
+    ASSERT_NE(figure, nullptr);
+    // A member of the town it belongs to, beside its civilisation.
+    const histfig_entity_linkst *member = figure->find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, 41);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->link_strength, 100);
+  }
+  world.entity_populations.clear();
+  world.entities.clear();
+  delete population;
+  delete town;
+  delete civilization;
+}
+
+// In the keepstead the armies go on travelling; and where the site's surface
+// has no free tile the creatures wait with their army, which stays in the
+// world while its figures go onto the map.
+TEST_F(site_army_test, ArmiesStayInTheKeepsteadAndCreaturesWithoutRoomWaitWithTheirArmy)
+{
+  struct casest {
+    const char *what;
+    int32_t mode;
+    bool sky;
+    size_t members_left;
+    bool figure_placed;
+  };
+  const casest cases[] = {
+      {"keepstead", GAMEMODE_KEEPSTEAD, true, 1, false},
+      {"no open surface", GAMEMODE_ADVENTURE, false, 0, true},
+  };
+  int32_t figure_id = 30;
+  for (const casest &c : cases) {
+    gamemode = c.mode;
+    for (int16_t x = 0; x < 48; ++x)
+      for (int16_t y = 0; y < 48; ++y)
+        designation(x, y, 0) = c.sky ? (designation(x, y, 0) | SKY) : (designation(x, y, 0) & ~SKY);
+    armyst *army = army_at(0);
+    nemesis_recordst *traveller = figure_record(figure_id++, -1, false);
+    member_of(*army, *traveller);
+    group_of(*army, 3);
+    fill();
+    populate_loaded_site(world, &site, depth);
+    ASSERT_EQ(world.armies, (std::vector<armyst *>{army})) << c.what;
+    EXPECT_EQ(army->members.size(), c.members_left) << c.what;
+    ASSERT_EQ(army->population_groups.size(), 1u) << c.what;
+    EXPECT_EQ(army->population_groups[0]->count, 3) << c.what;
+    EXPECT_TRUE(group_units().empty()) << c.what;
+    EXPECT_EQ((traveller->unit->flags1 & (1u << 31)) != 0, c.figure_placed) << c.what;
+    remove_army(*army);
+  }
 }
 
 }  // namespace

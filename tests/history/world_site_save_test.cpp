@@ -15,6 +15,7 @@
 #include "core/support/record_bytes.h"
 #include "core/version.h"
 #include "history/abstract_building.h"
+#include "history/army.h"
 #include "history/site_block_plan.h"
 #include "history/site_population.h"
 #include "history/site_refresh.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
-// The site's visit clocks (six 32-bit values) and the count of its building
-// plans (none here) close the record.
-constexpr size_t CLOSING_BYTES = 6 * 4 + 4;
+// The site's visit clocks (six 32-bit values), the count of its building
+// plans and the count of its resident groups (none here) close the record.
+constexpr size_t CLOSING_BYTES = 6 * 4 + 4 + 4;
 
 std::string file_bytes(const std::string &path)
 {
@@ -454,12 +455,53 @@ TEST(WorldSiteSave, BuildingPlansReadBackAndAnOlderSiteHasNone)
   // Three coordinates and thirteen values per tile.
   const size_t plan_bytes = (3 + 13 * 256) * 4;
   std::vector<uint8_t> older = bytes;
-  older.resize(older.size() - plan_bytes - 4);
+  // The plans' count and the resident groups' count after them go too.
+  older.resize(older.size() - plan_bytes - 4 - 4);
   world_sitest old_site;
   bool all = false;
   ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &f) { return old_site.read_file(f, 3562); }, &all));
   EXPECT_TRUE(all);
   EXPECT_TRUE(old_site.block_plans.empty());
+}
+
+TEST(WorldSiteSave, ResidentGroupsReadBackAndAnOlderSiteHasNone)
+{
+  world_sitest site;
+  auto *group = new population_groupst();
+  group->count = 12;
+  group->race_caste = 7 | (2 << 16);
+  group->group_extra = 5;  // kept at run time only
+  group->link.race = 7, group->link.population_id = 3, group->link.civ_id = 41;
+  group->link.interaction_id = 2, group->link.effect_index = 1, group->link.entity_id = 40;
+  group->link.equipment = 9, group->link.extra[2] = 4;
+  site.resident_groups.push_back(group);
+  const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
+  world_sitest back;
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
+  ASSERT_EQ(back.resident_groups.size(), 1u);
+  const population_groupst &read = *back.resident_groups[0];
+  EXPECT_EQ(read.count, 12);
+  EXPECT_EQ(read.race_caste, 7 | (2 << 16));
+  EXPECT_EQ(read.group_extra, -1);
+  EXPECT_EQ(read.link.race, 7);
+  EXPECT_EQ(read.link.population_id, 3);
+  EXPECT_EQ(read.link.civ_id, 41);
+  EXPECT_EQ(read.link.interaction_id, 2);
+  EXPECT_EQ(read.link.effect_index, 1);
+  EXPECT_EQ(read.link.entity_id, 40);
+  EXPECT_EQ(read.link.equipment, 9);
+  EXPECT_EQ(read.link.extra[2], 4);
+  EXPECT_EQ(record_bytes([&](compressed_filest &f) { back.write_file(f); }), bytes);
+
+  // A 3563 site ends with its building plans: the count, the group's count,
+  // race word and fourteen link values are not there.
+  std::vector<uint8_t> older = bytes;
+  older.resize(older.size() - 4 - 16 * 4);
+  world_sitest old_site;
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &f) { return old_site.read_file(f, 3563); }, &all));
+  EXPECT_TRUE(all);
+  EXPECT_TRUE(old_site.resident_groups.empty());
 }
 
 TEST(WorldSiteSave, DamagedStreetGridIsRefused)

@@ -299,14 +299,14 @@ TEST(KeptStateRecords, ALibraryKeepsItsOpenRequests)
     // for a library with no zones, and the held items' count), nor the site's
     // two file levels before its realization's presence byte, nor the count
     // of its departed units, the presence byte of its kind, its magnitude and
-    // its visit clocks (six 32-bit values) and its building plans' count at
-    // the end.
+    // its visit clocks (six 32-bit values), its building plans' count and its
+    // resident groups' count at the end.
     library->requests.clear();
     constexpr size_t LATER_BYTES = 4 + 84 + 4;
     std::vector<uint8_t> old =
         cut_after_marker(bytes_of([&](compressed_filest &f) { site.write_file(f); }), MARK, LATER_BYTES);
-    ASSERT_GE(old.size(), 14u + 6 * 4 + 4);
-    old.resize(old.size() - 9 - 6 * 4 - 4);
+    ASSERT_GE(old.size(), 14u + 6 * 4 + 4 + 4);
+    old.resize(old.size() - 9 - 6 * 4 - 4 - 4);
     old.erase(old.end() - 5, old.end() - 1);
     world_sitest from_old;
     read_all(old, [&](compressed_filest &f) { return from_old.read_file(f, BEFORE); });

@@ -15,6 +15,7 @@
 #include "history/cultural_identity.h"
 #include "history/culture_records.h"
 #include "history/identity.h"
+#include "history/population_link_fields.h"
 #include "keepstead/plotinfo_records.h"
 #include "keepstead/squad.h"
 #include "keepstead/squad_order.h"
@@ -305,15 +306,6 @@ bool read_month(compressed_filest &file, squad_schedule_entryst &month)
         month.assignments.push_back(cell);
     }
     return !file.failed();
-}
-
-// The fourteen values of a population link, in their order on disk.
-template <class Link>
-auto population_link_fields(Link &l)
-{
-    return std::array{&l.race, &l.population_id, &l.civ_id, &l.identity, &l.cultural_identity_id,
-                      &l.interaction_id, &l.effect_index, &l.entity_id, &l.assignment_id, &l.further,
-                      &l.equipment, &l.extra[0], &l.extra[1], &l.extra[2]};
 }
 
 } // namespace
