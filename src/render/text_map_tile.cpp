@@ -94,6 +94,13 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
     skip_markers = true;
   }
 
+  // Open space seen from above (draw mode 2) is the sky or chasm setting
+  // whatever the colour rules below would say, so it is answered before them.
+  if (draw_mode == 2 && w.tiletype == TILETYPE_OPEN_SPACE && w.depth() == 0 && !(w.designation & DESIG_FEATURES)) {
+    put((w.designation & DESIG_OUTSIDE) ? d_init.sky : d_init.chasm, out);
+    return;
+  }
+
   bool colours_chosen = false;
   if (draw_mode != 2) {
     if (!adventure_view && !skip_markers && w.dig_kind != 0) {

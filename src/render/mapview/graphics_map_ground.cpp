@@ -403,10 +403,13 @@ void collect_ground_edges(worldst &world, int16_t x, int16_t y, int16_t z, uint3
     int dx, dy, shift;
     uint32_t water;
   } SIDES[4] = {{-1, 0, 8, 0x20000}, {1, 0, 16, 0x200000}, {0, -1, 24, 0x200}, {0, 1, 0, 0x2000}};
+  // Most neighbours lie in the tile's own block, which is looked up once.
+  const map_blockst *own_block = world.get_map_block(x, y, z);
   for (const auto &side : SIDES) {
     const int32_t nx = x + side.dx, ny = y + side.dy;
     if (nx < 0 || ny < 0 || nx >= world.map_size_x || ny >= world.map_size_y) continue;
-    const map_blockst *block = world.get_map_block(int16_t(nx), int16_t(ny), z);
+    const bool same_block = (nx >> 4) == (x >> 4) && (ny >> 4) == (y >> 4);
+    const map_blockst *block = same_block ? own_block : world.get_map_block(int16_t(nx), int16_t(ny), z);
     if (block == nullptr) continue;
     const uint32_t designation = block->designation[nx & 15][ny & 15];
     if (designation & DESIG_LIQUID_DEPTH) liquid_bits |= (designation & DESIG_MAGMA) ? side.water << 1 : side.water;

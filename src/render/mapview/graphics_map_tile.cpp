@@ -206,7 +206,8 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
     if (depth >= 4) return out;  // deep liquid hides everything else
   }
 
-  if (!tiletype_is_tree_class(t)) spatter(world, x, y, z, out);
+  // Spatter lies in the block's events; a block without any has none to show.
+  if (!tiletype_is_tree_class(t) && block != nullptr && !block->block_events.empty()) spatter(world, x, y, z, out);
   tile_family(world, x, y, z, t, out, frame_counter, flow_counter);
   if ((occupancy & 0xF00) && takes_floor_marker(t, out))
     out.overlay_texture = gps.floor_marker_textures[(occupancy >> 12) & 1];
