@@ -144,6 +144,9 @@ bool text_dig_mode_warning(worldst &world, const text_tile_wordsst &w, text_cell
   if (gamemode != GAMEMODE_KEEPSTEAD) return false;
   const int32_t t = w.tiletype;
   const int16_t m = plotinfo.mode;
+  // Every warning and marker below belongs to a designating menu (the digging
+  // menus and mode 46 among them); in any other mode the tile has none.
+  if (!designating_menu(m)) return false;
 
   if (!(w.designation & DESIG_HIDDEN) && frame_counter % 666 < 333) {
     if ((digging_menu(m) || m == 46) && is_constructed(t)) {

@@ -67,18 +67,20 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
   // cache misses overlap; the current word the liquid and open-space rules may
   // read is fetched early for the same reason.
   tile_wordsst w{x, y, z, 0, 0, 0, 0};
-  // Open space and ramp tops look at the tile below; its words are asked for
-  // before this tile's arrive.
-  if (const map_blockst *under = world.get_map_block(x, y, int16_t(z - 1))) {
-    __builtin_prefetch(&under->tiletype[x & 15][y & 15]);
-    __builtin_prefetch(&under->designation[x & 15][y & 15]);
-  }
   if (const map_blockst *block = world.get_map_block(x, y, z)) {
     w.block = block;
     __builtin_prefetch(&block->liquid_current[x & 15][y & 15]);
     w.tiletype = block->tiletype[x & 15][y & 15];
     w.designation = block->designation[x & 15][y & 15];
     w.occupancy = block->occupancy[x & 15][y & 15];
+  }
+  // Open space and ramp tops look at the tile below; its words are asked for
+  // while the rules for this tile run. Other tiles never read them.
+  if (w.tiletype == TILETYPE_OPEN_SPACE || w.tiletype == TILETYPE_RAMP_TOP) {
+    if (const map_blockst *under = world.get_map_block(x, y, int16_t(z - 1))) {
+      __builtin_prefetch(&under->tiletype[x & 15][y & 15]);
+      __builtin_prefetch(&under->designation[x & 15][y & 15]);
+    }
   }
   w.dig_kind = w.designation & DESIG_DIG;
   text_cellst out{character, foreground, background, bright};

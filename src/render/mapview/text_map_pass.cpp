@@ -230,8 +230,9 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
         }
         continue;
       }
-      const int32_t t = world.get_tiletype(x, y, zv);
-      const uint32_t d = get_tile_designation(world, x, y, zv);
+      const map_blockst *block = world.get_map_block(x, y, zv);
+      const int32_t t = block != nullptr ? block->tiletype[x & 15][y & 15] : 0;
+      const uint32_t d = block != nullptr ? block->designation[x & 15][y & 15] : 0;
       if (view.is_adventure && !(d & MEMORY_IN_SIGHT) && adventure_memory) {
         draw_remembered_tile(d, get_memory_glyph(world, x, y, zv));
         continue;
