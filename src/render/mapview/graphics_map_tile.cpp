@@ -99,12 +99,15 @@ int32_t track_marker_block(uint32_t bits) {
 
 // Smoothing, engraving, fortifying and track-carving markers, shown while one
 // of their designation tools is in use; true when one was chosen.
-bool work_marker(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t designation, uint32_t occupancy,
+// The tool is asked first: outside these tools the tile's occupancy word,
+// which lies apart from its other words, is not read at all.
+bool work_marker(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t designation, const map_blockst *tile_block,
                  graphics_map_tilest &out, uint8_t show_priorities, uint8_t *cell_flags) {
-  if (!(designation & DESIG_WORK_MARKS) && !(occupancy & OCC_TRACKS)) return false;
   if (gamemode != GAMEMODE_KEEPSTEAD) return false;
   const int32_t tool = game.main_interface.designation_tool;
   if (tool != 9 && tool != 10 && tool != 11 && tool != 12 && tool != 29 && tool != 30 && tool != 35) return false;
+  const uint32_t occupancy = tile_block != nullptr ? tile_block->occupancy[x & 15][y & 15] : 0;
+  if (!(designation & DESIG_WORK_MARKS) && !(occupancy & OCC_TRACKS)) return false;
   if (cell_flags != nullptr) *cell_flags |= MAP_CELL_MARKED;
   const int32_t t = world.get_tiletype(x, y, z);
   const int32_t p = designation_priority(world, x, y, z, show_priorities);
@@ -179,12 +182,13 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
                                              int16_t flow_counter, uint8_t show_priorities,
                                              uint8_t *cell_flags) {
   graphics_map_tilest out;
-  // The tile's three words from one block lookup; a missing block reads as
-  // zeros, as the single-word accessors answer.
+  // The tile's words from one block lookup; a missing block reads as zeros,
+  // as the single-word accessors answer. The occupancy word is read only
+  // where a rule needs it: under deep liquid none does.
   const map_blockst *block = world.get_map_block(x, y, z);
   const int32_t t = block != nullptr ? block->tiletype[x & 15][y & 15] : 0;
   const uint32_t designation = block != nullptr ? block->designation[x & 15][y & 15] : 0;
-  const uint32_t occupancy = block != nullptr ? block->occupancy[x & 15][y & 15] : 0;
+  const auto occupancy_word = [&] { return block != nullptr ? block->occupancy[x & 15][y & 15] : 0u; };
   const uint32_t dig = designation & DESIG_DIG;
 
   if (adventure_view && !(designation & DESIG_SEEN)) {
@@ -194,9 +198,10 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
 
   if (!adventure_view && dig != 0) {
     if (cell_flags != nullptr) *cell_flags |= MAP_CELL_MARKED;
-    out.designation_texture = dig_marker(t, dig, occupancy, designation_priority(world, x, y, z, show_priorities));
+    out.designation_texture =
+        dig_marker(t, dig, occupancy_word(), designation_priority(world, x, y, z, show_priorities));
   } else {
-    work_marker(world, x, y, z, designation, occupancy, out, show_priorities, cell_flags);
+    work_marker(world, x, y, z, designation, block, out, show_priorities, cell_flags);
   }
 
   const uint32_t depth = designation & DESIG_LIQUID_DEPTH;
@@ -209,7 +214,7 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
   // Spatter lies in the block's events; a block without any has none to show.
   if (!tiletype_is_tree_class(t) && block != nullptr && !block->block_events.empty()) spatter(world, x, y, z, out);
   tile_family(world, x, y, z, t, out, frame_counter, flow_counter);
-  if ((occupancy & 0xF00) && takes_floor_marker(t, out))
+  if (const uint32_t occupancy = occupancy_word(); (occupancy & 0xF00) && takes_floor_marker(t, out))
     out.overlay_texture = gps.floor_marker_textures[(occupancy >> 12) & 1];
   return out;
 }
