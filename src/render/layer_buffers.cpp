@@ -55,8 +55,10 @@ void map_layer_bufferst::resize_tiles(int32_t new_columns, int32_t new_rows) {
   }
   tile_extra[0] = new_zeroed<int16_t>(n);
   tile_extra[1] = new_zeroed<int16_t>(n);
+  layers_written = ~0u;
   clear();
   std::fill_n(prev_layer[MAP_LAYER_BASE], n, gps.black_background_texture);
+  prev_layers_written = 1u << MAP_LAYER_BASE;
   clip_left = 0;
   clip_right = columns - 1;
   clip_top = 0;
@@ -73,6 +75,7 @@ void map_layer_bufferst::clear() {
   if (layer[MAP_LAYER_BASE] == nullptr) return;
   const size_t n = size_t(columns) * size_t(rows);
   for (int l = 0; l < MAP_LAYER_COUNT; ++l) {
+    if (!(layers_written & (1u << l))) continue;  // still all 0 since its last wipe
     if (map_layer_is_wide(l))
       std::memset(wide_layer[l], 0, n * sizeof(int64_t));
     else
@@ -81,6 +84,7 @@ void map_layer_bufferst::clear() {
   std::memset(tile_extra[0], 0, n * sizeof(int16_t));
   std::memset(tile_extra[1], 0, n * sizeof(int16_t));
   std::fill_n(layer[MAP_LAYER_BASE], n, gps.black_background_texture);
+  layers_written = 1u << MAP_LAYER_BASE;
 }
 
 bool map_layer_bufferst::tile_unchanged(int32_t index) const {
@@ -99,6 +103,7 @@ void map_layer_bufferst::swap_frames() {
     std::swap(layer[l], prev_layer[l]);
     std::swap(wide_layer[l], prev_wide_layer[l]);
   }
+  std::swap(layers_written, prev_layers_written);
 }
 
 // --- world layer buffer --------------------------------------------------

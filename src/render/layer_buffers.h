@@ -56,6 +56,13 @@ struct map_layer_bufferst {
   int32_t *prev_layer[MAP_LAYER_COUNT] = {};
   int64_t *prev_wide_layer[MAP_LAYER_COUNT] = {};
   int16_t *tile_extra[2] = {};  // zeroed by clear; used by the map view
+  // Bit l: layer l of the current (prev_: previous) arrays may hold a value
+  // other than 0, as the setters record. clear wipes only those layers: a
+  // frame writes a few of the 25, and wiping all of them for nine buffers
+  // each frame is most of what a frame through open space costs. Code that
+  // writes a layer through its pointer marks it with mark_layer_written.
+  uint32_t layers_written = ~0u;
+  uint32_t prev_layers_written = ~0u;
 
   map_layer_bufferst() = default;
   map_layer_bufferst(const map_layer_bufferst &) = delete;
@@ -80,11 +87,16 @@ struct map_layer_bufferst {
     cursor_column = column;
   }
 
+  void mark_layer_written(int layer_number) { layers_written |= 1u << layer_number; }
   void set_layer(int layer_number, int32_t value) {
-    if (cursor_in_clip()) layer[layer_number][cursor_index()] = value;
+    if (!cursor_in_clip()) return;
+    layer[layer_number][cursor_index()] = value;
+    mark_layer_written(layer_number);
   }
   void set_wide_layer(int layer_number, int64_t value) {
-    if (cursor_in_clip()) wide_layer[layer_number][cursor_index()] = value;
+    if (!cursor_in_clip()) return;
+    wide_layer[layer_number][cursor_index()] = value;
+    mark_layer_written(layer_number);
   }
 
   void set_base(int32_t v) { set_layer(MAP_LAYER_BASE, v); }
@@ -97,6 +109,7 @@ struct map_layer_bufferst {
     if (!cursor_in_clip()) return;
     int32_t &w = layer[MAP_LAYER_LINK_WORD][cursor_index()];
     w = (w & ~0x70000000) | v;
+    mark_layer_written(MAP_LAYER_LINK_WORD);
   }
   void set_spatter(int32_t v) { set_layer(MAP_LAYER_SPATTER, v); }
   void set_ramp_word(int64_t v) { set_wide_layer(MAP_LAYER_RAMP_WORD, v); }

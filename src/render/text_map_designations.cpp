@@ -9,6 +9,7 @@
 #include "render/designation_priority_view.h"
 #include "render/mapview/map_view_frame.h"
 #include "render/text_map_tile_rules.h"
+#include "render/tiletype_sets.h"
 #include "world/constructions.h"
 #include "world/environment.h"
 #include "world/map_block.h"
@@ -38,7 +39,8 @@ constexpr uint8_t TRACK_SHAPE_BITS[15] = {1, 2, 4, 8, 3, 5, 9, 6, 10, 12, 7, 11,
 
 bool is_constructed(int32_t t) {
   static constexpr int16_t RUNS[][2] = {{473, 479}, {489, 514}, {590, 604}, {680, 694}};
-  return text_tile_in_runs(t, RUNS);
+  static constexpr tiletype_setst SET = tiletype_set_of_runs(RUNS);
+  return SET.contains(t);
 }
 
 // Shrubs and tree trunks: a plain dig order on them is a gathering or
@@ -46,14 +48,16 @@ bool is_constructed(int32_t t) {
 bool is_plant_tile(int32_t t) {
   static constexpr int16_t RUNS[][2] = {{34, 34},   {389, 389}, {93, 93},   {95, 106},  {133, 133},
                                         {135, 146}, {185, 214}, {216, 217}};
-  return text_tile_in_runs(t, RUNS);
+  static constexpr tiletype_setst SET = tiletype_set_of_runs(RUNS);
+  return SET.contains(t);
 }
 
 bool is_wall_class(int32_t t) {
   static constexpr int16_t RUNS[][2] = {{265, 321}, {413, 431}, {446, 464}, {492, 510}, {65, 65},
                                         {322, 323}, {356, 356}, {432, 432}, {490, 490}, {79, 83},
                                         {491, 491}};
-  return text_tile_in_runs(t, RUNS);
+  static constexpr tiletype_setst SET = tiletype_set_of_runs(RUNS);
+  return SET.contains(t);
 }
 
 // Tiles that fill their cell, so a marker on them shows as black on the
@@ -63,7 +67,8 @@ bool is_designation_backdrop(int32_t t) {
       {215, 215}, {327, 327}, {331, 331}, {436, 436}, {261, 261}, {4, 6},     {25, 27},   {36, 41},
       {49, 63},   {477, 479}, {511, 513}, {3, 3},     {75, 75},   {117, 117}, {157, 157}, {229, 237},
       {241, 241}, {465, 472}, {514, 514}, {605, 694}, {91, 92},   {131, 132}};
-  return is_plant_tile(t) || is_wall_class(t) || text_tile_in_runs(t, RUNS);
+  static constexpr tiletype_setst SET = tiletype_set_of_runs(RUNS);
+  return is_plant_tile(t) || is_wall_class(t) || SET.contains(t);
 }
 
 bool is_smoothing_cross(int32_t t) { return (t >= 43 && t <= 47) || (t >= 473 && t <= 476) || t == 489; }
@@ -139,6 +144,9 @@ bool text_dig_mode_warning(worldst &world, const text_tile_wordsst &w, text_cell
   if (gamemode != GAMEMODE_KEEPSTEAD) return false;
   const int32_t t = w.tiletype;
   const int16_t m = plotinfo.mode;
+  // Every warning and marker below belongs to a designating menu (the digging
+  // menus and mode 46 among them); in any other mode the tile has none.
+  if (!designating_menu(m)) return false;
 
   if (!(w.designation & DESIG_HIDDEN) && frame_counter % 666 < 333) {
     if ((digging_menu(m) || m == 46) && is_constructed(t)) {

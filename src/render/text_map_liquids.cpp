@@ -11,6 +11,7 @@
 #include "defs/material_vocab.h"
 #include "keepstead/main_view.h"
 #include "render/text_map_tile_rules.h"
+#include "render/tiletype_sets.h"
 #include "world/block_square_events.h"
 #include "world/environment.h"
 #include "world/map_access.h"
@@ -29,7 +30,8 @@ bool liquid_only_deep(int32_t t) {
   static constexpr int16_t RUNS[][2] = {{7, 18},   {20, 23},   {31, 31},   {33, 34},   {48, 48},
                                         {64, 64},  {66, 66},   {68, 69},   {77, 78},   {84, 88},
                                         {91, 171}, {175, 214}, {216, 227}, {388, 389}};
-  return text_tile_in_runs(t, RUNS);
+  static constexpr tiletype_setst SET = tiletype_set_of_runs(RUNS);
+  return SET.contains(t);
 }
 
 
@@ -77,7 +79,8 @@ bool exposed_surface(const text_tile_wordsst &w) {
 bool spatter_character_excluded(int32_t t) {
   static constexpr int16_t RUNS[][2] = {{3, 3},     {75, 75},   {117, 117}, {157, 157}, {229, 237},
                                         {241, 241}, {465, 472}, {514, 514}, {605, 694}};
-  return text_tile_in_runs(t, RUNS);
+  static constexpr tiletype_setst SET = tiletype_set_of_runs(RUNS);
+  return SET.contains(t);
 }
 
 void fire(const text_tile_wordsst &w, text_cellst &out) {
@@ -111,7 +114,7 @@ bool text_liquid_drawn(const text_tile_wordsst &w)
 
 bool text_spatter_colour(worldst &world, const text_tile_wordsst &w, text_cellst &out)
 {
-  const map_blockst *block = world.get_map_block(w.x, w.y, w.z);
+  const map_blockst *block = w.block;
   if (block == nullptr || !block->get_spatter_color(int16_t(w.x & 15), int16_t(w.y & 15), false, 1, true))
     return false;
   out.set_colours(spatter_color.fore, spatter_color.back, spatter_color.bright);
@@ -148,10 +151,9 @@ bool text_running_water_surface_colour(worldst &world, const text_tile_wordsst &
   int16_t dx, dy, dz;
   flow_direction(world, w.x, w.y, below, dx, dy, dz);
   const int32_t tx = w.x + dx, ty = w.y + dy, tz = below + dz;
-  if (in_map(world, tx, ty, tz) &&
+  if (foam_cell(w, world, flow_counter) && in_map(world, tx, ty, tz) &&
       (!tile_can_hold_liquid(world, int16_t(tx), int16_t(ty), int16_t(tz)) ||
-       is_brook_bed(world.get_tiletype(int16_t(tx), int16_t(ty), int16_t(tz)))) &&
-      foam_cell(w, world, flow_counter))
+       is_brook_bed(world.get_tiletype(int16_t(tx), int16_t(ty), int16_t(tz)))))
     out.set_colours(7, 0, 1);
   return true;
 }
@@ -160,7 +162,7 @@ bool text_spatter_character(const worldst &world, const text_tile_wordsst &w, te
 {
   if (text_is_surface_tile(w.tiletype) && !spatter_character_excluded(w.tiletype)) {
     uint8_t largest = 0;
-    if (const map_blockst *block = world.get_map_block(w.x, w.y, w.z))
+    if (const map_blockst *block = w.block)
       for (const block_square_eventst *event : block->block_events)
         if (const auto *s = block_event_as<block_square_event_material_spatterst>(event))
           if (s->mat_state == MATERIAL_STATE_LIQUID || s->mat_state == MATERIAL_STATE_POWDER ||
@@ -215,11 +217,12 @@ bool text_liquid_character(worldst &world, const text_tile_wordsst &w, text_cell
         out.set_colours(7, 0, 1);
       }
     }
+    // Foam is asked first: it is arithmetic only, and most cells have none,
+    // so the tile the water runs into is read only for the cells that might.
     const int32_t tx = w.x + dx, ty = w.y + dy, tz = w.z + dz;
-    if (in_map(world, tx, ty, tz) &&
+    if (foam_cell(w, world, a) && in_map(world, tx, ty, tz) &&
         (!tile_can_hold_liquid(world, int16_t(tx), int16_t(ty), w.z) ||
-         is_brook_bed(world.get_tiletype(int16_t(tx), int16_t(ty), int16_t(tz)))) &&
-        foam_cell(w, world, a))
+         is_brook_bed(world.get_tiletype(int16_t(tx), int16_t(ty), int16_t(tz)))))
       out.set_colours(7, 0, 1);
     out.character = (dx == 0 && dy == 0) ? 0xF7 : wave_character(world, w, dx, dy, a);
     return true;

@@ -13,6 +13,7 @@
 #include "defs/world_raws.h"
 #include "render/screen.h"
 #include "render/text_map_tile_rules.h"
+#include "render/tiletype_sets.h"
 #include "world/map_block.h"
 #include "world/material_properties.h"
 #include "world/tile_material.h"
@@ -37,7 +38,8 @@ bool in_material_family(int32_t t) {
       // ice
       {25, 27}, {47, 47}, {83, 83}, {241, 241}, {254, 256}, {258, 258}, {356, 360}, {446, 464}, {575, 589},
       {665, 679}};
-  return is_material_pillar(t) || text_tile_in_runs(t, RUNS);
+  static constexpr tiletype_setst SET = tiletype_set_of_runs(RUNS);
+  return is_material_pillar(t) || SET.contains(t);
 }
 
 struct tile_materialst {
@@ -182,7 +184,7 @@ bool text_occupancy_mark_character(worldst &world, const text_tile_wordsst &w, t
   if ((marks & 0xF) == 0) return false;
   out.character = (marks & 0x10) ? 0xF3 : 0xF2;
   if (suppress_mark_colours) return true;
-  const map_blockst *block = world.get_map_block(w.x, w.y, w.z);
+  const map_blockst *block = w.block;
   if (block != nullptr && block->get_spatter_color(int16_t(w.x & 15), int16_t(w.y & 15), false, 0, false))
     return true;
   out.foreground = uint8_t(marks & 0x7);

@@ -1,5 +1,6 @@
 #include "render/text_map_tile.h"
 #include "render/text_map_tile_rules.h"
+#include "render/tiletype_sets.h"
 
 #include "defs/converters/tiletype_display.h"
 #include "defs/d_init.h"
@@ -53,19 +54,8 @@ bool text_is_surface_tile(int32_t t)
       {4, 6},     {19, 19},   {25, 27},   {34, 34},   {36, 41},   {43, 47},   {49, 63},   {70, 70},
       {72, 73},   {75, 76},   {227, 227}, {229, 241}, {254, 258}, {263, 263}, {332, 355}, {377, 380},
       {383, 386}, {388, 412}, {437, 445}, {473, 479}, {489, 489}, {511, 694}};
-  // The runs spread into one flag per tile type once, at compile time, so the
-  // answer is a single read rather than a walk over the runs.
-  static constexpr int32_t LAST = 694;
-  struct surface_tablest {
-    bool surface[LAST + 1] = {};
-  };
-  static constexpr surface_tablest TABLE = [] {
-    surface_tablest table;
-    for (const auto &run : RUNS)
-      for (int32_t k = run[0]; k <= run[1] && k <= LAST; ++k) table.surface[k] = true;
-    return table;
-  }();
-  return t >= 0 && t <= LAST && TABLE.surface[t];
+  static constexpr tiletype_setst SET = tiletype_set_of_runs(RUNS);
+  return SET.contains(t);
 }
 
 void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8_t &surface_covered,
@@ -77,17 +67,20 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
   // cache misses overlap; the current word the liquid and open-space rules may
   // read is fetched early for the same reason.
   tile_wordsst w{x, y, z, 0, 0, 0, 0};
-  // Open space and ramp tops look at the tile below; its words are asked for
-  // before this tile's arrive.
-  if (const map_blockst *under = world.get_map_block(x, y, int16_t(z - 1))) {
-    __builtin_prefetch(&under->tiletype[x & 15][y & 15]);
-    __builtin_prefetch(&under->designation[x & 15][y & 15]);
-  }
   if (const map_blockst *block = world.get_map_block(x, y, z)) {
+    w.block = block;
     __builtin_prefetch(&block->liquid_current[x & 15][y & 15]);
     w.tiletype = block->tiletype[x & 15][y & 15];
     w.designation = block->designation[x & 15][y & 15];
     w.occupancy = block->occupancy[x & 15][y & 15];
+  }
+  // Open space and ramp tops look at the tile below; its words are asked for
+  // while the rules for this tile run. Other tiles never read them.
+  if (w.tiletype == TILETYPE_OPEN_SPACE || w.tiletype == TILETYPE_RAMP_TOP) {
+    if (const map_blockst *under = world.get_map_block(x, y, int16_t(z - 1))) {
+      __builtin_prefetch(&under->tiletype[x & 15][y & 15]);
+      __builtin_prefetch(&under->designation[x & 15][y & 15]);
+    }
   }
   w.dig_kind = w.designation & DESIG_DIG;
   text_cellst out{character, foreground, background, bright};
@@ -101,6 +94,13 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
       return;
     }
     skip_markers = true;
+  }
+
+  // Open space seen from above (draw mode 2) is the sky or chasm setting
+  // whatever the colour rules below would say, so it is answered before them.
+  if (draw_mode == 2 && w.tiletype == TILETYPE_OPEN_SPACE && w.depth() == 0 && !(w.designation & DESIG_FEATURES)) {
+    put((w.designation & DESIG_OUTSIDE) ? d_init.sky : d_init.chasm, out);
+    return;
   }
 
   bool colours_chosen = false;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct map_blockst;
 struct worldst;
 
 struct text_tile_wordsst {
@@ -15,6 +16,9 @@ struct text_tile_wordsst {
   uint32_t designation;
   uint32_t occupancy;
   uint32_t dig_kind;  // designation & DESIG_DIG
+  // The tile's block, null off the map or where no block is made; the rules
+  // read the block's other records through it rather than looking it up again.
+  const map_blockst *block = nullptr;
   // The colour came from the tile's material, so a pillar, soil floor or
   // type 261 may show its material's own character.
   bool material_character = false;
@@ -36,14 +40,6 @@ struct text_cellst {
     set_colours(fore, back, br);
   }
 };
-
-// Whether a tile type lies in one of the runs {first, last}.
-template <size_t N>
-bool text_tile_in_runs(int32_t t, const int16_t (&runs)[N][2]) {
-  for (const auto &run : runs)
-    if (t >= run[0] && t <= run[1]) return true;
-  return false;
-}
 
 enum class text_marker_result { none, shown, colours_chosen };
 

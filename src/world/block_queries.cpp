@@ -125,6 +125,14 @@ bool map_blockst::tile_has_no_ground_item(int16_t x, int16_t y) const
 bool map_blockst::get_spatter_color(int16_t x, int16_t y, bool strong_only, int32_t liquid_kind,
                                     bool plain_floors) const
 {
+  if (block_events.empty()) {
+    // What the walk below ends with when it finds nothing; most blocks hold
+    // no spatter, and the map view asks this for every tile it draws.
+    const uint8_t set = spatter_color.set;
+    spatter_color = spatter_colorst();
+    spatter_color.set = set;
+    return false;
+  }
   uint8_t weight[8] = {};
   bool strong = false, dim = false;
   auto add = [&](const colourst &c, uint8_t w) {

@@ -82,6 +82,16 @@ void look_at_tile_below(worldst &world, const map_blockst &block, int16_t x, int
   }
 }
 
+// A level of the column with no floor and no liquid, which the view looks
+// through; a missing block reads as type 0 and no liquid.
+bool dry_open_level(const worldst &world, int16_t x, int16_t y, int16_t z)
+{
+  const map_blockst *block = world.get_map_block(x, y, z);
+  const uint16_t t = block != nullptr ? block->tiletype[x & 15][y & 15] : 0;
+  const uint32_t designation = block != nullptr ? block->designation[x & 15][y & 15] : 0;
+  return tiletype_in_class(t, TTC_NO_FLOOR) && (designation & DESIG_LIQUID_DEPTH) == 0;
+}
+
 }  // namespace
 
 void get_open_space_view(worldst &world, int16_t x, int16_t y, int16_t z, uint8_t &glyph, uint8_t &foreground,
@@ -121,9 +131,11 @@ void get_open_space_view(worldst &world, int16_t x, int16_t y, int16_t z, uint8_
       return;
     }
   }
-  for (int32_t level = z - 3; level >= 0; --level) {
-    const uint16_t t = world.get_tiletype(x, y, int16_t(level));
-    if (!tiletype_in_class(t, TTC_NO_FLOOR) || map_get_liquid_depth(world, x, y, int16_t(level)) > 0) return;
-    if (level == 0 && t == TILETYPE_GLOWING_PIT) set_glowing_pit(glyph, foreground, background, bright);
-  }
+  // A glowing pit at the bottom of the map shows through every open, dry
+  // level above it. Only a dry pit at level 0 can be seen, so that level is
+  // read first and the levels between are walked only when it is one.
+  if (z - 3 < 0 || !dry_open_level(world, x, y, 0) || world.get_tiletype(x, y, 0) != TILETYPE_GLOWING_PIT) return;
+  for (int32_t level = z - 3; level >= 1; --level)
+    if (!dry_open_level(world, x, y, int16_t(level))) return;
+  set_glowing_pit(glyph, foreground, background, bright);
 }

@@ -39,6 +39,43 @@ TEST(MapLayerBuffer, ResizeClearsAndFillsTheBaseWithBlack) {
   EXPECT_EQ(b.tile_extra[0][3], 0);
 }
 
+// The clear wipes only the layers written since their arrays were last
+// wiped; every way of writing must leave its layer marked, across the swap of
+// the two frames' arrays too.
+TEST(MapLayerBuffer, ClearWipesEveryLayerWrittenSinceItsArraysWereWiped) {
+  scoped_black_background black(42);
+  map_layer_bufferst b;
+  b.resize_tiles(3, 3);
+  const auto all_clear = [&](const char *when) {
+    for (int l = 0; l < MAP_LAYER_COUNT; ++l)
+      for (int32_t i = 0; i < 9; ++i) {
+        const int64_t v = map_layer_is_wide(l) ? b.wide_layer[l][i] : b.layer[l][i];
+        ASSERT_EQ(v, l == MAP_LAYER_BASE ? 42 : 0) << when << ", layer " << l << ", tile " << i;
+      }
+  };
+  b.set_cursor(1, 2);
+  b.set_unit(5);
+  b.set_edge_word(7);
+  b.set_burn_phase(0x10000000);
+  b.layer[MAP_LAYER_FLOW][4] = 3;  // a pass writing through the pointer
+  b.mark_layer_written(MAP_LAYER_FLOW);
+  b.clear();
+  all_clear("after one frame");
+
+  // Frame 1 writes the wall into one set of arrays, frame 2 the marker into
+  // the other; each comes back to be cleared two frames later.
+  b.set_wall(9);
+  b.swap_frames();
+  b.clear();
+  b.set_marker(8);
+  b.swap_frames();
+  b.clear();
+  all_clear("the wall's arrays again");
+  b.swap_frames();
+  b.clear();
+  all_clear("the marker's arrays again");
+}
+
 TEST(MapLayerBuffer, SettersWriteOneLayerInsideTheClipOnly) {
   map_layer_bufferst b;
   b.resize_tiles(5, 4);

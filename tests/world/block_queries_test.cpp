@@ -2,6 +2,8 @@
 // items on the ground, the vertical passage test with its buildings, and the
 // colour of spatter.
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "defs/misc/descriptors.h"
@@ -159,7 +161,13 @@ TEST_F(block_queries_test, SpatterColourMixesItsMaterials)
   green->state_color[0] = pattern(2, 1);
   blue->state_color[0] = pattern(1, 0);
 
+  // A block with no spatter at all answers at once, as the walk would: no
+  // colour, the record wiped but for its set mark.
+  spatter_color = spatter_colorst{3, 2, 1, 1};
+  ASSERT_TRUE(b->block_events.empty());
   EXPECT_FALSE(b->get_spatter_color(1, 1, false, 0, false));
+  EXPECT_EQ((std::array{spatter_color.fore, spatter_color.back, spatter_color.bright, spatter_color.set}),
+            (std::array<uint8_t, 4>{0, 0, 0, 1}));
   b->add_material_spatter(1, 1, 12, -1, 0, 60, false);
   ASSERT_TRUE(b->get_spatter_color(1, 1, false, 0, false));
   EXPECT_EQ(spatter_color.fore, 4);

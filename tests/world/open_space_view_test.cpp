@@ -115,6 +115,15 @@ TEST_F(open_space_view_test, AShaftDownToAGlowingPitOnTheLowestLevel)
   EXPECT_EQ(view(5), GLOWING_PIT);
   set_tile(3, 3, 1, FLOOR);  // a floor part way down stops the look
   EXPECT_EQ(view(5), CHASM);
+  set_tile(3, 3, 1, TILETYPE_OPEN_SPACE);
+  set_liquid_at(3, 3, 1, 1, LIQUID_WATER);  // so does water
+  EXPECT_EQ(view(5), CHASM);
+  designation(3, 3, 1) = 0;
+  set_liquid_at(3, 3, 0, 2, LIQUID_WATER);  // and a flooded pit shows nothing of itself
+  EXPECT_EQ(view(5), CHASM);
+  designation(3, 3, 0) = 0;
+  EXPECT_EQ(view(3), GLOWING_PIT) << "the lowest level from which the walk reaches the pit";
+  EXPECT_EQ(view(2), GLOWING_PIT) << "seen two below, without the walk";
 }
 
 TEST_F(open_space_view_test, AMissingBlockBelowIsSkyOnlyAboveTheColumnsLowestBlock)

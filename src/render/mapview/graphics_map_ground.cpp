@@ -15,6 +15,7 @@
 #include "render/screen.h"
 #include "render/sprites/map_sprite_caches.h"
 #include "render/texture_indices.h"
+#include "render/tiletype_sets.h"
 #include "world/block_square_events.h"
 #include "world/constructions.h"
 #include "world/map_block.h"
@@ -127,6 +128,15 @@ bool tree_over_ground(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t) {
 
 // The edge code a neighbour gives, or 0.
 uint32_t neighbour_code(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, uint32_t flags, int32_t threshold) {
+  // Every tile type the rules below give a code for: grass floors, saplings
+  // and shrubs, grassy stairs, boulders, bare ground, soil, pebbles and rock
+  // floors, besides the tree parts. Most neighbours are none of these and
+  // are answered without the lookups below.
+  static constexpr int16_t EDGE_SOURCES[][2] = {
+      {2, 2},     {19, 19},   {34, 34},   {36, 41},   {49, 63},   {227, 227}, {332, 355}, {383, 386},
+      {388, 389}, {390, 397}, {398, 400}, {401, 412}, {437, 440}, {441, 441}, {442, 445}, {344, 347}};
+  static constexpr tiletype_setst EDGE_SOURCE_SET = tiletype_set_of_runs(EDGE_SOURCES);
+  if (!EDGE_SOURCE_SET.contains(t) && !tiletype_is_tree_class(t)) return 0;
   const auto dirt_or_sand = [&](uint32_t cls) -> uint32_t {
     if (!(flags & 2)) return 0;
     if (!(flags & 8) || threshold == -1 || int32_t(cls) < threshold) return cls + 2;
@@ -393,13 +403,17 @@ void collect_ground_edges(worldst &world, int16_t x, int16_t y, int16_t z, uint3
     int dx, dy, shift;
     uint32_t water;
   } SIDES[4] = {{-1, 0, 8, 0x20000}, {1, 0, 16, 0x200000}, {0, -1, 24, 0x200}, {0, 1, 0, 0x2000}};
+  // Most neighbours lie in the tile's own block, which is looked up once.
+  const map_blockst *own_block = world.get_map_block(x, y, z);
   for (const auto &side : SIDES) {
     const int32_t nx = x + side.dx, ny = y + side.dy;
     if (nx < 0 || ny < 0 || nx >= world.map_size_x || ny >= world.map_size_y) continue;
-    if (world.get_map_block(int16_t(nx), int16_t(ny), z) == nullptr) continue;
-    const uint32_t designation = get_tile_designation(world, int16_t(nx), int16_t(ny), z);
+    const bool same_block = (nx >> 4) == (x >> 4) && (ny >> 4) == (y >> 4);
+    const map_blockst *block = same_block ? own_block : world.get_map_block(int16_t(nx), int16_t(ny), z);
+    if (block == nullptr) continue;
+    const uint32_t designation = block->designation[nx & 15][ny & 15];
     if (designation & DESIG_LIQUID_DEPTH) liquid_bits |= (designation & DESIG_MAGMA) ? side.water << 1 : side.water;
-    const int32_t t = world.get_tiletype(int16_t(nx), int16_t(ny), z);
+    const int32_t t = block->tiletype[nx & 15][ny & 15];
     uint32_t code = 0;
     if (side.dy == -1 && t >= 473 && t <= 479)
       code = (flags & 32) ? 43 : 0;

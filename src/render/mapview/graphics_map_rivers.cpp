@@ -203,11 +203,14 @@ void open_space(worldst &w, int16_t x, int16_t y, int16_t z, int32_t flow_counte
   out.base_texture = gps.black_background_texture;
   out.overlay_texture = 0;
   if (z > 0) {
-    const int16_t below = int16_t(z - 1);
-    if (w.get_water_level(x, y, below) >= 1)
-      river(w, x, y, z, flow_counter, out);
-    else if (w.get_magma_level(x, y, below) >= 1)
-      magma(x, y, z, flow_counter, out);
+    // One read of the designation below: water and magma share its depth.
+    const uint32_t below = get_tile_designation(w, x, y, int16_t(z - 1));
+    if ((below & DESIG_LIQUID_DEPTH) != 0) {
+      if (!(below & DESIG_MAGMA))
+        river(w, x, y, z, flow_counter, out);
+      else
+        magma(x, y, z, flow_counter, out);
+    }
   }
   add_edges(w, x, y, z, 0x37, out);
 }

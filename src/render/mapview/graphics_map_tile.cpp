@@ -11,6 +11,7 @@
 #include "render/mapview/map_view_frame.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
+#include "render/tiletype_sets.h"
 #include "world/map_block.h"
 #include "world/tiletype.h"
 #include "world/world.h"
@@ -34,9 +35,8 @@ bool is_sapling(int32_t t) { return t == 227 || t == 388; }
 bool is_tree_body(int32_t t) {
   static constexpr int16_t RUNS[][2] = {{93, 93},   {95, 106},  {133, 133}, {135, 146},
                                         {185, 214}, {216, 217}};
-  for (const auto &run : RUNS)
-    if (t >= run[0] && t <= run[1]) return true;
-  return false;
+  static constexpr tiletype_setst SET = tiletype_set_of_runs(RUNS);
+  return SET.contains(t);
 }
 
 // The priority the marker shows; the marker pictures go up to 7.
@@ -99,14 +99,15 @@ int32_t track_marker_block(uint32_t bits) {
 
 // Smoothing, engraving, fortifying and track-carving markers, shown while one
 // of their designation tools is in use; true when one was chosen.
-bool work_marker(worldst &world, int16_t x, int16_t y, int16_t z, graphics_map_tilest &out, uint8_t show_priorities,
-                 uint8_t *cell_flags) {
-  const uint32_t designation = get_tile_designation(world, x, y, z);
-  const uint32_t occupancy = world.get_occupancy(x, y, z);
-  if (!(designation & DESIG_WORK_MARKS) && !(occupancy & OCC_TRACKS)) return false;
+// The tool is asked first: outside these tools the tile's occupancy word,
+// which lies apart from its other words, is not read at all.
+bool work_marker(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t designation, const map_blockst *tile_block,
+                 graphics_map_tilest &out, uint8_t show_priorities, uint8_t *cell_flags) {
   if (gamemode != GAMEMODE_KEEPSTEAD) return false;
   const int32_t tool = game.main_interface.designation_tool;
   if (tool != 9 && tool != 10 && tool != 11 && tool != 12 && tool != 29 && tool != 30 && tool != 35) return false;
+  const uint32_t occupancy = tile_block != nullptr ? tile_block->occupancy[x & 15][y & 15] : 0;
+  if (!(designation & DESIG_WORK_MARKS) && !(occupancy & OCC_TRACKS)) return false;
   if (cell_flags != nullptr) *cell_flags |= MAP_CELL_MARKED;
   const int32_t t = world.get_tiletype(x, y, z);
   const int32_t p = designation_priority(world, x, y, z, show_priorities);
@@ -147,6 +148,13 @@ void tile_family(worldst &world, int16_t x, int16_t y, int16_t z, int32_t t, gra
     fire_phase(x, y, z, frame_counter, out);
     return;
   }
+  // Open space is the river family's alone: the ground, plant and wall
+  // families pass it by. It is what most cells show where the view looks
+  // down through open levels, so it skips their tests.
+  if (t == 1 || t == 32 || t == 35) {
+    select_river_family_tile(world, x, y, z, t, flow_counter, out);
+    return;
+  }
   if (select_ground_family_tile(world, x, y, z, t, frame_counter, out)) return;
   if (select_plant_family_tile(world, x, y, z, t, out)) return;
   if (select_wall_family_tile(world, x, y, z, t, world.get_occupancy(x, y, z), out)) return;
@@ -160,8 +168,8 @@ bool takes_floor_marker(int32_t t, const graphics_map_tilest &out) {
   static constexpr int16_t RUNS[][2] = {{2, 2},     {43, 47},   {254, 256}, {258, 258}, {332, 355},
                                         {383, 386}, {390, 397}, {401, 412}, {437, 440}, {442, 445},
                                         {473, 476}, {489, 489}, {515, 589}, {605, 664}};
-  for (const auto &run : RUNS)
-    if (t >= run[0] && t <= run[1]) return true;
+  static constexpr tiletype_setst SET = tiletype_set_of_runs(RUNS);
+  if (SET.contains(t)) return true;
   // A built track shows its ground, and with it the mark, only over a floor.
   return ((t >= 590 && t <= 604) || (t >= 680 && t <= 694)) && out.base_texture != 0 &&
          out.base_texture != gps.black_background_texture;
@@ -174,9 +182,13 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
                                              int16_t flow_counter, uint8_t show_priorities,
                                              uint8_t *cell_flags) {
   graphics_map_tilest out;
-  const int32_t t = world.get_tiletype(x, y, z);
-  const uint32_t designation = get_tile_designation(world, x, y, z);
-  const uint32_t occupancy = world.get_occupancy(x, y, z);
+  // The tile's words from one block lookup; a missing block reads as zeros,
+  // as the single-word accessors answer. The occupancy word is read only
+  // where a rule needs it: under deep liquid none does.
+  const map_blockst *block = world.get_map_block(x, y, z);
+  const int32_t t = block != nullptr ? block->tiletype[x & 15][y & 15] : 0;
+  const uint32_t designation = block != nullptr ? block->designation[x & 15][y & 15] : 0;
+  const auto occupancy_word = [&] { return block != nullptr ? block->occupancy[x & 15][y & 15] : 0u; };
   const uint32_t dig = designation & DESIG_DIG;
 
   if (adventure_view && !(designation & DESIG_SEEN)) {
@@ -186,9 +198,10 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
 
   if (!adventure_view && dig != 0) {
     if (cell_flags != nullptr) *cell_flags |= MAP_CELL_MARKED;
-    out.designation_texture = dig_marker(t, dig, occupancy, designation_priority(world, x, y, z, show_priorities));
+    out.designation_texture =
+        dig_marker(t, dig, occupancy_word(), designation_priority(world, x, y, z, show_priorities));
   } else {
-    work_marker(world, x, y, z, out, show_priorities, cell_flags);
+    work_marker(world, x, y, z, designation, block, out, show_priorities, cell_flags);
   }
 
   const uint32_t depth = designation & DESIG_LIQUID_DEPTH;
@@ -198,9 +211,10 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
     if (depth >= 4) return out;  // deep liquid hides everything else
   }
 
-  if (!tiletype_is_tree_class(t)) spatter(world, x, y, z, out);
+  // Spatter lies in the block's events; a block without any has none to show.
+  if (!tiletype_is_tree_class(t) && block != nullptr && !block->block_events.empty()) spatter(world, x, y, z, out);
   tile_family(world, x, y, z, t, out, frame_counter, flow_counter);
-  if ((occupancy & 0xF00) && takes_floor_marker(t, out))
+  if (const uint32_t occupancy = occupancy_word(); (occupancy & 0xF00) && takes_floor_marker(t, out))
     out.overlay_texture = gps.floor_marker_textures[(occupancy >> 12) & 1];
   return out;
 }

@@ -147,7 +147,9 @@ void note_depth(const map_viewportst &view, int32_t dx, int32_t dy, int32_t dept
 }  // namespace
 
 bool tile_is_see_through(worldst &world, int16_t x, int16_t y, int16_t z) {
-  const int32_t t = world.get_tiletype(x, y, z);
+  // The tile's words from one block lookup; a missing block reads as zeros.
+  const map_blockst *block = world.get_map_block(x, y, z);
+  const int32_t t = block != nullptr ? block->tiletype[x & 15][y & 15] : 0;
   bool open = is_open_space_type(t) || tile_is_unbuilt_sky(world, x, y, z) || tree_lets_sight_through(world, x, y, z, t) ||
               is_see_through_shape(t);
   if (!open && is_glass_floor_shape(t)) {
@@ -157,9 +159,10 @@ bool tile_is_see_through(worldst &world, int16_t x, int16_t y, int16_t z) {
     open = mat_type == MAT_GLASS_GREEN || mat_type == MAT_GLASS_CLEAR || mat_type == MAT_GLASS_CRYSTAL;
   }
   if (!open) return false;
-  const int32_t building = world.get_building_occupancy(x, y, z);
+  if (block == nullptr) return true;
+  const int32_t building = int32_t(block->occupancy[x & 15][y & 15] & OCC_BUILDING);
   if (building >= 3 && building <= 6) return false;
-  return map_get_liquid_depth(world, x, y, z) == 0;
+  return (block->designation[x & 15][y & 15] & DESIG_LIQUID_DEPTH) == 0;
 }
 
 int32_t ramp_top_texture(uint64_t ramp_word) {

@@ -155,7 +155,8 @@ bool map_viewportst::box_in_view(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
 }
 
 void clear_map_cell_flags(map_view_scratchst &scratch) {
-  std::memset(scratch.cell_flags, 0, sizeof(scratch.cell_flags));
+  std::memset(scratch.cell_flags[0], 0, size_t(scratch.cell_flag_columns_used) * MAP_CELL_FLAG_ROWS);
+  scratch.cell_flag_columns_used = 0;
   scratch.frame_ms = 0;
   scratch.animation_tick = 0;
   scratch.daylight_shade = 0;

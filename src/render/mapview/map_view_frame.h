@@ -40,7 +40,7 @@ struct move_indicatorst {
 // What one drawing pass writes for its overlay to read in the same frame.
 struct map_view_scratchst {
   // Three planes of flag bytes per screen cell, indexed column * 256 + row;
-  // only the first plane is used. Sized for the widest grid so that a wide
+  // only the first plane is used, and only through cell_flag. Sized for the widest grid so that a wide
   // window never writes past them.
   uint8_t cell_flags[3][MAP_CELL_FLAG_COLUMNS * MAP_CELL_FLAG_ROWS] = {};
   uint32_t frame_ms = 0;
@@ -54,10 +54,17 @@ struct map_view_scratchst {
   int32_t move_indicator_count = 0;
   int32_t move_indicator_max_step = 0;
 
+  // Columns 0 to this (exclusive) of the first plane may hold flags since the
+  // last clear, which then wipes only those: the whole plane is far wider
+  // than a usual grid, and wiping all of it each frame pushes the map out of
+  // the cache. Transient.
+  int32_t cell_flag_columns_used = 0;
+
   // The flag byte of a screen cell, or null outside the planes.
   uint8_t *cell_flag(int32_t column, int32_t row) {
     if (column < 0 || column >= MAP_CELL_FLAG_COLUMNS || row < 0 || row >= MAP_CELL_FLAG_ROWS)
       return nullptr;
+    if (column >= cell_flag_columns_used) cell_flag_columns_used = column + 1;
     return &cell_flags[0][column * MAP_CELL_FLAG_ROWS + row];
   }
 };

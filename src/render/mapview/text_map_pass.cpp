@@ -16,6 +16,7 @@
 #include "render/screen.h"
 #include "render/text_map_tile.h"
 #include "render/texture_indices.h"
+#include "render/tiletype_sets.h"
 #include "units/unit.h"
 #include "units/unit_position.h"
 #include "world/calendar.h"
@@ -164,9 +165,8 @@ bool tiletype_blinks_on_map(int32_t t) {
   static constexpr int16_t RUNS[][2] = {{1, 1},       {4, 6},     {25, 27},   {36, 41},
                                         {49, 63},     {229, 237}, {241, 241}, {477, 479},
                                         {511, 514},   {605, 694}};
-  for (const auto &run : RUNS)
-    if (t >= run[0] && t <= run[1]) return true;
-  return false;
+  static constexpr tiletype_setst SET = tiletype_set_of_runs(RUNS);
+  return SET.contains(t);
 }
 
 void draw_unrevealed_cell(int16_t x, int16_t y, int32_t column, int32_t row,
@@ -230,8 +230,9 @@ void draw_text_map(map_view_scratchst &scratch, uint32_t ms, const map_viewports
         }
         continue;
       }
-      const int32_t t = world.get_tiletype(x, y, zv);
-      const uint32_t d = get_tile_designation(world, x, y, zv);
+      const map_blockst *block = world.get_map_block(x, y, zv);
+      const int32_t t = block != nullptr ? block->tiletype[x & 15][y & 15] : 0;
+      const uint32_t d = block != nullptr ? block->designation[x & 15][y & 15] : 0;
       if (view.is_adventure && !(d & MEMORY_IN_SIGHT) && adventure_memory) {
         draw_remembered_tile(d, get_memory_glyph(world, x, y, zv));
         continue;

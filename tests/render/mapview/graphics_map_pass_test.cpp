@@ -64,6 +64,7 @@ protected:
 TEST_F(graphics_map_pass_test, BuffersAreClearedAndTheLevelsOwnTilesWritten) {
   below_.layer[MAP_LAYER_BASE][0] = 5;
   below_.layer[MAP_LAYER_UNIT][0] = 6;
+  below_.mark_layer_written(MAP_LAYER_UNIT);
   set_liquid_at(4, 4, 1, 3, LIQUID_WATER);
   draw();
   EXPECT_EQ(at(below_, MAP_LAYER_BASE, 0, 0), 0) << "a lower level's base is emptied";

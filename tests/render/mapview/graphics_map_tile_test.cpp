@@ -6,7 +6,10 @@
 
 #include "core/game_mode.h"
 #include "keepstead/game.h"
+#include "render/mapview/graphics_map_ground.h"
+#include "render/mapview/graphics_map_plants.h"
 #include "render/mapview/graphics_map_tile.h"
+#include "render/mapview/graphics_map_walls.h"
 #include "render/screen.h"
 #include "render/texture_indices.h"
 #include "world/support/local_map.h"
@@ -126,4 +129,26 @@ TEST_F(graphics_map_tile_test, WorkMarkersShowWhileTheirToolIsInUse) {
   EXPECT_EQ(choose().designation_texture, 0) << "no tool, no marker";
   gamemode = saved_mode;
   game.main_interface.designation_tool = saved_tool;
+}
+
+// The tile choice sends open space straight to the river family; that holds
+// only while the families asked before it take none of the open-space types.
+TEST_F(graphics_map_tile_test, TheFamiliesBeforeTheRiversPassOpenSpaceBy) {
+  for (const uint16_t t : {uint16_t(1), uint16_t(32), uint16_t(35)}) {
+    SCOPED_TRACE(t);
+    set_tile(3, 3, 0, t);
+    graphics_map_tilest out;
+    out.base_texture = 5;
+    EXPECT_FALSE(select_ground_family_tile(world, 3, 3, 0, t, 0, out));
+    EXPECT_FALSE(select_plant_family_tile(world, 3, 3, 0, t, out));
+    EXPECT_FALSE(select_wall_family_tile(world, 3, 3, 0, t, 0, out));
+    EXPECT_EQ(out.base_texture, 5);
+    EXPECT_EQ(out.overlay_texture, 0);
+    EXPECT_EQ(out.edge_word, 0u);
+    EXPECT_EQ(out.overlay_key, 0u);
+    EXPECT_EQ(out.spatter_word, 0u);
+    EXPECT_EQ(out.liquid_word, 0u);
+    EXPECT_EQ(out.base_key, 0u);
+    EXPECT_EQ(out.tile_flags, 0u);
+  }
 }
