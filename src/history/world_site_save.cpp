@@ -11,6 +11,7 @@
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
 #include "history/abstract_building.h"
+#include "history/building_records.h"
 #include "history/site_block_plan.h"
 #include "history/site_population.h"
 #include "history/site_refresh.h"
@@ -126,6 +127,7 @@ void write_structure(compressed_filest &file, const abstract_buildingst &buildin
   }
   write_location(file, building);
   file.write_int_vector(building.held_item_ids);
+  write_building_records(file, building.building_records);
 }
 
 // The structure of the stored kind, read; null, with the stream's failure
@@ -165,6 +167,7 @@ std::unique_ptr<abstract_buildingst> read_structure(compressed_filest &file, int
   }
   if (version >= LOCATION_CONTENTS_VERSION) read_location(file, *building);
   if (version >= SITE_LEVELS_VERSION) file.read_int_vector(building->held_item_ids);
+  if (version >= BUILDING_RECORDS_VERSION) read_building_records(file, building->building_records);
   if (file.failed()) return nullptr;
   return building;
 }

@@ -237,8 +237,12 @@ void queue_journey_talk(unitst &u, unitst &listener, int32_t speech_kind, int32_
     talk.words[9] = detail_id;
 }
 
-void part_ways(unitst &u, int32_t code, int32_t agreement_id, int32_t detail_id, unitst &other)
+// It tells the other why, drops its party leader, stops being the other's
+// companion (and the adventurer's party member), and leaves a party the
+// other leads and the performance troupes the other belongs to.
+void unitst::part_ways(int32_t code, int32_t agreement_id, int32_t detail_id, unitst &other)
 {
+    unitst &u = *this;
     queue_journey_talk(u, other, SPEECH_PARTING_WAYS, agreement_id, code, detail_id);
     u.group_leader_id = -1;
     history_figurest *mine = u.get_historical_figure();
@@ -298,7 +302,7 @@ void make_agreement_remarks(unitst &u)
         unitst *listener = pick_listener(u, *agreement, remark.argument);
         if (!listener) continue;
         if (parting) {
-            part_ways(u, remark.code, agreement->id, remark.detail_id, *listener);
+            u.part_ways(remark.code, agreement->id, remark.detail_id, *listener);
             continue;
         }
         queue_journey_talk(u, *listener, SPEECH_JOURNEY_REMARK, agreement->id, remark.code, remark.detail_id);

@@ -3,8 +3,8 @@
 // unit's group step): on 1 tick in 100 it checks each of its figure's
 // companion agreements for an arrival or the progress made, and tells a
 // member of the party concerned, or parts ways with it when the journey is
-// over or the party has heard enough. Defined with the group step in
-// units/unit_group_orders.cpp.
+// over or the party has heard enough (`unitst::part_ways`). Defined with
+// the group step in units/unit_group_orders.cpp.
 
 #include <cstdint>
 
@@ -33,10 +33,5 @@ bool converse_with(unitst &u, unitst &listener, activity_entryst *&activity, act
 // Queues the journey talk to the listener: the speech kind, the activity
 // and event, timer 10, the listener's unit and figure, fifth word 10000,
 // and the agreement, code and detail in the eighth to tenth words.
-// The unit leaves its companion: it tells the other why (speech kind 117),
-// drops its party leader, stops being the other's companion (and the
-// adventurer's party member), leaves a party the other leads and the
-// performance troupes the other belongs to.
-void part_ways(unitst &u, int32_t code, int32_t agreement_id, int32_t detail_id, unitst &other);
 void queue_journey_talk(unitst &u, unitst &listener, int32_t speech_kind, int32_t agreement_id, int32_t code,
                         int32_t detail_id);

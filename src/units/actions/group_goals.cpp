@@ -269,6 +269,26 @@ void settle_into_building(unitst &u, army_controllerst &c)
     world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
     if (!site || !find_site_building(*site, structure_id)) return;
 
+    // What the figure carried goes to the structures it belongs to, dated
+    // and placed where the figure settled; a record of a structure that is
+    // gone is dropped.
+    std::vector<building_recordst *> &carried = figure->carried_building_records;
+    for (size_t i = carried.size(); i-- > 0;) {
+        building_recordst *record = carried[i];
+        world_sitest *owner_site = world.world_data->find_site(record->site_id);
+        abstract_buildingst *keeper = owner_site ? find_site_building(*owner_site, record->building_id) : nullptr;
+        if (!keeper) {
+            delete record;
+            continue;
+        }
+        record->pos_x = site->pos_x;
+        record->pos_y = site->pos_y;
+        record->year = ::year;
+        record->tick = ::season_count;
+        keeper->building_records.push_back(record);
+    }
+    carried.clear();
+
     const bool takes_post = (flags & SETTLE_TAKES_POST) && !(flags & SETTLE_COMES_HOME);
     if (takes_post) take_up_post(*figure, get_site_owner_id(*site));
     figure->change_state((flags & (SETTLE_TAKES_POST | SETTLE_COMES_HOME)) ? WHEREABOUTS_SETTLED : WHEREABOUTS_VISITING,

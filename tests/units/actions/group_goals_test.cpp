@@ -19,6 +19,7 @@
 #include "units/actions/group_goals.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity_group_events.h"
+#include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
 
@@ -248,7 +249,19 @@ protected:
 
 TEST_F(settling, ATakenPostTiesTheFigureToTheSitesOwnerAndItsBuilding)
 {
+    // What it carried goes to the structure named; a record of a structure
+    // that is gone is dropped.
+    figure_.carried_building_records.push_back(new building_recordst{SITE, STRUCTURE, -1, -1, -1, -1});
+    figure_.carried_building_records.push_back(new building_recordst{SITE, 99, -1, -1, -1, -1});
     settle(SETTLE_TAKES_POST);
+    EXPECT_TRUE(figure_.carried_building_records.empty());
+    const std::vector<building_recordst *> &kept = data_.sites[0]->buildings[0]->building_records;
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->building_id, STRUCTURE);
+    EXPECT_EQ(kept[0]->pos_x, 3);
+    EXPECT_EQ(kept[0]->pos_y, 4);
+    EXPECT_EQ(kept[0]->year, ::year);
+
     EXPECT_EQ(figure_.find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, OLD_GOVERNMENT), nullptr);
     const histfig_entity_linkst *joined = figure_.find_entity_link(HISTFIG_ENTITY_LINK_MEMBER, OWNER);
     ASSERT_NE(joined, nullptr);
