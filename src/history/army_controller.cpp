@@ -15,9 +15,6 @@
 
 namespace {
 
-// The travel destination closes the record from this version on.
-constexpr int32_t ARMY_CONTROLLER_DESTINATION_VERSION = 3564;
-
 // A kind's payload layout: 'v' an int32 value, 'E' the entry list, 'L' an
 // int32 list, 'S' an int16 list; with the start values of its 'v' fields
 // (those not listed start at 0).
@@ -497,8 +494,6 @@ bool army_controller_write(const army_controllerst &c, compressed_filest &file)
         ok = file.write_int_vector(*list) && ok;
     if (file.write_presence(c.extension)) ok = write_extension(file, *c.extension) && ok;
     for (int i = 6; i < 10; ++i) ok = file.write_int32(c.values[i]) && ok;
-    ok = file.write_int32(c.destination_x) && ok;
-    ok = file.write_int32(c.destination_y) && ok;
     return ok;
 }
 
@@ -545,8 +540,5 @@ bool army_controller_read(army_controllerst &c, compressed_filest &file, int32_t
     if (file.failed()) return false;
     for (int i = 6; i < 10; ++i)
         if (!file.read_int32(c.values[i])) return false;
-    c.destination_x = c.destination_y = -1;
-    if (version >= ARMY_CONTROLLER_DESTINATION_VERSION)
-        return file.read_int32(c.destination_x) && file.read_int32(c.destination_y);
     return true;
 }

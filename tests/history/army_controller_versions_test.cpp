@@ -55,10 +55,6 @@ public:
         f_.write_byte(with_extension ? 1 : 0);
         if (with_extension) extension(counts);
         for (int i = 6; i < 10; ++i) value(want_.values[i]);
-        if (version_ >= 3564) {
-            value(want_.destination_x);
-            value(want_.destination_y);
-        }
     }
 
 private:
@@ -204,7 +200,6 @@ named_fields fields_of(const army_controllerst &c)
         {"pair, position, unreset",
          {c.pair_values[0], c.pair_values[1], c.pos_x, c.pos_y, c.unreset_values[0], c.unreset_values[1]}},
         {"ten values", std::vector<int32_t>(std::begin(c.values), std::end(c.values))},
-        {"destination", {c.destination_x, c.destination_y}},
         {"list 1", c.id_list1}, {"list 2", c.id_list2}, {"list 3", c.id_list3},
         {"list 4", c.id_list4}, {"list 5", c.id_list5}, {"list 6", c.id_list6},
         {"list 7", c.id_list7}, {"list 8", c.id_list8}, {"list 9", c.id_list9},
@@ -290,7 +285,6 @@ TEST_F(ArmyControllerVersions, EveryFieldLandsOnBothSidesOfEachFormatChange)
         {"sixth list", 16, false, 3509},
         {"seventh and eighth lists", 16, false, 3513},
         {"ninth list", 16, false, 3520},
-        {"travel destination", 16, false, 3564},
     };
     for (const change &c : changes) {
         for (int32_t version : {c.first_version - 1, c.first_version}) {

@@ -19,7 +19,6 @@
 #include "history/army_tracking.h"
 #include "history/intrigue_plot.h"
 #include "core/compressed_file.h"
-#include "core/version.h"
 #include "core/dated_reference.h"
 #include "core/location_report.h"
 #include "persist/records/meeting_state_section.h"
@@ -536,7 +535,7 @@ std::vector<roundtrip_case> cases()
             "army controller kind " + std::to_string(kind) + (with_extension ? " with extension" : ""),
             [kind, with_extension](army_controllerst &ac) { fill_controller(ac, kind, with_extension); },
             army_controller_write,
-            [](army_controllerst &ac, compressed_filest &f) { return army_controller_read(ac, f, CURRENT_SAVE_VERSION); }));
+            [](army_controllerst &ac, compressed_filest &f) { return army_controller_read(ac, f, CURRENT_VERSION); }));
     }
 
     rows.push_back(make_case<agreementst>(

@@ -409,9 +409,11 @@ bool on_outer_ring(int32_t x, int32_t y)
 void unitst::travel_toward_world_target()
 {
     if (!on_outer_ring(pos.x, pos.y) && path_goal_kind == GOAL_HEAD_FOR_EDGE) return;
+    // The group's destination is its controller's position: the travel-unit
+    // centre of where its armies are headed.
     const army_controllerst *group = controller_of_unit(world, *this);
-    if (!group || group->destination_x == -1) return;
-    const int32_t dest_x = group->destination_x, dest_y = group->destination_y;
+    if (!group || group->pos_x == -1) return;
+    const int32_t dest_x = group->pos_x, dest_y = group->pos_y;
     // The loaded area, in travel units.
     const int32_t x1 = TRAVEL_UNITS_PER_EMBARK_TILE * world.region_x, y1 = TRAVEL_UNITS_PER_EMBARK_TILE * world.region_y;
     const int32_t x2 = x1 + world.map_size_x / TILES_PER_TRAVEL_UNIT - 1;

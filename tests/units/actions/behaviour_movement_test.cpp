@@ -250,8 +250,8 @@ TEST_F(behaviour_movement, ATravellerHeadsForTheEdgeFacingItsGroupsDestination)
     EXPECT_EQ(u.path_goal.x, -30000) << "no destination";
 
     // Far to the east (the map spans travel units 0 and 1).
-    group.destination_x = 40;
-    group.destination_y = 0;
+    group.pos_x = 40;
+    group.pos_y = 0;
     carry_out(u, BEHAVIOUR_TRAVEL_OFF_MAP);
     EXPECT_EQ(u.path_goal_kind, 178);
     EXPECT_EQ(u.path_goal.x, world.map_size_x - 1);
