@@ -412,13 +412,25 @@ void unitst::travel_toward_world_target()
     // The group's destination is its controller's position: the travel-unit
     // centre of where its armies are headed.
     const army_controllerst *group = controller_of_unit(world, *this);
-    if (!group || group->pos_x == -1) return;
-    const int32_t dest_x = group->pos_x, dest_y = group->pos_y;
+    if (!group) return;
+    int32_t dest_x = group->pos_x, dest_y = group->pos_y;
     // The loaded area, in travel units.
     const int32_t x1 = TRAVEL_UNITS_PER_EMBARK_TILE * world.region_x, y1 = TRAVEL_UNITS_PER_EMBARK_TILE * world.region_y;
     const int32_t x2 = x1 + world.map_size_x / TILES_PER_TRAVEL_UNIT - 1;
     const int32_t y2 = y1 + world.map_size_y / TILES_PER_TRAVEL_UNIT - 1;
+    // A unit that keeps its army's route heads for the route's first cell
+    // beyond the loaded area instead.
+    if (army_travel) {
+        const std::vector<int32_t> &rx = army_travel->lists[0], &ry = army_travel->lists[1];
+        for (size_t i = 0; i < rx.size() && i < ry.size(); ++i)
+            if (rx[i] < x1 || rx[i] > x2 || ry[i] < y1 || ry[i] > y2) {
+                dest_x = rx[i];
+                dest_y = ry[i];
+                break;
+            }
+    }
     const int32_t last_x = world.map_size_x - 1, last_y = world.map_size_y - 1;
+    if (dest_x == -1) return;
     // Standing on the edge that faces the destination: off at once.
     if ((dest_x < x1 && pos.x == 0) || (dest_x > x2 && pos.x == last_x) || (dest_y < y1 && pos.y == 0) ||
         (dest_y > y2 && pos.y == last_y)) {

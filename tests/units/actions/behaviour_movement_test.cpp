@@ -15,6 +15,7 @@
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_situation.h"
 #include "units/unit_records.h"
+#include "units/unit_sub_records.h"
 #include "world/map_event_lists.h"
 #include "world/walk_groups.h"
 #include "world/support/buildings.h"
@@ -257,6 +258,17 @@ TEST_F(behaviour_movement, ATravellerHeadsForTheEdgeFacingItsGroupsDestination)
     EXPECT_EQ(u.path_goal.x, world.map_size_x - 1);
     EXPECT_LE(u.path_goal.y, 5);
     EXPECT_FALSE(u.flags1 & UNIT_FLAGS1_GONE);
+
+    // A kept route's first cell beyond the map leads west instead.
+    unitst &routed = make_unit(3, 20, 20);
+    routed.army_controller = &group;
+    routed.army_travel = std::make_unique<unit_army_travelst>();
+    routed.army_travel->lists[0] = {1, -5, 40};
+    routed.army_travel->lists[1] = {1, 1, 0};
+    carry_out(routed, BEHAVIOUR_TRAVEL_OFF_MAP);
+    EXPECT_EQ(routed.path_goal_kind, 178);
+    EXPECT_EQ(routed.path_goal.x, 0);
+    routed.army_controller = nullptr;
 
     unitst &edge = make_unit(2, int16_t(world.map_size_x - 1), 8);
     edge.army_controller = &group;
