@@ -4,9 +4,35 @@
 
 #include "core/compressed_file.h"
 #include "core/id_vector.h"
+#include "history/building_records.h"
 #include "history/world_site.h"
 
-abstract_buildingst::~abstract_buildingst() { clear_owned_pointer_list(activity_records); }
+abstract_buildingst::~abstract_buildingst()
+{
+  clear_owned_pointer_list(activity_records);
+  clear_owned_pointer_list(building_records);
+}
+
+void write_building_records(compressed_filest &file, const std::vector<building_recordst *> &records)
+{
+  file.write_int32(int32_t(records.size()));
+  for (const building_recordst *r : records)
+    for (int32_t v : {r->site_id, r->building_id, r->pos_x, r->pos_y, r->year, r->tick}) file.write_int32(v);
+}
+
+bool read_building_records(compressed_filest &file, std::vector<building_recordst *> &records)
+{
+  int32_t count = 0;
+  if (!file.read_record_count(count, "structure record")) return false;
+  // Each record is read before the next is made, so a damaged count ends at
+  // the first short read.
+  for (int32_t i = 0; i < count && !file.failed(); ++i) {
+    auto *r = new building_recordst();
+    for (int32_t *v : {&r->site_id, &r->building_id, &r->pos_x, &r->pos_y, &r->year, &r->tick}) file.read_int32(*v);
+    records.push_back(r);
+  }
+  return !file.failed();
+}
 
 const abstract_buildingst *find_site_building(const world_sitest &site, int32_t structure_id)
 {

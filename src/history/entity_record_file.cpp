@@ -25,6 +25,8 @@ namespace {
 // A site memory's danger grid covers one local map: at most 16 x 16 embark
 // tiles of three blocks each, over at most 1024 levels.
 constexpr int64_t SITE_MEMORY_MAX_CELLS = int64_t(48) * 48 * 1024;
+// The theft count closes the record from this version on.
+constexpr int32_t ENTITY_THEFT_COUNT_VERSION = 3564;
 
 struct list_writerst {
     compressed_filest &file;
@@ -427,6 +429,7 @@ void historical_entityst::write_file(compressed_filest &file, bool world_export)
         file.write_int_vector(burial->assignment_ids);
         file.write_int32(burial->status);
     }
+    file.write_int32(theft_count);
 }
 
 bool historical_entityst::read_file(compressed_filest &file, bool world_export, int32_t file_version)
@@ -648,5 +651,7 @@ bool historical_entityst::read_file(compressed_filest &file, bool world_export, 
             pending_burials.push_back(std::move(burial));
         }
     }
+    theft_count = 0;
+    if (file_version >= ENTITY_THEFT_COUNT_VERSION) file.read_int32(theft_count);
     return !file.failed();
 }

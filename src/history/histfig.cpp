@@ -9,6 +9,7 @@
 #include "defs/interaction/interaction_target.h"
 #include "defs/interaction_raw.h"
 #include "defs/world_raws.h"
+#include "history/abstract_building.h"
 #include "history/entity.h"
 #include "history/figure_inventory_profile.h"
 #include "history/figure_knowledge_profile.h"
@@ -68,6 +69,7 @@ history_figurest::~history_figurest()
     clear_owned_pointer_list(entity_links);
     clear_owned_pointer_list(histfig_links);
     clear_owned_pointer_list(site_links);
+    clear_owned_pointer_list(carried_building_records);
     delete info;
     delete close_relations;
 }

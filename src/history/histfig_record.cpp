@@ -6,6 +6,8 @@
 #include "core/compressed_file.h"
 #include "core/dated_reference.h"
 #include "core/id_vector.h"
+#include "history/abstract_building.h"
+#include "history/building_records.h"
 #include "history/figure_inventory_profile.h"
 #include "history/figure_knowledge_profile.h"
 #include "history/figure_personality_profile.h"
@@ -464,6 +466,7 @@ void history_figurest::write_file(compressed_filest &file) const
       file.write_int16(close_relations->values[i]);
     }
   }
+  write_building_records(file, carried_building_records);
 }
 
 bool history_figurest::read_file(compressed_filest &file, int32_t file_version)
@@ -507,5 +510,7 @@ bool history_figurest::read_file(compressed_filest &file, int32_t file_version)
       file.read_int16(close_relations->values[i]);
     }
   }
+  clear_owned_pointer_list(carried_building_records);
+  if (file_version >= BUILDING_RECORDS_VERSION && !read_building_records(file, carried_building_records)) return false;
   return !file.failed();
 }

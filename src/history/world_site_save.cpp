@@ -12,6 +12,7 @@
 #include "core/id_vector.h"
 #include "history/abstract_building.h"
 #include "history/army.h"
+#include "history/building_records.h"
 #include "history/population_link_fields.h"
 #include "history/site_block_plan.h"
 #include "history/site_population.h"
@@ -130,6 +131,7 @@ void write_structure(compressed_filest &file, const abstract_buildingst &buildin
   }
   write_location(file, building);
   file.write_int_vector(building.held_item_ids);
+  write_building_records(file, building.building_records);
 }
 
 // The structure of the stored kind, read; null, with the stream's failure
@@ -169,6 +171,7 @@ std::unique_ptr<abstract_buildingst> read_structure(compressed_filest &file, int
   }
   if (version >= LOCATION_CONTENTS_VERSION) read_location(file, *building);
   if (version >= SITE_LEVELS_VERSION) file.read_int_vector(building->held_item_ids);
+  if (version >= BUILDING_RECORDS_VERSION) read_building_records(file, building->building_records);
   if (file.failed()) return nullptr;
   return building;
 }

@@ -33,6 +33,7 @@
 #include "units/figure_links/figure_links.h"
 #include "units/unit.h"
 #include "units/unit_death.h"
+#include "units/unit_departures.h"
 #include "units/unit_records.h"
 #include "units/unit_sub_records.h"
 #include "units/site_walker_state.h"
@@ -313,30 +314,6 @@ world_sitest *site_at_unit(worldst &world, const unitst &unit)
   return id == -1 ? nullptr : world.world_data->find_site(id);
 }
 
-// A stored figure in its home site's inhabitant table; false when it has no
-// home there or the table is full.
-bool file_as_inhabitant(worldst &world, unitst &unit, nemesis_recordst &record, world_sitest &site)
-{
-  constexpr size_t INHABITANT_TABLE = 500;
-  if (!unit.home_site || unit.home_site->site_id != site.id || !site.realization) return false;
-  std::vector<site_unit_groupst> &table = site.realization->unit_groups;
-  size_t slot = 0;
-  while (slot < table.size() && table[slot].count > 0) ++slot;
-  if (slot >= INHABITANT_TABLE) return false;
-  if (slot == table.size()) table.emplace_back();
-  site_unit_groupst &entry = table[slot];
-  entry = site_unit_groupst{};
-  entry.id = record.id;
-  entry.count = 1;
-  entry.race = int16_t(unit.race);
-  entry.caste = unit.caste;
-  entry.sex = unit.sex;
-  entry.destination = unit.home_site->structure_id;
-  entry.x = unit.pos.x / 16 + 3 * world.region_x;
-  entry.y = unit.pos.y / 16 + 3 * world.region_y;
-  return true;
-}
-
 void place_in_world_at_large(worldst &world, unitst &unit, history_figurest &figure)
 {
   int16_t x, y, z;
@@ -438,58 +415,6 @@ void figure_units_leave(worldst &world, const leaving_testst &test, world_sitest
     }
 }
 
-// The army the controller's creatures travel in: the world's army under the
-// same controller, or a new one at the unit's travel position filed with the
-// controller's entity.
-armyst *army_of_controller(worldst &world, army_controllerst &controller, const unitst &unit)
-{
-  for (armyst *army : world.armies)
-    if (army && (army->controller == &controller || (army->controller_id != -1 && army->controller_id == controller.id)))
-      return army;
-  int16_t x, y, z;
-  unit_real_position(unit, x, y, z);
-  armyst *army = new_army();
-  if (x != NOWHERE) {
-    army->pos_x = int16_t(x / 16 + 3 * world.region_x);
-    army->pos_y = int16_t(y / 16 + 3 * world.region_y);
-  }
-  army->controller = &controller;
-  army->controller_id = controller.id;
-  if (historical_entityst *entity = get_from_global_id_vector(controller.entity_id, world.entities))
-    add_unique_to_global_id_vector(army, entity->armies);
-  return army;
-}
-
-// A creature of an army goes on as one more head of the army's unnamed group
-// of its kind.
-void count_in_army(worldst &world, unitst &unit, army_controllerst &controller)
-{
-  armyst *army = army_of_controller(world, controller, unit);
-  for (population_groupst *group : army->population_groups)
-    if (group && group->race_caste == unit.race && group->link.entity_id == controller.entity_id &&
-        group->link.population_id == unit.population_id && group->link.civ_id == unit.civ_id) {
-      ++group->count;
-      return;
-    }
-  auto *group = new population_groupst();
-  group->race_caste = unit.race;
-  group->count = 1;
-  group->link.race = unit.race;
-  group->link.entity_id = controller.entity_id;
-  group->link.population_id = unit.population_id;
-  group->link.civ_id = unit.civ_id;
-  army->population_groups.push_back(group);
-}
-
-army_controllerst *controller_of_unit(worldst &world, const unitst &unit)
-{
-  if (unit.army_controller) return unit.army_controller;
-  if (unit.army_controller_id == -1) return nullptr;
-  for (army_controllerst *controller : world.army_controllers)
-    if (controller && controller->id == unit.army_controller_id) return controller;
-  return nullptr;
-}
-
 // Entity flag 42, the second flag word's bit 10: a people whose members take
 // in the companions left at their site.
 constexpr uint32_t ENTITY_FLAGS2_TAKES_COMPANIONS = 1u << 10;
@@ -507,46 +432,6 @@ const nemesis_recordst *companion_keeper(worldst &world, const world_sitest &sit
     }
   }
   return nullptr;
-}
-
-// A site's inhabitant made into a unit goes back into the site's table: one
-// more head in the nearest entry of the same home, else a free entry made
-// from the unit's population link. A full table counts nobody.
-void count_back_into_site(worldst &world, const unitst &unit)
-{
-  if (!world.world_data || !unit.site_membership || !unit.home_site) return;
-  world_sitest *site = world.world_data->find_site(unit.site_membership->site_id);
-  if (!site || !site->realization) return;
-  std::vector<site_unit_groupst> &table = site->realization->unit_groups;
-  const int32_t tx = unit.pos.x / 16 + 3 * world.region_x, ty = unit.pos.y / 16 + 3 * world.region_y;
-  site_unit_groupst *nearest = nullptr;
-  int32_t nearest_distance = 0;
-  for (site_unit_groupst &entry : table) {
-    if (entry.count <= 0 || entry.destination != unit.home_site->structure_id) continue;
-    const int32_t distance = std::abs(entry.x - tx) + std::abs(entry.y - ty);
-    if (!nearest || distance < nearest_distance) {
-      nearest = &entry;
-      nearest_distance = distance;
-    }
-  }
-  if (nearest) {
-    ++nearest->count;
-    return;
-  }
-  size_t slot = 0;
-  while (slot < table.size() && table[slot].count > 0) ++slot;
-  if (slot >= SITE_UNIT_GROUP_LIMIT) return;
-  if (slot == table.size()) table.emplace_back();
-  site_unit_groupst &entry = table[slot];
-  entry = site_unit_groupst{};
-  entry.count = 1;
-  entry.race = int16_t(unit.race);
-  entry.caste = unit.caste;
-  entry.sex = unit.sex;
-  entry.destination = unit.home_site->structure_id;
-  entry.x = tx;
-  entry.y = ty;
-  entry.link = unit.site_membership->link;
 }
 
 // A creature of a site's people without a home there goes back to the wild

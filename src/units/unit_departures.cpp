@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "defs/creature_flags.h"
 #include "defs/professions.h"
+#include "history/army.h"
+#include "history/army_controller.h"
+#include "history/entity.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/nemesis.h"
@@ -16,14 +20,24 @@
 #include "objects/item.h"
 #include "units/unit.h"
 #include "units/personality.h"
+#include "units/site_walker_state.h"
+#include "units/unit_position.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "units/unit_store.h"
+#include "units/unit_sub_records.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
 constexpr int32_t NEED_KIND_WANDER = 26;
+constexpr int16_t NOWHERE = -30000;
+// Local tiles per travel unit, and travel units per embark tile.
+constexpr int32_t TILES_PER_TRAVEL_UNIT = 16, TRAVEL_UNITS_PER_EMBARK_TILE = 3;
+
+int32_t travel_x(const worldst &w, int32_t x) { return x / TILES_PER_TRAVEL_UNIT + TRAVEL_UNITS_PER_EMBARK_TILE * w.region_x; }
+int32_t travel_y(const worldst &w, int32_t y) { return y / TILES_PER_TRAVEL_UNIT + TRAVEL_UNITS_PER_EMBARK_TILE * w.region_y; }
 
 
 bool keeps_company(const unitst &u) { return (u.flags1 & UNIT_FLAGS1_VISITING_GROUP_A) || (u.flags4 & (1u << 4)); }
@@ -105,7 +119,12 @@ void return_figure_to_world(unitst &u)
         p.flags &= ~PERSONALITY_FLAG_FOCUS_CURRENT;
     }
     u.reset_for_new_state();
-    if (record) record->send_to_army();
+    if (!record) return;
+    // A figure with a home at a laid-out site waits there in an entry of its
+    // own; any other travels on with an army.
+    world_sitest *home = (u.home_site && world.world_data) ? world.world_data->find_site(u.home_site->site_id) : nullptr;
+    if (home && file_as_inhabitant(world, u, *record, *home)) return;
+    record->send_to_army();
 }
 
 }  // namespace
@@ -126,9 +145,85 @@ bool merge_into_site_groups(unitst &unit, site_realizationst &site, int32_t dest
     entry.x = x;
     entry.y = y;
     entry.destination = destination;
+    if (unit.site_membership) entry.link = unit.site_membership->link;
     if (!add_to_site_unit_groups(site, entry)) return false;
     unit.flags2 |= UNIT_FLAGS2_RELEASE_TO_POOL;
     return true;
+}
+
+bool count_back_into_site(worldst &w, unitst &unit)
+{
+    if (!w.world_data || !unit.site_membership || !unit.home_site) return false;
+    world_sitest *site = w.world_data->find_site(unit.site_membership->site_id);
+    if (!site || !site->realization) return false;
+    return merge_into_site_groups(unit, *site->realization, unit.home_site->structure_id, travel_x(w, unit.pos.x),
+                                  travel_y(w, unit.pos.y));
+}
+
+bool file_as_inhabitant(worldst &w, const unitst &unit, const nemesis_recordst &record, world_sitest &site)
+{
+    if (!unit.home_site || unit.home_site->site_id != site.id || !site.realization) return false;
+    std::vector<site_unit_groupst> &table = site.realization->unit_groups;
+    size_t slot = 0;
+    while (slot < table.size() && table[slot].count > 0) ++slot;
+    if (slot >= SITE_UNIT_GROUP_LIMIT) return false;
+    if (slot == table.size()) table.emplace_back();
+    site_unit_groupst &entry = table[slot];
+    entry = site_unit_groupst{};
+    entry.id = record.id;
+    entry.count = 1;
+    entry.race = int16_t(unit.race);
+    entry.caste = unit.caste;
+    entry.sex = unit.sex;
+    entry.destination = unit.home_site->structure_id;
+    entry.x = travel_x(w, unit.pos.x);
+    entry.y = travel_y(w, unit.pos.y);
+    return true;
+}
+
+armyst *army_of_controller(worldst &w, army_controllerst &controller, const unitst &unit)
+{
+    for (armyst *army : w.armies)
+        if (army && (army->controller == &controller || (army->controller_id != -1 && army->controller_id == controller.id)))
+            return army;
+    int16_t x, y, z;
+    get_unit_position(unit, x, y, z);
+    if (x == NOWHERE) x = y = 0;
+    armyst *army = new_army();
+    army->pos_x = int16_t(travel_x(w, x));
+    army->pos_y = int16_t(travel_y(w, y));
+    army->pos_layer = 0;
+    army->controller = &controller;
+    army->controller_id = controller.id;
+    if (historical_entityst *entity = get_from_global_id_vector(controller.entity_id, w.entities))
+        add_unique_to_global_id_vector(army, entity->armies);
+    return army;
+}
+
+void count_in_army(worldst &w, unitst &unit, army_controllerst &controller)
+{
+    armyst *army = army_of_controller(w, controller, unit);
+    for (population_groupst *group : army->population_groups)
+        if (group && group->race_caste == unit.race && group->link.entity_id == controller.entity_id &&
+            group->link.population_id == unit.population_id && group->link.civ_id == unit.civ_id) {
+            ++group->count;
+            return;
+        }
+    auto *group = new population_groupst();
+    group->race_caste = unit.race;
+    group->count = 1;
+    group->link.race = unit.race;
+    group->link.entity_id = controller.entity_id;
+    group->link.population_id = unit.population_id;
+    group->link.civ_id = unit.civ_id;
+    army->population_groups.push_back(group);
+}
+
+army_controllerst *controller_of_unit(worldst &w, const unitst &unit)
+{
+    if (unit.army_controller) return unit.army_controller;
+    if (unit.army_controller_id == -1) return nullptr;
+    return get_from_global_id_vector(unit.army_controller_id, w.army_controllers);
 }
 
 void remove_departed_units()
@@ -152,7 +247,12 @@ void remove_departed_units()
             record_departure(*u, false);
             u->flags2 |= UNIT_FLAGS2_LEAVING;
         }
-        return_figure_to_world(*u);
+        if (u->flags1 & UNIT_FLAGS1_IMPORTANT) {
+            return_figure_to_world(*u);
+        } else if (!count_back_into_site(world, *u)) {
+            // A creature of a travelling group goes on as a head of its army.
+            if (army_controllerst *controller = controller_of_unit(world, *u)) count_in_army(world, *u, *controller);
+        }
         u->flags2 |= UNIT_FLAGS2_RELEASE_TO_POOL;
     }
     remove_departing_units();

@@ -146,6 +146,14 @@ bool civ_has_flag(const unitst &unit, int32_t flag)
     return civ && civ->entity_raw && civ->entity_raw->flags.is_set(flag);
 }
 
+// A skulking people (entity flag 45) keeps count of what its members took
+// from the keepstead: an item counts 1, a child 3.
+void count_theft(const unitst &unit, int32_t amount)
+{
+    historical_entityst *civ = find_entity_by_id(world.entities, unit.civ_id);
+    if (civ && civ->entity_raw && civ->entity_raw->flags.is_set(ENTITY_RAW_FLAG_SKULKING)) civ->theft_count += amount;
+}
+
 void announce_departure(int16_t type, const std::string &text, int16_t color, int16_t time, const unitst *at)
 {
     announcement_requestst request;
@@ -236,6 +244,7 @@ void settle_carried_units(unitst &unit)
             get_profession_label(*carried, label);
             announce_departure(ANNOUNCEMENT_CITIZEN_KIDNAPPED, "A kidnapper has made off with " + label + "!", 5, 5000, nullptr);
             if (taken) carry_off_figure(unit, *carried, *taken);
+            count_theft(unit, 3);
             carried->flags2 |= UNIT_FLAGS2_RELEASE_TO_POOL;
         }
     }
@@ -262,6 +271,7 @@ void note_theft(unitst &unit, const unit_inventory_itemst &entry, bool beast)
         // An artifact is news even when it was not to be missed.
         if ((!innocent || (item->flags & ITEM_FLAG_ARTIFACT)) && unit.hist_figure_id != -1)
             record_item_theft(unit.hist_figure_id, plotinfo.site_id, *item);
+        count_theft(unit, 1);
         if (innocent) return;
         std::string name;
         item->get_full_name(name, 0, 0);

@@ -138,6 +138,7 @@ void fill(historical_entityst &e)
     e.add_pending_burial(9, 7);
     e.add_pending_burial(9, 2);
     e.pending_burials[0]->status = 1;
+    e.theft_count = 13;
 }
 
 struct entity_record : ::testing::Test {
@@ -183,6 +184,7 @@ TEST_F(entity_record, AFilledEntityReadsBackAndWritesTheSameBytesInBothModes)
         ASSERT_EQ(back.pending_burials.size(), 1u);
         EXPECT_EQ(back.pending_burials[0]->assignment_ids, (std::vector<int32_t>{2, 7}));
         EXPECT_EQ(back.pending_burials[0]->status, 1);
+        EXPECT_EQ(back.theft_count, 13);
     }
 }
 
@@ -211,6 +213,18 @@ TEST_F(entity_record, OlderFilesLackTheExtraIdAndTheSiteMemories)
     historical_entityst entity;
     fill(entity);
     std::vector<uint8_t> bytes = entity_bytes(entity, false);
+    // The theft count ends the record from 3564: cut off, the rest is a 3563
+    // record, read with no thefts counted.
+    const std::vector<uint8_t> thefts = record_bytes([](compressed_filest &f) { f.write_int32(13); });
+    ASSERT_TRUE(std::equal(thefts.begin(), thefts.end(), bytes.end() - std::ptrdiff_t(thefts.size())));
+    bytes.resize(bytes.size() - thefts.size());
+    historical_entityst before_3564;
+    before_3564.theft_count = 4;
+    bool read_3563 = false;
+    ASSERT_TRUE(read_entity(bytes, before_3564, false, 3563, &read_3563));
+    EXPECT_TRUE(read_3563);
+    EXPECT_EQ(before_3564.theft_count, 0);
+    EXPECT_EQ(before_3564.pending_burials.size(), 1u);
     // The group records and then the burials awaited end the record from
     // 3561: cut off, the rest is a 3560 record.
     const std::vector<uint8_t> burials = record_bytes([](compressed_filest &f) {
@@ -387,8 +401,9 @@ TEST_F(entity_record, ANegativeCountFailsTheReadAsDamaged)
     historical_entityst busy;
     busy.notable_appointments = std::make_unique<entity_notable_appointmentsst>();
     std::vector<uint8_t> busy_bytes = entity_bytes(busy, false);
-    // Past the appointments' count and the empty list of burials awaited.
-    busy_bytes.resize(busy_bytes.size() - 8);
+    // Past the appointments' count, the empty list of burials awaited and
+    // the theft count.
+    busy_bytes.resize(busy_bytes.size() - 12);
     for (uint8_t b : {11, 0, 0, 0}) busy_bytes.push_back(b);
     historical_entityst back2;
     EXPECT_FALSE(read_entity(busy_bytes, back2, false, CURRENT_SAVE_VERSION, nullptr));
@@ -397,7 +412,7 @@ TEST_F(entity_record, ANegativeCountFailsTheReadAsDamaged)
     // without making records for it.
     historical_entityst mourning;
     std::vector<uint8_t> mourning_bytes = entity_bytes(mourning, false);
-    mourning_bytes.resize(mourning_bytes.size() - 4);
+    mourning_bytes.resize(mourning_bytes.size() - 8);  // the burials' count and the theft count
     for (uint8_t b : {0xff, 0xff, 0xff, 0x7f}) mourning_bytes.push_back(b);
     historical_entityst back3;
     EXPECT_FALSE(read_entity(mourning_bytes, back3, false, CURRENT_SAVE_VERSION, nullptr));

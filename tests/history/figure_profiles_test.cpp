@@ -155,9 +155,12 @@ TEST(FigureProfiles, TheProfileBlockKeepsEveryPlaceItCanRead)
   myth.spheres = {4};
   myth.info = new histfig_infost();
   myth.info->skills = std::make_unique<history_figure_skill_profilest>();
+  // A file that old ends at the close relations' presence, without the
+  // count of carried structure records.
   std::vector<uint8_t> stream = record_bytes([&](compressed_filest &file) { myth.write_file(file); });
+  stream.resize(stream.size() - 4);
   history_figurest bare;
-  const size_t profile_at = record_bytes([&](compressed_filest &file) { bare.write_file(file); }).size() - 2;
+  const size_t profile_at = record_bytes([&](compressed_filest &file) { bare.write_file(file); }).size() - 2 - 4;
   // Profile presence, mpp presence, the two lists (4+2 and 4), then the form byte and five values.
   const size_t form_at = profile_at + 1 + 1 + 6 + 4;
   stream.erase(stream.begin() + std::ptrdiff_t(form_at), stream.begin() + std::ptrdiff_t(form_at + 21));

@@ -4,6 +4,7 @@
 
 #include "core/support/record_bytes.h"
 #include "core/version.h"
+#include "history/abstract_building.h"
 #include "history/figure_inventory_profile.h"
 #include "history/figure_knowledge_profile.h"
 #include "history/figure_personality_profile.h"
@@ -98,15 +99,30 @@ TEST(FigureRecord, EveryLinkKindAndTheRecordsReadBackAsWritten)
     f.close_relations->figure_ids[i] = 30 + i;
     f.close_relations->values[i] = int16_t(i - 2);
   }
+  f.carried_building_records.push_back(new building_recordst{4, 2, 10, 11, 250, 1200});
   const std::vector<uint8_t> bytes = figure_bytes(f);
-  // Six close relations: the count and six (int32, int16) pairs.
+  // Six close relations: the count and six (int32, int16) pairs; then the
+  // one structure record carried.
   std::vector<uint8_t> relations{1};
   put_int32(relations, 6);
   for (int32_t i = 0; i < 6; ++i) {
     put_int32(relations, 30 + i);
     put_int16(relations, int16_t(i - 2));
   }
-  EXPECT_EQ(tail(bytes, relations.size()), relations);
+  std::vector<uint8_t> carried;
+  for (int32_t v : {1, 4, 2, 10, 11, 250, 1200}) put_int32(carried, v);
+  std::vector<uint8_t> ending = relations;
+  ending.insert(ending.end(), carried.begin(), carried.end());
+  EXPECT_EQ(tail(bytes, ending.size()), ending);
+
+  // A 3563 figure ends at its close relations and carries nothing.
+  const std::vector<uint8_t> older(bytes.begin(), bytes.end() - std::ptrdiff_t(carried.size()));
+  history_figurest before_3564;
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &file) { return before_3564.read_file(file, 3563); }, &all));
+  EXPECT_TRUE(all);
+  EXPECT_TRUE(before_3564.carried_building_records.empty());
+  ASSERT_TRUE(before_3564.close_relations);
 
   history_figurest back;
   ASSERT_TRUE(read_figure(bytes, back));
@@ -124,6 +140,8 @@ TEST(FigureRecord, EveryLinkKindAndTheRecordsReadBackAsWritten)
   EXPECT_EQ(back.info->whereabouts->cz_bld_num, 8);
   ASSERT_TRUE(back.close_relations);
   EXPECT_EQ(back.close_relations->count, 6);
+  ASSERT_EQ(back.carried_building_records.size(), 1u);
+  EXPECT_EQ(back.carried_building_records[0]->year, 250);
 }
 
 TEST(FigureRecord, LinkAndProfileSizesFollowTheKind)
@@ -161,8 +179,8 @@ TEST(FigureRecord, UnknownKindsAndCountsAreDamage)
   f.entity_links.push_back(make_histfig_entity_link(HISTFIG_ENTITY_LINK_MEMBER));
   std::vector<uint8_t> bytes = figure_bytes(f);
   // After the link's kind: its entity id and strength, the two empty link
-  // counts and the two absent records.
-  const size_t kind_at = bytes.size() - (2 + 4 + 2 + 4 + 4 + 1 + 1);
+  // counts, the two absent records and no structure records.
+  const size_t kind_at = bytes.size() - (2 + 4 + 2 + 4 + 4 + 1 + 1 + 4);
   bytes[kind_at] = 17;
   history_figurest back;
   std::string error;
@@ -172,7 +190,7 @@ TEST(FigureRecord, UnknownKindsAndCountsAreDamage)
   history_figurest g;
   g.close_relations = new histfig_close_relationsst();
   std::vector<uint8_t> more = figure_bytes(g);
-  more.resize(more.size() - 4);
+  more.resize(more.size() - 8);  // the relations' count and the structure records' count
   put_int32(more, 7);
   history_figurest back2;
   EXPECT_FALSE(read_figure(more, back2, &error));

@@ -555,3 +555,40 @@ TEST(WorldSiteSave, UnknownStructureKindIsRefused)
 }
 
 }  // namespace
+
+// The structure records a structure was handed close its record from 3564;
+// a 3563 structure ends at its held items and keeps none.
+TEST(WorldSiteSave, StructureRecordsReadBackAndAnOlderStructureHasNone)
+{
+  world_sitest site;
+  site.type = 0;
+  site.buildings.push_back(new_abstract_building(ABSTRACT_BUILDING_DUNGEON).release());
+  site.buildings[0]->id = 3;
+  site.buildings[0]->held_item_ids = {77777, 88888};
+  site.buildings[0]->building_records.push_back(new building_recordst{4, 2, 10, 11, 250, 1200});
+  const std::vector<uint8_t> bytes = record_bytes([&](compressed_filest &f) { site.write_file(f); });
+  world_sitest back;
+  ASSERT_TRUE(read_record_bytes(bytes, [&](compressed_filest &f) { return back.read_file(f, CURRENT_SAVE_VERSION); }));
+  ASSERT_EQ(back.buildings.size(), 1u);
+  ASSERT_EQ(back.buildings[0]->building_records.size(), 1u);
+  const building_recordst &r = *back.buildings[0]->building_records[0];
+  EXPECT_EQ(std::vector<int32_t>({r.site_id, r.building_id, r.pos_x, r.pos_y, r.year, r.tick}),
+            std::vector<int32_t>({4, 2, 10, 11, 250, 1200}));
+  EXPECT_EQ(record_bytes([&](compressed_filest &f) { back.write_file(f); }), bytes);
+
+  // Without the list after the held items the rest is a 3563 site.
+  std::vector<uint8_t> held;
+  for (int32_t v : {2, 77777, 88888}) put_int32(held, v);
+  auto at = std::search(bytes.begin(), bytes.end(), held.begin(), held.end());
+  ASSERT_NE(at, bytes.end());
+  const std::ptrdiff_t list_at = (at - bytes.begin()) + std::ptrdiff_t(held.size());
+  std::vector<uint8_t> older(bytes.begin(), bytes.begin() + list_at);
+  older.insert(older.end(), bytes.begin() + list_at + 4 + 6 * 4, bytes.end());
+  world_sitest old_site;
+  bool all = false;
+  ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &f) { return old_site.read_file(f, 3563); }, &all));
+  EXPECT_TRUE(all);
+  ASSERT_EQ(old_site.buildings.size(), 1u);
+  EXPECT_EQ(old_site.buildings[0]->held_item_ids, (std::vector<int32_t>{77777, 88888}));
+  EXPECT_TRUE(old_site.buildings[0]->building_records.empty());
+}

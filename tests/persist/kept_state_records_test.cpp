@@ -190,10 +190,11 @@ TEST(KeptStateRecords, AFigureOfTheVersionBeforeReadsWithoutThem)
     f.info = new histfig_infost();
     f.info->knowledge_profile = std::make_unique<history_figure_knowledge_profilest>();
     std::vector<uint8_t> bytes = bytes_of([&](compressed_filest &file) { f.write_file(file); });
-    // From the end: close relations absent, the absent outfit record, the
-    // records byte, four absent places, then the two stance counts.
-    ASSERT_GT(bytes.size(), 15u);
-    std::vector<uint8_t> old(bytes.begin(), bytes.end() - 15);
+    // From the end: no structure records carried, close relations absent,
+    // the absent outfit record, the records byte, four absent places, then
+    // the two stance counts.
+    ASSERT_GT(bytes.size(), 19u);
+    std::vector<uint8_t> old(bytes.begin(), bytes.end() - 19);
     old.insert(old.end(), 5, 0);
     history_figurest back;
     read_all(old, [&](compressed_filest &file) { return back.read_file(file, BEFORE); });
@@ -296,13 +297,14 @@ TEST(KeptStateRecords, ALibraryKeepsItsOpenRequests)
 
     // The version before has no request list after the library's dates, nor
     // the holder and contents that later versions keep after it (84 bytes
-    // for a library with no zones, and the held items' count), nor the site's
+    // for a library with no zones, the held items' count and the structure
+    // records' count), nor the site's
     // two file levels before its realization's presence byte, nor the count
     // of its departed units, the presence byte of its kind, its magnitude and
     // its visit clocks (six 32-bit values), its building plans' count and its
     // resident groups' count at the end.
     library->requests.clear();
-    constexpr size_t LATER_BYTES = 4 + 84 + 4;
+    constexpr size_t LATER_BYTES = 4 + 84 + 4 + 4;
     std::vector<uint8_t> old =
         cut_after_marker(bytes_of([&](compressed_filest &f) { site.write_file(f); }), MARK, LATER_BYTES);
     ASSERT_GE(old.size(), 14u + 6 * 4 + 4 + 4);

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "defs/creature_flags.h"
 #include "defs/item_types.h"
+#include "history/army.h"
+#include "history/army_controller.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
 #include "history/world_site.h"
@@ -15,10 +19,13 @@
 #include "units/activity_service_event.h"
 #include "units/unit_departures.h"
 #include "units/personality.h"
+#include "units/site_walker_state.h"
+#include "units/unit_sub_records.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
 #include "world/support/actual_item.h"
 #include "world/support/local_map.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
@@ -151,6 +158,82 @@ TEST_F(UnitDepartures, AFigureLeavingMeetsItsNeedToWander)
     remove_departed_units();
     EXPECT_EQ(wander->level, 400);
     EXPECT_FALSE(traveller.current_soul->personality.flags & PERSONALITY_FLAG_FOCUS_CURRENT);
+}
+
+// A site's inhabitant walking off is counted back into its home's group at
+// the site; with the site's list full it still joins the site's nearest
+// group. The creatures of a travelling group go on as heads of its army:
+// two alike make one group of two.
+TEST_F(UnitDepartures, InhabitantsGoBackToTheirSiteAndAGroupsCreaturesToItsArmy)
+{
+    // The world map and what the pass makes go again whatever the checks say.
+    struct world_guard {
+        world_datast data;
+        world_datast *old_data = world.world_data;
+        std::vector<armyst *> old_armies = world.armies;
+        world_guard() { world.world_data = &data; }
+        ~world_guard()
+        {
+            for (armyst *a : std::vector<armyst *>(world.armies))
+                if (std::find(old_armies.begin(), old_armies.end(), a) == old_armies.end()) army_remove_wrapper(*a);
+            world.army_controllers.clear();
+            world.world_data = old_data;
+        }
+    } guard;
+    auto *site = new world_sitest();  // owned by the world map
+    site->id = 4;
+    site->realization = std::make_unique<site_realizationst>();
+    std::vector<site_unit_groupst> &table = site->realization->unit_groups;
+    table.push_back({.count = 1, .x = 0, .y = 0, .destination = 3});
+    guard.data.sites = {site};
+
+    unitst &inhabitant = units[0];
+    inhabitant.flags1 |= UNIT_FLAGS1_GONE;
+    inhabitant.site_membership = std::make_unique<unit_site_membershipst>();
+    inhabitant.site_membership->site_id = 4;
+    inhabitant.home_site = std::make_unique<unit_home_sitest>();
+    inhabitant.home_site->site_id = 4;
+    inhabitant.home_site->structure_id = 3;
+
+    army_controllerst *controller = pool_new_army_controller_with_id();
+    controller->entity_id = -1;
+    for (unitst *soldier : {&units[1], &units[2]}) {
+        soldier->flags1 |= UNIT_FLAGS1_GONE;
+        soldier->race = 6;
+        soldier->pos = {40, 20, 0};
+        soldier->army_controller = controller;
+        soldier->army_controller_id = controller->id;
+    }
+    remove_departed_units();
+
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].count, 2);
+    std::vector<const armyst *> made;
+    for (const armyst *a : world.armies)
+        if (a->controller_id == controller->id) made.push_back(a);
+    ASSERT_EQ(made.size(), 1u);
+    const armyst &army = *made[0];
+    EXPECT_EQ(army.pos_x, 40 / 16);
+    EXPECT_EQ(army.pos_y, 20 / 16);
+    ASSERT_EQ(army.population_groups.size(), 1u);
+    EXPECT_EQ(army.population_groups[0]->race_caste, 6);
+    EXPECT_EQ(army.population_groups[0]->count, 2);
+    for (unitst &u : units) EXPECT_TRUE(u.flags2 & UNIT_FLAGS2_RELEASE_TO_POOL);
+
+    // The list full of other homes: the nearest group of the site takes it.
+    table.assign(SITE_UNIT_GROUP_LIMIT, {.count = 1, .x = 90, .y = 90, .destination = 8});
+    table[12].x = table[12].y = 1;
+    unitst late;
+    late.id = 9;
+    late.pos = {2, 2, 0};
+    late.site_membership = std::make_unique<unit_site_membershipst>();
+    late.site_membership->site_id = 4;
+    late.home_site = std::make_unique<unit_home_sitest>();
+    late.home_site->site_id = 4;
+    late.home_site->structure_id = 3;
+    EXPECT_TRUE(count_back_into_site(world, late));
+    EXPECT_EQ(table[12].count, 2);
+    EXPECT_EQ(table.size(), SITE_UNIT_GROUP_LIMIT);
 }
 
 }  // namespace

@@ -282,6 +282,46 @@ TEST_F(UnitDetach, AThiefOnAMissionIsRecordedForWhatItTookAndAnArtifactEvenWhenN
     EXPECT_EQ(last_report().rfind("A thief has stolen ", 0), 0u) << last_report();
 }
 
+// A skulking people (entity flag 45) keeps count: a child taken counts 3,
+// each item a unit on a mission hauls off 1, even one not to be missed.
+TEST_F(UnitDetach, ASkulkingPeopleCountsWhatItsMembersTook)
+{
+    civ_raw.flags.set_flag(ENTITY_RAW_FLAG_SKULKING);
+    civ_raw.flags.set_flag(ENTITY_RAW_FLAG_BABYSNATCHER);
+    unitst &kidnapper = units[0], &child = units[1];
+    kidnapper.civ_id = civ.id;
+    carry_unit(kidnapper, child);
+    kidnapper.detach_from_play(true);
+    EXPECT_EQ(civ.theft_count, 3);
+
+    army_controllerst mission;
+    unitst &thief = units[2];
+    thief.civ_id = civ.id;
+    thief.army_controller = &mission;
+    auto *coin = new actual_item_for_test(ITEM_TYPE_COIN);
+    auto *rag = new actual_item_for_test(ITEM_TYPE_CLOTH);
+    rag->flags |= ITEM_FLAG_FORBID;
+    for (actual_item_for_test *item : {coin, rag}) {
+        item->move_to_ground(2, 2, 0);
+        thief.add_inventory_item(item, INVENTORY_HAULED, -1, -1, false);
+    }
+    thief.detach_from_play(true);
+    thief.army_controller = nullptr;
+    EXPECT_EQ(civ.theft_count, 5);
+
+    // Any other people counts nothing.
+    civ_raw.flags.clear_flag(ENTITY_RAW_FLAG_SKULKING);
+    unitst &other = units[3];
+    other.civ_id = civ.id;
+    other.army_controller = &mission;
+    auto *cup = new actual_item_for_test(ITEM_TYPE_GOBLET);
+    cup->move_to_ground(2, 2, 0);
+    other.add_inventory_item(cup, INVENTORY_HAULED, -1, -1, false);
+    other.detach_from_play(true);
+    other.army_controller = nullptr;
+    EXPECT_EQ(civ.theft_count, 5);
+}
+
 TEST_F(UnitDetach, WhatTheLeaverWasOfferedPassesIntoItsGoods)
 {
     unitst &trader = units[0];

@@ -13,6 +13,7 @@
 #include "core/shared_helpers.h"
 #include "defs/item/itemdef_weapon.h"
 #include "defs/professions.h"
+#include "history/army_controller.h"
 #include "keepstead/squad_order.h"
 #include "objects/item.h"
 #include "objects/item_kinds.h"
@@ -20,13 +21,16 @@
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_situation.h"
 #include "units/unit.h"
+#include "units/unit_departures.h"
 #include "units/unit_gear.h"
 #include "units/unit_lookup.h"
 #include "world/line_of_sight.h"
 #include "world/map_block.h"
 #include "world/open_list.h"
 #include "world/path_moves.h"
+#include "world/standing.h"
 #include "world/tiletype.h"
+#include "world/wall_shapes.h"
 #include "world/world.h"
 
 namespace {
@@ -368,6 +372,7 @@ bool carry_out_movement_behaviour(unitst &u, const unit_behaviour_choicest &c)
     case BEHAVIOUR_GO_TO_GOAL_86: u.set_path_goal(c.x, c.y, c.z, 86); return true;
     case BEHAVIOUR_LEAVE_MAP:
     case BEHAVIOUR_LEAVE_MAP_2: leave_map_kind(u); return true;
+    case BEHAVIOUR_TRAVEL_OFF_MAP: u.travel_toward_world_target(); return true;
     case BEHAVIOUR_FOLLOW_LEADER: follow_leader(u, c); return true;
     case BEHAVIOUR_FOLLOW_UNIT:
     case BEHAVIOUR_FOLLOW_UNIT_CLOSE:
@@ -385,4 +390,92 @@ bool carry_out_movement_behaviour(unitst &u, const unit_behaviour_choicest &c)
         return true;
     default: return false;
     }
+}
+
+// ---- travelling off the map toward the group's destination ----
+
+namespace {
+
+constexpr int16_t GOAL_HEAD_FOR_EDGE = 178;
+constexpr int32_t TRAVEL_UNITS_PER_EMBARK_TILE = 3, TILES_PER_TRAVEL_UNIT = 16;
+
+bool on_outer_ring(int32_t x, int32_t y)
+{
+    return x == 0 || y == 0 || x == world.map_size_x - 1 || y == world.map_size_y - 1;
+}
+
+}  // namespace
+
+void unitst::travel_toward_world_target()
+{
+    if (!on_outer_ring(pos.x, pos.y) && path_goal_kind == GOAL_HEAD_FOR_EDGE) return;
+    // The group's destination is its controller's position: the travel-unit
+    // centre of where its armies are headed.
+    const army_controllerst *group = controller_of_unit(world, *this);
+    if (!group) return;
+    int32_t dest_x = group->pos_x, dest_y = group->pos_y;
+    // The loaded area, in travel units.
+    const int32_t x1 = TRAVEL_UNITS_PER_EMBARK_TILE * world.region_x, y1 = TRAVEL_UNITS_PER_EMBARK_TILE * world.region_y;
+    const int32_t x2 = x1 + world.map_size_x / TILES_PER_TRAVEL_UNIT - 1;
+    const int32_t y2 = y1 + world.map_size_y / TILES_PER_TRAVEL_UNIT - 1;
+    // A unit that keeps its army's route heads for the route's first cell
+    // beyond the loaded area instead.
+    if (army_travel) {
+        const std::vector<int32_t> &rx = army_travel->lists[0], &ry = army_travel->lists[1];
+        for (size_t i = 0; i < rx.size() && i < ry.size(); ++i)
+            if (rx[i] < x1 || rx[i] > x2 || ry[i] < y1 || ry[i] > y2) {
+                dest_x = rx[i];
+                dest_y = ry[i];
+                break;
+            }
+    }
+    const int32_t last_x = world.map_size_x - 1, last_y = world.map_size_y - 1;
+    if (dest_x == -1) return;
+    // Standing on the edge that faces the destination: off at once.
+    if ((dest_x < x1 && pos.x == 0) || (dest_x > x2 && pos.x == last_x) || (dest_y < y1 && pos.y == 0) ||
+        (dest_y > y2 && pos.y == last_y)) {
+        if (can_leave_map(this)) leave_map();
+        return;
+    }
+    int32_t tx = (dest_x - x1) * TILES_PER_TRAVEL_UNIT, ty = (dest_y - y1) * TILES_PER_TRAVEL_UNIT;
+    while (tx < -9999 || tx > 9999 || ty < -9999 || ty > 9999) {
+        tx = (tx + pos.x) / 2;
+        ty = (ty + pos.y) / 2;
+    }
+    compute_line_2d(world, pos.x, pos.y, int16_t(tx), int16_t(ty));
+    const point_bufferst &line = world.path_state.points();
+    int16_t ex = -30000, ey = -30000;
+    for (int32_t i = 0; i < line.count[0]; ++i) {
+        const int16_t px = line.entries[0][i].x, py = line.entries[0][i].y;
+        if (px < 0 || py < 0 || px > last_x || py > last_y) break;
+        if (on_outer_ring(px, py)) {
+            ex = px;
+            ey = py;
+            break;
+        }
+    }
+    if (ex == -30000) return;
+    int16_t ez = pos.z;
+    const auto usable = [this](int16_t x, int16_t y, int16_t z) {
+        return z != -30000 && can_stand_at(world, x, y, z, true, get_movement_flags(true, false)) &&
+               can_reach_tile(x, y, z, true);
+    };
+    if (is_beyond_chain_reach(ex, ey, ez) || !usable(ex, ey, ez)) {
+        bool found = false;
+        for (int attempt = 0; attempt < 25 && !found; ++attempt) {
+            // Along the border the point lies on, never off it.
+            const int16_t nx = (ex == 0 || ex == last_x) ? ex : int16_t(std::clamp(ex - 2 + random_below_int(5), 0, last_x));
+            const int16_t ny = (ey == 0 || ey == last_y) ? ey : int16_t(std::clamp(ey - 2 + random_below_int(5), 0, last_y));
+            // On the surface of that column.
+            const int16_t nz = get_ground_level(world, nx, ny);
+            if (usable(nx, ny, nz)) {
+                ex = nx;
+                ey = ny;
+                ez = nz;
+                found = true;
+            }
+        }
+        if (!found) return;
+    }
+    set_path_goal(ex, ey, ez, GOAL_HEAD_FOR_EDGE);
 }

@@ -28,6 +28,9 @@ public:
     int32_t pending_state = 0;
     activity_topicst current_topic, pending_topic;
     int32_t current_value = 0, pending_value = 0;
+    // Who spoke last (figure and unit). Transient: the saved event has no
+    // place for them; a loaded conversation takes its next speaker anew.
+    int32_t speaker_figure_id = -1, speaker_unit_id = -1;
 
     activity_event_conversationst() = default;
     ~activity_event_conversationst() override { clear_choices(); }
@@ -58,6 +61,9 @@ void raise_topic(unitst &u, int32_t topic);
 // marks a conversation others may still join.
 inline constexpr int16_t ACTIVITY_KIND_CONVERSATION = 5;
 inline constexpr int32_t ACTIVITY_EVENT_CONVERSATION_OPEN = 2;
+// The bit of `flags` that marks a conversation taken up again by a new
+// remark rather than started by it.
+inline constexpr int32_t ACTIVITY_EVENT_CONVERSATION_CONTINUED = 4;
 
 struct unit_behaviour_choicest;
 // Behaviour kind 86: the unit raises, in the conversation it leads, the

@@ -8,7 +8,16 @@
 #include "defs/creature_raw.h"
 #include "defs/world_raws.h"
 #include "history/army_controller.h"
+#include "history/abstract_building.h"
+#include "history/entity.h"
 #include "history/histfig.h"
+#include "history/histfig_links.h"
+#include "history/world_site.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_kinds.h"
+#include "units/actions/conversation_turn.h"
+#include "units/unit_action.h"
 #include "units/activity_group_events.h"
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_situation.h"
@@ -17,10 +26,11 @@
 #include "world/calendar.h"
 #include "world/next_ids.h"
 #include "world/world.h"
+#include "worldgen/world_data.h"
 
 namespace {
 
-constexpr int32_t KIND_RAID = 1, KIND_CAMP = 4, KIND_GUARD = 5, KIND_HELD_HALL = 7, KIND_HARASS_ONE = 15;
+constexpr int32_t KIND_RAID = 1, KIND_CAMP = 4, KIND_GUARD = 5, KIND_HELD_HALL = 7, KIND_SETTLE = 12, KIND_HARASS_ONE = 15;
 constexpr size_t CAMP_FLAGS = 1, HALL_FLAGS = 8, FILTER_FIRST = 9;
 constexpr int32_t CAMP_QUIET = 1, HALL_RAIDING = 2;
 constexpr int32_t RELATED_PARTY_LEADER = 5;
@@ -183,6 +193,123 @@ void advance_group_goal_activities(unitst &u, army_controllerst &c, unit_situati
     case KIND_HELD_HALL:
         if (payload_value(c, HALL_FLAGS) & HALL_RAIDING) harass(u, c, situation);
         return;
+    case KIND_SETTLE: settle_into_building(u, c); return;
     default: return;
     }
+}
+
+namespace {
+
+constexpr int32_t TOPIC_SETTLED_IN = 111;
+constexpr int16_t ENTITY_TYPE_SITE_GOVERNMENT = 1;
+constexpr int16_t WHEREABOUTS_SETTLED = 1, WHEREABOUTS_VISITING = 5;
+constexpr int16_t PROFESSION_STANDARD = 102;
+
+// Callings a settling figure keeps: the travelling trades.
+bool keeps_calling(int32_t p)
+{
+    return p == 61 || p == 69 || p == 74 || p == 101 || (p >= 106 && p <= 110) || (p >= 112 && p <= 125) ||
+           (p >= 128 && p <= 134);
+}
+
+// The zone of the site structure that holds the unit's tile.
+building_civzonest *settling_zone(const unitst &u, int32_t site_id, int32_t structure_id)
+{
+    for (buildingst *b : world.building_handler.lists[BUILDING_LIST_LOCATION_ZONE]) {
+        if (!b || b->get_type() != BUILDING_TYPE_CIVZONE) continue;
+        auto *zone = static_cast<building_civzonest *>(b);
+        if (zone->site_id == site_id && zone->location_id == structure_id && zone->z == u.pos.z &&
+            zone->covers_tile(u.pos.x, u.pos.y))
+            return zone;
+    }
+    return nullptr;
+}
+
+// A figure taking up a post leaves its place in site governments: the ties
+// it had as a member, slave, prisoner or holder go, and it joins the site's
+// owner as slave or prisoner if it was one, else as a member.
+void take_up_post(history_figurest &figure, int32_t owner_id)
+{
+    while (!figure.site_links.empty()) figure.remove_site_link(figure.site_links.size() - 1);
+    if (!keeps_calling(figure.u_type)) figure.u_type = PROFESSION_STANDARD;
+    bool was_slave = false, was_prisoner = false;
+    std::vector<std::pair<int32_t, int32_t>> ended;
+    for (const histfig_entity_linkst *link : figure.entity_links) {
+        if (!link) continue;
+        const int32_t kind = link->get_type();
+        if (kind != HISTFIG_ENTITY_LINK_MEMBER && kind != HISTFIG_ENTITY_LINK_SLAVE &&
+            kind != HISTFIG_ENTITY_LINK_PRISONER && kind != HISTFIG_ENTITY_LINK_POSITION)
+            continue;
+        const historical_entityst *e = get_from_global_id_vector(link->entity_id, world.entities);
+        if (!e || e->type != ENTITY_TYPE_SITE_GOVERNMENT) continue;
+        was_slave |= kind == HISTFIG_ENTITY_LINK_SLAVE;
+        was_prisoner |= kind == HISTFIG_ENTITY_LINK_PRISONER;
+        ended.emplace_back(kind, link->entity_id);
+    }
+    for (const auto &[kind, entity] : ended) figure.remove_entity_links(kind, entity);
+    if (owner_id == -1) return;
+    const histfig_entity_link_type joined = was_slave      ? HISTFIG_ENTITY_LINK_SLAVE
+                                            : was_prisoner ? HISTFIG_ENTITY_LINK_PRISONER
+                                                           : HISTFIG_ENTITY_LINK_MEMBER;
+    figure.add_entity_link(joined, owner_id, 100);
+}
+
+}  // namespace
+
+void settle_into_building(unitst &u, army_controllerst &c)
+{
+    history_figurest *figure = u.get_historical_figure();
+    if (!figure || !c.payload || c.payload->values.size() <= SETTLE_BUILDING) return;
+    const int32_t structure_id = c.payload->values[SETTLE_BUILDING];
+    const int32_t flags = c.payload->values[SETTLE_FLAGS];
+    const int32_t site_id = c.values[ARMY_CONTROLLER_SITE_VALUE];
+    if (structure_id == -1) return;
+    building_civzonest *zone = settling_zone(u, site_id, structure_id);
+    if (!zone) return;
+    world_sitest *site = world.world_data ? world.world_data->find_site(site_id) : nullptr;
+    if (!site || !find_site_building(*site, structure_id)) return;
+
+    // What the figure carried goes to the structures it belongs to, dated
+    // and placed where the figure settled; a record of a structure that is
+    // gone is dropped.
+    std::vector<building_recordst *> &carried = figure->carried_building_records;
+    for (size_t i = carried.size(); i-- > 0;) {
+        building_recordst *record = carried[i];
+        world_sitest *owner_site = world.world_data->find_site(record->site_id);
+        abstract_buildingst *keeper = owner_site ? find_site_building(*owner_site, record->building_id) : nullptr;
+        if (!keeper) {
+            delete record;
+            continue;
+        }
+        record->pos_x = site->pos_x;
+        record->pos_y = site->pos_y;
+        record->year = ::year;
+        record->tick = ::season_count;
+        keeper->building_records.push_back(record);
+    }
+    carried.clear();
+
+    const bool takes_post = (flags & SETTLE_TAKES_POST) && !(flags & SETTLE_COMES_HOME);
+    if (takes_post) take_up_post(*figure, get_site_owner_id(*site));
+    figure->change_state((flags & (SETTLE_TAKES_POST | SETTLE_COMES_HOME)) ? WHEREABOUTS_SETTLED : WHEREABOUTS_VISITING,
+                         site->id, -1, -1, site->pos_x, site->pos_y, site);
+    if (!(flags & SETTLE_COMES_HOME)) {
+        auto *home = new histfig_site_link_home_site_realization_buildingst();
+        home->site_id = site->id;
+        home->sub_id = structure_id;
+        figure->site_links.push_back(home);
+    }
+    // Its whereabouts: the building's centre, in world map blocks.
+    if (figure->info && figure->info->whereabouts) {
+        histfig_state_profilest &where = *figure->info->whereabouts;
+        where.site_position_flags &= ~3;
+        where.abs_smm_x = (zone->x1 + zone->x2) / 2 / 16 + 3 * world.region_x;
+        where.abs_smm_y = (zone->y1 + zone->y2) / 2 / 16 + 3 * world.region_y;
+    }
+    if (takes_post && u.can_speak() && u.can_learn() &&
+        std::none_of(u.actions.begin(), u.actions.end(),
+                     [](const unit_actionst *a) { return a && a->kind == UNIT_ACTION_TALK; }))
+        raise_topic(u, TOPIC_SETTLED_IN);
+    unit_clear_controller(u);
+    u.clear_army_lists();
 }

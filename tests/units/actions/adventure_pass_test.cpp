@@ -40,17 +40,20 @@ private:
 
 TEST_F(adventure_pass, UnitsDecideFromTheEndOfTheListWithoutMultithreading)
 {
-    // Far apart, so that no scan draws between the facings.
+    // Far apart, so that no scan draws between the facings; the group step
+    // of each draws once for its journey remarks after its facing.
     unitst &a = make_unit(1, 0, 0);
     unitst &b = make_unit(2, 31, 31);
     push_random_seed(5);
-    const uint32_t first = mt_genrand(), second = mt_genrand();
+    const uint32_t first = mt_genrand();
+    mt_genrand();
+    const uint32_t third = mt_genrand();
     pop_random_generator();
     push_random_seed(5);
     advance_adventure_units(world);
     pop_random_generator();
     EXPECT_EQ(b.facing_angle, expected_angle(first));
-    EXPECT_EQ(a.facing_angle, expected_angle(second));
+    EXPECT_EQ(a.facing_angle, expected_angle(third));
 }
 
 TEST_F(adventure_pass, RandomFacingIsNeverEmpty)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/random.h"
+#include "history/army_controller.h"
 #include "defs/item_types.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
@@ -14,7 +15,9 @@
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_situation.h"
 #include "units/unit_records.h"
+#include "units/unit_sub_records.h"
 #include "world/map_event_lists.h"
+#include "world/walk_groups.h"
 #include "world/support/buildings.h"
 
 namespace {
@@ -230,4 +233,46 @@ TEST_F(behaviour_movement, APlaceTheUnitWasToldOfIsVisitedOnce)
         carry_out(u, BEHAVIOUR_VISIT_REMEMBERED_PLACE, again);
         EXPECT_EQ(u.path_goal.x, -30000) << index;
     }
+}
+
+// Kind 89: a unit of a travelling group heads for the edge that faces the
+// group's destination and leaves the map once it stands on that edge.
+TEST_F(behaviour_movement, ATravellerHeadsForTheEdgeFacingItsGroupsDestination)
+{
+    world.walk_groups_dirty = false;
+    for (int16_t x = 0; x < world.map_size_x; ++x)
+        for (int16_t y = 0; y < world.map_size_y; ++y) set_walk_group(world, x, y, 0, 1);
+    army_controllerst group;
+    unitst &u = make_unit(1, 5, 5);
+    carry_out(u, BEHAVIOUR_TRAVEL_OFF_MAP);
+    EXPECT_EQ(u.path_goal.x, -30000) << "no group, nowhere to go";
+    u.army_controller = &group;
+    carry_out(u, BEHAVIOUR_TRAVEL_OFF_MAP);
+    EXPECT_EQ(u.path_goal.x, -30000) << "no destination";
+
+    // Far to the east (the map spans travel units 0 and 1).
+    group.pos_x = 40;
+    group.pos_y = 0;
+    carry_out(u, BEHAVIOUR_TRAVEL_OFF_MAP);
+    EXPECT_EQ(u.path_goal_kind, 178);
+    EXPECT_EQ(u.path_goal.x, world.map_size_x - 1);
+    EXPECT_LE(u.path_goal.y, 5);
+    EXPECT_FALSE(u.flags1 & UNIT_FLAGS1_GONE);
+
+    // A kept route's first cell beyond the map leads west instead.
+    unitst &routed = make_unit(3, 20, 20);
+    routed.army_controller = &group;
+    routed.army_travel = std::make_unique<unit_army_travelst>();
+    routed.army_travel->lists[0] = {1, -5, 40};
+    routed.army_travel->lists[1] = {1, 1, 0};
+    carry_out(routed, BEHAVIOUR_TRAVEL_OFF_MAP);
+    EXPECT_EQ(routed.path_goal_kind, 178);
+    EXPECT_EQ(routed.path_goal.x, 0);
+    routed.army_controller = nullptr;
+
+    unitst &edge = make_unit(2, int16_t(world.map_size_x - 1), 8);
+    edge.army_controller = &group;
+    carry_out(edge, BEHAVIOUR_TRAVEL_OFF_MAP);
+    EXPECT_TRUE(edge.flags1 & UNIT_FLAGS1_GONE);
+    u.army_controller = edge.army_controller = nullptr;
 }
