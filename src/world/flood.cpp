@@ -7,12 +7,27 @@
 
 flood_queuest flood_queue;
 
-bool flood_queuest::note_drop()
+namespace {
+
+bool push(flood_queuest &q, int half, int16_t x, int16_t y, int16_t z)
 {
-  if (!overflowed) errorlog_write(overflow_text);
-  overflowed = true;
-  return false;
+  if (q.count[half] >= FLOOD_QUEUE_SIZE) {
+    if (!q.overflowed) errorlog_write(q.overflow_text);
+    q.overflowed = true;
+    return false;
+  }
+  flood_queue_entryst &e = q.entries[half][q.count[half]++];
+  e.x = x;
+  e.y = y;
+  e.z = z;
+  return true;
 }
+
+}  // namespace
+
+bool flood_queuest::push_next(int16_t x, int16_t y, int16_t z) { return push(*this, current ^ 1, x, y, z); }
+
+bool flood_queuest::push_current(int16_t x, int16_t y, int16_t z) { return push(*this, current, x, y, z); }
 
 bool flood_queuest::advance()
 {

@@ -41,18 +41,9 @@ struct flood_queuest {
     overflow_text = text;
   }
   // Appends to the next half; false (and the drop logged once) when it is full.
-  bool push_next(int16_t x, int16_t y, int16_t z) { return push_to(current ^ 1, x, y, z); }
+  bool push_next(int16_t x, int16_t y, int16_t z);
   // Appends to the current half (seeds).
-  bool push_current(int16_t x, int16_t y, int16_t z) { return push_to(current, x, y, z); }
-  // Inline because the floods push millions of tiles a call.
-  bool push_to(int half, int16_t x, int16_t y, int16_t z)
-  {
-    if (count[half] >= FLOOD_QUEUE_SIZE) return note_drop();
-    entries[half][count[half]++] = flood_queue_entryst{x, y, z};
-    return true;
-  }
-  // Logs the running flood's first drop; always false.
-  bool note_drop();
+  bool push_current(int16_t x, int16_t y, int16_t z);
   // Makes the next half current and empties the other; false when it is empty.
   bool advance();
 
