@@ -47,6 +47,9 @@ constexpr int32_t RELATION_OVERLORD = 3;
 // seat (3), a seat rules the site (9), the land is held by that seat (11).
 constexpr int32_t SITE_LINK_HELD = 1 << 0, SITE_LINK_ECONOMIC = 1 << 3, SITE_LINK_LAND_HELD = 1 << 11;
 constexpr uint32_t SITE_FLAG_ECONOMIC = 1u << 3;
+// A seat's reference to another seat, (entity id, seat id), in the two
+// values after its squad, site and structure.
+constexpr int SEAT_REFERENCE_ENTITY = 3, SEAT_REFERENCE_SEAT = 4;
 
 historical_entityst *entity_of(int32_t id) { return id == -1 ? nullptr : get_from_global_id_vector(id, world.entities); }
 
@@ -237,6 +240,9 @@ void elevate_land(historical_entityst *entity)
       hold_keepstead_land(*entity, *seat);
       for (entity_site_linkst *other : entity->site_links)
         if (other && other->first_value == old_id) other->first_value = seat->id;
+      for (entity_position_assignmentst *any : entity->positions.assignments)
+        if (any && any->values[SEAT_REFERENCE_ENTITY] == entity->id && any->values[SEAT_REFERENCE_SEAT] == old_id)
+          any->values[SEAT_REFERENCE_SEAT] = seat->id;
       seat_holder(*holder, *unit, *seat, entity->id, entity, *higher, THOUGHT_LAND_ELEVATED);
       break;
     }

@@ -342,12 +342,18 @@ TEST_F(diplomat_meeting_end, ElevatingACitizensLandMovesItsHolderToTheHigherOffi
   civ_.positions.next_assignment_id = 1;
   assign_position(holder, seat->id, CIV, 100, false);
   civ_.site_links[0]->first_value = seat->id;
+  auto *deputy = new entity_position_assignmentst();
+  deputy->id = 1, deputy->position_id = 7;
+  deputy->values[3] = CIV, deputy->values[4] = seat->id;
+  civ_.positions.assignments.push_back(deputy);
+  civ_.positions.next_assignment_id = 2;
   meeting();
   term(0, 4, 247, 70);
   meeting_.conclude(diplomat_unit());
 
-  ASSERT_EQ(civ_.positions.assignments.size(), 2u);
-  const entity_position_assignmentst *higher = civ_.positions.assignments[1];
+  ASSERT_EQ(civ_.positions.assignments.size(), 3u);
+  EXPECT_EQ(deputy->values[4], civ_.positions.assignments[2]->id) << "a seat naming the old one names the new";
+  const entity_position_assignmentst *higher = civ_.positions.assignments[2];
   EXPECT_EQ(higher->position_id, count.id);
   EXPECT_EQ(higher->histfig, holder.global_id);
   EXPECT_EQ(seat->histfig, -1) << "the old office is left";
