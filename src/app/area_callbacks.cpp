@@ -24,6 +24,7 @@
 #include "objects/rot_pass.h"
 #include "keepstead/callbacks.h"
 #include "keepstead/combat_report_text.h"
+#include "keepstead/diplomat_meeting_end.h"
 #include "keepstead/game.h"
 #include "keepstead/justice_interviews.h"
 #include "keepstead/main_view.h"
@@ -99,6 +100,12 @@ void register_area_callbacks()
     set_ghost_music_service([] {
         musicsound.pending_events |= 1;
         musicsound.requested_event = 10;
+    });
+    // A land made official, or elevated, brings the music of the keep's
+    // new level (event 9, the number of the EXCLUSIVE_MAIN context).
+    set_land_status_music_service([] {
+        musicsound.pending_events |= 1;
+        musicsound.requested_event = 9;
     });
     register_objects_callbacks();
     register_history_callbacks();

@@ -7,7 +7,7 @@
 // history_event_body_events.h, history_event_entity_created.h, history_event_hf_act_on_building.h,
 // history_event_hf_entity_links.h, history_event_agents.h, history_event_agreement_concluded.h,
 // history_event_artifact_claim_formed.h, history_event_hf_learns_secret.h, history_event_hf_convicted.h,
-// history_event_knowledge_discovered.h,
+// history_event_knowledge_discovered.h, history_event_diplomacy.h,
 // history_event_masterpieces.h); the rest are
 // declared here until their fields join them. The load factory makes any kind from its number.
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "history/history_event_artifact_destroyed.h"
 #include "history/history_event_artifacts.h"
 #include "history/history_event_body_events.h"
+#include "history/history_event_diplomacy.h"
 #include "history/history_event_entity_created.h"
 #include "history/history_event_figure_abducted.h"
 #include "history/history_event_figure_died.h"
@@ -44,15 +45,6 @@ inline constexpr int32_t HISTORY_EVENT_HF_DOES_INTERACTION = 70;
   };
 #define HISTORY_EVENT_PLAIN(name, number) HISTORY_EVENT_KIND(name, number, history_eventst)
 HISTORY_EVENT_PLAIN(war_attacked_site, 0)
-HISTORY_EVENT_PLAIN(first_contact, 6)
-HISTORY_EVENT_PLAIN(first_contact_failed, 7)
-HISTORY_EVENT_PLAIN(topicagreement_concluded, 8)
-HISTORY_EVENT_PLAIN(topicagreement_rejected, 9)
-HISTORY_EVENT_PLAIN(topicagreement_made, 10)
-HISTORY_EVENT_PLAIN(war_peace_accepted, 11)
-HISTORY_EVENT_PLAIN(war_peace_rejected, 12)
-HISTORY_EVENT_PLAIN(diplomat_lost, 13)
-HISTORY_EVENT_PLAIN(agreements_voided, 14)
 HISTORY_EVENT_PLAIN(merchant, 15)
 HISTORY_EVENT_PLAIN(artifact_hidden, 16)
 HISTORY_EVENT_PLAIN(artifact_possessed, 17)

@@ -55,7 +55,9 @@ struct request_holderst {
 
 // One term of a meeting (a civilisation keeps its own list of them too).
 struct meeting_termst {
-    int16_t kind = 0;  // 4: carries a request table; 5: a request holder
+    // 0 a topic agreed, 1 refused, 2 peace accepted, 3 peace refused; 4 an
+    // import agreement (with a request table), 5 an export one (a holder).
+    int16_t kind = 0;
     int16_t values[2] = {0, 0};
     std::vector<int32_t> first_ids, second_ids;
     int32_t numbers[4] = {};
@@ -74,6 +76,18 @@ bool read_script_variables(compressed_filest &file, int32_t version, std::vector
 // A visiting diplomat's meeting with the keepstead: who speaks for whom, and
 // its script's live variables (owned, in declaration order; the script
 // runtime of keepstead/script_context.h reads them).
+// The second of a meeting's two 16-bit values: 1 for a first-contact visit.
+inline constexpr int MEETING_KIND_VALUE = 1;
+// Bits of the meeting's flag word (value15) that a void sets and clears.
+inline constexpr int32_t MEETING_FLAG_VOIDED = 1 << 1;
+inline constexpr int32_t MEETING_FLAG_ANSWERED = 1 << 2;
+
+// Of a meeting result: the topic in its first value, the year and tick it
+// was settled in its last two numbers, and for a land grant the pairs of
+// (position id, figure id) in its two id lists.
+inline constexpr int MEETING_TERM_YEAR = 2;
+inline constexpr int MEETING_TERM_TICK = 3;
+
 struct diplomat_meetingst {
     int32_t civ_id = -1;  // the civilisation the diplomat speaks for
     int16_t values[2] = {0, 0};
@@ -87,12 +101,18 @@ struct diplomat_meetingst {
     dipscriptst *script = nullptr;  // one of the built-in scripts; not owned
     int32_t script_value = 0;
     std::string first_text, second_text;
-    int32_t value15 = 0;
+    int32_t value15 = 0;  // the flag word
+    // The meeting's results: agreements made, refused, peace answered, and
+    // the trade agreements still to be honoured.
     std::vector<std::unique_ptr<meeting_termst>> terms;
+    // Topics concluded during the visit, five parallel lists: entity, topic,
+    // year, tick, outcome.
     std::vector<int32_t> ids17;
     std::vector<int16_t> values18;
     std::vector<int32_t> ids19, ids20;
     std::vector<int16_t> values21;
+    // First contacts still to record, three parallel lists: the contacting
+    // civilisation, year and tick.
     std::vector<int32_t> ids22, ids23, ids24;
 
     diplomat_meetingst() = default;
@@ -102,6 +122,16 @@ struct diplomat_meetingst {
 
     // The first live variable of that name, or null.
     active_script_varst *find_live_var(const std::string &var_name) const;
+
+    // The visit ends with the unit leaving alive; only the diplomat's own
+    // leaving counts. Its contacts, concluded topics and answers enter
+    // history, an accepted peace ends the war, a granted or elevated land
+    // gets its holder, and agreements still running pass to the sending
+    // entity (keepstead/diplomat_meeting_end.cpp).
+    void conclude(unitst &unit);
+    // The diplomat was lost: the loss (or a failed first contact) enters
+    // history and the sending entity voids its pending agreements.
+    void void_agreements();
 
     // The script is saved as its position in `scripts`, the built-in list. A
     // position outside the list reads as no script, with one error line.

@@ -65,6 +65,21 @@ void remove_figure_from_diplomat_meetings(const unitst &u)
     }
 }
 
+// The latest meeting that names the unit's figure learns how the visit
+// ended: concluded when the unit leaves alive, voided when it was lost.
+void end_diplomat_visit(unitst &u, bool lost)
+{
+    if (u.hist_figure_id == -1) return;
+    auto &meetings = plotinfo.diplomat_meetings;
+    for (size_t i = meetings.size(); i-- > 0;) {
+        diplomat_meetingst *m = meetings[i];
+        if (!m || (m->diplomat_id != u.hist_figure_id && m->associate_id != u.hist_figure_id)) continue;
+        if (lost) m->void_agreements();
+        else m->conclude(u);
+        return;
+    }
+}
+
 // The workshops, furnaces and traps that list the unit as a permitted
 // worker forget it.
 void leave_worker_lists(const unitst &u)
@@ -146,6 +161,7 @@ void remove_from_bookkeeping(unitst &u, bool lost)
         stop_followers(u);
     }
     if (u.flags1 & UNIT_FLAGS1_DIPLOMAT) {
+        end_diplomat_visit(u, lost);
         remove_figure_from_diplomat_meetings(u);
         stop_followers(u);
     }

@@ -615,6 +615,50 @@ bool tile_passes_reveal(uint16_t tiletype)
   return !tiletype_in_class(tiletype, TTC_DIG_SOLID) && !tiletype_is_solid(tiletype);
 }
 
+namespace {
+
+// The two type questions the reveal flood asks of every tile it takes, from a
+// table made once: through the class lookups they cost more than the rest of
+// the flood's work. A type past the table passes (it is neither solid nor
+// dug solid) and lets nothing through, as the lookups answer.
+struct reveal_type_answersst {
+  uint8_t passes[TILETYPE_COUNT];
+  uint8_t lets_through[TILETYPE_COUNT];
+
+  bool tile_passes(uint16_t t) const { return t >= TILETYPE_COUNT || passes[t]; }
+  bool tile_lets_through(uint16_t t) const { return t < TILETYPE_COUNT && lets_through[t]; }
+};
+
+const reveal_type_answersst &reveal_type_answers()
+{
+  static const reveal_type_answersst answers = [] {
+    reveal_type_answersst a{};
+    // A block of one type answers the block's own question for that type.
+    map_blockst probe;
+    for (int32_t t = 0; t < TILETYPE_COUNT; ++t) {
+      a.passes[t] = tile_passes_reveal(uint16_t(t));
+      probe.tiletype[0][0] = uint16_t(t);
+      a.lets_through[t] = probe.tiletype_lets_through(0, 0, true, true, false, 0);
+    }
+    return a;
+  }();
+  return answers;
+}
+
+// What the flood does to a hidden tile it reaches: rare beside the tiles it
+// only passes through, so kept out of the flood's loop.
+[[gnu::noinline]] void reveal_hidden_tile(worldst &world, map_blockst *b, int lx, int ly, int16_t x, int16_t y,
+                                          int16_t z, bool announce, int32_t n)
+{
+  b->designation[lx][ly] &= ~DESIG_HIDDEN;
+  discover_at(world, x, y, z, announce);
+  b->check_dig_designation(int16_t(lx), int16_t(ly), true);
+  if (n <= 30) b->occupancy[lx][ly] |= OCC_BORDERS_HIDDEN;
+  else b->occupancy[lx][ly] &= ~OCC_BORDERS_HIDDEN;
+}
+
+}  // namespace
+
 void reveal_flood(worldst &world, bool announce, int32_t layers)
 {
   world.reveal_found_feature = 0;
@@ -622,45 +666,80 @@ void reveal_flood(worldst &world, bool announce, int32_t layers)
   uint32_t generation = (uint32_t)start_flood(world, FLOOD_STEP);
   q.overflow_text = "Reveal Flood Overflow";
   if (q.count[q.current] == 0) return;
-  auto visit_in = [&](map_blockst *b, int16_t x, int16_t y, int16_t z, int32_t n) {
-    int lx = x & 15, ly = y & 15;
+  const reveal_type_answersst &types = reveal_type_answers();
+  // The block of a tile by its place in the map index (z runs fastest), the
+  // same answer as get_map_block with less work per tile. Nothing the flood
+  // calls makes or drops blocks, so the index stays put during the walk.
+  const int32_t size_x = world.map_size_x, size_y = world.map_size_y, size_z = world.map_size_z;
+  const size_t column_stride = size_t(world.block_count_z), row_stride = size_t(world.block_count_y) * column_stride;
+  map_blockst *const *const index = world.map.data();
+  auto index_of = [&](int16_t x, int16_t y, int16_t z) {
+    return size_t(x >> 4) * row_stride + size_t(y >> 4) * column_stride + size_t(z);
+  };
+  // How many tiles of each block this flood has taken. Behind the frontier
+  // whole blocks are taken, and a tile whose block is full needs no look at
+  // its stamp: the flood would pass it by. Kept between calls so that a
+  // flood allocates nothing once the map has its size.
+  static std::vector<uint16_t> taken_in_block;
+  taken_in_block.assign(world.map.size(), 0);
+  uint16_t *const taken = taken_in_block.data();
+  constexpr uint16_t WHOLE_BLOCK = 16 * 16;
+  int32_t n = layers;
+  auto visit_in = [&](map_blockst *b, size_t at, int16_t x, int16_t y, int16_t z) {
+    const int lx = x & 15, ly = y & 15;
     if (b->flood_stamp[lx][ly] >= generation) return;
     b->flood_stamp[lx][ly] = generation;
-    uint32_t &d = b->designation[lx][ly];
-    if (d & DESIG_HIDDEN) {
-      d &= ~DESIG_HIDDEN;
-      discover_at(world, x, y, z, announce);
-      b->check_dig_designation(lx, ly, true);
-      if (n <= 30) b->occupancy[lx][ly] |= OCC_BORDERS_HIDDEN;
-      else b->occupancy[lx][ly] &= ~OCC_BORDERS_HIDDEN;
-    } else if (n > 30) {
-      b->occupancy[lx][ly] &= ~OCC_BORDERS_HIDDEN;
-    }
-    uint16_t t = b->tiletype[lx][ly];
-    if (tile_passes_reveal(t)) q.push_next(x, y, z);
+    ++taken[at];
+    if (b->designation[lx][ly] & DESIG_HIDDEN) reveal_hidden_tile(world, b, lx, ly, x, y, z, announce, n);
+    else if (n > 30) b->occupancy[lx][ly] &= ~OCC_BORDERS_HIDDEN;
+    if (types.tile_passes(b->tiletype[lx][ly])) q.push_next(x, y, z);
   };
-  auto visit = [&](int16_t x, int16_t y, int16_t z, int32_t n) {
-    if (map_blockst *b = world.get_map_block(x, y, z)) visit_in(b, x, y, z, n);
+  auto visit = [&](int16_t x, int16_t y, int16_t z) {
+    if (map_blockst *b = world.get_map_block(x, y, z)) visit_in(b, index_of(x, y, z), x, y, z);
   };
-  int32_t n = layers;
   q.walk(
       [&](const flood_queue_entryst &e) {
-        map_blockst *here = world.get_map_block(e.x, e.y, e.z);
-        // Most tiles have their whole 3 x 3 square in their own block.
+        if (world.map.empty() || uint32_t(e.x) >= uint32_t(size_x) || uint32_t(e.y) >= uint32_t(size_y) ||
+            uint32_t(e.z) >= uint32_t(size_z)) {
+          // A seed off the map still reveals the map tiles beside it.
+          for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) visit(int16_t(e.x + dx), int16_t(e.y + dy), e.z);
+          const int16_t uz = int16_t(e.z + 1);
+          map_blockst *up = world.get_map_block(e.x, e.y, uz);
+          if (up && types.tile_lets_through(up->tiletype[e.x & 15][e.y & 15])) visit_in(up, index_of(e.x, e.y, uz), e.x, e.y, uz);
+          return true;
+        }
+        const size_t at = index_of(e.x, e.y, e.z);
+        map_blockst *here = index[at];
         const int lx = e.x & 15, ly = e.y & 15;
         if (here && lx > 0 && lx < 15 && ly > 0 && ly < 15) {
-          for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy) visit_in(here, int16_t(e.x + dx), int16_t(e.y + dy), e.z, n);
+          // Most tiles have their whole 3 x 3 square in their own block; one
+          // test of the lowest stamp settles a square the flood took whole.
+          if (taken[at] != WHOLE_BLOCK) {
+            const uint32_t *r0 = &here->flood_stamp[lx - 1][ly - 1], *r1 = &here->flood_stamp[lx][ly - 1],
+                           *r2 = &here->flood_stamp[lx + 1][ly - 1];
+            const uint32_t lowest = std::min({r0[0], r0[1], r0[2], r1[0], r1[1], r1[2], r2[0], r2[1], r2[2]});
+            if (lowest < generation)
+              for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) visit_in(here, at, int16_t(e.x + dx), int16_t(e.y + dy), e.z);
+          }
         } else {
           for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy) visit(int16_t(e.x + dx), int16_t(e.y + dy), e.z, n);
+            for (int dy = -1; dy <= 1; ++dy) {
+              const int16_t nx = int16_t(e.x + dx), ny = int16_t(e.y + dy);
+              if (uint32_t(nx) >= uint32_t(size_x) || uint32_t(ny) >= uint32_t(size_y)) continue;
+              const size_t near = index_of(nx, ny, e.z);
+              if (taken[near] == WHOLE_BLOCK) continue;
+              if (map_blockst *b = index[near]) visit_in(b, near, nx, ny, e.z);
+            }
         }
-        if (here && here->tiletype_lets_through(e.x & 15, e.y & 15, true, true, false, 0))
-          visit(e.x, e.y, e.z - 1, n);
+        if (here && e.z > 0 && taken[at - 1] != WHOLE_BLOCK && types.tile_lets_through(here->tiletype[lx][ly]))
+          if (map_blockst *below = index[at - 1]) visit_in(below, at - 1, e.x, e.y, int16_t(e.z - 1));
         // A tile above that the flood already took needs no look at its type.
-        map_blockst *up = world.get_map_block(e.x, e.y, e.z + 1);
-        if (up && up->flood_stamp[lx][ly] < generation && up->tiletype_lets_through(lx, ly, true, true, false, 0))
-          visit_in(up, e.x, e.y, int16_t(e.z + 1), n);
+        if (e.z + 1 < size_z && taken[at + 1] != WHOLE_BLOCK)
+          if (map_blockst *up = index[at + 1];
+              up && up->flood_stamp[lx][ly] < generation && types.tile_lets_through(up->tiletype[lx][ly]))
+            visit_in(up, at + 1, e.x, e.y, int16_t(e.z + 1));
         return true;
       },
       [&] { return --n > 0; });

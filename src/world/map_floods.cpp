@@ -227,10 +227,11 @@ namespace {
 
 // A tile that lets its neighbours be seen: on the map, with a block, open to
 // the surface and holding no liquid.
+bool designation_is_open_and_dry(uint32_t d) { return !(d & DESIG_SUBTERRANEAN) && (d & DESIG_LIQUID_DEPTH) == 0; }
+
 bool tile_is_open_and_dry(const map_blockst *block, int32_t lx, int32_t ly)
 {
-  const uint32_t d = block->designation[lx][ly];
-  return !(d & DESIG_SUBTERRANEAN) && (d & DESIG_LIQUID_DEPTH) == 0;
+  return designation_is_open_and_dry(block->designation[lx][ly]);
 }
 
 bool neighbour_is_open_and_dry(worldst &world, const map_blockst *block, int32_t x, int32_t y, int32_t z)
@@ -261,7 +262,19 @@ void reveal_from_surface(worldst &world)
   const int32_t nbx = (world.map_size_x + 15) >> 4, nby = (world.map_size_y + 15) >> 4, nbz = world.map_size_z;
   open_blocks.assign(size_t(std::max(0, nbx * nby * nbz)), 0);
   auto grid_index = [&](int32_t bx, int32_t by, int32_t bz) { return size_t(bx + nbx * (by + nby * bz)); };
-  for (const map_blockst *block : world.map_blocks) {
+  // Both passes over the blocks wait on memory more than they compute: the
+  // blocks a few places ahead are asked for early.
+  constexpr size_t AHEAD = 4;
+  auto prefetch_block = [&](size_t i) {
+    if (i < world.map_blocks.size()) {
+      const map_blockst *b = world.map_blocks[i];
+      __builtin_prefetch(&b->map_pos);
+      __builtin_prefetch(&b->designation[0][0]);
+    }
+  };
+  for (size_t i = 0; i < world.map_blocks.size(); ++i) {
+    prefetch_block(i + AHEAD);
+    const map_blockst *block = world.map_blocks[i];
     const int32_t bx = block->map_pos.x >> 4, by = block->map_pos.y >> 4, bz = block->map_pos.z;
     if (bx < 0 || by < 0 || bz < 0 || bx >= nbx || by >= nby || bz >= nbz) continue;
     uint8_t any = 0;
@@ -285,10 +298,21 @@ void reveal_from_surface(worldst &world)
   };
   int32_t queued = 0;
   for (size_t i = world.map_blocks.size(); i-- > 0;) {
+    if (i >= AHEAD) prefetch_block(i - AHEAD);
     map_blockst *block = world.map_blocks[i];
     if (!open_around(block)) {
       for (auto &column : block->designation)
         for (uint32_t &d : column) d |= DESIG_HIDDEN;
+      continue;
+    }
+    // A block open to the sky throughout is seen whole: the common case
+    // above ground, settled without a look at any neighbour.
+    bool all_open = true;
+    for (const auto &column : block->designation)
+      for (const uint32_t d : column) all_open &= designation_is_open_and_dry(d);
+    if (all_open) {
+      for (auto &column : block->designation)
+        for (uint32_t &d : column) d &= ~DESIG_HIDDEN;
       continue;
     }
     const int32_t z = block->map_pos.z;

@@ -180,7 +180,12 @@ void periodic_cleanup(worldst &world)
     // each in turn would move the whole list once per removed item.
     std::vector<itemst *> &all = world.items.all_items;
     std::vector<uint8_t> leaving;
+    // The scan reads one word of each item, scattered over the heap, and
+    // waits on memory for nearly all of its time: the words of the items a
+    // little ahead are asked for early, so that their misses overlap.
+    constexpr size_t AHEAD = 24;
     for (size_t i = all.size(); i-- > 0;) {
+        if (i >= AHEAD) __builtin_prefetch(&all[i - AHEAD]->flags);
         itemst *item = all[i];
         if (!(item->flags & ITEM_FLAG_PENDING_DELETION)) continue;
         if (!(item->flags & ITEM_FLAG_UNLISTED)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_mode.h"
+#include "core/id_vector.h"
 #include "history/histfig.h"
 #include "history/histfig_links.h"
 #include "history/world_history.h"
@@ -195,6 +196,35 @@ TEST_F(unit_bookkeeping, ADiplomatLeavesItsMeetingWhichGoesOnceNobodyIsLeft)
     EXPECT_EQ(plotinfo.diplomat_meetings[0], both);
     EXPECT_EQ(both->diplomat_id, -1);
     EXPECT_EQ(both->associate_id, 41);
+}
+
+TEST_F(unit_bookkeeping, ALeavingDiplomatConcludesItsLatestMeetingAndALostOneVoidsIt)
+{
+    constexpr uint32_t DIPLOMAT = 1u << 11;
+    auto *older = new diplomat_meetingst();
+    older->diplomat_id = 40;
+    older->ids22 = {7}, older->ids23 = {100}, older->ids24 = {5};
+    auto *latest = new diplomat_meetingst();
+    latest->diplomat_id = 40;
+    latest->ids22 = {8}, latest->ids23 = {101}, latest->ids24 = {6};
+    auto *contact = new diplomat_meetingst();
+    contact->diplomat_id = 50;
+    contact->values[MEETING_KIND_VALUE] = 1;
+    plotinfo.diplomat_meetings = {older, latest, contact};
+    unitst &diplomat = make_unit(1, 2, 2);
+    diplomat.hist_figure_id = 40;
+    diplomat.flags1 |= DIPLOMAT;
+    unitst &envoy = make_unit(2, 3, 3);
+    envoy.hist_figure_id = 50;
+    envoy.flags1 |= DIPLOMAT;
+
+    remove_from_bookkeeping(diplomat, false);
+    remove_from_bookkeeping(envoy, true);
+    std::vector<int32_t> types;
+    for (const history_eventst *e : world.history.events) types.push_back(e->get_type());
+    clear_owned_pointer_list(world.history.events);
+    EXPECT_EQ(types, (std::vector<int32_t>{6, 7})) << "the latest meeting's contact, then the refused one";
+    EXPECT_TRUE(plotinfo.diplomat_meetings.empty());
 }
 
 TEST_F(unit_bookkeeping, OnlyALostUnitGivesUpItsOfficesAndItsSquadPlace)

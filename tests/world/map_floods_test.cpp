@@ -1,10 +1,13 @@
 // Floods from the map edge, the short-path origins and spots near a point.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/local_map.h"
 #include "world/environment.h"
@@ -206,4 +209,139 @@ TEST_F(reveal_blocks_test, RockFarFromTheSkyIsHiddenWholeAndABlockEdgeStillSeesI
   EXPECT_TRUE(hidden(40, 40, 4));
   EXPECT_TRUE(hidden(40, 40, 0)) << "deep rock";
   EXPECT_TRUE(hidden(5, 5, 0));
+}
+
+namespace {
+
+// The reveal flood as its rule reads, one tile at a time through
+// get_map_block and the block's own type questions: the flood of the game
+// must take exactly the tiles this one takes, however it gets there.
+void plain_reveal_flood(worldst &w, int32_t layers)
+{
+  flood_queuest &q = flood_queue;
+  const uint32_t generation = (uint32_t)start_flood(w, FLOOD_STEP);
+  auto visit = [&](int16_t x, int16_t y, int16_t z, int32_t n) {
+    map_blockst *b = w.get_map_block(x, y, z);
+    if (!b) return;
+    const int lx = x & 15, ly = y & 15;
+    if (b->flood_stamp[lx][ly] >= generation) return;
+    b->flood_stamp[lx][ly] = generation;
+    uint32_t &d = b->designation[lx][ly];
+    if (d & DESIG_HIDDEN) {
+      d &= ~DESIG_HIDDEN;
+      if (n <= 30) b->occupancy[lx][ly] |= OCC_BORDERS_HIDDEN;
+      else b->occupancy[lx][ly] &= ~OCC_BORDERS_HIDDEN;
+    } else if (n > 30) {
+      b->occupancy[lx][ly] &= ~OCC_BORDERS_HIDDEN;
+    }
+    if (tile_passes_reveal(b->tiletype[lx][ly])) q.push_next(x, y, z);
+  };
+  int32_t n = layers;
+  q.walk(
+      [&](const flood_queue_entryst &e) {
+        for (int dx = -1; dx <= 1; ++dx)
+          for (int dy = -1; dy <= 1; ++dy) visit(int16_t(e.x + dx), int16_t(e.y + dy), e.z, n);
+        map_blockst *here = w.get_map_block(e.x, e.y, e.z);
+        if (here && here->tiletype_lets_through(e.x & 15, e.y & 15, true, true, false, 0))
+          visit(e.x, e.y, int16_t(e.z - 1), n);
+        map_blockst *up = w.get_map_block(e.x, e.y, int16_t(e.z + 1));
+        if (up && up->tiletype_lets_through(e.x & 15, e.y & 15, true, true, false, 0))
+          visit(e.x, e.y, int16_t(e.z + 1), n);
+        return true;
+      },
+      [&] { return --n > 0; });
+  q.count[0] = q.count[1] = 0;
+}
+
+struct reveal_flood_test : local_map_test {
+  static constexpr int16_t SIDE = 48, LEVELS = 4;
+
+  // Hidden rock with open caverns, some whole blocks of open space, stairs
+  // and floors, from a fixed stream of draws.
+  static void make_caverns()
+  {
+    make_map(3, 3, LEVELS, WALL);
+    uint64_t s = 12345;
+    auto draw = [&] {
+      s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+      return s;
+    };
+    static const uint16_t KINDS[] = {TILETYPE_OPEN_SPACE, FLOOR, WALL, TILETYPE_OPEN_SPACE, FLOOR};
+    for (int16_t z = 0; z < LEVELS; ++z)
+      for (int16_t x = 0; x < SIDE; ++x)
+        for (int16_t y = 0; y < SIDE; ++y) {
+          const bool open_block = (x >> 4) == 1 && (y >> 4) != 2;
+          set_tile(x, y, z, open_block ? uint16_t(TILETYPE_OPEN_SPACE) : KINDS[draw() % 5]);
+          designation(x, y, z) |= DESIG_SUBTERRANEAN | DESIG_HIDDEN;
+        }
+    uint16_t stair = 0;
+    while (!tiletype_in_class(stair, TTC_PASS_WITH_STAIRS)) ++stair;
+    for (int16_t i = 0; i < 40; ++i) {
+      set_tile(int16_t(draw() % SIDE), int16_t(draw() % SIDE), int16_t(draw() % LEVELS), stair);
+      designation(int16_t(draw() % SIDE), int16_t(draw() % SIDE), int16_t(draw() % LEVELS)) &= ~DESIG_HIDDEN;
+    }
+  }
+  static std::vector<uint32_t> marks()
+  {
+    std::vector<uint32_t> out;
+    for (int16_t z = 0; z < LEVELS; ++z)
+      for (int16_t x = 0; x < SIDE; ++x)
+        for (int16_t y = 0; y < SIDE; ++y)
+          out.push_back((designation(x, y, z) & DESIG_HIDDEN) | (block_at(x, y, z)->occupancy[x & 15][y & 15] & OCC_BORDERS_HIDDEN));
+    return out;
+  }
+  static bool hidden_at(int16_t x, int16_t y, int16_t z) { return designation(x, y, z) & DESIG_HIDDEN; }
+  static void seed(std::initializer_list<std::array<int16_t, 3>> tiles)
+  {
+    flood_queue.reset("");
+    for (const auto &t : tiles) flood_queue.push_current(t[0], t[1], t[2]);
+  }
+};
+
+}  // namespace
+
+TEST_F(reveal_flood_test, TakesTheSameTilesAsThePlainRuleAcrossBlocksAndLevels)
+{
+  // Seeds inside a block, on block edges and corners, on the map edge and
+  // one just off the map; 60 layers, and 45 so the border mark changes mid-way.
+  for (const int32_t layers : {60, 45, 3}) {
+    make_caverns();
+    seed({{20, 20, 3}, {16, 31, 2}, {15, 0, 1}, {47, 47, 0}, {0, 33, 3}, {-1, 10, 2}});
+    reveal_flood(world, false, layers);
+    const std::vector<uint32_t> fast = marks();
+    make_caverns();
+    seed({{20, 20, 3}, {16, 31, 2}, {15, 0, 1}, {47, 47, 0}, {0, 33, 3}, {-1, 10, 2}});
+    plain_reveal_flood(world, layers);
+    EXPECT_EQ(fast, marks()) << layers << " layers";
+    size_t revealed = 0;
+    for (uint32_t m : fast) revealed += !(m & DESIG_HIDDEN);
+    if (layers > 3) {
+      EXPECT_GT(revealed, 2000u) << "the flood must reach well beyond its seeds";
+    }
+  }
+}
+
+TEST_F(reveal_flood_test, EveryTileTypeIsPassedAndOpenedAsTheBlockAnswers)
+{
+  make_map(1, 1, 2, WALL);
+  map_blockst *top = block_at(0, 0, 1);
+  for (int32_t t = 0; t < TILETYPE_COUNT + 2; ++t) {
+    for (int16_t x = 0; x < 16; ++x)
+      for (int16_t y = 0; y < 16; ++y)
+        for (int16_t z = 0; z < 2; ++z) {
+          set_tile(x, y, z, WALL);
+          designation(x, y, z) = DESIG_SUBTERRANEAN | DESIG_HIDDEN;
+        }
+    const uint16_t type = uint16_t(t);
+    set_tile(3, 3, 1, type);    // a seed of the type: below it opens or not
+    set_tile(10, 10, 1, type);  // above a seed: taken or not
+    set_tile(6, 12, 1, type);   // beside a floor seed: passed on or not
+    set_tile(5, 12, 1, FLOOR);
+    seed({{3, 3, 1}, {10, 10, 0}, {5, 12, 1}});
+    reveal_flood(world, false, 60);
+    const bool lets_through = top->tiletype_lets_through(3, 3, true, true, false, 0);
+    EXPECT_EQ(hidden_at(3, 3, 0), !lets_through) << "type " << t;
+    EXPECT_EQ(hidden_at(10, 10, 1), !lets_through) << "type " << t;
+    EXPECT_EQ(hidden_at(7, 12, 1), !tile_passes_reveal(type)) << "type " << t;
+  }
 }
