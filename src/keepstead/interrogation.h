@@ -63,6 +63,13 @@ interrogation_reportst &make_interrogation_report(unitst &interrogator, unitst &
 void learn_from_interrogation(unitst &interrogator, unitst &subject, const interrogation_targetsst &targets,
                               interrogation_reportst &report);
 
+// The entity whose justice learns from the keepstead's interrogations: its
+// site government, else its own group; null for neither.
+historical_entityst *keepstead_intelligence_holder();
+// The interrogation job's report: kept with the keepstead's reports, learned
+// by the holder above (its record made on first need). Null without one.
+interrogation_reportst *make_keepstead_interrogation_report(unitst &interrogator, unitst &subject);
+
 // The sentence the site government's law gives the crime kind: prison and a
 // beating for a serious punishment, hammerstrikes and prison for a capital
 // one, nothing for any other response; a beating alone without a government.

@@ -60,7 +60,7 @@ int32_t interrogation_facet_value(const personalityst &p, int32_t facet)
     return std::clamp(v, 0, 100);
 }
 
-void cite_facet(interrogation_candidatest &c, const interrogation_subjectst &s, int32_t facet, int32_t term)
+void interrogation_cite_facet(interrogation_candidatest &c, const interrogation_subjectst &s, int32_t facet, int32_t term)
 {
     c.modifier += term;
     if (term == 0) return;
@@ -69,7 +69,7 @@ void cite_facet(interrogation_candidatest &c, const interrogation_subjectst &s, 
     c.facet_term = term;
 }
 
-void cite_value(interrogation_candidatest &c, int32_t value, int32_t strength, int32_t term)
+void interrogation_cite_value(interrogation_candidatest &c, int32_t value, int32_t strength, int32_t term)
 {
     if (term == 0) return;
     c.value = value;
@@ -77,7 +77,7 @@ void cite_value(interrogation_candidatest &c, int32_t value, int32_t strength, i
     c.value_term = term;
 }
 
-int32_t feeling_of(const attitude_recordst &a, int32_t relation)
+int32_t interrogation_feeling_of(const attitude_recordst &a, int32_t relation)
 {
     switch (relation) {
     case INTERROGATION_FEELING_TRUST: return a.trust;
@@ -91,12 +91,12 @@ int32_t feeling_of(const attitude_recordst &a, int32_t relation)
 // The feelings the approach plays on, in order: each adds a tenth of the
 // feeling; the first that adds anything is cited, and a later one takes over
 // when it outweighs the cited one (a cited loss gives way to any other).
-void cite_feelings(interrogation_candidatest &c, const interrogation_subjectst &s, std::initializer_list<int32_t> feelings)
+void interrogation_cite_feelings(interrogation_candidatest &c, const interrogation_subjectst &s, std::initializer_list<int32_t> feelings)
 {
     if (!s.feelings) return;
     bool cited = false;
     for (int32_t relation : feelings) {
-        const int32_t feeling = feeling_of(*s.feelings, relation);
+        const int32_t feeling = interrogation_feeling_of(*s.feelings, relation);
         if (relation == INTERROGATION_FEELING_LOYALTY && feeling <= 0) continue;
         const int32_t term = feeling / 10;
         c.modifier += term;
@@ -110,13 +110,13 @@ void cite_feelings(interrogation_candidatest &c, const interrogation_subjectst &
     }
 }
 
-int32_t value_strength(const interrogation_subjectst &s, int32_t value)
+int32_t interrogation_value_strength(const interrogation_subjectst &s, int32_t value)
 {
     return s.personality->get_value_strength(value);
 }
 
 // The last deity both worship strongly, or -1.
-int32_t shared_deity(const history_figurest &interrogator, const history_figurest &subject, bool &worships)
+int32_t interrogation_shared_deity(const history_figurest &interrogator, const history_figurest &subject, bool &worships)
 {
     worships = false;
     int32_t shared = -1;
@@ -132,7 +132,7 @@ int32_t shared_deity(const history_figurest &interrogator, const history_figures
     return shared;
 }
 
-void change_feeling(attitude_recordst &a, int32_t relation, int32_t amount)
+void interrogation_change_feeling(attitude_recordst &a, int32_t relation, int32_t amount)
 {
     int32_t *feeling = relation == INTERROGATION_FEELING_TRUST     ? &a.trust
                        : relation == INTERROGATION_FEELING_LOYALTY ? &a.loyalty
@@ -145,59 +145,59 @@ void change_feeling(attitude_recordst &a, int32_t relation, int32_t amount)
     *feeling = std::clamp(*feeling + amount, low, 100);
 }
 
-void change_feelings(attitude_recordst *a, std::initializer_list<int32_t> feelings, int32_t amount)
+void interrogation_change_feelings(attitude_recordst *a, std::initializer_list<int32_t> feelings, int32_t amount)
 {
     if (!a) return;
-    for (int32_t relation : feelings) change_feeling(*a, relation, amount);
+    for (int32_t relation : feelings) interrogation_change_feeling(*a, relation, amount);
 }
 
 constexpr int32_t T_ = INTERROGATION_FEELING_TRUST, L_ = INTERROGATION_FEELING_LOYALTY,
                   V_ = INTERROGATION_FEELING_LOVE, F_ = INTERROGATION_FEELING_FEAR,
                   R_ = INTERROGATION_FEELING_RESPECT;
 
-void apply_outcome_feelings(int32_t approach, bool talked, attitude_recordst *subject, attitude_recordst *interrogator)
+void interrogation_outcome_feelings(int32_t approach, bool talked, attitude_recordst *subject, attitude_recordst *interrogator)
 {
     switch (approach) {
     case INTERROGATION_INTIMIDATE:
         if (talked) {
-            change_feelings(subject, {F_}, 25);
-            change_feelings(subject, {V_}, -25);
+            interrogation_change_feelings(subject, {F_}, 25);
+            interrogation_change_feelings(subject, {V_}, -25);
         } else {
-            change_feelings(subject, {F_, R_, T_, V_, L_}, -25);
+            interrogation_change_feelings(subject, {F_, R_, T_, V_, L_}, -25);
         }
         break;
     case INTERROGATION_FLATTER:
         if (talked) {
-            change_feelings(subject, {F_, R_}, -25);
-            change_feelings(subject, {T_, V_}, 25);
+            interrogation_change_feelings(subject, {F_, R_}, -25);
+            interrogation_change_feelings(subject, {T_, V_}, 25);
         } else {
-            change_feelings(subject, {F_, R_, T_, V_, L_}, -25);
+            interrogation_change_feelings(subject, {F_, R_, T_, V_, L_}, -25);
         }
         break;
     case INTERROGATION_SHARED_WORSHIP:
     case INTERROGATION_BUILD_RAPPORT:
-        change_feelings(subject, {T_, V_, R_, L_}, talked ? 25 : -25);
+        interrogation_change_feelings(subject, {T_, V_, R_, L_}, talked ? 25 : -25);
         break;
     case INTERROGATION_APPEAL_TO_VALUE:
-        if (talked) change_feelings(subject, {T_, V_, R_}, 25);
-        else change_feelings(subject, {R_, T_, V_, L_}, -25);
+        if (talked) interrogation_change_feelings(subject, {T_, V_, R_}, 25);
+        else interrogation_change_feelings(subject, {R_, T_, V_, L_}, -25);
         break;
     case INTERROGATION_MISREPRESENT:
         if (talked) {
-            change_feelings(subject, {T_}, 25);
+            interrogation_change_feelings(subject, {T_}, 25);
         } else {
-            change_feelings(subject, {R_, V_, L_}, -25);
-            change_feelings(subject, {T_}, -100);
+            interrogation_change_feelings(subject, {R_, V_, L_}, -25);
+            interrogation_change_feelings(subject, {T_}, -100);
         }
         break;
     default:
         break;
     }
     if (talked) {
-        if (approach == INTERROGATION_INTIMIDATE) change_feelings(interrogator, {F_}, -25);
-        change_feelings(interrogator, {R_}, -25);
+        if (approach == INTERROGATION_INTIMIDATE) interrogation_change_feelings(interrogator, {F_}, -25);
+        interrogation_change_feelings(interrogator, {R_}, -25);
     } else {
-        change_feelings(interrogator, {R_}, 25);
+        interrogation_change_feelings(interrogator, {R_}, 25);
     }
 }
 
@@ -261,8 +261,8 @@ void roll_interrogation(unitst &interrogator, unitst &subject, interrogation_rol
         c.skill_part = interrogation_roll_of(interrogator, INTERROGATION_ROLL_INTIMIDATION, 0) / 5;
         const int32_t q = interrogation_facet_value(*s.personality, FACET_BRAVERY);
         const int32_t r = (50 - q) / 5;
-        cite_facet(c, s, FACET_BRAVERY, q <= 60 ? r : q <= 75 ? 2 * r : q <= 90 ? 5 * r : 10 * r);
-        cite_feelings(c, s, {F_});
+        interrogation_cite_facet(c, s, FACET_BRAVERY, q <= 60 ? r : q <= 75 ? 2 * r : q <= 90 ? 5 * r : 10 * r);
+        interrogation_cite_feelings(c, s, {F_});
         consider(c);
     }
     {
@@ -271,22 +271,22 @@ void roll_interrogation(unitst &interrogator, unitst &subject, interrogation_rol
         c.skill_part = interrogation_roll_of(interrogator, INTERROGATION_ROLL_FLATTERY, 0) / 5;
         const int32_t q = interrogation_facet_value(*s.personality, FACET_VANITY);
         const int32_t v = (q - 50) / 5;
-        cite_facet(c, s, FACET_VANITY, q < 10 ? 10 * v : q < 25 ? 5 * v : q < 40 ? 2 * v : v);
-        cite_feelings(c, s, {T_, V_});
+        interrogation_cite_facet(c, s, FACET_VANITY, q < 10 ? 10 * v : q < 25 ? 5 * v : q < 40 ? 2 * v : v);
+        interrogation_cite_feelings(c, s, {T_, V_});
         consider(c);
     }
     bool worships = false;
-    const int32_t deity = shared_deity(*fi, *fs, worships);
+    const int32_t deity = interrogation_shared_deity(*fi, *fs, worships);
     if (worships) {
         interrogation_candidatest c;
         c.approach = INTERROGATION_SHARED_WORSHIP;
         c.skill_part = persuasion / 5 + (deity != -1 ? 10 : -100);
         const int32_t q = interrogation_facet_value(*s.personality, FACET_SWAYED_BY_EMOTIONS);
-        cite_facet(c, s, FACET_SWAYED_BY_EMOTIONS, (q - 50) / 5);
-        const int32_t harmony = value_strength(s, INTERROGATION_VALUE_HARMONY);
+        interrogation_cite_facet(c, s, FACET_SWAYED_BY_EMOTIONS, (q - 50) / 5);
+        const int32_t harmony = interrogation_value_strength(s, INTERROGATION_VALUE_HARMONY);
         c.modifier += harmony / 5;
-        cite_value(c, INTERROGATION_VALUE_HARMONY, harmony, harmony / 5);
-        cite_feelings(c, s, {T_, V_, R_, L_});
+        interrogation_cite_value(c, INTERROGATION_VALUE_HARMONY, harmony, harmony / 5);
+        interrogation_cite_feelings(c, s, {T_, V_, R_, L_});
         if (deity != -1) {
             c.appeal_target = deity;
             c.appeal_mark = INTERROGATION_SHARED_DEITY;
@@ -299,11 +299,11 @@ void roll_interrogation(unitst &interrogator, unitst &subject, interrogation_rol
         c.approach = INTERROGATION_APPEAL_TO_VALUE;
         c.skill_part = persuasion / 5;
         const int32_t q = interrogation_facet_value(*s.personality, FACET_CLOSEMINDED);
-        cite_facet(c, s, FACET_CLOSEMINDED, (50 - q) / 5);
-        const int32_t strength = value_strength(s, value);
+        interrogation_cite_facet(c, s, FACET_CLOSEMINDED, (50 - q) / 5);
+        const int32_t strength = interrogation_value_strength(s, value);
         c.modifier += strength / 2;
-        cite_value(c, value, strength, strength / 2);
-        cite_feelings(c, s, {T_, R_});
+        interrogation_cite_value(c, value, strength, strength / 2);
+        interrogation_cite_feelings(c, s, {T_, R_});
         c.appeal_target = value;
         consider(c);
     }
@@ -316,14 +316,14 @@ void roll_interrogation(unitst &interrogator, unitst &subject, interrogation_rol
             sum += interrogation_roll_of(interrogator, kind, 0);
         c.skill_part = sum / 20;
         const int32_t q = interrogation_facet_value(*s.personality, FACET_GREGARIOUSNESS);
-        cite_facet(c, s, FACET_GREGARIOUSNESS, (q - 50) / 5);
-        const int32_t harmony = value_strength(s, INTERROGATION_VALUE_HARMONY);
-        const int32_t cooperation = value_strength(s, INTERROGATION_VALUE_COOPERATION);
+        interrogation_cite_facet(c, s, FACET_GREGARIOUSNESS, (q - 50) / 5);
+        const int32_t harmony = interrogation_value_strength(s, INTERROGATION_VALUE_HARMONY);
+        const int32_t cooperation = interrogation_value_strength(s, INTERROGATION_VALUE_COOPERATION);
         const int32_t h = harmony / 5, k = cooperation / 5;
         c.modifier += h + k;
-        if (std::abs(k) > h) cite_value(c, INTERROGATION_VALUE_COOPERATION, cooperation, k);
-        else cite_value(c, INTERROGATION_VALUE_HARMONY, harmony, h);
-        cite_feelings(c, s, {T_, V_, R_, L_});
+        if (std::abs(k) > h) interrogation_cite_value(c, INTERROGATION_VALUE_COOPERATION, cooperation, k);
+        else interrogation_cite_value(c, INTERROGATION_VALUE_HARMONY, harmony, h);
+        interrogation_cite_feelings(c, s, {T_, V_, R_, L_});
         consider(c);
     }
     {
@@ -331,8 +331,8 @@ void roll_interrogation(unitst &interrogator, unitst &subject, interrogation_rol
         c.approach = INTERROGATION_MISREPRESENT;
         c.skill_part = interrogation_roll_of(interrogator, INTERROGATION_ROLL_LYING, 0) / 5;
         const int32_t q = interrogation_facet_value(*s.personality, FACET_TRUST);
-        cite_facet(c, s, FACET_TRUST, (q - 50) / 5);
-        cite_feelings(c, s, {T_});
+        interrogation_cite_facet(c, s, FACET_TRUST, (q - 50) / 5);
+        interrogation_cite_feelings(c, s, {T_});
         consider(c);
     }
 
@@ -360,7 +360,7 @@ void roll_interrogation(unitst &interrogator, unitst &subject, interrogation_rol
     if (attack >= defence) roll.result_flags |= INTERROGATION_TALKED;
     else roll.result_flags &= ~INTERROGATION_TALKED;
 
-    apply_outcome_feelings(roll.approach, (roll.result_flags & INTERROGATION_TALKED) != 0,
+    interrogation_outcome_feelings(roll.approach, (roll.result_flags & INTERROGATION_TALKED) != 0,
                            subject_record ? &subject_record->attitude : nullptr,
                            interrogator_record ? &interrogator_record->attitude : nullptr);
 }
