@@ -141,8 +141,11 @@ TEST_F(intrigue_intelligence_test, OrganisationsGrowFromTheirLeaders)
   EXPECT_EQ(actor(AGENT)->organization_label, "Zasit");
   EXPECT_EQ(actor(LOOSE)->organization, nullptr);
   ASSERT_EQ(lists.plots.size(), 2u);
-  for (const auto &plot : lists.plots)
-    if (plot->agreement == &killing) EXPECT_EQ(plot->leader_hfid, BOSS);
+  for (const auto &plot : lists.plots) {
+    if (plot->agreement == &killing) {
+      EXPECT_EQ(plot->leader_hfid, BOSS);
+    }
+  }
   EXPECT_EQ(actor(AGENT)->plots.size(), 2u);
 
   // The adventure log keeps only the figures some organisation placed.
