@@ -11,6 +11,7 @@
 #include "defs/world_raws.h"
 #include "history/entity.h"
 #include "history/entity_intelligence.h"
+#include "history/known_figure.h"
 #include "history/entity_site_memory.h"
 #include "keepstead/activity_statistics.h"
 #include "world/world.h"
