@@ -1,5 +1,7 @@
 #include "history/entity.h"
 
+#include "history/entity_intelligence.h"
+
 #include <algorithm>
 
 #include "core/dated_reference.h"
@@ -28,6 +30,7 @@ historical_entityst::~historical_entityst()
     clear_owned_pointer_list(positions.conquered_site);
     clear_owned_pointer_list(positions.assignments);
     clear_owned_pointer_list(site_memories);
+    delete intelligence;
     delete statistics;
     clear_owned_pointer_list(artifact_claims);
     clear_owned_pointer_list(entity_links);

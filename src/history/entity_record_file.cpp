@@ -13,6 +13,7 @@
 #include "defs/entity_raw.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/entity_intelligence.h"
 #include "history/entity_site_memory.h"
 #include "history/record_lists.h"
 #include "history/world_site.h"
@@ -21,6 +22,9 @@
 #include "world/world.h"
 
 namespace {
+
+// Entities of files before this version kept no intelligence record.
+constexpr int32_t ENTITY_INTELLIGENCE_VERSION = 3564;
 
 // A site memory's danger grid covers one local map: at most 16 x 16 embark
 // tiles of three blocks each, over at most 1024 levels.
@@ -430,6 +434,7 @@ void historical_entityst::write_file(compressed_filest &file, bool world_export)
         file.write_int32(burial->status);
     }
     file.write_int32(theft_count);
+    if (file.write_presence(intelligence)) entity_intelligence_write(file, *intelligence);
 }
 
 bool historical_entityst::read_file(compressed_filest &file, bool world_export, int32_t file_version)
@@ -653,5 +658,11 @@ bool historical_entityst::read_file(compressed_filest &file, bool world_export, 
     }
     theft_count = 0;
     if (file_version >= ENTITY_THEFT_COUNT_VERSION) file.read_int32(theft_count);
+    delete intelligence;
+    intelligence = nullptr;
+    if (file_version >= ENTITY_INTELLIGENCE_VERSION && file.read_presence()) {
+        intelligence = new entity_intelligencest();
+        if (!entity_intelligence_read(file, *intelligence)) return false;
+    }
     return !file.failed();
 }

@@ -7,7 +7,7 @@
 // history_event_body_events.h, history_event_entity_created.h, history_event_hf_act_on_building.h,
 // history_event_hf_entity_links.h, history_event_agents.h, history_event_agreement_concluded.h,
 // history_event_artifact_claim_formed.h, history_event_hf_learns_secret.h, history_event_hf_convicted.h,
-// history_event_knowledge_discovered.h, history_event_diplomacy.h,
+// history_event_knowledge_discovered.h, history_event_diplomacy.h, history_event_intrigue.h,
 // history_event_masterpieces.h); the rest are
 // declared here until their fields join them. The load factory makes any kind from its number.
 #include <cstdint>
@@ -27,6 +27,7 @@
 #include "history/history_event_hf_convicted.h"
 #include "history/history_event_hf_entity_links.h"
 #include "history/history_event_hf_learns_secret.h"
+#include "history/history_event_intrigue.h"
 #include "history/history_event_knowledge_discovered.h"
 #include "history/history_event_masterpieces.h"
 #include "history/history_event_site_endings.h"
@@ -85,7 +86,6 @@ HISTORY_EVENT_PLAIN(hf_confronted, 71)
 HISTORY_EVENT_PLAIN(entity_law, 72)
 HISTORY_EVENT_PLAIN(hf_gains_secret_goal, 73)
 HISTORY_EVENT_PLAIN(artifact_stored, 74)
-HISTORY_EVENT_PLAIN(agreement_formed, 75)
 HISTORY_EVENT_PLAIN(site_dispute, 76)
 HISTORY_EVENT_PLAIN(insurrection_started, 78)
 HISTORY_EVENT_PLAIN(insurrection_ended, 79)
@@ -128,8 +128,6 @@ HISTORY_EVENT_PLAIN(hf_ransomed, 124)
 HISTORY_EVENT_PLAIN(hf_enslaved, 125)
 HISTORY_EVENT_PLAIN(sabotage, 126)
 HISTORY_EVENT_PLAIN(entity_overthrown, 127)
-HISTORY_EVENT_PLAIN(hfs_formed_intrigue_relationship, 128)
-HISTORY_EVENT_PLAIN(failed_intrigue_corruption, 129)
 HISTORY_EVENT_PLAIN(failed_frame_attempt, 131)
 HISTORY_EVENT_PLAIN(hf_interrogated, 132)
 #undef HISTORY_EVENT_PLAIN

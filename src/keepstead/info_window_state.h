@@ -13,11 +13,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "keepstead/intrigue_intelligence.h"
 #include "keepstead/work_order.h"
 #include "ui/abstract_interface.h"
 #include "ui/widget.h"
 
 struct crimest;
+struct interrogation_reportst;
 
 // One entry of the work order conditions' property chooser; exactly one of
 // its selectors is set.
@@ -269,6 +271,22 @@ public:
     std::unordered_map<int32_t, int32_t> guard_rank_keys;
     // Set by a conviction: the next draw rebuilds the tab first.
     bool rebuild = false;
+
+    // The Intelligence page (justice_intelligence_page.cpp): the
+    // interrogation reports as at the last rebuild, the rows drawn from the
+    // site government's knowledge, and the page's own state.
+    std::vector<interrogation_reportst *> intelligence_reports;
+    intel_listsst intelligence_lists;
+    int32_t intelligence_view = 0;  // 0 interrogations, 1 actors, 2 organisations, 3 plots
+    int32_t intelligence_selected = -1;
+    interrogation_reportst *open_report = nullptr;
+    // Copies the reports, rebuilds the rows and resets the page's state.
+    void prepare_intelligence_page();
+    void reset_intelligence_view();
+    // Draws the page between the columns; true when there was something to draw.
+    bool render_intelligence(int32_t left, int32_t right);
+    // A click on a sub-view tab or an entry; true when it was taken.
+    bool intelligence_feed(int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right);
 };
 
 // Bits of `justice_interfacest::interview_status`.

@@ -210,6 +210,7 @@ void justice_interfacest::init()
   auto intelligence_page = pages->add_child<widgets::container>();
   intelligence_page->set_anchor(13);
   intelligence_page->add_child_named<widgets::widget>(JUSTICE_INTELLIGENCE_PAGE_LABEL)->set_anchor(13);
+  prepare_intelligence_page();
   if (pages->current_tab >= pages->labels.size()) pages->current_tab = 0;
 
   const historical_entityst *government = keepstead_government();
@@ -283,6 +284,7 @@ void justice_interfacest::render_tab(uint32_t tick, int32_t left, int32_t right)
     return;
   // The page's top row moves down as the window narrows and its tabs take
   // more lines.
+  if (render_intelligence(left, right)) return;
   const int32_t top = right - 29 >= left + 125 ? 8 : right - 29 >= left + 97 ? 10 : 12;
   gps.set_color(7, 0, false);
   gps.set_cursor(top + 2, left + 6);
@@ -291,11 +293,15 @@ void justice_interfacest::render_tab(uint32_t tick, int32_t left, int32_t right)
   gps.print_string("If a crime involves a conspiracy, an interrogation may reveal the plot.");
 }
 
-bool justice_interfacest::feed_page(ui_key_set &keys, int32_t, int32_t, int32_t, int32_t)
+bool justice_interfacest::feed_page(ui_key_set &keys, int32_t mouse_col, int32_t mouse_row, int32_t left, int32_t right)
 {
   if (feed_interrogation_keys(interrogation_host(), view == JUSTICE_VIEW_CASE ? chosen_case : nullptr, keys))
     return true;
   auto pages = std::dynamic_pointer_cast<widgets::tabs>(get_child("Tabs"));
+  if (pages && pages->current_tab < pages->labels.size() &&
+      pages->labels[pages->current_tab] == JUSTICE_INTELLIGENCE_PAGE_LABEL &&
+      intelligence_feed(mouse_col, mouse_row, left, right))
+    return true;
   if (!pages || keys.empty()) return false;
   const uint64_t before = pages->current_tab;
   const size_t count = keys.size();

@@ -212,10 +212,9 @@ void answer_by_order(uint8_t order, agreementst &agreement, void (*accept)(agree
 
 } // namespace
 
-void record_agreement_formed()
+void record_agreement_formed(int32_t agreement_id)
 {
-    // The event kind keeps only its date so far, not the agreement's id.
-    if (history_eventst *event = make_history_event_of_type(75)) world.history.register_event(event);
+    history_event_agreement_formedst::create(world.history, agreement_id);
 }
 
 const agreement_detailst *petition_first_detail(const agreementst &agreement)
@@ -260,7 +259,7 @@ void accept_residency_petition(agreementst &agreement)
     if (!detail) return;
     const int32_t reason = petition_value(*detail, 0);
     for (auto &[u, figure] : find_petitioners(agreement, *detail)) make_resident(*u, *figure, reason);
-    record_agreement_formed();
+    record_agreement_formed(agreement.id);
     agreement.last_value &= ~AGREEMENT_PENDING;
     remove_waiting_petition(agreement.id);
 }
@@ -334,7 +333,7 @@ void accept_citizenship_petition(agreementst &agreement)
         }
         react_to_answer(*u, CIRCUMSTANCE_MADE_CITIZEN, plotinfo.group_id);
     }
-    record_agreement_formed();
+    record_agreement_formed(agreement.id);
     agreement.last_value &= ~AGREEMENT_PENDING;
     if (u) apply_work_details_to_unit(*u);
     remove_waiting_petition(agreement.id);

@@ -35,8 +35,8 @@ const agreement_partyst *petition_party(const agreementst &agreement, int32_t id
 // Takes the agreement off the keepstead's waiting petitions, when there.
 void remove_waiting_petition(int32_t agreement_id);
 
-// Writes the forming of an answered agreement into the history, dated now.
-void record_agreement_formed();
+// Writes the forming of the answered agreement into the history, dated now.
+void record_agreement_formed(int32_t agreement_id);
 
 // The standing order that answers residency petitions of the reason; null
 // for a reason without one.

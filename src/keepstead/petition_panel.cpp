@@ -175,7 +175,7 @@ void answer_location(agreementst &agreement, const agreement_detailst &detail, b
     }
     const int32_t id = agreement.id;
     if (approve) {
-        record_agreement_formed();
+        record_agreement_formed(agreement.id);
         agreement.last_value &= ~AGREEMENT_PENDING;
     }
     petition_list_answered(game.main_interface, id);
@@ -243,7 +243,7 @@ bool click_details(game_interfacest &gi, agreementst &agreement, int32_t col, in
             }
         }
         if (approve) {
-            record_agreement_formed();
+            record_agreement_formed(agreement.id);
             agreement.last_value &= ~AGREEMENT_PENDING;
         }
         petition_list_answered(gi, id);

@@ -5,6 +5,7 @@
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
 #include "core/id_vector.h"
+#include "history/interrogation_report.h"
 #include "ui/markup_text_box.h"
 
 report_listsst::report_listsst() : mega_text(std::make_unique<markup_text_boxst>()) {}
@@ -12,6 +13,7 @@ report_listsst::report_listsst() : mega_text(std::make_unique<markup_text_boxst>
 report_listsst::~report_listsst()
 {
     clear_mega_announcements();
+    clear_owned_pointer_list(interrogation_reports);
     for (report_alertst *alert : alerts)
         delete alert;
 }

@@ -2,6 +2,9 @@
 
 #include "objects/job_steps_interrogate.h"
 
+#include "defs/entity_vocab.h"
+#include "history/entity.h"
+#include "keepstead/interrogation.h"
 #include "keepstead/justice_interviews.h"
 #include "objects/general_ref.h"
 #include "objects/job.h"
@@ -15,8 +18,21 @@
 
 namespace {
 
-constexpr int32_t CANCEL_SUBJECT_INACCESSIBLE = 56, CANCEL_NO_SUBJECT = 57;
+constexpr int32_t CANCEL_SUBJECT_INACCESSIBLE = 56, CANCEL_NO_SUBJECT = 57, CANCEL_NOT_APPOINTED = 113;
 constexpr int16_t PATH_GOAL_SUBJECT = 105;
+
+// Only a holder of a law-enforcement seat of the keepstead's government may
+// question anyone; a keepstead without a government asks for no seat.
+bool appointed_to_question(const unitst &interrogator)
+{
+  const historical_entityst *government = keepstead_government();
+  if (!government) return true;
+  if (interrogator.hist_figure_id == -1) return false;
+  for (const entity_position_assignmentst *seat :
+       government->assignments_by_responsibility[POSITION_RESPONSIBILITY_LAW_ENFORCEMENT])
+    if (seat && seat->histfig == interrogator.hist_figure_id) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -29,6 +45,10 @@ void do_interrogation_step(unitst &interrogator)
   // next interrogator either, so the job goes with the one who gives it up.
   if (!subject) {
     cancel_job_with_reason(interrogator, CANCEL_NO_SUBJECT);
+    return;
+  }
+  if (!appointed_to_question(interrogator)) {
+    cancel_job_with_reason(interrogator, CANCEL_NOT_APPOINTED);
     return;
   }
   // A caged or chained subject is questioned where it is held.
@@ -50,9 +70,10 @@ void do_interrogation_step(unitst &interrogator)
     --job->completion_timer;
     return;
   }
-  // What the subject reveals is the intrigue code's; the keepstead at least
-  // knows it was questioned, so no officer is sent for it again.
-  note_subject_questioned(*subject);
+  // The report moves the subject to the questioned lists of its cases, so
+  // that no officer is sent for it again; without a government to learn
+  // from it, the move is all that happens.
+  if (!make_keepstead_interrogation_report(interrogator, *subject)) note_subject_questioned(*subject);
   interrogator.receive_job_pay();
   thought_circumstancest thought;
   thought.kind = CIRCUMSTANCE_FINISHED_WORK;

@@ -33,6 +33,7 @@
 #include "history/culture_records.h"
 #include "world/world_records.h"
 #include "history/incident.h"
+#include "history/interrogation_report.h"
 #include "history/language.h"
 #include "history/nemesis.h"
 #include "history/occupation.h"
@@ -455,6 +456,8 @@ void clear_game_records(worldst &world)
     world.reports.reports.clear();
     world.reports.announcements.clear();
     world.reports.clear_mega_announcements();
+    clear_owned_pointer_list(world.reports.interrogation_reports);
+    world.reports.new_report_flags = 0;
     clear_owned_pointer_list(world.written_contents);
     clear_owned_pointer_list(world.identities);
     clear_owned_pointer_list(world.interaction_instances);

@@ -10,6 +10,8 @@
 #include "defs/entity_raw.h"
 #include "defs/world_raws.h"
 #include "history/entity.h"
+#include "history/entity_intelligence.h"
+#include "history/known_figure.h"
 #include "history/entity_site_memory.h"
 #include "keepstead/activity_statistics.h"
 #include "world/world.h"
@@ -188,6 +190,35 @@ TEST_F(entity_record, AFilledEntityReadsBackAndWritesTheSameBytesInBothModes)
     }
 }
 
+TEST_F(entity_record, TheIntelligenceRecordEndsTheRecordFrom3564)
+{
+    historical_entityst entity;
+    fill(entity);
+    entity.intelligence = new entity_intelligencest();
+    entity.intelligence->get_or_add_figure(12).identity_ids = {4};
+    entity.intelligence->known_agreement_ids = {3};
+    const std::vector<uint8_t> bytes = entity_bytes(entity, false);
+    historical_entityst back;
+    bool all = false;
+    ASSERT_TRUE(read_entity(bytes, back, false, CURRENT_SAVE_VERSION, &all));
+    EXPECT_TRUE(all);
+    ASSERT_NE(back.intelligence, nullptr);
+    ASSERT_NE(back.intelligence->find_figure(12), nullptr);
+    EXPECT_EQ(back.intelligence->find_figure(12)->identity_ids, std::vector<int32_t>{4});
+    EXPECT_EQ(back.intelligence->known_agreement_ids, std::vector<int32_t>{3});
+
+    // A 3563 record ends before it: it loads with no record.
+    delete entity.intelligence;
+    entity.intelligence = nullptr;
+    std::vector<uint8_t> old = entity_bytes(entity, false);
+    old.pop_back();
+    historical_entityst before;
+    before.intelligence = new entity_intelligencest();
+    ASSERT_TRUE(read_entity(old, before, false, 3563, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(before.intelligence, nullptr);
+}
+
 TEST_F(entity_record, TheSavedGameAloneCarriesThePlayState)
 {
     historical_entityst entity;
@@ -213,6 +244,9 @@ TEST_F(entity_record, OlderFilesLackTheExtraIdAndTheSiteMemories)
     historical_entityst entity;
     fill(entity);
     std::vector<uint8_t> bytes = entity_bytes(entity, false);
+    // The absent intelligence record's byte ends the record from 3564.
+    ASSERT_EQ(bytes.back(), 0);
+    bytes.pop_back();
     // The theft count ends the record from 3564: cut off, the rest is a 3563
     // record, read with no thefts counted.
     const std::vector<uint8_t> thefts = record_bytes([](compressed_filest &f) { f.write_int32(13); });

@@ -395,8 +395,8 @@ TEST_F(LinkedRecords, FiguresByCaseFormAndViewer)
   elf->flags.clear_flag(HISTFIG_FLAG_GHOST);
 
   // A viewer who knows only some figures: never linked.
-  known_figurest knows_true_name{1, KNOWN_FIGURE_TRUE_NAME, {}};
-  known_figurest knows_nothing{2, 0, {}};
+  known_figurest knows_true_name{1, KNOWN_FIGURE_TRUE_NAME, {}, 0};
+  known_figurest knows_nothing{2, 0, {}, 0};
   std::vector<known_figurest *> known = {&knows_true_name, &knows_nothing};
   context.known_figures = &known;
   EXPECT_EQ(figure(1, context, FIGURE_CASE_POSSESSIVE, FIGURE_FORM_RACE_BEFORE), "Urist's");

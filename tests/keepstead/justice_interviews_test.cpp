@@ -10,6 +10,8 @@
 #include "history/crime.h"
 #include "history/entity.h"
 #include "history/identity.h"
+#include "history/interrogation_report.h"
+#include "keepstead/report.h"
 #include "input/interface_key_ids.h"
 #include "keepstead/justice_interviews.h"
 #include "keepstead/justice_questioning.h"
@@ -64,6 +66,9 @@ struct justice_interviews : job_worker_test {
     world.crimes.clear();
     world.identities.clear();
     government.assignments_by_responsibility[POSITION_RESPONSIBILITY_LAW_ENFORCEMENT].clear();
+    for (interrogation_reportst *report : world.reports.interrogation_reports) delete report;
+    world.reports.interrogation_reports.clear();
+    world.reports.new_report_flags = 0;
     plotinfo_new_game_reset(plotinfo);
   }
   static void place(unitst &u, int32_t id, int32_t figure, int16_t x, int16_t y)
@@ -212,6 +217,26 @@ TEST_F(justice_interviews, AQuestionedSubjectIsNotSentForAgain)
   EXPECT_STREQ(interview_status_text(crime, suspect), "Already interviewed");
   EXPECT_STREQ(interview_status_text(crime, other), "Interview Scheduled");
   EXPECT_STREQ(interview_status_text(crime, officer), "");
+  // The questioning was written up, and the government learns from it.
+  ASSERT_EQ(world.reports.interrogation_reports.size(), 1u);
+  EXPECT_EQ(world.reports.interrogation_reports[0]->interrogator_hfid, 30);
+  EXPECT_EQ(world.reports.interrogation_reports[0]->subject_hfid, 10);
+  EXPECT_EQ(world.reports.new_report_flags & 64, 64);
+  EXPECT_NE(government.intelligence, nullptr);
+}
+
+TEST_F(justice_interviews, AnOfficerWhoLostTheSeatGivesTheQuestioningUp)
+{
+  register_job_kind_steps();
+  set_interview_scheduled(crime, suspect, true);
+  suspect.pos.x = 2, suspect.pos.y = 2;
+  run_keepstead_sentencing();
+  ASSERT_NE(officer.current_job, nullptr);
+  seat.histfig = 31;
+  do_job_step(officer, nullptr);
+  EXPECT_EQ(officer.current_job, nullptr);
+  EXPECT_TRUE(world.reports.interrogation_reports.empty());
+  EXPECT_EQ(crime.wanted.size(), 1u) << "nobody was questioned";
 }
 
 TEST_F(justice_interviews, TheInterrogateCommandOpensTheListWhoseTicksScheduleInterviews)

@@ -11,6 +11,8 @@
 #include "core/support/scratch_folder.h"
 #include "core/support/stream_bytes.h"
 #include "core/support/services_fixtures.h"
+#include "core/version.h"
+#include "history/interrogation_report.h"
 #include "keepstead/report.h"
 #include "persist/records/announcements_section.h"
 #include "ui/markup_text_box.h"
@@ -32,6 +34,9 @@ struct announcements_section : ::testing::Test {
         lists.clear_mega_announcements();
         lists.next_report_id = 0;
         lists.mega_figure_id = -1;
+        for (interrogation_reportst *report : lists.interrogation_reports) delete report;
+        lists.interrogation_reports.clear();
+        lists.new_report_flags = 0;
     }
     // Lists with one report and two popups, as a load makes them empty.
     static void make_empty_records()
@@ -71,6 +76,26 @@ TEST_F(announcements_section, ReportsAndPopupsComeBack)
     EXPECT_EQ(world.reports.mega_figure_id, 12);
     EXPECT_FALSE(world.reports.mega_text->words.empty());
     EXPECT_EQ(world.reports.next_report_id, 77);
+}
+
+TEST_F(announcements_section, InterrogationReportsAndTheNewReportFlagComeBack)
+{
+    make_empty_records();
+    auto *report = new interrogation_reportst();
+    report->title = "Interrogation Report: Urist, Spring 3";
+    report->roll.approach = INTERROGATION_FLATTER;
+    report->lines = {"Met with subject."};
+    world.reports.interrogation_reports.push_back(report);
+    world.reports.new_report_flags = 64;
+    write([](compressed_filest &f) { write_announcements_section(f); });
+    clear();
+    make_empty_records();
+    ASSERT_TRUE(read(CURRENT_SAVE_VERSION));
+    ASSERT_EQ(world.reports.interrogation_reports.size(), 1u);
+    EXPECT_EQ(world.reports.interrogation_reports[0]->title, "Interrogation Report: Urist, Spring 3");
+    EXPECT_EQ(world.reports.interrogation_reports[0]->roll.approach, INTERROGATION_FLATTER);
+    EXPECT_EQ(world.reports.interrogation_reports[0]->lines, std::vector<std::string>{"Met with subject."});
+    EXPECT_EQ(world.reports.new_report_flags, 64);
 }
 
 // The tail every version shares: next id, flags, nine values, and three empty

@@ -255,7 +255,8 @@ TEST_F(world_file, AWorldFileOfTheVersionBeforeTheWorldTablesIsStillAdopted)
     // Nor the entity's symbol characters and own reactions, which came later
     // still (two empty lists: their counts), nor its three activity counts,
     // absent notable appointments, empty group records, empty list of
-    // burials awaited and theft count, which end the record.
+    // burials awaited, theft count and absent intelligence record, which end
+    // the record.
     bool entity_found = false;
     for (bool world_export : {true, false}) {
         const std::vector<uint8_t> entity_record =
@@ -263,7 +264,7 @@ TEST_F(world_file, AWorldFileOfTheVersionBeforeTheWorldTablesIsStillAdopted)
         const auto entity_at = std::search(bytes.begin(), bytes.end(), entity_record.begin(), entity_record.end());
         if (entity_at == bytes.end()) continue;
         const auto record_end = entity_at + std::ptrdiff_t(entity_record.size());
-        bytes.erase(record_end - (8 + 3 * 4 + 1 + 4 + 4 + 4), record_end);
+        bytes.erase(record_end - (8 + 3 * 4 + 1 + 4 + 4 + 4 + 1), record_end);
         entity_found = true;
         break;
     }

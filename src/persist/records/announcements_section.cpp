@@ -5,6 +5,8 @@
 
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
+#include "core/id_vector.h"
+#include "history/interrogation_report.h"
 #include "keepstead/report.h"
 #include "ui/markup_text_box.h"
 #include "world/world.h"
@@ -75,11 +77,12 @@ void write_announcements_section(compressed_filest &file)
     file.write_int32(0);  // alerts
     file.write_int32(0);  // report panel ids
     file.write_int32(lists.next_report_id);
-    file.write_int32(0);  // announcement flags
+    file.write_int32(lists.new_report_flags);
     for (int i = 0; i < ANNOUNCEMENT_ADVENTURE_VALUES; ++i) file.write_int32(0);
     file.write_int32(0);  // missions
     file.write_int32(0);  // world-screen reports
-    file.write_int32(0);  // interrogation reports
+    file.write_int32(int32_t(lists.interrogation_reports.size()));
+    for (const interrogation_reportst *report : lists.interrogation_reports) interrogation_report_write(file, *report);
 }
 
 bool read_announcements_section(compressed_filest &file, int32_t version)
@@ -116,7 +119,9 @@ bool read_announcements_section(compressed_filest &file, int32_t version)
             note_dropped(int32_t(panel.size()), "report panel ids");
         }
     }
-    if (!file.read_int32(lists.next_report_id) || !skip_int32(file, 1 + ANNOUNCEMENT_ADVENTURE_VALUES)) return false;
+    if (!file.read_int32(lists.next_report_id) || !file.read_int32(lists.new_report_flags) ||
+        !skip_int32(file, ANNOUNCEMENT_ADVENTURE_VALUES))
+        return false;
     // A mission's layout belongs to records this program does not have: a
     // file that holds one cannot be read further.
     int32_t missions = 0;
@@ -128,13 +133,13 @@ bool read_announcements_section(compressed_filest &file, int32_t version)
                    skip_int_vectors(file, 5);
         }))
         return false;
-    return skip_records(file, "interrogation reports", [&] {
-        std::string text;
-        std::vector<std::string> lines;
-        int16_t half = 0;
-        return file.read_string(text) && skip_int32(file, 2) && file.read_string(text) && skip_int32(file, 3) &&
-               skip_int32(file, 2) && file.read_int16(half) && skip_int32(file, 5) && file.read_int16(half) &&
-               skip_int32(file, 12) && skip_int_vectors(file, 1) && skip_int32(file, 1) &&
-               skip_int_vectors(file, 3) && file.read_string_vector(lines);
-    });
+    clear_owned_pointer_list(lists.interrogation_reports);
+    int32_t reports = 0;
+    if (!file.read_record_count(reports, "interrogation report")) return false;
+    for (int32_t i = 0; i < reports; ++i) {
+        auto *report = new interrogation_reportst();
+        lists.interrogation_reports.push_back(report);
+        if (!interrogation_report_read(file, *report)) return false;
+    }
+    return true;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The announcements section of world.sav: the report bodies, the popup boxes
-// waiting, the front popup's laid-out text and figure, the next report id, and
-// the lists of alerts, panel ids, missions, world-screen and interrogation
-// reports that follow them. This program keeps none of those last lists yet:
-// it writes them empty, and a file that holds some has them read past with
-// one errorlog line each.
+// waiting, the front popup's laid-out text and figure, the next report id and
+// the new-report flag word, the lists of alerts, panel ids, missions and
+// world-screen reports that follow them, and last the keepstead's
+// interrogation reports. This program keeps the alerts, panel ids and
+// world-screen reports only as empty lists: a file that holds some has them
+// read past with one errorlog line each.
 
 #include <cstdint>
 
