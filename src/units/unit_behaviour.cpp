@@ -23,6 +23,7 @@
 #include "objects/job_steps_office.h"
 #include "units/activity.h"
 #include "units/activity_service_event.h"
+#include "units/activity_turns.h"
 #include "units/activity_store_object.h"
 #include "units/clothing_choice.h"
 #include "units/personality.h"
@@ -437,7 +438,9 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
         if (ask_meeting_proposers(*this, choice, situation)) return;
         propose_office_duty(*this, choice);
         if (choice.priority >= PRIORITY_MAIN) return;
+        if (propose_current_activity_turn(*this, choice, situation)) return;
         if (propose_squad_order_duty(*this, choice, situation)) return;
+        if (propose_last_activity_turn(*this, choice, situation)) return;
         if (is_player_civ_member()) {
             propose_pet_care(choice);
             if (choice.priority >= PRIORITY_MAIN) return;
@@ -473,6 +476,8 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
         if (choice.priority < PRIORITY_UPKEEP) propose_daily_activities(choice, situation, PRIORITY_DAILY);
         return;
     }
+    if (propose_current_activity_turn(*this, choice, situation)) return;
+    if (propose_last_activity_turn(*this, choice, situation)) return;
     if (flags3 & UNIT_FLAGS3_GHOST) {
         choice.offer(BEHAVIOUR_HAUNT, PRIORITY_MAIN);
         return;

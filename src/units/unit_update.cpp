@@ -201,6 +201,8 @@ bool badly_unmet(const unitst &u, std::initializer_list<int32_t> kinds)
     return false;
 }
 
+}  // namespace
+
 void leave_activity(unitst &u, int32_t id)
 {
     activity_entryst *entry = find_activity(id);
@@ -216,6 +218,8 @@ void leave_activity(unitst &u, int32_t id)
         }
     }
 }
+
+namespace {
 
 // The mood and mental states in which a unit cannot keep a job.
 int16_t unfit_reason(const unitst &u)
