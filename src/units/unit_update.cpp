@@ -29,6 +29,7 @@
 #include "keepstead/play_state_parts.h"
 #include "keepstead/plotinfo.h"
 #include "units/unit_lookup.h"
+#include "units/activity_visit_agenda.h"
 #include "units/unit_meetings.h"
 #include "units/unit_soul.h"
 #include "world/map_block.h"
@@ -453,6 +454,13 @@ bool unitst::has_committed_activity() const
         if (!entry) continue;
         switch (entry->type) {
         case 9:
+            // A visitor's research is pressing while its plan still asks for study.
+            if (const unit_visit_recordst *plan = visit_record_of(*this)) {
+                if (visit_agenda_wants(*plan, {VISIT_STEP_STUDY})) return true;
+                break;
+            }
+            if (!young && badly_unmet(*this, {6, 28})) return true;
+            break;
         case 11:
             if (!young && badly_unmet(*this, {6, 28})) return true;
             break;
