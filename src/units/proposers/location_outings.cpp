@@ -263,6 +263,22 @@ bool zone_wanted(const abstract_buildingst &location, const unitst &u, const his
     }
 }
 
+void give_up_outing_steps(const unitst &u)
+{
+    unit_visit_recordst *plan = visit_record_of(u);
+    if (!plan) return;
+    bool open = false;
+    for (unit_visit_goalst &goal : plan->goals) {
+        if (goal.flags & VISIT_GOAL_DONE) continue;
+        switch (goal.kind) {
+            case VISIT_STEP_PRAY: case VISIT_STEP_STUDY: case VISIT_STEP_SOCIALIZE: case VISIT_STEP_PERFORM:
+            case VISIT_STEP_MINGLE: goal.flags |= VISIT_GOAL_DONE; break;
+            default: open = true; break;
+        }
+    }
+    if (!open) plan->flags |= VISIT_DEPARTURE_DUE;
+}
+
 }  // namespace
 
 play_areast build_play_area(unitst &u, int16_t x, int16_t y, int16_t z)
@@ -359,15 +375,20 @@ bool propose_location_outing(unitst &u, unit_behaviour_choicest &choice, unit_si
     const history_figurest *figure = world.history.find_figure(u.hist_figure_id);
     if (!figure) return false;
     activity_eventst *event = nullptr;
+    bool passed = false;
     for (buildingst *b : world.building_handler.lists[BUILDING_LIST_LOCATION_ZONE]) {
         if (!b || b->get_type() != BUILDING_TYPE_CIVZONE) continue;
         const auto &zone = *static_cast<const building_civzonest *>(b);
         if (zone.type == ZONE_KIND_BEDROOM || !get_map_tile_byte(zone, u.pos.x, u.pos.y, u.pos.z)) continue;
         const abstract_buildingst *location = location_of(zone);
         if (!location || !location_admits(*location, u, visitor) || !zone_wanted(*location, u, *figure, wishes)) continue;
+        passed = true;
         event = join_outing(u, *location, zone, wishes);
         break;
     }
+    // Where it stands no place serves what it came for: those steps of its
+    // plan are over, and with nothing else left the whole plan is.
+    if (!passed) give_up_outing_steps(u);
     (void)situation;
     return take_turn(choice, event);
 }
