@@ -101,6 +101,16 @@ inline constexpr int32_t SOAP_COUNT_UNIT = 150;
 // count but the four scaled ones.
 int32_t desired_count_units(const location_contentsst &contents, const int32_t *field);
 
+// A record of a site structure that a travelling figure carries until it
+// settles in it: the structure (site, building id), the site position it was
+// handed over at and the date.
+struct building_recordst {
+  int32_t site_id = -1;
+  int32_t building_id = -1;
+  int32_t pos_x = -1, pos_y = -1;
+  int32_t year = -1, tick = -1;
+};
+
 struct abstract_buildingst {
   int32_t id = -1;  // unique within its site
   namest name;
@@ -122,6 +132,8 @@ struct abstract_buildingst {
   // The items the structure keeps while its site is off the map, by id;
   // an exported world holds none (world_datast::drop_site_items_for_export).
   std::vector<int32_t> held_item_ids;
+  // The records settling figures handed over to the structure (owned).
+  std::vector<building_recordst *> building_records;
 
   explicit abstract_buildingst(int32_t type) : type_(type) {}
   virtual ~abstract_buildingst();

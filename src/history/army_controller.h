@@ -88,6 +88,9 @@ struct army_controllerst {
     int32_t entity_id = -1;
     int32_t pair_values[2] = {-1, -1};  // kept with the record for its users
     int32_t pos_x = -1, pos_y = -1;     // travel units: the centre of its armies' 3 x 3 square
+    // Where the controller's group travels, in travel units (48 per world
+    // square, 3 per embark tile); -1 none. Saved at the end of the record.
+    int32_t destination_x = -1, destination_y = -1;
     int32_t unreset_values[2] = {0, 0};  // not reset when a slot is reused
     std::vector<int32_t> id_list1;
     int32_t values[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

@@ -30,6 +30,7 @@ struct entity_site_memoryst;
 struct itemst;
 struct dye_color_recordst;
 struct kit_optionsst;
+struct entity_intelligencest;
 
 // A dead figure who held offices whose holders get a special burial: the
 // seats it held (ascending) and how its burial stands (0 awaited, 1
@@ -445,6 +446,9 @@ struct historical_entityst {
     std::vector<int32_t> squads;
     int32_t last_update_year = -1;
     std::vector<int32_t> known_event_ids;  // sorted
+    // What the site government's justice has learned from interrogations;
+    // owned, null until the first. Saved at the end of the entity record.
+    entity_intelligencest *intelligence = nullptr;
     uint32_t flags2 = 0;
     int32_t counters[15] = {};
     std::unique_ptr<entity_animal_trainingst> animal_training;
@@ -597,6 +601,10 @@ struct historical_entityst {
     // Dead office holders awaiting their special burial, ascending by figure
     // id; owned; saved from ENTITY_PENDING_BURIALS_VERSION.
     std::vector<std::unique_ptr<pending_burialst>> pending_burials;
+    // Thefts and kidnappings from the keepstead by units of this civilisation
+    // (entity definition flag 45): +1 an item, +3 a child. Saved at the end
+    // of the entity record.
+    int32_t theft_count = 0;
 
     // The slot of the entity store the record lives in (history/entity_pool.h);
     // -1 for a record made outside the store. Not saved.

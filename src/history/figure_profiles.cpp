@@ -242,13 +242,13 @@ void intrigue_record_write(compressed_filest &file, const intrigue_recordst &r)
     for (const auto &list : r.lists) file.write_int_vector(list);
     file.write_int32((int32_t)r.actors.size());
     for (const auto &a : r.actors) {
-        file.write_int32(a->first);
-        for (int32_t v : a->values_a) file.write_int32(v);
-        for (int32_t v : a->values_c) file.write_int32(v);
-        file.write_int32(a->value_b);
-        file.write_int_vector(a->list);
+        file.write_int32(a->local_id);
+        for (int32_t v : {a->flags, a->met_hfid, a->hfid, a->identity_id, a->entity_id, a->role, a->strategy,
+                          a->strategy_enid, a->strategy_eppid, a->handle_actor_id})
+            file.write_int32(v);
+        file.write_int_vector(a->handled_plot_ids);
     }
-    file.write_int32(r.value_a);
+    file.write_int32(r.next_actor_id);
     for (const auto &list : r.agreements) file.write_int_vector(list);
     file.write_int32((int32_t)r.plots.size());
     for (const auto &p : r.plots) intrigue_plot_write(*p, file);
@@ -265,15 +265,14 @@ void intrigue_record_write(compressed_filest &file, const intrigue_recordst &r)
 bool intrigue_record_read(compressed_filest &file, intrigue_recordst &r)
 {
     for (auto &list : r.lists) file.read_int_vector(list);
-    if (!read_owned_list(file, r.actors, "intrigue actor", [&](intrigue_actor_entryst &a) {
-            file.read_int32(a.first);
-            for (int32_t &v : a.values_a) file.read_int32(v);
-            for (int32_t &v : a.values_c) file.read_int32(v);
-            file.read_int32(a.value_b);
-            file.read_int_vector(a.list);
+    if (!read_owned_list(file, r.actors, "intrigue actor", [&](intrigue_actorst &a) {
+            for (int32_t *v : {&a.local_id, &a.flags, &a.met_hfid, &a.hfid, &a.identity_id, &a.entity_id, &a.role,
+                               &a.strategy, &a.strategy_enid, &a.strategy_eppid, &a.handle_actor_id})
+                file.read_int32(*v);
+            file.read_int_vector(a.handled_plot_ids);
         }))
         return false;
-    file.read_int32(r.value_a);
+    file.read_int32(r.next_actor_id);
     for (auto &list : r.agreements) {
         file.read_int_vector(list);
         // An agreement that has ended since leaves the list; the rest keep their order.

@@ -161,12 +161,22 @@ struct relationship_hf_identityst {
     attitude_recordst attitude;
 };
 
-struct intrigue_actor_entryst {
-    int32_t first = 0;
-    int32_t values_a[5] = {};
-    int32_t value_b = 0;  // stored after values_c
-    int32_t values_c[4] = {};
-    std::vector<int32_t> list;
+// One party a scheming figure deals with: a figure (met in person or known
+// of), an identity or an entity, with the role it plays for the schemer and
+// the strategy the schemer follows toward it. A new one has flags 0 and
+// every id -1.
+struct intrigue_actorst {
+    int32_t local_id = -1;
+    int32_t flags = 0;  // bit 0 handle_actor_id valid, 1 promised it immortality, 2 it promised the schemer
+    int32_t met_hfid = -1;
+    int32_t hfid = -1;
+    int32_t identity_id = -1;
+    int32_t entity_id = -1;
+    int32_t handle_actor_id = -1;
+    int32_t role = -1;      // intrigue_actor_role
+    int32_t strategy = -1;  // intrigue_actor_strategy
+    int32_t strategy_enid = -1, strategy_eppid = -1;
+    std::vector<int32_t> handled_plot_ids;
 };
 
 // A place known by one of four kinds: kinds 0 and 3 name it by four values,
@@ -181,8 +191,8 @@ void typed_location_entry_read(compressed_filest &file, typed_location_entryst &
 
 struct intrigue_recordst {
     std::vector<int32_t> lists[4];
-    std::vector<std::unique_ptr<intrigue_actor_entryst>> actors;
-    int32_t value_a = 0;
+    std::vector<std::unique_ptr<intrigue_actorst>> actors;  // sorted by local_id
+    int32_t next_actor_id = 0;  // the local id the next actor takes
     // Agreements by id; those gone from the world are dropped on reading.
     std::vector<int32_t> agreements[2];
     std::vector<std::unique_ptr<intrigue_plotst>> plots;

@@ -24,6 +24,7 @@ struct historical_entityst;
 struct unitst;
 struct world_sitest;
 struct abstract_buildingst;
+struct building_recordst;
 struct interactionst;
 struct reputation_recordst;
 struct attitude_recordst;
@@ -286,6 +287,9 @@ struct history_figurest {
     std::vector<int32_t> lost_masterpieces;
     // The making events of the figure's masterpieces.
     std::vector<int32_t> masterpieces;
+    // The structure records the figure carries while travelling, handed over
+    // when it settles (owned).
+    std::vector<building_recordst *> carried_building_records;
 
     history_figurest() = default;
     ~history_figurest();

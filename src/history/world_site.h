@@ -14,6 +14,7 @@
 #include "history/site_population.h"
 
 struct abstract_buildingst;
+struct population_groupst;
 struct site_block_planst;
 struct historical_entityst;
 struct artifact_recordst;
@@ -212,6 +213,10 @@ struct world_sitest {
     std::vector<int32_t> resident_nemesis_ids;
     // The groups of people living there.
     std::vector<site_population_entryst> population_entries;
+    // The unnamed groups staying at the site (counted creatures of one kind
+    // and population key), turned into units when the site is loaded into
+    // the local map; owned. Saved at the end of the site record.
+    std::vector<population_groupst *> resident_groups;
     // The highest and lowest layer the site reaches: 0 the surface, 1 to 5
     // the underground layers.
     int16_t top_layer = 0, bottom_layer = 0;

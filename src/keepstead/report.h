@@ -12,6 +12,7 @@
 
 class compressed_filest;
 struct markup_text_boxst;
+struct interrogation_reportst;
 
 inline constexpr int64_t REPORT_POOL_SMALLEST_BLOCK = 10250;
 
@@ -79,6 +80,12 @@ struct report_listsst {
     std::unique_ptr<markup_text_boxst> mega_text;
     int32_t mega_figure_id = -1;  // the front box's figure
     int32_t next_report_id = 0;
+    // The keepstead's interrogation reports in creation order (owned);
+    // saved in the announcements section's interrogation-report list.
+    std::vector<interrogation_reportst *> interrogation_reports;
+    // The keepstead's new-report flag word (64: a new interrogation report);
+    // saved where the announcements section writes its flag word.
+    int32_t new_report_flags = 0;
     // How long the latest announcement stays on the announcement lines; 0 once
     // a screen opens over them, -1 after the store is cleared.
     int32_t display_time = -1;

@@ -709,6 +709,9 @@ struct unitst {
     // ones it takes part in (`activities`), then three more.
     std::vector<int32_t> activity_ids_b, activity_ids_c;
     std::vector<int32_t> activities;  // ids of the activities the unit takes part in
+    // The unit's research aims, read by its library outings and by the
+    // pressing-activity test; saved at the end of the unit record.
+    std::vector<unit_research_goalst> research_goals;
     std::vector<int32_t> activity_ids_d, activity_ids_e;
     // Conflicts the unit saw and chose to keep out of, ascending; judged once.
     // Not yet in the saved record.
@@ -825,6 +828,9 @@ struct unitst {
     // body. Unlike can_learn, a ghost's state does not decide it.
     bool is_resident() const;
     bool can_speak() const;
+    // Whether the unit may retreat or yield in a fight: not a ghost, a wagon
+    // or a berserk unit, nor one whose caste or added tags rule it out.
+    bool can_retreat() const;
     // The tests by which lists, jobs and behaviour tell the player's people,
     // friends and strangers apart; each is a decision list whose first match
     // answers.
@@ -2225,6 +2231,14 @@ struct unitst {
     // 27 "Head for Edge"); true when the unit is already milling about
     // under way.
     bool head_for_map_edge();
+    // Walks a unit of a travelling group toward the map edge that faces its
+    // group's world destination and takes it off the map there (behaviour
+    // kind 89); not the keepstead's `head_for_map_edge` above.
+    void travel_toward_world_target();
+    // The unit leaves its travelling companion over an agreement: it tells
+    // the other why (a talk of speech kind 117 with the agreement, the remark
+    // code and the detail), drops its party leader and the ties of the party.
+    void part_ways(int32_t code, int32_t agreement_id, int32_t detail_id, unitst &other);
     // A place to mill about away from the unit's recent trail, made its
     // station (kind 9) and path goal (kind 5 "Marauder Mill"); false when
     // none is found.

@@ -15,6 +15,15 @@ class compressed_filest;
 // stays in the list and is reused by the next order.
 inline constexpr int32_t UNIT_COMMAND_GO_TO = 0;
 inline constexpr int32_t UNIT_COMMAND_FINISHED = 0x1;
+// One research aim of a unit; type 2 names a library by the site entity,
+// the site and the location (abstract building) it is kept in.
+struct unit_research_goalst {
+    int32_t type = -1;
+    int32_t entity_id = -1;
+    int32_t site_id = -1;
+    int32_t location_id = -1;
+};
+
 struct unit_commandst {
     int32_t kind = UNIT_COMMAND_GO_TO;
     int32_t giver = -1;
