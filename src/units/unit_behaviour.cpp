@@ -102,16 +102,6 @@ bool may_fight(const unitst &u, const unit_situationst &s, int32_t invader_role)
     return true;
 }
 
-// Whether the unit may retreat or yield at all: ghosts, wagons and the
-// berserk stand their ground, and so do creatures that know no fear (a caste
-// or a curse that makes them crazed or fearless).
-bool may_retreat(const unitst &u)
-{
-    if ((u.flags3 & UNIT_FLAGS3_GHOST) || (u.flags3 & UNIT_FLAGS3_WAGON)) return false;
-    if (u.mood == UNIT_MOOD_BERSERK) return false;
-    return !u.has_caste_flag(CASTE_RAW_FLAG_CRAZED) && !u.has_caste_flag(CASTE_RAW_FLAG_NOFEAR);
-}
-
 // Hurt enough to give up a fight: in pain, sick or dizzy, guts out or
 // bleeding badly, or short of a stance or grasping part.
 bool hurt_for_fight(unitst &u, const unit_situationst &s)
@@ -154,7 +144,7 @@ bool bound_to_fight(const unitst &u, const unit_situationst &s)
 // wrote its answer and the choice returns.
 bool retreat_or_yield_rung(unitst &u, unit_behaviour_choicest &choice, const unit_situationst &s)
 {
-    if (gamemode != GAMEMODE_ADVENTURE || (u.flags1 & UNIT_FLAGS1_OUTSIDE_CONTROL) || !may_retreat(u)) return false;
+    if (gamemode != GAMEMODE_ADVENTURE || (u.flags1 & UNIT_FLAGS1_OUTSIDE_CONTROL) || !u.can_retreat()) return false;
     if (bound_to_fight(u, s)) return false;
     constexpr int32_t FRIENDLY_FIGHT = 3, FIGHT_TO_THE_DEATH = 6;
     const bool yield_accepted = (s.flags & SITUATION_OPPONENT_CAN_STEP) != 0;
@@ -499,6 +489,15 @@ bool unitst::has_body_restriction()
     if (undead_info) return true;
     constexpr uint32_t STERILE_TAG = 1u << 2;
     return (curse_added_traits2 & STERILE_TAG) && !(curse_removed_traits2 & STERILE_TAG);
+}
+
+// Ghosts, wagons and the berserk stand their ground, and so do creatures
+// that know no fear (a caste or a curse that makes them crazed or fearless).
+bool unitst::can_retreat() const
+{
+    if ((flags3 & UNIT_FLAGS3_GHOST) || (flags3 & UNIT_FLAGS3_WAGON)) return false;
+    if (mood == UNIT_MOOD_BERSERK) return false;
+    return !has_caste_flag(CASTE_RAW_FLAG_CRAZED) && !has_caste_flag(CASTE_RAW_FLAG_NOFEAR);
 }
 
 bool unitst::job_is_interruptible() const

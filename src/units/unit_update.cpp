@@ -30,6 +30,7 @@
 #include "keepstead/plotinfo.h"
 #include "units/unit_lookup.h"
 #include "units/activity_visit_agenda.h"
+#include "units/proposers/location_outings.h"
 #include "units/unit_meetings.h"
 #include "units/unit_soul.h"
 #include "world/map_block.h"
@@ -459,6 +460,7 @@ bool unitst::has_committed_activity() const
                 if (visit_agenda_wants(*plan, {VISIT_STEP_STUDY})) return true;
                 break;
             }
+            if (has_library_research_goal(*this)) return true;
             if (!young && badly_unmet(*this, {6, 28})) return true;
             break;
         case 11:

@@ -203,7 +203,7 @@ TEST_F(unit_update, AnActivityHoldsAUnitOnlyForABadlyUnmetNeed)
     EXPECT_EQ(u.activity_ids_c, std::vector<int32_t>{5}) << "the third list is not touched";
 }
 
-TEST_F(unit_update, ResearchHoldsAVisitorWhileItsPlanAsksForStudy)
+TEST_F(unit_update, ResearchHoldsAVisitorWhileItsPlanAsksForStudyAndACitizenWithALibraryAim)
 {
     auto *a = new activity_entryst();
     a->id = 9;
@@ -224,6 +224,10 @@ TEST_F(unit_update, ResearchHoldsAVisitorWhileItsPlanAsksForStudy)
     plan->goals[0].flags |= VISIT_GOAL_DONE;
     EXPECT_FALSE(u.has_committed_activity()) << "with its study done the plan, not the need, decides";
     set_visit_record(u, nullptr);
+    learn->level = 0;
+    EXPECT_FALSE(u.has_committed_activity());
+    u.research_goals = {{2, 1, 2, 3}};
+    EXPECT_TRUE(u.has_committed_activity()) << "an aim at a library holds a citizen at its research";
 }
 
 TEST_F(unit_update, BrokenDownUnitsGiveUpTheirWork)

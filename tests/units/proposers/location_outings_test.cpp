@@ -8,6 +8,9 @@
 #include "history/abstract_building.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
+#include "keepstead/plotinfo.h"
+#include "objects/building_civzone.h"
+#include "core/game_mode.h"
 #include "units/personality.h"
 #include "units/proposers/location_outings.h"
 #include "units/unit.h"
@@ -148,6 +151,43 @@ TEST_F(OutingWishesTest, AVisitorWithNoPlaceForItsPlanGivesItsStepsUp)
   EXPECT_TRUE(plan->flags & VISIT_DEPARTURE_DUE);
   set_visit_record(unit, nullptr);
   world.history.figures.clear();
+}
+
+// A citizen's research aims: an aim at a library makes it want to learn, and
+// only a library the aims name will do.
+TEST_F(OutingWishesTest, ResearchAimsSendACitizenToTheLibraryTheyName)
+{
+  needs({});
+  EXPECT_FALSE(outing_wishes(unit, false).learn);
+  unit.research_goals = {{1, 7, 3, 5}};
+  EXPECT_FALSE(outing_wishes(unit, false).learn) << "an aim of another type";
+  abstract_building_libraryst library;
+  library.id = 5;
+  building_civzonest zone;
+  zone.site_id = 3;
+  EXPECT_TRUE(library_named_by_aims(unit, zone, library)) << "no library aims: any library";
+  unit.research_goals = {{RESEARCH_GOAL_LIBRARY, 7, 3, 5}};
+  EXPECT_TRUE(outing_wishes(unit, false).learn);
+
+  const int32_t saved_mode = gamemode, saved_group = plotinfo.group_id;
+  struct casest {
+    int32_t mode, group, site, library;
+    bool named;
+  } cases[] = {
+      {GAMEMODE_ADVENTURE, -1, 3, 5, true}, {GAMEMODE_ADVENTURE, -1, 4, 5, false},
+      {GAMEMODE_ADVENTURE, -1, 3, 6, false}, {GAMEMODE_KEEPSTEAD, 7, 4, 6, true},
+      {GAMEMODE_KEEPSTEAD, 8, 3, 5, false},
+  };
+  for (const casest &c : cases) {
+    gamemode = c.mode;
+    plotinfo.group_id = c.group;
+    zone.site_id = c.site;
+    library.id = c.library;
+    EXPECT_EQ(library_named_by_aims(unit, zone, library), c.named)
+        << "mode " << c.mode << " site " << c.site << " library " << c.library;
+  }
+  gamemode = saved_mode;
+  plotinfo.group_id = saved_group;
 }
 
 }  // namespace
