@@ -4,7 +4,10 @@
 #include "core/text_helpers.h"
 #include "history/knowledge_topics.h"
 #include "history/histfig.h"
+#include "objects/building_civzone.h"
+#include "objects/building_handler.h"
 #include "objects/item.h"
+#include "units/activity_research_event.h"
 #include "units/combat/item_skills.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
@@ -17,6 +20,21 @@ activity_eventst::~activity_eventst()
 }
 
 void activity_eventst::get_name(std::string &out, int32_t) const { out.clear(); }
+
+int32_t activity_eventst::get_unit_status(unitst *) { return 4; }
+
+bool activity_eventst::take_turn(unitst *) { return false; }
+
+int32_t activity_event_topicst::get_unit_status(unitst *unit)
+{
+    if (type == ACTIVITY_EVENT_RESEARCH) return common_unit_status();
+    if (flags & ACTIVITY_EVENT_FINISHED) return 1;
+    if (!unit) return 6;
+    const auto *zone = dynamic_cast<const building_civzonest *>(zone_id == -1 ? nullptr : find_building(zone_id));
+    if (zone && zone->site_id == site_id && zone->location_id == location_id) return 0;
+    end();
+    return 18;
+}
 
 void activity_event_topicst::get_name(std::string &out, int32_t unit_id) const
 {

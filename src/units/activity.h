@@ -87,6 +87,17 @@ public:
     // The unit's turn in the event, taken through its behaviour; the kinds
     // that steer their units step them here.
     virtual void process_unit(unit_situationst &, unitst &) {}
+    // How the event stands for the unit (null for none): 0 while the unit
+    // should act in it now, and only then is it offered the event; 1 once the
+    // event is finished; any other code says why the unit should not act
+    // (4 for the kinds whose units are steered by other means, 6 without a
+    // unit, 17 to 19 for a place or an item the event has lost). A kind may
+    // end itself here when what it needs is gone.
+    virtual int32_t get_unit_status(unitst *unit);
+    // A turn the event grants the unit of its own accord before the unit
+    // looks to its gear (ranged practice: one shot of a round); false for the
+    // other kinds.
+    virtual bool take_turn(unitst *unit);
     // Appends {role, item id, 0} to the tagged items; an item that exists is
     // linked to the event and flagged in use. Returns the new entry.
     activity_tagged_itemst *tag_item(int32_t role, int32_t item_id);
@@ -96,6 +107,11 @@ public:
     // the participants record, then the kind's own fields.
     virtual void write(compressed_filest &file) const;
     virtual bool read(compressed_filest &file, int32_t version);
+
+protected:
+    // The answer most kinds give: 1 when the event is finished or has run
+    // its course, else 0.
+    int32_t common_unit_status() const { return (flags & ACTIVITY_EVENT_FINISHED) || is_over() ? 1 : 0; }
 };
 
 void write_activity_participants(compressed_filest &file, const activity_participantsst &p);
@@ -129,6 +145,7 @@ public:
     activity_participantsst participants;
     int32_t get_type() const override { return Type; }
     activity_participantsst *get_participants() override { return &participants; }
+    int32_t get_unit_status(unitst *) override { return common_unit_status(); }
     void write(compressed_filest &file) const override
     {
         activity_eventst::write(file);
@@ -159,6 +176,9 @@ public:
     activity_participantsst *get_participants() override { return &participants; }
     // "Ponder ", "Discuss ", "Teach " or "Learn " and the topic, each word capitalised.
     void get_name(std::string &out, int32_t unit_id) const override;
+    // Research goes on while unfinished; the other topics need their zone
+    // still given to their location, else they end (18).
+    int32_t get_unit_status(unitst *unit) override;
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;
 
@@ -187,6 +207,7 @@ public:
 class activity_event_copy_written_contentst : public activity_eventst {
 public:
     int32_t get_type() const override { return ACTIVITY_EVENT_COPY_WRITTEN_CONTENT; }
+    int32_t get_unit_status(unitst *) override { return common_unit_status(); }
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;
 };
@@ -262,6 +283,7 @@ public:
     ~activity_event_performancest() override;
     int32_t get_type() const override { return ACTIVITY_EVENT_PERFORMANCE; }
     activity_participantsst *get_participants() override { return &participants; }
+    int32_t get_unit_status(unitst *) override { return common_unit_status(); }
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;
 };
@@ -307,6 +329,8 @@ public:
 
     ~activity_event_conflictst() override;
     int32_t get_type() const override { return ACTIVITY_EVENT_CONFLICT; }
+    // A fight is never a turn to take: the threat rungs answer it.
+    int32_t get_unit_status(unitst *) override { return 1; }
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;
     // A new side with the next side id, inserted by id.
@@ -347,6 +371,8 @@ public:
     int32_t get_training_category() const override { return 1; }
     // units/activity_training_events.cpp
     void process_unit(unit_situationst &situation, unitst &unit) override;
+    // A drill whose zone (2) or activity (4) is gone ends; else 0.
+    int32_t get_unit_status(unitst *unit) override;
 };
 class activity_event_ranged_practicest : public activity_event_solo_trainingst<ACTIVITY_EVENT_RANGED_PRACTICE> {
 public:
@@ -357,8 +383,12 @@ public:
     // The archer takes its spot on the lane and shoots its training rounds
     // down the range (units/activity_training_events.cpp).
     void process_unit(unit_situationst &situation, unitst &unit) override;
+    // 6 without a unit; a practice whose zone is gone (7) or no archery
+    // range (8), or whose activity is gone (4), ends; an archer without a
+    // weapon has no shots left (19); else 0.
+    int32_t get_unit_status(unitst *unit) override;
     // One shot of those left: false, and nothing changes, with none left.
-    bool take_turn();
+    bool take_turn(unitst *unit) override;
     int32_t get_training_category() const override { return 3; }
 };
 

@@ -54,6 +54,14 @@ building_civzonest *prayer_zone(int32_t zone_id, int32_t site_id, int32_t locati
 
 }  // namespace
 
+int32_t activity_event_prayerst::get_unit_status(unitst *)
+{
+    if (flags & ACTIVITY_EVENT_FINISHED) return 1;
+    if (prayer_zone(zone_id, site_id, location_id)) return 0;
+    end();
+    return 17;
+}
+
 thought_circumstancest prayer_circumstance(const unitst &unit, int32_t deity_id, const abstract_buildingst *location)
 {
     int32_t temple_god = -1;

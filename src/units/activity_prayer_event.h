@@ -28,6 +28,9 @@ public:
     // end gives it the feeling of its rites, then ends; a zone gone or given
     // to another location ends the prayer at once.
     void process_unit(unit_situationst &situation, unitst &unit) override;
+    // 0 while its zone is still given to its location; a prayer whose zone
+    // is gone or given away ends (17).
+    int32_t get_unit_status(unitst *unit) override;
     // "Pray to <deity>" or "Meditate on <The Sphere>".
     void get_name(std::string &out, int32_t unit_id) const override;
     void write(compressed_filest &file) const override;

@@ -30,6 +30,7 @@ public:
     int32_t order_id = -1;       // the order in that occupation's list
 
     int32_t get_type() const override { return ACTIVITY_EVENT_FILL_SERVICE_ORDER; }
+    int32_t get_unit_status(unitst *) override { return common_unit_status(); }
     bool is_over() const override
     {
         return server_hfid == -1 || server_unit_id == -1 || occupation_id == -1 || order_id == -1;

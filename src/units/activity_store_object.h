@@ -28,6 +28,7 @@ public:
     int32_t ticks_unattended = 0;
 
     int32_t get_type() const override { return ACTIVITY_EVENT_STORE_OBJECT; }
+    int32_t get_unit_status(unitst *) override { return common_unit_status(); }
     bool is_over() const override { return item_id == -1 || zone_id == -1; }
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;

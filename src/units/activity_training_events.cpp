@@ -497,7 +497,46 @@ bool has_action(const unitst &unit, int32_t kind)
 
 }  // namespace
 
-bool activity_event_ranged_practicest::take_turn()
+int32_t activity_event_individual_skill_drillst::get_unit_status(unitst *)
+{
+    if (flags & ACTIVITY_EVENT_FINISHED) return 1;
+    if (!find_building(zone_id)) {
+        end();
+        return 2;
+    }
+    if (!find_in_id_vector(world.activities, activity_id)) {
+        end();
+        return 4;
+    }
+    return 0;
+}
+
+int32_t activity_event_ranged_practicest::get_unit_status(unitst *unit)
+{
+    constexpr int32_t ZONE_KIND_ARCHERY_RANGE = 94;
+    if (!unit) return 6;
+    if (flags & ACTIVITY_EVENT_FINISHED) return 1;
+    const auto *zone = dynamic_cast<const building_civzonest *>(find_building(zone_id));
+    if (!zone) {
+        end();
+        return 7;
+    }
+    if (zone->type != ZONE_KIND_ARCHERY_RANGE) {
+        end();
+        return 8;
+    }
+    if (!find_in_id_vector(world.activities, activity_id)) {
+        end();
+        return 4;
+    }
+    if (!get_weapon_item(*unit, true)) {
+        shots_left = 0;
+        return 19;
+    }
+    return 0;
+}
+
+bool activity_event_ranged_practicest::take_turn(unitst *)
 {
     if (shots_left < 1) return false;
     --shots_left;

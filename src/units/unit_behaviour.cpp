@@ -10,6 +10,7 @@
 #include "defs/caste_body.h"
 #include "defs/creature_flags.h"
 #include "defs/d_init.h"
+#include "defs/personality_vocab.h"
 #include "defs/item_types.h"
 #include "history/creature_words.h"
 #include "keepstead/announcement.h"
@@ -20,9 +21,12 @@
 #include "objects/job.h"
 #include "objects/job_step.h"
 #include "objects/job_steps_office.h"
+#include "units/activity.h"
 #include "units/activity_service_event.h"
+#include "units/activity_turns.h"
 #include "units/activity_store_object.h"
 #include "units/clothing_choice.h"
+#include "units/personality.h"
 #include "units/proposers/invader_shared.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/treatment_requests.h"
@@ -33,6 +37,7 @@
 #include "units/unit_eating.h"
 #include "units/unit_meetings.h"
 #include "units/unit_records.h"
+#include "units/unit_soul.h"
 #include "world/map_block.h"
 #include "world/world.h"
 
@@ -94,6 +99,69 @@ bool may_fight(const unitst &u, const unit_situationst &s, int32_t invader_role)
             if ((int32_t)std::sqrt(dx * dx + dy * dy + dz * dz) >= radius) return false;
         }
     }
+    return true;
+}
+
+// Hurt enough to give up a fight: in pain, sick or dizzy, guts out or
+// bleeding badly, or short of a stance or grasping part.
+bool hurt_for_fight(unitst &u, const unit_situationst &s)
+{
+    if (s.target_level >= 4 && s.target_level <= 6) return false;
+    constexpr uint32_t UNIT_FLAGS2_HURT_29 = 1u << 29;
+    u.update_body_capability_flags();
+    return u.pain >= 100 || u.nausea > 0 || u.dizziness > 0 ||
+           (u.flags2 & (UNIT_FLAGS2_GUTS_SPILLED | UNIT_FLAGS2_HURT_29)) ||
+           u.stance_part_count > u.usable_stance_count || u.grasp_part_count > u.usable_grasp_count;
+}
+
+int32_t loss_percent(int32_t fallen, int32_t standing)
+{
+    return fallen > 0 ? int32_t(int64_t(fallen) * 100 / (int64_t(fallen) + standing)) : 0;
+}
+
+// An urge to kill, or the unit's own pledge to fight this duel through,
+// keeps it in the fight.
+bool bound_to_fight(const unitst &u, const unit_situationst &s)
+{
+    constexpr int32_t EMOTION_KILL_NON_PREDATORS = 165, EMOTION_KILL_PEOPLE = 166, EMOTION_DUEL_PLEDGE = 158;
+    constexpr int32_t SUBJECT_JOINED_CONFLICT = 8, SUBJECT_DUEL = 238;
+    const int32_t duel = s.conflict_event ? s.conflict_event->activity_id : -1;
+    for (const emotion_entryst *e : u.current_soul->personality.emotions) {
+        if (!e) continue;
+        if ((e->emotion == EMOTION_KILL_NON_PREDATORS || e->emotion == EMOTION_KILL_PEOPLE) && e->strength > 0 &&
+            e->kind == 0)
+            return true;
+        if (duel == -1 || e->subject != duel) continue;
+        if (e->emotion == EMOTION_DUEL_PLEDGE && e->strength > 0 && e->kind == SUBJECT_JOINED_CONFLICT) return true;
+        if (e->kind == SUBJECT_DUEL) return true;
+    }
+    return false;
+}
+
+// The adventure answer to a threat: a friendly bout is fought or, by a
+// gentle soul the other would let off, yielded; a losing fight or a hurt
+// unit flees, or yields where the other would accept it. True when the rung
+// wrote its answer and the choice returns.
+bool retreat_or_yield_rung(unitst &u, unit_behaviour_choicest &choice, const unit_situationst &s)
+{
+    if (gamemode != GAMEMODE_ADVENTURE || (u.flags1 & UNIT_FLAGS1_OUTSIDE_CONTROL) || !u.can_retreat()) return false;
+    if (bound_to_fight(u, s)) return false;
+    constexpr int32_t FRIENDLY_FIGHT = 3, FIGHT_TO_THE_DEATH = 6;
+    const bool yield_accepted = (s.flags & SITUATION_OPPONENT_CAN_STEP) != 0;
+    const bool can_plead = u.can_speak() && u.can_learn();
+    if (s.target_level == FRIENDLY_FIGHT) {
+        const bool gentle = u.current_soul->personality.get_facet(FACET_VIOLENT) < 40;
+        choice.offer(gentle && yield_accepted && can_plead ? BEHAVIOUR_STAND_DOWN : BEHAVIOUR_ENGAGE, PRIORITY_THREAT);
+        return true;
+    }
+    const int32_t ally_loss = loss_percent(s.own_losses, s.own_strength);
+    const int32_t enemy_loss = loss_percent(s.enemy_losses, s.enemy_strength);
+    const bool outnumbered = int64_t(s.enemy_strength) >= 2 * int64_t(s.own_strength);
+    const bool losing = (ally_loss > 25 || enemy_loss > 0) && enemy_loss < 2 * ally_loss;
+    if (!outnumbered && !losing && !hurt_for_fight(u, s)) return false;
+    if (choice.priority >= PRIORITY_THREAT) return false;
+    const bool yields = yield_accepted && s.target_level != FIGHT_TO_THE_DEATH && can_plead;
+    choice.offer(yields ? BEHAVIOUR_STAND_DOWN : BEHAVIOUR_ENGAGE_1, PRIORITY_THREAT);
     return true;
 }
 
@@ -307,9 +375,12 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
     if (choice.priority >= PRIORITY_DANGER) return;
 
     if ((situation.flags & SITUATION_HAS_OPPONENT) && threat_present(*this, situation) && carried_by_id == -1 &&
-        choice.priority < PRIORITY_THREAT && may_fight(*this, situation, invader_role)) {
-        choice.offer(BEHAVIOUR_ENGAGE, PRIORITY_THREAT);
-        return;
+        choice.priority < PRIORITY_THREAT) {
+        if (retreat_or_yield_rung(*this, choice, situation)) return;
+        if (choice.priority < PRIORITY_THREAT && may_fight(*this, situation, invader_role)) {
+            choice.offer(BEHAVIOUR_ENGAGE, PRIORITY_THREAT);
+            return;
+        }
     }
     if (choice.priority >= PRIORITY_THREAT) return;
     if ((situation.flags & SITUATION_SECOND_REQUEST) && !get_status_counter(58)) {
@@ -357,7 +428,9 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
         if (ask_meeting_proposers(*this, choice, situation)) return;
         propose_office_duty(*this, choice);
         if (choice.priority >= PRIORITY_MAIN) return;
+        if (propose_current_activity_turn(*this, choice, situation)) return;
         if (propose_squad_order_duty(*this, choice, situation)) return;
+        if (propose_last_activity_turn(*this, choice, situation)) return;
         if (is_player_civ_member()) {
             propose_pet_care(choice);
             if (choice.priority >= PRIORITY_MAIN) return;
@@ -393,6 +466,8 @@ void unitst::choose_behaviour(unit_behaviour_choicest &choice, unit_situationst 
         if (choice.priority < PRIORITY_UPKEEP) propose_daily_activities(choice, situation, PRIORITY_DAILY);
         return;
     }
+    if (propose_current_activity_turn(*this, choice, situation)) return;
+    if (propose_last_activity_turn(*this, choice, situation)) return;
     if (flags3 & UNIT_FLAGS3_GHOST) {
         choice.offer(BEHAVIOUR_HAUNT, PRIORITY_MAIN);
         return;
@@ -414,6 +489,15 @@ bool unitst::has_body_restriction()
     if (undead_info) return true;
     constexpr uint32_t STERILE_TAG = 1u << 2;
     return (curse_added_traits2 & STERILE_TAG) && !(curse_removed_traits2 & STERILE_TAG);
+}
+
+// Ghosts, wagons and the berserk stand their ground, and so do creatures
+// that know no fear (a caste or a curse that makes them crazed or fearless).
+bool unitst::can_retreat() const
+{
+    if ((flags3 & UNIT_FLAGS3_GHOST) || (flags3 & UNIT_FLAGS3_WAGON)) return false;
+    if (mood == UNIT_MOOD_BERSERK) return false;
+    return !has_caste_flag(CASTE_RAW_FLAG_CRAZED) && !has_caste_flag(CASTE_RAW_FLAG_NOFEAR);
 }
 
 bool unitst::job_is_interruptible() const

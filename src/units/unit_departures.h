@@ -25,6 +25,9 @@ void record_departure(unitst &unit, bool flag);
 // its first activity list); defined beside the other activity leaving in
 // units/unit_update.cpp.
 void leave_occupation_activities(unitst &unit);
+// The unit leaves the activity: every unfinished event of it lets the unit
+// go (the activity's id stays in the unit's lists for the caller to drop).
+void leave_activity(unitst &unit, int32_t activity_id);
 
 // Files a departed unit with a group of the site it went to; the unit is
 // marked merged (flags2 bit 9) only when it was filed.

@@ -107,6 +107,10 @@ constexpr int32_t UNIT_FILE_NOTE_LIMIT = 10000;
 // of: each its kind, its position and its flag word (bit 0: visited).
 constexpr int32_t UNIT_FILE_REMEMBERED_PLACES_VERSION = 3563;
 constexpr int32_t UNIT_FILE_REMEMBERED_PLACE_LIMIT = 10000;
+// From this version on every record ends with the unit's research aims: each
+// its type, site entity, site and location.
+constexpr int32_t UNIT_FILE_RESEARCH_GOALS_VERSION = 3564;
+constexpr int32_t UNIT_FILE_RESEARCH_GOAL_LIMIT = 10000;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -888,6 +892,9 @@ void unitst::write_file(compressed_filest &f, bool full) const
         for (int16_t v : {place.x, place.y, place.z}) f.write_int16(v);
         f.write_int32(place.visited ? 1 : 0);
     }
+    f.write_int32(int32_t(research_goals.size()));
+    for (const unit_research_goalst &goal : research_goals)
+        for (int32_t v : {goal.type, goal.entity_id, goal.site_id, goal.location_id}) f.write_int32(v);
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1519,6 +1526,18 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
             f.read_int32(flags);
             place.visited = (flags & 1) != 0;
             remembered_places.push_back(place);
+        }
+    }
+    research_goals.clear();
+    if (version >= UNIT_FILE_RESEARCH_GOALS_VERSION) {
+        int32_t n = 0;
+        f.read_int32(n);
+        if (!f.failed() && (n < 0 || n > UNIT_FILE_RESEARCH_GOAL_LIMIT))
+            return f.fail_damaged("Unit " + std::to_string(id) + " research goal count " + std::to_string(n));
+        for (int32_t i = 0; i < n && !f.failed(); ++i) {
+            unit_research_goalst goal;
+            for (int32_t *v : {&goal.type, &goal.entity_id, &goal.site_id, &goal.location_id}) f.read_int32(*v);
+            research_goals.push_back(goal);
         }
     }
     if (f.failed()) return false;

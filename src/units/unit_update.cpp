@@ -29,6 +29,8 @@
 #include "keepstead/play_state_parts.h"
 #include "keepstead/plotinfo.h"
 #include "units/unit_lookup.h"
+#include "units/activity_visit_agenda.h"
+#include "units/proposers/location_outings.h"
 #include "units/unit_meetings.h"
 #include "units/unit_soul.h"
 #include "world/map_block.h"
@@ -220,6 +222,8 @@ bool badly_unmet(const unitst &u, std::initializer_list<int32_t> kinds)
     return false;
 }
 
+}  // namespace
+
 void leave_activity(unitst &u, int32_t id)
 {
     activity_entryst *entry = find_activity(id);
@@ -235,6 +239,8 @@ void leave_activity(unitst &u, int32_t id)
         }
     }
 }
+
+namespace {
 
 // The mood and mental states in which a unit cannot keep a job.
 int16_t unfit_reason(const unitst &u)
@@ -468,6 +474,14 @@ bool unitst::has_committed_activity() const
         if (!entry) continue;
         switch (entry->type) {
         case 9:
+            // A visitor's research is pressing while its plan still asks for study.
+            if (const unit_visit_recordst *plan = visit_record_of(*this)) {
+                if (visit_agenda_wants(*plan, {VISIT_STEP_STUDY})) return true;
+                break;
+            }
+            if (has_library_research_goal(*this)) return true;
+            if (!young && badly_unmet(*this, {6, 28})) return true;
+            break;
         case 11:
             if (!young && badly_unmet(*this, {6, 28})) return true;
             break;

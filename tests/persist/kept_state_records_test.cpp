@@ -559,10 +559,10 @@ TEST(KeptStateRecords, AUnitOfTheVersionBeforeReadsAsANewUnitWould)
         // lists of leaking layers, and the disturbing event, the empty fluid
         // list and the two spill points, the two remembered positions and the
         // count of parleys; the forced glyph, the genes' race and caste, the
-        // event collection, the count of meeting notes, the group fields and
-        // the count of remembered places.
+        // event collection, the count of meeting notes, the group fields, the
+        // count of remembered places and the count of research aims.
         const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0) + 50 + 1 + 2 + 8 + 4 +
-                            6 + 44 + 8 + 4 + 1 + 4 + 4 + 8 + 24 + 8 + 20 + 12 + 4 + 1 + 12 + 4 + 12 + 8 + 4;
+                            6 + 44 + 8 + 4 + 1 + 4 + 4 + 8 + 24 + 8 + 20 + 12 + 4 + 1 + 12 + 4 + 12 + 8 + 4 + 4;
         ASSERT_GT(bytes.size(), tail);
         const std::vector<uint8_t> old(bytes.begin(), bytes.end() - std::ptrdiff_t(tail));
         unitst back;

@@ -231,10 +231,10 @@ TEST_F(lessons, DrillTimeAndShotsLeftAreKeptInTheSaveAndAnOlderDrillStartsAfresh
 TEST_F(lessons, TakingATurnUsesAShotOnlyWhileAnyAreLeft)
 {
     activity_event_ranged_practicest practice;
-    EXPECT_FALSE(practice.take_turn());
+    EXPECT_FALSE(practice.take_turn(nullptr));
     EXPECT_EQ(practice.shots_left, 0);
     practice.shots_left = 2;
-    EXPECT_TRUE(practice.take_turn());
+    EXPECT_TRUE(practice.take_turn(nullptr));
     EXPECT_EQ(practice.shots_left, 1);
 }
 

@@ -124,7 +124,7 @@ TEST_F(worship, AWorshipperWalksInPraysForItsTimeAndComesAwayWithItsRites)
     unitst &u = worshipper(5, 5);
     activity_event_worshipst &w = open_worship(u);
     unit_behaviour_choicest choice;
-    ASSERT_TRUE(propose_activity_event_turn(u, choice));
+    ASSERT_TRUE(propose_current_activity_turn(u, choice, situation));
     EXPECT_EQ(choice.event, &w);
 
     w.process_unit(situation, u);
@@ -153,7 +153,7 @@ TEST_F(worship, AWorshipperWalksInPraysForItsTimeAndComesAwayWithItsRites)
     EXPECT_EQ(prayer->participants.figure_ids, std::vector<int32_t>{FIGURE});
 
     choice = unit_behaviour_choicest();
-    ASSERT_TRUE(propose_activity_event_turn(u, choice));
+    ASSERT_TRUE(propose_current_activity_turn(u, choice, situation));
     EXPECT_EQ(choice.event, prayer) << "the newest event the unit is in takes its turn";
 
     // Outside the zone the time does not run.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/game_mode.h"
+#include "defs/creature_flags.h"
+#include "defs/personality_vocab.h"
 #include "defs/caste_body.h"
 #include "defs/item_types.h"
 #include "keepstead/report.h"
@@ -15,6 +17,7 @@
 #include "objects/job.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
+#include "units/personality.h"
 #include "units/unit_soul.h"
 #include "world/support/local_map.h"
 
@@ -213,6 +216,69 @@ TEST_F(behaviour_choice, AGobletInHandIsDrunkFromThenPutDown)
     choose();
     EXPECT_TRUE(goblet->flags & ITEM_FLAG_ON_GROUND) << "the empty goblet is put down at once";
     EXPECT_TRUE(u.inventory.empty());
+}
+
+// The adventure answer to a threat: friendly bouts are yielded by the gentle,
+// losing or hurt units flee or yield, and only in adventure mode.
+TEST_F(behaviour_choice, InAdventureALosingOrHurtUnitFleesOrYields)
+{
+    const int32_t saved_mode = gamemode;
+    u.create_soul();
+    u.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_SPEAKS);
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+    enemy.pos = {6, 5, 0};
+    struct casest {
+        const char *what;
+        int32_t mode, level, violent, allies, enemies, pain;
+        bool yield_accepted;
+        int32_t kind;
+    } cases[] = {
+        {"a gentle soul yields a friendly bout", GAMEMODE_ADVENTURE, 3, 30, 1, 1, 0, true, BEHAVIOUR_STAND_DOWN},
+        {"a violent one fights it", GAMEMODE_ADVENTURE, 3, 40, 1, 1, 0, true, BEHAVIOUR_ENGAGE},
+        {"nobody to yield to", GAMEMODE_ADVENTURE, 3, 30, 1, 1, 0, false, BEHAVIOUR_ENGAGE},
+        {"outnumbered, it yields", GAMEMODE_ADVENTURE, 5, 50, 2, 4, 0, true, BEHAVIOUR_STAND_DOWN},
+        {"outnumbered, no quarter: it flees", GAMEMODE_ADVENTURE, 5, 50, 2, 4, 0, false, BEHAVIOUR_ENGAGE_1},
+        {"a fight to the death is fled", GAMEMODE_ADVENTURE, 6, 50, 2, 4, 0, true, BEHAVIOUR_ENGAGE_1},
+        {"an even fight is fought", GAMEMODE_ADVENTURE, 5, 50, 2, 3, 0, false, BEHAVIOUR_ENGAGE},
+        {"in pain, it flees", GAMEMODE_ADVENTURE, 2, 50, 2, 3, 100, false, BEHAVIOUR_ENGAGE_1},
+        {"pain is not counted in a fight of kind 5", GAMEMODE_ADVENTURE, 5, 50, 2, 3, 100, false, BEHAVIOUR_ENGAGE},
+        {"the keepstead fights on", GAMEMODE_KEEPSTEAD, 5, 50, 2, 4, 100, true, BEHAVIOUR_ENGAGE},
+    };
+    for (const casest &c : cases) {
+        gamemode = c.mode;
+        u.current_soul->personality.facets[FACET_VIOLENT] = int16_t(c.violent);
+        u.pain = c.pain;
+        situation = unit_situationst();
+        situation.target = &enemy;
+        situation.target_level = c.level;
+        situation.flags = SITUATION_HAS_OPPONENT | SITUATION_TARGET_SEEN;
+        if (c.yield_accepted) situation.flags |= SITUATION_OPPONENT_CAN_STEP;
+        situation.own_strength = c.allies;
+        situation.enemy_strength = c.enemies;
+        const unit_behaviour_choicest choice = choose();
+        EXPECT_EQ(choice.kind, c.kind) << c.what;
+        EXPECT_EQ(choice.priority, PRIORITY_THREAT) << c.what;
+    }
+
+    // Heavy losses on its side send it off; an urge to kill keeps it there.
+    gamemode = GAMEMODE_ADVENTURE;
+    u.pain = 0;
+    situation.target_level = 5;
+    situation.flags = SITUATION_HAS_OPPONENT | SITUATION_TARGET_SEEN;
+    situation.own_strength = situation.enemy_strength = 3;
+    situation.own_losses = 2;  // 40 in a hundred of its side fell
+    EXPECT_EQ(choose().kind, BEHAVIOUR_ENGAGE_1);
+    auto *urge = new emotion_entryst();
+    urge->emotion = 166;
+    urge->strength = 10;
+    urge->kind = 0;
+    u.current_soul->personality.emotions.push_back(urge);
+    EXPECT_EQ(choose().kind, BEHAVIOUR_ENGAGE);
+    urge->strength = 0;
+    u.caste_flags.set_flag(CASTE_RAW_FLAG_NOFEAR);
+    EXPECT_EQ(choose().kind, BEHAVIOUR_ENGAGE) << "the fearless do not retreat";
+    gamemode = saved_mode;
 }
 
 }  // namespace

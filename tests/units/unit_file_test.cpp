@@ -193,6 +193,7 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.remembered_pos[1] = {4, 5, 6};
         unit.specific_refs.push_back(new specific_refst{SPECIFIC_REF_ITEM, items.back().get()});
         unit.remembered_places = {{0, true, 7, 8, 9}, {2, false, 1, 2, 3}};
+        unit.research_goals = {{2, 14, 3, 5}};
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -270,6 +271,11 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.remembered_places[1].kind, 2);
         EXPECT_FALSE(back.remembered_places[1].visited);
         EXPECT_EQ(back.remembered_places[1].x, 1);
+        ASSERT_EQ(back.research_goals.size(), 1u);
+        EXPECT_EQ(back.research_goals[0].type, 2);
+        EXPECT_EQ(back.research_goals[0].entity_id, 14);
+        EXPECT_EQ(back.research_goals[0].site_id, 3);
+        EXPECT_EQ(back.research_goals[0].location_id, 5);
         EXPECT_EQ(back.layer_leak_countdown, (std::vector<int32_t>{-1, 60, 0}));
         EXPECT_EQ(back.disturbed_by_event_id, 41);
         EXPECT_EQ(back.layer_fluid_amounts, (std::vector<int32_t>{100, 37}));
@@ -546,8 +552,18 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // caste, the event collection, the count of meeting notes, the group
         // fields and the count of remembered places: none of them, whatever
         // the unit held.
+        // A record of 3563 ends before the count of research aims: none,
+        // whatever the unit held.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3563 = 1 + 3 * 4 + 4 + 3 * 4 + 8 + 4;
+        constexpr size_t TAIL_3564 = 4;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3564));
+        });
+        unitst before_3564;
+        before_3564.research_goals = {{2, 1, 2, 3}};
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_3564.read_file(f, 3563, full); }));
+        EXPECT_TRUE(before_3564.research_goals.empty());
+        constexpr size_t TAIL_3563 = 1 + 3 * 4 + 4 + 3 * 4 + 8 + 4 + TAIL_3564;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3563));
         });
@@ -571,7 +587,7 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         {
             // A negative count of notes is a damaged record.
             std::vector<uint8_t> bad = plain_bytes;
-            std::fill_n(bad.end() - (3 * 4 + 8 + 4 + 4), 4, uint8_t(0xff));
+            std::fill_n(bad.end() - (3 * 4 + 8 + 4 + 4 + TAIL_3564), 4, uint8_t(0xff));
             write_with_sentinel(path, [&](compressed_filest &f) { f.write_data(bad.data(), int32_t(bad.size())); });
             unitst spoiled;
             compressed_filest in;

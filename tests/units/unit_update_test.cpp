@@ -11,6 +11,7 @@
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "units/activity.h"
+#include "units/activity_visit_agenda.h"
 #include "units/job_cancel_reason_text.h"
 #include "units/personality.h"
 #include "keepstead/play_state_parts.h"
@@ -229,6 +230,33 @@ TEST_F(unit_update, AnActivityHoldsAUnitOnlyForABadlyUnmetNeed)
     EXPECT_TRUE(u.activities.empty());
     EXPECT_TRUE(u.activity_ids_b.empty());
     EXPECT_EQ(u.activity_ids_c, std::vector<int32_t>{5}) << "the third list is not touched";
+}
+
+TEST_F(unit_update, ResearchHoldsAVisitorWhileItsPlanAsksForStudyAndACitizenWithALibraryAim)
+{
+    auto *a = new activity_entryst();
+    a->id = 9;
+    a->type = 9;  // research
+    world.activities.push_back(a);
+    unitst &u = add_unit(1, 1);
+    u.create_soul();
+    auto *learn = new need_entryst();
+    learn->type = 6;
+    learn->level = -20000;
+    u.current_soul->personality.need.push_back(learn);
+    u.activities = {9};
+    EXPECT_TRUE(u.has_committed_activity()) << "without a plan the badly unmet need holds it";
+    auto *plan = new unit_visit_recordst();
+    plan->goals.push_back({VISIT_STEP_STUDY});
+    set_visit_record(u, plan);
+    EXPECT_TRUE(u.has_committed_activity());
+    plan->goals[0].flags |= VISIT_GOAL_DONE;
+    EXPECT_FALSE(u.has_committed_activity()) << "with its study done the plan, not the need, decides";
+    set_visit_record(u, nullptr);
+    learn->level = 0;
+    EXPECT_FALSE(u.has_committed_activity());
+    u.research_goals = {{2, 1, 2, 3}};
+    EXPECT_TRUE(u.has_committed_activity()) << "an aim at a library holds a citizen at its research";
 }
 
 TEST_F(unit_update, BrokenDownUnitsGiveUpTheirWork)

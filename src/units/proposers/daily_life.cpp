@@ -29,7 +29,6 @@
 #include "units/activity.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_links.h"
-#include "units/activity_turns.h"
 #include "units/proposers/location_outings.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
@@ -531,6 +530,5 @@ void unitst::propose_daily_activities(unit_behaviour_choicest &choice, unit_situ
     visit_pet(*this);
     run_periodic_hooks(*this, situation);
     if (propose_errand(*this, choice)) return;
-    if (propose_activity_event_turn(*this, choice)) return;
     if (propose_location_outing(*this, choice, situation)) return;
 }

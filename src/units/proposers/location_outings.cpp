@@ -251,16 +251,35 @@ bool take_turn(unit_behaviour_choicest &choice, activity_eventst *event)
     return true;
 }
 
-bool zone_wanted(const abstract_buildingst &location, const unitst &u, const history_figurest &figure,
-                 const outing_wishesst &w)
+bool zone_wanted(const abstract_buildingst &location, const building_civzonest &zone, const unitst &u,
+                 const history_figurest &figure, const outing_wishesst &w, bool visitor)
 {
     switch (location.get_kind()) {
         case ABSTRACT_BUILDING_TEMPLE: return w.pray && temple_fits(location, u, figure);
         case ABSTRACT_BUILDING_INN_TAVERN: return w.social;
         case ABSTRACT_BUILDING_GUILDHALL: return w.any;
-        case ABSTRACT_BUILDING_LIBRARY: return w.learn || (w.reading && !const_cast<unitst &>(u).get_status_counter(COUNTER_READING_WAIT));
+        case ABSTRACT_BUILDING_LIBRARY:
+            if (!w.learn && !(w.reading && !const_cast<unitst &>(u).get_status_counter(COUNTER_READING_WAIT)))
+                return false;
+            return visitor || library_named_by_aims(u, zone, location);
         default: return false;
     }
+}
+
+void give_up_outing_steps(const unitst &u)
+{
+    unit_visit_recordst *plan = visit_record_of(u);
+    if (!plan) return;
+    bool open = false;
+    for (unit_visit_goalst &goal : plan->goals) {
+        if (goal.flags & VISIT_GOAL_DONE) continue;
+        switch (goal.kind) {
+            case VISIT_STEP_PRAY: case VISIT_STEP_STUDY: case VISIT_STEP_SOCIALIZE: case VISIT_STEP_PERFORM:
+            case VISIT_STEP_MINGLE: goal.flags |= VISIT_GOAL_DONE; break;
+            default: open = true; break;
+        }
+    }
+    if (!open) plan->flags |= VISIT_DEPARTURE_DUE;
 }
 
 }  // namespace
@@ -298,6 +317,26 @@ play_areast build_play_area(unitst &u, int16_t x, int16_t y, int16_t z)
     return area;
 }
 
+bool has_library_research_goal(const unitst &u)
+{
+    for (const unit_research_goalst &goal : u.research_goals)
+        if (goal.type == RESEARCH_GOAL_LIBRARY) return true;
+    return false;
+}
+
+bool library_named_by_aims(const unitst &u, const building_civzonest &zone, const abstract_buildingst &library)
+{
+    bool aimed = false;
+    for (const unit_research_goalst &goal : u.research_goals) {
+        if (goal.type != RESEARCH_GOAL_LIBRARY) continue;
+        aimed = true;
+        if (gamemode == GAMEMODE_KEEPSTEAD ? goal.entity_id == plotinfo.group_id
+                                           : goal.site_id == zone.site_id && goal.location_id == library.id)
+            return true;
+    }
+    return !aimed;
+}
+
 outing_wishesst outing_wishes(const unitst &u, bool visitor)
 {
     outing_wishesst w;
@@ -314,6 +353,7 @@ outing_wishesst outing_wishes(const unitst &u, bool visitor)
                 default: break;
             }
         }
+        if (has_library_research_goal(u)) w.learn = true;
         return w;
     }
     // A visitor who came with an agenda goes out for what is still on it.
@@ -359,15 +399,20 @@ bool propose_location_outing(unitst &u, unit_behaviour_choicest &choice, unit_si
     const history_figurest *figure = world.history.find_figure(u.hist_figure_id);
     if (!figure) return false;
     activity_eventst *event = nullptr;
+    bool passed = false;
     for (buildingst *b : world.building_handler.lists[BUILDING_LIST_LOCATION_ZONE]) {
         if (!b || b->get_type() != BUILDING_TYPE_CIVZONE) continue;
         const auto &zone = *static_cast<const building_civzonest *>(b);
         if (zone.type == ZONE_KIND_BEDROOM || !get_map_tile_byte(zone, u.pos.x, u.pos.y, u.pos.z)) continue;
         const abstract_buildingst *location = location_of(zone);
-        if (!location || !location_admits(*location, u, visitor) || !zone_wanted(*location, u, *figure, wishes)) continue;
+        if (!location || !location_admits(*location, u, visitor) || !zone_wanted(*location, zone, u, *figure, wishes, visitor)) continue;
+        passed = true;
         event = join_outing(u, *location, zone, wishes);
         break;
     }
+    // Where it stands no place serves what it came for: those steps of its
+    // plan are over, and with nothing else left the whole plan is.
+    if (!passed) give_up_outing_steps(u);
     (void)situation;
     return take_turn(choice, event);
 }

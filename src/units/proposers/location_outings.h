@@ -77,6 +77,14 @@ struct outing_wishesst {
 // The wishes of an adult: its needs for a citizen, its calling for a
 // visitor (a visitor with no calling among them still wants company).
 outing_wishesst outing_wishes(const unitst &unit, bool visitor);
+// Whether the unit has a research aim that names a library (type 2).
+bool has_library_research_goal(const unitst &unit);
+inline constexpr int32_t RESEARCH_GOAL_LIBRARY = 2;
+// Whether a citizen's research aims let it go to the library of the zone:
+// without library aims any library does; with them, in keepstead play an aim
+// naming the keepstead's own group, elsewhere one naming the zone's site and
+// the library.
+bool library_named_by_aims(const unitst &unit, const building_civzonest &zone, const abstract_buildingst &library);
 
 // Whether the location lets the unit in: a visitor needs the all-visitors
 // bit; a citizen the residents bit, else membership of the keepstead's

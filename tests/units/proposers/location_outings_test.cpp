@@ -2,9 +2,15 @@
 // it want, and whom a location's access lets in.
 #include <gtest/gtest.h>
 
+#include "defs/creature_flags.h"
 #include "defs/personality_vocab.h"
 #include "defs/professions.h"
 #include "history/abstract_building.h"
+#include "history/histfig.h"
+#include "history/world_history.h"
+#include "keepstead/plotinfo.h"
+#include "objects/building_civzone.h"
+#include "core/game_mode.h"
 #include "units/personality.h"
 #include "units/proposers/location_outings.h"
 #include "units/unit.h"
@@ -12,7 +18,9 @@
 #include "units/unit_meetings.h"
 #include "units/unit_records.h"
 #include "units/unit_soul.h"
+#include "units/actions/unit_situation.h"
 #include "world/calendar.h"
+#include "world/world.h"
 
 namespace {
 
@@ -111,6 +119,75 @@ TEST(LocationAccess, VisitorsNeedTheAllVisitorsBitAndResidentsTheResidentsBit)
   // Citizens only: a unit with no figure is no member of the government.
   tavern.flags = 0;
   EXPECT_FALSE(location_admits(tavern, unit, false));
+}
+
+// A visitor standing where no place serves its plan gives up those steps;
+// with nothing else left its plan is over.
+TEST_F(OutingWishesTest, AVisitorWithNoPlaceForItsPlanGivesItsStepsUp)
+{
+  history_figurest figure;
+  figure.global_id = 40;
+  world.history.figures.push_back(&figure);
+  unit.id = 78;
+  unit.hist_figure_id = 40;
+  unit.flags3 |= UNIT_FLAGS3_GUEST;
+  unit.caste_flags.resize(CASTE_RAW_FLAG_COUNT);
+  unit.caste_flags.set_flag(CASTE_RAW_FLAG_INTELLIGENT_LEARNS);
+  unit.target_pos = {5, 5, 0};
+  unit.pos = {5, 5, 0};
+  auto *plan = new unit_visit_recordst();
+  plan->goals = {{VISIT_STEP_MINGLE}, {VISIT_STEP_STUDY}, {4}};  // 4: a petition
+  set_visit_record(unit, plan);
+  unit_behaviour_choicest choice;
+  unit_situationst situation;
+  EXPECT_FALSE(propose_location_outing(unit, choice, situation));
+  EXPECT_TRUE(plan->goals[0].flags & VISIT_GOAL_DONE);
+  EXPECT_TRUE(plan->goals[1].flags & VISIT_GOAL_DONE);
+  EXPECT_FALSE(plan->goals[2].flags & VISIT_GOAL_DONE) << "a petition is not an outing";
+  EXPECT_FALSE(plan->flags & VISIT_DEPARTURE_DUE) << "the petition is still open";
+  plan->goals[2].flags |= VISIT_GOAL_DONE;
+  plan->goals[0].flags = 0;
+  propose_location_outing(unit, choice, situation);
+  EXPECT_TRUE(plan->flags & VISIT_DEPARTURE_DUE);
+  set_visit_record(unit, nullptr);
+  world.history.figures.clear();
+}
+
+// A citizen's research aims: an aim at a library makes it want to learn, and
+// only a library the aims name will do.
+TEST_F(OutingWishesTest, ResearchAimsSendACitizenToTheLibraryTheyName)
+{
+  needs({});
+  EXPECT_FALSE(outing_wishes(unit, false).learn);
+  unit.research_goals = {{1, 7, 3, 5}};
+  EXPECT_FALSE(outing_wishes(unit, false).learn) << "an aim of another type";
+  abstract_building_libraryst library;
+  library.id = 5;
+  building_civzonest zone;
+  zone.site_id = 3;
+  EXPECT_TRUE(library_named_by_aims(unit, zone, library)) << "no library aims: any library";
+  unit.research_goals = {{RESEARCH_GOAL_LIBRARY, 7, 3, 5}};
+  EXPECT_TRUE(outing_wishes(unit, false).learn);
+
+  const int32_t saved_mode = gamemode, saved_group = plotinfo.group_id;
+  struct casest {
+    int32_t mode, group, site, library;
+    bool named;
+  } cases[] = {
+      {GAMEMODE_ADVENTURE, -1, 3, 5, true}, {GAMEMODE_ADVENTURE, -1, 4, 5, false},
+      {GAMEMODE_ADVENTURE, -1, 3, 6, false}, {GAMEMODE_KEEPSTEAD, 7, 4, 6, true},
+      {GAMEMODE_KEEPSTEAD, 8, 3, 5, false},
+  };
+  for (const casest &c : cases) {
+    gamemode = c.mode;
+    plotinfo.group_id = c.group;
+    zone.site_id = c.site;
+    library.id = c.library;
+    EXPECT_EQ(library_named_by_aims(unit, zone, library), c.named)
+        << "mode " << c.mode << " site " << c.site << " library " << c.library;
+  }
+  gamemode = saved_mode;
+  plotinfo.group_id = saved_group;
 }
 
 }  // namespace
