@@ -207,11 +207,12 @@ TEST_F(entity_record, TheIntelligenceRecordEndsTheRecordFrom3564)
     EXPECT_EQ(back.intelligence->find_figure(12)->identity_ids, std::vector<int32_t>{4});
     EXPECT_EQ(back.intelligence->known_agreement_ids, std::vector<int32_t>{3});
 
-    // A 3563 record ends before it: it loads with no record.
+    // A 3563 record ends before it and the theft count before it: it loads
+    // with no record.
     delete entity.intelligence;
     entity.intelligence = nullptr;
     std::vector<uint8_t> old = entity_bytes(entity, false);
-    old.pop_back();
+    old.resize(old.size() - 1 - 4);
     historical_entityst before;
     before.intelligence = new entity_intelligencest();
     ASSERT_TRUE(read_entity(old, before, false, 3563, &all));

@@ -576,7 +576,8 @@ TEST(WorldSiteSave, StructureRecordsReadBackAndAnOlderStructureHasNone)
             std::vector<int32_t>({4, 2, 10, 11, 250, 1200}));
   EXPECT_EQ(record_bytes([&](compressed_filest &f) { back.write_file(f); }), bytes);
 
-  // Without the list after the held items the rest is a 3563 site.
+  // Without the list after the held items, and without the resident groups'
+  // count that closes the site, the rest is a 3563 site.
   std::vector<uint8_t> held;
   for (int32_t v : {2, 77777, 88888}) put_int32(held, v);
   auto at = std::search(bytes.begin(), bytes.end(), held.begin(), held.end());
@@ -584,6 +585,7 @@ TEST(WorldSiteSave, StructureRecordsReadBackAndAnOlderStructureHasNone)
   const std::ptrdiff_t list_at = (at - bytes.begin()) + std::ptrdiff_t(held.size());
   std::vector<uint8_t> older(bytes.begin(), bytes.begin() + list_at);
   older.insert(older.end(), bytes.begin() + list_at + 4 + 6 * 4, bytes.end());
+  older.resize(older.size() - 4);
   world_sitest old_site;
   bool all = false;
   ASSERT_TRUE(read_record_bytes(older, [&](compressed_filest &f) { return old_site.read_file(f, 3563); }, &all));
