@@ -176,13 +176,16 @@ TEST_F(write_event, MaterialCarriedOffTheTableOrAMissingZoneEndsTheEventWithoutA
   EXPECT_TRUE(event.flags & ACTIVITY_EVENT_FINISHED) << "two tiles away";
   EXPECT_TRUE(world.written_contents.empty());
 
+  EXPECT_TRUE(event.tagged_items.empty()) << "the material is let go";
+
   activity_event_writest &lost = open(u);
+  EXPECT_FALSE(lost.is_over());
   lost.zone_id = 99;
   lost.process_unit(situation, u);
   EXPECT_TRUE(lost.flags & ACTIVITY_EVENT_FINISHED);
-  EXPECT_FALSE(lost.is_over());
-  lost.zone_id = -1;
-  EXPECT_TRUE(lost.is_over());
+  activity_event_writest &unplaced = open(u);
+  unplaced.zone_id = -1;
+  EXPECT_TRUE(unplaced.is_over());
 }
 
 }  // namespace
