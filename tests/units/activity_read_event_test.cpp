@@ -2,6 +2,8 @@
 // time, what the reader takes in, and the chair and the book freed again.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "history/art_forms.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
@@ -14,7 +16,10 @@
 #include "objects/item_kinds.h"
 #include "units/actions/action_fixture.h"
 #include "units/actions/unit_situation.h"
+#include "history/figure_knowledge_profile.h"
 #include "units/activity_turns.h"
+#include "units/activity_visit_agenda.h"
+#include "units/unit_meetings.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_records.h"
 #include "world/walk_groups.h"
@@ -205,6 +210,42 @@ TEST_F(read_event, AReaderWalksToTheBookAndLosesTheEventWithItsPlaceOrItsBook)
   bookless.tagged_items.clear();
   EXPECT_EQ(bookless.get_unit_status(&u), 19);
   EXPECT_TRUE(bookless.is_over());
+}
+
+// A visitor come to study counts each finished reading as a sitting of its
+// study, and its figure remembers the library.
+TEST_F(read_event, AVisitorsReadingCountsTowardItsStudyAndItsMemoryOfThePlace)
+{
+  unitst &u = make_unit(1, 9, 5);
+  auto *agenda = new unit_visit_recordst();
+  agenda->goals = {{VISIT_STEP_PRAY}, {VISIT_STEP_STUDY}};
+  set_visit_record(u, agenda);
+  activity_event_readst &event = open(u);
+  book->pos = {9, 5, 0};
+  book->flags |= ITEM_FLAG_ON_GROUND;
+  event.process_unit(situation, u);  // takes the book
+  event.process_unit(situation, u);  // sits down where it stands, on the chair
+  event.work_timer = 1;
+  event.process_unit(situation, u);
+  ASSERT_TRUE(event.flags & ACTIVITY_EVENT_FINISHED);
+  EXPECT_EQ(agenda->goals[0].countdown, -1) << "a prayer is no study";
+  EXPECT_GE(agenda->goals[1].countdown, 10);
+  EXPECT_LE(agenda->goals[1].countdown, 20);
+  located_fact_entryst *record = get_location_record(u, 5, 2);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->words[LOCATION_RECORD_TALLY], 10);
+  set_visit_record(u, nullptr);
+}
+
+TEST_F(read_event, AnItemFlyingAsAProjectileStaysInUseWhenTheEventLetsItGo)
+{
+  unitst &u = make_unit(1, 4, 5);
+  activity_event_readst &event = open(u);
+  book->general_refs.push_back(make_general_ref(GENERAL_REF_PROJECTILE));
+  dismiss_activity_event(event, true);
+  EXPECT_FALSE(book->has_general_ref_kind(GENERAL_REF_ACTIVITY_EVENT));
+  EXPECT_TRUE(book->flags & ITEM_FLAG_CLAIMED);
+  EXPECT_TRUE(event.tagged_items.empty());
 }
 
 }  // namespace

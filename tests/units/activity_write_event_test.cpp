@@ -2,6 +2,8 @@
 // material laid on the table, the writing time and the artifact it becomes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "history/art_forms.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
@@ -114,6 +116,15 @@ TEST_F(write_event, TheWriterTakesTheChairByTheTableWritesAndTheMaterialBecomesA
   material->pos = {4, 5, 0};
   material->flags |= ITEM_FLAG_ON_GROUND;
   activity_event_writest &event = open(u);
+
+  std::string name;
+  event.get_name(name, u.id);
+  EXPECT_EQ(name.rfind("Write about ", 0), 0u) << name;
+  EXPECT_GT(name.size(), 12u);
+  event.topic.kind = -1;
+  event.get_name(name, u.id);
+  EXPECT_EQ(name, "Write");
+  event.topic.kind = 0;
 
   event.process_unit(situation, u);
   ASSERT_EQ(u.get_hauled_item(), material) << "taken up where it lay";
