@@ -97,6 +97,9 @@ set(DV_UNITY_ALONE
   units/activity_write_event.cpp
   units/activity_research_event.cpp
   units/scholar_knowledge.cpp
+  units/activity_read_event.cpp
+  units/activity_work_seat.cpp
+  units/written_item_reading.cpp
   objects/building_attack.cpp)
 list(TRANSFORM DV_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)
 set_source_files_properties(${DV_UNITY_ALONE} DIRECTORY ${CMAKE_SOURCE_DIR}

@@ -161,7 +161,6 @@ public:
 
 using activity_event_socializest = activity_event_with_participantsst<ACTIVITY_EVENT_SOCIALIZE>;
 using activity_event_playst = activity_event_with_participantsst<ACTIVITY_EVENT_PLAY>;
-using activity_event_readst = activity_event_with_participantsst<ACTIVITY_EVENT_READ>;
 
 class activity_event_topicst : public activity_eventst {
 public:
@@ -186,9 +185,29 @@ private:
     int32_t type;
 };
 
+inline constexpr int32_t WORK_SEAT_CHOSEN = 1, WORK_ON_TABLE = 2, WORK_TABLE_DONE = 4;  // `work_flags`
+
+// A creature fetching the book tagged to the event, sitting down on the
+// nearest free chair of the location's rooms, reading for a while and
+// taking in what the book holds (units/activity_read_event.cpp).
+class activity_event_readst : public activity_event_with_participantsst<ACTIVITY_EVENT_READ> {
+public:
+    int32_t zone_id = -1, site_id = -1, location_id = -1;  // the zone the book lies in, its site and location
+    int32_t work_flags = 0;
+    int32_t work_timer = 0;  // turns of reading left, 0 not started
+    bool is_over() const override;
+    void process_unit(unit_situationst &situation, unitst &unit) override;
+    // 0 while the zone still serves the location and the book is tagged;
+    // else the event ends (18 the place, 19 the book is gone).
+    int32_t get_unit_status(unitst *unit) override;
+    // "Read" and the book's full name.
+    void get_name(std::string &out, int32_t unit_id) const override;
+    void write(compressed_filest &file) const override;
+    bool read(compressed_filest &file, int32_t version) override;
+};
+
 // A creature fetching blank writing material, sitting down at a table and
 // writing a new work on it (units/activity_write_event.cpp).
-inline constexpr int32_t WORK_SEAT_CHOSEN = 1, WORK_ON_TABLE = 2, WORK_TABLE_DONE = 4;  // `work_flags`
 class activity_event_writest : public activity_event_with_participantsst<ACTIVITY_EVENT_WRITE> {
 public:
     int32_t zone_id = -1, site_id = -1, location_id = -1;
@@ -199,6 +218,11 @@ public:
     activity_topicst topic;
     bool is_over() const override;
     void process_unit(unit_situationst &situation, unitst &unit) override;
+    // As for reading: 0 while the zone serves the location and the material
+    // is tagged, else the event ends (18 or 19).
+    int32_t get_unit_status(unitst *unit) override;
+    // "Write", or "Write about " and the topic's description.
+    void get_name(std::string &out, int32_t unit_id) const override;
     void write(compressed_filest &file) const override;
     bool read(compressed_filest &file, int32_t version) override;
 };

@@ -137,9 +137,6 @@ bool read_activity_participants(compressed_filest &file, activity_participantsst
 void write_activity_kind_defaults(compressed_filest &file, int32_t type)
 {
     switch (type) {
-    case ACTIVITY_EVENT_READ:  // zone, site, location, work flags, work timer
-        write_ints(file, {-1, -1, -1, 0, 0});
-        break;
     case ACTIVITY_EVENT_SOCIALIZE:
     case ACTIVITY_EVENT_WORSHIP:
         write_ints(file, {-1, -1, -1, NO_PERFORMANCE_YET});
@@ -157,7 +154,6 @@ bool read_activity_kind_defaults(compressed_filest &file, int32_t type)
 {
     play_areast ignored;
     switch (type) {
-    case ACTIVITY_EVENT_READ: return skip_ints(file, 5);
     case ACTIVITY_EVENT_SOCIALIZE:
     case ACTIVITY_EVENT_WORSHIP: return skip_ints(file, 4);
     case ACTIVITY_EVENT_PLAY: return skip_ints(file, 1) && read_area(file, ignored);
@@ -273,6 +269,21 @@ bool activity_event_topicst::read(compressed_filest &file, int32_t version)
         !file.read_int32(timer))
         return false;
     return type == ACTIVITY_EVENT_PONDER_TOPIC || (file.read_int32(leader_hfid) && skip_ints(file, 1));
+}
+
+void activity_event_readst::write(compressed_filest &file) const
+{
+    activity_eventst::write(file);
+    write_activity_participants(file, participants);
+    write_ints(file, {zone_id, site_id, location_id, work_flags, work_timer});
+}
+
+bool activity_event_readst::read(compressed_filest &file, int32_t version)
+{
+    if (!activity_eventst::read(file, version) || !read_activity_participants(file, participants)) return false;
+    for (int32_t *v : {&zone_id, &site_id, &location_id, &work_flags, &work_timer})
+        if (!file.read_int32(*v)) return false;
+    return true;
 }
 
 void activity_event_writest::write(compressed_filest &file) const

@@ -2,13 +2,17 @@
 // ending an event with its children, the participants lists, and sending a
 // unit into the zone an event is held in.
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
 #include "core/errorlog.h"
 #include "core/id_vector.h"
 #include "core/random.h"
+#include "objects/building.h"
 #include "objects/building_civzone.h"
+#include "objects/building_handler.h"
+#include "objects/building_users.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/activity.h"
@@ -43,6 +47,39 @@ activity_eventst *event_in(activity_entryst &entry, int32_t event_id)
 {
     const int32_t at = id_vector_search(entry.events, event_id, [](const activity_eventst *e) { return e->event_id; });
     return at < 0 ? nullptr : entry.events[size_t(at)];
+}
+
+// The units the event made users of its chairs and tables are users no more.
+void release_building_uses(activity_eventst &event)
+{
+    for (activity_building_usest *use : event.building_uses) {
+        if (!use) continue;
+        buildingst *building = use->building_id == -1 ? nullptr : find_building(use->building_id);
+        if (building && use->unit_id != -1) remove_building_user(world.buildings_in_use, building, use->unit_id);
+    }
+    clear_owned_pointer_list(event.building_uses);
+}
+
+// Each item the event tagged loses the event's link, and is free for use
+// again unless it is flying as a projectile.
+void release_tagged_items(activity_eventst &event)
+{
+    for (const activity_tagged_itemst *tag : event.tagged_items) {
+        itemst *item = tag && tag->item_id != -1 ? find_item_by_id(world.items.all_items, tag->item_id) : nullptr;
+        if (!item) continue;
+        std::vector<general_refst *> &refs = item->general_refs;
+        for (size_t i = refs.size(); i-- > 0;) {
+            const auto *link = refs[i] && refs[i]->get_type() == GENERAL_REF_ACTIVITY_EVENT
+                                   ? static_cast<const general_ref_activity_eventst *>(refs[i])
+                                   : nullptr;
+            if (!link || link->activity_id != event.activity_id || link->event_id != event.event_id) continue;
+            delete refs[i];
+            refs.erase(refs.begin() + std::ptrdiff_t(i));
+            if (!item->has_general_ref_kind(GENERAL_REF_PROJECTILE)) item->flags &= ~ITEM_FLAG_CLAIMED;
+            break;
+        }
+    }
+    clear_owned_pointer_list(event.tagged_items);
 }
 
 }  // namespace
@@ -108,6 +145,8 @@ void dismiss_activity_event(activity_eventst &event, bool with_children)
             if (child && child != &event && child->parent_event_id == event.event_id) dismiss_activity_event(*child, true);
         }
     event.end();
+    release_building_uses(event);
+    release_tagged_items(event);
     activity_participantsst *own = event.get_participants();
     if (!own || !entry || event.parent_event_id == -1) return;
     activity_eventst *parent = event_in(*entry, event.parent_event_id);

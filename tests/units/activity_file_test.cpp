@@ -169,8 +169,11 @@ activity_entryst *full_entry()
     pretend->play_area.mask[0] = 1;
     pretend->play_area.x = 20;
     entry->events.push_back(pretend);
-    entry->events.push_back(new activity_event_readst());
-    entry->events.back()->event_id = 15;
+    auto *reading = new activity_event_readst();
+    reading->event_id = 15;
+    reading->zone_id = 71, reading->site_id = 5, reading->location_id = 2;
+    reading->work_flags = 1, reading->work_timer = 1700;
+    entry->events.push_back(reading);
     auto *reunion = new activity_event_reunionst();
     reunion->event_id = 16;
     reunion->participants = {3, 9};
@@ -340,6 +343,11 @@ TEST(activity_file, EveryKindComesBackAndSavesAgainByteForByte)
     EXPECT_EQ(std::vector<int32_t>({write.zone_id, write.site_id, write.location_id, write.work_flags,
                                     write.work_timer, write.content_type, write.content_detail}),
               std::vector<int32_t>({70, 5, 2, 3, 1234, 4, 9}));
+
+    auto &reading = dynamic_cast<activity_event_readst &>(*back.events[15]);
+    EXPECT_EQ(std::vector<int32_t>({reading.zone_id, reading.site_id, reading.location_id, reading.work_flags,
+                                    reading.work_timer}),
+              std::vector<int32_t>({71, 5, 2, 1, 1700}));
 
     auto &reunion = dynamic_cast<activity_event_reunionst &>(*back.events[16]);
     EXPECT_EQ(reunion.participant_units, (std::vector<int32_t>{30, 90}));

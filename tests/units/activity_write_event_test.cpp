@@ -2,6 +2,8 @@
 // material laid on the table, the writing time and the artifact it becomes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "history/art_forms.h"
 #include "history/histfig.h"
 #include "history/world_history.h"
@@ -115,6 +117,15 @@ TEST_F(write_event, TheWriterTakesTheChairByTheTableWritesAndTheMaterialBecomesA
   material->flags |= ITEM_FLAG_ON_GROUND;
   activity_event_writest &event = open(u);
 
+  std::string name;
+  event.get_name(name, u.id);
+  EXPECT_EQ(name.rfind("Write about ", 0), 0u) << name;
+  EXPECT_GT(name.size(), 12u);
+  event.topic.kind = -1;
+  event.get_name(name, u.id);
+  EXPECT_EQ(name, "Write");
+  event.topic.kind = 0;
+
   event.process_unit(situation, u);
   ASSERT_EQ(u.get_hauled_item(), material) << "taken up where it lay";
   EXPECT_EQ(event.tagged_items[0]->state & 1, 0);
@@ -176,13 +187,16 @@ TEST_F(write_event, MaterialCarriedOffTheTableOrAMissingZoneEndsTheEventWithoutA
   EXPECT_TRUE(event.flags & ACTIVITY_EVENT_FINISHED) << "two tiles away";
   EXPECT_TRUE(world.written_contents.empty());
 
+  EXPECT_TRUE(event.tagged_items.empty()) << "the material is let go";
+
   activity_event_writest &lost = open(u);
+  EXPECT_FALSE(lost.is_over());
   lost.zone_id = 99;
   lost.process_unit(situation, u);
   EXPECT_TRUE(lost.flags & ACTIVITY_EVENT_FINISHED);
-  EXPECT_FALSE(lost.is_over());
-  lost.zone_id = -1;
-  EXPECT_TRUE(lost.is_over());
+  activity_event_writest &unplaced = open(u);
+  unplaced.zone_id = -1;
+  EXPECT_TRUE(unplaced.is_over());
 }
 
 }  // namespace

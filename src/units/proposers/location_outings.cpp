@@ -18,12 +18,14 @@
 #include "keepstead/plotinfo.h"
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
+#include "objects/item.h"
 #include "units/actions/behaviour_dispatch.h"
 #include "units/actions/unit_situation.h"
 #include "units/activity_visit_agenda.h"
 #include "units/activity_worship_event.h"
 #include "units/personality.h"
 #include "units/proposers/proposer_helpers.h"
+#include "units/scholar_knowledge.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
 #include "units/unit_meetings.h"
@@ -39,6 +41,7 @@ namespace {
 constexpr int32_t ZONE_KIND_BEDROOM = 92;
 constexpr int16_t COUNTER_READING_WAIT = 61;
 constexpr int32_t READING_WAIT = 8400;
+constexpr int32_t BOOK_ROLE = 2;
 constexpr int32_t SLOT_LEADS = 6, SLOT_LED_BY = 7;
 constexpr int16_t MENTAL_DEPRESSION = 3, MENTAL_OBLIVIOUS = 4;
 
@@ -126,6 +129,31 @@ void add_participant(activity_participantsst &p, const unitst &u)
     p.unit_ids.insert(p.unit_ids.begin() + index, u.id);
 }
 
+// A reader takes a book of the library it may learn from; with none there
+// the wish waits.
+activity_eventst *start_reading(unitst &u, const abstract_buildingst &library, const building_civzonest &zone)
+{
+    itemst *book = nullptr;
+    int32_t book_zone = -1;
+    choose_book_to_read(u, zone.site_id, library.id, book, book_zone);
+    if (!book) {
+        if (!u.get_status_counter(COUNTER_READING_WAIT)) u.set_status_counter(COUNTER_READING_WAIT, READING_WAIT);
+        return nullptr;
+    }
+    activity_entryst *entry = new_activity_entry(ACTIVITY_KIND_READ);
+    auto *event = static_cast<activity_event_readst *>(entry->add_event(int16_t(ACTIVITY_EVENT_READ), -1));
+    event->zone_id = book_zone;
+    event->site_id = zone.site_id;
+    event->location_id = library.id;
+    event->tag_item(BOOK_ROLE, book->id);
+    // The list of the activities it takes part in, as for the other outings:
+    // the clean-up keeps only fights in the first list, and would take the
+    // reader away from its book within fifty ticks.
+    add_unique_to_binary_vector(entry->id, u.activities);
+    add_participant(event->participants, u);
+    return event;
+}
+
 activity_eventst *join_outing(unitst &u, const abstract_buildingst &location, const building_civzonest &zone,
                               const outing_wishesst &wishes)
 {
@@ -149,12 +177,7 @@ activity_eventst *join_outing(unitst &u, const abstract_buildingst &location, co
             break;
         }
         case ABSTRACT_BUILDING_LIBRARY: {
-            if (!wishes.learn) {
-                // Reading needs a written work kept in the library; until one
-                // can be found there the wish waits.
-                if (!u.get_status_counter(COUNTER_READING_WAIT)) u.set_status_counter(COUNTER_READING_WAIT, READING_WAIT);
-                return nullptr;
-            }
+            if (!wishes.learn) return start_reading(u, location, zone);
             auto *e = join_or_start<activity_event_researchst>(ACTIVITY_KIND_RESEARCH, location.id, zone.id, entry,
                                                                [] { return new activity_event_researchst(); });
             event = e;

@@ -22,6 +22,7 @@ struct unit_situationst;
 inline constexpr int16_t ACTIVITY_KIND_WORSHIP = 7;
 inline constexpr int16_t ACTIVITY_KIND_SOCIALIZE = 8;
 inline constexpr int16_t ACTIVITY_KIND_RESEARCH = 9;
+inline constexpr int16_t ACTIVITY_KIND_READ = 11;
 inline constexpr int16_t ACTIVITY_KIND_PLAY = 12;
 
 // The four fields a socializing event keeps after its
