@@ -110,8 +110,9 @@ void clear_written_knowledge_writing(const itemst &item, uint32_t (&words)[SCHOL
     clear_by_improvement<itemimprovement_writingst>(item, words);
 }
 
-bool lacks_knowledge_in(const history_figurest &figure, const itemst &item)
+bool history_figurest::lacks_knowledge_in(const itemst &item) const
 {
+    const history_figurest &figure = *this;
     const histfig_knowledgest *known = figure.info ? figure.info->knowledge : nullptr;
     if (const auto *slab = item.get_type() == ITEM_TYPE_SLAB ? dynamic_cast<const item_slabst *>(&item) : nullptr) {
         if (slab->engraving_type == SLAB_OF_SECRET && slab->slab_target != -1)
@@ -140,7 +141,7 @@ bool lacks_knowledge_in(const history_figurest &figure, const itemst &item)
     return false;
 }
 
-bool learn_topic(unitst &unit, histfig_knowledgest &known, int32_t category, int32_t flag)
+bool unitst::learn_topic(histfig_knowledgest &known, int32_t category, int32_t flag)
 {
     if (category >= 0 && category < SCHOLAR_CATEGORY_COUNT) {
         int32_t &word = known.topic_words[category];
@@ -154,12 +155,13 @@ bool learn_topic(unitst &unit, histfig_knowledgest &known, int32_t category, int
     thought.subject = category;
     thought.subject2 = flag_bit_index(uint32_t(flag));
     thought.strength = 100;
-    unit.add_emotion(thought);
+    add_emotion(thought);
     return true;
 }
 
-void choose_book_to_read(const unitst &unit, int32_t site_id, int32_t location_id, itemst *&item, int32_t &zone_id)
+void unitst::choose_book_to_read(int32_t site_id, int32_t location_id, itemst *&item, int32_t &zone_id) const
 {
+    const unitst &unit = *this;
     item = nullptr;
     zone_id = -1;
     std::vector<const building_civzonest *> rooms;
@@ -193,7 +195,7 @@ void choose_book_to_read(const unitst &unit, int32_t site_id, int32_t location_i
                 return get_map_tile_byte(*r, x, y, z) != 0;
             });
             if (room == rooms.end() || (*room)->id == -1) continue;
-            if (figure && !lacks_knowledge_in(*figure, *candidate)) continue;
+            if (figure && !figure->lacks_knowledge_in(*candidate)) continue;
             kept.push_back({candidate, (*room)->id});
         }
     }

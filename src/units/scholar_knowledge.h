@@ -25,17 +25,9 @@ uint32_t random_set_bit(uint32_t word);
 void clear_written_knowledge_pages(const itemst &item, uint32_t (&words)[SCHOLAR_CATEGORY_COUNT]);
 void clear_written_knowledge_writing(const itemst &item, uint32_t (&words)[SCHOLAR_CATEGORY_COUNT]);
 
-// Whether the item holds something the figure does not know: the secret
-// carved on a slab, the true names of the figure a slab names, or a written
-// work on a book's pages or in an item's writing that the figure has not
-// read. A figure without a knowledge record knows nothing.
-bool lacks_knowledge_in(const history_figurest &figure, const itemst &item);
-// Sets the topic in the figure's knowledge: false when it was known already
-// (nothing changes); else a topic being researched is settled and the unit
-// feels it has learned something. A category outside the 14 sets nothing
-// but still counts as learned.
-bool learn_topic(unitst &unit, histfig_knowledgest &known, int32_t category, int32_t flag);
-// A readable item lying in a zone of the site's location, drawn among at
-// most 100 that the unit can reach and (with a figure) learn from, with the
-// building id of the zone it lies in; null and -1 when there is none.
-void choose_book_to_read(const unitst &unit, int32_t site_id, int32_t location_id, itemst *&item, int32_t &zone_id);
+// This file also holds the bodies of `history_figurest::lacks_knowledge_in`
+// (a figure without a knowledge record knows nothing; a slab's secret, the
+// true names of the figure a slab names, a work on a book's pages or in any
+// item's writing), `unitst::learn_topic` (false and nothing changed when
+// known; a category outside the 14 sets nothing but still counts as learned)
+// and `unitst::choose_book_to_read`.

@@ -262,7 +262,7 @@ void read_written_item(unitst &reader, itemst &item)
         for (const work_type_topicst &topic : WORK_TYPE_TOPICS) {
             if (topic.type != work->type) continue;
             for (uint32_t bit = 1; bit != 0; bit <<= 1)
-                if ((topic.bits & bit) && learn_topic(reader, known, topic.category, int32_t(bit))) learned = true;
+                if ((topic.bits & bit) && reader.learn_topic(known, topic.category, int32_t(bit))) learned = true;
         }
         if (learn_form(reader, known, *work)) learned = true;
 
@@ -279,7 +279,7 @@ void read_written_item(unitst &reader, itemst &item)
                 }
             } else if (const auto *topic = dynamic_cast<const general_ref_knowledge_scholar_flagst *>(ref)) {
                 if ((style == TOPIC_STYLE_PLAIN || style == TOPIC_STYLE_TAUGHT) &&
-                    learn_topic(reader, known, topic->knowledge_category, topic->knowledge_flags))
+                    reader.learn_topic(known, topic->knowledge_category, topic->knowledge_flags))
                     learned = true;
             }
         }

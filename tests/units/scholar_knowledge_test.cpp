@@ -43,28 +43,28 @@ TEST(scholar_knowledge, AnItemLacksKnowledgeWhileItHoldsSomethingTheFigureDoesNo
 
   item_bookst book(true);
   add_works<itemimprovement_pagesst>(book, {5, 6});
-  EXPECT_TRUE(lacks_knowledge_in(reader, book)) << "a figure without a knowledge record knows nothing";
+  EXPECT_TRUE(reader.lacks_knowledge_in(book)) << "a figure without a knowledge record knows nothing";
   reader.ensure_knowledge().known_written_contents = {5};
-  EXPECT_TRUE(lacks_knowledge_in(reader, book));
+  EXPECT_TRUE(reader.lacks_knowledge_in(book));
   reader.ensure_knowledge().known_written_contents = {5, 6};
-  EXPECT_FALSE(lacks_knowledge_in(reader, book));
+  EXPECT_FALSE(reader.lacks_knowledge_in(book));
   item_bookst blank(true);
   add_works<itemimprovement_pagesst>(blank, {});
-  EXPECT_FALSE(lacks_knowledge_in(reader, blank));
+  EXPECT_FALSE(reader.lacks_knowledge_in(blank));
 
   item_toolst scroll(true);
   add_works<itemimprovement_writingst>(scroll, {7});
-  EXPECT_TRUE(lacks_knowledge_in(reader, scroll)) << "writing on any made item";
+  EXPECT_TRUE(reader.lacks_knowledge_in(scroll)) << "writing on any made item";
   add_works<itemimprovement_pagesst>(scroll, {8});
   reader.ensure_knowledge().known_written_contents = {5, 6, 7};
-  EXPECT_FALSE(lacks_knowledge_in(reader, scroll)) << "only a book's pages are read";
+  EXPECT_FALSE(reader.lacks_knowledge_in(scroll)) << "only a book's pages are read";
 
   item_slabst secret(true);
   secret.engraving_type = 6;
   secret.slab_target = 3;
-  EXPECT_TRUE(lacks_knowledge_in(reader, secret));
+  EXPECT_TRUE(reader.lacks_knowledge_in(secret));
   reader.ensure_knowledge().known_secrets = {3};
-  EXPECT_FALSE(lacks_knowledge_in(reader, secret));
+  EXPECT_FALSE(reader.lacks_knowledge_in(secret));
 
   identityst true_name, other_kind;
   true_name.id = 90, true_name.kind = 2, true_name.user_hfid = 41;
@@ -73,11 +73,11 @@ TEST(scholar_knowledge, AnItemLacksKnowledgeWhileItHoldsSomethingTheFigureDoesNo
   item_slabst names(true);
   names.engraving_type = 26;
   names.slab_target = 41;
-  EXPECT_TRUE(lacks_knowledge_in(reader, names));
+  EXPECT_TRUE(reader.lacks_knowledge_in(names));
   get_historical_relationship(reader, 41)->known_identity_id = {90};
-  EXPECT_FALSE(lacks_knowledge_in(reader, names)) << "only true names count";
+  EXPECT_FALSE(reader.lacks_knowledge_in(names)) << "only true names count";
   names.slab_target = 77;  // a figure the world does not hold
-  EXPECT_FALSE(lacks_knowledge_in(reader, names));
+  EXPECT_FALSE(reader.lacks_knowledge_in(names));
 
   world.identities.clear();
   world.history.figures.clear();
@@ -91,7 +91,7 @@ TEST(scholar_knowledge, LearningATopicSettlesItsResearchAndIsFeltOnce)
   histfig_knowledgest known;
   known.research_goal_category = 3;
   known.research_goal_bits = 0x10;
-  EXPECT_TRUE(learn_topic(unit, known, 3, 0x10));
+  EXPECT_TRUE(unit.learn_topic(known, 3, 0x10));
   EXPECT_EQ(known.topic_words[3], 0x10);
   EXPECT_EQ(known.research_goal_category, -1);
   ASSERT_EQ(soul.personality.emotions.size(), 1u);
@@ -99,9 +99,9 @@ TEST(scholar_knowledge, LearningATopicSettlesItsResearchAndIsFeltOnce)
   EXPECT_EQ(soul.personality.emotions[0]->subject, 3);
   EXPECT_EQ(soul.personality.emotions[0]->subject2, 4) << "the bit's number";
 
-  EXPECT_FALSE(learn_topic(unit, known, 3, 0x10)) << "already known";
+  EXPECT_FALSE(unit.learn_topic(known, 3, 0x10)) << "already known";
   EXPECT_EQ(soul.personality.emotions.size(), 1u);
-  EXPECT_TRUE(learn_topic(unit, known, 14, 0x1)) << "a category outside the 14 is learned in name";
+  EXPECT_TRUE(unit.learn_topic(known, 14, 0x1)) << "a category outside the 14 is learned in name";
   unit.current_soul = nullptr;
 }
 
@@ -156,7 +156,7 @@ protected:
   itemst *choose(int32_t &zone_id, int32_t location = 2)
   {
     itemst *chosen = nullptr;
-    choose_book_to_read(*reader, 5, location, chosen, zone_id);
+    reader->choose_book_to_read(5, location, chosen, zone_id);
     return chosen;
   }
 

@@ -135,7 +135,7 @@ activity_eventst *start_reading(unitst &u, const abstract_buildingst &library, c
 {
     itemst *book = nullptr;
     int32_t book_zone = -1;
-    choose_book_to_read(u, zone.site_id, library.id, book, book_zone);
+    u.choose_book_to_read(zone.site_id, library.id, book, book_zone);
     if (!book) {
         if (!u.get_status_counter(COUNTER_READING_WAIT)) u.set_status_counter(COUNTER_READING_WAIT, READING_WAIT);
         return nullptr;
