@@ -174,6 +174,46 @@ TEST_F(nemesis_record, IsFoundThroughItsFiguresRecordIdOnly)
     EXPECT_EQ(nemesis_recordst::find_by_figure_id({}, 10), nullptr);
 }
 
+// The look-up probes where an id would stand if ids had no gaps; with gaps
+// in both lists, a released record, a figure without a record beside the
+// first record, and a shorter list than the world's, every answer is still
+// the one a plain scan of both lists gives.
+TEST_F(nemesis_record, TheLookUpAgreesWithAPlainScanWhereIdsHaveGaps)
+{
+    const int32_t figure_ids[] = {0, 1, 2, 5, 9, 10, 11, 30, 31, 32, 60, 61, 90, 200};
+    std::vector<nemesis_recordst *> records;
+    for (int32_t id : figure_ids) {
+        history_figurest *f = figure(id);
+        if (id % 3 != 1) records.push_back(record_for(f));
+    }
+    records[3]->release();  // its figure still names the id that is gone
+    nemesis_pool_release_slot(records[3]->pool_slot);
+    records.erase(records.begin() + 3);
+    record_for(figure(201));
+    std::vector<nemesis_recordst *> some;  // every other record of the world's
+    for (size_t i = 0; i < world.nemesis.all.size(); i += 2) some.push_back(world.nemesis.all[i]);
+
+    auto plain = [](const std::vector<nemesis_recordst *> &list, int32_t figure_id) -> nemesis_recordst * {
+        if (figure_id == -1) return nullptr;
+        for (history_figurest *f : world.history.figures) {
+            if (f->global_id != figure_id) continue;
+            for (nemesis_recordst *r : list)
+                if (f->nemesis_id != -1 && r->id == f->nemesis_id) return r;
+            return nullptr;
+        }
+        return nullptr;
+    };
+    int32_t found = 0;
+    for (const std::vector<nemesis_recordst *> *list : {&world.nemesis.all, &some}) {
+        for (int32_t id = -2; id <= 203; ++id) {
+            nemesis_recordst *expected = plain(*list, id);
+            EXPECT_EQ(nemesis_recordst::find_by_figure_id(*list, id), expected) << id;
+            found += expected != nullptr;
+        }
+    }
+    EXPECT_GT(found, 10);
+}
+
 TEST_F(nemesis_record, LifeFollowsDeathGhostsOldAgeAndTheUnit)
 {
     history_figurest *f = figure(1);
