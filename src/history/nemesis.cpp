@@ -63,6 +63,18 @@ nemesis_recordst *nemesis_recordst::find_by_figure_id(const std::vector<nemesis_
         if (!figure) return nullptr;
     }
     const int32_t record_id = figure->nemesis_id;
+    // The list is sorted by id without duplicates: when its ids span exactly
+    // its length there is no gap, and the slot at the id's offset is the
+    // record, so the record itself need not be read to be sure.
+    const int64_t last_slot = (int64_t)records.size() - 1;
+    const int32_t first_id = records.front()->id;
+    if ((int64_t)records.back()->id - first_id == last_slot) {
+        const int64_t at = (int64_t)record_id - first_id;
+        const uint64_t inside = (uint64_t)(record_id != -1) & (uint64_t)(at >= 0) & (uint64_t)(at <= last_slot);
+        const uintptr_t keep = -(uintptr_t)inside;
+        const uintptr_t slot = reinterpret_cast<uintptr_t>(records[(size_t)(at & -(int64_t)inside)]);
+        return reinterpret_cast<nemesis_recordst *>(slot & keep);
+    }
     nemesis_recordst *record = dense_id_probe(records, record_id, [](const nemesis_recordst *r) { return r->id; });
     // Nonzero only when the figure has a record and the probe missed it.
     const int32_t missed = (record->id ^ record_id) & -(int32_t)(record_id != -1);

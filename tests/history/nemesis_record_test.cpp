@@ -174,25 +174,18 @@ TEST_F(nemesis_record, IsFoundThroughItsFiguresRecordIdOnly)
     EXPECT_EQ(nemesis_recordst::find_by_figure_id({}, 10), nullptr);
 }
 
-// The look-up probes where an id would stand if ids had no gaps; with gaps
-// in both lists, a released record, a figure without a record beside the
-// first record, and a shorter list than the world's, every answer is still
-// the one a plain scan of both lists gives.
-TEST_F(nemesis_record, TheLookUpAgreesWithAPlainScanWhereIdsHaveGaps)
+// The look-up takes the slot where an id would stand if ids had no gaps,
+// and trusts it unread when the list has none. Over gapless lists (the
+// world's, a slice from its middle), lists with gaps (after a release, every
+// other record) and figures without a record, every answer is still the one
+// a plain scan of both lists gives.
+TEST_F(nemesis_record, TheLookUpAgreesWithAPlainScanWithAndWithoutGaps)
 {
     const int32_t figure_ids[] = {0, 1, 2, 5, 9, 10, 11, 30, 31, 32, 60, 61, 90, 200};
-    std::vector<nemesis_recordst *> records;
     for (int32_t id : figure_ids) {
         history_figurest *f = figure(id);
-        if (id % 3 != 1) records.push_back(record_for(f));
+        if (id % 3 != 1) record_for(f);
     }
-    records[3]->release();  // its figure still names the id that is gone
-    nemesis_pool_release_slot(records[3]->pool_slot);
-    records.erase(records.begin() + 3);
-    record_for(figure(201));
-    std::vector<nemesis_recordst *> some;  // every other record of the world's
-    for (size_t i = 0; i < world.nemesis.all.size(); i += 2) some.push_back(world.nemesis.all[i]);
-
     auto plain = [](const std::vector<nemesis_recordst *> &list, int32_t figure_id) -> nemesis_recordst * {
         if (figure_id == -1) return nullptr;
         for (history_figurest *f : world.history.figures) {
@@ -204,14 +197,26 @@ TEST_F(nemesis_record, TheLookUpAgreesWithAPlainScanWhereIdsHaveGaps)
         return nullptr;
     };
     int32_t found = 0;
-    for (const std::vector<nemesis_recordst *> *list : {&world.nemesis.all, &some}) {
+    auto agrees = [&](const std::vector<nemesis_recordst *> &list, const char *which) {
         for (int32_t id = -2; id <= 203; ++id) {
-            nemesis_recordst *expected = plain(*list, id);
-            EXPECT_EQ(nemesis_recordst::find_by_figure_id(*list, id), expected) << id;
+            nemesis_recordst *expected = plain(list, id);
+            EXPECT_EQ(nemesis_recordst::find_by_figure_id(list, id), expected) << which << ", figure " << id;
             found += expected != nullptr;
         }
-    }
-    EXPECT_GT(found, 10);
+    };
+    agrees(world.nemesis.all, "all, no gap");
+    const std::vector<nemesis_recordst *> slice(world.nemesis.all.begin() + 2, world.nemesis.all.end() - 2);
+    agrees(slice, "a slice, no gap");
+
+    nemesis_recordst *gone = world.nemesis.all[3];
+    gone->release();  // its figure still names the id that is gone
+    nemesis_pool_release_slot(gone->pool_slot);
+    record_for(figure(201));
+    agrees(world.nemesis.all, "all after a release");
+    std::vector<nemesis_recordst *> some;
+    for (size_t i = 0; i < world.nemesis.all.size(); i += 2) some.push_back(world.nemesis.all[i]);
+    agrees(some, "every other");
+    EXPECT_GT(found, 20);
 }
 
 TEST_F(nemesis_record, LifeFollowsDeathGhostsOldAgeAndTheUnit)
