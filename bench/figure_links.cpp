@@ -1,7 +1,9 @@
 // The two lookups of a figure's link record and of its unit that dozens of
 // places ask every tick: 100,000 figures, 50,000 link records and 5,000 units
 // in memory. Each is two halving searches and allocates nothing; the
-// "allocations" counter says so.
+// "allocations" counter says so. A third run looks records up in a copy of
+// the list with one record gone, where the first probe cannot be trusted
+// unread.
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +78,23 @@ void BM_find_record_by_figure(benchmark::State &state)
     state.counters["allocations"] = double(allocations.load() - before);
 }
 BENCHMARK(BM_find_record_by_figure);
+
+// The same look-ups in a list that lost one record near its start: with a gap
+// the slot found must be read to be sure, one dependent read more.
+void BM_find_record_by_figure_in_a_list_with_a_gap(benchmark::State &state)
+{
+    figure_worldst &w = figure_world();
+    std::vector<nemesis_recordst *> gapped = world.nemesis.all;
+    gapped.erase(gapped.begin() + 1);
+    size_t i = 0;
+    const int64_t before = allocations.load();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nemesis_recordst::find_by_figure_id(gapped, w.asked[i]));
+        i = (i + 1) & 4095;
+    }
+    state.counters["allocations"] = double(allocations.load() - before);
+}
+BENCHMARK(BM_find_record_by_figure_in_a_list_with_a_gap);
 
 void BM_unit_by_figure(benchmark::State &state)
 {

@@ -7,8 +7,27 @@
 // in memory and the lookup runs many times a tick. Any sorted vector gives
 // the right answer; only the speed depends on the density.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// The element where `id` would stand if the ids were dense, clamped into the
+// vector (which must not be empty); the caller compares its key and falls
+// back to dense_id_vector_search on a miss. Nothing here branches on the ids
+// read, so a run of lookups (a caller's loop over units) overlaps their memory
+// reads instead of waiting for each in turn; a vector with no gap in its ids
+// needs no division.
+template <class T, class Key>
+const T &dense_id_probe(const std::vector<T> &items, int32_t id, Key key)
+{
+    const int64_t high = (int64_t)items.size() - 1;
+    const int64_t first = key(items.front()), span = (int64_t)key(items.back()) - first;
+    int64_t guess = (int64_t)id - first;
+    if (span != high) guess = span > 0 ? guess * high / span : 0;
+    guess = guess < 0 ? 0 : guess;
+    guess = guess > high ? high : guess;
+    return items[(size_t)guess];
+}
 
 // The index of the element whose key is `id`, or -1.
 template <class T, class Key>

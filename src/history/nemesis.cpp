@@ -50,12 +50,42 @@ nemesis_recordst *new_nemesis_record()
 nemesis_recordst *nemesis_recordst::find_by_figure_id(const std::vector<nemesis_recordst *> &records,
                                                       int32_t figure_id)
 {
-    if (records.empty() || figure_id == -1) return nullptr;
-    const history_figurest *figure = world.history.find_figure(figure_id);
-    if (!figure || figure->nemesis_id == -1) return nullptr;
-    const int32_t at = dense_id_vector_search(records, figure->nemesis_id,
-                                              [](const nemesis_recordst *r) { return r->id; });
-    return at < 0 ? nullptr : records[(size_t)at];
+    const std::vector<history_figurest *> &figures = world.history.figures;
+    if (records.empty() || figure_id == -1 || figures.empty()) return nullptr;
+    // Both searches start with the direct probe: figure ids are handed out in
+    // turn and record ids nearly so, so it almost always hits. Only a miss
+    // takes a branch; a figure without a record reads a record slot anyway
+    // and is answered by a select, since which figures have records follows
+    // no pattern the branch predictor could learn.
+    const history_figurest *figure = dense_id_probe(figures, figure_id, figure_id_key());
+    if (__builtin_expect(figure->global_id != figure_id, 0)) {
+        figure = world.history.find_figure(figure_id);
+        if (!figure) return nullptr;
+    }
+    const int32_t record_id = figure->nemesis_id;
+    // The list is sorted by id without duplicates: when its ids span exactly
+    // its length there is no gap, and the slot at the id's offset is the
+    // record, so the record itself need not be read to be sure.
+    const int64_t last_slot = (int64_t)records.size() - 1;
+    const int32_t first_id = records.front()->id;
+    if ((int64_t)records.back()->id - first_id == last_slot) {
+        const int64_t at = (int64_t)record_id - first_id;
+        const uint64_t inside = (uint64_t)(record_id != -1) & (uint64_t)(at >= 0) & (uint64_t)(at <= last_slot);
+        const uintptr_t keep = -(uintptr_t)inside;
+        const uintptr_t slot = reinterpret_cast<uintptr_t>(records[(size_t)(at & -(int64_t)inside)]);
+        return reinterpret_cast<nemesis_recordst *>(slot & keep);
+    }
+    nemesis_recordst *record = dense_id_probe(records, record_id, [](const nemesis_recordst *r) { return r->id; });
+    // Nonzero only when the figure has a record and the probe missed it.
+    const int32_t missed = (record->id ^ record_id) & -(int32_t)(record_id != -1);
+    if (__builtin_expect(missed != 0, 0)) {
+        const int32_t at =
+            dense_id_vector_search(records, record_id, [](const nemesis_recordst *r) { return r->id; });
+        return at < 0 ? nullptr : records[(size_t)at];
+    }
+    // A mask, not a branch: the compiler turns the plain choice into a jump.
+    const uintptr_t keep = -(uintptr_t)(record_id != -1);
+    return reinterpret_cast<nemesis_recordst *>(reinterpret_cast<uintptr_t>(record) & keep);
 }
 
 void nemesis_recordst::release()

@@ -174,6 +174,51 @@ TEST_F(nemesis_record, IsFoundThroughItsFiguresRecordIdOnly)
     EXPECT_EQ(nemesis_recordst::find_by_figure_id({}, 10), nullptr);
 }
 
+// The look-up takes the slot where an id would stand if ids had no gaps,
+// and trusts it unread when the list has none. Over gapless lists (the
+// world's, a slice from its middle), lists with gaps (after a release, every
+// other record) and figures without a record, every answer is still the one
+// a plain scan of both lists gives.
+TEST_F(nemesis_record, TheLookUpAgreesWithAPlainScanWithAndWithoutGaps)
+{
+    const int32_t figure_ids[] = {0, 1, 2, 5, 9, 10, 11, 30, 31, 32, 60, 61, 90, 200};
+    for (int32_t id : figure_ids) {
+        history_figurest *f = figure(id);
+        if (id % 3 != 1) record_for(f);
+    }
+    auto plain = [](const std::vector<nemesis_recordst *> &list, int32_t figure_id) -> nemesis_recordst * {
+        if (figure_id == -1) return nullptr;
+        for (history_figurest *f : world.history.figures) {
+            if (f->global_id != figure_id) continue;
+            for (nemesis_recordst *r : list)
+                if (f->nemesis_id != -1 && r->id == f->nemesis_id) return r;
+            return nullptr;
+        }
+        return nullptr;
+    };
+    int32_t found = 0;
+    auto agrees = [&](const std::vector<nemesis_recordst *> &list, const char *which) {
+        for (int32_t id = -2; id <= 203; ++id) {
+            nemesis_recordst *expected = plain(list, id);
+            EXPECT_EQ(nemesis_recordst::find_by_figure_id(list, id), expected) << which << ", figure " << id;
+            found += expected != nullptr;
+        }
+    };
+    agrees(world.nemesis.all, "all, no gap");
+    const std::vector<nemesis_recordst *> slice(world.nemesis.all.begin() + 2, world.nemesis.all.end() - 2);
+    agrees(slice, "a slice, no gap");
+
+    nemesis_recordst *gone = world.nemesis.all[3];
+    gone->release();  // its figure still names the id that is gone
+    nemesis_pool_release_slot(gone->pool_slot);
+    record_for(figure(201));
+    agrees(world.nemesis.all, "all after a release");
+    std::vector<nemesis_recordst *> some;
+    for (size_t i = 0; i < world.nemesis.all.size(); i += 2) some.push_back(world.nemesis.all[i]);
+    agrees(some, "every other");
+    EXPECT_GT(found, 20);
+}
+
 TEST_F(nemesis_record, LifeFollowsDeathGhostsOldAgeAndTheUnit)
 {
     history_figurest *f = figure(1);

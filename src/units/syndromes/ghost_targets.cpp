@@ -54,8 +54,8 @@ struct candidatest {
     int16_t x = -30000, y = -30000, z = -30000;
 };
 
-// The tests of the unit's own state, and its position.
-bool passes_cheap_tests(const unitst &g, unitst &u, uint32_t tests, candidatest &out)
+// The tests of the unit's own state.
+bool passes_state_tests(const unitst &g, const unitst &u, uint32_t tests)
 {
     if ((tests & TEST_ALIVE) && (u.flags1 & GHOST_SKIPPED_STATES)) return false;
     if ((tests & TEST_KIN) && u.race != g.race) return false;
@@ -63,10 +63,21 @@ bool passes_cheap_tests(const unitst &g, unitst &u, uint32_t tests, candidatest 
     if ((tests & TEST_STEADY) && (u.soldier_mood == 2 || u.soldier_mood == 3 || u.soldier_mood == 4)) return false;
     if ((tests & TEST_AWAKE) && u.unconscious > 0) return false;
     if ((tests & TEST_NOT_BABY) && u.mood == GHOST_MOOD_BABY) return false;
+    return true;
+}
+
+// The unit's position, and whether it stands anywhere when that is asked.
+bool passes_position_test(unitst &u, uint32_t tests, candidatest &out)
+{
     ghost_target_position(u, out.x, out.y, out.z);
     if ((tests & TEST_PLACED) && out.x == -30000) return false;
     out.unit = &u;
     return true;
+}
+
+bool passes_cheap_tests(const unitst &g, unitst &u, uint32_t tests, candidatest &out)
+{
+    return passes_state_tests(g, u, tests) && passes_position_test(u, tests, out);
 }
 
 // The tests that look further: membership, fear and the way there.
@@ -88,18 +99,28 @@ int32_t ghost_distance(const unitst &g, int16_t x, int16_t y, int16_t z)
     return distance_3d(int16_t(g.pos.x - x), int16_t(g.pos.y - y), int16_t(g.pos.z - z));
 }
 
-// The nearest passing unit of the list; on a tie the first stays. A unit no
-// nearer than the best so far is passed over before the costly tests.
+// The nearest passing unit of the list; on a tie the first stays. Unit
+// records span kilobytes, one or two to a page, and the walk goes over every
+// active unit: the first flag word and the position share one line, so the
+// state that line holds and the distance are tested first, and a unit no
+// nearer than the best so far costs only that line. None of the tests changes
+// anything, so their order changes no answer.
 candidatest nearest(const unitst &g, const std::vector<unitst *> &units, uint32_t tests)
 {
+    constexpr size_t AHEAD = 32;
     candidatest best;
     int32_t best_distance = 0;
-    for (unitst *u : units) {
+    const size_t n = units.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + AHEAD < n && units[i + AHEAD]) __builtin_prefetch(&units[i + AHEAD]->pos);
+        unitst *u = units[i];
+        if (!u || u == &g) continue;
+        if ((tests & TEST_ALIVE) && (u->flags1 & GHOST_SKIPPED_STATES)) continue;
         candidatest c;
-        if (!u || u == &g || !passes_cheap_tests(g, *u, tests, c)) continue;
+        if (!passes_position_test(*u, tests, c)) continue;
         const int32_t d = ghost_distance(g, c.x, c.y, c.z);
         if (best.unit && d >= best_distance) continue;
-        if (!passes_costly_tests(g, c, tests)) continue;
+        if (!passes_state_tests(g, *u, tests) || !passes_costly_tests(g, c, tests)) continue;
         best = c;
         best_distance = d;
     }

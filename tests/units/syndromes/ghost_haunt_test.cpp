@@ -165,6 +165,45 @@ TEST_F(ghost_haunt, TheGrudgeChoiceTakesOnlyTheFirstTenOfTheDeepestGrudge)
     for (int32_t id : drawn) EXPECT_TRUE(id >= 10 && id < 20) << id;
 }
 
+// The walk over the active units tests the distance before the rest of the
+// unit's state; whatever stands nearer but does not fit, or ties, the choice
+// is the nearest fitting unit and the first of equals.
+TEST_F(ghost_haunt, AnAngryGhostPossessesTheNearestFittingUnitAndTheFirstOfEquals)
+{
+    unitst &g = ghost(1, GHOST_KIND_ANGRY, 5, 5);
+    auto choice = [&]() {
+        g.ghost_info->action = GHOST_ACTION_NONE;
+        g.ghost_info->target_id = -1;
+        haunt_until_action(g, 5000);
+        return g.ghost_info->action == GHOST_ACTION_POSSESS ? g.ghost_info->target_id : -1;
+    };
+    unitst &far = citizen(2, 15, 5);  // distance 10, listed first
+    citizen(3, 6, 5).unconscious = 5;
+    citizen(4, 7, 5).mood = 5;
+    citizen(5, 8, 5).soldier_mood = 3;
+    citizen(6, 5, 6).race = int16_t(g.race + 1);
+    citizen(7, 6, 6).flags1 |= UNIT_FLAGS1_CAGED;  // no cage holds it: nowhere
+    unitst &first_tie = citizen(8, 10, 5);          // distance 5
+    unitst &second_tie = citizen(9, 5, 10);         // distance 5
+    EXPECT_EQ(choice(), first_tie.id);
+
+    first_tie.flags1 |= UNIT_FLAGS1_INACTIVE;
+    EXPECT_EQ(choice(), second_tie.id);
+
+    // A nearer fitting unit listed after the best so far takes its place, and
+    // one that wakes up is chosen when it is the nearest.
+    unitst &nearer = citizen(10, 8, 8);  // distance 4
+    EXPECT_EQ(choice(), nearer.id);
+    for (unitst *u : world.units_active)
+        if (u->id == 3) u->unconscious = 0;
+    EXPECT_EQ(choice(), 3);
+
+    // Nobody fits but the far one.
+    for (unitst *u : world.units_active)
+        if (u != &g && u != &far) u->flags1 |= UNIT_FLAGS1_INACTIVE;
+    EXPECT_EQ(choice(), far.id);
+}
+
 TEST_F(ghost_haunt, ASadisticGhostScaresAFrightenableStrangerToDeath)
 {
     unitst &g = ghost(1, GHOST_KIND_SADISTIC, 5, 5);
