@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,13 +17,6 @@
 #include "world/world.h"
 
 namespace {
-
-// TEMPORARY until the world holds it.
-active_unit_indexst &held_index()
-{
-    static active_unit_indexst index;
-    return index;
-}
 
 void make_active_unit_index(active_unit_indexst &index)
 {
@@ -40,6 +33,12 @@ void make_active_unit_index(active_unit_indexst &index)
             index.x[i] = index.y[i] = index.z[i] = -30000;
             continue;
         }
+        // A place from an earlier index names another unit there, or lies
+        // beyond this one; an earlier place in this list that holds the
+        // unit is a second listing.
+        const int32_t seen = u->active_index_place;
+        if (seen >= 0 && size_t(seen) < i && list[size_t(seen)] == u) index.duplicates = true;
+        else u->active_index_place = int32_t(i);
         index.x[i] = u->pos.x;
         index.y[i] = u->pos.y;
         index.z[i] = u->pos.z;
@@ -47,26 +46,48 @@ void make_active_unit_index(active_unit_indexst &index)
     index.stale = false;
 }
 
+// The unit's place when the index holds it there.
+int32_t indexed_place(const active_unit_indexst &index, const unitst &unit)
+{
+    const int32_t place = unit.active_index_place;
+    if (index.stale || place < 0 || size_t(place) >= index.units.size() || index.units[size_t(place)] != &unit)
+        return -1;
+    return place;
+}
+
 }  // namespace
 
 const active_unit_indexst &current_active_unit_index()
 {
-    active_unit_indexst &index = held_index();
+    active_unit_indexst &index = world.active_unit_index;
     if (index.stale || index.units != world.units_active) make_active_unit_index(index);
     return index;
 }
 
-void note_active_unit_moved(const unitst &)
+void note_active_unit_moved(const unitst &unit)
 {
-    held_index().stale = true;
+    active_unit_indexst &index = world.active_unit_index;
+    const int32_t place = indexed_place(index, unit);
+    // A unit the index does not hold is not on the list it was made from:
+    // if the unit is listed now, the list differs and the index is made
+    // again at its next use.
+    if (place < 0) return;
+    if (index.duplicates) {
+        index.stale = true;
+        return;
+    }
+    index.x[size_t(place)] = unit.pos.x;
+    index.y[size_t(place)] = unit.pos.y;
+    index.z[size_t(place)] = unit.pos.z;
 }
 
-void note_active_unit_gone(const unitst &)
+void note_active_unit_gone(const unitst &unit)
 {
-    held_index().stale = true;
+    active_unit_indexst &index = world.active_unit_index;
+    if (indexed_place(index, unit) >= 0) index.stale = true;
 }
 
-void note_active_units_changed() { held_index().stale = true; }
+void note_active_units_changed() { world.active_unit_index.stale = true; }
 
 namespace {
 
@@ -133,8 +154,6 @@ int32_t active_unit_distances(const active_unit_indexst &index, int16_t x, int16
 
 size_t active_unit_place(const active_unit_indexst &index, const unitst &unit)
 {
-    // TEMPORARY: the unit will know its place.
-    for (size_t i = 0; i < index.units.size(); ++i)
-        if (index.units[i] == &unit) return i;
-    return SIZE_MAX;
+    const int32_t place = indexed_place(index, unit);
+    return place < 0 ? SIZE_MAX : size_t(place);
 }

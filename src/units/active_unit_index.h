@@ -16,15 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+struct active_unit_indexst;  // world/world.h
 struct unitst;
-
-// TEMPORARY until the world holds it (worldst::active_unit_index).
-struct active_unit_indexst {
-    std::vector<unitst *> units;
-    std::vector<int16_t> x, y, z;
-    bool stale = true;
-    bool duplicates = false;
-};
 
 // The index, made again from the records first when it is stale or the
 // active list is no longer the one it was made from.

@@ -199,7 +199,7 @@ bool nearest_enemies(unitst &u, const active_unit_indexst &index, std::vector<un
             for (; k < band.size() && band[k] >> 32 == level; ++k) {
                 const size_t place = size_t(band[k] & 0xffffffffu);
                 unitst *other = index.units[place];
-                if (!other) continue;
+                if (!other || other == &u) continue;
                 if (other->pos.x != index.x[place] || other->pos.y != index.y[place] ||
                     other->pos.z != index.z[place])
                     return false;
