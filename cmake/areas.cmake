@@ -100,7 +100,9 @@ set(DV_UNITY_ALONE
   units/activity_read_event.cpp
   units/activity_work_seat.cpp
   units/written_item_reading.cpp
-  objects/building_attack.cpp)
+  objects/building_attack.cpp
+  # Alone so that the batches after it stay as they were.
+  units/active_unit_index.cpp)
 list(TRANSFORM DV_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)
 set_source_files_properties(${DV_UNITY_ALONE} DIRECTORY ${CMAKE_SOURCE_DIR}
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

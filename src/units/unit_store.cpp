@@ -1,5 +1,6 @@
 // The unit store, a unit's construction and destruction in its slot, and the
 // unit's entry into and exit from the world's unit lists.
+#include "units/active_unit_index.h"
 #include "units/unit_store.h"
 
 #include <algorithm>
@@ -142,6 +143,7 @@ void process_departed_units()
 
 unitst::~unitst()
 {
+    note_active_unit_gone(*this);
     for (unit_soulst *soul : souls) delete soul;
     souls.clear();
     delete pregnancy_genes;
@@ -196,6 +198,8 @@ void unitst::add_to_active_list()
         note_pet_owners_changed();
         note_unit_list_changed();
     }
+    // Listed already, it may have been placed while off the list.
+    note_active_unit_moved(*this);
     if (profession == PROFESSION_BABY) {
         erase_last(world.units_babies, this);
         world.units_babies.push_back(this);
@@ -278,6 +282,7 @@ void unitst::place_at(int16_t x, int16_t y, int16_t z)
     pos.y = y;
     pos.z = z;
     note_unit_moved(*this);
+    note_active_unit_moved(*this);
     restart_trail_at_position(*this);
     set_target_position(x, y, z, 3, -1);
     flags1 |= UNIT_FLAGS1_PLACED;

@@ -545,6 +545,7 @@ void worldst::reset(int32_t mode)
     for (std::vector<itemst *> &list : stock_tracking.lists) list.clear();
     std::fill(std::begin(stock_tracking.counts), std::end(stock_tracking.counts), 0);
     units_active.clear();
+    active_unit_index = active_unit_indexst{};
     units_led.clear();
     units_babies.clear();
     adventurer = nullptr;

@@ -21,6 +21,7 @@ namespace {
 void empty_index_lists(worldst &w)
 {
     w.units_active.clear();
+    w.active_unit_index = active_unit_indexst{};
     w.units_led.clear();
     w.units_babies.clear();
     w.items.play_items.clear();

@@ -2,9 +2,13 @@
 // and thieves and curious creatures pick the item they go after.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/game_mode.h"
 #include "defs/creature_flags.h"
@@ -16,6 +20,7 @@
 #include "objects/item.h"
 #include "objects/item_kinds.h"
 #include "objects/item_world_lists.h"
+#include "units/active_unit_index.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -133,40 +138,98 @@ itemst *choose_item_to_take(int16_t x, int16_t y, int16_t z, unitst &u)
     return best[random_below((uint32_t)best.size())];
 }
 
+namespace {
+
+constexpr uint32_t NOT_A_TARGET_FLAGS =
+    UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_HIDDEN | UNIT_FLAGS1_CAGED;
+
+// Appends the places whose distance lies in [lo, hi], each as its distance
+// (raised to be unsigned) above its place, so that a sort orders them by
+// distance and then by place.
+void gather_band(const std::vector<int32_t> &distance, int32_t lo, int32_t hi, std::vector<uint64_t> &band)
+{
+    auto add = [&](size_t place) {
+        band.push_back(uint64_t(uint32_t(distance[place] - INT16_MIN)) << 32 | uint64_t(place));
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Most places lie outside the band: four are tested at once.
+    const __m128i below = _mm_set1_epi32(lo - 1), above = _mm_set1_epi32(hi == INT32_MAX ? hi : hi + 1);
+    for (; i + 4 <= distance.size(); i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(distance.data() + i));
+        const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(d, below), _mm_cmplt_epi32(d, above));
+        for (int mask = _mm_movemask_ps(_mm_castsi128_ps(in)); mask != 0; mask &= mask - 1)
+            add(i + size_t(__builtin_ctz(unsigned(mask))));
+    }
+#endif
+    for (; i < distance.size(); ++i)
+        if (distance[i] >= lo && distance[i] <= hi) add(i);
+}
+
+// The listed units at the smallest distance among those the unit may go
+// for, in list order. The compact index gives every distance; the records
+// are read in order of distance, one distance at a time, so that only the
+// nearest units, and those nearer still that fail the tests, are read at
+// all. This finds what the walk in list order that keeps the nearest seen
+// finds: every unit at the smallest passing distance, in list order.
+// Returns false when a unit read does not stand where its entry says (a
+// move that did not go through note_active_unit_moved); the caller asks
+// again with the index made anew.
+bool nearest_enemies(unitst &u, const active_unit_indexst &index, std::vector<unitst *> &nearest)
+{
+    static std::vector<int32_t> distance;
+    static std::vector<uint64_t> band;
+    nearest.clear();
+    const size_t self = active_unit_place(index, u);
+    const int32_t least = active_unit_distances(index, u.pos.x, u.pos.y, u.pos.z, self, distance);
+    size_t left = index.units.size() - (self < index.units.size() ? 1 : 0);
+    // The smallest distance first, then bands of distances of doubling
+    // width: units nearer than the first enemy cost a pass over the
+    // distances for each band, not a record read each. A band of one
+    // distance is gathered in place order already.
+    int64_t lo = least;
+    for (int64_t width = 1; left > 0 && lo <= INT16_MAX; width = width == 1 ? 4 : width * 2) {
+        const int64_t hi = std::min<int64_t>(lo + width - 1, INT16_MAX);
+        band.clear();
+        gather_band(distance, int32_t(lo), int32_t(hi), band);
+        if (hi > lo) std::sort(band.begin(), band.end());
+        left -= std::min(left, band.size());
+        for (size_t k = 0; k < band.size();) {
+            const uint64_t level = band[k] >> 32;
+            for (; k < band.size() && band[k] >> 32 == level; ++k) {
+                const size_t place = size_t(band[k] & 0xffffffffu);
+                unitst *other = index.units[place];
+                if (!other || other == &u) continue;
+                if (other->pos.x != index.x[place] || other->pos.y != index.y[place] ||
+                    other->pos.z != index.z[place])
+                    return false;
+                if ((other->flags1 & NOT_A_TARGET_FLAGS) || !u.is_hostile_to(*other)) continue;
+                nearest.push_back(other);
+            }
+            if (!nearest.empty()) return true;
+        }
+        lo = hi + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void nearest_enemies_of(unitst &unit, std::vector<unitst *> &nearest)
+{
+    if (!nearest_enemies(unit, current_active_unit_index(), nearest)) {
+        note_active_units_changed();
+        nearest_enemies(unit, current_active_unit_index(), nearest);
+    }
+}
+
 void unitst::propose_attack_nearest_enemy(unit_behaviour_choicest &choice, unit_situationst &, int32_t)
 {
     if (choice.priority >= PRIORITY_MAIN) return;
-    constexpr uint32_t skipped = UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_HIDDEN | UNIT_FLAGS1_CAGED;
     // Kept from call to call (the decision runs on the simulation thread
     // only), so that the search allocates nothing once it has grown.
     static std::vector<unitst *> nearest;
-    nearest.clear();
-    int32_t best = 100000;
-    const std::vector<unitst *> &active = world.units_active;
-    // The walk reads two words of each of thousands of large records, each
-    // far from the last: asking for them a few units ahead lets the reads
-    // overlap instead of waiting on memory one by one.
-    constexpr size_t AHEAD = 16;
-    for (size_t i = 0; i < active.size(); ++i) {
-        if (i + AHEAD < active.size() && active[i + AHEAD]) __builtin_prefetch(&active[i + AHEAD]->flags1);
-        unitst *other = active[i];
-        if (!other || (other->flags1 & skipped) || other == this) continue;
-        const int32_t dz = std::abs(other->pos.z - pos.z);
-        const int32_t dx = other->pos.x - pos.x, dy = other->pos.y - pos.y;
-        // Farther for sure (the root would reach best - dz + 1): no root taken.
-        const int64_t room = (int64_t)best - dz + 1;
-        if (dz > best || (int64_t)dx * dx + (int64_t)dy * dy >= room * room) continue;
-        const int32_t d = (int16_t)(dz + planar_distance(dx, dy));
-        // The distance first: the enemy test is the dearer one.
-        if (d > best || !is_hostile_to(*other)) continue;
-        if (d < best) {
-            nearest.clear();
-            best = d;
-        } else if (d > best) {
-            continue;
-        }
-        nearest.push_back(other);
-    }
+    nearest_enemies_of(*this, nearest);
     if (nearest.empty()) return;
     unitst *target = nearest[random_below((uint32_t)nearest.size())];
     if (!choice.offer(BEHAVIOUR_GO_TO_AREA_2, PRIORITY_MAIN)) return;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core/random.h"
 
@@ -46,6 +47,13 @@ itemst *small_creature_item_at(int16_t x, int16_t y, int16_t z);
 itemst *choose_item_to_take(int16_t x, int16_t y, int16_t z, unitst &unit);
 // False only for a valid race and caste whose caste lies in ambush.
 bool caste_lacks_ambushpredator(int32_t race, int32_t caste);
+
+// The active units nearest to the unit among those it may set off after
+// (not inactive, not in flight, not hidden, not inside an item, and
+// regarded as enemies), in list order; empty when there is none. The
+// distance is |dz| + truncate(sqrt(dx^2 + dy^2)) in single precision, as a
+// signed 16-bit value.
+void nearest_enemies_of(unitst &unit, std::vector<unitst *> &nearest);
 
 // The item route of a thief or curious creature: a first place it can no
 // longer reach is dropped, and an empty route gets the place of the item it

@@ -2,6 +2,13 @@
 // thieves and curious creatures go for the most valuable item they may take.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <vector>
+
 #include "defs/creature_flags.h"
 #include "objects/general_ref.h"
 #include "objects/item_world_lists.h"
@@ -72,6 +79,143 @@ TEST_F(nearest_enemy, WithoutEnemiesNothingIsWritten)
 {
     u.mood = -1;
     EXPECT_EQ(propose().kind, -1);
+}
+
+// The walk the search must agree with: every active unit in list order,
+// keeping the nearest enemies seen, each record read as it is now.
+std::vector<unitst *> plain_nearest_walk(unitst &u)
+{
+    constexpr uint32_t skipped = UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE | UNIT_FLAGS1_HIDDEN | UNIT_FLAGS1_CAGED;
+    std::vector<unitst *> nearest;
+    int32_t best = 100000;
+    for (unitst *other : world.units_active) {
+        if (!other || other == &u || (other->flags1 & skipped) || !u.is_hostile_to(*other)) continue;
+        const float fx = float(other->pos.x - u.pos.x), fy = float(other->pos.y - u.pos.y);
+        const int32_t d = (int16_t)(std::abs(other->pos.z - u.pos.z) + (int32_t)std::sqrt(fx * fx + fy * fy));
+        if (d < best) {
+            nearest.clear();
+            best = d;
+        } else if (d > best) {
+            continue;
+        }
+        nearest.push_back(other);
+    }
+    return nearest;
+}
+
+// Forty units on a 32 x 32 map of two levels; the berserk ones are everyone's
+// enemies. The search is asked once first, so that every change below comes
+// after the compact index was made, as changes within a tick do.
+class nearest_enemy_index : public local_map_test {
+public:
+    static constexpr int32_t COUNT = 40;
+    std::vector<std::unique_ptr<unitst>> units;
+    uint64_t seed = 12345;
+    nearest_enemy_index()
+    {
+        make_map(2, 2, 2, 43);
+        for (int32_t i = 0; i < COUNT; ++i) {
+            units.push_back(std::make_unique<unitst>());
+            unitst &o = *units.back();
+            o.id = 10 + i;
+            o.pos = {int16_t(next() % 32), int16_t(next() % 32), int16_t(next() % 2)};
+            if (i % 3 == 0) o.mood = UNIT_MOOD_BERSERK;
+            world.units_active.push_back(&o);
+        }
+        std::vector<unitst *> ignored;
+        nearest_enemies_of(*units[0], ignored);
+    }
+    ~nearest_enemy_index() override { world.units_active.clear(); }
+    uint32_t next()
+    {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        return uint32_t(seed >> 11);
+    }
+    // Every unit searching: the search and the plain walk find the same units
+    // in the same order.
+    void expect_agreement(const char *after)
+    {
+        std::vector<unitst *> found;
+        for (unitst *u : world.units_active) {
+            if (!u) continue;
+            nearest_enemies_of(*u, found);
+            ASSERT_EQ(found, plain_nearest_walk(*u)) << "unit " << u->id << " after " << after;
+        }
+    }
+};
+
+TEST_F(nearest_enemy_index, AgreesWithThePlainWalkAfterEachChangeWithinATick)
+{
+    struct changest {
+        const char *name;
+        std::function<void(nearest_enemy_index &)> apply;
+    };
+    const changest changes[] = {
+        {"a step", [](nearest_enemy_index &f) { f.units[3]->move_to_tile(16, 16, 0, true); }},
+        {"a placement", [](nearest_enemy_index &f) { f.units[6]->place_at(1, 30, 1); }},
+        {"a death", [](nearest_enemy_index &f) { f.units[9]->flags1 |= UNIT_FLAGS1_INACTIVE; }},
+        {"hiding", [](nearest_enemy_index &f) { f.units[12]->flags1 |= UNIT_FLAGS1_HIDDEN; }},
+        {"a cage", [](nearest_enemy_index &f) { f.units[15]->flags1 |= UNIT_FLAGS1_CAGED; }},
+        {"a change of side", [](nearest_enemy_index &f) { f.units[4]->mood = UNIT_MOOD_BERSERK; }},
+        {"calming down", [](nearest_enemy_index &f) { f.units[18]->mood = -1; }},
+        {"leaving the list", [](nearest_enemy_index &f) { f.units[21]->remove_from_active_list(); }},
+        {"joining the list",
+         [](nearest_enemy_index &f) {
+             f.units.push_back(std::make_unique<unitst>());
+             f.units.back()->id = 99;
+             f.units.back()->mood = UNIT_MOOD_BERSERK;
+             f.units.back()->pos = {20, 20, 1};
+             f.units.back()->add_to_active_list();
+         }},
+        {"a list filled anew", [](nearest_enemy_index &f) { std::swap(world.units_active[1], world.units_active[2]); }},
+        {"the map shifted", [](nearest_enemy_index &f) {
+             for (unitst *u : world.units_active) u->shift_coordinates(-2, 3, 0);
+         }},
+        // A move that bypasses the writers: caught where the search reads
+        // the unit, which is where the answer could change.
+        {"an unnoticed move away", [](nearest_enemy_index &f) {
+             for (unitst *u : world.units_active) u->pos.x = int16_t(u->pos.x + 40);
+         }},
+    };
+    for (const changest &change : changes) {
+        change.apply(*this);
+        expect_agreement(change.name);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(nearest_enemy_index, AgreesWithThePlainWalkThroughManyStepsAndChanges)
+{
+    for (int32_t round = 0; round < 300; ++round) {
+        unitst &u = *units[next() % units.size()];
+        switch (next() % 5) {
+        case 0: u.flags1 ^= UNIT_FLAGS1_HIDDEN; break;
+        case 1: u.mood = u.mood == UNIT_MOOD_BERSERK ? int16_t(-1) : int16_t(UNIT_MOOD_BERSERK); break;
+        default: u.move_to_tile(int16_t(next() % 32), int16_t(next() % 32), int16_t(next() % 2), true); break;
+        }
+        std::vector<unitst *> found;
+        unitst &seeker = *units[next() % units.size()];
+        nearest_enemies_of(seeker, found);
+        ASSERT_EQ(found, plain_nearest_walk(seeker)) << "round " << round;
+    }
+}
+
+// A record ends and another is made at the same address: the list looks the
+// same, but the index does not keep the old unit's tile.
+TEST_F(nearest_enemy_index, ARecordRemadeAtTheSameAddressIsNotTakenForTheOld)
+{
+    unitst *slot = units[5].get();
+    slot->~unitst();  // takes it off the list
+    new (slot) unitst();
+    world.units_active.insert(world.units_active.begin() + 5, slot);
+    slot->id = 15;
+    slot->mood = UNIT_MOOD_BERSERK;
+    slot->pos = {units[0]->pos.x, units[0]->pos.y, units[0]->pos.z};
+    expect_agreement("a record remade");
+    std::vector<unitst *> found;
+    nearest_enemies_of(*units[0], found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], slot) << "it stands on the searcher's own tile";
 }
 
 // A loose item whose worth is set directly.
