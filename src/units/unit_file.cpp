@@ -111,6 +111,9 @@ constexpr int32_t UNIT_FILE_REMEMBERED_PLACE_LIMIT = 10000;
 // its type, site entity, site and location.
 constexpr int32_t UNIT_FILE_RESEARCH_GOALS_VERSION = 3564;
 constexpr int32_t UNIT_FILE_RESEARCH_GOAL_LIMIT = 10000;
+// From this version on every record ends with the interrogation custody:
+// the unit taken along, then the unit taking this one (-1 none).
+constexpr int32_t UNIT_FILE_ESCORT_VERSION = 3565;
 // More orders than this are a damaged file.
 constexpr int32_t UNIT_FILE_COMMAND_LIMIT = 10000;
 constexpr int32_t BODY_PART_START_TEMPERATURE = 10050;
@@ -895,6 +898,7 @@ void unitst::write_file(compressed_filest &f, bool full) const
     f.write_int32(int32_t(research_goals.size()));
     for (const unit_research_goalst &goal : research_goals)
         for (int32_t v : {goal.type, goal.entity_id, goal.site_id, goal.location_id}) f.write_int32(v);
+    put32(f, {escorted_unit_id, escort_id});
 }
 
 bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
@@ -1539,6 +1543,11 @@ bool unitst::read_file(compressed_filest &f, int32_t version, bool full)
             for (int32_t *v : {&goal.type, &goal.entity_id, &goal.site_id, &goal.location_id}) f.read_int32(*v);
             research_goals.push_back(goal);
         }
+    }
+    escorted_unit_id = escort_id = -1;
+    if (version >= UNIT_FILE_ESCORT_VERSION) {
+        f.read_int32(escorted_unit_id);
+        f.read_int32(escort_id);
     }
     if (f.failed()) return false;
 

@@ -560,9 +560,10 @@ TEST(KeptStateRecords, AUnitOfTheVersionBeforeReadsAsANewUnitWould)
         // list and the two spill points, the two remembered positions and the
         // count of parleys; the forced glyph, the genes' race and caste, the
         // event collection, the count of meeting notes, the group fields, the
-        // count of remembered places and the count of research aims.
+        // count of remembered places, the count of research aims and the two
+        // ids of an interrogation's custody.
         const size_t tail = 36 + 4 + 12 + 2 + 12 + 8 + 2 + 2 + 2 + 4 + 16 + 8 + (full ? 4 : 0) + 50 + 1 + 2 + 8 + 4 +
-                            6 + 44 + 8 + 4 + 1 + 4 + 4 + 8 + 24 + 8 + 20 + 12 + 4 + 1 + 12 + 4 + 12 + 8 + 4 + 4;
+                            6 + 44 + 8 + 4 + 1 + 4 + 4 + 8 + 24 + 8 + 20 + 12 + 4 + 1 + 12 + 4 + 12 + 8 + 4 + 4 + 8;
         ASSERT_GT(bytes.size(), tail);
         const std::vector<uint8_t> old(bytes.begin(), bytes.end() - std::ptrdiff_t(tail));
         unitst back;

@@ -194,6 +194,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         unit.specific_refs.push_back(new specific_refst{SPECIFIC_REF_ITEM, items.back().get()});
         unit.remembered_places = {{0, true, 7, 8, 9}, {2, false, 1, 2, 3}};
         unit.research_goals = {{2, 14, 3, 5}};
+        unit.escorted_unit_id = 61;
+        unit.escort_id = 62;
         const std::vector<uint8_t> first = bytes_of(unit, full);
         write_with_sentinel(path, [&](compressed_filest &f) { unit.write_file(f, full); });
 
@@ -276,6 +278,8 @@ TEST_F(unit_file, AUnitComesBackWholeAndWritesTheSameBytes)
         EXPECT_EQ(back.research_goals[0].entity_id, 14);
         EXPECT_EQ(back.research_goals[0].site_id, 3);
         EXPECT_EQ(back.research_goals[0].location_id, 5);
+        EXPECT_EQ(back.escorted_unit_id, 61);
+        EXPECT_EQ(back.escort_id, 62);
         EXPECT_EQ(back.layer_leak_countdown, (std::vector<int32_t>{-1, 60, 0}));
         EXPECT_EQ(back.disturbed_by_event_id, 41);
         EXPECT_EQ(back.layer_fluid_amounts, (std::vector<int32_t>{100, 37}));
@@ -553,9 +557,20 @@ TEST_F(unit_file, TheInvasionPlaceOrdersFightAndFormsComeBack)
         // fields and the count of remembered places: none of them, whatever
         // the unit held.
         // A record of 3563 ends before the count of research aims: none,
-        // whatever the unit held.
+        // whatever the unit held. A record of 3564 ends before the custody
+        // of an interrogation: nobody taken along, nobody taking it.
         const std::vector<uint8_t> plain_bytes = bytes_of(plain, full);
-        constexpr size_t TAIL_3564 = 4;
+        constexpr size_t TAIL_3565 = 2 * 4;
+        write_with_sentinel(path, [&](compressed_filest &f) {
+            f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3565));
+        });
+        unitst before_3565;
+        before_3565.escorted_unit_id = 5;
+        before_3565.escort_id = 6;
+        ASSERT_TRUE(read_to_sentinel(path, [&](compressed_filest &f) { return before_3565.read_file(f, 3564, full); }));
+        EXPECT_EQ(before_3565.escorted_unit_id, -1);
+        EXPECT_EQ(before_3565.escort_id, -1);
+        constexpr size_t TAIL_3564 = 4 + TAIL_3565;
         write_with_sentinel(path, [&](compressed_filest &f) {
             f.write_data(plain_bytes.data(), int32_t(plain_bytes.size() - TAIL_3564));
         });
