@@ -31,8 +31,8 @@ void put(const d_init_tilest &look, text_cellst &out) {
   out.set_colours(uint8_t(look.fore), uint8_t(look.back), uint8_t(look.bright));
 }
 
-bool magma_drawn(const tile_wordsst &w) { return (w.designation & DESIG_MAGMA) && text_liquid_drawn(w); }
-bool water_drawn(const tile_wordsst &w) { return !(w.designation & DESIG_MAGMA) && text_liquid_drawn(w); }
+bool magma_drawn(const tile_wordsst &w) { return (w.designation & DESIG_MAGMA) && w.liquid_drawn; }
+bool water_drawn(const tile_wordsst &w) { return !(w.designation & DESIG_MAGMA) && w.liquid_drawn; }
 
 }  // namespace
 
@@ -94,6 +94,7 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
     }
   }
   w.dig_kind = w.designation & DESIG_DIG;
+  w.liquid_drawn = text_liquid_drawn(w);
   text_cellst out{character, foreground, background, bright};
 
   // An adventure tile not yet seen is blank unless drawn from above or

@@ -23,6 +23,8 @@ struct text_tile_wordsst {
   // liquids and open space, most of what a view over water or down a shaft
   // shows, never need it, and it lies in a cache line of its own.
   uint32_t occupancy() const { return block != nullptr ? block->occupancy[x & 15][y & 15] : 0; }
+  // text_liquid_drawn of the tile, asked once by the tile choice.
+  bool liquid_drawn = false;
   // The colour came from the tile's material, so a pillar, soil floor or
   // type 261 may show its material's own character.
   bool material_character = false;
