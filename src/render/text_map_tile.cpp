@@ -77,11 +77,12 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
     // tiles mostly read it, so it is asked for now.
     if (w.tiletype != TILETYPE_OPEN_SPACE) __builtin_prefetch(&block->occupancy[x & 15][y & 15]);
   }
-  // Open space and ramp tops look at the tile below, and open space over
+  // Dry open space and ramp tops look at the tile below, and open space over
   // open space at the one below that; their words are asked for while the
   // rules for this tile run, so that the misses of the levels overlap
   // instead of following one another. Other tiles never read them.
-  if (w.tiletype == TILETYPE_OPEN_SPACE || w.tiletype == TILETYPE_RAMP_TOP) {
+  if ((w.tiletype == TILETYPE_OPEN_SPACE && (w.designation & DESIG_LIQUID_DEPTH) == 0) ||
+      w.tiletype == TILETYPE_RAMP_TOP) {
     if (const map_blockst *under = world.get_map_block(x, y, int16_t(z - 1))) {
       __builtin_prefetch(&under->tiletype[x & 15][y & 15]);
       __builtin_prefetch(&under->designation[x & 15][y & 15]);
