@@ -440,36 +440,40 @@ void collect_ground_edges(worldst &world, int16_t x, int16_t y, int16_t z, uint3
                           uint32_t &edges, uint32_t &liquid_bits) {
   edges = 0;
   liquid_bits = 0;
-  // Most neighbours lie in the tile's own block, which is looked up once.
+  // The four sides' words first, in the order of EDGE_SIDES. Most lie in the
+  // tile's own block, which is looked up once; the others are looked up
+  // across the block border. A side off the map or without a block adds
+  // nothing.
   const map_blockst *own_block = world.get_map_block(x, y, z);
   const int32_t lx = x & 15, ly = y & 15;
-  if (own_block != nullptr && lx >= 1 && lx <= 14 && ly >= 1 && ly <= 14) {
-    // All four sides lie in the tile's own block, so on the map: their words
-    // are read straight from it, and where none of them can add anything
-    // (open space, walls, most floors) the words are all there is to read.
-    const int32_t t[4] = {own_block->tiletype[lx - 1][ly], own_block->tiletype[lx + 1][ly],
-                          own_block->tiletype[lx][ly - 1], own_block->tiletype[lx][ly + 1]};
-    const uint32_t d[4] = {own_block->designation[lx - 1][ly], own_block->designation[lx + 1][ly],
-                           own_block->designation[lx][ly - 1], own_block->designation[lx][ly + 1]};
-    const tiletype_setst &coded = ground::edge_code_types();
-    if (((d[0] | d[1] | d[2] | d[3]) & DESIG_LIQUID_DEPTH) == 0 &&
-        !(coded.contains(t[0]) | coded.contains(t[1]) | coded.contains(t[2]) | coded.contains(t[3])))
-      return;
-    for (int32_t i = 0; i < 4; ++i) {
-      const ground::edge_sidest &side = ground::EDGE_SIDES[i];
-      ground::add_side_edge(world, side, int16_t(x + side.dx), int16_t(y + side.dy), z, t[i], d[i], flags, threshold,
-                            edges, liquid_bits);
-    }
+  int32_t t[4] = {};
+  uint32_t d[4] = {};
+  bool present[4] = {};
+  const auto read_side = [&](int32_t i, int32_t dx, int32_t dy) {
+    const int16_t nx = int16_t(x + dx), ny = int16_t(y + dy);
+    const bool own = uint32_t(lx + dx) < 16 && uint32_t(ly + dy) < 16;
+    const map_blockst *block = own ? own_block : world.get_map_block(nx, ny, z);
+    if (block == nullptr) return;
+    t[i] = block->tiletype[nx & 15][ny & 15];
+    d[i] = block->designation[nx & 15][ny & 15];
+    present[i] = true;
+  };
+  read_side(0, -1, 0);
+  read_side(1, 1, 0);
+  read_side(2, 0, -1);
+  read_side(3, 0, 1);
+  // Where no side can add a code or a liquid bit (open space, walls, most
+  // floors), the words are all there is to read. A missing side reads as
+  // type 0 without liquid; the full rule below passes it by.
+  const tiletype_setst &coded = ground::edge_code_types();
+  if (((d[0] | d[1] | d[2] | d[3]) & DESIG_LIQUID_DEPTH) == 0 &&
+      !(coded.contains(t[0]) | coded.contains(t[1]) | coded.contains(t[2]) | coded.contains(t[3])))
     return;
-  }
-  for (const auto &side : ground::EDGE_SIDES) {
-    const int32_t nx = x + side.dx, ny = y + side.dy;
-    if (nx < 0 || ny < 0 || nx >= world.map_size_x || ny >= world.map_size_y) continue;
-    const bool same_block = (nx >> 4) == (x >> 4) && (ny >> 4) == (y >> 4);
-    const map_blockst *block = same_block ? own_block : world.get_map_block(int16_t(nx), int16_t(ny), z);
-    if (block == nullptr) continue;
-    ground::add_side_edge(world, side, int16_t(nx), int16_t(ny), z, block->tiletype[nx & 15][ny & 15],
-                          block->designation[nx & 15][ny & 15], flags, threshold, edges, liquid_bits);
+  for (int32_t i = 0; i < 4; ++i) {
+    if (!present[i]) continue;
+    const ground::edge_sidest &side = ground::EDGE_SIDES[i];
+    ground::add_side_edge(world, side, int16_t(x + side.dx), int16_t(y + side.dy), z, t[i], d[i], flags, threshold,
+                          edges, liquid_bits);
   }
 }
 
