@@ -208,9 +208,10 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
   const uint32_t designation = block != nullptr ? block->designation[x & 15][y & 15] : 0;
   const auto occupancy_word = [&] { return block != nullptr ? block->occupancy[x & 15][y & 15] : 0u; };
   const uint32_t dig = designation & DESIG_DIG;
-  // Open space reads the designation below and its side neighbours' words
-  // (the edge codes); they are asked for before the tile's own words arrive.
-  if (block != nullptr && (t == 1 || t == 32 || t == 35)) {
+  // Open space not hidden under deep liquid reads the designation below and
+  // its side neighbours' words (the edge codes); they are asked for before
+  // the tile's own words arrive.
+  if (block != nullptr && (t == 1 || t == 32 || t == 35) && (designation & DESIG_LIQUID_DEPTH) < 4) {
     __builtin_prefetch(&block->block_events);
     if (const map_blockst *under = world.get_map_block(x, y, int16_t(z - 1)))
       __builtin_prefetch(&under->designation[x & 15][y & 15]);
