@@ -45,8 +45,20 @@ struct map_viewportst {
   // seen; bounded: a tile off the map is not in view; not_hidden: a hidden
   // tile is not in view. A tile below the view level needs a depth entry of
   // this frame that sees down to it.
+  // The window test is inline, as one branch: it reads nothing but the view,
+  // and most tiles asked about lie outside it. The spans are those of span_x
+  // and span_y for a rotation of 0-3; any other rotation shows nothing.
   bool tile_in_view(int16_t x, int16_t y, int16_t z, int32_t sight, bool bounded,
-                    bool not_hidden) const;
+                    bool not_hidden) const {
+    const bool odd = (rotation & 1) != 0;
+    const int32_t sx = odd ? right - left : bottom - top, sy = odd ? bottom - top : right - left;
+    const bool inside = (z <= origin_z) & (uint8_t(rotation) <= 3) & (x >= origin_x) & (x < origin_x + sx) &
+                        (y >= origin_y) & (y < origin_y + sy);
+    return inside && window_tile_shows(x, y, z, sight, bounded, not_hidden);
+  }
+  // The rest of tile_in_view for a tile inside the window: the depth buffer
+  // for a lower level, the map's bounds and the tile's designation.
+  bool window_tile_shows(int16_t x, int16_t y, int16_t z, int32_t sight, bool bounded, bool not_hidden) const;
   // Whether any tile of the inclusive box shows in the view this frame.
   bool box_in_view(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t z_low,
                    int16_t z_high) const;

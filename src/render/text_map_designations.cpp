@@ -108,7 +108,7 @@ text_marker_result text_designation_marker(worldst &world, text_tile_wordsst &w,
   if (frame_counter % 2000 < 1000 || (k == DIG_KIND_DIG && !is_plant_tile(t)))
     p = shown_designation_priority(world, w.x, w.y, w.z, show_priorities);
 
-  const uint8_t dc = designation_colour(w.occupancy);
+  const uint8_t dc = designation_colour(w.occupancy());
   if (is_designation_backdrop(t))
     out.set_colours(0, dc, 0);
   else
@@ -120,7 +120,7 @@ text_marker_result text_designation_marker(worldst &world, text_tile_wordsst &w,
     return text_marker_result::shown;
   }
   // A channel or a construction's removal never shows the second mark.
-  const uint8_t blueprint_or_brown = (w.occupancy & OCC_DESIGNATION_BLUEPRINT) ? 3 : 6;
+  const uint8_t blueprint_or_brown = (w.occupancy() & OCC_DESIGNATION_BLUEPRINT) ? 3 : 6;
   switch (k) {
     case DIG_KIND_STAIR_UPDOWN: out.set(0x58, 0, dc, 0); return text_marker_result::shown;
     case DIG_KIND_STAIR_UP: out.set(0x3C, 0, dc, 0); return text_marker_result::shown;
@@ -169,12 +169,12 @@ bool text_dig_mode_warning(worldst &world, const text_tile_wordsst &w, text_cell
     }
   }
 
-  const uint32_t tracks = (w.occupancy & OCC_TRACKS) >> OCC_TRACK_SHIFT;
+  const uint32_t tracks = (w.occupancy() & OCC_TRACKS) >> OCC_TRACK_SHIFT;
   const bool smoothing = (w.designation & DESIG_WORK_MARKS) != 0;
   if (!(smoothing || tracks != 0) || frame_counter % 1000 >= 500 || !designating_menu(m)) return false;
   if (cell_flags != nullptr) *cell_flags |= MAP_CELL_MARKED;
 
-  const bool blueprint = (w.occupancy & OCC_DESIGNATION_BLUEPRINT) != 0;
+  const bool blueprint = (w.occupancy() & OCC_DESIGNATION_BLUEPRINT) != 0;
   const bool smooth_kind = (w.designation & DESIG_SMOOTH) != 0;
   const bool worked_stone = is_smoothing_cross(t) || is_wall_class(t);
   const int32_t p = frame_counter % 2000 < 1000 ? shown_designation_priority(world, w.x, w.y, w.z, show_priorities) : 0;

@@ -182,7 +182,7 @@ bool text_liquid_character(worldst &world, const text_tile_wordsst &w, text_cell
                            int16_t a)
 {
   const bool flow_amounts = d_init.display_flag(D_INIT_DISPLAY_SHOW_FLOW_AMOUNTS);
-  if (text_liquid_drawn(w)) {
+  if (w.liquid_drawn) {
     if (w.designation & DESIG_MAGMA) {
       out.character = flow_amounts ? uint8_t(0x30 + w.depth()) : 0xF7;
       surface_covered = 1;
@@ -199,8 +199,13 @@ bool text_liquid_character(worldst &world, const text_tile_wordsst &w, text_cell
         return true;
       }
     }
-    int16_t dx, dy, dz;
-    flow_direction(world, w.x, w.y, w.z, dx, dy, dz);
+    // The tile's own current, from its block (get_current_direction's rule).
+    int16_t dx = 0, dy = 0, dz = 0;
+    if (w.block != nullptr)
+      if (const uint16_t current = w.block->liquid_current[w.x & 15][w.y & 15]; (current & 7) != 0) {
+        dx = CURRENT_DX[(current >> 3) & 7];
+        dy = CURRENT_DY[(current >> 3) & 7];
+      }
     if ((w.designation & DESIG_OUTSIDE) && (dx != 0 || dy != 0 || dz != 0)) {
       // Sparkles follow the map cursor and the window, so they jump as the
       // player moves either.

@@ -180,7 +180,7 @@ void text_terrain_colour(worldst &world, text_tile_wordsst &w, text_cellst &out,
 bool text_occupancy_mark_character(worldst &world, const text_tile_wordsst &w, text_cellst &out,
                                    uint8_t suppress_mark_colours)
 {
-  const uint32_t marks = (w.occupancy >> 8) & 0x1F;
+  const uint32_t marks = (w.occupancy() >> 8) & 0x1F;
   if ((marks & 0xF) == 0) return false;
   out.character = (marks & 0x10) ? 0xF3 : 0xF2;
   if (suppress_mark_colours) return true;

@@ -31,8 +31,8 @@ void put(const d_init_tilest &look, text_cellst &out) {
   out.set_colours(uint8_t(look.fore), uint8_t(look.back), uint8_t(look.bright));
 }
 
-bool magma_drawn(const tile_wordsst &w) { return (w.designation & DESIG_MAGMA) && text_liquid_drawn(w); }
-bool water_drawn(const tile_wordsst &w) { return !(w.designation & DESIG_MAGMA) && text_liquid_drawn(w); }
+bool magma_drawn(const tile_wordsst &w) { return (w.designation & DESIG_MAGMA) && w.liquid_drawn; }
+bool water_drawn(const tile_wordsst &w) { return !(w.designation & DESIG_MAGMA) && w.liquid_drawn; }
 
 }  // namespace
 
@@ -64,25 +64,38 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
                           uint8_t suppress_mark_colours, uint8_t *cell_flags, uint8_t show_priorities)
 {
   // The tile's three words come from one block lookup, read together so their
-  // cache misses overlap; the current word the liquid and open-space rules may
-  // read is fetched early for the same reason.
-  tile_wordsst w{x, y, z, 0, 0, 0, 0};
+  // cache misses overlap; the block's event list (spatter) and the current
+  // word the liquid rules read are fetched early for the same reason.
+  tile_wordsst w{x, y, z, 0, 0, 0};
   if (const map_blockst *block = world.get_map_block(x, y, z)) {
     w.block = block;
+    __builtin_prefetch(&block->block_events);
     __builtin_prefetch(&block->liquid_current[x & 15][y & 15]);
     w.tiletype = block->tiletype[x & 15][y & 15];
     w.designation = block->designation[x & 15][y & 15];
-    w.occupancy = block->occupancy[x & 15][y & 15];
+    // Open space reads its occupancy word only under a designation; other
+    // tiles mostly read it, so it is asked for now.
+    if (w.tiletype != TILETYPE_OPEN_SPACE) __builtin_prefetch(&block->occupancy[x & 15][y & 15]);
   }
-  // Open space and ramp tops look at the tile below; its words are asked for
-  // while the rules for this tile run. Other tiles never read them.
-  if (w.tiletype == TILETYPE_OPEN_SPACE || w.tiletype == TILETYPE_RAMP_TOP) {
+  // Dry open space and ramp tops look at the tile below, and open space over
+  // open space at the one below that; their words are asked for while the
+  // rules for this tile run, so that the misses of the levels overlap
+  // instead of following one another. Other tiles never read them.
+  if ((w.tiletype == TILETYPE_OPEN_SPACE && (w.designation & DESIG_LIQUID_DEPTH) == 0) ||
+      w.tiletype == TILETYPE_RAMP_TOP) {
     if (const map_blockst *under = world.get_map_block(x, y, int16_t(z - 1))) {
       __builtin_prefetch(&under->tiletype[x & 15][y & 15]);
       __builtin_prefetch(&under->designation[x & 15][y & 15]);
+      __builtin_prefetch(&under->occupancy[x & 15][y & 15]);
+      __builtin_prefetch(&under->block_events);
+    }
+    if (const map_blockst *lower = world.get_map_block(x, y, int16_t(z - 2))) {
+      __builtin_prefetch(&lower->tiletype[x & 15][y & 15]);
+      __builtin_prefetch(&lower->designation[x & 15][y & 15]);
     }
   }
   w.dig_kind = w.designation & DESIG_DIG;
+  w.liquid_drawn = text_liquid_drawn(w);
   text_cellst out{character, foreground, background, bright};
 
   // An adventure tile not yet seen is blank unless drawn from above or
@@ -115,15 +128,17 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
     if (!colours_chosen && text_dig_mode_warning(world, w, out, frame_counter, cell_flags, show_priorities)) return;
   }
 
-  bool ramp_top_colours = false;
-  if (!colours_chosen) {
+  // Dry open space shows what the view sees below it, which sets all four
+  // outputs: the colour rules would only be overwritten.
+  const bool dry_open_space = w.tiletype == TILETYPE_OPEN_SPACE && w.depth() == 0;
+  if (!colours_chosen && !dry_open_space) {
     if (magma_drawn(w)) {
       out.set_colours(4, 0, 1);
     } else if (text_spatter_colour(world, w, out)) {
     } else if (water_drawn(w)) {
       out.set_colours(1, 0, 1);
     } else if (text_weather_colour(world, w, out, adventure_view)) {
-    } else if (w.occupancy & OCC_GROUND_MARK) {
+    } else if (w.occupancy() & OCC_GROUND_MARK) {
       out.set_colours(2, 2, 1);
     } else if (w.tiletype == TILETYPE_RAMP_TOP) {
       // The colours of what the ramp rises from; the character stays the
@@ -132,14 +147,13 @@ void select_text_map_tile(worldst &world, int16_t x, int16_t y, int16_t z, uint8
       select_text_map_tile(world, x, y, int16_t(z - 1), surface_covered, below_character, foreground, background,
                            bright, frame_counter, flow_counter, adventure_view, draw_mode, suppress_mark_colours,
                            &below_cell_flags, show_priorities);
-      ramp_top_colours = true;
     } else if (text_running_water_surface_colour(world, w, out, flow_counter)) {
     } else {
       text_terrain_colour(world, w, out, draw_mode);
     }
   }
 
-  if (!ramp_top_colours && w.tiletype == TILETYPE_OPEN_SPACE && w.depth() == 0) {
+  if (dry_open_space) {
     if (draw_mode == 2 && !(w.designation & DESIG_FEATURES)) {
       put((w.designation & DESIG_OUTSIDE) ? d_init.sky : d_init.chasm, out);
       return;

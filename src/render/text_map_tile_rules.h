@@ -7,18 +7,24 @@
 #include <cstddef>
 #include <cstdint>
 
-struct map_blockst;
+#include "world/map_block.h"
+
 struct worldst;
 
 struct text_tile_wordsst {
   int16_t x, y, z;
   uint16_t tiletype;
   uint32_t designation;
-  uint32_t occupancy;
   uint32_t dig_kind;  // designation & DESIG_DIG
   // The tile's block, null off the map or where no block is made; the rules
   // read the block's other records through it rather than looking it up again.
   const map_blockst *block = nullptr;
+  // The occupancy word, 0 without a block. Read where a rule asks for it:
+  // liquids and open space, most of what a view over water or down a shaft
+  // shows, never need it, and it lies in a cache line of its own.
+  uint32_t occupancy() const { return block != nullptr ? block->occupancy[x & 15][y & 15] : 0; }
+  // text_liquid_drawn of the tile, asked once by the tile choice.
+  bool liquid_drawn = false;
   // The colour came from the tile's material, so a pillar, soil floor or
   // type 261 may show its material's own character.
   bool material_character = false;

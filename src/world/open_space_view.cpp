@@ -117,6 +117,13 @@ void get_open_space_view(worldst &world, int16_t x, int16_t y, int16_t z, uint8_
     column_open_to_sky = below + world.region_z > column->first_block_level;
   }
 
+  // The walk to a glowing pit below reads level 0 next; its words are asked
+  // for now so that they arrive while the level two below is drawn.
+  if (z - 3 >= 0)
+    if (const map_blockst *bottom = world.get_map_block(x, y, 0)) {
+      __builtin_prefetch(&bottom->tiletype[x & 15][y & 15]);
+      __builtin_prefetch(&bottom->designation[x & 15][y & 15]);
+    }
   const int16_t two_below = int16_t(z - 2);
   draw_below(world, x, y, two_below, glyph, foreground, background, bright, view_option);
   if (map_get_liquid_depth(world, x, y, two_below) > 0) {

@@ -134,3 +134,24 @@ TEST_F(text_map_tile_test, AGroundMarkColoursTheTileGreenOnGreen)
   EXPECT_EQ(marked.bright, 1);
   EXPECT_EQ(marked.character, get_tiletype_char(TILETYPE_LAYER_FLOOR_1));
 }
+
+// Dry open space answers with what the view sees below it; its own colour
+// rules, which that answer overwrites, are passed by. A ground mark (a colour
+// rule of its own) must not change what shows, whether the floor lies one or
+// two levels down.
+TEST_F(text_map_tile_test, DryOpenSpaceShowsWhatLiesBelowWhateverItsOwnMarksSay)
+{
+  for (const int16_t floor_level : {int16_t(1), int16_t(0)}) {
+    set_tile(2, 2, 1, TILETYPE_OPEN_SPACE);
+    set_tile(2, 2, floor_level, TILETYPE_GLOWING_FLOOR);
+    block_at(2, 2, 2)->occupancy[2][2] = 0;
+    const cell plain = draw(2, -1);
+    block_at(2, 2, 2)->occupancy[2][2] = 1u << 7;
+    const cell marked = draw(2, -1);
+    EXPECT_EQ(marked.character, plain.character) << "floor at level " << floor_level;
+    EXPECT_EQ(marked.fore, plain.fore) << "floor at level " << floor_level;
+    EXPECT_EQ(marked.back, plain.back) << "floor at level " << floor_level;
+    EXPECT_EQ(marked.bright, plain.bright) << "floor at level " << floor_level;
+    EXPECT_NE(marked.back, 2) << "the ground mark's green never shows";
+  }
+}

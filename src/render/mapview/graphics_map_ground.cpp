@@ -126,17 +126,21 @@ bool tree_over_ground(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t) {
   return !tree_part(w.get_tiletype(x, y, int16_t(z - 1))) && !tile_is_passable(w, x, y, int16_t(z - 1), 0, true);
 }
 
-// The edge code a neighbour gives, or 0.
-uint32_t neighbour_code(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, uint32_t flags, int32_t threshold) {
-  // Every tile type the rules below give a code for: grass floors, saplings
-  // and shrubs, grassy stairs, boulders, bare ground, soil, pebbles and rock
-  // floors, besides the tree parts. Most neighbours are none of these and
-  // are answered without the lookups below.
+// Every tile type the rules of neighbour_code give a code for: grass floors,
+// saplings and shrubs, grassy stairs, boulders, bare ground, soil, pebbles
+// and rock floors, besides the tree parts. Most neighbours are none of these
+// and are answered without the lookups of the rules.
+bool may_give_edge_code(int32_t t) {
   static constexpr int16_t EDGE_SOURCES[][2] = {
       {2, 2},     {19, 19},   {34, 34},   {36, 41},   {49, 63},   {227, 227}, {332, 355}, {383, 386},
       {388, 389}, {390, 397}, {398, 400}, {401, 412}, {437, 440}, {441, 441}, {442, 445}, {344, 347}};
   static constexpr tiletype_setst EDGE_SOURCE_SET = tiletype_set_of_runs(EDGE_SOURCES);
-  if (!EDGE_SOURCE_SET.contains(t) && !tiletype_is_tree_class(t)) return 0;
+  return EDGE_SOURCE_SET.contains(t) || tiletype_is_tree_class(t);
+}
+
+// The edge code a neighbour gives, or 0.
+uint32_t neighbour_code(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, uint32_t flags, int32_t threshold) {
+  if (!may_give_edge_code(t)) return 0;
   const auto dirt_or_sand = [&](uint32_t cls) -> uint32_t {
     if (!(flags & 2)) return 0;
     if (!(flags & 8) || threshold == -1 || int32_t(cls) < threshold) return cls + 2;
@@ -394,32 +398,82 @@ bool select_tile(worldst &w, int16_t x, int16_t y, int16_t z, int32_t t, uint32_
 }  // namespace ground
 }  // namespace
 
+namespace {
+namespace ground {
+
+// West, east, north, south: where each code lands, and the liquid bits.
+struct edge_sidest {
+  int dx, dy, shift;
+  uint32_t water;
+};
+constexpr edge_sidest EDGE_SIDES[4] = {{-1, 0, 8, 0x20000}, {1, 0, 16, 0x200000}, {0, -1, 24, 0x200}, {0, 1, 0, 0x2000}};
+
+// One neighbour's share of the edge and liquid words, from its words.
+void add_side_edge(worldst &world, const edge_sidest &side, int16_t nx, int16_t ny, int16_t z, int32_t t,
+                   uint32_t designation, uint32_t flags, int32_t threshold, uint32_t &edges, uint32_t &liquid_bits) {
+  if (designation & DESIG_LIQUID_DEPTH) liquid_bits |= (designation & DESIG_MAGMA) ? side.water << 1 : side.water;
+  uint32_t code = 0;
+  if (side.dy == -1 && t >= 473 && t <= 479)
+    code = (flags & 32) ? 43 : 0;
+  else
+    code = neighbour_code(world, nx, ny, z, t, flags, threshold);
+  edges |= (code & 0xff) << side.shift;
+}
+
+// The tile types a neighbour can give an edge code for: those of
+// neighbour_code and the north side's built floors 473-479. Made once from
+// the rules' own tests, so that it cannot drift from them.
+const tiletype_setst &edge_code_types() {
+  static const tiletype_setst set = [] {
+    tiletype_setst made;
+    for (int32_t t = 0; t < tiletype_setst::SIZE; ++t)
+      if (may_give_edge_code(t) || (t >= 473 && t <= 479)) made.words[t >> 6] |= uint64_t(1) << (t & 63);
+    return made;
+  }();
+  return set;
+}
+
+}  // namespace ground
+}  // namespace
+
 void collect_ground_edges(worldst &world, int16_t x, int16_t y, int16_t z, uint32_t flags, int32_t threshold,
                           uint32_t &edges, uint32_t &liquid_bits) {
   edges = 0;
   liquid_bits = 0;
-  // West, east, north, south: where each code lands, and the liquid bits.
-  static constexpr struct {
-    int dx, dy, shift;
-    uint32_t water;
-  } SIDES[4] = {{-1, 0, 8, 0x20000}, {1, 0, 16, 0x200000}, {0, -1, 24, 0x200}, {0, 1, 0, 0x2000}};
-  // Most neighbours lie in the tile's own block, which is looked up once.
+  // The four sides' words first, in the order of EDGE_SIDES. Most lie in the
+  // tile's own block, which is looked up once; the others are looked up
+  // across the block border. A side off the map or without a block adds
+  // nothing.
   const map_blockst *own_block = world.get_map_block(x, y, z);
-  for (const auto &side : SIDES) {
-    const int32_t nx = x + side.dx, ny = y + side.dy;
-    if (nx < 0 || ny < 0 || nx >= world.map_size_x || ny >= world.map_size_y) continue;
-    const bool same_block = (nx >> 4) == (x >> 4) && (ny >> 4) == (y >> 4);
-    const map_blockst *block = same_block ? own_block : world.get_map_block(int16_t(nx), int16_t(ny), z);
-    if (block == nullptr) continue;
-    const uint32_t designation = block->designation[nx & 15][ny & 15];
-    if (designation & DESIG_LIQUID_DEPTH) liquid_bits |= (designation & DESIG_MAGMA) ? side.water << 1 : side.water;
-    const int32_t t = block->tiletype[nx & 15][ny & 15];
-    uint32_t code = 0;
-    if (side.dy == -1 && t >= 473 && t <= 479)
-      code = (flags & 32) ? 43 : 0;
-    else
-      code = ground::neighbour_code(world, int16_t(nx), int16_t(ny), z, t, flags, threshold);
-    edges |= (code & 0xff) << side.shift;
+  const int32_t lx = x & 15, ly = y & 15;
+  int32_t t[4] = {};
+  uint32_t d[4] = {};
+  bool present[4] = {};
+  const auto read_side = [&](int32_t i, int32_t dx, int32_t dy) {
+    const int16_t nx = int16_t(x + dx), ny = int16_t(y + dy);
+    const bool own = uint32_t(lx + dx) < 16 && uint32_t(ly + dy) < 16;
+    const map_blockst *block = own ? own_block : world.get_map_block(nx, ny, z);
+    if (block == nullptr) return;
+    t[i] = block->tiletype[nx & 15][ny & 15];
+    d[i] = block->designation[nx & 15][ny & 15];
+    present[i] = true;
+  };
+  read_side(0, -1, 0);
+  read_side(1, 1, 0);
+  read_side(2, 0, -1);
+  read_side(3, 0, 1);
+  // Where no side can add a code or a liquid bit (open space, walls, most
+  // floors), the words are all there is to read. A missing side reads as
+  // type 0 without liquid; the full rule below passes it by.
+  const tiletype_setst &coded = ground::edge_code_types();
+  if (((d[0] | d[1] | d[2] | d[3]) & DESIG_LIQUID_DEPTH) == 0 &&
+      !(coded.contains(t[0]) | coded.contains(t[1]) | coded.contains(t[2]) | coded.contains(t[3])))
+    return;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (!present[i]) continue;
+    const ground::edge_sidest &side = ground::EDGE_SIDES[i];
+    ground::add_side_edge(world, side, int16_t(x + side.dx), int16_t(y + side.dy), z, t[i], d[i], flags, threshold,
+                          edges, liquid_bits);
   }
 }
 

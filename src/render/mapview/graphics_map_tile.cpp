@@ -175,6 +175,24 @@ bool takes_floor_marker(int32_t t, const graphics_map_tilest &out) {
          out.base_texture != gps.black_background_texture;
 }
 
+// Asks for the words of a tile that a rule will read soon, so that its cache
+// misses overlap with the ones being waited for.
+void prefetch_tile_words(const map_blockst *block, int16_t x, int16_t y) {
+  if (block == nullptr) return;
+  __builtin_prefetch(&block->tiletype[x & 15][y & 15]);
+  __builtin_prefetch(&block->designation[x & 15][y & 15]);
+}
+
+// The four side neighbours whose words the edge codes read. North and south
+// share the tile's own cache lines unless they lie in another block.
+void prefetch_side_words(const worldst &world, const map_blockst *block, int16_t x, int16_t y, int16_t z) {
+  const int32_t lx = x & 15, ly = y & 15;
+  prefetch_tile_words(lx > 0 ? block : world.get_map_block(int16_t(x - 1), y, z), int16_t(x - 1), y);
+  prefetch_tile_words(lx < 15 ? block : world.get_map_block(int16_t(x + 1), y, z), int16_t(x + 1), y);
+  if (ly == 0) prefetch_tile_words(world.get_map_block(x, int16_t(y - 1), z), x, int16_t(y - 1));
+  if (ly == 15) prefetch_tile_words(world.get_map_block(x, int16_t(y + 1), z), x, int16_t(y + 1));
+}
+
 }  // namespace
 
 graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t y, int16_t z,
@@ -190,6 +208,15 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
   const uint32_t designation = block != nullptr ? block->designation[x & 15][y & 15] : 0;
   const auto occupancy_word = [&] { return block != nullptr ? block->occupancy[x & 15][y & 15] : 0u; };
   const uint32_t dig = designation & DESIG_DIG;
+  // Open space not hidden under deep liquid reads the designation below and
+  // its side neighbours' words (the edge codes); they are asked for before
+  // the tile's own words arrive.
+  if (block != nullptr && (t == 1 || t == 32 || t == 35) && (designation & DESIG_LIQUID_DEPTH) < 4) {
+    __builtin_prefetch(&block->block_events);
+    if (const map_blockst *under = world.get_map_block(x, y, int16_t(z - 1)))
+      __builtin_prefetch(&under->designation[x & 15][y & 15]);
+    prefetch_side_words(world, block, x, y, z);
+  }
 
   if (adventure_view && !(designation & DESIG_SEEN)) {
     out.base_texture = gps.black_background_texture;
@@ -214,7 +241,9 @@ graphics_map_tilest select_graphics_map_tile(worldst &world, int16_t x, int16_t 
   // Spatter lies in the block's events; a block without any has none to show.
   if (!tiletype_is_tree_class(t) && block != nullptr && !block->block_events.empty()) spatter(world, x, y, z, out);
   tile_family(world, x, y, z, t, out, frame_counter, flow_counter);
-  if (const uint32_t occupancy = occupancy_word(); (occupancy & 0xF00) && takes_floor_marker(t, out))
-    out.overlay_texture = gps.floor_marker_textures[(occupancy >> 12) & 1];
+  // The floor test first: the occupancy word lies apart from the others.
+  if (takes_floor_marker(t, out))
+    if (const uint32_t occupancy = occupancy_word(); occupancy & 0xF00)
+      out.overlay_texture = gps.floor_marker_textures[(occupancy >> 12) & 1];
   return out;
 }

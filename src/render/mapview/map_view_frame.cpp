@@ -105,40 +105,24 @@ void map_viewportst::prepare() {
   }
 }
 
-// What tile_in_view asks of a tile inside the window: the depth buffer for
-// a lower level, the map's bounds and the tile's designation. Kept out of
-// line so the window test needs no saved registers.
-[[gnu::noinline]] static bool window_tile_shows(const map_viewportst &view, int16_t x, int16_t y, int16_t z,
-                                                int32_t sight, bool bounded, bool not_hidden) {
-  if (z < view.origin_z) {
-    const int32_t seen = view.levels_seen_below(x - view.origin_x, y - view.origin_y);
-    if (seen < view.origin_z - z) return false;
+bool map_viewportst::window_tile_shows(int16_t x, int16_t y, int16_t z, int32_t sight, bool bounded,
+                                       bool not_hidden) const {
+  if (z < origin_z) {
+    const int32_t seen = levels_seen_below(x - origin_x, y - origin_y);
+    if (seen < origin_z - z) return false;
   }
   if (bounded && (x < 0 || y < 0 || z < 0 || x >= world.map_size_x || y >= world.map_size_y ||
                   z >= world.map_size_z))
     return false;
-  if (view.is_adventure || not_hidden) {
+  if (is_adventure || not_hidden) {
     const uint32_t designation = get_tile_designation(world, x, y, z);
-    if (view.is_adventure) {
+    if (is_adventure) {
       if (sight == 1 && !(designation & DESIG_SEEN)) return false;
       if (sight == 2 && !(designation & DESIG_IN_LIGHT_RANGE)) return false;
     }
     if (not_hidden && (designation & DESIG_HIDDEN)) return false;
   }
   return true;
-}
-
-bool map_viewportst::tile_in_view(int16_t x, int16_t y, int16_t z, int32_t sight, bool bounded,
-                                  bool not_hidden) const {
-  // The window test first, as one branch: it reads nothing but the view, and
-  // most tiles asked about lie outside it. The spans are those of span_x and
-  // span_y for a rotation of 0-3; any other rotation shows nothing.
-  const bool odd = (rotation & 1) != 0;
-  const int32_t sx = odd ? right - left : bottom - top, sy = odd ? bottom - top : right - left;
-  const bool inside = (z <= origin_z) & (uint8_t(rotation) <= 3) & (x >= origin_x) & (x < origin_x + sx) &
-                      (y >= origin_y) & (y < origin_y + sy);
-  if (!inside) return false;
-  return window_tile_shows(*this, x, y, z, sight, bounded, not_hidden);
 }
 
 bool map_viewportst::box_in_view(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t z_low,

@@ -112,3 +112,32 @@ TEST_F(graphics_map_ground_test, TheLargestSpatterGivesItsKindAndLook) {
   EXPECT_GE(spilt & 63, 24u);
   EXPECT_EQ(choose(7, 7).spatter_word & 0x7ffff, 0u) << "no spatter";
 }
+
+// A tile whose four sides lie inside its own block reads them straight from
+// it; one on a block's border looks its sides up across blocks. Both must
+// give the same codes for the same neighbours, and open sides none at all.
+TEST_F(graphics_map_ground_test, EdgesAgreeInsideABlockAndAcrossBlockBorders) {
+  make_map(2, 2, 1, TILETYPE_LAYER_FLOOR_1);
+  const uint32_t expected_edges = 13u << 8 | 2u << 16 | 43u << 24 | 2u;
+  for (const auto &centre : {std::pair<int16_t, int16_t>{5, 5}, {15, 5}, {16, 5}, {5, 15}, {16, 16}}) {
+    const int16_t x = centre.first, y = centre.second;
+    set_tile(x, y, 0, 2);
+    set_tile(int16_t(x - 1), y, 0, 344);  // grass of edge index 3 to the west
+    grow_grass(int16_t(x - 1), y, 3, false);
+    set_tile(int16_t(x + 1), y, 0, 350);  // soil to the east
+    set_tile(x, int16_t(y - 1), 0, 473);  // a built floor to the north
+    set_tile(x, int16_t(y + 1), 0, 2);    // wet dirt to the south
+    set_liquid_at(x, int16_t(y + 1), 0, 2, LIQUID_WATER);
+    uint32_t edges = 0, liquid = 0;
+    collect_ground_edges(world, x, y, 0, 0x37, -1, edges, liquid);
+    EXPECT_EQ(edges, expected_edges) << "centre " << x << ", " << y;
+    EXPECT_EQ(liquid, 0x2000u) << "centre " << x << ", " << y;
+
+    for (const int16_t dx : {-1, 1}) set_tile(int16_t(x + dx), y, 0, TILETYPE_OPEN_SPACE);
+    for (const int16_t dy : {-1, 1}) set_tile(x, int16_t(y + dy), 0, TILETYPE_OPEN_SPACE);
+    set_liquid_at(x, int16_t(y + 1), 0, 0, LIQUID_WATER);
+    collect_ground_edges(world, x, y, 0, 0x37, -1, edges, liquid);
+    EXPECT_EQ(edges, 0u) << "open sides, centre " << x << ", " << y;
+    EXPECT_EQ(liquid, 0u) << "open sides, centre " << x << ", " << y;
+  }
+}
