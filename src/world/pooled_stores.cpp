@@ -6,72 +6,17 @@
 #include "world/map_block.h"
 #include "world/world.h"
 
-#include <sys/mman.h>
-
-#include <cstddef>
-
-#ifndef MADV_COLLAPSE
-#define MADV_COLLAPSE 25
-#endif
-
 record_poolst<map_blockst> &map_block_pool()
 {
   static record_poolst<map_blockst> pool(MAP_BLOCK_POOL_SMALLEST_BLOCK);
   return pool;
 }
 
-namespace {
-
-// The map view and the simulation read tiles all over a map of many
-// megabytes; with 4 KB pages nearly every such read also misses the address
-// translation cache, which costs as much as the read itself. So each run of
-// map-block slots is advised for 2 MB pages where the system offers them.
-// The slots are written when the run is made, before the advice can be
-// given, so the system would gather them into huge pages only slowly in the
-// background; once the store is large enough for that to matter, its runs
-// are gathered at once instead (a copy of each, paid when the map is sized).
-// Both calls are advice: where they fail, a run stays as it is.
-constexpr uintptr_t HUGE_PAGE_BYTES = uintptr_t(2) << 20;
-constexpr size_t GATHER_FROM_BYTES = size_t(32) << 20;
-size_t map_block_runs_advised = 0, map_block_runs_gathered = 0;
-
-// The whole huge pages inside a run, as [low, high).
-bool huge_page_span(const void *start, size_t bytes, uintptr_t &low, uintptr_t &high)
-{
-  low = (uintptr_t(start) + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
-  high = (uintptr_t(start) + bytes) & ~(HUGE_PAGE_BYTES - 1);
-  return high > low;
-}
-
-// Advises every run the store has grown by since the last call, and gathers
-// the runs not yet gathered once the store holds GATHER_FROM_BYTES.
-void advise_new_map_block_runs()
-{
-  record_poolst<map_blockst> &pool = map_block_pool();
-  std::lock_guard<std::mutex> guard(pool.lock);
-  if (map_block_runs_advised > pool.blocks.size()) map_block_runs_advised = map_block_runs_gathered = 0;
-  uintptr_t low, high;
-  for (; map_block_runs_advised < pool.blocks.size(); ++map_block_runs_advised) {
-    const auto &run = pool.blocks[map_block_runs_advised];
-    if (huge_page_span(run.records.get(), size_t(run.count) * sizeof(map_blockst), low, high))
-      madvise(reinterpret_cast<void *>(low), high - low, MADV_HUGEPAGE);
-  }
-  if (size_t(pool.total_records) * sizeof(map_blockst) < GATHER_FROM_BYTES) return;
-  for (; map_block_runs_gathered < pool.blocks.size(); ++map_block_runs_gathered) {
-    const auto &run = pool.blocks[map_block_runs_gathered];
-    if (huge_page_span(run.records.get(), size_t(run.count) * sizeof(map_blockst), low, high))
-      madvise(reinterpret_cast<void *>(low), high - low, MADV_COLLAPSE);
-  }
-}
-
-}  // namespace
-
 uint64_t map_block_pool_take_slot()
 {
   uint64_t slot;
   bool reused;
   map_blockst *block = pool_take_slot(map_block_pool(), slot, reused);
-  advise_new_map_block_runs();
   if (reused) block->release_contents();
   block->flags = 0;
   block->block_events.clear();
@@ -100,18 +45,11 @@ map_blockst *map_block_new()
 void map_block_pool_grow(int64_t count)
 {
   record_poolst<map_blockst> &pool = map_block_pool();
-  {
-    std::lock_guard<std::mutex> guard(pool.lock);
-    pool_grow_locked(pool, count);
-  }
-  advise_new_map_block_runs();
+  std::lock_guard<std::mutex> guard(pool.lock);
+  pool_grow_locked(pool, count);
 }
 
-void map_block_pool_reserve(int64_t n)
-{
-  pool_reserve(map_block_pool(), n);
-  advise_new_map_block_runs();
-}
+void map_block_pool_reserve(int64_t n) { pool_reserve(map_block_pool(), n); }
 
 void map_block_pool_reclaim_with(const std::vector<map_blockst *> &list)
 {
@@ -121,8 +59,6 @@ void map_block_pool_reclaim_with(const std::vector<map_blockst *> &list)
 void map_block_pool_clear()
 {
   pool_clear<map_blockst>(map_block_pool(), [](map_blockst &block) { block.release_contents(); });
-  std::lock_guard<std::mutex> guard(map_block_pool().lock);
-  map_block_runs_advised = map_block_runs_gathered = 0;
 }
 
 record_poolst<nemesis_recordst> &nemesis_pool()

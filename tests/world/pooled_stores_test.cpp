@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <string>
-
 #include "support/local_map.h"
 #include "world/pooled_stores.h"
 
@@ -123,44 +119,4 @@ TEST_F(MapBlockStore, TakenBlocksHaveAFreshHeaderAndReusedOnesLoseTheirEvents)
   EXPECT_TRUE(again->items.empty());
   EXPECT_EQ((uint64_t)again->pool_slot, slot);
   map_block_pool_release_slot(slot);
-}
-
-namespace {
-
-// The kernel's flags of the mapping that holds an address ("" when unknown).
-std::string mapping_flags(const void *address)
-{
-  std::ifstream maps("/proc/self/smaps");
-  std::string line;
-  bool inside = false;
-  while (std::getline(maps, line)) {
-    unsigned long low = 0, high = 0;
-    if (std::sscanf(line.c_str(), "%lx-%lx ", &low, &high) == 2) {
-      inside = uintptr_t(address) >= low && uintptr_t(address) < high;
-      continue;
-    }
-    if (inside && line.rfind("VmFlags:", 0) == 0) return line;
-  }
-  return "";
-}
-
-}  // namespace
-
-// Each run of map-block slots is advised for huge pages, also the runs made
-// again after the store is cleared (the count of advised runs starts over).
-TEST_F(MapBlockStore, EveryRunIsAdvisedForHugePagesAlsoAfterAClear)
-{
-  static const int any_mapped_object = 0;
-  if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled") || mapping_flags(&any_mapped_object).empty())
-    GTEST_SKIP() << "no huge pages or no mapping flags on this system";
-  for (int round = 0; round < 2; ++round) {
-    map_block_new();
-    map_block_pool_grow(MAP_BLOCK_POOL_SMALLEST_BLOCK);
-    ASSERT_EQ(map_block_pool().blocks.size(), 2u);
-    for (const uint64_t slot : {uint64_t(MAP_BLOCK_POOL_SMALLEST_BLOCK / 2),
-                                uint64_t(MAP_BLOCK_POOL_SMALLEST_BLOCK * 3 / 2)})
-      EXPECT_NE(mapping_flags(map_block_pool_slot_address(slot)).find(" hg"), std::string::npos)
-          << "round " << round << ", slot " << slot;
-    map_block_pool_clear();
-  }
 }
