@@ -19,6 +19,11 @@ struct skill_roll_planst {
     int32_t physical_values[3] = {}, mental_values[3] = {};
     bool physical_present[3] = {}, mental_present[3] = {};
     bool soul = false;
+    // The divisor that turns a 31-bit draw into each draw of the roll, in
+    // the roll's order (the span, the level's two halves, then the physical
+    // and the mental shares); 0 where that draw is not made.
+    uint32_t span_divisor = 0, half_divisor = 0;
+    uint32_t physical_divisors[3] = {}, mental_divisors[3] = {};
     // What the unit's state makes of a drawn value, by value, once worked
     // out (-1 not yet): the same for every roll of the plan.
     int32_t finished[64];

@@ -425,6 +425,23 @@ int32_t apply_focus(unitst &unit, int32_t y)
 
 }  // namespace
 
+namespace {
+
+// The divisor of random_below(n), or 0 where random_below makes no draw.
+uint32_t draw_divisor(int64_t n) { return n <= 1 ? 0 : MT_RANDOM_MODULUS / uint32_t(n) + 1; }
+
+// One draw of the plan's shares, as attribute_shares draws them.
+int32_t planned_shares(const uint32_t (&divisors)[3])
+{
+  int32_t y = 0;
+  if (divisors[0]) y += int32_t(random_draw() / divisors[0]) / 100;
+  if (divisors[1]) y += int32_t(random_draw() / divisors[1]) / 250;
+  if (divisors[2]) y += int32_t(random_draw() / divisors[2]) / 250;
+  return y;
+}
+
+}  // namespace
+
 void plan_plain_skill_roll(unitst &unit, int16_t kind, int32_t random_span, int32_t level_multiplier,
                            skill_roll_planst &plan)
 {
@@ -432,15 +449,29 @@ void plan_plain_skill_roll(unitst &unit, int16_t kind, int32_t random_span, int3
   if (kind == 38) return;  // no instrument: the roll is 0
   plan_skill_roll(unit, kind, describe_roll(unit, kind, nullptr, nullptr, -1, -1), random_span, level_multiplier, 0,
                   plan);
+  // Each draw's divisor once, so that a roll of the plan divides only by
+  // what it draws (draw_base, draw_up_to and attribute_shares make the same
+  // draws with these divisors).
+  plan.span_divisor = draw_divisor(plan.random_span);
+  plan.half_divisor = plan.half < 1 ? 0 : draw_divisor(int64_t(plan.half) + 1);
+  for (int i = 0; i < 3; ++i) {
+    const int32_t physical = std::max(plan.physical_values[i], 0), mental = std::max(plan.mental_values[i], 0);
+    plan.physical_divisors[i] = plan.physical_present[i] && physical >= 1 ? draw_divisor(int64_t(physical) + 1) : 0;
+    plan.mental_divisors[i] = plan.mental_present[i] && mental >= 1 ? draw_divisor(int64_t(mental) + 1) : 0;
+  }
 }
 
 int32_t roll_planned_skill(unitst &unit, skill_roll_planst &plan)
 {
   if (plan.kind == 38) return 0;  // no instrument
-  int32_t y = draw_base(plan);
-  y += attribute_shares(plan.physical_values, plan.physical_present, false);
+  int32_t y = plan.span_divisor ? int32_t(random_draw() / plan.span_divisor) : 0;
+  if (plan.half_divisor) {
+    y += int32_t(random_draw() / plan.half_divisor);
+    y += int32_t(random_draw() / plan.half_divisor);
+  }
+  y += planned_shares(plan.physical_divisors);
   if (plan.soul) {
-    y += attribute_shares(plan.mental_values, plan.mental_present, false);
+    y += planned_shares(plan.mental_divisors);
     y = apply_focus(unit, y);
     personalityst &p = unit.current_soul->personality;
     if (plan.kind == 17 && !p.roll_facet_above(FACET_SINGLEMINDED, 0)) y >>= 1;

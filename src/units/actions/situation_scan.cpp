@@ -139,35 +139,59 @@ bool is_open_tile(int16_t x, int16_t y, int16_t z)
 }
 
 // Whether any of the four horizontal neighbours of the tile is closed. The
-// neighbours inside the tile's own block are read from it at once, which
+// neighbours inside the tile's own block `b` are read from it at once, which
 // spares a block look-up for each in the many hiding tests of a tick.
-bool any_side_closed(int16_t x, int16_t y, int16_t z)
+bool any_side_closed(const map_blockst *b, int16_t x, int16_t y, int16_t z)
 {
     const int16_t lx = int16_t(x & 15), ly = int16_t(y & 15);
-    const map_blockst *b = lx > 0 && lx < 15 && ly > 0 && ly < 15 ? world.get_map_block(x, y, z) : nullptr;
-    if (!b)
+    if (!b || lx == 0 || lx == 15 || ly == 0 || ly == 15)
         return !is_open_tile(int16_t(x - 1), y, z) || !is_open_tile(int16_t(x + 1), y, z) ||
                !is_open_tile(x, int16_t(y - 1), z) || !is_open_tile(x, int16_t(y + 1), z);
     return tiletype_is_solid(b->tiletype[lx - 1][ly]) || tiletype_is_solid(b->tiletype[lx + 1][ly]) ||
            tiletype_is_solid(b->tiletype[lx][ly - 1]) || tiletype_is_solid(b->tiletype[lx][ly + 1]);
 }
 
-// Y's stealth against the observer at distance d and sight level; writes the
-// score the hiding test needs, or answers false when Y is plainly seen.
-bool needs_hide_test(int32_t observer_low_light, const unitst &y, int32_t d, int32_t level, int32_t &score)
+// What the observer brings to every hiding test of its scan: its low-light
+// bonus, and the range that bonus gives under a roof (visibility 25, light 3),
+// where most hiders of a keepstead stand.
+struct hide_observerst {
+    int32_t low_light = 0;
+    int32_t roofed_range = 0;
+};
+
+hide_observerst hide_observer(int32_t low_light)
 {
-    int32_t visibility, light;
-    tile_ranges(y.pos.x, y.pos.y, y.pos.z, observer_low_light, visibility, light);
-    int32_t range = std::min(visibility, light);
-    if (any_side_closed(y.pos.x, y.pos.y, y.pos.z)) range /= 2;
+    hide_observerst o;
+    o.low_light = low_light;
+    int32_t visibility = 25, light = 3;
+    if (light < 25) light = std::min(25, std::max(light + 1, light * (low_light + 100) / 100));
+    o.roofed_range = std::min(visibility, light);
+    return o;
+}
+
+// Y's stealth against the observer at distance d and sight level; writes the
+// score the hiding test needs, or answers false when Y is plainly seen. Y's
+// tile and its block are read once for its light, sides, shape and grass.
+bool needs_hide_test(const hide_observerst &o, const unitst &y, int16_t x, int16_t yy, int16_t z, int32_t d,
+                     int32_t level, int32_t &score)
+{
+    const map_blockst *b = world.get_map_block(x, yy, z);
+    const int16_t lx = int16_t(x & 15), ly = int16_t(yy & 15);
+    int32_t range = o.roofed_range;
+    if (b && (b->designation[lx][ly] & DESIG_OUTSIDE)) {
+        int32_t visibility, light;
+        tile_ranges(x, yy, z, o.low_light, visibility, light);
+        range = std::min(visibility, light);
+    }
+    if (any_side_closed(b, x, yy, z)) range /= 2;
     int32_t s = y.stealth;
     if (y.flags1 & UNIT_FLAGS1_PRONE) s /= 4;
-    const uint16_t tile = world.get_tiletype(y.pos.x, y.pos.y, y.pos.z);
+    const uint16_t tile = b ? b->tiletype[lx][ly] : 0;
     int32_t cover = tile == 34 || tile == 389 ? 400 : 0;
     // Tall grass hides as well as a bush, middling grass half as well.
-    if (const map_blockst *b = world.get_map_block(y.pos.x, y.pos.y, y.pos.z))
-        if (const block_square_event_grassst *grass = b->find_grass_at(int16_t(y.pos.x & 15), int16_t(y.pos.y & 15))) {
-            const int32_t amount = grass->amount[y.pos.x & 15][y.pos.y & 15];
+    if (b && !b->block_events.empty())
+        if (const block_square_event_grassst *grass = b->find_grass_at(lx, ly)) {
+            const int32_t amount = grass->amount[lx][ly];
             if (amount >= 67) cover = 400;
             else if (amount > 33) cover = std::max(cover, 200);
         }
@@ -245,11 +269,19 @@ template <class F> void for_each_listed(F &&visit) { for_each_batched_unit(world
 // grid before its next use.
 constexpr int32_t GRID_CELL = 4;
 
+// What the scans read first of a listed unit, kept beside the list so that a
+// scan weighs the units of the cells near it by distance without touching
+// their records (large, one a page, and mostly beyond the viewer's light).
+struct sight_entryst {
+    int16_t x = 0, y = 0, z = 0;
+};
+
 struct sight_gridst {
     bool held = false;
     bool stale = true;
     int32_t cells_x = 0, cells_y = 0;
     std::vector<unitst *> listed;                  // the scan's candidates in list order
+    std::vector<sight_entryst> entries;            // by place: where the unit stands
     std::vector<std::vector<int32_t>> cells;       // places in `listed`, by cell
     std::vector<int32_t> always;                   // places of units looked at from anywhere
     std::vector<int32_t> cell_of;                  // by place: the cell, or -1 when always looked at
@@ -288,10 +320,12 @@ void build_sight_grid(sight_gridst &g)
     for (std::vector<int32_t> &cell : g.cells) cell.clear();
     g.always.clear();
     g.cell_of.resize(g.listed.size());
+    g.entries.resize(g.listed.size());
     g.by_unit.clear();
     for (size_t i = 0; i < g.listed.size(); ++i) {
         const int32_t c = grid_cell_of(g, g.listed[i]);
         g.cell_of[i] = c;
+        if (const unitst *y = g.listed[i]) g.entries[i] = {y->pos.x, y->pos.y, y->pos.z};
         (c < 0 ? g.always : g.cells[size_t(c)]).push_back(int32_t(i));
         g.by_unit.emplace_back(g.listed[i], int32_t(i));
     }
@@ -299,14 +333,17 @@ void build_sight_grid(sight_gridst &g)
     g.stale = false;
 }
 
-// Visits, in list order, every listed unit that may lie within `reach` tiles
-// across of (x, y), and the units always looked at (a superset: the caller
-// tests the offsets); without a held grid every listed unit.
-template <class F> void for_each_candidate(int16_t x, int16_t y, int32_t reach, F &&visit)
+// Visits, in list order, every listed unit that may be seen from (x, y, z):
+// those of the cells within `reach` tiles across that lie in the sight box
+// and, unless `box_only`, within `limit` by the distance table; and the units
+// always looked at. Without a held grid, every listed unit. The visit gets
+// the unit and where it stands.
+template <class F>
+void for_each_candidate(int16_t x, int16_t y, int16_t z, int32_t reach, int32_t limit, bool box_only, F &&visit)
 {
     sight_gridst &g = sight_grid();
     if (!g.held) {
-        for_each_listed(visit);
+        for_each_listed([&](unitst *u) { visit(u, sight_entryst{u->pos.x, u->pos.y, u->pos.z}); });
         return;
     }
     if (g.stale) build_sight_grid(g);
@@ -315,26 +352,35 @@ template <class F> void for_each_candidate(int16_t x, int16_t y, int32_t reach, 
     thread_local std::vector<uint64_t> marks;
     thread_local std::vector<int32_t> near;
     marks.assign((g.listed.size() + 63) / 64, 0);
-    auto mark = [&](const std::vector<int32_t> &places) {
-        for (const int32_t i : places) marks[size_t(i) >> 6] |= uint64_t(1) << (i & 63);
-    };
-    mark(g.always);
+    for (const int32_t i : g.always) marks[size_t(i) >> 6] |= uint64_t(1) << (i & 63);
+    const auto &distance = world.geometry_tables.distance;
+    const sight_entryst *entries = g.entries.data();
     const int32_t x0 = std::max(0, (x - reach) / GRID_CELL), x1 = std::min(g.cells_x - 1, (x + reach) / GRID_CELL);
     const int32_t y0 = std::max(0, (y - reach) / GRID_CELL), y1 = std::min(g.cells_y - 1, (y + reach) / GRID_CELL);
     if (x + reach >= 0 && y + reach >= 0)
         for (int32_t cy = y0; cy <= y1; ++cy)
-            for (int32_t cx = x0; cx <= x1; ++cx) mark(g.cells[size_t(cy) * size_t(g.cells_x) + size_t(cx)]);
+            for (int32_t cx = x0; cx <= x1; ++cx)
+                for (const int32_t i : g.cells[size_t(cy) * size_t(g.cells_x) + size_t(cx)]) {
+                    // A unit of a cell glows not, so beyond the light's range
+                    // it is never seen (unless the viewer senses creatures,
+                    // when the box alone counts).
+                    const sight_entryst &e = entries[size_t(i)];
+                    const int32_t dx = e.x - x, dy = e.y - y, dz = e.z - z;
+                    if (std::abs(dx) > SIGHT_BOX || std::abs(dy) > SIGHT_BOX || std::abs(dz) > SIGHT_BOX) continue;
+                    if (!box_only && distance[dx + SIGHT_BOX][dy + SIGHT_BOX] > limit) continue;
+                    marks[size_t(i) >> 6] |= uint64_t(1) << (i & 63);
+                }
     near.clear();
     for (size_t w = 0; w < marks.size(); ++w)
         for (uint64_t m = marks[w]; m != 0; m &= m - 1) near.push_back(int32_t(w * 64 + size_t(__builtin_ctzll(m))));
-    // Each candidate is a large record of its own, read first at its
-    // position: asking for that a few candidates ahead lets the reads
-    // overlap rather than wait on memory one by one.
-    constexpr size_t AHEAD = 6;
+    // Each candidate is a large record of its own: asking for it a few
+    // candidates ahead lets the reads overlap rather than wait on memory one
+    // by one.
+    constexpr size_t AHEAD = 4;
     for (size_t k = 0; k < near.size(); ++k) {
         if (k + AHEAD < near.size())
-            if (const unitst *ahead = g.listed[size_t(near[k + AHEAD])]) __builtin_prefetch(&ahead->pos);
-        visit(g.listed[size_t(near[k])]);
+            if (const unitst *ahead = g.listed[size_t(near[k + AHEAD])]) __builtin_prefetch(&ahead->flags1);
+        visit(g.listed[size_t(near[k])], entries[size_t(near[k])]);
     }
 }
 
@@ -391,6 +437,7 @@ void note_unit_moved(const unitst &unit)
     const auto it = std::lower_bound(g.by_unit.begin(), g.by_unit.end(), std::make_pair(const_cast<unitst *>(&unit), 0));
     if (it == g.by_unit.end() || it->first != &unit) return;
     const int32_t place = it->second;
+    g.entries[size_t(place)] = {unit.pos.x, unit.pos.y, unit.pos.z};
     const int32_t from = g.cell_of[size_t(place)], to = grid_cell_of(g, &unit);
     if (from == to) return;
     erase_sorted(from < 0 ? g.always : g.cells[size_t(from)], place);
@@ -457,17 +504,20 @@ void scan_sight_phase(unitst &u, scan_workst &work)
     // distance table is never below the larger offset.
     const bool senses_any = own_caste && !own_caste->sense_creature_class.empty();
     const int32_t reach = senses_any ? SIGHT_BOX : std::clamp(limited_range, 0, SIGHT_BOX);
-    for_each_candidate(u.pos.x, u.pos.y, reach, [&](unitst *y) {
+    const hide_observerst observer = hide_observer(low_light);
+    const int16_t ux = u.pos.x, uy = u.pos.y, uz = u.pos.z;
+    for_each_candidate(ux, uy, uz, reach, limited_range, senses_any, [&](unitst *y, const sight_entryst &at) {
         if (y == &u) return;
-        if (std::find(u.scan_skip_ids.begin(), u.scan_skip_ids.end(), y->id) != u.scan_skip_ids.end()) return;
-        if (spared_by_group(u, group, *y)) return;
-        const int32_t dx = y->pos.x - u.pos.x, dy = y->pos.y - u.pos.y, dz = y->pos.z - u.pos.z;
+        if (!u.scan_skip_ids.empty() &&
+            std::find(u.scan_skip_ids.begin(), u.scan_skip_ids.end(), y->id) != u.scan_skip_ids.end())
+            return;
+        if (group && spared_by_group(u, group, *y)) return;
+        const int32_t dx = at.x - ux, dy = at.y - uy, dz = at.z - uz;
         if (std::abs(dx) > SIGHT_BOX || std::abs(dy) > SIGHT_BOX || std::abs(dz) > SIGHT_BOX) return;
         const int32_t key = std::abs(dx) + std::abs(dy) + std::abs(dz);
         // A sensed creature is known through walls of light and cover alike.
-        if (senses(own_caste, *y)) {
-            if (has_line_of_sight(world, u.pos.x, u.pos.y, u.pos.z, y->pos.x, y->pos.y, y->pos.z, 0))
-                scan_add_seen(work, y, key);
+        if (senses_any && senses(own_caste, *y)) {
+            if (has_line_of_sight(world, ux, uy, uz, at.x, at.y, at.z, 0)) scan_add_seen(work, y, key);
             return;
         }
         const int32_t d = distance[dx + SIGHT_BOX][dy + SIGHT_BOX];
@@ -478,7 +528,7 @@ void scan_sight_phase(unitst &u, scan_workst &work)
             const bool lit = y->unconscious <= 0 && yc && yc->glowbright != 0;
             if (!lit || d > full_range) return;
         }
-        if (!has_line_of_sight(world, y->pos.x, y->pos.y, y->pos.z, u.pos.x, u.pos.y, u.pos.z, 1)) return;
+        if (!has_line_of_sight(world, at.x, at.y, at.z, ux, uy, uz, 1)) return;
         if (std::binary_search(old_ids, old_ids + old_count, y->id)) {
             scan_add_seen(work, y, key);
             return;
@@ -490,7 +540,7 @@ void scan_sight_phase(unitst &u, scan_workst &work)
                         : sight_level(u, all_around, dx, dy);
         if (level == 0) return;
         int32_t score = 0;
-        if (!needs_hide_test(low_light, *y, d, level, score)) {
+        if (!needs_hide_test(observer, *y, at.x, at.y, at.z, d, level, score)) {
             scan_add_seen(work, y, key);
             return;
         }
