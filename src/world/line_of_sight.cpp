@@ -1,5 +1,6 @@
 #include "world/line_of_sight.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "world/environment.h"
@@ -218,6 +219,29 @@ bool has_line_of_sight(worldst &world, int16_t x1, int16_t y1, int16_t z1, int16
     if (!lets_sight(line.pos[0], line.pos[1], line.pos[2])) return false;
     if (prev[2] != line.pos[2] && !level_change_open(world, prev, line.pos, lets_sight)) return false;
   }
+  return true;
+}
+
+bool level_box_lets_sight(const worldst &world, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t z)
+{
+  x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+  x2 = std::min(x2, world.map_size_x - 1), y2 = std::min(y2, world.map_size_y - 1);
+  if (z < 0 || z >= world.map_size_z) return x1 > x2 || y1 > y2;
+  for (int32_t bx = x1 >> 4; bx <= x2 >> 4; ++bx)
+    for (int32_t by = y1 >> 4; by <= y2 >> 4; ++by) {
+      const map_blockst *b = world.get_map_block((int16_t)(bx * 16), (int16_t)(by * 16), (int16_t)z);
+      if (!b) return false;
+      const int32_t lx1 = std::max(x1 - bx * 16, 0), lx2 = std::min(x2 - bx * 16, 15);
+      const int32_t ly1 = std::max(y1 - by * 16, 0), ly2 = std::min(y2 - by * 16, 15);
+      for (int32_t lx = lx1; lx <= lx2; ++lx)
+        for (int32_t ly = ly1; ly <= ly2; ++ly) {
+          const uint32_t d = b->designation[lx][ly];
+          const uint32_t building = b->occupancy[lx][ly] & OCC_BUILDING;
+          if (!tiletype_is_class_a(b->tiletype[lx][ly]) || ((d & DESIG_MAGMA) && (d & DESIG_LIQUID_DEPTH) == 7) ||
+              building == 6 || building == 7)
+            return false;
+        }
+    }
   return true;
 }
 

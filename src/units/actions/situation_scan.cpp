@@ -270,10 +270,13 @@ template <class F> void for_each_listed(F &&visit) { for_each_batched_unit(world
 constexpr int32_t GRID_CELL = 4;
 
 // What the scans read first of a listed unit, kept beside the list so that a
-// scan weighs the units of the cells near it by distance without touching
-// their records (large, one a page, and mostly beyond the viewer's light).
+// scan weighs the units of the cells near it by distance, and knows those it
+// saw last tick, without touching their records (large, one a page, and
+// mostly beyond the viewer's light). The id never changes; the position
+// follows note_unit_moved.
 struct sight_entryst {
     int16_t x = 0, y = 0, z = 0;
+    int32_t id = -1;
 };
 
 struct sight_gridst {
@@ -325,7 +328,7 @@ void build_sight_grid(sight_gridst &g)
     for (size_t i = 0; i < g.listed.size(); ++i) {
         const int32_t c = grid_cell_of(g, g.listed[i]);
         g.cell_of[i] = c;
-        if (const unitst *y = g.listed[i]) g.entries[i] = {y->pos.x, y->pos.y, y->pos.z};
+        if (const unitst *y = g.listed[i]) g.entries[i] = {y->pos.x, y->pos.y, y->pos.z, y->id};
         (c < 0 ? g.always : g.cells[size_t(c)]).push_back(int32_t(i));
         g.by_unit.emplace_back(g.listed[i], int32_t(i));
     }
@@ -343,7 +346,7 @@ void for_each_candidate(int16_t x, int16_t y, int16_t z, int32_t reach, int32_t 
 {
     sight_gridst &g = sight_grid();
     if (!g.held) {
-        for_each_listed([&](unitst *u) { visit(u, sight_entryst{u->pos.x, u->pos.y, u->pos.z}); });
+        for_each_listed([&](unitst *u) { visit(u, sight_entryst{u->pos.x, u->pos.y, u->pos.z, u->id}); });
         return;
     }
     if (g.stale) build_sight_grid(g);
@@ -373,13 +376,18 @@ void for_each_candidate(int16_t x, int16_t y, int16_t z, int32_t reach, int32_t 
     near.clear();
     for (size_t w = 0; w < marks.size(); ++w)
         for (uint64_t m = marks[w]; m != 0; m &= m - 1) near.push_back(int32_t(w * 64 + size_t(__builtin_ctzll(m))));
-    // Each candidate is a large record of its own: asking for it a few
+    // Each candidate is a large record of its own, of which a hiding test
+    // reads the flags, the stealth and the actions: asking for them a few
     // candidates ahead lets the reads overlap rather than wait on memory one
     // by one.
     constexpr size_t AHEAD = 4;
     for (size_t k = 0; k < near.size(); ++k) {
         if (k + AHEAD < near.size())
-            if (const unitst *ahead = g.listed[size_t(near[k + AHEAD])]) __builtin_prefetch(&ahead->flags1);
+            if (const unitst *ahead = g.listed[size_t(near[k + AHEAD])]) {
+                __builtin_prefetch(&ahead->flags1);
+                __builtin_prefetch(&ahead->stealth);
+                __builtin_prefetch(&ahead->actions);
+            }
         visit(g.listed[size_t(near[k])], entries[size_t(near[k])]);
     }
 }
@@ -437,7 +445,7 @@ void note_unit_moved(const unitst &unit)
     const auto it = std::lower_bound(g.by_unit.begin(), g.by_unit.end(), std::make_pair(const_cast<unitst *>(&unit), 0));
     if (it == g.by_unit.end() || it->first != &unit) return;
     const int32_t place = it->second;
-    g.entries[size_t(place)] = {unit.pos.x, unit.pos.y, unit.pos.z};
+    g.entries[size_t(place)] = {unit.pos.x, unit.pos.y, unit.pos.z, unit.id};
     const int32_t from = g.cell_of[size_t(place)], to = grid_cell_of(g, &unit);
     if (from == to) return;
     erase_sorted(from < 0 ? g.always : g.cells[size_t(from)], place);
@@ -506,10 +514,28 @@ void scan_sight_phase(unitst &u, scan_workst &work)
     const int32_t reach = senses_any ? SIGHT_BOX : std::clamp(limited_range, 0, SIGHT_BOX);
     const hide_observerst observer = hide_observer(low_light);
     const int16_t ux = u.pos.x, uy = u.pos.y, uz = u.pos.z;
+    // Most lines of sight of a scan are short ones to the viewer within its
+    // light. When every tile of the level around it within that reach lets
+    // sight through by itself, each of those lines is clear, known without
+    // walking it; the tiles are looked at once, on the first line asked.
+    const int32_t near_reach = std::clamp(limited_range, 0, SIGHT_BOX);
+    const bool viewer_on_map = world.tile_in_map(ux, uy, uz);
+    int32_t near_clear = -1;  // not yet looked at
+    auto sight_line = [&](const sight_entryst &at, int32_t dx, int32_t dy, int32_t dz, bool from_viewer) {
+        if (dz == 0 && viewer_on_map && std::abs(dx) <= near_reach && std::abs(dy) <= near_reach &&
+            world.tile_in_map(at.x, at.y, at.z)) {
+            if (near_clear < 0)
+                near_clear = level_box_lets_sight(world, ux - near_reach, uy - near_reach, ux + near_reach,
+                                                  uy + near_reach, uz);
+            if (near_clear) return true;
+        }
+        return from_viewer ? has_line_of_sight(world, ux, uy, uz, at.x, at.y, at.z, 0)
+                           : has_line_of_sight(world, at.x, at.y, at.z, ux, uy, uz, 1);
+    };
     for_each_candidate(ux, uy, uz, reach, limited_range, senses_any, [&](unitst *y, const sight_entryst &at) {
         if (y == &u) return;
         if (!u.scan_skip_ids.empty() &&
-            std::find(u.scan_skip_ids.begin(), u.scan_skip_ids.end(), y->id) != u.scan_skip_ids.end())
+            std::find(u.scan_skip_ids.begin(), u.scan_skip_ids.end(), at.id) != u.scan_skip_ids.end())
             return;
         if (group && spared_by_group(u, group, *y)) return;
         const int32_t dx = at.x - ux, dy = at.y - uy, dz = at.z - uz;
@@ -517,7 +543,7 @@ void scan_sight_phase(unitst &u, scan_workst &work)
         const int32_t key = std::abs(dx) + std::abs(dy) + std::abs(dz);
         // A sensed creature is known through walls of light and cover alike.
         if (senses_any && senses(own_caste, *y)) {
-            if (has_line_of_sight(world, ux, uy, uz, at.x, at.y, at.z, 0)) scan_add_seen(work, y, key);
+            if (sight_line(at, dx, dy, dz, true)) scan_add_seen(work, y, key);
             return;
         }
         const int32_t d = distance[dx + SIGHT_BOX][dy + SIGHT_BOX];
@@ -528,8 +554,8 @@ void scan_sight_phase(unitst &u, scan_workst &work)
             const bool lit = y->unconscious <= 0 && yc && yc->glowbright != 0;
             if (!lit || d > full_range) return;
         }
-        if (!has_line_of_sight(world, at.x, at.y, at.z, ux, uy, uz, 1)) return;
-        if (std::binary_search(old_ids, old_ids + old_count, y->id)) {
+        if (!sight_line(at, dx, dy, dz, false)) return;
+        if (std::binary_search(old_ids, old_ids + old_count, at.id)) {
             scan_add_seen(work, y, key);
             return;
         }
