@@ -427,16 +427,29 @@ int32_t apply_focus(unitst &unit, int32_t y)
 
 namespace {
 
-// The divisor of random_below(n), or 0 where random_below makes no draw.
-uint32_t draw_divisor(int64_t n) { return n <= 1 ? 0 : MT_RANDOM_MODULUS / uint32_t(n) + 1; }
+}  // namespace
+
+planned_drawst plan_draw_below(int64_t n)
+{
+  planned_drawst d;
+  if (n <= 1) return d;
+  const uint32_t divisor = MT_RANDOM_MODULUS / uint32_t(n) + 1;
+  int32_t bits = 0;
+  while (bits < 32 && (uint64_t(1) << bits) < divisor) ++bits;
+  d.shift = 31 + bits;
+  d.multiplier = ((uint64_t(1) << d.shift) + divisor - 1) / divisor;
+  return d;
+}
+
+namespace {
 
 // One draw of the plan's shares, as attribute_shares draws them.
-int32_t planned_shares(const uint32_t (&divisors)[3])
+int32_t planned_shares(const planned_drawst (&draws)[3])
 {
   int32_t y = 0;
-  if (divisors[0]) y += int32_t(random_draw() / divisors[0]) / 100;
-  if (divisors[1]) y += int32_t(random_draw() / divisors[1]) / 250;
-  if (divisors[2]) y += int32_t(random_draw() / divisors[2]) / 250;
+  if (draws[0].multiplier) y += int32_t(draws[0].of(random_draw())) / 100;
+  if (draws[1].multiplier) y += int32_t(draws[1].of(random_draw())) / 250;
+  if (draws[2].multiplier) y += int32_t(draws[2].of(random_draw())) / 250;
   return y;
 }
 
@@ -452,26 +465,26 @@ void plan_plain_skill_roll(unitst &unit, int16_t kind, int32_t random_span, int3
   // Each draw's divisor once, so that a roll of the plan divides only by
   // what it draws (draw_base, draw_up_to and attribute_shares make the same
   // draws with these divisors).
-  plan.span_divisor = draw_divisor(plan.random_span);
-  plan.half_divisor = plan.half < 1 ? 0 : draw_divisor(int64_t(plan.half) + 1);
+  plan.span_draw = plan_draw_below(plan.random_span);
+  plan.half_draw = plan_draw_below(plan.half < 1 ? 0 : int64_t(plan.half) + 1);
   for (int i = 0; i < 3; ++i) {
     const int32_t physical = std::max(plan.physical_values[i], 0), mental = std::max(plan.mental_values[i], 0);
-    plan.physical_divisors[i] = plan.physical_present[i] && physical >= 1 ? draw_divisor(int64_t(physical) + 1) : 0;
-    plan.mental_divisors[i] = plan.mental_present[i] && mental >= 1 ? draw_divisor(int64_t(mental) + 1) : 0;
+    plan.physical_draws[i] = plan_draw_below(plan.physical_present[i] && physical >= 1 ? int64_t(physical) + 1 : 0);
+    plan.mental_draws[i] = plan_draw_below(plan.mental_present[i] && mental >= 1 ? int64_t(mental) + 1 : 0);
   }
 }
 
 int32_t roll_planned_skill(unitst &unit, skill_roll_planst &plan)
 {
   if (plan.kind == 38) return 0;  // no instrument
-  int32_t y = plan.span_divisor ? int32_t(random_draw() / plan.span_divisor) : 0;
-  if (plan.half_divisor) {
-    y += int32_t(random_draw() / plan.half_divisor);
-    y += int32_t(random_draw() / plan.half_divisor);
+  int32_t y = plan.span_draw.multiplier ? int32_t(plan.span_draw.of(random_draw())) : 0;
+  if (plan.half_draw.multiplier) {
+    y += int32_t(plan.half_draw.of(random_draw()));
+    y += int32_t(plan.half_draw.of(random_draw()));
   }
-  y += planned_shares(plan.physical_divisors);
+  y += planned_shares(plan.physical_draws);
   if (plan.soul) {
-    y += planned_shares(plan.mental_divisors);
+    y += planned_shares(plan.mental_draws);
     y = apply_focus(unit, y);
     personalityst &p = unit.current_soul->personality;
     if (plan.kind == 17 && !p.roll_facet_above(FACET_SINGLEMINDED, 0)) y >>= 1;
