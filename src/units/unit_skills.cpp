@@ -434,8 +434,8 @@ planned_drawst plan_draw_below(int64_t n)
   planned_drawst d;
   if (n <= 1) return d;
   const uint32_t divisor = MT_RANDOM_MODULUS / uint32_t(n) + 1;
-  int32_t bits = 0;
-  while (bits < 32 && (uint64_t(1) << bits) < divisor) ++bits;
+  // The divisor's bit length: the least b with 2^b >= divisor.
+  const int32_t bits = divisor <= 1 ? 0 : 32 - __builtin_clz(divisor - 1);
   d.shift = 31 + bits;
   d.multiplier = ((uint64_t(1) << d.shift) + divisor - 1) / divisor;
   return d;

@@ -157,13 +157,18 @@ void staged_steps(unit_update_listsst &lists)
     if (works.size() < list.size()) works.resize(list.size());
     for (int32_t i = 0; i < n; ++i) {
         scan_workst &w = works[size_t(i)];
-        w.perceives = w.sighted = w.feeds_needs = false;
+        w.perceives = w.sighted = w.feeds_needs = w.saw_sneaker = false;
         w.seen_count = w.full_range = 0;
         w.hide_tests.clear();
         count_conflict_sides_of(*list[size_t(i)]);
     }
     refresh_sight_grid();
-    run_scan_bands(n, [&](int32_t i) { scan_sight_phase(*list[size_t(i)], works[size_t(i)]); });
+    {
+        // Nothing changes while the sight phases run, so what their hiding
+        // tests read of each unit is worked out once for all of them.
+        const sight_facts_holdst facts;
+        run_scan_bands(n, [&](int32_t i) { scan_sight_phase(*list[size_t(i)], works[size_t(i)]); });
+    }
     for (int32_t i = 0; i < n; ++i) scan_serial_phase(*list[size_t(i)], works[size_t(i)]);
     for (int32_t i = 0; i < n; ++i) {
         unit_update_listsst::slot &slot = lists.slots[size_t(i)];
