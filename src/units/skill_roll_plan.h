@@ -39,6 +39,14 @@ struct skill_roll_planst {
     // the mental shares); a zero multiplier where that draw is not made.
     planned_drawst span_draw, half_draw;
     planned_drawst physical_draws[3], mental_draws[3];
+    // The same draws as one list, in the roll's order, each with what its
+    // value is divided by before it joins the sum (1, 100 or 250).
+    int32_t draw_count = 0;
+    planned_drawst draws[9];
+    int32_t draw_share[9] = {};
+    // The soul's focus, taken at the first roll: no roll of the plan changes it.
+    bool focus_taken = false;
+    int32_t focus_numerator = 1, focus_denominator = 1;
     // What the unit's state makes of a drawn value, by value, once worked
     // out (-1 not yet): the same for every roll of the plan.
     int32_t finished[64];

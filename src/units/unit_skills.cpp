@@ -6,6 +6,7 @@
 
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "core/random_words.h"
 #include "defs/item_types.h"
 #include "defs/personality_vocab.h"
 #include "defs/skills.h"
@@ -443,15 +444,6 @@ planned_drawst plan_draw_below(int64_t n)
 
 namespace {
 
-// One draw of the plan's shares, as attribute_shares draws them.
-int32_t planned_shares(const planned_drawst (&draws)[3])
-{
-  int32_t y = 0;
-  if (draws[0].multiplier) y += int32_t(draws[0].of(random_draw())) / 100;
-  if (draws[1].multiplier) y += int32_t(draws[1].of(random_draw())) / 250;
-  if (draws[2].multiplier) y += int32_t(draws[2].of(random_draw())) / 250;
-  return y;
-}
 
 }  // namespace
 
@@ -472,21 +464,47 @@ void plan_plain_skill_roll(unitst &unit, int16_t kind, int32_t random_span, int3
     plan.physical_draws[i] = plan_draw_below(plan.physical_present[i] && physical >= 1 ? int64_t(physical) + 1 : 0);
     plan.mental_draws[i] = plan_draw_below(plan.mental_present[i] && mental >= 1 ? int64_t(mental) + 1 : 0);
   }
+  plan.draw_count = 0;
+  auto add = [&](const planned_drawst &d, int32_t share) {
+    if (!d.multiplier) return;
+    plan.draws[plan.draw_count] = d;
+    plan.draw_share[plan.draw_count++] = share;
+  };
+  add(plan.span_draw, 1);
+  add(plan.half_draw, 1);
+  add(plan.half_draw, 1);
+  for (int i = 0; i < 3; ++i) add(plan.physical_draws[i], i == 0 ? 100 : 250);
+  if (plan.soul)
+    for (int i = 0; i < 3; ++i) add(plan.mental_draws[i], i == 0 ? 100 : 250);
+  plan.focus_taken = false;
 }
 
 int32_t roll_planned_skill(unitst &unit, skill_roll_planst &plan)
 {
   if (plan.kind == 38) return 0;  // no instrument
-  int32_t y = plan.span_draw.multiplier ? int32_t(plan.span_draw.of(random_draw())) : 0;
-  if (plan.half_draw.multiplier) {
-    y += int32_t(plan.half_draw.of(random_draw()));
-    y += int32_t(plan.half_draw.of(random_draw()));
+  // The span, the level's halves and the attribute shares, drawn in that
+  // order as draw_base and attribute_shares draw them.
+  uint32_t spare[16];
+  const uint32_t *words = mt_take_words(plan.draw_count, spare);
+  int32_t y = 0;
+  for (int32_t i = 0; i < plan.draw_count; ++i) {
+    const int32_t v = int32_t(plan.draws[i].of(words[i] % MT_RANDOM_MODULUS));
+    switch (plan.draw_share[i]) {
+    case 100: y += v / 100; break;
+    case 250: y += v / 250; break;
+    default: y += v; break;
+    }
   }
-  y += planned_shares(plan.physical_draws);
   if (plan.soul) {
-    y += planned_shares(plan.mental_draws);
-    y = apply_focus(unit, y);
     personalityst &p = unit.current_soul->personality;
+    if (!plan.focus_taken) {
+      p.update_focus();
+      plan.focus_numerator = p.focus_numerator;
+      plan.focus_denominator = p.focus_denominator;
+      plan.focus_taken = true;
+    }
+    if ((plan.focus_numerator != 1 || plan.focus_denominator != 1) && plan.focus_denominator > 0)
+      y = int32_t(int64_t(y) * plan.focus_numerator / plan.focus_denominator);
     if (plan.kind == 17 && !p.roll_facet_above(FACET_SINGLEMINDED, 0)) y >>= 1;
     if (plan.kind == 23 && !p.roll_facet_above(FACET_ASSERTIVENESS, 0)) y >>= 1;
   }
