@@ -378,7 +378,8 @@ void build_sight_grid(sight_gridst &g)
 // those of the cells within `reach` tiles across that lie in the sight box
 // and, unless `box_only`, within `limit` by the distance table; and the units
 // always looked at. Without a held grid, every listed unit. The visit gets
-// the unit and where it stands.
+// the unit, where it stands and its hiding facts while they are held (null
+// otherwise).
 template <class F>
 void for_each_candidate(int16_t x, int16_t y, int16_t z, int32_t reach, int32_t limit, bool box_only, F &&visit)
 {
