@@ -6,6 +6,7 @@
 
 #include "core/game_mode.h"
 #include "core/random.h"
+#include "core/random_words.h"
 #include "defs/item_types.h"
 #include "defs/personality_vocab.h"
 #include "defs/skills.h"
@@ -425,6 +426,27 @@ int32_t apply_focus(unitst &unit, int32_t y)
 
 }  // namespace
 
+namespace {
+
+}  // namespace
+
+planned_drawst plan_draw_below(int64_t n)
+{
+  planned_drawst d;
+  if (n <= 1) return d;
+  const uint32_t divisor = MT_RANDOM_MODULUS / uint32_t(n) + 1;
+  // The divisor's bit length: the least b with 2^b >= divisor.
+  const int32_t bits = divisor <= 1 ? 0 : 32 - __builtin_clz(divisor - 1);
+  d.shift = 31 + bits;
+  d.multiplier = ((uint64_t(1) << d.shift) + divisor - 1) / divisor;
+  return d;
+}
+
+namespace {
+
+
+}  // namespace
+
 void plan_plain_skill_roll(unitst &unit, int16_t kind, int32_t random_span, int32_t level_multiplier,
                            skill_roll_planst &plan)
 {
@@ -432,17 +454,57 @@ void plan_plain_skill_roll(unitst &unit, int16_t kind, int32_t random_span, int3
   if (kind == 38) return;  // no instrument: the roll is 0
   plan_skill_roll(unit, kind, describe_roll(unit, kind, nullptr, nullptr, -1, -1), random_span, level_multiplier, 0,
                   plan);
+  // Each draw's divisor once, so that a roll of the plan divides only by
+  // what it draws (draw_base, draw_up_to and attribute_shares make the same
+  // draws with these divisors).
+  plan.span_draw = plan_draw_below(plan.random_span);
+  plan.half_draw = plan_draw_below(plan.half < 1 ? 0 : int64_t(plan.half) + 1);
+  for (int i = 0; i < 3; ++i) {
+    const int32_t physical = std::max(plan.physical_values[i], 0), mental = std::max(plan.mental_values[i], 0);
+    plan.physical_draws[i] = plan_draw_below(plan.physical_present[i] && physical >= 1 ? int64_t(physical) + 1 : 0);
+    plan.mental_draws[i] = plan_draw_below(plan.mental_present[i] && mental >= 1 ? int64_t(mental) + 1 : 0);
+  }
+  plan.draw_count = 0;
+  auto add = [&](const planned_drawst &d, int32_t share) {
+    if (!d.multiplier) return;
+    plan.draws[plan.draw_count] = d;
+    plan.draw_share[plan.draw_count++] = share;
+  };
+  add(plan.span_draw, 1);
+  add(plan.half_draw, 1);
+  add(plan.half_draw, 1);
+  for (int i = 0; i < 3; ++i) add(plan.physical_draws[i], i == 0 ? 100 : 250);
+  if (plan.soul)
+    for (int i = 0; i < 3; ++i) add(plan.mental_draws[i], i == 0 ? 100 : 250);
+  plan.focus_taken = false;
 }
 
 int32_t roll_planned_skill(unitst &unit, skill_roll_planst &plan)
 {
   if (plan.kind == 38) return 0;  // no instrument
-  int32_t y = draw_base(plan);
-  y += attribute_shares(plan.physical_values, plan.physical_present, false);
+  // The span, the level's halves and the attribute shares, drawn in that
+  // order as draw_base and attribute_shares draw them.
+  uint32_t spare[16];
+  const uint32_t *words = mt_take_words(plan.draw_count, spare);
+  int32_t y = 0;
+  for (int32_t i = 0; i < plan.draw_count; ++i) {
+    const int32_t v = int32_t(plan.draws[i].of(words[i] % MT_RANDOM_MODULUS));
+    switch (plan.draw_share[i]) {
+    case 100: y += v / 100; break;
+    case 250: y += v / 250; break;
+    default: y += v; break;
+    }
+  }
   if (plan.soul) {
-    y += attribute_shares(plan.mental_values, plan.mental_present, false);
-    y = apply_focus(unit, y);
     personalityst &p = unit.current_soul->personality;
+    if (!plan.focus_taken) {
+      p.update_focus();
+      plan.focus_numerator = p.focus_numerator;
+      plan.focus_denominator = p.focus_denominator;
+      plan.focus_taken = true;
+    }
+    if ((plan.focus_numerator != 1 || plan.focus_denominator != 1) && plan.focus_denominator > 0)
+      y = int32_t(int64_t(y) * plan.focus_numerator / plan.focus_denominator);
     if (plan.kind == 17 && !p.roll_facet_above(FACET_SINGLEMINDED, 0)) y >>= 1;
     if (plan.kind == 23 && !p.roll_facet_above(FACET_ASSERTIVENESS, 0)) y >>= 1;
   }

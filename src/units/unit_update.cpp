@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "core/crash_context.h"
 #include "core/game_mode.h"
@@ -95,6 +96,12 @@ bool takes_its_turn(const unitst &u)
     return !(u.flags1 & (UNIT_FLAGS1_INACTIVE | UNIT_FLAGS1_PROJECTILE)) && !(u.flags3 & UNIT_FLAGS3_DORMANT);
 }
 
+// The situation record as its maker leaves it: every field at its first
+// value but the seen list, which the count covers (a default-initialised
+// record, not a value-initialised one, which would zero the 200 entries of
+// every slot each tick).
+void make_fresh_situation(unit_situationst &s) { new (&s) unit_situationst; }
+
 void serial_steps(unit_update_listsst &lists)
 {
     // A step may kill a unit, take it off the list or add one (a birth, a
@@ -111,7 +118,7 @@ void serial_steps(unit_update_listsst &lists)
         if (u->update_wagon() || u->check_tile_hazards() || u->status_tick()) continue;
         u->update_conditions();
         unit_update_listsst::slot &slot = lists.slots.empty() ? lists.slots.emplace_back() : lists.slots[0];
-        slot.situation = unit_situationst{};
+        make_fresh_situation(slot.situation);
         u->scan_situation(slot.situation);
         u->decide_and_act(slot.situation);
     }
@@ -150,18 +157,23 @@ void staged_steps(unit_update_listsst &lists)
     if (works.size() < list.size()) works.resize(list.size());
     for (int32_t i = 0; i < n; ++i) {
         scan_workst &w = works[size_t(i)];
-        w.perceives = w.sighted = w.feeds_needs = false;
+        w.perceives = w.sighted = w.feeds_needs = w.saw_sneaker = false;
         w.seen_count = w.full_range = 0;
         w.hide_tests.clear();
         count_conflict_sides_of(*list[size_t(i)]);
     }
     refresh_sight_grid();
-    run_scan_bands(n, [&](int32_t i) { scan_sight_phase(*list[size_t(i)], works[size_t(i)]); });
+    {
+        // Nothing changes while the sight phases run, so what their hiding
+        // tests read of each unit is worked out once for all of them.
+        const sight_facts_holdst facts;
+        run_scan_bands(n, [&](int32_t i) { scan_sight_phase(*list[size_t(i)], works[size_t(i)]); });
+    }
     for (int32_t i = 0; i < n; ++i) scan_serial_phase(*list[size_t(i)], works[size_t(i)]);
     for (int32_t i = 0; i < n; ++i) {
         unit_update_listsst::slot &slot = lists.slots[size_t(i)];
         slot.unit = list[size_t(i)];
-        slot.situation = unit_situationst{};
+        make_fresh_situation(slot.situation);
         scan_finish_phase(*slot.unit, slot.situation, works[size_t(i)]);
     }
     for (size_t i = 0; i < list.size(); ++i) {

@@ -24,6 +24,14 @@ bool compute_line_2d(worldst &world, int16_t x1, int16_t y1, int16_t x2, int16_t
 bool has_line_of_sight(worldst &world, int16_t x1, int16_t y1, int16_t z1, int16_t x2, int16_t y2, int16_t z2,
                        int32_t flags);
 
+// Whether every tile of the box (x1..x2, y1..y2 on level z, clipped to the
+// map) lets sight pass by the tile alone, full-depth magma blocking: no
+// wall, no missing block, no building tile that would need its window or
+// door asked. Then every line of sight between two tiles of the box on the
+// map is clear, with either option of bit 0, for a line stays in the box of
+// its ends.
+bool level_box_lets_sight(const worldst &world, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t z);
+
 // Lays the flight line into the point buffer and tells whether it is clear.
 // The steps taken are `step_limit` when it is 0 or more, else the driving
 // length (plus one with `one_step_further`). With `check_terrain` each new

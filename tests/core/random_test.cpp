@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "core/random_words.h"
 
 #include "support/scratch_folder.h"
 
@@ -423,4 +424,27 @@ TEST_F(RandomStack, FastDrawsStayBelowTheBoundAndLeaveTheStackAlone)
     EXPECT_EQ(fast_random_below(a, 1), 0u);
     EXPECT_EQ(fast_random_below(a, 0), 0u);
     EXPECT_EQ(mt_genrand(), next);
+}
+
+// Words taken several at a time are the words of as many single draws, in
+// order, across the generator's regenerations, and leave it where they do.
+TEST_F(RandomStack, WordsTakenTogetherAreTheSingleDraws)
+{
+    push_random_seed(4242);
+    std::vector<uint32_t> together;
+    uint32_t spare[16];
+    for (int32_t round = 0; round < 700; ++round) {
+        const int32_t count = round % 10;
+        const uint32_t *words = mt_take_words(count, spare);
+        together.insert(together.end(), words, words + count);
+    }
+    const uint32_t after_together = mt_genrand();
+    pop_random_generator();
+    push_random_seed(4242);
+    std::vector<uint32_t> single;
+    for (size_t i = 0; i < together.size(); ++i) single.push_back(mt_genrand());
+    EXPECT_EQ(mt_genrand(), after_together);
+    pop_random_generator();
+    ASSERT_GT(together.size(), size_t(3 * MT_STATE_WORDS));
+    EXPECT_EQ(together, single);
 }

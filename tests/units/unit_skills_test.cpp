@@ -225,6 +225,27 @@ TEST_F(unit_skills_test, APlannedRollIsThePlainRollDrawForDraw)
   }
 }
 
+// A planned draw multiplies where random_below divides: the same quotient
+// for every divisor a roll can meet and at the edges of the draw's range.
+TEST(planned_draw, ScalesEveryDrawAsRandomBelowDivides)
+{
+  EXPECT_EQ(plan_draw_below(1).multiplier, 0u) << "no draw below 2";
+  EXPECT_EQ(plan_draw_below(-3).multiplier, 0u);
+  uint64_t seed = 0x853c49e6748fea9bull;
+  for (const int64_t n : {2ll, 3ll, 5ll, 10ll, 11ll, 101ll, 251ll, 1001ll, 1201ll, 5001ll, 65536ll, 65537ll,
+                          1000003ll, 1ll << 30, (1ll << 31) - 2, (1ll << 31) - 1, 1ll << 31}) {
+    const planned_drawst d = plan_draw_below(n);
+    const uint32_t divisor = MT_RANDOM_MODULUS / uint32_t(n) + 1;
+    std::vector<uint32_t> draws = {0, 1, divisor - 1, divisor, divisor + 1, MT_RANDOM_MODULUS - 1,
+                                   MT_RANDOM_MODULUS - divisor, (MT_RANDOM_MODULUS / divisor) * divisor - 1};
+    for (int i = 0; i < 2000; ++i) {
+      seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+      draws.push_back(uint32_t(seed % MT_RANDOM_MODULUS));
+    }
+    for (const uint32_t draw : draws) ASSERT_EQ(d.of(draw), draw / divisor) << "n " << n << ", draw " << draw;
+  }
+}
+
 TEST_F(unit_skills_test, WellKnownItemsAndBulkRaiseTheRoll)
 {
   rate(SKILL_SHIELD, 10);

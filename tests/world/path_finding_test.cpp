@@ -22,6 +22,7 @@
 #include "world/path_search.h"
 #include "world/path_wagon.h"
 #include "world/standing.h"
+#include "world/tile_environment.h"
 #include "world/walk_groups.h"
 #include "world/world.h"
 
@@ -488,6 +489,97 @@ TEST_F(path_map, LinesStepTheMinorAxisWhenTwiceTheErrorExceedsTheLength)
   EXPECT_TRUE(projectile_path_clear(world, 0, 0, 0, 2, 0, 0, true, true, -2, 1));
   ASSERT_EQ(b.count[0], 3);
   EXPECT_EQ(b.entries[0][2], (map_posst{2, 0, 0}));
+}
+
+// The same-level sight walk keeps the block it is in and tests each tile
+// itself; it must answer as the line laid tile by tile and asked of the
+// plain tile test does, across blocks, off the map, through windows, doors
+// and magma, and with every option.
+TEST_F(path_map, TheLevelSightWalkAnswersAsTheTileByTileLine)
+{
+  free_local_map(world);
+  make_map(3, 2, 1, FLOOR);
+  uint64_t seed = 0x9e3779b97f4a7c15ull;
+  for (int16_t x = 0; x < world.map_size_x; ++x)
+    for (int16_t y = 0; y < world.map_size_y; ++y) {
+      const uint64_t r = xorshift_next(seed) % 40;
+      map_blockst *b = world.get_map_block(x, y, 0);
+      if (r < 3) set_tile(x, y, 0, WALL);
+      else if (r == 3) b->occupancy[x & 15][y & 15] |= 6;  // a building tile that is no window
+      else if (r == 4) b->occupancy[x & 15][y & 15] |= 7;  // a door frame without a door
+      else if (r == 5) b->designation[x & 15][y & 15] |= DESIG_MAGMA | 7;
+    }
+  auto tile_by_tile = [&](int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t flags) {
+    compute_line_2d(world, x1, y1, x2, y2);
+    const point_bufferst &b = world.path_state.points();
+    for (int32_t i = 1; i < b.count[0]; ++i) {
+      const map_posst p = b.entries[0][i];
+      if (p.x < 0 || p.y < 0 || p.x >= world.map_size_x || p.y >= world.map_size_y) return true;
+      if (!tile_allows_sight(world, p.x, p.y, 0, (uint32_t)flags)) return false;
+    }
+    return true;
+  };
+  int32_t clear = 0, blocked = 0;
+  for (int32_t i = 0; i < 4000; ++i) {
+    const int16_t x1 = int16_t(int32_t(xorshift_next(seed) % 56) - 4), y1 = int16_t(int32_t(xorshift_next(seed) % 40) - 4);
+    const int16_t x2 = int16_t(x1 + int32_t(xorshift_next(seed) % 41) - 20);
+    const int16_t y2 = int16_t(y1 + int32_t(xorshift_next(seed) % 41) - 20);
+    const int32_t flags = int32_t(xorshift_next(seed) % 4);
+    const bool expected = tile_by_tile(x1, y1, x2, y2, flags);
+    ASSERT_EQ(has_line_of_sight(world, x1, y1, 0, x2, y2, 0, flags), expected)
+        << x1 << "," << y1 << " to " << x2 << "," << y2 << " options " << flags;
+    (expected ? clear : blocked)++;
+  }
+  EXPECT_GT(clear, 400);
+  EXPECT_GT(blocked, 400);
+}
+
+// A box whose every tile lets sight through answers for all its lines: where
+// it says so, no line between two of its tiles on the map is blocked, with
+// or without the magma option; any wall, building tile or magma inside
+// makes it refuse.
+TEST_F(path_map, ABoxThatLetsSightThroughClearsEveryLineInIt)
+{
+  free_local_map(world);
+  make_map(3, 2, 1, FLOOR);
+  uint64_t seed = 0x2545f4914f6cdd1dull;
+  for (int32_t i = 0; i < 60; ++i) {
+    const int16_t x = int16_t(xorshift_next(seed) % 48), y = int16_t(xorshift_next(seed) % 32);
+    map_blockst *b = world.get_map_block(x, y, 0);
+    switch (i % 4) {
+    case 0: set_tile(x, y, 0, WALL); break;
+    case 1: b->occupancy[x & 15][y & 15] |= 6; break;
+    case 2: b->occupancy[x & 15][y & 15] |= 7; break;
+    default: b->designation[x & 15][y & 15] |= DESIG_MAGMA | 7; break;
+    }
+  }
+  int32_t clear_boxes = 0, refused = 0;
+  for (int32_t i = 0; i < 600; ++i) {
+    const int32_t r = int32_t(xorshift_next(seed) % 6);
+    const int32_t cx = int32_t(xorshift_next(seed) % 56) - 4, cy = int32_t(xorshift_next(seed) % 40) - 4;
+    const bool clear = level_box_lets_sight(world, cx - r, cy - r, cx + r, cy + r, 0);
+    bool every_line = true, every_tile = true;
+    for (int32_t x1 = cx - r; x1 <= cx + r; ++x1)
+      for (int32_t y1 = cy - r; y1 <= cy + r; ++y1) {
+        if (x1 < 0 || y1 < 0 || x1 >= world.map_size_x || y1 >= world.map_size_y) continue;
+        every_tile &= tile_allows_sight(world, int16_t(x1), int16_t(y1), 0, 1) &&
+                      (world.get_occupancy(int16_t(x1), int16_t(y1), 0) & 7) < 6;
+        for (int32_t x2 = cx - r; x2 <= cx + r; ++x2)
+          for (int32_t y2 = cy - r; y2 <= cy + r; ++y2) {
+            if (x2 < 0 || y2 < 0 || x2 >= world.map_size_x || y2 >= world.map_size_y) continue;
+            for (const int32_t flags : {0, 1})
+              every_line &= has_line_of_sight(world, int16_t(x1), int16_t(y1), 0, int16_t(x2), int16_t(y2), 0, flags);
+          }
+      }
+    if (clear) {
+      EXPECT_TRUE(every_line) << cx << "," << cy << " reach " << r;
+    }
+    EXPECT_EQ(clear, every_tile) << cx << "," << cy << " reach " << r;
+    (clear ? clear_boxes : refused)++;
+  }
+  EXPECT_GT(clear_boxes, 100);
+  EXPECT_GT(refused, 100);
+  EXPECT_FALSE(level_box_lets_sight(world, 0, 0, 4, 4, 1));  // no such level
 }
 
 TEST_F(path_map, SightStopsAtAWallAtTheEnd)

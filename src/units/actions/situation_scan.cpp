@@ -139,40 +139,72 @@ bool is_open_tile(int16_t x, int16_t y, int16_t z)
 }
 
 // Whether any of the four horizontal neighbours of the tile is closed. The
-// neighbours inside the tile's own block are read from it at once, which
+// neighbours inside the tile's own block `b` are read from it at once, which
 // spares a block look-up for each in the many hiding tests of a tick.
-bool any_side_closed(int16_t x, int16_t y, int16_t z)
+bool any_side_closed(const map_blockst *b, int16_t x, int16_t y, int16_t z)
 {
     const int16_t lx = int16_t(x & 15), ly = int16_t(y & 15);
-    const map_blockst *b = lx > 0 && lx < 15 && ly > 0 && ly < 15 ? world.get_map_block(x, y, z) : nullptr;
-    if (!b)
-        return !is_open_tile(int16_t(x - 1), y, z) || !is_open_tile(int16_t(x + 1), y, z) ||
-               !is_open_tile(x, int16_t(y - 1), z) || !is_open_tile(x, int16_t(y + 1), z);
-    return tiletype_is_solid(b->tiletype[lx - 1][ly]) || tiletype_is_solid(b->tiletype[lx + 1][ly]) ||
-           tiletype_is_solid(b->tiletype[lx][ly - 1]) || tiletype_is_solid(b->tiletype[lx][ly + 1]);
+    if (!b) return !is_open_tile(int16_t(x - 1), y, z) || !is_open_tile(int16_t(x + 1), y, z) ||
+                   !is_open_tile(x, int16_t(y - 1), z) || !is_open_tile(x, int16_t(y + 1), z);
+    // A neighbour across the block's edge is read from its own block.
+    auto closed = [&](int16_t nx, int16_t ny, int16_t nlx, int16_t nly, bool inside) {
+        return inside ? tiletype_is_solid(b->tiletype[nlx][nly]) : !is_open_tile(nx, ny, z);
+    };
+    return closed(int16_t(x - 1), y, int16_t(lx - 1), ly, lx > 0) ||
+           closed(int16_t(x + 1), y, int16_t(lx + 1), ly, lx < 15) ||
+           closed(x, int16_t(y - 1), lx, int16_t(ly - 1), ly > 0) ||
+           closed(x, int16_t(y + 1), lx, int16_t(ly + 1), ly < 15);
 }
 
-// Y's stealth against the observer at distance d and sight level; writes the
-// score the hiding test needs, or answers false when Y is plainly seen.
-bool needs_hide_test(int32_t observer_low_light, const unitst &y, int32_t d, int32_t level, int32_t &score)
+// What the observer brings to every hiding test of its scan: its low-light
+// bonus, and the range that bonus gives under a roof (visibility 25, light 3),
+// where most hiders of a keepstead stand.
+struct hide_observerst {
+    int32_t low_light = 0;
+    int32_t roofed_range = 0;
+};
+
+hide_observerst hide_observer(int32_t low_light)
 {
-    int32_t visibility, light;
-    tile_ranges(y.pos.x, y.pos.y, y.pos.z, observer_low_light, visibility, light);
-    int32_t range = std::min(visibility, light);
-    if (any_side_closed(y.pos.x, y.pos.y, y.pos.z)) range /= 2;
+    hide_observerst o;
+    o.low_light = low_light;
+    int32_t visibility = 25, light = 3;
+    if (light < 25) light = std::min(25, std::max(light + 1, light * (low_light + 100) / 100));
+    o.roofed_range = std::min(visibility, light);
+    return o;
+}
+
+// What a hiding test takes of the hider alone, at its tile: whether the tile
+// is under the sky (its light then depends on the viewer's bonus), whether a
+// side is closed, whether its stealth falls short of the tile's cover, and
+// its stealth once its posture and actions are counted.
+struct hide_factst {
+    bool outside = false;
+    bool side_closed = false;
+    bool under_cover = false;
+    bool sneaking = false;
+    int32_t stealth = 0;
+};
+
+hide_factst hide_facts_of(const unitst &y, int16_t x, int16_t yy, int16_t z)
+{
+    hide_factst f;
+    const map_blockst *b = world.get_map_block(x, yy, z);
+    const int16_t lx = int16_t(x & 15), ly = int16_t(yy & 15);
+    f.outside = b && (b->designation[lx][ly] & DESIG_OUTSIDE);
+    f.side_closed = any_side_closed(b, x, yy, z);
     int32_t s = y.stealth;
     if (y.flags1 & UNIT_FLAGS1_PRONE) s /= 4;
-    const uint16_t tile = world.get_tiletype(y.pos.x, y.pos.y, y.pos.z);
+    const uint16_t tile = b ? b->tiletype[lx][ly] : 0;
     int32_t cover = tile == 34 || tile == 389 ? 400 : 0;
     // Tall grass hides as well as a bush, middling grass half as well.
-    if (const map_blockst *b = world.get_map_block(y.pos.x, y.pos.y, y.pos.z))
-        if (const block_square_event_grassst *grass = b->find_grass_at(int16_t(y.pos.x & 15), int16_t(y.pos.y & 15))) {
-            const int32_t amount = grass->amount[y.pos.x & 15][y.pos.y & 15];
+    if (b && !b->block_events.empty())
+        if (const block_square_event_grassst *grass = b->find_grass_at(lx, ly)) {
+            const int32_t amount = grass->amount[lx][ly];
             if (amount >= 67) cover = 400;
             else if (amount > 33) cover = std::max(cover, 200);
         }
-    if (s < cover) range /= 2;
-    int32_t r = level == 1 ? range / 4 : range;
+    f.under_cover = s < cover;
     int32_t fastest = 10000;
     for (const unit_actionst *a : y.actions) {
         switch (a->kind) {
@@ -187,6 +219,27 @@ bool needs_hide_test(int32_t observer_low_light, const unitst &y, int32_t d, int
         }
     }
     if (fastest < 25) s = (75 - 2 * fastest) * s / 25;
+    f.stealth = s;
+    f.sneaking = (y.flags1 & UNIT_FLAGS1_HIDDEN) != 0;
+    return f;
+}
+
+// Y's stealth against the observer at distance d and sight level, from its
+// facts; writes the score the hiding test needs, or answers false when Y is
+// plainly seen.
+bool needs_hide_test(const hide_observerst &o, const hide_factst &f, int16_t x, int16_t yy, int16_t z, int32_t d,
+                     int32_t level, int32_t &score)
+{
+    int32_t range = o.roofed_range;
+    if (f.outside) {
+        int32_t visibility, light;
+        tile_ranges(x, yy, z, o.low_light, visibility, light);
+        range = std::min(visibility, light);
+    }
+    if (f.side_closed) range /= 2;
+    if (f.under_cover) range /= 2;
+    int32_t r = level == 1 ? range / 4 : range;
+    const int32_t s = f.stealth;
     if (s >= 500)
         r += s / 100;
     else if (s < 200)
@@ -245,11 +298,27 @@ template <class F> void for_each_listed(F &&visit) { for_each_batched_unit(world
 // grid before its next use.
 constexpr int32_t GRID_CELL = 4;
 
+// What the scans read first of a listed unit, kept beside the list so that a
+// scan weighs the units of the cells near it by distance, and knows those it
+// saw last tick, without touching their records (large, one a page, and
+// mostly beyond the viewer's light). The id never changes; the position
+// follows note_unit_moved.
+struct sight_entryst {
+    int16_t x = 0, y = 0, z = 0;
+    int32_t id = -1;
+};
+
 struct sight_gridst {
     bool held = false;
     bool stale = true;
     int32_t cells_x = 0, cells_y = 0;
     std::vector<unitst *> listed;                  // the scan's candidates in list order
+    std::vector<unitst *> relisted;                // the list being made, kept for its capacity
+    std::vector<sight_entryst> entries;            // by place: where the unit stands
+    // By place, while a sight_facts_holdst is held: what its hiding tests
+    // read of the unit.
+    bool facts_held = false;
+    std::vector<hide_factst> facts;
     std::vector<std::vector<int32_t>> cells;       // places in `listed`, by cell
     std::vector<int32_t> always;                   // places of units looked at from anywhere
     std::vector<int32_t> cell_of;                  // by place: the cell, or -1 when always looked at
@@ -280,33 +349,43 @@ void erase_sorted(std::vector<int32_t> &v, int32_t place)
 
 void build_sight_grid(sight_gridst &g)
 {
-    g.listed.clear();
-    for_each_listed([&](unitst *y) { g.listed.push_back(y); });
+    // The units' places only change with the list, which most ticks leave
+    // as it was: the look-up by unit is sorted again only then.
+    g.relisted.clear();
+    for_each_listed([&](unitst *y) { g.relisted.push_back(y); });
+    const bool same_list = g.relisted == g.listed && g.by_unit.size() == g.listed.size();
+    g.listed.swap(g.relisted);
     g.cells_x = std::max(1, (world.map_size_x + GRID_CELL - 1) / GRID_CELL);
     g.cells_y = std::max(1, (world.map_size_y + GRID_CELL - 1) / GRID_CELL);
     g.cells.resize(size_t(g.cells_x) * size_t(g.cells_y));
     for (std::vector<int32_t> &cell : g.cells) cell.clear();
     g.always.clear();
     g.cell_of.resize(g.listed.size());
-    g.by_unit.clear();
+    g.entries.resize(g.listed.size());
+    if (!same_list) g.by_unit.clear();
     for (size_t i = 0; i < g.listed.size(); ++i) {
         const int32_t c = grid_cell_of(g, g.listed[i]);
         g.cell_of[i] = c;
+        if (const unitst *y = g.listed[i]) g.entries[i] = {y->pos.x, y->pos.y, y->pos.z, y->id};
         (c < 0 ? g.always : g.cells[size_t(c)]).push_back(int32_t(i));
-        g.by_unit.emplace_back(g.listed[i], int32_t(i));
+        if (!same_list) g.by_unit.emplace_back(g.listed[i], int32_t(i));
     }
-    std::sort(g.by_unit.begin(), g.by_unit.end());
+    if (!same_list) std::sort(g.by_unit.begin(), g.by_unit.end());
     g.stale = false;
 }
 
-// Visits, in list order, every listed unit that may lie within `reach` tiles
-// across of (x, y), and the units always looked at (a superset: the caller
-// tests the offsets); without a held grid every listed unit.
-template <class F> void for_each_candidate(int16_t x, int16_t y, int32_t reach, F &&visit)
+// Visits, in list order, every listed unit that may be seen from (x, y, z):
+// those of the cells within `reach` tiles across that lie in the sight box
+// and, unless `box_only`, within `limit` by the distance table; and the units
+// always looked at. Without a held grid, every listed unit. The visit gets
+// the unit, where it stands and its hiding facts while they are held (null
+// otherwise).
+template <class F>
+void for_each_candidate(int16_t x, int16_t y, int16_t z, int32_t reach, int32_t limit, bool box_only, F &&visit)
 {
     sight_gridst &g = sight_grid();
     if (!g.held) {
-        for_each_listed(visit);
+        for_each_listed([&](unitst *u) { visit(u, sight_entryst{u->pos.x, u->pos.y, u->pos.z, u->id}, nullptr); });
         return;
     }
     if (g.stale) build_sight_grid(g);
@@ -315,26 +394,41 @@ template <class F> void for_each_candidate(int16_t x, int16_t y, int32_t reach, 
     thread_local std::vector<uint64_t> marks;
     thread_local std::vector<int32_t> near;
     marks.assign((g.listed.size() + 63) / 64, 0);
-    auto mark = [&](const std::vector<int32_t> &places) {
-        for (const int32_t i : places) marks[size_t(i) >> 6] |= uint64_t(1) << (i & 63);
-    };
-    mark(g.always);
+    for (const int32_t i : g.always) marks[size_t(i) >> 6] |= uint64_t(1) << (i & 63);
+    const auto &distance = world.geometry_tables.distance;
+    const sight_entryst *entries = g.entries.data();
     const int32_t x0 = std::max(0, (x - reach) / GRID_CELL), x1 = std::min(g.cells_x - 1, (x + reach) / GRID_CELL);
     const int32_t y0 = std::max(0, (y - reach) / GRID_CELL), y1 = std::min(g.cells_y - 1, (y + reach) / GRID_CELL);
     if (x + reach >= 0 && y + reach >= 0)
         for (int32_t cy = y0; cy <= y1; ++cy)
-            for (int32_t cx = x0; cx <= x1; ++cx) mark(g.cells[size_t(cy) * size_t(g.cells_x) + size_t(cx)]);
+            for (int32_t cx = x0; cx <= x1; ++cx)
+                for (const int32_t i : g.cells[size_t(cy) * size_t(g.cells_x) + size_t(cx)]) {
+                    // A unit of a cell glows not, so beyond the light's range
+                    // it is never seen (unless the viewer senses creatures,
+                    // when the box alone counts).
+                    const sight_entryst &e = entries[size_t(i)];
+                    const int32_t dx = e.x - x, dy = e.y - y, dz = e.z - z;
+                    if (std::abs(dx) > SIGHT_BOX || std::abs(dy) > SIGHT_BOX || std::abs(dz) > SIGHT_BOX) continue;
+                    if (!box_only && distance[dx + SIGHT_BOX][dy + SIGHT_BOX] > limit) continue;
+                    marks[size_t(i) >> 6] |= uint64_t(1) << (i & 63);
+                }
     near.clear();
     for (size_t w = 0; w < marks.size(); ++w)
         for (uint64_t m = marks[w]; m != 0; m &= m - 1) near.push_back(int32_t(w * 64 + size_t(__builtin_ctzll(m))));
-    // Each candidate is a large record of its own, read first at its
-    // position: asking for that a few candidates ahead lets the reads
-    // overlap rather than wait on memory one by one.
-    constexpr size_t AHEAD = 6;
+    // Each candidate is a large record of its own, of which a hiding test
+    // reads the flags, the stealth and the actions: asking for them a few
+    // candidates ahead lets the reads overlap rather than wait on memory one
+    // by one.
+    constexpr size_t AHEAD = 4;
     for (size_t k = 0; k < near.size(); ++k) {
-        if (k + AHEAD < near.size())
-            if (const unitst *ahead = g.listed[size_t(near[k + AHEAD])]) __builtin_prefetch(&ahead->pos);
-        visit(g.listed[size_t(near[k])]);
+        if (k + AHEAD < near.size() && !g.facts_held)
+            if (const unitst *ahead = g.listed[size_t(near[k + AHEAD])]) {
+                __builtin_prefetch(&ahead->flags1);
+                __builtin_prefetch(&ahead->stealth);
+                __builtin_prefetch(&ahead->actions);
+            }
+        visit(g.listed[size_t(near[k])], entries[size_t(near[k])],
+              g.facts_held ? &g.facts[size_t(near[k])] : nullptr);
     }
 }
 
@@ -360,6 +454,23 @@ void refresh_sight_grid()
 {
     sight_gridst &g = sight_grid();
     if (g.held && g.stale) build_sight_grid(g);
+}
+
+sight_facts_holdst::sight_facts_holdst()
+{
+    sight_gridst &g = sight_grid();
+    if (!g.held || g.facts_held) return;
+    if (g.stale) build_sight_grid(g);
+    g.facts.resize(g.listed.size());
+    for (size_t i = 0; i < g.listed.size(); ++i)
+        if (const unitst *y = g.listed[i]) g.facts[i] = hide_facts_of(*y, y->pos.x, y->pos.y, y->pos.z);
+    g.facts_held = true;
+    owns_ = true;
+}
+
+sight_facts_holdst::~sight_facts_holdst()
+{
+    if (owns_) sight_grid().facts_held = false;
 }
 
 namespace {
@@ -391,6 +502,7 @@ void note_unit_moved(const unitst &unit)
     const auto it = std::lower_bound(g.by_unit.begin(), g.by_unit.end(), std::make_pair(const_cast<unitst *>(&unit), 0));
     if (it == g.by_unit.end() || it->first != &unit) return;
     const int32_t place = it->second;
+    g.entries[size_t(place)] = {unit.pos.x, unit.pos.y, unit.pos.z, unit.id};
     const int32_t from = g.cell_of[size_t(place)], to = grid_cell_of(g, &unit);
     if (from == to) return;
     erase_sorted(from < 0 ? g.always : g.cells[size_t(from)], place);
@@ -457,17 +569,44 @@ void scan_sight_phase(unitst &u, scan_workst &work)
     // distance table is never below the larger offset.
     const bool senses_any = own_caste && !own_caste->sense_creature_class.empty();
     const int32_t reach = senses_any ? SIGHT_BOX : std::clamp(limited_range, 0, SIGHT_BOX);
-    for_each_candidate(u.pos.x, u.pos.y, reach, [&](unitst *y) {
+    const hide_observerst observer = hide_observer(low_light);
+    const int16_t ux = u.pos.x, uy = u.pos.y, uz = u.pos.z;
+    // Most lines of sight of a scan are short ones to the viewer within its
+    // light. When every tile of the level around it within that reach lets
+    // sight through by itself, each of those lines is clear, known without
+    // walking it; the tiles are looked at once, on the first line asked.
+    const int32_t near_reach = std::clamp(limited_range, 0, SIGHT_BOX);
+    const bool viewer_on_map = world.tile_in_map(ux, uy, uz);
+    int32_t near_clear = -1;  // not yet looked at
+    auto sight_line = [&](const sight_entryst &at, int32_t dx, int32_t dy, int32_t dz, bool from_viewer) {
+        if (dz == 0 && viewer_on_map && std::abs(dx) <= near_reach && std::abs(dy) <= near_reach &&
+            world.tile_in_map(at.x, at.y, at.z)) {
+            if (near_clear < 0)
+                near_clear = level_box_lets_sight(world, ux - near_reach, uy - near_reach, ux + near_reach,
+                                                  uy + near_reach, uz);
+            if (near_clear) return true;
+        }
+        return from_viewer ? has_line_of_sight(world, ux, uy, uz, at.x, at.y, at.z, 0)
+                           : has_line_of_sight(world, at.x, at.y, at.z, ux, uy, uz, 1);
+    };
+    for_each_candidate(ux, uy, uz, reach, limited_range, senses_any,
+                       [&](unitst *y, const sight_entryst &at, const hide_factst *facts) {
         if (y == &u) return;
-        if (std::find(u.scan_skip_ids.begin(), u.scan_skip_ids.end(), y->id) != u.scan_skip_ids.end()) return;
-        if (spared_by_group(u, group, *y)) return;
-        const int32_t dx = y->pos.x - u.pos.x, dy = y->pos.y - u.pos.y, dz = y->pos.z - u.pos.z;
+        if (!u.scan_skip_ids.empty() &&
+            std::find(u.scan_skip_ids.begin(), u.scan_skip_ids.end(), at.id) != u.scan_skip_ids.end())
+            return;
+        if (group && spared_by_group(u, group, *y)) return;
+        const int32_t dx = at.x - ux, dy = at.y - uy, dz = at.z - uz;
         if (std::abs(dx) > SIGHT_BOX || std::abs(dy) > SIGHT_BOX || std::abs(dz) > SIGHT_BOX) return;
         const int32_t key = std::abs(dx) + std::abs(dy) + std::abs(dz);
+        auto see = [&](bool sneaking) {
+            work.saw_sneaker |= sneaking;
+            scan_add_seen(work, y, key);
+        };
+        auto sneaks = [&] { return facts ? facts->sneaking : (y->flags1 & UNIT_FLAGS1_HIDDEN) != 0; };
         // A sensed creature is known through walls of light and cover alike.
-        if (senses(own_caste, *y)) {
-            if (has_line_of_sight(world, u.pos.x, u.pos.y, u.pos.z, y->pos.x, y->pos.y, y->pos.z, 0))
-                scan_add_seen(work, y, key);
+        if (senses_any && senses(own_caste, *y)) {
+            if (sight_line(at, dx, dy, dz, true)) see(sneaks());
             return;
         }
         const int32_t d = distance[dx + SIGHT_BOX][dy + SIGHT_BOX];
@@ -478,9 +617,9 @@ void scan_sight_phase(unitst &u, scan_workst &work)
             const bool lit = y->unconscious <= 0 && yc && yc->glowbright != 0;
             if (!lit || d > full_range) return;
         }
-        if (!has_line_of_sight(world, y->pos.x, y->pos.y, y->pos.z, u.pos.x, u.pos.y, u.pos.z, 1)) return;
-        if (std::binary_search(old_ids, old_ids + old_count, y->id)) {
-            scan_add_seen(work, y, key);
+        if (!sight_line(at, dx, dy, dz, false)) return;
+        if (std::binary_search(old_ids, old_ids + old_count, at.id)) {
+            see(sneaks());
             return;
         }
         int32_t level = 2;
@@ -489,13 +628,20 @@ void scan_sight_phase(unitst &u, scan_workst &work)
                         ? u.vision_cone[size_t((dx + NEAR_CONE_REACH) * NEAR_CONE_SIDE + dy + NEAR_CONE_REACH)]
                         : sight_level(u, all_around, dx, dy);
         if (level == 0) return;
+        const hide_factst f = facts ? *facts : hide_facts_of(*y, at.x, at.y, at.z);
         int32_t score = 0;
-        if (!needs_hide_test(low_light, *y, d, level, score)) {
-            scan_add_seen(work, y, key);
+        if (!needs_hide_test(observer, f, at.x, at.y, at.z, d, level, score)) {
+            see(f.sneaking);
             return;
         }
-        work.hide_tests.push_back({y, score, (y->flags1 & UNIT_FLAGS1_HIDDEN) != 0, key});
+        work.hide_tests.push_back({y, score, f.sneaking, key});
     });
+    // The observer's awareness roll is the same but for its draws in every
+    // test, and no test changes the observer: its plan is made once.
+    if (!work.hide_tests.empty()) {
+        std::fill(work.awareness.finished, work.awareness.finished + 64, -1);
+        plan_plain_skill_roll(u, 14, 10, 1, work.awareness);
+    }
 }
 
 int32_t unit_sight_of(const unitst &viewer, const unitst &target)
@@ -573,15 +719,11 @@ void discover_bodies(unitst &u, const scan_workst &work)
 
 void scan_serial_phase(unitst &u, scan_workst &work)
 {
-    // The observer's awareness roll is the same but for its draws in every
-    // test, and no test changes the observer: its plan is made once.
-    skill_roll_planst awareness;
-    bool planned = false;
     for (const scan_hide_testst &t : work.hide_tests) {
         int32_t score = t.score;
         if (t.sneaking) score += t.other->compute_skill_roll(13, 10, 1, 0, 0, nullptr, nullptr, 0, -1, -1);
-        if (!planned) plan_plain_skill_roll(u, 14, 10, 1, awareness), planned = true;
-        if (roll_planned_skill(u, awareness) <= score) continue;
+        if (roll_planned_skill(u, work.awareness) <= score) continue;
+        work.saw_sneaker |= t.sneaking;
         scan_add_seen(work, t.other, t.key);
     }
     work.hide_tests.clear();
@@ -590,7 +732,10 @@ void scan_serial_phase(unitst &u, scan_workst &work)
     work.feeds_needs = gamemode == GAMEMODE_ADVENTURE ||
                        (gamemode == GAMEMODE_KEEPSTEAD && work.sighted && random_draw() < NEEDS_FEED_CHANCE);
     if (work.sighted && work.feeds_needs) discover_bodies(u, work);
-    if (gamemode != GAMEMODE_KEEPSTEAD || !u.is_player_civ_member()) return;
+    // No unit seen sneaked when it was seen, and only this phase (which only
+    // gives sneakers away) runs between the sight and here: nothing to give
+    // away, and the seen records need not be read.
+    if (!work.saw_sneaker || gamemode != GAMEMODE_KEEPSTEAD || !u.is_player_civ_member()) return;
     // A citizen who spots a sneaking stranger gives it away.
     for (int32_t i = 0; i < work.seen_count; ++i) {
         unitst *y = work.seen[i];

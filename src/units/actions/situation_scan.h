@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "units/actions/unit_situation.h"
+#include "units/skill_roll_plan.h"
 
 struct unitst;
 struct conflict_sidest;
@@ -31,9 +32,14 @@ struct scan_workst {
     int32_t keys[SITUATION_MAX_SEEN];
     int32_t seen_count = 0;
     std::vector<scan_hide_testst> hide_tests;
+    // The viewer's awareness roll for the hiding tests, planned with the
+    // sight phase (the plan only reads the viewer) when there is a test.
+    skill_roll_planst awareness;
     // Whether the units seen feed the unit's needs to see beasts this tick
     // (drawn on the simulation thread).
     bool feeds_needs = false;
+    // Whether a unit that sneaked when it was seen is among the seen.
+    bool saw_sneaker = false;
     int32_t full_range = 0;  // the unit's sight range in full light this tick
 };
 
@@ -63,6 +69,23 @@ void note_unit_list_changed();
 // Makes the held grid again now when the lists changed since it was made,
 // so that sight phases about to run at once only read it.
 void refresh_sight_grid();
+
+// Held around sight phases that run while nothing in the world changes (the
+// staged unit update's scans, all before any decision): what a hiding test
+// reads of each listed unit (its stealth with its posture and actions, the
+// cover and the sides of its tile, whether it sneaks) is worked out once for
+// all the phases instead of once for every viewer. Only inside a held grid;
+// a hold inside another does nothing.
+class sight_facts_holdst {
+public:
+    sight_facts_holdst();
+    ~sight_facts_holdst();
+    sight_facts_holdst(const sight_facts_holdst &) = delete;
+    sight_facts_holdst &operator=(const sight_facts_holdst &) = delete;
+
+private:
+    bool owns_ = false;
+};
 // Calls step(i) for every i in [0, count), in bands of units spread over the
 // scans' worker pool and the calling thread, and returns when all are done;
 // the steps must not depend on each other.

@@ -1,6 +1,7 @@
 // The situation scan: whom a unit sees and which opponent it faces first.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <tuple>
 #include <vector>
 
@@ -436,4 +437,51 @@ TEST_F(situation_scan, TheNearUnitsGridScansAsTheWalkOverEveryUnitDoes)
     creature.caste().glowbright = 0;
     creature.caste().sense_creature_class.clear();
     creature.caste().creature_class.clear();
+}
+
+// While nothing changes, the scans may take what their hiding tests read of
+// each unit from one look per unit: with the facts held every scan must
+// give what it gives reading the units itself, for hiders prone, dodging or
+// hurrying, in grass, beside walls, under the sky and sneaking.
+TEST_F(situation_scan, HeldHidingFactsScanAsReadingEachUnitDoes)
+{
+    uint64_t seed = 0x6a09e667f3bcc909ull;
+    auto draw = [&](uint32_t n) {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        return int32_t(seed % n);
+    };
+    // Half the map under a roof, where the light reaches a few tiles.
+    for (map_blockst *b : world.map_blocks)
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 16; ++y)
+                if (b->map_pos.x + x < 16) b->designation[x][y] &= ~DESIG_OUTSIDE;
+    auto *grass = new block_square_event_grassst();
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y) grass->amount[x][y] = int16_t(draw(4) * 30);
+    world.get_map_block(16, 0, 0)->block_events.push_back(grass);
+    for (int32_t i = 0; i < 40; ++i) set_tile(int16_t(draw(32)), int16_t(draw(32)), 0, TILETYPE_LAYER_ROUGH_WALL);
+    for (int32_t id = 1; id <= 70; ++id) {
+        unitst &u = make_unit(id, int16_t(draw(32)), int16_t(draw(32)));
+        u.stealth = std::array<int32_t, 5>{0, 150, 300, 450, 900}[size_t(draw(5))];
+        if (draw(4) == 0) u.flags1 |= UNIT_FLAGS1_PRONE;
+        if (draw(3) == 0) u.flags1 |= UNIT_FLAGS1_HIDDEN;
+        if (draw(4) == 0) {
+            unit_actionst *a = u.new_action();
+            a->kind = draw(2) ? UNIT_ACTION_DODGE : UNIT_ACTION_MOVE;
+            if (a->kind == UNIT_ACTION_MOVE) a->data.move.full_delay = draw(30);
+        }
+    }
+    unitst::batch_active_units(world);
+    std::vector<sight_resultst> read, held;
+    {
+        const sight_grid_holdst hold;
+        read = sight_of_everyone();
+        const sight_facts_holdst facts;
+        held = sight_of_everyone();
+    }
+    EXPECT_EQ(held, read);
+    size_t tests = 0;
+    for (const sight_resultst &r : read) tests += r.hide_tests.size();
+    EXPECT_GT(tests, 50u) << "the crowd needs hiding tests";
+    world.unit_batches.clear();
 }
