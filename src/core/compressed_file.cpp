@@ -568,9 +568,11 @@ struct compressed_filest::block_pipeline : block_pool_owner {
         order.push_back(j);
     }
 
-    // Waits for a block. Deflating, the stream's thread has nothing else to do
-    // and takes on any of its blocks no worker has started; inflating, it only
-    // does the block it waits for, and goes back to its reader sooner.
+    // Waits for a block. While a worker is awake or can be woken for the
+    // blocks queued, the stream's thread leaves them to the workers. Only
+    // when every worker is busy does it take on blocks itself: deflating, any
+    // of its blocks no worker has started, as it has nothing else to do;
+    // inflating, only the block it waits for, to go back to its reader sooner.
     void wait(job *j)
     {
         if (j->done.load(std::memory_order_acquire)) return;
@@ -582,13 +584,23 @@ struct compressed_filest::block_pipeline : block_pool_owner {
                 return q == j || (j->deflating && q->owner == static_cast<const block_pool_owner *>(this));
             });
             if (queued != pool.queue.end()) {
-                job *mine = *queued;
-                pool.erase(queued);
-                lock.unlock();
-                run_block_job(*mine, here_deflater, here_inflater);
-                lock_briefly(lock);
-                mine->done.store(true, std::memory_order_release);
-                continue;
+                if (pool.claim_wake()) {
+                    lock.unlock();
+                    pool.work_ready.notify_one();
+                    lock_briefly(lock);
+                    continue;
+                }
+                const bool saturated =
+                    pool.idle == 0 && pool.waking == 0 && pool.spinning.load(std::memory_order_relaxed) == 0;
+                if (saturated) {
+                    job *mine = *queued;
+                    pool.erase(queued);
+                    lock.unlock();
+                    run_block_job(*mine, here_deflater, here_inflater);
+                    lock_briefly(lock);
+                    mine->done.store(true, std::memory_order_release);
+                    continue;
+                }
             }
             ++pool.waiting;
             pool.finished.wait(lock, [j] { return j->done.load(std::memory_order_acquire); });
