@@ -387,15 +387,22 @@ struct block_worker_pool {
 
     // Called with the lock held after a block was queued or taken: true (and
     // the worker counted as waking) when more blocks wait than workers are
-    // looking for them or already woken, and one is asleep. A block left
-    // waiting costs far more than a wake: once the line is full, the
-    // stream's own thread deflates it.
+    // looking for them or already woken, and one is asleep.
     bool claim_wake()
     {
         const size_t coming = waking + (size_t)spinning.load(std::memory_order_relaxed);
         if (idle <= waking || queue.size() <= coming || next_eligible() == queue.end()) return false;
         ++waking;
         return true;
+    }
+
+    // The same for a stream's thread that just queued a block. While any
+    // worker is busy, that one takes the block when it is done and wakes
+    // others if more wait, so the stream's thread pays for a wake only when
+    // no worker is awake at all.
+    bool claim_wake_for_queued()
+    {
+        return busy == 0 && claim_wake();
     }
 
     void work()
@@ -545,7 +552,7 @@ struct compressed_filest::block_pipeline : block_pool_owner {
                     // block, or it is done here.
                 }
             }
-            wake = !started && pool.claim_wake();
+            wake = !started && pool.claim_wake_for_queued();
             workers = pool.threads.size();
         }
         if (wake) pool.work_ready.notify_one();
