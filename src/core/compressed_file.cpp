@@ -1,8 +1,10 @@
 #include "core/compressed_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -218,6 +220,36 @@ void end_streams(z_stream *deflater, z_stream *inflater)
 // than this many bytes of buffers.
 constexpr size_t PIPELINE_MEMORY = 32u << 20;
 
+// Bytes of job buffers kept from closed streams for the next ones. A save
+// opens its files one after another, and buffers made afresh for each cost a
+// page fault for every 4 KB they touch.
+constexpr size_t SPARE_JOB_MEMORY = 8u << 20;
+
+// How long a worker that ran out of blocks keeps looking for the next before
+// it sleeps. A stream hands in a block every few tens of microseconds, and
+// waking a sleeping thread costs the thread that hands it in a system call
+// of about that length.
+constexpr std::chrono::microseconds WORKER_SPIN{250};
+
+void cpu_relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Takes the lock, trying for a short while before sleeping on it. The lock
+// is held for a few instructions at a time, and a thread asleep on it costs
+// the one that lets it go a system call to wake it.
+void lock_briefly(std::unique_lock<std::mutex> &lock)
+{
+    for (int i = 0; i < 256; ++i) {
+        if (lock.try_lock()) return;
+        cpu_relax();
+    }
+    lock.lock();
+}
+
 }  // namespace
 
 // Named, as the stream's pipeline is built on these.
@@ -231,14 +263,29 @@ struct block_pool_owner {
     size_t running = 0;  // under the pool's lock
 };
 
+// Job bytes that are never zero-filled: every block overwrites what it uses.
+struct job_buffer {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    uint8_t *data() const { return bytes.get(); }
+    // Room for `n` bytes; what the buffer held is not kept when it grows.
+    void make_room(size_t n)
+    {
+        if (size >= n) return;
+        bytes.reset(new uint8_t[n]);
+        size = n;
+    }
+};
+
 // One block handed to the workers, and what became of it.
 struct block_job {
     bool deflating = false;
-    std::vector<uint8_t> input, output;
+    job_buffer input, output;
     int32_t input_length = 0;
     int32_t capacity = 0;
     compressed_block_outcome outcome;
-    bool done = false;
+    // Set under the pool's lock; read without it by the stream that waits.
+    std::atomic<bool> done{false};
     int64_t end_offset = -1;  // a reader's file offset just past the block
     block_pool_owner *owner = nullptr;
 };
@@ -257,10 +304,52 @@ void run_block_job(block_job &j, z_stream *&deflater, z_stream *&inflater)
     }
 }
 
+// Jobs of closed streams, with their buffers, for the streams that follow.
+struct spare_job_cache {
+    static spare_job_cache &get()
+    {
+        static spare_job_cache *cache = new spare_job_cache;
+        return *cache;
+    }
+
+    std::unique_ptr<block_job> take()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!jobs.empty()) {
+                std::unique_ptr<block_job> j = std::move(jobs.back());
+                jobs.pop_back();
+                bytes -= j->input.size + j->output.size;
+                return j;
+            }
+        }
+        return std::make_unique<block_job>();
+    }
+
+    // Keeps the job unless the cache is full, when it is freed.
+    void give(std::unique_ptr<block_job> j)
+    {
+        const size_t size = j->input.size + j->output.size;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (bytes + size > SPARE_JOB_MEMORY) return;
+        bytes += size;
+        jobs.push_back(std::move(j));
+    }
+
+    std::mutex mutex;
+    std::vector<std::unique_ptr<block_job>> jobs;
+    size_t bytes = 0;
+};
+
 // The worker threads every stream shares. They are started the first time a
 // stream has more blocks than idle workers and then last for the program, so
 // opening a file starts no thread; each keeps its zlib states for its life.
 // The pool is never destroyed: a worker parked at exit touches nothing else.
+//
+// A stream's thread wakes a sleeping worker only when no worker is awake to
+// take its block: a worker out of blocks looks for the next for a moment
+// before it sleeps, and a worker that takes a block while more wait wakes
+// the next one itself.
 struct block_worker_pool {
     static block_worker_pool &get()
     {
@@ -272,7 +361,16 @@ struct block_worker_pool {
     std::condition_variable work_ready, finished;
     std::deque<block_job *> queue;  // every stream's blocks not yet started
     std::vector<std::thread> threads;
-    size_t idle = 0;
+    size_t idle = 0;  // workers asleep on work_ready
+    size_t busy = 0;  // workers running a block
+    size_t waking = 0;  // workers woken and not yet back at the queue
+    // Workers awake and looking for a block; changed under the lock, read
+    // without it only as a hint.
+    std::atomic<int32_t> spinning{0};
+    // The queue's length as a hint for the workers looking without the lock.
+    std::atomic<int32_t> queued{0};
+    // Streams' threads asleep on `finished`, under the lock.
+    int32_t waiting = 0;
 
     // The oldest queued block whose stream is below its worker limit.
     std::deque<block_job *>::iterator next_eligible()
@@ -281,27 +379,86 @@ struct block_worker_pool {
                             [](const block_job *j) { return j->owner->running < j->owner->max_workers; });
     }
 
+    void erase(std::deque<block_job *>::iterator it)
+    {
+        queue.erase(it);
+        queued.store((int32_t)queue.size(), std::memory_order_relaxed);
+    }
+
+    // Called with the lock held after a block was queued or taken: true (and
+    // the worker counted as waking) when more blocks wait than workers are
+    // looking for them or already woken, and one is asleep.
+    bool claim_wake()
+    {
+        const size_t coming = waking + (size_t)spinning.load(std::memory_order_relaxed);
+        if (idle <= waking || queue.size() <= coming || next_eligible() == queue.end()) return false;
+        ++waking;
+        return true;
+    }
+
+    // The same for a stream's thread that just queued a block. While any
+    // worker is busy, that one takes the block when it is done and wakes
+    // others if more wait, so the stream's thread pays for a wake only when
+    // no worker is awake at all.
+    bool claim_wake_for_queued()
+    {
+        return busy == 0 && claim_wake();
+    }
+
     void work()
     {
         z_stream *deflater = nullptr, *inflater = nullptr;
-        std::unique_lock<std::mutex> lock(mutex);
+        std::unique_lock<std::mutex> lock(mutex, std::defer_lock);
+        lock_briefly(lock);
         for (;;) {
-            ++idle;
-            work_ready.wait(lock, [this] { return next_eligible() != queue.end(); });
-            --idle;
             auto it = next_eligible();
+            if (it == queue.end()) {
+                // Counted as looking until it has seen the queue under the
+                // lock, so that a block queued meanwhile is never left
+                // without a worker awake or woken for it.
+                spinning.fetch_add(1, std::memory_order_relaxed);
+                const auto until = std::chrono::steady_clock::now() + WORKER_SPIN;
+                bool in_time = true;
+                do {
+                    lock.unlock();
+                    for (uint32_t n = 1; queued.load(std::memory_order_relaxed) == 0; ++n) {
+                        cpu_relax();
+                        if (n % 64 == 0 && std::chrono::steady_clock::now() >= until) break;
+                    }
+                    in_time = std::chrono::steady_clock::now() < until;
+                    lock_briefly(lock);
+                } while (next_eligible() == queue.end() && in_time);
+                spinning.fetch_sub(1, std::memory_order_relaxed);
+                if (next_eligible() != queue.end()) continue;
+                ++idle;
+                do {
+                    work_ready.wait(lock);
+                    if (waking > 0) --waking;
+                } while (next_eligible() == queue.end());
+                --idle;
+                continue;
+            }
             block_job *j = *it;
-            queue.erase(it);
+            erase(it);
             block_pool_owner *owner = j->owner;
             ++owner->running;
+            ++busy;
+            // More blocks wait than workers look for them: this worker wakes
+            // the next, not the stream that queued them.
+            const bool wake_next = claim_wake();
             lock.unlock();
+            if (wake_next) work_ready.notify_one();
             run_block_job(*j, deflater, inflater);
-            lock.lock();
-            j->done = true;
+            lock_briefly(lock);
             --owner->running;
-            finished.notify_all();
-            // A stream at its limit may have more blocks waiting for this slot.
-            if (!queue.empty()) work_ready.notify_one();
+            --busy;
+            j->done.store(true, std::memory_order_release);
+            if (waiting > 0) {
+                // Woken outside the lock, which they need at once.
+                lock.unlock();
+                finished.notify_all();
+                lock_briefly(lock);
+            }
         }
     }
 };
@@ -313,10 +470,17 @@ using namespace compressed_block_workers;
 // The blocks in flight of one stream. Only the stream's own thread touches
 // `order` and the spare jobs; the shared workers take jobs from the pool's
 // queue and mark them done under the pool's lock.
+//
+// A reader's block buffer is the output of the job its block was inflated
+// into, so the block is not copied again. `home` is the buffer the stream
+// was given, which it gets back when the line goes.
 struct compressed_filest::block_pipeline : block_pool_owner {
     using job = block_job;
 
-    block_pipeline(int32_t workers, size_t depth_) : block_pool_owner((size_t)workers), depth(depth_) {}
+    block_pipeline(int32_t workers, size_t depth_, uint8_t *home_block)
+        : block_pool_owner((size_t)workers), depth(depth_), home(home_block)
+    {
+    }
 
     ~block_pipeline()
     {
@@ -324,24 +488,43 @@ struct compressed_filest::block_pipeline : block_pool_owner {
         {
             // Blocks not yet started are dropped; those on a worker finish
             // before their buffers go.
-            std::unique_lock<std::mutex> lock(pool.mutex);
+            std::unique_lock<std::mutex> lock(pool.mutex, std::defer_lock);
+            lock_briefly(lock);
             std::erase_if(pool.queue, [this](const job *j) { return j->owner == static_cast<const block_pool_owner *>(this); });
+            pool.queued.store((int32_t)pool.queue.size(), std::memory_order_relaxed);
+            ++pool.waiting;
             pool.finished.wait(lock, [this] { return running == 0; });
+            --pool.waiting;
         }
         end_streams(here_deflater, here_inflater);
+        spare_job_cache &cache = spare_job_cache::get();
+        for (std::unique_ptr<job> &j : jobs) cache.give(std::move(j));
+    }
+
+    // Drops the stream's line, giving the stream back its own block buffer
+    // with the bytes of the block it was filling or reading.
+    static void drop(compressed_filest &f)
+    {
+        if (!f.pipeline) return;
+        uint8_t *own = f.pipeline->home;
+        if (f.block_buffer != own) {
+            if (f.fill > 0) std::memcpy(own, f.block_buffer, (size_t)f.fill);
+            f.block_buffer = own;
+        }
+        f.pipeline.reset();
     }
 
     job *take_job()
     {
         if (spare.empty()) {
-            jobs.push_back(std::make_unique<job>());
+            jobs.push_back(spare_job_cache::get().take());
             spare.push_back(jobs.back().get());
         }
         job *j = spare.back();
         spare.pop_back();
         j->owner = this;
         j->outcome = block_outcome{};
-        j->done = false;
+        j->done.store(false, std::memory_order_relaxed);
         j->end_offset = -1;
         return j;
     }
@@ -350,70 +533,89 @@ struct compressed_filest::block_pipeline : block_pool_owner {
     {
         block_worker_pool &pool = block_worker_pool::get();
         order.push_back(j);
-        bool spawn;
+        bool wake;
         size_t workers;
         {
-            std::lock_guard<std::mutex> lock(pool.mutex);
+            std::unique_lock<std::mutex> lock(pool.mutex, std::defer_lock);
+            lock_briefly(lock);
             pool.queue.push_back(j);
-            spawn = pool.idle < pool.queue.size() && pool.threads.size() < max_workers;
-            if (spawn) {
+            pool.queued.store((int32_t)pool.queue.size(), std::memory_order_relaxed);
+            const size_t awake = pool.idle + (size_t)pool.spinning.load(std::memory_order_relaxed);
+            bool started = false;
+            if (awake < pool.queue.size() && pool.threads.size() < max_workers) {
                 try {
+                    // A new worker takes the block as it starts.
                     pool.threads.emplace_back(&block_worker_pool::work, &pool);
+                    started = true;
                 } catch (const std::system_error &) {
                     // Without a new thread the workers that exist take the
                     // block, or it is done here.
                 }
             }
+            wake = !started && pool.claim_wake_for_queued();
             workers = pool.threads.size();
         }
-        pool.work_ready.notify_one();
+        if (wake) pool.work_ready.notify_one();
         if (workers == 0) {
             {
-                std::lock_guard<std::mutex> lock(pool.mutex);
+                std::unique_lock<std::mutex> lock(pool.mutex, std::defer_lock);
+                lock_briefly(lock);
                 std::erase(pool.queue, j);
+                pool.queued.store((int32_t)pool.queue.size(), std::memory_order_relaxed);
             }
             run_block_job(*j, here_deflater, here_inflater);
-            std::lock_guard<std::mutex> lock(pool.mutex);
-            j->done = true;
+            j->done.store(true, std::memory_order_release);
         }
     }
 
     // A block that ends in a failure found without any zlib work.
     void add_done(job *j)
     {
-        j->done = true;
+        j->done.store(true, std::memory_order_relaxed);
         order.push_back(j);
     }
 
-    // Waits for a block. Deflating, the stream's thread has nothing else to do
-    // and takes on any of its blocks no worker has started; inflating, it only
-    // does the block it waits for, and goes back to its reader sooner.
+    // Waits for a block. While a worker is awake or can be woken for the
+    // blocks queued, the stream's thread leaves them to the workers. Only
+    // when every worker is busy does it take on blocks itself: deflating, any
+    // of its blocks no worker has started, as it has nothing else to do;
+    // inflating, only the block it waits for, to go back to its reader sooner.
     void wait(job *j)
     {
+        if (j->done.load(std::memory_order_acquire)) return;
         block_worker_pool &pool = block_worker_pool::get();
-        std::unique_lock<std::mutex> lock(pool.mutex);
-        while (!j->done) {
+        std::unique_lock<std::mutex> lock(pool.mutex, std::defer_lock);
+        lock_briefly(lock);
+        while (!j->done.load(std::memory_order_acquire)) {
             auto queued = std::find_if(pool.queue.begin(), pool.queue.end(), [this, j](const job *q) {
                 return q == j || (j->deflating && q->owner == static_cast<const block_pool_owner *>(this));
             });
             if (queued != pool.queue.end()) {
-                job *mine = *queued;
-                pool.queue.erase(queued);
-                lock.unlock();
-                run_block_job(*mine, here_deflater, here_inflater);
-                lock.lock();
-                mine->done = true;
-                continue;
+                if (pool.claim_wake()) {
+                    lock.unlock();
+                    pool.work_ready.notify_one();
+                    lock_briefly(lock);
+                    continue;
+                }
+                const bool saturated =
+                    pool.idle == 0 && pool.waking == 0 && pool.spinning.load(std::memory_order_relaxed) == 0;
+                if (saturated) {
+                    job *mine = *queued;
+                    pool.erase(queued);
+                    lock.unlock();
+                    run_block_job(*mine, here_deflater, here_inflater);
+                    lock_briefly(lock);
+                    mine->done.store(true, std::memory_order_release);
+                    continue;
+                }
             }
-            pool.finished.wait(lock, [j] { return j->done; });
+            ++pool.waiting;
+            pool.finished.wait(lock, [j] { return j->done.load(std::memory_order_acquire); });
+            --pool.waiting;
         }
     }
 
-    bool is_done(job *j)
-    {
-        std::lock_guard<std::mutex> lock(block_worker_pool::get().mutex);
-        return j->done;
-    }
+    bool is_done(const job *j) const { return j->done.load(std::memory_order_acquire); }
 
     void pop_front()
     {
@@ -422,6 +624,9 @@ struct compressed_filest::block_pipeline : block_pool_owner {
     }
 
     const size_t depth;
+    uint8_t *home;
+    // A reader's job whose output is the stream's block buffer now, if any.
+    job *current = nullptr;
     std::deque<job *> order;
     std::vector<std::unique_ptr<job>> jobs;
     std::vector<job *> spare;
@@ -441,13 +646,19 @@ compressed_filest::~compressed_filest()
     } catch (...) {
         // A destructor cannot report; the writer that cared called close itself.
     }
-    pipeline.reset();
+    block_pipeline::drop(*this);
     end_streams(deflater, inflater);
 }
 
 void compressed_filest::set_buffers(uint8_t *block, int32_t block_size, uint8_t *compressed_bytes,
                                     int32_t compressed_size)
 {
+    // Blocks in flight keep the buffers they were given; the stream's own
+    // buffer is the new one from here on.
+    if (pipeline) {
+        pipeline->home = block;
+        pipeline->current = nullptr;
+    }
     block_buffer = block;
     block_buffer_size = block_size;
     compressed_buffer = compressed_bytes;
@@ -602,19 +813,23 @@ bool compressed_filest::hand_off_block()
     if (!pipeline) {
         const size_t job_bytes = (size_t)block_buffer_size + compressBound((uLong)block_buffer_size);
         const size_t depth = std::clamp<size_t>(PIPELINE_MEMORY / job_bytes, 2, 3 * (size_t)std::max(workers, 1));
-        pipeline = std::make_unique<block_pipeline>(std::max(workers, 1), depth);
+        pipeline = std::make_unique<block_pipeline>(std::max(workers, 1), depth, block_buffer);
     }
-    block_pipeline::job *j = pipeline->take_job();
+    block_pipeline &p = *pipeline;
+    // Copied out whole: the caller's many small writes then stay in a buffer
+    // its own core holds, where a job's buffer was last touched by a worker.
+    block_pipeline::job *j = p.take_job();
+    j->input.make_room((size_t)fill);
+    std::memcpy(j->input.data(), block_buffer, (size_t)fill);
     j->deflating = true;
-    j->input.assign(block_buffer, block_buffer + fill);
     j->input_length = fill;
     // The bound zlib guarantees, but never beyond the stream's own compressed
     // buffer: a block that would not fit there fails here as well.
     j->capacity = (int32_t)std::min<uLong>((uLong)compressed_buffer_size, compressBound((uLong)fill));
-    if (j->output.size() < (size_t)j->capacity) j->output.resize((size_t)j->capacity);
+    j->output.make_room((size_t)j->capacity);
     fill = 0;
     read_position = 0;
-    pipeline->submit(j);
+    p.submit(j);
     return write_finished_blocks(false);
 }
 
@@ -639,12 +854,12 @@ bool compressed_filest::close()
     try {
         if (writing) ok = flush();
     } catch (...) {
-        pipeline.reset();
+        block_pipeline::drop(*this);
         std::fclose(file);
         file = nullptr;
         throw;
     }
-    pipeline.reset();
+    block_pipeline::drop(*this);
     if (std::fclose(file) != 0 && writing)
         ok = fail(std::string("Error saving file: close failed (") + std::strerror(errno) + ")");
     file = nullptr;
@@ -733,8 +948,8 @@ void compressed_filest::read_ahead()
             length = to_little_endian(length);
             if (length <= 0 || length > compressed_buffer_size)
                 error = "Error loading file: block length " + std::to_string(length) + " out of range";
-            else if (j->input.size() < (size_t)length)
-                j->input.resize((size_t)length);
+            else
+                j->input.make_room((size_t)length);
             if (error.empty()) read_frame(j->input.data(), (size_t)length, error);
         }
         if (!error.empty()) {
@@ -748,7 +963,7 @@ void compressed_filest::read_ahead()
         j->input_length = length;
         j->capacity = block_buffer_size;
         j->end_offset = ahead_offset;
-        if (j->output.size() < (size_t)block_buffer_size) j->output.resize((size_t)block_buffer_size);
+        j->output.make_room((size_t)block_buffer_size);
         p.submit(j);
     }
 }
@@ -759,7 +974,7 @@ bool compressed_filest::load_block_ahead()
         const int32_t workers = worker_count();
         const size_t job_bytes = (size_t)block_buffer_size + (size_t)compressed_buffer_size;
         const size_t depth = std::clamp<size_t>(PIPELINE_MEMORY / job_bytes, 2, 3 * (size_t)workers);
-        pipeline = std::make_unique<block_pipeline>(workers, depth);
+        pipeline = std::make_unique<block_pipeline>(workers, depth, block_buffer);
         consumed_offset = ahead_offset = (int64_t)ftello(file);
         ahead_stopped = false;
     }
@@ -769,21 +984,24 @@ bool compressed_filest::load_block_ahead()
     p.wait(j);
     const block_outcome o = j->outcome;
     block_length = j->input_length;
-    if (o.zlib_result == Z_OK && o.fail_text.empty()) {
-        std::memcpy(block_buffer, j->output.data(), (size_t)o.length);
-        consumed_offset = j->end_offset;
-    }
-    p.pop_front();
     if (o.zlib_result != Z_OK || !o.fail_text.empty()) {
+        p.pop_front();
         // The file is left just past the failed block, as a reader without
         // workers leaves it, should the caller clear the error and go on.
         if (j->end_offset >= 0) consumed_offset = j->end_offset;
         const bool read_past = !p.order.empty();
-        pipeline.reset();
+        block_pipeline::drop(*this);
         if (read_past) fseeko(file, (off_t)consumed_offset, SEEK_SET);
         if (o.zlib_result != Z_OK) raise_read_error(o);
         return fail(o.fail_text);
     }
+    consumed_offset = j->end_offset;
+    // The caller reads the block where it was inflated; the one it read
+    // before goes back to the spare jobs.
+    p.order.pop_front();
+    if (p.current) p.spare.push_back(p.current);
+    p.current = j;
+    block_buffer = j->output.data();
     ++blocks_loaded;
     fill = o.length;
     // The workers go on while the caller reads this block.
@@ -796,7 +1014,7 @@ bool compressed_filest::load_block_ahead()
 bool compressed_filest::settle_read_ahead()
 {
     if (!pipeline || writing) return true;
-    pipeline.reset();
+    block_pipeline::drop(*this);
     if (fseeko(file, (off_t)consumed_offset, SEEK_SET) != 0)
         return fail(std::string("Error loading file: seek failed (") + std::strerror(errno) + ")");
     return true;

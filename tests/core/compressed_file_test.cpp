@@ -1017,3 +1017,107 @@ TEST(CompressedFile, StreamsOpenAtOnceShareTheWorkersAndKeepTheirBytes)
         EXPECT_EQ(vb, chunk(1, part));
     }
 }
+
+namespace {
+
+// Bytes that compress a little, so that a block holds a few thousand of them.
+std::vector<uint8_t> patterned_body(size_t size, uint32_t seed)
+{
+    std::vector<uint8_t> body(size);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = (uint8_t)((i * seed) % 251 + i / 3000);
+    return body;
+}
+
+}  // namespace
+
+// A reader on workers reads each block where a worker inflated it. A raw read
+// in the middle of a block drops the blocks read ahead; the rest of the block
+// in hand must still be there, and the stream must read on from the file.
+TEST(CompressedFile, ARawReadInTheMiddleOfABlockKeepsTheRestOfThatBlock)
+{
+    scratch_folder dir;
+    const std::vector<uint8_t> first = patterned_body(FILECOMP_BUFFER_SIZE * 2 + FILECOMP_BUFFER_SIZE / 2, 7);
+    const std::vector<uint8_t> after = patterned_body(FILECOMP_BUFFER_SIZE * 3, 13);
+    const std::string name = dir.file("raw_between.dat");
+    {
+        compressed_filest w;
+        w.set_threads(0);
+        w.use_save_buffers();
+        ASSERT_TRUE(w.open(name, false));
+        w.write_data(first.data(), (int32_t)first.size());
+        ASSERT_TRUE(w.flush());
+        w.write_file_int32(515151);
+        w.write_data(after.data(), (int32_t)after.size());
+        ASSERT_TRUE(w.close());
+    }
+    for (int32_t threads : {0, 3}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        compressed_filest f;
+        f.set_threads(threads);
+        f.use_save_buffers();
+        ASSERT_TRUE(f.open(name, true));
+        // Into the third block, with the fourth and fifth read ahead.
+        const size_t split = FILECOMP_BUFFER_SIZE * 2 + 4000;
+        std::vector<uint8_t> back(first.size());
+        ASSERT_TRUE(f.read_data(back.data(), (int32_t)split));
+        int32_t raw = 0;
+        ASSERT_TRUE(f.read_file_int32(raw));
+        EXPECT_EQ(raw, 515151);
+        ASSERT_TRUE(f.read_data(back.data() + split, (int32_t)(first.size() - split)));
+        EXPECT_TRUE(back == first);
+        std::vector<uint8_t> rest(after.size());
+        ASSERT_TRUE(f.read_data(rest.data(), (int32_t)rest.size())) << f.error_text();
+        EXPECT_TRUE(rest == after);
+        // The stream has its own buffer back: the same stream then writes
+        // on one thread, through that buffer, the bytes a fresh stream writes.
+        f.close();
+        ASSERT_TRUE(f.open(dir.file("again.dat"), false));
+        f.set_threads(0);
+        f.write_data(after.data(), (int32_t)after.size());
+        ASSERT_TRUE(f.close());
+        EXPECT_EQ(inflate_blocks(read_whole_file(dir.file("again.dat")), 0).size(), 3u);
+    }
+}
+
+// Jobs and their buffers are kept from one stream for the next. Streams of
+// large blocks after small ones and small after large, each on workers,
+// write the bytes one thread writes and read them back.
+TEST(CompressedFile, KeptJobsServeStreamsOfAnyBlockSize)
+{
+    scratch_folder dir;
+    const std::vector<uint8_t> body = patterned_body(2500000, 11);
+    struct large_pair {
+        std::vector<uint8_t> block = std::vector<uint8_t>(DEFAULT_BLOCK_BUFFER_SIZE);
+        std::vector<uint8_t> packed = std::vector<uint8_t>(DEFAULT_COMPRESSED_BUFFER_SIZE);
+    } large;
+    auto give = [&](compressed_filest &f, bool save_pair) {
+        if (save_pair)
+            f.use_save_buffers();
+        else
+            f.set_buffers(large.block.data(), (int32_t)large.block.size(), large.packed.data(), (int32_t)large.packed.size());
+    };
+    auto write = [&](const std::string &name, bool save_pair, int32_t threads) {
+        compressed_filest f;
+        f.set_threads(threads);
+        give(f, save_pair);
+        EXPECT_TRUE(f.open(name, false));
+        f.write_data(body.data(), (int32_t)body.size());
+        EXPECT_TRUE(f.close());
+        return read_whole_file(name);
+    };
+    const std::vector<uint8_t> small_blocks = write(dir.file("small0.dat"), true, 0);
+    const std::vector<uint8_t> large_blocks = write(dir.file("large0.dat"), false, 0);
+    int n = 0;
+    for (bool save_pair : {true, false, true, false, true}) {
+        SCOPED_TRACE(std::string(save_pair ? "small" : "large") + " blocks, stream " + std::to_string(n));
+        const std::string name = dir.file("kept" + std::to_string(n++) + ".dat");
+        EXPECT_TRUE(write(name, save_pair, 4) == (save_pair ? small_blocks : large_blocks));
+        compressed_filest f;
+        f.set_threads(4);
+        give(f, save_pair);
+        ASSERT_TRUE(f.open(name, true));
+        std::vector<uint8_t> back(body.size());
+        ASSERT_TRUE(f.read_data(back.data(), (int32_t)back.size())) << f.error_text();
+        EXPECT_TRUE(back == body);
+    }
+}
