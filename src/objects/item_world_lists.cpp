@@ -286,6 +286,12 @@ void register_kind_lists(itemst &item)
 // behind in a list it no longer belongs to, where it would outlive its
 // destruction. Only those lists are visited, so the cost does not grow with
 // the number of lists.
+//
+// Once taken out, the item keeps the bit of the list of all items (which it
+// leaves only when destroyed): from then on its bits are exact, every filing
+// by hand noting itself too, so a second removal (the clean-up's, after the
+// marker took the item out) visits no list the item is not in. An item made
+// or read since has no such bit: the lists filled directly are looked at.
 void itemst::remove_from_world_lists()
 {
     if (!(world_list_bits[0] | world_list_bits[1] | world_list_bits[2])) {
@@ -293,17 +299,26 @@ void itemst::remove_from_world_lists()
         // looked at.
         for (int32_t number = 1; number < WORLD_ITEM_LIST_COUNT; ++number) lists_erase(this, *world.items.list(number));
         forget_equipment_item(*this);
+        lists_mark(this, WORLD_ITEM_LIST_ALL);
         return;
     }
-    for (int32_t number : LISTS_FILLED_DIRECTLY) lists_erase(this, *world.items.list(number));
+    if (!(world_list_bits[0] & 1))
+        for (int32_t number : LISTS_FILLED_DIRECTLY) lists_erase(this, *world.items.list(number));
     for (int32_t word = 0; word < 3; ++word) {
         for (uint64_t bits = world_list_bits[word]; bits; bits &= bits - 1) {
             const int32_t number = word * 64 + std::countr_zero(bits);
-            if (number != WORLD_ITEM_LIST_ALL) lists_erase(this, *world.items.list(number));
+            if (number == WORLD_ITEM_LIST_ALL) continue;
+            if (std::vector<itemst *> *list = world.items.list(number)) lists_erase(this, *list);
         }
         world_list_bits[word] = 0;
     }
     forget_equipment_item(*this);
+    lists_mark(this, WORLD_ITEM_LIST_ALL);
+}
+
+void note_item_listed_by_hand(itemst &item, int32_t number)
+{
+    if (world.items.list(number)) lists_mark(&item, number);
 }
 
 bool itemst::cancel_melting()
