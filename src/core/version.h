@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-inline constexpr int32_t CURRENT_SAVE_VERSION = 3564;
+inline constexpr int32_t CURRENT_SAVE_VERSION = 3565;
 inline constexpr int32_t OLDEST_LOADABLE_VERSION = 2047;
 inline constexpr int32_t CURRENT_MOVIE_VERSION = 10001;
 

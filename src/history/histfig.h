@@ -73,6 +73,7 @@ struct histfig_curse_infost {
 };
 
 struct dated_referencest;
+struct itemst;
 struct incident_reportst;
 
 // What the figure has learned: the incidents it knows of and the topics it
@@ -328,6 +329,10 @@ struct history_figurest {
     histfig_relationshipst *get_relationship(int32_t figure_id, bool create);
     // The knowledge record, made (with the profile) when missing.
     histfig_knowledgest &ensure_knowledge();
+    // Whether the item holds something the figure does not know: a slab's
+    // secret or true names, or a written work on its pages or in its writing
+    // not yet read (units/scholar_knowledge.cpp).
+    bool lacks_knowledge_in(const itemst &item) const;
     // Experience in the skill, scaled by the caste's learning rate and held
     // at `cap` (history/figure_skills.cpp): the skill's place in the skill
     // profile (made from the caste's natural skills when missing), or -1 when

@@ -36,6 +36,7 @@ struct buildingst;
 struct army_controllerst;
 struct body_contaminantst;
 struct itemst;
+struct histfig_knowledgest;
 struct item_body_componentst;
 struct caste_body_infost;
 struct armyst;
@@ -589,6 +590,9 @@ struct unitst {
     // The slot of the unit store that holds the unit; none for a unit made
     // outside it.
     uint64_t pool_slot = UINT64_MAX;
+    // The unit's place in world.active_unit_index, -1 when not indexed;
+    // derived, not saved.
+    int32_t active_index_place = -1;
     int32_t pair_cache_slot = -1;  // 0..499 in the world's pair table, -1 none
     // The army controller that steers the unit, -1 / null for none.
     int32_t army_controller_id = -1;
@@ -1565,6 +1569,9 @@ struct unitst {
     // ---- queued actions and deciding (units/actions/) -----------------------
     // Leading links: the animal this unit leads and the unit that leads it.
     int32_t leading_unit_id = -1, led_by_unit_id = -1;  // saved
+    // The escort link of an interrogation: the unit this unit takes along and
+    // the unit taking it; -1 none; saved from 3565.
+    int32_t escorted_unit_id = -1, escort_id = -1;
     int16_t mount_seat = 0;  // the seat taken on the mount of mount_link_id; saved
     // 10 x cosine and sine of facing_angle (milliradians 0..6279); saved.
     int32_t facing_x = 0, facing_y = 0, facing_angle = 0;
@@ -1802,6 +1809,14 @@ struct unitst {
     // the unit's state; a ghost, a dead unit or one without a soul drops it
     // (units/unit_emotion.cpp).
     void add_emotion(const thought_circumstancest &thought);
+    // A readable item in a zone of the site's location, drawn among at most
+    // 100 the unit can reach and (with a figure) learn from, with the
+    // building id of its zone; null and -1 when none
+    // (units/scholar_knowledge.cpp).
+    void choose_book_to_read(int32_t site_id, int32_t location_id, itemst *&item, int32_t &zone_id) const;
+    // Sets the topic in the figure's knowledge; true (with the learning
+    // thought) when it was new.
+    bool learn_topic(histfig_knowledgest &known, int32_t category, int32_t flag);
     // The unit's thoughts about an incident it saw (mode 0), came upon the
     // result of (1), heard of (2 and above) or learned of from a performance
     // (-1): a death moves it by its regard for the victim and, unexpected,

@@ -159,6 +159,11 @@ struct world_item_listsst {
   // when the batch ends so that none of them sees another freed while it is
   // being unlinked.
   std::unordered_set<itemst *> pending_deletion;
+  // The items marked for removal (flag bit 17) since the last periodic
+  // clean-up, in marking order, so the clean-up visits only them; an item
+  // freed before then leaves it. Derived: the save reader refills it from the
+  // flags.
+  std::vector<itemst *> cleanup_marked;
 
   // The list with that number (0 to 135, the kind lists by their kind's
   // number), named or not; null for any other number.
@@ -303,6 +308,16 @@ struct pending_populationsst {
 // behind references, made and freed with the world: this header then names
 // them without including them, and a file includes the header of each one it
 // uses.
+// The active units' tiles in list order, beside units_active, for the
+// searches that must weigh every active unit without reading each large
+// record (units/active_unit_index.cpp keeps it). Derived, never saved.
+struct active_unit_indexst {
+  std::vector<unitst *> units;   // units_active as it was when the index was made
+  std::vector<int16_t> x, y, z;  // each listed unit's tile, by place
+  bool stale = true;             // made again from the records before its next use
+  bool duplicates = false;       // a unit listed twice: any move makes it stale
+};
+
 struct worldst {
   // ---- The local map's object lists. Each owns its records; they move,
   // are culled and are freed together (world/map_event_lists.h).
@@ -367,6 +382,7 @@ struct worldst {
   std::vector<buildingst *> buildings_saved;
   std::vector<machinest *> machines_saved;
   std::vector<unitst *> units_active;  // sorted by pool slot
+  active_unit_indexst active_unit_index;  // derived, never saved (see above)
   // Units that move whenever their leader moves, and the active babies (one
   // added to the active list again goes to the end).
   std::vector<unitst *> units_led;

@@ -26,6 +26,6 @@ const std::vector<record_kind> &save_record_kinds();
 inline constexpr int32_t SAVE_RECORD_VERSIONS[] = {1530, 1531, 1587, 1588, 1589, 1590, 1609, 1610, 1621,
                                                    1622, 1698, 1699, 2050, 3000, 3510, 3515, 3547, 3556,
                                                    3557, 3558, 3559, 3560, 3561,
-                                                   3562, 3563, 3564};
+                                                   3562, 3563, 3564, 3565};
 static_assert(SAVE_RECORD_VERSIONS[std::size(SAVE_RECORD_VERSIONS) - 1] == CURRENT_SAVE_VERSION,
               "the fuzzed readers must reach the current layout");
