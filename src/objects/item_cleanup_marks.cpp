@@ -14,11 +14,7 @@ static_assert(WORLD_ITEM_LIST_COUNT <= LEFT_ALL_ITEMS_BIT, "the filing bits keep
 
 }  // namespace
 
-std::vector<itemst *> &items_marked_for_cleanup(worldst &)
-{
-    static std::vector<itemst *> marked;
-    return marked;
-}
+std::vector<itemst *> &items_marked_for_cleanup(worldst &world) { return world.items.cleanup_marked; }
 
 void mark_item_for_cleanup(itemst &item)
 {

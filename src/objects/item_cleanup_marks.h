@@ -4,6 +4,7 @@
 // that the clean-up visits those items alone instead of every item: every
 // place that sets the mark, copies it or reads it from a file lists the item.
 
+#include <cstdint>
 #include <vector>
 
 struct itemst;
@@ -22,6 +23,11 @@ void forget_cleanup_mark(const itemst &item);
 // freeing the item does not look for it there again.
 void note_left_all_items(itemst &item);
 bool has_left_all_items(const itemst &item);
+// Notes that code outside the filing (objects/item_world_lists.cpp) put the
+// item into list `number` itself, one of the lists it fills directly: an item
+// once taken out of the lists is taken out again only of the lists its bits
+// name, so every such filing of an item already in the world notes itself.
+void note_item_listed_by_hand(itemst &item, int32_t number);
 // The listed items, in marking order; one may be listed twice or have lost
 // its mark since.
 std::vector<itemst *> &items_marked_for_cleanup(worldst &world);

@@ -24,7 +24,6 @@
 #include "objects/item_cleanup_marks.h"
 #include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
-#include "objects/item_world_lists.h"
 #include "objects/job_item.h"
 #include "units/actions/situation_scan.h"
 #include "units/unit.h"

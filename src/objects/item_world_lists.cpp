@@ -11,6 +11,7 @@
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "objects/general_ref.h"
+#include "objects/item_cleanup_marks.h"
 #include "objects/item_equipment_lists.h"
 #include "objects/building_job_types.h"
 #include "objects/item_kinds.h"

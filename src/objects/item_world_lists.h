@@ -63,11 +63,6 @@ bool read_world_item_lists(compressed_filest &file);
 // kind and category lists again.
 void rebuild_world_item_lists();
 
-// Notes that code outside the filing put the item into list `number` itself
-// (one of the lists it fills directly), so that taking the item out visits
-// that list. Every such filing of an item already in the world notes itself.
-void note_item_listed_by_hand(itemst &item, int32_t number);
-
 // Files the item in the world's lists of its kind: the kind list and the
 // lists its kind joins beside it. An item already there stays once.
 void register_kind_lists(itemst &item);
