@@ -1,7 +1,10 @@
 // Filing an item in the world's kind and category lists and taking it out of
-// them: which lists each kind joins and by what state.
+// them: which lists each kind joins and by what state; and the list of the
+// items marked for the clean-up.
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
@@ -391,4 +394,44 @@ void rebuild_world_item_lists()
     const std::vector<itemst *> play = world.items.play_items;
     for (itemst *item : play)
         if (!(item->flags & ITEM_FLAG_PENDING_DELETION)) item->add_to_world_lists(false);
+}
+
+// The items marked for removal, listed for the clean-up
+// (objects/item_cleanup_marks.h).
+namespace {
+
+// The last of the item's filing bits lies past every list.
+constexpr int32_t LEFT_ALL_ITEMS_BIT = 3 * 64 - 1;
+static_assert(WORLD_ITEM_LIST_COUNT <= LEFT_ALL_ITEMS_BIT, "the filing bits keep one past the lists");
+
+}  // namespace
+
+std::vector<itemst *> &items_marked_for_cleanup(worldst &world) { return world.items.cleanup_marked; }
+
+void mark_item_for_cleanup(itemst &item)
+{
+    item.flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
+    items_marked_for_cleanup(world).push_back(&item);
+}
+
+void list_item_if_marked_for_cleanup(itemst &item)
+{
+    if (item.flags & ITEM_FLAG_PENDING_DELETION) items_marked_for_cleanup(world).push_back(&item);
+}
+
+void forget_cleanup_mark(const itemst &item)
+{
+    std::vector<itemst *> &marked = items_marked_for_cleanup(world);
+    if (marked.empty()) return;
+    marked.erase(std::remove(marked.begin(), marked.end(), &item), marked.end());
+}
+
+void note_left_all_items(itemst &item)
+{
+    item.world_list_bits[LEFT_ALL_ITEMS_BIT >> 6] |= uint64_t(1) << (LEFT_ALL_ITEMS_BIT & 63);
+}
+
+bool has_left_all_items(const itemst &item)
+{
+    return item.world_list_bits[LEFT_ALL_ITEMS_BIT >> 6] & (uint64_t(1) << (LEFT_ALL_ITEMS_BIT & 63));
 }

@@ -31,6 +31,7 @@
 #include "objects/item_cleanup_marks.h"
 #include "objects/item_kinds.h"
 #include "objects/item_load.h"
+#include "objects/item_world_lists.h"
 #include "objects/machine.h"
 #include "persist/load/load_fixups.h"
 #include "persist/out_of_play.h"

@@ -277,11 +277,13 @@ void reveal_from_surface(worldst &world)
     const map_blockst *block = world.map_blocks[i];
     const int32_t bx = block->map_pos.x >> 4, by = block->map_pos.y >> 4, bz = block->map_pos.z;
     if (bx < 0 || by < 0 || bz < 0 || bx >= nbx || by >= nby || bz >= nbz) continue;
-    // All 256 tiles without an early way out: most blocks are rock, read
-    // whole either way, and a plain sweep is done several tiles at a time.
     uint8_t any = 0;
-    for (const auto &column : block->designation)
-      for (const uint32_t d : column) any |= uint8_t(designation_is_open_and_dry(d));
+    for (int32_t lx = 0; lx < 16 && !any; ++lx)
+      for (int32_t ly = 0; ly < 16; ++ly)
+        if (tile_is_open_and_dry(block, lx, ly)) {
+          any = 1;
+          break;
+        }
     open_blocks[grid_index(bx, by, bz)] = any;
   }
   auto open_around = [&](const map_blockst *block) {
