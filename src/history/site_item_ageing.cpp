@@ -9,6 +9,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_actual.h"
+#include "objects/item_cleanup_marks.h"
 #include "objects/item_world_lists.h"
 #include "persist/site_files.h"
 #include "world/map_block.h"
@@ -123,7 +124,7 @@ void rot(worldst &world, const site_local_areast &area, int32_t elapsed, bool sh
   for (itemst *item : rotted) {
     item->remove_all_refs(1);
     item->remove_from_world_lists();
-    item->flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
+    mark_item_for_cleanup(*item);
     world.items.pending_deletion.insert(item);
   }
 }

@@ -21,6 +21,7 @@
 #include "objects/building_kinds.h"
 #include "objects/general_ref.h"
 #include "objects/item_actual.h"
+#include "objects/item_cleanup_marks.h"
 #include "objects/item_kinds.h"
 #include "objects/item_move_into_container.h"
 #include "objects/job_item.h"
@@ -89,6 +90,7 @@ void itemst::lay_on_ground(int16_t x, int16_t y, int16_t z)
   map_blockst *b = block_of(x, y, z);
   if (b) b->occupancy[x & 15][y & 15] |= OCC_ITEMS;
   insert_sorted(world.items.list(WORLD_ITEM_LIST_NEW_GROUND), this);
+  note_item_listed_by_hand(*this, WORLD_ITEM_LIST_NEW_GROUND);
   if (b && x >= 0) {
     insert_id_sorted(b->items, id);
     b->mark_temperatures_pending();
@@ -289,7 +291,7 @@ void item_actualst::remove_from_play(bool contents_too, int16_t x, int16_t y, in
   if (!(flags & ITEM_FLAG_ARTIFACT) || !artifact_record_of(*this)) {
     remove_all_refs(1);
     remove_from_world_lists();
-    flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
+    mark_item_for_cleanup(*this);
     return;
   }
   // An artifact outlives its loss: it stays listed, out of play, at the
@@ -442,7 +444,7 @@ bool item_actualst::apply_wear(bool announce, bool quiet)
       if (quiet && (rot_step() || rot_step())) {
         remove_all_refs(1);
         remove_from_world_lists();
-        flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
+        mark_item_for_cleanup(*this);
         world.items.pending_deletion.insert(this);
         return true;
       }

@@ -11,6 +11,7 @@
 #include "defs/world_raws.h"
 #include "objects/general_ref.h"
 #include "objects/general_ref_file.h"
+#include "objects/item_cleanup_marks.h"
 #include "history/entity.h"
 #include "objects/item_history.h"
 #include "objects/item_improvement.h"
@@ -237,6 +238,7 @@ bool itemst::read_file(compressed_filest &f, int32_t version)
         return false;
     // Caches a load must work out again.
     flags &= ~(ITEM_FLAG_TEMPERATURES_CACHED | ITEM_FLAG_WEIGHT_VALID);
+    list_item_if_marked_for_cleanup(*this);
     if (!f.read_int32(flags2) || !f.read_int32(age) || !f.read_int32(id)) return false;
     // The specific list first: an old building link in it turns into a
     // general reference, to which the general list then appends.

@@ -7,6 +7,7 @@
 #include "objects/building.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_cleanup_marks.h"
 #include "persist/specific_ref.h"
 #include "units/projectile.h"
 #include "units/unit.h"
@@ -209,9 +210,13 @@ void itemst::remove_all_refs(int32_t mode)
 
 void itemst::destroy()
 {
+    forget_cleanup_mark(*this);
     // Only this record: an item read from a damaged save may share its id.
-    const int32_t at = id_vector_search(world.items.all_items, id);
-    if (at >= 0 && world.items.all_items[size_t(at)] == this) world.items.all_items.erase(world.items.all_items.begin() + at);
+    if (!has_left_all_items(*this)) {
+        const int32_t at = id_vector_search(world.items.all_items, id);
+        if (at >= 0 && world.items.all_items[size_t(at)] == this)
+            world.items.all_items.erase(world.items.all_items.begin() + at);
+    }
     // The artifact goes with its item, unless the item leaves with its holder.
     artifact_recordst *record = nullptr;
     if (!(flags & ITEM_FLAG_UNLISTED))

@@ -1,7 +1,10 @@
 // Filing an item in the world's kind and category lists and taking it out of
-// them: which lists each kind joins and by what state.
+// them: which lists each kind joins and by what state; and the list of the
+// items marked for the clean-up.
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 
 #include "core/compressed_file.h"
 #include "core/errorlog.h"
@@ -11,6 +14,7 @@
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "objects/general_ref.h"
+#include "objects/item_cleanup_marks.h"
 #include "objects/item_equipment_lists.h"
 #include "objects/building_job_types.h"
 #include "objects/item_kinds.h"
@@ -286,6 +290,12 @@ void register_kind_lists(itemst &item)
 // behind in a list it no longer belongs to, where it would outlive its
 // destruction. Only those lists are visited, so the cost does not grow with
 // the number of lists.
+//
+// Once taken out, the item keeps the bit of the list of all items (which it
+// leaves only when destroyed): from then on its bits are exact, every filing
+// by hand noting itself too, so a second removal (the clean-up's, after the
+// marker took the item out) visits no list the item is not in. An item made
+// or read since has no such bit: the lists filled directly are looked at.
 void itemst::remove_from_world_lists()
 {
     if (!(world_list_bits[0] | world_list_bits[1] | world_list_bits[2])) {
@@ -293,17 +303,26 @@ void itemst::remove_from_world_lists()
         // looked at.
         for (int32_t number = 1; number < WORLD_ITEM_LIST_COUNT; ++number) lists_erase(this, *world.items.list(number));
         forget_equipment_item(*this);
+        lists_mark(this, WORLD_ITEM_LIST_ALL);
         return;
     }
-    for (int32_t number : LISTS_FILLED_DIRECTLY) lists_erase(this, *world.items.list(number));
+    if (!(world_list_bits[0] & 1))
+        for (int32_t number : LISTS_FILLED_DIRECTLY) lists_erase(this, *world.items.list(number));
     for (int32_t word = 0; word < 3; ++word) {
         for (uint64_t bits = world_list_bits[word]; bits; bits &= bits - 1) {
             const int32_t number = word * 64 + std::countr_zero(bits);
-            if (number != WORLD_ITEM_LIST_ALL) lists_erase(this, *world.items.list(number));
+            if (number == WORLD_ITEM_LIST_ALL) continue;
+            if (std::vector<itemst *> *list = world.items.list(number)) lists_erase(this, *list);
         }
         world_list_bits[word] = 0;
     }
     forget_equipment_item(*this);
+    lists_mark(this, WORLD_ITEM_LIST_ALL);
+}
+
+void note_item_listed_by_hand(itemst &item, int32_t number)
+{
+    if (world.items.list(number)) lists_mark(&item, number);
 }
 
 bool itemst::cancel_melting()
@@ -375,4 +394,44 @@ void rebuild_world_item_lists()
     const std::vector<itemst *> play = world.items.play_items;
     for (itemst *item : play)
         if (!(item->flags & ITEM_FLAG_PENDING_DELETION)) item->add_to_world_lists(false);
+}
+
+// The items marked for removal, listed for the clean-up
+// (objects/item_cleanup_marks.h).
+namespace {
+
+// The last of the item's filing bits lies past every list.
+constexpr int32_t LEFT_ALL_ITEMS_BIT = 3 * 64 - 1;
+static_assert(WORLD_ITEM_LIST_COUNT <= LEFT_ALL_ITEMS_BIT, "the filing bits keep one past the lists");
+
+}  // namespace
+
+std::vector<itemst *> &items_marked_for_cleanup(worldst &world) { return world.items.cleanup_marked; }
+
+void mark_item_for_cleanup(itemst &item)
+{
+    item.flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
+    items_marked_for_cleanup(world).push_back(&item);
+}
+
+void list_item_if_marked_for_cleanup(itemst &item)
+{
+    if (item.flags & ITEM_FLAG_PENDING_DELETION) items_marked_for_cleanup(world).push_back(&item);
+}
+
+void forget_cleanup_mark(const itemst &item)
+{
+    std::vector<itemst *> &marked = items_marked_for_cleanup(world);
+    if (marked.empty()) return;
+    marked.erase(std::remove(marked.begin(), marked.end(), &item), marked.end());
+}
+
+void note_left_all_items(itemst &item)
+{
+    item.world_list_bits[LEFT_ALL_ITEMS_BIT >> 6] |= uint64_t(1) << (LEFT_ALL_ITEMS_BIT & 63);
+}
+
+bool has_left_all_items(const itemst &item)
+{
+    return item.world_list_bits[LEFT_ALL_ITEMS_BIT >> 6] & (uint64_t(1) << (LEFT_ALL_ITEMS_BIT & 63));
 }

@@ -14,6 +14,7 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "objects/item_actual.h"
+#include "objects/item_cleanup_marks.h"
 #include "objects/item_world_lists.h"
 #include "world/environment.h"
 #include "world/flows.h"
@@ -150,6 +151,6 @@ void update_rotting_items()
     for (itemst *item : gone) {
         item->remove_all_refs(1);
         item->remove_from_world_lists();
-        item->flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
+        mark_item_for_cleanup(*item);
     }
 }

@@ -28,8 +28,10 @@
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
 #include "objects/item.h"
+#include "objects/item_cleanup_marks.h"
 #include "objects/item_kinds.h"
 #include "objects/item_load.h"
+#include "objects/item_world_lists.h"
 #include "objects/machine.h"
 #include "persist/load/load_fixups.h"
 #include "persist/out_of_play.h"
@@ -684,7 +686,10 @@ bool load_site(worldst &world, world_sitest &site)
       errorlog_write("NULL artifact on site adoption, skipping");
       continue;
     }
-    if (record->item) insert_item_sorted_by_id(record->item, world.items.play_items);
+    if (record->item) {
+      insert_item_sorted_by_id(record->item, world.items.play_items);
+      note_item_listed_by_hand(*record->item, WORLD_ITEM_LIST_PLAY);
+    }
   }
   // The hauling routes' vehicle lists named the carts of the map as it was.
   for (plotinfo_owned_recordst *record : plotinfo.hauling_routes.list)

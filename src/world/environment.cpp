@@ -651,7 +651,7 @@ const reveal_type_answersst &reveal_type_answers()
                                           int16_t z, bool announce, int32_t n)
 {
   b->designation[lx][ly] &= ~DESIG_HIDDEN;
-  discover_at(world, x, y, z, announce);
+  if (discovery_possible_at(world, *b, lx, ly)) discover_at(world, x, y, z, announce);
   b->check_dig_designation(int16_t(lx), int16_t(ly), true);
   if (n <= 30) b->occupancy[lx][ly] |= OCC_BORDERS_HIDDEN;
   else b->occupancy[lx][ly] &= ~OCC_BORDERS_HIDDEN;
@@ -697,8 +697,25 @@ void reveal_flood(worldst &world, bool announce, int32_t layers)
   auto visit = [&](int16_t x, int16_t y, int16_t z) {
     if (map_blockst *b = world.get_map_block(x, y, z)) visit_in(b, index_of(x, y, z), x, y, z);
   };
+  // The walk waits on the blocks it reaches first, above all those of the
+  // level above, whose stamps and types every tile asks for: the tile a few
+  // places ahead in the layer has them asked for early.
+  constexpr int32_t AHEAD = 8;
+  auto ask_early = [&](const flood_queue_entryst &a) {
+    if (uint32_t(a.x) >= uint32_t(size_x) || uint32_t(a.y) >= uint32_t(size_y) || uint32_t(a.z) >= uint32_t(size_z))
+      return;
+    const size_t at = index_of(a.x, a.y, a.z);
+    const int lx = a.x & 15, ly = a.y & 15;
+    if (const map_blockst *b = index[at]) __builtin_prefetch(&b->flood_stamp[lx][ly]);
+    if (a.z + 1 < size_z)
+      if (const map_blockst *up = index[at + 1]) {
+        __builtin_prefetch(&up->flood_stamp[lx][ly]);
+        __builtin_prefetch(&up->tiletype[lx][ly]);
+      }
+  };
   q.walk(
       [&](const flood_queue_entryst &e) {
+        if (&e + AHEAD < q.entries[q.current] + q.count[q.current]) ask_early((&e)[AHEAD]);
         if (world.map.empty() || uint32_t(e.x) >= uint32_t(size_x) || uint32_t(e.y) >= uint32_t(size_y) ||
             uint32_t(e.z) >= uint32_t(size_z)) {
           // A seed off the map still reveals the map tiles beside it.

@@ -212,6 +212,16 @@ void discover_vein(worldst &world, bool messages, int16_t x, int16_t y, int16_t 
 
 void set_discovery_cue_service(discovery_cue_service service) { tile_discovery::cue_service = service; }
 
+bool discovery_possible_at(const worldst &world, const map_blockst &block, int lx, int ly)
+{
+  // The same tests find_feature_at and discover_vein begin with.
+  const uint32_t d = block.designation[lx][ly];
+  if (world.world_data && (((d & DESIG_LOCAL_FEATURE) && block.local_feature != -1) ||
+                           ((d & DESIG_GLOBAL_FEATURE) && block.global_feature != -1)))
+    return true;
+  return !block.block_events.empty() && is_tiletype_family_d(block.tiletype[lx][ly]);
+}
+
 uint8_t discover_at(worldst &world, int16_t x, int16_t y, int16_t z, bool announce)
 {
   using namespace tile_discovery;

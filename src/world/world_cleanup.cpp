@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "keepstead/game.h"
 #include "defs/item_types.h"
 #include "objects/item.h"
+#include "objects/item_cleanup_marks.h"
 #include "objects/job_item.h"
 #include "units/activity.h"
 #include "units/unit.h"
@@ -95,13 +97,73 @@ bool controller_needs_purpose(const army_controllerst &c)
 
 constexpr int32_t CONTROLLER_MARK = 1 << 1;
 
+// The items marked for removal leave every list now, last to first as they
+// stand in the list of all items (it is sorted by id), and are answered for
+// freeing at the end of the clean-up. Only the items listed as they were
+// marked are visited: one that lost its mark since is left alone, and one
+// that is not among all items is not freed, as a look at every item would
+// leave them.
+std::vector<itemst *> destroy_marked_items(worldst &world)
+{
+    std::vector<itemst *> marked;
+    marked.swap(items_marked_for_cleanup(world));
+    std::erase_if(marked, [](const itemst *item) { return !(item->flags & ITEM_FLAG_PENDING_DELETION); });
+    if (marked.empty()) return marked;
+    std::sort(marked.begin(), marked.end(),
+              [](const itemst *a, const itemst *b) { return a->id != b->id ? a->id < b->id : a < b; });
+    marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+
+    for (size_t k = marked.size(); k-- > 0;) {
+        itemst *item = marked[k];
+        if (!(item->flags & ITEM_FLAG_UNLISTED)) {
+            item->remove_all_refs(0);
+            item->flags &= ~ITEM_FLAG_IN_TILE_RECORD;
+            item->remove_from_world_lists();
+        }
+    }
+
+    // The list closes its gaps in one walk that pairs its items with the
+    // marked ones by pointer alone (both are in id order), reading no item:
+    // erasing each in turn would move the whole list once per removed item.
+    std::vector<itemst *> &all = world.items.all_items;
+    std::vector<itemst *> leaving;
+    leaving.reserve(marked.size());
+    size_t next = 0, kept = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (next < marked.size() && all[i] == marked[next]) {
+            leaving.push_back(marked[next++]);
+            continue;
+        }
+        all[kept++] = all[i];
+    }
+    all.resize(kept);
+    // The walk stops pairing at an item it cannot find in order (one outside
+    // the list, or an id a damaged save repeats); the rest are looked for
+    // plainly.
+    if (next < marked.size()) {
+        std::vector<itemst *> rest(marked.begin() + std::ptrdiff_t(next), marked.end());
+        std::sort(rest.begin(), rest.end());
+        auto gone = [&](itemst *item) {
+            if (!std::binary_search(rest.begin(), rest.end(), item)) return false;
+            leaving.push_back(item);
+            return true;
+        };
+        all.erase(std::remove_if(all.begin(), all.end(), gone), all.end());
+        // An item the damaged list holds twice is freed once.
+        std::sort(leaving.begin(), leaving.end());
+        leaving.erase(std::unique(leaving.begin(), leaving.end()), leaving.end());
+    }
+    for (itemst *item : leaving) note_left_all_items(*item);
+    return leaving;
+}
+
 } // namespace
 
 void remove_item_for_cleanup(itemst &item)
 {
     item.remove_all_refs(1);
     item.remove_from_world_lists();
-    item.flags |= ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
+    mark_item_for_cleanup(item);
 }
 
 void enforce_seed_cap(worldst &world)
@@ -175,34 +237,7 @@ void periodic_cleanup(worldst &world)
 {
     crash_context_guard phase(crash_phase::periodic_cleanup);
 
-    // Items marked for removal leave every list now and are freed at the end.
-    // The list of all items closes its gaps in one pass afterwards: erasing
-    // each in turn would move the whole list once per removed item.
-    std::vector<itemst *> &all = world.items.all_items;
-    std::vector<uint8_t> leaving;
-    // The scan reads one word of each item, scattered over the heap, and
-    // waits on memory for nearly all of its time: the words of the items a
-    // little ahead are asked for early, so that their misses overlap.
-    constexpr size_t AHEAD = 24;
-    for (size_t i = all.size(); i-- > 0;) {
-        if (i >= AHEAD) __builtin_prefetch(&all[i - AHEAD]->flags);
-        itemst *item = all[i];
-        if (!(item->flags & ITEM_FLAG_PENDING_DELETION)) continue;
-        if (!(item->flags & ITEM_FLAG_UNLISTED)) {
-            item->remove_all_refs(0);
-            item->flags &= ~ITEM_FLAG_IN_TILE_RECORD;
-            item->remove_from_world_lists();
-        }
-        world.items.pending_deletion.insert(item);
-        if (leaving.empty()) leaving.resize(all.size(), 0);
-        leaving[i] = 1;
-    }
-    if (!leaving.empty()) {
-        size_t kept = 0;
-        for (size_t i = 0; i < all.size(); ++i)
-            if (i >= leaving.size() || !leaving[i]) all[kept++] = all[i];
-        all.resize(kept);
-    }
+    const std::vector<itemst *> leaving = destroy_marked_items(world);
 
     // Service orders that are over (served or abandoned): nothing reads them
     // again, and a tavern's list would otherwise grow with every drink.
@@ -274,6 +309,12 @@ void periodic_cleanup(worldst &world)
             erase_from(*list, [&](int32_t id) { return find(id) == nullptr; });
     }
 
-    for (itemst *item : world.items.pending_deletion) delete item;
-    world.items.pending_deletion.clear();
+    // The items this clean-up took out are freed with the batch; an item
+    // its marker put in the batch already is freed once.
+    std::unordered_set<itemst *> &batch = world.items.pending_deletion;
+    if (!batch.empty())
+        for (itemst *item : leaving) batch.erase(item);
+    for (itemst *item : batch) delete item;
+    batch.clear();
+    for (itemst *item : leaving) delete item;
 }

@@ -586,6 +586,7 @@ void worldst::destroy()
     for (auto &list : items.numbered) release_storage(list);
     for (std::vector<itemst *> *list : {&items.critters, &items.encased_items, &items.play_items, &items.all_items})
         release_storage(*list);
+    release_storage(items.cleanup_marked);
     std::unordered_set<itemst *>().swap(items.pending_deletion);
     for (std::vector<divination_setst *> *list : {&divination_sets_saved, &divination_sets}) release_storage(*list);
     for (std::vector<image_setst *> *list : {&image_sets_saved, &image_sets}) release_storage(*list);

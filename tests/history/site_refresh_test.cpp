@@ -47,6 +47,7 @@
 #include "world/support/local_map.h"
 #include "world/support/buildings.h"
 #include "world/tiletype.h"
+#include "world/world_cleanup.h"
 #include "worldgen/world_data.h"
 
 namespace {
@@ -771,6 +772,22 @@ TEST_F(site_items_test, RotCountersCatchUpWithTheTimeAway)
   }
   const itemst *stepped = world.items.all_items.back();
   EXPECT_NE(stepped->flags & ITEM_FLAG_ROTTEN, 0u) << "the step leaves the cheese rotten";
+}
+
+// What rots away while the site was left is marked and put in the removal
+// batch at once; the next clean-up frees it once.
+TEST_F(site_items_test, AnItemThatRotsAwayGoesWithTheNextCleanup)
+{
+  itemst *rotten = cheese_at(1, 1, 195);
+  rotten->flags |= ITEM_FLAG_ROTTEN;
+  itemst *fresh = cheese_at(2, 1);
+  const int32_t id = rotten->id;
+  age(100, false);
+  ASSERT_TRUE(rotten->flags & ITEM_FLAG_PENDING_DELETION);
+  periodic_cleanup(world);
+  EXPECT_EQ(find_item_by_id(world.items.all_items, id), nullptr);
+  EXPECT_EQ(find_item_by_id(world.items.all_items, fresh->id), fresh);
+  EXPECT_TRUE(world.items.pending_deletion.empty());
 }
 
 TEST_F(site_items_test, AnItemDueForWearWearsAndAnArtifactNever)

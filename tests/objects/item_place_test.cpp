@@ -20,6 +20,7 @@
 #include "objects/item_kinds.h"
 #include "units/unit.h"
 #include "world/support/local_map.h"
+#include "world/world_cleanup.h"
 
 namespace {
 
@@ -320,6 +321,12 @@ TEST_F(ItemPlace, RemovedFromPlayContentsGoTooOrLieAtTheTile)
             EXPECT_EQ(bag->pos.x, 7);
             EXPECT_TRUE(bag->has_general_ref(GENERAL_REF_CONTAINS_ITEM, gem->id));
         }
+        // What was marked is listed as it was, and goes with the next clean-up.
+        const int32_t ids[3] = {chest->id, bag->id, gem->id};
+        periodic_cleanup(world);
+        EXPECT_EQ(find_item_by_id(world.items.all_items, ids[0]), nullptr);
+        EXPECT_EQ(find_item_by_id(world.items.all_items, ids[1]) == nullptr, contents_too);
+        EXPECT_EQ(find_item_by_id(world.items.all_items, ids[2]) == nullptr, contents_too);
     }
 }
 

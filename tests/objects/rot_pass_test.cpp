@@ -15,6 +15,7 @@
 #include "world/flows.h"
 #include "world/support/buildings.h"
 #include "world/support/local_map.h"
+#include "world/world_cleanup.h"
 
 namespace {
 
@@ -118,6 +119,11 @@ TEST_F(RotPass, AnItemPastItsTimeGoesThatPass)
     const auto *list = world.items.list(WORLD_ITEM_LIST_PERISHABLES);
     EXPECT_EQ(std::count(list->begin(), list->end(), old), 0);
     EXPECT_FALSE(kept->flags & ITEM_FLAG_REMOVED);
+    // Listed as it was marked, it goes with the next clean-up.
+    const int32_t old_id = old->id;
+    periodic_cleanup(world);
+    EXPECT_EQ(find_item_by_id(world.items.all_items, old_id), nullptr);
+    EXPECT_EQ(find_item_by_id(world.items.all_items, kept->id), kept);
 }
 
 TEST_F(RotPass, RottingThingsGiveMiasmaUpToAFullCloudButNotInACoffin)

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/compressed_file.h"
+#include "core/support/scratch_folder.h"
+#include "core/version.h"
 #include "defs/d_init.h"
 #include "defs/item_types.h"
 #include "defs/material/material_registry.h"
@@ -15,6 +18,8 @@
 #include "history/army_controller.h"
 #include "history/occupation.h"
 #include "objects/item.h"
+#include "objects/item_cleanup_marks.h"
+#include "objects/item_world_lists.h"
 #include "objects/job_item.h"
 #include "units/activity.h"
 #include "units/unit.h"
@@ -55,6 +60,7 @@ protected:
     {
         d_init.keepstead_seed_cap = saved_cap_;
         seeds_list().clear();
+        world.items.list(WORLD_ITEM_LIST_NEW_GROUND)->clear();
         while (!world.items.all_items.empty()) delete world.items.all_items.back();
         world.raws.plants.clear();
         clear_owned_pointer_list_for_test(world.activities);
@@ -217,4 +223,75 @@ TEST_F(world_cleanup, ActivitiesAndControllersWithoutPurposeGo)
     EXPECT_EQ(world.army_controllers.size(), 5u);
     for (army_controllerst *c : world.army_controllers) EXPECT_FALSE(c->flags & 2) << "no mark left behind";
     world.armies.clear();
+}
+
+// Every way an item comes to carry the removal mark lists it, and the
+// clean-up takes out and frees exactly the items a look at every item would
+// find marked, keeping the others in their order.
+TEST_F(world_cleanup, ItemsMarkedByEveryPathGoAsALookAtEveryItemWouldFindThem)
+{
+    std::vector<seed_itemst *> items;
+    for (int i = 0; i < 12; ++i) items.push_back(seed(i % 3));
+    remove_item_for_cleanup(*items[1]);  // the seed cap, rot, wear and loss
+    mark_item_for_cleanup(*items[4]);
+    mark_item_for_cleanup(*items[4]);  // listed twice, freed once
+    items[7]->flags |= ITEM_FLAG_PENDING_DELETION;  // copied from a butchered body
+    list_item_if_marked_for_cleanup(*items[7]);
+    list_item_if_marked_for_cleanup(*items[8]);  // no mark: not listed
+    mark_item_for_cleanup(*items[2]);
+    items[2]->flags &= ~ITEM_FLAG_PENDING_DELETION;  // the mark taken back: it stays
+    mark_item_for_cleanup(*items[11]);
+    delete items[11];  // freed before the clean-up: it leaves the list
+    items.pop_back();
+
+    // Read from a file with its mark.
+    scratch_folder folder;
+    const std::string path = folder.file("marked.dat");
+    {
+        seed_itemst saved;
+        saved.id = 100;
+        saved.flags = ITEM_FLAG_REMOVED | ITEM_FLAG_PENDING_DELETION;
+        compressed_filest out;
+        ASSERT_TRUE(out.open(path, false));
+        saved.write_file(out);
+        ASSERT_TRUE(out.close());
+    }
+    freed_items = 0;
+    auto *loaded = new seed_itemst();
+    compressed_filest in;
+    ASSERT_TRUE(in.open(path, true));
+    ASSERT_TRUE(loaded->read_file(in, CURRENT_SAVE_VERSION));
+    world.items.all_items.push_back(loaded);
+
+    EXPECT_EQ(items_marked_for_cleanup(world).size(), 6u);
+    std::vector<itemst *> expected_kept;
+    int32_t expected_gone = 0;
+    for (itemst *item : world.items.all_items) {
+        if (item->flags & ITEM_FLAG_PENDING_DELETION) ++expected_gone;
+        else expected_kept.push_back(item);
+    }
+    ASSERT_EQ(expected_gone, 4);
+    periodic_cleanup(world);
+    EXPECT_EQ(world.items.all_items, expected_kept);
+    EXPECT_EQ(freed_items, expected_gone);
+    EXPECT_TRUE(items_marked_for_cleanup(world).empty());
+    EXPECT_TRUE(world.items.pending_deletion.empty());
+}
+
+// An item taken out of the lists is known to be out of all of them; one
+// laid on the ground afterwards is filed in the new-ground list by hand, and
+// the clean-up must still find it there.
+TEST_F(world_cleanup, AnItemLaidDownAfterItsRemovalLeavesTheGroundListWithTheCleanup)
+{
+    seed_itemst *kept = seed(0);
+    seed_itemst *gone = seed(0);
+    remove_item_for_cleanup(*gone);
+    EXPECT_TRUE(seeds_list().size() == 1 && seeds_list()[0] == kept);
+    gone->lay_on_ground(3, 4, 0);
+    std::vector<itemst *> &ground = *world.items.list(WORLD_ITEM_LIST_NEW_GROUND);
+    ASSERT_EQ(ground.size(), 1u);
+    periodic_cleanup(world);
+    EXPECT_TRUE(ground.empty());
+    EXPECT_EQ(freed_items, 1);
+    EXPECT_EQ(world.items.all_items, std::vector<itemst *>{kept});
 }

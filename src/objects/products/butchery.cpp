@@ -21,6 +21,7 @@
 #include "objects/building.h"
 #include "objects/general_ref.h"
 #include "objects/item.h"
+#include "objects/item_cleanup_marks.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "objects/job.h"
@@ -288,6 +289,7 @@ void butcher_vermin(itemst &vermin, const drop_placest &place)
                                            ITEM_FLAG_PENDING_DELETION);
     for (itemst *item : made) {
         item->flags |= passed;
+        list_item_if_marked_for_cleanup(*item);
         item->set_temperature(vermin.get_temperature(), false, false);
         item->add_to_world_lists(true);
         deliver_product(*item, place);
@@ -366,6 +368,7 @@ void butcher_body_item(itemst &body, buildingst *building, std::vector<itemst *>
         item->flags |= body.flags & ITEM_FLAG_CITIZEN_REMAINS;
         if (list_owner) list_owner->body_item_ids.push_back(item->id);
         item->flags |= passed;
+        list_item_if_marked_for_cleanup(*item);
         if (item->can_rot()) {
             item->flags |= body.flags & ITEM_FLAG_ROTTEN;
             item->set_rot_timer(body.get_rot_timer());

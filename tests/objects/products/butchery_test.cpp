@@ -16,6 +16,7 @@
 #include "defs/material.h"
 #include "defs/material_vocab.h"
 #include "defs/world_raws.h"
+#include "objects/item_cleanup_marks.h"
 #include "objects/item_factory.h"
 #include "objects/item_kinds.h"
 #include "objects/products/butchery.h"
@@ -23,6 +24,7 @@
 #include "objects/support/test_creature.h"
 #include "world/support/local_map.h"
 #include "world/world.h"
+#include "world/world_cleanup.h"
 
 namespace {
 
@@ -178,3 +180,23 @@ TEST_F(Butchery, ACasteWithoutSizesYieldsNothingAndWithoutAListProductsLieWhereT
 }
 
 }  // namespace
+
+// A body already marked for removal passes the mark to what is cut from it;
+// the products are listed as marked and go with the next clean-up.
+TEST_F(Butchery, AMarkedBodysProductsAreListedAndGoWithTheNextCleanup)
+{
+    item_corpsest *corpse = make_corpse();
+    corpse->flags |= ITEM_FLAG_PENDING_DELETION;
+    std::vector<itemst *> out;
+    butcher_body_item(*corpse, nullptr, &out);
+    ASSERT_EQ(out.size(), 2u);
+    const std::vector<itemst *> &listed = items_marked_for_cleanup(world);
+    std::vector<int32_t> ids;
+    for (itemst *product : out) {
+        EXPECT_TRUE(product->flags & ITEM_FLAG_PENDING_DELETION);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), product), 1);
+        ids.push_back(product->id);
+    }
+    periodic_cleanup(world);
+    for (int32_t id : ids) EXPECT_EQ(find_item_by_id(world.items.all_items, id), nullptr);
+}
