@@ -4,12 +4,15 @@
 // cache of 10,000 entries (with the allocations it makes, which should be
 // none), the building tick over 2,000 buildings whose updates do nothing,
 // one rebuild of the overview picture of a level, a graphics frame looking
-// eight levels down through open space and the look list of a tile while a
-// thousand units are active.
+// eight levels down through open space, the look list of a tile while a
+// thousand units are active, and the graphics tile choice of each of the
+// 2,000 tree tiles of a grown forest once a frame has filled the caches.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "count_allocations.h"
@@ -17,7 +20,10 @@
 #include "screen_grid.h"
 #include "core/enabler.h"
 #include "core/game_mode.h"
+#include "core/random.h"
 #include "defs/d_init.h"
+#include "defs/plant_raw.h"
+#include "defs/world_raws.h"
 #include "keepstead/main_view.h"
 #include "objects/building_handler.h"
 #include "objects/building_kinds.h"
@@ -25,6 +31,7 @@
 #include "render/layer_buffers.h"
 #include "render/map_viewport.h"
 #include "render/mapview/graphics_map_pass.h"
+#include "render/mapview/graphics_map_plants.h"
 #include "render/mapview/graphics_map_tile.h"
 #include "render/mapview/look_list.h"
 #include "render/mapview/map_view_frame.h"
@@ -35,6 +42,10 @@
 #include "render/text_map_tile.h"
 #include "render/textures.h"
 #include "units/unit.h"
+#include "world/calendar.h"
+#include "world/plant.h"
+#include "world/tree_growth.h"
+#include "world/tree_tiles.h"
 
 namespace {
 
@@ -233,5 +244,162 @@ void BM_LookListAmongAThousandUnits(benchmark::State &state)
   world.units_active.clear();
 }
 BENCHMARK(BM_LookListAmongAThousandUnits)->Unit(benchmark::kMicrosecond);
+
+// ---- a forest ----------------------------------------------------------------
+// Grown well above the levels the other benchmarks look at: soil under a
+// grass floor over the part of the embark a frame at the usual scroll shows.
+constexpr int16_t FOREST_GROUND = 80;
+constexpr size_t FOREST_TILES = 2000;
+
+struct tree_tile_at {
+  int16_t x, y, z;
+};
+
+// A broadleaf tree as the shipped brindleoak is written (leaves on its
+// branches and twigs all year, fruit in autumn), with twigs beside and over
+// its light branches; and a cap-bearing tree as the shipped gilltower, its
+// spores on the cap. The growths carry the drawing styles the standard
+// graphics give them.
+void add_forest_definitions(int32_t &broadleaf, int32_t &capped)
+{
+  auto &list = world.raws.plants.plants;
+  auto growth = [](plant_rawst &def, uint32_t host, uint32_t style, int32_t start, int32_t end, int16_t fore,
+                   int16_t bright) {
+    auto *g = new plant_growthst();
+    g->host_tiles = host;
+    g->behavior = style << 3;
+    g->density = 1000;
+    g->timing_start = start, g->timing_end = end;
+    auto *print = new plant_growth_printst();
+    print->priority = 2;
+    print->color_f = fore, print->color_br = bright;
+    print->timing_start = start, print->timing_end = end;
+    g->prints.push_back(print);
+    def.growths.push_back(g);
+  };
+  auto *oak = new plant_rawst();
+  oak->flags.resize(PLANT_FLAG_COUNT);
+  oak->flags.set_flag(PLANT_TREE);
+  oak->flags.set_flag(PLANT_TWIGS_SIDE_BRANCHES);
+  oak->flags.set_flag(PLANT_TWIGS_ABOVE_BRANCHES);
+  oak->max_trunk_height = 8;
+  oak->max_trunk_diameter = 2;
+  constexpr uint32_t STANDARD_LEAVES = 1, STANDARD_FRUIT_2 = 4;
+  growth(*oak, GROWTH_HOST_TWIGS | GROWTH_HOST_LIGHT_BRANCHES, STANDARD_LEAVES, 0, 403199, 2, 0);
+  growth(*oak, GROWTH_HOST_TWIGS | GROWTH_HOST_LIGHT_BRANCHES, STANDARD_FRUIT_2, 201600, 302399, 6, 0);
+  broadleaf = int32_t(list.size());
+  list.push_back(oak);
+
+  auto *cap = new plant_rawst();
+  cap->flags.resize(PLANT_FLAG_COUNT);
+  cap->flags.set_flag(PLANT_TREE);
+  cap->flags.set_flag(PLANT_TREE_HAS_MUSHROOM_CAP);
+  cap->max_trunk_height = 8;
+  cap->max_trunk_diameter = 2;
+  cap->cap_period = 28;
+  cap->cap_radius = 4;
+  growth(*cap, GROWTH_HOST_CAP, STANDARD_FRUIT_2, 0, 403199, 5, 1);
+  capped = int32_t(list.size());
+  list.push_back(cap);
+}
+
+// Trees of 50 to 300 years, one in four cap-bearing, grown and written onto
+// the map by the game's own tree code until their tiles (roots, trunks,
+// branches, twigs, caps) number 2,000; the last tree counts only the tiles
+// it needs to reach that. In the order a frame draws them: by level, row and
+// column. Made once per program.
+const std::vector<tree_tile_at> &forest()
+{
+  static std::vector<tree_tile_at> tiles;
+  if (!tiles.empty()) return tiles;
+  make_embark();
+  for (int32_t bx = 0; bx < EMBARK_BLOCKS; ++bx)
+    for (int32_t by = 0; by < EMBARK_BLOCKS; ++by) ensure_block_column(world, bx, by);
+  constexpr int16_t X0 = 10, Y0 = 10, X1 = 10 + VIEW_COLUMNS, Y1 = 10 + VIEW_ROWS;
+  for (int16_t x = X0; x < X1; ++x)
+    for (int16_t y = Y0; y < Y1; ++y) {
+      map_set_tiletype(world, x, y, FOREST_GROUND - 1, 261);  // soil
+      map_set_tiletype(world, x, y, FOREST_GROUND, 344);      // grass floor
+    }
+  int32_t broadleaf = 0, capped = 0;
+  add_forest_definitions(broadleaf, capped);
+
+  push_random_seed(7);
+  std::vector<bool> counted(size_t(X1 - X0) * size_t(Y1 - Y0) * 14, false);
+  int32_t planted = 0;
+  // Trees stand 5 apart, each clear of its 48-tile area's edges as the embark
+  // builder keeps them.
+  for (int16_t y = Y0 + 3; y < Y1 - 3 && tiles.size() < FOREST_TILES; y += 5)
+    for (int16_t x = X0 + 3; x < X1 - 3 && tiles.size() < FOREST_TILES; x += 5) {
+      if (x % 48 < 3 || x % 48 > 44 || y % 48 < 3 || y % 48 > 44) continue;
+      plantst &tree = *new_plant(world);
+      tree.kind = 0;
+      tree.material = int16_t(planted++ % 4 == 3 ? capped : broadleaf);
+      tree.pos.x = x, tree.pos.y = y, tree.pos.z = FOREST_GROUND;
+      tree.age = int32_t(50 + random_below(251)) * 40320;
+      init_new_plant(tree);
+      add_plant_to_map(world, tree);
+      make_sapling_tree_body(tree);
+      grow_tree_body(world, tree, tree.age / 40320);
+      place_tree_tiles(world, tree);
+      for (int16_t z = FOREST_GROUND - 1; z < FOREST_GROUND + 13; ++z)
+        for (int16_t ty = int16_t(y - 3); ty <= y + 3; ++ty)
+          for (int16_t tx = int16_t(x - 3); tx <= x + 3; ++tx) {
+            const size_t at = (size_t(z - FOREST_GROUND + 1) * size_t(Y1 - Y0) + size_t(ty - Y0)) * size_t(X1 - X0) +
+                              size_t(tx - X0);
+            if (counted[at] || !tiletype_is_tree_class(world.get_tiletype(tx, ty, z))) continue;
+            counted[at] = true;
+            if (tiles.size() < FOREST_TILES) tiles.push_back({tx, ty, z});
+          }
+    }
+  pop_random_generator();
+  std::sort(tiles.begin(), tiles.end(), [](const tree_tile_at &a, const tree_tile_at &b) {
+    return std::tie(a.z, a.y, a.x) < std::tie(b.z, b.y, b.x);
+  });
+  return tiles;
+}
+
+// The choice for each tree tile of the forest in autumn, with leaves and fruit
+// showing, after one frame over its crowns and one untimed pass over all its
+// tiles have filled the composed-picture caches: the steady cost a frame pays
+// per tree tile. "ns_per_tree_tile" is the time of one pass over the 2,000
+// tiles divided by 2,000.
+void BM_TreeTilesOfAForest(benchmark::State &state)
+{
+  const std::vector<tree_tile_at> &tiles = forest();
+  if (tiles.size() != FOREST_TILES) {
+    state.SkipWithError("the forest holds too few tree tiles");
+    return;
+  }
+  map_viewportst &view = prepared_view(true);
+  const int32_t saved_season = season_count;
+  season_count = 250000;
+  scrollz = FOREST_GROUND + 2;
+  view.prepare();
+  draw_graphics_map(mainview, 16, view);
+  // Every tile must take the tree family's path, not some other family's.
+  size_t family = 0;
+  for (const tree_tile_at &p : tiles) {
+    graphics_map_tilest out;
+    family += select_plant_family_tile(world, p.x, p.y, p.z, world.get_tiletype(p.x, p.y, p.z), out) ? 1 : 0;
+  }
+  if (family != tiles.size()) {
+    state.SkipWithError("a forest tile did not take the tree family's path");
+  } else {
+    uint8_t flags = 0;
+    for (auto _ : state)
+      for (const tree_tile_at &p : tiles) {
+        graphics_map_tilest tile = select_graphics_map_tile(world, p.x, p.y, p.z, 0, 1000, 500, 0, &flags);
+        benchmark::DoNotOptimize(tile);
+      }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(tiles.size()));
+    state.counters["ns_per_tree_tile"] = benchmark::Counter(
+        double(tiles.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  }
+  season_count = saved_season;
+  scrollz = 1;
+  init.display_flags.clear_flag(INIT_DISPLAY_FLAG_USE_GRAPHICS);
+}
+BENCHMARK(BM_TreeTilesOfAForest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
