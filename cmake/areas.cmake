@@ -102,7 +102,8 @@ set(DV_UNITY_ALONE
   units/written_item_reading.cpp
   objects/building_attack.cpp
   # Alone so that the batches after it stay as they were.
-  units/active_unit_index.cpp)
+  units/active_unit_index.cpp
+  units/secret_learning.cpp)
 list(TRANSFORM DV_UNITY_ALONE PREPEND ${CMAKE_SOURCE_DIR}/src/)
 set_source_files_properties(${DV_UNITY_ALONE} DIRECTORY ${CMAKE_SOURCE_DIR}
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -34,6 +34,7 @@
 #include "objects/item_kinds.h"
 #include "units/personality.h"
 #include "units/scholar_knowledge.h"
+#include "units/secret_learning.h"
 #include "units/unit.h"
 #include "units/unit_soul.h"
 #include "world/world.h"
@@ -43,7 +44,6 @@ namespace {
 constexpr int16_t ANNOUNCEMENT_YOU_ITEM_INTERACTION = 234;
 constexpr int16_t COLOR_QUOTED = 3, COLOR_PLAIN = 7;
 constexpr int16_t SLAB_OF_SECRET = 6, SLAB_OF_TRUE_NAMES = 26;
-constexpr int32_t IDENTITY_TRUE_NAME = 2;
 constexpr int32_t CIRCUMSTANCE_READ_FIRST_TIME = 193, CIRCUMSTANCE_LEARNED_SECRET = 194,
                   CIRCUMSTANCE_LEARNED_POETIC_FORM = 195, CIRCUMSTANCE_LEARNED_MUSICAL_FORM = 196,
                   CIRCUMSTANCE_LEARNED_DANCE_FORM = 197, CIRCUMSTANCE_READ_WORK = 200;
@@ -51,8 +51,6 @@ constexpr int32_t CIRCUMSTANCE_READ_FIRST_TIME = 193, CIRCUMSTANCE_LEARNED_SECRE
 // taught topics teach.
 constexpr int32_t TOPIC_STYLE_PLAIN = 0, TOPIC_STYLE_TAUGHT = 5;
 constexpr uint32_t PERSUASION_ROLL = 50;
-// A dream of living for ever.
-constexpr int32_t GOAL_IMMORTALITY = 3;
 constexpr int16_t SKILL_ROLL_OF_SKILL = 25;
 
 // What the kind of a work teaches by itself: a word of knowledge and its
@@ -117,12 +115,7 @@ void learn_true_names(unitst &reader, int32_t named_figure)
 {
     history_figurest *figure = world.history.find_figure(reader.hist_figure_id);
     if (!figure || !world.history.find_figure(named_figure)) return;
-    relationship_hf_historicalst *known = nullptr;
-    for (const identityst *identity : world.identities) {
-        if (!identity || identity->kind != IDENTITY_TRUE_NAME || identity->user_hfid != named_figure) continue;
-        if (!known) known = get_historical_relationship(*figure, named_figure);
-        if (known) add_unique_to_binary_vector(identity->id, known->known_identity_id);
-    }
+    learn_true_names(*figure, named_figure);
 }
 
 // The forms of poems, compositions and dances the work follows.
@@ -144,46 +137,6 @@ bool learn_form(unitst &reader, histfig_knowledgest &known, const written_conten
     return true;
 }
 
-// A secret learned from writing acts on its reader: each source of the
-// interaction that writing can teach reaches the reader through the first
-// creature target that accepts its figure, with every effect aimed there.
-void secret_acts_on_reader(unitst &reader, const history_figurest &figure, const interactionst &interaction)
-{
-    for (const interaction_sourcest *source : interaction.sources) {
-        if (!source || source->get_type() != INTERACTION_SOURCE_SECRET) continue;
-        if (!(static_cast<const interaction_source_secretst *>(source)->secret_flags &
-              INTERACTION_SECRET_SUPERNATURAL_LEARNING))
-            continue;
-        for (const interaction_targetst *target : interaction.targets) {
-            if (!target || target->get_type() != INTERACTION_TARGET_CREATURE ||
-                target->location_context != INTERACTION_TARGET_LOCATION_CONTEXT_CREATURE ||
-                !target->can_target_figure(&figure, &interaction))
-                continue;
-            for (interaction_effectst *effect : interaction.effects)
-                if (effect && std::find(effect->target_indexes.begin(), effect->target_indexes.end(),
-                                        target->target_number) != effect->target_indexes.end())
-                    effect->apply_to_unit(&reader, nullptr, false, std::nullopt, std::nullopt);
-            break;
-        }
-    }
-}
-
-// A figure who now raises the dead and dreams of living for ever joins those
-// who do and takes up the conquest of the world by the dead.
-void take_up_the_dead(history_figurest &figure)
-{
-    if (!figure.get_animate_corpse_interaction()) return;
-    const personalityst &personality = figure.ensure_personality();
-    if (std::none_of(personality.goal.begin(), personality.goal.end(),
-                     [](const auto *goal) { return goal && goal->type == GOAL_IMMORTALITY; }))
-        return;
-    if (nemesis_recordst *record = nemesis_recordst::find_by_figure_id(world.nemesis.all, figure.global_id))
-        id_vector_insert(record, world.nemesis.role_lists[NEMESIS_ROLE_CORPSE_RAISERS]);
-    intrigue_recordst &plots = update_figure_plots(figure, 1, false);
-    if (!find_figure_plot(plots, INTRIGUE_PLOT_UNDEAD_WORLD_CONQUEST))
-        add_figure_plot(plots, INTRIGUE_PLOT_UNDEAD_WORLD_CONQUEST);
-}
-
 void learn_secrets(unitst &reader, const itemst &item, const std::vector<int32_t> &secrets)
 {
     const artifact_recordst *artifact = (item.flags & ITEM_FLAG_ARTIFACT) ? artifact_record_of(item) : nullptr;
@@ -201,9 +154,11 @@ void learn_secrets(unitst &reader, const itemst &item, const std::vector<int32_t
         world.history.register_event(event);
         const std::vector<interactionst *> &all = world.raws.interactions.definitions;
         if (secret >= 0 && size_t(secret) < all.size() && all[size_t(secret)])
-            secret_acts_on_reader(reader, *figure, *all[size_t(secret)]);
+            for_each_secret_effect(*figure, *all[size_t(secret)], [&](interaction_effectst &effect) {
+                effect.apply_to_unit(&reader, nullptr, false, std::nullopt, std::nullopt);
+            });
         reader.apply_wound_effects(true, true);
-        take_up_the_dead(*figure);
+        take_up_the_dead(nemesis_recordst::find_by_figure_id(world.nemesis.all, figure->global_id), *figure);
     }
 }
 

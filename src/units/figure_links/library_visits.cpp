@@ -36,6 +36,7 @@
 #include "objects/item_kinds.h"
 #include "defs/skills.h"
 #include "units/personality.h"
+#include "units/secret_learning.h"
 #include "world/calendar.h"
 #include "world/world.h"
 #include "worldgen/world_data.h"
@@ -54,9 +55,6 @@ constexpr int32_t TOPIC_CATEGORIES = 14;
 constexpr int16_t SLAB_OF_SECRET = 6;
 // A slab that names a figure and the true names it goes by.
 constexpr int16_t SLAB_OF_TRUE_NAME = 26;
-constexpr int32_t IDENTITY_TRUE_NAME = 2;
-// A dream of living for ever.
-constexpr int32_t GOAL_IMMORTALITY = 3;
 // What reading teaches: 0 to 500 experience a skill, held at 18000.
 constexpr uint32_t READING_EXPERIENCE_DIVISOR = 4286395;
 constexpr int32_t READING_EXPERIENCE_CAP = 18000;
@@ -124,57 +122,6 @@ artifact_whereaboutsst believed_whereabouts(const artifact_recordst &artifact, c
     return belief;
 }
 
-// The reader learns the true names the slab's figure goes by.
-void learn_true_names(history_figurest &reader, int32_t named_figure)
-{
-    if (named_figure == -1) return;
-    relationship_hf_historicalst *known = nullptr;
-    for (const identityst *identity : world.identities) {
-        if (!identity || identity->user_hfid != named_figure || identity->kind != IDENTITY_TRUE_NAME) continue;
-        if (!known) known = get_historical_relationship(reader, named_figure);
-        if (known) add_unique_to_binary_vector(identity->id, known->known_identity_id);
-    }
-}
-
-// A secret learned by supernatural means acts on its learner: each such
-// source of the interaction reaches the figure through the first creature
-// target that accepts it, with every effect aimed at that target.
-void secret_acts_on_learner(history_figurest &figure, const interactionst &interaction)
-{
-    for (const interaction_sourcest *source : interaction.sources) {
-        if (!source || source->get_type() != INTERACTION_SOURCE_SECRET) continue;
-        if (!(static_cast<const interaction_source_secretst *>(source)->secret_flags &
-              INTERACTION_SECRET_SUPERNATURAL_LEARNING))
-            continue;
-        for (const interaction_targetst *target : interaction.targets) {
-            if (!target || target->get_type() != INTERACTION_TARGET_CREATURE ||
-                target->location_context != INTERACTION_TARGET_LOCATION_CONTEXT_CREATURE ||
-                !target->can_target_figure(&figure, &interaction))
-                continue;
-            for (interaction_effectst *effect : interaction.effects)
-                if (effect && std::find(effect->target_indexes.begin(), effect->target_indexes.end(),
-                                        target->target_number) != effect->target_indexes.end())
-                    effect->apply_to_figure(&figure, &interaction, false);
-            break;
-        }
-    }
-}
-
-// A figure who now raises the dead and dreams of living for ever joins those
-// who do and takes up the conquest of the world by the dead.
-void take_up_the_dead(nemesis_recordst &record, history_figurest &figure)
-{
-    if (!figure.get_animate_corpse_interaction()) return;
-    const personalityst &personality = figure.ensure_personality();
-    const bool immortal_dream = std::any_of(personality.goal.begin(), personality.goal.end(), [](const auto *goal) {
-        return goal && goal->type == GOAL_IMMORTALITY;
-    });
-    if (!immortal_dream) return;
-    id_vector_insert(&record, world.nemesis.role_lists[NEMESIS_ROLE_CORPSE_RAISERS]);
-    intrigue_recordst &plots = update_figure_plots(figure, 1, false);
-    if (!find_figure_plot(plots, INTRIGUE_PLOT_UNDEAD_WORLD_CONQUEST))
-        add_figure_plot(plots, INTRIGUE_PLOT_UNDEAD_WORLD_CONQUEST);
-}
 
 }  // namespace
 
@@ -323,7 +270,9 @@ void nemesis_recordst::read_item(itemst *item)
         world.history.register_event(event);
         const std::vector<interactionst *> &all = world.raws.interactions.definitions;
         if (secret >= 0 && size_t(secret) < all.size() && all[size_t(secret)])
-            secret_acts_on_learner(*figure, *all[size_t(secret)]);
-        take_up_the_dead(*this, *figure);
+            for_each_secret_effect(*figure, *all[size_t(secret)], [&](interaction_effectst &effect) {
+                effect.apply_to_figure(figure, all[size_t(secret)], false);
+            });
+        take_up_the_dead(this, *figure);
     }
 }
