@@ -8,6 +8,10 @@
 #include "defs/interaction/interaction_source.h"
 #include "defs/interaction/interaction_target.h"
 #include "defs/interaction_raw.h"
+#include "defs/world_raws.h"
+#include "history/history_event_hf_learns_secret.h"
+#include "history/world_history.h"
+#include "objects/artifact_record.h"
 #include "history/figure_plots.h"
 #include "history/figure_reputation.h"
 #include "history/histfig.h"
@@ -20,10 +24,20 @@
 namespace {
 
 constexpr int32_t IDENTITY_TRUE_NAME = 2;
-// A dream of living for ever.
-constexpr int32_t GOAL_IMMORTALITY = 3;
 
 }  // namespace
+
+const interactionst *record_learned_secret(const history_figurest &figure, const artifact_recordst *artifact,
+                                           int32_t secret)
+{
+    auto *event = new history_event_hf_learns_secretst();
+    event->student_hfid = figure.global_id;
+    event->artifact_id = artifact ? artifact->id : -1;
+    event->interaction = secret;
+    world.history.register_event(event);
+    const std::vector<interactionst *> &all = world.raws.interactions.definitions;
+    return secret >= 0 && size_t(secret) < all.size() ? all[size_t(secret)] : nullptr;
+}
 
 void learn_true_names(history_figurest &reader, int32_t named_figure)
 {
@@ -63,7 +77,7 @@ void take_up_the_dead(nemesis_recordst *record, history_figurest &figure)
     if (!figure.get_animate_corpse_interaction()) return;
     const personalityst &personality = figure.ensure_personality();
     if (std::none_of(personality.goal.begin(), personality.goal.end(),
-                     [](const auto *goal) { return goal && goal->type == GOAL_IMMORTALITY; }))
+                     [](const auto *goal) { return goal && goal->type == GOAL_RULE_THE_WORLD; }))
         return;
     if (record) id_vector_insert(record, world.nemesis.role_lists[NEMESIS_ROLE_CORPSE_RAISERS]);
     intrigue_recordst &plots = update_figure_plots(figure, 1, false);

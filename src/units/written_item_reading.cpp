@@ -147,14 +147,8 @@ void learn_secrets(unitst &reader, const itemst &item, const std::vector<int32_t
         if (std::binary_search(known.known_secrets.begin(), known.known_secrets.end(), secret)) continue;
         add_unique_to_binary_vector(secret, known.known_secrets);
         feel(reader, CIRCUMSTANCE_LEARNED_SECRET, secret);
-        auto *event = new history_event_hf_learns_secretst();
-        event->student_hfid = figure->global_id;
-        event->artifact_id = artifact ? artifact->id : -1;
-        event->interaction = secret;
-        world.history.register_event(event);
-        const std::vector<interactionst *> &all = world.raws.interactions.definitions;
-        if (secret >= 0 && size_t(secret) < all.size() && all[size_t(secret)])
-            for_each_secret_effect(*figure, *all[size_t(secret)], [&](interaction_effectst &effect) {
+        if (const interactionst *interaction = record_learned_secret(*figure, artifact, secret))
+            for_each_secret_effect(*figure, *interaction, [&](interaction_effectst &effect) {
                 effect.apply_to_unit(&reader, nullptr, false, std::nullopt, std::nullopt);
             });
         reader.apply_wound_effects(true, true);
