@@ -117,52 +117,29 @@ bool compute_line_2d(worldst &world, int16_t x1, int16_t y1, int16_t x2, int16_t
 
 namespace {
 
-// The sight test of one tile of a level, with the tile's block at hand: the
-// see-through shapes pass at once, and only a building's window or door is
-// asked of the full test.
+// Whether the tile's shape lets sight through, and it is not brimming with
+// magma where that blocks.
+bool shape_lets_sight(const map_blockst &b, int lx, int ly, bool magma_blocks)
+{
+  if (!tiletype_is_class_a(b.tiletype[lx][ly])) return false;
+  const uint32_t d = b.designation[lx][ly];
+  return !(magma_blocks && (d & DESIG_MAGMA) && (d & DESIG_LIQUID_DEPTH) == 7);
+}
+
+// A building's window or door stands on the tile: only the full test judges it.
+bool holds_window_or_door(const map_blockst &b, int lx, int ly)
+{
+  const uint32_t building = b.occupancy[lx][ly] & OCC_BUILDING;
+  return building == 6 || building == 7;
+}
+
+// The sight test of one tile of a level, with the tile's block at hand.
 bool sight_passes_in(worldst &world, const map_blockst *b, int32_t x, int32_t y, int32_t z, int32_t flags)
 {
   if ((flags & 2) || !b) return false;
   const int lx = x & 15, ly = y & 15;
-  if (!tiletype_is_class_a(b->tiletype[lx][ly])) return false;
-  const uint32_t d = b->designation[lx][ly];
-  if ((flags & 1) && (d & DESIG_MAGMA) && (d & DESIG_LIQUID_DEPTH) == 7) return false;
-  const uint32_t building = b->occupancy[lx][ly] & OCC_BUILDING;
-  return building != 6 && building != 7 ? true : sight_passes(world, x, y, z, flags);
-}
-
-// The line on one level when both ends lie on the map in one block, so that
-// every tile between does too: the tiles are stepped by their index in the
-// block's arrays (x major), a step in x moving 16 places and one in y one.
-bool line_of_sight_in_block(worldst &world, const map_blockst &b, int32_t x1, int32_t y1, int32_t z, int32_t x2,
-                            int32_t y2, int32_t flags)
-{
-  const int32_t adx = std::abs(x2 - x1), ady = std::abs(y2 - y1);
-  const bool y_drives = ady > adx;
-  const int32_t n = y_drives ? ady : adx, minor_length = y_drives ? adx : ady;
-  if (n == 0) return true;
-  if (flags & 2) return false;
-  const int32_t x_stride = x2 >= x1 ? 16 : -16, y_stride = y2 >= y1 ? 1 : -1;
-  const int32_t drive_stride = y_drives ? y_stride : x_stride, minor_stride = y_drives ? x_stride : y_stride;
-  const uint16_t *tiles = &b.tiletype[0][0];
-  const uint32_t *designations = &b.designation[0][0];
-  const uint32_t *occupancies = &b.occupancy[0][0];
-  int32_t at = (x1 & 15) * 16 + (y1 & 15), error = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    error += minor_length;
-    if (2 * error > n) {
-      at += minor_stride;
-      error -= n;
-    }
-    at += drive_stride;
-    if (!tiletype_is_class_a(tiles[at])) return false;
-    if ((flags & 1) && (designations[at] & DESIG_MAGMA) && (designations[at] & DESIG_LIQUID_DEPTH) == 7) return false;
-    const uint32_t building = occupancies[at] & OCC_BUILDING;
-    if ((building == 6 || building == 7) &&
-        !sight_passes(world, (x1 & ~15) + at / 16, (y1 & ~15) + at % 16, z, flags))
-      return false;
-  }
-  return true;
+  if (!shape_lets_sight(*b, lx, ly, flags & 1)) return false;
+  return !holds_window_or_door(*b, lx, ly) || sight_passes(world, x, y, z, flags);
 }
 
 // The line on one level, stepped as line_stepperst steps it (the longer axis
@@ -204,10 +181,6 @@ bool has_line_of_sight(worldst &world, int16_t x1, int16_t y1, int16_t z1, int16
                        int32_t flags)
 {
   if (z1 == z2) {
-    if ((x1 >> 4) == (x2 >> 4) && (y1 >> 4) == (y2 >> 4) && x1 >= 0 && y1 >= 0 && x1 < world.map_size_x &&
-        y1 < world.map_size_y && x2 < world.map_size_x && y2 < world.map_size_y)
-      if (const map_blockst *b = world.get_map_block(x2, y2, z1))
-        return line_of_sight_in_block(world, *b, x1, y1, z1, x2, y2, flags);
     return level_line_of_sight(world, x1, y1, z1, x2, y2, flags);
   }
   line_stepperst line(x1, y1, z1, x2, y2, z2);
@@ -234,13 +207,8 @@ bool level_box_lets_sight(const worldst &world, int32_t x1, int32_t y1, int32_t 
       const int32_t lx1 = std::max(x1 - bx * 16, 0), lx2 = std::min(x2 - bx * 16, 15);
       const int32_t ly1 = std::max(y1 - by * 16, 0), ly2 = std::min(y2 - by * 16, 15);
       for (int32_t lx = lx1; lx <= lx2; ++lx)
-        for (int32_t ly = ly1; ly <= ly2; ++ly) {
-          const uint32_t d = b->designation[lx][ly];
-          const uint32_t building = b->occupancy[lx][ly] & OCC_BUILDING;
-          if (!tiletype_is_class_a(b->tiletype[lx][ly]) || ((d & DESIG_MAGMA) && (d & DESIG_LIQUID_DEPTH) == 7) ||
-              building == 6 || building == 7)
-            return false;
-        }
+        for (int32_t ly = ly1; ly <= ly2; ++ly)
+          if (!shape_lets_sight(*b, lx, ly, true) || holds_window_or_door(*b, lx, ly)) return false;
     }
   return true;
 }
