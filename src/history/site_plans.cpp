@@ -17,7 +17,7 @@
 #include "objects/item_kinds.h"
 #include "objects/job_item.h"
 #include "persist/site_files.h"
-#include "units/active_unit_index.h"
+#include "units/actions/situation_scan.h"
 #include "units/unit.h"
 #include "world/constructions.h"
 #include "world/environment.h"
@@ -248,7 +248,7 @@ struct workst {
             if (unit->pos.x != fx || unit->pos.y != fy || unit->pos.z != z) continue;
             unit->remove_occupancy();
             unit->pos.x = unit->pos.y = unit->pos.z = NOWHERE;
-            note_active_unit_moved(*unit);
+            note_unit_moved(*unit);
             displaced_units.push_back(unit);
           }
         const std::vector<int32_t> ids = block->items;
@@ -336,7 +336,7 @@ struct workst {
       unit->pos.x = x;
       unit->pos.y = y;
       unit->pos.z = z;
-      note_active_unit_moved(*unit);
+      note_unit_moved(*unit);
       map_blockst *block = world.get_map_block(x, y, z);
       if (!block) continue;
       uint32_t &occupancy = block->occupancy[x & 15][y & 15];

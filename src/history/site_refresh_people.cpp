@@ -23,7 +23,7 @@
 #include "objects/building_civzone.h"
 #include "objects/building_handler.h"
 #include "persist/site_files.h"
-#include "units/active_unit_index.h"
+#include "units/actions/situation_scan.h"
 #include "units/syndromes/ghost_placement.h"
 #include "units/syndromes/ghost_record.h"
 #include "units/interaction_instance.h"
@@ -385,7 +385,7 @@ void populate_loaded_site(worldst &world, world_sitest *site, const dungeon_dept
       if (choose_place(world, *site, placer, record, *unit, arrival_zone, k * int64_t(depth.total) / n, at,
                        from_item)) {
         unit->pos.x = at.x, unit->pos.y = at.y, unit->pos.z = at.z;
-        note_active_unit_moved(*unit);
+        note_unit_moved(*unit);
         unit->set_target_position(at.x, at.y, at.z, 3, -1);
         // A unit inside an item marks no tile of its own.
         if (ghost) {

@@ -26,7 +26,6 @@
 #include "objects/item_move_into_container.h"
 #include "objects/job_item.h"
 #include "units/actions/situation_scan.h"
-#include "units/active_unit_index.h"
 #include "units/unit.h"
 #include "units/unit_knowledge.h"
 #include "units/unit_lookup.h"
@@ -112,7 +111,6 @@ bool itemst::move_to_ground(int16_t x, int16_t y, int16_t z)
       rider->pos.z = z;
       rider->flags3 = (rider->flags3 & ~RIDING_LOOSE_FLAG3) | RIDING_AT_REST_FLAG3;
       note_unit_moved(*rider);
-      note_active_unit_moved(*rider);
     }
   if (flags & ITEM_FLAG_ARTIFACT)
     if (artifact_recordst *record = artifact_record_of(*this)) place_artifact_at(*record, x, y, z);

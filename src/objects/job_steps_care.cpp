@@ -12,7 +12,6 @@
 #include "objects/general_ref.h"
 #include "objects/job.h"
 #include "objects/job_skill.h"
-#include "units/active_unit_index.h"
 #include "units/personality.h"
 #include "objects/job_requirements.h"
 #include "units/actions/situation_scan.h"
@@ -109,7 +108,6 @@ void job_keep_patient_with_carrier(unitst &worker, unitst &patient)
   if (patient.pos.x == worker.pos.x && patient.pos.y == worker.pos.y && patient.pos.z == worker.pos.z) return;
   patient.pos.x = worker.pos.x, patient.pos.y = worker.pos.y, patient.pos.z = worker.pos.z;
   note_unit_moved(patient);
-  note_active_unit_moved(patient);
 }
 
 bool job_put_patient_down(unitst &worker, unitst &patient, int16_t x, int16_t y, int16_t z, buildingst *building,
@@ -119,7 +117,6 @@ bool job_put_patient_down(unitst &worker, unitst &patient, int16_t x, int16_t y,
   let_go_of_carried_unit(worker, patient);
   patient.pos.x = x, patient.pos.y = y, patient.pos.z = z;
   note_unit_moved(patient);
-  note_active_unit_moved(patient);
   patient.knock_down();
   return job_settle_patient(patient, x, y, z, building, use_kind, end_own_job);
 }

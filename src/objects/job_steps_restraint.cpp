@@ -23,7 +23,6 @@
 #include "objects/job_steps_care.h"
 #include "objects/job_steps_restraint.h"
 #include "units/actions/situation_scan.h"
-#include "units/active_unit_index.h"
 #include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/unit.h"
@@ -295,7 +294,6 @@ void job_chain_creature(unitst &worker, unit_situationst *)
   creature->remove_occupancy();
   creature->pos.x = worker.pos.x, creature->pos.y = worker.pos.y, creature->pos.z = worker.pos.z;
   note_unit_moved(*creature);
-  note_active_unit_moved(*creature);
   creature->knock_down();
   creature->set_target_position(int16_t(chain->x1), int16_t(chain->y1), int16_t(chain->z), TARGET_KIND_CHAIN,
                                 TARGET_PARAM_CHAIN);

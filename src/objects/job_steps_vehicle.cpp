@@ -22,7 +22,6 @@
 #include "objects/stockpile_settings.h"
 #include "persist/specific_ref.h"
 #include "units/actions/situation_scan.h"
-#include "units/active_unit_index.h"
 #include "units/job_cancel.h"
 #include "units/personality.h"
 #include "units/projectile.h"
@@ -238,7 +237,6 @@ void send_off(unitst &worker, vehiclest &vehicle, itemst &item, const hauling_st
   worker.remove_occupancy();
   worker.pos.x = nx, worker.pos.y = ny, worker.pos.z = nz;
   note_unit_moved(worker);
-  note_active_unit_moved(worker);
   worker.flags3 |= UNIT_FLAGS3_RIDING_VEHICLE;
   worker.vehicle_item_id = item.id;
   item.add_general_ref(GENERAL_REF_VEHICLE_RIDER, worker.id);

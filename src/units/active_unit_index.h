@@ -5,9 +5,10 @@
 // each on a memory page of its own, costs far more than the search itself.
 //
 // The copy follows the records through their writers: whatever places a
-// listed unit on another tile calls note_active_unit_moved (beside the sight
-// grid's note_unit_moved), and so does joining the list, which may follow a
-// move made while the unit was off it; a record ending and a reset make the
+// listed unit on another tile calls the one move note, note_unit_moved
+// (units/actions/situation_scan.h), which also keeps the sight grid, and so
+// does joining the list, which may follow a move made while the unit was off
+// it; a record ending and a reset make the
 // copy stale. Any change to the list itself (a load, a test filling it) is
 // seen at the next use, since the copy keeps the list it was made from; a
 // stale or changed copy is made again from the records.
@@ -24,6 +25,7 @@ struct unitst;
 const active_unit_indexst &current_active_unit_index();
 
 // The unit now stands on another tile; its entry follows when it has one.
+// Called by note_unit_moved, the move note every writer uses.
 void note_active_unit_moved(const unitst &unit);
 // The unit's record ends (or its slot is about to be reused): a record at
 // the same address may take its place in the same list, so an index that

@@ -1,6 +1,5 @@
 // Letting go of a unit held in the arms of another.
 
-#include "units/active_unit_index.h"
 #include "units/unit_job_carrying.h"
 
 #include <algorithm>
@@ -32,7 +31,6 @@ void put_down_carried_units(unitst &carrier)
     if (held->pos.x != carrier.pos.x || held->pos.y != carrier.pos.y || held->pos.z != carrier.pos.z) {
       held->pos.x = carrier.pos.x, held->pos.y = carrier.pos.y, held->pos.z = carrier.pos.z;
       note_unit_moved(*held);
-      note_active_unit_moved(*held);
     }
     held->knock_down();
   }

@@ -14,7 +14,6 @@
 #include "objects/job_item.h"
 #include "objects/job_item_search.h"
 #include "units/actions/situation_scan.h"
-#include "units/active_unit_index.h"
 #include "units/unit.h"
 #include "units/unit_behaviour_flags.h"
 #include "units/unit_records.h"
@@ -115,7 +114,6 @@ void unitst::seek_infant()
     infant->drop_hauled_items();
     infant->pos = {pos.x, pos.y, pos.z};
     note_unit_moved(*infant);
-    note_active_unit_moved(*infant);
     infant->bearer_id = id;
     infant->flags1 &= ~UNIT_FLAGS1_PRONE;
     infant->flags1 |= UNIT_FLAGS1_RIDING;

@@ -6,7 +6,6 @@
 #include "objects/item.h"
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_links.h"
-#include "units/active_unit_index.h"
 #include "units/unit.h"
 #include "units/unit_lookup.h"
 #include "units/unit_records.h"
@@ -123,5 +122,4 @@ void unitst::take_mount_position()
   pos.y = int16_t(leader->pos.y + ty);
   pos.z = leader->pos.z;
   note_unit_moved(*this);
-  note_active_unit_moved(*this);
 }

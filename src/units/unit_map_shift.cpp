@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "units/active_unit_index.h"
+#include "units/actions/situation_scan.h"
 #include "units/syndromes/ghost_record.h"
 #include "units/unit.h"
 
@@ -32,7 +32,7 @@ void shift_steps(std::vector<int16_t> &xs, std::vector<int16_t> &ys, std::vector
 void unitst::shift_coordinates(int16_t dx, int16_t dy, int16_t dz)
 {
   shift_place(pos.x, pos.y, pos.z, dx, dy, dz);
-  note_active_unit_moved(*this);
+  note_unit_moved(*this);
   shift_place(target_pos.x, target_pos.y, target_pos.z, dx, dy, dz);
   shift_place(path_goal.x, path_goal.y, path_goal.z, dx, dy, dz);
   shift_place(stored_pos.x, stored_pos.y, stored_pos.z, dx, dy, dz);

@@ -13,7 +13,6 @@
 #include "objects/general_ref.h"
 #include "objects/item.h"
 #include "units/actions/situation_scan.h"
-#include "units/active_unit_index.h"
 #include "units/unit.h"
 #include "units/unit_facing.h"
 #include "units/unit_move_upkeep.h"
@@ -87,7 +86,6 @@ void unitst::move_to_tile(int16_t x, int16_t y, int16_t z, bool leave_old_tile)
     pos.y = y;
     pos.z = z;
     note_unit_moved(*this);
-    note_active_unit_moved(*this);
     // The unit turns toward its goal, or the way it stepped without one.
     if (path_goal.x != -30000) turn_facing_toward(*this, old_x, old_y, path_goal.x, path_goal.y);
     else turn_facing_toward(*this, old_x, old_y, x, y);

@@ -199,7 +199,7 @@ void unitst::add_to_active_list()
         note_unit_list_changed();
     }
     // Listed already, it may have been placed while off the list.
-    note_active_unit_moved(*this);
+    note_unit_moved(*this);
     if (profession == PROFESSION_BABY) {
         erase_last(world.units_babies, this);
         world.units_babies.push_back(this);
@@ -282,7 +282,6 @@ void unitst::place_at(int16_t x, int16_t y, int16_t z)
     pos.y = y;
     pos.z = z;
     note_unit_moved(*this);
-    note_active_unit_moved(*this);
     restart_trail_at_position(*this);
     set_target_position(x, y, z, 3, -1);
     flags1 |= UNIT_FLAGS1_PLACED;

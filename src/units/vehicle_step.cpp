@@ -3,7 +3,6 @@
 // tile, crashes and collisions with other carts), and the displacement of a
 // creature that something else moves.
 #include "units/actions/situation_scan.h"
-#include "units/active_unit_index.h"
 #include "units/unit_trail.h"
 #include "units/vehicle.h"
 
@@ -128,7 +127,6 @@ void move_cart_to(itemst &cart, int16_t x, int16_t y, int16_t z)
       rider->pos.y = y;
       rider->pos.z = z;
       note_unit_moved(*rider);
-      note_active_unit_moved(*rider);
     }
   }
 }

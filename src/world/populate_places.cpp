@@ -11,7 +11,7 @@
 #include "defs/world_raws.h"
 #include "history/entity_population.h"
 #include "history/world_site.h"
-#include "units/active_unit_index.h"
+#include "units/actions/situation_scan.h"
 #include "units/unit.h"
 #include "units/unit_appearance_setup.h"
 #include "units/unit_soul_setup.h"
@@ -136,7 +136,7 @@ void own_spot(worldst &world, const population_keyst &key, uint32_t flags, bool 
 void put_unit(worldst &world, unitst &unit, int16_t x, int16_t y, int16_t z)
 {
   unit.pos.x = x, unit.pos.y = y, unit.pos.z = z;
-  note_active_unit_moved(unit);
+  note_unit_moved(unit);
   unit.target_pos.x = x, unit.target_pos.y = y, unit.target_pos.z = z;
   unit.target_kind = 3;
   map_blockst *block = world.get_map_block(x, y, z);

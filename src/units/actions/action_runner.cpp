@@ -15,7 +15,6 @@
 #include "units/actions/action_runner_combat.h"
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_links.h"
-#include "units/active_unit_index.h"
 #include "units/unit.h"
 #include "units/unit_action.h"
 #include "units/unit_defence_options.h"
@@ -373,7 +372,6 @@ void do_dismount(unitst &u, unit_actionst &a)
     u.pos.y = d.dest.y;
     u.pos.z = d.dest.z;
     note_unit_moved(u);
-    note_active_unit_moved(u);
     u.clear_path();
     if (world.get_occupancy(d.dest.x, d.dest.y, d.dest.z) & OCC_UNIT) {
         u.knock_down();

@@ -31,6 +31,7 @@
 #include "render/row_workers.h"
 #include "units/activity.h"
 #include "units/actions/conflict.h"
+#include "units/active_unit_index.h"
 #include "units/personality.h"
 #include "units/skill_roll_plan.h"
 #include "units/syndromes/death_report.h"
@@ -497,6 +498,7 @@ void run_scan_bands(int32_t count, const std::function<void(int32_t)> &step)
 
 void note_unit_moved(const unitst &unit)
 {
+    note_active_unit_moved(unit);
     sight_gridst &g = sight_grid();
     if (!g.held || g.stale) return;
     const auto it = std::lower_bound(g.by_unit.begin(), g.by_unit.end(), std::make_pair(const_cast<unitst *>(&unit), 0));

@@ -60,7 +60,9 @@ private:
     bool owns_ = false;
 };
 
-// Moves the unit to the cell of the tile it now stands on in the held grid.
+// The unit now stands on another tile (or joined the active list after a
+// move made while off it): the held grid moves it to the tile's cell, and
+// the active units' tile index (units/active_unit_index.h) follows too.
 void note_unit_moved(const unitst &unit);
 // The held grid is made again, from the lists as they are, before its next
 // use.

@@ -173,7 +173,7 @@ void gather_band(const std::vector<int32_t> &distance, int32_t lo, int32_t hi, s
 // all. This finds what the walk in list order that keeps the nearest seen
 // finds: every unit at the smallest passing distance, in list order.
 // Returns false when a unit read does not stand where its entry says (a
-// move that did not go through note_active_unit_moved); the caller asks
+// move that did not go through note_unit_moved); the caller asks
 // again with the index made anew.
 bool nearest_enemies(unitst &u, const active_unit_indexst &index, std::vector<unitst *> &nearest)
 {

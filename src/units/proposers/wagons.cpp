@@ -15,7 +15,6 @@
 #include "objects/item.h"
 #include "units/actions/situation_scan.h"
 #include "units/actions/unit_situation.h"
-#include "units/active_unit_index.h"
 #include "units/proposers/proposer_helpers.h"
 #include "units/unit.h"
 #include "units/unit_behaviour.h"
@@ -123,7 +122,6 @@ void step_along(unitst &wagon, bool arriving)
         wagon.path_retry_delay = REPATH_AFTER_STEP;
         wagon.pos.x = next.x, wagon.pos.y = next.y, wagon.pos.z = next.z;
         note_unit_moved(wagon);
-        note_active_unit_moved(wagon);
         wagon.path_x.erase(wagon.path_x.begin());
         wagon.path_y.erase(wagon.path_y.begin());
         wagon.path_z.erase(wagon.path_z.begin());
